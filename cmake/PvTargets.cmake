@@ -1,0 +1,71 @@
+# Helpers that give every library, test, benchmark and fuzz target the same shape.
+include(GoogleTest OPTIONAL)
+
+set(PV_STD_PCH <algorithm> <cstdint> <cstring> <functional> <map> <memory> <optional>
+               <set> <string> <string_view> <unordered_map> <utility> <vector>)
+set(PV_QT_PCH <QtCore/QByteArray> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo>
+              <QtCore/QList> <QtCore/QObject> <QtCore/QString> <QtCore/QStringList>)
+
+# pv_add_library(<name> [QT] [LINKS <targets>...])
+# One static library made of every source below the calling folder.
+function(pv_add_library name)
+    cmake_parse_arguments(ARG "QT" "" "LINKS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+         "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+    set(pch ${PV_STD_PCH})
+    if(ARG_QT)
+        set_target_properties(${name} PROPERTIES AUTOMOC ON)
+        list(APPEND pch ${PV_QT_PCH})
+    endif()
+    target_precompile_headers(${name} PRIVATE ${pch})
+endfunction()
+
+# pv_add_tests(<folder> LINKS <targets>...)
+# <folder>_tests from every *_test.cpp (leak checks on), and <folder>_guitests from every
+# *_guitest.cpp (a QApplication on the virtual display; leak checks off, since the
+# display and GL drivers leak on their own).
+function(pv_add_tests folder)
+    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    file(GLOB_RECURSE unit_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
+    file(GLOB_RECURSE gui_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_guitest.cpp")
+    file(GLOB_RECURSE helper_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_helpers.cpp")
+    set(common_env
+        "PV_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
+        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    if(unit_sources)
+        add_executable(${folder}_tests ${unit_sources} ${helper_sources})
+        target_link_libraries(${folder}_tests PRIVATE ${ARG_LINKS} pv_test_support GTest::gtest GTest::gmock)
+        target_precompile_headers(${folder}_tests PRIVATE <gtest/gtest.h> ${PV_STD_PCH})
+        gtest_discover_tests(${folder}_tests DISCOVERY_MODE PRE_TEST
+            PROPERTIES ENVIRONMENT "${common_env};ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1"
+                       LABELS unit)
+    endif()
+    if(gui_sources)
+        add_executable(${folder}_guitests ${gui_sources} ${helper_sources})
+        target_link_libraries(${folder}_guitests PRIVATE ${ARG_LINKS} pv_gui_test_support GTest::gtest GTest::gmock)
+        target_precompile_headers(${folder}_guitests PRIVATE <gtest/gtest.h> ${PV_STD_PCH})
+        gtest_discover_tests(${folder}_guitests DISCOVERY_MODE PRE_TEST
+            PROPERTIES ENVIRONMENT "${common_env};ASAN_OPTIONS=detect_leaks=0"
+                       LABELS gui)
+    endif()
+endfunction()
+
+# pv_add_benchmark(<name> <sources>... LINKS <targets>...)
+function(pv_add_benchmark name)
+    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    add_executable(bench_${name} ${ARG_UNPARSED_ARGUMENTS})
+    target_link_libraries(bench_${name} PRIVATE ${ARG_LINKS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# pv_add_fuzzer(<name> <sources>... LINKS <targets>...); seeds in fuzz/<folder>/corpus/<name>/
+function(pv_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    add_executable(fuzz_${name} ${ARG_UNPARSED_ARGUMENTS})
+    target_link_libraries(fuzz_${name} PRIVATE ${ARG_LINKS})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address)
+    set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+    add_dependencies(fuzz_all fuzz_${name})
+endfunction()
