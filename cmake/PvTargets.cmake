@@ -32,24 +32,23 @@ function(pv_add_tests folder)
     file(GLOB_RECURSE unit_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
     file(GLOB_RECURSE gui_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_guitest.cpp")
     file(GLOB_RECURSE helper_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_helpers.cpp")
-    set(common_env
-        "PV_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data"
-        "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    # Sanitizer options are compiled into the test mains (tests/support), so one variable is left.
+    set(common_env "PV_TEST_DATA=${CMAKE_CURRENT_SOURCE_DIR}/data")
     if(unit_sources)
         add_executable(${folder}_tests ${unit_sources} ${helper_sources})
         target_link_libraries(${folder}_tests PRIVATE ${ARG_LINKS} pv_test_support GTest::gtest GTest::gmock)
         target_precompile_headers(${folder}_tests PRIVATE <gtest/gtest.h> ${PV_STD_PCH})
+        target_compile_definitions(${folder}_tests PRIVATE PV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
         gtest_discover_tests(${folder}_tests DISCOVERY_MODE PRE_TEST
-            PROPERTIES ENVIRONMENT "${common_env};ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1"
-                       LABELS unit)
+            PROPERTIES ENVIRONMENT "${common_env}" LABELS unit)
     endif()
     if(gui_sources)
         add_executable(${folder}_guitests ${gui_sources} ${helper_sources})
         target_link_libraries(${folder}_guitests PRIVATE ${ARG_LINKS} pv_gui_test_support GTest::gtest GTest::gmock)
         target_precompile_headers(${folder}_guitests PRIVATE <gtest/gtest.h> ${PV_STD_PCH})
+        target_compile_definitions(${folder}_guitests PRIVATE PV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
         gtest_discover_tests(${folder}_guitests DISCOVERY_MODE PRE_TEST
-            PROPERTIES ENVIRONMENT "${common_env};ASAN_OPTIONS=detect_leaks=0"
-                       LABELS gui)
+            PROPERTIES ENVIRONMENT "${common_env}" LABELS gui)
     endif()
 endfunction()
 
