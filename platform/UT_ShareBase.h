@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+// Reference count of an object shared by several holders. A new object has count 0; each
+// holder adds one reference (usually through UT_SharePtr) and the release that brings the
+// count back to 0 deletes the object through its virtual destructor. Not thread-safe.
+class UT_ShareBase {
+public:
+    UT_ShareBase() = default;
+    // A copy is a new object: it starts without holders, whatever the original had.
+    UT_ShareBase(const UT_ShareBase&) noexcept {}
+    UT_ShareBase& operator=(const UT_ShareBase&) noexcept { return *this; }
+    virtual ~UT_ShareBase() = default;
+
+    void AddReference() noexcept { ++m_refCount; }
+    // Drops one reference; deletes this object when the count falls to 0.
+    void ReleaseReference() noexcept {
+        if (--m_refCount == 0) delete this;
+    }
+    [[nodiscard]] std::int32_t GetReferenceCount() const noexcept { return m_refCount; }
+
+private:
+    std::int32_t m_refCount = 0;
+};
