@@ -1,5 +1,4 @@
 # Helpers that give every library, test, benchmark and fuzz target the same shape.
-include(GoogleTest OPTIONAL)
 
 set(PV_STD_PCH <algorithm> <cstdint> <cstring> <functional> <map> <memory> <optional>
                <set> <string> <string_view> <unordered_map> <utility> <vector>)
@@ -24,6 +23,8 @@ function(pv_add_library name)
 endfunction()
 
 # pv_add_tests(<folder> LINKS <targets>...)
+# Each test program is one CTest test: a process per GoogleTest case costs more under the
+# sanitizers than the cases themselves. Run a program with --gtest_filter to pick cases.
 # <folder>_tests from every *_test.cpp (leak checks on), and <folder>_guitests from every
 # *_guitest.cpp (a QApplication on the virtual display; leak checks off, since the
 # display and GL drivers leak on their own).
@@ -39,16 +40,16 @@ function(pv_add_tests folder)
         target_link_libraries(${folder}_tests PRIVATE ${ARG_LINKS} pv_test_support GTest::gtest GTest::gmock)
         target_precompile_headers(${folder}_tests PRIVATE <gtest/gtest.h> ${PV_STD_PCH})
         target_compile_definitions(${folder}_tests PRIVATE PV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-        gtest_discover_tests(${folder}_tests DISCOVERY_MODE PRE_TEST
-            PROPERTIES ENVIRONMENT "${common_env}" LABELS unit)
+        add_test(NAME ${folder}_tests COMMAND ${folder}_tests --gtest_brief=1)
+        set_tests_properties(${folder}_tests PROPERTIES ENVIRONMENT "${common_env}" LABELS unit)
     endif()
     if(gui_sources)
         add_executable(${folder}_guitests ${gui_sources} ${helper_sources})
         target_link_libraries(${folder}_guitests PRIVATE ${ARG_LINKS} pv_gui_test_support GTest::gtest GTest::gmock)
         target_precompile_headers(${folder}_guitests PRIVATE <gtest/gtest.h> ${PV_STD_PCH})
         target_compile_definitions(${folder}_guitests PRIVATE PV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-        gtest_discover_tests(${folder}_guitests DISCOVERY_MODE PRE_TEST
-            PROPERTIES ENVIRONMENT "${common_env}" LABELS gui)
+        add_test(NAME ${folder}_guitests COMMAND ${folder}_guitests --gtest_brief=1)
+        set_tests_properties(${folder}_guitests PROPERTIES ENVIRONMENT "${common_env}" LABELS gui)
     endif()
 endfunction()
 
