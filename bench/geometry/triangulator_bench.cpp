@@ -1,0 +1,210 @@
+// The contour triangulator against the GLU tessellator (non-zero winding, triangles only) on
+// the same contour sets of 100, 1,000 and 10,000 vertices. BM_TriangulatorVsGlu runs both on
+// each set and reports the ratio GLU time / our time (above 1: we are faster).
+//
+// Two families of sets, both what the layer renderer feeds the triangulator:
+//  - blobs: flattened closed curves of 50 vertices scattered so that they overlap, every
+//    fourth one a hole turning the other way inside the previous one (crossings everywhere);
+//  - outline: one large wavy outline with a few holes (long chains, no crossings).
+
+#include "geometry/GR_KwyTriangulation.h"
+
+#include <GL/glu.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Ring = std::vector<GR_Point2d>;
+using Rings = std::vector<Ring>;
+
+constexpr int kBlobVertices = 50;
+// Blob radius and spacing in drawing units: neighbouring blobs overlap.
+constexpr double kBlobRadius = 40.0;
+constexpr double kBlobSpacing = 55.0;
+
+Ring WavyRing(GR_Point2d centre, double radius, int n, double phase, bool counterClockwise) {
+    Ring ring;
+    ring.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double a = (counterClockwise ? 1.0 : -1.0) * 2.0 * std::numbers::pi * i / n;
+        const double r = radius * (1.0 + 0.2 * std::sin(3.0 * a + phase) + 0.08 * std::sin(7.0 * a + 2.0 * phase));
+        ring.push_back({centre.x + r * std::cos(a), centre.y + r * std::sin(a)});
+    }
+    return ring;
+}
+
+Rings Blobs(int vertexCount) {
+    std::mt19937 rng(12345);
+    std::uniform_real_distribution<double> jitter(-0.5, 0.5);
+    std::uniform_real_distribution<double> phase(0.0, 6.28);
+    const int count = std::max(2, vertexCount / kBlobVertices);
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    Rings rings;
+    GR_Point2d previous;
+    for (int i = 0; i < count; ++i) {
+        if (i % 4 == 3) {
+            rings.push_back(WavyRing(previous, kBlobRadius * 0.3, kBlobVertices, phase(rng), false));
+            continue;
+        }
+        const GR_Point2d centre{(i % columns + jitter(rng)) * kBlobSpacing, (i / columns + jitter(rng)) * kBlobSpacing};
+        rings.push_back(WavyRing(centre, kBlobRadius, kBlobVertices, phase(rng), true));
+        previous = centre;
+    }
+    return rings;
+}
+
+Rings Outline(int vertexCount) {
+    const int holes = std::max(1, vertexCount / 500);
+    const int holeVertices = 16;
+    const int outer = std::max(3, vertexCount - holes * holeVertices);
+    const double radius = 1000.0;
+    Rings rings;
+    Ring ring;
+    for (int i = 0; i < outer; ++i) {
+        const double a = 2.0 * std::numbers::pi * i / outer;
+        const double r = radius * (1.0 + 0.15 * std::sin(40.0 * a) + 0.05 * std::sin(170.0 * a));
+        ring.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    rings.push_back(ring);
+    for (int h = 0; h < holes; ++h) {
+        const double a = 2.0 * std::numbers::pi * h / holes;
+        const double r = (h % 2 == 0) ? 0.3 * radius : 0.6 * radius;
+        rings.push_back(WavyRing({r * std::cos(a), r * std::sin(a)}, 0.05 * radius, holeVertices, a, false));
+    }
+    return rings;
+}
+
+Rings MakeSet(int family, int vertexCount) {
+    return family == 0 ? Blobs(vertexCount) : Outline(vertexCount);
+}
+
+std::size_t RunOurs(GR_KwyTriangulation& tri, const Rings& rings) {
+    GR_TriVertexList& list = tri.GetVertexList();
+    list.Clear();
+    for (const Ring& ring : rings) {
+        list.BeginContour();
+        for (GR_Point2d p : ring)
+            list.AddVertex(p);
+        list.EndContour();
+    }
+    if (list.GetCount() > 2)
+        tri.Triangulate();
+    return tri.GetTriangles().size();
+}
+
+// GLU tessellation into a list of triangle corners. Crossing points made by the combine
+// callback are each held by their own allocation, so that their addresses stay valid.
+class GluTessellator {
+public:
+    GluTessellator() : m_tess(gluNewTess()) {
+        gluTessProperty(m_tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
+        gluTessNormal(m_tess, 0.0, 0.0, 1.0);
+        gluTessCallback(m_tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&OnBegin));
+        gluTessCallback(m_tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&OnVertex));
+        gluTessCallback(m_tess, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(&OnEnd));
+        gluTessCallback(m_tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&OnCombine));
+        // An edge-flag callback makes GLU emit plain triangles, like ours.
+        gluTessCallback(m_tess, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<_GLUfuncptr>(&OnEdgeFlag));
+    }
+    ~GluTessellator() { gluDeleteTess(m_tess); }
+    GluTessellator(const GluTessellator&) = delete;
+    GluTessellator& operator=(const GluTessellator&) = delete;
+
+    std::size_t Run(const Rings& rings) {
+        m_corners.clear();
+        m_combined.clear();
+        m_coordinates.clear();
+        for (const Ring& ring : rings)
+            for (GR_Point2d p : ring)
+                m_coordinates.push_back({p.x, p.y, 0.0});
+        gluTessBeginPolygon(m_tess, this);
+        std::size_t at = 0;
+        for (const Ring& ring : rings) {
+            gluTessBeginContour(m_tess);
+            for (std::size_t i = 0; i < ring.size(); ++i, ++at)
+                gluTessVertex(m_tess, m_coordinates[at].data(), m_coordinates[at].data());
+            gluTessEndContour(m_tess);
+        }
+        gluTessEndPolygon(m_tess);
+        return m_corners.size() / 3;
+    }
+
+private:
+    static void OnBegin(GLenum, void*) {}
+    static void OnEnd(void*) {}
+    static void OnEdgeFlag(GLboolean, void*) {}
+    static void OnVertex(void* vertex, void* self) {
+        static_cast<GluTessellator*>(self)->m_corners.push_back(static_cast<const GLdouble*>(vertex));
+    }
+    static void OnCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* self) {
+        auto* tess = static_cast<GluTessellator*>(self);
+        tess->m_combined.push_back(std::make_unique<std::array<GLdouble, 3>>(std::array<GLdouble, 3>{coords[0], coords[1], coords[2]}));
+        *out = tess->m_combined.back()->data();
+    }
+
+    GLUtesselator* m_tess;
+    std::vector<std::array<GLdouble, 3>> m_coordinates;
+    std::vector<std::unique_ptr<std::array<GLdouble, 3>>> m_combined;
+    std::vector<const GLdouble*> m_corners;
+};
+
+void SetArguments(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"family", "vertices"});
+    for (const int family : {0, 1})
+        for (const int vertices : {100, 1000, 10000})
+            b->Args({family, vertices});
+}
+
+void BM_KwyTriangulation(benchmark::State& state) {
+    const Rings rings = MakeSet(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    GR_KwyTriangulation tri;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RunOurs(tri, rings));
+    state.counters["triangles"] = static_cast<double>(tri.GetTriangles().size());
+}
+BENCHMARK(BM_KwyTriangulation)->Apply(SetArguments)->Unit(benchmark::kMicrosecond);
+
+void BM_GluTessellator(benchmark::State& state) {
+    const Rings rings = MakeSet(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    GluTessellator glu;
+    std::size_t triangles = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(triangles = glu.Run(rings));
+    state.counters["triangles"] = static_cast<double>(triangles);
+}
+BENCHMARK(BM_GluTessellator)->Apply(SetArguments)->Unit(benchmark::kMicrosecond);
+
+// Both on the same set, alternately; the iteration time is ours, the counter glu/ours the
+// ratio of the total times.
+void BM_TriangulatorVsGlu(benchmark::State& state) {
+    const Rings rings = MakeSet(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    GR_KwyTriangulation tri;
+    GluTessellator glu;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{};
+    Clock::duration theirs{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(RunOurs(tri, rings));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(glu.Run(rings));
+        const auto t2 = Clock::now();
+        ours += t1 - t0;
+        theirs += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["glu/ours"] = std::chrono::duration<double>(theirs).count() /
+                                 std::max(1e-12, std::chrono::duration<double>(ours).count());
+}
+BENCHMARK(BM_TriangulatorVsGlu)->Apply(SetArguments)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

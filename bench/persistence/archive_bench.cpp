@@ -1,0 +1,213 @@
+// Writing and reading back a synthetic archive stream of 10 million values, beside a plain
+// memcpy of the same bytes.
+//
+// The stream repeats a block of 64 values, written field by field as Store functions do:
+// seven records of eight primitives (int32, double, bool, int16, float, int64, uint32, char)
+// and four more (int32, double, int32, double); two wide strings of 12 units; a shared
+// reference that introduces a new object (an int32 and two doubles) and one that refers back
+// to the object introduced in the block before. It goes to and from a DB_MemFile, the stream
+// behind undo snapshots, clipboard payloads and deep copies.
+#include "persistence/CPersistentType.h"
+#include "persistence/DB_Archive.h"
+#include "persistence/DB_MemFile.h"
+#include "persistence/DB_RegisterPersistenceTypes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr std::int64_t kValueCount = 10'000'000;
+constexpr int kBlockSize = 64;
+constexpr int kRecordsPerBlock = 7;
+constexpr std::int64_t kBlockCount = kValueCount / kBlockSize;
+constexpr std::uint16_t kBenchShapeTypeId = 65500;  // no real class uses it
+
+struct BenchShape : CPersistentObjBase {
+    std::int32_t id = 0;
+    double x = 0;
+    double y = 0;
+    void Load(DB_Archive& archive) override { archive.ReadInt32(id).ReadDouble(x).ReadDouble(y); }
+    void Store(DB_Archive& archive) override { archive.WriteInt32(id).WriteDouble(x).WriteDouble(y); }
+};
+
+void Register() {
+    DB_RegisterPersistenceTypes();
+    CPersistentType<BenchShape>::Register("BenchShape", kBenchShapeTypeId);
+}
+
+std::vector<BenchShape>& Shapes() {
+    static std::vector<BenchShape> shapes = [] {
+        std::vector<BenchShape> made(static_cast<std::size_t>(kBlockCount));
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            made[i].id = static_cast<std::int32_t>(i);
+            made[i].x = static_cast<double>(i) * 0.5;
+            made[i].y = -static_cast<double>(i);
+        }
+        return made;
+    }();
+    return shapes;
+}
+
+const UT_String kNames[2] = {u"Layer name 1", u"Colour pot 2"};
+
+void WriteRecord(DB_Archive& archive, std::int32_t block, std::int32_t r) {
+    archive.WriteInt32(block + r).WriteDouble(block * 0.25 + r).WriteBool((r & 1) != 0);
+    archive.WriteInt16(static_cast<std::int16_t>(r)).WriteFloat(static_cast<float>(r) * 0.5f);
+    archive.WriteInt64(std::int64_t{block} << 20).WriteUInt32(static_cast<std::uint32_t>(block) ^ 0xA5A5A5A5u);
+    archive.WriteChar(static_cast<char>('a' + r));
+}
+
+std::int64_t ReadRecord(DB_Archive& archive) {
+    std::int64_t sum = archive.ReadInt32();
+    sum += static_cast<std::int64_t>(archive.ReadDouble());
+    sum += archive.ReadBool();
+    sum += archive.ReadInt16();
+    sum += static_cast<std::int64_t>(archive.ReadFloat());
+    sum += archive.ReadInt64();
+    sum += archive.ReadUInt32();
+    sum += archive.ReadChar();
+    return sum;
+}
+
+void WriteStream(DB_MemFile& file) {
+    DB_Archive archive(&file, true);
+    std::vector<BenchShape>& shapes = Shapes();
+    for (std::int64_t block = 0; block < kBlockCount; ++block) {
+        const auto b = static_cast<std::int32_t>(block);
+        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) WriteRecord(archive, b, r);
+        archive.WriteInt32(b).WriteDouble(b * 0.5).WriteInt32(-b).WriteDouble(b * 2.0);
+        archive.WriteString(kNames[0]).WriteString(kNames[1]);
+        archive.WriteSharedRef(&shapes[static_cast<std::size_t>(block)]);
+        archive.WriteSharedRef(block == 0 ? nullptr : &shapes[static_cast<std::size_t>(block - 1)]);
+    }
+}
+
+// Reads the stream back; the new objects go to `objects`. Returns a checksum to keep the
+// reads alive.
+std::int64_t ReadStream(DB_MemFile& file, std::vector<std::unique_ptr<CPersistentObjBase>>& objects) {
+    DB_Archive archive(&file, true);
+    std::int64_t sum = 0;
+    UT_String text;
+    for (std::int64_t block = 0; block < kBlockCount; ++block) {
+        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) sum += ReadRecord(archive);
+        sum += archive.ReadInt32();
+        sum += static_cast<std::int64_t>(archive.ReadDouble());
+        sum += archive.ReadInt32();
+        sum += static_cast<std::int64_t>(archive.ReadDouble());
+        archive.ReadString(text);
+        sum += static_cast<std::int64_t>(text.size());
+        archive.ReadString(text);
+        sum += static_cast<std::int64_t>(text.size());
+        objects.emplace_back(archive.ReadSharedRef());
+        sum += archive.ReadSharedRef() != nullptr;
+    }
+    return sum;
+}
+
+std::int64_t StreamSize() {
+    static const std::int64_t size = [] {
+        Register();
+        DB_MemFile file;
+        WriteStream(file);
+        return std::int64_t{file.GetSize()};
+    }();
+    return size;
+}
+
+// Freed memory stays with the process between iterations, so that the figures measure the
+// archive rather than the kernel handing out fresh pages (first touches are measured apart,
+// by the *NewFile and *FreshTarget cases).
+void KeepFreedMemory() {
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest value glibc accepts
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        return true;
+    }();
+    (void)done;
+}
+
+// Into one memory file emptied between iterations: the archive's own cost.
+void BM_ArchiveWrite(benchmark::State& state) {
+    KeepFreedMemory();
+    Register();
+    DB_MemFile file;
+    WriteStream(file);
+    for (auto _ : state) {
+        file.Clear();
+        WriteStream(file);
+        benchmark::DoNotOptimize(file.GetData());
+    }
+    state.SetBytesProcessed(state.iterations() * StreamSize());
+    state.counters["values"] = static_cast<double>(kValueCount);
+}
+
+void BM_ArchiveRead(benchmark::State& state) {
+    KeepFreedMemory();
+    Register();
+    DB_MemFile file;
+    WriteStream(file);
+    std::vector<std::unique_ptr<CPersistentObjBase>> objects;
+    objects.reserve(static_cast<std::size_t>(kBlockCount));
+    for (auto _ : state) {
+        file.Rewind();
+        benchmark::DoNotOptimize(ReadStream(file, objects));
+        state.PauseTiming();
+        objects.clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * StreamSize());
+}
+
+// The baseline: the same number of bytes copied by memcpy between two buffers.
+void BM_MemcpySameBytes(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(StreamSize());
+    std::vector<std::uint8_t> source(size, 0x5A);
+    std::vector<std::uint8_t> target(size);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), size);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
+// A new memory file each time, grown from nothing: growth and the first touch of every page
+// included, as for an undo snapshot.
+void BM_ArchiveWriteNewFile(benchmark::State& state) {
+    Register();
+    for (auto _ : state) {
+        DB_MemFile file;
+        WriteStream(file);
+        benchmark::DoNotOptimize(file.GetData());
+    }
+    state.SetBytesProcessed(state.iterations() * StreamSize());
+}
+
+// Its baseline: memcpy into a newly allocated buffer each time.
+void BM_MemcpySameBytesFreshTarget(benchmark::State& state) {
+    const auto size = static_cast<std::size_t>(StreamSize());
+    std::vector<std::uint8_t> source(size, 0x5A);
+    for (auto _ : state) {
+        auto* target = static_cast<std::uint8_t*>(std::malloc(size));
+        std::memcpy(target, source.data(), size);
+        benchmark::DoNotOptimize(target);
+        benchmark::ClobberMemory();
+        std::free(target);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
+}  // namespace
+
+BENCHMARK(BM_ArchiveWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveWriteNewFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpySameBytesFreshTarget)->Unit(benchmark::kMillisecond);

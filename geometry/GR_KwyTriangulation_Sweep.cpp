@@ -1,0 +1,618 @@
+// Sweep of the contour triangulator into y-monotone pieces with their winding numbers. See
+// GR_KwyTriangulation.cpp for the whole method and its limits.
+//
+// A piece's boundary deque holds canonical vertices (the first vertex in sweep order at each
+// point), its two chains meeting at its top. Lookups scan the active pieces left to right and
+// then the parked pieces by vertex index; the first match wins, so the order of the two lists
+// is part of the result.
+
+#include "geometry/GR_KwyTriangulation.h"
+
+#include "geometry/GR_PointOps.h"
+#include "geometry/detail/triRegion.h"
+#include "geometry/detail/triSweepOrder.h"
+#include <algorithm>
+
+namespace {
+
+// Value of P against the edge from s to e: above 0 when P lies strictly right of it (the
+// edges run downwards).
+[[nodiscard]] double sideOf(const GR_Segment2d& edge, GR_Point2d p) noexcept {
+    const GR_Point2d s = edge.p0;
+    const GR_Point2d e = edge.p1;
+    return (p.y - s.y) * (e.x - s.x) - (p.x - s.x) * (e.y - s.y);
+}
+
+[[nodiscard]] GR_Segment2d closedEdge(GR_Point2d upper, GR_Point2d lower) noexcept {
+    return {upper, 1, lower, 1};
+}
+
+}  // namespace
+
+// ---- Pieces: pool, active list, parked map --------------------------------------------------
+
+GR_TriRegion* GR_KwyTriangulation::AllocateRegion() {
+    GR_TriRegion* r = nullptr;
+    if (!m_regionPool.empty()) {
+        r = m_regionPool.back();
+        m_regionPool.pop_back();
+    } else {
+        m_regionStore.push_back(std::make_unique<GR_TriRegion>());
+        r = m_regionStore.back().get();
+        r->leftEdge = closedEdge({}, {});
+        r->rightEdge = closedEdge({}, {});
+    }
+    r->merge = false;
+    r->winding = 0;
+    return r;
+}
+
+void GR_KwyTriangulation::ReleaseRegion(GR_TriRegion* r) {
+    RemoveRegion(r);
+    Unpark(r);
+    r->boundary.clear();
+    m_regionPool.push_back(r);
+}
+
+void GR_KwyTriangulation::ReturnAllRegions() {
+    // Every piece made goes back to the pool, including any a malformed input left stranded.
+    m_activeRegions.clear();
+    m_parkedRegions.clear();
+    m_regionPool.clear();
+    for (const std::unique_ptr<GR_TriRegion>& r : m_regionStore) {
+        r->boundary.clear();
+        r->active = false;
+        r->parkedKey = -1;
+        m_regionPool.push_back(r.get());
+    }
+}
+
+void GR_KwyTriangulation::InsertRegion(GR_TriRegion* r, std::int32_t pos) {
+    r->position = pos + 1;
+    std::size_t at = m_activeRegions.size();
+    for (std::size_t i = 0; i < m_activeRegions.size(); ++i) {
+        GR_TriRegion* other = m_activeRegions[i];
+        if (other->position > pos) {
+            if (at == m_activeRegions.size())
+                at = i;
+            ++other->position;
+        }
+    }
+    if (!r->active) {
+        m_activeRegions.insert(m_activeRegions.begin() + static_cast<std::ptrdiff_t>(at), r);
+        r->active = true;
+    }
+}
+
+void GR_KwyTriangulation::RemoveRegion(GR_TriRegion* r) {
+    if (!r->active)
+        return;
+    m_activeRegions.erase(std::find(m_activeRegions.begin(), m_activeRegions.end(), r));
+    r->active = false;
+}
+
+GR_TriRegion* GR_KwyTriangulation::ParkedAt(std::int32_t key) const {
+    const auto it = std::lower_bound(m_parkedRegions.begin(), m_parkedRegions.end(), key,
+                                     [](const auto& entry, std::int32_t k) { return entry.first < k; });
+    return it != m_parkedRegions.end() && it->first == key ? it->second : nullptr;
+}
+
+void GR_KwyTriangulation::Park(GR_TriRegion* r, std::int32_t key) {
+    Unpark(r);
+    const auto it = std::lower_bound(m_parkedRegions.begin(), m_parkedRegions.end(), key,
+                                     [](const auto& entry, std::int32_t k) { return entry.first < k; });
+    if (it != m_parkedRegions.end() && it->first == key) {
+        // One piece waits per vertex: a piece displaced here is dropped from the sweep and
+        // reclaimed when the sweep ends.
+        it->second->parkedKey = -1;
+        it->second = r;
+    } else {
+        m_parkedRegions.insert(it, {key, r});
+    }
+    r->parkedKey = key;
+}
+
+void GR_KwyTriangulation::Unpark(GR_TriRegion* r) {
+    if (r->parkedKey < 0)
+        return;
+    const auto it = std::lower_bound(m_parkedRegions.begin(), m_parkedRegions.end(), r->parkedKey,
+                                     [](const auto& entry, std::int32_t k) { return entry.first < k; });
+    if (it != m_parkedRegions.end() && it->second == r)
+        m_parkedRegions.erase(it);
+    r->parkedKey = -1;
+}
+
+// ---- Boundary building ------------------------------------------------------------------------
+
+void GR_KwyTriangulation::InitRegion(GR_TriRegion* r, std::int32_t left, std::int32_t v, std::int32_t right) {
+    r->boundary.clear();
+    v = m_canonical[static_cast<std::size_t>(v)];
+    r->boundary.push_back(v);
+    r->anchor = v;
+    r->leftEdge = closedEdge(Pt(v), Pt(v));
+    r->rightEdge = r->leftEdge;
+    PushFront(r, left);
+    PushBack(r, right);
+}
+
+void GR_KwyTriangulation::PushFront(GR_TriRegion* r, std::int32_t u) {
+    u = m_canonical[static_cast<std::size_t>(u)];
+    r->leftEdge = closedEdge(r->leftEdge.p1, Pt(u));
+    r->boundary.push_front(u);
+}
+
+void GR_KwyTriangulation::PushBack(GR_TriRegion* r, std::int32_t u) {
+    u = m_canonical[static_cast<std::size_t>(u)];
+    r->rightEdge = closedEdge(r->rightEdge.p1, Pt(u));
+    r->boundary.push_back(u);
+}
+
+// ---- Lookups ----------------------------------------------------------------------------------
+
+GR_KwyTriangulation::FoundRegion GR_KwyTriangulation::FindContainingRegion(std::int32_t v) const {
+    const GR_Point2d p = Pt(v);
+    FoundRegion found;
+    for (GR_TriRegion* r : m_activeRegions) {
+        if (!(sideOf(r->leftEdge, p) > 0.0))
+            break;
+        found.position = r->position;
+        const GR_Segment2d* right = &r->rightEdge;
+        if (r->merge) {
+            const GR_TriRegion* partner = ParkedAt(r->anchor);
+            right = partner ? &partner->rightEdge : nullptr;
+        }
+        if (right && sideOf(*right, p) <= 0.0)
+            found.region = r;
+    }
+    return found;
+}
+
+GR_TriRegion* GR_KwyTriangulation::FindRegionByEnd(std::int32_t v, bool front) const {
+    const auto endOf = [front](const GR_TriRegion* r) {
+        return r->boundary.empty() ? -1 : (front ? r->boundary.front() : r->boundary.back());
+    };
+    for (GR_TriRegion* r : m_activeRegions)
+        if (endOf(r) == v)
+            return r;
+    for (const auto& [key, r] : m_parkedRegions)
+        if (endOf(r) == v)
+            return r;
+    if (!m_vertices.m_vertices[static_cast<std::size_t>(v)].coincident)
+        return nullptr;
+    const GR_Point2d p = Pt(v);
+    const auto endAtPoint = [&](const GR_TriRegion* r) {
+        const std::int32_t end = endOf(r);
+        return end >= 0 && Pt(end) == p;
+    };
+    for (GR_TriRegion* r : m_activeRegions)
+        if (endAtPoint(r))
+            return r;
+    for (const auto& [key, r] : m_parkedRegions)
+        if (endAtPoint(r))
+            return r;
+    return nullptr;
+}
+
+GR_TriRegion* GR_KwyTriangulation::FindRegionByEdge(const GR_Segment2d& edge, bool left) const {
+    for (GR_TriRegion* r : m_activeRegions)
+        if ((left ? r->leftEdge : r->rightEdge) == edge)
+            return r;
+    for (const auto& [key, r] : m_parkedRegions)
+        if ((left ? r->leftEdge : r->rightEdge) == edge)
+            return r;
+    return nullptr;
+}
+
+GR_TriRegion* GR_KwyTriangulation::FindRegionClosingAt(GR_Point2d point) const {
+    const auto at = [&](std::int32_t i) { return Pt(i) == point; };
+    for (GR_TriRegion* r : m_activeRegions) {
+        if (r->boundary.empty() || !at(r->boundary.front()))
+            continue;
+        if (at(r->boundary.back()))
+            return r;
+        if (r->merge) {
+            const GR_TriRegion* partner = ParkedAt(r->anchor);
+            if (partner && !partner->boundary.empty() && at(partner->boundary.back()))
+                return r;
+        }
+    }
+    for (const auto& [key, r] : m_parkedRegions)
+        if (!r->boundary.empty() && at(r->boundary.front()) && at(r->boundary.back()))
+            return r;
+    return nullptr;
+}
+
+// ---- Splitting ----------------------------------------------------------------------------------
+
+GR_TriRegion* GR_KwyTriangulation::SplitRegion(GR_TriRegion* p, std::int32_t v) {
+    if (p->merge) {
+        PushBack(p, v);
+        GR_TriRegion* right = ParkedAt(p->anchor);
+        if (!right)
+            return nullptr;
+        Unpark(right);
+        PushFront(right, v);
+        return right;
+    }
+    GR_TriRegion* r = AllocateRegion();
+    r->rightEdge = p->rightEdge;
+    r->leftEdge = closedEdge(Pt(p->anchor), Pt(v));
+    p->rightEdge = r->leftEdge;
+    int i = 0;
+    for (int k = 0; k < p->boundary.size(); ++k) {
+        if (p->boundary[k] == p->anchor) {
+            i = k;
+            break;
+        }
+    }
+    r->boundary.assignTail(p->boundary, i);
+    p->boundary.truncate(i + 1);
+    p->boundary.push_back(v);
+    r->boundary.push_front(v);
+    return r;
+}
+
+// ---- The sweep ----------------------------------------------------------------------------------
+
+void GR_KwyTriangulation::ComputeCanonicalVertices() {
+    const std::vector<GR_TriVertex>& vertices = m_vertices.m_vertices;
+    m_canonical.resize(vertices.size());
+    std::int32_t canonical = -1;
+    std::int32_t v = m_vertices.m_head;
+    for (std::size_t step = 0; step < vertices.size() && v != -1; ++step) {
+        const GR_TriVertex& at = vertices[static_cast<std::size_t>(v)];
+        if (canonical < 0 || !at.coincident || Pt(canonical) != at.GetPoint())
+            canonical = v;
+        m_canonical[static_cast<std::size_t>(v)] = canonical;
+        v = at.sweepNext;
+    }
+}
+
+void GR_KwyTriangulation::Sweep() {
+    ComputeCanonicalVertices();
+    const int count = m_vertices.GetCount();
+    std::int32_t v = m_vertices.m_head;
+    for (int counter = 0; counter < count && v != -1; ++counter) {
+        if (Vx(v).coincident) {
+            v = HandleCluster(v);
+            continue;
+        }
+        const std::int32_t f = Vx(v).ringPrev;
+        const std::int32_t h = Vx(v).ringNext;
+        if (f >= 0 && h >= 0) {
+            const GR_Point2d u = Pt(f) - Pt(v);
+            const GR_Point2d w = Pt(h) - Pt(v);
+            const bool uBelow = triPointsBelow(u);
+            const bool wBelow = triPointsBelow(w);
+            if (uBelow && !wBelow) {
+                HandleRegularVertex(v, f);
+            } else if (!uBelow && wBelow) {
+                HandleRegularVertex(v, h);
+            } else if (uBelow) {
+                if (u != w) {
+                    if (triCross(u, w) > 0.0)
+                        HandleStartVertex(v, f, h, -1);
+                    else
+                        HandleStartVertex(v, h, f, +1);
+                } else {
+                    // A downward spike encloses nothing: the vertex leaves its ring.
+                    Vx(f).ringNext = h;
+                    Vx(h).ringPrev = f;
+                }
+            } else if (u != w) {
+                HandleEndVertex(v);
+            } else {
+                HandleSpikeEnd(v);
+            }
+        }
+        v = Vx(v).sweepNext;
+    }
+    ReturnAllRegions();
+}
+
+void GR_KwyTriangulation::HandleStartVertex(std::int32_t v, std::int32_t left, std::int32_t right,
+                                            std::int32_t delta) {
+    const FoundRegion found = FindContainingRegion(v);
+    std::int32_t c = 0;
+    if (GR_TriRegion* p = found.region) {
+        if (GR_TriRegion* q = SplitRegion(p, v)) {
+            q->winding = p->winding;
+            p->anchor = q->anchor = v;
+            p->merge = q->merge = false;
+            PushBack(p, left);
+            PushFront(q, right);
+            InsertRegion(q, found.position);
+        }
+        c = p->winding;
+    }
+    if (c + delta == 0)
+        return;
+    GR_TriRegion* r = AllocateRegion();
+    r->winding = c + delta;
+    InitRegion(r, left, v, right);
+    InsertRegion(r, found.position);
+}
+
+void GR_KwyTriangulation::CloseMergedLeftPiece(GR_TriRegion* c, std::int32_t v) {
+    // v lies on the right chain of c: when c waits at a merge vertex, the piece parked there
+    // is finished by the diagonal to v. Either way v becomes c's merge anchor.
+    if (c->merge) {
+        const std::int32_t oldAnchor = c->anchor;
+        PushBack(c, v);
+        if (GR_TriRegion* s = ParkedAt(oldAnchor)) {
+            PushFront(s, v);
+            CloseRegion(s);
+        }
+    }
+    c->anchor = v;
+    c->merge = true;
+}
+
+void GR_KwyTriangulation::HandleEndVertex(std::int32_t v) {
+    for (int round = 0; round < 2; ++round) {
+        GR_TriRegion* q = FindRegionByEnd(v, true);
+        if (!q)
+            break;
+        if (q->merge && q->anchor != v) {
+            if (GR_TriRegion* s = ParkedAt(q->anchor)) {
+                CloseRegion(q);
+                Unpark(s);
+                PushFront(s, v);
+                if (Pt(s->boundary.front()) != Pt(s->boundary.back())) {
+                    s->anchor = v;
+                    s->merge = true;
+                    Park(s, v);
+                } else {
+                    CloseRegion(s);
+                }
+            }
+        } else if (Pt(q->boundary.front()) != Pt(q->boundary.back())) {
+            if (q->anchor != v) {
+                RemoveRegion(q);
+                q->anchor = v;
+                q->merge = true;
+                Park(q, v);
+            }
+        } else {
+            CloseRegion(q);
+        }
+    }
+    const FoundRegion found = FindContainingRegion(v);
+    if (found.region)
+        CloseMergedLeftPiece(found.region, v);
+}
+
+GR_TriRegion* GR_KwyTriangulation::ResumeParkedPartner(GR_TriRegion* r, std::int32_t v) {
+    // r ends at v while it waits at a merge vertex: r is finished, and the piece parked
+    // there comes back into the active list in r's place, continuing from v.
+    GR_TriRegion* s = ParkedAt(r->anchor);
+    if (!r->merge || !s)
+        return nullptr;
+    const std::int32_t pos = r->position;
+    CloseRegion(r);
+    Unpark(s);
+    PushFront(s, v);
+    s->anchor = v;
+    s->merge = false;
+    InsertRegion(s, pos);
+    return s;
+}
+
+void GR_KwyTriangulation::HandleRegularVertex(std::int32_t v, std::int32_t below) {
+    if (GR_TriRegion* p = FindRegionByEnd(v, true)) {
+        if (p->merge) {
+            if (GR_TriRegion* s = ResumeParkedPartner(p, v))
+                PushFront(s, below);
+        } else {
+            PushFront(p, below);
+            p->anchor = v;
+            p->merge = false;
+        }
+    }
+    GR_TriRegion* q = FindRegionByEnd(v, false);
+    if (!q)
+        return;
+    if (q->merge) {
+        const std::int32_t m = q->anchor;
+        CloseRegion(q);
+        q = FindRegionByEnd(m, false);
+        if (!q)
+            return;
+        PushBack(q, v);
+    }
+    PushBack(q, below);
+    q->merge = false;
+    q->anchor = v;
+}
+
+void GR_KwyTriangulation::HandleSpikeEnd(std::int32_t v) {
+    GR_TriRegion* p = FindRegionByEnd(v, true);
+    if (!p)
+        return;
+    if (p->merge) {
+        if (GR_TriRegion* s = ParkedAt(p->anchor)) {
+            CloseRegion(p);
+            p = s;
+            Unpark(p);
+            PushFront(p, v);
+            p->anchor = v;
+            p->merge = true;
+            Park(p, v);
+        }
+    } else {
+        RemoveRegion(p);
+        p->anchor = v;
+        p->merge = true;
+        Park(p, v);
+    }
+    if (Pt(p->boundary.front()) == Pt(p->boundary.back()))
+        CloseRegion(p);
+    const FoundRegion found = FindContainingRegion(v);
+    if (found.region)
+        CloseMergedLeftPiece(found.region, v);
+}
+
+std::int32_t GR_KwyTriangulation::HandleCluster(std::int32_t v) {
+    const GR_Point2d at = Pt(v);
+    std::int32_t next = v;
+    std::vector<std::int32_t>& run = m_clusterRun;
+    run.clear();
+    while (next != -1 && Pt(next) == at) {
+        run.push_back(next);
+        next = Vx(next).sweepNext;
+    }
+    const FoundRegion containing = FindContainingRegion(v);
+    std::int32_t t = containing.region ? containing.region->winding : 0;
+
+    // The edges leaving the point, by descending angle (equal angles in insertion order);
+    // coincident edges to one far point are summed into one entry.
+    std::vector<GR_TriClusterEdge>& table = m_clusterEdges;
+    table.clear();
+    const auto addEdge = [&](std::int32_t w, std::int32_t m, std::int32_t delta) {
+        const GR_Point2d far = Pt(m);
+        for (GR_TriClusterEdge& entry : table) {
+            if (Pt(entry.far) == far) {
+                entry.delta += delta;
+                return;
+            }
+        }
+        const GR_Point2d d = far - at;
+        if (!triPointsBelow(d)) {
+            const GR_Segment2d edge = closedEdge(far, at);
+            if (!FindRegionByEdge(edge, false) && !FindRegionByEdge(edge, true))
+                return;
+        }
+        if (d.IsZero())
+            return;
+        auto position = std::find_if(table.begin(), table.end(),
+                                     [&](const GR_TriClusterEdge& e) { return GR_CompareAngles(e.d, d); });
+        table.insert(position, {d, w, m, delta});
+    };
+    for (const std::int32_t w : run) {
+        const std::int32_t prev = Vx(w).ringPrev;
+        const std::int32_t nextInRing = Vx(w).ringNext;
+        if (prev < 0 || nextInRing < 0)
+            continue;
+        if (Pt(prev) != Pt(nextInRing)) {
+            addEdge(w, nextInRing, -1);
+            addEdge(w, prev, +1);
+        } else {
+            // A spike: its two edges cancel. Pointing up, it still ends the chains of the
+            // pieces on either side of it, so it stays in the table as one entry of delta 0
+            // (dropping it would strand those pieces when another edge passes through its
+            // tip). Either way the vertex leaves its ring.
+            if (!triPointsBelow(Pt(prev) - at)) {
+                addEdge(w, nextInRing, -1);
+                addEdge(w, prev, +1);
+            }
+            Vx(prev).ringNext = nextInRing;
+            Vx(nextInRing).ringPrev = prev;
+        }
+    }
+
+    if (table.size() == 1) {
+        if (!triPointsBelow(table.front().d))
+            HandleSpikeEnd(table.front().vertex);
+        return next;
+    }
+    if (table.empty())
+        return next;
+
+    // Walk the sectors around the point clockwise, starting with the one that holds (-1, 0).
+    const GR_TriClusterEdge* prev = &table.back();
+    bool first = true;
+    for (const GR_TriClusterEdge& cur : table) {
+        const bool prevBelow = triPointsBelow(prev->d);
+        const bool curBelow = triPointsBelow(cur.d);
+        if (prevBelow && curBelow) {
+            if (triCross(cur.d, prev->d) > 0.0) {
+                if (t != 0) {
+                    GR_TriRegion* r = AllocateRegion();
+                    InitRegion(r, cur.far, v, prev->far);
+                    r->winding = t;
+                    std::int32_t pos = -1;
+                    if (const GR_TriRegion* leftOf = FindRegionByEdge(closedEdge(at, Pt(cur.far)), false))
+                        pos = leftOf->position;
+                    else
+                        pos = FindContainingRegion(v).position;
+                    InsertRegion(r, pos);
+                }
+            } else {
+                const FoundRegion found = FindContainingRegion(v);
+                t = 0;
+                if (GR_TriRegion* p = found.region) {
+                    if (GR_TriRegion* q = SplitRegion(p, v)) {
+                        q->winding = p->winding;
+                        p->anchor = q->anchor = v;
+                        p->merge = q->merge = false;
+                        PushBack(p, prev->far);
+                        PushFront(q, cur.far);
+                        InsertRegion(q, found.position);
+                    }
+                    t = p->winding;
+                }
+            }
+        } else if (prevBelow) {
+            if (GR_TriRegion* r = FindRegionByEdge(closedEdge(Pt(cur.far), at), false)) {
+                if (r->merge) {
+                    const std::int32_t m = r->anchor;
+                    CloseRegion(r);
+                    if (GR_TriRegion* q = FindRegionByEnd(m, false)) {
+                        PushBack(q, v);
+                        PushBack(q, prev->far);
+                        q->anchor = v;
+                        q->merge = false;
+                    }
+                } else {
+                    PushBack(r, prev->far);
+                    r->anchor = v;
+                    r->merge = false;
+                }
+            }
+        } else if (curBelow) {
+            if (GR_TriRegion* r = FindRegionByEdge(closedEdge(Pt(prev->far), at), true)) {
+                if (r->merge) {
+                    if (ParkedAt(r->anchor)) {
+                        GR_TriRegion* s = ResumeParkedPartner(r, v);
+                        PushFront(s, cur.far);
+                    } else {
+                        CloseRegion(r);
+                    }
+                } else {
+                    PushFront(r, cur.far);
+                    r->anchor = v;
+                    r->merge = false;
+                }
+            }
+        } else {
+            if (first) {
+                const FoundRegion found = FindContainingRegion(v);
+                if (found.region && found.region->merge)
+                    CloseMergedLeftPiece(found.region, v);
+            }
+            if (GR_TriRegion* r = FindRegionClosingAt(at)) {
+                if (GR_TriRegion* s = ResumeParkedPartner(r, v))
+                    r = s;
+                CloseRegion(r);
+            }
+            if (first) {
+                if (GR_TriRegion* r = FindRegionByEdge(closedEdge(Pt(prev->far), at), true)) {
+                    if (GR_TriRegion* s = ResumeParkedPartner(r, v))
+                        r = s;
+                    RemoveRegion(r);
+                    r->anchor = v;
+                    r->merge = true;
+                    Park(r, v);
+                    if (GR_TriRegion* s = FindRegionByEdge(closedEdge(Pt(cur.far), at), false)) {
+                        s->anchor = v;
+                        s->merge = true;
+                    }
+                }
+            }
+        }
+        t += cur.delta;
+        prev = &cur;
+        first = false;
+    }
+    return next;
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include "geometry/GR_Segment2d.h"
+#include "geometry/detail/triDeque.h"
+#include <cstdint>
+
+// A y-monotone piece of the triangulator's sweep: the area between two active edges, with the
+// winding number of its interior. Its boundary read from front to back climbs the left chain
+// to the top and descends the right chain. Owned by GR_KwyTriangulation, which pools them.
+struct GR_TriRegion {
+    // Ordering key in the active list, increasing left to right (gaps allowed).
+    std::int32_t position = -1;
+    triDeque boundary;
+    // The last vertex processed for this piece; a later split vertex, or the vertex after a
+    // merge vertex, connects to it by a diagonal.
+    std::int32_t anchor = -1;
+    // anchor is a merge vertex and the piece to its right is parked under it.
+    bool merge = false;
+    // Lowest edge of each chain, from its upper to its lower point, both ends closed.
+    GR_Segment2d leftEdge;
+    GR_Segment2d rightEdge;
+    std::int32_t winding = 0;
+
+    // Where the piece is: in the active list, parked under a vertex (-1 when not), or neither.
+    bool active = false;
+    std::int32_t parkedKey = -1;
+};
+
+// An edge leaving a cluster of coincident vertices: its direction, the cluster vertex and the
+// far vertex, and the winding change met crossing it clockwise around the point.
+struct GR_TriClusterEdge {
+    GR_Point2d d;
+    std::int32_t vertex = -1;
+    std::int32_t far = -1;
+    std::int32_t delta = 0;
+};

@@ -1,0 +1,278 @@
+#pragma once
+#include "persistence/CPersistentObjBase.h"
+#include "persistence/DB_BufferFile.h"
+#include "persistence/DB_MemFile.h"
+#include "persistence/DB_ObjectTable.h"
+#include "persistence/DB_Stream.h"
+
+#include "platform/UT_String.h"
+#include "platform/UT_UniqueId.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <typeinfo>
+
+class CM_PaletteList;
+class CPersistentTypeBase;
+class DB_File;
+
+// The one reader and writer of typed values over a DB_Stream: the byte format of every file,
+// undo snapshot, clipboard and drag payload. Values are little-endian and unpadded; see the
+// .cpp for the encoding of strings, objects and shared references.
+//
+// Besides the bytes an archive carries what Load needs: the file-format version (58 unless
+// the file header says otherwise), the copy-mode flag (memory copies versus files), a context
+// (palette list and scene number) and the table of shared objects met so far. It lives for
+// one save, load or copy; it owns only its object table, never the stream or the objects.
+//
+// Reads that the stream cannot satisfy throw the stream's DB_Exception. Counts announced by
+// the data are checked against what the stream still holds before anything is allocated
+// (ReadCount, CheckAvailable); damaged data throws the localised IDS_DB_UNEXPECTED_DATA
+// followed by a blank and the stream's name.
+//
+// Memory streams are read and written without a virtual call per value: the archive keeps a
+// typed pointer to a DB_MemFile or DB_BufferFile stream and uses their inline operations.
+class DB_Archive {
+public:
+    static constexpr std::int32_t kCurrentVersion = 58;
+    static constexpr std::int32_t kFirstUtf16Version = 41;  // wide strings as UTF-16 units from here on
+    static constexpr std::int32_t kUtf8Version = 31;        // the one version that stored UTF-8 bytes
+    // Objects nested deeper than this (an object whose Load reads an object whose Load reads
+    // one ...) count as damaged data: no document nests this deep, and a hostile stream would
+    // otherwise run the reader out of stack.
+    static constexpr int kMaxObjectNesting = 256;
+    // Announced counts are checked against the remaining length of a disk file only from this
+    // size on (a smaller allocation costs less than the check); streams whose length cannot
+    // be told accept announced counts up to kMaxUncheckedBytes.
+    static constexpr std::uint64_t kFileCheckThreshold = 64 * 1024;
+    static constexpr std::uint64_t kMaxUncheckedBytes = 256ull * 1024 * 1024;
+
+    // No stream yet (Init binds one), file mode, version 58.
+    DB_Archive() = default;
+    DB_Archive(DB_Stream* stream, bool copyMode);
+    // A second archive over the same data with its own, empty object table: the context is
+    // copied; the stream, version and copy mode too when `other` has a stream (otherwise
+    // none, 58 and false).
+    DB_Archive(const DB_Archive& other);
+    DB_Archive& operator=(const DB_Archive&) = delete;
+    ~DB_Archive();
+
+    // Binds this archive to another stream as if it were newly constructed.
+    void Init(DB_Stream* stream, bool copyMode);
+
+    [[nodiscard]] DB_Stream* GetStream() const noexcept { return m_stream; }
+    [[nodiscard]] std::int32_t GetVersion() const noexcept { return m_version; }
+    void SetVersion(std::int32_t version) noexcept { m_version = version; }
+    [[nodiscard]] bool IsCopyMode() const noexcept { return m_copyMode; }
+    [[nodiscard]] bool GetHeaderFlag() const noexcept { return m_headerFlag; }
+    void SetHeaderFlag(bool flag) noexcept { m_headerFlag = flag; }
+
+    // Replaces both context fields; returns the palette list set before, for restoring it.
+    CM_PaletteList* SetContext(CM_PaletteList* paletteList, std::int32_t contextValue) noexcept;
+    [[nodiscard]] CM_PaletteList* GetPaletteList() const noexcept { return m_paletteList; }
+    [[nodiscard]] std::int32_t GetContextValue() const noexcept { return m_contextValue; }
+
+    // The stream's name for messages; empty without a stream.
+    [[nodiscard]] UT_String GetStreamName() const;
+    // Rewinds the stream and starts a fresh object table.
+    void Rewind();
+    [[nodiscard]] DB_ObjectTable& GetObjectTable() noexcept { return m_objects; }
+
+    // Stored image names and the files they came from, collected while bitmaps are written
+    // in copy mode.
+    void AddFileMapEntry(const UT_String& storedName, const UT_String& path);
+    [[nodiscard]] std::map<UT_String, UT_String> GetFileMap() const { return m_fileMap; }
+
+    // ---- Values. Each reader has a form that returns the value and one that fills a
+    // variable and returns the archive, so that calls chain in field order.
+    DB_Archive& WriteBool(bool value) { return Put<std::uint8_t>(value ? 1 : 0); }
+    [[nodiscard]] bool ReadBool() { return Get<std::uint8_t>() != 0; }  // any non-zero byte is true
+    DB_Archive& ReadBool(bool& value) { value = ReadBool(); return *this; }
+
+    DB_Archive& WriteChar(char value) { return Put(value); }
+    DB_Archive& WriteChar(unsigned char value) { return Put(value); }
+    [[nodiscard]] char ReadChar() { return Get<char>(); }
+    [[nodiscard]] unsigned char ReadUChar() { return Get<unsigned char>(); }
+    DB_Archive& ReadChar(char& value) { value = Get<char>(); return *this; }
+    DB_Archive& ReadChar(unsigned char& value) { value = Get<unsigned char>(); return *this; }
+
+    DB_Archive& WriteInt16(std::int16_t value) { return Put(value); }
+    DB_Archive& WriteUInt16(std::uint16_t value) { return Put(value); }
+    [[nodiscard]] std::int16_t ReadInt16() { return Get<std::int16_t>(); }
+    [[nodiscard]] std::uint16_t ReadUInt16() { return Get<std::uint16_t>(); }
+    DB_Archive& ReadInt16(std::int16_t& value) { value = Get<std::int16_t>(); return *this; }
+    DB_Archive& ReadUInt16(std::uint16_t& value) { value = Get<std::uint16_t>(); return *this; }
+
+    DB_Archive& WriteInt32(std::int32_t value) { return Put(value); }
+    DB_Archive& WriteUInt32(std::uint32_t value) { return Put(value); }
+    [[nodiscard]] std::int32_t ReadInt32() { return Get<std::int32_t>(); }
+    [[nodiscard]] std::uint32_t ReadUInt32() { return Get<std::uint32_t>(); }
+    DB_Archive& ReadInt32(std::int32_t& value) { value = Get<std::int32_t>(); return *this; }
+    DB_Archive& ReadUInt32(std::uint32_t& value) { value = Get<std::uint32_t>(); return *this; }
+    DB_Archive& WriteInt(std::int32_t value) { return Put(value); }
+    DB_Archive& ReadInt(std::int32_t& value) { value = Get<std::int32_t>(); return *this; }
+
+    DB_Archive& WriteInt64(std::int64_t value) { return Put(value); }  // low 32-bit word first
+    [[nodiscard]] std::int64_t ReadInt64() { return Get<std::int64_t>(); }
+    DB_Archive& ReadInt64(std::int64_t& value) { value = Get<std::int64_t>(); return *this; }
+
+    DB_Archive& WriteFloat(float value) { return Put(std::bit_cast<std::uint32_t>(value)); }
+    [[nodiscard]] float ReadFloat() { return std::bit_cast<float>(Get<std::uint32_t>()); }
+    DB_Archive& ReadFloat(float& value) { value = ReadFloat(); return *this; }
+
+    DB_Archive& WriteDouble(double value) { return Put(std::bit_cast<std::uint64_t>(value)); }
+    [[nodiscard]] double ReadDouble() { return std::bit_cast<double>(Get<std::uint64_t>()); }
+    DB_Archive& ReadDouble(double& value) { value = ReadDouble(); return *this; }
+
+    // Eight bytes, low word first.
+    DB_Archive& WriteUniqueId(const UT_UniqueId& id);
+    [[nodiscard]] UT_UniqueId ReadUniqueId();
+    DB_Archive& ReadUniqueId(UT_UniqueId& id) { id = ReadUniqueId(); return *this; }
+
+    // Raw bytes; the count is wherever the caller keeps it.
+    DB_Archive& WriteBytes(const void* source, std::size_t count) {
+        if (m_memFile != nullptr) [[likely]] m_memFile->Append(source, count);
+        else WriteSlow(source, count);
+        return *this;
+    }
+    DB_Archive& ReadBytes(void* destination, std::size_t count) {
+        if (m_memFile != nullptr) [[likely]] m_memFile->Consume(destination, count);
+        else ReadSlow(destination, count);
+        return *this;
+    }
+
+    // The bytes of the text and its NUL (a null text is written as the NUL alone).
+    DB_Archive& WriteCString(const char* text);
+    // Bytes up to and including the first NUL, without a length limit: the stream's end is
+    // the limit. The result is NUL-terminated.
+    [[nodiscard]] std::unique_ptr<char[]> ReadCString();
+    // At most `maximum` bytes, one at a time, into buffer: true once a NUL has been stored,
+    // false when `maximum` bytes came without one (the buffer is then not terminated).
+    [[nodiscard]] bool ReadCStringInto(char* buffer, std::size_t maximum);
+
+    // Always written as an int32 count of UTF-16 units and the units. Read according to the
+    // version: below 41 an int32 count of bytes, UTF-8 in version 31 and one character per
+    // byte (0 to 255) in the others.
+    DB_Archive& WriteString(const UT_String& text);
+    [[nodiscard]] UT_String ReadString();
+    // Empties `text` first; it is left empty when the read fails.
+    DB_Archive& ReadString(UT_String& text);
+
+    // ---- Objects.
+    // Writes the class's type id and the object's Store; false, with nothing written, when
+    // the object's exact class is not registered.
+    bool WriteObject(CPersistentObjBase& object);
+    // Reads a type id, which must be the one of the object's exact class, then Load.
+    void ReadObjectInto(CPersistentObjBase& object);
+    // Reads a type id and a new object of the class registered under it. An unknown id
+    // throws unexpected data after ten more bytes have been read and dropped.
+    [[nodiscard]] std::unique_ptr<CPersistentObjBase> ReadNewObject();
+    // Reads a new object that must be a T (or derive from it): unexpected data otherwise.
+    template <class T>
+    [[nodiscard]] std::unique_ptr<T> ReadNewObjectOf() {
+        std::unique_ptr<CPersistentObjBase> object = ReadNewObject();
+        auto* typed = dynamic_cast<T*>(object.get());
+        if (typed == nullptr) ThrowUnexpectedData();
+        object.release();
+        return std::unique_ptr<T>(typed);
+    }
+
+    // A shared reference: the object in full the first time this archive meets it (uint16 1
+    // and the object), afterwards uint16 0 and its int32 index; null is uint16 0, int32 0.
+    // False, with nothing written, when the object's class is not registered.
+    bool WriteSharedRef(CPersistentObjBase* object);
+    // The object of a shared reference, or null (also for an index this archive has not
+    // read). A new object belongs to the caller's design: the table does not own it.
+    [[nodiscard]] CPersistentObjBase* ReadSharedRef();
+
+    // A bare type id of an object's class, without the object; false when it is unregistered.
+    bool WriteTypeId(const CPersistentObjBase& object);
+    [[nodiscard]] std::uint16_t ReadTypeId() { return ReadUInt16(); }
+
+    // ---- Checks for counts that the data announces.
+    // Reads an int32 count of items of at least `bytesPerItem` bytes each: a negative count is
+    // unexpected data, one that the stream cannot hold throws the stream's end-of-data error.
+    [[nodiscard]] std::size_t ReadCount(std::size_t bytesPerItem) {
+        const std::int32_t count = ReadInt32();
+        if (count < 0) ThrowUnexpectedData();
+        const std::uint64_t bytes = static_cast<std::uint64_t>(count) * bytesPerItem;
+        if (m_memFile != nullptr) [[likely]] {
+            if (bytes > m_memFile->GetRemaining()) DB_MemFile::ThrowEndOfFile();
+        } else {
+            CheckAvailable(bytes);
+        }
+        return static_cast<std::size_t>(count);
+    }
+    // Throws the stream's end-of-data error when the stream is known to hold fewer than
+    // `byteCount` more bytes, and unexpected data for a count beyond kMaxUncheckedBytes on a
+    // stream whose length cannot be told.
+    void CheckAvailable(std::uint64_t byteCount);
+    // The localised IDS_DB_UNEXPECTED_DATA, a blank and the stream's name.
+    [[noreturn]] void ThrowUnexpectedData() const;
+
+private:
+    template <class T>
+    static T ToLittleEndian(T value) noexcept {
+        if constexpr (std::endian::native == std::endian::big && sizeof(T) > 1) {
+            auto bytes = std::bit_cast<std::array<std::uint8_t, sizeof(T)>>(value);
+            std::reverse(bytes.begin(), bytes.end());
+            return std::bit_cast<T>(bytes);
+        } else {
+            return value;
+        }
+    }
+    template <class T>
+    DB_Archive& Put(T value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        value = ToLittleEndian(value);
+        if (m_memFile != nullptr) [[likely]] m_memFile->Append(&value, sizeof value);
+        else WriteSlow(&value, sizeof value);
+        return *this;
+    }
+    template <class T>
+    T Get() {
+        static_assert(std::is_trivially_copyable_v<T>);
+        T value;
+        if (m_memFile != nullptr) [[likely]] m_memFile->Consume(&value, sizeof value);
+        else ReadSlow(&value, sizeof value);
+        return ToLittleEndian(value);
+    }
+
+    void WriteSlow(const void* source, std::size_t count);
+    void ReadSlow(void* destination, std::size_t count);
+    void BindStream(DB_Stream* stream);
+    [[nodiscard]] std::optional<std::uint16_t> TypeIdOf(const CPersistentObjBase& object);
+    [[nodiscard]] const CPersistentTypeBase* TypeOf(std::uint16_t typeId);
+    void ReadNarrowString(std::size_t count, UT_String& text);
+
+    // Counts the nesting of objects being read.
+    class NestingGuard;
+
+    DB_Stream* m_stream = nullptr;
+    DB_MemFile* m_memFile = nullptr;        // m_stream when it is a memory file
+    DB_BufferFile* m_bufferFile = nullptr;  // m_stream when it is a buffer file
+    DB_File* m_file = nullptr;              // m_stream when it is a disk file
+
+    std::int32_t m_version = kCurrentVersion;
+    bool m_copyMode = false;
+    bool m_headerFlag = false;
+    CM_PaletteList* m_paletteList = nullptr;
+    std::int32_t m_contextValue = -1;
+    DB_ObjectTable m_objects;
+    std::map<UT_String, UT_String> m_fileMap;
+    int m_nesting = 0;
+
+    // The last class looked up on each side (entries are never replaced once registered).
+    const std::type_info* m_lastWrittenClass = nullptr;
+    std::uint16_t m_lastWrittenId = 0;
+    const CPersistentTypeBase* m_lastReadType = nullptr;
+    std::uint16_t m_lastReadId = 0;
+};

@@ -1,0 +1,47 @@
+#pragma once
+#include "persistence/DB_Stream.h"
+
+#include "platform/PL_FileSpec.h"
+
+#include <cstdint>
+#include <cstdio>
+
+// Stream over a disk file opened through the C library. Remembers the path of its last
+// successful open, whose file name (with extension) names the stream in messages.
+class DB_File : public DB_Stream {
+public:
+    DB_File() = default;
+    ~DB_File() override;
+
+    // "rb", "w+b" (created or truncated) and "a+b". False, with nothing changed, when the
+    // file cannot be opened; a file that was open stays open.
+    [[nodiscard]] bool OpenForReading(const PL_FileSpec& path);
+    [[nodiscard]] bool OpenForWriting(const PL_FileSpec& path);
+    [[nodiscard]] bool OpenForAppend(const PL_FileSpec& path);
+    void Close();
+    [[nodiscard]] bool IsOpen() const noexcept { return m_file != nullptr; }
+    [[nodiscard]] const PL_FileSpec& GetPath() const noexcept { return m_path; }
+
+    // A short read throws the localised IDS_DB_READING_PAST_EOF at the end of the file and
+    // IDS_DB_ERROR_READING_FROM_FILE otherwise (table "DB_Strings").
+    void Read(void* destination, std::size_t count) override;
+    // A short write throws "Unable to write to file".
+    void Write(const void* source, std::size_t count) override;
+    [[nodiscard]] UT_String GetName() const override;
+    void Rewind() override;
+
+    // The file position; 0 when no file is open.
+    [[nodiscard]] std::int32_t Tell() const;
+    // Moves the position by offset bytes from where it is; nothing when no file is open.
+    void Seek(std::int32_t offset);
+    // Bytes from the position to the end of a seekable file; -1 when that cannot be told.
+    [[nodiscard]] std::int64_t GetRemaining() const;
+    // The localised IDS_DB_READING_PAST_EOF that a read at the end of the file throws.
+    [[noreturn]] static void ThrowEndOfFile();
+
+private:
+    [[nodiscard]] bool Open(const PL_FileSpec& path, const char* mode);
+
+    PL_FileSpec m_path;
+    std::FILE* m_file = nullptr;
+};

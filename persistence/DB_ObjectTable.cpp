@@ -1,0 +1,48 @@
+#include "persistence/DB_ObjectTable.h"
+
+#include <algorithm>
+
+DB_ObjectTable::DB_ObjectTable() {
+    Reset();
+}
+
+std::int32_t DB_ObjectTable::Add(const CPersistentObjBase* object) {
+    const auto next = static_cast<std::int32_t>(m_written.size());
+    return m_written.insert(object, next) ? next : next - 1;
+}
+
+bool DB_ObjectTable::Contains(const CPersistentObjBase* object) const {
+    return m_written.find(object).has_value();
+}
+
+std::optional<std::int32_t> DB_ObjectTable::FindIndex(const CPersistentObjBase* object) const {
+    return m_written.find(object);
+}
+
+std::int32_t DB_ObjectTable::AppendRead(CPersistentObjBase* object) {
+    m_read.push_back(object);
+    return static_cast<std::int32_t>(m_read.size() - 1);
+}
+
+CPersistentObjBase* DB_ObjectTable::GetRead(std::int32_t index) const noexcept {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_read.size()) return nullptr;
+    return m_read[static_cast<std::size_t>(index)];
+}
+
+bool DB_ObjectTable::SetRead(std::int32_t index, CPersistentObjBase* object) {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_read.size()) return false;
+    m_read[static_cast<std::size_t>(index)] = object;
+    return true;
+}
+
+std::optional<std::int32_t> DB_ObjectTable::FindRead(const CPersistentObjBase* object) const {
+    const auto found = std::find(m_read.begin(), m_read.end(), object);
+    if (found == m_read.end()) return std::nullopt;
+    return static_cast<std::int32_t>(found - m_read.begin());
+}
+
+void DB_ObjectTable::Reset() {
+    m_written.clear();
+    m_written.insert(nullptr, 0);
+    m_read.assign(1, nullptr);
+}

@@ -1,0 +1,175 @@
+#include "platform/QT_GraphicsImporter.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QByteArray>
+#include <QtCore/QMimeDatabase>
+#include <QtCore/QMimeType>
+#include <QtGui/QImage>
+#include <QtGui/QImageReader>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+std::string asciiLower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+// A four-character code as text, lower case, trailing blanks dropped: 'PNGf' gives "pngf".
+std::string fileTypeText(std::int32_t fileType) {
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = static_cast<char>((static_cast<std::uint32_t>(fileType) >> shift) & 0xFF);
+        if (c == '\0') break;
+        text += c;
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return asciiLower(text);
+}
+
+bool readerKnows(const std::string& format) {
+    static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    return formats.contains(QByteArray::fromStdString(format));
+}
+
+// The reader formats to try in turn; an empty entry stands for detection from the bytes.
+std::vector<QByteArray> candidateFormats(std::string_view extension, std::int32_t fileType) {
+    std::vector<QByteArray> formats;
+    auto add = [&formats](const QByteArray& format) {
+        if (std::find(formats.begin(), formats.end(), format) == formats.end()) formats.push_back(format);
+    };
+    if (const std::optional<std::string> mime = QT_GraphicsImporter::GetMimeTypeForExtension(extension))
+        for (const QByteArray& format : QImageReader::imageFormatsForMimeType(QByteArray::fromStdString(*mime)))
+            add(format);
+    if (const std::string lower = asciiLower(extension); !lower.empty() && readerKnows(lower))
+        add(QByteArray::fromStdString(lower));
+    if (const std::string type = fileTypeText(fileType); !type.empty() && readerKnows(type))
+        add(QByteArray::fromStdString(type));
+    add(QByteArray());
+    return formats;
+}
+
+}  // namespace
+
+struct QT_GraphicsImporter::Impl {
+    QByteArray bytes;  // over the caller's bytes, not a copy
+    QBuffer buffer;
+    std::unique_ptr<QImageReader> reader;
+    QImage image;
+};
+
+const std::vector<QT_GraphicsImporter::Format>& QT_GraphicsImporter::GetFormats() {
+    static const std::vector<Format> formats = [] {
+        std::vector<Format> list;
+        const QMimeDatabase database;
+        for (const QByteArray& mime : QImageReader::supportedMimeTypes()) {
+            Format format;
+            format.mimeType = mime.toStdString();
+            const QMimeType type = database.mimeTypeForName(QString::fromLatin1(mime));
+            if (type.isValid()) {
+                format.description = type.comment().toStdString();
+                for (const QString& suffix : type.suffixes()) format.extensions.push_back(asciiLower(suffix.toStdString()));
+            }
+            if (format.extensions.empty())
+                for (const QByteArray& name : QImageReader::imageFormatsForMimeType(mime))
+                    format.extensions.push_back(asciiLower(name.toStdString()));
+            if (format.description.empty()) format.description = format.mimeType;
+            list.push_back(std::move(format));
+        }
+        return list;
+    }();
+    return formats;
+}
+
+std::optional<std::string> QT_GraphicsImporter::GetMimeTypeForExtension(std::string_view extension) {
+    if (extension.empty()) return std::nullopt;
+    const std::string lower = asciiLower(extension);
+    for (const Format& format : GetFormats())
+        if (std::find(format.extensions.begin(), format.extensions.end(), lower) != format.extensions.end())
+            return format.mimeType;
+    return std::nullopt;
+}
+
+QT_GraphicsImporter::QT_GraphicsImporter(const std::uint8_t* bytes, std::size_t count, std::string_view extension,
+                                         std::int32_t fileType)
+    : m_impl(std::make_unique<Impl>()) {
+    if (!bytes || count == 0 || count > static_cast<std::size_t>(std::numeric_limits<qsizetype>::max())) return;
+    m_impl->bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(count));
+    m_impl->buffer.setBuffer(&m_impl->bytes);
+    if (!m_impl->buffer.open(QIODevice::ReadOnly)) return;
+    for (const QByteArray& format : candidateFormats(extension, fileType)) {
+        m_impl->buffer.seek(0);
+        auto reader = std::make_unique<QImageReader>(&m_impl->buffer, format);
+        if (format.isEmpty()) reader->setDecideFormatFromContent(true);
+        if (reader->canRead()) {
+            m_impl->reader = std::move(reader);
+            return;
+        }
+    }
+}
+
+QT_GraphicsImporter::~QT_GraphicsImporter() = default;
+
+bool QT_GraphicsImporter::IsOpen() const noexcept { return m_impl->reader != nullptr; }
+
+std::optional<QT_GraphicsImporter::Size> QT_GraphicsImporter::PeekSize() const {
+    if (!m_impl->reader) return std::nullopt;
+    const QSize size = m_impl->reader->size();
+    if (!size.isValid()) return std::nullopt;
+    return Size{size.width(), size.height()};
+}
+
+std::optional<bool> QT_GraphicsImporter::PeekHasAlpha() const {
+    if (!m_impl->reader) return std::nullopt;
+    const QImage::Format format = m_impl->reader->imageFormat();
+    if (format == QImage::Format_Invalid) return std::nullopt;
+    return QImage::toPixelFormat(format).alphaUsage() == QPixelFormat::UsesAlpha;
+}
+
+bool QT_GraphicsImporter::Decode() {
+    if (!m_impl->reader) return false;
+    m_impl->image = m_impl->reader->read();
+    return !m_impl->image.isNull();
+}
+
+QT_GraphicsImporter::Size QT_GraphicsImporter::GetSize() const {
+    return Size{m_impl->image.width(), m_impl->image.height()};
+}
+
+bool QT_GraphicsImporter::HasAlpha() const { return m_impl->image.hasAlphaChannel(); }
+
+bool QT_GraphicsImporter::CopyPixels(Layout layout, std::uint8_t* rows, std::ptrdiff_t rowBytes) const {
+    const QImage& image = m_impl->image;
+    if (image.isNull() || !rows) return false;
+    const int width = image.width();
+    const int height = image.height();
+    const bool rgb = layout == Layout::Rgb24;
+    const std::ptrdiff_t rowLength = static_cast<std::ptrdiff_t>(width) * (rgb ? 3 : 4);
+    if (rowBytes < rowLength) return false;
+
+    if (!rgb || !image.hasAlphaChannel()) {
+        const QImage converted = image.convertToFormat(rgb ? QImage::Format_RGB888 : QImage::Format_RGBA8888);
+        if (converted.isNull()) return false;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(rows + y * rowBytes, converted.constScanLine(y), static_cast<std::size_t>(rowLength));
+        return true;
+    }
+    // Colour over black: the premultiplied channels are exactly that.
+    const QImage converted = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    if (converted.isNull()) return false;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* from = converted.constScanLine(y);
+        std::uint8_t* to = rows + y * rowBytes;
+        for (int x = 0; x < width; ++x, from += 4, to += 3) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+        }
+    }
+    return true;
+}

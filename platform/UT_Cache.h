@@ -1,0 +1,93 @@
+#pragma once
+#include "platform/UT_CacheablePtrInterface.h"
+#include "platform/UT_String.h"
+#include "platform/UT_UniqueId.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+// The disk side of cacheable objects: hands out file names in a cache folder private to this
+// run ("<temporary folder>CurrentProjectCache/<run id>/"), remembers for each object (by its
+// id) which file holds its data and which change of the object that file holds, decides
+// whether a store is needed at all, loads the data back on demand and removes its folder
+// when the program ends. One global instance, made on first use; GUI thread only.
+class UT_Cache {
+public:
+    // Answers whether another live instance of the program shares the temporary folder.
+    using InstanceQuery = std::function<bool()>;
+
+    // tempFolder ends in "/"; construction removes what clean-up allows (CleanUp).
+    UT_Cache(const UT_String& tempFolder, InstanceQuery anotherInstanceAlive);
+    virtual ~UT_Cache();
+    UT_Cache(const UT_Cache&) = delete;
+    UT_Cache& operator=(const UT_Cache&) = delete;
+
+    // The global cache, in the program's temporary folder (configuration string 1). Made on
+    // first use; when an application object exists, its aboutToQuit() runs OnAppClosing.
+    [[nodiscard]] static UT_Cache* Instance();
+    [[nodiscard]] static UT_Cache* FindInstance() noexcept;  // null when none exists
+    // Replaces the global instance (null removes it); the old one is deleted, not cleaned up.
+    static void InstallInstance(std::unique_ptr<UT_Cache> cache);
+
+    [[nodiscard]] const UT_String& GetRunId() const noexcept { return m_runId; }
+    [[nodiscard]] UT_String GetCacheRoot() const;  // "<temporary folder>CurrentProjectCache/"
+    [[nodiscard]] UT_String GetRunFolder() const;  // cache root + run id + "/"
+    // Run folder + new unique id + ".cc", the folders made first; empty when they cannot be.
+    [[nodiscard]] UT_String NewCacheFileName() const;
+
+    // Writes the object out and frees it; when the recorded file already holds the object's
+    // latest change, only frees it.
+    void StoreObject(UT_CacheablePtrInterface& pointer);
+    // Makes sure a cache file holds the object's data, without freeing it.
+    void StoreIfMissing(UT_CacheablePtrInterface& pointer);
+    // Reads the object back from its record's file; "Id not found" on the debug output when
+    // there is no record.
+    void LoadObject(UT_CacheablePtrInterface& pointer);
+    // Records path as the object's file: as its own (source) file when asSource, else as an
+    // external file. The next StoreObject writes again.
+    void SetFile(UT_CacheablePtrInterface& pointer, const UT_String& path, bool asSource);
+    // Puts the object's data at path and records it there: moved when path is the object's
+    // source file, else copied. False (record unchanged) without data on disk, when the copy
+    // or move fails, or when an unrelated file is already at path.
+    [[nodiscard]] bool MoveTo(UT_CacheablePtrInterface& pointer, const UT_String& path);
+
+    [[nodiscard]] bool IsStored(const UT_CacheablePtrInterface& pointer) const;
+    [[nodiscard]] UT_String GetCacheFile(const UT_CacheablePtrInterface& pointer) const;     // empty when not on disk
+    [[nodiscard]] UT_String GetExternalFile(const UT_CacheablePtrInterface& pointer) const;  // empty without a record
+    // The object's source file; without a record one is made with a new cache file name.
+    [[nodiscard]] UT_String GetSourceFile(UT_CacheablePtrInterface& pointer);
+    // Drops the record; its cache file then resolves to its source file (ResolveAlias).
+    void Forget(UT_CacheablePtrInterface& pointer);
+    [[nodiscard]] UT_String ResolveAlias(const UT_String& path) const;
+    bool RemoveAlias(const UT_String& path);
+
+    // With another live instance only this run's folder goes, else the whole cache root.
+    void CleanUp();
+    // End of the run: CleanUp, then the global instance is deleted.
+    static void OnAppClosing();
+
+    [[nodiscard]] bool HasRecord(const UT_UniqueId& id) const { return m_records.count(id) != 0; }
+
+private:
+    struct Record {
+        std::int32_t dataTag = 0;    // the store's result, handed back to the load
+        UT_String cacheFile;         // the file that now holds the data
+        UT_String externalFile;      // registered from outside; empty otherwise
+        UT_String sourceFile;        // the first cache file name, or a registered source
+        std::int64_t storedAt = 0;   // seconds since 1970 of the last store; 0 after SetFile
+        std::optional<std::uint64_t> storedChange;  // the object's change count at the last store
+    };
+
+    [[nodiscard]] UT_String NewFileNameFor(const UT_CacheablePtrInterface& pointer) const;
+    [[nodiscard]] bool HoldsLatestChange(const Record& record, const UT_CacheablePtrInterface& pointer) const;
+    [[nodiscard]] const Record* Find(const UT_CacheablePtrInterface& pointer) const;
+
+    UT_String m_tempFolder;
+    InstanceQuery m_anotherInstanceAlive;
+    UT_String m_runId;
+    std::map<UT_UniqueId, Record> m_records;
+    std::map<UT_String, UT_String> m_aliases;  // cache file of a forgotten object -> its source file
+};

@@ -1,0 +1,330 @@
+// Zip packing and unpacking over libzip; the only file that includes its header.
+//
+// Packing lists the folder first (sorted, so archives are reproducible), adds each file as a
+// lazily read source and lets zip_close write everything to a new file next to the target;
+// every libzip result is checked, the new file is flushed to disk and only then renamed
+// over the target, so a failure at any point leaves the old archive as it was.
+//
+// Unpacking never follows a path: each entry's folders are opened one component at a time
+// from the target folder with O_NOFOLLOW, and files are created with O_NOFOLLOW, so neither
+// a hostile name ("..", absolute, drive letter) nor a link met on the way can lead outside.
+#include "platform/UT_ZipArchive.h"
+
+#include "platform/PL_FileSpec.h"
+#include "platform/UT_StringUtils.h"
+#include "platform/detail/moveFile.h"
+#include "platform/detail/programTempFolder.h"
+
+#include <zip.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr char kPartialSuffix[] = ".part";
+constexpr mode_t kNewFolderMode = 0777;  // narrowed by the umask
+constexpr mode_t kNewFileMode = 0666;
+constexpr std::size_t kCopyBufferSize = 64 * 1024;
+constexpr unsigned kUnixModeShift = 16;  // Unix mode bits sit in the high half of the attributes
+// An archive with no entries: only the end-of-central-directory record (libzip writes no
+// file at all for an empty archive).
+constexpr std::array<unsigned char, 22> kEmptyArchive = {0x50, 0x4b, 0x05, 0x06};
+
+// Closes a descriptor when it goes out of scope.
+class FdGuard {
+public:
+    explicit FdGuard(int fd) noexcept : m_fd(fd) {}
+    ~FdGuard() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    FdGuard(const FdGuard&) = delete;
+    FdGuard& operator=(const FdGuard&) = delete;
+    [[nodiscard]] int Get() const noexcept { return m_fd; }
+    int Release() noexcept { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+UT_String textOf(const std::string& utf8) { return UT_WStringFromCString(std::string_view(utf8)); }
+
+UT_String libzipError(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const UT_String text = textOf(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+UT_String errnoText(int code) { return textOf(std::strerror(code)); }
+
+int fsyncPath(const std::string& path, bool folder) {
+    FdGuard fd(::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC));
+    if (fd.Get() < 0) return errno;
+    return ::fsync(fd.Get()) == 0 ? 0 : errno;
+}
+
+struct PackEntry {
+    std::string name;  // relative, "/" separated; folders end in "/"
+    std::string path;  // full path of a file; empty for a folder
+};
+
+bool listFolder(const std::filesystem::path& root, std::vector<PackEntry>& entries, UT_String& error) {
+    std::error_code code;
+    std::filesystem::recursive_directory_iterator it(root, code), end;
+    for (; !code && it != end; it.increment(code)) {
+        const std::filesystem::file_status status = it->symlink_status(code);
+        if (code) break;
+        const std::string name = it->path().lexically_relative(root).generic_string();
+        if (std::filesystem::is_directory(status)) entries.push_back({name + "/", {}});
+        else if (std::filesystem::is_regular_file(status)) entries.push_back({name, it->path().string()});
+        // links and special files are not project content
+    }
+    if (code) {
+        error = u"cannot list the folder: " + textOf(code.message());
+        return false;
+    }
+    std::sort(entries.begin(), entries.end(), [](const PackEntry& a, const PackEntry& b) { return a.name < b.name; });
+    return true;
+}
+
+bool writeEmptyArchive(const std::string& path, UT_String& error) {
+    FdGuard fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode));
+    if (fd.Get() < 0 || ::write(fd.Get(), kEmptyArchive.data(), kEmptyArchive.size()) !=
+                            static_cast<ssize_t>(kEmptyArchive.size())) {
+        error = u"cannot write the archive: " + errnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+// Writes the entries to a new archive at path; false (archive discarded) on any failure.
+bool writeArchive(const std::string& path, const std::vector<PackEntry>& entries, UT_String& error) {
+    if (entries.empty()) return writeEmptyArchive(path, error);
+    int openError = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_EXCL, &openError);
+    if (!archive) {
+        error = u"cannot create the archive: " + libzipError(openError);
+        return false;
+    }
+    for (const PackEntry& entry : entries) {
+        zip_int64_t index = -1;
+        if (entry.path.empty()) {
+            index = zip_dir_add(archive, entry.name.c_str(), ZIP_FL_ENC_GUESS);
+        } else if (zip_source_t* source = zip_source_file(archive, entry.path.c_str(), 0, -1)) {
+            index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_GUESS);
+            if (index < 0) zip_source_free(source);
+        }
+        if (index < 0) {
+            error = u"cannot add " + textOf(entry.name) + u": " + textOf(zip_strerror(archive));
+            zip_discard(archive);
+            return false;
+        }
+    }
+    if (zip_close(archive) != 0) {  // reads every file and writes the archive
+        error = u"cannot write the archive: " + textOf(zip_strerror(archive));
+        zip_discard(archive);
+        return false;
+    }
+    return true;
+}
+
+// The components of an entry name, or false when the name must not be extracted: empty,
+// absolute, a drive letter, or a ".." component. Back slashes count as separators.
+bool splitEntryName(std::string name, std::vector<std::string>& components, bool& isFolder) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    if (name.empty() || name.front() == '/') return false;
+    if (name.size() >= 2 && name[1] == ':') return false;
+    isFolder = name.back() == '/';
+    components.clear();
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t slash = name.find('/', start);
+        if (slash == std::string::npos) slash = name.size();
+        std::string part = name.substr(start, slash - start);
+        start = slash + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") return false;
+        components.push_back(std::move(part));
+    }
+    return !components.empty();
+}
+
+// Only plain files and folders: Unix-made entries say their type in the high attribute bits.
+bool isPlainEntry(zip_t* archive, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
+    if (system != ZIP_OPSYS_UNIX) return true;
+    const mode_t type = (attributes >> kUnixModeShift) & S_IFMT;
+    return type == 0 || type == S_IFREG || type == S_IFDIR;
+}
+
+// Opens (making where missing) the folders components[0, count) below root, never
+// following a link; -1 with errno set on failure.
+int openFolders(int rootFd, const std::vector<std::string>& components, std::size_t count) {
+    int fd = ::dup(rootFd);
+    for (std::size_t i = 0; fd >= 0 && i < count; ++i) {
+        if (::mkdirat(fd, components[i].c_str(), kNewFolderMode) != 0 && errno != EEXIST) {
+            const int failure = errno;
+            ::close(fd);
+            errno = failure;
+            return -1;
+        }
+        const int next = ::openat(fd, components[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int failure = errno;
+        ::close(fd);
+        errno = failure;
+        fd = next;
+    }
+    return fd;
+}
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool extractFile(zip_t* archive, zip_uint64_t index, int folderFd, const std::string& name, UT_String& error) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    const bool haveStat = zip_stat_index(archive, index, 0, &stat) == 0;
+    zip_file_t* entry = zip_fopen_index(archive, index, 0);
+    if (!entry) {
+        error = u"cannot read " + textOf(name) + u": " + textOf(zip_strerror(archive));
+        return false;
+    }
+    FdGuard out(::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kNewFileMode));
+    if (out.Get() < 0) {
+        error = u"cannot create " + textOf(name) + u": " + errnoText(errno);
+        zip_fclose(entry);
+        return false;
+    }
+    std::vector<char> buffer(kCopyBufferSize);
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t read = zip_fread(entry, buffer.data(), buffer.size());
+        if (read == 0) break;
+        if (read < 0) {
+            error = u"cannot read " + textOf(name) + u": " + textOf(zip_file_strerror(entry));
+            ok = false;
+            break;
+        }
+        if (!writeAll(out.Get(), buffer.data(), static_cast<std::size_t>(read))) {
+            error = u"cannot write " + textOf(name) + u": " + errnoText(errno);
+            ok = false;
+            break;
+        }
+    }
+    if (zip_fclose(entry) != 0 && ok) {  // a checksum mismatch shows here
+        error = u"corrupt entry " + textOf(name);
+        ok = false;
+    }
+    if (!ok) {
+        (void)::unlinkat(folderFd, name.c_str(), 0);  // no half file left behind
+        return false;
+    }
+    if (haveStat && (stat.valid & ZIP_STAT_MTIME)) {
+        const std::array<timespec, 2> times = {timespec{stat.mtime, 0}, timespec{stat.mtime, 0}};
+        (void)::futimens(out.Get(), times.data());
+    }
+    return true;
+}
+
+}  // namespace
+
+bool UT_ZipArchive::PackFolder(const UT_String& folder, const UT_String& zipPath, UT_String& error) {
+    const PL_FileSpec source(folder);
+    const PL_FileSpec target(zipPath);
+    if (!source.IsDirectory()) {
+        error = u"not a folder: " + folder;
+        return false;
+    }
+    if (!target.IsSet()) {
+        error = u"not an absolute path: " + zipPath;
+        return false;
+    }
+    std::vector<PackEntry> entries;
+    if (!listFolder(std::filesystem::path(source.ToNarrowString()), entries, error)) return false;
+
+    const std::string finalPath = target.ToNarrowString();
+    const std::string partialPath = finalPath + "." + UT_CStringFromWString(newBracedUuid()) + kPartialSuffix;
+    if (!writeArchive(partialPath, entries, error)) {
+        (void)::unlink(partialPath.c_str());
+        return false;
+    }
+    int result = fsyncPath(partialPath, false);
+    if (result == 0) result = moveReplacing(partialPath, finalPath);
+    if (result != 0) {
+        error = u"cannot replace " + zipPath + u": " + errnoText(result);
+        (void)::unlink(partialPath.c_str());
+        return false;
+    }
+    (void)fsyncPath(std::filesystem::path(finalPath).parent_path().string(), true);
+    return true;
+}
+
+bool UT_ZipArchive::UnpackInto(const UT_String& zipPath, const UT_String& folder, UT_String& error,
+                               UnpackReport* report) {
+    UnpackReport counts;
+    const PL_FileSpec target(folder);
+    if (!target.IsDirectory()) {
+        error = u"not a folder: " + folder;
+        return false;
+    }
+    FdGuard rootFd(::open(target.ToNarrowString().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (rootFd.Get() < 0) {
+        error = u"cannot open " + folder + u": " + errnoText(errno);
+        return false;
+    }
+    int openError = 0;
+    zip_t* archive = zip_open(PL_FileSpec(zipPath).ToNarrowString().c_str(), ZIP_RDONLY, &openError);
+    if (!archive) {
+        error = u"cannot open " + zipPath + u": " + libzipError(openError);
+        return false;
+    }
+    bool ok = true;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    std::vector<std::string> components;
+    for (zip_int64_t i = 0; ok && i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char* rawName = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+        bool isFolder = false;
+        if (!rawName || !splitEntryName(rawName, components, isFolder) || !isPlainEntry(archive, index)) {
+            ++counts.refused;
+            continue;
+        }
+        const std::size_t folderCount = isFolder ? components.size() : components.size() - 1;
+        FdGuard folderFd(openFolders(rootFd.Get(), components, folderCount));
+        if (folderFd.Get() < 0) {
+            error = u"cannot make the folder of " + textOf(rawName) + u": " + errnoText(errno);
+            ok = false;
+        } else if (!isFolder) {
+            ok = extractFile(archive, index, folderFd.Get(), components.back(), error);
+        }
+        if (ok) ++counts.extracted;
+    }
+    zip_discard(archive);  // opened read-only: nothing to write
+    if (report) *report = counts;
+    return ok;
+}

@@ -1,0 +1,286 @@
+#include "geometry/GR_KwyTriangulation.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Ring = std::vector<GR_Point2d>;
+using Rings = std::vector<Ring>;
+
+// Records every piece handed to the callback.
+class PieceRecorder : public GR_KwyTriangulation::TriangulationCallback {
+public:
+    std::vector<GR_Point2d>& GetPolygon() override { return m_polygon; }
+    void OnPolygon() override { pieces.push_back(m_polygon); }
+
+    std::vector<std::vector<GR_Point2d>> pieces;
+
+private:
+    std::vector<GR_Point2d> m_polygon;
+};
+
+void Load(GR_KwyTriangulation& tri, const Rings& rings) {
+    GR_TriVertexList& list = tri.GetVertexList();
+    list.Clear();
+    for (const Ring& ring : rings) {
+        list.BeginContour();
+        for (GR_Point2d p : ring)
+            list.AddVertex(p);
+        list.EndContour();
+    }
+}
+
+void Fill(GR_KwyTriangulation& tri, const Rings& rings) {
+    Load(tri, rings);
+    tri.Triangulate();
+}
+
+GR_Point2d PointOf(const GR_KwyTriangulation& tri, int index) {
+    return tri.GetVertexList().GetVertex(index).GetPoint();
+}
+
+double SignedArea(const GR_KwyTriangulation& tri, const GR_TriTriangle& t) {
+    const GR_Point2d a = PointOf(tri, t.a);
+    const GR_Point2d b = PointOf(tri, t.b);
+    const GR_Point2d c = PointOf(tri, t.c);
+    return 0.5 * (b - a).CrossProduct(c - a);
+}
+
+double CoveredArea(const GR_KwyTriangulation& tri) {
+    double area = 0.0;
+    for (const GR_TriTriangle& t : tri.GetTriangles())
+        area += std::fabs(SignedArea(tri, t));
+    return area;
+}
+
+Ring Square(double x0, double y0, double size, bool counterClockwise = true) {
+    Ring ring = {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
+    if (!counterClockwise)
+        std::reverse(ring.begin(), ring.end());
+    return ring;
+}
+
+Ring Reversed(Ring ring) {
+    std::reverse(ring.begin(), ring.end());
+    return ring;
+}
+
+// Regular polygon (or star, with two radii) around (cx, cy).
+Ring Star(double cx, double cy, int points, double outer, double inner, double turn = 0.0) {
+    Ring ring;
+    const int n = inner > 0.0 ? 2 * points : points;
+    for (int i = 0; i < n; ++i) {
+        const double r = (inner > 0.0 && i % 2 == 1) ? inner : outer;
+        const double a = turn + 2.0 * std::numbers::pi * i / n;
+        ring.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return ring;
+}
+
+}  // namespace
+
+// ---- Crossing removal ---------------------------------------------------------------------
+
+TEST(GR_KwyTriangulation, TwoSquaresOverlappingAtACornerGetFourCoincidentVerticesInTwoPasses) {
+    GR_KwyTriangulation tri;
+    Fill(tri, {Square(0, 0, 2), Square(1, 1, 2)});
+    EXPECT_EQ(tri.GetAddedVertexCount(), 4);
+    EXPECT_EQ(tri.GetCrossingPassCount(), 2);
+    const GR_TriVertexList& list = tri.GetVertexList();
+    ASSERT_EQ(list.GetCount(), 12);
+    std::vector<GR_Point2d> added;
+    for (int i = 8; i < 12; ++i) {
+        EXPECT_TRUE(list.GetVertex(i).coincident) << i;
+        added.push_back(list.GetVertex(i).GetPoint());
+    }
+    for (GR_Point2d p : added) {
+        const int same = static_cast<int>(std::count(added.begin(), added.end(), p));
+        EXPECT_EQ(same, 2);
+        EXPECT_TRUE(p == GR_Point2d(1, 2) || p == GR_Point2d(2, 1));
+    }
+    // Each added vertex sits in the ring between the two ends of the edge it cut.
+    for (int i = 8; i < 12; ++i) {
+        const GR_TriVertex& v = list.GetVertex(i);
+        EXPECT_EQ(list.GetVertex(v.ringPrev).ringNext, i);
+        EXPECT_EQ(list.GetVertex(v.ringNext).ringPrev, i);
+    }
+    EXPECT_NEAR(CoveredArea(tri), 7.0, 1e-9);
+}
+
+TEST(GR_KwyTriangulation, CutsOnlyTheOtherEdgeAtATJunctionAndBothAtACollinearOverlap) {
+    struct Case {
+        const char* name;
+        Rings rings;
+        int added;
+        double area;
+    };
+    const std::vector<Case> cases = {
+        // The corner (2, 1) of the triangle lies inside the square's right edge.
+        {"T-junction", {Square(0, 0, 2), {{2, 1}, {4, 0}, {4, 2}}}, 1, 6.0},
+        // Squares sharing part of an edge: each shared edge is cut at the other's end.
+        {"overlapping edges", {Square(0, 0, 2), Square(2, 1, 2)}, 2, 8.0},
+        // A crossing exactly at a vertex creates nothing.
+        {"touching corners", {Square(0, 0, 2), Square(2, 2, 2)}, 0, 8.0},
+    };
+    for (const Case& c : cases) {
+        GR_KwyTriangulation tri;
+        Fill(tri, c.rings);
+        EXPECT_EQ(tri.GetAddedVertexCount(), c.added) << c.name;
+        EXPECT_NEAR(CoveredArea(tri), c.area, 1e-9) << c.name;
+    }
+}
+
+TEST(GR_KwyTriangulation, ACrossingSnappedOntoAnEdgeEndCutsOnlyTheOtherEdge) {
+    // The long edge passes a fraction of a grid step below the square's corner (4, 2),
+    // crossing its left and top edges there: on those edges the crossings snap onto the
+    // corner and make no vertex; the long edge is cut once, at the corner's point.
+    GR_KwyTriangulation tri;
+    Fill(tri, {{{0, 0}, {8, 3.9998}, {0, 3.9998}}, Square(4, 0, 2)});
+    ASSERT_EQ(tri.GetAddedVertexCount(), 1);
+    const int added = tri.GetVertexList().GetCount() - 1;
+    EXPECT_EQ(PointOf(tri, added), GR_Point2d(4, 2));
+    EXPECT_TRUE(tri.GetVertexList().GetVertex(added).coincident);
+    EXPECT_EQ(tri.GetCrossingPassCount(), 2);
+}
+
+TEST(GR_KwyTriangulation, StopsAfterTwentyOnePassesWithTheWarningWhenCrossingsDoNotSettle) {
+    // Nearly parallel long edges crossing at tiny angles: moving a crossing onto the grid
+    // slides the next crossing along the edges, so every pass makes new ones.
+    Ring fan;
+    const int n = 13;
+    for (int i = 0; i < n; ++i) {
+        const double a = 0.0001 * ((i * 7) % n) / n;
+        const double side = (i % 2) ? 1.0 : -1.0;
+        fan.push_back({side * 1000.0 * std::cos(a) + 0.003 * ((i * 5) % 7),
+                       side * 1000.0 * std::sin(a) + 0.002 * ((i * 3) % 5)});
+    }
+    GR_KwyTriangulation tri;
+    Load(tri, {fan});
+    testing::internal::CaptureStdout();
+    tri.Triangulate();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warning.... infinite loop detected in triangulation.");
+    EXPECT_EQ(tri.GetCrossingPassCount(), 21);
+    // The sweep still runs on the rings as they are, and every index it gives is valid.
+    for (const GR_TriTriangle& t : tri.GetTriangles())
+        for (const int i : {t.a, t.b, t.c})
+            EXPECT_TRUE(i >= 0 && i < tri.GetVertexList().GetCount());
+
+    // A fill that settles prints nothing.
+    testing::internal::CaptureStdout();
+    Fill(tri, {Square(0, 0, 2), Square(1, 1, 2)});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+// ---- Small inputs ----------------------------------------------------------------------------
+
+TEST(GR_KwyTriangulation, ThreeVerticesAlwaysGiveTheOneTriangleFewerGiveNone) {
+    const std::vector<Ring> threes = {{{0, 0}, {4, 0}, {0, 3}}, {{0, 0}, {1, 1}, {2, 2}}, {{0, 0}, {0, 0.0001}, {5, 5}}};
+    for (const Ring& ring : threes) {
+        PieceRecorder recorder;
+        GR_KwyTriangulation tri(&recorder);
+        Fill(tri, {ring});
+        ASSERT_EQ(tri.GetTriangles().size(), 1u);
+        EXPECT_EQ(tri.GetTriangles()[0], (GR_TriTriangle{0, 1, 2}));
+        ASSERT_EQ(recorder.pieces.size(), 1u);
+        EXPECT_EQ(recorder.pieces[0].size(), 3u);
+    }
+    for (const Ring& ring : std::vector<Ring>{{{1, 1}}, {{1, 1}, {3, 4}}, {}}) {
+        GR_KwyTriangulation tri;
+        Fill(tri, {ring});
+        EXPECT_TRUE(tri.GetTriangles().empty());
+    }
+}
+
+TEST(GR_KwyTriangulation, ForgetsTheTrianglesOfThePreviousFill) {
+    GR_KwyTriangulation tri;
+    Fill(tri, {Square(0, 0, 1)});
+    EXPECT_EQ(tri.GetTriangles().size(), 2u);
+    Fill(tri, {{{0, 0}, {1, 1}}});
+    EXPECT_TRUE(tri.GetTriangles().empty());
+    Fill(tri, {Square(0, 0, 3, false)});
+    EXPECT_NEAR(CoveredArea(tri), 9.0, 1e-9);
+}
+
+// ---- Winding -------------------------------------------------------------------------------
+
+TEST(GR_KwyTriangulation, ASquareIsOnePieceWhicheverWayItTurns) {
+    for (const bool ccw : {true, false}) {
+        PieceRecorder recorder;
+        GR_KwyTriangulation tri(&recorder);
+        Fill(tri, {Square(0, 0, 4, ccw)});
+        EXPECT_EQ(recorder.pieces.size(), 1u) << ccw;
+        EXPECT_EQ(tri.GetTriangles().size(), 2u) << ccw;
+        EXPECT_NEAR(CoveredArea(tri), 16.0, 1e-9) << ccw;
+    }
+}
+
+TEST(GR_KwyTriangulation, AnInnerRingOfOppositeTurnCutsAHoleAndOfTheSameTurnIsCovered) {
+    struct Case {
+        const char* name;
+        Rings rings;
+        double area;
+    };
+    const std::vector<Case> cases = {
+        {"hole", {Square(0, 0, 10), Square(3, 3, 4, false)}, 84.0},
+        {"hole, outer clockwise", {Square(0, 0, 10, false), Square(3, 3, 4)}, 84.0},
+        {"same turn", {Square(0, 0, 10), Square(3, 3, 4)}, 100.0},
+        {"island in a hole", {Square(0, 0, 10), Square(2, 2, 6, false), Square(4, 4, 2)}, 68.0},
+        {"diamond hole", {Square(0, 0, 10), Reversed({{5, 2}, {8, 5}, {5, 8}, {2, 5}})}, 82.0},
+        {"figure eight", {{{0, 0}, {2, 2}, {4, 0}, {4, 4}, {2, 2}, {0, 4}}}, 8.0},
+        {"rings touching at a vertex", {Square(0, 0, 2), Square(2, 2, 2, false)}, 8.0},
+        {"bow tie", {{{0, 0}, {4, 4}, {4, 0}, {0, 4}}}, 8.0},
+        {"cancelling rings", {Square(0, 0, 4), Square(0, 0, 4, false)}, 0.0},
+        {"spike", {{{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2, 8}, {2, 4}, {0, 4}}}, 16.0},
+        {"spike into the area", {{{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2, 1}, {2, 4}, {0, 4}}}, 16.0},
+        // A spike whose tip touches another edge: the tip and the edge's cut meet in a
+        // cluster, and the pieces on both sides of the spike still end there.
+        {"spike tip on an edge", {{{176, 80}, {16, 240}, {48, 176}, {80, 176}, {16, 176}}}, 4096.0},
+    };
+    for (const Case& c : cases) {
+        GR_KwyTriangulation tri;
+        Fill(tri, c.rings);
+        EXPECT_NEAR(CoveredArea(tri), c.area, 1e-9) << c.name;
+    }
+}
+
+TEST(GR_KwyTriangulation, AreaOfWindingZeroReachesNeitherTheCallbackNorTheTriangles) {
+    PieceRecorder recorder;
+    GR_KwyTriangulation tri(&recorder);
+    Fill(tri, {Square(0, 0, 4), Square(0, 0, 4, false), Square(10, 0, 2), Square(10.5, 0.5, 1, false)});
+    EXPECT_NEAR(CoveredArea(tri), 3.0, 1e-9);
+    for (const auto& piece : recorder.pieces)
+        for (GR_Point2d p : piece)
+            EXPECT_GE(p.x, 10.0);  // only pieces of the framed square on the right
+}
+
+TEST(GR_KwyTriangulation, AConvexPieceOfNVerticesGivesNMinusTwoTriangles) {
+    for (const int n : {4, 5, 7, 12, 64}) {
+        PieceRecorder recorder;
+        GR_KwyTriangulation tri(&recorder);
+        Fill(tri, {Star(0, 0, n, 100, 0, 0.1)});
+        EXPECT_EQ(recorder.pieces.size(), 1u) << n;
+        EXPECT_EQ(static_cast<int>(tri.GetTriangles().size()), n - 2) << n;
+    }
+}
+
+TEST(GR_KwyTriangulation, HandsEveryPieceToTheCallbackBeforeTriangulatingIt) {
+    PieceRecorder recorder;
+    GR_KwyTriangulation tri(&recorder);
+    // A U shape: two pieces below the notch join into one above... seen from the sweep, the
+    // notch bottom is a merge vertex.
+    Fill(tri, {{{0, 0}, {6, 0}, {6, 6}, {4, 6}, {4, 2}, {2, 2}, {2, 6}, {0, 6}}});
+    std::size_t listed = 0;
+    for (const auto& piece : recorder.pieces)
+        listed += piece.size() - 2;
+    EXPECT_EQ(listed, tri.GetTriangles().size());
+    EXPECT_NEAR(CoveredArea(tri), 28.0, 1e-9);
+}

@@ -1,0 +1,104 @@
+#include "persistence/DB_Archive.h"
+#include "persistence/DB_Exception.h"
+#include "persistence/DB_File.h"
+
+#include "platform/UT_StringUtils.h"
+
+#include "tests/support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+PL_FileSpec SpecOf(const std::filesystem::path& path) {
+    return PL_FileSpec(UT_WStringFromCString(path.string()));
+}
+
+}  // namespace
+
+TEST(DB_File, WithoutAnOpenFileTellAndSeekDoNothing) {
+    DB_File file;
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.Tell(), 0);
+    file.Seek(10);
+    EXPECT_EQ(file.Tell(), 0);
+    file.Rewind();
+    EXPECT_TRUE(file.GetName().empty());
+}
+
+TEST(DB_File, AFailedOpenReturnsFalseAndKeepsTheFileThatWasOpen) {
+    TestFolder folder;
+    const auto existing = folder.WriteFile("scene.tsc", "abc");
+    DB_File file;
+    ASSERT_TRUE(file.OpenForReading(SpecOf(existing)));
+    EXPECT_FALSE(file.OpenForReading(SpecOf(folder.Path() / "missing.tsc")));
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_EQ(file.GetName(), u"scene.tsc");
+    char c = 0;
+    file.Read(&c, 1);
+    EXPECT_EQ(c, 'a');
+}
+
+TEST(DB_File, WritesReadsBackAndMovesRelativeToThePosition) {
+    TestFolder folder;
+    DB_File file;
+    ASSERT_TRUE(file.OpenForWriting(SpecOf(folder.Path() / "data.bin")));
+    const std::uint8_t bytes[] = {1, 2, 3, 4, 5};
+    file.Write(bytes, 5);
+    EXPECT_EQ(file.Tell(), 5);
+    file.Seek(-2);
+    EXPECT_EQ(file.Tell(), 3);
+    EXPECT_EQ(file.GetRemaining(), 2);
+    file.Rewind();
+    std::uint8_t out[5] = {};
+    file.Read(out, 5);
+    EXPECT_EQ(out[4], 5);
+    file.Read(out, 0);  // nothing asked at the end: fine
+    file.Close();
+    EXPECT_FALSE(file.IsOpen());
+
+    ASSERT_TRUE(file.OpenForAppend(SpecOf(folder.Path() / "data.bin")));
+    const std::uint8_t more[] = {6};
+    file.Write(more, 1);
+    file.Close();
+    EXPECT_EQ(std::filesystem::file_size(folder.Path() / "data.bin"), 6u);
+}
+
+TEST(DB_File, ReadingPastTheEndThrowsTheLocalisedEndOfFileText) {
+    TestFolder folder;
+    DB_File file;
+    ASSERT_TRUE(file.OpenForReading(SpecOf(folder.WriteFile("short.bin", "xy"))));
+    std::uint8_t out[3] = {};
+    try {
+        file.Read(out, 3);
+        FAIL() << "no exception";
+    } catch (const DB_Exception& e) {
+        EXPECT_EQ(e.GetKey(), "IDS_DB_READING_PAST_EOF");
+        EXPECT_EQ(e.GetMessage(), DB_GetString("IDS_DB_READING_PAST_EOF"));
+    }
+}
+
+TEST(DB_File, OurTextsAreInTheStringTable) {
+    for (const char* key : {"IDS_DB_READING_PAST_EOF", "IDS_DB_ERROR_READING_FROM_FILE", "IDS_DB_UNEXPECTED_DATA"}) {
+        const UT_String text = DB_GetString(key);
+        EXPECT_FALSE(text.empty()) << key;
+        EXPECT_NE(text, UT_WStringFromCString(key)) << key;
+    }
+}
+
+TEST(DB_File, AnArchiveRefusesAStringLongerThanTheRestOfTheFile) {
+    TestFolder folder;
+    // An int32 count of 0x10000000 units (512 MiB) in a file of a few bytes.
+    const auto path = folder.WriteFile("bad.bin", std::string("\x00\x00\x00\x10" "abcd", 8));
+    DB_File file;
+    ASSERT_TRUE(file.OpenForReading(SpecOf(path)));
+    DB_Archive archive(&file, false);
+    try {
+        (void)archive.ReadString();
+        FAIL() << "no exception";
+    } catch (const DB_Exception& e) {
+        EXPECT_EQ(e.GetKey(), "IDS_DB_READING_PAST_EOF");
+    }
+}

@@ -1,0 +1,164 @@
+#include "PersistenceTestTypes.h"
+
+#include "persistence/DB_Archive.h"
+#include "persistence/DB_Exception.h"
+#include "persistence/DB_MemFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> Filled(std::size_t count, std::uint8_t value = 0xAB) {
+    return std::vector<std::uint8_t>(count, value);
+}
+
+}  // namespace
+
+TEST(DB_MemFile, ANewMemoryFileIsEmptyWithoutABuffer) {
+    DB_MemFile file;
+    EXPECT_EQ(file.GetSize(), 0);
+    EXPECT_EQ(file.GetCapacity(), 0);
+    EXPECT_EQ(file.GetReadPosition(), 0);
+    EXPECT_EQ(file.GetData(), nullptr);
+    EXPECT_EQ(file.GetName(), u"<memory file>");
+}
+
+TEST(DB_MemFile, CapacityStartsAt4096AndDoublesUnlessOneWriteNeedsMore) {
+    struct Case {
+        std::vector<std::size_t> writes;
+        std::int32_t capacity;
+    };
+    const Case cases[] = {
+        {{1}, 4096},
+        {{1, 4095}, 4096},
+        {{1, 4096}, 8192},
+        {{10000}, 10000},
+        {{10000, 1}, 20000},
+        {{4096, 20000}, 24096},  // the step (4096) is smaller than what the write needs
+        {{0}, 0},
+    };
+    for (const Case& c : cases) {
+        DB_MemFile file;
+        std::int32_t total = 0;
+        for (const std::size_t n : c.writes) {
+            const auto bytes = Filled(n);
+            file.Write(bytes.data(), n);
+            total += static_cast<std::int32_t>(n);
+        }
+        EXPECT_EQ(file.GetCapacity(), c.capacity) << "after " << c.writes.size() << " writes, first " << c.writes[0];
+        EXPECT_EQ(file.GetSize(), total);
+    }
+}
+
+TEST(DB_MemFile, ReadingPastTheEndThrowsAndLeavesThePositionAlone) {
+    DB_MemFile file;
+    const std::uint8_t bytes[] = {1, 2, 3};
+    file.Write(bytes, 3);
+    std::uint8_t out[4] = {};
+    file.Read(out, 2);
+    try {
+        file.Read(out, 2);
+        FAIL() << "no exception";
+    } catch (const DB_Exception& e) {
+        EXPECT_EQ(e.GetMessage(), u"End of file on mem file");
+        EXPECT_STREQ(e.what(), "End of file on mem file");
+    }
+    EXPECT_EQ(file.GetReadPosition(), 2);
+    file.Read(out, 1);
+    EXPECT_EQ(out[0], 3);
+    file.Read(out, 0);  // nothing left, nothing asked: fine
+    EXPECT_EQ(file.GetReadPosition(), 3);
+}
+
+TEST(DB_MemFile, WritesAppendWhateverTheReadPositionAndRewindKeepsTheData) {
+    DB_MemFile file;
+    const std::uint8_t first[] = {1, 2};
+    const std::uint8_t second[] = {3};
+    file.Write(first, 2);
+    std::uint8_t out[3] = {};
+    file.Read(out, 1);
+    file.Write(second, 1);
+    EXPECT_EQ(file.GetReadPosition(), 1);
+    EXPECT_EQ(BytesOf(file), (std::vector<std::uint8_t>{1, 2, 3}));
+    file.Rewind();
+    file.Read(out, 3);
+    EXPECT_EQ(out[0], 1);
+    EXPECT_EQ(out[2], 3);
+}
+
+TEST(DB_MemFile, AppendingItsOwnBytesSurvivesTheBufferMoving) {
+    DB_MemFile file;
+    const auto bytes = Filled(4096, 7);
+    file.Write(bytes.data(), bytes.size());
+    file.Write(file.GetData(), 4096);  // grows, so the source moves with the buffer
+    EXPECT_EQ(file.GetSize(), 8192);
+    EXPECT_EQ(BytesOf(file), Filled(8192, 7));
+}
+
+TEST(DB_MemFile, StoresAndLoadsAsAPersistentObjectThenReadsFromItsStart) {
+    RegisterTestTypes();
+    DB_MemFile inner;
+    const std::uint8_t payload[] = {9, 8, 7, 6, 5};
+    inner.Write(payload, 5);
+    std::uint8_t skip[2];
+    inner.Read(skip, 2);  // the read position is not part of the stored form
+
+    DB_MemFile outer;
+    DB_Archive writer(&outer, true);
+    ASSERT_TRUE(writer.WriteObject(inner));
+    EXPECT_EQ(BytesOf(outer), (std::vector<std::uint8_t>{0x58, 0x02, 5, 0, 0, 0, 9, 8, 7, 6, 5}));
+
+    DB_Archive reader(&outer, true);
+    std::unique_ptr<CPersistentObjBase> object = reader.ReadNewObject();
+    auto* loaded = dynamic_cast<DB_MemFile*>(object.get());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetSize(), 5);
+    EXPECT_EQ(loaded->GetCapacity(), 5);
+    EXPECT_EQ(loaded->GetReadPosition(), 0);
+    EXPECT_EQ(BytesOf(*loaded), (std::vector<std::uint8_t>{9, 8, 7, 6, 5}));
+}
+
+TEST(DB_MemFile, ADamagedSizeIsRefusedBeforeAllocatingAndKeepsTheOldContent) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char16_t* message;  // null: unexpected data
+    };
+    const Case cases[] = {
+        {"negative size", {0xFF, 0xFF, 0xFF, 0xFF}, nullptr},
+        {"size beyond the stream", {0xFF, 0xFF, 0xFF, 0x7F, 1, 2}, u"End of file on mem file"},
+        {"one byte short", {3, 0, 0, 0, 1, 2}, u"End of file on mem file"},
+        {"no size at all", {3, 0}, u"End of file on mem file"},
+    };
+    for (const Case& c : cases) {
+        DB_MemFile source;
+        source.Write(c.bytes.data(), c.bytes.size());
+        DB_MemFile target;
+        const std::uint8_t old[] = {42};
+        target.Write(old, 1);
+        DB_Archive archive(&source, true);
+        try {
+            target.Load(archive);
+            ADD_FAILURE() << c.what << ": no exception";
+        } catch (const DB_Exception& e) {
+            if (c.message != nullptr) EXPECT_EQ(e.GetMessage(), c.message) << c.what;
+            else EXPECT_EQ(e.GetKey(), "IDS_DB_UNEXPECTED_DATA") << c.what;
+        }
+        EXPECT_EQ(BytesOf(target), std::vector<std::uint8_t>{42}) << c.what;
+    }
+}
+
+TEST(DB_MemFile, AnEmptyStoredMemoryFileLoadsAsEmpty) {
+    DB_MemFile source;
+    const std::uint8_t zero[] = {0, 0, 0, 0};
+    source.Write(zero, 4);
+    DB_MemFile target;
+    target.Write(zero, 2);
+    DB_Archive archive(&source, true);
+    target.Load(archive);
+    EXPECT_EQ(target.GetSize(), 0);
+    EXPECT_EQ(target.GetReadPosition(), 0);
+}
