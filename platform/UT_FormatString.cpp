@@ -1,9 +1,9 @@
 // printf-style formatting of wide texts whose format may come from an editable table.
 //
-// The format is read once, left to right. Literal runs are copied; each specification is
+// The format is read once, left to right. Literal runs are copied; each conversion is
 // parsed into a Spec, its arguments are looked up in the given list by position (explicit
 // "n$" or the next one in order) and checked before anything is read: nothing is ever read
-// past the end of the list, and a specification that lacks an argument is copied as written.
+// past the end of the list, and a conversion that lacks an argument is copied as written.
 // Numbers go through the C library's formatting with a measured, growing buffer, so no width
 // or precision can overflow it; both are cut down to kMaxFormatFieldWidth first.
 #include "platform/UT_FormatString.h"
@@ -87,7 +87,7 @@ private:
         return true;
     }
 
-    // Parses the specification starting at the "%" at `start`; returns the index after it,
+    // Parses the conversion starting at the "%" at `start`; returns the index after it,
     // or the end of the format when it is cut off.
     std::size_t ConvertAt(std::size_t start) {
         const std::u16string_view f = m_format;

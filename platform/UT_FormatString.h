@@ -63,7 +63,7 @@ private:
 //   argument of another kind is shown in its own form (a number for "%s" prints the number);
 // - widths and precisions above kMaxFormatFieldWidth are cut down to it, and the result
 //   grows as needed (no fixed buffer).
-// Specifications: "%" [position "$"] [flags " #+-0"] [width: digits, "*" or "*" n "$"]
+// Conversions: "%" [position "$"] [flags " #+-0"] [width: digits, "*" or "*" n "$"]
 // ["." precision: the same] [length "h", "l", "ll", "q"] conversion. Conversions: d i o u x X
 // D O U (integers; 64-bit with "ll" or "q"), e E f g G (doubles), c (8-bit character), C
 // (16-bit character), s (8-bit string, each byte widened), S and @ (16-bit string), P (8-bit

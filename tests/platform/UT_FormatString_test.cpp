@@ -35,7 +35,7 @@ TEST(UT_FormatString, ConversionsWithMatchingArguments) {
 }
 
 // A format read from an editable table may ask for more than the caller gives: nothing is
-// read past the arguments, and the specification stays visible in the result.
+// read past the arguments, and the conversion stays visible in the result.
 TEST(UT_FormatString, FormatsFromTablesAreCheckedAgainstTheArguments) {
     struct Case {
         const char16_t* format;
