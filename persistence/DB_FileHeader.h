@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/UT_String.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -34,9 +35,10 @@ void DB_WriteFileHeader(DB_Archive& archive, std::int32_t fileKind);
 // tag or another kind throws "IDS_DB_IS_NOT_JYX_FILE", an unsupported version
 // "IDS_DB_NOT_SUPPORTED_VERSION" (both filled with the stream's name); the tag is checked
 // first. The tag and the version text are read with a bound: a tag without its NUL within
-// 25 bytes is not ours, a version text without one within kMaxVersionText is not supported.
+// 25 bytes is not ours, a version text without one within kDB_MaxVersionTextSize bytes is
+// not supported.
+inline constexpr std::size_t kDB_MaxVersionTextSize = 16;  // far more than any version's digits
 void DB_ReadFileHeader(DB_Archive& archive, std::int32_t expectedKind);
-inline constexpr std::size_t kDB_MaxVersionTextSize = 16;
 // Throws "IDS_DB_IS_NOT_JYX_FILE" filled with the name.
 [[noreturn]] void DB_ThrowNotProjectFile(const UT_String& name);
 

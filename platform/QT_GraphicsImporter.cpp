@@ -54,6 +54,16 @@ std::vector<QByteArray> candidateFormats(std::string_view extension, std::int32_
     return formats;
 }
 
+// The TGA reader gives every image an alpha channel; the header tells whether the file has one:
+// 32 bits per pixel, or 16, with alpha bits in the descriptor.
+constexpr qsizetype kTgaHeaderSize = 18;
+std::optional<bool> tgaHeaderAlpha(const QByteArray& bytes) {
+    if (bytes.size() < kTgaHeaderSize) return std::nullopt;
+    const auto bitsPerPixel = static_cast<std::uint8_t>(bytes[16]);
+    const auto alphaBits = static_cast<std::uint8_t>(bytes[17]) & 0x0F;
+    return (bitsPerPixel == 32 || bitsPerPixel == 16) && alphaBits != 0;
+}
+
 }  // namespace
 
 struct QT_GraphicsImporter::Impl {
@@ -61,6 +71,7 @@ struct QT_GraphicsImporter::Impl {
     QBuffer buffer;
     std::unique_ptr<QImageReader> reader;
     QImage image;
+    std::optional<bool> headerAlpha;  // what the file's own header says, where the reader does not tell
 };
 
 const std::vector<QT_GraphicsImporter::Format>& QT_GraphicsImporter::GetFormats() {
@@ -107,6 +118,7 @@ QT_GraphicsImporter::QT_GraphicsImporter(const std::uint8_t* bytes, std::size_t 
         auto reader = std::make_unique<QImageReader>(&m_impl->buffer, format);
         if (format.isEmpty()) reader->setDecideFormatFromContent(true);
         if (reader->canRead()) {
+            if (reader->format() == "tga") m_impl->headerAlpha = tgaHeaderAlpha(m_impl->bytes);
             m_impl->reader = std::move(reader);
             return;
         }
@@ -126,6 +138,7 @@ std::optional<QT_GraphicsImporter::Size> QT_GraphicsImporter::PeekSize() const {
 
 std::optional<bool> QT_GraphicsImporter::PeekHasAlpha() const {
     if (!m_impl->reader) return std::nullopt;
+    if (m_impl->headerAlpha) return m_impl->headerAlpha;
     const QImage::Format format = m_impl->reader->imageFormat();
     if (format == QImage::Format_Invalid) return std::nullopt;
     return QImage::toPixelFormat(format).alphaUsage() == QPixelFormat::UsesAlpha;
@@ -141,7 +154,9 @@ QT_GraphicsImporter::Size QT_GraphicsImporter::GetSize() const {
     return Size{m_impl->image.width(), m_impl->image.height()};
 }
 
-bool QT_GraphicsImporter::HasAlpha() const { return m_impl->image.hasAlphaChannel(); }
+bool QT_GraphicsImporter::HasAlpha() const {
+    return m_impl->headerAlpha.value_or(m_impl->image.hasAlphaChannel());
+}
 
 bool QT_GraphicsImporter::CopyPixels(Layout layout, std::uint8_t* rows, std::ptrdiff_t rowBytes) const {
     const QImage& image = m_impl->image;

@@ -353,7 +353,7 @@ TEST(DB_FileTransaction, ACommitKilledAtAnyPointLosesNoFileAndKeepsTheRegistrati
         const bool byHook = run % 2 == 0;
         s_killAtStep = std::uniform_int_distribution<int>(1, kStepsPerCommit + 1)(random);
         s_step = 0;
-        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 1500)(random));
+        const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 10000)(random));
 
         const pid_t child = ::fork();
         ASSERT_NE(child, -1);

@@ -1,0 +1,196 @@
+// Saving and opening a project of 10,000 exposures and 1,000 drawings (opaque content of
+// 256 bytes each, in 10 vector levels of 100 drawings), against writing and reading the same
+// files' bytes with the C library. Both sides write every file and flush it to disk (the
+// save's transaction flushes its new files before it puts them in place); opening reads the
+// scene file and every drawing file.
+#include "scene/AS_CommonDrawingLevel.h"
+#include "scene/AS_DrawingLevelObj.h"
+#include "scene/AS_RegisterSceneTypes.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+#include "scene/DB_ProjectSaveLoad.h"
+#include "scene/GR_VectorDrawingObj.h"
+
+#include "persistence/DB_RegisterPersistenceTypes.h"
+
+#include "platform/PL_FileSpec.h"
+#include "platform/UT_Config.h"
+#include "platform/UT_StringUtils.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLevels = 10;
+constexpr int kDrawingsPerLevel = 100;
+constexpr int kExposuresPerLevel = 1000;
+constexpr std::size_t kDrawingBytes = 256;
+
+class BenchConfig : public UT_Config {
+public:
+    UT_String GetApplicationName() const override { return u"Bench"; }
+    UT_String GetVersionText() const override { return u"1.0"; }
+    UT_String GetRegistryKey() const override { return u"Software\\Bench\\"; }
+    UT_String GetDragMimeType() const override { return u"application/x-bench"; }
+    UT_String GetTempFolderName() const override { return u"BenchTemp"; }
+    UT_String GetMessageBoxTitle() const override { return u"Bench"; }
+
+protected:
+    bool FillTables() override { return true; }
+};
+
+void SetUpOnce() {
+    static const bool done = [] {
+        UT_Config::SetInstance(new BenchConfig());
+        DB_RegisterPersistenceTypes();
+        AS_RegisterSceneTypes();
+        return true;
+    }();
+    (void)done;
+}
+
+PL_FileSpec SpecOf(const fs::path& path) { return PL_FileSpec(UT_WStringFromCString(path.string())); }
+
+// A folder of its own under the system's temporary folder, removed at the end.
+struct BenchFolder {
+    BenchFolder() : path(fs::temp_directory_path() / ("pv_project_bench_" + std::to_string(::getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~BenchFolder() { fs::remove_all(path); }
+    fs::path path;
+};
+
+std::unique_ptr<CAnimationSetObj> MakeProject() {
+    auto project = std::make_unique<CAnimationSetObj>();
+    project->CreateBaseScene(u"Scene");
+    CDopeSheetObj& scene = *project->GetCurrentScene();
+    for (int l = 0; l < kLevels; ++l) {
+        auto level = AS_VectorGraphicLevelObj::Create(u"Level " + UT_WStringFromCString(std::to_string(l)),
+                                                      scene.NewLevelId());
+        const int run = kExposuresPerLevel / kDrawingsPerLevel;
+        for (int d = 0; d < kDrawingsPerLevel; ++d) {
+            AS_DopeSheetDrawingObj* drawing = level->NewDrawingNamed(UT_WStringFromCString(std::to_string(d + 1)));
+            auto content = std::make_unique<GR_VectorDrawingObj>();
+            content->SetData(std::vector<std::uint8_t>(kDrawingBytes, static_cast<std::uint8_t>(d)));
+            drawing->SetDrawing(std::move(content));
+            level->SetCells(drawing->GetId(), d * run, run);
+        }
+        scene.AddLevel(std::move(level));
+    }
+    return project;
+}
+
+// Every regular file below the folder with its bytes.
+std::vector<std::pair<fs::path, std::vector<char>>> ReadTree(const fs::path& root) {
+    std::vector<std::pair<fs::path, std::vector<char>>> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        std::vector<char> bytes(entry.file_size());
+        std::FILE* file = std::fopen(entry.path().c_str(), "rb");
+        if (file == nullptr) continue;
+        const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+        bytes.resize(read);
+        files.emplace_back(fs::relative(entry.path(), root), std::move(bytes));
+    }
+    return files;
+}
+
+void BM_SaveProject(benchmark::State& state) {
+    SetUpOnce();
+    BenchFolder folder;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CAnimationSetObj> project = MakeProject();
+        const fs::path target = folder.path / std::to_string(round++);
+        state.ResumeTiming();
+        if (!DB_SaveProject(SpecOf(target), *project)) state.SkipWithError("save failed");
+        state.PauseTiming();
+        project.reset();
+        fs::remove_all(target);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kLevels * kDrawingsPerLevel);
+}
+BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
+
+void BM_WriteSameBytesRaw(benchmark::State& state) {
+    SetUpOnce();
+    BenchFolder folder;
+    {
+        const std::unique_ptr<CAnimationSetObj> project = MakeProject();
+        if (!DB_SaveProject(SpecOf(folder.path / "model"), *project)) state.SkipWithError("save failed");
+    }
+    const auto files = ReadTree(folder.path / "model");
+    int round = 0;
+    for (auto _ : state) {
+        const fs::path target = folder.path / std::to_string(round++);
+        for (const auto& [relative, bytes] : files) {
+            const fs::path path = target / relative;
+            fs::create_directories(path.parent_path());
+            std::FILE* file = std::fopen(path.c_str(), "wb");
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+            std::fflush(file);
+            ::fsync(::fileno(file));
+            std::fclose(file);
+        }
+        state.PauseTiming();
+        fs::remove_all(target);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kLevels * kDrawingsPerLevel);
+}
+BENCHMARK(BM_WriteSameBytesRaw)->Unit(benchmark::kMillisecond);
+
+void BM_OpenProject(benchmark::State& state) {
+    SetUpOnce();
+    BenchFolder folder;
+    {
+        const std::unique_ptr<CAnimationSetObj> project = MakeProject();
+        if (!DB_SaveProject(SpecOf(folder.path), *project)) state.SkipWithError("save failed");
+    }
+    const PL_FileSpec file = SpecOf(folder.path / "project.kxp");
+    for (auto _ : state) {
+        CAnimationSetObj project;
+        if (!DB_OpenProject(file, project)) state.SkipWithError("open failed");
+        project.SetPath(SpecOf(folder.path));
+        for (CDopeSheetObj* scene : project.GetSceneOrder())
+            for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i)
+                if (auto* level = dynamic_cast<AS_DrawingLevelObj*>(scene->GetEntry(i).level.get()))
+                    level->GetBank()->LoadAllDrawings();
+        benchmark::DoNotOptimize(project.GetSceneOrder().data());
+    }
+    state.SetItemsProcessed(state.iterations() * kLevels * kDrawingsPerLevel);
+}
+BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSameBytesRaw(benchmark::State& state) {
+    SetUpOnce();
+    BenchFolder folder;
+    {
+        const std::unique_ptr<CAnimationSetObj> project = MakeProject();
+        if (!DB_SaveProject(SpecOf(folder.path), *project)) state.SkipWithError("save failed");
+    }
+    for (auto _ : state) {
+        const auto files = ReadTree(folder.path);
+        benchmark::DoNotOptimize(files.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kLevels * kDrawingsPerLevel);
+}
+BENCHMARK(BM_ReadSameBytesRaw)->Unit(benchmark::kMillisecond);
+
+}  // namespace

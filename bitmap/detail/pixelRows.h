@@ -1,0 +1,207 @@
+#pragma once
+#include "bitmap/BM_PixelConversion.h"
+#include "bitmap/BM_PixelTypes.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+// Row converters of the pixel-format conversion. Every format has a reader (pixel x of a row
+// into one of three forms: a colour, an HSV value with alpha, a grey level) and, when it can
+// be written, a writer (a form into pixel x of a row). convertRow<D, S> puts one reader, one
+// form adapter and one writer together at compile time, so each format pair gets its own
+// loop with the per-pixel formulas inlined: no format test or call per pixel.
+namespace bitmap_detail {
+
+struct HsvAlpha {
+    BM_Hsv hsv;
+    std::uint8_t a = kBM_Opaque;
+};
+
+enum class Form { Color, Hsv, Grey };
+
+[[nodiscard]] inline std::uint16_t readWord(const std::uint8_t* p) noexcept {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+inline void writeWord(std::uint8_t* p, std::uint16_t w) noexcept {
+    p[0] = static_cast<std::uint8_t>(w & 0xFF);
+    p[1] = static_cast<std::uint8_t>(w >> 8);
+}
+
+// Byte-per-channel colour formats: the byte index of each channel, -1 for none. Four-byte
+// pixels are moved as one little-endian word, which the compiler turns into vector shifts.
+template <int R, int G, int B, int A, int Size>
+struct ByteColorIo {
+    static constexpr Form kForm = Form::Color;
+    static constexpr int kPixelBytes = Size;
+    static constexpr bool kAsWord = Size == 4 && std::endian::native == std::endian::little;
+    [[nodiscard]] static BM_PixelBgra32 Read(const std::uint8_t* row, std::int32_t x) noexcept {
+        const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * Size;
+        if constexpr (kAsWord) {
+            std::uint32_t w;
+            std::memcpy(&w, p, sizeof w);
+            return BM_MakeColor(channel<R>(w), channel<G>(w), channel<B>(w), channel<A>(w));
+        } else if constexpr (A >= 0) {
+            return BM_MakeColor(p[R], p[G], p[B], p[A]);
+        } else {
+            return BM_MakeColor(p[R], p[G], p[B]);
+        }
+    }
+    static void Write(std::uint8_t* row, std::int32_t x, BM_PixelBgra32 c) noexcept {
+        std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * Size;
+        if constexpr (kAsWord) {
+            const std::uint32_t w = (std::uint32_t{c.r} << (8 * R)) | (std::uint32_t{c.g} << (8 * G)) |
+                                    (std::uint32_t{c.b} << (8 * B)) | (std::uint32_t{c.a} << (8 * A));
+            std::memcpy(p, &w, sizeof w);
+        } else {
+            WriteBytes(row, x, c);
+        }
+    }
+    // Byte by byte: faster than the word when the source pixels are three bytes.
+    static void WriteBytes(std::uint8_t* row, std::int32_t x, BM_PixelBgra32 c) noexcept {
+        std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * Size;
+        p[R] = c.r;
+        p[G] = c.g;
+        p[B] = c.b;
+        if constexpr (A >= 0) p[A] = c.a;
+    }
+
+private:
+    template <int Index>
+    [[nodiscard]] static std::uint8_t channel(std::uint32_t w) noexcept {
+        return static_cast<std::uint8_t>(w >> (8 * Index));
+    }
+};
+
+template <bool HasAlpha>
+struct HsvIo {
+    static constexpr Form kForm = Form::Hsv;
+    static constexpr int kSize = HasAlpha ? 4 : 3;
+    [[nodiscard]] static HsvAlpha Read(const std::uint8_t* row, std::int32_t x) noexcept {
+        const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * kSize;
+        HsvAlpha out;
+        out.hsv.h = p[0];
+        out.hsv.s = p[1];
+        out.hsv.v = p[2];
+        out.a = HasAlpha ? p[3] : kBM_Opaque;
+        return out;
+    }
+    static void Write(std::uint8_t* row, std::int32_t x, HsvAlpha c) noexcept {
+        std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * kSize;
+        p[0] = c.hsv.h;
+        p[1] = c.hsv.s;
+        p[2] = c.hsv.v;
+        if constexpr (HasAlpha) p[3] = c.a;
+    }
+};
+
+template <BM_PixelBgra32 (*Decode)(std::uint16_t) noexcept, std::uint16_t (*Encode)(BM_PixelBgra32) noexcept>
+struct Word16Io {
+    static constexpr Form kForm = Form::Color;
+    [[nodiscard]] static BM_PixelBgra32 Read(const std::uint8_t* row, std::int32_t x) noexcept {
+        return Decode(readWord(row + static_cast<std::ptrdiff_t>(x) * 2));
+    }
+    static void Write(std::uint8_t* row, std::int32_t x, BM_PixelBgra32 c) noexcept {
+        writeWord(row + static_cast<std::ptrdiff_t>(x) * 2, Encode(c));
+    }
+};
+
+struct Pixel8Io {
+    static constexpr Form kForm = Form::Color;
+    [[nodiscard]] static BM_PixelBgra32 Read(const std::uint8_t* row, std::int32_t x) noexcept {
+        return BM_ColorFromPixel8(row[x]);
+    }
+    static void Write(std::uint8_t* row, std::int32_t x, BM_PixelBgra32 c) noexcept {
+        row[x] = BM_Pixel8FromColor(c);
+    }
+};
+
+struct Gray8Io {
+    static constexpr Form kForm = Form::Grey;
+    [[nodiscard]] static std::uint8_t Read(const std::uint8_t* row, std::int32_t x) noexcept { return row[x]; }
+    static void Write(std::uint8_t* row, std::int32_t x, std::uint8_t level) noexcept { row[x] = level; }
+};
+
+// Sub-byte grey formats: read only.
+template <int Bits, std::uint8_t (*Widen)(std::uint8_t) noexcept>
+struct SubByteIo {
+    static constexpr Form kForm = Form::Grey;
+    static constexpr int kPerByte = 8 / Bits;
+    [[nodiscard]] static std::uint8_t Read(const std::uint8_t* row, std::int32_t x) noexcept {
+        return Widen(BM_SubBytePixel<Bits>(row[x / kPerByte], x % kPerByte));
+    }
+};
+
+template <class P> struct PixelIo;
+template <> struct PixelIo<BM_PixelBgra32> : ByteColorIo<2, 1, 0, 3, 4> {};
+template <> struct PixelIo<BM_PixelRgba32> : ByteColorIo<0, 1, 2, 3, 4> {};
+template <> struct PixelIo<BM_PixelArgb32> : ByteColorIo<1, 2, 3, 0, 4> {};
+template <> struct PixelIo<BM_PixelGbar32> : ByteColorIo<3, 0, 1, 2, 4> {};
+template <> struct PixelIo<BM_PixelBgr24> : ByteColorIo<2, 1, 0, -1, 3> {};
+template <> struct PixelIo<BM_PixelRgb24> : ByteColorIo<0, 1, 2, -1, 3> {};
+template <> struct PixelIo<BM_PixelHsva32> : HsvIo<true> {};
+template <> struct PixelIo<BM_PixelHsv24> : HsvIo<false> {};
+template <> struct PixelIo<BM_PixelBgra16> : Word16Io<BM_ColorFromBgra16, BM_Bgra16FromColor> {};
+template <> struct PixelIo<BM_PixelArgb16> : Word16Io<BM_ColorFromArgb16, BM_Argb16FromColor> {};
+template <> struct PixelIo<BM_Pixel8> : Pixel8Io {};
+template <> struct PixelIo<BM_PixelGray8> : Gray8Io {};
+template <> struct PixelIo<BM_Pixel4> : SubByteIo<4, BM_GreyFromPixel4> {};
+template <> struct PixelIo<BM_Pixel2> : SubByteIo<2, BM_GreyFromPixel2> {};
+template <> struct PixelIo<BM_Pixel1> : SubByteIo<1, BM_GreyFromPixel1> {};
+
+// The value of one source form in a destination form.
+template <Form To, class From>
+[[nodiscard]] inline auto toForm(const From& value) noexcept {
+    if constexpr (std::is_same_v<From, BM_PixelBgra32>) {
+        if constexpr (To == Form::Color) return value;
+        else if constexpr (To == Form::Hsv) return HsvAlpha{BM_RgbToHsv(value.r, value.g, value.b), value.a};
+        else return BM_GreyOf(value.r, value.g, value.b);
+    } else if constexpr (std::is_same_v<From, HsvAlpha>) {
+        if constexpr (To == Form::Color) return BM_HsvToRgb(value.hsv, value.a);
+        else if constexpr (To == Form::Hsv) return value;
+        else return value.hsv.v;  // the largest channel of the HSV colour is always V
+    } else {
+        static_assert(std::is_same_v<From, std::uint8_t>);
+        if constexpr (To == Form::Color) return BM_ColorFromGrey(value);
+        else if constexpr (To == Form::Hsv) return HsvAlpha{BM_Hsv{0, 0, value}, kBM_Opaque};
+        else return value;
+    }
+}
+
+// Pixel8 and the grey levels meet as bytes: a grey level is the Pixel8 byte itself, and a
+// Pixel8 byte is the Gray8 level, neither packed nor unpacked as a colour.
+template <class D, class S>
+inline constexpr bool kCopiesLevelByte =
+    (std::is_same_v<D, BM_Pixel8> && PixelIo<S>::kForm == Form::Grey) ||
+    (std::is_same_v<D, BM_PixelGray8> && std::is_same_v<S, BM_Pixel8>);
+
+template <class P>
+[[nodiscard]] constexpr int colorPixelBytes() noexcept {
+    if constexpr (requires { PixelIo<P>::kPixelBytes; }) return PixelIo<P>::kPixelBytes;
+    else return 0;
+}
+// Three-byte colour into four-byte colour is written byte by byte (measured faster).
+template <class D, class S>
+inline constexpr bool kWritesBytewise = colorPixelBytes<S>() == 3 && colorPixelBytes<D>() == 4;
+
+// Converts width pixels from the start of src into the start of dst.
+template <class D, class S>
+void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
+    using In = PixelIo<S>;
+    using Out = PixelIo<D>;
+    for (std::int32_t x = 0; x < width; ++x) {
+        if constexpr (kCopiesLevelByte<D, S>) {
+            std::uint8_t level;
+            if constexpr (In::kForm == Form::Grey) level = In::Read(src, x);
+            else level = src[x];
+            dst[x] = level;
+        } else if constexpr (kWritesBytewise<D, S>) {
+            Out::WriteBytes(dst, x, In::Read(src, x));
+        } else {
+            Out::Write(dst, x, toForm<Out::kForm>(In::Read(src, x)));
+        }
+    }
+}
+
+}  // namespace bitmap_detail

@@ -1,0 +1,70 @@
+// Opens arbitrary bytes as a scene file: the header check and the project object's Load,
+// with every scene, level, drawing bank and composition order inside. Whatever the bytes,
+// the load either succeeds or throws DB_Exception, and a loaded project stores again.
+// Nothing here touches the disk: the project has no folder, so no drawing file is read.
+
+#include "scene/AS_RegisterSceneTypes.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/FontManagerWrap.h"
+
+#include "persistence/DB_Archive.h"
+#include "persistence/DB_Exception.h"
+#include "persistence/DB_FileHeader.h"
+#include "persistence/DB_MemFile.h"
+#include "persistence/DB_RegisterPersistenceTypes.h"
+
+#include "platform/UT_Config.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+// The family's defaults; frames limited so that a hostile exposure count stays small.
+class FuzzConfig : public UT_Config {
+public:
+    UT_String GetApplicationName() const override { return u"Fuzz"; }
+    UT_String GetVersionText() const override { return u"1.0"; }
+    UT_String GetRegistryKey() const override { return u"Software\\Fuzz\\"; }
+    UT_String GetDragMimeType() const override { return u"application/x-fuzz"; }
+    UT_String GetTempFolderName() const override { return u"FuzzTemp"; }
+    UT_String GetMessageBoxTitle() const override { return u"Fuzz"; }
+
+protected:
+    bool FillTables() override {
+        SetInt(2, 10000);  // the highest frame number
+        return true;
+    }
+};
+
+bool setUp() {
+    UT_Config::SetInstance(new FuzzConfig());
+    DB_RegisterPersistenceTypes();
+    AS_RegisterSceneTypes();
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = setUp();
+    (void)ready;
+    FontManagerWrap::Reset();
+
+    DB_MemFile file;
+    file.Write(data, size);
+    file.Rewind();
+    CAnimationSetObj project;
+    try {
+        DB_Archive archive(&file, false);
+        DB_ReadFileHeader(archive, kDB_ProjectFileKind);
+        project.Load(archive);
+    } catch (const DB_Exception&) {
+        return 0;
+    }
+    // A project that loaded stores again, in memory (copy mode: no folders, no purge).
+    DB_MemFile copy;
+    DB_Archive writer(&copy, true);
+    project.Store(writer);
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "scene/AS_CommonSoundLevel.h"
+
+void AS_CommonSoundLevel::MarkSaved(int /*flag*/) {}

@@ -1,0 +1,39 @@
+#include "scene/AS_RegisterSceneTypes.h"
+
+#include "scene/AS_CommonSoundLevel.h"
+#include "scene/AS_DSCompositionOrder.h"
+#include "scene/AS_MediaLinkLevelObj.h"
+#include "scene/AS_MediaObj.h"
+#include "scene/AS_RegisterDrawingTypes.h"
+#include "scene/AS_SPCompositionOrder.h"
+#include "scene/AS_SoundLevel.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CM_PaletteList.h"
+#include "scene/CPenStyleList.h"
+#include "scene/DD_DragDataStore.h"
+#include "scene/DD_DragFrame.h"
+#include "scene/DD_DragOffset.h"
+#include "scene/DD_DragSequence.h"
+#include "scene/PR_UserColorSettings.h"
+#include "scene/TB_CatalogRootNode.h"
+
+#include "persistence/CPersistentType.h"
+
+void AS_RegisterSceneTypes() {
+    CPersistentType<AS_SPCompositionOrder>::Register("AS_SPCompositionOrder", AS_SPCompositionOrder::kTypeId);
+    CPersistentType<AS_DSCompositionOrder>::Register("AS_DSCompositionOrder", AS_DSCompositionOrder::kTypeId);
+    CPersistentType<AS_MediaObj>::Register("AS_MediaObj", AS_MediaObj::kTypeId);
+    CPersistentType<CAnimationSetObj>::Register("AnimationSet", CAnimationSetObj::kTypeId);
+    CPersistentType<CM_PaletteList>::Register("CM_PaletteList", CM_PaletteList::kTypeId);
+    CPersistentType<CPenStyleList>::Register("CPenStyleList", CPenStyleList::kTypeId);
+    CPersistentType<PR_UserColorSettings>::Register("TL_UISettings", PR_UserColorSettings::kTypeId);
+    CPersistentType<TB_CatalogRootNode>::Register("TB_CatalogRootNode", TB_CatalogRootNode::kTypeId);
+    CPersistentType<AS_SoundLevel>::Register("AS_SoundLevel", AS_SoundLevel::kTypeId);
+    CPersistentType<AS_MediaLinkLevelObj>::Register(nullptr, AS_MediaLinkLevelObj::kTypeId);
+    CPersistentType<AS_CommonSoundLevel>::Register("AS_CommonSoundLevel", AS_CommonSoundLevel::kTypeId);
+    CPersistentType<DD_DragDataStore>::Register("DragDataStore", DD_DragDataStore::kTypeId);
+    CPersistentType<DD_DragFrame>::Register("DragFrame", DD_DragFrame::kTypeId);
+    CPersistentType<DD_DragSequence>::Register("DragSequence", DD_DragSequence::kTypeId);
+    CPersistentType<DD_DragOffset>::Register("DragOffset", DD_DragOffset::kTypeId);
+    AS_RegisterDrawingTypes();
+}

@@ -1,0 +1,95 @@
+#include "scene/AS_SoundDataCache.h"
+
+#include "platform/UT_FormatString.h"
+#include "platform/UT_LocalizedString.h"
+
+#include <algorithm>
+
+MMX_SoundData* AS_SoundDataCache::FindByName(const UT_String& name) const {
+    const auto found = std::ranges::find_if(m_sounds, [&](const auto& sound) { return sound->GetName() == name; });
+    return found != m_sounds.end() ? found->Get() : nullptr;
+}
+
+MMX_SoundData* AS_SoundDataCache::FindByNameOrContent(const UT_String& name,
+                                                      std::span<const std::uint8_t> bytes) const {
+    if (MMX_SoundData* named = FindByName(name); named != nullptr && named->HasSameBytes(bytes)) return named;
+    const auto found = std::ranges::find_if(m_sounds, [&](const auto& sound) { return sound->HasSameBytes(bytes); });
+    return found != m_sounds.end() ? found->Get() : nullptr;
+}
+
+MMX_SoundData* AS_SoundDataCache::AddFromFile(const PL_FileSpec& path) {
+    if (path.CheckAccess() != 0) return nullptr;
+    UT_String name = path.GetFileName(true);
+    MakeUniqueName(name);
+    UT_SharePtr<MMX_SoundData> sound(new MMX_SoundData());
+    if (!sound->ImportFile(path, name)) return nullptr;
+    if (MMX_SoundData* existing = FindByNameOrContent(name, sound->LockData())) return existing;
+    Add(sound.Get());
+    return sound.Get();
+}
+
+MMX_SoundData* AS_SoundDataCache::AddFromMemory(const UT_String& name, std::span<const std::uint8_t> bytes) {
+    if (MMX_SoundData* existing = FindByNameOrContent(name, bytes)) return existing;
+    UT_String unique = name;
+    MakeUniqueName(unique);
+    UT_SharePtr<MMX_SoundData> sound(new MMX_SoundData());
+    if (!sound->SetBytes(bytes, unique) || !sound->EnsureFormatInfo()) return nullptr;
+    Add(sound.Get());
+    return sound.Get();
+}
+
+MMX_SoundData* AS_SoundDataCache::GetOrCreate(const UT_String& name) {
+    if (MMX_SoundData* existing = FindByName(name)) return existing;
+    if (name.empty() || !IsValidFileName(name)) return nullptr;  // a name from a file never leaves the folder
+    const PL_FileSpec folder = GetSoundFolder();
+    PL_FileSpec path = folder;
+    if (!folder.IsSet() || path.AppendComponent(name) != 0 || path.CheckAccess() != 0 || path.GetFileSize() == 0)
+        return nullptr;
+    UT_SharePtr<MMX_SoundData> sound(new MMX_SoundData());
+    sound->Link(name, folder);
+    Add(sound.Get());
+    return sound.Get();
+}
+
+void AS_SoundDataCache::MakeUniqueName(UT_String& name) const {
+    const std::size_t dot = name.rfind(u'.');
+    const bool hasExtension = dot != UT_String::npos && dot != 0;
+    const UT_String base = hasExtension ? name.substr(0, dot) : name;
+    const UT_String extension = hasExtension ? name.substr(dot) : UT_String();
+    int number = 1;
+    for (const auto& sound : m_sounds) {
+        if (sound->GetName() != name) continue;
+        name = UT_FormatWString(UT_GetLocalizedString("IDS_AS_SOUND_COMPOSITOR", "AS_Strings"), base, number, extension);
+        ++number;
+    }
+}
+
+void AS_SoundDataCache::Add(MMX_SoundData* sound) {
+    if (sound != nullptr) m_sounds.emplace_back(sound);
+}
+
+void AS_SoundDataCache::Remove(MMX_SoundData* sound) {
+    std::erase_if(m_sounds, [&](const auto& held) { return held.Get() == sound; });
+}
+
+bool AS_SoundDataCache::SaveAll(bool createFolder) {
+    if (!createFolder && m_sounds.empty()) return true;
+    const PL_FileSpec folder = GetSoundFolder();
+    if (!folder.IsSet() || folder.CreateDirectories() != 0) return false;
+    for (const auto& sound : m_sounds) {
+        if (sound->GetReferenceCount() == 1) (void)sound->RemoveFromFolder(folder);
+        else (void)sound->SaveToFolder(folder);
+    }
+    return true;
+}
+
+void AS_SoundDataCache::PurgeUnused() {
+    std::erase_if(m_sounds, [](const auto& sound) { return sound->GetReferenceCount() == 1; });
+}
+
+PL_FileSpec AS_SoundDataCache::GetSoundFolder() const {
+    if (!m_folder.IsSet()) return {};
+    PL_FileSpec folder = m_folder;
+    if (folder.AppendComponent(kSoundFolderName) != 0) return {};
+    return folder;
+}

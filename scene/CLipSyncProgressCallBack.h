@@ -1,0 +1,17 @@
+#pragma once
+
+// Progress of a lip-sync analysis, which can take minutes: the analysis announces its parts
+// and the steps of each, and stops when Progress answers false (the user cancelled).
+class CLipSyncProgressCallBack {
+public:
+    CLipSyncProgressCallBack() = default;
+    CLipSyncProgressCallBack(const CLipSyncProgressCallBack&) = default;
+    CLipSyncProgressCallBack& operator=(const CLipSyncProgressCallBack&) = default;
+    virtual ~CLipSyncProgressCallBack() = default;
+
+    virtual void Start() = 0;
+    virtual void Finish() = 0;
+    virtual void SetPartCount(int count) = 0;
+    virtual void StartPart(int stepCount) = 0;
+    [[nodiscard]] virtual bool Progress(int step) = 0;
+};

@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/UT_UniqueId.h"
+
+#include <array>
+#include <cstdint>
+
+// Options of a cell paste, drop or removal, as the levels read them. A plain record; the
+// default values are those of a plain paste.
+struct DS_PasteOptions {
+    enum PasteMode : std::int32_t { kInsert = 1, kOverwrite = 2, kDrawingsOnly = 3, kMerge = 4 };
+    // Removed cells close up with sub-mode 0, stay as empty cells otherwise; sub-mode 2
+    // leaves the cells of a removal alone.
+    static constexpr std::int32_t kSubModeCloseUp = 0;
+    static constexpr std::int32_t kSubModeCellsUnchanged = 2;
+
+    std::array<bool, 3> selectionFlags{};
+    std::int32_t pasteMode = kInsert;
+    std::int32_t subMode = 1;
+    std::int32_t drawingMode = 2;  // 1 replaces the content of a drawing of the dragged name, 2 leaves it
+    std::int32_t idMode = 0;       // 0 none, 1 the two ids below, 2 the ids of the dragged frame
+    UT_UniqueId firstId;
+    UT_UniqueId secondId;
+    bool velocity = true;
+    bool motion = true;
+    bool scaling = true;
+    bool rotation = true;
+    bool skew = true;
+    bool pivotPath = true;
+    bool createKeyframe = false;
+    bool autoExtendExposure = false;
+    bool drawingTiming = true;
+    bool keyframeMode = false;  // only offered while autoExtendExposure is on
+    bool updateColors = false;
+
+    bool operator==(const DS_PasteOptions&) const = default;
+};

@@ -1,0 +1,197 @@
+#include "scene/document/JyxDocument.h"
+
+#include "scene/document/GUT_CmdUI.h"
+#include "scene/document/JyxDocumentHost.h"
+#include "scene/document/detail/documentConfig.h"
+#include "scene/document/JyxProjectSettings.h"
+
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+#include "scene/DB_ProjectSaveLoad.h"
+
+#include "platform/PL_FileSpec.h"
+#include "platform/UT_CommandHistory.h"
+#include "platform/UT_Config.h"
+#include "platform/UT_FormatString.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_MessageHandler.h"
+#include "platform/UT_QtString.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr std::int32_t kReloadLibraryFlag = 31;       // the template library follows the project
+constexpr int kExtendBackgroundsMode = 1;             // background auto-extension after opening
+constexpr int kAnswerSave = 1;
+constexpr int kAnswerDiscard = 2;
+constexpr char kCannotOpen[] = "cannot open file";
+
+// The file name of a path without its folder and its last extension, on the text alone (the
+// untitled project's path is relative).
+UT_String baseName(const UT_String& path) {
+    return UT_WStringFromQString(QFileInfo(UT_QStringFromWString(path)).completeBaseName());
+}
+
+void fillUndoRedoCommand(GUT_CmdUI* ui, bool empty, const char* plainText, const char* labelFormat,
+                         const UT_String& label) {
+    if (ui == nullptr) return;
+    if (empty) {
+        ui->text = UT_GetLocalizedString(plainText);
+        ui->Enable(false);
+    } else {
+        ui->text = UT_FormatWString(UT_GetLocalizedString(labelFormat), label);
+    }
+}
+
+}  // namespace
+
+UT_String JyxFindNewestSceneFile(const UT_String& folder, const UT_String& extension) {
+    if (folder.empty()) return {};
+    const QDir dir(UT_QStringFromWString(folder));
+    const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.") + UT_QStringFromWString(extension)},
+                                                  QDir::Files | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+    const QFileInfo* newest = nullptr;
+    for (const QFileInfo& file : files)
+        if (newest == nullptr || file.lastModified() > newest->lastModified()) newest = &file;
+    return newest != nullptr ? UT_WStringFromQString(newest->absoluteFilePath()) : UT_String();
+}
+
+JyxDocument::JyxDocument(JyxDocumentHost* host) : m_host(host) {}
+
+JyxDocument::~JyxDocument() {
+    if (m_project) Host().ReleaseDocumentViews();
+    DropProject();
+    Host().ResetLibrary();
+    Host().ResetStyleSheet();
+}
+
+JyxDocumentHost& JyxDocument::Host() const noexcept {
+    static JyxDocumentHost none;  // the defaults, for a document without an application
+    return m_host != nullptr ? *m_host : none;
+}
+
+CAnimationSetObj& JyxDocument::StartProject() {
+    DropProject();
+    m_project = std::make_unique<CAnimationSetObj>();
+    SetCurrentAnimationSet(m_project.get());
+    m_settings = Host().CreateProjectSettings(*m_project);
+    return *m_project;
+}
+
+void JyxDocument::DropProject() noexcept {
+    if (m_project && GetCurrentAnimationSet() == m_project.get()) SetCurrentAnimationSet(nullptr);
+    m_project.reset();
+    m_settings.reset();
+}
+
+void JyxDocument::ResetCellIterator() {
+    CDopeSheetObj* scene = m_project ? m_project->GetCurrentScene() : nullptr;
+    AS_CellIteratorObservable::GetGlobal().Reset(scene, scene != nullptr ? scene->GetCompositionOrder() : nullptr);
+}
+
+void JyxDocument::ResetHistory() {
+    UT_CommandHistory* history = m_project->GetCommandHistory();
+    history->Clear();
+    history->SetSavedMark();
+    history->SetLibraryMark();
+}
+
+void JyxDocument::NewProject() {
+    CAnimationSetObj& project = StartProject();
+    project.CreateBaseScene(UT_String());
+    const UT_String name = UT_GetLocalizedString("Untitled");
+    project.SetName(name);
+    m_projectFile = RUX_PreviewPrjFile(name + u"." + documentProjectExtension(), true);
+    project.CreateDefaultPalette();
+    project.CreateDefaultPenStyles();
+    if (documentConfigFlag(kReloadLibraryFlag)) Host().ReloadLibrary();
+    ResetCellIterator();
+    Host().BuildDocumentViews();
+    ResetHistory();
+}
+
+void JyxDocument::OpenProject(const UT_String& path) {
+    try {
+        CAnimationSetObj& project = StartProject();
+        m_projectFile = RUX_PreviewPrjFile(path, false);
+        const PL_FileSpec file(path);
+        if (!file.IsSet() || !file.IsFile() || file.CheckAccess() != 0) {
+            UT_ShowError(UT_FormatWString(UT_GetLocalizedString("IDS_KWY_ANIM_NOT_FOUND"), path));
+            throw std::runtime_error(kCannotOpen);
+        }
+        const UT_String working = m_projectFile.GetWorkingFolder();
+        project.SetPath(PL_FileSpec(working));
+        project.SetName(baseName(path));
+        const UT_String sceneFile = JyxFindNewestSceneFile(working, file.GetExtension());
+        if (documentConfigFlag(kReloadLibraryFlag)) Host().ReloadLibrary();
+        if (sceneFile.empty() || !DB_OpenProject(PL_FileSpec(sceneFile), project))
+            throw std::runtime_error(kCannotOpen);
+        ResetCellIterator();
+        Host().BuildDocumentViews();
+        if (Host().GetBackgroundAutoExtensionMode() == kExtendBackgroundsMode && project.GetCurrentScene() != nullptr)
+            Host().ExtendBackgrounds(project, *project.GetCurrentScene());
+        ResetHistory();
+    } catch (...) {
+        DropProject();
+        throw;
+    }
+}
+
+void JyxDocument::ReloadProject(const JyxReloadInfo& info) {
+    try {
+        CAnimationSetObj& project = StartProject();
+        m_projectFile = info.projectFile;
+        PL_FileSpec folder(info.sceneFile);
+        if (!folder.IsSet() || folder.RemoveLastComponent() != 0) throw std::runtime_error(kCannotOpen);
+        project.SetPath(folder);
+        project.SetName(baseName(info.projectFile.GetPath().empty() ? info.sceneFile : info.projectFile.GetPath()));
+        if (!PL_IsExistingDirectory(m_projectFile.GetWorkingFolder()) ||
+            !DB_OpenProject(PL_FileSpec(info.sceneFile), project))
+            throw std::runtime_error(kCannotOpen);
+        ResetCellIterator();
+        Host().BuildDocumentViews();
+        if (info.modified) project.SetModified(true);
+        else ResetHistory();
+    } catch (...) {
+        DropProject();
+        throw;
+    }
+}
+
+bool JyxDocument::CanClose(QWidget* parent) {
+    if (!m_project || !m_project->IsModified()) return true;
+    switch (UT_AskSaveChanges(parent, m_project->GetName(), UT_String())) {
+    case kAnswerSave: return save();
+    case kAnswerDiscard: return true;
+    default: return false;
+    }
+}
+
+void JyxDocument::undo() {
+    if (m_project) (void)m_project->GetCommandHistory()->Undo();
+}
+
+void JyxDocument::redo() {
+    if (m_project) (void)m_project->GetCommandHistory()->Redo();
+}
+
+void JyxDocument::updateSave(GUT_CmdUI* ui) {
+    if (ui != nullptr) ui->Enable(m_project && m_project->IsModified());
+}
+
+void JyxDocument::updateUndo(GUT_CmdUI* ui) {
+    if (!m_project) return;
+    const UT_CommandHistory* history = m_project->GetCommandHistory();
+    fillUndoRedoCommand(ui, history->IsUndoEmpty(), "Undo", "IDS_KWY_UNDO_LABEL", history->GetUndoLabel());
+}
+
+void JyxDocument::updateRedo(GUT_CmdUI* ui) {
+    if (!m_project) return;
+    const UT_CommandHistory* history = m_project->GetCommandHistory();
+    fillUndoRedoCommand(ui, history->IsRedoEmpty(), "Redo", "IDS_KWY_REDO_LABEL", history->GetRedoLabel());
+}

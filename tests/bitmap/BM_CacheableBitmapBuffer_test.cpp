@@ -1,0 +1,176 @@
+#include "bitmap/BM_CacheableBitmapBuffer.h"
+#include "bitmap/BM_CopyRect.h"
+#include "bitmap/BM_PixelMap.h"
+
+#include "platform/PL_FileSpec.h"
+
+#include "tests/bitmap/BitmapCacheFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+class BM_CacheableBitmapBufferTest : public BitmapCacheFixture {};
+using Pin = UT_CacheablePtrRef<BM_CacheableBitmapBuffer>;
+
+std::vector<std::uint8_t> pixelsOf(const BM_UncompressedBitmap& map) {
+    Pin pin;
+    if (!map.LockPixels(pin)) return {};
+    const BM_CacheableBitmapBuffer* buffer = pin.GetConst();
+    return {buffer->GetData(), buffer->GetData() + map.GetDataSize()};
+}
+
+// A 3 x 2 RGBA map whose bytes are 1, 2, 3, ...
+std::unique_ptr<BM_PixelMap<BM_PixelRgba32>> numberedMap() {
+    auto map = std::make_unique<BM_PixelMap<BM_PixelRgba32>>(3, 2);
+    Pin pin;
+    EXPECT_TRUE(map->LockPixels(pin));
+    std::uint8_t* data = map->GetPixelAddress(0, 0);
+    for (int i = 0; i < map->GetDataSize(); ++i) data[i] = static_cast<std::uint8_t>(i + 1);
+    return map;
+}
+
+bool isStoredOut(const BM_Bitmap& map) { return !map.HasPixelsInMemory(); }
+
+}  // namespace
+
+TEST_F(BM_CacheableBitmapBufferTest, AHolderThatDoesNotOwnItsBufferIsNeverCacheable) {
+    UT_CacheablePtr<BM_CacheableBitmapBuffer> holder(nullptr, 0, false, false);
+    EXPECT_FALSE(holder.IsCacheable());
+
+    std::vector<std::uint8_t> memory(12, 5);
+    BM_PixelMap<BM_PixelRgb24> map(memory.data(), 4, 1, false);
+    {
+        Pin pin;
+        EXPECT_TRUE(map.LockPixels(pin));
+        EXPECT_FALSE(InBudget(map.GetBuffer()));
+    }
+    EXPECT_FALSE(map.GetBuffer().IsOnDisk());
+    EXPECT_FALSE(UT_Cache::Instance()->HasRecord(map.GetBuffer().GetId()));
+    EXPECT_EQ(pixelsOf(map), memory);
+}
+
+TEST_F(BM_CacheableBitmapBufferTest, TheLastReleaseStoresAndFreesAndTheNextPinReloads) {
+    const auto map = numberedMap();
+    const std::vector<std::uint8_t> before = pixelsOf(*map);
+    ASSERT_TRUE(InBudget(map->GetBuffer()));
+
+    Evict(map->GetBuffer());
+    EXPECT_TRUE(isStoredOut(*map));
+    EXPECT_TRUE(map->GetBuffer().IsOnDisk());
+
+    Pin pin;
+    ASSERT_TRUE(map->LockPixels(pin));
+    EXPECT_FALSE(isStoredOut(*map));
+    EXPECT_EQ(pixelsOf(*map), before);
+    EXPECT_TRUE(InBudget(map->GetBuffer()));
+}
+
+TEST_F(BM_CacheableBitmapBufferTest, PixelsChangedAfterAStoreSurviveTheNextStore) {
+    const auto map = numberedMap();
+    Evict(map->GetBuffer());
+    ASSERT_TRUE(isStoredOut(*map));
+
+    // Changed through SetPixel, which pins and reloads on its own ...
+    const BM_PixelBgra32 colour{10, 20, 30, 40};
+    map->SetPixel(2, 1, &colour);
+    Evict(map->GetBuffer());
+    ASSERT_TRUE(isStoredOut(*map));
+    EXPECT_EQ(pixelsOf(*map)[20], 30);
+
+    // ... and through a pixel address under a pin of the caller's.
+    {
+        Pin pin;
+        ASSERT_TRUE(map->LockPixels(pin, false));
+        map->GetPixelAddress(0, 0)[0] = 99;
+    }
+    Evict(map->GetBuffer());
+    ASSERT_TRUE(isStoredOut(*map));
+    const std::vector<std::uint8_t> after = pixelsOf(*map);
+    EXPECT_EQ(after[0], 99);
+    EXPECT_EQ(after[20], 30);
+    EXPECT_EQ(after[1], 2);
+}
+
+TEST_F(BM_CacheableBitmapBufferTest, NewPixelsInstalledAfterAStoreSurviveTheNextStore) {
+    const auto map = numberedMap();
+    Evict(map->GetBuffer());
+    ASSERT_TRUE(isStoredOut(*map));
+
+    map->Resize(1, 1);  // new memory in the same buffer object, under the same cache entry
+    Evict(map->GetBuffer());
+    ASSERT_TRUE(isStoredOut(*map));
+    EXPECT_EQ(pixelsOf(*map), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+
+    const BM_PixelBgra32 colour{1, 2, 3, 4};
+    map->SetPixel(0, 0, &colour);
+    Evict(map->GetBuffer());
+    ASSERT_TRUE(isStoredOut(*map));
+    EXPECT_EQ(pixelsOf(*map), (std::vector<std::uint8_t>{3, 2, 1, 4}));
+}
+
+TEST_F(BM_CacheableBitmapBufferTest, PixelsThatCannotBeReloadedAreNeverAddressed) {
+    const auto map = numberedMap();
+    Evict(map->GetBuffer());
+    ASSERT_TRUE(PL_FileSpec(map->GetBuffer().GetCurrentFile()).Delete() == 0);
+
+    Pin pin;
+    EXPECT_FALSE(map->LockPixels(pin));
+    EXPECT_EQ(map->GetPixelAddress(0, 0), nullptr);
+    EXPECT_EQ(map->GetConstPixelAddress(1, 1), nullptr);
+    const BM_PixelBgra32 colour{1, 2, 3, 4};
+    map->SetPixel(1, 1, &colour);  // nothing to write into
+    EXPECT_EQ(map->Clone(), nullptr);
+
+    BM_PixelMap<BM_PixelRgba32> target(1, 1);
+    target.SetPixel(0, 0, &colour);
+    EXPECT_FALSE(target.CopyFrom(*map));
+    EXPECT_EQ(pixelsOf(target), (std::vector<std::uint8_t>{3, 2, 1, 4}));
+    BM_CopyRect(target, 0, 0, 1, 1, *map, 0, 0);
+    EXPECT_EQ(pixelsOf(target), (std::vector<std::uint8_t>{3, 2, 1, 4}));
+}
+
+TEST_F(BM_CacheableBitmapBufferTest, MemoryThatIsNeverStoredIsNeverFreed) {
+    BM_PixelMap<BM_PixelGray8> map(4, 1);  // a cacheable holder ...
+    map.Attach(std::make_unique<std::uint8_t[]>(4).release(), 4, 1, true, true);  // ... over memory never stored
+    ASSERT_TRUE(InBudget(map.GetBuffer()));
+    const BM_PixelBgra32 grey{7, 7, 7, 255};
+    map.SetPixel(2, 0, &grey);
+    Evict(map.GetBuffer());
+    EXPECT_FALSE(isStoredOut(map));
+    EXPECT_EQ(pixelsOf(map), (std::vector<std::uint8_t>{0, 0, 7, 0}));
+}
+
+TEST_F(BM_CacheableBitmapBufferTest, StoreWithoutAnOwnerOrWithNoStoreWritesNothing) {
+    const UT_String folder = UT_String(m_folder.Path().u16string());
+    auto data = std::make_unique<std::uint8_t[]>(4);
+    BM_CacheableBitmapBuffer orphan(nullptr, data.release(), 4, true, false);
+    UT_String name = folder + u"/orphan.cc";
+    EXPECT_EQ(orphan.StoreAndFree(name), 4);
+    EXPECT_FALSE(PL_FileSpec(name).IsFile());
+    EXPECT_FALSE(orphan.IsUnloaded());  // not written, so not freed
+
+    std::vector<std::uint8_t> borrowed(4, 1);
+    BM_CacheableBitmapBuffer unowned(nullptr, borrowed.data(), 4, false, false);
+    EXPECT_TRUE(unowned.IsNoStore());
+    EXPECT_EQ(unowned.FreeMemory(), 4);
+}
+
+TEST_F(BM_CacheableBitmapBufferTest, AReloadFromACorruptFileLeavesTheBufferUnloaded) {
+    const auto map = numberedMap();
+    Evict(map->GetBuffer());
+    const UT_String file = map->GetBuffer().GetCurrentFile();
+    for (const std::string& content : {std::string(), std::string("PVBM"), std::string("XXXX\x18\0\0\0", 8),
+                                       std::string("PVBM\x18\0\0\0abc", 11), std::string("PVBM\x08\0\0\0abcdefgh", 16)}) {
+        std::FILE* out = PL_FileSpec(file).OpenFile("wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(content.data(), 1, content.size(), out);
+        std::fclose(out);
+        Pin pin;
+        EXPECT_FALSE(map->LockPixels(pin, false)) << content.size();
+    }
+}

@@ -1,0 +1,305 @@
+#include "bitmap/BM_ImageFileTest.h"
+#include "bitmap/BM_ImageFiles.h"
+#include "bitmap/BM_PixelMap.h"
+
+#include "platform/QT_Exception.h"
+#include "platform/UT_LocalizedString.h"
+
+#include "tests/support/TestFolder.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+#include <QtGui/QImageReader>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Pin = UT_CacheablePtrRef<BM_CacheableBitmapBuffer>;
+
+PL_FileSpec specOf(const std::filesystem::path& path) { return PL_FileSpec(UT_String(path.u16string())); }
+
+QString qtPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+// A width x height picture whose pixel (x, y) is (10x, 20y, 7, 255 - 20x), channels modulo 256.
+QImage makePicture(int width, int height, bool withAlpha) {
+    QImage image(width, height, withAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelColor(x, y, QColor(10 * x % 256, 20 * y % 256, 7, withAlpha ? (255 - 20 * x) & 0xFF : 255));
+    return image;
+}
+
+std::filesystem::path savePicture(const TestFolder& folder, const std::string& name, const QImage& image,
+                                  const char* format) {
+    const std::filesystem::path path = folder.Path() / name;
+    EXPECT_TRUE(image.save(qtPath(path), format));
+    return path;
+}
+
+std::vector<std::uint8_t> pixelBytes(const BM_UncompressedBitmap& map) {
+    Pin pin;
+    if (!map.LockPixels(pin, false)) return {};
+    const std::uint8_t* data = pin.GetConst()->GetData();
+    return {data, data + map.GetDataSize()};
+}
+
+std::int32_t codeOfReading(const std::filesystem::path& path) {
+    try {
+        (void)BM_ReadImageFile(specOf(path), 0, true);
+    } catch (const QT_Exception& error) {
+        return error.GetCode();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(BM_ImageFiles, AJpegLoadsAsRgb24AndAPngWithAlphaAsRgba32) {
+    const TestFolder folder;
+    const auto jpeg = savePicture(folder, "photo.jpg", makePicture(6, 4, false), "JPEG");
+    const auto png = savePicture(folder, "logo.png", makePicture(6, 4, true), "PNG");
+
+    const auto fromJpeg = BM_ReadImageFile(specOf(jpeg), 0, true);
+    ASSERT_NE(fromJpeg, nullptr);
+    EXPECT_EQ(fromJpeg->GetFormat(), BM_PixelRgb24::kFormat);
+    EXPECT_EQ(fromJpeg->GetWidth(), 6);
+    EXPECT_EQ(fromJpeg->GetHeight(), 4);
+
+    const auto fromPng = BM_ReadImageFile(specOf(png), 0, false);
+    ASSERT_NE(fromPng, nullptr);
+    EXPECT_EQ(fromPng->GetFormat(), BM_PixelRgba32::kFormat);
+    const std::vector<std::uint8_t> bytes = pixelBytes(*fromPng);
+    const std::size_t pixel = (2 * 6 + 3) * 4;  // (3, 2): lossless, alpha straight
+    EXPECT_EQ(bytes[pixel], 30);
+    EXPECT_EQ(bytes[pixel + 1], 40);
+    EXPECT_EQ(bytes[pixel + 2], 7);
+    EXPECT_EQ(bytes[pixel + 3], 255 - 60);
+
+    const auto asked32 = BM_ReadImageFile(specOf(jpeg), 32, true);
+    ASSERT_NE(asked32, nullptr);
+    EXPECT_EQ(asked32->GetFormat(), BM_PixelRgba32::kFormat);
+}
+
+TEST(BM_ImageFiles, AnImageHeldInMemoryIsReadWhateverItsFormatNameSays) {
+    const TestFolder folder;
+    const auto png = savePicture(folder, "logo.png", makePicture(3, 2, true), "PNG");
+    std::ifstream in(png, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    for (const char* formatName : {"png", "jpg", ""}) {
+        BM_ImageFileData data(formatName, 0);
+        data.Resize(static_cast<std::int32_t>(bytes.size()));
+        ASSERT_TRUE(data.CopyBytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), data.GetSize()));
+        const auto map = BM_ReadImageData(data, 0);
+        ASSERT_NE(map, nullptr) << formatName;
+        EXPECT_EQ(map->GetFormat(), BM_PixelRgba32::kFormat);
+    }
+}
+
+TEST(BM_ImageFiles, FilesThatGiveNoImageThrowWithTheirCode) {
+    const TestFolder folder;
+    EXPECT_EQ(codeOfReading(folder.Path() / "missing.png"), QT_Exception::kNullResult);
+    EXPECT_EQ(codeOfReading(folder.WriteFile("notes.png", "these are no pixels")), QT_Exception::kNoCodec);
+    EXPECT_EQ(codeOfReading(folder.WriteFile("empty.jpg")), QT_Exception::kNoCodec);
+    // A folder has a size but gives no bytes: the read falls short of it.
+    std::filesystem::create_directory(folder.Path() / "album.png");
+    EXPECT_EQ(codeOfReading(folder.Path() / "album.png"), QT_Exception::kEndOfFile);
+
+    // A damaged image of a known kind gives no map, but no exception either.
+    const auto png = savePicture(folder, "cut.png", makePicture(40, 40, false), "PNG");
+    std::filesystem::resize_file(png, std::filesystem::file_size(png) / 2);
+    EXPECT_EQ(BM_ReadImageFile(specOf(png), 0, true), nullptr);
+}
+
+TEST(BM_ImageFiles, TheByteLimitIsComputedIn64Bits) {
+    struct Case {
+        std::int64_t width, height;
+        int depth;
+        bool exceeds;
+    };
+    for (const Case& c : {Case{5000, 4000, 32, true}, Case{4999, 4000, 32, false}, Case{5000, 4000, 24, false},
+                          Case{6667, 4000, 24, true}, Case{65536, 65536, 32, true}, Case{1 << 30, 4, 24, true},
+                          Case{80'000'000, 1, 24, true}, Case{0, 4000, 32, false}}) {
+        EXPECT_EQ(BM_ExceedsImageByteLimit(c.width, c.height, c.depth), c.exceeds) << c.width << " x " << c.height;
+    }
+}
+
+TEST(BM_ImageFiles, AnImageAtTheByteLimitGivesNullAndOneJustBelowGivesAMap) {
+    const TestFolder folder;
+    // At the limit: refused on what the header says, before a pixel is decoded (the file has none).
+    std::string header(18, '\0');
+    header[2] = 2;  // uncompressed true colour
+    header[12] = static_cast<char>(5000 & 0xFF);
+    header[13] = static_cast<char>(5000 >> 8);
+    header[14] = static_cast<char>(4000 & 0xFF);
+    header[15] = static_cast<char>(4000 >> 8);
+    header[16] = 32;
+    header[17] = 8;
+    std::string footer(8, '\0');
+    footer += "TRUEVISION-XFILE.";
+    footer += '\0';
+    const auto atLimit = folder.WriteFile("large.tga", header + footer);
+    EXPECT_EQ(BM_ReadImageFile(specOf(atLimit), 32, true), nullptr);
+
+    QImage picture(4999, 4000, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const auto belowLimit = savePicture(folder, "smaller.bmp", picture, "BMP");
+    picture = QImage();
+    const auto map = BM_ReadImageFile(specOf(belowLimit), 32, true);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetWidth(), 4999);
+    EXPECT_EQ(map->GetFormat(), BM_PixelRgba32::kFormat);
+}
+
+TEST(BM_ImageFiles, WriterFormatsAreLookedUpByTheirThreeLetterKey) {
+    BM_PixelMap<BM_PixelRgb24> map(4, 3);
+    const BM_PixelBgra32 colour{10, 200, 30, 255};
+    map.SetPixel(1, 1, &colour);
+
+    BM_ImageFileData jpg("JPG", 0);
+    ASSERT_TRUE(BM_WriteImageData(map, jpg));
+    ASSERT_GE(jpg.GetSize(), 2);
+    EXPECT_EQ(jpg.GetData()[0], 0xFF);  // a JPEG starts with its SOI marker
+    EXPECT_EQ(jpg.GetData()[1], 0xD8);
+
+    for (const char* refused : {"jpeg", "xyz", ""}) {
+        BM_ImageFileData data(refused, 0);
+        EXPECT_FALSE(BM_WriteImageData(map, data)) << refused;
+    }
+    BM_ImageFileData png("png", 0);
+    const BM_PixelMap<BM_PixelRgb24> empty;
+    EXPECT_FALSE(BM_WriteImageData(empty, png));
+}
+
+TEST(BM_ImageFiles, MapsOfEveryKindOfFormatAreWrittenWithTheirColours) {
+    const TestFolder folder;
+    const BM_PixelBgra32 colour{40, 80, 200, 255};  // b, g, r, a
+    BM_PixelMap<BM_PixelGray8> grey(3, 2);
+    grey.SetPixel(2, 1, &colour);
+    BM_PixelMap<BM_PixelArgb32> argb(3, 2);
+    argb.SetPixel(2, 1, &colour);
+    BM_PixelMap<BM_Pixel1> bits(3, 2);
+    bits.SetPixel(2, 1, &colour);
+
+    struct Case {
+        const BM_UncompressedBitmap* map;
+        QColor expected;
+    };
+    int n = 0;
+    for (const Case& c : {Case{&grey, QColor(200, 200, 200)}, Case{&argb, QColor(200, 80, 40)},
+                          Case{&bits, QColor(255, 255, 255)}}) {
+        const auto path = folder.Path() / ("image" + std::to_string(n++) + ".png");
+        ASSERT_TRUE(BM_WriteImageFile(specOf(path), *c.map, "png", 0));
+        const QImage read(qtPath(path));
+        ASSERT_EQ(read.size(), QSize(3, 2));
+        EXPECT_EQ(read.pixelColor(2, 1).rgb(), c.expected.rgb()) << n;
+        EXPECT_EQ(read.pixelColor(0, 0).rgb(), QColor(0, 0, 0).rgb()) << n;
+    }
+}
+
+TEST(BM_ImageFiles, OurTgaFilesOpenInTheTgaReaderOfQt) {
+    const TestFolder folder;
+    BM_PixelMap<BM_PixelRgba32> withAlpha(5, 3);
+    const BM_PixelBgra32 colour{30, 20, 10, 128};
+    withAlpha.SetPixel(4, 0, &colour);
+    BM_PixelMap<BM_PixelGray8> opaque(7, 2);
+    opaque.SetPixel(0, 1, &colour);
+
+    const auto rgba = folder.Path() / "alpha.tga";
+    const auto grey = folder.Path() / "grey.tga";
+    ASSERT_TRUE(BM_WriteImageFile(specOf(rgba), withAlpha, "tga", 0));
+    ASSERT_TRUE(BM_WriteImageFile(specOf(grey), opaque, "TGA", 0));
+
+    QImageReader reader(qtPath(rgba), "tga");
+    const QImage alphaImage = reader.read();
+    ASSERT_FALSE(alphaImage.isNull()) << reader.errorString().toStdString();
+    EXPECT_EQ(alphaImage.size(), QSize(5, 3));
+    EXPECT_TRUE(alphaImage.hasAlphaChannel());
+    EXPECT_EQ(alphaImage.pixelColor(4, 0), QColor(10, 20, 30, 128));  // the top row is the top row
+    EXPECT_EQ(alphaImage.pixelColor(0, 2), QColor(0, 0, 0, 0));
+
+    const QImage greyImage = QImageReader(qtPath(grey), "tga").read();
+    ASSERT_EQ(greyImage.size(), QSize(7, 2));
+    EXPECT_EQ(greyImage.pixelColor(0, 1), QColor(30, 30, 30, 255));
+
+    // And back through the image reader: 32 bits with alpha, 24 without.
+    const auto readAlpha = BM_ReadImageFile(specOf(rgba), 0, true);
+    ASSERT_NE(readAlpha, nullptr);
+    EXPECT_EQ(readAlpha->GetFormat(), BM_PixelRgba32::kFormat);
+    EXPECT_EQ(pixelBytes(*readAlpha), pixelBytes(withAlpha));
+    const auto readGrey = BM_ReadImageFile(specOf(grey), 0, true);
+    ASSERT_NE(readGrey, nullptr);
+    EXPECT_EQ(readGrey->GetFormat(), BM_PixelRgb24::kFormat);
+}
+
+TEST(BM_ImageFiles, TheFilterListsEveryFormatWithItsPatterns) {
+    const BM_ImporterFormats formats = {
+        {"JPEG image", {"jpe", "jpeg", "jpg"}}, {"MacPaint", {"pnt"}}, {"PNG image", {"png"}}};
+    UT_String extension;
+    UT_String filter;
+    ASSERT_TRUE(BM_GetImageFileFilterFor(formats, extension, filter));
+    EXPECT_EQ(extension, u"bmp");
+    const UT_String supported = UT_GetLocalizedString("IDS_BM_SUPPORTED_IMAGE_FORMATS", "BM_Strings");
+    const UT_String all = UT_GetLocalizedString("IDS_BM_ALL_FILES", "BM_Strings");
+    EXPECT_EQ(filter, supported + u" (*.jpe *.jpeg *.jpg *.png);;JPEG image (*.jpe *.jpeg *.jpg);;MacPaint ();;"
+                                  u"PNG image (*.png);;" + all + u" (*)");
+
+    extension = u"png";
+    filter = u"unchanged";
+    EXPECT_FALSE(BM_GetImageFileFilterFor({}, extension, filter));
+    EXPECT_EQ(extension, u"bmp");
+    EXPECT_EQ(filter, u"unchanged");
+}
+
+TEST(BM_ImageFiles, TheFilterIsBuiltFromTheFormatsQtReads) {
+    const BM_ImporterFormats& formats = BM_GetImporterFormats();
+    ASSERT_FALSE(formats.empty());
+    UT_String extension;
+    UT_String filter;
+    ASSERT_TRUE(BM_GetImageFileFilter(extension, filter));
+    for (const char16_t* pattern : {u"*.png", u"*.jpg", u"*.jpeg", u"*.bmp", u"*.tga", u"*.gif"})
+        EXPECT_NE(filter.find(pattern), UT_String::npos) << UT_String(pattern).size();
+    EXPECT_EQ(filter.substr(filter.size() - 4), u" (*)");
+    std::size_t groups = 0;
+    for (std::size_t at = filter.find(u");;"); at != UT_String::npos; at = filter.find(u");;", at + 1)) ++groups;
+    EXPECT_EQ(groups, formats.size() + 1);
+}
+
+TEST(BM_ImageFiles, ExtensionsMatchExactlyAndWithoutCase) {
+    EXPECT_TRUE(BM_IsImportableImageExtension(u"png"));
+    EXPECT_TRUE(BM_IsImportableImageExtension(u"JPG"));
+    EXPECT_TRUE(BM_IsImportableImageExtension(u"tga"));
+    for (const char16_t* part : {u"pe", u"jp", u"pn", u"", u"png.", u"wav"})
+        EXPECT_FALSE(BM_IsImportableImageExtension(part)) << UT_String(part).size();
+
+    std::string mime;
+    EXPECT_TRUE(BM_GetMimeTypeForExtension("JPEG", mime));
+    EXPECT_EQ(mime, "image/jpeg");
+    EXPECT_FALSE(BM_GetMimeTypeForExtension("pe", mime));
+    EXPECT_FALSE(BM_GetMimeTypeForExtension("", mime));
+
+    EXPECT_TRUE(BM_IsImportableImageFile(u"/pictures/cat.Png"));
+    EXPECT_FALSE(BM_IsImportableImageFile(u"/pictures.png/cat"));
+    EXPECT_FALSE(BM_IsImportableImageFile(u"cat"));
+    const BM_ImageFileTest images{true};
+    const BM_ImageFileTest others{false};
+    EXPECT_TRUE(images(u"/a/b.jpg"));
+    EXPECT_FALSE(others(u"/a/b.jpg"));
+    EXPECT_TRUE(others(u"/a/song.wav"));
+
+    BM_ImporterFormats copy;
+    EXPECT_TRUE(BM_CopyImporterFormats(copy));
+    EXPECT_EQ(copy, BM_GetImporterFormats());
+}

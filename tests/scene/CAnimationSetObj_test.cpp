@@ -1,0 +1,372 @@
+#include "tests/scene/ProjectTestSupport.h"
+
+#include "scene/AS_CellIterator.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_MediaManager.h"
+#include "scene/AS_SoundDataCache.h"
+#include "scene/CM_PaletteList.h"
+#include "scene/CPenStyleList.h"
+#include "scene/FontManagerWrap.h"
+#include "scene/PR_UserColorSettings.h"
+
+#include "persistence/DB_Archive.h"
+#include "persistence/DB_Exception.h"
+#include "persistence/DB_FileHeader.h"
+#include "persistence/DB_MemFile.h"
+
+#include "platform/UT_CommandHistory.h"
+#include "platform/UT_LocalizedString.h"
+
+#include <optional>
+
+namespace {
+
+constexpr char kInvalidMap[] = "Animation Set corrupted (invalid map)";
+constexpr char kInvalidSequence[] = "Animation Set Corrupted (invalid sequence)";
+
+struct FontEntry {
+    std::int32_t index;
+    UT_String name;
+};
+
+// The project's fields as Store writes them, but with the scenes, the scene order and the
+// font table given by the test, so that damaged files can be made.
+void StoreProjectWith(CAnimationSetObj& project, DB_MemFile& file, const std::vector<CDopeSheetObj*>& scenes,
+                      const std::vector<std::int32_t>& order, const std::vector<FontEntry>& fonts = {},
+                      std::int32_t version = DB_Archive::kCurrentVersion) {
+    DB_Archive archive(&file, false);
+    archive.SetVersion(version);
+    DB_WriteFileHeader(archive, kDB_ProjectFileKind);
+    archive.WriteUInt32(static_cast<std::uint32_t>(project.GetNextSceneNumber()));
+    ASSERT_TRUE(project.GetPaletteList()->Write(archive));
+    project.GetMediaManager()->Store(archive);
+    archive.WriteInt32(static_cast<std::int32_t>(scenes.size()));
+    for (CDopeSheetObj* scene : scenes) ASSERT_TRUE(scene->Write(archive));
+    archive.WriteInt32(static_cast<std::int32_t>(order.size()));
+    for (const std::int32_t number : order) archive.WriteUInt32(static_cast<std::uint32_t>(number));
+    ASSERT_TRUE(project.GetPenStyles()->Write(archive));
+    ASSERT_TRUE(project.GetUserColorSettings()->Write(archive));
+    archive.WriteUInt32(24).WriteUInt32(480).WriteUInt32(640).WriteBool(false);
+    archive.WriteInt32(static_cast<std::int32_t>(fonts.size()));
+    for (const FontEntry& font : fonts) archive.WriteInt32(font.index).WriteString(font.name);
+}
+
+// Loads the file's project into the project; the exception's message, or none.
+std::optional<UT_String> LoadProject(CAnimationSetObj& project, DB_MemFile& file) {
+    file.Rewind();
+    DB_Archive archive(&file, false);
+    try {
+        DB_ReadFileHeader(archive, kDB_ProjectFileKind);
+        project.Load(archive);
+    } catch (const DB_Exception& exception) {
+        return exception.GetMessage();
+    }
+    return std::nullopt;
+}
+
+std::vector<std::int32_t> OrderNumbers(const CAnimationSetObj& project) {
+    std::vector<std::int32_t> numbers;
+    for (const CDopeSheetObj* scene : project.GetSceneOrder()) numbers.push_back(scene->GetNumber());
+    return numbers;
+}
+
+class CAnimationSetObjTest : public ProjectTest {
+protected:
+    // A new project with scenes 1, 2 and 3 in that order, scene 1 current.
+    void MakeThreeScenes() {
+        project.CreateBaseScene(u"One");
+        AddTestScene(project, u"Two");
+        AddTestScene(project, u"Three");
+    }
+
+    CAnimationSetObj project;
+};
+
+}  // namespace
+
+TEST_F(CAnimationSetObjTest, ANewProjectHasTheDefaultSettings) {
+    EXPECT_EQ(project.GetFrameRate(), 12);
+    EXPECT_EQ(project.GetCameraWidth(), 500);
+    EXPECT_EQ(project.GetCameraHeight(), 375);
+    EXPECT_EQ(project.GetFileVersion(), 58);
+    EXPECT_EQ(project.GetNextSceneNumber(), 1);
+    EXPECT_TRUE(project.IsNewProject());
+    EXPECT_FALSE(project.IsModified());
+    EXPECT_EQ(project.GetCurrentScene(), nullptr);
+    EXPECT_EQ(project.GetCurrentPaletteList(), nullptr);
+    EXPECT_EQ(project.GetPaletteList()->GetArgument(), 1);
+    EXPECT_EQ(project.GetUserColorSettings()->GetProject(), &project);
+    EXPECT_EQ(project.GetNotifProxy()->GetProject(), &project);
+}
+
+TEST_F(CAnimationSetObjTest, TheBaseSceneIsSceneOneNamedAfterThePreferences) {
+    PR_Preferences::Instance().SetFrameRate(24);
+    PR_Preferences::Instance().SetCameraWidth(800);
+    PR_Preferences::Instance().SetCameraHeight(600);
+    project.CreateDefaultPalette();
+    project.CreateDefaultPenStyles();
+    CDopeSheetObj* scene = project.CreateBaseScene(UT_String());
+
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->GetNumber(), 1);
+    EXPECT_EQ(project.GetNextSceneNumber(), 2);
+    EXPECT_EQ(scene->GetName(), UT_GetLocalizedString("IDS_AS_BASE_SCENE", "AS_Strings"));
+    EXPECT_EQ(project.GetName(), UT_GetLocalizedString("IDS_AS_UNTITLED_AS", "AS_Strings"));
+    EXPECT_EQ(project.GetCurrentScene(), scene);
+    EXPECT_TRUE(project.IsProjectSceneCurrent());
+    EXPECT_EQ(project.GetCurrentPaletteList(), project.GetPaletteList());
+    EXPECT_EQ(project.GetFrameRate(), 24);
+    EXPECT_EQ(project.GetCameraWidth(), 800);
+    EXPECT_EQ(project.GetCameraHeight(), 600);
+    EXPECT_EQ(project.GetPaletteList()->GetSceneNumbers(), std::set<std::int32_t>{1});
+    EXPECT_TRUE(project.GetPaletteList()->HasDefaultPalette());
+    EXPECT_TRUE(project.GetPenStyles()->HasDefaults());
+    EXPECT_EQ(OrderNumbers(project), std::vector<std::int32_t>{1});
+}
+
+TEST_F(CAnimationSetObjTest, WithoutPreferencesTheBaseSceneTakesTheConfiguredAnimationDefaults) {
+    project.CreateBaseScene(u"One");
+    EXPECT_EQ(project.GetFrameRate(), 12);
+    EXPECT_EQ(project.GetCameraWidth(), 640);
+    EXPECT_EQ(project.GetCameraHeight(), 480);
+    ASSERT_NE(project.GetCurrentScene()->GetDefaultCamera(), nullptr);
+}
+
+TEST_F(CAnimationSetObjTest, RemovingTheCurrentSceneHandsOverToItsSuccessorOrPredecessor) {
+    MakeThreeScenes();
+    project.SelectScene(2);
+    ASSERT_TRUE(project.RemoveScene(2, false));
+    EXPECT_EQ(project.GetCurrentScene()->GetNumber(), 3);  // its successor
+    EXPECT_EQ(AS_CellIteratorObservable::GetGlobal().GetScene(), project.GetCurrentScene());
+    ASSERT_TRUE(project.RemoveScene(3, false));
+    EXPECT_EQ(project.GetCurrentScene()->GetNumber(), 1);  // the last one's predecessor
+    EXPECT_EQ(OrderNumbers(project), std::vector<std::int32_t>{1});
+    EXPECT_FALSE(project.RemoveScene(1, false));  // the only scene of the order stays
+    EXPECT_FALSE(project.RemoveScene(2, false));  // removed already
+    EXPECT_FALSE(project.RemoveScene(9, false));
+    EXPECT_EQ(project.GetSceneMapSize(), 3u);
+}
+
+TEST_F(CAnimationSetObjTest, ARemovedSceneIsHiddenFromGetSceneButCanStillBeSelected) {
+    MakeThreeScenes();
+    CDopeSheetObj* two = project.GetScene(2);
+    ASSERT_TRUE(project.RemoveScene(2, false));
+    EXPECT_EQ(project.GetScene(2), nullptr);
+    EXPECT_TRUE(project.IsSceneRemoved(2));
+    project.SelectScene(2);
+    EXPECT_EQ(project.GetCurrentScene(), two);
+    project.SelectScene(42);  // unknown: nothing changes
+    EXPECT_EQ(project.GetCurrentScene(), two);
+
+    // Undo brings it back at its place.
+    ASSERT_TRUE(project.RestoreScene(2, 1));
+    EXPECT_EQ(project.GetScene(2), two);
+    EXPECT_EQ(OrderNumbers(project), (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_FALSE(project.RestoreScene(2, 1));
+}
+
+TEST_F(CAnimationSetObjTest, AStoreToAFilePurgesRemovedScenesEvenTheCurrentOne) {
+    MakeThreeScenes();
+    ASSERT_TRUE(project.RemoveScene(2, false));
+    project.SelectScene(2);  // a removed scene made current again
+    DB_MemFile file;
+    DB_Archive archive(&file, false);
+    project.Store(archive);
+    EXPECT_EQ(project.GetSceneMapSize(), 2u);
+    EXPECT_EQ(project.GetScene(2), nullptr);
+    ASSERT_NE(project.GetCurrentScene(), nullptr);
+    EXPECT_EQ(project.GetCurrentScene()->GetNumber(), 1);
+
+    // A copy (undo data) keeps them.
+    ASSERT_TRUE(project.RemoveScene(3, false));
+    DB_MemFile copy;
+    DB_Archive copyArchive(&copy, true);
+    project.Store(copyArchive);
+    EXPECT_EQ(project.GetSceneMapSize(), 2u);
+}
+
+TEST_F(CAnimationSetObjTest, AddingASceneOfARemovedNumberReplacesTheOldObject) {
+    MakeThreeScenes();
+    ASSERT_TRUE(project.RemoveScene(3, true));
+    auto replacement = std::make_unique<CDopeSheetObj>();
+    replacement->Init(3, u"Three again", project.GetPaletteList());
+    CDopeSheetObj* added = replacement.get();
+    project.AddScene(std::move(replacement), 0);
+    EXPECT_EQ(project.GetScene(3), added);
+    EXPECT_FALSE(project.IsSceneRemoved(3));
+    EXPECT_EQ(OrderNumbers(project), (std::vector<std::int32_t>{3, 1, 2}));
+    EXPECT_EQ(added->GetMediaManager(), project.GetMediaManager());
+}
+
+TEST_F(CAnimationSetObjTest, MovingScenesPlacesThemBeforeTheTarget) {
+    struct Case {
+        int from, to;
+        std::vector<std::int32_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {0, 2, {2, 1, 3}}, {0, 3, {2, 3, 1}}, {2, 0, {3, 1, 2}}, {1, 1, {1, 2, 3}},
+        {1, 2, {1, 2, 3}}, {0, 4, {1, 2, 3}}, {-1, 0, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        CAnimationSetObj fresh;
+        fresh.CreateBaseScene(u"One");
+        AddTestScene(fresh, u"Two");
+        AddTestScene(fresh, u"Three");
+        fresh.MoveScene(c.from, c.to);
+        EXPECT_EQ(OrderNumbers(fresh), c.expected) << c.from << " -> " << c.to;
+    }
+}
+
+TEST_F(CAnimationSetObjTest, SceneNamesMustBeFileNamesNotTakenByAnOrderedScene) {
+    MakeThreeScenes();
+    EXPECT_FALSE(project.IsSceneNameAvailable(u"Two"));
+    EXPECT_TRUE(project.IsSceneNameAvailable(u"two"));
+    EXPECT_FALSE(project.IsSceneNameAvailable(u"a/b"));
+    EXPECT_FALSE(project.IsSceneNameAvailable(u"what?"));
+    ASSERT_TRUE(project.RemoveScene(2, false));
+    EXPECT_TRUE(project.IsSceneNameAvailable(u"Two"));
+}
+
+TEST_F(CAnimationSetObjTest, TheModifiedStateFollowsHistoryFlagAndColours) {
+    project.SetModified(true);
+    EXPECT_TRUE(project.IsModified());
+    project.MarkSaved();
+    EXPECT_FALSE(project.IsModified());
+    project.GetUserColorSettings()->SetData({1, 2, 3});
+    EXPECT_TRUE(project.IsModified());
+}
+
+TEST_F(CAnimationSetObjTest, SettingsAndFoldersReachEveryScene) {
+    MakeThreeScenes();
+    project.SetFrameRateAndCameraSize(30, 1280, 720);
+    EXPECT_EQ(project.GetFrameRate(), 30);
+    EXPECT_EQ(project.GetCameraWidth(), 1280);
+    project.SetPath(Folder());
+    for (const CDopeSheetObj* scene : project.GetSceneOrder()) EXPECT_EQ(scene->GetProjectFolder(), Folder());
+    EXPECT_EQ(project.GetSoundDataCache()->GetFolder(), Folder());
+    project.CreateAllSceneFolders();
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "Scene-003" / "Drawing"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "Scene-001" / "Bitmap"));
+}
+
+TEST_F(CAnimationSetObjTest, TheCurrentProjectAnswersForItsServices) {
+    EXPECT_EQ(GetCurrentMediaManager(), nullptr);
+    EXPECT_EQ(AS_GetFrameRate(), 12);
+    MakeThreeScenes();
+    project.SelectScene(3);
+    SetCurrentAnimationSet(&project);
+    EXPECT_EQ(GetCurrentAnimationSet(), &project);
+    EXPECT_EQ(GetCurrentMediaManager(), project.GetMediaManager());
+    EXPECT_EQ(GetCurrentSoundDataCache(), project.GetSoundDataCache());
+    EXPECT_EQ(GetCurrentNotifProxy(), project.GetNotifProxy());
+    EXPECT_EQ(DB_GetCurrentSceneNumber(), 3);  // object files are written under it
+    SetCurrentAnimationSet(nullptr);
+    EXPECT_EQ(DB_GetCurrentSceneNumber(), -1);
+}
+
+TEST_F(CAnimationSetObjTest, DamagedScenesAndOrdersAreRefusedWithoutTouchingTheProject) {
+    CAnimationSetObj source;
+    source.CreateBaseScene(u"One");
+    AddTestScene(source, u"Two");
+    AddTestScene(source, u"Three");
+    const std::vector<CDopeSheetObj*> all = source.GetSceneOrder();
+    struct Case {
+        std::vector<CDopeSheetObj*> scenes;
+        std::vector<std::int32_t> order;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}, kInvalidMap},
+        {all, {1, 2}, kInvalidSequence},        // fewer ordered than stored
+        {all, {1, 2, 9}, kInvalidSequence},     // a number that names no scene
+        {all, {1, 1, 2}, kInvalidSequence},     // a scene twice, another left out
+        {all, {1, 2, 3, 3}, kInvalidSequence},  // more ordered than stored
+    };
+    MakeThreeScenes();
+    CDopeSheetObj* current = project.GetCurrentScene();
+    for (const Case& c : cases) {
+        DB_MemFile file;
+        StoreProjectWith(source, file, c.scenes, c.order);
+        EXPECT_EQ(LoadProject(project, file), std::optional<UT_String>(DB_Exception(c.expected).GetMessage()));
+        EXPECT_EQ(OrderNumbers(project), (std::vector<std::int32_t>{1, 2, 3}));
+        EXPECT_EQ(project.GetCurrentScene(), current);
+    }
+}
+
+TEST_F(CAnimationSetObjTest, ASceneStoredTwiceUnderOneNumberKeepsTheFirst) {
+    CAnimationSetObj source;
+    CDopeSheetObj* first = source.CreateBaseScene(u"First");
+    auto twin = std::make_unique<CDopeSheetObj>();
+    twin->Init(1, u"Twin", source.GetPaletteList());
+    DB_MemFile file;
+    StoreProjectWith(source, file, {first, twin.get()}, {1, 1});
+    EXPECT_EQ(LoadProject(project, file), std::optional<UT_String>(DB_Exception(kInvalidSequence).GetMessage()));
+    DB_MemFile single;
+    StoreProjectWith(source, single, {first, twin.get()}, {1});
+    ASSERT_EQ(LoadProject(project, single), std::nullopt);
+    EXPECT_EQ(project.GetScene(1)->GetName(), u"First");
+}
+
+TEST_F(CAnimationSetObjTest, ALoadedProjectTakesItsFieldsAndTheFirstOrderedSceneIsCurrent) {
+    CAnimationSetObj source;
+    source.CreateBaseScene(u"One");
+    AddTestScene(source, u"Two");
+    AddTestScene(source, u"Three");
+    FontManagerWrap::Reset();
+    FontManagerWrap::AddFont(u"Known", 0);
+    DB_MemFile file;
+    StoreProjectWith(source, file, source.GetSceneOrder(), {3, 1, 2}, {{0, u"Unknown Font"}, {4, u"Known"}});
+    CAnimationSetObj loaded;
+    ASSERT_EQ(LoadProject(loaded, file), std::nullopt);
+    EXPECT_EQ(OrderNumbers(loaded), (std::vector<std::int32_t>{3, 1, 2}));
+    EXPECT_EQ(loaded.GetCurrentScene()->GetNumber(), 3);
+    EXPECT_EQ(loaded.GetFrameRate(), 24);
+    EXPECT_EQ(loaded.GetCameraWidth(), 640);
+    EXPECT_EQ(loaded.GetCameraHeight(), 480);
+    EXPECT_FALSE(loaded.IsNewProject());
+    EXPECT_FALSE(loaded.IsModified());
+    EXPECT_EQ(loaded.GetNextSceneNumber(), 4);
+    EXPECT_EQ(loaded.GetPaletteList()->GetSceneNumbers(), (std::set<std::int32_t>{1, 2, 3}));
+    for (const CDopeSheetObj* scene : loaded.GetSceneOrder()) {
+        EXPECT_EQ(scene->GetPaletteList(), loaded.GetPaletteList());
+        EXPECT_EQ(scene->GetMediaManager(), loaded.GetMediaManager());
+    }
+    // An unknown font is added to the application's list with style 15.
+    const std::vector<FontManagerWrap::Entry>& fonts = FontManagerWrap::GetFontList();
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_EQ(fonts[1], (FontManagerWrap::Entry{u"Unknown Font", 15}));
+    FontManagerWrap::Reset();
+}
+
+TEST_F(CAnimationSetObjTest, AnOlderFileIsMarkedModifiedAndRewrittenWithTheHeaderFlag) {
+    CAnimationSetObj source;
+    source.CreateBaseScene(u"One");
+    DB_MemFile file;
+    StoreProjectWith(source, file, source.GetSceneOrder(), {1}, {}, 57);
+    CAnimationSetObj loaded;
+    ASSERT_EQ(LoadProject(loaded, file), std::nullopt);
+    EXPECT_EQ(loaded.GetFileVersion(), 57);
+    EXPECT_TRUE(loaded.IsModified());
+
+    DB_MemFile rewritten;
+    DB_Archive archive(&rewritten, false);
+    loaded.Store(archive);
+    EXPECT_TRUE(archive.GetHeaderFlag());
+    EXPECT_EQ(loaded.GetFileVersion(), 58);
+}
+
+TEST_F(CAnimationSetObjTest, RetargetingAnIteratorFindsItsColumnInTheCurrentScene) {
+    project.CreateBaseScene(u"One");
+    CDopeSheetObj* two = AddTestScene(project, u"Two");
+    AddTestLevel(*two, u"Walk", 1, 4, 1);
+    AS_CellIterator iterator(two, two->GetCompositionOrder());
+    iterator.SetCurrentCell(500, AS_CellIterator::kGlobalViewKind, 0);
+    project.SelectScene(1);
+    project.RetargetCellIterator(iterator, false);
+    EXPECT_EQ(iterator.GetScene(), project.GetCurrentScene());
+    EXPECT_EQ(iterator.GetCompositionOrder(), project.GetCurrentScene()->GetCompositionOrder());
+    EXPECT_LE(iterator.GetCurrentFrame(), std::max(project.GetCurrentScene()->GetLastFrame(), 0));
+    EXPECT_EQ(iterator.GetCurrentColumn(), 0);
+}

@@ -1,0 +1,81 @@
+#pragma once
+#include "scene/AS_RegisterDrawingTypes.h"
+#include "scene/AS_RegisterSceneTypes.h"
+
+#include "persistence/DB_FileTransaction.h"
+#include "persistence/DB_FileWrappers.h"
+#include "persistence/DB_RegisterPersistenceTypes.h"
+
+#include "platform/PL_FileSpec.h"
+#include "platform/UT_Config.h"
+#include "platform/UT_MessageHandler.h"
+#include "platform/UT_MessageHandlerScope.h"
+#include "platform/UT_StringUtils.h"
+
+#include "tests/support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// An edition with the family defaults (drawing files "kxd", frame limit 100000).
+class DrawingTestConfig : public UT_Config {
+public:
+    UT_String GetApplicationName() const override { return u"Test Product"; }
+    UT_String GetVersionText() const override { return u"1.0"; }
+    UT_String GetRegistryKey() const override { return u"Software\\Maker\\Test Product\\"; }
+    UT_String GetDragMimeType() const override { return u"application/x-test.dd"; }
+    UT_String GetTempFolderName() const override { return u"TestProductTemp"; }
+    UT_String GetMessageBoxTitle() const override { return u"Test Product"; }
+
+    std::int32_t frameLimit = 100000;
+
+protected:
+    bool FillTables() override {
+        SetInt(2, frameLimit);
+        return true;
+    }
+};
+
+// Records the messages shown.
+class MessageRecorder : public UT_MessageHandler {
+public:
+    int ShowMessage(UT_MessageKind kind, const UT_String&, const UT_String& text, const UT_String&, const UT_String&,
+                    const UT_String&) override {
+        kinds.push_back(kind);
+        texts.push_back(text);
+        return 0;
+    }
+
+    std::vector<UT_MessageKind> kinds;
+    std::vector<UT_String> texts;
+};
+
+// A configuration, the registered types, a message recorder and a fresh folder per test.
+class DrawingTest : public ::testing::Test {
+protected:
+    DrawingTest() : m_scope(&messages) {
+        UT_Config::SetInstance(new DrawingTestConfig());
+        DB_RegisterPersistenceTypes();
+        AS_RegisterSceneTypes();
+        AS_RegisterDrawingTypes();
+    }
+    ~DrawingTest() override { UT_Config::SetInstance(nullptr); }
+
+    // The test folder as a path, with the content folders "Drawing" and "Bitmap" made.
+    [[nodiscard]] PL_FileSpec MakeLevelFolder() const {
+        std::filesystem::create_directories(folder.Path() / "Drawing");
+        std::filesystem::create_directories(folder.Path() / "Bitmap");
+        return PL_FileSpec(UT_WStringFromCString(folder.Path().string()));
+    }
+    [[nodiscard]] std::filesystem::path PathOf(const std::string& relative) const { return folder.Path() / relative; }
+
+
+    TestFolder folder;
+    MessageRecorder messages;
+
+private:
+    UT_MessageHandlerScope m_scope;
+};

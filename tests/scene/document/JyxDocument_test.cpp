@@ -1,0 +1,319 @@
+#include "tests/scene/document/DocumentTestSupport.h"
+
+#include "scene/document/GUT_CmdUI.h"
+#include "scene/document/JyxDocument.h"
+
+#include "scene/AS_DopeSheetLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+#include "scene/DB_ProjectSaveLoad.h"
+
+#include "platform/UT_Command.h"
+#include "platform/UT_CommandHistory.h"
+#include "platform/UT_MessageHandlerScope.h"
+
+#include <QtCore/QMetaMethod>
+#include <QtGui/QImage>
+#include <QtXml/QDomDocument>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class NothingCommand : public UT_Command {
+public:
+    std::unique_ptr<UT_Command> Execute() override { return std::make_unique<NothingCommand>(); }
+};
+
+std::vector<std::string> Listing(const fs::path& root) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        names.push_back(entry.path().lexically_relative(root).string() + ":" +
+                        std::to_string(entry.is_regular_file() ? fs::last_write_time(entry).time_since_epoch().count() : 0));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+using JyxDocumentTest = DocumentTest;
+
+}  // namespace
+
+TEST_F(JyxDocumentTest, TheSevenCommandSlotsComeInTheirRoutingOrder) {
+    const QMetaObject& meta = JyxDocument::staticMetaObject;
+    std::vector<std::string> signatures;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        EXPECT_EQ(meta.method(i).methodType(), QMetaMethod::Slot);
+        signatures.push_back(meta.method(i).methodSignature().toStdString());
+    }
+    const std::vector<std::string> expected = {"save()", "updateSave(GUT_CmdUI*)", "saveAs()",
+                                               "undo()", "updateUndo(GUT_CmdUI*)", "redo()",
+                                               "updateRedo(GUT_CmdUI*)"};
+    EXPECT_EQ(signatures, expected);
+}
+
+TEST_F(JyxDocumentTest, ANewProjectIsUntitledUnmodifiedAndCurrent) {
+    JyxDocument document(&host);
+    document.NewProject();
+    CAnimationSetObj* project = document.GetAnimationSet();
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(GetCurrentAnimationSet(), project);
+    EXPECT_EQ(project->GetName(), u"Untitled");
+    EXPECT_EQ(document.GetPrjFile().GetPath(), u"Untitled.zvp");
+    EXPECT_FALSE(document.GetPrjFile().GetWorkingFolder().empty());
+    EXPECT_FALSE(project->IsModified());
+    GUT_CmdUI ui;
+    ui.enabled = true;
+    document.updateSave(&ui);
+    EXPECT_FALSE(ui.enabled);
+}
+
+TEST_F(JyxDocumentTest, ANeverSavedProjectsSaveRunsSaveAsAndACancelWritesNothing) {
+    JyxDocument document(&host);
+    document.NewProject();
+    AddTestLevel(*document.GetAnimationSet()->GetCurrentScene(), u"Walk", 1, 2, 8);
+    document.GetAnimationSet()->SetModified(true);
+
+    EXPECT_FALSE(document.save());  // the dialog is cancelled
+    EXPECT_EQ(host.dialogs, 1);
+    EXPECT_EQ(host.proposedName, u"Untitled.zvp");
+    EXPECT_EQ(host.lastSettingsKey, u"OpenSaveDoc");
+    EXPECT_EQ(host.begins, 1);
+    EXPECT_EQ(host.ends, 1);
+    EXPECT_EQ(document.GetPrjFile().GetPath(), u"Untitled.zvp");
+    EXPECT_TRUE(document.GetAnimationSet()->IsModified());
+
+    // A close that asked to save and then was cancelled does not close.
+    SaveQuestionAnswer answer(1);
+    UT_MessageHandlerScope scope(&answer);
+    EXPECT_FALSE(document.CanClose(nullptr));
+    EXPECT_EQ(answer.asked, 1);
+
+    const fs::path path = folder.Path() / "Walk cycle.zvp";
+    host.answer = PL_FileSpec(W(path));
+    EXPECT_TRUE(document.save());
+    EXPECT_EQ(host.dialogs, 3);
+    EXPECT_TRUE(fs::is_regular_file(path));
+    EXPECT_EQ(document.GetAnimationSet()->GetName(), u"Walk cycle");
+    EXPECT_EQ(document.GetPrjFile().GetPath(), W(path));
+    EXPECT_FALSE(document.GetAnimationSet()->IsModified());
+    EXPECT_TRUE(document.CanClose(nullptr));
+    EXPECT_EQ(answer.asked, 1);  // not modified: no question
+}
+
+TEST_F(JyxDocumentTest, SavingAnUnmodifiedProjectWritesNothing) {
+    const fs::path path = folder.Path() / "a.zvp";
+    auto document = SavedProject(path);
+    ASSERT_TRUE(fs::is_regular_file(path));
+    const fs::path working(U8(document->GetPrjFile().GetWorkingFolder()));
+    const auto packed = fs::last_write_time(path);
+    const auto listing = Listing(working);
+    const auto bytes = ReadBytes(path);
+
+    EXPECT_FALSE(document->save());
+    EXPECT_EQ(fs::last_write_time(path), packed);
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_EQ(Listing(working), listing);
+    EXPECT_EQ(host.dialogs, 1);  // only the first Save As
+
+    // Modified, the save writes and packs again.
+    AddTestLevel(*document->GetAnimationSet()->GetCurrentScene(), u"Run", 1, 2, 8);
+    document->GetAnimationSet()->SetModified(true);
+    EXPECT_TRUE(document->save());
+    EXPECT_NE(ReadBytes(path), bytes);
+    EXPECT_FALSE(document->GetAnimationSet()->IsModified());
+}
+
+TEST_F(JyxDocumentTest, TheUndoAndRedoCommandsShowTheStepsLabel) {
+    JyxDocument document(&host);
+    document.NewProject();
+    GUT_CmdUI ui;
+    ui.enabled = true;
+    document.updateUndo(&ui);
+    EXPECT_EQ(ui.text, u"Undo");
+    EXPECT_FALSE(ui.enabled);
+
+    UT_CommandHistory* history = document.GetAnimationSet()->GetCommandHistory();
+    history->Record(std::make_unique<NothingCommand>(), u"Paint");
+    GUT_CmdUI undo;
+    undo.enabled = true;
+    document.updateUndo(&undo);
+    EXPECT_EQ(undo.text, u"Undo Paint");
+    EXPECT_TRUE(undo.enabled);  // left as the record had it
+    GUT_CmdUI untouched;
+    document.updateUndo(&untouched);
+    EXPECT_FALSE(untouched.enabled);
+
+    GUT_CmdUI redo;
+    document.updateRedo(&redo);
+    EXPECT_EQ(redo.text, u"Redo");
+    // Through the meta-object, as the command routing calls it.
+    ASSERT_TRUE(QMetaObject::invokeMethod(&document, "undo"));
+    EXPECT_TRUE(history->IsUndoEmpty());
+    redo.enabled = true;
+    ASSERT_TRUE(QMetaObject::invokeMethod(&document, "updateRedo", Q_ARG(GUT_CmdUI*, &redo)));
+    EXPECT_EQ(redo.text, u"Redo Paint");
+    document.redo();
+    EXPECT_EQ(history->GetUndoCount(), 1u);
+}
+
+TEST_F(JyxDocumentTest, OpenTakesTheNewestSceneFileOfTheWorkingFolder) {
+    // Two scene files in one packed project: "b.zvp" is the newer one.
+    const fs::path source = folder.Path() / "source";
+    for (const auto& [name, scene] : {std::pair{"older", u"Old scene"}, std::pair{"newer", u"New scene"}}) {
+        CAnimationSetObj project;
+        project.CreateBaseScene(scene);
+        ASSERT_TRUE(DB_SaveProject(Folder(name), project));
+    }
+    fs::create_directories(source);
+    fs::copy_file(folder.Path() / "newer/project.zvp", source / "a.zvp");
+    fs::copy_file(folder.Path() / "older/project.zvp", source / "b.zvp");
+    fs::copy_file(folder.Path() / "older/project.zvp", source / "c.zvp");
+    SetTime(source / "a.zvp", 1'600'000'000);
+    SetTime(source / "b.zvp", 1'600'000'100);
+    SetTime(source / "c.zvp", 1'600'000'050);
+    UT_String error;
+    ASSERT_TRUE(UT_ZipArchive::PackFolder(W(source), W(folder.Path() / "two.zvp"), error));
+    fs::copy_file(folder.Path() / "newer/project.zvp", source / "d.zvp");  // the newest of all
+    ASSERT_TRUE(UT_ZipArchive::PackFolder(W(source), W(folder.Path() / "three.zvp"), error));
+
+    {
+        JyxDocument document(&host);
+        document.OpenProject(W(folder.Path() / "two.zvp"));
+        ASSERT_NE(document.GetAnimationSet(), nullptr);
+        EXPECT_EQ(document.GetAnimationSet()->GetCurrentScene()->GetName(), u"Old scene");
+        EXPECT_EQ(document.GetAnimationSet()->GetName(), u"two");
+    }
+    JyxDocument document(&host);
+    document.OpenProject(W(folder.Path() / "three.zvp"));
+    EXPECT_EQ(document.GetAnimationSet()->GetCurrentScene()->GetName(), u"New scene");
+    EXPECT_EQ(GetCurrentAnimationSet(), document.GetAnimationSet());
+}
+
+TEST_F(JyxDocumentTest, AFileThatCannotBeOpenedThrowsAndLeavesNoProject) {
+    JyxDocument document(&host);
+    EXPECT_THROW(document.OpenProject(W(folder.Path() / "missing.zvp")), std::runtime_error);
+    EXPECT_EQ(document.GetAnimationSet(), nullptr);
+    EXPECT_EQ(GetCurrentAnimationSet(), nullptr);
+    EXPECT_EQ(messages.texts.size(), 1u);  // the not-found message
+
+    folder.WriteFile("garbage.zvp", "this is no zip archive");
+    EXPECT_THROW(document.OpenProject(W(folder.Path() / "garbage.zvp")), std::runtime_error);
+    UT_String error;
+    fs::create_directories(folder.Path() / "empty");
+    ASSERT_TRUE(UT_ZipArchive::PackFolder(W(folder.Path() / "empty"), W(folder.Path() / "empty.zvp"), error));
+    EXPECT_THROW(document.OpenProject(W(folder.Path() / "empty.zvp")), std::runtime_error);
+    EXPECT_EQ(document.GetAnimationSet(), nullptr);
+    EXPECT_EQ(GetCurrentAnimationSet(), nullptr);
+}
+
+TEST_F(JyxDocumentTest, ARoundTripKeepsTheEditAndPacksSceneIndexAndThumbnail) {
+    const fs::path path = folder.Path() / "Round trip.zvp";
+    SavedProject(path, u"Walk").reset();  // new, edit, Save As, close
+    StartRun();                           // a later run of the program
+
+    const auto entries = ZipEntries(path);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : entries) names.push_back(name);
+    EXPECT_EQ(entries.count("project.zvp"), 1u) << ::testing::PrintToString(names);
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.rfind("Scene-001/", 0) == 0; }));
+    ASSERT_EQ(entries.count("AddedFiles/addedFilesInfo.afi"), 1u) << ::testing::PrintToString(names);
+    ASSERT_EQ(entries.count("AddedFiles/thumbnailFile.png"), 1u) << ::testing::PrintToString(names);
+    QImage thumbnail;
+    ASSERT_TRUE(thumbnail.loadFromData(entries.at("AddedFiles/thumbnailFile.png"), "PNG"));
+    EXPECT_EQ(thumbnail.size(), QSize(100, 100));
+    QDomDocument index;
+    ASSERT_TRUE(static_cast<bool>(index.setContent(entries.at("AddedFiles/addedFilesInfo.afi"))));
+    const QDomElement entry = index.documentElement().firstChildElement("addedFile");
+    EXPECT_EQ(entry.attribute("identificator"), "thumbnailFile");
+    EXPECT_EQ(entry.attribute("relativePath"), "thumbnailFile.png");
+
+    if (std::system("command -v unzip >/dev/null 2>&1 && command -v xmllint >/dev/null 2>&1") == 0) {
+        const std::string quoted = "'" + path.string() + "'";
+        EXPECT_EQ(std::system(("unzip -l " + quoted + " project.zvp AddedFiles/addedFilesInfo.afi >/dev/null").c_str()), 0);
+        EXPECT_EQ(std::system(("unzip -p " + quoted + " AddedFiles/addedFilesInfo.afi | xmllint --noout - 2>/dev/null").c_str()), 0);
+    }
+
+    JyxDocument document(&host);
+    document.OpenProject(W(path));
+    CAnimationSetObj* project = document.GetAnimationSet();
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->GetName(), u"Round trip");
+    EXPECT_NE(project->GetCurrentScene()->FindLevelByName(u"Walk"), nullptr);
+    EXPECT_FALSE(project->IsModified());
+    UT_String thumbnailPath;
+    ASSERT_TRUE(document.GetPrjFile().GetAddedFilePath(u"thumbnailFile", thumbnailPath));
+    EXPECT_TRUE(fs::is_regular_file(U8(thumbnailPath)));
+    EXPECT_TRUE(document.GetPrjFile().RUX_PrjFile::IsValid());
+}
+
+TEST_F(JyxDocumentTest, SaveAsOverAnotherProjectReplacesItInsteadOfMergingIt) {
+    const fs::path other = folder.Path() / "other.zvp";
+    SavedProject(other, u"Other level").reset();
+    const fs::path mine = folder.Path() / "mine.zvp";
+    auto document = SavedProject(mine, u"Mine");
+    ASSERT_TRUE(fs::is_regular_file(other));
+    host.answer = PL_FileSpec(W(other));
+    ASSERT_TRUE(document->saveAs());
+
+    StartRun();
+    JyxDocument reopened(&host);
+    reopened.OpenProject(W(other));
+    const CDopeSheetObj* scene = reopened.GetAnimationSet()->GetCurrentScene();
+    EXPECT_NE(scene->FindLevelByName(u"Mine"), nullptr);
+    EXPECT_EQ(scene->FindLevelByName(u"Other level"), nullptr);
+}
+
+TEST_F(JyxDocumentTest, AFailedCommitLeavesTheProjectModifiedAndThePackedFileAsItWas) {
+    const fs::path path = folder.Path() / "a.zvp";
+    auto document = SavedProject(path);
+    const auto bytes = ReadBytes(path);
+    // The previous scene file cannot be set aside: no write permission for anyone.
+    const fs::path scene = fs::path(U8(document->GetPrjFile().GetWorkingFolder())) / "project.zvp";
+    ASSERT_TRUE(fs::is_regular_file(scene));
+    fs::permissions(scene, fs::perms::all, fs::perm_options::remove);
+    fs::permissions(scene, fs::perms::owner_read, fs::perm_options::add);
+
+    AddTestLevel(*document->GetAnimationSet()->GetCurrentScene(), u"Run", 1, 2, 8);
+    document->GetAnimationSet()->SetModified(true);
+    const std::size_t shown = messages.texts.size();
+    EXPECT_FALSE(document->save());
+    EXPECT_TRUE(document->GetAnimationSet()->IsModified());
+    EXPECT_EQ(ReadBytes(path), bytes);
+    ASSERT_EQ(messages.texts.size(), shown + 1);  // the collected errors
+    EXPECT_NE(messages.texts.back().find(u"Cannot access project.zvp"), UT_String::npos) << U8(messages.texts.back());
+    fs::permissions(scene, fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST_F(JyxDocumentTest, AProjectSavedForReloadOpensAgainInPlace) {
+    const fs::path path = folder.Path() / "reload.zvp";
+    auto document = SavedProject(path, u"Walk");
+    AddTestLevel(*document->GetAnimationSet()->GetCurrentScene(), u"Run", 1, 2, 8);
+    document->GetAnimationSet()->SetModified(true);
+    JyxReloadInfo info;
+    ASSERT_TRUE(document->SaveForReload(info));
+    EXPECT_TRUE(info.modified);
+    EXPECT_EQ(info.projectFile.GetPath(), W(path));
+    EXPECT_TRUE(fs::is_regular_file(U8(info.sceneFile)));
+    document.reset();
+
+    JyxDocument reloaded(&host);
+    reloaded.ReloadProject(info);
+    ASSERT_NE(reloaded.GetAnimationSet(), nullptr);
+    EXPECT_EQ(reloaded.GetAnimationSet()->GetName(), u"reload");
+    EXPECT_NE(reloaded.GetAnimationSet()->GetCurrentScene()->FindLevelByName(u"Run"), nullptr);
+    EXPECT_TRUE(reloaded.GetAnimationSet()->IsModified());
+
+    // The untitled project keeps its working folder through a reload.
+    JyxDocument untitled(&host);
+    untitled.NewProject();
+    AddTestLevel(*untitled.GetAnimationSet()->GetCurrentScene(), u"Sketch", 1, 2, 8);
+    JyxReloadInfo second;
+    ASSERT_TRUE(untitled.SaveForReload(second));
+    EXPECT_EQ(second.projectFile.GetPath(), u"Untitled.zvp");
+    JyxDocument again(&host);
+    again.ReloadProject(second);
+    EXPECT_NE(again.GetAnimationSet()->GetCurrentScene()->FindLevelByName(u"Sketch"), nullptr);
+}
