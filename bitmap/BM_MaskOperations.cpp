@@ -28,7 +28,6 @@ namespace {
 using bitmap_detail::BufferPin;
 using bitmap_detail::rowsFit;
 
-constexpr std::uint8_t kFullByte = 0xFF;
 constexpr std::uint8_t kDiscValue = 255;
 constexpr std::uint8_t kTopBit = 0x80;
 constexpr int kDistinctValuesOfBlackAndWhite = 2;

@@ -18,13 +18,13 @@
 }
 
 // Hue, saturation and value of a colour, each 0-255. The hue circle has 256 units in six
-// sectors of 128/3 units: red at 0, green at 85, blue at 170.
+// sectors of 128/3 units: red at 0, green at 85, blue at 170. Colours become HSV values
+// through BM_RgbToHsv (BM_PixelConversion.h) and back through BM_HsvToRgb.
 struct BM_Hsv {
     std::uint8_t h = 0;
     std::uint8_t s = 0;
     std::uint8_t v = 0;
 };
-[[nodiscard]] BM_Hsv BM_HsvFromRgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept;
 
 struct BM_PixelBgra32 {
     static constexpr std::uint16_t kFormat = 0x2120;
@@ -76,10 +76,8 @@ struct BM_PixelGbar32 {
 struct BM_PixelHsva32 {
     static constexpr std::uint16_t kFormat = 0x2420;
     std::uint8_t h = 0, s = 0, v = 0, a = 0;
-    static void FromCanonical(const BM_PixelBgra32& c, std::uint8_t* out) noexcept {
-        const BM_Hsv hsv = BM_HsvFromRgb(c.r, c.g, c.b);
-        out[0] = hsv.h; out[1] = hsv.s; out[2] = hsv.v; out[3] = c.a;
-    }
+    // Through BM_RgbToHsv, the one colour-to-HSV conversion of the pixel formats.
+    static void FromCanonical(const BM_PixelBgra32& c, std::uint8_t* out) noexcept;
 };
 
 struct BM_PixelBgr24 {
@@ -101,10 +99,8 @@ struct BM_PixelRgb24 {
 struct BM_PixelHsv24 {
     static constexpr std::uint16_t kFormat = 0x2018;
     std::uint8_t h = 0, s = 0, v = 0;
-    static void FromCanonical(const BM_PixelBgra32& c, std::uint8_t* out) noexcept {
-        const BM_Hsv hsv = BM_HsvFromRgb(c.r, c.g, c.b);
-        out[0] = hsv.h; out[1] = hsv.s; out[2] = hsv.v;
-    }
+    // Through BM_RgbToHsv, the one colour-to-HSV conversion of the pixel formats.
+    static void FromCanonical(const BM_PixelBgra32& c, std::uint8_t* out) noexcept;
 };
 
 // One 16-bit word: red bits 0-4, green 5-9, blue 10-14, alpha flag bit 15.

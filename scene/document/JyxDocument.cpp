@@ -1,6 +1,6 @@
 #include "scene/document/JyxDocument.h"
 
-#include "scene/document/GUT_CmdUI.h"
+#include "platform/GUT_CmdUI.h"
 #include "scene/document/JyxDocumentHost.h"
 #include "scene/document/detail/documentConfig.h"
 #include "scene/document/JyxProjectSettings.h"

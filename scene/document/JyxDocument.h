@@ -1,5 +1,5 @@
 #pragma once
-#include "scene/document/GUT_CmdUI.h"
+#include "platform/GUT_CmdUI.h"
 #include "scene/document/JyxReloadInfo.h"
 #include "scene/document/RUX_PreviewPrjFile.h"
 

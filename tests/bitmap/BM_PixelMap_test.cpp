@@ -1,5 +1,7 @@
 #include "bitmap/BM_PixelMap.h"
 
+#include "bitmap/BM_PixelFormatConversion.h"
+
 #include "tests/bitmap/BitmapCacheFixture.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +178,26 @@ TEST_F(BM_PixelMapTest, SetPixelStoresGreyPackedAndHsvColours) {
     const BM_PixelBgra32 grey90{90, 90, 90, 255};
     hsv.SetPixel(0, 0, &grey90);
     EXPECT_EQ(pixelBytes(hsv, 0, 0, 3), (std::vector<std::uint8_t>{0, 0, 90}));
+}
+
+TEST_F(BM_PixelMapTest, SetPixelOfHsvAgreesWithTheFormatConversion) {
+    // Colours whose hue falls between two units: the one hue rule must give both the same byte.
+    const std::vector<BM_PixelBgra32> colours = {
+        {64, 0, 255, 255}, {0, 255, 200, 9}, {255, 10, 0, 255}, {30, 200, 10, 128}, {1, 2, 3, 4}};
+    for (const BM_PixelBgra32& colour : colours) {
+        BM_PixelMap<BM_PixelHsva32> set(1, 1);
+        set.SetPixel(0, 0, &colour);
+        BM_PixelMap<BM_PixelBgra32> source(1, 1);
+        source.SetPixel(0, 0, &colour);
+        BM_PixelMap<BM_PixelHsva32> converted;
+        ASSERT_TRUE(BM_ConvertBitmap(converted, source));
+        EXPECT_EQ(pixelBytes(set, 0, 0, 4), pixelBytes(converted, 0, 0, 4))
+            << int(colour.r) << "," << int(colour.g) << "," << int(colour.b);
+    }
+    const BM_PixelBgra32 rose{64, 0, 255, 255};  // hue 256 - 10.7 rounds to 245
+    BM_PixelMap<BM_PixelHsv24> hsv(1, 1);
+    hsv.SetPixel(0, 0, &rose);
+    EXPECT_EQ(pixelBytes(hsv, 0, 0, 3), (std::vector<std::uint8_t>{245, 255, 255}));
 }
 
 TEST_F(BM_PixelMapTest, SetPixelOfSubBytePixelsChangesOnlyTheirBits) {

@@ -1,6 +1,6 @@
 #include "tests/scene/document/DocumentTestSupport.h"
 
-#include "scene/document/GUT_CmdUI.h"
+#include "platform/GUT_CmdUI.h"
 #include "scene/document/JyxDocument.h"
 
 #include "scene/AS_DopeSheetLevelObj.h"
