@@ -20,6 +20,8 @@
 #include "persistence/DB_File.h"
 #include "persistence/detail/decodeArchiveUtf8.h"
 
+#include "platform/UT_ShareBase.h"
+
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -308,4 +310,19 @@ CPersistentObjBase* DB_Archive::ReadSharedRef() {
         return object.release();
     }
     return m_objects.GetRead(ReadInt32());
+}
+
+void DB_Archive::DiscardSharedRef(CPersistentObjBase* object, std::int32_t readCountBefore) {
+    const std::int32_t readCount = m_objects.GetReadCount();
+    // A reference to an object met before appends nothing to the table.
+    if (object == nullptr || readCount <= readCountBefore) return;
+    ForgetObjectsReadSince(readCountBefore);
+    const auto* shared = dynamic_cast<const UT_ShareBase*>(object);
+    if (shared != nullptr && shared->GetReferenceCount() > 0) return;  // a holder counts it: it stays theirs
+    delete object;
+}
+
+void DB_Archive::ForgetObjectsReadSince(std::int32_t readCount) {
+    for (std::int32_t index = std::max(readCount, 1); index < m_objects.GetReadCount(); ++index)
+        (void)m_objects.SetRead(index, nullptr);
 }

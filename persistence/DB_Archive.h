@@ -192,6 +192,33 @@ public:
     // The object of a shared reference, or null (also for an index this archive has not
     // read). A new object belongs to the caller's design: the table does not own it.
     [[nodiscard]] CPersistentObjBase* ReadSharedRef();
+    // What ReadSharedRefOf does with an object that the field cannot hold: throw unexpected
+    // data, or give null as if the reference were null. The object is discarded either way.
+    enum class ForeignRef { kRefuse, kDrop };
+    // A shared reference for a field that holds only a T: that object, or null for a null
+    // reference. An object of another class is discarded (DiscardSharedRef) before the
+    // refusal, so a damaged stream leaks nothing.
+    template <class T>
+    [[nodiscard]] T* ReadSharedRefOf(ForeignRef onForeign) {
+        const std::int32_t readCountBefore = m_objects.GetReadCount();
+        CPersistentObjBase* object = ReadSharedRef();
+        if (object == nullptr) return nullptr;
+        if (auto* typed = dynamic_cast<T*>(object)) return typed;
+        DiscardSharedRef(object, readCountBefore);
+        if (onForeign == ForeignRef::kRefuse) ThrowUnexpectedData();
+        return nullptr;
+    }
+    // Forgets the object that the last ReadSharedRef gave, for a reader that does not take
+    // it; readCountBefore is the table's read count before that call. When the reference
+    // brought the object in full, the object and every object read inside it leave the table
+    // (ForgetObjectsReadSince) and, unless some holder already counts it, the object is
+    // deleted. An object met before stays with its first reader.
+    void DiscardSharedRef(CPersistentObjBase* object, std::int32_t readCountBefore);
+    // Takes the shared objects read since the table's read count was readCount out of the
+    // table, so that later references to them read null. A reader that drops an object it
+    // read (a refused or superfluous one) calls this before destroying it: the shared
+    // objects read inside it may die with it.
+    void ForgetObjectsReadSince(std::int32_t readCount);
 
     // A bare type id of an object's class, without the object; false when it is unregistered.
     bool WriteTypeId(const CPersistentObjBase& object);

@@ -16,17 +16,6 @@ SharedHandle<DB_FileTransaction>& currentTransaction() {
     return current;
 }
 
-// Runs the step; a DB_Exception is added to the current collector and thrown on.
-template <class Step>
-void collectingErrors(Step step) {
-    try {
-        step();
-    } catch (const DB_Exception& exception) {
-        DB_GetCurrentErrorCollector()->AddException(exception);
-        throw;
-    }
-}
-
 }  // namespace
 
 SharedHandle<DB_FileTransaction> DB_GetCurrentTransaction() {
@@ -39,7 +28,7 @@ SharedHandle<DB_FileTransaction> DB_GetCurrentTransaction() {
 
 void DB_SaveObjectFile(const PL_FileSpec& path, CPersistentObjBase& object, CM_PaletteList* paletteList,
                        std::int32_t contextValue) {
-    collectingErrors([&] {
+    DB_CollectingErrors([&] {
         const SharedHandle<DB_FileTransaction> transaction = DB_GetCurrentTransaction();
         const PL_FileSpec temporary = transaction->AddNewFile(path);
         DB_SaveObject(temporary, object, kDB_ObjectFileKind, contextValue, paletteList, DB_Archive::kCurrentVersion);
@@ -47,7 +36,7 @@ void DB_SaveObjectFile(const PL_FileSpec& path, CPersistentObjBase& object, CM_P
 }
 
 void DB_LoadObjectFile(const PL_FileSpec& path, CPersistentObjBase& object, CM_PaletteList* paletteList) {
-    collectingErrors([&] { DB_LoadObjectInto(path, object, kDB_ObjectFileKind, paletteList); });
+    DB_CollectingErrors([&] { DB_LoadObjectInto(path, object, kDB_ObjectFileKind, paletteList); });
 }
 
 void DB_RenameAtCommit(const PL_FileSpec& source, const PL_FileSpec& target) {

@@ -1,6 +1,9 @@
 #pragma once
 #include "persistence/DB_FileTransaction.h"
 
+#include "persistence/DB_ErrorCollector.h"
+#include "persistence/DB_Exception.h"
+
 #include "platform/SharedHandle.h"
 
 #include <cstdint>
@@ -19,6 +22,17 @@ class PL_FileSpec;
 // alive. Whoever holds a handle shares the transaction; it commits when the last owning
 // handle goes, so a save that wants the outcome takes a handle first and commits itself.
 [[nodiscard]] SharedHandle<DB_FileTransaction> DB_GetCurrentTransaction();
+
+// Runs the step; a DB_Exception it throws is added to the current collector and thrown on.
+template <class Step>
+void DB_CollectingErrors(Step step) {
+    try {
+        step();
+    } catch (const DB_Exception& exception) {
+        DB_GetCurrentErrorCollector()->AddException(exception);
+        throw;
+    }
+}
 
 // Writes the object as a single-object file under a temporary name that the current
 // transaction puts in place of path at commit. Throws DB_Exception when it cannot write.

@@ -27,6 +27,4 @@ std::unique_ptr<AS_ClonableLevel> AS_BitmapLevelObj::Duplicate(const UT_String& 
     return copy;
 }
 
-std::unique_ptr<DD_DragDataStore> AS_BitmapLevelObj::CreateDragData() { return nullptr; }
 
-std::unique_ptr<CPersistentObjBase> AS_BitmapLevelObj::CopyCells(const AS_CopyCellsArgs& /*args*/) { return nullptr; }

@@ -1,5 +1,9 @@
 #include "scene/AS_ClonableLevel.h"
 
+#include "scene/AS_CommonBitmapDrawingLevel.h"
+#include "scene/AS_CommonCameraLevel.h"
+#include "scene/AS_CommonSoundLevel.h"
+#include "scene/AS_CommonVectorDrawingLevel.h"
 #include "scene/DD_DragDataStore.h"
 
 #include "persistence/DB_Archive.h"
@@ -9,6 +13,31 @@
 namespace {
 
 [[nodiscard]] bool isOldStreamVersion(std::int32_t version) { return version == 30 || version == 31; }
+
+// The content class that each kind of level shares; kinds missing here take any content.
+struct KindContent {
+    std::int32_t kind;
+    bool (*isContentOfKind)(const AS_CommonLevel& content);
+};
+
+template <class Content>
+bool isA(const AS_CommonLevel& content) {
+    return dynamic_cast<const Content*>(&content) != nullptr;
+}
+
+constexpr KindContent kKindContents[] = {
+    {AS_DopeSheetLevelObj::kVectorDrawing, &isA<AS_CommonVectorDrawingLevel>},
+    {AS_DopeSheetLevelObj::kBitmapDrawing, &isA<AS_CommonBitmapDrawingLevel>},
+    {AS_DopeSheetLevelObj::kSound, &isA<AS_CommonSoundLevel>},
+    {AS_DopeSheetLevelObj::kCamera, &isA<AS_CommonCameraLevel>},
+    {AS_DopeSheetLevelObj::kMediaLink, &isA<AS_CommonSoundLevel>},
+};
+
+[[nodiscard]] bool isContentOfKind(const AS_CommonLevel& content, std::int32_t kind) {
+    for (const KindContent& entry : kKindContents)
+        if (entry.kind == kind) return entry.isContentOfKind(content);
+    return true;
+}
 
 }  // namespace
 
@@ -20,17 +49,22 @@ AS_ClonableLevel::AS_ClonableLevel(AS_CommonLevel* content, std::int32_t id, std
 AS_ClonableLevel::~AS_ClonableLevel() = default;
 
 void AS_ClonableLevel::Load(DB_Archive& archive) {
-    LoadWithoutContent(archive);
+    // This class's part alone: a subclass reads its own fields after the whole of Load.
+    AS_ClonableLevel::LoadWithoutContent(archive);
+    const std::int32_t readCountBefore = archive.GetObjectTable().GetReadCount();
     CPersistentObjBase* object = archive.ReadSharedRef();
     auto* content = dynamic_cast<AS_CommonLevel*>(object);
-    if (object != nullptr && content == nullptr) archive.ThrowUnexpectedData();
+    if (object != nullptr && (content == nullptr || !isContentOfKind(*content, GetKind()))) {
+        archive.DiscardSharedRef(object, readCountBefore);
+        archive.ThrowUnexpectedData();
+    }
     m_content.Reset(content);
     if (content == nullptr) return;
     if (isOldStreamVersion(archive.GetVersion()) || content->GetContentId() == -1) content->SetContentId(GetId());
 }
 
 void AS_ClonableLevel::Store(DB_Archive& archive) {
-    StoreWithoutContent(archive);
+    AS_ClonableLevel::StoreWithoutContent(archive);
     // An unregistered content class would leave the reference out and the stream unreadable.
     if (!archive.WriteSharedRef(m_content.Get())) archive.ThrowUnexpectedData();
 }

@@ -18,9 +18,10 @@ public:
     AS_ClonableLevel(AS_CommonLevel* content, std::int32_t id, std::int32_t kind);
     ~AS_ClonableLevel() override;
 
-    // The level fields, the int32 clone number and the content as a shared reference. On
-    // load, files of versions 30 and 31 give the content this level's id, later ones only
-    // when the content has none.
+    // The level fields, the int32 clone number and the content as a shared reference: this
+    // class's part alone, whatever a subclass adds to the without-content forms. Load refuses,
+    // as damaged data, content of another class than the level's kind shares. Files of
+    // versions 30 and 31 give the content this level's id, later ones only when it has none.
     void Load(DB_Archive& archive) override;
     void Store(DB_Archive& archive) override;
 

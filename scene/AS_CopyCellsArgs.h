@@ -1,7 +1,13 @@
 #pragma once
+#include "platform/UT_SharePtr.h"
+#include "platform/UT_String.h"
+
 #include <cstdint>
+#include <map>
+#include <vector>
 
 class DD_DragObjectTable;
+class MMX_SoundData;
 struct DS_PasteOptions;
 
 // What a level's cell copy is asked for. The levels read the fields that concern them:
@@ -16,4 +22,9 @@ struct AS_CopyCellsArgs {
     bool keepOffset = false;
     std::int32_t contextValue = -1;
     const DS_PasteOptions* options = nullptr;  // not owned
+    // Image names and the files they came from, gathered from drawing content; may be null.
+    std::map<UT_String, UT_String>* fileNames = nullptr;
+    // Sounds already written by this copy (sound levels write each sound's bytes once);
+    // null for a list of its own.
+    std::vector<UT_SharePtr<MMX_SoundData>>* sounds = nullptr;
 };

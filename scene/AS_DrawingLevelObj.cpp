@@ -85,7 +85,8 @@ void AS_DrawingLevelObj::Load(DB_Archive& archive) {
     m_paletteList = archive.GetPaletteList();
     m_contextValue = archive.GetContextValue();
     AS_BaseLevelElement::Load(archive);
-    if (GetBank() == nullptr) archive.ThrowUnexpectedData();  // a drawing level needs its bank
+    // A drawing level needs a drawing bank: the content of any other kind is damaged data.
+    if (dynamic_cast<AS_CommonDrawingLevel*>(GetContent()) == nullptr) archive.ThrowUnexpectedData();
     LoadCellBlock(archive);
     GetBank()->BindDrawings();
 }

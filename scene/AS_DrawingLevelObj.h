@@ -153,6 +153,13 @@ public:
     // The exposures into another level.
     void CopyCellsTo(AS_DrawingLevelObj& other) const;
 
+    // ---- Drag data: the level header and the element block; cells travel as a sequence of
+    // dragged frames, pasted back through the paste's shared banks (AS_DrawingLevelDrag).
+    [[nodiscard]] std::unique_ptr<DD_DragDataStore> CreateDragData() override;
+    void LoadFromDragData(DD_DragDataStore& store, bool takeNote) override;
+    [[nodiscard]] std::unique_ptr<CPersistentObjBase> CopyCells(const AS_CopyCellsArgs& args) override;
+    bool PasteCells(const AS_PasteCellsArgs& args) override;
+
 protected:
     // Palette context, note and folder into a clone or duplicate; with cells also the
     // pivots, the compositing mode and the exposures.

@@ -17,18 +17,6 @@ namespace {
 // The fewest bytes of a stored segment: three int32 and a shared reference's flag.
 constexpr std::size_t kStoredSegmentBytes = 3 * 4 + 2;
 
-// Sets a flag for the duration of a call and clears it on any exit.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) noexcept : m_flag(flag) { m_flag = true; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-    ~FlagScope() { m_flag = false; }
-
-private:
-    bool& m_flag;
-};
-
 }  // namespace
 
 AS_MediaLinkLevelObj::AS_MediaLinkLevelObj() : AS_BaseLevelElement(nullptr, -1, kMediaLink) {}
@@ -46,29 +34,23 @@ std::unique_ptr<AS_MediaLinkLevelObj> AS_MediaLinkLevelObj::CreateWithNewContent
 // ---- Persistence.
 
 void AS_MediaLinkLevelObj::Store(DB_Archive& archive) {
-    {
-        const FlagScope scope(m_inClonablePart);
-        AS_BaseLevelElement::Store(archive);
-    }
+    AS_BaseLevelElement::Store(archive);
     StoreSegments(archive);
 }
 
 void AS_MediaLinkLevelObj::Load(DB_Archive& archive) {
-    {
-        const FlagScope scope(m_inClonablePart);
-        AS_BaseLevelElement::Load(archive);
-    }
+    AS_BaseLevelElement::Load(archive);
     LoadSegments(archive);
 }
 
 void AS_MediaLinkLevelObj::StoreWithoutContent(DB_Archive& archive) {
     AS_BaseLevelElement::StoreWithoutContent(archive);
-    if (!m_inClonablePart) StoreSegments(archive);
+    StoreSegments(archive);
 }
 
 void AS_MediaLinkLevelObj::LoadWithoutContent(DB_Archive& archive) {
     AS_BaseLevelElement::LoadWithoutContent(archive);
-    if (!m_inClonablePart) LoadSegments(archive);
+    LoadSegments(archive);
 }
 
 void AS_MediaLinkLevelObj::StoreSegments(DB_Archive& archive) {

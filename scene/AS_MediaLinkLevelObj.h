@@ -147,5 +147,4 @@ private:
     SegmentList m_segments;
     std::vector<std::uint32_t> m_frameIndex;
     AS_MediaManager* m_mediaManager = nullptr;  // the project's; not owned
-    bool m_inClonablePart = false;  // Load or Store is in the clonable part, which calls the WithoutContent variants
 };

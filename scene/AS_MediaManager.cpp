@@ -12,17 +12,6 @@ namespace {
 constexpr std::size_t kMinSharedRefBytes = 4;
 constexpr std::int32_t kOldVersionA = 30;  // the stream versions that named media by path
 constexpr std::int32_t kOldVersionB = 31;
-
-// Frees an object that a shared reference has just read but nobody takes: it is also taken
-// out of the archive's table, so that a later reference to it reads as null. An object the
-// archive had met before belongs to whoever read it first and stays.
-void DiscardForeignObject(DB_Archive& archive, CPersistentObjBase* object, std::int32_t readCountBefore) {
-    DB_ObjectTable& table = archive.GetObjectTable();
-    const std::optional<std::int32_t> index = table.FindRead(object);
-    if (!index || *index < readCountBefore) return;
-    table.SetRead(*index, nullptr);
-    delete object;
-}
 }  // namespace
 
 AS_MediaManager::~AS_MediaManager() {
@@ -152,11 +141,7 @@ void AS_MediaManager::AddAndRelink(DB_Archive& archive, AS_MediaObj* media) {
 }
 
 void AS_MediaManager::ReadMediaRef(DB_Archive& archive, UT_SharePtr<AS_MediaObj>& ref) {
-    const std::int32_t readCountBefore = archive.GetObjectTable().GetReadCount();
-    CPersistentObjBase* object = archive.ReadSharedRef();
-    auto* media = dynamic_cast<AS_MediaObj*>(object);
-    if (object != nullptr && media == nullptr) DiscardForeignObject(archive, object, readCountBefore);
-    ref.Reset(media);
+    ref.Reset(archive.ReadSharedRefOf<AS_MediaObj>(DB_Archive::ForeignRef::kDrop));
 }
 
 void AS_MediaManager::Relink(AS_MediaObj& media, bool oldFile) {

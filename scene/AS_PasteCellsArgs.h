@@ -1,10 +1,15 @@
 #pragma once
+#include "platform/UT_SharePtr.h"
+
 #include <cstdint>
+#include <vector>
 
 class AS_CompositionOrder;
 class CAnimationSetObj;
 class CPersistentObjBase;
 class DD_DragObjectTable;
+class DD_SharedCellsBankList;
+class MMX_SoundData;
 class UT_ComplexCommand;
 struct DS_PasteOptions;
 
@@ -16,6 +21,11 @@ struct AS_PasteCellsArgs {
     CPersistentObjBase* dragData = nullptr;  // the dragged frames or drag data store of this level
     const DS_PasteOptions* options = nullptr;
     DD_DragObjectTable* dragTable = nullptr;
+    // Shared by every level of one paste: clone levels receive each dragged drawing once and
+    // sound levels share one bank. Null gives the level a list of its own for the call.
+    DD_SharedCellsBankList* banks = nullptr;
+    // The sounds already placed by this paste (sound levels); null for a list of its own.
+    std::vector<UT_SharePtr<MMX_SoundData>>* sounds = nullptr;
     std::int32_t contextValue = -1;
     AS_CompositionOrder* compositionOrder = nullptr;
     CAnimationSetObj* project = nullptr;

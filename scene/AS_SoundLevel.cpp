@@ -28,18 +28,6 @@ void showSoundLoadWarning(const UT_String& soundName) {
                    UT_GetLocalizedString("IDS_AS_SOUND_FILE_CANT_BE_LOADED", "AS_Strings") + soundName);
 }
 
-// Sets a flag for the duration of a call and clears it on any exit.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) noexcept : m_flag(flag) { m_flag = true; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-    ~FlagScope() { m_flag = false; }
-
-private:
-    bool& m_flag;
-};
-
 }  // namespace
 
 AS_SoundLevel::AS_SoundLevel() : AS_ClonableLevel(nullptr, -1, kSound) {}
@@ -55,29 +43,23 @@ std::unique_ptr<AS_SoundLevel> AS_SoundLevel::CreateWithNewContent(const UT_Stri
 // ---- Persistence.
 
 void AS_SoundLevel::Store(DB_Archive& archive) {
-    {
-        const FlagScope scope(m_inClonablePart);
-        AS_ClonableLevel::Store(archive);
-    }
+    AS_ClonableLevel::Store(archive);
     StoreClips(archive);
 }
 
 void AS_SoundLevel::Load(DB_Archive& archive) {
-    {
-        const FlagScope scope(m_inClonablePart);
-        AS_ClonableLevel::Load(archive);
-    }
+    AS_ClonableLevel::Load(archive);
     LoadClips(archive);
 }
 
 void AS_SoundLevel::StoreWithoutContent(DB_Archive& archive) {
     AS_ClonableLevel::StoreWithoutContent(archive);
-    if (!m_inClonablePart) StoreClips(archive);
+    StoreClips(archive);
 }
 
 void AS_SoundLevel::LoadWithoutContent(DB_Archive& archive) {
     AS_ClonableLevel::LoadWithoutContent(archive);
-    if (!m_inClonablePart) LoadClips(archive);
+    LoadClips(archive);
 }
 
 void AS_SoundLevel::StoreClips(DB_Archive& archive) const {

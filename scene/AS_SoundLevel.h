@@ -181,5 +181,4 @@ private:
 
     ClipList m_clips;
     bool m_soundSelected = false;
-    bool m_inClonablePart = false;  // Load or Store is in the clonable part, which calls the WithoutContent variants
 };

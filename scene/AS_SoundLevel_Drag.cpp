@@ -82,16 +82,17 @@ MMX_SoundData* resolveDraggedSound(const DraggedClip& clip, DD_SharedCellsBank& 
 }  // namespace
 
 std::unique_ptr<CPersistentObjBase> AS_SoundLevel::CopyCells(const AS_CopyCellsArgs& args) {
-    SoundList sounds;
-    return CopyCells(args.firstFrame, args.count, sounds);
+    SoundList ownSounds;
+    return CopyCells(args.firstFrame, args.count, args.sounds != nullptr ? *args.sounds : ownSounds);
 }
 
 bool AS_SoundLevel::PasteCells(const AS_PasteCellsArgs& args) {
-    DD_SharedCellsBankList banks;
-    SoundList sounds;
+    // Lists of its own when the paste does not share them between levels.
+    DD_SharedCellsBankList ownBanks;
+    SoundList ownSounds;
     const DS_PasteOptions defaults;
     return PasteCells(args.firstFrame, args.count, args.dragData, args.options != nullptr ? *args.options : defaults,
-                      banks, sounds);
+                      args.banks != nullptr ? *args.banks : ownBanks, args.sounds != nullptr ? *args.sounds : ownSounds);
 }
 
 std::unique_ptr<DD_DragDataStore> AS_SoundLevel::CopyCells(std::int32_t firstFrame, std::int32_t count,

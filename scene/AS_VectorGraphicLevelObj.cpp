@@ -28,8 +28,4 @@ std::unique_ptr<AS_ClonableLevel> AS_VectorGraphicLevelObj::Duplicate(const UT_S
     return copy;
 }
 
-std::unique_ptr<DD_DragDataStore> AS_VectorGraphicLevelObj::CreateDragData() { return nullptr; }
 
-std::unique_ptr<CPersistentObjBase> AS_VectorGraphicLevelObj::CopyCells(const AS_CopyCellsArgs& /*args*/) {
-    return nullptr;
-}

@@ -27,9 +27,4 @@ public:
                                                               std::int32_t option) override;
     [[nodiscard]] bool CanDuplicate() const override { return true; }
 
-    // Drag data and cell paste come with the drag-and-drop support; until then nothing is
-    // copied or pasted.
-    [[nodiscard]] std::unique_ptr<DD_DragDataStore> CreateDragData() override;
-    bool PasteCells(const AS_PasteCellsArgs& /*args*/) override { return false; }
-    [[nodiscard]] std::unique_ptr<CPersistentObjBase> CopyCells(const AS_CopyCellsArgs& args) override;
 };

@@ -22,6 +22,7 @@
 #include "persistence/DB_Exception.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 
 namespace {
@@ -32,6 +33,10 @@ constexpr char kInvalidSequence[] = "Animation Set Corrupted (invalid sequence)"
 constexpr std::size_t kMinStoredSceneSize = sizeof(std::uint16_t);
 // The smallest font entry: index and an empty name's count.
 constexpr std::size_t kMinFontEntrySize = 2 * sizeof(std::int32_t);
+// New scenes take numbers from the next scene number on: a stored number this close to the
+// int32 limit leaves no room for them and counts as damaged data.
+constexpr std::int32_t kSceneNumberHeadroom = 1 << 24;
+constexpr std::int32_t kMaxLoadedSceneNumber = std::numeric_limits<std::int32_t>::max() - kSceneNumberHeadroom;
 
 }  // namespace
 
@@ -106,9 +111,14 @@ CAnimationSetObj::SceneMap CAnimationSetObj::LoadSceneMap(DB_Archive& archive, C
     const std::size_t count = archive.ReadCount(kMinStoredSceneSize);
     for (std::size_t i = 0; i < count; ++i) {
         archive.SetContext(&paletteList, archive.GetContextValue());
+        const std::int32_t readCountBefore = archive.GetObjectTable().GetReadCount();
         std::unique_ptr<CPersistentObjBase> object = archive.ReadNewObject();
         auto* scene = dynamic_cast<CDopeSheetObj*>(object.get());
-        if (scene == nullptr || scenes.contains(scene->GetNumber())) continue;  // the first scene of a number stays
+        if (scene == nullptr || scenes.contains(scene->GetNumber())) {
+            // The first scene of a number stays; what a dropped object brought dies with it.
+            archive.ForgetObjectsReadSince(readCountBefore);
+            continue;
+        }
         object.release();
         scene->SetMediaManager(mediaManager);
         scenes[scene->GetNumber()].scene.reset(scene);
@@ -135,11 +145,17 @@ std::vector<CDopeSheetObj*> CAnimationSetObj::LoadSceneOrder(DB_Archive& archive
 
 void CAnimationSetObj::Load(DB_Archive& archive) {
     m_fileVersion = archive.GetVersion();
-    const std::int32_t nextSceneNumber = archive.ReadInt32();
+    std::int32_t nextSceneNumber = archive.ReadInt32();
     auto paletteList = std::make_unique<CM_PaletteList>();
     paletteList->Read(archive);
     m_mediaManager->Load(archive);
     SceneMap scenes = LoadSceneMap(archive, *paletteList, m_mediaManager.get());
+    // A next number at or below one in use would hand that number out again, and the new
+    // scene would replace the old one; one at the int32 limit would leave no room.
+    const std::int32_t highestNumber = scenes.rbegin()->first;
+    if (highestNumber >= kMaxLoadedSceneNumber || nextSceneNumber > kMaxLoadedSceneNumber)
+        archive.ThrowUnexpectedData();
+    nextSceneNumber = std::max(nextSceneNumber, highestNumber + 1);
     std::vector<CDopeSheetObj*> order = LoadSceneOrder(archive, scenes);
     auto penStyles = std::make_unique<CPenStyleList>();
     penStyles->Read(archive);

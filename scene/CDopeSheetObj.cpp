@@ -6,6 +6,7 @@
 #include "scene/AS_ClonableLevel.h"
 #include "scene/AS_DSCompositionOrder.h"
 #include "scene/AS_DrawingLevelObj.h"
+#include "scene/AS_MediaLinkLevelObj.h"
 #include "scene/AS_SPCompositionOrder.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 
@@ -19,6 +20,7 @@
 #include "platform/UT_StringUtils.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -37,6 +39,10 @@ constexpr std::int32_t kDefaultCameraConfiguration = 0;
 constexpr std::int32_t kLastDefaultLevelCompositingMode = 2;
 // Old files hold two orders; the second is the scene's.
 constexpr std::size_t kOldOrderCount = 2;
+// New levels take ids above the counter: a stored counter or id this close to the int32
+// limit leaves no room for them and counts as damaged data.
+constexpr std::int32_t kLevelIdHeadroom = 1 << 24;
+constexpr std::int32_t kMaxLoadedLevelIdCounter = std::numeric_limits<std::int32_t>::max() - kLevelIdHeadroom;
 constexpr const char* kStringTable = "AS_Strings";
 
 [[nodiscard]] std::int32_t configNumber(std::int32_t id) {
@@ -94,9 +100,19 @@ AS_DopeSheetLevelObj* CDopeSheetObj::FindLevelByName(const UT_String& name) cons
     return nullptr;
 }
 
+void CDopeSheetObj::SetMediaManager(AS_MediaManager* manager) {
+    m_mediaManager = manager;
+    if (manager == nullptr) return;
+    for (AS_SceneLevelEntry& entry : m_levels)
+        if (auto* mediaLevel = dynamic_cast<AS_MediaLinkLevelObj*>(entry.level.get()))
+            mediaLevel->SetMediaManager(manager);
+}
+
 void CDopeSheetObj::ConnectLevel(AS_DopeSheetLevelObj& level) {
     if (auto* drawingLevel = dynamic_cast<AS_DrawingLevelObj*>(&level))
         drawingLevel->SetPaletteContext(m_paletteList, m_number);
+    if (auto* mediaLevel = dynamic_cast<AS_MediaLinkLevelObj*>(&level); mediaLevel != nullptr && m_mediaManager != nullptr)
+        mediaLevel->SetMediaManager(m_mediaManager);
     if (m_projectFolder.IsSet()) level.SetFolder(GetSceneFolder());
 }
 
@@ -217,7 +233,9 @@ void CDopeSheetObj::MarkLevelsSaved(int flag) {
 
 void CDopeSheetObj::EnsureDefaultCamera(double width, double height) {
     if (m_defaultCamera) return;
-    const std::int32_t id = NewLevelId();
+    // A loaded scene's default camera takes the id chosen at load, unless a level took it since.
+    const std::optional<std::int32_t> loadedId = std::exchange(m_loadedCameraId, std::nullopt);
+    const std::int32_t id = loadedId && GetLevel(*loadedId) == nullptr ? *loadedId : NewLevelId();
     const UT_String name = UT_GetLocalizedString("IDS_AS_CAMERA_DEF_NAME", kStringTable);
     m_defaultCamera = AS_CameraLevelObj::Create(name, id, kDefaultCameraConfiguration, width, height);
     if (m_currentCamera == nullptr) m_currentCamera = m_defaultCamera.get();
@@ -371,22 +389,32 @@ void CDopeSheetObj::Store(DB_Archive& archive) {
 }
 
 std::unique_ptr<AS_CompositionOrder> CDopeSheetObj::ReadCompositionOrder(DB_Archive& archive) {
-    std::unique_ptr<CPersistentObjBase> order;
+    // One stored object: the scene's order when it is one and wanted; anything else is
+    // dropped, and the shared objects read inside it leave the archive's table with it.
+    const auto readOrder = [&archive](bool wanted) -> std::unique_ptr<AS_CompositionOrder> {
+        const std::int32_t readCountBefore = archive.GetObjectTable().GetReadCount();
+        std::unique_ptr<CPersistentObjBase> object = archive.ReadNewObject();
+        auto* order = dynamic_cast<AS_SPCompositionOrder*>(object.get());
+        if (wanted && order != nullptr) {
+            (void)object.release();
+            return std::unique_ptr<AS_CompositionOrder>(order);
+        }
+        archive.ForgetObjectsReadSince(readCountBefore);
+        return nullptr;
+    };
+    std::unique_ptr<AS_CompositionOrder> order;
     if (archive.GetVersion() >= kSingleOrderVersion) {
-        order = archive.ReadNewObject();
+        order = readOrder(true);
     } else {
         const std::size_t count = archive.ReadCount(sizeof(std::uint16_t));
         if (count < kOldOrderCount) archive.ThrowUnexpectedData();
         for (std::size_t i = 0; i < count; ++i) {
-            std::unique_ptr<CPersistentObjBase> read = archive.ReadNewObject();
-            if (i == 1) order = std::move(read);
+            std::unique_ptr<AS_CompositionOrder> read = readOrder(i == 1);
+            if (read) order = std::move(read);
         }
     }
-    if (auto* sceneOrder = dynamic_cast<AS_SPCompositionOrder*>(order.get())) {
-        (void)order.release();
-        return std::unique_ptr<AS_CompositionOrder>(sceneOrder);
-    }
-    return std::make_unique<AS_SPCompositionOrder>(nullptr);
+    if (!order) order = std::make_unique<AS_SPCompositionOrder>(nullptr);
+    return order;
 }
 
 void CDopeSheetObj::Load(DB_Archive& archive) {
@@ -413,6 +441,19 @@ void CDopeSheetObj::Load(DB_Archive& archive) {
 
     // A counter below an id in use would hand that id out again and replace its level.
     if (!ids.empty()) counter = std::max(counter, *ids.rbegin());
+    // The default camera is not stored. A current camera id that names no level was its id:
+    // it comes back under it, and the counter must not hand that id out again. Otherwise its
+    // id was lost; it takes one below the ids the counter hands out to a new scene.
+    std::optional<std::int32_t> defaultCameraId;
+    if (cameraId > 0 && !ids.contains(cameraId)) {
+        defaultCameraId = cameraId;
+        counter = std::max(counter, cameraId);
+    } else {
+        std::int32_t unused = kFirstLevelIdCounter;
+        while (unused > 0 && ids.contains(unused)) --unused;
+        if (unused > 0) defaultCameraId = unused;
+    }
+    if (counter > kMaxLoadedLevelIdCounter) archive.ThrowUnexpectedData();
     m_levels = std::move(levels);
     m_number = number;
     m_name = std::move(name);
@@ -426,5 +467,6 @@ void CDopeSheetObj::Load(DB_Archive& archive) {
         ConnectLevel(*entry.level);
     }
     m_compositionOrder->SetScene(this);
-    m_currentCamera = dynamic_cast<AS_CameraLevelObj*>(GetLevel(cameraId));
+    m_currentCamera = FindCamera(cameraId);
+    m_loadedCameraId = m_defaultCamera ? std::nullopt : defaultCameraId;
 }

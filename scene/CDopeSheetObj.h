@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AS_CameraLevelObj;
@@ -99,7 +100,11 @@ public:
     [[nodiscard]] AS_CameraLevelObj* GetCurrentCamera() const noexcept { return m_currentCamera; }
     void SetCurrentCamera(AS_CameraLevelObj* camera) noexcept { m_currentCamera = camera; }
     [[nodiscard]] AS_CameraLevelObj* GetDefaultCamera() const noexcept { return m_defaultCamera.get(); }
-    // Makes the default camera (never stored, not in the level list) when there is none.
+    // Makes the default camera (never stored, not in the level list) when there is none,
+    // with a new id. A loaded scene takes no id from the counter, so that opening and saving
+    // a scene stores the same bytes: its default camera comes back under the stored current
+    // camera id when that named no level; when it named a camera level (or nothing), the
+    // default camera takes the highest id up to kFirstLevelIdCounter that names no level.
     void EnsureDefaultCamera(double width, double height);
     // The default camera for its id, else the camera level stored under id; null otherwise.
     [[nodiscard]] AS_CameraLevelObj* FindCamera(std::int32_t id) const;
@@ -121,7 +126,8 @@ public:
     // Every level's files and then the scene folder go at commit; the drawings stay in
     // memory, so undo can bring the scene back.
     void DeleteSceneFiles();
-    void SetMediaManager(AS_MediaManager* manager) noexcept { m_mediaManager = manager; }
+    // The project's media manager; the scene's media-link levels use it too.
+    void SetMediaManager(AS_MediaManager* manager);
     [[nodiscard]] AS_MediaManager* GetMediaManager() const noexcept { return m_mediaManager; }
 
     // ---- Default content.
@@ -148,6 +154,7 @@ private:
     std::unique_ptr<AS_CompositionOrder> m_compositionOrder;
     PL_FileSpec m_projectFolder;
     AS_CameraLevelObj* m_currentCamera = nullptr;  // the default camera or a camera level of the list
+    std::optional<std::int32_t> m_loadedCameraId;  // the default camera's id in a loaded scene, until used
     std::unique_ptr<AS_CameraLevelObj> m_defaultCamera;
     CM_PaletteList* m_paletteList = nullptr;
     AS_MediaManager* m_mediaManager = nullptr;

@@ -39,16 +39,6 @@ PL_FileSpec sceneFilePath(const PL_FileSpec& folder, const CAnimationSetObj& pro
     return path;
 }
 
-template <class Step>
-void collectingErrors(Step step) {
-    try {
-        step();
-    } catch (const DB_Exception& exception) {
-        DB_GetCurrentErrorCollector()->AddException(exception);
-        throw;
-    }
-}
-
 }  // namespace
 
 bool DB_SaveProject(const PL_FileSpec& folder, CAnimationSetObj& project) {
@@ -94,7 +84,7 @@ bool DB_OpenProject(const PL_FileSpec& path, CAnimationSetObj& project) {
 
 std::unique_ptr<TB_CatalogRootNode> DB_LoadCatalogFile(const PL_FileSpec& path) {
     std::unique_ptr<CPersistentObjBase> object;
-    collectingErrors([&] { object = DB_LoadNewObject(path, kDB_CatalogFileKind); });
+    DB_CollectingErrors([&] { object = DB_LoadNewObject(path, kDB_CatalogFileKind); });
     auto* root = dynamic_cast<TB_CatalogRootNode*>(object.get());
     if (root == nullptr) return nullptr;
     object.release();
@@ -102,5 +92,5 @@ std::unique_ptr<TB_CatalogRootNode> DB_LoadCatalogFile(const PL_FileSpec& path) 
 }
 
 void DB_SaveCatalogFile(const PL_FileSpec& path, TB_CatalogRootNode& root) {
-    collectingErrors([&] { DB_SaveNewObject(path, root, kDB_CatalogFileKind); });
+    DB_CollectingErrors([&] { DB_SaveNewObject(path, root, kDB_CatalogFileKind); });
 }

@@ -1,6 +1,7 @@
 // Opens arbitrary bytes as a scene file: the header check and the project object's Load,
 // with every scene, level, drawing bank and composition order inside. Whatever the bytes,
-// the load either succeeds or throws DB_Exception, and a loaded project stores again.
+// the load either succeeds or throws DB_Exception; a loaded project stores again, and what
+// it stores reads back and stores the very same bytes (an abort marks the asymmetry).
 // Nothing here touches the disk: the project has no folder, so no drawing file is read.
 
 #include "scene/AS_RegisterSceneTypes.h"
@@ -17,6 +18,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -62,9 +65,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const DB_Exception&) {
         return 0;
     }
-    // A project that loaded stores again, in memory (copy mode: no folders, no purge).
+    // A project that loaded stores again, in memory (copy mode: no folders, no purge), and
+    // what it stores reads back and stores the same bytes: load and store are symmetric.
     DB_MemFile copy;
     DB_Archive writer(&copy, true);
     project.Store(writer);
+    CAnimationSetObj reread;
+    DB_MemFile again;
+    try {
+        DB_Archive reader(&copy, true);
+        reread.Load(reader);
+        DB_Archive rewriter(&again, true);
+        reread.Store(rewriter);
+    } catch (const DB_Exception&) {
+        std::abort();  // a stored project must read back
+    }
+    if (again.GetSize() != copy.GetSize() ||
+        std::memcmp(again.GetData(), copy.GetData(), static_cast<std::size_t>(copy.GetSize())) != 0)
+        std::abort();
     return 0;
 }

@@ -1,9 +1,12 @@
 #include "tests/scene/ProjectTestSupport.h"
 
 #include "scene/AS_CompositionOrder.h"
+#include "scene/AS_CommonVectorDrawingLevel.h"
 #include "scene/AS_CopyCellsArgs.h"
 #include "scene/AS_DrawingLevelDrag.h"
 #include "scene/AS_PasteCellsArgs.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/DD_DragDataStore.h"
 #include "scene/DD_DragFrame.h"
 #include "scene/DD_DragObjectTable.h"
 #include "scene/DD_DragSequence.h"
@@ -11,6 +14,7 @@
 #include "scene/DS_PasteOptions.h"
 #include "scene/DT_DrawingSelection.h"
 
+#include "persistence/DB_Archive.h"
 #include "platform/UT_ComplexCommand.h"
 
 #include <memory>
@@ -70,7 +74,12 @@ protected:
         args.count = count;
         args.dragTable = &table;
         args.contextValue = scene->GetNumber();
-        return AS_DrawingLevelDrag::CopyCells(level, args, nullptr);
+        // Through the level's own copy, as the exposure sheet calls it.
+        std::unique_ptr<CPersistentObjBase> copied = level.CopyCells(args);
+        auto* sequence = dynamic_cast<DD_DragSequence*>(copied.get());
+        if (sequence == nullptr) return nullptr;
+        (void)copied.release();
+        return std::unique_ptr<DD_DragSequence>(sequence);
     }
 
     bool Paste(AS_DrawingLevelObj& level, DD_DragSequence& frames, std::int32_t first, std::int32_t count,
@@ -86,7 +95,8 @@ protected:
         args.project = &project;
         args.compositionOrder = scene->GetCompositionOrder();
         args.commandGroup = group;
-        return AS_DrawingLevelDrag::PasteCells(level, args, banks);
+        args.banks = &banks;
+        return level.PasteCells(args);
     }
 
     CAnimationSetObj project;
@@ -329,4 +339,22 @@ TEST_F(AS_DrawingLevelDragTest, DamagedDraggedContentPastesNothingForTheFrame) {
     DD_DragFrame frame(u"Z", u"", UT_UniqueId::New(), {}, {}, std::move(store));
     DD_DragObjectTable table;
     EXPECT_EQ(AS_ReadDraggedContent(frame, table, nullptr, false, 1), nullptr);
+}
+
+TEST_F(AS_DrawingLevelDragTest, DragDataCarriesTheLevelHeaderAndTheElementBlock) {
+    source->SetNote(u"walk");
+    source->SetCompositingMode(2);
+    source->SetRotationPivot({1.5f, -2.0f, 0.0f});
+    const auto store = source->CreateDragData();
+    ASSERT_NE(store, nullptr);
+    store->Rewind();
+    DB_Archive& archive = store->GetArchive();
+    EXPECT_EQ(archive.ReadUInt32(), static_cast<std::uint32_t>(source->GetId()));
+    EXPECT_EQ(archive.ReadString(), source->GetName());
+    EXPECT_EQ(archive.ReadInt32(), source->GetCommonId());
+    AS_VectorGraphicLevelObj target(3001, new AS_CommonVectorDrawingLevel(u"T", 3001));
+    target.LoadFromDragData(*store, true);
+    EXPECT_EQ(target.GetNote(), u"walk");
+    EXPECT_EQ(target.GetCompositingMode(), 2);
+    EXPECT_EQ(target.GetRotationPivot(), (AS_BaseLevelElement::Point3{1.5f, -2.0f, 0.0f}));
 }

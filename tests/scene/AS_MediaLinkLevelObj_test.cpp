@@ -324,3 +324,19 @@ TEST_F(AS_MediaLinkLevelObjTest, DuplicatesCopyTheSegmentsOnRequest) {
     media->MoveTo(5);
     EXPECT_EQ(media->GetFirstExposedFrame(), 5);
 }
+
+TEST_F(AS_MediaLinkLevelObjTest, ScenesGiveTheirMediaLinkLevelsTheProjectsManager) {
+    CDopeSheetObj scene;
+    scene.Init(7, u"Scene", nullptr);
+    auto early = AS_MediaLinkLevelObj::CreateWithNewContent(u"Early", scene.NewLevelId());
+    AS_MediaLinkLevelObj* earlyLevel = early.get();
+    scene.AddLevel(std::move(early));  // added before the scene knows a manager, as on load
+    EXPECT_EQ(earlyLevel->GetMediaManager(), nullptr);
+    scene.SetMediaManager(manager());
+    EXPECT_EQ(earlyLevel->GetMediaManager(), manager());
+    auto late = AS_MediaLinkLevelObj::CreateWithNewContent(u"Late", scene.NewLevelId());
+    AS_MediaLinkLevelObj* lateLevel = late.get();
+    scene.AddLevel(std::move(late));
+    EXPECT_EQ(lateLevel->GetMediaManager(), manager());
+    EXPECT_TRUE(lateLevel->PasteCells(0, 1, level->CopyCells(0, 1, nullptr).get(), DS_PasteOptions()));
+}

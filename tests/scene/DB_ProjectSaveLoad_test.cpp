@@ -167,13 +167,11 @@ TEST_F(DB_ProjectSaveLoadTest, AProjectSavedAndOpenedStoresTheSameBytesAgain) {
     ASSERT_TRUE(DB_SaveProject(Folder(), reopened));
     const std::vector<std::uint8_t> third = ReadBytes(file);
 
-    // Opening gives each scene a new default camera, whose id the scene's level-id counter
-    // hands out: each reopening moves the counter and the current camera's id of every
-    // scene by one, and nothing else.
-    ASSERT_EQ(first.size(), second.size());
-    ASSERT_EQ(second.size(), third.size());
-    EXPECT_LE(Differences(first, second).size(), 2u * 3u);
-    EXPECT_LE(Differences(second, third).size(), 2u * 3u);
+    // Opening hands out no level id (each scene's default camera comes back under its id),
+    // so every save stores the same bytes.
+    EXPECT_EQ(Differences(first, second), std::vector<std::size_t>{});
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(second, third);
     EXPECT_TRUE(messages.texts.empty());
 }
 
