@@ -1,7 +1,5 @@
 #include "scene/AS_BitmapLevelObj.h"
 
-#include "scene/DD_DragDataStore.h"
-
 #include "scene/AS_CommonBitmapDrawingLevel.h"
 
 AS_BitmapLevelObj::AS_BitmapLevelObj() : AS_DrawingLevelObj(nullptr, 0, kBitmapDrawing) {}
@@ -26,5 +24,3 @@ std::unique_ptr<AS_ClonableLevel> AS_BitmapLevelObj::Duplicate(const UT_String& 
     if (option != 0 && GetBank() != nullptr) copy->GetBank()->CopyDrawingsFrom(*GetBank());
     return copy;
 }
-
-

@@ -1,7 +1,5 @@
 #include "scene/AS_VectorGraphicLevelObj.h"
 
-#include "scene/DD_DragDataStore.h"
-
 #include "scene/AS_CommonVectorDrawingLevel.h"
 
 AS_VectorGraphicLevelObj::AS_VectorGraphicLevelObj() : AS_DrawingLevelObj(nullptr, 0, kVectorDrawing) {}
@@ -27,5 +25,3 @@ std::unique_ptr<AS_ClonableLevel> AS_VectorGraphicLevelObj::Duplicate(const UT_S
     if (option != 0 && GetBank() != nullptr) copy->GetBank()->CopyDrawingsFrom(*GetBank());
     return copy;
 }
-
-

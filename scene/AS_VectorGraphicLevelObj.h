@@ -26,5 +26,4 @@ public:
     [[nodiscard]] std::unique_ptr<AS_ClonableLevel> Duplicate(const UT_String& name, std::int32_t newId,
                                                               std::int32_t option) override;
     [[nodiscard]] bool CanDuplicate() const override { return true; }
-
 };
