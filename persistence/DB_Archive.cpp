@@ -51,6 +51,9 @@ private:
     DB_Archive& m_archive;
 };
 
+// Constant-initialised: ready for archives that other static initialisers may build.
+constinit DB_MemFile DB_Archive::s_noMemFile;
+
 DB_Archive::DB_Archive(DB_Stream* stream, bool copyMode) {
     Init(stream, copyMode);
 }
@@ -83,6 +86,7 @@ void DB_Archive::BindStream(DB_Stream* stream) {
     // The memory streams' Read and Write are final, so their inline forms are exactly what
     // the virtual calls would do.
     m_memFile = dynamic_cast<DB_MemFile*>(stream);
+    if (m_memFile == nullptr) m_memFile = &s_noMemFile;
     m_bufferFile = dynamic_cast<DB_BufferFile*>(stream);
     m_file = dynamic_cast<DB_File*>(stream);
 }
@@ -113,12 +117,42 @@ void DB_Archive::ThrowUnexpectedData() const {
 
 // ---- Bytes
 
+template <class U>
+void DB_Archive::PutSlow(U bits) {
+    bits = ToLittleEndian(bits);
+    WriteSlow(&bits, sizeof bits);
+}
+
+template <class U>
+U DB_Archive::GetSlow() {
+    U bits;
+    ReadSlow(&bits, sizeof bits);
+    return ToLittleEndian(bits);
+}
+
+template void DB_Archive::PutSlow(std::uint8_t);
+template void DB_Archive::PutSlow(std::uint16_t);
+template void DB_Archive::PutSlow(std::uint32_t);
+template void DB_Archive::PutSlow(std::uint64_t);
+template std::uint8_t DB_Archive::GetSlow();
+template std::uint16_t DB_Archive::GetSlow();
+template std::uint32_t DB_Archive::GetSlow();
+template std::uint64_t DB_Archive::GetSlow();
+
 void DB_Archive::WriteSlow(const void* source, std::size_t count) {
+    if (HasMemFile()) {
+        m_memFile->Append(source, count);  // grows the buffer
+        return;
+    }
     if (m_stream == nullptr) throw DB_Exception("No stream to write to");
     m_stream->Write(source, count);
 }
 
 void DB_Archive::ReadSlow(void* destination, std::size_t count) {
+    if (HasMemFile()) {
+        m_memFile->Consume(destination, count);  // throws at the end of the data
+        return;
+    }
     if (m_bufferFile != nullptr) {
         m_bufferFile->Consume(destination, count);
         return;
@@ -128,7 +162,7 @@ void DB_Archive::ReadSlow(void* destination, std::size_t count) {
 }
 
 void DB_Archive::CheckAvailable(std::uint64_t byteCount) {
-    if (m_memFile != nullptr) {
+    if (HasMemFile()) {
         if (byteCount > m_memFile->GetRemaining()) DB_MemFile::ThrowEndOfFile();
         return;
     }
@@ -231,20 +265,18 @@ void DB_Archive::ReadNarrowString(std::size_t count, UT_String& text) {
 
 // ---- Objects
 
-std::optional<std::uint16_t> DB_Archive::TypeIdOf(const CPersistentObjBase& object) {
-    const std::type_info& cls = typeid(object);
-    if (m_lastWrittenClass == &cls || (m_lastWrittenClass != nullptr && *m_lastWrittenClass == cls))
-        return m_lastWrittenId;
-    const std::optional<std::uint16_t> id = FindPersistentTypeId(cls);
-    if (id) {
+bool DB_Archive::LookUpTypeId(const std::type_info& cls, std::uint16_t& id) {
+    if (m_lastWrittenClass == nullptr || *m_lastWrittenClass != cls) {
+        const std::optional<std::uint16_t> found = FindPersistentTypeId(cls);
+        if (!found) return false;
         m_lastWrittenClass = &cls;
-        m_lastWrittenId = *id;
+        m_lastWrittenId = *found;
     }
-    return id;
+    id = m_lastWrittenId;
+    return true;
 }
 
-const CPersistentTypeBase* DB_Archive::TypeOf(std::uint16_t typeId) {
-    if (m_lastReadType != nullptr && m_lastReadId == typeId) return m_lastReadType;
+const CPersistentTypeBase* DB_Archive::LookUpType(std::uint16_t typeId) {
     const CPersistentTypeBase* type = FindPersistentType(typeId);
     if (type != nullptr) {
         m_lastReadType = type;
@@ -254,25 +286,25 @@ const CPersistentTypeBase* DB_Archive::TypeOf(std::uint16_t typeId) {
 }
 
 bool DB_Archive::WriteObject(CPersistentObjBase& object) {
-    const std::optional<std::uint16_t> id = TypeIdOf(object);
-    if (!id) return false;
-    WriteUInt16(*id);
+    std::uint16_t id = 0;
+    if (!FindTypeId(object, id)) return false;
+    WriteUInt16(id);
     object.Store(*this);
     return true;
 }
 
 bool DB_Archive::WriteTypeId(const CPersistentObjBase& object) {
-    const std::optional<std::uint16_t> id = TypeIdOf(object);
-    if (!id) return false;
-    WriteUInt16(*id);
+    std::uint16_t id = 0;
+    if (!FindTypeId(object, id)) return false;
+    WriteUInt16(id);
     return true;
 }
 
 void DB_Archive::ReadObjectInto(CPersistentObjBase& object) {
     const NestingGuard nesting(*this);
     const std::uint16_t id = ReadUInt16();
-    const std::optional<std::uint16_t> expected = TypeIdOf(object);
-    if (!expected || *expected != id) ThrowUnexpectedData();
+    std::uint16_t expected = 0;
+    if (!FindTypeId(object, expected) || expected != id) ThrowUnexpectedData();
     object.Load(*this);
 }
 
@@ -296,9 +328,11 @@ bool DB_Archive::WriteSharedRef(CPersistentObjBase* object) {
         return true;
     }
     // Checked before the flag, so that an unregistered object leaves no half reference.
-    if (!TypeIdOf(*object)) return false;
+    std::uint16_t id = 0;
+    if (!FindTypeId(*object, id)) return false;
     WriteUInt16(kNewObjectFlag);
-    WriteObject(*object);
+    WriteUInt16(id);
+    object->Store(*this);
     m_objects.Add(object);
     return true;
 }

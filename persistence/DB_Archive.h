@@ -39,7 +39,9 @@ class DB_File;
 // followed by a blank and the stream's name.
 //
 // Memory streams are read and written without a virtual call per value: the archive keeps a
-// typed pointer to a DB_MemFile or DB_BufferFile stream and uses their inline operations.
+// typed pointer to a DB_MemFile or DB_BufferFile stream and uses their inline operations. A
+// value that fits into a memory file's buffer costs one bounds check; growth, the stream's
+// end and other streams go out of line.
 class DB_Archive {
 public:
     static constexpr std::int32_t kCurrentVersion = 58;
@@ -139,13 +141,11 @@ public:
 
     // Raw bytes; the count is wherever the caller keeps it.
     DB_Archive& WriteBytes(const void* source, std::size_t count) {
-        if (m_memFile != nullptr) [[likely]] m_memFile->Append(source, count);
-        else WriteSlow(source, count);
+        if (!m_memFile->TryAppend(source, count)) [[unlikely]] WriteSlow(source, count);
         return *this;
     }
     DB_Archive& ReadBytes(void* destination, std::size_t count) {
-        if (m_memFile != nullptr) [[likely]] m_memFile->Consume(destination, count);
-        else ReadSlow(destination, count);
+        if (!m_memFile->TryConsume(destination, count)) [[unlikely]] ReadSlow(destination, count);
         return *this;
     }
 
@@ -231,11 +231,7 @@ public:
         const std::int32_t count = ReadInt32();
         if (count < 0) ThrowUnexpectedData();
         const std::uint64_t bytes = static_cast<std::uint64_t>(count) * bytesPerItem;
-        if (m_memFile != nullptr) [[likely]] {
-            if (bytes > m_memFile->GetRemaining()) DB_MemFile::ThrowEndOfFile();
-        } else {
-            CheckAvailable(bytes);
-        }
+        if (bytes > m_memFile->GetRemaining()) [[unlikely]] CheckAvailable(bytes);
         return static_cast<std::size_t>(count);
     }
     // Throws the stream's end-of-data error when the stream is known to hold fewer than
@@ -256,35 +252,62 @@ private:
             return value;
         }
     }
+    // Integers only: floating-point values travel as their bits.
     template <class T>
     DB_Archive& Put(T value) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        value = ToLittleEndian(value);
-        if (m_memFile != nullptr) [[likely]] m_memFile->Append(&value, sizeof value);
-        else WriteSlow(&value, sizeof value);
+        static_assert(std::is_integral_v<T>);
+        const auto bits = static_cast<std::make_unsigned_t<T>>(value);
+        if (!m_memFile->TryAppendLittleEndian(bits)) [[unlikely]] PutSlow(bits);
         return *this;
     }
     template <class T>
     T Get() {
-        static_assert(std::is_trivially_copyable_v<T>);
-        T value;
-        if (m_memFile != nullptr) [[likely]] m_memFile->Consume(&value, sizeof value);
-        else ReadSlow(&value, sizeof value);
-        return ToLittleEndian(value);
+        static_assert(std::is_integral_v<T>);
+        std::make_unsigned_t<T> bits;
+        if (!m_memFile->TryConsume(bits)) [[unlikely]] return static_cast<T>(GetSlow<std::make_unsigned_t<T>>());
+        return static_cast<T>(ToLittleEndian(bits));
     }
 
+    // Beyond the memory file's fast path: growing it, its end, or another stream. The value
+    // is passed by value so that the fast path never takes the address of a local.
+    template <class U>
+    void PutSlow(U bits);
+    template <class U>
+    [[nodiscard]] U GetSlow();
     void WriteSlow(const void* source, std::size_t count);
     void ReadSlow(void* destination, std::size_t count);
+    [[nodiscard]] bool HasMemFile() const noexcept { return m_memFile != &s_noMemFile; }
     void BindStream(DB_Stream* stream);
-    [[nodiscard]] std::optional<std::uint16_t> TypeIdOf(const CPersistentObjBase& object);
-    [[nodiscard]] const CPersistentTypeBase* TypeOf(std::uint16_t typeId);
+    // The type id registered for the object's exact class; false when there is none. Objects
+    // written in a row are mostly of one class: its type_info is compared by address here and
+    // in full only out of line. (A plain flag rather than an optional: this is on the path of
+    // every object written.)
+    [[nodiscard]] bool FindTypeId(const CPersistentObjBase& object, std::uint16_t& id) {
+        const std::type_info& cls = typeid(object);
+        if (m_lastWrittenClass == &cls) [[likely]] {
+            id = m_lastWrittenId;
+            return true;
+        }
+        return LookUpTypeId(cls, id);
+    }
+    [[nodiscard]] bool LookUpTypeId(const std::type_info& cls, std::uint16_t& id);
+    // The type registered under the id, or null; the last one found is kept at hand.
+    [[nodiscard]] const CPersistentTypeBase* TypeOf(std::uint16_t typeId) {
+        if (m_lastReadType != nullptr && m_lastReadId == typeId) [[likely]] return m_lastReadType;
+        return LookUpType(typeId);
+    }
+    [[nodiscard]] const CPersistentTypeBase* LookUpType(std::uint16_t typeId);
     void ReadNarrowString(std::size_t count, UT_String& text);
 
     // Counts the nesting of objects being read.
     class NestingGuard;
 
+    // Stands in for the memory file when the stream is none: empty and without a buffer, so
+    // that every value falls through to the slow path, which never changes it.
+    static DB_MemFile s_noMemFile;
+
     DB_Stream* m_stream = nullptr;
-    DB_MemFile* m_memFile = nullptr;        // m_stream when it is a memory file
+    DB_MemFile* m_memFile = &s_noMemFile;   // m_stream when it is a memory file, never null
     DB_BufferFile* m_bufferFile = nullptr;  // m_stream when it is a buffer file
     DB_File* m_file = nullptr;              // m_stream when it is a disk file
 

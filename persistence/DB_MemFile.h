@@ -4,9 +4,11 @@
 
 #include "platform/UT_ShareBase.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 // Growable memory stream: undo snapshots, clipboard and drag payloads, deep copies. Writes
 // append at the end whatever the read position; reads go forward from the read position.
@@ -61,7 +63,66 @@ public:
     }
     [[noreturn]] static void ThrowEndOfFile();
 
+    // The archive's fast path, for values that fit where they go: each returns false and
+    // touches nothing when the buffer would have to grow (append) or fewer bytes remain
+    // (consume), and leaves that case to the caller.
+    // Appends an unsigned integer's bytes, least significant first.
+    template <class U>
+    [[nodiscard]] bool TryAppendLittleEndian(U value) noexcept {
+        static_assert(std::is_unsigned_v<U>);
+        if (sizeof(U) > static_cast<std::size_t>(m_capacityEnd - m_writeEnd)) [[unlikely]]
+            return false;
+        if constexpr (std::endian::native == std::endian::big) value = byteReversed(value);
+        using Chunk = ChunkOf<sizeof(U)>;
+        static_assert(sizeof(Chunk) == sizeof(U));
+        *reinterpret_cast<Chunk*>(m_writeEnd) = std::bit_cast<Chunk>(value);
+        m_writeEnd += sizeof(U);
+        return true;
+    }
+    // Bulk forms; a count of 0 returns false, so that the caller decides what it means.
+    [[nodiscard]] bool TryAppend(const void* source, std::size_t count) noexcept {
+        if (count - 1 >= static_cast<std::size_t>(m_capacityEnd - m_writeEnd)) return false;
+        std::memcpy(m_writeEnd, source, count);
+        m_writeEnd += count;
+        return true;
+    }
+    template <class T>
+    [[nodiscard]] bool TryConsume(T& value) noexcept {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (sizeof(T) > GetRemaining()) [[unlikely]] return false;
+        std::memcpy(&value, m_readCursor, sizeof(T));
+        m_readCursor += sizeof(T);
+        return true;
+    }
+    [[nodiscard]] bool TryConsume(void* destination, std::size_t count) noexcept {
+        if (count - 1 >= GetRemaining()) return false;
+        std::memcpy(destination, m_readCursor, count);
+        m_readCursor += count;
+        return true;
+    }
+
 private:
+    // What TryAppendLittleEndian stores a value as: one store of N bytes without alignment,
+    // of a type that may alias the other chunks and char8_t but, unlike the plain character
+    // types (and memcpy), not the stream's own position pointers. The compiler then keeps
+    // those positions in registers across a run of appends instead of reloading them after
+    // every value. The nesting makes each chunk type contain the smaller ones, so that no two
+    // stores into the buffer are ever taken as independent of each other.
+    struct Chunk2 { char8_t bytes[2]; };
+    struct Chunk4 { Chunk2 halves[2]; };
+    struct Chunk8 { Chunk4 halves[2]; };
+    template <std::size_t N>
+    using ChunkOf = std::conditional_t<N == 1, char8_t,
+                    std::conditional_t<N == 2, Chunk2, std::conditional_t<N == 4, Chunk4, Chunk8>>>;
+
+    template <class U>
+    static U byteReversed(U value) noexcept {
+        U reversed = 0;
+        for (std::size_t i = 0; i < sizeof(U); ++i)
+            reversed = static_cast<U>((reversed << 8) | ((value >> (8 * i)) & 0xFFu));
+        return reversed;
+    }
+
     void GrowAndAppend(const void* source, std::size_t count);
 
     // The buffer (C heap: malloc/realloc/free) and three positions in it, kept as pointers so

@@ -15,20 +15,6 @@ bool DB_ObjectTable::Contains(const CPersistentObjBase* object) const {
     return m_written.find(object).has_value();
 }
 
-std::optional<std::int32_t> DB_ObjectTable::FindIndex(const CPersistentObjBase* object) const {
-    return m_written.find(object);
-}
-
-std::int32_t DB_ObjectTable::AppendRead(CPersistentObjBase* object) {
-    m_read.push_back(object);
-    return static_cast<std::int32_t>(m_read.size() - 1);
-}
-
-CPersistentObjBase* DB_ObjectTable::GetRead(std::int32_t index) const noexcept {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_read.size()) return nullptr;
-    return m_read[static_cast<std::size_t>(index)];
-}
-
 bool DB_ObjectTable::SetRead(std::int32_t index, CPersistentObjBase* object) {
     if (index < 0 || static_cast<std::size_t>(index) >= m_read.size()) return false;
     m_read[static_cast<std::size_t>(index)] = object;

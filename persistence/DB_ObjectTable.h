@@ -19,11 +19,19 @@ public:
     // present leaves the map as it is and gives the highest index in use.
     std::int32_t Add(const CPersistentObjBase* object);
     [[nodiscard]] bool Contains(const CPersistentObjBase* object) const;
-    [[nodiscard]] std::optional<std::int32_t> FindIndex(const CPersistentObjBase* object) const;
+    [[nodiscard]] std::optional<std::int32_t> FindIndex(const CPersistentObjBase* object) const {
+        return m_written.find(object);
+    }
 
-    std::int32_t AppendRead(CPersistentObjBase* object);
+    std::int32_t AppendRead(CPersistentObjBase* object) {
+        m_read.push_back(object);
+        return static_cast<std::int32_t>(m_read.size() - 1);
+    }
     // Null for an index outside the reading vector (negative ones included).
-    [[nodiscard]] CPersistentObjBase* GetRead(std::int32_t index) const noexcept;
+    [[nodiscard]] CPersistentObjBase* GetRead(std::int32_t index) const noexcept {
+        if (index < 0 || static_cast<std::size_t>(index) >= m_read.size()) return nullptr;
+        return m_read[static_cast<std::size_t>(index)];
+    }
     // Lets later references to a read object hand out another one; false outside the vector.
     bool SetRead(std::int32_t index, CPersistentObjBase* object);
     // The first index of the reading vector that holds the object.

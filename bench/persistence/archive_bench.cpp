@@ -16,6 +16,7 @@
 
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -133,19 +134,54 @@ void KeepFreedMemory() {
     (void)done;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// A memcpy of the stream's bytes timed after each archive pass, with the benchmark's clock
+// stopped: the counter "x_memcpy" (archive time over memcpy time) then compares the two
+// under the same load of the machine, which the separate BM_MemcpySameBytes cannot.
+class InterleavedMemcpy {
+public:
+    InterleavedMemcpy() : m_source(static_cast<std::size_t>(StreamSize()), 0x5A), m_target(m_source.size()) {}
+
+    void Run() {
+        const Clock::time_point start = Clock::now();
+        std::memcpy(m_target.data(), m_source.data(), m_source.size());
+        benchmark::DoNotOptimize(m_target.data());
+        benchmark::ClobberMemory();
+        m_time += Clock::now() - start;
+    }
+    void Report(benchmark::State& state, Clock::duration archiveTime) const {
+        if (m_time.count() > 0)
+            state.counters["x_memcpy"] = std::chrono::duration<double>(archiveTime) / std::chrono::duration<double>(m_time);
+    }
+
+private:
+    std::vector<std::uint8_t> m_source;
+    std::vector<std::uint8_t> m_target;
+    Clock::duration m_time{};
+};
+
 // Into one memory file emptied between iterations: the archive's own cost.
 void BM_ArchiveWrite(benchmark::State& state) {
     KeepFreedMemory();
     Register();
     DB_MemFile file;
     WriteStream(file);
+    InterleavedMemcpy baseline;
+    Clock::duration archiveTime{};
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         file.Clear();
         WriteStream(file);
         benchmark::DoNotOptimize(file.GetData());
+        archiveTime += Clock::now() - start;
+        state.PauseTiming();
+        baseline.Run();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * StreamSize());
     state.counters["values"] = static_cast<double>(kValueCount);
+    baseline.Report(state, archiveTime);
 }
 
 void BM_ArchiveRead(benchmark::State& state) {
@@ -155,14 +191,20 @@ void BM_ArchiveRead(benchmark::State& state) {
     WriteStream(file);
     std::vector<std::unique_ptr<CPersistentObjBase>> objects;
     objects.reserve(static_cast<std::size_t>(kBlockCount));
+    InterleavedMemcpy baseline;
+    Clock::duration archiveTime{};
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         file.Rewind();
         benchmark::DoNotOptimize(ReadStream(file, objects));
+        archiveTime += Clock::now() - start;
         state.PauseTiming();
         objects.clear();
+        baseline.Run();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * StreamSize());
+    baseline.Report(state, archiveTime);
 }
 
 // The baseline: the same number of bytes copied by memcpy between two buffers.

@@ -1,13 +1,19 @@
 #pragma once
 // Open-addressing hash map from object address to int32 index, for the archive's table of
 // shared objects already written. Linear probing over a power-of-two slot array that is
-// never more than half full; addresses are mixed by Fibonacci hashing. Entries are only
-// ever added (the table is reset as a whole), so no tombstones are needed. The empty slot is
+// never more than three quarters full. Within a window of 512 bytes of memory a home slot keeps the
+// addresses' order (one slot per 8 bytes, the least distance between two objects with a
+// vtable); the windows are spread over the array by Fibonacci hashing. Objects allocated one
+// after another, as a document's usually are, are thus looked up in neighbouring slots
+// rather than at a cache miss each, while regular strides of any size still spread. Entries
+// are only ever added (the table is reset as a whole), so no tombstones are needed. The empty slot is
 // marked by kEmptyKey, an address no object can have; the null pointer is an ordinary key.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
-#include <vector>
+#include <utility>
 
 class pointerIndexMap {
 public:
@@ -25,7 +31,7 @@ public:
     bool insert(const void* key, std::int32_t index) {
         std::size_t at = probe(key);
         if (m_slots[at].key != kEmptyKey) return false;
-        if (2 * (m_count + 1) > m_slots.size()) {
+        if (kMaxLoadDenominator * (m_count + 1) > kMaxLoadNumerator * m_slotCount) {
             grow();
             at = probe(key);
         }
@@ -35,42 +41,61 @@ public:
     }
 
     void clear() {
-        m_slots.assign(kFirstSlots, Slot{});
+        m_slots = emptySlots(kFirstSlots);
+        m_slotCount = kFirstSlots;
         m_shift = 64 - kFirstSlotsLog2;
         m_count = 0;
     }
 
 private:
     static constexpr int kFirstSlotsLog2 = 4;
+    // At most three quarters full: the array is filled anew at every doubling, and a document's
+    // objects mostly come in runs whose probes stay within a cache line or two.
+    static constexpr std::size_t kMaxLoadNumerator = 3;
+    static constexpr std::size_t kMaxLoadDenominator = 4;
+    static constexpr int kWindowBytesLog2 = 9;  // 512 bytes: 64 slots, 1 KiB of the array
+    static constexpr int kSlotBytesLog2 = 3;
+    static constexpr std::uintptr_t kWindowSlotMask = (std::uintptr_t{1} << (kWindowBytesLog2 - kSlotBytesLog2)) - 1;
     static constexpr std::size_t kFirstSlots = std::size_t{1} << kFirstSlotsLog2;
     static inline const void* const kEmptyKey = reinterpret_cast<const void*>(~std::uintptr_t{0});
 
+    // Left uninitialised on allocation: emptySlots fills whole arrays at memset speed.
     struct Slot {
-        const void* key = kEmptyKey;
-        std::int32_t index = 0;
+        const void* key;
+        std::int32_t index;
     };
+
+    // Every byte 0xFF, which makes each key kEmptyKey.
+    static std::unique_ptr<Slot[]> emptySlots(std::size_t count) {
+        std::unique_ptr<Slot[]> fresh(new Slot[count]);
+        std::memset(fresh.get(), 0xFF, count * sizeof(Slot));
+        return fresh;
+    }
 
     // The slot holding key, or the empty slot where it would go.
     [[nodiscard]] std::size_t probe(const void* key) const noexcept {
-        const std::size_t mask = m_slots.size() - 1;
-        // Fibonacci hashing: the top bits of the address times 2^64 / golden ratio. Addresses
-        // of objects allocated together differ by small, regular steps, which plain low bits
-        // would pile into a few runs of the probe sequence.
-        const std::uint64_t mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key)) * 0x9E3779B97F4A7C15ull;
-        std::size_t at = static_cast<std::size_t>(mixed >> m_shift);
+        const std::size_t mask = m_slotCount - 1;
+        // The window's start: the top bits of its number times 2^64 / golden ratio. Plain low
+        // bits would pile windows of regular addresses (page-aligned blocks, say) into a few
+        // runs of the probe sequence.
+        const auto address = reinterpret_cast<std::uintptr_t>(key);
+        const std::uint64_t mixed = static_cast<std::uint64_t>(address >> kWindowBytesLog2) * 0x9E3779B97F4A7C15ull;
+        const std::size_t inWindow = (address >> kSlotBytesLog2) & kWindowSlotMask;
+        std::size_t at = (static_cast<std::size_t>(mixed >> m_shift) + inWindow) & mask;
         while (m_slots[at].key != kEmptyKey && m_slots[at].key != key) at = (at + 1) & mask;
         return at;
     }
 
     void grow() {
-        std::vector<Slot> old(2 * m_slots.size());
-        old.swap(m_slots);
+        std::unique_ptr<Slot[]> old = std::exchange(m_slots, emptySlots(2 * m_slotCount));
+        const std::size_t oldCount = std::exchange(m_slotCount, 2 * m_slotCount);
         --m_shift;
-        for (const Slot& slot : old)
-            if (slot.key != kEmptyKey) m_slots[probe(slot.key)] = slot;
+        for (std::size_t i = 0; i < oldCount; ++i)
+            if (old[i].key != kEmptyKey) m_slots[probe(old[i].key)] = old[i];
     }
 
-    std::vector<Slot> m_slots;
+    std::unique_ptr<Slot[]> m_slots;
+    std::size_t m_slotCount = 0;  // a power of two
     int m_shift = 64 - kFirstSlotsLog2;  // 64 - log2(slot count): the hash's top bits index
     std::size_t m_count = 0;
 };

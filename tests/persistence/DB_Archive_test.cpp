@@ -356,3 +356,86 @@ TEST(DB_Archive, ReadsBufferFilesToo) {
         EXPECT_EQ(e.GetMessage(), u"Read paste end of file");
     }
 }
+
+namespace {
+
+// A stream that only collects what is written to it and hands it back in order.
+class RecordingStream : public DB_Stream {
+public:
+    void Read(void* destination, std::size_t count) override {
+        if (count > m_bytes.size() - m_readPosition) throw DB_Exception("End of recording");
+        if (count != 0) std::memcpy(destination, m_bytes.data() + m_readPosition, count);
+        m_readPosition += count;
+    }
+    void Write(const void* source, std::size_t count) override {
+        const auto* bytes = static_cast<const std::uint8_t*>(source);
+        m_bytes.insert(m_bytes.end(), bytes, bytes + count);
+    }
+    [[nodiscard]] UT_String GetName() const override { return u"<recording>"; }
+    void Rewind() override { m_readPosition = 0; }
+
+    Bytes m_bytes;
+    std::size_t m_readPosition = 0;
+};
+
+void WriteMixedValues(DB_Archive& archive) {
+    const std::uint8_t raw[] = {9, 8, 7, 6, 5};
+    archive.WriteChar('z').WriteInt16(-300).WriteUInt32(0xCAFEF00Du).WriteInt64(-0x0102030405060708LL);
+    archive.WriteDouble(3.75).WriteFloat(-2.5f).WriteBool(true).WriteString(u"Colour pot");
+    archive.WriteBytes(raw, sizeof raw).WriteCString("abc").WriteUInt16(0xA55A);
+}
+
+void ExpectMixedValues(DB_Archive& archive) {
+    std::uint8_t raw[5] = {};
+    EXPECT_EQ(archive.ReadChar(), 'z');
+    EXPECT_EQ(archive.ReadInt16(), -300);
+    EXPECT_EQ(archive.ReadUInt32(), 0xCAFEF00Du);
+    EXPECT_EQ(archive.ReadInt64(), -0x0102030405060708LL);
+    EXPECT_EQ(archive.ReadDouble(), 3.75);
+    EXPECT_EQ(archive.ReadFloat(), -2.5f);
+    EXPECT_TRUE(archive.ReadBool());
+    EXPECT_EQ(archive.ReadString(), u"Colour pot");
+    archive.ReadBytes(raw, sizeof raw);
+    EXPECT_EQ(Bytes(raw, raw + sizeof raw), (Bytes{9, 8, 7, 6, 5}));
+    EXPECT_STREQ(archive.ReadCString().get(), "abc");
+    EXPECT_EQ(archive.ReadUInt16(), 0xA55A);
+    EXPECT_THROW((void)archive.ReadChar(), DB_Exception);
+}
+
+}  // namespace
+
+TEST(DB_Archive, ValuesReachingPastTheMemoryBufferAreWrittenWholeAndAsToAnyStream) {
+    // Lead-ins that leave 0 to 9 bytes before the first buffer (4096 bytes) is full, so that
+    // every kind of value meets the end of the buffer somewhere.
+    for (std::size_t leadIn = 4086; leadIn <= 4096; ++leadIn) {
+        SCOPED_TRACE(leadIn);
+        const Bytes filler(leadIn, 0x11);
+        DB_MemFile file;
+        RecordingStream recording;
+        for (DB_Stream* stream : {static_cast<DB_Stream*>(&file), static_cast<DB_Stream*>(&recording)}) {
+            DB_Archive out(stream, true);
+            out.WriteBytes(filler.data(), filler.size());
+            WriteMixedValues(out);
+        }
+        ASSERT_EQ(BytesOf(file), recording.m_bytes);
+
+        for (DB_Stream* stream : {static_cast<DB_Stream*>(&file), static_cast<DB_Stream*>(&recording)}) {
+            DB_Archive in(stream, true);
+            Bytes lead(leadIn);
+            in.ReadBytes(lead.data(), lead.size());
+            ExpectMixedValues(in);
+        }
+    }
+}
+
+TEST(DB_Archive, AnArchiveWithoutAStreamRefusesEveryValue) {
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass finds nothing left by the first
+        DB_Archive archive;
+        const std::uint8_t byte = 1;
+        EXPECT_THROW(archive.WriteInt32(1), DB_Exception);
+        EXPECT_THROW(archive.WriteBytes(&byte, 1), DB_Exception);
+        EXPECT_THROW(archive.WriteString(u"x"), DB_Exception);
+        EXPECT_THROW((void)archive.ReadInt32(), DB_Exception);
+        EXPECT_THROW((void)archive.ReadString(), DB_Exception);
+    }
+}
