@@ -40,6 +40,34 @@ bool ranksBefore(const GR_PathIntersection& r, const GR_PathIntersection& best, 
     return forward ? r.IsBeforeNext(best) : r.IsBeforePrevious(best);
 }
 
+// Searches every pair of halves of a and b (a piece that is not split stands for itself), the
+// half of A nearer to the current point first; true when any pair found a better candidate.
+template <class Piece, class Split, class Step>
+bool searchHalves(const Piece& a, const Piece& b, bool splitA, bool splitB, bool forward, Split split, Step step) {
+    Piece a1 = a;
+    Piece a2 = a;
+    Piece b1 = b;
+    Piece b2 = b;
+    if (splitA) split(a, a1, a2);
+    if (splitB) split(b, b1, b2);
+    const Piece& nearA = forward ? a1 : a2;
+    const Piece& farA = forward ? a2 : a1;
+    bool found = false;
+    if (splitA && splitB) {
+        found |= step(nearA, b1);
+        found |= step(nearA, b2);
+        found |= step(farA, b1);
+        found |= step(farA, b2);
+    } else if (splitA) {
+        found |= step(nearA, b);
+        found |= step(farA, b);
+    } else {
+        found |= step(a, b1);
+        found |= step(a, b2);
+    }
+    return found;
+}
+
 // Search over two curves; the best so far lives in the object.
 class CurveSearch {
 public:
@@ -81,29 +109,10 @@ private:
         const bool splitA = !isFlat(pa);
         const bool splitB = !isFlat(pb);
         if (!splitA && !splitB) return Leaf(pa, pb);
-        GR_Bezier2d a1 = pa;
-        GR_Bezier2d a2 = pa;
-        GR_Bezier2d b1 = pb;
-        GR_Bezier2d b2 = pb;
-        if (splitA) halve(pa, a1, a2);
-        if (splitB) halve(pb, b1, b2);
-        // The half of A nearer to current first; every pair is searched.
-        const GR_Bezier2d& nearA = m_settings.forward ? a1 : a2;
-        const GR_Bezier2d& farA = m_settings.forward ? a2 : a1;
-        bool found = false;
-        if (splitA && splitB) {
-            found |= Step(nearA, b1);
-            found |= Step(nearA, b2);
-            found |= Step(farA, b1);
-            found |= Step(farA, b2);
-        } else if (splitA) {
-            found |= Step(nearA, pb);
-            found |= Step(farA, pb);
-        } else {
-            found |= Step(pa, b1);
-            found |= Step(pa, b2);
-        }
-        return found;
+        return searchHalves(
+            pa, pb, splitA, splitB, m_settings.forward,
+            [](const GR_Bezier2d& c, GR_Bezier2d& left, GR_Bezier2d& right) { halve(c, left, right); },
+            [this](const GR_Bezier2d& a, const GR_Bezier2d& b) { return Step(a, b); });
     }
 
     bool Leaf(const GR_Bezier2d& pa, const GR_Bezier2d& pb) {
@@ -172,28 +181,12 @@ private:
         const bool splitA = !isSingleSegment(ra);
         const bool splitB = !isSingleSegment(rb);
         if (!splitA && !splitB) return Leaf(ra, rb);
-        GR_SegmentRange a1 = ra;
-        GR_SegmentRange a2 = ra;
-        GR_SegmentRange b1 = rb;
-        GR_SegmentRange b2 = rb;
-        if (splitA) splitRange(ra, a1, a2);
-        if (splitB) splitRange(rb, b1, b2);
-        const GR_SegmentRange& nearA = m_settings.forward ? a1 : a2;
-        const GR_SegmentRange& farA = m_settings.forward ? a2 : a1;
-        bool found = false;
-        if (splitA && splitB) {
-            found |= Step(nearA, b1);
-            found |= Step(nearA, b2);
-            found |= Step(farA, b1);
-            found |= Step(farA, b2);
-        } else if (splitA) {
-            found |= Step(nearA, rb);
-            found |= Step(farA, rb);
-        } else {
-            found |= Step(ra, b1);
-            found |= Step(ra, b2);
-        }
-        return found;
+        return searchHalves(
+            ra, rb, splitA, splitB, m_settings.forward,
+            [](const GR_SegmentRange& r, GR_SegmentRange& first, GR_SegmentRange& second) {
+                splitRange(r, first, second);
+            },
+            [this](const GR_SegmentRange& a, const GR_SegmentRange& b) { return Step(a, b); });
     }
 
     bool Leaf(const GR_SegmentRange& ra, const GR_SegmentRange& rb) {
