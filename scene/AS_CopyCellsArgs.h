@@ -10,6 +10,11 @@ class DD_DragObjectTable;
 class MMX_SoundData;
 struct DS_PasteOptions;
 
+// Image names and the files they came from, gathered while drawings are written to a drag.
+using DD_FileNameCollector = std::map<UT_String, UT_String>;
+// The sounds one copy or paste has already handled (each sound's bytes travel once).
+using AS_SoundList = std::vector<UT_SharePtr<MMX_SoundData>>;
+
 // What a level's cell copy is asked for. The levels read the fields that concern them:
 // drawing levels the drag table, the three flags and the context value; media-link levels
 // the options' selection flags.
@@ -23,8 +28,8 @@ struct AS_CopyCellsArgs {
     std::int32_t contextValue = -1;
     const DS_PasteOptions* options = nullptr;  // not owned
     // Image names and the files they came from, gathered from drawing content; may be null.
-    std::map<UT_String, UT_String>* fileNames = nullptr;
+    DD_FileNameCollector* fileNames = nullptr;
     // Sounds already written by this copy (sound levels write each sound's bytes once);
     // null for a list of its own.
-    std::vector<UT_SharePtr<MMX_SoundData>>* sounds = nullptr;
+    AS_SoundList* sounds = nullptr;
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include "scene/AS_CopyCellsArgs.h"
+
 #include "platform/UT_String.h"
 
 #include <cstdint>
@@ -16,12 +18,8 @@ class DD_SharedCellsBank;
 class DD_SharedCellsBankList;
 class GR_DrawingObj;
 class UT_Command;
-struct AS_CopyCellsArgs;
 struct AS_PasteCellsArgs;
 struct DS_PasteOptions;
-
-// Image names and the files they came from, gathered while drawings are written to a drag.
-using DD_FileNameCollector = std::map<UT_String, UT_String>;
 
 // A store holding the drawing content written through the drag-wide table (in full the first
 // time, as a reference afterwards), with the palette list and context value as the archive's

@@ -1,15 +1,13 @@
 #pragma once
-#include "platform/UT_SharePtr.h"
+#include "scene/AS_CopyCellsArgs.h"
 
 #include <cstdint>
-#include <vector>
 
 class AS_CompositionOrder;
 class CAnimationSetObj;
 class CPersistentObjBase;
 class DD_DragObjectTable;
 class DD_SharedCellsBankList;
-class MMX_SoundData;
 class UT_ComplexCommand;
 struct DS_PasteOptions;
 
@@ -25,7 +23,7 @@ struct AS_PasteCellsArgs {
     // sound levels share one bank. Null gives the level a list of its own for the call.
     DD_SharedCellsBankList* banks = nullptr;
     // The sounds already placed by this paste (sound levels); null for a list of its own.
-    std::vector<UT_SharePtr<MMX_SoundData>>* sounds = nullptr;
+    AS_SoundList* sounds = nullptr;
     std::int32_t contextValue = -1;
     AS_CompositionOrder* compositionOrder = nullptr;
     CAnimationSetObj* project = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include "scene/AS_CellLevelInterface.h"
 #include "scene/AS_ClonableLevel.h"
+#include "scene/AS_CopyCellsArgs.h"
 #include "scene/AS_SoundClip.h"
 #include "scene/MMX_SoundBufferSettings.h"
 #include "scene/MMX_SoundData.h"
@@ -42,7 +43,7 @@ public:
 
     using ClipList = std::vector<AS_SoundClip>;
     // The sounds whose bytes a copy or paste has carried so far.
-    using SoundList = std::vector<UT_SharePtr<MMX_SoundData>>;
+    using SoundList = AS_SoundList;
 
     AS_SoundLevel();  // no content yet, for the reader
     AS_SoundLevel(std::int32_t id, AS_CommonSoundLevel* content);
