@@ -6,11 +6,18 @@ set(PV_QT_PCH <QtCore/QByteArray> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo
               <QtCore/QList> <QtCore/QObject> <QtCore/QString> <QtCore/QStringList>)
 
 # pv_add_library(<name> [QT] [LINKS <targets>...])
-# One static library made of every source below the calling folder.
+# One static library made of every source below the calling folder, less the sub-folders
+# that are libraries of their own.
 function(pv_add_library name)
     cmake_parse_arguments(ARG "QT" "" "LINKS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
          "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    # Sub-folders with a CMakeLists.txt of their own are libraries of their own.
+    file(GLOB_RECURSE sub_lists "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+    foreach(sub_list ${sub_lists})
+        get_filename_component(sub_dir "${sub_list}" DIRECTORY)
+        list(FILTER sources EXCLUDE REGEX "^${sub_dir}/")
+    endforeach()
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${ARG_LINKS})

@@ -1,7 +1,7 @@
 #pragma once
 #include "geometry/GR_PathPoint.h"
-#include "platform/GR_BoundingBox.h"
-#include "platform/GR_Point2d.h"
+#include "geometry/GR_BoundingBox.h"
+#include "geometry/GR_Point2d.h"
 #include <array>
 #include <cstdint>
 

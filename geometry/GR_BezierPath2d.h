@@ -2,14 +2,13 @@
 #include "geometry/GR_Bezier2d.h"
 #include "geometry/GR_PathPoint.h"
 #include "geometry/GR_SegmentRange.h"
-#include "platform/GR_BoundingBox.h"
-#include "platform/GR_Point2d.h"
+#include "geometry/GR_BoundingBox.h"
+#include "geometry/GR_Point2d.h"
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-class DB_Archive;
 class GR_Matrix2d;
 
 // Piecewise Bezier path: control points stored as 32-bit floats (read as doubles, written
@@ -100,12 +99,14 @@ public:
     [[nodiscard]] bool IsClockwise() const { return GetSignedArea() < 0.0; }
 
     // --- stored form (see GR_PathPointsRecord) -------------------------------------------
+    // The archive is persistence's DB_Archive; the bodies are in GR_BezierPath2dArchive.h,
+    // which the libraries that store paths include, so geometry itself links no stream code.
     // Writes the points record; throws DB_Exception ("IDS_DB_PATH_TOO_LONG") for a path that
     // cannot be stored (more than 65535 points, or ends or anchor gaps the reader refuses).
-    void WritePoints(DB_Archive& ar) const;
+    template <class Archive> void WritePoints(Archive& ar) const;
     // Reads a points record into this path (an explicit anchor list). Damaged records throw
     // the archive's unexpected-data error and leave the path unchanged.
-    void ReadPoints(DB_Archive& ar);
+    template <class Archive> void ReadPoints(Archive& ar);
 
     // --- editing --------------------------------------------------------------------------
     // A uniform step becomes the explicit list 0, s, 2s, ...

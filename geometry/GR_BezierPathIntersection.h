@@ -3,7 +3,7 @@
 #include "geometry/GR_PathIntersection.h"
 #include "geometry/GR_Segment2d.h"
 #include "geometry/GR_SegmentRange.h"
-#include "platform/GR_Point2d.h"
+#include "geometry/GR_Point2d.h"
 
 // Intersection of whole paths (GR_BezierPath2d): recursive halving of segment ranges by index,
 // pruned by range bounds with open and closed ends, down to single segments that meet as

@@ -2,7 +2,7 @@
 #include "geometry/GR_Bezier2d.h"
 #include "geometry/GR_PathIntersection.h"
 #include "geometry/GR_Segment2d.h"
-#include "platform/GR_Point2d.h"
+#include "geometry/GR_Point2d.h"
 
 // Intersection of single curves (GR_Bezier2d) with curves and segments, by recursive halving
 // at parameter 0.5 until a piece is flat (2 * (width + height) of its bounds below 32), a flat

@@ -1,7 +1,7 @@
 #pragma once
 #include "geometry/GR_Segment2d.h"
 #include "geometry/GR_TriVertexList.h"
-#include "platform/GR_Point2d.h"
+#include "geometry/GR_Point2d.h"
 #include <cstdint>
 #include <memory>
 #include <utility>

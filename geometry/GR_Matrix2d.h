@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/GR_Point2d.h"
+#include "geometry/GR_Point2d.h"
 
 // 2-D affine matrix of six doubles a, b, c, d, tx, ty mapping (x, y) to
 // (a*x + c*y + tx, b*x + d*y + ty): (a, b) is the image of the x axis, (c, d) of the y axis.

@@ -1,6 +1,6 @@
 #pragma once
 #include "geometry/GR_PathPoint.h"
-#include "platform/GR_Point2d.h"
+#include "geometry/GR_Point2d.h"
 #include <array>
 #include <vector>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/GR_Point2d.h"
+#include "geometry/GR_Point2d.h"
 
 // A position on a path or curve with the directions that leave it: seven doubles.
 // The in-direction points back along the path (zero at its start), the out-direction

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/GR_Point2d.h"
+#include "geometry/GR_Point2d.h"
 
 // Angle order and turning tests of direction vectors, and the rounding of a point onto the
 // grid away from a side. Exact: every decision is a sign of a cross or dot product.

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/GR_BoundingBox.h"
-#include "platform/GR_Point2d.h"
+#include "geometry/GR_BoundingBox.h"
+#include "geometry/GR_Point2d.h"
 #include <cstdint>
 
 class GR_PathIntersection;

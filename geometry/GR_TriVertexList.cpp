@@ -1,8 +1,9 @@
 #include "geometry/GR_TriVertexList.h"
 
 #include "geometry/detail/triSweepOrder.h"
+#include "platform/UT_Assert.h"
+
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdlib>
 
@@ -152,8 +153,7 @@ void GR_TriVertexList::EndContour() noexcept {
 
 const GR_TriVertex& GR_TriVertexList::GetVertex(int index) const noexcept {
     static const GR_TriVertex kNoVertex;
-    assert(index >= 0 && index < GetCount());
-    if (index < 0 || index >= GetCount())
+    if (!UT_ASSERT(index >= 0 && index < GetCount()))
         return kNoVertex;
     return m_vertices[index];
 }

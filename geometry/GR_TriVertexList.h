@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/GR_Point2d.h"
+#include "geometry/GR_Point2d.h"
 #include <cstdint>
 #include <vector>
 

@@ -115,6 +115,10 @@ void DB_Archive::ThrowUnexpectedData() const {
     throw DB_Exception::FromKey("IDS_DB_UNEXPECTED_DATA", u" " + GetStreamName());
 }
 
+void DB_Archive::ThrowError(const char* key) {
+    throw DB_Exception::FromKey(key);
+}
+
 // ---- Bytes
 
 template <class U>

@@ -240,6 +240,9 @@ public:
     void CheckAvailable(std::uint64_t byteCount);
     // The localised IDS_DB_UNEXPECTED_DATA, a blank and the stream's name.
     [[noreturn]] void ThrowUnexpectedData() const;
+    // Throws DB_Exception with the localised text of `key` (for readers and writers that
+    // cannot name the exception type themselves).
+    [[noreturn]] static void ThrowError(const char* key);
 
 private:
     template <class T>

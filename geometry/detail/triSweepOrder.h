@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/GR_Point2d.h"
+#include "geometry/GR_Point2d.h"
 
 // The triangulator's sweep order and direction tests. Every comparison is an exact comparison
 // of doubles: the triangulator's points lie on the 1/1024 grid.

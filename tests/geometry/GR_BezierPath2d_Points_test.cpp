@@ -1,4 +1,4 @@
-#include "geometry/GR_BezierPath2d.h"
+#include "geometry/GR_BezierPath2dArchive.h"
 
 #include "geometry/GR_PathPointsRecord.h"
 #include "GeometryTestHelpers.h"

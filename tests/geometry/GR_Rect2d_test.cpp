@@ -1,5 +1,5 @@
-#include "platform/GR_BoundingBox.h"
-#include "platform/GR_Rect2d.h"
+#include "geometry/GR_BoundingBox.h"
+#include "geometry/GR_Rect2d.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/GR_Point2d.h"
+#include "geometry/GR_Point2d.h"
 #include <cstdint>
 
 // Axis-aligned box of doubles in which each of the four edges either belongs to the box

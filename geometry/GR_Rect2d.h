@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/GR_Point2d.h"
+#include "geometry/GR_Point2d.h"
 #include "platform/UT_IntRect.h"
 
 // Rectangle of doubles given by two corners (x0, y0) and (x1, y1), in drawing or view

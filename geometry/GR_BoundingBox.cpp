@@ -1,4 +1,4 @@
-#include "platform/GR_BoundingBox.h"
+#include "geometry/GR_BoundingBox.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/GR_Rect2d.h"
+#include "geometry/GR_Rect2d.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,18 +1,22 @@
+#pragma once
 #include "geometry/GR_BezierPath2d.h"
-
 #include "geometry/GR_PathPointsRecord.h"
-#include "persistence/DB_Archive.h"
-#include "persistence/DB_Exception.h"
 
+#include <cstdint>
 #include <vector>
 
-void GR_BezierPath2d::WritePoints(DB_Archive& ar) const {
+// Archive bodies of GR_BezierPath2d::WritePoints / ReadPoints. Included by the libraries that
+// store paths (they link persistence); Archive is DB_Archive there.
+
+template <class Archive>
+void GR_BezierPath2d::WritePoints(Archive& ar) const {
     std::vector<std::uint8_t> bytes;
-    if (!GR_PathPointsRecord::Encode(*this, bytes)) throw DB_Exception::FromKey("IDS_DB_PATH_TOO_LONG");
+    if (!GR_PathPointsRecord::Encode(*this, bytes)) Archive::ThrowError("IDS_DB_PATH_TOO_LONG");
     ar.WriteBytes(bytes.data(), bytes.size());
 }
 
-void GR_BezierPath2d::ReadPoints(DB_Archive& ar) {
+template <class Archive>
+void GR_BezierPath2d::ReadPoints(Archive& ar) {
     const std::uint16_t count = ar.ReadUInt16();
     const std::size_t bodySize = GR_PathPointsRecord::GetBodySize(count);
     ar.CheckAvailable(bodySize);
