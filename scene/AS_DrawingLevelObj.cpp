@@ -47,7 +47,8 @@ AS_CommonDrawingLevel* AS_DrawingLevelObj::GetBank() const noexcept {
 
 void AS_DrawingLevelObj::StoreExposures(DB_Archive& archive) const {
     archive.WriteInt32(static_cast<std::int32_t>(m_exposures.size()));
-    for (const AS_ExposureRecord& record : m_exposures) {
+    for (std::size_t frame = 0; frame < m_exposures.size(); ++frame) {
+        const AS_ExposureRecord& record = m_exposures[frame];
         archive.WriteUInt32(static_cast<std::uint32_t>(record.drawingId));
         archive.WriteString(record.note);
     }
@@ -61,7 +62,7 @@ void AS_DrawingLevelObj::LoadExposures(DB_Archive& archive) {
         record.drawingId = static_cast<std::int32_t>(archive.ReadUInt32());
         record.note = archive.ReadString();
     }
-    m_exposures = std::move(exposures);
+    m_exposures = AS_ExposureList(std::move(exposures));
 }
 
 void AS_DrawingLevelObj::LoadCellBlock(DB_Archive& archive) {
@@ -125,16 +126,12 @@ bool AS_DrawingLevelObj::IsRangeEmpty(std::int32_t firstFrame, std::int32_t last
 
 std::int32_t AS_DrawingLevelObj::GetFirstExposedFrame() const {
     if (m_exposures.size() < 2) return 0;
-    const auto found = std::find_if(m_exposures.begin(), m_exposures.end(),
-                                    [](const AS_ExposureRecord& record) { return !record.IsEmpty(); });
-    return found == m_exposures.end() ? 0 : static_cast<std::int32_t>(found - m_exposures.begin());
+    return static_cast<std::int32_t>(m_exposures.FindFirstExposed().value_or(0));
 }
 
 std::int32_t AS_DrawingLevelObj::GetLastExposedFrame() const {
     if (m_exposures.size() < 2) return 0;
-    const auto found = std::find_if(m_exposures.rbegin(), m_exposures.rend(),
-                                    [](const AS_ExposureRecord& record) { return !record.IsEmpty(); });
-    return found == m_exposures.rend() ? 0 : static_cast<std::int32_t>(m_exposures.rend() - found - 1);
+    return static_cast<std::int32_t>(m_exposures.FindLastExposed().value_or(0));
 }
 
 void AS_DrawingLevelObj::SetFolder(const PL_FileSpec& folder) {
@@ -182,20 +179,20 @@ void AS_DrawingLevelObj::DrawingReplaced(AS_DopeSheetDrawingObj& /*drawing*/) {}
 // ---- Cells.
 
 void AS_DrawingLevelObj::EnsureSize(std::int64_t size) {
-    if (size > GetExposureCount()) m_exposures.resize(static_cast<std::size_t>(size));
+    if (size > GetExposureCount()) m_exposures.Resize(static_cast<std::size_t>(size));
 }
 
 void AS_DrawingLevelObj::ClearCells(std::int32_t frame, bool insert, std::int32_t count) {
     if (frame < 0 || count < 0) return;
     if (GetExposureCount() < frame) EnsureSize(static_cast<std::int64_t>(frame) + 1);
-    const auto at = m_exposures.begin() + frame;
+    const auto at = static_cast<std::size_t>(frame);
     if (insert) {
-        m_exposures.insert(at, static_cast<std::size_t>(count), AS_ExposureRecord{});
+        m_exposures.Insert(at, static_cast<std::size_t>(count));
     } else if (GetExposureCount() < static_cast<std::int64_t>(frame) + count) {
-        m_exposures.erase(at, m_exposures.end());
-        m_exposures.resize(static_cast<std::size_t>(frame) + static_cast<std::size_t>(count));
+        m_exposures.Resize(at);
+        m_exposures.Resize(at + static_cast<std::size_t>(count));
     } else {
-        std::fill(at, at + count, AS_ExposureRecord{});
+        m_exposures.Clear(at, static_cast<std::size_t>(count));
     }
 }
 
@@ -203,12 +200,12 @@ std::int32_t AS_DrawingLevelObj::RemoveCellRange(std::int32_t frame, std::int32_
                                                  bool /*alsoKeys*/) {
     if (options.drawingTiming && frame >= 0 && count > 0 && frame < GetExposureCount()) {
         count = static_cast<std::int32_t>(std::min<std::int64_t>(count, GetExposureCount() - frame));
-        const auto at = m_exposures.begin() + frame;
+        const auto at = static_cast<std::size_t>(frame);
         if (options.subMode != DS_PasteOptions::kSubModeCloseUp) {
-            std::fill(at, at + count, AS_ExposureRecord{});
+            m_exposures.Clear(at, static_cast<std::size_t>(count));
             return 0;
         }
-        m_exposures.erase(at, at + count);
+        m_exposures.Erase(at, static_cast<std::size_t>(count));
     }
     // The transformation keys of the range belong to the element's peg side.
     return 0;
@@ -368,12 +365,10 @@ void AS_DrawingLevelObj::SetExposureLength(std::int32_t frame, std::int32_t coun
     first = static_cast<std::int32_t>(a);
     // The retimed stretch is built aside in one pass (every run keeps its first
     // min(length, run) records, notes included, and grows by records of its drawing with
-    // empty notes) and then put in place of the old stretch: the cells after it move once.
+    // empty notes) and then put in place of the old stretch; the list makes its hole there, so
+    // the cells after the stretch do not move and re-timing run after run stays linear.
     const std::size_t begin = a;
     std::vector<AS_ExposureRecord> retimed;
-    const auto source = [this](std::size_t index) {
-        return std::make_move_iterator(m_exposures.begin() + static_cast<std::ptrdiff_t>(index));
-    };
     while (n > 0 && a < size) {
         const std::int32_t id = m_exposures[a].drawingId;
         if (id == AS_ExposureRecord::kEmpty) {
@@ -386,21 +381,12 @@ void AS_DrawingLevelObj::SetExposureLength(std::int32_t frame, std::int32_t coun
         while (a + r < size && m_exposures[a + r].drawingId == id) ++r;
         n -= static_cast<std::int64_t>(r);
         const std::size_t kept = std::min<std::size_t>(r, static_cast<std::size_t>(length));
-        retimed.insert(retimed.end(), source(a), source(a + kept));
+        for (std::size_t i = a; i < a + kept; ++i) retimed.push_back(std::move(m_exposures[i]));
         retimed.resize(retimed.size() + (static_cast<std::size_t>(length) - kept), AS_ExposureRecord{{}, id});
         a += r;
     }
-    const std::size_t replaced = a - begin;
-    const std::size_t common = std::min(replaced, retimed.size());
-    std::move(retimed.begin(), retimed.begin() + static_cast<std::ptrdiff_t>(common),
-              m_exposures.begin() + static_cast<std::ptrdiff_t>(begin));
-    const auto tail = m_exposures.begin() + static_cast<std::ptrdiff_t>(begin + common);
-    if (retimed.size() > replaced)
-        m_exposures.insert(tail, std::make_move_iterator(retimed.begin() + static_cast<std::ptrdiff_t>(common)),
-                           std::make_move_iterator(retimed.end()));
-    else
-        m_exposures.erase(tail, tail + static_cast<std::ptrdiff_t>(replaced - common));
     end = static_cast<std::int32_t>(begin + retimed.size());
+    m_exposures.Replace(begin, a - begin, std::move(retimed));
 }
 
 std::int32_t AS_DrawingLevelObj::GetRunAt(std::int32_t& frame) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "scene/AS_BaseLevelElement.h"
 #include "scene/AS_CommonDrawingLevel.h"
+#include "scene/AS_ExposureList.h"
 #include "scene/AS_ExposureRecord.h"
 #include "scene/AS_NamedCellLevelInterface.h"
 
@@ -110,7 +111,7 @@ public:
     [[nodiscard]] std::int32_t GetExposureCount() const noexcept {
         return static_cast<std::int32_t>(m_exposures.size());
     }
-    [[nodiscard]] const std::vector<AS_ExposureRecord>& GetExposures() const noexcept { return m_exposures; }
+    [[nodiscard]] const AS_ExposureList& GetExposures() const noexcept { return m_exposures; }
     // Removes (sub-mode 0) or empties count cells from frame when the options time
     // drawings; with alsoKeys the transformation keys of the range go too.
     std::int32_t RemoveCellRange(std::int32_t frame, std::int32_t count, const DS_PasteOptions& options, bool alsoKeys);
@@ -179,5 +180,5 @@ private:
     GR_DrawingObj* m_mergeSource = nullptr;           // idem
     CM_PaletteList* m_paletteList = nullptr;
     std::int32_t m_contextValue = -1;
-    std::vector<AS_ExposureRecord> m_exposures;
+    AS_ExposureList m_exposures;
 };
