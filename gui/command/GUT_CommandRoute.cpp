@@ -1,0 +1,97 @@
+#include "gui/command/GUT_CommandRoute.h"
+
+#include "gui/command/FocusSniffer.h"
+#include "gui/command/GUT_SlotInvocation.h"
+
+#include "platform/GUT_CmdUI.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+namespace {
+
+constexpr const char* kDelegateQuery = "1GetDelegate(QObject**)";
+
+QPointer<QObject>& commandDocument() {
+    static QPointer<QObject> document;
+    return document;
+}
+
+// The first candidate that has the command slot, or null.
+[[nodiscard]] QObject* findOwner(QObject* namedTarget, const char* command) {
+    for (GUT_CommandRoute route(namedTarget); QObject* candidate = route.Current(); route.Next()) {
+        if (GUT_HasSlot(candidate, command)) return candidate;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+GUT_CommandRoute::GUT_CommandRoute(QObject* namedTarget) {
+    if (namedTarget != nullptr) {
+        m_current = namedTarget;
+        m_named = true;
+        return;
+    }
+    m_current = GUT_GetFocusWidget();
+    if (m_current == nullptr) m_current = GUT_GetCommandDocument();
+    if (m_current == nullptr) m_current = QCoreApplication::instance();
+}
+
+QObject* GUT_CommandRoute::Current() const noexcept {
+    return m_delegate != nullptr ? m_delegate : m_current;
+}
+
+void GUT_CommandRoute::Next() {
+    if (m_current == nullptr) return;
+    if (m_named) {
+        m_current = nullptr;
+        return;
+    }
+    if (m_delegate == nullptr && GUT_HasSlot(m_current, kDelegateQuery)) {
+        QObject* delegate = nullptr;
+        GUT_InvokeSlotWithPointer(m_current, kDelegateQuery, &delegate);
+        if (delegate != nullptr) {
+            m_delegate = delegate;
+            return;
+        }
+    }
+    m_delegate = nullptr;
+    QObject* const application = QCoreApplication::instance();
+    QObject* const document = GUT_GetCommandDocument();
+    if (m_current == application) {
+        m_current = nullptr;
+    } else if (m_current == document) {
+        m_current = application;
+    } else {
+        m_current = m_current->parent();
+        if (m_current == nullptr) m_current = document;
+        if (m_current == nullptr) m_current = application;
+    }
+}
+
+void GUT_RouteCommand(QObject* namedTarget, const char* command) {
+    if (QObject* owner = findOwner(namedTarget, command)) GUT_InvokeSlot(owner, command);
+}
+
+void GUT_RouteEnabler(QObject* namedTarget, const char* command, const char* enabler, GUT_CmdUI* ui) {
+    QObject* owner = findOwner(namedTarget, command);
+    if (owner == nullptr || ui == nullptr) return;
+    ui->enabled = true;
+    if (GUT_HasSlot(owner, enabler)) GUT_InvokeSlotWithPointer(owner, enabler, ui);
+}
+
+void GUT_RouteEnablerForSlot(QObject* namedTarget, const char* command, GUT_CmdUI* ui) {
+    if (command == nullptr) return;
+    const QByteArray enabler = GUT_DeriveEnablerName(QByteArray(command));
+    GUT_RouteEnabler(namedTarget, command, enabler.constData(), ui);
+}
+
+void GUT_SetCommandDocument(QObject* document) {
+    commandDocument() = document;
+}
+
+QObject* GUT_GetCommandDocument() {
+    return commandDocument().data();
+}

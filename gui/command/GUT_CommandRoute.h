@@ -1,0 +1,41 @@
+#pragma once
+class QObject;
+struct GUT_CmdUI;
+
+// The walk along which a command slot is sought. With a named target, that object is the only
+// candidate. Otherwise the walk starts at the widget that last had the keyboard focus and
+// visits each object, then the delegate it names through its slot "GetDelegate(QObject**)"
+// (a delegate's own parents and delegates are not visited), then its parent; after the
+// top-level window come the command document and the application. Without a focus widget the
+// walk starts at the document, without a document at the application. A short-lived value:
+// build it, read Current(), call Next() until Current() is null. GUI thread only.
+class GUT_CommandRoute {
+public:
+    explicit GUT_CommandRoute(QObject* namedTarget);
+
+    // The delegate when there is one, else the current object; null when the walk has ended.
+    [[nodiscard]] QObject* Current() const noexcept;
+    void Next();
+
+private:
+    QObject* m_current = nullptr;
+    QObject* m_delegate = nullptr;
+    bool m_named = false;
+};
+
+// Runs the command on the first object of the route that has its slot; nothing when none has
+// it. Exceptions of the slot, and the one for a slot that cannot be called without arguments,
+// reach the caller.
+void GUT_RouteCommand(QObject* namedTarget, const char* command);
+
+// Fills the record from the first object of the route that has the command slot: enabled, then
+// that object's enabler (when it has one) is called with the record. When no object has the
+// command the record is left as it is, so a fresh record shows the command disabled.
+void GUT_RouteEnabler(QObject* namedTarget, const char* command, const char* enabler, GUT_CmdUI* ui);
+// The same with the enabler derived from the command.
+void GUT_RouteEnablerForSlot(QObject* namedTarget, const char* command, GUT_CmdUI* ui);
+
+// The document visited after the top-level window and before the application; null for none.
+// Forgotten by itself when the document is destroyed.
+void GUT_SetCommandDocument(QObject* document);
+[[nodiscard]] QObject* GUT_GetCommandDocument();
