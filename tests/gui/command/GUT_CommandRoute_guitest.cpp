@@ -1,0 +1,178 @@
+#include "gui/command/FocusSniffer.h"
+#include "gui/command/GUT_ActionTarget.h"
+#include "gui/command/GUT_CommandRoute.h"
+
+#include "CommandTargets_helpers.h"
+
+#include "scene/document/JyxDocument.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QFocusEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window holding a canvas host (whose delegate is a view object) and a line edit, shown and
+// active, with the command document set for the test's lifetime.
+class CommandRoute : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GUT_InstallFocusSniffer();
+        canvas = new TestCanvasHost(&window);  // owned by the window
+        canvas->setGeometry(0, 0, 200, 200);
+        canvas->delegate = &view;
+        edit = new QLineEdit(&window);  // owned by the window
+        edit->setGeometry(0, 210, 200, 20);
+        GUT_SetCommandDocument(&document);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void TearDown() override { GUT_SetCommandDocument(nullptr); }
+
+    // Gives the widget the keyboard focus as a click or tab would.
+    static void Focus(QWidget* widget) {
+        widget->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+    }
+
+    TestView view{"canvasView"};
+    TestDocument document;
+    TestWindow window;
+    TestCanvasHost* canvas = nullptr;
+    QLineEdit* edit = nullptr;
+};
+
+}  // namespace
+
+TEST_F(CommandRoute, AFocusedCanvasHandsCommandsToItsViewBeforeTheApplication) {
+    Focus(canvas);
+    ASSERT_EQ(GUT_GetFocusWidget(), canvas);
+
+    GUT_CmdUI ui;
+    view.answer.text = "Close all views";
+    GUT_RouteEnablerForSlot(nullptr, "1closeAllWindows()", &ui);
+    EXPECT_TRUE(ui.enabled);
+    EXPECT_EQ(ui.text, u"Close all views");
+    GUT_RouteCommand(nullptr, "1closeAllWindows()");
+    EXPECT_EQ(view.calls, QStringList{"closeAllWindows"});
+    EXPECT_TRUE(window.isVisible());  // the application's slot did not run
+
+    GUT_RouteCommand(nullptr, "1OnPlain()");  // the host comes before its delegate
+    EXPECT_EQ(canvas->calls, QStringList{"OnPlain"});
+    EXPECT_EQ(view.calls.size(), 1);
+}
+
+TEST_F(CommandRoute, ParentsComeBeforeTheDocumentAndTheDocumentBeforeTheApplication) {
+    Focus(canvas);
+    GUT_RouteCommand(nullptr, "1OnWindowOnly()");  // the window and the document have it
+    EXPECT_EQ(window.calls, QStringList{"OnWindowOnly"});
+    EXPECT_TRUE(document.calls.isEmpty());
+
+    document.answer.enable = false;
+    GUT_CmdUI ui;
+    GUT_RouteEnablerForSlot(nullptr, "1OnDocumentOnly()", &ui);
+    EXPECT_EQ(document.answer.calls, 1);
+    EXPECT_FALSE(ui.enabled);
+    GUT_RouteCommand(nullptr, "1OnDocumentOnly()");
+    EXPECT_EQ(document.calls, QStringList{"OnDocumentOnly"});
+
+    GUT_CmdUI applicationUi;  // only the application has it; it has no enabler
+    GUT_RouteEnablerForSlot(nullptr, "1aboutQt()", &applicationUi);
+    EXPECT_TRUE(applicationUi.enabled);
+    EXPECT_FALSE(applicationUi.check || applicationUi.menuCheck);
+}
+
+TEST_F(CommandRoute, ACommandNoObjectHasLeavesTheRecordDisabledAndRunsNothing) {
+    Focus(canvas);
+    GUT_CmdUI ui;
+    GUT_RouteEnablerForSlot(nullptr, "1OnNobodyHasThis()", &ui);
+    EXPECT_FALSE(ui.enabled);
+    EXPECT_FALSE(ui.check || ui.menuCheck);
+    GUT_RouteCommand(nullptr, "1OnNobodyHasThis()");
+    EXPECT_TRUE(view.calls.isEmpty() && canvas->calls.isEmpty() && window.calls.isEmpty() && document.calls.isEmpty());
+}
+
+TEST_F(CommandRoute, ANamedTargetIsTheOnlyCandidate) {
+    Focus(canvas);
+    TestView panel("panel");
+    GUT_CmdUI ui;
+    GUT_RouteEnablerForSlot(&panel, "1aboutQt()", &ui);  // the application has it, the panel does not
+    EXPECT_FALSE(ui.enabled);
+    GUT_RouteCommand(&panel, "1OnWindowOnly()");
+    EXPECT_TRUE(window.calls.isEmpty());
+    GUT_RouteCommand(&panel, "1OnToggle()");
+    EXPECT_EQ(panel.calls, QStringList{"OnToggle"});
+    EXPECT_TRUE(view.calls.isEmpty());
+
+    GUT_ActionTarget application("qApp");
+    ASSERT_TRUE(application.Resolve());
+    EXPECT_EQ(application.GetTarget(), QCoreApplication::instance());
+    GUT_CmdUI applicationUi;
+    GUT_RouteEnablerForSlot(application.GetTarget(), "1aboutQt()", &applicationUi);
+    EXPECT_TRUE(applicationUi.enabled);
+}
+
+TEST_F(CommandRoute, WithoutAFocusWidgetTheRouteStartsAtTheDocument) {
+    Focus(canvas);
+    canvas->clearFocus();  // focus leaves the tracked widget
+    EXPECT_EQ(GUT_GetFocusWidget(), nullptr);
+    GUT_RouteCommand(nullptr, "1OnWindowOnly()");
+    EXPECT_EQ(document.calls, QStringList{"OnWindowOnly"});
+    EXPECT_TRUE(window.calls.isEmpty());
+
+    // The project document's own commands and enablers answer on the route.
+    auto* project = new JyxDocument(nullptr);  // owned by the test until deleted below
+    GUT_SetCommandDocument(project);
+    GUT_CmdUI save;
+    GUT_RouteEnablerForSlot(nullptr, "1save()", &save);
+    EXPECT_FALSE(save.enabled);  // no project to save
+    GUT_CmdUI undo;
+    GUT_RouteEnablerForSlot(nullptr, "1undo()", &undo);
+    EXPECT_TRUE(undo.enabled);
+    delete project;
+    EXPECT_EQ(GUT_GetCommandDocument(), nullptr);  // a destroyed document is forgotten
+}
+
+TEST_F(CommandRoute, OpeningAMenuKeepsTheTrackedWidget) {
+    Focus(canvas);
+    QMenu menu;
+    menu.addAction("Item");
+    menu.popup(window.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GUT_GetFocusWidget(), canvas);
+    menu.close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GUT_GetFocusWidget(), canvas);
+}
+
+TEST_F(CommandRoute, FocusMovesHiddenWidgetsAndDestroyedWidgetsUpdateTheTrackedWidget) {
+    Focus(canvas);
+    Focus(edit);
+    EXPECT_EQ(GUT_GetFocusWidget(), edit);
+
+    QWidget hidden(&window);
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(&hidden, &focusIn);
+    EXPECT_EQ(GUT_GetFocusWidget(), nullptr);
+
+    Focus(canvas);
+    canvas->hide();  // the focus moves on (to the line edit) or nowhere
+    EXPECT_NE(GUT_GetFocusWidget(), canvas);
+
+    canvas->show();
+    Focus(canvas);
+    ASSERT_EQ(GUT_GetFocusWidget(), canvas);
+    QFocusEvent popupIn(QEvent::FocusIn, Qt::PopupFocusReason);
+    QCoreApplication::sendEvent(edit, &popupIn);  // focus given for a popup is ignored
+    EXPECT_EQ(GUT_GetFocusWidget(), canvas);
+    delete canvas;
+    canvas = nullptr;
+    EXPECT_EQ(GUT_GetFocusWidget(), nullptr);
+}
