@@ -2,7 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
-#include <QtCore/QTimer>
+#include <QtCore/QMetaObject>
 #include <QtWidgets/QApplication>
 
 namespace {
@@ -48,8 +48,8 @@ void GUT_IdleTimeValidator::OnValidate() {
     m_pending = false;
 }
 
-bool GUT_IdleTimeValidator::eventFilter(QObject* /*watched*/, QEvent* event) {
-    if (MaySchedule() && !isIgnoredEvent(event->type())) Schedule();
+bool GUT_IdleTimeValidator::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != this && MaySchedule() && !isIgnoredEvent(event->type())) Schedule();
     return false;
 }
 
@@ -57,7 +57,11 @@ bool GUT_IdleTimeValidator::MaySchedule() const {
     return !m_pending && QApplication::activePopupWidget() == nullptr;
 }
 
+// The pass is a call queued to this object (what a zero-delay single shot is), so the filter
+// can tell its delivery from the application's events: a shot left over from a direct
+// OnValidate() arrives while nothing is pending and would otherwise schedule the next shot,
+// and that one the next, for as long as the program runs.
 void GUT_IdleTimeValidator::Schedule() {
     m_pending = true;
-    QTimer::singleShot(0, this, &GUT_IdleTimeValidator::OnValidate);
+    QMetaObject::invokeMethod(this, &GUT_IdleTimeValidator::OnValidate, Qt::QueuedConnection);
 }

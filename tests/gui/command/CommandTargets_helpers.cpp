@@ -37,3 +37,11 @@ TestDocument::TestDocument() = default;
 void TestDocument::OnDocumentOnly() { calls << "OnDocumentOnly"; }
 void TestDocument::OnUpdateDocumentOnly(GUT_CmdUI* ui) { answer.Fill(ui); }
 void TestDocument::OnWindowOnly() { calls << "OnWindowOnly"; }
+
+int CollectingHandler::ShowMessage(UT_MessageKind kind, const UT_String& /*title*/, const UT_String& text,
+                                   const UT_String& /*firstButton*/, const UT_String& /*secondButton*/,
+                                   const UT_String& /*thirdButton*/) {
+    kinds.push_back(kind);
+    texts << UT_QStringFromWString(text);
+    return 1;
+}

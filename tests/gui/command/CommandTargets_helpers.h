@@ -1,10 +1,13 @@
 #pragma once
 #include "platform/GUT_CmdUI.h"
+#include "platform/UT_MessageHandler.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
+
+#include <vector>
 
 // Command targets for the command-layer tests: each records the command slots it runs and
 // answers its enablers from public fields.
@@ -79,4 +82,14 @@ public slots:
     void OnDocumentOnly();
     void OnUpdateDocumentOnly(GUT_CmdUI* ui);
     void OnWindowOnly();
+};
+
+// Collects the messages instead of showing boxes.
+class CollectingHandler : public UT_MessageHandler {
+public:
+    int ShowMessage(UT_MessageKind kind, const UT_String& title, const UT_String& text, const UT_String& firstButton,
+                    const UT_String& secondButton, const UT_String& thirdButton) override;
+
+    std::vector<UT_MessageKind> kinds;
+    QStringList texts;
 };

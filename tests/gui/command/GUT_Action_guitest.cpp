@@ -6,7 +6,6 @@
 #include "CommandTargets_helpers.h"
 #include "tests/support/TestFolder.h"
 
-#include "platform/UT_MessageHandler.h"
 #include "platform/UT_MessageHandlerScope.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
@@ -27,19 +26,6 @@
 #include <memory>
 
 namespace {
-
-// Collects the messages instead of showing boxes.
-class CollectingHandler : public UT_MessageHandler {
-public:
-    int ShowMessage(UT_MessageKind kind, const UT_String& /*title*/, const UT_String& text, const UT_String&,
-                    const UT_String&, const UT_String&) override {
-        kinds.push_back(kind);
-        texts << UT_QStringFromWString(text);
-        return 1;
-    }
-    std::vector<UT_MessageKind> kinds;
-    QStringList texts;
-};
 
 // One action bound to a view registered as the named target "view", on a toolbar and in a menu.
 class ActionTest : public ::testing::Test {
