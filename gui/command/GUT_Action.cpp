@@ -152,7 +152,7 @@ void GUT_Action::Validate(bool forMenu) {
     if (m_slot.isEmpty()) return;
     GUT_CmdUI ui;
     try {
-        if (m_target.Resolve()) GUT_RouteEnabler(m_target.GetTarget(), m_slot.constData(), m_enabler.constData(), &ui);
+        if (m_target.Resolve()) GUT_RouteEnabler(m_target.GetNamedTarget(), m_slot.constData(), m_enabler.constData(), &ui);
     } catch (const std::exception& failure) {
         reportValidationFailure(failure);
         ui = GUT_CmdUI();
@@ -173,7 +173,7 @@ void GUT_Action::activateAction() {
     if (!m_action->isEnabled()) return;
     const QPointer<GUT_Action> self(this);  // a command may rebuild the menus and delete this action
     try {
-        GUT_RouteCommand(m_target.GetTarget(), m_slot.constData());
+        GUT_RouteCommand(m_target.GetNamedTarget(), m_slot.constData());
     } catch (const std::exception& failure) {
         reportCommandFailure(failure);
         return;

@@ -24,8 +24,11 @@ public:
     // registered.
     [[nodiscard]] bool Resolve();
 
-    // The resolved object; null without a name or before a successful Resolve.
+    // The resolved object; null before a successful Resolve.
     [[nodiscard]] QObject* GetTarget() const noexcept { return m_target.data(); }
+    // What the route takes as the named target: the resolved object, or null when the
+    // reference has no name (the command then follows the focus route).
+    [[nodiscard]] QObject* GetNamedTarget() const noexcept { return m_name.isEmpty() ? nullptr : m_target.data(); }
     [[nodiscard]] const QByteArray& GetName() const noexcept { return m_name; }
 
 private:

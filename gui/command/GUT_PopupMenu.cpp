@@ -54,7 +54,7 @@ void GUT_PopupMenu::validateMenu() {
         GUT_CmdUI ui;
         try {
             if (item.target.Resolve())
-                GUT_RouteEnabler(item.target.GetTarget(), item.slot.constData(), item.enabler.constData(), &ui);
+                GUT_RouteEnabler(item.target.GetNamedTarget(), item.slot.constData(), item.enabler.constData(), &ui);
         } catch (const std::exception& failure) {
             reportValidationFailure(failure);
             ui = GUT_CmdUI();
@@ -75,7 +75,7 @@ void GUT_PopupMenu::activateAction(int id) {
     const auto found = m_items.find(id);
     if (found == m_items.end() || !found->second.target.Resolve()) return;
     try {
-        GUT_RouteCommand(found->second.target.GetTarget(), found->second.slot.constData());
+        GUT_RouteCommand(found->second.target.GetNamedTarget(), found->second.slot.constData());
     } catch (const std::exception& failure) {
         reportCommandFailure(failure);
     }

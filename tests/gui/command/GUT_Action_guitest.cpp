@@ -286,3 +286,20 @@ TEST_F(ActionTest, TheIconFormFollowsTheCheckableStateAndTheToggleName) {
     UT_SetApplicationFolder({});
     UT_ResetResourceFolderCaches();
 }
+
+TEST_F(ActionTest, AReferenceMadeFromAnObjectNamesItUntilItIsDestroyed) {
+    auto named = std::make_unique<TestView>("unregisteredView");
+    auto action = MakeAction("1OnToggle()");
+    action->SetCommand(GUT_ActionTarget(named.get()), "1OnToggle()");
+    action->activateAction();
+    EXPECT_EQ(named->calls, QStringList{"OnToggle"});
+    named.reset();  // never registered: the reference forgets it all the same
+    action->validateAction();
+    EXPECT_FALSE(action->IsEnabled());
+
+    TestView unnamed;  // no name: the command follows the focus route, where nobody has it
+    action->SetCommand(GUT_ActionTarget(&unnamed), "1OnToggle()");
+    action->validateAction();
+    EXPECT_FALSE(action->IsEnabled());
+    EXPECT_TRUE(unnamed.calls.isEmpty());
+}
