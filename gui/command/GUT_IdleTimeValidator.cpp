@@ -7,6 +7,10 @@
 
 namespace {
 
+// The filters are defined by these event numbers.
+static_assert(QEvent::MouseMove == 5 && QEvent::Paint == 12 && QEvent::ChildRemoved == 71);
+static_assert(QEvent::TabletMove == 87 && QEvent::TabletPress == 92 && QEvent::User == 1000);
+
 // Events that happen too often, or that validation itself would cause, to be worth a pass.
 [[nodiscard]] bool isIgnoredEvent(QEvent::Type type) noexcept {
     switch (type) {

@@ -4,6 +4,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
+static_assert(QEvent::KeyPress == 6 && QEvent::Shortcut == 117);
+
 GUT_KeyPressValidator* GUT_KeyPressValidator::Instance() {
     static GUT_KeyPressValidator* const validator = new GUT_KeyPressValidator;  // kept until the process ends
     return validator;
