@@ -1,10 +1,12 @@
 #include "gui/styled/ZUL_WidgetBuilder.h"
 
 #include "gui/styled/ZUL_BaseFolder.h"
+#include "gui/styled/ZUL_ButtonBuilder.h"
 #include "gui/styled/ZUL_Layout.h"
 #include "gui/styled/ZUL_Localizer.h"
 #include "gui/styled/ZUL_StandardBuilders.h"
 #include "gui/styled/ZUL_Style.h"
+#include "gui/styled/ZUL_ToolButtonBuilder.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QPixmap>
@@ -61,6 +63,7 @@ void ZUL_WidgetBuilder::RegisterBuilder(const QString& elementName, std::unique_
 
 void ZUL_WidgetBuilder::RegisterBuilders() {
     RegisterBuilder(QStringLiteral("frame"), std::make_unique<ZUL_FrameBuilder>());
+    RegisterBuilder(QStringLiteral("button"), std::make_unique<ZUL_ButtonBuilder>());
     RegisterBuilder(QStringLiteral("buttongroup"), std::make_unique<ZUL_ButtonGroupBuilder>());
     RegisterBuilder(QStringLiteral("image"), std::make_unique<ZUL_ImageBuilder>());
     RegisterBuilder(QStringLiteral("text"), std::make_unique<ZUL_TextBuilder>());
@@ -69,6 +72,7 @@ void ZUL_WidgetBuilder::RegisterBuilders() {
     RegisterBuilder(QStringLiteral("stack"), std::make_unique<ZUL_StackBuilder>());
     RegisterBuilder(QStringLiteral("tabbar"), std::make_unique<ZUL_TabbarBuilder>());
     RegisterBuilder(QStringLiteral("slider"), std::make_unique<ZUL_SliderBuilder>());
+    RegisterBuilder(QStringLiteral("toolbutton"), std::make_unique<ZUL_ToolButtonBuilder>());
     RegisterBuilder(QStringLiteral("combobox"), std::make_unique<ZUL_ComboBoxBuilder>());
     RegisterBuilder(QStringLiteral("lineedit"), std::make_unique<ZUL_LineEditBuilder>());
 }
