@@ -7,6 +7,7 @@
 #include "tests/gui/styled/StyledTestFiles.h"
 
 #include <QtCore/QDir>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
@@ -258,4 +259,58 @@ TEST_F(Layouts, TheTopLayoutSetsTheOwnersFontAndNestingHasALimit) {
     EXPECT_FALSE(ZUL_View(&owner, &wide)
                      .Load(WriteText(folder, "wide.xml", "<w><layout><row>" + cell("a", R"(rowspan="2000000000")") +
                                                              "</row></layout></w>")));
+}
+
+namespace {
+
+// Stands in for the builders other panels register (colour pots, animated element), so that a
+// shipped layout naming them still loads here.
+class PlaceholderBuilder : public ZUL_WidgetBuilder {
+public:
+    QWidget* CreateWidget(const QDomNode&, const QDomElement&, QWidget*, QWidget* container, const QString& name,
+                          ZUL_Style*) override {
+        auto* widget = new QWidget(container);
+        widget->setObjectName(name);
+        return widget;
+    }
+};
+
+}  // namespace
+
+TEST_F(Layouts, TheShippedLayoutsLoadWithTheirNamedPlaces) {
+    ZUL_WidgetBuilder::RegisterBuilders();
+    for (const char* name : {"colorSampling", "colorPreview", "favoriteColor", "animatedElement"})
+        ZUL_WidgetBuilder::RegisterBuilder(QString::fromLatin1(name), std::make_unique<PlaceholderBuilder>());
+    ZUL_Localizer::SetInstance(new SheetLocalizer(ShippedStylesFolder() + QStringLiteral("/styles.xml")));
+    struct Case {
+        const char* file;
+        std::vector<const char*> places;
+    };
+    const std::vector<const char*> views = {"drawingViewFrame", "drawingView", "cameraViewFrame", "cameraView",
+                                            "timelineview", "SidePanelStack", "DrawingToolsFrame", "colorFrame",
+                                            "brushSizeSlider", "brushSizeIndicator", "frameRateSlider",
+                                            "tabletButton", "zuvezavIdButton", "brushTool"};
+    std::vector<const char*> levelTwo = views;
+    levelTwo.insert(levelTwo.end(), {"xsheet", "fontFrame"});
+    std::vector<const char*> levelThree = levelTwo;
+    levelThree.insert(levelThree.end(), {"ArtLibraryFrame", "artLib", "artLibCatSelector", "selectionLabel",
+                                         "sendSelToFront", "sendSelToBack", "drawBehindLayer"});
+    const Case cases[] = {
+        {"layoutLevelOne.xml", views},
+        {"layoutLevelTwo.xml", levelTwo},
+        {"layoutLevelThree.xml", levelThree},
+        {"fontDialog.xml", {"comboFont", "spinUp", "spinDown", "sizeValue", "boldButton", "italicButton"}},
+        {"IntroDlgLayout.xml", {"OnBtnQuickStartVideo", "OnBtnOpenSampleProject", "OnBtnStartNew", "OnBtnUserGuide"}},
+    };
+    for (const Case& c : cases) {
+        QWidget window;
+        auto* inner = new QWidget(&window);
+        ASSERT_TRUE(ZUL_View(&window, inner).Load(ShippedStylesFolder() + QLatin1Char('/') + QString::fromLatin1(c.file)))
+            << c.file;
+        for (const char* place : c.places)
+            EXPECT_NE(inner->findChild<QWidget*>(QString::fromLatin1(place)), nullptr) << c.file << " " << place;
+        if (auto* tool = inner->findChild<QAbstractButton*>(QStringLiteral("brushTool")))
+            EXPECT_FALSE(tool->icon().isNull()) << c.file;
+    }
+    ZUL_Localizer::SetInstance(nullptr);
 }
