@@ -217,6 +217,18 @@ TEST_F(StyleSheet, AScrollBarGetsACentredGrooveWithItsArrowsInsideTheEnds) {
               QRect(51, 1, 3, 4));
     EXPECT_TRUE(style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar).isEmpty());
 
+    for (const bool pressed : {false, true}) {
+        option.activeSubControls = pressed ? QStyle::SC_ScrollBarSubLine : QStyle::SC_None;
+        QImage image = blank(100, 6);
+        {
+            QPainter painter(&image);
+            style->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &bar);
+        }
+        EXPECT_EQ(image.pixelColor(44, 0), QColor(Qt::red)) << pressed;  // the groove's corner
+        EXPECT_EQ(image.pixelColor(46 + (pressed ? 2 : 0), 1 + (pressed ? 2 : 0)), QColor(Qt::blue)) << pressed;
+        EXPECT_EQ(image.pixelColor(53, 4), QColor(Qt::green)) << pressed;
+    }
+
     bar.resize(8, 6);  // shorter than the pieces: the groove is the whole bar
     EXPECT_EQ(style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, &bar),
               QRect(0, 0, 8, 6));
