@@ -12,6 +12,7 @@
 #include "bitmap/detail/tgaFile.h"
 #include "bitmap/detail/visitPixelType.h"
 
+#include "platform/PR_Preferences.h"
 #include "platform/QT_Exception.h"
 #include "platform/QT_GraphicsExporter.h"
 #include "platform/QT_GraphicsImporter.h"
@@ -146,8 +147,9 @@ bool BM_ExceedsImageByteLimit(std::int64_t width, std::int64_t height, int depth
     // Either side at the limit already exceeds it; below that the product fits in 64 bits.
     const auto w = static_cast<std::uint64_t>(width);
     const auto h = static_cast<std::uint64_t>(height);
-    if (w >= kBM_MaxImageBytes || h >= kBM_MaxImageBytes) return true;
-    return w * h * bytesPerPixel >= kBM_MaxImageBytes;
+    const auto limit = static_cast<std::uint64_t>(PR_Preferences::GetMaxBitmapBytes());
+    if (w >= limit || h >= limit) return true;
+    return w * h * bytesPerPixel >= limit;
 }
 
 std::unique_ptr<BM_UncompressedBitmap> BM_ReadImageFile(const PL_FileSpec& path, int depth, bool excludeFromCache) {

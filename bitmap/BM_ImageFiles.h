@@ -25,10 +25,6 @@
 // (Memory full error) or is of no format a reader recognises (No codec error); an image
 // that is too large or whose decoding fails gives null.
 
-// The largest byte size of an image that is read (width x height x bytes per pixel, not
-// included): a 5000 x 4000 image at 32 bits is refused, 4999 x 4000 is read.
-inline constexpr std::uint64_t kBM_MaxImageBytes = 80'000'000;
-
 // Key (the first three letters of a writer's format, lower case) -> writer.
 using BM_GraphicsExporters = std::map<std::string, std::string>;
 // Format description -> the extensions that name it, as the readers list them.
@@ -38,7 +34,8 @@ using BM_ImporterFormats = std::map<std::string, std::set<std::string>>;
 [[nodiscard]] bool BM_IsQuickTimeImageSupportAvailable();
 
 // Whether width x height pixels of depth bits (24 gives 3 bytes, anything else 4) reach the
-// image byte limit; computed in 64 bits, so no size wraps around.
+// image byte limit (PR_Preferences::GetMaxBitmapBytes: a 5000 x 4000 image at 32 bits is
+// refused, 4999 x 4000 is read); computed in 64 bits, so no size wraps around.
 [[nodiscard]] bool BM_ExceedsImageByteLimit(std::int64_t width, std::int64_t height, int depth) noexcept;
 
 // depth: 0 (24, or 32 for images with alpha), 24 or 32. excludeFromCache keeps the new map

@@ -10,6 +10,7 @@
 #include "persistence/DB_FileObserver.h"
 #include "persistence/DB_FileWrappers.h"
 
+#include "platform/PR_Preferences.h"
 #include "platform/QT_Exception.h"
 #include "platform/UT_Cache.h"
 #include "platform/UT_FormatString.h"
@@ -233,7 +234,7 @@ std::unique_ptr<BM_UncompressedBitmap> BM_KwyBitmap::ReadEmbeddedPixelMap(DB_Arc
     const std::int32_t bitsPerPixel = archive.ReadInt32();
     const int depth = bitsPerPixel == 24 ? 24 : 32;
     if (width <= 0 || height <= 0 || BM_ExceedsImageByteLimit(width, height, depth) ||
-        byteCount >= kBM_MaxImageBytes)
+        byteCount >= PR_Preferences::GetMaxBitmapBytes())
         archive.ThrowUnexpectedData();
     if (depth == 24) return readRows<BM_PixelRgb24>(archive, byteCount, width, height);
     return readRows<BM_PixelRgba32>(archive, byteCount, width, height);

@@ -23,6 +23,8 @@ UT_SimpleCacheMgr*& instanceSlot() noexcept {
     return instance;
 }
 
+std::int64_t g_physicalMemoryOverride = 0;  // 0: the system's figure
+
 std::uint64_t keyOf(const UT_UniqueId& id) noexcept { return static_cast<std::uint64_t>(id.GetValue()); }
 
 }  // namespace
@@ -165,7 +167,12 @@ bool UT_SimpleCacheMgr::Contains(int category, const UT_UniqueId& id) const {
     return it != m_categories.end() && it->second->Contains(keyOf(id));
 }
 
+void UT_SimpleCacheMgr::SetPhysicalMemory(std::int64_t bytes) noexcept {
+    g_physicalMemoryOverride = std::max<std::int64_t>(bytes, 0);
+}
+
 std::int64_t UT_SimpleCacheMgr::GetPhysicalMemory() {
+    if (g_physicalMemoryOverride > 0) return g_physicalMemoryOverride;
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0) return 0;
@@ -173,8 +180,10 @@ std::int64_t UT_SimpleCacheMgr::GetPhysicalMemory() {
 }
 
 std::int64_t UT_SimpleCacheMgr::GetBudgetForPercent(int percent) {
-    // Physical memory is far below 2^63 / 100, so the product cannot overflow.
-    return GetPhysicalMemory() * percent / 100;
+    // The percent comes from the user's settings and may be any int: memory / 100 times it
+    // stays far below 2^63, and the remainder's share is added exactly.
+    const std::int64_t memory = GetPhysicalMemory();
+    return memory / 100 * percent + memory % 100 * percent / 100;
 }
 
 int UT_SimpleCacheMgr::ReadRamPercentPreference() {

@@ -50,6 +50,9 @@ public:
 
     // The machine's physical memory in bytes; 0 when the system does not tell.
     [[nodiscard]] static std::int64_t GetPhysicalMemory();
+    // Makes GetPhysicalMemory answer bytes for the rest of the run (tests give a machine
+    // of a known size); 0 or less gives back the system's figure.
+    static void SetPhysicalMemory(std::int64_t bytes) noexcept;
     // percent of physical memory, in bytes (64-bit throughout).
     [[nodiscard]] static std::int64_t GetBudgetForPercent(int percent);
     // The preference "bitmapRAMPercent" of group "Renderer" under the program's settings key

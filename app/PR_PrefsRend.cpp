@@ -1,0 +1,65 @@
+#include "app/PR_PrefsRend.h"
+
+#include "platform/PR_Preferences.h"
+#include "platform/UT_Config.h"
+
+namespace {
+
+constexpr char16_t kGroup[] = u"General";
+// Configuration ids.
+constexpr std::int32_t kFixedCountsFlag = 12;    // the counts are the configuration's own
+constexpr std::int32_t kOnionSkinEnabledFlag = 13;
+constexpr std::int32_t kFramesBeforeNumber = 5;
+constexpr std::int32_t kFramesAfterNumber = 6;
+constexpr std::int32_t kFallbackFramesBefore = 1;
+constexpr std::int32_t kFallbackFramesAfter = 0;
+
+std::unique_ptr<PR_PrefsRend>& instanceSlot() {
+    static std::unique_ptr<PR_PrefsRend> instance;
+    return instance;
+}
+
+std::int32_t ConfigInt(std::int32_t id, std::int32_t fallback) {
+    const UT_Config* config = UT_Config::Instance();
+    return config ? config->GetInt(id) : fallback;
+}
+
+bool ConfigFlag(std::int32_t id, bool fallback) {
+    const UT_Config* config = UT_Config::Instance();
+    return config ? config->GetFlag(id) : fallback;
+}
+
+}  // namespace
+
+PR_PrefsRend::PR_PrefsRend()
+    : m_framesBefore(ConfigInt(kFramesBeforeNumber, kFallbackFramesBefore)),
+      m_framesAfter(ConfigInt(kFramesAfterNumber, kFallbackFramesAfter)) {}
+
+PR_PrefsRend& PR_PrefsRend::Instance() {
+    auto& slot = instanceSlot();
+    if (!slot) slot.reset(new PR_PrefsRend());
+    return *slot;
+}
+
+void PR_PrefsRend::ResetInstance() { instanceSlot().reset(); }
+
+void PR_PrefsRend::Load() {
+    m_onionSkinEnabled = PR_Preferences::ReadInt(kGroup, u"onionSkinEnabled", ConfigFlag(kOnionSkinEnabledFlag, true) ? 1 : 0);
+    m_framesBefore =
+        PR_Preferences::ReadInt(kGroup, u"onionSkinPrev", ConfigInt(kFramesBeforeNumber, kFallbackFramesBefore));
+    m_framesAfter = PR_Preferences::ReadInt(kGroup, u"onionSkinNext", ConfigInt(kFramesAfterNumber, kFallbackFramesAfter));
+}
+
+void PR_PrefsRend::Save() const {
+    PR_Preferences::WriteInt(kGroup, u"onionSkinEnabled", m_onionSkinEnabled);
+    PR_Preferences::WriteInt(kGroup, u"onionSkinPrev", m_framesBefore);
+    PR_Preferences::WriteInt(kGroup, u"onionSkinNext", m_framesAfter);
+}
+
+std::int32_t PR_PrefsRend::GetFramesBefore() const {
+    return ConfigFlag(kFixedCountsFlag, false) ? ConfigInt(kFramesBeforeNumber, kFallbackFramesBefore) : m_framesBefore;
+}
+
+std::int32_t PR_PrefsRend::GetFramesAfter() const {
+    return ConfigFlag(kFixedCountsFlag, false) ? ConfigInt(kFramesAfterNumber, kFallbackFramesAfter) : m_framesAfter;
+}

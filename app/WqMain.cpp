@@ -1,0 +1,37 @@
+#include "app/WqMain.h"
+
+#include "app/GUT_MessageHandler.h"
+#include "app/WqApplication.h"
+#include "app/WqConfig.h"
+
+#include "platform/UT_MessageHandlerScope.h"
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+constexpr int kFailed = -1;
+
+}  // namespace
+
+int WqRunGuarded(const std::function<int()>& body) noexcept {
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        std::fflush(stderr);
+    } catch (...) {  // NOLINT(bugprone-empty-catch): unknown exceptions end the program quietly
+    }
+    return kFailed;
+}
+
+int WqMain(int argc, char** argv) {
+    return WqRunGuarded([&argc, argv] {
+        GUT_MessageHandler handler;
+        const UT_MessageHandlerScope scope(&handler);
+        UT_Config::SetInstance(new WqConfig());
+        WqApplication application(argc, argv);
+        return WqApplication::exec();
+    });
+}
