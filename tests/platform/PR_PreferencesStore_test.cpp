@@ -157,6 +157,10 @@ TEST_F(PR_PreferencesTest, MemoryFiguresAreSixtyFourBit) {
     EXPECT_EQ(Prefs().GetBitmapMemoryBudget(), 3435973836);
     EXPECT_EQ(PR_Preferences::GetMaxBitmapBytes(), 80000000);
 
+    Prefs().SetBitmapRAMPercent(INT32_MAX);  // a hand-edited store: no overflow on the way
+    EXPECT_EQ(Prefs().GetBitmapMemoryBudget(), 737869762604784680);
+    Prefs().SetBitmapRAMPercent(10);
+
     ASSERT_TRUE(Prefs().Save());
     Prefs().Reset();
     UT_SimpleCacheMgr::SetPhysicalMemory(std::int64_t{1} << 30);  // another default, the stored value wins
