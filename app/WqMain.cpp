@@ -1,6 +1,6 @@
 #include "app/WqMain.h"
 
-#include "app/GUT_MessageHandler.h"
+#include "gui/GUT_MessageHandler.h"
 #include "app/WqApplication.h"
 #include "app/WqConfig.h"
 

@@ -1,4 +1,4 @@
-#include "app/GUT_MessageHandler.h"
+#include "gui/GUT_MessageHandler.h"
 
 #include "platform/UT_Config.h"
 #include "platform/UT_QtString.h"

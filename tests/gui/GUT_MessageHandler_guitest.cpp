@@ -1,6 +1,6 @@
-#include "app/GUT_MessageHandler.h"
-#include "app/WqConfig.h"
+#include "gui/GUT_MessageHandler.h"
 
+#include "platform/UT_Config.h"
 #include "platform/UT_QtString.h"
 
 #include <QtCore/QTimer>
@@ -39,14 +39,27 @@ int ShowAndPress(UT_MessageKind kind, const UT_String& title, const UT_String& f
     return handler.ShowMessage(kind, title, u"text", first, second, third);
 }
 
+class TitledConfig : public UT_Config {
+public:
+    UT_String GetApplicationName() const override { return u"Product"; }
+    UT_String GetVersionText() const override { return u"1.0"; }
+    UT_String GetRegistryKey() const override { return u"Software\\Maker\\Product\\"; }
+    UT_String GetDragMimeType() const override { return u"application/x-product"; }
+    UT_String GetTempFolderName() const override { return u"ProductTemp"; }
+    UT_String GetMessageBoxTitle() const override { return u"Product Deluxe"; }
+
+protected:
+    bool FillTables() override { return true; }
+};
+
 class GUT_MessageHandlerTest : public ::testing::Test {
 protected:
-    GUT_MessageHandlerTest() { UT_Config::SetInstance(new WqConfig()); }
+    GUT_MessageHandlerTest() { UT_Config::SetInstance(new TitledConfig()); }
     ~GUT_MessageHandlerTest() override { UT_Config::SetInstance(nullptr); }
 };
 
 TEST_F(GUT_MessageHandlerTest, KindTitleButtonsAndAnswers) {
-    const QString product = UT_QStringFromWString(UT_Config::Instance()->GetString(9));
+    const QString product = QStringLiteral("Product Deluxe");  // configuration string 9
     const struct {
         UT_MessageKind kind;
         const char16_t* title;
