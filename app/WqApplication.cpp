@@ -1,8 +1,8 @@
 #include "app/WqApplication.h"
 
 #include "app/Jyx_RecentFileList.h"
-#include "app/PR_PrefsGUI.h"
-#include "app/PR_PrefsRend.h"
+#include "platform/PR_PrefsGUI.h"
+#include "platform/PR_PrefsRend.h"
 
 #include "platform/PR_Preferences.h"
 #include "platform/UT_Config.h"

@@ -1,6 +1,7 @@
 #include "app/Jyx_RecentFileList.h"
 #include "tests/app/AppTestSupport.h"
 
+#include "platform/UT_LocalizedString.h"
 #include "platform/UT_QtString.h"
 
 #include <QtWidgets/QMenu>

@@ -1,5 +1,5 @@
-#include "app/PR_PrefsRend.h"
-#include "tests/app/AppTestSupport.h"
+#include "platform/PR_PrefsRend.h"
+#include "tests/platform/PrefsTestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ class PR_PrefsRendTest : public ::testing::Test {
 protected:
     PR_PrefsRendTest() { PR_PrefsRend::ResetInstance(); }
     ~PR_PrefsRendTest() override { PR_PrefsRend::ResetInstance(); }
-    AppTestWorld m_world;
+    PrefsTestWorld m_world;
 };
 
 TEST_F(PR_PrefsRendTest, FirstRunGivesTheConfigurationsValuesAndSaveWritesThem) {
@@ -34,7 +34,7 @@ TEST_F(PR_PrefsRendTest, WithConfigurationFlag12TheCountsAreTheConfigurations) {
     EXPECT_EQ(rend.GetFramesBefore(), 4);
     EXPECT_EQ(rend.GetFramesAfter(), 5);
 
-    UT_Config::SetInstance(new FixedOnionConfig());
+    UT_Config::SetInstance(new PrefsTestConfig(true));
     EXPECT_EQ(rend.GetFramesBefore(), 1);  // configuration number 5
     EXPECT_EQ(rend.GetFramesAfter(), 0);   // configuration number 6
 }

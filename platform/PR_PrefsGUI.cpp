@@ -1,4 +1,4 @@
-#include "app/PR_PrefsGUI.h"
+#include "platform/PR_PrefsGUI.h"
 
 #include "platform/PR_Preferences.h"
 #include "platform/UT_Config.h"

@@ -1,5 +1,5 @@
-#include "app/PR_PrefsGUI.h"
-#include "tests/app/AppTestSupport.h"
+#include "platform/PR_PrefsGUI.h"
+#include "tests/platform/PrefsTestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ protected:
         m_world.WriteResource("Styles/Blue.qss");  // a plain file is no theme
     }
 
-    AppTestWorld m_world;
+    PrefsTestWorld m_world;
 };
 
 TEST_F(PR_PrefsGUITest, ThemesAreTheBuiltInOneAndTheStyleFoldersNotStartingWithADot) {
@@ -41,7 +41,7 @@ TEST_F(PR_PrefsGUITest, WithoutAStylesFolderOnlyTheBuiltInThemeIsListed) {
 TEST_F(PR_PrefsGUITest, IconFolderAndStyleSheetOfATheme) {
     MakeStyles();
     PR_PrefsGUI& gui = PR_PrefsGUI::Instance();
-    const UT_String styles = AppTestWorld::Text(m_world.Path() / "program/Resources/Styles/");
+    const UT_String styles = PrefsTestWorld::Text(m_world.Path() / "program/Resources/Styles/");
     EXPECT_EQ(gui.GetIconFolder(), u"");  // "qstyle"
     gui.SetTheme(u"Blue");
     EXPECT_EQ(gui.GetIconFolder(), u"/Themes/Blue/");
@@ -75,7 +75,7 @@ TEST_F(PR_PrefsGUITest, WithoutBackgroundPicturesTheDefaultIsInvalidAndUnused) {
 
 TEST_F(PR_PrefsGUITest, AVanishedBackgroundPictureIsNotUsedAndSavedAsNotUsed) {
     const std::filesystem::path picture = m_world.WriteFile("sky.png");
-    ASSERT_TRUE(PR_Preferences::WritePathString(u"General", u"appBGImage", PL_FileSpec(AppTestWorld::Text(picture))));
+    ASSERT_TRUE(PR_Preferences::WritePathString(u"General", u"appBGImage", PL_FileSpec(PrefsTestWorld::Text(picture))));
     ASSERT_TRUE(PR_Preferences::WriteInt(u"General", u"useAppBGImage", 1));
     std::filesystem::remove(picture);
     PR_PrefsGUI& gui = PR_PrefsGUI::Instance();
@@ -87,7 +87,7 @@ TEST_F(PR_PrefsGUITest, AVanishedBackgroundPictureIsNotUsedAndSavedAsNotUsed) {
 
 TEST_F(PR_PrefsGUITest, StoredValuesAreReadAndWrittenBack) {
     const std::filesystem::path picture = m_world.WriteFile("sky.png");
-    ASSERT_TRUE(PR_Preferences::WritePathString(u"General", u"appBGImage", PL_FileSpec(AppTestWorld::Text(picture))));
+    ASSERT_TRUE(PR_Preferences::WritePathString(u"General", u"appBGImage", PL_FileSpec(PrefsTestWorld::Text(picture))));
     ASSERT_TRUE(PR_Preferences::WriteInt(u"General", u"useAppBGImage", 2));  // only 1 is true
     ASSERT_TRUE(PR_Preferences::WriteInt(u"General", u"appBGColor", 1 + 256 * 2 + 65536 * 3));
     ASSERT_TRUE(PR_Preferences::WriteInt(u"General", u"advancedOptionsEnabled", 2));  // not 0 is true
@@ -95,7 +95,7 @@ TEST_F(PR_PrefsGUITest, StoredValuesAreReadAndWrittenBack) {
     ASSERT_TRUE(PR_Preferences::WriteInt(u"General", u"LayoutMode", 7));
     PR_PrefsGUI& gui = PR_PrefsGUI::Instance();
     gui.Load();
-    EXPECT_EQ(gui.GetBackgroundImage().GetString(), AppTestWorld::Text(picture));
+    EXPECT_EQ(gui.GetBackgroundImage().GetString(), PrefsTestWorld::Text(picture));
     EXPECT_FALSE(gui.GetUseBackgroundImage());
     EXPECT_EQ(gui.GetBackgroundColor(), (CM_ColorRGBA{1, 2, 3, 255}));
     EXPECT_TRUE(gui.GetAdvancedOptionsEnabled());
