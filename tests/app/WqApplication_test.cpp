@@ -1,0 +1,48 @@
+#include "app/Jyx_RecentFileList.h"
+#include "app/WqApplication.h"
+#include "tests/app/AppTestSupport.h"
+
+#include "platform/PR_PrefsGUI.h"
+#include "platform/PR_PrefsRend.h"
+
+#include <QtCore/QTimer>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// One whole run of the program without a display: start-up, an empty event loop, shut-down.
+TEST(WqApplication, TheFirstRunWritesEveryPreferenceBackAtExit) {
+    AppTestWorld world;
+    PR_PrefsGUI::ResetInstance();
+    PR_PrefsRend::ResetInstance();
+    const UT_String project = AppTestWorld::Text(world.WriteFile("walk.zvp"));
+    ASSERT_TRUE(PR_Preferences::WriteString(u"Recent Files List", u"File3", project));
+    EXPECT_TRUE(PR_Preferences::IsFirstRunOfUser());
+
+    std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen", "-lxx"};
+    std::vector<char*> argv;
+    for (std::string& text : texts) argv.push_back(text.data());
+    int argc = static_cast<int>(argv.size());
+    {
+        WqApplication application(argc, argv.data());
+        ASSERT_EQ(application.GetRecentFileList()->GetCount(), 1);
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+        EXPECT_EQ(WqApplication::exec(), 0);
+    }
+
+    EXPECT_FALSE(PR_Preferences::IsFirstRunOfUser());
+    EXPECT_EQ(PR_Preferences::ReadInt(u"Animation", u"frameRate", -1), 12);
+    EXPECT_EQ(PR_Preferences::ReadString(u"", u"skin", u""), u"Classic.skin");
+    EXPECT_EQ(PR_Preferences::ReadString(u"General", u"theme", u""), u"qstyle");
+    EXPECT_EQ(PR_Preferences::ReadInt(u"General", u"onionSkinEnabled", -1), 1);
+    EXPECT_EQ(PR_Preferences::ReadString(u"Recent Files List", u"File0", u""), project);
+    EXPECT_EQ(PR_Preferences::ReadString(u"Recent Files List", u"File3", u"-"), u"-");
+    PR_PrefsGUI::ResetInstance();
+    PR_PrefsRend::ResetInstance();
+}
+
+}  // namespace
