@@ -16,15 +16,15 @@ constexpr std::int64_t k32GiB = std::int64_t{32} << 30;
 
 // A private settings folder, the test edition and a machine of 32 GiB; the preferences start
 // from their defaults, unloaded.
-class PR_PreferencesTest : public ::testing::Test {
+class PR_PreferencesStoreTest : public ::testing::Test {
 protected:
-    PR_PreferencesTest() {
+    PR_PreferencesStoreTest() {
         UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, m_folder.Path());
         UT_SimpleCacheMgr::SetPhysicalMemory(k32GiB);
         UT_Config::SetInstance(new TestEditionConfig());
         Prefs().Reset();
     }
-    ~PR_PreferencesTest() override {
+    ~PR_PreferencesStoreTest() override {
         Prefs().Reset();
         UT_Config::SetInstance(nullptr);
         UT_SimpleCacheMgr::SetPhysicalMemory(0);
@@ -45,7 +45,7 @@ protected:
     TestFolder m_folder;
 };
 
-TEST_F(PR_PreferencesTest, FirstRunWithoutAStoreGivesTheDefaultsAndTheFirstExitWritesEveryGroup) {
+TEST_F(PR_PreferencesStoreTest, FirstRunWithoutAStoreGivesTheDefaultsAndTheFirstExitWritesEveryGroup) {
     ASSERT_FALSE(std::filesystem::exists(StoreFile()));
     EXPECT_TRUE(PR_Preferences::IsFirstRunOfUser());
     ASSERT_TRUE(Prefs().Load());
@@ -88,7 +88,7 @@ TEST_F(PR_PreferencesTest, FirstRunWithoutAStoreGivesTheDefaultsAndTheFirstExitW
     EXPECT_EQ(PR_Preferences::ReadString(u"SoftRender", u"TextureMemory", u"-"), u"13743895347");
 }
 
-TEST_F(PR_PreferencesTest, LoadReadsTheStoreOnlyOnce) {
+TEST_F(PR_PreferencesStoreTest, LoadReadsTheStoreOnlyOnce) {
     Store(u"Animation", u"cameraWidth", 800);
     ASSERT_TRUE(Prefs().Load());
     EXPECT_EQ(Prefs().GetCameraWidth(), 800);
@@ -97,7 +97,7 @@ TEST_F(PR_PreferencesTest, LoadReadsTheStoreOnlyOnce) {
     EXPECT_EQ(Prefs().GetCameraWidth(), 800);
 }
 
-TEST_F(PR_PreferencesTest, StoredFormsOfColoursAndPercentFloats) {
+TEST_F(PR_PreferencesStoreTest, StoredFormsOfColoursAndPercentFloats) {
     EXPECT_EQ(PR_Preferences::PercentToStored(0.375F), 38);
     EXPECT_EQ(PR_Preferences::PercentToStored(-0.375F), -38);
     EXPECT_FLOAT_EQ(PR_Preferences::PercentFromStored(37), 0.37F);
@@ -106,7 +106,7 @@ TEST_F(PR_PreferencesTest, StoredFormsOfColoursAndPercentFloats) {
     EXPECT_EQ(PR_Preferences::ColorFromStored(0x7F030201), (CM_ColorRGBA{1, 2, 3, 255}));  // high byte ignored
 }
 
-TEST_F(PR_PreferencesTest, StoredValuesReadBackByTheirKindsRules) {
+TEST_F(PR_PreferencesStoreTest, StoredValuesReadBackByTheirKindsRules) {
     Store(u"Scene", u"Tension", 37);
     Store(u"Renderer", u"smoothPegs", 2);
     Store(u"Renderer", u"Direct3DSoftware", 1);
@@ -140,7 +140,7 @@ TEST_F(PR_PreferencesTest, StoredValuesReadBackByTheirKindsRules) {
     EXPECT_EQ(Stored(u"Renderer", u"textureReductionSizeRatio"), 1);
 }
 
-TEST_F(PR_PreferencesTest, AFolderFoundOnlyUnderTheKeyIsUsedAndSavedIntoTemplate) {
+TEST_F(PR_PreferencesStoreTest, AFolderFoundOnlyUnderTheKeyIsUsedAndSavedIntoTemplate) {
     const PL_FileSpec folder(m_folder.Path().u16string());
     ASSERT_TRUE(PR_Preferences::WritePathString(u"", u"globaltemplatepath", folder));
     ASSERT_TRUE(Prefs().Load());
@@ -150,7 +150,7 @@ TEST_F(PR_PreferencesTest, AFolderFoundOnlyUnderTheKeyIsUsedAndSavedIntoTemplate
     EXPECT_EQ(PR_Preferences::ReadPathString(u"Template", u"globaltemplatepath", PL_FileSpec()), folder);
 }
 
-TEST_F(PR_PreferencesTest, MemoryFiguresAreSixtyFourBit) {
+TEST_F(PR_PreferencesStoreTest, MemoryFiguresAreSixtyFourBit) {
     ASSERT_TRUE(Prefs().Load());
     EXPECT_EQ(PR_Preferences::DefaultTextureMemory(), 13743895347);
     EXPECT_EQ(Prefs().GetTextureMemory(), 13743895347);
@@ -173,7 +173,7 @@ TEST_F(PR_PreferencesTest, MemoryFiguresAreSixtyFourBit) {
     EXPECT_EQ(Prefs().GetTextureMemory(), (std::int64_t{1} << 30) * 2 / 5);  // malformed: the default
 }
 
-TEST_F(PR_PreferencesTest, AnEmptyLanguageFieldIsReadAgainFromTheStore) {
+TEST_F(PR_PreferencesStoreTest, AnEmptyLanguageFieldIsReadAgainFromTheStore) {
     Prefs().SetLanguage(u"");
     EXPECT_EQ(Prefs().GetLanguage(), u"en");
     ASSERT_TRUE(PR_Preferences::WriteString(u"", u"lang", u"fr"));
@@ -182,7 +182,7 @@ TEST_F(PR_PreferencesTest, AnEmptyLanguageFieldIsReadAgainFromTheStore) {
     EXPECT_EQ(Prefs().GetLanguage(), u"fr");
 }
 
-TEST_F(PR_PreferencesTest, TypedOperationsAddressGroupsNamesAndDeeperGroups) {
+TEST_F(PR_PreferencesStoreTest, TypedOperationsAddressGroupsNamesAndDeeperGroups) {
     ASSERT_TRUE(PR_Preferences::WriteInt(u"General/Window", u"width", 900));
     EXPECT_EQ(PR_Preferences::ReadInt(u"General", u"Window/width", 0), 900);
     EXPECT_EQ(PR_Preferences::ReadInt(u"General", u"missing", 7), 7);
