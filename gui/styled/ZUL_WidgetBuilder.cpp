@@ -2,6 +2,7 @@
 
 #include "gui/styled/ZUL_BaseFolder.h"
 #include "gui/styled/ZUL_ButtonBuilder.h"
+#include "gui/styled/ZUL_InterativeAnimatedElementBuilder.h"
 #include "gui/styled/ZUL_Layout.h"
 #include "gui/styled/ZUL_Localizer.h"
 #include "gui/styled/ZUL_StandardBuilders.h"
@@ -75,6 +76,7 @@ void ZUL_WidgetBuilder::RegisterBuilders() {
     RegisterBuilder(QStringLiteral("toolbutton"), std::make_unique<ZUL_ToolButtonBuilder>());
     RegisterBuilder(QStringLiteral("combobox"), std::make_unique<ZUL_ComboBoxBuilder>());
     RegisterBuilder(QStringLiteral("lineedit"), std::make_unique<ZUL_LineEditBuilder>());
+    RegisterBuilder(QStringLiteral("animatedElement"), std::make_unique<ZUL_InterativeAnimatedElementBuilder>());
 }
 
 QWidget* ZUL_WidgetBuilder::BuildElement(const QDomNode& node, QWidget* owner, QWidget* container) {

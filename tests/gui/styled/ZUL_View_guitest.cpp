@@ -263,8 +263,8 @@ TEST_F(Layouts, TheTopLayoutSetsTheOwnersFontAndNestingHasALimit) {
 
 namespace {
 
-// Stands in for the builders other panels register (colour pots, animated element), so that a
-// shipped layout naming them still loads here.
+// Stands in for the builders other panels register (colour pots), so that a shipped layout
+// naming them still loads here.
 class PlaceholderBuilder : public ZUL_WidgetBuilder {
 public:
     QWidget* CreateWidget(const QDomNode&, const QDomElement&, QWidget*, QWidget* container, const QString& name,
@@ -279,7 +279,7 @@ public:
 
 TEST_F(Layouts, TheShippedLayoutsLoadWithTheirNamedPlaces) {
     ZUL_WidgetBuilder::RegisterBuilders();
-    for (const char* name : {"colorSampling", "colorPreview", "favoriteColor", "animatedElement"})
+    for (const char* name : {"colorSampling", "colorPreview", "favoriteColor"})
         ZUL_WidgetBuilder::RegisterBuilder(QString::fromLatin1(name), std::make_unique<PlaceholderBuilder>());
     ZUL_Localizer::SetInstance(new SheetLocalizer(ShippedStylesFolder() + QStringLiteral("/styles.xml")));
     struct Case {
