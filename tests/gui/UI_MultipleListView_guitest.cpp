@@ -279,16 +279,16 @@ TEST_F(ListViews, AClickOnTheSelectedItemStartsRenamingAfterTheDelayAndAClickOnA
 
 namespace {
 
-// A dialog holding a view, with a default button and a window shortcut on Return.
+// A dialog holding a view, with a default button and, when asked, a window shortcut on Return.
 struct ReturnDialog {
-    ReturnDialog() : button(QStringLiteral("OK"), &dialog), shortcut(&dialog) {
+    explicit ReturnDialog(bool withShortcut) : button(QStringLiteral("OK"), &dialog), shortcut(&dialog) {
         view = new UI_MultipleListView(&dialog);
         auto* box = new QVBoxLayout(&dialog);
         box->addWidget(view);
         box->addWidget(&button);
         button.setDefault(true);
         shortcut.setShortcut(QKeySequence(Qt::Key_Return));
-        dialog.addAction(&shortcut);
+        if (withShortcut) dialog.addAction(&shortcut);
         item = std::make_unique<UI_MultipleListViewItem>(view);
         item->setText(0, QStringLiteral("old"));
         item->setRenameEnabled(0, true);
@@ -306,33 +306,39 @@ struct ReturnDialog {
 }  // namespace
 
 TEST(ListViewRenaming, ReturnAndEnterWhileRenamingReachNeitherShortcutsNorDefaultButtons) {
-    for (const auto mode : {UI_MultipleListView::SmallListMode, UI_MultipleListView::DetailsMode}) {
-        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-            ReturnDialog d;
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&d.dialog));
-            d.view->setMode(mode);
-            QSignalSpy clicked(&d.button, &QPushButton::clicked);
-            QSignalSpy triggered(&d.shortcut, &QAction::triggered);
-            QSignalSpy renamed(d.view, &UI_MultipleListView::itemRenamed);
-            d.item->startRename(0);
-            QWidget* editor = QApplication::focusWidget();
-            ASSERT_NE(editor, nullptr);
-            ASSERT_NE(editor, d.view->currentWidget()) << "no editor opened";
-            QTest::keyClicks(editor, QStringLiteral("new"));
-            QTest::keyClick(editor, key);
-            QTest::qWait(20);
-            EXPECT_EQ(clicked.count(), 0) << mode << " " << key;
-            EXPECT_EQ(triggered.count(), 0) << mode << " " << key;
-            EXPECT_EQ(d.item->text(0), QStringLiteral("new"));
-            ASSERT_FALSE(renamed.isEmpty());
-            EXPECT_EQ(renamed.last().at(2).toString(), QStringLiteral("new"));
+    for (const bool withShortcut : {true, false}) {
+        for (const auto mode : {UI_MultipleListView::SmallListMode, UI_MultipleListView::DetailsMode}) {
+            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+                ReturnDialog d(withShortcut);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&d.dialog));
+                d.view->setMode(mode);
+                QSignalSpy clicked(&d.button, &QPushButton::clicked);
+                QSignalSpy triggered(&d.shortcut, &QAction::triggered);
+                QSignalSpy renamed(d.view, &UI_MultipleListView::itemRenamed);
+                d.item->startRename(0);
+                QWidget* editor = QApplication::focusWidget();
+                ASSERT_NE(editor, nullptr);
+                ASSERT_NE(editor, d.view->currentWidget()) << "no editor opened";
+                QTest::keyClicks(editor, QStringLiteral("new"));
+                QTest::keyClick(editor, key);
+                QTest::qWait(20);
+                EXPECT_EQ(clicked.count(), 0) << mode << " " << key;
+                EXPECT_EQ(triggered.count(), 0) << mode << " " << key;
+                EXPECT_EQ(d.item->text(0), QStringLiteral("new"));
+                ASSERT_FALSE(renamed.isEmpty());
+                EXPECT_EQ(renamed.last().at(2).toString(), QStringLiteral("new"));
+            }
         }
     }
-    // Without an editor, Return goes on to the window's shortcut.
-    ReturnDialog d;
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d.dialog));
-    QSignalSpy triggered(&d.shortcut, &QAction::triggered);
-    d.view->GetIconView()->setFocus();
-    QTest::keyClick(d.view->GetIconView(), Qt::Key_Return);
-    EXPECT_EQ(triggered.count(), 1);
+    // Without an editor, Return goes on to the window's shortcut, or else to the default button.
+    for (const bool withShortcut : {true, false}) {
+        ReturnDialog d(withShortcut);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d.dialog));
+        QSignalSpy triggered(&d.shortcut, &QAction::triggered);
+        QSignalSpy clicked(&d.button, &QPushButton::clicked);
+        d.view->GetIconView()->setFocus();
+        QTest::keyClick(d.view->GetIconView(), Qt::Key_Return);
+        EXPECT_EQ(triggered.count(), withShortcut ? 1 : 0);
+        EXPECT_EQ(clicked.count(), withShortcut ? 0 : 1);
+    }
 }

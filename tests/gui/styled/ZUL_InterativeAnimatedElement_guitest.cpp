@@ -16,6 +16,7 @@
 #include <QtGui/QDesktopServices>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 
 #include <gtest/gtest.h>
@@ -227,6 +228,25 @@ TEST_F(AnimatedElements, APressShowsThePressMovieAndAReleaseDuringItWaitsForItsL
     QTest::mouseClick(element, Qt::RightButton, {}, middle);  // swallowed
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_EQ(element->GetStateFlags() & Element::kMouseDown, 0u);
+}
+
+TEST_F(AnimatedElements, EnteringReselectsOnTheNextTurnAndLeavingAfterTheRunningLoop) {
+    writeGif(folder, "b_over.gif", 20);  // a loop of 200 ms
+    Picture("b.png");
+    Element* element = Build("image=\"b.png\" IsButton=\"true\"");
+    ASSERT_NE(element, nullptr);
+    Show();
+    ASSERT_TRUE(Settles([&] { return element->GetCurrentMovie() == element->GetStateMovie(0); }));
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(element, &enter);
+    EXPECT_EQ(element->GetCurrentMovie(), element->GetStateMovie(0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(element->GetCurrentMovie(), element->GetStateMovie(4));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(element, &leave);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(element->GetCurrentMovie(), element->GetStateMovie(4));  // its loop is still running
+    EXPECT_TRUE(Settles([&] { return element->GetCurrentMovie() == element->GetStateMovie(0); }));
 }
 
 TEST_F(AnimatedElements, WithoutTheButtonBehaviourTheMouseDoesNothing) {
