@@ -74,9 +74,9 @@ void ZUL_WidgetBuilder::RegisterBuilders() {
     RegisterBuilder(QStringLiteral("tabbar"), std::make_unique<ZUL_TabbarBuilder>());
     RegisterBuilder(QStringLiteral("slider"), std::make_unique<ZUL_SliderBuilder>());
     RegisterBuilder(QStringLiteral("toolbutton"), std::make_unique<ZUL_ToolButtonBuilder>());
+    RegisterBuilder(QStringLiteral("animatedElement"), std::make_unique<ZUL_InterativeAnimatedElementBuilder>());
     RegisterBuilder(QStringLiteral("combobox"), std::make_unique<ZUL_ComboBoxBuilder>());
     RegisterBuilder(QStringLiteral("lineedit"), std::make_unique<ZUL_LineEditBuilder>());
-    RegisterBuilder(QStringLiteral("animatedElement"), std::make_unique<ZUL_InterativeAnimatedElementBuilder>());
 }
 
 QWidget* ZUL_WidgetBuilder::BuildElement(const QDomNode& node, QWidget* owner, QWidget* container) {
