@@ -1,6 +1,6 @@
 #pragma once
-#include <QtGui/QPixmap>
 #include <QtCore/QString>
+#include <QtGui/QPixmap>
 
 class IconViewItem;
 class ListViewItem;
