@@ -132,6 +132,18 @@ public:
     void SetAntiAliasingInEffect(bool value) { m_antiAliasingInEffect = value; }
 
     // "Scene" and "UIUnits".
+    // New keys and path points are constant keys; new spline keys get their handles on the
+    // key (straight segments); the tension, continuity and bias of new motion-path points.
+    [[nodiscard]] bool GetCreateConstantKeyFrame() const { return m_values.createConstantKeyFrame; }
+    void SetCreateConstantKeyFrame(bool value) { m_values.createConstantKeyFrame = value; }
+    [[nodiscard]] bool GetUseLinearSpline() const { return m_values.useLinearSpline; }
+    void SetUseLinearSpline(bool value) { m_values.useLinearSpline = value; }
+    [[nodiscard]] float GetTension() const { return m_values.tension; }
+    void SetTension(float value) { m_values.tension = value; }
+    [[nodiscard]] float GetContinuity() const { return m_values.continuity; }
+    void SetContinuity(float value) { m_values.continuity = value; }
+    [[nodiscard]] float GetBias() const { return m_values.bias; }
+    void SetBias(float value) { m_values.bias = value; }
     [[nodiscard]] bool GetShouldSnapLastFrame() const { return m_values.shouldSnapLastFrame; }
     void SetShouldSnapLastFrame(bool value) { m_values.shouldSnapLastFrame = value; }
     [[nodiscard]] std::int32_t GetAngleUnit() const { return m_values.angleUnit; }

@@ -1,0 +1,311 @@
+// Common part of the animated scalars: the stored form, evaluation and lookups by frame and
+// by index. Evaluation is a binary search over the keys' frames followed by the kind's
+// segment interpolation; nothing is allocated on that path.
+//
+// Stored form (all kinds): int32 key count, each key's record (CFunctionPoint::Store and the
+// kind's additions), then the default value as float32 from version 54 on.
+#include "functions/CFunctionBase.h"
+
+#include "functions/CDiscretizedCurve.h"
+#include "functions/CSplinePoint.h"
+
+#include "persistence/DB_Archive.h"
+
+#include "platform/PR_Preferences.h"
+#include "platform/UT_Assert.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+CFunctionBase::~CFunctionBase() = default;
+
+void CFunctionBase::Load(DB_Archive& archive) {
+    KeyList read = ReadKeyList(archive);
+    const float defaultValue = archive.GetVersion() >= kDefaultValueVersion ? archive.ReadFloat() : m_defaultValue;
+    m_keys = std::move(read);
+    m_defaultValue = defaultValue;
+    RenumberKeys();
+}
+
+void CFunctionBase::Store(DB_Archive& archive) {
+    archive.WriteInt32(static_cast<std::int32_t>(m_keys.size()));
+    for (const auto& key : m_keys) key->Store(archive);
+    archive.WriteFloat(m_defaultValue);
+}
+
+void CFunctionBase::LoadKeys(DB_Archive& archive) {
+    m_keys = ReadKeyList(archive);
+    RenumberKeys();
+}
+
+CFunctionBase::KeyList CFunctionBase::ReadKeyList(DB_Archive& archive) const {
+    std::unique_ptr<CFunctionPoint> probe = CreateKey();
+    if (!UT_ASSERT(probe != nullptr)) return {};
+    const std::size_t recordSize = dynamic_cast<CSplinePoint*>(probe.get()) != nullptr ? CSplinePoint::kStoredSize
+                                                                                        : CFunctionPoint::kStoredSize;
+    // Files before the hold byte store one byte less per key.
+    const std::size_t minimumSize = archive.GetVersion() >= CFunctionPoint::kHoldVersion ? recordSize : recordSize - 1;
+    const std::size_t count = archive.ReadCount(minimumSize);
+    if (count > kMaxKeys) archive.ThrowUnexpectedData();
+    KeyList read;
+    read.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::unique_ptr<CFunctionPoint> key = CreateKey();
+        key->Load(archive);
+        // Every lookup relies on strictly increasing finite frames.
+        if (!std::isfinite(key->GetFrame()) || (!read.empty() && !(key->GetFrame() > read.back()->GetFrame())))
+            archive.ThrowUnexpectedData();
+        read.push_back(std::move(key));
+    }
+    return read;
+}
+
+std::size_t CFunctionBase::GetSizeEstimate() const {
+    std::size_t size = sizeof(*this);
+    for (const auto& key : m_keys) size += key->GetSizeEstimate();
+    return size;
+}
+
+std::int32_t CFunctionBase::WholeFrame(double frame) noexcept {
+    // Frames read from a file may lie far outside the frame numbers a scene uses.
+    constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHighest = std::numeric_limits<std::int32_t>::max() - 1;
+    if (!(frame >= kLowest)) return std::numeric_limits<std::int32_t>::min();
+    if (frame > kHighest) return std::numeric_limits<std::int32_t>::max() - 1;
+    return static_cast<std::int32_t>(frame);
+}
+
+std::int32_t CFunctionBase::GetLength() const {
+    if (m_keys.empty()) return 0;
+    return WholeFrame(m_keys.back()->GetFrame()) + 1;
+}
+
+double CFunctionBase::Evaluate(double x) const {
+    const std::size_t count = m_keys.size();
+    if (count == 0) return m_defaultValue;
+    // The segment found last time is tried first: playback asks for neighbouring frames. When
+    // its keys bracket x as below it is the segment the search would find, and x lies inside
+    // the key range, so the end checks are not needed either.
+    std::size_t lo = m_segmentHint.load(std::memory_order_relaxed);
+    std::size_t hi = lo + 1;
+    if (hi >= count || !(m_keys[lo]->GetFrame() < x && x <= m_keys[hi]->GetFrame())) {
+        const CFunctionPoint& first = *m_keys.front();
+        if (x <= first.GetFrame()) return first.GetValue();
+        const CFunctionPoint& last = *m_keys.back();
+        if (x >= last.GetFrame()) return last.GetValue();
+        lo = 0;
+        hi = count - 1;
+        while (lo + 1 < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (x > m_keys[mid]->GetFrame())
+                lo = mid;
+            else
+                hi = mid;
+        }
+        m_segmentHint.store(static_cast<std::uint32_t>(lo), std::memory_order_relaxed);
+    }
+    if (m_keys[hi]->GetFrame() == x) return m_keys[hi]->GetValue();
+    if (m_keys[lo]->IsHold()) return m_keys[lo]->GetValue();
+    return InterpolateSegment(static_cast<int>(lo), static_cast<int>(hi), x);
+}
+
+std::size_t CFunctionBase::LowerBound(double frame) const {
+    const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), frame,
+                                     [](const auto& key, double f) { return key->GetFrame() < f; });
+    return static_cast<std::size_t>(it - m_keys.begin());
+}
+
+std::size_t CFunctionBase::UpperBound(double frame) const {
+    const auto it = std::upper_bound(m_keys.begin(), m_keys.end(), frame,
+                                     [](double f, const auto& key) { return f < key->GetFrame(); });
+    return static_cast<std::size_t>(it - m_keys.begin());
+}
+
+CFunctionPoint* CFunctionBase::FindSegmentStartKey(double frame) const {
+    if (frame < 0.0) return nullptr;
+    const std::size_t at = LowerBound(frame);
+    if (at == m_keys.size()) return nullptr;
+    if (m_keys[at]->GetFrame() == frame) return m_keys[at].get();
+    if (at == 0) return nullptr;
+    return m_keys[at - 1].get();
+}
+
+std::int16_t CFunctionBase::GetKeyIndexAt(double frame) const {
+    const std::size_t at = LowerBound(frame);
+    if (at < m_keys.size() && m_keys[at]->GetFrame() == frame) return static_cast<std::int16_t>(at);
+    return -1;
+}
+
+bool CFunctionBase::IsKeyFrame(double frame) const {
+    return GetKeyIndexAt(frame) != -1;
+}
+
+CFunctionPoint* CFunctionBase::GetKey(std::int16_t index) const {
+    const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), index,
+                                     [](const auto& key, std::int16_t i) { return key->GetIndex() < i; });
+    if (it == m_keys.end() || (*it)->GetIndex() != index) return nullptr;
+    return it->get();
+}
+
+void CFunctionBase::AddSample(CDiscretizedCurve& curve, double frame, double value, bool hold) const {
+    curve.Append(CCurveSample{frame, value, false, hold});
+}
+
+std::optional<double> CFunctionBase::SetKeyValue(std::int16_t index, double value) {
+    for (const auto& key : m_keys) {
+        if (key->GetIndex() != index) continue;
+        key->SetValue(value);
+        return key->GetFrame();
+    }
+    return std::nullopt;
+}
+
+CFunctionPoint* CFunctionBase::SetHold(std::int16_t index, bool hold) {
+    CFunctionPoint* key = FindKey(index);
+    if (key != nullptr) key->SetHold(hold);
+    return key;
+}
+
+void CFunctionBase::OffsetValues(double delta) {
+    for (const auto& key : m_keys) key->SetValue(key->GetValue() + delta);
+}
+
+void CFunctionBase::OffsetFrames(int delta) {
+    if (delta == 0) return;
+    for (const auto& key : m_keys) key->Offset(delta, 0.0, 1.0);
+}
+
+void CFunctionBase::DeleteAllKeys() {
+    m_keys.clear();
+}
+
+void CFunctionBase::RenumberKeys() {
+    for (std::size_t k = 0; k < m_keys.size(); ++k) {
+        CFunctionPoint& key = *m_keys[k];
+        key.SetIndex(static_cast<std::int16_t>(k));
+        if (key.GetInHandle() != nullptr) key.SetInHandleId(static_cast<std::int16_t>(2 * k));
+        if (key.GetOutHandle() != nullptr) key.SetOutHandleId(static_cast<std::int16_t>(2 * k + 1));
+    }
+}
+
+bool CFunctionBase::NewKeyHold() const {
+    return AllowsHold() && PR_Preferences::Instance().GetCreateConstantKeyFrame();
+}
+
+void CFunctionBase::CopyCommonKeys(const CFunctionBase& source) {
+    const KeyList& keys = source.GetKeys();
+    m_keys.reserve(keys.size());
+    for (const auto& key : keys) {
+        std::unique_ptr<CFunctionPoint> copy = CreateKey();
+        copy->Assign(*key);
+        m_keys.push_back(std::move(copy));
+    }
+}
+
+void CFunctionBase::InsertAt(std::size_t position, std::unique_ptr<CFunctionPoint> key) {
+    m_keys.insert(m_keys.begin() + static_cast<std::ptrdiff_t>(position), std::move(key));
+}
+
+void CFunctionBase::EraseAt(std::size_t position) {
+    m_keys.erase(m_keys.begin() + static_cast<std::ptrdiff_t>(position));
+}
+
+bool CFunctionBase::RemoveKeyAt(double frame) {
+    const std::int16_t at = GetKeyIndexAt(frame);
+    if (at < 0) return false;
+    RemoveKey(at);
+    return true;
+}
+
+std::int16_t CFunctionBase::CopyValueToFrame(double from, double to, bool createSourceKey) {
+    const double v = Evaluate(from);
+    const bool newHold = NewKeyHold();
+    const bool linear = PR_Preferences::Instance().GetUseLinearSpline();
+    if (createSourceKey && !IsKeyFrame(from)) AddKey(linear, newHold, from, v, true);
+    const std::int16_t source = GetKeyIndexAt(from);
+    const bool hold = source >= 0 ? GetKeys()[static_cast<std::size_t>(source)]->IsHold() : newHold;
+    const std::int16_t target = GetKeyIndexAt(to);
+    if (target >= 0)
+        GetKeys()[static_cast<std::size_t>(target)]->SetHold(hold);
+    else
+        AddKey(linear, hold, to, Evaluate(to), false);
+    const std::int16_t position = GetKeyIndexAt(to);
+    (void)SetKeyValue(position, v);
+    return position;
+}
+
+std::int16_t CFunctionBase::SetValueAt(double frame, double value, bool onlyIfDifferent, double tolerance,
+                                       bool keepShape) {
+    if (!IsKeyFrame(frame)) {
+        if (onlyIfDifferent && std::abs(Evaluate(frame) - value) < tolerance) return -1;
+        AddKey(PR_Preferences::Instance().GetUseLinearSpline(), NewKeyHold(), frame, Evaluate(frame), keepShape);
+    }
+    const std::int16_t position = GetKeyIndexAt(frame);
+    (void)SetKeyValue(position, value);
+    return position;
+}
+
+double CFunctionBase::FindFrameOfValue(CDiscretizedCurve& curve, double value, double startFrame) const {
+    if (curve.GetCount() == 0) Sample(curve, kSearchSamplesPerSegment);
+    const std::vector<CCurveSample>& samples = curve.GetSamples();
+    const std::size_t count = samples.size();
+    if (count == 0) return -1.0;
+    if (count == 1) return samples.front().value == value ? samples.front().frame : -1.0;
+    std::size_t lo = 0;
+    if (startFrame != 0.0) {
+        std::size_t hi = count - 1;
+        while (lo + 1 < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            if (startFrame <= samples[mid].frame)
+                hi = mid;
+            else
+                lo = mid;
+        }
+    }
+    // Bisection steps that refine the bracketing pair of samples on the function itself.
+    constexpr int kRefinements = 3;
+    for (std::size_t i = lo; i + 1 < count; ++i) {
+        CCurveSample a = samples[i];
+        CCurveSample b = samples[i + 1];
+        if (value < std::min(a.value, b.value) || value > std::max(a.value, b.value)) continue;
+        for (int step = 0; step < kRefinements; ++step) {
+            const double m = (a.frame + b.frame) / 2.0;
+            const double y = Evaluate(m);
+            if (y <= value) {
+                a.frame = m;
+                a.value = y;
+            } else {
+                b.frame = m;
+                b.value = y;
+            }
+        }
+        if (a.value == b.value) return a.frame;
+        return a.frame + (value - a.value) * (b.frame - a.frame) / (b.value - a.value);
+    }
+    return -1.0;
+}
+
+CFunctionPoint* CFunctionBase::FindKeyByIndexField(std::int16_t index) const {
+    for (const auto& key : m_keys)
+        if (key->GetIndex() == index) return key.get();
+    return nullptr;
+}
+
+void CFunctionBase::RemoveKeyByIndexField(std::int16_t index) {
+    if (m_keys.empty() || index < m_keys.front()->GetIndex() || index > m_keys.back()->GetIndex()) return;
+    const auto it = std::find_if(m_keys.begin(), m_keys.end(), [index](const auto& k) { return k->GetIndex() == index; });
+    if (it == m_keys.end()) return;
+    const auto at = static_cast<std::size_t>(it - m_keys.begin());
+    EraseAt(at);
+    for (std::size_t k = at; k < m_keys.size(); ++k) m_keys[k]->SetIndex(static_cast<std::int16_t>(m_keys[k]->GetIndex() - 1));
+}
+
+void CFunctionBase::AppendNewKey(double frame, double value) {
+    std::unique_ptr<CFunctionPoint> key = CreateKey();
+    if (key == nullptr) return;
+    key->SetFrame(frame);
+    key->SetValue(value);
+    key->SetIndex(static_cast<std::int16_t>(m_keys.size()));
+    m_keys.push_back(std::move(key));
+}

@@ -1,0 +1,144 @@
+#include "functions/CVelocityBased.h"
+
+#include "functions/CDiscretizedCurve.h"
+#include "functions/CVelocityBasedPoint.h"
+
+#include <algorithm>
+#include <cmath>
+
+CVelocityBased::CVelocityBased(float defaultValue, std::int16_t frame, double value) : CFunctionBase(defaultValue) {
+    AppendNewKey(frame, value);
+}
+
+CVelocityBased::CVelocityBased(float defaultValue, std::int16_t frame1, double value1, std::int16_t frame2,
+                               double value2)
+    : CFunctionBase(defaultValue) {
+    AppendNewKey(frame1, value1);
+    AppendNewKey(frame2, value2);
+}
+
+const CFunctionBase* CVelocityBased::Reference() const {
+    if (m_reference == nullptr) return nullptr;
+    const CFunctionBase* reference = m_reference->get();
+    return reference != this ? reference : nullptr;
+}
+
+void CVelocityBased::SetAllValues(double value) {
+    for (const auto& key : m_keys) key->SetValue(value);
+}
+
+void CVelocityBased::SetSegmentValue(std::int16_t keyIndex, double value) {
+    for (std::size_t k = 0; k < m_keys.size(); ++k) {
+        if (m_keys[k]->GetIndex() != keyIndex) continue;
+        m_keys[k]->SetValue(value);
+        if (k + 1 < m_keys.size()) m_keys[k + 1]->SetValue(value);
+        return;
+    }
+}
+
+void CVelocityBased::AddKey(bool, bool hold, double frame, double value, bool) {
+    if (!std::isfinite(frame) || m_keys.size() >= kMaxKeys) return;
+    auto key = std::make_unique<CVelocityBasedPoint>();
+    key->SetFrame(frame);
+    key->SetValue(value);
+    key->SetHold(hold);
+    if (m_keys.empty()) {
+        key->SetIndex(0);
+        m_keys.push_back(std::move(key));
+        return;
+    }
+    for (std::size_t k = 0; k < m_keys.size(); ++k) {
+        if (m_keys[k]->GetFrame() == frame) return;
+        if (m_keys[k]->GetFrame() > frame) {
+            key->SetIndex(m_keys[k]->GetIndex());
+            InsertAt(k, std::move(key));
+            for (std::size_t after = k + 1; after < m_keys.size(); ++after)
+                m_keys[after]->SetIndex(static_cast<std::int16_t>(m_keys[after]->GetIndex() + 1));
+            return;
+        }
+    }
+    key->SetIndex(static_cast<std::int16_t>(m_keys.back()->GetIndex() + 1));
+    m_keys.push_back(std::move(key));
+}
+
+void CVelocityBased::RemoveKey(std::int16_t index) {
+    RemoveKeyByIndexField(index);
+}
+
+CFunctionPoint* CVelocityBased::FindKey(std::int16_t index) const {
+    return FindKeyByIndexField(index);
+}
+
+std::unique_ptr<CFunctionBase> CVelocityBased::Clone(bool copyKeys) const {
+    auto copy = std::make_unique<CVelocityBased>(0.0f);
+    copy->CopyFrom(*this, copyKeys);
+    return copy;
+}
+
+void CVelocityBased::CopyFrom(const CFunctionBase& source, bool copyKeys) {
+    if (&source == this) {
+        if (!copyKeys) DeleteAllKeys();
+        return;
+    }
+    DeleteAllKeys();
+    if (!copyKeys) return;
+    SetNoHold(!source.AllowsHold());
+    CopyCommonKeys(source);
+    SetDefaultValue(source.GetDefaultValue());
+    if (const auto* velocity = dynamic_cast<const CVelocityBased*>(&source)) m_reference = velocity->m_reference;
+}
+
+void CVelocityBased::CopyKeysFrom(const CFunctionBase& other) {
+    if (&other == this) return;
+    DeleteAllKeys();
+    CopyCommonKeys(other);
+}
+
+double CVelocityBased::Follow(const CFunctionPoint& a, const CFunctionPoint& b, double x) const {
+    const CFunctionBase* reference = Reference();
+    const double r0 = reference != nullptr ? reference->Evaluate(a.GetFrame()) : 0.0;
+    const double r1 = reference != nullptr ? reference->Evaluate(b.GetFrame()) : 0.0;
+    if (r1 == r0) {
+        if (b.GetFrame() == a.GetFrame()) return a.GetValue();
+        return a.GetValue() + (b.GetValue() - a.GetValue()) * (x - a.GetFrame()) / (b.GetFrame() - a.GetFrame());
+    }
+    return a.GetValue() + (reference->Evaluate(x) - r0) / (r1 - r0) * (b.GetValue() - a.GetValue());
+}
+
+double CVelocityBased::InterpolateSegment(int a, int b, double x) const {
+    const int count = static_cast<int>(m_keys.size());
+    if (count == 0) return GetDefaultValue();
+    if (count == 1) return b > 0 ? m_keys.front()->GetValue() : GetDefaultValue();
+    if (a < 0 || b < 0 || a >= count || b >= count) return GetDefaultValue();
+    return Follow(*m_keys[static_cast<std::size_t>(a)], *m_keys[static_cast<std::size_t>(b)], x);
+}
+
+void CVelocityBased::Sample(CDiscretizedCurve& curve, int samplesPerSegment) const {
+    curve.Clear();
+    if (m_keys.empty()) {
+        AddSample(curve, 0.0, GetDefaultValue(), true);
+        return;
+    }
+    const int n = std::max(samplesPerSegment, 1);
+    const CFunctionPoint& first = *m_keys.front();
+    if (first.GetFrame() > 0.0) AddSample(curve, 0.0, first.GetValue(), true);
+    AddSample(curve, first.GetFrame(), first.GetValue(), first.IsHold());
+    for (std::size_t k = 1; k < m_keys.size(); ++k) {
+        const CFunctionPoint& a = *m_keys[k - 1];
+        const CFunctionPoint& b = *m_keys[k];
+        for (int i = 1; i <= n; ++i) {
+            const double f = a.GetFrame() + (b.GetFrame() - a.GetFrame()) * i / n;
+            AddSample(curve, f, Follow(a, b, f), b.IsHold());
+        }
+    }
+}
+
+std::unique_ptr<CFunctionPoint> CVelocityBased::CreateKey() const {
+    return std::make_unique<CVelocityBasedPoint>();
+}
+
+void CVelocityBased::ResizeWithReference(std::int16_t newLength) {
+    if (m_reference != nullptr && *m_reference != nullptr && m_reference->get() != this)
+        (*m_reference)->Resize(newLength, false, false, false);
+    Resize(newLength, false, false, false);
+}
