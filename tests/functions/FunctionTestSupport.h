@@ -70,21 +70,31 @@ private:
     std::vector<std::uint8_t> m_bytes;
 };
 
-// Loads a function from bytes read as the given file-format version.
-inline void LoadFrom(CFunctionBase& function, const std::vector<std::uint8_t>& bytes, std::int32_t version) {
-    DB_MemFile file;
-    file.Write(bytes.data(), bytes.size());
-    file.Rewind();
-    DB_Archive archive(&file, false);
-    archive.SetVersion(version);
-    function.Load(archive);
-}
-
 inline std::vector<std::uint8_t> StoredBytes(CFunctionBase& function) {
     DB_MemFile file;
     DB_Archive archive(&file, false);
     function.Store(archive);
     return BytesOf(file);
+}
+
+// The stored bytes of any persistent object.
+template <class T>
+std::vector<std::uint8_t> StoredBytesOf(T& object) {
+    DB_MemFile file;
+    DB_Archive archive(&file, false);
+    object.Store(archive);
+    return BytesOf(file);
+}
+
+// Loads any persistent object from bytes read as the given file-format version.
+template <class T>
+void LoadFrom(T& object, const std::vector<std::uint8_t>& bytes, std::int32_t version) {
+    DB_MemFile file;
+    file.Write(bytes.data(), bytes.size());
+    file.Rewind();
+    DB_Archive archive(&file, false);
+    archive.SetVersion(version);
+    object.Load(archive);
 }
 
 // Sets the "Scene" preferences the functions read, and forgets them afterwards.

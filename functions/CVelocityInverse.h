@@ -1,0 +1,24 @@
+#pragma once
+#include "functions/CDiscretizedCurve.h"
+
+#include <vector>
+
+class CFunctionBase;
+
+// The inverse of a velocity function for timing a motion path: the frame at which the
+// function first reaches a value, searched from frame 0 on its sampled form (35 samples per
+// segment) and refined on the function, as CFunctionBase::FindFrameOfValue does. A running
+// maximum of the sample values lets each lookup skip the samples that stay below the value,
+// so timing a path costs a binary search per sample instead of a walk from the start.
+class CVelocityInverse {
+public:
+    explicit CVelocityInverse(const CFunctionBase& function);
+
+    // The frame, or -1 when the function never takes the value.
+    [[nodiscard]] double FrameOf(double value) const;
+
+private:
+    const CFunctionBase& m_function;
+    CDiscretizedCurve m_curve;
+    std::vector<double> m_runningMax;
+};
