@@ -33,7 +33,8 @@ C3DFunction::PointList C3DFunction::ReadPointList(DB_Archive& archive) const {
         point->Load(archive);
         const double frame = point->GetFrame();
         // Frames may repeat (points after a constant key share its frame) but never fall.
-        if (!std::isfinite(frame) || std::abs(frame) > kMaxFrame || (!read.empty() && frame < read.back()->GetFrame()))
+        if (!std::isfinite(frame) || std::abs(frame) > kMaxFrame || (!read.empty() && frame < read.back()->GetFrame()) ||
+            !point->IsFinite())
             archive.ThrowUnexpectedData();
         read.push_back(std::move(point));
     }
@@ -255,6 +256,17 @@ void C3DFunction::RescaleTiming(int length) {
         if (point.IsKeyFrame()) keep = i;
         ++i;
     }
+    // Keys are rounded and free points are not, so a free point can land across a key beside
+    // it; it is held between its neighbours, which keeps the frames in order.
+    for (std::size_t k = 1; k < m_points.size(); ++k)
+        if (!m_points[k]->IsKeyFrame())
+            m_points[k]->SetFrame(std::max(m_points[k]->GetFrame(), m_points[k - 1]->GetFrame()));
+    for (std::size_t k = m_points.size() - 1; k-- > 1;)
+        if (!m_points[k]->IsKeyFrame())
+            m_points[k]->SetFrame(std::min(m_points[k]->GetFrame(), m_points[k + 1]->GetFrame()));
+    // The first point keeps its frame: a path that starts late cannot be squeezed below it.
+    for (std::size_t k = 1; k < m_points.size(); ++k)
+        m_points[k]->SetFrame(std::max(m_points[k]->GetFrame(), m_points[k - 1]->GetFrame()));
     m_dirty = true;
 }
 

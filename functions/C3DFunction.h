@@ -41,7 +41,8 @@ public:
 
     // Points (count, records), spare flag, resolution (two dropped int32 before version 32),
     // default position (from version 54). A file whose point frames decrease, are not finite
-    // or lie beyond kMaxFrame is damaged data; the path changes only once all is read.
+    // or lie beyond kMaxFrame, or whose point numbers are not finite, is damaged data; the
+    // path changes only once all is read.
     void Load(DB_Archive& archive) override;
     void Store(DB_Archive& archive) override;
 

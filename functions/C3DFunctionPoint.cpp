@@ -2,6 +2,8 @@
 
 #include "persistence/DB_Archive.h"
 
+#include <cmath>
+
 std::unique_ptr<C3DFunctionPoint> C3DFunctionPoint::Clone() const {
     return std::make_unique<C3DFunctionPoint>(*this);
 }
@@ -22,4 +24,8 @@ void C3DFunctionPoint::Store(DB_Archive& archive) const {
     archive.WriteBool(m_frameFixed);
     archive.WriteBool(m_keyFrame);
     archive.WriteBool(m_constant);
+}
+
+bool C3DFunctionPoint::IsFinite() const {
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
 }

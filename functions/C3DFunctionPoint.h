@@ -29,6 +29,8 @@ public:
     virtual void Store(DB_Archive& archive) const;
     // Bytes of this kind's stored record (for checking counts against what a stream holds).
     [[nodiscard]] virtual std::size_t GetStoredSize() const { return kStoredSize; }
+    // Whether every number of the point is finite (the frame is checked by its path).
+    [[nodiscard]] virtual bool IsFinite() const;
 
     [[nodiscard]] C3DPoint GetPosition() const noexcept { return {x, y, z}; }
     void SetPosition(const C3DPoint& p) noexcept { Set(p.x, p.y, p.z); }

@@ -2,6 +2,7 @@
 
 #include "functions/C3DInterpolationPoint.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -127,7 +128,7 @@ void C3DInterpolation::RescaleFrames(int length) {
     if (length == d + 1 || length < 2 || d <= 0) return;
     const double ratio = static_cast<double>(length - 1) / d;
     for (std::size_t i = 1; i + 1 < m_points.size(); ++i)
-        m_points[i]->SetFrame(std::floor(ratio * m_points[i]->GetFrame() + 0.5));
+        m_points[i]->SetFrame(std::min(std::floor(ratio * m_points[i]->GetFrame() + 0.5), static_cast<double>(length - 1)));
     m_points.back()->SetFrame(length - 1);
     std::size_t i = 0;
     while (i + 1 < m_points.size()) {

@@ -90,17 +90,20 @@ double CCatmullCurve::SetPointPosition(std::int16_t index, const C3DPoint& posit
 
 void CCatmullCurve::InsertPoint(C3DPointInsertion& record) {
     if (m_points.size() >= kMaxPoints || !std::isfinite(record.frame)) return;
-    std::size_t at = 0;
-    while (at < m_points.size() && m_points[at]->GetFrame() <= record.frame) {
-        if (m_points[at]->GetFrame() == record.frame) return;
-        ++at;
-    }
+    if (FindPointAtFrame(record.frame) != -1) return;
     if (record.check) {
         const C3DPoint here = Evaluate(record.frame);
         const C3DPoint& p = record.position;
         if (std::abs(here.x - p.x) < record.tolerance && std::abs(here.y - p.y) < record.tolerance &&
             std::abs(here.z - p.z) < record.tolerance)
             return;
+    }
+    // The place is found after the check: evaluating rebuilds the path, which re-times the
+    // free points.
+    std::size_t at = 0;
+    while (at < m_points.size() && m_points[at]->GetFrame() <= record.frame) {
+        if (m_points[at]->GetFrame() == record.frame) return;
+        ++at;
     }
     auto point = std::make_unique<CCatmullPoint>(false, record.keyFrame);
     point->SetPosition(record.position);

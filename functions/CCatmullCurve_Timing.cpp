@@ -60,7 +60,8 @@ void CCatmullCurve::RetimeFreePoints(std::size_t key) {
     double travelled = 0.0;
     for (std::size_t i = key + 1; i < end; ++i) {
         travelled += m_points[i - 1]->Distance(*m_points[i]);
-        const double share = total > 0.0 ? travelled / total : 0.0;
+        // Positions far enough apart to overflow the lengths count as no length.
+        const double share = total > 0.0 && std::isfinite(total) ? travelled / total : 0.0;
         m_points[i]->SetFrame(start + share * span);
     }
 }
@@ -142,7 +143,10 @@ void CCatmullCurve::Time(const std::vector<int>& pointSamples) {
         if (start.IsKeyFrame() && start.IsConstant()) {
             const double held = std::trunc(start.GetFrame());
             m_curve.GetSample(k).frame = held;
-            for (std::size_t i = p + 1; i < q; ++i) m_points[i]->SetFrame(held);
+            // The skipped points take the key's whole frame, held between the stretch's ends so
+            // that a key off a whole frame cannot break the order.
+            for (std::size_t i = p + 1; i < q; ++i)
+                m_points[i]->SetFrame(std::clamp(held, start.GetFrame(), m_points[q]->GetFrame()));
             const int endFrame = static_cast<int>(m_points[q]->GetFrame());
             const C3DPoint heldPosition = m_curve.GetSample(k).position;
             // A constant stretch ending on a key jumps to the key's sample; one that runs to
@@ -180,12 +184,14 @@ void CCatmullCurve::Time(const std::vector<int>& pointSamples) {
             if (j != last && span != 0.0 && length > 0.0) {
                 e = travelled / length;
                 if (dv > kNoVelocityChange) e = (velocity.FrameOf(va + e * dv) - g0) / span;
-                e = std::clamp(e, 0.0, 1.0);
+                e = e >= 0.0 ? std::min(e, 1.0) : 0.0;  // also when lengths overflowed to no number
             }
-            const double mj = g0 + e * span;
+            // A velocity that falls somewhere is inverted at its first rise: the frames are
+            // kept from running backwards.
+            const double mj = std::max(g0 + e * span, previous.frame);
             sample.frame = mj;
             if (nextPoint < u + segments && pointSamples[nextPoint] == j) {
-                m_points[p + (nextPoint - u)]->SetFrame(mj);
+                m_points[p + (nextPoint - u)]->SetFrame(std::clamp(mj, start.GetFrame(), m_points[q]->GetFrame()));
                 ++nextPoint;
             }
             const auto a = static_cast<float>(velocity.At(previous.frame));

@@ -4,6 +4,8 @@
 
 #include "platform/PR_Preferences.h"
 
+#include <cmath>
+
 CCatmullPoint::CCatmullPoint() {
     TakePreferences();
 }
@@ -35,4 +37,8 @@ void CCatmullPoint::Store(DB_Archive& archive) const {
     archive.WriteFloat(m_tension);
     archive.WriteFloat(m_continuity);
     archive.WriteFloat(m_bias);
+}
+
+bool CCatmullPoint::IsFinite() const {
+    return C3DFunctionPoint::IsFinite() && std::isfinite(m_tension) && std::isfinite(m_continuity) && std::isfinite(m_bias);
 }

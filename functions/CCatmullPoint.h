@@ -22,6 +22,7 @@ public:
     void Load(DB_Archive& archive) override;
     void Store(DB_Archive& archive) const override;
     [[nodiscard]] std::size_t GetStoredSize() const override { return kStoredSize; }
+    [[nodiscard]] bool IsFinite() const override;
 
     [[nodiscard]] float GetTension() const noexcept { return m_tension; }
     [[nodiscard]] float GetContinuity() const noexcept { return m_continuity; }

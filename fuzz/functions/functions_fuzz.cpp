@@ -1,9 +1,11 @@
-// Arbitrary bytes through the readers of the animation functions. The first byte picks the
-// kind (spline, interpolation, velocity-based, or any registered kind read as a new object)
-// and the file-format version; the rest is the stream. A read either throws DB_Exception and
-// leaves the function as it was, or gives keys in strictly increasing frame order numbered
-// by position, which evaluate, sample and edit without fault, and which store and read back
-// to the same bytes.
+// Arbitrary bytes through the readers of the animation functions and paths. The first byte
+// picks the kind (spline, interpolation, velocity-based, any registered kind read as a new
+// object, motion path, pivot path) and the file-format version; the rest is the stream. A
+// read either throws DB_Exception and leaves the object as it was, or gives keys in strictly
+// increasing (points in non-decreasing) frame order numbered by position, which evaluate,
+// sample and edit without fault, and which store and read back to the same bytes.
+#include "functions/C3DInterpolation.h"
+#include "functions/CCatmullCurve.h"
 #include "functions/CDiscretizedCurve.h"
 #include "functions/CFunctionBase.h"
 #include "functions/CInterpolation.h"
@@ -25,7 +27,9 @@
 namespace {
 
 constexpr std::int32_t kVersions[] = {58, 54, 53, 52, 51, 31, 30, 57};
-constexpr int kKinds = 4;
+constexpr int kKinds = 6;
+// Paths longer than this are read and stored but not sampled: a table entry per frame.
+constexpr int kMaxSampledFrames = 4096;
 
 std::unique_ptr<CFunctionBase> makeKind(int kind) {
     switch (kind) {
@@ -44,11 +48,55 @@ void checkInvariants(const CFunctionBase& function) {
     }
 }
 
-std::unique_ptr<DB_MemFile> storeOf(CFunctionBase& function) {
+std::unique_ptr<DB_MemFile> storeOf(CPersistentObjBase& object) {
     auto file = std::make_unique<DB_MemFile>();
     DB_Archive archive(file.get(), true);
-    function.Store(archive);
+    object.Store(archive);
     return file;
+}
+
+bool sameBytes(const DB_MemFile& a, const DB_MemFile& b) {
+    return a.GetSize() == b.GetSize() && std::memcmp(a.GetData(), b.GetData(), static_cast<std::size_t>(a.GetSize())) == 0;
+}
+
+void checkPath(const C3DFunction& path) {
+    const C3DFunction::PointList& points = path.GetPoints();
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (points[i]->GetIndex() != static_cast<std::int16_t>(i) || !std::isfinite(points[i]->GetFrame())) std::abort();
+        if (i > 0 && points[i]->GetFrame() < points[i - 1]->GetFrame()) std::abort();
+    }
+}
+
+// A path that loaded stores and reads back the same bytes, then evaluates and edits.
+void exercisePath(std::unique_ptr<C3DFunction> path) {
+    checkPath(*path);
+    const std::unique_ptr<DB_MemFile> stored = storeOf(*path);
+    std::unique_ptr<C3DFunction> reread = path->Clone(false);
+    try {
+        DB_Archive again(stored.get(), true);
+        reread->Load(again);
+    } catch (const DB_Exception&) {
+        std::abort();
+    }
+    if (!sameBytes(*storeOf(*reread), *stored)) std::abort();
+    const C3DFunction::PointList& points = path->GetPoints();
+    if (!points.empty() && (points.back()->GetFrame() > kMaxSampledFrames || points.front()->GetFrame() < -kMaxSampledFrames))
+        return;
+    std::unique_ptr<CFunctionBase> velocity = std::make_unique<CSpline>(0.0f, 0, 0.0, 30, 100.0, false);
+    if (auto* motion = dynamic_cast<CCatmullCurve*>(path.get())) motion->SetVelocityLink(&velocity);
+    for (double frame = -2.0; frame < 40.0; frame += 0.75) (void)path->Evaluate(frame);
+    (void)path->GetPositionAtFrame(3);
+    int last = 0;
+    (void)path->LockEnds(last);
+    path->RescaleTiming(path->GetEndFrame() / 2 + 2);
+    path->Renumber();
+    C3DPointInsertion record;
+    record.frame = 2.5;
+    record.keyFrame = true;
+    path->InsertPoint(record);
+    path->Resize(path->GetEndFrame() + 3, false);
+    checkPath(*path);
+    path->Rebuild(true);
 }
 
 // Evaluation, sampling, searching and a few edits of a function that loaded.
@@ -85,9 +133,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.SetVersion(version);
 
     std::unique_ptr<CFunctionBase> function;
+    if (kind == 4 || kind == 5) {
+        std::unique_ptr<C3DFunction> path;
+        if (kind == 4)
+            path = std::make_unique<CCatmullCurve>(C3DPoint(1, 2, 3), 0, C3DPoint(), 5, C3DPoint(9, 9, 9), nullptr);
+        else
+            path = std::make_unique<C3DInterpolation>(C3DPoint(1, 2, 3), 0, C3DPoint(), 5, C3DPoint(9, 9, 9));
+        const std::unique_ptr<DB_MemFile> before = storeOf(*path);
+        try {
+            path->Load(reader);
+        } catch (const DB_Exception&) {
+            if (!sameBytes(*storeOf(*path), *before)) std::abort();
+            return 0;
+        }
+        exercisePath(std::move(path));
+        return 0;
+    }
     if (kind == 3) {
         try {
-            function = reader.ReadNewObjectOf<CFunctionBase>();
+            std::unique_ptr<CPersistentObjBase> object = reader.ReadNewObject();
+            if (auto* path = dynamic_cast<C3DFunction*>(object.get())) {
+                object.release();
+                exercisePath(std::unique_ptr<C3DFunction>(path));
+                return 0;
+            }
+            function.reset(dynamic_cast<CFunctionBase*>(object.get()));
+            if (function == nullptr) return 0;
+            object.release();
         } catch (const DB_Exception&) {
             return 0;
         }
@@ -99,10 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             function->Load(reader);
         } catch (const DB_Exception&) {
             // A refused stream leaves the function as it was.
-            const std::unique_ptr<DB_MemFile> after = storeOf(*function);
-            if (after->GetSize() != before->GetSize() ||
-                std::memcmp(after->GetData(), before->GetData(), static_cast<std::size_t>(before->GetSize())) != 0)
-                std::abort();
+            if (!sameBytes(*storeOf(*function), *before)) std::abort();
             return 0;
         }
     }
@@ -117,10 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const DB_Exception&) {
         std::abort();
     }
-    const std::unique_ptr<DB_MemFile> restored = storeOf(*reread);
-    if (restored->GetSize() != stored->GetSize() ||
-        std::memcmp(restored->GetData(), stored->GetData(), static_cast<std::size_t>(stored->GetSize())) != 0)
-        std::abort();
+    if (!sameBytes(*storeOf(*reread), *stored)) std::abort();
 
     std::unique_ptr<CFunctionBase> place = std::make_unique<CSpline>(0.0f, 0, 0.0, 20, 100.0, false);
     exercise(*function, place);
