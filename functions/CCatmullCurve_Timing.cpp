@@ -175,6 +175,8 @@ void CCatmullCurve::Time(const std::vector<int>& pointSamples) {
         m_curve.GetSample(k).frame = g0;
         double travelled = 0.0;
         std::size_t nextPoint = u + 1;
+        // The velocity at the previous sample's frame: each sample's is the next one's start.
+        auto atPrevious = static_cast<float>(velocity.At(g0));
         const float startZ = m_curve.GetSample(k).position.z;
         for (int j = k + 1; j <= last; ++j) {
             const C3DSample& previous = m_curve.GetSample(j - 1);
@@ -194,8 +196,9 @@ void CCatmullCurve::Time(const std::vector<int>& pointSamples) {
                 m_points[p + (nextPoint - u)]->SetFrame(std::clamp(mj, start.GetFrame(), m_points[q]->GetFrame()));
                 ++nextPoint;
             }
-            const auto a = static_cast<float>(velocity.At(previous.frame));
+            const float a = atPrevious;
             const auto b = static_cast<float>(velocity.At(mj));
+            atPrevious = b;
             while (frame <= mj) {
                 C3DPoint position;
                 if (a == b) {

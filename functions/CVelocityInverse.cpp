@@ -4,8 +4,20 @@
 
 #include <algorithm>
 
-CVelocityInverse::CVelocityInverse(const CFunctionBase& function) : m_function(function) {
-    function.Sample(m_curve, CFunctionBase::kSearchSamplesPerSegment);
+namespace {
+
+// Eight times the search's 35 samples per segment stand in for its three halvings on the
+// function; the total is bounded for functions with very many keys, and never falls below
+// the search's own resolution.
+constexpr int kFinestPerSegment = 8 * CFunctionBase::kSearchSamplesPerSegment;
+constexpr std::size_t kSampleBudget = 16384;
+
+}  // namespace
+
+CVelocityInverse::CVelocityInverse(const CFunctionBase& function) {
+    const std::size_t segments = std::max<std::size_t>(function.GetKeys().size(), 2) - 1;
+    const int perSegment = static_cast<int>(std::clamp<std::size_t>(kSampleBudget / segments, CFunctionBase::kSearchSamplesPerSegment, kFinestPerSegment));
+    function.Sample(m_curve, perSegment);
     const std::vector<CCurveSample>& samples = m_curve.GetSamples();
     m_runningMax.reserve(samples.size());
     for (const CCurveSample& s : samples)
@@ -20,22 +32,10 @@ double CVelocityInverse::FrameOf(double value) const {
     // Pairs before the first sample that reaches the value lie wholly below it.
     const auto reach = std::lower_bound(m_runningMax.begin(), m_runningMax.end(), value);
     std::size_t i = reach == m_runningMax.begin() ? 0 : static_cast<std::size_t>(reach - m_runningMax.begin()) - 1;
-    constexpr int kRefinements = 3;
     for (; i + 1 < count; ++i) {
-        CCurveSample a = samples[i];
-        CCurveSample b = samples[i + 1];
+        const CCurveSample& a = samples[i];
+        const CCurveSample& b = samples[i + 1];
         if (value < std::min(a.value, b.value) || value > std::max(a.value, b.value)) continue;
-        for (int step = 0; step < kRefinements; ++step) {
-            const double m = (a.frame + b.frame) / 2.0;
-            const double y = m_function.Evaluate(m);
-            if (y <= value) {
-                a.frame = m;
-                a.value = y;
-            } else {
-                b.frame = m;
-                b.value = y;
-            }
-        }
         if (a.value == b.value) return a.frame;
         return a.frame + (value - a.value) * (b.frame - a.frame) / (b.value - a.value);
     }

@@ -38,11 +38,11 @@ struct VersionCase {
     bool catmull;
 };
 
-std::vector<std::uint8_t> PathBytes(const VersionCase& c, double secondFrame = 10.0) {
+std::vector<std::uint8_t> PathBytes(const VersionCase& c, double secondFrame = 10.0, float secondX = 2.0f) {
     ByteWriter w;
     w.Int32(2);
     PointRecord(w, 1, 0, 0.0, c.version >= 53, c.catmull);
-    PointRecord(w, 2, 1, secondFrame, c.version >= 53, c.catmull);
+    PointRecord(w, secondX, 1, secondFrame, c.version >= 53, c.catmull);
     w.Byte(0);                                     // spare flag
     if (c.version >= 32) w.Int16(7);               // resolution
     else w.Int32(-1).Int32(-1);                    // two values read and dropped
@@ -117,6 +117,7 @@ TEST(C3DFunctionPersistence, DamagedPointListsAreRefused) {
         PathBytes({58, true}, -1.0),                                       // frames fall
         PathBytes({58, true}, std::numeric_limits<double>::quiet_NaN()),
         PathBytes({58, true}, 1e12),                                       // beyond any scene
+        PathBytes({58, true}, 10.0, std::numeric_limits<float>::infinity()),  // a position
     };
     for (const auto& bytes : refused) {
         CCatmullCurve path;

@@ -83,6 +83,13 @@ TEST(C3DFunction, RescaleTimingMovesKeysToWholeFrames) {
     }
 }
 
+TEST(C3DFunction, RescaleTimingKeepsFreePointsBetweenTheirKeys) {
+    CCatmullCurve path;
+    AddPoints(path, {{0, kA}, {7, kB}, {7.2, kA, false}, {8.8, kB, false}, {9, kA}, {20, kB}});
+    path.RescaleTiming(11);  // the key at 7 rounds up to 4, past the free point at 3.6
+    EXPECT_EQ(PathFrames(path), (std::vector<double>{0, 4, 4, 4.4, 5, 10}));
+}
+
 TEST(C3DFunction, RescalingAPathThatEndsBeforeFrameOneKeepsItsFrames) {
     CCatmullCurve path;
     AddPoints(path, {{0, kA}, {0.25, kB, false}, {0.5, kA}});

@@ -5,6 +5,8 @@
 #include "functions/CCatmullPoint.h"
 #include "functions/CInterpolation.h"
 #include "functions/CSpline.h"
+#include "functions/CVelocityInverse.h"
+#include "functions/CDiscretizedCurve.h"
 
 #include <gtest/gtest.h>
 
@@ -240,8 +242,10 @@ TEST(CCatmullCurve, SamplesAndTimingAgreeWithAPlainHermiteEvaluation) {
             sample += n;
         }
 
-        // Timing: inside each stretch the velocity at a sample's frame is the share of the
-        // stretch's arc length travelled, and the table's frames follow in order.
+        // Timing: inside each stretch a sample lies at the frame where the velocity reaches
+        // the share of the stretch's arc length travelled, and the frames follow in order.
+        // The check is on the velocity's value: where the velocity is nearly flat the frame
+        // itself is ill-conditioned for any inversion on a sampled form.
         sample = 0;
         for (std::size_t i = 0; i + 1 < knots.size(); ++i) {
             const int n = std::min(40, 2 * static_cast<int>(std::ceil(points[i + 1].frame - points[i].frame)));
@@ -253,7 +257,7 @@ TEST(CCatmullCurve, SamplesAndTimingAgreeWithAPlainHermiteEvaluation) {
             for (int k = 1; k < n; ++k) {
                 const C3DSample& s = curve.GetSample(sample + k);
                 travelled += s.position.Distance(curve.GetSample(sample + k - 1).position);
-                EXPECT_NEAR(velocity->Evaluate(s.frame), va + travelled / length * dv, 0.05) << trial << " " << i << " " << k;
+                EXPECT_NEAR(velocity->Evaluate(s.frame), va + travelled / length * dv, 0.01) << trial << " " << i << " " << k;
                 EXPECT_GE(s.frame, curve.GetSample(sample + k - 1).frame);
             }
             sample += n;
@@ -277,4 +281,18 @@ TEST(CCatmullCurve, CloneAndCopyKeepPointsAndSettings) {
     const std::unique_ptr<C3DFunction> empty = path.Clone(false);
     EXPECT_TRUE(empty->GetPoints().empty());
     EXPECT_EQ(dynamic_cast<const CCatmullCurve&>(*empty).GetVelocityLink(), nullptr);
+}
+
+TEST(CVelocityInverse, FindsTheFirstFrameThatReachesAValue) {
+    const CSpline eased(0.0f, 0, 0.0, 30, 100.0, false);
+    const CVelocityInverse inverse(eased);
+    CDiscretizedCurve samples;
+    for (const double value : {0.5, 10.0, 50.0, 90.0, 99.5})
+        EXPECT_NEAR(eased.Evaluate(inverse.FrameOf(value)), value, 0.01) << value;
+    EXPECT_EQ(inverse.FrameOf(150.0), -1.0);
+    EXPECT_NEAR(inverse.FrameOf(50.0), eased.FindFrameOfValue(samples, 50.0, 0.0), 0.01);
+
+    CInterpolation upAndDown;  // 0 -> 100 -> 0: the first rise is taken
+    AddKeys(upAndDown, {{0, 0}, {10, 100}, {20, 0}});
+    EXPECT_NEAR(CVelocityInverse(upAndDown).FrameOf(50.0), 5.0, 1e-9);
 }
