@@ -1,5 +1,6 @@
 #include "platform/PL_DeviceContext.h"
 
+#include "platform/PL_PixmapRef.h"
 #include "platform/PL_WindowRef.h"
 #include "platform/UT_QtString.h"
 
@@ -88,6 +89,8 @@ void PL_DeviceContext::Begin(const PL_Bitmap& bitmap) {
     QPixmap* pixmap = bitmap.GetPixmap();
     ReplacePainter(pixmap ? new QPainter(pixmap) : new QPainter(), true);
 }
+
+void PL_DeviceContext::BeginOnPixmap(const PL_PixmapRef& pixmap) { Begin(pixmap.GetBitmap()); }
 
 void PL_DeviceContext::SetPainter(QPainter* painter) {
     ReplacePainter(painter, false);

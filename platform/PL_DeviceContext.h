@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+class PL_PixmapRef;
 class PL_WindowRef;
 class QPainter;
 
@@ -41,6 +42,8 @@ public:
     // is deleted.
     void Begin(const PL_WindowRef& window);
     void Begin(const PL_Bitmap& bitmap);
+    // An owned painter on the handle's pixmap, which the context keeps alive meanwhile.
+    void BeginOnPixmap(const PL_PixmapRef& pixmap);
     // An owned painter held before is deleted; the new one stays the caller's (null detaches).
     void SetPainter(QPainter* painter);
     [[nodiscard]] QPainter* GetPainter() const noexcept { return m_painter; }
@@ -66,6 +69,8 @@ public:
     void Polyline(std::span<const UT_Point> points);
     // One pixel of the colour; nothing outside the range. The pen stays as it was.
     void SetPixel(UT_Point point, std::uint32_t color);
+    // The same, for callers that pass the colour as an int.
+    void DrawPoint(UT_Point point, std::int32_t color) { SetPixel(point, static_cast<std::uint32_t>(color)); }
     // The corners are inclusive, each moved by the origin and then clamped into the range.
     // FillRect uses the brush only; FrameRect and DrawEllipse the pen and the brush.
     void FillRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);

@@ -154,6 +154,9 @@ public:
         const UT_Cache* cache = UT_Cache::FindInstance();
         return cache ? cache->GetExternalFile(*this) : UT_String();
     }
+    // The image file the object's data was read from, as the disk cache records it; empty
+    // when none is recorded.
+    [[nodiscard]] UT_String GetSourceFileName() const { return GetSourceFile(); }
     UT_String GetCacheFileName() override { return UT_Cache::Instance()->GetSourceFile(*this); }
     void SetNotCacheable(bool notCacheable) override { m_notCacheable = notCacheable; }
     void FreeIfCacheable() override {

@@ -2,7 +2,7 @@
 #include "scene/AS_CellIteratorObserverData.h"
 #include "scene/AS_CellIteratorObserverInterface.h"
 #include "scene/AS_CommonCellIteratorOb.h"
-#include "scene/OB_Observable.h"
+#include "platform/OB_Observable.h"
 
 // The current-cell object: a listening cell iterator that also tells its own observers when
 // the current cell or the selection moved. The application has one (GetGlobal), which every

@@ -1,7 +1,7 @@
 #pragma once
 #include "scene/AS_DopeSheetObserverInterface.h"
 #include "scene/AS_DopeSheetUpdateData.h"
-#include "scene/OB_Observable.h"
+#include "platform/OB_Observable.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "scene/AS_MediaManagerUpdateData.h"
 #include "scene/AS_MediaObj.h"
 #include "scene/AS_NodeRegistry.h"
-#include "scene/OB_Observable.h"
+#include "platform/OB_Observable.h"
 
 #include "platform/UT_SharePtr.h"
 #include "platform/UT_UniqueId.h"

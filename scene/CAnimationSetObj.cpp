@@ -13,6 +13,8 @@
 #include "scene/PR_UserColorSettings.h"
 #include "scene/SP_SelectionManager.h"
 
+#include "color/CM_WorkingFolderSource.h"
+
 #include "persistence/DB_FileHeader.h"
 
 #include "platform/PR_Preferences.h"
@@ -28,6 +30,15 @@ constexpr char kStringTable[] = "AS_Strings";
 constexpr std::int32_t kPaletteListArgument = 1;
 
 CAnimationSetObj* g_currentProject = nullptr;
+
+// The current project's folder, for the texture files of the colour model.
+class CurrentProjectFolder final : public CM_WorkingFolderSource {
+public:
+    [[nodiscard]] UT_String GetWorkingFolder() const override {
+        return g_currentProject != nullptr ? g_currentProject->GetPath().GetString() : UT_String();
+    }
+};
+const CurrentProjectFolder s_currentProjectFolder;
 
 std::int32_t currentSceneNumber() {
     const CDopeSheetObj* scene = g_currentProject != nullptr ? g_currentProject->GetCurrentScene() : nullptr;
@@ -253,6 +264,7 @@ CAnimationSetObj* GetCurrentAnimationSet() noexcept { return g_currentProject; }
 
 void SetCurrentAnimationSet(CAnimationSetObj* project) noexcept {
     g_currentProject = project;
+    CM_WorkingFolderSource::Install(&s_currentProjectFolder);
     DB_SetCurrentSceneNumberSource(project != nullptr ? &currentSceneNumber : nullptr);
 }
 

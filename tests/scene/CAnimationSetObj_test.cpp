@@ -11,6 +11,8 @@
 #include "scene/FontManagerWrap.h"
 #include "scene/PR_UserColorSettings.h"
 
+#include "color/CM_WorkingFolderSource.h"
+
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_Exception.h"
 #include "persistence/DB_FileHeader.h"
@@ -262,8 +264,11 @@ TEST_F(CAnimationSetObjTest, TheCurrentProjectAnswersForItsServices) {
     EXPECT_EQ(GetCurrentSoundDataCache(), project.GetSoundDataCache());
     EXPECT_EQ(GetCurrentNotifProxy(), project.GetNotifProxy());
     EXPECT_EQ(DB_GetCurrentSceneNumber(), 3);  // object files are written under it
+    project.SetPath(Folder());
+    EXPECT_EQ(CM_WorkingFolderSource::GetCurrentFolder(), project.GetPath().GetString());  // texture files go there
     SetCurrentAnimationSet(nullptr);
     EXPECT_EQ(DB_GetCurrentSceneNumber(), -1);
+    EXPECT_EQ(CM_WorkingFolderSource::GetCurrentFolder(), UT_String());
 }
 
 TEST_F(CAnimationSetObjTest, DamagedScenesAndOrdersAreRefusedWithoutTouchingTheProject) {

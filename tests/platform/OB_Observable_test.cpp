@@ -1,4 +1,4 @@
-#include "scene/OB_Observable.h"
+#include "platform/OB_Observable.h"
 
 #include <gtest/gtest.h>
 

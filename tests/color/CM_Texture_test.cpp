@@ -1,0 +1,319 @@
+#include "ColorTestSupport.h"
+
+#include "color/CM_ShareTextureData.h"
+#include "color/CM_Texture.h"
+#include "color/CM_WorkingFolderSource.h"
+
+#include "render/canvas/VS_TextureRegistry.h"
+#include "render/canvas/VS_TextureShader.h"
+
+#include "bitmap/BM_PixelMap.h"
+#include "bitmap/BM_Resample.h"
+
+#include "persistence/DB_Exception.h"
+#include "persistence/DB_FileWrappers.h"
+
+#include "platform/CM_ColorRGBA.h"
+
+#include "tests/bitmap/BitmapCacheFixture.h"
+
+#include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+UT_String wide(const std::filesystem::path& path) { return UT_String(path.u16string()); }
+
+std::unique_ptr<BM_UncompressedBitmap> smallImage(std::uint8_t red) {
+    auto map = std::make_unique<BM_PixelMap<BM_PixelRgba32>>(3, 2);
+    const std::uint8_t pixel[4] = {red, 20, 30, 255};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) map->SetPixelBytes(x, y, pixel);
+    return map;
+}
+
+CM_ColorRGBA pixelAt(const BM_UncompressedBitmap& map, int x, int y) {
+    BM_PixelMap<BM_PixelRgba32> rgba(map.GetWidth(), map.GetHeight());
+    EXPECT_TRUE(BM_ResizeBitmap(map, map.GetWidth(), map.GetHeight(), rgba));
+    const std::uint8_t* p = rgba.GetConstPixelAddress(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+class FolderSource final : public CM_WorkingFolderSource {
+public:
+    UT_String folder;
+    [[nodiscard]] UT_String GetWorkingFolder() const override { return folder; }
+};
+
+// A disk cache, the colour types, and a project folder that the colour model writes into.
+class CM_TextureTest : public BitmapCacheFixture {
+protected:
+    void SetUp() override {
+        BitmapCacheFixture::SetUp();
+        CM_RegisterColorTypes();
+        m_source.folder = wide(m_project.Path());
+        CM_WorkingFolderSource::Install(&m_source);
+    }
+    void TearDown() override {
+        CM_WorkingFolderSource::Install(nullptr);
+        BitmapCacheFixture::TearDown();
+    }
+
+    [[nodiscard]] std::filesystem::path Textures() const { return m_project.Path() / "Textures"; }
+
+    // Writes the textures as a project save does and commits the save's file operations.
+    void Save(DB_MemFile& file, std::initializer_list<CM_Texture*> textures) {
+        {
+            SharedHandle<DB_FileTransaction> transaction = DB_GetCurrentTransaction();
+            DB_Archive archive(&file, false);
+            for (CM_Texture* texture : textures) archive.WriteObject(*texture);
+            EXPECT_TRUE(transaction->Commit());
+        }
+        file.Rewind();
+    }
+
+    std::filesystem::path SavePicture(const std::filesystem::path& path, const QColor& color) {
+        std::filesystem::create_directories(path.parent_path());
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(color);
+        EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
+        return path;
+    }
+
+    TestFolder m_project;
+    FolderSource m_source;
+};
+
+}  // namespace
+
+TEST_F(CM_TextureTest, ATextureIsNeverOpaque) {
+    const UT_UniqueId version = UT_UniqueId::New();
+    CM_Texture texture(version, u"t", smallImage(255), true);
+    EXPECT_TRUE(texture.IsTexture());
+    EXPECT_FALSE(texture.IsOpaque(version));
+    EXPECT_FALSE(texture.IsOpaque(UT_UniqueId::New()));
+    EXPECT_TRUE(texture.IsTiled(version));
+}
+
+TEST_F(CM_TextureTest, AnImageSharedByTwoTexturesIsWrittenOnceAndReadBackShared) {
+    const UT_UniqueId version = UT_UniqueId::New();
+    CM_Texture first(version, u"a", smallImage(1), false);
+    CM_Texture second;
+    second.CopyVersionFrom(version, version, first);
+    DB_MemFile file;
+    DB_Archive writer(&file, true);
+    writer.WriteObject(first);
+    const std::size_t oneTexture = file.GetSize();
+    writer.WriteObject(second);
+    EXPECT_LT(file.GetSize() - oneTexture, 40u);  // a reference, not the pixels again
+    file.Rewind();
+    DB_Archive reader(&file, true);
+    const auto readFirst = reader.ReadNewObjectOf<CM_Texture>();
+    const auto readSecond = reader.ReadNewObjectOf<CM_Texture>();
+    const CM_TextureData* a = readFirst->FindVersion(version);
+    const CM_TextureData* b = readSecond->FindVersion(version);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->GetData(), b->GetData());
+    EXPECT_EQ(a->GetData()->GetReferenceCount(), 2);
+    EXPECT_EQ(pixelAt(*a->GetPixelMap(), 2, 1), (CM_ColorRGBA{1, 20, 30, 255}));
+}
+
+TEST_F(CM_TextureTest, ACopiedVersionKeepsItsImageWhenTheSourceGoes) {
+    const UT_UniqueId version = UT_UniqueId::New();
+    const UT_UniqueId other = UT_UniqueId::New();
+    CM_Texture copy;
+    {
+        CM_Texture source(version, u"s", smallImage(7), true);
+        copy.CopyVersionFrom(other, version, source);
+        EXPECT_EQ(copy.GetBitmap(other), source.GetBitmap(version));
+    }
+    ASSERT_NE(copy.GetBitmap(other), nullptr);
+    EXPECT_EQ(pixelAt(*copy.GetBitmap(other), 0, 0), (CM_ColorRGBA{7, 20, 30, 255}));
+    EXPECT_TRUE(copy.IsTiled(other));
+}
+
+TEST_F(CM_TextureTest, EveryImageRegistersATextureShaderThatTakesTheTileFlag) {
+    VS_TextureRegistry& registry = VS_TextureRegistry::Instance();
+    std::int32_t key = 0;
+    {
+        const UT_UniqueId version = UT_UniqueId::New();
+        CM_Texture texture(version, u"t", smallImage(1), false);
+        key = texture.GetRenderKey(version);
+        auto* shader = dynamic_cast<VS_TextureShader*>(registry.FindMatch(key, 0.0f, 2.0f).Get());
+        ASSERT_NE(shader, nullptr);
+        EXPECT_EQ(shader->GetPixelMap(), texture.GetBitmap(version));
+        EXPECT_FALSE(shader->IsTiled());
+        texture.SetTiled(version, true);
+        EXPECT_TRUE(shader->IsTiled());
+    }
+    EXPECT_EQ(registry.CountEntries(key), 0u);
+}
+
+TEST_F(CM_TextureTest, TheArchivesOwnShareTextureDataRegistersOnlyOnceItIsRead) {
+    const CM_ShareTextureData empty;
+    EXPECT_EQ(VS_TextureRegistry::Instance().CountEntries(empty.GetRenderKey()), 0u);
+}
+
+TEST_F(CM_TextureTest, ThePlaceholderIsARedAndClearCheckerboard) {
+    const std::unique_ptr<BM_UncompressedBitmap> map = CM_ShareTextureData::MakePlaceholder();
+    ASSERT_EQ(map->GetWidth(), 32);
+    ASSERT_EQ(map->GetHeight(), 32);
+    const CM_ColorRGBA red{255, 0, 0, 255};
+    const CM_ColorRGBA clear{255, 255, 255, 0};
+    EXPECT_EQ(pixelAt(*map, 0, 0), red);
+    EXPECT_EQ(pixelAt(*map, 15, 15), red);
+    EXPECT_EQ(pixelAt(*map, 16, 16), red);
+    EXPECT_EQ(pixelAt(*map, 31, 31), red);
+    EXPECT_EQ(pixelAt(*map, 16, 0), clear);
+    EXPECT_EQ(pixelAt(*map, 0, 16), clear);
+    EXPECT_EQ(pixelAt(*map, 31, 15), clear);
+}
+
+TEST_F(CM_TextureTest, ASnapshotCarriesThePixelsAndTouchesNoFile) {
+    const UT_UniqueId version = UT_UniqueId::New();
+    CM_Texture texture(version, u"snap", smallImage(99), false);
+    DB_MemFile file;
+    DB_Archive writer(&file, true);
+    writer.WriteObject(texture);
+    file.Rewind();
+    DB_Archive reader(&file, true);
+    EXPECT_EQ(reader.ReadUInt16(), CM_Texture::kTypeId);
+    EXPECT_EQ(reader.ReadInt32(), 1);
+    EXPECT_EQ(reader.ReadUniqueId(), version);
+    EXPECT_FALSE(reader.ReadBool());                          // tile
+    EXPECT_EQ(reader.ReadUInt16(), 1);                        // a new shared object
+    EXPECT_EQ(reader.ReadUInt16(), CM_ShareTextureData::kTypeId);
+    EXPECT_FALSE(reader.ReadBool());                          // not a file
+    file.Rewind();
+    DB_Archive again(&file, true);
+    const auto read = again.ReadNewObjectOf<CM_Texture>();
+    EXPECT_EQ(pixelAt(*read->GetBitmap(version), 1, 1), (CM_ColorRGBA{99, 20, 30, 255}));
+    EXPECT_FALSE(std::filesystem::exists(Textures()));
+}
+
+TEST_F(CM_TextureTest, AProjectSaveWritesOneFilePerImageAndStoresItsName) {
+    const std::filesystem::path picture = SavePicture(m_folder.Path() / "pictures" / "wood.png", QColor(10, 200, 30));
+    const UT_UniqueId version = UT_UniqueId::New();
+    CM_Texture first(version, u"wood", PL_FileSpec(wide(picture)), true);
+    CM_Texture second;
+    second.CopyVersionFrom(version, version, first);
+    DB_MemFile file;
+    Save(file, {&first, &second});
+    EXPECT_TRUE(std::filesystem::exists(Textures() / "wood.png"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Textures()), std::filesystem::directory_iterator()), 1);
+
+    DB_Archive reader(&file, false);
+    EXPECT_EQ(reader.ReadUInt16(), CM_Texture::kTypeId);
+    (void)reader.ReadInt32();
+    (void)reader.ReadUniqueId();
+    (void)reader.ReadBool();
+    (void)reader.ReadUInt16();
+    (void)reader.ReadUInt16();
+    EXPECT_TRUE(reader.ReadBool());
+    EXPECT_EQ(reader.ReadString(), u"wood.png");
+
+    file.Rewind();
+    DB_Archive again(&file, false);
+    const auto readFirst = again.ReadNewObjectOf<CM_Texture>();
+    const auto readSecond = again.ReadNewObjectOf<CM_Texture>();
+    EXPECT_EQ(readFirst->FindVersion(version)->GetData(), readSecond->FindVersion(version)->GetData());
+    EXPECT_EQ(pixelAt(*readFirst->GetBitmap(version), 3, 2), (CM_ColorRGBA{10, 200, 30, 255}));
+    EXPECT_EQ(readFirst->GetBitmap(version)->GetBuffer().GetSourceFileName(), wide(Textures() / "wood.png"));
+
+    // Read from "Textures" and saved again: the same name, nothing copied.
+    const auto before = std::filesystem::last_write_time(Textures() / "wood.png");
+    DB_MemFile resaved;
+    Save(resaved, {readFirst.get()});
+    EXPECT_EQ(std::filesystem::last_write_time(Textures() / "wood.png"), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Textures()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(CM_TextureTest, ImagesWithCoincidingFileNamesAreSavedApart) {
+    const auto red = SavePicture(m_folder.Path() / "one" / "wood.png", QColor(255, 0, 0));
+    const auto blue = SavePicture(m_folder.Path() / "two" / "wood.png", QColor(0, 0, 255));
+    const UT_UniqueId version = UT_UniqueId::New();
+    CM_Texture first(version, u"red", PL_FileSpec(wide(red)), false);
+    CM_Texture second(version, u"blue", PL_FileSpec(wide(blue)), false);
+    DB_MemFile file;
+    Save(file, {&first, &second});
+    EXPECT_TRUE(std::filesystem::exists(Textures() / "wood.png"));
+    EXPECT_TRUE(std::filesystem::exists(Textures() / "wood 2.png"));
+    DB_Archive reader(&file, false);
+    const auto readFirst = reader.ReadNewObjectOf<CM_Texture>();
+    const auto readSecond = reader.ReadNewObjectOf<CM_Texture>();
+    EXPECT_EQ(pixelAt(*readFirst->GetBitmap(version), 0, 0), (CM_ColorRGBA{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(*readSecond->GetBitmap(version), 0, 0), (CM_ColorRGBA{0, 0, 255, 255}));
+
+    // A stale file of that name in "Textures" is not taken for a new image either.
+    const auto green = SavePicture(m_folder.Path() / "three" / "wood.png", QColor(0, 255, 0));
+    CM_Texture third(version, u"green", PL_FileSpec(wide(green)), false);
+    DB_MemFile thirdFile;
+    Save(thirdFile, {&third});
+    DB_Archive thirdReader(&thirdFile, false);
+    const auto readThird = thirdReader.ReadNewObjectOf<CM_Texture>();
+    EXPECT_EQ(pixelAt(*readThird->GetBitmap(version), 0, 0), (CM_ColorRGBA{0, 255, 0, 255}));
+}
+
+TEST_F(CM_TextureTest, AFileOfVersion57HoldsThePixelsWithoutAFlag) {
+    RecordBytes bytes;
+    bytes.Int16(CM_Texture::kTypeId).Int32(1).Id(0, 3).Byte(1).Int16(1).Int16(CM_ShareTextureData::kTypeId);
+    bytes.Int32(8).Int32(2).Int32(1).Int32(32);  // 8 bytes, 2 x 1, RGBA 32
+    const std::uint8_t pixels[8] = {1, 2, 3, 255, 4, 5, 6, 255};
+    bytes.Raw(pixels, sizeof pixels).Byte(0);
+    bytes.String(u"old").Id(0, 4);
+    DB_MemFile file;
+    bytes.FillInto(file);
+    DB_Archive archive(&file, false);
+    archive.SetVersion(57);
+    const auto texture = archive.ReadNewObjectOf<CM_Texture>();
+    ASSERT_NE(texture->GetBitmap(UT_UniqueId(0, 3)), nullptr);
+    EXPECT_EQ(pixelAt(*texture->GetBitmap(UT_UniqueId(0, 3)), 1, 0), (CM_ColorRGBA{4, 5, 6, 255}));
+    EXPECT_TRUE(texture->IsTiled(UT_UniqueId(0, 3)));
+}
+
+TEST_F(CM_TextureTest, ATextureOlderThan55NumbersItsValuesFromZero) {
+    RecordBytes bytes;
+    bytes.Int16(CM_Texture::kTypeId).Int32(0).Int32(2);
+    bytes.Byte(0).Int16(1).Int16(CM_ShareTextureData::kTypeId).Int32(0);  // an empty image
+    bytes.Byte(1).Int16(0).Int32(1);                                      // the same image again
+    bytes.String(u"old").Id(0, 4);
+    DB_MemFile file;
+    bytes.FillInto(file);
+    DB_Archive archive(&file, false);
+    archive.SetVersion(54);
+    const auto texture = archive.ReadNewObjectOf<CM_Texture>();
+    EXPECT_TRUE(texture->HasVersion(UT_UniqueId(0, 0)));
+    EXPECT_TRUE(texture->HasVersion(UT_UniqueId(0, 1)));
+    EXPECT_EQ(texture->GetLegacyCurrentVersion(), UT_UniqueId(0, 0));
+    EXPECT_EQ(texture->FindVersion(UT_UniqueId(0, 0))->GetData(), texture->FindVersion(UT_UniqueId(0, 1))->GetData());
+}
+
+TEST_F(CM_TextureTest, AStoredFileNameThatLeavesTexturesIsDamagedData) {
+    SavePicture(m_project.Path() / "x.png", QColor(1, 2, 3));
+    SavePicture(m_project.Path() / "Textures" / "a" / "b.png", QColor(1, 2, 3));
+    for (const std::u16string name : {u"../x.png", u"/etc/x.png", u"a/b.png", u"a\\b.png", u".."}) {
+        RecordBytes bytes;
+        bytes.Int16(CM_ShareTextureData::kTypeId).Byte(1).String(name);
+        DB_MemFile file;
+        bytes.FillInto(file);
+        DB_Archive archive(&file, false);
+        EXPECT_THROW((void)archive.ReadNewObject(), DB_Exception);
+    }
+}
+
+TEST_F(CM_TextureTest, AnImageStoredAsAFileOutsideAProjectReadsEmpty) {
+    CM_WorkingFolderSource::Install(nullptr);
+    RecordBytes bytes;
+    bytes.Int16(CM_ShareTextureData::kTypeId).Byte(1).String(u"wood.png");
+    DB_MemFile file;
+    bytes.FillInto(file);
+    DB_Archive archive(&file, false);
+    const auto image = archive.ReadNewObjectOf<CM_ShareTextureData>();
+    EXPECT_EQ(image->GetPixelMap(), nullptr);
+}
