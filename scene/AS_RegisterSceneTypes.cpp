@@ -8,7 +8,6 @@
 #include "scene/AS_SPCompositionOrder.h"
 #include "scene/AS_SoundLevel.h"
 #include "scene/CAnimationSetObj.h"
-#include "scene/CM_PaletteList.h"
 #include "scene/CPenStyleList.h"
 #include "scene/DD_DragDataStore.h"
 #include "scene/DD_DragFrame.h"
@@ -17,6 +16,8 @@
 #include "scene/PR_UserColorSettings.h"
 #include "scene/TB_CatalogRootNode.h"
 
+#include "color/CM_RegisterColorTypes.h"
+
 #include "persistence/CPersistentType.h"
 
 void AS_RegisterSceneTypes() {
@@ -24,7 +25,7 @@ void AS_RegisterSceneTypes() {
     CPersistentType<AS_DSCompositionOrder>::Register("AS_DSCompositionOrder", AS_DSCompositionOrder::kTypeId);
     CPersistentType<AS_MediaObj>::Register("AS_MediaObj", AS_MediaObj::kTypeId);
     CPersistentType<CAnimationSetObj>::Register("AnimationSet", CAnimationSetObj::kTypeId);
-    CPersistentType<CM_PaletteList>::Register("CM_PaletteList", CM_PaletteList::kTypeId);
+    CM_RegisterColorTypes();
     CPersistentType<CPenStyleList>::Register("CPenStyleList", CPenStyleList::kTypeId);
     CPersistentType<PR_UserColorSettings>::Register("TL_UISettings", PR_UserColorSettings::kTypeId);
     CPersistentType<TB_CatalogRootNode>::Register("TB_CatalogRootNode", TB_CatalogRootNode::kTypeId);

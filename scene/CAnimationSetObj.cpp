@@ -5,14 +5,17 @@
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_DopeSheetObserverInterface.h"
+#include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_MediaManager.h"
 #include "scene/AS_SoundDataCache.h"
 #include "scene/CDopeSheetObj.h"
-#include "scene/CM_PaletteList.h"
 #include "scene/CPenStyleList.h"
 #include "scene/PR_UserColorSettings.h"
 #include "scene/SP_SelectionManager.h"
 
+#include "color/CM_PaletteList.h"
+#include "color/CM_SceneLink.h"
 #include "color/CM_WorkingFolderSource.h"
 
 #include "persistence/DB_FileHeader.h"
@@ -26,8 +29,6 @@
 namespace {
 
 constexpr char kStringTable[] = "AS_Strings";
-// The project passes this argument to its palette list.
-constexpr std::int32_t kPaletteListArgument = 1;
 
 CAnimationSetObj* g_currentProject = nullptr;
 
@@ -40,6 +41,33 @@ public:
 };
 const CurrentProjectFolder s_currentProjectFolder;
 
+// A palette list's registration with the current project's scene-change broadcaster: it
+// passes the update code and the scene's number on to the list. It leaves the broadcaster
+// when it goes while that broadcaster's project is still current (a project that goes
+// stops being current first, and its broadcaster goes before its list).
+class PaletteListLink final : public CM_SceneLink, public AS_DopeSheetObserverInterface {
+public:
+    PaletteListLink(CM_PaletteList& list, AS_DopeSheetNotifProxy& broadcaster) : m_list(list), m_broadcaster(&broadcaster) {
+        broadcaster.AddObserver(this);
+    }
+    ~PaletteListLink() override {
+        if (GetCurrentNotifProxy() == m_broadcaster) m_broadcaster->RemoveObserver(this);
+    }
+    void Update(const AS_DopeSheetUpdateData& data) override {
+        if (data.scene != nullptr) m_list.OnSceneUpdate(data.code, data.scene->GetNumber());
+    }
+
+private:
+    CM_PaletteList& m_list;
+    AS_DopeSheetNotifProxy* m_broadcaster;
+};
+
+std::unique_ptr<CM_SceneLink> linkToCurrentProject(CM_PaletteList& list) {
+    AS_DopeSheetNotifProxy* broadcaster = GetCurrentNotifProxy();
+    if (broadcaster == nullptr) return nullptr;
+    return std::make_unique<PaletteListLink>(list, *broadcaster);
+}
+
 std::int32_t currentSceneNumber() {
     const CDopeSheetObj* scene = g_currentProject != nullptr ? g_currentProject->GetCurrentScene() : nullptr;
     return scene != nullptr ? scene->GetNumber() : -1;
@@ -48,7 +76,7 @@ std::int32_t currentSceneNumber() {
 }  // namespace
 
 CAnimationSetObj::CAnimationSetObj()
-    : m_paletteList(std::make_unique<CM_PaletteList>(kPaletteListArgument)),
+    : m_paletteList(std::make_unique<CM_PaletteList>(true)),
       m_penStyles(std::make_unique<CPenStyleList>()),
       m_colorSettings(std::make_unique<PR_UserColorSettings>()),
       m_history(std::make_unique<UT_CommandHistory>()),
@@ -87,7 +115,7 @@ CM_PaletteList* CAnimationSetObj::GetCurrentPaletteList() const {
     return m_currentScene != nullptr ? m_currentScene->GetPaletteList() : nullptr;
 }
 
-void CAnimationSetObj::CreateDefaultPalette() { m_paletteList->CreateDefaultPalette(); }
+void CAnimationSetObj::CreateDefaultPalette() { (void)m_paletteList->CreateDefaultPalette(); }
 
 void CAnimationSetObj::CreateDefaultPenStyles() { m_penStyles->CreateDefaults(); }
 
@@ -106,7 +134,7 @@ CDopeSheetObj* CAnimationSetObj::CreateBaseScene(const UT_String& name) {
     scene->CreateDefaultContent(m_cameraWidth, m_cameraHeight);
     scene->SetCameraSize(m_cameraWidth, m_cameraHeight);
     AddScene(std::move(scene), -1);
-    m_paletteList->AddScenePalettes(number);
+    m_paletteList->OnSceneAdded(number);
     m_name = UT_GetLocalizedString("IDS_AS_UNTITLED_AS", kStringTable);
     return created;
 }
@@ -265,6 +293,7 @@ CAnimationSetObj* GetCurrentAnimationSet() noexcept { return g_currentProject; }
 void SetCurrentAnimationSet(CAnimationSetObj* project) noexcept {
     g_currentProject = project;
     CM_WorkingFolderSource::Install(&s_currentProjectFolder);
+    CM_SceneLink::InstallMaker(&linkToCurrentProject);
     DB_SetCurrentSceneNumberSource(project != nullptr ? &currentSceneNumber : nullptr);
 }
 

@@ -13,10 +13,11 @@
 #include "scene/AS_MediaManager.h"
 #include "scene/AS_SoundDataCache.h"
 #include "scene/CDopeSheetObj.h"
-#include "scene/CM_PaletteList.h"
 #include "scene/CPenStyleList.h"
 #include "scene/FontManagerWrap.h"
 #include "scene/PR_UserColorSettings.h"
+
+#include "color/CM_PaletteList.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_Exception.h"
@@ -187,7 +188,7 @@ void CAnimationSetObj::Load(DB_Archive& archive) {
         entry.scene->SetProjectFolder(m_path);
         numbers.push_back(number);
     }
-    m_paletteList->SyncScenes(numbers);
+    m_paletteList->SyncWithScenes(numbers);
     for (CDopeSheetObj* scene : m_order) scene->CreateDefaultLevels(cameraWidth, cameraHeight);
     SetFrameRateAndCameraSize(frameRate, cameraWidth, cameraHeight);
     if (m_fileVersion < DB_Archive::kCurrentVersion) m_modified = true;

@@ -4,13 +4,14 @@
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_MediaManager.h"
 #include "scene/AS_SoundDataCache.h"
-#include "scene/CM_PaletteList.h"
 #include "scene/CPenStyleList.h"
 #include "scene/FontManagerWrap.h"
 #include "scene/PR_UserColorSettings.h"
 
+#include "color/CM_PaletteList.h"
 #include "color/CM_WorkingFolderSource.h"
 
 #include "persistence/DB_Archive.h"
@@ -98,7 +99,7 @@ TEST_F(CAnimationSetObjTest, ANewProjectHasTheDefaultSettings) {
     EXPECT_FALSE(project.IsModified());
     EXPECT_EQ(project.GetCurrentScene(), nullptr);
     EXPECT_EQ(project.GetCurrentPaletteList(), nullptr);
-    EXPECT_EQ(project.GetPaletteList()->GetArgument(), 1);
+    EXPECT_TRUE(project.GetPaletteList()->IsLive());
     EXPECT_EQ(project.GetUserColorSettings()->GetProject(), &project);
     EXPECT_EQ(project.GetNotifProxy()->GetProject(), &project);
 }
@@ -122,8 +123,8 @@ TEST_F(CAnimationSetObjTest, TheBaseSceneIsSceneOneNamedAfterThePreferences) {
     EXPECT_EQ(project.GetFrameRate(), 24);
     EXPECT_EQ(project.GetCameraWidth(), 800);
     EXPECT_EQ(project.GetCameraHeight(), 600);
-    EXPECT_EQ(project.GetPaletteList()->GetSceneNumbers(), std::set<std::int32_t>{1});
-    EXPECT_TRUE(project.GetPaletteList()->HasDefaultPalette());
+    EXPECT_TRUE(project.GetPaletteList()->GetSceneFlavours().contains(1));
+    EXPECT_EQ(project.GetPaletteList()->GetPaletteCount(), 1u);
     EXPECT_TRUE(project.GetPenStyles()->HasDefaults());
     EXPECT_EQ(OrderNumbers(project), std::vector<std::int32_t>{1});
 }
@@ -271,6 +272,25 @@ TEST_F(CAnimationSetObjTest, TheCurrentProjectAnswersForItsServices) {
     EXPECT_EQ(CM_WorkingFolderSource::GetCurrentFolder(), UT_String());
 }
 
+TEST_F(CAnimationSetObjTest, ThePaletteListOfTheCurrentProjectFollowsItsScenes) {
+    MakeThreeScenes();
+    SetCurrentAnimationSet(&project);
+    project.CreateDefaultPalette();
+    CM_PaletteList& palettes = *project.GetPaletteList();
+    ASSERT_TRUE(palettes.IsFollowingScenes());
+    ASSERT_TRUE(palettes.GetSceneFlavours().contains(2));
+    AS_DopeSheetUpdateData removed;
+    removed.scene = project.GetScene(2);
+    removed.code = CM_PaletteList::kCodeSceneRemoved;
+    project.GetNotifProxy()->NotifyObservers(nullptr, removed);
+    EXPECT_FALSE(palettes.GetSceneFlavours().contains(2));
+    AS_DopeSheetUpdateData added = removed;
+    added.code = CM_PaletteList::kCodeSceneAdded;
+    project.GetNotifProxy()->NotifyObservers(nullptr, added);
+    EXPECT_TRUE(palettes.GetSceneFlavours().contains(2));
+    SetCurrentAnimationSet(nullptr);
+}
+
 TEST_F(CAnimationSetObjTest, DamagedScenesAndOrdersAreRefusedWithoutTouchingTheProject) {
     CAnimationSetObj source;
     source.CreateBaseScene(u"One");
@@ -333,7 +353,7 @@ TEST_F(CAnimationSetObjTest, ALoadedProjectTakesItsFieldsAndTheFirstOrderedScene
     EXPECT_FALSE(loaded.IsNewProject());
     EXPECT_FALSE(loaded.IsModified());
     EXPECT_EQ(loaded.GetNextSceneNumber(), 4);
-    EXPECT_EQ(loaded.GetPaletteList()->GetSceneNumbers(), (std::set<std::int32_t>{1, 2, 3}));
+    for (const std::int32_t scene : {1, 2, 3}) EXPECT_TRUE(loaded.GetPaletteList()->GetSceneFlavours().contains(scene));
     for (const CDopeSheetObj* scene : loaded.GetSceneOrder()) {
         EXPECT_EQ(scene->GetPaletteList(), loaded.GetPaletteList());
         EXPECT_EQ(scene->GetMediaManager(), loaded.GetMediaManager());

@@ -1,8 +1,9 @@
 #include "tests/scene/ProjectTestSupport.h"
 
-#include "scene/CM_PaletteList.h"
 #include "scene/DB_ProjectSaveLoad.h"
 #include "scene/TB_CatalogRootNode.h"
+
+#include "color/CM_PaletteList.h"
 
 #include "persistence/DB_Exception.h"
 #include "persistence/DB_FileHeader.h"

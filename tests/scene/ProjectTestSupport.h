@@ -4,8 +4,9 @@
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
-#include "scene/CM_PaletteList.h"
 #include "scene/GR_VectorDrawingObj.h"
+
+#include "color/CM_PaletteList.h"
 
 #include "persistence/DB_ErrorCollector.h"
 
@@ -68,7 +69,7 @@ inline CDopeSheetObj* AddTestScene(CAnimationSetObj& project, const UT_String& n
     auto scene = std::make_unique<CDopeSheetObj>();
     const std::int32_t number = project.NewSceneNumber();
     scene->Init(number, name, project.GetPaletteList());
-    project.GetPaletteList()->AddScenePalettes(number);
+    project.GetPaletteList()->OnSceneAdded(number);
     scene->CreateDefaultContent(project.GetCameraWidth(), project.GetCameraHeight());
     CDopeSheetObj* added = scene.get();
     project.AddScene(std::move(scene), -1);

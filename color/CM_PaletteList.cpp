@@ -1,0 +1,300 @@
+#include "color/CM_PaletteList.h"
+
+#include "color/CM_Color.h"
+#include "color/CM_Texture.h"
+
+#include "platform/UT_Assert.h"
+#include "platform/UT_FormatString.h"
+#include "platform/UT_LocalizedString.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+// Colour lookup. FindColor runs for every stroke and fill drawn, so the list keeps an index
+// from colour id to the first palette (in list order) that holds it, and the choices of the
+// scene asked last by palette position. Palettes count every change of their entries in one
+// process-wide edit generation and the list counts its own changes; the index is rebuilt on
+// the next lookup after either moved. A lookup is then one hash probe.
+
+namespace {
+
+constexpr char kStringTable[] = "CM_Strings";
+constexpr std::uint8_t kOpaque = 255;
+
+}  // namespace
+
+CM_PaletteList::CM_PaletteList(bool live) : m_listId(UT_UniqueId::New()), m_live(live) {
+    AddSpecialColor(-1, u"NoColor", {255, 0, 0, 255});
+    AddSpecialColor(1, u"EraserColor", {255, 255, 255, 255});
+    AddSpecialColor(2, u"DefaultColor", {178, 24, 17, 255});
+}
+
+CM_PaletteList::~CM_PaletteList() {
+    m_sceneLink.reset();
+    while (!m_palettes.empty()) RemovePalette(m_palettes.back()->GetId());
+}
+
+void CM_PaletteList::AddSpecialColor(std::int32_t id, const char16_t* name, CM_ColorRGBA value) {
+    auto color = std::make_unique<CM_Color>(m_listId, name, CM_Color::kSolid, UT_UniqueId(id), true);
+    color->AddGradientStop(m_listId, {0.0, value});
+    m_specialColors.emplace(UT_UniqueId(id), std::move(color));
+}
+
+void CM_PaletteList::FollowCurrentProject() {
+    m_sceneLink.reset();  // one registration at a time
+    m_sceneLink = CM_SceneLink::LinkToCurrentProject(*this);
+}
+
+CM_Palette* CM_PaletteList::CreateDefaultPalette() {
+    FollowCurrentProject();
+    m_live = true;
+    const UT_String name = UT_GetLocalizedString("IDS_CM_DEFAULT", kStringTable);
+    CM_Palette* palette = FindPaletteByName(name);
+    if (palette == nullptr) palette = CreatePalette(name, name);
+    palette->AddBaseColors();
+    return palette;
+}
+
+// ---- Lookup
+
+void CM_PaletteList::RefreshIndex() const {
+    const std::uint64_t paletteGeneration = CM_Palette::GetEditGeneration();
+    if (m_indexedPaletteGeneration == paletteGeneration && m_indexedGeneration == m_generation) return;
+    m_index.clear();
+    for (std::size_t p = 0; p < m_palettes.size(); ++p) {
+        const CM_Palette& palette = *m_palettes[p];
+        for (std::size_t i = 0; i < palette.GetColorCount(); ++i) {
+            CM_BaseColorObj* color = palette.GetColor(i);
+            // The palette's own index decides which of its entries an id names.
+            if (palette.FindColor(color->GetId()) == color) m_index.try_emplace(color->GetId(), IndexEntry{color, p});
+        }
+    }
+    m_indexedPaletteGeneration = paletteGeneration;
+    m_indexedGeneration = m_generation;
+    m_cachedSceneKnown = false;
+}
+
+const std::vector<UT_UniqueId>& CM_PaletteList::ChoicesOf(std::int32_t scene) const {
+    if (m_cachedSceneKnown && m_cachedScene == scene) return m_cachedVersions;
+    m_cachedVersions.assign(m_palettes.size(), UT_UniqueId());
+    m_cachedPresent.assign(m_palettes.size(), false);
+    if (const auto choices = m_sceneFlavours.find(scene); choices != m_sceneFlavours.end()) {
+        for (std::size_t p = 0; p < m_palettes.size(); ++p) {
+            const auto found = choices->second.find(m_palettes[p]->GetId());
+            if (found == choices->second.end()) continue;
+            m_cachedVersions[p] = found->second;
+            m_cachedPresent[p] = true;
+        }
+    }
+    m_cachedScene = scene;
+    m_cachedSceneKnown = true;
+    return m_cachedVersions;
+}
+
+CM_FoundColor CM_PaletteList::FindColor(std::int32_t scene, const UT_UniqueId& id) const {
+    RefreshIndex();
+    const auto found = m_index.find(id);
+    if (found == m_index.end()) return SpecialOrNoColor(id);
+    const std::vector<UT_UniqueId>& versions = ChoicesOf(scene);
+    const std::size_t palette = found->second.palette;
+    // Without a choice for the palette the version is a new id, which no value is stored under.
+    return {found->second.color, m_cachedPresent[palette] ? versions[palette] : UT_UniqueId::New()};
+}
+
+CM_FoundColor CM_PaletteList::SpecialOrNoColor(const UT_UniqueId& id) const {
+    auto special = m_specialColors.find(id);
+    if (special == m_specialColors.end()) special = m_specialColors.find(UT_UniqueId(-1));
+    return {special->second.get(), m_listId};
+}
+
+const CM_Color* CM_PaletteList::GetSpecialColor(const UT_UniqueId& id) const {
+    const auto found = m_specialColors.find(id);
+    return found == m_specialColors.end() ? nullptr : found->second.get();
+}
+
+bool CM_PaletteList::FindColorPosition(const UT_UniqueId& id, CM_Palette*& palette, std::int32_t& index) const {
+    for (const auto& candidate : m_palettes) {
+        const std::size_t position = candidate->FindColorPosition(id);
+        if (position < candidate->GetColorCount()) {
+            palette = candidate.get();
+            index = static_cast<std::int32_t>(position);
+            return true;
+        }
+    }
+    palette = nullptr;
+    index = -1;
+    return false;
+}
+
+CM_Palette* CM_PaletteList::FindPaletteOfColor(const UT_UniqueId& id) const {
+    for (const auto& palette : m_palettes)
+        if (palette->FindColor(id) != nullptr) return palette.get();
+    return nullptr;
+}
+
+std::vector<UT_UniqueId> CM_PaletteList::FindOrCreateColorsByRGB(std::int32_t scene, std::uint32_t rgb) {
+    if (!UT_ASSERT(!m_palettes.empty())) return {};
+    std::vector<UT_UniqueId> found;
+    const auto choices = m_sceneFlavours.find(scene);
+    for (const auto& palette : m_palettes) {
+        UT_UniqueId version;
+        if (choices != m_sceneFlavours.end())
+            if (const auto chosen = choices->second.find(palette->GetId()); chosen != choices->second.end())
+                version = chosen->second;
+        const std::vector<UT_UniqueId> ids = palette->CollectColorsByRGB(version, rgb);
+        found.insert(found.end(), ids.begin(), ids.end());
+    }
+    if (!found.empty()) return found;
+    auto color = std::make_unique<CM_Color>(m_listId, u"Auto", CM_Color::kSolid, UT_UniqueId(), false);
+    color->AddGradientStop(m_listId, {0.0, {static_cast<std::uint8_t>(rgb & 0xFF), static_cast<std::uint8_t>((rgb >> 8) & 0xFF),
+                                            static_cast<std::uint8_t>((rgb >> 16) & 0xFF), kOpaque}});
+    const UT_UniqueId id = color->GetId();
+    m_palettes.front()->AppendColor(std::move(color));
+    return {id};
+}
+
+// ---- Palettes
+
+CM_Palette* CM_PaletteList::FindPalette(const UT_UniqueId& id) const {
+    for (const auto& palette : m_palettes)
+        if (palette->GetId() == id) return palette.get();
+    return nullptr;
+}
+
+bool CM_PaletteList::HasPaletteId(const UT_UniqueId& id) const { return FindPalette(id) != nullptr; }
+
+CM_Palette* CM_PaletteList::FindPaletteByName(const UT_String& name) const {
+    for (const auto& palette : m_palettes)
+        if (palette->GetName() == name) return palette.get();
+    return nullptr;
+}
+
+// A taken name whose text after its last blank reads as a number n other than 0 (leading
+// digits, as atoi reads them) is numbered on from n + 1 with the text before the blank;
+// any other taken name is numbered from 2. Candidates are "base n".
+UT_String CM_PaletteList::MakeUniquePaletteName(const UT_String& name) const {
+    if (!IsPaletteNameUsed(name)) return name;
+    UT_String base = name;
+    long long number = 2;
+    if (const std::size_t blank = name.rfind(u' '); blank != UT_String::npos) {
+        std::string narrow;
+        for (std::size_t i = blank + 1; i < name.size(); ++i) narrow.push_back(static_cast<char>(name[i] & 0xFF));
+        const long long read = std::atoll(narrow.c_str());
+        if (read != 0) {
+            base = name.substr(0, blank);
+            number = read + 1;
+        }
+    }
+    for (;; ++number) {
+        const std::string digits = std::to_string(number);
+        UT_String candidate = base + u" " + UT_String(digits.begin(), digits.end());
+        if (!IsPaletteNameUsed(candidate)) return candidate;
+    }
+}
+
+CM_Palette* CM_PaletteList::CreatePalette(const UT_String& name, const UT_String& flavourName) {
+    m_palettes.push_back(std::make_unique<CM_Palette>(name, flavourName));
+    CM_Palette* palette = m_palettes.back().get();
+    AddPaletteToSceneFlavours(*palette);
+    return palette;
+}
+
+CM_Palette* CM_PaletteList::DuplicatePalette(const CM_Palette& source) {
+    auto palette = std::make_unique<CM_Palette>();
+    palette->CopyFrom(source);
+    palette->SetName(MakeUniquePaletteName(source.GetName()));
+    m_palettes.push_back(std::move(palette));
+    CM_Palette* added = m_palettes.back().get();
+    AddPaletteToSceneFlavours(*added);
+    return added;
+}
+
+bool CM_PaletteList::InsertPalette(std::unique_ptr<CM_Palette>& palette, std::size_t index) {
+    if (!UT_ASSERT(palette != nullptr) || HasPaletteId(palette->GetId())) return false;
+    CM_Palette* inserted = palette.get();
+    m_palettes.insert(m_palettes.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_palettes.size())),
+                      std::move(palette));
+    AddPaletteToSceneFlavours(*inserted);
+    return true;
+}
+
+void CM_PaletteList::RemovePalette(const UT_UniqueId& id) {
+    const auto found = std::find_if(m_palettes.begin(), m_palettes.end(), [&](const auto& p) { return p->GetId() == id; });
+    if (!UT_ASSERT(found != m_palettes.end())) return;
+    for (auto& [scene, choices] : m_sceneFlavours) choices.erase(id);
+    std::unique_ptr<CM_Palette> removed = std::move(*found);
+    m_palettes.erase(found);
+    Changed();
+}
+
+// ---- Flavour choices
+
+void CM_PaletteList::SetSceneFlavour(std::int32_t scene, const UT_UniqueId& palette, const UT_UniqueId& version) {
+    m_sceneFlavours[scene][palette] = version;
+    Changed();
+}
+
+void CM_PaletteList::AddPaletteToSceneFlavours(const CM_Palette& palette) {
+    for (auto& [scene, choices] : m_sceneFlavours) choices[palette.GetId()] = palette.GetCurrentFlavourVersion();
+    Changed();
+}
+
+void CM_PaletteList::ReplaceFlavourInScenes(const CM_Palette& palette, const UT_UniqueId& oldVersion) {
+    for (auto& [scene, choices] : m_sceneFlavours) {
+        const auto found = choices.find(palette.GetId());
+        if (found != choices.end() && found->second == oldVersion) found->second = palette.GetCurrentFlavourVersion();
+    }
+    Changed();
+}
+
+void CM_PaletteList::RemoveFlavour(CM_Palette& palette, const UT_UniqueId& version) {
+    palette.RemoveFlavour(version);
+    ReplaceFlavourInScenes(palette, version);
+}
+
+// ---- Scenes
+
+void CM_PaletteList::OnSceneAdded(std::int32_t scene) {
+    if (m_sceneFlavours.contains(scene)) return;
+    if (auto removed = m_removedSceneFlavours.find(scene); removed != m_removedSceneFlavours.end()) {
+        m_sceneFlavours[scene] = std::move(removed->second);
+        m_removedSceneFlavours.erase(removed);
+    } else {
+        Choices& choices = m_sceneFlavours[scene];
+        for (const auto& palette : m_palettes)
+            if (!palette->GetFlavours().empty()) choices[palette->GetId()] = palette->GetFlavours().front().version;
+    }
+    Changed();
+}
+
+void CM_PaletteList::OnSceneRemoved(std::int32_t scene) {
+    const auto found = m_sceneFlavours.find(scene);
+    if (found == m_sceneFlavours.end()) return;
+    m_removedSceneFlavours[scene] = std::move(found->second);
+    m_sceneFlavours.erase(found);
+    Changed();
+}
+
+void CM_PaletteList::OnCurrentSceneChanged(std::int32_t scene) {
+    const auto found = m_sceneFlavours.find(scene);
+    if (found == m_sceneFlavours.end()) return;
+    for (const auto& palette : m_palettes)
+        if (const auto chosen = found->second.find(palette->GetId()); chosen != found->second.end())
+            palette->SelectFlavourByVersion(chosen->second);
+}
+
+void CM_PaletteList::OnSceneUpdate(std::int32_t code, std::int32_t scene) {
+    switch (code) {
+    case kCodeSceneAdded: OnSceneAdded(scene); break;
+    case kCodeSceneRemoved: OnSceneRemoved(scene); break;
+    case kCodeSceneMadeCurrent: OnCurrentSceneChanged(scene); break;
+    default: break;
+    }
+}
+
+bool CM_PaletteList::SetUpdateExistingColors(bool update) noexcept {
+    const bool previous = m_updateExistingColors;
+    m_updateExistingColors = update;
+    return previous;
+}
