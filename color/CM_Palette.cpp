@@ -27,8 +27,6 @@ constexpr std::size_t kMinFlavourBytes = 4 + 4;
 constexpr std::size_t kMinEntryBytes = 2 + 4 + 4 + 8;
 constexpr std::uint8_t kOpaque = 255;
 
-std::uint64_t s_editGeneration = 0;
-
 // The base colours, red, green and blue.
 constexpr std::array<std::array<std::uint8_t, 3>, CM_Palette::kBaseColorCount> kBaseColors = {{
     {0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {243, 212, 181}, {243, 194, 145}, {255, 255, 255},
@@ -59,8 +57,6 @@ void visitEntry(CM_BaseColorObj& entry, F&& f) {
 }
 
 }  // namespace
-
-std::uint64_t CM_Palette::GetEditGeneration() noexcept { return s_editGeneration; }
 
 CM_Palette::CM_Palette() : m_id(UT_UniqueId::New()) {}
 

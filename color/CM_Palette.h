@@ -93,7 +93,7 @@ public:
 
     // Counts every change of any palette's set of entries or their ids, for caches keyed by
     // colour id (the palette list's index).
-    [[nodiscard]] static std::uint64_t GetEditGeneration() noexcept;
+    [[nodiscard]] static std::uint64_t GetEditGeneration() noexcept { return s_editGeneration; }
 
 private:
     void IndexColor(CM_BaseColorObj* entry);
@@ -109,4 +109,6 @@ private:
     std::vector<CM_Flavour> m_flavours;
     std::int32_t m_currentFlavour = 0;
     std::map<UT_UniqueId, CM_BaseColorObj*> m_index;  // points into m_colors
+
+    static inline std::uint64_t s_editGeneration = 0;
 };

@@ -28,6 +28,9 @@ CM_PaletteList::CM_PaletteList(bool live) : m_listId(UT_UniqueId::New()), m_live
     AddSpecialColor(-1, u"NoColor", {255, 0, 0, 255});
     AddSpecialColor(1, u"EraserColor", {255, 255, 255, 255});
     AddSpecialColor(2, u"DefaultColor", {178, 24, 17, 255});
+    m_noColor = m_specialColors.at(UT_UniqueId(-1)).get();
+    m_eraserColor = m_specialColors.at(UT_UniqueId(1)).get();
+    m_defaultColor = m_specialColors.at(UT_UniqueId(2)).get();
 }
 
 CM_PaletteList::~CM_PaletteList() {
@@ -75,8 +78,7 @@ void CM_PaletteList::RefreshIndex() const {
     m_cachedSceneKnown = false;
 }
 
-const std::vector<UT_UniqueId>& CM_PaletteList::ChoicesOf(std::int32_t scene) const {
-    if (m_cachedSceneKnown && m_cachedScene == scene) return m_cachedVersions;
+void CM_PaletteList::CacheChoicesOf(std::int32_t scene) const {
     m_cachedVersions.assign(m_palettes.size(), UT_UniqueId());
     m_cachedPresent.assign(m_palettes.size(), false);
     if (const auto choices = m_sceneFlavours.find(scene); choices != m_sceneFlavours.end()) {
@@ -89,23 +91,13 @@ const std::vector<UT_UniqueId>& CM_PaletteList::ChoicesOf(std::int32_t scene) co
     }
     m_cachedScene = scene;
     m_cachedSceneKnown = true;
-    return m_cachedVersions;
-}
-
-CM_FoundColor CM_PaletteList::FindColor(std::int32_t scene, const UT_UniqueId& id) const {
-    RefreshIndex();
-    const auto found = m_index.find(id);
-    if (found == m_index.end()) return SpecialOrNoColor(id);
-    const std::vector<UT_UniqueId>& versions = ChoicesOf(scene);
-    const std::size_t palette = found->second.palette;
-    // Without a choice for the palette the version is a new id, which no value is stored under.
-    return {found->second.color, m_cachedPresent[palette] ? versions[palette] : UT_UniqueId::New()};
 }
 
 CM_FoundColor CM_PaletteList::SpecialOrNoColor(const UT_UniqueId& id) const {
-    auto special = m_specialColors.find(id);
-    if (special == m_specialColors.end()) special = m_specialColors.find(UT_UniqueId(-1));
-    return {special->second.get(), m_listId};
+    CM_Color* special = m_noColor;
+    if (id.GetHighWord() == 0 && id.GetLowWord() == 1) special = m_eraserColor;
+    else if (id.GetHighWord() == 0 && id.GetLowWord() == 2) special = m_defaultColor;
+    return {special, m_listId};
 }
 
 const CM_Color* CM_PaletteList::GetSpecialColor(const UT_UniqueId& id) const {

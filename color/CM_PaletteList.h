@@ -67,7 +67,17 @@ public:
     // ---- Colour lookup.
     // The entry of the first palette holding the id with the scene's choice for that palette;
     // else a special colour, or "NoColor", with the list id as version.
-    [[nodiscard]] CM_FoundColor FindColor(std::int32_t scene, const UT_UniqueId& id) const;
+    [[nodiscard]] CM_FoundColor FindColor(std::int32_t scene, const UT_UniqueId& id) const {
+        if (m_indexedPaletteGeneration != CM_Palette::GetEditGeneration() || m_indexedGeneration != m_generation)
+            RefreshIndex();
+        const auto found = m_index.find(id);
+        if (found == m_index.end()) [[unlikely]] return SpecialOrNoColor(id);
+        const std::size_t palette = found->second.palette;
+        if (!m_cachedSceneKnown || m_cachedScene != scene) [[unlikely]] CacheChoicesOf(scene);
+        // Without a choice for the palette the version is a new id, which no value is stored under.
+        if (!m_cachedPresent[palette]) [[unlikely]] return {found->second.color, UT_UniqueId::New()};
+        return {found->second.color, m_cachedVersions[palette]};
+    }
     // The first palette holding the colour and its index there; false, null and -1 otherwise.
     bool FindColorPosition(const UT_UniqueId& id, CM_Palette*& palette, std::int32_t& index) const;
     [[nodiscard]] CM_Palette* FindPaletteOfColor(const UT_UniqueId& id) const;
@@ -127,14 +137,18 @@ private:
     void AddSpecialColor(std::int32_t id, const char16_t* name, CM_ColorRGBA value);
     void FollowCurrentProject();
     void Changed() noexcept { ++m_generation; }
-    // Brings the colour index and the cached choices of the scene up to date.
+    // Rebuilds the colour index; the cached choices go with it.
     void RefreshIndex() const;
-    [[nodiscard]] const std::vector<UT_UniqueId>& ChoicesOf(std::int32_t scene) const;
+    // Caches the scene's choices by palette position.
+    void CacheChoicesOf(std::int32_t scene) const;
     [[nodiscard]] CM_FoundColor SpecialOrNoColor(const UT_UniqueId& id) const;
     [[nodiscard]] bool HasPaletteId(const UT_UniqueId& id) const;
 
     std::vector<std::unique_ptr<CM_Palette>> m_palettes;
     std::map<UT_UniqueId, std::unique_ptr<CM_Color>> m_specialColors;
+    CM_Color* m_noColor = nullptr;  // the special colours, at hand for lookups
+    CM_Color* m_eraserColor = nullptr;
+    CM_Color* m_defaultColor = nullptr;
     UT_UniqueId m_listId;
     bool m_updateExistingColors = false;
     bool m_live = true;
@@ -149,7 +163,7 @@ private:
     mutable std::unordered_map<UT_UniqueId, IndexEntry> m_index;
     mutable std::uint64_t m_indexedPaletteGeneration = ~std::uint64_t{0};
     mutable std::uint64_t m_indexedGeneration = ~std::uint64_t{0};
-    // The choices of the scene asked last, by palette position; `present` tells which exist.
+    // The choices of the scene asked last, by palette position; m_cachedPresent tells which exist.
     mutable std::int32_t m_cachedScene = 0;
     mutable bool m_cachedSceneKnown = false;
     mutable std::vector<UT_UniqueId> m_cachedVersions;

@@ -38,6 +38,8 @@ namespace {
 
 constexpr std::uint8_t kOpaque = 255;
 constexpr std::int32_t kInlineRecordBits = 32;  // inline pixels are written as RGBA 32
+// Maps made for one conversion stay out of the disk cache: nothing would read them back.
+constexpr bool kTemporaryMap = true;
 // How far the numbering of coinciding names goes before the save gives up.
 constexpr int kMaxNameNumber = 10000;
 
@@ -142,7 +144,7 @@ PL_PixmapRef CM_ShareTextureData::BuildSwatch(std::int32_t size) const {
     PL_PixmapRef swatch = PL_PixmapRef::Create(size, size);
     PL_DeviceContext context;
     context.BeginOnPixmap(swatch);
-    BM_PixelMap<BM_PixelBgra32> resampled(size, size);
+    BM_PixelMap<BM_PixelBgra32> resampled(size, size, true, kTemporaryMap);
     if (!BM_ResizeBitmap(*GetPixelMap(), size, size, resampled)) return swatch;
     UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
     if (!resampled.LockPixels(pin)) return swatch;
@@ -175,7 +177,7 @@ void CM_ShareTextureData::StorePixels(DB_Archive& archive) const {
         archive.WriteUInt32(0);
         return;
     }
-    BM_PixelMap<BM_PixelRgba32> rgba(map->GetWidth(), map->GetHeight());
+    BM_PixelMap<BM_PixelRgba32> rgba(map->GetWidth(), map->GetHeight(), true, kTemporaryMap);
     if (!BM_ResizeBitmap(*map, map->GetWidth(), map->GetHeight(), rgba)) DB_Archive::ThrowError("IDS_DB_CANT_SAVE_IMAGE");
     UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
     if (!rgba.LockPixels(pin)) DB_Archive::ThrowError("IDS_DB_CANT_SAVE_IMAGE");
