@@ -11,8 +11,8 @@ class BM_UncompressedBitmap;
 class DB_Archive;
 
 // The value of one texture version: the shared image and whether it repeats across the
-// filled area (tile) or is clamped at its edges. Copies share the image. The image is empty
-// only in a value that is being read.
+// filled area (tile) or is clamped at its edges. Copies share the image. A value without an
+// image (made empty, or read as a null reference) shows nothing and stores a null reference.
 class CM_TextureData {
 public:
     CM_TextureData() = default;
@@ -32,7 +32,7 @@ public:
 
     // The tile flag (one byte), then the image as a shared reference.
     void Store(DB_Archive& archive) const;
-    // A null or foreign image reference is damaged data.
+    // A reference to an object that is not an image is damaged data.
     void Load(DB_Archive& archive);
 
     bool operator==(const CM_TextureData&) const = default;

@@ -204,3 +204,15 @@ TEST(CM_Palette, ACopyDuplicatesEveryEntryUnderANewId) {
     EXPECT_EQ(static_cast<const CM_Texture*>(copy.GetColor(2))->GetBitmap(p.b),
               static_cast<const CM_Texture*>(p.palette.GetColor(2))->GetBitmap(p.b));
 }
+
+TEST(CM_Palette, ATextureWithoutValuesGetsEmptyOnesThatStoreAndReadBack) {
+    CM_Palette palette(u"P", u"A");
+    palette.AppendColor(std::make_unique<CM_Texture>());
+    const UT_UniqueId version = palette.GetCurrentFlavourVersion();
+    const std::unique_ptr<CM_Palette> read = RoundTrip(palette);
+    ASSERT_EQ(read->GetColorCount(), 1u);
+    const auto* texture = static_cast<const CM_Texture*>(read->GetColor(0));
+    EXPECT_TRUE(texture->HasVersion(version));
+    EXPECT_EQ(texture->GetBitmap(version), nullptr);
+    EXPECT_FALSE(texture->GetSwatch32(version).IsSet());
+}
