@@ -94,9 +94,12 @@ public:
             const std::size_t count = archive.ReadCount(kMinStoredVersionBytes);
             for (std::size_t i = 0; i < count; ++i) {
                 const UT_UniqueId version = archive.ReadUniqueId();
+                const std::int32_t readCount = archive.GetObjectTable().GetReadCount();
                 Value value;
                 LoadValue(archive, value);
-                versions.insert_or_assign(version, std::move(value));
+                // A version stored twice keeps its first value. The shared objects that only
+                // the dropped value read leave the archive's table before they die with it.
+                if (!versions.try_emplace(version, std::move(value)).second) archive.ForgetObjectsReadSince(readCount);
             }
         } else {
             const std::int32_t currentIndex = archive.ReadInt32();

@@ -317,3 +317,21 @@ TEST_F(CM_TextureTest, AnImageStoredAsAFileOutsideAProjectReadsEmpty) {
     const auto image = archive.ReadNewObjectOf<CM_ShareTextureData>();
     EXPECT_EQ(image->GetPixelMap(), nullptr);
 }
+
+TEST_F(CM_TextureTest, AVersionStoredTwiceKeepsItsFirstValueAndTheDroppedImageIsNotReferencedAgain) {
+    RecordBytes bytes;
+    bytes.Int16(CM_Texture::kTypeId).Int32(2);
+    bytes.Id(0, 3).Byte(0).Int16(1).Int16(CM_ShareTextureData::kTypeId).Byte(0).Byte(1).Int32(0);  // image 1
+    bytes.Id(0, 3).Byte(1).Int16(1).Int16(CM_ShareTextureData::kTypeId).Byte(0).Byte(1).Int32(0);  // image 2, dropped
+    bytes.String(u"twice").Id(0, 4);
+    bytes.Int16(CM_Texture::kTypeId).Int32(1).Id(0, 3).Byte(1).Int16(0).Int32(2).String(u"late").Id(0, 5);
+    DB_MemFile file;
+    bytes.FillInto(file);
+    DB_Archive archive(&file, true);
+    const auto first = archive.ReadNewObjectOf<CM_Texture>();
+    ASSERT_EQ(first->GetVersionCount(), 1u);
+    EXPECT_FALSE(first->IsTiled(UT_UniqueId(0, 3)));
+    EXPECT_NE(first->FindVersion(UT_UniqueId(0, 3))->GetData(), nullptr);
+    const auto late = archive.ReadNewObjectOf<CM_Texture>();
+    EXPECT_EQ(late->FindVersion(UT_UniqueId(0, 3))->GetData(), nullptr);
+}
