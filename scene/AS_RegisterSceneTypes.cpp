@@ -8,7 +8,7 @@
 #include "scene/AS_SPCompositionOrder.h"
 #include "scene/AS_SoundLevel.h"
 #include "scene/CAnimationSetObj.h"
-#include "scene/CM_PaletteList.h"
+#include "color/CM_PaletteList.h"
 #include "scene/CPenStyleList.h"
 #include "scene/DD_DragDataStore.h"
 #include "scene/DD_DragFrame.h"

@@ -6,7 +6,7 @@
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_MediaManager.h"
 #include "scene/AS_SoundDataCache.h"
-#include "scene/CM_PaletteList.h"
+#include "color/CM_PaletteList.h"
 #include "scene/CPenStyleList.h"
 #include "scene/FontManagerWrap.h"
 #include "scene/PR_UserColorSettings.h"

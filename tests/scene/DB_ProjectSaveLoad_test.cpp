@@ -1,6 +1,6 @@
 #include "tests/scene/ProjectTestSupport.h"
 
-#include "scene/CM_PaletteList.h"
+#include "color/CM_PaletteList.h"
 #include "scene/DB_ProjectSaveLoad.h"
 #include "scene/TB_CatalogRootNode.h"
 
