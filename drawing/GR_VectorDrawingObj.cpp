@@ -8,6 +8,8 @@
 
 #include "geometry/GR_BezierPathIntersection.h"
 
+#include <cmath>
+
 namespace {
 
 UT_Node* firstLeaf(UT_Node* root) {
@@ -34,6 +36,15 @@ T* lastOfClass(UT_Node* root) {
     for (UT_Node* leaf = lastLeaf(root); leaf != nullptr; leaf = leaf->PrevLeaf())
         if (auto* node = dynamic_cast<T*>(leaf)) return node;
     return nullptr;
+}
+
+// Coordinates in increasing order with every NaN last and equal to the others, so that the
+// store's order stays a strict weak order whatever a file holds.
+int compareCoordinates(float a, float b) noexcept {
+    const bool aNaN = std::isnan(a);
+    const bool bNaN = std::isnan(b);
+    if (aNaN || bNaN) return aNaN == bNaN ? 0 : (aNaN ? 1 : -1);
+    return a < b ? -1 : (b < a ? 1 : 0);
 }
 
 UT_Node* rootOf(UT_Node* node) {
@@ -186,8 +197,8 @@ bool GR_VectorDrawingObj::ComparePaths(const GR_BezierPath2d& p, const GR_Bezier
     const auto pp = p.GetStoredPoints();
     const auto qp = q.GetStoredPoints();
     for (std::size_t i = 0; i < pp.size(); ++i) {
-        if (pp[i].x != qp[i].x) return pp[i].x < qp[i].x;
-        if (pp[i].y != qp[i].y) return pp[i].y < qp[i].y;
+        if (const int order = compareCoordinates(pp[i].x, qp[i].x)) return order < 0;
+        if (const int order = compareCoordinates(pp[i].y, qp[i].y)) return order < 0;
     }
     for (int k = 0; k < segments; ++k) {
         const unsigned dp = p.GetSegmentDegree(k);

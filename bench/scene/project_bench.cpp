@@ -1,5 +1,5 @@
-// Saving and opening a project of 10,000 exposures and 1,000 drawings (opaque content of
-// 256 bytes each, in 10 vector levels of 100 drawings), against writing and reading the same
+// Saving and opening a project of 10,000 exposures and 1,000 drawings (32 strokes each, in
+// 10 vector levels of 100 drawings), against writing and reading the same
 // files' bytes with the C library. Both sides write every file and flush it to disk (the
 // save's transaction flushes its new files before it puts them in place); opening reads the
 // scene file and every drawing file.
