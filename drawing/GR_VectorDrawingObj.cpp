@@ -8,6 +8,7 @@
 
 #include "geometry/GR_BezierPathIntersection.h"
 
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -191,15 +192,21 @@ void GR_VectorDrawingObj::CopyStrokesAsPaths(std::vector<std::unique_ptr<GR_Colo
 
 bool GR_VectorDrawingObj::ComparePaths(const GR_BezierPath2d& p, const GR_BezierPath2d& q) {
     if (&p == &q) return false;
-    if (p.GetPointCount() != q.GetPointCount()) return p.GetPointCount() < q.GetPointCount();
+    const int points = p.GetPointCount();
+    if (points != q.GetPointCount()) return points < q.GetPointCount();
+    // Equal point counts: equal anchor steps or equal list lengths give equal segment counts,
+    // which spares the division of a step's count on the store's hottest path.
+    const bool sameAnchorShape = p.GetAnchorStep() == q.GetAnchorStep() &&
+                                 p.GetAnchorIndices().size() == q.GetAnchorIndices().size();
     const int segments = p.GetSegmentCount();
-    if (segments != q.GetSegmentCount()) return segments < q.GetSegmentCount();
+    if (!sameAnchorShape && segments != q.GetSegmentCount()) return segments < q.GetSegmentCount();
     const auto pp = p.GetStoredPoints();
     const auto qp = q.GetStoredPoints();
     for (std::size_t i = 0; i < pp.size(); ++i) {
         if (const int order = compareCoordinates(pp[i].x, qp[i].x)) return order < 0;
         if (const int order = compareCoordinates(pp[i].y, qp[i].y)) return order < 0;
     }
+    if (p.GetAnchorStep() != 0 && p.GetAnchorStep() == q.GetAnchorStep()) return false;
     for (int k = 0; k < segments; ++k) {
         const unsigned dp = p.GetSegmentDegree(k);
         const unsigned dq = q.GetSegmentDegree(k);
@@ -208,12 +215,42 @@ bool GR_VectorDrawingObj::ComparePaths(const GR_BezierPath2d& p, const GR_Bezier
     return false;
 }
 
-void GR_VectorDrawingObj::JoinEntry(GR_VectorStroke& stroke, std::shared_ptr<const GR_BezierPath2d> path) {
-    auto found = m_pathStore.find(path.get());
-    if (found == m_pathStore.end()) {
-        const GR_BezierPath2d* key = path.get();
-        found = m_pathStore.emplace(key, GR_StrokePathEntry{std::move(path), {}, this}).first;
+bool GR_VectorDrawingObj::SamePaths(const GR_BezierPath2d& p, const GR_BezierPath2d& q) {
+    if (&p == &q) return true;
+    if (p.GetPointCount() != q.GetPointCount()) return false;
+    const auto pp = p.GetStoredPoints();
+    const auto qp = q.GetStoredPoints();
+    for (std::size_t i = 0; i < pp.size(); ++i)
+        if (compareCoordinates(pp[i].x, qp[i].x) != 0 || compareCoordinates(pp[i].y, qp[i].y) != 0) return false;
+    if (p.GetAnchorStep() != 0 && p.GetAnchorStep() == q.GetAnchorStep()) return true;
+    const int segments = p.GetSegmentCount();
+    if (segments != q.GetSegmentCount()) return false;
+    for (int k = 0; k < segments; ++k)
+        if (p.GetSegmentDegree(k) != q.GetSegmentDegree(k)) return false;
+    return true;
+}
+
+std::size_t GR_VectorDrawingObj::HashPath(const GR_BezierPath2d& path) noexcept {
+    // Only the points take part, canonical so that equal coordinates hash alike (0 and -0,
+    // every NaN); the anchors may be a step in one path and a list in an equal one.
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    const auto canonical = [](float v) -> std::uint32_t {
+        if (std::isnan(v)) return 0x7FC00000u;
+        if (v == 0.0F) return 0u;
+        return std::bit_cast<std::uint32_t>(v);
+    };
+    std::uint64_t h = static_cast<std::uint64_t>(path.GetPointCount()) * kMultiplier;
+    for (const GR_BezierPath2d::StoredPoint& point : path.GetStoredPoints()) {
+        h = (h ^ ((std::uint64_t{canonical(point.x)} << 32) | canonical(point.y))) * kMultiplier;
+        h ^= h >> 29;
     }
+    return static_cast<std::size_t>(h);
+}
+
+void GR_VectorDrawingObj::JoinEntry(GR_VectorStroke& stroke, std::shared_ptr<const GR_BezierPath2d> path) {
+    const PathKey key{path.get(), HashPath(*path)};
+    auto found = m_pathStore.find(key);
+    if (found == m_pathStore.end()) found = m_pathStore.emplace(key, GR_StrokePathEntry{std::move(path), {}, this}).first;
     found->second.strokes.insert(&stroke);
     stroke.SetPathEntry(&found->second);
 }
@@ -223,7 +260,7 @@ void GR_VectorDrawingObj::LeaveEntry(GR_VectorStroke& stroke) {
     if (entry == nullptr || entry->drawing != this) return;
     entry->strokes.erase(&stroke);
     stroke.SetPathEntry(nullptr);
-    if (entry->strokes.empty()) m_pathStore.erase(entry->path.get());
+    if (entry->strokes.empty()) m_pathStore.erase(PathKey{entry->path.get(), HashPath(*entry->path)});
 }
 
 void GR_VectorDrawingObj::SetStrokePath(GR_VectorStroke& stroke, const GR_BezierPath2d& path) {

@@ -8,9 +8,10 @@
 #include "platform/UT_Node.h"
 #include "platform/UT_NodePath.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class DB_Archive;
@@ -92,6 +93,8 @@ public:
     // Path order of the store: point count, segment count, the points (x before y), the
     // segment degrees; false for the same object and for equal paths.
     [[nodiscard]] static bool ComparePaths(const GR_BezierPath2d& p, const GR_BezierPath2d& q);
+    // Equal in that order (neither orders before the other): one entry of the store.
+    [[nodiscard]] static bool SamePaths(const GR_BezierPath2d& p, const GR_BezierPath2d& q);
     // The stroke joins the entry of a copy of the path quantised to kPathQuantum, with
     // straight curves made lines and an even anchor list made a step; an equal stored path
     // is shared.
@@ -120,10 +123,21 @@ public:
     void Store(DB_Archive& archive) override;
 
 private:
-    struct PathLess {
-        bool operator()(const GR_BezierPath2d* p, const GR_BezierPath2d* q) const { return ComparePaths(*p, *q); }
+    // The store finds equal paths by a hash of their points (equal paths hash alike) rather
+    // than by walking the path order, which would chase a pointer per level of a tree.
+    // The key keeps its hash, so that growing the table never reads the paths again.
+    struct PathKey {
+        const GR_BezierPath2d* path = nullptr;
+        std::size_t hash = 0;
     };
-    using PathStore = std::map<const GR_BezierPath2d*, GR_StrokePathEntry, PathLess>;
+    struct PathKeyHash {
+        std::size_t operator()(const PathKey& key) const noexcept { return key.hash; }
+    };
+    struct PathKeyEqual {
+        bool operator()(const PathKey& p, const PathKey& q) const { return p.hash == q.hash && SamePaths(*p.path, *q.path); }
+    };
+    using PathStore = std::unordered_map<PathKey, GR_StrokePathEntry, PathKeyHash, PathKeyEqual>;
+    [[nodiscard]] static std::size_t HashPath(const GR_BezierPath2d& path) noexcept;
 
     // The stroke joins the entry of an equal path, or the path becomes a new entry.
     void JoinEntry(GR_VectorStroke& stroke, std::shared_ptr<const GR_BezierPath2d> path);
