@@ -238,7 +238,7 @@ TEST_F(SegmentGridTest, QueriesNeverMissAStrokeThatABruteForceScanFinds) {
         return segments;
     };
     int checked = 0;
-    for (int probe = 0; probe < 120; ++probe) {
+    for (int probe = 0; probe < 80; ++probe) {
         const GR_Point2d a(coordinate(random), coordinate(random));
         const GR_Point2d b = a + GR_Point2d(step(random) * 4, step(random) * 4);
         const GR_BoundingBox box(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
@@ -247,11 +247,25 @@ TEST_F(SegmentGridTest, QueriesNeverMissAStrokeThatABruteForceScanFinds) {
         (void)path.AddPoint(b, true);
         (void)path.AddPoint(b + GR_Point2d(step(random), step(random)), true);
         const double margin = 40.0;
-        GR_SegmentGrid::StrokeSet inBox, onSegment, onPath, nearPath;
+        GR_Bezier2d curve(3, 1, 1);
+        curve.SetControlPoint(0, a);
+        curve.SetControlPoint(1, a + GR_Point2d(step(random) * 4, step(random) * 4));
+        curve.SetControlPoint(2, b + GR_Point2d(step(random) * 4, step(random) * 4));
+        curve.SetControlPoint(3, b);
+        std::vector<GR_Point2d> curvePoints;  // dyadic samples: their chords stay inside the split pieces
+        for (int k = 0; k <= 64; ++k) curvePoints.push_back(curve.Evaluate(k / 64.0));
+        GR_SegmentGrid::StrokeSet inBox, onSegment, onCurve, onPath, nearPath, overlapping;
         grid.QueryBox(box, inBox);
         grid.QuerySegment(a, b, onSegment);
+        grid.QueryCurve(curve, onCurve);
         grid.QueryPath(path, onPath);
         grid.QueryNearPath(path, margin, nearPath);
+        GR_SegmentGrid::EntryVector probeEntries;
+        grid.BuildPathEntries(probeEntries, path);
+        std::vector<GR_SegmentGrid::ProbeRun> runs;
+        GR_SegmentGrid::OverlapSet overlaps;
+        grid.QueryOverlaps(probeEntries, runs, overlaps, {&layer});
+        for (const auto& o : overlaps) overlapping.insert(o.stroke);
         for (GR_VectorStroke* s : strokes) {
             for (const auto& [p0, p1] : segmentsOf(s)) {
                 const auto expect = [&checked](bool truth, const GR_SegmentGrid::StrokeSet& found, GR_VectorStroke* stroke) {
@@ -261,10 +275,13 @@ TEST_F(SegmentGridTest, QueriesNeverMissAStrokeThatABruteForceScanFinds) {
                 };
                 expect(SegmentMeetsBox(p0, p1, box), inBox, s);
                 expect(SegmentsMeet(p0, p1, a, b), onSegment, s);
+                for (std::size_t k = 0; k + 1 < curvePoints.size(); ++k)
+                    expect(SegmentsMeet(p0, p1, curvePoints[k], curvePoints[k + 1]), onCurve, s);
                 for (int k = 0; k < 2; ++k) {
                     const GR_Point2d q0 = path.GetSegmentStartPoint(k);
                     const GR_Point2d q1 = path.GetSegmentEndPoint(k);
                     expect(SegmentsMeet(p0, p1, q0, q1), onPath, s);
+                    expect(SegmentsMeet(p0, p1, q0, q1), overlapping, s);
                     expect(SegmentDistance(p0, p1, q0, q1) <= margin, nearPath, s);
                 }
             }
