@@ -290,3 +290,45 @@ bool CM_PaletteList::SetUpdateExistingColors(bool update) noexcept {
     m_updateExistingColors = update;
     return previous;
 }
+
+// ---- What the drawing model asks.
+
+void CM_PaletteList::FindColor(CM_ColorReference& record, std::int32_t context, const UT_UniqueId& colorId) const {
+    if (FindPaletteOfColor(colorId) == nullptr) {
+        record.SetColor(nullptr);
+        record.SetVersion(UT_UniqueId());
+        return;
+    }
+    const CM_FoundColor found = FindColor(context, colorId);
+    record.SetColor(found.color);
+    record.SetVersion(found.version);
+}
+
+void CM_PaletteList::DescribePalette(CM_ColorReference& record, const CM_Palette* palette) const {
+    if (palette == nullptr) {
+        record.SetPaletteName(UT_String());
+        record.SetPaletteFlag(0);
+        record.SetFlavourName(UT_String());
+        return;
+    }
+    record.SetPaletteName(palette->GetName());
+    record.SetPaletteFlag(palette->GetFlag());
+    record.SetFlavourName(palette->GetFlavourName(record.GetVersion()));
+}
+
+void CM_PaletteList::RecoverColors(ColorTable& table, std::int32_t /*context*/) {
+    for (auto& [id, reference] : table) {
+        delete reference.GetColor();
+        reference.SetColor(nullptr);
+    }
+}
+
+bool CM_PaletteList::IsTexture(const CPersistentObjBase& colorObject) const {
+    const auto* color = dynamic_cast<const CM_BaseColorObj*>(&colorObject);
+    return color != nullptr && color->IsTexture();
+}
+
+std::int32_t CM_PaletteList::GetGradientType(const CPersistentObjBase& colorObject) const {
+    const auto* color = dynamic_cast<const CM_Color*>(&colorObject);
+    return color != nullptr ? color->GetGradientType() : 0;
+}

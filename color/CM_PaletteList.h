@@ -1,6 +1,7 @@
 #pragma once
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteListData.h"
+#include "color/CM_PaletteListInterface.h"
 #include "color/CM_PaletteListObserverInterface.h"
 #include "color/CM_SceneLink.h"
 
@@ -35,6 +36,7 @@ struct CM_FoundColor {
 // the commands that call them notify the observers. Persistent type 120, "CM_PaletteList".
 // GUI thread only.
 class CM_PaletteList : public CPersistentObjBase,
+                       public CM_PaletteListInterface,
                        public OB_Observable<CM_PaletteListObserverInterface, CM_PaletteListData> {
 public:
     static constexpr std::uint16_t kTypeId = 120;
@@ -80,11 +82,21 @@ public:
     }
     // The first palette holding the colour and its index there; false, null and -1 otherwise.
     bool FindColorPosition(const UT_UniqueId& id, CM_Palette*& palette, std::int32_t& index) const;
-    [[nodiscard]] CM_Palette* FindPaletteOfColor(const UT_UniqueId& id) const;
+    [[nodiscard]] CM_Palette* FindPaletteOfColor(const UT_UniqueId& id) const override;
     // The solid colours of the rgb (red in the low byte) in the scene's flavours; when none,
     // a new "Auto" colour appended to the first palette. The list must hold a palette.
     std::vector<UT_UniqueId> FindOrCreateColorsByRGB(std::int32_t scene, std::uint32_t rgb);
     [[nodiscard]] const CM_Color* GetSpecialColor(const UT_UniqueId& id) const;
+
+    // ---- What the drawing model asks (CM_PaletteListInterface).
+    // The record gets the entry of the first palette holding the id (null when none does) and
+    // the version the scene `context` reads it under.
+    void FindColor(CM_ColorReference& record, std::int32_t context, const UT_UniqueId& colorId) const override;
+    void DescribePalette(CM_ColorReference& record, const CM_Palette* palette) const override;
+    // Recovery of missing colours is not built yet: the colours handed in are deleted.
+    void RecoverColors(ColorTable& table, std::int32_t context) override;
+    [[nodiscard]] bool IsTexture(const CPersistentObjBase& colorObject) const override;
+    [[nodiscard]] std::int32_t GetGradientType(const CPersistentObjBase& colorObject) const override;
 
     // ---- Palettes.
     [[nodiscard]] std::size_t GetPaletteCount() const noexcept { return m_palettes.size(); }

@@ -175,9 +175,22 @@ GR_Point2d GR_BezierPath2d::GetEndTangent() const {
 }
 
 GR_BoundingBox GR_BezierPath2d::GetBoundingBox() const {
-    GR_BoundingBox box;
-    for (const StoredPoint& p : m_points) box.AddPoint({p.x, p.y});
-    return box;
+    if (m_points.empty()) return {};
+    // What AddPoint of every point gives (all edges closed), without its per-point branches;
+    // a bound moves when the point reaches or passes it, so a NaN neither moves nor is passed.
+    double xMin = m_points.front().x;
+    double yMin = m_points.front().y;
+    double xMax = xMin;
+    double yMax = yMin;
+    for (const StoredPoint& p : m_points) {
+        const double x = p.x;
+        const double y = p.y;
+        if (xMin >= x) xMin = x;
+        if (yMin >= y) yMin = y;
+        if (xMax <= x) xMax = x;
+        if (yMax <= y) yMax = y;
+    }
+    return GR_BoundingBox(xMin, yMin, xMax, yMax);
 }
 
 GR_BoundingBox GR_BezierPath2d::GetAnchorBoundingBox() const {

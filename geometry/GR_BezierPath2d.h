@@ -85,6 +85,10 @@ public:
     // when there is none.
     [[nodiscard]] GR_Point2d GetStartTangent() const;
     [[nodiscard]] GR_Point2d GetEndTangent() const;
+    // The departure directions of the path's ends under the drawing model's names: the start
+    // tangent, and the end tangent (pointing along the path, not into it).
+    [[nodiscard]] GR_Point2d GetStartDirection() const { return GetStartTangent(); }
+    [[nodiscard]] GR_Point2d GetEndDirection() const { return GetEndTangent(); }
     // Box of every point, all edges closed; empty for an empty path.
     [[nodiscard]] GR_BoundingBox GetBoundingBox() const;
     // Box of the anchor points only.

@@ -106,6 +106,20 @@ double GR_BoundingBox::GetDistanceSquared(GR_Point2d p) const noexcept {
 
 double GR_BoundingBox::GetDistance(GR_Point2d p) const noexcept { return std::sqrt(GetDistanceSquared(p)); }
 
+GR_BoundingBox GR_BoundingBox::ToFloatBox() const noexcept {
+    GR_BoundingBox box = *this;
+    box.m_xMin = static_cast<float>(m_xMin);
+    box.m_yMin = static_cast<float>(m_yMin);
+    box.m_xMax = static_cast<float>(m_xMax);
+    box.m_yMax = static_cast<float>(m_yMax);
+    return box;
+}
+
+UT_IntRect GR_BoundingBox::ToIntegerRect() const noexcept {
+    return UT_IntRect{{static_cast<int>(std::floor(m_xMin)), static_cast<int>(std::floor(m_yMin))},
+                      {static_cast<int>(std::ceil(m_xMax)), static_cast<int>(std::ceil(m_yMax))}};
+}
+
 GR_Point2d GR_BoundingBox::Clamp(GR_Point2d p) const noexcept {
     if (m_empty) return p;
     return {std::clamp(p.x, m_xMin, std::max(m_xMin, m_xMax)), std::clamp(p.y, m_yMin, std::max(m_yMin, m_yMax))};

@@ -1,5 +1,6 @@
 #pragma once
 #include "geometry/GR_Point2d.h"
+#include "platform/UT_IntRect.h"
 #include <cstdint>
 
 // Axis-aligned box of doubles in which each of the four edges either belongs to the box
@@ -47,6 +48,14 @@ public:
     // Squared distance from the point to the box: 0 inside and 0 for an empty box.
     [[nodiscard]] double GetDistanceSquared(GR_Point2d p) const noexcept;
     [[nodiscard]] double GetDistance(GR_Point2d p) const noexcept;
+    // The same distances under the drawing model's names: 0 inside and for an empty box,
+    // the distance to an edge's line beside the box, to the corner in a corner region.
+    [[nodiscard]] double DistanceTo(GR_Point2d p) const noexcept { return GetDistance(p); }
+    [[nodiscard]] double SquaredDistanceTo(GR_Point2d p) const noexcept { return GetDistanceSquared(p); }
+    // The box with its four bounds rounded to float precision (flags and emptiness kept).
+    [[nodiscard]] GR_BoundingBox ToFloatBox() const noexcept;
+    // Floor of the minimum corner, ceiling of the maximum corner.
+    [[nodiscard]] UT_IntRect ToIntegerRect() const noexcept;
     // The nearest point of the box (each coordinate clamped); the point itself when empty.
     [[nodiscard]] GR_Point2d Clamp(GR_Point2d p) const noexcept;
 

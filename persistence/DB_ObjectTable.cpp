@@ -6,9 +6,11 @@ DB_ObjectTable::DB_ObjectTable() {
     Reset();
 }
 
-std::int32_t DB_ObjectTable::Add(const CPersistentObjBase* object) {
+std::int32_t DB_ObjectTable::Add(const CPersistentObjBase* object) { return AddKey(object); }
+
+std::int32_t DB_ObjectTable::AddKey(const void* key) {
     const auto next = static_cast<std::int32_t>(m_written.size());
-    return m_written.insert(object, next) ? next : next - 1;
+    return m_written.insert(key, next) ? next : next - 1;
 }
 
 bool DB_ObjectTable::Contains(const CPersistentObjBase* object) const {
@@ -27,8 +29,17 @@ std::optional<std::int32_t> DB_ObjectTable::FindRead(const CPersistentObjBase* o
     return static_cast<std::int32_t>(found - m_read.begin());
 }
 
+const DB_ObjectTable::ReadEntry* DB_ObjectTable::FindReadEntry(std::int32_t index) const noexcept {
+    const auto found = std::lower_bound(m_readEntries.begin(), m_readEntries.end(), index,
+                                        [](const ReadEntry& e, std::int32_t i) { return e.index < i; });
+    if (found == m_readEntries.end() || found->index != index) return nullptr;
+    return &*found;
+}
+
 void DB_ObjectTable::Reset() {
     m_written.clear();
     m_written.insert(nullptr, 0);
     m_read.assign(1, nullptr);
+    m_readEntries.clear();
+    m_kept.clear();
 }

@@ -2,7 +2,9 @@
 #include "persistence/detail/pointerIndexMap.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <typeinfo>
 #include <vector>
 
 class CPersistentObjBase;
@@ -10,7 +12,14 @@ class CPersistentObjBase;
 // The shared objects already written or read by one archive: a map from object to index for
 // writing and a vector from index to object for reading. Index 0 is the null object in both,
 // so the first real object gets 1; indexes are never reused while the table lives.
-// The table never owns the objects.
+// The table never owns the persistent objects.
+//
+// Besides persistent objects the table numbers plain entries (the drawing stream's stroke
+// paths) in the same sequence. The table keeps each plain entry alive through its shared
+// pointer until it is reset, so that no address is reused while it may be looked up; a
+// reading lookup names the entry's class and gets nothing for an entry of another class.
+// On the reading side a plain entry's slot in the object vector is null, so a shared
+// reference that names it reads as no object.
 class DB_ObjectTable {
 public:
     DB_ObjectTable();
@@ -27,6 +36,37 @@ public:
         m_read.push_back(object);
         return static_cast<std::int32_t>(m_read.size() - 1);
     }
+
+    // Plain entries. Writing: enters the entry under the next index (as Add) and keeps it alive.
+    template <class T>
+    std::int32_t AddEntry(std::shared_ptr<const T> entry) {
+        const std::int32_t index = AddKey(entry.get());
+        m_kept.push_back(std::move(entry));
+        return index;
+    }
+    template <class T>
+    [[nodiscard]] std::optional<std::int32_t> FindEntryIndex(const T* entry) const {
+        return m_written.find(entry);
+    }
+    // Reading: appends the entry under the next index and keeps it alive.
+    template <class T>
+    std::int32_t AppendReadEntry(std::shared_ptr<const T> entry) {
+        const auto index = static_cast<std::int32_t>(m_read.size());
+        m_read.push_back(nullptr);
+        m_readEntries.push_back(ReadEntry{index, &typeid(T), entry});
+        return index;
+    }
+    // The entry of class T read under the index; null for an index outside the table, an
+    // object, or an entry of another class.
+    template <class T>
+    [[nodiscard]] std::shared_ptr<const T> GetReadEntry(std::int32_t index) const {
+        const ReadEntry* found = FindReadEntry(index);
+        if (found == nullptr || *found->type != typeid(T)) return nullptr;
+        return std::static_pointer_cast<const T>(found->entry);
+    }
+    // Keeps an object alive until the table is reset (a reference-counted object read or
+    // written through this table, whose address must not be reused meanwhile).
+    void KeepAlive(std::shared_ptr<const void> holder) { m_kept.push_back(std::move(holder)); }
     // Null for an index outside the reading vector (negative ones included).
     [[nodiscard]] CPersistentObjBase* GetRead(std::int32_t index) const noexcept {
         if (index < 0 || static_cast<std::size_t>(index) >= m_read.size()) return nullptr;
@@ -44,6 +84,16 @@ public:
     [[nodiscard]] std::int32_t GetReadCount() const noexcept { return static_cast<std::int32_t>(m_read.size()); }
 
 private:
+    struct ReadEntry {
+        std::int32_t index;
+        const std::type_info* type;
+        std::shared_ptr<const void> entry;
+    };
+    std::int32_t AddKey(const void* key);
+    [[nodiscard]] const ReadEntry* FindReadEntry(std::int32_t index) const noexcept;
+
     pointerIndexMap m_written;
     std::vector<CPersistentObjBase*> m_read;
+    std::vector<ReadEntry> m_readEntries;  // ascending index
+    std::vector<std::shared_ptr<const void>> m_kept;
 };

@@ -1,7 +1,7 @@
 #include "scene/AS_CommonDrawingLevel.h"
 
 #include "scene/AS_DeepCopyDrawing.h"
-#include "scene/GR_DrawingObj.h"
+#include "drawing/GR_DrawingObj.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_Exception.h"

@@ -1,6 +1,6 @@
 #include "scene/AS_CommonVectorDrawingLevel.h"
 
-#include "scene/GR_VectorDrawingObj.h"
+#include "drawing/GR_VectorDrawingObj.h"
 
 #include "platform/UT_Config.h"
 

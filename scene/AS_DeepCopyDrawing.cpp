@@ -1,6 +1,6 @@
 #include "scene/AS_DeepCopyDrawing.h"
 
-#include "scene/GR_DrawingObj.h"
+#include "drawing/GR_DrawingObj.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_MemFile.h"

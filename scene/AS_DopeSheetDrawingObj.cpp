@@ -1,7 +1,7 @@
 #include "scene/AS_DopeSheetDrawingObj.h"
 
 #include "scene/AS_DrawingObjCreator.h"
-#include "scene/GR_DrawingObj.h"
+#include "drawing/GR_DrawingObj.h"
 
 #include "persistence/CPersistentTypeBase.h"
 #include "persistence/DB_Archive.h"

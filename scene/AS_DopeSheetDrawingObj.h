@@ -1,5 +1,5 @@
 #pragma once
-#include "scene/GR_VersionId.h"
+#include "drawing/GR_VersionId.h"
 
 #include "platform/UT_String.h"
 #include "platform/UT_UniqueId.h"

@@ -17,10 +17,16 @@
 #include "scene/DD_SharedCellsBankList.h"
 #include "scene/DS_PasteOptions.h"
 #include "scene/DT_DrawingSelection.h"
-#include "scene/GR_VectorDrawingObj.h"
+
+#include "drawing/GR_ColoredBezierPath2d.h"
+#include "drawing/GR_Layer.h"
+#include "drawing/GR_LayerNode.h"
+#include "drawing/GR_VectorDrawingObj.h"
+#include "drawing/GR_VectorStroke.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_Exception.h"
+#include "persistence/DB_MemFile.h"
 
 #include "platform/UT_ComplexCommand.h"
 
@@ -50,22 +56,49 @@ private:
     std::int32_t m_value;
 };
 
-// Swaps the data of a vector drawing with the data it keeps; its inverse swaps back.
+// The stored form of a vector drawing in a memory copy (no palette list, no colour table).
+std::vector<std::uint8_t> snapshotOf(GR_VectorDrawingObj& drawing) {
+    DB_MemFile file;
+    DB_Archive writer(&file, true);
+    drawing.Store(writer);
+    return std::vector<std::uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+}
+
+void restoreSnapshot(GR_VectorDrawingObj& drawing, const std::vector<std::uint8_t>& snapshot) {
+    DB_MemFile file;
+    DB_Archive writer(&file, true);
+    writer.WriteBytes(snapshot.data(), snapshot.size());
+    DB_Archive reader(&file, true);
+    drawing.Load(reader);
+}
+
+// Puts back the content a vector drawing had before a change; its inverse puts back the
+// content it replaces.
 class SwapDrawingDataCommand : public UT_Command {
 public:
-    SwapDrawingDataCommand(GR_VectorDrawingObj& target, std::vector<std::uint8_t> data)
-        : m_target(target), m_data(std::move(data)) {}
+    SwapDrawingDataCommand(GR_VectorDrawingObj& target, std::vector<std::uint8_t> snapshot)
+        : m_target(target), m_snapshot(std::move(snapshot)) {}
 
     [[nodiscard]] std::unique_ptr<UT_Command> Execute() override {
-        std::vector<std::uint8_t> current = m_target.GetData();
-        m_target.SetData(m_data);
+        std::vector<std::uint8_t> current = snapshotOf(m_target);
+        restoreSnapshot(m_target, m_snapshot);
         return std::make_unique<SwapDrawingDataCommand>(m_target, std::move(current));
     }
 
 private:
     GR_VectorDrawingObj& m_target;  // the drawing's content; owned by its drawing
-    std::vector<std::uint8_t> m_data;
+    std::vector<std::uint8_t> m_snapshot;
 };
+
+// Copies a layer of one drawing as a new top layer of another.
+void copyLayerOnTop(const GR_Layer& source, GR_VectorDrawingObj& target) {
+    auto layer = std::make_unique<GR_Layer>(&target, source.GetAttribute());
+    for (int i = 0; i < source.GetStrokeCount(); ++i) (void)layer->CreateStroke(source.GetStroke(i)->MakeColoredPath());
+    std::unique_ptr<UT_Node> node = std::make_unique<GR_LayerNode>(std::move(layer));
+    const UT_Node* root = target.GetLayerRoot();
+    const auto position = static_cast<std::uint32_t>(root != nullptr ? root->GetChildCount() : 0);
+    (void)target.InsertLayerNode(UT_NodePath{0, position}, node);
+}
 
 // Ownership of a content for a drawing: from the drag table while it still owns it, from a
 // copy made here, else (a content another drawing took already) a deep copy.
@@ -243,16 +276,17 @@ AS_DopeSheetDrawingObj* AS_DrawingLevelDrag::ResolveDraggedDrawing(
 std::unique_ptr<UT_Command> AS_DrawingLevelDrag::MergeDrawing(AS_DrawingLevelObj& level, bool useMergeSelection,
                                                               GR_DrawingObj& source, bool withUndo,
                                                               GR_DrawingObj& target) {
-    // Until vector drawings carry layers, a vector content is one layer (index 0).
     auto* from = dynamic_cast<GR_VectorDrawingObj*>(&source);
     auto* into = dynamic_cast<GR_VectorDrawingObj*>(&target);
     if (from == nullptr || into == nullptr) return nullptr;
     const DT_DrawingSelection* selection = useMergeSelection ? level.GetMergeSelection() : nullptr;
-    if (selection != nullptr && !selection->Contains(0)) return nullptr;
-    std::vector<std::uint8_t> before = into->GetData();
-    std::vector<std::uint8_t> merged = before;
-    merged.insert(merged.end(), from->GetData().begin(), from->GetData().end());
-    into->SetData(std::move(merged));
+    std::vector<const GR_Layer*> layers;
+    int index = 0;
+    for (GR_LayerNode* node = from->GetFirstLayerNode(); node != nullptr; node = node->GetNextLayerNode(), ++index)
+        if (node->GetLayer() != nullptr && (selection == nullptr || selection->Contains(index))) layers.push_back(node->GetLayer());
+    if (layers.empty()) return nullptr;
+    std::vector<std::uint8_t> before = withUndo ? snapshotOf(*into) : std::vector<std::uint8_t>{};
+    for (const GR_Layer* layer : layers) copyLayerOnTop(*layer, *into);
     if (!withUndo) return nullptr;
     return std::make_unique<SwapDrawingDataCommand>(*into, std::move(before));
 }

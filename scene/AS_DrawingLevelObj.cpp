@@ -1,7 +1,7 @@
 #include "scene/AS_DrawingLevelObj.h"
 
 #include "scene/DS_PasteOptions.h"
-#include "scene/GR_DrawingObj.h"
+#include "drawing/GR_DrawingObj.h"
 #include "scene/detail/sortDrawingNames.h"
 
 #include "persistence/DB_Archive.h"

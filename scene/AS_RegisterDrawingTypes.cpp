@@ -8,7 +8,8 @@
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/GR_BitmapDrawingObj.h"
-#include "scene/GR_VectorDrawingObj.h"
+
+#include "drawing/GR_RegisterDrawingTypes.h"
 
 #include "persistence/CPersistentType.h"
 
@@ -22,6 +23,6 @@ void AS_RegisterDrawingTypes() {
     CPersistentType<AS_BitmapLevelObj>::Register("AS_BitmapLevelObj", AS_BitmapLevelObj::kTypeId);
     CPersistentType<AS_CommonBitmapDrawingLevel>::Register("AS_CommonBitmapDrawingLevel",
                                                            AS_CommonBitmapDrawingLevel::kTypeId);
-    CPersistentType<GR_VectorDrawingObj>::Register("VectorDrawingObj", GR_VectorDrawingObj::kTypeId);
+    GR_RegisterDrawingTypes();
     CPersistentType<GR_BitmapDrawingObj>::Register("BitmapDrawingObj", GR_BitmapDrawingObj::kTypeId);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "scene/GR_DrawingObj.h"
+#include "drawing/GR_DrawingObj.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,6 +14,11 @@ public:
 
     void Load(DB_Archive& archive) override;
     void Store(DB_Archive& archive) override;
+
+    // Until bitmap drawings read their bitmap, they have no extent.
+    [[nodiscard]] GR_BoundingBox GetBoundingBox() const override { return {}; }
+    [[nodiscard]] GR_BoundingBox GetScreenBoundingBox(const GR_GraphicOps& /*context*/) const override { return {}; }
+    [[nodiscard]] bool IntersectsPath(const GR_BezierPath2d& /*path*/) const override { return false; }
 
     [[nodiscard]] const std::vector<std::uint8_t>& GetData() const noexcept { return m_data; }
     // Replaces the content and renews the version id.

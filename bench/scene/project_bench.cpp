@@ -1,5 +1,5 @@
-// Saving and opening a project of 10,000 exposures and 1,000 drawings (opaque content of
-// 256 bytes each, in 10 vector levels of 100 drawings), against writing and reading the same
+// Saving and opening a project of 10,000 exposures and 1,000 drawings (32 strokes each, in
+// 10 vector levels of 100 drawings), against writing and reading the same
 // files' bytes with the C library. Both sides write every file and flush it to disk (the
 // save's transaction flushes its new files before it puts them in place); opening reads the
 // scene file and every drawing file.
@@ -10,7 +10,8 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/DB_ProjectSaveLoad.h"
-#include "scene/GR_VectorDrawingObj.h"
+#include "drawing/GR_VectorDrawingObj.h"
+#include "tests/scene/VectorDrawingBytes.h"
 
 #include "persistence/DB_RegisterPersistenceTypes.h"
 
@@ -36,7 +37,7 @@ namespace {
 constexpr int kLevels = 10;
 constexpr int kDrawingsPerLevel = 100;
 constexpr int kExposuresPerLevel = 1000;
-constexpr std::size_t kDrawingBytes = 256;
+constexpr std::size_t kDrawingBytes = 32;  // strokes per drawing
 
 class BenchConfig : public UT_Config {
 public:
@@ -84,7 +85,7 @@ std::unique_ptr<CAnimationSetObj> MakeProject() {
         for (int d = 0; d < kDrawingsPerLevel; ++d) {
             AS_DopeSheetDrawingObj* drawing = level->NewDrawingNamed(UT_WStringFromCString(std::to_string(d + 1)));
             auto content = std::make_unique<GR_VectorDrawingObj>();
-            content->SetData(std::vector<std::uint8_t>(kDrawingBytes, static_cast<std::uint8_t>(d)));
+            SetDrawingBytes(*content, std::vector<std::uint8_t>(kDrawingBytes, static_cast<std::uint8_t>(d)));
             drawing->SetDrawing(std::move(content));
             level->SetCells(drawing->GetId(), d * run, run);
         }

@@ -154,3 +154,24 @@ TEST(GR_BoundingBox, InflateGrowsANonEmptyBoxByAPositiveDistanceOnly) {
     empty.Inflate(3);
     EXPECT_EQ(empty, GR_BoundingBox());
 }
+
+TEST(GR_BoundingBox, DistanceToMeasuresToTheEdgeLineBesideAndToTheCornerDiagonally) {
+    const GR_BoundingBox box(0, 0, 4, 2);
+    EXPECT_EQ(box.DistanceTo({2, 1}), 0.0);
+    EXPECT_EQ(box.DistanceTo({7, 1}), 3.0);
+    EXPECT_EQ(box.DistanceTo({2, -5}), 5.0);
+    EXPECT_EQ(box.DistanceTo({7, 6}), 5.0);
+    EXPECT_EQ(box.SquaredDistanceTo({7, 6}), 25.0);
+    EXPECT_EQ(GR_BoundingBox().DistanceTo({7, 6}), 0.0);
+}
+
+TEST(GR_BoundingBox, FloatBoxRoundsTheBoundsAndIntegerRectGrowsOutward) {
+    GR_BoundingBox box(0.1, -1.5, 2.25, 3.0000000001);
+    const GR_BoundingBox rounded = box.ToFloatBox();
+    EXPECT_EQ(rounded.GetXMin(), static_cast<double>(0.1F));
+    EXPECT_EQ(rounded.GetYMax(), 3.0);
+    EXPECT_FALSE(rounded.IsEmpty());
+    const UT_IntRect rect = box.ToIntegerRect();
+    EXPECT_EQ(rect.first, (UT_Point{0, -2}));
+    EXPECT_EQ(rect.second, (UT_Point{3, 4}));
+}

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include <cstdint>
 
 namespace {
@@ -51,4 +54,26 @@ TEST(DB_ObjectTable, TheReadingSideIsAVectorOfObjects) {
     EXPECT_FALSE(table.SetRead(3, a));
     EXPECT_EQ(table.FindRead(b), 1);
     EXPECT_EQ(table.FindRead(a), std::nullopt);
+}
+
+TEST(DB_ObjectTable, PlainEntriesShareTheNumberingAndReadBackOnlyAsTheirOwnClass) {
+    DB_ObjectTable table;
+    auto entry = std::make_shared<const std::string>("path");
+    std::weak_ptr<const std::string> watch = entry;
+    EXPECT_EQ(table.AddEntry(entry), 1);
+    EXPECT_EQ(table.FindEntryIndex(entry.get()), 1);
+    entry.reset();
+    EXPECT_FALSE(watch.expired());  // kept alive until the table is reset
+
+    EXPECT_EQ(table.AppendReadEntry(std::make_shared<const std::string>("read")), 1);
+    EXPECT_EQ(table.GetRead(1), nullptr);  // a shared reference naming it reads as no object
+    ASSERT_NE(table.GetReadEntry<std::string>(1), nullptr);
+    EXPECT_EQ(*table.GetReadEntry<std::string>(1), "read");
+    EXPECT_EQ(table.GetReadEntry<int>(1), nullptr);
+    EXPECT_EQ(table.GetReadEntry<std::string>(0), nullptr);
+    EXPECT_EQ(table.GetReadEntry<std::string>(2), nullptr);
+
+    table.Reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(table.GetReadEntry<std::string>(1), nullptr);
 }

@@ -3,7 +3,8 @@
 #include "scene/AS_CommonBitmapDrawingLevel.h"
 #include "scene/AS_CommonVectorDrawingLevel.h"
 #include "scene/GR_BitmapDrawingObj.h"
-#include "scene/GR_VectorDrawingObj.h"
+#include "drawing/GR_VectorDrawingObj.h"
+#include "tests/scene/VectorDrawingBytes.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_Exception.h"
@@ -30,14 +31,14 @@ AS_DopeSheetDrawingObj& AddDrawing(AS_CommonDrawingLevel& bank, const UT_String&
     AS_DopeSheetDrawingObj& drawing = bank.NewDrawing();
     drawing.SetName(name);
     auto content = std::make_unique<GR_VectorDrawingObj>();
-    content->SetData(data);
+    SetDrawingBytes(*content, data);
     drawing.SetDrawing(std::move(content));
     return drawing;
 }
 
 Bytes DataOf(GR_DrawingObj* content) {
     auto* vector = dynamic_cast<GR_VectorDrawingObj*>(content);
-    return vector != nullptr ? vector->GetData() : Bytes{};
+    return vector != nullptr ? DrawingBytes(*vector) : Bytes{};
 }
 
 // Writes the bank into the memory file (file mode unless copy) and reads it into a new bank.
@@ -300,6 +301,6 @@ TEST(AS_DopeSheetDrawingObj, ModifiedFollowsTheContentsVersionUntilASourceIdIsGi
     GR_VectorDrawingObj* raw = content.get();
     drawing.SetDrawing(std::move(content));
     EXPECT_FALSE(drawing.IsModified());
-    raw->SetData({1});
+    SetDrawingBytes(*raw, {1});
     EXPECT_TRUE(drawing.IsModified());
 }

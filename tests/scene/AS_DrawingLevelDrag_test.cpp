@@ -24,7 +24,7 @@ namespace {
 
 std::unique_ptr<GR_VectorDrawingObj> Content(std::vector<std::uint8_t> data) {
     auto content = std::make_unique<GR_VectorDrawingObj>();
-    content->SetData(std::move(data));
+    SetDrawingBytes(*content, std::move(data));
     return content;
 }
 
@@ -38,7 +38,7 @@ std::vector<std::int32_t> IdsOf(const AS_DrawingLevelObj& level, std::int32_t fr
 std::vector<std::uint8_t> DataAt(const AS_DrawingLevelObj& level, std::int32_t frame) {
     AS_DopeSheetDrawingObj* drawing = level.GetDrawingAtFrame(frame);
     auto* content = drawing != nullptr ? dynamic_cast<GR_VectorDrawingObj*>(drawing->GetDrawing()) : nullptr;
-    return content != nullptr ? content->GetData() : std::vector<std::uint8_t>{};
+    return content != nullptr ? DrawingBytes(*content) : std::vector<std::uint8_t>{};
 }
 
 class AS_DrawingLevelDragTest : public ProjectTest {
@@ -314,7 +314,7 @@ TEST_F(AS_DrawingLevelDragTest, AMergeSelectionWithoutTheLayerCopiesNothing) {
     auto from = Content({5});
     auto into = Content({6});
     EXPECT_EQ(AS_DrawingLevelDrag::MergeDrawing(*target, true, *from, true, *into), nullptr);
-    EXPECT_EQ(into->GetData(), (std::vector<std::uint8_t>{6}));
+    EXPECT_EQ(DrawingBytes(*into), (std::vector<std::uint8_t>{6}));
     target->SetMergeSelection(nullptr);
 }
 

@@ -4,7 +4,7 @@
 #include "scene/AS_CommonVectorDrawingLevel.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/DS_PasteOptions.h"
-#include "scene/GR_VectorDrawingObj.h"
+#include "drawing/GR_VectorDrawingObj.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_Exception.h"

@@ -5,7 +5,8 @@
 #include "scene/AS_SPCompositionOrder.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CDopeSheetObj.h"
-#include "scene/GR_VectorDrawingObj.h"
+#include "drawing/GR_VectorDrawingObj.h"
+#include "tests/scene/VectorDrawingBytes.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_Exception.h"
@@ -32,7 +33,7 @@ protected:
         auto level = AS_VectorGraphicLevelObj::Create(name, id);
         AS_DopeSheetDrawingObj* drawing = level->NewDrawingNamed(u"1");
         auto content = std::make_unique<GR_VectorDrawingObj>();
-        content->SetData(data);
+        SetDrawingBytes(*content, data);
         drawing->SetDrawing(std::move(content));
         level->SetCell(drawing->GetId(), 0);
         scene.AddLevel(std::move(level));
@@ -67,7 +68,7 @@ protected:
 
 Bytes DataOf(AS_DopeSheetDrawingObj* drawing) {
     auto* content = drawing != nullptr ? dynamic_cast<GR_VectorDrawingObj*>(drawing->GetDrawing()) : nullptr;
-    return content != nullptr ? content->GetData() : Bytes{};
+    return content != nullptr ? DrawingBytes(*content) : Bytes{};
 }
 
 }  // namespace

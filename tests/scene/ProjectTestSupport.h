@@ -4,7 +4,8 @@
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
-#include "scene/GR_VectorDrawingObj.h"
+#include "drawing/GR_VectorDrawingObj.h"
+#include "tests/scene/VectorDrawingBytes.h"
 
 #include "color/CM_PaletteList.h"
 
@@ -84,7 +85,7 @@ inline void AddTestLevel(CDopeSheetObj& scene, const UT_String& name, int drawin
     for (int i = 0; i < drawings; ++i) {
         AS_DopeSheetDrawingObj* drawing = level->NewDrawingNamed(UT_WStringFromCString(std::to_string(i + 1)));
         auto content = std::make_unique<GR_VectorDrawingObj>();
-        content->SetData(std::vector<std::uint8_t>(bytes, static_cast<std::uint8_t>(i)));
+        SetDrawingBytes(*content, std::vector<std::uint8_t>(bytes, static_cast<std::uint8_t>(i)));
         drawing->SetDrawing(std::move(content));
         ids.push_back(drawing->GetId());
     }

@@ -1,4 +1,4 @@
-#include "scene/GR_VersionId.h"
+#include "drawing/GR_VersionId.h"
 
 namespace {
 

@@ -1,0 +1,33 @@
+#include "color/CM_ColorReference.h"
+
+#include "persistence/DB_Archive.h"
+
+#include <memory>
+#include <utility>
+
+CM_ColorReference::CM_ColorReference(UT_String paletteName, CPersistentObjBase* color, const UT_UniqueId& version,
+                                     UT_String flavourName, std::uint8_t paletteFlag)
+    : m_color(color), m_version(version), m_paletteName(std::move(paletteName)), m_paletteFlag(paletteFlag),
+      m_flavourName(std::move(flavourName)) {}
+
+void CM_ColorReference::Store(DB_Archive& archive) const {
+    archive.WriteString(m_paletteName);
+    archive.WriteChar(static_cast<unsigned char>(m_paletteFlag));
+    if (m_color == nullptr || !archive.WriteObject(*m_color)) archive.ThrowUnexpectedData();
+    archive.WriteUniqueId(m_version);
+    archive.WriteString(m_flavourName);
+}
+
+void CM_ColorReference::Load(DB_Archive& archive) {
+    const std::int32_t version = archive.GetVersion();
+    UT_String paletteName = archive.ReadString();
+    const std::uint8_t flag = version >= kPaletteFlagVersion ? archive.ReadUChar() : 0;
+    std::unique_ptr<CPersistentObjBase> color = archive.ReadNewObject();
+    const UT_UniqueId versionId = version >= kVersionIdVersion ? archive.ReadUniqueId() : UT_UniqueId();
+    UT_String flavourName = version >= kFlavourNameVersion ? archive.ReadString() : UT_String();
+    m_paletteName = std::move(paletteName);
+    m_paletteFlag = flag;
+    m_color = color.release();
+    m_version = versionId;
+    m_flavourName = std::move(flavourName);
+}

@@ -1,0 +1,11 @@
+#include "drawing/GR_RegisterDrawingTypes.h"
+
+#include "drawing/GR_Color.h"
+#include "drawing/GR_VectorDrawingObj.h"
+
+#include "persistence/CPersistentType.h"
+
+void GR_RegisterDrawingTypes() {
+    CPersistentType<GR_VectorDrawingObj>::Register("VectorDrawingObj", GR_VectorDrawingObj::kTypeId);
+    CPersistentType<GR_Color>::Register("GR_Color", GR_Color::kTypeId);
+}

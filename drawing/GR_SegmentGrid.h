@@ -1,0 +1,132 @@
+#pragma once
+#include "geometry/GR_Bezier2d.h"
+#include "geometry/GR_BezierPath2d.h"
+#include "geometry/GR_BoundingBox.h"
+#include "geometry/GR_Point2d.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+class GR_Layer;
+class GR_VectorStroke;
+
+// Uniform grid index of the Bezier segments of a drawing's strokes: which strokes have a
+// segment near a place, without scanning them all. See GR_SegmentGrid.cpp for the layout,
+// the cell walks and the growth. Answers are candidates by cell; exact geometry is the
+// caller's. Owned by the drawing's access object, which rebuilds it when the drawing's
+// version id changes; the strokes are not owned.
+class GR_SegmentGrid {
+public:
+    // One run of consecutive segments [first, end) of one stroke in one cell, linked into
+    // that cell's list. A probe's entries have no stroke and are not linked.
+    struct Entry {
+        GR_VectorStroke* stroke = nullptr;
+        std::int32_t first = 0;
+        std::int32_t end = 0;
+        std::int32_t cell = 0;
+        Entry* next = nullptr;
+        Entry* previous = nullptr;
+    };
+    using EntryVector = std::vector<Entry>;
+
+    // A run of probe segments met by QueryOverlaps, and one candidate of it.
+    struct ProbeRun {
+        std::int32_t first = 0;
+        std::int32_t end = 0;
+    };
+    struct Overlap {
+        GR_VectorStroke* stroke = nullptr;
+        std::int32_t first = 0;
+        std::int32_t end = 0;
+        std::int32_t run = 0;
+    };
+    // By stroke (creation serial), then probe run, then first segment.
+    struct OverlapLess {
+        bool operator()(const Overlap& a, const Overlap& b) const noexcept;
+    };
+    using OverlapSet = std::set<Overlap, OverlapLess>;
+    // Strokes by creation serial, so that every walk over them is reproducible.
+    struct StrokeLess {
+        bool operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const noexcept;
+    };
+    using StrokeSet = std::set<GR_VectorStroke*, StrokeLess>;
+
+    // Line walks stop after this many cells even when they have not arrived.
+    static constexpr int kMaxLineSteps = 100000;
+
+    // A square of cellsPerSide by cellsPerSide cells of the given size centred on the box's
+    // centre, grown (with larger cells) until it holds the box.
+    GR_SegmentGrid(const GR_BoundingBox& drawingBox, std::int32_t cellsPerSide, double cellSize);
+    GR_SegmentGrid(const GR_SegmentGrid&) = delete;
+    GR_SegmentGrid& operator=(const GR_SegmentGrid&) = delete;
+    ~GR_SegmentGrid() = default;
+
+    // Enters every segment of the stroke's path (the grid grows first when the path's box
+    // leaves it); nothing when the stroke is already entered.
+    void InsertStroke(GR_VectorStroke* stroke);
+    // The same with entries built elsewhere (cells of this grid's layout).
+    void InsertStrokeEntries(GR_VectorStroke* stroke, EntryVector entries);
+    // Unlinks and forgets the stroke's entries; nothing when it is not entered.
+    void RemoveStroke(GR_VectorStroke* stroke);
+    [[nodiscard]] bool Contains(const GR_VectorStroke* stroke) const { return m_strokes.contains(const_cast<GR_VectorStroke*>(stroke)); }
+    [[nodiscard]] const EntryVector* GetEntries(const GR_VectorStroke* stroke) const;
+    [[nodiscard]] std::size_t GetStrokeCount() const noexcept { return m_strokes.size(); }
+
+    // Queries: the strokes with an entry in a cell of the probe, once each into a set, or
+    // once per matching entry appended to a vector.
+    void QueryBox(const GR_BoundingBox& box, StrokeSet& strokes) const;
+    void QueryBox(const GR_BoundingBox& box, std::vector<GR_VectorStroke*>& strokes) const;
+    void QuerySegment(GR_Point2d p0, GR_Point2d p1, StrokeSet& strokes) const;
+    void QuerySegment(GR_Point2d p0, GR_Point2d p1, std::vector<GR_VectorStroke*>& strokes) const;
+    void QueryCurve(const GR_Bezier2d& curve, StrokeSet& strokes) const;
+    void QueryCurve(const GR_Bezier2d& curve, std::vector<GR_VectorStroke*>& strokes) const;
+    void QueryPath(const GR_BezierPath2d& path, StrokeSet& strokes) const;
+    void QueryPath(const GR_BezierPath2d& path, std::vector<GR_VectorStroke*>& strokes) const;
+    void QueryNearPath(const GR_BezierPath2d& path, double margin, StrokeSet& strokes) const;
+    void QueryNearPath(const GR_BezierPath2d& path, double margin, std::vector<GR_VectorStroke*>& strokes) const;
+    void QueryPoint(GR_Point2d point, StrokeSet& strokes) const;
+    void QueryPoint(GR_Point2d point, std::vector<GR_VectorStroke*>& strokes) const;
+    // Candidate segment runs of the strokes whose destination layer is in `layers` for the
+    // probe's entries (see the .cpp).
+    void QueryOverlaps(const EntryVector& probe, std::vector<ProbeRun>& runs, OverlapSet& results,
+                       const std::set<GR_Layer*>& layers) const;
+
+    // The cell of a point; false when it lies outside the grid (a point on a maximum edge does).
+    [[nodiscard]] bool GetCell(GR_Point2d point, std::int32_t& column, std::int32_t& row) const;
+
+    // Probe entries, segment index i, in the cells of this grid's layout.
+    void AddBoxCells(EntryVector& entries, const GR_BoundingBox& box, std::int32_t i) const;
+    void AddLineCells(EntryVector& entries, GR_Point2d p0, GR_Point2d p1, std::int32_t i) const;
+    void AddCurveCells(EntryVector& entries, const GR_Bezier2d& curve, std::int32_t i) const;
+    void AddCurveCellsWithMargin(EntryVector& entries, const GR_Bezier2d& curve, double margin, std::int32_t i) const;
+    void BuildPathEntries(EntryVector& entries, const GR_BezierPath2d& path) const;
+    void BuildPathEntriesWithMargin(EntryVector& entries, const GR_BezierPath2d& path, double margin) const;
+
+    [[nodiscard]] const GR_BoundingBox& GetBox() const noexcept { return m_box; }
+    [[nodiscard]] std::int32_t GetRows() const noexcept { return m_rows; }
+    [[nodiscard]] std::int32_t GetColumns() const noexcept { return m_columns; }
+    [[nodiscard]] double GetCellWidth() const noexcept { return m_cellWidth; }
+    [[nodiscard]] double GetCellHeight() const noexcept { return m_cellHeight; }
+    [[nodiscard]] double GetLargeSegmentThreshold() const noexcept { return m_threshold; }
+
+private:
+    void Layout();
+    void EnsureCovers(const GR_BoundingBox& box);
+    void LinkEntries(GR_VectorStroke* stroke, EntryVector& entries);
+    static void AddEntry(EntryVector& entries, std::int32_t i, std::int32_t cell);
+    [[nodiscard]] bool IsLarge(const GR_BoundingBox& box) const noexcept;
+    // Calls report(stroke) for every entry in a cell of each probe entry.
+    template <class Reporter>
+    void ReportEntries(const EntryVector& probe, Reporter&& report) const;
+
+    std::vector<Entry*> m_cells;
+    std::map<GR_VectorStroke*, EntryVector, StrokeLess> m_strokes;
+    GR_BoundingBox m_box;
+    std::int32_t m_rows = 0;
+    std::int32_t m_columns = 0;
+    double m_cellWidth = 0.0;
+    double m_cellHeight = 0.0;
+    double m_threshold = 0.0;
+};

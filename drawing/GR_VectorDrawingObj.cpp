@@ -1,0 +1,307 @@
+#include "drawing/GR_VectorDrawingObj.h"
+
+#include "drawing/GR_ColoredBezierPath2d.h"
+#include "drawing/GR_Layer.h"
+#include "drawing/GR_LayerNode.h"
+#include "drawing/GR_TextNode.h"
+#include "drawing/GR_VectorStroke.h"
+
+#include "geometry/GR_BezierPathIntersection.h"
+
+#include <bit>
+#include <cmath>
+
+namespace {
+
+UT_Node* firstLeaf(UT_Node* root) {
+    if (root == nullptr) return nullptr;
+    while (root->GetFirstChild() != nullptr) root = root->GetFirstChild();
+    return root;
+}
+
+UT_Node* lastLeaf(UT_Node* root) {
+    if (root == nullptr) return nullptr;
+    while (root->GetFirstChild() != nullptr) root = root->GetLastChild();
+    return root;
+}
+
+template <class T>
+T* firstOfClass(UT_Node* root) {
+    for (UT_Node* leaf = firstLeaf(root); leaf != nullptr; leaf = leaf->NextLeaf())
+        if (auto* node = dynamic_cast<T*>(leaf)) return node;
+    return nullptr;
+}
+
+template <class T>
+T* lastOfClass(UT_Node* root) {
+    for (UT_Node* leaf = lastLeaf(root); leaf != nullptr; leaf = leaf->PrevLeaf())
+        if (auto* node = dynamic_cast<T*>(leaf)) return node;
+    return nullptr;
+}
+
+// Coordinates in increasing order with every NaN last and equal to the others, so that the
+// store's order stays a strict weak order whatever a file holds.
+int compareCoordinates(float a, float b) noexcept {
+    const bool aNaN = std::isnan(a);
+    const bool bNaN = std::isnan(b);
+    if (aNaN || bNaN) return aNaN == bNaN ? 0 : (aNaN ? 1 : -1);
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+UT_Node* rootOf(UT_Node* node) {
+    while (node->GetParent() != nullptr) node = node->GetParent();
+    return node;
+}
+
+}  // namespace
+
+GR_VectorDrawingObj::GR_VectorDrawingObj() = default;
+
+GR_VectorDrawingObj::~GR_VectorDrawingObj() {
+    RenewVersionId();
+    DeleteTrees();
+    ClearPathStore();
+    m_mark = kMarkNone;
+}
+
+void GR_VectorDrawingObj::DeleteTrees() {
+    m_layerRoot.reset();
+    m_textRoot.reset();
+    m_discards.clear();
+}
+
+// ---- trees -----------------------------------------------------------------------------
+
+GR_LayerNode* GR_VectorDrawingObj::GetFirstLayerNode() const { return firstOfClass<GR_LayerNode>(m_layerRoot.get()); }
+GR_LayerNode* GR_VectorDrawingObj::GetLastLayerNode() const { return lastOfClass<GR_LayerNode>(m_layerRoot.get()); }
+GR_TextNode* GR_VectorDrawingObj::GetFirstTextNode() const { return firstOfClass<GR_TextNode>(m_textRoot.get()); }
+GR_TextNode* GR_VectorDrawingObj::GetLastTextNode() const { return lastOfClass<GR_TextNode>(m_textRoot.get()); }
+
+int GR_VectorDrawingObj::GetLayerCount() const {
+    int count = 0;
+    for (GR_LayerNode* node = GetFirstLayerNode(); node != nullptr; node = node->GetNextLayerNode()) ++count;
+    return count;
+}
+
+GR_Layer* GR_VectorDrawingObj::GetLayerAt(int index) const {
+    if (index < 0) return nullptr;
+    GR_LayerNode* node = GetFirstLayerNode();
+    for (int i = 0; node != nullptr && i < index; ++i) node = node->GetNextLayerNode();
+    return node != nullptr ? node->GetLayer() : nullptr;
+}
+
+GR_Layer* GR_VectorDrawingObj::GetBottomLayer() const {
+    GR_LayerNode* node = GetFirstLayerNode();
+    return node != nullptr ? node->GetLayer() : nullptr;
+}
+
+GR_Layer* GR_VectorDrawingObj::GetTopLayer() const {
+    GR_LayerNode* node = GetLastLayerNode();
+    return node != nullptr ? node->GetLayer() : nullptr;
+}
+
+UT_Node* GR_VectorDrawingObj::GetLayerNodeAtPath(const UT_NodePath& path) const { return path.Resolve(m_layerRoot.get()); }
+UT_Node* GR_VectorDrawingObj::GetTextNodeAtPath(const UT_NodePath& path) const { return path.Resolve(m_textRoot.get()); }
+
+GR_Layer* GR_VectorDrawingObj::GetLayerAtPath(const UT_NodePath& path) const {
+    auto* node = dynamic_cast<GR_LayerNode*>(GetLayerNodeAtPath(path));
+    return node != nullptr ? node->GetLayer() : nullptr;
+}
+
+bool GR_VectorDrawingObj::InsertLayerNode(const UT_NodePath& path, std::unique_ptr<UT_Node>& node) {
+    return InsertNode(m_layerRoot, path, node);
+}
+
+bool GR_VectorDrawingObj::InsertTextNode(const UT_NodePath& path, std::unique_ptr<UT_Node>& node) {
+    return InsertNode(m_textRoot, path, node);
+}
+
+bool GR_VectorDrawingObj::InsertNode(std::unique_ptr<UT_Node>& root, const UT_NodePath& path,
+                                     std::unique_ptr<UT_Node>& node) {
+    const std::size_t length = path.GetLength();
+    if (node == nullptr || length < 2) return false;
+    const std::uint32_t position = path[length - 1];
+    if (length == 2 && position == 0) {
+        if (!root) root = std::make_unique<UT_Node>();
+        root->PrependChild(node.release());
+        RenewVersionId();
+        return true;
+    }
+    if (!root) return false;
+    UT_Node* parent = root.get();
+    for (std::size_t level = 1; level + 1 < length && parent != nullptr; ++level)
+        parent = parent->GetChild(static_cast<int>(path[level]));
+    if (parent == nullptr) return false;
+    if (position == 0) {
+        parent->PrependChild(node.release());
+    } else {
+        UT_Node* before = parent->GetChild(static_cast<int>(position - 1));
+        if (before == nullptr) return false;
+        before->InsertAfter(node.release());
+    }
+    RenewVersionId();
+    return true;
+}
+
+bool GR_VectorDrawingObj::RemoveNode(UT_Node* node) {
+    if (node == nullptr) return false;
+    UT_Node* root = rootOf(node);
+    std::unique_ptr<UT_Node>* tree = root == m_layerRoot.get()  ? &m_layerRoot
+                                     : root == m_textRoot.get() ? &m_textRoot
+                                                                : nullptr;
+    if (tree == nullptr) return false;
+    RenewVersionId();
+    if (node == root) {
+        tree->reset();
+        return true;
+    }
+    delete node;  // detaches itself from its parent and siblings
+    if ((*tree)->GetFirstChild() == nullptr) tree->reset();
+    return true;
+}
+
+// ---- queries ---------------------------------------------------------------------------
+
+GR_BoundingBox GR_VectorDrawingObj::GetBoundingBox() const {
+    GR_BoundingBox box;
+    for (GR_LayerNode* node = GetFirstLayerNode(); node != nullptr; node = node->GetNextLayerNode())
+        if (node->GetLayer() != nullptr) box.Unite(node->GetLayer()->GetBoundingBox());
+    return box;
+}
+
+GR_BoundingBox GR_VectorDrawingObj::GetScreenBoundingBox(const GR_GraphicOps& /*context*/) const { return {}; }
+
+bool GR_VectorDrawingObj::IntersectsPath(const GR_BezierPath2d& path) const {
+    for (const auto& [key, entry] : m_pathStore) {
+        if (GR_IsInsidePath(*entry.path, path, true) || GR_IntersectsPath(*entry.path, path, false)) return true;
+    }
+    return false;
+}
+
+void GR_VectorDrawingObj::CopyStrokesAsPaths(std::vector<std::unique_ptr<GR_ColoredBezierPath2d>>& paths) const {
+    paths.clear();
+    for (GR_LayerNode* node = GetFirstLayerNode(); node != nullptr; node = node->GetNextLayerNode()) {
+        const GR_Layer* layer = node->GetLayer();
+        if (layer == nullptr) continue;
+        for (int i = 0; i < layer->GetStrokeCount(); ++i)
+            paths.push_back(std::make_unique<GR_ColoredBezierPath2d>(layer->GetStroke(i)->MakeColoredPath()));
+    }
+}
+
+// ---- shared path store -----------------------------------------------------------------
+
+bool GR_VectorDrawingObj::ComparePaths(const GR_BezierPath2d& p, const GR_BezierPath2d& q) {
+    if (&p == &q) return false;
+    const int points = p.GetPointCount();
+    if (points != q.GetPointCount()) return points < q.GetPointCount();
+    // Equal point counts: equal anchor steps or equal list lengths give equal segment counts,
+    // which spares the division of a step's count on the store's hottest path.
+    const bool sameAnchorShape = p.GetAnchorStep() == q.GetAnchorStep() &&
+                                 p.GetAnchorIndices().size() == q.GetAnchorIndices().size();
+    const int segments = p.GetSegmentCount();
+    if (!sameAnchorShape && segments != q.GetSegmentCount()) return segments < q.GetSegmentCount();
+    const auto pp = p.GetStoredPoints();
+    const auto qp = q.GetStoredPoints();
+    for (std::size_t i = 0; i < pp.size(); ++i) {
+        if (const int order = compareCoordinates(pp[i].x, qp[i].x)) return order < 0;
+        if (const int order = compareCoordinates(pp[i].y, qp[i].y)) return order < 0;
+    }
+    if (p.GetAnchorStep() != 0 && p.GetAnchorStep() == q.GetAnchorStep()) return false;
+    for (int k = 0; k < segments; ++k) {
+        const unsigned dp = p.GetSegmentDegree(k);
+        const unsigned dq = q.GetSegmentDegree(k);
+        if (dp != dq) return dp < dq;
+    }
+    return false;
+}
+
+bool GR_VectorDrawingObj::SamePaths(const GR_BezierPath2d& p, const GR_BezierPath2d& q) {
+    if (&p == &q) return true;
+    if (p.GetPointCount() != q.GetPointCount()) return false;
+    const auto pp = p.GetStoredPoints();
+    const auto qp = q.GetStoredPoints();
+    for (std::size_t i = 0; i < pp.size(); ++i)
+        if (compareCoordinates(pp[i].x, qp[i].x) != 0 || compareCoordinates(pp[i].y, qp[i].y) != 0) return false;
+    if (p.GetAnchorStep() != 0 && p.GetAnchorStep() == q.GetAnchorStep()) return true;
+    const int segments = p.GetSegmentCount();
+    if (segments != q.GetSegmentCount()) return false;
+    for (int k = 0; k < segments; ++k)
+        if (p.GetSegmentDegree(k) != q.GetSegmentDegree(k)) return false;
+    return true;
+}
+
+std::size_t GR_VectorDrawingObj::HashPath(const GR_BezierPath2d& path) noexcept {
+    // Only the points take part, canonical so that equal coordinates hash alike (0 and -0,
+    // every NaN); the anchors may be a step in one path and a list in an equal one.
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    const auto canonical = [](float v) -> std::uint32_t {
+        if (std::isnan(v)) return 0x7FC00000u;
+        if (v == 0.0F) return 0u;
+        return std::bit_cast<std::uint32_t>(v);
+    };
+    std::uint64_t h = static_cast<std::uint64_t>(path.GetPointCount()) * kMultiplier;
+    for (const GR_BezierPath2d::StoredPoint& point : path.GetStoredPoints()) {
+        h = (h ^ ((std::uint64_t{canonical(point.x)} << 32) | canonical(point.y))) * kMultiplier;
+        h ^= h >> 29;
+    }
+    return static_cast<std::size_t>(h);
+}
+
+void GR_VectorDrawingObj::JoinEntry(GR_VectorStroke& stroke, std::shared_ptr<const GR_BezierPath2d> path) {
+    const PathKey key{path.get(), HashPath(*path)};
+    auto found = m_pathStore.find(key);
+    if (found == m_pathStore.end()) found = m_pathStore.emplace(key, GR_StrokePathEntry{std::move(path), {}, this}).first;
+    found->second.strokes.insert(&stroke);
+    stroke.SetPathEntry(&found->second);
+}
+
+void GR_VectorDrawingObj::LeaveEntry(GR_VectorStroke& stroke) {
+    GR_StrokePathEntry* entry = stroke.GetPathEntry();
+    if (entry == nullptr || entry->drawing != this) return;
+    entry->strokes.erase(&stroke);
+    stroke.SetPathEntry(nullptr);
+    if (entry->strokes.empty()) m_pathStore.erase(PathKey{entry->path.get(), HashPath(*entry->path)});
+}
+
+void GR_VectorDrawingObj::SetStrokePath(GR_VectorStroke& stroke, const GR_BezierPath2d& path) {
+    auto copy = std::make_shared<GR_BezierPath2d>(path);
+    copy->Quantize(kPathQuantum);
+    copy->StraightenSegments();
+    (void)copy->CompressAnchorIndices();
+    LeaveEntry(stroke);
+    JoinEntry(stroke, std::move(copy));
+}
+
+void GR_VectorDrawingObj::ShareStrokePath(GR_VectorStroke& stroke, const GR_VectorStroke& source) {
+    LeaveEntry(stroke);
+    GR_StrokePathEntry* entry = source.GetPathEntry();
+    if (entry != nullptr && entry->drawing == this) {
+        entry->strokes.insert(&stroke);
+        stroke.SetPathEntry(entry);
+        return;
+    }
+    JoinEntry(stroke, source.GetSharedPath());
+}
+
+void GR_VectorDrawingObj::JoinStoredPath(GR_VectorStroke& stroke, std::shared_ptr<const GR_BezierPath2d> path) {
+    LeaveEntry(stroke);
+    JoinEntry(stroke, std::move(path));
+}
+
+void GR_VectorDrawingObj::AdoptStroke(GR_VectorStroke& stroke) {
+    GR_StrokePathEntry* old = stroke.GetPathEntry();
+    if (old != nullptr && old->drawing == this) return;
+    std::shared_ptr<const GR_BezierPath2d> path = stroke.GetSharedPath();
+    if (old != nullptr && old->drawing != nullptr) old->drawing->ReleaseStrokePath(stroke);
+    JoinEntry(stroke, std::move(path));
+}
+
+void GR_VectorDrawingObj::ReleaseStrokePath(GR_VectorStroke& stroke) { LeaveEntry(stroke); }
+
+void GR_VectorDrawingObj::ClearPathStore() {
+    for (auto& [key, entry] : m_pathStore)
+        for (GR_VectorStroke* stroke : entry.strokes) stroke->SetPathEntry(nullptr);
+    m_pathStore.clear();
+}
+
+void GR_VectorDrawingObj::SetStrokeAside(std::unique_ptr<GR_VectorStroke> stroke) { m_discards.push_back(std::move(stroke)); }

@@ -1,0 +1,209 @@
+#include "DrawingTestSupport.h"
+
+#include "geometry/GR_Bezier2d.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class VectorDrawingTest : public ::testing::Test {
+protected:
+    VectorDrawingTest() { RegisterDrawingTestTypes(); }
+};
+
+std::unique_ptr<UT_Node> NewLayerNode(GR_VectorDrawingObj& drawing) {
+    return std::make_unique<GR_LayerNode>(std::make_unique<GR_Layer>(&drawing));
+}
+
+GR_BezierPath2d Polyline(std::initializer_list<GR_Point2d> points) {
+    GR_BezierPath2d path;
+    for (const GR_Point2d p : points) (void)path.AddPoint(p, true);
+    return path;
+}
+
+}  // namespace
+
+TEST_F(VectorDrawingTest, InsertingAtTheFirstPlaceCreatesTheRootAndAMissingPredecessorRefuses) {
+    GR_VectorDrawingObj drawing;
+    std::unique_ptr<UT_Node> first = NewLayerNode(drawing);
+    UT_Node* firstRaw = first.get();
+    const GR_VersionId before = drawing.GetVersionId();
+    ASSERT_TRUE(drawing.InsertLayerNode(UT_NodePath{0, 0}, first));
+    EXPECT_EQ(first, nullptr);
+    ASSERT_NE(drawing.GetLayerRoot(), nullptr);
+    EXPECT_EQ(drawing.GetLayerRoot()->GetFirstChild(), firstRaw);
+    EXPECT_NE(drawing.GetVersionId(), before);
+
+    const Bytes stored = StoreBytes(drawing);
+    const GR_VersionId after = drawing.GetVersionId();
+    std::unique_ptr<UT_Node> second = NewLayerNode(drawing);
+    EXPECT_FALSE(drawing.InsertLayerNode(UT_NodePath{0, 2}, second));
+    EXPECT_NE(second, nullptr);  // the caller keeps it
+    EXPECT_EQ(drawing.GetVersionId(), after);
+    EXPECT_EQ(StoreBytes(drawing), stored);
+    EXPECT_FALSE(drawing.InsertLayerNode(UT_NodePath{0, 3, 0}, second));  // no such parent
+    EXPECT_FALSE(drawing.InsertLayerNode(UT_NodePath{0}, second));
+
+    ASSERT_TRUE(drawing.InsertLayerNode(UT_NodePath{0, 1}, second));
+    EXPECT_EQ(drawing.GetLayerCount(), 2);
+    EXPECT_EQ(drawing.GetBottomLayer(), static_cast<GR_LayerNode*>(firstRaw)->GetLayer());
+    EXPECT_EQ(drawing.GetTopLayer(), drawing.GetLayerAt(1));
+    EXPECT_EQ(drawing.GetLayerAt(2), nullptr);
+    EXPECT_EQ(drawing.GetLastLayerNode()->GetPreviousLayerNode(), firstRaw);
+}
+
+TEST_F(VectorDrawingTest, RemovingTheOnlyLayerNodeDeletesTheRootToo) {
+    GR_VectorDrawingObj drawing;
+    GR_Layer& layer = AddLayer(drawing);
+    (void)layer.CreateStroke(LinePath({0, 0}, {1, 1}));
+    EXPECT_EQ(drawing.GetStoredPathCount(), 1U);
+    GR_VectorDrawingObj other;
+    EXPECT_FALSE(other.RemoveNode(layer.GetNode()));
+    ASSERT_TRUE(drawing.RemoveNode(layer.GetNode()));
+    EXPECT_EQ(drawing.GetLayerRoot(), nullptr);
+    EXPECT_EQ(drawing.GetStoredPathCount(), 0U);
+    EXPECT_EQ(StoreBytes(drawing), ByteWriter().U8(0).U8(0).U8(0).I32(0).Get());
+}
+
+TEST_F(VectorDrawingTest, VersionIdsCountFromTheSecondValueAndLoadingMarksADrawingModified) {
+    const GR_VersionId taken = GR_DrawingObj::NextVersionId();
+    GR_VectorDrawingObj drawing;
+    EXPECT_EQ(drawing.GetVersionId().serial, taken.serial + 2);  // the first drawing of a run gets serial 2
+    EXPECT_FALSE(drawing.IsModified());
+
+    drawing.SetPivot({3, 4});
+    const Bytes stored = StoreBytes(drawing);
+    GR_VectorDrawingObj loaded;
+    loaded.SetPivot({1, 2});
+    (void)LoadBytes(loaded, stored);
+    EXPECT_TRUE(loaded.IsModified());
+    EXPECT_FALSE(loaded.HasPivot());
+    EXPECT_EQ(loaded.GetPivot(), GR_Point2d());
+    EXPECT_EQ(StoreBytes(loaded), stored);  // the pivot is not stored
+}
+
+TEST_F(VectorDrawingTest, PathsEqualOnTheQuantumGridShareOneEntryForAsLongAsAStrokeUsesIt) {
+    GR_VectorDrawingObj drawing;
+    GR_Layer& layer = AddLayer(drawing);
+    GR_VectorStroke* a = layer.CreateStroke(LinePath({0.1, 0.2}, {10.0, 5.0}));
+    GR_VectorStroke* b = layer.CreateStroke(LinePath({0.1 + 1e-5, 0.2 - 1e-5}, {10.0, 5.0 + 3e-4}));
+    GR_VectorStroke* c = layer.CreateStroke(LinePath({0.1, 0.2}, {10.0, 5.01}));
+    ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr);
+    EXPECT_EQ(a->GetPathEntry(), b->GetPathEntry());
+    EXPECT_NE(a->GetPathEntry(), c->GetPathEntry());
+    EXPECT_EQ(drawing.GetStoredPathCount(), 2U);
+    EXPECT_EQ(a->GetPath().GetPoint(0), GR_Point2d(std::floor(0.1 * 1024 + 0.5) / 1024, std::floor(0.2 * 1024 + 0.5) / 1024));
+    std::set<GR_VectorStroke*> sharing;
+    a->GetStrokesSharingPath(sharing);
+    EXPECT_EQ(sharing, (std::set<GR_VectorStroke*>{a, b}));
+
+    (void)layer.RemoveStroke(a);
+    EXPECT_EQ(drawing.GetStoredPathCount(), 2U);
+    (void)layer.RemoveStroke(b);
+    EXPECT_EQ(drawing.GetStoredPathCount(), 1U);
+}
+
+TEST_F(VectorDrawingTest, TheStoreStraightensFlatCurvesAndKeepsAnEvenAnchorListAsAStep) {
+    GR_VectorDrawingObj drawing;
+    GR_ColoredBezierPath2d path;
+    GR_Bezier2d flat(3, 1, 1);
+    flat.SetControlPoint(0, {0, 0});
+    flat.SetControlPoint(1, {1, 0});
+    flat.SetControlPoint(2, {2, 0});
+    flat.SetControlPoint(3, {3, 0});
+    path.AppendSegment(flat);
+    path.AppendLine({3, 0}, {3, 3});
+    GR_VectorStroke* stroke = AddLayer(drawing).CreateStroke(path);
+    ASSERT_NE(stroke, nullptr);
+    EXPECT_EQ(stroke->GetPath().GetPointCount(), 3);
+    EXPECT_EQ(stroke->GetPath().GetAnchorStep(), 1U);
+}
+
+TEST_F(VectorDrawingTest, ThePathOrderComparesCountsThenPointsThenDegrees) {
+    GR_BezierPath2d cubic;
+    GR_Bezier2d curve(3, 1, 1);
+    curve.SetControlPoint(0, {0, 0});
+    curve.SetControlPoint(1, {0, 1});
+    curve.SetControlPoint(2, {1, 1});
+    curve.SetControlPoint(3, {1, 0});
+    cubic.AppendSegment(curve);
+    const GR_BezierPath2d fourPoints = Polyline({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    struct Case {
+        const char* what;
+        GR_BezierPath2d p;
+        GR_BezierPath2d q;
+    };
+    const Case cases[] = {
+        {"fewer points", Polyline({{5, 5}, {6, 6}}), Polyline({{0, 0}, {1, 1}, {2, 2}})},
+        {"fewer segments", cubic, fourPoints},
+        {"smaller x", Polyline({{0, 9}, {1, 1}}), Polyline({{1, 0}, {1, 1}})},
+        {"smaller y at equal x", Polyline({{1, 0}, {1, 1}}), Polyline({{1, 1}, {0, 0}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(GR_VectorDrawingObj::ComparePaths(c.p, c.q));
+        EXPECT_FALSE(GR_VectorDrawingObj::ComparePaths(c.q, c.p));
+    }
+    EXPECT_FALSE(GR_VectorDrawingObj::ComparePaths(fourPoints, fourPoints));
+    const GR_BezierPath2d copy = fourPoints;
+    EXPECT_FALSE(GR_VectorDrawingObj::ComparePaths(fourPoints, copy));
+}
+
+TEST_F(VectorDrawingTest, CopiesShareTheirEntryAndAdoptionMovesAStrokeToAnotherStore) {
+    GR_VectorDrawingObj source;
+    GR_Layer& layer = AddLayer(source);
+    GR_VectorStroke* stroke = layer.CreateStroke(LinePath({0, 0}, {4, 0}));
+    auto copy = std::make_unique<GR_VectorStroke>(*stroke);
+    EXPECT_EQ(copy->GetPathEntry(), stroke->GetPathEntry());
+    EXPECT_NE(copy->GetSerial(), stroke->GetSerial());
+
+    GR_VectorDrawingObj target;
+    GR_Layer& into = AddLayer(target);
+    target.AdoptStroke(*copy);
+    copy->SetLayer(&into);
+    copy->SetDestinationLayer(&into);
+    EXPECT_EQ(target.GetStoredPathCount(), 1U);
+    EXPECT_EQ(source.GetStoredPathCount(), 1U);
+    into.AddStroke(std::move(copy));
+    (void)layer.RemoveStroke(stroke);
+    EXPECT_EQ(source.GetStoredPathCount(), 0U);
+    EXPECT_EQ(into.GetStroke(0)->GetPath().GetLastPoint(), GR_Point2d(4, 0));
+}
+
+TEST_F(VectorDrawingTest, TheBoxUnitesTheLayersAndTheScreenBoxIsEmpty) {
+    GR_VectorDrawingObj drawing;
+    EXPECT_TRUE(drawing.GetBoundingBox().IsEmpty());
+    (void)AddLayer(drawing).CreateStroke(LinePath({0, 0}, {2, 1}));
+    (void)AddLayer(drawing).CreateStroke(LinePath({-1, 3}, {1, 3}));
+    const GR_BoundingBox box = drawing.GetBoundingBox();
+    EXPECT_EQ(box.GetMin(), GR_Point2d(-1, 0));
+    EXPECT_EQ(box.GetMax(), GR_Point2d(2, 3));
+    alignas(16) const unsigned char context[16] = {};  // the vector drawing never looks at it
+    EXPECT_TRUE(drawing.GetScreenBoundingBox(*reinterpret_cast<const GR_GraphicOps*>(context)).IsEmpty());
+}
+
+TEST_F(VectorDrawingTest, ALassoTouchesADrawingWhenAStrokeLiesInsideOrCrossesIt) {
+    GR_VectorDrawingObj drawing;
+    (void)AddLayer(drawing).CreateStroke(LinePath({1, 1}, {2, 2}));
+    const GR_BezierPath2d around = Polyline({{0, 0}, {5, 0}, {5, 5}, {0, 5}, {0, 0}});
+    const GR_BezierPath2d across = Polyline({{1.5, 0}, {1.6, 5}, {9, 5}, {1.5, 0}});
+    const GR_BezierPath2d elsewhere = Polyline({{10, 10}, {15, 10}, {15, 15}, {10, 10}});
+    EXPECT_TRUE(drawing.IntersectsPath(around));
+    EXPECT_TRUE(drawing.IntersectsPath(across));
+    EXPECT_FALSE(drawing.IntersectsPath(elsewhere));
+}
+
+TEST_F(VectorDrawingTest, StrokesCopyOutAsColouredPathsInLayerOrder) {
+    GR_VectorDrawingObj drawing;
+    GR_ColoredBezierPath2d red = LinePath({0, 0}, {1, 0});
+    red.SetSideColor(1, GR_Color::CreateFromId(UT_UniqueId(3)).Get());
+    red.SetFlagByte2(1);
+    (void)AddLayer(drawing).CreateStroke(red);
+    (void)AddLayer(drawing).CreateStroke(LinePath({0, 0}, {0, 1}));
+    std::vector<std::unique_ptr<GR_ColoredBezierPath2d>> paths;
+    drawing.CopyStrokesAsPaths(paths);
+    ASSERT_EQ(paths.size(), 2U);
+    EXPECT_EQ(paths[0]->GetSideColor(1)->GetColorId(), UT_UniqueId(3));
+    EXPECT_EQ(paths[0]->GetFlagByte2(), 1);
+    EXPECT_EQ(paths[1]->GetLastPoint(), GR_Point2d(0, 1));
+}
