@@ -10,7 +10,6 @@
 #include <QtGui/QPen>
 #include <QtGui/QPixmap>
 #include <QtGui/QPolygon>
-#include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <utility>
@@ -78,8 +77,8 @@ void PL_DeviceContext::ReplacePainter(QPainter* painter, bool owns) {
 void PL_DeviceContext::Begin(const PL_WindowRef& window) {
     ReplacePainter(nullptr, false);
     m_target = PL_Bitmap();
-    QWidget* widget = window.GetWidget();
-    ReplacePainter(widget ? new QPainter(widget) : new QPainter(), true);
+    QPaintDevice* device = window.GetPaintDevice();
+    ReplacePainter(device ? new QPainter(device) : new QPainter(), true);
 }
 
 void PL_DeviceContext::Begin(const PL_Bitmap& bitmap) {

@@ -163,9 +163,9 @@ void JyxDocument::ReloadProject(const JyxReloadInfo& info) {
     }
 }
 
-bool JyxDocument::CanClose(QWidget* parent) {
+bool JyxDocument::CanClose() {
     if (!m_project || !m_project->IsModified()) return true;
-    switch (UT_AskSaveChanges(parent, m_project->GetName(), UT_String())) {
+    switch (Host().AskSaveChanges(m_project->GetName())) {
     case kAnswerSave: return save();
     case kAnswerDiscard: return true;
     default: return false;

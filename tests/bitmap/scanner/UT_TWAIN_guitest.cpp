@@ -1,15 +1,15 @@
-#include "bitmap/UT_TWAIN.h"
+#include "bitmap/scanner/UT_TWAIN.h"
 
 #include "bitmap/BM_PixelMap.h"
-#include "bitmap/UT_TWAINListener.h"
+#include "bitmap/scanner/UT_TWAINListener.h"
 
 #include "platform/UT_CanvasHostsHook.h"
-#include "platform/UT_SaneSourceManager.h"
-#include "platform/UT_ScannerOptionsDialog.h"
+#include "bitmap/scanner/UT_SaneSourceManager.h"
+#include "bitmap/scanner/UT_ScannerOptionsDialog.h"
 
 #include "tests/bitmap/BitmapCacheFixture.h"
-#include "tests/bitmap/FakeTWAINSource.h"
-#include "tests/platform/SaneTestBackend.h"
+#include "tests/bitmap/scanner/FakeTWAINSource.h"
+#include "tests/bitmap/scanner/SaneTestBackend.h"
 
 #include <gtest/gtest.h>
 

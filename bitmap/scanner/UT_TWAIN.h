@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/UT_TWAINSourceManager.h"
-#include "platform/UT_TWAINTypes.h"
+#include "bitmap/scanner/UT_TWAINSourceManager.h"
+#include "bitmap/scanner/UT_TWAINTypes.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
