@@ -1,4 +1,4 @@
-#include "PersistenceTestTypes.h"
+#include "tests/persistence/PersistenceTestTypes.h"
 
 #include "persistence/CPersistentType.h"
 #include "persistence/DB_Archive.h"
@@ -36,7 +36,3 @@ void RegisterTestTypes() {
     CPersistentType<TestNode>::Register("TestNode", TestNode::kTypeId);
 }
 
-std::vector<std::uint8_t> BytesOf(const DB_MemFile& file) {
-    const std::uint8_t* data = file.GetData();
-    return data == nullptr ? std::vector<std::uint8_t>() : std::vector<std::uint8_t>(data, data + file.GetSize());
-}
