@@ -27,10 +27,10 @@ macro(pv_require_qt)
         pv_require_package(Qt6${component}_FOUND ${debian_package} "Qt 6 ${component}")
     endforeach()
 endmacro()
-pv_require_qt(Core Gui Widgets Xml)
+pv_require_qt(Core Gui Widgets Xml Svg SvgWidgets)
 # The other Qt modules of the package list, when installed, for the libraries that come to use
-# them (each requires its own with pv_require_qt).
-find_package(Qt6 QUIET OPTIONAL_COMPONENTS Svg SvgWidgets OpenGL OpenGLWidgets UiTools PrintSupport Multimedia)
+# them (each adds its own to the list above).
+find_package(Qt6 QUIET OPTIONAL_COMPONENTS OpenGL OpenGLWidgets UiTools PrintSupport Multimedia)
 set(CMAKE_AUTOMOC OFF)
 
 # FFmpeg (the media layer), libzip (project packing), SANE (scanning).
