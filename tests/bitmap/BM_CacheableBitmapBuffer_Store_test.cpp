@@ -110,8 +110,9 @@ void BM_CacheableBitmapBufferStoreTest::CheckRoundTrip(std::uint32_t seed, bool 
     QImageReader reader(QString::fromStdString(path), "tga");
     const QImage image = reader.read();
     EXPECT_EQ(image.size(), QSize(7, 5)) << P::kFormat << ' ' << reader.errorString().toStdString();
-    if (withIdentify)
+    if (withIdentify) {
         EXPECT_EQ(identify(path), hasAlpha(P::kFormat) ? "7 5 srgba" : "7 5 srgb") << P::kFormat;
+    }
 
     EXPECT_EQ(pixelBytes(*map), before) << P::kFormat;
 }
