@@ -96,12 +96,14 @@ UT_TWAIN::~UT_TWAIN() {
     g_instance = nullptr;
 }
 
-UT_TWAIN* UT_TWAIN::Instance() {
-    if (g_instance) return g_instance;
-    if (!LoadSourceManager()) return nullptr;
-    g_instance = new UT_TWAIN();  // owned by the caller, see the class comment
-    return g_instance;
+std::unique_ptr<UT_TWAIN> UT_TWAIN::Create() {
+    if (g_instance || !LoadSourceManager()) return nullptr;
+    std::unique_ptr<UT_TWAIN> created(new UT_TWAIN());  // the constructor is private
+    g_instance = created.get();
+    return created;
 }
+
+UT_TWAIN* UT_TWAIN::Instance() noexcept { return g_instance; }
 
 bool UT_TWAIN::LoadSourceManager() {
     if (!sourceManager()) sourceManager() = std::make_unique<UT_SaneSourceManager>();
