@@ -22,7 +22,7 @@ TestNode::~TestNode() {
 
 void TestNode::Load(DB_Archive& archive) {
     const std::size_t count = archive.ReadCount(6);
-    for (std::size_t i = 0; i < count; ++i) children.push_back(archive.ReadSharedRef());
+    for (std::size_t i = 0; i < count; ++i) children.push_back(archive.ReadSharedRef().Release());
 }
 
 void TestNode::Store(DB_Archive& archive) {
