@@ -7,28 +7,22 @@
 
 BM_CacheableBitmapBuffer::BM_CacheableBitmapBuffer(BM_Bitmap* owner, std::uint8_t* data, std::uint32_t size,
                                                    bool ownsData, bool noStore) noexcept
-    : m_data(data), m_size(size), m_ownsData(ownsData), m_noStore(noStore || !ownsData), m_owner(owner) {}
+    : m_data(data, ownsData), m_size(size), m_noStore(noStore || !ownsData), m_owner(owner) {}
 
 BM_CacheableBitmapBuffer::~BM_CacheableBitmapBuffer() {
-    if (m_ownsData && m_data) {
-        bitmapDiagnostic("Deleting BM_CacheableBitmapBuffer", this);
-        delete[] m_data;
-    }
+    if (m_data.Owns()) bitmapDiagnostic("Deleting BM_CacheableBitmapBuffer", this);
 }
 
 void BM_CacheableBitmapBuffer::Release() noexcept {
-    if (m_ownsData) delete[] m_data;
-    m_data = nullptr;
+    m_data.Reset();
     m_size = 0;
 }
 
 void BM_CacheableBitmapBuffer::Reset(BM_Bitmap* owner, std::uint8_t* data, std::uint32_t size, bool ownsData,
                                      bool noStore) noexcept {
-    if (data != m_data) Release();
+    m_data.Reset(data, ownsData);  // frees the old memory when it was owned and is not data
     m_owner = owner;
-    m_data = data;
     m_size = size;
-    m_ownsData = ownsData;
     m_noStore = noStore;
     m_storeFailed = false;
 }
@@ -41,7 +35,7 @@ std::uint8_t* BM_CacheableBitmapBuffer::AllocateZeroed(std::uint32_t size) {
 int BM_CacheableBitmapBuffer::FreeMemory() {
     // Pixels that were never written out (never storable, or their write failed) would be
     // lost for good: they stay in memory.
-    if (m_ownsData && m_data && !m_noStore && !m_storeFailed) {
+    if (m_data.Owns() && !m_noStore && !m_storeFailed) {
         bitmapDiagnostic("BM_CacheableBitmapBuffer::FreeMemory", this);
         Release();
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/UT_MaybeOwnedPtr.h"
 #include "platform/UT_CacheableObj.h"
 #include "platform/UT_String.h"
 
@@ -12,7 +13,7 @@ class BM_Bitmap;
 // is never stored out. A buffer whose data is null is unloaded (or empty).
 class BM_CacheableBitmapBuffer : public UT_CacheableObj {
 public:
-    BM_CacheableBitmapBuffer() = default;  // empty: no data, owns, storable, no owner
+    BM_CacheableBitmapBuffer() = default;  // empty: no data, storable, no owner
     // noStore is forced on when the buffer does not own data.
     BM_CacheableBitmapBuffer(BM_Bitmap* owner, std::uint8_t* data, std::uint32_t size, bool ownsData,
                              bool noStore) noexcept;
@@ -35,24 +36,23 @@ public:
     int FreeMemory() override;
     void Load(const UT_String& fileName, int storedSize) override;
     [[nodiscard]] int GetSize() const override { return static_cast<int>(m_size); }
-    [[nodiscard]] bool IsUnloaded() const override { return m_data == nullptr; }
+    [[nodiscard]] bool IsUnloaded() const override { return !m_data; }
     void OnCacheEntryRemoved(const UT_String& /*fileName*/) override {}
     // The base name with its extension replaced by "tga": cache files are TGA images.
     [[nodiscard]] UT_String MakeFileName(const UT_String& base) const override;
 
-    [[nodiscard]] std::uint8_t* GetData() noexcept { return m_data; }
-    [[nodiscard]] const std::uint8_t* GetData() const noexcept { return m_data; }
+    [[nodiscard]] std::uint8_t* GetData() noexcept { return m_data.Get(); }
+    [[nodiscard]] const std::uint8_t* GetData() const noexcept { return m_data.Get(); }
     [[nodiscard]] std::uint32_t GetDataSize() const noexcept { return m_size; }
-    [[nodiscard]] bool OwnsData() const noexcept { return m_ownsData; }
+    [[nodiscard]] bool OwnsData() const noexcept { return m_data.Owns(); }
     [[nodiscard]] bool IsNoStore() const noexcept { return m_noStore; }
     [[nodiscard]] BM_Bitmap* GetOwner() const noexcept { return m_owner; }
 
 private:
     void Release() noexcept;
 
-    std::uint8_t* m_data = nullptr;  // owned when m_ownsData
+    UT_MaybeOwnedPtr<std::uint8_t[]> m_data;
     std::uint32_t m_size = 0;
-    bool m_ownsData = true;
     bool m_noStore = false;
     BM_Bitmap* m_owner = nullptr;    // the bitmap whose pixels these are; not owned
     bool m_storeFailed = false;      // the last Store wrote nothing: the memory must stay

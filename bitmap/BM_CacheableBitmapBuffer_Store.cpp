@@ -180,7 +180,7 @@ UT_String BM_CacheableBitmapBuffer::MakeFileName(const UT_String& base) const {
 int BM_CacheableBitmapBuffer::Store(UT_String& fileName) {
     if (m_noStore || !m_data) return static_cast<int>(m_size);
     fileName = MakeFileName(fileName);
-    const WriteResult result = m_owner ? writeCacheFile(fileName, *m_owner, m_data, m_size) : WriteResult::NotOpened;
+    const WriteResult result = m_owner ? writeCacheFile(fileName, *m_owner, m_data.Get(), m_size) : WriteResult::NotOpened;
     m_storeFailed = result != WriteResult::Written;
     if (result == WriteResult::Failed) (void)PL_FileSpec(fileName).Delete();  // never leave a partial file behind
     if (m_storeFailed && m_owner)
@@ -191,11 +191,8 @@ int BM_CacheableBitmapBuffer::Store(UT_String& fileName) {
 
 void BM_CacheableBitmapBuffer::Load(const UT_String& fileName, int /*storedSize*/) {
     bitmapDiagnostic("BM_CacheableBitmapBuffer::Load");
-    if (m_data) {
-        if (m_ownsData) delete[] m_data;
-        m_data = nullptr;
-        m_size = 0;
-    }
+    m_data.Reset();
+    m_size = 0;
     std::unique_ptr<std::uint8_t[]> block;
     if (m_owner) {
         try {
@@ -208,8 +205,7 @@ void BM_CacheableBitmapBuffer::Load(const UT_String& fileName, int /*storedSize*
         bitmapDiagnostic("Bitmap not found", this);
         return;
     }
-    m_data = block.release();
+    m_data.Reset(block.release(), true);
     m_size = static_cast<std::uint32_t>(m_owner->GetDataSize());
-    m_ownsData = true;
     m_storeFailed = false;
 }

@@ -2,6 +2,8 @@
 #include "bitmap/BM_PixelTypes.h"
 #include "bitmap/BM_UncompressedBitmap.h"
 
+#include "platform/UT_Assert.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -67,8 +69,10 @@ public:
         return copy;
     }
 
+    // Pixel accessors take (x, y) inside the map (UT_ASSERT; outside, nothing is written and
+    // no address is given). (0, 0) is also the start of an empty map's memory.
     void SetPixel(std::int32_t x, std::int32_t y, const BM_PixelBgra32* colour) override {
-        if (!colour) return;
+        if (!colour || !UT_ASSERT(IsInside(x, y))) return;
         if constexpr (kBitsPerPixel >= 8) {
             std::uint8_t bytes[kBitsPerPixel / 8];
             P::FromCanonical(*colour, bytes);
@@ -87,6 +91,7 @@ public:
     // Copies bitsPerPixel / 8 bytes (none for the sub-byte formats) to pixel (x, y).
     void SetPixelBytes(std::int32_t x, std::int32_t y, const std::uint8_t* bytes) {
         constexpr std::size_t count = kBitsPerPixel / 8;
+        if (!UT_ASSERT(IsInside(x, y))) return;
         if constexpr (count > 0) {
             WritePixels([&](std::uint8_t* data) { std::memcpy(data + PixelOffset(x, y), bytes, count); });
         }
@@ -94,10 +99,12 @@ public:
     // Address of pixel (x, y) for writing (marks the buffer changed) or for reading; both
     // reload stored-out pixels. Null when the map has no pixels in memory.
     [[nodiscard]] std::uint8_t* GetPixelAddress(std::int32_t x, std::int32_t y) {
+        if (!UT_ASSERT(IsInside(x, y))) return nullptr;
         std::uint8_t* data = WritableData();
         return data ? data + PixelOffset(x, y) : nullptr;
     }
     [[nodiscard]] const std::uint8_t* GetConstPixelAddress(std::int32_t x, std::int32_t y) const {
+        if (!UT_ASSERT(IsInside(x, y))) return nullptr;
         const std::uint8_t* data = ConstData();
         return data ? data + PixelOffset(x, y) : nullptr;
     }
@@ -135,6 +142,9 @@ public:
     }
 
 private:
+    [[nodiscard]] bool IsInside(std::int32_t x, std::int32_t y) const noexcept {
+        return (x == 0 && y == 0) || (x >= 0 && y >= 0 && x < GetWidth() && y < GetHeight());
+    }
     [[nodiscard]] std::ptrdiff_t PixelOffset(std::int32_t x, std::int32_t y) const noexcept {
         return static_cast<std::ptrdiff_t>(y) * GetBytesPerRow() +
                static_cast<std::ptrdiff_t>(x) * kBitsPerPixel / 8;

@@ -11,38 +11,35 @@ macro(pv_require_package found_var debian_package what)
     endif()
 endmacro()
 
-set(PV_QT_COMPONENTS Core Gui Widgets Xml Svg SvgWidgets OpenGL OpenGLWidgets UiTools PrintSupport Multimedia)
+# Only what a target links is required; a library that starts using another package finds
+# and requires it here the same way.
 set(PV_QT_PACKAGES
     Core qt6-base-dev  Gui qt6-base-dev  Widgets qt6-base-dev  Xml qt6-base-dev
     Svg qt6-svg-dev  SvgWidgets qt6-svg-dev  OpenGL libqt6opengl6-dev  OpenGLWidgets libqt6opengl6-dev
     UiTools qt6-tools-dev  PrintSupport qt6-base-dev  Multimedia qt6-multimedia-dev)
-foreach(component ${PV_QT_COMPONENTS})
-    find_package(Qt6 QUIET COMPONENTS ${component})
-    list(FIND PV_QT_PACKAGES ${component} index)
-    math(EXPR index "${index} + 1")
-    list(GET PV_QT_PACKAGES ${index} debian_package)
-    pv_require_package(Qt6${component}_FOUND ${debian_package} "Qt 6 ${component}")
-endforeach()
+# pv_require_qt(<component>...): finds the Qt 6 components or stops naming their Debian package.
+macro(pv_require_qt)
+    foreach(component ${ARGN})
+        find_package(Qt6 QUIET COMPONENTS ${component})
+        list(FIND PV_QT_PACKAGES ${component} index)
+        math(EXPR index "${index} + 1")
+        list(GET PV_QT_PACKAGES ${index} debian_package)
+        pv_require_package(Qt6${component}_FOUND ${debian_package} "Qt 6 ${component}")
+    endforeach()
+endmacro()
+pv_require_qt(Core Gui Widgets Xml Svg SvgWidgets)
+# The other Qt modules of the package list, when installed, for the libraries that come to use
+# them (each adds its own to the list above).
+find_package(Qt6 QUIET OPTIONAL_COMPONENTS OpenGL OpenGLWidgets UiTools PrintSupport Multimedia)
 set(CMAKE_AUTOMOC OFF)
 
+# FFmpeg (the media layer), libzip (project packing), SANE (scanning).
 pkg_check_modules(PV_FFMPEG QUIET IMPORTED_TARGET libavformat libavcodec libswresample libswscale libavutil)
 pv_require_package(PV_FFMPEG_FOUND "libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev" "FFmpeg")
 pkg_check_modules(PV_LIBZIP QUIET IMPORTED_TARGET libzip)
 pv_require_package(PV_LIBZIP_FOUND libzip-dev "libzip")
 pkg_check_modules(PV_SANE QUIET IMPORTED_TARGET sane-backends)
 pv_require_package(PV_SANE_FOUND libsane-dev "SANE")
-find_package(Freetype QUIET)
-pv_require_package(FREETYPE_FOUND libfreetype-dev "FreeType 2")
-find_package(ZLIB QUIET)
-pv_require_package(ZLIB_FOUND zlib1g-dev "zlib")
-set(CGAL_DO_NOT_WARN_ABOUT_CMAKE_BUILD_TYPE TRUE)
-find_package(CGAL QUIET)
-pv_require_package(CGAL_FOUND libcgal-dev "CGAL")
-find_package(OpenGL QUIET)
-pv_require_package(OPENGL_FOUND "libgl-dev libglu1-mesa-dev" "OpenGL")
-if(NOT OPENGL_GLU_FOUND)
-    message(FATAL_ERROR "GLU not found: install the Debian package 'libglu1-mesa-dev' (./scripts/install-deps.sh)")
-endif()
 
 if(PV_BUILD_TESTS AND NOT PV_FUZZ)
     find_package(GTest QUIET)
@@ -51,4 +48,9 @@ endif()
 if(PV_BUILD_BENCH AND NOT PV_FUZZ)
     find_package(benchmark QUIET)
     pv_require_package(benchmark_FOUND libbenchmark-dev "Google Benchmark")
+    # The geometry benchmark times GLU's tessellator beside ours.
+    find_package(OpenGL QUIET)
+    if(NOT OPENGL_GLU_FOUND)
+        message(FATAL_ERROR "GLU not found: install the Debian package 'libglu1-mesa-dev' (./scripts/install-deps.sh)")
+    endif()
 endif()

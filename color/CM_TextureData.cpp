@@ -31,7 +31,7 @@ void CM_TextureData::Store(DB_Archive& archive) const {
 
 void CM_TextureData::Load(DB_Archive& archive) {
     const bool tile = archive.ReadBool();
-    UT_SharePtr<CM_ShareTextureData> data(archive.ReadSharedRefOf<CM_ShareTextureData>(DB_Archive::ForeignRef::kRefuse));
+    UT_SharePtr<CM_ShareTextureData> data(archive.ReadSharedRefOf<CM_ShareTextureData>(DB_Archive::ForeignRef::kRefuse).Release());
     if (data) data->SetTiled(tile);
     m_data = std::move(data);
     m_tile = tile;

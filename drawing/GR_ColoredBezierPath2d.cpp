@@ -18,7 +18,7 @@ void writeColor(DB_Archive& archive, GR_Color* color) {
 }
 
 UT_SharePtr<GR_Color> readColor(DB_Archive& archive) {
-    GR_Color* color = archive.ReadSharedRefOf<GR_Color>(DB_Archive::ForeignRef::kDrop);
+    GR_Color* color = archive.ReadSharedRefOf<GR_Color>(DB_Archive::ForeignRef::kDrop).Release();
     if (color == nullptr) return nullptr;
     // A colour met for the first time has no holder yet: the table keeps it for later references.
     if (color->GetReferenceCount() == 0) keepAliveInTable(archive.GetObjectTable(), color);

@@ -43,7 +43,7 @@ struct GR_TriCrossing {
 
 // Turns closed polygonal contours into triangles covering exactly the points of non-zero
 // winding number. The caller fills GetVertexList() (Clear, then BeginContour / AddVertex /
-// EndContour per ring), calls Triangulate when it holds at least 3 vertices, and reads the
+// EndContour per ring), calls Triangulate (fewer than 3 vertices give no triangles), and reads the
 // triangles, the vertex list and GetAddedVertexCount(). One instance per renderer, reused
 // from fill to fill; single thread.
 class GR_KwyTriangulation {

@@ -341,23 +341,21 @@ bool DB_Archive::WriteSharedRef(CPersistentObjBase* object) {
     return true;
 }
 
-CPersistentObjBase* DB_Archive::ReadSharedRef() {
+UT_MaybeOwnedPtr<CPersistentObjBase> DB_Archive::ReadSharedRef() {
     if (ReadUInt16() != kKnownObjectFlag) {
         std::unique_ptr<CPersistentObjBase> object = ReadNewObject();
         m_objects.AppendRead(object.get());
-        return object.release();
+        return UT_MaybeOwnedPtr<CPersistentObjBase>(object.release(), true);
     }
-    return m_objects.GetRead(ReadInt32());
+    return UT_MaybeOwnedPtr<CPersistentObjBase>(m_objects.GetRead(ReadInt32()), false);
 }
 
-void DB_Archive::DiscardSharedRef(CPersistentObjBase* object, std::int32_t readCountBefore) {
-    const std::int32_t readCount = m_objects.GetReadCount();
-    // A reference to an object met before appends nothing to the table.
-    if (object == nullptr || readCount <= readCountBefore) return;
+void DB_Archive::DiscardSharedRef(UT_MaybeOwnedPtr<CPersistentObjBase> object, std::int32_t readCountBefore) {
+    // A reference to an object met before appends nothing to the table and owns nothing.
+    if (!object.Owns() || m_objects.GetReadCount() <= readCountBefore) return;
     ForgetObjectsReadSince(readCountBefore);
-    const auto* shared = dynamic_cast<const UT_ShareBase*>(object);
-    if (shared != nullptr && shared->GetReferenceCount() > 0) return;  // a holder counts it: it stays theirs
-    delete object;
+    const auto* shared = dynamic_cast<const UT_ShareBase*>(object.Get());
+    if (shared != nullptr && shared->GetReferenceCount() > 0) (void)object.Release();  // a holder counts it: theirs
 }
 
 void DB_Archive::ForgetObjectsReadSince(std::int32_t readCount) {

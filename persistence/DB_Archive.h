@@ -5,6 +5,7 @@
 #include "persistence/DB_ObjectTable.h"
 #include "persistence/DB_Stream.h"
 
+#include "platform/UT_MaybeOwnedPtr.h"
 #include "platform/UT_String.h"
 #include "platform/UT_UniqueId.h"
 
@@ -190,8 +191,10 @@ public:
     // False, with nothing written, when the object's class is not registered.
     bool WriteSharedRef(CPersistentObjBase* object);
     // The object of a shared reference, or null (also for an index this archive has not
-    // read). A new object belongs to the caller's design: the table does not own it.
-    [[nodiscard]] CPersistentObjBase* ReadSharedRef();
+    // read). The table never owns it: an object this reference brought in full comes owned,
+    // for the reader to keep (in a UT_SharePtr, a tree, ...) or to discard (DiscardSharedRef);
+    // one met before comes borrowed and stays with its first reader.
+    [[nodiscard]] UT_MaybeOwnedPtr<CPersistentObjBase> ReadSharedRef();
     // What ReadSharedRefOf does with an object that the field cannot hold: throw unexpected
     // data, or give null as if the reference were null. The object is discarded either way.
     enum class ForeignRef { kRefuse, kDrop };
@@ -199,21 +202,25 @@ public:
     // reference. An object of another class is discarded (DiscardSharedRef) before the
     // refusal, so a damaged stream leaks nothing.
     template <class T>
-    [[nodiscard]] T* ReadSharedRefOf(ForeignRef onForeign) {
+    [[nodiscard]] UT_MaybeOwnedPtr<T> ReadSharedRefOf(ForeignRef onForeign) {
         const std::int32_t readCountBefore = m_objects.GetReadCount();
-        CPersistentObjBase* object = ReadSharedRef();
-        if (object == nullptr) return nullptr;
-        if (auto* typed = dynamic_cast<T*>(object)) return typed;
-        DiscardSharedRef(object, readCountBefore);
+        UT_MaybeOwnedPtr<CPersistentObjBase> object = ReadSharedRef();
+        if (!object) return {};
+        if (auto* typed = dynamic_cast<T*>(object.Get())) {
+            const bool owns = object.Owns();
+            (void)object.Release();
+            return UT_MaybeOwnedPtr<T>(typed, owns);
+        }
+        DiscardSharedRef(std::move(object), readCountBefore);
         if (onForeign == ForeignRef::kRefuse) ThrowUnexpectedData();
-        return nullptr;
+        return {};
     }
-    // Forgets the object that the last ReadSharedRef gave, for a reader that does not take
-    // it; readCountBefore is the table's read count before that call. When the reference
-    // brought the object in full, the object and every object read inside it leave the table
-    // (ForgetObjectsReadSince) and, unless some holder already counts it, the object is
-    // deleted. An object met before stays with its first reader.
-    void DiscardSharedRef(CPersistentObjBase* object, std::int32_t readCountBefore);
+    // Drops what the last ReadSharedRef gave, for a reader that does not take it;
+    // readCountBefore is the table's read count before that call. An object the reference
+    // brought in full leaves the table with every object read inside it
+    // (ForgetObjectsReadSince) and is deleted, unless some holder already counts it (then it
+    // stays theirs). An object met before stays with its first reader.
+    void DiscardSharedRef(UT_MaybeOwnedPtr<CPersistentObjBase> object, std::int32_t readCountBefore);
     // Takes the shared objects read since the table's read count was readCount out of the
     // table, so that later references to them read null. A reader that drops an object it
     // read (a refused or superfluous one) calls this before destroying it: the shared

@@ -2,15 +2,11 @@
 
 #include "persistence/DB_Exception.h"
 
-DB_BufferFile::~DB_BufferFile() {
-    if (m_ownsBuffer) delete[] m_buffer;
-}
+DB_BufferFile::~DB_BufferFile() = default;
 
 void DB_BufferFile::SetBuffer(std::uint8_t* buffer, std::int32_t size, bool owns) {
-    if (m_ownsBuffer && m_buffer != buffer) delete[] m_buffer;
-    m_buffer = buffer;
+    m_buffer.Reset(buffer, owns);
     m_size = size < 0 ? 0 : size;
-    m_ownsBuffer = owns;
 }
 
 void DB_BufferFile::Write(const void* /*source*/, std::size_t /*count*/) {}

@@ -1,6 +1,8 @@
 #pragma once
 #include "persistence/DB_Stream.h"
 
+#include "platform/UT_MaybeOwnedPtr.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,14 +35,13 @@ public:
     // Read without the virtual call; the archive's fast path.
     void Consume(void* destination, std::size_t count) {
         if (count > GetRemaining()) ThrowEndOfFile();
-        if (count != 0) std::memcpy(destination, m_buffer + m_readPosition, count);
+        if (count != 0) std::memcpy(destination, m_buffer.Get() + m_readPosition, count);
         m_readPosition += static_cast<std::int32_t>(count);
     }
     [[noreturn]] static void ThrowEndOfFile();
 
 private:
-    std::uint8_t* m_buffer = nullptr;
-    bool m_ownsBuffer = false;
+    UT_MaybeOwnedPtr<std::uint8_t[]> m_buffer;
     std::int32_t m_size = 0;
     std::int32_t m_readPosition = 0;
 };

@@ -5,11 +5,9 @@
 #include <memory>
 
 PL_Bitmap::Shared::Shared(QPixmap* pixmap, bool owns) noexcept
-    : m_pixmap(pixmap), m_owns(owns), m_depth(pixmap ? pixmap->depth() : 1) {}
+    : m_pixmap(pixmap, owns), m_depth(pixmap ? pixmap->depth() : 1) {}
 
-PL_Bitmap::Shared::~Shared() {
-    if (m_owns) delete m_pixmap;
-}
+PL_Bitmap::Shared::~Shared() = default;
 
 PL_Bitmap::PL_Bitmap(int width, int height) {
     if (width <= 0 || height <= 0) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/UT_MaybeOwnedPtr.h"
 #include "platform/UT_ShareBase.h"
 #include "platform/UT_SharePtr.h"
 
@@ -17,12 +18,11 @@ public:
         Shared(const Shared&) = delete;
         Shared& operator=(const Shared&) = delete;
 
-        [[nodiscard]] QPixmap* GetPixmap() const noexcept { return m_pixmap; }
+        [[nodiscard]] QPixmap* GetPixmap() const noexcept { return m_pixmap.Get(); }
         [[nodiscard]] int GetDepth() const noexcept { return m_depth; }
 
     private:
-        QPixmap* m_pixmap = nullptr;  // owned when m_owns
-        bool m_owns = false;
+        UT_MaybeOwnedPtr<QPixmap> m_pixmap;
         int m_depth = 1;              // the pixmap's depth; 1 without one
     };
 

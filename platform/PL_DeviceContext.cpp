@@ -11,7 +11,6 @@
 #include <QtGui/QPen>
 #include <QtGui/QPixmap>
 #include <QtGui/QPolygon>
-#include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <utility>
@@ -66,21 +65,23 @@ bool cutAxis(QPointF& a, QPointF& b, Get get, GetOther other, bool xAxis) {
 
 }  // namespace
 
+PL_DeviceContext::PL_DeviceContext() = default;
+
+PL_DeviceContext::PL_DeviceContext(QPainter* painter) noexcept : m_painter(painter, false) {}
+
 PL_DeviceContext::PL_DeviceContext(const PL_WindowRef& window) { Begin(window); }
 
 PL_DeviceContext::~PL_DeviceContext() { ReplacePainter(nullptr, false); }
 
 void PL_DeviceContext::ReplacePainter(QPainter* painter, bool owns) {
-    if (m_ownsPainter) delete m_painter;  // ends its drawing before the target may go
-    m_painter = painter;
-    m_ownsPainter = owns;
+    m_painter.Reset(painter, owns);  // an owned painter ends its drawing before the target may go
 }
 
 void PL_DeviceContext::Begin(const PL_WindowRef& window) {
     ReplacePainter(nullptr, false);
     m_target = PL_Bitmap();
-    QWidget* widget = window.GetWidget();
-    ReplacePainter(widget ? new QPainter(widget) : new QPainter(), true);
+    QPaintDevice* device = window.GetPaintDevice();
+    ReplacePainter(device ? new QPainter(device) : new QPainter(), true);
 }
 
 void PL_DeviceContext::Begin(const PL_Bitmap& bitmap) {
@@ -106,7 +107,7 @@ void PL_DeviceContext::SetPen(std::uint32_t color, int width) {
 }
 
 bool PL_DeviceContext::SetDrawMode(int mode) {
-    if (m_painter == nullptr) return false;
+    if (!m_painter) return false;
     const bool wasExclusiveOr = m_painter->compositionMode() == QPainter::CompositionMode_Xor;
     switch (mode) {
     case 0:
@@ -125,7 +126,7 @@ bool PL_DeviceContext::SetDrawMode(int mode) {
 void PL_DeviceContext::LineTo(UT_Point point) {
     const UT_Point start = m_position;
     m_position = point;
-    if (m_painter == nullptr) return;
+    if (!m_painter) return;
     QPointF a(static_cast<double>(start.x) + m_origin.x, static_cast<double>(start.y) + m_origin.y);
     QPointF b(static_cast<double>(point.x) + m_origin.x, static_cast<double>(point.y) + m_origin.y);
     const auto x = [](const QPointF& p) { return p.x(); };
@@ -136,7 +137,7 @@ void PL_DeviceContext::LineTo(UT_Point point) {
 }
 
 void PL_DeviceContext::Polyline(std::span<const UT_Point> points) {
-    if (m_painter == nullptr || points.empty()) return;
+    if (!m_painter || points.empty()) return;
     QPolygon polygon;
     polygon.reserve(static_cast<qsizetype>(points.size()));
     for (const UT_Point& p : points) {
@@ -148,7 +149,7 @@ void PL_DeviceContext::Polyline(std::span<const UT_Point> points) {
 }
 
 void PL_DeviceContext::SetPixel(UT_Point point, std::uint32_t color) {
-    if (m_painter == nullptr) return;
+    if (!m_painter) return;
     const WidePoint moved{std::int64_t{point.x} + m_origin.x, std::int64_t{point.y} + m_origin.y};
     if (!inRange(moved.x) || !inRange(moved.y)) return;
     const QPen saved = m_painter->pen();
@@ -187,13 +188,13 @@ void PL_DeviceContext::DrawEllipse(std::int32_t left, std::int32_t top, std::int
 }
 
 bool PL_DeviceContext::IntersectsViewport(const UT_IntRect& rect) const {
-    if (m_painter == nullptr) return false;
+    if (!m_painter) return false;
     return clampedRect(rect.first.x, rect.first.y, rect.second.x, rect.second.y, m_origin)
         .intersects(m_painter->viewport());
 }
 
 bool PL_DeviceContext::GetClipRect(UT_IntRect& rect) const {
-    if (m_painter == nullptr) return false;
+    if (!m_painter) return false;
     const QRect viewport = m_painter->viewport();
     if (viewport.right() < viewport.left() || viewport.bottom() < viewport.top()) return false;
     rect = UT_IntRect{{viewport.left() - m_origin.x, viewport.top() - m_origin.y},
@@ -202,25 +203,25 @@ bool PL_DeviceContext::GetClipRect(UT_IntRect& rect) const {
 }
 
 PL_DeviceContext::ViewportSize PL_DeviceContext::GetViewportSize() const {
-    if (m_painter == nullptr) return {};
+    if (!m_painter) return {};
     const QRect viewport = m_painter->viewport();
     return {viewport.right() - viewport.left() + 1, viewport.bottom() - viewport.top() + 1};
 }
 
 void PL_DeviceContext::GetTextMetrics(std::int32_t& height, std::int32_t& descent) const {
-    if (m_painter == nullptr) return;
+    if (!m_painter) return;
     const QFontMetrics metrics = m_painter->fontMetrics();
     height = metrics.height();
     descent = metrics.descent();
 }
 
 std::int32_t PL_DeviceContext::GetTextWidth(const UT_String& text) const {
-    if (m_painter == nullptr) return 0;
+    if (!m_painter) return 0;
     return m_painter->fontMetrics().horizontalAdvance(UT_QStringFromWString(text));
 }
 
 void PL_DeviceContext::DrawText(UT_Point point, const UT_String& text) {
-    if (m_painter == nullptr) return;
+    if (!m_painter) return;
     const WidePoint moved{std::int64_t{point.x} + m_origin.x, std::int64_t{point.y} + m_origin.y};
     if (!inRange(moved.x) || !inRange(moved.y)) return;
     m_painter->drawText(QPoint(static_cast<int>(moved.x), static_cast<int>(moved.y)), UT_QStringFromWString(text));

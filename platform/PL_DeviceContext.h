@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/PL_Bitmap.h"
+#include "platform/UT_MaybeOwnedPtr.h"
 #include "platform/UT_IntRect.h"
 #include "platform/UT_Point.h"
 #include "platform/UT_String.h"
@@ -28,9 +29,9 @@ public:
         bool operator==(const ViewportSize&) const = default;
     };
 
-    PL_DeviceContext() = default;
+    PL_DeviceContext();
     // Over a painter that stays the caller's.
-    explicit PL_DeviceContext(QPainter* painter) noexcept : m_painter(painter) {}
+    explicit PL_DeviceContext(QPainter* painter) noexcept;
     // Begin on the window.
     explicit PL_DeviceContext(const PL_WindowRef& window);
     virtual ~PL_DeviceContext();
@@ -46,7 +47,7 @@ public:
     void BeginOnPixmap(const PL_PixmapRef& pixmap);
     // An owned painter held before is deleted; the new one stays the caller's (null detaches).
     void SetPainter(QPainter* painter);
-    [[nodiscard]] QPainter* GetPainter() const noexcept { return m_painter; }
+    [[nodiscard]] QPainter* GetPainter() const noexcept { return m_painter.Get(); }
 
     void SetOrigin(UT_Point origin) noexcept { m_origin = origin; }
     [[nodiscard]] UT_Point GetOrigin() const noexcept { return m_origin; }
@@ -96,8 +97,7 @@ public:
 private:
     void ReplacePainter(QPainter* painter, bool owns);
 
-    QPainter* m_painter = nullptr;  // owned when m_ownsPainter
-    bool m_ownsPainter = false;
+    UT_MaybeOwnedPtr<QPainter> m_painter;
     PL_Bitmap m_target;             // the bitmap an owned painter draws on, kept alive
     UT_Point m_origin;
     UT_Point m_position;            // without the origin

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/UT_MaybeOwnedPtr.h"
 #include "platform/UT_Cache.h"
 #include "platform/UT_CacheablePtrInterface.h"
 #include "platform/UT_CacheablePtrRef.h"
@@ -23,8 +24,7 @@ public:
     UT_CacheablePtr() : UT_CacheablePtr(nullptr, 0, true, false) {}
     UT_CacheablePtr(T* object, int size, bool ownsBuffer, bool excludeFromCache)
         : m_notCacheable(ownsBuffer ? excludeFromCache : true),
-          m_ownsObject(ownsBuffer),
-          m_object(object),
+          m_object(object, ownsBuffer),
           m_size(size),
           m_modificationTime(NowSeconds()),
           m_id(UT_UniqueId::New()) {}
@@ -46,9 +46,8 @@ public:
     // Drops the current object (as Reset does) and takes object over as a new one.
     void SetObject(T* object, int size, bool ownsObject, bool excludeFromCache) {
         Reset();
-        m_object = object;
+        m_object.Reset(object, ownsObject);
         m_size = size;
-        m_ownsObject = ownsObject;
         m_notCacheable = ownsObject ? excludeFromCache : true;
         MarkChanged();
     }
@@ -60,19 +59,19 @@ public:
         m_modificationTime = NowSeconds();
     }
     [[nodiscard]] bool IsCacheable() const noexcept { return !m_notCacheable; }
-    [[nodiscard]] bool OwnsObject() const noexcept { return m_ownsObject; }
-    [[nodiscard]] bool HasObject() const noexcept { return m_object != nullptr; }
+    [[nodiscard]] bool OwnsObject() const noexcept { return m_object.Owns(); }
+    [[nodiscard]] bool HasObject() const noexcept { return static_cast<bool>(m_object); }
 
     T* Get() override {
         if (m_object && m_object->IsUnloaded()) ReloadIfStoredOut();
         this->OnWriteAccess();
         this->OnReadAccess();
-        return m_object;
+        return m_object.Get();
     }
     const T* GetConst() override {
         if (m_object && m_object->IsUnloaded()) ReloadIfStoredOut();
         this->OnReadAccess();
-        return m_object;
+        return m_object.Get();
     }
 
     // UT_CacheablePtrInterface
@@ -89,8 +88,7 @@ public:
         if (UT_SimpleCacheMgr* budget = UT_SimpleCacheMgr::FindInstance()) budget->Remove(m_id);
         if (UT_Cache* cache = UT_Cache::FindInstance()) cache->Forget(*this);
         m_resetting = false;
-        if (m_ownsObject) delete m_object;
-        m_object = nullptr;
+        m_object.Reset();
         m_size = 0;
         m_pendingFree = false;
         m_fileName.clear();
@@ -190,8 +188,7 @@ private:
     }
 
     bool m_notCacheable = false;  // also set while a store or reload runs
-    bool m_ownsObject = true;
-    T* m_object = nullptr;        // owned when m_ownsObject
+    UT_MaybeOwnedPtr<T> m_object;
     std::int32_t m_size = 0;      // bytes, the budget's cost
     std::int64_t m_modificationTime = 0;
     UT_UniqueId m_id;

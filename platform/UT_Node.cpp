@@ -1,5 +1,22 @@
 #include "platform/UT_Node.h"
 
+#include "platform/UT_Assert.h"
+
+namespace {
+
+// A node to insert is detached (no parent, no siblings) and is not the root of the tree it goes
+// into, which would make a cycle.
+bool insertable(UT_Node* node, UT_Node* into) {
+    if (!UT_ASSERT(node != nullptr)) return false;
+    if (!UT_ASSERT_MSG(node->GetParent() == nullptr && node->GetPrevSibling() == nullptr &&
+                           node->GetNextSibling() == nullptr,
+                       "inserted node is not detached"))
+        return false;
+    return UT_ASSERT_MSG(node != into->GetRoot(), "node inserted into its own tree");
+}
+
+}  // namespace
+
 UT_Node::~UT_Node() {
     Detach();
     while (m_firstChild) delete m_firstChild;  // each child's destructor moves the link on
@@ -11,6 +28,7 @@ void UT_Node::RenumberFromHere() noexcept {
 }
 
 void UT_Node::AppendChild(UT_Node* node) {
+    if (!insertable(node, this)) return;
     if (UT_Node* last = GetLastChild()) {
         last->InsertAfter(node);
         return;
@@ -29,6 +47,7 @@ void UT_Node::PrependChild(UT_Node* node) {
 }
 
 void UT_Node::InsertAfter(UT_Node* node) {
+    if (!insertable(node, this)) return;
     node->m_parent = m_parent;
     node->m_prevSibling = this;
     node->m_nextSibling = m_nextSibling;
@@ -38,6 +57,7 @@ void UT_Node::InsertAfter(UT_Node* node) {
 }
 
 void UT_Node::InsertBefore(UT_Node* node) {
+    if (!insertable(node, this)) return;
     node->m_parent = m_parent;
     node->m_nextSibling = this;
     node->m_prevSibling = m_prevSibling;

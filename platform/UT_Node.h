@@ -4,7 +4,8 @@
 // Node of an ordered tree. A node owns its children: deleting a node detaches it from its
 // parent and siblings and then deletes everything below it. Every insertion and removal
 // keeps the sibling indexes numbered 0, 1, 2, ... from the first child.
-// Insertions take a detached node (no parent, no siblings); nothing checks this.
+// Insertions take a detached node (no parent, no siblings) that is not the tree's own root;
+// UT_ASSERT checks it, and a refused insertion changes nothing.
 class UT_Node {
 public:
     UT_Node() = default;

@@ -52,12 +52,13 @@ void AS_ClonableLevel::Load(DB_Archive& archive) {
     // This class's part alone: a subclass reads its own fields after the whole of Load.
     AS_ClonableLevel::LoadWithoutContent(archive);
     const std::int32_t readCountBefore = archive.GetObjectTable().GetReadCount();
-    CPersistentObjBase* object = archive.ReadSharedRef();
-    auto* content = dynamic_cast<AS_CommonLevel*>(object);
-    if (object != nullptr && (content == nullptr || !isContentOfKind(*content, GetKind()))) {
-        archive.DiscardSharedRef(object, readCountBefore);
+    UT_MaybeOwnedPtr<CPersistentObjBase> object = archive.ReadSharedRef();
+    auto* content = dynamic_cast<AS_CommonLevel*>(object.Get());
+    if (object && (content == nullptr || !isContentOfKind(*content, GetKind()))) {
+        archive.DiscardSharedRef(std::move(object), readCountBefore);
         archive.ThrowUnexpectedData();
     }
+    (void)object.Release();  // counted from here on
     m_content.Reset(content);
     if (content == nullptr) return;
     if (isOldStreamVersion(archive.GetVersion()) || content->GetContentId() == -1) content->SetContentId(GetId());

@@ -1,18 +1,11 @@
 #include "scene/AS_CommonVectorDrawingLevel.h"
 
+#include "scene/AS_SceneConfig.h"
+
 #include "drawing/GR_VectorDrawingObj.h"
 
-#include "platform/UT_Config.h"
-
-namespace {
-
-constexpr std::int32_t kDrawingExtensionString = 5;
-
-}  // namespace
-
 UT_String AS_CommonVectorDrawingLevel::GetFileExtension() const {
-    const UT_Config* config = UT_Config::Instance();
-    return config != nullptr ? config->GetString(kDrawingExtensionString) : UT_String();
+    return AS_SceneConfig::GetString(AS_SceneConfig::Text::DrawingExtension);
 }
 
 std::unique_ptr<GR_DrawingObj> AS_CommonVectorDrawingLevel::CreateDrawing() {

@@ -1,12 +1,12 @@
 #include "scene/AS_DrawingLevelObj.h"
 
+#include "scene/AS_SceneConfig.h"
 #include "scene/DS_PasteOptions.h"
 #include "drawing/GR_DrawingObj.h"
 #include "scene/detail/sortDrawingNames.h"
 
 #include "persistence/DB_Archive.h"
 
-#include "platform/UT_Config.h"
 
 #include <algorithm>
 #include <iterator>
@@ -18,19 +18,12 @@ namespace {
 constexpr std::int32_t kElementBlockFirstVersion = 32;
 // The fewest bytes of one stored exposure: drawing id and the note's count.
 constexpr std::size_t kExposureBytes = 4 + 4;
-constexpr std::int32_t kFrameLimitNumber = 2;
 
 [[nodiscard]] bool anyMotion(const DS_PasteOptions& options) {
     return options.velocity || options.motion || options.scaling || options.rotation || options.skew ||
            options.pivotPath;
 }
 
-// The configured frame limit; none without a configuration.
-[[nodiscard]] std::int64_t frameLimit() {
-    const UT_Config* config = UT_Config::Instance();
-    const std::int32_t limit = config != nullptr ? config->GetInt(kFrameLimitNumber) : 0;
-    return limit > 0 ? limit : std::numeric_limits<std::int32_t>::max();
-}
 
 }  // namespace
 
@@ -56,7 +49,7 @@ void AS_DrawingLevelObj::StoreExposures(DB_Archive& archive) const {
 
 void AS_DrawingLevelObj::LoadExposures(DB_Archive& archive) {
     const std::size_t count = archive.ReadCount(kExposureBytes);
-    if (static_cast<std::int64_t>(count) > frameLimit()) archive.ThrowUnexpectedData();
+    if (static_cast<std::int64_t>(count) > AS_SceneConfig::GetFrameLimit()) archive.ThrowUnexpectedData();
     std::vector<AS_ExposureRecord> exposures(count);
     for (AS_ExposureRecord& record : exposures) {
         record.drawingId = static_cast<std::int32_t>(archive.ReadUInt32());
@@ -499,7 +492,7 @@ void AS_DrawingLevelObj::StoreCellAt(DB_Archive& archive, std::int32_t frame) co
 }
 
 void AS_DrawingLevelObj::LoadCellAt(DB_Archive& archive, std::int32_t frame) {
-    if (frame < 0 || frame >= frameLimit()) archive.ThrowUnexpectedData();
+    if (frame < 0 || frame >= AS_SceneConfig::GetFrameLimit()) archive.ThrowUnexpectedData();
     AS_ExposureRecord record;
     record.drawingId = static_cast<std::int32_t>(archive.ReadUInt32());
     record.note = archive.ReadString();

@@ -141,7 +141,7 @@ void AS_MediaManager::AddAndRelink(DB_Archive& archive, AS_MediaObj* media) {
 }
 
 void AS_MediaManager::ReadMediaRef(DB_Archive& archive, UT_SharePtr<AS_MediaObj>& ref) {
-    ref.Reset(archive.ReadSharedRefOf<AS_MediaObj>(DB_Archive::ForeignRef::kDrop));
+    ref.Reset(archive.ReadSharedRefOf<AS_MediaObj>(DB_Archive::ForeignRef::kDrop).Release());  // counted from here on
 }
 
 void AS_MediaManager::Relink(AS_MediaObj& media, bool oldFile) {

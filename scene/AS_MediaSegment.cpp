@@ -2,7 +2,7 @@
 
 #include "scene/AS_MediaManager.h"
 #include "scene/CAnimationSetObj.h"
-#include "scene/detail/sceneFrameLimit.h"
+#include "scene/AS_SceneConfig.h"
 
 #include "persistence/DB_Archive.h"
 
@@ -18,7 +18,7 @@ Frames readFrames(DB_Archive& archive, std::int64_t base) {
     const std::int64_t start = static_cast<std::int64_t>(archive.ReadUInt32()) + base;
     const std::int64_t stop = static_cast<std::int64_t>(archive.ReadUInt32()) + base;
     const std::uint32_t offset = archive.ReadUInt32();
-    if (start < 0 || stop < start || stop > sceneFrameLimit()) archive.ThrowUnexpectedData();
+    if (start < 0 || stop < start || stop > AS_SceneConfig::GetFrameLimit()) archive.ThrowUnexpectedData();
     return {static_cast<std::int32_t>(start), static_cast<std::int32_t>(stop), static_cast<std::int32_t>(offset)};
 }
 

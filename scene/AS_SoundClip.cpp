@@ -1,7 +1,7 @@
 #include "scene/AS_SoundClip.h"
 
 #include "scene/CAnimationSetObj.h"
-#include "scene/detail/sceneFrameLimit.h"
+#include "scene/AS_SceneConfig.h"
 
 #include "persistence/DB_Archive.h"
 
@@ -178,11 +178,11 @@ void AS_SoundClip::LoadTrack(DB_Archive& archive) {
     if (flagCount >= 2) shown = archive.ReadBool();
     for (std::size_t i = 2; i < flagCount; ++i) (void)archive.ReadUChar();
     const std::size_t codeCount = archive.ReadCount(1);
-    if (static_cast<std::int64_t>(codeCount) > sceneFrameLimit()) archive.ThrowUnexpectedData();
+    if (static_cast<std::int64_t>(codeCount) > AS_SceneConfig::GetFrameLimit()) archive.ThrowUnexpectedData();
     std::vector<std::uint8_t> codes(codeCount);
     if (codeCount != 0) archive.ReadBytes(codes.data(), codeCount);
     const std::size_t nameCount = archive.ReadCount(kStoredNameBytes);
-    if (static_cast<std::int64_t>(nameCount) > sceneFrameLimit()) archive.ThrowUnexpectedData();
+    if (static_cast<std::int64_t>(nameCount) > AS_SceneConfig::GetFrameLimit()) archive.ThrowUnexpectedData();
     std::vector<UT_String> names(nameCount);
     for (UT_String& name : names) name = archive.ReadString();
     m_complete = complete;

@@ -7,7 +7,7 @@
 #include "scene/DD_DragDataStore.h"
 #include "scene/DD_SharedCellsBankList.h"
 #include "scene/DS_PasteOptions.h"
-#include "scene/detail/sceneFrameLimit.h"
+#include "scene/AS_SceneConfig.h"
 
 #include "persistence/DB_Archive.h"
 
@@ -44,7 +44,7 @@ DraggedClip readDraggedClip(DB_Archive& archive) {
         clip.complete = archive.ReadBool();
         clip.shown = archive.ReadBool();
         const std::int64_t frames = static_cast<std::int64_t>(clip.params.stopFrame) - clip.params.startFrame;
-        if (frames < 0 || frames > sceneFrameLimit()) archive.ThrowUnexpectedData();
+        if (frames < 0 || frames > AS_SceneConfig::GetFrameLimit()) archive.ThrowUnexpectedData();
         archive.CheckAvailable(static_cast<std::uint64_t>(frames) * kDraggedTrackFrameBytes);
         clip.codes.resize(static_cast<std::size_t>(frames));
         clip.names.resize(static_cast<std::size_t>(frames));
@@ -174,7 +174,7 @@ bool AS_SoundLevel::PasteCells(std::int32_t firstFrame, std::int32_t count, CPer
         MMX_SoundData* sound = resolveDraggedSound(clip, bank, sounds);
         const std::int64_t start = static_cast<std::int64_t>(clip.params.startFrame) + firstFrame;
         const std::int64_t stop = static_cast<std::int64_t>(clip.params.stopFrame) + firstFrame;
-        if (start < 0 || stop > sceneFrameLimit()) continue;  // damaged data: the clip would leave the scene
+        if (start < 0 || stop > AS_SceneConfig::GetFrameLimit()) continue;  // damaged data: the clip would leave the scene
         clip.params.startFrame = static_cast<std::int32_t>(start);
         clip.params.stopFrame = static_cast<std::int32_t>(stop);
         if (drawingsOnly || sound == nullptr || AddClip(sound, clip.params) == 0) continue;

@@ -1,5 +1,6 @@
 #pragma once
 #include "persistence/CPersistentObjBase.h"
+#include "persistence/DB_Archive.h"
 
 #include "platform/PL_FileSpec.h"
 #include "platform/UT_String.h"
@@ -75,7 +76,7 @@ public:
     [[nodiscard]] std::int32_t GetFrameRate() const noexcept { return m_frameRate; }
     [[nodiscard]] std::int32_t GetCameraWidth() const noexcept { return m_cameraWidth; }
     [[nodiscard]] std::int32_t GetCameraHeight() const noexcept { return m_cameraHeight; }
-    // The version of the file the project was read from; 58 after every write.
+    // The version of the file the project was read from; the current version after every write.
     [[nodiscard]] std::int32_t GetFileVersion() const noexcept { return m_fileVersion; }
     [[nodiscard]] bool IsNewProject() const noexcept { return m_newProject; }
     void SetNewProject(bool value) noexcept { m_newProject = value; }
@@ -185,7 +186,7 @@ private:
     std::int32_t m_frameRate = kDefaultFrameRate;
     std::int32_t m_cameraHeight = kDefaultCameraHeight;
     std::int32_t m_cameraWidth = kDefaultCameraWidth;
-    std::int32_t m_fileVersion = 58;
+    std::int32_t m_fileVersion = DB_Archive::kCurrentVersion;
     bool m_newProject = true;
 };
 

@@ -1,5 +1,6 @@
 #include "scene/CDopeSheetObj.h"
 
+#include "scene/AS_SceneConfig.h"
 #include "scene/AS_BaseLevelElement.h"
 #include "scene/AS_BitmapLevelObj.h"
 #include "scene/AS_CameraLevelObj.h"
@@ -14,7 +15,6 @@
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_FileWrappers.h"
 
-#include "platform/UT_Config.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_StringUtils.h"
@@ -30,10 +30,6 @@ namespace {
 constexpr std::int32_t kIncludedVersion = 29;
 constexpr std::int32_t kBackgroundVersion = 38;
 constexpr std::int32_t kSingleOrderVersion = 53;
-// Configuration numbers of the default content.
-constexpr std::int32_t kDefaultDrawingLevelCount = 3;
-constexpr std::int32_t kDefaultBitmapLevelCount = 4;
-constexpr std::int32_t kCameraLevelFlag = 10;
 constexpr std::int32_t kDefaultCameraConfiguration = 0;
 // The compositor draws the last default level behind the others.
 constexpr std::int32_t kLastDefaultLevelCompositingMode = 2;
@@ -44,11 +40,6 @@ constexpr std::size_t kOldOrderCount = 2;
 constexpr std::int32_t kLevelIdHeadroom = 1 << 24;
 constexpr std::int32_t kMaxLoadedLevelIdCounter = std::numeric_limits<std::int32_t>::max() - kLevelIdHeadroom;
 constexpr const char* kStringTable = "AS_Strings";
-
-[[nodiscard]] std::int32_t configNumber(std::int32_t id) {
-    const UT_Config* config = UT_Config::Instance();
-    return config != nullptr ? config->GetInt(id) : 0;
-}
 
 [[nodiscard]] bool contains(const std::vector<std::int32_t>& ids, std::int32_t id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -298,8 +289,7 @@ void CDopeSheetObj::DeleteSceneFiles() {
 
 void CDopeSheetObj::CreateDefaultContent(double width, double height) {
     EnsureDefaultCamera(width, height);
-    const UT_Config* config = UT_Config::Instance();
-    if (config != nullptr && config->GetFlag(kCameraLevelFlag)) {
+    if (AS_SceneConfig::GetFlag(AS_SceneConfig::Flag::CameraLevel)) {
         const std::int32_t id = NewLevelId();
         const UT_String name = MakeUniqueLevelName(UT_GetLocalizedString("IDS_AS_CAMERA_BASE_NAME", kStringTable));
         std::unique_ptr<AS_CameraLevelObj> camera =
@@ -319,7 +309,7 @@ void CDopeSheetObj::CreateDefaultLevels(double width, double height) {
     std::int32_t bitmapCount = 0;
     for (std::int32_t i = 0; i < entryCount; ++i)
         if (dynamic_cast<AS_BitmapLevelObj*>(order.GetLevelAt(i)) != nullptr) ++bitmapCount;
-    for (; bitmapCount < configNumber(kDefaultBitmapLevelCount); ++bitmapCount)
+    for (; bitmapCount < AS_SceneConfig::GetNumber(AS_SceneConfig::Number::DefaultBitmapLevelCount); ++bitmapCount)
         AddLevel(AS_BitmapLevelObj::Create(u"Image", NewLevelId()));
 
     std::int32_t drawingCount = 0;
@@ -329,16 +319,15 @@ void CDopeSheetObj::CreateDefaultLevels(double width, double height) {
         ++drawingCount;
         previousId = order.GetLevelIdAt(i);
     }
-    for (std::int32_t j = drawingCount; j < configNumber(kDefaultDrawingLevelCount); ++j) {
+    for (std::int32_t j = drawingCount; j < AS_SceneConfig::GetNumber(AS_SceneConfig::Number::DefaultDrawingLevelCount); ++j) {
         const std::int32_t id = NewLevelId();
-        const UT_Config* config = UT_Config::Instance();
         std::unique_ptr<AS_VectorGraphicLevelObj> level =
-            AS_VectorGraphicLevelObj::Create(config != nullptr ? config->GetDefaultLevelName(j) : UT_String(), id);
+            AS_VectorGraphicLevelObj::Create(AS_SceneConfig::GetDefaultLevelName(j), id);
         AS_VectorGraphicLevelObj* added = level.get();
         AddLevel(std::move(level));
         if (j > 0 && previousId != -1)
             (void)order.MoveEntry(order.FindLevelIndex(id), order.FindLevelIndex(previousId), false);
-        if (j + 1 == configNumber(kDefaultDrawingLevelCount))
+        if (j + 1 == AS_SceneConfig::GetNumber(AS_SceneConfig::Number::DefaultDrawingLevelCount))
             added->SetCompositingMode(kLastDefaultLevelCompositingMode);
         previousId = id;
     }

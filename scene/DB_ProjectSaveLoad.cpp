@@ -1,5 +1,6 @@
 #include "scene/DB_ProjectSaveLoad.h"
 
+#include "scene/AS_SceneConfig.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/TB_CatalogRootNode.h"
 
@@ -9,22 +10,16 @@
 #include "persistence/DB_FileWrappers.h"
 
 #include "platform/PL_FileSpec.h"
-#include "platform/UT_Config.h"
 #include "platform/UT_MessageHandler.h"
 
 namespace {
 
-// Configuration: the scene file is named after the project instead of "project".
-constexpr std::int32_t kNameFileAfterProjectFlag = 25;
-// Configuration: the project-file extension.
-constexpr std::int32_t kProjectExtensionString = 2;
 constexpr char16_t kDefaultFileName[] = u"project";
 
 // The name of the scene file inside the project folder, without its extension. A project
 // name that could leave the folder or name no file ("..", "a/b") is not used.
 UT_String sceneFileName(const CAnimationSetObj& project) {
-    const UT_Config* config = UT_Config::Instance();
-    if (config == nullptr || !config->GetFlag(kNameFileAfterProjectFlag)) return kDefaultFileName;
+    if (!AS_SceneConfig::GetFlag(AS_SceneConfig::Flag::NameFileAfterProject)) return kDefaultFileName;
     const UT_String& name = project.GetName();
     if (name.empty() || name == u"." || name == u".." || !IsValidFileName(name)) return kDefaultFileName;
     return name;
@@ -34,8 +29,7 @@ PL_FileSpec sceneFilePath(const PL_FileSpec& folder, const CAnimationSetObj& pro
     PL_FileSpec path(folder);
     if (path.GetString() != u"/") path.Append(u"/");
     path.Append(sceneFileName(project));
-    const UT_Config* config = UT_Config::Instance();
-    path.SetExtension(config != nullptr ? config->GetString(kProjectExtensionString) : UT_String());
+    path.SetExtension(AS_SceneConfig::GetString(AS_SceneConfig::Text::ProjectExtension));
     return path;
 }
 

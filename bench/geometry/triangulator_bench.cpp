@@ -9,6 +9,8 @@
 
 #include "geometry/GR_KwyTriangulation.h"
 
+#include "tests/support/TriangulationRings.h"
+
 #include <GL/glu.h>
 #include <benchmark/benchmark.h>
 
@@ -22,9 +24,6 @@
 #include <vector>
 
 namespace {
-
-using Ring = std::vector<GR_Point2d>;
-using Rings = std::vector<Ring>;
 
 constexpr int kBlobVertices = 50;
 // Blob radius and spacing in drawing units: neighbouring blobs overlap.
@@ -88,14 +87,8 @@ Rings MakeSet(int family, int vertexCount) {
 }
 
 std::size_t RunOurs(GR_KwyTriangulation& tri, const Rings& rings) {
-    GR_TriVertexList& list = tri.GetVertexList();
-    list.Clear();
-    for (const Ring& ring : rings) {
-        list.BeginContour();
-        for (GR_Point2d p : ring)
-            list.AddVertex(p);
-        list.EndContour();
-    }
+    LoadRings(tri, rings);
+    const GR_TriVertexList& list = tri.GetVertexList();
     if (list.GetCount() > 2)
         tri.Triangulate();
     return tri.GetTriangles().size();

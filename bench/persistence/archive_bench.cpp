@@ -106,8 +106,8 @@ std::int64_t ReadStream(DB_MemFile& file, std::vector<std::unique_ptr<CPersisten
         sum += static_cast<std::int64_t>(text.size());
         archive.ReadString(text);
         sum += static_cast<std::int64_t>(text.size());
-        objects.emplace_back(archive.ReadSharedRef());
-        sum += archive.ReadSharedRef() != nullptr;
+        objects.emplace_back(archive.ReadSharedRef().Release());  // brought in full: ours
+        sum += archive.ReadSharedRef().Get() != nullptr;
     }
     return sum;
 }

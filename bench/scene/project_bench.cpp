@@ -19,6 +19,8 @@
 #include "platform/UT_Config.h"
 #include "platform/UT_StringUtils.h"
 
+#include "tests/support/TestConfig.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -39,22 +41,9 @@ constexpr int kDrawingsPerLevel = 100;
 constexpr int kExposuresPerLevel = 1000;
 constexpr std::size_t kDrawingBytes = 32;  // strokes per drawing
 
-class BenchConfig : public UT_Config {
-public:
-    UT_String GetApplicationName() const override { return u"Bench"; }
-    UT_String GetVersionText() const override { return u"1.0"; }
-    UT_String GetRegistryKey() const override { return u"Software\\Bench\\"; }
-    UT_String GetDragMimeType() const override { return u"application/x-bench"; }
-    UT_String GetTempFolderName() const override { return u"BenchTemp"; }
-    UT_String GetMessageBoxTitle() const override { return u"Bench"; }
-
-protected:
-    bool FillTables() override { return true; }
-};
-
 void SetUpOnce() {
     static const bool done = [] {
-        UT_Config::SetInstance(new BenchConfig());
+        UT_Config::SetInstance(new TestProductConfig());
         DB_RegisterPersistenceTypes();
         AS_RegisterSceneTypes();
         return true;

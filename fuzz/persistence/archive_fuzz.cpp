@@ -44,7 +44,7 @@ void ReadNewObjects(DB_Archive& archive) {
 
 void ReadSharedReferences(DB_Archive& archive) {
     try {
-        for (int i = 0; i < kMaxObjectsPerInput; ++i) (void)archive.ReadSharedRef();
+        for (int i = 0; i < kMaxObjectsPerInput; ++i) (void)archive.ReadSharedRef().Release();  // the table lists them
     } catch (const DB_Exception&) {
     }
     DeleteReadObjects(archive.GetObjectTable());

@@ -7,6 +7,8 @@
 #include "platform/UT_Config.h"
 #include "platform/UT_Registry.h"
 
+#include "tests/support/TestConfig.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,17 +18,9 @@
 
 namespace {
 
-class FuzzConfig : public UT_Config {
+class FuzzConfig : public TestProductConfig {
 public:
-    UT_String GetApplicationName() const override { return u"Fuzz"; }
-    UT_String GetVersionText() const override { return u"1.0"; }
     UT_String GetRegistryKey() const override { return u"Software\\Fuzz\\Preferences\\"; }
-    UT_String GetDragMimeType() const override { return u"application/x-fuzz"; }
-    UT_String GetTempFolderName() const override { return u"FuzzTemp"; }
-    UT_String GetMessageBoxTitle() const override { return u"Fuzz"; }
-
-protected:
-    bool FillTables() override { return true; }
 };
 
 std::filesystem::path g_storeFile;

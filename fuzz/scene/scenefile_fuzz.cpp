@@ -16,6 +16,8 @@
 
 #include "platform/UT_Config.h"
 
+#include "tests/support/TestConfig.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,15 +26,7 @@
 namespace {
 
 // The family's defaults; frames limited so that a hostile exposure count stays small.
-class FuzzConfig : public UT_Config {
-public:
-    UT_String GetApplicationName() const override { return u"Fuzz"; }
-    UT_String GetVersionText() const override { return u"1.0"; }
-    UT_String GetRegistryKey() const override { return u"Software\\Fuzz\\"; }
-    UT_String GetDragMimeType() const override { return u"application/x-fuzz"; }
-    UT_String GetTempFolderName() const override { return u"FuzzTemp"; }
-    UT_String GetMessageBoxTitle() const override { return u"Fuzz"; }
-
+class FuzzConfig : public TestProductConfig {
 protected:
     bool FillTables() override {
         SetInt(2, 10000);  // the highest frame number

@@ -1,8 +1,8 @@
 #include "scene/document/JyxDocument.h"
 
+#include "scene/AS_SceneConfig.h"
 #include "platform/GUT_CmdUI.h"
 #include "scene/document/JyxDocumentHost.h"
-#include "scene/document/detail/documentConfig.h"
 #include "scene/document/JyxProjectSettings.h"
 
 #include "scene/AS_CellIteratorObservable.h"
@@ -12,7 +12,6 @@
 
 #include "platform/PL_FileSpec.h"
 #include "platform/UT_CommandHistory.h"
-#include "platform/UT_Config.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
@@ -25,7 +24,6 @@
 
 namespace {
 
-constexpr std::int32_t kReloadLibraryFlag = 31;       // the template library follows the project
 constexpr int kExtendBackgroundsMode = 1;             // background auto-extension after opening
 constexpr int kAnswerSave = 1;
 constexpr int kAnswerDiscard = 2;
@@ -106,10 +104,10 @@ void JyxDocument::NewProject() {
     project.CreateBaseScene(UT_String());
     const UT_String name = UT_GetLocalizedString("Untitled");
     project.SetName(name);
-    m_projectFile = RUX_PreviewPrjFile(name + u"." + documentProjectExtension(), true);
+    m_projectFile = RUX_PreviewPrjFile(name + u"." + AS_SceneConfig::GetString(AS_SceneConfig::Text::ProjectExtension), true);
     project.CreateDefaultPalette();
     project.CreateDefaultPenStyles();
-    if (documentConfigFlag(kReloadLibraryFlag)) Host().ReloadLibrary();
+    if (AS_SceneConfig::GetFlag(AS_SceneConfig::Flag::ReloadLibrary)) Host().ReloadLibrary();
     ResetCellIterator();
     Host().BuildDocumentViews();
     ResetHistory();
@@ -128,7 +126,7 @@ void JyxDocument::OpenProject(const UT_String& path) {
         project.SetPath(PL_FileSpec(working));
         project.SetName(baseName(path));
         const UT_String sceneFile = JyxFindNewestSceneFile(working, file.GetExtension());
-        if (documentConfigFlag(kReloadLibraryFlag)) Host().ReloadLibrary();
+        if (AS_SceneConfig::GetFlag(AS_SceneConfig::Flag::ReloadLibrary)) Host().ReloadLibrary();
         if (sceneFile.empty() || !DB_OpenProject(PL_FileSpec(sceneFile), project))
             throw std::runtime_error(kCannotOpen);
         ResetCellIterator();
@@ -163,9 +161,9 @@ void JyxDocument::ReloadProject(const JyxReloadInfo& info) {
     }
 }
 
-bool JyxDocument::CanClose(QWidget* parent) {
+bool JyxDocument::CanClose() {
     if (!m_project || !m_project->IsModified()) return true;
-    switch (UT_AskSaveChanges(parent, m_project->GetName(), UT_String())) {
+    switch (Host().AskSaveChanges(m_project->GetName())) {
     case kAnswerSave: return save();
     case kAnswerDiscard: return true;
     default: return false;

@@ -13,7 +13,6 @@
 class CAnimationSetObj;
 class JyxDocumentHost;
 class JyxProjectSettings;
-class QWidget;
 
 // The open project as the application sees it: owns the project object, its per-project view
 // settings and its project file (the packed file and its working folder). The application
@@ -42,9 +41,9 @@ public:
     // Writes the project into its working folder for a reload and fills info; false (info
     // untouched) when it cannot be written.
     [[nodiscard]] bool SaveForReload(JyxReloadInfo& info);
-    // Whether the project may close now; asks whether to save a modified project. False when
-    // the user cancels or the save fails.
-    [[nodiscard]] bool CanClose(QWidget* parent);
+    // Whether the project may close now; asks, through the host, whether to save a modified
+    // project. False when the user cancels or the save fails.
+    [[nodiscard]] bool CanClose();
 
     [[nodiscard]] CAnimationSetObj* GetAnimationSet() const noexcept { return m_project.get(); }
     [[nodiscard]] RUX_PreviewPrjFile GetPrjFile() const { return m_projectFile; }

@@ -35,6 +35,10 @@ public:
                                                       const UT_String& filter, const UT_String& extension,
                                                       const UT_String& settingsKey, const UT_String& title);
     virtual void SetWaitCursor(bool shown) { (void)shown; }
+    // Whether to save the changes of the named project before it closes: 1 save, 2 discard,
+    // 0 cancel. By default the current message handler asks, with no parent window; the
+    // application asks over its main window.
+    [[nodiscard]] virtual int AskSaveChanges(const UT_String& documentName);
 
     // The settings a view subsystem keeps for each project; none by default.
     [[nodiscard]] virtual std::unique_ptr<JyxProjectSettings> CreateProjectSettings(CAnimationSetObj& project);

@@ -1,18 +1,18 @@
 #include "scene/document/JyxDocument.h"
 
+#include "scene/AS_SceneConfig.h"
 #include "scene/document/JyxDocumentHost.h"
-#include "scene/document/detail/documentConfig.h"
 
 #include "scene/CAnimationSetObj.h"
 #include "scene/DB_ProjectSaveLoad.h"
 
+#include "persistence/DB_Archive.h"
 #include "persistence/DB_ErrorCollector.h"
 #include "persistence/DB_Exception.h"
 #include "persistence/DB_FileTransaction.h"
 #include "persistence/DB_FileWrappers.h"
 
 #include "platform/PL_FileSpec.h"
-#include "platform/UT_Config.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
@@ -24,10 +24,7 @@
 
 namespace {
 
-constexpr std::int32_t kTempFolderString = 1;
-constexpr std::int32_t kSaveAlwaysAsksFlag = 19;  // every save asks for a file
 constexpr std::int32_t kDocumentsFolderKind = 3;
-constexpr std::int32_t kCurrentFileVersion = 58;  // projects older than this are upgraded on save
 constexpr int kAnswerYes = 1;
 constexpr char16_t kSaveDialogSettingsKey[] = u"OpenSaveDoc";
 
@@ -50,11 +47,11 @@ private:
 
 // Deletes the project files left in the program's temporary folder.
 void deleteTemporaryProjectFiles() {
-    const UT_Config* config = UT_Config::Instance();
-    if (config == nullptr || config->GetString(kTempFolderString).empty()) return;
-    const QDir temp(UT_QStringFromWString(config->GetString(kTempFolderString)));
+    const UT_String folder = AS_SceneConfig::GetString(AS_SceneConfig::Text::TempFolder);
+    if (folder.empty()) return;
+    const QDir temp(UT_QStringFromWString(folder));
     for (const QFileInfo& file : temp.entryInfoList(QDir::Files | QDir::Hidden))
-        if (config->IsProjectFileName(UT_WStringFromQString(file.absoluteFilePath())))
+        if (AS_SceneConfig::IsProjectFileName(UT_WStringFromQString(file.absoluteFilePath())))
             QFile::remove(file.absoluteFilePath());
 }
 
@@ -79,7 +76,7 @@ void JyxDocument::CloseSaveBracket(bool saved) {
 }
 
 bool JyxDocument::save() {
-    if (documentConfigFlag(kSaveAlwaysAsksFlag)) return saveAs();
+    if (AS_SceneConfig::GetFlag(AS_SceneConfig::Flag::SaveAlwaysAsks)) return saveAs();
     OpenSaveBracket();
     bool result = false;
     // A project never saved has no path, or the untitled project's relative one.
@@ -140,7 +137,7 @@ bool JyxDocument::WriteProject(bool asCopy, bool force) {
 }
 
 bool JyxDocument::ConfirmUpgrade() {
-    if (!m_project || m_project->GetFileVersion() >= kCurrentFileVersion) return true;
+    if (!m_project || m_project->GetFileVersion() >= DB_Archive::kCurrentVersion) return true;
     return UT_ShowMessage(UT_MessageKind::Information, UT_String(), DB_GetString("IDS_DB_WILL_UPGRADE_AS"), u"Yes",
                           u"No") == kAnswerYes;
 }
@@ -148,7 +145,7 @@ bool JyxDocument::ConfirmUpgrade() {
 bool JyxDocument::DoSaveAs() {
     // A refused upgrade writes nothing, so it is no success.
     if (!m_project || !ConfirmUpgrade()) return false;
-    const UT_String extension = documentProjectExtension();
+    const UT_String extension = AS_SceneConfig::GetString(AS_SceneConfig::Text::ProjectExtension);
 
     PL_FileSpec documents;
     (void)documents.SetSpecialFolder(kDocumentsFolderKind);
@@ -200,7 +197,7 @@ bool JyxDocument::CopyProjectFolder(const UT_String& from, const UT_String& to) 
 
 bool JyxDocument::SaveForReload(JyxReloadInfo& info) {
     if (!m_project) return false;
-    const UT_String extension = documentProjectExtension();
+    const UT_String extension = AS_SceneConfig::GetString(AS_SceneConfig::Text::ProjectExtension);
     const UT_String& path = m_projectFile.GetPath();
     const std::size_t dot = path.find_last_of(u'.');
     const UT_String reloadPath = (dot == UT_String::npos ? path + u"." : path.substr(0, dot + 1)) + extension;

@@ -1,19 +1,16 @@
 #include "scene/document/JyxDocument.h"
 
+#include "scene/AS_SceneConfig.h"
 #include "scene/document/JyxDocumentHost.h"
-#include "scene/document/detail/documentConfig.h"
 
 #include "scene/CAnimationSetObj.h"
 
-#include "platform/UT_Config.h"
 #include "platform/UT_QtString.h"
 
 #include <QtGui/QImage>
 
 namespace {
 
-constexpr std::int32_t kTemplateCopyFlag = 20;  // a template of all cells travels with the project
-constexpr std::int32_t kThumbnailFlag = 21;     // and a thumbnail and the colours
 constexpr int kThumbnailSize = 100;             // pixels, square
 constexpr char16_t kTemplateExtension[] = u".kwy";
 constexpr char16_t kThumbnailExtension[] = u".png";
@@ -27,11 +24,11 @@ void JyxDocument::WriteTemplateCopy() {
     if (added.empty()) return;
     const UT_String& name = m_project->GetName();
 
-    if (documentConfigFlag(kTemplateCopyFlag)) {
+    if (AS_SceneConfig::GetFlag(AS_SceneConfig::Flag::TemplateCopy)) {
         const UT_String path = added + name + kTemplateExtension;
         if (Host().WriteTemplateFile(*m_project, path)) (void)m_projectFile.SetTemplateFile(path);
     }
-    if (!documentConfigFlag(kThumbnailFlag)) return;
+    if (!AS_SceneConfig::GetFlag(AS_SceneConfig::Flag::Thumbnail)) return;
 
     QImage canvas(kThumbnailSize, kThumbnailSize, QImage::Format_ARGB32);
     canvas.fill(qRgba(255, 255, 255, 255));

@@ -87,14 +87,16 @@ bool identifyIsInstalled() { return std::system("command -v identify >/dev/null 
 
 class BM_CacheableBitmapBufferStoreTest : public BitmapCacheFixture {
 protected:
+    // withIdentify: ImageMagick's identify also reads each file.
     template <class P>
-    void CheckRoundTrip(std::uint32_t seed);
+    void CheckRoundTrip(std::uint32_t seed, bool withIdentify);
+    void CheckEveryFormat(bool withIdentify);
 };
 
 // Every format goes out to a TGA file and comes back bit for bit; the file is a TGA image
 // that other readers open with the map's size, in 32 bits for the formats with alpha.
 template <class P>
-void BM_CacheableBitmapBufferStoreTest::CheckRoundTrip(std::uint32_t seed) {
+void BM_CacheableBitmapBufferStoreTest::CheckRoundTrip(std::uint32_t seed, bool withIdentify) {
     const auto map = randomMap<P>(7, 5, seed);
     const std::vector<std::uint8_t> before = pixelBytes(*map);
     Evict(map->GetBuffer());
@@ -108,32 +110,38 @@ void BM_CacheableBitmapBufferStoreTest::CheckRoundTrip(std::uint32_t seed) {
     QImageReader reader(QString::fromStdString(path), "tga");
     const QImage image = reader.read();
     EXPECT_EQ(image.size(), QSize(7, 5)) << P::kFormat << ' ' << reader.errorString().toStdString();
-    if (identifyIsInstalled()) {
+    if (withIdentify) {
         EXPECT_EQ(identify(path), hasAlpha(P::kFormat) ? "7 5 srgba" : "7 5 srgb") << P::kFormat;
     }
 
     EXPECT_EQ(pixelBytes(*map), before) << P::kFormat;
 }
 
-TEST_F(BM_CacheableBitmapBufferStoreTest, EveryFormatComesBackBitForBitFromATgaFile) {
-    if (!identifyIsInstalled()) std::printf("ImageMagick's identify is not on PATH: its check of the files is skipped\n");
+void BM_CacheableBitmapBufferStoreTest::CheckEveryFormat(bool withIdentify) {
     std::uint32_t seed = 1;
-    CheckRoundTrip<BM_PixelBgra32>(seed++);
-    CheckRoundTrip<BM_PixelRgba32>(seed++);
-    CheckRoundTrip<BM_PixelRgba64>(seed++);
-    CheckRoundTrip<BM_PixelArgb32>(seed++);
-    CheckRoundTrip<BM_PixelGbar32>(seed++);
-    CheckRoundTrip<BM_PixelHsva32>(seed++);
-    CheckRoundTrip<BM_PixelBgr24>(seed++);
-    CheckRoundTrip<BM_PixelRgb24>(seed++);
-    CheckRoundTrip<BM_PixelHsv24>(seed++);
-    CheckRoundTrip<BM_PixelBgra16>(seed++);
-    CheckRoundTrip<BM_PixelArgb16>(seed++);
-    CheckRoundTrip<BM_Pixel8>(seed++);
-    CheckRoundTrip<BM_PixelGray8>(seed++);
-    CheckRoundTrip<BM_Pixel4>(seed++);
-    CheckRoundTrip<BM_Pixel2>(seed++);
-    CheckRoundTrip<BM_Pixel1>(seed++);
+    CheckRoundTrip<BM_PixelBgra32>(seed++, withIdentify);
+    CheckRoundTrip<BM_PixelRgba32>(seed++, withIdentify);
+    CheckRoundTrip<BM_PixelRgba64>(seed++, withIdentify);
+    CheckRoundTrip<BM_PixelArgb32>(seed++, withIdentify);
+    CheckRoundTrip<BM_PixelGbar32>(seed++, withIdentify);
+    CheckRoundTrip<BM_PixelHsva32>(seed++, withIdentify);
+    CheckRoundTrip<BM_PixelBgr24>(seed++, withIdentify);
+    CheckRoundTrip<BM_PixelRgb24>(seed++, withIdentify);
+    CheckRoundTrip<BM_PixelHsv24>(seed++, withIdentify);
+    CheckRoundTrip<BM_PixelBgra16>(seed++, withIdentify);
+    CheckRoundTrip<BM_PixelArgb16>(seed++, withIdentify);
+    CheckRoundTrip<BM_Pixel8>(seed++, withIdentify);
+    CheckRoundTrip<BM_PixelGray8>(seed++, withIdentify);
+    CheckRoundTrip<BM_Pixel4>(seed++, withIdentify);
+    CheckRoundTrip<BM_Pixel2>(seed++, withIdentify);
+    CheckRoundTrip<BM_Pixel1>(seed++, withIdentify);
+}
+
+TEST_F(BM_CacheableBitmapBufferStoreTest, EveryFormatComesBackBitForBitFromATgaFile) { CheckEveryFormat(false); }
+
+TEST_F(BM_CacheableBitmapBufferStoreTest, ImageMagickReadsEveryFormatsTgaFile) {
+    if (!identifyIsInstalled()) GTEST_SKIP() << "ImageMagick's identify is not on PATH";
+    CheckEveryFormat(true);
 }
 
 TEST_F(BM_CacheableBitmapBufferStoreTest, TheTgaPictureShowsTheColoursOfTheMap) {

@@ -322,3 +322,20 @@ TEST_F(BM_PixelMapTest, MemoryTheMapAllocatesIsFreedWhateverTheHolderFlags) {
     BM_PixelMap<BM_PixelGray8> unownedAllocating(4, 4, false, false);
     EXPECT_FALSE(unownedAllocating.GetBuffer().IsCacheable());
 }
+
+// A pixel outside the map is a bug: debug builds stop at the assertion, release builds give
+// no address and write nothing.
+TEST_F(BM_PixelMapTest, PixelAccessOutsideTheMapIsRefused) {
+    BM_PixelMap<BM_PixelBgra32> map(2, 2);
+    const BM_PixelBgra32 colour{1, 2, 3, 4};
+#ifdef NDEBUG
+    EXPECT_EQ(map.GetPixelAddress(2, 0), nullptr);
+    EXPECT_EQ(map.GetConstPixelAddress(0, -1), nullptr);
+    map.SetPixel(0, 2, &colour);
+    EXPECT_EQ(allBytes(map), std::vector<std::uint8_t>(static_cast<std::size_t>(map.GetDataSize()), 0));
+#else
+    EXPECT_DEATH((void)map.GetPixelAddress(2, 0), "IsInside");
+    EXPECT_DEATH((void)map.GetConstPixelAddress(0, -1), "IsInside");
+    EXPECT_DEATH(map.SetPixel(0, 2, &colour), "IsInside");
+#endif
+}

@@ -57,8 +57,8 @@ public:
         record.SetColor(found != m_colors.end() ? found->second.get() : nullptr);
         record.SetVersion(UT_UniqueId(0, 77));
     }
-    [[nodiscard]] const CM_Palette* FindPaletteOfColor(const UT_UniqueId& colorId) const override {
-        return m_colors.contains(colorId) ? reinterpret_cast<const CM_Palette*>(this) : nullptr;
+    [[nodiscard]] CM_Palette* FindPaletteOfColor(const UT_UniqueId& colorId) const override {
+        return m_colors.contains(colorId) ? m_palette.get() : nullptr;
     }
     void DescribePalette(CM_ColorReference& record, const CM_Palette* palette) const override {
         record.SetPaletteName(palette != nullptr ? u"P" : u"");
@@ -88,6 +88,7 @@ public:
 
 private:
     std::map<UT_UniqueId, std::unique_ptr<FakeColorObj>> m_colors;
+    std::unique_ptr<CM_Palette> m_palette = std::make_unique<CM_Palette>(u"P", u"F");  // the one palette
 };
 
 inline void RegisterDrawingTestTypes() {

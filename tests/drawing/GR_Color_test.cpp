@@ -56,9 +56,12 @@ TEST_F(ColorTest, TheCurrentFormRoundTripsAndIsSharedByIndexInOneStream) {
     ASSERT_TRUE(writer.WriteSharedRef(color.Get()));
     EXPECT_EQ(file.GetSize(), 2 + 2 + 1 + 48 + 8 + 2 + 4);
     DB_Archive reader(&file, true);
-    UT_SharePtr<GR_Color> first(reader.ReadSharedRefOf<GR_Color>(DB_Archive::ForeignRef::kRefuse));
-    GR_Color* second = reader.ReadSharedRefOf<GR_Color>(DB_Archive::ForeignRef::kRefuse);
-    EXPECT_EQ(first.Get(), second);
+    UT_MaybeOwnedPtr<GR_Color> read = reader.ReadSharedRefOf<GR_Color>(DB_Archive::ForeignRef::kRefuse);
+    EXPECT_TRUE(read.Owns());  // brought in by this reference
+    UT_SharePtr<GR_Color> first(read.Release());
+    UT_MaybeOwnedPtr<GR_Color> second = reader.ReadSharedRefOf<GR_Color>(DB_Archive::ForeignRef::kRefuse);
+    EXPECT_FALSE(second.Owns());  // met before: borrowed
+    EXPECT_EQ(first.Get(), second.Get());
     EXPECT_TRUE(first->IsMapped());
     EXPECT_EQ(first->GetTextureMatrix(), m);
     EXPECT_EQ(first->GetColorId(), UT_UniqueId(0x10000, 3));

@@ -1,7 +1,7 @@
 #include "geometry/GR_Bezier2d.h"
 
 #include "geometry/GR_Matrix2d.h"
-#include "GeometryTestHelpers.h"
+#include "tests/geometry/GeometryTestHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "geometry/GR_BezierPath2dFitter.h"
 
-#include "GeometryTestHelpers.h"
+#include "tests/geometry/GeometryTestHelpers.h"
 
 #include <gtest/gtest.h>
 

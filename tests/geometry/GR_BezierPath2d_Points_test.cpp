@@ -1,7 +1,7 @@
 #include "geometry/GR_BezierPath2dArchive.h"
 
 #include "geometry/GR_PathPointsRecord.h"
-#include "GeometryTestHelpers.h"
+#include "tests/geometry/GeometryTestHelpers.h"
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_Exception.h"
 #include "persistence/DB_MemFile.h"

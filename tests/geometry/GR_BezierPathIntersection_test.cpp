@@ -2,7 +2,7 @@
 #include "geometry/GR_BezierPathIntersection.h"
 #include "geometry/GR_Segment2d.h"
 
-#include "GeometryTestHelpers.h"
+#include "tests/geometry/GeometryTestHelpers.h"
 
 #include <QtGui/QPainterPath>
 
@@ -336,17 +336,40 @@ TEST(GR_BezierPathIntersection, NonFiniteCoordinatesEndEveryRecursion) {
     bad.AddPoint({50, nan}, false);
     bad.AddPoint({0, 0}, true);
     const GR_BezierPath2d line = Polyline({{-10, 0}, {200, 0}, {200, 50}});
+    // Whatever is found lies on both paths: finite parameters within each path's segments.
+    const auto onBothPaths = [](const GR_PathIntersection& found, const GR_BezierPath2d& a, const GR_BezierPath2d& b) {
+        return std::isfinite(found.a.parameter) && std::isfinite(found.b.parameter) && found.a.parameter >= 0 &&
+               found.a.parameter <= a.GetSegmentCount() && found.b.parameter >= 0 &&
+               found.b.parameter <= b.GetSegmentCount();
+    };
     GR_PathIntersectionList records;
-    GR_IntersectPath(bad, line, true, records);
-    GR_IntersectPath(line, bad, true, records);
-    GR_IntersectSelf(bad, GR_SegmentRange{0, 2, 1, 1}, records);
-    static_cast<void>(GR_ContainsPoint(bad, {50, 1}, true));
+    const int badWithLine = GR_IntersectPath(bad, line, true, records);
+    EXPECT_EQ(static_cast<int>(records.size()), badWithLine);
+    for (const GR_PathIntersection& found : records) EXPECT_TRUE(onBothPaths(found, bad, line));
+    records.clear();
+    const int lineWithBad = GR_IntersectPath(line, bad, true, records);
+    EXPECT_EQ(static_cast<int>(records.size()), lineWithBad);
+    for (const GR_PathIntersection& found : records) EXPECT_TRUE(onBothPaths(found, line, bad));
+    records.clear();
+    const int selfCount = GR_IntersectSelf(bad, GR_SegmentRange{0, 2, 1, 1}, records);
+    EXPECT_EQ(static_cast<int>(records.size()), selfCount);
+    for (const GR_PathIntersection& found : records) EXPECT_TRUE(onBothPaths(found, bad, bad));
+    static_cast<void>(GR_ContainsPoint(bad, {50, 1}, true));  // only that it ends
+
     GR_PathIntersection best = Unbounded(true);
-    GR_FindNextIntersection(bad, line, At(-1), best);
+    if (GR_FindNextIntersection(bad, line, At(-1), best)) {
+        EXPECT_TRUE(onBothPaths(best, bad, line));
+    }
     best = Unbounded(true);
-    GR_FindNextIntersection(line, bad, At(-1), best);
+    if (GR_FindNextIntersection(line, bad, At(-1), best)) {
+        EXPECT_TRUE(onBothPaths(best, line, bad));
+    }
     double limit = 1e9;
     double parameter = 0;
-    GR_FindNearestPoint(bad, {5, 5}, limit, parameter);
-    SUCCEED();
+    if (GR_FindNearestPoint(bad, {5, 5}, limit, parameter)) {
+        EXPECT_TRUE(std::isfinite(parameter) && parameter >= 0 && parameter <= bad.GetSegmentCount());
+        EXPECT_LE(limit, 1e9);
+    } else {
+        EXPECT_EQ(limit, 1e9);
+    }
 }

@@ -2,7 +2,7 @@
 #include "geometry/GR_CurveIntersection.h"
 #include "geometry/GR_Segment2d.h"
 
-#include "GeometryTestHelpers.h"
+#include "tests/geometry/GeometryTestHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "geometry/GR_PathFlattener.h"
 
-#include "GeometryTestHelpers.h"
+#include "tests/geometry/GeometryTestHelpers.h"
 
 #include <gtest/gtest.h>
 

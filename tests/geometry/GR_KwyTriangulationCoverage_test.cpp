@@ -4,6 +4,7 @@
 // input edge are left out, since the two rasterisers place edge pixels differently.
 
 #include "geometry/GR_KwyTriangulation.h"
+#include "tests/support/TriangulationRings.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -19,9 +20,6 @@
 #include <vector>
 
 namespace {
-
-using Ring = std::vector<GR_Point2d>;
-using Rings = std::vector<Ring>;
 
 constexpr int kImageSize = 256;
 // Pixels whose centre lies this close to an input edge are not compared (in pixels).
@@ -289,14 +287,8 @@ TEST(GR_KwyTriangulation, TrianglesCoverExactlyTheNonZeroWindingArea) {
         for (int seed = 0; seed < kCasesPerGenerator; ++seed) {
             Rng rng(static_cast<Rng::result_type>(seed * 7919 + 17));
             const Rings rings = generator.make(rng);
-            GR_TriVertexList& list = tri.GetVertexList();
-            list.Clear();
-            for (const Ring& ring : rings) {
-                list.BeginContour();
-                for (GR_Point2d p : ring)
-                    list.AddVertex(p);
-                list.EndContour();
-            }
+            LoadRings(tri, rings);
+            const GR_TriVertexList& list = tri.GetVertexList();
             tri.Triangulate();
             ASSERT_LE(tri.GetCrossingPassCount(), 20) << generator.name << " " << seed;
 

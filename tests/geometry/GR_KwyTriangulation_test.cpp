@@ -1,4 +1,5 @@
 #include "geometry/GR_KwyTriangulation.h"
+#include "tests/support/TriangulationRings.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -13,9 +14,6 @@
 
 namespace {
 
-using Ring = std::vector<GR_Point2d>;
-using Rings = std::vector<Ring>;
-
 // Records every piece handed to the callback.
 class PieceRecorder : public GR_KwyTriangulation::TriangulationCallback {
 public:
@@ -28,19 +26,8 @@ private:
     std::vector<GR_Point2d> m_polygon;
 };
 
-void Load(GR_KwyTriangulation& tri, const Rings& rings) {
-    GR_TriVertexList& list = tri.GetVertexList();
-    list.Clear();
-    for (const Ring& ring : rings) {
-        list.BeginContour();
-        for (GR_Point2d p : ring)
-            list.AddVertex(p);
-        list.EndContour();
-    }
-}
-
 void Fill(GR_KwyTriangulation& tri, const Rings& rings) {
-    Load(tri, rings);
+    LoadRings(tri, rings);
     tri.Triangulate();
 }
 
@@ -164,7 +151,7 @@ TEST(GR_KwyTriangulation, StopsAfterTwentyOnePassesWithTheWarningWhenCrossingsDo
                        side * 1000.0 * std::sin(a) + 0.002 * ((i * 3) % 5)});
     }
     GR_KwyTriangulation tri;
-    Load(tri, {fan});
+    LoadRings(tri, {fan});
     testing::internal::CaptureStdout();
     tri.Triangulate();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Warning.... infinite loop detected in triangulation.");

@@ -3,7 +3,7 @@
 #include "geometry/GR_GapTest.h"
 #include "geometry/GR_NearIntersection.h"
 
-#include "GeometryTestHelpers.h"
+#include "tests/geometry/GeometryTestHelpers.h"
 
 #include <gtest/gtest.h>
 

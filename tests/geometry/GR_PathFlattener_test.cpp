@@ -3,7 +3,7 @@
 #include "geometry/GR_CurveFlattener.h"
 #include "geometry/GR_FlattenParams.h"
 
-#include "GeometryTestHelpers.h"
+#include "tests/geometry/GeometryTestHelpers.h"
 
 #include <gtest/gtest.h>
 

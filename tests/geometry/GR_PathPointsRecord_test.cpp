@@ -1,6 +1,6 @@
 #include "geometry/GR_PathPointsRecord.h"
 
-#include "GeometryTestHelpers.h"
+#include "tests/geometry/GeometryTestHelpers.h"
 
 #include <gtest/gtest.h>
 

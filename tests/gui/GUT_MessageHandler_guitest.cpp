@@ -2,6 +2,7 @@
 
 #include "platform/UT_Config.h"
 #include "platform/UT_QtString.h"
+#include "tests/support/TestConfig.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -39,17 +40,11 @@ int ShowAndPress(UT_MessageKind kind, const UT_String& title, const UT_String& f
     return handler.ShowMessage(kind, title, u"text", first, second, third);
 }
 
-class TitledConfig : public UT_Config {
+class TitledConfig : public TestProductConfig {
 public:
     UT_String GetApplicationName() const override { return u"Product"; }
-    UT_String GetVersionText() const override { return u"1.0"; }
     UT_String GetRegistryKey() const override { return u"Software\\Maker\\Product\\"; }
-    UT_String GetDragMimeType() const override { return u"application/x-product"; }
-    UT_String GetTempFolderName() const override { return u"ProductTemp"; }
     UT_String GetMessageBoxTitle() const override { return u"Product Deluxe"; }
-
-protected:
-    bool FillTables() override { return true; }
 };
 
 class GUT_MessageHandlerTest : public ::testing::Test {

@@ -1,4 +1,4 @@
-#include "PersistenceTestTypes.h"
+#include "tests/persistence/PersistenceTestTypes.h"
 
 #include "persistence/CPersistentType.h"
 #include "persistence/DB_Archive.h"

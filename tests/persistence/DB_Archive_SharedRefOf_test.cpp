@@ -1,4 +1,4 @@
-#include "PersistenceTestTypes.h"
+#include "tests/persistence/PersistenceTestTypes.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_Exception.h"
@@ -36,23 +36,24 @@ TEST_F(DB_ArchiveSharedRefOfTest, AnObjectOfAnotherClassIsDiscardedWithEverythin
         WriteNodeAndItsPoint();
         DB_Archive reader(&file, true);
         if (onForeign == DB_Archive::ForeignRef::kDrop) {
-            EXPECT_EQ(reader.ReadSharedRefOf<TestPoint>(onForeign), nullptr);
+            EXPECT_EQ(reader.ReadSharedRefOf<TestPoint>(onForeign).Get(), nullptr);
         } else {
             EXPECT_THROW((void)reader.ReadSharedRefOf<TestPoint>(onForeign), DB_Exception);
         }
         // The node and its points are gone (the leak check sees it): references to them read null.
-        EXPECT_EQ(reader.ReadSharedRef(), nullptr);
-        EXPECT_EQ(reader.ReadSharedRef(), nullptr);
+        EXPECT_EQ(reader.ReadSharedRef().Get(), nullptr);
+        EXPECT_EQ(reader.ReadSharedRef().Get(), nullptr);
     }
 }
 
 TEST_F(DB_ArchiveSharedRefOfTest, AnObjectMetBeforeStaysWithItsFirstReader) {
     WriteNodeAndItsPoint();
     DB_Archive reader(&file, true);
-    const std::unique_ptr<CPersistentObjBase> node(reader.ReadSharedRef());
-    ASSERT_NE(dynamic_cast<TestNode*>(node.get()), nullptr);
-    TestPoint* point = reader.ReadSharedRefOf<TestPoint>(DB_Archive::ForeignRef::kRefuse);
-    EXPECT_EQ(point, static_cast<TestNode*>(node.get())->children[1]);
-    EXPECT_EQ(reader.ReadSharedRefOf<TestPoint>(DB_Archive::ForeignRef::kDrop), nullptr);
-    EXPECT_EQ(reader.GetObjectTable().GetRead(3), node.get());  // still listed, still alive
+    const UT_MaybeOwnedPtr<CPersistentObjBase> node = reader.ReadSharedRef();
+    ASSERT_NE(dynamic_cast<TestNode*>(node.Get()), nullptr);
+    const UT_MaybeOwnedPtr<TestPoint> point = reader.ReadSharedRefOf<TestPoint>(DB_Archive::ForeignRef::kRefuse);
+    EXPECT_EQ(point.Get(), static_cast<TestNode*>(node.Get())->children[1]);
+    EXPECT_FALSE(point.Owns());
+    EXPECT_EQ(reader.ReadSharedRefOf<TestPoint>(DB_Archive::ForeignRef::kDrop).Get(), nullptr);
+    EXPECT_EQ(reader.GetObjectTable().GetRead(3), node.Get());  // still listed, still alive
 }

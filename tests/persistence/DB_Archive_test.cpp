@@ -1,4 +1,4 @@
-#include "PersistenceTestTypes.h"
+#include "tests/persistence/PersistenceTestTypes.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_BufferFile.h"
@@ -265,10 +265,13 @@ TEST_F(DB_ArchiveTest, ASharedObjectIsWrittenOnceThenByIndex) {
                                     0, 0, 0, 0, 0, 0}));                        // null
 
     DB_Archive in(&file, true);
-    std::unique_ptr<CPersistentObjBase> first(in.ReadSharedRef());
-    EXPECT_EQ(in.ReadSharedRef(), first.get());
-    EXPECT_EQ(in.ReadSharedRef(), nullptr);
-    auto* read = dynamic_cast<TestPoint*>(first.get());
+    const UT_MaybeOwnedPtr<CPersistentObjBase> first = in.ReadSharedRef();
+    EXPECT_TRUE(first.Owns());
+    const UT_MaybeOwnedPtr<CPersistentObjBase> again = in.ReadSharedRef();
+    EXPECT_EQ(again.Get(), first.Get());
+    EXPECT_FALSE(again.Owns());  // met before: borrowed
+    EXPECT_EQ(in.ReadSharedRef().Get(), nullptr);
+    auto* read = dynamic_cast<TestPoint*>(first.Get());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->x, 3);
     EXPECT_EQ(read->y, 4);
@@ -290,13 +293,13 @@ TEST_F(DB_ArchiveTest, NestedObjectsTakeTheirIndexesBeforeTheObjectThatIntroduce
     EXPECT_EQ(out.GetObjectTable().FindIndex(&root), 3);
 
     DB_Archive in(&file, true);
-    std::unique_ptr<CPersistentObjBase> readRoot(in.ReadSharedRef());
-    auto* node = dynamic_cast<TestNode*>(readRoot.get());
+    const UT_MaybeOwnedPtr<CPersistentObjBase> readRoot = in.ReadSharedRef();
+    auto* node = dynamic_cast<TestNode*>(readRoot.Get());
     ASSERT_NE(node, nullptr);
     ASSERT_EQ(node->children.size(), 3u);
     EXPECT_EQ(node->children[0], node->children[2]);
-    EXPECT_EQ(in.ReadSharedRef(), node->children[1]);
-    EXPECT_EQ(in.ReadSharedRef(), node);
+    EXPECT_EQ(in.ReadSharedRef().Get(), node->children[1]);
+    EXPECT_EQ(in.ReadSharedRef().Get(), node);
     EXPECT_EQ(dynamic_cast<TestPoint*>(node->children[1])->x, 9);
 }
 
@@ -306,7 +309,7 @@ TEST_F(DB_ArchiveTest, AnIndexBeyondTheObjectsReadSoFarReadsAsNull) {
         DB_Archive out(&file, true);
         out.WriteUInt16(0).WriteInt32(index);
         DB_Archive in(&file, true);
-        EXPECT_EQ(in.ReadSharedRef(), nullptr) << index;
+        EXPECT_EQ(in.ReadSharedRef().Get(), nullptr) << index;
     }
 }
 
@@ -316,11 +319,12 @@ TEST_F(DB_ArchiveTest, RewindStartsASecondPassWithAFreshTable) {
     DB_Archive out(&file, true);
     out.WriteSharedRef(&point);
     DB_Archive in(&file, true);
-    std::unique_ptr<CPersistentObjBase> first(in.ReadSharedRef());
+    const UT_MaybeOwnedPtr<CPersistentObjBase> first = in.ReadSharedRef();
     in.Rewind();
     EXPECT_EQ(in.GetObjectTable().GetReadCount(), 1);
-    std::unique_ptr<CPersistentObjBase> second(in.ReadSharedRef());
-    EXPECT_NE(first.get(), second.get());
+    const UT_MaybeOwnedPtr<CPersistentObjBase> second = in.ReadSharedRef();
+    EXPECT_TRUE(second.Owns());
+    EXPECT_NE(first.Get(), second.Get());
 }
 
 TEST_F(DB_ArchiveTest, ObjectsNestedBeyondTheLimitAreDamagedData) {
@@ -331,15 +335,15 @@ TEST_F(DB_ArchiveTest, ObjectsNestedBeyondTheLimitAreDamagedData) {
     for (int i = 0; i < depth; ++i) out.WriteUInt16(1).WriteUInt16(TestNode::kTypeId).WriteInt32(1);
     out.WriteUInt16(0).WriteInt32(0);
     DB_Archive in(&file, true);
-    ExpectUnexpectedData([&] { delete in.ReadSharedRef(); });
+    ExpectUnexpectedData([&] { (void)in.ReadSharedRef(); });
 
     DB_MemFile shallow;
     DB_Archive shallowOut(&shallow, true);
     for (int i = 0; i < DB_Archive::kMaxObjectNesting; ++i) shallowOut.WriteUInt16(1).WriteUInt16(TestNode::kTypeId).WriteInt32(1);
     shallowOut.WriteUInt16(0).WriteInt32(0);
     DB_Archive shallowIn(&shallow, true);
-    std::unique_ptr<CPersistentObjBase> root(shallowIn.ReadSharedRef());
-    EXPECT_NE(root, nullptr);
+    const UT_MaybeOwnedPtr<CPersistentObjBase> root = shallowIn.ReadSharedRef();
+    EXPECT_NE(root.Get(), nullptr);
 }
 
 TEST(DB_Archive, ReadsBufferFilesToo) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "persistence/CPersistentObjBase.h"
+#include "tests/support/ArchiveRoundTrip.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,6 +33,3 @@ struct TestPoint3 : TestPoint {
 
 // Registers the persistence library's types and the test types.
 void RegisterTestTypes();
-
-// The bytes of a memory file, from its start to its end.
-std::vector<std::uint8_t> BytesOf(const DB_MemFile& file);

@@ -1,4 +1,4 @@
-#include "PersistenceTestTypes.h"
+#include "tests/persistence/PersistenceTestTypes.h"
 
 #include "persistence/CPersistentType.h"
 #include "persistence/DB_Archive.h"
@@ -22,7 +22,7 @@ TestNode::~TestNode() {
 
 void TestNode::Load(DB_Archive& archive) {
     const std::size_t count = archive.ReadCount(6);
-    for (std::size_t i = 0; i < count; ++i) children.push_back(archive.ReadSharedRef());
+    for (std::size_t i = 0; i < count; ++i) children.push_back(archive.ReadSharedRef().Release());
 }
 
 void TestNode::Store(DB_Archive& archive) {
@@ -36,7 +36,3 @@ void RegisterTestTypes() {
     CPersistentType<TestNode>::Register("TestNode", TestNode::kTypeId);
 }
 
-std::vector<std::uint8_t> BytesOf(const DB_MemFile& file) {
-    const std::uint8_t* data = file.GetData();
-    return data == nullptr ? std::vector<std::uint8_t>() : std::vector<std::uint8_t>(data, data + file.GetSize());
-}

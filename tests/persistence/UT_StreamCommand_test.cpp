@@ -1,4 +1,4 @@
-#include "PersistenceTestTypes.h"
+#include "tests/persistence/PersistenceTestTypes.h"
 
 #include "persistence/DB_Exception.h"
 #include "persistence/UT_StreamCommand.h"

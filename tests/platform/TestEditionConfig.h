@@ -1,14 +1,12 @@
 #pragma once
-#include "platform/UT_Config.h"
+#include "tests/support/TestConfig.h"
 
-// A small edition for tests: a few overrides of each table and fixed product texts.
-class TestEditionConfig : public UT_Config {
+// A small edition for the configuration tests: a few overrides of each table and product
+// texts of its own.
+class TestEditionConfig : public TestProductConfig {
 public:
-    UT_String GetApplicationName() const override { return u"Test Product"; }
     UT_String GetVersionText() const override { return u"9.1"; }
     UT_String GetRegistryKey() const override { return u"Software\\Maker\\Test Product 9.1\\"; }
-    UT_String GetDragMimeType() const override { return u"application/x-test.dd"; }
-    UT_String GetTempFolderName() const override { return u"TestProductTemp"; }
     UT_String GetMessageBoxTitle() const override { return u"Test Product Deluxe"; }
 
     int fillCount = 0;

@@ -4,6 +4,7 @@
 #include "platform/UT_UnzipMgr.h"
 #include "tests/platform/FakeCacheable.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -21,15 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-UT_String W(const fs::path& path) { return UT_WStringFromCString(path.string().c_str()); }
-fs::path P(const UT_String& text) { return fs::path(UT_CStringFromWString(text)); }
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<std::string>* g_debugLines = nullptr;
 

@@ -2,6 +2,7 @@
 #include "platform/UT_CacheableObj.h"
 #include "platform/UT_StringUtils.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-UT_String W(const fs::path& path) { return UT_WStringFromCString(path.string().c_str()); }
-fs::path P(const UT_String& text) { return fs::path(UT_CStringFromWString(text)); }
 
 // Bytes in memory that can be written to a file and read back; counts its file work.
 class TestBuffer : public UT_CacheableObj {

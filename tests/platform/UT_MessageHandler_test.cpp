@@ -5,6 +5,7 @@
 #include "platform/UT_Registry.h"
 #include "platform/UT_ResourceFolders.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +16,9 @@ namespace {
 
 const UT_String kRegistryKey = u"Software\\Test Maker\\Test Product 1.0\\";
 
-class TestConfig : public UT_Config {
+class TestConfig : public TestProductConfig {
 public:
-    UT_String GetApplicationName() const override { return u"Test Product"; }
-    UT_String GetVersionText() const override { return u"1.0"; }
     UT_String GetRegistryKey() const override { return kRegistryKey; }
-    UT_String GetDragMimeType() const override { return u"application/test"; }
-    UT_String GetTempFolderName() const override { return u"TestTemp"; }
-    UT_String GetMessageBoxTitle() const override { return u"Test Product"; }
-
-protected:
-    bool FillTables() override { return true; }
 };
 
 // Records what it was asked to show and answers with a fixed button.

@@ -189,3 +189,20 @@ TEST(UT_NodePath, AppendAndCommonPrefix) {
         EXPECT_EQ(c.b.GetCommonPrefixLength(c.a), c.expected);
     }
 }
+
+// Inserting a node that still hangs in a tree, or a tree's root into that tree, is a bug:
+// debug builds stop at the assertion, release builds refuse and leave both trees as they were.
+TEST(UT_Node, InsertingANodeThatIsNotDetachedIsRefused) {
+    ThreeChildren t;
+    UT_Node other;
+#ifdef NDEBUG
+    other.AppendChild(t.b);
+    t.c->InsertAfter(&t.root);
+    EXPECT_EQ(t.b->GetParent(), &t.root);
+    EXPECT_EQ(other.GetChildCount(), 0);
+    EXPECT_EQ(t.c->GetNextSibling(), nullptr);
+#else
+    EXPECT_DEATH(other.AppendChild(t.b), "not detached");
+    EXPECT_DEATH(t.c->InsertAfter(&t.root), "own tree");
+#endif
+}

@@ -2,6 +2,7 @@
 #include "platform/UT_MultipleInstancesUtil.h"
 #include "platform/UT_StringUtils.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -20,15 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-UT_String W(const fs::path& path) { return UT_WStringFromCString(path.string().c_str()); }
-fs::path P(const UT_String& text) { return fs::path(UT_CStringFromWString(text)); }
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void SetTime(const fs::path& file, std::int64_t seconds) {
     const timespec times[2] = {{seconds, 0}, {seconds, 0}};

@@ -1,6 +1,7 @@
 #include "platform/UT_ZipArchive.h"
 #include "platform/UT_StringUtils.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -18,14 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-UT_String W(const fs::path& path) { return UT_WStringFromCString(path.string().c_str()); }
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Every path below root, relative, "/" separated; folders end in "/".
 std::set<std::string> ListTree(const fs::path& root) {

@@ -4,16 +4,13 @@
 #include "scene/VS_Matrix4.h"
 
 #include "persistence/DB_Exception.h"
+#include "tests/support/ArchiveRoundTrip.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-std::vector<std::uint8_t> BytesOf(const DB_MemFile& file) {
-    return {file.GetData(), file.GetData() + file.GetSize()};
-}
 
 std::vector<std::uint8_t> StoredLevel(std::int32_t version, bool locked) {
     TestLevel level(2001, AS_DopeSheetLevelObj::kVectorDrawing);

@@ -57,8 +57,8 @@ TEST(AS_DopeSheetNotifProxy, RegistersTheCurrentCellAndTheSelectionManagerFirstA
         EXPECT_EQ(observers[1], static_cast<AS_DopeSheetObserverInterface*>(&SP_SelectionManager::GetGlobal()));
         EXPECT_EQ(observers[2], &view);
         proxy.RemoveObserver(&view);
+        EXPECT_EQ(observers.size(), 2u);  // the two it registered itself go with the proxy
     }
-    SUCCEED();
 }
 
 class AS_DopeSheetNotifProxyTest : public CurrentCellTest {

@@ -9,6 +9,7 @@
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_Exception.h"
 #include "persistence/DB_MemFile.h"
+#include "tests/support/ArchiveRoundTrip.h"
 
 #include <cmath>
 
@@ -16,21 +17,7 @@ namespace {
 
 constexpr float kOneSample = 1.0f / 22050.0f;
 
-class AS_SoundLevelTest : public SoundTest {
-protected:
-    // Writes the level to a memory file (file mode unless copy) and reads it into a new level.
-    std::unique_ptr<AS_SoundLevel> RoundTrip(AS_SoundLevel& source, bool copyMode = false,
-                                             std::int32_t version = DB_Archive::kCurrentVersion) {
-        DB_MemFile file;
-        DB_Archive out(&file, copyMode);
-        out.SetVersion(version);
-        EXPECT_TRUE(out.WriteObject(source));
-        file.Rewind();
-        DB_Archive in(&file, copyMode);
-        in.SetVersion(version);
-        return in.ReadNewObjectOf<AS_SoundLevel>();
-    }
-};
+class AS_SoundLevelTest : public SoundTest {};
 
 class RecordingProgress : public CLipSyncProgressCallBack {
 public:

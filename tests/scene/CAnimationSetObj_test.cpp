@@ -93,7 +93,7 @@ TEST_F(CAnimationSetObjTest, ANewProjectHasTheDefaultSettings) {
     EXPECT_EQ(project.GetFrameRate(), 12);
     EXPECT_EQ(project.GetCameraWidth(), 500);
     EXPECT_EQ(project.GetCameraHeight(), 375);
-    EXPECT_EQ(project.GetFileVersion(), 58);
+    EXPECT_EQ(project.GetFileVersion(), DB_Archive::kCurrentVersion);
     EXPECT_EQ(project.GetNextSceneNumber(), 1);
     EXPECT_TRUE(project.IsNewProject());
     EXPECT_FALSE(project.IsModified());
@@ -379,7 +379,7 @@ TEST_F(CAnimationSetObjTest, AnOlderFileIsMarkedModifiedAndRewrittenWithTheHeade
     DB_Archive archive(&rewritten, false);
     loaded.Store(archive);
     EXPECT_TRUE(archive.GetHeaderFlag());
-    EXPECT_EQ(loaded.GetFileVersion(), 58);
+    EXPECT_EQ(loaded.GetFileVersion(), DB_Archive::kCurrentVersion);
 }
 
 TEST_F(CAnimationSetObjTest, RetargetingAnIteratorFindsItsColumnInTheCurrentScene) {

@@ -9,22 +9,13 @@
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_Exception.h"
 #include "persistence/DB_MemFile.h"
+#include "tests/support/ArchiveRoundTrip.h"
 
 namespace {
 
 class DD_DragRecordsTest : public DrawingTest {};
 
-template <class T>
-std::unique_ptr<T> RoundTrip(T& object, std::int32_t version = DB_Archive::kCurrentVersion) {
-    DB_MemFile file;
-    DB_Archive out(&file, true);
-    out.SetVersion(version);
-    EXPECT_TRUE(out.WriteObject(object));
-    file.Rewind();
-    DB_Archive in(&file, true);
-    in.SetVersion(version);
-    return in.ReadNewObjectOf<T>();
-}
+constexpr bool kCopyMode = true;  // drag records travel in copy-mode archives
 
 }  // namespace
 
@@ -37,7 +28,7 @@ TEST_F(DD_DragRecordsTest, ASequenceKeepsItsGapsAndOffset) {
     sequence.Add(nullptr);
     sequence.Add(std::make_unique<DD_DragFrame>());
     sequence.SetOffset(std::make_unique<DD_DragOffset>(-12));
-    const auto read = RoundTrip(sequence);
+    const auto read = RoundTrip(sequence, kCopyMode);
     ASSERT_EQ(read->Count(), 3u);
     EXPECT_EQ(read->At(1), nullptr);
     const auto& frame = dynamic_cast<const DD_DragFrame&>(*read->At(0));
@@ -49,13 +40,13 @@ TEST_F(DD_DragRecordsTest, ASequenceKeepsItsGapsAndOffset) {
     EXPECT_EQ(dynamic_cast<const DD_DragFrame&>(*read->At(2)).HasContent(), 0);
     ASSERT_TRUE(read->HasOffset());
     EXPECT_EQ(read->GetOffset()->Get(), -12);
-    EXPECT_FALSE(RoundTrip(sequence, 53)->HasOffset());  // offsets arrived with version 54
+    EXPECT_FALSE(RoundTrip(sequence, kCopyMode, 53)->HasOffset());  // offsets arrived with version 54
 }
 
 TEST_F(DD_DragRecordsTest, AFrameReadBackHasANewDrawingId) {
     const UT_UniqueId id = UT_UniqueId::New();
     DD_DragFrame frame(u"A", u"", id, UT_UniqueId::New(), UT_UniqueId::New(), nullptr);
-    const auto read = RoundTrip(frame);
+    const auto read = RoundTrip(frame, kCopyMode);
     EXPECT_NE(read->GetUniqueId(), id);
     EXPECT_TRUE(read->GetSourceId().IsZero());
 }
@@ -66,7 +57,7 @@ TEST_F(DD_DragRecordsTest, AnEmptyStoreWritesItsCountAndOffsetFlag) {
     DB_Archive out(&file, true);
     store.Store(out);
     EXPECT_EQ(file.GetSize(), 5);
-    const auto read = RoundTrip(store);
+    const auto read = RoundTrip(store, kCopyMode);
     EXPECT_EQ(read->GetSize(), 0);
     EXPECT_FALSE(read->HasOffset());
 }

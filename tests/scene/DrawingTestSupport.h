@@ -12,6 +12,7 @@
 #include "platform/UT_MessageHandlerScope.h"
 #include "platform/UT_StringUtils.h"
 
+#include "tests/support/TestConfig.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,8 @@
 #include <vector>
 
 // An edition with the family defaults (drawing files "kxd", frame limit 100000).
-class DrawingTestConfig : public UT_Config {
+class DrawingTestConfig : public TestProductConfig {
 public:
-    UT_String GetApplicationName() const override { return u"Test Product"; }
-    UT_String GetVersionText() const override { return u"1.0"; }
-    UT_String GetRegistryKey() const override { return u"Software\\Maker\\Test Product\\"; }
-    UT_String GetDragMimeType() const override { return u"application/x-test.dd"; }
-    UT_String GetTempFolderName() const override { return u"TestProductTemp"; }
-    UT_String GetMessageBoxTitle() const override { return u"Test Product"; }
-
     std::int32_t frameLimit = 100000;
 
 protected:

@@ -48,7 +48,7 @@ struct StoredEntry {
 };
 
 // The stored form of an order, as a memory file at the given version.
-inline void WriteOrder(DB_MemFile& file, const std::vector<StoredEntry>& entries, std::int32_t version = 58) {
+inline void WriteOrder(DB_MemFile& file, const std::vector<StoredEntry>& entries, std::int32_t version = DB_Archive::kCurrentVersion) {
     DB_Archive archive(&file, false);
     archive.SetVersion(version);
     archive.WriteUInt32(static_cast<std::uint32_t>(entries.size()));
@@ -60,7 +60,7 @@ inline void WriteOrder(DB_MemFile& file, const std::vector<StoredEntry>& entries
     }
 }
 
-inline void LoadOrder(AS_CompositionOrder& order, const std::vector<StoredEntry>& entries, std::int32_t version = 58) {
+inline void LoadOrder(AS_CompositionOrder& order, const std::vector<StoredEntry>& entries, std::int32_t version = DB_Archive::kCurrentVersion) {
     DB_MemFile file;
     WriteOrder(file, entries, version);
     DB_Archive archive(&file, false);

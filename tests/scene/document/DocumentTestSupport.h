@@ -1,6 +1,7 @@
 #pragma once
 #include "tests/platform/ResourceTestRoot.h"
 #include "tests/scene/ProjectTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 #include "scene/document/JyxDocument.h"
 #include "scene/document/JyxDocumentHost.h"
@@ -57,7 +58,6 @@ private:
 };
 
 inline std::string U8(const UT_String& text) { return UT_CStringFromWString(text); }
-inline UT_String W(const std::filesystem::path& path) { return UT_WStringFromCString(path.string()); }
 
 // A project test with its own program folder (string tables), its own packing service whose
 // temporary folder lies in the test folder, and a fake application.

@@ -88,7 +88,7 @@ TEST_F(JyxDocumentTest, ANeverSavedProjectsSaveRunsSaveAsAndACancelWritesNothing
     // A close that asked to save and then was cancelled does not close.
     SaveQuestionAnswer answer(1);
     UT_MessageHandlerScope scope(&answer);
-    EXPECT_FALSE(document.CanClose(nullptr));
+    EXPECT_FALSE(document.CanClose());
     EXPECT_EQ(answer.asked, 1);
 
     const fs::path path = folder.Path() / "Walk cycle.zvp";
@@ -99,7 +99,7 @@ TEST_F(JyxDocumentTest, ANeverSavedProjectsSaveRunsSaveAsAndACancelWritesNothing
     EXPECT_EQ(document.GetAnimationSet()->GetName(), u"Walk cycle");
     EXPECT_EQ(document.GetPrjFile().GetPath(), W(path));
     EXPECT_FALSE(document.GetAnimationSet()->IsModified());
-    EXPECT_TRUE(document.CanClose(nullptr));
+    EXPECT_TRUE(document.CanClose());
     EXPECT_EQ(answer.asked, 1);  // not modified: no question
 }
 

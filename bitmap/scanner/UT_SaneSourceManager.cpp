@@ -9,10 +9,10 @@
 // order as SANE delivers them; 1-bit rows are inverted because SANE sets a bit for black.
 // Limits: an image larger than kMaxImageBytes, a device reporting inconsistent parameters
 // or an unknown frame format fails the transfer, and the acquisition disables the source.
-#include "platform/UT_SaneSourceManager.h"
+#include "bitmap/scanner/UT_SaneSourceManager.h"
 
-#include "platform/UT_ScannerOptionsDialog.h"
-#include "platform/UT_ScannerSelectDialog.h"
+#include "bitmap/scanner/UT_ScannerOptionsDialog.h"
+#include "bitmap/scanner/UT_ScannerSelectDialog.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QTimer>

@@ -1,4 +1,4 @@
-#include "platform/UT_ScannerSelectDialog.h"
+#include "bitmap/scanner/UT_ScannerSelectDialog.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "platform/UT_TWAINStrip.h"
+#include "bitmap/scanner/UT_TWAINStrip.h"
 
 #include <algorithm>
 #include <cstring>

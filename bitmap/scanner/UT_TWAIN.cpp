@@ -9,17 +9,17 @@
 // Limits: a transfer buffer beyond kMaxTransferBuffer, an image layout the strip table does
 // not convert, or a strip that claims more than the map or the buffer holds fails the
 // transfer: the pending images are reset and the source stays enabled.
-#include "bitmap/UT_TWAIN.h"
+#include "bitmap/scanner/UT_TWAIN.h"
 
 #include "bitmap/BM_PixelMap.h"
-#include "bitmap/UT_TWAINListener.h"
+#include "bitmap/scanner/UT_TWAINListener.h"
 
 #include "platform/UT_CanvasHostsHook.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_QtString.h"
-#include "platform/UT_SaneSourceManager.h"
-#include "platform/UT_TWAINStrip.h"
+#include "bitmap/scanner/UT_SaneSourceManager.h"
+#include "bitmap/scanner/UT_TWAINStrip.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
@@ -96,12 +96,14 @@ UT_TWAIN::~UT_TWAIN() {
     g_instance = nullptr;
 }
 
-UT_TWAIN* UT_TWAIN::Instance() {
-    if (g_instance) return g_instance;
-    if (!LoadSourceManager()) return nullptr;
-    g_instance = new UT_TWAIN();  // owned by the caller, see the class comment
-    return g_instance;
+std::unique_ptr<UT_TWAIN> UT_TWAIN::Create() {
+    if (g_instance || !LoadSourceManager()) return nullptr;
+    std::unique_ptr<UT_TWAIN> created(new UT_TWAIN());  // the constructor is private
+    g_instance = created.get();
+    return created;
 }
+
+UT_TWAIN* UT_TWAIN::Instance() noexcept { return g_instance; }
 
 bool UT_TWAIN::LoadSourceManager() {
     if (!sourceManager()) sourceManager() = std::make_unique<UT_SaneSourceManager>();

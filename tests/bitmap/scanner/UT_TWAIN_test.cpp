@@ -1,4 +1,4 @@
-#include "bitmap/UT_TWAIN.h"
+#include "bitmap/scanner/UT_TWAIN.h"
 
 #include "bitmap/BM_PixelMap.h"
 

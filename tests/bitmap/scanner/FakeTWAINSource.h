@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/UT_TWAINSourceManager.h"
+#include "bitmap/scanner/UT_TWAINSourceManager.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QTimer>

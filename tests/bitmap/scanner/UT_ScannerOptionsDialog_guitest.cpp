@@ -1,4 +1,4 @@
-#include "platform/UT_ScannerOptionsDialog.h"
+#include "bitmap/scanner/UT_ScannerOptionsDialog.h"
 
 #include <gtest/gtest.h>
 

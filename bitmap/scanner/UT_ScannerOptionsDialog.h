@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/UT_ScanChoices.h"
+#include "bitmap/scanner/UT_ScanChoices.h"
 
 #include <QtWidgets/QDialog>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/UT_TWAINTypes.h"
+#include "bitmap/scanner/UT_TWAINTypes.h"
 
 #include <cstdint>
 #include <optional>

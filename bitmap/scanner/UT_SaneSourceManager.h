@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/UT_ScanChoices.h"
-#include "platform/UT_TWAINSourceManager.h"
+#include "bitmap/scanner/UT_ScanChoices.h"
+#include "bitmap/scanner/UT_TWAINSourceManager.h"
 
 #include <cstdint>
 #include <memory>

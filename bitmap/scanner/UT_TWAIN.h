@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/UT_TWAINSourceManager.h"
-#include "platform/UT_TWAINTypes.h"
+#include "bitmap/scanner/UT_TWAINSourceManager.h"
+#include "bitmap/scanner/UT_TWAINTypes.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -18,7 +18,7 @@ class UT_TWAINListener;
 // interface, runs a modal loop on the GUI thread until the source is disabled again, and
 // hands every image to the listener. Operations answer the manager's return code of their
 // last call (0 success), or -1 when the state does not allow them.
-// At most one object exists; whoever got it from Instance owns it, and deleting it closes
+// At most one object exists; whoever created it (Create) owns it, and deleting it closes
 // the source and the manager. The source manager itself stays for the rest of the run.
 class UT_TWAIN : public QObject {
     Q_OBJECT
@@ -26,8 +26,11 @@ class UT_TWAIN : public QObject {
 public:
     ~UT_TWAIN() override;
 
-    // The existing object, else a new one in state 2; null when no source manager can be had.
-    [[nodiscard]] static UT_TWAIN* Instance();
+    // A new object in state 2, the caller's; null while one exists or when no source manager
+    // can be had.
+    [[nodiscard]] static std::unique_ptr<UT_TWAIN> Create();
+    // The existing object (its creator's), or null.
+    [[nodiscard]] static UT_TWAIN* Instance() noexcept;
     // Makes sure the process has its source manager (SANE unless one was installed).
     [[nodiscard]] static bool LoadSourceManager();
     // Puts a source manager in place of the process's one, such as a SANE manager with

@@ -1,15 +1,15 @@
-#include "bitmap/UT_TWAIN.h"
+#include "bitmap/scanner/UT_TWAIN.h"
 
 #include "bitmap/BM_PixelMap.h"
-#include "bitmap/UT_TWAINListener.h"
+#include "bitmap/scanner/UT_TWAINListener.h"
 
 #include "platform/UT_CanvasHostsHook.h"
-#include "platform/UT_SaneSourceManager.h"
-#include "platform/UT_ScannerOptionsDialog.h"
+#include "bitmap/scanner/UT_SaneSourceManager.h"
+#include "bitmap/scanner/UT_ScannerOptionsDialog.h"
 
 #include "tests/bitmap/BitmapCacheFixture.h"
-#include "tests/bitmap/FakeTWAINSource.h"
-#include "tests/platform/SaneTestBackend.h"
+#include "tests/bitmap/scanner/FakeTWAINSource.h"
+#include "tests/bitmap/scanner/SaneTestBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ protected:
     // Deletes the object, which closes the source and the manager.
     void Destroy() { m_twain.reset(); }
     UT_TWAIN& Twain() {
-        if (!m_twain) m_twain.reset(UT_TWAIN::Instance());
+        if (!m_twain) m_twain = UT_TWAIN::Create();
         return *m_twain;
     }
 
@@ -127,6 +127,7 @@ TEST_F(UT_TWAINTest, OneObjectAtATimeAndNoNewManagerWhileItLives) {
     InstallFake();
     UT_TWAIN& twain = Twain();
     EXPECT_EQ(UT_TWAIN::Instance(), &twain);
+    EXPECT_EQ(UT_TWAIN::Create(), nullptr);  // one at a time
     EXPECT_EQ(twain.GetState(), 2);
     EXPECT_EQ(twain.GetApplicationIdentity().productName, "Marblequiller Win");
     EXPECT_EQ(twain.GetApplicationIdentity().protocolMinor, 9);

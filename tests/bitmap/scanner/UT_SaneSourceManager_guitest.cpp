@@ -1,6 +1,6 @@
-#include "platform/UT_SaneSourceManager.h"
+#include "bitmap/scanner/UT_SaneSourceManager.h"
 
-#include "tests/platform/SaneTestBackend.h"
+#include "tests/bitmap/scanner/SaneTestBackend.h"
 
 #include <gtest/gtest.h>
 
