@@ -16,6 +16,8 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 
+#include <memory>
+
 namespace {
 
 constexpr char kHelpTable[] = "UI_HelpStringsPC";
