@@ -1,11 +1,17 @@
 #include "gui/GUT_MessageHandler.h"
 
+#include "gui/AnnoyingMessageBox.h"
+
 #include "platform/UT_Config.h"
+#include "platform/UT_LocalizedString.h"
 #include "platform/UT_QtString.h"
 #include "tests/support/TestConfig.h"
 
 #include <QtCore/QTimer>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -85,6 +91,106 @@ TEST_F(GUT_MessageHandlerTest, KindTitleButtonsAndAnswers) {
     Seen seen;
     ShowAndPress(UT_MessageKind::Warning, u"", u"", u"", u"Stop", QMessageBox::Ok, seen);
     EXPECT_EQ(seen.escape, QStringLiteral("Stop"));
+}
+
+// Once the next box is up, hands it to the action (which closes it).
+void WhenBoxShows(std::function<void(QMessageBox&)> action) {
+    QTimer::singleShot(0, [action = std::move(action)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box != nullptr) action(*box);
+    });
+}
+
+QStringList ButtonTexts(const QMessageBox& box) {
+    QStringList texts;
+    for (QAbstractButton* button : box.buttons()) texts << button->text();
+    texts.sort();
+    return texts;
+}
+
+TEST_F(GUT_MessageHandlerTest, TheSaveQuestionNamesTheDocumentAndEscapeOrClosingCancels) {
+    const QString expected = UT_QStringFromWString(u"Do you want to save the changes you made to \"walk\"?");
+    const struct {
+        const char* what;
+        std::function<void(QMessageBox&)> answer;
+        int result;
+    } kCases[] = {
+        {"yes", [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); }, 1},
+        {"cancel", [](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); }, 0},
+        {"no", [](QMessageBox& box) { box.button(QMessageBox::Abort)->click(); }, 2},
+        {"escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, 0},
+        {"close button", [](QMessageBox& box) { box.close(); }, 0},
+    };
+    for (const auto& c : kCases) {
+        QString text;
+        QStringList buttons;
+        QString escape;
+        WhenBoxShows([&](QMessageBox& box) {
+            text = box.text();
+            buttons = ButtonTexts(box);
+            escape = box.escapeButton() ? box.escapeButton()->text() : QString();
+            c.answer(box);
+        });
+        GUT_MessageHandler handler;
+        EXPECT_EQ(handler.AskSaveChanges(nullptr, u"walk", UT_String()), c.result) << c.what;
+        EXPECT_EQ(text, expected) << c.what;
+        EXPECT_EQ(buttons, (QStringList{"Cancel", "No", "Yes"})) << c.what;
+        EXPECT_EQ(escape, QStringLiteral("Cancel")) << c.what;
+    }
+    QString text;
+    WhenBoxShows([&text](QMessageBox& box) {
+        text = box.text();
+        box.button(QMessageBox::Ok)->click();
+    });
+    GUT_MessageHandler handler;
+    EXPECT_EQ(handler.AskSaveChanges(nullptr, u"walk", u"Keep the new timing?"), 1);
+    EXPECT_EQ(text, QStringLiteral("Keep the new timing?"));
+}
+
+TEST_F(GUT_MessageHandlerTest, TheCheckBoxStateComesBackHoweverTheBoxCloses) {
+    const struct {
+        bool tick;
+        bool byCloseButton;
+    } kCases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    for (const auto& c : kCases) {
+        QString label;
+        QStringList buttons;
+        QString title;
+        WhenBoxShows([&](QMessageBox& box) {
+            auto* annoying = dynamic_cast<AnnoyingMessageBox*>(&box);
+            if (annoying == nullptr) {
+                box.close();
+                return;
+            }
+            label = annoying->GetCheckBox()->text();
+            buttons = ButtonTexts(box);
+            title = box.windowTitle();
+            annoying->GetCheckBox()->setChecked(c.tick);
+            if (c.byCloseButton) box.close();
+            else box.button(QMessageBox::Ok)->click();
+        });
+        GUT_MessageHandler handler;
+        bool checked = !c.tick;
+        EXPECT_EQ(handler.ShowMessageWithCheckBox(UT_MessageKind::Information, u"Silence me", checked), 1);
+        EXPECT_EQ(checked, c.tick);
+        EXPECT_EQ(label, UT_QStringFromWString(
+                             UT_GetLocalizedString("IDS_GUT_DONT_SHOW_ANNOYING_MESSAGE_AGAIN", "GUT_Strings")));
+        EXPECT_NE(label, QStringLiteral("IDS_GUT_DONT_SHOW_ANNOYING_MESSAGE_AGAIN"));
+        EXPECT_EQ(buttons, QStringList{"OK"});
+        EXPECT_EQ(title, QStringLiteral("Product Deluxe"));
+    }
+}
+
+TEST_F(GUT_MessageHandlerTest, BoxesBelongToTheMainWindow) {
+    QMainWindow mainWindow;
+    QWidget* parent = nullptr;
+    WhenBoxShows([&parent](QMessageBox& box) {
+        parent = box.parentWidget();
+        box.button(QMessageBox::Ok)->click();
+    });
+    GUT_MessageHandler handler;
+    EXPECT_EQ(handler.ShowMessage(UT_MessageKind::Warning, u"", u"text", u"", u"", u""), 1);
+    EXPECT_EQ(parent, &mainWindow);
 }
 
 }  // namespace
