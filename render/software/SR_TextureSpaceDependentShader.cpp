@@ -18,18 +18,7 @@ void SR_TextureSpaceDependentShader::SetColorMultiplier(float red, float green, 
     if (alpha != 1.0f) SetTranslucent(true);
 }
 
-SR_TextureSpaceDependentShader::TexturePoint SR_TextureSpaceDependentShader::MapToTextureSpace(double x,
-                                                                                               double y) const {
-    const SR_Matrix4d& m = m_deviceToDrawing;
-    const double w = m[3] * x + m[7] * y + m[15];
-    const double u = (m[0] * x + m[4] * y + m[12]) / w;
-    const double v = (m[1] * x + m[5] * y + m[13]) / w;
-    const GR_Matrix2d& t = m_drawingToTexture;
-    return {t.GetA() * u + t.GetC() * v + t.GetTx(), t.GetB() * u + t.GetD() * v + t.GetTy()};
-}
-
-SR_Color SR_TextureSpaceDependentShader::ApplyColorTransform(const SR_Color& in) const {
-    if (!m_hasColorTransform) return in.Premultiplied();
+SR_Color SR_TextureSpaceDependentShader::TransformAndPremultiply(const SR_Color& in) const {
     const float a = in.alpha * m_multiplier[3] + m_offset[3];
     if (a <= 0.0f) return SR_Color::Zero();
     const float red = in.red * m_multiplier[0] + m_offset[0];

@@ -18,10 +18,19 @@ public:
     void SetColorOffset(float red, float green, float blue, float alpha) override;
     void SetColorMultiplier(float red, float green, float blue, float alpha) override;
 
-    // Texture coordinates of device point (x, y).
-    [[nodiscard]] TexturePoint MapToTextureSpace(double x, double y) const;
+    // Texture coordinates of device point (x, y). Inline: called for every shaded pixel.
+    [[nodiscard]] TexturePoint MapToTextureSpace(double x, double y) const {
+        const SR_Matrix4d& m = m_deviceToDrawing;
+        const double w = m[3] * x + m[7] * y + m[15];
+        const double u = (m[0] * x + m[4] * y + m[12]) / w;
+        const double v = (m[1] * x + m[5] * y + m[13]) / w;
+        const GR_Matrix2d& t = m_drawingToTexture;
+        return {t.GetA() * u + t.GetC() * v + t.GetTx(), t.GetB() * u + t.GetD() * v + t.GetTy()};
+    }
     // The unpremultiplied colour through the colour transform (when one is set), premultiplied.
-    [[nodiscard]] SR_Color ApplyColorTransform(const SR_Color& unpremultiplied) const;
+    [[nodiscard]] SR_Color ApplyColorTransform(const SR_Color& unpremultiplied) const {
+        return m_hasColorTransform ? TransformAndPremultiply(unpremultiplied) : unpremultiplied.Premultiplied();
+    }
 
     [[nodiscard]] bool HasColorTransform() const noexcept { return m_hasColorTransform; }
 
@@ -30,6 +39,8 @@ protected:
         : m_deviceToDrawing(deviceToDrawing), m_drawingToTexture(drawingToTexture) {}
 
 private:
+    [[nodiscard]] SR_Color TransformAndPremultiply(const SR_Color& unpremultiplied) const;
+
     SR_Matrix4d m_deviceToDrawing;
     GR_Matrix2d m_drawingToTexture;
     bool m_hasColorTransform = false;

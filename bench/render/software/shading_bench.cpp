@@ -160,7 +160,7 @@ const std::vector<Pattern>& patterns() {
 }
 
 std::uint8_t toByte(float channel) {
-    return static_cast<std::uint8_t>(std::clamp(std::lround(channel), 0L, 255L));
+    return static_cast<std::uint8_t>(std::clamp(channel, 0.0f, 255.0f) + 0.5f);
 }
 
 // Shades width x height into premultiplied BGRA words (Cairo's ARGB32 layout), row by row

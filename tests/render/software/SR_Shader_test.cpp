@@ -2,6 +2,7 @@
 #include "render/software/SR_ConstantShader.h"
 #include "render/software/SR_GradientShaderDual.h"
 #include "render/software/SR_GradientShaderMultiple.h"
+#include "render/software/SR_SoftRenderOptions.h"
 #include "render/software/SR_TextureCache.h"
 #include "render/software/SR_TextureFiltered.h"
 #include "tests/bitmap/BitmapCacheFixture.h"
@@ -247,4 +248,11 @@ TEST_F(SR_BitMapShaderTest, GreyTexturesAreOpaque) {
     SR_ConstantShader constant({1, 2, 3, 1.0f});
     EXPECT_FALSE(constant.IsTranslucent());
     EXPECT_TRUE(constant.IsConstant());
+}
+
+TEST(SR_SoftRenderOptions, TextureAntialiasingStartsOnAndFollowsTheSwitch) {
+    EXPECT_TRUE(SR_SoftRenderOptions::IsTextureAntialiasingOn());
+    SR_SoftRenderOptions::SetTextureAntialiasing(false);
+    EXPECT_FALSE(SR_SoftRenderOptions::IsTextureAntialiasingOn());
+    SR_SoftRenderOptions::SetTextureAntialiasing(true);
 }
