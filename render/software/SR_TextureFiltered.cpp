@@ -49,7 +49,8 @@ bool SR_TextureFiltered::EnsureCopy() {
         UT_CacheablePtrRef<BM_CacheableBitmapBuffer> sourcePin;
         if (!source->LockPixels(sourcePin)) return false;
         try {
-            auto copy = std::make_unique<BM_PixelMap<BM_PixelBgra32>>();
+            // Rebuildable: kept out of the disk cache, the texture cache owns its memory.
+            auto copy = std::make_unique<BM_PixelMap<BM_PixelBgra32>>(true, true);
             if (!BM_ResizeBitmap(*source, m_copyWidth, m_copyHeight, *copy)) return false;
             if (copy->GetWidth() != m_copyWidth || copy->GetHeight() != m_copyHeight) return false;
             m_copy = std::move(copy);

@@ -86,7 +86,8 @@ void SR_TextureUnfiltered::PreparePixelMap() {
         m_pixelMap = uncompressed;
     } else {
         try {
-            auto copy = std::make_unique<BM_PixelMap<BM_PixelGray8>>();
+            // Rebuildable: kept out of the disk cache, the texture cache owns its memory.
+            auto copy = std::make_unique<BM_PixelMap<BM_PixelGray8>>(true, true);
             const bool converted = runLength ? runLength->DecodeInto(*copy) : BM_ConvertBitmap(*copy, *source);
             if (!converted) return;
             if (!levels.IsDefault() &&
