@@ -1,0 +1,294 @@
+// Shading of the software renderer against Cairo.
+//
+// Each pattern is painted by our shaders and by Cairo over the same area. The shaders sample
+// a device pixel at its integer corner and read images at (s, 1 - t); Cairo samples at pixel
+// centres, so its pattern matrix is our device-to-texture mapping after a half-pixel shift
+// (and, for images, a flip of the rows). First every pattern is compared pixel by pixel on a
+// 512 x 512 area (premultiplied channels, at most kTolerance levels apart); then both are
+// timed on a 1920 x 1080 area and the ratio ours / Cairo is printed per pattern. The program
+// exits with 1 when a comparison fails.
+#include "render/software/SR_BitMapShader.h"
+#include "render/software/SR_GradientShader.h"
+#include "render/software/SR_TextureCache.h"
+
+#include "bitmap/BM_PixelMap.h"
+#include "bitmap/BM_PixelTypes.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCompareSide = 512;
+constexpr int kTimedWidth = 1920;
+constexpr int kTimedHeight = 1080;
+constexpr int kTolerance = 3;  // levels per channel
+constexpr int kImageWidth = 37;
+constexpr int kImageHeight = 23;
+constexpr double kMagnification = 3.0;
+
+using BufferPin = UT_CacheablePtrRef<BM_CacheableBitmapBuffer>;
+
+// One pattern: our shader for an area, and Cairo's source for the same mapping.
+struct Pattern {
+    std::string name;
+    std::function<std::unique_ptr<SR_Shader>(SR_TextureCache&, int width, int height)> makeShader;
+    std::function<cairo_pattern_t*(int width, int height)> makeCairo;
+};
+
+// An opaque BGRA image kept out of the disk cache, its pixels pinned for the whole run.
+struct Image {
+    Image() : map(kImageWidth, kImageHeight, true, true) {
+        if (!map.LockPixels(pin)) return;
+        std::uint8_t* data = pin.Get()->GetData();
+        std::uint32_t seed = 84;
+        for (int y = 0; y < kImageHeight; ++y)
+            for (int x = 0; x < kImageWidth; ++x) {
+                std::uint8_t* p = data + y * map.GetBytesPerRow() + x * 4;
+                for (int c = 0; c < 3; ++c) {
+                    seed = seed * 1664525u + 1013904223u;
+                    p[c] = static_cast<std::uint8_t>(seed >> 24);
+                }
+                p[3] = 255;
+            }
+    }
+    BM_PixelMap<BM_PixelBgra32> map;
+    BufferPin pin;
+};
+
+Image& image() {
+    static Image instance;
+    return instance;
+}
+
+SR_GradientStop stop(float position, int red, int green, int blue) {
+    return {{static_cast<float>(blue), static_cast<float>(green), static_cast<float>(red), 1.0f}, position};
+}
+
+const std::vector<SR_GradientStop> kTwoStops{stop(0.1f, 250, 30, 10), stop(0.9f, 20, 90, 240)};
+const std::vector<SR_GradientStop> kFiveStops{stop(0.0f, 255, 0, 0), stop(0.2f, 255, 255, 0), stop(0.45f, 0, 200, 60),
+                                              stop(0.7f, 0, 40, 255), stop(1.0f, 120, 0, 120)};
+
+SR_Matrix4d deviceScale(double scale) {
+    SR_Matrix4d m;
+    m.SetBasic(0, scale, scale, 1.0);
+    return m;
+}
+
+cairo_pattern_t* withStops(cairo_pattern_t* pattern, const std::vector<SR_GradientStop>& stops) {
+    for (const SR_GradientStop& s : stops)
+        cairo_pattern_add_color_stop_rgb(pattern, s.position, s.color.red / 255.0, s.color.green / 255.0,
+                                         s.color.blue / 255.0);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    return pattern;
+}
+
+// Cairo's pattern matrix: device point (x + 0.5, y + 0.5) goes where ours takes (x, y).
+void setMatrix(cairo_pattern_t* pattern, double xx, double yy, double x0, double y0) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, xx, 0.0, 0.0, yy, x0 - 0.5 * xx, y0 - 0.5 * yy);
+    cairo_pattern_set_matrix(pattern, &m);
+}
+
+Pattern linear(const std::string& name, const std::vector<SR_GradientStop>& stops) {
+    // s runs 0 .. 1 across the area's width.
+    return {name,
+            [stops](SR_TextureCache&, int width, int) {
+                return SR_GradientShader::Create(GR_Matrix2d(), deviceScale(1.0 / width), stops, false);
+            },
+            [stops](int width, int) {
+                cairo_pattern_t* p = withStops(cairo_pattern_create_linear(0.0, 0.0, 1.0, 0.0), stops);
+                setMatrix(p, 1.0 / width, 1.0 / width, 0.0, 0.0);
+                return p;
+            }};
+}
+
+Pattern radial(const std::string& name, const std::vector<SR_GradientStop>& stops) {
+    // Radius 1 is half the area's height, around its centre.
+    return {name,
+            [stops](SR_TextureCache&, int width, int height) {
+                const double half = height / 2.0;
+                const GR_Matrix2d centred(1.0, 0.0, 0.0, 1.0, -width / 2.0 / half, -1.0);
+                return SR_GradientShader::Create(centred, deviceScale(1.0 / half), stops, true);
+            },
+            [stops](int width, int height) {
+                const double half = height / 2.0;
+                cairo_pattern_t* p = withStops(cairo_pattern_create_radial(0.0, 0.0, 0.0, 0.0, 0.0, 1.0), stops);
+                setMatrix(p, 1.0 / half, 1.0 / half, -width / 2.0 / half, -1.0);
+                return p;
+            }};
+}
+
+Pattern tiledImage() {
+    // s = x / (3 W), t = y / (3 H); the image is read at (s, 1 - t), so Cairo's row is H - y / 3.
+    return {"tiled image x3",
+            [](SR_TextureCache& cache, int, int) -> std::unique_ptr<SR_Shader> {
+                SR_Matrix4d m;
+                m.SetBasic(0, 1.0 / (kMagnification * kImageWidth), 1.0 / (kMagnification * kImageHeight), 1.0);
+                return std::make_unique<SR_BitMapShader>(GR_Matrix2d(), m, SR_TextureKey{nullptr, 1}, &image().map,
+                                                         true, true, cache);
+            },
+            [](int, int) {
+                cairo_surface_t* surface = cairo_image_surface_create_for_data(
+                    image().pin.Get()->GetData(), CAIRO_FORMAT_ARGB32, kImageWidth, kImageHeight,
+                    image().map.GetBytesPerRow());
+                cairo_pattern_t* p = cairo_pattern_create_for_surface(surface);
+                cairo_surface_destroy(surface);
+                cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
+                cairo_pattern_set_filter(p, CAIRO_FILTER_BILINEAR);
+                setMatrix(p, 1.0 / kMagnification, -1.0 / kMagnification, 0.0, kImageHeight);
+                return p;
+            }};
+}
+
+const std::vector<Pattern>& patterns() {
+    static const std::vector<Pattern> all{linear("linear 2 stops", kTwoStops), linear("linear 5 stops", kFiveStops),
+                                          radial("radial 2 stops", kTwoStops), radial("radial 5 stops", kFiveStops),
+                                          tiledImage()};
+    return all;
+}
+
+std::uint8_t toByte(float channel) {
+    return static_cast<std::uint8_t>(std::clamp(channel, 0.0f, 255.0f) + 0.5f);
+}
+
+// Shades width x height into premultiplied BGRA words (Cairo's ARGB32 layout), row by row
+// as the compositor does.
+void shadeArea(SR_Shader& shader, int width, int height, std::vector<std::uint32_t>& out) {
+    out.resize(static_cast<std::size_t>(width) * height);
+    SR_Color c;
+    for (int y = 0; y < height; ++y) {
+        shader.Begin();
+        std::uint32_t* row = out.data() + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            shader.Shade(x, y, c);
+            row[x] = static_cast<std::uint32_t>(toByte(c.alpha * 255.0f)) << 24 |
+                     static_cast<std::uint32_t>(toByte(c.red)) << 16 | static_cast<std::uint32_t>(toByte(c.green)) << 8 |
+                     toByte(c.blue);
+        }
+        shader.End();
+    }
+}
+
+struct CairoArea {
+    CairoArea(int width, int height)
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), cr(cairo_create(surface)) {}
+    ~CairoArea() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    void Paint(cairo_pattern_t* pattern) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source(cr, pattern);
+        cairo_paint(cr);
+        cairo_surface_flush(surface);
+    }
+    [[nodiscard]] std::uint32_t Pixel(int x, int y) const {
+        const auto* data = cairo_image_surface_get_data(surface);
+        return reinterpret_cast<const std::uint32_t*>(data + y * cairo_image_surface_get_stride(surface))[x];
+    }
+    cairo_surface_t* surface;
+    cairo_t* cr;
+};
+
+// Largest channel difference over the area; prints the first pixel beyond the tolerance.
+int compare(const Pattern& pattern) {
+    SR_TextureCache cache;
+    std::vector<std::uint32_t> ours;
+    {
+        const std::unique_ptr<SR_Shader> shader = pattern.makeShader(cache, kCompareSide, kCompareSide);
+        shadeArea(*shader, kCompareSide, kCompareSide, ours);
+    }
+    CairoArea area(kCompareSide, kCompareSide);
+    cairo_pattern_t* source = pattern.makeCairo(kCompareSide, kCompareSide);
+    area.Paint(source);
+    cairo_pattern_destroy(source);
+    int worst = 0;
+    bool reported = false;
+    for (int y = 0; y < kCompareSide; ++y)
+        for (int x = 0; x < kCompareSide; ++x) {
+            const std::uint32_t a = ours[static_cast<std::size_t>(y) * kCompareSide + x];
+            const std::uint32_t b = area.Pixel(x, y);
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+                worst = std::max(worst, d);
+                if (d > kTolerance && !reported) {
+                    std::printf("  %s: first difference at (%d, %d): ours %08x, Cairo %08x\n", pattern.name.c_str(), x,
+                                y, a, b);
+                    reported = true;
+                }
+            }
+        }
+    return worst;
+}
+
+void timeOurs(benchmark::State& state, const Pattern* pattern) {
+    SR_TextureCache cache;
+    std::vector<std::uint32_t> out;
+    const std::unique_ptr<SR_Shader> shader = pattern->makeShader(cache, kTimedWidth, kTimedHeight);
+    for (auto _ : state) {
+        shadeArea(*shader, kTimedWidth, kTimedHeight, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+void timeCairo(benchmark::State& state, const Pattern* pattern) {
+    CairoArea area(kTimedWidth, kTimedHeight);
+    cairo_pattern_t* source = pattern->makeCairo(kTimedWidth, kTimedHeight);
+    for (auto _ : state) {
+        area.Paint(source);
+        benchmark::DoNotOptimize(area.Pixel(0, 0));
+    }
+    cairo_pattern_destroy(source);
+}
+
+// Keeps the real time of each run by name, for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool failed = false;
+    std::printf("Pixel comparison with Cairo on %d x %d (tolerance %d levels):\n", kCompareSide, kCompareSide,
+                kTolerance);
+    for (const Pattern& pattern : patterns()) {
+        const int worst = compare(pattern);
+        std::printf("  %-16s largest difference %d %s\n", pattern.name.c_str(), worst,
+                    worst <= kTolerance ? "ok" : "FAILED");
+        failed = failed || worst > kTolerance;
+    }
+    for (const Pattern& pattern : patterns()) {
+        benchmark::RegisterBenchmark(("ours/" + pattern.name).c_str(), timeOurs, &pattern)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("cairo/" + pattern.name).c_str(), timeCairo, &pattern)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::printf("Time ours / Cairo on %d x %d:\n", kTimedWidth, kTimedHeight);
+    for (const Pattern& pattern : patterns()) {
+        const auto ours = reporter.times.find("ours/" + pattern.name);
+        const auto cairo = reporter.times.find("cairo/" + pattern.name);
+        if (ours != reporter.times.end() && cairo != reporter.times.end() && cairo->second > 0.0)
+            std::printf("  %-16s %.2f\n", pattern.name.c_str(), ours->second / cairo->second);
+    }
+    return failed ? 1 : 0;
+}

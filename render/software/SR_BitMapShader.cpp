@@ -1,0 +1,47 @@
+#include "render/software/SR_BitMapShader.h"
+
+#include "render/software/SR_Texture.h"
+#include "render/software/SR_TextureCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+SR_BitMapShader::SR_BitMapShader(const GR_Matrix2d& drawingToTexture, const SR_Matrix4d& deviceToDrawing,
+                                 const SR_TextureKey& key, const BM_Bitmap* bitmap, bool tiled, bool smooth,
+                                 SR_TextureCache& cache)
+    : SR_TextureSpaceDependentShader(drawingToTexture, deviceToDrawing), m_smooth(smooth), m_tiled(tiled) {
+    if (smooth) {
+        // How large one device pixel is in texture space, measured at the device origin.
+        const TexturePoint o = MapToTextureSpace(0.0, 0.0);
+        const TexturePoint px = MapToTextureSpace(1.0, 0.0);
+        const TexturePoint py = MapToTextureSpace(0.0, 1.0);
+        m_footprintU = static_cast<float>(std::max(std::abs(px.s - o.s), std::abs(py.s - o.s)));
+        m_footprintV = static_cast<float>(std::max(std::abs(px.t - o.t), std::abs(py.t - o.t)));
+        m_texture = &cache.FindOrCreateFiltered(key, bitmap, m_footprintU, m_footprintV, tiled);
+    } else {
+        m_texture = &cache.FindOrCreateUnfiltered(key, bitmap, tiled);
+    }
+    SetTranslucent(m_texture->MayBeTranslucent());
+}
+
+SR_BitMapShader::~SR_BitMapShader() { m_texture->ReleaseRef(); }
+
+void SR_BitMapShader::Begin() { m_texture->Lock(); }
+
+void SR_BitMapShader::End() { m_texture->Unlock(); }
+
+void SR_BitMapShader::Shade(double x, double y, SR_Color& out) {
+    const TexturePoint p = MapToTextureSpace(x, y);
+    auto s = static_cast<float>(p.s);
+    auto t = static_cast<float>(p.t);
+    if (m_tiled) {
+        s -= std::floor(s);
+        t -= std::floor(t);
+    } else if (s > 1.0f || t > 1.0f || s < 0.0f || t < 0.0f) {
+        out = ApplyColorTransform(SR_Color::Zero());
+        return;
+    }
+    SR_Color sample;
+    m_texture->Sample(s, 1.0f - t, sample);
+    out = ApplyColorTransform(sample);
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include "render/software/SR_TextureKey.h"
+#include "render/software/SR_TextureSpaceDependentShader.h"
+
+class BM_Bitmap;
+class SR_Texture;
+class SR_TextureCache;
+
+// Paints a bitmap mapped onto texture space 0..1 x 0..1, with t growing upwards (the image is
+// read at (s, 1 - t)). Untiled, the outside is transparent; tiled, the picture repeats. With
+// smooth set the texture is bilinear, from a copy reduced to the footprint of one device
+// pixel at the device origin; otherwise nearest-pixel. Holds one reference to its texture,
+// which the cache owns; the cache must outlive the shader.
+class SR_BitMapShader : public SR_TextureSpaceDependentShader {
+public:
+    SR_BitMapShader(const GR_Matrix2d& drawingToTexture, const SR_Matrix4d& deviceToDrawing,
+                    const SR_TextureKey& key, const BM_Bitmap* bitmap, bool tiled, bool smooth,
+                    SR_TextureCache& cache);
+    ~SR_BitMapShader() override;
+
+    void Shade(double x, double y, SR_Color& out) override;
+    // Keep the texture's pixels loaded while a row is shaded.
+    void Begin() override;
+    void End() override;
+
+    [[nodiscard]] SR_Texture& GetTexture() const noexcept { return *m_texture; }
+    [[nodiscard]] float GetFootprintU() const noexcept { return m_footprintU; }
+    [[nodiscard]] float GetFootprintV() const noexcept { return m_footprintV; }
+
+private:
+    float m_footprintU = 0.0f;
+    float m_footprintV = 0.0f;
+    SR_Texture* m_texture = nullptr;  // referenced, owned by the cache
+    bool m_smooth = false;
+    bool m_tiled = false;
+};

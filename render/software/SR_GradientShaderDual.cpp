@@ -1,0 +1,62 @@
+#include "render/software/SR_GradientShaderDual.h"
+
+#include "platform/UT_Assert.h"
+
+namespace {
+
+[[nodiscard]] SR_Color mix(const SR_Color& a, const SR_Color& b, float f) {
+    return {a.blue + (b.blue - a.blue) * f, a.green + (b.green - a.green) * f, a.red + (b.red - a.red) * f,
+            a.alpha + (b.alpha - a.alpha) * f};
+}
+
+}  // namespace
+
+SR_GradientShaderDual::SR_GradientShaderDual(const GR_Matrix2d& drawingToTexture,
+                                             const SR_Matrix4d& deviceToDrawing,
+                                             std::span<const SR_GradientStop> stops, bool radial)
+    : SR_GradientShader(drawingToTexture, deviceToDrawing, stops, radial) {
+    if (!UT_ASSERT_MSG(stops.size() >= 2, "two-stop gradient built from fewer stops")) {
+        const SR_GradientStop only = stops.empty() ? SR_GradientStop{} : stops[0];
+        m_start = m_end = only.color;
+        m_startPosition = m_endPosition = only.position;
+        return;
+    }
+    const SR_GradientStop& first = stops[0];
+    const SR_GradientStop& second = stops[1];
+    const bool ascending = second.position > first.position;
+    const SR_GradientStop& start = ascending ? first : second;
+    const SR_GradientStop& end = ascending ? second : first;
+    m_startPosition = start.position;
+    m_endPosition = end.position;
+    m_range = m_endPosition - m_startPosition;
+    m_start = start.color;
+    m_end = end.color;
+}
+
+void SR_GradientShaderDual::Shade(double x, double y, SR_Color& out) {
+    const float p = Parameter(x, y);
+    if (HasColorTransform()) {
+        SR_Color color;
+        if (p <= m_startPosition)
+            color = m_start;
+        else if (p >= m_endPosition)
+            color = m_end;
+        else
+            color = mix(m_start, m_end, (p - m_startPosition) / m_range);
+        out = ApplyColorTransform(color);
+        return;
+    }
+    if (p <= m_startPosition) {
+        out = m_start.Premultiplied();
+    } else if (p >= m_endPosition) {
+        out = m_end.Premultiplied();
+    } else {
+        const float f = (p - m_startPosition) / m_range;
+        if (IsTranslucent()) {
+            out = mix(m_start, m_end, f).Premultiplied();
+        } else {
+            out = mix(m_start, m_end, f);
+            out.alpha = 1.0f;
+        }
+    }
+}

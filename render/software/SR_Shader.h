@@ -1,0 +1,32 @@
+#pragma once
+#include "render/software/SR_Color.h"
+
+// What a filled polygon paints at each device pixel. The compositor calls Begin, then Shade
+// for each pixel of a row (once at (0, 0) for the whole row when IsConstant), then End.
+// Shade answers premultiplied colours. A shader may answer alpha below 1 only when
+// IsTranslucent; the compositor takes its opaque path otherwise. Owned by the polygon it fills.
+class SR_Shader {
+public:
+    SR_Shader() = default;
+    SR_Shader(const SR_Shader&) = delete;
+    SR_Shader& operator=(const SR_Shader&) = delete;
+    virtual ~SR_Shader() = default;
+
+    // The colour at device point (x, y), the integer corner of the pixel.
+    virtual void Shade(double x, double y, SR_Color& out) = 0;
+    virtual void Begin() {}
+    virtual void End() {}
+    [[nodiscard]] virtual bool IsConstant() const { return false; }
+    // Colour transform of the element, set once right after construction: channels become
+    // channel * multiplier + offset (colour channels on 0..255, alpha on 0..1).
+    virtual void SetColorOffset(float /*red*/, float /*green*/, float /*blue*/, float /*alpha*/) {}
+    virtual void SetColorMultiplier(float /*red*/, float /*green*/, float /*blue*/, float /*alpha*/) {}
+
+    [[nodiscard]] bool IsTranslucent() const noexcept { return m_translucent; }
+
+protected:
+    void SetTranslucent(bool translucent) noexcept { m_translucent = translucent; }
+
+private:
+    bool m_translucent = false;
+};

@@ -1,0 +1,117 @@
+// Minified sampling: the base texture's pixel map is resampled once to the copy size (area
+// averaging, BM_ResizeBitmap) into a BGRA map, and samples blend four texels of that copy,
+// so a sample costs the same whatever the scale.
+#include "render/software/SR_TextureFiltered.h"
+
+#include "render/software/SR_TextureCache.h"
+#include "render/software/SR_TextureUnfiltered.h"
+#include "render/software/detail/bilinearTaps.h"
+
+#include "bitmap/BM_Resample.h"
+#include "bitmap/BM_UncompressedBitmap.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr std::int64_t kCopyPixelBytes = 4;
+constexpr float kByteToUnit = 1.0f / 255.0f;
+
+}  // namespace
+
+SR_TextureFiltered::SR_TextureFiltered(SR_TextureCache* cache, const SR_TextureKey& key, const BM_Bitmap* bitmap,
+                                       bool tiled, SR_TextureUnfiltered& base, std::int32_t copyWidth,
+                                       std::int32_t copyHeight)
+    : SR_TextureBitMap(cache, key, bitmap, tiled),
+      m_base(&base),
+      m_copyWidth(std::max(copyWidth, 1)),
+      m_copyHeight(std::max(copyHeight, 1)) {
+    m_base->AddRef();
+}
+
+SR_TextureFiltered::~SR_TextureFiltered() {
+    m_pin.Reset();
+    m_base->ReleaseRef();
+}
+
+std::int64_t SR_TextureFiltered::CopyBytes() const {
+    return static_cast<std::int64_t>(m_copyWidth) * m_copyHeight * kCopyPixelBytes;
+}
+
+bool SR_TextureFiltered::EnsureCopy() {
+    if (m_data) return true;
+    if (!m_copy) {
+        SR_TextureCache* cache = GetCache();
+        if (cache) cache->Reserve(CopyBytes());
+        const BM_UncompressedBitmap* source = m_base->GetPixelMap();
+        if (!source) return false;
+        UT_CacheablePtrRef<BM_CacheableBitmapBuffer> sourcePin;
+        if (!source->LockPixels(sourcePin)) return false;
+        try {
+            // Rebuildable: kept out of the disk cache, the texture cache owns its memory.
+            auto copy = std::make_unique<BM_PixelMap<BM_PixelBgra32>>(true, true);
+            if (!BM_ResizeBitmap(*source, m_copyWidth, m_copyHeight, *copy)) return false;
+            if (copy->GetWidth() != m_copyWidth || copy->GetHeight() != m_copyHeight) return false;
+            m_copy = std::move(copy);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        if (cache) cache->AddUsage(CopyBytes());
+    }
+    if (!m_copy->LockPixels(m_pin)) {
+        m_pin.Reset();
+        return false;
+    }
+    const BM_CacheableBitmapBuffer* buffer = m_pin.GetConst();
+    m_data = buffer ? buffer->GetData() : nullptr;
+    m_bytesPerRow = m_copy->GetBytesPerRow();
+    const std::int64_t needed =
+        static_cast<std::int64_t>(m_copyHeight - 1) * m_bytesPerRow + m_copyWidth * kCopyPixelBytes;
+    if (!m_data || needed > static_cast<std::int64_t>(buffer->GetDataSize())) {
+        m_pin.Reset();
+        m_data = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void SR_TextureFiltered::Sample(float u, float v, SR_Color& out) {
+    if (!EnsureCopy()) {
+        out = SR_Color::Opaque(255.0f, 0.0f, 0.0f);
+        return;
+    }
+    const SR_BilinearTaps t = bilinearTaps(u, v, m_copyWidth, m_copyHeight, IsTiled());
+    const std::uint8_t* row0 = m_data + static_cast<std::ptrdiff_t>(t.y0) * m_bytesPerRow;
+    const std::uint8_t* row1 = m_data + static_cast<std::ptrdiff_t>(t.y1) * m_bytesPerRow;
+    const std::uint8_t* p00 = row0 + t.x0 * kCopyPixelBytes;
+    const std::uint8_t* p10 = row0 + t.x1 * kCopyPixelBytes;
+    const std::uint8_t* p01 = row1 + t.x0 * kCopyPixelBytes;
+    const std::uint8_t* p11 = row1 + t.x1 * kCopyPixelBytes;
+    float channel[4];
+    for (int i = 0; i < 4; ++i)
+        channel[i] = bilinearBlend(t, p00[i], p10[i], p01[i], p11[i]);
+    out = {channel[0], channel[1], channel[2], channel[3] * kByteToUnit};
+}
+
+std::int64_t SR_TextureFiltered::GetMemorySize() const { return m_copy ? CopyBytes() : 0; }
+
+std::int64_t SR_TextureFiltered::ReleaseMemory() {
+    const std::int64_t baseBytes = m_base->ReleaseMemory();
+    m_pin.Reset();
+    m_data = nullptr;
+    if (!m_copy) return baseBytes;
+    m_copy.reset();
+    return baseBytes + CopyBytes();
+}
+
+void SR_TextureFiltered::Unlock() {
+    SR_TextureBitMap::Unlock();
+    m_pin.Reset();
+    m_data = nullptr;
+}
+
+void SR_TextureFiltered::SetBitmap(const BM_Bitmap* bitmap) {
+    SR_TextureBitMap::SetBitmap(bitmap);
+    m_base->SetBitmap(bitmap);
+}

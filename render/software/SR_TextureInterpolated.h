@@ -1,0 +1,10 @@
+#pragma once
+#include "render/software/SR_TextureUnfiltered.h"
+
+// Bilinear texture over the full-size pixel map, for pixels no larger than a texel.
+class SR_TextureInterpolated : public SR_TextureUnfiltered {
+public:
+    using SR_TextureUnfiltered::SR_TextureUnfiltered;
+
+    void Sample(float u, float v, SR_Color& out) override;
+};
