@@ -1,5 +1,5 @@
-// Writing and reading back a synthetic archive stream of 10 million values, beside a plain
-// memcpy of the same bytes.
+// Writing and reading back a synthetic archive stream of 1, 10 and 40 million values (the
+// benchmarks' argument), beside a plain memcpy of the same bytes.
 //
 // The stream repeats a block of 64 values, written field by field as Store functions do:
 // seven records of eight primitives (int32, double, bool, int16, float, int64, uint32, char)
@@ -19,15 +19,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr std::int64_t kValueCount = 10'000'000;
 constexpr int kBlockSize = 64;
 constexpr int kRecordsPerBlock = 7;
-constexpr std::int64_t kBlockCount = kValueCount / kBlockSize;
 constexpr std::uint16_t kBenchShapeTypeId = 65500;  // no real class uses it
 
 struct BenchShape : CPersistentObjBase {
@@ -43,16 +42,20 @@ void Register() {
     CPersistentType<BenchShape>::Register("BenchShape", kBenchShapeTypeId);
 }
 
-std::vector<BenchShape>& Shapes() {
-    static std::vector<BenchShape> shapes = [] {
-        std::vector<BenchShape> made(static_cast<std::size_t>(kBlockCount));
-        for (std::size_t i = 0; i < made.size(); ++i) {
-            made[i].id = static_cast<std::int32_t>(i);
-            made[i].x = static_cast<double>(i) * 0.5;
-            made[i].y = -static_cast<double>(i);
+std::int64_t BlockCount(std::int64_t valueCount) { return valueCount / kBlockSize; }
+
+// One shape per block; made once and kept for the largest stream asked so far.
+std::vector<BenchShape>& Shapes(std::int64_t blockCount) {
+    static std::vector<BenchShape> shapes;
+    if (static_cast<std::int64_t>(shapes.size()) < blockCount) {
+        const std::size_t from = shapes.size();
+        shapes.resize(static_cast<std::size_t>(blockCount));
+        for (std::size_t i = from; i < shapes.size(); ++i) {
+            shapes[i].id = static_cast<std::int32_t>(i);
+            shapes[i].x = static_cast<double>(i) * 0.5;
+            shapes[i].y = -static_cast<double>(i);
         }
-        return made;
-    }();
+    }
     return shapes;
 }
 
@@ -77,10 +80,10 @@ std::int64_t ReadRecord(DB_Archive& archive) {
     return sum;
 }
 
-void WriteStream(DB_MemFile& file) {
+void WriteStream(DB_MemFile& file, std::int64_t blockCount) {
     DB_Archive archive(&file, true);
-    std::vector<BenchShape>& shapes = Shapes();
-    for (std::int64_t block = 0; block < kBlockCount; ++block) {
+    std::vector<BenchShape>& shapes = Shapes(blockCount);
+    for (std::int64_t block = 0; block < blockCount; ++block) {
         const auto b = static_cast<std::int32_t>(block);
         for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) WriteRecord(archive, b, r);
         archive.WriteInt32(b).WriteDouble(b * 0.5).WriteInt32(-b).WriteDouble(b * 2.0);
@@ -92,11 +95,12 @@ void WriteStream(DB_MemFile& file) {
 
 // Reads the stream back; the new objects go to `objects`. Returns a checksum to keep the
 // reads alive.
-std::int64_t ReadStream(DB_MemFile& file, std::vector<std::unique_ptr<CPersistentObjBase>>& objects) {
+std::int64_t ReadStream(DB_MemFile& file, std::int64_t blockCount,
+                        std::vector<std::unique_ptr<CPersistentObjBase>>& objects) {
     DB_Archive archive(&file, true);
     std::int64_t sum = 0;
     UT_String text;
-    for (std::int64_t block = 0; block < kBlockCount; ++block) {
+    for (std::int64_t block = 0; block < blockCount; ++block) {
         for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) sum += ReadRecord(archive);
         sum += archive.ReadInt32();
         sum += static_cast<std::int64_t>(archive.ReadDouble());
@@ -112,14 +116,16 @@ std::int64_t ReadStream(DB_MemFile& file, std::vector<std::unique_ptr<CPersisten
     return sum;
 }
 
-std::int64_t StreamSize() {
-    static const std::int64_t size = [] {
+std::int64_t StreamSize(std::int64_t valueCount) {
+    static std::map<std::int64_t, std::int64_t> sizes;
+    auto found = sizes.find(valueCount);
+    if (found == sizes.end()) {
         Register();
         DB_MemFile file;
-        WriteStream(file);
-        return std::int64_t{file.GetSize()};
-    }();
-    return size;
+        WriteStream(file, BlockCount(valueCount));
+        found = sizes.emplace(valueCount, std::int64_t{file.GetSize()}).first;
+    }
+    return found->second;
 }
 
 // Freed memory stays with the process between iterations, so that the figures measure the
@@ -141,7 +147,7 @@ using Clock = std::chrono::steady_clock;
 // under the same load of the machine, which the separate BM_MemcpySameBytes cannot.
 class InterleavedMemcpy {
 public:
-    InterleavedMemcpy() : m_source(static_cast<std::size_t>(StreamSize()), 0x5A), m_target(m_source.size()) {}
+    explicit InterleavedMemcpy(std::int64_t bytes) : m_source(static_cast<std::size_t>(bytes), 0x5A), m_target(m_source.size()) {}
 
     void Run() {
         const Clock::time_point start = Clock::now();
@@ -161,55 +167,60 @@ private:
     Clock::duration m_time{};
 };
 
-// Into one memory file emptied between iterations: the archive's own cost.
+// Into one memory file emptied between iterations: the archive's own cost. The argument is
+// the number of values.
 void BM_ArchiveWrite(benchmark::State& state) {
     KeepFreedMemory();
     Register();
+    const std::int64_t values = state.range(0);
+    const std::int64_t blocks = BlockCount(values);
     DB_MemFile file;
-    WriteStream(file);
-    InterleavedMemcpy baseline;
+    WriteStream(file, blocks);
+    InterleavedMemcpy baseline(StreamSize(values));
     Clock::duration archiveTime{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         file.Clear();
-        WriteStream(file);
+        WriteStream(file, blocks);
         benchmark::DoNotOptimize(file.GetData());
         archiveTime += Clock::now() - start;
         state.PauseTiming();
         baseline.Run();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(state.iterations() * StreamSize());
-    state.counters["values"] = static_cast<double>(kValueCount);
+    state.SetBytesProcessed(state.iterations() * StreamSize(values));
+    state.counters["values"] = static_cast<double>(values);
     baseline.Report(state, archiveTime);
 }
 
 void BM_ArchiveRead(benchmark::State& state) {
     KeepFreedMemory();
     Register();
+    const std::int64_t values = state.range(0);
+    const std::int64_t blocks = BlockCount(values);
     DB_MemFile file;
-    WriteStream(file);
+    WriteStream(file, blocks);
     std::vector<std::unique_ptr<CPersistentObjBase>> objects;
-    objects.reserve(static_cast<std::size_t>(kBlockCount));
-    InterleavedMemcpy baseline;
+    objects.reserve(static_cast<std::size_t>(blocks));
+    InterleavedMemcpy baseline(StreamSize(values));
     Clock::duration archiveTime{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         file.Rewind();
-        benchmark::DoNotOptimize(ReadStream(file, objects));
+        benchmark::DoNotOptimize(ReadStream(file, blocks, objects));
         archiveTime += Clock::now() - start;
         state.PauseTiming();
         objects.clear();
         baseline.Run();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(state.iterations() * StreamSize());
+    state.SetBytesProcessed(state.iterations() * StreamSize(values));
     baseline.Report(state, archiveTime);
 }
 
 // The baseline: the same number of bytes copied by memcpy between two buffers.
 void BM_MemcpySameBytes(benchmark::State& state) {
-    const auto size = static_cast<std::size_t>(StreamSize());
+    const auto size = static_cast<std::size_t>(StreamSize(state.range(0)));
     std::vector<std::uint8_t> source(size, 0x5A);
     std::vector<std::uint8_t> target(size);
     for (auto _ : state) {
@@ -224,17 +235,18 @@ void BM_MemcpySameBytes(benchmark::State& state) {
 // included, as for an undo snapshot.
 void BM_ArchiveWriteNewFile(benchmark::State& state) {
     Register();
+    const std::int64_t blocks = BlockCount(state.range(0));
     for (auto _ : state) {
         DB_MemFile file;
-        WriteStream(file);
+        WriteStream(file, blocks);
         benchmark::DoNotOptimize(file.GetData());
     }
-    state.SetBytesProcessed(state.iterations() * StreamSize());
+    state.SetBytesProcessed(state.iterations() * StreamSize(state.range(0)));
 }
 
 // Its baseline: memcpy into a newly allocated buffer each time.
 void BM_MemcpySameBytesFreshTarget(benchmark::State& state) {
-    const auto size = static_cast<std::size_t>(StreamSize());
+    const auto size = static_cast<std::size_t>(StreamSize(state.range(0)));
     std::vector<std::uint8_t> source(size, 0x5A);
     for (auto _ : state) {
         auto* target = static_cast<std::uint8_t*>(std::malloc(size));
@@ -246,10 +258,16 @@ void BM_MemcpySameBytesFreshTarget(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
+void ValueCounts(benchmark::internal::Benchmark* b) {
+    b->ArgName("values");
+    for (const std::int64_t values : {1'000'000, 10'000'000, 40'000'000})
+        b->Arg(values);
+}
+
 }  // namespace
 
-BENCHMARK(BM_ArchiveWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArchiveRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArchiveWriteNewFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemcpySameBytesFreshTarget)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveWrite)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveRead)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpySameBytes)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveWriteNewFile)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpySameBytesFreshTarget)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
