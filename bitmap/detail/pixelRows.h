@@ -2,10 +2,18 @@
 #include "bitmap/BM_PixelConversion.h"
 #include "bitmap/BM_PixelTypes.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define BM_PIXEL_ROWS_SSSE3 1
+#else
+#define BM_PIXEL_ROWS_SSSE3 0
+#endif
 
 // Row converters of the pixel-format conversion. Every format has a reader (pixel x of a row
 // into one of three forms: a colour, an HSV value with alpha, a grey level) and, when it can
@@ -35,6 +43,10 @@ template <int R, int G, int B, int A, int Size>
 struct ByteColorIo {
     static constexpr Form kForm = Form::Color;
     static constexpr int kPixelBytes = Size;
+    static constexpr int kR = R;
+    static constexpr int kG = G;
+    static constexpr int kB = B;
+    static constexpr int kA = A;
     static constexpr bool kAsWord = Size == 4 && std::endian::native == std::endian::little;
     [[nodiscard]] static BM_PixelBgra32 Read(const std::uint8_t* row, std::int32_t x) noexcept {
         const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * Size;
@@ -58,7 +70,13 @@ struct ByteColorIo {
             WriteBytes(row, x, c);
         }
     }
-    // Byte by byte: faster than the word when the source pixels are three bytes.
+    // A three-byte pixel from the low 24 bits of a little-endian word.
+    [[nodiscard]] static BM_PixelBgra32 ReadPacked(std::uint64_t v) noexcept {
+        static_assert(Size == 3);
+        return BM_MakeColor(static_cast<std::uint8_t>(v >> (8 * R)), static_cast<std::uint8_t>(v >> (8 * G)),
+                            static_cast<std::uint8_t>(v >> (8 * B)));
+    }
+    // Byte by byte: what the word-wise group loop leaves over at the end of a row.
     static void WriteBytes(std::uint8_t* row, std::int32_t x, BM_PixelBgra32 c) noexcept {
         std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * Size;
         p[R] = c.r;
@@ -181,15 +199,99 @@ template <class P>
     if constexpr (requires { PixelIo<P>::kPixelBytes; }) return PixelIo<P>::kPixelBytes;
     else return 0;
 }
-// Three-byte colour into four-byte colour is written byte by byte (measured faster).
+// Three-byte colour into four-byte colour goes four pixels at a time: twelve source bytes read
+// as two overlapping words, four whole destination words written.
 template <class D, class S>
 inline constexpr bool kWritesBytewise = colorPixelBytes<S>() == 3 && colorPixelBytes<D>() == 4;
+
+// The portable loop, and the reference the vector kernel is tested against.
+template <class D, class S>
+void convertRow3To4Portable(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
+    using In = PixelIo<S>;
+    using Out = PixelIo<D>;
+    std::int32_t x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; x + 4 <= width; x += 4) {
+            const std::uint8_t* p = src + static_cast<std::ptrdiff_t>(x) * 3;
+            std::uint64_t low;
+            std::uint64_t high;
+            std::memcpy(&low, p, sizeof low);       // bytes 0..7
+            std::memcpy(&high, p + 4, sizeof high);  // bytes 4..11
+            Out::Write(dst, x, In::ReadPacked(low));
+            Out::Write(dst, x + 1, In::ReadPacked(low >> 24));
+            Out::Write(dst, x + 2, In::ReadPacked(high >> 16));
+            Out::Write(dst, x + 3, In::ReadPacked(high >> 40));
+        }
+    }
+    for (; x < width; ++x)
+        Out::WriteBytes(dst, x, In::Read(src, x));
+}
+
+#if BM_PIXEL_ROWS_SSSE3
+// The byte shuffle taking four three-byte pixels (the low 12 bytes of a vector) to four
+// four-byte pixels; the alpha bytes come out zero (index with the top bit set).
+template <class D, class S>
+[[nodiscard]] constexpr std::array<std::int8_t, 16> shuffle3To4() noexcept {
+    using In = PixelIo<S>;
+    using Out = PixelIo<D>;
+    std::array<std::int8_t, 16> mask{};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            int from = -1;
+            if (j == Out::kR) from = In::kR;
+            else if (j == Out::kG) from = In::kG;
+            else if (j == Out::kB) from = In::kB;
+            mask[static_cast<std::size_t>(4 * i + j)] = static_cast<std::int8_t>(from < 0 ? -128 : 3 * i + from);
+        }
+    }
+    return mask;
+}
+
+// Four pixels per shuffle; 16 bytes are read for 12, so the vector loop stops two pixels
+// before the end of the row and the portable loop finishes it.
+template <class D, class S>
+__attribute__((target("ssse3"))) void convertRow3To4Ssse3(std::uint8_t* dst, const std::uint8_t* src,
+                                                          std::int32_t width) noexcept {
+    static constexpr std::array<std::int8_t, 16> kMask = shuffle3To4<D, S>();
+    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMask.data()));
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFFu << (8 * PixelIo<D>::kA)));
+    std::int32_t x = 0;
+    for (; x + 6 <= width; x += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + static_cast<std::ptrdiff_t>(x) * 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + static_cast<std::ptrdiff_t>(x) * 4),
+                         _mm_or_si128(_mm_shuffle_epi8(v, mask), alpha));
+    }
+    convertRow3To4Portable<D, S>(dst + static_cast<std::ptrdiff_t>(x) * 4, src + static_cast<std::ptrdiff_t>(x) * 3,
+                                 width - x);
+}
+
+[[nodiscard]] inline bool hasSsse3() noexcept {
+    static const bool has = __builtin_cpu_supports("ssse3") != 0;
+    return has;
+}
+#endif
+
+// The vector kernel where the processor has it, else the portable loop.
+template <class D, class S>
+void convertRow3To4(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
+#if BM_PIXEL_ROWS_SSSE3
+    if (hasSsse3()) {
+        convertRow3To4Ssse3<D, S>(dst, src, width);
+        return;
+    }
+#endif
+    convertRow3To4Portable<D, S>(dst, src, width);
+}
 
 // Converts width pixels from the start of src into the start of dst.
 template <class D, class S>
 void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
     using In = PixelIo<S>;
     using Out = PixelIo<D>;
+    if constexpr (kWritesBytewise<D, S>) {
+        convertRow3To4<D, S>(dst, src, width);
+        return;
+    }
     for (std::int32_t x = 0; x < width; ++x) {
         if constexpr (kCopiesLevelByte<D, S>) {
             std::uint8_t level;
