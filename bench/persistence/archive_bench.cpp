@@ -14,9 +14,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cereal/archives/binary.hpp>
+#include <cereal/types/string.hpp>
+
+#include <istream>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
 #include <malloc.h>
 
+#include <array>
 #include <chrono>
+#include <stdexcept>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -258,6 +268,273 @@ void BM_MemcpySameBytesFreshTarget(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
+// ---- Beside cereal's binary archive ------------------------------------------------------------
+//
+// The same values through both: per block of 64, seven records of eight primitives and four
+// more (as above), two strings of 12 UTF-16 units and an array of 8 points (a count, then
+// the points' doubles as one run of bytes: a string and the array count one value each,
+// the points as two). Cereal writes through an output stream over a reused byte vector and
+// reads through an input stream over the bytes: its fastest setting for memory.
+
+struct BenchPoint {
+    double x = 0;
+    double y = 0;
+};
+constexpr int kPointsPerBlock = 8;
+const std::u16string kNames16[2] = {u"Layer name 1", u"Colour pot 2"};
+
+std::array<BenchPoint, kPointsPerBlock> PointsOf(std::int32_t block) {
+    std::array<BenchPoint, kPointsPerBlock> points;
+    for (int i = 0; i < kPointsPerBlock; ++i)
+        points[static_cast<std::size_t>(i)] = {block + 0.5 * i, block - 0.25 * i};
+    return points;
+}
+
+void WriteValues(DB_Archive& archive, std::int64_t blockCount) {
+    for (std::int64_t block = 0; block < blockCount; ++block) {
+        const auto b = static_cast<std::int32_t>(block);
+        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) WriteRecord(archive, b, r);
+        archive.WriteInt32(b).WriteDouble(b * 0.5).WriteInt32(-b).WriteDouble(b * 2.0);
+        archive.WriteString(kNames[0]).WriteString(kNames[1]);
+        const std::array<BenchPoint, kPointsPerBlock> points = PointsOf(b);
+        archive.WriteUInt16(kPointsPerBlock).WriteBytes(points.data(), sizeof points);
+    }
+}
+
+std::int64_t ReadValues(DB_Archive& archive, std::int64_t blockCount) {
+    std::int64_t sum = 0;
+    UT_String text;
+    std::array<BenchPoint, kPointsPerBlock> points;
+    for (std::int64_t block = 0; block < blockCount; ++block) {
+        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) sum += ReadRecord(archive);
+        sum += archive.ReadInt32();
+        sum += static_cast<std::int64_t>(archive.ReadDouble());
+        sum += archive.ReadInt32();
+        sum += static_cast<std::int64_t>(archive.ReadDouble());
+        archive.ReadString(text);
+        sum += static_cast<std::int64_t>(text.size());
+        archive.ReadString(text);
+        sum += static_cast<std::int64_t>(text.size());
+        const std::uint16_t count = archive.ReadUInt16();
+        if (count != kPointsPerBlock) archive.ThrowUnexpectedData();
+        archive.CheckAvailable(sizeof points);
+        archive.ReadBytes(points.data(), sizeof points);
+        sum += static_cast<std::int64_t>(points[1].x);
+    }
+    return sum;
+}
+
+// An output stream buffer appending to a byte vector that keeps its memory between passes.
+class VectorBuffer : public std::streambuf {
+public:
+    void Clear() { m_bytes.clear(); }
+    [[nodiscard]] const std::string& Bytes() const { return m_bytes; }
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        m_bytes.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) m_bytes.push_back(traits_type::to_char_type(c));
+        return c;
+    }
+
+private:
+    std::string m_bytes;
+};
+
+// An input stream buffer over bytes held elsewhere.
+class ViewBuffer : public std::streambuf {
+public:
+    void Reset(const std::string& bytes) {
+        char* begin = const_cast<char*>(bytes.data());
+        setg(begin, begin, begin + bytes.size());
+    }
+};
+
+template <class Archive>
+void CerealRecord(Archive& ar, std::int32_t block, std::int32_t r) {
+    const std::int32_t i = block + r;
+    const double d = block * 0.25 + r;
+    const bool flag = (r & 1) != 0;
+    const auto s16 = static_cast<std::int16_t>(r);
+    const float f = static_cast<float>(r) * 0.5f;
+    const std::int64_t i64 = std::int64_t{block} << 20;
+    const std::uint32_t u = static_cast<std::uint32_t>(block) ^ 0xA5A5A5A5u;
+    const char c = static_cast<char>('a' + r);
+    ar(i, d, flag, s16, f, i64, u, c);
+}
+
+void CerealWrite(cereal::BinaryOutputArchive& ar, std::int64_t blockCount) {
+    for (std::int64_t block = 0; block < blockCount; ++block) {
+        const auto b = static_cast<std::int32_t>(block);
+        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) CerealRecord(ar, b, r);
+        ar(b, b * 0.5, -b, b * 2.0);
+        ar(kNames16[0], kNames16[1]);
+        const std::array<BenchPoint, kPointsPerBlock> points = PointsOf(b);
+        ar(static_cast<std::uint16_t>(kPointsPerBlock));
+        ar(cereal::binary_data(points.data(), sizeof points));
+    }
+}
+
+std::int64_t CerealRead(cereal::BinaryInputArchive& ar, std::int64_t blockCount) {
+    std::int64_t sum = 0;
+    std::u16string text;
+    std::array<BenchPoint, kPointsPerBlock> points;
+    for (std::int64_t block = 0; block < blockCount; ++block) {
+        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) {
+            std::int32_t i = 0;
+            double d = 0;
+            bool flag = false;
+            std::int16_t s16 = 0;
+            float f = 0;
+            std::int64_t i64 = 0;
+            std::uint32_t u = 0;
+            char c = 0;
+            ar(i, d, flag, s16, f, i64, u, c);
+            sum += i + static_cast<std::int64_t>(d) + flag + s16 + static_cast<std::int64_t>(f) + i64 + u + c;
+        }
+        std::int32_t i0 = 0;
+        std::int32_t i1 = 0;
+        double d0 = 0;
+        double d1 = 0;
+        ar(i0, d0, i1, d1);
+        sum += i0 + i1 + static_cast<std::int64_t>(d0) + static_cast<std::int64_t>(d1);
+        ar(text);
+        sum += static_cast<std::int64_t>(text.size());
+        ar(text);
+        sum += static_cast<std::int64_t>(text.size());
+        std::uint16_t count = 0;
+        ar(count);
+        if (count != kPointsPerBlock) throw std::runtime_error("bad point count");
+        ar(cereal::binary_data(points.data(), sizeof points));
+        sum += static_cast<std::int64_t>(points[1].x);
+    }
+    return sum;
+}
+
+std::int64_t ValuesSize(std::int64_t valueCount) {
+    static std::map<std::int64_t, std::int64_t> sizes;
+    auto found = sizes.find(valueCount);
+    if (found == sizes.end()) {
+        Register();
+        DB_MemFile file;
+        {
+            DB_Archive archive(&file, true);
+            WriteValues(archive, BlockCount(valueCount));
+        }
+        found = sizes.emplace(valueCount, std::int64_t{file.GetSize()}).first;
+    }
+    return found->second;
+}
+
+void BM_ValuesWrite(benchmark::State& state) {
+    KeepFreedMemory();
+    Register();
+    const std::int64_t blocks = BlockCount(state.range(0));
+    DB_MemFile file;
+    {
+        DB_Archive archive(&file, true);
+        WriteValues(archive, blocks);
+    }
+    InterleavedMemcpy baseline(ValuesSize(state.range(0)));
+    Clock::duration time{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        file.Clear();
+        DB_Archive archive(&file, true);
+        WriteValues(archive, blocks);
+        benchmark::DoNotOptimize(file.GetData());
+        time += Clock::now() - start;
+        state.PauseTiming();
+        baseline.Run();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * ValuesSize(state.range(0)));
+    baseline.Report(state, time);
+}
+
+void BM_ValuesRead(benchmark::State& state) {
+    KeepFreedMemory();
+    Register();
+    const std::int64_t blocks = BlockCount(state.range(0));
+    DB_MemFile file;
+    {
+        DB_Archive archive(&file, true);
+        WriteValues(archive, blocks);
+    }
+    InterleavedMemcpy baseline(ValuesSize(state.range(0)));
+    Clock::duration time{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        file.Rewind();
+        DB_Archive archive(&file, true);
+        benchmark::DoNotOptimize(ReadValues(archive, blocks));
+        time += Clock::now() - start;
+        state.PauseTiming();
+        baseline.Run();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * ValuesSize(state.range(0)));
+    baseline.Report(state, time);
+}
+
+void BM_CerealWrite(benchmark::State& state) {
+    KeepFreedMemory();
+    const std::int64_t blocks = BlockCount(state.range(0));
+    VectorBuffer buffer;
+    std::ostream out(&buffer);
+    {
+        cereal::BinaryOutputArchive ar(out);
+        CerealWrite(ar, blocks);
+    }
+    const auto bytes = static_cast<std::int64_t>(buffer.Bytes().size());
+    InterleavedMemcpy baseline(bytes);
+    Clock::duration time{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        buffer.Clear();
+        cereal::BinaryOutputArchive ar(out);
+        CerealWrite(ar, blocks);
+        benchmark::DoNotOptimize(buffer.Bytes().data());
+        time += Clock::now() - start;
+        state.PauseTiming();
+        baseline.Run();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    baseline.Report(state, time);
+}
+
+void BM_CerealRead(benchmark::State& state) {
+    KeepFreedMemory();
+    const std::int64_t blocks = BlockCount(state.range(0));
+    VectorBuffer buffer;
+    {
+        std::ostream out(&buffer);
+        cereal::BinaryOutputArchive ar(out);
+        CerealWrite(ar, blocks);
+    }
+    const auto bytes = static_cast<std::int64_t>(buffer.Bytes().size());
+    InterleavedMemcpy baseline(bytes);
+    ViewBuffer view;
+    std::istream in(&view);
+    Clock::duration time{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        view.Reset(buffer.Bytes());
+        cereal::BinaryInputArchive ar(in);
+        benchmark::DoNotOptimize(CerealRead(ar, blocks));
+        time += Clock::now() - start;
+        state.PauseTiming();
+        baseline.Run();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    baseline.Report(state, time);
+}
+
 void ValueCounts(benchmark::internal::Benchmark* b) {
     b->ArgName("values");
     for (const std::int64_t values : {1'000'000, 10'000'000, 40'000'000})
@@ -271,3 +548,7 @@ BENCHMARK(BM_ArchiveRead)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySameBytes)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveWriteNewFile)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySameBytesFreshTarget)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValuesWrite)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CerealWrite)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValuesRead)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CerealRead)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
