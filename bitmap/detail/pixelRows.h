@@ -227,69 +227,14 @@ void convertRow3To4Portable(std::uint8_t* dst, const std::uint8_t* src, std::int
         Out::WriteBytes(dst, x, In::Read(src, x));
 }
 
-#if BM_PIXEL_ROWS_SSSE3
-// The byte shuffle taking four three-byte pixels (the low 12 bytes of a vector) to four
-// four-byte pixels; the alpha bytes come out zero (index with the top bit set).
+// Converts width pixels from the start of src into the start of dst: the portable loop, and
+// the reference the vector kernels are tested against.
 template <class D, class S>
-[[nodiscard]] constexpr std::array<std::int8_t, 16> shuffle3To4() noexcept {
-    using In = PixelIo<S>;
-    using Out = PixelIo<D>;
-    std::array<std::int8_t, 16> mask{};
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            int from = -1;
-            if (j == Out::kR) from = In::kR;
-            else if (j == Out::kG) from = In::kG;
-            else if (j == Out::kB) from = In::kB;
-            mask[static_cast<std::size_t>(4 * i + j)] = static_cast<std::int8_t>(from < 0 ? -128 : 3 * i + from);
-        }
-    }
-    return mask;
-}
-
-// Four pixels per shuffle; 16 bytes are read for 12, so the vector loop stops two pixels
-// before the end of the row and the portable loop finishes it.
-template <class D, class S>
-__attribute__((target("ssse3"))) void convertRow3To4Ssse3(std::uint8_t* dst, const std::uint8_t* src,
-                                                          std::int32_t width) noexcept {
-    static constexpr std::array<std::int8_t, 16> kMask = shuffle3To4<D, S>();
-    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMask.data()));
-    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFFu << (8 * PixelIo<D>::kA)));
-    std::int32_t x = 0;
-    for (; x + 6 <= width; x += 4) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + static_cast<std::ptrdiff_t>(x) * 3));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + static_cast<std::ptrdiff_t>(x) * 4),
-                         _mm_or_si128(_mm_shuffle_epi8(v, mask), alpha));
-    }
-    convertRow3To4Portable<D, S>(dst + static_cast<std::ptrdiff_t>(x) * 4, src + static_cast<std::ptrdiff_t>(x) * 3,
-                                 width - x);
-}
-
-[[nodiscard]] inline bool hasSsse3() noexcept {
-    static const bool has = __builtin_cpu_supports("ssse3") != 0;
-    return has;
-}
-#endif
-
-// The vector kernel where the processor has it, else the portable loop.
-template <class D, class S>
-void convertRow3To4(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
-#if BM_PIXEL_ROWS_SSSE3
-    if (hasSsse3()) {
-        convertRow3To4Ssse3<D, S>(dst, src, width);
-        return;
-    }
-#endif
-    convertRow3To4Portable<D, S>(dst, src, width);
-}
-
-// Converts width pixels from the start of src into the start of dst.
-template <class D, class S>
-void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
+void convertRowPortable(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
     using In = PixelIo<S>;
     using Out = PixelIo<D>;
     if constexpr (kWritesBytewise<D, S>) {
-        convertRow3To4<D, S>(dst, src, width);
+        convertRow3To4Portable<D, S>(dst, src, width);
         return;
     }
     for (std::int32_t x = 0; x < width; ++x) {
@@ -304,6 +249,82 @@ void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) 
             Out::Write(dst, x, toForm<Out::kForm>(In::Read(src, x)));
         }
     }
+}
+
+// Pairs of byte-per-channel colour formats (three or four bytes a pixel) only move bytes:
+// one byte shuffle converts four pixels.
+template <class D, class S>
+inline constexpr bool kShufflesBytes = colorPixelBytes<S>() != 0 && colorPixelBytes<D>() != 0;
+
+#if BM_PIXEL_ROWS_SSSE3
+// The shuffle taking four source pixels (the low 12 or all 16 bytes of a vector) to four
+// destination pixels; bytes with no source channel (the alpha of a three-byte source, the
+// top four bytes for a three-byte destination) come out zero.
+template <class D, class S>
+[[nodiscard]] constexpr std::array<std::int8_t, 16> byteShuffle() noexcept {
+    using In = PixelIo<S>;
+    using Out = PixelIo<D>;
+    std::array<std::int8_t, 16> mask{};
+    mask.fill(-128);
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < Out::kPixelBytes; ++j) {
+            int from = -1;
+            if (j == Out::kR) from = In::kR;
+            else if (j == Out::kG) from = In::kG;
+            else if (j == Out::kB) from = In::kB;
+            else if (j == Out::kA) from = In::kA;
+            if (from >= 0)
+                mask[static_cast<std::size_t>(Out::kPixelBytes * i + j)] =
+                    static_cast<std::int8_t>(In::kPixelBytes * i + from);
+        }
+    }
+    return mask;
+}
+
+// Four pixels per shuffle. A vector is read and written whole (16 bytes for 12 with
+// three-byte pixels), so the loop stops six pixels before the end of the row and the
+// portable loop finishes it, rewriting the bytes the last vector wrote past its pixels.
+template <class D, class S>
+__attribute__((target("ssse3"))) void convertRowSsse3(std::uint8_t* dst, const std::uint8_t* src,
+                                                      std::int32_t width) noexcept {
+    using In = PixelIo<S>;
+    using Out = PixelIo<D>;
+    static constexpr std::array<std::int8_t, 16> kMask = byteShuffle<D, S>();
+    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMask.data()));
+    // An opaque alpha where the destination has alpha and the source has none.
+    const __m128i alpha = (Out::kA >= 0 && In::kA < 0)
+                              ? _mm_set1_epi32(static_cast<int>(0xFFu << (8 * (Out::kA < 0 ? 0 : Out::kA))))
+                              : _mm_setzero_si128();
+    std::int32_t x = 0;
+    for (; x + 6 <= width; x += 4) {
+        const __m128i v =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + static_cast<std::ptrdiff_t>(x) * In::kPixelBytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + static_cast<std::ptrdiff_t>(x) * Out::kPixelBytes),
+                         _mm_or_si128(_mm_shuffle_epi8(v, mask), alpha));
+    }
+    convertRowPortable<D, S>(dst + static_cast<std::ptrdiff_t>(x) * Out::kPixelBytes,
+                             src + static_cast<std::ptrdiff_t>(x) * In::kPixelBytes, width - x);
+}
+
+[[nodiscard]] inline bool hasSsse3() noexcept {
+    static const bool has = __builtin_cpu_supports("ssse3") != 0;
+    return has;
+}
+#endif
+
+// Converts width pixels from the start of src into the start of dst: a vector kernel where
+// the pair has one and the processor runs it, else the portable loop.
+template <class D, class S>
+void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
+#if BM_PIXEL_ROWS_SSSE3
+    if constexpr (kShufflesBytes<D, S>) {
+        if (hasSsse3()) {
+            convertRowSsse3<D, S>(dst, src, width);
+            return;
+        }
+    }
+#endif
+    convertRowPortable<D, S>(dst, src, width);
 }
 
 }  // namespace bitmap_detail
