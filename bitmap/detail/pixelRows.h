@@ -312,6 +312,21 @@ __attribute__((target("ssse3"))) void convertRowSsse3(std::uint8_t* dst, const s
 }
 #endif
 
+// Pairs with a three-byte colour side and another side that is neither HSV nor a byte
+// colour go through Bgra32 in short runs: the three-byte side is then a byte shuffle. The
+// bytes are those of the direct loop, which also meets every colour as Bgra32.
+template <class D, class S>
+inline constexpr bool kGoesThroughBgra32 =
+    !kShufflesBytes<D, S> && !kCopiesLevelByte<D, S> && PixelIo<S>::kForm != Form::Hsv &&
+    PixelIo<D>::kForm != Form::Hsv && (colorPixelBytes<D>() == 3 || colorPixelBytes<S>() == 3);
+
+// Where pixel x starts in a row (x a multiple of 8 for the sub-byte formats).
+template <class P>
+[[nodiscard]] constexpr std::ptrdiff_t rowOffset(std::int32_t x) noexcept {
+    if constexpr (requires { PixelIo<P>::kPerByte; }) return x / PixelIo<P>::kPerByte;
+    else return static_cast<std::ptrdiff_t>(x) * static_cast<std::ptrdiff_t>(sizeof(P));
+}
+
 // Converts width pixels from the start of src into the start of dst: a vector kernel where
 // the pair has one and the processor runs it, else the portable loop.
 template <class D, class S>
@@ -320,6 +335,18 @@ void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) 
     if constexpr (kShufflesBytes<D, S>) {
         if (hasSsse3()) {
             convertRowSsse3<D, S>(dst, src, width);
+            return;
+        }
+    } else if constexpr (kGoesThroughBgra32<D, S>) {
+        if (hasSsse3()) {
+            // Runs of a multiple of 8 pixels, so that a sub-byte source starts each on a byte.
+            constexpr std::int32_t kRun = 256;
+            alignas(16) std::uint8_t run[kRun * 4];
+            for (std::int32_t x = 0; x < width; x += kRun) {
+                const std::int32_t n = width - x < kRun ? width - x : kRun;
+                convertRow<BM_PixelBgra32, S>(run, src + rowOffset<S>(x), n);
+                convertRow<D, BM_PixelBgra32>(dst + rowOffset<D>(x), run, n);
+            }
             return;
         }
     }

@@ -74,4 +74,31 @@ TEST(BM_PixelRows, ByteShuffleKernelsMatchThePortableLoopForEveryByteColourPair)
     expectEveryPair(ByteColourFormats{});
 }
 
+// Pairs with a three-byte side and a 16-bit, one-byte or sub-byte other side go through
+// Bgra32 in runs: widths across the run length, and sub-byte rows ending mid-byte.
+template <class D, class S>
+void expectRunsMatchPortable() {
+    for (const std::int32_t width : {0, 1, 5, 7, 8, 9, 31, 255, 256, 257, 300, 513, 700}) {
+        const std::vector<std::uint8_t> src =
+            noise(static_cast<std::size_t>(bitmap_detail::rowOffset<S>(width)) + 1, 11u + static_cast<std::uint32_t>(width));
+        std::vector<std::uint8_t> expected(static_cast<std::size_t>(bitmap_detail::rowOffset<D>(width)) + 16, 0xCD);
+        std::vector<std::uint8_t> actual(expected.size(), 0xCD);
+        bitmap_detail::convertRowPortable<D, S>(expected.data(), src.data(), width);
+        bitmap_detail::convertRow<D, S>(actual.data(), src.data(), width);
+        ASSERT_EQ(actual, expected) << "width " << width;
+    }
+}
+
+TEST(BM_PixelRows, PairsThroughBgra32MatchThePortableLoop) {
+    using Others = Formats<BM_PixelBgra16, BM_PixelArgb16, BM_Pixel8, BM_PixelGray8>;
+    const auto into = []<class D, class... S>(Formats<S...>) { (expectRunsMatchPortable<D, S>(), ...); };
+    const auto from = []<class S, class... D>(Formats<D...>) { (expectRunsMatchPortable<D, S>(), ...); };
+    into.template operator()<BM_PixelRgb24>(Formats<BM_PixelBgra16, BM_PixelArgb16, BM_Pixel8, BM_PixelGray8, BM_Pixel4, BM_Pixel2, BM_Pixel1>{});
+    into.template operator()<BM_PixelBgr24>(Formats<BM_PixelBgra16, BM_PixelArgb16, BM_Pixel8, BM_PixelGray8, BM_Pixel4, BM_Pixel2, BM_Pixel1>{});
+    from.template operator()<BM_PixelRgb24>(Others{});
+    from.template operator()<BM_PixelBgr24>(Others{});
+    static_assert(bitmap_detail::kGoesThroughBgra32<BM_PixelRgb24, BM_Pixel1>);
+    static_assert(bitmap_detail::kGoesThroughBgra32<BM_PixelBgra16, BM_PixelBgr24>);
+}
+
 }  // namespace
