@@ -312,12 +312,15 @@ __attribute__((target("ssse3"))) void convertRowSsse3(std::uint8_t* dst, const s
 }
 #endif
 
+template <class D, class S>
+inline constexpr bool kWidensSubBytes = requires { PixelIo<S>::kPerByte; };
+
 // Pairs with a three-byte colour side and another side that is neither HSV nor a byte
 // colour go through Bgra32 in short runs: the three-byte side is then a byte shuffle. The
 // bytes are those of the direct loop, which also meets every colour as Bgra32.
 template <class D, class S>
 inline constexpr bool kGoesThroughBgra32 =
-    !kShufflesBytes<D, S> && !kCopiesLevelByte<D, S> && PixelIo<S>::kForm != Form::Hsv &&
+    !kShufflesBytes<D, S> && !kCopiesLevelByte<D, S> && !kWidensSubBytes<D, S> && PixelIo<S>::kForm != Form::Hsv &&
     PixelIo<D>::kForm != Form::Hsv && (colorPixelBytes<D>() == 3 || colorPixelBytes<S>() == 3);
 
 // Where pixel x starts in a row (x a multiple of 8 for the sub-byte formats).
@@ -327,10 +330,48 @@ template <class P>
     else return static_cast<std::ptrdiff_t>(x) * static_cast<std::ptrdiff_t>(sizeof(P));
 }
 
+// Sub-byte grey sources are widened to grey levels a whole byte at a time (a table of the
+// levels of every byte), then converted as Gray8, which gives the same bytes: a grey level is
+// what the sub-byte reader hands on too.
+template <class S>
+void widenSubBytes(std::uint8_t* levels, const std::uint8_t* src, std::int32_t width) noexcept {
+    using In = PixelIo<S>;
+    constexpr int kPerByte = In::kPerByte;
+    static const auto kTable = [] {
+        std::array<std::array<std::uint8_t, kPerByte>, 256> table{};
+        for (int b = 0; b < 256; ++b) {
+            const auto byte = static_cast<std::uint8_t>(b);
+            for (int i = 0; i < kPerByte; ++i)
+                table[static_cast<std::size_t>(b)][static_cast<std::size_t>(i)] = In::Read(&byte, i);
+        }
+        return table;
+    }();
+    const std::int32_t whole = width / kPerByte;
+    for (std::int32_t i = 0; i < whole; ++i)
+        std::memcpy(levels + static_cast<std::ptrdiff_t>(i) * kPerByte, kTable[src[i]].data(), kPerByte);
+    for (std::int32_t x = whole * kPerByte; x < width; ++x)
+        levels[x] = In::Read(src, x);
+}
+
 // Converts width pixels from the start of src into the start of dst: a vector kernel where
 // the pair has one and the processor runs it, else the portable loop.
 template <class D, class S>
 void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
+    if constexpr (kWidensSubBytes<D, S>) {
+        // Runs of a multiple of 8 pixels, so that each starts on a byte of the source.
+        constexpr std::int32_t kRun = 256;
+        alignas(16) std::uint8_t levels[kRun];
+        for (std::int32_t x = 0; x < width; x += kRun) {
+            const std::int32_t n = width - x < kRun ? width - x : kRun;
+            if constexpr (std::is_same_v<D, BM_PixelGray8>) {
+                widenSubBytes<S>(dst + x, src + rowOffset<S>(x), n);
+            } else {
+                widenSubBytes<S>(levels, src + rowOffset<S>(x), n);
+                convertRow<D, BM_PixelGray8>(dst + rowOffset<D>(x), levels, n);
+            }
+        }
+        return;
+    }
 #if BM_PIXEL_ROWS_SSSE3
     if constexpr (kShufflesBytes<D, S>) {
         if (hasSsse3()) {

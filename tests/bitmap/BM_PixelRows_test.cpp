@@ -74,8 +74,9 @@ TEST(BM_PixelRows, ByteShuffleKernelsMatchThePortableLoopForEveryByteColourPair)
     expectEveryPair(ByteColourFormats{});
 }
 
-// Pairs with a three-byte side and a 16-bit, one-byte or sub-byte other side go through
-// Bgra32 in runs: widths across the run length, and sub-byte rows ending mid-byte.
+// Pairs with a three-byte side and a 16-bit or one-byte other side go through Bgra32 in runs,
+// sub-byte sources through grey levels: widths across the run length, and sub-byte rows
+// ending mid-byte.
 template <class D, class S>
 void expectRunsMatchPortable() {
     for (const std::int32_t width : {0, 1, 5, 7, 8, 9, 31, 255, 256, 257, 300, 513, 700}) {
@@ -97,8 +98,17 @@ TEST(BM_PixelRows, PairsThroughBgra32MatchThePortableLoop) {
     into.template operator()<BM_PixelBgr24>(Formats<BM_PixelBgra16, BM_PixelArgb16, BM_Pixel8, BM_PixelGray8, BM_Pixel4, BM_Pixel2, BM_Pixel1>{});
     from.template operator()<BM_PixelRgb24>(Others{});
     from.template operator()<BM_PixelBgr24>(Others{});
-    static_assert(bitmap_detail::kGoesThroughBgra32<BM_PixelRgb24, BM_Pixel1>);
     static_assert(bitmap_detail::kGoesThroughBgra32<BM_PixelBgra16, BM_PixelBgr24>);
+}
+
+TEST(BM_PixelRows, SubByteSourcesWidenedByTableMatchThePortableLoop) {
+    using Writable = Formats<BM_PixelBgra32, BM_PixelRgba32, BM_PixelArgb32, BM_PixelGbar32, BM_PixelHsva32,
+                             BM_PixelBgr24, BM_PixelRgb24, BM_PixelHsv24, BM_PixelBgra16, BM_PixelArgb16, BM_Pixel8,
+                             BM_PixelGray8>;
+    const auto from = []<class S, class... D>(Formats<D...>) { (expectRunsMatchPortable<D, S>(), ...); };
+    from.template operator()<BM_Pixel4>(Writable{});
+    from.template operator()<BM_Pixel2>(Writable{});
+    from.template operator()<BM_Pixel1>(Writable{});
 }
 
 }  // namespace
