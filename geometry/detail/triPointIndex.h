@@ -21,6 +21,11 @@ public:
     };
 
     void Clear() noexcept {
+        // The blocks keep their memory for the next fill.
+        for (std::vector<Entry>& block : m_blocks) {
+            block.clear();
+            m_spare.push_back(std::move(block));
+        }
         m_blocks.clear();
         m_lasts.clear();
     }
@@ -32,7 +37,7 @@ public:
         if (!m_lasts.empty() && !Before(m_lasts.back(), entry))
             return;
         if (m_blocks.empty() || m_blocks.back().size() >= kBlock) {
-            m_blocks.emplace_back().reserve(2 * kBlock + 1);
+            m_blocks.push_back(NewBlock());
             m_lasts.emplace_back();
         }
         m_blocks.back().push_back(entry);
@@ -43,7 +48,7 @@ public:
     void Add(double x, double y, std::int32_t vertex) {
         const Entry entry = MakeEntry(x, y, vertex);
         if (m_blocks.empty()) {
-            m_blocks.emplace_back().reserve(2 * kBlock + 1);
+            m_blocks.push_back(NewBlock());
             m_blocks.back().push_back(entry);
             m_lasts.push_back(entry);
             return;
@@ -58,8 +63,7 @@ public:
         block.insert(at, entry);
         m_lasts[b] = block.back();
         if (block.size() > 2 * kBlock) {
-            std::vector<Entry> upper;
-            upper.reserve(2 * kBlock + 1);
+            std::vector<Entry> upper = NewBlock();
             upper.assign(block.begin() + kBlock, block.end());
             block.resize(kBlock);
             m_lasts[b] = block.back();
@@ -107,6 +111,17 @@ private:
         return a.high < b.high || (a.high == b.high && a.low < b.low);
     }
 
+    [[nodiscard]] std::vector<Entry> NewBlock() {
+        std::vector<Entry> block;
+        if (!m_spare.empty()) {
+            block = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+        block.reserve(2 * kBlock + 1);
+        return block;
+    }
+
     std::vector<std::vector<Entry>> m_blocks;
+    std::vector<std::vector<Entry>> m_spare;  // emptied blocks with their memory
     std::vector<Entry> m_lasts;
 };
