@@ -107,6 +107,12 @@ private:
     void Unpark(GR_TriRegion* r);
     [[nodiscard]] FoundRegion FindContainingRegion(std::int32_t v) const;
     [[nodiscard]] GR_TriRegion* FindRegionByEnd(std::int32_t v, bool front) const;
+    [[nodiscard]] GR_TriRegion* ScanRegionsByEnd(std::int32_t v, bool front) const;
+    // The single listed piece whose boundary starts (ends) at u, or null with `sure` false
+    // when the counts cannot tell.
+    [[nodiscard]] GR_TriRegion* SoleRegionByEnd(std::int32_t u, bool front, bool& sure) const;
+    void ListEnds(GR_TriRegion* r);
+    void UnlistEnds(GR_TriRegion* r);
     [[nodiscard]] GR_TriRegion* FindRegionByEdge(const GR_Segment2d& edge, bool left) const;
     [[nodiscard]] GR_TriRegion* FindRegionClosingAt(GR_Point2d point) const;
     GR_TriRegion* SplitRegion(GR_TriRegion* p, std::int32_t v);
@@ -151,6 +157,10 @@ private:
     std::vector<std::int32_t> m_stack;
     // Per vertex: the first vertex in sweep order with the same point.
     std::vector<std::int32_t> m_canonical;
+    // Per vertex and boundary end (front, back): how many pieces' boundaries start (end) there,
+    // and the last piece counted, so that end lookups need not scan every piece.
+    std::vector<std::int32_t> m_endCount[2];
+    std::vector<GR_TriRegion*> m_endPiece[2];
     // Cluster work vectors: the vertices at the point and the edges leaving it.
     std::vector<std::int32_t> m_clusterRun;
     std::vector<GR_TriClusterEdge> m_clusterEdges;

@@ -50,6 +50,7 @@ GR_TriRegion* GR_KwyTriangulation::AllocateRegion() {
 void GR_KwyTriangulation::ReleaseRegion(GR_TriRegion* r) {
     RemoveRegion(r);
     Unpark(r);
+    UnlistEnds(r);
     r->boundary.clear();
     m_regionPool.push_back(r);
 }
@@ -59,6 +60,8 @@ void GR_KwyTriangulation::ReturnAllRegions() {
     m_activeRegions.clear();
     m_parkedRegions.clear();
     m_regionPool.clear();
+    for (std::vector<std::int32_t>& counts : m_endCount)
+        std::fill(counts.begin(), counts.end(), 0);
     for (const std::unique_ptr<GR_TriRegion>& r : m_regionStore) {
         r->boundary.clear();
         r->active = false;
@@ -125,9 +128,11 @@ void GR_KwyTriangulation::Unpark(GR_TriRegion* r) {
 // ---- Boundary building ------------------------------------------------------------------------
 
 void GR_KwyTriangulation::InitRegion(GR_TriRegion* r, std::int32_t left, std::int32_t v, std::int32_t right) {
+    UnlistEnds(r);
     r->boundary.clear();
     v = m_canonical[static_cast<std::size_t>(v)];
     r->boundary.push_back(v);
+    ListEnds(r);
     r->anchor = v;
     r->leftEdge = closedEdge(Pt(v), Pt(v));
     r->rightEdge = r->leftEdge;
@@ -138,13 +143,17 @@ void GR_KwyTriangulation::InitRegion(GR_TriRegion* r, std::int32_t left, std::in
 void GR_KwyTriangulation::PushFront(GR_TriRegion* r, std::int32_t u) {
     u = m_canonical[static_cast<std::size_t>(u)];
     r->leftEdge = closedEdge(r->leftEdge.p1, Pt(u));
+    UnlistEnds(r);
     r->boundary.push_front(u);
+    ListEnds(r);
 }
 
 void GR_KwyTriangulation::PushBack(GR_TriRegion* r, std::int32_t u) {
     u = m_canonical[static_cast<std::size_t>(u)];
     r->rightEdge = closedEdge(r->rightEdge.p1, Pt(u));
+    UnlistEnds(r);
     r->boundary.push_back(u);
+    ListEnds(r);
 }
 
 // ---- Lookups ----------------------------------------------------------------------------------
@@ -167,7 +176,70 @@ GR_KwyTriangulation::FoundRegion GR_KwyTriangulation::FindContainingRegion(std::
     return found;
 }
 
+void GR_KwyTriangulation::ListEnds(GR_TriRegion* r) {
+    if (r->boundary.empty())
+        return;
+    const std::int32_t ends[2] = {r->boundary.front(), r->boundary.back()};
+    for (int side = 0; side < 2; ++side) {
+        const auto u = static_cast<std::size_t>(ends[side]);
+        if (u < m_endCount[side].size()) {
+            ++m_endCount[side][u];
+            m_endPiece[side][u] = r;
+        }
+    }
+}
+
+void GR_KwyTriangulation::UnlistEnds(GR_TriRegion* r) {
+    if (r->boundary.empty())
+        return;
+    const std::int32_t ends[2] = {r->boundary.front(), r->boundary.back()};
+    for (int side = 0; side < 2; ++side) {
+        const auto u = static_cast<std::size_t>(ends[side]);
+        if (u < m_endCount[side].size())
+            --m_endCount[side][u];
+    }
+}
+
+GR_TriRegion* GR_KwyTriangulation::SoleRegionByEnd(std::int32_t u, bool front, bool& sure) const {
+    const int side = front ? 0 : 1;
+    const auto at = static_cast<std::size_t>(u);
+    sure = at < m_endCount[side].size() && m_endCount[side][at] <= 1;
+    if (!sure || m_endCount[side][at] == 0)
+        return nullptr;
+    GR_TriRegion* r = m_endPiece[side][at];
+    const bool listed = r->active || r->parkedKey >= 0;
+    sure = listed && !r->boundary.empty() && (front ? r->boundary.front() : r->boundary.back()) == u;
+    return sure ? r : nullptr;
+}
+
+// The counts of boundary ends answer at once when at most one piece has the end (or, for a
+// vertex with others at its point, one piece has an end at the point); otherwise the pieces
+// are scanned in order.
 GR_TriRegion* GR_KwyTriangulation::FindRegionByEnd(std::int32_t v, bool front) const {
+    bool sure = false;
+    if (GR_TriRegion* r = SoleRegionByEnd(v, front, sure))
+        return r;
+    if (!sure)
+        return ScanRegionsByEnd(v, front);
+    if (!m_vertices.m_vertices[static_cast<std::size_t>(v)].coincident)
+        return nullptr;
+    // The vertices at the point are adjacent in sweep order, from the canonical one on.
+    const GR_Point2d p = Pt(v);
+    GR_TriRegion* found = nullptr;
+    for (std::int32_t u = m_canonical[static_cast<std::size_t>(v)]; u != -1 && Pt(u) == p;
+         u = m_vertices.m_vertices[static_cast<std::size_t>(u)].sweepNext) {
+        if (u == v)
+            continue;
+        GR_TriRegion* r = SoleRegionByEnd(u, front, sure);
+        if (!sure || (r && found))
+            return ScanRegionsByEnd(v, front);
+        if (r)
+            found = r;
+    }
+    return found;
+}
+
+GR_TriRegion* GR_KwyTriangulation::ScanRegionsByEnd(std::int32_t v, bool front) const {
     const auto endOf = [front](const GR_TriRegion* r) {
         return r->boundary.empty() ? -1 : (front ? r->boundary.front() : r->boundary.back());
     };
@@ -245,10 +317,14 @@ GR_TriRegion* GR_KwyTriangulation::SplitRegion(GR_TriRegion* p, std::int32_t v) 
             break;
         }
     }
+    UnlistEnds(p);
+    UnlistEnds(r);
     r->boundary.assignTail(p->boundary, i);
     p->boundary.truncate(i + 1);
     p->boundary.push_back(v);
     r->boundary.push_front(v);
+    ListEnds(p);
+    ListEnds(r);
     return r;
 }
 
@@ -270,6 +346,10 @@ void GR_KwyTriangulation::ComputeCanonicalVertices() {
 
 void GR_KwyTriangulation::Sweep() {
     ComputeCanonicalVertices();
+    for (int side = 0; side < 2; ++side) {
+        m_endCount[side].assign(m_vertices.m_vertices.size(), 0);
+        m_endPiece[side].assign(m_vertices.m_vertices.size(), nullptr);
+    }
     const int count = m_vertices.GetCount();
     std::int32_t v = m_vertices.m_head;
     for (int counter = 0; counter < count && v != -1; ++counter) {

@@ -13,7 +13,9 @@ void GR_TriVertexList::Clear() noexcept {
     m_tail = -1;
     m_head = -1;
     m_contourStart = 0;
-    m_snapshot.clear();
+    m_index.Clear();
+    m_inIndex.clear();
+    m_indexed = 0;
 }
 
 int GR_TriVertexList::BeginContour() noexcept {
@@ -64,20 +66,22 @@ int GR_TriVertexList::AddVertex(GR_Point2d point) {
     };
     // Walk towards the head while the point precedes c, or towards the tail while it follows
     // c. Where the walk stops depends only on its direction (and on c itself when c has the
-    // point), so a long walk may jump ahead to a vertex further along on the same side.
+    // point), so a long walk is finished through the point index instead.
     if (precedes(c)) {
         for (int steps = 0; precedes(c) && m_vertices[c].sweepPrev != -1; ++steps) {
-            if (steps == kShortWalk)
-                c = JumpTowardsHead(vertex.GetPoint(), c);
-            if (precedes(c) && m_vertices[c].sweepPrev != -1)
-                c = m_vertices[c].sweepPrev;
+            if (steps == kShortWalk) {
+                c = LastNotAfter(vertex.GetPoint());
+                break;
+            }
+            c = m_vertices[c].sweepPrev;
         }
     } else {
         for (int steps = 0; m_vertices[c].sweepNext != -1 && !precedes(c) && !coincides(c); ++steps) {
-            if (steps == kShortWalk)
-                c = JumpTowardsTail(vertex.GetPoint(), c);
-            if (m_vertices[c].sweepNext != -1 && !precedes(c) && !coincides(c))
-                c = m_vertices[c].sweepNext;
+            if (steps == kShortWalk) {
+                c = FirstNotBefore(vertex.GetPoint());
+                break;
+            }
+            c = m_vertices[c].sweepNext;
         }
     }
 
@@ -110,37 +114,67 @@ int GR_TriVertexList::AddVertex(GR_Point2d point) {
     return added;
 }
 
-void GR_TriVertexList::RefreshSnapshot() {
-    const std::size_t count = m_vertices.size();
-    if (m_snapshot.size() + m_snapshot.size() / 2 + kShortWalk >= count)
+void GR_TriVertexList::UpdateIndex() {
+    // Read again from the whole list, in sweep order, once it misses as many vertices as it
+    // holds; vertices added in between enter it when a search walks over them.
+    const std::int32_t count = GetCount();
+    if (count - m_indexed <= m_indexed)
         return;
-    m_snapshot.clear();
-    m_snapshot.reserve(count);
-    for (std::int32_t v = m_head; v != -1 && m_snapshot.size() < count; v = m_vertices[v].sweepNext)
-        m_snapshot.push_back(v);
+    m_index.Clear();
+    m_inIndex.assign(static_cast<std::size_t>(count), 1);
+    std::int32_t v = m_head;
+    for (std::int32_t step = 0; step < count && v != -1; ++step) {
+        const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
+        m_index.Append(at.x, at.y, v);
+        v = at.sweepNext;
+    }
+    m_indexed = count;
 }
 
-std::int32_t GR_TriVertexList::JumpTowardsHead(GR_Point2d p, std::int32_t c) {
-    // The first vertex of the snapshot that p precedes: between it and p there are only
-    // vertices added since the snapshot. It lies on the walk's side of p, as c does.
-    RefreshSnapshot();
-    const auto it = std::partition_point(m_snapshot.begin(), m_snapshot.end(), [&](std::int32_t v) {
-        return !triPrecedes(p.x, p.y, m_vertices[v].x, m_vertices[v].y);
-    });
-    if (it == m_snapshot.end() || !triPrecedes(m_vertices[*it].GetPoint(), m_vertices[c].GetPoint()))
-        return c;
-    return *it;
+void GR_TriVertexList::NoteWalkedOver(std::int32_t v) {
+    const auto at = static_cast<std::size_t>(v);
+    if (at >= m_inIndex.size())
+        m_inIndex.resize(m_vertices.size(), 0);
+    if (m_inIndex[at] == 0) {
+        m_inIndex[at] = 1;
+        m_index.Add(m_vertices[at].x, m_vertices[at].y, v);
+    }
 }
 
-std::int32_t GR_TriVertexList::JumpTowardsTail(GR_Point2d p, std::int32_t c) {
-    // The last vertex of the snapshot that precedes p.
-    RefreshSnapshot();
-    const auto it = std::partition_point(m_snapshot.begin(), m_snapshot.end(), [&](std::int32_t v) {
-        return triPrecedes(m_vertices[v].x, m_vertices[v].y, p.x, p.y);
-    });
-    if (it == m_snapshot.begin() || !triPrecedes(m_vertices[c].GetPoint(), m_vertices[*(it - 1)].GetPoint()))
+std::int32_t GR_TriVertexList::LastNotAfter(GR_Point2d p) {
+    // From a vertex of the index at or before p (or the head) towards the tail, to the last
+    // vertex at or before p.
+    UpdateIndex();
+    std::int32_t c = m_index.LastNotAfter(p.x, p.y);
+    if (c < 0)
+        c = m_head;
+    if (triPrecedes(p.x, p.y, m_vertices[c].x, m_vertices[c].y))
         return c;
-    return *(it - 1);
+    for (std::int32_t next = m_vertices[c].sweepNext;
+         next != -1 && !triPrecedes(p.x, p.y, m_vertices[next].x, m_vertices[next].y);
+         next = m_vertices[c].sweepNext) {
+        c = next;
+        NoteWalkedOver(c);
+    }
+    return c;
+}
+
+std::int32_t GR_TriVertexList::FirstNotBefore(GR_Point2d p) {
+    // From a vertex of the index at or after p (or the tail) towards the head, to the first
+    // vertex at or after p.
+    UpdateIndex();
+    std::int32_t c = m_index.FirstNotBefore(p.x, p.y);
+    if (c < 0)
+        c = m_tail;
+    if (triPrecedes(m_vertices[c].x, m_vertices[c].y, p.x, p.y))
+        return c;
+    for (std::int32_t prev = m_vertices[c].sweepPrev;
+         prev != -1 && !triPrecedes(m_vertices[prev].x, m_vertices[prev].y, p.x, p.y);
+         prev = m_vertices[c].sweepPrev) {
+        c = prev;
+        NoteWalkedOver(c);
+    }
+    return c;
 }
 
 void GR_TriVertexList::EndContour() noexcept {

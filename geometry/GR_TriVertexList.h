@@ -1,5 +1,6 @@
 #pragma once
 #include "geometry/GR_Point2d.h"
+#include "geometry/detail/triPointIndex.h"
 #include <cstdint>
 #include <vector>
 
@@ -51,22 +52,27 @@ private:
 
     // Room reserved at the first vertex: enough for most fills without growing.
     static constexpr std::size_t kInitialCapacity = 4096;
-    // Steps of the sweep-order walk after which it jumps ahead through the snapshot.
+    // Steps of the sweep-order walk after which the search goes through the point index.
     static constexpr int kShortWalk = 8;
 
-    // Brings the snapshot up to date when a third or more of the vertices are missing from it.
-    void RefreshSnapshot();
-    // A vertex at which a walk from c towards the head (the tail) may go on: one on the same
-    // side of p as c and nearer to p, or c itself.
-    [[nodiscard]] std::int32_t JumpTowardsHead(GR_Point2d p, std::int32_t c);
-    [[nodiscard]] std::int32_t JumpTowardsTail(GR_Point2d p, std::int32_t c);
+    // Fills the point index again from the list when it misses too many vertices.
+    void UpdateIndex();
+    // Adds a vertex a search walked over to the point index.
+    void NoteWalkedOver(std::int32_t v);
+    // Where a walk towards the head (the tail) from a vertex after (before) p stops: the last
+    // vertex at or before p (the first at or after p); the head (the tail) when there is none.
+    [[nodiscard]] std::int32_t LastNotAfter(GR_Point2d p);
+    [[nodiscard]] std::int32_t FirstNotBefore(GR_Point2d p);
 
     std::vector<GR_TriVertex> m_vertices;
     std::int32_t m_lastAdded = -1;
     std::int32_t m_tail = -1;
     std::int32_t m_head = -1;
     std::int32_t m_contourStart = 0;
-    // The vertices in sweep order as they stood at some earlier moment: long walks jump
-    // through it by binary search.
-    std::vector<std::int32_t> m_snapshot;
+    // Distinct points with one vertex at each, of all vertices up to m_indexed and of those
+    // later ones that searches walked over (m_inIndex marks them): long walks start again
+    // from the nearest of them. Filled only when a walk is long.
+    triPointIndex m_index;
+    std::vector<std::uint8_t> m_inIndex;
+    std::int32_t m_indexed = 0;
 };

@@ -1,6 +1,8 @@
 // The contour triangulator against the GLU tessellator (non-zero winding, triangles only) on
-// the same contour sets of 100, 1,000 and 10,000 vertices. BM_TriangulatorVsGlu runs both on
-// each set and reports the ratio GLU time / our time (above 1: we are faster).
+// the same contour sets of 1,000, 10,000 and 100,000 vertices (the second argument).
+// BM_TriangulatorVsGlu runs both on each set and reports the ratio GLU time / our time (above
+// 1: we are faster); every case reports the time per input vertex, which should not grow much
+// with the size of the set.
 //
 // Two families of sets, both what the layer renderer feeds the triangulator:
 //  - blobs: flattened closed curves of 50 vertices scattered so that they overlap, every
@@ -86,6 +88,20 @@ Rings MakeSet(int family, int vertexCount) {
     return family == 0 ? Blobs(vertexCount) : Outline(vertexCount);
 }
 
+std::size_t VertexCount(const Rings& rings) {
+    std::size_t count = 0;
+    for (const Ring& ring : rings)
+        count += ring.size();
+    return count;
+}
+
+// Time per input vertex, in the benchmark's time unit.
+void ReportPerVertex(benchmark::State& state, const Rings& rings) {
+    state.counters["per_vertex"] = benchmark::Counter(static_cast<double>(VertexCount(rings)),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+
 std::size_t RunOurs(GR_KwyTriangulation& tri, const Rings& rings) {
     LoadRings(tri, rings);
     const GR_TriVertexList& list = tri.GetVertexList();
@@ -153,7 +169,7 @@ private:
 void SetArguments(benchmark::internal::Benchmark* b) {
     b->ArgNames({"family", "vertices"});
     for (const int family : {0, 1})
-        for (const int vertices : {100, 1000, 10000})
+        for (const int vertices : {1000, 10000, 100000})
             b->Args({family, vertices});
 }
 
@@ -163,6 +179,7 @@ void BM_KwyTriangulation(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(RunOurs(tri, rings));
     state.counters["triangles"] = static_cast<double>(tri.GetTriangles().size());
+    ReportPerVertex(state, rings);
 }
 BENCHMARK(BM_KwyTriangulation)->Apply(SetArguments)->Unit(benchmark::kMicrosecond);
 
@@ -173,6 +190,7 @@ void BM_GluTessellator(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(triangles = glu.Run(rings));
     state.counters["triangles"] = static_cast<double>(triangles);
+    ReportPerVertex(state, rings);
 }
 BENCHMARK(BM_GluTessellator)->Apply(SetArguments)->Unit(benchmark::kMicrosecond);
 
@@ -197,6 +215,7 @@ void BM_TriangulatorVsGlu(benchmark::State& state) {
     }
     state.counters["glu/ours"] = std::chrono::duration<double>(theirs).count() /
                                  std::max(1e-12, std::chrono::duration<double>(ours).count());
+    ReportPerVertex(state, rings);
 }
 BENCHMARK(BM_TriangulatorVsGlu)->Apply(SetArguments)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,5 @@
-// Writing and reading back a synthetic archive stream of 10 million values, beside a plain
-// memcpy of the same bytes.
+// Writing and reading back a synthetic archive stream of 1, 10 and 40 million values (the
+// benchmarks' argument), beside a plain memcpy of the same bytes.
 //
 // The stream repeats a block of 64 values, written field by field as Store functions do:
 // seven records of eight primitives (int32, double, bool, int16, float, int64, uint32, char)
@@ -14,20 +14,29 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cereal/archives/binary.hpp>
+#include <cereal/types/string.hpp>
+
+#include <istream>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
 #include <malloc.h>
 
+#include <array>
 #include <chrono>
+#include <stdexcept>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr std::int64_t kValueCount = 10'000'000;
 constexpr int kBlockSize = 64;
 constexpr int kRecordsPerBlock = 7;
-constexpr std::int64_t kBlockCount = kValueCount / kBlockSize;
 constexpr std::uint16_t kBenchShapeTypeId = 65500;  // no real class uses it
 
 struct BenchShape : CPersistentObjBase {
@@ -43,16 +52,20 @@ void Register() {
     CPersistentType<BenchShape>::Register("BenchShape", kBenchShapeTypeId);
 }
 
-std::vector<BenchShape>& Shapes() {
-    static std::vector<BenchShape> shapes = [] {
-        std::vector<BenchShape> made(static_cast<std::size_t>(kBlockCount));
-        for (std::size_t i = 0; i < made.size(); ++i) {
-            made[i].id = static_cast<std::int32_t>(i);
-            made[i].x = static_cast<double>(i) * 0.5;
-            made[i].y = -static_cast<double>(i);
+std::int64_t BlockCount(std::int64_t valueCount) { return valueCount / kBlockSize; }
+
+// One shape per block; made once and kept for the largest stream asked so far.
+std::vector<BenchShape>& Shapes(std::int64_t blockCount) {
+    static std::vector<BenchShape> shapes;
+    if (static_cast<std::int64_t>(shapes.size()) < blockCount) {
+        const std::size_t from = shapes.size();
+        shapes.resize(static_cast<std::size_t>(blockCount));
+        for (std::size_t i = from; i < shapes.size(); ++i) {
+            shapes[i].id = static_cast<std::int32_t>(i);
+            shapes[i].x = static_cast<double>(i) * 0.5;
+            shapes[i].y = -static_cast<double>(i);
         }
-        return made;
-    }();
+    }
     return shapes;
 }
 
@@ -77,10 +90,10 @@ std::int64_t ReadRecord(DB_Archive& archive) {
     return sum;
 }
 
-void WriteStream(DB_MemFile& file) {
+void WriteStream(DB_MemFile& file, std::int64_t blockCount) {
     DB_Archive archive(&file, true);
-    std::vector<BenchShape>& shapes = Shapes();
-    for (std::int64_t block = 0; block < kBlockCount; ++block) {
+    std::vector<BenchShape>& shapes = Shapes(blockCount);
+    for (std::int64_t block = 0; block < blockCount; ++block) {
         const auto b = static_cast<std::int32_t>(block);
         for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) WriteRecord(archive, b, r);
         archive.WriteInt32(b).WriteDouble(b * 0.5).WriteInt32(-b).WriteDouble(b * 2.0);
@@ -92,11 +105,12 @@ void WriteStream(DB_MemFile& file) {
 
 // Reads the stream back; the new objects go to `objects`. Returns a checksum to keep the
 // reads alive.
-std::int64_t ReadStream(DB_MemFile& file, std::vector<std::unique_ptr<CPersistentObjBase>>& objects) {
+std::int64_t ReadStream(DB_MemFile& file, std::int64_t blockCount,
+                        std::vector<std::unique_ptr<CPersistentObjBase>>& objects) {
     DB_Archive archive(&file, true);
     std::int64_t sum = 0;
     UT_String text;
-    for (std::int64_t block = 0; block < kBlockCount; ++block) {
+    for (std::int64_t block = 0; block < blockCount; ++block) {
         for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) sum += ReadRecord(archive);
         sum += archive.ReadInt32();
         sum += static_cast<std::int64_t>(archive.ReadDouble());
@@ -112,14 +126,16 @@ std::int64_t ReadStream(DB_MemFile& file, std::vector<std::unique_ptr<CPersisten
     return sum;
 }
 
-std::int64_t StreamSize() {
-    static const std::int64_t size = [] {
+std::int64_t StreamSize(std::int64_t valueCount) {
+    static std::map<std::int64_t, std::int64_t> sizes;
+    auto found = sizes.find(valueCount);
+    if (found == sizes.end()) {
         Register();
         DB_MemFile file;
-        WriteStream(file);
-        return std::int64_t{file.GetSize()};
-    }();
-    return size;
+        WriteStream(file, BlockCount(valueCount));
+        found = sizes.emplace(valueCount, std::int64_t{file.GetSize()}).first;
+    }
+    return found->second;
 }
 
 // Freed memory stays with the process between iterations, so that the figures measure the
@@ -141,7 +157,7 @@ using Clock = std::chrono::steady_clock;
 // under the same load of the machine, which the separate BM_MemcpySameBytes cannot.
 class InterleavedMemcpy {
 public:
-    InterleavedMemcpy() : m_source(static_cast<std::size_t>(StreamSize()), 0x5A), m_target(m_source.size()) {}
+    explicit InterleavedMemcpy(std::int64_t bytes) : m_source(static_cast<std::size_t>(bytes), 0x5A), m_target(m_source.size()) {}
 
     void Run() {
         const Clock::time_point start = Clock::now();
@@ -161,55 +177,60 @@ private:
     Clock::duration m_time{};
 };
 
-// Into one memory file emptied between iterations: the archive's own cost.
+// Into one memory file emptied between iterations: the archive's own cost. The argument is
+// the number of values.
 void BM_ArchiveWrite(benchmark::State& state) {
     KeepFreedMemory();
     Register();
+    const std::int64_t values = state.range(0);
+    const std::int64_t blocks = BlockCount(values);
     DB_MemFile file;
-    WriteStream(file);
-    InterleavedMemcpy baseline;
+    WriteStream(file, blocks);
+    InterleavedMemcpy baseline(StreamSize(values));
     Clock::duration archiveTime{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         file.Clear();
-        WriteStream(file);
+        WriteStream(file, blocks);
         benchmark::DoNotOptimize(file.GetData());
         archiveTime += Clock::now() - start;
         state.PauseTiming();
         baseline.Run();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(state.iterations() * StreamSize());
-    state.counters["values"] = static_cast<double>(kValueCount);
+    state.SetBytesProcessed(state.iterations() * StreamSize(values));
+    state.counters["values"] = static_cast<double>(values);
     baseline.Report(state, archiveTime);
 }
 
 void BM_ArchiveRead(benchmark::State& state) {
     KeepFreedMemory();
     Register();
+    const std::int64_t values = state.range(0);
+    const std::int64_t blocks = BlockCount(values);
     DB_MemFile file;
-    WriteStream(file);
+    WriteStream(file, blocks);
     std::vector<std::unique_ptr<CPersistentObjBase>> objects;
-    objects.reserve(static_cast<std::size_t>(kBlockCount));
-    InterleavedMemcpy baseline;
+    objects.reserve(static_cast<std::size_t>(blocks));
+    InterleavedMemcpy baseline(StreamSize(values));
     Clock::duration archiveTime{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         file.Rewind();
-        benchmark::DoNotOptimize(ReadStream(file, objects));
+        benchmark::DoNotOptimize(ReadStream(file, blocks, objects));
         archiveTime += Clock::now() - start;
         state.PauseTiming();
         objects.clear();
         baseline.Run();
         state.ResumeTiming();
     }
-    state.SetBytesProcessed(state.iterations() * StreamSize());
+    state.SetBytesProcessed(state.iterations() * StreamSize(values));
     baseline.Report(state, archiveTime);
 }
 
 // The baseline: the same number of bytes copied by memcpy between two buffers.
 void BM_MemcpySameBytes(benchmark::State& state) {
-    const auto size = static_cast<std::size_t>(StreamSize());
+    const auto size = static_cast<std::size_t>(StreamSize(state.range(0)));
     std::vector<std::uint8_t> source(size, 0x5A);
     std::vector<std::uint8_t> target(size);
     for (auto _ : state) {
@@ -224,17 +245,18 @@ void BM_MemcpySameBytes(benchmark::State& state) {
 // included, as for an undo snapshot.
 void BM_ArchiveWriteNewFile(benchmark::State& state) {
     Register();
+    const std::int64_t blocks = BlockCount(state.range(0));
     for (auto _ : state) {
         DB_MemFile file;
-        WriteStream(file);
+        WriteStream(file, blocks);
         benchmark::DoNotOptimize(file.GetData());
     }
-    state.SetBytesProcessed(state.iterations() * StreamSize());
+    state.SetBytesProcessed(state.iterations() * StreamSize(state.range(0)));
 }
 
 // Its baseline: memcpy into a newly allocated buffer each time.
 void BM_MemcpySameBytesFreshTarget(benchmark::State& state) {
-    const auto size = static_cast<std::size_t>(StreamSize());
+    const auto size = static_cast<std::size_t>(StreamSize(state.range(0)));
     std::vector<std::uint8_t> source(size, 0x5A);
     for (auto _ : state) {
         auto* target = static_cast<std::uint8_t*>(std::malloc(size));
@@ -246,10 +268,287 @@ void BM_MemcpySameBytesFreshTarget(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
+// ---- Beside cereal's binary archive ------------------------------------------------------------
+//
+// The same values through both: per block of 64, seven records of eight primitives and four
+// more (as above), two strings of 12 UTF-16 units and an array of 8 points (a count, then
+// the points' doubles as one run of bytes: a string and the array count one value each,
+// the points as two). Cereal writes through an output stream over a reused byte vector and
+// reads through an input stream over the bytes: its fastest setting for memory.
+
+struct BenchPoint {
+    double x = 0;
+    double y = 0;
+};
+constexpr int kPointsPerBlock = 8;
+const std::u16string kNames16[2] = {u"Layer name 1", u"Colour pot 2"};
+
+std::array<BenchPoint, kPointsPerBlock> PointsOf(std::int32_t block) {
+    std::array<BenchPoint, kPointsPerBlock> points;
+    for (int i = 0; i < kPointsPerBlock; ++i)
+        points[static_cast<std::size_t>(i)] = {block + 0.5 * i, block - 0.25 * i};
+    return points;
+}
+
+void WriteValues(DB_Archive& archive, std::int64_t blockCount) {
+    for (std::int64_t block = 0; block < blockCount; ++block) {
+        const auto b = static_cast<std::int32_t>(block);
+        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) WriteRecord(archive, b, r);
+        archive.WriteInt32(b).WriteDouble(b * 0.5).WriteInt32(-b).WriteDouble(b * 2.0);
+        archive.WriteString(kNames[0]).WriteString(kNames[1]);
+        const std::array<BenchPoint, kPointsPerBlock> points = PointsOf(b);
+        archive.WriteUInt16(kPointsPerBlock).WriteBytes(points.data(), sizeof points);
+    }
+}
+
+std::int64_t ReadValues(DB_Archive& archive, std::int64_t blockCount) {
+    std::int64_t sum = 0;
+    UT_String text;
+    std::array<BenchPoint, kPointsPerBlock> points;
+    for (std::int64_t block = 0; block < blockCount; ++block) {
+        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) sum += ReadRecord(archive);
+        sum += archive.ReadInt32();
+        sum += static_cast<std::int64_t>(archive.ReadDouble());
+        sum += archive.ReadInt32();
+        sum += static_cast<std::int64_t>(archive.ReadDouble());
+        archive.ReadString(text);
+        sum += static_cast<std::int64_t>(text.size());
+        archive.ReadString(text);
+        sum += static_cast<std::int64_t>(text.size());
+        const std::uint16_t count = archive.ReadUInt16();
+        if (count != kPointsPerBlock) archive.ThrowUnexpectedData();
+        archive.CheckAvailable(sizeof points);
+        archive.ReadBytes(points.data(), sizeof points);
+        sum += static_cast<std::int64_t>(points[1].x);
+    }
+    return sum;
+}
+
+// An output stream buffer appending to a byte vector that keeps its memory between passes.
+class VectorBuffer : public std::streambuf {
+public:
+    void Clear() { m_bytes.clear(); }
+    [[nodiscard]] const std::string& Bytes() const { return m_bytes; }
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        m_bytes.append(s, static_cast<std::size_t>(n));
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) m_bytes.push_back(traits_type::to_char_type(c));
+        return c;
+    }
+
+private:
+    std::string m_bytes;
+};
+
+// An input stream buffer over bytes held elsewhere.
+class ViewBuffer : public std::streambuf {
+public:
+    void Reset(const std::string& bytes) {
+        char* begin = const_cast<char*>(bytes.data());
+        setg(begin, begin, begin + bytes.size());
+    }
+};
+
+template <class Archive>
+void CerealRecord(Archive& ar, std::int32_t block, std::int32_t r) {
+    const std::int32_t i = block + r;
+    const double d = block * 0.25 + r;
+    const bool flag = (r & 1) != 0;
+    const auto s16 = static_cast<std::int16_t>(r);
+    const float f = static_cast<float>(r) * 0.5f;
+    const std::int64_t i64 = std::int64_t{block} << 20;
+    const std::uint32_t u = static_cast<std::uint32_t>(block) ^ 0xA5A5A5A5u;
+    const char c = static_cast<char>('a' + r);
+    ar(i, d, flag, s16, f, i64, u, c);
+}
+
+void CerealWrite(cereal::BinaryOutputArchive& ar, std::int64_t blockCount) {
+    for (std::int64_t block = 0; block < blockCount; ++block) {
+        const auto b = static_cast<std::int32_t>(block);
+        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) CerealRecord(ar, b, r);
+        ar(b, b * 0.5, -b, b * 2.0);
+        ar(kNames16[0], kNames16[1]);
+        const std::array<BenchPoint, kPointsPerBlock> points = PointsOf(b);
+        ar(static_cast<std::uint16_t>(kPointsPerBlock));
+        ar(cereal::binary_data(points.data(), sizeof points));
+    }
+}
+
+std::int64_t CerealRead(cereal::BinaryInputArchive& ar, std::int64_t blockCount) {
+    std::int64_t sum = 0;
+    std::u16string text;
+    std::array<BenchPoint, kPointsPerBlock> points;
+    for (std::int64_t block = 0; block < blockCount; ++block) {
+        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) {
+            std::int32_t i = 0;
+            double d = 0;
+            bool flag = false;
+            std::int16_t s16 = 0;
+            float f = 0;
+            std::int64_t i64 = 0;
+            std::uint32_t u = 0;
+            char c = 0;
+            ar(i, d, flag, s16, f, i64, u, c);
+            sum += i + static_cast<std::int64_t>(d) + flag + s16 + static_cast<std::int64_t>(f) + i64 + u + c;
+        }
+        std::int32_t i0 = 0;
+        std::int32_t i1 = 0;
+        double d0 = 0;
+        double d1 = 0;
+        ar(i0, d0, i1, d1);
+        sum += i0 + i1 + static_cast<std::int64_t>(d0) + static_cast<std::int64_t>(d1);
+        ar(text);
+        sum += static_cast<std::int64_t>(text.size());
+        ar(text);
+        sum += static_cast<std::int64_t>(text.size());
+        std::uint16_t count = 0;
+        ar(count);
+        if (count != kPointsPerBlock) throw std::runtime_error("bad point count");
+        ar(cereal::binary_data(points.data(), sizeof points));
+        sum += static_cast<std::int64_t>(points[1].x);
+    }
+    return sum;
+}
+
+std::int64_t ValuesSize(std::int64_t valueCount) {
+    static std::map<std::int64_t, std::int64_t> sizes;
+    auto found = sizes.find(valueCount);
+    if (found == sizes.end()) {
+        Register();
+        DB_MemFile file;
+        {
+            DB_Archive archive(&file, true);
+            WriteValues(archive, BlockCount(valueCount));
+        }
+        found = sizes.emplace(valueCount, std::int64_t{file.GetSize()}).first;
+    }
+    return found->second;
+}
+
+void BM_ValuesWrite(benchmark::State& state) {
+    KeepFreedMemory();
+    Register();
+    const std::int64_t blocks = BlockCount(state.range(0));
+    DB_MemFile file;
+    {
+        DB_Archive archive(&file, true);
+        WriteValues(archive, blocks);
+    }
+    InterleavedMemcpy baseline(ValuesSize(state.range(0)));
+    Clock::duration time{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        file.Clear();
+        DB_Archive archive(&file, true);
+        WriteValues(archive, blocks);
+        benchmark::DoNotOptimize(file.GetData());
+        time += Clock::now() - start;
+        state.PauseTiming();
+        baseline.Run();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * ValuesSize(state.range(0)));
+    baseline.Report(state, time);
+}
+
+void BM_ValuesRead(benchmark::State& state) {
+    KeepFreedMemory();
+    Register();
+    const std::int64_t blocks = BlockCount(state.range(0));
+    DB_MemFile file;
+    {
+        DB_Archive archive(&file, true);
+        WriteValues(archive, blocks);
+    }
+    InterleavedMemcpy baseline(ValuesSize(state.range(0)));
+    Clock::duration time{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        file.Rewind();
+        DB_Archive archive(&file, true);
+        benchmark::DoNotOptimize(ReadValues(archive, blocks));
+        time += Clock::now() - start;
+        state.PauseTiming();
+        baseline.Run();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * ValuesSize(state.range(0)));
+    baseline.Report(state, time);
+}
+
+void BM_CerealWrite(benchmark::State& state) {
+    KeepFreedMemory();
+    const std::int64_t blocks = BlockCount(state.range(0));
+    VectorBuffer buffer;
+    std::ostream out(&buffer);
+    {
+        cereal::BinaryOutputArchive ar(out);
+        CerealWrite(ar, blocks);
+    }
+    const auto bytes = static_cast<std::int64_t>(buffer.Bytes().size());
+    InterleavedMemcpy baseline(bytes);
+    Clock::duration time{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        buffer.Clear();
+        cereal::BinaryOutputArchive ar(out);
+        CerealWrite(ar, blocks);
+        benchmark::DoNotOptimize(buffer.Bytes().data());
+        time += Clock::now() - start;
+        state.PauseTiming();
+        baseline.Run();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    baseline.Report(state, time);
+}
+
+void BM_CerealRead(benchmark::State& state) {
+    KeepFreedMemory();
+    const std::int64_t blocks = BlockCount(state.range(0));
+    VectorBuffer buffer;
+    {
+        std::ostream out(&buffer);
+        cereal::BinaryOutputArchive ar(out);
+        CerealWrite(ar, blocks);
+    }
+    const auto bytes = static_cast<std::int64_t>(buffer.Bytes().size());
+    InterleavedMemcpy baseline(bytes);
+    ViewBuffer view;
+    std::istream in(&view);
+    Clock::duration time{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        view.Reset(buffer.Bytes());
+        cereal::BinaryInputArchive ar(in);
+        benchmark::DoNotOptimize(CerealRead(ar, blocks));
+        time += Clock::now() - start;
+        state.PauseTiming();
+        baseline.Run();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    baseline.Report(state, time);
+}
+
+void ValueCounts(benchmark::internal::Benchmark* b) {
+    b->ArgName("values");
+    for (const std::int64_t values : {1'000'000, 10'000'000, 40'000'000})
+        b->Arg(values);
+}
+
 }  // namespace
 
-BENCHMARK(BM_ArchiveWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArchiveRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArchiveWriteNewFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MemcpySameBytesFreshTarget)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveWrite)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveRead)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpySameBytes)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveWriteNewFile)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpySameBytesFreshTarget)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValuesWrite)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CerealWrite)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValuesRead)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CerealRead)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,5 @@
-// Saving and opening a project of 10,000 exposures and 1,000 drawings (32 strokes each, in
-// 10 vector levels of 100 drawings), against writing and reading the same
+// Saving and opening a project of 1,000 or 10,000 drawings (the argument; 32 strokes each, in
+// 10 vector levels, each drawing exposed for 10 frames), against writing and reading the same
 // files' bytes with the C library. Both sides write every file and flush it to disk (the
 // save's transaction flushes its new files before it puts them in place); opening reads the
 // scene file and every drawing file.
@@ -37,8 +37,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kLevels = 10;
-constexpr int kDrawingsPerLevel = 100;
-constexpr int kExposuresPerLevel = 1000;
+constexpr int kFramesPerDrawing = 10;
 constexpr std::size_t kDrawingBytes = 32;  // strokes per drawing
 
 void SetUpOnce() {
@@ -63,15 +62,16 @@ struct BenchFolder {
     fs::path path;
 };
 
-std::unique_ptr<CAnimationSetObj> MakeProject() {
+std::unique_ptr<CAnimationSetObj> MakeProject(int drawings) {
+    const int drawingsPerLevel = drawings / kLevels;
     auto project = std::make_unique<CAnimationSetObj>();
     project->CreateBaseScene(u"Scene");
     CDopeSheetObj& scene = *project->GetCurrentScene();
     for (int l = 0; l < kLevels; ++l) {
         auto level = AS_VectorGraphicLevelObj::Create(u"Level " + UT_WStringFromCString(std::to_string(l)),
                                                       scene.NewLevelId());
-        const int run = kExposuresPerLevel / kDrawingsPerLevel;
-        for (int d = 0; d < kDrawingsPerLevel; ++d) {
+        const int run = kFramesPerDrawing;
+        for (int d = 0; d < drawingsPerLevel; ++d) {
             AS_DopeSheetDrawingObj* drawing = level->NewDrawingNamed(UT_WStringFromCString(std::to_string(d + 1)));
             auto content = std::make_unique<GR_VectorDrawingObj>();
             SetDrawingBytes(*content, std::vector<std::uint8_t>(kDrawingBytes, static_cast<std::uint8_t>(d)));
@@ -105,7 +105,7 @@ void BM_SaveProject(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<CAnimationSetObj> project = MakeProject();
+        std::unique_ptr<CAnimationSetObj> project = MakeProject(static_cast<int>(state.range(0)));
         const fs::path target = folder.path / std::to_string(round++);
         state.ResumeTiming();
         if (!DB_SaveProject(SpecOf(target), *project)) state.SkipWithError("save failed");
@@ -114,15 +114,15 @@ void BM_SaveProject(benchmark::State& state) {
         fs::remove_all(target);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kLevels * kDrawingsPerLevel);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveProject)->ArgName("drawings")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_WriteSameBytesRaw(benchmark::State& state) {
     SetUpOnce();
     BenchFolder folder;
     {
-        const std::unique_ptr<CAnimationSetObj> project = MakeProject();
+        const std::unique_ptr<CAnimationSetObj> project = MakeProject(static_cast<int>(state.range(0)));
         if (!DB_SaveProject(SpecOf(folder.path / "model"), *project)) state.SkipWithError("save failed");
     }
     const auto files = ReadTree(folder.path / "model");
@@ -142,15 +142,15 @@ void BM_WriteSameBytesRaw(benchmark::State& state) {
         fs::remove_all(target);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kLevels * kDrawingsPerLevel);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_WriteSameBytesRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteSameBytesRaw)->ArgName("drawings")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_OpenProject(benchmark::State& state) {
     SetUpOnce();
     BenchFolder folder;
     {
-        const std::unique_ptr<CAnimationSetObj> project = MakeProject();
+        const std::unique_ptr<CAnimationSetObj> project = MakeProject(static_cast<int>(state.range(0)));
         if (!DB_SaveProject(SpecOf(folder.path), *project)) state.SkipWithError("save failed");
     }
     const PL_FileSpec file = SpecOf(folder.path / "project.kxp");
@@ -164,23 +164,23 @@ void BM_OpenProject(benchmark::State& state) {
                     level->GetBank()->LoadAllDrawings();
         benchmark::DoNotOptimize(project.GetSceneOrder().data());
     }
-    state.SetItemsProcessed(state.iterations() * kLevels * kDrawingsPerLevel);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProject)->ArgName("drawings")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSameBytesRaw(benchmark::State& state) {
     SetUpOnce();
     BenchFolder folder;
     {
-        const std::unique_ptr<CAnimationSetObj> project = MakeProject();
+        const std::unique_ptr<CAnimationSetObj> project = MakeProject(static_cast<int>(state.range(0)));
         if (!DB_SaveProject(SpecOf(folder.path), *project)) state.SkipWithError("save failed");
     }
     for (auto _ : state) {
         const auto files = ReadTree(folder.path);
         benchmark::DoNotOptimize(files.data());
     }
-    state.SetItemsProcessed(state.iterations() * kLevels * kDrawingsPerLevel);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ReadSameBytesRaw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSameBytesRaw)->ArgName("drawings")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

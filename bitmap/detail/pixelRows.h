@@ -2,10 +2,18 @@
 #include "bitmap/BM_PixelConversion.h"
 #include "bitmap/BM_PixelTypes.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define BM_PIXEL_ROWS_SSSE3 1
+#else
+#define BM_PIXEL_ROWS_SSSE3 0
+#endif
 
 // Row converters of the pixel-format conversion. Every format has a reader (pixel x of a row
 // into one of three forms: a colour, an HSV value with alpha, a grey level) and, when it can
@@ -35,6 +43,10 @@ template <int R, int G, int B, int A, int Size>
 struct ByteColorIo {
     static constexpr Form kForm = Form::Color;
     static constexpr int kPixelBytes = Size;
+    static constexpr int kR = R;
+    static constexpr int kG = G;
+    static constexpr int kB = B;
+    static constexpr int kA = A;
     static constexpr bool kAsWord = Size == 4 && std::endian::native == std::endian::little;
     [[nodiscard]] static BM_PixelBgra32 Read(const std::uint8_t* row, std::int32_t x) noexcept {
         const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * Size;
@@ -58,7 +70,13 @@ struct ByteColorIo {
             WriteBytes(row, x, c);
         }
     }
-    // Byte by byte: faster than the word when the source pixels are three bytes.
+    // A three-byte pixel from the low 24 bits of a little-endian word.
+    [[nodiscard]] static BM_PixelBgra32 ReadPacked(std::uint64_t v) noexcept {
+        static_assert(Size == 3);
+        return BM_MakeColor(static_cast<std::uint8_t>(v >> (8 * R)), static_cast<std::uint8_t>(v >> (8 * G)),
+                            static_cast<std::uint8_t>(v >> (8 * B)));
+    }
+    // Byte by byte: what the word-wise group loop leaves over at the end of a row.
     static void WriteBytes(std::uint8_t* row, std::int32_t x, BM_PixelBgra32 c) noexcept {
         std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * Size;
         p[R] = c.r;
@@ -181,15 +199,44 @@ template <class P>
     if constexpr (requires { PixelIo<P>::kPixelBytes; }) return PixelIo<P>::kPixelBytes;
     else return 0;
 }
-// Three-byte colour into four-byte colour is written byte by byte (measured faster).
+// Three-byte colour into four-byte colour goes four pixels at a time: twelve source bytes read
+// as two overlapping words, four whole destination words written.
 template <class D, class S>
 inline constexpr bool kWritesBytewise = colorPixelBytes<S>() == 3 && colorPixelBytes<D>() == 4;
 
-// Converts width pixels from the start of src into the start of dst.
+// The portable loop, and the reference the vector kernel is tested against.
 template <class D, class S>
-void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
+void convertRow3To4Portable(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
     using In = PixelIo<S>;
     using Out = PixelIo<D>;
+    std::int32_t x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; x + 4 <= width; x += 4) {
+            const std::uint8_t* p = src + static_cast<std::ptrdiff_t>(x) * 3;
+            std::uint64_t low;
+            std::uint64_t high;
+            std::memcpy(&low, p, sizeof low);       // bytes 0..7
+            std::memcpy(&high, p + 4, sizeof high);  // bytes 4..11
+            Out::Write(dst, x, In::ReadPacked(low));
+            Out::Write(dst, x + 1, In::ReadPacked(low >> 24));
+            Out::Write(dst, x + 2, In::ReadPacked(high >> 16));
+            Out::Write(dst, x + 3, In::ReadPacked(high >> 40));
+        }
+    }
+    for (; x < width; ++x)
+        Out::WriteBytes(dst, x, In::Read(src, x));
+}
+
+// Converts width pixels from the start of src into the start of dst: the portable loop, and
+// the reference the vector kernels are tested against.
+template <class D, class S>
+void convertRowPortable(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
+    using In = PixelIo<S>;
+    using Out = PixelIo<D>;
+    if constexpr (kWritesBytewise<D, S>) {
+        convertRow3To4Portable<D, S>(dst, src, width);
+        return;
+    }
     for (std::int32_t x = 0; x < width; ++x) {
         if constexpr (kCopiesLevelByte<D, S>) {
             std::uint8_t level;
@@ -202,6 +249,150 @@ void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) 
             Out::Write(dst, x, toForm<Out::kForm>(In::Read(src, x)));
         }
     }
+}
+
+// Pairs of byte-per-channel colour formats (three or four bytes a pixel) only move bytes:
+// one byte shuffle converts four pixels.
+template <class D, class S>
+inline constexpr bool kShufflesBytes = colorPixelBytes<S>() != 0 && colorPixelBytes<D>() != 0;
+
+#if BM_PIXEL_ROWS_SSSE3
+// The shuffle taking four source pixels (the low 12 or all 16 bytes of a vector) to four
+// destination pixels; bytes with no source channel (the alpha of a three-byte source, the
+// top four bytes for a three-byte destination) come out zero.
+template <class D, class S>
+[[nodiscard]] constexpr std::array<std::int8_t, 16> byteShuffle() noexcept {
+    using In = PixelIo<S>;
+    using Out = PixelIo<D>;
+    std::array<std::int8_t, 16> mask{};
+    mask.fill(-128);
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < Out::kPixelBytes; ++j) {
+            int from = -1;
+            if (j == Out::kR) from = In::kR;
+            else if (j == Out::kG) from = In::kG;
+            else if (j == Out::kB) from = In::kB;
+            else if (j == Out::kA) from = In::kA;
+            if (from >= 0)
+                mask[static_cast<std::size_t>(Out::kPixelBytes * i + j)] =
+                    static_cast<std::int8_t>(In::kPixelBytes * i + from);
+        }
+    }
+    return mask;
+}
+
+// Four pixels per shuffle. A vector is read and written whole (16 bytes for 12 with
+// three-byte pixels), so the loop stops six pixels before the end of the row and the
+// portable loop finishes it, rewriting the bytes the last vector wrote past its pixels.
+template <class D, class S>
+__attribute__((target("ssse3"))) void convertRowSsse3(std::uint8_t* dst, const std::uint8_t* src,
+                                                      std::int32_t width) noexcept {
+    using In = PixelIo<S>;
+    using Out = PixelIo<D>;
+    static constexpr std::array<std::int8_t, 16> kMask = byteShuffle<D, S>();
+    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMask.data()));
+    // An opaque alpha where the destination has alpha and the source has none.
+    const __m128i alpha = (Out::kA >= 0 && In::kA < 0)
+                              ? _mm_set1_epi32(static_cast<int>(0xFFu << (8 * (Out::kA < 0 ? 0 : Out::kA))))
+                              : _mm_setzero_si128();
+    std::int32_t x = 0;
+    for (; x + 6 <= width; x += 4) {
+        const __m128i v =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + static_cast<std::ptrdiff_t>(x) * In::kPixelBytes));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + static_cast<std::ptrdiff_t>(x) * Out::kPixelBytes),
+                         _mm_or_si128(_mm_shuffle_epi8(v, mask), alpha));
+    }
+    convertRowPortable<D, S>(dst + static_cast<std::ptrdiff_t>(x) * Out::kPixelBytes,
+                             src + static_cast<std::ptrdiff_t>(x) * In::kPixelBytes, width - x);
+}
+
+[[nodiscard]] inline bool hasSsse3() noexcept {
+    static const bool has = __builtin_cpu_supports("ssse3") != 0;
+    return has;
+}
+#endif
+
+template <class D, class S>
+inline constexpr bool kWidensSubBytes = requires { PixelIo<S>::kPerByte; };
+
+// Pairs with a three-byte colour side and another side that is neither HSV nor a byte
+// colour go through Bgra32 in short runs: the three-byte side is then a byte shuffle. The
+// bytes are those of the direct loop, which also meets every colour as Bgra32.
+template <class D, class S>
+inline constexpr bool kGoesThroughBgra32 =
+    !kShufflesBytes<D, S> && !kCopiesLevelByte<D, S> && !kWidensSubBytes<D, S> && PixelIo<S>::kForm != Form::Hsv &&
+    PixelIo<D>::kForm != Form::Hsv && (colorPixelBytes<D>() == 3 || colorPixelBytes<S>() == 3);
+
+// Where pixel x starts in a row (x a multiple of 8 for the sub-byte formats).
+template <class P>
+[[nodiscard]] constexpr std::ptrdiff_t rowOffset(std::int32_t x) noexcept {
+    if constexpr (requires { PixelIo<P>::kPerByte; }) return x / PixelIo<P>::kPerByte;
+    else return static_cast<std::ptrdiff_t>(x) * static_cast<std::ptrdiff_t>(sizeof(P));
+}
+
+// Sub-byte grey sources are widened to grey levels a whole byte at a time (a table of the
+// levels of every byte), then converted as Gray8, which gives the same bytes: a grey level is
+// what the sub-byte reader hands on too.
+template <class S>
+void widenSubBytes(std::uint8_t* levels, const std::uint8_t* src, std::int32_t width) noexcept {
+    using In = PixelIo<S>;
+    constexpr int kPerByte = In::kPerByte;
+    static const auto kTable = [] {
+        std::array<std::array<std::uint8_t, kPerByte>, 256> table{};
+        for (int b = 0; b < 256; ++b) {
+            const auto byte = static_cast<std::uint8_t>(b);
+            for (int i = 0; i < kPerByte; ++i)
+                table[static_cast<std::size_t>(b)][static_cast<std::size_t>(i)] = In::Read(&byte, i);
+        }
+        return table;
+    }();
+    const std::int32_t whole = width / kPerByte;
+    for (std::int32_t i = 0; i < whole; ++i)
+        std::memcpy(levels + static_cast<std::ptrdiff_t>(i) * kPerByte, kTable[src[i]].data(), kPerByte);
+    for (std::int32_t x = whole * kPerByte; x < width; ++x)
+        levels[x] = In::Read(src, x);
+}
+
+// Converts width pixels from the start of src into the start of dst: a vector kernel where
+// the pair has one and the processor runs it, else the portable loop.
+template <class D, class S>
+void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
+    if constexpr (kWidensSubBytes<D, S>) {
+        // Runs of a multiple of 8 pixels, so that each starts on a byte of the source.
+        constexpr std::int32_t kRun = 256;
+        alignas(16) std::uint8_t levels[kRun];
+        for (std::int32_t x = 0; x < width; x += kRun) {
+            const std::int32_t n = width - x < kRun ? width - x : kRun;
+            if constexpr (std::is_same_v<D, BM_PixelGray8>) {
+                widenSubBytes<S>(dst + x, src + rowOffset<S>(x), n);
+            } else {
+                widenSubBytes<S>(levels, src + rowOffset<S>(x), n);
+                convertRow<D, BM_PixelGray8>(dst + rowOffset<D>(x), levels, n);
+            }
+        }
+        return;
+    }
+#if BM_PIXEL_ROWS_SSSE3
+    if constexpr (kShufflesBytes<D, S>) {
+        if (hasSsse3()) {
+            convertRowSsse3<D, S>(dst, src, width);
+            return;
+        }
+    } else if constexpr (kGoesThroughBgra32<D, S>) {
+        if (hasSsse3()) {
+            // Runs of a multiple of 8 pixels, so that a sub-byte source starts each on a byte.
+            constexpr std::int32_t kRun = 256;
+            alignas(16) std::uint8_t run[kRun * 4];
+            for (std::int32_t x = 0; x < width; x += kRun) {
+                const std::int32_t n = width - x < kRun ? width - x : kRun;
+                convertRow<BM_PixelBgra32, S>(run, src + rowOffset<S>(x), n);
+                convertRow<D, BM_PixelBgra32>(dst + rowOffset<D>(x), run, n);
+            }
+            return;
+        }
+    }
+#endif
+    convertRowPortable<D, S>(dst, src, width);
 }
 
 }  // namespace bitmap_detail

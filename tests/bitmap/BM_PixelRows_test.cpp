@@ -1,0 +1,114 @@
+// The vector kernels of the row converters against their portable loops, which stay the
+// reference: every width up to a few vectors (so every tail), every pair of byte-per-channel
+// colour formats, noise bytes, and the bytes just past the row left alone.
+#include "bitmap/detail/pixelRows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> noise(std::size_t n, std::uint32_t seed) {
+    std::vector<std::uint8_t> bytes(n);
+    for (std::uint8_t& b : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        b = static_cast<std::uint8_t>(seed >> 24);
+    }
+    return bytes;
+}
+
+template <class D, class S>
+void expectKernelMatchesPortable() {
+    for (std::int32_t width = 0; width <= 70; ++width) {
+        const std::size_t inBytes = static_cast<std::size_t>(bitmap_detail::colorPixelBytes<S>());
+        const std::size_t outBytes = static_cast<std::size_t>(bitmap_detail::colorPixelBytes<D>());
+        const std::vector<std::uint8_t> src = noise(static_cast<std::size_t>(width) * inBytes, 7u + static_cast<std::uint32_t>(width));
+        // Room past the row, which must keep its bytes.
+        std::vector<std::uint8_t> expected(static_cast<std::size_t>(width) * outBytes + 16, 0xCD);
+        std::vector<std::uint8_t> actual(expected.size(), 0xCD);
+        bitmap_detail::convertRowPortable<D, S>(expected.data(), src.data(), width);
+        bitmap_detail::convertRow<D, S>(actual.data(), src.data(), width);
+        ASSERT_EQ(actual, expected) << "width " << width;
+        // The portable loop itself agrees with the pixel-by-pixel rule.
+        for (std::int32_t x = 0; x < width; ++x) {
+            std::uint8_t one[4];
+            bitmap_detail::PixelIo<D>::WriteBytes(one, 0, bitmap_detail::PixelIo<S>::Read(src.data(), x));
+            ASSERT_EQ(0, std::memcmp(one, expected.data() + outBytes * static_cast<std::size_t>(x), outBytes))
+                << "width " << width << " x " << x;
+        }
+    }
+}
+
+template <class... P>
+struct Formats {};
+using ByteColourFormats =
+    Formats<BM_PixelBgra32, BM_PixelRgba32, BM_PixelArgb32, BM_PixelGbar32, BM_PixelBgr24, BM_PixelRgb24>;
+
+template <class D, class... S>
+void expectEverySourceInto(Formats<S...>) {
+    const auto one = []<class From>() {
+        if constexpr (!std::is_same_v<D, From>) {
+            SCOPED_TRACE(typeid(From).name());
+            expectKernelMatchesPortable<D, From>();
+        }
+    };
+    (one.template operator()<S>(), ...);
+}
+
+template <class... D>
+void expectEveryPair(Formats<D...>) {
+    (
+        [] {
+            SCOPED_TRACE(typeid(D).name());
+            expectEverySourceInto<D>(ByteColourFormats{});
+        }(),
+        ...);
+}
+
+TEST(BM_PixelRows, ByteShuffleKernelsMatchThePortableLoopForEveryByteColourPair) {
+    expectEveryPair(ByteColourFormats{});
+}
+
+// Pairs with a three-byte side and a 16-bit or one-byte other side go through Bgra32 in runs,
+// sub-byte sources through grey levels: widths across the run length, and sub-byte rows
+// ending mid-byte.
+template <class D, class S>
+void expectRunsMatchPortable() {
+    for (const std::int32_t width : {0, 1, 5, 7, 8, 9, 31, 255, 256, 257, 300, 513, 700}) {
+        const std::vector<std::uint8_t> src =
+            noise(static_cast<std::size_t>(bitmap_detail::rowOffset<S>(width)) + 1, 11u + static_cast<std::uint32_t>(width));
+        std::vector<std::uint8_t> expected(static_cast<std::size_t>(bitmap_detail::rowOffset<D>(width)) + 16, 0xCD);
+        std::vector<std::uint8_t> actual(expected.size(), 0xCD);
+        bitmap_detail::convertRowPortable<D, S>(expected.data(), src.data(), width);
+        bitmap_detail::convertRow<D, S>(actual.data(), src.data(), width);
+        ASSERT_EQ(actual, expected) << "width " << width;
+    }
+}
+
+TEST(BM_PixelRows, PairsThroughBgra32MatchThePortableLoop) {
+    using Others = Formats<BM_PixelBgra16, BM_PixelArgb16, BM_Pixel8, BM_PixelGray8>;
+    const auto into = []<class D, class... S>(Formats<S...>) { (expectRunsMatchPortable<D, S>(), ...); };
+    const auto from = []<class S, class... D>(Formats<D...>) { (expectRunsMatchPortable<D, S>(), ...); };
+    into.template operator()<BM_PixelRgb24>(Formats<BM_PixelBgra16, BM_PixelArgb16, BM_Pixel8, BM_PixelGray8, BM_Pixel4, BM_Pixel2, BM_Pixel1>{});
+    into.template operator()<BM_PixelBgr24>(Formats<BM_PixelBgra16, BM_PixelArgb16, BM_Pixel8, BM_PixelGray8, BM_Pixel4, BM_Pixel2, BM_Pixel1>{});
+    from.template operator()<BM_PixelRgb24>(Others{});
+    from.template operator()<BM_PixelBgr24>(Others{});
+    static_assert(bitmap_detail::kGoesThroughBgra32<BM_PixelBgra16, BM_PixelBgr24>);
+}
+
+TEST(BM_PixelRows, SubByteSourcesWidenedByTableMatchThePortableLoop) {
+    using Writable = Formats<BM_PixelBgra32, BM_PixelRgba32, BM_PixelArgb32, BM_PixelGbar32, BM_PixelHsva32,
+                             BM_PixelBgr24, BM_PixelRgb24, BM_PixelHsv24, BM_PixelBgra16, BM_PixelArgb16, BM_Pixel8,
+                             BM_PixelGray8>;
+    const auto from = []<class S, class... D>(Formats<D...>) { (expectRunsMatchPortable<D, S>(), ...); };
+    from.template operator()<BM_Pixel4>(Writable{});
+    from.template operator()<BM_Pixel2>(Writable{});
+    from.template operator()<BM_Pixel1>(Writable{});
+}
+
+}  // namespace
