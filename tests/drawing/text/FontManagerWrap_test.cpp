@@ -287,3 +287,22 @@ TEST(FM_const_StrokeIterator, AnUnknownOpcodeOrACutRecordEndsTheWalkWithAMessage
         EXPECT_EQ(it, FM_const_StrokeIterator());
     }
 }
+
+TEST(FontManagerWrap, AFamilyNameWithAQuestionMarkIsTakenFromTheFullNameRecord) {
+    // A generated font (fuzz/drawing/make_font_seed.py) named "Se?d", full name "Seed Full Name",
+    // with a curved "A", a square "B" and a kerning pair A-B.
+    const std::string path = std::string(PV_TEST_DATA_DIR) + "/SeedQuestionMark.ttf";
+    auto manager = makeManager({path});
+    ASSERT_EQ(manager->getFamilyList(), (std::vector<FM_FamilyEntry>{{u"seed full name", FM_Style::kPlain}}));
+    FM_const_StrokeIterator begin, end;
+    ASSERT_EQ(manager->getGlyphStrokes(0, FM_Style::kPlain, u'A', begin, end), FontManagerWrap::kOk);
+    const std::vector<std::int32_t> strokes = readStrokes(begin, end);
+    ASSERT_FALSE(strokes.empty());
+    EXPECT_NE(std::find(strokes.begin(), strokes.end(), FM_const_StrokeIterator::kConicTo), strokes.end());
+    ReferenceFace reference(path);
+    EXPECT_EQ(std::optional(strokes), reference.Outline(u'A'));
+    std::int32_t x = 0, y = 0;
+    ASSERT_EQ(manager->getKerning(0, FM_Style::kPlain, u'A', u'B', 72.0f, x, y), FontManagerWrap::kOk);
+    EXPECT_LT(x, 0);
+    EXPECT_EQ(y, 0);
+}

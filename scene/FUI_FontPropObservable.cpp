@@ -1,0 +1,6 @@
+#include "scene/FUI_FontPropObservable.h"
+
+FUI_FontPropObservable& FUI_FontPropObservable::instance() {
+    static FUI_FontPropObservable observable;
+    return observable;
+}
