@@ -172,26 +172,31 @@ void GR_TextLayer::SetSelection(std::int32_t anchor, std::int32_t extent) {
 }
 
 void GR_TextLayer::ExtendSelectionRight() {
+    (void)m_cursor.Revalidate();  // a loaded cursor's numbers are taken only once checked
     m_anchor = m_cursor.m_position;
     if (static_cast<std::int64_t>(m_cursor.m_position) + m_extent < m_cursor.m_total) ++m_extent;
 }
 
 void GR_TextLayer::ExtendSelectionLeft() {
+    (void)m_cursor.Revalidate();  // a loaded cursor's numbers are taken only once checked
     m_anchor = m_cursor.m_position;
     if (static_cast<std::int64_t>(m_cursor.m_position) + m_extent > 0) --m_extent;
 }
 
 void GR_TextLayer::SelectToStart() {
+    (void)m_cursor.Revalidate();  // a loaded cursor's numbers are taken only once checked
     m_anchor = m_cursor.m_position;
     m_extent = -m_cursor.m_position;
 }
 
 void GR_TextLayer::SelectToEnd() {
+    (void)m_cursor.Revalidate();  // a loaded cursor's numbers are taken only once checked
     m_anchor = m_cursor.m_position;
     m_extent = m_cursor.m_total - m_cursor.m_position;
 }
 
 void GR_TextLayer::SelectAll() {
+    (void)m_cursor.Revalidate();  // a loaded cursor's numbers are taken only once checked
     m_anchor = 0;
     m_extent = m_cursor.m_total;
 }
