@@ -57,8 +57,9 @@ public:
         record.SetColor(found != m_colors.end() ? found->second.get() : nullptr);
         record.SetVersion(UT_UniqueId(0, 77));
     }
-    [[nodiscard]] const CM_Palette* FindPaletteOfColor(const UT_UniqueId& colorId) const override {
-        return m_colors.contains(colorId) ? reinterpret_cast<const CM_Palette*>(this) : nullptr;
+    [[nodiscard]] CM_Palette* FindPaletteOfColor(const UT_UniqueId& colorId) const override {
+        // Only compared with null: any non-null pointer names "a palette".
+        return m_colors.contains(colorId) ? reinterpret_cast<CM_Palette*>(const_cast<FakePaletteList*>(this)) : nullptr;
     }
     void DescribePalette(CM_ColorReference& record, const CM_Palette* palette) const override {
         record.SetPaletteName(palette != nullptr ? u"P" : u"");

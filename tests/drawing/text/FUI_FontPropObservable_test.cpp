@@ -1,4 +1,4 @@
-#include "scene/FUI_FontPropObservable.h"
+#include "drawing/text/FUI_FontPropObservable.h"
 
 #include <gtest/gtest.h>
 

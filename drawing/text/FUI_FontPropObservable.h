@@ -1,9 +1,8 @@
 #pragma once
-#include "scene/FUI_FontPropObserverInterface.h"
-#include "scene/OB_FontPropUpdateData.h"
-#include "scene/OB_Observable.h"
-
+#include "drawing/text/FUI_FontPropObserverInterface.h"
 #include "drawing/text/GR_TextFormat.h"
+#include "drawing/text/OB_FontPropUpdateData.h"
+#include "platform/OB_Observable.h"
 
 #include <cstdint>
 

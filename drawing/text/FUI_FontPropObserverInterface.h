@@ -1,5 +1,5 @@
 #pragma once
-#include "scene/OB_FontPropUpdateData.h"
+#include "drawing/text/OB_FontPropUpdateData.h"
 
 // Told when the current text properties change (font panel, text tool, tool manager).
 class FUI_FontPropObserverInterface {
