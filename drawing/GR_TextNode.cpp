@@ -1,8 +1,10 @@
 #include "drawing/GR_TextNode.h"
 
-#include "drawing/GR_TextLayer.h"
+#include "drawing/text/GR_TextLayer.h"
 
-GR_TextNode::GR_TextNode(std::unique_ptr<GR_TextLayer> layer) : m_layer(std::move(layer)) {}
+GR_TextNode::GR_TextNode(std::unique_ptr<GR_TextLayer> layer) : m_layer(std::move(layer)) {
+    if (m_layer) m_layer->SetNode(this);
+}
 
 GR_TextNode::~GR_TextNode() = default;
 

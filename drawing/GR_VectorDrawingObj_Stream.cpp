@@ -29,7 +29,7 @@
 #include "drawing/GR_Color.h"
 #include "drawing/GR_Layer.h"
 #include "drawing/GR_LayerNode.h"
-#include "drawing/GR_TextLayer.h"
+#include "drawing/text/GR_TextLayer.h"
 #include "drawing/GR_TextNode.h"
 #include "drawing/GR_VectorStroke.h"
 

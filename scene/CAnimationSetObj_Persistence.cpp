@@ -14,7 +14,7 @@
 #include "scene/AS_SoundDataCache.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/CPenStyleList.h"
-#include "scene/FontManagerWrap.h"
+#include "drawing/text/FontManagerWrap.h"
 #include "scene/PR_UserColorSettings.h"
 
 #include "color/CM_PaletteList.h"
@@ -93,7 +93,7 @@ std::set<std::int32_t> CAnimationSetObj::CollectUsedFonts() const {
 }
 
 void CAnimationSetObj::StoreFontTable(DB_Archive& archive, const std::set<std::int32_t>& usedFonts) {
-    const std::vector<FontManagerWrap::Entry>& fonts = FontManagerWrap::GetFontList();
+    const std::vector<FM_FamilyEntry>& fonts = FontManagerWrap::instance().getFamilyList();
     std::vector<std::int32_t> named;
     for (const std::int32_t index : usedFonts)
         if (index >= 0 && static_cast<std::size_t>(index) < fonts.size()) named.push_back(index);
@@ -200,10 +200,11 @@ void CAnimationSetObj::LoadFontTable(DB_Archive& archive) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::int32_t stored = archive.ReadInt32();
         const UT_String name = archive.ReadString();
-        std::int32_t current = FontManagerWrap::FindFont(name);
-        if (current < 0) {
-            FontManagerWrap::AddFont(name, kAddedFontStyle);
-            current = static_cast<std::int32_t>(FontManagerWrap::GetFontList().size()) - 1;
+        FontManagerWrap& fontManager = FontManagerWrap::instance();
+        std::int32_t current = 0;
+        if (fontManager.findFamily(name, current) != FontManagerWrap::kOk) {
+            (void)fontManager.addFamily(name, kAddedFontStyle);
+            current = static_cast<std::int32_t>(fontManager.getFamilyList().size()) - 1;
         }
         remap[stored] = current;
     }

@@ -6,7 +6,7 @@
 
 #include "scene/AS_RegisterSceneTypes.h"
 #include "scene/CAnimationSetObj.h"
-#include "scene/FontManagerWrap.h"
+#include "drawing/text/FontManagerWrap.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_Exception.h"
@@ -46,7 +46,7 @@ bool setUp() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = setUp();
     (void)ready;
-    FontManagerWrap::Reset();
+    FontManagerWrap::resetInstance(std::make_unique<FM_FixedFontFileSource>());
 
     DB_MemFile file;
     file.Write(data, size);

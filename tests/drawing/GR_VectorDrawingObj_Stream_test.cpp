@@ -1,6 +1,6 @@
 #include "DrawingTestSupport.h"
 
-#include "drawing/GR_TextLayer.h"
+#include "drawing/text/GR_TextLayer.h"
 #include "drawing/GR_TextNode.h"
 
 #include "persistence/DB_Exception.h"

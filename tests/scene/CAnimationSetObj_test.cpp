@@ -8,7 +8,7 @@
 #include "scene/AS_MediaManager.h"
 #include "scene/AS_SoundDataCache.h"
 #include "scene/CPenStyleList.h"
-#include "scene/FontManagerWrap.h"
+#include "drawing/text/FontManagerWrap.h"
 #include "scene/PR_UserColorSettings.h"
 
 #include "color/CM_PaletteList.h"
@@ -339,8 +339,8 @@ TEST_F(CAnimationSetObjTest, ALoadedProjectTakesItsFieldsAndTheFirstOrderedScene
     source.CreateBaseScene(u"One");
     AddTestScene(source, u"Two");
     AddTestScene(source, u"Three");
-    FontManagerWrap::Reset();
-    FontManagerWrap::AddFont(u"Known", 0);
+    FontManagerWrap::resetInstance(std::make_unique<FM_FixedFontFileSource>());
+    (void)FontManagerWrap::instance().addFamily(u"Known", 0);
     DB_MemFile file;
     StoreProjectWith(source, file, source.GetSceneOrder(), {3, 1, 2}, {{0, u"Unknown Font"}, {4, u"Known"}});
     CAnimationSetObj loaded;
@@ -359,10 +359,10 @@ TEST_F(CAnimationSetObjTest, ALoadedProjectTakesItsFieldsAndTheFirstOrderedScene
         EXPECT_EQ(scene->GetMediaManager(), loaded.GetMediaManager());
     }
     // An unknown font is added to the application's list with style 15.
-    const std::vector<FontManagerWrap::Entry>& fonts = FontManagerWrap::GetFontList();
+    const std::vector<FM_FamilyEntry>& fonts = FontManagerWrap::instance().getFamilyList();
     ASSERT_EQ(fonts.size(), 2u);
-    EXPECT_EQ(fonts[1], (FontManagerWrap::Entry{u"Unknown Font", 15}));
-    FontManagerWrap::Reset();
+    EXPECT_EQ(fonts[1], (FM_FamilyEntry{u"Unknown Font", 15}));
+    FontManagerWrap::resetInstance(std::make_unique<FM_FixedFontFileSource>());
 }
 
 TEST_F(CAnimationSetObjTest, AnOlderFileIsMarkedModifiedAndRewrittenWithTheHeaderFlag) {

@@ -1,0 +1,139 @@
+#pragma once
+#include "drawing/text/GR_TextCursor.h"
+#include "drawing/text/GR_TextFormat.h"
+#include "drawing/text/GR_TextStream.h"
+#include "geometry/GR_Matrix2d.h"
+#include "platform/UT_String.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+class DB_Archive;
+class GR_TextNode;
+
+// Editable rich text of a vector drawing's text node: a stream of text runs and format records,
+// an editing cursor with a selection, layout settings and a placement from text space to the
+// layer's space. Owned by its GR_TextNode. Editing operations return false and leave the layer
+// as it was when the cursor cannot be placed; a malformed stream met while revalidating or
+// normalising is cleared to empty text with the default format.
+class GR_TextLayer {
+public:
+    enum Alignment : std::int32_t { kLeft = 0, kCentre = 1, kRight = 2, kJustify = 3 };
+    // Carriage return breaks lines; a tab is stored as this many spaces.
+    static constexpr char16_t kLineBreak = 13;
+    static constexpr std::int32_t kTabSpaces = 4;
+    // Text units per point of the layout.
+    static constexpr double kTextUnitsPerPoint = 5000.0 / 864.0;
+
+    GR_TextLayer();
+    GR_TextLayer(const GR_TextLayer& other);
+    GR_TextLayer& operator=(const GR_TextLayer& other);
+
+    // ---- Editing at the cursor.
+    bool InsertChar(char16_t character);
+    bool InsertText(const UT_String& text);
+    bool DeleteForward();
+    bool DeleteBackward();
+    bool MoveRight();
+    bool MoveLeft();
+    bool MoveToStart();
+    bool MoveToEnd();
+    [[nodiscard]] UT_String GetSelectedText() const;
+    [[nodiscard]] UT_String GetText() const;  // every character, in order
+
+    // ---- Selection: anchor and signed extent, in characters.
+    void SetSelection(std::int32_t anchor, std::int32_t extent);
+    void ExtendSelectionRight();
+    void ExtendSelectionLeft();
+    void SelectToStart();
+    void SelectToEnd();
+    void SelectAll();
+    [[nodiscard]] std::int32_t GetSelectionAnchor() const noexcept { return m_anchor; }
+    [[nodiscard]] std::int32_t GetSelectionExtent() const noexcept { return m_extent; }
+    [[nodiscard]] const GR_TextFormat& GetCursorFormat() const noexcept { return m_cursor.m_format; }
+    [[nodiscard]] std::int32_t GetCursorPosition() const noexcept { return m_cursor.m_position; }
+    // A copy of the cursor, rewound to the start of the stream.
+    void GetStartCursor(GR_TextCursor& cursor) const;
+
+    // ---- Formatting: the selection when there is one, else at the cursor.
+    bool SetBold(bool on);
+    bool SetItalic(bool on);
+    bool SetSize(std::int32_t size);
+    bool SetVariantA(bool on);
+    bool SetVariantB(bool on);
+    bool SetKerning(bool on);
+    bool SetSpacing(std::int32_t spacing);
+    bool SetColorId(std::uint64_t colorId);
+    bool SetFont(std::int32_t family);
+
+    // ---- Settings and placement.
+    // length in the layer's space; ignored when the placement shrinks x to (almost) nothing
+    void SetWidth(double length);
+    [[nodiscard]] double GetWidth() const noexcept { return m_width; }
+    void SetFixedWidth(bool on);
+    [[nodiscard]] bool GetFixedWidth() const noexcept { return m_fixedWidth; }
+    void SetAlignment(std::int32_t alignment);
+    [[nodiscard]] std::int32_t GetAlignment() const noexcept { return m_alignment; }
+    void SetReservedA(std::int32_t value) { m_reservedA = value; }
+    void SetReservedB(std::int32_t value) { m_reservedB = value; }
+    void SetIndent(std::int32_t value) { m_indent = value; }
+    void SetLineSpacing(std::int32_t value) { m_lineSpacing = value; }
+    [[nodiscard]] std::int32_t GetReservedA() const noexcept { return m_reservedA; }
+    [[nodiscard]] std::int32_t GetReservedB() const noexcept { return m_reservedB; }
+    [[nodiscard]] std::int32_t GetIndent() const noexcept { return m_indent; }
+    [[nodiscard]] std::int32_t GetLineSpacing() const noexcept { return m_lineSpacing; }
+    [[nodiscard]] const GR_Matrix2d& GetPlacement() const noexcept { return m_placement; }
+    void SetPlacement(const GR_Matrix2d& placement) { m_placement = placement; }
+    void Transform(const GR_Matrix2d& matrix) { m_placement.Compose(matrix); }
+    void Translate(GR_Point2d v) { m_placement.Translate(v); }
+    [[nodiscard]] GR_TextNode* GetNode() const noexcept { return m_node; }
+    void SetNode(GR_TextNode* node) noexcept { m_node = node; }
+    // Width of the widest line in text units, from the glyph advances of the font manager.
+    [[nodiscard]] double GetWidestLineWidth() const;
+
+    // ---- Persistence and project fonts.
+    void Store(DB_Archive& archive) const;
+    // Reads the stored form; on bad data throws and leaves the layer as it was.
+    void Load(DB_Archive& archive);
+    void Normalize();
+    // Adds the font index in force at every text run.
+    void CollectFonts(std::set<std::int32_t>& fonts) const;
+    // Renumbers font records through map; an index absent from it becomes 0 and is reported on
+    // standard error once per index in reported (every time without a set).
+    void ConvertFonts(const std::map<std::int32_t, std::int32_t>& map, std::set<std::int32_t>* reported);
+
+    [[nodiscard]] const GR_TextStream& GetStream() const noexcept { return m_stream; }
+    [[nodiscard]] const GR_TextCursor& GetCursor() const noexcept { return m_cursor; }
+
+private:
+    enum class Attribute { kBold, kItalic, kVariantA, kVariantB, kKerning, kSpacing, kSize, kColor, kFont };
+
+    bool DeleteSelection();
+    void SplitRun();
+    // Inserts records at the cursor (after splitting its run) and leaves the cursor on record
+    // `rest` of them, with those before it applied.
+    void InsertRecords(const std::vector<std::vector<std::uint8_t>>& records, std::size_t rest);
+    bool SetToggle(Attribute attribute, bool on);
+    bool SetValue(Attribute attribute, std::int64_t value);
+    bool FormatSelection(Attribute attribute, std::int64_t value);
+    [[nodiscard]] static std::int64_t ValueOf(const GR_TextFormat& format, Attribute attribute);
+    [[nodiscard]] static std::vector<std::uint8_t> RecordFor(Attribute attribute, std::int64_t value);
+    [[nodiscard]] static bool IsRecordOf(std::uint8_t tag, Attribute attribute);
+    void MoveForFixedWidth(double distance);
+
+    GR_TextStream m_stream;
+    GR_TextCursor m_cursor{&m_stream};
+    std::int32_t m_anchor = 0;
+    std::int32_t m_extent = 0;
+    bool m_fixedWidth = false;
+    double m_width = 100.0;
+    std::int32_t m_alignment = kLeft;
+    std::int32_t m_reservedA = 0;
+    std::int32_t m_reservedB = 0;
+    std::int32_t m_indent = 0;
+    std::int32_t m_lineSpacing = 0;
+    GR_Matrix2d m_placement;
+    GR_TextNode* m_node = nullptr;
+};
