@@ -195,7 +195,8 @@ void UT_UnzipMgr::RemoveLeftoverSaves() {
         if (record.size() <= kMaxPendingRecordBytes && record.open(QIODevice::ReadOnly)) {
             const UT_String partial = UT_WStringFromQString(QString::fromUtf8(record.read(kMaxPendingRecordBytes)));
             record.close();
-            if (!UT_ZipArchive::RemovePartialFiles(partial))
+            // An empty record: the save was killed before it named its partial archive.
+            if (!partial.empty() && !UT_ZipArchive::RemovePartialFiles(partial))
                 qWarning().noquote() << "cannot remove the partial archive" << qt(partial);
         }
         record.remove();
