@@ -25,12 +25,14 @@ const fs::path& cacheFile() {
     static const fs::path made = [] {
         std::string pattern = (fs::temp_directory_path() / "pv-fuzz-tga-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(cacheFile().parent_path(), ignored);
-        });
         return fs::path(pattern) / "buffer.tga";
     }();
+    // Registered once the path exists, so it runs before the path is destroyed.
+    static const bool cleanUp = std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(cacheFile().parent_path(), ignored);
+    }) == 0;
+    (void)cleanUp;
     return made;
 }
 

@@ -45,12 +45,14 @@ const fs::path& folder() {
         AS_RegisterSceneTypes();
         std::string pattern = (fs::temp_directory_path() / "pv-fuzz-catalog-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(folder(), ignored);
-        });
         return fs::path(pattern);
     }();
+    // Registered once the path exists, so it runs before the path is destroyed.
+    static const bool cleanUp = std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(folder(), ignored);
+    }) == 0;
+    (void)cleanUp;
     return made;
 }
 

@@ -37,13 +37,15 @@ const FuzzFolders& folders() {
         result.projectText = UT_String(result.project.u16string());
         UT_UnzipMgr::InstallInstance(
             std::make_unique<UT_UnzipMgr>(UT_String(result.temp.u16string()) + u'/', [] { return false; }));
-        std::atexit([] {
-            UT_UnzipMgr::InstallInstance(nullptr);
-            std::error_code ignored;
-            fs::remove_all(folders().root, ignored);
-        });
         return result;
     }();
+    // Registered once the folders exist, so it runs before they are destroyed.
+    static const bool cleanUp = std::atexit([] {
+        UT_UnzipMgr::InstallInstance(nullptr);
+        std::error_code ignored;
+        fs::remove_all(folders().root, ignored);
+    }) == 0;
+    (void)cleanUp;
     return made;
 }
 
