@@ -153,9 +153,38 @@ bool writeArchive(const std::string& path, const std::vector<PackEntry>& entries
     return true;
 }
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
+// U+10FFFF). Names of other bytes could not be named again to remove or pack the files.
+bool isValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        char32_t value = 0;
+        if (lead < 0x80) length = 1, value = lead;
+        else if (lead >= 0xC2 && lead <= 0xDF) length = 2, value = lead & 0x1F;
+        else if (lead >= 0xE0 && lead <= 0xEF) length = 3, value = lead & 0x0F;
+        else if (lead >= 0xF0 && lead <= 0xF4) length = 4, value = lead & 0x07;
+        else return false;
+        if (text.size() - i < length) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            value = (value << 6) | (next & 0x3F);
+        }
+        if ((length == 3 && (value < 0x800 || (value >= 0xD800 && value <= 0xDFFF))) ||
+            (length == 4 && (value < 0x10000 || value > 0x10FFFF)))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 // The components of an entry name, or false when the name must not be extracted: empty,
-// absolute, a drive letter, or a ".." component. Back slashes count as separators.
+// absolute, a drive letter, a ".." component, or bytes that are not UTF-8 (the zip library
+// gives other names as UTF-8 already). Back slashes count as separators.
 bool splitEntryName(std::string name, std::vector<std::string>& components, bool& isFolder) {
+    if (!isValidUtf8(name)) return false;
     std::replace(name.begin(), name.end(), '\\', '/');
     if (name.empty() || name.front() == '/') return false;
     if (name.size() >= 2 && name[1] == ':') return false;

@@ -18,7 +18,7 @@ public:
     };
     struct UnpackReport {
         int extracted = 0;  // files and folders written
-        int refused = 0;    // entries left out: absolute names, "..", links, special files
+        int refused = 0;    // entries left out: absolute names, "..", names not in UTF-8, links, special files
         std::uint64_t bytesWritten = 0;
         UnpackFailure failure = UnpackFailure::None;
         UT_String entry;    // the entry the failure concerns, as its name stands

@@ -296,6 +296,20 @@ TEST(UT_ZipArchive, UnpackStopsAtTheLimitWhateverTheHeadersClaimAndSaysWhy) {
     EXPECT_EQ(report.bytesWritten, 1'000'000u);
 }
 
+TEST(UT_ZipArchive, NamesThatAreNotUtf8AreRefused) {
+    // The zip library passes these bytes on as a name (a lead byte past F4 of old UTF-8);
+    // a file of that name could not be named again to pack or remove it.
+    TestFolder tmp;
+    const fs::path zipPath = tmp.Path() / "bytes.zvp";
+    MakeZip(zipPath, {{"\xf6\x8a\x92\x8f/abs", "x"}, {"ok.txt", "fine"}});
+    fs::create_directories(tmp.Path() / "out");
+    UT_String error;
+    UT_ZipArchive::UnpackReport report;
+    ASSERT_TRUE(UT_ZipArchive::UnpackInto(W(zipPath), W(tmp.Path() / "out"), error, &report)) << UT_CStringFromWString(error);
+    EXPECT_EQ(report.refused, 1);
+    EXPECT_EQ(ListTree(tmp.Path() / "out"), std::set<std::string>{"ok.txt"});
+}
+
 TEST(UT_ZipArchive, AFileWhereAFolderMustBeIsAFolderClash) {
     TestFolder tmp;
     MakeZip(tmp.Path() / "clash.zvp", {{"Scene-001", "a file"}, {"Scene-001/Drawing/a.kwy", "x"}});
