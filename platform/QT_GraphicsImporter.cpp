@@ -64,6 +64,15 @@ std::optional<bool> tgaHeaderAlpha(const QByteArray& bytes) {
     return (bitsPerPixel == 32 || bitsPerPixel == 16) && alphaBits != 0;
 }
 
+// Whether the TGA header declares a colour map. The TGA reader takes the map's length from
+// four header bytes instead of two; the sum overflows, and it then reads byte by byte up to
+// two thousand million times past the end of the data, so a 50-byte file stalls the import
+// for minutes. The true-colour pictures the reader handles need no map, and ours have none.
+bool tgaHasColourMap(const QByteArray& bytes) {
+    constexpr qsizetype kColourMapTypeAt = 1;
+    return bytes.size() > kColourMapTypeAt && bytes[kColourMapTypeAt] != 0;
+}
+
 }  // namespace
 
 struct QT_GraphicsImporter::Impl {
@@ -118,6 +127,7 @@ QT_GraphicsImporter::QT_GraphicsImporter(const std::uint8_t* bytes, std::size_t 
         auto reader = std::make_unique<QImageReader>(&m_impl->buffer, format);
         if (format.isEmpty()) reader->setDecideFormatFromContent(true);
         if (reader->canRead()) {
+            if (reader->format() == "tga" && tgaHasColourMap(m_impl->bytes)) continue;
             if (reader->format() == "tga") m_impl->headerAlpha = tgaHeaderAlpha(m_impl->bytes);
             m_impl->reader = std::move(reader);
             return;

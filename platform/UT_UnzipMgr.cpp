@@ -1,6 +1,8 @@
 #include "platform/UT_UnzipMgr.h"
 
 #include "platform/PL_FileSpec.h"
+#include "platform/UT_FormatString.h"
+#include "platform/UT_LocalizedString.h"
 #include "platform/UT_MultipleInstancesUtil.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ZipArchive.h"
@@ -8,12 +10,17 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 
 #include <utility>
 
 namespace {
 
 constexpr char16_t kProjectCacheName[] = u"ProjectCache/";
+constexpr char16_t kPendingSavesName[] = u"PendingSaves/";
+constexpr char kPendingSaveSuffix[] = ".save";
+constexpr qint64 kMaxPendingRecordBytes = 64 * 1024;  // one path; anything longer is not ours
 
 UT_UnzipMgr*& instanceSlot() noexcept {
     static UT_UnzipMgr* instance = nullptr;  // lives until OnAppClosing
@@ -22,10 +29,25 @@ UT_UnzipMgr*& instanceSlot() noexcept {
 
 QString qt(const UT_String& text) { return UT_QStringFromWString(text); }
 
+UT_String failureText(const UT_ZipArchive::UnpackReport& report) {
+    using Failure = UT_ZipArchive::UnpackFailure;
+    const char* key = "IDS_PRJ_UNPACK_DAMAGED_ENTRY";
+    switch (report.failure) {
+    case Failure::NotAnArchive: key = "IDS_PRJ_UNPACK_NOT_AN_ARCHIVE"; break;
+    case Failure::FolderClash: key = "IDS_PRJ_UNPACK_FOLDER_CLASH"; break;
+    case Failure::TooLarge: key = "IDS_PRJ_UNPACK_TOO_LARGE"; break;
+    case Failure::CannotWrite: key = "IDS_PRJ_UNPACK_CANNOT_WRITE"; break;
+    case Failure::None:
+    case Failure::DamagedEntry: break;
+    }
+    return UT_FormatWString(UT_GetLocalizedString(key), report.entry);
+}
+
 }  // namespace
 
 UT_UnzipMgr::UT_UnzipMgr(const UT_String& tempFolder, InstanceQuery anotherInstanceAlive)
     : m_tempFolder(tempFolder), m_anotherInstanceAlive(std::move(anotherInstanceAlive)) {
+    if (!m_tempFolder.empty() && !(m_anotherInstanceAlive && m_anotherInstanceAlive())) RemoveLeftoverSaves();
     CleanUp();
 }
 
@@ -63,6 +85,10 @@ UT_String UT_UnzipMgr::MakeFolderName() const {
     return m_tempFolder.empty() ? UT_String() : GetProjectCacheRoot() + newBracedUuid() + u'/';
 }
 
+UT_String UT_UnzipMgr::GetPendingSavesFolder() const {
+    return m_tempFolder.empty() ? UT_String() : m_tempFolder + kPendingSavesName;
+}
+
 std::int64_t UT_UnzipMgr::GetFileTime(const UT_String& path) {
     const PL_FileSpec file(path);
     if (!file.IsFile() || file.CheckAccess() != 0) return 0;
@@ -73,8 +99,9 @@ std::int64_t UT_UnzipMgr::GetFileTime(const UT_String& path) {
 
 UT_String UT_UnzipMgr::GetWorkingFolder(const UT_String& projectPath) {
     const UT_String key = KeyOf(projectPath);
+    const std::int64_t fileTime = GetFileTime(key);
     if (auto it = m_records.find(key); it != m_records.end()) {
-        if (it->second.fileTime >= GetFileTime(key)) return it->second.folder;
+        if (it->second.fileTime >= fileTime) return it->second.folder;  // empty: refused before
         Forget(key);
     }
     const UT_String folder = MakeFolderName();
@@ -82,12 +109,22 @@ UT_String UT_UnzipMgr::GetWorkingFolder(const UT_String& projectPath) {
         qDebug().noquote() << "ERROR:`Cannot create the folder " + qt(folder);
         return {};
     }
-    if (PL_FileSpec(key).IsFile() && !UnzipFile(key, folder)) {
-        qDebug().noquote() << "ERROR: Cannot unzip the file " + qt(key) + " to the path " + qt(folder);
-        return {};
+    if (PL_FileSpec(key).IsFile()) {
+        UT_String failure;
+        if (!Unpack(key, folder, failure)) {
+            qDebug().noquote() << "ERROR: Cannot unzip the file " + qt(key) + " to the path " + qt(folder);
+            (void)PL_FileSpec(folder).Delete();  // nothing of a refused file stays
+            m_records[key] = Record{fileTime, UT_String(), failure};
+            return {};
+        }
     }
-    m_records[key] = Record{GetFileTime(key), folder};
+    m_records[key] = Record{GetFileTime(key), folder, UT_String()};
     return folder;
+}
+
+UT_String UT_UnzipMgr::GetFailureText(const UT_String& projectPath) const {
+    const auto it = m_records.find(KeyOf(projectPath));
+    return it != m_records.end() ? it->second.failure : UT_String();
 }
 
 UT_String UT_UnzipMgr::NewWorkingFolder(const UT_String& projectPath) {
@@ -95,7 +132,7 @@ UT_String UT_UnzipMgr::NewWorkingFolder(const UT_String& projectPath) {
     Forget(key);
     const UT_String folder = MakeFolderName();
     if (folder.empty() || PL_FileSpec(folder).CreateDirectories() != 0) return {};
-    m_records[key] = Record{GetFileTime(key), folder};
+    m_records[key] = Record{GetFileTime(key), folder, UT_String()};
     return folder;
 }
 
@@ -105,13 +142,34 @@ void UT_UnzipMgr::RefreshEntry(const UT_String& projectPath) {
 }
 
 bool UT_UnzipMgr::ZipFolder(const UT_String& folder, const UT_String& zipPath) {
+    const PL_FileSpec target(zipPath);
+    const UT_String partial = target.IsSet() ? UT_ZipArchive::MakePartialPath(target.GetString()) : UT_String();
+    // The record is written before the partial archive exists and removed after it is gone.
+    QString record;
+    const UT_String records = GetPendingSavesFolder();
+    if (!partial.empty() && !records.empty() && PL_FileSpec(records).CreateDirectories() == 0) {
+        record = qt(records + newBracedUuid()) + QLatin1String(kPendingSaveSuffix);
+        QFile file(record);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(qt(partial).toUtf8()) < 0 ||
+            !file.flush()) {
+            qWarning().noquote() << "cannot record the save of" << qt(zipPath) << "in" << record;
+            file.remove();
+            record.clear();
+        }
+    }
     UT_String error;
-    if (UT_ZipArchive::PackFolder(folder, zipPath, error)) return true;
-    qWarning().noquote() << "Cannot save file!" << qt(zipPath) << qt(error);
-    return false;
+    const bool packed = UT_ZipArchive::PackFolder(folder, zipPath, error, partial);
+    if (!record.isEmpty()) QFile::remove(record);
+    if (!packed) qWarning().noquote() << "Cannot save file!" << qt(zipPath) << qt(error);
+    return packed;
 }
 
 bool UT_UnzipMgr::UnzipFile(const UT_String& zipPath, const UT_String& folder) {
+    UT_String failure;
+    return Unpack(zipPath, folder, failure);
+}
+
+bool UT_UnzipMgr::Unpack(const UT_String& zipPath, const UT_String& folder, UT_String& failure) {
     if (folder.empty() || !PL_FileSpec(folder).IsDirectory()) return false;
     UT_String error;
     UT_ZipArchive::UnpackReport report;
@@ -119,21 +177,44 @@ bool UT_UnzipMgr::UnzipFile(const UT_String& zipPath, const UT_String& folder) {
     if (report.refused > 0)
         qWarning().noquote() << "refused" << report.refused << "entries of" << qt(zipPath)
                              << "that would leave the working folder or are not plain files";
-    if (!unpacked) qWarning().noquote() << "cannot unpack file" << qt(zipPath) << qt(error);
+    if (!unpacked) {
+        qWarning().noquote() << "cannot unpack file" << qt(zipPath) << qt(error);
+        failure = failureText(report);
+    }
     return unpacked;
+}
+
+void UT_UnzipMgr::RemoveLeftoverSaves() {
+    const UT_String records = GetPendingSavesFolder();
+    if (records.empty()) return;
+    const QDir folder(qt(records));
+    const QStringList names =
+        folder.entryList({QStringLiteral("*") + QLatin1String(kPendingSaveSuffix)}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        QFile record(folder.filePath(name));
+        if (record.size() <= kMaxPendingRecordBytes && record.open(QIODevice::ReadOnly)) {
+            const UT_String partial = UT_WStringFromQString(QString::fromUtf8(record.read(kMaxPendingRecordBytes)));
+            record.close();
+            // An empty record: the save was killed before it named its partial archive.
+            if (!partial.empty() && !UT_ZipArchive::RemovePartialFiles(partial))
+                qWarning().noquote() << "cannot remove the partial archive" << qt(partial);
+        }
+        record.remove();
+    }
 }
 
 void UT_UnzipMgr::Forget(const UT_String& projectPath) {
     auto it = m_records.find(KeyOf(projectPath));
     if (it == m_records.end()) return;
-    (void)PL_FileSpec(it->second.folder).Delete();
+    if (!it->second.folder.empty()) (void)PL_FileSpec(it->second.folder).Delete();
     m_records.erase(it);
 }
 
 void UT_UnzipMgr::CleanUp() {
     if (!m_tempFolder.empty()) {
         if (m_anotherInstanceAlive && m_anotherInstanceAlive()) {
-            for (const auto& [path, record] : m_records) (void)PL_FileSpec(record.folder).Delete();
+            for (const auto& [path, record] : m_records)
+                if (!record.folder.empty()) (void)PL_FileSpec(record.folder).Delete();
         } else {
             (void)PL_FileSpec(GetProjectCacheRoot()).Delete();
         }

@@ -11,14 +11,18 @@
 // Turns packed project files (zip archives) into working folders and back. Each project file
 // is unpacked once per run into "<temporary folder>ProjectCache/<new id>/", again only when
 // the packed file has become newer; packing writes the folder's files back into the project
-// file. The folders go when the program ends. One global instance, made on first use; GUI
+// file. The folders go when the program ends. A file that cannot be unpacked leaves no
+// folder and is not unpacked again until it changes. A save in progress is recorded in
+// "<temporary folder>PendingSaves/", so that the partial archive a killed save leaves beside
+// the project is removed at the next start. One global instance, made on first use; GUI
 // thread only.
 class UT_UnzipMgr : public QObject {
     Q_OBJECT
 public:
     using InstanceQuery = std::function<bool()>;
 
-    // tempFolder ends in "/"; construction removes what clean-up allows (CleanUp).
+    // tempFolder ends in "/"; construction removes what clean-up allows (CleanUp) and, when
+    // no other instance is alive, the leftovers of saves that never ended.
     UT_UnzipMgr(const UT_String& tempFolder, InstanceQuery anotherInstanceAlive);
     ~UT_UnzipMgr() override;
 
@@ -31,14 +35,20 @@ public:
 
     // The working folder of the project file (ending in "/"): the recorded one while the file
     // is not newer than when it was filled, else a new folder with the file unpacked into it
-    // (an empty one for a path that names no file). Empty on failure, nothing recorded.
+    // (an empty one for a path that names no file). Empty on failure: a file that cannot be
+    // unpacked has its folder removed at once and stays refused, without another unpack,
+    // while it is not newer (GetFailureText says why).
     [[nodiscard]] UT_String GetWorkingFolder(const UT_String& projectPath);
+    // Why the project file could not be unpacked, in the user's words; empty when it was not
+    // refused.
+    [[nodiscard]] UT_String GetFailureText(const UT_String& projectPath) const;
     // A fresh, empty working folder for a project without a packed file yet; the previous
     // folder of the path is deleted. Empty on failure.
     [[nodiscard]] UT_String NewWorkingFolder(const UT_String& projectPath);
     // After packing: the folder counts as being as new as the packed file.
     void RefreshEntry(const UT_String& projectPath);
-    // Packs every file below folder into zipPath; the old zipPath stays whole on failure.
+    // Packs every file below folder into zipPath; the old zipPath stays whole on failure. The
+    // partial archive beside zipPath is recorded until it is renamed or removed.
     [[nodiscard]] bool ZipFolder(const UT_String& folder, const UT_String& zipPath);
     // Extracts zipPath into folder, which must be an existing folder; entries that would land
     // outside it are refused.
@@ -47,11 +57,15 @@ public:
     void Forget(const UT_String& projectPath);
     // With another live instance only this run's folders go, else the whole "ProjectCache/".
     void CleanUp();
+    // Removes the partial archives (and the zip library's temporary files beside them) that
+    // recorded saves left, and the records. Only names of the partial-archive form are removed.
+    void RemoveLeftoverSaves();
     // The file's modification time in seconds since 1970; 0 when it is no readable file.
     [[nodiscard]] static std::int64_t GetFileTime(const UT_String& path);
 
     [[nodiscard]] UT_String GetProjectCacheRoot() const;  // "<temporary folder>ProjectCache/"
     [[nodiscard]] UT_String MakeFolderName() const;       // root + new "{id}" + "/"
+    [[nodiscard]] UT_String GetPendingSavesFolder() const;  // "<temporary folder>PendingSaves/"
 
 public slots:
     // End of the run: CleanUp, then the global instance is deleted.
@@ -60,10 +74,13 @@ public slots:
 private:
     struct Record {
         std::int64_t fileTime = 0;  // of the packed file when the folder was filled; 0 when absent
-        UT_String folder;
+        UT_String folder;           // empty when the file could not be unpacked
+        UT_String failure;          // why, in the user's words
     };
 
     [[nodiscard]] static UT_String KeyOf(const UT_String& projectPath);
+    // UnzipFile with the reason of a failure in the user's words.
+    [[nodiscard]] bool Unpack(const UT_String& zipPath, const UT_String& folder, UT_String& failure);
 
     UT_String m_tempFolder;
     InstanceQuery m_anotherInstanceAlive;

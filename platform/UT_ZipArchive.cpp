@@ -8,6 +8,14 @@
 // Unpacking never follows a path: each entry's folders are opened one component at a time
 // from the target folder with O_NOFOLLOW, and files are created with O_NOFOLLOW, so neither
 // a hostile name ("..", absolute, drive letter) nor a link met on the way can lead outside.
+// Sizes are bounded twice: an entry whose declared size does not fit what is left of the
+// limit is refused before anything is written, and the bytes actually written are counted,
+// so an entry that yields more than it declares, or the whole archive reaching the limit,
+// stops the unpack at once.
+//
+// A partial archive is named "<target>.{identifier}.part"; zip_close writes it through a
+// temporary file of its own named after it with six more letters, so both kinds of leftover
+// of a killed save can be recognised by name alone.
 #include "platform/UT_ZipArchive.h"
 
 #include "platform/PL_FileSpec.h"
@@ -23,10 +31,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -37,6 +47,8 @@ constexpr char kPartialSuffix[] = ".part";
 constexpr mode_t kNewFolderMode = 0777;  // narrowed by the umask
 constexpr mode_t kNewFileMode = 0666;
 constexpr std::size_t kCopyBufferSize = 64 * 1024;
+constexpr std::size_t kLibzipTempSuffixLength = 6;  // the XXXXXX of mkstemp
+constexpr std::size_t kBracedUuidLength = 38;       // "{" 8-4-4-4-12 "}"
 constexpr unsigned kUnixModeShift = 16;  // Unix mode bits sit in the high half of the attributes
 // An archive with no entries: only the end-of-central-directory record (libzip writes no
 // file at all for an empty archive).
@@ -141,9 +153,38 @@ bool writeArchive(const std::string& path, const std::vector<PackEntry>& entries
     return true;
 }
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
+// U+10FFFF). Names of other bytes could not be named again to remove or pack the files.
+bool isValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        char32_t value = 0;
+        if (lead < 0x80) length = 1, value = lead;
+        else if (lead >= 0xC2 && lead <= 0xDF) length = 2, value = lead & 0x1F;
+        else if (lead >= 0xE0 && lead <= 0xEF) length = 3, value = lead & 0x0F;
+        else if (lead >= 0xF0 && lead <= 0xF4) length = 4, value = lead & 0x07;
+        else return false;
+        if (text.size() - i < length) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            value = (value << 6) | (next & 0x3F);
+        }
+        if ((length == 3 && (value < 0x800 || (value >= 0xD800 && value <= 0xDFFF))) ||
+            (length == 4 && (value < 0x10000 || value > 0x10FFFF)))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
 // The components of an entry name, or false when the name must not be extracted: empty,
-// absolute, a drive letter, or a ".." component. Back slashes count as separators.
+// absolute, a drive letter, a ".." component, or bytes that are not UTF-8 (the zip library
+// gives other names as UTF-8 already). Back slashes count as separators.
 bool splitEntryName(std::string name, std::vector<std::string>& components, bool& isFolder) {
+    if (!isValidUtf8(name)) return false;
     std::replace(name.begin(), name.end(), '\\', '/');
     if (name.empty() || name.front() == '/') return false;
     if (name.size() >= 2 && name[1] == ':') return false;
@@ -205,55 +246,134 @@ bool writeAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-bool extractFile(zip_t* archive, zip_uint64_t index, int folderFd, const std::string& name, UT_String& error) {
+// What an unpack has left of its limit, and how it ended.
+struct UnpackState {
+    std::uint64_t limit = 0;
+    UT_ZipArchive::UnpackReport report;
+
+    bool Fail(UT_ZipArchive::UnpackFailure failure, const char* entry, UT_String& error, UT_String text) {
+        report.failure = failure;
+        report.entry = entry ? textOf(entry) : UT_String();
+        error = std::move(text);
+        return false;
+    }
+};
+
+bool extractFile(zip_t* archive, zip_uint64_t index, int folderFd, const std::string& name, const char* entryName,
+                 UnpackState& state, UT_String& error) {
+    using Failure = UT_ZipArchive::UnpackFailure;
     zip_stat_t stat;
     zip_stat_init(&stat);
-    const bool haveStat = zip_stat_index(archive, index, 0, &stat) == 0;
+    if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        return state.Fail(Failure::DamagedEntry, entryName, error, u"cannot read " + textOf(entryName));
+    const std::uint64_t left = state.limit - state.report.bytesWritten;
+    if (stat.size > left)
+        return state.Fail(Failure::TooLarge, entryName, error, u"too large to unpack: " + textOf(entryName));
     zip_file_t* entry = zip_fopen_index(archive, index, 0);
     if (!entry) {
-        error = u"cannot read " + textOf(name) + u": " + textOf(zip_strerror(archive));
-        return false;
+        return state.Fail(Failure::DamagedEntry, entryName, error,
+                          u"cannot read " + textOf(entryName) + u": " + textOf(zip_strerror(archive)));
     }
     FdGuard out(::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kNewFileMode));
     if (out.Get() < 0) {
-        error = u"cannot create " + textOf(name) + u": " + errnoText(errno);
+        const int failure = errno;
         zip_fclose(entry);
-        return false;
+        return state.Fail(failure == ELOOP || failure == EISDIR ? Failure::FolderClash : Failure::CannotWrite,
+                          entryName, error, u"cannot create " + textOf(entryName) + u": " + errnoText(failure));
     }
     std::vector<char> buffer(kCopyBufferSize);
     bool ok = true;
+    std::uint64_t written = 0;
     for (;;) {
         const zip_int64_t read = zip_fread(entry, buffer.data(), buffer.size());
         if (read == 0) break;
         if (read < 0) {
-            error = u"cannot read " + textOf(name) + u": " + textOf(zip_file_strerror(entry));
-            ok = false;
+            ok = state.Fail(Failure::DamagedEntry, entryName, error,
+                            u"cannot read " + textOf(entryName) + u": " + textOf(zip_file_strerror(entry)));
+            break;
+        }
+        // More than declared is damage; the declared size was checked against the limit.
+        written += static_cast<std::uint64_t>(read);
+        if (written > stat.size) {
+            ok = state.Fail(Failure::DamagedEntry, entryName, error, u"entry larger than declared: " + textOf(entryName));
             break;
         }
         if (!writeAll(out.Get(), buffer.data(), static_cast<std::size_t>(read))) {
-            error = u"cannot write " + textOf(name) + u": " + errnoText(errno);
-            ok = false;
+            ok = state.Fail(Failure::CannotWrite, entryName, error,
+                            u"cannot write " + textOf(entryName) + u": " + errnoText(errno));
             break;
         }
+        state.report.bytesWritten += static_cast<std::uint64_t>(read);
     }
-    if (zip_fclose(entry) != 0 && ok) {  // a checksum mismatch shows here
-        error = u"corrupt entry " + textOf(name);
-        ok = false;
-    }
+    if (zip_fclose(entry) != 0 && ok)  // a checksum mismatch shows here
+        ok = state.Fail(Failure::DamagedEntry, entryName, error, u"corrupt entry " + textOf(entryName));
+    if (ok && written != stat.size)
+        ok = state.Fail(Failure::DamagedEntry, entryName, error, u"entry shorter than declared: " + textOf(entryName));
     if (!ok) {
         (void)::unlinkat(folderFd, name.c_str(), 0);  // no half file left behind
         return false;
     }
-    if (haveStat && (stat.valid & ZIP_STAT_MTIME)) {
+    if (stat.valid & ZIP_STAT_MTIME) {
         const std::array<timespec, 2> times = {timespec{stat.mtime, 0}, timespec{stat.mtime, 0}};
         (void)::futimens(out.Get(), times.data());
     }
     return true;
 }
 
+bool isLibzipTempSuffix(std::string_view suffix) {
+    return suffix.size() == kLibzipTempSuffixLength + 1 && suffix.front() == '.' &&
+           std::all_of(suffix.begin() + 1, suffix.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// "{" 8-4-4-4-12 hexadecimal digits "}".
+bool isBracedUuid(std::string_view text) {
+    if (text.size() != kBracedUuidLength || text.front() != '{' || text.back() != '}') return false;
+    for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+        const bool dash = i == 9 || i == 14 || i == 19 || i == 24;
+        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool UT_ZipArchive::PackFolder(const UT_String& folder, const UT_String& zipPath, UT_String& error) {
+std::uint64_t UT_ZipArchive::UnpackLimit(std::uint64_t archiveSize) noexcept {
+    const std::uint64_t byRatio =
+        archiveSize > kMaxUnpackedBytes / kMaxCompressionRatio ? kMaxUnpackedBytes : archiveSize * kMaxCompressionRatio;
+    return std::min(kMaxUnpackedBytes, std::max(kRatioFreeBytes, byRatio));
+}
+
+UT_String UT_ZipArchive::MakePartialPath(const UT_String& zipPath) {
+    return zipPath + u"." + newBracedUuid() + UT_WStringFromCString(std::string_view(kPartialSuffix));
+}
+
+bool UT_ZipArchive::RemovePartialFiles(const UT_String& partialPath) {
+    const PL_FileSpec spec(partialPath);
+    if (!spec.IsSet()) return false;
+    const std::filesystem::path path(spec.ToNarrowString());
+    const std::string name = path.filename().string();
+    // "<target>.{identifier}.part": anything else is not ours.
+    const std::size_t suffixAt = name.size() - std::min(name.size(), sizeof(kPartialSuffix) - 1);
+    if (name.compare(suffixAt, std::string::npos, kPartialSuffix) != 0 || suffixAt < kBracedUuidLength + 2 ||
+        name[suffixAt - kBracedUuidLength - 1] != '.' ||
+        !isBracedUuid(std::string_view(name).substr(suffixAt - kBracedUuidLength, kBracedUuidLength)))
+        return false;
+    bool clean = true;
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) clean = false;
+    std::error_code code;
+    std::filesystem::directory_iterator it(path.parent_path(), code), end;
+    for (; !code && it != end; it.increment(code)) {
+        const std::string other = it->path().filename().string();
+        if (other.size() > name.size() && other.compare(0, name.size(), name) == 0 &&
+            isLibzipTempSuffix(std::string_view(other).substr(name.size())) && ::unlink(it->path().c_str()) != 0 &&
+            errno != ENOENT)
+            clean = false;
+    }
+    return clean && !code;
+}
+
+bool UT_ZipArchive::PackFolder(const UT_String& folder, const UT_String& zipPath, UT_String& error,
+                               const UT_String& partialPath) {
     const PL_FileSpec source(folder);
     const PL_FileSpec target(zipPath);
     if (!source.IsDirectory()) {
@@ -268,16 +388,21 @@ bool UT_ZipArchive::PackFolder(const UT_String& folder, const UT_String& zipPath
     if (!listFolder(std::filesystem::path(source.ToNarrowString()), entries, error)) return false;
 
     const std::string finalPath = target.ToNarrowString();
-    const std::string partialPath = finalPath + "." + UT_CStringFromWString(newBracedUuid()) + kPartialSuffix;
-    if (!writeArchive(partialPath, entries, error)) {
-        (void)::unlink(partialPath.c_str());
+    const UT_String partialName = partialPath.empty() ? MakePartialPath(target.GetString()) : partialPath;
+    const std::string partial = PL_FileSpec(partialName).ToNarrowString();
+    if (partial.empty()) {
+        error = u"not an absolute path: " + partialName;
         return false;
     }
-    int result = fsyncPath(partialPath, false);
-    if (result == 0) result = moveReplacing(partialPath, finalPath);
+    if (!writeArchive(partial, entries, error)) {
+        (void)RemovePartialFiles(partialName);
+        return false;
+    }
+    int result = fsyncPath(partial, false);
+    if (result == 0) result = moveReplacing(partial, finalPath);
     if (result != 0) {
         error = u"cannot replace " + zipPath + u": " + errnoText(result);
-        (void)::unlink(partialPath.c_str());
+        (void)RemovePartialFiles(partialName);
         return false;
     }
     (void)fsyncPath(std::filesystem::path(finalPath).parent_path().string(), true);
@@ -285,46 +410,55 @@ bool UT_ZipArchive::PackFolder(const UT_String& folder, const UT_String& zipPath
 }
 
 bool UT_ZipArchive::UnpackInto(const UT_String& zipPath, const UT_String& folder, UT_String& error,
-                               UnpackReport* report) {
-    UnpackReport counts;
-    const PL_FileSpec target(folder);
-    if (!target.IsDirectory()) {
-        error = u"not a folder: " + folder;
-        return false;
-    }
-    FdGuard rootFd(::open(target.ToNarrowString().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (rootFd.Get() < 0) {
-        error = u"cannot open " + folder + u": " + errnoText(errno);
-        return false;
-    }
-    int openError = 0;
-    zip_t* archive = zip_open(PL_FileSpec(zipPath).ToNarrowString().c_str(), ZIP_RDONLY, &openError);
-    if (!archive) {
-        error = u"cannot open " + zipPath + u": " + libzipError(openError);
-        return false;
-    }
-    bool ok = true;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    std::vector<std::string> components;
-    for (zip_int64_t i = 0; ok && i < count; ++i) {
-        const auto index = static_cast<zip_uint64_t>(i);
-        const char* rawName = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
-        bool isFolder = false;
-        if (!rawName || !splitEntryName(rawName, components, isFolder) || !isPlainEntry(archive, index)) {
-            ++counts.refused;
-            continue;
+                               UnpackReport* report, std::uint64_t limit) {
+    UnpackState state;
+    const bool ok = [&] {
+        const PL_FileSpec target(folder);
+        if (!target.IsDirectory())
+            return state.Fail(UnpackFailure::CannotWrite, nullptr, error, u"not a folder: " + folder);
+        FdGuard rootFd(::open(target.ToNarrowString().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (rootFd.Get() < 0)
+            return state.Fail(UnpackFailure::CannotWrite, nullptr, error, u"cannot open " + folder + u": " + errnoText(errno));
+        const std::string archivePath = PL_FileSpec(zipPath).ToNarrowString();
+        int openError = 0;
+        zip_t* archive = zip_open(archivePath.c_str(), ZIP_RDONLY, &openError);
+        if (!archive) {
+            return state.Fail(UnpackFailure::NotAnArchive, nullptr, error,
+                              u"cannot open " + zipPath + u": " + libzipError(openError));
         }
-        const std::size_t folderCount = isFolder ? components.size() : components.size() - 1;
-        FdGuard folderFd(openFolders(rootFd.Get(), components, folderCount));
-        if (folderFd.Get() < 0) {
-            error = u"cannot make the folder of " + textOf(rawName) + u": " + errnoText(errno);
-            ok = false;
-        } else if (!isFolder) {
-            ok = extractFile(archive, index, folderFd.Get(), components.back(), error);
+        struct stat archiveStat {};
+        state.limit = limit != 0 ? limit
+                                 : UnpackLimit(::stat(archivePath.c_str(), &archiveStat) == 0
+                                                   ? static_cast<std::uint64_t>(archiveStat.st_size)
+                                                   : 0);
+        bool unpacked = true;
+        const zip_int64_t count = zip_get_num_entries(archive, 0);
+        std::vector<std::string> components;
+        for (zip_int64_t i = 0; unpacked && i < count; ++i) {
+            const auto index = static_cast<zip_uint64_t>(i);
+            const char* rawName = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+            bool isFolder = false;
+            if (!rawName || !splitEntryName(rawName, components, isFolder) || !isPlainEntry(archive, index)) {
+                ++state.report.refused;
+                continue;
+            }
+            const std::size_t folderCount = isFolder ? components.size() : components.size() - 1;
+            FdGuard folderFd(openFolders(rootFd.Get(), components, folderCount));
+            if (folderFd.Get() < 0) {
+                const int failure = errno;
+                unpacked = state.Fail(failure == ENOTDIR || failure == EEXIST || failure == ELOOP
+                                          ? UnpackFailure::FolderClash
+                                          : UnpackFailure::CannotWrite,
+                                      rawName, error,
+                                      u"cannot make the folder of " + textOf(rawName) + u": " + errnoText(failure));
+            } else if (!isFolder) {
+                unpacked = extractFile(archive, index, folderFd.Get(), components.back(), rawName, state, error);
+            }
+            if (unpacked) ++state.report.extracted;
         }
-        if (ok) ++counts.extracted;
-    }
-    zip_discard(archive);  // opened read-only: nothing to write
-    if (report) *report = counts;
+        zip_discard(archive);  // opened read-only: nothing to write
+        return unpacked;
+    }();
+    if (report) *report = state.report;
     return ok;
 }

@@ -5,6 +5,16 @@
 
 #include <algorithm>
 
+namespace {
+
+// A sound's name is the name of its file in the sound folder: a name read from a project or
+// from drag data must name no folder and leave none.
+bool isPlainSoundName(const UT_String& name) {
+    return !name.empty() && name != u"." && name != u".." && IsValidFileName(name);
+}
+
+}  // namespace
+
 MMX_SoundData* AS_SoundDataCache::FindByName(const UT_String& name) const {
     const auto found = std::ranges::find_if(m_sounds, [&](const auto& sound) { return sound->GetName() == name; });
     return found != m_sounds.end() ? found->Get() : nullptr;
@@ -30,6 +40,7 @@ MMX_SoundData* AS_SoundDataCache::AddFromFile(const PL_FileSpec& path) {
 
 MMX_SoundData* AS_SoundDataCache::AddFromMemory(const UT_String& name, std::span<const std::uint8_t> bytes) {
     if (MMX_SoundData* existing = FindByNameOrContent(name, bytes)) return existing;
+    if (!isPlainSoundName(name)) return nullptr;
     UT_String unique = name;
     MakeUniqueName(unique);
     UT_SharePtr<MMX_SoundData> sound(new MMX_SoundData());
@@ -40,7 +51,7 @@ MMX_SoundData* AS_SoundDataCache::AddFromMemory(const UT_String& name, std::span
 
 MMX_SoundData* AS_SoundDataCache::GetOrCreate(const UT_String& name) {
     if (MMX_SoundData* existing = FindByName(name)) return existing;
-    if (name.empty() || !IsValidFileName(name)) return nullptr;  // a name from a file never leaves the folder
+    if (!isPlainSoundName(name)) return nullptr;
     const PL_FileSpec folder = GetSoundFolder();
     PL_FileSpec path = folder;
     if (!folder.IsSet() || path.AppendComponent(name) != 0 || path.CheckAccess() != 0 || path.GetFileSize() == 0)

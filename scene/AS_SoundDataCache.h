@@ -38,10 +38,11 @@ public:
     // has its bytes; null when the file cannot be read.
     MMX_SoundData* AddFromFile(const PL_FileSpec& path);
     // The sound with these bytes, else a new one under the name made unique; null when the
-    // bytes are not a sound this program can read.
+    // bytes are not a sound this program can read or the name is no plain file name.
     MMX_SoundData* AddFromMemory(const UT_String& name, std::span<const std::uint8_t> bytes);
     // The sound of that name, else one linked to the file of that name in the "Sound" folder
-    // (nothing read yet); null when no such file can be read.
+    // (nothing read yet); null when no such file can be read or the name is no plain file
+    // name ("..", a path).
     MMX_SoundData* GetOrCreate(const UT_String& name);
     // Numbers the name ("IDS_AS_SOUND_COMPOSITOR" with base, number and extension) when a
     // sound of the cache has it; one pass over the list.

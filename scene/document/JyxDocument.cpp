@@ -16,6 +16,7 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_QtString.h"
+#include "platform/UT_UnzipMgr.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -122,7 +123,16 @@ void JyxDocument::OpenProject(const UT_String& path) {
             UT_ShowError(UT_FormatWString(UT_GetLocalizedString("IDS_KWY_ANIM_NOT_FOUND"), path));
             throw std::runtime_error(kCannotOpen);
         }
+        // The file was unpacked (or refused, its folder removed) once, by the project file.
         const UT_String working = m_projectFile.GetWorkingFolder();
+        if (working.empty()) {
+            UT_String reason = UT_UnzipMgr::Instance()->GetFailureText(path);
+            if (reason.empty()) reason = UT_GetLocalizedString("IDS_PRJ_NO_WORKING_FOLDER");
+            UT_ShowError(UT_FormatWString(UT_GetLocalizedString("IDS_KWY_PROJECT_DAMAGED"), path, reason));
+            throw std::runtime_error(kCannotOpen);
+        }
+        if (m_projectFile.IsIndexDamaged())
+            UT_ShowWarning(UT_FormatWString(UT_GetLocalizedString("IDS_KWY_PROJECT_INDEX_DAMAGED"), path));
         project.SetPath(PL_FileSpec(working));
         project.SetName(baseName(path));
         const UT_String sceneFile = JyxFindNewestSceneFile(working, file.GetExtension());

@@ -34,7 +34,8 @@ public:
     void NewProject();
     // Opens a project file: unpacks it (once per run) and reads the newest scene file of its
     // working folder. Throws std::runtime_error ("cannot open file") on failure, with no
-    // project left behind.
+    // project left behind; a file that cannot be unpacked is first reported to the user with
+    // the reason. A damaged added-files index is reported and the project opens without it.
     void OpenProject(const UT_String& path);
     // Reopens the project that SaveForReload wrote; throws as OpenProject.
     void ReloadProject(const JyxReloadInfo& info);

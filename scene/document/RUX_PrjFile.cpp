@@ -27,11 +27,6 @@ QString nameForIdentifier(const QFileInfo& file, const UT_String& identifier) {
     return name;
 }
 
-// An identifier becomes a file name: it must name no folder and leave none.
-bool isPlainIdentifier(const UT_String& identifier) {
-    return !identifier.empty() && identifier != u"." && identifier != u".." && IsValidFileName(identifier);
-}
-
 }  // namespace
 
 RUX_PrjFile::RUX_PrjFile(const UT_String& path, bool create) : m_path(path) {
@@ -84,8 +79,12 @@ UT_String RUX_PrjFile::GetTemplatePath() const {
     return GetAddedFilePath(kTemplateId, path) ? path : UT_String();
 }
 
+bool RUX_PrjFile::IsPlainIdentifier(const UT_String& identifier) {
+    return !identifier.empty() && identifier != u"." && identifier != u".." && IsValidFileName(identifier);
+}
+
 bool RUX_PrjFile::AddFile(const UT_String& identifier, const UT_String& filePath) {
-    if (!isPlainIdentifier(identifier)) return false;
+    if (!IsPlainIdentifier(identifier)) return false;
     QFileInfo file(qt(filePath));
     if (!file.isFile() || !file.isReadable()) return false;
     if (file.isWritable()) {

@@ -60,9 +60,15 @@ public:
     // Writes the index into the added-files folder (UTF-8, with an XML declaration); an empty
     // index leaves no index file.
     void WriteAddedFilesIndex() const;
-    // Reads the index back. Entries whose path is empty, leaves the added-files folder or
-    // names no readable file are dropped; a missing or malformed index gives an empty one.
+    // Reads the index back. Entries whose identifier is no plain file name, or whose path is
+    // empty, leaves the added-files folder or names no readable file, are dropped. A missing
+    // index gives an empty one; so does a damaged one (not well-formed, too large, nested too
+    // deep), which IsIndexDamaged then reports.
     void ReadAddedFilesIndex();
+    // The last reading of the index refused it as damaged.
+    [[nodiscard]] bool IsIndexDamaged() const noexcept { return m_indexDamaged; }
+    // An identifier becomes a file name: it must name no folder and leave none.
+    [[nodiscard]] static bool IsPlainIdentifier(const UT_String& identifier);
 
     // Packs the working folder into the project file, writing the index first. A failure
     // (also: no absolute path) is shown to the user and leaves the project file as it was.
@@ -71,4 +77,5 @@ public:
 private:
     UT_String m_path;
     AddedFiles m_addedFiles;
+    bool m_indexDamaged = false;
 };

@@ -108,6 +108,17 @@ TEST(BM_ImageFiles, AnImageHeldInMemoryIsReadWhateverItsFormatNameSays) {
     }
 }
 
+TEST(BM_ImageFiles, ATgaWithAColourMapIsNotHandedToTheTgaReader) {
+    // True colour, 38 x 3 pixels, a colour map whose length bytes the reader would misread:
+    // it then reads byte by byte for minutes past the end of these 48 bytes.
+    const unsigned char header[] = {0x00, 0x01, 0x02, 0x00, 0x00, 0x7f, 0xfd, 0xbb, 0x9e, 0x4e, 0x73, 0x00,
+                                    0x26, 0x00, 0x03, 0x00, 0x18, 0x00};
+    const TestFolder folder;
+    std::string bytes(reinterpret_cast<const char*>(header), sizeof header);
+    bytes += std::string(30, '\x11');
+    EXPECT_EQ(codeOfReading(folder.WriteFile("mapped.tga", bytes)), QT_Exception::kNoCodec);
+}
+
 TEST(BM_ImageFiles, FilesThatGiveNoImageThrowWithTheirCode) {
     const TestFolder folder;
     EXPECT_EQ(codeOfReading(folder.Path() / "missing.png"), QT_Exception::kNullResult);

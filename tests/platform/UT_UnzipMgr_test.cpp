@@ -1,6 +1,7 @@
 #include "platform/UT_UnzipMgr.h"
 #include "platform/UT_MultipleInstancesUtil.h"
 #include "platform/UT_StringUtils.h"
+#include "platform/UT_ZipArchive.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/TestPaths.h"
 
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -128,6 +130,73 @@ TEST_F(UT_UnzipMgrTest, CorruptProjectFileGivesNoFolderAndIsKept) {
     auto manager = MakeManager();
     EXPECT_TRUE(manager->GetWorkingFolder(W(m_tmp.Path() / "bad.zvp")).empty());
     EXPECT_EQ(ReadText(m_tmp.Path() / "bad.zvp"), "not a zip archive");
+}
+
+TEST_F(UT_UnzipMgrTest, AFailedUnpackLeavesNoFolderAndIsNotRepeatedUntilTheFileChanges) {
+    // A good first entry, then one whose data is damaged: the first was already written.
+    int error = 0;
+    const fs::path project = m_tmp.Path() / "damaged.zvp";
+    zip_t* archive = zip_open(project.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    const std::string first(5000, 'a');
+    const std::string second(5000, 'b');
+    ASSERT_GE(zip_file_add(archive, "a.txt", zip_source_buffer(archive, first.data(), first.size(), 0), 0), 0);
+    ASSERT_GE(zip_file_add(archive, "b.txt", zip_source_buffer(archive, second.data(), second.size(), 0), 0), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+    std::string bytes = ReadText(project);
+    const std::size_t secondData = bytes.find("PK\x03\x04", 4) + 30 + 5 + 8;  // header, name, into the data
+    bytes[secondData] = static_cast<char>(bytes[secondData] ^ 0x55);
+    std::ofstream(project, std::ios::binary | std::ios::trunc) << bytes;
+    SetTime(project, 1'600'000'000);
+
+    auto manager = MakeManager();
+    EXPECT_TRUE(manager->GetWorkingFolder(W(project)).empty());
+    EXPECT_TRUE(!fs::exists(m_tmp.Path() / "temp/ProjectCache") || fs::is_empty(m_tmp.Path() / "temp/ProjectCache"));
+    EXPECT_NE(manager->GetFailureText(W(project)), UT_String());
+
+    // The same file is not unpacked again: a good archive of the same time stays refused.
+    m_tmp.WriteFile("src/project.zvp", "scene");
+    ASSERT_TRUE(manager->ZipFolder(W(m_tmp.Path() / "src"), W(project)));
+    SetTime(project, 1'600'000'000);
+    EXPECT_TRUE(manager->GetWorkingFolder(W(project)).empty());
+    // A newer file is tried again.
+    SetTime(project, 1'600'000'100);
+    const UT_String folder = manager->GetWorkingFolder(W(project));
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(ReadText(P(folder) / "project.zvp"), "scene");
+    EXPECT_EQ(manager->GetFailureText(W(project)), UT_String());
+}
+
+TEST_F(UT_UnzipMgrTest, TheNextStartRemovesWhatAKilledSaveLeftAndNothingElse) {
+    const UT_String partial = UT_ZipArchive::MakePartialPath(W(m_tmp.Path() / "p.zvp"));
+    const std::string name = P(partial).filename().string();
+    for (const std::string& file : {name, name + ".X1y2Z3", std::string("p.zvp"), std::string("p.zvp.backup.part")})
+        m_tmp.WriteFile("projects/" + file, "x");
+    const UT_String moved = W(m_tmp.Path() / "projects" / name);
+    // The record of the save, as a run killed while packing leaves it.
+    m_tmp.WriteFile("temp/PendingSaves/{record}.save", UT_CStringFromWString(moved));
+    m_tmp.WriteFile("temp/PendingSaves/{foreign}.save", (m_tmp.Path() / "projects/p.zvp").string());
+    const std::set<std::string> all = {name, name + ".X1y2Z3", "p.zvp", "p.zvp.backup.part"};
+    const auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_tmp.Path() / "projects")) names.insert(entry.path().filename());
+        return names;
+    };
+    {
+        m_othersAlive = true;  // another run may still be saving: its files stay
+        auto manager = MakeManager();
+        EXPECT_EQ(listing(), all);
+    }
+    m_othersAlive = false;
+    auto manager = MakeManager();
+    EXPECT_EQ(listing(), (std::set<std::string>{"p.zvp", "p.zvp.backup.part"}));
+    EXPECT_TRUE(fs::is_empty(m_tmp.Path() / "temp/PendingSaves"));
+
+    // A save that ends leaves neither a record nor a partial archive.
+    m_tmp.WriteFile("src/project.zvp", "scene");
+    ASSERT_TRUE(manager->ZipFolder(W(m_tmp.Path() / "src"), W(m_tmp.Path() / "projects/p.zvp")));
+    EXPECT_EQ(listing(), (std::set<std::string>{"p.zvp", "p.zvp.backup.part"}));
+    EXPECT_TRUE(fs::is_empty(m_tmp.Path() / "temp/PendingSaves"));
 }
 
 TEST_F(UT_UnzipMgrTest, HostileProjectFileWritesNothingOutsideItsFolder) {

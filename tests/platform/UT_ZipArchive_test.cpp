@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -213,3 +214,127 @@ TEST(UT_ZipArchive, BadArchivesAreRefusedCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rewrites the uncompressed size that the local header and the central directory give for
+// the only entry of an archive: the data stays what it is, the headers lie.
+void SetDeclaredSize(const fs::path& zipPath, std::uint32_t size) {
+    std::string bytes = ReadText(zipPath);
+    const auto put = [&](std::size_t at) {
+        ASSERT_LE(at + 4, bytes.size());
+        for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    };
+    ASSERT_EQ(bytes.compare(0, 4, "PK\x03\x04"), 0);
+    put(22);  // local header: uncompressed size
+    const std::size_t central = bytes.find("PK\x01\x02");
+    ASSERT_NE(central, std::string::npos);
+    put(central + 24);  // central directory: uncompressed size
+    std::ofstream(zipPath, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+TEST(UT_ZipArchive, UnpackLimitGrowsWithTheArchiveWithinItsBounds) {
+    using Z = UT_ZipArchive;
+    EXPECT_EQ(Z::UnpackLimit(0), Z::kRatioFreeBytes);
+    EXPECT_EQ(Z::UnpackLimit(1'100'000), Z::kRatioFreeBytes);  // 1.1 MB may not unpack to 1.1 GiB
+    EXPECT_EQ(Z::UnpackLimit(5'000'000), 5'000'000 * Z::kMaxCompressionRatio);
+    EXPECT_EQ(Z::UnpackLimit(std::uint64_t{1} << 40), Z::kMaxUnpackedBytes);
+    EXPECT_EQ(Z::UnpackLimit(~std::uint64_t{0}), Z::kMaxUnpackedBytes);  // no overflow
+}
+
+TEST(UT_ZipArchive, UnpackStopsAtTheLimitWhateverTheHeadersClaimAndSaysWhy) {
+    TestFolder tmp;
+    const std::string zeros(1'000'000, '\0');
+    MakeZip(tmp.Path() / "honest.zvp", {{"big.bin", zeros}});
+    MakeZip(tmp.Path() / "two.zvp", {{"a.bin", std::string(6000, 'a')}, {"b.bin", std::string(6000, 'b')}});
+    MakeZip(tmp.Path() / "understated.zvp", {{"big.bin", zeros}});
+    SetDeclaredSize(tmp.Path() / "understated.zvp", 1000);
+    MakeZip(tmp.Path() / "overstated.zvp", {{"small.bin", "12345"}});
+    SetDeclaredSize(tmp.Path() / "overstated.zvp", 4000);
+
+    struct Case {
+        const char* archive;
+        std::uint64_t limit;
+        UT_ZipArchive::UnpackFailure failure;
+        const char* entry;
+        std::uint64_t mostWritten;
+    };
+    using F = UT_ZipArchive::UnpackFailure;
+    const Case cases[] = {
+        {"honest.zvp", 100'000, F::TooLarge, "big.bin", 0},           // refused on its declared size
+        {"two.zvp", 10'000, F::TooLarge, "b.bin", 6000},              // the running total
+        {"understated.zvp", 100'000, F::DamagedEntry, "big.bin", 1000},  // stops at the 1000 declared bytes
+        {"overstated.zvp", 100'000, F::DamagedEntry, "small.bin", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        const fs::path out = tmp.Path() / (std::string("out-") + c.archive);
+        fs::create_directories(out);
+        UT_String error;
+        UT_ZipArchive::UnpackReport report;
+        EXPECT_FALSE(UT_ZipArchive::UnpackInto(W(tmp.Path() / c.archive), W(out), error, &report, c.limit));
+        EXPECT_EQ(report.failure, c.failure);
+        EXPECT_EQ(report.entry, UT_WStringFromCString(c.entry));
+        EXPECT_LE(report.bytesWritten, c.mostWritten);
+        EXPECT_FALSE(error.empty());
+        EXPECT_FALSE(fs::exists(out / c.entry));  // the failing entry leaves no part of itself
+    }
+    // Within the limit the same archive unpacks.
+    UT_String error;
+    fs::create_directories(tmp.Path() / "fits");
+    UT_ZipArchive::UnpackReport report;
+    EXPECT_TRUE(UT_ZipArchive::UnpackInto(W(tmp.Path() / "honest.zvp"), W(tmp.Path() / "fits"), error, &report, 1'000'000));
+    EXPECT_EQ(report.bytesWritten, 1'000'000u);
+}
+
+TEST(UT_ZipArchive, NamesThatAreNotUtf8AreRefused) {
+    // The zip library passes these bytes on as a name (a lead byte past F4 of old UTF-8);
+    // a file of that name could not be named again to pack or remove it.
+    TestFolder tmp;
+    const fs::path zipPath = tmp.Path() / "bytes.zvp";
+    MakeZip(zipPath, {{"\xf6\x8a\x92\x8f/abs", "x"}, {"ok.txt", "fine"}});
+    fs::create_directories(tmp.Path() / "out");
+    UT_String error;
+    UT_ZipArchive::UnpackReport report;
+    ASSERT_TRUE(UT_ZipArchive::UnpackInto(W(zipPath), W(tmp.Path() / "out"), error, &report)) << UT_CStringFromWString(error);
+    EXPECT_EQ(report.refused, 1);
+    EXPECT_EQ(ListTree(tmp.Path() / "out"), std::set<std::string>{"ok.txt"});
+}
+
+TEST(UT_ZipArchive, AFileWhereAFolderMustBeIsAFolderClash) {
+    TestFolder tmp;
+    MakeZip(tmp.Path() / "clash.zvp", {{"Scene-001", "a file"}, {"Scene-001/Drawing/a.kwy", "x"}});
+    fs::create_directories(tmp.Path() / "out");
+    UT_String error;
+    UT_ZipArchive::UnpackReport report;
+    EXPECT_FALSE(UT_ZipArchive::UnpackInto(W(tmp.Path() / "clash.zvp"), W(tmp.Path() / "out"), error, &report));
+    EXPECT_EQ(report.failure, UT_ZipArchive::UnpackFailure::FolderClash);
+    EXPECT_EQ(report.entry, u"Scene-001/Drawing/a.kwy");
+    tmp.WriteFile("garbage.zvp", "not an archive");
+    EXPECT_FALSE(UT_ZipArchive::UnpackInto(W(tmp.Path() / "garbage.zvp"), W(tmp.Path() / "out"), error, &report));
+    EXPECT_EQ(report.failure, UT_ZipArchive::UnpackFailure::NotAnArchive);
+}
+
+TEST(UT_ZipArchive, OnlyPartialArchivesOfOurOwnNamesAreRemoved) {
+    TestFolder tmp;
+    const UT_String target = W(tmp.Path() / "p.zvp");
+    const UT_String partial = UT_ZipArchive::MakePartialPath(target);
+    const fs::path partialPath(UT_CStringFromWString(partial));
+    ASSERT_EQ(partialPath.parent_path(), tmp.Path());
+    const std::string name = partialPath.filename().string();
+    for (const std::string& file : std::vector<std::string>{name, name + ".Ab12Cd", name + ".zzzzzz", "p.zvp",
+                                                            name + ".toolong", name + ".abc", "p.zvp.mine.part", name + "x"})
+        tmp.WriteFile(file, "x");
+    EXPECT_TRUE(UT_ZipArchive::RemovePartialFiles(partial));
+    EXPECT_EQ(ListTree(tmp.Path()),
+              (std::set<std::string>{"p.zvp", name + ".toolong", name + ".abc", "p.zvp.mine.part", name + "x"}));
+
+    // Names of other forms are never touched.
+    for (const fs::path& other : {tmp.Path() / "p.zvp", tmp.Path() / "p.zvp.mine.part", tmp.Path() / (name + "x")})
+        EXPECT_FALSE(UT_ZipArchive::RemovePartialFiles(W(other)));
+    EXPECT_FALSE(UT_ZipArchive::RemovePartialFiles(u""));
+    EXPECT_TRUE(fs::exists(tmp.Path() / "p.zvp"));
+    EXPECT_TRUE(fs::exists(tmp.Path() / "p.zvp.mine.part"));
+}

@@ -52,6 +52,18 @@ TEST_F(AS_SoundDataCacheTest, LinkedSoundsComeOnlyFromTheSoundFolder) {
     EXPECT_EQ(cache().GetOrCreate(u"../secret.wav"), nullptr);
 }
 
+TEST_F(AS_SoundDataCacheTest, NamesReadFromFilesMustBePlainFileNames) {
+    cache().SetFolder(PL_FileSpec(UT_WStringFromCString(folder.Path().string())));
+    WriteFile(PathOf("Sound/Saved.wav"), MakeWave(0.5));
+    // "Sound/.." and "Sound/." are folders that exist and have a size.
+    for (const UT_String& name : {UT_String(u".."), UT_String(u"."), UT_String(u"a/b.wav"), UT_String(u"a\\b.wav")}) {
+        SCOPED_TRACE(UT_CStringFromWString(name));
+        EXPECT_EQ(cache().GetOrCreate(name), nullptr);
+        EXPECT_EQ(cache().AddFromMemory(name, MakeWave(1.0, 8000, 7)), nullptr);
+    }
+    EXPECT_EQ(cache().GetSoundCount(), 2u);  // the fixture's two
+}
+
 TEST_F(AS_SoundDataCacheTest, SavingWritesUsedSoundsAndPurgingDropsUnusedOnes) {
     cache().SetFolder(PL_FileSpec(UT_WStringFromCString(folder.Path().string())));
     UT_SharePtr<MMX_SoundData> held(voice);  // a holder besides the cache

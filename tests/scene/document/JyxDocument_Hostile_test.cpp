@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <random>
+#include <set>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -130,8 +131,18 @@ TEST_F(JyxDocumentHostileTest, ASaveKilledAtAnyPointLeavesTheOldOrTheNewProjectF
     document.GetAnimationSet()->GetCurrentScene()->SetName(u"New");
     document.GetAnimationSet()->SetModified(true);
 
+    // The files beside the project that belong to it: the project and what its saves leave.
+    const auto besideTheProject = [&] {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            if (entry.path().filename().string().starts_with("killed.zvp")) names.insert(entry.path().filename());
+        return names;
+    };
+    int littered = 0;  // killed saves that left files beside the project until the next start
+
     // One save in a child, killed after delay (none: it runs to its end); the child has its
     // own run (packing service and working folder) as a program that opened the file has.
+    // After it, the program starts again on the child's temporary folder.
     const auto saveInChild = [&](int run, std::chrono::microseconds delay, bool kill) {
         const fs::path temp = folder.Path() / ("child-" + std::to_string(run));
         const pid_t child = ::fork();
@@ -146,6 +157,9 @@ TEST_F(JyxDocumentHostileTest, ASaveKilledAtAnyPointLeavesTheOldOrTheNewProjectF
         }
         int status = 0;
         ::waitpid(child, &status, 0);
+        if (besideTheProject().size() > 1) ++littered;
+        { UT_UnzipMgr nextStart(W(temp) + u"/", [] { return false; }); }
+        EXPECT_EQ(besideTheProject(), std::set<std::string>{"killed.zvp"}) << "run " << run;
         fs::remove_all(temp);
         return kill || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
     };
@@ -175,5 +189,50 @@ TEST_F(JyxDocumentHostileTest, ASaveKilledAtAnyPointLeavesTheOldOrTheNewProjectF
     }
     RecordProperty("old", olds);
     RecordProperty("new", news);
+    RecordProperty("littered", littered);
     EXPECT_GT(olds, 0);
+}
+
+TEST_F(JyxDocumentHostileTest, AFailedOpenSaysWhyAndLeavesNoWorkingFolder) {
+    resources.Write("English.lproj/Localizable.strings",
+                    "\"IDS_KWY_PROJECT_DAMAGED\" = \"Damaged %S: %S\";\n"
+                    "\"IDS_PRJ_UNPACK_FOLDER_CLASH\" = \"folder clash at %S\";\n"
+                    "\"IDS_PRJ_UNPACK_NOT_AN_ARCHIVE\" = \"no archive\";\n");
+    const fs::path clash = folder.Path() / "clash.zvp";
+    WriteZip(clash, {{"project.zvp", SceneFileBytes(u"Scene")}, {"Scene-001", "a file"}, {"Scene-001/Drawing/a.kwy", "x"}});
+    folder.WriteFile("garbage.zvp", "no zip archive at all");
+    struct Case {
+        fs::path path;
+        std::string reason;
+    };
+    for (const Case& c : {Case{clash, "folder clash at Scene-001/Drawing/a.kwy"},
+                          Case{folder.Path() / "garbage.zvp", "no archive"}}) {
+        SCOPED_TRACE(c.path.string());
+        const std::vector<std::string> before = OutsideListing();
+        JyxDocument document(&host);
+        messages.texts.clear();
+        EXPECT_THROW(document.OpenProject(W(c.path)), std::runtime_error);
+        EXPECT_EQ(document.GetAnimationSet(), nullptr);
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(U8(messages.texts.front()), "Damaged " + c.path.string() + ": " + c.reason);
+        EXPECT_TRUE(!fs::exists(ProjectCache()) || fs::is_empty(ProjectCache()));
+        EXPECT_EQ(OutsideListing(), before);
+    }
+}
+
+TEST_F(JyxDocumentHostileTest, ADeeplyNestedIndexIsRefusedAtOnceAndTheProjectOpensWithoutIt) {
+    resources.Write("English.lproj/Localizable.strings",
+                    "\"IDS_KWY_PROJECT_INDEX_DAMAGED\" = \"Damaged index in %S\";\n");
+    QByteArray index = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<addedFiles>";
+    for (int i = 0; i < 20'000; ++i) index += "<addedFiles>";
+    const fs::path path = folder.Path() / "deep.zvp";
+    WriteZip(path, {{"project.zvp", SceneFileBytes(u"Scene")}, {"AddedFiles/addedFilesInfo.afi", index}});
+
+    JyxDocument document(&host);
+    document.OpenProject(W(path));
+    ASSERT_NE(document.GetAnimationSet(), nullptr);
+    EXPECT_EQ(document.GetAnimationSet()->GetCurrentScene()->GetName(), u"Scene");
+    EXPECT_TRUE(document.GetPrjFile().GetAddedFiles().empty());
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(U8(messages.texts.front()), "Damaged index in " + path.string());
 }

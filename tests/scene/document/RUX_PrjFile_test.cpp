@@ -148,14 +148,71 @@ TEST_F(RUX_PrjFileTest, AMalformedIndexGivesNoEntriesAndAnOldEightBitIndexStillR
     Write(added / "addedFilesInfo.afi", "<addedFiles><addedFile identificator=\"a\" relativePath=\"good.png\"");
     file.ReadAddedFilesIndex();
     EXPECT_TRUE(file.GetAddedFiles().empty());
+    EXPECT_TRUE(file.IsIndexDamaged());
 
     // Written by earlier versions: no declaration, an 8-bit code page.
     Write(added / "addedFilesInfo.afi",
           "<!DOCTYPE addedFilesInfo>\r\n<addedFiles>\r\n"
           "    <addedFile relativePath=\"caf\xe9.png\" identificator=\"colors\"/>\r\n</addedFiles>\r\n");
     file.ReadAddedFilesIndex();
+    EXPECT_FALSE(file.IsIndexDamaged());
     ASSERT_EQ(file.GetAddedFiles().size(), 1u);
     EXPECT_EQ(file.GetAddedFiles().at(u"colors"), u"café.png");
+}
+
+TEST_F(RUX_PrjFileTest, DeepOrLargeIndicesAreRefusedAsDamagedInOnePass) {
+    RUX_PrjFile file = NewProjectFile();
+    const fs::path added = Added(file);
+    Write(added / "good.png", "good");
+    const std::string entry = "<addedFile identificator=\"thumbnailFile\" relativePath=\"good.png\"/>";
+    const auto nested = [&](int levels) {
+        std::string text = "<addedFiles>" + entry;
+        text.reserve(text.size() + static_cast<std::size_t>(levels) * 30);
+        for (int i = 0; i < levels; ++i) text += "<addedFiles>";
+        for (int i = 0; i < levels; ++i) text += "</addedFiles>";
+        return text + "</addedFiles>";
+    };
+    struct Case {
+        const char* what;
+        std::string index;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"a wrapper level", "<addedFiles>" + entry + "<group>" + entry + "</group></addedFiles>", false},
+        {"6 levels below the entries", nested(6), false},
+        {"20,000 levels", nested(20'000), true},
+        {"200,000 levels", nested(200'000), true},
+        {"over a megabyte", "<addedFiles>" + entry + std::string(1100 * 1024, ' ') + "</addedFiles>", true},
+        {"an entity growing without end",
+         "<!DOCTYPE addedFiles [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
+         "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+         "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">]><addedFiles>" + entry + "<x>&d;&d;&d;&d;</x></addedFiles>",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(added / "addedFilesInfo.afi", c.index);
+        file.ReadAddedFilesIndex();
+        EXPECT_EQ(file.IsIndexDamaged(), c.damaged);
+        EXPECT_EQ(file.GetAddedFiles().size(), c.damaged ? 0u : 1u);
+    }
+}
+
+TEST_F(RUX_PrjFileTest, IndexIdentifiersMustBePlainFileNames) {
+    RUX_PrjFile file = NewProjectFile();
+    const fs::path added = Added(file);
+    Write(added / "good.png", "good");
+    Write(added / "addedFilesInfo.afi",
+          "<addedFiles>"
+          "<addedFile identificator=\"..\" relativePath=\"good.png\"/>"
+          "<addedFile identificator=\".\" relativePath=\"good.png\"/>"
+          "<addedFile identificator=\"../up\" relativePath=\"good.png\"/>"
+          "<addedFile identificator=\"sub\\back\" relativePath=\"good.png\"/>"
+          "<addedFile identificator=\"colors\" relativePath=\"good.png\"/>"
+          "</addedFiles>");
+    file.ReadAddedFilesIndex();
+    const RUX_PrjFile::AddedFiles expected = {{u"colors", u"good.png"}};
+    EXPECT_EQ(file.GetAddedFiles(), expected);
 }
 
 TEST_F(RUX_PrjFileTest, OnlyAnExistingProjectFileIsValidAndAPreviewNeedsATemplateToo) {
