@@ -1,0 +1,45 @@
+#pragma once
+#include "render/software/SR_Polygon.h"
+#include "render/software/SR_ShadedObject.h"
+
+#include <memory>
+#include <vector>
+
+// Steps round an arc of radius r in n equal angles of pi / (n + 1), n = trunc(r); a radius
+// below 1 gets one quarter turn.
+struct SR_ArcStepper {
+    explicit SR_ArcStepper(float radius);
+
+    // Appends the points centre + v for v rotated counter-clockwise from a towards b, ends
+    // excluded, while v stays closer to a than b is.
+    void AddArc(SR_Polygon& polygon, SR_Polygon::Point centre, SR_Polygon::Point a, SR_Polygon::Point b) const;
+
+    float radius = 0.0f;
+    std::int32_t steps = 1;
+    float cosine = 0.0f;
+    float sine = 1.0f;
+};
+
+// A stroked line of a given half width in device pixels, drawn as the union of one polygon per
+// visible segment with round caps and joins. Painted with the colour of the group that holds it.
+class SR_PolyLine : public SR_ShadedObject {
+public:
+    SR_PolyLine(float halfWidth, std::unique_ptr<SR_Shader> shader);
+
+    void AddPoint(SR_Polygon::Point point);
+
+    [[nodiscard]] bool Prepare(std::int32_t height, std::int32_t width, const SR_RenderOptions& options) override;
+    void ReleasePrepared() override;
+
+    void RenderRowCoverage(SR_ScanlineContext& context, SR_RowMask& target);
+
+    [[nodiscard]] float GetHalfWidth() const noexcept { return m_halfWidth; }
+    [[nodiscard]] const std::vector<std::unique_ptr<SR_Polygon>>& GetPolygons() const noexcept { return m_polygons; }
+
+private:
+    [[nodiscard]] bool IsSegmentVisible(SR_Polygon::Point p, SR_Polygon::Point q, float height, float width) const;
+
+    std::vector<SR_Polygon::Point> m_points;
+    float m_halfWidth = 0.0f;
+    std::vector<std::unique_ptr<SR_Polygon>> m_polygons;
+};

@@ -1,0 +1,187 @@
+// Scanline tables of filled polygons.
+//
+// For every pixel row r a polygon lists the x where its edges cross the sample line y = r
+// (an edge crosses row r when its smaller y is below r and its larger y is at least r, so a
+// vertex on the line counts once) and, when exact edges are asked for, the stretches of the
+// band r <= y < r + 1 that each edge passes through. Only rows inside the target are built.
+#include "render/software/SR_Polygon.h"
+
+#include "render/software/SR_PolygonCoverage.h"
+#include "render/software/SR_ScanlineContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// Horizontal and sloped spans narrower than this add nothing measurable on a 16-sample grid.
+constexpr float kMinSpanExtent = 0.01f;
+
+void InsertCrossing(std::vector<float>& crossings, float x) {
+    crossings.insert(std::lower_bound(crossings.begin(), crossings.end(), x), x);
+}
+}  // namespace
+
+SR_Polygon::SR_Polygon(bool reversed, std::unique_ptr<SR_Shader> shader)
+    : SR_ShadedObject(std::move(shader)), m_reversed(reversed) {}
+
+void SR_Polygon::BeginContour() { m_contours.emplace_back(); }
+
+void SR_Polygon::AddPoint(float x, float y) {
+    if (m_contours.empty()) m_contours.emplace_back();
+    WidenRows(static_cast<std::int32_t>(std::floor(y)));
+    m_contours.back().push_back({x, y});
+}
+
+void SR_Polygon::EndContour() {
+    if (m_contours.empty()) return;
+    auto& c = m_contours.back();
+    if (c.size() >= 3) {
+        if (c.front() == c.back()) {
+            if (c.size() >= 4) c.pop_back();
+            else m_contours.pop_back();
+        }
+    } else {
+        m_contours.pop_back();
+    }
+}
+
+const SR_ScanlineRow* SR_Polygon::GetScanlineRow(std::int32_t row) const noexcept {
+    if (!m_table) return nullptr;
+    const std::int64_t index = std::int64_t(row) - m_table->firstRow;
+    if (index < 0 || index >= static_cast<std::int64_t>(m_table->rows.size())) return nullptr;
+    return &m_table->rows[static_cast<std::size_t>(index)];
+}
+
+bool SR_Polygon::Prepare(std::int32_t height, std::int32_t width, const SR_RenderOptions& options) {
+    if (m_minRow > m_maxRow) return false;
+    if (m_minRow >= height || std::int64_t(m_maxRow) + 1 < 0) return false;
+    const std::int32_t first = std::max(m_minRow, 0);
+    const std::int32_t last = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(m_maxRow) + 1, height) - 1);
+    if (last < first) return false;
+    m_table.emplace();
+    m_table->firstRow = first;
+    m_table->rows.resize(static_cast<std::size_t>(last - first + 1));
+    const bool spans = options.edgeSpans != 0;
+    for (const auto& contour : m_contours) {
+        const std::size_t n = contour.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            Point s = contour[k];
+            Point e = contour[(k + 1) % n];
+            if (m_reversed) std::swap(s, e);
+            AddEdge(s, e, first, last, width, spans);
+        }
+    }
+    return true;
+}
+
+void SR_Polygon::AddEdge(Point s, Point e, std::int32_t first, std::int32_t last, std::int32_t width, bool edgeSpans) {
+    const float yLo = std::min(s.y, e.y);
+    const float yHi = std::max(s.y, e.y);
+    const auto rowCount = static_cast<std::int32_t>(m_table->rows.size());
+    if (yLo >= static_cast<float>(first + rowCount) || yHi < 0.0f) return;
+    const std::int32_t iStart = yLo < 0.0f ? 0 : static_cast<std::int32_t>(yLo);
+    const std::int32_t iEnd = std::min(static_cast<std::int32_t>(yHi), last);
+    auto rowAt = [&](std::int32_t i) -> SR_ScanlineRow* {
+        if (i < first || i > last) return nullptr;
+        return &m_table->rows[static_cast<std::size_t>(i - first)];
+    };
+    const float direction = e.x > s.x ? 1.0f : -1.0f;
+    if (s.y == e.y) {
+        if (!edgeSpans) return;
+        const float xMin = std::min(s.x, e.x);
+        const float xMax = std::max(s.x, e.x);
+        if (static_cast<float>(width) >= xMin && xMax >= 0.0f && xMax - xMin > kMinSpanExtent) {
+            if (SR_ScanlineRow* row = rowAt(iStart)) {
+                m_edges.push_back({direction, 0.0f, s.y});
+                row->spans.push_back({xMin, xMax, &m_edges.back()});
+            }
+        }
+        return;
+    }
+    if (s.x == e.x) {
+        for (std::int32_t i = iStart; i <= iEnd; ++i) {
+            if (yLo < static_cast<float>(i)) {
+                if (SR_ScanlineRow* row = rowAt(i)) InsertCrossing(row->crossings, s.x);
+            }
+        }
+        return;
+    }
+    const float slope = (e.y - s.y) / (e.x - s.x);
+    const Point& top = e.y > s.y ? e : s;
+    const float intercept = top.y - slope * top.x;
+    m_edges.push_back({direction, slope, intercept});
+    const SR_EdgeRecord* record = &m_edges.back();
+    bool used = false;
+    const float xMin = std::min(s.x, e.x);
+    const float xMax = std::max(s.x, e.x);
+    for (std::int32_t i = iStart; i <= iEnd; ++i) {
+        SR_ScanlineRow* row = rowAt(i);
+        if (!row) continue;
+        const float xi = (static_cast<float>(i) - intercept) / slope;
+        if (yLo < static_cast<float>(i)) InsertCrossing(row->crossings, xi);
+        if (!edgeSpans) continue;
+        const float other = xi + 1.0f / slope;
+        const float lo = std::min(xi, other);
+        const float hi = std::max(xi, other);
+        if (!(lo <= static_cast<float>(width) && hi > 0.0f && hi != lo)) continue;
+        const float x0 = std::max(lo, xMin);
+        const float x1 = std::min(hi, xMax);
+        if (x1 - x0 > kMinSpanExtent) {
+            row->spans.push_back({x0, x1, record});
+            used = true;
+        }
+    }
+    if (!used) m_edges.pop_back();
+}
+
+void SR_Polygon::ReleasePrepared() { m_table.reset(); }
+
+void SR_Polygon::FillObjectMask(SR_ScanlineContext& context, std::int32_t row) {
+    SR_RowMask& mask = context.GetObjectMask();
+    mask.Reset(row);
+    const SR_ScanlineRow* scan = GetScanlineRow(row);
+    if (!scan) return;
+    SR_PolygonCoverage::CoverInterior(*scan, mask, context);
+    SR_PolygonCoverage::CoverEdges(*scan, mask, context);
+    if (context.HasStencils()) {
+        for (std::int32_t i = mask.GetLow(); i <= mask.GetHigh(); ++i) context.ApplyStencils(i, mask.Cell(i));
+    }
+    if (!context.IsAntialiased()) mask.Threshold(0.5f);
+}
+
+void SR_Polygon::RenderRow(SR_ScanlineContext& context) {
+    const std::int32_t row = context.GetRow();
+    FillObjectMask(context, row);
+    SR_RowMask& mask = context.GetObjectMask();
+    SR_Shader* shader = GetShader();
+    if (!shader || mask.GetLow() > mask.GetHigh()) return;
+    SR_Color color;
+    if (shader->IsConstant()) {
+        shader->Begin();
+        shader->Shade(0.0, 0.0, color);
+        shader->End();
+        const bool opaque = color.alpha >= 1.0f;
+        for (std::int32_t i = mask.GetLow(); i <= mask.GetHigh(); ++i) {
+            SR_CoverageCell& cell = mask.Cell(i);
+            if (cell.state == SR_CoverageCell::kEmpty) continue;
+            if (opaque) context.CompositeOpaque(i, cell, color);
+            else context.CompositeTranslucent(i, cell, color);
+        }
+        return;
+    }
+    const bool translucent = shader->IsTranslucent();
+    shader->Begin();
+    for (std::int32_t i = mask.GetLow(); i <= mask.GetHigh(); ++i) {
+        SR_CoverageCell& cell = mask.Cell(i);
+        if (cell.state == SR_CoverageCell::kEmpty || context.IsPixelFull(i)) continue;
+        shader->Shade(static_cast<double>(i), static_cast<double>(row), color);
+        if (translucent) context.CompositeTranslucent(i, cell, color);
+        else context.CompositeOpaque(i, cell, color);
+    }
+    shader->End();
+}
+
+void SR_Polygon::RenderRowCoverage(SR_ScanlineContext& context, SR_RowMask& target) {
+    FillObjectMask(context, target.GetRow());
+    target.UnionFrom(context.GetObjectMask());
+}

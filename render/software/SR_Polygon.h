@@ -1,0 +1,53 @@
+#pragma once
+#include "render/software/SR_ScanlineTable.h"
+#include "render/software/SR_ShadedObject.h"
+
+#include <list>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class SR_RowMask;
+class SR_ScanlineContext;
+
+// A filled polygon of closed contours in device pixels. Contours keep the inside on their left
+// with x right and y up (holes the other way round); contours that run the other way
+// throughout are drawn with `reversed` set. Prepare builds the scanline table the row passes read.
+class SR_Polygon : public SR_ShadedObject {
+public:
+    struct Point {
+        float x = 0.0f;
+        float y = 0.0f;
+        bool operator==(const Point&) const = default;
+    };
+
+    SR_Polygon(bool reversed, std::unique_ptr<SR_Shader> shader);
+
+    void BeginContour();
+    void AddPoint(float x, float y);
+    // Drops a repeated first point at the end; drops a contour of fewer than three points.
+    void EndContour();
+
+    [[nodiscard]] bool Prepare(std::int32_t height, std::int32_t width, const SR_RenderOptions& options) override;
+    void ReleasePrepared() override;
+
+    // The context's row must lie in [minRow, maxRow] of a prepared polygon.
+    void RenderRow(SR_ScanlineContext& context);
+    // Unites this polygon's coverage of the target's row into the target.
+    void RenderRowCoverage(SR_ScanlineContext& context, SR_RowMask& target);
+
+    [[nodiscard]] const std::vector<std::vector<Point>>& GetContours() const noexcept { return m_contours; }
+    [[nodiscard]] const SR_ScanlineTable* GetTable() const noexcept { return m_table ? &*m_table : nullptr; }
+    [[nodiscard]] std::size_t GetEdgeRecordCount() const noexcept { return m_edges.size(); }
+    // Nullptr outside the table.
+    [[nodiscard]] const SR_ScanlineRow* GetScanlineRow(std::int32_t row) const noexcept;
+
+private:
+    void AddEdge(Point s, Point e, std::int32_t first, std::int32_t last, std::int32_t width, bool edgeSpans);
+    void FillObjectMask(SR_ScanlineContext& context, std::int32_t row);
+
+    std::optional<SR_ScanlineTable> m_table;
+    std::list<SR_EdgeRecord> m_edges;  // spans point into it: a list keeps the addresses
+    std::vector<std::vector<Point>> m_contours;
+    bool m_reversed = false;
+};

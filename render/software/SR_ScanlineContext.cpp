@@ -1,0 +1,213 @@
+// Front-to-back compositing of one pixel row.
+//
+// Each pixel's accumulator holds the samples already covered and the colour gathered so far;
+// an object contributes its colour weighted by the share of samples it newly covers. Exact
+// translucency keeps, per pixel, a chain of disjoint fragments (sample mask and colour) taken
+// from a pool that is reset for every row: a translucent object behind a fragment splits off
+// the shared samples as a new fragment "front over back"; an opaque object behind fragments
+// settles their shared samples into the accumulator. Without fragments a translucent colour
+// keeps only a thinned share of its samples (screen door).
+#include "render/software/SR_ScanlineContext.h"
+
+#include "platform/UT_Assert.h"
+
+#include <algorithm>
+
+namespace {
+
+SR_Color Scaled(const SR_Color& c, float x) { return {c.blue * x, c.green * x, c.red * x, c.alpha * x}; }
+
+void AddTo(SR_Color& a, const SR_Color& b) {
+    a.blue += b.blue;
+    a.green += b.green;
+    a.red += b.red;
+    a.alpha += b.alpha;
+}
+
+// front over back, premultiplied, every channel including alpha
+SR_Color OverAll(const SR_Color& front, const SR_Color& back) {
+    const float t = 1.0f - front.alpha;
+    return {front.blue + t * back.blue, front.green + t * back.green, front.red + t * back.red, front.alpha + t * back.alpha};
+}
+
+}  // namespace
+
+SR_ScanlineContext::SR_ScanlineContext(std::int32_t width, std::int32_t row, bool fragmentsEnabled, bool antialias,
+                                       SR_FragmentPool* pool)
+    : m_fragmentsEnabled(fragmentsEnabled && pool != nullptr), m_antialias(antialias), m_width(std::max(width, 0)), m_row(row),
+      m_accumulators(static_cast<std::size_t>(m_width)), m_objectMask(m_width, row), m_lineMask(m_width, row),
+      m_winding(m_width, row), m_pool(m_fragmentsEnabled ? pool : nullptr),
+      m_flattenMasks(static_cast<std::size_t>(m_width)) {}
+
+void SR_ScanlineContext::ResetRow(std::int32_t row) {
+    for (auto& a : m_accumulators) a = SR_PixelAccumulator{};
+    if (m_pool) m_pool->ResetAll();
+    m_chainsAllocated = false;
+    m_row = row;
+    m_stencils.clear();
+    m_rowUntouched = true;
+    m_rowFull = false;
+}
+
+SR_RowMask& SR_ScanlineContext::GetResetObjectMask() noexcept {
+    m_objectMask.Reset(m_row);
+    return m_objectMask;
+}
+
+SR_RowMask& SR_ScanlineContext::GetResetLineMask() noexcept {
+    m_lineMask.Reset(m_row);
+    return m_lineMask;
+}
+
+bool SR_ScanlineContext::PrepareCell(std::int32_t i, SR_CoverageCell& cell) {
+    if (!UT_ASSERT(i >= 0 && i < m_width)) return false;
+    SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
+    if (cell.state == SR_CoverageCell::kEmpty || a.cell.state == SR_CoverageCell::kFull) return false;
+    cell.Subtract(a.cell);
+    if (m_flattenMode) cell.Subtract(m_flattenMasks[static_cast<std::size_t>(i)]);
+    return true;
+}
+
+void SR_ScanlineContext::FinishCell(std::int32_t i, const SR_CoverageCell& cell) {
+    (void)m_accumulators[static_cast<std::size_t>(i)].cell.IsFull();
+    m_rowUntouched = false;
+    if (m_flattenMode) m_flattenMasks[static_cast<std::size_t>(i)].Union(cell);
+}
+
+void SR_ScanlineContext::CompositeOpaque(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color) {
+    if (!PrepareCell(i, cell)) return;
+    AddOpaque(i, cell, color);
+    FinishCell(i, cell);
+}
+
+void SR_ScanlineContext::CompositeTranslucent(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color) {
+    if (color.alpha <= 0.0f) return;
+    if (!PrepareCell(i, cell)) return;
+    if (color.alpha < 1.0f) AddTranslucent(i, cell, color);
+    else AddOpaque(i, cell, color);
+    FinishCell(i, cell);
+}
+
+void SR_ScanlineContext::Accumulate(SR_PixelAccumulator& a, SR_CoverageCell& cell, const SR_Color& color) noexcept {
+    if (a.cell.state == SR_CoverageCell::kEmpty && cell.state == SR_CoverageCell::kFull) {
+        a.color = color;
+        a.cell.SetFull();
+        return;
+    }
+    if (cell.state == SR_CoverageCell::kEmpty) return;
+    const float x = cell.Coverage();
+    if (!(x > 0.0f)) return;
+    AddTo(a.color, Scaled(color, x));
+    a.cell.Union(cell);
+}
+
+void SR_ScanlineContext::AddOpaque(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color) {
+    SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
+    if (m_chainsAllocated) {
+        for (SR_Fragment* f = m_chains[static_cast<std::size_t>(i)]; f; f = f->next) {
+            SR_CoverageCell shared = f->cell;
+            shared.Intersect(cell);
+            const float t = 1.0f - f->color.alpha;
+            const SR_Color over{color.blue * t + f->color.blue, color.green * t + f->color.green, color.red * t + f->color.red, 1.0f};
+            Accumulate(a, shared, over);
+            cell.Subtract(a.cell);
+            f->cell.Subtract(a.cell);
+        }
+    }
+    if (cell.IsEmpty()) return;
+    Accumulate(a, cell, color);
+}
+
+void SR_ScanlineContext::AddTranslucent(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color) {
+    SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
+    if (!m_fragmentsEnabled) {
+        cell.Thin(color.alpha);
+        if (cell.IsEmpty()) return;
+        const float x = cell.Coverage();
+        AddTo(a.color, Scaled(color, x / color.alpha));
+        a.cell.Union(cell);
+        return;
+    }
+    if (!m_chainsAllocated) {
+        m_chains.assign(static_cast<std::size_t>(m_width), nullptr);
+        m_chainsAllocated = true;
+    }
+    SR_Fragment*& head = m_chains[static_cast<std::size_t>(i)];
+    if (!head) {
+        head = m_pool->Alloc();
+        head->cell = cell;
+        head->color = color;
+        return;
+    }
+    SR_Fragment* lastOriginal = head;
+    while (lastOriginal->next) lastOriginal = lastOriginal->next;
+    for (SR_Fragment* f = head;;) {
+        SR_Fragment* const nextOriginal = f->next;
+        SR_Fragment* s = m_pool->Alloc();
+        s->cell = cell;
+        s->cell.Intersect(f->cell);
+        if (s->cell.IsEmpty()) {
+            m_pool->FreeLast();
+        } else {
+            f->cell.Subtract(s->cell);
+            cell.Subtract(s->cell);
+            s->color = OverAll(f->color, color);
+            s->next = f->next;
+            f->next = s;
+        }
+        if (cell.IsEmpty() || f == lastOriginal || nextOriginal == nullptr) break;
+        f = nextOriginal;
+    }
+    if (cell.IsEmpty()) return;
+    SR_Fragment* rest = m_pool->Alloc();
+    rest->cell = cell;
+    rest->color = color;
+    rest->next = lastOriginal->next;
+    lastOriginal->next = rest;
+}
+
+void SR_ScanlineContext::ApplyStencils(std::int32_t i, SR_CoverageCell& cell) const noexcept {
+    for (const SR_RowMask* entry : m_stencils) {
+        if (!entry->Contains(i)) {
+            cell.SetEmpty();
+            return;
+        }
+        cell.Subtract(entry->Cell(i));
+    }
+}
+
+void SR_ScanlineContext::PushStencil(const SR_RowMask* mask) {
+    if (mask) m_stencils.push_back(mask);
+}
+
+void SR_ScanlineContext::PopStencil() noexcept {
+    if (!m_stencils.empty()) m_stencils.pop_back();
+}
+
+void SR_ScanlineContext::SetFlattenMode(bool on) noexcept {
+    m_flattenMode = on;
+    if (on) {
+        for (auto& c : m_flattenMasks) c.SetEmpty();
+    }
+}
+
+bool SR_ScanlineContext::IsRowFull() noexcept {
+    if (m_rowUntouched) return false;
+    if (m_rowFull) return true;
+    for (auto& a : m_accumulators) {
+        if (!a.cell.IsFull()) return false;
+    }
+    m_rowFull = true;
+    return true;
+}
+
+const SR_Fragment* SR_ScanlineContext::GetFragments(std::int32_t i) const noexcept {
+    if (!m_chainsAllocated || i < 0 || i >= m_width) return nullptr;
+    return m_chains[static_cast<std::size_t>(i)];
+}
+
+SR_Color SR_ScanlineContext::GetPixelColor(std::int32_t i) const noexcept {
+    SR_Color c = m_accumulators[static_cast<std::size_t>(i)].color;
+    for (const SR_Fragment* f = GetFragments(i); f; f = f->next) AddTo(c, Scaled(f->color, f->cell.Coverage()));
+    return c;
+}

@@ -1,0 +1,83 @@
+#pragma once
+#include "render/software/SR_Fragment.h"
+#include "render/software/SR_FragmentPool.h"
+#include "render/software/SR_RowMask.h"
+#include "render/software/SR_WindingBuffer.h"
+
+#include <cstdint>
+#include <vector>
+
+// The state of the pixel row being painted: objects arrive front to back and each pixel keeps
+// which samples are already covered, so what is painted first hides what comes later.
+// Translucent colours become exact fragment chains (with a pool) or a thinned sample mask.
+// One context per render and thread; the pool is the renderer's.
+class SR_ScanlineContext {
+public:
+    SR_ScanlineContext(std::int32_t width, std::int32_t row, bool fragmentsEnabled, bool antialias, SR_FragmentPool* pool);
+    SR_ScanlineContext(const SR_ScanlineContext&) = delete;
+    SR_ScanlineContext& operator=(const SR_ScanlineContext&) = delete;
+
+    void ResetRow(std::int32_t row);
+
+    [[nodiscard]] SR_RowMask& GetObjectMask() noexcept { return m_objectMask; }
+    [[nodiscard]] SR_RowMask& GetLineMask() noexcept { return m_lineMask; }
+    [[nodiscard]] SR_WindingBuffer& GetWindingBuffer() noexcept { return m_winding; }
+    // Reset to the current row.
+    [[nodiscard]] SR_RowMask& GetResetObjectMask() noexcept;
+    [[nodiscard]] SR_RowMask& GetResetLineMask() noexcept;
+
+    // Paint one object's cell (changed in place) into pixel i with a premultiplied colour.
+    void CompositeOpaque(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
+    void CompositeTranslucent(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
+
+    // Stencil entries hold the inverted coverage of a mask: objects lose what lies outside it.
+    void ApplyStencils(std::int32_t i, SR_CoverageCell& cell) const noexcept;
+    void PushStencil(const SR_RowMask* mask);
+    void PopStencil() noexcept;
+    [[nodiscard]] bool HasStencils() const noexcept { return !m_stencils.empty(); }
+
+    // While on, every object paints only samples no earlier object painted since it was turned on.
+    void SetFlattenMode(bool on) noexcept;
+    [[nodiscard]] bool IsRowFull() noexcept;
+
+    [[nodiscard]] std::int32_t GetWidth() const noexcept { return m_width; }
+    [[nodiscard]] std::int32_t GetRow() const noexcept { return m_row; }
+    [[nodiscard]] bool IsAntialiased() const noexcept { return m_antialias; }
+    [[nodiscard]] bool IsFragmentsEnabled() const noexcept { return m_fragmentsEnabled; }
+    [[nodiscard]] bool IsRowUntouched() const noexcept { return m_rowUntouched; }
+    [[nodiscard]] bool AreChainsAllocated() const noexcept { return m_chainsAllocated; }
+    [[nodiscard]] bool IsPixelFull(std::int32_t i) const noexcept {
+        return m_accumulators[static_cast<std::size_t>(i)].cell.state == SR_CoverageCell::kFull;
+    }
+    [[nodiscard]] const SR_PixelAccumulator& GetAccumulator(std::int32_t i) const noexcept {
+        return m_accumulators[static_cast<std::size_t>(i)];
+    }
+    // Nullptr when the pixel has no fragments (always so unless chains are allocated).
+    [[nodiscard]] const SR_Fragment* GetFragments(std::int32_t i) const noexcept;
+    // The accumulator's colour plus every fragment's colour times its coverage.
+    [[nodiscard]] SR_Color GetPixelColor(std::int32_t i) const noexcept;
+
+private:
+    void AddOpaque(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
+    void AddTranslucent(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
+    [[nodiscard]] bool PrepareCell(std::int32_t i, SR_CoverageCell& cell);
+    void FinishCell(std::int32_t i, const SR_CoverageCell& cell);
+    static void Accumulate(SR_PixelAccumulator& a, SR_CoverageCell& cell, const SR_Color& color) noexcept;
+
+    bool m_fragmentsEnabled = false;
+    bool m_antialias = true;
+    std::int32_t m_width = 0;
+    std::int32_t m_row = 0;
+    std::vector<SR_PixelAccumulator> m_accumulators;
+    SR_RowMask m_objectMask;
+    SR_RowMask m_lineMask;
+    SR_WindingBuffer m_winding;
+    bool m_chainsAllocated = false;
+    std::vector<SR_Fragment*> m_chains;
+    SR_FragmentPool* m_pool = nullptr;
+    std::vector<const SR_RowMask*> m_stencils;
+    bool m_rowFull = false;
+    bool m_rowUntouched = true;
+    bool m_flattenMode = false;
+    std::vector<SR_CoverageCell> m_flattenMasks;
+};

@@ -1,0 +1,177 @@
+#include "render/software/SR_CoverageCell.h"
+#include "render/software/SR_PolygonCoverage.h"
+#include "render/software/SR_RowMask.h"
+#include "render/software/SR_ScanlineContext.h"
+#include "render/software/SR_WindingBuffer.h"
+
+#include "tests/render/software/SR_RasterTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <tuple>
+
+namespace {
+
+SR_CoverageCell WithBits(int count) {
+    SR_CoverageCell cell;
+    cell.Expand();
+    for (int s = 0; s < count; ++s) cell.SetSubRow(s / 16, static_cast<std::uint16_t>(cell.GetSubRow(s / 16) | (1u << (s % 16))));
+    return cell;
+}
+
+struct InteriorCase {
+    std::vector<float> crossings;
+    int width;
+    // expected state per cell and, for partial cells, the covered sub-columns [from, to)
+    std::vector<std::tuple<int, int, int, int>> cells;  // index, state, from, to
+};
+
+}  // namespace
+
+TEST(SR_CoverageCell, SetOperations) {
+    SR_CoverageCell a;
+    a.SetLeftOf(8);
+    SR_CoverageCell b;
+    b.SetRightOf(4);
+    SR_CoverageCell u = a;
+    u.Union(b);
+    EXPECT_TRUE(u.IsFull());
+    SR_CoverageCell i = a;
+    i.Intersect(b);
+    EXPECT_EQ(i.CountBits(), 4 * 16);
+    SR_CoverageCell d = a;
+    d.Subtract(b);
+    EXPECT_EQ(d.CountBits(), 4 * 16);
+    EXPECT_TRUE(d.GetSample(3, 9));
+    EXPECT_FALSE(d.GetSample(4, 9));
+    d.Invert();
+    EXPECT_EQ(d.CountBits(), 12 * 16);
+    SR_CoverageCell full;
+    full.SetFull();
+    d.Subtract(full);
+    EXPECT_TRUE(d.IsEmpty());
+    SR_CoverageCell e;
+    e.AddRightOf(16);
+    EXPECT_TRUE(e.IsEmpty());
+    e.SetLeftOf(0);
+    EXPECT_EQ(e.state, SR_CoverageCell::kEmpty);
+    e.SetLeftOf(16);
+    EXPECT_EQ(e.state, SR_CoverageCell::kFull);
+    e.KeepLeftOf(0);
+    EXPECT_EQ(e.state, SR_CoverageCell::kEmpty);
+}
+
+TEST(SR_CoverageCell, ThresholdAtHalf) {
+    SR_CoverageCell half = WithBits(128);
+    half.Threshold(0.5f);
+    EXPECT_EQ(half.state, SR_CoverageCell::kFull);
+    SR_CoverageCell below = WithBits(127);
+    below.Threshold(0.5f);
+    EXPECT_EQ(below.state, SR_CoverageCell::kEmpty);
+}
+
+TEST(SR_CoverageCell, ThinKeepsAboutAlphaOfTheSamples) {
+    SR_CoverageCell::ResetDitherIndex();
+    SR_CoverageCell cell;
+    cell.SetFull();
+    cell.Thin(0.0f);
+    EXPECT_TRUE(cell.IsEmpty());
+    cell.SetFull();
+    cell.Thin(1.0f);
+    EXPECT_TRUE(cell.IsFull());
+    for (float alpha : {0.25f, 0.5f, 0.75f}) {
+        for (int n = 0; n < 300; ++n) {
+            cell.SetFull();
+            cell.Thin(alpha);
+            ASSERT_EQ(cell.CountBits(), static_cast<int>(alpha * 256.0f)) << alpha;
+        }
+    }
+    // the same start of the counter gives the same pattern
+    SR_CoverageCell::ResetDitherIndex();
+    SR_CoverageCell first;
+    first.SetFull();
+    first.Thin(0.5f);
+    SR_CoverageCell second;
+    second.SetFull();
+    second.Thin(0.5f);
+    SR_CoverageCell::ResetDitherIndex();
+    SR_CoverageCell again;
+    again.SetFull();
+    again.Thin(0.5f);
+    EXPECT_EQ(std::memcmp(first.words, again.words, sizeof first.words), 0);
+    EXPECT_NE(std::memcmp(first.words, second.words, sizeof first.words), 0);
+}
+
+TEST(SR_PolygonCoverage, CoverInteriorTable) {
+    const std::vector<InteriorCase> cases = {
+        {{2.25f, 2.75f}, 8, {{2, SR_CoverageCell::kPartial, 4, 12}}},
+        {{0.0f, 3.0f}, 8, {{0, 0, 0, 16}, {1, 0, 0, 16}, {2, 0, 0, 16}, {3, SR_CoverageCell::kEmpty, 0, 0}}},
+        {{5.5f, 20.0f}, 8, {{5, SR_CoverageCell::kPartial, 8, 16}, {6, 0, 0, 16}, {7, 0, 0, 16}}},
+        {{-4.0f, 1.5f}, 8, {{0, 0, 0, 16}, {1, SR_CoverageCell::kPartial, 0, 8}}},
+        {{1.0f, 2.0f, 3.0f}, 8, {}},
+    };
+    for (const auto& c : cases) {
+        SR_ScanlineContext context(c.width, 0, false, true, nullptr);
+        SR_RowMask& mask = context.GetResetObjectMask();
+        SR_ScanlineRow row;
+        row.crossings = c.crossings;
+        SR_PolygonCoverage::CoverInterior(row, mask, context);
+        if (c.cells.empty()) {
+            EXPECT_GT(mask.GetLow(), mask.GetHigh());
+        }
+        for (auto [index, state, from, to] : c.cells) {
+            const SR_CoverageCell& cell = mask.Cell(index);
+            EXPECT_TRUE(mask.Contains(index) || state == SR_CoverageCell::kEmpty);
+            EXPECT_EQ(cell.state, state) << c.crossings[0] << " cell " << index;
+            if (state == SR_CoverageCell::kPartial) {
+                for (int k = 0; k < 16; ++k) {
+                    EXPECT_EQ(cell.GetSubRow(k), static_cast<std::uint16_t>(((1u << to) - 1u) & ~((1u << from) - 1u)));
+                }
+            }
+        }
+    }
+}
+
+TEST(SR_PolygonCoverage, HorizontalEdgeRaisesTheSubRowsAboveIt) {
+    SR_ScanlineContext context(8, 3, false, true, nullptr);
+    SR_RowMask& mask = context.GetResetObjectMask();
+    SR_EdgeRecord edge{1.0f, 0.0f, 3.5f};
+    SR_ScanlineRow row;
+    row.spans.push_back({1.0f, 3.0f, &edge});
+    SR_PolygonCoverage::CoverEdges(row, mask, context);
+    for (int p = 1; p <= 2; ++p) {
+        const SR_CoverageCell& cell = mask.Cell(p);
+        for (int k = 0; k < 16; ++k) EXPECT_EQ(cell.GetSubRow(k), k < 8 ? 0xFFFF : 0) << p << " " << k;
+    }
+    // the counters themselves: sub-column 0, sub-rows 7 and 8 of pixel 1
+    SR_WindingBuffer& winding = context.GetWindingBuffer();
+    EXPECT_EQ(winding.Block(1)[0 * 16 + 7], 1);
+    EXPECT_EQ(winding.Block(1)[0 * 16 + 8], 0);
+}
+
+TEST(SR_RowMask, ResetTouchesOnlyTheDirtyRangeAndUnionExtends) {
+    SR_RowMask a(10, 0);
+    SR_RowMask b(10, 0);
+    b.Extend(4, 6);
+    b.Cell(5).SetFull();
+    a.UnionFrom(b);
+    EXPECT_EQ(a.GetLow(), 4);
+    EXPECT_EQ(a.GetHigh(), 6);
+    EXPECT_FALSE(a.IsEmpty());
+    a.Reset(1);
+    EXPECT_TRUE(a.IsEmpty());
+    EXPECT_EQ(a.Cell(5).state, SR_CoverageCell::kEmpty);
+}
+
+TEST(SR_PolygonCoverage, PixelAlreadyFullTakesNoWork) {
+    SR_ScanlineContext context(6, 0, false, true, nullptr);
+    SR_CoverageCell full;
+    full.SetFull();
+    context.CompositeOpaque(2, full, SR_Color::Opaque(1, 2, 3));
+    SR_RowMask& mask = context.GetResetObjectMask();
+    SR_ScanlineRow row;
+    row.crossings = {2.5f, 2.75f};
+    SR_PolygonCoverage::CoverInterior(row, mask, context);
+    EXPECT_EQ(mask.Cell(2).state, SR_CoverageCell::kEmpty);
+}

@@ -1,0 +1,139 @@
+#include "render/software/SR_PolyLine.h"
+#include "render/software/SR_Polygon.h"
+
+#include "tests/render/software/SR_RasterTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using sr_test::MakePolygon;
+
+namespace {
+
+SR_RenderOptions Spans(bool on) {
+    SR_RenderOptions options;
+    options.edgeSpans = on ? 1 : 0;
+    return options;
+}
+
+std::vector<int> RowsWithCrossings(const SR_Polygon& polygon) {
+    std::vector<int> rows;
+    const auto* table = polygon.GetTable();
+    for (std::size_t i = 0; i < table->rows.size(); ++i) {
+        if (!table->rows[i].crossings.empty()) rows.push_back(table->firstRow + static_cast<int>(i));
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(SR_Polygon, SquareCrossesOnlyRowsBelowItsTopAndUpToItsBottom) {
+    auto square = MakePolygon({{{1, 1}, {3, 1}, {3, 3}, {1, 3}}});
+    ASSERT_TRUE(square->Prepare(10, 10, Spans(true)));
+    EXPECT_EQ(RowsWithCrossings(*square), (std::vector<int>{2, 3}));
+    EXPECT_EQ(square->GetScanlineRow(2)->crossings, (std::vector<float>{1.0f, 3.0f}));
+    // the horizontal edge at y = 1 adds a span to row 1 but no crossing
+    EXPECT_EQ(square->GetScanlineRow(1)->spans.size(), 1u);
+    // the vertical edge from y 1 to 3 adds row 3 (its larger y) but not row 1
+    EXPECT_TRUE(square->GetScanlineRow(1)->crossings.empty());
+}
+
+TEST(SR_Polygon, EdgeSpanFlagClearMakesNoRecordsOrSpans) {
+    auto triangle = MakePolygon({{{0.5f, 0.5f}, {8.5f, 2.5f}, {3.5f, 7.5f}}});
+    ASSERT_TRUE(triangle->Prepare(10, 10, Spans(false)));
+    EXPECT_EQ(triangle->GetEdgeRecordCount(), 0u);
+    for (const auto& row : triangle->GetTable()->rows) EXPECT_TRUE(row.spans.empty());
+    ASSERT_TRUE(triangle->Prepare(10, 10, Spans(true)));
+    EXPECT_GT(triangle->GetEdgeRecordCount(), 0u);
+}
+
+TEST(SR_Polygon, HorizontalSpanNeedsExtentAboveOneHundredth) {
+    auto thin = MakePolygon({{{1.0f, 1.5f}, {1.005f, 1.5f}, {1.005f, 4.0f}}});
+    ASSERT_TRUE(thin->Prepare(10, 10, Spans(true)));
+    EXPECT_TRUE(thin->GetScanlineRow(1)->spans.empty());
+    auto wide = MakePolygon({{{1.0f, 1.5f}, {1.02f, 1.5f}, {1.02f, 4.0f}}});
+    ASSERT_TRUE(wide->Prepare(10, 10, Spans(true)));
+    EXPECT_EQ(wide->GetScanlineRow(1)->spans.size(), 1u);
+}
+
+TEST(SR_Polygon, ContourEndingCleanup) {
+    auto repeated = MakePolygon({{{1, 1}, {5, 1}, {5, 4}, {1, 1}}});
+    auto plain = MakePolygon({{{1, 1}, {5, 1}, {5, 4}}});
+    EXPECT_EQ(repeated->GetContours(), plain->GetContours());
+    EXPECT_EQ(sr_test::Rasterise(*repeated, 8, 8), sr_test::Rasterise(*plain, 8, 8));
+    // fewer than three points, or three with the first repeated, are dropped
+    EXPECT_TRUE(MakePolygon({{{1, 1}, {5, 1}}})->GetContours().empty());
+    EXPECT_TRUE(MakePolygon({{{1, 1}, {5, 1}, {1, 1}}})->GetContours().empty());
+}
+
+TEST(SR_Polygon, ObjectOutsideTheTargetRowsPreparesToNothing) {
+    EXPECT_FALSE(MakePolygon({{{1, 20}, {5, 20}, {5, 24}}})->Prepare(10, 10, Spans(true)));
+    EXPECT_FALSE(MakePolygon({{{1, -20}, {5, -20}, {5, -4}}})->Prepare(10, 10, Spans(true)));
+    EXPECT_FALSE(SR_Polygon(false, nullptr).Prepare(10, 10, Spans(true)));
+    EXPECT_TRUE(MakePolygon({{{1, -20}, {5, -20}, {5, 0.5f}}})->Prepare(10, 10, Spans(true)));
+}
+
+TEST(SR_PolyLine, CapPointsFollowTheHalfWidth) {
+    // one segment: 4 corner points plus the points of the two caps
+    for (auto [halfWidth, capPoints] : {std::pair{3.0f, 3u}, std::pair{0.5f, 1u}, std::pair{5.0f, 5u}}) {
+        SR_PolyLine line(halfWidth, nullptr);
+        line.AddPoint({10, 10});
+        line.AddPoint({30, 10});
+        ASSERT_TRUE(line.Prepare(50, 50, Spans(true)));
+        ASSERT_EQ(line.GetPolygons().size(), 1u);
+        EXPECT_EQ(line.GetPolygons()[0]->GetContours()[0].size(), 4u + 2u * capPoints) << halfWidth;
+    }
+}
+
+TEST(SR_PolyLine, CollinearPointsGetOnlyTheJoinCorner) {
+    SR_PolyLine line(2.0f, nullptr);
+    line.AddPoint({5, 10});
+    line.AddPoint({15, 10});
+    line.AddPoint({25, 10});
+    ASSERT_TRUE(line.Prepare(50, 50, Spans(true)));
+    ASSERT_EQ(line.GetPolygons().size(), 2u);
+    const auto& first = line.GetPolygons()[0]->GetContours()[0];
+    // start cap (2 points), P0 - l, P1 - l, join P1 - K, P1 + l, P0 + l
+    ASSERT_EQ(first.size(), 7u);
+    EXPECT_EQ(first[4], first[3]);  // P1 - K equals P1 - l
+}
+
+TEST(SR_PolyLine, CoverageOfAHorizontalStroke) {
+    SR_PolyLine line(1.0f, nullptr);
+    line.AddPoint({2, 5});
+    line.AddPoint({12, 5});
+    ASSERT_TRUE(line.Prepare(10, 16, Spans(true)));
+    SR_ScanlineContext context(16, 0, false, true, nullptr);
+    float total = 0.0f;
+    for (int r = 0; r < 10; ++r) {
+        context.ResetRow(r);
+        SR_RowMask& mask = context.GetResetLineMask();
+        line.RenderRowCoverage(context, mask);
+        for (int i = mask.GetLow(); i <= mask.GetHigh(); ++i) total += mask.Cell(i).Coverage();
+        if (r == 4 || r == 5) {
+            EXPECT_FLOAT_EQ(mask.Cell(7).Coverage(), 1.0f) << r;
+        }
+    }
+    // a 10 x 2 rectangle and two half discs of radius 1 drawn with a single arc point
+    EXPECT_NEAR(total, 20.0f + 2.0f * 1.0f, 0.6f);
+}
+
+TEST(SR_PolyLine, ZeroLengthAndOffTargetSegmentsDrawNothing) {
+    SR_PolyLine dot(2.0f, nullptr);
+    dot.AddPoint({5, 5});
+    dot.AddPoint({5, 5});
+    if (dot.Prepare(20, 20, Spans(true))) {
+        SR_ScanlineContext context(20, 0, false, true, nullptr);
+        for (int r = 0; r < 20; ++r) {
+            context.ResetRow(r);
+            SR_RowMask& mask = context.GetResetLineMask();
+            dot.RenderRowCoverage(context, mask);
+            EXPECT_TRUE(mask.IsEmpty()) << r;
+        }
+    }
+    SR_PolyLine away(1.0f, nullptr);
+    away.AddPoint({-50, 5});
+    away.AddPoint({-40, 5});
+    EXPECT_FALSE(away.Prepare(20, 20, Spans(true)));
+}

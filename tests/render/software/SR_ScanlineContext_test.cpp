@@ -1,0 +1,177 @@
+#include "render/software/SR_ScanlineContext.h"
+
+#include "tests/render/software/SR_RasterTestHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SR_CoverageCell Left(int k) {
+    SR_CoverageCell c;
+    c.SetLeftOf(k);
+    return c;
+}
+SR_CoverageCell Right(int k) {
+    SR_CoverageCell c;
+    c.SetRightOf(k);
+    return c;
+}
+SR_CoverageCell Full() {
+    SR_CoverageCell c;
+    c.SetFull();
+    return c;
+}
+
+void ExpectColor(const SR_Color& got, const SR_Color& want) {
+    EXPECT_NEAR(got.red, want.red, 1e-3f);
+    EXPECT_NEAR(got.green, want.green, 1e-3f);
+    EXPECT_NEAR(got.blue, want.blue, 1e-3f);
+    EXPECT_NEAR(got.alpha, want.alpha, 1e-4f);
+}
+
+const SR_Color kRed = SR_Color::Opaque(255, 0, 0);
+const SR_Color kBlue = SR_Color::Opaque(0, 0, 255);
+
+}  // namespace
+
+TEST(SR_ScanlineContext, TwoOpaqueHalvesFillThePixel) {
+    SR_ScanlineContext context(4, 0, false, true, nullptr);
+    EXPECT_TRUE(context.IsRowUntouched());
+    auto left = Left(8);
+    auto right = Right(8);
+    context.CompositeOpaque(1, left, kRed);
+    context.CompositeOpaque(1, right, kBlue);
+    EXPECT_TRUE(context.IsPixelFull(1));
+    ExpectColor(context.GetAccumulator(1).color, {127.5f, 0, 127.5f, 1.0f});
+    EXPECT_FALSE(context.IsRowUntouched());
+    EXPECT_FALSE(context.IsRowFull());
+    // a later object never reaches a full pixel
+    auto behind = Full();
+    context.CompositeOpaque(1, behind, SR_Color::Opaque(0, 255, 0));
+    ExpectColor(context.GetAccumulator(1).color, {127.5f, 0, 127.5f, 1.0f});
+    for (int i : {0, 2, 3}) {
+        auto f = Full();
+        context.CompositeOpaque(i, f, kRed);
+    }
+    EXPECT_TRUE(context.IsRowFull());
+}
+
+TEST(SR_ScanlineContext, OpaqueBehindFragmentTakesFragmentOverIt) {
+    SR_FragmentPool pool(4);
+    SR_ScanlineContext context(4, 0, true, true, &pool);
+    const SR_Color glass = SR_Color::FromFloatsPremultiplied(0, 255, 0, 0.5f);
+    auto left = Left(8);
+    context.CompositeTranslucent(0, left, glass);
+    ASSERT_TRUE(context.AreChainsAllocated());
+    auto full = Full();
+    context.CompositeOpaque(0, full, kRed);
+    EXPECT_TRUE(context.IsPixelFull(0));
+    ExpectColor(context.GetAccumulator(0).color, {0.0f, 127.5f * 0.5f, 127.5f * 0.5f + 127.5f, 1.0f});
+    const SR_Fragment* f = context.GetFragments(0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->cell.CountBits(), 0);
+    ExpectColor(context.GetPixelColor(0), {0.0f, 63.75f, 191.25f, 1.0f});
+}
+
+TEST(SR_ScanlineContext, TwoTranslucentObjectsMergeFirstOverSecond) {
+    SR_FragmentPool pool(4);
+    SR_ScanlineContext context(4, 0, true, true, &pool);
+    const SR_Color a = SR_Color::FromFloatsPremultiplied(255, 0, 0, 0.5f);
+    const SR_Color b = SR_Color::FromFloatsPremultiplied(0, 0, 255, 0.5f);
+    auto c1 = Full();
+    auto c2 = Full();
+    context.CompositeTranslucent(2, c1, a);
+    context.CompositeTranslucent(2, c2, b);
+    const SR_Fragment* first = context.GetFragments(2);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(SR_CoverageCell(first->cell).IsEmpty());
+    ASSERT_NE(first->next, nullptr);
+    EXPECT_TRUE(SR_CoverageCell(first->next->cell).IsFull());
+    ExpectColor(first->next->color, a.Over(b));
+    EXPECT_EQ(first->next->next, nullptr);
+    ExpectColor(context.GetPixelColor(2), a.Over(b));
+    EXPECT_FALSE(context.IsPixelFull(2));
+    // the next row starts clean
+    context.ResetRow(1);
+    EXPECT_FALSE(context.AreChainsAllocated());
+    EXPECT_TRUE(context.IsRowUntouched());
+}
+
+TEST(SR_ScanlineContext, WithoutFragmentsTranslucencyIsAThinnedMask) {
+    SR_CoverageCell::ResetDitherIndex();
+    SR_ScanlineContext context(2, 0, false, true, nullptr);
+    const SR_Color glass = SR_Color::FromFloatsPremultiplied(255, 255, 255, 0.5f);
+    auto full = Full();
+    context.CompositeTranslucent(0, full, glass);
+    EXPECT_FALSE(context.AreChainsAllocated());
+    EXPECT_EQ(SR_CoverageCell(context.GetAccumulator(0).cell).CountBits(), 128);
+    ExpectColor(context.GetAccumulator(0).color, {127.5f, 127.5f, 127.5f, 0.5f});
+    // alpha 0 is dropped
+    auto more = Full();
+    context.CompositeTranslucent(1, more, SR_Color::Zero());
+    EXPECT_EQ(context.GetAccumulator(1).cell.state, SR_CoverageCell::kEmpty);
+}
+
+TEST(SR_ScanlineContext, FlattenModeLetsOnlyTheFrontMostMemberPaint) {
+    SR_FragmentPool pool(2);
+    SR_ScanlineContext context(2, 0, true, true, &pool);
+    const SR_Color a = SR_Color::FromFloatsPremultiplied(255, 0, 0, 0.5f);
+    context.SetFlattenMode(true);
+    auto c1 = Left(12);
+    auto c2 = Right(4);
+    context.CompositeTranslucent(0, c1, a);
+    context.CompositeTranslucent(0, c2, a);
+    context.SetFlattenMode(false);
+    int total = 0;
+    for (const SR_Fragment* f = context.GetFragments(0); f; f = f->next) total += f->cell.CountBits();
+    EXPECT_EQ(total, 256);
+    ExpectColor(context.GetPixelColor(0), a);
+}
+
+TEST(SR_ScanlineContext, StencilsCutCoverage) {
+    SR_ScanlineContext context(8, 0, false, true, nullptr);
+    SR_RowMask stencil(8, 0);
+    stencil.Extend(2, 3);
+    stencil.Cell(2).SetEmpty();    // inverted: nothing of pixel 2 is cut
+    stencil.Cell(3).SetRightOf(8); // inverted: the right half of pixel 3 is cut
+    context.PushStencil(&stencil);
+    for (auto [pixel, bits] : {std::pair{2, 256}, std::pair{3, 128}, std::pair{5, 0}}) {
+        auto cell = Full();
+        context.ApplyStencils(pixel, cell);
+        EXPECT_EQ(cell.CountBits(), bits) << pixel;
+    }
+    context.PopStencil();
+    EXPECT_FALSE(context.HasStencils());
+}
+
+TEST(SR_ScanlineContext, RowsWiderThanSixteenBitsComposite) {
+    constexpr int kWidth = 70000;
+    SR_FragmentPool pool(kWidth);
+    SR_ScanlineContext context(kWidth, 0, true, true, &pool);
+    const SR_Color a = SR_Color::FromFloatsPremultiplied(255, 0, 0, 0.5f);
+    const SR_Color b = SR_Color::FromFloatsPremultiplied(0, 0, 255, 0.5f);
+    for (int i = 0; i < kWidth; ++i) {
+        auto c = Left(8);
+        context.CompositeTranslucent(i, c, a);
+    }
+    for (int i = 0; i < kWidth; ++i) {
+        auto c = Full();
+        context.CompositeTranslucent(i, c, b);
+    }
+    EXPECT_GE(pool.GetBlockCount(), 2u);
+    for (int i : {0, 65534, 65535, 65536, 69999}) {
+        const SR_Color want = {a.Over(b).blue * 0.5f + b.blue * 0.5f, 0.0f, a.Over(b).red * 0.5f, a.Over(b).alpha * 0.5f + b.alpha * 0.5f};
+        ExpectColor(context.GetPixelColor(i), want);
+    }
+}
+
+TEST(SR_ScanlineContext, PolygonRowCoverageAndThreshold) {
+    auto square = sr_test::MakePolygon({{{1.5f, 0.0f}, {1.5f, 2.0f}, {4.25f, 2.0f}, {4.25f, 0.0f}}}, kRed, true);
+    const auto coverage = sr_test::Rasterise(*square, 6, 2);
+    EXPECT_NEAR(coverage[6 + 1], 0.5f, 1e-6f);
+    EXPECT_NEAR(coverage[6 + 2], 1.0f, 1e-6f);
+    EXPECT_NEAR(coverage[6 + 4], 0.25f, 1e-6f);
+    const auto hard = sr_test::Rasterise(*square, 6, 2, false);
+    EXPECT_EQ(hard[6 + 1], 1.0f);
+    EXPECT_EQ(hard[6 + 4], 0.0f);
+}
