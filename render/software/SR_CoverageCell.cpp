@@ -9,7 +9,6 @@
 
 #include <array>
 #include <atomic>
-#include <bit>
 
 namespace {
 
@@ -66,6 +65,15 @@ const DitherTables& Tables() {
 std::atomic<std::uint32_t> g_ditherIndex{0};
 
 constexpr std::uint32_t kAllBits = 0xFFFFFFFFu;
+
+// Bit count without relying on a population-count instruction (the build targets plain x86-64,
+// where std::popcount becomes a library call).
+inline int CountWordBits(std::uint32_t v) noexcept {
+    v = v - ((v >> 1) & 0x55555555u);
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    v = (v + (v >> 4)) & 0x0F0F0F0Fu;
+    return static_cast<int>((v * 0x01010101u) >> 24);
+}
 
 }  // namespace
 
@@ -217,7 +225,7 @@ int SR_CoverageCell::CountBits() const noexcept {
     if (state == kFull) return kSamples;
     if (state == kEmpty) return 0;
     int n = 0;
-    for (auto w : words) n += std::popcount(w);
+    for (auto w : words) n += CountWordBits(w);
     return n;
 }
 

@@ -77,7 +77,7 @@ void SR_PolygonCoverage::CoverEdges(const SR_ScanlineRow& row, SR_RowMask& mask,
             if (v >= 16.0f) v = 15.0f;
             const auto n = static_cast<int>(16.0f - v);
             if (n > 16) continue;
-            std::int8_t* column = winding.Block(t >> 4) + (t & 15) * 16;
+            std::int8_t* column = winding.Column(t);
             for (int k = 0; k < n; ++k) column[k] = static_cast<std::int8_t>(column[k] + step);
         }
     }

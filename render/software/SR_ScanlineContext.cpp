@@ -47,6 +47,7 @@ void SR_ScanlineContext::ResetRow(std::int32_t row) {
     m_stencils.clear();
     m_rowUntouched = true;
     m_rowFull = false;
+    m_fullCount = 0;
 }
 
 SR_RowMask& SR_ScanlineContext::GetResetObjectMask() noexcept {
@@ -69,7 +70,8 @@ bool SR_ScanlineContext::PrepareCell(std::int32_t i, SR_CoverageCell& cell) {
 }
 
 void SR_ScanlineContext::FinishCell(std::int32_t i, const SR_CoverageCell& cell) {
-    (void)m_accumulators[static_cast<std::size_t>(i)].cell.IsFull();
+    // PrepareCell let only a pixel that was not full through
+    if (m_accumulators[static_cast<std::size_t>(i)].cell.IsFull()) ++m_fullCount;
     m_rowUntouched = false;
     if (m_flattenMode) m_flattenMasks[static_cast<std::size_t>(i)].Union(cell);
 }
@@ -194,11 +196,9 @@ void SR_ScanlineContext::SetFlattenMode(bool on) noexcept {
 bool SR_ScanlineContext::IsRowFull() noexcept {
     if (m_rowUntouched) return false;
     if (m_rowFull) return true;
-    for (auto& a : m_accumulators) {
-        if (!a.cell.IsFull()) return false;
-    }
-    m_rowFull = true;
-    return true;
+    // every composite normalises its accumulator, so the count covers partial cells with all bits set
+    m_rowFull = m_fullCount >= m_width;
+    return m_rowFull;
 }
 
 const SR_Fragment* SR_ScanlineContext::GetFragments(std::int32_t i) const noexcept {

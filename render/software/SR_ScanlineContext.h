@@ -76,6 +76,7 @@ private:
     std::vector<SR_Fragment*> m_chains;
     SR_FragmentPool* m_pool = nullptr;
     std::vector<const SR_RowMask*> m_stencils;
+    std::int32_t m_fullCount = 0;  // accumulators of this row that are full
     bool m_rowFull = false;
     bool m_rowUntouched = true;
     bool m_flattenMode = false;

@@ -7,6 +7,7 @@
 // 512 x 512 area (premultiplied channels, at most kTolerance levels apart); then both are
 // timed on a 1920 x 1080 area and the ratio ours / Cairo is printed per pattern. The program
 // exits with 1 when a comparison fails.
+#include "bench/render/software/raster_bench.h"
 #include "render/software/SR_BitMapShader.h"
 #include "render/software/SR_GradientShader.h"
 #include "render/software/SR_TextureCache.h"
@@ -275,6 +276,8 @@ int main(int argc, char** argv) {
                     worst <= kTolerance ? "ok" : "FAILED");
         failed = failed || worst > kTolerance;
     }
+    failed = !CompareRasterWithCairo() || failed;
+    RegisterRasterBenchmarks();
     for (const Pattern& pattern : patterns()) {
         benchmark::RegisterBenchmark(("ours/" + pattern.name).c_str(), timeOurs, &pattern)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("cairo/" + pattern.name).c_str(), timeCairo, &pattern)->Unit(benchmark::kMillisecond);
@@ -290,5 +293,9 @@ int main(int argc, char** argv) {
         if (ours != reporter.times.end() && cairo != reporter.times.end() && cairo->second > 0.0)
             std::printf("  %-16s %.2f\n", pattern.name.c_str(), ours->second / cairo->second);
     }
+    const auto ours = reporter.times.find("ours/fill");
+    const auto cairo = reporter.times.find("cairo/fill");
+    if (ours != reporter.times.end() && cairo != reporter.times.end() && cairo->second > 0.0)
+        std::printf("  %-16s %.2f\n", "polygon fill", ours->second / cairo->second);
     return failed ? 1 : 0;
 }

@@ -1,0 +1,157 @@
+// Rasteriser against Cairo.
+//
+// Every random shape (convex, concave, with a hole, slivers, near-horizontal and near-vertical
+// edges; contours oriented as the rasteriser requires) is filled by our 16 x 16 coverage and by
+// Cairo's default antialiased even-odd fill into 8-bit masks. Pixels no edge touches must agree
+// exactly (0 or 255 in both); a pixel m edges cross may differ by 48 x m levels (the two sample
+// grids); over edge pixels the mean difference must stay at or below 16 levels. Then all shapes
+// are filled into one 1920 x 1080 mask by each: ours composites them front to back row by row
+// with an opaque colour, Cairo fills them one after the other.
+#include "bench/render/software/raster_bench.h"
+
+#include "tests/render/software/SR_RandomPolygons.h"
+#include "tests/render/software/SR_RasterTestHelpers.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kShapeCount = 200;
+constexpr int kCompareSide = 512;
+constexpr int kFillWidth = 1920;
+constexpr int kFillHeight = 1080;
+constexpr int kLevelsPerEdge = 48;
+constexpr double kMaxMeanEdgeDifference = 16.0;
+constexpr std::uint32_t kSeed = 4242u;
+
+void CairoFill(cairo_t* cr, const sr_test::RandomShape& shape) {
+    for (const auto& c : shape) {
+        cairo_move_to(cr, c[0].first, c[0].second);
+        for (std::size_t i = 1; i < c.size(); ++i) cairo_line_to(cr, c[i].first, c[i].second);
+        cairo_close_path(cr);
+    }
+    cairo_fill(cr);
+}
+
+std::vector<int> CairoMask(const sr_test::RandomShape& shape, int side) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, side, side);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    CairoFill(cr, shape);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::vector<int> out(static_cast<std::size_t>(side * side));
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) out[static_cast<std::size_t>(y * side + x)] = data[y * stride + x];
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return out;
+}
+
+std::vector<std::unique_ptr<SR_Polygon>> MakePolygons(const std::vector<sr_test::RandomShape>& shapes) {
+    std::vector<std::unique_ptr<SR_Polygon>> polygons;
+    for (const auto& shape : shapes) polygons.push_back(sr_test::MakePolygon(shape));
+    return polygons;
+}
+
+// All shapes front to back into one mask.
+void OurFill(std::vector<std::unique_ptr<SR_Polygon>>& polygons, std::vector<std::uint8_t>& mask) {
+    SR_RenderOptions options;
+    std::vector<SR_Polygon*> live;
+    for (auto& p : polygons) {
+        if (p->Prepare(kFillHeight, kFillWidth, options)) live.push_back(p.get());
+    }
+    SR_ScanlineContext context(kFillWidth, 0, false, true, nullptr);
+    for (int r = 0; r < kFillHeight; ++r) {
+        context.ResetRow(r);
+        for (SR_Polygon* p : live) {
+            if (p->GetMinRow() <= r && r <= p->GetMaxRow()) p->RenderRow(context);
+            if (context.IsRowFull()) break;
+        }
+        std::uint8_t* out = &mask[static_cast<std::size_t>(r) * kFillWidth];
+        if (context.IsRowUntouched()) continue;
+        for (int x = 0; x < kFillWidth; ++x) {
+            out[x] = static_cast<std::uint8_t>(std::min(context.GetAccumulator(x).color.alpha, 1.0f) * 255.0f + 0.5f);
+        }
+    }
+    for (SR_Polygon* p : live) p->ReleasePrepared();
+}
+
+void TimeOurs(benchmark::State& state) {
+    auto polygons = MakePolygons(sr_test::MakeRandomShapes(kShapeCount, kFillWidth, kFillHeight, kSeed));
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(kFillWidth) * kFillHeight);
+    for (auto _ : state) {
+        OurFill(polygons, mask);
+        benchmark::DoNotOptimize(mask.data());
+    }
+}
+
+void TimeCairo(benchmark::State& state) {
+    const auto shapes = sr_test::MakeRandomShapes(kShapeCount, kFillWidth, kFillHeight, kSeed);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, kFillWidth, kFillHeight);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    for (auto _ : state) {
+        for (const auto& shape : shapes) CairoFill(cr, shape);
+        cairo_surface_flush(surface);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+}  // namespace
+
+bool CompareRasterWithCairo() {
+    const auto shapes = sr_test::MakeRandomShapes(kShapeCount, kCompareSide, kCompareSide, kSeed);
+    int worstInside = 0;
+    int worstEdge = 0;
+    double edgeSum = 0.0;
+    long edgePixels = 0;
+    long withinOne = 0;
+    long over = 0;
+    for (const auto& shape : shapes) {
+        auto polygon = sr_test::MakePolygon(shape);
+        const auto ours = sr_test::Rasterise(*polygon, kCompareSide, kCompareSide);
+        const auto cairo = CairoMask(shape, kCompareSide);
+        const auto edges = sr_test::EdgeCounts(shape, kCompareSide, kCompareSide);
+        for (std::size_t p = 0; p < ours.size(); ++p) {
+            const int a = static_cast<int>(std::lround(ours[p] * 255.0f));
+            const int b = cairo[p];
+            const int d = std::abs(a - b);
+            if (edges[p] == 0) {
+                worstInside = std::max(worstInside, d);
+                if (d != 0 || (a != 0 && a != 255)) ++over;
+            } else {
+                worstEdge = std::max(worstEdge, d);
+                edgeSum += d;
+                ++edgePixels;
+                if (d <= 1) ++withinOne;
+                if (d > kLevelsPerEdge * edges[p]) ++over;
+            }
+        }
+    }
+    const double mean = edgePixels > 0 ? edgeSum / static_cast<double>(edgePixels) : 0.0;
+    const bool ok = over == 0 && mean <= kMaxMeanEdgeDifference;
+    std::printf("Coverage against Cairo, %d shapes on %d x %d:\n", kShapeCount, kCompareSide, kCompareSide);
+    std::printf("  pixels no edge touches: largest difference %d\n", worstInside);
+    std::printf("  edge pixels: %ld, largest difference %d, mean %.2f, within 1 level %.1f%%\n", edgePixels, worstEdge, mean,
+                edgePixels > 0 ? 100.0 * static_cast<double>(withinOne) / static_cast<double>(edgePixels) : 0.0);
+    std::printf("  pixels beyond tolerance: %ld %s\n", over, ok ? "ok" : "FAILED");
+    return ok;
+}
+
+void RegisterRasterBenchmarks() {
+    benchmark::RegisterBenchmark("ours/fill", TimeOurs)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("cairo/fill", TimeCairo)->Unit(benchmark::kMillisecond);
+}

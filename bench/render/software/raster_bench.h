@@ -1,0 +1,7 @@
+#pragma once
+
+// Polygon coverage of the software rasteriser against Cairo's antialiased fill: a pixel-by-pixel
+// comparison of random shapes (printed; false when a tolerance is exceeded) and timed fills of
+// the same shapes registered as benchmarks "ours/fill" and "cairo/fill".
+bool CompareRasterWithCairo();
+void RegisterRasterBenchmarks();
