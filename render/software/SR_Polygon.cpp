@@ -163,7 +163,7 @@ void SR_Polygon::RenderRow(SR_ScanlineContext& context) {
         const bool opaque = color.alpha >= 1.0f;
         for (std::int32_t i = mask.GetLow(); i <= mask.GetHigh(); ++i) {
             SR_CoverageCell& cell = mask.Cell(i);
-            if (cell.state == SR_CoverageCell::kEmpty) continue;
+            if (cell.state == SR_CoverageCell::kEmpty || context.IsPixelFull(i)) continue;
             if (opaque) context.CompositeOpaque(i, cell, color);
             else context.CompositeTranslucent(i, cell, color);
         }

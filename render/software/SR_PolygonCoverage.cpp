@@ -40,7 +40,9 @@ void SR_PolygonCoverage::CoverInterior(const SR_ScanlineRow& row, SR_RowMask& ma
         const auto left = static_cast<int>((g - static_cast<float>(i)) * 16.0f);
         if (i != j) {
             if (!context.IsPixelFull(i)) mask.Cell(i).AddRightOf(left);
-            for (std::int32_t c = i + 1; c < j; ++c) mask.Cell(c).SetFull();
+            for (std::int32_t c = i + 1; c < j; ++c) {
+                if (!context.IsPixelFull(c)) mask.Cell(c).SetFull();
+            }
             if (!context.IsPixelFull(j)) mask.Cell(j).SetLeftOf(static_cast<int>((f - static_cast<float>(j)) * 16.0f));
         } else if (!context.IsPixelFull(i)) {
             SR_CoverageCell& cell = mask.Cell(i);
@@ -76,7 +78,7 @@ void SR_PolygonCoverage::CoverEdges(const SR_ScanlineRow& row, SR_RowMask& mask,
             if (16.0f - v <= -1.0f) continue;  // the edge is above the row: nothing to count
             if (v >= 16.0f) v = 15.0f;
             const auto n = static_cast<int>(16.0f - v);
-            if (n > 16) continue;
+            if (n > 16 || context.IsPixelFull(t >> 4)) continue;
             std::int8_t* column = winding.Column(t);
             for (int k = 0; k < n; ++k) column[k] = static_cast<std::int8_t>(column[k] + step);
         }

@@ -76,7 +76,7 @@ void SR_ScanlineContext::FinishCell(std::int32_t i, const SR_CoverageCell& cell)
     if (m_flattenMode) m_flattenMasks[static_cast<std::size_t>(i)].Union(cell);
 }
 
-void SR_ScanlineContext::CompositeOpaque(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color) {
+void SR_ScanlineContext::CompositeOpaqueCell(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color) {
     if (!PrepareCell(i, cell)) return;
     AddOpaque(i, cell, color);
     FinishCell(i, cell);

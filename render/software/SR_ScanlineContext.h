@@ -27,7 +27,19 @@ public:
     [[nodiscard]] SR_RowMask& GetResetLineMask() noexcept;
 
     // Paint one object's cell (changed in place) into pixel i with a premultiplied colour.
-    void CompositeOpaque(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
+    void CompositeOpaque(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color) {
+        // the common case of a full cell over an untouched pixel, without fragments or a group
+        SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
+        if (cell.state == SR_CoverageCell::kFull && a.cell.state == SR_CoverageCell::kEmpty && !m_flattenMode &&
+            (!m_chainsAllocated || m_chains[static_cast<std::size_t>(i)] == nullptr)) {
+            a.color = color;
+            a.cell.SetFull();
+            ++m_fullCount;
+            m_rowUntouched = false;
+            return;
+        }
+        CompositeOpaqueCell(i, cell, color);
+    }
     void CompositeTranslucent(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
 
     // Stencil entries hold the inverted coverage of a mask: objects lose what lies outside it.
@@ -58,6 +70,7 @@ public:
     [[nodiscard]] SR_Color GetPixelColor(std::int32_t i) const noexcept;
 
 private:
+    void CompositeOpaqueCell(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
     void AddOpaque(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
     void AddTranslucent(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
     [[nodiscard]] bool PrepareCell(std::int32_t i, SR_CoverageCell& cell);
