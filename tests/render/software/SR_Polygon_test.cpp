@@ -1,3 +1,4 @@
+#include "render/software/SR_FragmentPool.h"
 #include "render/software/SR_PolyLine.h"
 #include "render/software/SR_Polygon.h"
 
@@ -136,4 +137,50 @@ TEST(SR_PolyLine, ZeroLengthAndOffTargetSegmentsDrawNothing) {
     away.AddPoint({-50, 5});
     away.AddPoint({-40, 5});
     EXPECT_FALSE(away.Prepare(20, 20, Spans(true)));
+}
+
+TEST(SR_PolyLine, RightAngleJoinsCoverTheCornerInBothTurnDirections) {
+    const std::vector<SR_Polygon::Point> path = {{10, 10}, {40, 10}, {40, 40}};
+    for (bool backwards : {false, true}) {
+        SR_PolyLine line(3.0f, nullptr);
+        if (backwards) {
+            for (auto it = path.rbegin(); it != path.rend(); ++it) line.AddPoint(*it);
+        } else {
+            for (const auto& p : path) line.AddPoint(p);
+        }
+        ASSERT_TRUE(line.Prepare(60, 60, Spans(true)));
+        SR_ScanlineContext context(60, 0, false, true, nullptr);
+        float total = 0.0f;
+        for (int r = 0; r < 60; ++r) {
+            context.ResetRow(r);
+            SR_RowMask& mask = context.GetResetLineMask();
+            line.RenderRowCoverage(context, mask);
+            for (int i = mask.GetLow(); i <= mask.GetHigh(); ++i) {
+                const float c = mask.Cell(i).Coverage();
+                total += c;
+                if (r == 9 && i >= 12 && i <= 38) EXPECT_EQ(c, 1.0f) << i;  // along the first segment
+                if (i == 39 && r >= 12 && r <= 38) EXPECT_EQ(c, 1.0f) << r;  // along the second
+                if (r == 8 && i == 41) EXPECT_EQ(c, 1.0f) << backwards;     // the outer corner, rounded
+                if (r == 20 && i == 20) EXPECT_EQ(c, 0.0f);                  // inside the bend
+            }
+        }
+        // two 30 x 6 strokes sharing a corner, caps and the rounded join: united, never summed twice
+        EXPECT_GT(total, 2.0f * 30.0f * 6.0f);
+        EXPECT_LT(total, 2.0f * 30.0f * 6.0f + 2.0f * 3.1416f * 9.0f / 2.0f + 9.0f * 3.1416f / 4.0f + 1.0f);
+    }
+}
+
+TEST(SR_FragmentPool, HandsOutBlockByBlockAndTakesBackPerRow) {
+    SR_FragmentPool pool(2);
+    SR_Fragment* a = pool.Alloc();
+    SR_Fragment* b = pool.Alloc();
+    SR_Fragment* c = pool.Alloc();
+    EXPECT_EQ(pool.GetBlockCount(), 2u);
+    EXPECT_NE(a, b);
+    EXPECT_NE(b, c);
+    pool.FreeLast();
+    EXPECT_EQ(pool.Alloc(), c);
+    pool.ResetAll();
+    EXPECT_EQ(pool.Alloc(), a);
+    EXPECT_EQ(pool.GetBlockCount(), 2u);
 }
