@@ -13,7 +13,6 @@
 #include "geometry/GR_BezierPathIntersection.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace {
 
@@ -75,12 +74,21 @@ void GR_Component::ChooseOuterContour() {
     double best = vertical ? m_controlBounds.GetYMax() + 1.0 : m_controlBounds.GetXMax() + 1.0;
     GR_StrokeSide chosen;
     GR_Contour* winner = nullptr;
-    std::unordered_set<const GR_VectorStroke*> visited;
+    // Each stroke is examined once, on the first of its sides met: the marks of both sides
+    // are cleared first, and the first meeting sets both (so all are set afterwards).
+    // A contour whose box misses the probe has no stroke that meets it, nor the side chosen:
+    // it is passed over whole.
+    std::vector<GR_Contour*> crossed;
+    for (GR_Contour* contour : m_contours)
+        if (contour->GetBoundingBox().Intersects(probeBox)) crossed.push_back(contour);
+    for (GR_Contour* contour : crossed) contour->ForEachSide([](const GR_StrokeSide& s) { s.ClearVisited(); });
     GR_PathIntersectionList records;
-    for (GR_Contour* contour : m_contours) {
+    for (GR_Contour* contour : crossed) {
         contour->ForEachSide([&](const GR_StrokeSide& s) {
             GR_VectorStroke* stroke = s.GetStroke();
-            if (visited.insert(stroke).second) {
+            if (!s.IsVisited()) {
+                s.SetVisited();
+                s.GetOpposite().SetVisited();
                 const GR_BezierPath2d& path = stroke->GetPath();
                 const GR_BoundingBox box = path.GetBoundingBox();
                 const double start = vertical ? box.GetYMin() : box.GetXMin();

@@ -20,13 +20,13 @@ double roundToGrid(double v) { return std::floor(v / kGrid + 0.5) * kGrid; }
 }  // namespace
 
 GR_Contour::GR_Contour(const GR_StrokeSide& firstSide) : m_firstSide(firstSide) {
-    ForEachSide([this](const GR_StrokeSide& s) { m_box.Unite(s.GetStroke()->GetPath().GetBoundingBox()); });
-}
-
-GR_BoundingBox GR_Contour::GetKnotBoundingBox() const {
-    GR_BoundingBox box;
-    ForEachSide([&box](const GR_StrokeSide& s) { box.Unite(s.GetStroke()->GetPath().GetKnotBoundingBox()); });
-    return box;
+    ForEachSide([this](const GR_StrokeSide& s) {
+        const GR_BezierPath2d& path = s.GetStroke()->GetPath();
+        const GR_BoundingBox box = path.GetBoundingBox();
+        m_box.Unite(box);
+        // A path of straight pieces has only knots.
+        m_knotBox.Unite(path.GetPointCount() == 2 ? box : path.GetKnotBoundingBox());
+    });
 }
 
 bool GR_Contour::IsOuterContour() const noexcept {
@@ -97,7 +97,7 @@ bool GR_Contour::LiesOutsidePath(const GR_BezierPath2d& closedPath, bool winding
 }
 
 bool GR_Contour::GetProbeLine(GR_Segment2d& segment, bool& vertical) const {
-    const GR_BoundingBox knots = GetKnotBoundingBox();
+    const GR_BoundingBox& knots = m_knotBox;
     if (knots.IsEmpty() || (knots.GetWidth() == 0.0 && knots.GetHeight() == 0.0)) return false;
     vertical = knots.GetWidth() > knots.GetHeight();
     const GR_Point2d mid = knots.GetCenter();

@@ -23,7 +23,7 @@ class GR_VectorStroke;
 // nested directly inside it are not owned.
 class GR_Contour {
 public:
-    // Walks the sides from the first one for the box of their strokes' paths.
+    // Walks the sides from the first one for the boxes of their strokes' paths.
     explicit GR_Contour(const GR_StrokeSide& firstSide);
     GR_Contour(const GR_Contour&) = delete;
     GR_Contour& operator=(const GR_Contour&) = delete;
@@ -32,8 +32,8 @@ public:
     // Box of every point (control points included) of the sides' paths.
     [[nodiscard]] const GR_BoundingBox& GetBoundingBox() const noexcept { return m_box; }
     // Box of the knot (anchor) points of the sides' paths.
-    [[nodiscard]] GR_BoundingBox GetKnotBoundingBox() const;
-    [[nodiscard]] GR_BoundingBox GetAnchorBounds() const { return GetKnotBoundingBox(); }
+    [[nodiscard]] const GR_BoundingBox& GetKnotBoundingBox() const noexcept { return m_knotBox; }
+    [[nodiscard]] const GR_BoundingBox& GetAnchorBounds() const noexcept { return m_knotBox; }
 
     [[nodiscard]] GR_Component* GetComponent() const noexcept { return m_component; }
     void SetComponent(GR_Component* component) noexcept { m_component = component; }
@@ -89,6 +89,7 @@ public:
 
 private:
     GR_BoundingBox m_box;
+    GR_BoundingBox m_knotBox;
     GR_StrokeSide m_firstSide;
     GR_Component* m_component = nullptr;
     std::vector<GR_Component*> m_nested;

@@ -25,19 +25,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <queue>
 #include <set>
 #include <tuple>
 #include <utility>
 
 namespace {
 
-struct SideLess {
+// Pending sides by (stroke serial, side index), least first.
+struct SideAfter {
     bool operator()(const GR_StrokeSide& a, const GR_StrokeSide& b) const noexcept {
         const std::uint64_t sa = a.GetStroke()->GetSerial();
         const std::uint64_t sb = b.GetStroke()->GetSerial();
-        return sa != sb ? sa < sb : a.GetSide() < b.GetSide();
+        return sa != sb ? sa > sb : a.GetSide() > b.GetSide();
     }
 };
+
+// The visited marks of both sides in a stroke's flag word.
+constexpr std::uint16_t kVisitedBits = 4 | 8;
 
 struct NestEvent {
     double x = 0.0;
@@ -84,30 +89,31 @@ void GR_Layer::BuildContours() {
     strokes.reserve(m_strokes.size());
     for (const auto& stroke : m_strokes) {
         strokes.push_back(stroke.get());
-        GR_StrokeSide(stroke.get(), 0).ClearVisited();
-        GR_StrokeSide(stroke.get(), 1).ClearVisited();
-        m_box.Unite(stroke->GetPath().GetBoundingBox());
+        stroke->SetFlags(static_cast<std::uint16_t>(stroke->GetFlags() & ~kVisitedBits));
     }
-    std::sort(strokes.begin(), strokes.end(),
-              [](const GR_VectorStroke* a, const GR_VectorStroke* b) { return a->GetSerial() < b->GetSerial(); });
-    const auto placed = [](GR_VectorStroke* k) {
-        return GR_StrokeSide(k, 0).IsVisited() || GR_StrokeSide(k, 1).IsVisited();
-    };
+    const auto bySerial = [](const GR_VectorStroke* a, const GR_VectorStroke* b) { return a->GetSerial() < b->GetSerial(); };
+    // Strokes appended in creation order need no sort.
+    if (!std::is_sorted(strokes.begin(), strokes.end(), bySerial)) std::sort(strokes.begin(), strokes.end(), bySerial);
+    const auto placed = [](const GR_VectorStroke* k) { return (k->GetFlags() & kVisitedBits) != 0; };
     // A contour passes each side once; a longer walk means a broken ring.
     const std::size_t maxWalk = 2 * strokes.size() + 1;
-    std::set<GR_StrokeSide, SideLess> pending;
+    // The sides not yet walked whose strokes were met, as a heap; walked sides are dropped
+    // when they come to the top.
+    std::priority_queue<GR_StrokeSide, std::vector<GR_StrokeSide>, SideAfter> pending;
     for (GR_VectorStroke* origin : strokes) {
         if (placed(origin)) continue;
         m_components.push_back(std::make_unique<GR_Component>());
         GR_Component* component = m_components.back().get();
-        pending.insert({origin, 0});
-        while (!pending.empty()) {
-            const GR_StrokeSide first = *pending.begin();
+        pending.push({origin, 0});
+        for (;;) {
+            while (!pending.empty() && pending.top().IsVisited()) pending.pop();
+            if (pending.empty()) break;
+            const GR_StrokeSide first = pending.top();
+            pending.pop();
             GR_StrokeSide c = first;
             for (std::size_t n = 0; n < maxWalk; ++n) {
-                if (!placed(c.GetStroke())) pending.insert(c.GetOpposite());
+                if (!placed(c.GetStroke())) pending.push(c.GetOpposite());
                 c.SetVisited();
-                pending.erase(c);
                 c = c.GetNext().GetOpposite();
                 if (c.IsClear() || c == first) break;
             }
@@ -117,6 +123,7 @@ void GR_Layer::BuildContours() {
             contour->SetSerial(static_cast<std::int64_t>(m_contours.size()));
             contour->SetComponent(component);
             component->AddContour(contour);
+            m_box.Unite(contour->GetBoundingBox());
         }
         component->ChooseOuterContour();
     }
