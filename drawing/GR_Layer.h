@@ -113,8 +113,19 @@ public:
     void Load(DB_Archive& archive);
 
 private:
+    // x, then y, ascending; a NaN coordinate (only damaged files hold one) ranks after every
+    // number and equal to other NaNs, so the order stays total.
     struct VertexLess {
-        bool operator()(GR_Point2d a, GR_Point2d b) const noexcept { return a.LessXY(b); }
+        static bool Less(double a, double b) noexcept {
+            const bool aNaN = a != a;
+            const bool bNaN = b != b;
+            return aNaN || bNaN ? (!aNaN && bNaN) : a < b;
+        }
+        bool operator()(GR_Point2d a, GR_Point2d b) const noexcept {
+            if (Less(a.x, b.x)) return true;
+            if (Less(b.x, a.x)) return false;
+            return Less(a.y, b.y);
+        }
     };
 
     void UnlinkStrokeSide(const GR_StrokeSide& side);

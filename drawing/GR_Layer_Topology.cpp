@@ -142,8 +142,18 @@ void GR_Layer::NestComponents() {
             events.push_back({box.GetXMax(), box.GetYMax(), events.size(), contour, component});
         }
     }
-    std::sort(events.begin(), events.end(), [](const NestEvent& a, const NestEvent& b) {
-        return std::tie(a.x, a.y, a.order) < std::tie(b.x, b.y, b.order);
+    // Numbers ascending, NaN (from damaged files only) last: a total order for the sort.
+    const auto less = [](double a, double b) {
+        const bool aNaN = std::isnan(a);
+        const bool bNaN = std::isnan(b);
+        return aNaN || bNaN ? (!aNaN && bNaN) : a < b;
+    };
+    std::sort(events.begin(), events.end(), [&less](const NestEvent& a, const NestEvent& b) {
+        if (less(a.x, b.x)) return true;
+        if (less(b.x, a.x)) return false;
+        if (less(a.y, b.y)) return true;
+        if (less(b.y, a.y)) return false;
+        return a.order < b.order;
     });
 
     // Active contours by serial, each also filed in every y bucket its box spans, so that a
@@ -152,10 +162,11 @@ void GR_Layer::NestComponents() {
     constexpr int kBuckets = 256;  // enough to keep buckets short in dense layers, few when empty
     const double y0 = layerBox.IsEmpty() ? 0.0 : layerBox.GetYMin();
     const double height = layerBox.IsEmpty() ? 0.0 : layerBox.GetHeight();
-    const double scale = height > 0.0 ? kBuckets / height : 0.0;
+    const double scale = height > 0.0 && std::isfinite(height) ? kBuckets / height : 0.0;
     const auto bucketOf = [&](double y) {
         const double b = std::floor((y - y0) * scale);
-        return b < 0.0 ? 0 : (b >= kBuckets ? kBuckets - 1 : static_cast<int>(b));
+        if (!(b >= 0.0)) return 0;  // below the box, or not a number
+        return b >= kBuckets ? kBuckets - 1 : static_cast<int>(b);
     };
     using Active = std::set<std::pair<std::int64_t, GR_Contour*>>;
     std::vector<Active> buckets(kBuckets);

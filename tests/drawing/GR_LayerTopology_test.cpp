@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -346,4 +347,18 @@ TEST_F(LayerTopologyTest, ContourProbeLinesRunOffTheGrid) {
         farSquare.AppendLine(a, b);
     EXPECT_TRUE(inner->LiesOutsidePath(farSquare, true));
     EXPECT_FALSE(inner->LiesOutsidePath(GR_BezierPath2d(), true));
+}
+
+TEST_F(LayerTopologyTest, StrokesWithCoordinatesThatAreNoNumbersStillBuildATopology) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    GR_VectorStroke* broken = Line({nan, 0}, {4, 0});
+    GR_VectorStroke* other = Line({nan, 1}, {4, 0});
+    (void)Square(0, 0, 4);
+    if (broken == nullptr || other == nullptr) GTEST_SKIP() << "the path store refused the points";
+    EXPECT_FALSE(layer.GetContours().empty());
+    (void)layer.FindContourAt({2, 2});
+    (void)layer.GetFilledBoundingBox();
+    std::unique_ptr<GR_VectorStroke> removed = layer.RemoveStroke(broken);
+    EXPECT_NE(removed, nullptr);
+    EXPECT_FALSE(layer.GetContours().empty());
 }
