@@ -1,12 +1,17 @@
 #include "drawing/GR_Layer.h"
 
 #include "drawing/GR_ColoredBezierPath2d.h"
+#include "drawing/GR_Component.h"
+#include "drawing/GR_Contour.h"
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
+
+#include "render/canvas/VS_TextureRegistry.h"
 
 #include "persistence/DB_Archive.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -19,6 +24,14 @@ constexpr std::size_t kMinStrokeRecordBytes = 13 + 6 + 6 + 2 + 2;
 GR_Layer::GR_Layer(GR_VectorDrawingObj* drawing, std::int16_t attribute) : m_drawing(drawing), m_attribute(attribute) {}
 
 GR_Layer::~GR_Layer() {
+    InvalidateTopology();
+    DeleteAllStrokes();
+    if (m_textureKey != 0) VS_TextureRegistry::Instance().RemoveKey(static_cast<std::int32_t>(m_textureKey));
+}
+
+void GR_Layer::DeleteAllStrokes() {
+    InvalidateTopology();
+    m_vertices.clear();
     // Last first, so that each removal is cheap.
     while (!m_strokes.empty()) m_strokes.pop_back();
 }
@@ -28,10 +41,20 @@ GR_VectorStroke* GR_Layer::CreateStroke(const GR_ColoredBezierPath2d& path) {
     return AddStroke(std::make_unique<GR_VectorStroke>(path, this));
 }
 
-GR_VectorStroke* GR_Layer::AddStroke(std::unique_ptr<GR_VectorStroke> stroke) {
+GR_VectorStroke* GR_Layer::AddStroke(std::unique_ptr<GR_VectorStroke> stroke, std::unique_ptr<GR_VectorStroke>* refused) {
+    if (stroke == nullptr) return nullptr;
+    if (stroke->IsDegenerate()) {
+        if (refused != nullptr) *refused = std::move(stroke);
+        return nullptr;
+    }
     stroke->SetLayer(this);
+    stroke->SetLink(0, {});
+    stroke->SetLink(1, {});
     m_strokes.push_back(std::move(stroke));
-    return m_strokes.back().get();
+    GR_VectorStroke* added = m_strokes.back().get();
+    LinkStrokeSides(added);
+    InvalidateTopology();
+    return added;
 }
 
 std::unique_ptr<GR_VectorStroke> GR_Layer::RemoveStroke(GR_VectorStroke* stroke) {
@@ -40,13 +63,77 @@ std::unique_ptr<GR_VectorStroke> GR_Layer::RemoveStroke(GR_VectorStroke* stroke)
     if (found == m_strokes.end()) return nullptr;
     std::unique_ptr<GR_VectorStroke> taken = std::move(*found);
     m_strokes.erase(found);
+    UnlinkStrokeSide({stroke, 0});
+    UnlinkStrokeSide({stroke, 1});
+    InvalidateTopology();
     return taken;
 }
 
-GR_BoundingBox GR_Layer::GetBoundingBox() const {
+void GR_Layer::LinkStrokeSides(GR_VectorStroke* stroke) {
+    for (std::int32_t side = 0; side < 2; ++side) {
+        const GR_StrokeSide end(stroke, side);
+        GR_StrokeSide& head = m_vertices[end.GetStartPoint()];
+        (void)head.InsertIntoRing(stroke, side);
+    }
+}
+
+void GR_Layer::UnlinkStrokeSide(const GR_StrokeSide& side) {
+    const auto found = m_vertices.find(side.GetStartPoint());
+    if (found == m_vertices.end()) {
+        side.SetNext({});
+        return;
+    }
+    found->second.RemoveFromRing(side.GetStroke(), side.GetSide());
+    if (found->second.IsClear()) m_vertices.erase(found);
+}
+
+void GR_Layer::ClearVertices() { m_vertices.clear(); }
+
+GR_StrokeSide GR_Layer::GetVertex(GR_Point2d point) const {
+    const auto found = m_vertices.find(point);
+    return found != m_vertices.end() ? found->second : GR_StrokeSide();
+}
+
+GR_VectorStroke* GR_Layer::FindStrokeWithSamePath(const GR_VectorStroke* stroke) const {
+    if (stroke == nullptr) return nullptr;
+    const GR_StrokeSide head = GetVertex(stroke->GetPath().GetFirstPoint());
+    if (head.IsClear()) return nullptr;
+    GR_StrokeSide s = head;
+    for (std::size_t n = 0; n <= 2 * m_strokes.size(); ++n) {
+        if (s.GetStroke()->GetPath() == stroke->GetPath()) return s.GetStroke();
+        s = s.GetNext();
+        if (s.IsClear() || s == head) break;
+    }
+    return nullptr;
+}
+
+UT_UniqueId GR_Layer::GetCommonLineColorId() const {
+    const UT_UniqueId none(0xFFFFFFFFU, 0xFFFFFFFFU);
+    std::optional<UT_UniqueId> common;
+    for (const auto& stroke : m_strokes) {
+        const GR_LineStyle& style = stroke->GetLineStyle();
+        if (style.GetKind() != 3 && style.GetKind() != 4) continue;
+        if (!common) common = style.GetColorId();
+        else if (!(*common == style.GetColorId())) return none;
+    }
+    return common.value_or(none);
+}
+
+GR_BoundingBox GR_Layer::GetLineBoundingBox() const {
     GR_BoundingBox box;
-    for (const auto& stroke : m_strokes) box.Unite(stroke->GetPath().GetBoundingBox());
+    for (const auto& stroke : m_strokes) {
+        const GR_LineStyle& style = stroke->GetLineStyle();
+        if (style.GetKind() != 3 && style.GetKind() != 4) continue;
+        GR_BoundingBox pathBox = stroke->GetPath().GetBoundingBox();
+        if (style.GetKind() == 4) pathBox.Inflate(style.GetThickness());
+        box.Unite(pathBox);
+    }
     return box;
+}
+
+std::intptr_t GR_Layer::GetTextureKey() {
+    if (m_textureKey == 0) m_textureKey = VS_TextureRegistry::Instance().NewKey();
+    return m_textureKey;
 }
 
 void GR_Layer::Store(DB_Archive& archive) const {

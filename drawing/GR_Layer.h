@@ -1,20 +1,29 @@
 #pragma once
+#include "drawing/GR_StrokeSide.h"
+
 #include "geometry/GR_BoundingBox.h"
+#include "geometry/GR_Point2d.h"
+
+#include "platform/UT_UniqueId.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 class DB_Archive;
 class GR_ColoredBezierPath2d;
+class GR_Component;
+class GR_Contour;
 class GR_LayerNode;
 class GR_VectorDrawingObj;
 class GR_VectorStroke;
 
-// A layer of a vector drawing: its strokes in drawing order and the attribute word given at
-// creation. Owned by its layer node; it knows its drawing (whose path store holds its
-// strokes' paths) and its node. For now a plain container: contours, components and vertex
-// rings are derived elsewhere.
+// A layer of a vector drawing: its strokes in drawing order, which meet only at their end
+// points, and the planar topology derived from them. Owned by its layer node; it knows its
+// drawing (whose path store holds its strokes' paths) and its node. The vertex rings follow
+// every addition and removal at once; contours and components are rebuilt completely by the
+// first query after a change and are only good until the strokes change again.
 class GR_Layer {
 public:
     // File-format version from which the layer record holds the attribute word.
@@ -33,18 +42,68 @@ public:
     void SetAttribute(std::int16_t attribute) noexcept { m_attribute = attribute; }
 
     // A new stroke at the end of the layer from the coloured path; null, nothing changed,
-    // when the path cannot make a stroke (GR_VectorStroke::CanBuildFrom).
+    // when the path cannot make a stroke (GR_VectorStroke::CanBuildFrom) or the stroke would
+    // be degenerate.
     GR_VectorStroke* CreateStroke(const GR_ColoredBezierPath2d& path);
-    // Appends a stroke of this layer (its layer is this one).
-    GR_VectorStroke* AddStroke(std::unique_ptr<GR_VectorStroke> stroke);
-    // Takes the stroke out of the list and hands it to the caller; null when it is not here.
+    // Appends the stroke (its layer becomes this one), links its ends into their vertex rings
+    // and marks the topology out of date. A degenerate stroke is refused: null, and it is
+    // handed back through `refused` when given, deleted otherwise.
+    GR_VectorStroke* AddStroke(std::unique_ptr<GR_VectorStroke> stroke,
+                               std::unique_ptr<GR_VectorStroke>* refused = nullptr);
+    // Takes the stroke out of the list and its rings and hands it to the caller; null when it
+    // is not here.
     [[nodiscard]] std::unique_ptr<GR_VectorStroke> RemoveStroke(GR_VectorStroke* stroke);
+    // Deletes every stroke.
+    void DeleteAllStrokes();
     [[nodiscard]] int GetStrokeCount() const noexcept { return static_cast<int>(m_strokes.size()); }
     // index below the stroke count.
     [[nodiscard]] GR_VectorStroke* GetStroke(int index) const { return m_strokes[static_cast<std::size_t>(index)].get(); }
 
-    // Union of the boxes of the strokes' paths; empty without strokes.
-    [[nodiscard]] GR_BoundingBox GetBoundingBox() const;
+    // Vertex rings: links both ends of the stroke into the rings at their points.
+    void LinkStrokeSides(GR_VectorStroke* stroke);
+    void ClearVertices();
+    // The head of the ring at the point (exact); cleared when there is no vertex there.
+    [[nodiscard]] GR_StrokeSide GetVertex(GR_Point2d point) const;
+    [[nodiscard]] int GetVertexCount() const noexcept { return static_cast<int>(m_vertices.size()); }
+    // A stroke of the ring at the stroke's first point whose path equals its path (the stroke
+    // itself when linked); null when none.
+    [[nodiscard]] GR_VectorStroke* FindStrokeWithSamePath(const GR_VectorStroke* stroke) const;
+
+    // Brings contours and components up to date when they are out of date.
+    void UpdateTopology();
+    // Drops contours and components and empties the box; fill colours stay on the strokes.
+    void InvalidateTopology();
+    [[nodiscard]] bool IsTopologyValid() const noexcept { return m_topologyValid; }
+
+    // Every region after the region containing it: a component's outer contour, then each
+    // inner contour followed by the components nested in it.
+    [[nodiscard]] const std::vector<GR_Contour*>& GetContours();
+    [[nodiscard]] std::vector<GR_Contour*>::const_iterator GetContoursBegin() { return GetContours().begin(); }
+    [[nodiscard]] std::vector<GR_Contour*>::const_iterator GetContoursEnd() { return GetContours().end(); }
+    // Components in nesting order, and those no contour contains.
+    [[nodiscard]] const std::vector<GR_Component*>& GetComponents();
+    [[nodiscard]] const std::vector<GR_Component*>& GetTopLevelComponents();
+
+    // Union of the boxes of every point of the strokes' paths; empty without strokes.
+    [[nodiscard]] GR_BoundingBox GetBoundingBox();
+    // The innermost region (not an outer contour) holding the point by the winding rule;
+    // null outside the layer's box or every region.
+    [[nodiscard]] GR_Contour* FindContourAt(GR_Point2d point);
+    // Null for a stroke of another layer.
+    [[nodiscard]] GR_Component* FindComponentOfStroke(const GR_VectorStroke* stroke);
+    [[nodiscard]] GR_Contour* FindContourOfSide(const GR_StrokeSide& side);
+    // Union of the boxes of filled regions.
+    [[nodiscard]] GR_BoundingBox GetFilledBoundingBox();
+    // The line colour shared by every stroke drawing a line (style kinds 3 and 4); all ones
+    // when none draws one or two differ.
+    [[nodiscard]] UT_UniqueId GetCommonLineColorId() const;
+    // Union of the path boxes of the strokes drawing a line, thick lines grown by their
+    // thickness.
+    [[nodiscard]] GR_BoundingBox GetLineBoundingBox() const;
+
+    // The key of the canvas textures made for this layer, taken from the texture registry on
+    // the first request; the registry's entries under it go with the layer.
+    [[nodiscard]] std::intptr_t GetTextureKey();
 
     // int16 attribute, int32 stroke count, the stroke records.
     void Store(DB_Archive& archive) const;
@@ -54,8 +113,39 @@ public:
     void Load(DB_Archive& archive);
 
 private:
+    // x, then y, ascending; a NaN coordinate (only damaged files hold one) ranks after every
+    // number and equal to other NaNs, so the order stays total.
+    struct VertexLess {
+        static bool Less(double a, double b) noexcept {
+            const bool aNaN = a != a;
+            const bool bNaN = b != b;
+            return aNaN || bNaN ? (!aNaN && bNaN) : a < b;
+        }
+        bool operator()(GR_Point2d a, GR_Point2d b) const noexcept {
+            if (Less(a.x, b.x)) return true;
+            if (Less(b.x, a.x)) return false;
+            return Less(a.y, b.y);
+        }
+    };
+
+    void UnlinkStrokeSide(const GR_StrokeSide& side);
+    void ClearComponents();
+    void ClearContours();
+    void BuildContours();
+    void NestComponents();
+    void OrderTopology();
+
     GR_VectorDrawingObj* m_drawing = nullptr;
     GR_LayerNode* m_node = nullptr;
     std::int16_t m_attribute = 0;
     std::vector<std::unique_ptr<GR_VectorStroke>> m_strokes;
+    std::map<GR_Point2d, GR_StrokeSide, VertexLess> m_vertices;  // point -> head of its ring
+    bool m_topologyValid = false;
+    std::vector<GR_Component*> m_topLevel;                     // not owned
+    std::vector<std::unique_ptr<GR_Component>> m_components;   // nesting order once valid
+    std::vector<std::unique_ptr<GR_Contour>> m_contours;       // nesting order once valid
+    std::vector<GR_Component*> m_componentOrder;
+    std::vector<GR_Contour*> m_contourOrder;
+    GR_BoundingBox m_box;
+    std::intptr_t m_textureKey = 0;
 };

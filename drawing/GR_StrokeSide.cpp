@@ -103,3 +103,42 @@ void GR_StrokeSide::RemoveFromRing(GR_VectorStroke* stroke, std::int32_t side) n
     if (*this == end) *this = LessByDeparture(p, n) ? p : n;
     end.SetNext({});
 }
+
+namespace {
+
+// Flag word bits of the topology walk's marks, side 0 and side 1.
+constexpr std::uint16_t kVisitedSide0 = 4;
+constexpr std::uint16_t kVisitedSide1 = 8;
+
+}  // namespace
+
+GR_Color* GR_StrokeSide::GetFillColor() const noexcept {
+    return m_stroke != nullptr ? m_stroke->GetSideColor(m_side) : nullptr;
+}
+
+void GR_StrokeSide::SetFillColor(GR_Color* color) const noexcept {
+    if (m_stroke != nullptr) m_stroke->SetSideColor(m_side, color);
+}
+
+GR_Color* GR_StrokeSide::GetOppositeFillColor() const noexcept {
+    return m_stroke != nullptr ? m_stroke->GetSideColor(1 - m_side) : nullptr;
+}
+
+void GR_StrokeSide::SetOppositeFillColor(GR_Color* color) const noexcept {
+    if (m_stroke != nullptr) m_stroke->SetSideColor(1 - m_side, color);
+}
+
+bool GR_StrokeSide::IsVisited() const noexcept {
+    return m_stroke != nullptr && (m_stroke->GetFlags() & (m_side == 0 ? kVisitedSide0 : kVisitedSide1)) != 0;
+}
+
+void GR_StrokeSide::SetVisited() const noexcept {
+    if (m_stroke != nullptr)
+        m_stroke->SetFlags(static_cast<std::uint16_t>(m_stroke->GetFlags() | (m_side == 0 ? kVisitedSide0 : kVisitedSide1)));
+}
+
+void GR_StrokeSide::ClearVisited() const noexcept {
+    if (m_stroke != nullptr)
+        m_stroke->SetFlags(
+            static_cast<std::uint16_t>(m_stroke->GetFlags() & ~(m_side == 0 ? kVisitedSide0 : kVisitedSide1)));
+}

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+class GR_Color;
 class GR_VectorStroke;
 
 // One end of a stroke as met at a vertex: side 0 is the stroke's end at its first point,
@@ -34,11 +35,41 @@ public:
     // end tangent (pointing into the stroke) for side 1.
     [[nodiscard]] GR_Point2d GetDeparture() const noexcept;
 
+    // The stroke's other end: (stroke, 1 - side).
+    [[nodiscard]] GR_StrokeSide GetOpposite() const noexcept { return {m_stroke, 1 - m_side}; }
+    [[nodiscard]] GR_StrokeSide Reversed() const noexcept { return GetOpposite(); }
+    [[nodiscard]] int GetRingSize() const noexcept { return GetCycleLength(); }
+    [[nodiscard]] GR_Point2d GetDirection() const noexcept { return GetDeparture(); }
+
+    // The fill colour on this side of the stroke (side 0 its left, side 1 its right, looking
+    // along the path), and the one on the other side; null for none. Setting takes the new
+    // reference before the old one goes.
+    [[nodiscard]] GR_Color* GetFillColor() const noexcept;
+    void SetFillColor(GR_Color* color) const noexcept;
+    [[nodiscard]] GR_Color* GetOppositeFillColor() const noexcept;
+    void SetOppositeFillColor(GR_Color* color) const noexcept;
+
+    // The mark a topology walk leaves on this end (a bit of the stroke's flag word).
+    [[nodiscard]] bool IsVisited() const noexcept;
+    void SetVisited() const noexcept;
+    void ClearVisited() const noexcept;
+
+    // Order of vertex points: x ascending, then y ascending (exact).
+    [[nodiscard]] static bool VertexLess(const GR_StrokeSide& a, const GR_StrokeSide& b) {
+        return a.GetStartPoint().LessXY(b.GetStartPoint());
+    }
+
     // Departure order: by the polar angle of the departures; equal directions by side (0
     // first), then among sides 0 by ascending stroke serial, among sides 1 by descending one.
     [[nodiscard]] static bool LessByDeparture(const GR_StrokeSide& a, const GR_StrokeSide& b) noexcept;
+    [[nodiscard]] static bool Precedes(const GR_StrokeSide& a, const GR_StrokeSide& b) noexcept {
+        return LessByDeparture(a, b);
+    }
     // Whether the two ends leave in the same direction and a ranks before b in that tie order.
     [[nodiscard]] static bool IsBeforeInSameDirection(const GR_StrokeSide& a, const GR_StrokeSide& b) noexcept;
+    [[nodiscard]] static bool PrecedesInSameDirection(const GR_StrokeSide& a, const GR_StrokeSide& b) noexcept {
+        return IsBeforeInSameDirection(a, b);
+    }
 
     // Called on a ring's head: links the end into the ring at its place in departure order
     // (a cleared head starts a ring of one). True exactly when the end became the head.

@@ -93,6 +93,8 @@ public:
     [[nodiscard]] GR_BoundingBox GetBoundingBox() const;
     // Box of the anchor points only.
     [[nodiscard]] GR_BoundingBox GetAnchorBoundingBox() const;
+    // The same box under the drawing model's name (knots are the anchor points).
+    [[nodiscard]] GR_BoundingBox GetKnotBoundingBox() const { return GetAnchorBoundingBox(); }
     // Box of the points of a range, its end points closed or open by the range's flags;
     // empty when the range holds no segment.
     [[nodiscard]] GR_BoundingBox GetRangeBoundingBox(const GR_SegmentRange& range) const;

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/UT_Point.h"
+
 #include <cmath>
 
 // A point or a direction vector in drawing coordinates: two doubles.
@@ -41,6 +43,11 @@ public:
     [[nodiscard]] constexpr bool IsSameDirection(GR_Point2d o) const noexcept {
         return CrossProduct(o) == 0.0 && DotProduct(o) >= 0.0;
     }
+    // Each coordinate to floor(value + 0.5).
+    [[nodiscard]] UT_Point ToIntegerPoint() const noexcept {
+        return {static_cast<int>(std::floor(x + 0.5)), static_cast<int>(std::floor(y + 0.5))};
+    }
+    void CopyTo(GR_Point2d& to) const noexcept { to = *this; }
     // Order by x, then by y (exact comparisons).
     [[nodiscard]] constexpr bool LessXY(GR_Point2d o) const noexcept { return x < o.x || (x == o.x && y < o.y); }
 

@@ -28,3 +28,15 @@ GR_Point2d GR_SnapAway(GR_Point2d p, GR_Point2d n, double g) noexcept {
     const double y = n.y > 0.0 ? GR_Point2d::CeilToStep(p.y, g) : GR_Point2d::FloorToStep(p.y, g);
     return {x, y};
 }
+
+bool GR_IsAngleBetween(GR_Point2d a, GR_Point2d b, GR_Point2d c) noexcept {
+    if (b.IsZero()) return false;
+    if (a.IsZero() || c.IsZero()) return true;
+    const double f = a.CrossProduct(b);
+    const double h = a.CrossProduct(c);
+    if (f < 0.0) return h >= 0.0 ? false : b.CrossProduct(c) > 0.0;
+    if (f > 0.0) return h < 0.0 ? true : b.CrossProduct(c) > 0.0;
+    if (h < 0.0) return true;
+    if (h > 0.0) return b.CrossProduct(c) > 0.0;
+    return a.DotProduct(c) <= 0.0 && a.DotProduct(b) > 0.0;
+}

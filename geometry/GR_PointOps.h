@@ -14,6 +14,10 @@
 // the one along r comes first.
 [[nodiscard]] bool GR_TurnsBefore(GR_Point2d r, GR_Point2d a, GR_Point2d b) noexcept;
 
+// Whether turning counter-clockwise from a one meets b before c. False when b is zero, true
+// when a or c is zero; of directions along a, b counts as met first only when c points away
+// from a (dot products decide collinear cases).
+[[nodiscard]] bool GR_IsAngleBetween(GR_Point2d a, GR_Point2d b, GR_Point2d c) noexcept;
 // p with each coordinate rounded to a multiple of the step g (g > 0): up where the direction n
 // has a positive coordinate, down otherwise. Moves a point off a line onto the far side of n.
 [[nodiscard]] GR_Point2d GR_SnapAway(GR_Point2d p, GR_Point2d n, double g) noexcept;

@@ -53,6 +53,7 @@ public:
     [[nodiscard]] bool IsOnLine(GR_Point2d q) const noexcept { return GetDirection().CrossProduct(q - p0) == 0.0; }
     // p0 + t * (p1 - p0).
     [[nodiscard]] GR_Point2d GetPointAt(double t) const noexcept { return p0 + (p1 - p0) * t; }
+    [[nodiscard]] GR_Point2d PointAt(double t) const noexcept { return GetPointAt(t); }
     // Box of the two ends, each added closed or open by its flag.
     [[nodiscard]] GR_BoundingBox GetBoundingBox() const noexcept;
 

@@ -3,7 +3,9 @@
 // a palette list (one that knows colours 1 to 3, so colour tables are written and recovered);
 // the rest is the stream. Whatever the bytes, the load either succeeds or throws DB_Exception.
 // A drawing that loaded stores at the current version, and what it stores reads back and
-// stores the very same bytes (an abort marks the asymmetry).
+// stores the very same bytes (an abort marks the asymmetry). Every layer's topology is built
+// and queried on the way.
+#include "drawing/GR_Layer.h"
 #include "drawing/GR_RegisterDrawingTypes.h"
 #include "drawing/GR_VectorDrawingObj.h"
 
@@ -92,7 +94,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     (void)drawing.GetBoundingBox();
-    (void)drawing.GetLayerCount();
+    // Whatever strokes a file holds, the layers' topology builds and answers.
+    for (int i = 0; i < drawing.GetLayerCount(); ++i) {
+        GR_Layer* layer = drawing.GetLayerAt(i);
+        if (layer == nullptr) continue;
+        const GR_BoundingBox box = layer->GetBoundingBox();
+        (void)layer->FindContourAt(box.GetCenter());
+        (void)layer->GetFilledBoundingBox();
+    }
 
     DB_MemFile copy;
     storeInto(copy, drawing, paletteList);
