@@ -14,6 +14,7 @@
 #include "functions/CCatmullCurve.h"
 
 #include "functions/CCatmullPoint.h"
+#include "functions/CSplineTable.h"
 #include "functions/CVelocityInverse.h"
 
 #include <algorithm>
@@ -30,14 +31,21 @@ constexpr double kNoVelocityChange = 0.000001;
 class EvenVelocity {
 public:
     explicit EvenVelocity(const CFunctionBase* function) : m_function(function) {
-        if (function != nullptr) m_inverse.emplace(*function);
+        if (function == nullptr) return;
+        m_inverse.emplace(*function);
+        // A spline is read from its tables for the timing's many evaluations (same values).
+        m_table = CSplineTable::For(*function);
     }
-    [[nodiscard]] double At(double frame) const { return m_function != nullptr ? m_function->Evaluate(frame) : frame; }
+    [[nodiscard]] double At(double frame) const {
+        if (m_table) return m_table->Evaluate(frame);
+        return m_function != nullptr ? m_function->Evaluate(frame) : frame;
+    }
     [[nodiscard]] double FrameOf(double value) const { return m_inverse ? m_inverse->FrameOf(value) : value; }
 
 private:
     const CFunctionBase* m_function;
     std::optional<CVelocityInverse> m_inverse;
+    std::optional<CSplineTable> m_table;
 };
 
 C3DSample sampleAt(const C3DPoint& position, double frame, bool hold) {

@@ -11,6 +11,7 @@
 #include "functions/CSpline.h"
 
 #include "functions/CSplinePoint.h"
+#include "functions/CSplineTable.h"
 
 #include "platform/UT_Assert.h"
 
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <typeinfo>
 
 namespace {
 
@@ -138,6 +140,100 @@ std::pair<C2DPoint, C2DPoint> CSpline::BracketSegment(int a, int b, double x) co
     const double hi = lo + 2.0 * step;
     const Cubic by(ka.GetValue(), p1.y, p2.y, kb.GetValue());
     return {C2DPoint(xlo, by.At(lo)), C2DPoint(xhi, by.At(hi))};
+}
+
+namespace {
+
+constexpr int kGridSteps = 1 << CSpline::kBracketSteps;
+constexpr std::size_t kGridSize = kGridSteps + 1;
+
+}  // namespace
+
+CSplineTable::CSplineTable(const CSpline& spline) : m_defaultValue(spline.GetDefaultValue()) {
+    const CFunctionBase::KeyList& keys = spline.GetKeys();
+    m_frames.reserve(keys.size());
+    m_values.reserve(keys.size());
+    m_hold.reserve(keys.size());
+    for (const auto& key : keys) {
+        m_frames.push_back(key->GetFrame());
+        m_values.push_back(key->GetValue());
+        m_hold.push_back(key->IsHold() ? 1 : 0);
+    }
+    if (keys.size() < 2) return;
+    const std::size_t segments = keys.size() - 1;
+    m_gridFrames.resize(segments * kGridSize);
+    m_gridValues.resize(segments * kGridSize);
+    for (std::size_t s = 0; s < segments; ++s) {
+        const CFunctionPoint& ka = *keys[s];
+        const CFunctionPoint& kb = *keys[s + 1];
+        const C2DPoint p1 = outOf(ka);
+        const C2DPoint p2 = inOf(kb);
+        // The same polynomials, in the same form, as BracketSegment evaluates.
+        const Cubic bx(ka.GetFrame(), p1.x, p2.x, kb.GetFrame());
+        const Cubic by(ka.GetValue(), p1.y, p2.y, kb.GetValue());
+        auto frameAt = [&bx](double m) { return (bx.p0 + bx.c1 * m) + (m * m) * (bx.c2 + bx.c3 * m); };
+        double* frames = &m_gridFrames[s * kGridSize];
+        double* values = &m_gridValues[s * kGridSize];
+        for (int k = 0; k <= kGridSteps; ++k) {
+            const double m = static_cast<double>(k) / kGridSteps;
+            frames[k] = frameAt(m);
+            values[k] = by.At(m);
+        }
+    }
+}
+
+std::optional<CSplineTable> CSplineTable::For(const CFunctionBase& function) {
+    if (typeid(function) != typeid(CSpline) || function.GetKeys().size() > kMaxSegments + 1) return std::nullopt;
+    return CSplineTable(static_cast<const CSpline&>(function));
+}
+
+double CSplineTable::Evaluate(double x) const {
+    // CFunctionBase::Evaluate's steps, on the copied keys.
+    const std::size_t count = m_frames.size();
+    if (count == 0) return m_defaultValue;
+    std::size_t lo = m_hint;
+    std::size_t hi = lo + 1;
+    if (hi >= count || !(m_frames[lo] < x && x <= m_frames[hi])) {
+        if (x <= m_frames.front()) return m_values.front();
+        if (x >= m_frames.back()) return m_values.back();
+        lo = 0;
+        hi = count - 1;
+        while (lo + 1 < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (x > m_frames[mid])
+                lo = mid;
+            else
+                hi = mid;
+        }
+        m_hint = lo;
+    }
+    if (m_frames[hi] == x) return m_values[hi];
+    if (m_hold[lo] != 0) return m_values[lo];
+    return Interpolate(lo, x);
+}
+
+double CSplineTable::Interpolate(std::size_t segment, double x) const {
+    // BracketSegment's halvings read from the grid: the same comparisons on the same frames.
+    const double* frames = &m_gridFrames[segment * kGridSize];
+    const double* values = &m_gridValues[segment * kGridSize];
+    int lo = 0;
+    double xlo = m_frames[segment];
+    double xhi = m_frames[segment + 1];
+    for (int step = kGridSteps / 2; step >= 1; step /= 2) {
+        const int m = lo + step;
+        const double xm = frames[m];
+        const bool below = xm <= x;
+        lo = below ? m : lo;
+        xlo = choose(below, xm, xlo);
+        xhi = choose(below, xhi, xm);
+    }
+    const C2DPoint p(xlo, values[lo]);
+    const C2DPoint q(xhi, values[lo + 1]);
+    // CSpline::InterpolateSegment's reading of the bracket.
+    if (x > q.x) return q.y;
+    if (x < p.x) return p.y;
+    if (q.x == p.x) return p.y;
+    return p.y + (q.y - p.y) * (x - p.x) / (q.x - p.x);
 }
 
 double CSpline::InterpolateSegment(int a, int b, double x) const {

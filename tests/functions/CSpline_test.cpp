@@ -4,10 +4,14 @@
 #include "functions/CInterpolation.h"
 #include "functions/CSpline.h"
 #include "functions/CSplinePoint.h"
+#include "functions/CSplineTable.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 namespace {
 
@@ -263,4 +267,34 @@ TEST(CSpline, CloneCopiesKeysHandlesAndFlags) {
     EXPECT_EQ(StoredBytes(*copy), StoredBytes(function));
     EXPECT_FALSE(copy->AllowsHold());
     EXPECT_TRUE(function.Clone(false)->GetKeys().empty());
+}
+
+// The table stands in for the spline where a path is timed: it must answer exactly what the
+// spline answers, also for hold keys, handles that make the frame run backwards, frames on
+// keys, between grid points and outside the keys, in any order of the frames asked.
+TEST(CSplineTable, AnswersExactlyWhatTheSplineAnswers) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> value(-50.0, 50.0);
+    std::uniform_real_distribution<double> handle(-15.0, 15.0);
+    for (int round = 0; round < 20; ++round) {
+        CSpline spline(3.5f);
+        const int keys = round % 5;
+        for (int k = 0; k < keys; ++k) spline.AddKey(round % 2 == 0, k == 2 && round % 3 == 0, 10.0 * k + round % 4, value(random), false);
+        if (round >= 10) {
+            for (const auto& key : spline.GetKeys()) {
+                key->GetOutHandle()->Set(key->GetFrame() + handle(random), value(random));
+                key->GetInHandle()->Set(key->GetFrame() + handle(random), value(random));
+            }
+        }
+        const auto table = CSplineTable::For(spline);
+        ASSERT_TRUE(table.has_value());
+        std::uniform_real_distribution<double> frame(-5.0, 10.0 * keys + 5.0);
+        for (int i = 0; i < 400; ++i) {
+            const double x = i < 100 ? i * 0.37 - 3.0 : (i % 7 == 0 ? std::round(frame(random)) : frame(random));
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(table->Evaluate(x)), std::bit_cast<std::uint64_t>(spline.Evaluate(x)))
+                << "round " << round << " frame " << x;
+        }
+    }
+    const CInterpolation linear(0.0f);
+    EXPECT_FALSE(CSplineTable::For(linear).has_value());
 }
