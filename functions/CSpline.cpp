@@ -163,6 +163,7 @@ CSplineTable::CSplineTable(const CSpline& spline) : m_defaultValue(spline.GetDef
     const std::size_t segments = keys.size() - 1;
     m_gridFrames.resize(segments * kGridSize);
     m_gridValues.resize(segments * kGridSize);
+    m_gridRising.resize(segments);
     for (std::size_t s = 0; s < segments; ++s) {
         const CFunctionPoint& ka = *keys[s];
         const CFunctionPoint& kb = *keys[s + 1];
@@ -179,6 +180,10 @@ CSplineTable::CSplineTable(const CSpline& spline) : m_defaultValue(spline.GetDef
             frames[k] = frameAt(m);
             values[k] = by.At(m);
         }
+        // The halvings test the inner grid points 1 .. 127 only.
+        bool rising = true;
+        for (int k = 1; k + 1 < kGridSteps; ++k) rising = rising && frames[k] <= frames[k + 1];
+        m_gridRising[s] = rising ? 1 : 0;
     }
 }
 
@@ -219,13 +224,25 @@ double CSplineTable::Interpolate(std::size_t segment, double x) const {
     int lo = 0;
     double xlo = m_frames[segment];
     double xhi = m_frames[segment + 1];
-    for (int step = kGridSteps / 2; step >= 1; step /= 2) {
-        const int m = lo + step;
-        const double xm = frames[m];
-        const bool below = xm <= x;
-        lo = below ? m : lo;
-        xlo = choose(below, xm, xlo);
-        xhi = choose(below, xhi, xm);
+    if (m_gridRising[segment] != 0 && !std::isnan(x)) {
+        // Grid frames that never fall make the halvings a search for the last inner grid point
+        // at or below x (0 when there is none), whose neighbours are the bracket: found by a
+        // walk from the last answer, since the frames asked mostly rise in small steps.
+        lo = std::clamp(m_gridHint, 0, kGridSteps - 1);
+        while (lo + 1 < kGridSteps && frames[lo + 1] <= x) ++lo;
+        while (lo > 0 && !(frames[lo] <= x)) --lo;
+        m_gridHint = lo;
+        if (lo > 0) xlo = frames[lo];
+        if (lo + 1 < kGridSteps) xhi = frames[lo + 1];
+    } else {
+        for (int step = kGridSteps / 2; step >= 1; step /= 2) {
+            const int m = lo + step;
+            const double xm = frames[m];
+            const bool below = xm <= x;
+            lo = below ? m : lo;
+            xlo = choose(below, xm, xlo);
+            xhi = choose(below, xhi, xm);
+        }
     }
     const C2DPoint p(xlo, values[lo]);
     const C2DPoint q(xhi, values[lo + 1]);

@@ -31,6 +31,8 @@ private:
     std::vector<unsigned char> m_hold;
     std::vector<double> m_gridFrames;  // per segment, the curve's frame at k / 128, k = 0..128
     std::vector<double> m_gridValues;  // and its value there
+    std::vector<unsigned char> m_gridRising;  // per segment, whether the grid frames never fall
     double m_defaultValue = 0.0;
     mutable std::size_t m_hint = 0;
+    mutable int m_gridHint = 0;
 };
