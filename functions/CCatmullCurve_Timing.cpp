@@ -141,6 +141,7 @@ void CCatmullCurve::Time(const std::vector<int>& pointSamples) {
             if (frame <= std::max(whole, 1)) entry(m_points.front()->GetPosition(), 0, 1);
         }
     }
+    std::vector<double> steps;
     std::size_t p = 0;
     while (count > 1 && p + 1 < count) {
         std::size_t q = p + 1;
@@ -179,7 +180,12 @@ void CCatmullCurve::Time(const std::vector<int>& pointSamples) {
         const double va = velocity.At(g0);
         const double dv = velocity.At(g1) - va;
         double length = 0.0;
-        for (int j = k + 1; j <= last; ++j) length += m_curve.GetSample(j).position.Distance(m_curve.GetSample(j - 1).position);
+        // The steps between samples, kept for the travelled length below.
+        steps.clear();
+        for (int j = k + 1; j <= last; ++j) {
+            steps.push_back(m_curve.GetSample(j).position.Distance(m_curve.GetSample(j - 1).position));
+            length += steps.back();
+        }
         m_curve.GetSample(k).frame = g0;
         double travelled = 0.0;
         std::size_t nextPoint = u + 1;
@@ -189,7 +195,7 @@ void CCatmullCurve::Time(const std::vector<int>& pointSamples) {
         for (int j = k + 1; j <= last; ++j) {
             const C3DSample& previous = m_curve.GetSample(j - 1);
             C3DSample& sample = m_curve.GetSample(j);
-            travelled += sample.position.Distance(previous.position);
+            travelled += steps[static_cast<std::size_t>(j - k - 1)];
             double e = 1.0;
             if (j != last && span != 0.0 && length > 0.0) {
                 e = travelled / length;

@@ -23,4 +23,6 @@ public:
 private:
     CDiscretizedCurve m_curve;
     std::vector<double> m_runningMax;
+    bool m_ordered = true;  // no sample value is NaN: the running maximum never falls
+    mutable std::size_t m_reachHint = 0;
 };
