@@ -9,12 +9,18 @@ namespace geometry_detail {
 
 // A piece whose bounds satisfy 2 * (width + height) below this stands for its chord.
 inline constexpr double kFlatPieceSize = 32.0;
+// A piece this small a part of its curve's parameter range (twenty halvings) stands for its
+// chord whatever its size. Only curves longer than about 32 * 2^20 units, far beyond any
+// drawing, reach it; without it, damaged coordinates (1e30) would make the halving of a curve
+// lying along a probe ray visit an astronomical number of pieces.
+inline constexpr double kMinPieceParameterRange = 1.0 / (1 << 20);
 
-// Flat: degree 1 or less, or bounds small enough. Bounds that are not finite (coordinates out
-// of range) also count as flat, so that halving can never run forever; their chord meets
-// nothing.
+// Flat: degree 1 or less, bounds small enough, or a piece of at most kMinPieceParameterRange.
+// Bounds that are not finite (coordinates out of range) also count as flat, so that halving
+// can never run forever; their chord meets nothing.
 inline bool isFlat(const GR_Bezier2d& c) {
     if (c.GetDegree() <= 1) return true;
+    if (c.GetT1() - c.GetT0() <= kMinPieceParameterRange) return true;
     const GR_BoundingBox& box = c.GetBoundingBox();
     const double size = 2.0 * (box.GetWidth() + box.GetHeight());
     return !std::isfinite(size) || size < kFlatPieceSize;

@@ -110,6 +110,21 @@ TEST(GR_CurveIntersection, CrossingNumberSumsSignedCodesAndNotesTouches) {
     EXPECT_EQ(nearest, 0.0);
 }
 
+// Damaged coordinates: a curve 2e30 units long lying along the ray. Halving down to the size
+// of a flat piece would visit about 2^96 pieces; a piece of a millionth of the curve counts as
+// flat, so the calls end; a curve lying on the ray does not cross it, and the nearest-point
+// search (whose chords lose all precision at this size) keeps its answer and limit consistent.
+TEST(GR_CurveIntersection, CrossingNumberOfAHugeCurveAlongTheRayEnds) {
+    const GR_Bezier2d huge = Cubic({-1e30, 0}, {-3e29, 0}, {3e29, 0}, {1e30, 0});
+    bool touched = false;
+    double nearest = std::numeric_limits<double>::max();
+    EXPECT_EQ(GR_GetCrossingNumber(huge, GR_Segment2d({-2e30, 0}, 1, {2e30, 0}, 1), touched, nearest), 0);
+    double limit = 1.0;
+    double parameter = -1.0;
+    const bool found = GR_FindNearestPoint(huge, {0.0, 0.5}, limit, parameter);
+    EXPECT_EQ(found, limit < 1.0);
+}
+
 TEST(GR_CurveIntersection, NearestPointIsFoundOnlyWithinTheLimit) {
     const GR_Bezier2d arch = Arch();
     double limit = 100.0;
