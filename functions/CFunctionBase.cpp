@@ -203,6 +203,23 @@ void CFunctionBase::CopyCommonKeys(const CFunctionBase& source) {
     }
 }
 
+bool CFunctionBase::BeginCopyFrom(const CFunctionBase& source, bool copyKeys) {
+    if (&source == this) {
+        if (!copyKeys) DeleteAllKeys();
+        return false;
+    }
+    DeleteAllKeys();
+    if (!copyKeys) return false;
+    SetNoHold(!source.AllowsHold());
+    return true;
+}
+
+void CFunctionBase::ReplaceWithCommonKeys(const CFunctionBase& source) {
+    if (&source == this) return;
+    DeleteAllKeys();
+    CopyCommonKeys(source);
+}
+
 void CFunctionBase::InsertAt(std::size_t position, std::unique_ptr<CFunctionPoint> key) {
     m_keys.insert(m_keys.begin() + static_cast<std::ptrdiff_t>(position), std::move(key));
 }

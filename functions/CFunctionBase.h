@@ -159,6 +159,12 @@ protected:
     [[nodiscard]] std::size_t UpperBound(double frame) const;
     // Copies the common fields of every key of `source` into new keys of this kind.
     void CopyCommonKeys(const CFunctionBase& source);
+    // The start of the kinds' CopyFrom: empties this function and takes the source's no-hold
+    // flag. False when no keys are to be copied (copyKeys off, or a copy onto itself, which
+    // keeps its keys when copyKeys is on).
+    bool BeginCopyFrom(const CFunctionBase& source, bool copyKeys);
+    // Replaces the keys with copies of the common fields of `source`'s; nothing for itself.
+    void ReplaceWithCommonKeys(const CFunctionBase& source);
     // Puts the key at a position (the kinds' add operations), and renumbers nothing.
     void InsertAt(std::size_t position, std::unique_ptr<CFunctionPoint> key);
     void EraseAt(std::size_t position);

@@ -44,21 +44,13 @@ std::unique_ptr<CFunctionBase> CInterpolation::Clone(bool copyKeys) const {
 }
 
 void CInterpolation::CopyFrom(const CFunctionBase& source, bool copyKeys) {
-    if (&source == this) {
-        if (!copyKeys) DeleteAllKeys();
-        return;
-    }
-    DeleteAllKeys();
-    if (!copyKeys) return;
-    SetNoHold(!source.AllowsHold());
+    if (!BeginCopyFrom(source, copyKeys)) return;
     CopyCommonKeys(source);
     SetDefaultValue(source.GetDefaultValue());
 }
 
 void CInterpolation::CopyKeysFrom(const CFunctionBase& other) {
-    if (&other == this) return;
-    DeleteAllKeys();
-    CopyCommonKeys(other);
+    ReplaceWithCommonKeys(other);
 }
 
 void CInterpolation::Sample(CDiscretizedCurve& curve, int) const {

@@ -405,13 +405,7 @@ std::unique_ptr<CFunctionBase> CSpline::Clone(bool copyKeys) const {
 }
 
 void CSpline::CopyFrom(const CFunctionBase& source, bool copyKeys) {
-    if (&source == this) {
-        if (!copyKeys) DeleteAllKeys();
-        return;
-    }
-    DeleteAllKeys();
-    if (!copyKeys) return;
-    SetNoHold(!source.AllowsHold());
+    if (!BeginCopyFrom(source, copyKeys)) return;
     for (const auto& key : source.GetKeys()) {
         auto copy = std::make_unique<CSplinePoint>();
         copy->Assign(*key);

@@ -76,22 +76,14 @@ std::unique_ptr<CFunctionBase> CVelocityBased::Clone(bool copyKeys) const {
 }
 
 void CVelocityBased::CopyFrom(const CFunctionBase& source, bool copyKeys) {
-    if (&source == this) {
-        if (!copyKeys) DeleteAllKeys();
-        return;
-    }
-    DeleteAllKeys();
-    if (!copyKeys) return;
-    SetNoHold(!source.AllowsHold());
+    if (!BeginCopyFrom(source, copyKeys)) return;
     CopyCommonKeys(source);
     SetDefaultValue(source.GetDefaultValue());
     if (const auto* velocity = dynamic_cast<const CVelocityBased*>(&source)) m_reference = velocity->m_reference;
 }
 
 void CVelocityBased::CopyKeysFrom(const CFunctionBase& other) {
-    if (&other == this) return;
-    DeleteAllKeys();
-    CopyCommonKeys(other);
+    ReplaceWithCommonKeys(other);
 }
 
 double CVelocityBased::Follow(const CFunctionPoint& a, const CFunctionPoint& b, double x) const {
