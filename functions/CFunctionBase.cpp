@@ -220,6 +220,18 @@ void CFunctionBase::ReplaceWithCommonKeys(const CFunctionBase& source) {
     CopyCommonKeys(source);
 }
 
+bool CFunctionBase::BeginSample(CDiscretizedCurve& curve) const {
+    curve.Clear();
+    if (m_keys.empty()) {
+        AddSample(curve, 0.0, GetDefaultValue(), true);
+        return false;
+    }
+    const CFunctionPoint& first = *m_keys.front();
+    if (first.GetFrame() > 0.0) AddSample(curve, 0.0, first.GetValue(), true);
+    AddSample(curve, first.GetFrame(), first.GetValue(), first.IsHold());
+    return true;
+}
+
 void CFunctionBase::InsertAt(std::size_t position, std::unique_ptr<CFunctionPoint> key) {
     m_keys.insert(m_keys.begin() + static_cast<std::ptrdiff_t>(position), std::move(key));
 }

@@ -173,6 +173,10 @@ protected:
     // The keys without handles: removes the key with that index field when it lies within the
     // first and last keys' indices; later keys' indices go down by one.
     void RemoveKeyByIndexField(std::int16_t index);
+    // The start of the kinds' Sample: clears the curve; without keys one held sample of the
+    // default value at frame 0 and false; otherwise a held sample at frame 0 when the first
+    // key lies later, then the first key's own sample, and true.
+    bool BeginSample(CDiscretizedCurve& curve) const;
     // Appends a key of this kind at (frame, value) whose index is its position.
     void AppendNewKey(double frame, double value);
 

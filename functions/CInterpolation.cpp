@@ -54,13 +54,11 @@ void CInterpolation::CopyKeysFrom(const CFunctionBase& other) {
 }
 
 void CInterpolation::Sample(CDiscretizedCurve& curve, int) const {
-    curve.Clear();
-    if (m_keys.empty()) {
-        AddSample(curve, 0.0, GetDefaultValue(), true);
-        return;
+    if (!BeginSample(curve)) return;
+    for (std::size_t k = 1; k < m_keys.size(); ++k) {
+        const CFunctionPoint& key = *m_keys[k];
+        AddSample(curve, key.GetFrame(), key.GetValue(), key.IsHold());
     }
-    if (m_keys.front()->GetFrame() > 0.0) AddSample(curve, 0.0, m_keys.front()->GetValue(), true);
-    for (const auto& key : m_keys) AddSample(curve, key->GetFrame(), key->GetValue(), key->IsHold());
 }
 
 double CInterpolation::InterpolateSegment(int a, int b, double x) const {

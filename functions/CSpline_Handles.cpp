@@ -240,15 +240,8 @@ std::int16_t CSpline::FindHandleAt(double frame, double value) const {
 }
 
 void CSpline::Sample(CDiscretizedCurve& curve, int samplesPerSegment) const {
-    curve.Clear();
-    if (m_keys.empty()) {
-        AddSample(curve, 0.0, GetDefaultValue(), true);
-        return;
-    }
+    if (!BeginSample(curve)) return;
     const int n = std::max(samplesPerSegment, 1);
-    const CFunctionPoint& first = *m_keys.front();
-    if (first.GetFrame() > 0.0) AddSample(curve, 0.0, first.GetValue(), true);
-    AddSample(curve, first.GetFrame(), first.GetValue(), first.IsHold());
     for (std::size_t k = 1; k < m_keys.size(); ++k) {
         const CFunctionPoint& a = *m_keys[k - 1];
         const CFunctionPoint& b = *m_keys[k];
