@@ -12,6 +12,7 @@
 
 #include "functions/CSplinePoint.h"
 #include "functions/CSplineTable.h"
+#include "functions/detail/splineKeyPoints.h"
 
 #include "platform/UT_Assert.h"
 
@@ -27,36 +28,12 @@ namespace {
 // Rounding can put the root of a segment end just outside [0, 1].
 constexpr double kRootTolerance = 1e-9;
 
-C2DPoint pointOf(const CFunctionPoint& key) {
-    return {key.GetFrame(), key.GetValue()};
-}
-
-// A key without handles (one pasted in from a function of another kind) acts as if both
-// handles lay on it.
-C2DPoint outOf(const CFunctionPoint& key) {
-    const CUIControlPoint* h = key.GetOutHandle();
-    return h != nullptr ? h->GetPosition() : pointOf(key);
-}
-
-C2DPoint inOf(const CFunctionPoint& key) {
-    const CUIControlPoint* h = key.GetInHandle();
-    return h != nullptr ? h->GetPosition() : pointOf(key);
-}
-
-void setOut(CFunctionPoint& key, C2DPoint p) {
-    if (CUIControlPoint* h = key.GetOutHandle()) h->SetPosition(p);
-}
-
-void setIn(CFunctionPoint& key, C2DPoint p) {
-    if (CUIControlPoint* h = key.GetInHandle()) h->SetPosition(p);
-}
-
-// Power-basis coefficients of one coordinate of a segment.
-struct Cubic {
-    double p0, c1, c2, c3;
-    Cubic(double q0, double q1, double q2, double q3) : p0(q0), c1(3.0 * (q1 - q0)), c2(3.0 * (q2 - q1) - c1), c3(q3 - q0 - c1 - c2) {}
-    [[nodiscard]] double At(double t) const { return p0 + t * (c1 + t * (c2 + t * c3)); }
-};
+using functions_detail::Cubic;
+using functions_detail::inOf;
+using functions_detail::outOf;
+using functions_detail::pointOf;
+using functions_detail::setIn;
+using functions_detail::setOut;
 
 // a when the condition holds, else b, through bit masks: a compiler turns a plain
 // conditional on doubles into a branch, and these conditions are coin tosses.

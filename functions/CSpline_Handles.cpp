@@ -4,6 +4,7 @@
 
 #include "functions/CDiscretizedCurve.h"
 #include "functions/CSplinePoint.h"
+#include "functions/detail/splineKeyPoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,33 +18,12 @@ constexpr double kHandleHitDistance = 0.1;
 // Half a frame: CopyKeysFrom measures the other function's slope over this distance.
 constexpr double kSlopeProbe = 0.5;
 
-C2DPoint pointOf(const CFunctionPoint& key) {
-    return {key.GetFrame(), key.GetValue()};
-}
-
-C2DPoint outOf(const CFunctionPoint& key) {
-    const CUIControlPoint* h = key.GetOutHandle();
-    return h != nullptr ? h->GetPosition() : pointOf(key);
-}
-
-C2DPoint inOf(const CFunctionPoint& key) {
-    const CUIControlPoint* h = key.GetInHandle();
-    return h != nullptr ? h->GetPosition() : pointOf(key);
-}
-
-void setOut(CFunctionPoint& key, C2DPoint p) {
-    if (CUIControlPoint* h = key.GetOutHandle()) h->SetPosition(p);
-}
-
-void setIn(CFunctionPoint& key, C2DPoint p) {
-    if (CUIControlPoint* h = key.GetInHandle()) h->SetPosition(p);
-}
-
-struct Cubic {
-    double p0, c1, c2, c3;
-    Cubic(double q0, double q1, double q2, double q3) : p0(q0), c1(3.0 * (q1 - q0)), c2(3.0 * (q2 - q1) - c1), c3(q3 - q0 - c1 - c2) {}
-    [[nodiscard]] double At(double t) const { return p0 + t * (c1 + t * (c2 + t * c3)); }
-};
+using functions_detail::Cubic;
+using functions_detail::inOf;
+using functions_detail::outOf;
+using functions_detail::pointOf;
+using functions_detail::setIn;
+using functions_detail::setOut;
 
 }  // namespace
 
