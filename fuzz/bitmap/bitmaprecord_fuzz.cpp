@@ -12,7 +12,8 @@
 #include "persistence/DB_MemFile.h"
 
 #include "platform/UT_CacheablePtr.h"
-#include "platform/UT_SimpleCacheMgr.h"
+
+#include "tests/support/BitmapBudget.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,17 +24,6 @@ namespace {
 constexpr std::int32_t kInlineVersion = 57;
 // Holds every map a record may give, so that no pixels go out to the disk cache.
 constexpr std::int64_t kBudgetBytes = 400'000'000;
-
-void SetUpBudgetOnce() {
-    static const bool done = [] {
-        UT_CacheablePtr<BM_CacheableBitmapBuffer>::SetTypeCategory(UT_SimpleCacheMgr::kBitmapCategory);
-        auto budget = std::make_unique<UT_SimpleCacheMgr>();
-        budget->SetCategoryBudget(UT_SimpleCacheMgr::kBitmapCategory, kBudgetBytes);
-        UT_SimpleCacheMgr::InstallInstance(std::move(budget));
-        return true;
-    }();
-    (void)done;
-}
 
 void CheckMap(const BM_UncompressedBitmap& map) {
     if (map.GetWidth() <= 0 || map.GetHeight() <= 0) __builtin_trap();
@@ -50,7 +40,7 @@ void CheckMap(const BM_UncompressedBitmap& map) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    SetUpBudgetOnce();
+    InstallBitmapBudgetOnce(kBudgetBytes);
     DB_MemFile file;
     file.Write(data, size);
     DB_Archive archive(&file, false);

@@ -10,8 +10,8 @@
 #include "bitmap/BM_UncompressedBitmap.h"
 
 #include "platform/QT_Exception.h"
-#include "platform/UT_CacheablePtr.h"
-#include "platform/UT_SimpleCacheMgr.h"
+
+#include "tests/support/BitmapBudget.h"
 
 #include <array>
 #include <cstddef>
@@ -26,22 +26,11 @@ constexpr std::array<int, 3> kDepths = {0, 24, 32};
 // Holds every map an image within the byte limit gives, so that no pixels go to the disk cache.
 constexpr std::int64_t kBudgetBytes = 400'000'000;
 
-void setUpBudgetOnce() {
-    static const bool done = [] {
-        UT_CacheablePtr<BM_CacheableBitmapBuffer>::SetTypeCategory(UT_SimpleCacheMgr::kBitmapCategory);
-        auto budget = std::make_unique<UT_SimpleCacheMgr>();
-        budget->SetCategoryBudget(UT_SimpleCacheMgr::kBitmapCategory, kBudgetBytes);
-        UT_SimpleCacheMgr::InstallInstance(std::move(budget));
-        return true;
-    }();
-    (void)done;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1 || size - 1 > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return 0;
-    setUpBudgetOnce();
+    InstallBitmapBudgetOnce(kBudgetBytes);
     BM_ImageFileData file(kFormatNames[data[0] % kFormatNames.size()], 0);
     const auto count = static_cast<std::int32_t>(size - 1);
     if (count > 0) {

@@ -3,6 +3,7 @@
 #include "platform/UT_Cache.h"
 #include "platform/UT_CacheablePtr.h"
 #include "platform/UT_SimpleCacheMgr.h"
+#include "tests/support/BitmapBudget.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,7 @@ protected:
     static constexpr std::int64_t kBudgetBytes = 100'000'000;
 
     void SetUp() override {
-        UT_CacheablePtr<BM_CacheableBitmapBuffer>::SetTypeCategory(UT_SimpleCacheMgr::kBitmapCategory);
-        auto budget = std::make_unique<UT_SimpleCacheMgr>();
-        budget->SetCategoryBudget(UT_SimpleCacheMgr::kBitmapCategory, kBudgetBytes);
-        UT_SimpleCacheMgr::InstallInstance(std::move(budget));
+        InstallBitmapBudget(kBudgetBytes);
         const UT_String folder = UT_String(m_folder.Path().u16string()) + u'/';
         UT_Cache::InstallInstance(std::make_unique<UT_Cache>(folder, [] { return false; }));
     }
