@@ -8,23 +8,13 @@
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_MessageHandlerScope.h"
 
+#include "tests/support/MessageRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-class RecordingHandler : public UT_MessageHandler {
-public:
-    int ShowMessage(UT_MessageKind kind, const UT_String&, const UT_String& text, const UT_String&, const UT_String&,
-                    const UT_String&) override {
-        kinds.push_back(kind);
-        texts.push_back(text);
-        return 0;
-    }
-    std::vector<UT_MessageKind> kinds;
-    std::vector<UT_String> texts;
-};
 
 const C3DPoint kA(0, 0, 0);
 const C3DPoint kB(100, 0, 0);
@@ -130,7 +120,7 @@ TEST(C3DFunction, ResizeHoldsThePathStillOverAddedFrames) {
 }
 
 TEST(C3DFunction, LockEndsLocksTheEndsOnWholeFramesAndWarnsOnce) {
-    RecordingHandler handler;
+    MessageRecorder handler;
     UT_MessageHandlerScope scope(&handler);
     CCatmullCurve path;
     AddPoints(path, {{2.6, kA, false}, {5, kB}, {9.2, kA, false}});

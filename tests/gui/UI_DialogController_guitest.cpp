@@ -10,6 +10,7 @@
 #include "platform/UT_MessageHandlerScope.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestFolder.h"
 
 #include <QtCore/QPointer>
@@ -130,18 +131,6 @@ int ExecWith(TestController& controller, const std::function<void()>& action) {
     return controller.Exec();
 }
 
-class MessageRecorder : public UT_MessageHandler {
-public:
-    int ShowMessage(UT_MessageKind kind, const UT_String&, const UT_String& text, const UT_String&, const UT_String&,
-                    const UT_String&) override {
-        kinds.push_back(kind);
-        texts.push_back(text);
-        return 1;
-    }
-    std::vector<UT_MessageKind> kinds;
-    std::vector<UT_String> texts;
-};
-
 TEST(UI_DialogController, AFormIsBuiltWithTheProgramsWidgetsAndItsHelpTexts) {
     const ProgramFolder program;
     TestController controller;
@@ -241,7 +230,7 @@ TEST(UI_DialogController, ASecondFormReplacesTheFirstOnceTheEventLoopRuns) {
 
 TEST(UI_DialogController, AMissingOrBrokenFormIsReportedAndTheDialogDoesNotOpen) {
     const ProgramFolder program;
-    MessageRecorder messages;
+    MessageRecorder messages(1);
     const UT_MessageHandlerScope scope(&messages);
     for (const char* path : {"forms/Missing.ui", "forms/Broken.ui"}) {
         UI_DialogController controller(nullptr, "Broken");

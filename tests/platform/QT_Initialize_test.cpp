@@ -5,26 +5,12 @@
 
 #include "platform/QT_Exception.h"
 
+#include "tests/support/MessageRecorder.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <vector>
-
-namespace {
-
-class RecordingHandler : public UT_MessageHandler {
-public:
-    int ShowMessage(UT_MessageKind kind, const UT_String&, const UT_String& text, const UT_String&,
-                    const UT_String&, const UT_String&) override {
-        kinds.push_back(kind);
-        texts.push_back(text);
-        return 0;
-    }
-    std::vector<UT_MessageKind> kinds;
-    std::vector<UT_String> texts;
-};
-
-}  // namespace
 
 TEST(QT_InitializeOnce, OpensTheLibrariesOnceWhateverTheThreads) {
     std::vector<int> results(8, -1);
@@ -42,14 +28,14 @@ TEST(QT_InitializeOnce, TheVersionAndTheImageServicesPassTheStartUpCheck) {
     EXPECT_EQ(QT_GetVersion() >> 24, QT_MediaFramework::GetVersion() >> 24);
     EXPECT_TRUE(QT_HasImageCompressionDialog());
     EXPECT_TRUE(QT_HasImageImporter());
-    RecordingHandler handler;
+    MessageRecorder handler;
     const UT_MessageHandlerScope scope(&handler);
     EXPECT_NO_THROW(QT_CheckAtStartUp());
     EXPECT_TRUE(handler.texts.empty());
 }
 
 TEST(QT_ShowInitError, ShowsAWarningMadeFromTheDetail) {
-    RecordingHandler handler;
+    MessageRecorder handler;
     const UT_MessageHandlerScope scope(&handler);
     QT_ShowInitError(u"codec missing");
     ASSERT_EQ(handler.kinds.size(), 1u);

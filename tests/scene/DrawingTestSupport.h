@@ -12,6 +12,7 @@
 #include "platform/UT_MessageHandlerScope.h"
 #include "platform/UT_StringUtils.h"
 
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/TestConfig.h"
 #include "tests/support/TestFolder.h"
 
@@ -31,20 +32,6 @@ protected:
         SetInt(2, frameLimit);
         return true;
     }
-};
-
-// Records the messages shown.
-class MessageRecorder : public UT_MessageHandler {
-public:
-    int ShowMessage(UT_MessageKind kind, const UT_String&, const UT_String& text, const UT_String&, const UT_String&,
-                    const UT_String&) override {
-        kinds.push_back(kind);
-        texts.push_back(text);
-        return 0;
-    }
-
-    std::vector<UT_MessageKind> kinds;
-    std::vector<UT_String> texts;
 };
 
 // A configuration, the registered types, a message recorder and a fresh folder per test.
