@@ -13,6 +13,8 @@
 #include "platform/PL_FileSpec.h"
 #include "platform/UT_Config.h"
 
+#include "tests/support/TestConfig.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,22 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FuzzConfig : public UT_Config {
-public:
-    UT_String GetApplicationName() const override { return u"Fuzz"; }
-    UT_String GetVersionText() const override { return u"1.0"; }
-    UT_String GetRegistryKey() const override { return u"Software\\Fuzz\\"; }
-    UT_String GetDragMimeType() const override { return u"application/x-fuzz"; }
-    UT_String GetTempFolderName() const override { return u"FuzzTemp"; }
-    UT_String GetMessageBoxTitle() const override { return u"Fuzz"; }
-
-protected:
-    bool FillTables() override { return true; }
-};
-
 const fs::path& folder() {
     static const fs::path made = [] {
-        UT_Config::SetInstance(new FuzzConfig());
+        UT_Config::SetInstance(new TestProductConfig());
         DB_RegisterPersistenceTypes();
         AS_RegisterSceneTypes();
         std::string pattern = (fs::temp_directory_path() / "pv-fuzz-catalog-XXXXXX").string();
