@@ -123,6 +123,19 @@ bool C3DFunction::NewPointConstant() {
     return PR_Preferences::Instance().GetCreateConstantKeyFrame();
 }
 
+std::int16_t C3DFunction::IndexForInsertAt(std::size_t position) const {
+    if (position < m_points.size()) return m_points[position]->GetIndex();
+    return m_points.empty() ? 0 : static_cast<std::int16_t>(m_points.back()->GetIndex() + 1);
+}
+
+C3DSample C3DFunction::SampleAt(const C3DPoint& position, double frame, bool hold) {
+    C3DSample s;
+    s.position = position;
+    s.frame = frame;
+    s.hold = hold;
+    return s;
+}
+
 void C3DFunction::SetKeyAtFrame(C3DPointInsertion& record) {
     C3DPointInsertion insertion = record;
     insertion.constant = NewPointConstant();

@@ -117,6 +117,11 @@ protected:
     void ErasePointAt(std::size_t position);
     // The constant flag for new points: the preference.
     [[nodiscard]] static bool NewPointConstant();
+    // The index field for a point inserted at a list position: that of the point there, or one
+    // past the last point's (0 for a path without points).
+    [[nodiscard]] std::int16_t IndexForInsertAt(std::size_t position) const;
+    // A sample of the sampled curve.
+    [[nodiscard]] static C3DSample SampleAt(const C3DPoint& position, double frame, bool hold);
 
     PointList m_points;
     CDiscretized3DCurve m_curve;

@@ -15,14 +15,6 @@ std::unique_ptr<C3DInterpolationPoint> pointAt(std::int16_t frame, const C3DPoin
     return point;
 }
 
-C3DSample sampleAt(const C3DPoint& position, double frame, bool hold) {
-    C3DSample s;
-    s.position = position;
-    s.frame = frame;
-    s.hold = hold;
-    return s;
-}
-
 }  // namespace
 
 C3DInterpolation::C3DInterpolation(const C3DPoint& defaultPosition, std::int16_t frame, const C3DPoint& position)
@@ -71,11 +63,11 @@ C3DPoint C3DInterpolation::Evaluate(double x, C3DPoint*, C3DPoint*) {
 void C3DInterpolation::Rebuild(bool) {
     m_curve.Clear();
     if (m_points.empty()) {
-        m_curve.AppendSample(sampleAt(m_defaultPosition, 0.0, false));
+        m_curve.AppendSample(SampleAt(m_defaultPosition, 0.0, false));
     } else if (m_points.front()->GetFrame() > 0.0) {
-        m_curve.AppendSample(sampleAt(m_points.front()->GetPosition(), 0.0, false));
+        m_curve.AppendSample(SampleAt(m_points.front()->GetPosition(), 0.0, false));
     }
-    for (const auto& point : m_points) m_curve.AppendSample(sampleAt(point->GetPosition(), point->GetFrame(), point->IsConstant()));
+    for (const auto& point : m_points) m_curve.AppendSample(SampleAt(point->GetPosition(), point->GetFrame(), point->IsConstant()));
     const int n = m_curve.GetSampleCount();
     for (int j = 0; j + 1 < n; ++j) m_curve.AppendEntry(m_curve.GetSample(j), j, j + 1);
     m_curve.AppendEntry(m_curve.GetSample(n - 1), n - 2, n - 1);
@@ -96,11 +88,7 @@ void C3DInterpolation::InsertPoint(C3DPointInsertion& record) {
     }
     auto point = std::make_unique<C3DInterpolationPoint>();
     point->SetPosition(record.position);
-    std::int16_t index = 0;
-    if (at == m_points.size())
-        index = m_points.empty() ? 0 : static_cast<std::int16_t>(m_points.back()->GetIndex() + 1);
-    else
-        index = m_points[at]->GetIndex();
+    const std::int16_t index = IndexForInsertAt(at);
     point->SetIndex(index);
     point->SetFrame(f);
     point->SetConstant(record.constant);

@@ -107,11 +107,7 @@ void CCatmullCurve::InsertPoint(C3DPointInsertion& record) {
     }
     auto point = std::make_unique<CCatmullPoint>(false, record.keyFrame);
     point->SetPosition(record.position);
-    std::int16_t index = 0;
-    if (at == m_points.size())
-        index = m_points.empty() ? 0 : static_cast<std::int16_t>(m_points.back()->GetIndex() + 1);
-    else
-        index = m_points[at]->GetIndex();
+    const std::int16_t index = IndexForInsertAt(at);
     point->SetIndex(index);
     point->SetFrame(record.frame);
     point->SetConstant(record.constant);

@@ -48,14 +48,6 @@ private:
     std::optional<CSplineTable> m_table;
 };
 
-C3DSample sampleAt(const C3DPoint& position, double frame, bool hold) {
-    C3DSample s;
-    s.position = position;
-    s.frame = frame;
-    s.hold = hold;
-    return s;
-}
-
 }  // namespace
 
 void CCatmullCurve::RetimeFreePoints(std::size_t key) {
@@ -84,13 +76,13 @@ std::vector<int> CCatmullCurve::Sample() {
     pointSamples.reserve(count + 1);
     int running = 0;
     if (count == 0 || m_points.front()->GetFrame() > 0.0) {
-        m_curve.AppendSample(sampleAt(count == 0 ? m_defaultPosition : m_points.front()->GetPosition(), 0.0, true));
+        m_curve.AppendSample(SampleAt(count == 0 ? m_defaultPosition : m_points.front()->GetPosition(), 0.0, true));
         pointSamples.push_back(0);
         running = 1;
     }
     if (count == 0) return pointSamples;
     const C3DFunctionPoint& first = *m_points.front();
-    m_curve.AppendSample(sampleAt(first.GetPosition(), first.GetFrame(), first.IsConstant()));
+    m_curve.AppendSample(SampleAt(first.GetPosition(), first.GetFrame(), first.IsConstant()));
     pointSamples.push_back(running);
     bool holding = false;
     for (std::size_t i = 0; i + 1 < count; ++i) {
@@ -99,7 +91,7 @@ std::vector<int> CCatmullCurve::Sample() {
         if (p0.IsKeyFrame()) holding = p0.IsConstant();
         if (holding) {
             if (p1.IsKeyFrame()) {
-                m_curve.AppendSample(sampleAt(p1.GetPosition(), 0.0, p1.IsConstant()));
+                m_curve.AppendSample(SampleAt(p1.GetPosition(), 0.0, p1.IsConstant()));
                 running += 1;
             }
             pointSamples.push_back(running);
@@ -108,8 +100,8 @@ std::vector<int> CCatmullCurve::Sample() {
         if (p0.IsKeyFrame() && !p1.IsKeyFrame()) RetimeFreePoints(i);
         const double steps = 2.0 * std::ceil(p1.GetFrame() - p0.GetFrame());
         const int n = static_cast<int>(std::min(static_cast<double>(m_resolution), steps));
-        for (int k = 1; k < n; ++k) m_curve.AppendSample(sampleAt(SegmentPosition(i, static_cast<double>(k) / n), 0.0, false));
-        m_curve.AppendSample(sampleAt(p1.GetPosition(), 0.0, p1.IsConstant()));
+        for (int k = 1; k < n; ++k) m_curve.AppendSample(SampleAt(SegmentPosition(i, static_cast<double>(k) / n), 0.0, false));
+        m_curve.AppendSample(SampleAt(p1.GetPosition(), 0.0, p1.IsConstant()));
         running += std::max(n - 1, 0) + 1;
         pointSamples.push_back(running);
     }
