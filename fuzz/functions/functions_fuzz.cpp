@@ -67,11 +67,11 @@ void checkPath(const C3DFunction& path) {
     }
 }
 
-// A path that loaded stores and reads back the same bytes, then evaluates and edits.
-void exercisePath(std::unique_ptr<C3DFunction> path) {
-    checkPath(*path);
-    const std::unique_ptr<DB_MemFile> stored = storeOf(*path);
-    std::unique_ptr<C3DFunction> reread = path->Clone(false);
+// What loaded stores, reads back into a copy without keys and stores the same bytes.
+template <class Function>
+void checkStoresAgain(Function& function) {
+    const std::unique_ptr<DB_MemFile> stored = storeOf(function);
+    std::unique_ptr<Function> reread = function.Clone(false);
     try {
         DB_Archive again(stored.get(), true);
         reread->Load(again);
@@ -79,6 +79,12 @@ void exercisePath(std::unique_ptr<C3DFunction> path) {
         std::abort();
     }
     if (!sameBytes(*storeOf(*reread), *stored)) std::abort();
+}
+
+// A path that loaded stores and reads back the same bytes, then evaluates and edits.
+void exercisePath(std::unique_ptr<C3DFunction> path) {
+    checkPath(*path);
+    checkStoresAgain(*path);
     const C3DFunction::PointList& points = path->GetPoints();
     if (!points.empty() && (points.back()->GetFrame() > kMaxSampledFrames || points.front()->GetFrame() < -kMaxSampledFrames))
         return;
@@ -177,16 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     checkInvariants(*function);
 
-    // What loaded stores, reads back and stores the same bytes.
-    const std::unique_ptr<DB_MemFile> stored = storeOf(*function);
-    std::unique_ptr<CFunctionBase> reread = function->Clone(false);
-    try {
-        DB_Archive again(stored.get(), true);
-        reread->Load(again);
-    } catch (const DB_Exception&) {
-        std::abort();
-    }
-    if (!sameBytes(*storeOf(*reread), *stored)) std::abort();
+    checkStoresAgain(*function);
 
     std::unique_ptr<CFunctionBase> place = std::make_unique<CSpline>(0.0f, 0, 0.0, 20, 100.0, false);
     exercise(*function, place);
