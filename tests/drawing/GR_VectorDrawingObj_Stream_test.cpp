@@ -136,7 +136,9 @@ TEST_F(DrawingStreamTest, VersionGatesDecideWhichFieldsAreRead) {
                 EXPECT_EQ(drawing.GetLayerAt(i)->GetStrokeCount(), i + 1);
                 EXPECT_EQ(drawing.GetLayerAt(i)->GetAttribute(), 0);
             }
-            if (c.layers > 0) EXPECT_EQ(drawing.GetLayerRoot()->GetChildCount(), c.layers);
+            if (c.layers > 0) {
+                EXPECT_EQ(drawing.GetLayerRoot()->GetChildCount(), c.layers);
+            }
         }
     }
 }

@@ -190,7 +190,7 @@ TEST(FontManagerWrap, AFamilyThatIsNotInstalledIsServedByTheFirstFaceAndKeepsIt)
 
 TEST(FontManagerWrap, StylesAreTriedCyclicallyFromTheWantedOne) {
     auto manager = makeManager({kSans});
-    for (const auto [wanted, found] : std::vector<std::pair<std::int32_t, std::int32_t>>{
+    for (const auto& [wanted, found] : std::vector<std::pair<std::int32_t, std::int32_t>>{
              {3, FM_Style::kPlain}, {0, FM_Style::kPlain}, {FM_Style::kBold, FM_Style::kBold},
              {FM_Style::kItalic, FM_Style::kItalic}, {FM_Style::kBoldItalic, FM_Style::kBoldItalic}}) {
         std::int32_t style = wanted;
@@ -248,7 +248,9 @@ TEST(FontManagerWrap, OutlinesOfEveryCharacterAgreeWithFreeTypesOwnDecomposition
         refused += expected ? 0 : 1;
         GR_BoundingBox box;
         ASSERT_EQ(manager->getGlyphBox(0, FM_Style::kPlain, static_cast<char16_t>(code), box), 0);
-        if (!ours.empty()) EXPECT_FALSE(box.IsEmpty());
+        if (!ours.empty()) {
+            EXPECT_FALSE(box.IsEmpty());
+        }
         ++compared;
     }
     EXPECT_GT(compared, 3000);

@@ -158,10 +158,18 @@ TEST(SR_PolyLine, RightAngleJoinsCoverTheCornerInBothTurnDirections) {
             for (int i = mask.GetLow(); i <= mask.GetHigh(); ++i) {
                 const float c = mask.Cell(i).Coverage();
                 total += c;
-                if (r == 9 && i >= 12 && i <= 38) EXPECT_EQ(c, 1.0f) << i;  // along the first segment
-                if (i == 39 && r >= 12 && r <= 38) EXPECT_EQ(c, 1.0f) << r;  // along the second
-                if (r == 8 && i == 41) EXPECT_EQ(c, 1.0f) << backwards;     // the outer corner, rounded
-                if (r == 20 && i == 20) EXPECT_EQ(c, 0.0f);                  // inside the bend
+                if (r == 9 && i >= 12 && i <= 38) {  // along the first segment
+                    EXPECT_EQ(c, 1.0f) << i;
+                }
+                if (i == 39 && r >= 12 && r <= 38) {  // along the second
+                    EXPECT_EQ(c, 1.0f) << r;
+                }
+                if (r == 8 && i == 41) {  // the outer corner, rounded
+                    EXPECT_EQ(c, 1.0f) << backwards;
+                }
+                if (r == 20 && i == 20) {  // inside the bend
+                    EXPECT_EQ(c, 0.0f);
+                }
             }
         }
         // two 30 x 6 strokes sharing a corner, caps and the rounded join: united, never summed twice
