@@ -25,6 +25,14 @@ void AS_CommonLevel::Store(DB_Archive& archive) {
     archive.WriteInt32(m_contentId);
 }
 
+void AS_CommonLevel::StoreCommonFields(DB_Archive& archive) { AS_CommonLevel::Store(archive); }
+
+void AS_CommonLevel::SkipCommonFields(DB_Archive& archive) {
+    (void)archive.ReadString();
+    (void)archive.ReadInt32();
+    (void)archive.ReadInt32();
+}
+
 int AS_CommonLevel::SetName(const UT_String& name) {
     m_name = name;
     return 0;

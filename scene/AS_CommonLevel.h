@@ -22,11 +22,17 @@ public:
     // place of the id, which then stays as it was).
     void Load(DB_Archive& archive) override;
     void Store(DB_Archive& archive) override;
+    // Drag data of the kinds: StoreCommonFields writes the fields as Store does;
+    // SkipCommonFields reads them (as Load does) and keeps nothing, so that content receiving
+    // drag data keeps its own name, counter and id.
+    void StoreCommonFields(DB_Archive& archive);
+    static void SkipCommonFields(DB_Archive& archive);
 
     // Replaces the name; 0.
     virtual int SetName(const UT_String& name);
     [[nodiscard]] virtual UT_String GetName() const { return m_name; }
-    // Called when the project was saved; nothing here.
+    // Hook over the content's drawings, which the drawing banks fill (they clear their
+    // drawings' modified marks after a save); nothing here.
     virtual void MarkSaved(int flag);
     // The extension and sub-folder of the content's files; none here.
     [[nodiscard]] virtual UT_String GetFileExtension() const { return {}; }

@@ -7,7 +7,6 @@
 #include "scene/AS_CommonVectorDrawingLevel.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CDopeSheetObj.h"
-#include "scene/GR_BitmapDrawingObj.h"
 
 #include "drawing/GR_RegisterDrawingTypes.h"
 
@@ -24,5 +23,4 @@ void AS_RegisterDrawingTypes() {
     CPersistentType<AS_CommonBitmapDrawingLevel>::Register("AS_CommonBitmapDrawingLevel",
                                                            AS_CommonBitmapDrawingLevel::kTypeId);
     GR_RegisterDrawingTypes();
-    CPersistentType<GR_BitmapDrawingObj>::Register("BitmapDrawingObj", GR_BitmapDrawingObj::kTypeId);
 }

@@ -1,5 +1,7 @@
 #include "scene/AS_RegisterSceneTypes.h"
 
+#include "scene/AS_CommonEffect.h"
+#include "scene/AS_CommonPegLevel.h"
 #include "scene/AS_CommonSoundLevel.h"
 #include "scene/AS_DSCompositionOrder.h"
 #include "scene/AS_MediaLinkLevelObj.h"
@@ -18,6 +20,8 @@
 
 #include "color/CM_RegisterColorTypes.h"
 
+#include "functions/FN_RegisterFunctionTypes.h"
+
 #include "persistence/CPersistentType.h"
 
 void AS_RegisterSceneTypes() {
@@ -32,6 +36,9 @@ void AS_RegisterSceneTypes() {
     CPersistentType<AS_SoundLevel>::Register("AS_SoundLevel", AS_SoundLevel::kTypeId);
     CPersistentType<AS_MediaLinkLevelObj>::Register(nullptr, AS_MediaLinkLevelObj::kTypeId);
     CPersistentType<AS_CommonSoundLevel>::Register("AS_CommonSoundLevel", AS_CommonSoundLevel::kTypeId);
+    CPersistentType<AS_CommonEffect>::Register("AS_CommonEffect", AS_CommonEffect::kTypeId);
+    CPersistentType<AS_CommonPegLevel>::Register("AS_CommonPegLevel", AS_CommonPegLevel::kTypeId);
+    FN_RegisterFunctionTypes();
     CPersistentType<DD_DragDataStore>::Register("DragDataStore", DD_DragDataStore::kTypeId);
     CPersistentType<DD_DragFrame>::Register("DragFrame", DD_DragFrame::kTypeId);
     CPersistentType<DD_DragSequence>::Register("DragSequence", DD_DragSequence::kTypeId);

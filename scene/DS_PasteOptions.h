@@ -17,6 +17,7 @@ struct DS_PasteOptions {
     std::int32_t pasteMode = kInsert;
     std::int32_t subMode = 1;
     std::int32_t drawingMode = 2;  // 1 replaces the content of a drawing of the dragged name, 2 leaves it
+    std::int32_t rangeValue = 0;   // 2: pasted pegs push later keys back as an insert does
     std::int32_t idMode = 0;       // 0 none, 1 the two ids below, 2 the ids of the dragged frame
     UT_UniqueId firstId;
     UT_UniqueId secondId;
@@ -33,4 +34,11 @@ struct DS_PasteOptions {
     bool updateColors = false;
 
     bool operator==(const DS_PasteOptions&) const = default;
+
+    // Motion, scaling, rotation and skew all on.
+    [[nodiscard]] bool AllTransforms() const noexcept { return motion && scaling && rotation && skew; }
+    // Any of motion, scaling, rotation, pivot path, velocity and skew on.
+    [[nodiscard]] bool AnyTransform() const noexcept {
+        return motion || scaling || rotation || pivotPath || velocity || skew;
+    }
 };
