@@ -2,7 +2,7 @@
 
 #include "scene/AS_CommonBitmapDrawingLevel.h"
 #include "scene/AS_CommonVectorDrawingLevel.h"
-#include "scene/GR_BitmapDrawingObj.h"
+#include "drawing/GR_BitmapDrawingObj.h"
 #include "drawing/GR_VectorDrawingObj.h"
 #include "tests/scene/VectorDrawingBytes.h"
 
