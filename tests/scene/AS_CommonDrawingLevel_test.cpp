@@ -6,7 +6,10 @@
 #include "drawing/GR_VectorDrawingObj.h"
 #include "tests/scene/VectorDrawingBytes.h"
 
+#include "bitmap/BM_KwyBitmap.h"
+
 #include "persistence/DB_Archive.h"
+#include "persistence/DB_ErrorCollector.h"
 #include "persistence/DB_Exception.h"
 #include "persistence/DB_MemFile.h"
 
@@ -303,4 +306,41 @@ TEST(AS_DopeSheetDrawingObj, ModifiedFollowsTheContentsVersionUntilASourceIdIsGi
     EXPECT_FALSE(drawing.IsModified());
     SetDrawingBytes(*raw, {1});
     EXPECT_TRUE(drawing.IsModified());
+}
+
+TEST_F(AS_CommonDrawingLevelTest, ABitmapDrawingSavedWithoutBitmapGetsAnEmptyOneFirst) {
+    const PL_FileSpec folder = MakeLevelFolder();
+    auto bank = MakeBank<AS_CommonBitmapDrawingLevel>(u"Paint");
+    bank->SetFolder(folder);
+    AS_DopeSheetDrawingObj& drawing = bank->NewDrawing();
+    drawing.SetName(u"1");
+    auto* content = dynamic_cast<GR_BitmapDrawingObj*>(drawing.CreateDrawing());
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(content->GetBitmap(), nullptr);
+    {
+        const SharedHandle<DB_FileTransaction> transaction = DB_GetCurrentTransaction();
+        DB_MemFile file;
+        DB_Archive archive(&file, false);
+        bank->Store(archive);
+        ASSERT_TRUE(transaction->Commit());
+    }
+    EXPECT_NE(content->GetBitmap(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(PathOf("Bitmap/Paint-1.tga")));
+}
+
+TEST_F(AS_CommonDrawingLevelTest, AnImageThatCannotBeWrittenFailsTheSave) {
+    const PL_FileSpec folder = MakeLevelFolder();
+    auto bank = MakeBank<AS_CommonBitmapDrawingLevel>(u"Paint");
+    bank->SetFolder(folder);
+    const SharedHandle<DB_ErrorCollector> errors = DB_GetCurrentErrorCollector();
+    const SharedHandle<DB_FileTransaction> transaction = DB_GetCurrentTransaction();
+    // A bitmap without pixels has no image to write.
+    auto content = GR_BitmapDrawingObj::GR_BitmapDrawingObjFromBitmap(std::make_unique<BM_KwyBitmap>());
+    EXPECT_THROW(bank->WriteImage(*content, u"Paint-1", 0), DB_Exception);
+    ASSERT_EQ(errors->GetErrors().size(), 1U);
+    EXPECT_NE(errors->GetErrors()[0].find(u"Paint-1"), UT_String::npos);
+    EXPECT_TRUE(transaction->IsFailed());
+    // Nothing to write for a drawing without a bitmap.
+    GR_BitmapDrawingObj bare;
+    EXPECT_NO_THROW(bank->WriteImage(bare, u"Paint-2", 0));
 }
