@@ -1,6 +1,14 @@
 #include "tests/scene/ProjectTestSupport.h"
 
+#include "scene/AS_BitmapLevelObj.h"
+#include "scene/AS_SoundDataCache.h"
+#include "scene/AS_SoundLevel.h"
 #include "scene/DB_ProjectSaveLoad.h"
+#include "drawing/GR_BitmapDrawingObj.h"
+#include "tests/scene/SoundTestSupport.h"
+
+#include "bitmap/BM_KwyBitmap.h"
+#include "bitmap/BM_PixelMap.h"
 #include "scene/TB_CatalogRootNode.h"
 
 #include "color/CM_PaletteList.h"
@@ -9,7 +17,11 @@
 #include "persistence/DB_FileHeader.h"
 #include "persistence/DB_FileWrappers.h"
 
+#include "platform/UT_Cache.h"
 #include "platform/UT_FormatString.h"
+#include "platform/UT_SimpleCacheMgr.h"
+
+#include "tests/support/BitmapBudget.h"
 
 
 namespace {
@@ -193,4 +205,53 @@ TEST_F(DB_ProjectSaveLoadTest, CatalogueFilesHoldTheirRoot) {
     SharedHandle<DB_ErrorCollector> collector = DB_GetCurrentErrorCollector();
     EXPECT_THROW((void)DB_LoadCatalogFile(Folder("missing.ctl")), DB_Exception);
     EXPECT_EQ(collector->GetErrors().size(), 1u);
+}
+
+TEST_F(DB_ProjectSaveLoadTest, AProjectWithBitmapVectorAndSoundLevelsStoresTheSameBytesAgain) {
+    InstallBitmapBudget(100'000'000);
+    UT_Cache::InstallInstance(
+        std::make_unique<UT_Cache>(UT_String((folder.Path() / "cache").u16string()) + u'/', [] { return false; }));
+    SetCurrentAnimationSet(&project);
+    FillTestProject(project, 1, 2, 20, 2, 8);
+    CDopeSheetObj& scene = *project.GetSceneOrder().front();
+    auto bitmaps = AS_BitmapLevelObj::Create(u"Paint", scene.NewLevelId());
+    AS_DopeSheetDrawingObj* drawing = bitmaps->NewDrawingNamed(u"1");
+    ASSERT_NE(drawing, nullptr);
+    auto bitmap = std::make_unique<BM_KwyBitmap>();
+    bitmap->SetPixelMap(std::make_unique<BM_PixelMap<BM_PixelRgb24>>(8, 4));
+    drawing->SetDrawing(GR_BitmapDrawingObj::GR_BitmapDrawingObjFromBitmap(std::move(bitmap)));
+    bitmaps->SetCells(drawing->GetId(), 0, 5);
+    scene.AddLevel(std::move(bitmaps));
+    auto sounds = AS_SoundLevel::CreateWithNewContent(u"Voice", scene.NewLevelId());
+    MMX_SoundData* voice = project.GetSoundDataCache()->AddFromMemory(u"voice.wav", MakeWave(1.0));
+    ASSERT_GT(sounds->AddClip(voice, 2), 0);
+    scene.AddLevel(std::move(sounds));
+
+    ASSERT_TRUE(DB_SaveProject(Folder(), project));
+    const std::filesystem::path file = folder.Path() / "project.zvp";
+    const std::vector<std::uint8_t> first = ReadBytes(file);
+    ASSERT_TRUE(std::filesystem::exists(folder.Path() / "Scene-001" / "Bitmap" / "Paint-1.tga"));
+
+    CAnimationSetObj opened;
+    ASSERT_TRUE(DB_OpenProject(Folder("project.zvp"), opened));
+    opened.SetPath(Folder());
+    SetCurrentAnimationSet(&opened);
+    ASSERT_TRUE(DB_SaveProject(Folder(), opened));
+    EXPECT_EQ(ReadBytes(file), first);
+
+    CAnimationSetObj reopened;
+    ASSERT_TRUE(DB_OpenProject(Folder("project.zvp"), reopened));
+    reopened.SetPath(Folder());
+    const auto* level = dynamic_cast<AS_BitmapLevelObj*>(reopened.GetSceneOrder().front()->FindLevelByName(u"Paint"));
+    ASSERT_NE(level, nullptr);
+    AS_DopeSheetDrawingObj* reread = level->FindDrawingByName(u"1");
+    ASSERT_NE(reread, nullptr);
+    const auto* content = dynamic_cast<GR_BitmapDrawingObj*>(reread->GetDrawing());
+    ASSERT_NE(content, nullptr);
+    ASSERT_NE(content->GetBitmap(), nullptr);
+    EXPECT_EQ(content->GetBitmap()->GetWidth(), 8);
+    EXPECT_EQ(content->GetBitmap()->GetHeight(), 4);
+    SetCurrentAnimationSet(nullptr);
+    UT_SimpleCacheMgr::InstallInstance(nullptr);
+    UT_Cache::InstallInstance(nullptr);
 }
