@@ -65,6 +65,10 @@ bool GR_BitmapDrawingObj::IntersectsPath(const GR_BezierPath2d& path) const {
     return GR_IntersectsPath(path, outline, false);
 }
 
+void GR_BitmapDrawingObj::Render(GR_GraphicOps& /*context*/) const {}
+
+void GR_BitmapDrawingObj::RenderDirect(GR_GraphicOps& /*context*/, std::uint32_t /*rgba*/) const {}
+
 void GR_BitmapDrawingObj::SetBitmap(std::unique_ptr<BM_KwyBitmap> bitmap) {
     m_bitmap = std::move(bitmap);
     RenewVersionId();

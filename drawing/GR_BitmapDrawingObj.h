@@ -34,6 +34,12 @@ public:
     // Whether the closed path lies in the image's rectangle, encloses it or crosses its outline.
     [[nodiscard]] bool IntersectsPath(const GR_BezierPath2d& path) const override;
 
+    // Drawing hands the bitmap to the rendering context's renderer adaptor (the image, or the
+    // outline of its rectangle in the RGBA colour); a drawing without bitmap draws nothing.
+    // No adaptor is wired in yet, so both draw nothing.
+    void Render(GR_GraphicOps& context) const;
+    void RenderDirect(GR_GraphicOps& context, std::uint32_t rgba) const;
+
     [[nodiscard]] BM_KwyBitmap* GetBitmap() const noexcept { return m_bitmap.get(); }
     // Replaces (and deletes) the current bitmap; the version id is renewed.
     void SetBitmap(std::unique_ptr<BM_KwyBitmap> bitmap);

@@ -156,11 +156,7 @@ void AS_CommonPegLevel::Store(DB_Archive& archive) {
 }
 
 void AS_CommonPegLevel::SetPivotPositionAll(const C3DPoint& position) {
-    for (const auto& point : m_live.pivotPath->GetPoints()) {
-        point->x = position.x;
-        point->y = position.y;
-        point->z = position.z;
-    }
+    for (const auto& point : m_live.pivotPath->GetPoints()) point->SetPosition(position);
     m_live.pivotPath->Invalidate();
     m_live.pivotPath->Rebuild(true);
 }

@@ -337,3 +337,50 @@ TEST_F(AS_CommonPegLevelTest, AnObjectOfAnotherClassLeavesTheComponentAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AS_CommonPegLevelTest, TheVelocityFollowsTheMotionPathsRange) {
+    AS_CommonPegLevel peg(u"Peg", 3, 10);
+    EXPECT_FALSE(peg.UpdateVelocityRange(false));  // already spanning 0..9
+    // A velocity without keys gets 0 at the path's first point and 100 at its last.
+    (void)peg.SetVelocityFunction(std::make_unique<CSpline>(0.0F));
+    EXPECT_TRUE(peg.UpdateVelocityRange(false));
+    const CFunctionBase& velocity = *peg.GetLive().velocity;
+    EXPECT_EQ(KeyFrames(velocity), (std::vector<double>{0.0, 9.0}));
+    EXPECT_DOUBLE_EQ(velocity.GetKeys().back()->GetValue(), 100.0);
+    auto* curve = dynamic_cast<CCatmullCurve*>(peg.GetLive().motionPath.get());
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->GetVelocityLink(), &peg.GetLive().velocity);
+
+    AS_CommonPegLevel still(u"Still", 4, 0);
+    EXPECT_FALSE(still.UpdateVelocityRange(true));  // no path point, no velocity-based scale
+}
+
+TEST_F(AS_CommonPegLevelTest, MovingStagedAnimationToLiveTakesEveryFieldAndRelinks) {
+    AS_CommonPegLevel source(u"Source", 3, 8);
+    source.GetLive().skewOffset = 4.0;
+    source.GetLive().pivotAppliesToScaling = true;
+    DB_MemFile file;
+    {
+        DB_Archive out(&file, true);
+        source.StoreDragData(out);
+    }
+    file.Rewind();
+    AS_CommonPegLevel target(u"Target", 4, 20);
+    DB_Archive in(&file, true);
+    target.LoadDragData(in);
+    target.MoveStagedToLive();
+    EXPECT_EQ(target.GetPassLength(), 8);
+    EXPECT_EQ(target.GetLive().skewOffset, 4.0);
+    EXPECT_TRUE(target.GetLive().pivotAppliesToScaling);
+    EXPECT_TRUE(target.GetLive().loaded);
+    EXPECT_FALSE(target.GetStaging().HasComponents());
+    auto* curve = dynamic_cast<CCatmullCurve*>(target.GetLive().motionPath.get());
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->GetVelocityLink(), &target.GetLive().velocity);
+    EXPECT_EQ(target.GetLastKeyFrame(true), 7);
+    EXPECT_EQ(target.FirstKeyAtOrAfter(1, false), 7);
+}
+
+}  // namespace
