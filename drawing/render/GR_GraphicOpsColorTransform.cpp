@@ -39,24 +39,28 @@ void GR_GraphicOpsColorTransform::TransformColors(const CM_ColorRGBA* first, con
 
 CM_ColorRGBA GR_GraphicOpsColorTransform::Transform(CM_ColorRGBA rgba) { return TransformChannels(rgba); }
 
-bool GR_GraphicOpsColorTransform::IsIdentity() const {
-    if (!IsNormal()) return false;
+bool GR_GraphicOpsColorTransform::IsIdentity() const { return IsNormal() && m_defaultParameters; }
+
+void GR_GraphicOpsColorTransform::UpdateDefaultParameters() {
+    m_defaultParameters = true;
     for (int i = 0; i < 4; ++i)
-        if (m_multipliers[i] != 1.0f || m_offsets[i] != 0.0f) return false;
-    return true;
+        if (m_multipliers[i] != 1.0f || m_offsets[i] != 0.0f) m_defaultParameters = false;
 }
 
 void GR_GraphicOpsColorTransform::SetMultipliers(const std::array<float, 4>& multipliers) {
     m_multipliers = multipliers;
     m_cacheValid = false;
+    UpdateDefaultParameters();
 }
 
 void GR_GraphicOpsColorTransform::SetOffsets(const std::array<float, 4>& offsets) {
     m_offsets = offsets;
     m_cacheValid = false;
+    UpdateDefaultParameters();
 }
 
 CM_ColorRGBA GR_GraphicOpsColorTransform::TransformChannels(CM_ColorRGBA rgba) {
+    if (m_defaultParameters) return rgba;  // every channel v = 1 x v + 0 exactly
     if (m_cacheValid && rgba == m_cachedInput) return m_cachedOutput;
     const std::array<std::uint8_t, 4> in{rgba.r, rgba.g, rgba.b, rgba.a};
     std::array<std::uint8_t, 4> out{};

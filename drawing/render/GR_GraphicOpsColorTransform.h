@@ -44,12 +44,16 @@ public:
     [[nodiscard]] const std::array<float, 4>& GetOffsets() const noexcept { return m_offsets; }
 
 protected:
-    // The per-channel transform with its cache.
+    // The per-channel transform with its cache; the input itself while the parameters are
+    // the default ones.
     CM_ColorRGBA TransformChannels(CM_ColorRGBA rgba);
 
 private:
+    void UpdateDefaultParameters();
+
     std::array<float, 4> m_multipliers{1.0f, 1.0f, 1.0f, 1.0f};
     std::array<float, 4> m_offsets{0.0f, 0.0f, 0.0f, 0.0f};
+    bool m_defaultParameters = true;  // multipliers exactly 1, offsets exactly 0
     bool m_cacheValid = false;
     CM_ColorRGBA m_cachedInput{0, 0, 0, 0};
     CM_ColorRGBA m_cachedOutput{0, 0, 0, 0};

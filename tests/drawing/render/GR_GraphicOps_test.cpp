@@ -3,6 +3,7 @@
 #include "drawing/render/GR_GraphicNormalColorTransform.h"
 #include "drawing/render/GR_RendererAdaptor.h"
 
+#include "render/canvas/VL_View.h"
 #include "tests/support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,16 @@ VS_Matrix4 perspective() {
     m.Set(2, 3, -0.5f);
     return m;
 }
+
+// A top view zoomed in twice, panned right by half the device square.
+class ZoomedView : public VL_View {
+public:
+    [[nodiscard]] std::int32_t GetViewType() const override { return kTopView; }
+    void GetViewMatrix(VS_Matrix4& out) const override {
+        out.SetScale(2, 2, 1);
+        out.Translate3(0.5f, 0, 0);
+    }
+};
 
 }  // namespace
 
@@ -183,4 +194,36 @@ TEST(GR_GraphicOps, ColourTransformDefaultsToTheSharedIdentity) {
     // No palette list: nothing found, drawn opaque black.
     EXPECT_EQ(ops.LookupColor(UT_UniqueId(5)).color, nullptr);
     EXPECT_EQ(ops.GetDrawColor(UT_UniqueId(5)), CM_ColorRGBA(0, 0, 0, 255));
+}
+
+TEST(GR_GraphicOps, CameraPlaneMappingsGoThroughTheViewMatrix) {
+    GR_GraphicOps ops;
+    EXPECT_EQ(ops.GetViewType(), 0);
+    ZoomedView view;
+    ops.SetView(&view);
+    EXPECT_EQ(ops.GetViewType(), VL_View::kTopView);
+    // Camera point (0.25, 0.5): zoomed to (0.5, 1), panned to (1, 1), on screen (100, -100).
+    const GR_Point2d screen = ops.CameraToScreen(GR_Point2d(0.25, 0.5));
+    EXPECT_NEAR(screen.x, 100, kTolerance);
+    EXPECT_NEAR(screen.y, -100, kTolerance);
+    const GR_Point2d camera = ops.ScreenToCamera(screen);
+    EXPECT_NEAR(camera.x, 0.25, kTolerance);
+    EXPECT_NEAR(camera.y, 0.5, kTolerance);
+    const GR_Point2d v = ops.ScreenVectorToCamera(GR_Point2d(100, 0));
+    EXPECT_NEAR(v.x, 0.5, kTolerance);
+    EXPECT_NEAR(v.y, 0, kTolerance);
+}
+
+TEST(GR_GraphicOps, BoxesAreGrownByTheirFourMappedCorners) {
+    GR_GraphicOps ops;
+    const GR_BoundingBox screen = ops.WorldBoxToScreenBox(GR_BoundingBox(-1, -0.5, 1, 0.5));
+    EXPECT_NEAR(screen.GetXMin(), -100, kTolerance);
+    EXPECT_NEAR(screen.GetYMin(), -50, kTolerance);
+    EXPECT_NEAR(screen.GetXMax(), 100, kTolerance);
+    EXPECT_NEAR(screen.GetYMax(), 50, kTolerance);
+    EXPECT_TRUE(ops.ModelBoxToScreenBox(GR_BoundingBox()).IsEmpty());
+    // A screen transform taken to the model: moving 100 pixels right is one model unit.
+    const GR_Matrix2d m = ops.ScreenTransformToModel(GR_Matrix2d(1, 0, 0, 1, 100, 0));
+    EXPECT_NEAR(m.GetTx(), 1, kTolerance);
+    EXPECT_NEAR(m.GetA(), 1, kTolerance);
 }
