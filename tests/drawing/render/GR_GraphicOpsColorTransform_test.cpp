@@ -85,6 +85,8 @@ TEST(GR_GraphicOpsColorTransform, WashAndHighlightCases) {
     GR_GraphicOpsWashColorTransform wash0(0.0f);
     GR_GraphicOpsWashColorTransform wash05(0.5f);
     GR_GraphicOpsWashColorTransform wash1(1.0f);
+    GR_GraphicOpsWashColorTransform washNegative(-0.5f);
+    GR_GraphicOpsWashColorTransform wash2(2.0f);
     GR_GraphicOpsHiliteColorTransform hilite05(0.5f);
     GR_GraphicOpsHiliteColorTransform hiliteNegative(-0.5f);
     GR_GraphicOpsHiliteColorTransform hilite0(0.0f);
@@ -97,6 +99,9 @@ TEST(GR_GraphicOpsColorTransform, WashAndHighlightCases) {
         {"black washed by 0.5", &wash05, {0, 0, 0, 255}, {127, 127, 127, 255}},
         {"wash of 0 caps a bright red", &wash0, {255, 0, 0, 255}, {230, 0, 0, 255}},
         {"wash of 0 keeps a dark colour", &wash0, {100, 50, 0, 9}, {100, 50, 0, 9}},
+        // Amounts beyond 0..1 keep saturation and value within 0..1: no channel wraps around.
+        {"dark grey washed by -0.5", &washNegative, {50, 50, 50, 255}, {0, 0, 0, 255}},
+        {"red washed by 2", &wash2, {255, 0, 0, 255}, {230, 230, 230, 255}},
         {"highlight of alpha 0", &hilite05, {0, 0, 0, 0}, {127, 127, 127, 127}},
         {"highlight keeps alpha 255", &hilite05, {0, 0, 0, 255}, {127, 127, 127, 255}},
         {"highlight darkens a bright grey", &hilite05, {255, 255, 255, 255}, {217, 217, 217, 255}},
