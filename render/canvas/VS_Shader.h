@@ -1,6 +1,12 @@
 #pragma once
+#include "render/canvas/VS_Vec3.h"
+
 #include "platform/UT_ShareBase.h"
 #include "platform/UT_SharePtr.h"
+
+#include <cstdint>
+
+class GR_GraphicOps;
 
 // Base of the canvas layer's shaders (gradient and texture shaders, cached display objects):
 // shared by the texture registry and whoever draws with them, counted through UT_ShareBase.
@@ -17,6 +23,15 @@ public:
     virtual void SetColorsStale(bool stale) { m_colorsStale = stale; }
     // Drops whatever the device holds for this shader; nothing in the base.
     virtual void Invalidate() {}
+    // Draws the shader over the unit square of the canvas's current model-view matrix (or
+    // over from..to where the kind uses them), on the canvas of the rendering context;
+    // nothing in the base.
+    virtual void Draw(GR_GraphicOps& ops, const VS_Vec3& from, const VS_Vec3& to, std::int32_t flags) {
+        static_cast<void>(ops);
+        static_cast<void>(from);
+        static_cast<void>(to);
+        static_cast<void>(flags);
+    }
 
     [[nodiscard]] bool IsUnloaded() const noexcept { return m_unloaded; }
     [[nodiscard]] bool AreColorsStale() const noexcept { return m_colorsStale; }
