@@ -30,6 +30,8 @@ public:
         m_modified = true;
         m_versionId = NextVersionId();
     }
+    // Takes the id of a content this one is an exact copy of; the modified mark stays.
+    void SetVersionId(GR_VersionId id) noexcept { m_versionId = id; }
     [[nodiscard]] bool IsModified() const noexcept { return m_modified; }
     void SetModified(bool modified) noexcept { m_modified = modified; }
 

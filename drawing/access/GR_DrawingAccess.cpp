@@ -1,0 +1,231 @@
+#include "drawing/access/GR_DrawingAccess.h"
+
+#include "drawing/GR_DrawingObj.h"
+#include "drawing/GR_Layer.h"
+#include "drawing/GR_LayerNode.h"
+#include "drawing/GR_SegmentGrid.h"
+#include "drawing/GR_VectorDrawingObj.h"
+#include "drawing/GR_VectorStroke.h"
+
+#include "platform/UT_Assert.h"
+
+#include <iterator>
+
+// ---- listeners ---------------------------------------------------------------------------
+
+void GR_DrawingAccess::GR_ChangeListener::OnChange(GR_VectorDrawingObj* /*drawing*/, UT_Node* /*node*/,
+                                                   const GR_NodeChange& change) {
+    if (change.kind != GR_NodeChange::kContentChanged) m_changes.push_back(change);
+}
+
+UT_NodePath GR_DrawingAccess::GR_ChangeListener::MapPath(const UT_NodePath& path) const {
+    return GR_NodeChange::MapPathThrough(path, m_changes);
+}
+
+void GR_DrawingAccess::GR_ChangeListener::GetAddedNodePaths(std::set<UT_NodePath>& paths) const {
+    for (std::size_t k = 0; k < m_changes.size(); ++k) {
+        if (m_changes[k].kind != GR_NodeChange::kInserted) continue;
+        bool removed = false;
+        const std::span<const GR_NodeChange> later(m_changes.data() + k + 1, m_changes.size() - k - 1);
+        UT_NodePath now = GR_NodeChange::MapPathThrough(m_changes[k].firstPath, later, removed);
+        if (!removed) paths.insert(std::move(now));
+    }
+}
+
+void GR_DrawingAccess::GR_ChangeListener::GetAddedLayers(const GR_VectorDrawingObj& drawing,
+                                                         std::vector<GR_Layer*>& layers) const {
+    std::set<UT_NodePath> paths;
+    GetAddedNodePaths(paths);
+    for (const UT_NodePath& path : paths) layers.push_back(drawing.GetLayerAtPath(path));
+}
+
+void GR_DrawingAccess::GR_LayerListener::OnChange(GR_VectorDrawingObj* /*drawing*/, UT_Node* node,
+                                                  const GR_NodeChange& change) {
+    const auto* layerNode = dynamic_cast<const GR_LayerNode*>(node);
+    if (layerNode != nullptr && m_layer != nullptr && layerNode->GetLayer() == m_layer) m_lastChange = change;
+}
+
+// ---- lifecycle ---------------------------------------------------------------------------
+
+GR_DrawingAccess::GR_DrawingAccess(GR_GraphicOps* graphicOps)
+    : m_graphicOps(graphicOps), m_indexVersion(GR_DrawingObj::NextVersionId()) {}
+
+GR_DrawingAccess::~GR_DrawingAccess() {
+    // Strokes created in a change left open belong to no layer yet.
+    for (const auto& [stroke, status] : m_statuses)
+        if (status == GR_StrokeStatus::Added || status == GR_StrokeStatus::AddedRemoved) delete stroke;
+    m_statuses.clear();
+    m_changedLayers.clear();
+}
+
+void GR_DrawingAccess::SetDrawing(GR_DrawingObj* drawing) {
+    auto* vector = dynamic_cast<GR_VectorDrawingObj*>(drawing);
+    if (vector == m_drawing) return;
+    UT_ASSERT_MSG(!m_inChange, "the drawing of an access cannot change inside a change");
+    if (vector != nullptr && m_drawing != nullptr && vector->GetVersionId() == m_drawing->GetVersionId())
+        vector->RenewVersionId();
+    m_drawing = vector;
+    if (m_drawing != nullptr && m_drawing->GetNormalizationMark() != GR_VectorDrawingObj::kMarkNone) RebuildAllStrokes();
+}
+
+GR_StrokeStatus GR_DrawingAccess::GetStrokeStatus(const GR_VectorStroke* stroke) const {
+    const auto found = m_statuses.find(const_cast<GR_VectorStroke*>(stroke));
+    return found != m_statuses.end() ? found->second : GR_StrokeStatus::None;
+}
+
+// ---- change bracket ----------------------------------------------------------------------
+
+void GR_DrawingAccess::BeginChange(std::uint32_t kind) {
+    // A second opening would throw away the strokes and reports of the open change.
+    if (!UT_ASSERT_MSG(!m_inChange, "drawing changes do not nest")) return;
+    m_changeKind = kind;
+    m_inChange = true;
+    m_statuses.clear();
+    m_changedLayers.clear();
+    UpdateSegmentIndex();
+}
+
+void GR_DrawingAccess::EndChange() {
+    // Outside a change the changed layers are stale: nothing may be settled from them.
+    if (!UT_ASSERT_MSG(m_inChange, "EndChange without BeginChange")) return;
+    if (m_drawing == nullptr) {
+        m_inChange = false;
+        return;
+    }
+    GR_SplitPointSet splitPoints;
+    while (!m_statuses.empty()) {
+        ApplyStrokeStatuses(m_statuses);
+        FindCrossings(m_statuses, splitPoints);
+        SplitStrokes(splitPoints, m_statuses);
+        splitPoints.clear();
+    }
+
+    const std::vector<GR_Layer*> changed(m_changedLayers.begin(), m_changedLayers.end());
+    for (GR_Layer* layer : changed) {
+        if (m_changeKind == kOrdinaryChange || m_changeKind == kContourEditChange)
+            InheritFillColors(layer);
+        else if (m_changeKind == kRepairChange || m_changeKind == kRepairChangeToo)
+            RepairFillSides(layer);
+        CleanUpLayer(layer);
+        RefreshContourColors(layer);
+    }
+    // Removing one layer takes only it and the groups it empties: no other changed layer goes.
+    for (GR_Layer* layer : changed) {
+        if (!m_changedLayers.contains(layer)) continue;
+        if (layer->GetStrokeCount() == 0 && layer->GetNode() != nullptr) RemoveNode(layer->GetNode());
+    }
+    if (!m_changedLayers.empty()) m_drawing->RenewVersionId();
+    m_indexVersion = m_drawing->GetVersionId();
+    m_inChange = false;
+}
+
+// ---- reports -----------------------------------------------------------------------------
+
+void GR_DrawingAccess::NotifyListeners(UT_Node* node, const GR_NodeChange& change) {
+    for (GR_Listener* listener : m_listeners) listener->OnChange(m_drawing, node, change);
+}
+
+void GR_DrawingAccess::NotifyNodeChange(UT_Node* node, const GR_NodeChange& change) {
+    const auto* layerNode = dynamic_cast<const GR_LayerNode*>(node);
+    if (layerNode != nullptr && layerNode->GetLayer() != nullptr && change.kind != GR_NodeChange::kRemoved &&
+        change.kind != GR_NodeChange::kMoved) {
+        if (!m_changedLayers.insert(layerNode->GetLayer()).second) return;
+    }
+    NotifyListeners(node, change);
+}
+
+void GR_DrawingAccess::NotifyLayerChange(GR_Layer* layer, std::int32_t kind) {
+    if (layer == nullptr) return;
+    const bool entered = m_changedLayers.insert(layer).second;
+    if (kind != GR_NodeChange::kRemoved && !entered) return;
+    GR_LayerNode* node = layer->GetNode();
+    GR_NodeChange change;
+    change.kind = kind;
+    change.firstPath = UT_NodePath(node);
+    NotifyListeners(node, change);
+}
+
+// ---- segment index -----------------------------------------------------------------------
+
+void GR_DrawingAccess::UpdateSegmentIndex() {
+    if (m_drawing == nullptr) return;
+    if (m_index != nullptr && m_drawing->GetVersionId() == m_indexVersion) return;
+    m_index.reset();
+    m_index = std::make_unique<GR_SegmentGrid>(m_drawing->GetBoundingBox(), kIndexCellsPerSide, kIndexCellSize);
+    for (GR_LayerNode* node = m_drawing->GetFirstLayerNode(); node != nullptr; node = node->GetNextLayerNode()) {
+        GR_Layer* layer = node->GetLayer();
+        if (layer == nullptr) continue;
+        for (int i = 0; i < layer->GetStrokeCount(); ++i) m_index->InsertStroke(layer->GetStroke(i));
+    }
+    m_indexVersion = m_drawing->GetVersionId();
+}
+
+// ---- settlement --------------------------------------------------------------------------
+
+void GR_DrawingAccess::ApplyStrokeStatuses(std::map<GR_VectorStroke*, GR_StrokeStatus>& statuses) {
+    for (auto entry = statuses.begin(); entry != statuses.end();) {
+        GR_VectorStroke* stroke = entry->first;
+        switch (entry->second) {
+        case GR_StrokeStatus::Added: {
+            GR_Layer* destination = stroke->GetDestinationLayer();
+            NotifyLayerChange(destination, GR_NodeChange::kContentChanged);
+            if (destination->AddStroke(std::unique_ptr<GR_VectorStroke>(stroke)) == nullptr) {
+                entry = statuses.erase(entry);  // refused: AddStroke deleted it
+                continue;
+            }
+            break;
+        }
+        case GR_StrokeStatus::Changed: {
+            GR_Layer* source = stroke->GetLayer();
+            GR_Layer* destination = stroke->GetDestinationLayer();
+            NotifyLayerChange(source, GR_NodeChange::kContentChanged);
+            NotifyLayerChange(destination, GR_NodeChange::kContentChanged);
+            std::unique_ptr<GR_VectorStroke> taken = source->RemoveStroke(stroke);
+            if (m_index != nullptr) m_index->RemoveStroke(stroke);
+            if (!UT_ASSERT_MSG(taken != nullptr, "a moved stroke must be in its source layer") ||
+                destination->AddStroke(std::move(taken)) == nullptr) {
+                entry = statuses.erase(entry);
+                continue;
+            }
+            break;
+        }
+        case GR_StrokeStatus::Removed: {
+            NotifyLayerChange(stroke->GetDestinationLayer(), GR_NodeChange::kContentChanged);
+            entry = statuses.erase(entry);
+            if (m_index != nullptr) m_index->RemoveStroke(stroke);
+            std::unique_ptr<GR_VectorStroke> taken = stroke->GetLayer()->RemoveStroke(stroke);
+            UT_ASSERT_MSG(taken != nullptr, "a removed stroke must be in its layer");
+            continue;
+        }
+        case GR_StrokeStatus::AddedRemoved:
+            entry = statuses.erase(entry);
+            delete stroke;
+            continue;
+        case GR_StrokeStatus::None:
+            entry = statuses.erase(entry);
+            continue;
+        }
+        ++entry;
+    }
+}
+
+// Stand-in until strokes are cut at their crossings: every placed stroke only enters the
+// segment index (when it belongs to this drawing) and leaves the statuses.
+void GR_DrawingAccess::FindCrossings(std::map<GR_VectorStroke*, GR_StrokeStatus>& statuses,
+                                     GR_SplitPointSet& /*splitPoints*/) {
+    for (const auto& [stroke, status] : statuses) {
+        const GR_Layer* destination = stroke->GetDestinationLayer();
+        if (m_index != nullptr && destination != nullptr && destination->GetDrawing() == m_drawing)
+            m_index->InsertStroke(stroke);
+    }
+    statuses.clear();
+}
+
+// Stand-ins for the steps that cut strokes, clean layers and recompute fills.
+void GR_DrawingAccess::SplitStrokes(const GR_SplitPointSet& /*splitPoints*/,
+                                    std::map<GR_VectorStroke*, GR_StrokeStatus>& /*statuses*/) {}
+void GR_DrawingAccess::CleanUpLayer(GR_Layer* /*layer*/) {}
+void GR_DrawingAccess::InheritFillColors(GR_Layer* /*layer*/) {}
+void GR_DrawingAccess::RepairFillSides(GR_Layer* /*layer*/) {}
+void GR_DrawingAccess::RefreshContourColors(GR_Layer* /*layer*/) {}
+void GR_DrawingAccess::RebuildAllStrokes() {}

@@ -1,0 +1,230 @@
+#pragma once
+#include "drawing/access/GR_NodeChange.h"
+
+#include "drawing/GR_LineStyle.h"
+#include "drawing/GR_VersionId.h"
+
+#include "platform/UT_NodePath.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+class GR_Color;
+class GR_ColoredBezierPath2d;
+class GR_Contour;
+class GR_DrawingObj;
+class GR_GraphicOps;
+class GR_Layer;
+class GR_LayerNode;
+class GR_SegmentGrid;
+class GR_TextLayer;
+class GR_TextNode;
+class GR_VectorDrawingObj;
+class GR_VectorStroke;
+class UT_Node;
+
+// Pending fate of a stroke inside a change of the drawing access; the numbers are fixed.
+enum class GR_StrokeStatus : std::uint32_t {
+    None = 0,          // not touched in this change
+    Added = 1,         // new, not yet linked into its destination layer
+    Changed = 2,       // in its source layer, to be settled (again) in its destination layer
+    Removed = 3,       // in its layer, to be taken out and deleted
+    AddedRemoved = 4,  // created and discarded in the same change: only deleted
+};
+
+// One point at which a shared path is to be cut at the end of a change: the crossing point,
+// the first (pointer order) of the strokes sharing the path, the path parameter (segment
+// index plus fraction, strictly inside the path) and whether the crossing stroke draws a
+// line of kind 1. Ordered by stroke, then parameter.
+struct GR_SplitPoint {
+    double x = 0.0;
+    double y = 0.0;
+    GR_VectorStroke* stroke = nullptr;
+    double parameter = 0.0;
+    std::int32_t crossingLine = 0;
+
+    bool operator<(const GR_SplitPoint& other) const noexcept {
+        if (stroke != other.stroke) return std::less<GR_VectorStroke*>()(stroke, other.stroke);
+        return parameter < other.parameter;
+    }
+};
+using GR_SplitPointSet = std::set<GR_SplitPoint>;
+
+// The one object through which a vector drawing is changed after it has been built. Every
+// edit happens between BeginChange and EndChange: stroke edits only record a status and a
+// destination layer, tree edits happen at once; both are reported to the listeners as
+// GR_NodeChange records (what undo keeps). EndChange settles the recorded strokes into their
+// layers, removes layers left empty and renews the drawing's version id. Changes do not nest.
+// The access keeps a segment index of the drawing's strokes, rebuilt only when the drawing's
+// version id moved outside it. It owns the index and the strokes created in the open change;
+// the drawing, the rendering context and the listeners are not owned. GUI thread only.
+class GR_DrawingAccess {
+public:
+    // Told of every structural step; the node of a removal is still in its tree.
+    class GR_Listener {
+    public:
+        virtual ~GR_Listener() = default;
+        virtual void OnChange(GR_VectorDrawingObj* drawing, UT_Node* node, const GR_NodeChange& change) = 0;
+    };
+
+    // Keeps every report but content changes, in arrival order.
+    class GR_ChangeListener : public GR_Listener {
+    public:
+        void OnChange(GR_VectorDrawingObj* drawing, UT_Node* node, const GR_NodeChange& change) override;
+        [[nodiscard]] const std::vector<GR_NodeChange>& GetChanges() const noexcept { return m_changes; }
+        // The path mapped through every kept change; empty when the node was removed.
+        [[nodiscard]] UT_NodePath MapPath(const UT_NodePath& path) const;
+        // Where the nodes inserted by the kept changes are now (those still in the tree).
+        void GetAddedNodePaths(std::set<UT_NodePath>& paths) const;
+        // The layers at those paths in path order; null for a node holding no layer.
+        void GetAddedLayers(const GR_VectorDrawingObj& drawing, std::vector<GR_Layer*>& layers) const;
+
+    private:
+        std::vector<GR_NodeChange> m_changes;
+    };
+
+    // Keeps the last report about the node of one layer.
+    class GR_LayerListener : public GR_Listener {
+    public:
+        explicit GR_LayerListener(GR_Layer* layer) : m_layer(layer) {}
+        void OnChange(GR_VectorDrawingObj* drawing, UT_Node* node, const GR_NodeChange& change) override;
+        [[nodiscard]] const GR_NodeChange& GetLastChange() const noexcept { return m_lastChange; }
+
+    private:
+        GR_NodeChange m_lastChange;
+        GR_Layer* m_layer = nullptr;
+    };
+
+    // Change kinds given to BeginChange: they pick the fill colour step at the end.
+    static constexpr std::uint32_t kOrdinaryChange = 1;
+    static constexpr std::uint32_t kContourEditChange = 3;
+    static constexpr std::uint32_t kRepairChange = 4;
+    static constexpr std::uint32_t kRepairChangeToo = 5;
+    // Layout of the segment index: cells per axis and cell size in model units.
+    static constexpr std::int32_t kIndexCellsPerSide = 128;
+    static constexpr double kIndexCellSize = 64.0;
+
+    explicit GR_DrawingAccess(GR_GraphicOps* graphicOps);
+    GR_DrawingAccess(const GR_DrawingAccess&) = delete;
+    GR_DrawingAccess& operator=(const GR_DrawingAccess&) = delete;
+    // Deletes the index and the strokes created in a change left open.
+    virtual ~GR_DrawingAccess();
+
+    [[nodiscard]] GR_VectorDrawingObj* GetDrawing() const noexcept { return m_drawing; }
+    [[nodiscard]] GR_GraphicOps* GetGraphicOps() const noexcept { return m_graphicOps; }
+    void SetGraphicOps(GR_GraphicOps* graphicOps) noexcept { m_graphicOps = graphicOps; }
+    // Any drawing that is not a vector drawing leaves the access without one. A drawing
+    // carrying the version id of the current one gets a new id first. A normalisation mark
+    // makes its strokes re-inserted at once. Not inside a change.
+    void SetDrawing(GR_DrawingObj* drawing);
+
+    void AddListener(GR_Listener* listener) { m_listeners.insert(listener); }
+    void RemoveListener(GR_Listener* listener) { m_listeners.erase(listener); }
+
+    // --- change bracket -------------------------------------------------------------------
+    // Opening a change while one is open is a programming error: it asserts, and the open
+    // change goes on with everything it recorded.
+    void BeginChange(std::uint32_t kind);
+    void EndChange();
+    [[nodiscard]] bool IsInChange() const noexcept { return m_inChange; }
+    [[nodiscard]] std::uint32_t GetChangeKind() const noexcept { return m_changeKind; }
+    [[nodiscard]] GR_StrokeStatus GetStrokeStatus(const GR_VectorStroke* stroke) const;
+    [[nodiscard]] const std::map<GR_VectorStroke*, GR_StrokeStatus>& GetStrokeStatuses() const noexcept {
+        return m_statuses;
+    }
+    [[nodiscard]] const std::set<GR_Layer*>& GetChangedLayers() const noexcept { return m_changedLayers; }
+
+    // --- reports --------------------------------------------------------------------------
+    // A content report of a layer already reported in this change is not passed on.
+    void NotifyNodeChange(UT_Node* node, const GR_NodeChange& change);
+    // Kind 2 is sent once per layer and change, before the layer's first modification.
+    void NotifyLayerChange(GR_Layer* layer, std::int32_t kind);
+
+    // --- segment index --------------------------------------------------------------------
+    void UpdateSegmentIndex();
+    [[nodiscard]] const GR_SegmentGrid* GetSegmentIndex() const noexcept { return m_index.get(); }
+    [[nodiscard]] GR_VersionId GetIndexVersion() const noexcept { return m_indexVersion; }
+
+    // --- stroke edits (inside a change) ---------------------------------------------------
+    // A new stroke for the layer from a copy of the path; null when no stroke can be made
+    // from it (its record would not fit the stream).
+    GR_VectorStroke* CreateStroke(const GR_ColoredBezierPath2d* path, GR_Layer* layer);
+    // Creates a stroke of each path, deletes the paths and empties the vector.
+    void CreateStrokes(std::vector<GR_ColoredBezierPath2d*>& paths, GR_Layer* layer);
+    GR_VectorStroke* CopyStroke(GR_VectorStroke* stroke, GR_Layer* layer);
+    void MoveStrokeToLayer(GR_VectorStroke* stroke, GR_Layer* layer);
+    void RemoveStroke(GR_VectorStroke* stroke);
+    const GR_LineStyle& SetStrokeLineStyle(GR_VectorStroke* stroke, const GR_LineStyle& style);
+    // Side 0 for zero, side 1 otherwise; null clears the side.
+    void SetStrokeFillColor(GR_VectorStroke* stroke, GR_Color* color, int side);
+
+    // --- contour colours (inside a change) -------------------------------------------------
+    void SetContourSideColors(GR_Contour* contour, GR_Color* color);
+    // Also the outer contours of the components nested directly inside: the region's fill.
+    void SetContourFillColor(GR_Contour* contour, GR_Color* color);
+
+    // --- layer tree (inside a change) -------------------------------------------------------
+    UT_Node* InsertGroup(const UT_NodePath& path);
+    GR_LayerNode* InsertLayer(std::int16_t kind, const UT_NodePath& path);
+    // After the node (null: after the last top-level node) / at the node's place (null: first).
+    GR_Layer* InsertLayerAfter(std::int16_t kind, const UT_Node* node);
+    GR_Layer* InsertLayerBefore(std::int16_t kind, const UT_Node* node);
+    // The destination counts after the node left its place; false, nothing changed, when the
+    // source names no node or the destination lies inside it or is refused.
+    bool MoveLayerNode(const UT_NodePath& to, const UT_NodePath& from);
+    // Removes the node with its subtree and every group that it leaves empty, up to the root.
+    bool RemoveNode(UT_Node* node);
+    // Opens its own change. True for a layer node (its strokes removed, the layer leaving at
+    // the end), false for any other node, which is removed at once.
+    bool RemoveNodeAt(const UT_NodePath& path);
+
+    // --- text tree (not reported) ---------------------------------------------------------
+    GR_TextNode* InsertTextLayer(const UT_NodePath& path);
+    GR_TextLayer* InsertTextLayerAfter(const UT_Node* node);
+    bool MoveTextNode(const UT_NodePath& to, const UT_NodePath& from, UT_NodePath& outPath);
+    bool DeleteTextNode(UT_Node* node);
+    bool DeleteTextNodeAt(const UT_NodePath& path);
+
+    // --- copying the nodes of another drawing ------------------------------------------------
+    // Inside a change, with every step recorded.
+    void CopyNodeTree(const UT_NodePath& path, const UT_Node* source);
+    // On a drawing without layers: copies linked at once, only insertions reported.
+    void CopyNodeTreeUnrecorded(const UT_NodePath& path, const UT_Node* source);
+    void AppendLayerTreeUnrecorded(const GR_VectorDrawingObj& source);
+
+    // --- steps of EndChange ---------------------------------------------------------------
+    void ApplyStrokeStatuses(std::map<GR_VectorStroke*, GR_StrokeStatus>& statuses);
+    void FindCrossings(std::map<GR_VectorStroke*, GR_StrokeStatus>& statuses, GR_SplitPointSet& splitPoints);
+    void SplitStrokes(const GR_SplitPointSet& splitPoints, std::map<GR_VectorStroke*, GR_StrokeStatus>& statuses);
+    void CleanUpLayer(GR_Layer* layer);
+    void InheritFillColors(GR_Layer* layer);
+    void RepairFillSides(GR_Layer* layer);
+    void RefreshContourColors(GR_Layer* layer);
+    // Re-inserts every stroke of the drawing through a change.
+    void RebuildAllStrokes();
+
+private:
+    void NotifyListeners(UT_Node* node, const GR_NodeChange& change);
+    // The strokes of the layers leaving with a removed subtree leave the index, the pending
+    // statuses and the changed layers.
+    void ForgetLayers(const std::set<GR_Layer*>& layers);
+    // The stroke's path entry goes to the layer's drawing when the stroke is headed elsewhere.
+    static void AdoptInto(GR_VectorStroke* stroke, GR_Layer* layer);
+    static bool MoveNode(GR_VectorDrawingObj& drawing, bool textTree, const UT_NodePath& to, const UT_NodePath& from,
+                         UT_NodePath& target);
+    UT_NodePath AfterLastTopLevel(const UT_Node* root) const;
+
+    GR_VectorDrawingObj* m_drawing = nullptr;
+    GR_GraphicOps* m_graphicOps = nullptr;
+    std::unique_ptr<GR_SegmentGrid> m_index;
+    GR_VersionId m_indexVersion;
+    std::set<GR_Listener*> m_listeners;
+    std::uint32_t m_changeKind = 0;
+    bool m_inChange = false;
+    std::map<GR_VectorStroke*, GR_StrokeStatus> m_statuses;
+    std::set<GR_Layer*> m_changedLayers;
+};
