@@ -46,6 +46,8 @@ public:
 
     [[nodiscard]] const GR_BezierPath2d& GetPath() const noexcept { return *m_path; }
     [[nodiscard]] const std::shared_ptr<const GR_BezierPath2d>& GetSharedPath() const noexcept { return m_path; }
+    // The point at the path's last knot.
+    [[nodiscard]] GR_Point2d GetLastPoint() const { return m_path->GetLastPoint(); }
     [[nodiscard]] GR_StrokePathEntry* GetPathEntry() const noexcept { return m_pathEntry; }
     // Used by the path store only.
     void SetPathEntry(GR_StrokePathEntry* entry) noexcept;

@@ -371,6 +371,7 @@ TEST_F(DrawingAccessTest, ACopyIntoAnotherDrawingTakesItsPathIntoThatStore) {
     ASSERT_EQ(target.GetStrokeCount(), 2);
     EXPECT_EQ(target.GetStroke(1), copy);
     EXPECT_EQ(copy->GetSideColor(0), red.Get());
+    EXPECT_EQ(copy->GetLastPoint(), GR_Point2d(10, 3));
     EXPECT_EQ(layer.GetStrokeCount(), 1);
     EXPECT_FALSE(access.GetSegmentIndex()->Contains(copy));  // the index covers this drawing only
 }
