@@ -37,14 +37,24 @@ void CFunctionAdapter::SetSegmentValue(std::int16_t keyIndex, double value) {
     if (CFunctionBase* t = Target()) t->SetSegmentValue(keyIndex, value);
 }
 
-CUIControlPoint* CFunctionAdapter::GetHandle(std::int16_t id) {
-    CFunctionBase* t = Target();
+const CUIControlPoint* CFunctionAdapter::GetHandle(std::int16_t id) const {
+    const CFunctionBase* t = Target();
     return t != nullptr ? t->GetHandle(id) : nullptr;
 }
 
-CFunctionPoint* CFunctionAdapter::GetKey(std::int16_t index) const {
+const CFunctionPoint* CFunctionAdapter::GetKey(std::int16_t index) const {
     const CFunctionBase* t = Target();
     return t != nullptr ? t->GetKey(index) : nullptr;
+}
+
+bool CFunctionAdapter::EditKey(std::int16_t index, const std::function<void(CFunctionPoint&)>& edit) {
+    CFunctionBase* t = Target();
+    return t != nullptr && t->EditKey(index, edit);
+}
+
+const CFunctionPoint* CFunctionAdapter::SetHold(std::int16_t index, bool hold) {
+    CFunctionBase* t = Target();
+    return t != nullptr ? t->SetHold(index, hold) : nullptr;
 }
 
 C2DPoint CFunctionAdapter::MoveHandle(const CHandleMoveRequest& request) {
@@ -69,7 +79,7 @@ void CFunctionAdapter::RemoveKey(std::int16_t index) {
     if (CFunctionBase* t = Target()) t->RemoveKey(index);
 }
 
-CFunctionPoint* CFunctionAdapter::FindKey(std::int16_t index) const {
+const CFunctionPoint* CFunctionAdapter::FindKey(std::int16_t index) const {
     const CFunctionBase* t = Target();
     return t != nullptr ? t->FindKey(index) : nullptr;
 }
@@ -115,9 +125,9 @@ std::int16_t CFunctionAdapter::GetKeyIndexAt(double frame) const {
     return t != nullptr ? t->GetKeyIndexAt(frame) : static_cast<std::int16_t>(-1);
 }
 
-const CFunctionBase::KeyList& CFunctionAdapter::GetKeys() const {
+CFunctionBase::KeyView CFunctionAdapter::GetKeys() const {
     const CFunctionBase* t = Target();
-    return t != nullptr ? t->GetKeys() : m_keys;
+    return t != nullptr ? t->GetKeys() : KeyView(Keys());
 }
 
 std::int16_t CFunctionAdapter::CopyValueToFrame(double from, double to, bool createSourceKey) {
@@ -136,10 +146,11 @@ void CFunctionAdapter::ResetRange() {
 
 void CFunctionAdapter::ClampKeyToRange(std::int16_t index) {
     CFunctionBase* t = Target();
-    CFunctionPoint* key = t != nullptr ? t->GetKey(index) : nullptr;
-    if (key == nullptr) return;
+    if (t == nullptr) return;
     auto clamp = [this](double v) { return std::min(std::max(v, m_minimum), m_maximum); };
-    key->SetValue(clamp(key->GetValue()));
-    if (CUIControlPoint* in = key->GetInHandle()) in->y = clamp(in->y);
-    if (CUIControlPoint* out = key->GetOutHandle()) out->y = clamp(out->y);
+    t->EditKey(index, [&clamp](CFunctionPoint& key) {
+        key.SetValue(clamp(key.GetValue()));
+        if (CUIControlPoint* in = key.GetInHandle()) in->y = clamp(in->y);
+        if (CUIControlPoint* out = key.GetOutHandle()) out->y = clamp(out->y);
+    });
 }

@@ -30,14 +30,16 @@ public:
     void SetSegmentShape(std::int16_t keyIndex, int shape) override;
     void SetAllValues(double value) override;
     void SetSegmentValue(std::int16_t keyIndex, double value) override;
-    [[nodiscard]] CUIControlPoint* GetHandle(std::int16_t id) override;
-    [[nodiscard]] CFunctionPoint* GetKey(std::int16_t index) const override;
+    [[nodiscard]] const CUIControlPoint* GetHandle(std::int16_t id) const override;
+    [[nodiscard]] const CFunctionPoint* GetKey(std::int16_t index) const override;
+    bool EditKey(std::int16_t index, const std::function<void(CFunctionPoint&)>& edit) override;
+    const CFunctionPoint* SetHold(std::int16_t index, bool hold) override;
     // The wrapped function's move, then the owning key clamped; the handle's final position.
     C2DPoint MoveHandle(const CHandleMoveRequest& request) override;
     [[nodiscard]] std::int16_t FindHandleAt(double frame, double value) const override;
     void AddKey(bool linear, bool hold, double frame, double value, bool keepShape) override;
     void RemoveKey(std::int16_t index) override;
-    [[nodiscard]] CFunctionPoint* FindKey(std::int16_t index) const override;
+    [[nodiscard]] const CFunctionPoint* FindKey(std::int16_t index) const override;
     [[nodiscard]] std::unique_ptr<CFunctionBase> Clone(bool copyKeys) const override;
     void CopyFrom(const CFunctionBase& source, bool copyKeys) override;
     [[nodiscard]] double Evaluate(double frame) const override;
@@ -47,7 +49,7 @@ public:
     // BeforeSetKeyValue, the wrapped function's SetKeyValue, then the key clamped.
     std::optional<double> SetKeyValue(std::int16_t index, double value) override;
     [[nodiscard]] std::int16_t GetKeyIndexAt(double frame) const override;
-    [[nodiscard]] const KeyList& GetKeys() const override;
+    [[nodiscard]] KeyView GetKeys() const override;
     [[nodiscard]] std::unique_ptr<CFunctionPoint> CreateKey() const override { return nullptr; }
     std::int16_t CopyValueToFrame(double from, double to, bool createSourceKey) override;
 

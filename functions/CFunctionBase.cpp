@@ -18,24 +18,38 @@
 #include <cmath>
 #include <limits>
 
-CFunctionBase::~CFunctionBase() = default;
+CFunctionBase::~CFunctionBase() {
+    DeleteEvaluationCache();
+}
+
+void CFunctionBase::DeleteEvaluationCache() noexcept {
+    delete m_evaluationCache.exchange(nullptr, std::memory_order_acq_rel);
+}
+
+const CFunctionBase::EvaluationCache* CFunctionBase::PublishEvaluationCache(std::unique_ptr<EvaluationCache> cache) const {
+    EvaluationCache* expected = nullptr;
+    // Two threads evaluating the same unchanged function may both build one: the first stays.
+    if (m_evaluationCache.compare_exchange_strong(expected, cache.get(), std::memory_order_acq_rel))
+        return cache.release();
+    return expected;
+}
 
 void CFunctionBase::Load(DB_Archive& archive) {
     KeyList read = ReadKeyList(archive);
     const float defaultValue = archive.GetVersion() >= kDefaultValueVersion ? archive.ReadFloat() : m_defaultValue;
-    m_keys = std::move(read);
+    EditKeys() = std::move(read);
     m_defaultValue = defaultValue;
     RenumberKeys();
 }
 
 void CFunctionBase::Store(DB_Archive& archive) {
-    archive.WriteInt32(static_cast<std::int32_t>(m_keys.size()));
-    for (const auto& key : m_keys) key->Store(archive);
+    archive.WriteInt32(static_cast<std::int32_t>(EditKeys().size()));
+    for (const auto& key : EditKeys()) key->Store(archive);
     archive.WriteFloat(m_defaultValue);
 }
 
 void CFunctionBase::LoadKeys(DB_Archive& archive) {
-    m_keys = ReadKeyList(archive);
+    EditKeys() = ReadKeyList(archive);
     RenumberKeys();
 }
 
@@ -63,7 +77,7 @@ CFunctionBase::KeyList CFunctionBase::ReadKeyList(DB_Archive& archive) const {
 
 std::size_t CFunctionBase::GetSizeEstimate() const {
     std::size_t size = sizeof(*this);
-    for (const auto& key : m_keys) size += key->GetSizeEstimate();
+    for (const auto& key : Keys()) size += key->GetSizeEstimate();
     return size;
 }
 
@@ -77,63 +91,63 @@ std::int32_t CFunctionBase::WholeFrame(double frame) noexcept {
 }
 
 std::int32_t CFunctionBase::GetLength() const {
-    if (m_keys.empty()) return 0;
-    return WholeFrame(m_keys.back()->GetFrame()) + 1;
+    if (Keys().empty()) return 0;
+    return WholeFrame(Keys().back()->GetFrame()) + 1;
 }
 
 double CFunctionBase::Evaluate(double x) const {
-    const std::size_t count = m_keys.size();
+    const std::size_t count = Keys().size();
     if (count == 0) return m_defaultValue;
     // The segment found last time is tried first: playback asks for neighbouring frames. When
     // its keys bracket x as below it is the segment the search would find, and x lies inside
     // the key range, so the end checks are not needed either.
     std::size_t lo = m_segmentHint.load(std::memory_order_relaxed);
     std::size_t hi = lo + 1;
-    if (hi >= count || !(m_keys[lo]->GetFrame() < x && x <= m_keys[hi]->GetFrame())) {
-        const CFunctionPoint& first = *m_keys.front();
+    if (hi >= count || !(Keys()[lo]->GetFrame() < x && x <= Keys()[hi]->GetFrame())) {
+        const CFunctionPoint& first = *Keys().front();
         if (x <= first.GetFrame()) return first.GetValue();
-        const CFunctionPoint& last = *m_keys.back();
+        const CFunctionPoint& last = *Keys().back();
         if (x >= last.GetFrame()) return last.GetValue();
         lo = 0;
         hi = count - 1;
         while (lo + 1 < hi) {
             const std::size_t mid = lo + (hi - lo) / 2;
-            if (x > m_keys[mid]->GetFrame())
+            if (x > Keys()[mid]->GetFrame())
                 lo = mid;
             else
                 hi = mid;
         }
         m_segmentHint.store(static_cast<std::uint32_t>(lo), std::memory_order_relaxed);
     }
-    if (m_keys[hi]->GetFrame() == x) return m_keys[hi]->GetValue();
-    if (m_keys[lo]->IsHold()) return m_keys[lo]->GetValue();
+    if (Keys()[hi]->GetFrame() == x) return Keys()[hi]->GetValue();
+    if (Keys()[lo]->IsHold()) return Keys()[lo]->GetValue();
     return InterpolateSegment(static_cast<int>(lo), static_cast<int>(hi), x);
 }
 
 std::size_t CFunctionBase::LowerBound(double frame) const {
-    const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), frame,
+    const auto it = std::lower_bound(Keys().begin(), Keys().end(), frame,
                                      [](const auto& key, double f) { return key->GetFrame() < f; });
-    return static_cast<std::size_t>(it - m_keys.begin());
+    return static_cast<std::size_t>(it - Keys().begin());
 }
 
 std::size_t CFunctionBase::UpperBound(double frame) const {
-    const auto it = std::upper_bound(m_keys.begin(), m_keys.end(), frame,
+    const auto it = std::upper_bound(Keys().begin(), Keys().end(), frame,
                                      [](double f, const auto& key) { return f < key->GetFrame(); });
-    return static_cast<std::size_t>(it - m_keys.begin());
+    return static_cast<std::size_t>(it - Keys().begin());
 }
 
-CFunctionPoint* CFunctionBase::FindSegmentStartKey(double frame) const {
+const CFunctionPoint* CFunctionBase::FindSegmentStartKey(double frame) const {
     if (frame < 0.0) return nullptr;
     const std::size_t at = LowerBound(frame);
-    if (at == m_keys.size()) return nullptr;
-    if (m_keys[at]->GetFrame() == frame) return m_keys[at].get();
+    if (at == Keys().size()) return nullptr;
+    if (Keys()[at]->GetFrame() == frame) return Keys()[at].get();
     if (at == 0) return nullptr;
-    return m_keys[at - 1].get();
+    return Keys()[at - 1].get();
 }
 
 std::int16_t CFunctionBase::GetKeyIndexAt(double frame) const {
     const std::size_t at = LowerBound(frame);
-    if (at < m_keys.size() && m_keys[at]->GetFrame() == frame) return static_cast<std::int16_t>(at);
+    if (at < Keys().size() && Keys()[at]->GetFrame() == frame) return static_cast<std::int16_t>(at);
     return -1;
 }
 
@@ -141,10 +155,10 @@ bool CFunctionBase::IsKeyFrame(double frame) const {
     return GetKeyIndexAt(frame) != -1;
 }
 
-CFunctionPoint* CFunctionBase::GetKey(std::int16_t index) const {
-    const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), index,
+const CFunctionPoint* CFunctionBase::GetKey(std::int16_t index) const {
+    const auto it = std::lower_bound(Keys().begin(), Keys().end(), index,
                                      [](const auto& key, std::int16_t i) { return key->GetIndex() < i; });
-    if (it == m_keys.end() || (*it)->GetIndex() != index) return nullptr;
+    if (it == Keys().end() || (*it)->GetIndex() != index) return nullptr;
     return it->get();
 }
 
@@ -153,7 +167,7 @@ void CFunctionBase::AddSample(CDiscretizedCurve& curve, double frame, double val
 }
 
 std::optional<double> CFunctionBase::SetKeyValue(std::int16_t index, double value) {
-    for (const auto& key : m_keys) {
+    for (const auto& key : EditKeys()) {
         if (key->GetIndex() != index) continue;
         key->SetValue(value);
         return key->GetFrame();
@@ -161,28 +175,47 @@ std::optional<double> CFunctionBase::SetKeyValue(std::int16_t index, double valu
     return std::nullopt;
 }
 
-CFunctionPoint* CFunctionBase::SetHold(std::int16_t index, bool hold) {
-    CFunctionPoint* key = FindKey(index);
-    if (key != nullptr) key->SetHold(hold);
+CFunctionPoint* CFunctionBase::EditKeyAt(std::int16_t index) {
+    const CFunctionPoint* key = CFunctionBase::GetKey(index);
+    if (key == nullptr) return nullptr;
+    DropEvaluationCache();
+    // One of this function's own keys, handed out read-only by GetKey.
+    return const_cast<CFunctionPoint*>(key);
+}
+
+bool CFunctionBase::EditKey(std::int16_t index, const std::function<void(CFunctionPoint&)>& edit) {
+    CFunctionPoint* key = EditKeyAt(index);
+    if (key == nullptr) return false;
+    edit(*key);
+    return true;
+}
+
+const CFunctionPoint* CFunctionBase::SetHold(std::int16_t index, bool hold) {
+    const CFunctionPoint* found = FindKey(index);
+    if (found == nullptr) return nullptr;
+    DropEvaluationCache();
+    // FindKey answers one of this function's own keys.
+    CFunctionPoint* key = const_cast<CFunctionPoint*>(found);
+    key->SetHold(hold);
     return key;
 }
 
 void CFunctionBase::OffsetValues(double delta) {
-    for (const auto& key : m_keys) key->SetValue(key->GetValue() + delta);
+    for (const auto& key : EditKeys()) key->SetValue(key->GetValue() + delta);
 }
 
 void CFunctionBase::OffsetFrames(int delta) {
     if (delta == 0) return;
-    for (const auto& key : m_keys) key->Offset(delta, 0.0, 1.0);
+    for (const auto& key : EditKeys()) key->Offset(delta, 0.0, 1.0);
 }
 
 void CFunctionBase::DeleteAllKeys() {
-    m_keys.clear();
+    EditKeys().clear();
 }
 
 void CFunctionBase::RenumberKeys() {
-    for (std::size_t k = 0; k < m_keys.size(); ++k) {
-        CFunctionPoint& key = *m_keys[k];
+    for (std::size_t k = 0; k < EditKeys().size(); ++k) {
+        CFunctionPoint& key = *EditKeys()[k];
         key.SetIndex(static_cast<std::int16_t>(k));
         if (key.GetInHandle() != nullptr) key.SetInHandleId(static_cast<std::int16_t>(2 * k));
         if (key.GetOutHandle() != nullptr) key.SetOutHandleId(static_cast<std::int16_t>(2 * k + 1));
@@ -194,12 +227,12 @@ bool CFunctionBase::NewKeyHold() const {
 }
 
 void CFunctionBase::CopyCommonKeys(const CFunctionBase& source) {
-    const KeyList& keys = source.GetKeys();
-    m_keys.reserve(keys.size());
+    const KeyView keys = source.GetKeys();
+    EditKeys().reserve(keys.size());
     for (const auto& key : keys) {
         std::unique_ptr<CFunctionPoint> copy = CreateKey();
         copy->Assign(*key);
-        m_keys.push_back(std::move(copy));
+        EditKeys().push_back(std::move(copy));
     }
 }
 
@@ -222,22 +255,22 @@ void CFunctionBase::ReplaceWithCommonKeys(const CFunctionBase& source) {
 
 bool CFunctionBase::BeginSample(CDiscretizedCurve& curve) const {
     curve.Clear();
-    if (m_keys.empty()) {
+    if (Keys().empty()) {
         AddSample(curve, 0.0, GetDefaultValue(), true);
         return false;
     }
-    const CFunctionPoint& first = *m_keys.front();
+    const CFunctionPoint& first = *Keys().front();
     if (first.GetFrame() > 0.0) AddSample(curve, 0.0, first.GetValue(), true);
     AddSample(curve, first.GetFrame(), first.GetValue(), first.IsHold());
     return true;
 }
 
 void CFunctionBase::InsertAt(std::size_t position, std::unique_ptr<CFunctionPoint> key) {
-    m_keys.insert(m_keys.begin() + static_cast<std::ptrdiff_t>(position), std::move(key));
+    EditKeys().insert(EditKeys().begin() + static_cast<std::ptrdiff_t>(position), std::move(key));
 }
 
 void CFunctionBase::EraseAt(std::size_t position) {
-    m_keys.erase(m_keys.begin() + static_cast<std::ptrdiff_t>(position));
+    EditKeys().erase(EditKeys().begin() + static_cast<std::ptrdiff_t>(position));
 }
 
 bool CFunctionBase::RemoveKeyAt(double frame) {
@@ -248,6 +281,7 @@ bool CFunctionBase::RemoveKeyAt(double frame) {
 }
 
 std::int16_t CFunctionBase::CopyValueToFrame(double from, double to, bool createSourceKey) {
+    const EvaluationCacheBlock block(*this);
     const double v = Evaluate(from);
     const bool newHold = NewKeyHold();
     const bool linear = PR_Preferences::Instance().GetUseLinearSpline();
@@ -256,7 +290,7 @@ std::int16_t CFunctionBase::CopyValueToFrame(double from, double to, bool create
     const bool hold = source >= 0 ? GetKeys()[static_cast<std::size_t>(source)]->IsHold() : newHold;
     const std::int16_t target = GetKeyIndexAt(to);
     if (target >= 0)
-        GetKeys()[static_cast<std::size_t>(target)]->SetHold(hold);
+        EditKeys()[static_cast<std::size_t>(target)]->SetHold(hold);
     else
         AddKey(linear, hold, to, Evaluate(to), false);
     const std::int16_t position = GetKeyIndexAt(to);
@@ -266,6 +300,7 @@ std::int16_t CFunctionBase::CopyValueToFrame(double from, double to, bool create
 
 std::int16_t CFunctionBase::SetValueAt(double frame, double value, bool onlyIfDifferent, double tolerance,
                                        bool keepShape) {
+    const EvaluationCacheBlock block(*this);
     if (!IsKeyFrame(frame)) {
         if (onlyIfDifferent && std::abs(Evaluate(frame) - value) < tolerance) return -1;
         AddKey(PR_Preferences::Instance().GetUseLinearSpline(), NewKeyHold(), frame, Evaluate(frame), keepShape);
@@ -315,19 +350,19 @@ double CFunctionBase::FindFrameOfValue(CDiscretizedCurve& curve, double value, d
     return -1.0;
 }
 
-CFunctionPoint* CFunctionBase::FindKeyByIndexField(std::int16_t index) const {
-    for (const auto& key : m_keys)
+const CFunctionPoint* CFunctionBase::FindKeyByIndexField(std::int16_t index) const {
+    for (const auto& key : Keys())
         if (key->GetIndex() == index) return key.get();
     return nullptr;
 }
 
 void CFunctionBase::RemoveKeyByIndexField(std::int16_t index) {
-    if (m_keys.empty() || index < m_keys.front()->GetIndex() || index > m_keys.back()->GetIndex()) return;
-    const auto it = std::find_if(m_keys.begin(), m_keys.end(), [index](const auto& k) { return k->GetIndex() == index; });
-    if (it == m_keys.end()) return;
-    const auto at = static_cast<std::size_t>(it - m_keys.begin());
+    if (EditKeys().empty() || index < EditKeys().front()->GetIndex() || index > EditKeys().back()->GetIndex()) return;
+    const auto it = std::find_if(EditKeys().begin(), EditKeys().end(), [index](const auto& k) { return k->GetIndex() == index; });
+    if (it == EditKeys().end()) return;
+    const auto at = static_cast<std::size_t>(it - EditKeys().begin());
     EraseAt(at);
-    for (std::size_t k = at; k < m_keys.size(); ++k) m_keys[k]->SetIndex(static_cast<std::int16_t>(m_keys[k]->GetIndex() - 1));
+    for (std::size_t k = at; k < EditKeys().size(); ++k) EditKeys()[k]->SetIndex(static_cast<std::int16_t>(EditKeys()[k]->GetIndex() - 1));
 }
 
 void CFunctionBase::AppendNewKey(double frame, double value) {
@@ -335,6 +370,6 @@ void CFunctionBase::AppendNewKey(double frame, double value) {
     if (key == nullptr) return;
     key->SetFrame(frame);
     key->SetValue(value);
-    key->SetIndex(static_cast<std::int16_t>(m_keys.size()));
-    m_keys.push_back(std::move(key));
+    key->SetIndex(static_cast<std::int16_t>(EditKeys().size()));
+    EditKeys().push_back(std::move(key));
 }

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
@@ -20,11 +22,52 @@ class CUIControlPoint;
 // evaluated at any fractional frame, and a default value used while there is no key.
 // Invariant: after every edit made through the kind's own add and remove operations key k
 // has index k (spline keys: handle ids 2k and 2k + 1). The operations documented as leaving
-// indices alone are followed by RenumberKeys at the caller. The function owns its keys.
+// indices alone are followed by RenumberKeys at the caller. The function owns its keys and
+// hands them out read-only: every change of a key goes through a member of the function
+// (EditKey for a plain field), so that what a kind keeps between evaluations stays current.
 // Edits notify nobody: whoever changes a function tells the rest of the program.
 class CFunctionBase : public CPersistentObjBase {
 public:
     using KeyList = std::vector<std::unique_ptr<CFunctionPoint>>;
+
+    // The keys in order, read-only.
+    class KeyView {
+    public:
+        class Iterator {
+        public:
+            using iterator_category = std::random_access_iterator_tag;
+            using value_type = const CFunctionPoint*;
+            using difference_type = std::ptrdiff_t;
+            using pointer = void;
+            using reference = const CFunctionPoint*;
+
+            Iterator() = default;
+            explicit Iterator(KeyList::const_iterator it) : m_it(it) {}
+            const CFunctionPoint* operator*() const { return m_it->get(); }
+            Iterator& operator++() {
+                ++m_it;
+                return *this;
+            }
+            Iterator operator++(int) { return Iterator(m_it++); }
+            difference_type operator-(const Iterator& other) const { return m_it - other.m_it; }
+            bool operator==(const Iterator& other) const = default;
+
+        private:
+            KeyList::const_iterator m_it;
+        };
+
+        explicit KeyView(const KeyList& keys) : m_keys(&keys) {}
+        [[nodiscard]] std::size_t size() const noexcept { return m_keys->size(); }
+        [[nodiscard]] bool empty() const noexcept { return m_keys->empty(); }
+        [[nodiscard]] const CFunctionPoint* operator[](std::size_t i) const { return (*m_keys)[i].get(); }
+        [[nodiscard]] const CFunctionPoint* front() const { return m_keys->front().get(); }
+        [[nodiscard]] const CFunctionPoint* back() const { return m_keys->back().get(); }
+        [[nodiscard]] Iterator begin() const { return Iterator(m_keys->begin()); }
+        [[nodiscard]] Iterator end() const { return Iterator(m_keys->end()); }
+
+    private:
+        const KeyList* m_keys;
+    };
 
     // The first file-format version that stores the default value after the keys.
     static constexpr std::int32_t kDefaultValueVersion = 54;
@@ -62,9 +105,12 @@ public:
     virtual void SetSegmentShape(std::int16_t, int) {}
     virtual void SetAllValues(double) {}
     virtual void SetSegmentValue(std::int16_t, double) {}
-    [[nodiscard]] virtual CUIControlPoint* GetHandle(std::int16_t) { return nullptr; }
+    [[nodiscard]] virtual const CUIControlPoint* GetHandle(std::int16_t) const { return nullptr; }
     // The key whose index field equals `index` (binary search: indices must be current).
-    [[nodiscard]] virtual CFunctionPoint* GetKey(std::int16_t index) const;
+    [[nodiscard]] virtual const CFunctionPoint* GetKey(std::int16_t index) const;
+    // Calls edit on the key that GetKey finds, and answers whether there was one. The edit must
+    // keep the frames strictly increasing and must not keep the key.
+    virtual bool EditKey(std::int16_t index, const std::function<void(CFunctionPoint&)>& edit);
     // The moved handle's position (splines; the other kinds answer (0, 0)).
     virtual C2DPoint MoveHandle(const CHandleMoveRequest&) { return {}; }
     // The id of the handle within 0.1 of the position in both coordinates; 0 when none.
@@ -74,7 +120,7 @@ public:
     virtual void AddKey(bool linear, bool hold, double frame, double value, bool keepShape) = 0;
     // Removes the key whose index field equals `index`; later keys' indices go down by one.
     virtual void RemoveKey(std::int16_t index) = 0;
-    [[nodiscard]] virtual CFunctionPoint* FindKey(std::int16_t) const { return nullptr; }
+    [[nodiscard]] virtual const CFunctionPoint* FindKey(std::int16_t) const { return nullptr; }
     [[nodiscard]] virtual std::unique_ptr<CFunctionBase> Clone(bool copyKeys) const = 0;
     virtual void CopyFrom(const CFunctionBase& source, bool copyKeys) = 0;
     // The unit direction of the curve at the frame inside segment (a, b); zero elsewhere.
@@ -91,14 +137,14 @@ public:
     [[nodiscard]] virtual double InterpolateSegment(int a, int b, double frame) const = 0;
     // Gives the key with that index field the value; its frame, or nothing without such a key.
     virtual std::optional<double> SetKeyValue(std::int16_t index, double value);
-    virtual CFunctionPoint* SetHold(std::int16_t index, bool hold);
+    virtual const CFunctionPoint* SetHold(std::int16_t index, bool hold);
     // Inside the key range the key at the frame or the last key before it; null for a
     // negative frame, before the first key and after the last.
-    [[nodiscard]] virtual CFunctionPoint* FindSegmentStartKey(double frame) const;
+    [[nodiscard]] virtual const CFunctionPoint* FindSegmentStartKey(double frame) const;
     // Position of the key exactly at the frame, else -1.
     [[nodiscard]] virtual std::int16_t GetKeyIndexAt(double frame) const;
     [[nodiscard]] virtual bool IsKeyFrame(double frame) const;
-    [[nodiscard]] virtual const KeyList& GetKeys() const { return m_keys; }
+    [[nodiscard]] virtual KeyView GetKeys() const { return KeyView(m_keyList); }
     virtual void LoadKeys(DB_Archive& archive);
     // A new key of this function's kind at (0, 0).
     [[nodiscard]] virtual std::unique_ptr<CFunctionPoint> CreateKey() const = 0;
@@ -151,6 +197,54 @@ public:
     static void ClampSegmentHandles(CFunctionPoint& key, CFunctionPoint& previous);
 
 protected:
+    // What a kind keeps between evaluations, built from the keys by a const evaluation and
+    // dropped by every edit of the keys.
+    struct EvaluationCache {
+        virtual ~EvaluationCache() = default;
+    };
+
+    // Held by the edits that evaluate the function itself half way (the value at a frame
+    // before a key is put there): no cache is built or used while one is held, and the cache
+    // is dropped when it is let go.
+    class EvaluationCacheBlock {
+    public:
+        explicit EvaluationCacheBlock(CFunctionBase& function) : m_function(function) {
+            ++m_function.m_cacheBlocks;
+            m_function.DropEvaluationCache();
+        }
+        ~EvaluationCacheBlock() {
+            --m_function.m_cacheBlocks;
+            m_function.DropEvaluationCache();
+        }
+        EvaluationCacheBlock(const EvaluationCacheBlock&) = delete;
+        EvaluationCacheBlock& operator=(const EvaluationCacheBlock&) = delete;
+
+    private:
+        CFunctionBase& m_function;
+    };
+
+    // The keys for reading.
+    [[nodiscard]] const KeyList& Keys() const noexcept { return m_keyList; }
+    // The keys for changing: drops the evaluation cache first. Whatever the caller changes
+    // through it must be changed before the function is evaluated again.
+    [[nodiscard]] KeyList& EditKeys() noexcept {
+        DropEvaluationCache();
+        return m_keyList;
+    }
+    // The key that GetKey finds, for changing (drops the evaluation cache); null when none.
+    [[nodiscard]] CFunctionPoint* EditKeyAt(std::int16_t index);
+    // The cache in place, or null (also while an EvaluationCacheBlock is held).
+    [[nodiscard]] const EvaluationCache* GetEvaluationCache() const noexcept {
+        if (m_cacheBlocks != 0) return nullptr;
+        return m_evaluationCache.load(std::memory_order_acquire);
+    }
+    [[nodiscard]] bool EvaluationCacheAllowed() const noexcept { return m_cacheBlocks == 0; }
+    // Puts a cache in place unless another evaluation did first; the one in place.
+    const EvaluationCache* PublishEvaluationCache(std::unique_ptr<EvaluationCache> cache) const;
+    void DropEvaluationCache() noexcept {
+        if (m_evaluationCache.load(std::memory_order_relaxed) != nullptr) DeleteEvaluationCache();
+    }
+
     // The hold flag for keys that edits create: the preference, unless no-hold is set.
     [[nodiscard]] bool NewKeyHold() const;
     // Position of the first key whose frame is not below `frame` (the count when none).
@@ -169,7 +263,7 @@ protected:
     void InsertAt(std::size_t position, std::unique_ptr<CFunctionPoint> key);
     void EraseAt(std::size_t position);
     // The keys without handles: the first key whose index field equals `index`, from the front.
-    [[nodiscard]] CFunctionPoint* FindKeyByIndexField(std::int16_t index) const;
+    [[nodiscard]] const CFunctionPoint* FindKeyByIndexField(std::int16_t index) const;
     // The keys without handles: removes the key with that index field when it lies within the
     // first and last keys' indices; later keys' indices go down by one.
     void RemoveKeyByIndexField(std::int16_t index);
@@ -180,9 +274,11 @@ protected:
     // Appends a key of this kind at (frame, value) whose index is its position.
     void AppendNewKey(double frame, double value);
 
-    KeyList m_keys;
-
 private:
+    void DeleteEvaluationCache() noexcept;
+
+    KeyList m_keyList;
+
     // Steps 1 to 4 shared by the two resizes: the length difference, or nothing when the
     // resize ends there (with its result).
     struct ResizeStart {
@@ -199,4 +295,6 @@ private:
     // Start position of the segment the last evaluation used; only a guess, checked at every
     // use, so edits need not keep it current.
     mutable std::atomic<std::uint32_t> m_segmentHint{0};
+    mutable std::atomic<EvaluationCache*> m_evaluationCache{nullptr};
+    int m_cacheBlocks = 0;
 };

@@ -47,20 +47,20 @@ void CFunctionBase::RescaleTiming(int n) {
     RenumberKeys();
     if (n < 2) {
         const std::size_t keep = n == 1 ? 1 : 0;
-        while (m_keys.size() > keep) RemoveKey(m_keys.front()->GetIndex());
+        while (EditKeys().size() > keep) RemoveKey(EditKeys().front()->GetIndex());
     }
-    if (m_keys.empty()) return;
-    if (m_keys.size() == 1) {
-        m_keys.front()->SetFrame(n - 1);
+    if (EditKeys().empty()) return;
+    if (EditKeys().size() == 1) {
+        EditKeys().front()->SetFrame(n - 1);
         return;
     }
-    const double f0 = std::trunc(m_keys.front()->GetFrame());
-    const double f1 = std::trunc(m_keys.back()->GetFrame());
+    const double f0 = std::trunc(EditKeys().front()->GetFrame());
+    const double f1 = std::trunc(EditKeys().back()->GetFrame());
     // Keys that all lie within one frame have no span to spread.
     if (f1 == f0) return;
     const double factor = (n - 1) / (f1 - f0);
     if (factor == 1.0) return;
-    for (const auto& key : m_keys) {
+    for (const auto& key : EditKeys()) {
         const double frame = key->GetFrame();
         const double newFrame = std::trunc(f0 + (frame - f0) * factor + 0.5);
         if (CUIControlPoint* in = key->GetInHandle()) in->x = newFrame - (frame - in->x) * factor;
@@ -70,14 +70,14 @@ void CFunctionBase::RescaleTiming(int n) {
     // Keys that land on one frame: the later one goes, except that the last key stays and
     // the one before it goes; the first key always stays.
     std::size_t k = 1;
-    while (k < m_keys.size()) {
-        if (m_keys[k]->GetFrame() != m_keys[k - 1]->GetFrame()) {
+    while (k < EditKeys().size()) {
+        if (EditKeys()[k]->GetFrame() != EditKeys()[k - 1]->GetFrame()) {
             ++k;
             continue;
         }
-        const bool last = k + 1 == m_keys.size();
+        const bool last = k + 1 == EditKeys().size();
         const std::size_t victim = last && k - 1 > 0 ? k - 1 : k;
-        RemoveKey(m_keys[victim]->GetIndex());
+        RemoveKey(EditKeys()[victim]->GetIndex());
         if (victim < k) --k;
         if (k == 0) k = 1;
     }
@@ -94,25 +94,25 @@ void CFunctionBase::ShiftKeys(int from, int delta) {
     if (delta == 0) return;
     const std::size_t a = LowerBound(from);
     std::size_t b = a;
-    while (b < m_keys.size() && m_keys[b]->GetFrame() < static_cast<double>(from) - delta) ++b;
-    for (std::size_t k = b; k < m_keys.size(); ++k) m_keys[k]->Offset(delta, 0.0, 1.0);
-    if (delta < 0 && a > 0 && b < m_keys.size()) ClampSegmentHandles(*m_keys[b], *m_keys[a - 1]);
-    m_keys.erase(m_keys.begin() + static_cast<std::ptrdiff_t>(a), m_keys.begin() + static_cast<std::ptrdiff_t>(b));
+    while (b < EditKeys().size() && EditKeys()[b]->GetFrame() < static_cast<double>(from) - delta) ++b;
+    for (std::size_t k = b; k < EditKeys().size(); ++k) EditKeys()[k]->Offset(delta, 0.0, 1.0);
+    if (delta < 0 && a > 0 && b < EditKeys().size()) ClampSegmentHandles(*EditKeys()[b], *EditKeys()[a - 1]);
+    EditKeys().erase(EditKeys().begin() + static_cast<std::ptrdiff_t>(a), EditKeys().begin() + static_cast<std::ptrdiff_t>(b));
 }
 
 CFunctionBase::ResizeStart CFunctionBase::ResizeShift(int n, bool atStart) {
-    if (m_keys.empty()) return {true, true, 0};
+    if (EditKeys().empty()) return {true, true, 0};
     // Lengths of keys read from a file can lie anywhere in the int32 range.
     const std::int64_t length = GetLength();
     const std::int64_t delta = n - length;
     if (delta == 0) return {true, false, 0};
     if (delta < std::numeric_limits<int>::min() || delta > std::numeric_limits<int>::max()) return {true, false, 0};
     const int d = static_cast<int>(delta);
-    if (m_keys.size() == 1) {
-        m_keys.front()->Offset(d, 0.0, 1.0);
+    if (EditKeys().size() == 1) {
+        EditKeys().front()->Offset(d, 0.0, 1.0);
         return {true, true, d};
     }
-    const std::int64_t from = atStart ? WholeFrame(m_keys.front()->GetFrame() + 1.0) : length - 1 + std::min(d, 0);
+    const std::int64_t from = atStart ? WholeFrame(EditKeys().front()->GetFrame() + 1.0) : length - 1 + std::min(d, 0);
     if (from < 0 || from > length - 1) return {true, false, d};
     ShiftKeys(static_cast<int>(from), d);
     RenumberKeys();
@@ -120,29 +120,30 @@ CFunctionBase::ResizeStart CFunctionBase::ResizeShift(int n, bool atStart) {
 }
 
 bool CFunctionBase::ResizeHoldingEnds(int n, bool atStart) {
+    const EvaluationCacheBlock block(*this);
     const ResizeStart start = ResizeShift(n, atStart);
     if (start.done) return start.result;
     const int d = start.delta;
-    if (d <= 0 || m_keys.empty()) return true;
+    if (d <= 0 || EditKeys().empty()) return true;
     if (!atStart) {
-        CFunctionPoint* end = m_keys.back().get();
+        CFunctionPoint* end = EditKeys().back().get();
         CUIControlPoint* endIn = end->GetInHandle();
         const C2DPoint s = endIn != nullptr ? endIn->GetPosition() : C2DPoint();
         const std::int16_t i = SetValueAt(GetLength() - d - 1, end->GetValue(), true, kHoldTolerance, false);
         if (i < 0) return true;
-        CFunctionPoint* key = GetKey(i);
+        CFunctionPoint* key = EditKeyAt(i);
         if (key == nullptr || key->GetInHandle() == nullptr || key->GetOutHandle() == nullptr || endIn == nullptr)
             return true;
         key->GetInHandle()->Set(s.x - d, s.y);
         key->GetOutHandle()->y = key->GetValue();
         endIn->y = end->GetValue();
     } else {
-        CFunctionPoint* first = m_keys.front().get();
+        CFunctionPoint* first = EditKeys().front().get();
         CUIControlPoint* firstOut = first->GetOutHandle();
         const C2DPoint s = firstOut != nullptr ? firstOut->GetPosition() : C2DPoint();
         const std::int16_t i = SetValueAt(d, first->GetValue(), true, kHoldTolerance, false);
         if (i < 0) return true;
-        CFunctionPoint* key = GetKey(i);
+        CFunctionPoint* key = EditKeyAt(i);
         if (key == nullptr || key->GetInHandle() == nullptr || key->GetOutHandle() == nullptr || firstOut == nullptr)
             return true;
         key->GetOutHandle()->Set(s.x + d, s.y);
@@ -153,17 +154,18 @@ bool CFunctionBase::ResizeHoldingEnds(int n, bool atStart) {
 }
 
 bool CFunctionBase::ResizeScalingValues(int n, bool atStart) {
-    const double ratio = m_keys.empty() || n == 0 ? 1.0 : static_cast<double>(GetLength()) / n;
+    const EvaluationCacheBlock block(*this);
+    const double ratio = EditKeys().empty() || n == 0 ? 1.0 : static_cast<double>(GetLength()) / n;
     const ResizeStart start = ResizeShift(n, atStart);
     if (start.done) return start.result;
-    if (m_keys.size() < 2) return true;
+    if (EditKeys().size() < 2) return true;
     const bool anchorAtStart = atStart == (ratio > 1.0);
-    const double anchor = anchorAtStart ? m_keys.front()->GetValue() : m_keys.back()->GetValue();
+    const double anchor = anchorAtStart ? EditKeys().front()->GetValue() : EditKeys().back()->GetValue();
     const double r = ratio <= 1.0 ? ratio : 1.0 / ratio;
-    CUIControlPoint* inner = anchorAtStart ? m_keys.front()->GetOutHandle() : m_keys.back()->GetInHandle();
+    CUIControlPoint* inner = anchorAtStart ? EditKeys().front()->GetOutHandle() : EditKeys().back()->GetInHandle();
     if (inner != nullptr) inner->ScaleYToward(anchor, r);
-    for (std::size_t k = 1; k + 1 < m_keys.size(); ++k) {
-        CFunctionPoint& key = *m_keys[k];
+    for (std::size_t k = 1; k + 1 < EditKeys().size(); ++k) {
+        CFunctionPoint& key = *EditKeys()[k];
         key.ScaleYToward(anchor, r);
         if (CUIControlPoint* in = key.GetInHandle()) in->ScaleYToward(anchor, r);
         if (CUIControlPoint* out = key.GetOutHandle()) out->ScaleYToward(anchor, r);
@@ -172,7 +174,7 @@ bool CFunctionBase::ResizeScalingValues(int n, bool atStart) {
 }
 
 void CFunctionBase::RemapValueRange(double low, double high) {
-    const std::size_t count = m_keys.size();
+    const std::size_t count = EditKeys().size();
     if (count == 0) return;
     auto setAll = [](CFunctionPoint& key, double v) {
         key.SetValue(v);
@@ -180,28 +182,28 @@ void CFunctionBase::RemapValueRange(double low, double high) {
         setHandleValue(key.GetOutHandle(), v);
     };
     if (count == 1) {
-        setAll(*m_keys.front(), low);
+        setAll(*EditKeys().front(), low);
         return;
     }
     if (count == 2) {
-        setAll(*m_keys.front(), low);
-        setAll(*m_keys.back(), high);
+        setAll(*EditKeys().front(), low);
+        setAll(*EditKeys().back(), high);
         return;
     }
-    double mn = m_keys.front()->GetValue();
+    double mn = EditKeys().front()->GetValue();
     double mx = mn;
-    for (const auto& key : m_keys) {
+    for (const auto& key : EditKeys()) {
         mn = std::min(mn, key->GetValue());
         mx = std::max(mx, key->GetValue());
     }
-    const double firstFrame = m_keys.front()->GetFrame();
-    const double span = m_keys.back()->GetFrame() - firstFrame;
+    const double firstFrame = EditKeys().front()->GetFrame();
+    const double span = EditKeys().back()->GetFrame() - firstFrame;
     auto map = [&](double frame, double value) {
         const double v = mn == mx ? low + (high - low) * (frame - firstFrame) / span
                                   : low + (value - mn) * (high - low) / (mx - mn);
         return std::min(std::max(v, low), high);
     };
-    for (const auto& key : m_keys) {
+    for (const auto& key : EditKeys()) {
         for (CUIControlPoint* handle : {key->GetInHandle(), key->GetOutHandle()})
             if (handle != nullptr) handle->y = map(handle->x, handle->y);
         key->SetValue(map(key->GetFrame(), key->GetValue()));
@@ -212,7 +214,7 @@ std::int32_t CFunctionBase::RemoveKeysInRange(int from, int count) {
     if (count > 0) {
         const std::size_t a = LowerBound(from);
         const std::size_t b = LowerBound(static_cast<double>(from) + count);
-        m_keys.erase(m_keys.begin() + static_cast<std::ptrdiff_t>(a), m_keys.begin() + static_cast<std::ptrdiff_t>(b));
+        EditKeys().erase(EditKeys().begin() + static_cast<std::ptrdiff_t>(a), EditKeys().begin() + static_cast<std::ptrdiff_t>(b));
     }
     return GetLength();
 }
@@ -222,9 +224,9 @@ void CFunctionBase::RepairVelocityValues() {
         return handle != nullptr && (handle->y < low || handle->y > high);
     };
     bool wellFormed = true;
-    for (std::size_t k = 1; k < m_keys.size() && wellFormed; ++k) {
-        const CFunctionPoint& prev = *m_keys[k - 1];
-        const CFunctionPoint& key = *m_keys[k];
+    for (std::size_t k = 1; k < EditKeys().size() && wellFormed; ++k) {
+        const CFunctionPoint& prev = *EditKeys()[k - 1];
+        const CFunctionPoint& key = *EditKeys()[k];
         wellFormed = key.GetValue() >= prev.GetValue() &&
                      !outside(prev.GetOutHandle(), prev.GetValue(), key.GetValue()) &&
                      !outside(key.GetInHandle(), prev.GetValue(), key.GetValue());
@@ -233,12 +235,12 @@ void CFunctionBase::RepairVelocityValues() {
     const int n = GetLength();
     if (n <= 1) return;
     double oldPrevious = 0.0;
-    for (std::size_t k = 0; k < m_keys.size(); ++k) {
-        CFunctionPoint& key = *m_keys[k];
+    for (std::size_t k = 0; k < EditKeys().size(); ++k) {
+        CFunctionPoint& key = *EditKeys()[k];
         const double oldValue = key.GetValue();
         key.SetValue(key.GetFrame() / (n - 1) * kFullVelocity);
         if (k > 0) {
-            CFunctionPoint& prev = *m_keys[k - 1];
+            CFunctionPoint& prev = *EditKeys()[k - 1];
             const double oldStart = oldPrevious;
             const double oldEnd = oldValue;
             const double newStart = prev.GetValue();
@@ -265,21 +267,21 @@ void CFunctionBase::RepairVelocityValues() {
 void CFunctionBase::NormaliseVelocity(int length, bool apply) {
     if (!apply || length < 1) return;
     const int last = std::max(length - 1, 0);
-    if (m_keys.empty()) {
+    if (EditKeys().empty()) {
         std::unique_ptr<CFunctionPoint> start = CreateKey();
         if (start == nullptr) return;
         putHandles(*start, 0.0, 0.0);
-        m_keys.push_back(std::move(start));
+        EditKeys().push_back(std::move(start));
         if (last >= 1) {
             std::unique_ptr<CFunctionPoint> end = CreateKey();
             end->SetFrame(last);
             putHandles(*end, last, 0.0);
-            m_keys.push_back(std::move(end));
+            EditKeys().push_back(std::move(end));
         }
     } else {
         // Keys move or are copied to the ends only where the frame order stays intact.
-        CFunctionPoint& first = *m_keys.front();
-        const bool roomBefore = m_keys.size() == 1 || m_keys[1]->GetFrame() > 0.0;
+        CFunctionPoint& first = *EditKeys().front();
+        const bool roomBefore = EditKeys().size() == 1 || EditKeys()[1]->GetFrame() > 0.0;
         if (first.GetFrame() != 0.0 && first.GetValue() == 0.0 && roomBefore) {
             first.SetFrame(0.0);
             putHandles(first, 0.0, 0.0);
@@ -288,8 +290,8 @@ void CFunctionBase::NormaliseVelocity(int length, bool apply) {
             copy->Offset(-first.GetFrame(), 0.0, 1.0);
             InsertAt(0, std::move(copy));
         }
-        CFunctionPoint& end = *m_keys.back();
-        const bool roomAfter = m_keys.size() == 1 || m_keys[m_keys.size() - 2]->GetFrame() < last;
+        CFunctionPoint& end = *EditKeys().back();
+        const bool roomAfter = EditKeys().size() == 1 || EditKeys()[EditKeys().size() - 2]->GetFrame() < last;
         if (last >= 1 && end.GetFrame() != last) {
             if (end.GetValue() == kFullVelocity && roomAfter) {
                 end.SetFrame(last);
@@ -297,24 +299,24 @@ void CFunctionBase::NormaliseVelocity(int length, bool apply) {
             } else if (end.GetFrame() < last) {
                 std::unique_ptr<CFunctionPoint> copy = end.Clone();
                 copy->Offset(last - end.GetFrame(), 0.0, 1.0);
-                m_keys.push_back(std::move(copy));
+                EditKeys().push_back(std::move(copy));
             }
         }
     }
-    CFunctionPoint& first = *m_keys.front();
+    CFunctionPoint& first = *EditKeys().front();
     if (first.GetValue() != 0.0) {
         first.SetValue(0.0);
         putHandles(first, 0.0, 0.0);
     }
-    CFunctionPoint& end = *m_keys.back();
+    CFunctionPoint& end = *EditKeys().back();
     if (end.GetValue() != kFullVelocity) {
         end.SetValue(kFullVelocity);
         putHandles(end, end.GetFrame(), kFullVelocity);
     }
-    for (std::size_t k = 1; k < m_keys.size(); ++k) {
-        const double low = m_keys[k - 1]->GetValue();
-        const double high = m_keys[k]->GetValue();
-        for (CUIControlPoint* handle : {m_keys[k]->GetInHandle(), m_keys[k - 1]->GetOutHandle()})
+    for (std::size_t k = 1; k < EditKeys().size(); ++k) {
+        const double low = EditKeys()[k - 1]->GetValue();
+        const double high = EditKeys()[k]->GetValue();
+        for (CUIControlPoint* handle : {EditKeys()[k]->GetInHandle(), EditKeys()[k - 1]->GetOutHandle()})
             if (handle != nullptr) handle->y = std::min(std::max(handle->y, low), high);
     }
     RenumberKeys();
@@ -324,13 +326,13 @@ std::unique_ptr<CFunctionPoint> CFunctionBase::InsertKeyReplacing(std::unique_pt
     if (key == nullptr) return nullptr;
     std::unique_ptr<CFunctionPoint> replaced;
     std::size_t at = 0;
-    for (; at < m_keys.size(); ++at) {
-        if (m_keys[at]->GetFrame() == key->GetFrame()) {
-            replaced = std::move(m_keys[at]);
+    for (; at < EditKeys().size(); ++at) {
+        if (EditKeys()[at]->GetFrame() == key->GetFrame()) {
+            replaced = std::move(EditKeys()[at]);
             EraseAt(at);
             break;
         }
-        if (m_keys[at]->GetFrame() > key->GetFrame()) break;
+        if (EditKeys()[at]->GetFrame() > key->GetFrame()) break;
     }
     InsertAt(at, std::move(key));
     return replaced;
@@ -338,6 +340,7 @@ std::unique_ptr<CFunctionPoint> CFunctionBase::InsertKeyReplacing(std::unique_pt
 
 void CFunctionBase::PasteRange(const CFunctionBase* source, int sourceStart, int count, int targetStart,
                                bool addBoundaryKeys, bool insert, float valueOffset, float valueScale) {
+    const EvaluationCacheBlock block(*this);
     if (count < 1 || source == nullptr) return;
     // The new keys are made first, so that a function may paste from itself.
     KeyList pasted;
@@ -373,15 +376,15 @@ void CFunctionBase::PasteRange(const CFunctionBase* source, int sourceStart, int
     const std::size_t a = LowerBound(targetStart);
     std::size_t b = a;
     if (insert) {
-        for (std::size_t k = a; k < m_keys.size(); ++k) m_keys[k]->Offset(count, 0.0, 1.0);
+        for (std::size_t k = a; k < EditKeys().size(); ++k) EditKeys()[k]->Offset(count, 0.0, 1.0);
     } else {
         b = LowerBound(static_cast<double>(targetStart) + count);
     }
     if (!pasted.empty()) {
-        if (a > 0) ClampSegmentHandles(*pasted.front(), *m_keys[a - 1]);
-        if (b < m_keys.size()) ClampSegmentHandles(*m_keys[b], *pasted.back());
+        if (a > 0) ClampSegmentHandles(*pasted.front(), *EditKeys()[a - 1]);
+        if (b < EditKeys().size()) ClampSegmentHandles(*EditKeys()[b], *pasted.back());
     }
-    m_keys.erase(m_keys.begin() + static_cast<std::ptrdiff_t>(a), m_keys.begin() + static_cast<std::ptrdiff_t>(b));
-    m_keys.insert(m_keys.begin() + static_cast<std::ptrdiff_t>(a), std::make_move_iterator(pasted.begin()),
+    EditKeys().erase(EditKeys().begin() + static_cast<std::ptrdiff_t>(a), EditKeys().begin() + static_cast<std::ptrdiff_t>(b));
+    EditKeys().insert(EditKeys().begin() + static_cast<std::ptrdiff_t>(a), std::make_move_iterator(pasted.begin()),
                   std::make_move_iterator(pasted.end()));
 }

@@ -18,14 +18,14 @@ CInterpolation::CInterpolation(float defaultValue, std::int16_t frame1, double v
 }
 
 void CInterpolation::AddKey(bool, bool hold, double frame, double value, bool) {
-    if (!std::isfinite(frame) || IsKeyFrame(frame) || m_keys.size() >= kMaxKeys) return;
+    if (!std::isfinite(frame) || IsKeyFrame(frame) || EditKeys().size() >= kMaxKeys) return;
     auto key = std::make_unique<CInterpolationPoint>();
     key->SetFrame(frame);
     key->SetValue(value);
     InsertAt(UpperBound(frame), std::move(key));
-    for (std::size_t k = 0; k < m_keys.size(); ++k) {
-        m_keys[k]->SetIndex(static_cast<std::int16_t>(k));
-        m_keys[k]->SetHold(hold);
+    for (std::size_t k = 0; k < EditKeys().size(); ++k) {
+        EditKeys()[k]->SetIndex(static_cast<std::int16_t>(k));
+        EditKeys()[k]->SetHold(hold);
     }
 }
 
@@ -33,7 +33,7 @@ void CInterpolation::RemoveKey(std::int16_t index) {
     RemoveKeyByIndexField(index);
 }
 
-CFunctionPoint* CInterpolation::FindKey(std::int16_t index) const {
+const CFunctionPoint* CInterpolation::FindKey(std::int16_t index) const {
     return FindKeyByIndexField(index);
 }
 
@@ -55,18 +55,18 @@ void CInterpolation::CopyKeysFrom(const CFunctionBase& other) {
 
 void CInterpolation::Sample(CDiscretizedCurve& curve, int) const {
     if (!BeginSample(curve)) return;
-    for (std::size_t k = 1; k < m_keys.size(); ++k) {
-        const CFunctionPoint& key = *m_keys[k];
+    for (std::size_t k = 1; k < Keys().size(); ++k) {
+        const CFunctionPoint& key = *Keys()[k];
         AddSample(curve, key.GetFrame(), key.GetValue(), key.IsHold());
     }
 }
 
 double CInterpolation::InterpolateSegment(int a, int b, double x) const {
     if (b != a + 1) return 0.0;
-    if (m_keys.empty() || a < 0 || x < m_keys.front()->GetFrame()) return GetDefaultValue();
-    if (a >= static_cast<int>(m_keys.size()) - 1) return m_keys.back()->GetValue();
-    const CFunctionPoint& ka = *m_keys[static_cast<std::size_t>(a)];
-    const CFunctionPoint& kb = *m_keys[static_cast<std::size_t>(b)];
+    if (Keys().empty() || a < 0 || x < Keys().front()->GetFrame()) return GetDefaultValue();
+    if (a >= static_cast<int>(Keys().size()) - 1) return Keys().back()->GetValue();
+    const CFunctionPoint& ka = *Keys()[static_cast<std::size_t>(a)];
+    const CFunctionPoint& kb = *Keys()[static_cast<std::size_t>(b)];
     if (x < ka.GetFrame() || x > kb.GetFrame()) return 0.0;
     if (x == ka.GetFrame()) return ka.GetValue();
     if (x == kb.GetFrame()) return kb.GetValue();

@@ -18,7 +18,7 @@ public:
     // Adds the key and gives every key the hold flag (the function holds everywhere or nowhere).
     void AddKey(bool linear, bool hold, double frame, double value, bool keepShape) override;
     void RemoveKey(std::int16_t index) override;
-    [[nodiscard]] CFunctionPoint* FindKey(std::int16_t index) const override;
+    [[nodiscard]] const CFunctionPoint* FindKey(std::int16_t index) const override;
     [[nodiscard]] std::unique_ptr<CFunctionBase> Clone(bool copyKeys) const override;
     void CopyFrom(const CFunctionBase& source, bool copyKeys) override;
     // Samples at the keys only.

@@ -51,7 +51,7 @@ CSpline::CSpline(float defaultValue, std::int16_t frame, double value) : CFuncti
     key->FlattenHandles();
     key->SetInHandleId(0);
     key->SetOutHandleId(1);
-    m_keys.push_back(std::move(key));
+    EditKeys().push_back(std::move(key));
 }
 
 CSpline::CSpline(float defaultValue, int frame1, double value1, int frame2, double value2, bool linear)
@@ -69,22 +69,22 @@ CSpline::CSpline(float defaultValue, int frame1, double value1, int frame2, doub
     second->SetValue(value2);
     second->GetInHandle()->Set(f2 - h, value2);
     second->GetOutHandle()->Set(f2 + h, value2);
-    m_keys.push_back(std::move(first));
-    m_keys.push_back(std::move(second));
+    EditKeys().push_back(std::move(first));
+    EditKeys().push_back(std::move(second));
     RenumberKeys();
 }
 
 std::pair<C2DPoint, C2DPoint> CSpline::BracketSegment(int a, int b, double x) const {
-    const int count = static_cast<int>(m_keys.size());
+    const int count = static_cast<int>(Keys().size());
     if (count == 0) return {C2DPoint(x, GetDefaultValue()), C2DPoint(x, GetDefaultValue())};
     if (count == 1) {
-        const double v = x >= m_keys.front()->GetFrame() ? m_keys.front()->GetValue() : GetDefaultValue();
+        const double v = x >= Keys().front()->GetFrame() ? Keys().front()->GetValue() : GetDefaultValue();
         return {C2DPoint(x, v), C2DPoint(x, v)};
     }
     if (!UT_ASSERT(a >= 0 && b >= 0 && a < count && b < count))
         return {C2DPoint(x, GetDefaultValue()), C2DPoint(x, GetDefaultValue())};
-    const CFunctionPoint& ka = *m_keys[static_cast<std::size_t>(a)];
-    const CFunctionPoint& kb = *m_keys[static_cast<std::size_t>(b)];
+    const CFunctionPoint& ka = *Keys()[static_cast<std::size_t>(a)];
+    const CFunctionPoint& kb = *Keys()[static_cast<std::size_t>(b)];
     const C2DPoint p1 = outOf(ka);
     const C2DPoint p2 = inOf(kb);
     const Cubic bx(ka.GetFrame(), p1.x, p2.x, kb.GetFrame());
@@ -127,7 +127,7 @@ constexpr std::size_t kGridSize = kGridSteps + 1;
 }  // namespace
 
 CSplineTable::CSplineTable(const CSpline& spline) : m_defaultValue(spline.GetDefaultValue()) {
-    const CFunctionBase::KeyList& keys = spline.GetKeys();
+    const CFunctionBase::KeyView keys = spline.GetKeys();
     m_frames.reserve(keys.size());
     m_values.reserve(keys.size());
     m_hold.reserve(keys.size());
@@ -232,8 +232,8 @@ double CSplineTable::Interpolate(std::size_t segment, double x) const {
 
 double CSpline::InterpolateSegment(int a, int b, double x) const {
     if (b != a + 1) return 0.0;
-    if (m_keys.empty() || a < 0 || x < m_keys.front()->GetFrame()) return GetDefaultValue();
-    if (a >= static_cast<int>(m_keys.size()) - 1) return m_keys.back()->GetValue();
+    if (Keys().empty() || a < 0 || x < Keys().front()->GetFrame()) return GetDefaultValue();
+    if (a >= static_cast<int>(Keys().size()) - 1) return Keys().back()->GetValue();
     const auto [p, q] = BracketSegment(a, b, x);
     if (x > q.x) return q.y;
     if (x < p.x) return p.y;
@@ -243,7 +243,7 @@ double CSpline::InterpolateSegment(int a, int b, double x) const {
 }
 
 C2DPoint CSpline::GetTangent(int a, int b, double x) const {
-    if (a < 0 || b < 0 || b >= static_cast<int>(m_keys.size()) || b != a + 1) return {};
+    if (a < 0 || b < 0 || b >= static_cast<int>(Keys().size()) || b != a + 1) return {};
     const auto [p, q] = BracketSegment(a, b, x);
     if (!(p.x <= x && x <= q.x) || p == q) return {};
     const double dx = q.x - p.x;
@@ -334,14 +334,14 @@ void CSpline::SplitSegment(double t, CFunctionPoint& a, CFunctionPoint& k, CFunc
 }
 
 void CSpline::AddKey(bool linear, bool hold, double frame, double value, bool keepShape) {
-    if (!std::isfinite(frame) || IsKeyFrame(frame) || m_keys.size() >= kMaxKeys) return;
+    if (!std::isfinite(frame) || IsKeyFrame(frame) || EditKeys().size() >= kMaxKeys) return;
     const std::size_t next = UpperBound(frame);
     auto key = std::make_unique<CSplinePoint>();
     key->SetFrame(frame);
     key->SetValue(value);
     key->SetHold(hold);
-    CFunctionPoint* previous = next > 0 ? m_keys[next - 1].get() : nullptr;
-    CFunctionPoint* following = next < m_keys.size() ? m_keys[next].get() : nullptr;
+    CFunctionPoint* previous = next > 0 ? EditKeys()[next - 1].get() : nullptr;
+    CFunctionPoint* following = next < EditKeys().size() ? EditKeys()[next].get() : nullptr;
     if (linear || (previous == nullptr && following == nullptr)) {
         key->FlattenHandles();
     } else if (previous != nullptr && following != nullptr) {
@@ -362,13 +362,13 @@ void CSpline::AddKey(bool linear, bool hold, double frame, double value, bool ke
 }
 
 void CSpline::RemoveKey(std::int16_t index) {
-    if (m_keys.empty() || index < m_keys.front()->GetIndex() || index > m_keys.back()->GetIndex()) return;
-    const auto it = std::find_if(m_keys.begin(), m_keys.end(), [index](const auto& k) { return k->GetIndex() == index; });
-    if (it == m_keys.end()) return;
-    const std::size_t at = static_cast<std::size_t>(it - m_keys.begin());
+    if (EditKeys().empty() || index < EditKeys().front()->GetIndex() || index > EditKeys().back()->GetIndex()) return;
+    const auto it = std::find_if(EditKeys().begin(), EditKeys().end(), [index](const auto& k) { return k->GetIndex() == index; });
+    if (it == EditKeys().end()) return;
+    const std::size_t at = static_cast<std::size_t>(it - EditKeys().begin());
     EraseAt(at);
-    for (std::size_t k = at; k < m_keys.size(); ++k) {
-        CFunctionPoint& key = *m_keys[k];
+    for (std::size_t k = at; k < EditKeys().size(); ++k) {
+        CFunctionPoint& key = *EditKeys()[k];
         key.SetIndex(static_cast<std::int16_t>(key.GetIndex() - 1));
         key.SetInHandleId(static_cast<std::int16_t>(key.GetInHandleId() - 2));
         key.SetOutHandleId(static_cast<std::int16_t>(key.GetInHandleId() + 1));
@@ -394,13 +394,13 @@ void CSpline::CopyFrom(const CFunctionBase& source, bool copyKeys) {
         } else {
             copy->FlattenHandles();
         }
-        m_keys.push_back(std::move(copy));
+        EditKeys().push_back(std::move(copy));
     }
     SetDefaultValue(source.GetDefaultValue());
 }
 
 std::optional<double> CSpline::SetKeyValue(std::int16_t index, double value) {
-    for (const auto& key : m_keys) {
+    for (const auto& key : EditKeys()) {
         if (key->GetIndex() != index) continue;
         const double delta = value - key->GetValue();
         if (CUIControlPoint* in = key->GetInHandle()) in->y += delta;
@@ -420,8 +420,8 @@ std::int16_t CSpline::CopyValueToFrame(double from, double to, bool createSource
     const std::int16_t source = GetKeyIndexAt(from);
     const std::int16_t target = GetKeyIndexAt(to);
     if (source >= 0 && target >= 0) {
-        const CFunctionPoint& s = *m_keys[static_cast<std::size_t>(source)];
-        CFunctionPoint& t = *m_keys[static_cast<std::size_t>(target)];
+        const CFunctionPoint& s = *EditKeys()[static_cast<std::size_t>(source)];
+        CFunctionPoint& t = *EditKeys()[static_cast<std::size_t>(target)];
         const C2DPoint shift = pointOf(t) - pointOf(s);
         setIn(t, inOf(s) + shift);
         setOut(t, outOf(s) + shift);

@@ -31,15 +31,18 @@ public:
     void SetSegmentShape(std::int16_t keyIndex, int shape) override;
     void SetAllValues(double value) override;
     void SetSegmentValue(std::int16_t keyIndex, double value) override;
-    [[nodiscard]] CUIControlPoint* GetHandle(std::int16_t id) override;
+    [[nodiscard]] const CUIControlPoint* GetHandle(std::int16_t id) const override;
     // The moved handle's position after its limits; (-1, -1) when no handle has the id.
     C2DPoint MoveHandle(const CHandleMoveRequest& request) override;
     [[nodiscard]] std::int16_t FindHandleAt(double frame, double value) const override;
     void AddKey(bool linear, bool hold, double frame, double value, bool keepShape) override;
     void RemoveKey(std::int16_t index) override;
-    [[nodiscard]] CFunctionPoint* FindKey(std::int16_t index) const override { return GetKey(index); }
+    [[nodiscard]] const CFunctionPoint* FindKey(std::int16_t index) const override { return GetKey(index); }
     [[nodiscard]] std::unique_ptr<CFunctionBase> Clone(bool copyKeys) const override;
     void CopyFrom(const CFunctionBase& source, bool copyKeys) override;
+    // CFunctionBase::Evaluate's value, bit for bit, read from a compact copy of the segments
+    // that the first evaluation after an edit builds.
+    [[nodiscard]] double Evaluate(double frame) const override;
     [[nodiscard]] C2DPoint GetTangent(int a, int b, double frame) const override;
     void Sample(CDiscretizedCurve& curve, int samplesPerSegment) const override;
     [[nodiscard]] double InterpolateSegment(int a, int b, double frame) const override;
@@ -69,6 +72,9 @@ public:
     [[nodiscard]] std::pair<C2DPoint, C2DPoint> BracketSegment(int a, int b, double x) const;
 
 private:
+    class SegmentTable;
+    [[nodiscard]] const SegmentTable& GetSegmentTable() const;
+
     // The moves of one handle for MoveHandle.
     struct HandleMove;
     static void MoveHandleFree(HandleMove& move);

@@ -62,18 +62,18 @@ struct CSpline::HandleMove {
 C2DPoint CSpline::MoveHandle(const CHandleMoveRequest& request) {
     const std::int16_t id = request.handleId;
     std::size_t at = 0;
-    for (; at < m_keys.size(); ++at) {
-        const CFunctionPoint& k = *m_keys[at];
+    for (; at < EditKeys().size(); ++at) {
+        const CFunctionPoint& k = *EditKeys()[at];
         if ((k.GetInHandle() != nullptr && k.GetInHandleId() == id) || (k.GetOutHandle() != nullptr && k.GetOutHandleId() == id))
             break;
     }
-    if (at == m_keys.size()) return {-1.0, -1.0};
+    if (at == EditKeys().size()) return {-1.0, -1.0};
     HandleMove move;
-    move.key = m_keys[at].get();
+    move.key = EditKeys()[at].get();
     move.inHandle = id % 2 == 0;
     move.wanted = request.position;
-    const CFunctionPoint* previous = at > 0 ? m_keys[at - 1].get() : nullptr;
-    const CFunctionPoint* next = at + 1 < m_keys.size() ? m_keys[at + 1].get() : nullptr;
+    const CFunctionPoint* previous = at > 0 ? EditKeys()[at - 1].get() : nullptr;
+    const CFunctionPoint* next = at + 1 < EditKeys().size() ? EditKeys()[at + 1].get() : nullptr;
     const double frame = move.key->GetFrame();
     const double inLow = previous != nullptr ? outOf(*previous).x : -std::numeric_limits<double>::infinity();
     const double outHigh = next != nullptr ? inOf(*next).x : std::numeric_limits<double>::infinity();
@@ -89,7 +89,7 @@ C2DPoint CSpline::MoveHandle(const CHandleMoveRequest& request) {
         move.oppositeHigh = frame;
     }
     const int index = move.key->GetIndex();
-    const bool inner = index != 0 && index != static_cast<int>(m_keys.size()) - 1;
+    const bool inner = index != 0 && index != static_cast<int>(EditKeys().size()) - 1;
     if (inner && request.mode == 1) {
         MoveHandleAligned(move);
     } else if (inner && request.mode == 2) {
@@ -162,37 +162,37 @@ void CSpline::ApplySegmentShape(int shape, CFunctionPoint& a, CFunctionPoint& b)
 }
 
 void CSpline::SetAllSegmentShapes(int shape) {
-    for (std::size_t k = 1; k < m_keys.size(); ++k) ApplySegmentShape(shape, *m_keys[k - 1], *m_keys[k]);
+    for (std::size_t k = 1; k < EditKeys().size(); ++k) ApplySegmentShape(shape, *EditKeys()[k - 1], *EditKeys()[k]);
 }
 
 void CSpline::SetSegmentShape(std::int16_t keyIndex, int shape) {
-    if (m_keys.size() < 2) return;
-    for (std::size_t k = 0; k < m_keys.size(); ++k) {
-        if (m_keys[k]->GetIndex() != keyIndex) continue;
-        if (k + 1 == m_keys.size())
-            ApplySegmentShape(shape, *m_keys[k - 1], *m_keys[k]);
+    if (EditKeys().size() < 2) return;
+    for (std::size_t k = 0; k < EditKeys().size(); ++k) {
+        if (EditKeys()[k]->GetIndex() != keyIndex) continue;
+        if (k + 1 == EditKeys().size())
+            ApplySegmentShape(shape, *EditKeys()[k - 1], *EditKeys()[k]);
         else
-            ApplySegmentShape(shape, *m_keys[k], *m_keys[k + 1]);
+            ApplySegmentShape(shape, *EditKeys()[k], *EditKeys()[k + 1]);
         return;
     }
 }
 
 void CSpline::SetAllValues(double value) {
-    for (std::size_t k = 0; k < m_keys.size(); ++k) {
-        CFunctionPoint& key = *m_keys[k];
+    for (std::size_t k = 0; k < EditKeys().size(); ++k) {
+        CFunctionPoint& key = *EditKeys()[k];
         key.SetValue(value);
         if (k > 0)
             if (CUIControlPoint* in = key.GetInHandle()) in->y = value;
-        if (k + 1 < m_keys.size())
+        if (k + 1 < EditKeys().size())
             if (CUIControlPoint* out = key.GetOutHandle()) out->y = value;
     }
 }
 
 void CSpline::SetSegmentValue(std::int16_t keyIndex, double value) {
-    for (std::size_t k = 0; k + 1 < m_keys.size(); ++k) {
-        CFunctionPoint& key = *m_keys[k];
+    for (std::size_t k = 0; k + 1 < EditKeys().size(); ++k) {
+        CFunctionPoint& key = *EditKeys()[k];
         if (key.GetIndex() != keyIndex) continue;
-        CFunctionPoint& next = *m_keys[k + 1];
+        CFunctionPoint& next = *EditKeys()[k + 1];
         key.SetValue(value);
         if (CUIControlPoint* out = key.GetOutHandle()) out->y = value;
         next.SetValue(value);
@@ -201,16 +201,17 @@ void CSpline::SetSegmentValue(std::int16_t keyIndex, double value) {
     }
 }
 
-CUIControlPoint* CSpline::GetHandle(std::int16_t id) {
-    for (const auto& key : m_keys) {
-        if (CUIControlPoint* in = key->GetInHandle(); in != nullptr && in->GetTag() == id) return in;
-        if (CUIControlPoint* out = key->GetOutHandle(); out != nullptr && out->GetTag() == id) return out;
+const CUIControlPoint* CSpline::GetHandle(std::int16_t id) const {
+    for (const auto& key : Keys()) {
+        const CFunctionPoint& k = *key;
+        if (const CUIControlPoint* in = k.GetInHandle(); in != nullptr && in->GetTag() == id) return in;
+        if (const CUIControlPoint* out = k.GetOutHandle(); out != nullptr && out->GetTag() == id) return out;
     }
     return nullptr;
 }
 
 std::int16_t CSpline::FindHandleAt(double frame, double value) const {
-    for (const auto& key : m_keys) {
+    for (const auto& key : Keys()) {
         for (const CUIControlPoint* h : {std::as_const(*key).GetInHandle(), std::as_const(*key).GetOutHandle()}) {
             if (h != nullptr && std::abs(h->x - frame) < kHandleHitDistance && std::abs(h->y - value) < kHandleHitDistance)
                 return h->GetTag();
@@ -222,9 +223,9 @@ std::int16_t CSpline::FindHandleAt(double frame, double value) const {
 void CSpline::Sample(CDiscretizedCurve& curve, int samplesPerSegment) const {
     if (!BeginSample(curve)) return;
     const int n = std::max(samplesPerSegment, 1);
-    for (std::size_t k = 1; k < m_keys.size(); ++k) {
-        const CFunctionPoint& a = *m_keys[k - 1];
-        const CFunctionPoint& b = *m_keys[k];
+    for (std::size_t k = 1; k < Keys().size(); ++k) {
+        const CFunctionPoint& a = *Keys()[k - 1];
+        const CFunctionPoint& b = *Keys()[k];
         const C2DPoint pa = pointOf(a);
         const C2DPoint pb = pointOf(b);
         // Handles beyond the other key are pulled back along their line for sampling only.
@@ -259,12 +260,13 @@ void CSpline::BuildFromValues(std::span<const double> values, int start, bool li
         key->FlattenHandles();
         if (count > 1 && i == 0) key->GetOutHandle()->Set(frame + h, values[i]);
         if (count > 1 && i + 1 == count) key->GetInHandle()->Set(frame - h, values[i]);
-        m_keys.push_back(std::move(key));
+        EditKeys().push_back(std::move(key));
     }
     RenumberKeys();
 }
 
 void CSpline::CopyKeysFrom(const CFunctionBase& other) {
+    const EvaluationCacheBlock block(*this);
     std::unique_ptr<CFunctionBase> snapshot;
     const CFunctionBase* source = &other;
     if (source == this) {
@@ -276,11 +278,11 @@ void CSpline::CopyKeysFrom(const CFunctionBase& other) {
         auto copy = std::make_unique<CSplinePoint>();
         copy->Assign(*key);
         copy->FlattenHandles();
-        m_keys.push_back(std::move(copy));
+        EditKeys().push_back(std::move(copy));
     }
-    for (std::size_t k = 1; k < m_keys.size(); ++k) {
-        CFunctionPoint& g = *m_keys[k - 1];
-        CFunctionPoint& key = *m_keys[k];
+    for (std::size_t k = 1; k < EditKeys().size(); ++k) {
+        CFunctionPoint& g = *EditKeys()[k - 1];
+        CFunctionPoint& key = *EditKeys()[k];
         const double s = (key.GetFrame() - g.GetFrame()) / 3.0;
         const double startSlope = (source->Evaluate(g.GetFrame() + kSlopeProbe) - g.GetValue()) / kSlopeProbe;
         const double endSlope = (key.GetValue() - source->Evaluate(key.GetFrame() - kSlopeProbe)) / kSlopeProbe;

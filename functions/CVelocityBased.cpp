@@ -24,48 +24,48 @@ const CFunctionBase* CVelocityBased::Reference() const {
 }
 
 void CVelocityBased::SetAllValues(double value) {
-    for (const auto& key : m_keys) key->SetValue(value);
+    for (const auto& key : EditKeys()) key->SetValue(value);
 }
 
 void CVelocityBased::SetSegmentValue(std::int16_t keyIndex, double value) {
-    for (std::size_t k = 0; k < m_keys.size(); ++k) {
-        if (m_keys[k]->GetIndex() != keyIndex) continue;
-        m_keys[k]->SetValue(value);
-        if (k + 1 < m_keys.size()) m_keys[k + 1]->SetValue(value);
+    for (std::size_t k = 0; k < EditKeys().size(); ++k) {
+        if (EditKeys()[k]->GetIndex() != keyIndex) continue;
+        EditKeys()[k]->SetValue(value);
+        if (k + 1 < EditKeys().size()) EditKeys()[k + 1]->SetValue(value);
         return;
     }
 }
 
 void CVelocityBased::AddKey(bool, bool hold, double frame, double value, bool) {
-    if (!std::isfinite(frame) || m_keys.size() >= kMaxKeys) return;
+    if (!std::isfinite(frame) || EditKeys().size() >= kMaxKeys) return;
     auto key = std::make_unique<CVelocityBasedPoint>();
     key->SetFrame(frame);
     key->SetValue(value);
     key->SetHold(hold);
-    if (m_keys.empty()) {
+    if (EditKeys().empty()) {
         key->SetIndex(0);
-        m_keys.push_back(std::move(key));
+        EditKeys().push_back(std::move(key));
         return;
     }
-    for (std::size_t k = 0; k < m_keys.size(); ++k) {
-        if (m_keys[k]->GetFrame() == frame) return;
-        if (m_keys[k]->GetFrame() > frame) {
-            key->SetIndex(m_keys[k]->GetIndex());
+    for (std::size_t k = 0; k < EditKeys().size(); ++k) {
+        if (EditKeys()[k]->GetFrame() == frame) return;
+        if (EditKeys()[k]->GetFrame() > frame) {
+            key->SetIndex(EditKeys()[k]->GetIndex());
             InsertAt(k, std::move(key));
-            for (std::size_t after = k + 1; after < m_keys.size(); ++after)
-                m_keys[after]->SetIndex(static_cast<std::int16_t>(m_keys[after]->GetIndex() + 1));
+            for (std::size_t after = k + 1; after < EditKeys().size(); ++after)
+                EditKeys()[after]->SetIndex(static_cast<std::int16_t>(EditKeys()[after]->GetIndex() + 1));
             return;
         }
     }
-    key->SetIndex(static_cast<std::int16_t>(m_keys.back()->GetIndex() + 1));
-    m_keys.push_back(std::move(key));
+    key->SetIndex(static_cast<std::int16_t>(EditKeys().back()->GetIndex() + 1));
+    EditKeys().push_back(std::move(key));
 }
 
 void CVelocityBased::RemoveKey(std::int16_t index) {
     RemoveKeyByIndexField(index);
 }
 
-CFunctionPoint* CVelocityBased::FindKey(std::int16_t index) const {
+const CFunctionPoint* CVelocityBased::FindKey(std::int16_t index) const {
     return FindKeyByIndexField(index);
 }
 
@@ -98,19 +98,19 @@ double CVelocityBased::Follow(const CFunctionPoint& a, const CFunctionPoint& b, 
 }
 
 double CVelocityBased::InterpolateSegment(int a, int b, double x) const {
-    const int count = static_cast<int>(m_keys.size());
+    const int count = static_cast<int>(Keys().size());
     if (count == 0) return GetDefaultValue();
-    if (count == 1) return b > 0 ? m_keys.front()->GetValue() : GetDefaultValue();
+    if (count == 1) return b > 0 ? Keys().front()->GetValue() : GetDefaultValue();
     if (a < 0 || b < 0 || a >= count || b >= count) return GetDefaultValue();
-    return Follow(*m_keys[static_cast<std::size_t>(a)], *m_keys[static_cast<std::size_t>(b)], x);
+    return Follow(*Keys()[static_cast<std::size_t>(a)], *Keys()[static_cast<std::size_t>(b)], x);
 }
 
 void CVelocityBased::Sample(CDiscretizedCurve& curve, int samplesPerSegment) const {
     if (!BeginSample(curve)) return;
     const int n = std::max(samplesPerSegment, 1);
-    for (std::size_t k = 1; k < m_keys.size(); ++k) {
-        const CFunctionPoint& a = *m_keys[k - 1];
-        const CFunctionPoint& b = *m_keys[k];
+    for (std::size_t k = 1; k < Keys().size(); ++k) {
+        const CFunctionPoint& a = *Keys()[k - 1];
+        const CFunctionPoint& b = *Keys()[k];
         for (int i = 1; i <= n; ++i) {
             const double f = a.GetFrame() + (b.GetFrame() - a.GetFrame()) * i / n;
             AddSample(curve, f, Follow(a, b, f), b.IsHold());

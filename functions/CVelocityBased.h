@@ -25,7 +25,7 @@ public:
     void SetSegmentValue(std::int16_t keyIndex, double value) override;
     void AddKey(bool linear, bool hold, double frame, double value, bool keepShape) override;
     void RemoveKey(std::int16_t index) override;
-    [[nodiscard]] CFunctionPoint* FindKey(std::int16_t index) const override;
+    [[nodiscard]] const CFunctionPoint* FindKey(std::int16_t index) const override;
     [[nodiscard]] std::unique_ptr<CFunctionBase> Clone(bool copyKeys) const override;
     void CopyFrom(const CFunctionBase& source, bool copyKeys) override;
     void Sample(CDiscretizedCurve& curve, int samplesPerSegment) const override;
