@@ -63,7 +63,7 @@ class CSpline::SegmentTable : public CFunctionBase::EvaluationCache {
 public:
     explicit SegmentTable(const CFunctionBase::KeyList& keys);
 
-    [[nodiscard]] double Evaluate(double x, double defaultValue) const;
+    [[nodiscard]] double Evaluate(double x) const;
 
 private:
     [[nodiscard]] double Interpolate(std::size_t segment, double x) const;
@@ -105,10 +105,10 @@ CSpline::SegmentTable::SegmentTable(const CFunctionBase::KeyList& keys) {
     }
 }
 
-double CSpline::SegmentTable::Evaluate(double x, double defaultValue) const {
+double CSpline::SegmentTable::Evaluate(double x) const {
     // CFunctionBase::Evaluate's steps on the copied keys.
+    // At least two keys (CSpline::Evaluate).
     const std::size_t count = m_knots.size();
-    if (count == 0) return defaultValue;
     std::size_t lo = m_hint.load(std::memory_order_relaxed);
     std::size_t hi = lo + 1;
     if (hi >= count || !(m_knots[lo].frame < x && x <= m_knots[hi].frame)) {
@@ -196,7 +196,8 @@ const CSpline::SegmentTable& CSpline::GetSegmentTable() const {
 
 double CSpline::Evaluate(double frame) const {
     // Kinds built on the spline may read their segments differently; edits that evaluate half
-    // way through use the keys themselves.
-    if (typeid(*this) != typeid(CSpline) || !EvaluationCacheAllowed()) return CFunctionBase::Evaluate(frame);
-    return GetSegmentTable().Evaluate(frame, GetDefaultValue());
+    // way through use the keys themselves, and so do functions without a segment.
+    if (typeid(*this) != typeid(CSpline) || !EvaluationCacheAllowed() || Keys().size() < 2)
+        return CFunctionBase::Evaluate(frame);
+    return GetSegmentTable().Evaluate(frame);
 }

@@ -38,7 +38,7 @@ void ExpectUnexpectedData(F&& read) {
 TEST(CFunctionBasePersistence, KeyRecordsAreFloatFrameValueReservedIndexAndHold) {
     CInterpolation function(2.5f);
     AddKeys(function, {{1.5, -3}, {4, 8, true}});
-    function.GetKeys()[1]->SetReserved(7);
+    function.EditKey(1, [](CFunctionPoint& key) { key.SetReserved(7); });
     ByteWriter expected;
     expected.Int32(2);
     expected.Float(1.5f).Float(-3.0f).Int16(0).Int16(0).Byte(0);

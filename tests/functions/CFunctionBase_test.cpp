@@ -72,10 +72,10 @@ TEST(CFunctionBase, FindSegmentStartKeyGivesTheKeyAtOrBeforeTheFrameInsideTheRan
     AddKeys(function, {{1, 0}, {5, 1}, {9, 2}});
     EXPECT_EQ(function.FindSegmentStartKey(-0.5), nullptr);
     EXPECT_EQ(function.FindSegmentStartKey(0.5), nullptr);  // before the first key
-    EXPECT_EQ(function.FindSegmentStartKey(3.0), function.GetKeys()[0].get());
-    EXPECT_EQ(function.FindSegmentStartKey(5.0), function.GetKeys()[1].get());
-    EXPECT_EQ(function.FindSegmentStartKey(8.99), function.GetKeys()[1].get());
-    EXPECT_EQ(function.FindSegmentStartKey(9.0), function.GetKeys()[2].get());
+    EXPECT_EQ(function.FindSegmentStartKey(3.0), function.GetKeys()[0]);
+    EXPECT_EQ(function.FindSegmentStartKey(5.0), function.GetKeys()[1]);
+    EXPECT_EQ(function.FindSegmentStartKey(8.99), function.GetKeys()[1]);
+    EXPECT_EQ(function.FindSegmentStartKey(9.0), function.GetKeys()[2]);
     EXPECT_EQ(function.FindSegmentStartKey(9.5), nullptr);  // after the last key
 }
 
@@ -86,7 +86,7 @@ TEST(CFunctionBase, LookupsByFrameAndByIndex) {
     EXPECT_EQ(function.GetKeyIndexAt(5.5), -1);
     EXPECT_TRUE(function.IsKeyFrame(9.0));
     EXPECT_FALSE(function.IsKeyFrame(8.0));
-    EXPECT_EQ(function.GetKey(2), function.GetKeys()[2].get());
+    EXPECT_EQ(function.GetKey(2), function.GetKeys()[2]);
     EXPECT_EQ(function.GetKey(3), nullptr);
     EXPECT_TRUE(function.RemoveKeyAt(5.0));
     EXPECT_FALSE(function.RemoveKeyAt(5.0));

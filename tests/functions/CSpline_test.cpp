@@ -193,7 +193,7 @@ TEST(CSpline, SamplesNPerSegment) {
     EXPECT_EQ(last, (CCurveSample{10.0, 8.0, false, false}));
 
     CSpline held(0.0f, 0, 2.0, 10, 8.0, false);
-    held.GetKeys()[0]->SetHold(true);
+    held.EditKey(0, [](CFunctionPoint& key) { key.SetHold(true); });
     held.OffsetFrames(3);
     held.Sample(curve, 4);
     ASSERT_EQ(curve.GetCount(), 6);  // a leading sample at frame 0, the first key, four more
@@ -281,9 +281,11 @@ TEST(CSplineTable, AnswersExactlyWhatTheSplineAnswers) {
         const int keys = round % 5;
         for (int k = 0; k < keys; ++k) spline.AddKey(round % 2 == 0, k == 2 && round % 3 == 0, 10.0 * k + round % 4, value(random), false);
         if (round >= 10) {
-            for (const auto& key : spline.GetKeys()) {
-                key->GetOutHandle()->Set(key->GetFrame() + handle(random), value(random));
-                key->GetInHandle()->Set(key->GetFrame() + handle(random), value(random));
+            for (std::int16_t k = 0; k < keys; ++k) {
+                spline.EditKey(k, [&](CFunctionPoint& key) {
+                    key.GetOutHandle()->Set(key.GetFrame() + handle(random), value(random));
+                    key.GetInHandle()->Set(key.GetFrame() + handle(random), value(random));
+                });
             }
         }
         const auto table = CSplineTable::For(spline);

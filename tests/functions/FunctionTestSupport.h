@@ -26,7 +26,7 @@ template <class F>
 void AddKeys(F& function, const std::vector<TestKey>& keys, bool linear = true) {
     for (const TestKey& k : keys) function.AddKey(linear, false, k.frame, k.value, false);
     for (const TestKey& k : keys)
-        if (k.hold) function.GetKeys()[static_cast<std::size_t>(function.GetKeyIndexAt(k.frame))]->SetHold(true);
+        if (k.hold) function.EditKey(function.GetKeyIndexAt(k.frame), [](CFunctionPoint& key) { key.SetHold(true); });
 }
 
 inline std::vector<double> Frames(const CFunctionBase& function) {
