@@ -106,8 +106,8 @@ CSpline::SegmentTable::SegmentTable(const CFunctionBase::KeyList& keys) {
 }
 
 double CSpline::SegmentTable::Evaluate(double x) const {
-    // CFunctionBase::Evaluate's steps on the copied keys.
-    // At least two keys (CSpline::Evaluate).
+    // CFunctionBase::Evaluate's steps on the copied keys, of which there are at least two
+    // (CSpline::Evaluate).
     const std::size_t count = m_knots.size();
     std::size_t lo = m_hint.load(std::memory_order_relaxed);
     std::size_t hi = lo + 1;

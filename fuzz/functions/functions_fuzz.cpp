@@ -40,7 +40,7 @@ std::unique_ptr<CFunctionBase> makeKind(int kind) {
 }
 
 void checkInvariants(const CFunctionBase& function) {
-    const CFunctionBase::KeyList& keys = function.GetKeys();
+    const CFunctionBase::KeyView keys = function.GetKeys();
     for (std::size_t k = 0; k < keys.size(); ++k) {
         if (keys[k]->GetIndex() != static_cast<std::int16_t>(k)) std::abort();
         if (!std::isfinite(keys[k]->GetFrame())) std::abort();
@@ -105,11 +105,29 @@ void exercisePath(std::unique_ptr<C3DFunction> path) {
     path->Rebuild(true);
 }
 
+// A spline evaluates from its segment table exactly what the search over its keys gives,
+// whatever handles it was read with.
+void checkSplineEvaluation(const CFunctionBase& function) {
+    if (dynamic_cast<const CSpline*>(&function) == nullptr) return;
+    const CFunctionBase::KeyView keys = function.GetKeys();
+    for (std::size_t k = 0; k < keys.size() && k < 64; ++k) {
+        const double f = keys[k]->GetFrame();
+        const double next = k + 1 < keys.size() ? keys[k + 1]->GetFrame() : f + 1.0;
+        for (const double x : {f, f + 0.001, (f + next) / 2.0, f + (next - f) * 0.9}) {
+            const double cached = function.Evaluate(x);
+            const double direct = function.CFunctionBase::Evaluate(x);
+            if (std::isnan(cached) != std::isnan(direct) || (!std::isnan(direct) && std::memcmp(&cached, &direct, sizeof direct) != 0))
+                std::abort();
+        }
+    }
+}
+
 // Evaluation, sampling, searching and a few edits of a function that loaded.
 void exercise(CFunctionBase& function, std::unique_ptr<CFunctionBase>& place) {
     if (auto* velocity = dynamic_cast<CVelocityBased*>(&function)) velocity->SetReference(&place);
     const std::int32_t length = function.GetLength();
     for (double frame = -2.0; frame < 40.0; frame += 0.75) (void)function.Evaluate(frame);
+    checkSplineEvaluation(function);
     CDiscretizedCurve curve;
     function.Sample(curve, 5);
     (void)function.FindFrameOfValue(curve, 0.5, 1.0);
