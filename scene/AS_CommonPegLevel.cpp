@@ -39,7 +39,7 @@ std::unique_ptr<CFunctionBase> MakeSpline(float defaultValue, std::int32_t lengt
     else
         spline = std::make_unique<CSpline>(defaultValue, 0, from, FrameOf(length - 1), to,
                                            PR_Preferences::Instance().GetUseLinearSpline());
-    for (const auto& key : spline->GetKeys()) key->SetHold(hold);
+    for (const CFunctionPoint* key : spline->GetKeys()) spline->SetHold(key->GetIndex(), hold);
     return spline;
 }
 
@@ -442,12 +442,14 @@ bool AS_CommonPegLevel::UpdateVelocityRange(bool force) {
     } else {
         bool moved = false;
         if (keys.front()->GetFrame() > c) {
-            keys.front()->Offset(c - keys.front()->GetFrame(), 0.0, 1.0);
+            const double shift = c - keys.front()->GetFrame();
+            velocity.EditKey(keys.front()->GetIndex(), [shift](CFunctionPoint& key) { key.Offset(shift, 0.0, 1.0); });
             touched.push_back(c);
             moved = true;
         }
         if (keys.back()->GetFrame() < d) {
-            keys.back()->Offset(d - keys.back()->GetFrame(), 0.0, 1.0);
+            const double shift = d - keys.back()->GetFrame();
+            velocity.EditKey(keys.back()->GetIndex(), [shift](CFunctionPoint& key) { key.Offset(shift, 0.0, 1.0); });
             touched.push_back(d);
             moved = true;
         }
