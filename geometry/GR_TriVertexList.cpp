@@ -4,6 +4,7 @@
 #include "platform/UT_Assert.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -106,6 +107,39 @@ int GR_TriVertexList::AddVertex(GR_Point2d point) {
     return added;
 }
 
+void GR_TriVertexList::SortKeys() const {
+    // A stable radix sort, a byte at a time from the lowest, keeps equal points in index
+    // order. Points on the grid leave most low bytes of a coordinate zero: bytes that are
+    // the same in every key take no pass.
+    constexpr int kBytes = 16;
+    const std::size_t count = m_keys.size();
+    std::vector<std::array<std::uint32_t, 256>>& histogram = m_histogram;
+    histogram.assign(kBytes, {});
+    for (const SortKey& key : m_keys) {
+        for (int b = 0; b < 8; ++b) {
+            ++histogram[static_cast<std::size_t>(b)][(key.low >> (8 * b)) & 0xFFu];
+            ++histogram[static_cast<std::size_t>(8 + b)][(key.high >> (8 * b)) & 0xFFu];
+        }
+    }
+    m_sortBuffer.resize(count);
+    for (int b = 0; b < kBytes; ++b) {
+        std::array<std::uint32_t, 256>& counts = histogram[static_cast<std::size_t>(b)];
+        const std::uint64_t SortKey::*word = b < 8 ? &SortKey::low : &SortKey::high;
+        const int shift = 8 * (b % 8);
+        if (counts[(m_keys.front().*word >> shift) & 0xFFu] == count)
+            continue;
+        std::uint32_t offset = 0;
+        for (std::uint32_t& c : counts) {
+            const std::uint32_t n = c;
+            c = offset;
+            offset += n;
+        }
+        for (const SortKey& key : m_keys)
+            m_sortBuffer[counts[(key.*word >> shift) & 0xFFu]++] = key;
+        m_keys.swap(m_sortBuffer);
+    }
+}
+
 void GR_TriVertexList::LinkSweepOrder() const {
     const auto count = static_cast<std::int32_t>(m_vertices.size());
     if (m_linked >= count)
@@ -115,13 +149,7 @@ void GR_TriVertexList::LinkSweepOrder() const {
         const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
         m_keys.push_back({~orderedBits(at.y), orderedBits(at.x), v});
     }
-    std::sort(m_keys.begin(), m_keys.end(), [](const SortKey& a, const SortKey& b) {
-        if (a.high != b.high)
-            return a.high < b.high;
-        if (a.low != b.low)
-            return a.low < b.low;
-        return a.vertex < b.vertex;
-    });
+    SortKeys();
 
     std::vector<GR_TriVertex>& vx = m_vertices;
     std::int32_t head = m_linkedHead;

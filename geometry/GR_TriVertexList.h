@@ -1,5 +1,6 @@
 #pragma once
 #include "geometry/GR_Point2d.h"
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -81,4 +82,8 @@ private:
         std::int32_t vertex = -1;
     };
     mutable std::vector<SortKey> m_keys;
+    mutable std::vector<SortKey> m_sortBuffer;
+    mutable std::vector<std::array<std::uint32_t, 256>> m_histogram;
+    // Sorts m_keys by point, then by vertex index.
+    void SortKeys() const;
 };
