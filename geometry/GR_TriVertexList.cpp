@@ -109,33 +109,44 @@ int GR_TriVertexList::AddVertex(GR_Point2d point) {
 
 void GR_TriVertexList::SortKeys() const {
     // A stable radix sort, a byte at a time from the lowest, keeps equal points in index
-    // order. Points on the grid leave most low bytes of a coordinate zero: bytes that are
-    // the same in every key take no pass.
-    constexpr int kBytes = 16;
+    // order. Points on the grid leave most low bytes of a coordinate zero: only the bytes
+    // that differ between keys take a pass.
     const std::size_t count = m_keys.size();
-    std::vector<std::array<std::uint32_t, 256>>& histogram = m_histogram;
-    histogram.assign(kBytes, {});
+    std::uint64_t lowBits = 0;
+    std::uint64_t highBits = 0;
     for (const SortKey& key : m_keys) {
-        for (int b = 0; b < 8; ++b) {
-            ++histogram[static_cast<std::size_t>(b)][(key.low >> (8 * b)) & 0xFFu];
-            ++histogram[static_cast<std::size_t>(8 + b)][(key.high >> (8 * b)) & 0xFFu];
-        }
+        lowBits |= key.low ^ m_keys.front().low;
+        highBits |= key.high ^ m_keys.front().high;
     }
-    m_sortBuffer.resize(count);
-    for (int b = 0; b < kBytes; ++b) {
-        std::array<std::uint32_t, 256>& counts = histogram[static_cast<std::size_t>(b)];
-        const std::uint64_t SortKey::*word = b < 8 ? &SortKey::low : &SortKey::high;
+    struct Digit {
+        std::uint64_t SortKey::*word;
+        int shift;
+    };
+    std::array<Digit, 16> digits{};
+    std::size_t digitCount = 0;
+    for (int b = 0; b < 16; ++b) {
         const int shift = 8 * (b % 8);
-        if (counts[(m_keys.front().*word >> shift) & 0xFFu] == count)
-            continue;
+        if ((((b < 8 ? lowBits : highBits) >> shift) & 0xFFu) != 0)
+            digits[digitCount++] = {b < 8 ? &SortKey::low : &SortKey::high, shift};
+    }
+    if (digitCount == 0)
+        return;
+    std::vector<std::array<std::uint32_t, 256>>& histogram = m_histogram;
+    histogram.assign(digitCount, {});
+    for (const SortKey& key : m_keys)
+        for (std::size_t d = 0; d < digitCount; ++d)
+            ++histogram[d][(key.*digits[d].word >> digits[d].shift) & 0xFFu];
+    m_sortBuffer.resize(count);
+    for (std::size_t d = 0; d < digitCount; ++d) {
         std::uint32_t offset = 0;
-        for (std::uint32_t& c : counts) {
+        for (std::uint32_t& c : histogram[d]) {
             const std::uint32_t n = c;
             c = offset;
             offset += n;
         }
+        const Digit digit = digits[d];
         for (const SortKey& key : m_keys)
-            m_sortBuffer[counts[(key.*word >> shift) & 0xFFu]++] = key;
+            m_sortBuffer[histogram[d][(key.*digit.word >> digit.shift) & 0xFFu]++] = key;
         m_keys.swap(m_sortBuffer);
     }
 }

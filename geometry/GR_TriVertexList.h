@@ -19,10 +19,12 @@ struct GR_TriVertex {
     [[nodiscard]] GR_Point2d GetPoint() const noexcept { return {x, y}; }
 };
 
-// The triangulator's input: closed contour rings of grid-snapped vertices, kept at the same
+// The triangulator's input: closed contour rings of grid-snapped vertices, linked at the same
 // time in a doubly linked list in sweep order (y descending, then x ascending; vertices with
-// exactly equal points are adjacent in it). A vertex's index never changes once added.
-// Owned by GR_KwyTriangulation, which appends the crossing points it creates.
+// exactly equal points are adjacent in it). The sweep links are made at the first read after
+// adds, by one sort of the new points and a merge: n log n for any order of input. A vertex's
+// index never changes once added. Owned by GR_KwyTriangulation, which appends the crossing
+// points it creates.
 class GR_TriVertexList {
 public:
     GR_TriVertexList() = default;
