@@ -102,6 +102,7 @@ void GR_KwyTriangulation::RemoveCrossings() {
     int pass = 0;
     for (;;) {
         m_crossings.clear();
+        m_vertices.LinkSweepOrder();
         const int count = m_vertices.GetCount();
         double minX = Pt(m_vertices.m_head).x;
         double maxX = minX;

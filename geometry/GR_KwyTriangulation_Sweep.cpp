@@ -331,6 +331,7 @@ GR_TriRegion* GR_KwyTriangulation::SplitRegion(GR_TriRegion* p, std::int32_t v) 
 // ---- The sweep ----------------------------------------------------------------------------------
 
 void GR_KwyTriangulation::ComputeCanonicalVertices() {
+    m_vertices.LinkSweepOrder();
     const std::vector<GR_TriVertex>& vertices = m_vertices.m_vertices;
     m_canonical.resize(vertices.size());
     std::int32_t canonical = -1;

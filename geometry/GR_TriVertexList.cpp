@@ -4,18 +4,32 @@
 #include "platform/UT_Assert.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
+namespace {
+
+// The bits of a finite double turned into an integer of the same order (zero of either sign
+// the same).
+[[nodiscard]] std::uint64_t orderedBits(double d) noexcept {
+    const auto bits = std::bit_cast<std::uint64_t>(d + 0.0);
+    return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+}  // namespace
+
 void GR_TriVertexList::Clear() noexcept {
     m_vertices.clear();
+    m_place.clear();
     m_lastAdded = -1;
     m_tail = -1;
     m_head = -1;
+    m_headRun = 0;
     m_contourStart = 0;
-    m_index.Clear();
-    m_inIndex.clear();
-    m_indexed = 0;
+    m_linked = 0;
+    m_linkedHead = -1;
 }
 
 int GR_TriVertexList::BeginContour() noexcept {
@@ -36,19 +50,26 @@ int GR_TriVertexList::AddVertex(GR_Point2d point) {
         if (previous.x == vertex.x && previous.y == vertex.y)
             return 0;
     }
-    if (m_vertices.capacity() == 0)
+    if (m_vertices.capacity() == 0) {
         m_vertices.reserve(kInitialCapacity);
-    else if (m_vertices.size() == m_vertices.capacity())
-        m_vertices.reserve(2 * m_vertices.size());
+        m_place.reserve(kInitialCapacity);
+    }
 
     if (count == 0) {
         m_vertices.push_back(vertex);
+        m_place.push_back(kBeforeFirst);
         m_head = m_tail = m_lastAdded = 0;
+        m_headRun = 1;
         return 0;
     }
 
-    // Start the sweep-order search from whichever of the last added vertex, the head and the
-    // tail is nearest in y: contours are usually added in small steps.
+    // The sweep order is that of a walk from whichever of the last added vertex, the head
+    // and the tail is nearest in y (contours are usually added in small steps): towards the
+    // head while the point precedes the walk's vertex, towards the tail while it follows it.
+    // Between distinct points the walk's start does not matter, so the links are made later
+    // by sorting; only where the walk would stop in a run of vertices at the same point is
+    // noted here: at the run's last vertex coming from below, at its first coming from
+    // above, at the start when that has the point.
     vertex.ringPrev = m_lastAdded;
     std::int32_t c = m_lastAdded;
     const double lastGap = std::abs(m_vertices[m_lastAdded].y - vertex.y);
@@ -58,123 +79,157 @@ int GR_TriVertexList::AddVertex(GR_Point2d point) {
         c = m_tail;
     m_lastAdded = count;
 
-    const auto precedes = [&](std::int32_t i) {
-        return triPrecedes(vertex.x, vertex.y, m_vertices[i].x, m_vertices[i].y);
-    };
-    const auto coincides = [&](std::int32_t i) {
-        return m_vertices[i].x == vertex.x && m_vertices[i].y == vertex.y;
-    };
-    // Walk towards the head while the point precedes c, or towards the tail while it follows
-    // c. Where the walk stops depends only on its direction (and on c itself when c has the
-    // point), so a long walk is finished through the point index instead.
-    if (precedes(c)) {
-        for (int steps = 0; precedes(c) && m_vertices[c].sweepPrev != -1; ++steps) {
-            if (steps == kShortWalk) {
-                c = LastNotAfter(vertex.GetPoint());
-                break;
-            }
-            c = m_vertices[c].sweepPrev;
-        }
-    } else {
-        for (int steps = 0; m_vertices[c].sweepNext != -1 && !precedes(c) && !coincides(c); ++steps) {
-            if (steps == kShortWalk) {
-                c = FirstNotBefore(vertex.GetPoint());
-                break;
-            }
-            c = m_vertices[c].sweepNext;
-        }
-    }
+    const GR_TriVertex& start = m_vertices[c];
+    std::int32_t place = kBeforeFirst;
+    if (triPrecedes(vertex.x, vertex.y, start.x, start.y))
+        place = kBeforeLast;
+    else if (start.x == vertex.x && start.y == vertex.y)
+        place = c;
 
     const std::int32_t added = count;
-    GR_TriVertex& at = m_vertices[c];
-    if (!precedes(c) && !coincides(c)) {
-        vertex.sweepPrev = c;
-        vertex.sweepNext = at.sweepNext;
-        if (at.sweepNext != -1)
-            m_vertices[at.sweepNext].sweepPrev = added;
-        at.sweepNext = added;
-    } else {
-        vertex.sweepNext = c;
-        vertex.sweepPrev = at.sweepPrev;
-        if (at.sweepPrev != -1)
-            m_vertices[at.sweepPrev].sweepNext = added;
-        at.sweepPrev = added;
-        if (coincides(c)) {
-            at.coincident = true;
-            vertex.coincident = true;
-        }
+    const GR_TriVertex& head = m_vertices[m_head];
+    if (triPrecedes(vertex.x, vertex.y, head.x, head.y)) {
+        m_head = added;
+        m_headRun = 1;
+    } else if (head.x == vertex.x && head.y == vertex.y) {
+        if (place == kBeforeFirst || place == m_head || (place == kBeforeLast && m_headRun == 1))
+            m_head = added;
+        ++m_headRun;
     }
+    const GR_TriVertex& tail = m_vertices[m_tail];
+    if (triPrecedes(tail.x, tail.y, vertex.x, vertex.y))
+        m_tail = added;
+
     if (added > m_contourStart)
         m_vertices[added - 1].ringNext = added;
-    if (vertex.sweepNext == -1)
-        m_tail = added;
-    if (vertex.sweepPrev == -1)
-        m_head = added;
     m_vertices.push_back(vertex);
+    m_place.push_back(place);
     return added;
 }
 
-void GR_TriVertexList::UpdateIndex() {
-    // Read again from the whole list, in sweep order, once it misses as many vertices as it
-    // holds; vertices added in between enter it when a search walks over them.
-    const std::int32_t count = GetCount();
-    if (count - m_indexed <= m_indexed)
+void GR_TriVertexList::SortKeys() const {
+    // A stable radix sort, a byte at a time from the lowest, keeps equal points in index
+    // order. Points on the grid leave most low bytes of a coordinate zero: only the bytes
+    // that differ between keys take a pass.
+    const std::size_t count = m_keys.size();
+    std::uint64_t lowBits = 0;
+    std::uint64_t highBits = 0;
+    for (const SortKey& key : m_keys) {
+        lowBits |= key.low ^ m_keys.front().low;
+        highBits |= key.high ^ m_keys.front().high;
+    }
+    struct Digit {
+        std::uint64_t SortKey::*word;
+        int shift;
+    };
+    std::array<Digit, 16> digits{};
+    std::size_t digitCount = 0;
+    for (int b = 0; b < 16; ++b) {
+        const int shift = 8 * (b % 8);
+        if ((((b < 8 ? lowBits : highBits) >> shift) & 0xFFu) != 0)
+            digits[digitCount++] = {b < 8 ? &SortKey::low : &SortKey::high, shift};
+    }
+    if (digitCount == 0)
         return;
-    m_index.Clear();
-    m_inIndex.assign(static_cast<std::size_t>(count), 1);
-    std::int32_t v = m_head;
-    for (std::int32_t step = 0; step < count && v != -1; ++step) {
+    std::vector<std::array<std::uint32_t, 256>>& histogram = m_histogram;
+    histogram.assign(digitCount, {});
+    for (const SortKey& key : m_keys)
+        for (std::size_t d = 0; d < digitCount; ++d)
+            ++histogram[d][(key.*digits[d].word >> digits[d].shift) & 0xFFu];
+    m_sortBuffer.resize(count);
+    for (std::size_t d = 0; d < digitCount; ++d) {
+        std::uint32_t offset = 0;
+        for (std::uint32_t& c : histogram[d]) {
+            const std::uint32_t n = c;
+            c = offset;
+            offset += n;
+        }
+        const Digit digit = digits[d];
+        for (const SortKey& key : m_keys)
+            m_sortBuffer[histogram[d][(key.*digit.word >> digit.shift) & 0xFFu]++] = key;
+        m_keys.swap(m_sortBuffer);
+    }
+}
+
+void GR_TriVertexList::LinkSweepOrder() const {
+    const auto count = static_cast<std::int32_t>(m_vertices.size());
+    if (m_linked >= count)
+        return;
+    m_keys.clear();
+    for (std::int32_t v = m_linked; v < count; ++v) {
         const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
-        m_index.Append(at.x, at.y, v);
-        v = at.sweepNext;
+        m_keys.push_back({~orderedBits(at.y), orderedBits(at.x), v});
     }
-    m_indexed = count;
-}
+    SortKeys();
 
-void GR_TriVertexList::NoteWalkedOver(std::int32_t v) {
-    const auto at = static_cast<std::size_t>(v);
-    if (at >= m_inIndex.size())
-        m_inIndex.resize(m_vertices.size(), 0);
-    if (m_inIndex[at] == 0) {
-        m_inIndex[at] = 1;
-        m_index.Add(m_vertices[at].x, m_vertices[at].y, v);
-    }
-}
+    std::vector<GR_TriVertex>& vx = m_vertices;
+    std::int32_t head = m_linkedHead;
+    // Links v before `before` (-1: after `after`, the list's last vertex so far).
+    const auto linkBefore = [&](std::int32_t v, std::int32_t before, std::int32_t after) {
+        GR_TriVertex& at = vx[static_cast<std::size_t>(v)];
+        const std::int32_t prev = before != -1 ? vx[static_cast<std::size_t>(before)].sweepPrev : after;
+        at.sweepPrev = prev;
+        at.sweepNext = before;
+        if (prev != -1)
+            vx[static_cast<std::size_t>(prev)].sweepNext = v;
+        else
+            head = v;
+        if (before != -1)
+            vx[static_cast<std::size_t>(before)].sweepPrev = v;
+    };
 
-std::int32_t GR_TriVertexList::LastNotAfter(GR_Point2d p) {
-    // From a vertex of the index at or before p (or the head) towards the tail, to the last
-    // vertex at or before p.
-    UpdateIndex();
-    std::int32_t c = m_index.LastNotAfter(p.x, p.y);
-    if (c < 0)
-        c = m_head;
-    if (triPrecedes(p.x, p.y, m_vertices[c].x, m_vertices[c].y))
-        return c;
-    for (std::int32_t next = m_vertices[c].sweepNext;
-         next != -1 && !triPrecedes(p.x, p.y, m_vertices[next].x, m_vertices[next].y);
-         next = m_vertices[c].sweepNext) {
-        c = next;
-        NoteWalkedOver(c);
+    // One pass down the old list beside the sorted new vertices, a run of equal points at a
+    // time.
+    std::int32_t cursor = head;
+    std::int32_t last = -1;
+    const std::size_t keyCount = m_keys.size();
+    for (std::size_t i = 0; i < keyCount;) {
+        std::size_t end = i + 1;
+        while (end < keyCount && m_keys[end].high == m_keys[i].high && m_keys[end].low == m_keys[i].low)
+            ++end;
+        const std::int32_t first = m_keys[i].vertex;
+        const double x = vx[static_cast<std::size_t>(first)].x;
+        const double y = vx[static_cast<std::size_t>(first)].y;
+        while (cursor != -1 && triPrecedes(vx[static_cast<std::size_t>(cursor)].x, vx[static_cast<std::size_t>(cursor)].y, x, y)) {
+            last = cursor;
+            cursor = vx[static_cast<std::size_t>(cursor)].sweepNext;
+        }
+        std::int32_t runFirst = -1;
+        std::int32_t runLast = -1;
+        std::size_t k = i;
+        if (cursor != -1 && vx[static_cast<std::size_t>(cursor)].x == x && vx[static_cast<std::size_t>(cursor)].y == y) {
+            runFirst = runLast = cursor;
+            for (std::int32_t n = vx[static_cast<std::size_t>(cursor)].sweepNext;
+                 n != -1 && vx[static_cast<std::size_t>(n)].x == x && vx[static_cast<std::size_t>(n)].y == y;
+                 n = vx[static_cast<std::size_t>(n)].sweepNext)
+                runLast = n;
+        } else {
+            linkBefore(first, cursor, last);
+            runFirst = runLast = first;
+            ++k;
+        }
+        for (; k < end; ++k) {
+            const std::int32_t v = m_keys[k].vertex;
+            const std::int32_t place = m_place[static_cast<std::size_t>(v)];
+            const std::int32_t before = place == kBeforeFirst ? runFirst : (place == kBeforeLast ? runLast : place);
+            linkBefore(v, before, -1);
+            if (before == runFirst)
+                runFirst = v;
+        }
+        if (runFirst != runLast) {
+            for (std::int32_t n = runFirst;; n = vx[static_cast<std::size_t>(n)].sweepNext) {
+                vx[static_cast<std::size_t>(n)].coincident = true;
+                if (n == runLast)
+                    break;
+            }
+        }
+        last = runLast;
+        cursor = vx[static_cast<std::size_t>(runLast)].sweepNext;
+        i = end;
     }
-    return c;
-}
-
-std::int32_t GR_TriVertexList::FirstNotBefore(GR_Point2d p) {
-    // From a vertex of the index at or after p (or the tail) towards the head, to the first
-    // vertex at or after p.
-    UpdateIndex();
-    std::int32_t c = m_index.FirstNotBefore(p.x, p.y);
-    if (c < 0)
-        c = m_tail;
-    if (triPrecedes(m_vertices[c].x, m_vertices[c].y, p.x, p.y))
-        return c;
-    for (std::int32_t prev = m_vertices[c].sweepPrev;
-         prev != -1 && !triPrecedes(m_vertices[prev].x, m_vertices[prev].y, p.x, p.y);
-         prev = m_vertices[c].sweepPrev) {
-        c = prev;
-        NoteWalkedOver(c);
-    }
-    return c;
+    m_linkedHead = head;
+    m_linked = count;
+    UT_ASSERT(head == m_head);
 }
 
 void GR_TriVertexList::EndContour() noexcept {
@@ -185,9 +240,10 @@ void GR_TriVertexList::EndContour() noexcept {
     }
 }
 
-const GR_TriVertex& GR_TriVertexList::GetVertex(int index) const noexcept {
+const GR_TriVertex& GR_TriVertexList::GetVertex(int index) const {
     static const GR_TriVertex kNoVertex;
     if (!UT_ASSERT(index >= 0 && index < GetCount()))
         return kNoVertex;
+    LinkSweepOrder();
     return m_vertices[index];
 }

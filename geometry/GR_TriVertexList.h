@@ -1,6 +1,6 @@
 #pragma once
 #include "geometry/GR_Point2d.h"
-#include "geometry/detail/triPointIndex.h"
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -19,10 +19,12 @@ struct GR_TriVertex {
     [[nodiscard]] GR_Point2d GetPoint() const noexcept { return {x, y}; }
 };
 
-// The triangulator's input: closed contour rings of grid-snapped vertices, kept at the same
+// The triangulator's input: closed contour rings of grid-snapped vertices, linked at the same
 // time in a doubly linked list in sweep order (y descending, then x ascending; vertices with
-// exactly equal points are adjacent in it). A vertex's index never changes once added.
-// Owned by GR_KwyTriangulation, which appends the crossing points it creates.
+// exactly equal points are adjacent in it). The sweep links are made at the first read after
+// adds, by one sort of the new points and a merge: n log n for any order of input. A vertex's
+// index never changes once added. Owned by GR_KwyTriangulation, which appends the crossing
+// points it creates.
 class GR_TriVertexList {
 public:
     GR_TriVertexList() = default;
@@ -42,7 +44,7 @@ public:
 
     [[nodiscard]] int GetCount() const noexcept { return static_cast<int>(m_vertices.size()); }
     // The vertex at index; callers pass only indices below GetCount().
-    [[nodiscard]] const GR_TriVertex& GetVertex(int index) const noexcept;
+    [[nodiscard]] const GR_TriVertex& GetVertex(int index) const;
     // First and last vertex in sweep order; -1 when the list is empty.
     [[nodiscard]] int GetHead() const noexcept { return m_head; }
     [[nodiscard]] int GetTail() const noexcept { return m_tail; }
@@ -52,27 +54,38 @@ private:
 
     // Room reserved at the first vertex: enough for most fills without growing.
     static constexpr std::size_t kInitialCapacity = 4096;
-    // Steps of the sweep-order walk after which the search goes through the point index.
-    static constexpr int kShortWalk = 8;
+    // Where a vertex goes in the run of earlier vertices at its point, as the walk from the
+    // nearest of the last added vertex, the head and the tail would put it: before the run's
+    // first vertex, before its last, or (0 and up) before that vertex.
+    static constexpr std::int32_t kBeforeFirst = -1;
+    static constexpr std::int32_t kBeforeLast = -2;
 
-    // Fills the point index again from the list when it misses too many vertices.
-    void UpdateIndex();
-    // Adds a vertex a search walked over to the point index.
-    void NoteWalkedOver(std::int32_t v);
-    // Where a walk towards the head (the tail) from a vertex after (before) p stops: the last
-    // vertex at or before p (the first at or after p); the head (the tail) when there is none.
-    [[nodiscard]] std::int32_t LastNotAfter(GR_Point2d p);
-    [[nodiscard]] std::int32_t FirstNotBefore(GR_Point2d p);
+    // Puts the sweep links of the vertices added since the last call in place: sorted by
+    // point, merged into the list, each run of equal points built in the order of addition.
+    void LinkSweepOrder() const;
 
-    std::vector<GR_TriVertex> m_vertices;
+    // The sweep links are put in place at the first read after adds; AddVertex keeps only
+    // the head, the tail and each vertex's place in its run up to date.
+    mutable std::vector<GR_TriVertex> m_vertices;
+    std::vector<std::int32_t> m_place;
     std::int32_t m_lastAdded = -1;
     std::int32_t m_tail = -1;
     std::int32_t m_head = -1;
+    // Vertices at the head's point.
+    std::int32_t m_headRun = 0;
     std::int32_t m_contourStart = 0;
-    // Distinct points with one vertex at each, of all vertices up to m_indexed and of those
-    // later ones that searches walked over (m_inIndex marks them): long walks start again
-    // from the nearest of them. Filled only when a walk is long.
-    triPointIndex m_index;
-    std::vector<std::uint8_t> m_inIndex;
-    std::int32_t m_indexed = 0;
+    // Vertices below this index are linked; the first of them in sweep order.
+    mutable std::int32_t m_linked = 0;
+    mutable std::int32_t m_linkedHead = -1;
+    // Sort keys of the vertices being linked, kept from fill to fill.
+    struct SortKey {
+        std::uint64_t high = 0;
+        std::uint64_t low = 0;
+        std::int32_t vertex = -1;
+    };
+    mutable std::vector<SortKey> m_keys;
+    mutable std::vector<SortKey> m_sortBuffer;
+    mutable std::vector<std::array<std::uint32_t, 256>> m_histogram;
+    // Sorts m_keys by point, then by vertex index.
+    void SortKeys() const;
 };

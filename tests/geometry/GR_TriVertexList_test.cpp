@@ -202,3 +202,28 @@ TEST(GR_TriVertexList, LongInsertionsGiveTheSameOrderAsAWalkOneLinkAtATime) {
         EXPECT_EQ(SweepOrder(list), PlainWalkOrder(rings)) << seed;
     }
 }
+
+TEST(GR_TriVertexList, ReadingTheOrderBetweenAddsLeavesTheSameOrder) {
+    // The order is read after every few contours (as the triangulator does between crossing
+    // passes); signs and magnitudes mixed, so that every byte of the coordinates varies.
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> lattice(-20, 20);
+    std::uniform_int_distribution<int> scale(0, 3);
+    const double scales[4] = {1.0 / 1024.0, 0.5, 300.0, 1.0e7};
+    std::vector<std::vector<GR_Point2d>> rings(40);
+    for (auto& ring : rings)
+        for (int i = 0; i < 60; ++i)
+            ring.push_back({lattice(rng) * scales[scale(rng)], lattice(rng) * scales[scale(rng)]});
+    GR_TriVertexList list;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        list.BeginContour();
+        for (GR_Point2d p : rings[r])
+            list.AddVertex(p);
+        list.EndContour();
+        if (r % 7 == 3) {
+            const std::vector<std::vector<GR_Point2d>> sofar(rings.begin(), rings.begin() + static_cast<std::ptrdiff_t>(r) + 1);
+            EXPECT_EQ(SweepOrder(list), PlainWalkOrder(sofar)) << r;
+        }
+    }
+    EXPECT_EQ(SweepOrder(list), PlainWalkOrder(rings));
+}
