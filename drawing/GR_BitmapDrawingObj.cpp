@@ -1,5 +1,7 @@
 #include "drawing/GR_BitmapDrawingObj.h"
 
+#include "drawing/GR_DrawingRenderBridge.h"
+
 #include "bitmap/BM_KwyBitmap.h"
 
 #include "geometry/GR_BezierPath2d.h"
@@ -47,9 +49,10 @@ GR_BoundingBox GR_BitmapDrawingObj::GetBoundingBox() const {
     return box;
 }
 
-GR_BoundingBox GR_BitmapDrawingObj::GetScreenBoundingBox(const GR_GraphicOps& /*context*/) const {
-    // The world-to-screen mapping belongs to the rendering context.
-    return {};
+GR_BoundingBox GR_BitmapDrawingObj::GetScreenBoundingBox(const GR_GraphicOps& context) const {
+    const GR_DrawingRenderBridge* bridge = GR_DrawingRenderBridge::Get();
+    if (bridge == nullptr) return {};
+    return bridge->WorldBoxToScreenBox(context, GetBoundingBox());
 }
 
 bool GR_BitmapDrawingObj::IntersectsPath(const GR_BezierPath2d& path) const {
@@ -65,9 +68,15 @@ bool GR_BitmapDrawingObj::IntersectsPath(const GR_BezierPath2d& path) const {
     return GR_IntersectsPath(path, outline, false);
 }
 
-void GR_BitmapDrawingObj::Render(GR_GraphicOps& /*context*/) const {}
+void GR_BitmapDrawingObj::Render(GR_GraphicOps& context) const {
+    const GR_DrawingRenderBridge* bridge = GR_DrawingRenderBridge::Get();
+    if (m_bitmap && bridge != nullptr) bridge->RenderBitmap(context, m_bitmap.get());
+}
 
-void GR_BitmapDrawingObj::RenderDirect(GR_GraphicOps& /*context*/, std::uint32_t /*rgba*/) const {}
+void GR_BitmapDrawingObj::RenderDirect(GR_GraphicOps& context, std::uint32_t rgba) const {
+    const GR_DrawingRenderBridge* bridge = GR_DrawingRenderBridge::Get();
+    if (m_bitmap && bridge != nullptr) bridge->RenderBitmapFrame(context, m_bitmap.get(), GR_UnpackRgba(rgba));
+}
 
 void GR_BitmapDrawingObj::SetBitmap(std::unique_ptr<BM_KwyBitmap> bitmap) {
     m_bitmap = std::move(bitmap);

@@ -30,15 +30,16 @@ public:
     // x -2500..2500, y +-2500 * h / w (w taken as 1 when 0), every edge closed; empty without
     // a bitmap.
     [[nodiscard]] GR_BoundingBox GetBoundingBox() const override;
+    // The model box mapped through the context's world-to-screen matrix (its model matrix is
+    // not applied).
     [[nodiscard]] GR_BoundingBox GetScreenBoundingBox(const GR_GraphicOps& context) const override;
     // Whether the closed path lies in the image's rectangle, encloses it or crosses its outline.
     [[nodiscard]] bool IntersectsPath(const GR_BezierPath2d& path) const override;
 
-    // Drawing hands the bitmap to the rendering context's renderer adaptor (the image, or the
-    // outline of its rectangle in the RGBA colour); a drawing without bitmap draws nothing.
-    // No adaptor is wired in yet, so both draw nothing.
-    void Render(GR_GraphicOps& context) const;
-    void RenderDirect(GR_GraphicOps& context, std::uint32_t rgba) const;
+    // Both hand the bitmap to the rendering context's renderer adaptor: the image, or the
+    // outline of its rectangle in the colour. A drawing without bitmap draws nothing.
+    void Render(GR_GraphicOps& context) const override;
+    void RenderDirect(GR_GraphicOps& context, std::uint32_t rgba) const override;
 
     [[nodiscard]] BM_KwyBitmap* GetBitmap() const noexcept { return m_bitmap.get(); }
     // Replaces (and deletes) the current bitmap; the version id is renewed.

@@ -5,6 +5,8 @@
 
 #include "persistence/CPersistentObjBase.h"
 
+#include <cstdint>
+
 class GR_BezierPath2d;
 class GR_GraphicOps;
 
@@ -41,6 +43,10 @@ public:
     [[nodiscard]] virtual GR_BoundingBox GetScreenBoundingBox(const GR_GraphicOps& context) const = 0;
     // Whether the content touches the region of a closed path (lasso selection).
     [[nodiscard]] virtual bool IntersectsPath(const GR_BezierPath2d& path) const = 0;
+    // Draws the content through the rendering context's renderer adaptor.
+    virtual void Render(GR_GraphicOps& context) const = 0;
+    // Draws the content's lines in one colour (packed as GR_PackRgba does), uncached.
+    virtual void RenderDirect(GR_GraphicOps& context, std::uint32_t rgba) const = 0;
 
 private:
     GR_VersionId m_versionId;

@@ -1,6 +1,7 @@
 #include "drawing/GR_VectorDrawingObj.h"
 
 #include "drawing/GR_ColoredBezierPath2d.h"
+#include "drawing/GR_DrawingRenderBridge.h"
 #include "drawing/GR_Layer.h"
 #include "drawing/GR_LayerNode.h"
 #include "drawing/GR_TextNode.h"
@@ -170,6 +171,29 @@ GR_BoundingBox GR_VectorDrawingObj::GetBoundingBox() const {
 }
 
 GR_BoundingBox GR_VectorDrawingObj::GetScreenBoundingBox(const GR_GraphicOps& /*context*/) const { return {}; }
+
+// ---- rendering -------------------------------------------------------------------------
+
+void GR_VectorDrawingObj::Render(GR_GraphicOps& context) const {
+    const GR_DrawingRenderBridge* bridge = GR_DrawingRenderBridge::Get();
+    if (bridge == nullptr) return;
+    if (bridge->GetSceneRenderFlag(context, kTreeOrderRenderFlag)) {
+        for (GR_LayerNode* node = GetLastLayerNode(); node != nullptr; node = node->GetPreviousLayerNode())
+            if (node->GetLayer() != nullptr) bridge->RenderLayer(context, node->GetLayer());
+        for (UT_Node* leaf = lastLeaf(m_textRoot.get()); leaf != nullptr; leaf = leaf->PrevLeaf())
+            if (auto* node = dynamic_cast<GR_TextNode*>(leaf); node != nullptr && node->GetTextLayer() != nullptr)
+                bridge->RenderTextLayer(context, node->GetTextLayer());
+        return;
+    }
+    for (GR_LayerNode* node = GetFirstLayerNode(); node != nullptr; node = node->GetNextLayerNode())
+        if (node->GetLayer() != nullptr) bridge->RenderLayer(context, node->GetLayer());
+    for (GR_TextNode* node = GetFirstTextNode(); node != nullptr; node = node->GetNextTextNode())
+        if (node->GetTextLayer() != nullptr) bridge->RenderTextLayer(context, node->GetTextLayer());
+}
+
+void GR_VectorDrawingObj::RenderDirect(GR_GraphicOps& /*context*/, std::uint32_t /*rgba*/) const {
+    // One-colour centre lines come with the layer renderer; until then nothing is drawn.
+}
 
 bool GR_VectorDrawingObj::IntersectsPath(const GR_BezierPath2d& path) const {
     for (const auto& [key, entry] : m_pathStore) {

@@ -78,6 +78,15 @@ public:
     [[nodiscard]] GR_BoundingBox GetScreenBoundingBox(const GR_GraphicOps& context) const override;
     // Whether some stored path lies inside the closed path or crosses it.
     [[nodiscard]] bool IntersectsPath(const GR_BezierPath2d& path) const override;
+    // --- rendering ------------------------------------------------------------------------
+    // Scene-render flag of the context that walks both trees from the last layer back.
+    static constexpr int kTreeOrderRenderFlag = 1;
+    // Each layer, then each text layer, to the context's renderer adaptor: in layer and text
+    // order, or from the last back to the first when the context's tree-order flag is set.
+    void Render(GR_GraphicOps& context) const override;
+    // Draws nothing yet: the one-colour centre lines belong to the layer renderer.
+    void RenderDirect(GR_GraphicOps& context, std::uint32_t rgba) const override;
+
     // Replaces the list by a new coloured path per stroke, in layer order then stroke order.
     void CopyStrokesAsPaths(std::vector<std::unique_ptr<GR_ColoredBezierPath2d>>& paths) const;
 

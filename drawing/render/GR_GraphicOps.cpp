@@ -4,6 +4,8 @@
 #include "drawing/render/GR_PickingColorTransform.h"
 #include "drawing/render/GR_RendererAdaptor.h"
 
+#include "drawing/GR_DrawingRenderBridge.h"
+
 #include "platform/UT_Assert.h"
 #include "render/canvas/VL_View.h"
 #include "render/canvas/VS_Canvas.h"
@@ -95,8 +97,46 @@ VS_Matrix4 product(const VS_Matrix4& a, const VS_Matrix4& b) {
 
 }  // namespace
 
+namespace {
+
+// What drawings call through their render operations: this context's adaptor and mappings.
+class GraphicOpsDrawingBridge final : public GR_DrawingRenderBridge {
+public:
+    void RenderLayer(GR_GraphicOps& context, GR_Layer* layer) const override {
+        if (GR_RendererAdaptor* adaptor = context.GetRendererAdaptor()) adaptor->RenderLayer(context, layer);
+    }
+    void RenderTextLayer(GR_GraphicOps& context, GR_TextLayer* layer) const override {
+        if (GR_RendererAdaptor* adaptor = context.GetRendererAdaptor()) adaptor->RenderTextLayer(context, layer);
+    }
+    void RenderBitmap(GR_GraphicOps& context, BM_KwyBitmap* bitmap) const override {
+        if (GR_RendererAdaptor* adaptor = context.GetRendererAdaptor()) adaptor->RenderBitmap(context, bitmap);
+    }
+    void RenderBitmapFrame(GR_GraphicOps& context, BM_KwyBitmap* bitmap, CM_ColorRGBA rgba) const override {
+        if (GR_RendererAdaptor* adaptor = context.GetRendererAdaptor())
+            adaptor->RenderBitmapFrame(context, bitmap, rgba);
+    }
+    [[nodiscard]] bool GetSceneRenderFlag(const GR_GraphicOps& context, int index) const override {
+        return context.GetSceneRenderFlag(index);
+    }
+    [[nodiscard]] GR_BoundingBox WorldBoxToScreenBox(const GR_GraphicOps& context,
+                                                     const GR_BoundingBox& box) const override {
+        return context.WorldBoxToScreenBox(box);
+    }
+};
+
+void installDrawingBridge() {
+    static const GraphicOpsDrawingBridge bridge;
+    static const bool installed = (GR_DrawingRenderBridge::Install(&bridge), true);
+    (void)installed;
+}
+
+}  // namespace
+
 GR_GraphicOps::GR_GraphicOps(GR_RendererAdaptor* adaptor)
-    : m_colorTransform(&GR_GraphicNormalColorTransform::GetIdentity()), m_adaptor(adaptor) {}
+    : m_colorTransform(&GR_GraphicNormalColorTransform::GetIdentity()), m_adaptor(adaptor) {
+    // Drawings reach contexts only through the bridge; a context existing means it is there.
+    installDrawingBridge();
+}
 
 void GR_GraphicOps::SetSceneRenderFlag(int index, bool on) { m_sceneRenderFlags.at(index) = on; }
 
