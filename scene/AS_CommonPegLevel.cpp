@@ -5,6 +5,7 @@
 #include "functions/C3DFunction.h"
 #include "functions/C3DInterpolation.h"
 #include "functions/CCatmullCurve.h"
+#include "functions/CDiscretized3DCurve.h"
 #include "functions/CFunctionBase.h"
 #include "functions/CScaleFunctionAdapter.h"
 #include "functions/CSpline.h"
@@ -14,6 +15,8 @@
 #include "persistence/DB_Exception.h"
 
 #include "platform/PR_Preferences.h"
+
+#include "render/canvas/VS_Matrix4.h"
 
 #include <algorithm>
 #include <limits>
@@ -355,6 +358,20 @@ std::int32_t AS_CommonPegLevel::FirstKeyAtOrAfter(std::int32_t frame, bool inclu
 }
 
 bool AS_CommonPegLevel::LockMotionEnds(int& lastFrame) { return m_live.motionPath->LockEnds(lastFrame); }
+
+void AS_CommonPegLevel::UpdatePathBounds(const VS_Matrix4& matrix) {
+    m_pathBounds.Reset();
+    if (m_live.motionPath) {
+        for (const C3DSample& sample : m_live.motionPath->GetSampledCurve().GetSamples())
+            m_pathBounds.AddPoint(matrix.TransformPoint({sample.position.x, sample.position.y, sample.position.z}));
+    }
+    m_boundsValid = true;
+}
+
+void AS_CommonPegLevel::GetPathBoundsCopy(C3DBoundingBox& out, const VS_Matrix4& matrix) {
+    UpdatePathBounds(matrix);
+    out = m_pathBounds;
+}
 
 void AS_CommonPegLevel::MoveStagedToLive() {
     if (!m_staging.HasComponents()) return;

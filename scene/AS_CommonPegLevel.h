@@ -3,6 +3,8 @@
 
 #include "functions/C2DPoint.h"
 
+#include "render/canvas/C3DBoundingBox.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -11,6 +13,7 @@ class C3DFunction;
 class C3DPoint;
 class CFunctionBase;
 class DB_Archive;
+class VS_Matrix4;
 struct DS_PasteOptions;
 
 // The functions and static values of one pass of a peg's animation. Its owner keeps it in
@@ -101,6 +104,12 @@ public:
     [[nodiscard]] std::int32_t GetFirstKeyFrame(bool includeVelocity) const;
     [[nodiscard]] std::int32_t GetLastKeyFrame(bool includeVelocity) const;
     bool LockMotionEnds(int& lastFrame);
+    // The bounds of the motion path's samples as they stand (the path is not rebuilt first),
+    // each mapped by the matrix; empty without a motion path or samples.
+    void UpdatePathBounds(const VS_Matrix4& matrix);
+    // Updates the bounds under the matrix and copies them out.
+    void GetPathBoundsCopy(C3DBoundingBox& out, const VS_Matrix4& matrix);
+    [[nodiscard]] bool ArePathBoundsValid() const noexcept { return m_boundsValid; }
     void MoveStagedToLive();
 
     // The stream form of a set, and reading one into the live or the staging set.
@@ -124,4 +133,5 @@ private:
     AS_PegFunctionSet m_live;
     AS_PegFunctionSet m_staging;
     bool m_boundsValid = false;
+    C3DBoundingBox m_pathBounds;
 };

@@ -15,6 +15,9 @@
 #include "platform/PR_Preferences.h"
 #include "platform/UT_SharePtr.h"
 
+#include "render/canvas/C3DBoundingBox.h"
+#include "render/canvas/VS_Matrix4.h"
+
 #include "tests/support/ArchiveRoundTrip.h"
 
 #include <memory>
@@ -384,3 +387,37 @@ TEST_F(AS_CommonPegLevelTest, MovingStagedAnimationToLiveTakesEveryFieldAndRelin
 }
 
 }  // namespace
+
+TEST_F(AS_CommonPegLevelTest, PathBoundsCoverTheSampledMotionPathUnderTheMatrix) {
+    AS_CommonPegLevel peg(u"Peg", 3, 10);
+    C3DFunction& path = *peg.GetLive().motionPath;
+    (void)path.SetPointPosition(1, C3DPoint(100.0F, 50.0F, -20.0F));
+    path.Rebuild(true);
+    ASSERT_GT(path.GetSampledCurve().GetSampleCount(), 2);
+    EXPECT_FALSE(peg.ArePathBoundsValid());
+
+    VS_Matrix4 matrix;
+    matrix.SetScale(2, 2, 2);
+    matrix.Translate3(10, 0, 0);
+    C3DBoundingBox box;
+    peg.GetPathBoundsCopy(box, matrix);
+    EXPECT_TRUE(peg.ArePathBoundsValid());
+    ASSERT_FALSE(box.IsEmpty());
+    EXPECT_EQ(box.GetMin(), (VS_Vec3{10, 0, -40}));
+    EXPECT_EQ(box.GetMax(), (VS_Vec3{210, 100, 0}));
+
+    // Each update starts afresh rather than widening the last bounds.
+    (void)path.SetPointPosition(1, C3DPoint(-100.0F, 50.0F, -20.0F));
+    path.Rebuild(true);
+    peg.GetPathBoundsCopy(box, VS_Matrix4::MakeIdentity());
+    EXPECT_EQ(box.GetMin(), (VS_Vec3{-100, 0, -20}));
+    EXPECT_EQ(box.GetMax(), (VS_Vec3{0, 50, 0}));
+
+    // No motion path: empty bounds, still marked computed; a reset forgets them.
+    AS_CommonPegLevel bare;
+    bare.GetPathBoundsCopy(box, matrix);
+    EXPECT_TRUE(box.IsEmpty());
+    EXPECT_TRUE(bare.ArePathBoundsValid());
+    peg.Reset(5, true);
+    EXPECT_FALSE(peg.ArePathBoundsValid());
+}
