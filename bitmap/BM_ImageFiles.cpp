@@ -22,6 +22,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -201,4 +202,19 @@ bool BM_WriteImageFile(const PL_FileSpec& path, const BM_UncompressedBitmap& map
     if (!file) return false;
     const bool written = std::fwrite(data.GetData(), static_cast<std::size_t>(data.GetSize()), 1, file.get()) == 1;
     return std::fclose(file.release()) == 0 && written;
+}
+
+bool BM_WriteEmptyImageFile(const PL_FileSpec& path) {
+    FilePtr file(path.OpenFile("wb"));
+    if (!file) return false;
+    bitmap_detail::FileSink sink(file.get());
+    const bool written = bitmap_detail::writeEmptyTgaPicture(sink) && bitmap_detail::writeTgaFooter(sink);
+    return std::fclose(file.release()) == 0 && written;
+}
+
+bool BM_IsEmptyImageFile(const PL_FileSpec& path) {
+    FilePtr file(path.OpenFile("rb"));
+    if (!file) return false;
+    const std::optional<bitmap_detail::TgaInfo> info = bitmap_detail::readTgaInfo(file.get(), path.GetFileSize());
+    return info && info->width == 0 && info->height == 0;
 }

@@ -52,6 +52,12 @@ using BM_ImporterFormats = std::map<std::string, std::set<std::string>>;
 [[nodiscard]] bool BM_WriteImageFile(const PL_FileSpec& path, const BM_UncompressedBitmap& map,
                                      const char* formatName, std::int32_t fileType);
 
+// An image without pixels, as a TGA picture of 0 x 0 pixels (replacing the file): what stands
+// for a bitmap that holds no pixel map. False when the file cannot be written.
+[[nodiscard]] bool BM_WriteEmptyImageFile(const PL_FileSpec& path);
+// Whether the file is a TGA picture of 0 x 0 pixels as BM_WriteEmptyImageFile writes it.
+[[nodiscard]] bool BM_IsEmptyImageFile(const PL_FileSpec& path);
+
 // The open-file filter of importable images: the supported-formats label with every pattern,
 // one group per format, then the all-files label; groups end in ";;". The default extension
 // is always set to "bmp". False, with the filter untouched, when no format can be read.

@@ -6,16 +6,24 @@
 #include "drawing/GR_VectorDrawingObj.h"
 #include "tests/scene/VectorDrawingBytes.h"
 
+#include "bitmap/BM_ImageFiles.h"
 #include "bitmap/BM_KwyBitmap.h"
+#include "bitmap/BM_PixelMap.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_ErrorCollector.h"
 #include "persistence/DB_Exception.h"
 #include "persistence/DB_MemFile.h"
 
+#include "platform/UT_Cache.h"
+#include "platform/UT_FormatString.h"
 #include "platform/UT_SharePtr.h"
+#include "platform/UT_SimpleCacheMgr.h"
+
+#include "tests/support/BitmapBudget.h"
 
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -55,6 +63,51 @@ UT_SharePtr<AS_CommonVectorDrawingLevel> RoundTrip(AS_CommonVectorDrawingLevel& 
     loaded->SetFolder(folder);
     loaded->Load(reader);
     return loaded;
+}
+
+// Installs a project cache and a bitmap budget for one test, and removes both after it.
+class BitmapCacheScope {
+public:
+    explicit BitmapCacheScope(const std::filesystem::path& folder) {
+        InstallBitmapBudget(100'000'000);
+        UT_Cache::InstallInstance(
+            std::make_unique<UT_Cache>(UT_String(folder.u16string()) + u'/', [] { return false; }));
+    }
+    ~BitmapCacheScope() {
+        UT_SimpleCacheMgr::InstallInstance(nullptr);
+        UT_Cache::InstallInstance(nullptr);
+    }
+    BitmapCacheScope(const BitmapCacheScope&) = delete;
+    BitmapCacheScope& operator=(const BitmapCacheScope&) = delete;
+};
+
+// A bitmap drawing of width x height RGB pixels, the first (red, red / 2, red / 4).
+std::unique_ptr<GR_BitmapDrawingObj> PixelDrawing(std::int32_t width, std::int32_t height, std::uint8_t red) {
+    auto map = std::make_unique<BM_PixelMap<BM_PixelRgb24>>(width, height);
+    {
+        UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+        EXPECT_TRUE(map->LockPixels(pin));
+        std::uint8_t* first = map->GetPixelAddress(0, 0);
+        first[0] = red;
+        first[1] = static_cast<std::uint8_t>(red / 2);
+        first[2] = static_cast<std::uint8_t>(red / 4);
+    }
+    return GR_BitmapDrawingObj::GR_BitmapDrawingObjFromBitmap(std::make_unique<BM_KwyBitmap>(std::move(map)));
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The bytes of the first pixel of the drawing's bitmap, in the map's own layout.
+std::vector<std::uint8_t> FirstPixel(const GR_BitmapDrawingObj& drawing) {
+    const BM_UncompressedBitmap* map = drawing.GetBitmap() != nullptr ? drawing.GetBitmap()->GetPixelMap() : nullptr;
+    if (map == nullptr) return {};
+    UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+    if (!map->LockPixels(pin) || pin.GetConst() == nullptr || pin.GetConst()->GetData() == nullptr) return {};
+    const std::uint8_t* first = pin.GetConst()->GetData();
+    return {first, first + 3};
 }
 
 class AS_CommonDrawingLevelTest : public DrawingTest {
@@ -332,10 +385,11 @@ TEST_F(AS_CommonDrawingLevelTest, AnImageThatCannotBeWrittenFailsTheSave) {
     const PL_FileSpec folder = MakeLevelFolder();
     auto bank = MakeBank<AS_CommonBitmapDrawingLevel>(u"Paint");
     bank->SetFolder(folder);
+    // A cache whose folder lies under a plain file cannot write the pixels anywhere.
+    const BitmapCacheScope cache(this->folder.WriteFile("blocker", "x") / "cache");
     const SharedHandle<DB_ErrorCollector> errors = DB_GetCurrentErrorCollector();
     const SharedHandle<DB_FileTransaction> transaction = DB_GetCurrentTransaction();
-    // A bitmap without pixels has no image to write.
-    auto content = GR_BitmapDrawingObj::GR_BitmapDrawingObjFromBitmap(std::make_unique<BM_KwyBitmap>());
+    auto content = PixelDrawing(4, 2, 0);
     EXPECT_THROW(bank->WriteImage(*content, u"Paint-1", 0), DB_Exception);
     ASSERT_EQ(errors->GetErrors().size(), 1U);
     EXPECT_NE(errors->GetErrors()[0].find(u"Paint-1"), UT_String::npos);
@@ -343,4 +397,125 @@ TEST_F(AS_CommonDrawingLevelTest, AnImageThatCannotBeWrittenFailsTheSave) {
     // Nothing to write for a drawing without a bitmap.
     GR_BitmapDrawingObj bare;
     EXPECT_NO_THROW(bank->WriteImage(bare, u"Paint-2", 0));
+}
+
+TEST_F(AS_CommonDrawingLevelTest, TheBitmapBanksFileIsTheImageAndLoadsBackInANewRun) {
+    const PL_FileSpec folder = MakeLevelFolder();
+    auto bank = MakeBank<AS_CommonBitmapDrawingLevel>(u"Paint");
+    bank->SetFolder(folder);
+    DB_MemFile file;
+    {
+        const BitmapCacheScope cache(this->folder.Path() / "cache-1");
+        AS_DopeSheetDrawingObj& drawing = bank->NewDrawing();
+        drawing.SetName(u"1");
+        drawing.SetDrawing(PixelDrawing(5, 3, 200));
+        AS_DopeSheetDrawingObj& empty = bank->NewDrawing();
+        empty.SetName(u"2");
+        ASSERT_NE(empty.CreateDrawing(), nullptr);  // no bitmap: saved as a picture of no pixels
+        DB_Archive writer(&file, false);
+        bank->Store(writer);  // no holder: the save commits at once
+    }
+    // The file is a plain image that any reader opens, not an object file.
+    const PL_FileSpec image(UT_WStringFromCString(PathOf("Bitmap/Paint-1.tga").string()));
+    {
+        const BitmapCacheScope cache(this->folder.Path() / "cache-probe");
+        const std::unique_ptr<BM_UncompressedBitmap> read = BM_ReadImageFile(image, 0, true);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetWidth(), 5);
+        EXPECT_EQ(read->GetHeight(), 3);
+    }
+    EXPECT_TRUE(BM_IsEmptyImageFile(PL_FileSpec(UT_WStringFromCString(PathOf("Bitmap/Paint-2.tga").string()))));
+
+    // A new run: the earlier cache is gone, so the pixels can only come from the image.
+    std::filesystem::remove_all(this->folder.Path() / "cache-1");
+    const BitmapCacheScope cache(this->folder.Path() / "cache-2");
+    DB_Archive reader(&file, false);
+    auto loaded = MakeBank<AS_CommonBitmapDrawingLevel>(u"");
+    loaded->SetFolder(folder);
+    loaded->Load(reader);
+    auto* content = dynamic_cast<GR_BitmapDrawingObj*>(loaded->FindByName(u"1")->GetDrawing());
+    ASSERT_NE(content, nullptr);
+    ASSERT_NE(content->GetBitmap(), nullptr);
+    EXPECT_EQ(content->GetBitmap()->GetWidth(), 5);
+    EXPECT_EQ(FirstPixel(*content), (std::vector<std::uint8_t>{200, 100, 50}));
+    EXPECT_FALSE(content->IsModified());
+    auto* empty = dynamic_cast<GR_BitmapDrawingObj*>(loaded->FindByName(u"2")->GetDrawing());
+    ASSERT_NE(empty, nullptr);
+    ASSERT_NE(empty->GetBitmap(), nullptr);
+    EXPECT_EQ(empty->GetBitmap()->GetPixelMap(), nullptr);
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(AS_CommonDrawingLevelTest, ACorruptOrMissingImageIsReportedAndLosesNothingElse) {
+    const PL_FileSpec folder = MakeLevelFolder();
+    const BitmapCacheScope cache(this->folder.Path() / "cache");
+    auto bank = MakeBank<AS_CommonBitmapDrawingLevel>(u"Paint");
+    bank->SetFolder(folder);
+    for (const char16_t* name : {u"1", u"2", u"3"}) {
+        AS_DopeSheetDrawingObj& drawing = bank->NewDrawing();
+        drawing.SetName(name);
+        drawing.SetDrawing(PixelDrawing(2, 2, 10));
+    }
+    DB_MemFile file;
+    {
+        DB_Archive writer(&file, false);
+        bank->Store(writer);
+    }
+    (void)this->folder.WriteFile("Bitmap/Paint-1.tga", "not an image");
+    std::filesystem::remove(PathOf("Bitmap/Paint-2.tga"));
+    DB_Archive reader(&file, false);
+    auto loaded = MakeBank<AS_CommonBitmapDrawingLevel>(u"");
+    loaded->SetFolder(folder);
+    loaded->Load(reader);
+
+    EXPECT_EQ(loaded->FindByName(u"1")->GetDrawing(), nullptr);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.kinds[0], UT_MessageKind::Critical);
+    EXPECT_EQ(messages.texts[0], UT_FormatWString(DB_GetString("IDS_DB_CANT_LOAD_IMAGE"), u"Paint-1"));
+    EXPECT_EQ(loaded->FindByName(u"2")->GetDrawing(), nullptr);  // missing: its own message
+    ASSERT_EQ(messages.texts.size(), 2u);
+    EXPECT_NE(messages.texts[1].find(u"Paint-2"), UT_String::npos);
+    auto* intact = dynamic_cast<GR_BitmapDrawingObj*>(loaded->FindByName(u"3")->GetDrawing());
+    ASSERT_NE(intact, nullptr);
+    EXPECT_EQ(FirstPixel(*intact), (std::vector<std::uint8_t>{10, 5, 2}));
+    // The corrupt file and the records stay for the user to mend.
+    EXPECT_EQ(loaded->GetDrawingCount(), 3);
+    EXPECT_EQ(ReadText(PathOf("Bitmap/Paint-1.tga")), "not an image");
+}
+
+TEST_F(AS_CommonDrawingLevelTest, TheFileHookCopiesTheFileTheCacheKeepsForTheDrawing) {
+    const PL_FileSpec folder = MakeLevelFolder();
+    const BitmapCacheScope cache(this->folder.Path() / "cache");
+    auto bank = MakeBank<AS_CommonBitmapDrawingLevel>(u"Paint");
+    bank->SetFolder(folder);
+    PL_FileSpec path;
+    ASSERT_TRUE(bank->BuildFilePath(u"Paint-1", path));
+    (void)this->folder.WriteFile("Bitmap/Paint-1.tga", "stale");
+
+    // A real cache entry: pixels written to their cache file, then recorded at the drawing's
+    // path, then forgotten, so that the cache keeps its own file for that path.
+    BM_PixelMap<BM_PixelRgb24> map(3, 1);
+    UT_Cache& cacheInstance = *UT_Cache::Instance();
+    cacheInstance.StoreIfMissing(map.GetBuffer());
+    const UT_String kept = cacheInstance.GetCacheFile(map.GetBuffer());
+    ASSERT_FALSE(kept.empty());
+    cacheInstance.SetFile(map.GetBuffer(), path.GetString(), false);
+    cacheInstance.Forget(map.GetBuffer());
+    ASSERT_EQ(cacheInstance.ResolveAlias(path.GetString()), kept);
+
+    {
+        const SharedHandle<DB_FileTransaction> transaction = DB_GetCurrentTransaction();
+        bank->KeepFile(nullptr, u"Paint-1", 0);
+        EXPECT_EQ(cacheInstance.ResolveAlias(path.GetString()), path.GetString());  // the entry is dropped
+        EXPECT_EQ(ReadText(PathOf("Bitmap/Paint-1.tga")), "stale");           // nothing before commit
+        ASSERT_TRUE(transaction->Commit());
+    }
+    EXPECT_EQ(ReadText(PathOf("Bitmap/Paint-1.tga")), ReadText(std::filesystem::path(std::u16string(kept))));
+
+    // Without an entry the hook leaves the file alone.
+    {
+        const SharedHandle<DB_FileTransaction> transaction = DB_GetCurrentTransaction();
+        bank->KeepFile(nullptr, u"Paint-1", 0);
+        EXPECT_FALSE(transaction->HasPendingOperations());
+    }
 }

@@ -174,6 +174,10 @@ TEST_F(DB_ProjectSaveLoadTest, AProjectSavedAndOpenedStoresTheSameBytesAgain) {
     ASSERT_TRUE(DB_SaveProject(Folder(), opened));
     const std::vector<std::uint8_t> second = ReadBytes(file);
 
+    // Another run: the first cache is gone, so the pixels can only come from the image file.
+    UT_Cache::InstallInstance(
+        std::make_unique<UT_Cache>(UT_String((folder.Path() / "cache-2").u16string()) + u'/', [] { return false; }));
+    std::filesystem::remove_all(folder.Path() / "cache");
     CAnimationSetObj reopened;
     ASSERT_TRUE(DB_OpenProject(Folder("project.zvp"), reopened));
     reopened.SetPath(Folder());
@@ -239,6 +243,10 @@ TEST_F(DB_ProjectSaveLoadTest, AProjectWithBitmapVectorAndSoundLevelsStoresTheSa
     ASSERT_TRUE(DB_SaveProject(Folder(), opened));
     EXPECT_EQ(ReadBytes(file), first);
 
+    // Another run: the first cache is gone, so the pixels can only come from the image file.
+    UT_Cache::InstallInstance(
+        std::make_unique<UT_Cache>(UT_String((folder.Path() / "cache-2").u16string()) + u'/', [] { return false; }));
+    std::filesystem::remove_all(folder.Path() / "cache");
     CAnimationSetObj reopened;
     ASSERT_TRUE(DB_OpenProject(Folder("project.zvp"), reopened));
     reopened.SetPath(Folder());
