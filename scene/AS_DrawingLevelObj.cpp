@@ -14,7 +14,7 @@
 
 namespace {
 
-// Archives from this version store the element block before the exposures.
+// Archives from this version store the element's peg fields before the exposures.
 constexpr std::int32_t kElementBlockFirstVersion = 32;
 // The fewest bytes of one stored exposure: drawing id and the note's count.
 constexpr std::size_t kExposureBytes = 4 + 4;
@@ -27,8 +27,9 @@ constexpr std::size_t kExposureBytes = 4 + 4;
 
 }  // namespace
 
-AS_DrawingLevelObj::AS_DrawingLevelObj(AS_CommonDrawingLevel* bank, std::int32_t id, std::int32_t kind)
-    : AS_BaseLevelElement(bank, id, kind) {}
+AS_DrawingLevelObj::AS_DrawingLevelObj(AS_CommonDrawingLevel* bank, std::int32_t id, std::int32_t kind,
+                                       const AS_CommonPegLevel* templatePeg)
+    : AS_BaseLevelElement(bank, id, kind, templatePeg) {}
 
 AS_DrawingLevelObj::~AS_DrawingLevelObj() = default;
 
@@ -60,18 +61,18 @@ void AS_DrawingLevelObj::LoadExposures(DB_Archive& archive) {
 
 void AS_DrawingLevelObj::LoadCellBlock(DB_Archive& archive) {
     if (archive.GetVersion() >= kElementBlockFirstVersion) {
-        LoadElementBlock(archive);
+        LoadElementPegFields(archive, false, true);
         LoadExposures(archive);
     } else {
         LoadExposures(archive);
         (void)archive.ReadInt32();
-        LoadElementBlock(archive);
+        LoadElementPegFields(archive, false, true);
     }
 }
 
 void AS_DrawingLevelObj::Store(DB_Archive& archive) {
     AS_BaseLevelElement::Store(archive);
-    StoreElementBlock(archive);
+    StoreElementPegFields(archive);
     StoreExposures(archive);
 }
 
@@ -87,7 +88,7 @@ void AS_DrawingLevelObj::Load(DB_Archive& archive) {
 
 void AS_DrawingLevelObj::StoreWithoutContent(DB_Archive& archive) {
     AS_BaseLevelElement::StoreWithoutContent(archive);
-    StoreElementBlock(archive);
+    StoreElementPegFields(archive);
     StoreExposures(archive);
 }
 
@@ -190,7 +191,7 @@ void AS_DrawingLevelObj::ClearCells(std::int32_t frame, bool insert, std::int32_
 }
 
 std::int32_t AS_DrawingLevelObj::RemoveCellRange(std::int32_t frame, std::int32_t count, const DS_PasteOptions& options,
-                                                 bool /*alsoKeys*/) {
+                                                 bool alsoKeys) {
     if (options.drawingTiming && frame >= 0 && count > 0 && frame < GetExposureCount()) {
         count = static_cast<std::int32_t>(std::min<std::int64_t>(count, GetExposureCount() - frame));
         const auto at = static_cast<std::size_t>(frame);
@@ -200,7 +201,7 @@ std::int32_t AS_DrawingLevelObj::RemoveCellRange(std::int32_t frame, std::int32_
         }
         m_exposures.Erase(at, static_cast<std::size_t>(count));
     }
-    // The transformation keys of the range belong to the element's peg side.
+    if (alsoKeys) FollowCellRemoval(frame, count, options);
     return 0;
 }
 
@@ -514,9 +515,15 @@ void AS_DrawingLevelObj::CopyLevelFieldsTo(AS_DrawingLevelObj& other) const {
 void AS_DrawingLevelObj::CopyTo(AS_DrawingLevelObj& other, bool withCells) const {
     other.SetPaletteContext(m_paletteList, m_contextValue);
     CopyLevelFieldsTo(other);
+    AssignElementSettings(other);
     if (!withCells) return;
-    CopyElementFieldsTo(other);
+    CopyPivots(other);
     CopyCellsTo(other);
+}
+
+GR_BoundingBox AS_DrawingLevelObj::GetDrawingBox(std::int32_t frame) const {
+    const GR_DrawingObj* drawing = GetContentAtFrame(frame);
+    return drawing != nullptr ? drawing->GetBoundingBox() : GR_BoundingBox();
 }
 
 void AS_DrawingLevelObj::CopyCellsTo(AS_DrawingLevelObj& other) const { other.m_exposures = m_exposures; }

@@ -23,7 +23,8 @@ class AS_DrawingLevelObj : public AS_BaseLevelElement, public AS_NamedCellLevelI
 public:
     using DrawingIterator = AS_CommonDrawingLevel::DrawingMap::iterator;
 
-    AS_DrawingLevelObj(AS_CommonDrawingLevel* bank, std::int32_t id, std::int32_t kind);
+    AS_DrawingLevelObj(AS_CommonDrawingLevel* bank, std::int32_t id, std::int32_t kind,
+                       const AS_CommonPegLevel* templatePeg = nullptr);
     ~AS_DrawingLevelObj() override;
 
     // Element fields, the element block, then the exposures (count, then per frame uint32
@@ -103,6 +104,10 @@ public:
     // or an id the bank lacks.
     [[nodiscard]] AS_DopeSheetDrawingObj* GetDrawingAtFrame(std::int32_t frame) const;
     [[nodiscard]] std::int32_t GetDrawingIdAtFrame(std::int32_t frame) const;  // -1 outside
+    // The drawing shown at the frame, loaded on first use; null without one.
+    [[nodiscard]] GR_DrawingObj* GetContentAtFrame(std::int32_t frame) const;
+    // The bounding box of that drawing; an empty box without one.
+    [[nodiscard]] GR_BoundingBox GetDrawingBox(std::int32_t frame) const override;
     [[nodiscard]] UT_String GetCellNote(std::int32_t frame) const;
     void SetCellNote(std::int32_t frame, const UT_String& note);  // a frame inside the exposures
     // The file stem of the drawing shown at the frame ("Walk-3"), or empty.
@@ -154,7 +159,7 @@ public:
     // The exposures into another level.
     void CopyCellsTo(AS_DrawingLevelObj& other) const;
 
-    // ---- Drag data: the level header and the element block; cells travel as a sequence of
+    // ---- Drag data: the level header, the shared peg's drag form and the element's peg fields; cells travel as a sequence of
     // dragged frames, pasted back through the paste's shared banks (AS_DrawingLevelDrag).
     [[nodiscard]] std::unique_ptr<DD_DragDataStore> CreateDragData() override;
     void LoadFromDragData(DD_DragDataStore& store, bool takeNote) override;
@@ -162,8 +167,8 @@ public:
     bool PasteCells(const AS_PasteCellsArgs& args) override;
 
 protected:
-    // Palette context, note and folder into a clone or duplicate; with cells also the
-    // pivots, the compositing mode and the exposures.
+    // Palette context, note, folder and peg settings into a clone or duplicate; with cells
+    // also the pivots, the compositing mode and the exposures.
     void CopyTo(AS_DrawingLevelObj& other, bool withCells) const;
     // Per frame uint32 drawing id and the note, after the int32 count.
     void StoreExposures(DB_Archive& archive) const;
@@ -172,7 +177,6 @@ protected:
 
 private:
     void EnsureSize(std::int64_t size);
-    [[nodiscard]] GR_DrawingObj* GetContentAtFrame(std::int32_t frame) const;
 
     double m_dropX = 0.0;
     double m_dropY = 0.0;

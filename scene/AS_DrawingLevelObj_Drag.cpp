@@ -10,13 +10,13 @@
 std::unique_ptr<DD_DragDataStore> AS_DrawingLevelObj::CreateDragData() {
     auto store = std::make_unique<DD_DragDataStore>();
     StoreDragData(*store);
-    StoreElementBlock(store->GetArchive());
+    StoreElementDragData(store->GetArchive());
     return store;
 }
 
 void AS_DrawingLevelObj::LoadFromDragData(DD_DragDataStore& store, bool takeNote) {
     AS_BaseLevelElement::LoadFromDragData(store, takeNote);
-    LoadElementBlock(store.GetArchive());
+    LoadElementDragData(store.GetArchive(), takeNote);
 }
 
 std::unique_ptr<CPersistentObjBase> AS_DrawingLevelObj::CopyCells(const AS_CopyCellsArgs& args) {

@@ -56,7 +56,7 @@ void AS_MediaLinkLevelObj::LoadWithoutContent(DB_Archive& archive) {
 void AS_MediaLinkLevelObj::StoreSegments(DB_Archive& archive) {
     archive.WriteInt32(static_cast<std::int32_t>(m_segments.size()));
     for (const AS_MediaSegment& segment : m_segments) segment.Store(archive);
-    StoreElementBlock(archive);
+    StoreElementPegFields(archive);
 }
 
 void AS_MediaLinkLevelObj::LoadSegments(DB_Archive& archive) {
@@ -70,7 +70,7 @@ void AS_MediaLinkLevelObj::LoadSegments(DB_Archive& archive) {
     std::ranges::stable_sort(segments, {}, &AS_MediaSegment::GetStart);
     for (std::size_t i = 1; i < segments.size(); ++i)
         if (segments[i].GetStart() < segments[i - 1].GetStop()) archive.ThrowUnexpectedData();  // overlapping
-    LoadElementBlock(archive);
+    LoadElementPegFields(archive, false, true);
     m_segments = std::move(segments);
     RebuildFrameIndex();
 }
@@ -100,13 +100,13 @@ std::int32_t AS_MediaLinkLevelObj::GetLastExposedFrame() const {
 
 void AS_MediaLinkLevelObj::LoadFromDragData(DD_DragDataStore& store, bool takeNote) {
     AS_BaseLevelElement::LoadFromDragData(store, takeNote);
-    LoadElementBlock(store.GetArchive());
+    LoadElementDragData(store.GetArchive(), takeNote);
 }
 
 std::unique_ptr<DD_DragDataStore> AS_MediaLinkLevelObj::CreateDragData() {
     auto store = std::make_unique<DD_DragDataStore>();
     StoreDragData(*store);
-    StoreElementBlock(store->GetArchive());
+    StoreElementDragData(store->GetArchive());
     return store;
 }
 
@@ -121,7 +121,8 @@ void AS_MediaLinkLevelObj::ReleaseContent() {
 void AS_MediaLinkLevelObj::CopyLevelFieldsTo(AS_MediaLinkLevelObj& other, bool withContent) const {
     other.SetNote(GetNote());
     other.SetFolder(GetFolder());
-    CopyElementFieldsTo(other);
+    CopyPivots(other);
+    AssignElementSettings(other);
     other.m_mediaManager = m_mediaManager;
     if (withContent) CopyContentTo(other);
 }

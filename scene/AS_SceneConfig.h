@@ -19,6 +19,7 @@ public:
     };
     enum class Flag : std::int32_t {
         CameraLevel = 10,           // a new scene has a camera level
+        BitmapFit = 17,             // bitmaps narrower than the viewport are drawn scaled to fit its height
         SaveAlwaysAsks = 19,        // every save asks for a file
         TemplateCopy = 20,          // a template of all cells travels with the project
         Thumbnail = 21,             // and a thumbnail and the colours

@@ -341,7 +341,7 @@ TEST_F(AS_DrawingLevelDragTest, DamagedDraggedContentPastesNothingForTheFrame) {
     EXPECT_EQ(AS_ReadDraggedContent(frame, table, nullptr, false, 1), nullptr);
 }
 
-TEST_F(AS_DrawingLevelDragTest, DragDataCarriesTheLevelHeaderAndTheElementBlock) {
+TEST_F(AS_DrawingLevelDragTest, DragDataCarriesTheLevelHeaderAndTheElementPegFields) {
     source->SetNote(u"walk");
     source->SetCompositingMode(2);
     source->SetRotationPivot({1.5f, -2.0f, 0.0f});

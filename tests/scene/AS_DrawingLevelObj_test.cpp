@@ -245,7 +245,7 @@ TEST_F(AS_DrawingLevelObjTest, ExposureCountsBeyondTheFrameLimitOrTheStreamAreRe
     }
 }
 
-TEST_F(AS_DrawingLevelObjTest, OldFilesHoldTheExposuresBeforeTheElementBlock) {
+TEST_F(AS_DrawingLevelObjTest, OldFilesHoldTheExposuresBeforeTheElementPegFields) {
     DB_MemFile file;
     DB_Archive writer(&file, true);
     writer.SetVersion(31);
@@ -253,7 +253,7 @@ TEST_F(AS_DrawingLevelObjTest, OldFilesHoldTheExposuresBeforeTheElementBlock) {
     writer.WriteInt32(2).WriteUInt32(1002).WriteString(u"").WriteUInt32(1003).WriteString(u"");
     writer.WriteInt32(0);
     level->SetCompositingMode(5);
-    level->StoreElementBlock(writer);
+    level->StoreElementPegFields(writer);
 
     AS_VectorGraphicLevelObj loaded(2001, new AS_CommonVectorDrawingLevel(u"Walk", 2001));
     DB_Archive reader(&file, true);
