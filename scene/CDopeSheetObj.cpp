@@ -7,7 +7,9 @@
 #include "scene/AS_ClonableLevel.h"
 #include "scene/AS_DSCompositionOrder.h"
 #include "scene/AS_DrawingLevelObj.h"
+#include "scene/AS_LevelMatrix.h"
 #include "scene/AS_MediaLinkLevelObj.h"
+#include "scene/AS_PegLevelBase.h"
 #include "scene/AS_SPCompositionOrder.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 
@@ -59,6 +61,7 @@ void CDopeSheetObj::Init(std::int32_t number, const UT_String& name, CM_PaletteL
     m_name = name;
     m_paletteList = paletteList;
     m_compositionOrder = std::make_unique<AS_SPCompositionOrder>(this);
+    for (AS_SceneLevelEntry& entry : m_levels) ConnectLevel(*entry.level);
 }
 
 AS_CompositionOrder* CDopeSheetObj::GetCompositionOrder() const noexcept { return m_compositionOrder.get(); }
@@ -100,6 +103,8 @@ void CDopeSheetObj::SetMediaManager(AS_MediaManager* manager) {
 }
 
 void CDopeSheetObj::ConnectLevel(AS_DopeSheetLevelObj& level) {
+    // Peg sides find their children (the pivot that follows a drawing) through the order.
+    if (AS_PegLevelBase* peg = AS_GetPegSide(&level)) peg->SetCompositionOrder(m_compositionOrder.get());
     if (auto* drawingLevel = dynamic_cast<AS_DrawingLevelObj*>(&level))
         drawingLevel->SetPaletteContext(m_paletteList, m_number);
     if (auto* mediaLevel = dynamic_cast<AS_MediaLinkLevelObj*>(&level); mediaLevel != nullptr && m_mediaManager != nullptr)
@@ -303,7 +308,10 @@ void CDopeSheetObj::CreateDefaultContent(double width, double height) {
 
 void CDopeSheetObj::CreateDefaultLevels(double width, double height) {
     EnsureDefaultCamera(width, height);
-    if (!m_compositionOrder) m_compositionOrder = std::make_unique<AS_SPCompositionOrder>(this);
+    if (!m_compositionOrder) {
+        m_compositionOrder = std::make_unique<AS_SPCompositionOrder>(this);
+        for (AS_SceneLevelEntry& entry : m_levels) ConnectLevel(*entry.level);
+    }
     AS_CompositionOrder& order = *m_compositionOrder;
     const std::int32_t entryCount = order.GetCount();
     std::int32_t bitmapCount = 0;
@@ -356,7 +364,10 @@ void CDopeSheetObj::Store(DB_Archive& archive) {
     if (!archive.IsCopyMode()) PurgeRemovedLevels();
     for (const AS_SceneLevelEntry& entry : m_levels)
         if (!FindPersistentTypeId(*entry.level)) archive.ThrowUnexpectedData();  // would leave the count wrong
-    if (!m_compositionOrder) m_compositionOrder = std::make_unique<AS_SPCompositionOrder>(this);
+    if (!m_compositionOrder) {
+        m_compositionOrder = std::make_unique<AS_SPCompositionOrder>(this);
+        for (AS_SceneLevelEntry& entry : m_levels) ConnectLevel(*entry.level);
+    }
 
     const std::int32_t previousContext = archive.GetContextValue();
     archive.SetContext(archive.GetPaletteList(), m_number);
