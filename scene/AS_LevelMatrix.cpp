@@ -6,6 +6,7 @@
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/ImmediateChildScanner.h"
 #include "drawing/GR_VectorDrawingObj.h"
+#include "drawing/render/GR_GraphicOps.h"
 
 #include <cmath>
 #include <numbers>
@@ -164,6 +165,44 @@ void DecomposeMatrix(const VS_Matrix4& matrix, bool flipX, bool flipY, double& r
     rotationDegrees = theta * 180.0 / std::numbers::pi;
     skewDegrees = kappa * 180.0 / std::numbers::pi;
     scale.Set(static_cast<float>(sx), static_cast<float>(sy), 0.0f);
+}
+
+namespace {
+
+// An angle in degrees as the change from the incoming one, in (-180, 180].
+[[nodiscard]] double angleChange(double angle, double incoming) {
+    const auto toTurn = [](double a) { return a < 0.0 ? a + 360.0 : a; };
+    double change = toTurn(toTurn(angle) - std::fmod(incoming, 360.0));
+    if (change >= 360.0) change -= 360.0;
+    return change > 180.0 ? change - 360.0 : change;
+}
+
+}  // namespace
+
+void DecomposeTransformChange(GR_GraphicOps& context, const VS_Matrix4& model, const VS_Matrix4& base,
+                              const C3DPoint& referencePosition, const C3DPoint& scalePivot,
+                              const C3DPoint& rotationPivot, bool flipX, bool flipY, const VS_Matrix4& edit,
+                              C3DPoint& translation, double& rotation, double& skew, C3DPoint& scale) {
+    const VS_Matrix4 saved = context.GetModelMatrix();
+    context.SetModelMatrix(model);
+    const VS_Matrix4 converted = context.WorldTransformToModel(edit);
+    context.SetModelMatrix(saved);
+    VS_Matrix4 m;
+    m.SetProduct(converted, base);
+
+    double theta = 0.0;
+    double kappa = 0.0;
+    C3DPoint newScale;
+    DecomposeMatrix(m, flipX, flipY, theta, kappa, newScale);
+    rotation = angleChange(theta, rotation);
+    skew = angleChange(kappa, skew);
+    scale.Set(static_cast<float>(newScale.x / nonZeroScale(scale.x)),
+              static_cast<float>(newScale.y / nonZeroScale(scale.y)), 1.0f);
+
+    VS_Matrix4 n;
+    BuildLevelMatrix(n, C3DPoint(), theta, kappa, newScale.x, newScale.y, scalePivot, rotationPivot);
+    translation.Set(m.At(3, 0) - n.At(3, 0) - referencePosition.x, m.At(3, 1) - n.At(3, 1) - referencePosition.y,
+                    m.At(3, 2) - n.At(3, 2) - referencePosition.z);
 }
 
 AS_PegLevelBase* AS_GetPegSide(AS_DopeSheetLevelObj* level) { return dynamic_cast<AS_PegLevelBase*>(level); }

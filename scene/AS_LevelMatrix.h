@@ -9,6 +9,7 @@ class AS_CompositionOrder;
 class AS_DopeSheetLevelObj;
 class AS_PegLevelBase;
 class AS_VectorGraphicLevelObj;
+class GR_GraphicOps;
 
 // Matrices of levels: the builder of one level's matrix from its values and its inverse,
 // the composition of a level's parents at a frame, and the decomposition of a matrix back
@@ -45,6 +46,17 @@ void AS_ComputeLevelMatrix(const AS_CompositionOrder* order, std::int32_t frame,
 // first row or the second scale is 0.
 void DecomposeMatrix(const VS_Matrix4& matrix, bool flipX, bool flipY, double& rotation, double& skew,
                      C3DPoint& scale);
+
+// Turns a transform edited in a view into peg values. The edit matrix, taken into the model
+// frame of `model` by the context, is applied before `base`; the rotation and skew become
+// their change from the incoming values (in (-180, 180]), the scale the ratio to the
+// incoming scale (z 1), and the translation what the new matrix moves beyond the matrix of
+// those values about the pivots, less the reference position. A zero incoming scale counts
+// as 0.001.
+void DecomposeTransformChange(GR_GraphicOps& context, const VS_Matrix4& model, const VS_Matrix4& base,
+                              const C3DPoint& referencePosition, const C3DPoint& scalePivot,
+                              const C3DPoint& rotationPivot, bool flipX, bool flipY, const VS_Matrix4& edit,
+                              C3DPoint& translation, double& rotation, double& skew, C3DPoint& scale);
 
 // The peg side of an element or peg level, or null.
 [[nodiscard]] AS_PegLevelBase* AS_GetPegSide(AS_DopeSheetLevelObj* level);

@@ -21,8 +21,9 @@ constexpr std::size_t kStoredSegmentBytes = 3 * 4 + 2;
 
 AS_MediaLinkLevelObj::AS_MediaLinkLevelObj() : AS_BaseLevelElement(nullptr, -1, kMediaLink) {}
 
-AS_MediaLinkLevelObj::AS_MediaLinkLevelObj(std::int32_t id, AS_CommonSoundLevel* content)
-    : AS_BaseLevelElement(content, id, kMediaLink) {}
+AS_MediaLinkLevelObj::AS_MediaLinkLevelObj(std::int32_t id, AS_CommonSoundLevel* content,
+                                           const AS_CommonPegLevel* templatePeg)
+    : AS_BaseLevelElement(content, id, kMediaLink, templatePeg) {}
 
 AS_MediaLinkLevelObj::~AS_MediaLinkLevelObj() = default;
 
@@ -129,13 +130,14 @@ void AS_MediaLinkLevelObj::CopyLevelFieldsTo(AS_MediaLinkLevelObj& other, bool w
 
 std::unique_ptr<AS_ClonableLevel> AS_MediaLinkLevelObj::Duplicate(const UT_String& name, std::int32_t newId,
                                                                   std::int32_t option) {
-    auto copy = std::make_unique<AS_MediaLinkLevelObj>(newId, new AS_CommonSoundLevel(name, newId));
+    auto copy = std::make_unique<AS_MediaLinkLevelObj>(newId, new AS_CommonSoundLevel(name, newId), GetSharedPeg());
     CopyLevelFieldsTo(*copy, option != 0);
     return copy;
 }
 
 std::unique_ptr<AS_ClonableLevel> AS_MediaLinkLevelObj::Clone(std::int32_t newId, std::int32_t option) {
-    auto clone = std::make_unique<AS_MediaLinkLevelObj>(newId, static_cast<AS_CommonSoundLevel*>(GetContent()));
+    auto clone = std::make_unique<AS_MediaLinkLevelObj>(newId, static_cast<AS_CommonSoundLevel*>(GetContent()),
+                                                        GetSharedPeg());
     CopyLevelFieldsTo(*clone, option != 0);
     return clone;
 }

@@ -33,7 +33,8 @@ public:
     using SegmentList = std::vector<AS_MediaSegment>;
 
     AS_MediaLinkLevelObj();  // no content yet, for the reader
-    AS_MediaLinkLevelObj(std::int32_t id, AS_CommonSoundLevel* content);
+    // The shared peg is made from the template's animation when one is given.
+    AS_MediaLinkLevelObj(std::int32_t id, AS_CommonSoundLevel* content, const AS_CommonPegLevel* templatePeg = nullptr);
     ~AS_MediaLinkLevelObj() override;
 
     // A level on a new AS_CommonSoundLevel of that name (content id = the level id).

@@ -4,6 +4,7 @@
 #include "scene/AS_LevelMatrix.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CDopeSheetObj.h"
+#include "drawing/render/GR_GraphicOps.h"
 
 #include "functions/CSpline.h"
 
@@ -181,4 +182,45 @@ TEST(AS_LevelMatrix, FlipsTurnTheAnglesHalfAroundAndNegateTheScales) {
     EXPECT_NEAR(skew, 190.0, 1e-3);
     EXPECT_NEAR(scale.x, -2.0f, 1e-4f);
     EXPECT_NEAR(scale.y, -3.0f, 1e-4f);
+}
+
+TEST(AS_LevelMatrix, AnUnchangedTransformGivesNoChangeAndAScaledOneItsRatio) {
+    GR_GraphicOps context;
+    const VS_Matrix4 identity = VS_Matrix4::MakeIdentity();
+    const C3DPoint scalePivot(1, -1, 0);
+    const C3DPoint rotationPivot(2, 3, 0);
+    VS_Matrix4 base;
+    BuildLevelMatrix(base, C3DPoint(5, 6, 1), 30.0, 10.0, 2.0, 3.0, scalePivot, rotationPivot);
+    VS_Matrix4 model = identity;
+    model.Set(3, 0, 40.0f);
+    context.SetModelMatrix(model);
+
+    C3DPoint translation;
+    double rotation = 30.0;
+    double skew = 370.0;  // the same turn as 10
+    C3DPoint scale(2, 3, 0);
+    DecomposeTransformChange(context, identity, base, C3DPoint(1, 1, 0), scalePivot, rotationPivot, false, false,
+                             identity, translation, rotation, skew, scale);
+    EXPECT_NEAR(rotation, 0.0, 1e-3);
+    EXPECT_NEAR(skew, 0.0, 1e-3);
+    EXPECT_NEAR(scale.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(scale.y, 1.0f, 1e-5f);
+    EXPECT_EQ(scale.z, 1.0f);
+    EXPECT_NEAR(translation.x, 4.0f, 1e-3f);
+    EXPECT_NEAR(translation.y, 5.0f, 1e-3f);
+    EXPECT_NEAR(translation.z, 1.0f, 1e-3f);
+    EXPECT_EQ(context.GetModelMatrix(), model);  // restored
+
+    // A uniform scale by 2 before the base doubles the scales; turning the other way round
+    // from the incoming rotation reads as a negative change.
+    VS_Matrix4 twice;
+    twice.SetScale(2.0f, 2.0f, 1.0f);
+    rotation = 50.0;
+    skew = 10.0;
+    scale = C3DPoint(0, 3, 0);
+    DecomposeTransformChange(context, identity, base, C3DPoint(), scalePivot, rotationPivot, false, false, twice,
+                             translation, rotation, skew, scale);
+    EXPECT_NEAR(rotation, -20.0, 1e-3);
+    EXPECT_NEAR(scale.x, 4.0 / 0.001, 1.0);
+    EXPECT_NEAR(scale.y, 2.0f, 1e-4f);
 }
