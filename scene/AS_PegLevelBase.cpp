@@ -7,6 +7,8 @@
 #include "functions/C3DFunction.h"
 #include "functions/CFunctionBase.h"
 
+#include "render/canvas/C3DBoundingBox.h"
+
 #include "persistence/DB_Archive.h"
 
 #include "platform/PR_Preferences.h"
@@ -83,6 +85,39 @@ void AS_PegLevelBase::SnapLastKey(std::int32_t component) {
         (void)path->SetPointPosition(points.back()->GetIndex(), points[points.size() - 2]->GetPosition());
     }
 }
+
+// ---- Path bounds.
+
+void AS_PegLevelBase::GetPathBounds(C3DBoundingBox& box, const VS_Matrix4& matrix) const {
+    AS_CommonPegLevel* peg = GetSharedPeg();
+    peg->GetPathBoundsCopy(box, matrix);
+    // An empty box has no corners to repeat.
+    if (!IsLoopEnabled() || box.IsEmpty()) return;
+    const std::int32_t length = GetPassLength();
+    const std::int32_t value = GetLoopValue();
+    std::int32_t repeats = 0;
+    switch (GetLoopMode()) {
+        case 0: repeats = value; break;
+        case 1: repeats = (value - GetStartFrame()) / length; break;
+        case 2: repeats = value / length; break;
+        default: break;
+    }
+    const C3DFunction* path = peg->GetLive().motionPath.get();
+    if (path == nullptr || path->GetPoints().size() < 2) return;
+    const C3DPoint first = path->GetPoints().front()->GetPosition();
+    const C3DPoint last = path->GetPoints().back()->GetPosition();
+    if (repeats <= 0) return;
+    // The repeats move the box in a straight line, so the last one bounds them all with the
+    // first: one step for any count.
+    const auto n = static_cast<float>(repeats);
+    const VS_Vec3 shift{(last.x - first.x) * n, (last.y - first.y) * n, (last.z - first.z) * n};
+    const VS_Vec3 low = box.GetMin();
+    const VS_Vec3 high = box.GetMax();
+    box.AddPoints(VS_Vec3{low.x + shift.x, low.y + shift.y, low.z + shift.z},
+                  VS_Vec3{high.x + shift.x, high.y + shift.y, high.z + shift.z});
+}
+
+void AS_PegLevelBase::UpdatePathBounds(const VS_Matrix4& matrix) { GetSharedPeg()->UpdatePathBounds(matrix); }
 
 // ---- Settings and loop.
 

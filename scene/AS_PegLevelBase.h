@@ -9,6 +9,7 @@
 #include <memory>
 
 class AS_CommonPegLevel;
+class C3DBoundingBox;
 class AS_CompositionOrder;
 class C3DFunction;
 class CFunctionBase;
@@ -64,6 +65,11 @@ public:
     // ---- Snapping of the last key (preference "ShouldSnapLastFrame").
     [[nodiscard]] virtual bool IsLastKeySnapped(std::int32_t component) const;
     virtual void SnapLastKey(std::int32_t component);
+
+    // The shared peg's bounds of its sampled motion path under the matrix, widened by the
+    // repeats of an enabled loop (each moves by the path's last less its first point).
+    virtual void GetPathBounds(C3DBoundingBox& box, const VS_Matrix4& matrix) const;
+    virtual void UpdatePathBounds(const VS_Matrix4& matrix);
 
     virtual void ResetPegSettings();
     virtual void CopyPose(std::int32_t sourceFrame, std::int32_t targetFrame, bool createSourceKey,

@@ -6,6 +6,7 @@
 #include "scene/CDopeSheetObj.h"
 #include "scene/DS_PasteOptions.h"
 #include "drawing/GR_VectorDrawingObj.h"
+#include "render/canvas/C3DBoundingBox.h"
 
 #include "functions/C3DInterpolation.h"
 #include "functions/CSpline.h"
@@ -293,4 +294,31 @@ TEST_F(AS_PegLevelBaseTest, RemovedCellsMoveTheStartOrCutTheAnimation) {
     level->FollowCellRemoval(0, 5, cellsOnly);
     EXPECT_EQ(level->GetStartFrame(), 5);
     EXPECT_EQ(level->GetPassLength(), 6);
+}
+
+TEST_F(AS_PegLevelBaseTest, PathBoundsTakeInTheRepeatsOfTheLoop) {
+    (void)level->SetMotionPath(
+        std::make_unique<C3DInterpolation>(C3DPoint(), 0, C3DPoint(0, 0, 0), 9, C3DPoint(10, 5, 0)));
+    const VS_Matrix4 identity = VS_Matrix4::MakeIdentity();
+    C3DBoundingBox single;
+    level->GetPathBounds(single, identity);
+    ASSERT_FALSE(single.IsEmpty());
+    EXPECT_NEAR(single.GetMax().x, 10.0f, 1e-4f);
+
+    const struct {
+        std::int32_t mode, value, repeats;
+    } cases[] = {{0, 3, 3}, {2, 25, 2}, {1, 5 + 35, 3}, {2, 1'000'000'000, 100'000'000}};
+    level->SetStartFrame(5);
+    for (const auto& c : cases) {
+        Loop(c.mode, c.value);
+        C3DBoundingBox box;
+        level->GetPathBounds(box, identity);
+        EXPECT_NEAR(box.GetMin().x, single.GetMin().x, 1e-3f) << c.mode;
+        EXPECT_NEAR(box.GetMax().x, 10.0f * static_cast<float>(c.repeats + 1), 1e-3f * c.repeats) << c.mode;
+        EXPECT_NEAR(box.GetMax().y, 5.0f * static_cast<float>(c.repeats + 1), 1e-3f * c.repeats) << c.mode;
+    }
+    level->SetLoopEnabled(false);
+    C3DBoundingBox unlooped;
+    level->GetPathBounds(unlooped, identity);
+    EXPECT_EQ(unlooped, single);
 }
