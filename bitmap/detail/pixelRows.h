@@ -1,6 +1,7 @@
 #pragma once
 #include "bitmap/BM_PixelConversion.h"
 #include "bitmap/BM_PixelTypes.h"
+#include "bitmap/detail/hsvRows.h"
 
 #include <array>
 #include <bit>
@@ -353,6 +354,62 @@ void widenSubBytes(std::uint8_t* levels, const std::uint8_t* src, std::int32_t w
         levels[x] = In::Read(src, x);
 }
 
+template <class P>
+inline constexpr bool kIsHsv = PixelIo<P>::kForm == Form::Hsv;
+
+// The byte colour format whose bytes an HSV format moves like: H, S, V and A sit where R, G, B
+// and A do, so a copy between the two HSV formats is that byte shuffle.
+template <class P>
+using HsvBytesAs = std::conditional_t<std::is_same_v<P, BM_PixelHsva32>, BM_PixelRgba32, BM_PixelRgb24>;
+
+// Colour into HSV and HSV into colour go in runs through the two four-byte forms, Bgra32 and
+// Hsva32, with the HSV step eight pixels at a time. The bytes are those of the direct loop,
+// which also meets every colour as Bgra32 and every HSV value as H, S, V with an alpha. Grey
+// levels take no part: the direct loop is a byte move there.
+template <class D, class S>
+inline constexpr bool kGoesThroughHsva32 =
+    (kIsHsv<D> && PixelIo<S>::kForm == Form::Color) || (kIsHsv<S> && PixelIo<D>::kForm == Form::Color);
+
+template <class D, class S>
+void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept;
+
+template <class D, class S>
+void convertRowThroughHsva32(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
+    constexpr std::int32_t kRun = 256;
+    alignas(32) std::uint8_t colour[kRun * 4];
+    alignas(32) std::uint8_t hsv[kRun * 4];
+    for (std::int32_t x = 0; x < width; x += kRun) {
+        const std::int32_t n = width - x < kRun ? width - x : kRun;
+        std::uint8_t* out = dst + rowOffset<D>(x);
+        const std::uint8_t* in = src + rowOffset<S>(x);
+        if constexpr (kIsHsv<D>) {
+            const std::uint8_t* bgra = in;
+            if constexpr (!std::is_same_v<S, BM_PixelBgra32>) {
+                convertRow<BM_PixelBgra32, S>(colour, in, n);
+                bgra = colour;
+            }
+            if constexpr (std::is_same_v<D, BM_PixelHsva32>) {
+                hsvaFromBgra32Avx2(out, bgra, n);
+            } else {
+                hsvaFromBgra32Avx2(hsv, bgra, n);
+                convertRow<HsvBytesAs<D>, BM_PixelRgba32>(out, hsv, n);
+            }
+        } else {
+            const std::uint8_t* hsva = in;
+            if constexpr (!std::is_same_v<S, BM_PixelHsva32>) {
+                convertRow<BM_PixelRgba32, HsvBytesAs<S>>(hsv, in, n);  // alpha opaque
+                hsva = hsv;
+            }
+            if constexpr (std::is_same_v<D, BM_PixelBgra32>) {
+                bgra32FromHsvaAvx2(out, hsva, n);
+            } else {
+                bgra32FromHsvaAvx2(colour, hsva, n);
+                convertRow<D, BM_PixelBgra32>(out, colour, n);
+            }
+        }
+    }
+}
+
 // Converts width pixels from the start of src into the start of dst: a vector kernel where
 // the pair has one and the processor runs it, else the portable loop.
 template <class D, class S>
@@ -372,8 +429,19 @@ void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) 
         }
         return;
     }
+    if constexpr (kGoesThroughHsva32<D, S>) {
+        if (hasAvx2()) {
+            convertRowThroughHsva32<D, S>(dst, src, width);
+            return;
+        }
+    }
 #if BM_PIXEL_ROWS_SSSE3
-    if constexpr (kShufflesBytes<D, S>) {
+    if constexpr (kIsHsv<D> && kIsHsv<S>) {
+        if (hasSsse3()) {
+            convertRowSsse3<HsvBytesAs<D>, HsvBytesAs<S>>(dst, src, width);
+            return;
+        }
+    } else if constexpr (kShufflesBytes<D, S>) {
         if (hasSsse3()) {
             convertRowSsse3<D, S>(dst, src, width);
             return;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -109,6 +110,73 @@ TEST(BM_PixelRows, SubByteSourcesWidenedByTableMatchThePortableLoop) {
     from.template operator()<BM_Pixel4>(Writable{});
     from.template operator()<BM_Pixel2>(Writable{});
     from.template operator()<BM_Pixel1>(Writable{});
+}
+
+// The HSV kernels against the per-pixel rules on every colour and every HSV value, each with
+// an alpha that varies along the row, in rows of 65,536 pixels whose widths leave a tail.
+using RowKernel = void (*)(std::uint8_t*, const std::uint8_t*, std::int32_t) noexcept;
+
+void expectHsvKernelsMatchTheRules(RowKernel toHsv, RowKernel toColour) {
+    constexpr std::int32_t kRow = 1 << 16;
+    std::vector<std::uint8_t> in(kRow * 4);
+    std::vector<std::uint8_t> out(kRow * 4 + 16);
+    for (std::uint32_t high = 0; high < 256; ++high) {
+        for (std::uint32_t low = 0; low < kRow; ++low) {
+            const std::uint32_t value = (high << 16) | low;
+            in[low * 4] = static_cast<std::uint8_t>(value);
+            in[low * 4 + 1] = static_cast<std::uint8_t>(value >> 8);
+            in[low * 4 + 2] = static_cast<std::uint8_t>(value >> 16);
+            in[low * 4 + 3] = static_cast<std::uint8_t>(low * 7 + high);
+        }
+        const std::int32_t width = kRow - static_cast<std::int32_t>(high % 16);
+        std::fill(out.begin(), out.end(), std::uint8_t{0xCD});
+        toHsv(out.data(), in.data(), width);
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::uint8_t* p = in.data() + x * 4;
+            const BM_Hsv hsv = BM_RgbToHsv(p[2], p[1], p[0]);
+            const std::uint8_t* q = out.data() + x * 4;
+            ASSERT_TRUE(q[0] == hsv.h && q[1] == hsv.s && q[2] == hsv.v && q[3] == p[3])
+                << "colour " << int{p[2]} << "," << int{p[1]} << "," << int{p[0]};
+        }
+        ASSERT_EQ(out[static_cast<std::size_t>(width) * 4], 0xCD);
+        std::fill(out.begin(), out.end(), std::uint8_t{0xCD});
+        toColour(out.data(), in.data(), width);
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::uint8_t* p = in.data() + x * 4;
+            const BM_PixelBgra32 c = BM_HsvToRgb(BM_Hsv{p[0], p[1], p[2]}, p[3]);
+            const std::uint8_t* q = out.data() + x * 4;
+            ASSERT_TRUE(q[0] == c.b && q[1] == c.g && q[2] == c.r && q[3] == c.a)
+                << "hsv " << int{p[0]} << "," << int{p[1]} << "," << int{p[2]};
+        }
+        ASSERT_EQ(out[static_cast<std::size_t>(width) * 4], 0xCD);
+    }
+}
+
+TEST(BM_PixelRows, HsvKernelsMatchThePerPixelRulesOnEveryValue) {
+    if (!bitmap_detail::hasAvx2()) GTEST_SKIP() << "no AVX2";
+    expectHsvKernelsMatchTheRules(bitmap_detail::hsvaFromBgra32Avx2, bitmap_detail::bgra32FromHsvaAvx2);
+}
+
+// Colour into HSV and back goes through Bgra32 and Hsva32 in runs; the two HSV formats copy
+// by a byte shuffle.
+TEST(BM_PixelRows, PairsWithAnHsvSideMatchThePortableLoop) {
+    using Readable = Formats<BM_PixelBgra32, BM_PixelRgba32, BM_PixelArgb32, BM_PixelGbar32, BM_PixelHsva32,
+                             BM_PixelBgr24, BM_PixelRgb24, BM_PixelHsv24, BM_PixelBgra16, BM_PixelArgb16, BM_Pixel8,
+                             BM_PixelGray8, BM_Pixel4, BM_Pixel2, BM_Pixel1>;
+    using Writable = Formats<BM_PixelBgra32, BM_PixelRgba32, BM_PixelArgb32, BM_PixelGbar32, BM_PixelBgr24,
+                             BM_PixelRgb24, BM_PixelBgra16, BM_PixelArgb16, BM_Pixel8, BM_PixelGray8>;
+    const auto into = []<class D, class... S>(Formats<S...>) {
+        (
+            [] {
+                if constexpr (!std::is_same_v<D, S>) expectRunsMatchPortable<D, S>();
+            }(),
+            ...);
+    };
+    const auto from = []<class S, class... D>(Formats<D...>) { (expectRunsMatchPortable<D, S>(), ...); };
+    into.template operator()<BM_PixelHsva32>(Readable{});
+    into.template operator()<BM_PixelHsv24>(Readable{});
+    from.template operator()<BM_PixelHsva32>(Writable{});
+    from.template operator()<BM_PixelHsv24>(Writable{});
 }
 
 }  // namespace
