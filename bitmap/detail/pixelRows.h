@@ -389,9 +389,9 @@ void convertRowThroughHsva32(std::uint8_t* dst, const std::uint8_t* src, std::in
                 bgra = colour;
             }
             if constexpr (std::is_same_v<D, BM_PixelHsva32>) {
-                hsvaFromBgra32Avx2(out, bgra, n);
+                hsvaFromBgra32Vector(out, bgra, n);
             } else {
-                hsvaFromBgra32Avx2(hsv, bgra, n);
+                hsvaFromBgra32Vector(hsv, bgra, n);
                 convertRow<HsvBytesAs<D>, BM_PixelRgba32>(out, hsv, n);
             }
         } else {
@@ -401,9 +401,9 @@ void convertRowThroughHsva32(std::uint8_t* dst, const std::uint8_t* src, std::in
                 hsva = hsv;
             }
             if constexpr (std::is_same_v<D, BM_PixelBgra32>) {
-                bgra32FromHsvaAvx2(out, hsva, n);
+                bgra32FromHsvaVector(out, hsva, n);
             } else {
-                bgra32FromHsvaAvx2(colour, hsva, n);
+                bgra32FromHsvaVector(colour, hsva, n);
                 convertRow<D, BM_PixelBgra32>(out, colour, n);
             }
         }

@@ -154,7 +154,16 @@ void expectHsvKernelsMatchTheRules(RowKernel toHsv, RowKernel toColour) {
 
 TEST(BM_PixelRows, HsvKernelsMatchThePerPixelRulesOnEveryValue) {
     if (!bitmap_detail::hasAvx2()) GTEST_SKIP() << "no AVX2";
-    expectHsvKernelsMatchTheRules(bitmap_detail::hsvaFromBgra32Avx2, bitmap_detail::bgra32FromHsvaAvx2);
+#if defined(__x86_64__) || defined(__i386__)
+    {
+        SCOPED_TRACE("AVX2");
+        expectHsvKernelsMatchTheRules(bitmap_detail::hsvaFromBgra32Avx2, bitmap_detail::bgra32FromHsvaAvx2);
+    }
+    if (bitmap_detail::hasAvx512()) {
+        SCOPED_TRACE("AVX-512");
+        expectHsvKernelsMatchTheRules(bitmap_detail::hsvaFromBgra32Avx512, bitmap_detail::bgra32FromHsvaAvx512);
+    }
+#endif
 }
 
 // Colour into HSV and back goes through Bgra32 and Hsva32 in runs; the two HSV formats copy
