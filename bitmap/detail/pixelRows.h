@@ -331,27 +331,39 @@ template <class P>
     else return static_cast<std::ptrdiff_t>(x) * static_cast<std::ptrdiff_t>(sizeof(P));
 }
 
-// Sub-byte grey sources are widened to grey levels a whole byte at a time (a table of the
-// levels of every byte), then converted as Gray8, which gives the same bytes: a grey level is
-// what the sub-byte reader hands on too.
+// Sub-byte grey sources are widened to grey levels a whole byte at a time, then converted as
+// Gray8, which gives the same bytes: a grey level is what the sub-byte reader hands on too.
+// The loop over whole bytes has a fixed number of levels a byte, which the compiler vectorises.
 template <class S>
 void widenSubBytes(std::uint8_t* levels, const std::uint8_t* src, std::int32_t width) noexcept {
     using In = PixelIo<S>;
     constexpr int kPerByte = In::kPerByte;
-    static const auto kTable = [] {
-        std::array<std::array<std::uint8_t, kPerByte>, 256> table{};
-        for (int b = 0; b < 256; ++b) {
-            const auto byte = static_cast<std::uint8_t>(b);
-            for (int i = 0; i < kPerByte; ++i)
-                table[static_cast<std::size_t>(b)][static_cast<std::size_t>(i)] = In::Read(&byte, i);
-        }
-        return table;
-    }();
     const std::int32_t whole = width / kPerByte;
-    for (std::int32_t i = 0; i < whole; ++i)
-        std::memcpy(levels + static_cast<std::ptrdiff_t>(i) * kPerByte, kTable[src[i]].data(), kPerByte);
+    for (std::int32_t i = 0; i < whole; ++i) {
+        const std::uint8_t byte = src[i];
+        for (int k = 0; k < kPerByte; ++k)
+            levels[static_cast<std::ptrdiff_t>(i) * kPerByte + k] = In::Read(&byte, k);
+    }
     for (std::int32_t x = whole * kPerByte; x < width; ++x)
         levels[x] = In::Read(src, x);
+}
+
+// Between the two 16-bit formats the fields and the flag move unchanged: a word-wise loop the
+// compiler vectorises, the same words as decoding to a colour and encoding it again.
+template <class D, class S>
+inline constexpr bool kMovesWord16Fields =
+    (std::is_same_v<D, BM_PixelBgra16> && std::is_same_v<S, BM_PixelArgb16>) ||
+    (std::is_same_v<D, BM_PixelArgb16> && std::is_same_v<S, BM_PixelBgra16>);
+
+template <class D, class S>
+void moveWord16Fields(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
+    for (std::int32_t x = 0; x < width; ++x) {
+        std::uint16_t word;
+        std::memcpy(&word, src + static_cast<std::ptrdiff_t>(x) * 2, sizeof word);
+        if constexpr (std::is_same_v<D, BM_PixelBgra16>) word = BM_Bgra16FromArgb16(word);
+        else word = BM_Argb16FromBgra16(word);
+        std::memcpy(dst + static_cast<std::ptrdiff_t>(x) * 2, &word, sizeof word);
+    }
 }
 
 template <class P>
@@ -427,6 +439,10 @@ void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) 
                 convertRow<D, BM_PixelGray8>(dst + rowOffset<D>(x), levels, n);
             }
         }
+        return;
+    }
+    if constexpr (kMovesWord16Fields<D, S> && std::endian::native == std::endian::little) {
+        moveWord16Fields<D, S>(dst, src, width);
         return;
     }
     if constexpr (kGoesThroughHsva32<D, S>) {

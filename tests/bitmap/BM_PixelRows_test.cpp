@@ -102,6 +102,11 @@ TEST(BM_PixelRows, PairsThroughBgra32MatchThePortableLoop) {
     static_assert(bitmap_detail::kGoesThroughBgra32<BM_PixelBgra16, BM_PixelBgr24>);
 }
 
+TEST(BM_PixelRows, WordWiseMovesBetweenTheSixteenBitFormatsMatchThePortableLoop) {
+    expectRunsMatchPortable<BM_PixelBgra16, BM_PixelArgb16>();
+    expectRunsMatchPortable<BM_PixelArgb16, BM_PixelBgra16>();
+}
+
 TEST(BM_PixelRows, SubByteSourcesWidenedByTableMatchThePortableLoop) {
     using Writable = Formats<BM_PixelBgra32, BM_PixelRgba32, BM_PixelArgb32, BM_PixelGbar32, BM_PixelHsva32,
                              BM_PixelBgr24, BM_PixelRgb24, BM_PixelHsv24, BM_PixelBgra16, BM_PixelArgb16, BM_Pixel8,
