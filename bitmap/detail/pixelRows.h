@@ -422,6 +422,64 @@ void convertRowThroughHsva32(std::uint8_t* dst, const std::uint8_t* src, std::in
     }
 }
 
+// Grey levels into the byte formats whose pixel holds the level in some bytes and a fixed
+// byte in the others: colour (level, level, level, opaque) and HSV (0, 0, level, opaque).
+template <class D, class S>
+inline constexpr bool kSpreadsGreyLevels =
+    std::is_same_v<S, BM_PixelGray8> && (colorPixelBytes<D>() != 0 || kIsHsv<D>);
+
+#if BM_PIXEL_ROWS_SSSE3
+struct GreySpreadMasks {
+    std::array<std::int8_t, 64> shuffle{};  // the level's index, or -128 for a fixed byte
+    std::array<std::uint8_t, 64> fixed{};
+};
+
+// The byte shuffles taking 16 levels to 16 pixels, 16 bytes at a time, and the fixed bytes.
+template <class D>
+[[nodiscard]] constexpr GreySpreadMasks greySpreadMasks() noexcept {
+    constexpr int kBytes = static_cast<int>(rowOffset<D>(1));
+    GreySpreadMasks masks;
+    for (int i = 0; i < 16 * kBytes; ++i) {
+        const int j = i % kBytes;
+        bool level = false;
+        bool opaque = false;
+        if constexpr (kIsHsv<D>) {
+            level = j == 2;
+            opaque = j == 3;
+        } else {
+            using Out = PixelIo<D>;
+            level = j == Out::kR || j == Out::kG || j == Out::kB;
+            opaque = j == Out::kA;
+        }
+        masks.shuffle[static_cast<std::size_t>(i)] = level ? static_cast<std::int8_t>(i / kBytes) : std::int8_t{-128};
+        masks.fixed[static_cast<std::size_t>(i)] = opaque ? kBM_Opaque : std::uint8_t{0};
+    }
+    return masks;
+}
+
+template <class D>
+__attribute__((target("ssse3"))) void spreadGreySsse3(std::uint8_t* dst, const std::uint8_t* src,
+                                                      std::int32_t width) noexcept {
+    constexpr int kBytes = static_cast<int>(rowOffset<D>(1));
+    static constexpr GreySpreadMasks kMasks = greySpreadMasks<D>();
+    __m128i shuffle[kBytes];
+    __m128i fixed[kBytes];
+    for (int k = 0; k < kBytes; ++k) {
+        shuffle[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMasks.shuffle.data() + 16 * k));
+        fixed[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMasks.fixed.data() + 16 * k));
+    }
+    std::int32_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const __m128i levels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        std::uint8_t* out = dst + static_cast<std::ptrdiff_t>(x) * kBytes;
+        for (int k = 0; k < kBytes; ++k)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * k),
+                             _mm_or_si128(_mm_shuffle_epi8(levels, shuffle[k]), fixed[k]));
+    }
+    convertRowPortable<D, BM_PixelGray8>(dst + static_cast<std::ptrdiff_t>(x) * kBytes, src + x, width - x);
+}
+#endif
+
 // Converts width pixels from the start of src into the start of dst: a vector kernel where
 // the pair has one and the processor runs it, else the portable loop.
 template <class D, class S>
@@ -452,7 +510,12 @@ void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) 
         }
     }
 #if BM_PIXEL_ROWS_SSSE3
-    if constexpr (kIsHsv<D> && kIsHsv<S>) {
+    if constexpr (kSpreadsGreyLevels<D, S>) {
+        if (hasSsse3()) {
+            spreadGreySsse3<D>(dst, src, width);
+            return;
+        }
+    } else if constexpr (kIsHsv<D> && kIsHsv<S>) {
         if (hasSsse3()) {
             convertRowSsse3<HsvBytesAs<D>, HsvBytesAs<S>>(dst, src, width);
             return;

@@ -102,6 +102,13 @@ TEST(BM_PixelRows, PairsThroughBgra32MatchThePortableLoop) {
     static_assert(bitmap_detail::kGoesThroughBgra32<BM_PixelBgra16, BM_PixelBgr24>);
 }
 
+TEST(BM_PixelRows, GreyLevelsSpreadByShuffleMatchThePortableLoop) {
+    const auto into = []<class... D>(Formats<D...>) { (expectRunsMatchPortable<D, BM_PixelGray8>(), ...); };
+    into(Formats<BM_PixelBgra32, BM_PixelRgba32, BM_PixelArgb32, BM_PixelGbar32, BM_PixelBgr24, BM_PixelRgb24,
+                 BM_PixelHsva32, BM_PixelHsv24>{});
+    static_assert(bitmap_detail::kSpreadsGreyLevels<BM_PixelHsv24, BM_PixelGray8>);
+}
+
 TEST(BM_PixelRows, WordWiseMovesBetweenTheSixteenBitFormatsMatchThePortableLoop) {
     expectRunsMatchPortable<BM_PixelBgra16, BM_PixelArgb16>();
     expectRunsMatchPortable<BM_PixelArgb16, BM_PixelBgra16>();
