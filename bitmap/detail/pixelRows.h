@@ -422,6 +422,64 @@ void convertRowThroughHsva32(std::uint8_t* dst, const std::uint8_t* src, std::in
     }
 }
 
+// Bgra32 to and from the 16-bit formats eight pixels at a time with AVX2: the fields of
+// BM_ColorFromBgra16 and friends, each moved by its shifts in 32-bit lanes.
+template <class P>
+inline constexpr bool kIsWord16 = std::is_same_v<P, BM_PixelBgra16> || std::is_same_v<P, BM_PixelArgb16>;
+
+#if BM_PIXEL_ROWS_SSSE3
+using Word16U32x8 = std::uint32_t __attribute__((vector_size(32)));
+using Word16U16x8 = std::uint16_t __attribute__((vector_size(16)));
+
+template <class S>
+__attribute__((target("avx2"))) void bgra32FromWord16Avx2(std::uint8_t* dst, const std::uint8_t* src,
+                                                           std::int32_t width) noexcept {
+    std::int32_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+        Word16U16x8 words;
+        std::memcpy(&words, src + static_cast<std::ptrdiff_t>(x) * 2, sizeof words);
+        const auto w = __builtin_convertvector(words, Word16U32x8);
+        Word16U32x8 out;
+        if constexpr (std::is_same_v<S, BM_PixelBgra16>) {
+            out = (((w >> 10) & 31) << 3) | (((w >> 5) & 31) << 11) | ((w & 31) << 19) | ((0 - (w >> 15)) << 24);
+        } else {
+            out = (((w >> 11) & 31) << 3) | (((w >> 6) & 31) << 11) | (((w >> 1) & 31) << 19) | ((0 - (w & 1)) << 24);
+        }
+        std::memcpy(dst + static_cast<std::ptrdiff_t>(x) * 4, &out, sizeof out);
+    }
+    convertRowPortable<BM_PixelBgra32, S>(dst + static_cast<std::ptrdiff_t>(x) * 4,
+                                          src + static_cast<std::ptrdiff_t>(x) * 2, width - x);
+}
+
+template <class D>
+__attribute__((target("avx2"))) void word16FromBgra32Avx2(std::uint8_t* dst, const std::uint8_t* src,
+                                                           std::int32_t width) noexcept {
+    std::int32_t x = 0;
+    for (; x + 8 <= width; x += 8) {
+        Word16U32x8 w;
+        std::memcpy(&w, src + static_cast<std::ptrdiff_t>(x) * 4, sizeof w);
+        const Word16U32x8 blue = (w >> 3) & 31;
+        const Word16U32x8 green = (w >> 11) & 31;
+        const Word16U32x8 red = (w >> 19) & 31;
+        const auto flag = reinterpret_cast<Word16U32x8>((w >> 24) >= kBM_OneBitAlphaThreshold) & 1;
+        Word16U32x8 word;
+        if constexpr (std::is_same_v<D, BM_PixelBgra16>) word = red | (green << 5) | (blue << 10) | (flag << 15);
+        else word = flag | (red << 1) | (green << 6) | (blue << 11);
+        const auto out = __builtin_convertvector(word, Word16U16x8);
+        std::memcpy(dst + static_cast<std::ptrdiff_t>(x) * 2, &out, sizeof out);
+    }
+    convertRowPortable<D, BM_PixelBgra32>(dst + static_cast<std::ptrdiff_t>(x) * 2,
+                                          src + static_cast<std::ptrdiff_t>(x) * 4, width - x);
+}
+#endif
+
+// Byte colour formats other than Bgra32 meet the 16-bit formats through Bgra32 in runs when
+// the 16-bit side has a vector kernel: a byte shuffle, then the kernel.
+template <class D, class S>
+inline constexpr bool kWord16ThroughBgra32 =
+    (kIsWord16<D> && colorPixelBytes<S>() != 0 && !std::is_same_v<S, BM_PixelBgra32>) ||
+    (kIsWord16<S> && colorPixelBytes<D>() != 0 && !std::is_same_v<D, BM_PixelBgra32>);
+
 // Grey levels into the byte formats whose pixel holds the level in some bytes and a fixed
 // byte in the others: colour (level, level, level, opaque) and HSV (0, 0, level, opaque).
 template <class D, class S>
@@ -510,6 +568,28 @@ void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) 
         }
     }
 #if BM_PIXEL_ROWS_SSSE3
+    if constexpr (std::is_same_v<D, BM_PixelBgra32> && kIsWord16<S>) {
+        if (hasAvx2()) {
+            bgra32FromWord16Avx2<S>(dst, src, width);
+            return;
+        }
+    } else if constexpr (kIsWord16<D> && std::is_same_v<S, BM_PixelBgra32>) {
+        if (hasAvx2()) {
+            word16FromBgra32Avx2<D>(dst, src, width);
+            return;
+        }
+    } else if constexpr (kWord16ThroughBgra32<D, S>) {
+        if (hasAvx2()) {
+            constexpr std::int32_t kRun = 256;
+            alignas(32) std::uint8_t run[kRun * 4];
+            for (std::int32_t x = 0; x < width; x += kRun) {
+                const std::int32_t n = width - x < kRun ? width - x : kRun;
+                convertRow<BM_PixelBgra32, S>(run, src + rowOffset<S>(x), n);
+                convertRow<D, BM_PixelBgra32>(dst + rowOffset<D>(x), run, n);
+            }
+            return;
+        }
+    }
     if constexpr (kSpreadsGreyLevels<D, S>) {
         if (hasSsse3()) {
             spreadGreySsse3<D>(dst, src, width);

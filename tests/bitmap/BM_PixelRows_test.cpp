@@ -109,7 +109,16 @@ TEST(BM_PixelRows, GreyLevelsSpreadByShuffleMatchThePortableLoop) {
     static_assert(bitmap_detail::kSpreadsGreyLevels<BM_PixelHsv24, BM_PixelGray8>);
 }
 
-TEST(BM_PixelRows, WordWiseMovesBetweenTheSixteenBitFormatsMatchThePortableLoop) {
+// The 16-bit formats: word-wise moves between the two, vector kernels to and from Bgra32, the
+// other byte colour formats through Bgra32.
+TEST(BM_PixelRows, PairsWithASixteenBitSideMatchThePortableLoop) {
+    using Others = Formats<BM_PixelBgra32, BM_PixelRgba32, BM_PixelArgb32, BM_PixelGbar32, BM_PixelBgr24,
+                           BM_PixelRgb24>;
+    const auto both = []<class W, class... P>(Formats<P...>) {
+        ((expectRunsMatchPortable<W, P>(), expectRunsMatchPortable<P, W>()), ...);
+    };
+    both.template operator()<BM_PixelBgra16>(Others{});
+    both.template operator()<BM_PixelArgb16>(Others{});
     expectRunsMatchPortable<BM_PixelBgra16, BM_PixelArgb16>();
     expectRunsMatchPortable<BM_PixelArgb16, BM_PixelBgra16>();
 }
