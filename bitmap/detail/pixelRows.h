@@ -473,12 +473,11 @@ __attribute__((target("avx2"))) void word16FromBgra32Avx2(std::uint8_t* dst, con
 }
 #endif
 
-// Byte colour formats other than Bgra32, and Pixel8, meet the 16-bit formats through Bgra32 in
-// runs when the 16-bit side has a vector kernel: a byte shuffle or Pixel8's loop, then the kernel.
+// Byte colour formats other than Bgra32 meet the 16-bit formats through Bgra32 in runs when
+// the 16-bit side has a vector kernel: a byte shuffle, then the kernel.
 template <class D, class S>
 inline constexpr bool kWord16ThroughBgra32 =
-    (kIsWord16<D> && ((colorPixelBytes<S>() != 0 && !std::is_same_v<S, BM_PixelBgra32>) ||
-                      std::is_same_v<S, BM_Pixel8>)) ||
+    (kIsWord16<D> && colorPixelBytes<S>() != 0 && !std::is_same_v<S, BM_PixelBgra32>) ||
     (kIsWord16<S> && colorPixelBytes<D>() != 0 && !std::is_same_v<D, BM_PixelBgra32>);
 
 // Grey levels into the byte formats whose pixel holds the level in some bytes and a fixed

@@ -121,8 +121,6 @@ TEST(BM_PixelRows, PairsWithASixteenBitSideMatchThePortableLoop) {
     both.template operator()<BM_PixelArgb16>(Others{});
     expectRunsMatchPortable<BM_PixelBgra16, BM_PixelArgb16>();
     expectRunsMatchPortable<BM_PixelArgb16, BM_PixelBgra16>();
-    expectRunsMatchPortable<BM_PixelBgra16, BM_Pixel8>();
-    expectRunsMatchPortable<BM_PixelArgb16, BM_Pixel8>();
 }
 
 TEST(BM_PixelRows, SubByteSourcesWidenedByTableMatchThePortableLoop) {
