@@ -480,6 +480,41 @@ inline constexpr bool kWord16ThroughBgra32 =
     (kIsWord16<D> && colorPixelBytes<S>() != 0 && !std::is_same_v<S, BM_PixelBgra32>) ||
     (kIsWord16<S> && colorPixelBytes<D>() != 0 && !std::is_same_v<D, BM_PixelBgra32>);
 
+// Four-byte colour into grey levels: the grey of a colour is its largest channel, so with the
+// alpha byte cleared it is the largest of the pixel's four bytes. Sixteen pixels at a time.
+template <class D, class S>
+inline constexpr bool kTakesGreyOfWords = std::is_same_v<D, BM_PixelGray8> && colorPixelBytes<S>() == 4;
+
+#if BM_PIXEL_ROWS_SSSE3
+[[nodiscard]] inline bool hasSse41() noexcept {
+    static const bool has = __builtin_cpu_supports("sse4.1") != 0;
+    return has;
+}
+
+// The largest byte of each of four pixels, in the low byte of its 32-bit lane.
+__attribute__((target("sse4.1"), always_inline)) inline __m128i largestBytes(const std::uint8_t* p,
+                                                                           __m128i keep) noexcept {
+    const __m128i w = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), keep);
+    __m128i m = _mm_max_epu8(w, _mm_srli_epi32(w, 8));
+    m = _mm_max_epu8(m, _mm_srli_epi32(m, 16));
+    return _mm_and_si128(m, _mm_set1_epi32(0xFF));
+}
+
+template <class S>
+__attribute__((target("sse4.1"))) void greyOfWordsSse41(std::uint8_t* dst, const std::uint8_t* src,
+                                                        std::int32_t width) noexcept {
+    const __m128i keep = _mm_set1_epi32(static_cast<int>(~(0xFFu << (8 * PixelIo<S>::kA))));
+    std::int32_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const std::uint8_t* p = src + static_cast<std::ptrdiff_t>(x) * 4;
+        const __m128i low = _mm_packus_epi32(largestBytes(p, keep), largestBytes(p + 16, keep));
+        const __m128i high = _mm_packus_epi32(largestBytes(p + 32, keep), largestBytes(p + 48, keep));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(low, high));
+    }
+    convertRowPortable<BM_PixelGray8, S>(dst + x, src + static_cast<std::ptrdiff_t>(x) * 4, width - x);
+}
+#endif
+
 // Grey levels into the byte formats whose pixel holds the level in some bytes and a fixed
 // byte in the others: colour (level, level, level, opaque) and HSV (0, 0, level, opaque).
 template <class D, class S>
@@ -568,6 +603,12 @@ void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) 
         }
     }
 #if BM_PIXEL_ROWS_SSSE3
+    if constexpr (kTakesGreyOfWords<D, S>) {
+        if (hasSse41()) {
+            greyOfWordsSse41<S>(dst, src, width);
+            return;
+        }
+    }
     if constexpr (std::is_same_v<D, BM_PixelBgra32> && kIsWord16<S>) {
         if (hasAvx2()) {
             bgra32FromWord16Avx2<S>(dst, src, width);

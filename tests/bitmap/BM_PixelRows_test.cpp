@@ -109,6 +109,11 @@ TEST(BM_PixelRows, GreyLevelsSpreadByShuffleMatchThePortableLoop) {
     static_assert(bitmap_detail::kSpreadsGreyLevels<BM_PixelHsv24, BM_PixelGray8>);
 }
 
+TEST(BM_PixelRows, GreyOfColourPixelsMatchesThePortableLoop) {
+    const auto from = []<class... S>(Formats<S...>) { (expectRunsMatchPortable<BM_PixelGray8, S>(), ...); };
+    from(ByteColourFormats{});
+}
+
 // The 16-bit formats: word-wise moves between the two, vector kernels to and from Bgra32, the
 // other byte colour formats through Bgra32.
 TEST(BM_PixelRows, PairsWithASixteenBitSideMatchThePortableLoop) {
