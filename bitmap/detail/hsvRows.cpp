@@ -161,111 +161,182 @@ bool hasAvx512() noexcept {
 }
 
 #define BM_TARGET_AVX512 __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,fma")))
+#define BM_TARGET_AVX512_INLINE __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,fma"), always_inline)) inline
+#define BM_TARGET_AVX512_VBMI __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi,fma")))
 
-// As the AVX2 kernel, sixteen pixels at a time; the reciprocal estimate is good to 2^-14
-// here, so the Newton step leaves the product within 2^-21 as well.
-BM_TARGET_AVX512 void hsvaFromBgra32Avx512(std::uint8_t* hsva, const std::uint8_t* bgra,
-                                           std::int32_t width) noexcept {
+namespace {
+
+// As the AVX2 kernel, sixteen pixels (B, G, R, A words) at a time; the reciprocal estimate is
+// good to 2^-14 here, so the Newton step leaves the product within 2^-21 as well.
+BM_TARGET_AVX512_INLINE __m512 reciprocal512(__m512 d) noexcept {
+    const __m512 r = _mm512_rcp14_ps(d);
+    return _mm512_mul_ps(r, _mm512_fnmadd_ps(d, r, _mm512_set1_ps(2.0f)));
+}
+
+BM_TARGET_AVX512_INLINE __m512i hsvaOfBgra(__m512i w) noexcept {
     const __m512i ff = _mm512_set1_epi32(0xFF);
     const __m512 oneF = _mm512_set1_ps(1.0f);
-    const __m512 twoF = _mm512_set1_ps(2.0f);
-    const auto reciprocal = [&](__m512 d) BM_TARGET_AVX512 {
-        const __m512 r = _mm512_rcp14_ps(d);
-        return _mm512_mul_ps(r, _mm512_fnmadd_ps(d, r, twoF));
-    };
+    const __m512i b = _mm512_and_si512(w, ff);
+    const __m512i g = _mm512_and_si512(_mm512_srli_epi32(w, 8), ff);
+    const __m512i r = _mm512_and_si512(_mm512_srli_epi32(w, 16), ff);
+    const __m512i maxC = _mm512_max_epi32(_mm512_max_epi32(r, g), b);
+    const __m512i minC = _mm512_min_epi32(_mm512_min_epi32(r, g), b);
+    // The sector of the largest channel, red before green before blue on ties.
+    const __mmask16 isR = _mm512_cmpeq_epi32_mask(r, maxC);
+    const __mmask16 isG = _mm512_mask_cmpeq_epi32_mask(static_cast<__mmask16>(~isR), g, maxC);
+    __m512i difference = _mm512_sub_epi32(r, g);
+    difference = _mm512_mask_sub_epi32(difference, isG, b, r);
+    difference = _mm512_mask_sub_epi32(difference, isR, g, b);
+    __m512 thirds = _mm512_set1_ps(7.0f);  // 2 * third + 3
+    thirds = _mm512_mask_mov_ps(thirds, isG, _mm512_set1_ps(5.0f));
+    thirds = _mm512_mask_mov_ps(thirds, isR, _mm512_set1_ps(3.0f));
+    __m512i offset = _mm512_set1_epi32(170);
+    offset = _mm512_mask_mov_epi32(offset, isG, _mm512_set1_epi32(85));
+    offset = _mm512_maskz_mov_epi32(static_cast<__mmask16>(~isR), offset);
+    const __m512 delta = _mm512_cvtepi32_ps(_mm512_sub_epi32(maxC, minC));
+    const __m512 numerator =
+        _mm512_fmadd_ps(_mm512_cvtepi32_ps(difference), _mm512_set1_ps(256.0f), _mm512_mul_ps(thirds, delta));
+    // A grey has delta 0 and difference 0: a divisor of 1 then gives hue and saturation 0.
+    const __m512 divisor = _mm512_mul_ps(_mm512_max_ps(delta, oneF), _mm512_set1_ps(6.0f));
+    const __m512 hueQuotient = _mm512_fmadd_ps(numerator, reciprocal512(divisor), _mm512_set1_ps(0x1p-12f));
+    const __m512i term = _mm512_cvt_roundps_epi32(hueQuotient, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    const __m512i h = _mm512_and_si512(_mm512_add_epi32(offset, term), ff);
+    const __m512 maxF = _mm512_max_ps(_mm512_cvtepi32_ps(maxC), oneF);
+    const __m512i s = _mm512_cvttps_epi32(_mm512_fmadd_ps(_mm512_mul_ps(delta, _mm512_set1_ps(255.0f)),
+                                                          reciprocal512(maxF), _mm512_set1_ps(0x1p-10f)));
+    const __m512i alpha = _mm512_and_si512(w, _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
+    return _mm512_or_si512(_mm512_or_si512(h, _mm512_slli_epi32(s, 8)),
+                           _mm512_or_si512(_mm512_slli_epi32(maxC, 16), alpha));
+}
+
+BM_TARGET_AVX512_INLINE __m512i divide255x32(__m512i n) noexcept {
+    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_add_epi16(n, _mm512_set1_epi16(1)), _mm512_srli_epi16(n, 8)),
+                             8);
+}
+
+// As the AVX2 kernel, thirty-two pixels (H, S, V, A words, in two vectors) at a time.
+BM_TARGET_AVX512_INLINE void bgraOfHsva(__m512i& first, __m512i& second) noexcept {
+    const __m512i low16 = _mm512_set1_epi32(0xFFFF);
+    const __m512i ff = _mm512_set1_epi16(0xFF);
+    const __m512i c255 = _mm512_set1_epi16(255);
+    const __m512i hs = _mm512_packus_epi32(_mm512_and_si512(first, low16), _mm512_and_si512(second, low16));
+    const __m512i va = _mm512_packus_epi32(_mm512_srli_epi32(first, 16), _mm512_srli_epi32(second, 16));
+    const __m512i h = _mm512_and_si512(hs, ff);
+    const __m512i s = _mm512_srli_epi16(hs, 8);
+    const __m512i v = _mm512_and_si512(va, ff);
+    const __m512i h3 = _mm512_add_epi16(h, _mm512_add_epi16(h, h));
+    const __m512i sector = _mm512_srli_epi16(h3, 7);
+    const __m512i f = _mm512_slli_epi16(_mm512_and_si512(h3, _mm512_set1_epi16(127)), 1);
+    // With s = 0, p = q = t = v: the grey needs no case of its own.
+    const __m512i p = divide255x32(_mm512_mullo_epi16(_mm512_sub_epi16(c255, s), v));
+    const __m512i q =
+        divide255x32(_mm512_mullo_epi16(_mm512_sub_epi16(c255, divide255x32(_mm512_mullo_epi16(s, f))), v));
+    const __m512i t = divide255x32(_mm512_mullo_epi16(
+        _mm512_sub_epi16(c255, divide255x32(_mm512_mullo_epi16(_mm512_sub_epi16(c255, f), s))), v));
+    const __mmask32 e0 = _mm512_cmpeq_epi16_mask(sector, _mm512_setzero_si512());
+    const __mmask32 e1 = _mm512_cmpeq_epi16_mask(sector, _mm512_set1_epi16(1));
+    const __mmask32 e2 = _mm512_cmpeq_epi16_mask(sector, _mm512_set1_epi16(2));
+    const __mmask32 e3 = _mm512_cmpeq_epi16_mask(sector, _mm512_set1_epi16(3));
+    const __mmask32 e4 = _mm512_cmpeq_epi16_mask(sector, _mm512_set1_epi16(4));
+    const __mmask32 e5 = _mm512_cmpeq_epi16_mask(sector, _mm512_set1_epi16(5));
+    __m512i red = _mm512_mask_mov_epi16(p, e0 | e5, v);
+    red = _mm512_mask_mov_epi16(red, e1, q);
+    red = _mm512_mask_mov_epi16(red, e4, t);
+    __m512i green = _mm512_mask_mov_epi16(p, e1 | e2, v);
+    green = _mm512_mask_mov_epi16(green, e0, t);
+    green = _mm512_mask_mov_epi16(green, e3, q);
+    __m512i blue = _mm512_mask_mov_epi16(v, e0 | e1, p);
+    blue = _mm512_mask_mov_epi16(blue, e2, t);
+    blue = _mm512_mask_mov_epi16(blue, e5, q);
+    const __m512i blueGreen = _mm512_or_si512(blue, _mm512_slli_epi16(green, 8));
+    const __m512i redAlpha = _mm512_or_si512(red, _mm512_andnot_si512(ff, va));
+    first = _mm512_unpacklo_epi16(blueGreen, redAlpha);
+    second = _mm512_unpackhi_epi16(blueGreen, redAlpha);
+}
+
+// One pixel of any layout by the plans and the per-pixel rules: the ends of rows.
+void convertPixelByPlans(std::uint8_t* out, const BytePlan& store, const std::uint8_t* in, const BytePlan& load,
+                         bool toHsv) noexcept {
+    std::uint8_t four[4];
+    for (int j = 0; j < 4; ++j)
+        four[j] = static_cast<std::uint8_t>(in[load.index[static_cast<std::size_t>(j)]] |
+                                            ((load.fill >> (8 * j)) & 0xFFu));
+    std::uint8_t converted[4];
+    if (toHsv) hsvaFromBgra32Pixel(converted, four);
+    else bgra32FromHsvaPixel(converted, four);
+    for (int j = 0; j < store.pixelBytes; ++j) out[j] = converted[store.index[static_cast<std::size_t>(j)]];
+}
+
+[[nodiscard]] constexpr __mmask64 byteMask(int pixelBytes) noexcept {
+    return pixelBytes == 4 ? ~__mmask64{0} : (__mmask64{1} << 48) - 1;
+}
+
+}  // namespace
+
+BM_TARGET_AVX512 void hsvaFromBgra32Avx512(std::uint8_t* hsva, const std::uint8_t* bgra,
+                                           std::int32_t width) noexcept {
     std::int32_t x = 0;
-    for (; x + 16 <= width; x += 16) {
-        const __m512i w = _mm512_loadu_si512(bgra + static_cast<std::ptrdiff_t>(x) * 4);
-        const __m512i b = _mm512_and_si512(w, ff);
-        const __m512i g = _mm512_and_si512(_mm512_srli_epi32(w, 8), ff);
-        const __m512i r = _mm512_and_si512(_mm512_srli_epi32(w, 16), ff);
-        const __m512i maxC = _mm512_max_epi32(_mm512_max_epi32(r, g), b);
-        const __m512i minC = _mm512_min_epi32(_mm512_min_epi32(r, g), b);
-        // The sector of the largest channel, red before green before blue on ties.
-        const __mmask16 isR = _mm512_cmpeq_epi32_mask(r, maxC);
-        const __mmask16 isG = _mm512_mask_cmpeq_epi32_mask(static_cast<__mmask16>(~isR), g, maxC);
-        __m512i difference = _mm512_sub_epi32(r, g);
-        difference = _mm512_mask_sub_epi32(difference, isG, b, r);
-        difference = _mm512_mask_sub_epi32(difference, isR, g, b);
-        __m512 thirds = _mm512_set1_ps(7.0f);  // 2 * third + 3
-        thirds = _mm512_mask_mov_ps(thirds, isG, _mm512_set1_ps(5.0f));
-        thirds = _mm512_mask_mov_ps(thirds, isR, _mm512_set1_ps(3.0f));
-        __m512i offset = _mm512_set1_epi32(170);
-        offset = _mm512_mask_mov_epi32(offset, isG, _mm512_set1_epi32(85));
-        offset = _mm512_maskz_mov_epi32(static_cast<__mmask16>(~isR), offset);
-        const __m512 delta = _mm512_cvtepi32_ps(_mm512_sub_epi32(maxC, minC));
-        const __m512 numerator =
-            _mm512_fmadd_ps(_mm512_cvtepi32_ps(difference), _mm512_set1_ps(256.0f), _mm512_mul_ps(thirds, delta));
-        // A grey has delta 0 and difference 0: a divisor of 1 then gives hue and saturation 0.
-        const __m512 divisor = _mm512_mul_ps(_mm512_max_ps(delta, oneF), _mm512_set1_ps(6.0f));
-        const __m512 hueQuotient =
-            _mm512_fmadd_ps(numerator, reciprocal(divisor), _mm512_set1_ps(0x1p-12f));
-        const __m512i term = _mm512_cvt_roundps_epi32(hueQuotient, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-        const __m512i h = _mm512_and_si512(_mm512_add_epi32(offset, term), ff);
-        const __m512 maxF = _mm512_max_ps(_mm512_cvtepi32_ps(maxC), oneF);
-        const __m512i s = _mm512_cvttps_epi32(_mm512_fmadd_ps(_mm512_mul_ps(delta, _mm512_set1_ps(255.0f)),
-                                                              reciprocal(maxF), _mm512_set1_ps(0x1p-10f)));
-        const __m512i alpha = _mm512_and_si512(w, _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
-        const __m512i out = _mm512_or_si512(_mm512_or_si512(h, _mm512_slli_epi32(s, 8)),
-                                            _mm512_or_si512(_mm512_slli_epi32(maxC, 16), alpha));
-        _mm512_storeu_si512(hsva + static_cast<std::ptrdiff_t>(x) * 4, out);
-    }
+    for (; x + 16 <= width; x += 16)
+        _mm512_storeu_si512(hsva + static_cast<std::ptrdiff_t>(x) * 4,
+                            hsvaOfBgra(_mm512_loadu_si512(bgra + static_cast<std::ptrdiff_t>(x) * 4)));
     hsvaFromBgra32Avx2(hsva + static_cast<std::ptrdiff_t>(x) * 4, bgra + static_cast<std::ptrdiff_t>(x) * 4,
                        width - x);
 }
 
-// As the AVX2 kernel, thirty-two pixels at a time.
 BM_TARGET_AVX512 void bgra32FromHsvaAvx512(std::uint8_t* bgra, const std::uint8_t* hsva,
                                            std::int32_t width) noexcept {
-    const __m512i low16 = _mm512_set1_epi32(0xFFFF);
-    const __m512i ff = _mm512_set1_epi16(0xFF);
-    const __m512i c255 = _mm512_set1_epi16(255);
-    const __m512i one = _mm512_set1_epi16(1);
-    const auto divide255 = [&](__m512i n) BM_TARGET_AVX512 {
-        return _mm512_srli_epi16(_mm512_add_epi16(_mm512_add_epi16(n, one), _mm512_srli_epi16(n, 8)), 8);
-    };
     std::int32_t x = 0;
     for (; x + 32 <= width; x += 32) {
-        const __m512i first = _mm512_loadu_si512(hsva + static_cast<std::ptrdiff_t>(x) * 4);
-        const __m512i second = _mm512_loadu_si512(hsva + static_cast<std::ptrdiff_t>(x) * 4 + 64);
-        const __m512i hs = _mm512_packus_epi32(_mm512_and_si512(first, low16), _mm512_and_si512(second, low16));
-        const __m512i va = _mm512_packus_epi32(_mm512_srli_epi32(first, 16), _mm512_srli_epi32(second, 16));
-        const __m512i h = _mm512_and_si512(hs, ff);
-        const __m512i s = _mm512_srli_epi16(hs, 8);
-        const __m512i v = _mm512_and_si512(va, ff);
-        const __m512i h3 = _mm512_add_epi16(h, _mm512_add_epi16(h, h));
-        const __m512i sector = _mm512_srli_epi16(h3, 7);
-        const __m512i f = _mm512_slli_epi16(_mm512_and_si512(h3, _mm512_set1_epi16(127)), 1);
-        // With s = 0, p = q = t = v: the grey needs no case of its own.
-        const __m512i p = divide255(_mm512_mullo_epi16(_mm512_sub_epi16(c255, s), v));
-        const __m512i q =
-            divide255(_mm512_mullo_epi16(_mm512_sub_epi16(c255, divide255(_mm512_mullo_epi16(s, f))), v));
-        const __m512i t = divide255(
-            _mm512_mullo_epi16(_mm512_sub_epi16(c255, divide255(_mm512_mullo_epi16(_mm512_sub_epi16(c255, f), s))), v));
-        const __mmask32 e0 = _mm512_cmpeq_epi16_mask(sector, _mm512_setzero_si512());
-        const __mmask32 e1 = _mm512_cmpeq_epi16_mask(sector, _mm512_set1_epi16(1));
-        const __mmask32 e2 = _mm512_cmpeq_epi16_mask(sector, _mm512_set1_epi16(2));
-        const __mmask32 e3 = _mm512_cmpeq_epi16_mask(sector, _mm512_set1_epi16(3));
-        const __mmask32 e4 = _mm512_cmpeq_epi16_mask(sector, _mm512_set1_epi16(4));
-        const __mmask32 e5 = _mm512_cmpeq_epi16_mask(sector, _mm512_set1_epi16(5));
-        __m512i red = _mm512_mask_mov_epi16(p, e0 | e5, v);
-        red = _mm512_mask_mov_epi16(red, e1, q);
-        red = _mm512_mask_mov_epi16(red, e4, t);
-        __m512i green = _mm512_mask_mov_epi16(p, e1 | e2, v);
-        green = _mm512_mask_mov_epi16(green, e0, t);
-        green = _mm512_mask_mov_epi16(green, e3, q);
-        __m512i blue = _mm512_mask_mov_epi16(v, e0 | e1, p);
-        blue = _mm512_mask_mov_epi16(blue, e2, t);
-        blue = _mm512_mask_mov_epi16(blue, e5, q);
-        const __m512i blueGreen = _mm512_or_si512(blue, _mm512_slli_epi16(green, 8));
-        const __m512i redAlpha = _mm512_or_si512(red, _mm512_andnot_si512(ff, va));
-        _mm512_storeu_si512(bgra + static_cast<std::ptrdiff_t>(x) * 4, _mm512_unpacklo_epi16(blueGreen, redAlpha));
-        _mm512_storeu_si512(bgra + static_cast<std::ptrdiff_t>(x) * 4 + 64, _mm512_unpackhi_epi16(blueGreen, redAlpha));
+        __m512i first = _mm512_loadu_si512(hsva + static_cast<std::ptrdiff_t>(x) * 4);
+        __m512i second = _mm512_loadu_si512(hsva + static_cast<std::ptrdiff_t>(x) * 4 + 64);
+        bgraOfHsva(first, second);
+        _mm512_storeu_si512(bgra + static_cast<std::ptrdiff_t>(x) * 4, first);
+        _mm512_storeu_si512(bgra + static_cast<std::ptrdiff_t>(x) * 4 + 64, second);
     }
     bgra32FromHsvaAvx2(bgra + static_cast<std::ptrdiff_t>(x) * 4, hsva + static_cast<std::ptrdiff_t>(x) * 4,
                        width - x);
 }
 
+bool hasAvx512Vbmi() noexcept {
+    static const bool has = hasAvx512() && __builtin_cpu_supports("avx512vbmi");
+    return has;
+}
+
+// Sixteen pixels are read as 48 or 64 bytes (masked: nothing past them is touched), their
+// bytes put in place by one permutation, and written back the same way.
+BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePlan& store, const std::uint8_t* src,
+                                                const BytePlan& load, bool toHsv, std::int32_t width) noexcept {
+    const __m512i loadIndex = _mm512_loadu_si512(load.index.data());
+    const __m512i storeIndex = _mm512_loadu_si512(store.index.data());
+    const __m512i fill = _mm512_set1_epi32(static_cast<int>(load.fill));
+    const __mmask64 loadMask = byteMask(load.pixelBytes);
+    const __mmask64 storeMask = byteMask(store.pixelBytes);
+    const std::ptrdiff_t in = load.pixelBytes;
+    const std::ptrdiff_t out = store.pixelBytes;
+    const auto read = [&](std::int32_t at) BM_TARGET_AVX512_VBMI {
+        return _mm512_or_si512(_mm512_permutexvar_epi8(loadIndex, _mm512_maskz_loadu_epi8(loadMask, src + at * in)),
+                               fill);
+    };
+    const auto write = [&](std::int32_t at, __m512i v) BM_TARGET_AVX512_VBMI {
+        _mm512_mask_storeu_epi8(dst + at * out, storeMask, _mm512_permutexvar_epi8(storeIndex, v));
+    };
+    std::int32_t x = 0;
+    if (toHsv) {
+        for (; x + 16 <= width; x += 16) write(x, hsvaOfBgra(read(x)));
+    } else {
+        for (; x + 32 <= width; x += 32) {
+            __m512i first = read(x);
+            __m512i second = read(x + 16);
+            bgraOfHsva(first, second);
+            write(x, first);
+            write(x + 16, second);
+        }
+    }
+    for (; x < width; ++x) convertPixelByPlans(dst + x * out, store, src + x * in, load, toHsv);
+}
+
+#undef BM_TARGET_AVX512_VBMI
+#undef BM_TARGET_AVX512_INLINE
 #undef BM_TARGET_AVX512
 
 void hsvaFromBgra32Vector(std::uint8_t* hsva, const std::uint8_t* bgra, std::int32_t width) noexcept {
@@ -281,6 +352,7 @@ void bgra32FromHsvaVector(std::uint8_t* bgra, const std::uint8_t* hsva, std::int
 
 bool hasAvx2() noexcept { return false; }
 bool hasAvx512() noexcept { return false; }
+bool hasAvx512Vbmi() noexcept { return false; }
 
 // Never called where hasAvx2() is false; the per-pixel rules all the same.
 void hsvaFromBgra32Vector(std::uint8_t* hsva, const std::uint8_t* bgra, std::int32_t width) noexcept {

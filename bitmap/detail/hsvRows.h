@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 // Rows of colour to HSV and back with AVX2 or AVX-512. Both sides are four-byte pixels: colour
@@ -10,6 +11,17 @@ namespace bitmap_detail {
 
 [[nodiscard]] bool hasAvx2() noexcept;
 [[nodiscard]] bool hasAvx512() noexcept;
+[[nodiscard]] bool hasAvx512Vbmi() noexcept;
+
+// Where each byte of sixteen four-byte pixels comes from: for a load, the byte of the source
+// pixels (3 or 4 bytes each) giving each of B, G, R, A or H, S, V, A, with fill OR-ed into
+// every four-byte pixel (an opaque alpha for a source with none); for a store, the byte of the
+// four-byte pixels giving each byte of the destination pixels.
+struct BytePlan {
+    std::array<std::uint8_t, 64> index{};
+    std::uint32_t fill = 0;
+    int pixelBytes = 4;
+};
 
 void hsvaFromBgra32Vector(std::uint8_t* hsva, const std::uint8_t* bgra, std::int32_t width) noexcept;
 void bgra32FromHsvaVector(std::uint8_t* bgra, const std::uint8_t* hsva, std::int32_t width) noexcept;
@@ -19,6 +31,11 @@ void hsvaFromBgra32Avx2(std::uint8_t* hsva, const std::uint8_t* bgra, std::int32
 void bgra32FromHsvaAvx2(std::uint8_t* bgra, const std::uint8_t* hsva, std::int32_t width) noexcept;
 void hsvaFromBgra32Avx512(std::uint8_t* hsva, const std::uint8_t* bgra, std::int32_t width) noexcept;
 void bgra32FromHsvaAvx512(std::uint8_t* bgra, const std::uint8_t* hsva, std::int32_t width) noexcept;
+
+// Colour to HSV (toHsv) or HSV to colour, straight between formats of three or four bytes a
+// pixel in any byte order, the byte moves done by the plans; only when hasAvx512Vbmi() holds.
+void convertByPlansAvx512(std::uint8_t* dst, const BytePlan& store, const std::uint8_t* src, const BytePlan& load,
+                          bool toHsv, std::int32_t width) noexcept;
 #endif
 
 }  // namespace bitmap_detail

@@ -385,6 +385,46 @@ inline constexpr bool kGoesThroughHsva32 =
 template <class D, class S>
 void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept;
 
+// Formats of whole bytes, one byte a channel: the byte colour formats and HSV.
+template <class P>
+inline constexpr bool kIsBytePixel = colorPixelBytes<P>() != 0 || kIsHsv<P>;
+
+// Where B, G, R, A (colour) or H, S, V, A (HSV) sit in a pixel of P; -1 for none.
+template <class P>
+[[nodiscard]] constexpr std::array<int, 4> canonicalBytes() noexcept {
+    if constexpr (std::is_same_v<P, BM_PixelHsva32>) return {0, 1, 2, 3};
+    else if constexpr (std::is_same_v<P, BM_PixelHsv24>) return {0, 1, 2, -1};
+    else return {PixelIo<P>::kB, PixelIo<P>::kG, PixelIo<P>::kR, PixelIo<P>::kA};
+}
+
+template <class P>
+[[nodiscard]] constexpr BytePlan loadPlan() noexcept {
+    constexpr std::array<int, 4> at = canonicalBytes<P>();
+    BytePlan plan;
+    plan.pixelBytes = static_cast<int>(rowOffset<P>(1));
+    for (int i = 0; i < 16; ++i)
+        for (int j = 0; j < 4; ++j)
+            plan.index[static_cast<std::size_t>(4 * i + j)] =
+                static_cast<std::uint8_t>(i * plan.pixelBytes + (at[static_cast<std::size_t>(j)] < 0 ? 0 : at[static_cast<std::size_t>(j)]));
+    plan.fill = at[3] < 0 ? 0xFF000000u : 0u;
+    return plan;
+}
+
+template <class P>
+[[nodiscard]] constexpr BytePlan storePlan() noexcept {
+    constexpr std::array<int, 4> at = canonicalBytes<P>();
+    BytePlan plan;
+    plan.pixelBytes = static_cast<int>(rowOffset<P>(1));
+    for (int byte = 0; byte < 16 * plan.pixelBytes; ++byte) {
+        const int i = byte / plan.pixelBytes;
+        const int j = byte % plan.pixelBytes;
+        int k = 0;
+        while (at[static_cast<std::size_t>(k)] != j) ++k;
+        plan.index[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(4 * i + k);
+    }
+    return plan;
+}
+
 template <class D, class S>
 void convertRowThroughHsva32(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
     constexpr std::int32_t kRun = 256;
@@ -394,7 +434,11 @@ void convertRowThroughHsva32(std::uint8_t* dst, const std::uint8_t* src, std::in
         const std::int32_t n = width - x < kRun ? width - x : kRun;
         std::uint8_t* out = dst + rowOffset<D>(x);
         const std::uint8_t* in = src + rowOffset<S>(x);
-        if constexpr (kIsHsv<D>) {
+        if constexpr (!kIsBytePixel<D> || !kIsBytePixel<S>) {
+            // A 16-bit or Pixel8 side: its own kernel or loop to or from Bgra32, and Bgra32's pair.
+            convertRow<BM_PixelBgra32, S>(colour, in, n);
+            convertRow<D, BM_PixelBgra32>(out, colour, n);
+        } else if constexpr (kIsHsv<D>) {
             const std::uint8_t* bgra = in;
             if constexpr (!std::is_same_v<S, BM_PixelBgra32>) {
                 convertRow<BM_PixelBgra32, S>(colour, in, n);
@@ -597,6 +641,14 @@ void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) 
         return;
     }
     if constexpr (kGoesThroughHsva32<D, S>) {
+        if constexpr (kIsBytePixel<D> && kIsBytePixel<S>) {
+            if (hasAvx512Vbmi()) {
+                static constexpr BytePlan kLoad = loadPlan<S>();
+                static constexpr BytePlan kStore = storePlan<D>();
+                convertByPlansAvx512(dst, kStore, src, kLoad, kIsHsv<D>, width);
+                return;
+            }
+        }
         if (hasAvx2()) {
             convertRowThroughHsva32<D, S>(dst, src, width);
             return;
