@@ -80,8 +80,10 @@ void BM_EndChangeWithBrushOutline(benchmark::State& state) {
         std::unique_ptr<Scene> scene = MakeScene(static_cast<int>(state.range(0)), cellFill.Get());
         GR_DrawingAccess access(nullptr);
         access.SetDrawing(&scene->drawing);
-        // A settled drawing: the segment index is up to date before the stroke is drawn.
+        // A settled drawing: its fills normalised by an earlier change and the segment index
+        // up to date before the stroke is drawn.
         access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
+        access.NotifyLayerChange(scene->layer, GR_NodeChange::kContentChanged);
         access.EndChange();
         const GR_ColoredBezierPath2d outline = BrushOutline(scene->centre, scene->centre, brushFill.Get());
         access.BeginChange(GR_DrawingAccess::kOrdinaryChange);

@@ -273,7 +273,7 @@ public:
 
     // --- fill colour steps of EndChange -------------------------------------------------------
     struct GR_TallyKey {
-        UT_NodePath layerPath;
+        const UT_NodePath* layerPath = nullptr;  // the source layer's place, held by the access
         GR_Layer* layer = nullptr;
         UT_SharePtr<GR_Color> color;
         bool operator<(const GR_TallyKey& other) const;
@@ -308,6 +308,8 @@ private:
     [[nodiscard]] bool IsTextureColor(const GR_Color& color) const;
     [[nodiscard]] std::int32_t GetGradientKind(const GR_Color& color) const;
     void ReleaseTally();
+    // The layer's path in its drawing's layer tree, kept until the next fill step.
+    const UT_NodePath& GetLayerPath(const GR_Layer* layer);
     void InsertIntoIndex(GR_VectorStroke* stroke);
 
     GR_VectorDrawingObj* m_drawing = nullptr;
@@ -322,5 +324,6 @@ private:
     const GR_ColorLookup* m_colorLookup = nullptr;
     int m_lastSettlePasses = 0;
     GR_ColorTally m_tally;
+    std::map<const GR_Layer*, UT_NodePath> m_layerPaths;
     std::map<std::pair<std::uint64_t, std::int32_t>, GR_Contour*> m_sideContours;  // (stroke serial, side)
 };

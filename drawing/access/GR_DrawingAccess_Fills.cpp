@@ -47,7 +47,7 @@ bool GR_ColorSerialLess::operator()(const GR_Color* a, const GR_Color* b) const 
 }
 
 bool GR_DrawingAccess::GR_TallyKey::operator<(const GR_TallyKey& other) const {
-    if (layerPath != other.layerPath) return layerPath < other.layerPath;
+    if (layerPath != other.layerPath && *layerPath != *other.layerPath) return *layerPath < *other.layerPath;
     if (layer != other.layer) return std::less<const GR_Layer*>()(layer, other.layer);
     return GR_Color::LessBySerial(color.Get(), other.color.Get());
 }
@@ -82,9 +82,15 @@ std::int32_t GR_DrawingAccess::GetGradientKind(const GR_Color& color) const {
 
 void GR_DrawingAccess::ReleaseTally() { m_tally.clear(); }
 
+const UT_NodePath& GR_DrawingAccess::GetLayerPath(const GR_Layer* layer) {
+    const auto found = m_layerPaths.find(layer);
+    if (found != m_layerPaths.end()) return found->second;
+    return m_layerPaths.emplace(layer, layerPath(layer)).first->second;
+}
+
 void GR_DrawingAccess::AddToColorTally(GR_Layer* layer, GR_Color* color, std::int32_t weight) {
     if (color == nullptr || weight == 0) return;
-    GR_TallyKey key{layerPath(layer), layer, UT_SharePtr<GR_Color>(color)};
+    GR_TallyKey key{&GetLayerPath(layer), layer, UT_SharePtr<GR_Color>(color)};
     const auto [entry, inserted] = m_tally.try_emplace(std::move(key), weight);
     if (inserted) return;
     entry->second += weight;
@@ -94,6 +100,7 @@ void GR_DrawingAccess::AddToColorTally(GR_Layer* layer, GR_Color* color, std::in
 void GR_DrawingAccess::InheritFillColors(GR_Layer* layer) {
     ReleaseTally();
     m_sideContours.clear();
+    m_layerPaths.clear();
     if (layer == nullptr) return;
     layer->UpdateTopology();
     for (GR_Contour* contour : layer->GetContours()) {
@@ -191,10 +198,10 @@ void GR_DrawingAccess::AssignContourColor(GR_Contour* contour) {
     if (!chosen) return;
     // Lines of earlier layers under the fill of a later one are hidden.
     const GR_LineStyle hidden(0, UT_UniqueId(0), 1.0F);
-    const UT_NodePath& winner = entry->first.layerPath;
-    contour->ForEachSide([&hidden, &winner](const GR_StrokeSide& side) {
+    const UT_NodePath& winner = *entry->first.layerPath;
+    contour->ForEachSide([this, &hidden, &winner](const GR_StrokeSide& side) {
         GR_VectorStroke* stroke = side.GetStroke();
-        if (layerPath(stroke->GetLayer()) < winner) stroke->SetLineStyle(hidden);
+        if (GetLayerPath(stroke->GetLayer()) < winner) stroke->SetLineStyle(hidden);
     });
 }
 
