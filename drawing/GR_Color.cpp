@@ -6,6 +6,7 @@
 #include "persistence/DB_Archive.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -26,7 +27,18 @@ ResolvedKind resolveKind(const UT_UniqueId& id, const CM_PaletteListInterface* l
     return kind;
 }
 
+std::uint64_t s_colorSerial = 0;
+
 }  // namespace
+
+std::uint64_t GR_Color::NextSerial() noexcept { return ++s_colorSerial; }
+
+bool GR_Color::LessBySerial(const GR_Color* a, const GR_Color* b) noexcept {
+    const std::uint64_t sa = a != nullptr ? a->m_serial : 0;
+    const std::uint64_t sb = b != nullptr ? b->m_serial : 0;
+    if (sa != sb) return sa < sb;
+    return std::less<const GR_Color*>()(a, b);
+}
 
 UT_SharePtr<GR_Color> GR_Color::CreateFromId(const UT_UniqueId& colorId) {
     return UT_SharePtr<GR_Color>(new GR_Color(colorId));

@@ -42,6 +42,11 @@ public:
     [[nodiscard]] const UT_UniqueId& GetColorId() const noexcept { return m_colorId; }
     [[nodiscard]] const GR_Matrix2d& GetTextureMatrix() const noexcept { return m_matrix; }
     [[nodiscard]] bool IsMapped() const noexcept { return m_mapped; }
+    // Creation order of colour objects: the identity that fixed orders of colours use, so
+    // that they repeat from run to run. GUI thread only.
+    [[nodiscard]] std::uint64_t GetSerial() const noexcept { return m_serial; }
+    // By serial, then address (copies keep their serial).
+    [[nodiscard]] static bool LessBySerial(const GR_Color* a, const GR_Color* b) noexcept;
 
     // Whether the two references draw alike in the scene `context` of the palette list: the
     // same id and kind; a texture or a gradient also needs equal matrices (a solid colour
@@ -55,9 +60,12 @@ public:
     void Store(DB_Archive& archive) override;
 
 private:
+    static std::uint64_t NextSerial() noexcept;
+
     UT_UniqueId m_colorId = NoColorId();
     GR_Matrix2d m_matrix;
     bool m_mapped = false;
+    std::uint64_t m_serial = NextSerial();
 };
 
 // Gradient kinds of palette colours.

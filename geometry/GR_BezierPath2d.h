@@ -1,5 +1,6 @@
 #pragma once
 #include "geometry/GR_Bezier2d.h"
+#include "geometry/GR_PathIntersection.h"
 #include "geometry/GR_PathPoint.h"
 #include "geometry/GR_SegmentRange.h"
 #include "geometry/GR_BoundingBox.h"
@@ -103,6 +104,10 @@ public:
     // Signed area of the polygon of all points (counter-clockwise positive); 0 below two points.
     [[nodiscard]] double GetSignedArea() const;
     [[nodiscard]] bool IsClockwise() const { return GetSignedArea() < 0.0; }
+    // Appends the crossings of the path with itself over its whole range and returns their
+    // number; none below two anchors. With closedTest 0 a path whose first and last points
+    // are equal counts as closed: its end meeting its start is no crossing.
+    int FindSelfCrossings(int closedTest, GR_PathIntersectionList& records) const;
 
     // --- stored form (see GR_PathPointsRecord) -------------------------------------------
     // The archive is persistence's DB_Archive; the bodies are in GR_BezierPath2dArchive.h,

@@ -178,3 +178,13 @@ bool GR_IsOutsidePath(const GR_BezierPath2d& a, const GR_BezierPath2d& b, bool w
     if (GR_ContainsPoint(b, a.GetFirstPoint(), winding)) return false;
     return !GR_IntersectsPath(a, b, true);
 }
+
+int GR_BezierPath2d::FindSelfCrossings(int closedTest, GR_PathIntersectionList& records) const {
+    if (GetAnchorCount() < 2) return 0;
+    GR_SegmentRange range;
+    range.firstAnchor = 0;
+    range.lastAnchor = static_cast<std::uint16_t>(GetSegmentCount());
+    // The start stays closed, so the point where a closed path returns is met only once.
+    if (closedTest == 0 && GetFirstPoint() == GetLastPoint()) range.endClosed = 0;
+    return GR_IntersectSelf(*this, range, records);
+}

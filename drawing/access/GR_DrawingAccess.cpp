@@ -9,6 +9,8 @@
 
 #include "platform/UT_Assert.h"
 
+#include <QDebug>
+
 #include <iterator>
 
 // ---- listeners ---------------------------------------------------------------------------
@@ -93,7 +95,18 @@ void GR_DrawingAccess::EndChange() {
         return;
     }
     GR_SplitPointSet splitPoints;
+    m_lastSettlePasses = 0;
     while (!m_statuses.empty()) {
+        if (m_lastSettlePasses == kMaxSettlePasses) {
+            // Pieces re-snapped to the grid kept meeting anew: the strokes stay as they are.
+            qDebug() << "drawing access: settlement stopped after" << kMaxSettlePasses << "passes with"
+                     << m_statuses.size() << "strokes still pending";
+            ApplyStrokeStatuses(m_statuses);
+            for (const auto& [stroke, status] : m_statuses) InsertIntoIndex(stroke);
+            m_statuses.clear();
+            break;
+        }
+        ++m_lastSettlePasses;
         ApplyStrokeStatuses(m_statuses);
         FindCrossings(m_statuses, splitPoints);
         SplitStrokes(splitPoints, m_statuses);
@@ -159,73 +172,3 @@ void GR_DrawingAccess::UpdateSegmentIndex() {
     }
     m_indexVersion = m_drawing->GetVersionId();
 }
-
-// ---- settlement --------------------------------------------------------------------------
-
-void GR_DrawingAccess::ApplyStrokeStatuses(std::map<GR_VectorStroke*, GR_StrokeStatus>& statuses) {
-    for (auto entry = statuses.begin(); entry != statuses.end();) {
-        GR_VectorStroke* stroke = entry->first;
-        switch (entry->second) {
-        case GR_StrokeStatus::Added: {
-            GR_Layer* destination = stroke->GetDestinationLayer();
-            NotifyLayerChange(destination, GR_NodeChange::kContentChanged);
-            if (destination->AddStroke(std::unique_ptr<GR_VectorStroke>(stroke)) == nullptr) {
-                entry = statuses.erase(entry);  // refused: AddStroke deleted it
-                continue;
-            }
-            break;
-        }
-        case GR_StrokeStatus::Changed: {
-            GR_Layer* source = stroke->GetLayer();
-            GR_Layer* destination = stroke->GetDestinationLayer();
-            NotifyLayerChange(source, GR_NodeChange::kContentChanged);
-            NotifyLayerChange(destination, GR_NodeChange::kContentChanged);
-            std::unique_ptr<GR_VectorStroke> taken = source->RemoveStroke(stroke);
-            if (m_index != nullptr) m_index->RemoveStroke(stroke);
-            if (!UT_ASSERT_MSG(taken != nullptr, "a moved stroke must be in its source layer") ||
-                destination->AddStroke(std::move(taken)) == nullptr) {
-                entry = statuses.erase(entry);
-                continue;
-            }
-            break;
-        }
-        case GR_StrokeStatus::Removed: {
-            NotifyLayerChange(stroke->GetDestinationLayer(), GR_NodeChange::kContentChanged);
-            entry = statuses.erase(entry);
-            if (m_index != nullptr) m_index->RemoveStroke(stroke);
-            std::unique_ptr<GR_VectorStroke> taken = stroke->GetLayer()->RemoveStroke(stroke);
-            UT_ASSERT_MSG(taken != nullptr, "a removed stroke must be in its layer");
-            continue;
-        }
-        case GR_StrokeStatus::AddedRemoved:
-            entry = statuses.erase(entry);
-            delete stroke;
-            continue;
-        case GR_StrokeStatus::None:
-            entry = statuses.erase(entry);
-            continue;
-        }
-        ++entry;
-    }
-}
-
-// Stand-in until strokes are cut at their crossings: every placed stroke only enters the
-// segment index (when it belongs to this drawing) and leaves the statuses.
-void GR_DrawingAccess::FindCrossings(std::map<GR_VectorStroke*, GR_StrokeStatus>& statuses,
-                                     GR_SplitPointSet& /*splitPoints*/) {
-    for (const auto& [stroke, status] : statuses) {
-        const GR_Layer* destination = stroke->GetDestinationLayer();
-        if (m_index != nullptr && destination != nullptr && destination->GetDrawing() == m_drawing)
-            m_index->InsertStroke(stroke);
-    }
-    statuses.clear();
-}
-
-// Stand-ins for the steps that cut strokes, clean layers and recompute fills.
-void GR_DrawingAccess::SplitStrokes(const GR_SplitPointSet& /*splitPoints*/,
-                                    std::map<GR_VectorStroke*, GR_StrokeStatus>& /*statuses*/) {}
-void GR_DrawingAccess::CleanUpLayer(GR_Layer* /*layer*/) {}
-void GR_DrawingAccess::InheritFillColors(GR_Layer* /*layer*/) {}
-void GR_DrawingAccess::RepairFillSides(GR_Layer* /*layer*/) {}
-void GR_DrawingAccess::RefreshContourColors(GR_Layer* /*layer*/) {}
-void GR_DrawingAccess::RebuildAllStrokes() {}

@@ -1,20 +1,28 @@
 #pragma once
 #include "drawing/access/GR_NodeChange.h"
 
+#include "drawing/GR_Color.h"
 #include "drawing/GR_LineStyle.h"
+#include "drawing/GR_StrokeSide.h"
 #include "drawing/GR_VersionId.h"
 
+#include "geometry/GR_BezierPath2d.h"
+#include "geometry/GR_Point2d.h"
+
 #include "platform/UT_NodePath.h"
+#include "platform/UT_SharePtr.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
-class GR_Color;
 class GR_ColoredBezierPath2d;
+class GR_ColorLookup;
+class GR_Component;
 class GR_Contour;
 class GR_DrawingObj;
 class GR_GraphicOps;
@@ -36,8 +44,15 @@ enum class GR_StrokeStatus : std::uint32_t {
     AddedRemoved = 4,  // created and discarded in the same change: only deleted
 };
 
+// Strokes by creation serial: the order of every walk over pending strokes, so that cuts
+// and fills repeat from run to run.
+struct GR_StrokeSerialLess {
+    bool operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const noexcept;
+};
+using GR_StrokeStatusMap = std::map<GR_VectorStroke*, GR_StrokeStatus, GR_StrokeSerialLess>;
+
 // One point at which a shared path is to be cut at the end of a change: the crossing point,
-// the first (pointer order) of the strokes sharing the path, the path parameter (segment
+// the first (serial order) of the strokes sharing the path, the path parameter (segment
 // index plus fraction, strictly inside the path) and whether the crossing stroke draws a
 // line of kind 1. Ordered by stroke, then parameter.
 struct GR_SplitPoint {
@@ -48,11 +63,16 @@ struct GR_SplitPoint {
     std::int32_t crossingLine = 0;
 
     bool operator<(const GR_SplitPoint& other) const noexcept {
-        if (stroke != other.stroke) return std::less<GR_VectorStroke*>()(stroke, other.stroke);
+        if (stroke != other.stroke) return GR_StrokeSerialLess()(stroke, other.stroke);
         return parameter < other.parameter;
     }
 };
 using GR_SplitPointSet = std::set<GR_SplitPoint>;
+
+// Colours by creation serial (null first).
+struct GR_ColorSerialLess {
+    bool operator()(const GR_Color* a, const GR_Color* b) const noexcept;
+};
 
 // The one object through which a vector drawing is changed after it has been built. Every
 // edit happens between BeginChange and EndChange: stroke edits only record a status and a
@@ -107,6 +127,11 @@ public:
     // Layout of the segment index: cells per axis and cell size in model units.
     static constexpr std::int32_t kIndexCellsPerSide = 128;
     static constexpr double kIndexCellSize = 64.0;
+    // Settlement passes before a change is closed with its strokes as they are: re-snapped
+    // pieces can meet again near a cut, and nothing else bounds the passes.
+    static constexpr int kMaxSettlePasses = 64;
+    // The palette's colour that erases: a region inheriting it is left unpainted.
+    static constexpr std::int32_t kEraserColorId = 1;
 
     explicit GR_DrawingAccess(GR_GraphicOps* graphicOps);
     GR_DrawingAccess(const GR_DrawingAccess&) = delete;
@@ -117,6 +142,11 @@ public:
     [[nodiscard]] GR_VectorDrawingObj* GetDrawing() const noexcept { return m_drawing; }
     [[nodiscard]] GR_GraphicOps* GetGraphicOps() const noexcept { return m_graphicOps; }
     void SetGraphicOps(GR_GraphicOps* graphicOps) noexcept { m_graphicOps = graphicOps; }
+    // Resolves colour ids when fills are compared and refreshed (the rendering context, which
+    // implements it, is handed here by whoever holds its full type); without one every id is
+    // a solid colour. Not owned.
+    [[nodiscard]] const GR_ColorLookup* GetColorLookup() const noexcept { return m_colorLookup; }
+    void SetColorLookup(const GR_ColorLookup* lookup) noexcept { m_colorLookup = lookup; }
     // Any drawing that is not a vector drawing leaves the access without one. A drawing
     // carrying the version id of the current one gets a new id first. A normalisation mark
     // makes its strokes re-inserted at once. Not inside a change.
@@ -133,7 +163,7 @@ public:
     [[nodiscard]] bool IsInChange() const noexcept { return m_inChange; }
     [[nodiscard]] std::uint32_t GetChangeKind() const noexcept { return m_changeKind; }
     [[nodiscard]] GR_StrokeStatus GetStrokeStatus(const GR_VectorStroke* stroke) const;
-    [[nodiscard]] const std::map<GR_VectorStroke*, GR_StrokeStatus>& GetStrokeStatuses() const noexcept {
+    [[nodiscard]] const GR_StrokeStatusMap& GetStrokeStatuses() const noexcept {
         return m_statuses;
     }
     [[nodiscard]] const std::set<GR_Layer*>& GetChangedLayers() const noexcept { return m_changedLayers; }
@@ -197,15 +227,72 @@ public:
     void AppendLayerTreeUnrecorded(const GR_VectorDrawingObj& source);
 
     // --- steps of EndChange ---------------------------------------------------------------
-    void ApplyStrokeStatuses(std::map<GR_VectorStroke*, GR_StrokeStatus>& statuses);
-    void FindCrossings(std::map<GR_VectorStroke*, GR_StrokeStatus>& statuses, GR_SplitPointSet& splitPoints);
-    void SplitStrokes(const GR_SplitPointSet& splitPoints, std::map<GR_VectorStroke*, GR_StrokeStatus>& statuses);
+    void ApplyStrokeStatuses(GR_StrokeStatusMap& statuses);
+    void FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPointSet& splitPoints);
+    void SplitStrokes(const GR_SplitPointSet& splitPoints, GR_StrokeStatusMap& statuses);
     void CleanUpLayer(GR_Layer* layer);
     void InheritFillColors(GR_Layer* layer);
     void RepairFillSides(GR_Layer* layer);
     void RefreshContourColors(GR_Layer* layer);
     // Re-inserts every stroke of the drawing through a change.
     void RebuildAllStrokes();
+    // Settlement passes that the last change ran, and whether it stopped at the cap.
+    [[nodiscard]] int GetLastSettlePasses() const noexcept { return m_lastSettlePasses; }
+
+    // --- bulk edits (each opens and closes its own change) -----------------------------------
+    // Null when no stroke survived (the new layer left again); the paths are deleted.
+    GR_Layer* AddLayerWithStrokes(std::vector<GR_ColoredBezierPath2d*>& paths, std::int16_t kind,
+                                  GR_Layer* afterLayer);
+    // Copies of the paths' strokes into every layer whose box meets theirs; the caller keeps
+    // the paths.
+    void AddStrokesAcrossLayers(const std::vector<GR_ColoredBezierPath2d*>& paths);
+    // The same, then deletes the paths and empties the vector.
+    void AddStrokesAcrossLayersFromPaths(std::vector<GR_ColoredBezierPath2d*>& paths);
+    GR_TextLayer* AddTextLayer();
+    void MoveLayerStrokes(GR_Layer* source, GR_Layer* destination);
+    void RemoveLayerStrokes(GR_Layer* layer);
+    // The layers in the given order; nothing for an empty list.
+    void MergeLayers(const std::vector<GR_Layer*>& layers);
+    [[nodiscard]] static std::int16_t GetCommonLayerKind(const std::vector<GR_Layer*>& layers);
+    void MergeAllLayers();
+    void RemoveAllStrokes();
+    // Copies the source's layer tree after this drawing's top-level nodes (as they are into
+    // an empty drawing, settled otherwise); every stroke then gets colour objects of its own.
+    void AppendDrawing(const GR_VectorDrawingObj* source);
+
+    // --- queries (no change needed) ----------------------------------------------------------
+    // squaredLimit in squared model units. On success outStroke and outParameter receive the
+    // first (serial order) stroke sharing the nearest path and the path parameter; they are
+    // left as they were otherwise.
+    bool FindNearestStroke(GR_Point2d point, double squaredLimit, GR_VectorStroke*& outStroke,
+                           double& outParameter);
+    // Strokes that the closed outline (non-zero winding) touches or encloses; with
+    // testEnclosure also those whose own region holds the outline's first point.
+    void FindStrokesTouchingPath(const GR_BezierPath2d& outline, std::set<GR_VectorStroke*>& strokes,
+                                 bool testEnclosure);
+
+    // --- fill colour steps of EndChange -------------------------------------------------------
+    struct GR_TallyKey {
+        const UT_NodePath* layerPath = nullptr;  // the source layer's place, held by the access
+        GR_Layer* layer = nullptr;
+        UT_SharePtr<GR_Color> color;
+        bool operator<(const GR_TallyKey& other) const;
+    };
+    // Weights of the colours of each source layer around the region being walked; the keys
+    // hold a reference to their colour (released when the entry goes).
+    using GR_ColorTally = std::map<GR_TallyKey, std::int32_t>;
+
+    void InheritRegionColors(GR_Contour* start);
+    void AssignContourColor(GR_Contour* contour);
+    bool PickTallyColor(GR_ColorTally::const_iterator& entry) const;
+    void AddToColorTally(GR_Layer* layer, GR_Color* color, std::int32_t weight);
+    [[nodiscard]] GR_Color* DominantColorByLength(const GR_Contour* contour) const;
+    void RefreshContourColor(GR_Contour* contour);
+    [[nodiscard]] static bool IsContourUniform(const GR_Contour* contour, const GR_Color* color);
+    [[nodiscard]] static bool HasUniformSideColor(const GR_Contour* contour, const GR_Color* color);
+    // Whether two side colours fill alike: the same object, or both set and equal under the
+    // colour lookup.
+    [[nodiscard]] bool IsSameFill(const GR_Color* a, const GR_Color* b) const;
 
 private:
     void NotifyListeners(UT_Node* node, const GR_NodeChange& change);
@@ -217,6 +304,13 @@ private:
     static bool MoveNode(GR_VectorDrawingObj& drawing, bool textTree, const UT_NodePath& to, const UT_NodePath& from,
                          UT_NodePath& target);
     UT_NodePath AfterLastTopLevel(const UT_Node* root) const;
+    // Texture / gradient kind of a colour id under the colour lookup.
+    [[nodiscard]] bool IsTextureColor(const GR_Color& color) const;
+    [[nodiscard]] std::int32_t GetGradientKind(const GR_Color& color) const;
+    void ReleaseTally();
+    // The layer's path in its drawing's layer tree, kept until the next fill step.
+    const UT_NodePath& GetLayerPath(const GR_Layer* layer);
+    void InsertIntoIndex(GR_VectorStroke* stroke);
 
     GR_VectorDrawingObj* m_drawing = nullptr;
     GR_GraphicOps* m_graphicOps = nullptr;
@@ -225,6 +319,11 @@ private:
     std::set<GR_Listener*> m_listeners;
     std::uint32_t m_changeKind = 0;
     bool m_inChange = false;
-    std::map<GR_VectorStroke*, GR_StrokeStatus> m_statuses;
+    GR_StrokeStatusMap m_statuses;
     std::set<GR_Layer*> m_changedLayers;
+    const GR_ColorLookup* m_colorLookup = nullptr;
+    int m_lastSettlePasses = 0;
+    GR_ColorTally m_tally;
+    std::map<const GR_Layer*, UT_NodePath> m_layerPaths;
+    std::map<std::pair<std::uint64_t, std::int32_t>, GR_Contour*> m_sideContours;  // (stroke serial, side)
 };

@@ -1,6 +1,8 @@
 #pragma once
 #include "drawing/render/GR_ScreenPixel.h"
 
+#include "drawing/GR_ColorLookup.h"
+
 #include "color/CM_PaletteList.h"
 #include "geometry/GR_BoundingBox.h"
 #include "geometry/GR_Matrix2d.h"
@@ -28,7 +30,7 @@ class VS_Canvas;
 // (canvas pixels) and the view's camera plane. Matrices follow VS_Matrix4's row-vector
 // reading: a x b applies a first. A plain value that owns nothing; tools copy one and change
 // the copy.
-class GR_GraphicOps {
+class GR_GraphicOps : public GR_ColorLookup {
 public:
     // Dirty bits of the derived matrices.
     static constexpr std::uint8_t kDirtyViewport = 0x01;         // M0 device to screen
@@ -98,6 +100,8 @@ public:
     std::pair<CM_PaletteList*, std::int32_t> SetPaletteList(CM_PaletteList* list, std::int32_t paletteContext);
     [[nodiscard]] CM_PaletteList* GetPaletteList() const noexcept { return m_paletteList; }
     [[nodiscard]] std::int32_t GetPaletteContext() const noexcept { return m_paletteContext; }
+    [[nodiscard]] const CM_PaletteListInterface* GetColorList() const override { return m_paletteList; }
+    [[nodiscard]] std::int32_t GetColorContext() const override { return m_paletteContext; }
 
     // ---- Colours.
     // Returns the previous transform; null installs the process-wide identity.

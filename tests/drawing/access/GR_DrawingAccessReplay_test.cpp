@@ -13,6 +13,14 @@
 
 namespace {
 
+// A line drawn in a visible style: the clean-up at the end of a change keeps it whatever
+// the fills beside it.
+GR_ColoredBezierPath2d DrawnLine(GR_Point2d a, GR_Point2d b) {
+    GR_ColoredBezierPath2d path = LinePath(a, b);
+    path.SetLineStyle(GR_LineStyle(4, UT_UniqueId(5), 1.0F));
+    return path;
+}
+
 // What a layer-tree node holds, enough to build it again: group or layer, the layer's kind
 // and strokes (as coloured paths sharing the strokes' colour objects), and the children.
 struct NodeImage {
@@ -169,6 +177,8 @@ private:
         const int points = Pick(0, 9) == 0 ? 1 : Pick(2, 4);  // now and then a single knot
         for (int i = 0; i < points; ++i) (void)path.AddPoint({Pick(-50, 50) * 1.0, Pick(-50, 50) * 1.0}, true);
         if (Pick(0, 2) == 0) path.SetSideColor(Pick(0, 1), m_colors[static_cast<std::size_t>(Pick(0, 3))].Get());
+        // Mostly drawn lines: invisible ones the clean-up at the end of a change drops.
+        if (Pick(0, 3) != 0) path.SetLineStyle(GR_LineStyle(4, UT_UniqueId(5), 1.0F));
         return path;
     }
 
@@ -246,9 +256,9 @@ TEST(DrawingAccessReplayTest, ReplayingTheKeptReportsBackwardsGivesTheFirstDrawi
     RegisterDrawingTestTypes();
     GR_VectorDrawingObj drawing;
     GR_Layer& first = AddLayer(drawing);
-    (void)first.CreateStroke(LinePath({0, 0}, {10, 0}));
-    (void)first.CreateStroke(LinePath({0, 0}, {0, 10}));
-    (void)AddLayer(drawing, 2).CreateStroke(LinePath({5, 5}, {20, 7}));
+    (void)first.CreateStroke(DrawnLine({0, 0}, {10, 0}));
+    (void)first.CreateStroke(DrawnLine({0, 0}, {0, 10}));
+    (void)AddLayer(drawing, 2).CreateStroke(DrawnLine({5, 5}, {20, 7}));
     const Bytes original = StoreBytes(drawing);
 
     GR_DrawingAccess access(nullptr);
@@ -270,7 +280,7 @@ TEST(DrawingAccessReplayTest, ReplayingTheKeptReportsBackwardsGivesTheFirstDrawi
     access.RemoveListener(&recorder);
     std::size_t kinds[4] = {};
     for (const UndoRecorder::Record& record : recorder.records) ++kinds[record.change.kind];
-    for (std::size_t count : kinds) EXPECT_GT(count, 100U);  // every kind of report took part
+    for (std::size_t count : kinds) EXPECT_GT(count, 100U) << kinds[0] << " " << kinds[1] << " " << kinds[2] << " " << kinds[3];  // every kind of report took part
     EXPECT_NE(StoreBytes(drawing), original);
 
     for (int i = kChanges; i-- > 0;) {

@@ -15,6 +15,14 @@
 
 namespace {
 
+// A line drawn in a visible style: the clean-up at the end of a change keeps it whatever
+// the fills beside it.
+GR_ColoredBezierPath2d DrawnLine(GR_Point2d a, GR_Point2d b) {
+    GR_ColoredBezierPath2d path = LinePath(a, b);
+    path.SetLineStyle(GR_LineStyle(4, UT_UniqueId(5), 1.0F));
+    return path;
+}
+
 // Keeps every report with what the node showed when it came: whether the node was still in
 // the tree and, for a layer, its stroke count and the thickness of its first stroke.
 class RecordingListener : public GR_DrawingAccess::GR_Listener {
@@ -47,7 +55,7 @@ protected:
         access.AddListener(&listener);
     }
 
-    GR_VectorStroke* Line(GR_Layer& layer, GR_Point2d a, GR_Point2d b) { return layer.CreateStroke(LinePath(a, b)); }
+    GR_VectorStroke* Line(GR_Layer& layer, GR_Point2d a, GR_Point2d b) { return layer.CreateStroke(DrawnLine(a, b)); }
     GR_VectorStroke* Square(GR_Layer& layer, double x0, double y0, double size) {
         const GR_Point2d p[4] = {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
         GR_VectorStroke* first = nullptr;
@@ -77,7 +85,7 @@ TEST_F(DrawingAccessTest, AnEmptyChangeRenewsNothingAndAChangeRenewsTheVersionAt
     EXPECT_TRUE(listener.reports.empty());
 
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
-    const GR_ColoredBezierPath2d path = LinePath({0, 5}, {10, 5});
+    const GR_ColoredBezierPath2d path = DrawnLine({0, 5}, {10, 5});
     GR_VectorStroke* stroke = access.CreateStroke(&path, &layer);
     EXPECT_EQ(access.GetStrokeStatus(stroke), GR_StrokeStatus::Added);
     EXPECT_EQ(layer.GetStrokeCount(), 1);  // not in the layer before the end
@@ -128,7 +136,7 @@ TEST_F(DrawingAccessTest, StrokeStatusesFollowTheirTable) {
         (void)Line(first, {20, 20}, {30, 20});  // keeps the layer in the tree
         GR_VectorStroke* existing = Line(first, {0, 0}, {4, 1});
         access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
-        const GR_ColoredBezierPath2d path = LinePath({0, 2}, {4, 3});
+        const GR_ColoredBezierPath2d path = DrawnLine({0, 2}, {4, 3});
         GR_VectorStroke* stroke = c.existing ? existing : access.CreateStroke(&path, &first);
         EXPECT_EQ(stroke->GetPathEntry()->drawing, &drawing);
         for (Op op : c.ops) {
@@ -153,7 +161,7 @@ TEST_F(DrawingAccessTest, AStrokeCreatedAndRemovedInOneChangeIsOnlyDeleted) {
     (void)Line(layer, {0, 0}, {10, 0});
     const std::size_t paths = drawing.GetStoredPathCount();
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
-    const GR_ColoredBezierPath2d path = LinePath({0, 5}, {10, 5});
+    const GR_ColoredBezierPath2d path = DrawnLine({0, 5}, {10, 5});
     GR_VectorStroke* stroke = access.CreateStroke(&path, &layer);
     EXPECT_EQ(drawing.GetStoredPathCount(), paths + 1);
     access.RemoveStroke(stroke);
@@ -197,7 +205,8 @@ TEST_F(DrawingAccessTest, ALayerIsReportedOnceBeforeItsFirstModification) {
     EXPECT_EQ(listener.reports[0].change.kind, GR_NodeChange::kContentChanged);
     EXPECT_EQ(listener.reports[0].firstThickness, 1.0F);
     EXPECT_EQ(stroke->GetLineStyle().GetStoredThickness(), 5.0F);
-    EXPECT_EQ(stroke->GetSideColor(1), red.Get());
+    // A lone line bounds no region: the fill step leaves both its sides unpainted.
+    EXPECT_EQ(stroke->GetSideColor(1), nullptr);
     EXPECT_EQ(stroke->GetSideColor(0), nullptr);
 }
 
@@ -241,7 +250,7 @@ TEST_F(DrawingAccessTest, RemovingTheOnlyLayerOfAGroupRemovesTheGroupAfterIt) {
     ASSERT_NE(group, nullptr);
     GR_LayerNode* node = access.InsertLayer(0, {0, 1, 0});
     ASSERT_NE(node, nullptr);
-    const GR_ColoredBezierPath2d path = LinePath({0, 5}, {10, 5});
+    const GR_ColoredBezierPath2d path = DrawnLine({0, 5}, {10, 5});
     ASSERT_NE(access.CreateStroke(&path, node->GetLayer()), nullptr);
     access.EndChange();
     ASSERT_EQ(drawing.GetLayerRoot()->GetChildCount(), 2);
@@ -267,7 +276,7 @@ TEST_F(DrawingAccessTest, RemovingALayerDropsThePendingStrokesHeadedThere) {
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
     access.MoveStrokeToLayer(staying, &doomed);
     access.MoveStrokeToLayer(leaving, &kept);
-    const GR_ColoredBezierPath2d path = LinePath({0, 9}, {10, 9});
+    const GR_ColoredBezierPath2d path = DrawnLine({0, 9}, {10, 9});
     (void)access.CreateStroke(&path, &doomed);
     (void)access.CopyStroke(leaving, &kept);
     EXPECT_TRUE(access.RemoveNode(doomed.GetNode()));
@@ -370,7 +379,7 @@ TEST_F(DrawingAccessTest, ACopyIntoAnotherDrawingTakesItsPathIntoThatStore) {
     access.EndChange();
     ASSERT_EQ(target.GetStrokeCount(), 2);
     EXPECT_EQ(target.GetStroke(1), copy);
-    EXPECT_EQ(copy->GetSideColor(0), red.Get());
+    EXPECT_EQ(copy->GetLayer(), &target);  // settled where it went
     EXPECT_EQ(copy->GetLastPoint(), GR_Point2d(10, 3));
     EXPECT_EQ(layer.GetStrokeCount(), 1);
     EXPECT_FALSE(access.GetSegmentIndex()->Contains(copy));  // the index covers this drawing only
@@ -386,7 +395,7 @@ TEST_F(DrawingAccessTest, TheIndexIsRebuiltOnlyWhenTheVersionMovedElsewhere) {
     EXPECT_EQ(index->GetColumns(), 128);
     EXPECT_DOUBLE_EQ(index->GetCellWidth(), 64.0);
     EXPECT_TRUE(index->Contains(first));
-    const GR_ColoredBezierPath2d path = LinePath({0, 5}, {10, 5});
+    const GR_ColoredBezierPath2d path = DrawnLine({0, 5}, {10, 5});
     GR_VectorStroke* second = access.CreateStroke(&path, &layer);
     access.EndChange();
     EXPECT_TRUE(access.GetSegmentIndex()->Contains(second));
@@ -428,7 +437,7 @@ TEST_F(DrawingAccessTest, ChangeListenersKeepStructureAndLayerListenersTheirLaye
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
     GR_Layer* top = access.InsertLayerAfter(0, nullptr);
     GR_Layer* bottom = access.InsertLayerBefore(0, nullptr);
-    const GR_ColoredBezierPath2d path = LinePath({0, 5}, {10, 5});
+    const GR_ColoredBezierPath2d path = DrawnLine({0, 5}, {10, 5});
     (void)access.CreateStroke(&path, top);
     (void)access.CreateStroke(&path, bottom);
     (void)access.CreateStroke(&path, &layer);
@@ -509,7 +518,7 @@ TEST_F(DrawingAccessTest, OpeningAChangeInsideAnOpenChangeIsAProgrammingError) {
 TEST_F(DrawingAccessTest, OpeningAChangeInsideAnOpenChangeGoesOnWithTheOpenOne) {
     GR_Layer& layer = AddLayer(drawing);
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
-    const GR_ColoredBezierPath2d path = LinePath({0, 5}, {10, 5});
+    const GR_ColoredBezierPath2d path = DrawnLine({0, 5}, {10, 5});
     GR_VectorStroke* stroke = access.CreateStroke(&path, &layer);
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
     EXPECT_EQ(access.GetStrokeStatus(stroke), GR_StrokeStatus::Added);

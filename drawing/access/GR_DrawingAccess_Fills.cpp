@@ -1,0 +1,310 @@
+// Fill colours of the changed layers at the end of a change.
+//
+// InheritFillColors walks the regions of a layer depth first across its strokes, keeping in
+// a tally, per source layer, the colours of the regions the walk is inside (entering a region
+// across a stroke counts the colour on the far side up and the near one down; leaving undoes
+// exactly what entering counted). Each region then takes the colour that the tally picks.
+// RepairFillSides moves fills stored on the outer sides of boundaries inside; and
+// RefreshContourColors gives every contour one colour object, fitting gradients without a
+// mapping to the contour's box. Colour objects are ordered by creation serial.
+#include "drawing/access/GR_DrawingAccess.h"
+
+#include "drawing/GR_Color.h"
+#include "drawing/GR_ColorLookup.h"
+#include "drawing/GR_Component.h"
+#include "drawing/GR_Contour.h"
+#include "drawing/GR_Layer.h"
+#include "drawing/GR_LayerNode.h"
+#include "drawing/GR_VectorStroke.h"
+
+#include "color/CM_ColorReference.h"
+#include "color/CM_PaletteListInterface.h"
+
+#include <map>
+#include <vector>
+
+namespace {
+
+// Calls f(side) for each side of the contour through the given side, starting there.
+template <class F>
+void walkContourFrom(const GR_StrokeSide& start, std::size_t bound, F&& f) {
+    GR_StrokeSide side = start;
+    for (std::size_t n = 0; !side.IsClear() && n < bound; ++n) {
+        f(side);
+        side = side.GetNext().GetOpposite();
+        if (side == start) return;
+    }
+}
+
+UT_NodePath layerPath(const GR_Layer* layer) {
+    return layer != nullptr && layer->GetNode() != nullptr ? UT_NodePath(layer->GetNode()) : UT_NodePath();
+}
+
+}  // namespace
+
+bool GR_ColorSerialLess::operator()(const GR_Color* a, const GR_Color* b) const noexcept {
+    return GR_Color::LessBySerial(a, b);
+}
+
+bool GR_DrawingAccess::GR_TallyKey::operator<(const GR_TallyKey& other) const {
+    if (layerPath != other.layerPath && *layerPath != *other.layerPath) return *layerPath < *other.layerPath;
+    if (layer != other.layer) return std::less<const GR_Layer*>()(layer, other.layer);
+    return GR_Color::LessBySerial(color.Get(), other.color.Get());
+}
+
+// ---- colour lookup -------------------------------------------------------------------------
+
+bool GR_DrawingAccess::IsSameFill(const GR_Color* a, const GR_Color* b) const {
+    if (a == b) return true;
+    if (a == nullptr || b == nullptr) return false;
+    const CM_PaletteListInterface* list = m_colorLookup != nullptr ? m_colorLookup->GetColorList() : nullptr;
+    return a->Equals(*b, list, m_colorLookup != nullptr ? m_colorLookup->GetColorContext() : 0);
+}
+
+bool GR_DrawingAccess::IsTextureColor(const GR_Color& color) const {
+    const CM_PaletteListInterface* list = m_colorLookup != nullptr ? m_colorLookup->GetColorList() : nullptr;
+    if (list == nullptr) return false;
+    CM_ColorReference record;
+    list->FindColor(record, m_colorLookup->GetColorContext(), color.GetColorId());
+    return record.GetColor() != nullptr && list->IsTexture(*record.GetColor());
+}
+
+std::int32_t GR_DrawingAccess::GetGradientKind(const GR_Color& color) const {
+    const CM_PaletteListInterface* list = m_colorLookup != nullptr ? m_colorLookup->GetColorList() : nullptr;
+    if (list == nullptr) return kGradientSolid;
+    CM_ColorReference record;
+    list->FindColor(record, m_colorLookup->GetColorContext(), color.GetColorId());
+    if (record.GetColor() == nullptr || list->IsTexture(*record.GetColor())) return kGradientSolid;
+    return list->GetGradientType(*record.GetColor());
+}
+
+// ---- inheriting colours --------------------------------------------------------------------
+
+void GR_DrawingAccess::ReleaseTally() { m_tally.clear(); }
+
+const UT_NodePath& GR_DrawingAccess::GetLayerPath(const GR_Layer* layer) {
+    const auto found = m_layerPaths.find(layer);
+    if (found != m_layerPaths.end()) return found->second;
+    return m_layerPaths.emplace(layer, layerPath(layer)).first->second;
+}
+
+void GR_DrawingAccess::AddToColorTally(GR_Layer* layer, GR_Color* color, std::int32_t weight) {
+    if (color == nullptr || weight == 0) return;
+    GR_TallyKey key{&GetLayerPath(layer), layer, UT_SharePtr<GR_Color>(color)};
+    const auto [entry, inserted] = m_tally.try_emplace(std::move(key), weight);
+    if (inserted) return;
+    entry->second += weight;
+    if (entry->second == 0) m_tally.erase(entry);
+}
+
+void GR_DrawingAccess::InheritFillColors(GR_Layer* layer) {
+    ReleaseTally();
+    m_sideContours.clear();
+    m_layerPaths.clear();
+    if (layer == nullptr) return;
+    layer->UpdateTopology();
+    for (GR_Contour* contour : layer->GetContours()) {
+        contour->ForEachSide([this, contour](const GR_StrokeSide& side) {
+            side.ClearVisited();
+            m_sideContours[{side.GetStroke()->GetSerial(), side.GetSide()}] = contour;
+        });
+    }
+    const std::vector<GR_Component*> topLevel = layer->GetTopLevelComponents();
+    for (const GR_Component* component : topLevel)
+        if (component->GetOuterContour() != nullptr) InheritRegionColors(component->GetOuterContour());
+    ReleaseTally();
+}
+
+void GR_DrawingAccess::InheritRegionColors(GR_Contour* start) {
+    // What entering a region counted, undone when the walk leaves it again: by then the
+    // region's sides carry the colour it was given, no longer the one that was counted.
+    struct Entry {
+        GR_StrokeSide side;
+        GR_Layer* layer = nullptr;
+        UT_SharePtr<GR_Color> left;
+        UT_SharePtr<GR_Color> entered;
+    };
+    const std::size_t bound = 2 * m_sideContours.size() + 2;
+    std::vector<GR_StrokeSide> pending;
+    std::vector<Entry> entries;
+    start->ForEachSide([&pending](const GR_StrokeSide& side) {
+        pending.push_back(side);
+        side.SetVisited();
+    });
+    while (!pending.empty()) {
+        const GR_StrokeSide x = pending.back();
+        pending.pop_back();
+        const GR_StrokeSide y = x.GetOpposite();
+        GR_Layer* source = x.GetStroke()->GetLayer();
+        if (!y.IsVisited()) {
+            Entry entry{y, source, UT_SharePtr<GR_Color>(x.GetFillColor()), UT_SharePtr<GR_Color>(y.GetFillColor())};
+            AddToColorTally(source, entry.left.Get(), -1);
+            AddToColorTally(source, entry.entered.Get(), +1);
+            entries.push_back(std::move(entry));
+            walkContourFrom(y, bound, [&pending](const GR_StrokeSide& side) {
+                pending.push_back(side);
+                side.SetVisited();
+            });
+        } else if (!entries.empty() && entries.back().side == x) {
+            const auto found = m_sideContours.find({x.GetStroke()->GetSerial(), x.GetSide()});
+            if (found != m_sideContours.end()) {
+                GR_Contour* region = found->second;
+                const std::vector<GR_Component*> nested = region->GetNestedComponents();
+                for (const GR_Component* component : nested)
+                    if (component != nullptr && component->GetOuterContour() != nullptr)
+                        InheritRegionColors(component->GetOuterContour());
+                AssignContourColor(region);
+            }
+            const Entry& entry = entries.back();
+            AddToColorTally(entry.layer, entry.entered.Get(), -1);
+            AddToColorTally(entry.layer, entry.left.Get(), +1);
+            entries.pop_back();
+        }
+    }
+    AssignContourColor(start);
+}
+
+bool GR_DrawingAccess::PickTallyColor(GR_ColorTally::const_iterator& entry) const {
+    if (m_tally.empty()) return false;
+    auto at = std::prev(m_tally.end());
+    if (m_changeKind == kOrdinaryChange) {
+        entry = at;
+        return true;
+    }
+    if (m_changeKind != kContourEditChange) return false;
+    auto taken = at;
+    const GR_Layer* layer = at->first.layer;
+    for (;;) {
+        if (at == m_tally.begin()) {
+            entry = taken;
+            return taken->second > 0;
+        }
+        --at;
+        if (at->first.layer != layer) {
+            entry = taken;
+            return true;
+        }
+        if (at->second > taken->second) taken = at;
+    }
+}
+
+void GR_DrawingAccess::AssignContourColor(GR_Contour* contour) {
+    if (contour == nullptr) return;
+    GR_ColorTally::const_iterator entry;
+    const bool chosen = PickTallyColor(entry);
+    GR_Color* color = chosen ? entry->first.color.Get() : nullptr;
+    if (color != nullptr && color->GetColorId() == UT_UniqueId(kEraserColorId)) color = nullptr;
+    contour->SetFillColor(color);
+    if (!chosen) return;
+    // Lines of earlier layers under the fill of a later one are hidden.
+    const GR_LineStyle hidden(0, UT_UniqueId(0), 1.0F);
+    const UT_NodePath& winner = *entry->first.layerPath;
+    contour->ForEachSide([this, &hidden, &winner](const GR_StrokeSide& side) {
+        GR_VectorStroke* stroke = side.GetStroke();
+        if (GetLayerPath(stroke->GetLayer()) < winner) stroke->SetLineStyle(hidden);
+    });
+}
+
+// ---- repairing fill sides ------------------------------------------------------------------
+
+GR_Color* GR_DrawingAccess::DominantColorByLength(const GR_Contour* contour) const {
+    std::map<GR_Color*, double, GR_ColorSerialLess> weights;
+    contour->ForEachSide([&weights](const GR_StrokeSide& side) {
+        const GR_Point2d direction = side.GetDirection();
+        GR_StrokeSide other = side;
+        // A ring holds each stroke end once; the bound keeps a damaged ring from looping.
+        for (int n = 0; n < 1 << 20; ++n) {
+            if (other.GetDirection() == direction)
+                weights[other.GetFillColor()] += other.GetStroke()->GetPath().GetControlPolygonLength();
+            other = other.GetNext();
+            if (other.IsClear() || other == side) break;
+        }
+    });
+    GR_Color* best = nullptr;
+    double bestWeight = -1.0;
+    for (const auto& [color, weight] : weights) {
+        if (weight >= bestWeight) {
+            best = color;
+            bestWeight = weight;
+        }
+    }
+    return best;
+}
+
+void GR_DrawingAccess::RepairFillSides(GR_Layer* layer) {
+    if (layer == nullptr) return;
+    layer->UpdateTopology();
+    bool allColored = true;
+    for (const GR_Component* component : layer->GetTopLevelComponents())
+        if (component->GetOuterContour() != nullptr && DominantColorByLength(component->GetOuterContour()) == nullptr)
+            allColored = false;
+    if (allColored) {
+        for (int i = 0; i < layer->GetStrokeCount(); ++i) {
+            GR_VectorStroke* stroke = layer->GetStroke(i);
+            const UT_SharePtr<GR_Color> side0(stroke->GetSideColor(0));
+            stroke->SetSideColor(0, stroke->GetSideColor(1));
+            stroke->SetSideColor(1, side0.Get());
+        }
+    }
+    const std::vector<GR_Contour*> contours = layer->GetContours();
+    for (GR_Contour* contour : contours) {
+        if (!contour->IsOuterContour()) {
+            contour->SetFillColorWithNested(DominantColorByLength(contour));
+            continue;
+        }
+        const GR_Component* component = contour->GetComponent();
+        if (component != nullptr && component->GetContainer() != nullptr) continue;
+        contour->ForEachSide([allColored](const GR_StrokeSide& side) {
+            GR_Color* color = side.GetFillColor();
+            if (color != nullptr && !allColored && side.GetOppositeFillColor() == nullptr) side.SetOppositeFillColor(color);
+            side.SetFillColor(nullptr);
+        });
+    }
+}
+
+// ---- one colour object per contour -----------------------------------------------------------
+
+bool GR_DrawingAccess::HasUniformSideColor(const GR_Contour* contour, const GR_Color* color) {
+    bool uniform = true;
+    contour->ForEachSide([&uniform, color](const GR_StrokeSide& side) { uniform = uniform && side.GetFillColor() == color; });
+    return uniform;
+}
+
+bool GR_DrawingAccess::IsContourUniform(const GR_Contour* contour, const GR_Color* color) {
+    if (!HasUniformSideColor(contour, color)) return false;
+    for (const GR_Component* nested : contour->GetNestedComponents())
+        if (nested != nullptr && nested->GetOuterContour() != nullptr && !HasUniformSideColor(nested->GetOuterContour(), color))
+            return false;
+    return true;
+}
+
+void GR_DrawingAccess::RefreshContourColor(GR_Contour* contour) {
+    const UT_SharePtr<GR_Color> color = contour->GetFillColor();
+    if (!color) {
+        contour->SetFillColorWithNested(nullptr);
+    } else if (IsTextureColor(*color)) {
+        contour->SetFillColorWithNested(color.Get());
+    } else if (!color->IsMapped() || !IsContourUniform(contour, color.Get())) {
+        const GR_Matrix2d matrix = color->IsMapped()
+                                       ? color->GetTextureMatrix()
+                                       : GR_MakeDefaultFillMatrix(contour->GetBoundingBox(), GetGradientKind(*color));
+        const UT_SharePtr<GR_Color> fresh = GR_Color::CreateMapped(color->GetColorId(), matrix);
+        contour->SetFillColorWithNested(fresh.Get());
+    }
+    const std::vector<GR_Component*> nested = contour->GetNestedComponents();
+    for (const GR_Component* component : nested) {
+        if (component == nullptr) continue;
+        if (component->GetOuterContour() != nullptr) RefreshContourColor(component->GetOuterContour());
+        for (GR_Contour* inner : component->GetInnerContours()) RefreshContourColor(inner);
+    }
+}
+
+void GR_DrawingAccess::RefreshContourColors(GR_Layer* layer) {
+    if (layer == nullptr) return;
+    layer->UpdateTopology();
+    const std::vector<GR_Component*> topLevel = layer->GetTopLevelComponents();
+    for (const GR_Component* component : topLevel) {
+        if (component->GetOuterContour() != nullptr) RefreshContourColor(component->GetOuterContour());
+        for (GR_Contour* contour : component->GetInnerContours()) RefreshContourColor(contour);
+    }
+}

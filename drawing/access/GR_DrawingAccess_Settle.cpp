@@ -1,0 +1,338 @@
+// Settling the strokes of a change: linking placed strokes into their layers, cutting every
+// stroke where a placed stroke crosses it, and cleaning the changed layers.
+//
+// Each pass of EndChange applies the pending statuses, intersects every placed stroke with
+// itself and with the strokes that the segment index finds near its segments in the layers
+// concerned, and cuts the crossed paths into pieces that end exactly (as stored floats) at
+// the crossing points, so that the pieces of both strokes share their end points bit for
+// bit. The pieces are pending again and go through the next pass; cuts are strictly inside
+// a path, so a pass that finds no crossing ends the settlement. Strokes sharing one path
+// are intersected once and cut alike. Every order below is the strokes' creation order.
+#include "drawing/access/GR_DrawingAccess.h"
+
+#include "drawing/GR_Color.h"
+#include "drawing/GR_ColoredBezierPath2d.h"
+#include "drawing/GR_Layer.h"
+#include "drawing/GR_SegmentGrid.h"
+#include "drawing/GR_VectorDrawingObj.h"
+#include "drawing/GR_VectorStroke.h"
+
+#include "geometry/GR_BezierPathIntersection.h"
+
+#include "platform/UT_Assert.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Bit of a stroke's flag word marking a candidate already intersected with the pending stroke.
+constexpr std::uint16_t kCandidateMark = 2;
+
+// The strokes sharing the stroke's path (the stroke itself at least), in creation order.
+std::vector<GR_VectorStroke*> sharingStrokes(GR_VectorStroke* stroke) {
+    std::set<GR_VectorStroke*> shared;
+    stroke->GetStrokesSharingPath(shared);
+    shared.insert(stroke);
+    std::vector<GR_VectorStroke*> ordered(shared.begin(), shared.end());
+    std::sort(ordered.begin(), ordered.end(), GR_StrokeSerialLess());
+    return ordered;
+}
+
+bool isInside(double parameter, int segmentCount) {
+    return parameter > 0.0 && parameter < static_cast<double>(segmentCount);
+}
+
+std::int32_t drawsKindOne(const GR_VectorStroke* stroke) { return stroke->GetLineStyle().GetKind() == 1 ? 1 : 0; }
+
+}  // namespace
+
+bool GR_StrokeSerialLess::operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const noexcept {
+    const std::uint64_t sa = a != nullptr ? a->GetSerial() : 0;
+    const std::uint64_t sb = b != nullptr ? b->GetSerial() : 0;
+    if (sa != sb) return sa < sb;
+    return std::less<const GR_VectorStroke*>()(a, b);
+}
+
+void GR_DrawingAccess::InsertIntoIndex(GR_VectorStroke* stroke) {
+    const GR_Layer* destination = stroke->GetDestinationLayer();
+    if (m_index != nullptr && destination != nullptr && destination->GetDrawing() == m_drawing)
+        m_index->InsertStroke(stroke);
+}
+
+// A layer's AddStroke makes it the stroke's layer; the source layer is put back, since the
+// fill step reads which layer each stroke came from until the clean-up settles it.
+void GR_DrawingAccess::ApplyStrokeStatuses(GR_StrokeStatusMap& statuses) {
+    for (auto entry = statuses.begin(); entry != statuses.end();) {
+        GR_VectorStroke* stroke = entry->first;
+        switch (entry->second) {
+        case GR_StrokeStatus::Added: {
+            GR_Layer* source = stroke->GetLayer();
+            GR_Layer* destination = stroke->GetDestinationLayer();
+            NotifyLayerChange(destination, GR_NodeChange::kContentChanged);
+            if (destination->AddStroke(std::unique_ptr<GR_VectorStroke>(stroke)) == nullptr) {
+                entry = statuses.erase(entry);  // refused: AddStroke deleted it
+                continue;
+            }
+            stroke->SetLayer(source);
+            break;
+        }
+        case GR_StrokeStatus::Changed: {
+            GR_Layer* source = stroke->GetLayer();
+            GR_Layer* destination = stroke->GetDestinationLayer();
+            NotifyLayerChange(source, GR_NodeChange::kContentChanged);
+            NotifyLayerChange(destination, GR_NodeChange::kContentChanged);
+            std::unique_ptr<GR_VectorStroke> taken = source->RemoveStroke(stroke);
+            if (m_index != nullptr) m_index->RemoveStroke(stroke);
+            if (!UT_ASSERT_MSG(taken != nullptr, "a moved stroke must be in its source layer") ||
+                destination->AddStroke(std::move(taken)) == nullptr) {
+                entry = statuses.erase(entry);
+                continue;
+            }
+            stroke->SetLayer(source);
+            break;
+        }
+        case GR_StrokeStatus::Removed: {
+            // A stroke settled in an earlier pass is held by its destination's list.
+            GR_Layer* holder = stroke->GetDestinationLayer();
+            NotifyLayerChange(holder, GR_NodeChange::kContentChanged);
+            entry = statuses.erase(entry);
+            if (m_index != nullptr) m_index->RemoveStroke(stroke);
+            std::unique_ptr<GR_VectorStroke> taken = holder->RemoveStroke(stroke);
+            if (taken == nullptr && stroke->GetLayer() != holder) taken = stroke->GetLayer()->RemoveStroke(stroke);
+            UT_ASSERT_MSG(taken != nullptr, "a removed stroke must be in its layer");
+            continue;
+        }
+        case GR_StrokeStatus::AddedRemoved:
+            entry = statuses.erase(entry);
+            delete stroke;
+            continue;
+        case GR_StrokeStatus::None:
+            entry = statuses.erase(entry);
+            continue;
+        }
+        ++entry;
+    }
+}
+
+void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPointSet& splitPoints) {
+    GR_PathIntersectionList records;
+    GR_SegmentGrid::EntryVector probe;
+    std::vector<GR_SegmentGrid::ProbeRun> runs;
+    GR_SegmentGrid::OverlapSet overlaps;
+    std::vector<GR_VectorStroke*> candidates;
+    while (!statuses.empty()) {
+        GR_VectorStroke* pending = statuses.begin()->first;
+        const GR_StrokeStatus status = statuses.begin()->second;
+        const std::vector<GR_VectorStroke*> shared = sharingStrokes(pending);
+        GR_VectorStroke* first = shared.front();
+
+        // The layers whose strokes may cross it: where its strokes go, but not the layer a
+        // settled stroke leaves.
+        std::set<GR_Layer*> layers;
+        for (GR_VectorStroke* stroke : shared) layers.insert(stroke->GetDestinationLayer());
+        for (GR_VectorStroke* stroke : shared)
+            if ((stroke->GetFlags() & GR_VectorStroke::kMadeFromPath) == 0 && stroke->GetLayer() != stroke->GetDestinationLayer())
+                layers.erase(stroke->GetLayer());
+        for (GR_VectorStroke* stroke : shared)
+            stroke->SetFlags(static_cast<std::uint16_t>(stroke->GetFlags() & ~GR_VectorStroke::kMadeFromPath));
+
+        const GR_BezierPath2d& path = pending->GetPath();
+        const int segments = path.GetSegmentCount();
+        const std::int32_t pendingLine = drawsKindOne(pending);
+
+        if (status == GR_StrokeStatus::Added) {
+            records.clear();
+            (void)path.FindSelfCrossings(0, records);
+            for (const GR_PathIntersection& record : records)
+                for (const double t : {record.a.parameter, record.b.parameter})
+                    if (isInside(t, segments))
+                        splitPoints.insert({record.a.position.x, record.a.position.y, first, t, pendingLine});
+        }
+
+        candidates.clear();
+        if (m_index != nullptr && !layers.empty()) {
+            probe.clear();
+            overlaps.clear();
+            m_index->BuildPathEntries(probe, path);
+            m_index->QueryOverlaps(probe, runs, overlaps, layers);
+            for (const GR_SegmentGrid::Overlap& overlap : overlaps)
+                if (candidates.empty() || candidates.back() != overlap.stroke) candidates.push_back(overlap.stroke);
+        }
+        for (GR_VectorStroke* candidate : candidates)
+            candidate->SetFlags(static_cast<std::uint16_t>(candidate->GetFlags() & ~kCandidateMark));
+        for (GR_VectorStroke* candidate : candidates) {
+            if ((candidate->GetFlags() & kCandidateMark) != 0) continue;
+            const std::vector<GR_VectorStroke*> candidateShared = sharingStrokes(candidate);
+            bool stillPending = false;
+            for (GR_VectorStroke* stroke : candidateShared) {
+                stroke->SetFlags(static_cast<std::uint16_t>(stroke->GetFlags() | kCandidateMark));
+                stillPending = stillPending || statuses.contains(stroke);
+            }
+            // A pending stroke meets this one on its own turn, this one being indexed by then.
+            if (stillPending) continue;
+            const GR_BezierPath2d& other = candidate->GetPath();
+            const int otherSegments = other.GetSegmentCount();
+            records.clear();
+            (void)GR_IntersectPath(path, other, false, records);
+            for (const GR_PathIntersection& record : records) {
+                const GR_Point2d at = record.a.position;
+                if (isInside(record.a.parameter, segments))
+                    splitPoints.insert({at.x, at.y, first, record.a.parameter, drawsKindOne(candidate)});
+                if (isInside(record.b.parameter, otherSegments))
+                    splitPoints.insert({at.x, at.y, candidateShared.front(), record.b.parameter, pendingLine});
+            }
+        }
+
+        for (GR_VectorStroke* stroke : shared) {
+            const auto found = statuses.find(stroke);
+            if (found == statuses.end()) continue;
+            InsertIntoIndex(stroke);
+            statuses.erase(found);
+        }
+        // A stroke without a path entry is not among the strokes sharing paths.
+        if (const auto found = statuses.find(pending); found != statuses.end()) {
+            InsertIntoIndex(pending);
+            statuses.erase(found);
+        }
+    }
+}
+
+void GR_DrawingAccess::SplitStrokes(const GR_SplitPointSet& splitPoints, GR_StrokeStatusMap& statuses) {
+    std::vector<GR_SplitPoint> cuts;
+    for (auto at = splitPoints.begin(); at != splitPoints.end();) {
+        GR_VectorStroke* cutStroke = at->stroke;
+        cuts.clear();
+        for (; at != splitPoints.end() && at->stroke == cutStroke; ++at) cuts.push_back(*at);
+        const std::vector<GR_VectorStroke*> shared = sharingStrokes(cutStroke);
+        for (GR_VectorStroke* stroke : shared) {
+            const GR_BezierPath2d& path = stroke->GetPath();
+            const double end = static_cast<double>(path.GetSegmentCount());
+            for (std::size_t i = 0; i <= cuts.size(); ++i) {
+                const bool cutAtStart = i > 0;
+                const bool cutAtEnd = i < cuts.size();
+                const double from = cutAtStart ? cuts[i - 1].parameter : 0.0;
+                const double to = cutAtEnd ? cuts[i].parameter : end;
+                GR_ColoredBezierPath2d piece(path);
+                piece.Trim(from, to);
+                if (piece.GetPointCount() == 0) continue;
+                if (cutAtStart) piece.SetPoint(0, {cuts[i - 1].x, cuts[i - 1].y});
+                if (cutAtEnd) piece.SetPoint(static_cast<int>(piece.GetLastPointIndex()), {cuts[i].x, cuts[i].y});
+                piece.SetSideColor(0, stroke->GetSideColor(0));
+                piece.SetSideColor(1, stroke->GetSideColor(1));
+                piece.SetLineStyle(stroke->GetLineStyle());
+                piece.SetFlagByte1(cutAtStart ? static_cast<std::uint8_t>(cuts[i - 1].crossingLine) : stroke->GetFlagByte1());
+                piece.SetFlagByte2(cutAtEnd ? static_cast<std::uint8_t>(cuts[i].crossingLine) : stroke->GetFlagByte2());
+                if (!GR_VectorStroke::CanBuildFrom(piece)) continue;
+
+                auto made = std::make_unique<GR_VectorStroke>(piece, stroke->GetLayer());
+                AdoptInto(made.get(), stroke->GetDestinationLayer());
+                made->SetDestinationLayer(stroke->GetDestinationLayer());
+                // Cut only on knots: the piece adds no point that could cross anything anew.
+                const bool onKnots = (!cutAtStart || std::floor(from) == from) && (!cutAtEnd || std::floor(to) == to);
+                const std::uint16_t flags = made->GetFlags();
+                made->SetFlags(onKnots ? static_cast<std::uint16_t>(flags & ~GR_VectorStroke::kMadeFromPath)
+                                       : static_cast<std::uint16_t>(flags | GR_VectorStroke::kMadeFromPath));
+                statuses[made.release()] = GR_StrokeStatus::Added;
+            }
+            const auto found = statuses.find(stroke);
+            if (found == statuses.end()) {
+                statuses[stroke] = GR_StrokeStatus::Removed;
+            } else if (found->second == GR_StrokeStatus::Added) {
+                if (m_index != nullptr) m_index->RemoveStroke(stroke);
+                found->second = GR_StrokeStatus::AddedRemoved;
+            }
+        }
+    }
+}
+
+// Step 1 merges coincident strokes met at a vertex (a run of sides leaving in exactly the
+// same direction) into one copy carrying the run's outer colours; step 3 drops or rewrites
+// the invisible lines by the fills on their two sides.
+void GR_DrawingAccess::CleanUpLayer(GR_Layer* layer) {
+    if (layer == nullptr) return;
+    std::set<GR_VectorStroke*, GR_StrokeSerialLess> removal;
+    std::vector<std::unique_ptr<GR_VectorStroke>> copies;
+
+    auto vertexLess = [](GR_Point2d a, GR_Point2d b) { return a.LessXY(b); };
+    std::set<GR_Point2d, decltype(vertexLess)> vertices(vertexLess);
+    for (int i = 0; i < layer->GetStrokeCount(); ++i) {
+        const GR_VectorStroke* stroke = layer->GetStroke(i);
+        vertices.insert(stroke->GetPath().GetFirstPoint());
+        vertices.insert(stroke->GetPath().GetLastPoint());
+    }
+    std::vector<GR_StrokeSide> ring;
+    for (const GR_Point2d& point : vertices) {
+        const GR_StrokeSide start = layer->GetVertex(point);
+        if (start.IsClear()) continue;
+        ring.clear();
+        // A ring holds each stroke end once; the bound keeps a damaged ring from looping.
+        const std::size_t bound = 2 * static_cast<std::size_t>(layer->GetStrokeCount()) + 2;
+        GR_StrokeSide side = start;
+        do {
+            ring.push_back(side);
+            side = side.GetNext();
+        } while (!side.IsClear() && side != start && ring.size() < bound);
+
+        std::size_t i = 0;
+        while (i < ring.size()) {
+            std::size_t j = i;
+            GR_VectorStroke* remembered = nullptr;
+            while (j + 1 < ring.size() && ring[j + 1].GetStroke() != ring[j].GetStroke() &&
+                   ring[j + 1].GetDirection() == ring[j].GetDirection()) {
+                removal.insert(ring[j].GetStroke());
+                if (ring[j].GetStroke()->GetLineStyle().GetKind() != 0) remembered = ring[j].GetStroke();
+                ++j;
+            }
+            if (j > i && !removal.contains(ring[j].GetStroke())) {
+                const GR_StrokeSide& first = ring[i];
+                const GR_StrokeSide& last = ring[j];
+                GR_VectorStroke* lastStroke = last.GetStroke();
+                removal.insert(lastStroke);
+                auto copy = std::make_unique<GR_VectorStroke>(*lastStroke);
+                copy->SetSideColor(1 - last.GetSide(), first.GetOppositeFillColor());
+                if (lastStroke->GetLineStyle().GetKind() == 0 && remembered != nullptr)
+                    copy->SetLineStyle(remembered->GetLineStyle());
+                copies.push_back(std::move(copy));
+            }
+            i = j + 1;
+        }
+    }
+
+    for (std::unique_ptr<GR_VectorStroke>& copy : copies) {
+        GR_VectorStroke* added = layer->AddStroke(std::move(copy));
+        if (added != nullptr) InsertIntoIndex(added);
+    }
+
+    const GR_LineStyle hidden(0, UT_UniqueId(0), 1.0F);
+    for (int i = 0; i < layer->GetStrokeCount(); ++i) {
+        GR_VectorStroke* stroke = layer->GetStroke(i);
+        stroke->SetLayer(layer);
+        stroke->SetDestinationLayer(layer);
+        const GR_Color* side0 = stroke->GetSideColor(0);
+        const GR_Color* side1 = stroke->GetSideColor(1);
+        const bool sameFill = IsSameFill(side0, side1);
+        switch (stroke->GetLineStyle().GetKind()) {
+        case 0:
+            if (sameFill) removal.insert(stroke);
+            break;
+        case 1:
+            if (side0 == nullptr && side1 == nullptr)
+                removal.insert(stroke);
+            else if (!sameFill)
+                stroke->SetLineStyle(hidden);
+            break;
+        default:
+            break;
+        }
+    }
+
+    for (GR_VectorStroke* stroke : removal) {
+        if (m_index != nullptr) m_index->RemoveStroke(stroke);
+        std::unique_ptr<GR_VectorStroke> taken = layer->RemoveStroke(stroke);
+        UT_ASSERT_MSG(taken != nullptr, "a stroke cleaned away must be in its layer");
+    }
+}
