@@ -226,6 +226,12 @@ public:
     void CopyNodeTreeUnrecorded(const UT_NodePath& path, const UT_Node* source);
     void AppendLayerTreeUnrecorded(const GR_VectorDrawingObj& source);
 
+    // --- same-style strokes (no drawing or change needed) ---------------------------------
+    // Inserts the stroke and, through each end whose end flag is clear, every stroke meeting
+    // it there with an equal line style, and so on: a line of one style taken as a whole
+    // across the points where it was cut. Nothing when the stroke is in the set already.
+    static void CollectSameStyleStrokes(GR_VectorStroke* stroke, std::set<GR_VectorStroke*>& strokes);
+
     // --- steps of EndChange ---------------------------------------------------------------
     void ApplyStrokeStatuses(GR_StrokeStatusMap& statuses);
     void FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPointSet& splitPoints);

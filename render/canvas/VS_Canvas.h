@@ -1,10 +1,14 @@
 #pragma once
+#include "render/canvas/VS_CanvasObj.h"
 #include "render/canvas/VS_Matrix4.h"
 #include "render/canvas/VS_Vec3.h"
+
+#include "platform/UT_SharePtr.h"
 
 #include "platform/CM_ColorRGBA.h"
 
 #include <cstdint>
+#include <vector>
 
 class GR_GraphicOps;
 class VS_Shader;
@@ -13,7 +17,10 @@ class VS_Shader;
 // through it. Primitives are begun, fed vertices and colours and ended; the render state
 // (matrices, line width, blending) and the stencil mask brackets are set on it. The base keeps
 // the two matrices and the blending flag and draws nothing; each canvas overrides what it
-// draws. Not owned by the rendering contexts that draw on it.
+// draws. Between BeginObject and EndObject the primitives, groups, fills, vertex batches,
+// clips and blend modes are recorded into a display object instead of drawn: the base
+// operations do the recording, so an override calls the base first and draws only when
+// IsRecording() is false. Not owned by the rendering contexts that draw on it.
 class VS_Canvas {
 public:
     VS_Canvas() = default;
@@ -21,14 +28,53 @@ public:
     VS_Canvas& operator=(const VS_Canvas&) = delete;
     virtual ~VS_Canvas() = default;
 
+    VS_Canvas(VS_Canvas&&) = delete;
+    VS_Canvas& operator=(VS_Canvas&&) = delete;
+
+    // ---- Display objects. BeginObject starts recording a new object (one being recorded is
+    // dropped with a message); EndObject stops and hands it over (null when none was begun).
+    void BeginObject(std::int32_t unused);
+    [[nodiscard]] UT_SharePtr<VS_CanvasObj> EndObject();
+    [[nodiscard]] bool IsRecording() const noexcept;
+    // Sorts the table by key and gives it to the object: every group then takes the colour
+    // of the first entry with its key.
+    virtual void SetKeyColors(VS_CanvasObj& object, std::vector<VS_KeyColor> table);
+
     // ---- Primitives. A colour added while a primitive is open belongs to it; outside one it
     // only becomes the current colour.
-    virtual void AddColor(CM_ColorRGBA color) { m_currentColor = color; }
+    virtual void AddColor(CM_ColorRGBA color);
     virtual void BeginTriangleStrip() {}
-    virtual void BeginLineStrip() {}
-    virtual void AddVertex(const VS_Vec3& point) { static_cast<void>(point); }
-    virtual void EndPrimitive() {}
+    virtual void BeginLineStrip();
+    // A convex polygon of the following vertices, as triangles sharing the first one.
+    virtual void BeginTriangleFan();
+    // Triangles of three indices each into the open vertex batch (AddIndex).
+    virtual void BeginIndexedTriangles();
+    virtual void AddIndex(std::int32_t index);
+    virtual void AddVertex(const VS_Vec3& point);
+    virtual void EndPrimitive();
     [[nodiscard]] CM_ColorRGBA GetCurrentColor() const noexcept { return m_currentColor; }
+
+    // ---- Groups, fills and vertex batches (recorded; drawn by display objects).
+    // While recording: records the group and returns true. Otherwise false when the box lies
+    // wholly beyond one side of the clip volume.
+    virtual bool BeginGroup(const VS_Vec3& lo, const VS_Vec3& hi, std::int32_t key, std::int32_t flags);
+    virtual void EndGroup();
+    // The triangles up to EndFill are painted with the shader of the key (none for 0) over the
+    // texture-space box, mapped by the matrix.
+    virtual void BeginFill(const VS_Vec3& lo, const VS_Vec3& hi, std::int32_t shaderKey, const VS_Matrix4& mapping);
+    virtual void EndFill();
+    virtual void BeginTriangleBatch();
+    // Appends count points of two doubles (x, y) as vertices (x, y, 0).
+    virtual void AddVertices2d(const double* xy, std::int32_t count);
+    virtual void EndTriangleBatch();
+    virtual void SetBlendMode(std::int32_t mode);
+    // Clip brackets: what is drawn between BeginClip and EndClipDefinition defines the clip.
+    virtual void BeginClip(bool invert);
+    virtual void EndClipDefinition();
+    virtual void EndClip(const VS_Vec3& lo, const VS_Vec3& hi);
+    // True when every corner of the box (z of lo) lies beyond the same side of the clip volume
+    // under the current projection and model-view.
+    [[nodiscard]] bool IsBoxOutsideClip(const VS_Vec3& lo, const VS_Vec3& hi) const;
 
     // ---- Render state. The model-view and projection follow the row-vector reading of
     // VS_Matrix4: a vertex goes through the model-view, then the projection.
@@ -70,4 +116,5 @@ private:
     VS_Matrix4 m_projection = VS_Matrix4::MakeIdentity();
     CM_ColorRGBA m_currentColor;
     bool m_blending = true;
+    UT_SharePtr<VS_CanvasObj> m_recording;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "render/canvas/VS_Canvas.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,89 @@ public:
         Log("AddColor", {double(c.r), double(c.g), double(c.b), double(c.a)});
     }
     void BeginTriangleStrip() override { Log("BeginTriangleStrip"); }
-    void BeginLineStrip() override { Log("BeginLineStrip"); }
-    void AddVertex(const VS_Vec3& p) override { Log("AddVertex", {p.x, p.y, p.z}); }
-    void EndPrimitive() override { Log("EndPrimitive"); }
+    void BeginLineStrip() override {
+        VS_Canvas::BeginLineStrip();
+        Log("BeginLineStrip");
+    }
+    void BeginTriangleFan() override {
+        VS_Canvas::BeginTriangleFan();
+        Log("BeginTriangleFan");
+    }
+    void BeginIndexedTriangles() override {
+        VS_Canvas::BeginIndexedTriangles();
+        Log("BeginIndexedTriangles");
+    }
+    void AddIndex(std::int32_t index) override {
+        VS_Canvas::AddIndex(index);
+        Log("AddIndex", {double(index)});
+    }
+    void AddVertex(const VS_Vec3& p) override {
+        VS_Canvas::AddVertex(p);
+        Log("AddVertex", {p.x, p.y, p.z});
+    }
+    void EndPrimitive() override {
+        VS_Canvas::EndPrimitive();
+        Log("EndPrimitive");
+    }
+    // Display-object operations: recorded by the base while an object is being built, logged
+    // here in both cases (a display object being drawn replays them).
+    bool BeginGroup(const VS_Vec3& lo, const VS_Vec3& hi, std::int32_t key, std::int32_t flags) override {
+        const bool shown = VS_Canvas::BeginGroup(lo, hi, key, flags);
+        Log("BeginGroup", {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, double(key), double(flags)});
+        return shown;
+    }
+    void EndGroup() override {
+        VS_Canvas::EndGroup();
+        Log("EndGroup");
+    }
+    void BeginFill(const VS_Vec3& lo, const VS_Vec3& hi, std::int32_t shaderKey, const VS_Matrix4& m) override {
+        VS_Canvas::BeginFill(lo, hi, shaderKey, m);
+        std::vector<double> args{lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, double(shaderKey)};
+        for (double v : Floats(m)) args.push_back(v);
+        Log("BeginFill", std::move(args));
+    }
+    void EndFill() override {
+        VS_Canvas::EndFill();
+        Log("EndFill");
+    }
+    void BeginTriangleBatch() override {
+        VS_Canvas::BeginTriangleBatch();
+        Log("BeginTriangleBatch");
+    }
+    void AddVertices2d(const double* xy, std::int32_t count) override {
+        VS_Canvas::AddVertices2d(xy, count);
+        Log("AddVertices2d", std::vector<double>(xy, xy + 2 * std::max<std::int32_t>(count, 0)));
+    }
+    void EndTriangleBatch() override {
+        VS_Canvas::EndTriangleBatch();
+        Log("EndTriangleBatch");
+    }
+    void SetBlendMode(std::int32_t mode) override {
+        VS_Canvas::SetBlendMode(mode);
+        Log("SetBlendMode", {double(mode)});
+    }
+    void BeginClip(bool invert) override {
+        VS_Canvas::BeginClip(invert);
+        Log("BeginClip", {invert ? 1.0 : 0.0});
+    }
+    void EndClipDefinition() override {
+        VS_Canvas::EndClipDefinition();
+        Log("EndClipDefinition");
+    }
+    void EndClip(const VS_Vec3& lo, const VS_Vec3& hi) override {
+        VS_Canvas::EndClip(lo, hi);
+        Log("EndClip", {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z});
+    }
+    // Key-colour tables: (key, r, g, b, a, shader key) per entry, in the order given.
+    void SetKeyColors(VS_CanvasObj& object, std::vector<VS_KeyColor> table) override {
+        std::vector<double> args;
+        for (const VS_KeyColor& e : table)
+            for (double v : {double(e.key), double(e.color.r), double(e.color.g), double(e.color.b),
+                             double(e.color.a), double(e.shaderKey)})
+                args.push_back(v);
+        VS_Canvas::SetKeyColors(object, std::move(table));
+        Log("SetKeyColors", std::move(args));
+    }
     void SetModelViewMatrix(const VS_Matrix4& m) override {
         VS_Canvas::SetModelViewMatrix(m);
         Log("SetModelViewMatrix", Floats(m));
@@ -42,6 +123,10 @@ public:
     void PopMask() override { Log("PopMask"); }
     void BeginObjectMask(GR_GraphicOps&, std::int32_t) override { Log("BeginObjectMask"); }
     void EndObjectMask(GR_GraphicOps&, std::int32_t, std::int32_t) override { Log("EndObjectMask"); }
+
+    // The depth of the model origin the canvas reports (0 unless a test sets it).
+    [[nodiscard]] double GetOriginDepth() const override { return originDepth; }
+    double originDepth = 0.0;
 
     // Lets helpers (test shaders) add their own entries.
     void Log(std::string op, std::vector<double> args = {}) { m_calls.push_back({std::move(op), std::move(args)}); }

@@ -1,0 +1,124 @@
+#pragma once
+#include "geometry/GR_BoundingBox.h"
+#include "geometry/GR_FlattenParams.h"
+#include "geometry/GR_KwyTriangulation.h"
+#include "geometry/GR_Point2d.h"
+
+#include "platform/CM_ColorRGBA.h"
+#include "platform/UT_SharePtr.h"
+#include "platform/UT_UniqueId.h"
+
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+class GR_BezierPath2d;
+class GR_Contour;
+class GR_GraphicOps;
+class GR_Layer;
+class GR_LineStyle;
+class GR_VectorStroke;
+class VS_CanvasObj;
+
+// Orders fill colour ids: high word as a signed 32-bit integer, then low word unsigned.
+[[nodiscard]] bool GR_CompareFillColorIds(const UT_UniqueId& a, const UT_UniqueId& b) noexcept;
+
+// Turns a vector layer into a canvas display object and draws it. Fills are triangulated
+// region by region, strokes flattened into polylines drawn as one-pixel line strips or as
+// convex polygons with round caps and joins. The object is built once per layer and level of
+// detail with untransformed colours and kept in the texture registry under the layer's key;
+// draws apply the context's colour transform, or picking colours per group key. A renderer
+// is reused for any number of layers, one build at a time; single thread.
+class GR_LayerRenderer {
+public:
+    // Group flags and draw options.
+    static constexpr std::int32_t kGroupFill = 7;
+    static constexpr std::int32_t kGroupLine = 3;
+    static constexpr std::int32_t kGroupPickOnly = 2;
+    static constexpr std::int32_t kGroupFeedback = 1;
+    static constexpr std::int32_t kDrawPlain = 1;
+    static constexpr std::int32_t kDrawTransformed = 5;
+    static constexpr std::int32_t kDrawPicking = 2;
+    static constexpr std::int32_t kDrawNoSceneRender = 16;
+    // Minimum screen area of a nested region in a normal build, in square pixels.
+    static constexpr double kMinimumRegionArea = 2.0;
+    static constexpr int kCircleCount = 25;
+
+    // A stroke's points in the point buffer.
+    struct Span {
+        std::int32_t first = 0;
+        std::int32_t count = 0;
+    };
+
+    GR_LayerRenderer();
+    GR_LayerRenderer(const GR_LayerRenderer&) = delete;
+    GR_LayerRenderer& operator=(const GR_LayerRenderer&) = delete;
+    virtual ~GR_LayerRenderer();
+
+    // Draws the layer on the context's canvas, building its display object when the registry
+    // holds none of a compatible level of detail.
+    void Render(GR_GraphicOps& ops, GR_Layer* layer);
+    // A new display object of the layer (null without a canvas or layer).
+    [[nodiscard]] UT_SharePtr<VS_CanvasObj> BuildDisplayObject(GR_GraphicOps& ops, GR_Layer* layer, bool drawFills,
+                                                               bool drawLines, double minimumArea);
+
+    // The tessellation scale (times 0.8 without the quality flag) rounded down to a power of two.
+    [[nodiscard]] static float LodKey(const GR_GraphicOps& ops);
+    void Prepare(const GR_GraphicOps& ops);
+
+    // Whether the style draws a line; fills in its colour, hairline flag and half-width.
+    bool ResolveLineStyle(const GR_GraphicOps& ops, const GR_LineStyle& style, CM_ColorRGBA& rgba, bool& hairline,
+                          double& width) const;
+    void DrawStroke(GR_GraphicOps& ops, Span span, CM_ColorRGBA rgba, bool hairline, double width, std::int32_t key,
+                    std::int32_t groupFlags);
+
+    void RefreshKeyColors(GR_GraphicOps& ops, GR_Layer* layer, VS_CanvasObj& object);
+    void ApplyElementPicking(GR_GraphicOps& ops, GR_Layer* layer, VS_CanvasObj& object);
+    void ApplyPartPicking(GR_GraphicOps& ops, GR_Layer* layer, VS_CanvasObj& object);
+
+    // Direct drawing for tools and overlays (recorded only when the caller records).
+    void DrawPath(GR_GraphicOps& ops, const GR_BezierPath2d& path, CM_ColorRGBA rgba, bool hairline, double width,
+                  double flatteningScale);
+    void DrawPathWithLineStyle(GR_GraphicOps& ops, const GR_BezierPath2d& path, const GR_LineStyle& style,
+                               double flatteningScale);
+    void DrawStrokeCentreLine(GR_GraphicOps& ops, const GR_VectorStroke& stroke, CM_ColorRGBA rgba);
+    void DrawContourOutline(GR_GraphicOps& ops, const GR_Contour& contour, CM_ColorRGBA rgba);
+
+    // Build state, for inspection.
+    [[nodiscard]] const std::vector<GR_Point2d>& GetPointBuffer() const noexcept { return m_points; }
+    [[nodiscard]] float GetLodKey() const noexcept { return static_cast<float>(m_lodKey); }
+    // Unit circle i of the shared table: i + 3 vectors.
+    [[nodiscard]] static const std::vector<GR_Point2d>& GetCircle(int i);
+
+private:
+    struct Region {
+        GR_Contour* contour = nullptr;
+        std::int32_t key = 0;
+        UT_UniqueId colorId;
+    };
+
+    void CollectFillRegions(GR_Layer* layer, std::vector<Region>& regions, std::int32_t& counter);
+    [[nodiscard]] static bool IsRegionVisible(const GR_GraphicOps& ops, const GR_Contour* contour,
+                                              double minimumArea);
+    void DrawFillRegion(GR_GraphicOps& ops, const Region& region, double minimumArea);
+    void AddContourOutline(const GR_Contour& contour);
+    Span FlattenStroke(const GR_VectorStroke* stroke);
+    void EmitFill(GR_GraphicOps& ops, const GR_Contour& contour, const UT_UniqueId& colorId);
+    void EmitTriangles(GR_GraphicOps& ops, CM_ColorRGBA color);
+    static void GroupStrokes(GR_Layer* layer, std::vector<std::vector<GR_VectorStroke*>>& chains);
+    // Whether the stroke's line shows in some pass: a drawn line or an invisible kind-2 line.
+    bool HasKeyedLine(const GR_GraphicOps& ops, const GR_VectorStroke& stroke, CM_ColorRGBA& rgba) const;
+    void DrawSegment(GR_GraphicOps& ops, GR_Point2d a, GR_Point2d b, double w, const std::vector<GR_Point2d>& circle,
+                     bool startCap);
+    void DrawJoinedSegment(GR_GraphicOps& ops, GR_Point2d p0, GR_Point2d p1, GR_Point2d p2, double w,
+                           const std::vector<GR_Point2d>& circle);
+
+    std::vector<std::int32_t> m_vertexIndexMap;
+    GR_KwyTriangulation m_triangulator;
+    double m_lodKey = 0.1;
+    std::vector<GR_Point2d> m_points;
+    std::map<const GR_VectorStroke*, Span> m_spans;
+    GR_FlattenParams m_flatten{0.1};
+    GR_BoundingBox m_strokeBox;
+};

@@ -1,0 +1,532 @@
+#include "drawing/render/GR_LayerRenderer.h"
+
+#include "drawing/render/DT_DrawingChangeListener.h"
+#include "drawing/render/GR_GraphicOps.h"
+#include "drawing/render/GR_GraphicOpsWashColorTransform.h"
+#include "drawing/render/GR_PickingColorTransform.h"
+#include "drawing/render/GR_RendererAdaptorObj.h"
+
+#include "../DrawingTestSupport.h"
+
+#include "color/CM_Color.h"
+#include "color/CM_Palette.h"
+#include "geometry/GR_Bezier2d.h"
+#include "drawing/GR_Component.h"
+#include "drawing/GR_Contour.h"
+#include "render/canvas/VS_CanvasObj.h"
+#include "render/canvas/VS_TextureRegistry.h"
+#include "tests/support/RecordingCanvas.h"
+
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace {
+
+using Kind = VS_CanvasRecord::Kind;
+
+constexpr CM_ColorRGBA kRed{255, 0, 0, 255};
+constexpr CM_ColorRGBA kGreen{0, 255, 0, 255};
+constexpr CM_ColorRGBA kInvisible{64, 128, 255, 255};
+
+// One group of a display object: key, flags, its colour and the kinds of its primitives.
+struct Group {
+    std::int32_t key = 0;
+    std::int32_t flags = 0;
+    CM_ColorRGBA color;
+    std::vector<Kind> primitives;
+    std::vector<std::uint32_t> sizes;
+};
+
+std::vector<Group> GroupsOf(const VS_CanvasObj& object) {
+    std::vector<Group> groups;
+    bool open = false;
+    for (const VS_CanvasRecord& r : object.GetRecords()) {
+        if (r.kind == Kind::BeginGroup) {
+            groups.push_back({r.key, r.flags, {}, {}, {}});
+            open = true;
+        } else if (r.kind == Kind::EndGroup) {
+            open = false;
+        } else if (open && r.kind == Kind::Color) {
+            groups.back().color = r.color;
+        } else if (open && (r.kind == Kind::LineStrip || r.kind == Kind::TriangleFan || r.kind == Kind::IndexedTriangles)) {
+            groups.back().primitives.push_back(r.kind);
+            groups.back().sizes.push_back(r.count);
+        }
+    }
+    return groups;
+}
+
+// The groups a draw showed: (key, colour) per BeginGroup in the log, with the colour that
+// followed it.
+std::vector<std::pair<std::int32_t, CM_ColorRGBA>> DrawnGroups(const RecordingCanvas& canvas) {
+    std::vector<std::pair<std::int32_t, CM_ColorRGBA>> drawn;
+    for (const auto& call : canvas.GetCalls()) {
+        if (call.op == "BeginGroup") drawn.push_back({static_cast<std::int32_t>(call.args[6]), {}});
+        if (call.op == "AddColor" && !drawn.empty())
+            drawn.back().second = CM_ColorRGBA(static_cast<std::uint8_t>(call.args[0]), static_cast<std::uint8_t>(call.args[1]),
+                                               static_cast<std::uint8_t>(call.args[2]), static_cast<std::uint8_t>(call.args[3]));
+    }
+    return drawn;
+}
+
+class LayerRendererTest : public ::testing::Test {
+protected:
+    LayerRendererTest() : layer(AddLayer(drawing)) {
+        RegisterDrawingTestTypes();
+        palettes.OnSceneAdded(1);
+        palette = palettes.CreatePalette(u"P", u"A");
+        red = AddSolid(kRed);
+        green = AddSolid(kGreen);
+        ops.SetCanvas(&canvas);
+        ops.SetPaletteList(&palettes, 1);
+        SetPixelsPerUnit(1.0f);
+    }
+    ~LayerRendererTest() override { VS_TextureRegistry::Instance().RemoveKey(Key()); }
+
+    // The viewport is 200 pixels across clip space: a projection scale of s / 100 shows a
+    // model unit as s pixels.
+    void SetPixelsPerUnit(float pixels) {
+        VS_Matrix4 projection;
+        projection.SetScale(pixels / 100.0f, pixels / 100.0f, 1.0f);
+        ops.SetProjectionMatrix(projection);
+    }
+
+    UT_UniqueId AddSolid(CM_ColorRGBA value) {
+        const UT_UniqueId id = UT_UniqueId::New();
+        const UT_UniqueId version = palette->GetFlavours()[0].version;
+        auto color = std::make_unique<CM_Color>(version, u"c", CM_Color::kSolid, id, true);
+        color->AddGradientStop(version, {0.0, value});
+        palette->AppendColor(std::move(color));
+        return id;
+    }
+
+    // A closed polygon of line strokes through the points (counter-clockwise: filled inside).
+    std::vector<GR_VectorStroke*> Polygon(const std::vector<GR_Point2d>& points, const UT_UniqueId* fill,
+                                          const GR_LineStyle& style = {}) {
+        std::vector<GR_VectorStroke*> strokes;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            GR_ColoredBezierPath2d path = LinePath(points[i], points[(i + 1) % points.size()]);
+            if (fill != nullptr) path.GetSideColorRef(0) = GR_Color::CreateFromId(*fill);
+            path.SetLineStyle(style);
+            strokes.push_back(layer.CreateStroke(path));
+        }
+        return strokes;
+    }
+    std::vector<GR_VectorStroke*> Square(double x, double y, double size, const UT_UniqueId* fill,
+                                         const GR_LineStyle& style = {}) {
+        return Polygon({{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}}, fill, style);
+    }
+
+    [[nodiscard]] std::int32_t Key() { return static_cast<std::int32_t>(layer.GetTextureKey()); }
+    UT_SharePtr<VS_CanvasObj> Build() { return renderer.BuildDisplayObject(ops, &layer, true, true, 2.0); }
+    UT_SharePtr<VS_CanvasObj> Cached(float lod) {
+        return UT_SharePtr<VS_CanvasObj>(
+            dynamic_cast<VS_CanvasObj*>(VS_TextureRegistry::Instance().FindMatch(Key(), lod, 1.0f).Get()));
+    }
+
+    GR_VectorDrawingObj drawing;
+    GR_Layer& layer;
+    CM_PaletteList palettes{true};
+    CM_Palette* palette = nullptr;
+    UT_UniqueId red;
+    UT_UniqueId green;
+    RecordingCanvas canvas;
+    GR_GraphicOps ops;
+    GR_LayerRenderer renderer;
+};
+
+}  // namespace
+
+TEST_F(LayerRendererTest, TheLevelOfDetailIsTheTessellationScaleRoundedDownToAPowerOfTwo) {
+    struct Case {
+        float pixelsPerUnit;  // tessellation scale 1.25 x this
+        bool quality;
+        float key;
+    };
+    for (const Case& c : {Case{2.48f, true, 2.0f}, Case{0.56f, true, 0.5f}, Case{2.0f, false, 2.0f},
+                          Case{0.8f, true, 1.0f}, Case{0.8f, false, 0.5f}, Case{100.0f, true, 4.0f}}) {
+        SetPixelsPerUnit(c.pixelsPerUnit);
+        ops.SetHighQuality(c.quality);
+        EXPECT_EQ(GR_LayerRenderer::LodKey(ops), c.key) << c.pixelsPerUnit << " quality " << c.quality;
+    }
+}
+
+TEST_F(LayerRendererTest, AnObjectIsReusedAcrossLevelsOfDetailOnlyWithoutTheQualityFlag) {
+    Square(0, 0, 10, &red);
+    for (bool quality : {true, false}) {
+        VS_TextureRegistry::Instance().RemoveKey(Key());
+        ops.SetHighQuality(quality);
+        SetPixelsPerUnit(quality ? 0.8f : 1.0f);  // key 1
+        renderer.Render(ops, &layer);
+        SetPixelsPerUnit(quality ? 1.6f : 2.5f);  // key 2
+        renderer.Render(ops, &layer);
+        EXPECT_EQ(VS_TextureRegistry::Instance().CountEntries(Key()), quality ? 2U : 1U) << quality;
+    }
+}
+
+TEST_F(LayerRendererTest, AnObjectWhoseMemoryWasReleasedIsRebuilt) {
+    Square(0, 0, 10, &red);
+    renderer.Render(ops, &layer);
+    const float lod = GR_LayerRenderer::LodKey(ops);
+    const UT_SharePtr<VS_CanvasObj> first = Cached(lod);
+    ASSERT_TRUE(first);
+    renderer.Render(ops, &layer);
+    EXPECT_EQ(Cached(lod).Get(), first.Get());
+    first->SetUnloaded(true);
+    renderer.Render(ops, &layer);
+    ASSERT_TRUE(Cached(lod));
+    EXPECT_NE(Cached(lod).Get(), first.Get());
+    EXPECT_EQ(VS_TextureRegistry::Instance().CountEntries(Key()), 1U);
+}
+
+TEST_F(LayerRendererTest, NothingIsBuiltOrDrawnOffTheDepthRangeOrForKind3InPass4) {
+    Square(0, 0, 10, &red);
+    struct Case {
+        double depth;
+        std::int32_t pass;
+        std::int16_t kind;
+        bool drawn;
+    };
+    for (const Case& c : {Case{1.5, 0, 0, false}, Case{-1.01, 0, 0, false}, Case{0.0, 4, 3, false},
+                          Case{0.0, 4, 0, true}, Case{0.0, 1, 3, true}, Case{1.0, 0, 0, true}}) {
+        VS_TextureRegistry::Instance().RemoveKey(Key());
+        canvas.Clear();
+        canvas.originDepth = c.depth;
+        ops.SetRenderPass(c.pass);
+        layer.SetAttribute(c.kind);
+        renderer.Render(ops, &layer);
+        EXPECT_EQ(canvas.GetCalls().empty(), !c.drawn) << c.depth << " " << c.pass << " " << c.kind;
+        EXPECT_EQ(VS_TextureRegistry::Instance().CountEntries(Key()), c.drawn ? 1U : 0U);
+    }
+}
+
+TEST_F(LayerRendererTest, GroupFlagsKeepNoColorFillsAndInvisibleLinesForPicking) {
+    const UT_UniqueId noColor(-1);
+    const GR_LineStyle invisible(2, UT_UniqueId(0), 1.0f);
+    const GR_LineStyle hairline(3, green, 1.0f);
+    Square(0, 0, 10, &red, hairline);
+    Square(20, 0, 10, &noColor, invisible);
+    const UT_SharePtr<VS_CanvasObj> object = Build();
+    ASSERT_TRUE(object);
+    const std::vector<Group> groups = GroupsOf(*object);
+    // Two fills (the NoColor id sorts first), then one group per stroke.
+    ASSERT_EQ(groups.size(), 2U + 8U);
+    EXPECT_EQ(groups[0].flags, 2);
+    EXPECT_EQ(groups[0].key, 2);
+    EXPECT_EQ(groups[1].flags, 7);
+    EXPECT_EQ(groups[1].color, kRed);
+    for (std::size_t i = 2; i < groups.size(); ++i) {
+        const bool drawnLine = groups[i].color == kGreen;
+        EXPECT_EQ(groups[i].flags, drawnLine ? 3 : 2);
+        if (!drawnLine) {
+            EXPECT_EQ(groups[i].color, kInvisible);
+        }
+        // Hairlines are strips; the invisible line is one screen pixel wide at key 1 (2 pixels).
+        EXPECT_EQ(groups[i].primitives.front(), drawnLine ? Kind::LineStrip : Kind::TriangleFan);
+        // Chains continue the keys after the regions; each square's strokes form one chain.
+        EXPECT_EQ(groups[i].key, drawnLine ? 3 : 4);
+    }
+
+    // Draw options: a normal draw shows the red fill and the green lines only; a picking
+    // pass shows every group, in the picking colour.
+    struct Case {
+        std::int32_t picking;
+        std::size_t groupsShown;
+    };
+    GR_PickingColorTransform pick;
+    pick.SetCurrentColor({1, 2, 3, 255});
+    renderer.Render(ops, &layer);
+    for (const Case& c : {Case{0, 1 + 4}, Case{1, 10}, Case{0, 5}}) {
+        canvas.Clear();
+        ops.SetPickingMode(c.picking);
+        ops.SetColorTransform(c.picking != 0 ? &pick : nullptr);
+        renderer.Render(ops, &layer);
+        const auto drawn = DrawnGroups(canvas);
+        EXPECT_EQ(drawn.size(), c.groupsShown) << c.picking;
+        for (const auto& [key, color] : drawn) {
+            EXPECT_EQ(color, c.picking != 0 ? CM_ColorRGBA(1, 2, 3, 255) : (key == 1 ? kRed : kGreen)) << key;
+        }
+    }
+}
+
+TEST_F(LayerRendererTest, ATransformedDrawPassesColoursThroughTheTransform) {
+    Square(0, 0, 10, &red);
+    GR_GraphicOpsWashColorTransform wash(0.5f);
+    ops.SetColorTransform(&wash);
+    ASSERT_FALSE(wash.IsIdentity());
+    renderer.Render(ops, &layer);
+    canvas.Clear();
+    renderer.Render(ops, &layer);
+    const auto drawn = DrawnGroups(canvas);
+    ASSERT_EQ(drawn.size(), 1U);
+    EXPECT_EQ(drawn[0].second, wash.Transform(kRed));
+    // Without the third scene-render flag the normal options carry 16, which no group
+    // flag shares: the same groups show.
+    ops.SetSceneRenderFlag(2, false);
+    canvas.Clear();
+    renderer.Render(ops, &layer);
+    EXPECT_EQ(DrawnGroups(canvas).size(), 1U);
+}
+
+TEST_F(LayerRendererTest, StrokesAreLineStripsUpTo1Point2PixelsAndRoundPolygonsAbove) {
+    // At 2 pixels per unit the key is 2: a pixel width is 4 x thickness.
+    SetPixelsPerUnit(1.6f);
+    ASSERT_EQ(GR_LayerRenderer::LodKey(ops), 2.0f);
+    struct Case {
+        GR_LineStyle style;
+        std::vector<Kind> primitives;
+        std::vector<std::uint32_t> sizes;  // vertices per primitive
+    };
+    GR_ColoredBezierPath2d path;
+    path.AppendLine({0, 0}, {10, 0});
+    path.AppendLine({10, 0}, {10, 10});
+    path.AppendLine({10, 10}, {20, 20});
+    const std::vector<Case> cases = {
+        // Hairlines are one pixel whatever their thickness.
+        {GR_LineStyle(3, red, 40.0f), {Kind::LineStrip}, {4}},
+        // Pixel width 4 x 0.3 = 1.2: still a strip (0.3 keeps kind 4 only above the thin limit).
+        {GR_LineStyle(4, red, 1.0f), {Kind::TriangleFan, Kind::TriangleFan, Kind::TriangleFan}, {}},
+        // Pixel width 20: circle 5 of 8 vectors; the first segment has both half caps.
+        {GR_LineStyle(4, red, 5.0f), {Kind::TriangleFan, Kind::TriangleFan, Kind::TriangleFan}, {4 + 6, 0, 0}},
+        // Pixel width 400: circle 24 of 27 vectors.
+        {GR_LineStyle(4, red, 100.0f), {Kind::TriangleFan, Kind::TriangleFan, Kind::TriangleFan}, {4 + 27, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        canvas.BeginObject(0);
+        renderer.DrawPathWithLineStyle(ops, path, c.style, 1.0);
+        const UT_SharePtr<VS_CanvasObj> object = canvas.EndObject();
+        const std::vector<Group> groups = GroupsOf(*object);
+        ASSERT_EQ(groups.size(), 1U);
+        EXPECT_EQ(groups[0].flags, 1);
+        EXPECT_EQ(groups[0].primitives, c.primitives) << int(c.style.GetKind()) << " " << c.style.GetThickness();
+        if (!c.sizes.empty() && c.sizes[0] != 0) {
+            EXPECT_EQ(groups[0].sizes[0], c.sizes[0]) << c.style.GetThickness();
+        }
+        if (c.style.GetKind() == 4) {
+            // Every vertex of segment j's polygon lies at the half-width from that segment.
+            const double w = c.style.GetThickness();
+            const GR_Point2d pts[4] = {{0, 0}, {10, 0}, {10, 10}, {20, 20}};
+            int segment = 0;
+            for (const VS_CanvasRecord& r : object->GetRecords()) {
+                if (r.kind != Kind::TriangleFan) continue;
+                ASSERT_LT(segment, 3);
+                const GR_Point2d a = pts[segment];
+                const GR_Point2d b = pts[segment + 1];
+                const double dx = b.x - a.x;
+                const double dy = b.y - a.y;
+                for (std::uint32_t i = 0; i < r.count; ++i) {
+                    const VS_Vec3& p = object->GetVertices()[r.first + i];
+                    const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+                    EXPECT_NEAR(std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)), w, 1e-3 * w)
+                        << segment << ": " << p.x << ", " << p.y;
+                }
+                ++segment;
+            }
+        }
+    }
+    // A thickness at the limit: pixel width exactly 1.2 stays a strip.
+    SetPixelsPerUnit(0.8f);  // key 1: pixel width 2 x thickness
+    canvas.BeginObject(0);
+    renderer.DrawPath(ops, path, kRed, false, 0.6, 1.0);
+    EXPECT_EQ(GroupsOf(*canvas.EndObject())[0].primitives, std::vector<Kind>{Kind::LineStrip});
+    canvas.BeginObject(0);
+    renderer.DrawPath(ops, path, kRed, false, 0.61, 1.0);
+    EXPECT_EQ(GroupsOf(*canvas.EndObject())[0].primitives.front(), Kind::TriangleFan);
+}
+
+TEST_F(LayerRendererTest, TwoEqualPointsOfAThickStrokeMakeAFullCircleDot) {
+    GR_ColoredBezierPath2d path;
+    path.AppendLine({5, 5}, {5, 5});
+    canvas.BeginObject(0);
+    renderer.DrawPath(ops, path, kRed, false, 20.0, 1.0);  // key 1, pixel width 40: circle 10
+    const UT_SharePtr<VS_CanvasObj> object = canvas.EndObject();
+    const std::vector<Group> groups = GroupsOf(*object);
+    ASSERT_EQ(groups.size(), 1U);
+    ASSERT_EQ(groups[0].primitives, std::vector<Kind>{Kind::TriangleFan});
+    EXPECT_EQ(groups[0].sizes[0], 13U);
+    for (const VS_Vec3& p : object->GetVertices()) EXPECT_NEAR(std::hypot(p.x - 5.0, p.y - 5.0), 20.0, 1e-3);
+}
+
+TEST_F(LayerRendererTest, SharedStrokesAreFlattenedOnceAndRegionsOfOneColourFollowEachOther) {
+    // Three squares in a row, the middle one green: the inner edges are shared.
+    const std::vector<GR_Point2d> bottom = {{0, 0}, {10, 0}, {20, 0}, {30, 0}};
+    const std::vector<GR_Point2d> top = {{0, 10}, {10, 10}, {20, 10}, {30, 10}};
+    for (int i = 0; i < 3; ++i) {
+        const UT_UniqueId& fill = i == 1 ? green : red;
+        GR_ColoredBezierPath2d b = LinePath(bottom[static_cast<std::size_t>(i)], bottom[static_cast<std::size_t>(i) + 1]);
+        b.GetSideColorRef(0) = GR_Color::CreateFromId(fill);
+        layer.CreateStroke(b);
+        GR_ColoredBezierPath2d t = LinePath(top[static_cast<std::size_t>(i) + 1], top[static_cast<std::size_t>(i)]);
+        t.GetSideColorRef(0) = GR_Color::CreateFromId(fill);
+        layer.CreateStroke(t);
+    }
+    for (int i = 0; i < 4; ++i) {
+        GR_ColoredBezierPath2d v = LinePath(bottom[static_cast<std::size_t>(i)], top[static_cast<std::size_t>(i)]);
+        if (i > 0) v.GetSideColorRef(1) = GR_Color::CreateFromId(i == 2 ? green : red);
+        if (i < 3) v.GetSideColorRef(0) = GR_Color::CreateFromId(i == 1 ? green : red);
+        layer.CreateStroke(v);
+    }
+    const UT_SharePtr<VS_CanvasObj> object = Build();
+    ASSERT_TRUE(object);
+    // Ten strokes of two points each, no crossing vertices.
+    EXPECT_EQ(renderer.GetPointBuffer().size(), 20U);
+    const std::vector<Group> groups = GroupsOf(*object);
+    ASSERT_EQ(groups.size(), 3U);
+    const bool greenFirst = GR_CompareFillColorIds(green, red);
+    EXPECT_EQ(groups[greenFirst ? 0 : 2].color, kGreen);
+    EXPECT_EQ(groups[1].color, kRed);
+    for (const Group& g : groups) EXPECT_EQ(g.sizes, std::vector<std::uint32_t>{6});  // two triangles each
+}
+
+TEST_F(LayerRendererTest, SmallHolesAndNestedRegionsAreSkippedButTopLevelRegionsNever) {
+    Square(0, 0, 40, &red);
+    Square(5, 5, 1, &green);    // nested, 1 square pixel: no hole and no fill
+    Square(20, 20, 3, &green);  // nested, 9 square pixels: a hole and a fill
+    Square(60, 0, 1, &green);   // top level, 1 square pixel: filled
+    const UT_SharePtr<VS_CanvasObj> object = Build();
+    ASSERT_TRUE(object);
+    std::vector<CM_ColorRGBA> colors;
+    for (const Group& g : GroupsOf(*object)) colors.push_back(g.color);
+    std::sort(colors.begin(), colors.end(), [](CM_ColorRGBA a, CM_ColorRGBA b) { return a.r < b.r; });
+    EXPECT_EQ(colors, (std::vector<CM_ColorRGBA>{kGreen, kGreen, kRed}));
+    // The big square with one square hole: eight triangles.
+    for (const Group& g : GroupsOf(*object)) {
+        if (g.color == kRed) {
+            EXPECT_EQ(g.sizes, std::vector<std::uint32_t>{8 * 3});
+        }
+    }
+}
+
+TEST_F(LayerRendererTest, AContourOfFewerThanThreePointsGivesNoFillGroup) {
+    // A region bounded by a straight line and a flat curve: flattened, two segments.
+    GR_ColoredBezierPath2d line = LinePath({0, 0}, {10, 0});
+    line.GetSideColorRef(1) = GR_Color::CreateFromId(red);
+    GR_ColoredBezierPath2d bent;
+    GR_Bezier2d curve(3, 1, 1);
+    curve.SetControlPoint(0, {0, 0});
+    curve.SetControlPoint(1, {3, 0.01});
+    curve.SetControlPoint(2, {7, 0.01});
+    curve.SetControlPoint(3, {10, 0});
+    bent.AppendSegment(curve);
+    bent.GetSideColorRef(0) = GR_Color::CreateFromId(red);
+    layer.CreateStroke(line);
+    layer.CreateStroke(bent);
+    std::size_t regions = 0;
+    for (const GR_Contour* c : layer.GetContours()) regions += c->IsOuterContour() ? 0 : 1;
+    ASSERT_EQ(regions, 1U);
+    const UT_SharePtr<VS_CanvasObj> object = Build();
+    ASSERT_TRUE(object);
+    EXPECT_TRUE(GroupsOf(*object).empty());
+}
+
+TEST_F(LayerRendererTest, APickingPassIsUndoneByTheNextNormalDrawWithoutRebuilding) {
+    Square(0, 0, 10, &red, GR_LineStyle(3, green, 1.0f));
+    renderer.Render(ops, &layer);
+    const float lod = GR_LayerRenderer::LodKey(ops);
+    const UT_SharePtr<VS_CanvasObj> built = Cached(lod);
+    ASSERT_TRUE(built);
+    for (std::int32_t mode : {1, 2}) {
+        GR_PickingColorTransform pick;
+        pick.SetCurrentColor({9, 9, 9, 255});
+        ops.SetColorTransform(&pick);
+        ops.SetPickingMode(mode);
+        canvas.Clear();
+        renderer.Render(ops, &layer);
+        EXPECT_TRUE(built->GetKeyColorsChanged());
+        for (const auto& [key, color] : DrawnGroups(canvas)) {
+            // Element picking: the picking colour; part picking: one pickable's colour each.
+            EXPECT_EQ(color == CM_ColorRGBA(9, 9, 9, 255), mode == 1);
+        }
+        EXPECT_EQ(pick.GetPickableCount(), mode == 2 ? 1U + 4U : 0U);
+        ops.SetColorTransform(nullptr);
+        ops.SetPickingMode(0);
+        canvas.Clear();
+        renderer.Render(ops, &layer);
+        EXPECT_FALSE(built->GetKeyColorsChanged());
+        for (const auto& [key, color] : DrawnGroups(canvas)) {
+            EXPECT_EQ(color, key == 1 ? kRed : kGreen);
+        }
+        EXPECT_EQ(Cached(lod).Get(), built.Get());
+    }
+}
+
+TEST_F(LayerRendererTest, FillTrianglesCoverTheWindingFillOfTheFlattenedContours) {
+    // An L-shaped region with a square hole, a separate triangle and a region inside the hole.
+    Polygon({{0, 0}, {40, 0}, {40, 15}, {15, 15}, {15, 40}, {0, 40}}, &red);
+    Square(3, 3, 8, &green);
+    Square(5, 5, 4, &red);
+    Polygon({{50, 0}, {80, 5}, {55, 30}}, &green);
+    const UT_SharePtr<VS_CanvasObj> object = Build();
+    ASSERT_TRUE(object);
+
+    // Every point of the L and the triangle is filled exactly once: by the L outside its
+    // hole, by the green ring inside it, by the red square inside the ring.
+    QPainterPath reference;
+    reference.setFillRule(Qt::WindingFill);
+    reference.addPolygon(QPolygonF(QList<QPointF>{QPointF(0, 0), QPointF(40, 0), QPointF(40, 15), QPointF(15, 15),
+                                                  QPointF(15, 40), QPointF(0, 40)}));
+    reference.closeSubpath();
+    reference.addPolygon(QPolygonF(QList<QPointF>{QPointF(50, 0), QPointF(80, 5), QPointF(55, 30)}));
+    reference.closeSubpath();
+
+    const auto& vertices = object->GetBatchVertices();
+    const auto& indices = object->GetIndices();
+    auto covered = [&](double x, double y) {
+        int hits = 0;
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const VS_Vec3& a = vertices[static_cast<std::size_t>(indices[i])];
+            const VS_Vec3& b = vertices[static_cast<std::size_t>(indices[i + 1])];
+            const VS_Vec3& c = vertices[static_cast<std::size_t>(indices[i + 2])];
+            const double d1 = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+            const double d2 = (c.x - b.x) * (y - b.y) - (c.y - b.y) * (x - b.x);
+            const double d3 = (a.x - c.x) * (y - c.y) - (a.y - c.y) * (x - c.x);
+            if ((d1 > 0 && d2 > 0 && d3 > 0) || (d1 < 0 && d2 < 0 && d3 < 0)) ++hits;
+        }
+        return hits;
+    };
+    int compared = 0;
+    for (double y = -2.1947; y < 42; y += 0.5)
+        for (double x = -2.2371; x < 82; x += 0.5) {
+            // Away from edges: the reference agrees at the four neighbours.
+            const bool in = reference.contains(QPointF(x, y));
+            bool edge = false;
+            for (const QPointF d : {QPointF(0.3, 0), QPointF(-0.3, 0), QPointF(0, 0.3), QPointF(0, -0.3)})
+                edge = edge || reference.contains(QPointF(x, y) + d) != in;
+            if (edge) continue;
+            ++compared;
+            const int hits = covered(x, y);
+            EXPECT_EQ(hits > 0, in) << x << ", " << y;
+            EXPECT_LE(hits, 1) << x << ", " << y;  // no region drawn twice
+        }
+    EXPECT_GT(compared, 10000);
+}
+
+TEST_F(LayerRendererTest, TheDefaultAdaptorDrawsLayersThroughTheLayerRenderer) {
+    Square(0, 0, 10, &red);
+    GR_RendererAdaptor* adaptor = GR_GetDefaultRendererAdaptor();
+    ASSERT_NE(adaptor, nullptr);
+    EXPECT_EQ(adaptor, GR_GetDefaultRendererAdaptor());
+    adaptor->RenderLayer(ops, &layer);
+    EXPECT_EQ(VS_TextureRegistry::Instance().CountEntries(Key()), 1U);
+    EXPECT_EQ(DrawnGroups(canvas).back().second, kRed);
+    canvas.Clear();
+    adaptor->RenderTextLayer(ops, nullptr);
+    EXPECT_TRUE(canvas.GetCalls().empty());
+}
+
+TEST_F(LayerRendererTest, TheDrawingChangeListenerDropsTheObjectsOfAChangedLayer) {
+    Square(0, 0, 10, &red);
+    renderer.Render(ops, &layer);
+    ASSERT_EQ(VS_TextureRegistry::Instance().CountEntries(Key()), 1U);
+    DT_DrawingChangeListener listener;
+    listener.OnChange(&drawing, drawing.GetLayerRoot(), {GR_NodeChange::kContentChanged, UT_NodePath{0}, {}});
+    EXPECT_EQ(VS_TextureRegistry::Instance().CountEntries(Key()), 1U);
+    listener.OnChange(&drawing, layer.GetNode(), {GR_NodeChange::kContentChanged, UT_NodePath{0, 0}, {}});
+    EXPECT_EQ(VS_TextureRegistry::Instance().CountEntries(Key()), 0U);
+}
