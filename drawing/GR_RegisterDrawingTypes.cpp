@@ -1,5 +1,6 @@
 #include "drawing/GR_RegisterDrawingTypes.h"
 
+#include "drawing/CPenStyle.h"
 #include "drawing/GR_BitmapDrawingObj.h"
 #include "drawing/GR_Color.h"
 #include "drawing/GR_VectorDrawingObj.h"
@@ -10,4 +11,6 @@ void GR_RegisterDrawingTypes() {
     CPersistentType<GR_VectorDrawingObj>::Register("VectorDrawingObj", GR_VectorDrawingObj::kTypeId);
     CPersistentType<GR_Color>::Register("GR_Color", GR_Color::kTypeId);
     CPersistentType<GR_BitmapDrawingObj>::Register("BitmapDrawingObj", GR_BitmapDrawingObj::kTypeId);
+    CPersistentType<CPenStyle>::Register("CPenStyle", CPenStyle::kTypeId);
+    CPersistentType<CPenStyleList>::Register("CPenStyleList", CPenStyleList::kTypeId);
 }

@@ -10,7 +10,6 @@
 #include "scene/AS_SPCompositionOrder.h"
 #include "scene/AS_SoundLevel.h"
 #include "scene/CAnimationSetObj.h"
-#include "scene/CPenStyleList.h"
 #include "scene/DD_DragDataStore.h"
 #include "scene/DD_DragFrame.h"
 #include "scene/DD_DragOffset.h"
@@ -30,7 +29,6 @@ void AS_RegisterSceneTypes() {
     CPersistentType<AS_MediaObj>::Register("AS_MediaObj", AS_MediaObj::kTypeId);
     CPersistentType<CAnimationSetObj>::Register("AnimationSet", CAnimationSetObj::kTypeId);
     CM_RegisterColorTypes();
-    CPersistentType<CPenStyleList>::Register("CPenStyleList", CPenStyleList::kTypeId);
     CPersistentType<PR_UserColorSettings>::Register("TL_UISettings", PR_UserColorSettings::kTypeId);
     CPersistentType<TB_CatalogRootNode>::Register("TB_CatalogRootNode", TB_CatalogRootNode::kTypeId);
     CPersistentType<AS_SoundLevel>::Register("AS_SoundLevel", AS_SoundLevel::kTypeId);

@@ -10,7 +10,7 @@
 #include "scene/AS_MediaManager.h"
 #include "scene/AS_SoundDataCache.h"
 #include "scene/CDopeSheetObj.h"
-#include "scene/CPenStyleList.h"
+#include "drawing/CPenStyle.h"
 #include "scene/PR_UserColorSettings.h"
 #include "scene/SP_SelectionManager.h"
 
@@ -117,7 +117,7 @@ CM_PaletteList* CAnimationSetObj::GetCurrentPaletteList() const {
 
 void CAnimationSetObj::CreateDefaultPalette() { (void)m_paletteList->CreateDefaultPalette(); }
 
-void CAnimationSetObj::CreateDefaultPenStyles() { m_penStyles->CreateDefaults(); }
+void CAnimationSetObj::CreateDefaultPenStyles() { m_penStyles->AddDefaultPens(); }
 
 CDopeSheetObj* CAnimationSetObj::CreateBaseScene(const UT_String& name) {
     const PR_Preferences& preferences = PR_Preferences::Instance();

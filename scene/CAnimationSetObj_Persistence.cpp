@@ -13,7 +13,7 @@
 #include "scene/AS_MediaManager.h"
 #include "scene/AS_SoundDataCache.h"
 #include "scene/CDopeSheetObj.h"
-#include "scene/CPenStyleList.h"
+#include "drawing/CPenStyle.h"
 #include "drawing/text/FontManagerWrap.h"
 #include "scene/PR_UserColorSettings.h"
 

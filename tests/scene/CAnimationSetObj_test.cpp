@@ -7,7 +7,7 @@
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_MediaManager.h"
 #include "scene/AS_SoundDataCache.h"
-#include "scene/CPenStyleList.h"
+#include "drawing/CPenStyle.h"
 #include "drawing/text/FontManagerWrap.h"
 #include "scene/PR_UserColorSettings.h"
 
@@ -125,7 +125,7 @@ TEST_F(CAnimationSetObjTest, TheBaseSceneIsSceneOneNamedAfterThePreferences) {
     EXPECT_EQ(project.GetCameraHeight(), 600);
     EXPECT_TRUE(project.GetPaletteList()->GetSceneFlavours().contains(1));
     EXPECT_EQ(project.GetPaletteList()->GetPaletteCount(), 1u);
-    EXPECT_TRUE(project.GetPenStyles()->HasDefaults());
+    EXPECT_EQ(project.GetPenStyles()->GetCount(), 5);
     EXPECT_EQ(OrderNumbers(project), std::vector<std::int32_t>{1});
 }
 
