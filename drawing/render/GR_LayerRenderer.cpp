@@ -32,6 +32,7 @@
 #include <cmath>
 #include <numbers>
 #include <set>
+#include <unordered_set>
 
 static_assert(sizeof(GR_Point2d) == 2 * sizeof(double), "the point buffer is handed over as pairs of doubles");
 
@@ -109,8 +110,29 @@ float GR_LayerRenderer::LodKey(const GR_GraphicOps& ops) {
 void GR_LayerRenderer::Prepare(const GR_GraphicOps& ops) {
     m_triangulator.GetVertexList().Clear();
     m_points.clear();
-    m_spans.clear();
+    ResetSpans(0);
     m_lodKey = LodKey(ops);
+}
+
+void GR_LayerRenderer::ResetSpans(std::size_t expected) {
+    std::size_t size = 64;
+    while (size < 2 * expected) size *= 2;
+    if (m_spans.size() != size) {
+        m_spans.assign(size, SpanSlot{});
+    } else if (m_spanCount != 0) {
+        std::fill(m_spans.begin(), m_spans.end(), SpanSlot{});
+    }
+    m_spanCount = 0;
+}
+
+GR_LayerRenderer::SpanSlot& GR_LayerRenderer::SlotOf(const GR_VectorStroke* stroke) {
+    const std::size_t mask = m_spans.size() - 1;
+    // Fibonacci hashing: the high bits of the product spread neighbouring addresses.
+    const std::uint64_t product = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(stroke)) *
+                                  0x9E3779B97F4A7C15ull;
+    std::size_t i = static_cast<std::size_t>(product >> (64 - std::countr_zero(m_spans.size()))) & mask;
+    while (m_spans[i].stroke != nullptr && m_spans[i].stroke != stroke) i = (i + 1) & mask;
+    return m_spans[i];
 }
 
 void GR_LayerRenderer::Render(GR_GraphicOps& ops, GR_Layer* layer) {
@@ -179,6 +201,7 @@ UT_SharePtr<VS_CanvasObj> GR_LayerRenderer::BuildDisplayObject(GR_GraphicOps& op
 
     canvas->BeginObject(0);
     Prepare(ops);
+    ResetSpans(static_cast<std::size_t>(layer->GetStrokeCount()));
     std::int32_t counter = 0;
     std::vector<Region> regions;
     CollectFillRegions(layer, regions, counter);
@@ -198,12 +221,14 @@ UT_SharePtr<VS_CanvasObj> GR_LayerRenderer::BuildDisplayObject(GR_GraphicOps& op
         bool clipOpen = false;
         for (const auto& chain : chains) {
             const std::int32_t key = ++counter;
+            // The strokes of a chain have equal line styles: resolved once for all of them.
+            CM_ColorRGBA rgba;
+            bool hairline = false;
+            double width = 0.0;
+            const GR_LineStyle& style = chain.front()->GetLineStyle();
+            const bool drawsLine = ResolveLineStyle(ops, style, rgba, hairline, width);
             for (GR_VectorStroke* stroke : chain) {
-                CM_ColorRGBA rgba;
-                bool hairline = false;
-                double width = 0.0;
-                const GR_LineStyle& style = stroke->GetLineStyle();
-                if (ResolveLineStyle(ops, style, rgba, hairline, width)) {
+                if (drawsLine) {
                     if (style.GetKind() == kKindThick && !clipOpen) {
                         canvas->BeginClip(false);
                         clipOpen = true;
@@ -272,14 +297,14 @@ void GR_LayerRenderer::DrawFillRegion(GR_GraphicOps& ops, const Region& region, 
 }
 
 void GR_LayerRenderer::AddContourOutline(const GR_Contour& contour) {
-    const std::vector<GR_StrokeSide> sides = contour.GetSides();
-    std::vector<Span> spans;
-    spans.reserve(sides.size());
+    m_sides.clear();
+    m_sideSpans.clear();
     std::int64_t total = 0;
-    for (const GR_StrokeSide& side : sides) {
-        spans.push_back(FlattenStroke(side.GetStroke()));
-        if (spans.back().count > 0) total += spans.back().count - 1;
-    }
+    contour.ForEachSide([&](const GR_StrokeSide& side) {
+        m_sides.push_back(side);
+        m_sideSpans.push_back(FlattenStroke(side.GetStroke()));
+        if (m_sideSpans.back().count > 0) total += m_sideSpans.back().count - 1;
+    });
     if (total <= 2) return;
     GR_TriVertexList& list = m_triangulator.GetVertexList();
     list.BeginContour();
@@ -291,10 +316,10 @@ void GR_LayerRenderer::AddContourOutline(const GR_Contour& contour) {
             m_vertexIndexMap.resize(static_cast<std::size_t>(vertex) + 1, -1);
         m_vertexIndexMap[static_cast<std::size_t>(vertex)] = index;
     };
-    for (std::size_t s = 0; s < sides.size(); ++s) {
-        const Span span = spans[s];
+    for (std::size_t s = 0; s < m_sides.size(); ++s) {
+        const Span span = m_sideSpans[s];
         if (span.count <= 0) continue;
-        if (sides[s].GetSide() == 0) {
+        if (m_sides[s].GetSide() == 0) {
             for (std::int32_t j = 0; j + 1 < span.count; ++j) add(span.first + j);
         } else {
             for (std::int32_t j = span.count - 1; j >= 1; --j) add(span.first + j);
@@ -305,13 +330,24 @@ void GR_LayerRenderer::AddContourOutline(const GR_Contour& contour) {
 
 GR_LayerRenderer::Span GR_LayerRenderer::FlattenStroke(const GR_VectorStroke* stroke) {
     if (stroke == nullptr) return {};
-    const auto found = m_spans.find(stroke);
-    if (found != m_spans.end()) return found->second;
+    if (m_spans.empty()) ResetSpans(0);
+    SpanSlot* slot = &SlotOf(stroke);
+    if (slot->stroke == stroke) return slot->span;
+    // Keep the table at most half full.
+    if (2 * (m_spanCount + 1) > m_spans.size()) {
+        std::vector<SpanSlot> old(2 * m_spans.size());
+        old.swap(m_spans);
+        for (const SpanSlot& entry : old)
+            if (entry.stroke != nullptr) SlotOf(entry.stroke) = entry;
+        slot = &SlotOf(stroke);
+    }
     m_flatten.SetScale(m_lodKey);
     Span span;
     span.first = static_cast<std::int32_t>(m_points.size());
     span.count = GR_PathFlattener::Flatten(m_flatten, stroke->GetPath(), m_points);
-    m_spans.emplace(stroke, span);
+    slot->stroke = stroke;
+    slot->span = span;
+    ++m_spanCount;
     return span;
 }
 
@@ -383,7 +419,8 @@ void GR_LayerRenderer::EmitTriangles(GR_GraphicOps& ops, CM_ColorRGBA color) {
 
 void GR_LayerRenderer::GroupStrokes(GR_Layer* layer, std::vector<std::vector<GR_VectorStroke*>>& chains) {
     chains.clear();
-    std::set<GR_VectorStroke*> taken;
+    std::unordered_set<GR_VectorStroke*> taken;
+    taken.reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
     std::set<GR_VectorStroke*> chain;
     const int count = layer->GetStrokeCount();
     for (int i = 0; i < count; ++i) {
@@ -617,7 +654,7 @@ void GR_LayerRenderer::DrawPath(GR_GraphicOps& ops, const GR_BezierPath2d& path,
                                 double width, double flatteningScale) {
     if (ops.GetCanvas() == nullptr) return;
     m_points.clear();
-    m_spans.clear();
+    ResetSpans(0);
     m_lodKey = LodKey(ops);
     m_flatten.SetScale(m_lodKey * flatteningScale);
     Span span;

@@ -1,4 +1,6 @@
 #pragma once
+#include "drawing/GR_StrokeSide.h"
+
 #include "geometry/GR_BoundingBox.h"
 #include "geometry/GR_FlattenParams.h"
 #include "geometry/GR_KwyTriangulation.h"
@@ -9,7 +11,6 @@
 #include "platform/UT_UniqueId.h"
 
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -118,7 +119,20 @@ private:
     GR_KwyTriangulation m_triangulator;
     double m_lodKey = 0.1;
     std::vector<GR_Point2d> m_points;
-    std::map<const GR_VectorStroke*, Span> m_spans;
+    // The stroke spans: an open-addressing table keyed by the stroke (a node per stroke
+    // would cost an allocation each on layers of tens of thousands of strokes).
+    struct SpanSlot {
+        const GR_VectorStroke* stroke = nullptr;
+        Span span;
+    };
+    void ResetSpans(std::size_t expected);
+    // The slot of the stroke: its own, or the empty one where it goes.
+    SpanSlot& SlotOf(const GR_VectorStroke* stroke);
+    std::vector<SpanSlot> m_spans;
+    std::size_t m_spanCount = 0;
+    // Work buffers of AddContourOutline, kept to spare an allocation per region.
+    std::vector<GR_StrokeSide> m_sides;
+    std::vector<Span> m_sideSpans;
     GR_FlattenParams m_flatten{0.1};
     GR_BoundingBox m_strokeBox;
 };

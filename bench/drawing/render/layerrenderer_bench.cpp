@@ -5,7 +5,9 @@
 //
 // BM_LayerBuildVsGlu builds the whole display object (flattening, fills, strokes with round
 // caps and joins) and, on the same layer, runs GLU over each region's flattened outline and
-// holes; the counter glu/ours is the ratio of the total times (above 1: we are faster).
+// holes; the counter glu/ours is the ratio of the total times (above 1: we are faster). Both
+// are timed on the thread's CPU clock, so that a shared, loaded machine does not charge one
+// of them for time it spent descheduled.
 // BM_LayerFillsVsGlu does the same with the fills alone. BM_LayerZoomSweep renders the
 // largest layer through a zoom sweep of 48 steps of x1.1 with and without the quality flag
 // and reports the share of renders served from the cache (hit rate).
@@ -37,7 +39,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -214,6 +216,12 @@ private:
     std::vector<const GLdouble*> m_corners;
 };
 
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
 std::pair<int, int> GridOf(std::int64_t regions) {
     switch (regions) {
     case 200:
@@ -236,24 +244,23 @@ void RunVsGlu(benchmark::State& state, bool lines) {
     const std::vector<Rings> regions = setup.FlattenedRegions();
     GR_LayerRenderer renderer;
     GluTessellator glu;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration ours{};
-    Clock::duration theirs{};
+    double ours = 0.0;
+    double theirs = 0.0;
     std::size_t groups = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const double t0 = ThreadSeconds();
         UT_SharePtr<VS_CanvasObj> object = renderer.BuildDisplayObject(setup.ops, setup.layer, true, lines, 2.0);
-        const auto t1 = Clock::now();
+        const double t1 = ThreadSeconds();
         benchmark::DoNotOptimize(glu.Run(regions));
-        const auto t2 = Clock::now();
+        const double t2 = ThreadSeconds();
         groups = object->Count(VS_CanvasRecord::Kind::BeginGroup);
         object = nullptr;
         ours += t1 - t0;
         theirs += t2 - t1;
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        state.SetIterationTime(t1 - t0);
     }
-    state.counters["glu/ours"] = std::chrono::duration<double>(theirs).count() /
-                                 std::max(1e-12, std::chrono::duration<double>(ours).count());
+    state.counters["glu/ours"] = theirs / std::max(1e-12, ours);
+    state.counters["glu_ms"] = 1000.0 * theirs / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
     state.counters["groups"] = static_cast<double>(groups);
     state.counters["regions"] = static_cast<double>(regions.size());
 }
