@@ -12,6 +12,10 @@
 // largest layer through a zoom sweep of 48 steps of x1.1 with and without the quality flag
 // and reports the share of renders served from the cache (hit rate).
 
+// GCC 12 takes the release of a colour reference, inlined here, for a delete of a non-heap
+// object (the shared base sits at an offset in GR_Color): a false positive of optimised builds.
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
+
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_LayerRenderer.h"
 
@@ -58,6 +62,7 @@ struct LayerSetup {
     GR_Layer* layer = nullptr;
     CM_PaletteList palettes{true};
     std::vector<UT_UniqueId> colors;
+    std::vector<UT_SharePtr<GR_Color>> colorRefs;
     VS_Canvas canvas;
     GR_GraphicOps ops;
 
@@ -79,12 +84,14 @@ struct LayerSetup {
         std::unique_ptr<UT_Node> node = std::make_unique<GR_LayerNode>(std::move(owned));
         (void)drawing.InsertLayerNode(UT_NodePath{0, 0}, node);
 
-        auto cellColor = [&](int row, int column) -> UT_SharePtr<GR_Color> {
+        // One colour reference per palette colour, shared by the sides of its cells.
+        for (const UT_UniqueId& id : colors) colorRefs.push_back(GR_Color::CreateFromId(id));
+        auto cellColor = [&](int row, int column) -> GR_Color* {
             if (row < 0 || column < 0 || row >= rows || column >= columns) return nullptr;
-            return GR_Color::CreateFromId(colors[static_cast<std::size_t>((row * 7 + column * 3) % 8)]);
+            return colorRefs[static_cast<std::size_t>((row * 7 + column * 3) % 8)].Get();
         };
         const GR_LineStyle style(4, colors[0], 1.5f);
-        auto edge = [&](GR_Point2d a, GR_Point2d b, UT_SharePtr<GR_Color> left, UT_SharePtr<GR_Color> right) {
+        auto edge = [&](GR_Point2d a, GR_Point2d b, GR_Color* left, GR_Color* right) {
             // A wave across the edge: control points pushed to either side of the chord.
             const GR_Point2d d{b.x - a.x, b.y - a.y};
             const GR_Point2d n{-d.y * 0.12, d.x * 0.12};
@@ -95,8 +102,8 @@ struct LayerSetup {
             curve.SetControlPoint(3, b);
             GR_ColoredBezierPath2d path;
             path.AppendSegment(curve);
-            path.GetSideColorRef(0) = left;
-            path.GetSideColorRef(1) = right;
+            path.SetSideColor(0, left);
+            path.SetSideColor(1, right);
             path.SetLineStyle(style);
             layer->CreateStroke(path);
         };
