@@ -252,8 +252,9 @@ void GR_LayerRenderer::CollectFillRegions(GR_Layer* layer, std::vector<Region>& 
     layer->UpdateTopology();
     for (GR_Contour* contour : layer->GetContours()) {
         if (contour == nullptr || contour->IsOuterContour()) continue;
-        const UT_SharePtr<GR_Color> color = contour->GetFillColor();
-        if (!color) continue;
+        // The region's colour is its first side's (no reference taken: the layer holds it).
+        const GR_Color* color = contour->GetFirstSide().GetFillColor();
+        if (color == nullptr) continue;
         regions.push_back({contour, ++counter, color->GetColorId()});
     }
     std::sort(regions.begin(), regions.end(),
@@ -367,8 +368,8 @@ void GR_LayerRenderer::EmitFill(GR_GraphicOps& ops, const GR_Contour& contour, c
     if (!box.IsEmpty()) box.Inflate(0.1);
 
     GR_Matrix2d mapping;
-    const UT_SharePtr<GR_Color> reference = contour.GetFillColor();
-    if (reference && reference->IsMapped()) {
+    const GR_Color* reference = contour.GetFirstSide().GetFillColor();
+    if (reference != nullptr && reference->IsMapped()) {
         mapping = reference->GetTextureMatrix();
     } else {
         mapping.Scale(5000.0, 3500.0);

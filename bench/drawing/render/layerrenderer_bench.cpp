@@ -11,6 +11,7 @@
 // BM_LayerFillsVsGlu does the same with the fills alone. BM_LayerZoomSweep renders the
 // largest layer through a zoom sweep of 48 steps of x1.1 with and without the quality flag
 // and reports the share of renders served from the cache (hit rate).
+// BM_TriangulatorOnLayerVsGlu times the contour triangulator alone on GLU's input.
 
 // GCC 12 takes the release of a colour reference, inlined here, for a delete of a non-heap
 // object (the shared base sits at an offset in GR_Color): a false positive of optimised builds.
@@ -34,6 +35,7 @@
 #include "drawing/GR_VectorStroke.h"
 #include "geometry/GR_Bezier2d.h"
 #include "geometry/GR_FlattenParams.h"
+#include "geometry/GR_KwyTriangulation.h"
 #include "geometry/GR_PathFlattener.h"
 #include "render/canvas/VS_Canvas.h"
 #include "render/canvas/VS_CanvasObj.h"
@@ -271,6 +273,42 @@ void RunVsGlu(benchmark::State& state, bool lines) {
     state.counters["groups"] = static_cast<double>(groups);
     state.counters["regions"] = static_cast<double>(regions.size());
 }
+
+// The contour triangulator alone over the same flattened regions as GLU: the share of the
+// fill build that the triangulator itself takes.
+void BM_TriangulatorOnLayerVsGlu(benchmark::State& state) {
+    const auto [rows, columns] = GridOf(state.range(0));
+    LayerSetup setup(rows, columns);
+    const std::vector<Rings> regions = setup.FlattenedRegions();
+    GR_KwyTriangulation tri;
+    GluTessellator glu;
+    double ours = 0.0;
+    double theirs = 0.0;
+    for (auto _ : state) {
+        const double t0 = ThreadSeconds();
+        std::size_t triangles = 0;
+        for (const Rings& rings : regions) {
+            GR_TriVertexList& list = tri.GetVertexList();
+            list.Clear();
+            for (const Ring& ring : rings) {
+                list.BeginContour();
+                for (GR_Point2d p : ring) list.AddVertex(p);
+                list.EndContour();
+            }
+            tri.Triangulate();
+            triangles += tri.GetTriangles().size();
+        }
+        benchmark::DoNotOptimize(triangles);
+        const double t1 = ThreadSeconds();
+        benchmark::DoNotOptimize(glu.Run(regions));
+        const double t2 = ThreadSeconds();
+        ours += t1 - t0;
+        theirs += t2 - t1;
+        state.SetIterationTime(t1 - t0);
+    }
+    state.counters["glu/ours"] = theirs / std::max(1e-12, ours);
+}
+BENCHMARK(BM_TriangulatorOnLayerVsGlu)->Apply(SetSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_LayerBuildVsGlu(benchmark::State& state) { RunVsGlu(state, true); }
 BENCHMARK(BM_LayerBuildVsGlu)->Apply(SetSizes)->UseManualTime()->Unit(benchmark::kMillisecond);
