@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -93,8 +94,7 @@ protected:
             for (int i = 0; i < 4; ++i) {
                 GR_ColoredBezierPath2d path = LinePath(p[i], p[(i + 1) % 4]);
                 path.SetLineStyle(GR_LineStyle(shape.lineKind, shape.lineColor, 1.0F));
-                path.SetSideColor(0, fill.Get());
-                path.SetSideColor(1, fill.Get());
+                path.SetSideColor(0, fill.Get());  // counter-clockwise: the inside is on the left
                 EXPECT_NE(layer.CreateStroke(path), nullptr);
             }
         }
@@ -162,30 +162,34 @@ TEST_F(MergeTest, LevelsFollowTheOverlapRules) {
         GR_VectorDrawingObj scratch;
         access.SetDrawing(&scratch);
         std::vector<std::vector<GR_Layer*>> expected;
-        std::vector<std::size_t> strokesPerLevel;
+        std::vector<GR_BoundingBox> boxPerLevel;
         for (std::size_t i = 0; i < c.layers.size(); ++i) {
             GR_Layer& layer = AddShapes(scratch, c.layers[i]);
             const auto level = static_cast<std::size_t>(c.levels[i]);
             if (expected.size() <= level) {
                 expected.resize(level + 1);
-                strokesPerLevel.resize(level + 1);
+                boxPerLevel.resize(level + 1);
             }
             expected[level].push_back(&layer);
-            strokesPerLevel[level] += static_cast<std::size_t>(layer.GetStrokeCount());
+            boxPerLevel[level].Unite(layer.GetBoundingBox());
         }
         GR_Merge merge(&access);
         merge.ComputeLevels();
         EXPECT_EQ(merge.GetLevels(), expected);
 
-        // The merge makes one layer per level, on top, with the strokes of that level.
-        const int before = scratch.GetLayerCount();
+        // The merge makes one layer per level, on top, drawing what the layers of that level
+        // drew (strokes crossing within a level may be cut, so their number may change).
         merge.Merge(nullptr);
         EXPECT_TRUE(merge.GetLevels().empty());
         EXPECT_TRUE(merge.GetGraph().GetNodes().empty());
-        ASSERT_EQ(scratch.GetLayerCount(), static_cast<int>(expected.size())) << "layers before: " << before;
-        for (std::size_t level = 0; level < expected.size(); ++level)
-            EXPECT_EQ(static_cast<std::size_t>(scratch.GetLayerAt(static_cast<int>(level))->GetStrokeCount()),
-                      strokesPerLevel[level]);
+        ASSERT_EQ(scratch.GetLayerCount(), static_cast<int>(expected.size()));
+        for (std::size_t level = 0; level < expected.size(); ++level) {
+            const GR_BoundingBox box = scratch.GetLayerAt(static_cast<int>(level))->GetBoundingBox();
+            const GR_BoundingBox& want = boxPerLevel[level];
+            EXPECT_EQ((std::array<double, 4>{box.GetXMin(), box.GetYMin(), box.GetXMax(), box.GetYMax()}),
+                      (std::array<double, 4>{want.GetXMin(), want.GetYMin(), want.GetXMax(), want.GetYMax()}))
+                << "level " << level;
+        }
         access.SetDrawing(nullptr);  // before the scratch drawing goes
     }
     access.SetDrawing(&drawing);
