@@ -314,14 +314,15 @@ std::vector<std::vector<GR_Point2d>> GR_CenterlineExtractor::TakeChains() {
             for (std::size_t steps = 0; steps < guard; ++steps) {
                 Edge next;
                 if (NextStep(edge, next) != Step::kNext) break;
-                if (next == start) {
-                    nodes.push_back(start.first);
-                    closed = true;
-                    break;
-                }
                 nodes.push_back(next.second);
                 used.push_back(next);
                 edge = next;
+                // Back at the first node with the first edge next: the chain is closed.
+                Edge after;
+                if (next.second == start.first && NextStep(next, after) == Step::kNext && after == start) {
+                    closed = true;
+                    break;
+                }
                 if (m_junctions.contains(next.second)) break;
             }
         }

@@ -4,6 +4,9 @@
 // face of each hole point without crossing a constrained edge; the faces left are the result.
 #include "drawing/GR_ConstrainedTriangulation.h"
 
+// Crossing segments are meant to be split; CGAL would print a note about it each time.
+#define CGAL_NO_CDT_2_WARNING
+
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Triangulation_face_base_with_info_2.h>
