@@ -16,6 +16,7 @@
 #include "drawing/GR_Layer.h"
 #include "drawing/GR_LineStyle.h"
 #include "drawing/GR_StrokeSide.h"
+#include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
 #include "drawing/access/GR_DrawingAccess.h"
 #include "drawing/access/GR_NodeChange.h"
@@ -448,6 +449,11 @@ void GR_CenterlineExtractor::FinishRegion(GR_Layer* sourceLayer, GR_Layer*& outp
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
     m_strokeOrder.clear();
     GR_Layer* layer = listener.GetLastChange().kind == GR_NodeChange::kRemoved ? nullptr : outputLayer;
+    // Settling may have emptied and removed the source layer: nothing is read from it then.
+    bool sourceKept = false;
+    for (int i = 0; access.GetDrawing() != nullptr && i < access.GetDrawing()->GetLayerCount(); ++i)
+        sourceKept = sourceKept || access.GetDrawing()->GetLayerAt(i) == sourceLayer;
+    if (!sourceKept) layer = nullptr;
     if (layer != nullptr) {
         // 3. Colour each stroke from the filled region round its middle.
         std::vector<GR_VectorStroke*> strokes;
