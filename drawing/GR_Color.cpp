@@ -1,6 +1,8 @@
 #include "drawing/GR_Color.h"
 
+#include "color/CM_BaseColorObj.h"
 #include "color/CM_ColorReference.h"
+#include "color/CM_Texture.h"
 #include "color/CM_PaletteListInterface.h"
 
 #include "persistence/DB_Archive.h"
@@ -38,6 +40,24 @@ bool GR_Color::LessBySerial(const GR_Color* a, const GR_Color* b) noexcept {
     const std::uint64_t sb = b != nullptr ? b->m_serial : 0;
     if (sa != sb) return sa < sb;
     return std::less<const GR_Color*>()(a, b);
+}
+
+GR_Color::GR_Color(const CM_BaseColorObj* colorObject) {
+    if (colorObject == nullptr) return;
+    m_colorId = colorObject->GetId();
+    if (!colorObject->IsTexture()) return;
+    const auto* texture = dynamic_cast<const CM_Texture*>(colorObject);
+    if (texture == nullptr || texture->GetVersions().empty()) return;
+    const BM_UncompressedBitmap* pixels = texture->GetBitmap(texture->GetVersions().begin()->first);
+    if (pixels == nullptr) return;
+    m_matrix.SetIdentity();
+    m_matrix.Scale(10.0 * static_cast<double>(static_cast<std::uint32_t>(pixels->GetWidth())),
+                   10.0 * static_cast<double>(static_cast<std::uint32_t>(pixels->GetHeight())));
+    m_mapped = true;
+}
+
+UT_SharePtr<GR_Color> GR_Color::NewColorRef(const CM_BaseColorObj* colorObject) {
+    return UT_SharePtr<GR_Color>(new GR_Color(colorObject));
 }
 
 UT_SharePtr<GR_Color> GR_Color::CreateFromId(const UT_UniqueId& colorId) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class CM_BaseColorObj;
 class CM_PaletteListInterface;
 
 // Fill colour of one side of a stroke: a shared reference to a palette colour by id, with
@@ -31,12 +32,19 @@ public:
     explicit GR_Color(const UT_UniqueId& colorId) : m_colorId(colorId) {}
     // Mapped by the matrix.
     GR_Color(const UT_UniqueId& colorId, const GR_Matrix2d& matrix) : m_colorId(colorId), m_matrix(matrix), m_mapped(true) {}
+    // The reference to a palette colour object: its id (no colour without one), the identity
+    // and no mapping; a texture is mapped, scaled by ten times the width and height of the
+    // pixel map of its first (lowest) version. A texture without versions or without a
+    // pixel map stays unmapped.
+    explicit GR_Color(const CM_BaseColorObj* colorObject);
 
     // New references, counted for the caller.
     [[nodiscard]] static UT_SharePtr<GR_Color> CreateFromId(const UT_UniqueId& colorId);
     [[nodiscard]] static UT_SharePtr<GR_Color> CreateMapped(const UT_UniqueId& colorId, const GR_Matrix2d& matrix);
     // The colour's id with its matrix followed by the given one, mapped; without a colour,
     // no colour mapped by the given matrix.
+    // A new reference to GR_Color(colorObject).
+    [[nodiscard]] static UT_SharePtr<GR_Color> NewColorRef(const CM_BaseColorObj* colorObject);
     [[nodiscard]] static UT_SharePtr<GR_Color> CreateTransformed(const GR_Color* color, const GR_Matrix2d& matrix);
 
     [[nodiscard]] const UT_UniqueId& GetColorId() const noexcept { return m_colorId; }

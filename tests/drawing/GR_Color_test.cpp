@@ -1,5 +1,10 @@
 #include "DrawingTestSupport.h"
 
+#include "color/CM_Color.h"
+#include "color/CM_Texture.h"
+
+#include "bitmap/BM_PixelMap.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -110,4 +115,43 @@ TEST_F(ColorTest, FactoriesAndFillPlacements) {
     EXPECT_EQ(GR_ColorClampChannel(-3.0F), 0);
     EXPECT_EQ(GR_ColorClampChannel(12.9F), 12);
     EXPECT_EQ(GR_ColorClampChannel(300.0F), 255);
+}
+
+TEST(ColorFromColorObjectTest, TakesTheIdAndMapsTexturesByTheirFirstVersion) {
+    const GR_Color none(static_cast<const CM_BaseColorObj*>(nullptr));
+    EXPECT_EQ(none.GetColorId(), UT_UniqueId(-1));
+    EXPECT_TRUE(none.GetTextureMatrix().IsIdentity());
+    EXPECT_FALSE(none.IsMapped());
+
+    const CM_Color solid(UT_UniqueId(3), UT_String(u"Red"), kGradientSolid, UT_UniqueId(77), true);
+    const GR_Color fromSolid(&solid);
+    EXPECT_EQ(fromSolid.GetColorId(), UT_UniqueId(77));
+    EXPECT_TRUE(fromSolid.GetTextureMatrix().IsIdentity());
+    EXPECT_FALSE(fromSolid.IsMapped());
+
+    // Two versions: the lowest one decides the scale.
+    CM_Texture texture(UT_UniqueId(5), UT_String(u"Grain"), std::make_unique<BM_PixelMap<BM_PixelBgra32>>(64, 32),
+                       false, UT_UniqueId(88));
+    texture.SetVersion(UT_UniqueId(9), CM_TextureData(std::make_unique<BM_PixelMap<BM_PixelBgra32>>(8, 8), false));
+    const UT_SharePtr<GR_Color> mapped = GR_Color::NewColorRef(&texture);
+    ASSERT_TRUE(mapped);
+    EXPECT_EQ(mapped->GetReferenceCount(), 1);
+    EXPECT_EQ(mapped->GetColorId(), UT_UniqueId(88));
+    EXPECT_TRUE(mapped->IsMapped());
+    EXPECT_EQ(mapped->GetTextureMatrix(), GR_Matrix2d(640.0, 0.0, 0.0, 320.0, 0.0, 0.0));
+}
+
+TEST(ColorFromColorObjectTest, TextureWithoutPixelsIsNotMapped) {
+    CM_Texture texture(UT_UniqueId(5), UT_String(u"Grain"), std::make_unique<BM_PixelMap<BM_PixelBgra32>>(64, 32),
+                       false, UT_UniqueId(88));
+    texture.SetVersion(UT_UniqueId(1), CM_TextureData());  // lowest version, no pixel map
+    const GR_Color noPixels(&texture);
+    EXPECT_EQ(noPixels.GetColorId(), UT_UniqueId(88));
+    EXPECT_FALSE(noPixels.IsMapped());
+    EXPECT_TRUE(noPixels.GetTextureMatrix().IsIdentity());
+
+    texture.ClearVersions();
+    const GR_Color noVersions(&texture);
+    EXPECT_EQ(noVersions.GetColorId(), UT_UniqueId(88));
+    EXPECT_FALSE(noVersions.IsMapped());
 }
