@@ -302,10 +302,13 @@ bool GR_Paint::TraceLoop(GR_PaintLoop& loop, bool gapsAllowed) {
 
         while (!near.empty()) {
             GR_VectorStroke* first = *near.begin();
-            const Group group = GetGroup(first, stroke->GetLayer());
             near.erase(near.begin());
-            if (const GR_StrokePathEntry* entry = first->GetPathEntry(); entry != nullptr)
+            if (const GR_StrokePathEntry* entry = first->GetPathEntry(); entry != nullptr && entry->strokes.size() > 1)
                 for (GR_VectorStroke* member : entry->strokes) near.erase(member);
+            // Without gaps a group with a member in this layer is skipped below: no need to
+            // look at the group at all.
+            if (!gapsHere && first->GetLayer() == stroke->GetLayer()) continue;
+            const Group group = GetGroup(first, stroke->GetLayer());
             GR_VectorStroke* other = group.Representative();
             if (other == nullptr || HasMark(other, kExcludedMark)) continue;
             const double gap = gapsHere && !HasMark(other, kGapMark)
@@ -571,12 +574,14 @@ bool GR_Paint::IsAdmissible(const GR_VectorStroke* stroke) {
 
 GR_Paint::Group GR_Paint::GetGroup(const GR_VectorStroke* stroke, const GR_Layer* layer) {
     Group group;
+    const GR_StrokePathEntry* entry = stroke->GetPathEntry();
     std::vector<GR_VectorStroke*> members;
-    if (const GR_StrokePathEntry* entry = stroke->GetPathEntry(); entry != nullptr)
+    if (entry != nullptr && entry->strokes.size() > 1) {
         members.assign(entry->strokes.begin(), entry->strokes.end());
-    else
+        std::sort(members.begin(), members.end(), GR_SegmentGrid::StrokeLess());
+    } else {
         members.push_back(const_cast<GR_VectorStroke*>(stroke));
-    std::sort(members.begin(), members.end(), GR_SegmentGrid::StrokeLess());
+    }
     for (GR_VectorStroke* member : members) {
         if (layer != nullptr && member->GetLayer() == layer) group.inLayer = true;
         if (!IsAdmissible(member)) continue;
