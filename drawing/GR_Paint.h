@@ -101,6 +101,9 @@ public:
     void ValidateGaps(GR_PaintLoop& loop);
     [[nodiscard]] bool ShortenGap(GR_PaintLoop& loop);
     [[nodiscard]] bool IsSignificantLoop(const GR_PaintLoop& loop, double bridgeLength);
+    // The region's contour made from copies of the loops' strokes, about the current point;
+    // null, with the copies gone again, when they bound no region there.
+    GR_Contour* BuildResult(const std::vector<GR_PaintLoop>& loops);
 
     [[nodiscard]] GR_Point2d GetPoint() const noexcept { return m_point; }
     [[nodiscard]] double GetMaxLineThickness() const noexcept { return m_maxLineThickness; }
@@ -133,7 +136,6 @@ private:
     void BuildLoopPath(GR_PaintLoop& loop) const;
     [[nodiscard]] static GR_BezierPath2d BuildProbe(GR_Point2d point, const GR_VectorStroke* stroke,
                                                     const GR_BoundingBox& box);
-    GR_Contour* BuildResult(const std::vector<GR_PaintLoop>& loops);
     [[nodiscard]] double ComputeMaxLineThickness() const;
     void ClearStrokeMarks();
     void RemoveGapLayers();

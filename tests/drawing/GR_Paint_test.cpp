@@ -404,3 +404,65 @@ TEST_F(PaintTest, ATraceThatReachesTheStepLimitFailsTheWholePaint) {
     EXPECT_EQ(paint.PaintAt(0, 0, nullptr), nullptr);
     EXPECT_EQ(Take(), before);
 }
+
+TEST_F(PaintTest, LoopsWhoseCopiesBoundNoRegionAtThePointLeaveTheDrawingAsItWas) {
+    GR_Layer& shape = AddLayer(drawing);
+    const auto open = Polyline(shape, {{100, 0}, {0, 0}, {0, 100}, {100, 100}}, false);
+    const Snapshot before = Take();
+    GR_Paint paint(&access, false, 0.0, 100.0);
+    ASSERT_EQ(paint.PaintAt(50, 50, nullptr), nullptr);
+
+    // A loop of strokes that do not close around the point.
+    std::vector<GR_PaintLoop> loops(1);
+    loops[0].m_strokes.insert(open.begin(), open.end());
+    EXPECT_EQ(paint.BuildResult(loops), nullptr);
+
+    EXPECT_EQ(Take(), before);
+}
+
+// The gap reach of a stroke is the widest line among the strokes sharing its path.
+TEST_F(PaintTest, TheWidestLineOfAGroupDecidesTheGapReach) {
+    for (const bool widened : {false, true}) {
+        SCOPED_TRACE(widened ? "thick twins" : "hairline twins");
+        GR_VectorDrawingObj open;
+        GR_DrawingAccess openAccess(nullptr);
+        GR_Layer& shape = AddLayer(open);
+        SquareWithGap(shape, 0, 0, 100, 6.0);
+        // Twins of the two strokes beside the gap in a second layer.
+        GR_Layer& twins = AddLayer(open);
+        const GR_LineStyle style = widened ? ThickLine(3.0F) : Hairline();
+        (void)Polyline(twins, {{53, 0}, {100, 0}}, false, style);
+        (void)Polyline(twins, {{0, 0}, {47, 0}}, false, style);
+        openAccess.SetDrawing(&open);
+        GR_Paint paint(&openAccess, true, 2.0, 100.0);
+
+        (void)paint.PaintAt(50, 50, nullptr);
+
+        EXPECT_EQ(paint.GetGapStrokeCount() > 0, widened);
+    }
+}
+
+// A bridge across the mouth of a small pocket cuts off no region of its own: the pocket joins
+// the region and the bridge is left out.
+TEST_F(PaintTest, AnInsignificantLoopBeyondABridgeJoinsTheRegion) {
+    GR_Layer& shape = AddLayer(drawing);
+    (void)Polyline(shape, {{54, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}, {46, 0}}, false);
+    (void)Polyline(shape, {{46, 0}, {46, -4}, {54, -4}, {54, 0}}, false);  // the pocket
+    (void)Polyline(shape, {{46, 0}, {48, 0}}, false);                      // stubs either side
+    (void)Polyline(shape, {{52, 0}, {54, 0}}, false);                      // of the mouth
+    GR_Paint paint(&access, true, 8.0, 100.0);
+
+    GR_Contour* contour = paint.PaintAt(50, 50, nullptr);
+
+    ASSERT_NE(contour, nullptr);
+    EXPECT_GT(paint.GetGapStrokeCount(), 0U);
+    EXPECT_EQ(contour->GetBoundingBox(), GR_BoundingBox(0, -4, 100, 100));
+    const GR_Layer* region = contour->GetFirstSide().GetStroke()->GetLayer();
+    for (int i = 0; i < region->GetStrokeCount(); ++i) {
+        const GR_BezierPath2d& path = region->GetStroke(i)->GetPath();
+        EXPECT_FALSE(path.GetFirstPoint().x > 47 && path.GetLastPoint().x > 47 && path.GetFirstPoint().x < 53 &&
+                     path.GetLastPoint().x < 53 && path.GetFirstPoint().y > -1)
+            << "a bridge in the region";
+    }
+    ExpectNoGapLeft();
+}
