@@ -47,27 +47,15 @@ TEST_F(PaintSettledTest, AStrokeEndingOnTheMiddleOfAStrokeOfAnotherLayerClosesTh
     EXPECT_EQ(contour->GetBoundingBox(), GR_BoundingBox(0, 0, 100, 100));
 }
 
-TEST_F(PaintSettledTest, ABridgedGapClosesTheRegionAndAWiderOneDoesNot) {
-    for (const double gap : {1.0, 3.0, 6.0}) {
-        for (const double gapLength : {2.0, 4.0, 8.0}) {
-            SCOPED_TRACE(testing::Message() << "gap " << gap << ", gap length " << gapLength);
-            GR_VectorDrawingObj open;
-            GR_DrawingAccess openAccess(nullptr);
-            GR_Layer& shape = AddLayer(open);
-            SquareWithGap(shape, 0, 0, 100, gap);
-            openAccess.SetDrawing(&open);
-            GR_Paint paint(&openAccess, true, gapLength, 100.0);
+TEST_F(PaintSettledTest, ABridgeLandingOnTheMiddleOfAStrokeClosesTheRegionAcrossIt) {
+    GR_Layer& shape = AddLayer(drawing);
+    (void)Polyline(shape, {{0, 3}, {0, 100}, {100, 100}, {100, 0}, {-10, 0}}, false);
+    GR_Paint paint(&access, true, 8.0, 100.0);
 
-            GR_Contour* contour = paint.PaintAt(50, 50, nullptr);
+    GR_Contour* contour = paint.PaintAt(50, 50, nullptr);
 
-            ASSERT_EQ(contour != nullptr, gap < gapLength);
-            if (contour != nullptr) {
-                EXPECT_EQ(contour->GetBoundingBox().GetXMin(), 0.0);
-                EXPECT_EQ(contour->GetBoundingBox().GetXMax(), 100.0);
-                EXPECT_EQ(contour->GetBoundingBox().GetYMax(), 100.0);
-                EXPECT_LE(std::abs(contour->GetBoundingBox().GetYMin()), 1.0 / 512);
-            }
-            EXPECT_EQ(open.GetLayerCount(), contour != nullptr ? 2 : 1);
-        }
-    }
+    ASSERT_NE(contour, nullptr);
+    EXPECT_GT(paint.GetGapStrokeCount(), 0U);
+    EXPECT_EQ(contour->GetBoundingBox(), GR_BoundingBox(0, 0, 100, 100));
+    ExpectNoGapLeft();
 }

@@ -186,8 +186,8 @@ TEST_F(PaintTest, WithGapClosingOffNoNearMissIsBridged) {
     EXPECT_EQ(loop.m_strokes, GR_SegmentGrid::StrokeSet{shape.GetStroke(1)});
 }
 
-// Gaps of hairline squares bridged when narrower than the gap length; gap strokes never
-// outlive the paint, whatever it found.
+// Gaps of hairline squares bridged, closing the region, when narrower than the gap length;
+// gap strokes never outlive the paint, whatever it found.
 TEST_F(PaintTest, GapClosingBridgesGapsNarrowerThanTheGapLengthAndLeavesNoGapStroke) {
     for (const double gap : {1.0, 3.0, 6.0}) {
         for (const double gapLength : {2.0, 4.0, 8.0}) {
@@ -199,9 +199,18 @@ TEST_F(PaintTest, GapClosingBridgesGapsNarrowerThanTheGapLengthAndLeavesNoGapStr
             openAccess.SetDrawing(&open);
             GR_Paint paint(&openAccess, true, gapLength, 100.0);
 
-            (void)paint.PaintAt(50, 50, nullptr);
+            GR_Contour* contour = paint.PaintAt(50, 50, nullptr);
 
             EXPECT_EQ(paint.GetGapStrokeCount() > 0, gap < gapLength);
+            ASSERT_EQ(contour != nullptr, gap < gapLength);
+            if (contour != nullptr) {
+                const GR_BoundingBox box = contour->GetBoundingBox();
+                EXPECT_EQ(box.GetXMin(), 0.0);
+                EXPECT_EQ(box.GetXMax(), 100.0);
+                EXPECT_EQ(box.GetYMax(), 100.0);
+                EXPECT_LE(std::abs(box.GetYMin()), 1.0 / 512);
+            }
+            EXPECT_EQ(open.GetLayerCount(), contour != nullptr ? 2 : 1);
             EXPECT_TRUE(paint.GetGapLayers().empty());
             for (int i = 0; i < open.GetLayerCount(); ++i) {
                 const GR_Layer* layer = open.GetLayerAt(i);
