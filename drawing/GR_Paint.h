@@ -64,6 +64,7 @@ public:
         // increasing path parameter.
         int CountBridgeHits(const GR_BezierPath2d& bridge, const GR_BezierPath2d& path);
         [[nodiscard]] const GR_PathIntersectionList& GetBridgeHits() const noexcept { return m_bridgeHits; }
+        [[nodiscard]] GR_Paint* GetPaint() const noexcept { return m_paint; }
 
     private:
         [[nodiscard]] bool IsForwardVisited(const GR_BezierPath2d* path, const GR_PathIntersection& r) const;

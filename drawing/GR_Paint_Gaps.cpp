@@ -168,7 +168,6 @@ bool GR_Paint::PaintGapTest::Accept(GR_PathIntersection& record) {
         record.b.position = record.b.position.SnapAway(normal, GR_Point2d::kGridStep);
     }
     record.gapDirection = record.b.position - record.a.position;
-    (void)m_paint;
     return true;
 }
 
