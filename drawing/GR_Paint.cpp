@@ -507,9 +507,7 @@ GR_Contour* GR_Paint::BuildResult(const std::vector<GR_PaintLoop>& loops) {
     GR_Contour* contour = layer->FindContourAt(m_point);
     if (contour == nullptr) {
         // No region after all: the copies leave again, and with them their layer.
-        m_access->BeginChange(GR_DrawingAccess::kOrdinaryChange);
-        for (GR_VectorStroke* copy : strokesOf(*layer)) m_access->RemoveStroke(copy);
-        m_access->EndChange();
+        m_access->RemoveLayerStrokes(layer);
         return nullptr;
     }
     std::set<GR_VectorStroke*> keep;
@@ -527,9 +525,7 @@ GR_Contour* GR_Paint::BuildResult(const std::vector<GR_PaintLoop>& loops) {
     if (!isLayerOf(drawing, layer)) return nullptr;
 
     if (m_restrictionLayer == nullptr) return layer->FindContourAt(m_point);
-    m_access->BeginChange(GR_DrawingAccess::kOrdinaryChange);
-    for (GR_VectorStroke* copy : strokesOf(*layer)) m_access->MoveStrokeToLayer(copy, m_restrictionLayer);
-    m_access->EndChange();
+    m_access->MoveLayerStrokes(layer, m_restrictionLayer);
     return m_restrictionLayer->FindContourAt(m_point);
 }
 
@@ -543,20 +539,6 @@ void GR_Paint::RemoveGapLayers() {
     }
     m_access->EndChange();
     m_gapLayers.clear();
-}
-
-GR_Layer* GR_Paint::AddLayerWithStrokes(std::vector<GR_ColoredBezierPath2d*>& paths, std::int16_t attribute) {
-    m_access->BeginChange(GR_DrawingAccess::kOrdinaryChange);
-    GR_Layer* layer = m_access->InsertLayerAfter(attribute, nullptr);
-    if (layer != nullptr) {
-        m_access->CreateStrokes(paths, layer);
-    } else {
-        for (GR_ColoredBezierPath2d* path : paths) delete path;
-        paths.clear();
-    }
-    m_access->EndChange();
-    return layer != nullptr && isLayerOf(*m_access->GetDrawing(), layer) && layer->GetStrokeCount() > 0 ? layer
-                                                                                                        : nullptr;
 }
 
 // ---- strokes, groups and marks ---------------------------------------------------------------

@@ -140,9 +140,6 @@ private:
     [[nodiscard]] double ComputeMaxLineThickness() const;
     void ClearStrokeMarks();
     void RemoveGapLayers();
-    // A layer of the given strokes at the end of the layer tree, made in one change; null
-    // when it did not survive the change. The paths are deleted.
-    GR_Layer* AddLayerWithStrokes(std::vector<GR_ColoredBezierPath2d*>& paths, std::int16_t attribute);
     // A new gap layer holding one straight stroke from a to z; null when it could not be made.
     GR_Layer* AddBridgeLayer(GR_Point2d a, GR_Point2d z);
 

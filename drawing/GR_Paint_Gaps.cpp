@@ -23,6 +23,7 @@
 #include "drawing/GR_Layer.h"
 #include "drawing/GR_LineStyle.h"
 #include "drawing/GR_VectorStroke.h"
+#include "drawing/access/GR_DrawingAccess.h"
 
 #include "geometry/GR_BezierPathIntersection.h"
 #include "geometry/GR_FlattenParams.h"
@@ -178,7 +179,7 @@ GR_Layer* GR_Paint::AddBridgeLayer(GR_Point2d a, GR_Point2d z) {
     path->AppendLine(a, z);
     path->SetLineStyle(GR_LineStyle(kGapLineKind, UT_UniqueId(0), 1.0F));
     std::vector<GR_ColoredBezierPath2d*> paths{path.release()};
-    GR_Layer* layer = AddLayerWithStrokes(paths, kGapLayerAttribute);
+    GR_Layer* layer = m_access->AddLayerWithStrokes(paths, kGapLayerAttribute, nullptr);
     if (layer != nullptr) m_gapLayers.insert(layer);
     return layer;
 }

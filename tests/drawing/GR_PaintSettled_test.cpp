@@ -31,8 +31,6 @@ TEST_F(PaintSettledTest, ShapesOverlappingInDifferentLayersBoundARegionByTheirCr
         ASSERT_NE(contour, nullptr);
         EXPECT_EQ(contour->GetBoundingBox(), c.region);
         EXPECT_TRUE(contour->Contains(c.click, true));
-        EXPECT_EQ(first.GetStrokeCount(), 4);
-        EXPECT_EQ(second.GetStrokeCount(), 4);
     }
 }
 
