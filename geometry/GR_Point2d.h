@@ -73,6 +73,11 @@ public:
     // v rounded down / up to a multiple of the step g (g > 0).
     [[nodiscard]] static double FloorToStep(double v, double g) noexcept { return g * std::floor(v / g); }
     [[nodiscard]] static double CeilToStep(double v, double g) noexcept { return g * std::ceil(v / g); }
+    // The point moved onto the grid of the step g (g > 0) towards the side n points to: each
+    // coordinate rounded up where n's is above 0, down otherwise (a coordinate on the grid stays).
+    [[nodiscard]] GR_Point2d SnapAway(GR_Point2d n, double g) const noexcept {
+        return {n.x > 0.0 ? CeilToStep(x, g) : FloorToStep(x, g), n.y > 0.0 ? CeilToStep(y, g) : FloorToStep(y, g)};
+    }
 
     double x = 0.0;
     double y = 0.0;
