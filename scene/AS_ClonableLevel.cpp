@@ -2,6 +2,7 @@
 
 #include "scene/AS_CommonBitmapDrawingLevel.h"
 #include "scene/AS_CommonCameraLevel.h"
+#include "scene/AS_CommonPegLevel.h"
 #include "scene/AS_CommonSoundLevel.h"
 #include "scene/AS_CommonVectorDrawingLevel.h"
 #include "scene/DD_DragDataStore.h"
@@ -29,6 +30,7 @@ constexpr KindContent kKindContents[] = {
     {AS_DopeSheetLevelObj::kVectorDrawing, &isA<AS_CommonVectorDrawingLevel>},
     {AS_DopeSheetLevelObj::kBitmapDrawing, &isA<AS_CommonBitmapDrawingLevel>},
     {AS_DopeSheetLevelObj::kSound, &isA<AS_CommonSoundLevel>},
+    {AS_DopeSheetLevelObj::kPeg, &isA<AS_CommonPegLevel>},
     {AS_DopeSheetLevelObj::kCamera, &isA<AS_CommonCameraLevel>},
     {AS_DopeSheetLevelObj::kMediaLink, &isA<AS_CommonSoundLevel>},
 };

@@ -183,6 +183,11 @@ public:
     [[nodiscard]] AS_CompositionOrder* GetCompositionOrder() const noexcept { return m_order; }
     // The live record of another peg side, as it is.
     void AssignSettings(const AS_PegLevelBase& other) { m_live = other.m_live; }
+    // A whole peg was dropped: the spare record, at its dropped start frame, becomes live.
+    void ApplySpareSettings() {
+        m_spare.startFrame = m_spare.droppedStartFrame;
+        m_live = m_spare;
+    }
     // Loop, start frame, offsets, auxiliary values and the three switches, through the
     // other side's operations.
     void CopySettingsFrom(const AS_PegLevelBase& other);

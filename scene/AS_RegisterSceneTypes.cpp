@@ -6,6 +6,7 @@
 #include "scene/AS_DSCompositionOrder.h"
 #include "scene/AS_MediaLinkLevelObj.h"
 #include "scene/AS_MediaObj.h"
+#include "scene/AS_PegLevelObj.h"
 #include "scene/AS_RegisterDrawingTypes.h"
 #include "scene/AS_SPCompositionOrder.h"
 #include "scene/AS_SoundLevel.h"
@@ -36,6 +37,7 @@ void AS_RegisterSceneTypes() {
     CPersistentType<AS_CommonSoundLevel>::Register("AS_CommonSoundLevel", AS_CommonSoundLevel::kTypeId);
     CPersistentType<AS_CommonEffect>::Register("AS_CommonEffect", AS_CommonEffect::kTypeId);
     CPersistentType<AS_CommonPegLevel>::Register("AS_CommonPegLevel", AS_CommonPegLevel::kTypeId);
+    CPersistentType<AS_PegLevelObj>::Register("AS_PegLevelObj", AS_PegLevelObj::kTypeId);
     FN_RegisterFunctionTypes();
     CPersistentType<DD_DragDataStore>::Register("DragDataStore", DD_DragDataStore::kTypeId);
     CPersistentType<DD_DragFrame>::Register("DragFrame", DD_DragFrame::kTypeId);

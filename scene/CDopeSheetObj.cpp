@@ -32,7 +32,6 @@ namespace {
 constexpr std::int32_t kIncludedVersion = 29;
 constexpr std::int32_t kBackgroundVersion = 38;
 constexpr std::int32_t kSingleOrderVersion = 53;
-constexpr std::int32_t kDefaultCameraConfiguration = 0;
 // The compositor draws the last default level behind the others.
 constexpr std::int32_t kLastDefaultLevelCompositingMode = 2;
 // Old files hold two orders; the second is the scene's.
@@ -233,7 +232,8 @@ void CDopeSheetObj::EnsureDefaultCamera(double width, double height) {
     const std::optional<std::int32_t> loadedId = std::exchange(m_loadedCameraId, std::nullopt);
     const std::int32_t id = loadedId && GetLevel(*loadedId) == nullptr ? *loadedId : NewLevelId();
     const UT_String name = UT_GetLocalizedString("IDS_AS_CAMERA_DEF_NAME", kStringTable);
-    m_defaultCamera = AS_CameraLevelObj::Create(name, id, kDefaultCameraConfiguration, width, height);
+    m_defaultCamera = CreateDefaultCameraLevel(name, id);
+    if (width > 0.0 && height > 0.0) m_defaultCamera->SetSize(width, height);
     if (m_currentCamera == nullptr) m_currentCamera = m_defaultCamera.get();
 }
 
@@ -298,7 +298,7 @@ void CDopeSheetObj::CreateDefaultContent(double width, double height) {
         const std::int32_t id = NewLevelId();
         const UT_String name = MakeUniqueLevelName(UT_GetLocalizedString("IDS_AS_CAMERA_BASE_NAME", kStringTable));
         std::unique_ptr<AS_CameraLevelObj> camera =
-            AS_CameraLevelObj::Create(name, id, kDefaultCameraConfiguration, width, height);
+            CreateCameraLevel(name, id, AS_CameraLevelObj::kDefaultLength, width, height);
         AS_CameraLevelObj* added = camera.get();
         AddLevel(std::move(camera));
         m_currentCamera = added;

@@ -84,7 +84,7 @@ std::vector<LevelCase> sampleLevels() {
         {"media link",
          [] { return std::unique_ptr<AS_ClonableLevel>(AS_MediaLinkLevelObj::CreateWithNewContent(u"Clip", 2004)); }},
         {"camera",
-         [] { return std::unique_ptr<AS_ClonableLevel>(AS_CameraLevelObj::Create(u"Camera", 2005, 0, 640, 480)); }},
+         [] { return std::unique_ptr<AS_ClonableLevel>(CreateCameraLevel(u"Camera", 2005, 10, 640, 480)); }},
     };
 }
 

@@ -87,7 +87,7 @@ TEST_F(CDopeSheetObjCameraTest, AStoredCameraIdThatCannotBeTheDefaultCamerasTake
 }
 
 TEST_F(CDopeSheetObjCameraTest, ALoadedCameraLevelStaysCurrentAndTheDefaultCameraTakesAnIdBelowTheCounters) {
-    auto camera = AS_CameraLevelObj::Create(u"Camera", scene.NewLevelId(), 0, 640, 480);  // 2003
+    auto camera = CreateCameraLevel(u"Camera", scene.NewLevelId(), 10, 640, 480);  // 2003
     AS_CameraLevelObj* added = camera.get();
     scene.AddLevel(std::move(camera));
     scene.SetCurrentCamera(added);
