@@ -24,6 +24,14 @@
 
 namespace {
 
+// Puts a new component into a live slot and hands the old one back to the caller.
+template <typename T>
+std::unique_ptr<T> ReplaceLiveComponent(AS_PegFunctionSet& set, std::unique_ptr<T>& slot, std::unique_ptr<T> component) {
+    std::swap(slot, component);
+    set.Relink();
+    return component;
+}
+
 constexpr std::int32_t kDroppedWordVersion = 32;
 
 // Point frames are int16: longer passes get their end keys at the last frame that fits.
@@ -165,45 +173,31 @@ void AS_CommonPegLevel::SetPivotPositionAll(const C3DPoint& position) {
 }
 
 std::unique_ptr<CFunctionBase> AS_CommonPegLevel::SetRotationFunction(std::unique_ptr<CFunctionBase> function) {
-    std::swap(m_live.rotation, function);
-    m_live.Relink();
-    return function;
+    return ReplaceLiveComponent(m_live, m_live.rotation, std::move(function));
 }
 
 std::unique_ptr<CFunctionBase> AS_CommonPegLevel::SetScaleYFunction(std::unique_ptr<CFunctionBase> function) {
-    std::swap(m_live.scaleY, function);
-    m_live.Relink();
-    return function;
+    return ReplaceLiveComponent(m_live, m_live.scaleY, std::move(function));
 }
 
 std::unique_ptr<CFunctionBase> AS_CommonPegLevel::SetScaleXFunction(std::unique_ptr<CFunctionBase> function) {
-    std::swap(m_live.scaleX, function);
-    m_live.Relink();
-    return function;
+    return ReplaceLiveComponent(m_live, m_live.scaleX, std::move(function));
 }
 
 std::unique_ptr<CFunctionBase> AS_CommonPegLevel::SetSkewFunction(std::unique_ptr<CFunctionBase> function) {
-    std::swap(m_live.skew, function);
-    m_live.Relink();
-    return function;
+    return ReplaceLiveComponent(m_live, m_live.skew, std::move(function));
 }
 
 std::unique_ptr<CFunctionBase> AS_CommonPegLevel::SetVelocityFunction(std::unique_ptr<CFunctionBase> function) {
-    std::swap(m_live.velocity, function);
-    m_live.Relink();
-    return function;
+    return ReplaceLiveComponent(m_live, m_live.velocity, std::move(function));
 }
 
 std::unique_ptr<C3DFunction> AS_CommonPegLevel::SetPivotPathObject(std::unique_ptr<C3DFunction> path) {
-    std::swap(m_live.pivotPath, path);
-    m_live.Relink();
-    return path;
+    return ReplaceLiveComponent(m_live, m_live.pivotPath, std::move(path));
 }
 
 std::unique_ptr<C3DFunction> AS_CommonPegLevel::SetMotionPathObject(std::unique_ptr<C3DFunction> path) {
-    std::swap(m_live.motionPath, path);
-    m_live.Relink();
-    return path;
+    return ReplaceLiveComponent(m_live, m_live.motionPath, std::move(path));
 }
 
 void AS_CommonPegLevel::SetPivotAppliesToScaling(bool on) { m_live.pivotAppliesToScaling = on; }
