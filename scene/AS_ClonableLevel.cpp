@@ -2,6 +2,7 @@
 
 #include "scene/AS_CommonBitmapDrawingLevel.h"
 #include "scene/AS_CommonCameraLevel.h"
+#include "scene/AS_CommonEffect.h"
 #include "scene/AS_CommonPegLevel.h"
 #include "scene/AS_CommonSoundLevel.h"
 #include "scene/AS_CommonVectorDrawingLevel.h"
@@ -33,6 +34,7 @@ constexpr KindContent kKindContents[] = {
     {AS_DopeSheetLevelObj::kPeg, &isA<AS_CommonPegLevel>},
     {AS_DopeSheetLevelObj::kCamera, &isA<AS_CommonCameraLevel>},
     {AS_DopeSheetLevelObj::kMediaLink, &isA<AS_CommonSoundLevel>},
+    {AS_DopeSheetLevelObj::kEffect, &isA<AS_CommonEffect>},
 };
 
 [[nodiscard]] bool isContentOfKind(const AS_CommonLevel& content, std::int32_t kind) {

@@ -4,6 +4,7 @@
 #include "scene/AS_CommonPegLevel.h"
 #include "scene/AS_CommonSoundLevel.h"
 #include "scene/AS_DSCompositionOrder.h"
+#include "scene/AS_EffectLevel.h"
 #include "scene/AS_MediaLinkLevelObj.h"
 #include "scene/AS_MediaObj.h"
 #include "scene/AS_PegLevelObj.h"
@@ -16,6 +17,9 @@
 #include "scene/DD_DragOffset.h"
 #include "scene/DD_DragSequence.h"
 #include "scene/PR_UserColorSettings.h"
+#include "scene/FX_ClipEffect.h"
+#include "scene/FX_ColorTransform.h"
+#include "scene/FX_DropShadow.h"
 #include "scene/TB_CatalogRootNode.h"
 
 #include "color/CM_RegisterColorTypes.h"
@@ -38,6 +42,10 @@ void AS_RegisterSceneTypes() {
     CPersistentType<AS_CommonEffect>::Register("AS_CommonEffect", AS_CommonEffect::kTypeId);
     CPersistentType<AS_CommonPegLevel>::Register("AS_CommonPegLevel", AS_CommonPegLevel::kTypeId);
     CPersistentType<AS_PegLevelObj>::Register("AS_PegLevelObj", AS_PegLevelObj::kTypeId);
+    CPersistentType<AS_EffectLevel>::Register("AS_EffectLevel", AS_EffectLevel::kTypeId);
+    CPersistentType<FX_ColorTransform>::Register("FX_ColorTransform", FX_ColorTransform::kTypeId);
+    CPersistentType<FX_ClipEffect>::Register("FX_ClipEffect", FX_ClipEffect::kTypeId);
+    CPersistentType<FX_DropShadow>::Register("FX_DropShadow", FX_DropShadow::kTypeId);
     FN_RegisterFunctionTypes();
     CPersistentType<DD_DragDataStore>::Register("DragDataStore", DD_DragDataStore::kTypeId);
     CPersistentType<DD_DragFrame>::Register("DragFrame", DD_DragFrame::kTypeId);

@@ -25,7 +25,9 @@ public:
     static constexpr std::uint16_t kTypeId = 61310;
     void Load(DB_Archive& archive) override { key = archive.ReadInt32(); }
     void Store(DB_Archive& archive) override { archive.WriteInt32(key); }
+    [[nodiscard]] UT_String GetDisplayName() const override { return u"Keyed"; }
     [[nodiscard]] bool HasDuration() const override { return true; }
+    [[nodiscard]] std::int32_t GetKind() const override { return kColorTransformKind; }
     [[nodiscard]] bool IsKeyFrame(double frame) const override { return frame == key; }
     std::int32_t key = 0;
 };
