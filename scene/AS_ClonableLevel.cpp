@@ -3,6 +3,7 @@
 #include "scene/AS_CommonBitmapDrawingLevel.h"
 #include "scene/AS_CommonCameraLevel.h"
 #include "scene/AS_CommonEffect.h"
+#include "scene/AS_CommonParamGroupLevel.h"
 #include "scene/AS_CommonPegLevel.h"
 #include "scene/AS_CommonSoundLevel.h"
 #include "scene/AS_CommonVectorDrawingLevel.h"
@@ -35,6 +36,7 @@ constexpr KindContent kKindContents[] = {
     {AS_DopeSheetLevelObj::kCamera, &isA<AS_CommonCameraLevel>},
     {AS_DopeSheetLevelObj::kMediaLink, &isA<AS_CommonSoundLevel>},
     {AS_DopeSheetLevelObj::kEffect, &isA<AS_CommonEffect>},
+    {AS_DopeSheetLevelObj::kParamGroup, &isA<AS_CommonParamGroupLevel>},
 };
 
 [[nodiscard]] bool isContentOfKind(const AS_CommonLevel& content, std::int32_t kind) {

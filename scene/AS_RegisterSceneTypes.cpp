@@ -1,12 +1,14 @@
 #include "scene/AS_RegisterSceneTypes.h"
 
 #include "scene/AS_CommonEffect.h"
+#include "scene/AS_CommonParamGroupLevel.h"
 #include "scene/AS_CommonPegLevel.h"
 #include "scene/AS_CommonSoundLevel.h"
 #include "scene/AS_DSCompositionOrder.h"
 #include "scene/AS_EffectLevel.h"
 #include "scene/AS_MediaLinkLevelObj.h"
 #include "scene/AS_MediaObj.h"
+#include "scene/AS_ParamGroupLevel.h"
 #include "scene/AS_PegLevelObj.h"
 #include "scene/AS_RegisterDrawingTypes.h"
 #include "scene/AS_SPCompositionOrder.h"
@@ -46,6 +48,8 @@ void AS_RegisterSceneTypes() {
     CPersistentType<FX_ColorTransform>::Register("FX_ColorTransform", FX_ColorTransform::kTypeId);
     CPersistentType<FX_ClipEffect>::Register("FX_ClipEffect", FX_ClipEffect::kTypeId);
     CPersistentType<FX_DropShadow>::Register("FX_DropShadow", FX_DropShadow::kTypeId);
+    CPersistentType<AS_ParamGroupLevel>::Register("AS_ParamGroupLevel", AS_ParamGroupLevel::kTypeId);
+    CPersistentType<AS_CommonParamGroupLevel>::Register("AS_CommonParamGroupLevel", AS_CommonParamGroupLevel::kTypeId);
     FN_RegisterFunctionTypes();
     CPersistentType<DD_DragDataStore>::Register("DragDataStore", DD_DragDataStore::kTypeId);
     CPersistentType<DD_DragFrame>::Register("DragFrame", DD_DragFrame::kTypeId);
