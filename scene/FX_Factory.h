@@ -1,11 +1,11 @@
 #pragma once
+#include "scene/FX_Base.h"
+
 #include "platform/UT_String.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class FX_Base;
 
 // Makes the effects by factory code (6 colour transform, 7 clip, 8 drop shadow). One
 // process-wide object without data, made on first use.

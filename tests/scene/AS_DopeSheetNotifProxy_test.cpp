@@ -2,6 +2,9 @@
 
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetUpdateData.h"
+#include "scene/AS_EffectLevel.h"
+#include "scene/AS_ParamGroupLevel.h"
+#include "scene/FX_Factory.h"
 #include "scene/SP_SelectionManager.h"
 
 #include "tests/scene/CurrentCellTestScene.h"
@@ -87,6 +90,31 @@ TEST_F(AS_DopeSheetNotifProxyTest, MarksTheFrameRangeStaleOnlyForTheKindsThatMov
         const bool stale = kind == 1 || kind == 2 || kind == 3 || kind == 4 || kind == 5 || kind == 8;
         EXPECT_EQ(Order()->GetFrameRange().second, stale ? 9 : 4) << "kind " << kind;
     }
+}
+
+// Effect levels count with their length, clips and parameter groups not at all; a changed
+// effect (kind 8) brings a lengthened effect level's new end into the range.
+TEST_F(AS_DopeSheetNotifProxyTest, AnEffectChangeMarksTheRangeThatEffectLevelsStretch) {
+    currentScene = &scene;
+    auto tint = AS_EffectLevel::Create(u"Tint", 21, FX_Factory::Instance().Create(FX_Factory::kColorTransformCode));
+    tint->SetStartFrame(10);
+    AS_EffectLevel* added = tint.get();
+    scene.AddLevel(std::move(tint));
+    auto clip = AS_EffectLevel::Create(u"Mask", 22, FX_Factory::Instance().Create(FX_Factory::kClipCode));
+    clip->SetStartFrame(90);
+    scene.AddLevel(std::move(clip));
+    scene.AddLevel(CreateParamGroupLevel(u"Controls", 23));
+    Order()->InvalidateFrameRange();
+    ASSERT_EQ(Order()->GetFrameRange(), std::make_pair(0, 29));
+    added->SetLength(40);
+    AS_DopeSheetUpdateData display;
+    display.kind = 7;
+    proxy.NotifyObservers(nullptr, display);
+    EXPECT_EQ(Order()->GetFrameRange().second, 29);
+    AS_DopeSheetUpdateData effect;
+    effect.kind = 8;
+    proxy.NotifyObservers(nullptr, effect);
+    EXPECT_EQ(Order()->GetFrameRange(), std::make_pair(0, 49));
 }
 
 TEST_F(AS_DopeSheetNotifProxyTest, ARecordNamingItsSceneMarksThatScene) {
