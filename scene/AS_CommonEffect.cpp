@@ -68,3 +68,5 @@ bool AS_CommonEffect::HasDuration() const { return m_effect && m_effect->HasDura
 bool AS_CommonEffect::IsKeyFrame(double frame) const { return m_effect && m_effect->IsKeyFrame(frame); }
 
 void AS_CommonEffect::SetEffect(std::unique_ptr<FX_Base> effect) { m_effect = std::move(effect); }
+
+std::unique_ptr<FX_Base> AS_CommonEffect::TakeEffect() noexcept { return std::move(m_effect); }

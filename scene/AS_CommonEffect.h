@@ -37,6 +37,8 @@ public:
     [[nodiscard]] bool IsKeyFrame(double frame) const;
     [[nodiscard]] FX_Base* GetEffect() const noexcept { return m_effect.get(); }
     void SetEffect(std::unique_ptr<FX_Base> effect);
+    // Hands the effect over, leaving none.
+    [[nodiscard]] std::unique_ptr<FX_Base> TakeEffect() noexcept;
 
 private:
     // Frame count and effect; an object of another class leaves the effect null.

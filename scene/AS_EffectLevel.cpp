@@ -74,6 +74,8 @@ void AS_EffectLevel::Store(DB_Archive& archive) {
 
 void AS_EffectLevel::Load(DB_Archive& archive) {
     AS_ClonableLevel::Load(archive);
+    // Without an effect the level could never be stored again: the data is damaged.
+    if (GetEffect() == nullptr) archive.ThrowUnexpectedData();
     LoadLevelFields(archive);
 }
 
@@ -189,11 +191,17 @@ void AS_EffectLevel::LoadFromDragData(DD_DragDataStore& store, bool /*apply*/) {
     SetNote(note);
     SetLocked(locked);
     DB_Archive& archive = store.GetArchive();
-    if (AS_CommonEffect* content = GetSharedEffect())
-        content->LoadDragData(archive);
-    else
-        AS_CommonEffect().LoadDragData(archive);
-    LoadLevelFields(archive);
+    // Read whole, then taken: a dragged object that is no effect is refused as damaged.
+    AS_CommonEffect dragged;
+    dragged.LoadDragData(archive);
+    const std::int32_t start = archive.ReadInt32();
+    const std::int32_t extension = archive.ReadInt32();
+    AS_CommonEffect* content = GetSharedEffect();
+    if (dragged.GetEffect() == nullptr || content == nullptr) archive.ThrowUnexpectedData();
+    content->SetFrameCount(dragged.GetFrameCount());
+    content->SetEffect(dragged.TakeEffect());
+    m_startFrame = start;
+    m_lengthExtension = extension;
 }
 
 std::unique_ptr<CPersistentObjBase> AS_EffectLevel::CopyCells(const AS_CopyCellsArgs& args) {

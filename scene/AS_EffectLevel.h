@@ -30,7 +30,8 @@ public:
     [[nodiscard]] static std::unique_ptr<AS_EffectLevel> Create(const UT_String& name, std::int32_t id,
                                                                 std::unique_ptr<FX_Base> effect);
 
-    // The clonable level's forms, then S and X (int32).
+    // The clonable level's forms, then S and X (int32). A level whose shared effect holds no
+    // effect is refused as damaged data.
     void Load(DB_Archive& archive) override;
     void Store(DB_Archive& archive) override;
     void StoreWithoutContent(DB_Archive& archive) override;
@@ -73,7 +74,8 @@ public:
     [[nodiscard]] std::int32_t GetLastFrame() const override { return GetLastExposedFrame(); }
     // The drag header, the shared effect's drag form, S and X.
     [[nodiscard]] std::unique_ptr<DD_DragDataStore> CreateDragData() override;
-    // The header's note and lock are not applied; the effect, S and X always are.
+    // The header's note and lock are not applied; the effect, S and X always are. Drag data
+    // whose object is no effect is refused as damaged data, changing nothing.
     void LoadFromDragData(DD_DragDataStore& store, bool apply) override;
     // The drag data with the offset of GetDragOffset.
     [[nodiscard]] std::unique_ptr<CPersistentObjBase> CopyCells(const AS_CopyCellsArgs& args) override;

@@ -13,7 +13,9 @@
 #include "functions/CInterpolation.h"
 #include "functions/CSpline.h"
 
+#include "persistence/CPersistentType.h"
 #include "persistence/DB_Archive.h"
+#include "persistence/DB_Exception.h"
 #include "persistence/DB_MemFile.h"
 
 #include "platform/UT_FormatString.h"
@@ -21,6 +23,7 @@
 
 #include "tests/support/ArchiveRoundTrip.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -30,8 +33,32 @@ namespace {
 using Channel = FX_ColorTransform::Channel;
 using Floats = std::array<float, 4>;
 
+// An effect with an empty stored form, and an object of another class with one, so that a
+// stored effect can be turned into something else by its type id alone.
+class BlankEffect : public FX_Base {
+public:
+    static constexpr std::uint16_t kTypeId = 61330;
+    void Load(DB_Archive& /*archive*/) override {}
+    void Store(DB_Archive& /*archive*/) override {}
+    [[nodiscard]] UT_String GetDisplayName() const override { return u"Blank"; }
+    [[nodiscard]] bool HasDuration() const override { return false; }
+    [[nodiscard]] std::int32_t GetKind() const override { return kClipKind; }
+    [[nodiscard]] bool IsKeyFrame(double /*frame*/) const override { return false; }
+};
+class NotAnEffect : public CPersistentObjBase {
+public:
+    static constexpr std::uint16_t kTypeId = 61331;
+    void Load(DB_Archive& /*archive*/) override {}
+    void Store(DB_Archive& /*archive*/) override {}
+};
+
 class AS_EffectLevelTest : public DrawingTest {
 protected:
+    AS_EffectLevelTest() {
+        CPersistentType<BlankEffect>::Register("BlankEffect", BlankEffect::kTypeId);
+        CPersistentType<NotAnEffect>::Register("NotAnEffect", NotAnEffect::kTypeId);
+    }
+
     static std::unique_ptr<AS_EffectLevel> MakeLevel(std::int32_t code, std::int32_t start = 0) {
         auto level = AS_EffectLevel::Create(u"Tint", 3001, FX_Factory::Instance().Create(code));
         level->SetStartFrame(start);
@@ -361,4 +388,45 @@ TEST_F(AS_EffectLevelTest, ClonesShareTheEffectFromFrameZeroAndDuplicatesOwnACop
     EXPECT_EQ(copied->GetLengthExtension(), 30);
     EXPECT_TRUE(level->IsUnique() == false);
     EXPECT_TRUE(copied->IsUnique());
+}
+
+TEST_F(AS_EffectLevelTest, ALevelOrDragDataWhoseEffectIsNoEffectIsRefusedAsDamaged) {
+    // Stored: the blank effect's type id turned into the other class's.
+    auto level = AS_EffectLevel::Create(u"Odd", 3001, std::make_unique<BlankEffect>());
+    DB_MemFile file;
+    {
+        DB_Archive out(&file, false);
+        ASSERT_TRUE(out.WriteObject(*level));
+    }
+    std::vector<std::uint8_t> bytes = BytesOf(file);
+    const std::array<std::uint8_t, 2> blank{BlankEffect::kTypeId & 0xFF, BlankEffect::kTypeId >> 8};
+    const auto at = std::search(bytes.begin(), bytes.end(), blank.begin(), blank.end());
+    ASSERT_NE(at, bytes.end());
+    at[0] = NotAnEffect::kTypeId & 0xFF;
+    at[1] = NotAnEffect::kTypeId >> 8;
+    DB_MemFile damaged;
+    damaged.Write(bytes.data(), bytes.size());
+    damaged.Rewind();
+    DB_Archive in(&damaged, false);
+    EXPECT_THROW((void)in.ReadNewObject(), DB_Exception);
+
+    // Dragged: the receiving level keeps its effect and timing.
+    auto target = MakeLevel(FX_Factory::kDropShadowCode, 6);
+    FX_Base* before = target->GetEffect();
+    DD_DragDataStore store;
+    DB_Archive& archive = store.GetArchive();
+    level->WriteDragHeader(store);
+    level->GetSharedEffect()->StoreCommonFields(archive);
+    NotAnEffect other;
+    archive.WriteInt32(40);
+    ASSERT_TRUE(archive.WriteObject(other));
+    archive.WriteInt32(3).WriteInt32(0);
+    store.Rewind();
+    (void)archive.ReadUInt32();
+    (void)archive.ReadString();
+    (void)archive.ReadInt32();
+    EXPECT_THROW(target->LoadFromDragData(store, true), DB_Exception);
+    EXPECT_EQ(target->GetEffect(), before);
+    EXPECT_EQ(target->GetStartFrame(), 6);
+    EXPECT_EQ(target->GetSharedEffect()->GetFrameCount(), AS_CommonEffect::kDefaultFrameCount);
 }
