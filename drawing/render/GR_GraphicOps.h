@@ -10,6 +10,7 @@
 #include "platform/CM_ColorRGBA.h"
 #include "platform/UT_UniqueId.h"
 #include "render/canvas/VS_Matrix4.h"
+#include "render/canvas/VS_RenderContext.h"
 #include "render/canvas/VS_Vec3.h"
 
 #include <array>
@@ -30,7 +31,7 @@ class VS_Canvas;
 // (canvas pixels) and the view's camera plane. Matrices follow VS_Matrix4's row-vector
 // reading: a x b applies a first. A plain value that owns nothing; tools copy one and change
 // the copy.
-class GR_GraphicOps : public GR_ColorLookup {
+class GR_GraphicOps : public GR_ColorLookup, public VS_RenderContext {
 public:
     // Dirty bits of the derived matrices.
     static constexpr std::uint8_t kDirtyViewport = 0x01;         // M0 device to screen
@@ -91,6 +92,9 @@ public:
     // projection and model-view. Returns the canvas bound before.
     VS_Canvas* SetCanvas(VS_Canvas* canvas);
     [[nodiscard]] VS_Canvas* GetCanvas() const noexcept { return m_canvas; }
+    // Set by the canvas's object mask: a vector drawing then draws its layers front to back.
+    void SetMaskMode(bool on) override { m_maskMode = on; }
+    [[nodiscard]] bool IsMaskMode() const noexcept { return m_maskMode; }
     void SetView(VL_View* view) noexcept { m_view = view; }
     [[nodiscard]] VL_View* GetView() const noexcept { return m_view; }
     // 1 camera, 2 side, 3 top, 4 drawing; 0 without a view.
@@ -193,6 +197,7 @@ private:
     mutable VS_Matrix4 m_screenToModel = VS_Matrix4::MakeIdentity();    // M9
     VL_View* m_view = nullptr;
     VS_Canvas* m_canvas = nullptr;
+    bool m_maskMode = false;
     GR_GraphicOpsColorTransform* m_colorTransform = nullptr;
     CM_PaletteList* m_paletteList = nullptr;
     std::int32_t m_paletteContext = -1;

@@ -170,20 +170,20 @@ void GR_LayerRenderer::Render(GR_GraphicOps& ops, GR_Layer* layer) {
     case GR_GraphicOps::kPickParts:
         ApplyPartPicking(ops, layer, *object);
         object->SetKeyColorsChanged(true);
-        object->Draw(*canvas, nullptr, kDrawPicking);
+        object->Draw(*canvas, nullptr, kDrawPicking, &ops);
         break;
     case GR_GraphicOps::kPickElements:
         ApplyElementPicking(ops, layer, *object);
         object->SetKeyColorsChanged(true);
-        object->Draw(*canvas, nullptr, kDrawPicking);
+        object->Draw(*canvas, nullptr, kDrawPicking, &ops);
         break;
     default: {
         GR_GraphicOpsColorTransform* transform = ops.GetColorTransform();
         if (transform == nullptr || transform->IsIdentity()) {
-            object->Draw(*canvas, nullptr, kDrawPlain + extra);
+            object->Draw(*canvas, nullptr, kDrawPlain + extra, &ops);
         } else {
             ColorTransform adapter(*transform);
-            object->Draw(*canvas, &adapter, kDrawTransformed + extra);
+            object->Draw(*canvas, &adapter, kDrawTransformed + extra, &ops);
         }
         break;
     }
@@ -199,7 +199,7 @@ UT_SharePtr<VS_CanvasObj> GR_LayerRenderer::BuildDisplayObject(GR_GraphicOps& op
     const std::int32_t picking = ops.GetPickingMode();
     ops.SetPickingMode(GR_GraphicOps::kPickNone);
 
-    canvas->BeginObject(0);
+    canvas->BeginObject(false);
     Prepare(ops);
     ResetSpans(static_cast<std::size_t>(layer->GetStrokeCount()));
     std::int32_t counter = 0;
@@ -207,12 +207,12 @@ UT_SharePtr<VS_CanvasObj> GR_LayerRenderer::BuildDisplayObject(GR_GraphicOps& op
     CollectFillRegions(layer, regions, counter);
 
     if (drawFills) {
-        canvas->SetBlendMode(0);
-        canvas->BeginTriangleBatch();
+        canvas->SetBlendModeRecordable(0);
+        canvas->SetIndexBase();
         for (const Region& region : regions) DrawFillRegion(ops, region, minimumArea);
-        canvas->AddVertices2d(m_points.empty() ? nullptr : &m_points.front().x,
+        canvas->AddPoints2D(m_points.empty() ? nullptr : &m_points.front().x,
                               static_cast<std::int32_t>(m_points.size()));
-        canvas->EndTriangleBatch();
+        canvas->ClearIndexBase();
     }
     if (drawLines) {
         m_strokeBox.Reset();
@@ -230,7 +230,7 @@ UT_SharePtr<VS_CanvasObj> GR_LayerRenderer::BuildDisplayObject(GR_GraphicOps& op
             for (GR_VectorStroke* stroke : chain) {
                 if (drawsLine) {
                     if (style.GetKind() == kKindThick && !clipOpen) {
-                        canvas->BeginClip(false);
+                        canvas->BeginClipRecordable(false);
                         clipOpen = true;
                     }
                     DrawStroke(ops, FlattenStroke(stroke), rgba, hairline, width, key, kGroupLine);
@@ -240,8 +240,8 @@ UT_SharePtr<VS_CanvasObj> GR_LayerRenderer::BuildDisplayObject(GR_GraphicOps& op
             }
         }
         if (clipOpen) {
-            canvas->EndClipDefinition();
-            canvas->EndClip(ToVec(m_strokeBox.GetMin()), ToVec(m_strokeBox.GetMax()));
+            canvas->EndClipDefinitionRecordable();
+            canvas->EndClipRecordable();
         }
     }
     ops.SetPickingMode(picking);
@@ -392,9 +392,9 @@ void GR_LayerRenderer::EmitFill(GR_GraphicOps& ops, const GR_Contour& contour, c
 
     VS_Canvas& canvas = *ops.GetCanvas();
     canvas.AddColor(value);
-    canvas.BeginFill(ToVec(textureBox.GetMin()), ToVec(textureBox.GetMax()), shaderKey, matrix);
+    canvas.RecordBeginTextureFill(ToVec(textureBox.GetMin()), ToVec(textureBox.GetMax()), shaderKey, 0, matrix);
     EmitTriangles(ops, value);
-    canvas.EndFill();
+    canvas.RecordDrawTextureFill();
 }
 
 void GR_LayerRenderer::EmitTriangles(GR_GraphicOps& ops, CM_ColorRGBA color) {
@@ -599,7 +599,7 @@ void GR_LayerRenderer::RefreshKeyColors(GR_GraphicOps& ops, GR_Layer* layer, VS_
             if (HasKeyedLine(ops, *stroke, rgba)) table.push_back({key, rgba, 0});
         }
     }
-    ops.GetCanvas()->SetKeyColors(object, std::move(table));
+    ops.GetCanvas()->RecolorObject(object, std::move(table));
     object.SetKeyColorsChanged(false);
 }
 
@@ -614,7 +614,7 @@ void GR_LayerRenderer::ApplyElementPicking(GR_GraphicOps& ops, GR_Layer* layer, 
     std::vector<VS_KeyColor> table;
     const std::int32_t keys = counter + static_cast<std::int32_t>(chains.size());
     for (std::int32_t key = 1; key <= keys; ++key) table.push_back({key, pick, 0});
-    ops.GetCanvas()->SetKeyColors(object, std::move(table));
+    ops.GetCanvas()->RecolorObject(object, std::move(table));
 }
 
 void GR_LayerRenderer::ApplyPartPicking(GR_GraphicOps& ops, GR_Layer* layer, VS_CanvasObj& object) {
@@ -648,7 +648,7 @@ void GR_LayerRenderer::ApplyPartPicking(GR_GraphicOps& ops, GR_Layer* layer, VS_
             table.push_back({key, color, 0});
         }
     }
-    ops.GetCanvas()->SetKeyColors(object, std::move(table));
+    ops.GetCanvas()->RecolorObject(object, std::move(table));
 }
 
 void GR_LayerRenderer::DrawPath(GR_GraphicOps& ops, const GR_BezierPath2d& path, CM_ColorRGBA rgba, bool hairline,

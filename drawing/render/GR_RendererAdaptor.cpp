@@ -1,5 +1,7 @@
 #include "drawing/render/GR_RendererAdaptor.h"
 
+#include "drawing/render/GR_GraphicOps.h"
+
 #include "render/canvas/VS_Canvas.h"
 
 void GR_RendererAdaptor::BeginMask(bool invert) {

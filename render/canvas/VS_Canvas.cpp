@@ -1,225 +1,296 @@
 #include "render/canvas/VS_Canvas.h"
 
-#include <algorithm>
-#include <cstdio>
+#include "render/canvas/VS_RenderContext.h"
+#include "render/canvas/VS_Shader.h"
+#include "render/canvas/VS_TextureRegistry.h"
 
-namespace {
-using Kind = VS_CanvasRecord::Kind;
+#include <array>
 
-VS_CanvasRecord MakeRecord(Kind kind) {
-    VS_CanvasRecord record;
-    record.kind = kind;
-    return record;
-}
-}  // namespace
-
-void VS_Canvas::BeginObject(std::int32_t unused) {
-    static_cast<void>(unused);
-    if (m_recording) std::fprintf(stderr, "Error... nested canvas obj...\n");
-    m_recording = UT_SharePtr<VS_CanvasObj>(new VS_CanvasObj);
+// The base draws nothing: these accept and drop their arguments.
+void VS_Canvas::SetDepthTest(bool depthTest, bool depthFuncEnabled) {
+    static_cast<void>(depthTest);
+    static_cast<void>(depthFuncEnabled);
 }
 
-UT_SharePtr<VS_CanvasObj> VS_Canvas::EndObject() {
-    UT_SharePtr<VS_CanvasObj> object = std::move(m_recording);
-    m_recording = nullptr;
-    if (object) {
-        // Brackets left open close here, so that drawing can rely on their counts.
-        if (object->m_openPrimitive != SIZE_MAX) object->m_openPrimitive = SIZE_MAX;
-        while (!object->m_openGroups.empty()) {
-            const std::size_t begin = object->m_openGroups.back();
-            object->m_openGroups.pop_back();
-            object->m_records[begin].count = static_cast<std::uint32_t>(object->m_records.size() - begin);
-            object->m_records.push_back(MakeRecord(Kind::EndGroup));
-        }
-    }
-    return object;
+void VS_Canvas::DrawBitmap(BM_KwyBitmap& bitmap, float textureReductionRatio) {
+    static_cast<void>(bitmap);
+    static_cast<void>(textureReductionRatio);
 }
 
-bool VS_Canvas::IsRecording() const noexcept { return static_cast<bool>(m_recording); }
-
-void VS_Canvas::SetKeyColors(VS_CanvasObj& object, std::vector<VS_KeyColor> table) {
-    object.SetKeyColorTable(std::move(table));
+void VS_Canvas::SetVertexColorArrays(const VS_Vec3* vertices, const CM_ColorRGBA* colors) {
+    static_cast<void>(vertices);
+    static_cast<void>(colors);
 }
 
-void VS_Canvas::AddColor(CM_ColorRGBA color) {
-    m_currentColor = color;
-    if (!m_recording) return;
-    VS_CanvasRecord record = MakeRecord(Kind::Color);
-    record.color = color;
-    m_recording->m_records.push_back(record);
+void VS_Canvas::SetVertexArrayColor(const VS_Vec3* vertices, std::int32_t count, CM_ColorRGBA color) {
+    static_cast<void>(vertices);
+    static_cast<void>(count);
+    static_cast<void>(color);
 }
 
-namespace {
-void OpenPrimitive(VS_CanvasObj& object, std::vector<VS_CanvasRecord>& records, std::size_t& open, Kind kind,
-                   std::uint32_t first) {
-    static_cast<void>(object);
-    VS_CanvasRecord record = MakeRecord(kind);
-    record.first = first;
-    open = records.size();
-    records.push_back(record);
-}
-}  // namespace
+void VS_Canvas::SetColor(CM_ColorRGBA color) { static_cast<void>(color); }
 
-void VS_Canvas::BeginLineStrip() {
-    if (!m_recording) return;
-    VS_CanvasObj& o = *m_recording;
-    OpenPrimitive(o, o.m_records, o.m_openPrimitive, Kind::LineStrip, static_cast<std::uint32_t>(o.m_vertices.size()));
+void VS_Canvas::DrawArrays(std::int32_t type, std::int32_t count, std::int32_t first, const VS_TexCoord* texCoords,
+                           VS_CanvasTextureObj* texture) {
+    static_cast<void>(type);
+    static_cast<void>(count);
+    static_cast<void>(first);
+    static_cast<void>(texCoords);
+    static_cast<void>(texture);
 }
 
-void VS_Canvas::BeginTriangleFan() {
-    if (!m_recording) return;
-    VS_CanvasObj& o = *m_recording;
-    OpenPrimitive(o, o.m_records, o.m_openPrimitive, Kind::TriangleFan,
-                  static_cast<std::uint32_t>(o.m_vertices.size()));
+void VS_Canvas::DrawElements(std::int32_t type, std::int32_t count, const std::int32_t* indices) {
+    static_cast<void>(type);
+    static_cast<void>(count);
+    static_cast<void>(indices);
 }
 
-void VS_Canvas::BeginIndexedTriangles() {
-    if (!m_recording) return;
-    VS_CanvasObj& o = *m_recording;
-    OpenPrimitive(o, o.m_records, o.m_openPrimitive, Kind::IndexedTriangles,
-                  static_cast<std::uint32_t>(o.m_indices.size()));
+void VS_Canvas::DrawPoints(std::int32_t count, std::int32_t colorCount, const VS_Vec3* points,
+                           const CM_ColorRGBA* colors) {
+    static_cast<void>(count);
+    static_cast<void>(colorCount);
+    static_cast<void>(points);
+    static_cast<void>(colors);
 }
 
-void VS_Canvas::AddIndex(std::int32_t index) {
-    if (!m_recording || m_recording->m_openPrimitive == SIZE_MAX) return;
-    m_recording->m_indices.push_back(index);
+void VS_Canvas::SetDepthFunc(std::int32_t code) { static_cast<void>(code); }
+void VS_Canvas::SetBlendMode(std::int32_t code) { static_cast<void>(code); }
+void VS_Canvas::SetExtraFlag(bool flag) { static_cast<void>(flag); }
+void VS_Canvas::SetLineWidthRaw(float width) { static_cast<void>(width); }
+void VS_Canvas::GetProjectionMatrix(VS_Matrix4& out) const { static_cast<void>(out); }
+void VS_Canvas::GetModelViewMatrix(VS_Matrix4& out) const { static_cast<void>(out); }
+
+void VS_Canvas::RecordShaderDraw(std::int32_t key, const VS_Vec3& min, const VS_Vec3& max) {
+    VS_CanvasObj* object = GetRecordingObject();
+    if (object == nullptr) return;
+    const std::size_t at = AppendRecord(VS_CanvasRecord::kShaderDraw);
+    object->WriteInt(at, 0, key);
+    object->WriteVec(at, 1, min);
+    object->WriteVec(at, 4, max);
 }
 
-void VS_Canvas::AddVertex(const VS_Vec3& point) {
-    if (!m_recording || m_recording->m_openPrimitive == SIZE_MAX) return;
-    m_recording->m_vertices.push_back(point);
-}
-
-void VS_Canvas::EndPrimitive() {
-    if (!m_recording || m_recording->m_openPrimitive == SIZE_MAX) return;
-    VS_CanvasObj& o = *m_recording;
-    VS_CanvasRecord& record = o.m_records[o.m_openPrimitive];
-    const std::size_t end = record.kind == Kind::IndexedTriangles ? o.m_indices.size() : o.m_vertices.size();
-    record.count = static_cast<std::uint32_t>(end - record.first);
-    o.m_openPrimitive = SIZE_MAX;
-}
-
-bool VS_Canvas::BeginGroup(const VS_Vec3& lo, const VS_Vec3& hi, std::int32_t key, std::int32_t flags) {
-    if (!m_recording) return !IsBoxOutsideClip(lo, hi);
-    VS_CanvasRecord record = MakeRecord(Kind::BeginGroup);
-    record.lo = lo;
-    record.hi = hi;
-    record.key = key;
-    record.flags = flags;
-    m_recording->m_openGroups.push_back(m_recording->m_records.size());
-    m_recording->m_records.push_back(record);
-    return true;
-}
-
-void VS_Canvas::EndGroup() {
-    if (!m_recording || m_recording->m_openGroups.empty()) return;
-    VS_CanvasObj& o = *m_recording;
-    const std::size_t begin = o.m_openGroups.back();
-    o.m_openGroups.pop_back();
-    VS_CanvasRecord end = MakeRecord(Kind::EndGroup);
-    std::uint32_t primitives = 0;
-    for (std::size_t i = begin + 1; i < o.m_records.size(); ++i) {
-        const Kind kind = o.m_records[i].kind;
-        primitives += kind == Kind::LineStrip || kind == Kind::TriangleFan || kind == Kind::IndexedTriangles ? 1 : 0;
-    }
-    end.count = primitives;
-    o.m_records[begin].count = static_cast<std::uint32_t>(o.m_records.size() - begin);
-    o.m_records.push_back(end);
-}
-
-void VS_Canvas::BeginFill(const VS_Vec3& lo, const VS_Vec3& hi, std::int32_t shaderKey, const VS_Matrix4& mapping) {
-    if (!m_recording) return;
-    VS_CanvasRecord record = MakeRecord(Kind::BeginFill);
-    record.lo = lo;
-    record.hi = hi;
-    record.key = shaderKey;
-    record.first = static_cast<std::uint32_t>(m_recording->m_fillMatrices.size());
-    m_recording->m_fillMatrices.push_back(mapping);
-    m_recording->m_records.push_back(record);
-}
-
-void VS_Canvas::EndFill() {
-    if (m_recording) m_recording->m_records.push_back(MakeRecord(Kind::EndFill));
-}
-
-void VS_Canvas::BeginTriangleBatch() {
-    if (!m_recording) return;
-    m_recording->m_batchBase = static_cast<std::uint32_t>(m_recording->m_batchVertices.size());
-    VS_CanvasRecord record = MakeRecord(Kind::BeginTriangleBatch);
-    record.first = m_recording->m_batchBase;
-    m_recording->m_records.push_back(record);
-}
-
-void VS_Canvas::AddVertices2d(const double* xy, std::int32_t count) {
-    if (!m_recording || xy == nullptr || count <= 0) return;
-    VS_CanvasObj& o = *m_recording;
-    VS_CanvasRecord record = MakeRecord(Kind::AddVertices);
-    record.first = static_cast<std::uint32_t>(o.m_batchVertices.size());
-    record.count = static_cast<std::uint32_t>(count);
-    o.m_batchVertices.reserve(o.m_batchVertices.size() + static_cast<std::size_t>(count));
-    for (std::int32_t i = 0; i < count; ++i)
-        o.m_batchVertices.push_back(VS_Vec3{static_cast<float>(xy[2 * i]), static_cast<float>(xy[2 * i + 1]), 0.0f});
-    o.m_records.push_back(record);
-}
-
-void VS_Canvas::EndTriangleBatch() {
-    if (m_recording) m_recording->m_records.push_back(MakeRecord(Kind::EndTriangleBatch));
-}
-
-void VS_Canvas::SetBlendMode(std::int32_t mode) {
-    if (!m_recording) return;
-    VS_CanvasRecord record = MakeRecord(Kind::BlendMode);
-    record.key = mode;
-    m_recording->m_records.push_back(record);
-}
-
-void VS_Canvas::BeginClip(bool invert) {
-    if (!m_recording) return;
-    VS_CanvasRecord record = MakeRecord(Kind::BeginClip);
-    record.key = invert ? 1 : 0;
-    m_recording->m_records.push_back(record);
-}
-
-void VS_Canvas::EndClipDefinition() {
-    if (m_recording) m_recording->m_records.push_back(MakeRecord(Kind::EndClipDefinition));
-}
-
-void VS_Canvas::EndClip(const VS_Vec3& lo, const VS_Vec3& hi) {
-    if (!m_recording) return;
-    VS_CanvasRecord record = MakeRecord(Kind::EndClip);
-    record.lo = lo;
-    record.hi = hi;
-    m_recording->m_records.push_back(record);
-}
-
-bool VS_Canvas::IsBoxOutsideClip(const VS_Vec3& lo, const VS_Vec3& hi) const {
+void VS_Canvas::DrawScreenPoints(std::int32_t count, const VS_Vec3* points, const CM_ColorRGBA* colors) {
     VS_Matrix4 modelView;
     VS_Matrix4 projection;
     GetModelViewMatrix(modelView);
     GetProjectionMatrix(projection);
-    VS_Matrix4 all;
-    all.SetProduct(modelView, projection);
-    // Outcodes of the four corners in homogeneous clip space (before the divide, so corners
-    // behind the eye still count on the right side).
-    unsigned common = 0x3f;
-    const float xs[2] = {lo.x, hi.x};
-    const float ys[2] = {lo.y, hi.y};
-    const float* m = all.Data();
-    for (float x : xs)
-        for (float y : ys) {
-            const float z = lo.z;
-            const float cx = x * m[0] + y * m[4] + z * m[8] + m[12];
-            const float cy = x * m[1] + y * m[5] + z * m[9] + m[13];
-            const float cz = x * m[2] + y * m[6] + z * m[10] + m[14];
-            const float cw = x * m[3] + y * m[7] + z * m[11] + m[15];
-            unsigned code = 0;
-            code |= cx < -cw ? 0x01u : 0u;
-            code |= cx > cw ? 0x02u : 0u;
-            code |= cy < -cw ? 0x04u : 0u;
-            code |= cy > cw ? 0x08u : 0u;
-            code |= cz < -cw ? 0x10u : 0u;
-            code |= cz > cw ? 0x20u : 0u;
-            common &= code;
+    VS_Matrix4 combined;
+    combined.SetProduct(modelView, projection);
+    const VS_Matrix4 identity = VS_Matrix4::MakeIdentity();
+    LoadModelViewMatrix(identity);
+    LoadProjectionMatrix(identity);
+    InvalidateCombinedMatrix();
+
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    GetViewportSize(width, height);
+    const float s = m_pointSize;
+    const float w = width > 0 ? static_cast<float>(width) : 1.0f;
+    const float h = height > 0 ? static_cast<float>(height) : 1.0f;
+    const float hw = s / w;
+    const float hh = s / h;
+    const float iw = s > 2.0f ? (s - 2.0f) / w : 0.0f;
+    const float ih = s > 2.0f ? (s - 2.0f) / h : 0.0f;
+    std::int32_t colorAt = 0;
+    for (std::int32_t i = 0; points != nullptr && i < count; ++i) {
+        if (combined.IsAtInfinity(points[i])) continue;
+        const VS_Vec3 p = combined.TransformPoint(points[i]);
+        if (p.z <= -1.0f || p.z >= 1.0f) continue;
+        const CM_ColorRGBA outer = colors != nullptr ? colors[colorAt] : CM_ColorRGBA();
+        const CM_ColorRGBA inner = colors != nullptr ? colors[colorAt + 1] : CM_ColorRGBA();
+        colorAt += 2;
+        const std::array<VS_Vec3, 8> corners{
+            VS_Vec3{p.x - hw, p.y - hh, p.z}, VS_Vec3{p.x + hw, p.y - hh, p.z}, VS_Vec3{p.x + hw, p.y + hh, p.z},
+            VS_Vec3{p.x - hw, p.y + hh, p.z}, VS_Vec3{p.x - iw, p.y - ih, p.z}, VS_Vec3{p.x + iw, p.y - ih, p.z},
+            VS_Vec3{p.x + iw, p.y + ih, p.z}, VS_Vec3{p.x - iw, p.y + ih, p.z}};
+        const std::array<CM_ColorRGBA, 8> shades{outer, outer, outer, outer, inner, inner, inner, inner};
+        SetVertexColorArrays(corners.data(), shades.data());
+        DrawArrays(kTriangleFan, 4, 0, nullptr, nullptr);
+        DrawArrays(kTriangleFan, 4, 4, nullptr, nullptr);
+        ResetArrays();
+    }
+    LoadModelViewMatrix(modelView);
+    LoadProjectionMatrix(projection);
+    InvalidateCombinedMatrix();
+}
+
+void VS_Canvas::BeginClip(bool maskOnly) {
+    PushState();
+    BeginMask(maskOnly, nullptr, VS_Vec3{}, VS_Vec3{});
+}
+
+void VS_Canvas::EndClipDefinition() { EndMaskDefinition(); }
+
+void VS_Canvas::EndClip() {
+    PopMask();
+    PopState();
+}
+
+void VS_Canvas::BeginTextureFill(VS_ColorTransform* transform, std::int32_t flags, std::int32_t key,
+                                 const CM_ColorRGBA* color, const VS_Vec3& min, const VS_Vec3& max,
+                                 const VS_Matrix4& matrix) {
+    static_cast<void>(transform);
+    if (key != 0 && (flags & 0x10) != 0) {
+        m_fillKey = key;
+        m_fillColor = CM_ColorRGBA(0, 0, 0, 255);
+        m_fillMin = min;
+        m_fillMax = max;
+        m_fillMatrix = matrix;
+        PushState();
+        PushMatrices();
+        MultiplyModelView(matrix);
+        const VS_ShaderRef shader = VS_TextureRegistry::Instance().FindMatch(key, 0.0f, 2.0f);
+        BeginMask(true, shader.Get(), min, max);
+        PopMatrices();
+    } else if (color != nullptr) {
+        m_fillColor = *color;
+        m_fillKey = 0;
+    }
+}
+
+void VS_Canvas::DrawTextureFill(VS_ColorTransform* transform, std::int32_t flags, GR_GraphicOps* context) {
+    static_cast<void>(transform);
+    if (m_fillKey == 0) return;
+    EndClipDefinition();
+    const VS_ShaderRef shader = VS_TextureRegistry::Instance().FindMatch(m_fillKey, 0.0f, 2.0f);
+    if (shader && context != nullptr) {
+        PushMatrices();
+        MultiplyModelView(m_fillMatrix);
+        shader->Draw(*context, m_fillMin, m_fillMax, flags);
+        PopMatrices();
+    }
+    EndClip();
+}
+
+// ---- Operations 42 to 63
+
+bool VS_Canvas::SetSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
+    static_cast<void>(width);
+    static_cast<void>(height);
+    static_cast<void>(bitsPerPixel);
+    return false;
+}
+
+bool VS_Canvas::AttachDevice(void* device) {
+    static_cast<void>(device);
+    return true;
+}
+
+void VS_Canvas::SetViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+    static_cast<void>(x);
+    static_cast<void>(y);
+    static_cast<void>(width);
+    static_cast<void>(height);
+}
+
+void VS_Canvas::GetViewport(std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height) const {
+    static_cast<void>(x);
+    static_cast<void>(y);
+    static_cast<void>(width);
+    static_cast<void>(height);
+}
+
+bool VS_Canvas::BeginFrame(bool toBackBuffer, bool clear, bool keepFront) {
+    static_cast<void>(toBackBuffer);
+    static_cast<void>(clear);
+    static_cast<void>(keepFront);
+    return false;
+}
+
+void VS_Canvas::EndFrame(bool swap) { static_cast<void>(swap); }
+void VS_Canvas::SetBackgroundColor(CM_ColorRGBA color) { static_cast<void>(color); }
+void VS_Canvas::SetSmoothShading(bool on) { static_cast<void>(on); }
+
+void VS_Canvas::SetAntialiasingRecordable(bool on) {
+    VS_CanvasObj* object = GetRecordingObject();
+    if (object != nullptr)
+        object->WriteInt(AppendRecord(VS_CanvasRecord::kAntialiasing), 0, on ? 1 : 0);
+    else
+        SetAntialiasing(on);
+}
+
+void VS_Canvas::ReadPixel(CM_ColorRGBA& out, std::int32_t x, std::int32_t y) const {
+    static_cast<void>(x);
+    static_cast<void>(y);
+    out = CM_ColorRGBA(0, 0, 0, 0);
+}
+
+void VS_Canvas::BeginMask(bool maskOnly, const VS_Shader* bounds, const VS_Vec3& boundsMin, const VS_Vec3& boundsMax) {
+    static_cast<void>(bounds);
+    static_cast<void>(boundsMin);
+    static_cast<void>(boundsMax);
+    m_masks.push_back(maskOnly ? kMaskDefineOnly : kMaskDefineShown);
+}
+
+void VS_Canvas::EndMaskDefinition() {
+    if (!m_masks.empty()) m_masks.back() = kMaskActive;
+}
+
+void VS_Canvas::PopMask() {
+    if (!m_masks.empty()) m_masks.pop_back();
+}
+
+void VS_Canvas::BeginObjectMask(VS_RenderContext& context, std::int32_t unused) {
+    static_cast<void>(unused);
+    context.SetMaskMode(true);
+    BeginMask(false, nullptr, VS_Vec3{}, VS_Vec3{});
+}
+
+void VS_Canvas::EndObjectMask(VS_RenderContext& context, std::int32_t unused1, std::int32_t unused2) {
+    static_cast<void>(unused1);
+    static_cast<void>(unused2);
+    context.SetMaskMode(false);
+    EndMaskDefinition();
+    PopMask();
+}
+
+void VS_Canvas::SetLogicOp(std::int32_t code) { static_cast<void>(code); }
+
+// ---- Non-virtual operations
+
+void VS_Canvas::GetViewportSize(std::int32_t& width, std::int32_t& height) const {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    width = 0;
+    height = 0;
+    GetViewport(x, y, width, height);
+}
+
+std::uint32_t VS_Canvas::GetMaskWriteBits() const noexcept {
+    std::size_t from = 0;
+    bool maskOnly = false;
+    for (std::size_t i = 0; i < m_masks.size(); ++i)
+        if (m_masks[i] == kMaskDefineOnly) {
+            from = i;
+            maskOnly = true;
         }
-    return common != 0;
+    std::uint32_t bits = 0;
+    if (maskOnly) bits |= 1u << from;
+    for (std::size_t i = from; i < m_masks.size(); ++i)
+        if (m_masks[i] == kMaskDefineShown) bits |= 1u << i;
+    return bits;
+}
+
+std::uint32_t VS_Canvas::GetMaskReferenceBits() const noexcept {
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < m_masks.size(); ++i)
+        if (m_masks[i] == kMaskActive) bits |= 1u << i;
+    return bits;
+}
+
+std::uint32_t VS_Canvas::GetMaskCompareBits() const noexcept { return GetMaskReferenceBits() | GetMaskWriteBits(); }
+
+bool VS_Canvas::RecolorObject(VS_CanvasObj& object, std::vector<VS_KeyColor> list) {
+    return object.Recolor(std::move(list), IsBlueFirst());
+}
+
+void VS_Canvas::ApplyLogicOpCode(std::int32_t code, bool& enabled, std::int32_t& operation) noexcept {
+    if (code == kLogicCopy) {
+        enabled = false;
+    } else if (code > 15) {
+        enabled = true;
+    } else if (code >= 0) {
+        enabled = true;
+        operation = code;
+    }
 }

@@ -2,118 +2,379 @@
 
 #include "render/canvas/VS_Canvas.h"
 #include "render/canvas/VS_ColorTransform.h"
+#include "render/canvas/VS_TextureRegistry.h"
 
 #include <algorithm>
+#include <bit>
+#include <utility>
 
-void VS_CanvasObj::Draw(VS_Canvas& canvas, VS_ColorTransform* transform, std::int32_t options) {
-    using Kind = VS_CanvasRecord::Kind;
-    const VS_Vec3* batch = nullptr;
-    std::size_t batchSize = 0;
-    const VS_KeyColor* groupColor = nullptr;
-    auto emitColor = [&](CM_ColorRGBA color) {
-        if (groupColor != nullptr) color = groupColor->color;
-        if (transform != nullptr) {
-            CM_ColorRGBA out = color;
-            transform->TransformColor(out, color);
-            color = out;
-        }
-        canvas.AddColor(color);
-    };
-    for (std::size_t i = 0; i < m_records.size(); ++i) {
-        const VS_CanvasRecord& r = m_records[i];
-        switch (r.kind) {
-        case Kind::BlendMode:
-            canvas.SetBlendMode(r.key);
-            break;
-        case Kind::BeginGroup:
-            if ((r.flags & options) == 0 || !canvas.BeginGroup(r.lo, r.hi, r.key, r.flags)) {
-                // Skip to the matching end of the group.
-                i += r.count;
-                break;
-            }
-            groupColor = m_keyColors.empty() ? nullptr : FindKeyColor(r.key);
-            if (transform != nullptr && transform->IsPerGroup()) transform->SetGroupKey(r.key);
-            break;
-        case Kind::EndGroup:
-            canvas.EndGroup();
-            groupColor = nullptr;
-            if (transform != nullptr && transform->IsPerGroup()) transform->SetGroupKey(0);
-            break;
-        case Kind::BeginFill:
-            canvas.BeginFill(r.lo, r.hi, groupColor != nullptr ? groupColor->shaderKey : r.key,
-                             m_fillMatrices[r.first]);
-            break;
-        case Kind::EndFill:
-            canvas.EndFill();
-            break;
-        case Kind::BeginTriangleBatch: {
-            // The batch's vertices are recorded after the primitives that use them.
-            std::size_t end = m_batchVertices.size();
-            for (std::size_t j = i + 1; j < m_records.size(); ++j)
-                if (m_records[j].kind == Kind::EndTriangleBatch || m_records[j].kind == Kind::BeginTriangleBatch) {
-                    end = 0;
-                    for (std::size_t k = i + 1; k < j; ++k)
-                        if (m_records[k].kind == Kind::AddVertices)
-                            end = std::max<std::size_t>(end, m_records[k].first + m_records[k].count);
-                    break;
-                }
-            batch = m_batchVertices.data() + r.first;
-            batchSize = end > r.first ? end - r.first : 0;
-            break;
-        }
-        case Kind::AddVertices:
-            break;
-        case Kind::EndTriangleBatch:
-            batch = nullptr;
-            batchSize = 0;
-            break;
-        case Kind::Color:
-            emitColor(r.color);
-            break;
-        case Kind::LineStrip:
-        case Kind::TriangleFan:
-            if (r.kind == Kind::LineStrip)
-                canvas.BeginLineStrip();
-            else
-                canvas.BeginTriangleFan();
-            for (std::uint32_t v = 0; v < r.count; ++v) canvas.AddVertex(m_vertices[r.first + v]);
-            canvas.EndPrimitive();
-            break;
-        case Kind::IndexedTriangles:
-            canvas.BeginIndexedTriangles();
-            for (std::uint32_t v = 0; v < r.count; ++v) {
-                const std::int32_t index = m_indices[r.first + v];
-                if (batch != nullptr && index >= 0 && static_cast<std::size_t>(index) < batchSize)
-                    canvas.AddVertex(batch[index]);
-            }
-            canvas.EndPrimitive();
-            break;
-        case Kind::BeginClip:
-            canvas.BeginClip(r.key != 0);
-            break;
-        case Kind::EndClipDefinition:
-            canvas.EndClipDefinition();
-            break;
-        case Kind::EndClip:
-            canvas.EndClip(r.lo, r.hi);
-            break;
-        }
+namespace {
+
+using Record = VS_CanvasRecord;
+
+void PutInt(std::uint8_t* at, std::uint32_t value) noexcept {
+    at[0] = static_cast<std::uint8_t>(value);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+    at[2] = static_cast<std::uint8_t>(value >> 16);
+    at[3] = static_cast<std::uint8_t>(value >> 24);
+}
+
+std::uint32_t GetInt(const std::uint8_t* at) noexcept {
+    return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
+           (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
+}
+
+CM_ColorRGBA Unpacked(std::int32_t packed) {
+    const auto v = static_cast<std::uint32_t>(packed);
+    return CM_ColorRGBA(static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                        static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24));
+}
+
+std::int32_t Packed(CM_ColorRGBA c) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(c.r) | (static_cast<std::uint32_t>(c.g) << 8) |
+                                     (static_cast<std::uint32_t>(c.b) << 16) | (static_cast<std::uint32_t>(c.a) << 24));
+}
+
+bool IsIndexedKind(std::int32_t kind) { return kind >= 23 && kind <= 27; }
+bool IsArrayKind(std::int32_t kind) { return kind >= 28 && kind <= 33; }
+
+}  // namespace
+
+// ---- VS_CanvasRecord
+
+std::size_t VS_CanvasRecord::SizeOf(std::int32_t kind) noexcept {
+    switch (kind) {
+    case kGroup:
+        return 40;
+    case kMultiplyModelView:
+    case kModelView:
+    case kMultiplyProjection:
+    case kProjection:
+        return 68;
+    case kDepthFunc:
+    case kBlending:
+    case kExtraFlag:
+    case kLineWidth:
+    case kPointSize:
+    case kAntialiasing:
+    case kBlendMode:
+    case kBeginClip:
+    case kHook6:
+    case kHook7:
+        return 8;
+    case kShaderDraw:
+        return 32;
+    case kTextureFill:
+        return 100;
+    case kHook8:
+        return 28;
+    case VS_CanvasObjBuilder::kScreenPoints:
+        return 16;
+    case VS_CanvasObjBuilder::kPolygon:
+    case VS_CanvasObjBuilder::kPolygonContour:
+        return 12;
+    default:
+        return kind >= 23 && kind <= 33 ? 28 : 4;
     }
 }
 
-void VS_CanvasObj::SetKeyColorTable(std::vector<VS_KeyColor> table) {
-    std::stable_sort(table.begin(), table.end(),
-                     [](const VS_KeyColor& a, const VS_KeyColor& b) { return a.key < b.key; });
-    m_keyColors = std::move(table);
+VS_CanvasRecord::VS_CanvasRecord(const std::uint8_t* record, std::size_t offset) noexcept
+    : m_fields(record + 4), m_offset(offset), m_kind(static_cast<std::int32_t>(GetInt(record))) {}
+
+std::int32_t VS_CanvasRecord::Int(int field) const noexcept {
+    return static_cast<std::int32_t>(GetInt(m_fields + field * 4));
 }
 
-const VS_KeyColor* VS_CanvasObj::FindKeyColor(std::int32_t key) const {
-    const auto found = std::lower_bound(m_keyColors.begin(), m_keyColors.end(), key,
-                                        [](const VS_KeyColor& entry, std::int32_t k) { return entry.key < k; });
-    return found != m_keyColors.end() && found->key == key ? &*found : nullptr;
+float VS_CanvasRecord::Float(int field) const noexcept { return std::bit_cast<float>(GetInt(m_fields + field * 4)); }
+
+VS_Vec3 VS_CanvasRecord::Vec(int field) const noexcept { return {Float(field), Float(field + 1), Float(field + 2)}; }
+
+VS_Matrix4 VS_CanvasRecord::Matrix(int field) const noexcept {
+    VS_Matrix4 m;
+    float* values = m.Data();
+    for (int i = 0; i < 16; ++i) values[i] = Float(field + i);
+    return m;
 }
 
-std::size_t VS_CanvasObj::Count(VS_CanvasRecord::Kind kind) const {
-    return static_cast<std::size_t>(
-        std::count_if(m_records.begin(), m_records.end(), [kind](const VS_CanvasRecord& r) { return r.kind == kind; }));
+// ---- The stream
+
+std::size_t VS_CanvasObj::Append(std::int32_t kind) {
+    const std::size_t size = VS_CanvasRecord::SizeOf(kind);
+    std::size_t capacity = m_stream.size();
+    while (m_used + size >= capacity) capacity = capacity == 0 ? 512 : capacity * 2;
+    if (capacity != m_stream.size()) m_stream.resize(capacity);
+    const std::size_t at = m_used;
+    std::fill_n(m_stream.begin() + static_cast<std::ptrdiff_t>(at), size, std::uint8_t{0});
+    PutInt(m_stream.data() + at, static_cast<std::uint32_t>(kind));
+    m_used += size;
+    return at;
+}
+
+void VS_CanvasObj::WriteInt(std::size_t offset, int field, std::int32_t value) noexcept {
+    PutInt(m_stream.data() + offset + 4 + static_cast<std::size_t>(field) * 4, static_cast<std::uint32_t>(value));
+}
+
+void VS_CanvasObj::WriteFloat(std::size_t offset, int field, float value) noexcept {
+    WriteInt(offset, field, static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(value)));
+}
+
+void VS_CanvasObj::WriteVec(std::size_t offset, int field, const VS_Vec3& v) noexcept {
+    WriteFloat(offset, field, v.x);
+    WriteFloat(offset, field + 1, v.y);
+    WriteFloat(offset, field + 2, v.z);
+}
+
+void VS_CanvasObj::WriteMatrix(std::size_t offset, int field, const VS_Matrix4& m) noexcept {
+    for (int i = 0; i < 16; ++i) WriteFloat(offset, field + i, m.Data()[i]);
+}
+
+std::vector<VS_CanvasRecord> VS_CanvasObj::GetRecords() const {
+    std::vector<VS_CanvasRecord> records;
+    for (std::size_t at = 0; at < m_used;) {
+        records.emplace_back(m_stream.data() + at, at);
+        at += VS_CanvasRecord::SizeOf(records.back().GetKind());
+    }
+    return records;
+}
+
+std::size_t VS_CanvasObj::Count(std::int32_t kind) const {
+    std::size_t n = 0;
+    for (const VS_CanvasRecord& r : GetRecords()) n += r.GetKind() == kind ? 1 : 0;
+    return n;
+}
+
+// ---- Replay
+
+void VS_CanvasObj::Draw(VS_Canvas& canvas, VS_ColorTransform* transform, std::int32_t mask, GR_GraphicOps* context) {
+    // The colour set: the recorded colours, or a transformed copy.
+    std::vector<CM_ColorRGBA> copy;
+    const CM_ColorRGBA* colors = m_colors.data();
+    if (transform != nullptr && !m_colors.empty()) {
+        copy = m_colors;
+        if (transform->IsPerGroup()) {
+            for (const VS_CanvasRecord& r : GetRecords()) {
+                const std::int32_t kind = r.GetKind();
+                if (kind == Record::kGroup) {
+                    transform->SetGroupKey(r.Int(6));
+                } else if (kind == Record::kEndGroup) {
+                    transform->SetGroupKey(0);
+                } else if (IsIndexedKind(kind) || IsArrayKind(kind)) {
+                    const std::int32_t start = IsIndexedKind(kind) ? r.Int(2) : r.Int(4);
+                    const std::int32_t count = IsIndexedKind(kind) ? r.Int(3) : r.Int(5);
+                    if (count <= 0) continue;
+                    CM_ColorRGBA shade;
+                    transform->TransformColor(shade, m_colors[static_cast<std::size_t>(start)]);
+                    std::fill_n(copy.begin() + start, count, shade);
+                }
+            }
+        } else if (!canvas.IsBlueFirst()) {
+            transform->TransformColors(m_colors.data(), m_colors.data() + m_colors.size(), copy.data());
+        } else {
+            for (CM_ColorRGBA& c : copy) std::swap(c.r, c.b);
+            std::vector<CM_ColorRGBA> shaded(copy.size());
+            transform->TransformColors(copy.data(), copy.data() + copy.size(), shaded.data());
+            copy = std::move(shaded);
+            for (CM_ColorRGBA& c : copy) std::swap(c.r, c.b);
+        }
+        colors = copy.data();
+    }
+
+    canvas.SetSmoothShading(false);
+    const auto bind = [&] {
+        if (m_vertices.empty()) return;
+        if (m_colorPerVertex)
+            canvas.SetVertexColorArrays(m_vertices.data(), colors);
+        else
+            canvas.SetVertexArrayColor(m_vertices.data(), static_cast<std::int32_t>(m_vertices.size()),
+                                       colors != nullptr && !m_colors.empty() ? colors[0] : CM_ColorRGBA());
+    };
+    bind();
+
+    for (std::size_t at = 0; at < m_used;) {
+        const VS_CanvasRecord r(m_stream.data() + at, at);
+        const std::int32_t kind = r.GetKind();
+        std::size_t next = at + VS_CanvasRecord::SizeOf(kind);
+        switch (kind) {
+        case Record::kGroup: {
+            const bool shown = (r.Int(7) & mask & 0xff) != 0 && canvas.BeginGroup(r.Vec(0), r.Vec(3), r.Int(6), r.Int(7));
+            if (transform != nullptr) transform->SetGroupKey(r.Int(6));
+            if (!shown) {
+                const auto end = static_cast<std::size_t>(r.Int(8));
+                next = end > at ? end + VS_CanvasRecord::SizeOf(Record::kEndGroup) : m_used;
+            }
+            break;
+        }
+        case Record::kEndGroup:
+            if (transform != nullptr) transform->SetGroupKey(0);
+            break;
+        case Record::kPushMatrices:
+            canvas.PushMatrices();
+            break;
+        case Record::kPopMatrices:
+            canvas.PopMatrices();
+            break;
+        case Record::kMultiplyModelView:
+            canvas.MultiplyModelView(r.Matrix(0));
+            break;
+        case Record::kModelView:
+            canvas.SetModelViewMatrix(r.Matrix(0));
+            break;
+        case Record::kMultiplyProjection:
+            canvas.MultiplyProjection(r.Matrix(0));
+            break;
+        case Record::kProjection:
+            canvas.SetProjectionMatrix(r.Matrix(0));
+            break;
+        case Record::kPushState:
+            canvas.PushState();
+            break;
+        case Record::kPopState:
+            canvas.PopState();
+            break;
+        case Record::kDepthFunc:
+            canvas.SetDepthFuncRecordable(r.Int(0));
+            break;
+        case Record::kBlending:
+            canvas.SetBlending(r.Byte(0) != 0);
+            break;
+        case Record::kExtraFlag:
+            canvas.SetExtraFlagRecordable(r.Byte(0) != 0);
+            break;
+        case Record::kLineWidth:
+            canvas.SetLineWidth(r.Float(0));
+            break;
+        case Record::kPointSize:
+            canvas.SetPointSizeRecordable(r.Float(0));
+            break;
+        case Record::kAntialiasing:
+            canvas.SetAntialiasingRecordable(r.Byte(0) != 0);
+            break;
+        case Record::kBlendMode:
+            canvas.SetBlendModeRecordable(r.Int(0));
+            break;
+        case Record::kBeginClip:
+            canvas.BeginClip(r.Byte(0) != 0);
+            break;
+        case Record::kEndClip:
+            canvas.EndClip();
+            break;
+        case Record::kEndClipDefinition:
+            canvas.EndClipDefinition();
+            break;
+        case Record::kShaderDraw:
+            if (context != nullptr) {
+                const VS_ShaderRef shader = VS_TextureRegistry::Instance().FindMatch(r.Int(0), 0.0f, 2.0f);
+                if (shader) {
+                    shader->Draw(*context, r.Vec(1), r.Vec(4), 9);
+                    bind();
+                }
+            }
+            break;
+        case Record::kTextureFill: {
+            const std::size_t index = static_cast<std::size_t>(r.Int(7));
+            const CM_ColorRGBA* color = index < m_colors.size() ? colors + index : nullptr;
+            canvas.BeginTextureFill(transform, mask & 0xff, r.Int(6), color, r.Vec(0), r.Vec(3), r.Matrix(8));
+            bind();
+            break;
+        }
+        case Record::kDrawTextureFill:
+            canvas.DrawTextureFill(transform, mask & 0xff, context);
+            break;
+        case VS_CanvasObjBuilder::kScreenPoints:
+            canvas.DrawScreenPoints(r.Int(0), m_vertices.data() + r.Int(1), colors + r.Int(2));
+            bind();
+            break;
+        case VS_CanvasObjBuilder::kPolygon:
+        case VS_CanvasObjBuilder::kPolygonContour:
+            canvas.DrawArrays(kind, r.Int(0), r.Int(1), nullptr, nullptr);
+            break;
+        case Record::kHook8:
+            canvas.ExtraHook8(r.Vec(0), r.Vec(3));
+            break;
+        case Record::kHook1:
+            canvas.ExtraHook1();
+            break;
+        case Record::kHook2:
+            canvas.ExtraHook2();
+            break;
+        case Record::kHook5:
+            canvas.ExtraHook5();
+            break;
+        case Record::kHook3:
+            canvas.ExtraHook3();
+            break;
+        case Record::kHook4:
+            canvas.ExtraHook4();
+            break;
+        case Record::kHook6:
+        case Record::kHook7: {
+            CM_ColorRGBA color = Unpacked(r.Int(0));
+            if (transform != nullptr) {
+                CM_ColorRGBA out;
+                transform->TransformColor(out, color);
+                color = out;
+            }
+            if (kind == Record::kHook6)
+                canvas.ExtraHook6(color);
+            else
+                canvas.ExtraHook7(color);
+            break;
+        }
+        default:
+            if (IsIndexedKind(kind)) {
+                if (!m_colorPerVertex) canvas.SetColor(colors[r.Int(2)]);
+                canvas.DrawElements(kind, r.Int(0), m_indices.data() + r.Int(1));
+            } else if (IsArrayKind(kind) && kind != VS_CanvasObjBuilder::kPoints) {
+                const std::int32_t texture = r.Int(3);
+                VS_CanvasTextureObj* object = nullptr;
+                const VS_TexCoord* coords = nullptr;
+                if (texture != 0 && static_cast<std::size_t>(texture) < m_textures.size()) {
+                    object = m_textures[static_cast<std::size_t>(texture)].texture.Get();
+                    coords = m_texCoords.empty() ? nullptr : m_texCoords.data();
+                }
+                if (!m_colorPerVertex) canvas.SetColor(colors[r.Int(4)]);
+                canvas.DrawArrays(kind, r.Int(0), r.Int(1), coords, object);
+            }
+            break;
+        }
+        at = next;
+    }
+    canvas.ResetArrays();
+}
+
+bool VS_CanvasObj::Recolor(std::vector<VS_KeyColor> list, bool swap) {
+    std::stable_sort(list.begin(), list.end(), [](const VS_KeyColor& a, const VS_KeyColor& b) { return a.key < b.key; });
+    const std::vector<VS_CanvasRecord> records = GetRecords();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].GetKind() != Record::kGroup) continue;
+        const std::int32_t id = records[i].Int(6);
+        const auto found = std::lower_bound(list.begin(), list.end(), id,
+                                            [](const VS_KeyColor& entry, std::int32_t key) { return entry.key < key; });
+        if (found == list.end() || found->key != id) continue;
+        CM_ColorRGBA color = found->color;
+        if (swap) std::swap(color.r, color.b);
+        int depth = 1;
+        std::size_t j = i + 1;
+        for (; j < records.size() && depth > 0; ++j) {
+            const VS_CanvasRecord& r = records[j];
+            const std::int32_t kind = r.GetKind();
+            if (kind == Record::kGroup) {
+                ++depth;
+            } else if (kind == Record::kEndGroup) {
+                --depth;
+            } else if (IsIndexedKind(kind) || IsArrayKind(kind)) {
+                const std::int32_t start = IsIndexedKind(kind) ? r.Int(2) : r.Int(4);
+                const std::int32_t count = IsIndexedKind(kind) ? r.Int(3) : r.Int(5);
+                if (count > 0) std::fill_n(m_colors.begin() + start, count, color);
+            } else if (kind == Record::kTextureFill) {
+                WriteInt(r.GetOffset(), 6, found->shaderKey);
+                const auto index = static_cast<std::size_t>(r.Int(7));
+                if (index < m_colors.size()) m_colors[index] = color;
+            } else if (kind == Record::kHook6 || kind == Record::kHook7) {
+                WriteInt(r.GetOffset(), 0, Packed(color));
+            }
+        }
+        i = j - 1;
+    }
+    return true;
 }

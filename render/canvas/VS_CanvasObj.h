@@ -1,101 +1,166 @@
 #pragma once
+#include "render/canvas/VS_CanvasTextureObj.h"
 #include "render/canvas/VS_Matrix4.h"
 #include "render/canvas/VS_Shader.h"
 #include "render/canvas/VS_Vec3.h"
 
 #include "platform/CM_ColorRGBA.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class VS_Canvas;
 class VS_ColorTransform;
 
-// One entry of a display object's key-colour table: the colour (and shader) that replaces
-// the recorded colour of every group carrying the key.
+// One entry of a recolouring list: the colour (and texture key) that replaces the recorded
+// colours of every group carrying the group id.
 struct VS_KeyColor {
     std::int32_t key = 0;
     CM_ColorRGBA color;
     std::int32_t shaderKey = 0;
 };
 
-// One recorded canvas operation of a display object.
-struct VS_CanvasRecord {
-    enum class Kind : std::uint8_t {
-        BlendMode,          // key: the mode
-        BeginGroup,         // lo, hi, key, flags; count: records up to the matching EndGroup
-        EndGroup,           // count: primitives the group holds
-        BeginFill,          // lo, hi (texture space), key: shader key, first: matrix index
-        EndFill,
-        BeginTriangleBatch,
-        AddVertices,        // first, count: batch vertices
-        EndTriangleBatch,
-        Color,              // color
-        LineStrip,          // first, count: vertices
-        TriangleFan,        // first, count: vertices
-        IndexedTriangles,   // first, count: indices into the current batch
-        BeginClip,          // key: invert
-        EndClipDefinition,
-        EndClip,            // lo, hi
-    };
-    Kind kind = Kind::Color;
-    std::int32_t key = 0;
-    std::int32_t flags = 0;
-    std::uint32_t first = 0;
-    std::uint32_t count = 0;
-    CM_ColorRGBA color;
-    VS_Vec3 lo;
-    VS_Vec3 hi;
+// A texture coordinate pair, parallel to the vertices.
+struct VS_TexCoord {
+    float s = 0.0f;
+    float t = 0.0f;
+    bool operator==(const VS_TexCoord&) const = default;
 };
 
-// A display object: canvas operations recorded once (VS_Canvas::BeginObject .. EndObject)
-// and drawn any number of times. Primitives sit in groups that carry a box, a key and flags:
-// a draw shows a group only when its flags share a bit with the draw options and its box is
-// not wholly outside the clip volume, and gives the group the colour of its key from the
-// key-colour table when the object has one. Shared through the texture registry.
+// An entry of the texture array: a counted reference to a canvas texture, pinned while held.
+struct VS_TextureEntry {
+    VS_CanvasTextureRef texture;
+    bool pinned = false;
+};
+
+// A view on one record of a display object's stream: its kind, its byte offset and its
+// fields, read as 4-byte little-endian values after the kind (field 0 follows the kind).
+// Valid while the object is not changed.
+class VS_CanvasRecord {
+public:
+    // Record kinds; the primitive kinds are the primitive type codes of the canvas (23 to 34,
+    // 37, 38).
+    static constexpr std::int32_t kNone = 0;
+    static constexpr std::int32_t kGroup = 1;             // min, max, id, flags, offset of the end
+    static constexpr std::int32_t kEndGroup = 2;
+    static constexpr std::int32_t kPushMatrices = 3;
+    static constexpr std::int32_t kPopMatrices = 4;
+    static constexpr std::int32_t kMultiplyModelView = 5;  // matrix
+    static constexpr std::int32_t kModelView = 6;          // matrix
+    static constexpr std::int32_t kMultiplyProjection = 7;  // matrix
+    static constexpr std::int32_t kProjection = 8;         // matrix
+    static constexpr std::int32_t kPushState = 9;
+    static constexpr std::int32_t kPopState = 10;
+    static constexpr std::int32_t kDepthFunc = 11;   // code
+    static constexpr std::int32_t kBlending = 12;    // byte
+    static constexpr std::int32_t kExtraFlag = 13;   // byte
+    static constexpr std::int32_t kLineWidth = 14;   // float
+    static constexpr std::int32_t kPointSize = 15;   // float
+    static constexpr std::int32_t kAntialiasing = 16;  // byte
+    static constexpr std::int32_t kBlendMode = 17;   // code
+    static constexpr std::int32_t kBeginClip = 18;   // byte: mask only
+    static constexpr std::int32_t kEndClip = 19;
+    static constexpr std::int32_t kShaderDraw = 20;  // key, min, max
+    static constexpr std::int32_t kEndClipDefinition = 21;
+    static constexpr std::int32_t kSpare = 22;
+    static constexpr std::int32_t kTextureFill = 35;      // min, max, key, colour index, matrix
+    static constexpr std::int32_t kDrawTextureFill = 36;
+    static constexpr std::int32_t kHook8 = 39;  // two points
+    static constexpr std::int32_t kHook1 = 40;
+    static constexpr std::int32_t kHook2 = 41;
+    static constexpr std::int32_t kHook5 = 42;
+    static constexpr std::int32_t kHook3 = 43;
+    static constexpr std::int32_t kHook4 = 44;
+    static constexpr std::int32_t kHook6 = 45;  // colour
+    static constexpr std::int32_t kHook7 = 46;  // colour
+
+    // Bytes a record of the kind takes, the kind included (4 for an unknown kind).
+    [[nodiscard]] static std::size_t SizeOf(std::int32_t kind) noexcept;
+
+    VS_CanvasRecord(const std::uint8_t* record, std::size_t offset) noexcept;
+
+    [[nodiscard]] std::int32_t GetKind() const noexcept { return m_kind; }
+    [[nodiscard]] std::size_t GetOffset() const noexcept { return m_offset; }
+    [[nodiscard]] std::int32_t Int(int field) const noexcept;
+    [[nodiscard]] float Float(int field) const noexcept;
+    // Three floats from the field on.
+    [[nodiscard]] VS_Vec3 Vec(int field) const noexcept;
+    // Sixteen floats from the field on.
+    [[nodiscard]] VS_Matrix4 Matrix(int field) const noexcept;
+    // The lowest byte of the field.
+    [[nodiscard]] std::uint8_t Byte(int field) const noexcept { return m_fields[field * 4]; }
+
+private:
+    const std::uint8_t* m_fields;
+    std::size_t m_offset;
+    std::int32_t m_kind;
+};
+
+// A display object: canvas operations recorded once by the primitive builder of a canvas
+// (BeginObject .. EndObject) and replayed any number of times. It holds the vertices, colours,
+// indices, texture coordinates and textures the records draw from and the record stream, a
+// byte array of fixed-size records (sizes by kind, see VS_CanvasRecord::SizeOf) that grows by
+// doubling from 512 bytes. Primitives sit in groups carrying a box, an id and flags: a replay
+// shows a group only when its flags share a bit with the replay's mask and its box is not
+// wholly outside the view. Shared through the texture registry.
 class VS_CanvasObj : public VS_Shader {
 public:
-    VS_CanvasObj() = default;
+    explicit VS_CanvasObj(bool colorPerVertex = false) : m_colorPerVertex(colorPerVertex) {}
 
     using VS_Shader::Draw;
 
-    // Draws the recorded operations on the canvas (the rendering context's canvas); colours
-    // go through the transform when one is given.
-    void Draw(VS_Canvas& canvas, VS_ColorTransform* transform, std::int32_t options);
+    // Replays the records on the canvas; colours go through the transform when one is given.
+    // Only groups whose flags share a bit with the mask are shown. Nested shaders (texture
+    // fills, registered shaders) draw only when a rendering context is given.
+    void Draw(VS_Canvas& canvas, VS_ColorTransform* transform, std::int32_t mask, GR_GraphicOps* context = nullptr);
 
-    // Set by a picking pass when the key colours no longer show the palette's colours.
+    // Replaces the colours of the groups whose id is in the list (sorted here by id): every
+    // primitive of such a group, nested groups included, takes the entry's colour (red and
+    // blue exchanged when swap is set), and its texture fills the entry's texture key.
+    bool Recolor(std::vector<VS_KeyColor> list, bool swap);
+
+    // Set by a picking pass when the recorded colours no longer show the palette's colours.
     void SetKeyColorsChanged(bool changed) noexcept { m_keyColorsChanged = changed; }
     [[nodiscard]] bool GetKeyColorsChanged() const noexcept { return m_keyColorsChanged; }
     // Set by the cache manager when it released the object's data.
     [[nodiscard]] bool IsMemoryReleased() const noexcept { return IsUnloaded(); }
 
-    // Sorted by key; the first entry of a key holds.
-    void SetKeyColorTable(std::vector<VS_KeyColor> table);
-    [[nodiscard]] const std::vector<VS_KeyColor>& GetKeyColorTable() const noexcept { return m_keyColors; }
-    // The table entry of the key; null when there is none.
-    [[nodiscard]] const VS_KeyColor* FindKeyColor(std::int32_t key) const;
-
-    [[nodiscard]] const std::vector<VS_CanvasRecord>& GetRecords() const noexcept { return m_records; }
+    [[nodiscard]] bool IsColorPerVertex() const noexcept { return m_colorPerVertex; }
     [[nodiscard]] const std::vector<VS_Vec3>& GetVertices() const noexcept { return m_vertices; }
-    [[nodiscard]] const std::vector<VS_Vec3>& GetBatchVertices() const noexcept { return m_batchVertices; }
+    [[nodiscard]] const std::vector<CM_ColorRGBA>& GetColors() const noexcept { return m_colors; }
     [[nodiscard]] const std::vector<std::int32_t>& GetIndices() const noexcept { return m_indices; }
-    [[nodiscard]] const std::vector<VS_Matrix4>& GetFillMatrices() const noexcept { return m_fillMatrices; }
+    [[nodiscard]] const std::vector<VS_TexCoord>& GetTexCoords() const noexcept { return m_texCoords; }
+    [[nodiscard]] const std::vector<VS_TextureEntry>& GetTextures() const noexcept { return m_textures; }
+
+    // ---- The record stream.
+    [[nodiscard]] std::size_t GetStreamSize() const noexcept { return m_used; }
+    [[nodiscard]] std::size_t GetStreamCapacity() const noexcept { return m_stream.size(); }
+    [[nodiscard]] const std::uint8_t* GetStreamData() const noexcept { return m_stream.data(); }
+    // The records in order.
+    [[nodiscard]] std::vector<VS_CanvasRecord> GetRecords() const;
     // Records of the kind.
-    [[nodiscard]] std::size_t Count(VS_CanvasRecord::Kind kind) const;
+    [[nodiscard]] std::size_t Count(std::int32_t kind) const;
+
+    // Appends a record of the kind with its fields zeroed and returns its offset; the builder
+    // fills the fields in.
+    std::size_t Append(std::int32_t kind);
+    void WriteInt(std::size_t offset, int field, std::int32_t value) noexcept;
+    void WriteFloat(std::size_t offset, int field, float value) noexcept;
+    void WriteVec(std::size_t offset, int field, const VS_Vec3& v) noexcept;
+    void WriteMatrix(std::size_t offset, int field, const VS_Matrix4& m) noexcept;
 
 private:
-    friend class VS_Canvas;
+    friend class VS_CanvasObjBuilder;
 
-    std::vector<VS_CanvasRecord> m_records;
     std::vector<VS_Vec3> m_vertices;
-    std::vector<VS_Vec3> m_batchVertices;
+    std::vector<CM_ColorRGBA> m_colors;
     std::vector<std::int32_t> m_indices;
-    std::vector<VS_Matrix4> m_fillMatrices;
-    std::vector<VS_KeyColor> m_keyColors;
-    // Recording state.
-    std::vector<std::size_t> m_openGroups;
-    std::size_t m_openPrimitive = SIZE_MAX;
-    std::uint32_t m_batchBase = 0;
+    std::vector<VS_TexCoord> m_texCoords;
+    std::vector<VS_TextureEntry> m_textures;
+    bool m_colorPerVertex = false;
+    std::vector<std::uint8_t> m_stream;  // its size is the capacity
+    std::size_t m_used = 0;
     bool m_keyColorsChanged = false;
 };
 

@@ -5,9 +5,15 @@
 #include <string>
 #include <vector>
 
-// A canvas that draws nothing and logs every call it receives, in order, as the operation's
+// A canvas that draws nothing and logs the calls it receives, in order, as the operation's
 // name and its arguments as numbers (matrices as their sixteen floats, colours as four
-// bytes). Tests compare the log, or the vertices of one kind of primitive.
+// bytes). Always logged: the builder's primitive, group and matrix calls (AddColor,
+// Begin..., AddVertex, AddIndex, EndPrimitive, BeginGroup, EndGroup, SetModelViewMatrix,
+// SetProjectionMatrix, SetLineWidth, SetBlending) and the clip and mask brackets. With
+// logDraws set it also logs what a device canvas would do: array bindings, draws (each
+// drawn vertex as x, y, z and its colour r, g, b, a), matrix loads and render-state
+// switches. It keeps both matrices, the viewport and a logic-operation state, and gives the
+// mask stack's stencil rule for one fragment (StencilFragment).
 class RecordingCanvas : public VS_Canvas {
 public:
     struct Call {
@@ -15,11 +21,19 @@ public:
         std::vector<double> args;
     };
 
+    bool logDraws = false;
+    // The depth of the model origin the canvas reports (0 unless a test sets it).
+    double originDepth = 0.0;
+
+    // ---- Builder calls.
     void AddColor(CM_ColorRGBA c) override {
         VS_Canvas::AddColor(c);
         Log("AddColor", {double(c.r), double(c.g), double(c.b), double(c.a)});
     }
-    void BeginTriangleStrip() override { Log("BeginTriangleStrip"); }
+    void BeginTriangleStrip() override {
+        VS_Canvas::BeginTriangleStrip();
+        Log("BeginTriangleStrip");
+    }
     void BeginLineStrip() override {
         VS_Canvas::BeginLineStrip();
         Log("BeginLineStrip");
@@ -44,8 +58,6 @@ public:
         VS_Canvas::EndPrimitive();
         Log("EndPrimitive");
     }
-    // Display-object operations: recorded by the base while an object is being built, logged
-    // here in both cases (a display object being drawn replays them).
     bool BeginGroup(const VS_Vec3& lo, const VS_Vec3& hi, std::int32_t key, std::int32_t flags) override {
         const bool shown = VS_Canvas::BeginGroup(lo, hi, key, flags);
         Log("BeginGroup", {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, double(key), double(flags)});
@@ -55,54 +67,6 @@ public:
         VS_Canvas::EndGroup();
         Log("EndGroup");
     }
-    void BeginFill(const VS_Vec3& lo, const VS_Vec3& hi, std::int32_t shaderKey, const VS_Matrix4& m) override {
-        VS_Canvas::BeginFill(lo, hi, shaderKey, m);
-        std::vector<double> args{lo.x, lo.y, lo.z, hi.x, hi.y, hi.z, double(shaderKey)};
-        for (double v : Floats(m)) args.push_back(v);
-        Log("BeginFill", std::move(args));
-    }
-    void EndFill() override {
-        VS_Canvas::EndFill();
-        Log("EndFill");
-    }
-    void BeginTriangleBatch() override {
-        VS_Canvas::BeginTriangleBatch();
-        Log("BeginTriangleBatch");
-    }
-    void AddVertices2d(const double* xy, std::int32_t count) override {
-        VS_Canvas::AddVertices2d(xy, count);
-        Log("AddVertices2d", std::vector<double>(xy, xy + 2 * std::max<std::int32_t>(count, 0)));
-    }
-    void EndTriangleBatch() override {
-        VS_Canvas::EndTriangleBatch();
-        Log("EndTriangleBatch");
-    }
-    void SetBlendMode(std::int32_t mode) override {
-        VS_Canvas::SetBlendMode(mode);
-        Log("SetBlendMode", {double(mode)});
-    }
-    void BeginClip(bool invert) override {
-        VS_Canvas::BeginClip(invert);
-        Log("BeginClip", {invert ? 1.0 : 0.0});
-    }
-    void EndClipDefinition() override {
-        VS_Canvas::EndClipDefinition();
-        Log("EndClipDefinition");
-    }
-    void EndClip(const VS_Vec3& lo, const VS_Vec3& hi) override {
-        VS_Canvas::EndClip(lo, hi);
-        Log("EndClip", {lo.x, lo.y, lo.z, hi.x, hi.y, hi.z});
-    }
-    // Key-colour tables: (key, r, g, b, a, shader key) per entry, in the order given.
-    void SetKeyColors(VS_CanvasObj& object, std::vector<VS_KeyColor> table) override {
-        std::vector<double> args;
-        for (const VS_KeyColor& e : table)
-            for (double v : {double(e.key), double(e.color.r), double(e.color.g), double(e.color.b),
-                             double(e.color.a), double(e.shaderKey)})
-                args.push_back(v);
-        VS_Canvas::SetKeyColors(object, std::move(table));
-        Log("SetKeyColors", std::move(args));
-    }
     void SetModelViewMatrix(const VS_Matrix4& m) override {
         VS_Canvas::SetModelViewMatrix(m);
         Log("SetModelViewMatrix", Floats(m));
@@ -111,22 +75,162 @@ public:
         VS_Canvas::SetProjectionMatrix(m);
         Log("SetProjectionMatrix", Floats(m));
     }
-    void SetLineWidth(float width) override { Log("SetLineWidth", {width}); }
+    void SetLineWidth(float width) override {
+        VS_Canvas::SetLineWidth(width);
+        Log("SetLineWidth", {width});
+    }
     void SetBlending(bool on) override {
         VS_Canvas::SetBlending(on);
         Log("SetBlending", {on ? 1.0 : 0.0});
     }
+
+    // ---- Brackets.
+    void BeginClip(bool maskOnly) override {
+        Log("BeginClip", {maskOnly ? 1.0 : 0.0});
+        VS_Canvas::BeginClip(maskOnly);
+    }
+    void EndClipDefinition() override {
+        Log("EndClipDefinition");
+        VS_Canvas::EndClipDefinition();
+    }
+    void EndClip() override {
+        Log("EndClip");
+        VS_Canvas::EndClip();
+    }
     void BeginMask(bool maskOnly, const VS_Shader* bounds, const VS_Vec3& lo, const VS_Vec3& hi) override {
+        VS_Canvas::BeginMask(maskOnly, bounds, lo, hi);
         Log("BeginMask", {maskOnly ? 1.0 : 0.0, bounds != nullptr ? 1.0 : 0.0, lo.x, lo.y, lo.z, hi.x, hi.y, hi.z});
     }
-    void EndMaskDefinition() override { Log("EndMaskDefinition"); }
-    void PopMask() override { Log("PopMask"); }
-    void BeginObjectMask(GR_GraphicOps&, std::int32_t) override { Log("BeginObjectMask"); }
-    void EndObjectMask(GR_GraphicOps&, std::int32_t, std::int32_t) override { Log("EndObjectMask"); }
+    void EndMaskDefinition() override {
+        VS_Canvas::EndMaskDefinition();
+        Log("EndMaskDefinition");
+    }
+    void PopMask() override {
+        VS_Canvas::PopMask();
+        Log("PopMask");
+    }
+    void BeginObjectMask(VS_RenderContext& context, std::int32_t unused) override {
+        Log("BeginObjectMask");
+        VS_Canvas::BeginObjectMask(context, unused);
+    }
+    void EndObjectMask(VS_RenderContext& context, std::int32_t unused1, std::int32_t unused2) override {
+        Log("EndObjectMask");
+        VS_Canvas::EndObjectMask(context, unused1, unused2);
+    }
 
-    // The depth of the model origin the canvas reports (0 unless a test sets it).
+    // ---- Device operations (logged with logDraws).
+    void LoadProjectionMatrix(const VS_Matrix4& m) override {
+        m_projection = m;
+        InvalidateCombinedMatrix();
+        Draw("LoadProjectionMatrix", Floats(m));
+    }
+    void LoadModelViewMatrix(const VS_Matrix4& m) override {
+        m_modelView = m;
+        InvalidateCombinedMatrix();
+        Draw("LoadModelViewMatrix", Floats(m));
+    }
+    void GetProjectionMatrix(VS_Matrix4& out) const override { out = m_projection; }
+    void GetModelViewMatrix(VS_Matrix4& out) const override { out = m_modelView; }
     [[nodiscard]] double GetOriginDepth() const override { return originDepth; }
-    double originDepth = 0.0;
+    void SetViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override {
+        m_viewport[0] = x;
+        m_viewport[1] = y;
+        m_viewport[2] = width;
+        m_viewport[3] = height;
+    }
+    void GetViewport(std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height) const override {
+        x = m_viewport[0];
+        y = m_viewport[1];
+        width = m_viewport[2];
+        height = m_viewport[3];
+    }
+    void SetDepthTest(bool depthTest, bool depthFuncEnabled) override {
+        Draw("SetDepthTest", {depthTest ? 1.0 : 0.0, depthFuncEnabled ? 1.0 : 0.0});
+    }
+    void SetVertexColorArrays(const VS_Vec3* vertices, const CM_ColorRGBA* colors) override {
+        m_vertices = vertices;
+        m_colors = colors;
+        Draw("SetVertexColorArrays");
+    }
+    void SetVertexArrayColor(const VS_Vec3* vertices, std::int32_t count, CM_ColorRGBA color) override {
+        m_vertices = vertices;
+        m_colors = nullptr;
+        m_color = color;
+        Draw("SetVertexArrayColor", {double(count), double(color.r), double(color.g), double(color.b), double(color.a)});
+    }
+    void SetColor(CM_ColorRGBA color) override {
+        m_colors = nullptr;
+        m_color = color;
+        Draw("SetColor", {double(color.r), double(color.g), double(color.b), double(color.a)});
+    }
+    void ResetArrays() override {
+        m_vertices = nullptr;
+        m_colors = nullptr;
+        Draw("ResetArrays");
+    }
+    void DrawArrays(std::int32_t type, std::int32_t count, std::int32_t first, const VS_TexCoord* coords,
+                    VS_CanvasTextureObj* texture) override {
+        std::vector<double> args{double(type), double(count), double(first),
+                                 coords != nullptr && texture != nullptr ? 1.0 : 0.0};
+        for (std::int32_t i = first; i < first + count; ++i) AppendVertex(args, i);
+        Draw("DrawArrays", std::move(args));
+    }
+    void DrawElements(std::int32_t type, std::int32_t count, const std::int32_t* indices) override {
+        std::vector<double> args{double(type), double(count)};
+        for (std::int32_t i = 0; i < count; ++i) {
+            args.push_back(indices[i]);
+            AppendVertex(args, indices[i]);
+        }
+        Draw("DrawElements", std::move(args));
+    }
+    void DrawPoints(std::int32_t count, std::int32_t colorCount, const VS_Vec3*, const CM_ColorRGBA*) override {
+        Draw("DrawPoints", {double(count), double(colorCount)});
+    }
+    void SetDepthFunc(std::int32_t code) override { Draw("SetDepthFunc", {double(code)}); }
+    void SetBlendMode(std::int32_t code) override { Draw("SetBlendMode", {double(code)}); }
+    void SetAntialiasing(bool on) override {
+        VS_Canvas::SetAntialiasing(on);
+        Draw("SetAntialiasing", {on ? 1.0 : 0.0});
+    }
+    void SetBlendingEnabled(bool on) override {
+        VS_Canvas::SetBlendingEnabled(on);
+        Draw("SetBlendingEnabled", {on ? 1.0 : 0.0});
+    }
+    void SetExtraFlag(bool flag) override { Draw("SetExtraFlag", {flag ? 1.0 : 0.0}); }
+    void SetLineWidthRaw(float width) override { Draw("SetLineWidthRaw", {width}); }
+    void SetPointSize(float size) override {
+        VS_Canvas::SetPointSize(size);
+        Draw("SetPointSize", {size});
+    }
+    void SetSmoothShading(bool on) override { Draw("SetSmoothShading", {on ? 1.0 : 0.0}); }
+    void BeginTextureFill(VS_ColorTransform* transform, std::int32_t flags, std::int32_t key, const CM_ColorRGBA* color,
+                          const VS_Vec3& lo, const VS_Vec3& hi, const VS_Matrix4& matrix) override {
+        std::vector<double> args{double(flags), double(key), lo.x, lo.y, lo.z, hi.x, hi.y, hi.z};
+        if (color != nullptr)
+            for (double v : {double(color->r), double(color->g), double(color->b), double(color->a)}) args.push_back(v);
+        Draw("BeginTextureFill", std::move(args));
+        VS_Canvas::BeginTextureFill(transform, flags, key, color, lo, hi, matrix);
+    }
+    void DrawTextureFill(VS_ColorTransform* transform, std::int32_t flags, GR_GraphicOps* context) override {
+        Draw("DrawTextureFill", {double(flags)});
+        VS_Canvas::DrawTextureFill(transform, flags, context);
+    }
+    void SetLogicOp(std::int32_t code) override {
+        ApplyLogicOpCode(code, logicOpEnabled, logicOp);
+        Draw("SetLogicOp", {double(code)});
+    }
+    bool logicOpEnabled = false;
+    std::int32_t logicOp = kLogicCopy;
+
+    // The stencil rule for one fragment over the stencil value of its pixel: true when it
+    // passes (every active level marked, no level under definition marked yet), and then the
+    // write bits are marked.
+    bool StencilFragment(std::uint32_t& stencil) const {
+        if (GetMaskStack().empty()) return true;
+        if ((stencil & GetMaskCompareBits()) != GetMaskReferenceBits()) return false;
+        stencil ^= GetMaskWriteBits();
+        return true;
+    }
 
     // Lets helpers (test shaders) add their own entries.
     void Log(std::string op, std::vector<double> args = {}) { m_calls.push_back({std::move(op), std::move(args)}); }
@@ -144,9 +248,24 @@ public:
     }
 
 private:
-    static std::vector<double> Floats(const VS_Matrix4& m) {
-        return std::vector<double>(m.Data(), m.Data() + 16);
+    static std::vector<double> Floats(const VS_Matrix4& m) { return std::vector<double>(m.Data(), m.Data() + 16); }
+
+    void Draw(std::string op, std::vector<double> args = {}) {
+        if (logDraws) Log(std::move(op), std::move(args));
+    }
+    void AppendVertex(std::vector<double>& args, std::int32_t i) const {
+        if (m_vertices == nullptr) return;
+        const VS_Vec3& p = m_vertices[i];
+        const CM_ColorRGBA c = m_colors != nullptr ? m_colors[i] : m_color;
+        for (double v : {double(p.x), double(p.y), double(p.z), double(c.r), double(c.g), double(c.b), double(c.a)})
+            args.push_back(v);
     }
 
     std::vector<Call> m_calls;
+    VS_Matrix4 m_modelView = VS_Matrix4::MakeIdentity();
+    VS_Matrix4 m_projection = VS_Matrix4::MakeIdentity();
+    std::int32_t m_viewport[4] = {0, 0, 0, 0};
+    const VS_Vec3* m_vertices = nullptr;
+    const CM_ColorRGBA* m_colors = nullptr;
+    CM_ColorRGBA m_color;
 };

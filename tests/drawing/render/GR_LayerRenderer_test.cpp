@@ -28,7 +28,12 @@
 
 namespace {
 
-using Kind = VS_CanvasRecord::Kind;
+// Primitive kinds of the records.
+struct Kind {
+    static constexpr std::int32_t LineStrip = VS_CanvasObjBuilder::kLineStrip;
+    static constexpr std::int32_t TriangleFan = VS_CanvasObjBuilder::kTriangleFan;
+    static constexpr std::int32_t IndexedTriangles = VS_CanvasObjBuilder::kIndexedTriangles;
+};
 
 constexpr CM_ColorRGBA kRed{255, 0, 0, 255};
 constexpr CM_ColorRGBA kGreen{0, 255, 0, 255};
@@ -39,7 +44,7 @@ struct Group {
     std::int32_t key = 0;
     std::int32_t flags = 0;
     CM_ColorRGBA color;
-    std::vector<Kind> primitives;
+    std::vector<std::int32_t> primitives;
     std::vector<std::uint32_t> sizes;
 };
 
@@ -47,16 +52,17 @@ std::vector<Group> GroupsOf(const VS_CanvasObj& object) {
     std::vector<Group> groups;
     bool open = false;
     for (const VS_CanvasRecord& r : object.GetRecords()) {
-        if (r.kind == Kind::BeginGroup) {
-            groups.push_back({r.key, r.flags, {}, {}, {}});
+        const std::int32_t kind = r.GetKind();
+        if (kind == VS_CanvasRecord::kGroup) {
+            groups.push_back({r.Int(6), r.Int(7), {}, {}, {}});
             open = true;
-        } else if (r.kind == Kind::EndGroup) {
+        } else if (kind == VS_CanvasRecord::kEndGroup) {
             open = false;
-        } else if (open && r.kind == Kind::Color) {
-            groups.back().color = r.color;
-        } else if (open && (r.kind == Kind::LineStrip || r.kind == Kind::TriangleFan || r.kind == Kind::IndexedTriangles)) {
-            groups.back().primitives.push_back(r.kind);
-            groups.back().sizes.push_back(r.count);
+        } else if (open && (kind == Kind::LineStrip || kind == Kind::TriangleFan || kind == Kind::IndexedTriangles)) {
+            const std::int32_t colorStart = kind == Kind::IndexedTriangles ? r.Int(2) : r.Int(4);
+            groups.back().color = object.GetColors()[static_cast<std::size_t>(colorStart)];
+            groups.back().primitives.push_back(kind);
+            groups.back().sizes.push_back(static_cast<std::uint32_t>(r.Int(0)));
         }
     }
     return groups;
@@ -68,7 +74,7 @@ std::vector<std::pair<std::int32_t, CM_ColorRGBA>> DrawnGroups(const RecordingCa
     std::vector<std::pair<std::int32_t, CM_ColorRGBA>> drawn;
     for (const auto& call : canvas.GetCalls()) {
         if (call.op == "BeginGroup") drawn.push_back({static_cast<std::int32_t>(call.args[6]), {}});
-        if (call.op == "AddColor" && !drawn.empty())
+        if (call.op == "SetColor" && !drawn.empty())
             drawn.back().second = CM_ColorRGBA(static_cast<std::uint8_t>(call.args[0]), static_cast<std::uint8_t>(call.args[1]),
                                                static_cast<std::uint8_t>(call.args[2]), static_cast<std::uint8_t>(call.args[3]));
     }
@@ -83,6 +89,7 @@ protected:
         palette = palettes.CreatePalette(u"P", u"A");
         red = AddSolid(kRed);
         green = AddSolid(kGreen);
+        canvas.logDraws = true;
         ops.SetCanvas(&canvas);
         ops.SetPaletteList(&palettes, 1);
         SetPixelsPerUnit(1.0f);
@@ -280,7 +287,7 @@ TEST_F(LayerRendererTest, StrokesAreLineStripsUpTo1Point2PixelsAndRoundPolygonsA
     ASSERT_EQ(GR_LayerRenderer::LodKey(ops), 2.0f);
     struct Case {
         GR_LineStyle style;
-        std::vector<Kind> primitives;
+        std::vector<std::int32_t> primitives;
         std::vector<std::uint32_t> sizes;  // vertices per primitive
     };
     GR_ColoredBezierPath2d path;
@@ -298,7 +305,7 @@ TEST_F(LayerRendererTest, StrokesAreLineStripsUpTo1Point2PixelsAndRoundPolygonsA
         {GR_LineStyle(4, red, 100.0f), {Kind::TriangleFan, Kind::TriangleFan, Kind::TriangleFan}, {4 + 27, 0, 0}},
     };
     for (const Case& c : cases) {
-        canvas.BeginObject(0);
+        canvas.BeginObject(false);
         renderer.DrawPathWithLineStyle(ops, path, c.style, 1.0);
         const UT_SharePtr<VS_CanvasObj> object = canvas.EndObject();
         const std::vector<Group> groups = GroupsOf(*object);
@@ -314,14 +321,14 @@ TEST_F(LayerRendererTest, StrokesAreLineStripsUpTo1Point2PixelsAndRoundPolygonsA
             const GR_Point2d pts[4] = {{0, 0}, {10, 0}, {10, 10}, {20, 20}};
             int segment = 0;
             for (const VS_CanvasRecord& r : object->GetRecords()) {
-                if (r.kind != Kind::TriangleFan) continue;
+                if (r.GetKind() != Kind::TriangleFan) continue;
                 ASSERT_LT(segment, 3);
                 const GR_Point2d a = pts[segment];
                 const GR_Point2d b = pts[segment + 1];
                 const double dx = b.x - a.x;
                 const double dy = b.y - a.y;
-                for (std::uint32_t i = 0; i < r.count; ++i) {
-                    const VS_Vec3& p = object->GetVertices()[r.first + i];
+                for (std::int32_t i = 0; i < r.Int(0); ++i) {
+                    const VS_Vec3& p = object->GetVertices()[static_cast<std::size_t>(r.Int(1) + i)];
                     const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
                     EXPECT_NEAR(std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy)), w, 1e-3 * w)
                         << segment << ": " << p.x << ", " << p.y;
@@ -332,10 +339,10 @@ TEST_F(LayerRendererTest, StrokesAreLineStripsUpTo1Point2PixelsAndRoundPolygonsA
     }
     // A thickness at the limit: pixel width exactly 1.2 stays a strip.
     SetPixelsPerUnit(0.8f);  // key 1: pixel width 2 x thickness
-    canvas.BeginObject(0);
+    canvas.BeginObject(false);
     renderer.DrawPath(ops, path, kRed, false, 0.6, 1.0);
-    EXPECT_EQ(GroupsOf(*canvas.EndObject())[0].primitives, std::vector<Kind>{Kind::LineStrip});
-    canvas.BeginObject(0);
+    EXPECT_EQ(GroupsOf(*canvas.EndObject())[0].primitives, std::vector<std::int32_t>{Kind::LineStrip});
+    canvas.BeginObject(false);
     renderer.DrawPath(ops, path, kRed, false, 0.61, 1.0);
     EXPECT_EQ(GroupsOf(*canvas.EndObject())[0].primitives.front(), Kind::TriangleFan);
 }
@@ -343,12 +350,12 @@ TEST_F(LayerRendererTest, StrokesAreLineStripsUpTo1Point2PixelsAndRoundPolygonsA
 TEST_F(LayerRendererTest, TwoEqualPointsOfAThickStrokeMakeAFullCircleDot) {
     GR_ColoredBezierPath2d path;
     path.AppendLine({5, 5}, {5, 5});
-    canvas.BeginObject(0);
+    canvas.BeginObject(false);
     renderer.DrawPath(ops, path, kRed, false, 20.0, 1.0);  // key 1, pixel width 40: circle 10
     const UT_SharePtr<VS_CanvasObj> object = canvas.EndObject();
     const std::vector<Group> groups = GroupsOf(*object);
     ASSERT_EQ(groups.size(), 1U);
-    ASSERT_EQ(groups[0].primitives, std::vector<Kind>{Kind::TriangleFan});
+    ASSERT_EQ(groups[0].primitives, std::vector<std::int32_t>{Kind::TriangleFan});
     EXPECT_EQ(groups[0].sizes[0], 13U);
     for (const VS_Vec3& p : object->GetVertices()) EXPECT_NEAR(std::hypot(p.x - 5.0, p.y - 5.0), 20.0, 1e-3);
 }
@@ -475,7 +482,7 @@ TEST_F(LayerRendererTest, FillTrianglesCoverTheWindingFillOfTheFlattenedContours
     reference.addPolygon(QPolygonF(QList<QPointF>{QPointF(50, 0), QPointF(80, 5), QPointF(55, 30)}));
     reference.closeSubpath();
 
-    const auto& vertices = object->GetBatchVertices();
+    const auto& vertices = object->GetVertices();
     const auto& indices = object->GetIndices();
     auto covered = [&](double x, double y) {
         int hits = 0;

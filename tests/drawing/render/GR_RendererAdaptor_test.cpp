@@ -37,10 +37,14 @@ TEST(GR_RendererAdaptor, MaskBracketsGoToTheCanvasBoundAtTheCall) {
     second.Clear();
     adaptor.PopMask();
     adaptor.BeginObjectMask(ops);
+    EXPECT_TRUE(ops.IsMaskMode());
     adaptor.EndObjectMask(ops);
+    EXPECT_FALSE(ops.IsMaskMode());
     EXPECT_EQ(first.GetOps(), (std::vector<std::string>{"BeginMask", "EndMaskDefinition"}));
     EXPECT_EQ(first.GetCalls()[0].args, (std::vector<double>{1, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(second.GetOps(), (std::vector<std::string>{"PopMask", "BeginObjectMask", "EndObjectMask"}));
+    // The object mask is a level of its own, opened and closed through the mask operations.
+    EXPECT_EQ(second.GetOps(), (std::vector<std::string>{"PopMask", "BeginObjectMask", "BeginMask", "EndObjectMask",
+                                                         "EndMaskDefinition", "PopMask"}));
     EXPECT_EQ(adaptor.SetCanvas(nullptr), nullptr);
 }
 
