@@ -56,6 +56,19 @@ namespace {
 
 constexpr double kCell = 20.0;
 
+// A canvas that keeps its matrices and draws nothing: the display objects are only built.
+class NullCanvas : public VS_Canvas {
+public:
+    void LoadProjectionMatrix(const VS_Matrix4& m) override { m_projection = m; }
+    void LoadModelViewMatrix(const VS_Matrix4& m) override { m_modelView = m; }
+    void GetProjectionMatrix(VS_Matrix4& out) const override { out = m_projection; }
+    void GetModelViewMatrix(VS_Matrix4& out) const override { out = m_modelView; }
+    [[nodiscard]] double GetOriginDepth() const override { return 0.0; }
+
+private:
+    VS_Matrix4 m_projection = VS_Matrix4::MakeIdentity();
+    VS_Matrix4 m_modelView = VS_Matrix4::MakeIdentity();
+};
 
 // A layer of rows x columns cells with its palette, drawing context and canvas.
 struct LayerSetup {
@@ -64,7 +77,7 @@ struct LayerSetup {
     CM_PaletteList palettes{true};
     std::vector<UT_UniqueId> colors;
     std::vector<UT_SharePtr<GR_Color>> colorRefs;
-    VS_Canvas canvas;
+    NullCanvas canvas;
     GR_GraphicOps ops;
 
     LayerSetup(int rows, int columns) {
@@ -202,7 +215,7 @@ void RunVsGlu(benchmark::State& state, bool lines) {
         const double t1 = ThreadSeconds();
         benchmark::DoNotOptimize(glu.Run(regions));
         const double t2 = ThreadSeconds();
-        groups = object->Count(VS_CanvasRecord::Kind::BeginGroup);
+        groups = object->Count(VS_CanvasRecord::kGroup);
         object = nullptr;
         ours += t1 - t0;
         theirs += t2 - t1;

@@ -130,8 +130,8 @@ TEST(VS_Canvas, ScreenPointsAreTwoFansPerVisiblePoint) {
         // The matrices come back.
         const auto loads = CallsNamed(canvas, "LoadModelViewMatrix");
         ASSERT_EQ(loads.size(), 2U);
-        EXPECT_EQ(loads.back().args, std::vector<double>(VS_Matrix4::MakeIdentity().Data(),
-                                                         VS_Matrix4::MakeIdentity().Data() + 16));
+        const VS_Matrix4 identity = VS_Matrix4::MakeIdentity();
+        EXPECT_EQ(loads.back().args, std::vector<double>(identity.Data(), identity.Data() + 16));
     }
     // A point where w is 0 is skipped without a division.
     VS_Matrix4 projection = VS_Matrix4::MakeIdentity();
