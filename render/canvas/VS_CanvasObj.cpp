@@ -19,11 +19,6 @@ void PutInt(std::uint8_t* at, std::uint32_t value) noexcept {
     at[3] = static_cast<std::uint8_t>(value >> 24);
 }
 
-std::uint32_t GetInt(const std::uint8_t* at) noexcept {
-    return static_cast<std::uint32_t>(at[0]) | (static_cast<std::uint32_t>(at[1]) << 8) |
-           (static_cast<std::uint32_t>(at[2]) << 16) | (static_cast<std::uint32_t>(at[3]) << 24);
-}
-
 CM_ColorRGBA Unpacked(std::int32_t packed) {
     const auto v = static_cast<std::uint32_t>(packed);
     return CM_ColorRGBA(static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
@@ -39,62 +34,6 @@ bool IsIndexedKind(std::int32_t kind) { return kind >= 23 && kind <= 27; }
 bool IsArrayKind(std::int32_t kind) { return kind >= 28 && kind <= 33; }
 
 }  // namespace
-
-// ---- VS_CanvasRecord
-
-std::size_t VS_CanvasRecord::SizeOf(std::int32_t kind) noexcept {
-    switch (kind) {
-    case kGroup:
-        return 40;
-    case kMultiplyModelView:
-    case kModelView:
-    case kMultiplyProjection:
-    case kProjection:
-        return 68;
-    case kDepthFunc:
-    case kBlending:
-    case kExtraFlag:
-    case kLineWidth:
-    case kPointSize:
-    case kAntialiasing:
-    case kBlendMode:
-    case kBeginClip:
-    case kHook6:
-    case kHook7:
-        return 8;
-    case kShaderDraw:
-        return 32;
-    case kTextureFill:
-        return 100;
-    case kHook8:
-        return 28;
-    case VS_CanvasObjBuilder::kScreenPoints:
-        return 16;
-    case VS_CanvasObjBuilder::kPolygon:
-    case VS_CanvasObjBuilder::kPolygonContour:
-        return 12;
-    default:
-        return kind >= 23 && kind <= 33 ? 28 : 4;
-    }
-}
-
-VS_CanvasRecord::VS_CanvasRecord(const std::uint8_t* record, std::size_t offset) noexcept
-    : m_fields(record + 4), m_offset(offset), m_kind(static_cast<std::int32_t>(GetInt(record))) {}
-
-std::int32_t VS_CanvasRecord::Int(int field) const noexcept {
-    return static_cast<std::int32_t>(GetInt(m_fields + field * 4));
-}
-
-float VS_CanvasRecord::Float(int field) const noexcept { return std::bit_cast<float>(GetInt(m_fields + field * 4)); }
-
-VS_Vec3 VS_CanvasRecord::Vec(int field) const noexcept { return {Float(field), Float(field + 1), Float(field + 2)}; }
-
-VS_Matrix4 VS_CanvasRecord::Matrix(int field) const noexcept {
-    VS_Matrix4 m;
-    float* values = m.Data();
-    for (int i = 0; i < 16; ++i) values[i] = Float(field + i);
-    return m;
-}
 
 // ---- The stream
 
