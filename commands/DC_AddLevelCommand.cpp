@@ -54,6 +54,22 @@ struct SharedEntry {
     return owned;
 }
 
+// Levels set aside by earlier removals that still hold a former copy of the restored level's
+// content take the restored one, so that all levels of one content share one object again
+// (their own undo would attach them to it anyway).
+void reshareWithRemovedLevels(const CDopeSheetObj& scene, const AS_ClonableLevel& restored) {
+    AS_CommonLevel* content = restored.GetContent();
+    if (content == nullptr) return;
+    for (std::int32_t i = 0; i < scene.GetLevelCount(); ++i) {
+        const AS_SceneLevelEntry& entry = scene.GetEntry(i);
+        auto* other = dynamic_cast<AS_ClonableLevel*>(entry.level.get());
+        if (!entry.removed || other == nullptr || other == &restored || other->GetContent() == nullptr ||
+            other->GetContent() == content || other->GetCommonId() != content->GetContentId())
+            continue;
+        (void)other->AttachContent(content);
+    }
+}
+
 }  // namespace
 
 DC_AddLevelCommand::DC_AddLevelCommand(CAnimationSetObj* project, bool notify, std::int32_t sceneNumber,
@@ -136,7 +152,9 @@ std::unique_ptr<UT_Command> DC_AddLevelCommand::Execute() {
 
         for (std::unique_ptr<AS_DopeSheetLevelObj>& level : fullLevels) {
             contentIds.push_back(level->GetCommonId());
+            const auto* clonable = dynamic_cast<const AS_ClonableLevel*>(level.get());
             (void)scene->AddLevel(std::move(level));
+            if (clonable != nullptr) reshareWithRemovedLevels(*scene, *clonable);
         }
         // Last to first, as the levels were listed.
         for (auto entry = sharedLevels.rbegin(); entry != sharedLevels.rend(); ++entry) {
