@@ -1,6 +1,7 @@
 #pragma once
 #include "tests/scene/ProjectTestSupport.h"
 
+#include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetObserverInterface.h"
