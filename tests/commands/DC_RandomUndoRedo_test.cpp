@@ -23,7 +23,10 @@
 #include "scene/AS_BitmapLevelObj.h"
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIterator.h"
+#include "scene/AS_EffectLevel.h"
+#include "scene/AS_ParamGroupLevel.h"
 #include "scene/AS_SoundLevel.h"
+#include "scene/FX_Factory.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -84,6 +87,17 @@ protected:
         const std::int32_t camera = scene.NewLevelId();
         (void)scene.AddLevel(CreateCameraLevel(u"Camera", camera, 10, 640, 480));
         scene.SetCurrentCamera(scene.FindCamera(camera));
+        std::vector<std::int32_t> effects;
+        for (const std::int32_t code : {FX_Factory::kColorTransformCode, FX_Factory::kClipCode, FX_Factory::kDropShadowCode}) {
+            effects.push_back(scene.NewLevelId());
+            (void)scene.AddLevel(AS_EffectLevel::Create(u"Effect", effects.back(), FX_Factory::Instance().Create(code)));
+        }
+        const std::int32_t group = scene.NewLevelId();
+        (void)scene.AddLevel(CreateParamGroupLevel(u"Group", group));
+        for (const std::int32_t effect : effects)
+            if (dynamic_cast<AS_ClonableLevel*>(scene.GetLevel(effect))->CanClone())
+                ASSERT_NE(scene.CloneLevel(effect, -1, 0), -1);
+        Reparent(number, effects.front(), group);
         const std::int32_t drawingClone = scene.CloneLevel(drawing, -1, 0);
         const std::int32_t pegClone = scene.CloneLevel(peg, -1, 0);
         const std::int32_t bitmapClone = scene.CloneLevel(bitmap, -1, 0);
