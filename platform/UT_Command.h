@@ -25,6 +25,16 @@ public:
     // A second hook; the history never calls it.
     virtual void OnExecuted() {}
 
+    // How a command that keeps a scene number makes that scene current again before it runs
+    // (undo, redo). Platform cannot see the scene model: the library that owns the project
+    // installs the activator; until then activation does nothing. GUI thread only.
+    using SceneActivator = void (*)(std::int32_t sceneNumber);
+    // Replaces the installed activator; null removes it.
+    static void InstallSceneActivator(SceneActivator activator) noexcept;
+    // Makes the scene with that number current in the current project, broadcasting the
+    // change, unless it is current already.
+    static void ActivateCommandScene(std::int32_t sceneNumber);
+
     [[nodiscard]] std::int32_t GetUserValue1() const noexcept { return m_userValue1; }
     void SetUserValue1(std::int32_t value) noexcept { m_userValue1 = value; }
     [[nodiscard]] std::int32_t GetUserValue2() const noexcept { return m_userValue2; }

@@ -9,12 +9,19 @@
 #include <utility>
 #include <vector>
 
+class AS_BaseLevelElement;
+class AS_CameraLevelObj;
 class AS_CellLevelInterface;
 class AS_CompositionOrder;
 class AS_DopeSheetDrawingObj;
 class AS_DopeSheetLevelObj;
 class AS_DrawingLevelObj;
+class AS_MediaLinkLevelObj;
 class AS_NamedCellLevelInterface;
+class AS_PegLevelBase;
+class AS_PegLevelObj;
+class AS_SoundLevel;
+class C3DFunctionPoint;
 class CDopeSheetObj;
 
 // The user's position in a scene: a current cell (frame, view kind, column) and a selection
@@ -161,6 +168,16 @@ public:
     [[nodiscard]] AS_CellLevelInterface* GetCurrentCellLevel() const;
     [[nodiscard]] AS_NamedCellLevelInterface* GetCurrentNamedCellLevel() const;
     [[nodiscard]] AS_DrawingLevelObj* GetCurrentDrawingLevel() const;
+    // The current level as that kind; null without a current level or for another kind.
+    [[nodiscard]] AS_BaseLevelElement* GetCurrentElement() const;
+    [[nodiscard]] AS_PegLevelObj* GetCurrentPegLevel() const;
+    [[nodiscard]] AS_PegLevelBase* GetCurrentPegBase() const;  // the peg side of a peg level or element
+    [[nodiscard]] AS_CameraLevelObj* GetCurrentCameraLevel() const;
+    [[nodiscard]] AS_SoundLevel* GetCurrentSoundLevel() const;
+    [[nodiscard]] AS_MediaLinkLevelObj* GetCurrentMediaLinkLevel() const;
+    // With mask 128, the point at the path point index of the current level's motion path;
+    // null otherwise.
+    [[nodiscard]] C3DFunctionPoint* GetSelectedPathPoint() const;
     [[nodiscard]] std::int32_t GetCurrentLevelId() const;           // -1 when none
     [[nodiscard]] std::int32_t GetCurrentSharedContentId() const;   // -1 when none
     [[nodiscard]] std::int32_t GetCurrentLevelKindBit() const;

@@ -86,6 +86,12 @@ void AS_ClonableLevel::StoreWithoutContent(DB_Archive& archive) {
     archive.WriteUInt32(static_cast<std::uint32_t>(m_cloneNumber));
 }
 
+bool AS_ClonableLevel::AttachContent(AS_CommonLevel* content) {
+    if (content == nullptr || !isContentOfKind(*content, GetKind())) return false;
+    m_content.Reset(content);
+    return true;
+}
+
 std::int32_t AS_ClonableLevel::GetCommonId() const { return m_content ? m_content->GetContentId() : -1; }
 
 UT_String AS_ClonableLevel::GetName() const { return m_content ? m_content->GetName() : UT_String(); }

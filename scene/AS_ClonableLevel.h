@@ -37,6 +37,10 @@ public:
     // The level fields and the clone number, without the content.
     virtual void StoreWithoutContent(DB_Archive& archive);
     virtual void LoadWithoutContent(DB_Archive& archive);
+    // Takes a reference to the content of another level (a level read without content, coming
+    // back beside its clone), keeping the clone number it was read with. False, with nothing
+    // changed, for null or content of a class this kind of level does not share.
+    [[nodiscard]] bool AttachContent(AS_CommonLevel* content);
     // The other level is clonable and its content id equals this one's.
     [[nodiscard]] virtual bool SharesContentWith(const AS_DopeSheetLevelObj& other) const;
     // A level of the same kind with its own copy of the content, or sharing it; null here.

@@ -21,6 +21,7 @@
 #include "persistence/DB_FileHeader.h"
 
 #include "platform/PR_Preferences.h"
+#include "platform/UT_Command.h"
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"
 
@@ -71,6 +72,19 @@ std::unique_ptr<CM_SceneLink> linkToCurrentProject(CM_PaletteList& list) {
 std::int32_t currentSceneNumber() {
     const CDopeSheetObj* scene = g_currentProject != nullptr ? g_currentProject->GetCurrentScene() : nullptr;
     return scene != nullptr ? scene->GetNumber() : -1;
+}
+
+// The scene activation of the commands: the scene of that number becomes current, and the
+// broadcaster says so (code 6, then 5). A number that names no live scene changes nothing;
+// the command then fails when it looks its scene up.
+void activateCommandScene(std::int32_t number) {
+    CAnimationSetObj* project = g_currentProject;
+    if (project == nullptr || currentSceneNumber() == number) return;
+    CDopeSheetObj* scene = project->GetScene(number);
+    if (scene == nullptr) return;
+    project->SelectScene(number);
+    if (AS_DopeSheetNotifProxy* broadcaster = project->GetNotifProxy())
+        broadcaster->NotifySceneChange(nullptr, AS_DopeSheetUpdateData::kCodeSceneMadeCurrent, scene);
 }
 
 }  // namespace
@@ -295,6 +309,7 @@ void SetCurrentAnimationSet(CAnimationSetObj* project) noexcept {
     CM_WorkingFolderSource::Install(&s_currentProjectFolder);
     CM_SceneLink::InstallMaker(&linkToCurrentProject);
     DB_SetCurrentSceneNumberSource(project != nullptr ? &currentSceneNumber : nullptr);
+    UT_Command::InstallSceneActivator(&activateCommandScene);
 }
 
 AS_MediaManager* GetCurrentMediaManager() noexcept {

@@ -125,8 +125,12 @@ bool CDopeSheetObj::AddLevel(std::unique_ptr<AS_DopeSheetLevelObj> level) {
     if (holder == m_levels.end()) {
         m_levels.push_back({std::move(level), false, false});
     } else {
-        // A level coming back (undo): it takes the place of the object the map held.
+        // A level coming back (undo): it takes the place of the object the map held, also as
+        // the current camera when that object was.
         if (holder->level.get() == added) (void)holder->level.release();
+        if (holder->level.get() == m_currentCamera && holder->level.get() != nullptr)
+            m_currentCamera = dynamic_cast<AS_CameraLevelObj*>(added) != nullptr ? static_cast<AS_CameraLevelObj*>(added)
+                                                                                : m_defaultCamera.get();
         holder->level = std::move(level);
         holder->removed = false;
         holder->deleteContent = false;

@@ -1,0 +1,24 @@
+#include "commands/DC_Command.h"
+
+#include "scene/AS_CellIterator.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+
+DC_Command::DC_Command(CAnimationSetObj* project, bool notify, std::int32_t sceneNumber) noexcept
+    : m_project(project), m_notify(notify), m_sceneNumber(sceneNumber) {}
+
+DC_Command::~DC_Command() = default;
+
+void DC_Command::RestoreContext() { ActivateCommandScene(m_sceneNumber); }
+
+bool DC_Command::BindCellIterator(AS_CellIterator& iterator) const {
+    CDopeSheetObj* scene = FindScene();
+    iterator.SetScene(scene, scene != nullptr ? scene->GetCompositionOrder() : nullptr);
+    return scene != nullptr;
+}
+
+CDopeSheetObj* DC_Command::FindScene() const { return m_project != nullptr ? m_project->GetScene(m_sceneNumber) : nullptr; }
+
+AS_DopeSheetNotifProxy* DC_Command::GetNotifProxy() const {
+    return m_project != nullptr ? m_project->GetNotifProxy() : nullptr;
+}
