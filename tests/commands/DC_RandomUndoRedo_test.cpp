@@ -94,9 +94,11 @@ protected:
         }
         const std::int32_t group = scene.NewLevelId();
         (void)scene.AddLevel(CreateParamGroupLevel(u"Group", group));
-        for (const std::int32_t effect : effects)
-            if (dynamic_cast<AS_ClonableLevel*>(scene.GetLevel(effect))->CanClone())
+        for (const std::int32_t effect : effects) {
+            if (dynamic_cast<AS_ClonableLevel*>(scene.GetLevel(effect))->CanClone()) {
                 ASSERT_NE(scene.CloneLevel(effect, -1, 0), -1);
+            }
+        }
         Reparent(number, effects.front(), group);
         const std::int32_t drawingClone = scene.CloneLevel(drawing, -1, 0);
         const std::int32_t pegClone = scene.CloneLevel(peg, -1, 0);

@@ -65,7 +65,7 @@ TEST_F(CurrentLevelTest, TheSelectedPathPointIsThePointOfTheCurrentPegsMotionPat
     ASSERT_NE(peg, nullptr);
     C3DFunction* path = peg->GetMotionPath();
     ASSERT_NE(path, nullptr);
-    for (double frame : {0.0, 5.0}) {
+    for (float frame : {0.0F, 5.0F}) {
         C3DPointInsertion insertion;
         insertion.frame = frame;
         insertion.position = C3DPoint{frame, 1.0, 0.0};
