@@ -154,7 +154,9 @@ std::int32_t AS_DrawingLevelObj::AdjustPasteLength(std::int32_t frame, std::int3
     return count;
 }
 
-void AS_DrawingLevelObj::DrawAtFrame(GR_GraphicOps& /*context*/, std::int32_t frame) { (void)GetContentAtFrame(frame); }
+void AS_DrawingLevelObj::DrawAtFrame(GR_GraphicOps& context, std::int32_t frame) {
+    if (const GR_DrawingObj* drawing = GetContentAtFrame(frame)) drawing->Render(context);
+}
 
 void AS_DrawingLevelObj::ReleaseContent() {
     if (AS_CommonDrawingLevel* bank = GetBank(); bank != nullptr && IsUnique()) bank->ReleaseLoadedDrawings();

@@ -48,7 +48,7 @@ public:
     [[nodiscard]] UT_String GetContentFolderName() const override;
     [[nodiscard]] std::int32_t AdjustPasteLength(std::int32_t frame, std::int32_t count,
                                                  const DS_PasteOptions& options) const override;
-    // Loads the drawing shown at the frame; drawing it is the drawing model's.
+    // Draws the drawing shown at the frame (loading it first) through the context.
     void DrawAtFrame(GR_GraphicOps& context, std::int32_t frame) override;
     // Frees the loaded drawings that their files give back unchanged, when no other level
     // shares the bank. Nothing that undo may need is lost.

@@ -1,5 +1,6 @@
 #include "scene/AS_MediaObj.h"
 
+#include "scene/AS_CellIterator.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/TB_CatalogNode.h"
 
@@ -68,6 +69,16 @@ UT_String AS_MediaObj::GetName() const {
     if (m_node != nullptr) return m_node->GetName();
     const std::size_t slash = m_path.rfind(u'/');
     return slash == UT_String::npos ? m_path : m_path.substr(slash + 1);
+}
+
+bool AS_MediaObj::ResetCellIterator(AS_CellIterator& cells) const {
+    if (m_scene == nullptr) return false;
+    cells.SetScene(m_scene.get(), m_scene->GetCompositionOrder());
+    return true;
+}
+
+CM_PaletteList* AS_MediaObj::GetPaletteList() const noexcept {
+    return m_scene != nullptr ? m_scene->GetPaletteList() : nullptr;
 }
 
 void AS_MediaObj::SetScene(std::unique_ptr<CDopeSheetObj> scene) {

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <memory>
 
+class AS_CellIterator;
 class CDopeSheetObj;
+class CM_PaletteList;
 class TB_CatalogNode;
 
 // A template of the library used as media inside one project: the identifier of the library
@@ -59,6 +61,11 @@ public:
     [[nodiscard]] CDopeSheetObj* GetScene() const noexcept { return m_scene.get(); }
     void SetScene(std::unique_ptr<CDopeSheetObj> scene);
     [[nodiscard]] bool IsLoaded() const noexcept { return m_scene != nullptr; }
+    // Points the iterator at the embedded scene and its composition order; false without a
+    // scene.
+    bool ResetCellIterator(AS_CellIterator& cells) const;
+    // The palette list of the embedded scene; null without a scene.
+    [[nodiscard]] CM_PaletteList* GetPaletteList() const noexcept;
     // The frames of the embedded scene, learnt once per scene: the largest last exposed
     // frame of its levels + 1, 2 for a scene without levels, 0 without a scene.
     [[nodiscard]] std::int32_t GetFrameCount() const;

@@ -150,6 +150,8 @@ public:
     [[nodiscard]] bool CopiesFrontBuffer() const noexcept { return m_frontBufferCopy; }
     // The texture-fill state.
     [[nodiscard]] std::int32_t GetTextureFillKey() const noexcept { return m_fillKey; }
+    // Set only by the picking canvas: clip groups then keep their depth.
+    [[nodiscard]] bool IsPickingCanvas() const noexcept { return m_pickingCanvas; }
     [[nodiscard]] CM_ColorRGBA GetFillColor() const noexcept { return m_fillColor; }
 
 protected:
@@ -161,6 +163,7 @@ protected:
     bool m_attached = false;
     bool m_frontBufferCopy = false;
     std::int32_t m_maskLevels = 0;
+    bool m_pickingCanvas = false;
 
 private:
     std::vector<std::int32_t> m_masks;

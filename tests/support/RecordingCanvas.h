@@ -145,8 +145,17 @@ public:
         height = m_viewport[3];
     }
     void SetDepthTest(bool depthTest, bool depthFuncEnabled) override {
+        m_depthTest = depthTest;
+        m_depthFuncEnabled = depthFuncEnabled;
         Draw("SetDepthTest", {depthTest ? 1.0 : 0.0, depthFuncEnabled ? 1.0 : 0.0});
     }
+    // The depth state answers what was set.
+    [[nodiscard]] bool IsDepthTestEnabled() const override { return m_depthTest; }
+    [[nodiscard]] bool IsDepthFuncEnabled() const override { return m_depthFuncEnabled; }
+    [[nodiscard]] std::int32_t GetDepthFunc() const override { return m_depthFunc; }
+    void ClearDepth() override { Draw("ClearDepth"); }
+    // Lets a test stand in for the picking canvas.
+    void SetPicking(bool on) noexcept { m_pickingCanvas = on; }
     void SetVertexColorArrays(const VS_Vec3* vertices, const CM_ColorRGBA* colors) override {
         m_vertices = vertices;
         m_colors = colors;
@@ -186,7 +195,10 @@ public:
     void DrawPoints(std::int32_t count, std::int32_t colorCount, const VS_Vec3*, const CM_ColorRGBA*) override {
         Draw("DrawPoints", {double(count), double(colorCount)});
     }
-    void SetDepthFunc(std::int32_t code) override { Draw("SetDepthFunc", {double(code)}); }
+    void SetDepthFunc(std::int32_t code) override {
+        m_depthFunc = code;
+        Draw("SetDepthFunc", {double(code)});
+    }
     void SetBlendMode(std::int32_t code) override { Draw("SetBlendMode", {double(code)}); }
     void SetAntialiasing(bool on) override {
         VS_Canvas::SetAntialiasing(on);
@@ -268,4 +280,7 @@ private:
     const VS_Vec3* m_vertices = nullptr;
     const CM_ColorRGBA* m_colors = nullptr;
     CM_ColorRGBA m_color;
+    std::int32_t m_depthFunc = kDepthNever;
+    bool m_depthTest = false;
+    bool m_depthFuncEnabled = false;
 };
