@@ -4,12 +4,16 @@
 
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIterator.h"
+#include "scene/AS_MediaLinkLevelObj.h"
+#include "scene/AS_MediaObj.h"
 #include "scene/AS_PegLevelObj.h"
 #include "scene/AS_SoundLevel.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CDopeSheetObj.h"
 
 #include "functions/C3DInterpolation.h"
+
+#include "color/CM_PaletteList.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +180,44 @@ TEST_F(CompositorTest, PegsTransformTheirChildrenAndSoundsComeOnlyWhenAsked) {
     ASSERT_NE(Find(3), nullptr);
     EXPECT_EQ(Find(3)->matrix, VS_Matrix4::MakeIdentity());
     EXPECT_EQ(IdsOf(frame).back(), 3);  // sounds come last
+}
+
+TEST_F(CompositorTest, MediaEntryComposesItsEmbeddedSceneFlatAndPlaceholdersStandInForNone) {
+    CM_PaletteList palettes;
+    auto embedded = std::make_unique<CDopeSheetObj>();
+    embedded->Init(1, u"Template", &palettes);
+    std::vector<ProbeDraw> inner;
+    embedded->AddLevel(std::make_unique<ProbeLevel>(1, kVector, &inner, Translation(3, 0, 0)));
+    embedded->AddLevel(std::make_unique<ProbeLevel>(2, kVector, &inner, Translation(0, 0, 9400)));  // too far
+    const UT_SharePtr<AS_MediaObj> media(new AS_MediaObj());
+    media->SetNumber(4);
+    media->SetScene(std::move(embedded));
+    AS_MediaLinkLevelObj& link = Add(AS_MediaLinkLevelObj::CreateWithNewContent(u"M", 10));
+    link.SetMediaCells(media.Get(), 2, 0, 5);
+    link.SetOffsetX(50.0);
+    AS_MediaLinkLevelObj& empty = Add(AS_MediaLinkLevelObj::CreateWithNewContent(u"E", 11));
+    empty.SetOffsetY(1000.0);
+    Arrange("10:1 11:1");
+
+    Compose();
+    ASSERT_EQ(IdsOf(frame), std::vector<std::int32_t>{10});
+    const AS_RenderEntry& entry = *Find(10);
+    ASSERT_NE(entry.subFrame, nullptr);
+    ASSERT_EQ(frame.GetChildren().size(), 1u);
+    const AS_ComposedFrame& scene = *frame.GetChildren()[0];
+    EXPECT_EQ(entry.subFrame, &scene);
+    EXPECT_EQ(scene.GetPaletteList(), &palettes);
+    EXPECT_EQ(scene.GetPaletteContext(), 4);
+    EXPECT_EQ(scene.GetFrame(), 2);  // the segment's media frame at scene frame 0
+    EXPECT_EQ(IdsOf(scene), std::vector<std::int32_t>{1});
+    EXPECT_FLOAT_EQ(entry.matrix.At(3, 0), 50.0f);
+
+    compositor.SetPlaceholders(true);
+    Compose();
+    ASSERT_NE(Find(11), nullptr);
+    EXPECT_EQ(Find(11)->subFrame, nullptr);
+    EXPECT_NEAR(frame.GetBounds().GetMax().y, 1100.0f, 1e-3f);
+    EXPECT_NEAR(frame.GetBounds().GetMin().y, 900.0f, 1e-3f);
 }
 
 TEST(AS_DopeSheetCompositorFlatten, EmbeddedSceneLiesAtDepthZeroAndLosesWhatIsTooFar) {
