@@ -5,10 +5,13 @@
 #include "scene/AS_CellIterator.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"
+#include "scene/AS_EffectLevel.h"
 #include "scene/AS_LevelMatrix.h"
 #include "scene/AS_MediaLinkLevelObj.h"
 #include "scene/AS_MediaObj.h"
 #include "scene/AS_PegLevelBase.h"
+#include "scene/FX_ColorTransform.h"
+#include "scene/FX_DropShadow.h"
 
 #include "geometry/GR_BoundingBox.h"
 
@@ -235,9 +238,66 @@ void AS_DopeSheetCompositor::ComposeCamera(Walk& walk, std::int32_t index, AS_Do
 
 void AS_DopeSheetCompositor::ComposeEffect(Walk& walk, std::int32_t index, AS_DopeSheetLevelObj& level,
                                            AS_RenderState& state) {
-    (void)level;
-    state.parameterDepth = 0;
-    Push(state, walk.order->GetDepth(index));
+    const std::int32_t depth = walk.order->GetDepth(index);
+    auto* effectLevel = dynamic_cast<AS_EffectLevel*>(&level);
+    FX_Base* effect = effectLevel != nullptr ? effectLevel->GetEffect() : nullptr;
+    const std::int32_t forced = ForcedId(walk.forcedLevelId);
+    const bool skipped = (walk.effectsOff || !(walk.order->IsVisibleAt(index) && walk.order->IsRenderedAt(index))) &&
+                         !(forced != -1 && level.GetId() == forced);
+    auto plainGroup = [&] {
+        state.parameterDepth = 0;
+        Push(state, depth);
+    };
+    if (effect == nullptr) {
+        plainGroup();
+        return;
+    }
+    switch (effect->GetKind()) {
+        case FX_Base::kColorTransformKind: {
+            const auto& transform = static_cast<const FX_ColorTransform&>(*effect);
+            if (skipped) {
+                plainGroup();
+                return;
+            }
+            // The inherited transform applies first, the effect's after it.
+            std::array<float, 4> multipliers{};
+            std::array<float, 4> offsets{};
+            transform.GetTransform(multipliers, offsets, effectLevel->ToEffectFrame(walk.frame));
+            for (std::size_t c = 0; c < 4; ++c) {
+                state.colorOffsets[c] = multipliers[c] * state.colorOffsets[c] + offsets[c];
+                state.colorMultipliers[c] = multipliers[c] * state.colorMultipliers[c];
+            }
+            if (transform.GetFlatten()) {
+                OpenGroup(walk, index, level, state, false);
+            } else {
+                plainGroup();
+            }
+            return;
+        }
+        case FX_Base::kClipKind:
+            if (skipped) {
+                state.groupStarted = false;
+                plainGroup();
+            } else {
+                OpenGroup(walk, index, level, state, true);
+            }
+            return;
+        case FX_Base::kDropShadowKind: {
+            auto& shadow = static_cast<FX_DropShadow&>(*effect);
+            if (skipped || !shadow.GetEnabled()) {
+                plainGroup();
+                return;
+            }
+            // At drawing time entry matrix x shadow matrix puts the content in the shadow's
+            // place: the shadow's map acts in the frame of the effect's parent transform.
+            VS_Matrix4 inverse = VS_Matrix4::MakeIdentity();
+            if (!inverse.Invert(state.matrix)) inverse.SetIdentity();
+            walk.entry.shadowMatrix = Product(inverse, Product(shadow.GetShadowMatrix(), state.matrix));
+            OpenGroup(walk, index, level, state, false);
+            return;
+        }
+        default: plainGroup(); return;
+    }
 }
 
 void AS_DopeSheetCompositor::OpenGroup(Walk& walk, std::int32_t index, AS_DopeSheetLevelObj& level,

@@ -4,12 +4,16 @@
 
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIterator.h"
+#include "scene/AS_EffectLevel.h"
 #include "scene/AS_MediaLinkLevelObj.h"
 #include "scene/AS_MediaObj.h"
+#include "scene/AS_ParamGroupLevel.h"
 #include "scene/AS_PegLevelObj.h"
 #include "scene/AS_SoundLevel.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CDopeSheetObj.h"
+#include "scene/FX_ClipEffect.h"
+#include "scene/FX_DropShadow.h"
 
 #include "functions/C3DInterpolation.h"
 
@@ -41,6 +45,9 @@ protected:
     AS_VectorGraphicLevelObj& Vector(std::int32_t id) { return Add(AS_VectorGraphicLevelObj::Create(u"V", id)); }
     AS_PegLevelObj& Peg(std::int32_t id) { return Add(CreatePegLevel(u"P", id, 0)); }
     AS_CameraLevelObj& Camera(std::int32_t id) { return Add(CreateDefaultCameraLevel(u"C", id)); }
+    AS_EffectLevel& Effect(std::int32_t id, std::unique_ptr<FX_Base> effect) {
+        return Add(AS_EffectLevel::Create(u"E", id, std::move(effect)));
+    }
     void Arrange(const std::string& hierarchy) { LoadOrder(*Order(), Entries(hierarchy)); }
     AS_CompositionOrder* Order() { return scene.GetCompositionOrder(); }
     std::int32_t IndexOf(std::int32_t id) { return Order()->FindLevelIndex(id); }
@@ -218,6 +225,115 @@ TEST_F(CompositorTest, MediaEntryComposesItsEmbeddedSceneFlatAndPlaceholdersStan
     EXPECT_EQ(Find(11)->subFrame, nullptr);
     EXPECT_NEAR(frame.GetBounds().GetMax().y, 1100.0f, 1e-3f);
     EXPECT_NEAR(frame.GetBounds().GetMin().y, 900.0f, 1e-3f);
+}
+
+using Floats = std::array<float, 4>;
+
+TEST_F(CompositorTest, ColourTransformsComposeInheritedFirst) {
+    Effect(1, ConstantTint(2.0f, 0.0f));
+    Effect(2, ConstantTint(0.5f, 10.0f));
+    Probe(3);
+    Arrange("1:1 2:2 3:3");
+    struct Case {
+        bool effectsOff;
+        std::int32_t forced;
+        float multiplier, offset;
+    } cases[] = {
+        {false, -1, 1.0f, 10.0f},  // c becomes 0.5 x (2c) + 10
+        {true, -1, 1.0f, 0.0f},    // effects off: plain groups
+        {true, 2, 0.5f, 10.0f},    // but the forced effect still applies
+    };
+    for (const Case& c : cases) {
+        Compose(&c.forced, nullptr, true, c.effectsOff);
+        ASSERT_EQ(IdsOf(frame), std::vector<std::int32_t>{3});
+        EXPECT_EQ(Find(3)->colorMultipliers, Floats({c.multiplier, c.multiplier, c.multiplier, c.multiplier}));
+        EXPECT_EQ(Find(3)->colorOffsets, Floats({c.offset, c.offset, c.offset, c.offset}));
+        EXPECT_TRUE(frame.GetChildren().empty());
+    }
+}
+
+TEST_F(CompositorTest, FlattenedTransformComposesItsSubtreeIntoAGroup) {
+    Effect(1, ConstantTint(2.0f, 0.0f));
+    Effect(2, ConstantTint(0.5f, 10.0f, true));
+    Probe(3, kVector, Translation(0, 0, 7));
+    Probe(4);
+    Arrange("4:1 1:1 2:2 3:3");
+    Compose();
+    ASSERT_EQ(frame.GetChildren().size(), 1u);
+    const AS_ComposedFrame& group = *frame.GetChildren()[0];
+    ASSERT_NE(Find(2), nullptr);
+    const AS_RenderEntry& entry = *Find(2);
+    EXPECT_EQ(entry.subFrame, &group);
+    EXPECT_EQ(entry.colorMultipliers, Floats({2.0f, 2.0f, 2.0f, 2.0f}));  // the inherited colour
+    EXPECT_FLOAT_EQ(entry.matrix.At(3, 2), 7.0f);  // sorts where its first drawing would
+    EXPECT_EQ(IdsOf(frame), (std::vector<std::int32_t>{4, 2}));
+    ASSERT_EQ(IdsOf(group), std::vector<std::int32_t>{3});
+    const AS_RenderEntry& inner = *group.GetDrawables().begin();
+    EXPECT_EQ(inner.subFrame, &group);
+    EXPECT_EQ(inner.colorMultipliers, Floats({1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(inner.colorOffsets, Floats({10.0f, 10.0f, 10.0f, 10.0f}));
+
+    Compose(nullptr, nullptr, true, true);  // effects off: no group
+    EXPECT_TRUE(frame.GetChildren().empty());
+    EXPECT_EQ(IdsOf(frame), (std::vector<std::int32_t>{4, 3}));
+}
+
+TEST_F(CompositorTest, DropShadowGroupsOnlyWhenEnabled) {
+    auto shadow = std::make_unique<FX_DropShadow>();
+    FX_DropShadow& effect = *shadow;
+    AS_PegLevelObj& peg = Peg(1);
+    peg.SetOffsetX(100.0);
+    Effect(2, std::move(shadow));
+    Probe(3);
+    Arrange("1:1 2:2 3:3");
+
+    effect.SetEnabled(false);
+    Compose(nullptr, nullptr, false);
+    EXPECT_TRUE(frame.GetChildren().empty());
+    EXPECT_EQ(IdsOf(frame), std::vector<std::int32_t>{3});
+
+    effect.SetEnabled(true);
+    Compose(nullptr, nullptr, false);
+    ASSERT_EQ(frame.GetChildren().size(), 1u);
+    EXPECT_EQ(IdsOf(frame), std::vector<std::int32_t>{2});
+    const AS_ComposedFrame& group = *frame.GetChildren()[0];
+    ASSERT_EQ(IdsOf(group), std::vector<std::int32_t>{3});
+    // The shadow's map, (x, y) to (x + y, y), acts around the parent peg: (0, 1) of the
+    // element, at (100, 1) in the scene, is cast to (101, 1).
+    const AS_RenderEntry& inner = *group.GetDrawables().begin();
+    VS_Matrix4 cast;
+    cast.SetProduct(inner.matrix, inner.shadowMatrix);
+    const VS_Vec3 p = cast.TransformPoint(VS_Vec3{0.0f, 1.0f, 0.0f});
+    EXPECT_NEAR(p.x, 101.0f, 1e-3f);
+    EXPECT_NEAR(p.y, 1.0f, 1e-3f);
+}
+
+TEST_F(CompositorTest, ClipPutsItsMaskContentFirstAndMarksItShownWhenAsked) {
+    Effect(1, std::make_unique<FX_ClipEffect>());
+    Add(CreateParamGroupLevel(u"Mask", 2));
+    Probe(3, kVector, Translation(0, 0, 3));
+    Probe(4);
+    Arrange("1:1 2:2 3:3 4:2");
+    for (const bool hideMasks : {true, false}) {
+        compositor.SetHideMasks(hideMasks);
+        Compose();
+        ASSERT_EQ(frame.GetChildren().size(), 1u);
+        const AS_ComposedFrame& group = *frame.GetChildren()[0];
+        EXPECT_EQ(IdsOf(group), (std::vector<std::int32_t>{3, 4}));
+        const AS_RenderEntry& mask = *group.GetDrawables().begin();
+        EXPECT_EQ(mask.parameterDepth, 1);
+        EXPECT_EQ(std::next(group.GetDrawables().begin())->parameterDepth, 0);
+        EXPECT_EQ(Find(1)->showMask, !hideMasks);
+        EXPECT_EQ(mask.showMask, !hideMasks);
+        EXPECT_FLOAT_EQ(Find(1)->matrix.At(3, 2), 3.0f);
+    }
+    // A hidden parameter group hides the mask; effects off make the clip a plain group.
+    Order()->SetVisibleAt(IndexOf(2), false);
+    Compose();
+    EXPECT_FALSE(Find(1)->showMask);
+    Compose(nullptr, nullptr, true, true);
+    EXPECT_TRUE(frame.GetChildren().empty());
+    EXPECT_EQ(IdsOf(frame), (std::vector<std::int32_t>{4, 3}));  // no mask content: by depth
 }
 
 TEST(AS_DopeSheetCompositorFlatten, EmbeddedSceneLiesAtDepthZeroAndLosesWhatIsTooFar) {

@@ -3,11 +3,15 @@
 
 #include "scene/AS_ComposedFrame.h"
 #include "scene/AS_DopeSheetRenderer.h"
+#include "scene/FX_ColorTransform.h"
+
+#include "functions/CInterpolation.h"
 
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_GraphicNormalColorTransform.h"
 #include "drawing/render/GR_GraphicOpsColorTransform.h"
 #include "drawing/render/GR_GraphicOpsWashColorTransform.h"
+#include "drawing/render/GR_RendererAdaptor.h"
 
 #include "render/canvas/VS_Canvas.h"
 
@@ -126,3 +130,25 @@ inline std::vector<std::int32_t> IdsOf(const std::vector<ProbeDraw>& draws) {
     for (const ProbeDraw& draw : draws) ids.push_back(draw.levelId);
     return ids;
 }
+
+// A colour transform with every multiplier m and every offset a at all frames.
+inline std::unique_ptr<FX_ColorTransform> ConstantTint(float m, float a, bool flatten = false) {
+    auto transform = std::make_unique<FX_ColorTransform>();
+    for (std::size_t c = 0; c < FX_ColorTransform::kChannelCount; ++c) {
+        const double value = c < FX_ColorTransform::kAddRed ? m : a;
+        (void)transform->SetChannelFunction(static_cast<FX_ColorTransform::Channel>(c),
+                                            std::make_unique<CInterpolation>(static_cast<float>(value), 0, value,
+                                                                             FX_ColorTransform::kDefaultLastKey, value));
+    }
+    transform->SetFlatten(flatten);
+    return transform;
+}
+
+// An adaptor that draws no layers but brackets masks on the canvas as every adaptor does.
+class BracketAdaptor : public GR_RendererAdaptor {
+public:
+    void RenderLayer(GR_GraphicOps&, GR_Layer*) override {}
+    void RenderBitmap(GR_GraphicOps&, BM_KwyBitmap*) override {}
+    void RenderBitmapFrame(GR_GraphicOps&, BM_KwyBitmap*, CM_ColorRGBA) override {}
+    void RenderTextLayer(GR_GraphicOps&, GR_TextLayer*) override {}
+};
