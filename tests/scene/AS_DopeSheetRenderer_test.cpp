@@ -3,6 +3,14 @@
 #include "tests/scene/SceneRenderTestSupport.h"
 #include "tests/support/RecordingCanvas.h"
 
+#include "scene/AS_DopeSheetCompositor.h"
+#include "scene/AS_EffectLevel.h"
+#include "scene/AS_ParamGroupLevel.h"
+#include "scene/AS_PegLevelObj.h"
+#include "scene/CDopeSheetObj.h"
+#include "scene/FX_ClipEffect.h"
+#include "scene/FX_DropShadow.h"
+
 #include "drawing/render/GR_GraphicOpsColorWashColorTransform.h"
 #include "drawing/render/GR_GraphicOpsWashColorTransform.h"
 #include "drawing/render/GR_PickingColorTransform.h"
@@ -249,6 +257,128 @@ TEST_F(RendererTest, DepthIsClearedOnceAfterTheBackAndPegsTestDepth) {
         EXPECT_FALSE(canvas.IsAntialiasingEnabled());
         EXPECT_EQ(canvas.GetStateDepth(), 0u);
     }
+}
+
+
+// A scene composed and drawn on the recording canvas through an adaptor that brackets masks.
+class EffectRenderTest : public ::testing::Test {
+protected:
+    EffectRenderTest() {
+        scene.Init(1, u"Scene", nullptr);
+        context.SetCanvas(&canvas);
+    }
+    template <typename T>
+    T& Add(std::unique_ptr<T> level) {
+        T& added = *level;
+        EXPECT_TRUE(scene.AddLevel(std::move(level)));
+        return added;
+    }
+    ProbeLevel& Probe(std::int32_t id, const VS_Matrix4& m = VS_Matrix4::MakeIdentity()) {
+        return Add(std::make_unique<ProbeLevel>(id, Level::kVectorDrawing, &draws, m));
+    }
+    void Render(const std::string& hierarchy) {
+        LoadOrder(*scene.GetCompositionOrder(), Entries(hierarchy));
+        compositor.ComposeFrame(frame, scene.GetCompositionOrder(), 0, nullptr, nullptr, true, false, false, 1);
+        canvas.Clear();
+        renderer.RenderFrame(context, frame, nullptr);
+    }
+    // Position of the first call of the operation in the log; the log's size when absent.
+    std::size_t At(const std::string& op) const {
+        const auto ops = canvas.GetOps();
+        return static_cast<std::size_t>(std::find(ops.begin(), ops.end(), op) - ops.begin());
+    }
+
+    CDopeSheetObj scene;
+    BracketAdaptor adaptor;
+    RecordingCanvas canvas;
+    GR_GraphicOps context{&adaptor};
+    std::vector<ProbeDraw> draws;
+    RecordingSPRendering planning;
+    AS_DopeSheetCompositor compositor;
+    AS_DopeSheetRenderer renderer;
+    AS_ComposedFrame frame;
+};
+
+TEST_F(EffectRenderTest, ClipMasksItsContentAndDrawsNothingWhenTheMaskIsOutOfDepth) {
+    Add(AS_EffectLevel::Create(u"Clip", 1, std::make_unique<FX_ClipEffect>()));
+    Add(CreateParamGroupLevel(u"Mask", 2));
+    ProbeLevel& mask = Probe(3);
+    Probe(4);
+    Add(CreatePegLevel(u"Peg", 5, 0));
+    Render("1:1 2:2 3:3 4:2 5:2");
+    ASSERT_EQ(IdsOf(draws), (std::vector<std::int32_t>{3, 4}));
+    EXPECT_EQ(draws[0].renderPass, 4);
+    EXPECT_EQ(draws[0].multipliers, (Colour4{0.0f, 0.0f, 0.0f, 0.0f}));  // only marks the mask
+    EXPECT_EQ(draws[0].offsets, (Colour4{0.0f, 0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(draws[1].renderPass, 1);
+    EXPECT_EQ(draws[1].multipliers, (Colour4{1.0f, 1.0f, 1.0f, 1.0f}));
+    EXPECT_LT(At("BeginMask"), At("EndMaskDefinition"));
+    EXPECT_LT(At("EndMaskDefinition"), At("PopMask"));
+    EXPECT_LT(At("PopMask"), canvas.GetOps().size());
+    EXPECT_EQ(planning.calls, std::vector<std::string>{"peg 5"});
+    // The whole group lies at the mask's depth: the projection drops every other depth.
+    bool flattened = false;
+    for (const RecordingCanvas::Call& call : canvas.GetCalls())
+        if (call.op == "SetProjectionMatrix" && call.args[10] == 0.0) flattened = true;
+    EXPECT_TRUE(flattened);
+
+    // Out of the depth range: not the mask, not the content, not even the pegs.
+    mask.SetMatrix(Translation(0, 0, 5));
+    draws.clear();
+    planning.calls.clear();
+    Render("1:1 2:2 3:3 4:2 5:2");
+    EXPECT_TRUE(draws.empty());
+    EXPECT_TRUE(planning.calls.empty());
+    EXPECT_EQ(canvas.Count("BeginMask"), 0u);
+    EXPECT_EQ(canvas.GetStateDepth(), 0u);
+}
+
+TEST_F(EffectRenderTest, DropShadowDrawsTheTintedCopiesFirstAndTheElementsUnlessHidden) {
+    auto owned = std::make_unique<FX_DropShadow>();
+    FX_DropShadow& shadow = *owned;
+    shadow.SetShadowColor({10, 20, 30, 0});
+    Add(AS_EffectLevel::Create(u"Shadow", 1, std::move(owned)));
+    Probe(2, Translation(0, 0, 0));
+    for (const bool hide : {false, true}) {
+        shadow.SetHideElements(hide);
+        draws.clear();
+        Render("1:1 2:2");
+        ASSERT_EQ(draws.size(), hide ? 1u : 2u) << hide;
+        // The copy: the shadow's colour at half opacity, cast by the shadow's map.
+        EXPECT_EQ(draws[0].multipliers, (Colour4{0.0f, 0.0f, 0.0f, 0.0f}));
+        EXPECT_EQ(draws[0].offsets, (Colour4{10.0f, 20.0f, 30.0f, 127.5f}));
+        EXPECT_EQ(draws[0].grey, CM_ColorRGBA(10, 20, 30, 127));
+        EXPECT_EQ(draws[0].model.TransformPoint(VS_Vec3{0.0f, 1.0f, 0.0f}).x, 1.0f);
+        EXPECT_LT(At("BeginObjectMask"), At("EndObjectMask"));
+        if (!hide) {
+            EXPECT_EQ(draws[1].multipliers, (Colour4{1.0f, 1.0f, 1.0f, 1.0f}));
+            EXPECT_EQ(draws[1].model, VS_Matrix4::MakeIdentity());
+        }
+    }
+    EXPECT_FALSE(context.GetSceneRenderFlag(2));
+    EXPECT_FALSE(renderer.IsShadowPass());
+}
+
+TEST_F(EffectRenderTest, FlattenedTransformDrawsItsGroupAsOneLayerThenItsPegs) {
+    Add(AS_EffectLevel::Create(u"Tint", 1, ConstantTint(0.5f, 10.0f, true)));
+    Probe(2);
+    Add(CreatePegLevel(u"Peg", 3, 0));
+    Render("1:1 2:2 3:2");
+    ASSERT_EQ(IdsOf(draws), std::vector<std::int32_t>{2});
+    EXPECT_EQ(draws[0].multipliers, (Colour4{0.5f, 0.5f, 0.5f, 0.5f}));
+    EXPECT_EQ(draws[0].offsets, (Colour4{10.0f, 10.0f, 10.0f, 10.0f}));
+    EXPECT_EQ(planning.calls, std::vector<std::string>{"peg 3"});
+    EXPECT_EQ(canvas.Count("BeginObjectMask"), 1u);
+    EXPECT_LT(At("BeginObjectMask"), At("SetModelViewMatrix"));
+    EXPECT_LT(At("SetModelViewMatrix"), At("EndObjectMask"));
+
+    // Not flattened: the colour is folded into the element, no group.
+    draws.clear();
+    dynamic_cast<FX_ColorTransform*>(dynamic_cast<AS_EffectLevel&>(*scene.GetLevel(1)).GetEffect())->SetFlatten(false);
+    Render("1:1 2:2 3:2");
+    ASSERT_EQ(IdsOf(draws), std::vector<std::int32_t>{2});
+    EXPECT_EQ(draws[0].offsets, (Colour4{10.0f, 10.0f, 10.0f, 10.0f}));
+    EXPECT_EQ(canvas.Count("BeginObjectMask"), 0u);
 }
 
 }  // namespace
