@@ -122,10 +122,14 @@ void AS_DopeSheetCompositor::ComposeElement(Walk& walk, std::int32_t index, AS_D
     VS_Matrix4 offset = VS_Matrix4::MakeIdentity();
     if (peg != nullptr) peg->GetOffsetMatrix(offset);
     const VS_Matrix4 offsetUnderParent = Product(offset, state.matrix);
+    // An element's own matrix is its peg side's: evaluated once for both uses.
+    VS_Matrix4 pegMatrix = VS_Matrix4::MakeIdentity();
+    if (peg != nullptr) peg->GetMatrix(pegMatrix, walk.frame);
+    const bool ownIsPeg = peg != nullptr && dynamic_cast<const AS_BaseLevelElement*>(&level) != nullptr;
 
     if (IsShown(walk, index)) {
         TakeColor(walk, top);
-        entry.matrix = Product(LevelMatrixAt(level, walk.frame), state.matrix);
+        entry.matrix = Product(ownIsPeg ? pegMatrix : LevelMatrixAt(level, walk.frame), state.matrix);
         entry.pegMatrix = offsetUnderParent;
         entry.compositionIndex = index;
         entry.level = &level;
@@ -165,8 +169,6 @@ void AS_DopeSheetCompositor::ComposeElement(Walk& walk, std::int32_t index, AS_D
         C3DBoundingBox path;
         peg->GetPathBounds(path, offsetUnderParent);
         walk.out->ExtendBounds(path);
-        VS_Matrix4 pegMatrix = VS_Matrix4::MakeIdentity();
-        peg->GetMatrix(pegMatrix, walk.frame);
         state.matrix = Product(pegMatrix, top.matrix);
     }
     Push(state, walk.order->GetDepth(index));
