@@ -336,6 +336,25 @@ TEST_F(CompositorTest, ClipPutsItsMaskContentFirstAndMarksItShownWhenAsked) {
     EXPECT_EQ(IdsOf(frame), (std::vector<std::int32_t>{4, 3}));  // no mask content: by depth
 }
 
+TEST(AS_ComposedFrame, MergeTakesEntriesWithOffsetIndexesAndTheChildren) {
+    std::vector<ProbeDraw> log;
+    ProbeLevel a(1, kVector, &log), b(2, kVector, &log);
+    AS_ComposedFrame into;
+    AS_ComposedFrame other;
+    into.InsertEntry(EntryOf(&a, 3, VS_Matrix4::MakeIdentity()));
+    other.InsertEntry(EntryOf(&b, 2, VS_Matrix4::MakeIdentity()));
+    AS_ComposedFrame& child = other.NewChild();
+    other.ExtendBoundsByPoints(VS_Vec3{1, 1, 1}, VS_Vec3{2, 2, 2});
+    into.Merge(other, 100);
+    EXPECT_EQ(IdsOf(into), (std::vector<std::int32_t>{2, 1}));  // index 102 comes first
+    EXPECT_EQ(into.GetDrawables().begin()->compositionIndex, 102);
+    ASSERT_EQ(into.GetChildren().size(), 1u);
+    EXPECT_EQ(into.GetChildren()[0].get(), &child);
+    EXPECT_TRUE(other.GetDrawables().empty());
+    EXPECT_TRUE(other.GetChildren().empty());
+    EXPECT_TRUE(other.GetBounds().IsEmpty());
+}
+
 TEST(AS_DopeSheetCompositorFlatten, EmbeddedSceneLiesAtDepthZeroAndLosesWhatIsTooFar) {
     EXPECT_DOUBLE_EQ(AS_DopeSheetCompositor::kFlattenDistance, 2500.0 / std::tan(std::numbers::pi / 12.0));
     EXPECT_NEAR(AS_DopeSheetCompositor::kFlattenDistance, 9330.127018922194, 1e-9);

@@ -3,6 +3,7 @@
 #include "tests/scene/SceneRenderTestSupport.h"
 #include "tests/support/RecordingCanvas.h"
 
+#include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetCompositor.h"
 #include "scene/AS_EffectLevel.h"
 #include "scene/AS_ParamGroupLevel.h"
@@ -12,6 +13,7 @@
 #include "scene/FX_DropShadow.h"
 
 #include "drawing/render/GR_GraphicOpsColorWashColorTransform.h"
+#include "drawing/render/GR_GraphicOpsHiliteColorTransform.h"
 #include "drawing/render/GR_GraphicOpsWashColorTransform.h"
 #include "drawing/render/GR_PickingColorTransform.h"
 
@@ -322,6 +324,17 @@ TEST_F(EffectRenderTest, ClipMasksItsContentAndDrawsNothingWhenTheMaskIsOutOfDep
         if (call.op == "SetProjectionMatrix" && call.args[10] == 0.0) flattened = true;
     EXPECT_TRUE(flattened);
 
+    // Shown masks outside quality drawing: a faint black shape, blended.
+    compositor.SetHideMasks(false);
+    context.SetHighQuality(false);
+    draws.clear();
+    Render("1:1 2:2 3:3 4:2 5:2");
+    ASSERT_EQ(IdsOf(draws), (std::vector<std::int32_t>{3, 4}));
+    EXPECT_EQ(draws[0].offsets, (Colour4{0.0f, 0.0f, 0.0f, 64.0f}));
+    EXPECT_TRUE(draws[0].blending);
+    context.SetHighQuality(true);
+    compositor.SetHideMasks(true);
+
     // Out of the depth range: not the mask, not the content, not even the pegs.
     mask.SetMatrix(Translation(0, 0, 5));
     draws.clear();
@@ -357,6 +370,14 @@ TEST_F(EffectRenderTest, DropShadowDrawsTheTintedCopiesFirstAndTheElementsUnless
     }
     EXPECT_FALSE(context.GetSceneRenderFlag(2));
     EXPECT_FALSE(renderer.IsShadowPass());
+
+    // Element picking: the copies take the effect's picking colour, the elements their own.
+    GR_PickingColorTransform picking;
+    context.SetColorTransform(&picking);
+    context.SetPickingMode(GR_GraphicOps::kPickElements);
+    shadow.SetHideElements(false);
+    Render("1:1 2:2");
+    EXPECT_EQ(planning.calls, (std::vector<std::string>{"pick 1", "pick 2"}));
 }
 
 TEST_F(EffectRenderTest, FlattenedTransformDrawsItsGroupAsOneLayerThenItsPegs) {
@@ -379,6 +400,34 @@ TEST_F(EffectRenderTest, FlattenedTransformDrawsItsGroupAsOneLayerThenItsPegs) {
     ASSERT_EQ(IdsOf(draws), std::vector<std::int32_t>{2});
     EXPECT_EQ(draws[0].offsets, (Colour4{10.0f, 10.0f, 10.0f, 10.0f}));
     EXPECT_EQ(canvas.Count("BeginObjectMask"), 0u);
+}
+
+
+// A selected column draws the element's peg and, with highlighting on, the element highlighted.
+TEST_F(EffectRenderTest, ElementsOfSelectedColumnsShowTheirPegAndHighlight) {
+    Probe(1);
+    Probe(2);
+    LoadOrder(*scene.GetCompositionOrder(), Entries("1:1 2:1"));
+    AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    cells.SetScene(&scene, scene.GetCompositionOrder());
+    cells.SelectColumn(1, scene.GetCompositionOrder()->FindLevelIndex(2));
+    compositor.ComposeFrame(frame, scene.GetCompositionOrder(), 0, nullptr, nullptr, true, false, false, 1);
+
+    renderer.RenderFrame(context, frame, nullptr);
+    EXPECT_EQ(planning.calls, std::vector<std::string>{"peg 2"});
+    for (const ProbeDraw& draw : draws) EXPECT_EQ(draw.grey, CM_ColorRGBA(100, 100, 100, 200)) << draw.levelId;
+
+    draws.clear();
+    renderer.SetHighlightOff(false);
+    renderer.RenderFrame(context, frame, nullptr);
+    GR_GraphicOpsHiliteColorTransform highlight(0.6f);
+    ASSERT_EQ(IdsOf(draws), (std::vector<std::int32_t>{2, 1}));
+    EXPECT_EQ(draws[0].grey, highlight.Transform(CM_ColorRGBA(100, 100, 100, 200)));
+    EXPECT_EQ(draws[1].grey, CM_ColorRGBA(100, 100, 100, 200));
+    EXPECT_EQ(context.GetColorTransform(), &GR_GraphicNormalColorTransform::GetIdentity());
+
+    cells.ClearSelection();
+    cells.SetScene(nullptr, nullptr);
 }
 
 }  // namespace
