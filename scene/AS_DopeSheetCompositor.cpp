@@ -22,6 +22,9 @@ namespace {
 
 using Level = AS_DopeSheetLevelObj;
 
+// Half the size of the square a media element without a scene stands in for.
+constexpr float kPlaceholderHalfSize = 100.0f;
+
 VS_Matrix4 Product(const VS_Matrix4& a, const VS_Matrix4& b) {
     VS_Matrix4 out;
     out.SetProduct(a, b);
@@ -36,6 +39,7 @@ VS_Matrix4 LevelMatrixAt(const AS_DopeSheetLevelObj& level, std::int32_t frame) 
 
 }  // namespace
 
+// The distance at which a 5000-unit-wide field fills a 30-degree view.
 const double AS_DopeSheetCompositor::kFlattenDistance = 2500.0 / std::tan(std::numbers::pi / 12.0);
 
 AS_DopeSheetCompositor::~AS_DopeSheetCompositor() = default;
@@ -160,8 +164,9 @@ void AS_DopeSheetCompositor::ComposeElement(Walk& walk, std::int32_t index, AS_D
         } else if (m_placeholders) {
             entry.subFrame = nullptr;
             state.target->InsertEntry(entry);
-            walk.out->ExtendBoundsByPoints(entry.matrix.TransformPoint(VS_Vec3{-100.0f, -100.0f, 0.0f}),
-                                           entry.matrix.TransformPoint(VS_Vec3{100.0f, 100.0f, 0.0f}));
+            walk.out->ExtendBoundsByPoints(
+                entry.matrix.TransformPoint(VS_Vec3{-kPlaceholderHalfSize, -kPlaceholderHalfSize, 0.0f}),
+                entry.matrix.TransformPoint(VS_Vec3{kPlaceholderHalfSize, kPlaceholderHalfSize, 0.0f}));
         }
     }
 

@@ -27,6 +27,21 @@ using Level = AS_DopeSheetLevelObj;
 
 AS_DopeSheetRenderer::SPRendering* s_installed = nullptr;
 
+// Depth function codes of the canvas.
+constexpr std::int32_t kDepthLessOrEqual = 1;
+constexpr std::int32_t kDepthAlways = 4;
+constexpr std::int32_t kDepthNever = 5;
+// Render-pass codes of the context: a drawing level's drawing, a clip mask's content.
+constexpr std::int32_t kDrawingPass = 1;
+constexpr std::int32_t kMaskPass = 4;
+// How strongly selected elements are highlighted.
+constexpr float kHighlightAmount = 0.6f;
+// Ghosts wash out by this much, and this much more per frame away.
+constexpr float kGhostWash = 0.6f;
+constexpr float kGhostWashPerFrame = 0.125f;
+// The alpha of a shown mask: a faint black shape.
+constexpr float kShownMaskAlpha = 64.0f;
+
 VS_Matrix4 Product(const VS_Matrix4& a, const VS_Matrix4& b) {
     VS_Matrix4 out;
     out.SetProduct(a, b);
@@ -55,7 +70,7 @@ std::unique_ptr<GR_GraphicOpsColorTransform> CopyTransform(const GR_GraphicOpsCo
 
 // The highlight of selected drawings, shared by every renderer.
 GR_GraphicOpsHiliteColorTransform& SelectionHighlight() {
-    static GR_GraphicOpsHiliteColorTransform highlight(0.6f);
+    static GR_GraphicOpsHiliteColorTransform highlight(kHighlightAmount);
     return highlight;
 }
 
@@ -128,7 +143,7 @@ void AS_DopeSheetRenderer::BeginRender(GR_GraphicOps& context, bool& depthState)
     const bool depthTest = canvas.IsDepthTestEnabled();
     depthState = canvas.IsDepthFuncEnabled();
     if (!depthTest) canvas.SetDepthTest(true, depthState);
-    canvas.SetDepthFunc(depthState ? 1 : 4);
+    canvas.SetDepthFunc(depthState ? kDepthLessOrEqual : kDepthAlways);
 }
 
 void AS_DopeSheetRenderer::EndRender() {
@@ -165,7 +180,7 @@ void AS_DopeSheetRenderer::RenderEntryAt(const AS_RenderEntry& entry, VS_Matrix4
     }
     if (plain != depthState) {
         canvas.SetDepthTest(true, plain);
-        canvas.SetDepthFunc(plain ? 1 : 4);
+        canvas.SetDepthFunc(plain ? kDepthLessOrEqual : kDepthAlways);
         depthState = plain;
     }
     if (!ghosts && IsElementPicking() && entry.level != nullptr && entry.level->IsLocked()) return;
@@ -179,7 +194,7 @@ void AS_DopeSheetRenderer::RenderEntryAt(const AS_RenderEntry& entry, VS_Matrix4
     }
     // A ghost of a neighbouring frame, washed by its distance.
     const std::int32_t delta = entry.frame - ownFrame;
-    const float amount = static_cast<float>(std::abs(delta)) * 0.125f + 0.6f;
+    const float amount = static_cast<float>(std::abs(delta)) * kGhostWashPerFrame + kGhostWash;
     const PR_Preferences& preferences = PR_Preferences::Instance();
     GR_GraphicOpsColorWashColorTransform colorWash(
         amount, delta < 0 ? preferences.GetOnionSkinColorBefore() : preferences.GetOnionSkinColorAfter());
@@ -267,7 +282,7 @@ void AS_DopeSheetRenderer::DrawDrawingEntry(const AS_RenderEntry& entry) {
     const bool picking = IsElementPicking();
     const std::int32_t renderPass = context.GetRenderPass();
     const VS_Matrix4 model = context.GetModelMatrix();
-    context.SetRenderPass(1);
+    context.SetRenderPass(kDrawingPass);
 
     // The entry's colour goes through a transform of its own, made on the installed one;
     // the installed transform (often the shared identity) is never written.
@@ -345,7 +360,7 @@ void AS_DopeSheetRenderer::DrawMediaEntry(const AS_RenderEntry& entry, VS_Matrix
     GR_GraphicOps& context = *m_context;
     const bool picking = IsElementPicking();
     GR_GraphicOpsColorTransform* installed = context.GetColorTransform();
-    GR_GraphicOpsHiliteColorTransform highlight(0.6f);
+    GR_GraphicOpsHiliteColorTransform highlight(kHighlightAmount);
     CM_ColorRGBA previousPicking;
     if (picking) {
         previousPicking = MakePickingColorCurrent(entry.level);
@@ -472,13 +487,13 @@ void AS_DopeSheetRenderer::DrawClipGroup(const AS_RenderEntry& entry, VS_Matrix4
         const bool blending = canvas.IsBlendingEnabled();
         CM_ColorRGBA previousPicking;
         bool pickingColorSet = false;
-        context.SetRenderPass(4);
+        context.SetRenderPass(kMaskPass);
         if (highQuality || !mask->showMask || m_nested) {
             // Only marks the mask.
             maskColor.SetMultipliers({0.0f, 0.0f, 0.0f, 0.0f});
             context.SetColorTransform(&maskColor);
             if (!highQuality) {
-                canvas.SetDepthFunc(5);
+                canvas.SetDepthFunc(kDepthNever);
                 if (picking) context.SetPickingMode(GR_GraphicOps::kPickNone);
             }
         } else if (elementPicking) {
@@ -489,7 +504,7 @@ void AS_DopeSheetRenderer::DrawClipGroup(const AS_RenderEntry& entry, VS_Matrix4
             canvas.SetBlending(true);
             blendingChanged = true;
             maskColor.SetMultipliers({0.0f, 0.0f, 0.0f, 0.0f});
-            maskColor.SetOffsets({0.0f, 0.0f, 0.0f, 64.0f});
+            maskColor.SetOffsets({0.0f, 0.0f, 0.0f, kShownMaskAlpha});
             context.SetColorTransform(&maskColor);
         }
         if (adaptor != nullptr) adaptor->BeginMask(!picking);

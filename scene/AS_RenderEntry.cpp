@@ -6,6 +6,14 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+// Depths are compared in steps of 1/1024, so that entries at practically the same depth fall
+// back to the hierarchy order instead of jittering.
+constexpr float kDepthSteps = 1024.0f;
+
+}  // namespace
+
 std::int32_t AS_RenderEntry::SortModeOfElementMode(std::int32_t elementMode) noexcept {
     switch (elementMode) {
         case 0: return kSortByDepth;
@@ -41,7 +49,7 @@ float AS_RenderEntry::GetDepthKey() const {
     const float z = GetOriginDepth();
     // Not a number would break the order; such an entry counts as the farthest.
     if (std::isnan(z)) return -std::numeric_limits<float>::infinity();
-    return std::floor(z * 1024.0f + 0.5f) / 1024.0f;
+    return std::floor(z * kDepthSteps + 0.5f) / kDepthSteps;
 }
 
 void AS_RenderEntry::PrepareSortKeys() {
