@@ -204,7 +204,7 @@ void AS_DopeSheetRenderer::RenderEntryAt(const AS_RenderEntry& entry, VS_Matrix4
                                                                      : &wash);
     const bool oneColor = m_context->GetSceneRenderFlag(0);
     m_context->SetSceneRenderFlag(0, preferences.GetOutlineOnOnionSkin());
-    DrawEntry(entry, matrixOut, true);
+    DrawEntry(entry, nullptr, true);  // the matrix out comes from the frame's own entries only
     m_context->SetSceneRenderFlag(0, oneColor);
     m_context->SetColorTransform(previous);
 }
