@@ -232,6 +232,7 @@ TEST_F(RendererTest, DepthIsClearedOnceAfterTheBackAndPegsTestDepth) {
     Insert(frame, 2, Level::kPeg, 3);
     Insert(frame, 3, Level::kVectorDrawing, 4, Translation(0, 0, 5));
     renderer.SetSmoothDrawings(true);
+    canvas.logDraws = true;
     for (const bool quality : {false, true}) {
         canvas.Clear();
         draws.clear();
@@ -257,7 +258,7 @@ TEST_F(RendererTest, DepthIsClearedOnceAfterTheBackAndPegsTestDepth) {
         EXPECT_FALSE(canvas.IsDepthTestEnabled());
         EXPECT_EQ(canvas.GetDepthFunc(), 5);
         EXPECT_FALSE(canvas.IsAntialiasingEnabled());
-        EXPECT_EQ(canvas.GetStateDepth(), 0u);
+        EXPECT_EQ(canvas.GetRenderStateDepth(), 0u);
     }
 }
 
@@ -343,7 +344,7 @@ TEST_F(EffectRenderTest, ClipMasksItsContentAndDrawsNothingWhenTheMaskIsOutOfDep
     EXPECT_TRUE(draws.empty());
     EXPECT_TRUE(planning.calls.empty());
     EXPECT_EQ(canvas.Count("BeginMask"), 0u);
-    EXPECT_EQ(canvas.GetStateDepth(), 0u);
+    EXPECT_EQ(canvas.GetRenderStateDepth(), 0u);
 }
 
 TEST_F(EffectRenderTest, DropShadowDrawsTheTintedCopiesFirstAndTheElementsUnlessHidden) {

@@ -12,8 +12,8 @@
 // SetProjectionMatrix, SetLineWidth, SetBlending) and the clip and mask brackets. With
 // logDraws set it also logs what a device canvas would do: array bindings, draws (each
 // drawn vertex as x, y, z and its colour r, g, b, a), matrix loads and render-state
-// switches. It keeps both matrices, the viewport and a logic-operation state, and gives the
-// mask stack's stencil rule for one fragment (StencilFragment).
+// switches. It keeps both matrices, the viewport, the depth state and a logic-operation
+// state, and gives the mask stack's stencil rule for one fragment (StencilFragment).
 class RecordingCanvas : public VS_Canvas {
 public:
     struct Call {
