@@ -317,10 +317,12 @@ void GR_LayerRenderer::AddContourOutline(const GR_Contour& contour) {
             m_vertexIndexMap.resize(static_cast<std::size_t>(vertex) + 1, -1);
         m_vertexIndexMap[static_cast<std::size_t>(vertex)] = index;
     };
+    // The contour reaches side 1 of a stroke along its path and side 0 against it; each
+    // stroke's last point in that direction is the next one's first.
     for (std::size_t s = 0; s < m_sides.size(); ++s) {
         const Span span = m_sideSpans[s];
         if (span.count <= 0) continue;
-        if (m_sides[s].GetSide() == 0) {
+        if (m_sides[s].GetSide() == 1) {
             for (std::int32_t j = 0; j + 1 < span.count; ++j) add(span.first + j);
         } else {
             for (std::int32_t j = span.count - 1; j >= 1; --j) add(span.first + j);
