@@ -108,10 +108,34 @@ int GR_TriVertexList::AddVertex(GR_Point2d point) {
 }
 
 void GR_TriVertexList::SortKeys() const {
+    // Keys are made in vertex order, so ordering by point and then by vertex is the stable
+    // order the radix sort gives. Below a few hundred keys a comparison sort is cheaper than
+    // the radix sort's histograms: insertion for the handful of points of a small fill.
+    const std::size_t count = m_keys.size();
+    const auto keyLess = [](const SortKey& a, const SortKey& b) noexcept {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        return a.vertex < b.vertex;
+    };
+    if (count <= kInsertionSortKeys) {
+        for (std::size_t i = 1; i < count; ++i) {
+            const SortKey key = m_keys[i];
+            std::size_t j = i;
+            for (; j > 0 && keyLess(key, m_keys[j - 1]); --j)
+                m_keys[j] = m_keys[j - 1];
+            m_keys[j] = key;
+        }
+        return;
+    }
+    if (count <= kComparisonSortKeys) {
+        std::sort(m_keys.begin(), m_keys.end(), keyLess);
+        return;
+    }
     // A stable radix sort, a byte at a time from the lowest, keeps equal points in index
     // order. Points on the grid leave most low bytes of a coordinate zero: only the bytes
     // that differ between keys take a pass.
-    const std::size_t count = m_keys.size();
     std::uint64_t lowBits = 0;
     std::uint64_t highBits = 0;
     for (const SortKey& key : m_keys) {
