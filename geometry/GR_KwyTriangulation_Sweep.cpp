@@ -12,6 +12,7 @@
 #include "geometry/detail/triRegion.h"
 #include "geometry/detail/triSweepOrder.h"
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -42,6 +43,7 @@ GR_TriRegion* GR_KwyTriangulation::AllocateRegion() {
         r->leftEdge = closedEdge({}, {});
         r->rightEdge = closedEdge({}, {});
     }
+    CountEdges(r, +1);
     r->merge = false;
     r->winding = 0;
     return r;
@@ -51,6 +53,7 @@ void GR_KwyTriangulation::ReleaseRegion(GR_TriRegion* r) {
     RemoveRegion(r);
     Unpark(r);
     UnlistEnds(r);
+    CountEdges(r, -1);
     r->boundary.clear();
     m_regionPool.push_back(r);
 }
@@ -62,8 +65,11 @@ void GR_KwyTriangulation::ReturnAllRegions() {
     m_regionPool.clear();
     for (std::vector<std::int32_t>& counts : m_endCount)
         std::fill(counts.begin(), counts.end(), 0);
+    for (std::vector<std::int32_t>& counts : m_edgeCount)
+        std::fill(counts.begin(), counts.end(), 0);
     for (const std::unique_ptr<GR_TriRegion>& r : m_regionStore) {
         r->boundary.clear();
+        r->edgesCounted = false;
         r->active = false;
         r->parkedKey = -1;
         m_regionPool.push_back(r.get());
@@ -134,15 +140,15 @@ void GR_KwyTriangulation::InitRegion(GR_TriRegion* r, std::int32_t left, std::in
     r->boundary.push_back(v);
     ListEnds(r);
     r->anchor = v;
-    r->leftEdge = closedEdge(Pt(v), Pt(v));
-    r->rightEdge = r->leftEdge;
+    SetEdge(r, true, closedEdge(Pt(v), Pt(v)));
+    SetEdge(r, false, r->leftEdge);
     PushFront(r, left);
     PushBack(r, right);
 }
 
 void GR_KwyTriangulation::PushFront(GR_TriRegion* r, std::int32_t u) {
     u = m_canonical[static_cast<std::size_t>(u)];
-    r->leftEdge = closedEdge(r->leftEdge.p1, Pt(u));
+    SetEdge(r, true, closedEdge(r->leftEdge.p1, Pt(u)));
     UnlistEnds(r);
     r->boundary.push_front(u);
     ListEnds(r);
@@ -150,7 +156,7 @@ void GR_KwyTriangulation::PushFront(GR_TriRegion* r, std::int32_t u) {
 
 void GR_KwyTriangulation::PushBack(GR_TriRegion* r, std::int32_t u) {
     u = m_canonical[static_cast<std::size_t>(u)];
-    r->rightEdge = closedEdge(r->rightEdge.p1, Pt(u));
+    SetEdge(r, false, closedEdge(r->rightEdge.p1, Pt(u)));
     UnlistEnds(r);
     r->boundary.push_back(u);
     ListEnds(r);
@@ -159,19 +165,29 @@ void GR_KwyTriangulation::PushBack(GR_TriRegion* r, std::int32_t u) {
 // ---- Lookups ----------------------------------------------------------------------------------
 
 GR_KwyTriangulation::FoundRegion GR_KwyTriangulation::FindContainingRegion(std::int32_t v) const {
+    // The pieces from the left whose left edge has the point strictly on its right: the
+    // position of the last of them, and the last of them whose right edge (its parked
+    // partner's for a piece waiting at a merge vertex) does not have it on its right. The
+    // second is found walking back from the end of the run.
     const GR_Point2d p = Pt(v);
     FoundRegion found;
-    for (GR_TriRegion* r : m_activeRegions) {
-        if (!(sideOf(r->leftEdge, p) > 0.0))
-            break;
-        found.position = r->position;
+    std::size_t run = 0;
+    while (run < m_activeRegions.size() && sideOf(m_activeRegions[run]->leftEdge, p) > 0.0)
+        ++run;
+    if (run == 0)
+        return found;
+    found.position = m_activeRegions[run - 1]->position;
+    for (std::size_t i = run; i-- > 0;) {
+        GR_TriRegion* r = m_activeRegions[i];
         const GR_Segment2d* right = &r->rightEdge;
         if (r->merge) {
             const GR_TriRegion* partner = ParkedAt(r->anchor);
             right = partner ? &partner->rightEdge : nullptr;
         }
-        if (right && sideOf(*right, p) <= 0.0)
+        if (right && sideOf(*right, p) <= 0.0) {
             found.region = r;
+            break;
+        }
     }
     return found;
 }
@@ -265,7 +281,57 @@ GR_TriRegion* GR_KwyTriangulation::ScanRegionsByEnd(std::int32_t v, bool front) 
     return nullptr;
 }
 
+// ---- Edge counts: a lookup by an edge that no piece out of the pool has needs no scan ------
+
+std::size_t GR_KwyTriangulation::EdgeSlot(const GR_Segment2d& edge) const noexcept {
+    // Equal points hash alike: adding zero turns -0 into +0.
+    std::uint64_t h = 0;
+    for (const double d : {edge.p0.x, edge.p0.y, edge.p1.x, edge.p1.y})
+        h = (h ^ std::bit_cast<std::uint64_t>(d + 0.0)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 32) & (m_edgeCount[0].size() - 1);
+}
+
+void GR_KwyTriangulation::CountEdges(GR_TriRegion* r, std::int32_t delta) {
+    // A piece is counted once however often it is released.
+    if (m_edgeCount[0].empty() || r->edgesCounted == (delta > 0))
+        return;
+    r->edgesCounted = delta > 0;
+    for (int side = 0; side < 2; ++side) {
+        if (delta > 0) {
+            r->edgeSlot[side] = EdgeSlot(side == 0 ? r->leftEdge : r->rightEdge);
+            m_edgePiece[side][r->edgeSlot[side]] = r;
+        }
+        m_edgeCount[side][r->edgeSlot[side]] += delta;
+    }
+}
+
+void GR_KwyTriangulation::SetEdge(GR_TriRegion* r, bool left, const GR_Segment2d& edge) {
+    const int side = left ? 0 : 1;
+    (left ? r->leftEdge : r->rightEdge) = edge;
+    if (r->edgesCounted) {
+        --m_edgeCount[side][r->edgeSlot[side]];
+        r->edgeSlot[side] = EdgeSlot(edge);
+        ++m_edgeCount[side][r->edgeSlot[side]];
+        m_edgePiece[side][r->edgeSlot[side]] = r;
+    }
+}
+
 GR_TriRegion* GR_KwyTriangulation::FindRegionByEdge(const GR_Segment2d& edge, bool left) const {
+    // Listed pieces are out of the pool. With no piece out of the pool counted at the edge's
+    // slot, no listed piece has the edge; with one, the piece last counted there is that one
+    // when it is still counted there, and the answer when it is listed and has the edge.
+    const int side = left ? 0 : 1;
+    if (!m_edgeCount[side].empty()) {
+        const std::size_t slot = EdgeSlot(edge);
+        const std::int32_t count = m_edgeCount[side][slot];
+        if (count == 0)
+            return nullptr;
+        GR_TriRegion* r = m_edgePiece[side][slot];
+        if (count == 1 && r->edgesCounted && static_cast<std::size_t>(r->edgeSlot[side]) == slot) {
+            const bool listed = r->active || r->parkedKey >= 0;
+            return listed && (left ? r->leftEdge : r->rightEdge) == edge ? r : nullptr;
+        }
+    }
     for (GR_TriRegion* r : m_activeRegions)
         if ((left ? r->leftEdge : r->rightEdge) == edge)
             return r;
@@ -307,9 +373,9 @@ GR_TriRegion* GR_KwyTriangulation::SplitRegion(GR_TriRegion* p, std::int32_t v) 
         return right;
     }
     GR_TriRegion* r = AllocateRegion();
-    r->rightEdge = p->rightEdge;
-    r->leftEdge = closedEdge(Pt(p->anchor), Pt(v));
-    p->rightEdge = r->leftEdge;
+    SetEdge(r, false, p->rightEdge);
+    SetEdge(r, true, closedEdge(Pt(p->anchor), Pt(v)));
+    SetEdge(p, false, r->leftEdge);
     int i = 0;
     for (int k = 0; k < p->boundary.size(); ++k) {
         if (p->boundary[k] == p->anchor) {
@@ -347,9 +413,14 @@ void GR_KwyTriangulation::ComputeCanonicalVertices() {
 
 void GR_KwyTriangulation::Sweep() {
     ComputeCanonicalVertices();
+    std::size_t edgeSlots = kMinEdgeSlots;
+    while (edgeSlots < m_vertices.m_vertices.size())
+        edgeSlots *= 2;
     for (int side = 0; side < 2; ++side) {
         m_endCount[side].assign(m_vertices.m_vertices.size(), 0);
         m_endPiece[side].assign(m_vertices.m_vertices.size(), nullptr);
+        m_edgeCount[side].assign(edgeSlots, 0);
+        m_edgePiece[side].resize(edgeSlots);
     }
     const int count = m_vertices.GetCount();
     std::int32_t v = m_vertices.m_head;

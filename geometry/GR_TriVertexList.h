@@ -88,7 +88,7 @@ private:
     mutable std::vector<std::array<std::uint32_t, 256>> m_histogram;
     // Key counts up to which SortKeys uses insertion sort, and a comparison sort.
     static constexpr std::size_t kInsertionSortKeys = 32;
-    static constexpr std::size_t kComparisonSortKeys = 256;
+    static constexpr std::size_t kComparisonSortKeys = 4096;
     // Sorts m_keys by point, then by vertex index.
     void SortKeys() const;
 };
