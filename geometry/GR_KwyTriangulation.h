@@ -120,6 +120,7 @@ private:
     [[nodiscard]] std::size_t EdgeSlot(const GR_Segment2d& edge) const noexcept;
     void CountEdges(GR_TriRegion* r, std::int32_t delta);
     void SetEdge(GR_TriRegion* r, bool left, const GR_Segment2d& edge);
+    void RecountEdge(GR_TriRegion* r, int side);
     [[nodiscard]] GR_TriRegion* FindRegionClosingAt(GR_Point2d point) const;
     GR_TriRegion* SplitRegion(GR_TriRegion* p, std::int32_t v);
     void HandleStartVertex(std::int32_t v, std::int32_t left, std::int32_t right, std::int32_t delta);
@@ -157,6 +158,8 @@ private:
     std::vector<std::pair<std::int32_t, GR_TriRegion*>> m_parkedRegions;
     std::vector<GR_TriRegion*> m_regionPool;
     std::vector<std::unique_ptr<GR_TriRegion>> m_regionStore;
+    // The fewest pieces the pool held during the current sweep.
+    std::size_t m_poolLowWater = 0;
     GR_TriVertexList m_vertices;
     std::vector<GR_TriTriangle> m_triangles;
     // Monotone triangulation work vectors, reused from piece to piece.
@@ -172,7 +175,9 @@ private:
     std::vector<GR_TriRegion*> m_endPiece[2];
     // Per side (left, right) and hash slot of an edge: how many pieces out of the pool have
     // that edge on that side. A power of two of slots, at least kMinEdgeSlots.
+    // None (every lookup scans) up to kEdgeCountVertices vertices.
     static constexpr std::size_t kMinEdgeSlots = 64;
+    static constexpr std::size_t kEdgeCountVertices = 256;
     std::vector<std::int32_t> m_edgeCount[2];
     // Per side and slot: the piece last counted there (meaningful only while counted there).
     std::vector<GR_TriRegion*> m_edgePiece[2];

@@ -4,7 +4,9 @@
 // A piece's boundary deque holds canonical vertices (the first vertex in sweep order at each
 // point), its two chains meeting at its top. Lookups scan the active pieces left to right and
 // then the parked pieces by vertex index; the first match wins, so the order of the two lists
-// is part of the result.
+// is part of the result. Counts of boundary ends and of edges (by hash slot) over the pieces
+// out of the pool skip the scan only where they show that no piece, or a single one, can
+// match, so they never change which piece is found.
 
 #include "geometry/GR_KwyTriangulation.h"
 
@@ -30,6 +32,12 @@ namespace {
 
 }  // namespace
 
+inline void GR_KwyTriangulation::SetEdge(GR_TriRegion* r, bool left, const GR_Segment2d& edge) {
+    (left ? r->leftEdge : r->rightEdge) = edge;
+    if (r->edgesCounted)
+        RecountEdge(r, left ? 0 : 1);
+}
+
 // ---- Pieces: pool, active list, parked map --------------------------------------------------
 
 GR_TriRegion* GR_KwyTriangulation::AllocateRegion() {
@@ -37,7 +45,9 @@ GR_TriRegion* GR_KwyTriangulation::AllocateRegion() {
     if (!m_regionPool.empty()) {
         r = m_regionPool.back();
         m_regionPool.pop_back();
+        m_poolLowWater = std::min(m_poolLowWater, m_regionPool.size());
     } else {
+        m_poolLowWater = 0;
         m_regionStore.push_back(std::make_unique<GR_TriRegion>());
         r = m_regionStore.back().get();
         r->leftEdge = closedEdge({}, {});
@@ -59,20 +69,25 @@ void GR_KwyTriangulation::ReleaseRegion(GR_TriRegion* r) {
 }
 
 void GR_KwyTriangulation::ReturnAllRegions() {
-    // Every piece made goes back to the pool, including any a malformed input left stranded.
+    // Every piece made goes back to the pool, including any a malformed input left stranded,
+    // and the pool lists them in the order they were made. Between sweeps it is in that order,
+    // and a sweep takes pieces from its end only, so the part below the lowest point the sweep
+    // took it to is still in order and untouched: only the pieces above are reset and listed
+    // again, so a small fill after a large one does not pay for every piece the large one made.
     m_activeRegions.clear();
     m_parkedRegions.clear();
-    m_regionPool.clear();
     for (std::vector<std::int32_t>& counts : m_endCount)
         std::fill(counts.begin(), counts.end(), 0);
     for (std::vector<std::int32_t>& counts : m_edgeCount)
         std::fill(counts.begin(), counts.end(), 0);
-    for (const std::unique_ptr<GR_TriRegion>& r : m_regionStore) {
+    m_regionPool.resize(m_poolLowWater);
+    for (std::size_t i = m_poolLowWater; i < m_regionStore.size(); ++i) {
+        GR_TriRegion* r = m_regionStore[i].get();
         r->boundary.clear();
         r->edgesCounted = false;
         r->active = false;
         r->parkedKey = -1;
-        m_regionPool.push_back(r.get());
+        m_regionPool.push_back(r);
     }
 }
 
@@ -305,15 +320,11 @@ void GR_KwyTriangulation::CountEdges(GR_TriRegion* r, std::int32_t delta) {
     }
 }
 
-void GR_KwyTriangulation::SetEdge(GR_TriRegion* r, bool left, const GR_Segment2d& edge) {
-    const int side = left ? 0 : 1;
-    (left ? r->leftEdge : r->rightEdge) = edge;
-    if (r->edgesCounted) {
-        --m_edgeCount[side][r->edgeSlot[side]];
-        r->edgeSlot[side] = EdgeSlot(edge);
-        ++m_edgeCount[side][r->edgeSlot[side]];
-        m_edgePiece[side][r->edgeSlot[side]] = r;
-    }
+void GR_KwyTriangulation::RecountEdge(GR_TriRegion* r, int side) {
+    --m_edgeCount[side][r->edgeSlot[side]];
+    r->edgeSlot[side] = EdgeSlot(side == 0 ? r->leftEdge : r->rightEdge);
+    ++m_edgeCount[side][r->edgeSlot[side]];
+    m_edgePiece[side][r->edgeSlot[side]] = r;
 }
 
 GR_TriRegion* GR_KwyTriangulation::FindRegionByEdge(const GR_Segment2d& edge, bool left) const {
@@ -413,9 +424,14 @@ void GR_KwyTriangulation::ComputeCanonicalVertices() {
 
 void GR_KwyTriangulation::Sweep() {
     ComputeCanonicalVertices();
-    std::size_t edgeSlots = kMinEdgeSlots;
-    while (edgeSlots < m_vertices.m_vertices.size())
-        edgeSlots *= 2;
+    m_poolLowWater = m_regionPool.size();
+    // Edge counts only for fills large enough for scans to cost more than the counting.
+    std::size_t edgeSlots = 0;
+    if (m_vertices.m_vertices.size() > kEdgeCountVertices) {
+        edgeSlots = kMinEdgeSlots;
+        while (edgeSlots < m_vertices.m_vertices.size())
+            edgeSlots *= 2;
+    }
     for (int side = 0; side < 2; ++side) {
         m_endCount[side].assign(m_vertices.m_vertices.size(), 0);
         m_endPiece[side].assign(m_vertices.m_vertices.size(), nullptr);

@@ -175,14 +175,54 @@ void GR_TriVertexList::SortKeys() const {
     }
 }
 
+bool GR_TriVertexList::MakePackedKeys() const {
+    // Grid points not too far out are whole numbers of grid steps: y (descending) above x
+    // in one word, when both spans fit, orders them as the sweep does with fewer key bytes
+    // for the radix sort to pass over. Equal points get equal keys.
+    const auto count = static_cast<std::int32_t>(m_vertices.size());
+    constexpr double kLimit = 1099511627776.0;  // 2^40 drawing units
+    constexpr double kSteps = 1024.0;
+    double minX = kLimit;
+    double maxX = -kLimit;
+    double minY = kLimit;
+    double maxY = -kLimit;
+    for (std::int32_t v = m_linked; v < count; ++v) {
+        const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
+        const double x = at.x * kSteps;
+        const double y = at.y * kSteps;
+        if (!(std::abs(at.x) <= kLimit && std::abs(at.y) <= kLimit) || x != std::floor(x) || y != std::floor(y))
+            return false;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    const auto x0 = static_cast<std::int64_t>(minX);
+    const auto y1 = static_cast<std::int64_t>(maxY);
+    const int xBits = std::bit_width(static_cast<std::uint64_t>(static_cast<std::int64_t>(maxX) - x0));
+    const int yBits = std::bit_width(static_cast<std::uint64_t>(y1 - static_cast<std::int64_t>(minY)));
+    if (xBits + yBits > 64)
+        return false;
+    for (std::int32_t v = m_linked; v < count; ++v) {
+        const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
+        const auto x = static_cast<std::uint64_t>(static_cast<std::int64_t>(at.x * kSteps) - x0);
+        const auto y = static_cast<std::uint64_t>(y1 - static_cast<std::int64_t>(at.y * kSteps));
+        m_keys.push_back({(y << xBits) | x, 0, v});
+    }
+    return true;
+}
+
 void GR_TriVertexList::LinkSweepOrder() const {
     const auto count = static_cast<std::int32_t>(m_vertices.size());
     if (m_linked >= count)
         return;
     m_keys.clear();
-    for (std::int32_t v = m_linked; v < count; ++v) {
-        const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
-        m_keys.push_back({~orderedBits(at.y), orderedBits(at.x), v});
+    // Packing pays only where the radix sort runs.
+    if (static_cast<std::size_t>(count - m_linked) <= kComparisonSortKeys || !MakePackedKeys()) {
+        for (std::int32_t v = m_linked; v < count; ++v) {
+            const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
+            m_keys.push_back({~orderedBits(at.y), orderedBits(at.x), v});
+        }
     }
     SortKeys();
 
