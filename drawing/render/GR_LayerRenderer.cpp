@@ -257,8 +257,10 @@ void GR_LayerRenderer::CollectFillRegions(GR_Layer* layer, std::vector<Region>& 
         if (color == nullptr) continue;
         regions.push_back({contour, ++counter, color->GetColorId()});
     }
-    std::sort(regions.begin(), regions.end(),
-              [](const Region& a, const Region& b) { return GR_CompareFillColorIds(a.colorId, b.colorId); });
+    // Regions of one colour stay in layer order: neighbours in the layer share strokes, so
+    // building them one after the other finds those strokes' data still in cache.
+    std::stable_sort(regions.begin(), regions.end(),
+                     [](const Region& a, const Region& b) { return GR_CompareFillColorIds(a.colorId, b.colorId); });
 }
 
 bool GR_LayerRenderer::IsRegionVisible(const GR_GraphicOps& ops, const GR_Contour* contour, double minimumArea) {
