@@ -115,12 +115,6 @@ private:
     void ListEnds(GR_TriRegion* r);
     void UnlistEnds(GR_TriRegion* r);
     [[nodiscard]] GR_TriRegion* FindRegionByEdge(const GR_Segment2d& edge, bool left) const;
-    // Edge counts (see m_edgeCount): the slot of an edge, the counts of a piece leaving (+1) or
-    // entering (-1) the pool, and the one way pieces' edges change while out of it.
-    [[nodiscard]] std::size_t EdgeSlot(const GR_Segment2d& edge) const noexcept;
-    void CountEdges(GR_TriRegion* r, std::int32_t delta);
-    void SetEdge(GR_TriRegion* r, bool left, const GR_Segment2d& edge);
-    void RecountEdge(GR_TriRegion* r, int side);
     [[nodiscard]] GR_TriRegion* FindRegionClosingAt(GR_Point2d point) const;
     GR_TriRegion* SplitRegion(GR_TriRegion* p, std::int32_t v);
     void HandleStartVertex(std::int32_t v, std::int32_t left, std::int32_t right, std::int32_t delta);
@@ -173,14 +167,6 @@ private:
     // and the last piece counted, so that end lookups need not scan every piece.
     std::vector<std::int32_t> m_endCount[2];
     std::vector<GR_TriRegion*> m_endPiece[2];
-    // Per side (left, right) and hash slot of an edge: how many pieces out of the pool have
-    // that edge on that side. A power of two of slots, at least kMinEdgeSlots.
-    // None (every lookup scans) up to kEdgeCountVertices vertices.
-    static constexpr std::size_t kMinEdgeSlots = 64;
-    static constexpr std::size_t kEdgeCountVertices = 256;
-    std::vector<std::int32_t> m_edgeCount[2];
-    // Per side and slot: the piece last counted there (meaningful only while counted there).
-    std::vector<GR_TriRegion*> m_edgePiece[2];
     // Cluster work vectors: the vertices at the point and the edges leaving it.
     std::vector<std::int32_t> m_clusterRun;
     std::vector<GR_TriClusterEdge> m_clusterEdges;

@@ -4,9 +4,8 @@
 // A piece's boundary deque holds canonical vertices (the first vertex in sweep order at each
 // point), its two chains meeting at its top. Lookups scan the active pieces left to right and
 // then the parked pieces by vertex index; the first match wins, so the order of the two lists
-// is part of the result. Counts of boundary ends and of edges (by hash slot) over the pieces
-// out of the pool skip the scan only where they show that no piece, or a single one, can
-// match, so they never change which piece is found.
+// is part of the result. Counts of boundary ends skip the scan only where they show that no
+// piece, or a single one, can match, so they never change which piece is found.
 
 #include "geometry/GR_KwyTriangulation.h"
 
@@ -14,7 +13,6 @@
 #include "geometry/detail/triRegion.h"
 #include "geometry/detail/triSweepOrder.h"
 #include <algorithm>
-#include <bit>
 
 namespace {
 
@@ -32,12 +30,6 @@ namespace {
 
 }  // namespace
 
-inline void GR_KwyTriangulation::SetEdge(GR_TriRegion* r, bool left, const GR_Segment2d& edge) {
-    (left ? r->leftEdge : r->rightEdge) = edge;
-    if (r->edgesCounted)
-        RecountEdge(r, left ? 0 : 1);
-}
-
 // ---- Pieces: pool, active list, parked map --------------------------------------------------
 
 GR_TriRegion* GR_KwyTriangulation::AllocateRegion() {
@@ -53,7 +45,6 @@ GR_TriRegion* GR_KwyTriangulation::AllocateRegion() {
         r->leftEdge = closedEdge({}, {});
         r->rightEdge = closedEdge({}, {});
     }
-    CountEdges(r, +1);
     r->merge = false;
     r->winding = 0;
     return r;
@@ -63,7 +54,6 @@ void GR_KwyTriangulation::ReleaseRegion(GR_TriRegion* r) {
     RemoveRegion(r);
     Unpark(r);
     UnlistEnds(r);
-    CountEdges(r, -1);
     r->boundary.clear();
     m_regionPool.push_back(r);
 }
@@ -78,13 +68,10 @@ void GR_KwyTriangulation::ReturnAllRegions() {
     m_parkedRegions.clear();
     for (std::vector<std::int32_t>& counts : m_endCount)
         std::fill(counts.begin(), counts.end(), 0);
-    for (std::vector<std::int32_t>& counts : m_edgeCount)
-        std::fill(counts.begin(), counts.end(), 0);
     m_regionPool.resize(m_poolLowWater);
     for (std::size_t i = m_poolLowWater; i < m_regionStore.size(); ++i) {
         GR_TriRegion* r = m_regionStore[i].get();
         r->boundary.clear();
-        r->edgesCounted = false;
         r->active = false;
         r->parkedKey = -1;
         m_regionPool.push_back(r);
@@ -155,15 +142,15 @@ void GR_KwyTriangulation::InitRegion(GR_TriRegion* r, std::int32_t left, std::in
     r->boundary.push_back(v);
     ListEnds(r);
     r->anchor = v;
-    SetEdge(r, true, closedEdge(Pt(v), Pt(v)));
-    SetEdge(r, false, r->leftEdge);
+    r->leftEdge = closedEdge(Pt(v), Pt(v));
+    r->rightEdge = r->leftEdge;
     PushFront(r, left);
     PushBack(r, right);
 }
 
 void GR_KwyTriangulation::PushFront(GR_TriRegion* r, std::int32_t u) {
     u = m_canonical[static_cast<std::size_t>(u)];
-    SetEdge(r, true, closedEdge(r->leftEdge.p1, Pt(u)));
+    r->leftEdge = closedEdge(r->leftEdge.p1, Pt(u));
     UnlistEnds(r);
     r->boundary.push_front(u);
     ListEnds(r);
@@ -171,7 +158,7 @@ void GR_KwyTriangulation::PushFront(GR_TriRegion* r, std::int32_t u) {
 
 void GR_KwyTriangulation::PushBack(GR_TriRegion* r, std::int32_t u) {
     u = m_canonical[static_cast<std::size_t>(u)];
-    SetEdge(r, false, closedEdge(r->rightEdge.p1, Pt(u)));
+    r->rightEdge = closedEdge(r->rightEdge.p1, Pt(u));
     UnlistEnds(r);
     r->boundary.push_back(u);
     ListEnds(r);
@@ -296,53 +283,7 @@ GR_TriRegion* GR_KwyTriangulation::ScanRegionsByEnd(std::int32_t v, bool front) 
     return nullptr;
 }
 
-// ---- Edge counts: a lookup by an edge that no piece out of the pool has needs no scan ------
-
-std::size_t GR_KwyTriangulation::EdgeSlot(const GR_Segment2d& edge) const noexcept {
-    // Equal points hash alike: adding zero turns -0 into +0.
-    std::uint64_t h = 0;
-    for (const double d : {edge.p0.x, edge.p0.y, edge.p1.x, edge.p1.y})
-        h = (h ^ std::bit_cast<std::uint64_t>(d + 0.0)) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(h >> 32) & (m_edgeCount[0].size() - 1);
-}
-
-void GR_KwyTriangulation::CountEdges(GR_TriRegion* r, std::int32_t delta) {
-    // A piece is counted once however often it is released.
-    if (m_edgeCount[0].empty() || r->edgesCounted == (delta > 0))
-        return;
-    r->edgesCounted = delta > 0;
-    for (int side = 0; side < 2; ++side) {
-        if (delta > 0) {
-            r->edgeSlot[side] = EdgeSlot(side == 0 ? r->leftEdge : r->rightEdge);
-            m_edgePiece[side][r->edgeSlot[side]] = r;
-        }
-        m_edgeCount[side][r->edgeSlot[side]] += delta;
-    }
-}
-
-void GR_KwyTriangulation::RecountEdge(GR_TriRegion* r, int side) {
-    --m_edgeCount[side][r->edgeSlot[side]];
-    r->edgeSlot[side] = EdgeSlot(side == 0 ? r->leftEdge : r->rightEdge);
-    ++m_edgeCount[side][r->edgeSlot[side]];
-    m_edgePiece[side][r->edgeSlot[side]] = r;
-}
-
 GR_TriRegion* GR_KwyTriangulation::FindRegionByEdge(const GR_Segment2d& edge, bool left) const {
-    // Listed pieces are out of the pool. With no piece out of the pool counted at the edge's
-    // slot, no listed piece has the edge; with one, the piece last counted there is that one
-    // when it is still counted there, and the answer when it is listed and has the edge.
-    const int side = left ? 0 : 1;
-    if (!m_edgeCount[side].empty()) {
-        const std::size_t slot = EdgeSlot(edge);
-        const std::int32_t count = m_edgeCount[side][slot];
-        if (count == 0)
-            return nullptr;
-        GR_TriRegion* r = m_edgePiece[side][slot];
-        if (count == 1 && r->edgesCounted && static_cast<std::size_t>(r->edgeSlot[side]) == slot) {
-            const bool listed = r->active || r->parkedKey >= 0;
-            return listed && (left ? r->leftEdge : r->rightEdge) == edge ? r : nullptr;
-        }
-    }
     for (GR_TriRegion* r : m_activeRegions)
         if ((left ? r->leftEdge : r->rightEdge) == edge)
             return r;
@@ -384,9 +325,9 @@ GR_TriRegion* GR_KwyTriangulation::SplitRegion(GR_TriRegion* p, std::int32_t v) 
         return right;
     }
     GR_TriRegion* r = AllocateRegion();
-    SetEdge(r, false, p->rightEdge);
-    SetEdge(r, true, closedEdge(Pt(p->anchor), Pt(v)));
-    SetEdge(p, false, r->leftEdge);
+    r->rightEdge = p->rightEdge;
+    r->leftEdge = closedEdge(Pt(p->anchor), Pt(v));
+    p->rightEdge = r->leftEdge;
     int i = 0;
     for (int k = 0; k < p->boundary.size(); ++k) {
         if (p->boundary[k] == p->anchor) {
@@ -425,18 +366,9 @@ void GR_KwyTriangulation::ComputeCanonicalVertices() {
 void GR_KwyTriangulation::Sweep() {
     ComputeCanonicalVertices();
     m_poolLowWater = m_regionPool.size();
-    // Edge counts only for fills large enough for scans to cost more than the counting.
-    std::size_t edgeSlots = 0;
-    if (m_vertices.m_vertices.size() > kEdgeCountVertices) {
-        edgeSlots = kMinEdgeSlots;
-        while (edgeSlots < m_vertices.m_vertices.size())
-            edgeSlots *= 2;
-    }
     for (int side = 0; side < 2; ++side) {
         m_endCount[side].assign(m_vertices.m_vertices.size(), 0);
         m_endPiece[side].assign(m_vertices.m_vertices.size(), nullptr);
-        m_edgeCount[side].assign(edgeSlots, 0);
-        m_edgePiece[side].resize(edgeSlots);
     }
     const int count = m_vertices.GetCount();
     std::int32_t v = m_vertices.m_head;

@@ -23,10 +23,6 @@ struct GR_TriRegion {
     // Where the piece is: in the active list, parked under a vertex (-1 when not), or neither.
     bool active = false;
     std::int32_t parkedKey = -1;
-    // Out of the pool, with its edges in the triangulator's edge counts.
-    bool edgesCounted = false;
-    // While counted: the slots of its left and right edges.
-    std::uint32_t edgeSlot[2] = {0, 0};
 };
 
 // An edge leaving a cluster of coincident vertices: its direction, the cluster vertex and the
