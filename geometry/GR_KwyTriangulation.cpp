@@ -37,11 +37,13 @@
 // keep the cross products of grid points exact enough for the tests above; non-finite points
 // are refused by AddVertex.
 //
-// Cost. The sweep order is made by a radix sort of the points, at the start of each pass
-// for the vertices added since (GR_TriVertexList). Per pass, each new edge is tested only against the active edges listed in the same
-// x columns (detail/triActiveEdges.h) whose x range meets its own; piece lookups scan the
-// active pieces, whose number is that of the edges crossing the sweep line and stays small
-// for the fills of a drawing.
+// Cost. The sweep order is made by sorting the points (by comparison up to a few thousand,
+// by radix above), at the start of each pass for the vertices added since (GR_TriVertexList).
+// Per pass, each new edge is tested only against the active edges listed in the same x
+// columns (detail/triActiveEdges.h) whose x range meets its own; a small fill keeps its few
+// active edges in one list. Piece lookups by boundary end answer from counts when at most one
+// piece can match; other lookups scan the active pieces, whose number is that of the edges
+// crossing the sweep line and stays small for the fills of a drawing.
 
 #include "geometry/GR_KwyTriangulation.h"
 

@@ -88,6 +88,7 @@ private:
     // Crossing removal (GR_KwyTriangulation_Crossings.cpp).
     void RemoveCrossings();
     void InsertSegment(std::int32_t upper, std::int32_t lower);
+    void RetireSegmentsEndingAt(std::int32_t vertex);
     void AddCrossing(std::int32_t first, std::int32_t second, double t, GR_Point2d point);
     std::int32_t BreakSegment(std::int32_t a, std::int32_t b, GR_Point2d point);
 
@@ -142,12 +143,17 @@ private:
     // Crossing removal: the edges crossing the sweep line and the cuts found in a pass.
     std::unique_ptr<triActiveEdges> m_activeSegments;
     std::vector<GR_TriCrossing> m_crossings;
+    // A pass over a small fill keeps its active edges in this list instead.
+    std::vector<GR_TriSegment> m_smallActive;
+    bool m_smallCrossingPass = false;
     // Sweep: active pieces left to right, pieces waiting at a merge vertex (sorted by vertex),
     // and free pieces. m_regionStore owns every piece ever made.
     std::vector<GR_TriRegion*> m_activeRegions;
     std::vector<std::pair<std::int32_t, GR_TriRegion*>> m_parkedRegions;
     std::vector<GR_TriRegion*> m_regionPool;
     std::vector<std::unique_ptr<GR_TriRegion>> m_regionStore;
+    // The fewest pieces the pool held during the current sweep.
+    std::size_t m_poolLowWater = 0;
     GR_TriVertexList m_vertices;
     std::vector<GR_TriTriangle> m_triangles;
     // Monotone triangulation work vectors, reused from piece to piece.

@@ -20,6 +20,8 @@ constexpr int kMaxCrossingPasses = 20;
 // the columns an edge spans and the edges per column small for drawings' fills.
 constexpr double kColumnsPerRootVertex = 2.0;
 constexpr int kMaxColumns = 4096;
+// Up to this many vertices a pass keeps its few active edges in one plain list.
+constexpr int kSmallPassVertices = 64;
 
 // One meeting of active edge A with new edge B: the parameter and point on each side.
 struct SegmentMeeting {
@@ -104,15 +106,20 @@ void GR_KwyTriangulation::RemoveCrossings() {
         m_crossings.clear();
         m_vertices.LinkSweepOrder();
         const int count = m_vertices.GetCount();
-        double minX = Pt(m_vertices.m_head).x;
-        double maxX = minX;
-        for (const GR_TriVertex& vertex : m_vertices.m_vertices) {
-            minX = std::min(minX, vertex.x);
-            maxX = std::max(maxX, vertex.x);
+        m_smallCrossingPass = count <= kSmallPassVertices;
+        if (m_smallCrossingPass) {
+            m_smallActive.clear();
+        } else {
+            double minX = Pt(m_vertices.m_head).x;
+            double maxX = minX;
+            for (const GR_TriVertex& vertex : m_vertices.m_vertices) {
+                minX = std::min(minX, vertex.x);
+                maxX = std::max(maxX, vertex.x);
+            }
+            const int columns = std::clamp(
+                static_cast<int>(kColumnsPerRootVertex * std::sqrt(static_cast<double>(count))), 1, kMaxColumns);
+            m_activeSegments->reset(minX, maxX, count, columns);
         }
-        const int columns = std::clamp(static_cast<int>(kColumnsPerRootVertex * std::sqrt(static_cast<double>(count))),
-                                       1, kMaxColumns);
-        m_activeSegments->reset(minX, maxX, count, columns);
 
         std::int32_t v = m_vertices.m_head;
         for (int step = 0; step < count && v != -1; ++step) {
@@ -120,10 +127,10 @@ void GR_KwyTriangulation::RemoveCrossings() {
             // Edges ending at this point leave the sweep line. They all end at vertices of
             // the run of vertices at this point, which the run's first vertex retires.
             if (!Vx(v).coincident) {
-                m_activeSegments->removeEndingAt(v);
+                RetireSegmentsEndingAt(v);
             } else if (Vx(v).sweepPrev == -1 || Pt(Vx(v).sweepPrev) != at) {
                 for (std::int32_t u = v; u != -1 && Pt(u) == at; u = Vx(u).sweepNext)
-                    m_activeSegments->removeEndingAt(u);
+                    RetireSegmentsEndingAt(u);
             }
             const std::int32_t prev = Vx(v).ringPrev;
             const std::int32_t next = Vx(v).ringNext;
@@ -182,7 +189,7 @@ void GR_KwyTriangulation::InsertSegment(std::int32_t upper, std::int32_t lower) 
     // only the x ranges can tell them apart cheaply.
     const double sMinX = std::min(s.p0.x, s.p1.x);
     const double sMaxX = std::max(s.p0.x, s.p1.x);
-    m_activeSegments->forEachNear(sMinX, sMaxX, [&](const GR_TriSegment& c) {
+    const auto meet = [&](const GR_TriSegment& c) {
         if ((c.p0.x < sMinX && c.p1.x < sMinX) || (c.p0.x > sMaxX && c.p1.x > sMaxX))
             return;
         SegmentMeeting meetings[2];
@@ -194,8 +201,24 @@ void GR_KwyTriangulation::InsertSegment(std::int32_t upper, std::int32_t lower) 
             if (m.tB > 0.0 && m.tB < 1.0)
                 AddCrossing(upper, lower, m.tB, m.onB.Snapped());
         }
-    });
+    };
+    // The cuts are sorted before they are applied, so the order in which the active edges
+    // are met does not matter.
+    if (m_smallCrossingPass) {
+        for (const GR_TriSegment& c : m_smallActive)
+            meet(c);
+        m_smallActive.push_back(s);
+        return;
+    }
+    m_activeSegments->forEachNear(sMinX, sMaxX, meet);
     m_activeSegments->add(s);
+}
+
+void GR_KwyTriangulation::RetireSegmentsEndingAt(std::int32_t vertex) {
+    if (m_smallCrossingPass)
+        std::erase_if(m_smallActive, [vertex](const GR_TriSegment& c) { return c.second == vertex; });
+    else
+        m_activeSegments->removeEndingAt(vertex);
 }
 
 void GR_KwyTriangulation::AddCrossing(std::int32_t first, std::int32_t second, double t, GR_Point2d point) {

@@ -4,7 +4,8 @@
 // A piece's boundary deque holds canonical vertices (the first vertex in sweep order at each
 // point), its two chains meeting at its top. Lookups scan the active pieces left to right and
 // then the parked pieces by vertex index; the first match wins, so the order of the two lists
-// is part of the result.
+// is part of the result. Counts of boundary ends skip the scan only where they show that no
+// piece, or a single one, can match, so they never change which piece is found.
 
 #include "geometry/GR_KwyTriangulation.h"
 
@@ -36,7 +37,9 @@ GR_TriRegion* GR_KwyTriangulation::AllocateRegion() {
     if (!m_regionPool.empty()) {
         r = m_regionPool.back();
         m_regionPool.pop_back();
+        m_poolLowWater = std::min(m_poolLowWater, m_regionPool.size());
     } else {
+        m_poolLowWater = 0;
         m_regionStore.push_back(std::make_unique<GR_TriRegion>());
         r = m_regionStore.back().get();
         r->leftEdge = closedEdge({}, {});
@@ -56,17 +59,22 @@ void GR_KwyTriangulation::ReleaseRegion(GR_TriRegion* r) {
 }
 
 void GR_KwyTriangulation::ReturnAllRegions() {
-    // Every piece made goes back to the pool, including any a malformed input left stranded.
+    // Every piece made goes back to the pool, including any a malformed input left stranded,
+    // and the pool lists them in the order they were made. Between sweeps it is in that order,
+    // and a sweep takes pieces from its end only, so the part below the lowest point the sweep
+    // took it to is still in order and untouched: only the pieces above are reset and listed
+    // again, so a small fill after a large one does not pay for every piece the large one made.
     m_activeRegions.clear();
     m_parkedRegions.clear();
-    m_regionPool.clear();
     for (std::vector<std::int32_t>& counts : m_endCount)
         std::fill(counts.begin(), counts.end(), 0);
-    for (const std::unique_ptr<GR_TriRegion>& r : m_regionStore) {
+    m_regionPool.resize(m_poolLowWater);
+    for (std::size_t i = m_poolLowWater; i < m_regionStore.size(); ++i) {
+        GR_TriRegion* r = m_regionStore[i].get();
         r->boundary.clear();
         r->active = false;
         r->parkedKey = -1;
-        m_regionPool.push_back(r.get());
+        m_regionPool.push_back(r);
     }
 }
 
@@ -159,19 +167,29 @@ void GR_KwyTriangulation::PushBack(GR_TriRegion* r, std::int32_t u) {
 // ---- Lookups ----------------------------------------------------------------------------------
 
 GR_KwyTriangulation::FoundRegion GR_KwyTriangulation::FindContainingRegion(std::int32_t v) const {
+    // The pieces from the left whose left edge has the point strictly on its right: the
+    // position of the last of them, and the last of them whose right edge (its parked
+    // partner's for a piece waiting at a merge vertex) does not have it on its right. The
+    // second is found walking back from the end of the run.
     const GR_Point2d p = Pt(v);
     FoundRegion found;
-    for (GR_TriRegion* r : m_activeRegions) {
-        if (!(sideOf(r->leftEdge, p) > 0.0))
-            break;
-        found.position = r->position;
+    std::size_t run = 0;
+    while (run < m_activeRegions.size() && sideOf(m_activeRegions[run]->leftEdge, p) > 0.0)
+        ++run;
+    if (run == 0)
+        return found;
+    found.position = m_activeRegions[run - 1]->position;
+    for (std::size_t i = run; i-- > 0;) {
+        GR_TriRegion* r = m_activeRegions[i];
         const GR_Segment2d* right = &r->rightEdge;
         if (r->merge) {
             const GR_TriRegion* partner = ParkedAt(r->anchor);
             right = partner ? &partner->rightEdge : nullptr;
         }
-        if (right && sideOf(*right, p) <= 0.0)
+        if (right && sideOf(*right, p) <= 0.0) {
             found.region = r;
+            break;
+        }
     }
     return found;
 }
@@ -347,6 +365,7 @@ void GR_KwyTriangulation::ComputeCanonicalVertices() {
 
 void GR_KwyTriangulation::Sweep() {
     ComputeCanonicalVertices();
+    m_poolLowWater = m_regionPool.size();
     for (int side = 0; side < 2; ++side) {
         m_endCount[side].assign(m_vertices.m_vertices.size(), 0);
         m_endPiece[side].assign(m_vertices.m_vertices.size(), nullptr);

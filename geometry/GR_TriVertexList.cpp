@@ -108,10 +108,34 @@ int GR_TriVertexList::AddVertex(GR_Point2d point) {
 }
 
 void GR_TriVertexList::SortKeys() const {
+    // Keys are made in vertex order, so ordering by point and then by vertex is the stable
+    // order the radix sort gives. Below a few hundred keys a comparison sort is cheaper than
+    // the radix sort's histograms: insertion for the handful of points of a small fill.
+    const std::size_t count = m_keys.size();
+    const auto keyLess = [](const SortKey& a, const SortKey& b) noexcept {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        return a.vertex < b.vertex;
+    };
+    if (count <= kInsertionSortKeys) {
+        for (std::size_t i = 1; i < count; ++i) {
+            const SortKey key = m_keys[i];
+            std::size_t j = i;
+            for (; j > 0 && keyLess(key, m_keys[j - 1]); --j)
+                m_keys[j] = m_keys[j - 1];
+            m_keys[j] = key;
+        }
+        return;
+    }
+    if (count <= kComparisonSortKeys) {
+        std::sort(m_keys.begin(), m_keys.end(), keyLess);
+        return;
+    }
     // A stable radix sort, a byte at a time from the lowest, keeps equal points in index
     // order. Points on the grid leave most low bytes of a coordinate zero: only the bytes
     // that differ between keys take a pass.
-    const std::size_t count = m_keys.size();
     std::uint64_t lowBits = 0;
     std::uint64_t highBits = 0;
     for (const SortKey& key : m_keys) {
@@ -151,14 +175,54 @@ void GR_TriVertexList::SortKeys() const {
     }
 }
 
+bool GR_TriVertexList::MakePackedKeys() const {
+    // Grid points not too far out are whole numbers of grid steps: y (descending) above x
+    // in one word, when both spans fit, orders them as the sweep does with fewer key bytes
+    // for the radix sort to pass over. Equal points get equal keys.
+    const auto count = static_cast<std::int32_t>(m_vertices.size());
+    constexpr double kLimit = 1099511627776.0;  // 2^40 drawing units
+    constexpr double kSteps = 1024.0;
+    double minX = kLimit;
+    double maxX = -kLimit;
+    double minY = kLimit;
+    double maxY = -kLimit;
+    for (std::int32_t v = m_linked; v < count; ++v) {
+        const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
+        const double x = at.x * kSteps;
+        const double y = at.y * kSteps;
+        if (!(std::abs(at.x) <= kLimit && std::abs(at.y) <= kLimit) || x != std::floor(x) || y != std::floor(y))
+            return false;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    const auto x0 = static_cast<std::int64_t>(minX);
+    const auto y1 = static_cast<std::int64_t>(maxY);
+    const int xBits = std::bit_width(static_cast<std::uint64_t>(static_cast<std::int64_t>(maxX) - x0));
+    const int yBits = std::bit_width(static_cast<std::uint64_t>(y1 - static_cast<std::int64_t>(minY)));
+    if (xBits + yBits > 64)
+        return false;
+    for (std::int32_t v = m_linked; v < count; ++v) {
+        const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
+        const auto x = static_cast<std::uint64_t>(static_cast<std::int64_t>(at.x * kSteps) - x0);
+        const auto y = static_cast<std::uint64_t>(y1 - static_cast<std::int64_t>(at.y * kSteps));
+        m_keys.push_back({(y << xBits) | x, 0, v});
+    }
+    return true;
+}
+
 void GR_TriVertexList::LinkSweepOrder() const {
     const auto count = static_cast<std::int32_t>(m_vertices.size());
     if (m_linked >= count)
         return;
     m_keys.clear();
-    for (std::int32_t v = m_linked; v < count; ++v) {
-        const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
-        m_keys.push_back({~orderedBits(at.y), orderedBits(at.x), v});
+    // Packing pays only where the radix sort runs.
+    if (static_cast<std::size_t>(count - m_linked) <= kComparisonSortKeys || !MakePackedKeys()) {
+        for (std::int32_t v = m_linked; v < count; ++v) {
+            const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
+            m_keys.push_back({~orderedBits(at.y), orderedBits(at.x), v});
+        }
     }
     SortKeys();
 

@@ -86,6 +86,12 @@ private:
     mutable std::vector<SortKey> m_keys;
     mutable std::vector<SortKey> m_sortBuffer;
     mutable std::vector<std::array<std::uint32_t, 256>> m_histogram;
+    // Key counts up to which SortKeys uses insertion sort, and a comparison sort.
+    static constexpr std::size_t kInsertionSortKeys = 32;
+    static constexpr std::size_t kComparisonSortKeys = 4096;
+    // Fills m_keys for the vertices being linked with one packed word per point when their
+    // coordinates allow; false (keys untouched) when not.
+    bool MakePackedKeys() const;
     // Sorts m_keys by point, then by vertex index.
     void SortKeys() const;
 };

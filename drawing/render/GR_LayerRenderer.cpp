@@ -257,8 +257,10 @@ void GR_LayerRenderer::CollectFillRegions(GR_Layer* layer, std::vector<Region>& 
         if (color == nullptr) continue;
         regions.push_back({contour, ++counter, color->GetColorId()});
     }
-    std::sort(regions.begin(), regions.end(),
-              [](const Region& a, const Region& b) { return GR_CompareFillColorIds(a.colorId, b.colorId); });
+    // Regions of one colour stay in layer order: neighbours in the layer share strokes, so
+    // building them one after the other finds those strokes' data still in cache.
+    std::stable_sort(regions.begin(), regions.end(),
+                     [](const Region& a, const Region& b) { return GR_CompareFillColorIds(a.colorId, b.colorId); });
 }
 
 bool GR_LayerRenderer::IsRegionVisible(const GR_GraphicOps& ops, const GR_Contour* contour, double minimumArea) {
@@ -317,10 +319,12 @@ void GR_LayerRenderer::AddContourOutline(const GR_Contour& contour) {
             m_vertexIndexMap.resize(static_cast<std::size_t>(vertex) + 1, -1);
         m_vertexIndexMap[static_cast<std::size_t>(vertex)] = index;
     };
+    // The contour reaches side 1 of a stroke along its path and side 0 against it; each
+    // stroke's last point in that direction is the next one's first.
     for (std::size_t s = 0; s < m_sides.size(); ++s) {
         const Span span = m_sideSpans[s];
         if (span.count <= 0) continue;
-        if (m_sides[s].GetSide() == 0) {
+        if (m_sides[s].GetSide() == 1) {
             for (std::int32_t j = 0; j + 1 < span.count; ++j) add(span.first + j);
         } else {
             for (std::int32_t j = span.count - 1; j >= 1; --j) add(span.first + j);

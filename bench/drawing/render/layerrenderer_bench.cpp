@@ -159,7 +159,7 @@ struct LayerSetup {
                     found = flat.emplace(side.GetStroke(), std::move(points)).first;
                 }
                 const Ring& p = found->second;
-                if (side.GetSide() == 0)
+                if (side.GetSide() == 1)
                     ring.insert(ring.end(), p.begin(), p.end() - 1);
                 else
                     ring.insert(ring.end(), p.rbegin(), p.rend() - 1);

@@ -81,6 +81,43 @@ std::vector<std::pair<std::int32_t, CM_ColorRGBA>> DrawnGroups(const RecordingCa
     return drawn;
 }
 
+// Compares the triangles of the object's fills with the reference's winding fill at the
+// points of a grid from lo to hi: every point farther than margin from the reference's edges
+// must be covered once inside it and not at all outside. Returns the points compared.
+int ExpectCoverage(const VS_CanvasObj& object, const QPainterPath& reference, QPointF lo, QPointF hi, double step,
+                   double margin) {
+    const auto& vertices = object.GetVertices();
+    const auto& indices = object.GetIndices();
+    auto covered = [&](double x, double y) {
+        int hits = 0;
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const VS_Vec3& a = vertices[static_cast<std::size_t>(indices[i])];
+            const VS_Vec3& b = vertices[static_cast<std::size_t>(indices[i + 1])];
+            const VS_Vec3& c = vertices[static_cast<std::size_t>(indices[i + 2])];
+            const double d1 = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+            const double d2 = (c.x - b.x) * (y - b.y) - (c.y - b.y) * (x - b.x);
+            const double d3 = (a.x - c.x) * (y - c.y) - (a.y - c.y) * (x - c.x);
+            if ((d1 > 0 && d2 > 0 && d3 > 0) || (d1 < 0 && d2 < 0 && d3 < 0)) ++hits;
+        }
+        return hits;
+    };
+    int compared = 0;
+    for (double y = lo.y(); y < hi.y(); y += step)
+        for (double x = lo.x(); x < hi.x(); x += step) {
+            // Away from edges: the reference agrees at the four neighbours.
+            const bool in = reference.contains(QPointF(x, y));
+            bool edge = false;
+            for (const QPointF d : {QPointF(margin, 0), QPointF(-margin, 0), QPointF(0, margin), QPointF(0, -margin)})
+                edge = edge || reference.contains(QPointF(x, y) + d) != in;
+            if (edge) continue;
+            ++compared;
+            const int hits = covered(x, y);
+            EXPECT_EQ(hits > 0, in) << x << ", " << y;
+            EXPECT_LE(hits, 1) << x << ", " << y;  // no region drawn twice
+        }
+    return compared;
+}
+
 class LayerRendererTest : public ::testing::Test {
 protected:
     LayerRendererTest() : layer(AddLayer(drawing)) {
@@ -482,36 +519,41 @@ TEST_F(LayerRendererTest, FillTrianglesCoverTheWindingFillOfTheFlattenedContours
     reference.addPolygon(QPolygonF(QList<QPointF>{QPointF(50, 0), QPointF(80, 5), QPointF(55, 30)}));
     reference.closeSubpath();
 
-    const auto& vertices = object->GetVertices();
-    const auto& indices = object->GetIndices();
-    auto covered = [&](double x, double y) {
-        int hits = 0;
-        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            const VS_Vec3& a = vertices[static_cast<std::size_t>(indices[i])];
-            const VS_Vec3& b = vertices[static_cast<std::size_t>(indices[i + 1])];
-            const VS_Vec3& c = vertices[static_cast<std::size_t>(indices[i + 2])];
-            const double d1 = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
-            const double d2 = (c.x - b.x) * (y - b.y) - (c.y - b.y) * (x - b.x);
-            const double d3 = (a.x - c.x) * (y - c.y) - (a.y - c.y) * (x - c.x);
-            if ((d1 > 0 && d2 > 0 && d3 > 0) || (d1 < 0 && d2 < 0 && d3 < 0)) ++hits;
-        }
-        return hits;
-    };
-    int compared = 0;
-    for (double y = -2.1947; y < 42; y += 0.5)
-        for (double x = -2.2371; x < 82; x += 0.5) {
-            // Away from edges: the reference agrees at the four neighbours.
-            const bool in = reference.contains(QPointF(x, y));
-            bool edge = false;
-            for (const QPointF d : {QPointF(0.3, 0), QPointF(-0.3, 0), QPointF(0, 0.3), QPointF(0, -0.3)})
-                edge = edge || reference.contains(QPointF(x, y) + d) != in;
-            if (edge) continue;
-            ++compared;
-            const int hits = covered(x, y);
-            EXPECT_EQ(hits > 0, in) << x << ", " << y;
-            EXPECT_LE(hits, 1) << x << ", " << y;  // no region drawn twice
-        }
-    EXPECT_GT(compared, 10000);
+    EXPECT_GT(ExpectCoverage(*object, reference, {-2.2371, -2.1947}, {82, 42}, 0.5, 0.3), 10000);
+}
+
+TEST_F(LayerRendererTest, FillsOfCurvedSidesFollowEachSideInTheDirectionTheContourTakesIt) {
+    // A square of wavy sides, filled on their left, except the right side, which runs the
+    // other way with the fill on its right: the contour takes some sides against their path.
+    const GR_Point2d corners[4] = {{0, 0}, {400, 0}, {400, 400}, {0, 400}};
+    QPainterPath reference;
+    reference.setFillRule(Qt::WindingFill);
+    reference.moveTo(0, 0);
+    for (int i = 0; i < 4; ++i) {
+        const GR_Point2d a = corners[i];
+        const GR_Point2d b = corners[(i + 1) % 4];
+        const GR_Point2d d = b - a;
+        const GR_Point2d n{-d.y * 0.12, d.x * 0.12};
+        const GR_Point2d c1{a.x + d.x / 3 + n.x, a.y + d.y / 3 + n.y};
+        const GR_Point2d c2{a.x + 2 * d.x / 3 - n.x, a.y + 2 * d.y / 3 - n.y};
+        reference.cubicTo(c1.x, c1.y, c2.x, c2.y, b.x, b.y);
+        const bool reversed = i == 1;
+        GR_Bezier2d curve(3, 1, 1);
+        curve.SetControlPoint(0, reversed ? b : a);
+        curve.SetControlPoint(1, reversed ? c2 : c1);
+        curve.SetControlPoint(2, reversed ? c1 : c2);
+        curve.SetControlPoint(3, reversed ? a : b);
+        GR_ColoredBezierPath2d path;
+        path.AppendSegment(curve);
+        path.GetSideColorRef(reversed ? 1 : 0) = GR_Color::CreateFromId(red);
+        layer.CreateStroke(path);
+    }
+    reference.closeSubpath();
+    const UT_SharePtr<VS_CanvasObj> object = Build();
+    ASSERT_TRUE(object);
+    ASSERT_EQ(GroupsOf(*object).size(), 1U);
+    // The flattened sides stray from the curves by less than the comparison's margin.
+    EXPECT_GT(ExpectCoverage(*object, reference, {-60.123, -60.456}, {460, 460}, 4.0, 2.0), 10000);
 }
 
 TEST_F(LayerRendererTest, TheDefaultAdaptorDrawsLayersThroughTheLayerRenderer) {
