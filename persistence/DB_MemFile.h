@@ -70,8 +70,7 @@ public:
     template <class U>
     [[nodiscard]] bool TryAppendLittleEndian(U value) noexcept {
         static_assert(std::is_unsigned_v<U>);
-        if (sizeof(U) > static_cast<std::size_t>(m_capacityEnd - m_writeEnd)) [[unlikely]]
-            return false;
+        if (!Fits(m_writeEnd, sizeof(U), m_capacityEnd)) [[unlikely]] return false;
         if constexpr (std::endian::native == std::endian::big) value = byteReversed(value);
         using Chunk = ChunkOf<sizeof(U)>;
         static_assert(sizeof(Chunk) == sizeof(U));
@@ -89,7 +88,7 @@ public:
     template <class T>
     [[nodiscard]] bool TryConsume(T& value) noexcept {
         static_assert(std::is_trivially_copyable_v<T>);
-        if (sizeof(T) > GetRemaining()) [[unlikely]] return false;
+        if (!Fits(m_readCursor, sizeof(T), m_writeEnd)) [[unlikely]] return false;
         std::memcpy(&value, m_readCursor, sizeof(T));
         m_readCursor += sizeof(T);
         return true;
@@ -101,7 +100,59 @@ public:
         return true;
     }
 
+    // Texts: an int32 count and a run of at most kShortRunBytes bytes in one step. Appends the
+    // count (least significant byte first) and the bytes; false, touching nothing, when they
+    // do not fit or the run is longer.
+    static constexpr std::size_t kShortRunBytes = 64;
+    [[nodiscard]] bool TryAppendShortRun(std::uint32_t count, const void* source, std::size_t bytes) noexcept {
+        if (bytes > kShortRunBytes || !Fits(m_writeEnd, sizeof count + bytes, m_capacityEnd)) return false;
+        if constexpr (std::endian::native == std::endian::big) count = byteReversed(count);
+        std::memcpy(m_writeEnd, &count, sizeof count);
+        CopyShortRun(m_writeEnd + sizeof count, static_cast<const std::uint8_t*>(source), bytes);
+        m_writeEnd += sizeof count + bytes;
+        return true;
+    }
+    // The count at the read position without moving it; false when fewer than four bytes remain.
+    [[nodiscard]] bool TryPeekCount(std::uint32_t& count) const noexcept {
+        if (!Fits(m_readCursor, sizeof count, m_writeEnd)) return false;
+        std::memcpy(&count, m_readCursor, sizeof count);
+        if constexpr (std::endian::native == std::endian::big) count = byteReversed(count);
+        return true;
+    }
+    // Moves past a count peeked by TryPeekCount and the bytes after it, copying them to
+    // destination; false, touching nothing, when they are not all there or the run is longer
+    // than kShortRunBytes.
+    [[nodiscard]] bool TryConsumeCountedRun(void* destination, std::size_t bytes) noexcept {
+        if (bytes > kShortRunBytes || !Fits(m_readCursor, sizeof(std::uint32_t) + bytes, m_writeEnd)) return false;
+        CopyShortRun(static_cast<std::uint8_t*>(destination), m_readCursor + sizeof(std::uint32_t), bytes);
+        m_readCursor += sizeof(std::uint32_t) + bytes;
+        return true;
+    }
+
 private:
+    // Whether count bytes from `from` end at or before `end`; computed on addresses as
+    // integers, so that it holds for the null positions of an empty file too.
+    [[nodiscard]] static bool Fits(const std::uint8_t* from, std::size_t count, const std::uint8_t* end) noexcept {
+        return reinterpret_cast<std::uintptr_t>(from) + count <= reinterpret_cast<std::uintptr_t>(end);
+    }
+    // Copies up to kShortRunBytes bytes without a call: whole 16-, 8- or 4-byte moves, the last
+    // one ending with the run (overlapping the one before), so no byte outside either run is
+    // read or written.
+    static void CopyShortRun(std::uint8_t* to, const std::uint8_t* from, std::size_t count) noexcept {
+        if (count >= 16) {
+            for (std::size_t i = 0; i + 16 < count; i += 16) std::memcpy(to + i, from + i, 16);
+            std::memcpy(to + count - 16, from + count - 16, 16);
+        } else if (count >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + count - 8, from + count - 8, 8);
+        } else if (count >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + count - 4, from + count - 4, 4);
+        } else {
+            for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+        }
+    }
+
     // What TryAppendLittleEndian stores a value as: one store of N bytes without alignment,
     // of a type that may alias the other chunks and char8_t but, unlike the plain character
     // types (and memcpy), not the stream's own position pointers. The compiler then keeps
