@@ -162,7 +162,7 @@ public:
     // Always written as an int32 count of UTF-16 units and the units. Read according to the
     // version: below 41 an int32 count of bytes, UTF-8 in version 31 and one character per
     // byte (0 to 255) in the others.
-    // Short texts in a memory file take one bounds check and no call.
+    // A short text into a memory file takes one bounds check and no call.
     DB_Archive& WriteString(const UT_String& text) {
         if constexpr (std::endian::native == std::endian::little) {
             const std::size_t bytes = text.size() * sizeof(char16_t);
@@ -173,20 +173,7 @@ public:
     }
     [[nodiscard]] UT_String ReadString();
     // Empties `text` first; it is left empty when the read fails.
-    DB_Archive& ReadString(UT_String& text) {
-        if constexpr (std::endian::native == std::endian::little) {
-            std::uint32_t count = 0;
-            if (m_version >= kFirstUtf16Version && m_memFile->TryPeekCount(count) &&
-                count <= DB_MemFile::kShortRunBytes / sizeof(char16_t)) [[likely]] {
-                text.clear();
-                text.resize(count);
-                if (m_memFile->TryConsumeCountedRun(text.data(), count * sizeof(char16_t))) [[likely]]
-                    return *this;
-                text.clear();
-            }
-        }
-        return ReadStringSlow(text);
-    }
+    DB_Archive& ReadString(UT_String& text);
 
     // ---- Objects.
     // Writes the class's type id and the object's Store; false, with nothing written, when
@@ -308,7 +295,6 @@ private:
     void WriteSlow(const void* source, std::size_t count);
     void ReadSlow(void* destination, std::size_t count);
     DB_Archive& WriteStringSlow(const UT_String& text);
-    DB_Archive& ReadStringSlow(UT_String& text);
     [[nodiscard]] bool HasMemFile() const noexcept { return m_memFile != &s_noMemFile; }
     void BindStream(DB_Stream* stream);
     // The type id registered for the object's exact class; false when there is none. Objects

@@ -100,32 +100,16 @@ public:
         return true;
     }
 
-    // Texts: an int32 count and a run of at most kShortRunBytes bytes in one step. Appends the
-    // count (least significant byte first) and the bytes; false, touching nothing, when they
-    // do not fit or the run is longer.
+    // Short texts: appends an int32 count (least significant byte first) and a run of at most
+    // kShortRunBytes bytes in one step; false, touching nothing, when they do not fit or the
+    // run is longer.
     static constexpr std::size_t kShortRunBytes = 64;
     [[nodiscard]] bool TryAppendShortRun(std::uint32_t count, const void* source, std::size_t bytes) noexcept {
         if (bytes > kShortRunBytes || !Fits(m_writeEnd, sizeof count + bytes, m_capacityEnd)) return false;
         if constexpr (std::endian::native == std::endian::big) count = byteReversed(count);
-        std::memcpy(m_writeEnd, &count, sizeof count);
-        CopyShortRun(m_writeEnd + sizeof count, static_cast<const std::uint8_t*>(source), bytes);
+        StoreChunk<sizeof count>(m_writeEnd, &count);
+        StoreShortRun(m_writeEnd + sizeof count, static_cast<const std::uint8_t*>(source), bytes);
         m_writeEnd += sizeof count + bytes;
-        return true;
-    }
-    // The count at the read position without moving it; false when fewer than four bytes remain.
-    [[nodiscard]] bool TryPeekCount(std::uint32_t& count) const noexcept {
-        if (!Fits(m_readCursor, sizeof count, m_writeEnd)) return false;
-        std::memcpy(&count, m_readCursor, sizeof count);
-        if constexpr (std::endian::native == std::endian::big) count = byteReversed(count);
-        return true;
-    }
-    // Moves past a count peeked by TryPeekCount and the bytes after it, copying them to
-    // destination; false, touching nothing, when they are not all there or the run is longer
-    // than kShortRunBytes.
-    [[nodiscard]] bool TryConsumeCountedRun(void* destination, std::size_t bytes) noexcept {
-        if (bytes > kShortRunBytes || !Fits(m_readCursor, sizeof(std::uint32_t) + bytes, m_writeEnd)) return false;
-        CopyShortRun(static_cast<std::uint8_t*>(destination), m_readCursor + sizeof(std::uint32_t), bytes);
-        m_readCursor += sizeof(std::uint32_t) + bytes;
         return true;
     }
 
@@ -135,21 +119,21 @@ private:
     [[nodiscard]] static bool Fits(const std::uint8_t* from, std::size_t count, const std::uint8_t* end) noexcept {
         return reinterpret_cast<std::uintptr_t>(from) + count <= reinterpret_cast<std::uintptr_t>(end);
     }
-    // Copies up to kShortRunBytes bytes without a call: whole 16-, 8- or 4-byte moves, the last
-    // one ending with the run (overlapping the one before), so no byte outside either run is
-    // read or written.
-    static void CopyShortRun(std::uint8_t* to, const std::uint8_t* from, std::size_t count) noexcept {
+    // Copies up to kShortRunBytes bytes into the buffer without a call, by chunk stores (see
+    // below): whole 16-, 8- or 4-byte moves, the last one ending with the run (overlapping the
+    // one before), so no byte outside either run is read or written.
+    static void StoreShortRun(std::uint8_t* to, const std::uint8_t* from, std::size_t count) noexcept {
         if (count >= 16) {
-            for (std::size_t i = 0; i + 16 < count; i += 16) std::memcpy(to + i, from + i, 16);
-            std::memcpy(to + count - 16, from + count - 16, 16);
+            for (std::size_t i = 0; i + 16 < count; i += 16) StoreChunk<16>(to + i, from + i);
+            StoreChunk<16>(to + count - 16, from + count - 16);
         } else if (count >= 8) {
-            std::memcpy(to, from, 8);
-            std::memcpy(to + count - 8, from + count - 8, 8);
+            StoreChunk<8>(to, from);
+            StoreChunk<8>(to + count - 8, from + count - 8);
         } else if (count >= 4) {
-            std::memcpy(to, from, 4);
-            std::memcpy(to + count - 4, from + count - 4, 4);
+            StoreChunk<4>(to, from);
+            StoreChunk<4>(to + count - 4, from + count - 4);
         } else {
-            for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+            for (std::size_t i = 0; i < count; ++i) StoreChunk<1>(to + i, from + i);
         }
     }
 
@@ -162,9 +146,21 @@ private:
     struct Chunk2 { char8_t bytes[2]; };
     struct Chunk4 { Chunk2 halves[2]; };
     struct Chunk8 { Chunk4 halves[2]; };
+    struct Chunk16 { Chunk8 halves[2]; };
     template <std::size_t N>
-    using ChunkOf = std::conditional_t<N == 1, char8_t,
-                    std::conditional_t<N == 2, Chunk2, std::conditional_t<N == 4, Chunk4, Chunk8>>>;
+    using ChunkOf = std::conditional_t<
+        N == 1, char8_t,
+        std::conditional_t<N == 2, Chunk2, std::conditional_t<N == 4, Chunk4, std::conditional_t<N == 8, Chunk8, Chunk16>>>>;
+
+    // N bytes from anywhere into the buffer as one chunk.
+    template <std::size_t N>
+    static void StoreChunk(std::uint8_t* to, const void* from) noexcept {
+        using Chunk = ChunkOf<N>;
+        static_assert(sizeof(Chunk) == N);
+        Chunk chunk;
+        std::memcpy(&chunk, from, N);
+        *reinterpret_cast<Chunk*>(to) = chunk;
+    }
 
     template <class U>
     static U byteReversed(U value) noexcept {
