@@ -189,26 +189,27 @@ BM_TARGET_AVX512_INLINE __m512i hsvaOfBgra(__m512i w) noexcept {
     __m512i difference = _mm512_sub_epi32(r, g);
     difference = _mm512_mask_sub_epi32(difference, isG, b, r);
     difference = _mm512_mask_sub_epi32(difference, isR, g, b);
-    __m512 thirds = _mm512_set1_ps(7.0f);  // 2 * third + 3
-    thirds = _mm512_mask_mov_ps(thirds, isG, _mm512_set1_ps(5.0f));
-    thirds = _mm512_mask_mov_ps(thirds, isR, _mm512_set1_ps(3.0f));
-    __m512i offset = _mm512_set1_epi32(170);
-    offset = _mm512_mask_mov_epi32(offset, isG, _mm512_set1_epi32(85));
-    offset = _mm512_maskz_mov_epi32(static_cast<__mmask16>(~isR), offset);
+    // The hue is offset + floor((256 * difference + (2 * third + 3) * delta) / (6 * delta)),
+    // taken here as floor(difference / delta * 256 / 6 + bias), the bias holding the offset,
+    // (2 * third + 3) / 6 and the small addition that makes the floor exact. The product's
+    // error stays below 2^-15 and the sum's rounding (below 256) below 2^-16, both far inside
+    // the 1/1530 that a quotient that is not whole keeps from the whole numbers.
+    __m512 bias = _mm512_set1_ps(170.0f + 7.0f / 6.0f + 0x1p-12f);
+    bias = _mm512_mask_mov_ps(bias, isG, _mm512_set1_ps(85.0f + 5.0f / 6.0f + 0x1p-12f));
+    bias = _mm512_mask_mov_ps(bias, isR, _mm512_set1_ps(0.5f + 0x1p-12f));
     const __m512 delta = _mm512_cvtepi32_ps(_mm512_sub_epi32(maxC, minC));
-    const __m512 numerator =
-        _mm512_fmadd_ps(_mm512_cvtepi32_ps(difference), _mm512_set1_ps(256.0f), _mm512_mul_ps(thirds, delta));
     // A grey has delta 0 and difference 0: a divisor of 1 then gives hue and saturation 0.
-    const __m512 divisor = _mm512_mul_ps(_mm512_max_ps(delta, oneF), _mm512_set1_ps(6.0f));
-    const __m512 hueQuotient = _mm512_fmadd_ps(numerator, reciprocal512(divisor), _mm512_set1_ps(0x1p-12f));
-    const __m512i term = _mm512_cvt_roundps_epi32(hueQuotient, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    const __m512i h = _mm512_and_si512(_mm512_add_epi32(offset, term), ff);
+    const __m512 perDelta = _mm512_mul_ps(_mm512_cvtepi32_ps(difference), reciprocal512(_mm512_max_ps(delta, oneF)));
+    const __m512 hueQuotient = _mm512_fmadd_ps(perDelta, _mm512_set1_ps(256.0f / 6.0f), bias);
+    const __m512i h = _mm512_cvt_roundps_epi32(hueQuotient, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
     const __m512 maxF = _mm512_max_ps(_mm512_cvtepi32_ps(maxC), oneF);
     const __m512i s = _mm512_cvttps_epi32(_mm512_fmadd_ps(_mm512_mul_ps(delta, _mm512_set1_ps(255.0f)),
                                                           reciprocal512(maxF), _mm512_set1_ps(0x1p-10f)));
-    const __m512i alpha = _mm512_and_si512(w, _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
-    return _mm512_or_si512(_mm512_or_si512(h, _mm512_slli_epi32(s, 8)),
-                           _mm512_or_si512(_mm512_slli_epi32(maxC, 16), alpha));
+    // (w & alpha) | V << 16, then | S << 8, then (h & 0xFF) | that: the hue wraps round the circle.
+    constexpr int kSelectAOrC = 0xEA;  // (A & B) | C
+    const __m512i alphaValue = _mm512_ternarylogic_epi32(w, _mm512_set1_epi32(static_cast<int>(0xFF000000u)),
+                                                         _mm512_slli_epi32(maxC, 16), kSelectAOrC);
+    return _mm512_ternarylogic_epi32(h, ff, _mm512_or_si512(alphaValue, _mm512_slli_epi32(s, 8)), kSelectAOrC);
 }
 
 BM_TARGET_AVX512_INLINE __m512i divide255x32(__m512i n) noexcept {

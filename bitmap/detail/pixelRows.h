@@ -728,8 +728,8 @@ void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) 
         alignas(16) std::uint8_t levels[kRun];
         for (std::int32_t x = 0; x < width; x += kRun) {
             const std::int32_t n = width - x < kRun ? width - x : kRun;
-            if constexpr (std::is_same_v<D, BM_PixelGray8>) {
-                widenSubBytes<S>(dst + x, src + rowOffset<S>(x), n);
+            if constexpr (std::is_same_v<D, BM_PixelGray8> || kCopiesLevelByte<D, BM_PixelGray8>) {
+                widenSubBytes<S>(dst + x, src + rowOffset<S>(x), n);  // the level is the destination byte
             } else {
                 widenSubBytes<S>(levels, src + rowOffset<S>(x), n);
                 convertRow<D, BM_PixelGray8>(dst + rowOffset<D>(x), levels, n);
