@@ -218,7 +218,7 @@ bool DB_Archive::ReadCStringInto(char* buffer, std::size_t maximum) {
     return false;
 }
 
-DB_Archive& DB_Archive::WriteString(const UT_String& text) {
+DB_Archive& DB_Archive::WriteStringSlow(const UT_String& text) {
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw std::length_error("DB_Archive::WriteString: text too long for the archive");
     WriteInt32(static_cast<std::int32_t>(text.size()));

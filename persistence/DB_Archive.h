@@ -162,7 +162,15 @@ public:
     // Always written as an int32 count of UTF-16 units and the units. Read according to the
     // version: below 41 an int32 count of bytes, UTF-8 in version 31 and one character per
     // byte (0 to 255) in the others.
-    DB_Archive& WriteString(const UT_String& text);
+    // A short text into a memory file takes one bounds check and no call.
+    DB_Archive& WriteString(const UT_String& text) {
+        if constexpr (std::endian::native == std::endian::little) {
+            const std::size_t bytes = text.size() * sizeof(char16_t);
+            if (m_memFile->TryAppendShortRun(static_cast<std::uint32_t>(text.size()), text.data(), bytes)) [[likely]]
+                return *this;
+        }
+        return WriteStringSlow(text);
+    }
     [[nodiscard]] UT_String ReadString();
     // Empties `text` first; it is left empty when the read fails.
     DB_Archive& ReadString(UT_String& text);
@@ -286,6 +294,7 @@ private:
     [[nodiscard]] U GetSlow();
     void WriteSlow(const void* source, std::size_t count);
     void ReadSlow(void* destination, std::size_t count);
+    DB_Archive& WriteStringSlow(const UT_String& text);
     [[nodiscard]] bool HasMemFile() const noexcept { return m_memFile != &s_noMemFile; }
     void BindStream(DB_Stream* stream);
     // The type id registered for the object's exact class; false when there is none. Objects

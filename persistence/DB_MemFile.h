@@ -70,8 +70,7 @@ public:
     template <class U>
     [[nodiscard]] bool TryAppendLittleEndian(U value) noexcept {
         static_assert(std::is_unsigned_v<U>);
-        if (sizeof(U) > static_cast<std::size_t>(m_capacityEnd - m_writeEnd)) [[unlikely]]
-            return false;
+        if (!Fits(m_writeEnd, sizeof(U), m_capacityEnd)) [[unlikely]] return false;
         if constexpr (std::endian::native == std::endian::big) value = byteReversed(value);
         using Chunk = ChunkOf<sizeof(U)>;
         static_assert(sizeof(Chunk) == sizeof(U));
@@ -89,7 +88,7 @@ public:
     template <class T>
     [[nodiscard]] bool TryConsume(T& value) noexcept {
         static_assert(std::is_trivially_copyable_v<T>);
-        if (sizeof(T) > GetRemaining()) [[unlikely]] return false;
+        if (!Fits(m_readCursor, sizeof(T), m_writeEnd)) [[unlikely]] return false;
         std::memcpy(&value, m_readCursor, sizeof(T));
         m_readCursor += sizeof(T);
         return true;
@@ -101,7 +100,43 @@ public:
         return true;
     }
 
+    // Short texts: appends an int32 count (least significant byte first) and a run of at most
+    // kShortRunBytes bytes in one step; false, touching nothing, when they do not fit or the
+    // run is longer.
+    static constexpr std::size_t kShortRunBytes = 64;
+    [[nodiscard]] bool TryAppendShortRun(std::uint32_t count, const void* source, std::size_t bytes) noexcept {
+        if (bytes > kShortRunBytes || !Fits(m_writeEnd, sizeof count + bytes, m_capacityEnd)) return false;
+        if constexpr (std::endian::native == std::endian::big) count = byteReversed(count);
+        StoreChunk<sizeof count>(m_writeEnd, &count);
+        StoreShortRun(m_writeEnd + sizeof count, static_cast<const std::uint8_t*>(source), bytes);
+        m_writeEnd += sizeof count + bytes;
+        return true;
+    }
+
 private:
+    // Whether count bytes from `from` end at or before `end`; computed on addresses as
+    // integers, so that it holds for the null positions of an empty file too.
+    [[nodiscard]] static bool Fits(const std::uint8_t* from, std::size_t count, const std::uint8_t* end) noexcept {
+        return reinterpret_cast<std::uintptr_t>(from) + count <= reinterpret_cast<std::uintptr_t>(end);
+    }
+    // Copies up to kShortRunBytes bytes into the buffer without a call, by chunk stores (see
+    // below): whole 16-, 8- or 4-byte moves, the last one ending with the run (overlapping the
+    // one before), so no byte outside either run is read or written.
+    static void StoreShortRun(std::uint8_t* to, const std::uint8_t* from, std::size_t count) noexcept {
+        if (count >= 16) {
+            for (std::size_t i = 0; i + 16 < count; i += 16) StoreChunk<16>(to + i, from + i);
+            StoreChunk<16>(to + count - 16, from + count - 16);
+        } else if (count >= 8) {
+            StoreChunk<8>(to, from);
+            StoreChunk<8>(to + count - 8, from + count - 8);
+        } else if (count >= 4) {
+            StoreChunk<4>(to, from);
+            StoreChunk<4>(to + count - 4, from + count - 4);
+        } else {
+            for (std::size_t i = 0; i < count; ++i) StoreChunk<1>(to + i, from + i);
+        }
+    }
+
     // What TryAppendLittleEndian stores a value as: one store of N bytes without alignment,
     // of a type that may alias the other chunks and char8_t but, unlike the plain character
     // types (and memcpy), not the stream's own position pointers. The compiler then keeps
@@ -111,9 +146,21 @@ private:
     struct Chunk2 { char8_t bytes[2]; };
     struct Chunk4 { Chunk2 halves[2]; };
     struct Chunk8 { Chunk4 halves[2]; };
+    struct Chunk16 { Chunk8 halves[2]; };
     template <std::size_t N>
-    using ChunkOf = std::conditional_t<N == 1, char8_t,
-                    std::conditional_t<N == 2, Chunk2, std::conditional_t<N == 4, Chunk4, Chunk8>>>;
+    using ChunkOf = std::conditional_t<
+        N == 1, char8_t,
+        std::conditional_t<N == 2, Chunk2, std::conditional_t<N == 4, Chunk4, std::conditional_t<N == 8, Chunk8, Chunk16>>>>;
+
+    // N bytes from anywhere into the buffer as one chunk.
+    template <std::size_t N>
+    static void StoreChunk(std::uint8_t* to, const void* from) noexcept {
+        using Chunk = ChunkOf<N>;
+        static_assert(sizeof(Chunk) == N);
+        Chunk chunk;
+        std::memcpy(&chunk, from, N);
+        *reinterpret_cast<Chunk*>(to) = chunk;
+    }
 
     template <class U>
     static U byteReversed(U value) noexcept {

@@ -163,6 +163,8 @@ bool hasAvx512() noexcept {
 #define BM_TARGET_AVX512 __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,fma")))
 #define BM_TARGET_AVX512_INLINE __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,fma"), always_inline)) inline
 #define BM_TARGET_AVX512_VBMI __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi,fma")))
+#define BM_TARGET_AVX512_VBMI_INLINE \
+    __attribute__((target("avx512f,avx512bw,avx512dq,avx512vl,avx512vbmi,fma"), always_inline)) inline
 
 namespace {
 
@@ -187,26 +189,27 @@ BM_TARGET_AVX512_INLINE __m512i hsvaOfBgra(__m512i w) noexcept {
     __m512i difference = _mm512_sub_epi32(r, g);
     difference = _mm512_mask_sub_epi32(difference, isG, b, r);
     difference = _mm512_mask_sub_epi32(difference, isR, g, b);
-    __m512 thirds = _mm512_set1_ps(7.0f);  // 2 * third + 3
-    thirds = _mm512_mask_mov_ps(thirds, isG, _mm512_set1_ps(5.0f));
-    thirds = _mm512_mask_mov_ps(thirds, isR, _mm512_set1_ps(3.0f));
-    __m512i offset = _mm512_set1_epi32(170);
-    offset = _mm512_mask_mov_epi32(offset, isG, _mm512_set1_epi32(85));
-    offset = _mm512_maskz_mov_epi32(static_cast<__mmask16>(~isR), offset);
+    // The hue is offset + floor((256 * difference + (2 * third + 3) * delta) / (6 * delta)),
+    // taken here as floor(difference / delta * 256 / 6 + bias), the bias holding the offset,
+    // (2 * third + 3) / 6 and the small addition that makes the floor exact. The product's
+    // error stays below 2^-15 and the sum's rounding (below 256) below 2^-16, both far inside
+    // the 1/1530 that a quotient that is not whole keeps from the whole numbers.
+    __m512 bias = _mm512_set1_ps(170.0f + 7.0f / 6.0f + 0x1p-12f);
+    bias = _mm512_mask_mov_ps(bias, isG, _mm512_set1_ps(85.0f + 5.0f / 6.0f + 0x1p-12f));
+    bias = _mm512_mask_mov_ps(bias, isR, _mm512_set1_ps(0.5f + 0x1p-12f));
     const __m512 delta = _mm512_cvtepi32_ps(_mm512_sub_epi32(maxC, minC));
-    const __m512 numerator =
-        _mm512_fmadd_ps(_mm512_cvtepi32_ps(difference), _mm512_set1_ps(256.0f), _mm512_mul_ps(thirds, delta));
     // A grey has delta 0 and difference 0: a divisor of 1 then gives hue and saturation 0.
-    const __m512 divisor = _mm512_mul_ps(_mm512_max_ps(delta, oneF), _mm512_set1_ps(6.0f));
-    const __m512 hueQuotient = _mm512_fmadd_ps(numerator, reciprocal512(divisor), _mm512_set1_ps(0x1p-12f));
-    const __m512i term = _mm512_cvt_roundps_epi32(hueQuotient, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
-    const __m512i h = _mm512_and_si512(_mm512_add_epi32(offset, term), ff);
+    const __m512 perDelta = _mm512_mul_ps(_mm512_cvtepi32_ps(difference), reciprocal512(_mm512_max_ps(delta, oneF)));
+    const __m512 hueQuotient = _mm512_fmadd_ps(perDelta, _mm512_set1_ps(256.0f / 6.0f), bias);
+    const __m512i h = _mm512_cvt_roundps_epi32(hueQuotient, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
     const __m512 maxF = _mm512_max_ps(_mm512_cvtepi32_ps(maxC), oneF);
     const __m512i s = _mm512_cvttps_epi32(_mm512_fmadd_ps(_mm512_mul_ps(delta, _mm512_set1_ps(255.0f)),
                                                           reciprocal512(maxF), _mm512_set1_ps(0x1p-10f)));
-    const __m512i alpha = _mm512_and_si512(w, _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
-    return _mm512_or_si512(_mm512_or_si512(h, _mm512_slli_epi32(s, 8)),
-                           _mm512_or_si512(_mm512_slli_epi32(maxC, 16), alpha));
+    // (w & alpha) | V << 16, then | S << 8, then (h & 0xFF) | that: the hue wraps round the circle.
+    constexpr int kSelectAOrC = 0xEA;  // (A & B) | C
+    const __m512i alphaValue = _mm512_ternarylogic_epi32(w, _mm512_set1_epi32(static_cast<int>(0xFF000000u)),
+                                                         _mm512_slli_epi32(maxC, 16), kSelectAOrC);
+    return _mm512_ternarylogic_epi32(h, ff, _mm512_or_si512(alphaValue, _mm512_slli_epi32(s, 8)), kSelectAOrC);
 }
 
 BM_TARGET_AVX512_INLINE __m512i divide255x32(__m512i n) noexcept {
@@ -335,6 +338,137 @@ BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePla
     for (; x < width; ++x) convertPixelByPlans(dst + x * out, store, src + x * in, load, toHsv);
 }
 
+namespace {
+
+using U32x16 = std::uint32_t __attribute__((vector_size(64)));
+
+// The low n bits set, for 0 <= n <= 64.
+[[nodiscard]] constexpr std::uint64_t lowBits(int n) noexcept {
+    return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+}
+
+// Pixels at..at+n (n <= 16) of a row as four-byte pixels, B, G, R, A or H, S, V, A from the
+// low byte up; lanes past n hold what zero bytes give. The fields widen as BM_ColorFromBgra16 and friends do.
+template <RowPixels In>
+BM_TARGET_AVX512_VBMI_INLINE __m512i readLanes(const std::uint8_t* src, std::int32_t at, int n, const BytePlan& plan,
+                                               __m512i index) noexcept {
+    const auto lanes = static_cast<__mmask16>(lowBits(n));
+    if constexpr (In == RowPixels::Bytes) {
+        const std::uint8_t* p = src + static_cast<std::ptrdiff_t>(at) * plan.pixelBytes;
+        const __m512i bytes = _mm512_maskz_loadu_epi8(lowBits(n * plan.pixelBytes), p);
+        return _mm512_or_si512(_mm512_permutexvar_epi8(index, bytes), _mm512_set1_epi32(static_cast<int>(plan.fill)));
+    } else if constexpr (In == RowPixels::Bgra16 || In == RowPixels::Argb16) {
+        const auto w = reinterpret_cast<U32x16>(
+            _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, src + static_cast<std::ptrdiff_t>(at) * 2)));
+        U32x16 c;
+        if constexpr (In == RowPixels::Bgra16)
+            c = (((w >> 10) & 31) << 3) | (((w >> 5) & 31) << 11) | ((w & 31) << 19) | ((0 - (w >> 15)) << 24);
+        else
+            c = (((w >> 11) & 31) << 3) | (((w >> 6) & 31) << 11) | (((w >> 1) & 31) << 19) | ((0 - (w & 1)) << 24);
+        return reinterpret_cast<__m512i>(c);
+    } else {
+        const auto v = reinterpret_cast<U32x16>(_mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(lanes, src + at)));
+        static_assert(In == RowPixels::Pixel8);
+        const U32x16 c = (v & 0xE0) | (((v >> 2) & 7) << 13) | ((v & 3) << 22) | 0xFF000000u;
+        return reinterpret_cast<__m512i>(c);
+    }
+}
+
+// Writes n (<= 16) four-byte pixels as pixels at..at+n of a row; nothing past them. The
+// fields narrow as BM_Bgra16FromColor and friends do.
+template <RowPixels Out>
+BM_TARGET_AVX512_VBMI_INLINE void writeLanes(std::uint8_t* dst, std::int32_t at, int n, const BytePlan& plan,
+                                             __m512i index, __m512i v) noexcept {
+    const auto lanes = static_cast<__mmask16>(lowBits(n));
+    if constexpr (Out == RowPixels::Bytes) {
+        _mm512_mask_storeu_epi8(dst + static_cast<std::ptrdiff_t>(at) * plan.pixelBytes, lowBits(n * plan.pixelBytes),
+                                _mm512_permutexvar_epi8(index, v));
+    } else if constexpr (Out == RowPixels::Bgra16 || Out == RowPixels::Argb16) {
+        const auto w = reinterpret_cast<U32x16>(v);
+        const U32x16 blue = (w >> 3) & 31;
+        const U32x16 green = (w >> 11) & 31;
+        const U32x16 red = (w >> 19) & 31;
+        const auto flag = reinterpret_cast<U32x16>((w >> 24) >= kBM_OneBitAlphaThreshold) & 1;
+        U32x16 word;
+        if constexpr (Out == RowPixels::Bgra16) word = red | (green << 5) | (blue << 10) | (flag << 15);
+        else word = flag | (red << 1) | (green << 6) | (blue << 11);
+        _mm256_mask_storeu_epi16(dst + static_cast<std::ptrdiff_t>(at) * 2, lanes,
+                                 _mm512_cvtepi32_epi16(reinterpret_cast<__m512i>(word)));
+    } else {
+        static_assert(Out == RowPixels::Pixel8);
+        const auto w = reinterpret_cast<U32x16>(v);
+        const U32x16 byte = (w & 0xE0) | ((w >> 11) & 0x1C) | ((w >> 22) & 3);
+        _mm_mask_storeu_epi8(dst + at, lanes, _mm512_cvtepi32_epi8(reinterpret_cast<__m512i>(byte)));
+    }
+}
+
+// Thirty-two pixels a round, as two vectors (the HSV-to-colour step takes them in pairs); the
+// last round reads and writes only the pixels left.
+template <RowPixels In, RowPixels Out, RowStep Step>
+BM_TARGET_AVX512_VBMI_INLINE void convertRound(std::uint8_t* dst, const RowLayout& store, const std::uint8_t* src,
+                                               const RowLayout& load, __m512i loadIndex, __m512i storeIndex,
+                                               std::int32_t x, int firstCount, int secondCount) noexcept {
+    __m512i first = readLanes<In>(src, x, firstCount, load.plan, loadIndex);
+    __m512i second = readLanes<In>(src, x + 16, secondCount, load.plan, loadIndex);
+    if constexpr (Step == RowStep::ToHsv) {
+        first = hsvaOfBgra(first);
+        second = hsvaOfBgra(second);
+    } else if constexpr (Step == RowStep::ToColour) {
+        bgraOfHsva(first, second);
+    }
+    writeLanes<Out>(dst, x, firstCount, store.plan, storeIndex, first);
+    if (secondCount > 0) writeLanes<Out>(dst, x + 16, secondCount, store.plan, storeIndex, second);
+}
+
+template <RowPixels In, RowPixels Out, RowStep Step>
+BM_TARGET_AVX512_VBMI void convertLanes(std::uint8_t* dst, const RowLayout& store, const std::uint8_t* src,
+                                        const RowLayout& load, std::int32_t width) noexcept {
+    const __m512i loadIndex = _mm512_loadu_si512(load.plan.index.data());
+    const __m512i storeIndex = _mm512_loadu_si512(store.plan.index.data());
+    std::int32_t x = 0;
+    for (; x + 32 <= width; x += 32)
+        convertRound<In, Out, Step>(dst, store, src, load, loadIndex, storeIndex, x, 16, 16);
+    const int left = width - x;
+    if (left > 0) {
+        const int firstCount = left < 16 ? left : 16;
+        convertRound<In, Out, Step>(dst, store, src, load, loadIndex, storeIndex, x, firstCount, left - firstCount);
+    }
+}
+
+template <RowPixels In, RowPixels Out>
+void convertLanesWithStep(std::uint8_t* dst, const RowLayout& store, const std::uint8_t* src, const RowLayout& load,
+                          RowStep step, std::int32_t width) noexcept {
+    switch (step) {
+    case RowStep::None: convertLanes<In, Out, RowStep::None>(dst, store, src, load, width); break;
+    case RowStep::ToHsv: convertLanes<In, Out, RowStep::ToHsv>(dst, store, src, load, width); break;
+    case RowStep::ToColour: convertLanes<In, Out, RowStep::ToColour>(dst, store, src, load, width); break;
+    }
+}
+
+template <RowPixels In>
+void convertLanesFrom(std::uint8_t* dst, const RowLayout& store, const std::uint8_t* src, const RowLayout& load,
+                      RowStep step, std::int32_t width) noexcept {
+    switch (store.pixels) {
+    case RowPixels::Bytes: convertLanesWithStep<In, RowPixels::Bytes>(dst, store, src, load, step, width); break;
+    case RowPixels::Bgra16: convertLanesWithStep<In, RowPixels::Bgra16>(dst, store, src, load, step, width); break;
+    case RowPixels::Argb16: convertLanesWithStep<In, RowPixels::Argb16>(dst, store, src, load, step, width); break;
+    case RowPixels::Pixel8: convertLanesWithStep<In, RowPixels::Pixel8>(dst, store, src, load, step, width); break;
+    }
+}
+
+}  // namespace
+
+void convertByLayoutsAvx512(std::uint8_t* dst, const RowLayout& store, const std::uint8_t* src, const RowLayout& load,
+                            RowStep step, std::int32_t width) noexcept {
+    switch (load.pixels) {
+    case RowPixels::Bytes: convertLanesFrom<RowPixels::Bytes>(dst, store, src, load, step, width); break;
+    case RowPixels::Bgra16: convertLanesFrom<RowPixels::Bgra16>(dst, store, src, load, step, width); break;
+    case RowPixels::Argb16: convertLanesFrom<RowPixels::Argb16>(dst, store, src, load, step, width); break;
+    case RowPixels::Pixel8: convertLanesFrom<RowPixels::Pixel8>(dst, store, src, load, step, width); break;
+    }
+}
+
+#undef BM_TARGET_AVX512_VBMI_INLINE
 #undef BM_TARGET_AVX512_VBMI
 #undef BM_TARGET_AVX512_INLINE
 #undef BM_TARGET_AVX512

@@ -38,4 +38,23 @@ void convertByPlansAvx512(std::uint8_t* dst, const BytePlan& store, const std::u
                           bool toHsv, std::int32_t width) noexcept;
 #endif
 
+// How a row's pixels become four-byte pixels in a register and back: whole bytes moved by a
+// plan (byte colour and HSV), the 16-bit words or the 2-3-3 byte.
+enum class RowPixels : std::uint8_t { Bytes, Bgra16, Argb16, Pixel8 };
+struct RowLayout {
+    RowPixels pixels = RowPixels::Bytes;
+    BytePlan plan;  // for Bytes only
+};
+// What happens between reading and writing: nothing (colour to colour), colour to HSV or
+// HSV to colour.
+enum class RowStep : std::uint8_t { None, ToHsv, ToColour };
+
+#if defined(__x86_64__) || defined(__i386__)
+// One pass for any pair of layouts: sixteen pixels read into B, G, R, A (or H, S, V, A) words,
+// the step, and written, the ends of rows by masked loads and stores; only when
+// hasAvx512Vbmi() holds. The bytes are those of the per-pixel rules.
+void convertByLayoutsAvx512(std::uint8_t* dst, const RowLayout& store, const std::uint8_t* src, const RowLayout& load,
+                            RowStep step, std::int32_t width) noexcept;
+#endif
+
 }  // namespace bitmap_detail

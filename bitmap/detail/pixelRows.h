@@ -425,6 +425,109 @@ template <class P>
     return plan;
 }
 
+// Pairs of a 16-bit or Pixel8 side and a byte colour or HSV side go in one pass
+// with AVX-512 (VBMI): each side read into or written from four-byte pixels in a register,
+// with the HSV step between where one side is HSV. Other processors take the runs through
+// Bgra32 below.
+template <class P>
+[[nodiscard]] constexpr RowPixels rowPixelsOf() noexcept {
+    if constexpr (std::is_same_v<P, BM_PixelBgra16>) return RowPixels::Bgra16;
+    else if constexpr (std::is_same_v<P, BM_PixelArgb16>) return RowPixels::Argb16;
+    else if constexpr (std::is_same_v<P, BM_Pixel8>) return RowPixels::Pixel8;
+    else return RowPixels::Bytes;
+}
+
+template <class P>
+inline constexpr bool kIsWord16 = std::is_same_v<P, BM_PixelBgra16> || std::is_same_v<P, BM_PixelArgb16>;
+
+template <class P>
+inline constexpr bool kIsPackedColour =
+    std::is_same_v<P, BM_PixelBgra16> || std::is_same_v<P, BM_PixelArgb16> || std::is_same_v<P, BM_Pixel8>;
+
+template <class D, class S>
+inline constexpr bool kConvertsByLayouts = (kIsPackedColour<D> && kIsBytePixel<S>) ||
+                                           (kIsBytePixel<D> && kIsPackedColour<S>);
+
+// Between Pixel8 or grey levels and the 16-bit formats, and from the 16-bit formats into
+// Pixel8, one small word or byte becomes another: the fields move by shifts and masks in a
+// loop the compiler vectorises, the same values as the colour the portable loop passes on.
+template <class D, class S>
+inline constexpr bool kRepacksSmallPixels =
+    (kIsWord16<D> && (std::is_same_v<S, BM_Pixel8> || std::is_same_v<S, BM_PixelGray8>)) ||
+    (std::is_same_v<D, BM_Pixel8> && kIsWord16<S>);
+
+template <class D, class S>
+[[nodiscard]] inline std::uint16_t repackedPixel(std::uint16_t v) noexcept {
+    if constexpr (kIsWord16<D>) {
+        // Five-bit fields of the colour of a byte: a grey level keeps its top five bits in
+        // each; a 2-3-3 byte's fields go to the top of theirs.
+        std::uint16_t red;
+        std::uint16_t green;
+        std::uint16_t blue;
+        if constexpr (std::is_same_v<S, BM_PixelGray8>) {
+            red = green = blue = static_cast<std::uint16_t>(v >> 3);
+        } else {
+            red = static_cast<std::uint16_t>((v & 3) << 3);
+            green = static_cast<std::uint16_t>(((v >> 2) & 7) << 2);
+            blue = static_cast<std::uint16_t>((v >> 5) << 2);
+        }
+        if constexpr (std::is_same_v<D, BM_PixelBgra16>)
+            return static_cast<std::uint16_t>(red | (green << 5) | (blue << 10) | 0x8000u);
+        else
+            return static_cast<std::uint16_t>(1u | (red << 1) | (green << 6) | (blue << 11));
+    } else {
+        // A 2-3-3 byte keeps the top bits of the five-bit fields.
+        std::uint16_t red;
+        std::uint16_t green;
+        std::uint16_t blue;
+        if constexpr (std::is_same_v<S, BM_PixelBgra16>) {
+            red = v & 31;
+            green = (v >> 5) & 31;
+            blue = (v >> 10) & 31;
+        } else {
+            red = (v >> 1) & 31;
+            green = (v >> 6) & 31;
+            blue = (v >> 11) & 31;
+        }
+        return static_cast<std::uint16_t>(((blue << 3) & 0xE0) | (green & 0x1C) | (red >> 3));
+    }
+}
+
+template <class D, class S>
+void repackSmallPixels(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
+    for (std::int32_t x = 0; x < width; ++x) {
+        std::uint16_t v;
+        if constexpr (kIsWord16<S>) std::memcpy(&v, src + static_cast<std::ptrdiff_t>(x) * 2, sizeof v);
+        else v = src[x];
+        const std::uint16_t out = repackedPixel<D, S>(v);
+        if constexpr (kIsWord16<D>) std::memcpy(dst + static_cast<std::ptrdiff_t>(x) * 2, &out, sizeof out);
+        else dst[x] = static_cast<std::uint8_t>(out);
+    }
+}
+
+#if BM_PIXEL_ROWS_SSSE3
+template <class D, class S>
+__attribute__((target("avx2"))) void repackSmallPixelsAvx2(std::uint8_t* dst, const std::uint8_t* src,
+                                                           std::int32_t width) noexcept {
+    repackSmallPixels<D, S>(dst, src, width);
+}
+#endif
+
+template <class D, class S>
+[[nodiscard]] constexpr RowStep rowStepOf() noexcept {
+    if constexpr (kIsHsv<D> && !kIsHsv<S>) return RowStep::ToHsv;
+    else if constexpr (kIsHsv<S> && !kIsHsv<D>) return RowStep::ToColour;
+    else return RowStep::None;
+}
+
+template <class P>
+[[nodiscard]] constexpr RowLayout rowLayoutOf(bool forLoad) noexcept {
+    RowLayout layout;
+    layout.pixels = rowPixelsOf<P>();
+    if constexpr (kIsBytePixel<P>) layout.plan = forLoad ? loadPlan<P>() : storePlan<P>();
+    return layout;
+}
+
 template <class D, class S>
 void convertRowThroughHsva32(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
     constexpr std::int32_t kRun = 256;
@@ -468,8 +571,6 @@ void convertRowThroughHsva32(std::uint8_t* dst, const std::uint8_t* src, std::in
 
 // Bgra32 to and from the 16-bit formats eight pixels at a time with AVX2: the fields of
 // BM_ColorFromBgra16 and friends, each moved by its shifts in 32-bit lanes.
-template <class P>
-inline constexpr bool kIsWord16 = std::is_same_v<P, BM_PixelBgra16> || std::is_same_v<P, BM_PixelArgb16>;
 
 #if BM_PIXEL_ROWS_SSSE3
 using Word16U32x8 = std::uint32_t __attribute__((vector_size(32)));
@@ -627,8 +728,8 @@ void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) 
         alignas(16) std::uint8_t levels[kRun];
         for (std::int32_t x = 0; x < width; x += kRun) {
             const std::int32_t n = width - x < kRun ? width - x : kRun;
-            if constexpr (std::is_same_v<D, BM_PixelGray8>) {
-                widenSubBytes<S>(dst + x, src + rowOffset<S>(x), n);
+            if constexpr (std::is_same_v<D, BM_PixelGray8> || kCopiesLevelByte<D, BM_PixelGray8>) {
+                widenSubBytes<S>(dst + x, src + rowOffset<S>(x), n);  // the level is the destination byte
             } else {
                 widenSubBytes<S>(levels, src + rowOffset<S>(x), n);
                 convertRow<D, BM_PixelGray8>(dst + rowOffset<D>(x), levels, n);
@@ -640,6 +741,26 @@ void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) 
         moveWord16Fields<D, S>(dst, src, width);
         return;
     }
+    if constexpr (kRepacksSmallPixels<D, S> && std::endian::native == std::endian::little) {
+#if BM_PIXEL_ROWS_SSSE3
+        if (hasAvx2()) {
+            repackSmallPixelsAvx2<D, S>(dst, src, width);
+            return;
+        }
+#endif
+        repackSmallPixels<D, S>(dst, src, width);
+        return;
+    }
+#if BM_PIXEL_ROWS_SSSE3
+    if constexpr (kConvertsByLayouts<D, S>) {
+        if (hasAvx512Vbmi()) {
+            static constexpr RowLayout kLoad = rowLayoutOf<S>(true);
+            static constexpr RowLayout kStore = rowLayoutOf<D>(false);
+            convertByLayoutsAvx512(dst, kStore, src, kLoad, rowStepOf<D, S>(), width);
+            return;
+        }
+    }
+#endif
     if constexpr (kGoesThroughHsva32<D, S>) {
         if constexpr (kIsBytePixel<D> && kIsBytePixel<S>) {
             if (hasAvx512Vbmi()) {

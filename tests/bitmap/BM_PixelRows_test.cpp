@@ -138,6 +138,57 @@ TEST(BM_PixelRows, SubByteSourcesWidenedByTableMatchThePortableLoop) {
     from.template operator()<BM_Pixel1>(Writable{});
 }
 
+// Pixel8, grey levels and the 16-bit formats: every value of the source (each 16-bit word,
+// each byte) in a row whose width leaves a tail, into every format written, and every byte
+// colour and HSV format into the 16-bit formats and Pixel8.
+template <class D, class S>
+void expectEveryValueMatchesPortable() {
+    constexpr bool kWords = sizeof(S) == 2;
+    const std::int32_t values = kWords ? 1 << 16 : 1 << 8;
+    const std::int32_t width = values + 13;
+    std::vector<std::uint8_t> src(static_cast<std::size_t>(width) * sizeof(S));
+    for (std::int32_t x = 0; x < width; ++x) {
+        const std::uint32_t v = static_cast<std::uint32_t>(x % values);
+        if constexpr (kWords) {
+            src[static_cast<std::size_t>(x) * 2] = static_cast<std::uint8_t>(v);
+            src[static_cast<std::size_t>(x) * 2 + 1] = static_cast<std::uint8_t>(v >> 8);
+        } else {
+            src[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(v);
+        }
+    }
+    std::vector<std::uint8_t> expected(static_cast<std::size_t>(bitmap_detail::rowOffset<D>(width)) + 16, 0xCD);
+    std::vector<std::uint8_t> actual(expected.size(), 0xCD);
+    bitmap_detail::convertRowPortable<D, S>(expected.data(), src.data(), width);
+    bitmap_detail::convertRow<D, S>(actual.data(), src.data(), width);
+    ASSERT_EQ(actual, expected);
+}
+
+TEST(BM_PixelRows, SmallPixelsMatchThePortableLoopOnEveryValue) {
+    using Writable = Formats<BM_PixelBgra32, BM_PixelRgba32, BM_PixelArgb32, BM_PixelGbar32, BM_PixelHsva32,
+                             BM_PixelBgr24, BM_PixelRgb24, BM_PixelHsv24, BM_PixelBgra16, BM_PixelArgb16, BM_Pixel8,
+                             BM_PixelGray8>;
+    const auto from = []<class S, class... D>(Formats<D...>) {
+        (
+            [] {
+                if constexpr (!std::is_same_v<D, S>) {
+                    SCOPED_TRACE(typeid(D).name());
+                    expectEveryValueMatchesPortable<D, S>();
+                }
+            }(),
+            ...);
+    };
+    from.template operator()<BM_PixelBgra16>(Writable{});
+    from.template operator()<BM_PixelArgb16>(Writable{});
+    from.template operator()<BM_Pixel8>(Writable{});
+    from.template operator()<BM_PixelGray8>(Formats<BM_PixelBgra16, BM_PixelArgb16, BM_Pixel8>{});
+    using Sources = Formats<BM_PixelBgra32, BM_PixelRgba32, BM_PixelArgb32, BM_PixelGbar32, BM_PixelHsva32,
+                            BM_PixelBgr24, BM_PixelRgb24, BM_PixelHsv24>;
+    const auto into = []<class D, class... S>(Formats<S...>) { (expectRunsMatchPortable<D, S>(), ...); };
+    into.template operator()<BM_PixelBgra16>(Sources{});
+    into.template operator()<BM_PixelArgb16>(Sources{});
+    into.template operator()<BM_Pixel8>(Sources{});
+}
+
 // The HSV kernels against the per-pixel rules on every colour and every HSV value, each with
 // an alpha that varies along the row, in rows of 65,536 pixels whose widths leave a tail.
 using RowKernel = void (*)(std::uint8_t*, const std::uint8_t*, std::int32_t) noexcept;

@@ -160,6 +160,37 @@ TEST(DB_Archive, WideStringsHaveTheseBytes) {
     }
 }
 
+// Texts of every length around the short ones copied in one step, written many times so that
+// some land where the memory file must grow: the bytes are the count and the units, and they
+// read back whole.
+TEST(DB_Archive, WideStringsOfEveryShortLengthRoundTrip) {
+    std::vector<UT_String> texts;
+    Bytes expected;
+    for (int round = 0; round < 12; ++round) {
+        for (int length = 0; length <= 40; ++length) {
+            UT_String text;
+            for (int i = 0; i < length; ++i) text.push_back(static_cast<char16_t>(0x0101 * (i + 1) + round));
+            expected.insert(expected.end(), {static_cast<std::uint8_t>(length), 0, 0, 0});
+            for (const char16_t unit : text)
+                expected.insert(expected.end(), {static_cast<std::uint8_t>(unit & 0xFF), static_cast<std::uint8_t>(unit >> 8)});
+            texts.push_back(std::move(text));
+        }
+    }
+    DB_MemFile file;
+    {
+        DB_Archive archive(&file, false);
+        for (const UT_String& text : texts) archive.WriteString(text);
+    }
+    ASSERT_EQ(BytesOf(file), expected);
+    DB_Archive archive(&file, false);
+    UT_String read = u"left over";
+    for (const UT_String& text : texts) {
+        archive.ReadString(read);
+        ASSERT_EQ(read, text);
+    }
+    EXPECT_EQ(file.GetReadPosition(), file.GetSize());
+}
+
 TEST(DB_Archive, OldVersionsReadEightBitStrings) {
     struct Case {
         std::int32_t version;
