@@ -18,6 +18,7 @@
 #include <memory>
 #include <set>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 class GR_ColoredBezierPath2d;
@@ -331,5 +332,6 @@ private:
     int m_lastSettlePasses = 0;
     GR_ColorTally m_tally;
     std::map<const GR_Layer*, UT_NodePath> m_layerPaths;
-    std::map<std::pair<std::uint64_t, std::int32_t>, GR_Contour*> m_sideContours;  // (stroke serial, side)
+    // Contour of each side, keyed by stroke serial and side: serial * 2 + side.
+    std::unordered_map<std::uint64_t, GR_Contour*> m_sideContours;
 };

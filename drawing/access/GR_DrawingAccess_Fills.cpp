@@ -36,6 +36,10 @@ void walkContourFrom(const GR_StrokeSide& start, std::size_t bound, F&& f) {
     }
 }
 
+std::uint64_t SideKey(const GR_StrokeSide& side) {
+    return side.GetStroke()->GetSerial() * 2 + static_cast<std::uint64_t>(side.GetSide() & 1);
+}
+
 UT_NodePath layerPath(const GR_Layer* layer) {
     return layer != nullptr && layer->GetNode() != nullptr ? UT_NodePath(layer->GetNode()) : UT_NodePath();
 }
@@ -103,10 +107,11 @@ void GR_DrawingAccess::InheritFillColors(GR_Layer* layer) {
     m_layerPaths.clear();
     if (layer == nullptr) return;
     layer->UpdateTopology();
+    m_sideContours.reserve(2 * static_cast<std::size_t>(layer->GetStrokeCount()));
     for (GR_Contour* contour : layer->GetContours()) {
         contour->ForEachSide([this, contour](const GR_StrokeSide& side) {
             side.ClearVisited();
-            m_sideContours[{side.GetStroke()->GetSerial(), side.GetSide()}] = contour;
+            m_sideContours[SideKey(side)] = contour;
         });
     }
     const std::vector<GR_Component*> topLevel = layer->GetTopLevelComponents();
@@ -146,7 +151,7 @@ void GR_DrawingAccess::InheritRegionColors(GR_Contour* start) {
                 side.SetVisited();
             });
         } else if (!entries.empty() && entries.back().side == x) {
-            const auto found = m_sideContours.find({x.GetStroke()->GetSerial(), x.GetSide()});
+            const auto found = m_sideContours.find(SideKey(x));
             if (found != m_sideContours.end()) {
                 GR_Contour* region = found->second;
                 const std::vector<GR_Component*> nested = region->GetNestedComponents();
