@@ -120,9 +120,6 @@ void GR_DrawingAccess::ApplyStrokeStatuses(GR_StrokeStatusMap& statuses) {
 
 void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPointSet& splitPoints) {
     GR_PathIntersectionList records;
-    GR_SegmentGrid::EntryVector probe;
-    std::vector<GR_SegmentGrid::ProbeRun> runs;
-    GR_SegmentGrid::OverlapSet overlaps;
     std::vector<GR_VectorStroke*> candidates;
     while (!statuses.empty()) {
         GR_VectorStroke* pending = statuses.begin()->first;
@@ -153,14 +150,14 @@ void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPoint
                         splitPoints.insert({record.a.position.x, record.a.position.y, first, t, pendingLine});
         }
 
+        // The strokes of those layers sharing a cell of the index with the path, once each in
+        // creation order.
         candidates.clear();
         if (m_index != nullptr && !layers.empty()) {
-            probe.clear();
-            overlaps.clear();
-            m_index->BuildPathEntries(probe, path);
-            m_index->QueryOverlaps(probe, runs, overlaps, layers);
-            for (const GR_SegmentGrid::Overlap& overlap : overlaps)
-                if (candidates.empty() || candidates.back() != overlap.stroke) candidates.push_back(overlap.stroke);
+            m_index->QueryPath(path, candidates);
+            std::erase_if(candidates, [&layers](const GR_VectorStroke* c) { return !layers.contains(c->GetDestinationLayer()); });
+            std::sort(candidates.begin(), candidates.end(), GR_SegmentGrid::StrokeLess());
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         }
         for (GR_VectorStroke* candidate : candidates)
             candidate->SetFlags(static_cast<std::uint16_t>(candidate->GetFlags() & ~kCandidateMark));
