@@ -75,6 +75,10 @@ std::unique_ptr<GR_VectorStroke> GR_Layer::RemoveStroke(GR_VectorStroke* stroke)
     if (m_topologyKept) {
         m_topologyValid = false;
         m_changedStrokes.erase(stroke);
+        if (m_sideContoursValid) {
+            m_sideContours.erase(SideKey({stroke, 0}));
+            m_sideContours.erase(SideKey({stroke, 1}));
+        }
         if (const auto owner = m_strokeComponents.find(stroke); owner != m_strokeComponents.end()) {
             m_emptiedComponents.insert(owner->second);
             m_strokeComponents.erase(owner);

@@ -103,6 +103,9 @@ public:
     // Null for a stroke of another layer.
     [[nodiscard]] GR_Component* FindComponentOfStroke(const GR_VectorStroke* stroke);
     [[nodiscard]] GR_Contour* FindContourOfSide(const GR_StrokeSide& side);
+    // The same for a side of any stroke in this layer's list, whatever layer the stroke names
+    // as its own (strokes being settled name the layer they came from); null for others.
+    [[nodiscard]] GR_Contour* GetContourOfSide(const GR_StrokeSide& side);
     // Union of the boxes of filled regions.
     [[nodiscard]] GR_BoundingBox GetFilledBoundingBox();
     // The line colour shared by every stroke drawing a line (style kinds 3 and 4); all ones
@@ -158,6 +161,10 @@ private:
     // components whose container may have changed. False, nothing done, when the change is
     // too large to gain from it.
     bool UpdateChangedTopology();
+    static std::uintptr_t SideKey(const GR_StrokeSide& side) noexcept {
+        return reinterpret_cast<std::uintptr_t>(side.GetStroke()) | static_cast<std::uintptr_t>(side.GetSide() & 1);
+    }
+    void IndexContourSides(GR_Contour* contour);
 
     GR_VectorDrawingObj* m_drawing = nullptr;
     GR_LayerNode* m_node = nullptr;
@@ -170,6 +177,10 @@ private:
     std::unordered_set<GR_VectorStroke*> m_changedStrokes;  // added, or in a ring that changed
     std::unordered_set<GR_Component*> m_emptiedComponents;  // had a stroke removed
     std::unordered_map<const GR_VectorStroke*, GR_Component*> m_strokeComponents;
+    // Contour of every side, built by the first side query after a complete rebuild and kept
+    // up to date by the partial ones.
+    std::unordered_map<std::uintptr_t, GR_Contour*> m_sideContours;
+    bool m_sideContoursValid = false;
     std::vector<GR_Component*> m_topLevel;                     // not owned
     std::vector<std::unique_ptr<GR_Component>> m_components;   // nesting order once valid
     std::vector<std::unique_ptr<GR_Contour>> m_contours;       // nesting order once valid

@@ -64,6 +64,8 @@ void GR_Layer::InvalidateTopology() {
     m_changedStrokes.clear();
     m_emptiedComponents.clear();
     m_strokeComponents.clear();
+    m_sideContours.clear();
+    m_sideContoursValid = false;
     if (!m_topologyValid && m_components.empty() && m_contours.empty()) return;
     m_topologyValid = false;
     ClearComponents();
@@ -97,6 +99,8 @@ void GR_Layer::RebuildTopology() {
     m_box.Reset();
     m_strokeComponents.clear();
     m_strokeComponents.reserve(m_strokes.size());
+    m_sideContours.clear();
+    m_sideContoursValid = false;
     std::vector<GR_VectorStroke*> strokes;
     strokes.reserve(m_strokes.size());
     for (const auto& stroke : m_strokes) {
@@ -221,6 +225,9 @@ bool GR_Layer::UpdateChangedTopology() {
     BuildContours(strokes);
     std::vector<GR_Component*> fresh;
     for (std::size_t i = oldComponents; i < m_components.size(); ++i) fresh.push_back(m_components[i].get());
+    // The new contours hold every side of the strokes walked again, removed strokes are out.
+    if (m_sideContoursValid)
+        for (std::size_t i = oldContours; i < m_contours.size(); ++i) IndexContourSides(m_contours[i].get());
     const std::unordered_set<const GR_Component*> isFresh(fresh.begin(), fresh.end());
     const auto byOrigin = [](const std::unique_ptr<GR_Component>& a, const std::unique_ptr<GR_Component>& b) {
         return a->GetOriginSerial() < b->GetOriginSerial();
@@ -317,20 +324,16 @@ EventKey placeEvent(const GR_Component* component) {
 // its event.
 void GR_Layer::NestComponentsAgain(const std::vector<GR_Component*>& components) {
     if (components.empty()) return;
-    struct Candidate {
-        GR_BoundingBox box;
-        EventKey opens;
-        EventKey closes;
-        GR_Contour* contour = nullptr;
-    };
-    std::vector<Candidate> candidates;
+    // The inner contours with their boxes apart, so that the scan for each component reads
+    // little more than the boxes.
+    std::vector<GR_BoundingBox> boxes;
+    std::vector<GR_Contour*> contours;
+    boxes.reserve(m_contours.size());
+    contours.reserve(m_contours.size());
     for (const auto& owned : m_components)
         for (GR_Contour* contour : owned->GetInnerContours()) {
-            const GR_BoundingBox& box = contour->GetBoundingBox();
-            candidates.push_back({box,
-                                  {box.GetXMin(), box.GetYMin(), owned->GetOriginSerial()},
-                                  {box.GetXMax(), box.GetYMax(), owned->GetOriginSerial()},
-                                  contour});
+            boxes.push_back(contour->GetBoundingBox());
+            contours.push_back(contour);
         }
     for (GR_Component* k : components) {
         GR_Point2d probe;
@@ -340,13 +343,20 @@ void GR_Layer::NestComponentsAgain(const std::vector<GR_Component*>& components)
         GR_Contour* best = nullptr;
         std::int64_t bestSerial = 0;
         double bestX = 0.0;
-        for (const Candidate& c : candidates) {
-            if (!c.box.ContainsBox(b) || c.contour->GetComponent() == k || !(c.opens < at) || !(at < c.closes)) continue;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const GR_BoundingBox& box = boxes[i];
+            if (!box.ContainsBox(b)) continue;
+            GR_Contour* contour = contours[i];
+            const std::uint64_t origin = contour->GetComponent()->GetOriginSerial();
+            // Active at the component's event: opened before it and not yet closed.
+            if (contour->GetComponent() == k || !(EventKey{box.GetXMin(), box.GetYMin(), origin} < at) ||
+                !(at < EventKey{box.GetXMax(), box.GetYMax(), origin}))
+                continue;
             double x = 0.0;
-            if (!c.contour->Contains(probe, true, &x)) continue;
-            const std::int64_t serial = c.contour->GetSerial();
+            if (!contour->Contains(probe, true, &x)) continue;
+            const std::int64_t serial = contour->GetSerial();
             if (best == nullptr || x < bestX || (x == bestX && serial < bestSerial)) {
-                best = c.contour;
+                best = contour;
                 bestSerial = serial;
                 bestX = x;
             }
@@ -537,6 +547,23 @@ GR_Contour* GR_Layer::FindContourOfSide(const GR_StrokeSide& side) {
         if (found) return contour;
     }
     return nullptr;
+}
+
+void GR_Layer::IndexContourSides(GR_Contour* contour) {
+    contour->ForEachSide([this, contour](const GR_StrokeSide& side) { m_sideContours[SideKey(side)] = contour; });
+}
+
+GR_Contour* GR_Layer::GetContourOfSide(const GR_StrokeSide& side) {
+    if (side.IsClear()) return nullptr;
+    UpdateTopology();
+    if (!m_sideContoursValid) {
+        m_sideContours.clear();
+        m_sideContours.reserve(2 * m_strokes.size());
+        for (GR_Contour* contour : m_contourOrder) IndexContourSides(contour);
+        m_sideContoursValid = true;
+    }
+    const auto found = m_sideContours.find(SideKey(side));
+    return found != m_sideContours.end() ? found->second : nullptr;
 }
 
 GR_Component* GR_Layer::FindComponentOfStroke(const GR_VectorStroke* stroke) {
