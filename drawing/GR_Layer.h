@@ -8,9 +8,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
-#include <memory>
 #include <vector>
 
 class DB_Archive;
@@ -176,7 +176,7 @@ private:
     bool m_topologyKept = false;
     std::unordered_set<GR_VectorStroke*> m_changedStrokes;  // added, or in a ring that changed
     std::unordered_set<GR_Component*> m_emptiedComponents;  // had a stroke removed
-    std::unordered_map<const GR_VectorStroke*, GR_Component*> m_strokeComponents;
+    std::unordered_map<const GR_VectorStroke*, GR_Component*> m_strokeComponents;  // while kept
     // Contour of every side, built by the first side query after a complete rebuild and kept
     // up to date by the partial ones.
     std::unordered_map<std::uintptr_t, GR_Contour*> m_sideContours;

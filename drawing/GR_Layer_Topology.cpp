@@ -1,4 +1,6 @@
-// Planar topology of a layer, rebuilt completely by the first query after a change.
+// Planar topology of a layer, brought up to date by the first query after a change: rebuilt
+// completely the first time (and after InvalidateTopology or a large change), otherwise only
+// where the change touched it (4.), with the same result.
 //
 // 1. Contours and components: strokes are taken in creation order (their serial is their
 //    identity, so rebuilds repeat from run to run). From the first stroke not yet placed, a
@@ -15,6 +17,11 @@
 //    enclose the component.
 // 3. Order: the top-level components depth first, each outer contour, then each inner contour
 //    followed by the components nested in it, so every region comes after its container.
+// 4. Partial update: additions and removals note the strokes of the rings they change. The
+//    strokes connected to those are walked again as in 1.; the components they held go, and
+//    the new ones are merged into the lists by their first stroke's serial. Only the new
+//    components, those nested in contours that went and those a new contour's box encloses
+//    are nested again, each by the rule of 2. alone; the order of 3. is then made anew.
 #include "drawing/GR_Layer.h"
 
 #include "drawing/GR_Component.h"
