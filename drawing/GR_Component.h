@@ -3,6 +3,7 @@
 #include "geometry/GR_Point2d.h"
 #include "geometry/GR_Segment2d.h"
 
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -61,10 +62,16 @@ public:
     // The strokes of the outer and inner contours.
     void CollectStrokes(std::set<GR_VectorStroke*>& strokes) const;
 
+    // Serial of the component's first stroke in creation order: its place among the
+    // components of the layer.
+    [[nodiscard]] std::uint64_t GetOriginSerial() const noexcept { return m_originSerial; }
+    void SetOriginSerial(std::uint64_t serial) noexcept { m_originSerial = serial; }
+
 private:
     std::vector<GR_Contour*> m_contours;
     GR_Contour* m_outer = nullptr;
     GR_Contour* m_container = nullptr;
     GR_BoundingBox m_controlBounds;
     GR_BoundingBox m_anchorBounds;
+    std::uint64_t m_originSerial = 0;
 };

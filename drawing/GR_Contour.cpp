@@ -7,6 +7,7 @@
 #include "geometry/GR_BezierPath2d.h"
 #include "geometry/GR_BezierPathIntersection.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,6 +28,11 @@ GR_Contour::GR_Contour(const GR_StrokeSide& firstSide) : m_firstSide(firstSide) 
         // A path of straight pieces has only knots.
         m_knotBox.Unite(path.GetPointCount() == 2 ? box : path.GetKnotBoundingBox());
     });
+}
+
+void GR_Contour::RemoveNestedComponent(const GR_Component* component) {
+    const auto found = std::find(m_nested.begin(), m_nested.end(), component);
+    if (found != m_nested.end()) m_nested.erase(found);
 }
 
 bool GR_Contour::IsOuterContour() const noexcept {

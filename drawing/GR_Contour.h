@@ -39,6 +39,11 @@ public:
     void SetComponent(GR_Component* component) noexcept { m_component = component; }
     [[nodiscard]] const std::vector<GR_Component*>& GetNestedComponents() const noexcept { return m_nested; }
     void AddNestedComponent(GR_Component* component) { m_nested.push_back(component); }
+    void InsertNestedComponent(std::size_t index, GR_Component* component) {
+        m_nested.insert(m_nested.begin() + static_cast<std::ptrdiff_t>(index), component);
+    }
+    // Nothing happens when the component is not nested here.
+    void RemoveNestedComponent(const GR_Component* component);
     // True when the contour is its component's outer contour (never filled).
     [[nodiscard]] bool IsOuterContour() const noexcept;
 

@@ -53,7 +53,14 @@ GR_VectorStroke* GR_Layer::AddStroke(std::unique_ptr<GR_VectorStroke> stroke, st
     m_strokes.push_back(std::move(stroke));
     GR_VectorStroke* added = m_strokes.back().get();
     LinkStrokeSides(added);
-    InvalidateTopology();
+    if (m_topologyKept) {
+        m_topologyValid = false;
+        m_changedStrokes.insert(added);
+        NoteRingChange(added->GetPath().GetFirstPoint());
+        NoteRingChange(added->GetPath().GetLastPoint());
+    } else {
+        InvalidateTopology();
+    }
     return added;
 }
 
@@ -65,7 +72,22 @@ std::unique_ptr<GR_VectorStroke> GR_Layer::RemoveStroke(GR_VectorStroke* stroke)
     m_strokes.erase(found);
     UnlinkStrokeSide({stroke, 0});
     UnlinkStrokeSide({stroke, 1});
-    InvalidateTopology();
+    if (m_topologyKept) {
+        m_topologyValid = false;
+        m_changedStrokes.erase(stroke);
+        if (m_sideContoursValid) {
+            m_sideContours.erase(SideKey({stroke, 0}));
+            m_sideContours.erase(SideKey({stroke, 1}));
+        }
+        if (const auto owner = m_strokeComponents.find(stroke); owner != m_strokeComponents.end()) {
+            m_emptiedComponents.insert(owner->second);
+            m_strokeComponents.erase(owner);
+        }
+        NoteRingChange(stroke->GetPath().GetFirstPoint());
+        NoteRingChange(stroke->GetPath().GetLastPoint());
+    } else {
+        InvalidateTopology();
+    }
     return taken;
 }
 
@@ -87,7 +109,10 @@ void GR_Layer::UnlinkStrokeSide(const GR_StrokeSide& side) {
     if (found->second.IsClear()) m_vertices.erase(found);
 }
 
-void GR_Layer::ClearVertices() { m_vertices.clear(); }
+void GR_Layer::ClearVertices() {
+    InvalidateTopology();
+    m_vertices.clear();
+}
 
 GR_StrokeSide GR_Layer::GetVertex(GR_Point2d point) const {
     const auto found = m_vertices.find(point);

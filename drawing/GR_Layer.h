@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class DB_Archive;
@@ -22,8 +24,10 @@ class GR_VectorStroke;
 // A layer of a vector drawing: its strokes in drawing order, which meet only at their end
 // points, and the planar topology derived from them. Owned by its layer node; it knows its
 // drawing (whose path store holds its strokes' paths) and its node. The vertex rings follow
-// every addition and removal at once; contours and components are rebuilt completely by the
-// first query after a change and are only good until the strokes change again.
+// every addition and removal at once; contours and components are brought up to date by the
+// first query after a change: only the components the change touched are rebuilt, and the
+// result is the same as a complete rebuild. A contour or component is good until the strokes
+// change again.
 class GR_Layer {
 public:
     // File-format version from which the layer record holds the attribute word.
@@ -65,6 +69,12 @@ public:
     // The head of the ring at the point (exact); cleared when there is no vertex there.
     [[nodiscard]] GR_StrokeSide GetVertex(GR_Point2d point) const;
     [[nodiscard]] int GetVertexCount() const noexcept { return static_cast<int>(m_vertices.size()); }
+    // Calls f(head) for the head of every vertex ring, by point (x, then y, NaN last); f must
+    // not add or remove strokes.
+    template <class F>
+    void ForEachVertex(F&& f) const {
+        for (const auto& [point, head] : m_vertices) f(head);
+    }
     // A stroke of the ring at the stroke's first point whose path equals its path (the stroke
     // itself when linked); null when none.
     [[nodiscard]] GR_VectorStroke* FindStrokeWithSamePath(const GR_VectorStroke* stroke) const;
@@ -72,6 +82,7 @@ public:
     // Brings contours and components up to date when they are out of date.
     void UpdateTopology();
     // Drops contours and components and empties the box; fill colours stay on the strokes.
+    // The next query rebuilds them completely.
     void InvalidateTopology();
     [[nodiscard]] bool IsTopologyValid() const noexcept { return m_topologyValid; }
 
@@ -92,6 +103,9 @@ public:
     // Null for a stroke of another layer.
     [[nodiscard]] GR_Component* FindComponentOfStroke(const GR_VectorStroke* stroke);
     [[nodiscard]] GR_Contour* FindContourOfSide(const GR_StrokeSide& side);
+    // The same for a side of any stroke in this layer's list, whatever layer the stroke names
+    // as its own (strokes being settled name the layer they came from); null for others.
+    [[nodiscard]] GR_Contour* GetContourOfSide(const GR_StrokeSide& side);
     // Union of the boxes of filled regions.
     [[nodiscard]] GR_BoundingBox GetFilledBoundingBox();
     // The line colour shared by every stroke drawing a line (style kinds 3 and 4); all ones
@@ -131,9 +145,26 @@ private:
     void UnlinkStrokeSide(const GR_StrokeSide& side);
     void ClearComponents();
     void ClearContours();
-    void BuildContours();
+    void RebuildTopology();
+    // Walks the strokes (in creation order, their sides unmarked) into new components and
+    // contours appended to the layer's lists.
+    void BuildContours(const std::vector<GR_VectorStroke*>& strokes);
     void NestComponents();
+    // Places each of the components (out of every list) where NestComponents would.
+    void NestComponentsAgain(const std::vector<GR_Component*>& components);
     void OrderTopology();
+    static bool SerialLess(const GR_VectorStroke* a, const GR_VectorStroke* b) noexcept;
+    // Notes a stroke added or removed while the topology is kept: the strokes of the rings at
+    // the point are rewalked by the next update.
+    void NoteRingChange(GR_Point2d point);
+    // Rebuilds only the components holding strokes the change touched, and re-nests the
+    // components whose container may have changed. False, nothing done, when the change is
+    // too large to gain from it.
+    bool UpdateChangedTopology();
+    static std::uintptr_t SideKey(const GR_StrokeSide& side) noexcept {
+        return reinterpret_cast<std::uintptr_t>(side.GetStroke()) | static_cast<std::uintptr_t>(side.GetSide() & 1);
+    }
+    void IndexContourSides(GR_Contour* contour);
 
     GR_VectorDrawingObj* m_drawing = nullptr;
     GR_LayerNode* m_node = nullptr;
@@ -141,6 +172,15 @@ private:
     std::vector<std::unique_ptr<GR_VectorStroke>> m_strokes;
     std::map<GR_Point2d, GR_StrokeSide, VertexLess> m_vertices;  // point -> head of its ring
     bool m_topologyValid = false;
+    // Whether the components and contours still describe every stroke the change left alone.
+    bool m_topologyKept = false;
+    std::unordered_set<GR_VectorStroke*> m_changedStrokes;  // added, or in a ring that changed
+    std::unordered_set<GR_Component*> m_emptiedComponents;  // had a stroke removed
+    std::unordered_map<const GR_VectorStroke*, GR_Component*> m_strokeComponents;  // while kept
+    // Contour of every side, built by the first side query after a complete rebuild and kept
+    // up to date by the partial ones.
+    std::unordered_map<std::uintptr_t, GR_Contour*> m_sideContours;
+    bool m_sideContoursValid = false;
     std::vector<GR_Component*> m_topLevel;                     // not owned
     std::vector<std::unique_ptr<GR_Component>> m_components;   // nesting order once valid
     std::vector<std::unique_ptr<GR_Contour>> m_contours;       // nesting order once valid

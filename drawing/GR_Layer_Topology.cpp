@@ -1,4 +1,6 @@
-// Planar topology of a layer, rebuilt completely by the first query after a change.
+// Planar topology of a layer, brought up to date by the first query after a change: rebuilt
+// completely the first time (and after InvalidateTopology or a large change), otherwise only
+// where the change touched it (4.), with the same result.
 //
 // 1. Contours and components: strokes are taken in creation order (their serial is their
 //    identity, so rebuilds repeat from run to run). From the first stroke not yet placed, a
@@ -15,6 +17,11 @@
 //    enclose the component.
 // 3. Order: the top-level components depth first, each outer contour, then each inner contour
 //    followed by the components nested in it, so every region comes after its container.
+// 4. Partial update: additions and removals note the strokes of the rings they change. The
+//    strokes connected to those are walked again as in 1.; the components they held go, and
+//    the new ones are merged into the lists by their first stroke's serial. Only the new
+//    components, those nested in contours that went and those a new contour's box encloses
+//    are nested again, each by the rule of 2. alone; the order of 3. is then made anew.
 #include "drawing/GR_Layer.h"
 
 #include "drawing/GR_Component.h"
@@ -28,6 +35,7 @@
 #include <queue>
 #include <set>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -54,8 +62,18 @@ struct NestEvent {
 
 }  // namespace
 
+bool GR_Layer::SerialLess(const GR_VectorStroke* a, const GR_VectorStroke* b) noexcept {
+    return a->GetSerial() < b->GetSerial();
+}
+
 void GR_Layer::InvalidateTopology() {
-    if (!m_topologyValid) return;
+    m_topologyKept = false;
+    m_changedStrokes.clear();
+    m_emptiedComponents.clear();
+    m_strokeComponents.clear();
+    m_sideContours.clear();
+    m_sideContoursValid = false;
+    if (!m_topologyValid && m_components.empty() && m_contours.empty()) return;
     m_topologyValid = false;
     ClearComponents();
     ClearContours();
@@ -75,28 +93,40 @@ void GR_Layer::ClearContours() {
 
 void GR_Layer::UpdateTopology() {
     if (m_topologyValid) return;
+    if (!m_topologyKept || !UpdateChangedTopology()) RebuildTopology();
     m_topologyValid = true;
+    m_topologyKept = true;
+    m_changedStrokes.clear();
+    m_emptiedComponents.clear();
+}
+
+void GR_Layer::RebuildTopology() {
     ClearComponents();
     ClearContours();
     m_box.Reset();
-    BuildContours();
-    NestComponents();
-    OrderTopology();
-}
-
-void GR_Layer::BuildContours() {
+    m_strokeComponents.clear();
+    m_strokeComponents.reserve(m_strokes.size());
+    m_sideContours.clear();
+    m_sideContoursValid = false;
     std::vector<GR_VectorStroke*> strokes;
     strokes.reserve(m_strokes.size());
     for (const auto& stroke : m_strokes) {
         strokes.push_back(stroke.get());
         stroke->SetFlags(static_cast<std::uint16_t>(stroke->GetFlags() & ~kVisitedBits));
     }
-    const auto bySerial = [](const GR_VectorStroke* a, const GR_VectorStroke* b) { return a->GetSerial() < b->GetSerial(); };
     // Strokes appended in creation order need no sort.
-    if (!std::is_sorted(strokes.begin(), strokes.end(), bySerial)) std::sort(strokes.begin(), strokes.end(), bySerial);
+    if (!std::is_sorted(strokes.begin(), strokes.end(), GR_Layer::SerialLess))
+        std::sort(strokes.begin(), strokes.end(), GR_Layer::SerialLess);
+    BuildContours(strokes);
+    for (const auto& contour : m_contours) m_box.Unite(contour->GetBoundingBox());
+    NestComponents();
+    OrderTopology();
+}
+
+void GR_Layer::BuildContours(const std::vector<GR_VectorStroke*>& strokes) {
     const auto placed = [](const GR_VectorStroke* k) { return (k->GetFlags() & kVisitedBits) != 0; };
     // A contour passes each side once; a longer walk means a broken ring.
-    const std::size_t maxWalk = 2 * strokes.size() + 1;
+    const std::size_t maxWalk = 2 * m_strokes.size() + 1;
     // The sides not yet walked whose strokes were met, as a heap; walked sides are dropped
     // when they come to the top.
     std::priority_queue<GR_StrokeSide, std::vector<GR_StrokeSide>, SideAfter> pending;
@@ -104,6 +134,7 @@ void GR_Layer::BuildContours() {
         if (placed(origin)) continue;
         m_components.push_back(std::make_unique<GR_Component>());
         GR_Component* component = m_components.back().get();
+        component->SetOriginSerial(origin->GetSerial());
         pending.push({origin, 0});
         for (;;) {
             while (!pending.empty() && pending.top().IsVisited()) pending.pop();
@@ -112,7 +143,10 @@ void GR_Layer::BuildContours() {
             pending.pop();
             GR_StrokeSide c = first;
             for (std::size_t n = 0; n < maxWalk; ++n) {
-                if (!placed(c.GetStroke())) pending.push(c.GetOpposite());
+                if (!placed(c.GetStroke())) {
+                    pending.push(c.GetOpposite());
+                    m_strokeComponents[c.GetStroke()] = component;
+                }
                 c.SetVisited();
                 c = c.GetNext().GetOpposite();
                 if (c.IsClear() || c == first) break;
@@ -123,9 +157,227 @@ void GR_Layer::BuildContours() {
             contour->SetSerial(static_cast<std::int64_t>(m_contours.size()));
             contour->SetComponent(component);
             component->AddContour(contour);
-            m_box.Unite(contour->GetBoundingBox());
         }
         component->ChooseOuterContour();
+    }
+}
+
+void GR_Layer::NoteRingChange(GR_Point2d point) {
+    const GR_StrokeSide head = GetVertex(point);
+    GR_StrokeSide side = head;
+    for (std::size_t n = 0; !side.IsClear() && n <= 2 * m_strokes.size(); ++n) {
+        m_changedStrokes.insert(side.GetStroke());
+        side = side.GetNext();
+        if (side == head) break;
+    }
+}
+
+// The components that a change touched are exactly those holding a stroke connected to a
+// changed stroke, or that lost a stroke: a component left alone keeps its rings and hence its
+// contours. Those components are rebuilt from their strokes, and the layer's lists merged back
+// in the order a complete rebuild gives (components by their first stroke's serial, contours
+// in discovery order within them). A component is re-nested when it is new, when its
+// container went, or when a new contour's box encloses it: otherwise every contour that could
+// hold it is unchanged, and so is the choice among them.
+bool GR_Layer::UpdateChangedTopology() {
+    // 1. The strokes connected to the changed ones.
+    std::unordered_set<GR_VectorStroke*> reached(m_changedStrokes.begin(), m_changedStrokes.end());
+    std::vector<GR_VectorStroke*> walk(m_changedStrokes.begin(), m_changedStrokes.end());
+    const std::size_t limit = m_strokes.size() / 4 + 16;
+    const std::size_t ringBound = 2 * m_strokes.size() + 2;
+    std::vector<GR_VectorStroke*> strokes;
+    while (!walk.empty()) {
+        GR_VectorStroke* stroke = walk.back();
+        walk.pop_back();
+        strokes.push_back(stroke);
+        if (strokes.size() > limit) return false;
+        for (std::int32_t end = 0; end < 2; ++end) {
+            const GR_StrokeSide start(stroke, end);
+            GR_StrokeSide side = start.GetNext();
+            for (std::size_t n = 0; !side.IsClear() && side != start && n < ringBound; ++n) {
+                if (reached.insert(side.GetStroke()).second) walk.push_back(side.GetStroke());
+                side = side.GetNext();
+            }
+        }
+    }
+    std::unordered_set<GR_Component*> gone(m_emptiedComponents.begin(), m_emptiedComponents.end());
+    for (GR_VectorStroke* stroke : strokes) {
+        const auto owner = m_strokeComponents.find(stroke);
+        if (owner != m_strokeComponents.end()) gone.insert(owner->second);
+        stroke->SetFlags(static_cast<std::uint16_t>(stroke->GetFlags() & ~kVisitedBits));
+    }
+    std::sort(strokes.begin(), strokes.end(), GR_Layer::SerialLess);
+
+    // 2. Components to re-nest: those in the contours that go.
+    std::vector<GR_Component*> renest;
+    std::unordered_set<const GR_Component*> renesting;
+    for (GR_Component* component : gone) {
+        GR_Contour* container = component->GetContainer();
+        if (container != nullptr && !gone.contains(container->GetComponent())) container->RemoveNestedComponent(component);
+        for (GR_Contour* contour : component->GetInnerContours())
+            for (GR_Component* nested : contour->GetNestedComponents())
+                if (!gone.contains(nested)) {
+                    nested->SetContainer(nullptr);
+                    renest.push_back(nested);
+                    renesting.insert(nested);
+                }
+    }
+    if (!gone.empty()) std::erase_if(m_topLevel, [&gone](GR_Component* c) { return gone.contains(c); });
+
+    // 3. The components that go, and the new ones built.
+    std::erase_if(m_contours, [&gone](const std::unique_ptr<GR_Contour>& c) { return gone.contains(c->GetComponent()); });
+    std::erase_if(m_components, [&gone](const std::unique_ptr<GR_Component>& c) { return gone.contains(c.get()); });
+    const std::size_t oldComponents = m_components.size();
+    const std::size_t oldContours = m_contours.size();
+    BuildContours(strokes);
+    std::vector<GR_Component*> fresh;
+    for (std::size_t i = oldComponents; i < m_components.size(); ++i) fresh.push_back(m_components[i].get());
+    // The new contours hold every side of the strokes walked again, removed strokes are out.
+    if (m_sideContoursValid)
+        for (std::size_t i = oldContours; i < m_contours.size(); ++i) IndexContourSides(m_contours[i].get());
+    const std::unordered_set<const GR_Component*> isFresh(fresh.begin(), fresh.end());
+    const auto byOrigin = [](const std::unique_ptr<GR_Component>& a, const std::unique_ptr<GR_Component>& b) {
+        return a->GetOriginSerial() < b->GetOriginSerial();
+    };
+    std::inplace_merge(m_components.begin(), m_components.begin() + static_cast<std::ptrdiff_t>(oldComponents),
+                       m_components.end(), byOrigin);
+    // Contours in the order of their components, each component's contours kept together.
+    {
+        std::vector<std::unique_ptr<GR_Contour>> merged;
+        merged.reserve(m_contours.size());
+        std::size_t oldAt = 0;
+        std::size_t freshAt = oldContours;
+        for (const auto& component : m_components) {
+            const std::size_t count = component->GetInnerContours().size() + (component->GetOuterContour() != nullptr ? 1 : 0);
+            std::size_t& at = isFresh.contains(component.get()) ? freshAt : oldAt;
+            for (std::size_t i = 0; i < count; ++i) merged.push_back(std::move(m_contours[at++]));
+        }
+        UT_ASSERT_MSG(oldAt == oldContours && freshAt == m_contours.size(), "contours out of step with their components");
+        m_contours = std::move(merged);
+    }
+    m_box.Reset();
+    for (std::size_t i = 0; i < m_contours.size(); ++i) {
+        m_contours[i]->SetSerial(static_cast<std::int64_t>(i + 1));
+        m_box.Unite(m_contours[i]->GetBoundingBox());
+    }
+
+    // 4. Components a new contour may now hold.
+    GR_BoundingBox freshBox;
+    std::vector<const GR_Contour*> freshInner;
+    for (const GR_Component* component : fresh)
+        for (const GR_Contour* contour : component->GetInnerContours()) {
+            freshInner.push_back(contour);
+            freshBox.Unite(contour->GetBoundingBox());
+        }
+    if (!freshInner.empty()) {
+        for (const auto& owned : m_components) {
+            GR_Component* component = owned.get();
+            if (isFresh.contains(component) || renesting.contains(component)) continue;
+            const GR_BoundingBox& b = component->GetKnotBoundingBox();
+            if (!freshBox.ContainsBox(b)) continue;
+            for (const GR_Contour* contour : freshInner) {
+                if (!contour->GetBoundingBox().ContainsBox(b)) continue;
+                GR_Contour* container = component->GetContainer();
+                if (container != nullptr) {
+                    container->RemoveNestedComponent(component);
+                    component->SetContainer(nullptr);
+                } else {
+                    std::erase(m_topLevel, component);
+                }
+                renest.push_back(component);
+                break;
+            }
+        }
+    }
+    renest.insert(renest.end(), fresh.begin(), fresh.end());
+    NestComponentsAgain(renest);
+    OrderTopology();
+    return true;
+}
+
+namespace {
+
+// The place of an event of the nesting sweep: x, y (NaN last), then the component's place.
+struct EventKey {
+    double x = 0.0;
+    double y = 0.0;
+    std::uint64_t origin = 0;
+
+    static bool Less(double a, double b) {
+        const bool aNaN = std::isnan(a);
+        const bool bNaN = std::isnan(b);
+        return aNaN || bNaN ? (!aNaN && bNaN) : a < b;
+    }
+    bool operator<(const EventKey& o) const {
+        if (Less(x, o.x)) return true;
+        if (Less(o.x, x)) return false;
+        if (Less(y, o.y)) return true;
+        if (Less(o.y, y)) return false;
+        return origin < o.origin;
+    }
+};
+
+EventKey placeEvent(const GR_Component* component) {
+    const GR_BoundingBox& b = component->GetKnotBoundingBox();
+    return {b.GetXMax(), b.GetYMax(), component->GetOriginSerial()};
+}
+
+}  // namespace
+
+// The sweep's choice for each given component alone: among the inner contours of other
+// components whose sweep interval holds the component's event, whose box encloses its anchor
+// bounds and that hold its probe point, the one with the nearest crossing, then the least
+// serial. The component goes into its container's list (or the top level) at the place of
+// its event.
+void GR_Layer::NestComponentsAgain(const std::vector<GR_Component*>& components) {
+    if (components.empty()) return;
+    // The inner contours with their boxes apart, so that the scan for each component reads
+    // little more than the boxes.
+    std::vector<GR_BoundingBox> boxes;
+    std::vector<GR_Contour*> contours;
+    boxes.reserve(m_contours.size());
+    contours.reserve(m_contours.size());
+    for (const auto& owned : m_components)
+        for (GR_Contour* contour : owned->GetInnerContours()) {
+            boxes.push_back(contour->GetBoundingBox());
+            contours.push_back(contour);
+        }
+    for (GR_Component* k : components) {
+        GR_Point2d probe;
+        if (!k->GetProbePoint(probe)) continue;
+        const GR_BoundingBox& b = k->GetKnotBoundingBox();
+        const EventKey at = placeEvent(k);
+        GR_Contour* best = nullptr;
+        std::int64_t bestSerial = 0;
+        double bestX = 0.0;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const GR_BoundingBox& box = boxes[i];
+            if (!box.ContainsBox(b)) continue;
+            GR_Contour* contour = contours[i];
+            const std::uint64_t origin = contour->GetComponent()->GetOriginSerial();
+            // Active at the component's event: opened before it and not yet closed.
+            if (contour->GetComponent() == k || !(EventKey{box.GetXMin(), box.GetYMin(), origin} < at) ||
+                !(at < EventKey{box.GetXMax(), box.GetYMax(), origin}))
+                continue;
+            double x = 0.0;
+            if (!contour->Contains(probe, true, &x)) continue;
+            const std::int64_t serial = contour->GetSerial();
+            if (best == nullptr || x < bestX || (x == bestX && serial < bestSerial)) {
+                best = contour;
+                bestSerial = serial;
+                bestX = x;
+            }
+        }
+        const auto before = [](const GR_Component* a, const EventKey& key) { return placeEvent(a) < key; };
+        if (best != nullptr) {
+            const std::vector<GR_Component*>& nested = best->GetNestedComponents();
+            const auto place = std::lower_bound(nested.begin(), nested.end(), at, before);
+            best->InsertNestedComponent(static_cast<std::size_t>(place - nested.begin()), k);
+            k->SetContainer(best);
+        } else {
+            k->SetContainer(nullptr);
+            m_topLevel.insert(std::lower_bound(m_topLevel.begin(), m_topLevel.end(), at, before), k);
+        }
     }
 }
 
@@ -302,6 +554,23 @@ GR_Contour* GR_Layer::FindContourOfSide(const GR_StrokeSide& side) {
         if (found) return contour;
     }
     return nullptr;
+}
+
+void GR_Layer::IndexContourSides(GR_Contour* contour) {
+    contour->ForEachSide([this, contour](const GR_StrokeSide& side) { m_sideContours[SideKey(side)] = contour; });
+}
+
+GR_Contour* GR_Layer::GetContourOfSide(const GR_StrokeSide& side) {
+    if (side.IsClear()) return nullptr;
+    UpdateTopology();
+    if (!m_sideContoursValid) {
+        m_sideContours.clear();
+        m_sideContours.reserve(2 * m_strokes.size());
+        for (GR_Contour* contour : m_contourOrder) IndexContourSides(contour);
+        m_sideContoursValid = true;
+    }
+    const auto found = m_sideContours.find(SideKey(side));
+    return found != m_sideContours.end() ? found->second : nullptr;
 }
 
 GR_Component* GR_Layer::FindComponentOfStroke(const GR_VectorStroke* stroke) {

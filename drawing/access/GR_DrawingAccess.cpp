@@ -97,9 +97,9 @@ void GR_DrawingAccess::EndChange() {
     GR_SplitPointSet splitPoints;
     m_lastSettlePasses = 0;
     while (!m_statuses.empty()) {
-        if (m_lastSettlePasses == kMaxSettlePasses) {
+        if (m_lastSettlePasses >= m_maxSettlePasses) {
             // Pieces re-snapped to the grid kept meeting anew: the strokes stay as they are.
-            qDebug() << "drawing access: settlement stopped after" << kMaxSettlePasses << "passes with"
+            qDebug() << "drawing access: settlement stopped after" << m_lastSettlePasses << "passes with"
                      << m_statuses.size() << "strokes still pending";
             ApplyStrokeStatuses(m_statuses);
             for (const auto& [stroke, status] : m_statuses) InsertIntoIndex(stroke);

@@ -244,6 +244,9 @@ public:
     void RebuildAllStrokes();
     // Settlement passes that the last change ran, and whether it stopped at the cap.
     [[nodiscard]] int GetLastSettlePasses() const noexcept { return m_lastSettlePasses; }
+    // The bound on settlement passes, kMaxSettlePasses unless lowered (tests reach it so).
+    [[nodiscard]] int GetMaxSettlePasses() const noexcept { return m_maxSettlePasses; }
+    void SetMaxSettlePasses(int passes) noexcept { m_maxSettlePasses = passes > 0 ? passes : 1; }
 
     // --- bulk edits (each opens and closes its own change) -----------------------------------
     // Null when no stroke survived (the new layer left again); the paths are deleted.
@@ -329,7 +332,10 @@ private:
     std::set<GR_Layer*> m_changedLayers;
     const GR_ColorLookup* m_colorLookup = nullptr;
     int m_lastSettlePasses = 0;
+    int m_maxSettlePasses = kMaxSettlePasses;
     GR_ColorTally m_tally;
     std::map<const GR_Layer*, UT_NodePath> m_layerPaths;
-    std::map<std::pair<std::uint64_t, std::int32_t>, GR_Contour*> m_sideContours;  // (stroke serial, side)
+    const GR_Layer* m_lastPathLayer = nullptr;  // the last layer GetLayerPath answered for
+    const UT_NodePath* m_lastPath = nullptr;
+    GR_Layer* m_walkLayer = nullptr;  // the layer InheritFillColors walks
 };

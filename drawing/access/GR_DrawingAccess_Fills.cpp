@@ -83,9 +83,13 @@ std::int32_t GR_DrawingAccess::GetGradientKind(const GR_Color& color) const {
 void GR_DrawingAccess::ReleaseTally() { m_tally.clear(); }
 
 const UT_NodePath& GR_DrawingAccess::GetLayerPath(const GR_Layer* layer) {
-    const auto found = m_layerPaths.find(layer);
-    if (found != m_layerPaths.end()) return found->second;
-    return m_layerPaths.emplace(layer, layerPath(layer)).first->second;
+    // Walks meet the strokes of one layer after another: the last answer is usually the one.
+    if (m_lastPathLayer != nullptr && layer == m_lastPathLayer) return *m_lastPath;
+    auto found = m_layerPaths.find(layer);
+    if (found == m_layerPaths.end()) found = m_layerPaths.emplace(layer, layerPath(layer)).first;
+    m_lastPathLayer = layer;
+    m_lastPath = &found->second;
+    return found->second;
 }
 
 void GR_DrawingAccess::AddToColorTally(GR_Layer* layer, GR_Color* color, std::int32_t weight) {
@@ -99,15 +103,16 @@ void GR_DrawingAccess::AddToColorTally(GR_Layer* layer, GR_Color* color, std::in
 
 void GR_DrawingAccess::InheritFillColors(GR_Layer* layer) {
     ReleaseTally();
-    m_sideContours.clear();
     m_layerPaths.clear();
+    m_lastPathLayer = nullptr;
+    m_walkLayer = layer;
     if (layer == nullptr) return;
     layer->UpdateTopology();
-    for (GR_Contour* contour : layer->GetContours()) {
-        contour->ForEachSide([this, contour](const GR_StrokeSide& side) {
-            side.ClearVisited();
-            m_sideContours[{side.GetStroke()->GetSerial(), side.GetSide()}] = contour;
-        });
+    // Every side lies on one contour of the layer.
+    for (int i = 0; i < layer->GetStrokeCount(); ++i) {
+        GR_VectorStroke* stroke = layer->GetStroke(i);
+        GR_StrokeSide(stroke, 0).ClearVisited();
+        GR_StrokeSide(stroke, 1).ClearVisited();
     }
     const std::vector<GR_Component*> topLevel = layer->GetTopLevelComponents();
     for (const GR_Component* component : topLevel)
@@ -124,7 +129,7 @@ void GR_DrawingAccess::InheritRegionColors(GR_Contour* start) {
         UT_SharePtr<GR_Color> left;
         UT_SharePtr<GR_Color> entered;
     };
-    const std::size_t bound = 2 * m_sideContours.size() + 2;
+    const std::size_t bound = 4 * static_cast<std::size_t>(m_walkLayer->GetStrokeCount()) + 2;
     std::vector<GR_StrokeSide> pending;
     std::vector<Entry> entries;
     start->ForEachSide([&pending](const GR_StrokeSide& side) {
@@ -146,9 +151,7 @@ void GR_DrawingAccess::InheritRegionColors(GR_Contour* start) {
                 side.SetVisited();
             });
         } else if (!entries.empty() && entries.back().side == x) {
-            const auto found = m_sideContours.find({x.GetStroke()->GetSerial(), x.GetSide()});
-            if (found != m_sideContours.end()) {
-                GR_Contour* region = found->second;
+            if (GR_Contour* region = m_walkLayer->GetContourOfSide(x); region != nullptr) {
                 const std::vector<GR_Component*> nested = region->GetNestedComponents();
                 for (const GR_Component* component : nested)
                     if (component != nullptr && component->GetOuterContour() != nullptr)
@@ -199,9 +202,10 @@ void GR_DrawingAccess::AssignContourColor(GR_Contour* contour) {
     // Lines of earlier layers under the fill of a later one are hidden.
     const GR_LineStyle hidden(0, UT_UniqueId(0), 1.0F);
     const UT_NodePath& winner = *entry->first.layerPath;
-    contour->ForEachSide([this, &hidden, &winner](const GR_StrokeSide& side) {
+    const GR_Layer* winnerLayer = entry->first.layer;
+    contour->ForEachSide([this, &hidden, &winner, winnerLayer](const GR_StrokeSide& side) {
         GR_VectorStroke* stroke = side.GetStroke();
-        if (GetLayerPath(stroke->GetLayer()) < winner) stroke->SetLineStyle(hidden);
+        if (stroke->GetLayer() != winnerLayer && GetLayerPath(stroke->GetLayer()) < winner) stroke->SetLineStyle(hidden);
     });
 }
 

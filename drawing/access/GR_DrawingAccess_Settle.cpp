@@ -120,9 +120,6 @@ void GR_DrawingAccess::ApplyStrokeStatuses(GR_StrokeStatusMap& statuses) {
 
 void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPointSet& splitPoints) {
     GR_PathIntersectionList records;
-    GR_SegmentGrid::EntryVector probe;
-    std::vector<GR_SegmentGrid::ProbeRun> runs;
-    GR_SegmentGrid::OverlapSet overlaps;
     std::vector<GR_VectorStroke*> candidates;
     while (!statuses.empty()) {
         GR_VectorStroke* pending = statuses.begin()->first;
@@ -153,19 +150,23 @@ void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPoint
                         splitPoints.insert({record.a.position.x, record.a.position.y, first, t, pendingLine});
         }
 
+        // The strokes of those layers sharing a cell of the index with the path, once each in
+        // creation order.
         candidates.clear();
         if (m_index != nullptr && !layers.empty()) {
-            probe.clear();
-            overlaps.clear();
-            m_index->BuildPathEntries(probe, path);
-            m_index->QueryOverlaps(probe, runs, overlaps, layers);
-            for (const GR_SegmentGrid::Overlap& overlap : overlaps)
-                if (candidates.empty() || candidates.back() != overlap.stroke) candidates.push_back(overlap.stroke);
+            m_index->QueryPath(path, candidates);
+            std::erase_if(candidates, [&layers](const GR_VectorStroke* c) { return !layers.contains(c->GetDestinationLayer()); });
+            std::sort(candidates.begin(), candidates.end(), GR_SegmentGrid::StrokeLess());
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         }
         for (GR_VectorStroke* candidate : candidates)
             candidate->SetFlags(static_cast<std::uint16_t>(candidate->GetFlags() & ~kCandidateMark));
+        // Paths whose boxes are apart meet nowhere: most candidates of a cell end here, before
+        // any finer test. (A stroke sharing the candidate's path has its box too.)
+        const GR_BoundingBox pathBox = path.GetBoundingBox();
         for (GR_VectorStroke* candidate : candidates) {
             if ((candidate->GetFlags() & kCandidateMark) != 0) continue;
+            if (!pathBox.Intersects(candidate->GetPath().GetBoundingBox())) continue;
             const std::vector<GR_VectorStroke*> candidateShared = sharingStrokes(candidate);
             bool stillPending = false;
             for (GR_VectorStroke* stroke : candidateShared) {
@@ -257,17 +258,11 @@ void GR_DrawingAccess::CleanUpLayer(GR_Layer* layer) {
     std::set<GR_VectorStroke*, GR_StrokeSerialLess> removal;
     std::vector<std::unique_ptr<GR_VectorStroke>> copies;
 
-    auto vertexLess = [](GR_Point2d a, GR_Point2d b) { return a.LessXY(b); };
-    std::set<GR_Point2d, decltype(vertexLess)> vertices(vertexLess);
-    for (int i = 0; i < layer->GetStrokeCount(); ++i) {
-        const GR_VectorStroke* stroke = layer->GetStroke(i);
-        vertices.insert(stroke->GetPath().GetFirstPoint());
-        vertices.insert(stroke->GetPath().GetLastPoint());
-    }
     std::vector<GR_StrokeSide> ring;
-    for (const GR_Point2d& point : vertices) {
-        const GR_StrokeSide start = layer->GetVertex(point);
-        if (start.IsClear()) continue;
+    // The vertices in the order of their points (x, then y); the layer is left alone until
+    // every ring has been read.
+    layer->ForEachVertex([&](const GR_StrokeSide& start) {
+        if (start.IsClear()) return;
         ring.clear();
         // A ring holds each stroke end once; the bound keeps a damaged ring from looping.
         const std::size_t bound = 2 * static_cast<std::size_t>(layer->GetStrokeCount()) + 2;
@@ -300,7 +295,7 @@ void GR_DrawingAccess::CleanUpLayer(GR_Layer* layer) {
             }
             i = j + 1;
         }
-    }
+    });
 
     for (std::unique_ptr<GR_VectorStroke>& copy : copies) {
         GR_VectorStroke* added = layer->AddStroke(std::move(copy));

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -361,4 +364,95 @@ TEST_F(LayerTopologyTest, StrokesWithCoordinatesThatAreNoNumbersStillBuildATopol
     std::unique_ptr<GR_VectorStroke> removed = layer.RemoveStroke(broken);
     EXPECT_NE(removed, nullptr);
     EXPECT_FALSE(layer.GetContours().empty());
+}
+
+namespace {
+
+// The topology of a layer written out by stroke serials and list positions, so that two
+// builds can be compared whatever objects they made.
+std::vector<std::string> DescribeTopology(GR_Layer& layer) {
+    std::vector<std::string> lines;
+    const std::vector<GR_Contour*>& contours = layer.GetContours();
+    const std::vector<GR_Component*>& components = layer.GetComponents();
+    const auto contourIndex = [&contours](const GR_Contour* c) {
+        const auto found = std::find(contours.begin(), contours.end(), c);
+        return found == contours.end() ? -1 : static_cast<int>(found - contours.begin());
+    };
+    const auto componentIndex = [&components](const GR_Component* c) {
+        const auto found = std::find(components.begin(), components.end(), c);
+        return found == components.end() ? -1 : static_cast<int>(found - components.begin());
+    };
+    for (const GR_Contour* contour : contours) {
+        std::string line = "contour " + std::to_string(contour->GetSerial()) + " of " +
+                           std::to_string(componentIndex(contour->GetComponent())) + (contour->IsOuterContour() ? " outer:" : ":");
+        for (const GR_StrokeSide& side : contour->GetSides())
+            line += " " + std::to_string(side.GetStroke()->GetSerial()) + "/" + std::to_string(side.GetSide());
+        line += " nested:";
+        for (const GR_Component* nested : contour->GetNestedComponents()) line += " " + std::to_string(componentIndex(nested));
+        lines.push_back(line);
+    }
+    for (const GR_Component* component : components) {
+        std::string line = "component in " + std::to_string(contourIndex(component->GetContainer())) + " outer " +
+                           std::to_string(contourIndex(component->GetOuterContour())) + " inner:";
+        for (const GR_Contour* inner : component->GetInnerContours()) line += " " + std::to_string(contourIndex(inner));
+        lines.push_back(line);
+    }
+    std::string top = "top:";
+    for (const GR_Component* component : layer.GetTopLevelComponents()) top += " " + std::to_string(componentIndex(component));
+    lines.push_back(top);
+    const GR_BoundingBox box = layer.GetBoundingBox();
+    lines.push_back(box.IsEmpty() ? "box empty"
+                                  : "box " + std::to_string(box.GetXMin()) + " " + std::to_string(box.GetYMin()) + " " +
+                                        std::to_string(box.GetXMax()) + " " + std::to_string(box.GetYMax()));
+    return lines;
+}
+
+GR_ColoredBezierPath2d SquareLoop(GR_Point2d centre, double half) {
+    GR_ColoredBezierPath2d path;
+    const GR_Point2d corners[5] = {{centre.x - half, centre.y - half},
+                                   {centre.x + half, centre.y - half},
+                                   {centre.x + half, centre.y + half},
+                                   {centre.x - half, centre.y + half},
+                                   {centre.x - half, centre.y - half}};
+    for (const GR_Point2d& p : corners) (void)path.AddPoint(p, true);
+    return path;
+}
+
+}  // namespace
+
+// Random rounds of additions and removals of lattice edges and of loops (nested in each other)
+// inside lattice cells; after some rounds the topology brought up to date from the last one
+// is compared with a complete rebuild.
+TEST_F(LayerTopologyTest, UpdatingOnlyTheChangedComponentsMatchesACompleteRebuild) {
+    for (const unsigned seed : {1U, 2U, 3U, 4U, 5U, 6U}) {
+        GR_VectorDrawingObj sceneDrawing;
+        GR_Layer& scene = AddLayer(sceneDrawing);
+        std::mt19937 random(seed);
+        const int lattice = seed % 2 == 0 ? 6 : 12;
+        const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        const auto addOne = [&] {
+            const GR_Point2d at{static_cast<double>(pick(lattice)), static_cast<double>(pick(lattice))};
+            if (pick(4) == 0) {
+                const double half = 0.1 * (1 + pick(4));
+                (void)scene.CreateStroke(SquareLoop({at.x + 0.5, at.y + 0.5}, half));
+            } else {
+                const GR_Point2d to = pick(2) == 0 ? GR_Point2d{at.x + 1, at.y} : GR_Point2d{at.x, at.y + 1};
+                (void)scene.CreateStroke(pick(2) == 0 ? LinePath(at, to) : LinePath(to, at));
+            }
+        };
+        for (int i = 0; i < lattice * lattice; ++i) addOne();
+        scene.UpdateTopology();
+        int compared = 0;
+        for (int round = 0; round < 60; ++round) {
+            for (int n = pick(6); n > 0; --n) addOne();
+            for (int n = pick(5); n > 0 && scene.GetStrokeCount() > 0; --n)
+                (void)scene.RemoveStroke(scene.GetStroke(pick(scene.GetStrokeCount())));
+            const std::vector<std::string> updated = DescribeTopology(scene);
+            if (pick(3) != 0) continue;
+            scene.InvalidateTopology();
+            EXPECT_EQ(updated, DescribeTopology(scene)) << "seed " << seed << " round " << round;
+            ++compared;
+        }
+        EXPECT_GT(compared, 5);
+    }
 }

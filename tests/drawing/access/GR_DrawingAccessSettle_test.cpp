@@ -12,6 +12,9 @@
 
 #include "geometry/GR_BezierPathIntersection.h"
 
+#include <QString>
+#include <QtGlobal>
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -124,6 +127,51 @@ TEST_F(SettleTest, CrossingStrokesOfOneLayerEndAsFourPiecesSharingTheCrossingBit
     EXPECT_NEAR(inner.front().x, 70.0 / 13.0, 1e-3);
     EXPECT_EQ(StrokesEndingAt(layer, inner.front()), 4);
     EXPECT_EQ(access.GetSegmentIndex()->GetStrokeCount(), 4U);
+    EXPECT_EQ(access.GetLastSettlePasses(), 2);
+}
+
+namespace {
+
+std::vector<QString> g_debugLines;
+
+void recordDebugLine(QtMsgType, const QMessageLogContext&, const QString& text) { g_debugLines.push_back(text); }
+
+}  // namespace
+
+// The bound on passes: the change ends with the pieces of the last pass settled unchecked, and
+// says so on the debug log. Lowering the bound reaches it with an ordinary crossing, which
+// needs two passes (the second finds the pieces meet nothing new).
+TEST_F(SettleTest, ReachingThePassBoundEndsTheChangeWithThePiecesAsTheyAre) {
+    EXPECT_EQ(access.GetMaxSettlePasses(), GR_DrawingAccess::kMaxSettlePasses);
+    GR_Layer& layer = AddLayer(drawing);
+    access.SetMaxSettlePasses(1);
+    g_debugLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordDebugLine);
+    Draw(layer, {Line({0, 0}, {10, 7}), Line({0, 7}, {10, 1})});
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(access.GetLastSettlePasses(), 1);
+    ASSERT_EQ(g_debugLines.size(), 1U);
+    EXPECT_TRUE(g_debugLines.front().contains("settlement stopped after 1 passes"))
+        << g_debugLines.front().toStdString();
+    // The cut of the first pass stands: four pieces meeting at the crossing, all indexed.
+    ASSERT_EQ(layer.GetStrokeCount(), 4);
+    const GR_BezierPath2d& piece = layer.GetStroke(0)->GetPath();
+    const GR_Point2d start = piece.GetFirstPoint();
+    const bool startsAtAnEnd = start == GR_Point2d(0, 0) || start == GR_Point2d(10, 7) || start == GR_Point2d(0, 7) ||
+                               start == GR_Point2d(10, 1);
+    const GR_Point2d crossing = startsAtAnEnd ? piece.GetLastPoint() : start;
+    EXPECT_NEAR(crossing.x, 70.0 / 13.0, 1e-3);
+    EXPECT_EQ(StrokesEndingAt(layer, crossing), 4);
+    EXPECT_EQ(access.GetSegmentIndex()->GetStrokeCount(), 4U);
+    EXPECT_FALSE(access.IsInChange());
+
+    // The next change settles as usual.
+    access.SetMaxSettlePasses(GR_DrawingAccess::kMaxSettlePasses);
+    g_debugLines.clear();
+    qInstallMessageHandler(recordDebugLine);
+    Draw(layer, {Line({5, -1}, {5, 9})});
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_debugLines.empty());
     EXPECT_EQ(access.GetLastSettlePasses(), 2);
 }
 
