@@ -6,8 +6,9 @@
 // to the round's first state) and redone (back to its last), and then undone again, so that
 // the next round starts from the generated project and the history stays under its entry
 // limit. The state compared is the project stored in copy mode plus the removed flags of
-// every level entry: none of the commands exercised here moves a counter (next level id,
-// next scene number, clone counters), so the whole stored project must match.
+// every level entry: none of the commands exercised here leaves a counter moved after its
+// undo (next level id, next scene number, clone counters, the drawing banks' id counters),
+// so the whole stored project must match.
 //
 // The fixed seed runs in the usual tests; PV_COMMANDS_SEED and PV_COMMANDS_STEPS repeat or
 // lengthen a run. The soak build takes a new seed each run, prints it first and reads its
