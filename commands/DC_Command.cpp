@@ -1,5 +1,8 @@
 #include "commands/DC_Command.h"
 
+#include "commands/DC_CreateCellsCommand.h"
+
+#include "scene/AS_CellCreation.h"
 #include "scene/AS_CellIterator.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
@@ -22,3 +25,13 @@ CDopeSheetObj* DC_Command::FindScene() const { return m_project != nullptr ? m_p
 AS_DopeSheetNotifProxy* DC_Command::GetNotifProxy() const {
     return m_project != nullptr ? m_project->GetNotifProxy() : nullptr;
 }
+
+namespace {
+
+// The scene's pastes create cells through the cell command once this library is linked in.
+[[maybe_unused]] const bool kCellCreationInstalled = [] {
+    AS_SetCreateCellsFunction(&DC_CreateCellsCommand::CreateCellForPaste);
+    return true;
+}();
+
+}  // namespace

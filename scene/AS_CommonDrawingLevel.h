@@ -6,6 +6,7 @@
 #include "platform/PL_FileSpec.h"
 #include "platform/UT_String.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 
@@ -60,6 +61,10 @@ public:
     // The largest leading number of the drawing names plus one ("1" for none).
     [[nodiscard]] UT_String GetNextDrawingName() const;
     [[nodiscard]] std::int32_t GetNextDrawingId() const noexcept { return m_nextDrawingId; }
+    // Puts the id counter back where an undone creation found it; never below an id in use.
+    void SetNextDrawingId(std::int32_t id) noexcept {
+        m_nextDrawingId = m_drawings.empty() ? id : std::max(id, m_drawings.rbegin()->first);
+    }
     [[nodiscard]] std::int32_t GetDrawingCount() const noexcept { return static_cast<std::int32_t>(m_drawings.size()); }
     [[nodiscard]] bool IsNameChanged() const noexcept { return m_nameChanged; }
     [[nodiscard]] const UT_String& GetOldName() const noexcept { return m_oldName; }

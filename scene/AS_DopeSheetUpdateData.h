@@ -40,11 +40,17 @@ struct AS_DopeSheetUpdateData {
     static constexpr std::int32_t kCodeLevelRemoved = 9;
     static constexpr std::int32_t kCodeSceneVisibility = 10;
     static constexpr std::int32_t kCodeLevelRenamed = 11;
+    static constexpr std::int32_t kCodeLevelNoteChanged = 12;
     static constexpr std::int32_t kCodeLipSyncChanged = 13;
     static constexpr std::int32_t kCodeLevelsAdded = 14;
     static constexpr std::int32_t kCodeLevelCreated = 15;
     static constexpr std::int32_t kCodeLevelsRemoved = 16;
     static constexpr std::int32_t kCodeDrawingRenamed = 17;
+    static constexpr std::int32_t kCodeDrawingChanging = 18;     // before its content changes or it goes
+    static constexpr std::int32_t kCodeDrawingsCleared = 19;     // after content was dropped or drawings removed
+    static constexpr std::int32_t kCodeDrawingRestored = 20;     // content or bank entry came back
+    static constexpr std::int32_t kCodeDrawingsRestored = 21;
+    static constexpr std::int32_t kCodeDrawingLockChanged = 22;
     static constexpr std::int32_t kCodeDrawingRemoved = 23;
     static constexpr std::int32_t kCodeCellsChanged = 24;
     static constexpr std::int32_t kCodeCellsRemoved = 25;

@@ -1,5 +1,7 @@
 #include "scene/AS_DrawingLevelDrag.h"
 
+#include "scene/AS_CellCreation.h"
+
 #include "scene/AS_CellIterator.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_CopyCellsArgs.h"
@@ -9,7 +11,6 @@
 #include "scene/AS_PasteCellsArgs.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
-#include "scene/DC_CreateCellsCommand.h"
 #include "scene/DD_DragDataStore.h"
 #include "scene/DD_DragFrame.h"
 #include "scene/DD_DragObjectTable.h"
@@ -358,10 +359,10 @@ bool AS_DrawingLevelDrag::PasteCells(AS_DrawingLevelObj& level, const AS_PasteCe
                                                  : scene != nullptr              ? scene->GetCompositionOrder()
                                                                                  : nullptr;
                     const std::int32_t column = order != nullptr ? order->FindLevelIndex(level.GetId()) : -1;
-                    if (scene == nullptr || column < 0) continue;
+                    const AS_CreateCellsFunction createCells = AS_GetCreateCellsFunction();
+                    if (scene == nullptr || column < 0 || createCells == nullptr) continue;
                     const AS_CellRef cell(t, kElementView, column);
-                    DC_CreateCellsCommand create(args.project, AS_CellIterator(scene, order, cell, cell), options);
-                    std::unique_ptr<UT_Command> inverse = create.Execute();
+                    std::unique_ptr<UT_Command> inverse = createCells(args.project, AS_CellIterator(scene, order, cell, cell));
                     if (args.commandGroup != nullptr) args.commandGroup->Add(std::move(inverse));
                     target = level.GetDrawingAtFrame(t);
                     if (target == nullptr) continue;

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/UT_UniqueId.h"
 
+class DB_Archive;
+
 #include <array>
 #include <cstdint>
 
@@ -33,7 +35,28 @@ struct DS_PasteOptions {
     bool keyframeMode = false;  // only offered while autoExtendExposure is on
     bool updateColors = false;
 
+    // Size of the stream form: three flag bytes, four int32, two 8-byte ids, eleven flag bytes.
+    static constexpr std::int32_t kStreamSize = 46;
+
     bool operator==(const DS_PasteOptions&) const = default;
+
+    // The defaults with the first selection flag set and paste mode 2: plain cell edits.
+    [[nodiscard]] static DS_PasteOptions InitForCellEdit();
+    // Stores the two ids of the range and marks them set (idMode 1).
+    void SetCellRange(const UT_UniqueId& first, const UT_UniqueId& last);
+    // A copy whose paste mode and sub-mode swap numbering: sub-modes 1, 2, 3 give paste modes
+    // 2, 3, 4 (else 1) and paste modes 2, 3, 4 give sub-modes 1, 2, 3 (else 0). Twice gives
+    // back the pair for paste modes 1 to 4 and sub-modes 0 to 3.
+    void ConvertModes(DS_PasteOptions& out) const;
+    [[nodiscard]] DS_PasteOptions ConvertedModes() const {
+        DS_PasteOptions out;
+        ConvertModes(out);
+        return out;
+    }
+    // The 46-byte stream; rangeValue does not travel. Reading turns any non-zero byte into
+    // true and replaces every field it reads only after the whole record was read.
+    void Write(DB_Archive& archive) const;
+    void Read(DB_Archive& archive);
 
     // Motion, scaling, rotation and skew all on.
     [[nodiscard]] bool AllTransforms() const noexcept { return motion && scaling && rotation && skew; }

@@ -6,8 +6,9 @@
 // to the round's first state) and redone (back to its last), and then undone again, so that
 // the next round starts from the generated project and the history stays under its entry
 // limit. The state compared is the project stored in copy mode plus the removed flags of
-// every level entry: none of the commands exercised here moves a counter (next level id,
-// next scene number, clone counters), so the whole stored project must match.
+// every level entry: none of the commands exercised here leaves a counter moved after its
+// undo (next level id, next scene number, clone counters, the drawing banks' id counters),
+// so the whole stored project must match.
 //
 // The fixed seed runs in the usual tests; PV_COMMANDS_SEED and PV_COMMANDS_STEPS repeat or
 // lengthen a run. The soak build takes a new seed each run, prints it first and reads its
@@ -20,6 +21,19 @@
 #include "commands/DC_ShowLevelCommand.h"
 #include "commands/DC_SwitchLevelCommand.h"
 
+#include "commands/DC_AddFramesCommand.h"
+#include "commands/DC_ClearDrawingCommand.h"
+#include "commands/DC_CreateCellsCommand.h"
+#include "commands/DC_DuplicateDrawingCmd.h"
+#include "commands/DC_LockDrawingCommand.h"
+#include "commands/DC_ModifyCellNoteCommand.h"
+#include "commands/DC_ModifyElementNoteCommand.h"
+#include "commands/DC_RemoveCellsCommand.h"
+#include "commands/DC_RemoveDrawingCommand.h"
+#include "commands/DC_RenameDrawingCommand.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_DrawingLevelObj.h"
+
 #include "scene/AS_BitmapLevelObj.h"
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIterator.h"
@@ -29,6 +43,7 @@
 #include "scene/FX_Factory.h"
 
 #include <cstdlib>
+#include <typeinfo>
 #include <iostream>
 #include <random>
 #include <string>
@@ -144,6 +159,11 @@ protected:
             return std::make_unique<DC_ShowLevelCommand>(project.get(), notify, std::vector<std::int32_t>{}, Coin(),
                                                          cells, number);
         }
+        if (Pick(3) == 0) {
+            std::unique_ptr<UT_Command> command = RandomCellCommand(number, notify, what);
+            what += CellsText(number);
+            return command;
+        }
         switch (Pick(5)) {
             case 0:
             {
@@ -173,6 +193,110 @@ protected:
         }
     }
 
+    // A selection of one to three adjacent drawing columns of the exposure-sheet view over a
+    // few frames, the current cell at its start. Cells of other level kinds come back from
+    // the levels' drag paste, which does not give back their keys and clips exactly yet.
+    [[nodiscard]] AS_CellIterator RandomCells(std::int32_t number) {
+        constexpr std::int32_t kind = AS_CellIterator::kDopeSheetViewKind;
+        AS_CellIterator cells(&Scene(number), &Order(number));
+        const auto isDrawing = [&](std::int32_t column) {
+            return dynamic_cast<AS_DrawingLevelObj*>(Order(number).GetViewLevel(AS_ViewPosition{kind, column})) != nullptr;
+        };
+        std::vector<std::int32_t> drawingColumns;
+        for (std::int32_t c = 0; c < Order(number).GetViewCount(kind); ++c)
+            if (isDrawing(c)) drawingColumns.push_back(c);
+        const std::int32_t frame = Pick(5);
+        if (drawingColumns.empty()) {
+            cells.SetSelection(kind, frame, 0, frame, -1);  // nothing selected
+            return cells;
+        }
+        const std::int32_t first = drawingColumns[static_cast<std::size_t>(Pick(static_cast<int>(drawingColumns.size())))];
+        std::int32_t last = first;
+        for (int more = Pick(3); more > 0 && isDrawing(last + 1); --more) ++last;
+        cells.SetSelection(kind, frame, first, frame + Pick(3), last);
+        cells.SetCurrentCell(frame, kind, first);
+        return cells;
+    }
+
+    // The kinds of the levels in the last random selection, with its frames.
+    [[nodiscard]] std::string CellsText(std::int32_t number) const {
+        std::string text = " at frames " + std::to_string(lastCells.GetSelection().FirstFrame()) + ".." +
+                           std::to_string(lastCells.GetSelection().LastFrame()) + " of";
+        for (const std::int32_t column : lastCells.GetSelection().GetColumns()) {
+            const AS_DopeSheetLevelObj* level =
+                Order(number).GetViewLevel(AS_ViewPosition{lastCells.GetSelectionViewKind(), column});
+            text += level != nullptr ? " " + std::to_string(level->GetId()) + " (" + typeid(*level).name() + ")"
+                                     : " none";
+        }
+        return text;
+    }
+
+    // A command of the cell and drawing families on a random selection.
+    [[nodiscard]] std::unique_ptr<UT_Command> RandomCellCommand(std::int32_t number, bool notify, std::string& what) {
+        const AS_CellIterator cells = RandomCells(number);
+        lastCells = cells;
+        const std::int32_t first = cells.GetSelection().FirstFrame();
+        static const char16_t* const kTexts[] = {u"a", u"note", u""};
+        switch (Pick(11)) {
+            case 0:
+                what = "lock";
+                return std::make_unique<DC_LockDrawingCommand>(project.get(), notify, Coin(), cells, number);
+            case 1: {
+                what = "rename drawing";
+                AS_DrawingLevelObj* level = cells.GetCurrentDrawingLevel();
+                AS_DopeSheetDrawingObj* drawing = level != nullptr ? level->GetDrawingAtFrame(first) : nullptr;
+                if (drawing == nullptr) break;
+                return std::make_unique<DC_RenameDrawingCommand>(project.get(), notify, number, level->GetId(),
+                                                                 drawing->GetId(), kTexts[Pick(3)], cells, number);
+            }
+            case 2: {
+                what = "cell note";
+                AS_DrawingLevelObj* level = cells.GetCurrentDrawingLevel();
+                // Notes of empty cells do not travel in drag data, so a removal could not give them back.
+                if (level == nullptr || level->GetDrawingAtFrame(cells.GetCurrentFrame()) == nullptr) break;
+                return std::make_unique<DC_ModifyCellNoteCommand>(project.get(), kTexts[Pick(3)], cells, number);
+            }
+            case 3:
+                if (cells.GetCurrentLevelId() < 0) break;
+                what = "level note";
+                return std::make_unique<DC_ModifyElementNoteCommand>(project.get(), kTexts[Pick(3)],
+                                                                     cells.GetCurrentLevelId(), number);
+            case 4:
+                what = "add frames";
+                return std::make_unique<DC_AddFramesCommand>(project.get(), notify, 1 + Pick(3), first, cells,
+                                                             DS_PasteOptions(), number);
+            case 5:
+                what = "create cells";
+                return std::make_unique<DC_CreateCellsCommand>(project.get(), notify, 1 + Pick(2), Coin(), cells,
+                                                               DS_PasteOptions(), number);
+            case 6: {
+                what = "remove cells";
+                DS_PasteOptions options;
+                options.subMode = Pick(2);
+                return std::make_unique<DC_RemoveCellsCommand>(project.get(), notify, cells, options, number, -1);
+            }
+            case 7:
+                what = "clear drawings";
+                return std::make_unique<DC_ClearDrawingCommand>(project.get(), notify, cells, number);
+            case 8:
+                what = "remove drawings";
+                return std::make_unique<DC_RemoveDrawingCommand>(project.get(), notify, cells, number);
+            case 9:
+                what = "duplicate drawing";
+                if (cells.GetCurrentDrawingLevel() == nullptr ||
+                    cells.GetCurrentDrawingLevel()->GetDrawingAtFrame(first) == nullptr)
+                    break;
+                return std::make_unique<DC_DuplicateDrawingCmd>(
+                    project.get(), notify, cells, number,
+                    std::vector<AS_ViewPosition>{{AS_CellIterator::kDopeSheetViewKind, cells.GetCurrentColumn()}});
+            default:
+                break;
+        }
+        what = "lock";
+        return std::make_unique<DC_LockDrawingCommand>(project.get(), notify, Coin(), cells, number);
+    }
+
+    AS_CellIterator lastCells;
     std::uint32_t seed = kFixedSeed;
     std::int64_t steps = kFixedSteps;
     std::mt19937 random;

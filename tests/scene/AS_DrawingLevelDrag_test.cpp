@@ -1,5 +1,6 @@
 #include "tests/scene/ProjectTestSupport.h"
 
+#include "scene/AS_CellCreation.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_CommonVectorDrawingLevel.h"
 #include "scene/AS_CopyCellsArgs.h"
@@ -288,7 +289,9 @@ TEST_F(AS_DrawingLevelDragTest, MergeModeAddsTheContentToTheTargetDrawing) {
     EXPECT_EQ(target->GetMergeSource(), nullptr);
 }
 
-TEST_F(AS_DrawingLevelDragTest, MergeModeCreatesTheCellItMergesInto) {
+TEST_F(AS_DrawingLevelDragTest, MergeModeLeavesAnEmptyCellAloneWithoutACellCreator) {
+    // The command layer installs the cell creation; the scene alone has none.
+    ASSERT_EQ(AS_GetCreateCellsFunction(), nullptr);
     DD_DragObjectTable writeTable;
     const auto frames = Copy(*source, 0, 1, writeTable);
     AS_VectorGraphicLevelObj* target = AddLevel(u"Target");
@@ -297,13 +300,10 @@ TEST_F(AS_DrawingLevelDragTest, MergeModeCreatesTheCellItMergesInto) {
     DD_SharedCellsBankList banks;
     DD_DragObjectTable readTable;
     UT_ComplexCommand group;
-    ASSERT_TRUE(Paste(*target, *frames, 2, 1, options, banks, readTable, &group));
-    ASSERT_NE(target->GetDrawingAtFrame(2), nullptr);
-    EXPECT_EQ(DataAt(*target, 2), (std::vector<std::uint8_t>{1, 1}));
-    ASSERT_EQ(group.GetCount(), 1u);  // the cell creation's inverse; no undo of the merge into a new drawing
-    (void)group.Execute();
+    (void)Paste(*target, *frames, 2, 1, options, banks, readTable, &group);
     EXPECT_EQ(target->GetDrawingAtFrame(2), nullptr);
     EXPECT_EQ(target->GetBank()->GetDrawingCount(), 0);
+    EXPECT_TRUE(group.IsEmpty());
 }
 
 TEST_F(AS_DrawingLevelDragTest, AMergeSelectionWithoutTheLayerCopiesNothing) {

@@ -1,0 +1,9 @@
+#pragma once
+
+// The companion of DS_PasteOptions handed to a cell copy. A plain record.
+struct DS_CellCopyOptions {
+    bool fromCommand = false;   // an undoable command snapshots the cells
+    bool wholeElement = false;  // the copied range is a whole element
+
+    bool operator==(const DS_CellCopyOptions&) const = default;
+};
