@@ -13,8 +13,9 @@ using Data = AS_DopeSheetUpdateData;
 
 // Passed to the panel's own current-cell update for the scene changes that move the current level.
 constexpr AS_CellIteratorObserverData kCurrentCellMoved{AS_CellIteratorObserverData::kMoved, -1};
-// Transformation code that changes which level is current (it is routed as a current-cell move).
-constexpr std::int32_t kTransformCurrentLevelCode = 34;
+// Transformation code of a motion-path point added or deleted: the selected path point may be
+// gone, so it is routed as a current-cell move.
+constexpr std::int32_t kPathPointAddedOrDeletedCode = 34;
 
 // What a scene change asks of a panel.
 enum class Refresh { None, AsCurrentCellMove, Direct };
@@ -38,7 +39,7 @@ Refresh RefreshFor(const Data& data) {
     case Data::kEffectChanged:
         return Refresh::Direct;
     case Data::kTransformChanged:
-        return data.code == kTransformCurrentLevelCode ? Refresh::AsCurrentCellMove : Refresh::Direct;
+        return data.code == kPathPointAddedOrDeletedCode ? Refresh::AsCurrentCellMove : Refresh::Direct;
     default:
         return Refresh::None;
     }
