@@ -1,10 +1,12 @@
 #include "gui/GUT_RenameLineEdit.h"
 
+#include "commands/DC_RenameLevelCommand.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
 #include "platform/PL_FileSpec.h"
+#include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_QtString.h"
@@ -106,6 +108,14 @@ void GUT_RenameLineEdit::OnFinishedEdition() {
     m_editing = false;
     hide();
     GiveFocusBack();
-    if (name == m_oldName || !m_rename) return;
-    (void)m_rename(m_sceneNumber, m_levelId, name, UT_GetLocalizedString("IDS_RENAME_ELEMENT", kStringTable));
+    if (name != m_oldName) RenameLevel(name);
+}
+
+void GUT_RenameLineEdit::RenameLevel(const UT_String& name) const {
+    CAnimationSetObj* project = GetCurrentAnimationSet();
+    UT_CommandHistory* history = project != nullptr ? project->GetCommandHistory() : nullptr;
+    if (history == nullptr || m_levelId < 0) return;
+    // A level or scene gone meanwhile makes the command fail, changing nothing.
+    DC_RenameLevelCommand command(project, true, m_levelId, name, m_sceneNumber);
+    (void)history->Execute(command, UT_GetLocalizedString("IDS_RENAME_ELEMENT", kStringTable));
 }

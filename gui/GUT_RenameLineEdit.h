@@ -6,7 +6,6 @@
 #include <QtCore/QPointer>
 
 #include <cstdint>
-#include <functional>
 
 // The in-place rename field that the dope sheet and the timeline place over an element's
 // name. StartEdit opens it for the level at the application's current cell; Return, the
@@ -21,19 +20,12 @@ public:
     // Names are file names of at most this many characters.
     static constexpr int kMaxNameLength = 20;
 
-    // Performs the rename of the level (scene number, level id) as one undo step under the
-    // label; false when nothing was renamed.
-    using RenameFunction = std::function<bool(std::int32_t sceneNumber, std::int32_t levelId, const UT_String& name,
-                                              const UT_String& label)>;
-
     GUT_RenameLineEdit(QWidget* parent, const QString& name);
 
     // Opens the edit with the name, all selected, for the level at the current cell.
     void StartEdit(const UT_String& name);
     [[nodiscard]] bool IsEditing() const noexcept { return m_editing; }
     [[nodiscard]] std::int32_t GetEditedLevelId() const noexcept { return m_levelId; }
-
-    void SetRenameFunction(RenameFunction rename) { m_rename = std::move(rename); }
 
 public slots:
     void OnLineEditLostFocus();
@@ -49,6 +41,9 @@ private:
     [[nodiscard]] const char* CheckName(const UT_String& name) const;
     void FinishOnce();
     void GiveFocusBack();
+    // Renames the level the edit was opened for through the project's history, as one undo
+    // step "IDS_RENAME_ELEMENT".
+    void RenameLevel(const UT_String& name) const;
 
     bool m_editing = false;
     UT_String m_oldName;
@@ -56,5 +51,4 @@ private:
     QPointer<QWidget> m_previousFocus;  // not owned
     std::int32_t m_sceneNumber = -1;    // the level the edit was opened for
     std::int32_t m_levelId = -1;
-    RenameFunction m_rename;
 };

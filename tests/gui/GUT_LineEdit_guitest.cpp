@@ -6,6 +6,7 @@
 #include "tests/gui/ProgramResources.h"
 #include "tests/scene/ProjectTestSupport.h"
 
+#include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_QtString.h"
 
@@ -18,8 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -94,13 +93,6 @@ TEST(GUT_LineEdit, ReturnInAModalDialogReachesTheDefaultButton) {
 // "Level 1", and a window holding a focused field and the rename edit.
 class RenameLineEdit : public ProjectTest {
 protected:
-    struct Rename {
-        std::int32_t sceneNumber;
-        std::int32_t levelId;
-        UT_String name;
-        UT_String label;
-    };
-
     RenameLineEdit() {
         FillTestProject(project, 1, 2, 4, 1, 8);
         SetCurrentAnimationSet(&project);
@@ -113,12 +105,8 @@ protected:
         edit = new GUT_RenameLineEdit(&window, QStringLiteral("rename"));
         layout->addWidget(before);
         layout->addWidget(edit);
-        edit->SetRenameFunction([this](std::int32_t sceneNumber, std::int32_t levelId, const UT_String& name,
-                                       const UT_String& label) {
-            renames.push_back({sceneNumber, levelId, name, label});
-            scene->RenameLevel(levelId, name);
-            return true;
-        });
+        history = project.GetCommandHistory();
+        edited = global.GetCurrentLevelId();
     }
     ~RenameLineEdit() override { global.SetScene(nullptr, nullptr); }
 
@@ -143,6 +131,7 @@ protected:
         QTest::keyClick(edit, Qt::Key_Return);
     }
     [[nodiscard]] static UT_String Text(const char* key) { return UT_GetLocalizedString(key, "DS_Strings"); }
+    [[nodiscard]] UT_String EditedName() const { return scene->GetLevel(edited)->GetName(); }
 
     ProgramResources resources;
     CAnimationSetObj project;
@@ -151,7 +140,8 @@ protected:
     QWidget window;
     QLineEdit* before = nullptr;
     GUT_RenameLineEdit* edit = nullptr;
-    std::vector<Rename> renames;
+    UT_CommandHistory* history = nullptr;
+    std::int32_t edited = -1;  // the level of "Level 1"
 };
 
 TEST_F(RenameLineEdit, StartsHiddenAndOpensWithTheNameSelected) {
@@ -162,19 +152,21 @@ TEST_F(RenameLineEdit, StartsHiddenAndOpensWithTheNameSelected) {
     EXPECT_EQ(edit->selectedText(), QStringLiteral("Level 1"));
 }
 
-TEST_F(RenameLineEdit, ValidNameRenamesAsOneStepAndGivesTheFocusBack) {
-    const std::int32_t id = global.GetCurrentLevelId();
+TEST_F(RenameLineEdit, ValidNameRenamesAsOneUndoStepAndGivesTheFocusBack) {
     Start();
     Finish(QStringLiteral("  Walk cycle\t"));
-    ASSERT_EQ(renames.size(), 1u);
-    EXPECT_EQ(renames[0].levelId, id);
-    EXPECT_EQ(renames[0].sceneNumber, scene->GetNumber());
-    EXPECT_EQ(renames[0].name, u"Walk cycle");
-    EXPECT_EQ(renames[0].label, Text("IDS_RENAME_ELEMENT"));
+    EXPECT_EQ(EditedName(), u"Walk cycle");
+    ASSERT_EQ(history->GetUndoCount(), 1u);
+    EXPECT_EQ(history->GetUndoLabel(), Text("IDS_RENAME_ELEMENT"));
     EXPECT_FALSE(edit->IsEditing());
     EXPECT_TRUE(edit->isHidden());
     EXPECT_TRUE(before->hasFocus());
     EXPECT_TRUE(messages.texts.empty());
+
+    ASSERT_TRUE(history->Undo());
+    EXPECT_EQ(EditedName(), u"Level 1");
+    ASSERT_TRUE(history->Redo());
+    EXPECT_EQ(EditedName(), u"Walk cycle");
 }
 
 TEST_F(RenameLineEdit, RefusedNamesAreReportedAndTheEditGoesOnWithTheOldName) {
@@ -197,11 +189,11 @@ TEST_F(RenameLineEdit, RefusedNamesAreReportedAndTheEditGoesOnWithTheOldName) {
         EXPECT_EQ(edit->text(), QStringLiteral("Level 1"));
         EXPECT_EQ(edit->selectedText(), QStringLiteral("Level 1"));
     }
-    EXPECT_TRUE(renames.empty());
+    EXPECT_EQ(history->GetUndoCount(), 0u);
     // The edit still ends on the next valid name.
     Finish(QStringLiteral("Level 3"));
-    ASSERT_EQ(renames.size(), 1u);
-    EXPECT_EQ(renames[0].name, u"Level 3");
+    EXPECT_EQ(EditedName(), u"Level 3");
+    EXPECT_EQ(history->GetUndoCount(), 1u);
 }
 
 TEST_F(RenameLineEdit, FileNameCharactersAreRefusedAtTheEnd) {
@@ -210,19 +202,21 @@ TEST_F(RenameLineEdit, FileNameCharactersAreRefusedAtTheEnd) {
     before->setFocus();
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(messages.texts[0], Text("IDS_INVALID_CHAR"));
-    EXPECT_TRUE(renames.empty());
+    EXPECT_EQ(history->GetUndoCount(), 0u);
+    EXPECT_EQ(EditedName(), u"Level 1");
 }
 
 TEST_F(RenameLineEdit, SameNameRunsNoCommandButACaseChangeRenames) {
     Start();
     Finish(QStringLiteral("Level 1"));
-    EXPECT_TRUE(renames.empty());
+    EXPECT_EQ(history->GetUndoCount(), 0u);
     EXPECT_FALSE(edit->IsEditing());
 
     Start();
     Finish(QStringLiteral("LEVEL 1"));
-    ASSERT_EQ(renames.size(), 1u);
-    EXPECT_EQ(renames[0].name, u"LEVEL 1");
+    EXPECT_EQ(EditedName(), u"LEVEL 1");
+    EXPECT_EQ(history->GetUndoCount(), 1u);
+    EXPECT_EQ(history->GetUndoLabel(), Text("IDS_RENAME_ELEMENT"));
     EXPECT_TRUE(messages.texts.empty());
 }
 
@@ -233,7 +227,8 @@ TEST_F(RenameLineEdit, EscapeClosesWithoutRenamingAndGivesTheFocusBack) {
     EXPECT_FALSE(edit->IsEditing());
     EXPECT_TRUE(edit->isHidden());
     EXPECT_TRUE(before->hasFocus());
-    EXPECT_TRUE(renames.empty());
+    EXPECT_EQ(history->GetUndoCount(), 0u);
+    EXPECT_EQ(EditedName(), u"Level 1");
     EXPECT_TRUE(messages.texts.empty());
 }
 
@@ -248,15 +243,13 @@ TEST_F(RenameLineEdit, TheValidatorRefusesATwentyFirstCharacterAndAPoint) {
 }
 
 TEST_F(RenameLineEdit, RenamesTheLevelItWasOpenedForWhenTheCurrentCellMoved) {
-    const std::int32_t edited = global.GetCurrentLevelId();
     Start();
     edit->setText(QStringLiteral("Renamed"));
     MoveTo(u"Level 2");  // the user clicks another column: the edit loses the focus
     before->setFocus();
-    ASSERT_EQ(renames.size(), 1u);
-    EXPECT_EQ(renames[0].levelId, edited);
-    EXPECT_EQ(scene->GetLevel(edited)->GetName(), u"Renamed");
+    EXPECT_EQ(EditedName(), u"Renamed");
     EXPECT_EQ(global.GetCurrentLevelName(), u"Level 2");
+    EXPECT_EQ(history->GetUndoCount(), 1u);
 }
 
 }  // namespace
