@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 void ShowActive(QWidget& window) {
