@@ -19,15 +19,17 @@
 namespace {
 
 constexpr char kStringTable[] = "DS_Strings";
-// At most twenty characters, none of . * / \ < > : ? " |. Written with {0,20}: PCRE2 does
-// not read {,20} as a quantifier.
-constexpr char kNamePattern[] = R"(^[^.*/\\<>:?"|]{0,20}$)";
+// A character a name may hold: none of . * / \ < > : ? " |.
+constexpr char kNameCharacter[] = R"([^.*/\\<>:?"|])";
 
 }  // namespace
 
 GUT_RenameLineEdit::GUT_RenameLineEdit(QWidget* parent, const QString& name) : GUT_LineEdit(parent, name) {
     hide();
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(kNamePattern)), this));
+    // The count is written {0,n}: PCRE2 does not read {,n} as a quantifier.
+    const QString pattern =
+        QStringLiteral("^%1{0,%2}$").arg(QString::fromLatin1(kNameCharacter)).arg(kMaxNameLength);
+    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));  // owned by the edit
 }
 
 void GUT_RenameLineEdit::StartEdit(const UT_String& name) {
