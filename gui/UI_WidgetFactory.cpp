@@ -1,6 +1,7 @@
 #include "gui/UI_WidgetFactory.h"
 
 #include "gui/GUT_LineEdit.h"
+#include "gui/UI_HotKeyButton.h"
 #include "gui/UI_OKCancelButtons.h"
 
 #include <QtWidgets/QButtonGroup>
@@ -45,6 +46,8 @@ const std::map<QString, UI_WidgetFactory::Creator>& BuiltInCreators() {
     static const std::map<QString, UI_WidgetFactory::Creator> kCreators = {
         {QStringLiteral("UI_OKCancelButtons"),
          [](QWidget* parent, const QString& name) -> QWidget* { return new UI_OKCancelButtons(parent, name); }},
+        {QStringLiteral("UI_HotKeyButton"),
+         [](QWidget* parent, const QString& name) -> QWidget* { return new UI_HotKeyButton(parent, name); }},
         {QStringLiteral("RUComboBox"), MakePlainComboBox},
         {QStringLiteral("Q3ButtonGroup"), MakeButtonGroupBox},
         {QStringLiteral("Q3GroupBox"), Make<QGroupBox>},
