@@ -47,7 +47,8 @@ constexpr const char* kStringTable = "DC_Strings";
             return CreatePegLevel(name, id, std::max(option, 0));
         case kDC_CameraLevelKind: {
             const AS_CameraLevelObj* camera = scene.GetDefaultCamera();
-            return CreateCameraLevel(name, id, option > 0 ? option : AS_CameraLevelObj::kDefaultLength,
+            // A camera's field-of-view function needs two frames: shorter ones take the default.
+            return CreateCameraLevel(name, id, option >= 2 ? option : AS_CameraLevelObj::kDefaultLength,
                                      camera != nullptr ? camera->GetWidth() : 0.0,
                                      camera != nullptr ? camera->GetHeight() : 0.0);
         }
@@ -114,7 +115,19 @@ std::unique_ptr<UT_Command> DC_CreateLevelCommand::Execute() { return CreateAndP
 
 std::unique_ptr<UT_Command> DC_CreateLevelCommand::MakeUndoCommand(const std::vector<std::int32_t>& ids) {
     if (GetProject() == nullptr) return nullptr;
-    return std::make_unique<DC_RemoveLevelCommand>(GetProject(), GetNotify(), GetSceneNumber(), ids);
+    return MakeRemovalWithOrder(ids, AS_CellIterator());
+}
+
+std::unique_ptr<UT_Command> DC_CreateLevelCommand::MakeRemovalWithOrder(const std::vector<std::int32_t>& ids,
+                                                                   const AS_CellIterator& cells) {
+    // A complex command runs its members last to first: the order of this moment (new levels
+    // added, not yet placed) comes back first, then the levels go. Removing the placed levels
+    // alone would take with them any entry that the placement left under them (an element
+    // deeper than its new neighbour), and undo would lose it from the hierarchy.
+    auto undo = std::make_unique<UT_ComplexCommand>();
+    undo->Add(std::make_unique<DC_RemoveLevelCommand>(GetProject(), GetNotify(), GetSceneNumber(), ids));
+    undo->Add(std::make_unique<DC_ReSwitchLevelCommand>(GetProject(), GetNotify(), cells, GetSceneNumber()));
+    return undo;
 }
 
 void DC_CreateLevelCommand::MoveCurrentCellTo(std::int32_t levelId) const {
@@ -179,13 +192,8 @@ void DC_CreateLevelReparentCommand::RestoreContext() {
 
 std::unique_ptr<UT_Command> DC_CreateLevelReparentCommand::MakeUndoCommand(const std::vector<std::int32_t>& ids) {
     if (GetProject() == nullptr) return nullptr;
-    // A complex command runs its members last to first: the order of this moment (new levels
-    // added, not yet placed) comes back first, then the levels go.
-    auto undo = std::make_unique<UT_ComplexCommand>();
-    undo->Add(DC_CreateLevelCommand::MakeUndoCommand(ids));
     (void)BindCellIterator(m_cells);
-    undo->Add(std::make_unique<DC_ReSwitchLevelCommand>(GetProject(), GetNotify(), m_cells, GetSceneNumber()));
-    return undo;
+    return MakeRemovalWithOrder(ids, m_cells);
 }
 
 // ---- DC_CreateEffectCommand

@@ -23,7 +23,7 @@ inline constexpr std::int32_t kDC_MediaLinkLevelKind = 5;
 // Creates count levels of the kind in the scene, each under the scene's unique form of the
 // base name and a new id, and appends their ids and shared-content ids to the lists. A peg
 // takes the option as its pass length and starts with its visible flag cleared; a camera
-// takes the option as its length (the default length for 0 or less) and the size of the
+// takes the option as its length (the default length below 2) and the size of the
 // scene's default camera. Returns the first created level; null when nothing could be made
 // (no levels asked for, an unknown kind, a failed creator, or an empty unique name, which
 // also shows "IDS_DC_CANT_CREATE_LEVEL_WITH_NAME"). A failure part-way removes the levels
@@ -44,7 +44,9 @@ public:
     // When notifying, moves the current cell to frame 0 of the first new level's column and
     // broadcasts kind 1, code 15 with the new ids and shared-content ids.
     [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
-    // The inverse of the creation of the levels with these ids.
+    // The inverse of the creation of the levels with these ids, made once they exist and
+    // before they are placed: it puts the composition order of that moment back and then
+    // removes the levels.
     [[nodiscard]] virtual std::unique_ptr<UT_Command> MakeUndoCommand(const std::vector<std::int32_t>& ids);
 
     [[nodiscard]] std::int32_t GetCount() const noexcept { return m_count; }
@@ -54,6 +56,9 @@ protected:
     // The execution of both creation commands; with reparent and one level, the element at
     // the column becomes the new level's child (in view kind 1 only).
     [[nodiscard]] std::unique_ptr<UT_Command> CreateAndPlace(bool reparent);
+    // The inverse with the order snapshot taken through these cells (bound to the scene).
+    [[nodiscard]] std::unique_ptr<UT_Command> MakeRemovalWithOrder(const std::vector<std::int32_t>& ids,
+                                                              const AS_CellIterator& cells);
 
 private:
     // Moves the application's current cell to frame 0 of the level's column in the view.
@@ -67,8 +72,7 @@ private:
 };
 
 // Creates one level at a column and makes the element that stood there its child (a new peg
-// above an element). Its undo first puts the composition order back as it was before the
-// placement and then removes the level.
+// above an element). Its order snapshot is taken through the caller's cells.
 class DC_CreateLevelReparentCommand : public DC_CreateLevelCommand {
 public:
     DC_CreateLevelReparentCommand(CAnimationSetObj* project, bool notify, const UT_String& baseName, std::int32_t kind,

@@ -91,6 +91,8 @@ TEST_F(CreateLevelTest, EveryKindMakesItsLevelUnderANewIdAndOtherKindsNothing) {
         }
         ASSERT_TRUE(History().Undo());
         EXPECT_EQ(Index(id), -1);
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(Scene(1).GetLevel(id)->GetKind(), c.levelKind);
     }
 }
 
@@ -176,7 +178,7 @@ TEST_F(CreateLevelTest, EffectsComeWithTheirParameterGroupsVisibleBeneathThem) {
     DC_CreateEffectCommand create(project.get(), true, u"Mask", 2, FX_Factory::kClipCode, 1);
     ASSERT_TRUE(History().Execute(create, u"create"));
     ASSERT_EQ(recorder.Codes(), (Codes{{1, 15}}));
-    const std::vector<std::int32_t>& ids = recorder.seen[0].levelIds;
+    const std::vector<std::int32_t> ids = recorder.seen[0].levelIds;
     ASSERT_GE(ids.size(), 4u);  // two effects, each with at least one group
     EXPECT_EQ(ids.front(), id);
     EXPECT_EQ(recorder.seen[0].contentIds.size(), ids.size());
