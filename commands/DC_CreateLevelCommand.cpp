@@ -119,7 +119,7 @@ std::unique_ptr<UT_Command> DC_CreateLevelCommand::MakeUndoCommand(const std::ve
 }
 
 std::unique_ptr<UT_Command> DC_CreateLevelCommand::MakeRemovalWithOrder(const std::vector<std::int32_t>& ids,
-                                                                   const AS_CellIterator& cells) {
+                                                                        const AS_CellIterator& cells) {
     // A complex command runs its members last to first: the order of this moment (new levels
     // added, not yet placed) comes back first, then the levels go. Removing the placed levels
     // alone would take with them any entry that the placement left under them (an element
@@ -152,14 +152,15 @@ std::unique_ptr<UT_Command> DC_CreateLevelCommand::CreateAndPlace(bool reparent)
     if (m_kind == kDC_SoundLevelKind) {
         MoveCurrentCellTo(ids.front());
     } else if (order != nullptr && anchor != -1) {
-        const std::int32_t parent = order->GetParentIndexOfLevel(anchor);
-        if (parent != -1)
-            for (const std::int32_t id : ids) (void)order->Reparent(order->FindLevelIndex(id), order->GetParentIndexOfLevel(anchor));
+        // Each move can shift indexes: the anchor and its parent are looked up every time.
+        if (order->GetParentIndexOfLevel(anchor) != -1)
+            for (const std::int32_t id : ids)
+                (void)order->Reparent(order->FindLevelIndex(id), order->GetParentIndexOfLevel(anchor));
         for (const std::int32_t id : ids) {
             const AS_ViewPosition position = order->GetViewPosition(m_column.kind, id);
             if (position.index == -1) continue;
-            (void)order->MoveViewEntry(m_column.kind, position.index, order->GetViewPosition(m_column.kind, anchor).index,
-                                       true);
+            const std::int32_t target = order->GetViewPosition(m_column.kind, anchor).index;
+            (void)order->MoveViewEntry(m_column.kind, position.index, target, true);
         }
     }
     if (reparent && m_count == 1 && order != nullptr && anchor != -1 && m_column.kind == AS_CellIterator::kGlobalViewKind)
