@@ -43,6 +43,8 @@ public:
     [[nodiscard]] std::int32_t GetCloneCounter() const noexcept { return m_cloneCounter; }
     // Increments the clone counter and returns the new value: the number of a new clone.
     std::int32_t NextCloneNumber() noexcept { return ++m_cloneCounter; }
+    // Puts the counter at a value read or kept elsewhere.
+    void SetCloneCounter(std::int32_t value) noexcept { m_cloneCounter = value; }
 
 private:
     UT_String m_name;

@@ -131,7 +131,8 @@ public:
     [[nodiscard]] std::int32_t GetChildIndexOfLevel(std::int32_t levelId, std::int32_t n, bool immediateOnly) const;
 
     // ---- Changes; each rebuilds the views.
-    // A new top-level entry in front of all others.
+    // A new top-level entry in front of all others; it takes the first entry's depth when
+    // that one is deeper than 1 (moved there with its depth), so that it adopts nothing.
     virtual void AddEntry(std::int32_t levelId, bool shown);
     // The entry with its subtree, or alone with its children lifted by one level in place.
     void DeleteEntry(std::int32_t index, bool withSubtree);

@@ -178,6 +178,9 @@ void AS_CompositionOrder::AddEntry(std::int32_t levelId, bool shown) {
     AS_CompositionEntry entry;
     entry.levelId = levelId;
     entry.shown = shown;
+    // A first entry deeper than the top (a sub-tree moved to the front, depths unchanged) is
+    // still a top-level entry; a new entry of depth 1 in front of it would adopt it.
+    if (!m_entries.empty()) entry.depth = std::max(entry.depth, m_entries.front().depth);
     m_entries.insert(m_entries.begin(), entry);
     EntriesChanged();
 }

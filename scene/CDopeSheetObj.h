@@ -61,6 +61,8 @@ public:
 
     // Increments the level-id counter and returns it.
     std::int32_t NewLevelId() noexcept { return ++m_levelIdCounter; }
+    // The last id handed out (or the counter's start).
+    [[nodiscard]] std::int32_t GetLevelIdCounter() const noexcept { return m_levelIdCounter; }
     // Entries of the level list, removed ones included.
     [[nodiscard]] std::int32_t GetLevelCount() const noexcept { return static_cast<std::int32_t>(m_levels.size()); }
     [[nodiscard]] const AS_SceneLevelEntry& GetEntry(std::int32_t index) const { return m_levels.at(index); }

@@ -6,15 +6,23 @@
 // to the round's first state) and redone (back to its last), and then undone again, so that
 // the next round starts from the generated project and the history stays under its entry
 // limit. The state compared is the project stored in copy mode plus the removed flags of
-// every level entry: none of the commands exercised here leaves a counter moved after its
-// undo (next level id, next scene number, clone counters, the drawing banks' id counters),
-// so the whole stored project must match.
+// every level entry, and the whole stored project must match, except after undoing a command
+// that adds levels (creation of every kind, effects, clones, duplicates): those move counters
+// forward that undo does not take back, the scenes' next level id and the clone counters of
+// shared contents, and their undo leaves the new levels behind as removed entries. There the
+// counters are compared apart (never back, and exactly again after redo), and the state
+// compared is every scene's live levels (clone counters pinned), composition order and
+// current camera; the removed levels are compared whenever a later redo brings them back.
+// The other commands leave no counter moved after their undo (next level id, next scene
+// number, clone counters, the drawing banks' id counters).
 //
 // The fixed seed runs in the usual tests; PV_COMMANDS_SEED and PV_COMMANDS_STEPS repeat or
 // lengthen a run. The soak build takes a new seed each run, prints it first and reads its
 // step count from PV_COMMANDS_SOAK_STEPS.
 #include "tests/commands/CommandTestSupport.h"
 
+#include "commands/DC_CloneLevelCommand.h"
+#include "commands/DC_CreateLevelCommand.h"
 #include "commands/DC_RemoveLevelCommand.h"
 #include "commands/DC_RenameLevelCommand.h"
 #include "commands/DC_SetSceneVisibleCommand.h"
@@ -37,10 +45,17 @@
 #include "scene/AS_BitmapLevelObj.h"
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIterator.h"
+#include "scene/AS_ClonableLevel.h"
+#include "scene/AS_CommonLevel.h"
 #include "scene/AS_EffectLevel.h"
 #include "scene/AS_ParamGroupLevel.h"
 #include "scene/AS_SoundLevel.h"
 #include "scene/FX_Factory.h"
+
+#include "persistence/DB_Archive.h"
+#include "persistence/DB_MemFile.h"
+
+#include "tests/support/ArchiveRoundTrip.h"
 
 #include <cstdlib>
 #include <typeinfo>
@@ -81,8 +96,27 @@ protected:
         steps = EnvNumber("PV_COMMANDS_STEPS", kFixedSteps);
 #endif
         random.seed(seed);
+        Populate();
+    }
+
+    void Populate() {
         for (int s = 2; s < kSceneCount; ++s) AddTestScene(*project, u"Scene " + UT_WStringFromCString(std::to_string(s + 1)));
         for (const CDopeSheetObj* scene : project->GetSceneOrder()) FillScene(scene->GetNumber());
+    }
+
+    // A new generated project in place of the current one (and its history): undone
+    // additions leave their levels behind as removed entries, which would make every later
+    // state larger.
+    void Regenerate() {
+        SetCurrentAnimationSet(nullptr);
+        project = std::make_unique<CAnimationSetObj>();
+        project->CreateDefaultPalette();
+        project->CreateDefaultPenStyles();
+        project->CreateBaseScene(u"Scene 1");
+        AddTestScene(*project, u"Scene 2");
+        SetCurrentAnimationSet(project.get());
+        project->SelectScene(1);
+        Populate();
     }
 
     [[nodiscard]] int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); }
@@ -150,6 +184,7 @@ protected:
 
     // A command that can run on the scene as it is now.
     [[nodiscard]] std::unique_ptr<UT_Command> RandomCommand(std::int32_t number, std::string& what) {
+        createsLevels = false;
         const std::vector<std::int32_t> ids = EntryIds(number);
         const bool notify = Pick(4) != 0;
         const AS_CellIterator cells(&Scene(number), &Order(number));
@@ -164,7 +199,7 @@ protected:
             what += CellsText(number);
             return command;
         }
-        switch (Pick(5)) {
+        switch (Pick(7)) {
             case 0:
             {
                 std::vector<std::int32_t> removed = PickIds(ids, 3);
@@ -184,6 +219,10 @@ protected:
             case 3:
                 what = "visible";
                 return std::make_unique<DC_SetSceneVisibleCommand>(project.get(), notify, cells, Pick(count), Coin(), number);
+            case 5:
+            case 6:
+                createsLevels = true;
+                return RandomAddition(number, notify, cells, what);
             default: {
                 what = "rename";
                 static const char16_t* const kNames[] = {u"Walk", u"Run", u"Drawing", u"Peg", u""};
@@ -297,6 +336,100 @@ protected:
     }
 
     AS_CellIterator lastCells;
+
+    // A command that adds levels: creation of every kind (also above the element at the
+    // column), effects, clones and duplicates.
+    [[nodiscard]] std::unique_ptr<UT_Command> RandomAddition(std::int32_t number, bool notify, const AS_CellIterator& cells,
+                                                             std::string& what) {
+        static const char16_t* const kNames[] = {u"Walk", u"Drawing", u"Peg 3", u"x 0"};
+        const UT_String name = kNames[Pick(std::size(kNames))];
+        std::vector<std::int32_t> sources;
+        const int copy = Pick(3);
+        for (const std::int32_t id : EntryIds(number)) {
+            const auto* level = dynamic_cast<const AS_ClonableLevel*>(Scene(number).GetLevel(id));
+            if (level != nullptr && (copy == 0 ? level->CanClone() : level->CanDuplicate())) sources.push_back(id);
+        }
+        if (copy < 2 && !sources.empty()) {
+            const std::int32_t source = sources[static_cast<std::size_t>(Pick(static_cast<int>(sources.size())))];
+            what = (copy == 0 ? "clone " : "duplicate ") + std::to_string(source);
+            if (copy == 0) return std::make_unique<DC_CloneLevelCommand>(project.get(), notify, number, source);
+            return std::make_unique<DC_DuplicateLevelCommand>(project.get(), notify, number, source);
+        }
+        if (Pick(6) == 0) {
+            const std::int32_t type = FX_Factory::kColorTransformCode + Pick(3);
+            what = "create effect " + std::to_string(type);
+            return std::make_unique<DC_CreateEffectCommand>(project.get(), notify, name, 1 + Pick(2), type, number);
+        }
+        const std::int32_t kind = Pick(6);
+        const std::int32_t view = Coin() ? AS_CellIterator::kGlobalViewKind : AS_CellIterator::kDopeSheetViewKind;
+        const std::int32_t columns = Order(number).GetViewCount(view);
+        const AS_ViewPosition column{view, columns > 0 && Pick(8) != 0 ? Pick(columns) : -1};
+        const std::int32_t option = Pick(20);
+        const std::int32_t count = 1 + Pick(2);
+        what = "create kind " + std::to_string(kind) + " option " + std::to_string(option) + " at " + std::to_string(view) + "/" + std::to_string(column.index);
+        if (Pick(3) == 0) {
+            what += " above";
+            return std::make_unique<DC_CreateLevelReparentCommand>(project.get(), notify, name, kind, column, option,
+                                                                   cells, number);
+        }
+        what += " count " + std::to_string(count);
+        return std::make_unique<DC_CreateLevelCommand>(project.get(), notify, count, name, kind, column, option, number);
+    }
+
+    // The clone counters of every content a level of the project holds, removed levels'
+    // included, in a fixed walk.
+    [[nodiscard]] std::vector<AS_CommonLevel*> Contents() const {
+        std::vector<AS_CommonLevel*> contents;
+        for (const CDopeSheetObj* scene : project->GetSceneOrder())
+            for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i)
+                if (const auto* level = dynamic_cast<const AS_ClonableLevel*>(scene->GetEntry(i).level.get()))
+                    if (level->GetContent() != nullptr) contents.push_back(level->GetContent());
+        return contents;
+    }
+
+    // Per scene its next level id, then the clone counter of each live level's content.
+    [[nodiscard]] std::vector<std::int32_t> Counters() const {
+        std::vector<std::int32_t> counters;
+        for (const CDopeSheetObj* scene : project->GetSceneOrder()) {
+            counters.push_back(scene->GetLevelIdCounter());
+            for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i) {
+                const auto* level = dynamic_cast<const AS_ClonableLevel*>(scene->GetEntry(i).level.get());
+                if (!scene->GetEntry(i).removed && level != nullptr && level->GetContent() != nullptr)
+                    counters.push_back(level->GetContent()->GetCloneCounter());
+            }
+        }
+        return counters;
+    }
+
+    // Every scene's live levels (clone counters pinned), composition order and current camera.
+    [[nodiscard]] std::vector<std::uint8_t> LiveState() const {
+        std::vector<AS_CommonLevel*> contents = Contents();
+        std::vector<std::int32_t> kept;
+        for (AS_CommonLevel* content : contents) kept.push_back(content->GetCloneCounter());
+        for (AS_CommonLevel* content : contents) content->SetCloneCounter(0);
+        DB_MemFile file;
+        DB_Archive archive(&file, true);
+        for (CDopeSheetObj* scene : project->GetSceneOrder()) {
+            (void)archive.SetContext(scene->GetPaletteList(), scene->GetNumber());
+            archive.WriteInt32(scene->GetNumber());
+            for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i)
+                if (!scene->GetEntry(i).removed) (void)archive.WriteObject(*scene->GetEntry(i).level);
+            (void)archive.WriteObject(*scene->GetCompositionOrder());
+            archive.WriteInt32(scene->GetCurrentCamera() != nullptr ? scene->GetCurrentCamera()->GetId() : -1);
+        }
+        for (std::size_t i = 0; i < contents.size(); ++i) contents[i]->SetCloneCounter(kept[i]);
+        return BytesOf(file);
+    }
+
+    // Counters that undo left where they were or further on, never back.
+    [[nodiscard]] static bool NeverBack(const std::vector<std::int32_t>& before, const std::vector<std::int32_t>& now) {
+        if (before.size() != now.size()) return false;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (now[i] < before[i]) return false;
+        return true;
+    }
+
+    bool createsLevels = false;
     std::uint32_t seed = kFixedSeed;
     std::int64_t steps = kFixedSteps;
     std::mt19937 random;
@@ -304,9 +437,11 @@ protected:
 
 TEST_F(RandomUndoRedoTest, UndoAndRedoGiveBackTheProjectExactly) {
     SCOPED_TRACE("seed " + std::to_string(seed) + " (repeat with PV_COMMANDS_SEED)");
-    UT_CommandHistory& history = History();
     std::vector<std::uint8_t> state = State();
     std::vector<std::uint8_t> roundStart = state;
+    std::vector<std::uint8_t> roundStartLive = LiveState();
+    std::vector<std::int32_t> roundStartCounters = Counters();
+    bool roundAddsLevels = false;
     std::int64_t inRound = 0;
     for (std::int64_t step = 0; step < steps; ++step) {
         if (Pick(8) == 0) project->SelectScene(project->GetSceneOrder()[static_cast<std::size_t>(Pick(kSceneCount))]->GetNumber());
@@ -314,25 +449,43 @@ TEST_F(RandomUndoRedoTest, UndoAndRedoGiveBackTheProjectExactly) {
         std::string what;
         std::unique_ptr<UT_Command> command = RandomCommand(number, what);
         const std::string where = "step " + std::to_string(step) + ": " + what + " in scene " + std::to_string(number);
-        ASSERT_TRUE(history.Execute(*command, u"step")) << where;
+        const std::vector<std::uint8_t> live = createsLevels ? LiveState() : std::vector<std::uint8_t>{};
+        const std::vector<std::int32_t> counters = createsLevels ? Counters() : std::vector<std::int32_t>{};
+        ASSERT_TRUE(History().Execute(*command, u"step")) << where;
         const std::vector<std::uint8_t> after = State();
-        ASSERT_TRUE(history.Undo()) << where;
-        ASSERT_TRUE(State() == state) << where << ": undo, " << Difference(State(), state);
-        ASSERT_TRUE(history.Redo()) << where;
+        ASSERT_TRUE(History().Undo()) << where;
+        if (createsLevels) {
+            ASSERT_TRUE(LiveState() == live) << where << ": undo, " << Difference(LiveState(), live);
+            ASSERT_TRUE(NeverBack(counters, Counters())) << where << ": undo took a counter back";
+        } else {
+            ASSERT_TRUE(State() == state) << where << ": undo, " << Difference(State(), state);
+        }
+        ASSERT_TRUE(History().Redo()) << where;
         ASSERT_TRUE(State() == after) << where << ": redo, " << Difference(State(), after);
         state = after;
+        roundAddsLevels = roundAddsLevels || createsLevels;
 
         if (++inRound < kRoundSteps && step + 1 < steps) continue;
-        while (history.Undo()) {
+        while (History().Undo()) {
         }
-        ASSERT_TRUE(State() == roundStart) << where << ": undoing the round";
-        while (history.Redo()) {
+        const std::vector<std::uint8_t> undone = State();
+        if (roundAddsLevels) {
+            ASSERT_TRUE(LiveState() == roundStartLive) << where << ": undoing the round";
+            ASSERT_TRUE(NeverBack(roundStartCounters, Counters())) << where << ": undoing the round took a counter back";
+        } else {
+            ASSERT_TRUE(undone == roundStart) << where << ": undoing the round";
+        }
+        while (History().Redo()) {
         }
         ASSERT_TRUE(State() == state) << where << ": redoing the round";
-        while (history.Undo()) {
+        while (History().Undo()) {
         }
-        ASSERT_TRUE(State() == roundStart) << where << ": undoing the round again";
-        state = roundStart;
+        ASSERT_TRUE(State() == undone) << where << ": undoing the round again";
+        if (roundAddsLevels) Regenerate();
+        state = roundStart = State();
+        roundStartLive = LiveState();
+        roundStartCounters = Counters();
+        roundAddsLevels = false;
         inRound = 0;
     }
 }

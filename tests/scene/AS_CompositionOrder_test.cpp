@@ -67,6 +67,18 @@ TEST_F(AS_CompositionOrderTest, AddedEntriesComeFirstAtTheTopLevel) {
     EXPECT_EQ(m_order.GetLevelAt(0), m_scene.GetLevel(3));
 }
 
+TEST_F(AS_CompositionOrderTest, AnAddedEntryAdoptsNoDeeperEntryMovedToTheFront) {
+    Load("1:1 2:2 3:1");
+    ASSERT_TRUE(m_order.MoveEntry(1, 0, true));  // the child goes first with its depth
+    ASSERT_EQ(Describe(m_order), "2:2 1:1 3:1");
+    m_scene.AddLevel(std::make_unique<TestLevel>(4, kDrawing));
+    m_order.AddEntry(4, true);
+    EXPECT_EQ(Describe(m_order), "4:2 2:2 1:1 3:1");
+    EXPECT_EQ(m_order.GetParentIndex(1), -1);
+    m_order.RemoveLevelEntry(4);  // takes only its own entry
+    EXPECT_EQ(Describe(m_order), "2:2 1:1 3:1");
+}
+
 TEST_F(AS_CompositionOrderTest, ReparentingPutsTheSubtreeBehindTheTargetsChildren) {
     struct Case {
         const char* before;
