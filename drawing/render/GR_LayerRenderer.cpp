@@ -170,20 +170,20 @@ void GR_LayerRenderer::Render(GR_GraphicOps& ops, GR_Layer* layer) {
     case GR_GraphicOps::kPickParts:
         ApplyPartPicking(ops, layer, *object);
         object->SetKeyColorsChanged(true);
-        object->Draw(*canvas, nullptr, kDrawPicking, &ops);
+        object->Draw(ops, nullptr, false, {}, {}, kDrawPicking);
         break;
     case GR_GraphicOps::kPickElements:
         ApplyElementPicking(ops, layer, *object);
         object->SetKeyColorsChanged(true);
-        object->Draw(*canvas, nullptr, kDrawPicking, &ops);
+        object->Draw(ops, nullptr, false, {}, {}, kDrawPicking);
         break;
     default: {
         GR_GraphicOpsColorTransform* transform = ops.GetColorTransform();
         if (transform == nullptr || transform->IsIdentity()) {
-            object->Draw(*canvas, nullptr, kDrawPlain + extra, &ops);
+            object->Draw(ops, nullptr, false, {}, {}, kDrawPlain + extra);
         } else {
             ColorTransform adapter(*transform);
-            object->Draw(*canvas, &adapter, kDrawTransformed + extra, &ops);
+            object->Draw(ops, &adapter, false, {}, {}, kDrawTransformed + extra);
         }
         break;
     }
