@@ -25,6 +25,10 @@ public:
         VS_Shader::SetColorsStale(stale);
     }
     void Invalidate() override { calls.push_back("Invalidate"); }
+    void Load(const UT_String& fileName, int storedSize) override {
+        calls.push_back("Load");
+        VS_Shader::Load(fileName, storedSize);
+    }
 
     struct DrawCall {
         bool cull;
