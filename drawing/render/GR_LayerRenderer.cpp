@@ -157,7 +157,8 @@ void GR_LayerRenderer::Render(GR_GraphicOps& ops, GR_Layer* layer) {
         if (!object) return;
         registry.Insert(key, VS_ShaderRef(object), lod);
     }
-    if (object->GetKeyColorsChanged()) {
+    // Picking left other colours in the object, or the palette's colours were edited.
+    if (object->GetKeyColorsChanged() || object->AreColorsStale()) {
         GR_ColorTransformScope scope(ops);
         scope.Set(&GR_GraphicNormalColorTransform::GetIdentity());
         const std::int32_t picking = ops.GetPickingMode();
@@ -605,6 +606,7 @@ void GR_LayerRenderer::RefreshKeyColors(GR_GraphicOps& ops, GR_Layer* layer, VS_
     }
     ops.GetCanvas()->RecolorObject(object, std::move(table));
     object.SetKeyColorsChanged(false);
+    object.SetColorsStale(false);
 }
 
 void GR_LayerRenderer::ApplyElementPicking(GR_GraphicOps& ops, GR_Layer* layer, VS_CanvasObj& object) {
