@@ -91,7 +91,7 @@ public:
     // Binds the canvas (also to the adaptor); a canvas that is not null receives the
     // projection and model-view. Returns the canvas bound before.
     VS_Canvas* SetCanvas(VS_Canvas* canvas);
-    [[nodiscard]] VS_Canvas* GetCanvas() const noexcept { return m_canvas; }
+    [[nodiscard]] VS_Canvas* GetCanvas() const noexcept override { return m_canvas; }
     // Set by the canvas's object mask: a vector drawing then draws its layers front to back.
     void SetMaskMode(bool on) override { m_maskMode = on; }
     [[nodiscard]] bool IsMaskMode() const noexcept { return m_maskMode; }

@@ -84,7 +84,7 @@ void drawTexture(GR_GraphicOps& ops, VS_Canvas& canvas, VS_Shader& texture, cons
     VS_Matrix4 placed;
     placed.SetProduct(placement, saved);
     canvas.SetModelViewMatrix(placed);
-    texture.Draw(ops, VS_Vec3{}, VS_Vec3{}, kTextureDrawFlags);
+    texture.Draw(ops, nullptr, false, VS_Vec3{}, VS_Vec3{}, kTextureDrawFlags);
     canvas.SetModelViewMatrix(saved);
 }
 

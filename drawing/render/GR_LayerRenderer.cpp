@@ -157,7 +157,8 @@ void GR_LayerRenderer::Render(GR_GraphicOps& ops, GR_Layer* layer) {
         if (!object) return;
         registry.Insert(key, VS_ShaderRef(object), lod);
     }
-    if (object->GetKeyColorsChanged()) {
+    // Picking left other colours in the object, or the palette's colours were edited.
+    if (object->GetKeyColorsChanged() || object->AreColorsStale()) {
         GR_ColorTransformScope scope(ops);
         scope.Set(&GR_GraphicNormalColorTransform::GetIdentity());
         const std::int32_t picking = ops.GetPickingMode();
@@ -170,20 +171,20 @@ void GR_LayerRenderer::Render(GR_GraphicOps& ops, GR_Layer* layer) {
     case GR_GraphicOps::kPickParts:
         ApplyPartPicking(ops, layer, *object);
         object->SetKeyColorsChanged(true);
-        object->Draw(*canvas, nullptr, kDrawPicking, &ops);
+        object->Draw(ops, nullptr, false, {}, {}, kDrawPicking);
         break;
     case GR_GraphicOps::kPickElements:
         ApplyElementPicking(ops, layer, *object);
         object->SetKeyColorsChanged(true);
-        object->Draw(*canvas, nullptr, kDrawPicking, &ops);
+        object->Draw(ops, nullptr, false, {}, {}, kDrawPicking);
         break;
     default: {
         GR_GraphicOpsColorTransform* transform = ops.GetColorTransform();
         if (transform == nullptr || transform->IsIdentity()) {
-            object->Draw(*canvas, nullptr, kDrawPlain + extra, &ops);
+            object->Draw(ops, nullptr, false, {}, {}, kDrawPlain + extra);
         } else {
             ColorTransform adapter(*transform);
-            object->Draw(*canvas, &adapter, kDrawTransformed + extra, &ops);
+            object->Draw(ops, &adapter, false, {}, {}, kDrawTransformed + extra);
         }
         break;
     }
@@ -605,6 +606,7 @@ void GR_LayerRenderer::RefreshKeyColors(GR_GraphicOps& ops, GR_Layer* layer, VS_
     }
     ops.GetCanvas()->RecolorObject(object, std::move(table));
     object.SetKeyColorsChanged(false);
+    object.SetColorsStale(false);
 }
 
 void GR_LayerRenderer::ApplyElementPicking(GR_GraphicOps& ops, GR_Layer* layer, VS_CanvasObj& object) {

@@ -148,15 +148,14 @@ void VS_Canvas::BeginTextureFill(VS_ColorTransform* transform, std::int32_t flag
     }
 }
 
-void VS_Canvas::DrawTextureFill(VS_ColorTransform* transform, std::int32_t flags, GR_GraphicOps* context) {
-    static_cast<void>(transform);
+void VS_Canvas::DrawTextureFill(VS_ColorTransform* transform, std::int32_t flags, VS_RenderContext* context) {
     if (m_fillKey == 0) return;
     EndClipDefinition();
     const VS_ShaderRef shader = VS_TextureRegistry::Instance().FindMatch(m_fillKey, 0.0f, 2.0f);
     if (shader && context != nullptr) {
         PushMatrices();
         MultiplyModelView(m_fillMatrix);
-        shader->Draw(*context, m_fillMin, m_fillMax, flags);
+        shader->Draw(*context, transform, true, m_fillMin, m_fillMax, flags);
         PopMatrices();
     }
     EndClip();

@@ -84,7 +84,7 @@ public:
     void BeginTextureFill(VS_ColorTransform* transform, std::int32_t flags, std::int32_t key,
                           const CM_ColorRGBA* color, const VS_Vec3& min, const VS_Vec3& max,
                           const VS_Matrix4& matrix) override;
-    void DrawTextureFill(VS_ColorTransform* transform, std::int32_t flags, GR_GraphicOps* context) override;
+    void DrawTextureFill(VS_ColorTransform* transform, std::int32_t flags, VS_RenderContext* context) override;
     void ExtraHook1() override {}
     void ExtraHook2() override {}
     void ExtraHook3() override {}

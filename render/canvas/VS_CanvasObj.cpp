@@ -2,10 +2,12 @@
 
 #include "render/canvas/VS_Canvas.h"
 #include "render/canvas/VS_ColorTransform.h"
+#include "render/canvas/VS_RenderContext.h"
 #include "render/canvas/VS_TextureRegistry.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -84,7 +86,25 @@ std::size_t VS_CanvasObj::Count(std::int32_t kind) const {
 
 // ---- Replay
 
-void VS_CanvasObj::Draw(VS_Canvas& canvas, VS_ColorTransform* transform, std::int32_t mask, GR_GraphicOps* context) {
+void VS_CanvasObj::Draw(VS_RenderContext& context, VS_ColorTransform* transform, bool cull, const VS_Vec3& cullMin,
+                        const VS_Vec3& cullMax, std::int32_t mask) {
+    VS_Canvas* target = context.GetCanvas();
+    if (target == nullptr) return;
+    VS_Canvas& canvas = *target;
+    // Whether the x-y bounds of vertices start .. start + count meet the cull rectangle.
+    const auto meetsCull = [&](std::int32_t count, std::int32_t start) {
+        if (count <= 0) return false;
+        const VS_Vec3* first = m_vertices.data() + start;
+        float minX = first->x, maxX = first->x, minY = first->y, maxY = first->y;
+        for (const VS_Vec3* p = first + 1; p != first + count; ++p) {
+            minX = std::min(minX, p->x);
+            maxX = std::max(maxX, p->x);
+            minY = std::min(minY, p->y);
+            maxY = std::max(maxY, p->y);
+        }
+        return minX <= cullMax.x && maxX >= cullMin.x && minY <= cullMax.y && maxY >= cullMin.y;
+    };
+
     // The colour set: the recorded colours, or a transformed copy.
     std::vector<CM_ColorRGBA> copy;
     const CM_ColorRGBA* colors = m_colors.data();
@@ -200,15 +220,14 @@ void VS_CanvasObj::Draw(VS_Canvas& canvas, VS_ColorTransform* transform, std::in
         case Record::kEndClipDefinition:
             canvas.EndClipDefinition();
             break;
-        case Record::kShaderDraw:
-            if (context != nullptr) {
-                const VS_ShaderRef shader = VS_TextureRegistry::Instance().FindMatch(r.Int(0), 0.0f, 2.0f);
-                if (shader) {
-                    shader->Draw(*context, r.Vec(1), r.Vec(4), 9);
-                    bind();
-                }
+        case Record::kShaderDraw: {
+            const VS_ShaderRef shader = VS_TextureRegistry::Instance().FindMatch(r.Int(0), 0.0f, 2.0f);
+            if (shader) {
+                shader->Draw(context, transform, true, r.Vec(1), r.Vec(4), 9);
+                bind();
             }
             break;
+        }
         case Record::kTextureFill: {
             const std::size_t index = static_cast<std::size_t>(r.Int(7));
             const CM_ColorRGBA* color = index < m_colors.size() ? colors + index : nullptr;
@@ -217,7 +236,7 @@ void VS_CanvasObj::Draw(VS_Canvas& canvas, VS_ColorTransform* transform, std::in
             break;
         }
         case Record::kDrawTextureFill:
-            canvas.DrawTextureFill(transform, mask & 0xff, context);
+            canvas.DrawTextureFill(transform, mask & 0xff, &context);
             break;
         case VS_CanvasObjBuilder::kScreenPoints:
             canvas.DrawScreenPoints(r.Int(0), m_vertices.data() + r.Int(1), colors + r.Int(2));
@@ -225,10 +244,10 @@ void VS_CanvasObj::Draw(VS_Canvas& canvas, VS_ColorTransform* transform, std::in
             break;
         case VS_CanvasObjBuilder::kPolygon:
         case VS_CanvasObjBuilder::kPolygonContour:
-            canvas.DrawArrays(kind, r.Int(0), r.Int(1), nullptr, nullptr);
+            if (!cull || meetsCull(r.Int(0), r.Int(1))) canvas.DrawArrays(kind, r.Int(0), r.Int(1), nullptr, nullptr);
             break;
         case Record::kHook8:
-            canvas.ExtraHook8(r.Vec(0), r.Vec(3));
+            if (!cull) canvas.ExtraHook8(r.Vec(0), r.Vec(3));
             break;
         case Record::kHook1:
             canvas.ExtraHook1();
@@ -264,6 +283,7 @@ void VS_CanvasObj::Draw(VS_Canvas& canvas, VS_ColorTransform* transform, std::in
                 if (!m_colorPerVertex) canvas.SetColor(colors[r.Int(2)]);
                 canvas.DrawElements(kind, r.Int(0), m_indices.data() + r.Int(1));
             } else if (IsArrayKind(kind) && kind != VS_CanvasObjBuilder::kPoints) {
+                if (cull && !meetsCull(r.Int(0), r.Int(1))) break;
                 const std::int32_t texture = r.Int(3);
                 VS_CanvasTextureObj* object = nullptr;
                 const VS_TexCoord* coords = nullptr;
@@ -279,6 +299,31 @@ void VS_CanvasObj::Draw(VS_Canvas& canvas, VS_ColorTransform* transform, std::in
         at = next;
     }
     canvas.ResetArrays();
+}
+
+std::int32_t VS_CanvasObj::ComputeSize() const {
+    if (m_cachedSize == 0) {
+        std::int64_t size = 4 * static_cast<std::int64_t>(m_colors.size()) +
+                            12 * static_cast<std::int64_t>(m_vertices.size()) +
+                            8 * static_cast<std::int64_t>(m_texCoords.size()) +
+                            2 * static_cast<std::int64_t>(m_indices.size()) + 4;
+        for (const VS_TextureEntry& entry : m_textures)
+            if (entry.texture) size += entry.texture->GetMemorySize();
+        m_cachedSize = static_cast<std::int32_t>(std::min<std::int64_t>(size, INT32_MAX));
+    }
+    return m_cachedSize;
+}
+
+void VS_CanvasObj::SetUnloaded(bool unloaded) {
+    VS_Shader::SetUnloaded(unloaded);
+    std::vector<VS_Vec3>().swap(m_vertices);
+    std::vector<CM_ColorRGBA>().swap(m_colors);
+    std::vector<std::int32_t>().swap(m_indices);
+    std::vector<VS_TexCoord>().swap(m_texCoords);
+    std::vector<VS_TextureEntry>().swap(m_textures);
+    std::vector<std::uint8_t>().swap(m_stream);
+    m_used = 0;
+    m_cachedSize = 0;
 }
 
 bool VS_CanvasObj::Recolor(std::vector<VS_KeyColor> list, bool swap) {

@@ -46,12 +46,17 @@ class VS_CanvasObj : public VS_Shader {
 public:
     explicit VS_CanvasObj(bool colorPerVertex = false) : m_colorPerVertex(colorPerVertex) {}
 
-    using VS_Shader::Draw;
-
-    // Replays the records on the canvas; colours go through the transform when one is given.
-    // Only groups whose flags share a bit with the mask are shown. Nested shaders (texture
-    // fills, registered shaders) draw only when a rendering context is given.
-    void Draw(VS_Canvas& canvas, VS_ColorTransform* transform, std::int32_t mask, GR_GraphicOps* context = nullptr);
+    // Replays the records on the context's canvas (nothing without one); colours go through
+    // the transform when one is given. Only groups whose flags share a bit with the low byte
+    // of the mask are shown. With cull set, array primitives whose x-y bounds miss the
+    // rectangle cullMin..cullMax (touching counts as meeting) are left out.
+    void Draw(VS_RenderContext& context, VS_ColorTransform* transform, bool cull, const VS_Vec3& cullMin,
+              const VS_Vec3& cullMax, std::int32_t mask) override;
+    // 4 bytes a colour, 12 a vertex, 8 a texture coordinate pair, 2 an index, 4 more, and the
+    // textures' own sizes; kept until the object is emptied.
+    [[nodiscard]] std::int32_t ComputeSize() const override;
+    // Marks the object and empties it for good: arrays, textures and records.
+    void SetUnloaded(bool unloaded) override;
 
     // Replaces the colours of the groups whose id is in the list (sorted here by id): every
     // primitive of such a group, nested groups included, takes the entry's colour (red and
@@ -99,6 +104,7 @@ private:
     bool m_colorPerVertex = false;
     std::vector<std::uint8_t> m_stream;  // its size is the capacity
     std::size_t m_used = 0;
+    mutable std::int32_t m_cachedSize = 0;  // 0: compute again
     bool m_keyColorsChanged = false;
 };
 

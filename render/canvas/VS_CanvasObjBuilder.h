@@ -12,7 +12,7 @@
 #include <vector>
 
 class BM_KwyBitmap;
-class GR_GraphicOps;
+class VS_RenderContext;
 class VS_ColorTransform;
 
 // One entry of a canvas's render-state stack.
@@ -105,7 +105,7 @@ public:
     virtual void BeginTextureFill(VS_ColorTransform* transform, std::int32_t flags, std::int32_t key,
                                   const CM_ColorRGBA* color, const VS_Vec3& min, const VS_Vec3& max,
                                   const VS_Matrix4& matrix) = 0;
-    virtual void DrawTextureFill(VS_ColorTransform* transform, std::int32_t flags, GR_GraphicOps* context) = 0;
+    virtual void DrawTextureFill(VS_ColorTransform* transform, std::int32_t flags, VS_RenderContext* context) = 0;
     virtual void ExtraHook1() = 0;
     virtual void ExtraHook2() = 0;
     virtual void ExtraHook3() = 0;

@@ -14,6 +14,7 @@ bool VS_TextureRegistry::Insert(std::int32_t key, const VS_ShaderRef& shader, fl
 VS_ShaderRef VS_TextureRegistry::FindMatch(std::int32_t key, float scale, float factor) const {
     const float low = scale / factor;
     const float high = scale * factor;
+    if (!(low <= high)) return {};  // a factor below 1 (or not a number) spans no range
     auto entry = m_entries.lower_bound({key, low});
     const auto end = m_entries.upper_bound({key, high});
     if (entry == end) return {};
@@ -50,6 +51,18 @@ void VS_TextureRegistry::InvalidateKey(std::int32_t key) {
 void VS_TextureRegistry::MarkColoursEdited() {
     for (auto& [where, shader] : m_entries)
         if (shader) shader->SetColorsStale(true);
+}
+
+void VS_TextureRegistry::ReleaseDeviceTextures() {
+    for (auto& [where, shader] : m_entries)
+        if (shader) shader->Invalidate();
+}
+
+void VS_TextureRegistry::Reset() {
+    // The shaders are released after the table is empty.
+    std::map<std::pair<std::int32_t, float>, VS_ShaderRef> removed;
+    removed.swap(m_entries);
+    m_lastKey = 0;
 }
 
 std::size_t VS_TextureRegistry::CountEntries(std::int32_t key) const {

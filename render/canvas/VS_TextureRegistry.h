@@ -8,7 +8,8 @@
 // The process-wide table through which canvases find the shaders of colours, textures and
 // images again: entries ordered by (key, scale), each pair at most once. Owners take a key
 // with NewKey (keys start at 1 and are never reused in a run) and remove their key when they
-// go. Scale 0 is the entry of a shader that does not depend on resolution. GUI thread only.
+// go. Scale 0 is the entry of a shader that does not depend on resolution. Made on first use,
+// deleted at exit. GUI thread only.
 class VS_TextureRegistry {
 public:
     [[nodiscard]] static VS_TextureRegistry& Instance();
@@ -25,6 +26,11 @@ public:
     void InvalidateKey(std::int32_t key);
     // Tells every shader that the colours changed.
     void MarkColoursEdited();
+    // Lets every shader drop what the device holds for it (the device goes away).
+    void ReleaseDeviceTextures();
+    // Forgets every entry and starts the keys at 1 again (tests only: keys handed out
+    // before must not be used afterwards).
+    void Reset();
 
     [[nodiscard]] std::size_t GetEntryCount() const noexcept { return m_entries.size(); }
     [[nodiscard]] std::size_t CountEntries(std::int32_t key) const;

@@ -223,7 +223,7 @@ public:
         Draw("BeginTextureFill", std::move(args));
         VS_Canvas::BeginTextureFill(transform, flags, key, color, lo, hi, matrix);
     }
-    void DrawTextureFill(VS_ColorTransform* transform, std::int32_t flags, GR_GraphicOps* context) override {
+    void DrawTextureFill(VS_ColorTransform* transform, std::int32_t flags, VS_RenderContext* context) override {
         Draw("DrawTextureFill", {double(flags)});
         VS_Canvas::DrawTextureFill(transform, flags, context);
     }

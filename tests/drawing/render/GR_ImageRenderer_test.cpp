@@ -26,11 +26,12 @@ std::unique_ptr<BM_KwyBitmap> makeBitmap(std::int32_t width, std::int32_t height
 class LoggingShader : public VS_Shader {
 public:
     explicit LoggingShader(RecordingCanvas& canvas) : m_canvas(&canvas) {}
-    void Draw(GR_GraphicOps&, const VS_Vec3&, const VS_Vec3&, std::int32_t flags) override {
+    void Draw(VS_RenderContext&, VS_ColorTransform*, bool, const VS_Vec3&, const VS_Vec3&, std::int32_t flags) override {
         VS_Matrix4 mv;
         m_canvas->GetModelViewMatrix(mv);
         m_canvas->Log("ShaderDraw", {double(flags), mv.At(0, 0), mv.At(1, 1), mv.At(3, 0), mv.At(3, 1)});
     }
+    std::int32_t ComputeSize() const override { return 0; }
 
 private:
     RecordingCanvas* m_canvas;

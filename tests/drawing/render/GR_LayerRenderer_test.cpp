@@ -500,6 +500,32 @@ TEST_F(LayerRendererTest, APickingPassIsUndoneByTheNextNormalDrawWithoutRebuildi
     }
 }
 
+TEST_F(LayerRendererTest, EditedPaletteColoursRecolourTheCachedObject) {
+    Square(0, 0, 10, &red, GR_LineStyle(3, green, 1.0f));
+    renderer.Render(ops, &layer);
+    const float lod = GR_LayerRenderer::LodKey(ops);
+    const UT_SharePtr<VS_CanvasObj> built = Cached(lod);
+    ASSERT_TRUE(built);
+
+    auto* color = dynamic_cast<CM_Color*>(palette->FindColor(red));
+    ASSERT_NE(color, nullptr);
+    const UT_UniqueId version = palette->GetFlavours()[0].version;
+    CM_GradientData stop = color->GetGradientStops(version)[0];
+    const CM_ColorRGBA edited(10, 20, 30, 255);
+    stop.color = edited;
+    color->ReplaceGradientStop(version, stop);
+    VS_TextureRegistry::Instance().MarkColoursEdited();
+    EXPECT_TRUE(built->AreColorsStale());
+
+    canvas.Clear();
+    renderer.Render(ops, &layer);
+    EXPECT_FALSE(built->AreColorsStale());
+    EXPECT_EQ(Cached(lod).Get(), built.Get());  // recoloured, not rebuilt
+    for (const auto& [key, drawnColor] : DrawnGroups(canvas)) {
+        EXPECT_EQ(drawnColor, key == 1 ? edited : kGreen);
+    }
+}
+
 TEST_F(LayerRendererTest, FillTrianglesCoverTheWindingFillOfTheFlattenedContours) {
     // An L-shaped region with a square hole, a separate triangle and a region inside the hole.
     Polygon({{0, 0}, {40, 0}, {40, 15}, {15, 15}, {15, 40}, {0, 40}}, &red);

@@ -4,6 +4,7 @@
 #include "platform/PR_Preferences.h"
 #include "render/canvas/VS_CanvasObj.h"
 #include "tests/support/RecordingCanvas.h"
+#include "tests/support/RecordingContext.h"
 
 #include <gtest/gtest.h>
 
@@ -309,7 +310,8 @@ TEST(VS_CanvasObjBuilder, GroupsAreCulledByOutcodesAndFlags) {
     const UT_SharePtr<VS_CanvasObj> object = canvas.EndObject();
     canvas.Clear();
     canvas.logDraws = true;
-    object->Draw(canvas, nullptr, 1);
+    RecordingContext context(&canvas);
+    object->Draw(context, nullptr, false, {}, {}, 1);
     const auto drawn = CallsNamed(canvas, "DrawArrays");
     ASSERT_EQ(drawn.size(), 2U);
     EXPECT_EQ(drawn[0].args[0], Builder::kTriangles);
@@ -367,7 +369,8 @@ TEST(VS_CanvasObjBuilder, SetOrRecordOperationsReplayAsTheyApply) {
                                                            19, 40, 46, 10}));
     recording.Clear();
     recording.logDraws = true;
-    object->Draw(recording, nullptr, 1);
+    RecordingContext context(&recording);
+    object->Draw(context, nullptr, false, {}, {}, 1);
     std::vector<RecordingCanvas::Call> replayed;
     for (const auto& call : recording.GetCalls())
         if (call.op != "SetSmoothShading" && call.op != "ResetArrays") replayed.push_back(call);

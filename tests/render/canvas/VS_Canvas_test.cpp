@@ -20,6 +20,7 @@ std::vector<RecordingCanvas::Call> CallsNamed(const RecordingCanvas& canvas, con
 
 class MaskModeContext : public VS_RenderContext {
 public:
+    VS_Canvas* GetCanvas() const override { return nullptr; }
     void SetMaskMode(bool on) override { maskMode = on; }
     bool maskMode = false;
 };
