@@ -10,9 +10,6 @@
 
 namespace {
 
-// Fixed part of the command's memory estimate, beside its memory file.
-constexpr std::uint32_t kSize = 104;
-
 [[nodiscard]] DC_DrawingRefList drawingsOf(const AS_CellIterator& selection) {
     DC_DrawingRefList refs;
     refs.AddDrawingsOfSelection(selection, false);
@@ -27,29 +24,20 @@ DC_ClearDrawingCommand::DC_ClearDrawingCommand(CAnimationSetObj* project, bool n
 
 DC_ClearDrawingCommand::DC_ClearDrawingCommand(CAnimationSetObj* project, const DC_DrawingRefList& refs, bool notify,
                                                const AS_CellIterator& selection, std::int32_t sceneNumber)
-    : DC_Command(project, notify, sceneNumber), m_selection(selection),
-      m_file(writeRefFile(refs, [](DB_Archive&) {})) {}
+    : DC_DrawingFileCommand(project, notify, selection, sceneNumber, writeRefFile(refs, [](DB_Archive&) {})) {}
 
 DC_ClearDrawingCommand::~DC_ClearDrawingCommand() = default;
 
-void DC_ClearDrawingCommand::RestoreContext() {
-    DC_Command::RestoreContext();
-    (void)BindCellIterator(m_selection);
-}
-
-std::uint32_t DC_ClearDrawingCommand::GetSize() const { return static_cast<std::uint32_t>(m_file->GetSize()) + kSize; }
-
 std::unique_ptr<UT_Command> DC_ClearDrawingCommand::Execute() {
-    (void)BindCellIterator(m_selection);
+    (void)BindCellIterator(GetSelection());
     DC_DrawingRefList refs;
     try {
-        m_file->Rewind();
-        DB_Archive archive(m_file.get(), true);
+        DB_Archive archive(&RewoundFile(), true);
         refs.Read(archive);
     } catch (const DB_Exception&) {
         return nullptr;
     }
-    auto inverse = std::make_unique<DC_UnClearDrawingCommand>(GetProject(), refs, GetNotify(), m_selection, GetSceneNumber());
+    auto inverse = std::make_unique<DC_UnClearDrawingCommand>(GetProject(), refs, GetNotify(), GetSelection(), GetSceneNumber());
     AS_DopeSheetNotifProxy* broadcaster = GetNotifyTarget();
     for (const DC_DrawingRef& ref : refs.GetRefs()) {
         const DC_DrawingRefList::Resolved found = DC_DrawingRefList::Resolve(GetProject(), ref);
@@ -58,7 +46,7 @@ std::unique_ptr<UT_Command> DC_ClearDrawingCommand::Execute() {
         found.drawing->ClearDrawing();
     }
     if (broadcaster != nullptr) {
-        AS_CellIteratorObservable::GetGlobal().AssignSelection(m_selection);
+        AS_CellIteratorObservable::GetGlobal().AssignSelection(GetSelection());
         broadcaster->NotifyDrawingChange(nullptr, AS_DopeSheetUpdateData::kCodeDrawingsCleared, {}, FindScene(), nullptr,
                                          nullptr);
     }

@@ -12,9 +12,6 @@
 
 namespace {
 
-// Fixed part of the command's memory estimate, beside its memory file.
-constexpr std::uint32_t kSize = 104;
-
 [[nodiscard]] DC_DrawingRefList drawingsOf(const AS_CellIterator& selection) {
     DC_DrawingRefList refs;
     refs.AddDrawingsOfSelection(selection, true);
@@ -46,32 +43,24 @@ DC_RemoveDrawingCommand::DC_RemoveDrawingCommand(CAnimationSetObj* project, bool
 
 DC_RemoveDrawingCommand::DC_RemoveDrawingCommand(CAnimationSetObj* project, const DC_DrawingRefList& refs, bool notify,
                                                  const AS_CellIterator& selection, std::int32_t sceneNumber)
-    : DC_Command(project, notify, sceneNumber), m_selection(selection),
-      m_file(writeRefFile(refs, [&refs](DB_Archive& archive) { refs.WriteData(archive); })) {}
+    : DC_DrawingFileCommand(project, notify, selection, sceneNumber,
+                            writeRefFile(refs, [&refs](DB_Archive& archive) { refs.WriteData(archive); })) {}
 
 DC_RemoveDrawingCommand::~DC_RemoveDrawingCommand() = default;
 
-void DC_RemoveDrawingCommand::RestoreContext() {
-    DC_Command::RestoreContext();
-    (void)BindCellIterator(m_selection);
-}
-
-std::uint32_t DC_RemoveDrawingCommand::GetSize() const { return static_cast<std::uint32_t>(m_file->GetSize()) + kSize; }
-
 std::unique_ptr<UT_Command> DC_RemoveDrawingCommand::Execute() {
-    (void)BindCellIterator(m_selection);
+    (void)BindCellIterator(GetSelection());
     DC_DrawingRefList refs;
     try {
-        m_file->Rewind();
-        DB_Archive archive(m_file.get(), true);
+        DB_Archive archive(&RewoundFile(), true);
         refs.Read(archive);
         refs.ReadData(archive);
     } catch (const DB_Exception&) {
         return nullptr;
     }
-    auto inverse = std::make_unique<DC_UnRemoveDrawingCommand>(GetProject(), refs, GetNotify(), m_selection, GetSceneNumber());
+    auto inverse = std::make_unique<DC_UnRemoveDrawingCommand>(GetProject(), refs, GetNotify(), GetSelection(), GetSceneNumber());
     AS_DopeSheetNotifProxy* broadcaster = GetNotifyTarget();
-    if (broadcaster != nullptr) AS_CellIteratorObservable::GetGlobal().AssignSelection(m_selection);
+    if (broadcaster != nullptr) AS_CellIteratorObservable::GetGlobal().AssignSelection(GetSelection());
     for (std::size_t i = 0; i < refs.GetCount(); ++i) {
         DC_DrawingRef& ref = refs[i];
         const DC_DrawingRefList::Resolved found = DC_DrawingRefList::Resolve(GetProject(), ref);
@@ -89,6 +78,6 @@ std::unique_ptr<UT_Command> DC_RemoveDrawingCommand::Execute() {
         blankExposures(*found.scene, ref);
         notifyDrawing(broadcaster, AS_DopeSheetUpdateData::kCodeDrawingsCleared, ref, found, false);
     }
-    if (broadcaster != nullptr) broadcaster->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, m_selection);
+    if (broadcaster != nullptr) broadcaster->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, GetSelection());
     return inverse;
 }

@@ -1,10 +1,6 @@
 #pragma once
-#include "commands/DC_Command.h"
+#include "commands/DC_DrawingFileCommand.h"
 #include "commands/DC_DrawingRefList.h"
-
-#include "scene/AS_CellIterator.h"
-
-#include "persistence/DB_MemFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +9,7 @@
 // list as showing them (later cells keep their frames). A reference that carries a data
 // store keeps its drawing and takes the stored content instead. The inverse, built first,
 // is a DC_UnRemoveDrawingCommand that snapshots banks and cells.
-class DC_RemoveDrawingCommand : public DC_Command {
+class DC_RemoveDrawingCommand : public DC_DrawingFileCommand {
 public:
     // The distinct drawings shown in the selection, each with every cell of the scene that
     // shows it.
@@ -23,13 +19,7 @@ public:
                             const AS_CellIterator& selection, std::int32_t sceneNumber);
     ~DC_RemoveDrawingCommand() override;
 
-    void RestoreContext() override;
     // References whose scene or level is gone are skipped. Broadcasts per drawing kind 2
     // codes 23 and 18 before and 19 after, then kind 3 code 24, when notifying.
     [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
-    [[nodiscard]] std::uint32_t GetSize() const override;
-
-private:
-    AS_CellIterator m_selection;
-    std::unique_ptr<DB_MemFile> m_file;
 };

@@ -12,16 +12,9 @@
 
 namespace {
 
-// Fixed part of the command's memory estimate, beside its memory file.
-constexpr std::uint32_t kSize = 104;
-
-}  // namespace
-
-DC_UnClearDrawingCommand::DC_UnClearDrawingCommand(CAnimationSetObj* project, const DC_DrawingRefList& refs,
-                                                   bool notify, const AS_CellIterator& selection,
-                                                   std::int32_t sceneNumber)
-    : DC_Command(project, notify, sceneNumber), m_selection(selection) {
-    m_file = writeRefFile(refs, [&](DB_Archive& archive) {
+// The list, then per reference 1 and the drawing's content, or 0 when it has none to store.
+[[nodiscard]] std::unique_ptr<DB_MemFile> snapshotContents(CAnimationSetObj* project, const DC_DrawingRefList& refs) {
+    return writeRefFile(refs, [&](DB_Archive& archive) {
         for (const DC_DrawingRef& ref : refs.GetRefs()) {
             const DC_DrawingRefList::Resolved found = DC_DrawingRefList::Resolve(project, ref);
             GR_DrawingObj* content = found.drawing != nullptr ? found.drawing->GetDrawing() : nullptr;
@@ -37,21 +30,18 @@ DC_UnClearDrawingCommand::DC_UnClearDrawingCommand(CAnimationSetObj* project, co
     });
 }
 
+}  // namespace
+
+DC_UnClearDrawingCommand::DC_UnClearDrawingCommand(CAnimationSetObj* project, const DC_DrawingRefList& refs,
+                                                   bool notify, const AS_CellIterator& selection,
+                                                   std::int32_t sceneNumber)
+    : DC_DrawingFileCommand(project, notify, selection, sceneNumber, snapshotContents(project, refs)) {}
+
 DC_UnClearDrawingCommand::~DC_UnClearDrawingCommand() = default;
 
-void DC_UnClearDrawingCommand::RestoreContext() {
-    DC_Command::RestoreContext();
-    (void)BindCellIterator(m_selection);
-}
-
-std::uint32_t DC_UnClearDrawingCommand::GetSize() const {
-    return static_cast<std::uint32_t>(m_file->GetSize()) + kSize;
-}
-
 std::unique_ptr<UT_Command> DC_UnClearDrawingCommand::Execute() {
-    (void)BindCellIterator(m_selection);
-    m_file->Rewind();
-    DB_Archive archive(m_file.get(), true);
+    (void)BindCellIterator(GetSelection());
+    DB_Archive archive(&RewoundFile(), true);
     DC_DrawingRefList refs;
     AS_DopeSheetNotifProxy* broadcaster = GetNotifyTarget();
     try {
@@ -72,5 +62,5 @@ std::unique_ptr<UT_Command> DC_UnClearDrawingCommand::Execute() {
     if (broadcaster != nullptr)
         broadcaster->NotifyDrawingChange(nullptr, AS_DopeSheetUpdateData::kCodeDrawingsRestored, {}, FindScene(), nullptr,
                                          nullptr);
-    return std::make_unique<DC_ClearDrawingCommand>(GetProject(), refs, GetNotify(), m_selection, GetSceneNumber());
+    return std::make_unique<DC_ClearDrawingCommand>(GetProject(), refs, GetNotify(), GetSelection(), GetSceneNumber());
 }

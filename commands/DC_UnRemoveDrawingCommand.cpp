@@ -8,9 +8,6 @@
 
 namespace {
 
-// Fixed part of the command's memory estimate, beside its memory file.
-constexpr std::uint32_t kSize = 104;
-
 // The exposure record of each exposing cell; an empty one for a level that is gone.
 void storeExposures(DB_Archive& archive, CDopeSheetObj& scene, const DC_DrawingRef& ref) {
     for (const DC_DrawingRef::Exposure& exposure : ref.exposures) {
@@ -34,21 +31,18 @@ void loadExposures(DB_Archive& archive, CDopeSheetObj& scene, const DC_DrawingRe
     }
 }
 
-}  // namespace
-
-DC_UnRemoveDrawingCommand::DC_UnRemoveDrawingCommand(CAnimationSetObj* project, const DC_DrawingRefList& refs,
-                                                     bool notify, const AS_CellIterator& selection,
-                                                     std::int32_t sceneNumber)
-    : DC_Command(project, notify, sceneNumber), m_selection(selection) {
-    m_file = writeRefFile(refs, [&](DB_Archive& archive) {
+// The list, then per reference its marker and, for a drawing that exists, its bank entry
+// and exposure records.
+[[nodiscard]] std::unique_ptr<DB_MemFile> snapshotDrawings(CAnimationSetObj* project, const DC_DrawingRefList& refs) {
+    return writeRefFile(refs, [&](DB_Archive& archive) {
         for (const DC_DrawingRef& ref : refs.GetRefs()) {
             const DC_DrawingRefList::Resolved found = DC_DrawingRefList::Resolve(project, ref);
             if (found.level == nullptr) {
-                archive.WriteInt16(kMissing);
+                archive.WriteInt16(DC_UnRemoveDrawingCommand::kMissing);
             } else if (found.drawing == nullptr) {
-                archive.WriteInt16(kAbsent);
+                archive.WriteInt16(DC_UnRemoveDrawingCommand::kAbsent);
             } else {
-                archive.WriteInt16(kExisted);
+                archive.WriteInt16(DC_UnRemoveDrawingCommand::kExisted);
                 CM_PaletteList* previous = archive.SetContext(found.level->GetPaletteList(), ref.sceneNumber);
                 found.level->StoreDrawingOfBank(archive, ref.drawingId);
                 (void)archive.SetContext(previous, -1);
@@ -58,21 +52,18 @@ DC_UnRemoveDrawingCommand::DC_UnRemoveDrawingCommand(CAnimationSetObj* project, 
     });
 }
 
+}  // namespace
+
+DC_UnRemoveDrawingCommand::DC_UnRemoveDrawingCommand(CAnimationSetObj* project, const DC_DrawingRefList& refs,
+                                                     bool notify, const AS_CellIterator& selection,
+                                                     std::int32_t sceneNumber)
+    : DC_DrawingFileCommand(project, notify, selection, sceneNumber, snapshotDrawings(project, refs)) {}
+
 DC_UnRemoveDrawingCommand::~DC_UnRemoveDrawingCommand() = default;
 
-void DC_UnRemoveDrawingCommand::RestoreContext() {
-    DC_Command::RestoreContext();
-    (void)BindCellIterator(m_selection);
-}
-
-std::uint32_t DC_UnRemoveDrawingCommand::GetSize() const {
-    return static_cast<std::uint32_t>(m_file->GetSize()) + kSize;
-}
-
 std::unique_ptr<UT_Command> DC_UnRemoveDrawingCommand::Execute() {
-    (void)BindCellIterator(m_selection);
-    m_file->Rewind();
-    DB_Archive archive(m_file.get(), true);
+    (void)BindCellIterator(GetSelection());
+    DB_Archive archive(&RewoundFile(), true);
     DC_DrawingRefList refs;
     try {
         refs.Read(archive);
@@ -80,8 +71,8 @@ std::unique_ptr<UT_Command> DC_UnRemoveDrawingCommand::Execute() {
         return nullptr;
     }
     AS_DopeSheetNotifProxy* broadcaster = GetNotifyTarget();
-    if (broadcaster != nullptr) AS_CellIteratorObservable::GetGlobal().AssignSelection(m_selection);
-    auto inverse = std::make_unique<DC_UnRemoveDrawingCommand>(GetProject(), refs, GetNotify(), m_selection, GetSceneNumber());
+    if (broadcaster != nullptr) AS_CellIteratorObservable::GetGlobal().AssignSelection(GetSelection());
+    auto inverse = std::make_unique<DC_UnRemoveDrawingCommand>(GetProject(), refs, GetNotify(), GetSelection(), GetSceneNumber());
     try {
         for (const DC_DrawingRef& ref : refs.GetRefs()) {
             const std::int16_t marker = archive.ReadInt16();
@@ -110,8 +101,8 @@ std::unique_ptr<UT_Command> DC_UnRemoveDrawingCommand::Execute() {
         return nullptr;
     }
     if (broadcaster != nullptr) {
-        AS_CellIteratorObservable::GetGlobal().AssignSelection(m_selection);
-        broadcaster->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, m_selection);
+        AS_CellIteratorObservable::GetGlobal().AssignSelection(GetSelection());
+        broadcaster->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, GetSelection());
     }
     return inverse;
 }

@@ -1,10 +1,6 @@
 #pragma once
-#include "commands/DC_Command.h"
+#include "commands/DC_DrawingFileCommand.h"
 #include "commands/DC_DrawingRefList.h"
-
-#include "scene/AS_CellIterator.h"
-
-#include "persistence/DB_MemFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,22 +10,16 @@
 // entry, then the exposure record of each exposing cell, an empty record beyond a level's
 // records or for a level that is gone), 2 when its level existed without it (the drawing is
 // removed again), 0 when its scene or level was missing (nothing happens).
-class DC_UnRemoveDrawingCommand : public DC_Command {
+class DC_UnRemoveDrawingCommand : public DC_DrawingFileCommand {
 public:
     DC_UnRemoveDrawingCommand(CAnimationSetObj* project, const DC_DrawingRefList& refs, bool notify,
                               const AS_CellIterator& selection, std::int32_t sceneNumber);
     ~DC_UnRemoveDrawingCommand() override;
 
-    void RestoreContext() override;
     // The inverse snapshots the state it replaces. Fails (null) on damaged snapshot data.
     [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
-    [[nodiscard]] std::uint32_t GetSize() const override;
 
     static constexpr std::int16_t kMissing = 0;
     static constexpr std::int16_t kExisted = 1;
     static constexpr std::int16_t kAbsent = 2;
-
-private:
-    AS_CellIterator m_selection;
-    std::unique_ptr<DB_MemFile> m_file;
 };
