@@ -225,7 +225,7 @@ public:
     // After levels went away: when the current column or a selected one lies past the columns
     // of the selection's view kind, the selection becomes one cell at frame 0 in the lowest
     // selected column (the last column when that is gone too), and that cell current.
-    void ClampToScene();
+    void ClampToViewColumns();
     // The or of the kind bits of the levels at the selected columns.
     [[nodiscard]] std::int32_t ComputeSelectedKinds() const;
     // The global current-cell object moves its selection and current cell into view kind 1;

@@ -169,7 +169,7 @@ std::int32_t AS_CellIterator::SelectPoint(const AS_DopeSheetLevelObj& level, std
     return m_pathPointIndex;
 }
 
-void AS_CellIterator::ClampToScene() {
+void AS_CellIterator::ClampToViewColumns() {
     const std::int32_t count = GetViewCount(m_selectionViewKind);
     if (m_current.column < count && m_selection.MaxColumn() < count) return;
     const std::int32_t viewKind = m_selectionViewKind;

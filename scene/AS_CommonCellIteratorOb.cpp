@@ -5,5 +5,5 @@
 AS_CommonCellIteratorOb::~AS_CommonCellIteratorOb() = default;
 
 void AS_CommonCellIteratorOb::Update(const AS_DopeSheetUpdateData& data) {
-    if (data.kind == AS_DopeSheetUpdateData::kLevelsChanged) ClampToScene();
+    if (data.kind == AS_DopeSheetUpdateData::kLevelsChanged) ClampToViewColumns();
 }

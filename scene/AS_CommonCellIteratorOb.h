@@ -3,7 +3,7 @@
 #include "scene/AS_DopeSheetObserverInterface.h"
 
 // A cell iterator that listens to scene changes: when levels change (record kind 1) it
-// clamps itself to the columns that are left (ClampToScene); other records are ignored.
+// clamps itself to the columns that are left (ClampToViewColumns); other records are ignored.
 // Register it with the project's broadcaster for as long as it lives.
 class AS_CommonCellIteratorOb : public AS_CellIterator, public AS_DopeSheetObserverInterface {
 public:

@@ -196,7 +196,7 @@ bool AS_DopeSheetCompositor::ComposeMedia(AS_ComposedFrame& out, AS_MediaLinkLev
     AS_DopeSheetCompositor nested;
     nested.m_includeSounds = m_includeSounds;
     nested.m_mediaNesting = m_mediaNesting + 1;
-    nested.ComposeFrame(child, cells.GetCompositionOrder(), segment->GetMediaFrameAt(frame), forcedLevelId, nullptr,
+    nested.ComposeFrame(child, cells.GetCompositionOrder(), segment->MediaFrameOf(frame), forcedLevelId, nullptr,
                         false, false, false, viewKind);
     FlattenPerspective(child);
     return true;

@@ -5,6 +5,7 @@
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"
 
+#include "drawing/render/GR_CanvasObjList.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_GraphicOpsColorWashColorTransform.h"
 #include "drawing/render/GR_GraphicOpsHiliteColorTransform.h"
@@ -89,8 +90,6 @@ void AS_DopeSheetRenderer::SPRendering::DrawPeg(AS_DopeSheetRenderer& /*renderer
 
 void AS_DopeSheetRenderer::SPRendering::DrawCamera(AS_DopeSheetRenderer& /*renderer*/,
                                                    const AS_RenderEntry& /*entry*/) {}
-
-AS_DopeSheetRenderer::OverlayList::~OverlayList() = default;
 
 AS_DopeSheetRenderer::SPRendering& AS_DopeSheetRenderer::GetSPRendering() {
     if (s_installed != nullptr) return *s_installed;

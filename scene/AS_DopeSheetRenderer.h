@@ -13,6 +13,7 @@
 
 class AS_ComposedFrame;
 class AS_DopeSheetLevelObj;
+class GR_CanvasObjList;
 class GR_GraphicOps;
 class GR_GraphicOpsColorTransform;
 
@@ -41,16 +42,6 @@ public:
         virtual void GetPickingColor(CM_ColorRGBA& out, GR_GraphicOps& context, AS_DopeSheetLevelObj* level);
         virtual void DrawPeg(AS_DopeSheetRenderer& renderer, const AS_RenderEntry& entry);
         virtual void DrawCamera(AS_DopeSheetRenderer& renderer, const AS_RenderEntry& entry);
-    };
-
-    // Objects drawn in place of the selected level (the tools' overlay), from an index on.
-    class OverlayList {
-    public:
-        OverlayList() = default;
-        OverlayList(const OverlayList&) = delete;
-        OverlayList& operator=(const OverlayList&) = delete;
-        virtual ~OverlayList();
-        virtual void DrawFrom(GR_GraphicOps& context, std::int32_t first) = 0;
     };
 
     // The view's projection and camera matrices at one frame (ghost drawing).
@@ -106,7 +97,7 @@ public:
     void SetHighlightOff(bool on) noexcept { m_highlightOff = on; }
     // 1 draws the selected level, 2 the overlay list in its place, others leave it out.
     void SetSelectedLevelMode(std::int32_t mode) noexcept { m_selectedLevelMode = mode; }
-    void SetOverlayList(OverlayList* overlay) noexcept { m_overlay = overlay; }
+    void SetOverlayList(GR_CanvasObjList* overlay) noexcept { m_overlay = overlay; }
     void SetDrawSelectedLevel(bool on) noexcept { m_drawSelectedLevel = on; }
     [[nodiscard]] bool IsNested() const noexcept { return m_nested; }
     [[nodiscard]] bool IsShadowPass() const noexcept { return m_shadowPass; }
@@ -149,7 +140,7 @@ private:
     std::array<float, 4> m_nestedOffsets{0.0f, 0.0f, 0.0f, 0.0f};
     std::array<float, 4> m_nestedMultipliers{1.0f, 1.0f, 1.0f, 1.0f};
     std::int32_t m_selectedLevelMode = 1;
-    OverlayList* m_overlay = nullptr;
+    GR_CanvasObjList* m_overlay = nullptr;  // the view's objects drawn in place of the selected level; not owned
     bool m_drawSelectedLevel = true;
     std::int32_t m_groupDepth = 0;
     bool m_pickAsEffect = false;

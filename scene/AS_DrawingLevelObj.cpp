@@ -529,3 +529,9 @@ GR_BoundingBox AS_DrawingLevelObj::GetDrawingBox(std::int32_t frame) const {
 }
 
 void AS_DrawingLevelObj::CopyCellsTo(AS_DrawingLevelObj& other) const { other.m_exposures = m_exposures; }
+
+bool AS_DrawingLevelObj::HitTestDrawing(std::int32_t frame, const GR_BezierPath2d& path) const {
+    static_cast<void>(frame);
+    static_cast<void>(path);
+    return false;
+}

@@ -12,6 +12,7 @@
 
 class CM_PaletteList;
 class DT_DrawingSelection;
+class GR_BezierPath2d;
 class GR_DrawingObj;
 
 // A column that shows drawings: one exposure record per frame (index = frame) naming a
@@ -72,6 +73,9 @@ public:
     [[nodiscard]] GR_DrawingObj* GetMergeSource() const noexcept { return m_mergeSource; }
     // Called after a drawing received new content; nothing here.
     virtual void DrawingReplaced(AS_DopeSheetDrawingObj& drawing);
+    // Whether the path (in the level's own plane) touches the drawing shown at the frame.
+    // Nothing is hit here; levels whose drawings can be hit-tested answer.
+    [[nodiscard]] virtual bool HitTestDrawing(std::int32_t frame, const GR_BezierPath2d& path) const;
 
     // ---- AS_CellLevelInterface.
     void ClearCells(std::int32_t frame, bool insert, std::int32_t count) override;

@@ -188,7 +188,7 @@ void AS_MediaLinkLevelObj::RebuildFrameIndex() {
 void AS_MediaLinkLevelObj::MergeSegments() {
     for (std::size_t i = 0; i < m_segments.size(); ++i) {
         while (i + 1 < m_segments.size() && m_segments[i].IsContinuedBy(m_segments[i + 1])) {
-            m_segments[i].Join(m_segments[i + 1]);
+            m_segments[i].Extend(m_segments[i + 1]);
             m_segments.erase(m_segments.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         }
     }
@@ -215,7 +215,7 @@ bool AS_MediaLinkLevelObj::ResetSegments(std::int32_t frame, std::int32_t count)
     for (std::size_t i = 0; i < m_segments.size(); ++i) {
         AS_MediaSegment& segment = m_segments[i];
         if (!(frame < segment.GetStop() && static_cast<std::int64_t>(frame) + count >= segment.GetStart())) continue;
-        const std::int32_t frames = segment.GetMedia() != nullptr ? segment.GetMedia()->GetFrameCount() : 0;
+        const std::int32_t frames = segment.GetMedia() != nullptr ? segment.GetMedia()->GetLength() : 0;
         std::int32_t stop = segment.GetStart() + frames;
         if (i + 1 < m_segments.size()) stop = std::min(stop, m_segments[i + 1].GetStart());
         segment.SetOffset(0);
@@ -226,13 +226,13 @@ bool AS_MediaLinkLevelObj::ResetSegments(std::int32_t frame, std::int32_t count)
     return touched;
 }
 
-bool AS_MediaLinkLevelObj::InsertMedia(TB_CatalogNode& node, std::int32_t frame, const DS_PasteOptions& options,
+bool AS_MediaLinkLevelObj::InsertMedia(TB_Node& node, std::int32_t frame, const DS_PasteOptions& options,
                                        std::int32_t& frames) {
     frames = 0;
     if (options.pasteMode == DS_PasteOptions::kDrawingsOnly || m_mediaManager == nullptr) return false;
     AS_MediaObj* media = m_mediaManager->GetOrCreateForTemplate(node);
     if (media == nullptr || !media->IsLoaded()) return false;
-    AS_MediaSegment segment(media, frame, frame + media->GetFrameCount(), 0);
+    AS_MediaSegment segment(media, frame, frame + media->GetLength(), 0);
     if (options.pasteMode == DS_PasteOptions::kInsert) {
         InsertFrames(frame, segment.GetStop() - segment.GetStart());
     } else if (FindSegmentAt(frame) != nullptr) {
@@ -266,7 +266,7 @@ bool AS_MediaLinkLevelObj::GetCellText(std::int32_t frame, UT_String& text) cons
     if (segment == nullptr) return false;
     const AS_MediaSegment* previous = FindSegmentAt(frame - 1);
     if (previous != nullptr && previous->GetMedia() == segment->GetMedia())
-        text = UT_FormatString("| %d", segment->GetMediaFrameAt(frame) + 1);
+        text = UT_FormatString("| %d", segment->MediaFrameOf(frame) + 1);
     else
         text = segment->GetName();
     return true;
@@ -275,18 +275,18 @@ bool AS_MediaLinkLevelObj::GetCellText(std::int32_t frame, UT_String& text) cons
 bool AS_MediaLinkLevelObj::GetMediaFrameNumber(std::int32_t frame, std::int32_t& number) const {
     const AS_MediaSegment* segment = FindSegmentAt(frame);
     if (segment == nullptr) return false;
-    number = segment->GetMediaFrameAt(frame) + 1;
+    number = segment->MediaFrameOf(frame) + 1;
     return true;
 }
 
 UT_String AS_MediaLinkLevelObj::GetCellAnnotation(std::int32_t frame) const {
     const AS_MediaSegment* segment = FindSegmentAt(frame);
     if (segment == nullptr) return {};
-    const AS_MediaObj* media = segment->GetMedia();
+    AS_MediaObj* media = segment->GetMedia();
     const UT_String name = media != nullptr ? media->GetName() : UT_String();
     const UT_String description = media != nullptr ? media->GetDescription() : UT_String(u"unknown");
     const UT_String frames = media != nullptr && media->IsLoaded()
-                                 ? UT_FormatString("%d", media->GetFrameCount())
+                                 ? UT_FormatString("%d", media->GetLength())
                                  : UT_GetLocalizedString("IDS_AS_MEDIA_NOT_LOADED", "AS_Strings");
     return UT_FormatWString(UT_GetLocalizedString("IDS_AS_MEDIA_ANNOT", "AS_Strings"), name, description,
                             segment->GetStart() + 1, segment->GetStop(), segment->GetStop() - segment->GetStart(),

@@ -14,7 +14,7 @@ class AS_CommonSoundLevel;
 class AS_MediaManager;
 class DD_DragObjectTable;
 class MMX_SoundBuffer;
-class TB_CatalogNode;
+class TB_Node;
 
 // A column whose cells show frames of media objects (library templates used in the project):
 // kind 5, persistent type 12, registered without a name. Its segments each show consecutive
@@ -107,7 +107,7 @@ public:
     // Places the library item at the frame (mode 1 opens room for it, other modes place it
     // only on a free frame, cut at the next segment). False in mode 3, without a manager or
     // when the media is not loaded; frames tells how many frames it took.
-    bool InsertMedia(TB_CatalogNode& node, std::int32_t frame, const DS_PasteOptions& options, std::int32_t& frames);
+    bool InsertMedia(TB_Node& node, std::int32_t frame, const DS_PasteOptions& options, std::int32_t& frames);
     // Shows media frame mediaFrame (0-based) in count cells from firstFrame.
     void SetMediaCells(AS_MediaObj* media, std::int32_t mediaFrame, std::int32_t firstFrame, std::int32_t count);
     // Opens count empty frames at frame, splitting a segment that covers it.

@@ -75,11 +75,11 @@ void AS_MediaLinkLevelObj::DeleteCells(std::int32_t frame, std::int32_t count, c
 void AS_MediaLinkLevelObj::ListDrawings(std::vector<AS_NamedCell>& cells) {
     for (const AS_MediaSegment& segment : m_segments) {
         AS_MediaObj* media = segment.GetMedia();
-        if (media == nullptr || media->GetFrameCount() == 0) continue;
+        if (media == nullptr || media->GetLength() == 0) continue;
         if (std::ranges::any_of(cells, [&](const AS_NamedCell& cell) { return cell.source.Get() == media; })) continue;
         AS_NamedCell cell;
         cell.sourceName = media->GetName();
-        for (std::int32_t i = 1; i <= media->GetFrameCount(); ++i) cell.itemNames.push_back(UT_FormatString("%i", i));
+        for (std::int32_t i = 1; i <= media->GetLength(); ++i) cell.itemNames.push_back(UT_FormatString("%i", i));
         cell.source.Reset(media);
         cells.push_back(std::move(cell));
     }
@@ -95,7 +95,7 @@ void AS_MediaLinkLevelObj::GetNamedCell(std::int32_t frame, AS_NamedCell& cell) 
     const AS_MediaSegment* segment = FindSegmentAt(frame);
     if (segment == nullptr) return;
     cell.sourceName = segment->GetName();
-    cell.itemNames.push_back(UT_FormatString("%i", segment->GetMediaFrameAt(frame) + 1));
+    cell.itemNames.push_back(UT_FormatString("%i", segment->MediaFrameOf(frame) + 1));
 }
 
 std::int32_t AS_MediaLinkLevelObj::CreateDrawingNamed(const UT_String& /*name*/) { return -1; }
@@ -112,12 +112,12 @@ std::int32_t AS_MediaLinkLevelObj::GetRunAt(std::int32_t& frame) {
     if (frame < 0 || frame >= GetIndexEnd()) return 1;
     std::size_t position = m_frameIndex[static_cast<std::size_t>(frame)];
     if (frame < m_segments[position].GetStart()) return m_segments[position].GetStart() - frame;
-    const std::int32_t shown = m_segments[position].GetMediaFrameAt(frame);
+    const std::int32_t shown = m_segments[position].MediaFrameOf(frame);
     std::int32_t start = frame;
     while (position > 0) {
         const AS_MediaSegment& previous = m_segments[position - 1];
         if (previous.GetStop() != start || previous.GetMedia() != m_segments[position].GetMedia() ||
-            previous.GetMediaFrameAt(previous.GetStop() - 1) != shown)
+            previous.MediaFrameOf(previous.GetStop() - 1) != shown)
             break;
         --start;
         --position;
@@ -168,7 +168,7 @@ void AS_MediaLinkLevelObj::SetExposureLength(std::int32_t frame, std::int32_t co
             continue;
         }
         const UT_SharePtr<AS_MediaObj> media(segment.GetMedia());
-        const std::int32_t shown = segment.GetMediaFrameAt(start);
+        const std::int32_t shown = segment.MediaFrameOf(start);
         DeleteCells(start, run, withoutMotion(DS_PasteOptions::kSubModeCloseUp));
         ClearCells(start, true, length);
         const std::size_t position = PositionAt(start);
@@ -203,7 +203,7 @@ std::unique_ptr<DD_DragDataStore> AS_MediaLinkLevelObj::CopyCells(std::int32_t f
     archive.WriteInt32(static_cast<std::int32_t>(copied.size()));
     for (const AS_MediaSegment* segment : copied) {
         segment->GetMedia()->Store(archive);
-        segment->StoreRange(archive, firstFrame, count);
+        segment->WriteClipped(archive, firstFrame, count);
     }
     // Without a peg side the element keeps no frame value of its own: it counts as frame 0.
     const bool noOffset = options != nullptr && options->selectionFlags[0] && !options->selectionFlags[2];

@@ -1,6 +1,6 @@
 #include "scene/AS_MediaManager.h"
 
-#include "scene/TB_CatalogNode.h"
+#include "scene/TB_Node.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_Exception.h"
@@ -24,7 +24,7 @@ void AS_MediaManager::Add(AS_MediaObj* media) {
     NotifyObservers(nullptr, AS_MediaManagerUpdateData{AS_MediaManagerUpdateData::kAdded, media});
 }
 
-AS_MediaObj* AS_MediaManager::GetOrCreateForTemplate(TB_CatalogNode& node) {
+AS_MediaObj* AS_MediaManager::GetOrCreateForTemplate(TB_Node& node) {
     if (AS_MediaObj* existing = FindByKey(node.GetId())) return existing;
     const UT_SharePtr<AS_MediaObj> media(new AS_MediaObj(&node, TakeNextNumber()));
     Add(media.Get());
@@ -34,7 +34,7 @@ AS_MediaObj* AS_MediaManager::GetOrCreateForTemplate(TB_CatalogNode& node) {
 AS_MediaObj* AS_MediaManager::GetOrCreateCopy(const AS_MediaObj& other) {
     if (AS_MediaObj* existing = FindByKey(other.GetMediaId())) return existing;
     const UT_SharePtr<AS_MediaObj> media(new AS_MediaObj(other));
-    if (TB_CatalogNode* node = m_nodes.Find(media->GetMediaId())) media->SetLibraryNode(node);
+    if (TB_Node* node = m_nodes.FindNode(media->GetMediaId())) media->SetLibraryNode(node);
     Add(media.Get());
     return media.Get();
 }
@@ -51,27 +51,27 @@ AS_MediaObj* AS_MediaManager::FindByKey(const UT_UniqueId& key) const {
     return nullptr;
 }
 
-TB_CatalogNode* AS_MediaManager::FindTemplateNode(const UT_UniqueId& id) const {
-    return m_nodes.Find(id);
+TB_Node* AS_MediaManager::FindTemplateNode(const UT_UniqueId& id) const {
+    return m_nodes.FindNode(id);
 }
 
-bool AS_MediaManager::RegisterTemplateNode(TB_CatalogNode* node) {
+bool AS_MediaManager::RegisterTemplateNode(TB_Node* node) {
     if (node == nullptr) return false;
-    const bool inserted = m_nodes.Insert(node);
+    const bool inserted = m_nodes.AddNode(node);
     // Only the registered node of an identifier binds media objects.
-    if (node->IsTemplate() && m_nodes.Find(node->GetId()) == node) {
+    if (node->IsTemplate() && m_nodes.FindNode(node->GetId()) == node) {
         for (const UT_SharePtr<AS_MediaObj>& media : m_media)
             if (media->GetMediaId() == node->GetId()) media->SetLibraryNode(node);
     }
     return inserted;
 }
 
-TB_CatalogNode* AS_MediaManager::UnregisterTemplateNode(const UT_UniqueId& id) {
+TB_Node* AS_MediaManager::UnregisterTemplateNode(const UT_UniqueId& id) {
     if (AS_MediaObj* media = FindByKey(id)) {
         media->ClearLibraryBinding();
         NotifyObservers(nullptr, AS_MediaManagerUpdateData{AS_MediaManagerUpdateData::kUnbound, media});
     }
-    return m_nodes.Take(id);
+    return m_nodes.TakeNode(id);
 }
 
 void AS_MediaManager::Remove(AS_MediaObj* media) {
@@ -147,10 +147,10 @@ void AS_MediaManager::ReadMediaRef(DB_Archive& archive, UT_SharePtr<AS_MediaObj>
 void AS_MediaManager::Relink(AS_MediaObj& media, bool oldFile) {
     if (media.GetNumber() == AS_MediaObj::kNoNumber) media.SetNumber(TakeNextNumber());
     if (oldFile) {
-        if (const TB_CatalogNode* node = m_nodes.FindByBankPath(media.GetLibraryPath(), media.IsLocalBank()))
+        if (const TB_Node* node = m_nodes.FindNodeByPath(media.GetLibraryPath(), media.IsLocalBank()))
             media.SetMediaId(node->GetId());
     }
-    if (TB_CatalogNode* node = m_nodes.Find(media.GetMediaId())) media.SetLibraryNode(node);
+    if (TB_Node* node = m_nodes.FindNode(media.GetMediaId())) media.SetLibraryNode(node);
 }
 
 std::int32_t AS_MediaManager::TakeNextNumber() {

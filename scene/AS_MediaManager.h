@@ -12,7 +12,7 @@
 #include <vector>
 
 class DB_Archive;
-class TB_CatalogNode;
+class TB_Node;
 
 // The media objects of one project, owned by the project object: a list saved with the
 // project (one counted reference each), the numbers handed to new media objects (counting
@@ -34,19 +34,19 @@ public:
     // Appends a reference (no check for duplicates) and tells the observers.
     void Add(AS_MediaObj* media);
     // The media object standing for the node, made (with a new number) when there is none.
-    AS_MediaObj* GetOrCreateForTemplate(TB_CatalogNode& node);
+    AS_MediaObj* GetOrCreateForTemplate(TB_Node& node);
     // The media object with the other's key; otherwise a copy of it is added, bound to the
     // registered node of that key when there is one.
     AS_MediaObj* GetOrCreateCopy(const AS_MediaObj& media);
     [[nodiscard]] AS_MediaObj* FindById(std::int32_t number) const;      // null when absent
     [[nodiscard]] AS_MediaObj* FindByKey(const UT_UniqueId& key) const;  // null when absent
-    [[nodiscard]] TB_CatalogNode* FindTemplateNode(const UT_UniqueId& id) const;
+    [[nodiscard]] TB_Node* FindTemplateNode(const UT_UniqueId& id) const;
     // Registers the node under its identifier (false when the identifier is taken); a
     // registered template node becomes the node of every media object with its key.
-    bool RegisterTemplateNode(TB_CatalogNode* node);
+    bool RegisterTemplateNode(TB_Node* node);
     // The first media object with that key loses its library binding (observers told), then
     // the node leaves the registry and is returned (null when it was not registered).
-    TB_CatalogNode* UnregisterTemplateNode(const UT_UniqueId& id);
+    TB_Node* UnregisterTemplateNode(const UT_UniqueId& id);
     // Drops the media object when only the manager holds it and it is not kept.
     void Remove(AS_MediaObj* media);
     // Remove for every media object, in list order.

@@ -26,7 +26,7 @@ Frames readFrames(DB_Archive& archive, std::int64_t base) {
 
 AS_MediaSegment::AS_MediaSegment(AS_MediaObj* media, std::int32_t start, std::int32_t stop, std::int32_t offset)
     : m_media(media), m_start(start), m_stop(stop), m_offset(offset) {
-    if (stop == -1) m_stop = start + (media != nullptr ? media->GetFrameCount() : 0);
+    if (stop == -1) m_stop = start + (media != nullptr ? media->GetLength() : 0);
 }
 
 bool AS_MediaSegment::IsContinuedBy(const AS_MediaSegment& other) const noexcept {
@@ -63,7 +63,7 @@ bool AS_MediaSegment::Load(DB_Archive& archive) {
     return true;
 }
 
-void AS_MediaSegment::StoreRange(DB_Archive& archive, std::int32_t a, std::int32_t n) const {
+void AS_MediaSegment::WriteClipped(DB_Archive& archive, std::int32_t a, std::int32_t n) const {
     const std::int64_t end = static_cast<std::int64_t>(a) + n;
     archive.WriteInt32(std::max(m_start, a) - a);
     archive.WriteInt32(static_cast<std::int32_t>(std::min<std::int64_t>(end, m_stop) - a));

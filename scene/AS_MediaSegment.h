@@ -37,9 +37,13 @@ public:
     // Other plays on where this one ends: same media, starting at this stop with the next
     // media frame.
     [[nodiscard]] bool IsContinuedBy(const AS_MediaSegment& other) const noexcept;
-    void Join(const AS_MediaSegment& other) noexcept { m_stop = other.m_stop; }
-    // The media frame (0-based) shown at a scene frame.
-    [[nodiscard]] std::int32_t GetMediaFrameAt(std::int32_t frame) const noexcept { return m_offset + frame - m_start; }
+    // Takes the other's end as its own.
+    void Extend(const AS_MediaSegment& other) noexcept { m_stop = other.m_stop; }
+    // The media frame (0-based) shown at a scene frame, and back.
+    [[nodiscard]] std::int32_t MediaFrameOf(std::int32_t frame) const noexcept { return m_offset + frame - m_start; }
+    [[nodiscard]] std::int32_t SceneFrameOf(std::int32_t mediaFrame) const noexcept {
+        return mediaFrame - m_offset + m_start;
+    }
     [[nodiscard]] UT_String GetName() const;
 
     // int32 start, stop and offset, then the media as a shared reference.
@@ -51,7 +55,7 @@ public:
     // limit, or a stop before the start, are damaged data.
     bool Load(DB_Archive& archive);
     // The part of the segment inside a .. a + n - 1, relative to a: int32 start, stop and offset.
-    void StoreRange(DB_Archive& archive, std::int32_t a, std::int32_t n) const;
+    void WriteClipped(DB_Archive& archive, std::int32_t a, std::int32_t n) const;
     // Reads what StoreRange writes, moved by base; the media is the caller's. Checked as Load.
     void LoadRange(DB_Archive& archive, std::int32_t base, AS_MediaObj* media);
 

@@ -4,19 +4,21 @@
 
 #include <map>
 
-class TB_CatalogNode;
+class TB_Node;
 
 // The library nodes known to one project, by identifier; the nodes belong to the library.
 // Ordered by identifier, compared as (high word, low word).
 class AS_NodeRegistry {
 public:
-    [[nodiscard]] TB_CatalogNode* Find(const UT_UniqueId& id) const;  // null when absent
+    [[nodiscard]] TB_Node* FindNode(const UT_UniqueId& id) const;  // null when absent
     // Stores the node under its identifier; false, changing nothing, when the id is taken.
-    bool Insert(TB_CatalogNode* node);
-    TB_CatalogNode* Take(const UT_UniqueId& id);  // the node removed, or null
-    // The first registered node whose full path is "Local/" (localBank) or "Global/" + path,
+    bool AddNode(TB_Node* node);
+    TB_Node* TakeNode(const UT_UniqueId& id);  // the node removed, or null
+    // The first registered node whose full path is "Local/" (local) or "Global/" + name,
     // else the template library's answer (may be null).
-    [[nodiscard]] TB_CatalogNode* FindByBankPath(const UT_String& path, bool localBank) const;
+    [[nodiscard]] TB_Node* FindNodeByPath(const UT_String& name, bool local) const;
+    // The first registered catalogue root of that name; null when none.
+    [[nodiscard]] TB_Node* FindCatalogueRoot(const UT_String& name) const;
     [[nodiscard]] bool IsEmpty() const noexcept { return m_nodes.empty(); }
 
     // "Local/" or "Global/" followed by the path.
@@ -30,5 +32,5 @@ private:
         }
     };
 
-    std::map<UT_UniqueId, TB_CatalogNode*, ByWords> m_nodes;
+    std::map<UT_UniqueId, TB_Node*, ByWords> m_nodes;
 };

@@ -1,7 +1,7 @@
 #include "scene/AS_SoundLevel.h"
 
 #include "scene/AS_CommonSoundLevel.h"
-#include "scene/AS_SoundDataCache.h"
+#include "scene/AS_SoundBank.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/DD_DragDataStore.h"
 #include "scene/DS_PasteOptions.h"
@@ -82,7 +82,7 @@ AS_SoundClip AS_SoundLevel::LoadClipRecord(DB_Archive& archive) {
     const UT_String name = archive.ReadString();
     MMX_SoundBufferSettings params;
     (void)MMX_SoundBuffer::ReadSettings(archive, params);
-    AS_SoundDataCache* cache = GetCurrentSoundDataCache();
+    AS_SoundBank* cache = GetCurrentSoundBank();
     MMX_SoundData* sound = nullptr;
     if (archive.IsCopyMode()) {
         const std::uint32_t size = archive.ReadUInt32();

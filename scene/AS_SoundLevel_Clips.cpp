@@ -1,6 +1,6 @@
 #include "scene/AS_SoundLevel.h"
 
-#include "scene/AS_SoundDataCache.h"
+#include "scene/AS_SoundBank.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/DS_PasteOptions.h"
 #include "scene/LipsyncComputeClip.h"
@@ -88,14 +88,14 @@ std::int32_t AS_SoundLevel::AddClip(MMX_SoundData* sound, const MMX_SoundBufferS
 }
 
 std::int32_t AS_SoundLevel::AddClipFromFile(const PL_FileSpec& path, std::int32_t frame) {
-    AS_SoundDataCache* cache = GetCurrentSoundDataCache();
+    AS_SoundBank* cache = GetCurrentSoundBank();
     return cache != nullptr ? AddClip(cache->AddFromFile(path), frame) : 0;
 }
 
 bool AS_SoundLevel::InsertSoundBytes(std::span<const std::uint8_t> bytes, const UT_String& name, std::int32_t frame,
                                      const DS_PasteOptions& options, std::int32_t& frames) {
     frames = 0;
-    AS_SoundDataCache* cache = GetCurrentSoundDataCache();
+    AS_SoundBank* cache = GetCurrentSoundBank();
     MMX_SoundData* sound = cache != nullptr ? cache->AddFromMemory(name, bytes) : nullptr;
     if (sound == nullptr) return false;
     if (options.pasteMode == DS_PasteOptions::kDrawingsOnly) return true;

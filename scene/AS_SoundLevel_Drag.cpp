@@ -2,7 +2,7 @@
 
 #include "scene/AS_CopyCellsArgs.h"
 #include "scene/AS_PasteCellsArgs.h"
-#include "scene/AS_SoundDataCache.h"
+#include "scene/AS_SoundBank.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/DD_DragDataStore.h"
 #include "scene/DD_SharedCellsBankList.h"
@@ -64,7 +64,7 @@ DraggedClip readDraggedClip(DB_Archive& archive) {
 // the bank recorded for its name, else the project's sound of that name.
 MMX_SoundData* resolveDraggedSound(const DraggedClip& clip, DD_SharedCellsBank& bank,
                                    AS_SoundLevel::SoundList& sounds) {
-    AS_SoundDataCache* cache = GetCurrentSoundDataCache();
+    AS_SoundBank* cache = GetCurrentSoundBank();
     if (cache == nullptr) return nullptr;
     if (!clip.bytes.empty()) {
         MMX_SoundData* sound = cache->AddFromMemory(clip.soundName, clip.bytes);

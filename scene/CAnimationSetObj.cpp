@@ -8,7 +8,7 @@
 #include "scene/AS_DopeSheetObserverInterface.h"
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_MediaManager.h"
-#include "scene/AS_SoundDataCache.h"
+#include "scene/AS_SoundBank.h"
 #include "scene/CDopeSheetObj.h"
 #include "drawing/CPenStyle.h"
 #include "scene/PR_UserColorSettings.h"
@@ -95,7 +95,7 @@ CAnimationSetObj::CAnimationSetObj()
       m_colorSettings(std::make_unique<PR_UserColorSettings>()),
       m_history(std::make_unique<UT_CommandHistory>()),
       m_mediaManager(std::make_unique<AS_MediaManager>()),
-      m_soundCache(std::make_unique<AS_SoundDataCache>()),
+      m_soundBank(std::make_unique<AS_SoundBank>()),
       m_notifProxy(std::make_unique<AS_DopeSheetNotifProxy>(this, [this] { return m_currentScene; })) {
     m_colorSettings->SetProject(this);
 }
@@ -122,7 +122,7 @@ CAnimationSetObj::~CAnimationSetObj() {
 void CAnimationSetObj::SetPath(const PL_FileSpec& folder) {
     m_path = folder;
     for (auto& [number, entry] : m_scenes) entry.scene->SetProjectFolder(folder);
-    m_soundCache->SetFolder(folder);
+    m_soundBank->SetFolder(folder);
 }
 
 CM_PaletteList* CAnimationSetObj::GetCurrentPaletteList() const {
@@ -163,7 +163,7 @@ void CAnimationSetObj::MarkSaved() {
     m_history->SetSavedMark();
     m_modified = false;
     for (auto& [number, entry] : m_scenes) entry.scene->MarkLevelsSaved(1);
-    m_soundCache->PurgeUnused();
+    m_soundBank->PurgeUnused();
 }
 
 // ---- Scenes.
@@ -270,7 +270,7 @@ void CAnimationSetObj::SetFrameRateAndCameraSize(std::int32_t frameRate, std::in
     for (auto& [number, entry] : m_scenes) entry.scene->SetCameraSize(width, height);
 }
 
-TB_CatalogNode* CAnimationSetObj::FindTemplateNode(const UT_UniqueId& key) const {
+TB_Node* CAnimationSetObj::FindTemplateNode(const UT_UniqueId& key) const {
     return m_mediaManager != nullptr ? m_mediaManager->FindTemplateNode(key) : nullptr;
 }
 
@@ -316,8 +316,8 @@ AS_MediaManager* GetCurrentMediaManager() noexcept {
     return g_currentProject != nullptr ? g_currentProject->GetMediaManager() : nullptr;
 }
 
-AS_SoundDataCache* GetCurrentSoundDataCache() noexcept {
-    return g_currentProject != nullptr ? g_currentProject->GetSoundDataCache() : nullptr;
+AS_SoundBank* GetCurrentSoundBank() noexcept {
+    return g_currentProject != nullptr ? g_currentProject->GetSoundBank() : nullptr;
 }
 
 AS_DopeSheetNotifProxy* GetCurrentNotifProxy() noexcept {

@@ -14,12 +14,12 @@
 class AS_CellIterator;
 class AS_DopeSheetNotifProxy;
 class AS_MediaManager;
-class AS_SoundDataCache;
+class AS_SoundBank;
 class CDopeSheetObj;
 class CM_PaletteList;
 class CPenStyleList;
 class PR_UserColorSettings;
-class TB_CatalogNode;
+class TB_Node;
 class UT_CommandHistory;
 class UT_UniqueId;
 
@@ -72,7 +72,7 @@ public:
     [[nodiscard]] UT_CommandHistory* GetCommandHistory() const noexcept { return m_history.get(); }
     [[nodiscard]] AS_DopeSheetNotifProxy* GetNotifProxy() const noexcept { return m_notifProxy.get(); }
     [[nodiscard]] AS_MediaManager* GetMediaManager() const noexcept { return m_mediaManager.get(); }
-    [[nodiscard]] AS_SoundDataCache* GetSoundDataCache() const noexcept { return m_soundCache.get(); }
+    [[nodiscard]] AS_SoundBank* GetSoundBank() const noexcept { return m_soundBank.get(); }
     [[nodiscard]] std::int32_t GetFrameRate() const noexcept { return m_frameRate; }
     [[nodiscard]] std::int32_t GetCameraWidth() const noexcept { return m_cameraWidth; }
     [[nodiscard]] std::int32_t GetCameraHeight() const noexcept { return m_cameraHeight; }
@@ -137,8 +137,8 @@ public:
         SetFrameRateAndCameraSize(frameRate, width, height);
     }
     // The library node registered with the media manager under the key; null when none.
-    [[nodiscard]] TB_CatalogNode* FindTemplateNode(const UT_UniqueId& key) const;
-    [[nodiscard]] TB_CatalogNode* FindMedia(const UT_UniqueId& key) const { return FindTemplateNode(key); }
+    [[nodiscard]] TB_Node* FindTemplateNode(const UT_UniqueId& key) const;
+    [[nodiscard]] TB_Node* FindMedia(const UT_UniqueId& key) const { return FindTemplateNode(key); }
     // Points the iterator at the current scene, keeping its frame (lowered to the scene's last
     // frame) and, when it worked on another scene, finding its column again there (column 0
     // when `drawingsOnly` and the level is not a drawing, sound or media-link level).
@@ -180,7 +180,7 @@ private:
     std::unique_ptr<PR_UserColorSettings> m_colorSettings;
     std::unique_ptr<UT_CommandHistory> m_history;
     std::unique_ptr<AS_MediaManager> m_mediaManager;
-    std::unique_ptr<AS_SoundDataCache> m_soundCache;
+    std::unique_ptr<AS_SoundBank> m_soundBank;
     std::unique_ptr<AS_DopeSheetNotifProxy> m_notifProxy;  // last: it refers to the project
     bool m_modified = false;
     std::int32_t m_frameRate = kDefaultFrameRate;
@@ -196,7 +196,7 @@ private:
 void SetCurrentAnimationSet(CAnimationSetObj* project) noexcept;
 // The current project's services; null without a current project.
 [[nodiscard]] AS_MediaManager* GetCurrentMediaManager() noexcept;
-[[nodiscard]] AS_SoundDataCache* GetCurrentSoundDataCache() noexcept;
+[[nodiscard]] AS_SoundBank* GetCurrentSoundBank() noexcept;
 [[nodiscard]] AS_DopeSheetNotifProxy* GetCurrentNotifProxy() noexcept;
 // The current project's frame rate; 12 without a current project.
 [[nodiscard]] std::int32_t AS_GetFrameRate() noexcept;

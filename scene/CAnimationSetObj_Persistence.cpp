@@ -11,7 +11,7 @@
 
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_MediaManager.h"
-#include "scene/AS_SoundDataCache.h"
+#include "scene/AS_SoundBank.h"
 #include "scene/CDopeSheetObj.h"
 #include "drawing/CPenStyle.h"
 #include "drawing/text/FontManagerWrap.h"
@@ -66,7 +66,7 @@ void CAnimationSetObj::Store(DB_Archive& archive) {
     archive.WriteUInt32(static_cast<std::uint32_t>(m_cameraHeight));
     archive.WriteUInt32(static_cast<std::uint32_t>(m_cameraWidth));
     archive.WriteBool(m_newProject);
-    if (toFile) m_soundCache->SaveAll(m_newProject);
+    if (toFile) m_soundBank->SaveSounds(m_newProject);
     StoreFontTable(archive, usedFonts);
     if (toFile) m_fileVersion = DB_Archive::kCurrentVersion;
 }

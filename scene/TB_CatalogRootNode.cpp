@@ -5,7 +5,7 @@
 #include "persistence/DB_Archive.h"
 
 TB_CatalogRootNode::TB_CatalogRootNode(const UT_String& name)
-    : TB_CatalogNode(UT_UniqueId(), name, name, false), m_rootName(name) {}
+    : TB_Node(UT_UniqueId(), name, name, false), m_rootName(name) {}
 
 void TB_CatalogRootNode::Load(DB_Archive& archive) {
     UT_String name = archive.ReadString();

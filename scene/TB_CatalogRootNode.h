@@ -1,5 +1,5 @@
 #pragma once
-#include "scene/TB_CatalogNode.h"
+#include "scene/TB_Node.h"
 
 #include "persistence/CPersistentObjBase.h"
 
@@ -12,7 +12,7 @@
 // persistent type 100, "TB_CatalogRootNode". Until the template library reads catalogues,
 // the root keeps its name and the rest of its stored form as opaque bytes. Owned by whoever
 // made or loaded it.
-class TB_CatalogRootNode : public TB_CatalogNode, public CPersistentObjBase {
+class TB_CatalogRootNode : public TB_Node, public CPersistentObjBase {
 public:
     static constexpr std::uint16_t kTypeId = 100;
 

@@ -9,7 +9,7 @@ TB_Library::PathFinder& Finder() {
 }
 }  // namespace
 
-TB_CatalogNode* TB_Library::FindByPath(const UT_String& path, bool localBank) {
+TB_Node* TB_Library::FindByPath(const UT_String& path, bool localBank) {
     const PathFinder& finder = Finder();
     return finder ? finder(path, localBank) : nullptr;
 }

@@ -3,16 +3,16 @@
 
 #include <functional>
 
-class TB_CatalogNode;
+class TB_Node;
 
 // The template library's services that the scene model calls. The library installs its
 // lookup at start-up; until then nothing is found.
 class TB_Library {
 public:
     // Answers the node of a library path in the local (true) or global bank, or null.
-    using PathFinder = std::function<TB_CatalogNode*(const UT_String& path, bool localBank)>;
+    using PathFinder = std::function<TB_Node*(const UT_String& path, bool localBank)>;
 
     // The library node for "Local/" or "Global/" + path, loaded when needed; null when none.
-    [[nodiscard]] static TB_CatalogNode* FindByPath(const UT_String& path, bool localBank);
+    [[nodiscard]] static TB_Node* FindByPath(const UT_String& path, bool localBank);
     static void SetPathFinder(PathFinder finder);
 };

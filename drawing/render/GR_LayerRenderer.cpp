@@ -634,8 +634,10 @@ void GR_LayerRenderer::ApplyPartPicking(GR_GraphicOps& ops, GR_Layer* layer, VS_
     for (const Region& region : regions) {
         CM_ColorRGBA color = previous;
         if (picking != nullptr) {
-            color = picking->RegisterPickable(std::make_unique<GR_SolidContourData>(region.contour, layer));
-            picking->SetCurrentColor(previous);
+            const CM_ColorRGBA before =
+                picking->RegisterPickable(std::make_unique<GR_SolidContourData>(region.contour, layer));
+            color = picking->GetPickingColor();
+            picking->SetCurrentColor(before);
         }
         table.push_back({region.key, color, 0});
     }
@@ -648,8 +650,10 @@ void GR_LayerRenderer::ApplyPartPicking(GR_GraphicOps& ops, GR_Layer* layer, VS_
             if (!HasKeyedLine(ops, *stroke, unused)) continue;
             CM_ColorRGBA color = previous;
             if (picking != nullptr) {
-                color = picking->RegisterPickable(std::make_unique<GR_StyledStrokeData>(stroke, layer));
-                picking->SetCurrentColor(previous);
+                const CM_ColorRGBA before =
+                    picking->RegisterPickable(std::make_unique<GR_StyledStrokeData>(stroke, layer));
+                color = picking->GetPickingColor();
+                picking->SetCurrentColor(before);
             }
             table.push_back({key, color, 0});
         }

@@ -325,3 +325,45 @@ TEST_F(CellIteratorClampTest, OtherKindsOfChangeLeaveTheIteratorAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+class ClampToViewColumnsTest : public CurrentCellTest {
+protected:
+    ClampToViewColumnsTest() { AddLevels({{1, kDrawing, 0, 4}, {2, kDrawing, 0, 4}, {3, kDrawing, 0, 4}}); }
+};
+
+TEST_F(ClampToViewColumnsTest, SelectionAndCurrentCellComeBackIntoTheView) {
+    struct Case {
+        std::vector<std::int32_t> columns;
+        std::int32_t current;
+        std::vector<std::int32_t> expectedColumns;  // empty: unchanged
+        AS_CellRef expectedCurrent;
+    };
+    const Case cases[] = {
+        {{0, 2}, 1, {}, {3, 1, 1}},          // inside the view: nothing changes
+        {{1, 5}, 1, {1}, {0, 1, 1}},         // the lowest selected column stays
+        {{4, 5}, 4, {2}, {0, 1, 2}},         // all beyond: the last column of the view
+        {{1}, 7, {1}, {0, 1, 1}},            // only the current cell beyond
+        {{}, 5, {2}, {0, 1, 2}},             // nothing selected
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.columns) + " current " + std::to_string(c.current));
+        AS_CellIterator iterator(&scene, Order());
+        AS_CellSelection selection;
+        for (std::int32_t column : c.columns) selection.Add(column, AS_FrameRange{3, 2});
+        iterator.SetSelectionFrom(selection);
+        iterator.SetCurrentCell(3, 1, c.current);
+        iterator.ClampToViewColumns();
+        if (c.expectedColumns.empty()) {
+            EXPECT_EQ(iterator.GetSelection(), selection);
+        } else {
+            EXPECT_EQ(ColumnsOf(iterator), c.expectedColumns);
+            EXPECT_TRUE(iterator.IsSingleCell());
+            EXPECT_EQ(iterator.GetSelection().GetRangeOf(c.expectedColumns[0]), (AS_FrameRange{0, 1}));
+        }
+        EXPECT_EQ(iterator.GetCurrentCell(), c.expectedCurrent);
+    }
+}
+
+}  // namespace

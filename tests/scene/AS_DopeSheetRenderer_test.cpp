@@ -12,6 +12,7 @@
 #include "scene/FX_ClipEffect.h"
 #include "scene/FX_DropShadow.h"
 
+#include "drawing/render/GR_CanvasObjList.h"
 #include "drawing/render/GR_GraphicOpsColorWashColorTransform.h"
 #include "drawing/render/GR_GraphicOpsHiliteColorTransform.h"
 #include "drawing/render/GR_GraphicOpsWashColorTransform.h"
@@ -83,10 +84,16 @@ TEST_F(RendererTest, CapturedCameraIsKeptNotDrawnAndTheSelectedLevelReportsItsMa
     EXPECT_EQ(IdsOf(draws), (std::vector<std::int32_t>{4, 3}));
 
     // Modes of the selected vector level: the overlay from its second object, or nothing.
-    struct Overlay : AS_DopeSheetRenderer::OverlayList {
-        void DrawFrom(GR_GraphicOps&, std::int32_t first) override { firsts.push_back(first); }
-        std::vector<std::int32_t> firsts;
-    } overlay;
+    struct Named : CCanvasObj {
+        Named(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {}
+        void Draw(GR_GraphicOps&) override { log->push_back(name); }
+        std::vector<std::string>* log;
+        std::string name;
+    };
+    std::vector<std::string> drawn;
+    GR_CanvasObjList overlay;
+    overlay.Add(std::make_unique<Named>(&drawn, "scene"));
+    overlay.Add(std::make_unique<Named>(&drawn, "tool"));
     renderer.SetOverlayList(&overlay);
     for (const std::int32_t mode : {2, 0}) {
         draws.clear();
@@ -94,7 +101,7 @@ TEST_F(RendererTest, CapturedCameraIsKeptNotDrawnAndTheSelectedLevelReportsItsMa
         renderer.RenderFrame(context, frame, nullptr);
         EXPECT_EQ(IdsOf(draws), std::vector<std::int32_t>{4}) << mode;
     }
-    EXPECT_EQ(overlay.firsts, std::vector<std::int32_t>{1});
+    EXPECT_EQ(drawn, std::vector<std::string>{"tool"});
 }
 
 // The entry's colour is drawn through a transform of its own: neither the caller's

@@ -8,7 +8,7 @@
 #include "scene/CDopeSheetObj.h"
 #include "scene/DD_DragDataStore.h"
 #include "scene/DS_PasteOptions.h"
-#include "scene/TB_CatalogNode.h"
+#include "scene/TB_Node.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_Exception.h"
@@ -80,8 +80,8 @@ protected:
     [[nodiscard]] AS_MediaManager* manager() const { return project->GetMediaManager(); }
 
     std::unique_ptr<CAnimationSetObj> project = std::make_unique<CAnimationSetObj>();
-    TB_CatalogNode walkNode{UT_UniqueId(0x10u, 0x1u), u"Walk cycle", u"Global/Walk cycle", true};
-    TB_CatalogNode runNode{UT_UniqueId(0x10u, 0x2u), u"Run", u"Global/Run", true};
+    TB_Node walkNode{UT_UniqueId(0x10u, 0x1u), u"Walk cycle", u"Global/Walk cycle", true};
+    TB_Node runNode{UT_UniqueId(0x10u, 0x2u), u"Run", u"Global/Run", true};
     std::unique_ptr<AS_MediaLinkLevelObj> level = AS_MediaLinkLevelObj::CreateWithNewContent(u"Crowd", 2001);
     AS_MediaObj* walk = nullptr;
     AS_MediaObj* run = nullptr;
@@ -94,7 +94,7 @@ TEST_F(AS_MediaLinkLevelObjTest, AMediaPlacedBeforeASegmentIsCutAtIt) {
     DS_PasteOptions options;
     options.pasteMode = DS_PasteOptions::kOverwrite;
     std::int32_t frames = -1;
-    ASSERT_EQ(walk->GetFrameCount(), 10);
+    ASSERT_EQ(walk->GetLength(), 10);
     EXPECT_TRUE(level->InsertMedia(walkNode, 5, options, frames));
     EXPECT_EQ(frames, 7);
     EXPECT_EQ(SegmentsOf(*level), (std::vector<Seg>{{5, 12, 0}, {12, 13, 0}}));
@@ -104,7 +104,7 @@ TEST_F(AS_MediaLinkLevelObjTest, AMediaPlacedBeforeASegmentIsCutAtIt) {
 
     options.pasteMode = DS_PasteOptions::kDrawingsOnly;
     EXPECT_FALSE(level->InsertMedia(walkNode, 40, options, frames));
-    TB_CatalogNode unloaded{UT_UniqueId(0x10u, 0x3u), u"Jump", u"Global/Jump", true};
+    TB_Node unloaded{UT_UniqueId(0x10u, 0x3u), u"Jump", u"Global/Jump", true};
     options.pasteMode = DS_PasteOptions::kOverwrite;
     EXPECT_FALSE(level->InsertMedia(unloaded, 40, options, frames));
 }

@@ -1,7 +1,7 @@
 #include "scene/AS_MediaManager.h"
 
 #include "scene/AS_RegisterSceneTypes.h"
-#include "scene/TB_CatalogNode.h"
+#include "scene/TB_Node.h"
 #include "scene/TB_Library.h"
 
 #include "persistence/CPersistentType.h"
@@ -58,9 +58,9 @@ protected:
     }
     ~AS_MediaManagerTest() override { TB_Library::SetPathFinder(nullptr); }
 
-    TB_CatalogNode walk{UT_UniqueId(1u, 10u), u"Walk", u"Global/Walk", true};
-    TB_CatalogNode run{UT_UniqueId(1u, 20u), u"Run", u"Local/Run", true};
-    TB_CatalogNode folder{UT_UniqueId(1u, 30u), u"Folder", u"Global/Folder", false};
+    TB_Node walk{UT_UniqueId(1u, 10u), u"Walk", u"Global/Walk", true};
+    TB_Node run{UT_UniqueId(1u, 20u), u"Run", u"Local/Run", true};
+    TB_Node folder{UT_UniqueId(1u, 30u), u"Folder", u"Global/Folder", false};
     AS_MediaManager manager;
     MediaRecorder recorder{manager};
 };
@@ -88,7 +88,7 @@ TEST_F(AS_MediaManagerTest, TheSameTemplateTwiceGivesTheSameObject) {
 }
 
 TEST_F(AS_MediaManagerTest, ACopyFromElsewhereIsBoundToTheRegisteredNode) {
-    TB_CatalogNode stale{run.GetId(), u"Run", u"Local/Run", true};
+    TB_Node stale{run.GetId(), u"Run", u"Local/Run", true};
     const AS_MediaObj brought(&stale, 77);
     ASSERT_TRUE(manager.RegisterTemplateNode(&run));
     AS_MediaObj* copy = manager.GetOrCreateCopy(brought);
@@ -194,7 +194,7 @@ void WriteOldMedia(DB_Archive& out, bool localBank, const std::string& path) {
 }
 
 TEST_F(AS_MediaManagerTest, OldFilesRelinkByGlobalAndLocalPaths) {
-    TB_Library::SetPathFinder([this](const UT_String& path, bool localBank) -> TB_CatalogNode* {
+    TB_Library::SetPathFinder([this](const UT_String& path, bool localBank) -> TB_Node* {
         return localBank && path == u"Run" ? &run : nullptr;
     });
     ASSERT_TRUE(manager.RegisterTemplateNode(&walk));

@@ -394,7 +394,7 @@ TEST_F(AS_SoundLevelTest, CopyModeCarriesTheSoundsBytes) {
     const auto loaded = in.ReadNewObjectOf<AS_SoundLevel>();
     ASSERT_EQ(loaded->GetClips().size(), 1u);
     ASSERT_NE(loaded->GetClips()[0].GetSound(), nullptr);
-    EXPECT_EQ(other->GetSoundDataCache()->GetSoundCount(), 1u);
+    EXPECT_EQ(other->GetSoundBank()->GetSoundCount(), 1u);
     EXPECT_TRUE(messages.texts.empty());
     SetCurrentAnimationSet(project.get());
 }

@@ -6,7 +6,7 @@
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_MediaManager.h"
-#include "scene/AS_SoundDataCache.h"
+#include "scene/AS_SoundBank.h"
 #include "drawing/CPenStyle.h"
 #include "drawing/text/FontManagerWrap.h"
 #include "scene/PR_UserColorSettings.h"
@@ -248,7 +248,7 @@ TEST_F(CAnimationSetObjTest, SettingsAndFoldersReachEveryScene) {
     EXPECT_EQ(project.GetCameraWidth(), 1280);
     project.SetPath(Folder());
     for (const CDopeSheetObj* scene : project.GetSceneOrder()) EXPECT_EQ(scene->GetProjectFolder(), Folder());
-    EXPECT_EQ(project.GetSoundDataCache()->GetFolder(), Folder());
+    EXPECT_EQ(project.GetSoundBank()->GetFolder(), Folder());
     project.CreateAllSceneFolders();
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "Scene-003" / "Drawing"));
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "Scene-001" / "Bitmap"));
@@ -262,7 +262,7 @@ TEST_F(CAnimationSetObjTest, TheCurrentProjectAnswersForItsServices) {
     SetCurrentAnimationSet(&project);
     EXPECT_EQ(GetCurrentAnimationSet(), &project);
     EXPECT_EQ(GetCurrentMediaManager(), project.GetMediaManager());
-    EXPECT_EQ(GetCurrentSoundDataCache(), project.GetSoundDataCache());
+    EXPECT_EQ(GetCurrentSoundBank(), project.GetSoundBank());
     EXPECT_EQ(GetCurrentNotifProxy(), project.GetNotifProxy());
     EXPECT_EQ(DB_GetCurrentSceneNumber(), 3);  // object files are written under it
     project.SetPath(Folder());

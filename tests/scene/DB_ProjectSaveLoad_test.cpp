@@ -1,7 +1,7 @@
 #include "tests/scene/ProjectTestSupport.h"
 
 #include "scene/AS_BitmapLevelObj.h"
-#include "scene/AS_SoundDataCache.h"
+#include "scene/AS_SoundBank.h"
 #include "scene/AS_SoundLevel.h"
 #include "scene/DB_ProjectSaveLoad.h"
 #include "drawing/GR_BitmapDrawingObj.h"
@@ -227,7 +227,7 @@ TEST_F(DB_ProjectSaveLoadTest, AProjectWithBitmapVectorAndSoundLevelsStoresTheSa
     bitmaps->SetCells(drawing->GetId(), 0, 5);
     scene.AddLevel(std::move(bitmaps));
     auto sounds = AS_SoundLevel::CreateWithNewContent(u"Voice", scene.NewLevelId());
-    MMX_SoundData* voice = project.GetSoundDataCache()->AddFromMemory(u"voice.wav", MakeWave(1.0));
+    MMX_SoundData* voice = project.GetSoundBank()->AddFromMemory(u"voice.wav", MakeWave(1.0));
     ASSERT_GT(sounds->AddClip(voice, 2), 0);
     scene.AddLevel(std::move(sounds));
 

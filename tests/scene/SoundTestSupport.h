@@ -1,7 +1,7 @@
 #pragma once
 #include "tests/scene/DrawingTestSupport.h"
 
-#include "scene/AS_SoundDataCache.h"
+#include "scene/AS_SoundBank.h"
 #include "scene/AS_SoundLevel.h"
 #include "scene/CAnimationSetObj.h"
 
@@ -41,7 +41,7 @@ inline std::vector<std::uint8_t> MakeWave(double seconds, std::uint32_t rate = 8
     return bytes;
 }
 
-// A current project (frame rate 12) whose sound-data cache the sound levels use, with two
+// A current project (frame rate 12) whose sound bank the sound levels use, with two
 // sounds: "voice.wav" of 2 s and "drums.wav" of 1 s.
 class SoundTest : public DrawingTest {
 protected:
@@ -52,7 +52,7 @@ protected:
     }
     ~SoundTest() override { SetCurrentAnimationSet(nullptr); }
 
-    [[nodiscard]] AS_SoundDataCache& cache() const { return *project->GetSoundDataCache(); }
+    [[nodiscard]] AS_SoundBank& cache() const { return *project->GetSoundBank(); }
 
     // A clip of the sound with exact parameters.
     static MMX_SoundBufferSettings Params(float startTime, float stopTime, std::int32_t start, std::int32_t stop,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A canvas that draws nothing and logs the calls it receives, in order, as the operation's
@@ -244,6 +245,55 @@ public:
         return true;
     }
 
+    // ---- Frames, read-back and front-buffer reuse (always logged). BeginFrame answers
+    // frameBegins, counts the frame and, when clearing, fills the painted image with the
+    // background colour; ReadPixel answers from the painted image (0, 0, 0, 0 outside). As
+    // the base canvas does, frames do not begin and nothing restores until a test says so.
+    bool frameBegins = false;
+    bool restoreSucceeds = false;
+    bool BeginFrame(bool toBackBuffer, bool clear, bool keepFront) override {
+        Log("BeginFrame", {toBackBuffer ? 1.0 : 0.0, clear ? 1.0 : 0.0, keepFront ? 1.0 : 0.0});
+        if (!frameBegins) return false;
+        ++m_frames;
+        if (clear) std::fill(m_pixels.begin(), m_pixels.end(), m_background);
+        return true;
+    }
+    void EndFrame(bool swap) override {
+        Log("EndFrame", {swap ? 1.0 : 0.0});
+        if (swap) m_swapped = true;
+    }
+    void SetBackgroundColor(CM_ColorRGBA color) override { m_background = color; }
+    void GetBackgroundColor(CM_ColorRGBA& out) const override { out = m_background; }
+    [[nodiscard]] bool DidSwap() const override { return m_swapped; }
+    void SaveFrontBuffer() override { Log("SaveFrontBuffer"); }
+    [[nodiscard]] bool RestoreFrontBuffer() override {
+        Log("RestoreFrontBuffer");
+        return restoreSucceeds;
+    }
+    // Whether the canvas keeps a copy of its front buffer and is attached to its device.
+    void SetFrontBufferReuse(bool on) noexcept { m_frontBufferCopy = on; }
+    void SetAttached(bool on) noexcept { m_attached = on; }
+    void SetSwapped(bool on) noexcept { m_swapped = on; }
+    // The painted image: a width x height grid, also made the viewport.
+    void SetImageSize(std::int32_t width, std::int32_t height) {
+        m_imageWidth = width;
+        m_pixels.assign(std::size_t(width) * std::size_t(height), m_background);
+        SetViewport(0, 0, width, height);
+    }
+    void Paint(std::int32_t x, std::int32_t y, CM_ColorRGBA color) {
+        if (x >= 0 && x < m_imageWidth && y >= 0 && std::size_t(y) * std::size_t(m_imageWidth) + x < m_pixels.size())
+            m_pixels[std::size_t(y) * std::size_t(m_imageWidth) + x] = color;
+    }
+    void ReadPixel(CM_ColorRGBA& out, std::int32_t x, std::int32_t y) const override {
+        out = CM_ColorRGBA(0, 0, 0, 0);
+        if (x >= 0 && x < m_imageWidth && y >= 0 && std::size_t(y) * std::size_t(m_imageWidth) + x < m_pixels.size())
+            out = m_pixels[std::size_t(y) * std::size_t(m_imageWidth) + x];
+        m_reads.push_back({x, y});
+    }
+    [[nodiscard]] const std::vector<std::pair<std::int32_t, std::int32_t>>& GetReads() const noexcept {
+        return m_reads;
+    }
+
     // Lets helpers (test shaders) add their own entries.
     void Log(std::string op, std::vector<double> args = {}) { m_calls.push_back({std::move(op), std::move(args)}); }
     [[nodiscard]] const std::vector<Call>& GetCalls() const noexcept { return m_calls; }
@@ -274,6 +324,11 @@ private:
     }
 
     std::vector<Call> m_calls;
+    CM_ColorRGBA m_background{0, 0, 0, 255};
+    std::vector<CM_ColorRGBA> m_pixels;
+    std::int32_t m_imageWidth = 0;
+    mutable std::vector<std::pair<std::int32_t, std::int32_t>> m_reads;
+    bool m_swapped = false;
     VS_Matrix4 m_modelView = VS_Matrix4::MakeIdentity();
     VS_Matrix4 m_projection = VS_Matrix4::MakeIdentity();
     std::int32_t m_viewport[4] = {0, 0, 0, 0};

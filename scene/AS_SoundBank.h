@@ -10,18 +10,18 @@
 #include <span>
 #include <vector>
 
-// The project's registry of sound files: every sound of the project once, as a counted
+// The project's sound bank: every sound of the project once, as a counted
 // MMX_SoundData, found by name or by content, with a unique name each; the "Sound" folder of
 // the project folder holds their files. A sound whose reference count is 1 is used by
-// nothing but the cache. Owned by the project.
-class AS_SoundDataCache {
+// nothing but the bank. Owned by the project.
+class AS_SoundBank {
 public:
     static constexpr const char16_t* kSoundFolderName = u"Sound";
 
-    AS_SoundDataCache() = default;
-    AS_SoundDataCache(const AS_SoundDataCache&) = delete;
-    AS_SoundDataCache& operator=(const AS_SoundDataCache&) = delete;
-    virtual ~AS_SoundDataCache() = default;
+    AS_SoundBank() = default;
+    AS_SoundBank(const AS_SoundBank&) = delete;
+    AS_SoundBank& operator=(const AS_SoundBank&) = delete;
+    virtual ~AS_SoundBank() = default;
 
     [[nodiscard]] const PL_FileSpec& GetFolder() const noexcept { return m_folder; }
     void SetFolder(const PL_FileSpec& folder) { m_folder = folder; }
@@ -37,26 +37,27 @@ public:
     // A sound read from the file under the file's name made unique, or the sound that already
     // has its bytes; null when the file cannot be read.
     MMX_SoundData* AddFromFile(const PL_FileSpec& path);
-    // The sound with these bytes, else a new one under the name made unique; null when the
-    // bytes are not a sound this program can read or the name is no plain file name.
+    // The sound with these bytes, else a new one under the name made one file name of the
+    // "Sound" folder (characters no file name may hold removed; empty or dots only gives
+    // "Sound") and unique; null when the bytes are not a sound this program can read.
     MMX_SoundData* AddFromMemory(const UT_String& name, std::span<const std::uint8_t> bytes);
     // The sound of that name, else one linked to the file of that name in the "Sound" folder
     // (nothing read yet); null when no such file can be read or the name is no plain file
     // name ("..", a path).
     MMX_SoundData* GetOrCreate(const UT_String& name);
-    // Numbers the name ("IDS_AS_SOUND_COMPOSITOR" with base, number and extension) when a
-    // sound of the cache has it; one pass over the list.
+    // Numbers the name ("IDS_AS_SOUND_COMPOSITOR" with base, number and extension, the
+    // number counting up from 1) until no sound of the bank has it.
     void MakeUniqueName(UT_String& name) const;
     // Takes the sound in (one reference).
     void Add(MMX_SoundData* sound);
-    // Drops every reference the cache holds on the sound.
+    // Drops every reference the bank holds on the sound.
     void Remove(MMX_SoundData* sound);
 
     // Makes sure the folder "Sound" exists inside the folder when createFolder is set or the
-    // cache holds sounds, and writes the used sounds there (and removes the files of the
+    // bank holds sounds, and writes the used sounds there (and removes the files of the
     // others) through the current file transaction. False when the folder cannot be made.
-    bool SaveAll(bool createFolder);
-    // Drops every sound that only the cache still holds.
+    bool SaveSounds(bool createFolder);
+    // Drops every sound that only the bank still holds.
     void PurgeUnused();
 
 private:
