@@ -8,6 +8,7 @@
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
+#include "scene/AS_PegLevelObj.h"
 #include "scene/CDopeSheetObj.h"
 
 #include "persistence/CPersistentTypeBase.h"
@@ -92,6 +93,8 @@ bool DC_AddLevelCommand::TakeSnapshot() {
             const ContextGuard context(archive, *scene);
             for (const std::int32_t id : m_ids) {
                 AS_DopeSheetLevelObj* level = scene->GetLevel(id);
+                if (const auto* peg = dynamic_cast<const AS_PegLevelObj*>(level))
+                    m_pegSettings.emplace_back(id, peg->GetLiveSettings());
                 auto* clonable = dynamic_cast<AS_ClonableLevel*>(level);
                 const AS_DopeSheetLevelObj* sharer = clonable != nullptr ? scene->FindContentSharer(id, m_ids) : nullptr;
                 if (sharer != nullptr) {
@@ -164,6 +167,8 @@ std::unique_ptr<UT_Command> DC_AddLevelCommand::Execute() {
         }
         // Read once the levels are back: the order drops entries of levels the scene lacks.
         scene->GetCompositionOrder()->Load(archive);
+        for (const auto& [id, settings] : m_pegSettings)
+            if (auto* peg = dynamic_cast<AS_PegLevelObj*>(scene->GetLevel(id))) peg->SetLiveSettings(settings);
     } catch (const DB_Exception&) {
         m_snapshot->Rewind();
         return nullptr;

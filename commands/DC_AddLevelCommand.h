@@ -1,10 +1,13 @@
 #pragma once
 #include "commands/DC_Command.h"
 
+#include "scene/AS_PegLevelBase.h"
+
 #include "persistence/DB_MemFile.h"
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Puts removed levels back from a snapshot taken at construction, and with them the whole
@@ -47,4 +50,7 @@ private:
 
     std::vector<std::int32_t> m_ids;
     std::unique_ptr<DB_MemFile> m_snapshot;  // null when no snapshot could be taken
+    // The pegs' settings as they were in memory, by level id: loading reads every loop in
+    // mode 2, so they are put back over the read levels.
+    std::vector<std::pair<std::int32_t, AS_PegSettings>> m_pegSettings;
 };

@@ -7,6 +7,8 @@
 #include "scene/AS_CopyCellsArgs.h"
 #include "scene/AS_DrawingLevelObj.h"
 #include "scene/AS_PasteCellsArgs.h"
+#include "scene/AS_PegLevelObj.h"
+#include "scene/AS_SoundLevel.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/DD_DragObjectTable.h"
 #include "scene/DD_SharedCellsBankList.h"
@@ -23,6 +25,10 @@ namespace {
 constexpr std::size_t kColumnBytes = 3 * sizeof(std::int32_t) + 1;
 
 }  // namespace
+
+bool isKeptWhole(const AS_DopeSheetLevelObj& level) {
+    return dynamic_cast<const AS_PegLevelObj*>(&level) != nullptr || dynamic_cast<const AS_SoundLevel*>(&level) != nullptr;
+}
 
 bool isRegistered(const CPersistentObjBase& object) {
     DB_MemFile probe;
@@ -46,6 +52,11 @@ std::unique_ptr<DB_MemFile> DD_CopyCellsToMemFile(const AS_CellIterator& selecti
     for (const SelectedColumn& column : columns) {
         std::unique_ptr<CPersistentObjBase> cells;
         std::int32_t copiedCount = 0;
+        if (column.cells != nullptr && isKeptWhole(*column.level)) {
+            archive.WriteInt32(column.level->GetId()).WriteInt32(column.range.start).WriteInt32(column.range.count);
+            archive.WriteBool(false);
+            continue;
+        }
         if (column.cells != nullptr && !isPegContentSeen(*column.level, seenPegs)) {
             AS_CopyCellsArgs args;
             args.firstFrame = column.range.start;
@@ -104,9 +115,12 @@ std::unique_ptr<UT_Command> DD_PasteDragDataAtCell(CAnimationSetObj* project, co
             const std::int32_t levelId = archive.ReadInt32();
             const std::int32_t start = archive.ReadInt32();
             const std::int32_t frames = archive.ReadInt32();
+            const bool usable = levelId >= 0 && k < columns.size() && columns[k].cells != nullptr && first >= 0;
+            // A level kept whole has no cells here, yet its frames count in the block.
+            if (usable) length = std::max(length, frames);
             if (!archive.ReadBool()) continue;
             std::unique_ptr<CPersistentObjBase> cells = archive.ReadNewObject();
-            if (levelId < 0 || k >= columns.size() || columns[k].cells == nullptr || first < 0) continue;
+            if (!usable) continue;
             (void)start;
             AS_PasteCellsArgs args;
             args.firstFrame = first;
@@ -119,7 +133,6 @@ std::unique_ptr<UT_Command> DD_PasteDragDataAtCell(CAnimationSetObj* project, co
             args.compositionOrder = cell.GetCompositionOrder();
             args.project = project;
             (void)columns[k].level->PasteCells(args);
-            length = std::max(length, frames);
         }
     } catch (const DB_Exception&) {
         return nullptr;

@@ -8,6 +8,7 @@
 class AS_CellIterator;
 class CPersistentObjBase;
 class CAnimationSetObj;
+class AS_DopeSheetLevelObj;
 class DB_Archive;
 class DB_MemFile;
 class UT_Command;
@@ -17,7 +18,8 @@ class UT_Command;
 // 2), the int32 column count and per selected column an int32 level id (-1 for a column
 // without cells, or for a peg whose shared keys an earlier column carries), int32 first frame
 // and count, then the level's cell copy as a persistent object. Drawings travel by name
-// only: the cells name drawings their level keeps.
+// only: the cells name drawings their level keeps. The cells of levels kept whole (see
+// isKeptWhole) travel as their frame count only: the caller keeps the level itself.
 
 // Writes the selection's cells through an archive in copy mode; the file is rewound.
 [[nodiscard]] std::unique_ptr<DB_MemFile> DD_CopyCellsToMemFile(const AS_CellIterator& selection,
@@ -33,6 +35,10 @@ class UT_Command;
                                                                  const AS_CellIterator& cell, DB_Archive& archive,
                                                                  const DS_PasteOptions& options, bool notify,
                                                                  std::int32_t sceneNumber, std::int32_t& length);
+
+// Whether the cells of the level are kept as the whole level rather than as drag data: pegs
+// and sound levels, whose drag paste does not give back keys and clips exactly.
+[[nodiscard]] bool isKeptWhole(const AS_DopeSheetLevelObj& level);
 
 // Whether the archive can write the object (its exact class is registered).
 [[nodiscard]] bool isRegistered(const CPersistentObjBase& object);

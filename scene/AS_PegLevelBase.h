@@ -201,6 +201,9 @@ public:
     void FollowCellRemoval(std::int32_t frame, std::int32_t count, const DS_PasteOptions& options);
 
     [[nodiscard]] const AS_PegSettings& GetLiveSettings() const noexcept { return m_live; }
+    // Puts back settings taken with GetLiveSettings: loading does not give back the in-memory
+    // form exactly (it reads every loop in mode 2 and resets the unstored switches).
+    void SetLiveSettings(const AS_PegSettings& settings) { m_live = settings; }
     [[nodiscard]] const AS_PegSettings& GetSpareSettings() const noexcept { return m_spare; }
 
 private:

@@ -10,6 +10,12 @@
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_DrawingLevelObj.h"
 #include "scene/AS_PegLevelObj.h"
+#include "scene/AS_SoundDataCache.h"
+#include "scene/AS_SoundLevel.h"
+
+#include "functions/CFunctionBase.h"
+
+#include "tests/scene/SoundTestSupport.h"
 
 namespace {
 
@@ -149,6 +155,46 @@ TEST_F(DC_CellCommandsTest, RemovingCellsOfAPegAndItsCloneChangesTheSharedPegOnc
     DC_RemoveCellsCommand remove(project.get(), false, cells, closeUp, 1, -1);
     (void)remove.Execute();
     EXPECT_EQ(level->GetAnimationLength(), length - 2);  // the shared animation lost two frames, not four
+}
+
+TEST_F(DC_CellCommandsTest, RemovingCellsOfAPegWithKeysASoundClipAndANotedEmptyCellUndoesExactly) {
+    constexpr std::int32_t kAll = AS_CellIterator::kGlobalViewKind;
+    CDopeSheetObj& scene = Scene(1);
+    const std::int32_t peg = AddPegLevel(1, u"Peg");
+    ASSERT_NE(scene.CloneLevel(peg, -1, 0), -1);
+    CFunctionBase* rotation = dynamic_cast<AS_PegLevelObj*>(scene.GetLevel(peg))->GetRotation();
+    rotation->AddKey(true, false, 2.0, 30.0, true);
+    rotation->AddKey(false, true, 5.0, -15.0, true);
+    const std::int32_t sound = scene.NewLevelId();
+    (void)scene.AddLevel(AS_SoundLevel::CreateWithNewContent(u"Sound", sound));
+    MMX_SoundData* voice = project->GetSoundDataCache()->AddFromMemory(u"voice.wav", MakeWave(0.5));
+    ASSERT_GT(dynamic_cast<AS_SoundLevel*>(scene.GetLevel(sound))->AddClip(voice, 2), 0);
+    Level(ids[0]).SetCell(-1, 3);
+    Level(ids[0]).SetCellNote(3, u"hold");
+    // Every column of the global view over frames 1 to 4: the peg's loop follows its length
+    // in memory, which its stored form does not say.
+    AS_CellIterator cells(&scene, &Order(1));
+    cells.SetSelection(kAll, 1, 0, 4, Order(1).GetViewCount(kAll) - 1);
+    cells.SetCurrentCell(1, kAll, 0);
+    const std::vector<std::uint8_t> before = State();
+    for (const std::int32_t subMode : {DS_PasteOptions::kSubModeCloseUp, 1}) {
+        DS_PasteOptions options;
+        options.subMode = subMode;
+        DC_RemoveCellsCommand remove(project.get(), true, cells, options, 1, -1);
+        std::unique_ptr<UT_Command> undo = remove.Execute();
+        ASSERT_NE(undo, nullptr);
+        const std::vector<std::uint8_t> after = State();
+        ASSERT_NE(after, before);
+        std::unique_ptr<UT_Command> redo = undo->Execute();
+        EXPECT_EQ(State(), before) << "sub-mode " << subMode;
+        EXPECT_EQ(Level(ids[0]).GetCellNote(3), u"hold");
+        ASSERT_NE(redo, nullptr);
+        undo = redo->Execute();
+        EXPECT_EQ(State(), after) << "sub-mode " << subMode;
+        ASSERT_NE(undo, nullptr);
+        (void)undo->Execute();
+        ASSERT_EQ(State(), before) << "sub-mode " << subMode;
+    }
 }
 
 TEST_F(DC_CellCommandsTest, TheMergePasteCreatesItsCellThroughTheCellCommand) {

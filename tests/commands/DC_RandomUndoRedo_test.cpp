@@ -45,16 +45,22 @@
 #include "scene/AS_BitmapLevelObj.h"
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIterator.h"
+#include "scene/AS_CellLevelInterface.h"
 #include "scene/AS_ClonableLevel.h"
 #include "scene/AS_CommonLevel.h"
 #include "scene/AS_EffectLevel.h"
 #include "scene/AS_ParamGroupLevel.h"
+#include "scene/AS_PegLevelObj.h"
+#include "scene/AS_SoundDataCache.h"
 #include "scene/AS_SoundLevel.h"
 #include "scene/FX_Factory.h"
+
+#include "functions/CFunctionBase.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_MemFile.h"
 
+#include "tests/scene/SoundTestSupport.h"
 #include "tests/support/ArchiveRoundTrip.h"
 
 #include <cstdlib>
@@ -127,12 +133,17 @@ protected:
     void FillScene(std::int32_t number) {
         CDopeSheetObj& scene = Scene(number);
         const std::int32_t peg = AddPegLevel(number, u"Peg");
+        CFunctionBase* rotation = dynamic_cast<AS_PegLevelObj*>(scene.GetLevel(peg))->GetRotation();
+        rotation->AddKey(true, false, 2.0, 30.0, true);
+        rotation->AddKey(false, true, 5.0, -15.0, true);
         const std::int32_t drawing = AddVectorLevel(number, u"Drawing");
         const std::int32_t other = AddVectorLevel(number, u"Other");
         const std::int32_t bitmap = scene.NewLevelId();
         (void)scene.AddLevel(AS_BitmapLevelObj::Create(u"Image", bitmap));
         const std::int32_t sound = scene.NewLevelId();
         (void)scene.AddLevel(AS_SoundLevel::CreateWithNewContent(u"Sound", sound));
+        MMX_SoundData* voice = project->GetSoundDataCache()->AddFromMemory(u"voice.wav", MakeWave(0.5));
+        ASSERT_GT(dynamic_cast<AS_SoundLevel*>(scene.GetLevel(sound))->AddClip(voice, 1 + Pick(3)), 0);
         const std::int32_t camera = scene.NewLevelId();
         (void)scene.AddLevel(CreateCameraLevel(u"Camera", camera, 10, 640, 480));
         scene.SetCurrentCamera(scene.FindCamera(camera));
@@ -232,26 +243,28 @@ protected:
         }
     }
 
-    // A selection of one to three adjacent drawing columns of the exposure-sheet view over a
-    // few frames, the current cell at its start. Cells of other level kinds come back from
-    // the levels' drag paste, which does not give back their keys and clips exactly yet.
-    [[nodiscard]] AS_CellIterator RandomCells(std::int32_t number) {
-        constexpr std::int32_t kind = AS_CellIterator::kDopeSheetViewKind;
+    // A selection of one to three adjacent columns over a few frames, the current cell at its
+    // start: drawing columns of the exposure-sheet view, or with anyCells columns of the
+    // global view of every level that holds cells (pegs and sound levels among them).
+    [[nodiscard]] AS_CellIterator RandomCells(std::int32_t number, bool anyCells) {
+        const std::int32_t kind = anyCells ? AS_CellIterator::kGlobalViewKind : AS_CellIterator::kDopeSheetViewKind;
         AS_CellIterator cells(&Scene(number), &Order(number));
-        const auto isDrawing = [&](std::int32_t column) {
-            return dynamic_cast<AS_DrawingLevelObj*>(Order(number).GetViewLevel(AS_ViewPosition{kind, column})) != nullptr;
+        const auto isChosen = [&](std::int32_t column) {
+            const AS_DopeSheetLevelObj* level = Order(number).GetViewLevel(AS_ViewPosition{kind, column});
+            return anyCells ? dynamic_cast<const AS_CellLevelInterface*>(level) != nullptr
+                            : dynamic_cast<const AS_DrawingLevelObj*>(level) != nullptr;
         };
-        std::vector<std::int32_t> drawingColumns;
+        std::vector<std::int32_t> chosenColumns;
         for (std::int32_t c = 0; c < Order(number).GetViewCount(kind); ++c)
-            if (isDrawing(c)) drawingColumns.push_back(c);
+            if (isChosen(c)) chosenColumns.push_back(c);
         const std::int32_t frame = Pick(5);
-        if (drawingColumns.empty()) {
+        if (chosenColumns.empty()) {
             cells.SetSelection(kind, frame, 0, frame, -1);  // nothing selected
             return cells;
         }
-        const std::int32_t first = drawingColumns[static_cast<std::size_t>(Pick(static_cast<int>(drawingColumns.size())))];
+        const std::int32_t first = chosenColumns[static_cast<std::size_t>(Pick(static_cast<int>(chosenColumns.size())))];
         std::int32_t last = first;
-        for (int more = Pick(3); more > 0 && isDrawing(last + 1); --more) ++last;
+        for (int more = Pick(3); more > 0 && isChosen(last + 1); --more) ++last;
         cells.SetSelection(kind, frame, first, frame + Pick(3), last);
         cells.SetCurrentCell(frame, kind, first);
         return cells;
@@ -272,11 +285,12 @@ protected:
 
     // A command of the cell and drawing families on a random selection.
     [[nodiscard]] std::unique_ptr<UT_Command> RandomCellCommand(std::int32_t number, bool notify, std::string& what) {
-        const AS_CellIterator cells = RandomCells(number);
+        const int choice = Pick(11);
+        const AS_CellIterator cells = RandomCells(number, choice == 6);
         lastCells = cells;
         const std::int32_t first = cells.GetSelection().FirstFrame();
         static const char16_t* const kTexts[] = {u"a", u"note", u""};
-        switch (Pick(11)) {
+        switch (choice) {
             case 0:
                 what = "lock";
                 return std::make_unique<DC_LockDrawingCommand>(project.get(), notify, Coin(), cells, number);
@@ -290,9 +304,9 @@ protected:
             }
             case 2: {
                 what = "cell note";
-                AS_DrawingLevelObj* level = cells.GetCurrentDrawingLevel();
-                // Notes of empty cells do not travel in drag data, so a removal could not give them back.
-                if (level == nullptr || level->GetDrawingAtFrame(cells.GetCurrentFrame()) == nullptr) break;
+                // Also on an empty cell, inside the exposures (a note beyond them is refused).
+                const AS_DrawingLevelObj* level = cells.GetCurrentDrawingLevel();
+                if (level == nullptr || cells.GetCurrentFrame() >= level->GetExposureCount()) break;
                 return std::make_unique<DC_ModifyCellNoteCommand>(project.get(), kTexts[Pick(3)], cells, number);
             }
             case 3:
@@ -477,7 +491,7 @@ TEST_F(RandomUndoRedoTest, UndoAndRedoGiveBackTheProjectExactly) {
         }
         while (History().Redo()) {
         }
-        ASSERT_TRUE(State() == state) << where << ": redoing the round";
+        ASSERT_TRUE(State() == state) << where << ": redoing the round, " << Difference(State(), state);
         while (History().Undo()) {
         }
         ASSERT_TRUE(State() == undone) << where << ": undoing the round again";
