@@ -91,14 +91,16 @@ void DC_AddCellsCommand::TakeLevelSnapshot() {
             if (const auto* peg = dynamic_cast<const AS_PegLevelObj*>(level))
                 m_pegSettings.emplace_back(level->GetId(), peg->GetLiveSettings());
         }
-        // The drag data carries no note of an empty cell: the notes of the drawing columns'
-        // cells, to be put back over the pasted cells.
+        // The drag data carries no note of an empty cell and names drawings, which need not
+        // be unique: the drawing ids and notes of the drawing columns' cells, put back over
+        // the pasted cells.
         archive.WriteInt32(static_cast<std::int32_t>(drawingColumns.size()));
         for (const SelectedColumn& column : drawingColumns) {
             const auto* level = static_cast<const AS_DrawingLevelObj*>(column.level);
             const std::int32_t count = std::clamp(level->GetExposureCount() - column.range.start, 0, column.range.count);
             archive.WriteInt32(level->GetId()).WriteInt32(column.range.start).WriteInt32(count);
-            for (std::int32_t i = 0; i < count; ++i) archive.WriteString(level->GetCellNote(column.range.start + i));
+            for (std::int32_t frame = column.range.start; frame < column.range.start + count; ++frame)
+                archive.WriteInt32(level->GetDrawingIdAtFrame(frame)).WriteString(level->GetCellNote(frame));
         }
         file->Rewind();
         m_levels = std::move(file);
@@ -144,8 +146,14 @@ void DC_AddCellsCommand::RestoreLevels() {
             const std::int32_t start = archive.ReadInt32();
             const std::int32_t count = archive.ReadInt32();
             for (std::int32_t frame = start; frame < start + count; ++frame) {
-                UT_String note = archive.ReadString();
-                if (level != nullptr) level->SetCellNote(frame, note);
+                const std::int32_t drawingId = archive.ReadInt32();
+                const UT_String note = archive.ReadString();
+                if (level == nullptr || frame >= level->GetExposureCount()) continue;
+                // Drawings travel by name: of two drawings of one name the paste takes the first.
+                if (level->GetDrawingIdAtFrame(frame) != drawingId &&
+                    (drawingId < 0 || level->GetDrawingById(drawingId) != nullptr))
+                    level->SetCell(drawingId, frame);
+                level->SetCellNote(frame, note);
             }
         }
     } catch (const DB_Exception&) {

@@ -17,8 +17,9 @@
 // the selection are kept as drag data and pasted at the selection, inserted or over the
 // cells there by the options' paste mode. Pegs and sound levels, whose drag paste does not
 // give back keys and clips exactly, are kept whole instead (their own fields and their shared
-// content, as stored) and put back as they were; the notes of drawing cells, which drag data
-// leaves out for empty cells, are put back over the pasted cells.
+// content, as stored) and put back as they were; the drawing ids and notes of drawing cells
+// (drag data names drawings, which need not be unique, and leaves out the notes of empty
+// cells) are put back over the pasted cells.
 class DC_AddCellsCommand : public DC_Command {
 public:
     // Copies the selection's cells now; the options keep their modes, with drawing mode 2
@@ -37,7 +38,7 @@ private:
     // The snapshot of the selected pegs and sound levels: int32 count, then per level its
     // int32 id, a flag byte followed by its content's form when no earlier entry carried that
     // content, and its form without content; then int32 count of drawing columns, per column
-    // int32 level id, first frame and count, and the notes of those cells.
+    // int32 level id, first frame and count, and per cell its int32 drawing id and note.
     void TakeLevelSnapshot();
     void RestoreLevels();
 
