@@ -10,7 +10,7 @@
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_DrawingLevelObj.h"
 #include "scene/AS_PegLevelObj.h"
-#include "scene/AS_SoundDataCache.h"
+#include "scene/AS_SoundBank.h"
 #include "scene/AS_SoundLevel.h"
 
 #include "functions/CFunctionBase.h"
@@ -167,7 +167,7 @@ TEST_F(DC_CellCommandsTest, RemovingCellsOfAPegWithKeysASoundClipAndANotedEmptyC
     rotation->AddKey(false, true, 5.0, -15.0, true);
     const std::int32_t sound = scene.NewLevelId();
     (void)scene.AddLevel(AS_SoundLevel::CreateWithNewContent(u"Sound", sound));
-    MMX_SoundData* voice = project->GetSoundDataCache()->AddFromMemory(u"voice.wav", MakeWave(0.5));
+    MMX_SoundData* voice = project->GetSoundBank()->AddFromMemory(u"voice.wav", MakeWave(0.5));
     ASSERT_GT(dynamic_cast<AS_SoundLevel*>(scene.GetLevel(sound))->AddClip(voice, 2), 0);
     Level(ids[0]).SetCell(-1, 3);
     Level(ids[0]).SetCellNote(3, u"hold");

@@ -51,7 +51,7 @@
 #include "scene/AS_EffectLevel.h"
 #include "scene/AS_ParamGroupLevel.h"
 #include "scene/AS_PegLevelObj.h"
-#include "scene/AS_SoundDataCache.h"
+#include "scene/AS_SoundBank.h"
 #include "scene/AS_SoundLevel.h"
 #include "scene/FX_Factory.h"
 
@@ -142,7 +142,7 @@ protected:
         (void)scene.AddLevel(AS_BitmapLevelObj::Create(u"Image", bitmap));
         const std::int32_t sound = scene.NewLevelId();
         (void)scene.AddLevel(AS_SoundLevel::CreateWithNewContent(u"Sound", sound));
-        MMX_SoundData* voice = project->GetSoundDataCache()->AddFromMemory(u"voice.wav", MakeWave(0.5));
+        MMX_SoundData* voice = project->GetSoundBank()->AddFromMemory(u"voice.wav", MakeWave(0.5));
         ASSERT_GT(dynamic_cast<AS_SoundLevel*>(scene.GetLevel(sound))->AddClip(voice, 1 + Pick(3)), 0);
         const std::int32_t camera = scene.NewLevelId();
         (void)scene.AddLevel(CreateCameraLevel(u"Camera", camera, 10, 640, 480));
