@@ -1,0 +1,121 @@
+#include "ColorTestSupport.h"
+
+#include "color/CM_Color.h"
+#include "color/CM_EditColorCommand.h"
+#include "color/CM_PaletteList.h"
+#include "color/CM_PaletteListObserverInterface.h"
+#include "color/CM_Texture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr CM_ColorRGBA kGreen{0, 255, 0, 255};
+constexpr CM_ColorRGBA kBlue{0, 0, 255, 255};
+constexpr CM_ColorRGBA kRed{255, 0, 0, 255};
+
+struct Recorder final : CM_PaletteListObserverInterface {
+    std::vector<CM_PaletteListData> seen;
+    void Update(const CM_PaletteListData& data) override { seen.push_back(data); }
+};
+
+// One palette of two flavours holding a two-stop gradient in both; scene 1 reads flavour A.
+struct EditFixture : ::testing::Test {
+    CM_PaletteList list{true};
+    CM_Palette* palette = nullptr;
+    CM_Color* color = nullptr;
+    UT_UniqueId a, b;
+    Recorder recorder;
+
+    EditFixture() {
+        CM_RegisterColorTypes();
+        list.OnSceneAdded(1);
+        palette = list.CreatePalette(u"P", u"A");
+        palette->DuplicateFlavour(u"B");
+        palette->SetCurrentFlavourIndex(0);
+        a = palette->GetFlavours()[0].version;
+        b = palette->GetFlavours()[1].version;
+        auto owned = std::make_unique<CM_Color>(a, u"before", CM_Color::kLinear, UT_UniqueId::New(), false);
+        owned->AddGradientStop(a, {0.0, kGreen});
+        owned->AddGradientStop(a, {1.0, kBlue});
+        owned->AddGradientStop(b, {0.0, kBlue});
+        owned->AddGradientStop(b, {1.0, kGreen});
+        color = owned.get();
+        palette->AppendColor(std::move(owned));
+        list.SetSceneFlavour(1, palette->GetId(), a);
+        list.AddObserver(&recorder);
+    }
+    ~EditFixture() override { list.RemoveObserver(&recorder); }
+
+    std::vector<CM_GradientData> stops(const UT_UniqueId& version) const {
+        const auto span = color->GetGradientStops(version);
+        return {span.begin(), span.end()};
+    }
+};
+
+}  // namespace
+
+TEST_F(EditFixture, UndoRestoresOnlyTheScenesFlavourAndTheNameThenRedoReappliesThem) {
+    const auto beforeA = stops(a);
+    CM_EditColorCommand undo(&list, *color, 1);
+    EXPECT_EQ(undo.GetSize(), static_cast<std::uint32_t>(undo.GetStream().GetSize()) + 24u);
+
+    // The edit: both flavours change and the colour is renamed.
+    color->RemoveGradientStop(a, color->GetGradientStops(a)[1].key);
+    color->AddGradientStop(a, {0.5, kRed});
+    color->AddGradientStop(b, {0.5, kRed});
+    color->SetName(u"after");
+    const auto editedA = stops(a);
+    const auto editedB = stops(b);
+    const std::int32_t keys = color->GetKeyCounter();
+
+    auto redo = undo.Execute();
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(stops(a), beforeA);
+    EXPECT_EQ(stops(b), editedB);  // the other flavour keeps its current stops
+    EXPECT_EQ(color->GetName(), u"before");
+    EXPECT_GE(color->GetKeyCounter(), keys);
+    ASSERT_EQ(recorder.seen.size(), 1u);
+    EXPECT_EQ(recorder.seen[0].code, CM_PaletteListData::kColorEdited);
+    EXPECT_EQ(recorder.seen[0].colorId, color->GetId());
+    EXPECT_EQ(recorder.seen[0].paletteId, palette->GetId());
+
+    const std::int32_t keysAfterUndo = color->GetKeyCounter();
+    auto again = redo->Execute();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(stops(a), editedA);
+    EXPECT_EQ(color->GetName(), u"after");
+    EXPECT_GE(color->GetKeyCounter(), keysAfterUndo);
+    EXPECT_EQ(recorder.seen.size(), 2u);
+}
+
+TEST_F(EditFixture, AnIdThatNoLongerResolvesChangesNothingAndNoColorKeepsItsValue) {
+    CM_EditColorCommand undo(&list, *color, 1);
+    const UT_UniqueId id = color->GetId();
+    palette->RemoveColor(id);
+    color = nullptr;
+    auto inverse = undo.Execute();
+    ASSERT_NE(inverse, nullptr);
+    const CM_FoundColor none = list.FindColor(1, id);
+    EXPECT_EQ(none.color->GetName(), u"NoColor");
+    EXPECT_EQ(static_cast<const CM_Color*>(none.color)->GetColorValue(none.version), kRed);
+    EXPECT_TRUE(recorder.seen.empty());
+    EXPECT_NE(inverse->Execute(), nullptr);
+}
+
+TEST_F(EditFixture, ASpecialColourChangesWithoutANotification) {
+    auto* eraser = const_cast<CM_Color*>(list.GetSpecialColor(UT_UniqueId(1)));
+    ASSERT_NE(eraser, nullptr);
+    const CM_FoundColor found = list.FindColor(1, UT_UniqueId(1));
+    const CM_ColorRGBA before = eraser->GetColorValue(found.version);
+    CM_EditColorCommand undo(&list, *eraser, 1);
+    eraser->ReplaceGradientStop(found.version, [&] {
+        CM_GradientData stop = eraser->GetGradientStops(found.version)[0];
+        stop.color = kBlue;
+        return stop;
+    }());
+    ASSERT_NE(eraser->GetColorValue(found.version), before);
+    auto redo = undo.Execute();
+    EXPECT_EQ(eraser->GetColorValue(found.version), before);
+    EXPECT_TRUE(recorder.seen.empty());
+}
