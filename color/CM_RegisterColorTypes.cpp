@@ -3,6 +3,7 @@
 #include "color/CM_Color.h"
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
+#include "color/CM_RecoverColors.h"
 #include "color/CM_ShareTextureData.h"
 #include "color/CM_Texture.h"
 
@@ -13,5 +14,6 @@ void CM_RegisterColorTypes() {
     CPersistentType<CM_Palette>::Register("CM_Palette", CM_Palette::kTypeId);
     CPersistentType<CM_Color>::Register("CM_Color", CM_Color::kTypeId);
     CPersistentType<CM_Texture>::Register("CM_Texture", CM_Texture::kTypeId);
+    CPersistentType<CM_RecoverColors>::Register("CM_RecoverColors", CM_RecoverColors::kTypeId);
     CPersistentType<CM_ShareTextureData>::Register("CM_ShareTextureData", CM_ShareTextureData::kTypeId);
 }
