@@ -1,9 +1,13 @@
 #include "color/CM_PaletteList.h"
 
 #include "color/CM_Color.h"
+#include "color/CM_EditColorCommand.h"
+#include "color/CM_RecoverColors.h"
 #include "color/CM_Texture.h"
 
 #include "platform/UT_Assert.h"
+#include "platform/UT_CommandHistory.h"
+#include "platform/UT_ComplexCommand.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 
@@ -316,11 +320,116 @@ void CM_PaletteList::DescribePalette(CM_ColorReference& record, const CM_Palette
     record.SetFlavourName(palette->GetFlavourName(record.GetVersion()));
 }
 
-void CM_PaletteList::RecoverColors(ColorTable& table, std::int32_t /*context*/) {
-    for (auto& [id, reference] : table) {
-        delete reference.GetColor();
-        reference.SetColor(nullptr);
+CM_FoundColor CM_PaletteList::FindPaletteColor(std::int32_t scene, const UT_UniqueId& id) const {
+    CM_FoundColor found{nullptr, UT_UniqueId::New()};
+    CM_Palette* palette = nullptr;
+    std::int32_t index = -1;
+    if (!FindColorPosition(id, palette, index)) return found;
+    found.color = palette->GetColor(static_cast<std::size_t>(index));
+    const SceneFlavours* choices = &m_sceneFlavours;
+    auto sceneChoices = m_sceneFlavours.find(scene);
+    if (sceneChoices == m_sceneFlavours.end()) {
+        choices = &m_removedSceneFlavours;
+        sceneChoices = m_removedSceneFlavours.find(scene);
     }
+    if (sceneChoices != choices->end()) {
+        const auto choice = sceneChoices->second.find(palette->GetId());
+        if (choice != sceneChoices->second.end()) found.version = choice->second;
+    }
+    return found;
+}
+
+namespace {
+// Gives the live entry the drawing's value (its lowest version) under the version; entries of
+// different kinds are left alone.
+void TakeValue(CM_BaseColorObj& live, const UT_UniqueId& version, CM_BaseColorObj& carried) {
+    if (live.IsTexture() != carried.IsTexture()) return;
+    if (live.IsTexture()) {
+        auto& source = static_cast<CM_Texture&>(carried);
+        if (source.GetVersions().empty()) return;
+        static_cast<CM_Texture&>(live).CopyVersionFrom(version, source.GetVersions().begin()->first, source);
+    } else {
+        auto& source = static_cast<CM_Color&>(carried);
+        if (source.GetVersions().empty()) return;
+        static_cast<CM_Color&>(live).CopyVersionFrom(version, source.GetVersions().begin()->first, source);
+    }
+}
+
+// Keeps the carried value of the version alone, under the palette's current flavour.
+template <class Entry>
+void MoveIntoFlavour(Entry& entry, const UT_UniqueId& version, const UT_UniqueId& target) {
+    if (entry.FindVersion(version) == nullptr) return;
+    entry.KeepOnlyVersion(version);
+    entry.MoveVersion(version, target);
+}
+}  // namespace
+
+void CM_PaletteList::RecoverColors(ColorTable& table, std::int32_t context) {
+    const UT_String recoveredLabel = UT_GetLocalizedString("IDS_CM_RECOVERED", kStringTable);
+    std::vector<CM_Palette*> touched;
+    const auto touch = [&touched](CM_Palette* palette) {
+        if (std::find(touched.begin(), touched.end(), palette) == touched.end()) touched.push_back(palette);
+    };
+    std::vector<CM_ColorReference> recovered;
+    std::vector<UT_UniqueId> createdPalettes;
+    std::unique_ptr<UT_ComplexCommand> group;
+
+    for (auto& [id, reference] : table) {
+        std::unique_ptr<CPersistentObjBase> object(reference.GetColor());
+        reference.SetColor(nullptr);
+        auto* carried = dynamic_cast<CM_BaseColorObj*>(object.get());
+        if (carried == nullptr) continue;
+
+        const CM_FoundColor found = FindPaletteColor(context, id);
+        if (found.color != nullptr) {
+            if (!m_updateExistingColors) continue;
+            CM_Palette* holder = nullptr;
+            std::int32_t index = -1;
+            if (FindColorPosition(id, holder, index)) touch(holder);
+            if (group == nullptr) group = std::make_unique<UT_ComplexCommand>();
+            group->Add(std::make_unique<CM_EditColorCommand>(this, *found.color, context));
+            TakeValue(*found.color, found.version, *carried);
+            continue;
+        }
+
+        const UT_String& paletteName = reference.GetPaletteName().empty() ? recoveredLabel : reference.GetPaletteName();
+        const UT_String& flavourName = reference.GetFlavourName().empty() ? recoveredLabel : reference.GetFlavourName();
+        CM_Palette* palette = FindPaletteByName(paletteName);
+        if (palette == nullptr) {
+            palette = CreatePalette(paletteName, flavourName);
+            if (palette == nullptr) continue;
+            createdPalettes.push_back(palette->GetId());
+        }
+        touch(palette);
+        const UT_UniqueId target = palette->GetCurrentFlavourVersion();
+        if (carried->IsTexture())
+            MoveIntoFlavour(static_cast<CM_Texture&>(*carried), reference.GetVersion(), target);
+        else
+            MoveIntoFlavour(static_cast<CM_Color&>(*carried), reference.GetVersion(), target);
+        if (carried->GetId() == UT_UniqueId(-1)) {
+            carried->SetId(id);
+            carried->SetName(UT_GetLocalizedString(carried->IsTexture() ? "IDS_CM_DELETE_TEXTURE" : "IDS_CM_DELETED_COLOR",
+                                                   kStringTable));
+        }
+        object.release();
+        palette->AppendColor(std::unique_ptr<CM_BaseColorObj>(carried));
+        recovered.emplace_back(palette->GetName(), carried, reference.GetVersion(),
+                               palette->GetFlavourName(target), palette->GetFlag());
+    }
+
+    if (recovered.empty() && group == nullptr) return;
+    if (m_live) {
+        std::unique_ptr<UT_Command> undo;
+        if (!recovered.empty()) {
+            auto remove = std::make_unique<CM_RecoverColors>(recovered, nullptr, 1, this, context, createdPalettes);
+            if (group != nullptr) group->Add(std::move(remove));
+            else undo = std::move(remove);
+        }
+        if (group != nullptr) undo = std::move(group);
+        if (m_history != nullptr) m_history->Record(std::move(undo), UT_GetLocalizedString("IDS_CM_COLOR_RECOVERT", kStringTable));
+    }
+    for (CM_Palette* palette : touched)
+        NotifyObservers(nullptr, CM_PaletteListData(CM_PaletteListData::kColorsAdded, palette->GetId()));
 }
 
 bool CM_PaletteList::IsTexture(const CPersistentObjBase& colorObject) const {

@@ -20,6 +20,7 @@
 
 class CM_BaseColorObj;
 class CM_Color;
+class UT_CommandHistory;
 
 // What CM_PaletteList::FindColor resolves a colour id to: the entry and the version under
 // which to read its value. The entry belongs to the list.
@@ -93,8 +94,19 @@ public:
     // the version the scene `context` reads it under.
     void FindColor(CM_ColorReference& record, std::int32_t context, const UT_UniqueId& colorId) const override;
     void DescribePalette(CM_ColorReference& record, const CM_Palette* palette) const override;
-    // Recovery of missing colours is not built yet: the colours handed in are deleted.
+    // Brings back the colours of a drawing's table that no palette holds (into the palette of
+    // the recorded name, made when missing; the recovered label stands in for an empty palette
+    // or flavour name) and, with the update-existing-colours flag set, gives existing colours
+    // the drawing's value for the scene's flavour. A live list records the change in its
+    // command history as one undo step and notifies code 6 for every palette touched.
+    // Consumes every colour object of the table.
     void RecoverColors(ColorTable& table, std::int32_t context) override;
+    // Like FindColor, but never a special colour: null when no palette holds the id. The
+    // version is the scene's choice, from the removed scenes' choices when the scene has none.
+    [[nodiscard]] CM_FoundColor FindPaletteColor(std::int32_t scene, const UT_UniqueId& id) const;
+    // The history that recoveries are recorded in (the project's); null records nothing.
+    void SetCommandHistory(UT_CommandHistory* history) noexcept { m_history = history; }
+    [[nodiscard]] UT_CommandHistory* GetCommandHistory() const noexcept { return m_history; }
     [[nodiscard]] bool IsTexture(const CPersistentObjBase& colorObject) const override;
     [[nodiscard]] std::int32_t GetGradientType(const CPersistentObjBase& colorObject) const override;
 
@@ -164,6 +176,7 @@ private:
     UT_UniqueId m_listId;
     bool m_updateExistingColors = false;
     bool m_live = true;
+    UT_CommandHistory* m_history = nullptr;  // not owned
     std::int32_t m_initialPaletteIndex = 0;
     SceneFlavours m_sceneFlavours;
     SceneFlavours m_removedSceneFlavours;
