@@ -1,5 +1,8 @@
 #include "color/CM_ColorReference.h"
 
+#include "color/CM_Color.h"
+#include "color/CM_Texture.h"
+
 #include "persistence/DB_Archive.h"
 
 #include <memory>
@@ -23,7 +26,15 @@ void CM_ColorReference::Load(DB_Archive& archive) {
     UT_String paletteName = archive.ReadString();
     const std::uint8_t flag = version >= kPaletteFlagVersion ? archive.ReadUChar() : 0;
     std::unique_ptr<CPersistentObjBase> color = archive.ReadNewObject();
-    const UT_UniqueId versionId = version >= kVersionIdVersion ? archive.ReadUniqueId() : UT_UniqueId();
+    UT_UniqueId versionId;
+    if (version >= kVersionIdVersion) {
+        versionId = archive.ReadUniqueId();
+    } else if (const auto* colorEntry = dynamic_cast<const CM_Color*>(color.get())) {
+        // Older files name no version: the colour's own current version stands for it.
+        versionId = colorEntry->GetLegacyCurrentVersion();
+    } else if (const auto* texture = dynamic_cast<const CM_Texture*>(color.get())) {
+        versionId = texture->GetLegacyCurrentVersion();
+    }
     UT_String flavourName = version >= kFlavourNameVersion ? archive.ReadString() : UT_String();
     m_paletteName = std::move(paletteName);
     m_paletteFlag = flag;

@@ -41,8 +41,9 @@ public:
     // registered colour object.
     void Store(DB_Archive& archive) const;
     // Reads the stored form of the archive's version; the record takes the new colour object
-    // (ownership passes to the caller) only when the whole record was read. Older versions
-    // leave the version id zero and the flavour name empty.
+    // (ownership passes to the caller) only when the whole record was read. Before version 55
+    // the version id is the colour's legacy current version; before 56 the flavour name is
+    // empty; before 58 the flag is 0.
     void Load(DB_Archive& archive);
 
 private:
