@@ -299,8 +299,11 @@ bool CM_PaletteList::SetUpdateExistingColors(bool update) noexcept {
 
 void CM_PaletteList::FindColor(CM_ColorReference& record, std::int32_t context, const UT_UniqueId& colorId) const {
     if (FindPaletteOfColor(colorId) == nullptr) {
-        record.SetColor(nullptr);
-        record.SetVersion(UT_UniqueId());
+        // A deleted colour is stored as a copy of "NoColor", which recovery brings back under
+        // the drawing's id; the special colours need no recovery.
+        const bool special = GetSpecialColor(colorId) != nullptr;
+        record.SetColor(special ? nullptr : m_noColor);
+        record.SetVersion(special ? UT_UniqueId() : SpecialOrNoColor(UT_UniqueId(-1)).version);
         return;
     }
     const CM_FoundColor found = FindColor(context, colorId);

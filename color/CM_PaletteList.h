@@ -90,8 +90,9 @@ public:
     [[nodiscard]] const CM_Color* GetSpecialColor(const UT_UniqueId& id) const;
 
     // ---- What the drawing model asks (CM_PaletteListInterface).
-    // The record gets the entry of the first palette holding the id (null when none does) and
-    // the version the scene `context` reads it under.
+    // The record gets the entry of the first palette holding the id and the version the scene
+    // `context` reads it under; an id no palette holds gives "NoColor" (a special colour's id
+    // ("NoColor" itself included) gives null).
     void FindColor(CM_ColorReference& record, std::int32_t context, const UT_UniqueId& colorId) const override;
     void DescribePalette(CM_ColorReference& record, const CM_Palette* palette) const override;
     // Brings back the colours of a drawing's table that no palette holds (into the palette of

@@ -6,6 +6,8 @@
 #include "color/CM_PaletteListObserverInterface.h"
 #include "color/CM_Texture.h"
 
+#include "bitmap/BM_PixelMap.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,4 +120,27 @@ TEST_F(EditFixture, ASpecialColourChangesWithoutANotification) {
     auto redo = undo.Execute();
     EXPECT_EQ(eraser->GetColorValue(found.version), before);
     EXPECT_TRUE(recorder.seen.empty());
+}
+
+TEST_F(EditFixture, UndoOfATextureEditRestoresTheImageAndTileFlagOfEveryVersion) {
+    auto owned = std::make_unique<CM_Texture>(a, u"t", std::make_unique<BM_PixelMap<BM_PixelRgba32>>(3, 2), false);
+    CM_Texture* texture = owned.get();
+    palette->AppendColor(std::move(owned));  // the value in both flavours
+    ASSERT_NE(texture->GetBitmap(b), nullptr);
+    CM_EditColorCommand undo(&list, *texture, 1);
+
+    const UT_UniqueId other = UT_UniqueId::New();
+    CM_Texture replacement(other, u"r", std::make_unique<BM_PixelMap<BM_PixelRgba32>>(5, 5), true);
+    for (const UT_UniqueId& version : {a, b}) texture->CopyVersionFrom(version, other, replacement);
+    ASSERT_EQ(texture->GetBitmap(b)->GetWidth(), 5);
+
+    auto redo = undo.Execute();
+    for (const UT_UniqueId& version : {a, b}) {
+        ASSERT_NE(texture->GetBitmap(version), nullptr);
+        EXPECT_EQ(texture->GetBitmap(version)->GetWidth(), 3);
+        EXPECT_FALSE(texture->IsTiled(version));
+    }
+    auto again = redo->Execute();
+    EXPECT_EQ(texture->GetBitmap(a)->GetWidth(), 5);
+    EXPECT_TRUE(texture->IsTiled(b));
 }

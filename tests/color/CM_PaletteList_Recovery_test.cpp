@@ -157,3 +157,33 @@ TEST(CM_PaletteListRecovery, AListThatIsNotLiveRecoversAlikeAndRecordsNothing) {
     EXPECT_NE(list.FindPaletteOfColor(lost), nullptr);
     EXPECT_EQ(history.GetUndoCount(), 0u);
 }
+
+TEST_F(RecoveryFixture, ADeletedColourIsStoredAsNoColorAndComesBackWhenTheRecordIsReadAgain) {
+    const UT_UniqueId id = green->GetId();
+    mine->RemoveColor(id);
+    CM_ColorReference saved;
+    list.FindColor(saved, 1, id);
+    list.DescribePalette(saved, list.FindPaletteOfColor(id));
+    ASSERT_NE(saved.GetColor(), nullptr);
+    EXPECT_EQ(static_cast<const CM_BaseColorObj*>(saved.GetColor())->GetId(), UT_UniqueId(-1));
+    EXPECT_TRUE(saved.GetPaletteName().empty());
+
+    DB_MemFile file;
+    DB_Archive writer(&file, true);
+    saved.Store(writer);
+    file.Rewind();
+    DB_Archive reader(&file, true);
+    CM_PaletteList::ColorTable table;
+    table[id].Load(reader);
+    list.RecoverColors(table, 1);
+    ASSERT_TRUE(holds(id));
+    EXPECT_EQ(list.FindPaletteOfColor(id)->GetName(), text("IDS_CM_RECOVERED"));
+    EXPECT_EQ(valueOf(id), kRed);
+
+    // The special colours are never written into a drawing's table.
+    for (const std::int32_t special : {-1, 1, 2}) {
+        CM_ColorReference record;
+        list.FindColor(record, 1, UT_UniqueId(special));
+        EXPECT_EQ(record.GetColor(), nullptr);
+    }
+}
