@@ -98,6 +98,8 @@ CAnimationSetObj::CAnimationSetObj()
       m_soundBank(std::make_unique<AS_SoundBank>()),
       m_notifProxy(std::make_unique<AS_DopeSheetNotifProxy>(this, [this] { return m_currentScene; })) {
     m_colorSettings->SetProject(this);
+    // Colours recovered while the project's drawings are read are undone through its history.
+    m_paletteList->SetCommandHistory(m_history.get());
 }
 
 CAnimationSetObj::~CAnimationSetObj() {
