@@ -1,0 +1,90 @@
+#pragma once
+#include "platform/UT_Command.h"
+#include "platform/UT_String.h"
+
+#include <cstdint>
+#include <memory>
+
+class AS_PegLevelBase;
+class C3DFunction;
+class CAnimationSetObj;
+class CFunctionBase;
+
+// The values of one peg change. Copied by value; it does not own the objects it points to:
+// the command that carries it does, until it executes (see DC_UpdatePegCommand).
+struct PegUpdateData {
+    double value = 0.0;
+    double secondValue = 0.0;
+    std::int32_t loopType = 2;
+    std::int32_t frame = 0;
+    std::int32_t length = 0;
+    std::int32_t start = 0;
+    CFunctionBase* function = nullptr;
+    C3DFunction* path = nullptr;
+    bool flagA = false;
+    bool flagB = false;
+    bool flagC = false;
+    double scaleEW = 1.0;
+    double scaleNS = 1.0;
+    double offsetEW = 0.0;
+    double offsetNS = 0.0;
+    double offsetFB = 0.0;
+    bool keepEndAsIs = false;
+    C3DFunction* motionPath = nullptr;
+    C3DFunction* pivotPath = nullptr;
+    CFunctionBase* rotationFunction = nullptr;
+    CFunctionBase* skewFunction = nullptr;
+    CFunctionBase* scaleEWFunction = nullptr;
+    CFunctionBase* scaleNSFunction = nullptr;
+    CFunctionBase* velocityFunction = nullptr;
+};
+
+// The one undoable change of a peg's (or element's) transformation side. A change kind from
+// 0 to 39 says what changes; Execute applies it to the level of that id in the current scene,
+// broadcasts a transform change and returns the inverse. Kinds this build carries out:
+// 0 offsets, 1 looped, 2 loop type, 3 loop value, 6/12 rotation function, 7/13 skew
+// function, 21/22 static scales, 23 static rotation, 24 static skew, 28 start and length,
+// 29 nothing (broadcast only), 30 pivot applies to scaling, 35 group on export,
+// 36 add composite for group. Other kinds are refused (null) and change nothing.
+class DC_UpdatePegCommand : public UT_Command {
+public:
+    static constexpr std::int32_t kKindCount = 40;
+
+    DC_UpdatePegCommand(CAnimationSetObj* project, std::int32_t levelId, std::int32_t kind, PegUpdateData data,
+                        std::int32_t sceneNumber);
+    DC_UpdatePegCommand(const DC_UpdatePegCommand&) = delete;
+    DC_UpdatePegCommand& operator=(const DC_UpdatePegCommand&) = delete;
+    // While never executed, deletes the objects the change would have installed.
+    ~DC_UpdatePegCommand() override;
+
+    [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
+    [[nodiscard]] std::uint32_t GetSize() const override;
+    void RestoreContext() override;
+
+    // The kind the inverse of a change of this kind has; -1 outside 0..39.
+    [[nodiscard]] static std::int32_t InverseKind(std::int32_t kind) noexcept;
+    // The key of the kind's undo label in "SceneCmd_Strings"; empty for kinds without one.
+    [[nodiscard]] static const char* LabelKey(std::int32_t kind) noexcept;
+    // The broadcast code of a change of this kind.
+    [[nodiscard]] static std::int32_t UpdateCode(std::int32_t kind) noexcept;
+    // Whether Execute carries the kind out.
+    [[nodiscard]] static bool IsSupportedKind(std::int32_t kind) noexcept;
+    // The localised undo label of a kind; empty for kinds without a key.
+    [[nodiscard]] static UT_String GetLabel(std::int32_t kind);
+
+    [[nodiscard]] std::int32_t GetKind() const noexcept { return m_kind; }
+    [[nodiscard]] const PegUpdateData& GetData() const noexcept { return m_data; }
+    [[nodiscard]] std::int32_t GetLevelId() const noexcept { return m_levelId; }
+
+private:
+    [[nodiscard]] AS_PegLevelBase* FindPeg() const;
+    [[nodiscard]] std::unique_ptr<DC_UpdatePegCommand> MakeInverse(AS_PegLevelBase& peg);
+    void Apply(AS_PegLevelBase& peg);
+
+    bool m_executed = false;
+    std::int32_t m_kind = 0;
+    PegUpdateData m_data;
+    std::int32_t m_levelId = -1;
+    CAnimationSetObj* m_project = nullptr;  // not owned
+    std::int32_t m_sceneNumber = -1;
+};

@@ -1,0 +1,181 @@
+#include "tests/commands/CommandTestSupport.h"
+
+#include "commands/DC_UpdatePegCommand.h"
+
+#include "scene/AS_LevelMatrix.h"
+#include "scene/AS_PegLevelBase.h"
+
+#include "functions/CFunctionBase.h"
+
+#include "platform/PR_Preferences.h"
+
+#include <cstring>
+
+namespace {
+
+class UpdatePegTest : public CommandTest {
+protected:
+    UpdatePegTest() {
+        project->SelectScene(2);
+        pegId = AddPegLevel(2, u"Arm");
+    }
+    ~UpdatePegTest() override { PR_Preferences::Instance().SetShouldSnapLastFrame(false); }
+
+    [[nodiscard]] AS_PegLevelBase& Peg() const { return *AS_GetPegSide(Scene(2).GetLevel(pegId)); }
+    bool Run(std::int32_t kind, const PegUpdateData& data) {
+        DC_UpdatePegCommand command(project.get(), pegId, kind, data, 2);
+        return History().Execute(command, DC_UpdatePegCommand::GetLabel(kind));
+    }
+    // A rotation function of the peg's kind with keys at frames 0 and 5.
+    [[nodiscard]] std::unique_ptr<CFunctionBase> Rotation(double first, double last) const {
+        std::unique_ptr<CFunctionBase> function = Peg().GetRotation()->Clone(false);
+        function->AddKey(true, false, 0.0, first, false);
+        function->AddKey(true, false, 5.0, last, false);
+        return function;
+    }
+
+    std::int32_t pegId = -1;
+};
+
+TEST(UpdatePegKinds, EveryKindHasItsInverseAndLabelKey) {
+    const std::int32_t inverse[DC_UpdatePegCommand::kKindCount] = {
+        0,  1,  2,  3,  5,  4,  12, 13, 14, 15, 10, 16, 12, 13, 14, 15, 16, 18, 18, 20,
+        20, 21, 22, 23, 24, 25, 27, 26, 28, 29, 30, 32, 31, 34, 33, 35, 36, 38, 38, 39};
+    const char* labels[DC_UpdatePegCommand::kKindCount] = {
+        "IDS_SC_MOVE_PEG", "IDS_SC_LOOP_PEG", "IDS_SC_CHANGE_LOOP_TYPE", "IDS_SC_CHANGE_LOOP",
+        "IDS_SC_EXTEND_PEG", "IDS_SC_EXTEND_PEG", "IDS_SC_ROTATE_PEG", "IDS_SC_SHEAR_PEG",
+        "IDS_SC_SCALE_PEG", "IDS_SC_SCALE_PEG", "IDS_SC_CHANGE_VELOCITY", "IDS_SC_MOVE_PIVOT_POINT",
+        "IDS_SC_ROTATE_PEG", "IDS_SC_SHEAR_PEG", "IDS_SC_SCALE_PEG", "IDS_SC_SCALE_PEG",
+        "IDS_SC_MOVE_PIVOT_POINT", "IDS_SC_CHANGE_MOTION", "IDS_SC_CHANGE_MOTION", "IDS_SC_TRANSFORM",
+        "IDS_SC_TRANSFORM", "IDS_SC_SCALE_PEG", "IDS_SC_SCALE_PEG", "IDS_SC_ROTATE_PEG",
+        "IDS_SC_SHEAR_PEG", "IDS_SC_KEEP_PROPORTIONS", "", "", "", "", "IDS_SC_CHANGE_PIVOT_TYPE",
+        "", "", "", "", "IDS_SC_GROUP_ON_EXPORT", "IDS_SC_ADD_COMPOSITE_FOR_GROUP",
+        "IDS_SC_ADD_REMOVE_EXPOSURE", "IDS_SC_ADD_REMOVE_EXPOSURE", "IDS_SC_CONSTANT_Z"};
+    for (std::int32_t kind = 0; kind < DC_UpdatePegCommand::kKindCount; ++kind) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(DC_UpdatePegCommand::InverseKind(kind), inverse[kind]);
+        EXPECT_STREQ(DC_UpdatePegCommand::LabelKey(kind), labels[kind]);
+        if (labels[kind][0] == '\0') {
+            EXPECT_TRUE(DC_UpdatePegCommand::GetLabel(kind).empty());
+        }
+        const std::int32_t code = kind == 11 || kind == 30 ? 33 : kind == 17 ? 32 : 29;
+        EXPECT_EQ(DC_UpdatePegCommand::UpdateCode(kind), code);
+    }
+    EXPECT_EQ(DC_UpdatePegCommand::InverseKind(40), -1);
+    EXPECT_EQ(DC_UpdatePegCommand::InverseKind(-1), -1);
+}
+
+// Each carried-out kind changes the peg, broadcasts kind 5 with its code and the level, and
+// undo gives back the project's exact bytes and the old value (some values are not stored);
+// redo gives back the changed bytes.
+TEST_F(UpdatePegTest, EachKindChangesThePegAndUndoRestoresIt) {
+    struct Case {
+        std::int32_t kind;
+        PegUpdateData data;
+        bool (*changed)(const AS_PegLevelBase&);
+    };
+    auto with = [](auto fill) {
+        PegUpdateData data;
+        fill(data);
+        return data;
+    };
+    const Case cases[] = {
+        {0, with([](PegUpdateData& d) { d.offsetEW = 3; d.offsetNS = -2; d.offsetFB = 1; }),
+         [](const AS_PegLevelBase& p) { return p.GetOffsetX() == 3 && p.GetOffsetY() == -2 && p.GetOffsetZ() == 1; }},
+        {1, with([](PegUpdateData& d) { d.flagA = true; }), [](const AS_PegLevelBase& p) { return p.IsLoopEnabled(); }},
+        {2, with([](PegUpdateData& d) { d.loopType = 1; }), [](const AS_PegLevelBase& p) { return p.GetLoopMode() == 1; }},
+        {3, with([](PegUpdateData& d) { d.value = 24.9; }), [](const AS_PegLevelBase& p) { return p.GetLoopValue() == 24; }},
+        {21, with([](PegUpdateData& d) { d.value = 2.5; }), [](const AS_PegLevelBase& p) { return p.GetScaleFactorX() == 2.5; }},
+        {22, with([](PegUpdateData& d) { d.value = 0.5; }), [](const AS_PegLevelBase& p) { return p.GetScaleFactorY() == 0.5; }},
+        {23, with([](PegUpdateData& d) { d.value = 45; }), [](const AS_PegLevelBase& p) { return p.GetRotationOffset() == 45; }},
+        {24, with([](PegUpdateData& d) { d.value = 10; }), [](const AS_PegLevelBase& p) { return p.GetSkewOffset() == 10; }},
+        {28, with([](PegUpdateData& d) { d.start = 4; d.length = 20; }),
+         [](const AS_PegLevelBase& p) { return p.GetStartFrame() == 4 && p.GetPassLength() == 20; }},
+        {29, PegUpdateData{}, [](const AS_PegLevelBase&) { return true; }},
+        {30, with([](PegUpdateData& d) { d.flagA = !PegUpdateData{}.flagA; }),
+         [](const AS_PegLevelBase& p) { return p.GetPivotAppliesToScaling(); }},
+        {35, with([](PegUpdateData& d) { d.flagA = true; }), [](const AS_PegLevelBase& p) { return p.GetGroupOnExport(); }},
+        {36, with([](PegUpdateData& d) { d.flagA = false; }),
+         [](const AS_PegLevelBase& p) { return !p.GetAddCompositeForGroup(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::vector<std::uint8_t> before = State();
+        UpdateRecorder recorder(*project->GetNotifProxy());
+        ASSERT_TRUE(Run(c.kind, c.data));
+        EXPECT_TRUE(c.changed(Peg()));
+        ASSERT_FALSE(recorder.seen.empty());
+        EXPECT_EQ(recorder.seen.back().kind, 5);
+        EXPECT_EQ(recorder.seen.back().code, DC_UpdatePegCommand::UpdateCode(c.kind));
+        EXPECT_EQ(recorder.seen.back().object, Scene(2).GetLevel(pegId));
+        const std::vector<std::uint8_t> after = State();
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(State(), before);
+        if (c.kind != 29) {
+            EXPECT_FALSE(c.changed(Peg()));
+        }
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(State(), after);
+        ASSERT_TRUE(History().Undo());
+    }
+}
+
+TEST_F(UpdatePegTest, StaticScaleSetsBothScalesUnderKeepProportions) {
+    Peg().SetProportionalScaling(true);
+    PegUpdateData data;
+    data.value = 3.0;
+    ASSERT_TRUE(Run(21, data));
+    EXPECT_EQ(Peg().GetScaleFactorX(), 3.0);
+    EXPECT_EQ(Peg().GetScaleFactorY(), 3.0);
+}
+
+// The replacement ending with a hold is repaired only with the preference on, the old function
+// ending on a hold and the change not keeping its end; undo puts the old object back.
+TEST_F(UpdatePegTest, RotationReplacementRepairsTheEndingHold) {
+    struct Case {
+        bool preference;
+        double oldLast;
+        bool keepEndAsIs;
+        double expectedLast;
+    };
+    const Case cases[] = {
+        {true, 0.00005, false, 10.0},  // within 0.0001 of the key before: repaired
+        {false, 0.00005, false, 90.0},
+        {true, 0.5, false, 90.0},
+        {true, 0.00005, true, 90.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expectedLast + (c.preference ? 1000 : 0) + (c.keepEndAsIs ? 100 : 0));
+        PR_Preferences::Instance().SetShouldSnapLastFrame(c.preference);
+        CFunctionBase* old = Peg().SetRotation(Rotation(0.0, c.oldLast)).release();
+        delete old;
+        const CFunctionBase* installed = Peg().GetRotation();
+        PegUpdateData data;
+        data.function = Rotation(10.0, 90.0).release();
+        data.keepEndAsIs = c.keepEndAsIs;
+        ASSERT_TRUE(Run(6, data));
+        EXPECT_EQ(Peg().GetRotation()->GetKeys().back()->GetValue(), c.expectedLast);
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(Peg().GetRotation(), installed);
+    }
+}
+
+// A command that never runs deletes the function it carries; the leak checker sees the rest.
+TEST_F(UpdatePegTest, UnexecutedReplacementDeletesItsFunction) {
+    for (std::int32_t kind : {6, 7, 12, 13}) {
+        PegUpdateData data;
+        data.function = Rotation(1.0, 2.0).release();
+        DC_UpdatePegCommand never(project.get(), pegId, kind, data, 2);
+    }
+}
+
+TEST_F(UpdatePegTest, UnknownLevelOrKindIsRefusedAndLeavesTheHistory) {
+    const std::vector<std::uint8_t> before = State();
+    DC_UpdatePegCommand missing(project.get(), 9999, 23, PegUpdateData{}, 2);
+    EXPECT_EQ(missing.Execute(), nullptr);
+    DC_UpdatePegCommand unsupported(project.get(), pegId, 37, PegUpdateData{}, 2);
+    EXPECT_EQ(unsupported.Execute(), nullptr);
+    EXPECT_EQ(State(), before);
+}
+
+}  // namespace
