@@ -73,13 +73,16 @@ std::size_t sizeOf(const C3DFunction* path) { return path != nullptr ? path->Get
 // Installs a replacement scalar function of the component and, when the old one ended on a
 // hold and the change does not keep the end as it is, makes the new one end on a hold too.
 // The replaced function is handed back.
-template <typename Setter>
-std::unique_ptr<CFunctionBase> replaceWithHoldRepair(AS_PegLevelBase& peg, std::int32_t component,
-                                                     CFunctionBase* function, bool keepEndAsIs, Setter set) {
+template <typename T, typename Setter>
+T* replaceWithHoldRepair(AS_PegLevelBase& peg, std::int32_t component, T* object, bool keepEndAsIs, Setter set) {
     const bool endedWithHold = peg.IsLastKeySnapped(component);
-    std::unique_ptr<CFunctionBase> old = (peg.*set)(std::unique_ptr<CFunctionBase>(function));
+    std::unique_ptr<T> old = (peg.*set)(std::unique_ptr<T>(object));
     if (endedWithHold && !keepEndAsIs) peg.SnapLastKey(component);
-    return old;
+    return old.release();
+}
+
+CFunctionBase* cloneOf(const CFunctionBase* function) {
+    return function != nullptr ? function->Clone(true).release() : nullptr;
 }
 
 }  // namespace
@@ -91,8 +94,22 @@ DC_UpdatePegCommand::DC_UpdatePegCommand(CAnimationSetObj* project, std::int32_t
 DC_UpdatePegCommand::~DC_UpdatePegCommand() {
     if (m_executed) return;
     switch (m_kind) {
-    case 6: case 7: case 8: case 9: case 10: case 12: case 13: case 14: case 15:
+    case 6: case 7: case 8: case 9: case 10: case 12: case 13:
         delete m_data.function;
+        break;
+    case 14: case 15:
+        delete m_data.function;
+        delete m_data.velocityFunction;
+        break;
+    case 11: case 16: case 17:
+        delete m_data.path;
+        break;
+    case 18:
+        delete m_data.path;
+        delete m_data.velocityFunction;
+        break;
+    case 25:
+        delete m_data.scaleNSFunction;
         break;
     default:
         break;
@@ -115,8 +132,9 @@ std::int32_t DC_UpdatePegCommand::UpdateCode(std::int32_t kind) noexcept {
 
 bool DC_UpdatePegCommand::IsSupportedKind(std::int32_t kind) noexcept {
     switch (kind) {
-    case 0: case 1: case 2: case 3: case 6: case 7: case 12: case 13: case 21: case 22: case 23: case 24:
-    case 28: case 29: case 30: case 35: case 36:
+    case 0: case 1: case 2: case 3: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14:
+    case 15: case 16: case 17: case 18: case 21: case 22: case 23: case 24: case 25: case 28: case 29: case 30:
+    case 35: case 36:
         return true;
     default:
         return false;
@@ -167,6 +185,21 @@ std::unique_ptr<DC_UpdatePegCommand> DC_UpdatePegCommand::MakeInverse(AS_PegLeve
         r.length = peg.GetPassLength();
         break;
     case 30: r.flagA = peg.GetPivotAppliesToScaling(); break;
+    case 8: case 14: case 17: case 18:
+        r.velocityFunction = cloneOf(peg.GetVelocity());
+        break;
+    case 9: case 15:
+        r.flagA = peg.GetProportionalScaling();
+        r.velocityFunction = cloneOf(peg.GetVelocity());
+        break;
+    case 25:
+        if (peg.GetProportionalScaling()) {
+            r.flagA = true;
+            r.value = 1.0;
+        } else {
+            r.value = peg.GetScaleFactorX();
+        }
+        break;
     case 35: r.flagA = peg.GetGroupOnExport(); break;
     case 36: r.flagA = peg.GetAddCompositeForGroup(); break;
     default: break;
@@ -216,13 +249,11 @@ std::unique_ptr<UT_Command> DC_UpdatePegCommand::Execute() {
     switch (m_kind) {
     case 6:
         inverse->m_data.function = replaceWithHoldRepair(*peg, AS_PegLevelBase::kRotation, m_data.function,
-                                                         m_data.keepEndAsIs, &AS_PegLevelBase::SetRotation)
-                                       .release();
+                                                         m_data.keepEndAsIs, &AS_PegLevelBase::SetRotation);
         break;
     case 7:
         inverse->m_data.function = replaceWithHoldRepair(*peg, AS_PegLevelBase::kSkew, m_data.function,
-                                                         m_data.keepEndAsIs, &AS_PegLevelBase::SetSkew)
-                                       .release();
+                                                         m_data.keepEndAsIs, &AS_PegLevelBase::SetSkew);
         break;
     case 12:
         inverse->m_data.function = peg->SetRotation(std::unique_ptr<CFunctionBase>(m_data.function)).release();
@@ -230,6 +261,58 @@ std::unique_ptr<UT_Command> DC_UpdatePegCommand::Execute() {
     case 13:
         inverse->m_data.function = peg->SetSkew(std::unique_ptr<CFunctionBase>(m_data.function)).release();
         break;
+    case 8:
+        inverse->m_data.function = replaceWithHoldRepair(*peg, AS_PegLevelBase::kScaleY, m_data.function,
+                                                         m_data.keepEndAsIs, &AS_PegLevelBase::SetScaleY);
+        break;
+    case 9:
+        inverse->m_data.function = replaceWithHoldRepair(*peg, AS_PegLevelBase::kScaleX, m_data.function,
+                                                         m_data.keepEndAsIs, &AS_PegLevelBase::SetScaleX);
+        if (m_data.flagA) (void)peg->SetScaleY(peg->GetScaleX()->Clone(true));
+        break;
+    case 10:
+        inverse->m_data.function = peg->SetVelocity(std::unique_ptr<CFunctionBase>(m_data.function)).release();
+        if (C3DFunction* motion = peg->GetMotionPath()) motion->Invalidate();
+        break;
+    case 11:
+        inverse->m_data.path = replaceWithHoldRepair(*peg, AS_PegLevelBase::kPivotPath, m_data.path,
+                                                     m_data.keepEndAsIs, &AS_PegLevelBase::SetPivotPath);
+        break;
+    case 14:
+        (void)peg->SetVelocity(std::unique_ptr<CFunctionBase>(m_data.velocityFunction));
+        inverse->m_data.function = peg->SetScaleY(std::unique_ptr<CFunctionBase>(m_data.function)).release();
+        break;
+    case 15:
+        (void)peg->SetVelocity(std::unique_ptr<CFunctionBase>(m_data.velocityFunction));
+        inverse->m_data.function = peg->SetScaleX(std::unique_ptr<CFunctionBase>(m_data.function)).release();
+        if (m_data.flagA) (void)peg->SetScaleY(peg->GetScaleX()->Clone(true));
+        break;
+    case 16:
+        inverse->m_data.path = peg->SetPivotPath(std::unique_ptr<C3DFunction>(m_data.path)).release();
+        break;
+    case 17:
+        inverse->m_data.path = replaceWithHoldRepair(*peg, AS_PegLevelBase::kMotionPath, m_data.path,
+                                                     m_data.keepEndAsIs, &AS_PegLevelBase::SetMotionPath);
+        break;
+    case 18:
+        (void)peg->SetVelocity(std::unique_ptr<CFunctionBase>(m_data.velocityFunction));
+        inverse->m_data.path = peg->SetMotionPath(std::unique_ptr<C3DFunction>(m_data.path)).release();
+        break;
+    case 25: {
+        const bool wasOn = peg->GetProportionalScaling();
+        peg->SetProportionalScaling(m_data.flagA);
+        if (m_data.flagA) {
+            peg->SetScaleFactorX(peg->GetScaleFactorY());
+            std::unique_ptr<CFunctionBase> old = peg->SetScaleY(peg->GetScaleX()->Clone(true));
+            // Turned on: the inverse keeps the old north-south function to put it back.
+            if (!wasOn) inverse->m_data.scaleNSFunction = old.release();
+        } else {
+            peg->SetScaleFactorX(m_data.value);
+            if (m_data.scaleNSFunction != nullptr)
+                (void)peg->SetScaleY(std::unique_ptr<CFunctionBase>(m_data.scaleNSFunction));
+        }
+        break;
+    }
     default:
         Apply(*peg);
         break;

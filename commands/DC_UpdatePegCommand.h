@@ -42,10 +42,12 @@ struct PegUpdateData {
 // The one undoable change of a peg's (or element's) transformation side. A change kind from
 // 0 to 39 says what changes; Execute applies it to the level of that id in the current scene,
 // broadcasts a transform change and returns the inverse. Kinds this build carries out:
-// 0 offsets, 1 looped, 2 loop type, 3 loop value, 6/12 rotation function, 7/13 skew
-// function, 21/22 static scales, 23 static rotation, 24 static skew, 28 start and length,
-// 29 nothing (broadcast only), 30 pivot applies to scaling, 35 group on export,
-// 36 add composite for group. Other kinds are refused (null) and change nothing.
+// 0 offsets, 1 looped, 2 loop type, 3 loop value, 6 to 18 function and path replacements
+// (6 to 9, 11 and 17 repair an ending hold), 21/22 static scales, 23 static rotation,
+// 24 static skew, 25 keep proportions, 28 start and length, 29 nothing (broadcast only),
+// 30 pivot applies to scaling, 35 group on export, 36 add composite for group. Other kinds
+// are refused (null) and change nothing. Objects a replacement installs belong to the peg
+// afterwards; the replaced objects move into the inverse.
 class DC_UpdatePegCommand : public UT_Command {
 public:
     static constexpr std::int32_t kKindCount = 40;

@@ -5,6 +5,7 @@
 #include "scene/AS_LevelMatrix.h"
 #include "scene/AS_PegLevelBase.h"
 
+#include "functions/C3DFunction.h"
 #include "functions/CFunctionBase.h"
 
 #include "platform/PR_Preferences.h"
@@ -160,13 +161,102 @@ TEST_F(UpdatePegTest, RotationReplacementRepairsTheEndingHold) {
     }
 }
 
-// A command that never runs deletes the function it carries; the leak checker sees the rest.
-TEST_F(UpdatePegTest, UnexecutedReplacementDeletesItsFunction) {
-    for (std::int32_t kind : {6, 7, 12, 13}) {
+// A command that never runs deletes the objects it carries; the leak checker sees the rest.
+TEST_F(UpdatePegTest, UnexecutedReplacementDeletesWhatItCarries) {
+    for (std::int32_t kind : {6, 7, 8, 9, 10, 12, 13, 14, 15}) {
         PegUpdateData data;
         data.function = Rotation(1.0, 2.0).release();
+        if (kind == 14 || kind == 15) data.velocityFunction = Peg().GetVelocity()->Clone(true).release();
         DC_UpdatePegCommand never(project.get(), pegId, kind, data, 2);
     }
+    for (std::int32_t kind : {11, 16, 17, 18}) {
+        PegUpdateData data;
+        data.path = Peg().GetMotionPath()->Clone(true).release();
+        if (kind == 18) data.velocityFunction = Peg().GetVelocity()->Clone(true).release();
+        DC_UpdatePegCommand never(project.get(), pegId, kind, data, 2);
+    }
+    PegUpdateData data;
+    data.scaleNSFunction = Peg().GetScaleY()->Clone(true).release();
+    DC_UpdatePegCommand never(project.get(), pegId, 25, data, 2);
+}
+
+// Every replacement installs the carried object; undo gives back the exact bytes and the old
+// object itself, redo the changed bytes.
+TEST_F(UpdatePegTest, ReplacementsInstallTheObjectAndUndoPutsTheOldOneBack) {
+    for (std::int32_t kind : {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}) {
+        SCOPED_TRACE(kind);
+        const bool isPath = kind == 11 || kind == 16 || kind == 17 || kind == 18;
+        PegUpdateData data;
+        const void* carried = nullptr;
+        if (isPath) {
+            data.path = (kind == 17 || kind == 18 ? Peg().GetMotionPath() : Peg().GetPivotPath())->Clone(true).release();
+            carried = data.path;
+        } else {
+            data.function = Rotation(2.0, 3.0).release();
+            carried = data.function;
+        }
+        if (kind == 14 || kind == 15 || kind == 18) data.velocityFunction = Peg().GetVelocity()->Clone(true).release();
+        auto current = [&]() -> const void* {
+            switch (kind) {
+            case 6: case 12: return Peg().GetRotation();
+            case 7: case 13: return Peg().GetSkew();
+            case 8: case 14: return Peg().GetScaleY();
+            case 9: case 15: return Peg().GetScaleX();
+            case 10: return Peg().GetVelocity();
+            case 11: case 16: return Peg().GetPivotPath();
+            default: return Peg().GetMotionPath();
+            }
+        };
+        const void* old = current();
+        const std::vector<std::uint8_t> before = State();
+        ASSERT_TRUE(Run(kind, data));
+        EXPECT_EQ(current(), carried);
+        const std::vector<std::uint8_t> after = State();
+        if (!isPath) {
+            EXPECT_NE(after, before);
+        }
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(current(), old);
+        EXPECT_EQ(State(), before);
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(State(), after);
+        ASSERT_TRUE(History().Undo());
+    }
+}
+
+TEST_F(UpdatePegTest, ProportionalEastWestScalingCopiesItIntoNorthSouthAndUndoRestores) {
+    Peg().SetProportionalScaling(true);
+    const std::vector<std::uint8_t> before = State();
+    const CFunctionBase* oldEastWest = Peg().GetScaleX();
+    PegUpdateData data;
+    data.function = Rotation(1.0, 4.0).release();
+    data.flagA = true;
+    ASSERT_TRUE(Run(9, data));
+    EXPECT_NE(Peg().GetScaleY(), Peg().GetScaleX());
+    EXPECT_EQ(Peg().GetScaleY()->GetKeys().back()->GetValue(), 4.0);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Peg().GetScaleX(), oldEastWest);
+    EXPECT_EQ(State(), before);
+}
+
+TEST_F(UpdatePegTest, KeepProportionsOnCopiesNorthSouthAndUndoRestores) {
+    Peg().SetScaleFactorX(2.0);
+    Peg().SetScaleFactorY(3.0);
+    const CFunctionBase* oldNorthSouth = Peg().GetScaleY();
+    const std::vector<std::uint8_t> before = State();
+    PegUpdateData data;
+    data.flagA = true;
+    ASSERT_TRUE(Run(25, data));
+    EXPECT_TRUE(Peg().GetProportionalScaling());
+    EXPECT_EQ(Peg().GetScaleFactorX(), 3.0);
+    EXPECT_NE(Peg().GetScaleY(), oldNorthSouth);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_FALSE(Peg().GetProportionalScaling());
+    EXPECT_EQ(Peg().GetScaleFactorX(), 2.0);
+    EXPECT_EQ(Peg().GetScaleY(), oldNorthSouth);
+    EXPECT_EQ(State(), before);
+    ASSERT_TRUE(History().Redo());
+    EXPECT_TRUE(Peg().GetProportionalScaling());
 }
 
 TEST_F(UpdatePegTest, UnknownLevelOrKindIsRefusedAndLeavesTheHistory) {
