@@ -159,7 +159,9 @@ void DC_UpdatePegCommand::RestoreContext() { ActivateCommandScene(m_sceneNumber)
 
 AS_PegLevelBase* DC_UpdatePegCommand::FindPeg() const {
     if (m_project == nullptr) return nullptr;
-    CDopeSheetObj* scene = m_project->GetCurrentScene();
+    // The scene of the command's number, which RestoreContext makes current before undo and
+    // redo: a recorded change never reaches a level of the same id in another scene.
+    CDopeSheetObj* scene = m_project->GetScene(m_sceneNumber);
     if (scene == nullptr) return nullptr;
     AS_DopeSheetLevelObj* level = scene->GetLevel(m_levelId);
     return level != nullptr ? AS_GetPegSide(level) : nullptr;
@@ -216,7 +218,8 @@ void DC_UpdatePegCommand::Apply(AS_PegLevelBase& peg) {
         peg.SetOffsetY(m_data.offsetNS);
         peg.SetOffsetZ(m_data.offsetFB);
         break;
-    case 1: peg.SetLoopEnabled(m_data.flagA); break;
+    // An animation of fewer than two frames cannot loop (the peg clears the flag when read).
+    case 1: peg.SetLoopEnabled(m_data.flagA && peg.GetPassLength() >= 2); break;
     case 2: peg.SetLoopMode(m_data.loopType); break;
     case 3: peg.SetLoopValue(static_cast<std::int32_t>(m_data.value)); break;
     case 21:

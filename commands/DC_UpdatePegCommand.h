@@ -40,7 +40,7 @@ struct PegUpdateData {
 };
 
 // The one undoable change of a peg's (or element's) transformation side. A change kind from
-// 0 to 39 says what changes; Execute applies it to the level of that id in the current scene,
+// 0 to 39 says what changes; Execute applies it to the level of that id in the command's scene,
 // broadcasts a transform change and returns the inverse. Kinds this build carries out:
 // 0 offsets, 1 looped, 2 loop type, 3 loop value, 6 to 18 function and path replacements
 // (6 to 9, 11 and 17 repair an ending hold), 21/22 static scales, 23 static rotation,

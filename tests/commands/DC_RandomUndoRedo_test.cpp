@@ -63,6 +63,12 @@
 #include "tests/scene/SoundTestSupport.h"
 #include "tests/support/ArchiveRoundTrip.h"
 
+#include "commands/DC_UpdatePegCommand.h"
+#include "functions/C3DFunction.h"
+#include "functions/CFunctionBase.h"
+#include "scene/AS_LevelMatrix.h"
+#include "scene/AS_PegLevelBase.h"
+
 #include <cstdlib>
 #include <typeinfo>
 #include <iostream>
@@ -205,6 +211,8 @@ protected:
             return std::make_unique<DC_ShowLevelCommand>(project.get(), notify, std::vector<std::int32_t>{}, Coin(),
                                                          cells, number);
         }
+        if (Pick(5) == 0)
+            if (std::unique_ptr<UT_Command> command = RandomTransformCommand(what)) return command;
         if (Pick(3) == 0) {
             std::unique_ptr<UT_Command> command = RandomCellCommand(number, notify, what);
             what += CellsText(number);
@@ -441,6 +449,58 @@ protected:
         for (std::size_t i = 0; i < before.size(); ++i)
             if (now[i] < before[i]) return false;
         return true;
+    }
+
+    // ---- Transform commands: they change the levels of the current scene.
+
+    // A peg change of a carried-out kind on a random peg side of the current scene; null
+    // when the scene has none.
+    [[nodiscard]] std::unique_ptr<UT_Command> RandomTransformCommand(std::string& what) {
+        CDopeSheetObj* scene = project->GetCurrentScene();
+        if (scene == nullptr) return nullptr;
+        std::vector<AS_PegLevelBase*> pegs;
+        for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i)
+            if (!scene->GetEntry(i).removed)
+                if (AS_PegLevelBase* peg = AS_GetPegSide(scene->GetEntry(i).level.get()))
+                    if (peg->GetSharedPeg() != nullptr) pegs.push_back(peg);
+        if (pegs.empty()) return nullptr;
+        AS_PegLevelBase& peg = *pegs[static_cast<std::size_t>(Pick(static_cast<int>(pegs.size())))];
+        static constexpr std::int32_t kKinds[] = {0, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                                  21, 22, 23, 24, 29, 30, 35, 36};
+        const std::int32_t kind = kKinds[Pick(static_cast<int>(std::size(kKinds)))];
+        PegUpdateData data;
+        data.value = Pick(40) / 4.0;
+        data.loopType = Pick(3);
+        data.start = Pick(6);
+        data.length = 1 + Pick(12);
+        data.offsetEW = Pick(9) - 4;
+        data.offsetNS = Pick(9) - 4;
+        data.offsetFB = Pick(3);
+        data.flagA = Coin();
+        data.keepEndAsIs = Coin();
+        auto function = [&](const CFunctionBase* from) -> CFunctionBase* {
+            if (from == nullptr) return nullptr;
+            std::unique_ptr<CFunctionBase> copy = from->Clone(true);
+            copy->AddKey(Coin(), false, Pick(8), Pick(20) / 2.0, false);
+            return copy.release();
+        };
+        switch (kind) {
+            case 6: case 12: data.function = function(peg.GetRotation()); break;
+            case 7: case 13: data.function = function(peg.GetSkew()); break;
+            case 8: case 14: data.function = function(peg.GetScaleY()); break;
+            case 9: case 15: data.function = function(peg.GetScaleX()); break;
+            case 10: data.function = function(peg.GetVelocity()); break;
+            case 11: case 16: data.path = peg.GetPivotPath()->Clone(true).release(); break;
+            case 17: case 18: data.path = peg.GetMotionPath()->Clone(true).release(); break;
+            default: break;
+        }
+        if (kind == 14 || kind == 15 || kind == 18) data.velocityFunction = function(peg.GetVelocity());
+        // Callers scale proportionally exactly when the peg keeps its proportions.
+        if (kind == 9 || kind == 15) data.flagA = peg.GetProportionalScaling();
+        std::int32_t id = -1;
+        what = "peg change " + std::to_string(kind);
+        return std::make_unique<DC_UpdatePegCommand>(project.get(), peg.GetLevelId(id), kind, data,
+                                                     scene->GetNumber());
     }
 
     bool createsLevels = false;
