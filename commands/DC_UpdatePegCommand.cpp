@@ -233,8 +233,9 @@ void DC_UpdatePegCommand::Apply(AS_PegLevelBase& peg) {
     case 23: peg.SetRotationOffset(m_data.value); break;
     case 24: peg.SetSkewOffset(m_data.value); break;
     case 28:
-        peg.SetStartFrame(m_data.start);
+        // The length first: an empty pass also puts the start frame at 0.
         peg.SetPassLength(m_data.length);
+        peg.SetStartFrame(m_data.start);
         break;
     case 30: peg.SetPivotAppliesToScaling(m_data.flagA); break;
     case 35: peg.SetGroupOnExport(m_data.flagA); break;
