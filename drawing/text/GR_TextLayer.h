@@ -5,6 +5,7 @@
 #include "geometry/GR_Matrix2d.h"
 #include "platform/UT_String.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -93,6 +94,26 @@ public:
     // Width of the widest line in text units, from the glyph advances of the font manager.
     [[nodiscard]] double GetWidestLineWidth() const;
 
+    // ---- Layout, in text space unless said otherwise.
+    // Box of the laid-out text; (0, 0)-(0, 100) when there is nothing to measure; with fixed
+    // width at least the width wide.
+    [[nodiscard]] GR_BoundingBox GetBoundingBox() const;
+    // The box's corners (min, min), (max, min), (max, max), (min, max) through the placement.
+    [[nodiscard]] std::array<GR_Point2d, 4> GetCorners() const;
+    [[nodiscard]] bool GetLines(std::vector<GR_TextLine>& lines) const;
+    // Width of the widest line of the line table; false without lines.
+    [[nodiscard]] bool GetLongestLineWidth(double& width) const;
+    // The caret at the cursor, in the layer's space.
+    [[nodiscard]] bool GetCaret(GR_TextCaret& caret) const;
+    [[nodiscard]] bool GetCharOrigins(std::vector<GR_Point2d>& origins) const;
+    // Places the cursor at the character nearest a point of the layer's space: with setAnchor
+    // the selection starts there, otherwise it extends from the anchor. False when the
+    // placement cannot be inverted or no character lies at or below the point.
+    bool HitTest(GR_Point2d point, bool setAnchor);
+    // The face style for a format's flags, substituted (and reported on standard error) when
+    // the family lacks it; false when the family has no usable face.
+    [[nodiscard]] static bool ChooseStyle(std::int32_t family, bool bold, bool italic, std::int32_t& style);
+
     // ---- Persistence and project fonts.
     void Store(DB_Archive& archive) const;
     // Reads the stored form; on bad data throws and leaves the layer as it was.
@@ -108,6 +129,8 @@ public:
     [[nodiscard]] const GR_TextCursor& GetCursor() const noexcept { return m_cursor; }
 
 private:
+    [[nodiscard]] bool RunLayout(std::int32_t mode, const GR_Matrix2d* outer, const GR_TextLayoutOutput& output) const;
+
     enum class Attribute { kBold, kItalic, kVariantA, kVariantB, kKerning, kSpacing, kSize, kColor, kFont };
 
     bool DeleteSelection();

@@ -1,0 +1,126 @@
+#include "drawing/text/FM_Style.h"
+#include "drawing/text/FontManagerWrap.h"
+#include "drawing/text/GR_TextLayer.h"
+#include "platform/UT_StringUtils.h"
+
+#include <algorithm>
+#include <cstdio>
+
+bool GR_TextLayer::RunLayout(std::int32_t mode, const GR_Matrix2d* outer, const GR_TextLayoutOutput& output) const {
+    const std::int32_t width = m_fixedWidth ? static_cast<std::int32_t>(m_width) : -1;
+    const auto indent = static_cast<std::int32_t>(m_indent * kTextUnitsPerPoint);
+    const auto spacing = static_cast<std::int32_t>(m_lineSpacing * kTextUnitsPerPoint);
+    const std::int32_t first = m_anchor + std::min(m_extent, 0);
+    const std::int32_t last = first + std::abs(m_extent);
+    return m_cursor.Layout(mode, outer, first, last, width, m_alignment, m_reservedA, m_reservedB, indent, spacing,
+                           output);
+}
+
+GR_BoundingBox GR_TextLayer::GetBoundingBox() const {
+    GR_BoundingBox box;
+    GR_TextLayoutOutput output;
+    output.box = &box;
+    if (!RunLayout(GR_TextCursor::kLayoutBox, nullptr, output) || box.IsEmpty() ||
+        (box.GetXMin() == box.GetXMax() && box.GetYMin() == box.GetYMax()))
+        box = GR_BoundingBox(0.0, 0.0, 0.0, 100.0);
+    if (m_fixedWidth) box.AddPoint({box.GetXMin() + static_cast<std::int32_t>(m_width), box.GetYMin()});
+    return box;
+}
+
+std::array<GR_Point2d, 4> GR_TextLayer::GetCorners() const {
+    const GR_BoundingBox box = GetBoundingBox();
+    return {m_placement.TransformPoint({box.GetXMin(), box.GetYMin()}),
+            m_placement.TransformPoint({box.GetXMax(), box.GetYMin()}),
+            m_placement.TransformPoint({box.GetXMax(), box.GetYMax()}),
+            m_placement.TransformPoint({box.GetXMin(), box.GetYMax()})};
+}
+
+bool GR_TextLayer::GetLines(std::vector<GR_TextLine>& lines) const {
+    lines.clear();
+    GR_TextLayoutOutput output;
+    output.lines = &lines;
+    return RunLayout(GR_TextCursor::kLayoutLines, nullptr, output);
+}
+
+bool GR_TextLayer::GetLongestLineWidth(double& width) const {
+    std::vector<GR_TextLine> lines;
+    if (!GetLines(lines) || lines.empty()) return false;
+    width = std::max_element(lines.begin(), lines.end(), [](const GR_TextLine& a, const GR_TextLine& b) {
+                return a.width < b.width;
+            })->width;
+    return true;
+}
+
+bool GR_TextLayer::GetCaret(GR_TextCaret& caret) const {
+    GR_TextLayoutOutput output;
+    output.caret = &caret;
+    return RunLayout(GR_TextCursor::kLayoutCaret, &m_placement, output);
+}
+
+bool GR_TextLayer::GetCharOrigins(std::vector<GR_Point2d>& origins) const {
+    origins.clear();
+    GR_TextLayoutOutput output;
+    output.points = &origins;
+    return RunLayout(GR_TextCursor::kLayoutOrigins, nullptr, output);
+}
+
+bool GR_TextLayer::HitTest(GR_Point2d point, bool setAnchor) {
+    GR_Matrix2d inverse;
+    if (!inverse.Invert(m_placement)) return false;
+    const GR_Point2d p = inverse.TransformPoint(point);
+    std::vector<GR_Point2d> hits;
+    GR_TextLayoutOutput output;
+    output.points = &hits;
+    if (!RunLayout(GR_TextCursor::kLayoutHitPoints, nullptr, output)) return false;
+
+    // The candidate is the rightmost character of the first line at or below the point whose
+    // middle lies left of it; the character whose middle lies right of the point follows.
+    std::int64_t candidate = -1;
+    double candidateX = 0.0;
+    std::size_t i = 0;
+    for (; i < hits.size(); ++i) {
+        if (hits[i].y > p.y) continue;
+        if (candidate < 0) {
+            candidate = static_cast<std::int64_t>(i);
+            candidateX = hits[i].x;
+            continue;
+        }
+        if (hits[i].x > candidateX && hits[i].x <= p.x) {
+            candidate = static_cast<std::int64_t>(i);
+            candidateX = hits[i].x;
+            continue;
+        }
+        break;
+    }
+    if (candidate < 0) return false;
+    if (i < hits.size() && p.x >= candidateX && hits[i].x >= p.x) candidate = static_cast<std::int64_t>(i);
+    if (static_cast<std::int64_t>(i) == candidate + 1 && p.x > candidateX) ++candidate;
+
+    const auto h = static_cast<std::int32_t>(candidate);
+    if (setAnchor) {
+        if (!m_cursor.SetPosition(h)) return false;
+        m_anchor = h;
+        m_extent = 0;
+    } else if (h != m_anchor) {
+        m_extent = h - m_anchor;
+    } else {
+        m_extent = 0;
+        if (!m_cursor.SetPosition(h)) return false;
+    }
+    return true;
+}
+
+bool GR_TextLayer::ChooseStyle(std::int32_t family, bool bold, bool italic, std::int32_t& style) {
+    const std::int32_t wanted = FM_Style::FromFlags(bold, italic);
+    std::int32_t found = wanted;
+    FontManagerWrap& fonts = FontManagerWrap::instance();
+    if (fonts.findAvailableStyle(family, found) != FontManagerWrap::kOk) return false;
+    style = found;
+    if (found != wanted) {
+        UT_String name;
+        (void)fonts.getFamilyName(family, name);
+        std::fprintf(stderr, "Font %s, style %s not available\n", UT_CStringFromWString(name).c_str(),
+                     FM_Style::Name(wanted));
+    }
+    return true;
+}
