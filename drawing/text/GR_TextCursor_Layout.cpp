@@ -1,3 +1,5 @@
+#include "drawing/GR_ColoredBezierPath2d.h"
+#include "drawing/GR_Layer.h"
 #include "drawing/text/FM_Style.h"
 #include "drawing/text/FontManagerWrap.h"
 #include "drawing/text/GR_TextCursor.h"
@@ -41,6 +43,43 @@ FaceExtent FaceExtentOf(std::int32_t family, std::int32_t style, double scale) {
     return {std::max(0.0, metrics.ascender * scale), std::max(0.0, -metrics.descender * scale)};
 }
 
+// Adds the glyph's contours to the layer as closed strokes filled on side 1 with color; each
+// stroke point is scaled, then moved to the pen, then mapped by outer when given.
+void ConvertGlyph(FM_const_StrokeIterator it, const FM_const_StrokeIterator& end, double scale, GR_Point2d pen,
+                  const GR_Matrix2d* outer, GR_Color* color, GR_Layer& layer) {
+    const auto place = [&](std::int32_t x, std::int32_t y) {
+        const GR_Point2d p{pen.x + x * scale, pen.y + y * scale};
+        return outer != nullptr ? outer->TransformPoint(p) : p;
+    };
+    GR_ColoredBezierPath2d path;
+    const auto flush = [&] {
+        if (path.GetPointCount() == 0) return;
+        path.SetSideColor(1, color);
+        path.SetSideColor(0, nullptr);
+        (void)layer.CreateStroke(path);
+        path = GR_ColoredBezierPath2d();
+    };
+    GR_Point2d current;
+    while (!(it == end)) {
+        ++it;
+        const std::int32_t type = it.GetType();
+        if (type == FM_const_StrokeIterator::kNone) break;
+        if (type == FM_const_StrokeIterator::kMoveTo) {
+            flush();
+            current = place(it.GetCoord(0), it.GetCoord(1));
+            continue;
+        }
+        const auto degree = static_cast<unsigned>(type);
+        GR_Bezier2d segment(degree);
+        segment.SetControlPoint(0, current);
+        for (unsigned i = 0; i < degree; ++i)
+            segment.SetControlPoint(i + 1, place(it.GetCoord(static_cast<int>(2 * i)), it.GetCoord(static_cast<int>(2 * i + 1))));
+        current = segment.GetControlPoint(degree);
+        path.AppendSegment(segment);
+    }
+    flush();
+}
+
 double ScaleOf(const GR_TextFormat& format) {
     return format.size * GR_TextLayer::kTextUnitsPerPoint / kGlyphUnitsPerEm;
 }
@@ -55,6 +94,10 @@ bool GR_TextCursor::Layout(std::int32_t mode, const GR_Matrix2d* outer, std::int
     case kLayoutBox:
         if (output.box == nullptr) return false;
         *output.box = GR_BoundingBox(0.0, 0.0, 0.0, 100.0);
+        break;
+    case kLayoutStrokes:
+    case kLayoutSelectionStrokes:
+        if (output.layer == nullptr) return false;
         break;
     case kLayoutSelectionBoxes:
         if (output.boxes == nullptr) return false;
@@ -200,6 +243,13 @@ bool GR_TextCursor::Layout(std::int32_t mode, const GR_Matrix2d* outer, std::int
                 output.box->AddPoint(placedCorner(glyphBox.GetXMax(), glyphBox.GetYMin()));
                 output.box->AddPoint(placedCorner(glyphBox.GetXMax(), glyphBox.GetYMax()));
                 output.box->AddPoint(placedCorner(glyphBox.GetXMin(), glyphBox.GetYMax()));
+            }
+            if ((mode == kLayoutStrokes || (mode == kLayoutSelectionStrokes && index >= first && index < last)) &&
+                usable) {
+                const std::uint64_t id = format.colorId;
+                const UT_SharePtr<GR_Color> color = GR_Color::CreateFromId(
+                    UT_UniqueId(static_cast<std::uint32_t>(id >> 32), static_cast<std::uint32_t>(id)));
+                ConvertGlyph(strokesBegin, strokesEnd, scale, {penX, penY}, outer, color.Get(), *output.layer);
             }
             if (mode == kLayoutOrigins) output.points->push_back(map({penX, penY}));
             if (c == GR_TextLayer::kLineBreak) {

@@ -8,10 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 class DB_Archive;
+class GR_VectorDrawingObj;
 class GR_TextNode;
 
 // Editable rich text of a vector drawing's text node: a stream of text runs and format records,
@@ -110,6 +112,9 @@ public:
     // the selection starts there, otherwise it extends from the anchor. False when the
     // placement cannot be inverted or no character lies at or below the point.
     bool HitTest(GR_Point2d point, bool setAnchor);
+    // A new drawing with one layer holding the filled outlines of every character, in text
+    // space.
+    [[nodiscard]] std::unique_ptr<GR_VectorDrawingObj> ConvertToDrawing() const;
     // The face style for a format's flags, substituted (and reported on standard error) when
     // the family lacks it; false when the family has no usable face.
     [[nodiscard]] static bool ChooseStyle(std::int32_t family, bool bold, bool italic, std::int32_t& style);

@@ -1,3 +1,6 @@
+#include "drawing/GR_Layer.h"
+#include "drawing/GR_LayerNode.h"
+#include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/text/FM_Style.h"
 #include "drawing/text/FontManagerWrap.h"
 #include "drawing/text/GR_TextLayer.h"
@@ -123,4 +126,15 @@ bool GR_TextLayer::ChooseStyle(std::int32_t family, bool bold, bool italic, std:
                      FM_Style::Name(wanted));
     }
     return true;
+}
+
+std::unique_ptr<GR_VectorDrawingObj> GR_TextLayer::ConvertToDrawing() const {
+    auto drawing = std::make_unique<GR_VectorDrawingObj>();
+    auto layer = std::make_unique<GR_Layer>(drawing.get());
+    GR_TextLayoutOutput output;
+    output.layer = layer.get();
+    (void)RunLayout(GR_TextCursor::kLayoutStrokes, nullptr, output);
+    std::unique_ptr<UT_Node> node = std::make_unique<GR_LayerNode>(std::move(layer));
+    (void)drawing->InsertLayerNode(UT_NodePath{0, 0}, node);
+    return drawing;
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+class GR_Layer;
+
 // One line of a laid-out text: characters (spaces and the line break included), width in text
 // units (advances, kerning and letter spacing, the first-line indent on the first line, less
 // a trailing space where the line breaks after one), and the largest ascent and descent.
@@ -28,6 +30,7 @@ struct GR_TextCaret {
 // Where a layout writes its result; the mode decides which member must be given.
 struct GR_TextLayoutOutput {
     GR_BoundingBox* box = nullptr;                 // mode 0
+    GR_Layer* layer = nullptr;                     // modes 1 and 2
     std::vector<GR_BoundingBox>* boxes = nullptr;  // mode 3, optional per-line selection boxes
     std::vector<GR_TextLine>* lines = nullptr;     // mode 4
     std::vector<GR_Point2d>* points = nullptr;     // modes 5 and 6

@@ -1,7 +1,12 @@
+#include "drawing/GR_Layer.h"
+#include "drawing/GR_VectorDrawingObj.h"
+#include "drawing/GR_VectorStroke.h"
 #include "drawing/text/FM_Style.h"
 #include "drawing/text/FontManagerWrap.h"
 #include "drawing/text/GR_TextLayer.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
 #include <string>
@@ -213,6 +218,54 @@ TEST_F(GR_TextLayout, ChooseStyleOfAKnownAndAnUnknownFamily) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(style, FM_Style::kBold);
     EXPECT_FALSE(GR_TextLayer::ChooseStyle(7, false, false, style));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GR_TextLayout, OutlinesStandAtTheRunningSumOfTheFontsOwnAdvances) {
+    // The advances read with FreeType directly, at 72 points in 26.6 units.
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Face(library, kSans.c_str(), 0, &face), 0);
+    ASSERT_EQ(FT_Set_Char_Size(face, 0, 72 * 64, 0, 0), 0);
+    const std::u16string text = u"HIH";
+    std::vector<double> origins;
+    double pen = 0.0;
+    for (const char16_t c : text) {
+        origins.push_back(pen);
+        ASSERT_EQ(FT_Load_Char(face, c, FT_LOAD_NO_BITMAP), 0);
+        pen += static_cast<double>(face->glyph->advance.x) * kScale36;
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+
+    GR_TextLayer layer = Layer(text);
+    layer.SelectAll();
+    ASSERT_TRUE(layer.SetKerning(false));
+    const std::unique_ptr<GR_VectorDrawingObj> drawing = layer.ConvertToDrawing();
+    ASSERT_EQ(drawing->GetLayerCount(), 1);
+    const GR_Layer* converted = drawing->GetLayerAt(0);
+    // H and I are made of one closed contour each, whose leftmost point is the glyph's left
+    // bearing from its origin.
+    ASSERT_EQ(converted->GetStrokeCount(), 3);
+    std::vector<double> left;
+    for (int i = 0; i < 3; ++i) {
+        const GR_BezierPath2d& path = converted->GetStroke(i)->GetPath();
+        double x = path.GetPoint(0).x;
+        for (int p = 0; p < path.GetPointCount(); ++p) x = std::min(x, path.GetPoint(p).x);
+        left.push_back(x);
+        EXPECT_NE(converted->GetStroke(i)->GetPath().GetPointCount(), 0);
+    }
+    GR_BoundingBox hBox;
+    ASSERT_EQ(FontManagerWrap::instance().getGlyphBox(0, FM_Style::kPlain, u'H', hBox), FontManagerWrap::kOk);
+    EXPECT_NEAR(left[0], origins[0] + hBox.GetXMin() * kScale36, 1.0 / 1024);
+    EXPECT_NEAR(left[2], origins[2] + hBox.GetXMin() * kScale36, 1.0 / 1024);
+    EXPECT_GT(left[1], origins[1]);
+
+    EXPECT_EQ(GR_TextLayer().ConvertToDrawing()->GetLayerAt(0)->GetStrokeCount(), 0);
 }
 
 }  // namespace
