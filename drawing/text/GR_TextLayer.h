@@ -14,6 +14,8 @@
 
 class DB_Archive;
 class GR_VectorDrawingObj;
+class VS_CanvasObj;
+template <class T> class UT_SharePtr;
 class GR_TextNode;
 
 // Editable rich text of a vector drawing's text node: a stream of text runs and format records,
@@ -33,6 +35,7 @@ public:
     GR_TextLayer();
     GR_TextLayer(const GR_TextLayer& other);
     GR_TextLayer& operator=(const GR_TextLayer& other);
+    ~GR_TextLayer();
 
     // ---- Editing at the cursor.
     bool InsertChar(char16_t character);
@@ -115,6 +118,11 @@ public:
     // A new drawing with one layer holding the filled outlines of every character, in text
     // space.
     [[nodiscard]] std::unique_ptr<GR_VectorDrawingObj> ConvertToDrawing() const;
+    // The converted drawing the renderer draws, built on first use and rebuilt after any
+    // change of the text or its layout settings, which also empties the display cache.
+    [[nodiscard]] GR_VectorDrawingObj* GetDrawing() const;
+    // Display objects of the converted drawing's layer by level of detail.
+    [[nodiscard]] std::map<float, UT_SharePtr<VS_CanvasObj>>& GetDisplayCache() const;
     // The face style for a format's flags, substituted (and reported on standard error) when
     // the family lacks it; false when the family has no usable face.
     [[nodiscard]] static bool ChooseStyle(std::int32_t family, bool bold, bool italic, std::int32_t& style);
@@ -164,4 +172,7 @@ private:
     std::int32_t m_lineSpacing = 0;
     GR_Matrix2d m_placement;
     GR_TextNode* m_node = nullptr;
+    // Not copied: a copy builds its own.
+    struct RenderCache;
+    mutable std::shared_ptr<RenderCache> m_renderCache;
 };

@@ -4,7 +4,9 @@
 #include "drawing/text/FM_Style.h"
 #include "drawing/text/FontManagerWrap.h"
 #include "drawing/text/GR_TextLayer.h"
+#include "platform/UT_SharePtr.h"
 #include "platform/UT_StringUtils.h"
+#include "render/canvas/VS_CanvasObj.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -137,4 +139,45 @@ std::unique_ptr<GR_VectorDrawingObj> GR_TextLayer::ConvertToDrawing() const {
     std::unique_ptr<UT_Node> node = std::make_unique<GR_LayerNode>(std::move(layer));
     (void)drawing->InsertLayerNode(UT_NodePath{0, 0}, node);
     return drawing;
+}
+
+// What the cached drawing was made from, so that any later change drops it.
+struct GR_TextLayer::RenderCache {
+    GR_TextStream stream;
+    bool fixedWidth = false;
+    double width = 0.0;
+    std::int32_t alignment = 0;
+    std::int32_t indent = 0;
+    std::int32_t lineSpacing = 0;
+    std::unique_ptr<GR_VectorDrawingObj> drawing;
+    std::map<float, UT_SharePtr<VS_CanvasObj>> objects;
+};
+
+GR_TextLayer::~GR_TextLayer() = default;
+
+GR_VectorDrawingObj* GR_TextLayer::GetDrawing() const {
+    RenderCache* cache = m_renderCache.get();
+    if (cache != nullptr &&
+        (cache->stream != m_stream || cache->fixedWidth != m_fixedWidth || cache->width != m_width ||
+         cache->alignment != m_alignment || cache->indent != m_indent || cache->lineSpacing != m_lineSpacing)) {
+        m_renderCache.reset();
+        cache = nullptr;
+    }
+    if (cache == nullptr) {
+        m_renderCache = std::make_shared<RenderCache>();
+        cache = m_renderCache.get();
+        cache->stream = m_stream;
+        cache->fixedWidth = m_fixedWidth;
+        cache->width = m_width;
+        cache->alignment = m_alignment;
+        cache->indent = m_indent;
+        cache->lineSpacing = m_lineSpacing;
+        cache->drawing = ConvertToDrawing();
+    }
+    return cache->drawing.get();
+}
+
+std::map<float, UT_SharePtr<VS_CanvasObj>>& GR_TextLayer::GetDisplayCache() const {
+    (void)GetDrawing();
+    return m_renderCache->objects;
 }
