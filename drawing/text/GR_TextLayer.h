@@ -123,6 +123,11 @@ public:
     [[nodiscard]] GR_VectorDrawingObj* GetDrawing() const;
     // Display objects of the converted drawing's layer by level of detail.
     [[nodiscard]] std::map<float, UT_SharePtr<VS_CanvasObj>>& GetDisplayCache() const;
+    // The next piece of text of one format on one line from cursor, for exporters: its text,
+    // format and first character; justified text comes one character at a time. The cursor
+    // moves past it. False at the end of the text or when the lines cannot be measured.
+    [[nodiscard]] bool NextSegment(GR_TextCursor& cursor, UT_String& text, GR_TextFormat& format,
+                                   std::int32_t& position) const;
     // The face style for a format's flags, substituted (and reported on standard error) when
     // the family lacks it; false when the family has no usable face.
     [[nodiscard]] static bool ChooseStyle(std::int32_t family, bool bold, bool italic, std::int32_t& style);

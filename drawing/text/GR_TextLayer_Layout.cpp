@@ -181,3 +181,50 @@ std::map<float, UT_SharePtr<VS_CanvasObj>>& GR_TextLayer::GetDisplayCache() cons
     (void)GetDrawing();
     return m_renderCache->objects;
 }
+
+bool GR_TextLayer::NextSegment(GR_TextCursor& cursor, UT_String& text, GR_TextFormat& format,
+                               std::int32_t& position) const {
+    std::vector<GR_TextLine> lines;
+    if (!GetLines(lines)) {
+        std::fputs("Could not compute line lenghts\n", stderr);
+        return false;
+    }
+    // Onto the next character of a run, applying the format records passed.
+    const auto settle = [&] {
+        while (cursor.m_record < m_stream.GetSize()) {
+            const std::optional<std::size_t> size = m_stream.RecordSize(cursor.m_record);
+            if (!size) return false;
+            if (m_stream.IsRun(cursor.m_record) &&
+                static_cast<std::uint32_t>(cursor.m_offset) < m_stream.RunLength(cursor.m_record))
+                return true;
+            if (!m_stream.IsRun(cursor.m_record)) m_stream.ApplyRecord(cursor.m_record, cursor.m_format);
+            cursor.m_record += *size;
+            cursor.m_offset = 0;
+        }
+        return false;
+    };
+    const auto current = [&] { return m_stream.RunChar(cursor.m_record, static_cast<std::size_t>(cursor.m_offset)); };
+    if (!settle()) return false;
+    while (current() == kLineBreak) {
+        ++cursor.m_offset;
+        ++cursor.m_position;
+        if (!settle()) return false;
+    }
+    format = cursor.m_format;
+    position = cursor.m_position;
+    std::int64_t lineEnd = 0;
+    for (const GR_TextLine& line : lines) {
+        lineEnd += line.count;
+        if (lineEnd > position) break;
+    }
+    text.clear();
+    const std::uint32_t runLength = m_stream.RunLength(cursor.m_record);
+    while (static_cast<std::uint32_t>(cursor.m_offset) < runLength && cursor.m_position < lineEnd &&
+           current() != kLineBreak) {
+        text.push_back(current());
+        ++cursor.m_offset;
+        ++cursor.m_position;
+        if (m_alignment == kJustify) break;
+    }
+    return true;
+}

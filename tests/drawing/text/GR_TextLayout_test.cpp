@@ -269,3 +269,30 @@ TEST_F(GR_TextLayout, OutlinesStandAtTheRunningSumOfTheFontsOwnAdvances) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::u16string> Segments(const GR_TextLayer& layer) {
+    std::vector<std::u16string> out;
+    GR_TextCursor cursor(nullptr);
+    layer.GetStartCursor(cursor);
+    UT_String text;
+    GR_TextFormat format;
+    std::int32_t position = 0;
+    while (layer.NextSegment(cursor, text, format, position)) out.push_back(text);
+    return out;
+}
+
+TEST_F(GR_TextLayout, SegmentsFollowRunsAndLines) {
+    const double h = Advance(u'H');
+    GR_TextLayer layer = Layer(u"HH HH");
+    layer.SetFixedWidth(true);
+    layer.SetWidth(3.5 * h);
+    EXPECT_EQ(Segments(layer), (std::vector<std::u16string>{u"HH ", u"HH"}));
+    layer.SetAlignment(GR_TextLayer::kJustify);
+    EXPECT_EQ(Segments(layer).size(), 5u);
+    EXPECT_TRUE(Segments(Layer(u"A\rB")) == (std::vector<std::u16string>{u"A", u"B"}));
+    EXPECT_TRUE(Segments(GR_TextLayer()).empty());
+}
+
+}  // namespace
