@@ -1,9 +1,10 @@
 #pragma once
 #include "drawing/render/GR_RendererAdaptor.h"
+#include "drawing/render/GR_TextLayerRenderer.h"
 
 // The default renderer adaptor: vector layers go to a layer renderer, bitmap drawings and
-// their frames to an image renderer. Text layers are drawn by their own renderer, which this
-// adaptor does not hold yet: RenderTextLayer draws nothing. The renderers are owned.
+// their frames to an image renderer, text layers to the process-wide text layer renderer.
+// The layer and image renderers are owned.
 template <class LayerRenderer, class ImageRenderer>
 class GR_RendererAdaptorObj : public GR_RendererAdaptor {
 public:
@@ -13,8 +14,7 @@ public:
         m_imageRenderer.RenderFrame(ops, bitmap, rgba);
     }
     void RenderTextLayer(GR_GraphicOps& ops, GR_TextLayer* layer) override {
-        static_cast<void>(ops);
-        static_cast<void>(layer);
+        if (layer != nullptr) GR_TextLayerRenderer::RenderText(ops, *layer);
     }
 
     [[nodiscard]] LayerRenderer& GetLayerRenderer() noexcept { return m_layerRenderer; }

@@ -1,9 +1,11 @@
 #pragma once
 #include "drawing/text/GR_TextFormat.h"
+#include "drawing/text/GR_TextLine.h"
 
 #include <cstddef>
 #include <cstdint>
 
+class GR_Matrix2d;
 class GR_TextStream;
 
 // A place in a rich-text stream: the record it rests on (a text run with an offset in it, the
@@ -36,6 +38,21 @@ public:
     [[nodiscard]] std::int32_t CountCharacters() const;
     // The cursor at the start of an empty stream with the default format, marked valid.
     void Reset() noexcept;
+
+    // Layout modes: what one walk over the text produces.
+    enum LayoutMode : std::int32_t {
+        kLayoutBox = 0, kLayoutStrokes = 1, kLayoutSelectionStrokes = 2, kLayoutSelectionBoxes = 3,
+        kLayoutLines = 4, kLayoutOrigins = 5, kLayoutHitPoints = 6, kLayoutCaret = 7
+    };
+    // Lays the whole stream out in text space (x right, y up, origin on the first baseline at
+    // the left edge) and writes what the mode asks for, mapped through outer when given. width
+    // is the wrapping width (below 1: none), indent and spacing are in text units, [first,
+    // last) is the character range of the selection modes. False when the mode's output is
+    // missing, the mode is not one this walker draws, or the stream cannot be rewound.
+    [[nodiscard]] bool Layout(std::int32_t mode, const GR_Matrix2d* outer, std::int32_t first, std::int32_t last,
+                              std::int32_t width, std::int32_t alignment, std::int32_t reservedA,
+                              std::int32_t reservedB, std::int32_t indent, std::int32_t spacing,
+                              const GR_TextLayoutOutput& output) const;
 
     std::size_t m_record = 0;
     GR_TextFormat m_format;

@@ -5,12 +5,17 @@
 #include "geometry/GR_Matrix2d.h"
 #include "platform/UT_String.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 class DB_Archive;
+class GR_VectorDrawingObj;
+class VS_CanvasObj;
+template <class T> class UT_SharePtr;
 class GR_TextNode;
 
 // Editable rich text of a vector drawing's text node: a stream of text runs and format records,
@@ -30,6 +35,7 @@ public:
     GR_TextLayer();
     GR_TextLayer(const GR_TextLayer& other);
     GR_TextLayer& operator=(const GR_TextLayer& other);
+    ~GR_TextLayer();
 
     // ---- Editing at the cursor.
     bool InsertChar(char16_t character);
@@ -93,6 +99,39 @@ public:
     // Width of the widest line in text units, from the glyph advances of the font manager.
     [[nodiscard]] double GetWidestLineWidth() const;
 
+    // ---- Layout, in text space unless said otherwise.
+    // Box of the laid-out text; (0, 0)-(0, 100) when there is nothing to measure; with fixed
+    // width at least the width wide.
+    [[nodiscard]] GR_BoundingBox GetBoundingBox() const;
+    // The box's corners (min, min), (max, min), (max, max), (min, max) through the placement.
+    [[nodiscard]] std::array<GR_Point2d, 4> GetCorners() const;
+    [[nodiscard]] bool GetLines(std::vector<GR_TextLine>& lines) const;
+    // Width of the widest line of the line table; false without lines.
+    [[nodiscard]] bool GetLongestLineWidth(double& width) const;
+    // The caret at the cursor, in the layer's space.
+    [[nodiscard]] bool GetCaret(GR_TextCaret& caret) const;
+    [[nodiscard]] bool GetCharOrigins(std::vector<GR_Point2d>& origins) const;
+    // Places the cursor at the character nearest a point of the layer's space: with setAnchor
+    // the selection starts there, otherwise it extends from the anchor. False when the
+    // placement cannot be inverted or no character lies at or below the point.
+    bool HitTest(GR_Point2d point, bool setAnchor);
+    // A new drawing with one layer holding the filled outlines of every character, in text
+    // space.
+    [[nodiscard]] std::unique_ptr<GR_VectorDrawingObj> ConvertToDrawing() const;
+    // The converted drawing the renderer draws, built on first use and rebuilt after any
+    // change of the text or its layout settings, which also empties the display cache.
+    [[nodiscard]] GR_VectorDrawingObj* GetDrawing() const;
+    // Display objects of the converted drawing's layer by level of detail.
+    [[nodiscard]] std::map<float, UT_SharePtr<VS_CanvasObj>>& GetDisplayCache() const;
+    // The next piece of text of one format on one line from cursor, for exporters: its text,
+    // format and first character; justified text comes one character at a time. The cursor
+    // moves past it. False at the end of the text or when the lines cannot be measured.
+    [[nodiscard]] bool NextSegment(GR_TextCursor& cursor, UT_String& text, GR_TextFormat& format,
+                                   std::int32_t& position) const;
+    // The face style for a format's flags, substituted (and reported on standard error) when
+    // the family lacks it; false when the family has no usable face.
+    [[nodiscard]] static bool ChooseStyle(std::int32_t family, bool bold, bool italic, std::int32_t& style);
+
     // ---- Persistence and project fonts.
     void Store(DB_Archive& archive) const;
     // Reads the stored form; on bad data throws and leaves the layer as it was.
@@ -108,6 +147,8 @@ public:
     [[nodiscard]] const GR_TextCursor& GetCursor() const noexcept { return m_cursor; }
 
 private:
+    [[nodiscard]] bool RunLayout(std::int32_t mode, const GR_Matrix2d* outer, const GR_TextLayoutOutput& output) const;
+
     enum class Attribute { kBold, kItalic, kVariantA, kVariantB, kKerning, kSpacing, kSize, kColor, kFont };
 
     bool DeleteSelection();
@@ -136,4 +177,7 @@ private:
     std::int32_t m_lineSpacing = 0;
     GR_Matrix2d m_placement;
     GR_TextNode* m_node = nullptr;
+    // Not copied: a copy builds its own.
+    struct RenderCache;
+    mutable std::shared_ptr<RenderCache> m_renderCache;
 };

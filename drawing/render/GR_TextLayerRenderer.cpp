@@ -1,0 +1,87 @@
+#include "drawing/render/GR_TextLayerRenderer.h"
+
+#include "drawing/GR_Layer.h"
+#include "drawing/GR_LayerNode.h"
+#include "drawing/GR_VectorDrawingObj.h"
+#include "drawing/render/GR_ColorTransformScope.h"
+#include "drawing/render/GR_GraphicNormalColorTransform.h"
+#include "drawing/render/GR_GraphicOps.h"
+#include "drawing/render/GR_GraphicOpsColorTransform.h"
+#include "drawing/render/GR_PickingColorTransform.h"
+#include "drawing/render/GR_TextLayerData.h"
+#include "drawing/text/GR_TextLayer.h"
+#include "render/canvas/VS_CanvasObj.h"
+
+#include <memory>
+
+GR_TextLayerRenderer::~GR_TextLayerRenderer() = default;
+
+GR_TextLayerRenderer& GR_TextLayerRenderer::Instance() {
+    static GR_TextLayerRenderer renderer;
+    return renderer;
+}
+
+void GR_TextLayerRenderer::RenderText(GR_GraphicOps& ops, GR_TextLayer& text) {
+    const VS_Matrix4 saved = ops.GetModelMatrix();
+    ops.ConcatModelTransform(text.GetPlacement());
+    GR_TextLayerRenderer& renderer = Instance();
+    GR_VectorDrawingObj* drawing = text.GetDrawing();
+    GR_LayerNode* node = drawing != nullptr ? drawing->GetLastLayerNode() : nullptr;
+    GR_Layer* layer = node != nullptr ? node->GetLayer() : nullptr;
+    const float key = LodKey(ops);
+    auto& cache = text.GetDisplayCache();
+    UT_SharePtr<VS_CanvasObj> object;
+    if (const auto found = cache.find(key); found != cache.end() && found->second) {
+        object = found->second;
+    } else if (layer != nullptr) {
+        object = renderer.BuildDisplayObject(ops, layer, true, true, 2.0);
+        cache[key] = object;
+    }
+    if (object) {
+        if (object->GetKeyColorsChanged()) {
+            GR_ColorTransformScope scope(ops);
+            scope.Set(&GR_GraphicNormalColorTransform::GetIdentity());
+            const std::int32_t picking = ops.GetPickingMode();
+            ops.SetPickingMode(GR_GraphicOps::kPickNone);
+            renderer.RefreshKeyColors(ops, layer, *object);
+            ops.SetPickingMode(picking);
+        }
+        switch (ops.GetPickingMode()) {
+        case GR_GraphicOps::kPickParts: {
+            GR_PickingColorTransform* picking = ops.GetPickingColorTransform();
+            CM_ColorRGBA previous;
+            const bool registered = picking != nullptr;
+            if (registered) previous = picking->RegisterPickable(std::make_unique<GR_TextLayerData>(&text));
+            renderer.ApplyElementPicking(ops, layer, *object);
+            object->SetKeyColorsChanged(true);
+            object->Draw(ops, nullptr, false, {}, {}, kDrawPicking);
+            if (registered) picking->SetCurrentColor(previous);
+            break;
+        }
+        case GR_GraphicOps::kPickElements:
+            renderer.ApplyElementPicking(ops, layer, *object);
+            object->SetKeyColorsChanged(true);
+            object->Draw(ops, nullptr, false, {}, {}, kDrawPicking);
+            break;
+        default: {
+            const std::int32_t extra = ops.GetSceneRenderFlag(2) ? 0 : kDrawNoSceneRender;
+            GR_GraphicOpsColorTransform* transform = ops.GetColorTransform();
+            if (transform == nullptr || transform->IsIdentity()) {
+                object->Draw(ops, nullptr, false, {}, {}, kDrawPlain + extra);
+            } else {
+                TextColorTransform adapter(*transform);
+                object->Draw(ops, &adapter, false, {}, {}, kDrawTransformed + extra);
+            }
+            break;
+        }
+        }
+    }
+    ops.SetModelMatrix(saved);
+}
+
+void GR_TextLayerRenderer::RenderTextDirect(GR_GraphicOps& ops, GR_TextLayer& text) {
+    const VS_Matrix4 saved = ops.GetModelMatrix();
+    ops.ConcatModelTransform(text.GetPlacement());
+    if (GR_VectorDrawingObj* drawing = text.GetDrawing(); drawing != nullptr) drawing->Render(ops);
+    ops.SetModelMatrix(saved);
+}
