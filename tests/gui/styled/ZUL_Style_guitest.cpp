@@ -271,7 +271,9 @@ TEST_F(StyleSheet, ASliderIsDrawnOnlyWithAHandleWhichStartsAtTheGrooveStartForAn
         EXPECT_EQ(image.pixelColor(c.handleLeft, 5), QColor(Qt::blue)) << c.value;
         EXPECT_EQ(image.pixelColor(c.handleLeft + 9, 14), QColor(Qt::blue)) << c.value;
         EXPECT_EQ(image.pixel(c.handleLeft, 4), 0u) << c.value;
-        if (c.handleLeft > 0) EXPECT_EQ(image.pixel(c.handleLeft - 1, 5), 0u) << c.value;
+        if (c.handleLeft > 0) {
+            EXPECT_EQ(image.pixel(c.handleLeft - 1, 5), 0u) << c.value;
+        }
     }
     EXPECT_EQ(withHandle->pixelMetric(QStyle::PM_SliderLength), 10);
 }

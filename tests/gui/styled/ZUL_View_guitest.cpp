@@ -309,8 +309,9 @@ TEST_F(Layouts, TheShippedLayoutsLoadWithTheirNamedPlaces) {
             << c.file;
         for (const char* place : c.places)
             EXPECT_NE(inner->findChild<QWidget*>(QString::fromLatin1(place)), nullptr) << c.file << " " << place;
-        if (auto* tool = inner->findChild<QAbstractButton*>(QStringLiteral("brushTool")))
+        if (auto* tool = inner->findChild<QAbstractButton*>(QStringLiteral("brushTool"))) {
             EXPECT_FALSE(tool->icon().isNull()) << c.file;
+        }
     }
     ZUL_Localizer::SetInstance(nullptr);
 }
