@@ -8,6 +8,8 @@
 
 #include "bitmap/BM_PixelMap.h"
 
+#include "PaletteListRecorder.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,18 +18,13 @@ constexpr CM_ColorRGBA kGreen{0, 255, 0, 255};
 constexpr CM_ColorRGBA kBlue{0, 0, 255, 255};
 constexpr CM_ColorRGBA kRed{255, 0, 0, 255};
 
-struct Recorder final : CM_PaletteListObserverInterface {
-    std::vector<CM_PaletteListData> seen;
-    void Update(const CM_PaletteListData& data) override { seen.push_back(data); }
-};
-
 // One palette of two flavours holding a two-stop gradient in both; scene 1 reads flavour A.
 struct EditFixture : ::testing::Test {
     CM_PaletteList list{true};
     CM_Palette* palette = nullptr;
     CM_Color* color = nullptr;
     UT_UniqueId a, b;
-    Recorder recorder;
+    PaletteListRecorder recorder;
 
     EditFixture() {
         CM_RegisterColorTypes();

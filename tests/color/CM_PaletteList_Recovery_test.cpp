@@ -8,6 +8,8 @@
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"
 
+#include "PaletteListRecorder.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,18 +18,13 @@ constexpr CM_ColorRGBA kRed{255, 0, 0, 255};
 constexpr CM_ColorRGBA kGreen{0, 255, 0, 255};
 constexpr CM_ColorRGBA kBlue{0, 0, 255, 255};
 
-struct Recorder final : CM_PaletteListObserverInterface {
-    std::vector<CM_PaletteListData> seen;
-    void Update(const CM_PaletteListData& data) override { seen.push_back(data); }
-};
-
 UT_String text(const char* key) { return UT_GetLocalizedString(key, "CM_Strings"); }
 
 // A project list of one palette "Mine" (flavours A, B) holding one green colour; scene 1 reads A.
 struct RecoveryFixture : ::testing::Test {
     CM_PaletteList list{true};
     UT_CommandHistory history;
-    Recorder recorder;
+    PaletteListRecorder recorder;
     CM_Palette* mine = nullptr;
     CM_Color* green = nullptr;
     UT_UniqueId a, b;

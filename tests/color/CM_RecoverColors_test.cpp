@@ -5,6 +5,8 @@
 #include "color/CM_PaletteListObserverInterface.h"
 #include "color/CM_RecoverColors.h"
 
+#include "PaletteListRecorder.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,19 +14,9 @@ namespace {
 constexpr CM_ColorRGBA kRed{255, 0, 0, 255};
 constexpr CM_ColorRGBA kBlue{0, 0, 255, 255};
 
-struct Recorder final : CM_PaletteListObserverInterface {
-    std::vector<CM_PaletteListData> seen;
-    void Update(const CM_PaletteListData& data) override { seen.push_back(data); }
-    [[nodiscard]] std::vector<std::int32_t> codes() const {
-        std::vector<std::int32_t> result;
-        for (const auto& data : seen) result.push_back(data.code);
-        return result;
-    }
-};
-
 struct RecoverFixture : ::testing::Test {
     CM_PaletteList list{true};
-    Recorder recorder;
+    PaletteListRecorder recorder;
     std::vector<std::unique_ptr<CM_Color>> owned;
 
     RecoverFixture() {
