@@ -82,6 +82,11 @@ void CM_PaletteList::RefreshIndex() const {
     m_cachedSceneKnown = false;
 }
 
+bool CM_PaletteList::HoldsPaletteColor(const UT_UniqueId& id) const {
+    RefreshIndex();
+    return m_index.contains(id);
+}
+
 void CM_PaletteList::CacheChoicesOf(std::int32_t scene) const {
     m_cachedVersions.assign(m_palettes.size(), UT_UniqueId());
     m_cachedPresent.assign(m_palettes.size(), false);
@@ -368,7 +373,8 @@ void MoveIntoFlavour(Entry& entry, const UT_UniqueId& version, const UT_UniqueId
 }  // namespace
 
 void CM_PaletteList::RecoverColors(ColorTable& table, std::int32_t context) {
-    const UT_String recoveredLabel = UT_GetLocalizedString("IDS_CM_RECOVERED", kStringTable);
+    // Looked up only when a colour is missing: most drawings name only colours the list holds.
+    UT_String recoveredLabel;
     std::vector<CM_Palette*> touched;
     const auto touch = [&touched](CM_Palette* palette) {
         if (std::find(touched.begin(), touched.end(), palette) == touched.end()) touched.push_back(palette);
@@ -382,6 +388,7 @@ void CM_PaletteList::RecoverColors(ColorTable& table, std::int32_t context) {
         reference.SetColor(nullptr);
         auto* carried = dynamic_cast<CM_BaseColorObj*>(object.get());
         if (carried == nullptr) continue;
+        if (!m_updateExistingColors && HoldsPaletteColor(id)) continue;
 
         const CM_FoundColor found = FindPaletteColor(context, id);
         if (found.color != nullptr) {
@@ -395,6 +402,7 @@ void CM_PaletteList::RecoverColors(ColorTable& table, std::int32_t context) {
             continue;
         }
 
+        if (recoveredLabel.empty()) recoveredLabel = UT_GetLocalizedString("IDS_CM_RECOVERED", kStringTable);
         const UT_String& paletteName = reference.GetPaletteName().empty() ? recoveredLabel : reference.GetPaletteName();
         const UT_String& flavourName = reference.GetFlavourName().empty() ? recoveredLabel : reference.GetFlavourName();
         CM_Palette* palette = FindPaletteByName(paletteName);

@@ -164,6 +164,8 @@ private:
     void Changed() noexcept { ++m_generation; }
     // Rebuilds the colour index; the cached choices go with it.
     void RefreshIndex() const;
+    // Whether a palette holds the id (through the index).
+    [[nodiscard]] bool HoldsPaletteColor(const UT_UniqueId& id) const;
     // Caches the scene's choices by palette position.
     void CacheChoicesOf(std::int32_t scene) const;
     [[nodiscard]] CM_FoundColor SpecialOrNoColor(const UT_UniqueId& id) const;

@@ -175,6 +175,7 @@ void CAnimationSetObj::Load(DB_Archive& archive) {
     m_order = std::move(order);
     m_nextSceneNumber = nextSceneNumber;
     m_paletteList = std::move(paletteList);
+    m_paletteList->SetCommandHistory(m_history.get());
     m_penStyles = std::move(penStyles);
     m_colorSettings = std::move(colorSettings);
     m_colorSettings->SetProject(this);
