@@ -1,0 +1,57 @@
+#pragma once
+#include "render/software/SR_RenderOptions.h"
+
+#include "render/canvas/VS_Canvas.h"
+#include "render/canvas/VS_Matrix4.h"
+
+#include "platform/CM_ColorRGBA.h"
+
+#include <cstdint>
+
+class SR_ScanlineContext;
+
+// The canvas the software renderer draws through: it keeps the matrices, the viewport (whose
+// size is the picture's) and the background colour that the renderer reads, and takes each
+// finished pixel row back from the renderer (WriteRow). It never rasterises a primitive of
+// its own. Created and owned by whoever renders (a thumbnail, a preview, an exporter).
+class SR_BitMapCanvas : public VS_Canvas {
+public:
+    SR_BitMapCanvas() = default;
+    ~SR_BitMapCanvas() override = default;
+
+    void LoadProjectionMatrix(const VS_Matrix4& matrix) override { m_projection = matrix; }
+    void LoadModelViewMatrix(const VS_Matrix4& matrix) override { m_modelView = matrix; }
+    void GetProjectionMatrix(VS_Matrix4& out) const override { out = m_projection; }
+    void GetModelViewMatrix(VS_Matrix4& out) const override { out = m_modelView; }
+
+    // Sets the picture size; 24 bits give 3 components, 32 or 64 give 4; any other depth 3
+    // components and false.
+    bool SetSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) override;
+    void SetViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
+    void GetViewport(std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height) const override;
+    void SetBackgroundColor(CM_ColorRGBA color) override { m_background = color; }
+    void GetBackgroundColor(CM_ColorRGBA& out) const override { out = m_background; }
+    // No layer is ever skipped for its depth here.
+    [[nodiscard]] double GetOriginDepth() const override { return 0.0; }
+
+    // Stores one finished row (0 at the top) of the render.
+    virtual void WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) = 0;
+
+    [[nodiscard]] std::int32_t GetWidth() const noexcept { return m_width; }
+    [[nodiscard]] std::int32_t GetHeight() const noexcept { return m_height; }
+    [[nodiscard]] std::int32_t GetComponents() const noexcept { return m_components; }
+
+protected:
+    // SetSize as this class does it, for the derived canvases that override it.
+    bool SetPictureSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel);
+
+private:
+    std::int32_t m_x = 0;
+    std::int32_t m_y = 0;
+    std::int32_t m_width = 0;
+    std::int32_t m_height = 0;
+    std::int32_t m_components = 3;
+    VS_Matrix4 m_projection = VS_Matrix4::MakeIdentity();
+    VS_Matrix4 m_modelView = VS_Matrix4::MakeIdentity();
+    CM_ColorRGBA m_background{0, 0, 0, 0};
+};

@@ -1,0 +1,192 @@
+// Storing rendered rows into pixel maps.
+//
+// A row arrives as the scanline context's per-pixel accumulators (premultiplied colour on
+// 0..255, alpha on 0..1, with the covered samples) and, when translucent colours were kept
+// exactly, a chain of fragments per pixel. Each stored channel is a fraction of full scale,
+// clamped to 0..1 and truncated to the channel's maximum: 255 for 8-bit channels, 32767 for
+// 16-bit ones. Composited rows never write the alpha channel.
+#include "render/software/SR_BitMapCanvasBitmap.h"
+
+#include "render/software/SR_ScanlineContext.h"
+
+#include "bitmap/BM_PixelMap.h"
+#include "bitmap/BM_PixelTypes.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace {
+
+// One layout of the table: the map class, its channel positions and channel size.
+struct Layout {
+    const std::type_info& type;
+    std::int32_t red;
+    std::int32_t green;
+    std::int32_t blue;
+    std::int32_t alpha;
+    std::int32_t bitsPerChannel;
+    std::uint8_t* (*rowAddress)(BM_UncompressedBitmap& target, std::int32_t row);
+};
+
+template <class P>
+std::uint8_t* RowOf(BM_UncompressedBitmap& target, std::int32_t row) {
+    return static_cast<BM_PixelMap<P>&>(target).GetPixelAddress(0, row);
+}
+
+template <class P>
+Layout Make(std::int32_t red, std::int32_t green, std::int32_t blue, std::int32_t alpha, std::int32_t bits) {
+    return {typeid(BM_PixelMap<P>), red, green, blue, alpha, bits, &RowOf<P>};
+}
+
+constexpr std::int32_t kNone = SR_BitMapCanvasBitmap::kNoAlpha;
+
+const Layout* FindLayout(const BM_UncompressedBitmap& map) {
+    static const Layout layouts[] = {
+        Make<BM_PixelRgb24>(0, 1, 2, kNone, 8),  Make<BM_PixelBgr24>(2, 1, 0, kNone, 8),
+        Make<BM_PixelRgba32>(0, 1, 2, 3, 8),     Make<BM_PixelBgra32>(2, 1, 0, 3, 8),
+        Make<BM_PixelRgba64>(0, 1, 2, 3, 16),    Make<BM_PixelArgb32>(1, 2, 3, 0, 8),
+        Make<BM_PixelGbar32>(3, 0, 1, 2, 8),
+    };
+    for (const Layout& layout : layouts)
+        if (typeid(map) == layout.type) return &layout;
+    return nullptr;
+}
+
+template <class Channel>
+constexpr float kMaximum = sizeof(Channel) == 1 ? 255.0f : 32767.0f;
+
+// A fraction of full scale as a stored channel.
+template <class Channel>
+Channel Store(float v) noexcept {
+    if (v >= 1.0f) return static_cast<Channel>(kMaximum<Channel>);
+    if (!(v > 0.0f)) return 0;
+    return static_cast<Channel>(v * kMaximum<Channel>);
+}
+
+constexpr float kInverse255 = 1.0f / 255.0f;
+
+}  // namespace
+
+void SR_BitMapCanvasBitmap::SetDepthTest(bool depthTest, bool depthFuncEnabled) {
+    m_depthTest = depthTest;
+    m_depthFuncEnabled = depthFuncEnabled;
+}
+
+bool SR_BitMapCanvasBitmap::SetSize(std::int32_t /*width*/, std::int32_t /*height*/, std::int32_t /*bitsPerPixel*/) {
+    return false;
+}
+
+void SR_BitMapCanvasBitmap::SetPixelMap(BM_UncompressedBitmap* pixelMap) {
+    m_target = pixelMap;
+    const Layout* layout = pixelMap != nullptr ? FindLayout(*pixelMap) : nullptr;
+    if (layout == nullptr) {
+        m_target = nullptr;
+        m_rowAddress = nullptr;
+        return;
+    }
+    m_red = layout->red;
+    m_green = layout->green;
+    m_blue = layout->blue;
+    m_alpha = layout->alpha;
+    m_bitsPerChannel = layout->bitsPerChannel;
+    m_rowAddress = layout->rowAddress;
+    const std::int32_t channels = m_alpha == kNoAlpha ? 3 : 4;
+    (void)SetPictureSize(pixelMap->GetWidth(), pixelMap->GetHeight(), channels * m_bitsPerChannel);
+}
+
+template <class Channel>
+void SR_BitMapCanvasBitmap::Clear(std::uint8_t* firstRow, std::int32_t bytesPerRow) {
+    CM_ColorRGBA background;
+    GetBackgroundColor(background);
+    auto scaled = [](std::uint8_t byte) {
+        return static_cast<Channel>(static_cast<std::int32_t>(byte) * static_cast<std::int32_t>(kMaximum<Channel>) / 255);
+    };
+    const Channel red = scaled(background.r);
+    const Channel green = scaled(background.g);
+    const Channel blue = scaled(background.b);
+    const Channel alpha = scaled(background.a);
+    const std::int32_t step = m_alpha == kNoAlpha ? 3 : 4;
+    const std::int32_t width = m_target->GetWidth();
+    for (std::int32_t y = 0; y < m_target->GetHeight(); ++y) {
+        auto* p = reinterpret_cast<Channel*>(firstRow + static_cast<std::ptrdiff_t>(y) * bytesPerRow);
+        for (std::int32_t x = 0; x < width; ++x, p += step) {
+            p[m_red] = red;
+            p[m_green] = green;
+            p[m_blue] = blue;
+            if (m_alpha != kNoAlpha) p[m_alpha] = alpha;
+        }
+    }
+}
+
+bool SR_BitMapCanvasBitmap::BeginFrame(bool /*toBackBuffer*/, bool clear, bool /*keepFront*/) {
+    if (m_target == nullptr || !clear || m_target->GetWidth() <= 0 || m_target->GetHeight() <= 0) return true;
+    UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+    if (!m_target->LockPixels(pin)) return true;
+    std::uint8_t* first = m_rowAddress(*m_target, 0);
+    if (first == nullptr) return true;
+    if (m_bitsPerChannel == 16) Clear<std::uint16_t>(first, m_target->GetBytesPerRow());
+    else Clear<std::uint8_t>(first, m_target->GetBytesPerRow());
+    return true;
+}
+
+template <class Channel>
+void SR_BitMapCanvasBitmap::StoreRow(Channel* pixels, bool straightAlpha, const SR_ScanlineContext& context) const {
+    const std::int32_t step = m_alpha == kNoAlpha ? 3 : 4;
+    const std::int32_t width = std::min(context.GetWidth(), m_target->GetWidth());
+    const bool chains = context.AreChainsAllocated();
+    constexpr float maximum = kMaximum<Channel>;
+    for (std::int32_t i = 0; i < width; ++i, pixels += step) {
+        const SR_PixelAccumulator& accumulator = context.GetAccumulator(i);
+        SR_CoverageCell cell = accumulator.cell;
+        const bool chain = chains && context.GetFragments(i) != nullptr;
+        SR_Color c = accumulator.color;
+        if (chain) {
+            // a partial cell with every sample set is full: it takes no fragments
+            const bool full = straightAlpha ? cell.state == SR_CoverageCell::kFull : cell.IsFull();
+            if (!full) c = context.GetPixelColor(i);
+        }
+        if (straightAlpha) {
+            if (c.alpha <= 0.0f) {
+                pixels[m_alpha] = 0;
+            } else if (c.alpha >= 1.0f) {
+                pixels[m_red] = Store<Channel>(c.red * kInverse255);
+                pixels[m_green] = Store<Channel>(c.green * kInverse255);
+                pixels[m_blue] = Store<Channel>(c.blue * kInverse255);
+                pixels[m_alpha] = static_cast<Channel>(maximum);
+            } else {
+                const float scale = 1.0f / (c.alpha * 255.0f);
+                pixels[m_red] = Store<Channel>(c.red * scale);
+                pixels[m_green] = Store<Channel>(c.green * scale);
+                pixels[m_blue] = Store<Channel>(c.blue * scale);
+                pixels[m_alpha] = Store<Channel>(c.alpha);
+            }
+            continue;
+        }
+        if ((!chain && cell.state == SR_CoverageCell::kFull) || c.alpha >= 1.0f) {
+            pixels[m_red] = Store<Channel>(c.red * kInverse255);
+            pixels[m_green] = Store<Channel>(c.green * kInverse255);
+            pixels[m_blue] = Store<Channel>(c.blue * kInverse255);
+            continue;
+        }
+        if (c.alpha <= 0.0f) continue;
+        const float keep = 1.0f - c.alpha;
+        auto blend = [&](Channel& stored, float channel) {
+            stored = Store<Channel>(static_cast<float>(stored) / maximum * keep + channel * kInverse255);
+        };
+        blend(pixels[m_red], c.red);
+        blend(pixels[m_green], c.green);
+        blend(pixels[m_blue], c.blue);
+    }
+}
+
+void SR_BitMapCanvasBitmap::WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) {
+    if (m_target == nullptr || context.IsRowUntouched()) return;
+    if (row < 0 || row >= m_target->GetHeight() || m_target->GetWidth() <= 0) return;
+    UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+    if (!m_target->LockPixels(pin)) return;
+    std::uint8_t* first = m_rowAddress(*m_target, row);
+    if (first == nullptr) return;
+    const bool straightAlpha = m_alpha != kNoAlpha && options.straightAlpha != 0;
+    if (m_bitsPerChannel == 16) StoreRow(reinterpret_cast<std::uint16_t*>(first), straightAlpha, context);
+    else StoreRow(first, straightAlpha, context);
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "render/software/SR_BitMapCanvasBitmap.h"
+
+#include "bitmap/BM_PixelMap.h"
+#include "bitmap/BM_PixelTypes.h"
+
+#include <QtGui/QImage>
+
+#include <memory>
+
+// The software canvas of thumbnails, previews and dope-sheet pictures: it owns a 32-bit
+// QImage and the BGRA pixel map over the image's bits that the rows are written into. The
+// image lives until the next SetSize or the canvas's end; read it with GetImage after each
+// render.
+class SR_BitMapCanvasQImage : public SR_BitMapCanvasBitmap {
+public:
+    SR_BitMapCanvasQImage() = default;
+    ~SR_BitMapCanvasQImage() override;
+
+    // A new image of width x height; a request for 24 bits is told on the debug output and
+    // served with 32. Other depths than 24 and 32 are refused (the rows are written as 32-bit
+    // pixels). False without an image, and the previous one is gone in every case.
+    bool SetSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) override;
+
+    // A null image before the first successful SetSize.
+    [[nodiscard]] const QImage& GetImage() const noexcept;
+
+private:
+    std::unique_ptr<QImage> m_image;
+    std::unique_ptr<BM_PixelMap<BM_PixelBgra32>> m_pixelMap;
+};

@@ -1,0 +1,76 @@
+#include "render/software/SR_DrawingLayer.h"
+
+#include "render/software/SR_BitMapCanvas.h"
+#include "render/software/SR_RowMask.h"
+#include "render/software/SR_ScanlineContext.h"
+
+#include <algorithm>
+
+namespace {
+constexpr float kThreshold = 0.5f;  // without antialiasing a pixel is painted from half coverage on
+
+bool Contains(std::int32_t lo, std::int32_t hi, std::int32_t row) noexcept { return lo <= row && row <= hi; }
+}  // namespace
+
+std::uint32_t SR_DrawingLayer::ColorKey(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                                        std::uint8_t alpha) noexcept {
+    return static_cast<std::uint32_t>(red) | (static_cast<std::uint32_t>(green) << 8) |
+           (static_cast<std::uint32_t>(blue) << 16) | (static_cast<std::uint32_t>(alpha) << 24);
+}
+
+void SR_DrawingLayer::AddFill(std::unique_ptr<SR_Polygon> fill) {
+    if (fill) m_fills.push_back(std::move(fill));
+}
+
+SR_DrawingLayer::LineGroup& SR_DrawingLayer::FindOrAddLineGroup(std::uint32_t key) { return m_lineGroups[key]; }
+
+void SR_DrawingLayer::Prepare(const SR_BitMapCanvas& canvas, const SR_RenderOptions& options) {
+    const std::int32_t height = canvas.GetHeight();
+    const std::int32_t width = canvas.GetWidth();
+    for (const auto& fill : m_fills) {
+        if (!fill->Prepare(height, width, options)) continue;
+        m_minRow = std::min(m_minRow, fill->GetMinRow());
+        m_maxRow = std::max(m_maxRow, fill->GetMaxRow());
+    }
+    for (auto& [key, group] : m_lineGroups) {
+        for (const auto& line : group.lines) {
+            if (!line->Prepare(height, width, options)) continue;
+            group.minRow = std::min(group.minRow, line->GetMinRow());
+            group.maxRow = std::max(group.maxRow, line->GetMaxRow());
+        }
+    }
+}
+
+void SR_DrawingLayer::PaintRow(SR_ScanlineContext& context) {
+    const std::int32_t row = context.GetRow();
+    for (auto& [key, group] : m_lineGroups) {
+        if (!Contains(group.minRow, group.maxRow, row)) continue;
+        SR_RowMask& mask = context.GetResetLineMask();
+        for (const auto& line : group.lines)
+            if (Contains(line->GetMinRow(), line->GetMaxRow(), row)) line->RenderRowCoverage(context, mask);
+        if (mask.IsEmpty()) continue;
+        const std::int32_t lo = std::max(mask.GetLow(), 0);
+        const std::int32_t hi = std::min(mask.GetHigh(), context.GetWidth() - 1);
+        if (context.HasStencils()) {
+            for (std::int32_t i = lo; i <= hi; ++i) context.ApplyStencils(i, mask.Cell(i));
+        }
+        if (!context.IsAntialiased()) mask.Threshold(kThreshold);
+        const bool opaque = group.color.alpha >= 1.0f;
+        for (std::int32_t i = lo; i <= hi; ++i) {
+            SR_CoverageCell& cell = mask.Cell(i);
+            if (cell.state == SR_CoverageCell::kEmpty || context.IsPixelFull(i)) continue;
+            if (opaque) context.CompositeOpaque(i, cell, group.color);
+            else context.CompositeTranslucent(i, cell, group.color);
+        }
+    }
+    if (!Contains(m_minRow, m_maxRow, row)) return;
+    for (const auto& fill : m_fills)
+        if (Contains(fill->GetMinRow(), fill->GetMaxRow(), row)) fill->RenderRow(context);
+}
+
+void SR_DrawingLayer::AddCoverage(SR_RowMask& mask, SR_ScanlineContext& context) {
+    const std::int32_t row = mask.GetRow();
+    if (!Contains(m_minRow, m_maxRow, row)) return;
+    for (const auto& fill : m_fills)
+        if (Contains(fill->GetMinRow(), fill->GetMaxRow(), row)) fill->RenderRowCoverage(context, mask);
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "render/software/SR_RenderOptions.h"
+
+class SR_BitMapCanvas;
+class SR_RowMask;
+class SR_ScanlineContext;
+
+// One node of the tree a software render collects before it paints: a drawing layer, a mask
+// or a flattened group. Prepared once at the end of the render, then painted row by row,
+// front to back, into the scanline context. Owned by the container it was added to.
+class SR_Layer {
+public:
+    SR_Layer() = default;
+    SR_Layer(const SR_Layer&) = delete;
+    SR_Layer& operator=(const SR_Layer&) = delete;
+    virtual ~SR_Layer() = default;
+
+    // Unites into mask the area this layer's fills cover in the context's row (used only
+    // while a mask definition is evaluated).
+    virtual void AddCoverage(SR_RowMask& mask, SR_ScanlineContext& context) = 0;
+    virtual void PaintRow(SR_ScanlineContext& context) = 0;
+    // Computes the rows each object touches on the canvas's picture.
+    virtual void Prepare(const SR_BitMapCanvas& canvas, const SR_RenderOptions& options) = 0;
+};

@@ -1,0 +1,234 @@
+#include "render/software/SR_BitMapCanvasBitmap.h"
+#include "render/software/SR_BitMapCanvasQImage.h"
+
+#include "render/software/SR_FragmentPool.h"
+#include "render/software/SR_ScanlineContext.h"
+
+#include "bitmap/BM_PixelMap.h"
+#include "bitmap/BM_PixelTypes.h"
+
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The debug output while it is installed.
+class DebugOutput {
+public:
+    DebugOutput() { s_lines.clear(), m_previous = qInstallMessageHandler(&Handler); }
+    ~DebugOutput() { qInstallMessageHandler(m_previous); }
+    [[nodiscard]] const std::vector<std::string>& Lines() const { return s_lines; }
+
+private:
+    static void Handler(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtDebugMsg) s_lines.push_back(text.toStdString());
+    }
+    static inline std::vector<std::string> s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// The channels of pixel (x, 0) of a map, as stored.
+template <class P>
+std::vector<int> Channels(BM_PixelMap<P>& map, std::int32_t x) {
+    UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+    EXPECT_TRUE(map.LockPixels(pin));
+    const std::uint8_t* p = map.GetConstPixelAddress(x, 0);
+    std::vector<int> out;
+    if constexpr (sizeof(P) == 8) {
+        for (int i = 0; i < 4; ++i) out.push_back(reinterpret_cast<const std::uint16_t*>(p)[i]);
+    } else {
+        for (std::size_t i = 0; i < sizeof(P); ++i) out.push_back(p[i]);
+    }
+    return out;
+}
+
+template <class P>
+void Fill(BM_PixelMap<P>& map, int value) {
+    UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+    ASSERT_TRUE(map.LockPixels(pin));
+    for (std::int32_t x = 0; x < map.GetWidth(); ++x) {
+        std::uint8_t* p = map.GetPixelAddress(x, 0);
+        if constexpr (sizeof(P) == 8) {
+            for (int i = 0; i < 4; ++i) reinterpret_cast<std::uint16_t*>(p)[i] = static_cast<std::uint16_t>(value);
+        } else {
+            for (std::size_t i = 0; i < sizeof(P); ++i) p[i] = static_cast<std::uint8_t>(value);
+        }
+    }
+}
+
+SR_CoverageCell Full() {
+    SR_CoverageCell cell;
+    cell.SetFull();
+    return cell;
+}
+
+// One row of two pixels: pixel 0 painted by paint, pixel 1 left alone, written to row 0.
+template <class P>
+std::vector<int> WriteFirstPixel(BM_PixelMap<P>& map, bool straightAlpha,
+                                 const std::function<void(SR_ScanlineContext&)>& paint) {
+    SR_BitMapCanvasBitmap canvas;
+    canvas.SetPixelMap(&map);
+    SR_FragmentPool pool(2);
+    SR_ScanlineContext context(2, 0, true, true, &pool);
+    context.ResetRow(0);
+    paint(context);
+    SR_RenderOptions options;
+    options.straightAlpha = straightAlpha ? 1 : 0;
+    canvas.WriteRow(options, 0, context);
+    return Channels(map, 0);
+}
+
+}  // namespace
+
+TEST(SR_BitMapCanvas, A24BitImageIsMadeWith32BitsAndSaysSo) {
+    DebugOutput output;
+    SR_BitMapCanvasQImage canvas;
+    EXPECT_TRUE(canvas.GetImage().isNull());
+    ASSERT_TRUE(canvas.SetSize(30, 20, 24));
+    EXPECT_EQ(canvas.GetImage().depth(), 32);
+    EXPECT_EQ(canvas.GetImage().size(), QSize(30, 20));
+    EXPECT_EQ(canvas.GetComponents(), 4);
+    ASSERT_EQ(output.Lines().size(), 1U);
+    EXPECT_EQ(output.Lines()[0], "Error: cannot create QImage with 24 bit depth.  Will use 32 bit depth instead");
+    // a refused depth leaves no image behind
+    EXPECT_FALSE(canvas.SetSize(30, 20, 16));
+    EXPECT_TRUE(canvas.GetImage().isNull());
+    EXPECT_EQ(canvas.GetPixelMap(), nullptr);
+}
+
+TEST(SR_BitMapCanvas, NoSoftwareCanvasSkipsALayerForItsDepth) {
+    SR_BitMapCanvasQImage image;
+    SR_BitMapCanvasBitmap bitmap;
+    ASSERT_TRUE(image.SetSize(4, 4, 32));
+    EXPECT_EQ(image.GetOriginDepth(), 0.0);
+    EXPECT_EQ(bitmap.GetOriginDepth(), 0.0);
+}
+
+TEST(SR_BitMapCanvas, EachLayoutGetsItsChannelsWhereItKeepsThem) {
+    // Opaque red written into pixel 0: the red position gets the maximum, the others 0; a
+    // layout without alpha has 3-byte pixels, so pixel 1 (preset to 7) keeps every byte.
+    struct Case {
+        const char* name;
+        std::function<std::vector<int>()> run;
+        std::vector<int> pixel0;
+        std::vector<int> pixel1;
+    };
+    auto red = [](SR_ScanlineContext& c) {
+        auto cell = Full();
+        c.CompositeOpaque(0, cell, SR_Color::Opaque(255, 0, 0));
+    };
+    auto both = [&](auto& map) {
+        Fill(map, 7);
+        std::vector<int> p0 = WriteFirstPixel(map, false, red);
+        std::vector<int> p1 = Channels(map, 1);
+        p0.insert(p0.end(), p1.begin(), p1.end());
+        return p0;
+    };
+    BM_PixelMap<BM_PixelRgb24> rgb(2, 1);
+    BM_PixelMap<BM_PixelBgr24> bgr(2, 1);
+    BM_PixelMap<BM_PixelRgba32> rgba(2, 1);
+    BM_PixelMap<BM_PixelBgra32> bgra(2, 1);
+    BM_PixelMap<BM_PixelRgba64> rgba64(2, 1);
+    BM_PixelMap<BM_PixelArgb32> argb(2, 1);
+    BM_PixelMap<BM_PixelGbar32> gbar(2, 1);
+    const std::vector<Case> cases = {
+        {"Rgb24", [&] { return both(rgb); }, {255, 0, 0}, {7, 7, 7}},
+        {"Bgr24", [&] { return both(bgr); }, {0, 0, 255}, {7, 7, 7}},
+        // composited rows never write the alpha channel
+        {"Rgba32", [&] { return both(rgba); }, {255, 0, 0, 7}, {7, 7, 7, 7}},
+        {"Bgra32", [&] { return both(bgra); }, {0, 0, 255, 7}, {7, 7, 7, 7}},
+        {"Rgba64", [&] { return both(rgba64); }, {32767, 0, 0, 7}, {7, 7, 7, 7}},
+        {"Argb32", [&] { return both(argb); }, {7, 255, 0, 0}, {7, 7, 7, 7}},
+        {"Gbar32", [&] { return both(gbar); }, {0, 0, 7, 255}, {7, 7, 7, 7}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> want = c.pixel0;
+        want.insert(want.end(), c.pixel1.begin(), c.pixel1.end());
+        EXPECT_EQ(c.run(), want) << c.name;
+    }
+}
+
+TEST(SR_BitMapCanvas, ClearingAndStoringScaleToEachChannelSize) {
+    // The premultiplied grey (64, 64, 64, alpha 0.5) over full white keeps half of the old
+    // value and adds 64 / 255: 0.751 of full scale.
+    auto grey = [](SR_ScanlineContext& c) {
+        auto cell = Full();
+        c.CompositeTranslucent(0, cell, SR_Color{64, 64, 64, 0.5f});
+    };
+    struct Case {
+        const char* name;
+        std::function<std::vector<int>()> run;
+        std::vector<int> want;
+    };
+    BM_PixelMap<BM_PixelRgba32> rgba(2, 1);
+    BM_PixelMap<BM_PixelRgba64> rgba64(2, 1);
+    BM_PixelMap<BM_PixelBgra32> bgra(2, 1);
+    const std::vector<Case> cases = {
+        {"16-bit clear to opaque red",
+         [&] {
+             SR_BitMapCanvasBitmap canvas;
+             canvas.SetPixelMap(&rgba64);
+             canvas.SetBackgroundColor(CM_ColorRGBA(255, 0, 0, 255));
+             EXPECT_TRUE(canvas.BeginFrame(true, true, false));
+             return Channels(rgba64, 1);
+         },
+         {32767, 0, 0, 32767}},
+        {"8-bit grey over white",
+         [&] {
+             Fill(rgba, 255);
+             return WriteFirstPixel(rgba, false, grey);
+         },
+         {191, 191, 191, 255}},
+        {"16-bit grey over white",
+         [&] {
+             Fill(rgba64, 32767);
+             return WriteFirstPixel(rgba64, false, grey);
+         },
+         {24607, 24607, 24607, 32767}},
+        {"straight alpha of a half-transparent grey",
+         [&] {
+             Fill(bgra, 9);
+             return WriteFirstPixel(bgra, true, grey);
+         },
+         {128, 128, 128, 127}},
+        {"straight alpha 0 keeps the colour channels",
+         [&] {
+             Fill(bgra, 9);
+             (void)WriteFirstPixel(bgra, true, [](SR_ScanlineContext& c) {
+                 auto cell = Full();
+                 c.CompositeOpaque(1, cell, SR_Color::Opaque(1, 2, 3));  // touches the row, not pixel 0
+             });
+             return Channels(bgra, 0);
+         },
+         {9, 9, 9, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.run(), c.want) << c.name;
+}
+
+TEST(SR_BitMapCanvas, WithoutATargetNothingIsWrittenAndOtherSizesAreRefused) {
+    BM_PixelMap<BM_PixelGray8> grey(4, 4);
+    SR_BitMapCanvasBitmap canvas;
+    canvas.SetPixelMap(&grey);
+    EXPECT_EQ(canvas.GetPixelMap(), nullptr);
+    EXPECT_TRUE(canvas.BeginFrame(true, true, false));
+    EXPECT_FALSE(canvas.SetSize(8, 8, 32));
+
+    BM_PixelMap<BM_PixelBgr24> bgr(5, 3);
+    canvas.SetPixelMap(&bgr);
+    EXPECT_EQ(canvas.GetWidth(), 5);
+    EXPECT_EQ(canvas.GetHeight(), 3);
+    EXPECT_EQ(canvas.GetComponents(), 3);
+    EXPECT_EQ(canvas.GetAlphaIndex(), SR_BitMapCanvasBitmap::kNoAlpha);
+    // a row nothing was painted in is left as it is
+    Fill(bgr, 5);
+    SR_ScanlineContext context(5, 0, false, true, nullptr);
+    context.ResetRow(0);
+    canvas.WriteRow(SR_RenderOptions{}, 0, context);
+    EXPECT_EQ(Channels(bgr, 0), (std::vector<int>{5, 5, 5}));
+}
