@@ -1,0 +1,36 @@
+#include "sound/MMX_DocumentHost.h"
+
+#include "sound/MMX_SceneFrameRenderer.h"
+
+#include "render/software/SR_BitMapCanvasQImage.h"
+#include "render/software/SR_BitMapRenderer.h"
+
+#include "scene/AS_CellIterator.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+
+#include <QtGui/QImage>
+
+namespace {
+constexpr std::int32_t kDepth = 32;
+}  // namespace
+
+bool MMX_DocumentHost::RenderThumbnail(CAnimationSetObj& project, QImage& canvas) {
+    CDopeSheetObj* scene = project.GetCurrentScene();
+    if (scene == nullptr || canvas.isNull()) return false;
+    SR_BitMapCanvasQImage picture;
+    picture.SetBackgroundColor(CM_ColorRGBA(255, 255, 255, 255));
+    SR_BitMapRenderer renderer(true, true, false, false, true, true, false);
+    MMX_SceneFrameRenderer frames;
+    if (!frames.Setup(true, canvas.width(), canvas.height(), &picture, nullptr, &renderer, kDepth)) return false;
+    frames.SetScene(scene);
+    AS_CellIterator cells;
+    cells.Reset(scene, scene->GetCompositionOrder());
+    (void)cells.SelectAllFrames(true);
+    frames.RenderCells(cells);
+    frames.SetScene(nullptr);
+    // The scene's background arrives with alpha 0 and composited rows never write alpha: the
+    // thumbnail is an opaque picture.
+    canvas = picture.GetImage().convertToFormat(QImage::Format_RGB32).convertToFormat(canvas.format());
+    return true;
+}

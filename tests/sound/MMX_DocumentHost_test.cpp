@@ -1,0 +1,45 @@
+#include "sound/MMX_DocumentHost.h"
+
+#include "tests/scene/document/DocumentTestSupport.h"
+#include "tests/sound/SoundRenderTestSupport.h"
+
+#include <QtGui/QColor>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The drawing application's host, answering the save dialog with a chosen path.
+class ThumbnailHost : public MMX_DocumentHost {
+public:
+    PL_FileSpec GetSaveFileName(const UT_String&, const UT_String&, const UT_String&, const UT_String&,
+                                const UT_String&, const UT_String&) override {
+        return answer;
+    }
+    PL_FileSpec answer;
+};
+
+}  // namespace
+
+TEST_F(DocumentTest, TheThumbnailOfASavedProjectShowsItsFirstFrame) {
+    ThumbnailHost drawingHost;
+    JyxDocument document(&drawingHost);
+    document.NewProject();
+    CAnimationSetObj& project = *document.GetAnimationSet();
+    const UT_UniqueId red = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(255, 0, 0, 255));
+    AddSquareLevel(*project.GetCurrentScene(), red, 300.0, 3);
+    project.SetModified(true);
+    const std::filesystem::path path = folder.Path() / "Thumb.zvp";
+    drawingHost.answer = PL_FileSpec(W(path));
+    ASSERT_TRUE(document.saveAs());
+
+    const auto entries = ZipEntries(path);
+    ASSERT_EQ(entries.count("AddedFiles/thumbnailFile.png"), 1u);
+    QImage thumbnail;
+    ASSERT_TRUE(thumbnail.loadFromData(entries.at("AddedFiles/thumbnailFile.png"), "PNG"));
+    EXPECT_EQ(thumbnail.size(), QSize(100, 100));
+    EXPECT_EQ(thumbnail.pixelColor(50, 50), QColor(255, 0, 0));
+    // the scene's white background, opaque
+    EXPECT_EQ(thumbnail.pixelColor(2, 2), QColor(255, 255, 255));
+}
