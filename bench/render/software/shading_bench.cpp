@@ -8,6 +8,7 @@
 // timed on a 1920 x 1080 area and the ratio ours / Cairo is printed per pattern. The program
 // exits with 1 when a comparison fails.
 #include "bench/render/software/raster_bench.h"
+#include "bench/render/software/renderer_bench.h"
 #include "render/software/SR_BitMapShader.h"
 #include "render/software/SR_GradientShader.h"
 #include "render/software/SR_TextureCache.h"
@@ -277,7 +278,9 @@ int main(int argc, char** argv) {
         failed = failed || worst > kTolerance;
     }
     failed = !CompareRasterWithCairo() || failed;
+    failed = !CompareRendererWithCairo() || failed;
     RegisterRasterBenchmarks();
+    RegisterRendererBenchmarks();
     for (const Pattern& pattern : patterns()) {
         benchmark::RegisterBenchmark(("ours/" + pattern.name).c_str(), timeOurs, &pattern)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("cairo/" + pattern.name).c_str(), timeCairo, &pattern)->Unit(benchmark::kMillisecond);
@@ -297,5 +300,10 @@ int main(int argc, char** argv) {
     const auto cairo = reporter.times.find("cairo/fill");
     if (ours != reporter.times.end() && cairo != reporter.times.end() && cairo->second > 0.0)
         std::printf("  %-16s %.2f\n", "polygon fill", ours->second / cairo->second);
+    const auto oursStrokes = reporter.times.find("ours/strokes");
+    const auto cairoStrokes = reporter.times.find("cairo/strokes");
+    if (oursStrokes != reporter.times.end() && cairoStrokes != reporter.times.end() && cairoStrokes->second > 0.0)
+        std::printf("  %-16s %.2f (ours %.1f ms, Cairo %.1f ms)\n", "brush strokes", oursStrokes->second / cairoStrokes->second,
+                    oursStrokes->second, cairoStrokes->second);
     return failed ? 1 : 0;
 }
