@@ -11,12 +11,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 // Horizontal and sloped spans narrower than this add nothing measurable on a 16-sample grid.
 constexpr float kMinSpanExtent = 0.01f;
 
-void InsertCrossing(std::vector<float>& crossings, float x) {
+template <class Crossings>
+void InsertCrossing(Crossings& crossings, float x) {
     crossings.insert(std::lower_bound(crossings.begin(), crossings.end(), x), x);
 }
 }  // namespace
@@ -149,8 +151,31 @@ void SR_Polygon::FillObjectMask(SR_ScanlineContext& context, std::int32_t row) {
     if (!context.IsAntialiased()) mask.Threshold(0.5f);
 }
 
+bool SR_Polygon::IsHiddenInRow(const SR_ScanlineContext& context, std::int32_t row) const {
+    const SR_ScanlineRow* scan = GetScanlineRow(row);
+    if (!scan) return true;
+    float lo = std::numeric_limits<float>::max();
+    float hi = std::numeric_limits<float>::lowest();
+    if (!scan->crossings.empty()) {
+        lo = scan->crossings[0];
+        hi = scan->crossings[scan->crossings.size() - 1];
+    }
+    for (const SR_EdgeSpan& span : scan->spans) {
+        lo = std::min(lo, span.x0);
+        hi = std::max(hi, span.x1);
+    }
+    if (lo > hi) return true;
+    // a pixel's cell reaches from its left edge: one pixel of margin on either side
+    const float width = static_cast<float>(context.GetWidth());
+    const auto first = static_cast<std::int32_t>(std::floor(std::clamp(lo, -1.0f, width))) - 1;
+    const auto last = static_cast<std::int32_t>(std::floor(std::clamp(hi, -1.0f, width))) + 1;
+    return context.IsSpanFull(first, last);
+}
+
 void SR_Polygon::RenderRow(SR_ScanlineContext& context) {
     const std::int32_t row = context.GetRow();
+    // front to back: what lies wholly behind covered pixels costs no coverage
+    if (IsHiddenInRow(context, row)) return;
     FillObjectMask(context, row);
     SR_RowMask& mask = context.GetObjectMask();
     SR_Shader* shader = GetShader();

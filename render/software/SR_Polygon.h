@@ -2,7 +2,7 @@
 #include "render/software/SR_ScanlineTable.h"
 #include "render/software/SR_ShadedObject.h"
 
-#include <list>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,9 +45,11 @@ public:
 private:
     void AddEdge(Point s, Point e, std::int32_t first, std::int32_t last, std::int32_t width, bool edgeSpans);
     void FillObjectMask(SR_ScanlineContext& context, std::int32_t row);
+    // Whether every pixel the row's edges and crossings reach is already fully covered.
+    [[nodiscard]] bool IsHiddenInRow(const SR_ScanlineContext& context, std::int32_t row) const;
 
     std::optional<SR_ScanlineTable> m_table;
-    std::list<SR_EdgeRecord> m_edges;  // spans point into it: a list keeps the addresses
+    std::deque<SR_EdgeRecord> m_edges;  // spans point into it: a deque keeps the addresses
     std::vector<std::vector<Point>> m_contours;
     bool m_reversed = false;
 };

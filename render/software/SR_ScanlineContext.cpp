@@ -12,6 +12,7 @@
 #include "platform/UT_Assert.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -37,10 +38,11 @@ SR_ScanlineContext::SR_ScanlineContext(std::int32_t width, std::int32_t row, boo
     : m_fragmentsEnabled(fragmentsEnabled && pool != nullptr), m_antialias(antialias), m_width(std::max(width, 0)), m_row(row),
       m_accumulators(static_cast<std::size_t>(m_width)), m_objectMask(m_width, row), m_lineMask(m_width, row),
       m_winding(m_width, row), m_pool(m_fragmentsEnabled ? pool : nullptr),
-      m_flattenMasks(static_cast<std::size_t>(m_width)) {}
+      m_fullPixels(static_cast<std::size_t>(m_width), 0), m_flattenMasks(static_cast<std::size_t>(m_width)) {}
 
 void SR_ScanlineContext::ResetRow(std::int32_t row) {
     for (auto& a : m_accumulators) a = SR_PixelAccumulator{};
+    std::fill(m_fullPixels.begin(), m_fullPixels.end(), std::uint8_t{0});
     if (m_pool) m_pool->ResetAll();
     m_chainsAllocated = false;
     m_row = row;
@@ -71,7 +73,10 @@ bool SR_ScanlineContext::PrepareCell(std::int32_t i, SR_CoverageCell& cell) {
 
 void SR_ScanlineContext::FinishCell(std::int32_t i, const SR_CoverageCell& cell) {
     // PrepareCell let only a pixel that was not full through
-    if (m_accumulators[static_cast<std::size_t>(i)].cell.IsFull()) ++m_fullCount;
+    if (m_accumulators[static_cast<std::size_t>(i)].cell.IsFull()) {
+        m_fullPixels[static_cast<std::size_t>(i)] = 1;
+        ++m_fullCount;
+    }
     m_rowUntouched = false;
     if (m_flattenMode) m_flattenMasks[static_cast<std::size_t>(i)].Union(cell);
 }
@@ -199,6 +204,13 @@ bool SR_ScanlineContext::IsRowFull() noexcept {
     // every composite normalises its accumulator, so the count covers partial cells with all bits set
     m_rowFull = m_fullCount >= m_width;
     return m_rowFull;
+}
+
+bool SR_ScanlineContext::IsSpanFull(std::int32_t lo, std::int32_t hi) const noexcept {
+    lo = std::max(lo, 0);
+    hi = std::min(hi, m_width - 1);
+    if (lo > hi) return true;
+    return std::memchr(m_fullPixels.data() + lo, 0, static_cast<std::size_t>(hi - lo + 1)) == nullptr;
 }
 
 const SR_Fragment* SR_ScanlineContext::GetFragments(std::int32_t i) const noexcept {

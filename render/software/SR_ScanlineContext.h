@@ -34,6 +34,7 @@ public:
             (!m_chainsAllocated || m_chains[static_cast<std::size_t>(i)] == nullptr)) {
             a.color = color;
             a.cell.SetFull();
+            m_fullPixels[static_cast<std::size_t>(i)] = 1;
             ++m_fullCount;
             m_rowUntouched = false;
             return;
@@ -58,6 +59,9 @@ public:
     [[nodiscard]] bool IsFragmentsEnabled() const noexcept { return m_fragmentsEnabled; }
     [[nodiscard]] bool IsRowUntouched() const noexcept { return m_rowUntouched; }
     [[nodiscard]] bool AreChainsAllocated() const noexcept { return m_chainsAllocated; }
+    // Whether every pixel lo..hi (inside the row) is fully covered: nothing painted there
+    // can show any more.
+    [[nodiscard]] bool IsSpanFull(std::int32_t lo, std::int32_t hi) const noexcept;
     [[nodiscard]] bool IsPixelFull(std::int32_t i) const noexcept {
         return m_accumulators[static_cast<std::size_t>(i)].cell.state == SR_CoverageCell::kFull;
     }
@@ -90,6 +94,7 @@ private:
     SR_FragmentPool* m_pool = nullptr;
     std::vector<const SR_RowMask*> m_stencils;
     std::int32_t m_fullCount = 0;  // accumulators of this row that are full
+    std::vector<std::uint8_t> m_fullPixels;  // 1 where the accumulator is full
     bool m_rowFull = false;
     bool m_rowUntouched = true;
     bool m_flattenMode = false;

@@ -1,4 +1,6 @@
 #pragma once
+#include "render/software/SR_InlineVector.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -18,10 +20,11 @@ struct SR_EdgeSpan {
 };
 
 // One pixel row of a prepared polygon: where edges cross the row's sample line y = row (in
-// ascending order) and the spans where edges pass through the row's band.
+// ascending order) and the spans where edges pass through the row's band. A row of an
+// outline that does not fold holds two crossings and a few spans: they stay in the row.
 struct SR_ScanlineRow {
-    std::vector<float> crossings;
-    std::vector<SR_EdgeSpan> spans;
+    SR_InlineVector<float, 2> crossings;
+    SR_InlineVector<SR_EdgeSpan, 4> spans;
 };
 
 // Scanline rows firstRow .. firstRow + rows.size() - 1 of a prepared polygon.

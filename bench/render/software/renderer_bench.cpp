@@ -33,7 +33,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -163,13 +162,9 @@ public:
     const QImage& Render() {
         SR_CoverageCell::ResetDitherIndex();
         (void)m_canvas.BeginFrame(true, true, false);
-        auto t0 = std::chrono::steady_clock::now();
         m_renderer.BeginRender();
         for (GR_Layer* layer : m_layers) m_renderer.RenderLayer(m_ops, layer);
-        auto t1 = std::chrono::steady_clock::now();
         m_renderer.EndRender();
-        auto t2 = std::chrono::steady_clock::now();
-        if (std::getenv("PV_BENCH_PHASES")) std::printf("collect %.1f ms, paint %.1f ms\n", std::chrono::duration<double, std::milli>(t1 - t0).count(), std::chrono::duration<double, std::milli>(t2 - t1).count());
         m_canvas.EndFrame(true);
         return m_canvas.GetImage();
     }
@@ -289,6 +284,7 @@ bool CompareRendererWithCairo() {
             }
         }
     }
+    // PV_BENCH_DUMP names a folder that receives both pictures
     if (const char* dump = std::getenv("PV_BENCH_DUMP")) {
         (void)ours.save(QString::fromUtf8(dump) + "/ours.png", "PNG");
         cairo_surface_write_to_png(surface, (std::string(dump) + "/cairo.png").c_str());
