@@ -81,9 +81,6 @@ private:
     [[nodiscard]] std::unique_ptr<SR_Shader> MakeFillShader(GR_GraphicOps& ops, const GR_Color& fill,
                                                             const DeviceMatrix& device);
     static void ApplyColorTransform(const GR_GraphicOps& ops, SR_Shader& shader);
-    // Appends to the polygon the contour whose sides the callback walks.
-    template <class ForEachSide>
-    void AddContour(class SR_Polygon& polygon, ForEachSide forEachSide, const DeviceMatrix& device);
 
     std::vector<std::unique_ptr<SR_LayerContainer>> m_stack;
     bool m_fragmentsEnabled = false;
@@ -92,7 +89,7 @@ private:
     bool m_antialias = true;
     bool m_straightAlpha = false;
     std::unique_ptr<SR_TextureCache> m_cache;
-    // The flattened points of the layer being converted, and where each stroke's begin.
+    // The flattened points of the layer being converted.
     GR_FlattenParams m_flatten{1.0};
     std::vector<GR_Point2d> m_points;
 };
