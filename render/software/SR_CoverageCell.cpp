@@ -187,24 +187,6 @@ void SR_CoverageCell::Threshold(float t) noexcept {
     state = Coverage() < t ? kEmpty : kFull;
 }
 
-bool SR_CoverageCell::IsFull() noexcept {
-    if (state == kPartial) {
-        std::uint32_t all = kAllBits;
-        for (auto w : words) all &= w;
-        if (all == kAllBits) state = kFull;
-    }
-    return state == kFull;
-}
-
-bool SR_CoverageCell::IsEmpty() noexcept {
-    if (state == kPartial) {
-        std::uint32_t any = 0;
-        for (auto w : words) any |= w;
-        if (any == 0) state = kEmpty;
-    }
-    return state == kEmpty;
-}
-
 void SR_CoverageCell::Thin(float alpha) noexcept {
     if (alpha <= 0.0f) {
         state = kEmpty;

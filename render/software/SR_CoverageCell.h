@@ -29,8 +29,23 @@ struct SR_CoverageCell {
     // Empty when the coverage fraction is below t, full otherwise.
     void Threshold(float t) noexcept;
     // These normalise a partial cell whose bits are all set (all clear) before answering.
-    bool IsFull() noexcept;
-    bool IsEmpty() noexcept;
+    // Inline: the compositor asks after every cell it paints.
+    bool IsFull() noexcept {
+        if (state == kPartial) {
+            std::uint32_t all = ~0u;
+            for (auto w : words) all &= w;
+            if (all == ~0u) state = kFull;
+        }
+        return state == kFull;
+    }
+    bool IsEmpty() noexcept {
+        if (state == kPartial) {
+            std::uint32_t any = 0;
+            for (auto w : words) any |= w;
+            if (any == 0) state = kEmpty;
+        }
+        return state == kEmpty;
+    }
     // Screen-door transparency: keeps about alpha of the samples, in a pattern that changes with
     // a process-wide dither counter so that overlapping layers do not keep the same samples.
     void Thin(float alpha) noexcept;
