@@ -9,9 +9,11 @@
 
 namespace {
 
-// The fixed-function pipeline with framebuffer objects: a 3.0 compatibility context.
-constexpr int kMajorVersion = 3;
-constexpr int kMinorVersion = 0;
+// The fixed-function pipeline with framebuffer objects needs a 3.0 or later context in the
+// compatibility profile. Asking for 2.1 gets the driver's newest compatibility version; asking
+// for 3.0 itself gets a core context from Mesa, without the fixed-function calls.
+constexpr int kMajorVersion = 2;
+constexpr int kMinorVersion = 1;
 constexpr int kDepthBits = 24;
 constexpr int kStencilBits = 8;
 
