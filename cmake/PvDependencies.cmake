@@ -27,7 +27,7 @@ macro(pv_require_qt)
         pv_require_package(Qt6${component}_FOUND ${debian_package} "Qt 6 ${component}")
     endforeach()
 endmacro()
-pv_require_qt(Core Gui Widgets Xml Svg SvgWidgets)
+pv_require_qt(Core Gui Widgets Xml Svg SvgWidgets OpenGL)
 # The other Qt modules of the package list, when installed, for the libraries that come to use
 # them (each adds its own to the list above).
 find_package(Qt6 QUIET OPTIONAL_COMPONENTS OpenGL OpenGLWidgets UiTools PrintSupport Multimedia)

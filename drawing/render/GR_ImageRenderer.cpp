@@ -5,7 +5,7 @@
 
 #include "bitmap/BM_KwyBitmap.h"
 #include "render/canvas/VS_Canvas.h"
-#include "render/canvas/VS_Framework3D.h"
+#include "render/canvas/VS_Framework.h"
 #include "render/canvas/VS_KwyBitmapHook.h"
 #include "render/canvas/VS_TextureRegistry.h"
 
@@ -65,7 +65,7 @@ VS_ShaderRef findOrMakeTexture(BM_KwyBitmap& bitmap) {
     // A texture asked to be dropped is still used this once.
     if (texture && texture->IsUnloaded()) registry.RemoveKey(hook->GetKey());
     if (!texture && bitmap.GetPixelMap() != nullptr) {
-        UT_SharePtr<VS_TextureShader> made = VS_Framework3D::Instance().CreateTextureShader(bitmap.GetPixelMap());
+        UT_SharePtr<VS_TextureShader> made = VS_Framework::GetCurrent().CreateTextureShader(bitmap.GetPixelMap());
         if (made) {
             made->SetTiled(false);
             texture = made;

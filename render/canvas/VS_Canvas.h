@@ -155,6 +155,9 @@ public:
     [[nodiscard]] CM_ColorRGBA GetFillColor() const noexcept { return m_fillColor; }
 
 protected:
+    // The colour of the primitive being filled, kept in the texture-fill state.
+    void SetFillColor(CM_ColorRGBA color) noexcept { m_fillColor = color; }
+
     void* m_device = nullptr;
     float m_pointSize = 1.0f;
     std::int32_t m_frames = 0;

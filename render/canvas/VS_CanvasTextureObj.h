@@ -13,6 +13,8 @@ public:
     VS_CanvasTextureObj& operator=(const VS_CanvasTextureObj&) = delete;
     ~VS_CanvasTextureObj() override = default;
 
+    // Makes the texture the one the canvas draws with.
+    virtual void Bind() const {}
     // Bytes the texture holds, counted against the memory budget.
     [[nodiscard]] virtual std::int64_t GetMemorySize() const { return 0; }
 };

@@ -1,9 +1,34 @@
 #pragma once
 #include "render/canvas/VS_Framework.h"
 
-// The process-wide 3-D framework: makes the texture shaders of images. On this platform it
-// makes the base framework's device-free shaders; it lives until exit.
+#include <cstdint>
+
+// The framework of the stored renderer type 12. On this platform it has no device of its own:
+// it makes blue-first picking canvases and the device-free shaders, and will make the default
+// off-screen canvas. At most one exists, made on first use by Instance and deleted at exit.
 class VS_Framework3D : public VS_Framework {
 public:
-    [[nodiscard]] static VS_Framework3D& Instance();
+    // Runs once for each framework Instance makes: true when the back-end is ready.
+    using SetUp = bool (*)();
+
+    ~VS_Framework3D() override = default;
+
+    // The framework, made and set up on first use. When the set-up fails the half-made
+    // framework is deleted and the previous one (null the first time) is returned; the next
+    // call tries again from scratch.
+    [[nodiscard]] static VS_Framework3D* Instance();
+    // Replaces the set-up (null: the platform's, which always succeeds); tests put a failing one in.
+    static void SetSetUp(SetUp setUp) noexcept;
+    // Deletes the framework; the next Instance makes a new one (tests).
+    static void DestroyInstance() noexcept;
+
+    [[nodiscard]] VS_Canvas* CreateCanvas() override { return nullptr; }
+    [[nodiscard]] VS_Canvas* CreateOffscreenCanvas() override { return nullptr; }
+    // Blue first, like the Direct3D canvas's pixels.
+    [[nodiscard]] VS_Canvas* CreatePickingCanvas(std::int32_t width, std::int32_t height) override;
+    void DestroyCanvas(VS_Canvas* canvas) override;
+
+private:
+    VS_Framework3D() = default;
+    [[nodiscard]] bool Initialize();
 };

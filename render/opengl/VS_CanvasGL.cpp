@@ -1,0 +1,741 @@
+#include "render/opengl/VS_CanvasGL.h"
+
+#include "render/canvas/VS_Shader.h"
+
+#include "platform/PR_Preferences.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_3_0>
+#include <QOpenGLVersionFunctionsFactory>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kDepthUnknown = std::numeric_limits<double>::max();
+// The stencil probe reads the first pixels of the bottom row; the value it writes.
+constexpr GLsizei kProbePixels = 9;
+constexpr GLint kProbeValue = 2;
+// Moves vertices onto pixel centres for the probe's quad.
+constexpr GLfloat kPixelCentre = 0.375f;
+// The largest texture side while textures are managed conservatively.
+constexpr std::int32_t kConservativeTextureSize = 256;
+// Rows of the saved front copy are a multiple of this many bytes.
+constexpr std::int32_t kRowAlignment = 4;
+
+VS_CanvasGL* s_currentCanvas = nullptr;
+std::int32_t s_stencilProbes = 0;
+bool s_stencilNeedsColorMask = false;
+std::int32_t s_maxTextureSize = 0;
+
+struct BlendEntry {
+    GLenum source;
+    GLenum destination;
+    GLboolean red, green, blue, alpha;
+};
+
+constexpr std::array<BlendEntry, 4> kBlendModes{{
+    {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE},
+    {GL_ONE, GL_ZERO, GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE},
+    {GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE},
+    {GL_DST_ALPHA, GL_ZERO, GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE},
+}};
+
+constexpr std::array<GLenum, 16> kLogicOps{GL_CLEAR,         GL_COPY,   GL_NOOP, GL_SET,
+                                           GL_COPY_INVERTED, GL_INVERT, GL_AND_REVERSE, GL_OR_REVERSE,
+                                           GL_AND,           GL_OR,     GL_NAND, GL_NOR,
+                                           GL_XOR,           GL_EQUIV,  GL_AND_INVERTED, GL_OR_INVERTED};
+
+QOpenGLFunctions_3_0* currentFunctions() {
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (context == nullptr) return nullptr;
+    return QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_0>(context);
+}
+
+}  // namespace
+
+VS_CanvasGL::VS_CanvasGL() : m_cachedOriginDepth(kDepthUnknown) {
+    SetBlueFirst(false);
+    m_frontBufferCopy = true;
+    m_projection.SetIdentity();
+    m_modelView.SetIdentity();
+    m_frameBuffer = GL_BACK;
+    m_drawBuffer = GL_BACK;
+    m_readBuffer = GL_BACK;
+}
+
+VS_CanvasGL::~VS_CanvasGL() {
+    if (s_currentCanvas == this) s_currentCanvas = nullptr;
+}
+
+VS_CanvasGL* VS_CanvasGL::GetCurrentCanvas() noexcept { return s_currentCanvas; }
+void VS_CanvasGL::SetCurrentCanvas(VS_CanvasGL* canvas) noexcept { s_currentCanvas = canvas; }
+std::int32_t VS_CanvasGL::GetStencilProbeCount() noexcept { return s_stencilProbes; }
+bool VS_CanvasGL::StencilNeedsColorMask() noexcept { return s_stencilNeedsColorMask; }
+void VS_CanvasGL::SetStencilNeedsColorMask(bool needs) noexcept { s_stencilNeedsColorMask = needs; }
+
+std::uint32_t VS_CanvasGL::DepthFuncToGL(std::int32_t code) noexcept {
+    static constexpr std::array<GLenum, 6> kFuncs{GL_LESS, GL_LEQUAL, GL_EQUAL, GL_GREATER, GL_ALWAYS, GL_NEVER};
+    return code >= 0 && code < static_cast<std::int32_t>(kFuncs.size()) ? kFuncs[static_cast<std::size_t>(code)] : 0;
+}
+
+std::int32_t VS_CanvasGL::DepthFuncFromGL(std::uint32_t func) noexcept {
+    switch (func) {
+    case GL_NEVER: return kDepthNever;
+    case GL_LESS: return kDepthLess;
+    case GL_EQUAL: return kDepthEqual;
+    case GL_LEQUAL: return kDepthLessOrEqual;
+    case GL_GREATER: return kDepthGreater;
+    default: return kDepthAlways;
+    }
+}
+
+std::uint32_t VS_CanvasGL::LogicOpToGL(std::int32_t code) noexcept {
+    return code >= 0 && code < static_cast<std::int32_t>(kLogicOps.size()) ? kLogicOps[static_cast<std::size_t>(code)]
+                                                                           : 0;
+}
+
+std::uint32_t VS_CanvasGL::PrimitiveToGL(std::int32_t code) noexcept {
+    switch (code) {
+    case kTriangles:
+    case kIndexedTriangles: return GL_TRIANGLES;
+    case kTriangleFan:
+    case kIndexedFan: return GL_TRIANGLE_FAN;
+    case kTriangleStrip:
+    case kIndexedStrip: return GL_TRIANGLE_STRIP;
+    case kLines:
+    case kIndexedLines: return GL_LINES;
+    case kLineStrip:
+    case kIndexedLineStrip: return GL_LINE_STRIP;
+    default: return 0;
+    }
+}
+
+std::uint8_t VS_CanvasGL::ChannelToByte(float value) noexcept {
+    const float scaled = std::clamp(value, 0.0f, 1.0f) * 255.0f;
+    return static_cast<std::uint8_t>(scaled);
+}
+
+bool VS_CanvasGL::EnsureCurrent() {
+    if (s_currentCanvas == this && m_gl != nullptr && IsContextCurrent()) return true;
+    return MakeCurrent() && m_gl != nullptr;
+}
+
+// ---- State
+
+void VS_CanvasGL::SetDepthTest(bool depthTest, bool depthFuncEnabled) {
+    if (m_inFrame && EnsureCurrent()) {
+        if (depthTest != m_depthTest) {
+            if (depthTest)
+                m_gl->glEnable(GL_DEPTH_TEST);
+            else
+                m_gl->glDisable(GL_DEPTH_TEST);
+            m_gl->glDepthMask(depthTest ? GL_TRUE : GL_FALSE);
+        }
+        if (depthFuncEnabled != m_depthFuncEnabled) {
+            const GLenum func = DepthFuncToGL(m_depthFunc);
+            m_gl->glDepthFunc(depthFuncEnabled && func != 0 ? func : GL_ALWAYS);
+        }
+    }
+    m_depthTest = depthTest;
+    m_depthFuncEnabled = depthFuncEnabled;
+}
+
+void VS_CanvasGL::SetDepthFunc(std::int32_t code) {
+    m_depthFunc = code;
+    const GLenum func = DepthFuncToGL(code);
+    if (m_inFrame && func != 0 && EnsureCurrent()) m_gl->glDepthFunc(func);
+}
+
+std::int32_t VS_CanvasGL::GetDepthFunc() const {
+    if (m_inFrame && const_cast<VS_CanvasGL*>(this)->EnsureCurrent()) {
+        GLint func = 0;
+        m_gl->glGetIntegerv(GL_DEPTH_FUNC, &func);
+        m_depthFunc = DepthFuncFromGL(static_cast<std::uint32_t>(func));
+    }
+    return m_depthFunc;
+}
+
+void VS_CanvasGL::SetBlendMode(std::int32_t code) {
+    m_blendMode = code;
+    if (m_inFrame && EnsureCurrent()) ApplyBlendMode();
+}
+
+void VS_CanvasGL::ApplyBlendMode() {
+    if (m_blendMode < 0 || m_blendMode >= static_cast<std::int32_t>(kBlendModes.size())) return;
+    const BlendEntry& entry = kBlendModes[static_cast<std::size_t>(m_blendMode)];
+    m_gl->glBlendFunc(entry.source, entry.destination);
+    m_gl->glColorMask(entry.red, entry.green, entry.blue, entry.alpha);
+}
+
+void VS_CanvasGL::SetAntialiasing(bool on) {
+    VS_Canvas::SetAntialiasing(on);
+    if (!m_inFrame || !EnsureCurrent()) return;
+    if (on) {
+        m_gl->glEnable(GL_LINE_SMOOTH);
+        m_gl->glEnable(GL_POLYGON_SMOOTH);
+    } else {
+        m_gl->glDisable(GL_LINE_SMOOTH);
+        m_gl->glDisable(GL_POLYGON_SMOOTH);
+    }
+}
+
+void VS_CanvasGL::SetBlendingEnabled(bool on) {
+    VS_Canvas::SetBlendingEnabled(on);
+    if (!m_inFrame || !EnsureCurrent()) return;
+    if (on)
+        m_gl->glEnable(GL_BLEND);
+    else
+        m_gl->glDisable(GL_BLEND);
+}
+
+// The operations the canvas applies at once do so while its context is current; the value is
+// also kept, and every frame begins with it.
+void VS_CanvasGL::SetLineWidthRaw(float width) {
+    m_lineWidth = width;
+    if (m_gl != nullptr && IsContextCurrent()) m_gl->glLineWidth(width);
+}
+
+void VS_CanvasGL::SetPointSize(float size) {
+    VS_Canvas::SetPointSize(size);
+    if (m_gl == nullptr || !IsContextCurrent()) return;
+    m_gl->glEnable(GL_POINT_SMOOTH);
+    m_gl->glPointSize(size);
+}
+
+void VS_CanvasGL::SetSmoothShading(bool on) {
+    m_smoothShading = on;
+    if (m_gl != nullptr && IsContextCurrent()) m_gl->glShadeModel(on ? GL_SMOOTH : GL_FLAT);
+}
+
+void VS_CanvasGL::SetLogicOp(std::int32_t code) {
+    if (code == kLogicCopy) m_logicOp = kLogicCopy;
+    ApplyLogicOpCode(code, m_logicEnabled, m_logicOp);
+    if (m_gl != nullptr && IsContextCurrent()) ApplyLogicOp();
+}
+
+void VS_CanvasGL::ApplyLogicOp() {
+    if (m_logicEnabled) {
+        m_gl->glEnable(GL_COLOR_LOGIC_OP);
+        m_gl->glLogicOp(LogicOpToGL(m_logicOp));
+    } else {
+        m_gl->glLogicOp(GL_COPY);
+        m_gl->glDisable(GL_COLOR_LOGIC_OP);
+    }
+}
+
+void VS_CanvasGL::ClearDepth() {
+    if (m_gl == nullptr || !IsContextCurrent()) return;
+    m_gl->glClearDepth(1.0);
+    m_gl->glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void VS_CanvasGL::LoadProjectionMatrix(const VS_Matrix4& matrix) {
+    m_projection = matrix;
+    InvalidateCombinedMatrix();
+    m_cachedOriginDepth = kDepthUnknown;
+    if (!m_inFrame || !EnsureCurrent()) return;
+    m_gl->glMatrixMode(GL_PROJECTION);
+    m_gl->glLoadMatrixf(m_projection.Data());
+    m_gl->glMatrixMode(GL_MODELVIEW);
+}
+
+void VS_CanvasGL::LoadModelViewMatrix(const VS_Matrix4& matrix) {
+    m_modelView = matrix;
+    InvalidateCombinedMatrix();
+    m_cachedOriginDepth = kDepthUnknown;
+    if (!m_inFrame || !EnsureCurrent()) return;
+    m_gl->glLoadMatrixf(m_modelView.Data());
+}
+
+double VS_CanvasGL::GetOriginDepth() const {
+    if (m_cachedOriginDepth == kDepthUnknown) {
+        VS_Matrix4 combined;
+        combined.SetProduct(m_modelView, m_projection);
+        m_cachedOriginDepth = combined.TransformPoint(VS_Vec3{}).z;
+    }
+    return m_cachedOriginDepth;
+}
+
+// ---- Arrays and primitives
+
+void VS_CanvasGL::SetVertexColorArrays(const VS_Vec3* vertices, const CM_ColorRGBA* colors) {
+    m_vertexArray = vertices;
+    m_colorArray = colors;
+}
+
+void VS_CanvasGL::SetVertexArrayColor(const VS_Vec3* vertices, std::int32_t count, CM_ColorRGBA color) {
+    static_cast<void>(count);
+    m_vertexArray = vertices;
+    m_colorArray = nullptr;
+    m_arrayColor = color;
+}
+
+void VS_CanvasGL::SetColor(CM_ColorRGBA color) {
+    m_colorArray = nullptr;
+    m_arrayColor = color;
+}
+
+void VS_CanvasGL::ResetArrays() {
+    m_vertexArray = nullptr;
+    m_colorArray = nullptr;
+    if (m_gl == nullptr || !IsContextCurrent()) return;
+    m_gl->glDisableClientState(GL_VERTEX_ARRAY);
+    m_gl->glDisableClientState(GL_COLOR_ARRAY);
+}
+
+// Binds the arrays last given (both kept as pointers, as the client arrays are).
+void VS_CanvasGL::BindArrays() {
+    m_gl->glEnableClientState(GL_VERTEX_ARRAY);
+    m_gl->glVertexPointer(3, GL_FLOAT, 0, m_vertexArray);
+    if (m_colorArray != nullptr) {
+        m_gl->glEnableClientState(GL_COLOR_ARRAY);
+        m_gl->glColorPointer(4, GL_UNSIGNED_BYTE, 0, m_colorArray);
+    } else {
+        m_gl->glDisableClientState(GL_COLOR_ARRAY);
+        m_gl->glColor4ub(m_arrayColor.r, m_arrayColor.g, m_arrayColor.b, m_arrayColor.a);
+    }
+}
+
+void VS_CanvasGL::DrawArrays(std::int32_t type, std::int32_t count, std::int32_t first,
+                             const VS_TexCoord* texCoords, VS_CanvasTextureObj* texture) {
+    const GLenum mode = PrimitiveToGL(type);
+    if (m_vertexArray == nullptr || mode == 0 || type < kTriangles || count <= 0 || first < 0) return;
+    if (!m_inFrame || !EnsureCurrent()) return;
+    BindArrays();
+    const bool textured = texCoords != nullptr && texture != nullptr;
+    if (textured) {
+        texture->Bind();
+        m_gl->glEnable(GL_TEXTURE_2D);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+        const GLint filter = PR_Preferences::Instance().IsSmoothTextures() ? GL_LINEAR : GL_NEAREST;
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        m_gl->glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+        m_gl->glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        m_gl->glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
+    }
+    m_gl->glDrawArrays(mode, first, count);
+    if (textured) {
+        m_gl->glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        m_gl->glDisable(GL_TEXTURE_2D);
+    }
+}
+
+void VS_CanvasGL::DrawElements(std::int32_t type, std::int32_t count, const std::int32_t* indices) {
+    const GLenum mode = PrimitiveToGL(type);
+    if (m_vertexArray == nullptr || indices == nullptr || mode == 0 || count <= 0) return;
+    if (!m_inFrame || !EnsureCurrent()) return;
+    BindArrays();
+    m_gl->glDrawElements(mode, count, GL_UNSIGNED_INT, indices);
+}
+
+void VS_CanvasGL::DrawPoints(std::int32_t count, std::int32_t colorCount, const VS_Vec3* points,
+                             const CM_ColorRGBA* colors) {
+    if (points == nullptr || count <= 0 || !m_inFrame || !EnsureCurrent()) return;
+    m_gl->glBegin(GL_POINTS);
+    for (std::int32_t i = 0; i < count; ++i) {
+        const CM_ColorRGBA c = colors == nullptr ? GetFillColor() : i < colorCount ? colors[i] : colors[0];
+        m_gl->glColor4ub(c.r, c.g, c.b, c.a);
+        m_gl->glVertex3f(points[i].x, points[i].y, points[i].z);
+    }
+    m_gl->glEnd();
+}
+
+// ---- Frames and images
+
+bool VS_CanvasGL::SetSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
+    static_cast<void>(width);
+    static_cast<void>(height);
+    static_cast<void>(bitsPerPixel);
+    return false;
+}
+
+void VS_CanvasGL::SetViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+    if (x == m_viewportX && y == m_viewportY && width == m_viewportWidth && height == m_viewportHeight) return;
+    m_viewportX = x;
+    m_viewportY = y;
+    m_viewportWidth = width;
+    m_viewportHeight = height;
+    m_savedFront.clear();
+    m_savedFront.shrink_to_fit();
+}
+
+void VS_CanvasGL::GetViewport(std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height) const {
+    x = m_viewportX;
+    y = m_viewportY;
+    width = m_viewportWidth;
+    height = m_viewportHeight;
+}
+
+// Both images cover the viewport from the origin; a new size gives new, cleared images.
+bool VS_CanvasGL::EnsureImages() {
+    const std::int32_t width = std::max(1, m_viewportX + m_viewportWidth);
+    const std::int32_t height = std::max(1, m_viewportY + m_viewportHeight);
+    if (Back().framebuffer != 0 && Back().width == width && Back().height == height) return true;
+    ReleaseImages();
+    for (Image& image : m_images) {
+        m_gl->glGenFramebuffers(1, &image.framebuffer);
+        m_gl->glGenRenderbuffers(1, &image.color);
+        m_gl->glGenRenderbuffers(1, &image.depthStencil);
+        m_gl->glBindRenderbuffer(GL_RENDERBUFFER, image.color);
+        m_gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        m_gl->glBindRenderbuffer(GL_RENDERBUFFER, image.depthStencil);
+        m_gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        m_gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        m_gl->glBindFramebuffer(GL_FRAMEBUFFER, image.framebuffer);
+        m_gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, image.color);
+        m_gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                        image.depthStencil);
+        image.width = width;
+        image.height = height;
+        if (m_gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            ReleaseImages();
+            return false;
+        }
+        m_gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        m_gl->glClearDepth(1.0);
+        m_gl->glClearStencil(0);
+        m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    return true;
+}
+
+void VS_CanvasGL::ReleaseImages() noexcept {
+    for (Image& image : m_images) {
+        if (m_gl != nullptr && image.framebuffer != 0) {
+            m_gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            m_gl->glDeleteFramebuffers(1, &image.framebuffer);
+            m_gl->glDeleteRenderbuffers(1, &image.color);
+            m_gl->glDeleteRenderbuffers(1, &image.depthStencil);
+        }
+        image = Image{};
+    }
+}
+
+void VS_CanvasGL::SwapImages() noexcept { m_backIndex = 1 - m_backIndex; }
+
+void VS_CanvasGL::SelectDrawBuffer(std::uint32_t buffer) {
+    m_drawBuffer = buffer;
+    if (buffer == GL_NONE) {
+        m_gl->glDrawBuffer(GL_NONE);
+        return;
+    }
+    m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, buffer == GL_FRONT ? Front().framebuffer : Back().framebuffer);
+    m_gl->glDrawBuffer(GL_COLOR_ATTACHMENT0);
+}
+
+void VS_CanvasGL::SelectReadBuffer(std::uint32_t buffer) {
+    m_readBuffer = buffer;
+    BindReadImage();
+}
+
+void VS_CanvasGL::BindReadImage() {
+    m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readBuffer == GL_FRONT ? Front().framebuffer : Back().framebuffer);
+    m_gl->glReadBuffer(GL_COLOR_ATTACHMENT0);
+}
+
+bool VS_CanvasGL::BeginFrame(bool toBackBuffer, bool clear, bool keepFront) {
+    if (m_inFrame || !MakeCurrent() || m_gl == nullptr || !EnsureImages()) return false;
+    m_gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    SelectReadBuffer(GL_BACK);
+    if (s_stencilProbes == 0 && m_viewportWidth > 0 && m_viewportHeight > 0) RunStencilProbe();
+    m_gl->glViewport(m_viewportX, m_viewportY, m_viewportWidth, m_viewportHeight);
+    ++m_frames;
+    m_frameBuffer = toBackBuffer ? GL_BACK : GL_FRONT;
+    SelectDrawBuffer(m_frameBuffer);
+    if (IsBlendingEnabled())
+        m_gl->glEnable(GL_BLEND);
+    else
+        m_gl->glDisable(GL_BLEND);
+    if (IsAntialiasingEnabled()) {
+        m_gl->glEnable(GL_LINE_SMOOTH);
+        m_gl->glEnable(GL_POLYGON_SMOOTH);
+    } else {
+        m_gl->glDisable(GL_LINE_SMOOTH);
+        m_gl->glDisable(GL_POLYGON_SMOOTH);
+    }
+    if (clear) {
+        m_gl->glClearDepth(1.0);
+        m_gl->glDepthMask(GL_TRUE);
+        m_gl->glClearColor(m_background.r / 255.0f, m_background.g / 255.0f, m_background.b / 255.0f, 1.0f);
+        m_gl->glClearStencil(0);
+        m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    } else if (toBackBuffer && keepFront) {
+        // The presented picture becomes the start of the new back frame.
+        m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, Front().framebuffer);
+        m_gl->glBlitFramebuffer(0, 0, m_viewportWidth, m_viewportHeight, 0, 0, m_viewportWidth, m_viewportHeight,
+                                GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        BindReadImage();
+    }
+    if (m_depthTest)
+        m_gl->glEnable(GL_DEPTH_TEST);
+    else
+        m_gl->glDisable(GL_DEPTH_TEST);
+    m_gl->glDepthMask(m_depthTest ? GL_TRUE : GL_FALSE);
+    const GLenum func = DepthFuncToGL(m_depthFunc);
+    m_gl->glDepthFunc(m_depthFuncEnabled && func != 0 ? func : GL_ALWAYS);
+    m_gl->glLineWidth(m_lineWidth);
+    m_gl->glPointSize(GetPointSize());
+    m_gl->glShadeModel(m_smoothShading ? GL_SMOOTH : GL_FLAT);
+    ApplyLogicOp();
+    m_gl->glMatrixMode(GL_PROJECTION);
+    m_gl->glLoadMatrixf(m_projection.Data());
+    m_gl->glMatrixMode(GL_MODELVIEW);
+    m_gl->glLoadMatrixf(m_modelView.Data());
+    m_inFrame = true;
+    return true;
+}
+
+void VS_CanvasGL::EndFrame(bool swap) {
+    static_cast<void>(swap);
+    m_inFrame = false;
+}
+
+// Whether this driver writes the stencil while the draw buffer is GL_NONE: a quad is drawn
+// with colour output off and the stencil read back. The matrices and the draw buffer are
+// left for the frame to set again.
+void VS_CanvasGL::RunStencilProbe() {
+    ++s_stencilProbes;
+    const GLsizei width = m_viewportWidth;
+    const GLsizei height = m_viewportHeight;
+    m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Back().framebuffer);
+    m_gl->glViewport(0, 0, width, height);
+    m_gl->glMatrixMode(GL_PROJECTION);
+    m_gl->glLoadIdentity();
+    m_gl->glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+    m_gl->glMatrixMode(GL_MODELVIEW);
+    m_gl->glLoadIdentity();
+    m_gl->glTranslatef(kPixelCentre, kPixelCentre, 0.0f);
+    m_gl->glEnable(GL_STENCIL_TEST);
+    m_gl->glStencilMask(0xFF);
+    m_gl->glStencilFunc(GL_ALWAYS, kProbeValue, kProbeValue);
+    m_gl->glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    m_gl->glClearStencil(0);
+    m_gl->glClear(GL_STENCIL_BUFFER_BIT);
+    m_gl->glDrawBuffer(GL_NONE);
+    m_gl->glBegin(GL_QUADS);
+    m_gl->glVertex2f(0.0f, 0.0f);
+    m_gl->glVertex2f(static_cast<GLfloat>(width), 0.0f);
+    m_gl->glVertex2f(static_cast<GLfloat>(width), static_cast<GLfloat>(height));
+    m_gl->glVertex2f(0.0f, static_cast<GLfloat>(height));
+    m_gl->glEnd();
+    m_gl->glDisable(GL_STENCIL_TEST);
+    std::array<GLubyte, kProbePixels> stencil{};
+    m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, Back().framebuffer);
+    m_gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    m_gl->glReadPixels(0, 0, std::min<GLsizei>(kProbePixels, width), 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
+                       stencil.data());
+    m_gl->glClear(GL_STENCIL_BUFFER_BIT);
+    s_stencilNeedsColorMask = stencil[0] != kProbeValue;
+    m_drawBuffer = GL_NONE;
+    BindReadImage();
+}
+
+void VS_CanvasGL::ReadPixel(CM_ColorRGBA& out, std::int32_t x, std::int32_t y) const {
+    out = CM_ColorRGBA(0, 0, 0, 0);
+    auto* self = const_cast<VS_CanvasGL*>(this);
+    if (!self->EnsureCurrent() || self->Back().framebuffer == 0) return;
+    self->BindReadImage();
+    std::array<GLfloat, 4> rgba{};
+    m_gl->glReadPixels(x, y, 1, 1, GL_RGBA, GL_FLOAT, rgba.data());
+    out = CM_ColorRGBA(ChannelToByte(rgba[0]), ChannelToByte(rgba[1]), ChannelToByte(rgba[2]), ChannelToByte(rgba[3]));
+}
+
+void VS_CanvasGL::SaveFrontBuffer() {
+    if (m_viewportWidth <= 0 || m_viewportHeight <= 0 || !EnsureCurrent() || Front().framebuffer == 0) return;
+    const std::size_t rowBytes =
+        (static_cast<std::size_t>(m_viewportWidth) * 3 + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+    const std::size_t size = rowBytes * static_cast<std::size_t>(m_viewportHeight);
+    try {
+        m_savedFront.resize(size);
+    } catch (const std::bad_alloc&) {
+        m_savedFront.clear();
+        return;
+    }
+    SelectReadBuffer(GL_FRONT);
+    m_gl->glPixelStorei(GL_PACK_ALIGNMENT, kRowAlignment);
+    m_gl->glReadPixels(0, 0, m_viewportWidth, m_viewportHeight, GL_RGB, GL_UNSIGNED_BYTE, m_savedFront.data());
+}
+
+bool VS_CanvasGL::RestoreFrontBuffer() {
+    if (m_savedFront.empty() || !EnsureCurrent() || Back().framebuffer == 0) return false;
+    m_gl->glMatrixMode(GL_PROJECTION);
+    m_gl->glPushMatrix();
+    m_gl->glLoadIdentity();
+    m_gl->glMatrixMode(GL_MODELVIEW);
+    m_gl->glPushMatrix();
+    m_gl->glLoadIdentity();
+    SelectDrawBuffer(GL_BACK);
+    m_gl->glViewport(m_viewportX, m_viewportY, m_viewportWidth, m_viewportHeight);
+    m_gl->glRasterPos2f(-1.0f, -1.0f);
+    m_gl->glPixelStorei(GL_UNPACK_ALIGNMENT, kRowAlignment);
+    m_gl->glDrawPixels(m_viewportWidth, m_viewportHeight, GL_RGB, GL_UNSIGNED_BYTE, m_savedFront.data());
+    m_gl->glMatrixMode(GL_PROJECTION);
+    m_gl->glPopMatrix();
+    m_gl->glMatrixMode(GL_MODELVIEW);
+    m_gl->glPopMatrix();
+    return true;
+}
+
+std::vector<std::uint8_t> VS_CanvasGL::ReadFrontPixels(std::int32_t& width, std::int32_t& height) {
+    width = 0;
+    height = 0;
+    if (!EnsureCurrent() || Front().framebuffer == 0) return {};
+    width = Front().width;
+    height = Front().height;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, Front().framebuffer);
+    m_gl->glReadBuffer(GL_COLOR_ATTACHMENT0);
+    m_gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    m_gl->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    BindReadImage();
+    return pixels;
+}
+
+// ---- Stencil masks: level n owns bit 1 << (n - 1).
+
+void VS_CanvasGL::SuppressColorOutput() {
+    if (s_stencilNeedsColorMask)
+        m_gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    else
+        SelectDrawBuffer(GL_NONE);
+}
+
+// Back to the image of the open frame (the front one for a frame drawn on the front).
+void VS_CanvasGL::RestoreColorOutput() {
+    if (s_stencilNeedsColorMask)
+        m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    else
+        SelectDrawBuffer(m_frameBuffer);
+}
+
+void VS_CanvasGL::ApplyMaskState() {
+    m_gl->glStencilMask(GetMaskWriteBits());
+    m_gl->glStencilFunc(GL_EQUAL, static_cast<GLint>(GetMaskReferenceBits()), GetMaskCompareBits());
+    m_gl->glStencilOp(GL_KEEP, GL_INVERT, GL_INVERT);
+}
+
+void VS_CanvasGL::BeginMask(bool maskOnly, const VS_Shader* bounds, const VS_Vec3& boundsMin,
+                            const VS_Vec3& boundsMax) {
+    const bool live = m_inFrame && EnsureCurrent();
+    const bool first = GetMaskStack().empty();
+    VS_Canvas::BeginMask(maskOnly, bounds, boundsMin, boundsMax);
+    if (!live) return;
+    m_gl->glPushAttrib(GL_STENCIL_BUFFER_BIT);
+    if (first) {
+        m_gl->glEnable(GL_STENCIL_TEST);
+        m_gl->glDepthMask(GL_FALSE);
+    }
+    const GLuint bit = 1u << (GetMaskStack().size() - 1);
+    if (maskOnly) SuppressColorOutput();
+    m_gl->glStencilMask(bit);
+    VS_Vec3 low;
+    VS_Vec3 high;
+    if (bounds != nullptr && bounds->GetBounds(boundsMin, boundsMax, low, high)) {
+        // Clears the level's bit inside the rectangle only.
+        if (!maskOnly) SuppressColorOutput();
+        m_gl->glStencilFunc(GL_ALWAYS, static_cast<GLint>(bit), bit);
+        m_gl->glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
+        m_gl->glBegin(GL_QUADS);
+        m_gl->glVertex3f(low.x, low.y, 0.0f);
+        m_gl->glVertex3f(high.x, low.y, 0.0f);
+        m_gl->glVertex3f(high.x, high.y, 0.0f);
+        m_gl->glVertex3f(low.x, high.y, 0.0f);
+        m_gl->glEnd();
+        if (!maskOnly) RestoreColorOutput();
+    } else {
+        m_gl->glClearStencil(0);
+        m_gl->glClear(GL_STENCIL_BUFFER_BIT);
+    }
+    ApplyMaskState();
+}
+
+void VS_CanvasGL::EndMaskDefinition() {
+    VS_Canvas::EndMaskDefinition();
+    if (!m_inFrame || !EnsureCurrent()) return;
+    m_gl->glDepthMask(m_depthTest ? GL_TRUE : GL_FALSE);
+    RestoreColorOutput();
+    ApplyMaskState();
+}
+
+void VS_CanvasGL::PopMask() {
+    if (GetMaskStack().empty()) return;
+    VS_Canvas::PopMask();
+    if (!m_inFrame || !EnsureCurrent()) return;
+    if (!GetMaskStack().empty()) {
+        ApplyMaskState();
+    } else {
+        m_gl->glDisable(GL_STENCIL_TEST);
+        m_gl->glStencilFunc(GL_ALWAYS, 0, 0xFF);
+    }
+    m_gl->glPopAttrib();
+}
+
+// ---- Textures
+
+bool VS_CanvasGL::BeginTextureUpload() {
+    if (!EnsureCurrent()) return false;
+    m_gl->glGenTextures(1, &m_uploadTexture);
+    m_gl->glBindTexture(GL_TEXTURE_2D, m_uploadTexture);
+    return m_uploadTexture != 0;
+}
+
+VS_CanvasTextureRef VS_CanvasGL::EndTextureUpload() {
+    if (m_uploadTexture == 0) return {};
+    if (EnsureCurrent()) m_gl->glBindTexture(GL_TEXTURE_2D, 0);
+    VS_CanvasTextureRef texture(new VS_CanvasTextureObjGL(m_uploadTexture));
+    m_uploadTexture = 0;
+    return texture;
+}
+
+VS_CanvasTextureObjGL::~VS_CanvasTextureObjGL() {
+    QOpenGLFunctions_3_0* gl = currentFunctions();
+    if (gl != nullptr && m_name != 0 && gl->glIsTexture(m_name)) gl->glDeleteTextures(1, &m_name);
+}
+
+void VS_CanvasTextureObjGL::Bind() const {
+    if (QOpenGLFunctions_3_0* gl = currentFunctions()) gl->glBindTexture(GL_TEXTURE_2D, m_name);
+}
+
+std::int64_t VS_CanvasTextureObjGL::GetMemorySize() const {
+    QOpenGLFunctions_3_0* gl = currentFunctions();
+    if (gl == nullptr) return 0;
+    gl->glBindTexture(GL_TEXTURE_2D, m_name);
+    GLint bits = 0;
+    std::int64_t total = 0;
+    for (GLenum channel : {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, GL_TEXTURE_ALPHA_SIZE}) {
+        gl->glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, channel, &bits);
+        total += bits;
+    }
+    GLint width = 0;
+    GLint height = 0;
+    gl->glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    gl->glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    return total * width * height / 8;
+}
+
+std::int32_t VS_MaxTextureSizeGL() {
+    if (s_maxTextureSize == 0) {
+        if (QOpenGLFunctions_3_0* gl = currentFunctions()) {
+            GLint size = 0;
+            gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+            s_maxTextureSize = size;
+        }
+    }
+    // Without a context yet, the conservative side stands for the driver's.
+    const std::int32_t size = s_maxTextureSize > 0 ? s_maxTextureSize : kConservativeTextureSize;
+    if (PR_Preferences::Instance().IsConservativeTextureManagement()) return std::min(size, kConservativeTextureSize);
+    return size;
+}
+
+std::int32_t VS_TextureSizeGL(std::int32_t n) {
+    if (n <= 0) return 0;
+    const std::int32_t limit = VS_MaxTextureSizeGL();
+    std::int32_t size = 1;
+    while (size < n && size < limit) size *= 2;
+    return std::min(size, limit);
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include "render/opengl/VS_CanvasGL.h"
+
+#include <QImage>
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+
+class QObject;
+class QOffscreenSurface;
+class QOpenGLContext;
+
+// The OpenGL canvas of a view: a context of its own (compatibility profile, sharing the
+// application's global share context when there is one) on an off-screen surface. A frame
+// drawn on the back image becomes the presented picture when it ends with a swap; a frame
+// drawn on the front is presented when it ends. Presenting asks the attached widget (any
+// QObject with an "update" slot) to repaint; it shows GetFrontImage. Made and deleted by the
+// OpenGL framework.
+class VS_CanvasGLQt : public VS_CanvasGL {
+public:
+    VS_CanvasGLQt();
+    ~VS_CanvasGLQt() override;
+
+    bool SetSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) override;
+    // The device is the widget as a QObject pointer; true.
+    bool AttachDevice(void* device) override;
+    bool BeginFrame(bool toBackBuffer, bool clear, bool keepFront) override;
+    void EndFrame(bool swap) override;
+    [[nodiscard]] bool DidSwap() const override { return m_didSwap; }
+    bool MakeCurrent() override;
+    // The attached widget; false without one.
+    bool GetDevice(QObject*& device) const;
+
+    // The presented picture, top row first; a null image before the first frame.
+    [[nodiscard]] QImage GetFrontImage();
+    [[nodiscard]] std::int32_t GetPresentCount() const noexcept { return m_presents; }
+
+protected:
+    [[nodiscard]] bool IsContextCurrent() const override;
+
+private:
+    void Present();
+
+    std::unique_ptr<QOffscreenSurface> m_surface;
+    std::unique_ptr<QOpenGLContext> m_context;
+    QPointer<QObject> m_widget;
+    bool m_didSwap = false;
+    bool m_frontMode = false;
+    bool m_contextFailed = false;
+    std::int32_t m_presents = 0;
+};

@@ -1,0 +1,30 @@
+#include "render/opengl/VS_FrameworkGL.h"
+
+#include "render/opengl/VS_CanvasGLQt.h"
+#include "render/picking/VS_PickingCanvas.h"
+
+#include <memory>
+
+namespace {
+
+VS_Framework* openGLFramework() { return VS_FrameworkGL::Instance(); }
+
+}  // namespace
+
+VS_FrameworkGL* VS_FrameworkGL::Instance() {
+    static std::unique_ptr<VS_FrameworkGL> instance;
+    if (!instance) {
+        instance.reset(new VS_FrameworkGL());
+        if (GetPickingCanvasMaker() == nullptr) VS_PickingCanvas::InstallMaker();
+    }
+    return instance.get();
+}
+
+void VS_FrameworkGL::Register() noexcept {
+    SetOpenGLAccessor(&openGLFramework);
+    VS_PickingCanvas::InstallMaker();
+}
+
+VS_Canvas* VS_FrameworkGL::CreateCanvas() { return new VS_CanvasGLQt(); }
+
+void VS_FrameworkGL::DestroyCanvas(VS_Canvas* canvas) { delete canvas; }

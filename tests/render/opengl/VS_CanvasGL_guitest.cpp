@@ -1,0 +1,423 @@
+#include "render/opengl/VS_CanvasGLQt.h"
+
+#include "render/canvas/VS_Shader.h"
+
+#include "platform/PR_Preferences.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QObject>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions_3_0>
+#include <QOpenGLVersionFunctionsFactory>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Every canvas shares the application's context group, as the program's do.
+const bool kShareContexts = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    return true;
+}();
+
+constexpr std::int32_t kWidth = 32;
+constexpr std::int32_t kHeight = 32;
+constexpr CM_ColorRGBA kRed{255, 0, 0, 255};
+constexpr CM_ColorRGBA kGreen{0, 255, 0, 255};
+constexpr CM_ColorRGBA kWhite{255, 255, 255, 255};
+
+// Stands for a canvas widget: counts the repaints asked for.
+class RepaintCounter : public QObject {
+    Q_OBJECT
+public:
+    int updates = 0;
+public slots:
+    void update() { ++updates; }
+};
+
+QOpenGLFunctions_3_0* gl() {
+    return QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_0>(QOpenGLContext::currentContext());
+}
+
+GLint glInt(GLenum name) {
+    GLint value = 0;
+    gl()->glGetIntegerv(name, &value);
+    return value;
+}
+
+std::array<GLboolean, 4> colorWriteMask() {
+    std::array<GLboolean, 4> mask{};
+    gl()->glGetBooleanv(GL_COLOR_WRITEMASK, mask.data());
+    return mask;
+}
+
+// A canvas over the whole test viewport whose vertices are pixels from the bottom left.
+std::unique_ptr<VS_CanvasGLQt> makeCanvas() {
+    auto canvas = std::make_unique<VS_CanvasGLQt>();
+    canvas->SetViewport(0, 0, kWidth, kHeight);
+    VS_Matrix4 projection;
+    projection.SetScale(2.0f / kWidth, 2.0f / kHeight, 1.0f);
+    projection.Translate3(-1.0f, -1.0f, 0.0f);
+    canvas->LoadProjectionMatrix(projection);
+    canvas->SetBackgroundColor(kWhite);
+    canvas->SetBlendingEnabled(false);
+    return canvas;
+}
+
+void fillRect(VS_Canvas& canvas, CM_ColorRGBA color, float x0, float y0, float x1, float y1) {
+    canvas.BeginTriangleFan();
+    canvas.AddColor(color);
+    canvas.AddVertex({x0, y0, 0.0f});
+    canvas.AddVertex({x1, y0, 0.0f});
+    canvas.AddVertex({x1, y1, 0.0f});
+    canvas.AddVertex({x0, y1, 0.0f});
+    canvas.EndPrimitive();
+}
+
+CM_ColorRGBA pixel(const VS_Canvas& canvas, std::int32_t x, std::int32_t y) {
+    CM_ColorRGBA out;
+    canvas.ReadPixel(out, x, y);
+    return out;
+}
+
+CM_ColorRGBA frontPixel(VS_CanvasGLQt& canvas, std::int32_t x, std::int32_t y) {
+    const QImage image = canvas.GetFrontImage();
+    if (image.isNull()) return {};
+    const QRgb rgb = image.pixel(x, image.height() - 1 - y);
+    return {static_cast<std::uint8_t>(qRed(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
+            static_cast<std::uint8_t>(qBlue(rgb)), static_cast<std::uint8_t>(qAlpha(rgb))};
+}
+
+// Compares the presented picture with a committed golden image, within one level a
+// channel. PV_UPDATE_GOLDEN=1 writes the golden image instead.
+void expectGolden(VS_CanvasGLQt& canvas, const std::string& name) {
+    const QImage actual = canvas.GetFrontImage().convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_FALSE(actual.isNull());
+    const QString path = QString::fromStdString(std::string(PV_TEST_DATA_DIR) + "/" + name + ".png");
+    const char* update = std::getenv("PV_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") {
+        ASSERT_TRUE(actual.save(path));
+        return;
+    }
+    const QImage expected = QImage(path).convertToFormat(QImage::Format_RGBA8888);
+    ASSERT_FALSE(expected.isNull()) << path.toStdString();
+    ASSERT_EQ(expected.size(), actual.size());
+    int worst = 0;
+    for (int y = 0; y < actual.height(); ++y) {
+        const uchar* a = actual.constScanLine(y);
+        const uchar* e = expected.constScanLine(y);
+        for (int i = 0; i < actual.width() * 4; ++i) worst = std::max(worst, std::abs(int(a[i]) - int(e[i])));
+    }
+    EXPECT_LE(worst, 1) << name;
+}
+
+class CanvasGL : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_canvas = makeCanvas();
+        if (!m_canvas->MakeCurrent()) GTEST_SKIP() << "no OpenGL 3.0 compatibility context";
+    }
+    void TearDown() override { VS_CanvasGL::SetStencilNeedsColorMask(m_needsColorMask); }
+
+    std::unique_ptr<VS_CanvasGLQt> m_canvas;
+    bool m_needsColorMask = VS_CanvasGL::StencilNeedsColorMask();
+};
+
+}  // namespace
+
+TEST_F(CanvasGL, StencilProbeRunsOncePerProcess) {
+    auto second = makeCanvas();
+    ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+    m_canvas->EndFrame(true);
+    ASSERT_TRUE(second->BeginFrame(true, true, false));
+    second->EndFrame(true);
+    ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+    m_canvas->EndFrame(true);
+    EXPECT_EQ(VS_CanvasGL::GetStencilProbeCount(), 1);
+    // This driver writes the stencil with no colour buffer selected.
+    EXPECT_FALSE(VS_CanvasGL::StencilNeedsColorMask());
+}
+
+TEST_F(CanvasGL, NestedMasksUseOneStencilBitEach) {
+    ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+    struct Expected {
+        GLint write, reference, compare;
+    };
+    const Expected defining[] = {{1, 0, 1}, {2, 1, 3}, {4, 3, 7}};
+    for (const Expected& e : defining) {
+        m_canvas->BeginMask(false, nullptr, {}, {});
+        EXPECT_TRUE(gl()->glIsEnabled(GL_STENCIL_TEST));
+        EXPECT_EQ(glInt(GL_STENCIL_WRITEMASK), e.write);
+        EXPECT_EQ(glInt(GL_STENCIL_REF), e.reference);
+        EXPECT_EQ(glInt(GL_STENCIL_VALUE_MASK), e.compare);
+        EXPECT_EQ(glInt(GL_STENCIL_FUNC), GL_EQUAL);
+        EXPECT_EQ(glInt(GL_STENCIL_PASS_DEPTH_PASS), GL_INVERT);
+        EXPECT_EQ(glInt(GL_STENCIL_FAIL), GL_KEEP);
+        m_canvas->EndMaskDefinition();
+    }
+    EXPECT_EQ(glInt(GL_STENCIL_WRITEMASK), 0);
+    EXPECT_EQ(glInt(GL_STENCIL_REF), 7);
+    EXPECT_EQ(glInt(GL_STENCIL_VALUE_MASK), 7);
+
+    m_canvas->PopMask();  // the innermost: the two outer ones test again
+    EXPECT_EQ(glInt(GL_STENCIL_REF), 3);
+    EXPECT_EQ(glInt(GL_STENCIL_VALUE_MASK), 3);
+    EXPECT_TRUE(gl()->glIsEnabled(GL_STENCIL_TEST));
+    m_canvas->PopMask();
+    m_canvas->PopMask();
+    EXPECT_FALSE(gl()->glIsEnabled(GL_STENCIL_TEST));
+    EXPECT_EQ(glInt(GL_STENCIL_FUNC), GL_ALWAYS);
+    m_canvas->EndFrame(true);
+}
+
+TEST_F(CanvasGL, MaskDefinitionTurnsColourOutputOffByBufferOrByMask) {
+    for (const bool needsColorMask : {false, true}) {
+        VS_CanvasGL::SetStencilNeedsColorMask(needsColorMask);
+        ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+        m_canvas->BeginClip(true);
+        if (needsColorMask) {
+            EXPECT_EQ(m_canvas->GetDrawBuffer(), static_cast<std::uint32_t>(GL_BACK));
+            EXPECT_EQ(colorWriteMask(), (std::array<GLboolean, 4>{GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE}));
+        } else {
+            EXPECT_EQ(m_canvas->GetDrawBuffer(), static_cast<std::uint32_t>(GL_NONE));
+            EXPECT_EQ(glInt(GL_DRAW_BUFFER), GL_NONE);
+        }
+        fillRect(*m_canvas, kRed, 0, 0, 16, 16);
+        m_canvas->EndClipDefinition();
+        EXPECT_EQ(m_canvas->GetDrawBuffer(), static_cast<std::uint32_t>(GL_BACK));
+        EXPECT_EQ(glInt(GL_DRAW_BUFFER), GL_COLOR_ATTACHMENT0);
+        EXPECT_EQ(colorWriteMask(), (std::array<GLboolean, 4>{GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE}));
+        // Nothing of the definition reached the picture; the clip holds.
+        EXPECT_EQ(pixel(*m_canvas, 4, 4), kWhite) << needsColorMask;
+        fillRect(*m_canvas, kGreen, 0, 0, kWidth, kHeight);
+        EXPECT_EQ(pixel(*m_canvas, 4, 4), kGreen) << needsColorMask;
+        EXPECT_EQ(pixel(*m_canvas, 24, 24), kWhite) << needsColorMask;
+        m_canvas->EndClip();
+        m_canvas->EndFrame(true);
+    }
+}
+
+TEST_F(CanvasGL, FramesPresentOnSwapOrWhenDrawnOnTheFront) {
+    RepaintCounter widget;
+    ASSERT_TRUE(m_canvas->AttachDevice(static_cast<QObject*>(&widget)));
+    EXPECT_TRUE(m_canvas->IsAttached());
+
+    ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+    EXPECT_FALSE(m_canvas->BeginFrame(true, true, false));  // a frame is open
+    fillRect(*m_canvas, kRed, 0, 0, kWidth, kHeight);
+    m_canvas->EndFrame(true);
+    EXPECT_TRUE(m_canvas->DidSwap());
+    EXPECT_EQ(widget.updates, 1);
+    EXPECT_EQ(frontPixel(*m_canvas, 5, 5), kRed);
+
+    // A back frame ended without a swap stays unseen.
+    ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+    fillRect(*m_canvas, kGreen, 0, 0, kWidth, kHeight);
+    m_canvas->EndFrame(false);
+    EXPECT_FALSE(m_canvas->DidSwap());
+    EXPECT_EQ(widget.updates, 1);
+    EXPECT_EQ(frontPixel(*m_canvas, 5, 5), kRed);
+
+    // A front frame is on screen at its end, swap or not.
+    ASSERT_TRUE(m_canvas->BeginFrame(false, false, false));
+    fillRect(*m_canvas, kGreen, 0, 0, 8, 8);
+    m_canvas->EndFrame(false);
+    EXPECT_TRUE(m_canvas->DidSwap());
+    EXPECT_EQ(widget.updates, 2);
+    EXPECT_EQ(frontPixel(*m_canvas, 4, 4), kGreen);
+    EXPECT_EQ(frontPixel(*m_canvas, 20, 20), kRed);
+
+    // A back frame that keeps the front starts from the presented picture.
+    ASSERT_TRUE(m_canvas->BeginFrame(true, false, true));
+    EXPECT_EQ(pixel(*m_canvas, 4, 4), kGreen);
+    EXPECT_EQ(pixel(*m_canvas, 20, 20), kRed);
+    m_canvas->EndFrame(true);
+    EXPECT_EQ(VS_CanvasGL::GetCurrentCanvas(), nullptr);
+}
+
+TEST_F(CanvasGL, SavedFrontCopyLastsUntilTheViewportChanges) {
+    EXPECT_FALSE(m_canvas->RestoreFrontBuffer());
+    ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+    fillRect(*m_canvas, kRed, 0, 0, 16, kHeight);
+    m_canvas->EndFrame(true);
+    m_canvas->SaveFrontBuffer();
+    EXPECT_TRUE(m_canvas->HasSavedFront());
+
+    ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+    fillRect(*m_canvas, kGreen, 0, 0, kWidth, kHeight);
+    m_canvas->EndFrame(true);
+    EXPECT_EQ(frontPixel(*m_canvas, 4, 4), kGreen);
+
+    m_canvas->SetViewport(0, 0, kWidth, kHeight);  // unchanged values keep the copy
+    ASSERT_TRUE(m_canvas->RestoreFrontBuffer());
+    ASSERT_TRUE(m_canvas->BeginFrame(true, false, false));
+    EXPECT_EQ(pixel(*m_canvas, 4, 4), kRed);
+    EXPECT_EQ(pixel(*m_canvas, 24, 4), kWhite);
+    m_canvas->EndFrame(true);
+    EXPECT_EQ(frontPixel(*m_canvas, 4, 4), kRed);
+
+    m_canvas->SetViewport(0, 0, kWidth, kHeight - 1);
+    EXPECT_FALSE(m_canvas->HasSavedFront());
+    EXPECT_FALSE(m_canvas->RestoreFrontBuffer());
+}
+
+TEST_F(CanvasGL, LogicOperationCodes) {
+    ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+    struct Case {
+        std::int32_t code;
+        bool enabled;
+        GLint operation;
+    };
+    const Case cases[] = {{1, false, GL_COPY}, {12, true, GL_XOR},       {0, true, GL_CLEAR},
+                          {15, true, GL_OR_INVERTED}, {16, true, GL_OR_INVERTED}, {5, true, GL_INVERT},
+                          {99, true, GL_INVERT}, {1, false, GL_COPY}};
+    for (const Case& c : cases) {
+        m_canvas->SetLogicOp(c.code);
+        EXPECT_EQ(gl()->glIsEnabled(GL_COLOR_LOGIC_OP), c.enabled ? GL_TRUE : GL_FALSE) << c.code;
+        if (c.enabled) {
+            EXPECT_EQ(glInt(GL_LOGIC_OP_MODE), c.operation) << c.code;
+        }
+    }
+    // Exclusive or on white gives the complement.
+    m_canvas->SetLogicOp(VS_Canvas::kLogicXor);
+    fillRect(*m_canvas, {255, 0, 255, 255}, 0, 0, 8, 8);
+    EXPECT_EQ(pixel(*m_canvas, 4, 4), CM_ColorRGBA(0, 255, 0, 0));
+    m_canvas->SetLogicOp(VS_Canvas::kLogicCopy);
+    m_canvas->EndFrame(true);
+}
+
+TEST_F(CanvasGL, BlendModeCodes) {
+    ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+    struct Case {
+        std::int32_t code;
+        GLint source, destination;
+        std::array<GLboolean, 4> mask;
+    };
+    constexpr GLboolean T = GL_TRUE;
+    constexpr GLboolean F = GL_FALSE;
+    const Case cases[] = {
+        {0, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, {T, T, T, F}},
+        {1, GL_ONE, GL_ZERO, {F, F, F, T}},
+        {2, GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, {T, T, T, F}},
+        {3, GL_DST_ALPHA, GL_ZERO, {F, F, F, T}},
+        {7, GL_DST_ALPHA, GL_ZERO, {F, F, F, T}},  // outside the table: no change
+    };
+    for (const Case& c : cases) {
+        m_canvas->SetBlendMode(c.code);
+        EXPECT_EQ(glInt(GL_BLEND_SRC_RGB), c.source) << c.code;
+        EXPECT_EQ(glInt(GL_BLEND_DST_RGB), c.destination) << c.code;
+        EXPECT_EQ(colorWriteMask(), c.mask) << c.code;
+    }
+    m_canvas->SetBlendMode(VS_Canvas::kBlendOver);
+    m_canvas->EndFrame(true);
+}
+
+TEST_F(CanvasGL, DepthCodesAreAppliedInFramesAndReadBack) {
+    m_canvas->SetDepthFunc(VS_Canvas::kDepthGreater);  // kept for the next frame
+    EXPECT_EQ(m_canvas->GetDepthFunc(), VS_Canvas::kDepthGreater);
+    ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_GREATER);
+    for (std::int32_t code = 0; code <= 5; ++code) {
+        m_canvas->SetDepthFunc(code);
+        EXPECT_EQ(glInt(GL_DEPTH_FUNC), static_cast<GLint>(VS_CanvasGL::DepthFuncToGL(code))) << code;
+        EXPECT_EQ(m_canvas->GetDepthFunc(), code);
+    }
+    m_canvas->SetDepthFunc(1);
+    m_canvas->SetDepthFunc(42);  // outside the table: no change
+    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_LEQUAL);
+    m_canvas->SetDepthTest(true, false);
+    EXPECT_TRUE(gl()->glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_EQ(glInt(GL_DEPTH_FUNC), GL_ALWAYS);
+    EXPECT_EQ(m_canvas->GetDepthFunc(), VS_Canvas::kDepthAlways);
+    m_canvas->EndFrame(true);
+}
+
+TEST_F(CanvasGL, ReadPixelTruncatesEachChannel) {
+    m_canvas->SetBackgroundColor({127, 128, 255, 0});
+    ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+    // The background's alpha is not used: the clear is opaque.
+    EXPECT_EQ(pixel(*m_canvas, 3, 3), CM_ColorRGBA(127, 128, 255, 255));
+    m_canvas->EndFrame(true);
+}
+
+TEST_F(CanvasGL, TextureSizes) {
+    PR_Preferences& preferences = PR_Preferences::Instance();
+    const bool conservative = preferences.IsConservativeTextureManagement();
+    preferences.SetConservativeTextureManagement(true);
+    EXPECT_LE(VS_MaxTextureSizeGL(), 256);
+    struct Case {
+        std::int32_t n, size;
+    };
+    for (const Case c : {Case{0, 0}, Case{-3, 0}, Case{1, 1}, Case{100, 128}, Case{256, 256}, Case{300, 256}})
+        EXPECT_EQ(VS_TextureSizeGL(c.n), c.size) << c.n;
+    preferences.SetConservativeTextureManagement(false);
+    EXPECT_GT(VS_MaxTextureSizeGL(), 256);
+    EXPECT_EQ(VS_TextureSizeGL(300), 512);
+    preferences.SetConservativeTextureManagement(conservative);
+}
+
+TEST_F(CanvasGL, TexturedTrianglesDrawTheUploadedTexture) {
+    ASSERT_TRUE(m_canvas->BeginTextureUpload());
+    const std::array<std::uint8_t, 16> texels{0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    gl()->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    VS_CanvasTextureRef texture = m_canvas->EndTextureUpload();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->GetMemorySize(), 16);
+    EXPECT_FALSE(m_canvas->EndTextureUpload());
+
+    ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+    const VS_Vec3 corners[] = {{0, 0, 0}, {16, 0, 0}, {16, 16, 0}, {0, 16, 0}};
+    const VS_TexCoord coords[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    m_canvas->SetVertexArrayColor(corners, 4, kWhite);
+    m_canvas->DrawArrays(VS_Canvas::kTriangleFan, 4, 0, coords, texture.Get());
+    m_canvas->ResetArrays();
+    EXPECT_EQ(pixel(*m_canvas, 8, 8), CM_ColorRGBA(0, 0, 255, 255));
+    EXPECT_EQ(pixel(*m_canvas, 24, 24), kWhite);
+    m_canvas->EndFrame(true);
+}
+
+TEST_F(CanvasGL, GoldenFilledTriangle) {
+    ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+    m_canvas->BeginTriangles();
+    m_canvas->AddColor({30, 90, 200, 255});
+    m_canvas->AddVertex({3.0f, 4.0f, 0.0f});
+    m_canvas->AddVertex({29.0f, 9.0f, 0.0f});
+    m_canvas->AddVertex({12.0f, 28.0f, 0.0f});
+    m_canvas->EndPrimitive();
+    m_canvas->EndFrame(true);
+    expectGolden(*m_canvas, "gl_filled_triangle");
+}
+
+TEST_F(CanvasGL, GoldenBlendedTranslucentFill) {
+    m_canvas->SetBlendingEnabled(true);
+    ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+    fillRect(*m_canvas, {200, 30, 30, 255}, 4, 4, 20, 20);
+    fillRect(*m_canvas, {30, 30, 220, 128}, 12, 12, 28, 28);
+    m_canvas->EndFrame(true);
+    expectGolden(*m_canvas, "gl_blended_fill");
+}
+
+TEST_F(CanvasGL, GoldenStencilClippedFill) {
+    ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+    m_canvas->BeginClip(true);
+    m_canvas->BeginTriangles();
+    m_canvas->AddColor(kRed);
+    m_canvas->AddVertex({16.0f, 2.0f, 0.0f});
+    m_canvas->AddVertex({30.0f, 30.0f, 0.0f});
+    m_canvas->AddVertex({2.0f, 30.0f, 0.0f});
+    m_canvas->EndPrimitive();
+    m_canvas->EndClipDefinition();
+    fillRect(*m_canvas, {20, 160, 60, 255}, 0, 0, kWidth, 18);
+    m_canvas->EndClip();
+    m_canvas->EndFrame(true);
+    expectGolden(*m_canvas, "gl_stencil_clipped_fill");
+}
+
+#include "VS_CanvasGL_guitest.moc"
