@@ -1,14 +1,22 @@
 #include "app/Jyx_RecentFileList.h"
 #include "app/WqApplication.h"
+#include "app/WqMain.h"
 #include "tests/app/AppTestSupport.h"
 
 #include "platform/PR_PrefsGUI.h"
 #include "platform/PR_PrefsRend.h"
+#include "platform/UT_LanguageManager.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_MessageHandlerScope.h"
+#include "platform/UT_ResourceFolders.h"
+#include "tests/support/MessageRecorder.h"
 
 #include <QtCore/QTimer>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +49,41 @@ TEST(WqApplication, TheFirstRunWritesEveryPreferenceBackAtExit) {
     EXPECT_EQ(PR_Preferences::ReadInt(u"General", u"onionSkinEnabled", -1), 1);
     EXPECT_EQ(PR_Preferences::ReadString(u"Recent Files List", u"File0", u""), project);
     EXPECT_EQ(PR_Preferences::ReadString(u"Recent Files List", u"File3", u"-"), u"-");
+    PR_PrefsGUI::ResetInstance();
+    PR_PrefsRend::ResetInstance();
+}
+
+// A broken definition file ends the start-up, but not before the user has read why.
+TEST(WqApplication, ABrokenActionFileIsShownAndEndsTheRun) {
+    AppTestWorld world;
+    PR_PrefsGUI::ResetInstance();
+    PR_PrefsRend::ResetInstance();
+    std::filesystem::create_directories(world.Path() / "program" / "Resources");
+    std::ofstream(world.Path() / "program" / "Resources" / "actions.xml") << "<action-def><mode id='Global'/></action-def>";
+    const auto resetRun = [] {
+        UT_ResetResourceFolderCaches();
+        UT_LanguageManager::ResetInstance();
+        UT_ResetStringTableCaches();
+    };
+    resetRun();
+    UT_SetApplicationFolder((world.Path() / "program").u16string());
+    MessageRecorder recorder;
+    {
+        const UT_MessageHandlerScope scope(&recorder);
+        std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen"};
+        std::vector<char*> argv;
+        for (std::string& text : texts) argv.push_back(text.data());
+        int argc = static_cast<int>(argv.size());
+        EXPECT_EQ(WqRunGuarded([&argc, &argv] {
+                      WqApplication application(argc, argv.data());
+                      return 0;
+                  }),
+                  -1);
+    }
+    EXPECT_EQ(recorder.kinds, std::vector<UT_MessageKind>{UT_MessageKind::Critical});
+    EXPECT_EQ(recorder.texts, std::vector<UT_String>{u"error while parsing action definition file, mode with invalid id"});
+    UT_SetApplicationFolder(UT_String());
+    resetRun();
     PR_PrefsGUI::ResetInstance();
     PR_PrefsRend::ResetInstance();
 }
