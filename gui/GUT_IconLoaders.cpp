@@ -8,6 +8,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QStandardPaths>
 #include <QtGui/QPixmap>
 
 namespace {
@@ -27,6 +28,12 @@ bool HasPreferredSize(const QImage& image) {
 // breeze and Adwaita that is installed, the other as fallback. Chosen once per run.
 void UseFreeIconTheme() {
     static const bool chosen = [] {
+        // Platforms without a desktop theme (offscreen, minimal) search no system folder.
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                               QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+            if (!paths.contains(folder)) paths.append(folder);
+        QIcon::setThemeSearchPaths(paths);
         const auto installed = [](const QString& theme) {
             for (const QString& root : QIcon::themeSearchPaths())
                 if (QFileInfo::exists(QDir(root).filePath(theme + QStringLiteral("/index.theme")))) return true;

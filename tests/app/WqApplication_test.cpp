@@ -11,7 +11,13 @@
 #include "platform/UT_ResourceFolders.h"
 #include "tests/support/MessageRecorder.h"
 
+#include "gui/command/GUT_Action.h"
+
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +44,16 @@ TEST(WqApplication, TheFirstRunWritesEveryPreferenceBackAtExit) {
     {
         WqApplication application(argc, argv.data());
         ASSERT_EQ(application.GetRecentFileList()->GetCount(), 1);
+        // Without a project the welcome screen's menus show, in the fixed order of the bar.
+        QStringList titles;
+        for (const QAction* entry : application.GetMainWindow()->menuBar()->actions()) titles << entry->text();
+        EXPECT_EQ(titles, (QStringList{QStringLiteral("File"), QStringLiteral("Goodies"), QStringLiteral("Help")}));
+        ASSERT_NE(application.GetRecentFileList()->GetMenu(), nullptr);
+        EXPECT_EQ(application.GetRecentFileList()->GetMenu()->title(), QStringLiteral("Recent Files"));
+        GUT_Action* quit = application.GetActionTable().FindAction(QStringLiteral("fileQuit"));
+        ASSERT_NE(quit, nullptr);
+        EXPECT_EQ(quit->GetShortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        EXPECT_FALSE(quit->GetIcon().isNull());
         QTimer::singleShot(0, &application, &QCoreApplication::quit);
         EXPECT_EQ(WqApplication::exec(), 0);
     }
@@ -49,6 +65,8 @@ TEST(WqApplication, TheFirstRunWritesEveryPreferenceBackAtExit) {
     EXPECT_EQ(PR_Preferences::ReadInt(u"General", u"onionSkinEnabled", -1), 1);
     EXPECT_EQ(PR_Preferences::ReadString(u"Recent Files List", u"File0", u""), project);
     EXPECT_EQ(PR_Preferences::ReadString(u"Recent Files List", u"File3", u"-"), u"-");
+    EXPECT_EQ(PR_Preferences::ReadString(u"Shortcut", u"fileQuit", u""), u"Ctrl+Q");
+    EXPECT_EQ(PR_Preferences::ReadString(u"Shortcut", u"navPrevFrame", u""), u",,");
     PR_PrefsGUI::ResetInstance();
     PR_PrefsRend::ResetInstance();
 }
