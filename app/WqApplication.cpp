@@ -29,7 +29,6 @@ constexpr std::int32_t kTitleString = 9;  // configuration: the product's title
 constexpr int kInitialWidth = 1280;
 constexpr int kInitialHeight = 800;
 constexpr char16_t kActionFile[] = u"actions.xml";
-constexpr char16_t kWelcomeMenuFile[] = u"menuBarLevelWelcomeScreen.xml";
 // The top-level menus the menu bar shows, in this order; a file's other menus are not shown.
 constexpr std::array<const char16_t*, 9> kMenuTitles{u"File",    u"Edit",  u"View",    u"Tools", u"Library",
                                                      u"Play",    u"Pages", u"Goodies", u"Help"};
@@ -95,12 +94,14 @@ void WqApplication::LoadActions() {
 
 void WqApplication::BuildMenuBar() {
     QMenuBar* bar = m_mainWindow->menuBar();
-    // The menus of the last build go with it (later: one of them may be running this build).
-    for (const auto& entry : m_menuMap)
-        if (entry.second.second != nullptr) entry.second.second->deleteLater();
+    // The menus of the last build go with it, shown or not (later: one of them may be running
+    // this build).
+    for (GUT_PopupMenu* old : bar->findChildren<GUT_PopupMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
     m_menuMap.clear();
     bar->clear();
-    LoadDefinition([this, bar] { UI_LoadMenuDefinition(kWelcomeMenuFile, m_actionTable, bar, &m_menuMap); });
+    // No project is ever open yet: the welcome screen's menus.
+    const char16_t* file = MenuBarFile(false, m_userLevel);
+    LoadDefinition([this, bar, file] { UI_LoadMenuDefinition(file, m_actionTable, bar, &m_menuMap); });
     // Every menu leaves the bar, then the standard ones come back in their fixed order.
     bar->clear();
     int position = 0;
@@ -110,4 +111,16 @@ void WqApplication::BuildMenuBar() {
         UI_InsertMenu(bar, entry->second.second, Localized(title), entry->second.first, position++);
     }
     m_recentFiles->SetMenu(GUT_FindSubMenu(bar, Localized(u"Recent Files").toUtf8()));
+}
+
+const char16_t* WqApplication::MenuBarFile(bool projectOpen, int userLevel) {
+    if (!projectOpen) return u"menuBarLevelWelcomeScreen.xml";
+    if (userLevel == 1) return u"menuBarLevelOne.xml";
+    if (userLevel == 2) return u"menuBarLevelTwo.xml";
+    return u"menuBarLevelThree.xml";
+}
+
+void WqApplication::OnQuit() {
+    if (activeModalWidget() != nullptr || activePopupWidget() != nullptr) return;
+    quit();
 }

@@ -33,6 +33,14 @@ public:
     // Fills the menu bar from the menu definition file of the current state: the top-level
     // menus of the nine standard titles, in their fixed order, with the recent files attached.
     void BuildMenuBar();
+    // The menu definition file of the menu bar: the welcome screen's without a project,
+    // otherwise the one of the user level (levels other than 1 and 2 use the third).
+    [[nodiscard]] static const char16_t* MenuBarFile(bool projectOpen, int userLevel);
+    [[nodiscard]] int GetUserLevel() const { return m_userLevel; }
+
+public slots:
+    // The quit command: ends the event loop, unless a modal dialog or a popup is open.
+    void OnQuit();
 
 private:
     void BuildMainWindow();
@@ -41,5 +49,6 @@ private:
     Jyx_RecentFileList* m_recentFiles = nullptr;  // a child of this object
     UI_ActionTable m_actionTable;
     UI_MenuMap m_menuMap;
+    int m_userLevel = 2;  // this edition starts at the second level
     std::unique_ptr<QMainWindow> m_mainWindow;
 };

@@ -12,6 +12,7 @@
 #include "tests/support/MessageRecorder.h"
 
 #include "gui/command/GUT_Action.h"
+#include "gui/command/GUT_PopupMenu.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
@@ -50,11 +51,23 @@ TEST(WqApplication, TheFirstRunWritesEveryPreferenceBackAtExit) {
         EXPECT_EQ(titles, (QStringList{QStringLiteral("File"), QStringLiteral("Goodies"), QStringLiteral("Help")}));
         ASSERT_NE(application.GetRecentFileList()->GetMenu(), nullptr);
         EXPECT_EQ(application.GetRecentFileList()->GetMenu()->title(), QStringLiteral("Recent Files"));
+        // A second build replaces the menus of the first.
+        QMenuBar* bar = application.GetMainWindow()->menuBar();
+        application.BuildMenuBar();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(bar->findChildren<GUT_PopupMenu*>(Qt::FindDirectChildrenOnly).size(), 3);
+        EXPECT_EQ(bar->actions().size(), 3);
+        EXPECT_EQ(application.GetRecentFileList()->GetMenu()->parent()->parent(), bar);
         GUT_Action* quit = application.GetActionTable().FindAction(QStringLiteral("fileQuit"));
         ASSERT_NE(quit, nullptr);
         EXPECT_EQ(quit->GetShortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
         EXPECT_FALSE(quit->GetIcon().isNull());
-        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+        // The quit action ends the run through the command road.
+        QTimer::singleShot(0, quit, &GUT_Action::activateAction);
+        QTimer::singleShot(10000, &application, [] {
+            ADD_FAILURE() << "the quit action did not end the run";
+            QCoreApplication::quit();
+        });
         EXPECT_EQ(WqApplication::exec(), 0);
     }
 
@@ -69,6 +82,18 @@ TEST(WqApplication, TheFirstRunWritesEveryPreferenceBackAtExit) {
     EXPECT_EQ(PR_Preferences::ReadString(u"Shortcut", u"navPrevFrame", u""), u",,");
     PR_PrefsGUI::ResetInstance();
     PR_PrefsRend::ResetInstance();
+}
+
+TEST(WqApplication, TheMenuBarFileFollowsTheProjectAndTheUserLevel) {
+    const struct {
+        bool projectOpen;
+        int level;
+        const char16_t* file;
+    } cases[] = {{false, 1, u"menuBarLevelWelcomeScreen.xml"}, {false, 3, u"menuBarLevelWelcomeScreen.xml"},
+                 {true, 1, u"menuBarLevelOne.xml"},            {true, 2, u"menuBarLevelTwo.xml"},
+                 {true, 3, u"menuBarLevelThree.xml"},          {true, 0, u"menuBarLevelThree.xml"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(UT_String(WqApplication::MenuBarFile(c.projectOpen, c.level)), UT_String(c.file)) << c.level;
 }
 
 // A broken definition file ends the start-up, but not before the user has read why.
