@@ -95,8 +95,11 @@ void WqApplication::LoadActions() {
 void WqApplication::BuildMenuBar() {
     QMenuBar* bar = m_mainWindow->menuBar();
     // The menus of the last build go with it, shown or not (later: one of them may be running
-    // this build).
-    for (GUT_PopupMenu* old : bar->findChildren<GUT_PopupMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
+    // this build); they leave the bar at once so that no search below finds them.
+    for (GUT_PopupMenu* old : bar->findChildren<GUT_PopupMenu*>(Qt::FindDirectChildrenOnly)) {
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
     m_menuMap.clear();
     bar->clear();
     // No project is ever open yet: the welcome screen's menus.
