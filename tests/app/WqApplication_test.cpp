@@ -1,14 +1,29 @@
 #include "app/Jyx_RecentFileList.h"
 #include "app/WqApplication.h"
+#include "app/WqMain.h"
 #include "tests/app/AppTestSupport.h"
 
 #include "platform/PR_PrefsGUI.h"
 #include "platform/PR_PrefsRend.h"
+#include "platform/UT_LanguageManager.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_MessageHandlerScope.h"
+#include "platform/UT_ResourceFolders.h"
+#include "tests/support/MessageRecorder.h"
+
+#include "gui/command/GUT_Action.h"
+#include "gui/command/GUT_PopupMenu.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,7 +45,29 @@ TEST(WqApplication, TheFirstRunWritesEveryPreferenceBackAtExit) {
     {
         WqApplication application(argc, argv.data());
         ASSERT_EQ(application.GetRecentFileList()->GetCount(), 1);
-        QTimer::singleShot(0, &application, &QCoreApplication::quit);
+        // Without a project the welcome screen's menus show, in the fixed order of the bar.
+        QStringList titles;
+        for (const QAction* entry : application.GetMainWindow()->menuBar()->actions()) titles << entry->text();
+        EXPECT_EQ(titles, (QStringList{QStringLiteral("File"), QStringLiteral("Goodies"), QStringLiteral("Help")}));
+        ASSERT_NE(application.GetRecentFileList()->GetMenu(), nullptr);
+        EXPECT_EQ(application.GetRecentFileList()->GetMenu()->title(), QStringLiteral("Recent Files"));
+        // A second build replaces the menus of the first.
+        QMenuBar* bar = application.GetMainWindow()->menuBar();
+        application.BuildMenuBar();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(bar->findChildren<GUT_PopupMenu*>(Qt::FindDirectChildrenOnly).size(), 3);
+        EXPECT_EQ(bar->actions().size(), 3);
+        EXPECT_EQ(application.GetRecentFileList()->GetMenu()->parent()->parent(), bar);
+        GUT_Action* quit = application.GetActionTable().FindAction(QStringLiteral("fileQuit"));
+        ASSERT_NE(quit, nullptr);
+        EXPECT_EQ(quit->GetShortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+        EXPECT_FALSE(quit->GetIcon().isNull());
+        // The quit action ends the run through the command road.
+        QTimer::singleShot(0, quit, &GUT_Action::activateAction);
+        QTimer::singleShot(10000, &application, [] {
+            ADD_FAILURE() << "the quit action did not end the run";
+            QCoreApplication::quit();
+        });
         EXPECT_EQ(WqApplication::exec(), 0);
     }
 
@@ -41,6 +78,55 @@ TEST(WqApplication, TheFirstRunWritesEveryPreferenceBackAtExit) {
     EXPECT_EQ(PR_Preferences::ReadInt(u"General", u"onionSkinEnabled", -1), 1);
     EXPECT_EQ(PR_Preferences::ReadString(u"Recent Files List", u"File0", u""), project);
     EXPECT_EQ(PR_Preferences::ReadString(u"Recent Files List", u"File3", u"-"), u"-");
+    EXPECT_EQ(PR_Preferences::ReadString(u"Shortcut", u"fileQuit", u""), u"Ctrl+Q");
+    EXPECT_EQ(PR_Preferences::ReadString(u"Shortcut", u"navPrevFrame", u""), u",,");
+    PR_PrefsGUI::ResetInstance();
+    PR_PrefsRend::ResetInstance();
+}
+
+TEST(WqApplication, TheMenuBarFileFollowsTheProjectAndTheUserLevel) {
+    const struct {
+        bool projectOpen;
+        int level;
+        const char16_t* file;
+    } cases[] = {{false, 1, u"menuBarLevelWelcomeScreen.xml"}, {false, 3, u"menuBarLevelWelcomeScreen.xml"},
+                 {true, 1, u"menuBarLevelOne.xml"},            {true, 2, u"menuBarLevelTwo.xml"},
+                 {true, 3, u"menuBarLevelThree.xml"},          {true, 0, u"menuBarLevelThree.xml"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(UT_String(WqApplication::MenuBarFile(c.projectOpen, c.level)), UT_String(c.file)) << c.level;
+}
+
+// A broken definition file ends the start-up, but not before the user has read why.
+TEST(WqApplication, ABrokenActionFileIsShownAndEndsTheRun) {
+    AppTestWorld world;
+    PR_PrefsGUI::ResetInstance();
+    PR_PrefsRend::ResetInstance();
+    std::filesystem::create_directories(world.Path() / "program" / "Resources");
+    std::ofstream(world.Path() / "program" / "Resources" / "actions.xml") << "<action-def><mode id='Global'/></action-def>";
+    const auto resetRun = [] {
+        UT_ResetResourceFolderCaches();
+        UT_LanguageManager::ResetInstance();
+        UT_ResetStringTableCaches();
+    };
+    resetRun();
+    UT_SetApplicationFolder((world.Path() / "program").u16string());
+    MessageRecorder recorder;
+    {
+        const UT_MessageHandlerScope scope(&recorder);
+        std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen"};
+        std::vector<char*> argv;
+        for (std::string& text : texts) argv.push_back(text.data());
+        int argc = static_cast<int>(argv.size());
+        EXPECT_EQ(WqRunGuarded([&argc, &argv] {
+                      WqApplication application(argc, argv.data());
+                      return 0;
+                  }),
+                  -1);
+    }
+    EXPECT_EQ(recorder.kinds, std::vector<UT_MessageKind>{UT_MessageKind::Critical});
+    EXPECT_EQ(recorder.texts, std::vector<UT_String>{u"error while parsing action definition file, mode with invalid id"});
+    UT_SetApplicationFolder(UT_String());
+    resetRun();
     PR_PrefsGUI::ResetInstance();
     PR_PrefsRend::ResetInstance();
 }
