@@ -3,17 +3,22 @@
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_LevelMatrix.h"
+#include "scene/AS_CommonPegLevel.h"
 #include "scene/AS_PegLevelBase.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
 #include "functions/C3DFunction.h"
+#include "functions/CCatmullCurve.h"
 #include "functions/CFunctionBase.h"
 
 #include "platform/UT_LocalizedString.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -85,6 +90,44 @@ CFunctionBase* cloneOf(const CFunctionBase* function) {
     return function != nullptr ? function->Clone(true).release() : nullptr;
 }
 
+C3DFunction* cloneOf(const C3DFunction* path) { return path != nullptr ? path->Clone(true).release() : nullptr; }
+
+// Clones of the peg's seven animation objects into the record's snapshot slots.
+void snapshotFunctions(const AS_PegLevelBase& peg, PegUpdateData& data) {
+    data.rotationFunction = cloneOf(peg.GetRotation());
+    data.skewFunction = cloneOf(peg.GetSkew());
+    data.scaleEWFunction = cloneOf(peg.GetScaleX());
+    data.scaleNSFunction = cloneOf(peg.GetScaleY());
+    data.velocityFunction = cloneOf(peg.GetVelocity());
+    data.motionPath = cloneOf(peg.GetMotionPath());
+    data.pivotPath = cloneOf(peg.GetPivotPath());
+}
+
+void deleteSnapshot(PegUpdateData& data) {
+    delete data.rotationFunction;
+    delete data.skewFunction;
+    delete data.scaleEWFunction;
+    delete data.scaleNSFunction;
+    delete data.velocityFunction;
+    delete data.motionPath;
+    delete data.pivotPath;
+}
+
+// Function resizes take 16-bit lengths.
+std::int16_t functionLength(std::int32_t length) {
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(length, 0, std::numeric_limits<std::int16_t>::max()));
+}
+
+// The kinds whose inverse puts the loop back exactly as it was held.
+bool restoresLoop(std::int32_t kind) {
+    switch (kind) {
+    case 3: case 4: case 5: case 26: case 27: case 28: case 31: case 32: case 37: case 38:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 DC_UpdatePegCommand::DC_UpdatePegCommand(CAnimationSetObj* project, std::int32_t levelId, std::int32_t kind,
@@ -111,6 +154,17 @@ DC_UpdatePegCommand::~DC_UpdatePegCommand() {
     case 25:
         delete m_data.scaleNSFunction;
         break;
+    case 5: case 27: case 32: case 34: case 38:
+        deleteSnapshot(m_data);
+        break;
+    case 19: case 20:
+        delete m_data.motionPath;
+        delete m_data.rotationFunction;
+        delete m_data.skewFunction;
+        delete m_data.scaleEWFunction;
+        delete m_data.scaleNSFunction;
+        delete m_data.velocityFunction;
+        break;
     default:
         break;
     }
@@ -130,16 +184,7 @@ std::int32_t DC_UpdatePegCommand::UpdateCode(std::int32_t kind) noexcept {
     return 29;
 }
 
-bool DC_UpdatePegCommand::IsSupportedKind(std::int32_t kind) noexcept {
-    switch (kind) {
-    case 0: case 1: case 2: case 3: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13: case 14:
-    case 15: case 16: case 17: case 18: case 21: case 22: case 23: case 24: case 25: case 28: case 29: case 30:
-    case 35: case 36:
-        return true;
-    default:
-        return false;
-    }
-}
+bool DC_UpdatePegCommand::IsSupportedKind(std::int32_t kind) noexcept { return inRange(kind); }
 
 UT_String DC_UpdatePegCommand::GetLabel(std::int32_t kind) {
     const char* key = LabelKey(kind);
@@ -204,10 +249,74 @@ std::unique_ptr<DC_UpdatePegCommand> DC_UpdatePegCommand::MakeInverse(AS_PegLeve
         break;
     case 35: r.flagA = peg.GetGroupOnExport(); break;
     case 36: r.flagA = peg.GetAddCompositeForGroup(); break;
+    case 4:
+        r.length = peg.GetPassLength();
+        snapshotFunctions(peg, r);
+        break;
+    case 5:
+        // The redo extends to what the peg now lasts: its looped length when it loops.
+        r.length = peg.GetAnimationLength();
+        break;
+    case 19: case 20:
+        r.flagA = peg.GetProportionalScaling();
+        r.velocityFunction = cloneOf(peg.GetVelocity());
+        break;
+    case 26: case 27:
+        r.start = peg.GetStartFrame();
+        r.length = peg.GetPassLength();
+        if (m_kind == 26) snapshotFunctions(peg, r);
+        r.flagA = m_data.flagA;
+        r.flagB = m_data.flagB;
+        r.secondValue = m_data.secondValue;
+        break;
+    case 31:
+        r.value = peg.GetRotationOffset();
+        r.secondValue = peg.GetSkewOffset();
+        r.scaleEW = peg.GetScaleFactorX();
+        r.scaleNS = peg.GetScaleFactorY();
+        r.offsetEW = peg.GetOffsetX();
+        r.offsetNS = peg.GetOffsetY();
+        r.offsetFB = peg.GetOffsetZ();
+        r.flagA = peg.GetPathFlag();
+        r.flagB = peg.GetPivotAppliesToScaling();
+        r.length = peg.GetProportionalScaling() ? 1 : 0;
+        r.start = peg.GetPassLength();
+        r.frame = peg.GetStartFrame();
+        snapshotFunctions(peg, r);
+        break;
+    case 33: case 34:
+        if (m_kind == 33) snapshotFunctions(peg, r);
+        r.frame = m_data.frame;
+        r.flagA = m_data.flagA;
+        r.flagB = m_data.flagB;
+        r.flagC = m_data.flagC;
+        break;
+    case 37: case 38:
+        r.length = peg.GetStartFrame();
+        r.start = peg.GetPassLength();
+        snapshotFunctions(peg, r);
+        break;
+    case 39: {
+        const auto* curve = dynamic_cast<const CCatmullCurve*>(peg.GetMotionPath());
+        r.flagA = curve != nullptr && curve->GetOptionFlag();
+        break;
+    }
     default: break;
     }
+    // The loop as it is held (a clamped read would lose the stored value, and a short
+    // animation's read clears the flag): the inverse puts it back as it is.
+    if (restoresLoop(m_kind)) {
+        const AS_PegSettings& held = peg.GetLiveSettings();
+        r.exactLoop = true;
+        r.flagC = held.loopEnabled;
+        // A reset and its undo keep their values in the other fields: the flag alone.
+        if (m_kind != 31 && m_kind != 32) {
+            r.loopType = held.loopMode;
+            r.value = held.loopValue;
+        }
+    }
     // Function replacements move the peg's current object into the inverse: Apply fills it.
-    if (m_kind >= 6 && m_kind <= 18) r.keepEndAsIs = m_data.keepEndAsIs;
+    if ((m_kind >= 6 && m_kind <= 18) || m_kind == 19 || m_kind == 20) r.keepEndAsIs = m_data.keepEndAsIs;
     return std::make_unique<DC_UpdatePegCommand>(m_project, m_levelId, InverseKind(m_kind), r, m_sceneNumber);
 }
 
@@ -240,8 +349,235 @@ void DC_UpdatePegCommand::Apply(AS_PegLevelBase& peg) {
     case 30: peg.SetPivotAppliesToScaling(m_data.flagA); break;
     case 35: peg.SetGroupOnExport(m_data.flagA); break;
     case 36: peg.SetAddCompositeForGroup(m_data.flagA); break;
+    case 4: Extend(peg); break;
+    case 5:
+        peg.SetPassLength(m_data.length);
+        RestoreFunctions(peg);
+        break;
+    case 26: ChangeTiming(peg); break;
+    case 27:
+        peg.SetLoopEnabled(false);
+        peg.SetPassLength(m_data.length);
+        peg.SetStartFrame(m_data.start);
+        RestoreFunctions(peg);
+        peg.SetLoopMode(m_data.loopType);
+        peg.SetLoopValue(static_cast<std::int32_t>(m_data.value));
+        peg.SetLoopEnabled(m_data.flagC);
+        break;
+    case 31: Reset(peg); break;
+    case 32: UndoReset(peg); break;
+    case 33: ShiftKeys(peg); break;
+    case 34: RestoreFunctions(peg); break;
+    case 37: InsertFrames(peg); break;
+    case 38:
+        RestoreFunctions(peg);
+        peg.SetPassLength(m_data.start);
+        peg.SetStartFrame(m_data.length);
+        break;
+    case 39:
+        if (auto* curve = dynamic_cast<CCatmullCurve*>(peg.GetMotionPath())) curve->SetConstantZ(m_data.flagA);
+        break;
     default: break;
     }
+    if (m_data.exactLoop) {
+        AS_PegSettings settings = peg.GetLiveSettings();
+        settings.loopEnabled = m_data.flagC;
+        if (m_kind != 31 && m_kind != 32) {
+            settings.loopMode = m_data.loopType;
+            settings.loopValue = static_cast<std::int32_t>(m_data.value);
+        }
+        peg.SetLiveSettings(settings);
+    }
+}
+
+void DC_UpdatePegCommand::RestoreFunctions(AS_PegLevelBase& peg) {
+    // Each slot moves into the peg; an empty slot leaves the peg's object in place.
+    auto install = [&peg](auto*& slot, auto setter) {
+        if (slot == nullptr) return;
+        (void)(peg.*setter)(std::unique_ptr<std::remove_reference_t<decltype(*slot)>>(slot));
+        slot = nullptr;
+    };
+    install(m_data.rotationFunction, &AS_PegLevelBase::SetRotation);
+    install(m_data.skewFunction, &AS_PegLevelBase::SetSkew);
+    install(m_data.scaleEWFunction, &AS_PegLevelBase::SetScaleX);
+    install(m_data.scaleNSFunction, &AS_PegLevelBase::SetScaleY);
+    install(m_data.velocityFunction, &AS_PegLevelBase::SetVelocity);
+    install(m_data.motionPath, &AS_PegLevelBase::SetMotionPath);
+    install(m_data.pivotPath, &AS_PegLevelBase::SetPivotPath);
+}
+
+void DC_UpdatePegCommand::Extend(AS_PegLevelBase& peg) {
+    if (peg.IsLoopEnabled()) {
+        peg.MakeLoopAbsolute();
+        peg.SetLoopValue(m_data.length);
+        return;
+    }
+    peg.SetPassLength(m_data.length);
+    const std::int16_t length = functionLength(m_data.length);
+    for (CFunctionBase* function : {peg.GetRotation(), peg.GetSkew(), peg.GetScaleX(), peg.GetScaleY()})
+        if (function != nullptr) function->Resize(length, false, false, false);
+    if (CFunctionBase* velocity = peg.GetVelocity()) velocity->Resize(length, true, false, false);
+    for (C3DFunction* path : {peg.GetMotionPath(), peg.GetPivotPath()})
+        if (path != nullptr) path->Resize(m_data.length, false);
+}
+
+void DC_UpdatePegCommand::ChangeTiming(AS_PegLevelBase& peg) {
+    peg.SetLoopEnabled(false);
+    // The length first: an empty pass also puts the start frame at 0.
+    peg.SetPassLength(m_data.length);
+    peg.SetStartFrame(m_data.start);
+    const auto shift = static_cast<std::int32_t>(m_data.secondValue);
+    if (shift != 0) {
+        peg.GetSharedPeg()->OffsetAllFrames(shift);
+    } else {
+        const std::int16_t length = functionLength(m_data.length);
+        for (CFunctionBase* function : {peg.GetRotation(), peg.GetSkew(), peg.GetScaleX(), peg.GetScaleY()})
+            if (function != nullptr) function->Resize(length, false, m_data.flagA, m_data.flagB);
+        if (CFunctionBase* velocity = peg.GetVelocity()) velocity->Resize(length, true, m_data.flagA, m_data.flagB);
+        for (C3DFunction* path : {peg.GetMotionPath(), peg.GetPivotPath()})
+            if (path != nullptr) path->ChangeLength(m_data.length, m_data.flagA, m_data.flagB);
+    }
+    peg.SetLoopMode(m_data.loopType);
+    peg.SetLoopValue(static_cast<std::int32_t>(m_data.value));
+    const auto repeat = static_cast<std::int32_t>(m_data.value + 0.5);
+    bool looped = false;
+    switch (m_data.loopType) {
+    case 0: looped = repeat > 1; break;
+    case 1: looped = repeat != m_data.start + m_data.length - 1; break;
+    case 2: looped = repeat != m_data.length; break;
+    default: break;
+    }
+    peg.SetLoopEnabled(looped);
+    if (C3DFunction* motion = peg.GetMotionPath()) motion->Invalidate();
+}
+
+void DC_UpdatePegCommand::InsertFrames(AS_PegLevelBase& peg) {
+    const std::int32_t start = peg.GetStartFrame();
+    const std::int32_t length = peg.GetPassLength();
+    std::int32_t count = m_data.length;
+    std::int32_t position = m_data.frame - start;
+    const bool atLastFrame = m_data.frame == start + length - 1;
+    if (position < 0) {
+        // Before the peg: it moves; a removal reaching into it removes the overlap.
+        peg.SetStartFrame(std::max(m_data.frame, start + count));
+        if (count < 0) {
+            const std::int32_t overlap = std::min(0, count - position);
+            position = std::min(0, position - count);
+            count = overlap;
+        }
+        if (position < 0) return;
+    }
+    if (count == 0) return;
+    if (position < length) {
+        auto offsetOf = [&](bool keyAtPosition, bool keyAfter) {
+            if (count > 0) return 1;
+            return !atLastFrame && keyAtPosition && !keyAfter ? 1 : 0;
+        };
+        for (C3DFunction* path : {peg.GetMotionPath(), peg.GetPivotPath()}) {
+            if (path == nullptr) continue;
+            const int at = position + offsetOf(path->HasPointAtFrame(position), path->HasPointAtFrame(position + 1));
+            path->InsertFrames(at, count);
+        }
+        for (CFunctionBase* function :
+             {peg.GetRotation(), peg.GetSkew(), peg.GetScaleX(), peg.GetScaleY(), peg.GetVelocity()}) {
+            if (function == nullptr) continue;
+            const int at = position + offsetOf(function->IsKeyFrame(position), function->IsKeyFrame(position + 1));
+            function->ShiftKeys(at, count);
+            function->RenumberKeys();
+        }
+        if (atLastFrame && count >= 1) {
+            // The added frames hold the last value.
+            for (C3DFunction* path : {peg.GetMotionPath(), peg.GetPivotPath()})
+                if (path != nullptr) path->CopyKey(position, position + 1, false);
+            for (CFunctionBase* function : {peg.GetScaleX(), peg.GetScaleY(), peg.GetRotation(), peg.GetSkew()})
+                if (function != nullptr) (void)function->CopyValueToFrame(position, position + 1, false);
+        }
+        const std::int32_t newLength = std::max(position, length + count);
+        if (peg.IsLoopEnabled()) {
+            peg.MakeLoopAbsolute();
+            peg.SetLoopValue(peg.GetLoopValue() + newLength - length);
+        }
+        peg.GetSharedPeg()->SetLength(newLength, true);
+    } else if (position < peg.GetAnimationLength() && peg.IsLoopEnabled()) {
+        peg.MakeLoopAbsolute();
+        peg.SetLoopValue(std::max(length, peg.GetLoopValue() + count));
+    }
+}
+
+void DC_UpdatePegCommand::Reset(AS_PegLevelBase& peg) {
+    peg.GetSharedPeg()->Reset(0, true);
+    peg.SetStartFrame(0);
+    peg.SetRotationOffset(0.0);
+    peg.SetSkewOffset(0.0);
+    peg.SetScaleFactorX(1.0);
+    peg.SetScaleFactorY(1.0);
+    peg.SetOffsetX(0.0);
+    peg.SetOffsetY(0.0);
+    peg.SetOffsetZ(0.0);
+    peg.SetPathFlag(false);
+    peg.SetPivotAppliesToScaling(false);
+    peg.SetProportionalScaling(false);
+}
+
+void DC_UpdatePegCommand::UndoReset(AS_PegLevelBase& peg) {
+    peg.GetSharedPeg()->Reset(m_data.start, false);
+    peg.SetStartFrame(m_data.frame);
+    RestoreFunctions(peg);
+    peg.SetRotationOffset(m_data.value);
+    peg.SetSkewOffset(m_data.secondValue);
+    peg.SetScaleFactorX(m_data.scaleEW);
+    peg.SetScaleFactorY(m_data.scaleNS);
+    peg.SetOffsetX(m_data.offsetEW);
+    peg.SetOffsetY(m_data.offsetNS);
+    peg.SetOffsetZ(m_data.offsetFB);
+    peg.SetPathFlag(m_data.flagA);
+    peg.SetPivotAppliesToScaling(m_data.flagB);
+    peg.SetProportionalScaling(m_data.length != 0);
+}
+
+void DC_UpdatePegCommand::ShiftKeys(AS_PegLevelBase& peg) {
+    const std::int32_t delta = m_data.frame - peg.GetStartFrame();
+    if (delta == 0) return;
+    if (m_data.flagA && peg.GetMotionPath() != nullptr) peg.GetMotionPath()->OffsetFrames(delta);
+    if (m_data.flagB)
+        for (CFunctionBase* function : {peg.GetRotation(), peg.GetSkew()})
+            if (function != nullptr) function->OffsetFrames(delta);
+    if (m_data.flagC)
+        for (CFunctionBase* function : {peg.GetScaleX(), peg.GetScaleY()})
+            if (function != nullptr) function->OffsetFrames(delta);
+}
+
+void DC_UpdatePegCommand::ReplaceTransform(AS_PegLevelBase& peg, DC_UpdatePegCommand& inverse) {
+    const bool repair = m_kind == 19 && !m_data.keepEndAsIs;
+    // Every ending hold is read before anything is installed.
+    const bool motionHold = peg.IsLastKeySnapped(AS_PegLevelBase::kMotionPath);
+    const bool rotationHold = peg.IsLastKeySnapped(AS_PegLevelBase::kRotation);
+    const bool skewHold = peg.IsLastKeySnapped(AS_PegLevelBase::kSkew);
+    const bool scaleXHold = peg.IsLastKeySnapped(AS_PegLevelBase::kScaleX);
+    const bool scaleYHold = peg.IsLastKeySnapped(AS_PegLevelBase::kScaleY);
+    peg.SetProportionalScaling(m_data.flagA);
+    PegUpdateData& out = inverse.m_data;
+    // An empty slot keeps the peg's object (and the inverse then replaces nothing either).
+    auto install = [&peg](auto*& slot, auto*& old, auto setter) {
+        if (slot == nullptr) return;
+        old = (peg.*setter)(std::unique_ptr<std::remove_reference_t<decltype(*slot)>>(slot)).release();
+        slot = nullptr;
+    };
+    install(m_data.motionPath, out.motionPath, &AS_PegLevelBase::SetMotionPath);
+    install(m_data.rotationFunction, out.rotationFunction, &AS_PegLevelBase::SetRotation);
+    install(m_data.skewFunction, out.skewFunction, &AS_PegLevelBase::SetSkew);
+    install(m_data.scaleEWFunction, out.scaleEWFunction, &AS_PegLevelBase::SetScaleX);
+    install(m_data.scaleNSFunction, out.scaleNSFunction, &AS_PegLevelBase::SetScaleY);
+    if (m_kind == 20 && m_data.velocityFunction != nullptr) {
+        (void)peg.SetVelocity(std::unique_ptr<CFunctionBase>(m_data.velocityFunction));
+        m_data.velocityFunction = nullptr;
+    }
+    if (!repair) return;
+    if (motionHold) peg.SnapLastKey(AS_PegLevelBase::kMotionPath);
+    if (rotationHold) peg.SnapLastKey(AS_PegLevelBase::kRotation);
+    if (skewHold) peg.SnapLastKey(AS_PegLevelBase::kSkew);
+    if (scaleYHold) peg.SnapLastKey(AS_PegLevelBase::kScaleY);
+    if (scaleXHold) peg.SnapLastKey(AS_PegLevelBase::kScaleX);
 }
 
 std::unique_ptr<UT_Command> DC_UpdatePegCommand::Execute() {
@@ -302,6 +638,9 @@ std::unique_ptr<UT_Command> DC_UpdatePegCommand::Execute() {
         (void)peg->SetVelocity(std::unique_ptr<CFunctionBase>(m_data.velocityFunction));
         inverse->m_data.path = peg->SetMotionPath(std::unique_ptr<C3DFunction>(m_data.path)).release();
         break;
+    case 19: case 20:
+        ReplaceTransform(*peg, *inverse);
+        break;
     case 25: {
         const bool wasOn = peg->GetProportionalScaling();
         peg->SetProportionalScaling(m_data.flagA);
@@ -329,4 +668,46 @@ std::unique_ptr<UT_Command> DC_UpdatePegCommand::Execute() {
         broadcaster->NotifyObservers(nullptr, data);
     }
     return inverse;
+}
+
+std::unique_ptr<UT_Command> DC_ExtendPegToFrame(AS_PegLevelBase& peg, std::int32_t frame, CAnimationSetObj* project) {
+    if (project == nullptr || project->GetCurrentScene() == nullptr) return nullptr;
+    const std::int32_t start = peg.GetStartFrame();
+    const std::int32_t length = peg.GetPassLength();
+    std::int32_t newStart = start;
+    std::int32_t newLength = length;
+    std::int32_t shift = 0;
+    if (start == 0 && length == 0) {
+        newStart = frame;
+        newLength = 1;
+        shift = -frame;
+    } else if (length < frame + 1) {
+        newLength = frame + 1;
+    } else if (frame < 0) {
+        newStart = start + frame;
+        newLength = length - frame;
+        shift = -frame;
+    }
+    PegUpdateData data;
+    std::int32_t kind = -1;
+    if (newStart != start) {
+        kind = 26;
+        data.start = newStart;
+        data.length = newLength;
+        data.value = newLength;
+        data.loopType = 2;
+        data.secondValue = shift;
+        data.flagA = false;
+        data.flagB = true;
+    } else if (newLength > length) {
+        kind = 28;
+        data.start = newStart;
+        data.length = newLength;
+    } else {
+        return nullptr;
+    }
+    std::int32_t levelId = -1;
+    DC_UpdatePegCommand command(project, peg.GetLevelId(levelId), kind, data,
+                                project->GetCurrentScene()->GetNumber());
+    return command.Execute();
 }

@@ -37,17 +37,22 @@ struct PegUpdateData {
     CFunctionBase* scaleEWFunction = nullptr;
     CFunctionBase* scaleNSFunction = nullptr;
     CFunctionBase* velocityFunction = nullptr;
+    // Set by the command on the inverses of loop and timing changes: after the change the
+    // loop flag (flagC), mode (loopType) and value (value) are put back exactly as they were
+    // held, the value unclamped, so that undo and redo give back the peg's loop as it was.
+    bool exactLoop = false;
 };
 
 // The one undoable change of a peg's (or element's) transformation side. A change kind from
 // 0 to 39 says what changes; Execute applies it to the level of that id in the command's scene,
-// broadcasts a transform change and returns the inverse. Kinds this build carries out:
-// 0 offsets, 1 looped, 2 loop type, 3 loop value, 6 to 18 function and path replacements
-// (6 to 9, 11 and 17 repair an ending hold), 21/22 static scales, 23 static rotation,
-// 24 static skew, 25 keep proportions, 28 start and length, 29 nothing (broadcast only),
-// 30 pivot applies to scaling, 35 group on export, 36 add composite for group. Other kinds
-// are refused (null) and change nothing. Objects a replacement installs belong to the peg
-// afterwards; the replaced objects move into the inverse.
+// broadcasts a transform change and returns the inverse: 0 offsets, 1 looped, 2 loop type,
+// 3 loop value, 4/5 extend and its undo, 6 to 18 function and path replacements (6 to 9, 11
+// and 17 repair an ending hold), 19/20 whole transform, 21/22 static scales, 23 static
+// rotation, 24 static skew, 25 keep proportions, 26/27 timing change and its undo, 28 start
+// and length, 29 nothing (broadcast only), 30 pivot applies to scaling, 31/32 reset and its
+// undo, 33/34 key shift and its undo, 35 group on export, 36 add composite for group,
+// 37/38 frame insertion or removal and its undo, 39 constant Z. Objects a change installs
+// belong to the peg afterwards; the replaced objects move into the inverse.
 class DC_UpdatePegCommand : public UT_Command {
 public:
     static constexpr std::int32_t kKindCount = 40;
@@ -82,6 +87,15 @@ private:
     [[nodiscard]] AS_PegLevelBase* FindPeg() const;
     [[nodiscard]] std::unique_ptr<DC_UpdatePegCommand> MakeInverse(AS_PegLevelBase& peg);
     void Apply(AS_PegLevelBase& peg);
+    void Extend(AS_PegLevelBase& peg);
+    void ChangeTiming(AS_PegLevelBase& peg);
+    void InsertFrames(AS_PegLevelBase& peg);
+    void Reset(AS_PegLevelBase& peg);
+    void UndoReset(AS_PegLevelBase& peg);
+    void ShiftKeys(AS_PegLevelBase& peg);
+    void ReplaceTransform(AS_PegLevelBase& peg, DC_UpdatePegCommand& inverse);
+    // Installs the seven snapshot slots, deleting the peg's current objects.
+    void RestoreFunctions(AS_PegLevelBase& peg);
 
     bool m_executed = false;
     std::int32_t m_kind = 0;
@@ -90,3 +104,9 @@ private:
     CAnimationSetObj* m_project = nullptr;  // not owned
     std::int32_t m_sceneNumber = -1;
 };
+
+// Makes a peg's animation reach a frame given relative to its start, by executing a timing
+// change (kind 26) or a start and length change (kind 28) directly; returns its inverse for
+// the caller to record, or null when the animation already covers the frame.
+[[nodiscard]] std::unique_ptr<UT_Command> DC_ExtendPegToFrame(AS_PegLevelBase& peg, std::int32_t frame,
+                                                             CAnimationSetObj* project);

@@ -465,9 +465,8 @@ protected:
                     if (peg->GetSharedPeg() != nullptr) pegs.push_back(peg);
         if (pegs.empty()) return nullptr;
         AS_PegLevelBase& peg = *pegs[static_cast<std::size_t>(Pick(static_cast<int>(pegs.size())))];
-        // Function and path replacements (6 to 18) are left out for now: with them, a later
-        // removal of peg cells does not redo to the same bytes.
-        static constexpr std::int32_t kKinds[] = {0, 1, 21, 22, 23, 24, 29, 30, 35, 36};
+        static constexpr std::int32_t kKinds[] = {0,  1,  2,  3,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                                  16, 17, 18, 21, 22, 23, 24, 28, 29, 30, 35, 36};
         const std::int32_t kind = kKinds[Pick(static_cast<int>(std::size(kKinds)))];
         PegUpdateData data;
         data.value = Pick(40) / 4.0;
@@ -483,6 +482,18 @@ protected:
             if (from == nullptr) return nullptr;
             std::unique_ptr<CFunctionBase> copy = from->Clone(true);
             copy->AddKey(Coin(), false, Pick(8), Pick(20) / 2.0, false);
+            // Through the stored form, which keeps key and handle coordinates as 32-bit
+            // floats: the undo of a cell removal puts a peg back from that form, so a
+            // function holding finer values (the handles of a split segment) would redo the
+            // removal from slightly different handles than the first time.
+            DB_MemFile file;
+            {
+                DB_Archive out(&file, true);
+                copy->Store(out);
+            }
+            file.Rewind();
+            DB_Archive in(&file, true);
+            copy->Load(in);
             return copy.release();
         };
         switch (kind) {

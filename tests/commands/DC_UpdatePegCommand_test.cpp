@@ -263,7 +263,7 @@ TEST_F(UpdatePegTest, UnknownLevelOrKindIsRefusedAndLeavesTheHistory) {
     const std::vector<std::uint8_t> before = State();
     DC_UpdatePegCommand missing(project.get(), 9999, 23, PegUpdateData{}, 2);
     EXPECT_EQ(missing.Execute(), nullptr);
-    DC_UpdatePegCommand unsupported(project.get(), pegId, 37, PegUpdateData{}, 2);
+    DC_UpdatePegCommand unsupported(project.get(), pegId, 40, PegUpdateData{}, 2);
     EXPECT_EQ(unsupported.Execute(), nullptr);
     EXPECT_EQ(State(), before);
 }
