@@ -1,0 +1,199 @@
+#include "commands/DC_UpdateElementCommand.h"
+
+#include "commands/DC_UpdateCameraCommand.h"
+
+#include "scene/AS_BaseLevelElement.h"
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_DopeSheetUpdateData.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+
+#include "platform/UT_LocalizedString.h"
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr std::int32_t kCodeElementChanged = 28;
+constexpr std::int32_t kCodeScalesChanged = 30;
+
+void broadcast(CAnimationSetObj& project, std::int32_t code, AS_DopeSheetLevelObj* level) {
+    AS_DopeSheetNotifProxy* broadcaster = project.GetNotifProxy();
+    if (broadcaster == nullptr) return;
+    AS_DopeSheetUpdateData data;
+    data.kind = AS_DopeSheetUpdateData::kTransformChanged;
+    data.code = code;
+    data.object = level;
+    broadcaster->NotifyObservers(nullptr, data);
+}
+
+AS_BaseLevelElement* findElement(const CAnimationSetObj* project, std::int32_t sceneNumber, std::int32_t levelId) {
+    const CDopeSheetObj* scene = project != nullptr ? project->GetScene(sceneNumber) : nullptr;
+    return scene != nullptr ? dynamic_cast<AS_BaseLevelElement*>(scene->GetLevel(levelId)) : nullptr;
+}
+
+double signOf(double x) { return x >= 0.0 ? 1.0 : -1.0; }
+
+// Pivot coordinates by the kinds' order: east-west, north-south, front-back.
+constexpr std::size_t kEastWest = 0;
+constexpr std::size_t kNorthSouth = 1;
+constexpr std::size_t kFrontBack = 2;
+
+}  // namespace
+
+DC_UpdateElementCommand::DC_UpdateElementCommand(CAnimationSetObj* project, std::int32_t levelId, std::int32_t kind,
+                                                 const ElementUpdateData& data, UT_String name,
+                                                 std::int32_t sceneNumber)
+    : m_kind(kind), m_levelId(levelId), m_project(project), m_sceneNumber(sceneNumber) {
+    if (kind == 17)
+        m_name = std::move(name);
+    else
+        m_data = data;
+}
+
+void DC_UpdateElementCommand::RestoreContext() { ActivateCommandScene(m_sceneNumber); }
+
+const char* DC_UpdateElementCommand::LabelKey(std::int32_t kind) noexcept {
+    switch (kind) {
+    case 0: return "IDS_SC_MOVE_DRAWING";
+    case 1: return "IDS_SC_ROTATE_DRAWING";
+    case 2: case 3: case 4: case 5: return "IDS_SC_MOVE_ROTATION_PIVOT";
+    case 6: case 7: case 8: case 9: return "IDS_SC_MOVE_SCALING_PIVOT";
+    case 10: return "IDS_SC_MOVE_PEG_GHOST";
+    case 11: return "IDS_SC_FLIP_VERTICAL";
+    case 12: return "IDS_SC_FLIP_HORIZONTAL";
+    case 13: case 14: return "IDS_SC_SCALE_DRAWING";
+    case 15: return "IDS_SC_CHANGE_ELEMENT_TYPE";
+    case 16: return "IDS_SC_KEEP_PROPORTIONS";
+    case 18: return "IDS_SC_SHEAR_PEG";
+    default: return "";
+    }
+}
+
+UT_String DC_UpdateElementCommand::GetLabel(std::int32_t kind) {
+    const char* key = LabelKey(kind);
+    if (key[0] == '\0') return {};
+    return UT_GetLocalizedString(key, "SceneCmd_Strings");
+}
+
+bool DC_UpdateElementCommand::IsNameInUse(const CAnimationSetObj* project, std::int32_t sceneNumber,
+                                          std::int32_t levelId, const UT_String& name) {
+    return DC_UpdateCameraCommand::IsNameInUse(project, sceneNumber, levelId, name);
+}
+
+std::unique_ptr<UT_Command> DC_UpdateElementCommand::Execute() {
+    if (m_kind < 0 || m_kind >= kKindCount) return nullptr;
+    if (m_kind == 17 && IsNameInUse(m_project, m_sceneNumber, m_levelId, m_name)) return nullptr;
+    AS_BaseLevelElement* element = findElement(m_project, m_sceneNumber, m_levelId);
+    if (element == nullptr) return nullptr;
+
+    using Point3 = AS_BaseLevelElement::Point3;
+    const Point3 rotationPivot = element->GetRotationPivot();
+    const Point3 scalePivot = element->GetScalePivot();
+    const Point3 ghost = element->GetThirdPivot();
+    ElementUpdateData r;
+    UT_String oldName;
+    auto takePoint = [&r](const Point3& point) {
+        r.eastWest = point[kEastWest];
+        r.northSouth = point[kNorthSouth];
+        r.frontBack = point[kFrontBack];
+    };
+    switch (m_kind) {
+    case 0:
+        r.eastWest = element->GetOffsetX();
+        r.northSouth = element->GetOffsetY();
+        r.frontBack = element->GetOffsetZ();
+        break;
+    case 1: r.value = element->GetRotationOffset(); break;
+    case 2: r.value = rotationPivot[kNorthSouth]; break;
+    case 3: r.value = rotationPivot[kEastWest]; break;
+    case 4: r.value = rotationPivot[kFrontBack]; break;
+    case 5: takePoint(rotationPivot); break;
+    case 6: r.value = scalePivot[kNorthSouth]; break;
+    case 7: r.value = scalePivot[kEastWest]; break;
+    case 8: r.value = scalePivot[kFrontBack]; break;
+    case 9: takePoint(scalePivot); break;
+    case 10: takePoint(ghost); break;
+    case 13: r.value = element->GetScaleFactorY(); break;
+    case 14: r.value = element->GetScaleFactorX(); break;
+    case 15: r.elementType = element->GetCompositingMode(); break;
+    case 16:
+        r.keepProportions = element->GetProportionalScaling();
+        r.value = r.keepProportions ? 1.0 : element->GetScaleFactorX();
+        break;
+    case 17: oldName = element->GetName(); break;
+    case 18: r.value = element->GetSkewOffset(); break;
+    default: break;  // the flips undo themselves
+    }
+    auto inverse = std::make_unique<DC_UpdateElementCommand>(m_project, m_levelId, m_kind, r, std::move(oldName),
+                                                             m_sceneNumber);
+
+    const auto narrow = [](double value) { return static_cast<float>(value); };
+    const Point3 point{narrow(m_data.eastWest), narrow(m_data.northSouth), narrow(m_data.frontBack)};
+    auto withCoordinate = [&](Point3 pivot, std::size_t coordinate) {
+        pivot[coordinate] = narrow(m_data.value);
+        return pivot;
+    };
+    switch (m_kind) {
+    case 0:
+        element->SetOffsetX(m_data.eastWest);
+        element->SetOffsetY(m_data.northSouth);
+        element->SetOffsetZ(m_data.frontBack);
+        break;
+    case 1: element->SetRotationOffset(m_data.value); break;
+    case 2: element->SetRotationPivot(withCoordinate(rotationPivot, kNorthSouth)); break;
+    case 3: element->SetRotationPivot(withCoordinate(rotationPivot, kEastWest)); break;
+    case 4: element->SetRotationPivot(withCoordinate(rotationPivot, kFrontBack)); break;
+    case 5: element->SetRotationPivot(point); break;
+    case 6: element->SetScalePivot(withCoordinate(scalePivot, kNorthSouth)); break;
+    case 7: element->SetScalePivot(withCoordinate(scalePivot, kEastWest)); break;
+    case 8: element->SetScalePivot(withCoordinate(scalePivot, kFrontBack)); break;
+    case 9: element->SetScalePivot(point); break;
+    case 10: element->SetThirdPivot(point); break;
+    case 11: element->SetScaleFactorY(-element->GetScaleFactorY()); break;
+    case 12: element->SetScaleFactorX(-element->GetScaleFactorX()); break;
+    case 13:
+        element->SetScaleFactorY(m_data.value);
+        if (element->GetProportionalScaling())
+            element->SetScaleFactorX(signOf(element->GetScaleFactorX()) * std::abs(m_data.value));
+        break;
+    case 14:
+        element->SetScaleFactorX(m_data.value);
+        if (element->GetProportionalScaling())
+            element->SetScaleFactorY(signOf(element->GetScaleFactorY()) * std::abs(m_data.value));
+        break;
+    case 15: element->SetCompositingMode(m_data.elementType); break;
+    case 16: {
+        element->SetProportionalScaling(m_data.keepProportions);
+        const double magnitude = m_data.keepProportions ? std::abs(element->GetScaleFactorY()) : std::abs(m_data.value);
+        element->SetScaleFactorX(signOf(element->GetScaleFactorX()) * magnitude);
+        break;
+    }
+    case 17: element->SetName(m_name); break;
+    case 18: element->SetSkewOffset(m_data.value); break;
+    default: break;
+    }
+    broadcast(*m_project, kCodeElementChanged, element);
+    return inverse;
+}
+
+DC_UpdateElementProportionalScaling::DC_UpdateElementProportionalScaling(CAnimationSetObj* project,
+                                                                         std::int32_t levelId, double scaleEW,
+                                                                         double scaleNS, std::int32_t sceneNumber)
+    : m_scaleEW(scaleEW), m_scaleNS(scaleNS), m_levelId(levelId), m_project(project), m_sceneNumber(sceneNumber) {}
+
+void DC_UpdateElementProportionalScaling::RestoreContext() { ActivateCommandScene(m_sceneNumber); }
+
+std::unique_ptr<UT_Command> DC_UpdateElementProportionalScaling::Execute() {
+    AS_BaseLevelElement* element = findElement(m_project, m_sceneNumber, m_levelId);
+    if (element == nullptr) return nullptr;
+    auto inverse = std::make_unique<DC_UpdateElementProportionalScaling>(
+        m_project, m_levelId, element->GetScaleFactorX(), element->GetScaleFactorY(), m_sceneNumber);
+    element->SetScaleFactorX(m_scaleEW);
+    element->SetScaleFactorY(m_scaleNS);
+    broadcast(*m_project, kCodeScalesChanged, element);
+    return inverse;
+}
+
+UT_String DC_GetScaleDrawingLabel() { return UT_GetLocalizedString("IDS_SC_SCALE_DRAWING", "SceneCmd_Strings"); }
