@@ -6,11 +6,14 @@
 #include "scene/AS_PegLevelBase.h"
 
 #include "functions/C3DFunction.h"
+#include "functions/CCatmullCurve.h"
 #include "functions/CFunctionBase.h"
 
 #include "platform/PR_Preferences.h"
 
 #include <cstring>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -266,6 +269,272 @@ TEST_F(UpdatePegTest, UnknownLevelOrKindIsRefusedAndLeavesTheHistory) {
     DC_UpdatePegCommand unsupported(project.get(), pegId, 40, PegUpdateData{}, 2);
     EXPECT_EQ(unsupported.Execute(), nullptr);
     EXPECT_EQ(State(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The peg's seven animation objects as clones, filled into the record's snapshot slots.
+void FillSlots(const AS_PegLevelBase& peg, PegUpdateData& data) {
+    data.rotationFunction = peg.GetRotation()->Clone(true).release();
+    data.skewFunction = peg.GetSkew()->Clone(true).release();
+    data.scaleEWFunction = peg.GetScaleX()->Clone(true).release();
+    data.scaleNSFunction = peg.GetScaleY()->Clone(true).release();
+    data.velocityFunction = peg.GetVelocity()->Clone(true).release();
+    data.motionPath = peg.GetMotionPath()->Clone(true).release();
+    data.pivotPath = peg.GetPivotPath()->Clone(true).release();
+}
+
+// A whole transform carries neither the pivot path nor (going forward) a velocity function.
+void ClearPivotAndVelocity(PegUpdateData& data) {
+    delete data.pivotPath;
+    delete data.velocityFunction;
+    data.pivotPath = nullptr;
+    data.velocityFunction = nullptr;
+}
+
+class UpdatePegTimingTest : public UpdatePegTest {
+protected:
+    UpdatePegTimingTest() {
+        Peg().GetRotation()->AddKey(true, false, 3.0, 30.0, false);
+        Peg().SetStartFrame(2);
+    }
+    // The whole loop record, which stored bytes show only in part.
+    [[nodiscard]] AS_PegSettings Loop() const { return Peg().GetLiveSettings(); }
+    void SetLoop(bool on, std::int32_t mode, std::int32_t value) {
+        AS_PegSettings settings = Peg().GetLiveSettings();
+        settings.loopEnabled = on;
+        settings.loopMode = mode;
+        settings.loopValue = value;
+        Peg().SetLiveSettings(settings);
+    }
+};
+
+// Every timing, transform, reset and option change changes the peg and broadcasts code 29;
+// undo gives back the stored bytes and the whole loop record, redo the changed bytes.
+TEST_F(UpdatePegTimingTest, EachKindChangesThePegAndUndoRestoresIt) {
+    struct Case {
+        const char* what;
+        std::int32_t kind;
+        std::function<void(PegUpdateData&)> fill;
+        std::function<bool()> changed;
+        bool looped = false;
+    };
+    const std::vector<Case> cases = {
+        {"extend", 4, [](PegUpdateData& d) { d.length = 16; },
+         [this] { return Peg().GetPassLength() == 16 && Peg().GetRotation()->GetKeys().back()->GetFrame() == 15; }},
+        {"extend looped", 4, [](PegUpdateData& d) { d.length = 25; },
+         [this] { return Peg().GetLoopMode() == 2 && Peg().GetLoopValue() == 25 && Peg().GetPassLength() == 10; }, true},
+        {"whole transform", 19,
+         [this](PegUpdateData& d) {
+             FillSlots(Peg(), d);
+             ClearPivotAndVelocity(d);
+             d.rotationFunction->AddKey(true, false, 6.0, 90.0, false);
+             d.flagA = true;
+         },
+         [this] { return Peg().GetRotation()->IsKeyFrame(6.0) && Peg().GetProportionalScaling(); }},
+        {"transform undo form", 20,
+         [this](PegUpdateData& d) {
+             FillSlots(Peg(), d);
+             delete d.pivotPath;
+             d.pivotPath = nullptr;
+             d.skewFunction->AddKey(true, false, 4.0, 9.0, false);
+         },
+         [this] { return Peg().GetSkew()->IsKeyFrame(4.0); }},
+        {"timing", 26,
+         [](PegUpdateData& d) {
+             d.start = 5;
+             d.length = 20;
+             d.value = 30;
+             d.flagA = true;
+         },
+         [this] { return Peg().GetStartFrame() == 5 && Peg().GetPassLength() == 20 && Peg().IsLoopEnabled(); }, true},
+        {"timing shift", 26,
+         [](PegUpdateData& d) {
+             d.start = 0;
+             d.length = 12;
+             d.value = 12;
+             d.secondValue = 2;
+         },
+         [this] { return Peg().GetRotation()->IsKeyFrame(5.0) && !Peg().IsLoopEnabled(); }, true},
+        {"reset", 31, [](PegUpdateData&) {},
+         [this] { return Peg().GetPassLength() == 0 && Peg().GetStartFrame() == 0 && Peg().GetOffsetX() == 0; }},
+        {"key shift", 33,
+         [](PegUpdateData& d) {
+             d.frame = 5;
+             d.flagB = true;
+         },
+         [this] { return Peg().GetRotation()->IsKeyFrame(6.0) && !Peg().GetScaleX()->IsKeyFrame(3.0); }},
+        {"insert", 37,
+         [](PegUpdateData& d) {
+             d.frame = 4;
+             d.length = 3;
+         },
+         [this] { return Peg().GetPassLength() == 13 && Peg().GetRotation()->IsKeyFrame(6.0); }, true},
+        {"remove", 37,
+         [](PegUpdateData& d) {
+             d.frame = 3;
+             d.length = -2;
+         },
+         [this] { return Peg().GetPassLength() == 8 && Peg().GetRotation()->IsKeyFrame(1.0); }},
+        {"constant Z", 39, [](PegUpdateData& d) { d.flagA = true; },
+         [this] { return dynamic_cast<CCatmullCurve&>(*Peg().GetMotionPath()).GetOptionFlag(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Peg().SetOffsetX(4.0);
+        SetLoop(c.looped, 1, 3);  // loop until frame 3, below the pass: read as its last frame
+        const AS_PegSettings loop = Loop();
+        const std::vector<std::uint8_t> before = State();
+        PegUpdateData data;
+        c.fill(data);
+        UpdateRecorder recorder(*project->GetNotifProxy());
+        ASSERT_TRUE(Run(c.kind, data));
+        EXPECT_TRUE(c.changed());
+        ASSERT_EQ(recorder.Codes(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{5, 29}}));
+        const std::vector<std::uint8_t> after = State();
+        EXPECT_NE(after, before);
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(State(), before);
+        EXPECT_EQ(Loop(), loop);
+        EXPECT_FALSE(c.changed());
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(State(), after);
+        ASSERT_TRUE(History().Undo());
+    }
+}
+
+// The loop of a timing change follows its value: a repeat count above 1, an end frame other
+// than the pass's last, a total other than the length.
+TEST_F(UpdatePegTimingTest, TimingChangeLoopsByItsValue) {
+    struct Case {
+        std::int32_t loopType;
+        double value;
+        bool looped;
+    };
+    for (const Case& c : {Case{2, 12, false}, Case{2, 13, true}, Case{2, 11.6, false}, Case{0, 1, false},
+                          Case{0, 3, true}, Case{1, 14, false}, Case{1, 20, true}}) {
+        SCOPED_TRACE(std::to_string(c.loopType) + " " + std::to_string(c.value));
+        PegUpdateData data;
+        data.start = 3;
+        data.length = 12;
+        data.loopType = c.loopType;
+        data.value = c.value;
+        ASSERT_TRUE(Run(26, data));
+        EXPECT_EQ(Peg().IsLoopEnabled(), c.looped);
+        EXPECT_EQ(Peg().GetLoopMode(), c.loopType);
+        ASSERT_TRUE(History().Undo());
+    }
+}
+
+// Frames inserted at the last frame hold its value; before the peg the start moves; inside
+// a looped peg the loop grows with the length; past the pass it grows by the count.
+TEST_F(UpdatePegTimingTest, FrameInsertionCases) {
+    struct Case {
+        const char* what;
+        std::int32_t frame;
+        std::int32_t count;
+        bool looped;
+        std::int32_t start;
+        std::int32_t length;
+        std::int32_t loopValue;
+    };
+    // The peg starts at 2 with 10 frames (to 11).
+    const Case cases[] = {
+        {"at the last frame", 11, 2, false, 2, 12, -1},
+        {"before the peg", 0, 3, false, 5, 10, -1},
+        {"removal reaching into the peg", 0, -4, false, 0, 8, -1},
+        {"inside a looped peg", 5, 2, true, 2, 12, 32},
+        {"past the pass of a looped peg", 14, 3, true, 2, 10, 33},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetLoop(c.looped, 2, 30);
+        const std::vector<std::uint8_t> before = State();
+        PegUpdateData data;
+        data.frame = c.frame;
+        data.length = c.count;
+        ASSERT_TRUE(Run(37, data));
+        EXPECT_EQ(Peg().GetStartFrame(), c.start);
+        EXPECT_EQ(Peg().GetPassLength(), c.length);
+        if (c.loopValue >= 0) {
+            EXPECT_EQ(Peg().GetLoopValue(), c.loopValue);
+        }
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(State(), before);
+    }
+    // Added at the last frame, the frames hold the last value.
+    PegUpdateData data;
+    data.frame = 11;
+    data.length = 3;
+    const double last = Peg().GetRotation()->Evaluate(9.0);
+    ASSERT_TRUE(Run(37, data));
+    EXPECT_EQ(Peg().GetRotation()->Evaluate(12.0), last);
+}
+
+// Undo of a loop value puts back the value as it was held, below the clamp of an end-frame
+// loop, which a later change of the pass would show.
+TEST_F(UpdatePegTimingTest, LoopValueUndoKeepsTheHeldValue) {
+    SetLoop(true, 1, 3);
+    const AS_PegSettings loop = Loop();
+    PegUpdateData data;
+    data.value = 20;
+    ASSERT_TRUE(Run(3, data));
+    EXPECT_EQ(Peg().GetLoopValue(), 20);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Loop(), loop);
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(Loop().loopValue, 20);
+}
+
+TEST_F(UpdatePegTimingTest, ExtendToFrame) {
+    struct Case {
+        std::int32_t start;
+        std::int32_t length;
+        std::int32_t frame;
+        std::int32_t newStart;
+        std::int32_t newLength;
+    };
+    const Case cases[] = {
+        {0, 0, 4, 4, 1},    // an empty peg starts at the frame
+        {2, 10, 12, 2, 13},  // past the end: longer
+        {5, 10, -3, 2, 13},  // before the start: earlier and longer, the keys moved along
+        {2, 10, 6, 2, 10},   // inside: nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        Peg().SetPassLength(c.length);
+        Peg().SetStartFrame(c.start);
+        const bool keyAt3 = Peg().GetRotation()->IsKeyFrame(3.0);
+        const std::vector<std::uint8_t> before = State();
+        std::unique_ptr<UT_Command> inverse = DC_ExtendPegToFrame(Peg(), c.frame, project.get());
+        EXPECT_EQ(Peg().GetStartFrame(), c.newStart);
+        EXPECT_EQ(Peg().GetPassLength(), c.newLength);
+        if (c.newStart == c.start && c.newLength == c.length) {
+            EXPECT_EQ(inverse, nullptr);
+            continue;
+        }
+        ASSERT_NE(inverse, nullptr);
+        if (c.frame < 0 && keyAt3) {
+            EXPECT_TRUE(Peg().GetRotation()->IsKeyFrame(6.0));
+        }
+        EXPECT_NE(inverse->Execute(), nullptr);
+        EXPECT_EQ(State(), before);
+    }
+}
+
+// Commands that never run delete the snapshots they carry (the leak checker sees the rest).
+TEST_F(UpdatePegTimingTest, UnexecutedCommandsDeleteTheirSnapshots) {
+    for (std::int32_t kind : {5, 19, 20, 27, 32, 34, 38}) {
+        PegUpdateData data;
+        FillSlots(Peg(), data);
+        if (kind == 19 || kind == 20) {
+            delete data.pivotPath;  // not carried by a whole transform
+            data.pivotPath = nullptr;
+        }
+        DC_UpdatePegCommand never(project.get(), pegId, kind, data, 2);
+    }
 }
 
 }  // namespace
