@@ -98,7 +98,7 @@ bool DC_UpdateCameraCommand::IsNameInUse(const CAnimationSetObj* project, std::i
 std::unique_ptr<UT_Command> DC_UpdateCameraCommand::Execute() {
     m_executed = true;
     if (m_kind < 0 || m_kind >= kKindCount || m_project == nullptr) return nullptr;
-    if (m_kind == 1 && IsNameInUse(m_project, m_sceneNumber, m_levelId, m_name)) return nullptr;
+    if (m_kind == 1 && m_checkName && IsNameInUse(m_project, m_sceneNumber, m_levelId, m_name)) return nullptr;
     CDopeSheetObj* scene = m_project->GetScene(m_sceneNumber);
     AS_CameraLevelObj* camera = scene != nullptr ? scene->FindCamera(m_levelId) : nullptr;
     if (camera == nullptr) return nullptr;
@@ -155,6 +155,7 @@ std::unique_ptr<UT_Command> DC_UpdateCameraCommand::Execute() {
             function->CopyFrom(*m_data.function, true);
         break;
     }
+    inverse->m_checkName = false;
     broadcast(*m_project, kCodeCameraChanged, camera);
     return inverse;
 }

@@ -67,6 +67,9 @@ private:
     UT_String m_name;
     std::int32_t m_levelId = -1;
     std::int32_t m_sceneNumber = -1;
+    // Off in the inverse of a rename: the old name comes back even where another level
+    // bears it too.
+    bool m_checkName = true;
 };
 
 // Chooses the camera level that renders a scene. A missing scene or camera changes nothing.

@@ -84,7 +84,7 @@ bool DC_UpdateElementCommand::IsNameInUse(const CAnimationSetObj* project, std::
 
 std::unique_ptr<UT_Command> DC_UpdateElementCommand::Execute() {
     if (m_kind < 0 || m_kind >= kKindCount) return nullptr;
-    if (m_kind == 17 && IsNameInUse(m_project, m_sceneNumber, m_levelId, m_name)) return nullptr;
+    if (m_kind == 17 && m_checkName && IsNameInUse(m_project, m_sceneNumber, m_levelId, m_name)) return nullptr;
     AS_BaseLevelElement* element = findElement(m_project, m_sceneNumber, m_levelId);
     if (element == nullptr) return nullptr;
 
@@ -174,6 +174,7 @@ std::unique_ptr<UT_Command> DC_UpdateElementCommand::Execute() {
     case 18: element->SetSkewOffset(m_data.value); break;
     default: break;
     }
+    inverse->m_checkName = false;
     broadcast(*m_project, kCodeElementChanged, element);
     return inverse;
 }

@@ -53,6 +53,9 @@ private:
     CAnimationSetObj* m_project = nullptr;  // not owned
     UT_String m_name;
     std::int32_t m_sceneNumber = -1;
+    // Off in the inverse of a rename: the old name comes back even where another level
+    // bears it too.
+    bool m_checkName = true;
 };
 
 // Sets both static scales of an element.

@@ -350,10 +350,14 @@ void DC_UpdatePegCommand::Apply(AS_PegLevelBase& peg) {
     case 35: peg.SetGroupOnExport(m_data.flagA); break;
     case 36: peg.SetAddCompositeForGroup(m_data.flagA); break;
     case 4: Extend(peg); break;
-    case 5:
+    case 5: {
+        // An empty pass would also put the start frame at 0: it stays where it is.
+        const std::int32_t start = peg.GetStartFrame();
         peg.SetPassLength(m_data.length);
+        peg.SetStartFrame(start);
         RestoreFunctions(peg);
         break;
+    }
     case 26: ChangeTiming(peg); break;
     case 27:
         peg.SetLoopEnabled(false);

@@ -63,7 +63,11 @@
 #include "tests/scene/SoundTestSupport.h"
 #include "tests/support/ArchiveRoundTrip.h"
 
+#include "commands/DC_UpdateCameraCommand.h"
+#include "commands/DC_UpdateElementCommand.h"
 #include "commands/DC_UpdatePegCommand.h"
+#include "scene/AS_BaseLevelElement.h"
+#include "scene/AS_CommonPegLevel.h"
 #include "functions/C3DFunction.h"
 #include "functions/CFunctionBase.h"
 #include "scene/AS_LevelMatrix.h"
@@ -82,6 +86,7 @@ constexpr std::int64_t kFixedSteps = 10000;
 constexpr std::int64_t kSoakSteps = 200000;
 constexpr std::int64_t kRoundSteps = 250;  // well below the history's entry limit
 constexpr int kSceneCount = 3;
+constexpr char16_t kPegLabel[] = u"peg step";
 
 // Where two states part: the first differing byte and both sizes.
 [[nodiscard]] std::string Difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
@@ -453,6 +458,67 @@ protected:
 
     // ---- Transform commands: they change the levels of the current scene.
 
+    // Every peg animation of the current scene as its stored form holds it: key, handle and point coordinates
+    // become 32-bit floats, as saving and reopening would leave them. The undo of a cell
+    // removal puts a peg back from that form, so a peg whose functions hold finer values
+    // (resized, stretched or split by a peg change) would redo the removal from numbers
+    // slightly apart from the first time; the stored bytes compared are the same either way.
+    void SettlePegs() {
+        auto settle = [](auto* object) {
+            if (object == nullptr) return;
+            DB_MemFile file;
+            {
+                DB_Archive out(&file, true);
+                object->Store(out);
+            }
+            file.Rewind();
+            DB_Archive in(&file, true);
+            object->Load(in);
+        };
+        // A peg change, its undo and its redo act in the current scene.
+        const CDopeSheetObj* scene = project->GetCurrentScene();
+        if (scene == nullptr) return;
+        for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i) {
+            const AS_PegLevelBase* peg = AS_GetPegSide(scene->GetEntry(i).level.get());
+            AS_CommonPegLevel* shared = peg != nullptr ? peg->GetSharedPeg() : nullptr;
+            if (shared == nullptr) continue;
+            AS_PegFunctionSet& set = shared->GetLive();
+            for (CFunctionBase* function :
+                 {set.rotation.get(), set.scaleY.get(), set.scaleX.get(), set.skew.get(), set.velocity.get()})
+                settle(function);
+            settle(set.motionPath.get());
+            settle(set.pivotPath.get());
+        }
+    }
+
+    // Undoes or redoes one step, settling the pegs after a peg change.
+    bool UndoOrRedo(bool undo) {
+        const bool pegChange = (undo ? History().GetUndoLabel() : History().GetRedoLabel()) == kPegLabel;
+        if (!(undo ? History().Undo() : History().Redo())) return false;
+        if (pegChange) SettlePegs();
+        return true;
+    }
+
+    // A copy of the function with one key more, as the stored form holds it.
+    [[nodiscard]] CFunctionBase* AlteredCopy(const CFunctionBase* from) {
+        if (from == nullptr) return nullptr;
+        std::unique_ptr<CFunctionBase> copy = from->Clone(true);
+        copy->AddKey(Coin(), false, Pick(8), Pick(20) / 2.0, false);
+        // Through the stored form, which keeps key and handle coordinates as 32-bit floats:
+        // the undo of a cell removal puts a peg back from that form, so a function holding
+        // finer values (the handles of a split segment) would redo the removal from slightly
+        // different handles than the first time.
+        DB_MemFile file;
+        {
+            DB_Archive out(&file, true);
+            copy->Store(out);
+        }
+        file.Rewind();
+        DB_Archive in(&file, true);
+        copy->Load(in);
+        return copy.release();
+    }
+
     // A peg change of a carried-out kind on a random peg side of the current scene; null
     // when the scene has none.
     [[nodiscard]] std::unique_ptr<UT_Command> RandomTransformCommand(std::string& what) {
@@ -465,6 +531,16 @@ protected:
                     if (peg->GetSharedPeg() != nullptr) pegs.push_back(peg);
         if (pegs.empty()) return nullptr;
         AS_PegLevelBase& peg = *pegs[static_cast<std::size_t>(Pick(static_cast<int>(pegs.size())))];
+        switch (Pick(4)) {
+            case 1: return RandomPegTimingCommand(peg, scene->GetNumber(), what);
+            case 2:
+                if (std::unique_ptr<UT_Command> command = RandomCameraCommand(*scene, what)) return command;
+                break;
+            case 3:
+                if (std::unique_ptr<UT_Command> command = RandomElementCommand(*scene, what)) return command;
+                break;
+            default: break;
+        }
         static constexpr std::int32_t kKinds[] = {0,  1,  2,  3,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                                                   16, 17, 18, 21, 22, 23, 24, 28, 29, 30, 35, 36};
         const std::int32_t kind = kKinds[Pick(static_cast<int>(std::size(kKinds)))];
@@ -478,24 +554,7 @@ protected:
         data.offsetFB = Pick(3);
         data.flagA = Coin();
         data.keepEndAsIs = Coin();
-        auto function = [&](const CFunctionBase* from) -> CFunctionBase* {
-            if (from == nullptr) return nullptr;
-            std::unique_ptr<CFunctionBase> copy = from->Clone(true);
-            copy->AddKey(Coin(), false, Pick(8), Pick(20) / 2.0, false);
-            // Through the stored form, which keeps key and handle coordinates as 32-bit
-            // floats: the undo of a cell removal puts a peg back from that form, so a
-            // function holding finer values (the handles of a split segment) would redo the
-            // removal from slightly different handles than the first time.
-            DB_MemFile file;
-            {
-                DB_Archive out(&file, true);
-                copy->Store(out);
-            }
-            file.Rewind();
-            DB_Archive in(&file, true);
-            copy->Load(in);
-            return copy.release();
-        };
+        auto function = [this](const CFunctionBase* from) { return AlteredCopy(from); };
         switch (kind) {
             case 6: case 12: data.function = function(peg.GetRotation()); break;
             case 7: case 13: data.function = function(peg.GetSkew()); break;
@@ -513,6 +572,112 @@ protected:
         what = "peg change " + std::to_string(kind);
         return std::make_unique<DC_UpdatePegCommand>(project.get(), peg.GetLevelId(id), kind, data,
                                                      scene->GetNumber());
+    }
+
+    // A peg change of the timing, whole-transform, reset, key-shift, insertion and
+    // constant-Z kinds (their undo kinds run as the inverses).
+    [[nodiscard]] std::unique_ptr<UT_Command> RandomPegTimingCommand(AS_PegLevelBase& peg, std::int32_t number,
+                                                                     std::string& what) {
+        static constexpr std::int32_t kKinds[] = {4, 19, 20, 26, 31, 33, 37, 39};
+        const std::int32_t kind = kKinds[Pick(static_cast<int>(std::size(kKinds)))];
+        PegUpdateData data;
+        data.value = Pick(24);
+        data.secondValue = Pick(5) == 0 ? Pick(5) - 2 : 0;
+        data.loopType = Pick(3);
+        data.frame = Pick(16);
+        data.start = Pick(6);
+        data.length = kind == 37 ? Pick(7) - 3 : 1 + Pick(16);
+        data.flagA = Coin();
+        data.flagB = Coin();
+        data.flagC = Coin();
+        data.keepEndAsIs = Coin();
+        if (kind == 19 || kind == 20) {
+            // Callers keep the peg's proportions as they are.
+            data.flagA = peg.GetProportionalScaling();
+            data.rotationFunction = AlteredCopy(peg.GetRotation());
+            data.skewFunction = peg.GetSkew()->Clone(true).release();
+            data.scaleEWFunction = peg.GetScaleX()->Clone(true).release();
+            data.scaleNSFunction = peg.GetScaleY()->Clone(true).release();
+            data.motionPath = peg.GetMotionPath()->Clone(true).release();
+            if (kind == 20) data.velocityFunction = peg.GetVelocity()->Clone(true).release();
+        }
+        std::int32_t id = -1;
+        what = "peg change " + std::to_string(kind);
+        return std::make_unique<DC_UpdatePegCommand>(project.get(), peg.GetLevelId(id), kind, data, number);
+    }
+
+    // A camera change on a camera level of the scene; null when it has none. Kinds 7 and 9
+    // (the undo of a resize) run as inverses; a rename to a name in use is not submitted.
+    [[nodiscard]] std::unique_ptr<UT_Command> RandomCameraCommand(CDopeSheetObj& scene, std::string& what) {
+        std::vector<AS_CameraLevelObj*> cameras;
+        for (std::int32_t i = 0; i < scene.GetLevelCount(); ++i)
+            if (!scene.GetEntry(i).removed)
+                if (auto* camera = dynamic_cast<AS_CameraLevelObj*>(scene.GetEntry(i).level.get())) cameras.push_back(camera);
+        if (cameras.empty()) return nullptr;
+        AS_CameraLevelObj& camera = *cameras[static_cast<std::size_t>(Pick(static_cast<int>(cameras.size())))];
+        if (Pick(6) == 0) {
+            what = "current camera";
+            const AS_CameraLevelObj* current = scene.GetCurrentCamera();
+            return std::make_unique<DC_SetCurrentCameraCommand>(project.get(), scene.GetNumber(),
+                                                                current != nullptr ? current->GetId() : -1,
+                                                                camera.GetId());
+        }
+        static constexpr std::int32_t kKinds[] = {0, 1, 2, 3, 4, 5, 6, 8};
+        std::int32_t kind = kKinds[Pick(static_cast<int>(std::size(kKinds)))];
+        static const char16_t* const kNames[] = {u"Wide", u"Camera", u"CAMERA", u"Peg", u"Close"};
+        const UT_String name = kNames[Pick(static_cast<int>(std::size(kNames)))];
+        if (kind == 1 && DC_UpdateCameraCommand::IsNameInUse(project.get(), scene.GetNumber(), camera.GetId(), name))
+            kind = 0;
+        CameraUpdateData data;
+        data.eastWest = Pick(9) - 4;
+        data.northSouth = Pick(9) - 4;
+        data.frontBack = Pick(5);
+        data.value = Pick(40) * 5.0;
+        data.duration = Pick(20);
+        data.start = Pick(6);
+        data.flagA = Coin();
+        data.flagB = Coin();
+        if (kind == 4) data.function = AlteredCopy(camera.GetFieldOfViewFunction());
+        what = "camera change " + std::to_string(kind);
+        return std::make_unique<DC_UpdateCameraCommand>(project.get(), camera.GetId(), kind, data, name,
+                                                        scene.GetNumber());
+    }
+
+    // An element change on an element level of the scene; null when it has none. A rename
+    // to a name in use is not submitted.
+    [[nodiscard]] std::unique_ptr<UT_Command> RandomElementCommand(CDopeSheetObj& scene, std::string& what) {
+        std::vector<AS_BaseLevelElement*> elements;
+        for (std::int32_t i = 0; i < scene.GetLevelCount(); ++i)
+            if (!scene.GetEntry(i).removed)
+                if (auto* element = dynamic_cast<AS_BaseLevelElement*>(scene.GetEntry(i).level.get()))
+                    elements.push_back(element);
+        if (elements.empty()) return nullptr;
+        AS_BaseLevelElement& element = *elements[static_cast<std::size_t>(Pick(static_cast<int>(elements.size())))];
+        if (Pick(8) == 0) {
+            // Callers scale proportionally with both magnitudes alike under keep-proportions.
+            const double eastWest = (Pick(8) - 4) / 2.0 + 0.25;
+            const double northSouth = element.GetProportionalScaling() ? -eastWest : (Pick(8) - 4) / 2.0 + 0.25;
+            what = "element scales";
+            return std::make_unique<DC_UpdateElementProportionalScaling>(project.get(), element.GetId(), eastWest,
+                                                                         northSouth, scene.GetNumber());
+        }
+        std::int32_t kind = Pick(DC_UpdateElementCommand::kKindCount);
+        static const char16_t* const kNames[] = {u"Walk", u"Drawing", u"DRAWING", u"Image", u"Run"};
+        const UT_String name = kNames[Pick(static_cast<int>(std::size(kNames)))];
+        if (kind == 17 && DC_UpdateElementCommand::IsNameInUse(project.get(), scene.GetNumber(), element.GetId(), name))
+            kind = 0;
+        ElementUpdateData data;
+        data.eastWest = Pick(9) - 4;
+        data.northSouth = (Pick(9) - 4) / 4.0;
+        data.frontBack = Pick(5);
+        data.value = (Pick(17) - 8) / 4.0;
+        // A scale of 0 has no sign for keep-proportions to carry back.
+        if (data.value == 0.0 && (kind == 13 || kind == 14 || kind == 16)) data.value = 0.5;
+        data.keepProportions = Coin();
+        data.elementType = Pick(3);
+        what = "element change " + std::to_string(kind);
+        return std::make_unique<DC_UpdateElementCommand>(project.get(), element.GetId(), kind, data, name,
+                                                         scene.GetNumber());
     }
 
     bool createsLevels = false;
@@ -537,7 +702,9 @@ TEST_F(RandomUndoRedoTest, UndoAndRedoGiveBackTheProjectExactly) {
         const std::string where = "step " + std::to_string(step) + ": " + what + " in scene " + std::to_string(number);
         const std::vector<std::uint8_t> live = createsLevels ? LiveState() : std::vector<std::uint8_t>{};
         const std::vector<std::int32_t> counters = createsLevels ? Counters() : std::vector<std::int32_t>{};
-        ASSERT_TRUE(History().Execute(*command, u"step")) << where;
+        // Peg changes go under their own label: their steps are followed by SettlePegs.
+        const bool pegChange = dynamic_cast<const DC_UpdatePegCommand*>(command.get()) != nullptr;
+        ASSERT_TRUE(History().Execute(*command, pegChange ? kPegLabel : u"step")) << where;
         const std::vector<std::uint8_t> after = State();
         ASSERT_TRUE(History().Undo()) << where;
         if (createsLevels) {
@@ -548,11 +715,12 @@ TEST_F(RandomUndoRedoTest, UndoAndRedoGiveBackTheProjectExactly) {
         }
         ASSERT_TRUE(History().Redo()) << where;
         ASSERT_TRUE(State() == after) << where << ": redo, " << Difference(State(), after);
+        if (pegChange) SettlePegs();
         state = after;
         roundAddsLevels = roundAddsLevels || createsLevels;
 
         if (++inRound < kRoundSteps && step + 1 < steps) continue;
-        while (History().Undo()) {
+        while (UndoOrRedo(true)) {
         }
         const std::vector<std::uint8_t> undone = State();
         if (roundAddsLevels) {
@@ -561,10 +729,10 @@ TEST_F(RandomUndoRedoTest, UndoAndRedoGiveBackTheProjectExactly) {
         } else {
             ASSERT_TRUE(undone == roundStart) << where << ": undoing the round";
         }
-        while (History().Redo()) {
+        while (UndoOrRedo(false)) {
         }
         ASSERT_TRUE(State() == state) << where << ": redoing the round, " << Difference(State(), state);
-        while (History().Undo()) {
+        while (UndoOrRedo(true)) {
         }
         ASSERT_TRUE(State() == undone) << where << ": undoing the round again";
         if (roundAddsLevels) Regenerate();

@@ -167,6 +167,14 @@ TEST_F(UpdateElementTest, RenameChecksOtherLevelsNames) {
     EXPECT_EQ(State(), before);
     ASSERT_TRUE(Run(17, ElementUpdateData{}, u"WALK"));
     EXPECT_EQ(Element().GetName(), u"WALK");
+    // The undo of a rename brings the old name back even where another level took it since.
+    ASSERT_TRUE(Run(17, ElementUpdateData{}, u"Run"));
+    const std::int32_t other = AddVectorLevel(2, u"Walk");
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Element().GetName(), u"WALK");
+    EXPECT_EQ(Scene(2).GetLevel(other)->GetName(), u"Walk");
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(Element().GetName(), u"Run");
     // Unknown kinds and levels are refused.
     DC_UpdateElementCommand unknown(project.get(), elementId, 19, ElementUpdateData{}, {}, 2);
     EXPECT_EQ(unknown.Execute(), nullptr);

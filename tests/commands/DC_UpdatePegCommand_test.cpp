@@ -524,6 +524,20 @@ TEST_F(UpdatePegTimingTest, ExtendToFrame) {
     }
 }
 
+// An empty peg keeps its start frame through the undo of an extension.
+TEST_F(UpdatePegTimingTest, ExtensionOfAnEmptyPegUndoesToItsStart) {
+    Peg().SetPassLength(0);
+    Peg().SetStartFrame(4);
+    const std::vector<std::uint8_t> before = State();
+    PegUpdateData data;
+    data.length = 6;
+    ASSERT_TRUE(Run(4, data));
+    EXPECT_EQ(Peg().GetPassLength(), 6);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Peg().GetStartFrame(), 4);
+    EXPECT_EQ(State(), before);
+}
+
 // Commands that never run delete the snapshots they carry (the leak checker sees the rest).
 TEST_F(UpdatePegTimingTest, UnexecutedCommandsDeleteTheirSnapshots) {
     for (std::int32_t kind : {5, 19, 20, 27, 32, 34, 38}) {
