@@ -572,10 +572,11 @@ void DC_UpdatePegCommand::ReplaceTransform(AS_PegLevelBase& peg, DC_UpdatePegCom
     install(m_data.skewFunction, out.skewFunction, &AS_PegLevelBase::SetSkew);
     install(m_data.scaleEWFunction, out.scaleEWFunction, &AS_PegLevelBase::SetScaleX);
     install(m_data.scaleNSFunction, out.scaleNSFunction, &AS_PegLevelBase::SetScaleY);
-    if (m_kind == 20 && m_data.velocityFunction != nullptr) {
+    if (m_kind == 20 && m_data.velocityFunction != nullptr)
         (void)peg.SetVelocity(std::unique_ptr<CFunctionBase>(m_data.velocityFunction));
-        m_data.velocityFunction = nullptr;
-    }
+    else
+        delete m_data.velocityFunction;  // a whole transform installs no velocity
+    m_data.velocityFunction = nullptr;
     if (!repair) return;
     if (motionHold) peg.SnapLastKey(AS_PegLevelBase::kMotionPath);
     if (rotationHold) peg.SnapLastKey(AS_PegLevelBase::kRotation);

@@ -286,12 +286,11 @@ void FillSlots(const AS_PegLevelBase& peg, PegUpdateData& data) {
     data.pivotPath = peg.GetPivotPath()->Clone(true).release();
 }
 
-// A whole transform carries neither the pivot path nor (going forward) a velocity function.
-void ClearPivotAndVelocity(PegUpdateData& data) {
+// A whole transform carries no pivot path (a velocity function it carries going forward is
+// deleted, not installed).
+void ClearPivotPath(PegUpdateData& data) {
     delete data.pivotPath;
-    delete data.velocityFunction;
     data.pivotPath = nullptr;
-    data.velocityFunction = nullptr;
 }
 
 class UpdatePegTimingTest : public UpdatePegTest {
@@ -329,7 +328,7 @@ TEST_F(UpdatePegTimingTest, EachKindChangesThePegAndUndoRestoresIt) {
         {"whole transform", 19,
          [this](PegUpdateData& d) {
              FillSlots(Peg(), d);
-             ClearPivotAndVelocity(d);
+             ClearPivotPath(d);
              d.rotationFunction->AddKey(true, false, 6.0, 90.0, false);
              d.flagA = true;
          },
