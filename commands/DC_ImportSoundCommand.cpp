@@ -1,0 +1,87 @@
+#include "commands/DC_ImportSoundCommand.h"
+
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_DopeSheetUpdateData.h"
+#include "scene/AS_SoundBank.h"
+#include "scene/AS_SoundLevel.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/MMX_SoundData.h"
+
+#include "platform/PL_FileSpec.h"
+
+// ---- DC_ImportSoundCommand
+
+DC_ImportSoundCommand::DC_ImportSoundCommand(CAnimationSetObj* project, bool notify, const AS_CellIterator& cell,
+                                             std::int32_t frame, MMX_SoundData* sound,
+                                             const MMX_SoundBufferSettings* placement, std::int32_t sceneNumber)
+    : DC_Command(project, notify, sceneNumber), m_cell(cell), m_frame(frame) {
+    if (sound != nullptr) {
+        m_name = sound->GetName();
+        const std::span<const std::uint8_t> bytes = sound->LockData();
+        m_bytes.assign(bytes.begin(), bytes.end());
+    }
+    if (placement != nullptr) m_placement = *placement;
+}
+
+DC_ImportSoundCommand::~DC_ImportSoundCommand() = default;
+
+void DC_ImportSoundCommand::RestoreContext() {
+    DC_Command::RestoreContext();
+    (void)BindCellIterator(m_cell);
+}
+
+std::unique_ptr<UT_Command> DC_ImportSoundCommand::Execute() {
+    if (!BindCellIterator(m_cell) || m_bytes.empty() || GetProject() == nullptr) return nullptr;
+    AS_SoundLevel* level = m_cell.GetCurrentSoundLevel();
+    AS_SoundBank* bank = GetProject()->GetSoundBank();
+    if (level == nullptr || bank == nullptr) return nullptr;
+    MMX_SoundData* sound = bank->FindByNameOrContent(m_name, m_bytes);
+    if (sound == nullptr) sound = bank->AddFromMemory(m_name, m_bytes);
+    if (sound == nullptr) return nullptr;
+    const std::int32_t start = m_placement ? m_placement->startFrame : m_frame;
+    const std::int32_t added = m_placement ? level->AddClip(sound, *m_placement) : level->AddClip(sound, m_frame);
+    if (added <= 0) return nullptr;
+    if (AS_DopeSheetNotifProxy* broadcaster = GetNotifyTarget())
+        broadcaster->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, m_cell);
+    return std::make_unique<DC_RemoveSoundCommand>(GetProject(), GetNotify(), m_cell, start, GetSceneNumber());
+}
+
+// ---- DC_RemoveSoundCommand
+
+DC_RemoveSoundCommand::DC_RemoveSoundCommand(CAnimationSetObj* project, bool notify, const AS_CellIterator& cell,
+                                             std::int32_t frame, std::int32_t sceneNumber)
+    : DC_Command(project, notify, sceneNumber), m_cell(cell), m_frame(frame) {}
+
+DC_RemoveSoundCommand::~DC_RemoveSoundCommand() = default;
+
+void DC_RemoveSoundCommand::RestoreContext() {
+    DC_Command::RestoreContext();
+    (void)BindCellIterator(m_cell);
+}
+
+std::unique_ptr<UT_Command> DC_RemoveSoundCommand::Execute() {
+    if (!BindCellIterator(m_cell)) return nullptr;
+    AS_SoundLevel* level = m_cell.GetCurrentSoundLevel();
+    const AS_SoundClip* clip = level != nullptr ? level->FindClipAt(m_frame) : nullptr;
+    if (clip == nullptr || clip->GetSound() == nullptr) return nullptr;
+    const MMX_SoundBufferSettings placement = clip->GetParams();
+    const std::int32_t start = clip->GetStartFrame();
+    auto inverse = std::make_unique<DC_ImportSoundCommand>(GetProject(), GetNotify(), m_cell, start,
+                                                           clip->GetSound()->GetSound(), &placement, GetSceneNumber());
+    level->RemoveClipAt(start);
+    if (AS_DopeSheetNotifProxy* broadcaster = GetNotifyTarget())
+        broadcaster->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, m_cell);
+    return inverse;
+}
+
+// ---- DC_ImportSoundAtCell
+
+std::unique_ptr<UT_Command> DC_ImportSoundAtCell(CAnimationSetObj* project, bool notify, const AS_CellIterator& cell,
+                                                 const UT_String& file, std::int32_t sceneNumber) {
+    AS_SoundLevel* level = cell.GetCurrentSoundLevel();
+    const std::int32_t frame = cell.GetCurrentFrame();
+    if (level == nullptr || frame < 0 || level->AddClipFromFile(PL_FileSpec(file), frame) <= 0) return nullptr;
+    if (notify && project != nullptr && project->GetNotifProxy() != nullptr)
+        project->GetNotifProxy()->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, cell);
+    return std::make_unique<DC_RemoveSoundCommand>(project, notify, cell, frame, sceneNumber);
+}
