@@ -2,13 +2,17 @@
 
 #include "commands/DC_AddCellsCommand.h"
 #include "commands/DC_RemoveCellsCommand.h"
+#include "commands/detail/selectedColumns.h"
 
 #include "scene/AS_CellIterator.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_DrawingLevelObj.h"
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_NamedCellLevelInterface.h"
 #include "scene/AS_SceneConfig.h"
 #include "scene/CAnimationSetObj.h"
+
+#include "platform/UT_ComplexCommand.h"
 
 #include <algorithm>
 
@@ -81,6 +85,8 @@ std::unique_ptr<UT_Command> DC_AdvancedColumnate(CAnimationSetObj* project, cons
     // every step of the fill land on a name.
     if (!walk.IsPathValid(from, to, forward)) return nullptr;
 
+    const auto* drawings = dynamic_cast<const AS_DrawingLevelObj*>(level);
+    const std::int32_t exposures = drawings != nullptr ? drawings->GetExposureCount() : 0;
     const std::int32_t kind = copy.GetCurrentViewKind();
     const std::int32_t column = copy.GetCurrentColumn();
     copy.SetSelection(kind, first, column, first + frameCount - 1, column);
@@ -121,6 +127,19 @@ std::unique_ptr<UT_Command> DC_AdvancedColumnate(CAnimationSetObj* project, cons
             forward = !forward;
         }
         at = walk.Step(at, forward);
+    }
+    // Filling past the last cell makes the exposures longer; the undo shortens them again
+    // once the cells are back (a group runs its members last to first).
+    if (drawings != nullptr) {
+        const std::int32_t left = drawings->GetExposureCount() - (insert ? frameCount : 0);
+        if (left > exposures) {
+            auto group = std::make_unique<UT_ComplexCommand>();
+            group->Add(std::make_unique<DC_RemoveCellsCommand>(project, true,
+                                                               selectColumnFrames(copy, column, exposures, left - 1),
+                                                               closeUpOptions(), sceneNumber, -1));
+            group->Add(std::move(undo));
+            undo = std::move(group);
+        }
     }
     if (project != nullptr && project->GetNotifProxy() != nullptr)
         project->GetNotifProxy()->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, copy);

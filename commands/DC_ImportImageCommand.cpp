@@ -78,7 +78,7 @@ std::unique_ptr<UT_Command> DC_ImportImageCommand::Execute() {
     if (level->GetExposureCount() < frame)
         inverse->Add(std::make_unique<DC_RemoveCellsCommand>(
             GetProject(), GetNotify(),
-            selectColumnFrames(m_cell, m_cell.GetCurrentColumn(), level->GetExposureCount(), frame - 1),
+            selectColumnFrames(m_cell, m_cell.GetCurrentColumn(), level->GetExposureCount(), frame),
             closeUpOptions(), GetSceneNumber(), -1));
     inverse->Add(std::make_unique<DrawingIdCounterCommand>(GetProject(), GetSceneNumber(), level->GetCommonId(),
                                                            level->GetBank()->GetNextDrawingId()));
