@@ -8,6 +8,7 @@
 #include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
+#include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
 #include "platform/PL_FileSpec.h"
@@ -49,6 +50,9 @@ std::unique_ptr<UT_Command> DC_InsertFileCommand::Execute() {
     DC_FileImporter* importer = DC_GetFileImporter();
     CDopeSheetObj* scene = FindScene();
     if (importer == nullptr || scene == nullptr || !BindCellIterator(m_cell)) return nullptr;
+    // The importer works on the current scene.
+    if (GetProject()->GetCurrentScene() != scene) DC_Command::RestoreContext();
+    if (GetProject()->GetCurrentScene() != scene) return nullptr;
     // The elements are made at the application's current cell: it starts at the insertion cell.
     AS_CellIteratorObservable& global = AS_CellIteratorObservable::GetGlobal();
     if (global.GetScene() != scene) (void)BindCellIterator(global);

@@ -73,6 +73,12 @@
 #include "scene/AS_LevelMatrix.h"
 #include "scene/AS_PegLevelBase.h"
 
+#include "commands/DC_AdvancedColumnate.h"
+#include "commands/DC_ImportImageCommand.h"
+#include "commands/DC_InsertFileCommand.h"
+#include "tests/commands/ImportTestSupport.h"
+#include "bitmap/BM_PixelMap.h"
+
 #include <cstdlib>
 #include <typeinfo>
 #include <iostream>
@@ -114,7 +120,9 @@ protected:
 #endif
         random.seed(seed);
         Populate();
+        SetUpImports();
     }
+    void TearDown() override { TearDownImports(); }
 
     void Populate() {
         for (int s = 2; s < kSceneCount; ++s) AddTestScene(*project, u"Scene " + UT_WStringFromCString(std::to_string(s + 1)));
@@ -125,6 +133,7 @@ protected:
     // additions leave their levels behind as removed entries, which would make every later
     // state larger.
     void Regenerate() {
+        AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr);
         SetCurrentAnimationSet(nullptr);
         project = std::make_unique<CAnimationSetObj>();
         project->CreateDefaultPalette();
@@ -218,6 +227,8 @@ protected:
         }
         if (Pick(5) == 0)
             if (std::unique_ptr<UT_Command> command = RandomTransformCommand(what)) return command;
+        if (Pick(12) == 0)
+            if (std::unique_ptr<UT_Command> command = RandomImportCommand(number, notify, what)) return command;
         if (Pick(3) == 0) {
             std::unique_ptr<UT_Command> command = RandomCellCommand(number, notify, what);
             what += CellsText(number);
@@ -680,6 +691,134 @@ protected:
                                                          scene.GetNumber());
     }
 
+    // ---- Import commands: insert-file (through the fake importer), import-image and the
+    // advanced columnate fill.
+
+    // Runs the columnate fill as a command.
+    class ColumnateStep : public UT_Command {
+    public:
+        std::function<std::unique_ptr<UT_Command>()> run;
+        [[nodiscard]] std::unique_ptr<UT_Command> Execute() override { return run(); }
+    };
+
+    void SetUpImports() {
+        InstallBitmapBudget(100'000'000);
+        std::filesystem::create_directories(importFolder.Path() / "cache");
+        UT_Cache::InstallInstance(std::make_unique<UT_Cache>(
+            UT_String((importFolder.Path() / "cache").u16string()) + u'/', [] { return false; }));
+        DC_InstallFileImporter(&importer);
+        for (const char* name : {"a.png", "b.png"}) {
+            QImage image(3 + Pick(3), 2 + Pick(3), QImage::Format_RGB32);
+            image.fill(QColor(Pick(256), Pick(256), Pick(256)));
+            ASSERT_TRUE(image.save(QString::fromStdString((importFolder.Path() / name).string()), "PNG"));
+            goodFiles.emplace_back((importFolder.Path() / name).u16string());
+        }
+        const std::vector<std::uint8_t> wave = MakeWave(0.3);
+        std::ofstream(importFolder.Path() / "voice.wav", std::ios::binary)
+            .write(reinterpret_cast<const char*>(wave.data()), static_cast<std::streamsize>(wave.size()));
+        goodFiles.emplace_back((importFolder.Path() / "voice.wav").u16string());
+        badFiles.emplace_back(importFolder.WriteFile("notes.txt", "text").u16string());
+        badFiles.emplace_back(importFolder.WriteFile("broken.png", "no image").u16string());
+    }
+    void TearDownImports() {
+        AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr);
+        DC_InstallFileImporter(nullptr);
+        SetCurrentAnimationSet(nullptr);
+        project.reset();
+        UT_SimpleCacheMgr::InstallInstance(nullptr);
+        UT_Cache::InstallInstance(nullptr);
+    }
+
+    // The ids of the scene's live levels of a kind.
+    [[nodiscard]] std::vector<std::int32_t> LevelsOfKind(std::int32_t number, std::int32_t kind) const {
+        std::vector<std::int32_t> ids;
+        for (const std::int32_t id : EntryIds(number))
+            if (Scene(number).GetLevel(id)->GetKind() == kind) ids.push_back(id);
+        return ids;
+    }
+    // The global-view cell of the level at the frame; null scene when the level has no column.
+    [[nodiscard]] AS_CellIterator CellOf(std::int32_t number, std::int32_t levelId, std::int32_t frame) const {
+        AS_CellIterator cell(&Scene(number), &Order(number));
+        const AS_ViewPosition column = Order(number).GetViewPosition(AS_CellIterator::kGlobalViewKind, levelId);
+        cell.SetCurrentCell(frame, column.kind, column.index);
+        cell.SelectCurrentCell();
+        return cell;
+    }
+
+    // An insert-file, import-image or columnate command that succeeds; null when the scene
+    // has no level for it.
+    [[nodiscard]] std::unique_ptr<UT_Command> RandomImportCommand(std::int32_t number, bool notify, std::string& what) {
+        const int choice = Pick(3);
+        if (choice == 0) {
+            // The current scene: the importer makes its elements there.
+            const std::int32_t current = project->GetCurrentScene()->GetNumber();
+            // b.png may fail on demand; one file that does not always goes in.
+            importer.failing.clear();
+            if (Pick(4) == 0) importer.failing.insert(u"b.png");
+            std::vector<UT_String> sure;
+            for (const UT_String& file : goodFiles)
+                if (!importer.failing.contains(PL_FileSpec(file).GetFileName(true))) sure.push_back(file);
+            std::vector<UT_String> files{sure[static_cast<std::size_t>(Pick(static_cast<int>(sure.size())))]};
+            for (int more = Pick(3); more > 0; --more) {
+                const std::vector<UT_String>& pool = Coin() ? goodFiles : badFiles;
+                files.insert(files.begin() + Pick(static_cast<int>(files.size()) + 1),
+                             pool[static_cast<std::size_t>(Pick(static_cast<int>(pool.size())))]);
+            }
+            AS_CellIterator cell(&Scene(current), &Order(current));
+            cell.SetCurrentFrame(Pick(4));
+            what = "insert";
+            for (const UT_String& file : files) what += " " + UT_CStringFromWString(PL_FileSpec(file).GetFileName(true));
+            if (!importer.failing.empty()) what += " (b.png fails)";
+            createsLevels = true;
+            return std::make_unique<DC_InsertFileCommand>(project.get(), notify, cell, current, files, nullptr);
+        }
+        if (choice == 1) {
+            const std::vector<std::int32_t> bitmaps = LevelsOfKind(number, AS_DopeSheetLevelObj::kBitmapDrawing);
+            if (bitmaps.empty()) return nullptr;
+            const AS_CellIterator cell =
+                CellOf(number, bitmaps[static_cast<std::size_t>(Pick(static_cast<int>(bitmaps.size())))], Pick(7));
+            DS_PasteOptions options = DS_PasteOptions::InitForCellEdit();
+            options.pasteMode = DS_PasteOptions::kInsert;
+            what = "import image at " + std::to_string(cell.GetCurrentFrame());
+            if (Coin())
+                return std::make_unique<DC_ImportImageCommand>(project.get(), notify, cell, goodFiles[0], options, number);
+            return std::make_unique<DC_ImportImageCommand>(
+                project.get(), notify, cell,
+                std::make_unique<BM_KwyBitmap>(std::make_unique<BM_PixelMap<BM_PixelRgb24>>(2 + Pick(3), 2)), options,
+                number);
+        }
+        std::vector<std::int32_t> drawings = LevelsOfKind(number, AS_DopeSheetLevelObj::kVectorDrawing);
+        for (const std::int32_t id : LevelsOfKind(number, AS_DopeSheetLevelObj::kBitmapDrawing)) drawings.push_back(id);
+        if (drawings.empty()) return nullptr;
+        const AS_CellIterator cell =
+            CellOf(number, drawings[static_cast<std::size_t>(Pick(static_cast<int>(drawings.size())))], Pick(6));
+        std::vector<AS_NamedCell> groups(2);
+        groups[0].itemNames = {u"1", u"2", u"none"};
+        groups[1].itemNames = {u"3", u"1"};
+        const int fromGroup = Pick(2);
+        const int toGroup = Pick(2);
+        const int fromIndex = Pick(static_cast<int>(groups[static_cast<std::size_t>(fromGroup)].itemNames.size()));
+        const int toIndex = Pick(static_cast<int>(groups[static_cast<std::size_t>(toGroup)].itemNames.size()));
+        const int each = 1 + Pick(3);
+        const int last = 1 + Pick(3);
+        const int count = 1 + Pick(12);
+        const bool backAndForth = Coin();
+        const bool insert = Coin();
+        what = "columnate " + std::to_string(count) + (insert ? " inserted" : " overwritten") + " at " +
+               std::to_string(cell.GetCurrentFrame());
+        auto step = std::make_unique<ColumnateStep>();
+        step->run = [=, this] {
+            return DC_AdvancedColumnate(project.get(), cell, groups, fromGroup, fromIndex, toGroup, toIndex, each, last,
+                                        count, backAndForth, insert, number);
+        };
+        return step;
+    }
+
+    TestFolder importFolder;
+    FakeFileImporter importer;
+    std::vector<UT_String> goodFiles;
+    std::vector<UT_String> badFiles;
+
     bool createsLevels = false;
     std::uint32_t seed = kFixedSeed;
     std::int64_t steps = kFixedSteps;
@@ -704,7 +843,8 @@ TEST_F(RandomUndoRedoTest, UndoAndRedoGiveBackTheProjectExactly) {
         const std::vector<std::int32_t> counters = createsLevels ? Counters() : std::vector<std::int32_t>{};
         // Peg changes go under their own label: their steps are followed by SettlePegs.
         const bool pegChange = dynamic_cast<const DC_UpdatePegCommand*>(command.get()) != nullptr;
-        ASSERT_TRUE(History().Execute(*command, pegChange ? kPegLabel : u"step")) << where;
+        ASSERT_TRUE(History().Execute(*command, pegChange ? kPegLabel : u"step"))
+            << where << (messages.texts.empty() ? "" : ": " + UT_CStringFromWString(messages.texts.back()));
         const std::vector<std::uint8_t> after = State();
         ASSERT_TRUE(History().Undo()) << where;
         if (createsLevels) {
