@@ -27,6 +27,11 @@ void resetCurrentCell(AS_CellIterator& global, std::int32_t frame) {
     global.SelectCurrentCell();
 }
 
+// The failed-file text of a file that could not be inserted.
+[[nodiscard]] UT_String cannotInsert(const UT_String& fileName) {
+    return UT_FormatWString(UT_GetLocalizedString("IDS_DC_ERROR_IMPORT_IMAGE", kStringTable), fileName);
+}
+
 }  // namespace
 
 DC_InsertFileCommand::DC_InsertFileCommand(CAnimationSetObj* project, bool notify, const AS_CellIterator& cell,
@@ -85,9 +90,14 @@ std::unique_ptr<UT_Command> DC_InsertFileCommand::Execute() {
             UT_ComplexCommand importGroup;
             const UT_String name = scene->MakeUniqueLevelName(fileName.substr(0, kMaxNameLength));
             const std::int32_t kind = image ? kDC_BitmapLevelKind : kDC_SoundLevelKind;
-            if (importer->CreateElement(1, name, kind, kCreateValue, false, &levelGroup)) {
+            const std::int32_t lastId = scene->GetLevelIdCounter();
+            if (!importer->CreateElement(1, name, kind, kCreateValue, false, &levelGroup)) {
+                importer->AddFailedFile(cannotInsert(fileName));
+            } else {
+                // The importer leaves the application's current cell on the new element.
                 const AS_DopeSheetLevelObj* level = global.GetCurrentLevel();
-                const bool madeHere = level != nullptr && level->GetKind() == kind && !levelGroup.IsEmpty();
+                const bool madeHere =
+                    level != nullptr && level->GetId() > lastId && level->GetKind() == kind && !levelGroup.IsEmpty();
                 resetCurrentCell(global, frame);
                 const std::vector<PL_FileSpec> one{path};
                 const bool done = madeHere && (image ? importer->ImportImages(one, global, importGroup, false, nullptr)
@@ -98,7 +108,8 @@ std::unique_ptr<UT_Command> DC_InsertFileCommand::Execute() {
                     ids.push_back(level->GetId());
                     contentIds.push_back(level->GetCommonId());
                 } else {
-                    // The new element goes again; the failure is in the importer's list.
+                    // The new element goes again; an import that failed listed the file itself.
+                    if (!madeHere) importer->AddFailedFile(cannotInsert(fileName));
                     (void)levelGroup.Execute();
                 }
             }
@@ -109,8 +120,7 @@ std::unique_ptr<UT_Command> DC_InsertFileCommand::Execute() {
                 inserted = true;
             }
         } else {
-            importer->AddFailedFile(
-                UT_FormatWString(UT_GetLocalizedString("IDS_DC_ERROR_IMPORT_IMAGE", kStringTable), fileName));
+            importer->AddFailedFile(cannotInsert(fileName));
         }
         resetCurrentCell(global, frame);
         if (m_progress != nullptr) {
