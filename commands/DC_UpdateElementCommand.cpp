@@ -126,6 +126,12 @@ std::unique_ptr<UT_Command> DC_UpdateElementCommand::Execute() {
     case 18: r.value = element->GetSkewOffset(); break;
     default: break;  // the flips undo themselves
     }
+    if (m_kind == 13 || m_kind == 14 || m_kind == 16) {
+        r.exactScales = true;
+        r.scaleEastWest = element->GetScaleFactorX();
+        r.scaleNorthSouth = element->GetScaleFactorY();
+        r.keepProportions = element->GetProportionalScaling();
+    }
     auto inverse = std::make_unique<DC_UpdateElementCommand>(m_project, m_levelId, m_kind, r, std::move(oldName),
                                                              m_sceneNumber);
 
@@ -135,7 +141,13 @@ std::unique_ptr<UT_Command> DC_UpdateElementCommand::Execute() {
         pivot[coordinate] = narrow(m_data.value);
         return pivot;
     };
-    switch (m_kind) {
+    const bool exact = m_data.exactScales && (m_kind == 13 || m_kind == 14 || m_kind == 16);
+    if (exact) {
+        if (m_kind == 16) element->SetProportionalScaling(m_data.keepProportions);
+        element->SetScaleFactorX(m_data.scaleEastWest);
+        element->SetScaleFactorY(m_data.scaleNorthSouth);
+    }
+    switch (exact ? -1 : m_kind) {
     case 0:
         element->SetOffsetX(m_data.eastWest);
         element->SetOffsetY(m_data.northSouth);

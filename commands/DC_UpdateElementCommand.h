@@ -15,6 +15,11 @@ struct ElementUpdateData {
     double value = 0.0;  // kinds 1 to 4, 6 to 8, 13, 14, 16 and 18
     bool keepProportions = false;  // kind 16
     std::int32_t elementType = 0;  // kind 15
+    // Undo and redo of kinds 13, 14 and 16: both scales (and for 16 the flag) are put back as
+    // they were, since keeping proportions changes the other scale too.
+    bool exactScales = false;
+    double scaleEastWest = 1.0;
+    double scaleNorthSouth = 1.0;
 };
 
 // Changes one static property of an element level of the command's scene: 0 offsets,

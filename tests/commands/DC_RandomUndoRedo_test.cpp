@@ -665,9 +665,8 @@ protected:
         if (elements.empty()) return nullptr;
         AS_BaseLevelElement& element = *elements[static_cast<std::size_t>(Pick(static_cast<int>(elements.size())))];
         if (Pick(8) == 0) {
-            // Callers scale proportionally with both magnitudes alike under keep-proportions.
             const double eastWest = (Pick(8) - 4) / 2.0 + 0.25;
-            const double northSouth = element.GetProportionalScaling() ? -eastWest : (Pick(8) - 4) / 2.0 + 0.25;
+            const double northSouth = (Pick(8) - 4) / 2.0 + 0.25;
             what = "element scales";
             return std::make_unique<DC_UpdateElementProportionalScaling>(project.get(), element.GetId(), eastWest,
                                                                          northSouth, scene.GetNumber());
@@ -682,8 +681,6 @@ protected:
         data.northSouth = (Pick(9) - 4) / 4.0;
         data.frontBack = Pick(5);
         data.value = (Pick(17) - 8) / 4.0;
-        // A scale of 0 has no sign for keep-proportions to carry back.
-        if (data.value == 0.0 && (kind == 13 || kind == 14 || kind == 16)) data.value = 0.5;
         data.keepProportions = Coin();
         data.elementType = Pick(3);
         what = "element change " + std::to_string(kind);

@@ -44,6 +44,7 @@ TEST(UpdateCameraKinds, InverseKindsAndLabels) {
         SCOPED_TRACE(kind);
         EXPECT_EQ(DC_UpdateCameraCommand::InverseKind(kind), inverse[kind]);
         EXPECT_STREQ(DC_UpdateCameraCommand::LabelKey(kind), labels[kind]);
+        EXPECT_EQ(DC_UpdateCameraCommand::GetLabel(kind).empty(), labels[kind][0] == '\0');  // English texts
     }
     EXPECT_TRUE(DC_UpdateCameraCommand::GetLabel(5).empty());
     EXPECT_EQ(DC_UpdateCameraCommand::InverseKind(10), -1);

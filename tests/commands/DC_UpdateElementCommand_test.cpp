@@ -85,6 +85,7 @@ TEST_F(UpdateElementTest, EachKindChangesTheElementAndUndoRestoresIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         EXPECT_STREQ(DC_UpdateElementCommand::LabelKey(c.kind), c.label);
+        EXPECT_EQ(DC_UpdateElementCommand::GetLabel(c.kind).empty(), c.label[0] == '\0');  // English texts
         const std::vector<std::uint8_t> before = State();
         UpdateRecorder recorder(*project->GetNotifProxy());
         ASSERT_TRUE(Run(c.kind, c.data, c.name));
@@ -117,7 +118,8 @@ TEST_F(UpdateElementTest, TwoFlipsRestoreTheScaleAndAFlipUndoesItself) {
     EXPECT_EQ(Element().GetScaleFactorX(), 1.0);
 }
 
-// Under keep-proportions a scale carries its magnitude to the other scale, which keeps its sign.
+// Under keep-proportions a scale carries its magnitude to the other scale, which keeps its sign;
+// undo puts both scales back as they were, also when their magnitudes differed or one was 0.
 TEST_F(UpdateElementTest, KeepProportionsCarriesTheMagnitude) {
     struct Case {
         std::int32_t kind;
@@ -128,14 +130,22 @@ TEST_F(UpdateElementTest, KeepProportionsCarriesTheMagnitude) {
         double expectedNorthSouth;
     };
     for (const Case& c : {Case{13, -1, 1, -2, -2, -2}, Case{13, 1, 1, -3, 3, -3}, Case{14, 2, -1, 4, 4, -4},
-                          Case{14, 2, 5, -0.5, -0.5, 0.5}}) {
+                          Case{14, 2, 5, -0.5, -0.5, 0.5}, Case{13, 0, 2, 0, 0, 0}, Case{14, -3, 0, 1, 1, 1}}) {
         SCOPED_TRACE(c.kind * 100 + c.value);
         Element().SetProportionalScaling(true);
         Element().SetScaleFactorX(c.eastWest);
         Element().SetScaleFactorY(c.northSouth);
+        const std::vector<std::uint8_t> before = State();
         ASSERT_TRUE(Run(c.kind, c.value));
         EXPECT_EQ(Element().GetScaleFactorX(), c.expectedEastWest);
         EXPECT_EQ(Element().GetScaleFactorY(), c.expectedNorthSouth);
+        const std::vector<std::uint8_t> after = State();
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(Element().GetScaleFactorX(), c.eastWest);
+        EXPECT_EQ(Element().GetScaleFactorY(), c.northSouth);
+        EXPECT_EQ(State(), before);
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(State(), after);
     }
 }
 

@@ -59,9 +59,8 @@ TEST(UpdatePegKinds, EveryKindHasItsInverseAndLabelKey) {
         SCOPED_TRACE(kind);
         EXPECT_EQ(DC_UpdatePegCommand::InverseKind(kind), inverse[kind]);
         EXPECT_STREQ(DC_UpdatePegCommand::LabelKey(kind), labels[kind]);
-        if (labels[kind][0] == '\0') {
-            EXPECT_TRUE(DC_UpdatePegCommand::GetLabel(kind).empty());
-        }
+        // Every key has its English text.
+        EXPECT_EQ(DC_UpdatePegCommand::GetLabel(kind).empty(), labels[kind][0] == '\0');
         const std::int32_t code = kind == 11 || kind == 30 ? 33 : kind == 17 ? 32 : 29;
         EXPECT_EQ(DC_UpdatePegCommand::UpdateCode(kind), code);
     }
