@@ -89,7 +89,7 @@ void GR_TextLayerRenderer::RenderText(GR_GraphicOps& ops, GR_TextLayer& text) {
 void GR_TextLayerRenderer::RenderTextDirect(GR_GraphicOps& ops, GR_TextLayer& text) {
     const VS_Matrix4 saved = ops.GetModelMatrix();
     ops.ConcatModelTransform(text.GetPlacement());
-    if (GR_VectorDrawingObj* drawing = text.GetDrawing(); drawing != nullptr) drawing->Render(ops);
+    if (GR_VectorDrawingObj* drawing = text.GetDrawing(&ops); drawing != nullptr) drawing->Render(ops);
     ops.SetModelMatrix(saved);
 }
 
