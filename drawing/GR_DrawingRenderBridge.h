@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class BM_KwyBitmap;
+class GR_ColorLookup;
 class GR_GraphicOps;
 class GR_Layer;
 class GR_TextLayer;
@@ -31,6 +32,11 @@ public:
     // Through the world-to-screen matrix only; the model matrix is not applied.
     [[nodiscard]] virtual GR_BoundingBox WorldBoxToScreenBox(const GR_GraphicOps& context,
                                                              const GR_BoundingBox& box) const = 0;
+    // The context as the drawing model's colour lookup; none unless the bridge gives it.
+    [[nodiscard]] virtual const GR_ColorLookup* GetColorLookup(const GR_GraphicOps& context) const {
+        static_cast<void>(context);
+        return nullptr;
+    }
 
     // The bridge lives as long as the process; installing the same one again is harmless.
     static void Install(const GR_DrawingRenderBridge* bridge) noexcept;

@@ -208,7 +208,7 @@ void GR_Paint::ValidateGaps(GR_PaintLoop& loop) {
             GR_PaintLoop beyond;
             beyond.m_startCrossing = items[(i + 1) % n].first;
             beyond.m_startCrossing.SwapSides();
-            beyond.m_startSide = side.GetOpposite();
+            beyond.m_startSide = items[i].second.GetOpposite();  // clang 14 cannot capture bindings
             return beyond;
         };
         GR_PaintLoop beyond = farLoop();

@@ -1,6 +1,8 @@
 #include "drawing/GR_VectorDrawingObj.h"
 
 #include "drawing/GR_ColoredBezierPath2d.h"
+#include "drawing/GR_Component.h"
+#include "drawing/GR_Contour.h"
 #include "drawing/GR_DrawingRenderBridge.h"
 #include "drawing/GR_Layer.h"
 #include "drawing/GR_LayerNode.h"
@@ -168,6 +170,29 @@ GR_BoundingBox GR_VectorDrawingObj::GetBoundingBox() const {
     for (GR_LayerNode* node = GetFirstLayerNode(); node != nullptr; node = node->GetNextLayerNode())
         if (node->GetLayer() != nullptr) box.Unite(node->GetLayer()->GetBoundingBox());
     return box;
+}
+
+bool GR_VectorDrawingObj::HasConsistentFills() const {
+    for (GR_LayerNode* node = GetFirstLayerNode(); node != nullptr; node = node->GetNextLayerNode()) {
+        GR_Layer* layer = node->GetLayer();
+        if (layer == nullptr) continue;
+        layer->UpdateTopology();
+        for (const GR_Contour* contour : layer->GetContours()) {
+            const GR_Color* fill = contour->GetFirstSide().GetFillColor();
+            bool same = true;
+            contour->ForEachSide([&](const GR_StrokeSide& side) { same = same && side.GetFillColor() == fill; });
+            if (!same) return false;
+            if (contour->IsOuterContour()) {
+                const GR_Contour* container = contour->GetComponent()->GetContainer();
+                if ((container != nullptr ? container->GetFirstSide().GetFillColor() : nullptr) != fill) return false;
+            }
+            for (const GR_Component* nested : contour->GetNestedComponents()) {
+                const GR_Contour* outer = nested != nullptr ? nested->GetOuterContour() : nullptr;
+                if (outer != nullptr && outer->GetFirstSide().GetFillColor() != fill) return false;
+            }
+        }
+    }
+    return true;
 }
 
 GR_BoundingBox GR_VectorDrawingObj::GetScreenBoundingBox(const GR_GraphicOps& /*context*/) const { return {}; }

@@ -76,6 +76,10 @@ public:
     [[nodiscard]] GR_BoundingBox GetBoundingBox() const override;
     // Always empty for a vector drawing.
     [[nodiscard]] GR_BoundingBox GetScreenBoundingBox(const GR_GraphicOps& context) const override;
+    // Whether every region's fill is one colour object (each contour's sides hold the same
+    // colour, a component's outer contour holds its container's colour, none at the top
+    // level). Brings the layers' topology up to date; true without layers.
+    [[nodiscard]] bool HasConsistentFills() const;
     // Whether some stored path lies inside the closed path or crosses it.
     [[nodiscard]] bool IntersectsPath(const GR_BezierPath2d& path) const override;
     // --- rendering ------------------------------------------------------------------------

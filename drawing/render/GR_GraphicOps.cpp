@@ -122,6 +122,9 @@ public:
                                                      const GR_BoundingBox& box) const override {
         return context.WorldBoxToScreenBox(box);
     }
+    [[nodiscard]] const GR_ColorLookup* GetColorLookup(const GR_GraphicOps& context) const override {
+        return &context;
+    }
 };
 
 void installDrawingBridge() {

@@ -8,11 +8,14 @@
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_GraphicOpsColorTransform.h"
 #include "drawing/render/GR_PickingColorTransform.h"
+#include "drawing/render/GR_RendererAdaptorObj.h"
 #include "drawing/render/GR_TextLayerData.h"
 #include "drawing/text/GR_TextLayer.h"
+#include "render/canvas/VS_Canvas.h"
 #include "render/canvas/VS_CanvasObj.h"
 
 #include <memory>
+#include <vector>
 
 GR_TextLayerRenderer::~GR_TextLayerRenderer() = default;
 
@@ -25,7 +28,7 @@ void GR_TextLayerRenderer::RenderText(GR_GraphicOps& ops, GR_TextLayer& text) {
     const VS_Matrix4 saved = ops.GetModelMatrix();
     ops.ConcatModelTransform(text.GetPlacement());
     GR_TextLayerRenderer& renderer = Instance();
-    GR_VectorDrawingObj* drawing = text.GetDrawing();
+    GR_VectorDrawingObj* drawing = text.GetDrawing(&ops);
     GR_LayerNode* node = drawing != nullptr ? drawing->GetLastLayerNode() : nullptr;
     GR_Layer* layer = node != nullptr ? node->GetLayer() : nullptr;
     const float key = LodKey(ops);
@@ -52,6 +55,10 @@ void GR_TextLayerRenderer::RenderText(GR_GraphicOps& ops, GR_TextLayer& text) {
             CM_ColorRGBA previous;
             const bool registered = picking != nullptr;
             if (registered) previous = picking->RegisterPickable(std::make_unique<GR_TextLayerData>(&text));
+            // The whole text draws in the new pick colour: colour id 0 resolved through the
+            // picking transform, which answers with its current colour.
+            if (registered && ops.GetCanvas() != nullptr)
+                ops.GetCanvas()->SetColor(picking->TransformColorRecord(ops.LookupColor(UT_UniqueId())));
             renderer.ApplyElementPicking(ops, layer, *object);
             object->SetKeyColorsChanged(true);
             object->Draw(ops, nullptr, false, {}, {}, kDrawPicking);
@@ -82,6 +89,48 @@ void GR_TextLayerRenderer::RenderText(GR_GraphicOps& ops, GR_TextLayer& text) {
 void GR_TextLayerRenderer::RenderTextDirect(GR_GraphicOps& ops, GR_TextLayer& text) {
     const VS_Matrix4 saved = ops.GetModelMatrix();
     ops.ConcatModelTransform(text.GetPlacement());
-    if (GR_VectorDrawingObj* drawing = text.GetDrawing(); drawing != nullptr) drawing->Render(ops);
+    if (GR_VectorDrawingObj* drawing = text.GetDrawing(&ops); drawing != nullptr) drawing->Render(ops);
     ops.SetModelMatrix(saved);
+}
+
+void GR_TextLayerRenderer::DrawSelection(GR_GraphicOps& ops, const GR_TextLayer& text) {
+    std::vector<GR_BoundingBox> boxes;
+    const std::unique_ptr<GR_VectorDrawingObj> selected = text.ConvertSelectionToDrawing(&boxes, &ops);
+    const GR_Matrix2d& placement = text.GetPlacement();
+    if (VS_Canvas* canvas = ops.GetCanvas(); canvas != nullptr && !boxes.empty()) {
+        const double pixel = ops.ScreenLengthToWorld(1.0);
+        const auto corner = [&](double x, double y) {
+            const GR_Point2d p = placement.TransformPoint({x, y});
+            return VS_Vec3{static_cast<float>(p.x), static_cast<float>(p.y), 0.0f};
+        };
+        for (const GR_BoundingBox& box : boxes) {
+            const double x0 = box.GetXMin() - pixel;
+            const double y0 = box.GetYMin() - pixel;
+            const double x1 = box.GetXMax() + pixel;
+            const double y1 = box.GetYMax() + pixel;
+            canvas->AddColor(CM_ColorRGBA(0, 0, 0, 255));
+            canvas->BeginTriangleFan();
+            canvas->AddVertex(corner(x0, y0));
+            canvas->AddVertex(corner(x1, y0));
+            canvas->AddVertex(corner(x1, y1));
+            canvas->AddVertex(corner(x0, y1));
+            canvas->EndPrimitive();
+        }
+    }
+    if (selected == nullptr) return;
+    GR_GraphicNormalColorTransform white;
+    white.SetMultipliers({0.0f, 0.0f, 0.0f, 0.0f});
+    white.SetOffsets({255.0f, 255.0f, 255.0f, 255.0f});
+    GR_ColorTransformScope scope(ops);
+    scope.Set(&white);
+    const VS_Matrix4 saved = ops.GetModelMatrix();
+    ops.ConcatModelTransform(placement);
+    selected->Render(ops);
+    ops.SetModelMatrix(saved);
+}
+
+std::unique_ptr<GR_VectorDrawingObj> GR_TextLayerRenderer::MakeDrawing(const GR_TextLayer& text) {
+    GR_GraphicOps context(GR_GetDefaultRendererAdaptor());
+    context.ConcatModelTransform(text.GetPlacement());
+    return text.ConvertToDrawing(&context);
 }

@@ -27,6 +27,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -141,6 +142,8 @@ FM_Glyph buildDefaultGlyph() {
 }  // namespace
 
 FontManagerWrap::FontManagerWrap(std::unique_ptr<FM_FontFileSource> source) : m_source(std::move(source)) {
+    static std::atomic<std::uint64_t> generations{0};
+    m_generation = ++generations;
     if (!m_source) m_source = std::make_unique<FM_FixedFontFileSource>();
 }
 

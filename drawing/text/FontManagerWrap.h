@@ -52,6 +52,9 @@ public:
     // Replaces the process-wide manager by one over the given source (tests, and tools that
     // must not depend on the machine's fonts). Every glyph handed out before is gone.
     static void resetInstance(std::unique_ptr<FM_FontFileSource> source);
+    // Distinct for every manager made in this process: what a caller keeps of this manager's
+    // glyphs (they live as long as it does) is good while the instance's generation holds.
+    [[nodiscard]] std::uint64_t getGeneration() const noexcept { return m_generation; }
     // The box glyph that stands in for a character that cannot be loaded.
     [[nodiscard]] static const FM_Glyph& defaultGlyph();
 
@@ -118,4 +121,5 @@ private:
     bool m_scanned = false;
     bool m_scanDone = false;
     std::vector<FM_FamilyEntry> m_familyList;
+    std::uint64_t m_generation = 0;
 };

@@ -54,6 +54,9 @@ public:
                               std::int32_t reservedB, std::int32_t indent, std::int32_t spacing,
                               const GR_TextLayoutOutput& output) const;
 
+    // Glyph data asked of the font manager during one layout.
+    struct LayoutMemo;
+
     std::size_t m_record = 0;
     GR_TextFormat m_format;
     std::int32_t m_total = 0;
@@ -62,5 +65,9 @@ public:
     bool m_valid = false;
 
 private:
+    [[nodiscard]] bool Layout(std::int32_t mode, const GR_Matrix2d* outer, std::int32_t first, std::int32_t last,
+                              std::int32_t width, std::int32_t alignment, std::int32_t indent, std::int32_t spacing,
+                              const GR_TextLayoutOutput& output, LayoutMemo& memo) const;
+
     GR_TextStream* m_stream = nullptr;
 };

@@ -8,7 +8,14 @@
 #include "geometry/GR_Matrix2d.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <array>
+#include <memory>
 #include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,12 +91,141 @@ double ScaleOf(const GR_TextFormat& format) {
     return format.size * GR_TextLayer::kTextUnitsPerPoint / kGlyphUnitsPerEm;
 }
 
+// What the walk needs of one glyph, asked of the font manager once per layout.
+struct GlyphInfo {
+    bool usable = false;  // box and strokes to be had
+    GR_BoundingBox box;
+    FM_const_StrokeIterator strokesBegin;
+    FM_const_StrokeIterator strokesEnd;
+    std::int32_t advance = 0;
+    bool hasAdvance = false;
+};
+
+// The glyphs of one family and style: the first 256 characters in a table, others in a map.
+struct FaceGlyphs {
+    std::int32_t family = 0;
+    std::int32_t style = 0;
+    std::vector<std::unique_ptr<GlyphInfo>> table = std::vector<std::unique_ptr<GlyphInfo>>(256);
+    std::unordered_map<char16_t, std::unique_ptr<GlyphInfo>> others;
+    std::unordered_map<std::uint32_t, std::optional<std::pair<std::int32_t, std::int32_t>>> kerning;
+    std::optional<FaceExtent> extent;  // at glyph scale 1
+
+    const GlyphInfo& Get(char16_t c) {
+        std::unique_ptr<GlyphInfo>& slot = c < 256 ? table[c] : others[c];
+        if (!slot) {
+            slot = std::make_unique<GlyphInfo>();
+            FontManagerWrap& fonts = FontManagerWrap::instance();
+            slot->usable = fonts.getGlyphBox(family, style, c, slot->box) == FontManagerWrap::kOk &&
+                           fonts.getGlyphStrokes(family, style, c, slot->strokesBegin, slot->strokesEnd) ==
+                               FontManagerWrap::kOk;
+            slot->hasAdvance = fonts.getAdvance(family, style, c, slot->advance) == FontManagerWrap::kOk;
+        }
+        return *slot;
+    }
+    // The pair kerning in glyph units; nothing when the manager has none for the pair.
+    std::optional<std::pair<std::int32_t, std::int32_t>> Kerning(char16_t left, char16_t right) {
+        // Pairs of the first 128 characters with a horizontal kerning that fits 16 bits are
+        // kept in a table (filled on demand), the rest in the map.
+        std::uint32_t* slot = nullptr;
+        if (left < 128 && right < 128) {
+            if (asciiKerning.empty()) asciiKerning.resize(128 * 128);
+            slot = &asciiKerning[left * 128u + right];
+            if ((*slot & kKnown) != 0) {
+                if ((*slot & kHasValue) == 0) return std::nullopt;
+                return std::pair<std::int32_t, std::int32_t>{static_cast<std::int16_t>(*slot & 0xffffu), 0};
+            }
+        }
+        const auto& value = KerningFromMap(left, right);
+        if (slot != nullptr) {
+            if (!value)
+                *slot = kKnown;
+            else if (value->second == 0 && value->first >= INT16_MIN && value->first <= INT16_MAX)
+                *slot = kKnown | kHasValue | (static_cast<std::uint32_t>(value->first) & 0xffffu);
+        }
+        return value;
+    }
+    static constexpr std::uint32_t kKnown = 1u << 31;
+    static constexpr std::uint32_t kHasValue = 1u << 30;
+    std::vector<std::uint32_t> asciiKerning;
+
+    const std::optional<std::pair<std::int32_t, std::int32_t>>& KerningFromMap(char16_t left, char16_t right) {
+        const auto key = static_cast<std::uint32_t>(left) << 16 | right;
+        auto found = kerning.find(key);
+        if (found == kerning.end()) {
+            std::int32_t x = 0;
+            std::int32_t y = 0;
+            std::optional<std::pair<std::int32_t, std::int32_t>> value;
+            if (FontManagerWrap::instance().getKerning(family, style, left, right, FontManagerWrap::kGlyphSize, x,
+                                                       y) == FontManagerWrap::kOk)
+                value.emplace(x, y);
+            found = kerning.emplace(key, value).first;
+        }
+        return found->second;
+    }
+    FaceExtent Extent(double scale) {
+        if (!extent) extent = FaceExtentOf(family, style, 1.0);
+        return {extent->ascent * scale, extent->descent * scale};
+    }
+};
+
 }  // namespace
+
+// Glyph data by family index and style, kept per thread for the font manager instance it came
+// from: the manager finds a face by its family's name, which costs more than a whole layout
+// step, so every glyph, kerning pair and face extent is asked of it once. Its glyphs live as
+// long as the manager, and family indices keep their names.
+struct FaceGlyphTables {
+    std::uint64_t generation = 0;
+    std::vector<std::unique_ptr<FaceGlyphs>> faces;
+
+    static FaceGlyphTables& Current() {
+        thread_local FaceGlyphTables tables;
+        const std::uint64_t generation = FontManagerWrap::instance().getGeneration();
+        if (tables.generation != generation) {
+            tables.faces.clear();
+            tables.generation = generation;
+        }
+        return tables;
+    }
+    FaceGlyphs& Face(std::int32_t family, std::int32_t style) {
+        for (const auto& face : faces)
+            if (face->family == family && face->style == style) return *face;
+        faces.push_back(std::make_unique<FaceGlyphs>());
+        faces.back()->family = family;
+        faces.back()->style = style;
+        return *faces.back();
+    }
+};
+
+// What one layout (the line table pass included) keeps: the glyph tables, and the style
+// chosen for each family and format flags met, chosen (and a substitution reported) once.
+struct GR_TextCursor::LayoutMemo {
+    FaceGlyphTables& tables = FaceGlyphTables::Current();
+    std::vector<std::pair<std::array<std::int32_t, 3>, std::int32_t>> styles;
+
+    FaceGlyphs& Face(std::int32_t family, std::int32_t style) { return tables.Face(family, style); }
+    std::int32_t ChooseStyle(const GR_TextFormat& format) {
+        const std::array<std::int32_t, 3> key{format.font, format.bold ? 1 : 0, format.italic ? 1 : 0};
+        for (const auto& [flags, style] : styles)
+            if (flags == key) return style;
+        std::int32_t style = FM_Style::FromFlags(format.bold, format.italic);
+        (void)GR_TextLayer::ChooseStyle(format.font, format.bold, format.italic, style);
+        styles.emplace_back(key, style);
+        return style;
+    }
+};
 
 bool GR_TextCursor::Layout(std::int32_t mode, const GR_Matrix2d* outer, std::int32_t first, std::int32_t last,
                            std::int32_t width, std::int32_t alignment, std::int32_t /*reservedA*/,
                            std::int32_t /*reservedB*/, std::int32_t indent, std::int32_t spacing,
                            const GR_TextLayoutOutput& output) const {
+    LayoutMemo memo;
+    return Layout(mode, outer, first, last, width, alignment, indent, spacing, output, memo);
+}
+
+bool GR_TextCursor::Layout(std::int32_t mode, const GR_Matrix2d* outer, std::int32_t first, std::int32_t last,
+                           std::int32_t width, std::int32_t alignment, std::int32_t indent, std::int32_t spacing,
+                           const GR_TextLayoutOutput& output, LayoutMemo& memo) const {
     switch (mode) {
     case kLayoutBox:
         if (output.box == nullptr) return false;
@@ -121,7 +257,7 @@ bool GR_TextCursor::Layout(std::int32_t mode, const GR_Matrix2d* outer, std::int
     if (mode != kLayoutLines) {
         GR_TextLayoutOutput lineOutput;
         lineOutput.lines = &table;
-        if (!Layout(kLayoutLines, outer, first, last, width, alignment, 0, 0, indent, spacing, lineOutput))
+        if (!Layout(kLayoutLines, outer, first, last, width, alignment, indent, spacing, lineOutput, memo))
             return false;
     }
     if (output.boxes != nullptr) output.boxes->clear();
@@ -129,7 +265,6 @@ bool GR_TextCursor::Layout(std::int32_t mode, const GR_Matrix2d* outer, std::int
     GR_TextCursor walker = *this;
     if (!walker.Rewind()) return false;
 
-    FontManagerWrap& fonts = FontManagerWrap::instance();
     const auto map = [outer](GR_Point2d p) { return outer != nullptr ? outer->TransformPoint(p) : p; };
     const double wrap = std::max(width, 0);
 
@@ -171,6 +306,7 @@ bool GR_TextCursor::Layout(std::int32_t mode, const GR_Matrix2d* outer, std::int
     GR_TextFormat format;
     std::int32_t style = FM_Style::kPlain;
     double scale = ScaleOf(format);
+    FaceGlyphs* face = nullptr;
     char16_t previous = 0;
     std::int32_t index = 0;
     const GR_TextStream& stream = *m_stream;
@@ -183,35 +319,28 @@ bool GR_TextCursor::Layout(std::int32_t mode, const GR_Matrix2d* outer, std::int
             pos += *size;
             continue;
         }
-        style = FM_Style::FromFlags(format.bold, format.italic);
-        (void)GR_TextLayer::ChooseStyle(format.font, format.bold, format.italic, style);
+        style = memo.ChooseStyle(format);
         scale = ScaleOf(format);
+        face = &memo.Face(format.font, style);
         for (std::uint32_t k = 0; k < stream.RunLength(pos); ++k, ++index) {
             const char16_t c = stream.RunChar(pos, k);
             word.Add(character);
             character = Measure();
             character.count = 1;
 
-            GR_BoundingBox glyphBox;
-            FM_const_StrokeIterator strokesBegin;
-            FM_const_StrokeIterator strokesEnd;
-            const bool usable = c != GR_TextLayer::kLineBreak &&
-                                fonts.getGlyphBox(format.font, style, c, glyphBox) == FontManagerWrap::kOk &&
-                                fonts.getGlyphStrokes(format.font, style, c, strokesBegin, strokesEnd) ==
-                                    FontManagerWrap::kOk;
+            const GlyphInfo& glyph = face->Get(c);
+            const GR_BoundingBox& glyphBox = glyph.box;
+            const bool usable = c != GR_TextLayer::kLineBreak && glyph.usable;
             if (mode == kLayoutLines || mode == kLayoutCaret) {
-                const FaceExtent extent = FaceExtentOf(format.font, style, scale);
+                const FaceExtent extent = face->Extent(scale);
                 character.ascent = extent.ascent;
                 character.descent = extent.descent;
             }
             if (format.kerning && previous != 0) {
-                std::int32_t kx = 0;
-                std::int32_t ky = 0;
-                if (fonts.getKerning(format.font, style, previous, c, FontManagerWrap::kGlyphSize, kx, ky) ==
-                    FontManagerWrap::kOk) {
-                    penX += kx * scale;
-                    penY += ky * scale;
-                    word.width += kx * scale;
+                if (const auto kerning = face->Kerning(previous, c)) {
+                    penX += kerning->first * scale;
+                    penY += kerning->second * scale;
+                    word.width += kerning->first * scale;
                 }
             }
             if (format.spacing != 0) {
@@ -239,25 +368,23 @@ bool GR_TextCursor::Layout(std::int32_t mode, const GR_Matrix2d* outer, std::int
                 selectionBox.AddPoint(placedCorner(glyphBox.GetXMax(), glyphBox.GetYMax()));
             }
             if (mode == kLayoutBox && visible) {
+                // The other two corners add nothing to an axis-aligned box.
                 output.box->AddPoint(placedCorner(glyphBox.GetXMin(), glyphBox.GetYMin()));
-                output.box->AddPoint(placedCorner(glyphBox.GetXMax(), glyphBox.GetYMin()));
                 output.box->AddPoint(placedCorner(glyphBox.GetXMax(), glyphBox.GetYMax()));
-                output.box->AddPoint(placedCorner(glyphBox.GetXMin(), glyphBox.GetYMax()));
             }
             if ((mode == kLayoutStrokes || (mode == kLayoutSelectionStrokes && index >= first && index < last)) &&
                 usable) {
                 const std::uint64_t id = format.colorId;
                 const UT_SharePtr<GR_Color> color = GR_Color::CreateFromId(
                     UT_UniqueId(static_cast<std::uint32_t>(id >> 32), static_cast<std::uint32_t>(id)));
-                ConvertGlyph(strokesBegin, strokesEnd, scale, {penX, penY}, outer, color.Get(), *output.layer);
+                ConvertGlyph(glyph.strokesBegin, glyph.strokesEnd, scale, {penX, penY}, outer, color.Get(),
+                             *output.layer);
             }
             if (mode == kLayoutOrigins) output.points->push_back(map({penX, penY}));
             if (c == GR_TextLayer::kLineBreak) {
                 if (mode == kLayoutHitPoints) output.points->push_back(map({penX + 100.0, penY}));
             } else {
-                std::int32_t advance = 0;
-                const double scaled =
-                    fonts.getAdvance(format.font, style, c, advance) == FontManagerWrap::kOk ? advance * scale : 0.0;
+                const double scaled = glyph.hasAdvance ? glyph.advance * scale : 0.0;
                 if (mode == kLayoutHitPoints) output.points->push_back(map({penX + scaled / 2, penY}));
                 penX += scaled;
                 character.width = scaled;
@@ -298,7 +425,7 @@ bool GR_TextCursor::Layout(std::int32_t mode, const GR_Matrix2d* outer, std::int
     // An empty character in the last format stands at the end of the text.
     FaceExtent end;
     if (mode == kLayoutBox || mode == kLayoutLines || mode == kLayoutCaret)
-        end = FaceExtentOf(format.font, FM_Style::FromFlags(format.bold, format.italic), scale);
+        end = memo.Face(format.font, FM_Style::FromFlags(format.bold, format.italic)).Extent(scale);
     if (mode == kLayoutBox || mode == kLayoutCaret) {
         if (line.count > 0 && consumed >= line.count && previous == GR_TextLayer::kLineBreak) changeLine();
         if (mode == kLayoutCaret) {

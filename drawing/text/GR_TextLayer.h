@@ -13,6 +13,7 @@
 #include <vector>
 
 class DB_Archive;
+class GR_GraphicOps;
 class GR_VectorDrawingObj;
 class VS_CanvasObj;
 template <class T> class UT_SharePtr;
@@ -116,11 +117,18 @@ public:
     // placement cannot be inverted or no character lies at or below the point.
     bool HitTest(GR_Point2d point, bool setAnchor);
     // A new drawing with one layer holding the filled outlines of every character, in text
-    // space.
-    [[nodiscard]] std::unique_ptr<GR_VectorDrawingObj> ConvertToDrawing() const;
-    // The converted drawing the renderer draws, built on first use and rebuilt after any
-    // change of the text or its layout settings, which also empties the display cache.
-    [[nodiscard]] GR_VectorDrawingObj* GetDrawing() const;
+    // space. Given a rendering context, outlines whose fills do not agree (overlapping
+    // characters) are re-inserted through a drawing access over it, which cuts them where
+    // they cross and settles the fills.
+    [[nodiscard]] std::unique_ptr<GR_VectorDrawingObj> ConvertToDrawing(GR_GraphicOps* context = nullptr) const;
+    // The same for the selected characters only, also giving their boxes, one per line, in
+    // text space (boxes may be null); null when no outline was made.
+    [[nodiscard]] std::unique_ptr<GR_VectorDrawingObj> ConvertSelectionToDrawing(std::vector<GR_BoundingBox>* boxes,
+                                                                                 GR_GraphicOps* context) const;
+    // The converted drawing the renderer draws, built on first use (with the context when one
+    // is given) and rebuilt after any change of the text or its layout settings, which also
+    // empties the display cache.
+    [[nodiscard]] GR_VectorDrawingObj* GetDrawing(GR_GraphicOps* context = nullptr) const;
     // Display objects of the converted drawing's layer by level of detail.
     [[nodiscard]] std::map<float, UT_SharePtr<VS_CanvasObj>>& GetDisplayCache() const;
     // The next piece of text of one format on one line from cursor, for exporters: its text,
@@ -148,6 +156,9 @@ public:
 
 private:
     [[nodiscard]] bool RunLayout(std::int32_t mode, const GR_Matrix2d* outer, const GR_TextLayoutOutput& output) const;
+    // Mode 1 or 2 into a new one-layer drawing, normalised through the context when given.
+    [[nodiscard]] std::unique_ptr<GR_VectorDrawingObj> Convert(std::int32_t mode, std::vector<GR_BoundingBox>* boxes,
+                                                               GR_GraphicOps* context) const;
 
     enum class Attribute { kBold, kItalic, kVariantA, kVariantB, kKerning, kSpacing, kSize, kColor, kFont };
 

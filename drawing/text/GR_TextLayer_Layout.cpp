@@ -1,6 +1,8 @@
+#include "drawing/GR_DrawingRenderBridge.h"
 #include "drawing/GR_Layer.h"
 #include "drawing/GR_LayerNode.h"
 #include "drawing/GR_VectorDrawingObj.h"
+#include "drawing/access/GR_DrawingAccess.h"
 #include "drawing/text/FM_Style.h"
 #include "drawing/text/FontManagerWrap.h"
 #include "drawing/text/GR_TextLayer.h"
@@ -130,15 +132,38 @@ bool GR_TextLayer::ChooseStyle(std::int32_t family, bool bold, bool italic, std:
     return true;
 }
 
-std::unique_ptr<GR_VectorDrawingObj> GR_TextLayer::ConvertToDrawing() const {
+std::unique_ptr<GR_VectorDrawingObj> GR_TextLayer::Convert(std::int32_t mode, std::vector<GR_BoundingBox>* boxes,
+                                                           GR_GraphicOps* context) const {
     auto drawing = std::make_unique<GR_VectorDrawingObj>();
     auto layer = std::make_unique<GR_Layer>(drawing.get());
+    GR_Layer* strokes = layer.get();
     GR_TextLayoutOutput output;
-    output.layer = layer.get();
-    (void)RunLayout(GR_TextCursor::kLayoutStrokes, nullptr, output);
+    output.layer = strokes;
+    output.boxes = boxes;
+    (void)RunLayout(mode, nullptr, output);
     std::unique_ptr<UT_Node> node = std::make_unique<GR_LayerNode>(std::move(layer));
     (void)drawing->InsertLayerNode(UT_NodePath{0, 0}, node);
+    if (mode == GR_TextCursor::kLayoutSelectionStrokes && strokes->GetStrokeCount() == 0) return nullptr;
+    // Characters that overlap leave regions whose sides disagree on their colour: the access
+    // re-inserts every stroke, cutting where outlines cross, and settles the fills.
+    if (context != nullptr && !drawing->HasConsistentFills()) {
+        drawing->SetNormalizationMark(GR_VectorDrawingObj::kMarkOldFormat);
+        GR_DrawingAccess access(context);
+        const GR_DrawingRenderBridge* bridge = GR_DrawingRenderBridge::Get();
+        access.SetColorLookup(bridge != nullptr ? bridge->GetColorLookup(*context) : nullptr);
+        access.SetDrawing(drawing.get());
+    }
     return drawing;
+}
+
+std::unique_ptr<GR_VectorDrawingObj> GR_TextLayer::ConvertToDrawing(GR_GraphicOps* context) const {
+    return Convert(GR_TextCursor::kLayoutStrokes, nullptr, context);
+}
+
+std::unique_ptr<GR_VectorDrawingObj> GR_TextLayer::ConvertSelectionToDrawing(std::vector<GR_BoundingBox>* boxes,
+                                                                            GR_GraphicOps* context) const {
+    std::vector<GR_BoundingBox> unused;
+    return Convert(GR_TextCursor::kLayoutSelectionStrokes, boxes != nullptr ? boxes : &unused, context);
 }
 
 // What the cached drawing was made from, so that any later change drops it.
@@ -155,7 +180,7 @@ struct GR_TextLayer::RenderCache {
 
 GR_TextLayer::~GR_TextLayer() = default;
 
-GR_VectorDrawingObj* GR_TextLayer::GetDrawing() const {
+GR_VectorDrawingObj* GR_TextLayer::GetDrawing(GR_GraphicOps* context) const {
     RenderCache* cache = m_renderCache.get();
     if (cache != nullptr &&
         (cache->stream != m_stream || cache->fixedWidth != m_fixedWidth || cache->width != m_width ||
@@ -172,7 +197,7 @@ GR_VectorDrawingObj* GR_TextLayer::GetDrawing() const {
         cache->alignment = m_alignment;
         cache->indent = m_indent;
         cache->lineSpacing = m_lineSpacing;
-        cache->drawing = ConvertToDrawing();
+        cache->drawing = ConvertToDrawing(context);
     }
     return cache->drawing.get();
 }

@@ -9,7 +9,9 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -281,6 +283,59 @@ std::vector<std::u16string> Segments(const GR_TextLayer& layer) {
     std::int32_t position = 0;
     while (layer.NextSegment(cursor, text, format, position)) out.push_back(text);
     return out;
+}
+
+TEST_F(GR_TextLayout, SelectionModesGiveBoxesPerLineAndOutlinesOfTheSelectedCharacters) {
+    GR_TextLayer layer = Layer(u"HI\rIH");
+    const std::vector<GR_Point2d> origins = Origins(layer);
+    GR_BoundingBox iBox;
+    ASSERT_EQ(FontManagerWrap::instance().getGlyphBox(0, FM_Style::kPlain, u'I', iBox), FontManagerWrap::kOk);
+    const auto placed = [&](const GR_Point2d& origin) {
+        return GR_BoundingBox(origin.x + iBox.GetXMin() * kScale36, origin.y + iBox.GetYMin() * kScale36,
+                              origin.x + iBox.GetXMax() * kScale36, origin.y + iBox.GetYMax() * kScale36);
+    };
+    // "I", the line break and "I": one box on each line, around the selected glyph only.
+    layer.SetSelection(1, 3);
+    std::vector<GR_BoundingBox> boxes{GR_BoundingBox(0, 0, 1, 1)};
+    GR_TextLayoutOutput output;
+    output.boxes = &boxes;
+    ASSERT_TRUE(layer.GetCursor().Layout(GR_TextCursor::kLayoutSelectionBoxes, nullptr, 1, 4, -1, 0, 0, 0, 0, 0,
+                                         output));
+    ASSERT_EQ(boxes.size(), 2u);
+    for (int line = 0; line < 2; ++line) {
+        const GR_BoundingBox expected = placed(origins[line == 0 ? 1 : 3]);
+        EXPECT_NEAR(boxes[line].GetXMin(), expected.GetXMin(), 1e-6) << line;
+        EXPECT_NEAR(boxes[line].GetYMin(), expected.GetYMin(), 1e-6) << line;
+        EXPECT_NEAR(boxes[line].GetXMax(), expected.GetXMax(), 1e-6) << line;
+        EXPECT_NEAR(boxes[line].GetYMax(), expected.GetYMax(), 1e-6) << line;
+    }
+    // Mode 2 makes the outlines of those two characters, each "I" one closed stroke inside
+    // its box, and gives the same boxes.
+    std::vector<GR_BoundingBox> again;
+    const std::unique_ptr<GR_VectorDrawingObj> selected = layer.ConvertSelectionToDrawing(&again, nullptr);
+    ASSERT_NE(selected, nullptr);
+    ASSERT_EQ(again.size(), 2u);
+    const GR_Layer* strokes = selected->GetLayerAt(0);
+    ASSERT_EQ(strokes->GetStrokeCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const GR_BoundingBox box = strokes->GetStroke(i)->GetPath().GetBoundingBox();
+        EXPECT_NEAR(box.GetXMin(), again[i].GetXMin(), 1.0 / 512) << i;
+        EXPECT_NEAR(box.GetYMax(), again[i].GetYMax(), 1.0 / 512) << i;
+    }
+
+    // Nothing selected, or only a space: no boxes and no drawing.
+    for (const auto& [text, anchor, extent] : {std::tuple{u"HI\rIH", 2, 0}, std::tuple{u"H I", 1, 1}}) {
+        GR_TextLayer other = Layer(text);
+        other.SetSelection(anchor, extent);
+        std::vector<GR_BoundingBox> none{GR_BoundingBox(0, 0, 1, 1)};
+        EXPECT_EQ(other.ConvertSelectionToDrawing(&none, nullptr), nullptr);
+        EXPECT_TRUE(none.empty());
+    }
+    // A selection mode without its output fails.
+    EXPECT_FALSE(layer.GetCursor().Layout(GR_TextCursor::kLayoutSelectionStrokes, nullptr, 1, 4, -1, 0, 0, 0, 0, 0,
+                                          GR_TextLayoutOutput()));
+    EXPECT_FALSE(layer.GetCursor().Layout(GR_TextCursor::kLayoutSelectionBoxes, nullptr, 1, 4, -1, 0, 0, 0, 0, 0,
+                                          GR_TextLayoutOutput()));
 }
 
 TEST_F(GR_TextLayout, SegmentsFollowRunsAndLines) {
