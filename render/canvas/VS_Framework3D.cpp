@@ -7,6 +7,7 @@
 namespace {
 
 VS_Framework3D::SetUp s_setUp = nullptr;
+VS_Framework3D::CanvasMaker s_canvasMaker = nullptr;
 
 std::unique_ptr<VS_Framework3D>& instanceSlot() {
     static std::unique_ptr<VS_Framework3D> instance;
@@ -24,6 +25,14 @@ VS_Framework3D* VS_Framework3D::Instance() {
 }
 
 void VS_Framework3D::SetSetUp(SetUp setUp) noexcept { s_setUp = setUp; }
+
+void VS_Framework3D::SetCanvasMaker(CanvasMaker maker) noexcept { s_canvasMaker = maker; }
+
+VS_Canvas* VS_Framework3D::CreateCanvas() { return s_canvasMaker != nullptr ? s_canvasMaker(true) : nullptr; }
+
+VS_Canvas* VS_Framework3D::CreateOffscreenCanvas() {
+    return s_canvasMaker != nullptr ? s_canvasMaker(false) : nullptr;
+}
 
 void VS_Framework3D::DestroyInstance() noexcept {
     std::unique_ptr<VS_Framework3D>& slot = instanceSlot();

@@ -1,6 +1,10 @@
 #include "render/opengl/VS_CanvasGL.h"
 
 #include "render/canvas/VS_Shader.h"
+#include "render/opengl/VS_BitmapTexturesGL.h"
+
+#include "bitmap/BM_KwyBitmap.h"
+#include "bitmap/BM_UncompressedBitmap.h"
 
 #include "platform/PR_Preferences.h"
 
@@ -292,10 +296,14 @@ void VS_CanvasGL::BindArrays() {
     m_gl->glVertexPointer(3, GL_FLOAT, 0, m_vertexArray);
     if (m_colorArray != nullptr) {
         m_gl->glEnableClientState(GL_COLOR_ARRAY);
-        m_gl->glColorPointer(4, GL_UNSIGNED_BYTE, 0, m_colorArray);
+        m_gl->glColorPointer(ColorsBlueFirst() ? GL_BGRA : 4, GL_UNSIGNED_BYTE, 0, m_colorArray);
     } else {
         m_gl->glDisableClientState(GL_COLOR_ARRAY);
-        m_gl->glColor4ub(m_arrayColor.r, m_arrayColor.g, m_arrayColor.b, m_arrayColor.a);
+        const CM_ColorRGBA c = m_arrayColor;
+        if (ColorsBlueFirst())
+            m_gl->glColor4ub(c.b, c.g, c.r, c.a);
+        else
+            m_gl->glColor4ub(c.r, c.g, c.b, c.a);
     }
 }
 
@@ -339,7 +347,10 @@ void VS_CanvasGL::DrawPoints(std::int32_t count, std::int32_t colorCount, const 
     m_gl->glBegin(GL_POINTS);
     for (std::int32_t i = 0; i < count; ++i) {
         const CM_ColorRGBA c = colors == nullptr ? GetFillColor() : i < colorCount ? colors[i] : colors[0];
-        m_gl->glColor4ub(c.r, c.g, c.b, c.a);
+        if (ColorsBlueFirst())
+            m_gl->glColor4ub(c.b, c.g, c.r, c.a);
+        else
+            m_gl->glColor4ub(c.r, c.g, c.b, c.a);
         m_gl->glVertex3f(points[i].x, points[i].y, points[i].z);
     }
     m_gl->glEnd();
@@ -416,6 +427,9 @@ void VS_CanvasGL::ReleaseImages() noexcept {
     }
 }
 
+std::uint32_t VS_CanvasGL::BackFramebuffer() noexcept { return Back().framebuffer; }
+std::uint32_t VS_CanvasGL::FrontFramebuffer() noexcept { return Front().framebuffer; }
+
 void VS_CanvasGL::SwapImages() noexcept { m_backIndex = 1 - m_backIndex; }
 
 void VS_CanvasGL::SelectDrawBuffer(std::uint32_t buffer) {
@@ -424,7 +438,7 @@ void VS_CanvasGL::SelectDrawBuffer(std::uint32_t buffer) {
         m_gl->glDrawBuffer(GL_NONE);
         return;
     }
-    m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, buffer == GL_FRONT ? Front().framebuffer : Back().framebuffer);
+    m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, buffer == GL_FRONT ? FrontFramebuffer() : BackFramebuffer());
     m_gl->glDrawBuffer(GL_COLOR_ATTACHMENT0);
 }
 
@@ -434,7 +448,7 @@ void VS_CanvasGL::SelectReadBuffer(std::uint32_t buffer) {
 }
 
 void VS_CanvasGL::BindReadImage() {
-    m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readBuffer == GL_FRONT ? Front().framebuffer : Back().framebuffer);
+    m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readBuffer == GL_FRONT ? FrontFramebuffer() : BackFramebuffer());
     m_gl->glReadBuffer(GL_COLOR_ATTACHMENT0);
 }
 
@@ -466,7 +480,7 @@ bool VS_CanvasGL::BeginFrame(bool toBackBuffer, bool clear, bool keepFront) {
         m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else if (toBackBuffer && keepFront) {
         // The presented picture becomes the start of the new back frame.
-        m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, Front().framebuffer);
+        m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, FrontFramebuffer());
         m_gl->glBlitFramebuffer(0, 0, m_viewportWidth, m_viewportHeight, 0, 0, m_viewportWidth, m_viewportHeight,
                                 GL_COLOR_BUFFER_BIT, GL_NEAREST);
         BindReadImage();
@@ -502,7 +516,7 @@ void VS_CanvasGL::RunStencilProbe() {
     ++s_stencilProbes;
     const GLsizei width = m_viewportWidth;
     const GLsizei height = m_viewportHeight;
-    m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, Back().framebuffer);
+    m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, BackFramebuffer());
     m_gl->glViewport(0, 0, width, height);
     m_gl->glMatrixMode(GL_PROJECTION);
     m_gl->glLoadIdentity();
@@ -525,7 +539,7 @@ void VS_CanvasGL::RunStencilProbe() {
     m_gl->glEnd();
     m_gl->glDisable(GL_STENCIL_TEST);
     std::array<GLubyte, kProbePixels> stencil{};
-    m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, Back().framebuffer);
+    m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, BackFramebuffer());
     m_gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
     m_gl->glReadPixels(0, 0, std::min<GLsizei>(kProbePixels, width), 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE,
                        stencil.data());
@@ -538,7 +552,7 @@ void VS_CanvasGL::RunStencilProbe() {
 void VS_CanvasGL::ReadPixel(CM_ColorRGBA& out, std::int32_t x, std::int32_t y) const {
     out = CM_ColorRGBA(0, 0, 0, 0);
     auto* self = const_cast<VS_CanvasGL*>(this);
-    if (!self->EnsureCurrent() || self->Back().framebuffer == 0) return;
+    if (!self->EnsureCurrent() || self->BackFramebuffer() == 0) return;
     self->BindReadImage();
     std::array<GLfloat, 4> rgba{};
     m_gl->glReadPixels(x, y, 1, 1, GL_RGBA, GL_FLOAT, rgba.data());
@@ -546,7 +560,7 @@ void VS_CanvasGL::ReadPixel(CM_ColorRGBA& out, std::int32_t x, std::int32_t y) c
 }
 
 void VS_CanvasGL::SaveFrontBuffer() {
-    if (m_viewportWidth <= 0 || m_viewportHeight <= 0 || !EnsureCurrent() || Front().framebuffer == 0) return;
+    if (m_viewportWidth <= 0 || m_viewportHeight <= 0 || !EnsureCurrent() || FrontFramebuffer() == 0) return;
     const std::size_t rowBytes =
         (static_cast<std::size_t>(m_viewportWidth) * 3 + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
     const std::size_t size = rowBytes * static_cast<std::size_t>(m_viewportHeight);
@@ -562,7 +576,7 @@ void VS_CanvasGL::SaveFrontBuffer() {
 }
 
 bool VS_CanvasGL::RestoreFrontBuffer() {
-    if (m_savedFront.empty() || !EnsureCurrent() || Back().framebuffer == 0) return false;
+    if (m_savedFront.empty() || !EnsureCurrent() || BackFramebuffer() == 0) return false;
     m_gl->glMatrixMode(GL_PROJECTION);
     m_gl->glPushMatrix();
     m_gl->glLoadIdentity();
@@ -584,11 +598,11 @@ bool VS_CanvasGL::RestoreFrontBuffer() {
 std::vector<std::uint8_t> VS_CanvasGL::ReadFrontPixels(std::int32_t& width, std::int32_t& height) {
     width = 0;
     height = 0;
-    if (!EnsureCurrent() || Front().framebuffer == 0) return {};
+    if (!EnsureCurrent() || FrontFramebuffer() == 0) return {};
     width = Front().width;
     height = Front().height;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, Front().framebuffer);
+    m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, FrontFramebuffer());
     m_gl->glReadBuffer(GL_COLOR_ATTACHMENT0);
     m_gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
     m_gl->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -738,4 +752,55 @@ std::int32_t VS_TextureSizeGL(std::int32_t n) {
     std::int32_t size = 1;
     while (size < n && size < limit) size *= 2;
     return std::min(size, limit);
+}
+
+// ---- Bitmaps
+
+void VS_CanvasGL::DrawBitmap(BM_KwyBitmap& bitmap, float textureReductionRatio) {
+    static_cast<void>(textureReductionRatio);
+    const BM_UncompressedBitmap* map = bitmap.GetPixelMap();
+    if (map == nullptr || !EnsureCurrent()) return;
+    const std::int32_t maxSize = VS_MaxTextureSizeGL();
+    VS_BitmapTexturesGL textures(
+        *map, maxSize, [this](const VS_BitmapTextureTile& tile) { return CreateTextureGL(tile); },
+        [this](const VS_BitmapTextureTile& tile, const VS_CanvasTextureRef& texture) { AddBitmapQuad(tile, texture); });
+    textures.Upload();
+}
+
+VS_CanvasTextureRef VS_CanvasGL::CreateTextureGL(const VS_BitmapTextureTile& tile) {
+    if (!BeginTextureUpload()) return {};
+    GLint internal = GL_RGBA;
+    GLenum format = GL_RGBA;
+    if (tile.bytesPerPixel == 1) {
+        internal = GL_ALPHA8;
+        format = GL_ALPHA;
+    } else if (tile.bytesPerPixel == 3) {
+        internal = GL_RGB;
+        format = GL_RGB;
+    }
+    m_gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    m_gl->glTexImage2D(GL_TEXTURE_2D, 0, internal, tile.width, tile.height, 0, format, GL_UNSIGNED_BYTE,
+                       tile.pixels.data());
+    return EndTextureUpload();
+}
+
+// Six vertices of opaque white: the unit square centred on the origin, y upwards.
+void VS_CanvasGL::AddBitmapQuad(const VS_BitmapTextureTile& tile, const VS_CanvasTextureRef& texture) {
+    struct Corner {
+        float x, y, u, v;
+    };
+    const std::array<Corner, 6> corners{{{tile.x0, tile.y0, tile.tu0, tile.tv0},
+                                          {tile.x1, tile.y0, tile.tu1, tile.tv0},
+                                          {tile.x1, tile.y1, tile.tu1, tile.tv1},
+                                          {tile.x0, tile.y0, tile.tu0, tile.tv0},
+                                          {tile.x1, tile.y1, tile.tu1, tile.tv1},
+                                          {tile.x0, tile.y1, tile.tu0, tile.tv1}}};
+    BeginPrimitive(kTriangles);
+    SetTexture(texture);
+    for (const Corner& c : corners) {
+        AddColor(CM_ColorRGBA(255, 255, 255, 255));
+        AddTexCoord(c.u, c.v);
+        AddVertex(VS_Vec3{c.x - 0.5f, 0.5f - c.y, 0.0f});
+    }
+    EndPrimitive();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QOpenGLFunctions_3_0;
+struct VS_BitmapTextureTile;
 
 // The OpenGL canvas: every operation of the canvas maps to fixed-function OpenGL state, drawn
 // in immediate mode from client-side arrays; clip and fill masks use the stencil buffer, one
@@ -73,6 +74,9 @@ public:
     // Draws the saved copy into the back image; false without one.
     [[nodiscard]] bool RestoreFrontBuffer() override;
     void SetLogicOp(std::int32_t code) override;
+    // Turns the bitmap into textured quads of the display object being built (grey maps as
+    // alpha, RGB and RGBA maps as they are, BGR and BGRA converted); other maps give nothing.
+    void DrawBitmap(BM_KwyBitmap& bitmap, float textureReductionRatio) override;
 
     // Makes the canvas's context current; true when it then is. Records the canvas as the
     // one whose context was made current last.
@@ -82,6 +86,11 @@ public:
     // End binds none and hands the name to a new texture object (null when none was begun).
     bool BeginTextureUpload();
     [[nodiscard]] VS_CanvasTextureRef EndTextureUpload();
+    // A texture of the tile's pixels (alpha, RGB or RGBA by its bytes per pixel); null when no
+    // texture name can be had.
+    [[nodiscard]] VS_CanvasTextureRef CreateTextureGL(const VS_BitmapTextureTile& tile);
+    // Adds the tile's quad, textured, to the primitives being built.
+    void AddBitmapQuad(const VS_BitmapTextureTile& tile, const VS_CanvasTextureRef& texture);
 
     // ---- Inspection.
     [[nodiscard]] bool IsInFrame() const noexcept { return m_inFrame; }
@@ -118,6 +127,13 @@ protected:
     // Reads the front image as 8-bit RGBA rows, bottom row first; empty without one.
     [[nodiscard]] std::vector<std::uint8_t> ReadFrontPixels(std::int32_t& width, std::int32_t& height);
     void SetCurrentCanvas(VS_CanvasGL* canvas) noexcept;
+    // The framebuffers behind GL_BACK and GL_FRONT, made (or found) by EnsureImages with the
+    // context current; a canvas with targets of its own replaces all three.
+    [[nodiscard]] virtual std::uint32_t BackFramebuffer() noexcept;
+    [[nodiscard]] virtual std::uint32_t FrontFramebuffer() noexcept;
+    virtual bool EnsureImages();
+    // Vertex and single colours are B, G, R, A bytes (blue-first canvases).
+    [[nodiscard]] bool ColorsBlueFirst() const noexcept { return IsBlueFirst(); }
 
     QOpenGLFunctions_3_0* m_gl = nullptr;  // of the context, set by the derived canvas
     bool m_inFrame = false;
@@ -133,7 +149,6 @@ private:
 
     [[nodiscard]] Image& Back() noexcept { return m_images[m_backIndex]; }
     [[nodiscard]] Image& Front() noexcept { return m_images[1 - m_backIndex]; }
-    bool EnsureImages();
     void SelectDrawBuffer(std::uint32_t buffer);
     void SelectReadBuffer(std::uint32_t buffer);
     void BindReadImage();

@@ -17,7 +17,9 @@ constexpr int kMinorVersion = 1;
 constexpr int kDepthBits = 24;
 constexpr int kStencilBits = 8;
 
-QSurfaceFormat canvasFormat() {
+}  // namespace
+
+QSurfaceFormat VS_CanvasGLQt::CanvasFormat() {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
@@ -26,8 +28,6 @@ QSurfaceFormat canvasFormat() {
     format.setStencilBufferSize(kStencilBits);
     return format;
 }
-
-}  // namespace
 
 VS_CanvasGLQt::VS_CanvasGLQt() = default;
 
@@ -64,7 +64,7 @@ bool VS_CanvasGLQt::MakeCurrent() {
     SetCurrentCanvas(this);
     if (m_contextFailed) return false;
     if (!m_context) {
-        const QSurfaceFormat format = canvasFormat();
+        const QSurfaceFormat format = CanvasFormat();
         m_surface = std::make_unique<QOffscreenSurface>();
         m_surface->setFormat(format);
         m_surface->create();

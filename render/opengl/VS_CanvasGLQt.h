@@ -10,6 +10,7 @@
 class QObject;
 class QOffscreenSurface;
 class QOpenGLContext;
+class QSurfaceFormat;
 
 // The OpenGL canvas of a view: a context of its own (compatibility profile, sharing the
 // application's global share context when there is one) on an off-screen surface. A frame
@@ -31,16 +32,20 @@ public:
     bool MakeCurrent() override;
     // The attached widget; false without one.
     bool GetDevice(QObject*& device) const;
+    // The context format of the canvases: compatibility profile, depth 24, stencil 8.
+    [[nodiscard]] static QSurfaceFormat CanvasFormat();
 
     // The presented picture, top row first; a null image before the first frame.
-    [[nodiscard]] QImage GetFrontImage();
+    [[nodiscard]] virtual QImage GetFrontImage();
     [[nodiscard]] std::int32_t GetPresentCount() const noexcept { return m_presents; }
 
 protected:
     [[nodiscard]] bool IsContextCurrent() const override;
 
-private:
+    // Asks the attached widget to repaint.
     void Present();
+
+private:
 
     std::unique_ptr<QOffscreenSurface> m_surface;
     std::unique_ptr<QOpenGLContext> m_context;

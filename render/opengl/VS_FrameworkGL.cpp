@@ -1,5 +1,7 @@
 #include "render/opengl/VS_FrameworkGL.h"
 
+#include "render/canvas/VS_Framework3D.h"
+#include "render/opengl/VS_Canvas3D.h"
 #include "render/opengl/VS_CanvasGLQt.h"
 #include "render/picking/VS_PickingCanvas.h"
 
@@ -8,6 +10,8 @@
 namespace {
 
 VS_Framework* openGLFramework() { return VS_FrameworkGL::Instance(); }
+
+VS_Canvas* makeDefaultCanvas(bool withWindow) { return new VS_Canvas3D(withWindow); }
 
 }  // namespace
 
@@ -22,6 +26,8 @@ VS_FrameworkGL* VS_FrameworkGL::Instance() {
 
 void VS_FrameworkGL::Register() noexcept {
     SetOpenGLAccessor(&openGLFramework);
+    VS_Framework3D::SetSetUp(&VS_Canvas3D::SetUpFramework);
+    VS_Framework3D::SetCanvasMaker(&makeDefaultCanvas);
     VS_PickingCanvas::InstallMaker();
 }
 

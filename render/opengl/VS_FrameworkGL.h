@@ -9,7 +9,8 @@ public:
 
     // The framework, made on first use; never fails.
     [[nodiscard]] static VS_FrameworkGL* Instance();
-    // Lets the renderer choice select this framework and every framework make picking canvases.
+    // Lets the renderer choice select this framework, every framework make picking canvases,
+    // and the framework of type 12 set up and make the default canvases.
     static void Register() noexcept;
 
     // A new VS_CanvasGLQt.
