@@ -157,8 +157,21 @@ TEST_F(RendererChoice, FrameworksDestroyOnlyWhatTheyAreGiven) {
     int deletions = 0;
     framework->DestroyCanvas(new CountedCanvas(deletions));
     EXPECT_EQ(deletions, 1);
-    // No device canvases on this platform yet.
+    // Without a canvas maker there are no device canvases; with one, both kinds come from it.
+    VS_Framework3D::SetCanvasMaker(nullptr);
     EXPECT_EQ(framework->CreateCanvas(), nullptr);
+    EXPECT_EQ(framework->CreateOffscreenCanvas(), nullptr);
+    static int windowed = 0;
+    static int windowless = 0;
+    VS_Framework3D::SetCanvasMaker([](bool withWindow) -> VS_Canvas* {
+        ++(withWindow ? windowed : windowless);
+        return nullptr;
+    });
+    static_cast<void>(framework->CreateCanvas());
+    static_cast<void>(framework->CreateOffscreenCanvas());
+    EXPECT_EQ(windowed, 1);
+    EXPECT_EQ(windowless, 1);
+    VS_Framework3D::SetCanvasMaker(nullptr);
 }
 
 TEST_F(RendererChoice, PickingCanvasesFollowTheInstalledMaker) {
