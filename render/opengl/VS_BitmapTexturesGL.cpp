@@ -112,7 +112,8 @@ void VS_BitmapTexturesGL::CopyBlock(VS_BitmapTextureTile& tile, std::int32_t sx,
         const std::uint8_t* from =
             m_pixels.data() + (static_cast<std::size_t>(sy + y) * static_cast<std::size_t>(m_width) +
                                static_cast<std::size_t>(sx)) * bpp;
-        std::uint8_t* to = tile.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(tile.width) * bpp;
+        std::uint8_t* to =
+            tile.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(tile.width) * bpp;
         std::memcpy(to, from, static_cast<std::size_t>(cw) * bpp);
     }
     tile.sourceX = sx;
@@ -228,8 +229,8 @@ void VS_BitmapTexturesGL::UploadSquares(const BM_Bitmap& source) {
         for (const BM_BitmapRecord* r = source.FirstRecord(); r != nullptr && r != end; r = source.NextRecord(r)) {
             if (r->key != kSquareRegionKey) continue;
             const auto* payload = reinterpret_cast<const std::uint8_t*>(r) + BM_BitmapRecord::kHeaderSize;
-            UT_SquareRegionReader reader(
-                std::span<const std::uint8_t>(payload, static_cast<std::size_t>(r->size - BM_BitmapRecord::kHeaderSize)));
+            const auto payloadSize = static_cast<std::size_t>(r->size - BM_BitmapRecord::kHeaderSize);
+            UT_SquareRegionReader reader(std::span<const std::uint8_t>(payload, payloadSize));
             for (; !reader.AtEnd(); reader.Advance()) {
                 const UT_SquareRegionReader::Square square = reader.GetSquare();
                 if (square.side <= 0 || square.first < 0 || square.second < 0 || square.first >= m_width ||

@@ -171,7 +171,9 @@ void VS_Canvas3D::DrawWideLines(const VS_Vec3* points, std::int32_t count, bool 
         VS_Vec3 p1;
         if (!project(combined, points[i], p0) || !project(combined, points[i + 1], p1)) continue;
         VS_Vec3 offset{};
-        if (std::fabs(p0.x - p1.x) * static_cast<float>(viewWidth) > std::fabs(p0.y - p1.y) * static_cast<float>(viewHeight))
+        const float across = std::fabs(p0.x - p1.x) * static_cast<float>(viewWidth);
+        const float up = std::fabs(p0.y - p1.y) * static_cast<float>(viewHeight);
+        if (across > up)
             offset.y = width / static_cast<float>(viewHeight);
         else
             offset.x = width / static_cast<float>(viewWidth);

@@ -411,3 +411,26 @@ TEST(Framework3D, SetsUpOnMesaAndMakesDefaultCanvases) {
     VS_Framework::SetPickingCanvasMaker(nullptr);
     EXPECT_TRUE(messages.texts.empty());
 }
+
+TEST_F(Canvas3D, TargetThatCannotBeMadeWarnsOnceAndDrawsNothing) {
+    MessageRecorder messages;
+    UT_MessageHandlerScope scope(&messages);
+    // Far beyond any driver's largest framebuffer.
+    m_canvas->SetViewport(0, 0, 1 << 20, 16);
+    EXPECT_FALSE(m_canvas->GetBackTarget().HasDevice());
+    EXPECT_FALSE(m_canvas->BeginFrame(true, true, false));
+    EXPECT_FALSE(m_canvas->BeginFrame(true, true, false));
+    ASSERT_EQ(messages.kinds.size(), 1u);
+    EXPECT_EQ(messages.kinds[0], UT_MessageKind::Warning);
+    fillRect(*m_canvas, kRed, 0, 0, 8, 8);
+    m_canvas->EndFrame(true);
+    EXPECT_FALSE(m_canvas->DidSwap());
+
+    // A drawable size again works as before.
+    m_canvas->SetViewport(0, 0, kSide, kSide);
+    ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+    fillRect(*m_canvas, kRed, 0, 0, 8, 8);
+    EXPECT_EQ(pixel(*m_canvas, 4, 4), kRed);
+    m_canvas->EndFrame(true);
+    EXPECT_TRUE(m_canvas->DidSwap());
+}
