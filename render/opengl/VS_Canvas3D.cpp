@@ -68,6 +68,8 @@ VS_Canvas3D::VS_Canvas3D(bool withPrimary) : m_cachedOriginDepth(kDepthUnknown),
 }
 
 VS_Canvas3D::~VS_Canvas3D() {
+    m_inFrame = false;
+    if (!m_backTarget.HasDevice() && !m_copyTarget) return;
     if (MakeCurrent()) {
         m_copyTarget.reset();
         m_backTarget.ReleaseSurfaces();

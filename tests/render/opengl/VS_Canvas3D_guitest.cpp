@@ -304,6 +304,14 @@ TEST_F(Canvas3D, NestedMasksAndADepthTestedFrameAfterThem) {
     fillRect(*m_canvas, kGreen, 0, 0, 32, 32);
     EXPECT_EQ(pixel(*m_canvas, 4, 24), kGreen);
     EXPECT_EQ(pixel(*m_canvas, 24, 24), kWhite);
+    // The stencil switch lets drawing pass everywhere, then only inside the mask again.
+    EXPECT_TRUE(m_canvas->SetStencilTest(false));
+    fillRect(*m_canvas, kBlue, 16, 16, 32, 32);
+    EXPECT_EQ(pixel(*m_canvas, 24, 24), kBlue);
+    EXPECT_TRUE(m_canvas->SetStencilTest(true));
+    fillRect(*m_canvas, kRed, 0, 0, 32, 32);
+    EXPECT_EQ(pixel(*m_canvas, 24, 4), kWhite);
+    EXPECT_EQ(pixel(*m_canvas, 4, 24), kRed);
     m_canvas->PopMask();
     m_canvas->EndFrame(true);
 
