@@ -6,11 +6,19 @@
 #include <vector>
 
 void GR_DrawingAccess::CollectSameStyleStrokes(GR_VectorStroke* stroke, std::set<GR_VectorStroke*>& strokes) {
+    std::vector<GR_VectorStroke*> pending;
+    CollectSameStyleStrokes(
+        stroke, [&strokes](GR_VectorStroke* other) { return strokes.insert(other).second; }, pending);
+}
+
+void GR_DrawingAccess::CollectSameStyleStrokes(GR_VectorStroke* stroke,
+                                               const std::function<bool(GR_VectorStroke*)>& insert,
+                                               std::vector<GR_VectorStroke*>& pending) {
+    pending.clear();
     if (stroke == nullptr) return;
     // Depth first through an explicit stack: a long line cut into many pieces must not
     // exhaust the call stack.
-    std::vector<GR_VectorStroke*> pending;
-    if (!strokes.insert(stroke).second) return;
+    if (!insert(stroke)) return;
     pending.push_back(stroke);
     while (!pending.empty()) {
         GR_VectorStroke* current = pending.back();
@@ -23,8 +31,7 @@ void GR_DrawingAccess::CollectSameStyleStrokes(GR_VectorStroke* stroke, std::set
             GR_StrokeSide side = start.GetNext();
             for (int guard = 0; !side.IsClear() && side != start && guard < 1 << 20; ++guard) {
                 GR_VectorStroke* other = side.GetStroke();
-                if (other->GetLineStyle() == current->GetLineStyle() && strokes.insert(other).second)
-                    pending.push_back(other);
+                if (other->GetLineStyle() == current->GetLineStyle() && insert(other)) pending.push_back(other);
                 side = side.GetNext();
             }
         }
