@@ -231,10 +231,6 @@ public:
     // it there with an equal line style, and so on: a line of one style taken as a whole
     // across the points where it was cut. Nothing when the stroke is in the set already.
     static void CollectSameStyleStrokes(GR_VectorStroke* stroke, std::set<GR_VectorStroke*>& strokes);
-    // The same walk over any set: `insert` adds a stroke and says whether it was new (a stroke
-    // already in is neither walked from nor added again). `pending` is work space.
-    static void CollectSameStyleStrokes(GR_VectorStroke* stroke, const std::function<bool(GR_VectorStroke*)>& insert,
-                                        std::vector<GR_VectorStroke*>& pending);
 
     // --- steps of EndChange ---------------------------------------------------------------
     void ApplyStrokeStatuses(GR_StrokeStatusMap& statuses);

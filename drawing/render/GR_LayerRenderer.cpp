@@ -16,7 +16,7 @@
 #include "drawing/GR_LineStyle.h"
 #include "drawing/GR_StrokeSide.h"
 #include "drawing/GR_VectorStroke.h"
-#include "drawing/access/GR_DrawingAccess.h"
+#include "drawing/access/GR_SameStyleWalk.h"
 
 #include "color/CM_Color.h"
 #include "color/CM_Texture.h"
@@ -128,6 +128,7 @@ void GR_LayerRenderer::Prepare(const GR_GraphicOps& ops) {
     m_triangulator.GetVertexList().Clear();
     m_points.clear();
     m_spans.Reset(0);
+    m_fill.valid = false;
     m_lodKey = LodKey(ops);
 }
 
@@ -309,7 +310,7 @@ void GR_LayerRenderer::CollectFillRegions(GR_Layer* layer, std::vector<Region>& 
         // The region's colour is its first side's (no reference taken: the layer holds it).
         const GR_Color* color = contour->GetFirstSide().GetFillColor();
         if (color == nullptr) continue;
-        Region& region = regions.emplace_back(Region{contour, ++counter, color->GetColorId()});
+        Region& region = regions.emplace_back(Region{contour, ++counter, color->GetColorId(), color});
         if (flattenFor == nullptr) continue;
         if (!IsRegionVisible(*flattenFor, contour, minimumArea)) {
             region.outlineFirst = -2;
@@ -362,7 +363,7 @@ void GR_LayerRenderer::DrawFillRegion(GR_GraphicOps& ops, const Region& region, 
     const GR_BoundingBox& box = region.contour->GetBoundingBox();
     VS_Canvas& canvas = *ops.GetCanvas();
     canvas.BeginGroup(ToVec(box.GetMin()), ToVec(box.GetMax()), region.key, flags);
-    EmitFill(ops, *region.contour, region.colorId);
+    EmitFill(ops, *region.contour, region.colorId, region.fill);
     canvas.EndGroup();
 }
 
@@ -391,9 +392,14 @@ void GR_LayerRenderer::EmitOutline(std::size_t first, std::size_t count) {
         const int before = list.GetCount();
         const int vertex = list.AddVertex(m_points[static_cast<std::size_t>(index)]);
         if (list.GetCount() == before) return;
-        if (m_vertexIndexMap.size() <= static_cast<std::size_t>(vertex))
-            m_vertexIndexMap.resize(static_cast<std::size_t>(vertex) + 1, -1);
-        m_vertexIndexMap[static_cast<std::size_t>(vertex)] = index;
+        const auto at = static_cast<std::size_t>(vertex);
+        if (at < m_vertexIndexMap.size()) {
+            m_vertexIndexMap[at] = index;
+        } else {
+            // New vertices come in order: the map grows by one.
+            m_vertexIndexMap.resize(at, -1);
+            m_vertexIndexMap.push_back(index);
+        }
     };
     // The contour reaches side 1 of a stroke along its path and side 0 against it; each
     // stroke's last point in that direction is the next one's first.
@@ -420,23 +426,27 @@ GR_LayerRenderer::Span GR_LayerRenderer::FlattenStroke(const GR_VectorStroke* st
     return span;
 }
 
-void GR_LayerRenderer::EmitFill(GR_GraphicOps& ops, const GR_Contour& contour, const UT_UniqueId& colorId) {
+void GR_LayerRenderer::EmitFill(GR_GraphicOps& ops, const GR_Contour& contour, const UT_UniqueId& colorId,
+                                const GR_Color* reference) {
     if (m_triangulator.GetVertexList().GetCount() == 0) return;
-    const CM_FoundColor found = ops.LookupColor(colorId);
-    CM_ColorRGBA value(0, 0, 0, 0);
-    std::int32_t shaderKey = 0;
-    if (const auto* color = dynamic_cast<const CM_Color*>(found.color)) {
-        value = color->GetColorValue(found.version);
-        if (color->GetGradientType() != CM_Color::kSolid) shaderKey = color->GetRenderKey();
-    } else if (const auto* texture = dynamic_cast<const CM_Texture*>(found.color)) {
-        shaderKey = texture->GetRenderKey(found.version);
+    // Regions of one colour follow each other: the palette is asked once for each run.
+    if (!m_fill.valid || !(m_fill.colorId == colorId)) {
+        const CM_FoundColor found = ops.LookupColor(colorId);
+        m_fill = {true, colorId, CM_ColorRGBA(0, 0, 0, 0), 0};
+        if (const auto* color = dynamic_cast<const CM_Color*>(found.color)) {
+            m_fill.value = color->GetColorValue(found.version);
+            if (color->GetGradientType() != CM_Color::kSolid) m_fill.shaderKey = color->GetRenderKey();
+        } else if (const auto* texture = dynamic_cast<const CM_Texture*>(found.color)) {
+            m_fill.shaderKey = texture->GetRenderKey(found.version);
+        }
     }
+    const CM_ColorRGBA value = m_fill.value;
+    const std::int32_t shaderKey = m_fill.shaderKey;
     GR_BoundingBox box = contour.GetBoundingBox();
     const GR_Point2d boxMin = box.GetMin();
     if (!box.IsEmpty()) box.Inflate(0.1);
 
     GR_Matrix2d mapping;
-    const GR_Color* reference = contour.GetFirstSide().GetFillColor();
     if (reference != nullptr && reference->IsMapped()) {
         mapping = reference->GetTextureMatrix();
     } else {
@@ -469,10 +479,10 @@ void GR_LayerRenderer::EmitTriangles(GR_GraphicOps& ops, CM_ColorRGBA color) {
     VS_Canvas& canvas = *ops.GetCanvas();
     canvas.BeginIndexedTriangles();
     canvas.AddColor(color);
-    auto index = [this](std::int32_t v) {
-        return v >= 0 && static_cast<std::size_t>(v) < m_vertexIndexMap.size()
-                   ? m_vertexIndexMap[static_cast<std::size_t>(v)]
-                   : -1;
+    const std::int32_t* map = m_vertexIndexMap.data();
+    const std::size_t mapSize = m_vertexIndexMap.size();
+    auto index = [map, mapSize](std::int32_t v) {
+        return v >= 0 && static_cast<std::size_t>(v) < mapSize ? map[static_cast<std::size_t>(v)] : -1;
     };
     for (const GR_TriTriangle& t : m_triangulator.GetTriangles()) {
         const std::int32_t a = index(t.a);
@@ -501,15 +511,27 @@ void GR_LayerRenderer::GroupStrokes(GR_Layer* layer) {
         // The strokes reached from this one, once each: marked with this walk's stamp.
         ++stamp;
         m_walk.clear();
-        GR_DrawingAccess::CollectSameStyleStrokes(
+        GR_WalkSameStyleStrokes(
             stroke,
-            [this, stamp](GR_VectorStroke* other) {
+            [this, stamp](GR_StrokeSide met, const GR_LineStyle* style) {
+                GR_VectorStroke* other = met.GetStroke();
                 bool fresh = false;
                 std::uint32_t& mark = m_marks.Insert(other, fresh);
-                if ((mark & ~kTaken) == stamp) return false;
-                mark = (mark & kTaken) | stamp;
+                // Met in a ring being walked: that ring needs no walk from this stroke's end.
+                const std::uint32_t walked = style == nullptr ? 0u : met.GetSide() == 0 ? kWalkedStart : kWalkedEnd;
+                // A stroke met again is passed over before its style is read.
+                if ((mark & kStampMask) == stamp) {
+                    mark |= walked;
+                    return false;
+                }
+                if (style != nullptr && !(other->GetLineStyle() == *style)) return false;
+                mark = (mark & kTaken) | stamp | walked;
                 m_walk.push_back(other);
                 return true;
+            },
+            [this](GR_StrokeSide end) {
+                const std::uint32_t* mark = m_marks.Find(end.GetStroke());
+                return mark == nullptr || (*mark & (end.GetSide() == 0 ? kWalkedStart : kWalkedEnd)) == 0;
             },
             m_walkPending);
         // The first stroke leads; the others follow in address order, each in one chain only.
@@ -706,7 +728,7 @@ void GR_LayerRenderer::ReserveObject(GR_GraphicOps& ops, std::size_t regionCount
             const GR_LineStyle& style = m_chainStrokes[begin]->GetLineStyle();
             const bool drawn = ResolveLineStyle(ops, style, rgba, hairline, width) || style.GetKind() == kKindInvisible;
             const float pixelWidth = PixelWidth(hairline, width);
-            // Half the circle's vectors in a half-turn cap, a quarter in a join on average.
+            // Up to half the circle's vectors in a half-turn cap, about a quarter in a join.
             const std::size_t n = GetCircle(std::clamp(static_cast<int>(pixelWidth * 0.25f), 0, kCircleCount - 1)).size();
             for (std::size_t c = std::exchange(begin, end); drawn && c < end; ++c) {
                 const Span* span = m_spans.Find(m_chainStrokes[c]);
@@ -720,14 +742,16 @@ void GR_LayerRenderer::ReserveObject(GR_GraphicOps& ops, std::size_t regionCount
                     bytes += stripBytes;
                 } else {
                     const std::size_t k = std::max<std::size_t>(points - 1, 1);
-                    vertices += 4 * k + (k == 1 ? 2 : 3) * (n / 2) + (k > 2 ? k - 2 : 0) * (n / 4);
+                    vertices += 4 * k + (k == 1 ? 2 : 3) * ((n + 1) / 2) + (k > 2 ? k - 2 : 0) * ((n + 2) / 4);
                     colors += k;
                     bytes += k * fanBytes;
                 }
             }
         }
     }
-    ops.GetCanvas()->ReserveRecording(vertices, colors, indices, bytes);
+    // A little over: an array that runs out doubles.
+    ops.GetCanvas()->ReserveRecording(vertices + vertices / 16, colors + colors / 16, indices + indices / 16,
+                                      bytes + bytes / 16 + 4096);
 }
 
 bool GR_LayerRenderer::HasKeyedLine(const GR_GraphicOps& ops, const GR_VectorStroke& stroke, CM_ColorRGBA& rgba) const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class GR_BezierPath2d;
+class GR_Color;
 class GR_Contour;
 class GR_GraphicOps;
 class GR_Layer;
@@ -98,6 +99,7 @@ private:
         GR_Contour* contour = nullptr;
         std::int32_t key = 0;
         UT_UniqueId colorId;
+        const GR_Color* fill = nullptr;  // the first side's colour
         // The region's outline in m_outline, gathered ahead of the fills; -1: not gathered,
         // -2: the region is too small to show.
         std::int32_t outlineFirst = -1;
@@ -123,7 +125,8 @@ private:
     // Adds the gathered sides as one contour of the triangulator's input.
     void EmitOutline(std::size_t first, std::size_t count);
     Span FlattenStroke(const GR_VectorStroke* stroke);
-    void EmitFill(GR_GraphicOps& ops, const GR_Contour& contour, const UT_UniqueId& colorId);
+    // The region's triangles in a texture-fill bracket; `reference` is its first side's colour.
+    void EmitFill(GR_GraphicOps& ops, const GR_Contour& contour, const UT_UniqueId& colorId, const GR_Color* reference);
     void EmitTriangles(GR_GraphicOps& ops, CM_ColorRGBA color);
     // Fills m_chainStrokes and m_chainEnds with the layer's chains of equal-styled strokes, each
     // led by its first stroke in layer order, the others in address order.
@@ -164,16 +167,27 @@ private:
     };
     // The spans of the strokes flattened by the build in progress.
     StrokeTable<Span> m_spans;
-    // Marks of GroupStrokes: the last chain walk that reached the stroke, and the top bit once
-    // the stroke is in a chain.
+    // Marks of GroupStrokes: the last chain walk that reached the stroke, whether that walk
+    // went round the ring at the stroke's start or end, and whether the stroke is in a chain.
     StrokeTable<std::uint32_t> m_marks;
     static constexpr std::uint32_t kTaken = 0x80000000u;
+    static constexpr std::uint32_t kWalkedEnd = 0x40000000u;
+    static constexpr std::uint32_t kWalkedStart = 0x20000000u;
+    static constexpr std::uint32_t kStampMask = 0x1fffffffu;
     // The chains of GroupStrokes: chain c is m_chainStrokes[m_chainEnds[c - 1] .. m_chainEnds[c]).
     std::vector<GR_VectorStroke*> m_chainStrokes;
     std::vector<std::size_t> m_chainEnds;
     std::vector<GR_VectorStroke*> m_walk;
     std::vector<GR_VectorStroke*> m_walkPending;
     std::vector<OutlineSide> m_outline;
+    // The fill colour EmitFill looked up last, during a build.
+    struct FillColor {
+        bool valid = false;
+        UT_UniqueId colorId;
+        CM_ColorRGBA value;
+        std::int32_t shaderKey = 0;
+    };
+    FillColor m_fill;
     GR_FlattenParams m_flatten{0.1};
     GR_BoundingBox m_strokeBox;
 };

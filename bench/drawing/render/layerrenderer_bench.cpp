@@ -229,6 +229,7 @@ void RunVsGlu(benchmark::State& state, bool lines) {
     state.counters["regions"] = static_cast<double>(regions.size());
     state.counters["vertices"] = static_cast<double>(vertices);
     state.counters["lod"] = GR_LayerRenderer::LodKey(setup.ops);
+
 }
 
 // The contour triangulator alone over the same flattened regions as GLU: the share of the

@@ -750,22 +750,24 @@ TEST_F(LayerRendererTest, WideStrokeOutlinesMatchTheReferenceVertexForVertex) {
 }
 
 TEST_F(LayerRendererTest, ChainsFollowTheLayerAndThenStrokeAddresses) {
-    // Two lines of three strokes in one style, met by a stroke of another style, and a lone
-    // stroke: a chain is led by its first stroke in layer order and lists the rest of the
-    // same-style strokes reached from it by address, each stroke in one chain only.
-    const GR_LineStyle thick(4, red, 1.0f);
-    const GR_LineStyle other(4, green, 1.0f);
-    auto line = [&](GR_Point2d a, GR_Point2d b, const GR_LineStyle& style) {
+    // A grid of line strokes in three styles, some ends flagged (a flagged end is not walked
+    // through, though the stroke can still be reached through it): every chain is led by its
+    // first stroke in layer order and lists the rest of the same-style strokes reached from it
+    // by address, each stroke in one chain only, as the set-based walk finds them.
+    const GR_LineStyle styles[] = {GR_LineStyle(4, red, 1.0f), GR_LineStyle(4, green, 1.0f),
+                                   GR_LineStyle(4, red, 2.0f)};
+    std::mt19937 random(7);
+    auto line = [&](GR_Point2d a, GR_Point2d b) {
         GR_ColoredBezierPath2d path = LinePath(a, b);
-        path.SetLineStyle(style);
-        return layer.CreateStroke(path);
+        path.SetLineStyle(styles[random() % 4 == 0 ? 1 + random() % 2 : 0]);
+        path.SetFlagByte1(random() % 6 == 0 ? 1 : 0);
+        path.SetFlagByte2(random() % 6 == 0 ? 1 : 0);
+        layer.CreateStroke(path);
     };
-    std::vector<GR_VectorStroke*> strokes = {
-        line({20, 0}, {30, 0}, thick), line({0, 0}, {10, 0}, thick),   line({10, 0}, {20, 0}, thick),
-        line({30, 0}, {30, 10}, other), line({0, 20}, {10, 20}, thick), line({10, 20}, {20, 20}, thick),
-        line({50, 50}, {60, 50}, other),
-    };
-    // Expected: the keys in chain order, from the set-based walk.
+    for (int row = 0; row <= 6; ++row)
+        for (int column = 0; column < 6; ++column) line({column * 10.0, row * 10.0}, {column * 10.0 + 10, row * 10.0});
+    for (int column = 0; column <= 6; ++column)
+        for (int row = 0; row < 6; ++row) line({column * 10.0, row * 10.0}, {column * 10.0, row * 10.0 + 10});
     std::vector<std::vector<GR_VectorStroke*>> chains;
     std::set<GR_VectorStroke*> taken;
     for (int i = 0; i < layer.GetStrokeCount(); ++i) {
@@ -778,25 +780,40 @@ TEST_F(LayerRendererTest, ChainsFollowTheLayerAndThenStrokeAddresses) {
         for (GR_VectorStroke* o : reached)
             if (taken.insert(o).second) chains.back().push_back(o);
     }
-    ASSERT_EQ(chains.size(), 4U);
+    ASSERT_GT(chains.size(), 3U);
+    ASSERT_LT(chains.size(), 60U);
     const UT_SharePtr<VS_CanvasObj> object = renderer.BuildDisplayObject(ops, &layer, false, true, 2.0);
     ASSERT_TRUE(object);
-    // Each stroke's group: its key, and its first point (the stroke drawn).
-    std::vector<std::pair<std::int32_t, VS_Vec3>> drawn;
+    // Each stroke's group: its key and the box of its vertices, which holds the stroke's
+    // middle and no other stroke's.
+    struct Drawn {
+        std::int32_t key = 0;
+        VS_Vec3 min{1e9f, 1e9f, 0};
+        VS_Vec3 max{-1e9f, -1e9f, 0};
+    };
+    std::vector<Drawn> drawn;
     for (const VS_CanvasRecord& r : object->GetRecords()) {
-        if (r.GetKind() == VS_CanvasRecord::kGroup) drawn.push_back({r.Int(6), {}});
-        if (r.GetKind() == Kind::TriangleFan && drawn.back().second == VS_Vec3{})
-            drawn.back().second = object->GetVertices()[static_cast<std::size_t>(r.Int(1))];
+        if (r.GetKind() == VS_CanvasRecord::kGroup) drawn.push_back({r.Int(6)});
+        if (r.GetKind() != Kind::TriangleFan) continue;
+        for (std::int32_t i = 0; i < r.Int(0); ++i) {
+            const VS_Vec3& p = object->GetVertices()[static_cast<std::size_t>(r.Int(1) + i)];
+            drawn.back().min = {std::min(drawn.back().min.x, p.x), std::min(drawn.back().min.y, p.y), 0};
+            drawn.back().max = {std::max(drawn.back().max.x, p.x), std::max(drawn.back().max.y, p.y), 0};
+        }
     }
-    ASSERT_EQ(drawn.size(), strokes.size());
+    ASSERT_EQ(drawn.size(), static_cast<std::size_t>(layer.GetStrokeCount()));
     std::size_t at = 0;
     for (std::size_t c = 0; c < chains.size(); ++c) {
         for (GR_VectorStroke* s : chains[c]) {
-            ASSERT_LT(at, drawn.size());
-            EXPECT_EQ(drawn[at].first, static_cast<std::int32_t>(c + 1)) << at;
-            // The fan's first vertex lies a half-width from the stroke's end point.
-            const GR_Point2d end = s->GetPath().GetLastPoint();
-            EXPECT_NEAR(std::hypot(drawn[at].second.x - end.x, drawn[at].second.y - end.y), 1.0, 1e-4) << at;
+            const GR_Point2d a = s->GetPath().GetFirstPoint();
+            const GR_Point2d b = s->GetPath().GetLastPoint();
+            const float x = static_cast<float>((a.x + b.x) / 2);
+            const float y = static_cast<float>((a.y + b.y) / 2);
+            EXPECT_EQ(drawn[at].key, static_cast<std::int32_t>(c + 1)) << at;
+            EXPECT_TRUE(x > drawn[at].min.x && x < drawn[at].max.x && y > drawn[at].min.y && y < drawn[at].max.y)
+                << at << ": " << x << ", " << y;
+            // The box spans one stroke: at most 10 long and a width of 2 to 4 across.
+            EXPECT_LE(drawn[at].max.x - drawn[at].min.x + drawn[at].max.y - drawn[at].min.y, 10.0f + 2 * 4.0f + 0.01f);
             ++at;
         }
     }
