@@ -269,7 +269,6 @@ UT_SharePtr<VS_CanvasObj> GR_LayerRenderer::BuildDisplayObject(GR_GraphicOps& op
         canvas->ClearIndexBase();
     }
     if (drawLines) {
-        m_strokeBox.Reset();
         bool clipOpen = false;
         std::size_t begin = 0;
         for (const std::size_t end : m_chainEnds) {
@@ -305,12 +304,14 @@ UT_SharePtr<VS_CanvasObj> GR_LayerRenderer::BuildDisplayObject(GR_GraphicOps& op
 void GR_LayerRenderer::CollectFillRegions(GR_Layer* layer, std::vector<Region>& regions, std::int32_t& counter,
                                           const GR_GraphicOps* flattenFor, double minimumArea) {
     layer->UpdateTopology();
+    std::vector<Region>& collected = m_collected;
+    collected.clear();
     for (GR_Contour* contour : layer->GetContours()) {
         if (contour == nullptr || contour->IsOuterContour()) continue;
         // The region's colour is its first side's (no reference taken: the layer holds it).
         const GR_Color* color = contour->GetFirstSide().GetFillColor();
         if (color == nullptr) continue;
-        Region& region = regions.emplace_back(Region{contour, ++counter, color->GetColorId(), color});
+        Region& region = collected.emplace_back(Region{contour, ++counter, color->GetColorId(), color});
         if (flattenFor == nullptr) continue;
         if (!IsRegionVisible(*flattenFor, contour, minimumArea)) {
             region.outlineFirst = -2;
@@ -320,11 +321,23 @@ void GR_LayerRenderer::CollectFillRegions(GR_Layer* layer, std::vector<Region>& 
         GatherOutline(*contour);
         region.outlineFirst = static_cast<std::int32_t>(first);
         region.outlineCount = static_cast<std::int32_t>(m_outline.size() - first);
+        region.box = contour->GetBoundingBox();
+        region.nested = !contour->GetNestedComponents().empty();
     }
-    // Regions of one colour stay in layer order: neighbours in the layer share strokes, so
-    // building them one after the other finds those strokes' data still in cache.
-    std::stable_sort(regions.begin(), regions.end(),
-                     [](const Region& a, const Region& b) { return GR_CompareFillColorIds(a.colorId, b.colorId); });
+    // Ordered by colour id (high word signed, then low word), regions of one colour staying in
+    // layer order: neighbours in the layer share strokes, so building them one after the other
+    // finds those strokes' data still in cache. Sorted as (key, position) pairs, the regions
+    // themselves moved once.
+    std::vector<std::pair<std::uint64_t, std::size_t>>& order = m_regionOrder;
+    order.clear();
+    for (std::size_t i = 0; i < collected.size(); ++i) {
+        const UT_UniqueId& id = collected[i].colorId;
+        const std::uint64_t key = (static_cast<std::uint64_t>(id.GetHighWord() ^ 0x80000000u) << 32) | id.GetLowWord();
+        order.emplace_back(key, i);
+    }
+    std::sort(order.begin(), order.end());
+    regions.reserve(regions.size() + collected.size());
+    for (const auto& entry : order) regions.push_back(collected[entry.second]);
 }
 
 bool GR_LayerRenderer::IsRegionVisible(const GR_GraphicOps& ops, const GR_Contour* contour, double minimumArea) {
@@ -349,9 +362,12 @@ void GR_LayerRenderer::DrawFillRegion(GR_GraphicOps& ops, const Region& region, 
     else
         AddContourOutline(*region.contour);
     if (list.GetCount() <= 2) return;
-    for (const GR_Component* nested : region.contour->GetNestedComponents()) {
-        const GR_Contour* outer = nested != nullptr ? nested->GetOuterContour() : nullptr;
-        if (outer != nullptr && IsRegionVisible(ops, outer, minimumArea)) AddContourOutline(*outer);
+    const bool gathered = region.outlineFirst >= 0;
+    if (!gathered || region.nested) {
+        for (const GR_Component* nested : region.contour->GetNestedComponents()) {
+            const GR_Contour* outer = nested != nullptr ? nested->GetOuterContour() : nullptr;
+            if (outer != nullptr && IsRegionVisible(ops, outer, minimumArea)) AddContourOutline(*outer);
+        }
     }
     m_triangulator.Triangulate();
     const int count = list.GetCount();
@@ -360,10 +376,10 @@ void GR_LayerRenderer::DrawFillRegion(GR_GraphicOps& ops, const Region& region, 
         m_vertexIndexMap[static_cast<std::size_t>(v)] = static_cast<std::int32_t>(m_points.size());
         m_points.push_back(list.GetVertex(v).GetPoint());
     }
-    const GR_BoundingBox& box = region.contour->GetBoundingBox();
+    const GR_BoundingBox& box = gathered ? region.box : region.contour->GetBoundingBox();
     VS_Canvas& canvas = *ops.GetCanvas();
     canvas.BeginGroup(ToVec(box.GetMin()), ToVec(box.GetMax()), region.key, flags);
-    EmitFill(ops, *region.contour, region.colorId, region.fill);
+    EmitFill(ops, box, region.colorId, region.fill);
     canvas.EndGroup();
 }
 
@@ -375,41 +391,35 @@ void GR_LayerRenderer::AddContourOutline(const GR_Contour& contour) {
 }
 
 void GR_LayerRenderer::GatherOutline(const GR_Contour& contour) {
+    // The contour reaches side 1 of a stroke along its path and side 0 against it; each
+    // stroke's last point in that direction is the next one's first.
     contour.ForEachSide([&](const GR_StrokeSide& side) {
-        m_outline.push_back({FlattenStroke(side.GetStroke()), side.GetSide() == 1});
+        const Span span = FlattenStroke(side.GetStroke());
+        if (span.count <= 0) return;
+        const GR_Point2d* p = m_points.data() + span.first;
+        if (side.GetSide() == 1) {
+            for (std::int32_t j = 0; j + 1 < span.count; ++j) m_outline.push_back({p[j], span.first + j});
+        } else {
+            for (std::int32_t j = span.count - 1; j >= 1; --j) m_outline.push_back({p[j], span.first + j});
+        }
     });
 }
 
 void GR_LayerRenderer::EmitOutline(std::size_t first, std::size_t count) {
-    const OutlineSide* sides = m_outline.data() + first;
-    std::int64_t total = 0;
-    for (std::size_t s = 0; s < count; ++s)
-        if (sides[s].span.count > 0) total += sides[s].span.count - 1;
-    if (total <= 2) return;
+    if (count <= 2) return;
     GR_TriVertexList& list = m_triangulator.GetVertexList();
     list.BeginContour();
-    auto add = [&](std::int32_t index) {
+    for (const OutlinePoint* p = m_outline.data() + first, *end = p + count; p != end; ++p) {
         const int before = list.GetCount();
-        const int vertex = list.AddVertex(m_points[static_cast<std::size_t>(index)]);
-        if (list.GetCount() == before) return;
+        const int vertex = list.AddVertex(p->point);
+        if (list.GetCount() == before) continue;
         const auto at = static_cast<std::size_t>(vertex);
         if (at < m_vertexIndexMap.size()) {
-            m_vertexIndexMap[at] = index;
+            m_vertexIndexMap[at] = p->index;
         } else {
             // New vertices come in order: the map grows by one.
             m_vertexIndexMap.resize(at, -1);
-            m_vertexIndexMap.push_back(index);
-        }
-    };
-    // The contour reaches side 1 of a stroke along its path and side 0 against it; each
-    // stroke's last point in that direction is the next one's first.
-    for (std::size_t s = 0; s < count; ++s) {
-        const Span span = sides[s].span;
-        if (span.count <= 0) continue;
-        if (sides[s].along) {
-            for (std::int32_t j = 0; j + 1 < span.count; ++j) add(span.first + j);
-        } else {
-            for (std::int32_t j = span.count - 1; j >= 1; --j) add(span.first + j);
+            m_vertexIndexMap.push_back(p->index);
         }
     }
     list.EndContour();
@@ -426,7 +436,7 @@ GR_LayerRenderer::Span GR_LayerRenderer::FlattenStroke(const GR_VectorStroke* st
     return span;
 }
 
-void GR_LayerRenderer::EmitFill(GR_GraphicOps& ops, const GR_Contour& contour, const UT_UniqueId& colorId,
+void GR_LayerRenderer::EmitFill(GR_GraphicOps& ops, const GR_BoundingBox& contourBox, const UT_UniqueId& colorId,
                                 const GR_Color* reference) {
     if (m_triangulator.GetVertexList().GetCount() == 0) return;
     // Regions of one colour follow each other: the palette is asked once for each run.
@@ -442,7 +452,7 @@ void GR_LayerRenderer::EmitFill(GR_GraphicOps& ops, const GR_Contour& contour, c
     }
     const CM_ColorRGBA value = m_fill.value;
     const std::int32_t shaderKey = m_fill.shaderKey;
-    GR_BoundingBox box = contour.GetBoundingBox();
+    GR_BoundingBox box = contourBox;
     const GR_Point2d boxMin = box.GetMin();
     if (!box.IsEmpty()) box.Inflate(0.1);
 
@@ -604,7 +614,6 @@ void GR_LayerRenderer::DrawStroke(GR_GraphicOps& ops, Span span, CM_ColorRGBA rg
         box = GR_BoundingBox(xMin, yMin, xMax, yMax);
     }
     box.Inflate(2.0 * width);
-    m_strokeBox.Unite(box);
     canvas.BeginGroup(ToVec(box.GetMin()), ToVec(box.GetMax()), key, groupFlags);
     canvas.AddColor(rgba);
     if (pixelWidth <= kLineStripLimit) {
@@ -703,9 +712,7 @@ void GR_LayerRenderer::ReserveObject(GR_GraphicOps& ops, std::size_t regionCount
     if (fills) {
         // A region of p outline points gives about p triangles over the shared point buffer,
         // in a group with its texture-fill brackets and one colour.
-        std::size_t outlinePoints = 0;
-        for (const OutlineSide& side : m_outline)
-            if (side.span.count > 0) outlinePoints += static_cast<std::size_t>(side.span.count - 1);
+        const std::size_t outlinePoints = m_outline.size();
         vertices += m_points.size();
         indices += 3 * outlinePoints;
         colors += regionCount;

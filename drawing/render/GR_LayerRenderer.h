@@ -101,14 +101,17 @@ private:
         UT_UniqueId colorId;
         const GR_Color* fill = nullptr;  // the first side's colour
         // The region's outline in m_outline, gathered ahead of the fills; -1: not gathered,
-        // -2: the region is too small to show.
+        // -2: the region is too small to show. Once gathered, the contour's box and whether
+        // components nest in it come along.
         std::int32_t outlineFirst = -1;
         std::int32_t outlineCount = 0;
+        GR_BoundingBox box;
+        bool nested = false;
     };
-    // A contour side: its stroke's points, taken along the stroke's path or against it.
-    struct OutlineSide {
-        Span span;
-        bool along = false;
+    // A point of a contour's outline and its index in the point buffer.
+    struct OutlinePoint {
+        GR_Point2d point;
+        std::int32_t index = 0;
     };
 
     // The layer's filled regions, ordered by colour. With `flattenFor`, the outlines of the
@@ -120,13 +123,14 @@ private:
                                               double minimumArea);
     void DrawFillRegion(GR_GraphicOps& ops, const Region& region, double minimumArea);
     void AddContourOutline(const GR_Contour& contour);
-    // Appends the contour's sides to m_outline, flattening their strokes.
+    // Appends the points of the contour's outline to m_outline, flattening its strokes.
     void GatherOutline(const GR_Contour& contour);
-    // Adds the gathered sides as one contour of the triangulator's input.
+    // Adds gathered points as one contour of the triangulator's input.
     void EmitOutline(std::size_t first, std::size_t count);
     Span FlattenStroke(const GR_VectorStroke* stroke);
     // The region's triangles in a texture-fill bracket; `reference` is its first side's colour.
-    void EmitFill(GR_GraphicOps& ops, const GR_Contour& contour, const UT_UniqueId& colorId, const GR_Color* reference);
+    void EmitFill(GR_GraphicOps& ops, const GR_BoundingBox& contourBox, const UT_UniqueId& colorId,
+                  const GR_Color* reference);
     void EmitTriangles(GR_GraphicOps& ops, CM_ColorRGBA color);
     // Fills m_chainStrokes and m_chainEnds with the layer's chains of equal-styled strokes, each
     // led by its first stroke in layer order, the others in address order.
@@ -179,7 +183,10 @@ private:
     std::vector<std::size_t> m_chainEnds;
     std::vector<GR_VectorStroke*> m_walk;
     std::vector<GR_VectorStroke*> m_walkPending;
-    std::vector<OutlineSide> m_outline;
+    std::vector<OutlinePoint> m_outline;
+    // Work space of CollectFillRegions.
+    std::vector<Region> m_collected;
+    std::vector<std::pair<std::uint64_t, std::size_t>> m_regionOrder;
     // The fill colour EmitFill looked up last, during a build.
     struct FillColor {
         bool valid = false;
@@ -189,5 +196,4 @@ private:
     };
     FillColor m_fill;
     GR_FlattenParams m_flatten{0.1};
-    GR_BoundingBox m_strokeBox;
 };
