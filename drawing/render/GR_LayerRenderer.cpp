@@ -735,7 +735,8 @@ void GR_LayerRenderer::ReserveObject(GR_GraphicOps& ops, std::size_t regionCount
             const GR_LineStyle& style = m_chainStrokes[begin]->GetLineStyle();
             const bool drawn = ResolveLineStyle(ops, style, rgba, hairline, width) || style.GetKind() == kKindInvisible;
             const float pixelWidth = PixelWidth(hairline, width);
-            // Up to half the circle's vectors in a half-turn cap, about a quarter in a join.
+            // Up to half the circle's vectors in a half-turn cap; joins of flattened curves turn
+            // little, a few of them.
             const std::size_t n = GetCircle(std::clamp(static_cast<int>(pixelWidth * 0.25f), 0, kCircleCount - 1)).size();
             for (std::size_t c = std::exchange(begin, end); drawn && c < end; ++c) {
                 const Span* span = m_spans.Find(m_chainStrokes[c]);
@@ -749,7 +750,7 @@ void GR_LayerRenderer::ReserveObject(GR_GraphicOps& ops, std::size_t regionCount
                     bytes += stripBytes;
                 } else {
                     const std::size_t k = std::max<std::size_t>(points - 1, 1);
-                    vertices += 4 * k + (k == 1 ? 2 : 3) * ((n + 1) / 2) + (k > 2 ? k - 2 : 0) * ((n + 2) / 4);
+                    vertices += 4 * k + (k == 1 ? 2 : 3) * ((n + 1) / 2) + (k > 2 ? k - 2 : 0) * ((n + 6) / 8);
                     colors += k;
                     bytes += k * fanBytes;
                 }
