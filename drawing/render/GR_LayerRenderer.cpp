@@ -311,7 +311,11 @@ void GR_LayerRenderer::CollectFillRegions(GR_Layer* layer, std::vector<Region>& 
         // The region's colour is its first side's (no reference taken: the layer holds it).
         const GR_Color* color = contour->GetFirstSide().GetFillColor();
         if (color == nullptr) continue;
-        Region& region = collected.emplace_back(Region{contour, ++counter, color->GetColorId(), color});
+        Region& region = collected.emplace_back();
+        region.contour = contour;
+        region.key = ++counter;
+        region.colorId = color->GetColorId();
+        region.fill = color;
         if (flattenFor == nullptr) continue;
         if (!IsRegionVisible(*flattenFor, contour, minimumArea)) {
             region.outlineFirst = -2;
