@@ -197,7 +197,9 @@ void GR_Paint::ValidateGaps(GR_PaintLoop& loop) {
     const std::size_t n = items.size();
     loop.m_strokes.clear();
     for (std::size_t i = 0; i < n; ++i) {
-        const auto& [record, side] = items[i];
+        // Named apart rather than bound: some compilers cannot capture a structured binding.
+        const auto& record = items[i].first;
+        const auto& side = items[i].second;
         GR_VectorStroke* stroke = side.GetStroke();
         if (!HasMark(stroke, kGapMark)) {
             loop.m_strokes.insert(stroke);

@@ -16,7 +16,7 @@
 #include "drawing/GR_LineStyle.h"
 #include "drawing/GR_StrokeSide.h"
 #include "drawing/GR_VectorStroke.h"
-#include "drawing/access/GR_DrawingAccess.h"
+#include "drawing/access/GR_SameStyleWalk.h"
 
 #include "color/CM_Color.h"
 #include "color/CM_Texture.h"
@@ -25,16 +25,17 @@
 #include "geometry/GR_PathFlattener.h"
 #include "render/canvas/VS_Canvas.h"
 #include "render/canvas/VS_CanvasObj.h"
+#include "render/canvas/VS_CanvasRecord.h"
 #include "render/canvas/VS_TextureRegistry.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <numbers>
-#include <set>
-#include <unordered_set>
+#include <utility>
 
 static_assert(sizeof(GR_Point2d) == 2 * sizeof(double), "the point buffer is handed over as pairs of doubles");
+static_assert(sizeof(GR_VectorStroke) >= 64, "strokes never share a cache line, nor a slot of the stroke tables");
 
 namespace {
 constexpr CM_ColorRGBA kInvisibleLineColor{64, 128, 255, 255};
@@ -51,27 +52,43 @@ double Cross(GR_Point2d a, GR_Point2d b) { return a.x * b.y - a.y * b.x; }
 
 bool IsNoColor(const UT_UniqueId& id) { return id == UT_UniqueId(-1); }
 
-// Emits the circle's vectors (scaled by w around the centre) lying strictly inside the
-// counter-clockwise sweep from `from` to `from` turned by `sweep` radians, in that order.
-void EmitArc(VS_Canvas& canvas, GR_Point2d centre, double w, const std::vector<GR_Point2d>& circle, GR_Point2d from,
-             double sweep) {
+// Circle vectors closer than this (as the sine of the angle) to an end of an arc are left to
+// the segment's own corners.
+constexpr double kArcEps = 1e-9;
+
+// Emits the circle's vectors (scaled by w around the centre) that pass the test, in
+// counter-clockwise order from the first one after an excluded one. The vectors passing form
+// one run round the circle, shorter than the whole of it.
+template <class Inside>
+void EmitCircleRun(VS_Canvas& canvas, GR_Point2d centre, double w, const std::vector<GR_Point2d>& circle,
+                   Inside inside) {
     const int n = static_cast<int>(circle.size());
-    if (n == 0 || sweep <= 0.0) return;
-    const double step = 2.0 * std::numbers::pi / n;
-    double start = std::atan2(from.y, from.x);
-    if (start < 0.0) start += 2.0 * std::numbers::pi;
-    // The first table vector after `from`, then every one up to the end of the sweep.
-    int j = static_cast<int>(std::floor(start / step)) + 1;
-    constexpr double kEps = 1e-9;
-    double offset = j * step - start;
-    if (offset < kEps) {
-        ++j;
-        offset += step;
-    }
-    for (; offset < sweep - kEps; ++j, offset += step) {
-        const GR_Point2d v = circle[static_cast<std::size_t>(j % n)];
-        canvas.AddVertex(ToVec(Along(centre, v, w)));
-    }
+    // Up to 27 vectors: a mask of those inside, then the run's start.
+    std::uint32_t mask = 0;
+    for (int j = 0; j < n; ++j)
+        if (inside(circle[static_cast<std::size_t>(j)])) mask |= 1u << j;
+    if (mask == 0) return;
+    const std::uint32_t all = (n >= 32 ? 0u : 1u << n) - 1u;
+    if (mask == all) return;  // not an arc
+    // The run starts where an inside vector follows an outside one.
+    const std::uint32_t previous = ((mask << 1) | (mask >> (n - 1))) & all;
+    const int first = std::countr_zero(mask & ~previous);
+    for (int j = first, count = std::popcount(mask); count > 0; --count, j = j + 1 == n ? 0 : j + 1)
+        canvas.AddVertex(ToVec(Along(centre, circle[static_cast<std::size_t>(j)], w)));
+}
+
+// The circle's vectors strictly inside the half turn counter-clockwise from `from`.
+void EmitHalfTurn(VS_Canvas& canvas, GR_Point2d centre, double w, const std::vector<GR_Point2d>& circle,
+                  GR_Point2d from) {
+    EmitCircleRun(canvas, centre, w, circle, [from](GR_Point2d v) { return Cross(from, v) > kArcEps; });
+}
+
+// The circle's vectors strictly inside the counter-clockwise turn from `from` to `to`, less
+// than a half turn.
+void EmitTurn(VS_Canvas& canvas, GR_Point2d centre, double w, const std::vector<GR_Point2d>& circle, GR_Point2d from,
+              GR_Point2d to) {
+    EmitCircleRun(canvas, centre, w, circle,
+                  [from, to](GR_Point2d v) { return Cross(from, v) > kArcEps && Cross(v, to) > kArcEps; });
 }
 }  // namespace
 
@@ -110,29 +127,62 @@ float GR_LayerRenderer::LodKey(const GR_GraphicOps& ops) {
 void GR_LayerRenderer::Prepare(const GR_GraphicOps& ops) {
     m_triangulator.GetVertexList().Clear();
     m_points.clear();
-    ResetSpans(0);
+    m_spans.Reset(0);
+    m_fill.valid = false;
     m_lodKey = LodKey(ops);
 }
 
-void GR_LayerRenderer::ResetSpans(std::size_t expected) {
+template <class Value>
+void GR_LayerRenderer::StrokeTable<Value>::Reset(std::size_t expected) {
     std::size_t size = 64;
     while (size < 2 * expected) size *= 2;
-    if (m_spans.size() != size) {
-        m_spans.assign(size, SpanSlot{});
-    } else if (m_spanCount != 0) {
-        std::fill(m_spans.begin(), m_spans.end(), SpanSlot{});
+    if (m_slots.size() != size) {
+        m_slots.assign(size, Slot{});
+    } else if (m_count != 0) {
+        std::fill(m_slots.begin(), m_slots.end(), Slot{});
     }
-    m_spanCount = 0;
+    m_count = 0;
 }
 
-GR_LayerRenderer::SpanSlot& GR_LayerRenderer::SlotOf(const GR_VectorStroke* stroke) {
-    const std::size_t mask = m_spans.size() - 1;
-    // Fibonacci hashing: the high bits of the product spread neighbouring addresses.
-    const std::uint64_t product = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(stroke)) *
-                                  0x9E3779B97F4A7C15ull;
-    std::size_t i = static_cast<std::size_t>(product >> (64 - std::countr_zero(m_spans.size()))) & mask;
-    while (m_spans[i].stroke != nullptr && m_spans[i].stroke != stroke) i = (i + 1) & mask;
-    return m_spans[i];
+template <class Value>
+typename GR_LayerRenderer::StrokeTable<Value>::Slot& GR_LayerRenderer::StrokeTable<Value>::SlotOf(
+    const GR_VectorStroke* stroke) {
+    const std::size_t mask = m_slots.size() - 1;
+    // Strokes made one after the other lie close in memory, and a build visits them in about
+    // that order: the address in cache lines keeps neighbours in neighbouring slots (two
+    // strokes never share a line, so they never share a slot within a window of the table's
+    // size), and Fibonacci hashing of the window number gives each window its own offset.
+    const auto line = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(stroke)) >> 6;
+    const int bits = std::countr_zero(m_slots.size());
+    std::size_t i = static_cast<std::size_t>(line + (line >> bits) * 0x9E3779B97F4A7C15ull) & mask;
+    while (m_slots[i].stroke != nullptr && m_slots[i].stroke != stroke) i = (i + 1) & mask;
+    return m_slots[i];
+}
+
+template <class Value>
+Value& GR_LayerRenderer::StrokeTable<Value>::Insert(const GR_VectorStroke* stroke, bool& added) {
+    if (m_slots.empty()) Reset(0);
+    Slot* slot = &SlotOf(stroke);
+    added = slot->stroke != stroke;
+    if (!added) return slot->value;
+    // Keep the table at most half full.
+    if (2 * (m_count + 1) > m_slots.size()) {
+        std::vector<Slot> old(2 * m_slots.size());
+        old.swap(m_slots);
+        for (const Slot& entry : old)
+            if (entry.stroke != nullptr) SlotOf(entry.stroke) = entry;
+        slot = &SlotOf(stroke);
+    }
+    slot->stroke = stroke;
+    ++m_count;
+    return slot->value;
+}
+
+template <class Value>
+Value* GR_LayerRenderer::StrokeTable<Value>::Find(const GR_VectorStroke* stroke) {
+    if (m_slots.empty()) return nullptr;
+    Slot& slot = SlotOf(stroke);
+    return slot.stroke == stroke ? &slot.value : nullptr;
 }
 
 void GR_LayerRenderer::Render(GR_GraphicOps& ops, GR_Layer* layer) {
@@ -202,10 +252,13 @@ UT_SharePtr<VS_CanvasObj> GR_LayerRenderer::BuildDisplayObject(GR_GraphicOps& op
 
     canvas->BeginObject(false);
     Prepare(ops);
-    ResetSpans(static_cast<std::size_t>(layer->GetStrokeCount()));
+    m_spans.Reset(static_cast<std::size_t>(layer->GetStrokeCount()));
     std::int32_t counter = 0;
     std::vector<Region> regions;
-    CollectFillRegions(layer, regions, counter);
+    m_outline.clear();
+    CollectFillRegions(layer, regions, counter, drawFills ? &ops : nullptr, minimumArea);
+    if (drawLines) GroupStrokes(layer);
+    ReserveObject(ops, regions.size(), drawFills, drawLines);
 
     if (drawFills) {
         canvas->SetBlendModeRecordable(0);
@@ -216,19 +269,18 @@ UT_SharePtr<VS_CanvasObj> GR_LayerRenderer::BuildDisplayObject(GR_GraphicOps& op
         canvas->ClearIndexBase();
     }
     if (drawLines) {
-        m_strokeBox.Reset();
-        std::vector<std::vector<GR_VectorStroke*>> chains;
-        GroupStrokes(layer, chains);
         bool clipOpen = false;
-        for (const auto& chain : chains) {
+        std::size_t begin = 0;
+        for (const std::size_t end : m_chainEnds) {
             const std::int32_t key = ++counter;
             // The strokes of a chain have equal line styles: resolved once for all of them.
             CM_ColorRGBA rgba;
             bool hairline = false;
             double width = 0.0;
-            const GR_LineStyle& style = chain.front()->GetLineStyle();
+            const GR_LineStyle& style = m_chainStrokes[begin]->GetLineStyle();
             const bool drawsLine = ResolveLineStyle(ops, style, rgba, hairline, width);
-            for (GR_VectorStroke* stroke : chain) {
+            for (std::size_t c = std::exchange(begin, end); c < end; ++c) {
+                GR_VectorStroke* stroke = m_chainStrokes[c];
                 if (drawsLine) {
                     if (style.GetKind() == kKindThick && !clipOpen) {
                         canvas->BeginClipRecordable(false);
@@ -249,19 +301,47 @@ UT_SharePtr<VS_CanvasObj> GR_LayerRenderer::BuildDisplayObject(GR_GraphicOps& op
     return canvas->EndObject();
 }
 
-void GR_LayerRenderer::CollectFillRegions(GR_Layer* layer, std::vector<Region>& regions, std::int32_t& counter) {
+void GR_LayerRenderer::CollectFillRegions(GR_Layer* layer, std::vector<Region>& regions, std::int32_t& counter,
+                                          const GR_GraphicOps* flattenFor, double minimumArea) {
     layer->UpdateTopology();
+    std::vector<Region>& collected = m_collected;
+    collected.clear();
     for (GR_Contour* contour : layer->GetContours()) {
         if (contour == nullptr || contour->IsOuterContour()) continue;
         // The region's colour is its first side's (no reference taken: the layer holds it).
         const GR_Color* color = contour->GetFirstSide().GetFillColor();
         if (color == nullptr) continue;
-        regions.push_back({contour, ++counter, color->GetColorId()});
+        Region& region = collected.emplace_back();
+        region.contour = contour;
+        region.key = ++counter;
+        region.colorId = color->GetColorId();
+        region.fill = color;
+        if (flattenFor == nullptr) continue;
+        if (!IsRegionVisible(*flattenFor, contour, minimumArea)) {
+            region.outlineFirst = -2;
+            continue;
+        }
+        const std::size_t first = m_outline.size();
+        GatherOutline(*contour);
+        region.outlineFirst = static_cast<std::int32_t>(first);
+        region.outlineCount = static_cast<std::int32_t>(m_outline.size() - first);
+        region.box = contour->GetBoundingBox();
+        region.nested = !contour->GetNestedComponents().empty();
     }
-    // Regions of one colour stay in layer order: neighbours in the layer share strokes, so
-    // building them one after the other finds those strokes' data still in cache.
-    std::stable_sort(regions.begin(), regions.end(),
-                     [](const Region& a, const Region& b) { return GR_CompareFillColorIds(a.colorId, b.colorId); });
+    // Ordered by colour id (high word signed, then low word), regions of one colour staying in
+    // layer order: neighbours in the layer share strokes, so building them one after the other
+    // finds those strokes' data still in cache. Sorted as (key, position) pairs, the regions
+    // themselves moved once.
+    std::vector<std::pair<std::uint64_t, std::size_t>>& order = m_regionOrder;
+    order.clear();
+    for (std::size_t i = 0; i < collected.size(); ++i) {
+        const UT_UniqueId& id = collected[i].colorId;
+        const std::uint64_t key = (static_cast<std::uint64_t>(id.GetHighWord() ^ 0x80000000u) << 32) | id.GetLowWord();
+        order.emplace_back(key, i);
+    }
+    std::sort(order.begin(), order.end());
+    regions.reserve(regions.size() + collected.size());
+    for (const auto& entry : order) regions.push_back(collected[entry.second]);
 }
 
 bool GR_LayerRenderer::IsRegionVisible(const GR_GraphicOps& ops, const GR_Contour* contour, double minimumArea) {
@@ -275,16 +355,23 @@ bool GR_LayerRenderer::IsRegionVisible(const GR_GraphicOps& ops, const GR_Contou
 }
 
 void GR_LayerRenderer::DrawFillRegion(GR_GraphicOps& ops, const Region& region, double minimumArea) {
-    if (!IsRegionVisible(ops, region.contour, minimumArea)) return;
+    if (region.outlineFirst == -2 || (region.outlineFirst == -1 && !IsRegionVisible(ops, region.contour, minimumArea)))
+        return;
     const std::int32_t flags = IsNoColor(region.colorId) ? kGroupPickOnly : kGroupFill;
     m_vertexIndexMap.clear();
     GR_TriVertexList& list = m_triangulator.GetVertexList();
     list.Clear();
-    AddContourOutline(*region.contour);
+    if (region.outlineFirst >= 0)
+        EmitOutline(static_cast<std::size_t>(region.outlineFirst), static_cast<std::size_t>(region.outlineCount));
+    else
+        AddContourOutline(*region.contour);
     if (list.GetCount() <= 2) return;
-    for (const GR_Component* nested : region.contour->GetNestedComponents()) {
-        const GR_Contour* outer = nested != nullptr ? nested->GetOuterContour() : nullptr;
-        if (outer != nullptr && IsRegionVisible(ops, outer, minimumArea)) AddContourOutline(*outer);
+    const bool gathered = region.outlineFirst >= 0;
+    if (!gathered || region.nested) {
+        for (const GR_Component* nested : region.contour->GetNestedComponents()) {
+            const GR_Contour* outer = nested != nullptr ? nested->GetOuterContour() : nullptr;
+            if (outer != nullptr && IsRegionVisible(ops, outer, minimumArea)) AddContourOutline(*outer);
+        }
     }
     m_triangulator.Triangulate();
     const int count = list.GetCount();
@@ -293,42 +380,50 @@ void GR_LayerRenderer::DrawFillRegion(GR_GraphicOps& ops, const Region& region, 
         m_vertexIndexMap[static_cast<std::size_t>(v)] = static_cast<std::int32_t>(m_points.size());
         m_points.push_back(list.GetVertex(v).GetPoint());
     }
-    const GR_BoundingBox& box = region.contour->GetBoundingBox();
+    const GR_BoundingBox& box = gathered ? region.box : region.contour->GetBoundingBox();
     VS_Canvas& canvas = *ops.GetCanvas();
     canvas.BeginGroup(ToVec(box.GetMin()), ToVec(box.GetMax()), region.key, flags);
-    EmitFill(ops, *region.contour, region.colorId);
+    EmitFill(ops, box, region.colorId, region.fill);
     canvas.EndGroup();
 }
 
 void GR_LayerRenderer::AddContourOutline(const GR_Contour& contour) {
-    m_sides.clear();
-    m_sideSpans.clear();
-    std::int64_t total = 0;
-    contour.ForEachSide([&](const GR_StrokeSide& side) {
-        m_sides.push_back(side);
-        m_sideSpans.push_back(FlattenStroke(side.GetStroke()));
-        if (m_sideSpans.back().count > 0) total += m_sideSpans.back().count - 1;
-    });
-    if (total <= 2) return;
-    GR_TriVertexList& list = m_triangulator.GetVertexList();
-    list.BeginContour();
-    auto add = [&](std::int32_t index) {
-        const int before = list.GetCount();
-        const int vertex = list.AddVertex(m_points[static_cast<std::size_t>(index)]);
-        if (list.GetCount() == before) return;
-        if (m_vertexIndexMap.size() <= static_cast<std::size_t>(vertex))
-            m_vertexIndexMap.resize(static_cast<std::size_t>(vertex) + 1, -1);
-        m_vertexIndexMap[static_cast<std::size_t>(vertex)] = index;
-    };
+    const std::size_t first = m_outline.size();
+    GatherOutline(contour);
+    EmitOutline(first, m_outline.size() - first);
+    m_outline.resize(first);
+}
+
+void GR_LayerRenderer::GatherOutline(const GR_Contour& contour) {
     // The contour reaches side 1 of a stroke along its path and side 0 against it; each
     // stroke's last point in that direction is the next one's first.
-    for (std::size_t s = 0; s < m_sides.size(); ++s) {
-        const Span span = m_sideSpans[s];
-        if (span.count <= 0) continue;
-        if (m_sides[s].GetSide() == 1) {
-            for (std::int32_t j = 0; j + 1 < span.count; ++j) add(span.first + j);
+    contour.ForEachSide([&](const GR_StrokeSide& side) {
+        const Span span = FlattenStroke(side.GetStroke());
+        if (span.count <= 0) return;
+        const GR_Point2d* p = m_points.data() + span.first;
+        if (side.GetSide() == 1) {
+            for (std::int32_t j = 0; j + 1 < span.count; ++j) m_outline.push_back({p[j], span.first + j});
         } else {
-            for (std::int32_t j = span.count - 1; j >= 1; --j) add(span.first + j);
+            for (std::int32_t j = span.count - 1; j >= 1; --j) m_outline.push_back({p[j], span.first + j});
+        }
+    });
+}
+
+void GR_LayerRenderer::EmitOutline(std::size_t first, std::size_t count) {
+    if (count <= 2) return;
+    GR_TriVertexList& list = m_triangulator.GetVertexList();
+    list.BeginContour();
+    for (const OutlinePoint* p = m_outline.data() + first, *end = p + count; p != end; ++p) {
+        const int before = list.GetCount();
+        const int vertex = list.AddVertex(p->point);
+        if (list.GetCount() == before) continue;
+        const auto at = static_cast<std::size_t>(vertex);
+        if (at < m_vertexIndexMap.size()) {
+            m_vertexIndexMap[at] = p->index;
+        } else {
+            // New vertices come in order: the map grows by one.
+            m_vertexIndexMap.resize(at, -1);
+            m_vertexIndexMap.push_back(p->index);
         }
     }
     list.EndContour();
@@ -336,44 +431,36 @@ void GR_LayerRenderer::AddContourOutline(const GR_Contour& contour) {
 
 GR_LayerRenderer::Span GR_LayerRenderer::FlattenStroke(const GR_VectorStroke* stroke) {
     if (stroke == nullptr) return {};
-    if (m_spans.empty()) ResetSpans(0);
-    SpanSlot* slot = &SlotOf(stroke);
-    if (slot->stroke == stroke) return slot->span;
-    // Keep the table at most half full.
-    if (2 * (m_spanCount + 1) > m_spans.size()) {
-        std::vector<SpanSlot> old(2 * m_spans.size());
-        old.swap(m_spans);
-        for (const SpanSlot& entry : old)
-            if (entry.stroke != nullptr) SlotOf(entry.stroke) = entry;
-        slot = &SlotOf(stroke);
-    }
+    bool added = false;
+    Span& span = m_spans.Insert(stroke, added);
+    if (!added) return span;
     m_flatten.SetScale(m_lodKey);
-    Span span;
     span.first = static_cast<std::int32_t>(m_points.size());
     span.count = GR_PathFlattener::Flatten(m_flatten, stroke->GetPath(), m_points);
-    slot->stroke = stroke;
-    slot->span = span;
-    ++m_spanCount;
     return span;
 }
 
-void GR_LayerRenderer::EmitFill(GR_GraphicOps& ops, const GR_Contour& contour, const UT_UniqueId& colorId) {
+void GR_LayerRenderer::EmitFill(GR_GraphicOps& ops, const GR_BoundingBox& contourBox, const UT_UniqueId& colorId,
+                                const GR_Color* reference) {
     if (m_triangulator.GetVertexList().GetCount() == 0) return;
-    const CM_FoundColor found = ops.LookupColor(colorId);
-    CM_ColorRGBA value(0, 0, 0, 0);
-    std::int32_t shaderKey = 0;
-    if (const auto* color = dynamic_cast<const CM_Color*>(found.color)) {
-        value = color->GetColorValue(found.version);
-        if (color->GetGradientType() != CM_Color::kSolid) shaderKey = color->GetRenderKey();
-    } else if (const auto* texture = dynamic_cast<const CM_Texture*>(found.color)) {
-        shaderKey = texture->GetRenderKey(found.version);
+    // Regions of one colour follow each other: the palette is asked once for each run.
+    if (!m_fill.valid || !(m_fill.colorId == colorId)) {
+        const CM_FoundColor found = ops.LookupColor(colorId);
+        m_fill = {true, colorId, CM_ColorRGBA(0, 0, 0, 0), 0};
+        if (const auto* color = dynamic_cast<const CM_Color*>(found.color)) {
+            m_fill.value = color->GetColorValue(found.version);
+            if (color->GetGradientType() != CM_Color::kSolid) m_fill.shaderKey = color->GetRenderKey();
+        } else if (const auto* texture = dynamic_cast<const CM_Texture*>(found.color)) {
+            m_fill.shaderKey = texture->GetRenderKey(found.version);
+        }
     }
-    GR_BoundingBox box = contour.GetBoundingBox();
+    const CM_ColorRGBA value = m_fill.value;
+    const std::int32_t shaderKey = m_fill.shaderKey;
+    GR_BoundingBox box = contourBox;
     const GR_Point2d boxMin = box.GetMin();
     if (!box.IsEmpty()) box.Inflate(0.1);
 
     GR_Matrix2d mapping;
-    const GR_Color* reference = contour.GetFirstSide().GetFillColor();
     if (reference != nullptr && reference->IsMapped()) {
         mapping = reference->GetTextureMatrix();
     } else {
@@ -406,10 +493,10 @@ void GR_LayerRenderer::EmitTriangles(GR_GraphicOps& ops, CM_ColorRGBA color) {
     VS_Canvas& canvas = *ops.GetCanvas();
     canvas.BeginIndexedTriangles();
     canvas.AddColor(color);
-    auto index = [this](std::int32_t v) {
-        return v >= 0 && static_cast<std::size_t>(v) < m_vertexIndexMap.size()
-                   ? m_vertexIndexMap[static_cast<std::size_t>(v)]
-                   : -1;
+    const std::int32_t* map = m_vertexIndexMap.data();
+    const std::size_t mapSize = m_vertexIndexMap.size();
+    auto index = [map, mapSize](std::int32_t v) {
+        return v >= 0 && static_cast<std::size_t>(v) < mapSize ? map[static_cast<std::size_t>(v)] : -1;
     };
     for (const GR_TriTriangle& t : m_triangulator.GetTriangles()) {
         const std::int32_t a = index(t.a);
@@ -423,24 +510,56 @@ void GR_LayerRenderer::EmitTriangles(GR_GraphicOps& ops, CM_ColorRGBA color) {
     canvas.EndPrimitive();
 }
 
-void GR_LayerRenderer::GroupStrokes(GR_Layer* layer, std::vector<std::vector<GR_VectorStroke*>>& chains) {
-    chains.clear();
-    std::unordered_set<GR_VectorStroke*> taken;
-    taken.reserve(static_cast<std::size_t>(layer->GetStrokeCount()));
-    std::set<GR_VectorStroke*> chain;
+void GR_LayerRenderer::GroupStrokes(GR_Layer* layer) {
+    m_chainStrokes.clear();
+    m_chainEnds.clear();
     const int count = layer->GetStrokeCount();
+    m_marks.Reset(static_cast<std::size_t>(count));
+    std::uint32_t stamp = 0;
+    bool added = false;
     for (int i = 0; i < count; ++i) {
         GR_VectorStroke* stroke = layer->GetStroke(i);
         const std::uint8_t kind = stroke->GetLineStyle().GetKind();
         if (kind != kKindInvisible && kind != kKindHairline && kind != kKindThick) continue;
-        if (taken.contains(stroke)) continue;
-        chain.clear();
-        GR_DrawingAccess::CollectSameStyleStrokes(stroke, chain);
-        std::vector<GR_VectorStroke*>& out = chains.emplace_back();
-        out.push_back(stroke);
-        taken.insert(stroke);
-        for (GR_VectorStroke* other : chain)
-            if (other != stroke && other->GetLayer() == layer && taken.insert(other).second) out.push_back(other);
+        if ((m_marks.Insert(stroke, added) & kTaken) != 0) continue;
+        // The strokes reached from this one, once each: marked with this walk's stamp.
+        ++stamp;
+        m_walk.clear();
+        GR_WalkSameStyleStrokes(
+            stroke,
+            [this, stamp](GR_StrokeSide met, const GR_LineStyle* style) {
+                GR_VectorStroke* other = met.GetStroke();
+                bool fresh = false;
+                std::uint32_t& mark = m_marks.Insert(other, fresh);
+                // Met in a ring being walked: that ring needs no walk from this stroke's end.
+                const std::uint32_t walked = style == nullptr ? 0u : met.GetSide() == 0 ? kWalkedStart : kWalkedEnd;
+                // A stroke met again is passed over before its style is read.
+                if ((mark & kStampMask) == stamp) {
+                    mark |= walked;
+                    return false;
+                }
+                if (style != nullptr && !(other->GetLineStyle() == *style)) return false;
+                mark = (mark & kTaken) | stamp | walked;
+                m_walk.push_back(other);
+                return true;
+            },
+            [this](GR_StrokeSide end) {
+                const std::uint32_t* mark = m_marks.Find(end.GetStroke());
+                return mark == nullptr || (*mark & (end.GetSide() == 0 ? kWalkedStart : kWalkedEnd)) == 0;
+            },
+            m_walkPending);
+        // The first stroke leads; the others follow in address order, each in one chain only.
+        std::sort(m_walk.begin(), m_walk.end());
+        m_chainStrokes.push_back(stroke);
+        *m_marks.Find(stroke) |= kTaken;
+        for (GR_VectorStroke* other : m_walk) {
+            if (other == stroke || other->GetLayer() != layer) continue;
+            std::uint32_t& mark = *m_marks.Find(other);
+            if ((mark & kTaken) != 0) continue;
+            mark |= kTaken;
+            m_chainStrokes.push_back(other);
+        }
+        m_chainEnds.push_back(m_chainStrokes.size());
     }
 }
 
@@ -482,17 +601,23 @@ void GR_LayerRenderer::DrawStroke(GR_GraphicOps& ops, Span span, CM_ColorRGBA rg
                                   std::int32_t key, std::int32_t groupFlags) {
     if (span.count <= 0) return;
     VS_Canvas& canvas = *ops.GetCanvas();
-    float pixelWidth = 1.0f;
-    if (hairline)
-        width = 1.0;
-    else
-        pixelWidth = std::fabs(static_cast<float>(m_lodKey * width * 2.0));
+    const float pixelWidth = PixelWidth(hairline, width);
+    if (hairline) width = 1.0;
     const GR_Point2d* p = m_points.data() + span.first;
     const std::int32_t n = span.count;
     GR_BoundingBox box;
-    for (std::int32_t i = 0; i < n; ++i) box.AddPoint(p[i]);
-    if (!box.IsEmpty()) box.Inflate(2.0 * width);
-    m_strokeBox.Unite(box);
+    box.AddPoint(p[0]);
+    if (n > 1) {
+        double xMin = p[0].x, yMin = p[0].y, xMax = p[0].x, yMax = p[0].y;
+        for (std::int32_t i = 1; i < n; ++i) {
+            if (xMin >= p[i].x) xMin = p[i].x;
+            if (yMin >= p[i].y) yMin = p[i].y;
+            if (xMax <= p[i].x) xMax = p[i].x;
+            if (yMax <= p[i].y) yMax = p[i].y;
+        }
+        box = GR_BoundingBox(xMin, yMin, xMax, yMax);
+    }
+    box.Inflate(2.0 * width);
     canvas.BeginGroup(ToVec(box.GetMin()), ToVec(box.GetMax()), key, groupFlags);
     canvas.AddColor(rgba);
     if (pixelWidth <= kLineStripLimit) {
@@ -500,72 +625,145 @@ void GR_LayerRenderer::DrawStroke(GR_GraphicOps& ops, Span span, CM_ColorRGBA rg
         for (std::int32_t i = 0; i < n; ++i) canvas.AddVertex(ToVec(p[i]));
         canvas.EndPrimitive();
     } else {
-        const auto& circle = GetCircle(std::clamp(static_cast<int>(pixelWidth * 0.25f), 0, kCircleCount - 1));
-        // Copies: the point buffer does not move while drawing, but the indices read clearer.
-        const std::int32_t k = n - 1;
-        if (k >= 1) DrawSegment(ops, p[0], p[1], width, circle, true);
-        for (std::int32_t j = 2; j <= k - 1; ++j) DrawJoinedSegment(ops, p[j - 1], p[j], p[j + 1], width, circle);
-        if (k >= 2) DrawSegment(ops, p[k - 1], p[k], width, circle, false);
+        DrawWidePolyline(canvas, p, n, width,
+                         GetCircle(std::clamp(static_cast<int>(pixelWidth * 0.25f), 0, kCircleCount - 1)));
     }
     canvas.EndGroup();
 }
 
-void GR_LayerRenderer::DrawSegment(GR_GraphicOps& ops, GR_Point2d a, GR_Point2d b, double w,
-                                   const std::vector<GR_Point2d>& circle, bool startCap) {
-    VS_Canvas& canvas = *ops.GetCanvas();
-    canvas.BeginTriangleFan();
-    const GR_Point2d d = Sub(b, a);
-    const double length = std::hypot(d.x, d.y);
-    if (length == 0.0) {
-        for (const GR_Point2d& v : circle) canvas.AddVertex(ToVec(Along(b, v, w)));
-    } else {
-        const GR_Point2d u{d.x / length, d.y / length};
-        const GR_Point2d e{-u.y, u.x};
-        const GR_Point2d h{-e.x, -e.y};
-        EmitArc(canvas, b, w, circle, h, std::numbers::pi);
-        canvas.AddVertex(ToVec(Along(b, e, w)));
-        canvas.AddVertex(ToVec(Along(a, e, w)));
-        if (startCap) EmitArc(canvas, a, w, circle, e, std::numbers::pi);
-        canvas.AddVertex(ToVec(Along(a, h, w)));
-        canvas.AddVertex(ToVec(Along(b, h, w)));
+void GR_LayerRenderer::DrawWidePolyline(VS_Canvas& canvas, const GR_Point2d* p, std::int32_t n, double w,
+                                        const std::vector<GR_Point2d>& circle) {
+    // Segment s runs from p[s] to p[s + 1]; its direction is worked out once and handed on.
+    struct Direction {
+        double length = 0.0;
+        GR_Point2d u;  // unit direction
+        GR_Point2d e;  // left normal
+        GR_Point2d h;  // right normal
+    };
+    auto directionOf = [p](std::int32_t s) {
+        Direction out;
+        const GR_Point2d d = Sub(p[s + 1], p[s]);
+        out.length = std::hypot(d.x, d.y);
+        if (out.length != 0.0) {
+            out.u = {d.x / out.length, d.y / out.length};
+            out.e = {-out.u.y, out.u.x};
+            out.h = {-out.e.x, -out.e.y};
+        }
+        return out;
+    };
+    auto fullCircle = [&](GR_Point2d centre) {
+        for (const GR_Point2d& v : circle) canvas.AddVertex(ToVec(Along(centre, v, w)));
+    };
+    const std::int32_t k = n - 1;
+    if (k < 1) return;
+    Direction next = directionOf(0);
+    for (std::int32_t s = 0; s < k; ++s) {
+        const Direction at = next;
+        const GR_Point2d a = p[s];
+        const GR_Point2d b = p[s + 1];
+        canvas.BeginTriangleFan();
+        if (s == 0 || s == k - 1) {
+            // The first and last segments: round caps, at the start only on the first.
+            if (at.length == 0.0) {
+                fullCircle(b);
+            } else {
+                EmitHalfTurn(canvas, b, w, circle, at.h);
+                canvas.AddVertex(ToVec(Along(b, at.e, w)));
+                canvas.AddVertex(ToVec(Along(a, at.e, w)));
+                if (s == 0) EmitHalfTurn(canvas, a, w, circle, at.e);
+                canvas.AddVertex(ToVec(Along(a, at.h, w)));
+                canvas.AddVertex(ToVec(Along(b, at.h, w)));
+            }
+            if (s + 1 < k) next = directionOf(s + 1);
+        } else {
+            // A middle segment with the round join at its end.
+            next = directionOf(s + 1);
+            if (at.length == 0.0) {
+                fullCircle(b);
+            } else {
+                canvas.AddVertex(ToVec(Along(a, at.h, w)));
+                canvas.AddVertex(ToVec(Along(b, at.h, w)));
+                const GR_Point2d d2 = Sub(p[s + 2], b);
+                const double turn = Cross(Sub(a, b), d2);
+                if (next.length > 0.0 && turn != 0.0) {
+                    if (turn < 0.0) {
+                        // A left turn: the join lies on the right, from this segment's right
+                        // normal to the next one's.
+                        EmitTurn(canvas, b, w, circle, at.h, next.h);
+                    } else {
+                        // A right turn: the join lies on the left, from the next segment's left
+                        // normal to this one's.
+                        EmitTurn(canvas, b, w, circle, next.e, at.e);
+                    }
+                }
+                canvas.AddVertex(ToVec(Along(b, at.e, w)));
+                canvas.AddVertex(ToVec(Along(a, at.e, w)));
+            }
+        }
+        canvas.EndPrimitive();
     }
-    canvas.EndPrimitive();
 }
 
-void GR_LayerRenderer::DrawJoinedSegment(GR_GraphicOps& ops, GR_Point2d p0, GR_Point2d p1, GR_Point2d p2, double w,
-                                         const std::vector<GR_Point2d>& circle) {
-    VS_Canvas& canvas = *ops.GetCanvas();
-    const GR_Point2d d = Sub(p1, p0);
-    const double length = std::hypot(d.x, d.y);
-    canvas.BeginTriangleFan();
-    if (length == 0.0) {
-        for (const GR_Point2d& v : circle) canvas.AddVertex(ToVec(Along(p1, v, w)));
-        canvas.EndPrimitive();
-        return;
+float GR_LayerRenderer::PixelWidth(bool hairline, double width) const {
+    return hairline ? 1.0f : std::fabs(static_cast<float>(m_lodKey * width * 2.0));
+}
+
+void GR_LayerRenderer::ReserveObject(GR_GraphicOps& ops, std::size_t regionCount, bool fills, bool lines) {
+    std::size_t vertices = 0;
+    std::size_t colors = 0;
+    std::size_t indices = 0;
+    std::size_t bytes = 0;
+    if (fills) {
+        // A region of p outline points gives about p triangles over the shared point buffer,
+        // in a group with its texture-fill brackets and one colour.
+        const std::size_t outlinePoints = m_outline.size();
+        vertices += m_points.size();
+        indices += 3 * outlinePoints;
+        colors += regionCount;
+        bytes += regionCount * (VS_CanvasRecord::SizeOf(VS_CanvasRecord::kGroup) +
+                                VS_CanvasRecord::SizeOf(VS_CanvasRecord::kEndGroup) +
+                                VS_CanvasRecord::SizeOf(VS_CanvasRecord::kTextureFill) +
+                                VS_CanvasRecord::SizeOf(VS_CanvasObjBuilder::kIndexedTriangles) +
+                                VS_CanvasRecord::SizeOf(VS_CanvasRecord::kDrawTextureFill));
     }
-    const GR_Point2d u{d.x / length, d.y / length};
-    const GR_Point2d e{-u.y, u.x};
-    const GR_Point2d h{-e.x, -e.y};
-    canvas.AddVertex(ToVec(Along(p0, h, w)));
-    canvas.AddVertex(ToVec(Along(p1, h, w)));
-    const GR_Point2d d2 = Sub(p2, p1);
-    const double length2 = std::hypot(d2.x, d2.y);
-    const double turn = Cross(Sub(p0, p1), d2);
-    if (length2 > 0.0 && turn != 0.0) {
-        const GR_Point2d u2{d2.x / length2, d2.y / length2};
-        const double angle = std::acos(std::clamp(u.x * u2.x + u.y * u2.y, -1.0, 1.0));
-        if (turn < 0.0) {
-            // A left turn: the join lies on the right, from this segment's right normal on.
-            EmitArc(canvas, p1, w, circle, h, angle);
-        } else {
-            // A right turn: the join lies on the left, up to this segment's left normal.
-            const GR_Point2d e2{-u2.y, u2.x};
-            EmitArc(canvas, p1, w, circle, e2, angle);
+    if (lines) {
+        const std::size_t groupBytes =
+            VS_CanvasRecord::SizeOf(VS_CanvasRecord::kGroup) + VS_CanvasRecord::SizeOf(VS_CanvasRecord::kEndGroup);
+        const std::size_t stripBytes = VS_CanvasRecord::SizeOf(VS_CanvasObjBuilder::kLineStrip);
+        const std::size_t fanBytes = VS_CanvasRecord::SizeOf(VS_CanvasObjBuilder::kTriangleFan);
+        std::size_t begin = 0;
+        for (const std::size_t end : m_chainEnds) {
+            CM_ColorRGBA rgba;
+            bool hairline = false;
+            double width = 0.0;
+            const GR_LineStyle& style = m_chainStrokes[begin]->GetLineStyle();
+            const bool drawn = ResolveLineStyle(ops, style, rgba, hairline, width) || style.GetKind() == kKindInvisible;
+            const float pixelWidth = PixelWidth(hairline, width);
+            // Up to half the circle's vectors in a half-turn cap; joins of flattened curves turn
+            // little, a few of them.
+            const std::size_t n = GetCircle(std::clamp(static_cast<int>(pixelWidth * 0.25f), 0, kCircleCount - 1)).size();
+            for (std::size_t c = std::exchange(begin, end); drawn && c < end; ++c) {
+                const Span* span = m_spans.Find(m_chainStrokes[c]);
+                // Strokes outside the fills are flattened later: a guess of their points.
+                const std::size_t points = span != nullptr ? static_cast<std::size_t>(std::max(span->count, 0)) : 8;
+                if (points == 0) continue;
+                bytes += groupBytes;
+                if (pixelWidth <= kLineStripLimit) {
+                    vertices += points;
+                    colors += 1;
+                    bytes += stripBytes;
+                } else {
+                    const std::size_t k = std::max<std::size_t>(points - 1, 1);
+                    vertices += 4 * k + (k == 1 ? 2 : 3) * ((n + 1) / 2) + (k > 2 ? k - 2 : 0) * ((n + 6) / 8);
+                    colors += k;
+                    bytes += k * fanBytes;
+                }
+            }
         }
     }
-    canvas.AddVertex(ToVec(Along(p1, e, w)));
-    canvas.AddVertex(ToVec(Along(p0, e, w)));
-    canvas.EndPrimitive();
+    // A little over: an array that runs out doubles.
+    ops.GetCanvas()->ReserveRecording(vertices + vertices / 16, colors + colors / 16, indices + indices / 16,
+                                      bytes + bytes / 16 + 4096);
 }
 
 bool GR_LayerRenderer::HasKeyedLine(const GR_GraphicOps& ops, const GR_VectorStroke& stroke, CM_ColorRGBA& rgba) const {
@@ -595,11 +793,12 @@ void GR_LayerRenderer::RefreshKeyColors(GR_GraphicOps& ops, GR_Layer* layer, VS_
         }
         table.push_back(entry);
     }
-    std::vector<std::vector<GR_VectorStroke*>> chains;
-    GroupStrokes(layer, chains);
-    for (const auto& chain : chains) {
+    GroupStrokes(layer);
+    std::size_t begin = 0;
+    for (const std::size_t end : m_chainEnds) {
         const std::int32_t key = ++counter;
-        for (const GR_VectorStroke* stroke : chain) {
+        for (std::size_t c = std::exchange(begin, end); c < end; ++c) {
+            const GR_VectorStroke* stroke = m_chainStrokes[c];
             CM_ColorRGBA rgba;
             if (HasKeyedLine(ops, *stroke, rgba)) table.push_back({key, rgba, 0});
         }
@@ -615,10 +814,9 @@ void GR_LayerRenderer::ApplyElementPicking(GR_GraphicOps& ops, GR_Layer* layer, 
     std::int32_t counter = 0;
     std::vector<Region> regions;
     CollectFillRegions(layer, regions, counter);
-    std::vector<std::vector<GR_VectorStroke*>> chains;
-    GroupStrokes(layer, chains);
+    GroupStrokes(layer);
     std::vector<VS_KeyColor> table;
-    const std::int32_t keys = counter + static_cast<std::int32_t>(chains.size());
+    const std::int32_t keys = counter + static_cast<std::int32_t>(m_chainEnds.size());
     for (std::int32_t key = 1; key <= keys; ++key) table.push_back({key, pick, 0});
     ops.GetCanvas()->RecolorObject(object, std::move(table));
 }
@@ -641,11 +839,12 @@ void GR_LayerRenderer::ApplyPartPicking(GR_GraphicOps& ops, GR_Layer* layer, VS_
         }
         table.push_back({region.key, color, 0});
     }
-    std::vector<std::vector<GR_VectorStroke*>> chains;
-    GroupStrokes(layer, chains);
-    for (const auto& chain : chains) {
+    GroupStrokes(layer);
+    std::size_t begin = 0;
+    for (const std::size_t end : m_chainEnds) {
         const std::int32_t key = ++counter;
-        for (GR_VectorStroke* stroke : chain) {
+        for (std::size_t c = std::exchange(begin, end); c < end; ++c) {
+            GR_VectorStroke* stroke = m_chainStrokes[c];
             CM_ColorRGBA unused;
             if (!HasKeyedLine(ops, *stroke, unused)) continue;
             CM_ColorRGBA color = previous;
@@ -665,7 +864,7 @@ void GR_LayerRenderer::DrawPath(GR_GraphicOps& ops, const GR_BezierPath2d& path,
                                 double width, double flatteningScale) {
     if (ops.GetCanvas() == nullptr) return;
     m_points.clear();
-    ResetSpans(0);
+    m_spans.Reset(0);
     m_lodKey = LodKey(ops);
     m_flatten.SetScale(m_lodKey * flatteningScale);
     Span span;

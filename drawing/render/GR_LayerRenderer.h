@@ -15,11 +15,13 @@
 #include <vector>
 
 class GR_BezierPath2d;
+class GR_Color;
 class GR_Contour;
 class GR_GraphicOps;
 class GR_Layer;
 class GR_LineStyle;
 class GR_VectorStroke;
+class VS_Canvas;
 class VS_CanvasObj;
 
 // Orders fill colour ids: high word as a signed 32-bit integer, then low word unsigned.
@@ -97,42 +99,101 @@ private:
         GR_Contour* contour = nullptr;
         std::int32_t key = 0;
         UT_UniqueId colorId;
+        const GR_Color* fill = nullptr;  // the first side's colour
+        // The region's outline in m_outline, gathered ahead of the fills; -1: not gathered,
+        // -2: the region is too small to show. Once gathered, the contour's box and whether
+        // components nest in it come along.
+        std::int32_t outlineFirst = -1;
+        std::int32_t outlineCount = 0;
+        GR_BoundingBox box;
+        bool nested = false;
+    };
+    // A point of a contour's outline and its index in the point buffer.
+    struct OutlinePoint {
+        GR_Point2d point;
+        std::int32_t index = 0;
     };
 
-    void CollectFillRegions(GR_Layer* layer, std::vector<Region>& regions, std::int32_t& counter);
+    // The layer's filled regions, ordered by colour. With `flattenFor`, the outlines of the
+    // regions that show in that context are flattened and gathered on the way, in layer order:
+    // neighbouring regions share strokes, which are then still in cache.
+    void CollectFillRegions(GR_Layer* layer, std::vector<Region>& regions, std::int32_t& counter,
+                            const GR_GraphicOps* flattenFor = nullptr, double minimumArea = 0.0);
     [[nodiscard]] static bool IsRegionVisible(const GR_GraphicOps& ops, const GR_Contour* contour,
                                               double minimumArea);
     void DrawFillRegion(GR_GraphicOps& ops, const Region& region, double minimumArea);
     void AddContourOutline(const GR_Contour& contour);
+    // Appends the points of the contour's outline to m_outline, flattening its strokes.
+    void GatherOutline(const GR_Contour& contour);
+    // Adds gathered points as one contour of the triangulator's input.
+    void EmitOutline(std::size_t first, std::size_t count);
     Span FlattenStroke(const GR_VectorStroke* stroke);
-    void EmitFill(GR_GraphicOps& ops, const GR_Contour& contour, const UT_UniqueId& colorId);
+    // The region's triangles in a texture-fill bracket; `reference` is its first side's colour.
+    void EmitFill(GR_GraphicOps& ops, const GR_BoundingBox& contourBox, const UT_UniqueId& colorId,
+                  const GR_Color* reference);
     void EmitTriangles(GR_GraphicOps& ops, CM_ColorRGBA color);
-    static void GroupStrokes(GR_Layer* layer, std::vector<std::vector<GR_VectorStroke*>>& chains);
+    // Fills m_chainStrokes and m_chainEnds with the layer's chains of equal-styled strokes, each
+    // led by its first stroke in layer order, the others in address order.
+    void GroupStrokes(GR_Layer* layer);
+    // A stroke's width on screen, in pixels.
+    [[nodiscard]] float PixelWidth(bool hairline, double width) const;
+    // Makes room in the recorded object for what the build is about to add.
+    void ReserveObject(GR_GraphicOps& ops, std::size_t regionCount, bool fills, bool lines);
     // Whether the stroke's line shows in some pass: a drawn line or an invisible kind-2 line.
     bool HasKeyedLine(const GR_GraphicOps& ops, const GR_VectorStroke& stroke, CM_ColorRGBA& rgba) const;
-    void DrawSegment(GR_GraphicOps& ops, GR_Point2d a, GR_Point2d b, double w, const std::vector<GR_Point2d>& circle,
-                     bool startCap);
-    void DrawJoinedSegment(GR_GraphicOps& ops, GR_Point2d p0, GR_Point2d p1, GR_Point2d p2, double w,
-                           const std::vector<GR_Point2d>& circle);
+    // A wide polyline: a convex fan per segment, round caps at both ends and round joins.
+    static void DrawWidePolyline(VS_Canvas& canvas, const GR_Point2d* p, std::int32_t n, double w,
+                                 const std::vector<GR_Point2d>& circle);
 
     std::vector<std::int32_t> m_vertexIndexMap;
     GR_KwyTriangulation m_triangulator;
     double m_lodKey = 0.1;
     std::vector<GR_Point2d> m_points;
-    // The stroke spans: an open-addressing table keyed by the stroke (a node per stroke
-    // would cost an allocation each on layers of tens of thousands of strokes).
-    struct SpanSlot {
-        const GR_VectorStroke* stroke = nullptr;
-        Span span;
+    // A map from strokes to values, open addressing with linear probing in one array: a node
+    // per stroke would cost an allocation each on layers of tens of thousands of strokes.
+    template <class Value>
+    class StrokeTable {
+    public:
+        // Empties the table, sized for the expected number of strokes.
+        void Reset(std::size_t expected);
+        // The stroke's value, made value-initialised when missing (`added` tells which).
+        Value& Insert(const GR_VectorStroke* stroke, bool& added);
+        [[nodiscard]] Value* Find(const GR_VectorStroke* stroke);
+
+    private:
+        struct Slot {
+            const GR_VectorStroke* stroke = nullptr;
+            Value value{};
+        };
+        Slot& SlotOf(const GR_VectorStroke* stroke);
+        std::vector<Slot> m_slots;
+        std::size_t m_count = 0;
     };
-    void ResetSpans(std::size_t expected);
-    // The slot of the stroke: its own, or the empty one where it goes.
-    SpanSlot& SlotOf(const GR_VectorStroke* stroke);
-    std::vector<SpanSlot> m_spans;
-    std::size_t m_spanCount = 0;
-    // Work buffers of AddContourOutline, kept to spare an allocation per region.
-    std::vector<GR_StrokeSide> m_sides;
-    std::vector<Span> m_sideSpans;
+    // The spans of the strokes flattened by the build in progress.
+    StrokeTable<Span> m_spans;
+    // Marks of GroupStrokes: the last chain walk that reached the stroke, whether that walk
+    // went round the ring at the stroke's start or end, and whether the stroke is in a chain.
+    StrokeTable<std::uint32_t> m_marks;
+    static constexpr std::uint32_t kTaken = 0x80000000u;
+    static constexpr std::uint32_t kWalkedEnd = 0x40000000u;
+    static constexpr std::uint32_t kWalkedStart = 0x20000000u;
+    static constexpr std::uint32_t kStampMask = 0x1fffffffu;
+    // The chains of GroupStrokes: chain c is m_chainStrokes[m_chainEnds[c - 1] .. m_chainEnds[c]).
+    std::vector<GR_VectorStroke*> m_chainStrokes;
+    std::vector<std::size_t> m_chainEnds;
+    std::vector<GR_VectorStroke*> m_walk;
+    std::vector<GR_VectorStroke*> m_walkPending;
+    std::vector<OutlinePoint> m_outline;
+    // Work space of CollectFillRegions.
+    std::vector<Region> m_collected;
+    std::vector<std::pair<std::uint64_t, std::size_t>> m_regionOrder;
+    // The fill colour EmitFill looked up last, during a build.
+    struct FillColor {
+        bool valid = false;
+        UT_UniqueId colorId;
+        CM_ColorRGBA value;
+        std::int32_t shaderKey = 0;
+    };
+    FillColor m_fill;
     GR_FlattenParams m_flatten{0.1};
-    GR_BoundingBox m_strokeBox;
 };

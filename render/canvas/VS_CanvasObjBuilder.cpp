@@ -96,6 +96,18 @@ void VS_CanvasObjBuilder::AddPoints2D(const double* xy, std::int32_t count) {
         m_vertices.push_back(VS_Vec3{static_cast<float>(xy[2 * i]), static_cast<float>(xy[2 * i + 1]), 0.0f});
 }
 
+void VS_CanvasObjBuilder::ReserveRecording(std::size_t vertices, std::size_t colors, std::size_t indices,
+                                           std::size_t recordBytes) {
+    if (!m_object) return;
+    m_vertices.reserve(m_vertices.size() + vertices);
+    m_colors.reserve(m_colors.size() + colors);
+    m_indices.reserve(m_indices.size() + indices);
+    // The stream's size is its capacity; a record needs room beyond its last byte.
+    std::vector<std::uint8_t>& stream = m_object->m_stream;
+    const std::size_t needed = m_object->m_used + recordBytes + 1;
+    if (stream.size() < needed) stream.resize(needed);
+}
+
 void VS_CanvasObjBuilder::AddTexCoord(float u, float v) { m_texCoords.push_back(VS_TexCoord{u, v}); }
 
 void VS_CanvasObjBuilder::AddColor(CM_ColorRGBA color) {

@@ -143,6 +143,10 @@ public:
     virtual void AddVertex(const VS_Vec3& point);
     // Points of two doubles (x, y), each a vertex with z = 0.
     void AddPoints2D(const double* xy, std::int32_t count);
+    // Makes room in the object being recorded for what the caller is about to add: vertices,
+    // colours, indices and bytes of records. Large objects then skip the copies (and the
+    // memory touched twice) of arrays grown step by step. Nothing outside a recording.
+    void ReserveRecording(std::size_t vertices, std::size_t colors, std::size_t indices, std::size_t recordBytes);
     void AddTexCoord(float u, float v);
     // Becomes the current colour (red and blue exchanged on a blue-first canvas) and, while a
     // primitive is open, belongs to it.

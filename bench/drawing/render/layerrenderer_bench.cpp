@@ -209,6 +209,7 @@ void RunVsGlu(benchmark::State& state, bool lines) {
     double ours = 0.0;
     double theirs = 0.0;
     std::size_t groups = 0;
+    std::size_t vertices = 0;
     for (auto _ : state) {
         const double t0 = ThreadSeconds();
         UT_SharePtr<VS_CanvasObj> object = renderer.BuildDisplayObject(setup.ops, setup.layer, true, lines, 2.0);
@@ -216,6 +217,7 @@ void RunVsGlu(benchmark::State& state, bool lines) {
         benchmark::DoNotOptimize(glu.Run(regions));
         const double t2 = ThreadSeconds();
         groups = object->Count(VS_CanvasRecord::kGroup);
+        vertices = object->GetVertices().size();
         object = nullptr;
         ours += t1 - t0;
         theirs += t2 - t1;
@@ -225,6 +227,9 @@ void RunVsGlu(benchmark::State& state, bool lines) {
     state.counters["glu_ms"] = 1000.0 * theirs / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
     state.counters["groups"] = static_cast<double>(groups);
     state.counters["regions"] = static_cast<double>(regions.size());
+    state.counters["vertices"] = static_cast<double>(vertices);
+    state.counters["lod"] = GR_LayerRenderer::LodKey(setup.ops);
+
 }
 
 // The contour triangulator alone over the same flattened regions as GLU: the share of the

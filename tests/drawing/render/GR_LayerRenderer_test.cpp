@@ -1,6 +1,7 @@
 #include "drawing/render/GR_LayerRenderer.h"
 
 #include "drawing/render/DT_DrawingChangeListener.h"
+#include "drawing/access/GR_DrawingAccess.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_GraphicOpsWashColorTransform.h"
 #include "drawing/render/GR_PickingColorTransform.h"
@@ -24,6 +25,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
+#include <random>
+#include <set>
 #include <vector>
 
 namespace {
@@ -604,4 +608,252 @@ TEST_F(LayerRendererTest, TheDrawingChangeListenerDropsTheObjectsOfAChangedLayer
     EXPECT_EQ(VS_TextureRegistry::Instance().CountEntries(Key()), 1U);
     listener.OnChange(&drawing, layer.GetNode(), {GR_NodeChange::kContentChanged, UT_NodePath{0, 0}, {}});
     EXPECT_EQ(VS_TextureRegistry::Instance().CountEntries(Key()), 0U);
+}
+
+namespace {
+
+// The wide-stroke outline worked out the plain way, kept as the reference the renderer's
+// drawing must match vertex for vertex: each arc from the start vector's angle (atan2) over
+// a sweep of a half turn, or of the angle between two segments (acos), with every segment's
+// direction worked out afresh.
+class ReferenceOutline {
+public:
+    ReferenceOutline(double w, const std::vector<GR_Point2d>& circle) : m_w(w), m_circle(circle) {}
+
+    std::vector<std::vector<VS_Vec3>> Fans(const std::vector<GR_Point2d>& p) {
+        m_fans.clear();
+        const std::size_t k = p.size() - 1;
+        if (k >= 1) Segment(p[0], p[1], true);
+        for (std::size_t j = 2; j + 1 <= k; ++j) Joined(p[j - 1], p[j], p[j + 1]);
+        if (k >= 2) Segment(p[k - 1], p[k], false);
+        return m_fans;
+    }
+
+private:
+    void Add(GR_Point2d c, GR_Point2d v) {
+        m_fans.back().push_back({static_cast<float>(c.x + v.x * m_w), static_cast<float>(c.y + v.y * m_w), 0.0f});
+    }
+    void Arc(GR_Point2d c, GR_Point2d from, double sweep) {
+        const int n = static_cast<int>(m_circle.size());
+        if (sweep <= 0.0) return;
+        const double step = 2.0 * std::numbers::pi / n;
+        double start = std::atan2(from.y, from.x);
+        if (start < 0.0) start += 2.0 * std::numbers::pi;
+        int j = static_cast<int>(std::floor(start / step)) + 1;
+        double offset = j * step - start;
+        if (offset < 1e-9) {
+            ++j;
+            offset += step;
+        }
+        for (; offset < sweep - 1e-9; ++j, offset += step) Add(c, m_circle[static_cast<std::size_t>(j % n)]);
+    }
+    void Segment(GR_Point2d a, GR_Point2d b, bool startCap) {
+        m_fans.emplace_back();
+        const GR_Point2d d{b.x - a.x, b.y - a.y};
+        const double length = std::hypot(d.x, d.y);
+        if (length == 0.0) {
+            for (const GR_Point2d& v : m_circle) Add(b, v);
+            return;
+        }
+        const GR_Point2d e{-d.y / length, d.x / length};
+        const GR_Point2d h{-e.x, -e.y};
+        Arc(b, h, std::numbers::pi);
+        Add(b, e);
+        Add(a, e);
+        if (startCap) Arc(a, e, std::numbers::pi);
+        Add(a, h);
+        Add(b, h);
+    }
+    void Joined(GR_Point2d p0, GR_Point2d p1, GR_Point2d p2) {
+        m_fans.emplace_back();
+        const GR_Point2d d{p1.x - p0.x, p1.y - p0.y};
+        const double length = std::hypot(d.x, d.y);
+        if (length == 0.0) {
+            for (const GR_Point2d& v : m_circle) Add(p1, v);
+            return;
+        }
+        const GR_Point2d u{d.x / length, d.y / length};
+        const GR_Point2d e{-u.y, u.x};
+        const GR_Point2d h{-e.x, -e.y};
+        Add(p0, h);
+        Add(p1, h);
+        const GR_Point2d d2{p2.x - p1.x, p2.y - p1.y};
+        const double length2 = std::hypot(d2.x, d2.y);
+        const double turn = (p0.x - p1.x) * d2.y - (p0.y - p1.y) * d2.x;
+        if (length2 > 0.0 && turn != 0.0) {
+            const GR_Point2d u2{d2.x / length2, d2.y / length2};
+            const double angle = std::acos(std::clamp(u.x * u2.x + u.y * u2.y, -1.0, 1.0));
+            Arc(p1, turn < 0.0 ? h : GR_Point2d{-u2.y, u2.x}, angle);
+        }
+        Add(p1, e);
+        Add(p0, e);
+    }
+
+    double m_w;
+    const std::vector<GR_Point2d>& m_circle;
+    std::vector<std::vector<VS_Vec3>> m_fans;
+};
+
+}  // namespace
+
+TEST_F(LayerRendererTest, WideStrokeOutlinesMatchTheReferenceVertexForVertex) {
+    // Polylines of every kind of corner: random ones, right angles along the axes (arc ends
+    // falling on circle vectors), reversals, repeated points, single segments and dots; at
+    // widths giving small and large circles.
+    std::mt19937 random(36);
+    std::uniform_real_distribution<double> coordinate(-50.0, 50.0);
+    std::vector<std::vector<GR_Point2d>> polylines = {
+        {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+        {{0, 0}, {10, 0}, {0, 0}, {10, 0}},
+        {{0, 0}, {10, 0}, {10, 0}, {20, 0}, {20, 5}},
+        {{0, 0}, {10, 10}, {20, 0}, {30, 10}, {40, 0}},
+        {{0, 0}, {10, 0}, {20, 1e-7}, {30, 0}},
+        {{3, 4}, {3, 4}},
+        {{-5, 2}, {7, -3}},
+    };
+    for (int i = 0; i < 40; ++i) {
+        std::vector<GR_Point2d> points(static_cast<std::size_t>(2 + i % 7));
+        for (GR_Point2d& p : points) p = {coordinate(random), coordinate(random)};
+        polylines.push_back(points);
+    }
+    std::size_t fans = 0;
+    for (const double width : {0.7, 1.5, 4.0, 9.0, 30.0, 60.0}) {
+        for (const std::vector<GR_Point2d>& points : polylines) {
+            GR_ColoredBezierPath2d path;
+            for (std::size_t j = 0; j + 1 < points.size(); ++j) path.AppendLine(points[j], points[j + 1]);
+            canvas.BeginObject(false);
+            renderer.DrawPath(ops, path, kRed, false, width, 1.0);
+            const UT_SharePtr<VS_CanvasObj> object = canvas.EndObject();
+            const float pixelWidth = std::fabs(static_cast<float>(renderer.GetLodKey() * width * 2.0));
+            ASSERT_GT(pixelWidth, 1.2f);
+            const auto& circle = GR_LayerRenderer::GetCircle(static_cast<int>(pixelWidth * 0.25f));
+            ReferenceOutline reference(width, circle);
+            const std::vector<std::vector<VS_Vec3>> expected = reference.Fans(renderer.GetPointBuffer());
+            std::vector<std::vector<VS_Vec3>> drawn;
+            for (const VS_CanvasRecord& r : object->GetRecords()) {
+                if (r.GetKind() != Kind::TriangleFan) continue;
+                const auto first = object->GetVertices().begin() + r.Int(1);
+                drawn.emplace_back(first, first + r.Int(0));
+            }
+            ASSERT_EQ(drawn.size(), expected.size()) << width << " " << points.size();
+            for (std::size_t f = 0; f < drawn.size(); ++f) {
+                ASSERT_EQ(drawn[f].size(), expected[f].size()) << "width " << width << " fan " << f;
+                for (std::size_t v = 0; v < drawn[f].size(); ++v) {
+                    EXPECT_EQ(drawn[f][v].x, expected[f][v].x) << "width " << width << " fan " << f << " vertex " << v;
+                    EXPECT_EQ(drawn[f][v].y, expected[f][v].y) << "width " << width << " fan " << f << " vertex " << v;
+                }
+            }
+            fans += drawn.size();
+        }
+    }
+    EXPECT_GT(fans, 1000U);
+}
+
+TEST_F(LayerRendererTest, ChainsFollowTheLayerAndThenStrokeAddresses) {
+    // A grid of line strokes in three styles, some ends flagged (a flagged end is not walked
+    // through, though the stroke can still be reached through it): every chain is led by its
+    // first stroke in layer order and lists the rest of the same-style strokes reached from it
+    // by address, each stroke in one chain only, as the set-based walk finds them.
+    const GR_LineStyle styles[] = {GR_LineStyle(4, red, 1.0f), GR_LineStyle(4, green, 1.0f),
+                                   GR_LineStyle(4, red, 2.0f)};
+    std::mt19937 random(7);
+    auto line = [&](GR_Point2d a, GR_Point2d b) {
+        GR_ColoredBezierPath2d path = LinePath(a, b);
+        path.SetLineStyle(styles[random() % 4 == 0 ? 1 + random() % 2 : 0]);
+        path.SetFlagByte1(random() % 6 == 0 ? 1 : 0);
+        path.SetFlagByte2(random() % 6 == 0 ? 1 : 0);
+        layer.CreateStroke(path);
+    };
+    for (int row = 0; row <= 6; ++row)
+        for (int column = 0; column < 6; ++column) line({column * 10.0, row * 10.0}, {column * 10.0 + 10, row * 10.0});
+    for (int column = 0; column <= 6; ++column)
+        for (int row = 0; row < 6; ++row) line({column * 10.0, row * 10.0}, {column * 10.0, row * 10.0 + 10});
+    std::vector<std::vector<GR_VectorStroke*>> chains;
+    std::set<GR_VectorStroke*> taken;
+    for (int i = 0; i < layer.GetStrokeCount(); ++i) {
+        GR_VectorStroke* s = layer.GetStroke(i);
+        if (taken.contains(s)) continue;
+        std::set<GR_VectorStroke*> reached;
+        GR_DrawingAccess::CollectSameStyleStrokes(s, reached);
+        chains.push_back({s});
+        taken.insert(s);
+        for (GR_VectorStroke* o : reached)
+            if (taken.insert(o).second) chains.back().push_back(o);
+    }
+    ASSERT_GT(chains.size(), 3U);
+    ASSERT_LT(chains.size(), 60U);
+    const UT_SharePtr<VS_CanvasObj> object = renderer.BuildDisplayObject(ops, &layer, false, true, 2.0);
+    ASSERT_TRUE(object);
+    // Each stroke's group: its key and the box of its vertices, which holds the stroke's
+    // middle and no other stroke's.
+    struct Drawn {
+        std::int32_t key = 0;
+        VS_Vec3 min{1e9f, 1e9f, 0};
+        VS_Vec3 max{-1e9f, -1e9f, 0};
+    };
+    std::vector<Drawn> drawn;
+    for (const VS_CanvasRecord& r : object->GetRecords()) {
+        if (r.GetKind() == VS_CanvasRecord::kGroup) drawn.push_back({r.Int(6)});
+        if (r.GetKind() != Kind::TriangleFan) continue;
+        for (std::int32_t i = 0; i < r.Int(0); ++i) {
+            const VS_Vec3& p = object->GetVertices()[static_cast<std::size_t>(r.Int(1) + i)];
+            drawn.back().min = {std::min(drawn.back().min.x, p.x), std::min(drawn.back().min.y, p.y), 0};
+            drawn.back().max = {std::max(drawn.back().max.x, p.x), std::max(drawn.back().max.y, p.y), 0};
+        }
+    }
+    ASSERT_EQ(drawn.size(), static_cast<std::size_t>(layer.GetStrokeCount()));
+    std::size_t at = 0;
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+        for (GR_VectorStroke* s : chains[c]) {
+            const GR_Point2d a = s->GetPath().GetFirstPoint();
+            const GR_Point2d b = s->GetPath().GetLastPoint();
+            const float x = static_cast<float>((a.x + b.x) / 2);
+            const float y = static_cast<float>((a.y + b.y) / 2);
+            EXPECT_EQ(drawn[at].key, static_cast<std::int32_t>(c + 1)) << at;
+            EXPECT_TRUE(x > drawn[at].min.x && x < drawn[at].max.x && y > drawn[at].min.y && y < drawn[at].max.y)
+                << at << ": " << x << ", " << y;
+            // The box spans one stroke: at most 10 long and a width of 2 to 4 across.
+            EXPECT_LE(drawn[at].max.x - drawn[at].min.x + drawn[at].max.y - drawn[at].min.y, 10.0f + 2 * 4.0f + 0.01f);
+            ++at;
+        }
+    }
+}
+
+TEST_F(LayerRendererTest, DrawsWithoutTheThirdSceneRenderFlagCarryOption16) {
+    // A display object of the layer's own with one group whose only flag is 16: it shows
+    // exactly when the draw options carry 16.
+    Square(0, 0, 10, &red);
+    canvas.BeginObject(false);
+    canvas.BeginGroup({0, 0, 0}, {10, 10, 0}, 1, 16);
+    canvas.AddColor(kGreen);
+    canvas.BeginLineStrip();
+    canvas.AddVertex({0, 0, 0});
+    canvas.AddVertex({10, 10, 0});
+    canvas.EndPrimitive();
+    canvas.EndGroup();
+    const UT_SharePtr<VS_CanvasObj> object = canvas.EndObject();
+    VS_TextureRegistry::Instance().Insert(Key(), VS_ShaderRef(object), GR_LayerRenderer::LodKey(ops));
+    struct Case {
+        bool sceneFlag;
+        bool transformed;
+        bool shown;
+    };
+    GR_GraphicOpsWashColorTransform wash(0.5f);
+    for (const Case& c : {Case{true, false, false}, Case{false, false, true}, Case{true, true, false},
+                          Case{false, true, true}}) {
+        ops.SetSceneRenderFlag(2, c.sceneFlag);
+        ops.SetColorTransform(c.transformed ? &wash : nullptr);
+        canvas.Clear();
+        renderer.Render(ops, &layer);
+        EXPECT_EQ(DrawnGroups(canvas).size(), c.shown ? 1U : 0U) << c.sceneFlag << " " << c.transformed;
+    }
+    // Picking draws with option 2 alone, whatever the flag.
+    ops.SetSceneRenderFlag(2, false);
+    ops.SetColorTransform(nullptr);
+    ops.SetPickingMode(GR_GraphicOps::kPickElements);
+    canvas.Clear();
+    renderer.Render(ops, &layer);
+    EXPECT_TRUE(DrawnGroups(canvas).empty());
+    ops.SetPickingMode(GR_GraphicOps::kPickNone);
+    EXPECT_EQ(VS_TextureRegistry::Instance().CountEntries(Key()), 1U);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -408,4 +409,39 @@ TEST(VS_CanvasObjBuilder, PrepareBitmapUsesThePreferredReductionAndKeepsNoObject
     EXPECT_TRUE(canvas.IsRecording());
     EXPECT_TRUE(canvas.EndObject());
     preferences.SetTextureReductionSizeRatio(saved);
+}
+
+TEST(VS_CanvasObjBuilder, ReservedRoomTakesTheRecordsWithoutGrowingAndChangesNothingRecorded) {
+    // Nothing outside a recording.
+    RecordingCanvas canvas;
+    canvas.ReserveRecording(100, 100, 100, 100000);
+    EXPECT_FALSE(canvas.IsRecording());
+    auto record = [](RecordingCanvas& c) {
+        for (int i = 0; i < 40; ++i) {
+            c.BeginGroup({}, {1, 1, 0}, i, 3);
+            c.AddColor(kRed);
+            c.BeginTriangleFan();
+            AddTriangle(c, static_cast<float>(i));
+            c.EndPrimitive();
+            c.EndGroup();
+        }
+    };
+    canvas.BeginObject(false);
+    record(canvas);
+    const UT_SharePtr<VS_CanvasObj> grown = canvas.EndObject();
+    // 40 x (40 + 4 + 28) bytes: the stream doubled from 512 to 4096.
+    ASSERT_EQ(grown->GetStreamSize(), 2880U);
+    EXPECT_EQ(grown->GetStreamCapacity(), 4096U);
+
+    canvas.BeginObject(false);
+    canvas.ReserveRecording(120, 40, 0, 2880);
+    record(canvas);
+    const UT_SharePtr<VS_CanvasObj> reserved = canvas.EndObject();
+    EXPECT_EQ(reserved->GetStreamCapacity(), 2881U);
+    EXPECT_EQ(reserved->GetVertices().capacity(), 120U);
+    EXPECT_EQ(reserved->GetStreamSize(), grown->GetStreamSize());
+    EXPECT_TRUE(std::equal(grown->GetStreamData(), grown->GetStreamData() + grown->GetStreamSize(),
+                           reserved->GetStreamData()));
+    EXPECT_EQ(reserved->GetVertices(), grown->GetVertices());
+    EXPECT_EQ(reserved->GetColors(), grown->GetColors());
 }
