@@ -11,6 +11,7 @@
 #include "platform/UT_LocalizedString.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -171,6 +172,11 @@ void AS_MediaLinkLevelObj::InsertSorted(AS_MediaSegment segment) {
     const auto position = std::ranges::find_if(
         m_segments, [&](const AS_MediaSegment& other) { return other.GetStart() >= segment.GetStart(); });
     m_segments.insert(position, std::move(segment));
+}
+
+void AS_MediaLinkLevelObj::SetSegments(SegmentList segments) {
+    m_segments = std::move(segments);
+    RebuildFrameIndex();
 }
 
 void AS_MediaLinkLevelObj::RebuildFrameIndex() {

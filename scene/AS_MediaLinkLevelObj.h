@@ -100,6 +100,8 @@ public:
     void SetMediaManager(AS_MediaManager* manager) noexcept { m_mediaManager = manager; }
     [[nodiscard]] AS_MediaManager* GetMediaManager() const noexcept { return m_mediaManager; }
     [[nodiscard]] const SegmentList& GetSegments() const noexcept { return m_segments; }
+    // Replaces the segment list and derives the frame index from it again.
+    void SetSegments(SegmentList segments);
     [[nodiscard]] const std::vector<std::uint32_t>& GetFrameIndex() const noexcept { return m_frameIndex; }
     // The segment covering frame (count 1) or overlapping frame .. frame + count - 1; null
     // when none.
