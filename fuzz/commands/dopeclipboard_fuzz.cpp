@@ -1,0 +1,117 @@
+// Arbitrary bytes as dope clipboard data (what follows the leading byte of the clipboard
+// entry) pasted at a cell of a small project: two drawing columns, a bitmap column and a peg.
+// Data that is refused must leave the project exactly as it was; data that is pasted is
+// undone again, and the project as it then is becomes the reference. A crash, a leak, an
+// exception other than DB_Exception leaving the paste, undefined behaviour or a changed
+// project after a refused paste (an abort) is a finding.
+#include "commands/DD_CellItrDragAdapter.h"
+#include "commands/DD_DragObject.h"
+
+#include "scene/AS_BitmapLevelObj.h"
+#include "scene/AS_CellIterator.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_PegLevelObj.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+#include "drawing/text/FontManagerWrap.h"
+
+#include "platform/UT_Command.h"
+#include "platform/UT_Config.h"
+
+#include "persistence/DB_Archive.h"
+#include "persistence/DB_MemFile.h"
+#include "persistence/DB_RegisterPersistenceTypes.h"
+
+#include "tests/support/TestConfig.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The family's defaults; frames limited so that a hostile exposure count stays small.
+class FuzzConfig : public TestProductConfig {
+protected:
+    bool FillTables() override {
+        SetInt(2, 10000);  // the highest frame number
+        return true;
+    }
+};
+
+std::vector<std::uint8_t> stateOf(CAnimationSetObj& project) {
+    DB_MemFile file;
+    DB_Archive archive(&file, true);
+    project.Store(archive);
+    std::vector<std::uint8_t> bytes(file.GetData(), file.GetData() + file.GetSize());
+    for (const CDopeSheetObj* scene : project.GetSceneOrder())
+        for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i) bytes.push_back(scene->GetEntry(i).removed ? 1 : 0);
+    return bytes;
+}
+
+struct Fixture {
+    std::unique_ptr<CAnimationSetObj> project;
+    std::vector<std::uint8_t> reference;
+};
+
+Fixture& fixture() {
+    static Fixture made = [] {
+        UT_Config::SetInstance(new FuzzConfig());
+        DB_RegisterPersistenceTypes();
+        DD_RegisterDragTypes();
+        FontManagerWrap::resetInstance(std::make_unique<FM_FixedFontFileSource>());
+        Fixture result;
+        result.project = std::make_unique<CAnimationSetObj>();
+        CAnimationSetObj& project = *result.project;
+        project.CreateDefaultPalette();
+        project.CreateDefaultPenStyles();
+        project.CreateBaseScene(u"Scene 1");
+        SetCurrentAnimationSet(&project);
+        project.SelectScene(1);
+        CDopeSheetObj& scene = *project.GetScene(1);
+        for (const char16_t* name : {u"A", u"B"}) {
+            auto level = AS_VectorGraphicLevelObj::Create(name, scene.NewLevelId());
+            for (std::int32_t f = 0; f < 4; ++f) level->SetCell(level->CreateDrawingAuto(), f);
+            (void)scene.AddLevel(std::move(level));
+        }
+        (void)scene.AddLevel(AS_BitmapLevelObj::Create(u"Image", scene.NewLevelId()));
+        (void)scene.AddLevel(CreatePegLevel(u"Peg", scene.NewLevelId(), 6));
+        result.reference = stateOf(project);
+        return result;
+    }();
+    return made;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Fixture& f = fixture();
+    CAnimationSetObj& project = *f.project;
+    CDopeSheetObj* scene = project.GetScene(1);
+    AS_CellIterator cell(scene, scene->GetCompositionOrder());
+    // Where and how to paste come from the input's length, so both paste modes and several
+    // columns are tried with the same bytes as data.
+    const std::int32_t column = static_cast<std::int32_t>(size % 3);
+    cell.SetSelection(AS_CellIterator::kGlobalViewKind, 1, column, 1, column);
+    cell.SetCurrentCell(1, AS_CellIterator::kGlobalViewKind, column);
+    DS_PasteOptions options = DS_PasteOptions::InitForCellEdit();
+    if (size % 2 == 0) options.pasteMode = DS_PasteOptions::kInsert;
+
+    DB_MemFile file;
+    file.Append(data, size);
+    file.Rewind();
+    DB_Archive archive(&file, true);
+    std::int32_t columns = 0;
+    std::int32_t frames = 0;
+    std::unique_ptr<UT_Command> undo = DD_PasteCellData(&project, cell, archive, options, true, false, 1, columns, frames);
+    if (undo == nullptr) {
+        if (stateOf(project) != f.reference) std::abort();
+        return 0;
+    }
+    (void)undo->Execute();
+    f.reference = stateOf(project);
+    return 0;
+}
