@@ -15,9 +15,10 @@
 
 // Puts back cells copied at construction (the inverse of every cell removal): the cells of
 // the selection are kept as drag data and pasted at the selection, inserted or over the
-// cells there by the options' paste mode. Pegs and sound levels, whose drag paste does not
-// give back keys and clips exactly, are kept whole instead (their own fields and their shared
-// content, as stored) and put back as they were; the drawing ids and notes of drawing cells
+// cells there by the options' paste mode. Pegs, sound and media-link levels, whose drag paste
+// does not give back keys, clips and segments exactly, are kept whole instead (their own
+// fields and their shared content, as stored) and put back as they were; the drawing ids and
+// notes of drawing cells
 // (drag data names drawings, which need not be unique, and leaves out the notes of empty
 // cells) are put back over the pasted cells.
 class DC_AddCellsCommand : public DC_Command {
@@ -35,7 +36,7 @@ public:
     [[nodiscard]] std::uint32_t GetSize() const override;
 
 private:
-    // The snapshot of the selected pegs and sound levels: int32 count, then per level its
+    // The snapshot of the selected pegs, sound and media-link levels: int32 count, then per level its
     // int32 id, a flag byte followed by its content's form when no earlier entry carried that
     // content, and its form without content; then int32 count of drawing columns, per column
     // int32 level id, first frame and count, and per cell its int32 drawing id and note.

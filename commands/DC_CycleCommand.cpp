@@ -5,8 +5,10 @@
 #include "commands/detail/selectedColumns.h"
 
 #include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
+#include "scene/AS_DrawingLevelObj.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_MemFile.h"
@@ -37,6 +39,9 @@ std::unique_ptr<UT_Command> DC_CycleCommand::Execute() {
     std::unique_ptr<DB_MemFile> payload = DD_CopyCellsToStream(block, copyOptions, DS_PasteOptions());
 
     const AS_CellIterator target = selectColumnFrames(m_selection, column, last + 1, last + 1);
+    const auto* drawings = dynamic_cast<const AS_DrawingLevelObj*>(
+        m_selection.GetCompositionOrder()->GetViewLevel(AS_ViewPosition{kind, column}));
+    const std::int32_t exposuresBefore = drawings != nullptr ? drawings->GetExposureCount() : 0;
     DS_PasteOptions options;
     options.pasteMode = DS_PasteOptions::kInsert;
     std::int32_t length = 0;
@@ -62,7 +67,15 @@ std::unique_ptr<UT_Command> DC_CycleCommand::Execute() {
     }
     DS_PasteOptions removal = DS_PasteOptions().ConvertedModes();
     removal.createKeyframe = true;
-    return std::make_unique<DC_RemoveCellsCommand>(
-        GetProject(), GetNotify(), selectColumnFrames(m_selection, column, last + 1, static_cast<std::int32_t>(end)),
-        removal, GetSceneNumber(), -1);
+    // A block reaching past a drawing level's exposures made empty cells before the first
+    // repetition: the inverse takes them away with the repetitions.
+    std::int32_t from = last + 1;
+    std::int32_t to = static_cast<std::int32_t>(end);
+    if (drawings != nullptr && exposuresBefore < from) {
+        from = exposuresBefore;
+        to = drawings->GetExposureCount() - 1;
+    }
+    return std::make_unique<DC_RemoveCellsCommand>(GetProject(), GetNotify(),
+                                                   selectColumnFrames(m_selection, column, from, to), removal,
+                                                   GetSceneNumber(), -1);
 }

@@ -268,6 +268,19 @@ std::unique_ptr<UT_Command> DD_PasteCellData(CAnimationSetObj* project, const AS
         DS_CellCopyOptions copyOptions;
         copyOptions.fromCommand = true;
         cellsUndo->Add(std::make_unique<DC_AddCellsCommand>(project, notify, block, over, copyOptions, sceneNumber));
+    } else {
+        // Levels kept whole (pegs, sounds, media) are put back whole; inserting into them
+        // moves keys and clips that a removal would not move back exactly.
+        DS_PasteOptions over = pasteOptions;
+        over.pasteMode = DS_PasteOptions::kOverwrite;
+        DS_CellCopyOptions copyOptions;
+        copyOptions.fromCommand = true;
+        for (std::size_t i = 0; i < targets.size(); ++i)
+            if (isKeptWhole(*targets[i].level))
+                cellsUndo->Add(std::make_unique<DC_AddCellsCommand>(
+                    project, notify,
+                    selectColumnFrames(block, firstColumn + static_cast<std::int32_t>(i), frame, frame + pasted - 1),
+                    over, copyOptions, sceneNumber));
     }
     std::vector<std::int32_t> exposuresBefore;
     for (const PasteTarget& target : targets) {
@@ -327,7 +340,7 @@ std::unique_ptr<UT_Command> DD_PasteCellData(CAnimationSetObj* project, const AS
                 const std::int32_t added = drawings->GetExposureCount() - before;
                 from = pasteOptions.pasteMode == DS_PasteOptions::kInsert ? std::min(frame, before) : before;
                 count = added;
-            } else if (pasteOptions.pasteMode != DS_PasteOptions::kInsert) {
+            } else if (pasteOptions.pasteMode != DS_PasteOptions::kInsert || isKeptWhole(*targets[i].level)) {
                 count = 0;
             }
             if (count <= 0) continue;

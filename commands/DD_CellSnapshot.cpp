@@ -6,6 +6,7 @@
 
 #include "scene/AS_CopyCellsArgs.h"
 #include "scene/AS_DrawingLevelObj.h"
+#include "scene/AS_MediaLinkLevelObj.h"
 #include "scene/AS_PasteCellsArgs.h"
 #include "scene/AS_PegLevelObj.h"
 #include "scene/AS_SoundLevel.h"
@@ -27,7 +28,8 @@ constexpr std::size_t kColumnBytes = 3 * sizeof(std::int32_t) + 1;
 }  // namespace
 
 bool isKeptWhole(const AS_DopeSheetLevelObj& level) {
-    return dynamic_cast<const AS_PegLevelObj*>(&level) != nullptr || dynamic_cast<const AS_SoundLevel*>(&level) != nullptr;
+    return dynamic_cast<const AS_PegLevelObj*>(&level) != nullptr || dynamic_cast<const AS_SoundLevel*>(&level) != nullptr ||
+           dynamic_cast<const AS_MediaLinkLevelObj*>(&level) != nullptr;
 }
 
 bool isRegistered(const CPersistentObjBase& object) {

@@ -36,8 +36,9 @@ class UT_Command;
                                                                  const DS_PasteOptions& options, bool notify,
                                                                  std::int32_t sceneNumber, std::int32_t& length);
 
-// Whether the cells of the level are kept as the whole level rather than as drag data: pegs
-// and sound levels, whose drag paste does not give back keys and clips exactly.
+// Whether the cells of the level are kept as the whole level rather than as drag data: pegs,
+// sound levels and media-link levels, whose drag paste does not give back keys, clips and
+// media segments exactly.
 [[nodiscard]] bool isKeptWhole(const AS_DopeSheetLevelObj& level);
 
 // Whether the archive can write the object (its exact class is registered).

@@ -68,6 +68,18 @@
 #include "commands/DC_UpdatePegCommand.h"
 #include "scene/AS_BaseLevelElement.h"
 #include "scene/AS_CommonPegLevel.h"
+
+#include "commands/DC_ChangeASPropertiesCommand.h"
+#include "commands/DC_CycleCommand.h"
+#include "commands/DC_DopeClipboard.h"
+#include "commands/DC_MediaCommand.h"
+#include "commands/DD_CellItrDragAdapter.h"
+#include "commands/DD_DragObject.h"
+#include "scene/AS_MediaLinkLevelObj.h"
+#include "scene/AS_MediaManager.h"
+#include "scene/AS_MediaObj.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/TB_Node.h"
 #include "functions/C3DFunction.h"
 #include "functions/CFunctionBase.h"
 #include "scene/AS_LevelMatrix.h"
@@ -127,6 +139,7 @@ protected:
     void Populate() {
         for (int s = 2; s < kSceneCount; ++s) AddTestScene(*project, u"Scene " + UT_WStringFromCString(std::to_string(s + 1)));
         for (const CDopeSheetObj* scene : project->GetSceneOrder()) FillScene(scene->GetNumber());
+        for (const CDopeSheetObj* scene : project->GetSceneOrder()) AddClipboardExtras(scene->GetNumber());
     }
 
     // A new generated project in place of the current one (and its history): undone
@@ -229,6 +242,7 @@ protected:
             if (std::unique_ptr<UT_Command> command = RandomTransformCommand(what)) return command;
         if (Pick(12) == 0)
             if (std::unique_ptr<UT_Command> command = RandomImportCommand(number, notify, what)) return command;
+        if (Pick(8) == 0) return RandomClipboardCommand(number, notify, what);
         if (Pick(3) == 0) {
             std::unique_ptr<UT_Command> command = RandomCellCommand(number, notify, what);
             what += CellsText(number);
@@ -815,6 +829,144 @@ protected:
     FakeFileImporter importer;
     std::vector<UT_String> goodFiles;
     std::vector<UT_String> badFiles;
+    // ---- Clipboard, cycle, media reset and project properties.
+
+    // A media-link level playing a media from its fifth frame, and a camera whose size differs
+    // from the project's.
+    void AddClipboardExtras(std::int32_t number) {
+        DD_RegisterDragTypes();
+        CDopeSheetObj& scene = Scene(number);
+        AS_MediaManager* manager = project->GetMediaManager();
+        manager->RegisterTemplateNode(&mediaNode);
+        AS_MediaObj* media = manager->GetOrCreateForTemplate(mediaNode);
+        if (media != nullptr && !media->IsLoaded()) {
+            auto played = std::make_unique<CDopeSheetObj>();
+            played->Init(1, u"Template", nullptr);
+            auto level = AS_VectorGraphicLevelObj::Create(u"Walk", played->NewLevelId());
+            level->SetCells(level->NewDrawingNamed(u"1")->GetId(), 0, 10);
+            (void)played->AddLevel(std::move(level));
+            media->SetScene(std::move(played));
+        }
+        auto level = AS_MediaLinkLevelObj::CreateWithNewContent(u"Crowd", scene.NewLevelId());
+        level->SetMediaManager(manager);
+        level->SetMediaCells(media, 4, 0, 3);
+        level->SetMediaCells(media, 1, 5, 2);
+        (void)scene.AddLevel(std::move(level));
+        (void)scene.AddLevel(CreateCameraLevel(u"Close-up", scene.NewLevelId(), 10, 320, 200));
+    }
+
+    // Executes a paste of cells kept as the clipboard keeps them and records the paste's
+    // undo; a paste the data refuses changes nothing and makes a step that does nothing.
+    class PasteStep : public UT_Command {
+    public:
+        PasteStep(CAnimationSetObj* project, std::unique_ptr<DB_MemFile> data, const AS_CellIterator& cell,
+                  const DS_PasteOptions& options, bool notify, std::int32_t sceneNumber)
+            : m_project(project), m_data(std::move(data)), m_cell(cell), m_options(options), m_notify(notify),
+              m_sceneNumber(sceneNumber) {}
+        [[nodiscard]] std::unique_ptr<UT_Command> Execute() override {
+            DB_Archive archive(m_data.get(), true);
+            std::int32_t columns = 0;
+            std::int32_t frames = 0;
+            std::unique_ptr<UT_Command> undo = DD_PasteCellData(m_project, m_cell, archive, m_options, true, m_notify,
+                                                                m_sceneNumber, columns, frames);
+            return undo != nullptr ? std::move(undo) : std::make_unique<NothingStep>();
+        }
+
+    private:
+        class NothingStep : public UT_Command {
+        public:
+            [[nodiscard]] std::unique_ptr<UT_Command> Execute() override { return std::make_unique<NothingStep>(); }
+        };
+        CAnimationSetObj* m_project;
+        std::unique_ptr<DB_MemFile> m_data;
+        AS_CellIterator m_cell;
+        DS_PasteOptions m_options;
+        bool m_notify;
+        std::int32_t m_sceneNumber;
+    };
+
+    // Resets the media of the current media-link level as the dope sheet does: the segments
+    // are reset directly and the media command taken before is the undo.
+    class MediaResetStep : public UT_Command {
+    public:
+        MediaResetStep(CAnimationSetObj* project, bool notify, const AS_CellIterator& cell, std::int32_t sceneNumber)
+            : m_project(project), m_notify(notify), m_cell(cell), m_sceneNumber(sceneNumber) {}
+        [[nodiscard]] std::unique_ptr<UT_Command> Execute() override {
+            auto undo = std::make_unique<DC_MediaCommand>(m_project, m_notify, m_cell, m_sceneNumber);
+            if (AS_MediaLinkLevelObj* level = m_cell.GetCurrentMediaLinkLevel())
+                (void)level->ResetSegments(m_cell.GetSelection().FirstFrame(), m_cell.GetSelection().TotalFrames());
+            return undo;
+        }
+
+    private:
+        CAnimationSetObj* m_project;
+        bool m_notify;
+        AS_CellIterator m_cell;
+        std::int32_t m_sceneNumber;
+    };
+
+    // A cut, a paste of cells from this or another scene, a cycle, a media reset or a change
+    // of the project properties.
+    [[nodiscard]] std::unique_ptr<UT_Command> RandomClipboardCommand(std::int32_t number, bool notify, std::string& what) {
+        switch (Pick(5)) {
+            case 0: {
+                const AS_CellIterator cells = RandomCells(number, Coin());
+                lastCells = cells;
+                what = "cut" + CellsText(number);
+                return std::make_unique<DC_CutCommand>(project.get(), notify, cells, DS_PasteOptions(), number);
+            }
+            case 1: {
+                const std::int32_t from = project->GetSceneOrder()[static_cast<std::size_t>(Pick(kSceneCount))]->GetNumber();
+                const bool anyCells = Coin();
+                const AS_CellIterator source = RandomCells(from, anyCells);
+                DS_CellCopyOptions copyOptions;
+                copyOptions.fromCommand = Coin();
+                std::unique_ptr<DB_MemFile> data = DD_CopyCellsToStream(source, copyOptions, DS_PasteOptions());
+                const AS_CellIterator target = RandomCells(number, anyCells);
+                lastCells = target;
+                DS_PasteOptions options = DS_PasteOptions::InitForCellEdit();
+                if (Coin()) options.pasteMode = DS_PasteOptions::kInsert;
+                what = "paste from scene " + std::to_string(from) + " mode " + std::to_string(options.pasteMode) +
+                       CellsText(number);
+                return std::make_unique<PasteStep>(project.get(), std::move(data), target, options, notify, number);
+            }
+            case 2: {
+                const AS_CellIterator cells = RandomCells(number, false);
+                lastCells = cells;
+                const std::int32_t count = 2 + Pick(3);
+                if (!cells.GetSelection().IsEmpty()) {
+                    what = "cycle " + std::to_string(count) + CellsText(number);
+                    return std::make_unique<DC_CycleCommand>(project.get(), cells, number, count);
+                }
+                break;
+            }
+            case 3: {
+                const AS_CompositionOrder& order = Order(number);
+                for (std::int32_t i = 0; i < order.GetCount(); ++i) {
+                    if (dynamic_cast<AS_MediaLinkLevelObj*>(Scene(number).GetLevel(order.GetLevelIdAt(i))) == nullptr)
+                        continue;
+                    AS_CellIterator cell(&Scene(number), &Order(number));
+                    const std::int32_t kind = AS_CellIterator::kGlobalViewKind;
+                    const std::int32_t column = order.GetViewPosition(kind, order.GetLevelIdAt(i)).index;
+                    const std::int32_t frame = Pick(6);
+                    cell.SetSelection(kind, frame, column, frame + Pick(3), column);
+                    cell.SetCurrentCell(frame, kind, column);
+                    what = "media reset at " + std::to_string(frame);
+                    return std::make_unique<MediaResetStep>(project.get(), notify, cell, number);
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        static constexpr std::int32_t kProperties[][3] = {{24, 640, 480}, {30, 720, 540}, {12, 320, 200}};
+        const auto& chosen = kProperties[Pick(3)];
+        what = "project properties " + std::to_string(chosen[1]) + "x" + std::to_string(chosen[2]);
+        return std::make_unique<DC_ChangeASPropertiesCommand>(project.get(), chosen[0], chosen[1], chosen[2]);
+    }
+
+    // Outlives every project whose media manager knows it.
+    static inline TB_Node mediaNode{UT_UniqueId(0x10u, 0x7u), u"Walk cycle", u"Global/Walk cycle", true};
 
     bool createsLevels = false;
     std::uint32_t seed = kFixedSeed;
