@@ -16,25 +16,6 @@ namespace {
 constexpr std::size_t kFlagBytes = 1;
 // Least bytes of a stored descriptor: its type id.
 constexpr std::size_t kObjectBytes = 2;
-// Containers may hold containers; data from outside is not allowed to nest them deeper than
-// any drag does.
-constexpr int kMostNesting = 16;
-
-thread_local int nesting = 0;
-
-// Counts one container level while it reads; too deep a nesting is damaged data.
-class NestingGuard {
-public:
-    explicit NestingGuard(const DB_Archive& archive) {
-        if (++nesting > kMostNesting) {
-            --nesting;
-            archive.ThrowUnexpectedData();
-        }
-    }
-    NestingGuard(const NestingGuard&) = delete;
-    NestingGuard& operator=(const NestingGuard&) = delete;
-    ~NestingGuard() { --nesting; }
-};
 
 // Writes an item that may be absent: bool "absent", then the object.
 bool writeOptional(DB_Archive& archive, CPersistentObjBase* object) {
@@ -100,7 +81,6 @@ void DD_DragLevelDescriptor::AddRun(std::int32_t skip, std::int32_t count) {
 }
 
 void DD_DragObjectDescriptorList::Load(DB_Archive& archive) {
-    NestingGuard guard(archive);
     const std::size_t count = archive.ReadCount(kObjectBytes);
     std::vector<std::unique_ptr<DD_DragObjectDescriptor>> entries;
     for (std::size_t i = 0; i < count; ++i) entries.push_back(archive.ReadNewObjectOf<DD_DragObjectDescriptor>());
@@ -166,7 +146,6 @@ void DD_DragLevelDescriptorList::GetBounds(std::int32_t& firstColumn, std::int32
 // ---- Dragged levels.
 
 void DD_DragLevel::Load(DB_Archive& archive) {
-    NestingGuard guard(archive);
     std::unique_ptr<CPersistentObjBase> levelData = readOptional(archive);
     const std::size_t count = archive.ReadCount(kFlagBytes);
     std::vector<std::unique_ptr<CPersistentObjBase>> items;
@@ -182,7 +161,6 @@ void DD_DragLevel::Store(DB_Archive& archive) {
 }
 
 void DD_DragLevelList::Load(DB_Archive& archive) {
-    NestingGuard guard(archive);
     const std::size_t count = archive.ReadCount(kFlagBytes);
     std::vector<std::unique_ptr<DD_DragLevel>> levels;
     for (std::size_t i = 0; i < count; ++i) {
