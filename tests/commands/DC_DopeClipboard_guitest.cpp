@@ -149,6 +149,18 @@ TEST_F(DopeClipboardGuiTest, AfterTheUndoOfACutAPasteStillGetsTheCutCells) {
     EXPECT_EQ(History().GetUndoLabel(), UT_GetLocalizedString("IDS_DC_PASTE", "DC_Strings"));
 }
 
+TEST_F(DopeClipboardGuiTest, LevelsPasteOntoTheTargetColumnsFromTheDestinationFrame) {
+    DC_CopyCommand copy(project.get(), true, Cells(ids[1], 0, 1), DS_PasteOptions::InitForCellEdit(), 1);
+    (void)copy.Execute();
+    const std::vector<std::int32_t> copied = Shown(ids[1], 0, 1);
+    const std::vector<AS_ViewPosition> target{Order(1).GetViewPosition(kView, ids[1])};
+    EXPECT_FALSE(DC_PasteLevelsFromClipboard(project.get(), &Scene(1), &Order(1), {}, 3, DS_PasteOptions()));
+    ASSERT_TRUE(DC_PasteLevelsFromClipboard(project.get(), &Scene(1), &Order(1), target, 3,
+                                            DS_PasteOptions::InitForCellEdit()));
+    EXPECT_EQ(Shown(ids[1], 3, 4), copied);
+    EXPECT_EQ(History().GetUndoCount(), 1u);
+}
+
 TEST_F(DopeClipboardGuiTest, APasteOntoAColumnOfAnotherKindWarnsAndLeavesTheHistory) {
     DC_CopyCommand copy(project.get(), true, Cells(ids[0], 0, 2), DS_PasteOptions(), 1);
     (void)copy.Execute();
