@@ -226,8 +226,9 @@ TEST_F(DopeClipboardTest, RefusedAndDamagedDataPasteNothingAndWarn) {
         changed.Append(damaged.data(), damaged.size());
         changed.Rewind();
         if (DC_PasteCellsFromData(project.get(), Cells(ids[1], ids[1], 2, 2), DS_PasteOptions(), changed, columns,
-                                  frames))
+                                  frames)) {
             ASSERT_TRUE(History().Undo()) << "byte " << at;
+        }
         ASSERT_EQ(State(), before) << "byte " << at;
     }
     scope.reset();
