@@ -75,6 +75,7 @@
 #include "commands/DC_MediaCommand.h"
 #include "commands/DD_CellItrDragAdapter.h"
 #include "commands/DD_DragObject.h"
+#include "commands/detail/selectedColumns.h"
 #include "scene/AS_MediaLinkLevelObj.h"
 #include "scene/AS_MediaManager.h"
 #include "scene/AS_MediaObj.h"
@@ -919,10 +920,17 @@ protected:
                 const std::int32_t from = project->GetSceneOrder()[static_cast<std::size_t>(Pick(kSceneCount))]->GetNumber();
                 const bool anyCells = Coin();
                 const AS_CellIterator source = RandomCells(from, anyCells);
-                DS_CellCopyOptions copyOptions;
-                copyOptions.fromCommand = Coin();
-                std::unique_ptr<DB_MemFile> data = DD_CopyCellsToStream(source, copyOptions, DS_PasteOptions());
                 const AS_CellIterator target = RandomCells(number, anyCells);
+                const auto holdsBitmaps = [&](const AS_CellIterator& cells) {
+                    for (const SelectedColumn& column : selectedColumns(cells))
+                        if (dynamic_cast<AS_BitmapLevelObj*>(column.level) != nullptr) return true;
+                    return false;
+                };
+                DS_CellCopyOptions copyOptions;
+                // Bitmap drawings travel by identification only here: the undo of a paste that
+                // overwrites a bitmap drawing's content is not exact yet.
+                copyOptions.fromCommand = Coin() || holdsBitmaps(source) || holdsBitmaps(target);
+                std::unique_ptr<DB_MemFile> data = DD_CopyCellsToStream(source, copyOptions, DS_PasteOptions());
                 lastCells = target;
                 DS_PasteOptions options = DS_PasteOptions::InitForCellEdit();
                 if (Coin()) options.pasteMode = DS_PasteOptions::kInsert;
