@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/PL_KeyCode.h"
+#include "platform/PL_KeyModifiers.h"
+#include "platform/PL_WindowRef.h"
+#include "platform/UT_Point.h"
+
+#include <cstdint>
+#include <string>
+
+class CCanvasViewInterface;
+
+// What a canvas view calls on the tool manager that receives its input. The views sit below
+// the tools, so they declare it here; the tool managers implement it.
+class CToolManagerInterface {
+public:
+    // Pointer-event kinds.
+    static constexpr std::int32_t kPress = 0;
+    static constexpr std::int32_t kRelease = 1;
+    static constexpr std::int32_t kDrag = 2;
+    static constexpr std::int32_t kDoubleClick = 3;
+
+    CToolManagerInterface() = default;
+    CToolManagerInterface(const CToolManagerInterface&) = delete;
+    CToolManagerInterface& operator=(const CToolManagerInterface&) = delete;
+    virtual ~CToolManagerInterface() = default;
+
+    virtual void OnKeyUp(PL_KeyCode key) = 0;
+    virtual void OnKeyDown(PL_KeyCode key, bool autoRepeat, const std::u16string& text) = 0;
+    // Points in canvas-widget pixels, one pressure each; returns whether it was handled.
+    virtual bool OnPointerEvent(std::int32_t kind, PL_KeyModifiers modifiers, const UT_Point* points,
+                                const float* pressures, std::int32_t count, const PL_WindowRef& window) = 0;
+    virtual void OnTabletPointer(bool /*isPen*/, bool /*isEraser*/) {}
+    virtual void OnHover(UT_Point /*point*/, const PL_WindowRef& /*window*/) {}
+    virtual void UpdateCursor(UT_Point point) = 0;
+    // The view that has the focus; nothing in the base.
+    virtual void SetCanvasView(CCanvasViewInterface* /*view*/) {}
+    // Whether the manager takes the keyboard (a text being typed); no in the base.
+    [[nodiscard]] virtual bool IsTextEditing() const { return false; }
+};
