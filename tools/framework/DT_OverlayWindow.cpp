@@ -129,3 +129,7 @@ void DT_OverlayWindow::DrawLassoTail(GR_GraphicOps& ops, const std::vector<UT_Po
     }
     m_frameStamp = canvas->GetFrameCounter();
 }
+
+void DT_InstallOverlayWindowMaker() {
+    CCanvasView_SetOverlayMaker([](QWidget* widget) { return std::make_unique<DT_OverlayWindow>(widget); });
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include "render/views/CCanvasView.h"
+
 #include "platform/UT_Point.h"
 
 #include <QObject>
@@ -17,7 +19,7 @@ class QWidget;
 // without one shows the rectangle as a rubber band widget instead. The frame stamp ties the
 // lasso's incremental drawing to the canvas's frame counter: once the view has redrawn, the
 // next lasso call draws the whole outline again.
-class DT_OverlayWindow : public QObject {
+class DT_OverlayWindow : public QObject, public CCanvasOverlay {
     Q_OBJECT
 
 public:
@@ -27,7 +29,7 @@ public:
     // The caret between the two points (widget pixels), one pixel wider than they span.
     void ShowCaret(GR_GraphicOps& ops, UT_Point top, UT_Point bottom);
     void HideCaret(GR_GraphicOps& ops, UT_Point top, UT_Point bottom);
-    void Hide();
+    void Hide() override;
     // The rectangle with corners (x1, y1) and (x2, y2) in widget pixels.
     void DrawRectangle(GR_GraphicOps& ops, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
     // The outline through the points (widget pixels): only its last newPoints segments when
@@ -50,3 +52,6 @@ private:
     QPointer<QRubberBand> m_band;
     std::int32_t m_frameStamp = 0;
 };
+
+// Makes every canvas view's overlay a DT_OverlayWindow on its canvas widget.
+void DT_InstallOverlayWindowMaker();

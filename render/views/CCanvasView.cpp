@@ -1,0 +1,365 @@
+#include "render/views/CCanvasView.h"
+
+#include "drawing/render/GR_CanvasBinding.h"
+#include "drawing/render/GR_RendererAdaptorObj.h"
+#include "render/canvas/VL_View.h"
+#include "render/canvas/VS_Canvas.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QResizeEvent>
+#include <QTabletEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr std::size_t kReservedSamples = 50;
+
+CCanvasOverlayMaker& OverlayMaker() {
+    static CCanvasOverlayMaker maker;
+    return maker;
+}
+
+UT_Point ToPoint(const QPointF& p) {
+    return {static_cast<std::int32_t>(std::lround(p.x())), static_cast<std::int32_t>(std::lround(p.y()))};
+}
+
+// The modifiers with the buttons held before the event and the event's own button: for
+// every mouse event but the press this is what the event holds now plus its button.
+std::uint32_t StateBits(const QMouseEvent& event) {
+    return PL_KeyModifiers(event.modifiers(), event.buttons() | event.button()).GetBits();
+}
+
+}  // namespace
+
+void CCanvasView_SetOverlayMaker(CCanvasOverlayMaker maker) { OverlayMaker() = std::move(maker); }
+
+CCanvasView::CCanvasView(const QString& name, bool usesSceneBackground)
+    : m_objects(std::make_unique<GR_CanvasObjList>()),
+      m_context(std::make_unique<GR_GraphicOps>(GR_GetDefaultRendererAdaptor())),
+      m_usesSceneBackground(usesSceneBackground) {
+    setObjectName(name);
+    m_samples.reserve(kReservedSamples);
+    m_pressures.reserve(kReservedSamples);
+}
+
+CCanvasView::~CCanvasView() {
+    SetCanvasWidget(nullptr, nullptr, nullptr);
+    m_overlay.reset();
+}
+
+void CCanvasView::SetCanvasWidget(QWidget* widget, VS_Canvas* canvas, VS_Canvas* pickingCanvas) {
+    if (m_widget) m_widget->removeEventFilter(this);
+    Detach();
+    m_widget = widget;
+    m_pickingCanvas = pickingCanvas;
+    m_objects->Attach(widget, canvas);
+    if (widget != nullptr) {
+        widget->installEventFilter(this);
+        Attach();
+    }
+}
+
+void CCanvasView::Refresh() {
+    if (m_overlay) m_overlay->Hide();
+    if (m_widget) m_widget->update();
+}
+
+PL_WindowRef CCanvasView::GetWindowRef() {
+    PL_WindowRef ref;
+    if (m_widget) ref.SetWidget(m_widget.data());
+    return ref;
+}
+
+void CCanvasView::EnsureOverlay() {
+    if (!m_overlay && OverlayMaker()) m_overlay = OverlayMaker()(m_widget.data());
+}
+
+CCanvasOverlay* CCanvasView::GetKeptOverlayWindow() {
+    EnsureOverlay();
+    m_overlayHeldUntilClosed = true;
+    return m_overlay.get();
+}
+
+CCanvasOverlay* CCanvasView::GetDragOverlayWindow() {
+    EnsureOverlay();
+    m_overlayHeldForDrag = true;
+    return m_overlay.get();
+}
+
+void CCanvasView::CloseOverlayWindow() {
+    m_overlayHeldUntilClosed = false;
+    if (!m_overlayHeldForDrag) m_overlay.reset();
+}
+
+void CCanvasView::Detach() {
+    m_overlay.reset();
+    m_overlayHeldForDrag = false;
+    m_overlayHeldUntilClosed = false;
+    m_context->SetCanvas(nullptr);
+}
+
+void CCanvasView::Activate() {
+    UpdateViewport();
+    Render();
+    m_inputEnabled = true;
+}
+
+void CCanvasView::Render() {
+    GR_CanvasBinding binding(*m_context, m_objects->GetCanvas());
+    DrawScene(*m_context);
+}
+
+void CCanvasView::AddListener(CCanvasListener* listener) { m_listeners.push_back(listener); }
+
+void CCanvasView::RemoveListener(CCanvasListener* listener) {
+    const auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
+    if (it != m_listeners.end()) m_listeners.erase(it);
+}
+
+void CCanvasView::NotifyListeners() {
+    // A listener may remove itself while it is told.
+    const std::vector<CCanvasListener*> listeners = m_listeners;
+    for (CCanvasListener* listener : listeners) listener->OnCanvasViewChanged();
+}
+
+void CCanvasView::UpdateViewport() {
+    if (!m_widget) return;
+    const QRect geometry = m_widget->geometry();
+    const std::int32_t width = geometry.width();
+    const std::int32_t height = geometry.height();
+    if (width <= 0 || height <= 0) return;
+    m_objects->SetViewport(0, 0, width, height);
+    m_context->SetViewport(geometry.left(), geometry.top(), geometry.right() + 1, geometry.bottom() + 1);
+    if (m_view != nullptr) {
+        m_view->SetAspectRatio(static_cast<double>(width) / height);
+        m_view->SetReferenceAspect(GetReferenceAspect());
+    }
+    NotifyListeners();
+}
+
+// ---- Events.
+
+bool CCanvasView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_widget.data() || m_widget == nullptr) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        OnFocusIn(nullptr);
+        OnMousePress(static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseButtonRelease:
+        OnMouseRelease(static_cast<QMouseEvent*>(event));
+        m_overlayHeldForDrag = false;
+        if (!m_overlayHeldUntilClosed) m_overlay.reset();
+        return true;
+    case QEvent::MouseButtonDblClick:
+        OnMouseDoubleClick(static_cast<QMouseEvent*>(event));
+        OnMouseMove(static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::MouseMove:
+        OnMouseMove(static_cast<QMouseEvent*>(event));
+        return true;
+    case QEvent::KeyPress:
+        OnKeyPress(static_cast<QKeyEvent*>(event));
+        return true;
+    case QEvent::KeyRelease:
+        OnKeyRelease(static_cast<QKeyEvent*>(event));
+        return true;
+    case QEvent::FocusIn:
+        OnFocusIn(static_cast<QFocusEvent*>(event));
+        return false;
+    case QEvent::Enter:
+    case QEvent::Leave:
+        return true;
+    case QEvent::Resize:
+        OnResize(static_cast<QResizeEvent*>(event));
+        return false;
+    case QEvent::ShortcutOverride: {
+        CToolManagerInterface* manager = GetToolManager();
+        if (manager != nullptr && manager->IsTextEditing()) event->accept();
+        return true;
+    }
+    case QEvent::ContextMenu:
+        return true;
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        OnTablet(static_cast<QTabletEvent*>(event));
+        return false;
+    case QEvent::TabletPress:
+        if (QApplication::activeModalWidget() == nullptr) OnTablet(static_cast<QTabletEvent*>(event));
+        return false;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+bool CCanvasView::SendPointer(std::int32_t kind, std::uint32_t bits, const UT_Point* points, const float* pressures,
+                              std::int32_t count) {
+    CToolManagerInterface* manager = GetToolManager();
+    if (manager == nullptr) return false;
+    return manager->OnPointerEvent(kind, PL_KeyModifiers::FromBits(bits), points, pressures, count, GetWindowRef());
+}
+
+void CCanvasView::ClearSamples() {
+    m_samples.clear();
+    m_pressures.clear();
+}
+
+void CCanvasView::AppendSample(UT_Point point, float pressure) {
+    const bool duplicate = !m_samples.empty() && !m_pressures.empty() && m_samples.back().x == point.x &&
+                           m_samples.back().y == point.y && m_pressures.back() == pressure;
+    if (duplicate) return;
+    m_samples.push_back(point);
+    m_pressures.push_back(pressure);
+}
+
+void CCanvasView::Hover() {
+    CToolManagerInterface* manager = GetToolManager();
+    if (manager != nullptr) manager->OnHover(m_lastPosition, GetWindowRef());
+}
+
+void CCanvasView::OnMousePress(QMouseEvent* event) {
+    if (!m_inputEnabled || event->button() == Qt::RightButton || m_buttonDown) return;
+    const std::uint32_t bits = PL_KeyModifiers(event->modifiers(), event->button()).GetBits();
+    const UT_Point at = ToPoint(event->position());
+    bool handled = false;
+    if (m_tabletStroke && !m_samples.empty()) {
+        handled = SendPointer(CToolManagerInterface::kPress, bits, m_samples.data(), m_pressures.data(), 1);
+        const auto rest = static_cast<std::int32_t>(m_samples.size()) - 1;
+        if (rest > 0) SendPointer(CToolManagerInterface::kDrag, bits, m_samples.data() + 1, m_pressures.data() + 1, rest);
+        ClearSamples();
+    } else {
+        const float pressure = 1.0f;
+        handled = SendPointer(CToolManagerInterface::kPress, bits, &at, &pressure, 1);
+    }
+    CToolManagerInterface* manager = GetToolManager();
+    if (handled && manager != nullptr) manager->UpdateCursor(at);
+    m_buttonDown = true;
+    NotifyListeners();
+}
+
+void CCanvasView::OnMouseRelease(QMouseEvent* event) {
+    if (!m_inputEnabled || (!m_buttonDown && !m_tabletStroke)) return;
+    const UT_Point at = ToPoint(event->position());
+    const float pressure = 0.0f;
+    CToolManagerInterface* manager = GetToolManager();
+    if (SendPointer(CToolManagerInterface::kRelease, StateBits(*event), &at, &pressure, 1) && manager != nullptr)
+        manager->UpdateCursor(at);
+    m_tabletStroke = false;
+    m_buttonDown = false;
+    ClearSamples();
+}
+
+void CCanvasView::OnMouseDoubleClick(QMouseEvent* event) {
+    if (!m_inputEnabled) return;
+    const UT_Point at = ToPoint(event->position());
+    const float pressure = 1.0f;
+    CToolManagerInterface* manager = GetToolManager();
+    if (SendPointer(CToolManagerInterface::kDoubleClick, StateBits(*event), &at, &pressure, 1) && manager != nullptr)
+        manager->UpdateCursor(at);
+    NotifyListeners();
+}
+
+void CCanvasView::OnMouseMove(QMouseEvent* event) {
+    if (!m_inputEnabled) return;
+    // The toolkit cannot say whether more events are waiting, so no copy of the move is ever
+    // posted: every move is taken as it comes and updates the last position.
+    m_lastPosition = ToPoint(event->position());
+    m_syntheticMovePending = false;
+    const std::uint32_t bits = StateBits(*event);
+    CToolManagerInterface* manager = GetToolManager();
+    bool sent = false;
+    bool handled = false;
+    if (m_tabletStroke) {
+        if (m_samples.empty()) {
+            Hover();
+            NotifyListeners();
+            return;
+        }
+        if (m_buttonDown && !m_syntheticMovePending) {
+            handled = SendPointer(CToolManagerInterface::kDrag, bits, m_samples.data(), m_pressures.data(),
+                                  static_cast<std::int32_t>(m_samples.size()));
+            sent = true;
+            ClearSamples();
+        }
+    } else if (m_buttonDown) {
+        const float pressure = 1.0f;
+        handled = SendPointer(CToolManagerInterface::kDrag, bits, &m_lastPosition, &pressure, 1);
+        sent = true;
+    }
+    if (!sent || !handled) {
+        Hover();
+        if (manager != nullptr) manager->UpdateCursor(m_lastPosition);
+    }
+    NotifyListeners();
+}
+
+void CCanvasView::OnTablet(QTabletEvent* event) {
+    if (!m_inputEnabled || m_widget == nullptr) return;
+    const QPointingDevice::PointerType type = event->pointerType();
+    const bool pen = type == QPointingDevice::PointerType::Pen;
+    const bool eraser = type == QPointingDevice::PointerType::Eraser;
+    if (!pen && !eraser) return;
+    CToolManagerInterface* manager = GetToolManager();
+    if (manager != nullptr) manager->OnTabletPointer(pen, eraser);
+    const auto mapped = [&] {
+        const QPoint global(static_cast<int>(std::lround(event->globalPosition().x())),
+                            static_cast<int>(std::lround(event->globalPosition().y())));
+        const QPoint local = m_widget->mapFromGlobal(global);
+        return UT_Point{local.x(), local.y()};
+    };
+    const auto pressure = static_cast<float>(event->pressure());
+    if (!m_tabletStroke) {
+        ClearSamples();
+        if (event->type() != QEvent::TabletPress) return;
+        AppendSample(mapped(), pressure);
+        m_tabletStroke = true;
+        return;
+    }
+    if (event->type() == QEvent::TabletMove) {
+        if (pressure != 0.0f) AppendSample(mapped(), pressure);
+        return;
+    }
+    if (event->type() == QEvent::TabletRelease) {
+        ClearSamples();
+        m_tabletStroke = false;
+        const UT_Point at = ToPoint(event->position());
+        const float none = 0.0f;
+        if (SendPointer(CToolManagerInterface::kRelease, 0, &at, &none, 1) && manager != nullptr) manager->UpdateCursor(at);
+        m_buttonDown = false;
+    }
+}
+
+void CCanvasView::OnKeyPress(QKeyEvent* event) {
+    if (!m_inputEnabled) return;
+    CToolManagerInterface* manager = GetToolManager();
+    if (manager == nullptr) return;
+    manager->OnKeyDown(PL_KeyCode(event->key()), event->isAutoRepeat(), event->text().toStdU16String());
+    manager->UpdateCursor(m_lastPosition);
+}
+
+void CCanvasView::OnKeyRelease(QKeyEvent* event) {
+    if (!m_inputEnabled || event->isAutoRepeat()) return;
+    CToolManagerInterface* manager = GetToolManager();
+    if (manager == nullptr) return;
+    manager->OnKeyUp(PL_KeyCode(event->key()));
+    manager->UpdateCursor(m_lastPosition);
+}
+
+void CCanvasView::OnFocusIn(QFocusEvent* /*event*/) {
+    CToolManagerInterface* manager = GetToolManager();
+    if (manager != nullptr) manager->SetCanvasView(this);
+}
+
+void CCanvasView::OnResize(QResizeEvent* event) {
+    if (m_pickingCanvas != nullptr && event != nullptr)
+        m_pickingCanvas->SetSize(event->size().width(), event->size().height(), 32);
+    UpdateViewport();
+}

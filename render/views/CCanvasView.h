@@ -1,0 +1,155 @@
+#pragma once
+#include "render/views/CToolManagerInterface.h"
+
+#include "drawing/render/GR_CanvasObjList.h"
+#include "drawing/render/GR_GraphicOps.h"
+#include "platform/PL_WindowRef.h"
+#include "platform/UT_Point.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QEvent;
+class QFocusEvent;
+class QKeyEvent;
+class QMouseEvent;
+class QResizeEvent;
+class QTabletEvent;
+class QWidget;
+class VL_View;
+class VS_Canvas;
+
+// Tool feedback drawn over a canvas view (the text caret, rubber bands, the lasso). The tool
+// framework implements it; the view only creates, hides and deletes it.
+class CCanvasOverlay {
+public:
+    CCanvasOverlay() = default;
+    CCanvasOverlay(const CCanvasOverlay&) = delete;
+    CCanvasOverlay& operator=(const CCanvasOverlay&) = delete;
+    virtual ~CCanvasOverlay() = default;
+    virtual void Hide() = 0;
+};
+// Makes the overlay of a canvas widget; installed once by the tool framework.
+using CCanvasOverlayMaker = std::function<std::unique_ptr<CCanvasOverlay>(QWidget*)>;
+void CCanvasView_SetOverlayMaker(CCanvasOverlayMaker maker);
+
+// Told after every change of a view's picture or projection.
+class CCanvasListener {
+public:
+    virtual ~CCanvasListener() = default;
+    virtual void OnCanvasViewChanged() = 0;
+};
+
+// What tools, overlays and the host see of a canvas view.
+class CCanvasViewInterface {
+public:
+    CCanvasViewInterface() = default;
+    CCanvasViewInterface(const CCanvasViewInterface&) = delete;
+    CCanvasViewInterface& operator=(const CCanvasViewInterface&) = delete;
+    virtual ~CCanvasViewInterface() = default;
+
+    [[nodiscard]] virtual VL_View* GetView() = 0;
+    virtual void Refresh() = 0;
+    [[nodiscard]] virtual GR_CanvasObjList* GetCanvasObjList() = 0;
+    [[nodiscard]] virtual GR_GraphicOps* GetGraphicOps() = 0;
+    [[nodiscard]] virtual VS_Canvas* GetPickingCanvas() = 0;
+    [[nodiscard]] virtual PL_WindowRef GetWindowRef() = 0;
+    virtual CCanvasOverlay* GetKeptOverlayWindow() = 0;
+    [[nodiscard]] virtual CCanvasOverlay* GetCurrentOverlayWindow() = 0;
+    virtual CCanvasOverlay* GetDragOverlayWindow() = 0;
+    virtual void CloseOverlayWindow() = 0;
+    virtual void Activate() = 0;
+};
+
+// The base of the view objects of the drawing, camera, top and side views. Not a widget: the
+// canvas host installs it as event filter on its canvas widget. It turns the widget's mouse,
+// tablet, key, focus and resize events into calls on the tool manager, owns the rendering
+// context and the canvas object list, keeps the view projection's viewport in step with the
+// widget and tells its listeners after every change. Input is ignored until the first paint
+// has activated the view.
+class CCanvasView : public QObject, public virtual CCanvasViewInterface {
+    Q_OBJECT
+
+public:
+    CCanvasView(const QString& name, bool usesSceneBackground);
+    ~CCanvasView() override;
+
+    // ---- What the host gives: the canvas widget with its canvas and picking canvas, and the
+    // view projection. Null detaches.
+    void SetCanvasWidget(QWidget* widget, VS_Canvas* canvas, VS_Canvas* pickingCanvas);
+    [[nodiscard]] QWidget* GetCanvasWidget() const { return m_widget.data(); }
+    void SetViewProjection(VL_View* view) noexcept { m_view = view; }
+
+    // ---- CCanvasViewInterface.
+    [[nodiscard]] VL_View* GetView() override { return m_view; }
+    void Refresh() override;
+    [[nodiscard]] GR_CanvasObjList* GetCanvasObjList() override { return m_objects.get(); }
+    [[nodiscard]] GR_GraphicOps* GetGraphicOps() override { return m_context.get(); }
+    [[nodiscard]] VS_Canvas* GetPickingCanvas() override { return m_widget ? m_pickingCanvas : nullptr; }
+    [[nodiscard]] PL_WindowRef GetWindowRef() override;
+    CCanvasOverlay* GetKeptOverlayWindow() override;
+    [[nodiscard]] CCanvasOverlay* GetCurrentOverlayWindow() override { return m_overlay.get(); }
+    CCanvasOverlay* GetDragOverlayWindow() override;
+    void CloseOverlayWindow() override;
+    void Activate() override;
+
+    virtual void Attach() {}
+    virtual void Detach();
+    [[nodiscard]] virtual double GetReferenceAspect() const { return 1.0; }
+    [[nodiscard]] virtual CToolManagerInterface* GetToolManager() = 0;
+
+    void AddListener(CCanvasListener* listener);
+    void RemoveListener(CCanvasListener* listener);
+    void NotifyListeners();
+
+    [[nodiscard]] bool IsInputEnabled() const noexcept { return m_inputEnabled; }
+    [[nodiscard]] UT_Point GetLastPointerPosition() const noexcept { return m_lastPosition; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+protected:
+    virtual void OnMousePress(QMouseEvent* event);
+    virtual void OnMouseRelease(QMouseEvent* event);
+    virtual void OnMouseDoubleClick(QMouseEvent* event);
+    virtual void OnMouseMove(QMouseEvent* event);
+    virtual void OnTablet(QTabletEvent* event);
+    virtual void OnKeyPress(QKeyEvent* event);
+    virtual void OnKeyRelease(QKeyEvent* event);
+    virtual void OnFocusIn(QFocusEvent* event);
+    virtual void OnResize(QResizeEvent* event);
+    // Binds the context to the canvas for the call and draws the scene.
+    virtual void Render();
+    virtual void DrawScene(GR_GraphicOps& context) = 0;
+    void UpdateViewport();
+
+private:
+    bool SendPointer(std::int32_t kind, std::uint32_t bits, const UT_Point* points, const float* pressures,
+                     std::int32_t count);
+    void AppendSample(UT_Point point, float pressure);
+    void ClearSamples();
+    void Hover();
+    void EnsureOverlay();
+
+    std::unique_ptr<GR_CanvasObjList> m_objects;
+    std::unique_ptr<GR_GraphicOps> m_context;
+    bool m_buttonDown = false;
+    bool m_tabletStroke = false;
+    bool m_syntheticMovePending = false;
+    std::vector<UT_Point> m_samples;
+    std::vector<float> m_pressures;
+    UT_Point m_lastPosition;
+    bool m_usesSceneBackground = false;
+    bool m_inputEnabled = false;
+    VL_View* m_view = nullptr;
+    QPointer<QWidget> m_widget;
+    VS_Canvas* m_pickingCanvas = nullptr;
+    std::unique_ptr<CCanvasOverlay> m_overlay;
+    bool m_overlayHeldForDrag = false;
+    bool m_overlayHeldUntilClosed = false;
+    std::vector<CCanvasListener*> m_listeners;
+};
