@@ -5,7 +5,6 @@
 #include "scene/AS_ComposedFrame.h"
 #include "scene/AS_DopeSheetCompositor.h"
 #include "scene/AS_DopeSheetRenderer.h"
-#include "scene/AS_LevelMatrix.h"
 #include "scene/AS_SPCompositionOrder.h"
 #include "scene/CDopeSheetObj.h"
 
@@ -14,23 +13,10 @@
 #include "drawing/render/GR_RendererAdaptorObj.h"
 
 #include "render/canvas/VS_Canvas.h"
+#include "render/views/VL_Views.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
-namespace {
-
-// The camera view's framing, as its view matrix gives it at zoom step 0 without pan or
-// rotation: a slight margin round the camera's frame, and the frame's proportions kept.
-constexpr double kBaseZoom = 0.99;
-constexpr double kReferenceAspect = 1.0;
-constexpr double kMinAngle = 1.0;
-constexpr double kMaxAngle = 150.0;
-constexpr double kMaxNear = 3500.0;
-constexpr double kMinFar = 4500.0;
-
-}  // namespace
 
 MMX_SceneFrameRenderer::MMX_SceneFrameRenderer() = default;
 MMX_SceneFrameRenderer::~MMX_SceneFrameRenderer() = default;
@@ -74,35 +60,21 @@ void MMX_SceneFrameRenderer::SetupCamera(std::int32_t frame, double minZ, double
     AS_CameraLevelObj* camera = m_scene->GetCurrentCamera();
     if (camera == nullptr) camera = m_scene->GetDefaultCamera();
     if (camera == nullptr) return;
-    // model-view: the camera's parents, then a look down -z from its position
-    VS_Matrix4 parents = VS_Matrix4::MakeIdentity();
-    AS_ComputeLevelMatrix(m_order.get(), frame, camera->GetId(), kLevelMatrixWhole, parents, -1);
-    const VS_Vec3 eye{static_cast<float>(camera->GetEastWest()), static_cast<float>(camera->GetNorthSouth()),
-                      static_cast<float>(camera->GetFrontBack())};
-    VS_Matrix4 lookAt;
-    lookAt.SetLookAt(eye, VS_Vec3{eye.x, eye.y, eye.z - 1.0f}, VS_Vec3{0.0f, 1.0f, 0.0f}, 0.0f);
-    VS_Matrix4 modelView;
-    modelView.SetProduct(parents, lookAt);
-
-    // near and far round the scene's depth as the camera sees it
-    const VS_Vec3 high = modelView.TransformPoint(boundsEmpty ? VS_Vec3{} : VS_Vec3{0.0f, 0.0f, static_cast<float>(maxZ)});
-    const VS_Vec3 low = modelView.TransformPoint(boundsEmpty ? VS_Vec3{} : VS_Vec3{0.0f, 0.0f, static_cast<float>(minZ)});
-    const double nearZ = std::max(1.0, std::min(-0.875 * high.z, kMaxNear));
-    const double farZ = std::max(-1.125 * low.z, kMinFar);
-    const double angle = std::clamp(camera->GetFieldOfView(frame), kMinAngle, kMaxAngle);
-    const double t = nearZ * std::tan(angle * std::numbers::pi / 360.0);
+    // The camera view at zoom step 0 without pan or rotation, sized to the camera's frame.
+    VL_CameraView view;
+    view.SetCameraElement(camera);
+    view.SetCompositionOrder(m_order.get());
+    C3DBoundingBox bounds;
+    if (!boundsEmpty)
+        bounds.AddPoints(VS_Vec3{0.0f, 0.0f, static_cast<float>(minZ)}, VS_Vec3{0.0f, 0.0f, static_cast<float>(maxZ)});
+    view.SetSceneBounds(bounds);
+    view.SetAspectRatio(camera->GetHeight() > 0.0 ? camera->GetWidth() / camera->GetHeight() : 1.0);
+    view.SetReferenceAspect(1.0);
+    view.UpdateZoom();
     VS_Matrix4 projection;
-    projection.SetFrustum(static_cast<float>(-t), static_cast<float>(t), static_cast<float>(t), static_cast<float>(-t),
-                          static_cast<float>(nearZ), static_cast<float>(farZ));
-
-    const double aspect = camera->GetHeight() > 0.0 ? camera->GetWidth() / camera->GetHeight() : 1.0;
-    double scaleX = kBaseZoom;
-    double scaleY = kBaseZoom * aspect;
-    if (aspect > kReferenceAspect) {
-        scaleX *= kReferenceAspect / aspect;
-        scaleY *= kReferenceAspect / aspect;
-    }
-    projection.Scale(static_cast<float>(scaleX), static_cast<float>(scaleY), 1.0f);
+    view.GetProjectionMatrix(projection, frame);
+    VS_Matrix4 modelView;
+    view.GetModelViewMatrix(modelView, frame);
     m_context->SetProjectionMatrix(projection);
     m_context->SetCameraMatrix(modelView);
 }
