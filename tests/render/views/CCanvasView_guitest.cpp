@@ -74,6 +74,16 @@ public:
     int count = 0;
 };
 
+// Records the size the view gives it.
+class SizedCanvas : public RecordingCanvas {
+public:
+    bool SetSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) override {
+        sizes.push_back({width, height, bitsPerPixel});
+        return true;
+    }
+    std::vector<std::vector<std::int32_t>> sizes;
+};
+
 struct ViewFixture : ::testing::Test {
     ViewFixture() {
         widget.resize(400, 200);
@@ -101,7 +111,7 @@ struct ViewFixture : ::testing::Test {
 
     QWidget widget;
     RecordingCanvas canvas;
-    RecordingCanvas picking;
+    SizedCanvas picking;
     VL_DrawingView projection;
     TestView view;
     Counter listener;
@@ -236,6 +246,8 @@ TEST_F(ViewFixture, ResizeFollowsThePickingCanvasAndKeepsTheViewportAtZeroHeight
     EXPECT_EQ(w, 300);
     EXPECT_EQ(h, 150);
     EXPECT_DOUBLE_EQ(projection.GetAspectRatio(), 2.0);
+    ASSERT_FALSE(picking.sizes.empty());
+    EXPECT_EQ(picking.sizes.back(), (std::vector<std::int32_t>{300, 150, 32}));
     widget.resize(300, 0);
     QApplication::processEvents();
     canvas.GetViewport(x, y, w, h);

@@ -1,6 +1,7 @@
 #include "render/views/VL_Views.h"
 
 #include "drawing/render/GR_GraphicOps.h"
+#include "render/views/CCanvasObjAdapter.h"
 #include "scene/AS_CameraLevelObj.h"
 
 #include <gtest/gtest.h>
@@ -229,4 +230,30 @@ TEST(VL_View, ZoomToRectAndZoomAtPoint) {
     const GR_Point2d deviceBefore(before.x * 0.99, before.y * 0.99);
     EXPECT_NEAR((before.x + px) * zoom, deviceBefore.x, 1e-3);
     EXPECT_NEAR((before.y + py) * zoom, deviceBefore.y, 1e-3);
+}
+
+namespace {
+struct Layer {
+    void Draw(GR_GraphicOps& /*context*/) { ++draws; }
+    void DrawOverlay(GR_GraphicOps& /*context*/) { ++overlays; }
+    int draws = 0;
+    int overlays = 0;
+};
+}  // namespace
+
+TEST(CCanvasObjAdapter, CallsTheWrappedObjectWhileThereIsOne) {
+    Layer layer;
+    GR_GraphicOps ops;
+    CCanvasObjAdapter<Layer> adapter(&layer);
+    CCanvasObjFunctionAdapter<Layer> overlay(&layer, &Layer::DrawOverlay);
+    adapter.Draw(ops);
+    overlay.Draw(ops);
+    EXPECT_EQ(layer.draws, 1);
+    EXPECT_EQ(layer.overlays, 1);
+    adapter.SetObject(nullptr);
+    overlay.SetObject(nullptr);
+    adapter.Draw(ops);
+    overlay.Draw(ops);
+    EXPECT_EQ(layer.draws, 1);
+    EXPECT_EQ(layer.overlays, 1);
 }
