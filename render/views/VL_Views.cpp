@@ -189,7 +189,7 @@ void VL_View::ZoomToRect(GR_GraphicOps& context, std::int32_t x1, std::int32_t y
     const auto viewport = context.GetViewport();
     const double zoomX = static_cast<double>(viewport[2] - viewport[0]) / width;
     const double zoomY = static_cast<double>(viewport[3] - viewport[1]) / height;
-    ZoomBy(std::min(std::abs(zoomX), std::abs(zoomY)));
+    ZoomBy(std::min(zoomX, zoomY));
 }
 
 void VL_View::ZoomAtPoint(GR_GraphicOps& context, double x, double y, bool in, double frame) {
