@@ -1,0 +1,94 @@
+#pragma once
+#include "platform/UT_Command.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class CAnimationSetObj;
+class CFunctionBase;
+class SPO_SettingsMgr;
+
+// The eight channel functions of a colour transform, in its channel order.
+using DC_ColorTransformChannels = std::array<std::unique_ptr<CFunctionBase>, 8>;
+
+// Sets an effect level's start frame, exposure length and content length. Kind 1 sets the
+// timing (a colour transform's channels are resized to the content length, keeping a key at
+// its last frame); kind 2 also installs the eight carried channel functions; other kinds
+// change nothing. The inverse of kind 1 is kind 2 with the old values and clones of the old
+// functions, and the other way round. Broadcasts kind 8, code 38 (39 when nothing changed).
+class DC_GeneralEffectCommand : public UT_Command {
+public:
+    static constexpr std::int32_t kKindTiming = 1;
+    static constexpr std::int32_t kKindTimingAndFunctions = 2;
+    static constexpr std::int32_t kCodeTimingChanged = 38;
+
+    DC_GeneralEffectCommand(CAnimationSetObj* project, std::int32_t levelId, std::int32_t kind, double start,
+                            std::int32_t exposureLength, std::int32_t contentLength,
+                            DC_ColorTransformChannels functions, std::int32_t sceneNumber);
+    ~DC_GeneralEffectCommand() override;
+
+    void RestoreContext() override;
+    [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
+
+private:
+    bool m_executed = false;
+    std::int32_t m_kind;
+    double m_start;
+    std::int32_t m_exposureLength;
+    std::int32_t m_contentLength;
+    DC_ColorTransformChannels m_functions;  // kind 2; the colour transform's once executed
+    std::int32_t m_levelId;
+    CAnimationSetObj* m_project;
+    std::int32_t m_sceneNumber;
+};
+
+// Adds a key at a frame (relative to the level's start) to the eight channels of a colour
+// transform, notifies the settings observable and broadcasts kind 8, code 37 with the level.
+// The inverse is a DC_DeleteColorTransformPointCommand at the frame that gives back the
+// channels exactly as they were.
+class DC_AddColorTransformPointCommand : public UT_Command {
+public:
+    static constexpr std::int32_t kCodeKeysChanged = 37;
+
+    DC_AddColorTransformPointCommand(CAnimationSetObj* project, SPO_SettingsMgr* settings, std::int32_t levelId,
+                                     std::int32_t frame, std::int32_t sceneNumber);
+    ~DC_AddColorTransformPointCommand() override;
+
+    void RestoreContext() override;
+    [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
+
+    // Executing installs these channels in place of adding keys (inverses only).
+    void SetChannelsToRestore(DC_ColorTransformChannels channels) { m_restore = std::move(channels); }
+
+private:
+    CAnimationSetObj* m_project;
+    SPO_SettingsMgr* m_settings;
+    std::int32_t m_levelId;
+    std::int32_t m_frame;
+    std::int32_t m_sceneNumber;
+    std::optional<DC_ColorTransformChannels> m_restore;
+};
+
+// Removes the keys at a frame from those of the eight channels that have one; otherwise as
+// DC_AddColorTransformPointCommand, whose inverse it is.
+class DC_DeleteColorTransformPointCommand : public UT_Command {
+public:
+    DC_DeleteColorTransformPointCommand(CAnimationSetObj* project, SPO_SettingsMgr* settings, std::int32_t levelId,
+                                        std::int32_t frame, std::int32_t sceneNumber);
+    ~DC_DeleteColorTransformPointCommand() override;
+
+    void RestoreContext() override;
+    [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
+
+    void SetChannelsToRestore(DC_ColorTransformChannels channels) { m_restore = std::move(channels); }
+
+private:
+    CAnimationSetObj* m_project;
+    SPO_SettingsMgr* m_settings;
+    std::int32_t m_levelId;
+    std::int32_t m_frame;
+    std::int32_t m_sceneNumber;
+    std::optional<DC_ColorTransformChannels> m_restore;
+};
