@@ -122,8 +122,12 @@ public:
     void SplitClipAt(std::int32_t frame) { SplitClipAt(FindClipAt(frame), frame); }
     // Removes all sound from frame to frame + count - 1.
     void ClearFrames(std::int32_t frame, std::int32_t count);
-    // Moves every clip whose start frame lies in first..last by delta frames.
-    void ShiftClips(std::int32_t first, std::int32_t last, std::int32_t delta);
+    // Moves every clip whose start frame lies in first..last by delta frames; the list
+    // positions of the clips it moved (a shift never reorders the list).
+    std::vector<std::size_t> ShiftClips(std::int32_t first, std::int32_t last, std::int32_t delta);
+    // Moves the clips at these list positions by delta frames (positions past the list are
+    // skipped).
+    void ShiftClipsAt(const std::vector<std::size_t>& positions, std::int32_t delta);
     // Joins touching clips that continue one window of one sound: same sound, equal volume
     // and envelope, loop count 1, and the second's start time within 1/22050 s of where
     // the first's window ends.

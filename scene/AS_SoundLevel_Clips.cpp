@@ -146,17 +146,34 @@ void AS_SoundLevel::ClearFrames(std::int32_t frame, std::int32_t count) {
     });
 }
 
-void AS_SoundLevel::ShiftClips(std::int32_t first, std::int32_t last, std::int32_t delta) {
-    const auto shift = [&](AS_SoundClip& clip) {
+std::vector<std::size_t> AS_SoundLevel::ShiftClips(std::int32_t first, std::int32_t last, std::int32_t delta) {
+    std::vector<std::size_t> moved;
+    const auto shift = [&](std::size_t i) {
+        AS_SoundClip& clip = m_clips[i];
         const std::int32_t start = clip.GetStartFrame();
         if (clip.GetSound() == nullptr || start < first || start > last) return;
         MMX_SoundBufferSettings params = clip.GetParams();
         params.startFrame += delta;
         params.stopFrame += delta;
         (void)clip.SetParams(params);
+        moved.push_back(i);
     };
-    if (delta <= 0) std::ranges::for_each(m_clips, shift);
-    else std::for_each(m_clips.rbegin(), m_clips.rend(), shift);
+    if (delta <= 0)
+        for (std::size_t i = 0; i < m_clips.size(); ++i) shift(i);
+    else
+        for (std::size_t i = m_clips.size(); i-- > 0;) shift(i);
+    std::ranges::sort(moved);
+    return moved;
+}
+
+void AS_SoundLevel::ShiftClipsAt(const std::vector<std::size_t>& positions, std::int32_t delta) {
+    for (const std::size_t i : positions) {
+        if (i >= m_clips.size() || m_clips[i].GetSound() == nullptr) continue;
+        MMX_SoundBufferSettings params = m_clips[i].GetParams();
+        params.startFrame += delta;
+        params.stopFrame += delta;
+        (void)m_clips[i].SetParams(params);
+    }
 }
 
 void AS_SoundLevel::MergeAdjacentClips() {

@@ -3,7 +3,22 @@
 #include "scene/AS_SoundClip.h"
 #include "scene/CLipSyncProgressCallBack.h"
 
-void LipsyncComputeClips(const std::vector<AS_SoundClip*>& clips, double /*framesPerSecond*/,
+#include <utility>
+
+namespace {
+
+LipsyncRecognizer& recognizer() {
+    static LipsyncRecognizer installed;
+    return installed;
+}
+
+}  // namespace
+
+LipsyncRecognizer LipsyncSetRecognizer(LipsyncRecognizer replacement) {
+    return std::exchange(recognizer(), std::move(replacement));
+}
+
+void LipsyncComputeClips(const std::vector<AS_SoundClip*>& clips, double framesPerSecond,
                          CLipSyncProgressCallBack& callback) {
     if (clips.empty()) return;
     int parts = 0;
@@ -14,6 +29,7 @@ void LipsyncComputeClips(const std::vector<AS_SoundClip*>& clips, double /*frame
     for (AS_SoundClip* clip : clips) {
         clip->ResetLipSync(true);
         if (clip->GetSound() == nullptr) clip->ResetLipSync(false);
+        else if (const LipsyncRecognizer& recognize = recognizer()) recognize(*clip, framesPerSecond, callback);
     }
     callback.Finish();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 class AS_SoundClip;
@@ -11,3 +12,9 @@ class CLipSyncProgressCallBack;
 void LipsyncComputeClips(const std::vector<AS_SoundClip*>& clips, double framesPerSecond,
                          CLipSyncProgressCallBack& callback);
 void LipsyncComputeClip(AS_SoundClip& clip, double framesPerSecond, CLipSyncProgressCallBack& callback);
+
+// The recogniser that fills a clip's track after the analysis reset it (complete, empty),
+// called for each clip with a buffer. The lip-sync layer installs the real one; an empty
+// recogniser finds nothing. Returns the recogniser it replaces.
+using LipsyncRecognizer = std::function<void(AS_SoundClip&, double, CLipSyncProgressCallBack&)>;
+LipsyncRecognizer LipsyncSetRecognizer(LipsyncRecognizer recognizer);
