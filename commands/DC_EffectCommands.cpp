@@ -2,6 +2,7 @@
 
 #include "commands/SPO_SettingsMgr.h"
 
+#include "scene/AS_CommonEffect.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_EffectLevel.h"
@@ -39,6 +40,12 @@ DC_ColorTransformChannels cloneChannels(const FX_ColorTransform* transform) {
 void installChannels(FX_ColorTransform& transform, DC_ColorTransformChannels& channels) {
     for (std::size_t i = 0; i < channels.size(); ++i)
         if (channels[i]) (void)transform.SetChannelFunction(static_cast<FX_ColorTransform::Channel>(i), std::move(channels[i]));
+}
+
+// The shared effect's frame count as stored, also for an effect without a duration.
+std::int32_t contentLengthOf(const AS_EffectLevel& level) {
+    const AS_CommonEffect* content = level.GetSharedEffect();
+    return content != nullptr ? content->GetFrameCount() : 0;
 }
 
 void broadcast(CAnimationSetObj* project, std::int32_t code, AS_EffectLevel* level) {
@@ -98,7 +105,7 @@ std::unique_ptr<UT_Command> DC_GeneralEffectCommand::Execute() {
         const std::int32_t inverseKind = m_kind == kKindTiming ? kKindTimingAndFunctions : kKindTiming;
         inverse = std::make_unique<DC_GeneralEffectCommand>(
             m_project, m_levelId, inverseKind, static_cast<double>(level->GetStartFrame()), level->GetExposedLength(),
-            level->GetFrameCount(), inverseKind == kKindTimingAndFunctions ? cloneChannels(transform) : DC_ColorTransformChannels{},
+            contentLengthOf(*level), inverseKind == kKindTimingAndFunctions ? cloneChannels(transform) : DC_ColorTransformChannels{},
             m_sceneNumber);
 
         const double start = std::clamp(std::trunc(m_start), static_cast<double>(std::numeric_limits<std::int32_t>::min()),

@@ -30,6 +30,10 @@ void DC_ImportSoundCommand::RestoreContext() {
     (void)BindCellIterator(m_cell);
 }
 
+void DC_ImportSoundCommand::SetTrack(const AS_SoundClip& clip) {
+    m_track = Track{clip.GetCodes(), clip.GetNames(), clip.GetCompleteFlag(), clip.IsLipSyncShown()};
+}
+
 std::unique_ptr<UT_Command> DC_ImportSoundCommand::Execute() {
     if (!BindCellIterator(m_cell) || m_bytes.empty() || GetProject() == nullptr) return nullptr;
     AS_SoundLevel* level = m_cell.GetCurrentSoundLevel();
@@ -41,6 +45,14 @@ std::unique_ptr<UT_Command> DC_ImportSoundCommand::Execute() {
     const std::int32_t start = m_placement ? m_placement->startFrame : m_frame;
     const std::int32_t added = m_placement ? level->AddClip(sound, *m_placement) : level->AddClip(sound, m_frame);
     if (added <= 0) return nullptr;
+    if (AS_SoundClip* clip = m_track ? level->FindClipAt(start) : nullptr) {
+        clip->ResetLipSync(m_track->complete);
+        for (std::size_t i = 0; i < m_track->codes.size(); ++i)
+            clip->SetLipSyncPhoneme(start + static_cast<std::int32_t>(i), m_track->codes[i], false);
+        for (std::size_t i = 0; i < m_track->names.size(); ++i)
+            clip->SetLipSyncName(start + static_cast<std::int32_t>(i), m_track->names[i]);
+        clip->SetLipSyncShown(m_track->shown);
+    }
     if (AS_DopeSheetNotifProxy* broadcaster = GetNotifyTarget())
         broadcaster->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, m_cell);
     return std::make_unique<DC_RemoveSoundCommand>(GetProject(), GetNotify(), m_cell, start, GetSceneNumber());
@@ -68,6 +80,7 @@ std::unique_ptr<UT_Command> DC_RemoveSoundCommand::Execute() {
     const std::int32_t start = clip->GetStartFrame();
     auto inverse = std::make_unique<DC_ImportSoundCommand>(GetProject(), GetNotify(), m_cell, start,
                                                            clip->GetSound()->GetSound(), &placement, GetSceneNumber());
+    inverse->SetTrack(*clip);  // typed names and shapes come back with the clip
     level->RemoveClipAt(start);
     if (AS_DopeSheetNotifProxy* broadcaster = GetNotifyTarget())
         broadcaster->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, m_cell);

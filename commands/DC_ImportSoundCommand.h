@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class AS_SoundClip;
 class MMX_SoundData;
 
 // Adds one clip to the sound element at the cell: the sound is kept by name and a copy of its
@@ -24,6 +25,8 @@ public:
     ~DC_ImportSoundCommand() override;
 
     void RestoreContext() override;
+    // The lip-sync track the added clip takes (the undo of a removal gives it back).
+    void SetTrack(const AS_SoundClip& clip);
     // Null when the cell shows no sound element, no sound can be had or the frame is taken.
     [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
     [[nodiscard]] std::uint32_t GetSize() const override { return 188; }
@@ -34,6 +37,13 @@ private:
     UT_String m_name;
     std::vector<std::uint8_t> m_bytes;
     std::optional<MMX_SoundBufferSettings> m_placement;
+    struct Track {
+        std::vector<std::uint8_t> codes;
+        std::vector<UT_String> names;
+        bool complete = false;
+        bool shown = false;
+    };
+    std::optional<Track> m_track;
 };
 
 // Removes the clip that covers the frame of the sound element at the cell; the inverse puts

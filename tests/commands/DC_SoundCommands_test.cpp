@@ -80,7 +80,11 @@ using Pairs = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
 TEST_F(SoundCommandTest, RemovingAClipFromItsMiddleAndUndoingBringsItBackWithItsFramesAndSettings) {
     AddClip(4, 16, 0.25f);
+    Level().SetMouthShapeAt(6, 3);
+    Level().SetMouthNameAt(6, u"ah");
+    Level().SetLipSyncShownAt(6, &progress);
     const MMX_SoundBufferSettings before = Level().GetClips().front().GetParams();
+    const std::vector<std::uint8_t> state = State();
     UpdateRecorder recorder(*project->GetNotifProxy());
 
     DC_RemoveSoundCommand remove(project.get(), true, Cell(9), 9, 1);
@@ -96,6 +100,9 @@ TEST_F(SoundCommandTest, RemovingAClipFromItsMiddleAndUndoingBringsItBackWithIts
     const MMX_SoundBufferSettings after = Level().GetClips().front().GetParams();
     EXPECT_EQ(after, before);
     EXPECT_EQ(after.volume, 0.5f);
+    EXPECT_EQ(State(), state);  // with its lip-sync track
+    EXPECT_EQ(Level().GetMouthNameAt(6), u"ah");
+    EXPECT_TRUE(Level().IsLipSyncShownAt(6));
     EXPECT_NE(redo->Execute(), nullptr);
     EXPECT_TRUE(Level().GetClips().empty());
     EXPECT_EQ(recorder.Codes(), (Pairs{{3, 24}, {3, 24}, {3, 24}}));
