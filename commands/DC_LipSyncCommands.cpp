@@ -130,10 +130,13 @@ DC_SetLipSyncUserInfoCommand::DC_SetLipSyncUserInfoCommand(CAnimationSetObj* pro
     AS_SoundLevel* level = cell.GetCurrentSoundLevel();
     if (level == nullptr) return;
     const AS_SoundClip* clip = level->FindClipAt(cell.GetCurrentFrame());
-    std::uint8_t stored = 0;
-    UT_String name;
-    m_oldCode = clip != nullptr && clip->GetLipSync(cell.GetCurrentFrame(), stored, name) ? stored : 0;
+    m_oldCode = 0;
     m_oldAutomatic = clip != nullptr && clip->IsLipSyncComplete();
+    if (clip == nullptr) return;
+    // The code as stored, so that the undo puts back a stored 0 as 0.
+    const std::int64_t index = static_cast<std::int64_t>(cell.GetCurrentFrame()) - clip->GetStartFrame();
+    if (index >= 0 && index < static_cast<std::int64_t>(clip->GetCodes().size()))
+        m_oldCode = clip->GetCodes()[static_cast<std::size_t>(index)];
 }
 
 DC_SetLipSyncUserInfoCommand::~DC_SetLipSyncUserInfoCommand() = default;

@@ -76,12 +76,16 @@ public:
     [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
     [[nodiscard]] std::uint32_t GetSize() const override { return 4; }
 
+    // The code stored for the frame, 0 when it has none.
     [[nodiscard]] std::int32_t GetOldCode() const noexcept { return m_oldCode; }
     [[nodiscard]] bool GetOldAutomatic() const noexcept { return m_oldAutomatic; }
-    // Whether executing would change the code: the dope sheet submits only then.
-    [[nodiscard]] bool ChangesCode() const noexcept { return m_oldCode != m_code; }
+    // Whether executing would change the code as read (a 0 reads as X): the dope sheet
+    // submits only then.
+    [[nodiscard]] bool ChangesCode() const noexcept { return readAs(m_oldCode) != readAs(m_code); }
 
 private:
+    [[nodiscard]] static std::int32_t readAs(std::int32_t code) noexcept { return code == 0 ? 8 : code; }
+
     AS_CellIterator m_cell;
     std::int32_t m_code;
     bool m_keepAutomatic;

@@ -21,6 +21,11 @@
 // step count from PV_COMMANDS_SOAK_STEPS.
 #include "tests/commands/CommandTestSupport.h"
 
+#include "commands/DC_EffectCommands.h"
+#include "commands/DC_ImportSoundCommand.h"
+#include "commands/DC_LipSyncCommands.h"
+#include "commands/DC_ShiftSoundCommand.h"
+#include "commands/SPO_SettingsMgr.h"
 #include "commands/DC_CloneLevelCommand.h"
 #include "commands/DC_CreateLevelCommand.h"
 #include "commands/DC_RemoveLevelCommand.h"
@@ -49,6 +54,9 @@
 #include "scene/AS_ClonableLevel.h"
 #include "scene/AS_CommonLevel.h"
 #include "scene/AS_EffectLevel.h"
+#include "scene/FX_ColorTransform.h"
+#include "scene/LipsyncComputeClip.h"
+#include "scene/CLipSyncProgressCallBack.h"
 #include "scene/AS_ParamGroupLevel.h"
 #include "scene/AS_PegLevelObj.h"
 #include "scene/AS_SoundBank.h"
@@ -134,8 +142,12 @@ protected:
         random.seed(seed);
         Populate();
         SetUpImports();
+        SetUpLipSync();
     }
-    void TearDown() override { TearDownImports(); }
+    void TearDown() override {
+        TearDownLipSync();
+        TearDownImports();
+    }
 
     void Populate() {
         for (int s = 2; s < kSceneCount; ++s) AddTestScene(*project, u"Scene " + UT_WStringFromCString(std::to_string(s + 1)));
@@ -244,6 +256,8 @@ protected:
         if (Pick(12) == 0)
             if (std::unique_ptr<UT_Command> command = RandomImportCommand(number, notify, what)) return command;
         if (Pick(8) == 0) return RandomClipboardCommand(number, notify, what);
+        if (Pick(12) == 0)
+            if (std::unique_ptr<UT_Command> command = RandomSoundEffectCommand(number, notify, what)) return command;
         if (Pick(3) == 0) {
             std::unique_ptr<UT_Command> command = RandomCellCommand(number, notify, what);
             what += CellsText(number);
@@ -825,6 +839,118 @@ protected:
         };
         return step;
     }
+
+    // ---- Sound clips, lip-sync, effect timing and colour-transform keys.
+
+    class QuietProgress : public CLipSyncProgressCallBack {
+    public:
+        void Start() override {}
+        void Finish() override {}
+        void SetPartCount(int /*count*/) override {}
+        void StartPart(int /*stepCount*/) override {}
+        [[nodiscard]] bool Progress(int /*step*/) override { return true; }
+    };
+
+    // A recogniser that gives every frame a code and an empty name, the same on every run.
+    void SetUpLipSync() {
+        previousRecognizer = LipsyncSetRecognizer([](AS_SoundClip& clip, double, CLipSyncProgressCallBack&) {
+            for (std::int32_t f = clip.GetStartFrame(); f < clip.GetStopFrame(); ++f) {
+                clip.SetLipSyncPhoneme(f, static_cast<std::uint8_t>((f * 7) % 9), false);
+                clip.SetLipSyncName(f, u"");
+            }
+        });
+    }
+    void TearDownLipSync() { (void)LipsyncSetRecognizer(std::move(previousRecognizer)); }
+
+    [[nodiscard]] std::unique_ptr<UT_Command> RandomEffectCommand(std::int32_t number, std::string& what) {
+        std::vector<AS_EffectLevel*> timed;
+        for (const std::int32_t id : LevelsOfKind(number, AS_DopeSheetLevelObj::kEffect)) {
+            auto* level = dynamic_cast<AS_EffectLevel*>(Scene(number).GetLevel(id));
+            // The timing command gives back an extension only when it exceeds the frame count.
+            if (level != nullptr && level->HasDuration() &&
+                (level->GetLengthExtension() == 0 || level->GetLengthExtension() > level->GetFrameCount()))
+                timed.push_back(level);
+        }
+        if (timed.empty()) return nullptr;
+        AS_EffectLevel& level = *timed[static_cast<std::size_t>(Pick(static_cast<int>(timed.size())))];
+        const int choice = dynamic_cast<FX_ColorTransform*>(level.GetEffect()) != nullptr ? Pick(3) : 0;
+        if (choice == 0) {
+            const std::int32_t content = 1 + Pick(30);
+            const std::int32_t exposure = content + (Coin() ? 0 : 1 + Pick(10));
+            what = "effect timing of " + std::to_string(level.GetId()) + ": " + std::to_string(content) + "/" +
+                   std::to_string(exposure);
+            return std::make_unique<DC_GeneralEffectCommand>(project.get(), level.GetId(), 1, Pick(8) + Pick(4) / 4.0,
+                                                             exposure, content, DC_ColorTransformChannels{}, number);
+        }
+        const std::int32_t frame = Pick(level.GetFrameCount() + 2);
+        what = std::string(choice == 1 ? "add" : "delete") + " colour keys at " + std::to_string(frame);
+        if (choice == 1)
+            return std::make_unique<DC_AddColorTransformPointCommand>(project.get(), &settings, level.GetId(), frame, number);
+        return std::make_unique<DC_DeleteColorTransformPointCommand>(project.get(), &settings, level.GetId(), frame, number);
+    }
+
+    // A sound-clip or lip-sync command on a clip of a sound level, or an effect command; null
+    // when the scene has no level for it. Shifts keep clips apart: the undo of a removal puts
+    // the clip back only where no other clip covers its start.
+    [[nodiscard]] std::unique_ptr<UT_Command> RandomSoundEffectCommand(std::int32_t number, bool notify, std::string& what) {
+        if (Coin()) return RandomEffectCommand(number, what);
+        const std::vector<std::int32_t> sounds = LevelsOfKind(number, AS_DopeSheetLevelObj::kSound);
+        if (sounds.empty()) return nullptr;
+        const std::int32_t soundId = sounds[static_cast<std::size_t>(Pick(static_cast<int>(sounds.size())))];
+        auto* level = dynamic_cast<AS_SoundLevel*>(Scene(number).GetLevel(soundId));
+        if (level == nullptr || level->GetClips().empty()) return nullptr;
+        const AS_SoundClip& picked = level->GetClips()[static_cast<std::size_t>(Pick(static_cast<int>(level->GetClips().size())))];
+        if (picked.GetSound() == nullptr || picked.GetStopFrame() <= picked.GetStartFrame()) return nullptr;
+        const std::int32_t start = picked.GetStartFrame();
+        const std::int32_t stop = picked.GetStopFrame();
+        const std::int32_t frame = start + Pick(stop - start);
+        const AS_SoundClip* clip = level->FindClipAt(frame);
+        if (clip == nullptr) return nullptr;
+        const AS_CellIterator cell = CellOf(number, soundId, frame);
+        const auto length = static_cast<std::size_t>(clip->GetStopFrame() - clip->GetStartFrame());
+        const bool tracked = clip->GetCodes().size() >= length && clip->GetNames().size() >= length;
+        what = "sound " + std::to_string(soundId) + " at " + std::to_string(frame) + ": ";
+        switch (Pick(6)) {
+            case 0: {
+                // The clip alone, to a place that no other clip touches.
+                const std::int32_t shift = Coin() ? 1 + Pick(3) : -std::min(start, Pick(4));
+                for (const AS_SoundClip& other : level->GetClips())
+                    if (&other != &picked && other.GetStartFrame() < stop + shift && start + shift < other.GetStopFrame())
+                        return nullptr;
+                what += "shift " + std::to_string(shift);
+                return std::make_unique<DC_ShiftSoundCommand>(project.get(), notify, cell, shift, start, start, number);
+            }
+            case 1: what += "remove"; return std::make_unique<DC_RemoveSoundCommand>(project.get(), notify, cell, frame, number);
+            case 3:
+                if (clip->HasLipSync() || !Coin()) {
+                    what += "show/hide";
+                    return std::make_unique<DC_ShowHideLipSyncCommand>(project.get(), notify, cell,
+                                                                       clip->HasLipSync() && Coin() ? &progress : nullptr, number);
+                }
+                break;
+            case 4:
+                if (tracked) {
+                    what += "mouth";
+                    return std::make_unique<DC_SetLipSyncUserInfoCommand>(project.get(), notify, cell, 1 + Pick(8), Coin(), number);
+                }
+                break;
+            case 5:
+                if (tracked) {
+                    what += "mouth name";
+                    static const char16_t* const kNames[] = {u"ah", u"", u"oh"};
+                    return std::make_unique<DC_SetLipSyncNameCommand>(project.get(), notify, cell,
+                                                                      level->GetMouthNameAt(frame), kNames[Pick(3)], number);
+                }
+                break;
+            default: break;
+        }
+        what += "recompute lip-sync";
+        return std::make_unique<DC_RecomputeLipSyncCommand>(project.get(), notify, cell, number, &progress);
+    }
+
+    SPO_SettingsMgr settings;
+    QuietProgress progress;
+    LipsyncRecognizer previousRecognizer;
 
     TestFolder importFolder;
     FakeFileImporter importer;

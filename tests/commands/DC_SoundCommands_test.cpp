@@ -178,8 +178,9 @@ TEST_F(SoundCommandTest, ChoosingXOnAFrameStoredAsZeroChangesNothing) {
     AS_SoundClip& clip = const_cast<AS_SoundClip&>(Level().GetClips().front());
     clip.SetLipSyncPhoneme(3, 0, true);
     const DC_SetLipSyncUserInfoCommand x(project.get(), true, Cell(3), AS_SoundClip::kMouthX, false, 1);
-    EXPECT_EQ(x.GetOldCode(), AS_SoundClip::kMouthX);
+    EXPECT_EQ(x.GetOldCode(), 0);
     EXPECT_FALSE(x.ChangesCode());
+    EXPECT_FALSE(DC_SetLipSyncUserInfoCommand(project.get(), true, Cell(8), AS_SoundClip::kMouthX, false, 1).ChangesCode());
     const DC_SetLipSyncUserInfoCommand b(project.get(), true, Cell(3), 2, false, 1);
     EXPECT_TRUE(b.ChangesCode());
     EXPECT_EQ(b.GetSize(), 4u);
