@@ -46,11 +46,7 @@ std::unique_ptr<UT_Command> DC_ImportSoundCommand::Execute() {
     const std::int32_t added = m_placement ? level->AddClip(sound, *m_placement) : level->AddClip(sound, m_frame);
     if (added <= 0) return nullptr;
     if (AS_SoundClip* clip = m_track ? level->FindClipAt(start) : nullptr) {
-        clip->ResetLipSync(m_track->complete);
-        for (std::size_t i = 0; i < m_track->codes.size(); ++i)
-            clip->SetLipSyncPhoneme(start + static_cast<std::int32_t>(i), m_track->codes[i], false);
-        for (std::size_t i = 0; i < m_track->names.size(); ++i)
-            clip->SetLipSyncName(start + static_cast<std::int32_t>(i), m_track->names[i]);
+        clip->SetLipSyncTrack(m_track->codes, m_track->names, m_track->complete);
         clip->SetLipSyncShown(m_track->shown);
     }
     if (AS_DopeSheetNotifProxy* broadcaster = GetNotifyTarget())

@@ -109,12 +109,7 @@ std::unique_ptr<UT_Command> DC_RecomputeLipSyncCommand::Execute() {
         SilentProgress silent;
         level->RecognizeLipSyncAt(frame, m_progress != nullptr ? *m_progress : silent);
     } else if (AS_SoundClip* clip = level->FindClipAt(frame)) {
-        const std::int32_t start = clip->GetStartFrame();
-        clip->ResetLipSync(m_automatic);
-        for (std::size_t i = 0; i < m_codes.size(); ++i)
-            clip->SetLipSyncPhoneme(start + static_cast<std::int32_t>(i), m_codes[i], false);
-        for (std::size_t i = 0; i < m_names.size(); ++i)
-            clip->SetLipSyncName(start + static_cast<std::int32_t>(i), m_names[i]);
+        clip->SetLipSyncTrack(m_codes, m_names, m_automatic);
     }
     broadcastLipSync(GetNotifyTarget(), m_cell);
     return inverse;

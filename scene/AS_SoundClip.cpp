@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -64,6 +65,12 @@ void AS_SoundClip::SetLipSyncName(std::int32_t frame, const UT_String& name) {
     const auto index = static_cast<std::size_t>(i);
     if (m_names.size() <= index) m_names.resize(index + 1);
     m_names[index] = name;
+}
+
+void AS_SoundClip::SetLipSyncTrack(std::vector<std::uint8_t> codes, std::vector<UT_String> names, bool complete) {
+    m_codes = std::move(codes);
+    m_names = std::move(names);
+    m_complete = complete;
 }
 
 void AS_SoundClip::ResetLipSync(bool complete) {

@@ -47,6 +47,8 @@ public:
     void SetLipSyncName(std::int32_t frame, const UT_String& name);
     // Empties both lists; complete takes the value.
     void ResetLipSync(bool complete);
+    // Puts back a track as GetCodes, GetNames and GetCompleteFlag gave it (undo).
+    void SetLipSyncTrack(std::vector<std::uint8_t> codes, std::vector<UT_String> names, bool complete);
     // Complete, with a code for every frame of the clip.
     [[nodiscard]] bool IsLipSyncComplete() const noexcept;
     void MarkLipSyncComplete() noexcept;
