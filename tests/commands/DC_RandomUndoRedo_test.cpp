@@ -244,6 +244,7 @@ protected:
         createsLevels = false;
         const std::vector<std::int32_t> ids = EntryIds(number);
         const bool notify = Pick(4) != 0;
+        if (soundAndEffectsOnly) return RandomSoundEffectCommand(number, notify, what, true);
         const AS_CellIterator cells(&Scene(number), &Order(number));
         const auto count = static_cast<int>(ids.size());
         if (count == 0) {
@@ -256,8 +257,6 @@ protected:
         if (Pick(12) == 0)
             if (std::unique_ptr<UT_Command> command = RandomImportCommand(number, notify, what)) return command;
         if (Pick(8) == 0) return RandomClipboardCommand(number, notify, what);
-        if (Pick(12) == 0)
-            if (std::unique_ptr<UT_Command> command = RandomSoundEffectCommand(number, notify, what)) return command;
         if (Pick(3) == 0) {
             std::unique_ptr<UT_Command> command = RandomCellCommand(number, notify, what);
             what += CellsText(number);
@@ -889,11 +888,19 @@ protected:
         return std::make_unique<DC_DeleteColorTransformPointCommand>(project.get(), &settings, level.GetId(), frame, number);
     }
 
-    // A sound-clip or lip-sync command on a clip of a sound level, or an effect command; null
-    // when the scene has no level for it. Shifts keep clips apart: the undo of a removal puts
-    // the clip back only where no other clip covers its start.
-    [[nodiscard]] std::unique_ptr<UT_Command> RandomSoundEffectCommand(std::int32_t number, bool notify, std::string& what) {
-        if (Coin()) return RandomEffectCommand(number, what);
+    // A sound-clip or lip-sync command, or an effect command; null when the scene has no
+    // level for it, unless always: then a command that changes nothing stands in.
+    [[nodiscard]] std::unique_ptr<UT_Command> RandomSoundEffectCommand(std::int32_t number, bool notify, std::string& what,
+                                                                     bool always = false) {
+        std::unique_ptr<UT_Command> command = Coin() ? RandomEffectCommand(number, what) : RandomSoundCommand(number, notify, what);
+        if (command != nullptr || !always) return command;
+        what = "effect kind 0";
+        return std::make_unique<DC_GeneralEffectCommand>(project.get(), -1, 0, 0.0, 0, 0, DC_ColorTransformChannels{}, number);
+    }
+
+    // A command on a clip of a sound level; null when there is none. Shifts keep clips apart:
+    // the undo of a removal puts the clip back only where no other clip covers its start.
+    [[nodiscard]] std::unique_ptr<UT_Command> RandomSoundCommand(std::int32_t number, bool notify, std::string& what) {
         const std::vector<std::int32_t> sounds = LevelsOfKind(number, AS_DopeSheetLevelObj::kSound);
         if (sounds.empty()) return nullptr;
         const std::int32_t soundId = sounds[static_cast<std::size_t>(Pick(static_cast<int>(sounds.size())))];
@@ -948,6 +955,9 @@ protected:
         return std::make_unique<DC_RecomputeLipSyncCommand>(project.get(), notify, cell, number, &progress);
     }
 
+    void RunRandomSteps();
+
+    bool soundAndEffectsOnly = false;
     SPO_SettingsMgr settings;
     QuietProgress progress;
     LipsyncRecognizer previousRecognizer;
@@ -1108,7 +1118,17 @@ protected:
     std::mt19937 random;
 };
 
-TEST_F(RandomUndoRedoTest, UndoAndRedoGiveBackTheProjectExactly) {
+TEST_F(RandomUndoRedoTest, UndoAndRedoGiveBackTheProjectExactly) { RunRandomSteps(); }
+
+// The sound-clip, lip-sync, effect-timing and colour-key commands alone, on the same
+// generated project.
+TEST_F(RandomUndoRedoTest, SoundAndEffectCommandsUndoAndRedoExactly) {
+    soundAndEffectsOnly = true;
+    steps = std::min<std::int64_t>(steps, 3000);
+    RunRandomSteps();
+}
+
+void RandomUndoRedoTest::RunRandomSteps() {
     SCOPED_TRACE("seed " + std::to_string(seed) + " (repeat with PV_COMMANDS_SEED)");
     std::vector<std::uint8_t> state = State();
     std::vector<std::uint8_t> roundStart = state;
