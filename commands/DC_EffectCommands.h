@@ -31,6 +31,8 @@ public:
 
     void RestoreContext() override;
     [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
+    // Once executed, the carried functions belong to the colour transform.
+    [[nodiscard]] bool IsExecuted() const noexcept { return m_executed; }
 
 private:
     bool m_executed = false;

@@ -67,8 +67,11 @@ TEST_F(EffectCommandTest, ShorteningAColorTransformKeepsAKeyAtItsLastFrameAndUnd
     const std::vector<std::uint8_t> before = TransformBytes();
     UpdateRecorder recorder(*project->GetNotifProxy());
 
-    std::unique_ptr<UT_Command> undo = Timing(1, 5.7, 8, 8)->Execute();
+    DC_GeneralEffectCommand shorten(project.get(), levelId, 1, 5.7, 8, 8, DC_ColorTransformChannels{}, 1);
+    EXPECT_EQ(shorten.GetSize(), 500u);
+    std::unique_ptr<UT_Command> undo = shorten.Execute();
     ASSERT_NE(undo, nullptr);
+    EXPECT_TRUE(shorten.IsExecuted());
     EXPECT_EQ(Level().GetStartFrame(), 5);
     EXPECT_EQ(Level().GetFrameCount(), 8);
     EXPECT_EQ(Level().GetExposedLength(), 8);
