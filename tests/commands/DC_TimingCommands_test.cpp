@@ -1,0 +1,132 @@
+#include "tests/commands/CommandTestSupport.h"
+
+#include "commands/DC_TimingCommands.h"
+#include "commands/DC_UpdatePegCommand.h"
+
+#include "scene/AS_DrawingLevelObj.h"
+#include "scene/AS_PegLevelBase.h"
+
+#include <string>
+
+namespace {
+
+constexpr std::int32_t kView = AS_CellIterator::kDopeSheetViewKind;
+
+// A drawing column showing "aaa-bbcccc" (frames 0 to 9, an empty cell at 3).
+class TimingTest : public CommandTest {
+protected:
+    TimingTest() {
+        levelId = AddVectorLevel(1, u"A");
+        Show("aaa-bbcccc");
+    }
+
+    [[nodiscard]] AS_DrawingLevelObj& Level() const {
+        return *dynamic_cast<AS_DrawingLevelObj*>(Scene(1).GetLevel(levelId));
+    }
+    [[nodiscard]] std::int32_t Column(std::int32_t id) const { return Order(1).GetViewPosition(kView, id).index; }
+    std::int32_t Drawing(char name) {
+        const UT_String text(1, static_cast<char16_t>(name));
+        const std::int32_t id = Level().FindDrawingId(text);
+        return id != -1 ? id : Level().CreateDrawingNamed(text);
+    }
+    void Show(const std::string& cells) {
+        for (std::size_t f = 0; f < cells.size(); ++f)
+            if (cells[f] != '-') Level().SetCell(Drawing(cells[f]), static_cast<std::int32_t>(f));
+    }
+    // The column as letters, '-' for an empty cell.
+    [[nodiscard]] std::string Shown() const {
+        std::string text;
+        for (std::int32_t f = 0; f < Level().GetExposureCount(); ++f) {
+            const std::int32_t id = Level().GetDrawingIdAtFrame(f);
+            text += id == -1 ? '-' : static_cast<char>(Level().GetDrawingById(id)->GetName()[0]);
+        }
+        return text;
+    }
+    [[nodiscard]] AS_CellIterator Cells(std::int32_t first, std::int32_t last, std::int32_t column) const {
+        AS_CellIterator cells(&Scene(1), &Order(1));
+        cells.SetSelection(kView, first, column, last, column);
+        cells.SetCurrentCell(first, kView, column);
+        return cells;
+    }
+
+    std::int32_t levelId = -1;
+};
+
+// Re-timing from a frame inside a run re-times it from its first frame; empty cells stay one
+// frame long; undo gives back every run's length, redo the change.
+TEST_F(TimingTest, SetExposureTable) {
+    struct Case {
+        std::int32_t first, last, length;
+        const char* result;
+    };
+    const Case cases[] = {
+        {1, 4, 1, "a-bcccc"},
+        {0, 6, 4, "aaaa-bbbbcccc"},
+        {4, 9, 1, "aaa-bc"},
+        {3, 3, 5, "aaa-bbcccc"},
+    };
+    const std::vector<std::uint8_t> before = State();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        DC_RestoreTimingCommand command(project.get(), true, false, c.length, {}, c.last - c.first + 1,
+                                        Cells(c.first, c.last, Column(levelId)), 1);
+        UpdateRecorder recorder(*project->GetNotifProxy());
+        ASSERT_TRUE(History().Execute(command, u"Set"));
+        EXPECT_EQ(Shown(), c.result);
+        EXPECT_EQ(recorder.Codes(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{3, 24}}));
+        const std::vector<std::uint8_t> after = State();
+        History().Undo();
+        EXPECT_EQ(Shown(), "aaa-bbcccc");
+        EXPECT_EQ(State(), before);
+        History().Redo();
+        EXPECT_EQ(State(), after);
+        History().Undo();
+    }
+}
+
+TEST_F(TimingTest, RetimingOutsideANamedCellLevelFails) {
+    const std::int32_t pegId = AddPegLevel(1, u"P");
+    DC_RestoreTimingCommand command(project.get(), true, false, 2, {}, 1, Cells(0, 0, Column(pegId)), 1);
+    EXPECT_EQ(command.Execute(), nullptr);
+}
+
+TEST_F(TimingTest, ChangeExposureAtPicksTheCommandForTheLevel) {
+    const std::vector<std::uint8_t> before = State();
+    // A named run is lengthened by the count.
+    AS_CellIterator at4 = Cells(5, 5, Column(levelId));
+    std::unique_ptr<UT_Command> undo = DC_ChangeExposureAt(project.get(), true, 2, at4, 1);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(Shown(), "aaa-bbbbcccc");
+    ASSERT_NE(undo->Execute(), nullptr);
+    EXPECT_EQ(State(), before);
+
+    // An empty cell: one new empty cell; a negative count removes cells; 0 does nothing.
+    undo = DC_ChangeExposureAt(project.get(), true, 1, Cells(3, 3, Column(levelId)), 1);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(Shown(), "aaa--bbcccc");
+    ASSERT_NE(undo->Execute(), nullptr);
+    EXPECT_EQ(State(), before);
+    undo = DC_ChangeExposureAt(project.get(), true, -2, Cells(1, 1, Column(levelId)), 1);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(Shown(), "a-bbcccc");
+    ASSERT_NE(undo->Execute(), nullptr);
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(DC_ChangeExposureAt(project.get(), true, 0, Cells(3, 3, Column(levelId)), 1), nullptr);
+
+    // A peg gets a frame insertion, undone by its inverse kind.
+    const std::int32_t pegId = AddPegLevel(1, u"P");
+    const std::vector<std::uint8_t> withPeg = State();
+    AS_CellIterator pegCell(&Scene(1), &Order(1));
+    const std::int32_t pegColumn = Order(1).GetViewPosition(AS_CellIterator::kGlobalViewKind, pegId).index;
+    pegCell.SetSelection(AS_CellIterator::kGlobalViewKind, 2, pegColumn, 2, pegColumn);
+    pegCell.SetCurrentCell(2, AS_CellIterator::kGlobalViewKind, pegColumn);
+    undo = DC_ChangeExposureAt(project.get(), true, 3, pegCell, 1);
+    ASSERT_NE(undo, nullptr);
+    auto* inverse = dynamic_cast<DC_UpdatePegCommand*>(undo.get());
+    ASSERT_NE(inverse, nullptr);
+    EXPECT_EQ(inverse->GetKind(), 38);
+    ASSERT_NE(undo->Execute(), nullptr);
+    EXPECT_EQ(State(), withPeg);
+}
+
+}  // namespace
