@@ -3,13 +3,22 @@
 #include "commands/DC_CreateCellsCommand.h"
 #include "commands/DC_RemoveCellsCommand.h"
 #include "commands/DC_UpdatePegCommand.h"
+#include "commands/DS_ExtendExposureDlgInterface.h"
 
+#include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_PegLevelBase.h"
+#include "scene/AS_PegLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_NamedCell.h"
 #include "scene/AS_NamedCellLevelInterface.h"
 #include "scene/DS_PasteOptions.h"
 
+#include "platform/UT_Beep.h"
+
+#include <algorithm>
 #include <cstdlib>
 
 DC_RestoreTimingCommand::DC_RestoreTimingCommand(CAnimationSetObj* project, bool notify, bool singleRun,
@@ -111,4 +120,148 @@ std::unique_ptr<UT_Command> DC_ChangeExposureAt(CAnimationSetObj* project, bool 
     }
     DC_CreateCellsCommand command(project, notify, 1, false, selection, options, sceneNumber);
     return command.Execute();
+}
+
+namespace {
+
+// A copy of the iterator on the current scene with the cell (frame, level) current and alone
+// selected; false without a current scene.
+bool cellOf(CAnimationSetObj* project, const AS_CellIterator& cells, std::int32_t frame, AS_ViewPosition level,
+            AS_CellIterator& out) {
+    CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
+    if (scene == nullptr) return false;
+    out = cells;
+    out.SetScene(scene, scene->GetCompositionOrder());
+    out.SetSelection(level.kind, frame, level.index, frame, level.index);
+    out.SetCurrentCell(frame, level.kind, level.index);
+    return true;
+}
+
+std::int32_t applicationFrame() { return AS_CellIteratorObservable::GetGlobal().GetCurrentFrame(); }
+
+}  // namespace
+
+std::unique_ptr<UT_Command> DC_ExtendPegLevel(CAnimationSetObj* project, const AS_CellIterator& cells,
+                                              AS_ViewPosition level, std::int32_t target) {
+    AS_CellIterator cell;
+    if (!cellOf(project, cells, cells.GetCurrentFrame(), level, cell)) return nullptr;
+    AS_PegLevelBase* peg = cell.GetCurrentPegBase();
+    if (peg == nullptr || peg->GetPassLength() < 2) return nullptr;
+    const std::int32_t start = peg->GetStartFrame();
+    if (target <= start) {
+        UT_Beep();
+        return nullptr;
+    }
+    PegUpdateData data;
+    data.length = target - start + 1;
+    DC_UpdatePegCommand command(project, cell.GetCurrentLevelId(), 4, data, project->GetCurrentScene()->GetNumber());
+    return command.Execute();
+}
+
+std::unique_ptr<UT_Command> DC_ExtendCellLevel(CAnimationSetObj* project, const AS_CellIterator& cells,
+                                               AS_ViewPosition level, std::int32_t target) {
+    AS_CellIterator cell;
+    if (!cellOf(project, cells, applicationFrame(), level, cell)) return nullptr;
+    AS_NamedCellLevelInterface* named = cell.GetCurrentNamedCellLevel();
+    if (named == nullptr) return nullptr;
+    std::int32_t f = cell.GetSelectionStartCell().frame;
+    // From an empty cell, back to the nearest cell that shows something.
+    auto shows = [named](std::int32_t frame) {
+        AS_NamedCell shown;
+        named->GetNamedCell(frame, shown);
+        return !shown.itemNames.empty() && !shown.itemNames.front().empty();
+    };
+    while (!shows(f)) {
+        if (f == 0) return nullptr;
+        --f;
+    }
+    const std::int32_t run = named->GetRunAt(f);
+    if (target - f + 1 < 1) return nullptr;
+    cell.SetSelection(level.kind, f, level.index, f, level.index);
+    cell.SetCurrentCell(f, level.kind, level.index);
+    DC_RestoreTimingCommand command(project, false, true, target - f + 1, {run}, 1, cell,
+                                    project->GetCurrentScene()->GetNumber());
+    return command.Execute();
+}
+
+DC_ExtendLevels::DC_ExtendLevels(CAnimationSetObj* project, std::vector<AS_ViewPosition> levels,
+                                 const AS_CellIterator& cells)
+    : m_levels(std::move(levels)), m_project(project), m_cells(cells) {}
+
+DC_ExtendLevels::~DC_ExtendLevels() = default;
+
+bool DC_ExtendLevels::ChooseTarget(std::int32_t currentFrame, std::int32_t& target) {
+    target = currentFrame;
+    if (m_dialog == nullptr) return true;
+    bool asked = false;
+    const std::int32_t frame = m_cells.GetCurrentFrame();
+    for (const AS_ViewPosition& level : m_levels) {
+        AS_CellIterator cell;
+        if (!cellOf(m_project, m_cells, frame, level, cell)) return false;
+        if (cell.GetCurrentPegLevel() != nullptr) {
+            const AS_PegLevelBase* peg = cell.GetCurrentPegBase();
+            const std::int32_t start = peg->GetStartFrame();
+            if (start <= frame && frame <= start + peg->GetPassLength() - 1) {
+                asked = true;
+                m_dialog->SetMinimum(start);
+                m_dialog->SetValue(frame + 1);
+                if (m_dialog->Show()) {
+                    target = m_dialog->GetValue() - 1;
+                    return true;
+                }
+            }
+            continue;
+        }
+        if (!cellOf(m_project, m_cells, currentFrame, level, cell)) return false;
+        AS_NamedCellLevelInterface* named = cell.GetCurrentNamedCellLevel();
+        if (named == nullptr) continue;
+        AS_NamedCell shown;
+        named->GetNamedCell(currentFrame, shown);
+        if (shown.itemNames.empty() || shown.itemNames.front().empty()) continue;
+        asked = true;
+        m_dialog->SetMinimum(cell.GetSelectionStartCell().frame);
+        m_dialog->SetValue(cell.GetSelectionEndCell().frame + 1);
+        if (m_dialog->Show()) {
+            target = m_dialog->GetValue() - 1;
+            return true;
+        }
+    }
+    return !asked;
+}
+
+std::unique_ptr<UT_Command> DC_ExtendLevels::Execute() {
+    auto inverse = std::make_unique<DC_ExtendLevels>(m_project, m_levels, m_cells);
+    if (!m_commands.empty()) {
+        for (auto it = m_commands.rbegin(); it != m_commands.rend(); ++it)
+            if (std::unique_ptr<UT_Command> undo = (*it)->Execute()) inverse->m_commands.push_back(std::move(undo));
+    } else {
+        const std::int32_t current = applicationFrame();
+        std::int32_t target = current;
+        if (!ChooseTarget(current, target)) return nullptr;
+        for (const AS_ViewPosition& level : m_levels) {
+            AS_CellIterator cell;
+            if (!cellOf(m_project, m_cells, m_cells.GetCurrentFrame(), level, cell)) break;
+            if (cell.GetCurrentPegLevel() == nullptr) {
+                if (auto undo = DC_ExtendCellLevel(m_project, m_cells, level, target))
+                    inverse->m_commands.push_back(std::move(undo));
+            }
+            if (auto undo = DC_ExtendPegLevel(m_project, m_cells, level, target))
+                inverse->m_commands.push_back(std::move(undo));
+        }
+    }
+    if (!m_levels.empty() && m_project != nullptr && m_project->GetCurrentScene() != nullptr) {
+        if (AS_DopeSheetNotifProxy* broadcaster = m_project->GetNotifProxy()) {
+            CDopeSheetObj* scene = m_project->GetCurrentScene();
+            AS_CellIterator changed(m_cells);
+            changed.SetScene(scene, scene->GetCompositionOrder());
+            const auto [low, high] = std::minmax_element(
+                m_levels.begin(), m_levels.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
+            const std::int32_t first = applicationFrame();
+            changed.SetSelection(m_levels.front().kind, first, low->index,
+                                 std::max(first, m_cells.GetSelectionEndCell().frame), high->index);
+            broadcaster->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, changed);
+        }
+    }
+    if (inverse->m_commands.empty()) return nullptr;
+    return inverse;
 }

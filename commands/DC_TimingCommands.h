@@ -2,10 +2,13 @@
 #include "commands/DC_Command.h"
 
 #include "scene/AS_CellIterator.h"
+#include "scene/AS_ViewPosition.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class DS_ExtendExposureDlgInterface;
 
 // Gives the exposure runs of a column's range one length, or restores recorded run lengths
 // one run after the other (its own inverse). Null when the current cell is not in a level
@@ -38,3 +41,38 @@ private:
 [[nodiscard]] std::unique_ptr<UT_Command> DC_ChangeExposureAt(CAnimationSetObj* project, bool notify,
                                                               std::int32_t count, const AS_CellIterator& cells,
                                                               std::int32_t sceneNumber);
+
+// Extends the current exposure of several levels, and of their pegs, up to a frame the user
+// chooses in the extend-exposure dialog; one undo step takes every level back. Works on the
+// current scene. Null when nothing changed: when the dialog is cancelled for every level
+// that asks, nothing is extended (the user refused the change).
+class DC_ExtendLevels : public UT_Command {
+public:
+    DC_ExtendLevels(CAnimationSetObj* project, std::vector<AS_ViewPosition> levels, const AS_CellIterator& cells);
+    ~DC_ExtendLevels() override;
+
+    // The dialog asked on the first execution (not owned); without one the target is the
+    // current frame.
+    void SetDialog(DS_ExtendExposureDlgInterface* dialog) noexcept { m_dialog = dialog; }
+    [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
+    [[nodiscard]] std::size_t GetCommandCount() const noexcept { return m_commands.size(); }
+
+private:
+    // The frame to extend to; false when every dialog shown was cancelled.
+    bool ChooseTarget(std::int32_t currentFrame, std::int32_t& target);
+
+    std::vector<std::unique_ptr<UT_Command>> m_commands;
+    std::vector<AS_ViewPosition> m_levels;
+    CAnimationSetObj* m_project = nullptr;  // not owned
+    AS_CellIterator m_cells;
+    DS_ExtendExposureDlgInterface* m_dialog = nullptr;  // not owned
+};
+
+// The steps of DC_ExtendLevels for one level of the current scene, executed at once; each
+// returns its inverse or null. The peg step extends a peg side of at least two frames to end
+// at `target` (only a beep when target is not after its start); the cell step re-times the
+// run at the current frame of the application's current cell to end at `target`.
+[[nodiscard]] std::unique_ptr<UT_Command> DC_ExtendPegLevel(CAnimationSetObj* project, const AS_CellIterator& cells,
+                                                            AS_ViewPosition level, std::int32_t target);
+[[nodiscard]] std::unique_ptr<UT_Command> DC_ExtendCellLevel(CAnimationSetObj* project, const AS_CellIterator& cells,
+                                                             AS_ViewPosition level, std::int32_t target);

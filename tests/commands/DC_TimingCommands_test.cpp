@@ -2,9 +2,15 @@
 
 #include "commands/DC_TimingCommands.h"
 #include "commands/DC_UpdatePegCommand.h"
+#include "commands/DS_ExtendExposureDlgInterface.h"
+
+#include "scene/AS_CellIteratorObservable.h"
 
 #include "scene/AS_DrawingLevelObj.h"
+#include "scene/AS_LevelMatrix.h"
 #include "scene/AS_PegLevelBase.h"
+
+#include "platform/UT_Beep.h"
 
 #include <string>
 
@@ -127,6 +133,100 @@ TEST_F(TimingTest, ChangeExposureAtPicksTheCommandForTheLevel) {
     EXPECT_EQ(inverse->GetKind(), 38);
     ASSERT_NE(undo->Execute(), nullptr);
     EXPECT_EQ(State(), withPeg);
+}
+
+// Answers from a script: accepted or cancelled per showing, with the value the user gives.
+class ScriptedExtendDialog : public DS_ExtendExposureDlgInterface {
+public:
+    bool Show() override {
+        const bool accept = shown < answers.size() && answers[shown];
+        ++shown;
+        if (accept) value = answerValue;
+        return accept;
+    }
+    [[nodiscard]] std::int32_t GetValue() const override { return value; }
+    void SetValue(std::int32_t v) override { value = v; }
+    void SetMinimum(std::int32_t frame) override { minimum = frame; }
+
+    std::vector<bool> answers;
+    std::int32_t answerValue = 0;
+    std::size_t shown = 0;
+    std::int32_t value = 0;
+    std::int32_t minimum = -1;
+};
+
+class ExtendTest : public TimingTest {
+protected:
+    ExtendTest() {
+        project->SelectScene(1);
+        pegId = AddPegLevel(1, u"P");
+        levels = {Global(levelId), Global(pegId)};
+        AS_CellIteratorObservable::GetGlobal().SetCurrentCell(4, AS_CellIterator::kGlobalViewKind, 0);
+        UT_ResetBeepCount();
+    }
+    ~ExtendTest() override { AS_CellIteratorObservable::GetGlobal().SetCurrentCell(0, AS_CellIterator::kGlobalViewKind, 0); }
+
+    [[nodiscard]] AS_ViewPosition Global(std::int32_t id) const {
+        return Order(1).GetViewPosition(AS_CellIterator::kGlobalViewKind, id);
+    }
+    [[nodiscard]] AS_PegLevelBase& Peg() const { return *AS_GetPegSide(Scene(1).GetLevel(pegId)); }
+    [[nodiscard]] AS_CellIterator At(std::int32_t frame) const {
+        AS_CellIterator cells(&Scene(1), &Order(1));
+        cells.SetCurrentCell(frame, AS_CellIterator::kGlobalViewKind, Global(levelId).index);
+        cells.SelectCurrentCell();
+        return cells;
+    }
+
+    std::int32_t pegId = -1;
+    std::vector<AS_ViewPosition> levels;
+};
+
+TEST_F(ExtendTest, PegStepsDoNothingForAOneFramePegAndOnlyBeepBeforeTheStart) {
+    Peg().SetPassLength(1);
+    const std::vector<std::uint8_t> oneFrame = State();
+    EXPECT_EQ(DC_ExtendPegLevel(project.get(), At(0), Global(pegId), 8), nullptr);
+    EXPECT_EQ(State(), oneFrame);
+    EXPECT_EQ(UT_GetBeepCount(), 0);
+    Peg().SetPassLength(10);
+    Peg().SetStartFrame(5);
+    const std::vector<std::uint8_t> late = State();
+    for (std::int32_t target : {3, 5}) EXPECT_EQ(DC_ExtendPegLevel(project.get(), At(0), Global(pegId), target), nullptr);
+    EXPECT_EQ(State(), late);
+    EXPECT_EQ(UT_GetBeepCount(), 2);
+}
+
+// Accepted at the first level that asks: every level reaches the chosen frame and one undo
+// takes all back; redo gives it again.
+TEST_F(ExtendTest, AcceptedDialogExtendsEveryLevelInOneStep) {
+    const std::vector<std::uint8_t> before = State();
+    ScriptedExtendDialog dialog;
+    dialog.answers = {true};
+    dialog.answerValue = 13;
+    DC_ExtendLevels command(project.get(), levels, At(4));
+    command.SetDialog(&dialog);
+    UpdateRecorder recorder(*project->GetNotifProxy());
+    std::unique_ptr<UT_Command> undo = command.Execute();
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(dialog.shown, 1U);
+    EXPECT_EQ(Shown(), "aaa-bbbbbbbbbcccc");
+    EXPECT_EQ(Peg().GetPassLength(), 13);
+    EXPECT_FALSE(recorder.seen.empty());
+    const std::vector<std::uint8_t> after = State();
+    std::unique_ptr<UT_Command> redo = undo->Execute();
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(State(), before);
+    ASSERT_NE(redo->Execute(), nullptr);
+    EXPECT_EQ(State(), after);
+}
+
+TEST_F(ExtendTest, CancelledEverywhereChangesNothing) {
+    const std::vector<std::uint8_t> before = State();
+    ScriptedExtendDialog dialog;
+    DC_ExtendLevels command(project.get(), levels, At(4));
+    command.SetDialog(&dialog);
+    EXPECT_EQ(command.Execute(), nullptr);
+    EXPECT_EQ(dialog.shown, 2U);
+    EXPECT_EQ(State(), before);
 }
 
 }  // namespace
