@@ -1,6 +1,7 @@
 #include "commands/DC_TimingCommands.h"
 
 #include "commands/DC_CreateCellsCommand.h"
+#include "commands/DC_DuplicateDrawingCmd.h"
 #include "commands/DC_RemoveCellsCommand.h"
 #include "commands/DC_UpdatePegCommand.h"
 #include "commands/DS_ExtendExposureDlgInterface.h"
@@ -17,6 +18,7 @@
 #include "scene/DS_PasteOptions.h"
 
 #include "platform/UT_Beep.h"
+#include "platform/UT_ComplexCommand.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -263,5 +265,39 @@ std::unique_ptr<UT_Command> DC_ExtendLevels::Execute() {
         }
     }
     if (inverse->m_commands.empty()) return nullptr;
+    return inverse;
+}
+
+DC_FrameDeepCopyCmd::DC_FrameDeepCopyCmd(CAnimationSetObj* project, bool notify, const AS_CellIterator& cells,
+                                         std::int32_t sceneNumber, std::vector<AS_ViewPosition> levels)
+    : DC_Command(project, notify, sceneNumber), m_levels(std::move(levels)), m_cells(cells), m_newCell(cells) {}
+
+void DC_FrameDeepCopyCmd::RestoreContext() {
+    DC_Command::RestoreContext();
+    (void)BindCellIterator(m_newCell);
+}
+
+std::unique_ptr<UT_Command> DC_FrameDeepCopyCmd::Execute() {
+    if (m_levels.empty() || !BindCellIterator(m_cells)) return nullptr;
+    const std::int32_t frame = m_cells.GetCurrentFrame();
+    auto inverse = std::make_unique<UT_ComplexCommand>();
+    AS_CellIterator working(m_cells);
+    for (const AS_ViewPosition& level : m_levels) {
+        AS_CellIterator source(m_cells);
+        source.SetSelection(level.kind, frame, level.index, frame, level.index);
+        source.SetCurrentCell(frame, level.kind, level.index);
+        if (auto undo = DC_ChangeExposureAt(GetProject(), GetNotify(), 1, source, GetSceneNumber()))
+            inverse->Add(std::move(undo));
+        m_newCell = source;
+        working = source;
+        working.SetSelection(level.kind, frame + 1, level.index, frame + 1, level.index);
+        working.SetCurrentCell(frame + 1, level.kind, level.index);
+        DC_DuplicateDrawingCmd copy(GetProject(), GetNotify(), working, GetSceneNumber(), {level});
+        if (auto undo = copy.Execute()) inverse->Add(std::move(undo));
+    }
+    if (AS_DopeSheetNotifProxy* broadcaster = GetNotifyTarget()) {
+        AS_CellIteratorObservable::GetGlobal().AssignSelection(working);
+        broadcaster->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeFramesDeepCopied, working);
+    }
     return inverse;
 }

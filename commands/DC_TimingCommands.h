@@ -76,3 +76,23 @@ private:
                                                             AS_ViewPosition level, std::int32_t target);
 [[nodiscard]] std::unique_ptr<UT_Command> DC_ExtendCellLevel(CAnimationSetObj* project, const AS_CellIterator& cells,
                                                              AS_ViewPosition level, std::int32_t target);
+
+// Turns the frame after the current one of each listed column into an independent copy of
+// the current drawing: one cell of exposure is added at the current frame, then the new
+// cell gets a copy of its drawing. The inverse is a complex command of both steps' inverses;
+// null for an empty column list.
+class DC_FrameDeepCopyCmd : public DC_Command {
+public:
+    DC_FrameDeepCopyCmd(CAnimationSetObj* project, bool notify, const AS_CellIterator& cells,
+                        std::int32_t sceneNumber, std::vector<AS_ViewPosition> levels);
+
+    void RestoreContext() override;
+    [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
+    // The new cell of the last column, after Execute.
+    [[nodiscard]] const AS_CellIterator& GetNewCell() const noexcept { return m_newCell; }
+
+private:
+    std::vector<AS_ViewPosition> m_levels;
+    AS_CellIterator m_cells;
+    AS_CellIterator m_newCell;
+};

@@ -229,4 +229,23 @@ TEST_F(ExtendTest, CancelledEverywhereChangesNothing) {
     EXPECT_EQ(State(), before);
 }
 
+// The frame after the current one becomes its own drawing, a copy of the current one; undo
+// removes both the new cell and the copy.
+TEST_F(TimingTest, FrameDeepCopyOfOneColumn) {
+    const std::vector<std::uint8_t> before = State();
+    const std::int32_t column = Column(levelId);
+    DC_FrameDeepCopyCmd command(project.get(), true, Cells(4, 4, column), 1, {AS_ViewPosition{kView, column}});
+    ASSERT_TRUE(History().Execute(command, u"Copy"));
+    EXPECT_EQ(Level().GetExposureCount(), 11);
+    const std::int32_t copy = Level().GetDrawingIdAtFrame(5);
+    EXPECT_NE(copy, Level().GetDrawingIdAtFrame(4));
+    // The rest of the run there shows the copy too; the next run is untouched.
+    EXPECT_EQ(Level().GetDrawingIdAtFrame(6), copy);
+    EXPECT_EQ(Level().GetDrawingIdAtFrame(7), Drawing('c'));
+    History().Undo();
+    EXPECT_EQ(State(), before);
+    DC_FrameDeepCopyCmd none(project.get(), true, Cells(4, 4, column), 1, {});
+    EXPECT_EQ(none.Execute(), nullptr);
+}
+
 }  // namespace
