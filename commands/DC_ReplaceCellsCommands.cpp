@@ -3,15 +3,20 @@
 #include "commands/DC_DrawingRefList.h"
 #include "commands/DC_RemoveDrawingCommand.h"
 #include "commands/DD_CellSnapshot.h"
+#include "commands/detail/DrawingIdCounterCommand.h"
 
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CellLevelInterface.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
+#include "scene/AS_DrawingLevelObj.h"
 #include "scene/AS_NamedCellLevelInterface.h"
+#include "scene/CDopeSheetObj.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_MemFile.h"
+
+#include "platform/UT_ComplexCommand.h"
 
 namespace {
 
@@ -63,6 +68,30 @@ void announce(AS_DopeSheetNotifProxy* broadcaster, const AS_CellIterator& select
     broadcaster->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, changed);
 }
 
+// The bank's id counter before drawings are created in the current level, for the undo to
+// put back; null for a level without a drawing bank.
+std::unique_ptr<UT_Command> counterBefore(CAnimationSetObj* project, const AS_CellIterator& cell,
+                                          std::int32_t sceneNumber) {
+    AS_DrawingLevelObj* level = cell.GetCurrentDrawingLevel();
+    if (level == nullptr || level->GetBank() == nullptr) return nullptr;
+    return std::make_unique<DrawingIdCounterCommand>(project, sceneNumber, level->GetCommonId(),
+                                                     level->GetBank()->GetNextDrawingId());
+}
+
+// The replace command, and when drawings were created, the removal of those drawings nested
+// in it and the id counter put back after it.
+std::unique_ptr<UT_Command> finishInverse(std::unique_ptr<DC_ReplaceCellsCommand> inverse, const DC_DrawingRefList& created,
+                                          std::unique_ptr<UT_Command> counter, CAnimationSetObj* project, bool notify,
+                                          const AS_CellIterator& range, std::int32_t sceneNumber) {
+    if (created.GetCount() == 0) return inverse;
+    inverse->SetNestedCommand(std::make_unique<DC_RemoveDrawingCommand>(project, created, notify, range, sceneNumber));
+    if (counter == nullptr) return inverse;
+    auto both = std::make_unique<UT_ComplexCommand>();
+    both->Add(std::move(counter));
+    both->Add(std::move(inverse));
+    return both;
+}
+
 }  // namespace
 
 // ---- DC_ReplaceCellsCommand
@@ -77,6 +106,10 @@ DC_ReplaceCellsCommand::DC_ReplaceCellsCommand(CAnimationSetObj* project, bool n
         copyOptions.fromCommand = true;
         m_cells = DD_CopyCellsToMemFile(m_selection, copyOptions, m_options);
     }
+    AS_CellIterator column(m_selection);
+    for (bool more = column.FirstSelectedColumn(); more; more = column.NextSelectedColumn())
+        if (const AS_DrawingLevelObj* level = column.GetCurrentDrawingLevel())
+            m_cellCounts.emplace_back(column.GetCurrentLevelId(), level->GetExposureCount());
 }
 
 DC_ReplaceCellsCommand::~DC_ReplaceCellsCommand() = default;
@@ -124,6 +157,21 @@ std::unique_ptr<UT_Command> DC_ReplaceCellsCommand::Execute() {
         m_selection.SetSelection(m_selection.GetSelectionViewKind(), start.frame, start.column, start.frame,
                                  start.column);
     }
+    if (m_cells != nullptr) {
+        for (const auto& [id, count] : m_cellCounts) {
+            auto* level = dynamic_cast<AS_DrawingLevelObj*>(FindScene()->GetLevel(id));
+            if (level == nullptr) continue;
+            // Empty cells at the end that the change took off come back too.
+            if (level->GetExposureCount() < count)
+                level->ClearCells(level->GetExposureCount(), true, count - level->GetExposureCount());
+            if (level->GetExposureCount() <= count) continue;
+            DS_PasteOptions closeUp;
+            closeUp.subMode = DS_PasteOptions::kSubModeCloseUp;
+            closeUp.velocity = closeUp.motion = closeUp.scaling = closeUp.rotation = closeUp.skew =
+                closeUp.pivotPath = false;
+            level->DeleteCells(count, level->GetExposureCount() - count, closeUp);
+        }
+    }
     if (GetNotify()) announce(GetNotifProxy(), m_current, m_selection);
     return inverse;
 }
@@ -159,6 +207,7 @@ std::unique_ptr<UT_Command> DC_ReLabelCellCommand::Execute() {
     auto inverse =
         std::make_unique<DC_ReplaceCellsCommand>(GetProject(), GetNotify(), range, restoreOptions(), GetSceneNumber());
     DC_DrawingRefList created;
+    std::unique_ptr<UT_Command> counter = counterBefore(GetProject(), range, GetSceneNumber());
     for (std::int32_t frame = first; frame <= last; ++frame) {
         if (!m_name.empty()) {
             const std::int32_t id = drawingNamed(*level, m_name, range, created);
@@ -167,11 +216,9 @@ std::unique_ptr<UT_Command> DC_ReLabelCellCommand::Execute() {
             emptyCell(*level, frame);
         }
     }
-    if (created.GetCount() != 0)
-        inverse->SetNestedCommand(
-            std::make_unique<DC_RemoveDrawingCommand>(GetProject(), created, GetNotify(), range, GetSceneNumber()));
     if (GetNotify()) announce(GetNotifProxy(), m_selection, range);
-    return inverse;
+    return finishInverse(std::move(inverse), created, std::move(counter), GetProject(), GetNotify(), range,
+                         GetSceneNumber());
 }
 
 // ---- DC_ApplyLipsync
@@ -205,6 +252,7 @@ std::unique_ptr<UT_Command> DC_ApplyLipsync::Execute() {
     auto inverse =
         std::make_unique<DC_ReplaceCellsCommand>(GetProject(), GetNotify(), range, restoreOptions(), GetSceneNumber());
     DC_DrawingRefList created;
+    std::unique_ptr<UT_Command> counter = counterBefore(GetProject(), range, GetSceneNumber());
     for (std::int32_t i = 0; i < count; ++i) {
         const DC_LipsyncFrame& entry = m_frames[static_cast<std::size_t>(i)];
         if (!entry.present) continue;
@@ -217,9 +265,7 @@ std::unique_ptr<UT_Command> DC_ApplyLipsync::Execute() {
         const std::int32_t id = drawingNamed(*level, entry.name, range, created);
         if (id != -1) level->SetCell(id, i);
     }
-    if (created.GetCount() != 0)
-        inverse->SetNestedCommand(
-            std::make_unique<DC_RemoveDrawingCommand>(GetProject(), created, GetNotify(), range, GetSceneNumber()));
     if (GetNotify()) announce(GetNotifProxy(), m_selection, range);
-    return inverse;
+    return finishInverse(std::move(inverse), created, std::move(counter), GetProject(), GetNotify(), range,
+                         GetSceneNumber());
 }

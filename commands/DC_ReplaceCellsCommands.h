@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class DB_MemFile;
@@ -36,6 +37,9 @@ private:
     DS_PasteOptions m_options;
     std::unique_ptr<DB_MemFile> m_cells;
     std::unique_ptr<DC_Command> m_nested;
+    // Cell counts of the selected drawing levels at construction (level id, count): cells
+    // written past a level's end are taken off again when the copy goes back.
+    std::vector<std::pair<std::int32_t, std::int32_t>> m_cellCounts;
 };
 
 // Exposes the drawing of a name in a range of cells of the current column, creating it when

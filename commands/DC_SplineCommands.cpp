@@ -252,7 +252,8 @@ std::unique_ptr<UT_Command> DC_DeleteSplinePointCommand::Execute() {
     } else if (C3DFunction* path = peg->GetMotionPath()) {
         if (path->GetPoint(m_pointIndex) != nullptr) path->DeletePoint(m_pointIndex);
     }
-    if (C3DFunction* path = peg->GetMotionPath()) path->Rebuild(false);
+    // The path is recomputed after a removal; a snapshot goes back exactly as it was taken.
+    if (C3DFunction* path = peg->GetMotionPath(); path != nullptr && !m_restoreMode) path->Rebuild(false);
     broadcast(m_project, *peg, kCodeRemovePoint);
     return inverse;
 }
@@ -300,8 +301,13 @@ std::unique_ptr<UT_Command> DC_UpdateSplinePointCommand::Execute() {
             r.value = catmull != nullptr ? catmullValue(*catmull, m_type) : 0.0F;
         }
         break;
-    case 4: case 5: r.lock = !m_point.lock; break;
-    case 6: r.constantInterval = !m_point.constantInterval; break;
+    // The inverses carry the point's setting as it is (not merely the flag inverted, which
+    // would change a point whose setting the command left as it was) and its exact frame.
+    case 4: case 5:
+        r.lock = point != nullptr ? (m_type == 4 ? point->IsKeyFrame() : point->IsFrameFixed()) : !m_point.lock;
+        if (point != nullptr) r.restoreFrame = point->GetFrame();
+        break;
+    case 6: r.constantInterval = point != nullptr ? point->IsConstant() : !m_point.constantInterval; break;
     default: break;
     }
     auto inverse = std::make_unique<DC_UpdateSplinePointCommand>(m_project, m_levelId, m_type, m_allPoints, r,
@@ -326,11 +332,13 @@ std::unique_ptr<UT_Command> DC_UpdateSplinePointCommand::Execute() {
             }
             path->Invalidate();
             break;
-        case 4:
-            path->SetKeyFrame(m_point.pointIndex, frame, m_point.lock);
-            break;
-        case 5:
-            path->SetFrameFixed(m_point.pointIndex, frame, m_point.lock);
+        case 4: case 5:
+            if (m_type == 4)
+                path->SetKeyFrame(m_point.pointIndex, frame, m_point.lock);
+            else
+                path->SetFrameFixed(m_point.pointIndex, frame, m_point.lock);
+            if (m_point.restoreFrame >= 0.0)
+                if (C3DFunctionPoint* target = path->GetPoint(m_point.pointIndex)) target->SetFrame(m_point.restoreFrame);
             break;
         case 6:
             if (auto* curve = dynamic_cast<CCatmullCurve*>(path)) curve->SetPointConstant(m_point.pointIndex, m_point.constantInterval);

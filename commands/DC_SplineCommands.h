@@ -112,6 +112,8 @@ struct SplinePointData {
     std::int32_t frame = 0;
     bool lock = false;
     bool constantInterval = false;
+    // Set on the inverses of types 4 and 5: the point's exact relative frame to put back.
+    double restoreFrame = -1.0;
 };
 
 struct SplinePointValue {

@@ -127,3 +127,20 @@ TEST_F(ReLabelTest, NoNamedCellLevelFails) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(ReLabelTest, UndoKeepsCellNotes) {
+    Level().SetCellNote(5, u"hi");
+    Level().SetCellNote(10, u"end");
+    const std::vector<std::uint8_t> before = State();
+    for (std::int32_t runMode : {0, 1, 2}) {
+        DC_ReLabelCellCommand command(project.get(), true, Cells(runMode == 1 ? 9 : runMode == 2 ? 10 : 4, 10), u"", 1,
+                                      runMode == 2 ? 1 : runMode);
+        ASSERT_TRUE(History().Execute(command, u"Label"));
+        History().Undo();
+        EXPECT_EQ(Level().GetCellNote(5), u"hi");
+        EXPECT_EQ(Level().GetCellNote(10), u"end");
+        EXPECT_EQ(State(), before);
+    }
+}
+}  // namespace

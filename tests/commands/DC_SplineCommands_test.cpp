@@ -170,6 +170,8 @@ TEST_F(SplineCommandTest, MovingTheLastPointNeverRepairsTheEndHold) {
     EXPECT_EQ(Path().GetPoint(2)->GetPosition(), (C3DPoint{5.0, 5.0, 0.0}));
 }
 
+// Undo unlocks the point and puts it back on the frame it had before (a free point's frame
+// comes from the timing and need not be whole).
 TEST_F(SplineCommandTest, LockInTimeUndoUnlocksAtTheSameFrame) {
     ThreePointPath();
     SplinePointData data;
@@ -177,10 +179,10 @@ TEST_F(SplineCommandTest, LockInTimeUndoUnlocksAtTheSameFrame) {
     data.frame = 6;  // relative 4
     data.lock = true;
     DC_UpdateSplinePointCommand command(project.get(), pegId, 4, 0, data, {}, 2);
+    const double frame = Path().GetPoint(1)->GetFrame();
     ASSERT_TRUE(Run(command, DC_UpdateSplinePointCommand::GetLabel(4)));
     EXPECT_TRUE(Path().GetPoint(1)->IsKeyFrame());
     EXPECT_DOUBLE_EQ(Path().GetPoint(1)->GetFrame(), 4.0);
-    const double frame = Path().GetPoint(1)->GetFrame();
     History().Undo();
     EXPECT_FALSE(Path().GetPoint(1)->IsKeyFrame());
     EXPECT_DOUBLE_EQ(Path().GetPoint(1)->GetFrame(), frame);
