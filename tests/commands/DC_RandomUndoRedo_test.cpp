@@ -21,6 +21,10 @@
 // step count from PV_COMMANDS_SOAK_STEPS.
 #include "tests/commands/CommandTestSupport.h"
 
+#include "color/CM_Color.h"
+#include "color/CM_EditColorCommand.h"
+#include "color/CM_Palette.h"
+#include "color/CM_PaletteList.h"
 #include "commands/DC_EffectCommands.h"
 #include "commands/DC_ImportSoundCommand.h"
 #include "commands/DC_LipSyncCommands.h"
@@ -104,6 +108,7 @@
 #include <typeinfo>
 #include <iostream>
 #include <random>
+#include <span>
 #include <string>
 
 namespace {
@@ -122,6 +127,36 @@ constexpr char16_t kPegLabel[] = u"peg step";
     return "states differ at byte " + std::to_string(i) + " of " + std::to_string(a.size()) + " and " +
            std::to_string(b.size());
 }
+
+// A colour edit as the colour editors make it: the live entry is changed (value of the
+// scene's flavour and name) and the edit command holding its former snapshot is the inverse.
+class ColorEditStep : public UT_Command {
+public:
+    ColorEditStep(CM_PaletteList* list, CM_Color* color, std::int32_t scene, CM_ColorRGBA value, UT_String name)
+        : m_list(list), m_color(color), m_scene(scene), m_value(value), m_name(std::move(name)) {}
+
+    std::unique_ptr<UT_Command> Execute() override {
+        auto inverse = std::make_unique<CM_EditColorCommand>(m_list, *m_color, m_scene);
+        const UT_UniqueId version = m_list->FindColor(m_scene, m_color->GetId()).version;
+        const std::span<const CM_GradientData> stops = m_color->GetGradientStops(version);
+        if (stops.empty()) {
+            m_color->AddGradientStop(version, {0.0, m_value});
+        } else {
+            CM_GradientData first = stops.front();
+            first.color = m_value;
+            m_color->ReplaceGradientStop(version, first);
+        }
+        m_color->SetName(m_name);
+        return inverse;
+    }
+
+private:
+    CM_PaletteList* m_list;
+    CM_Color* m_color;
+    std::int32_t m_scene;
+    CM_ColorRGBA m_value;
+    UT_String m_name;
+};
 
 [[nodiscard]] std::int64_t EnvNumber(const char* name, std::int64_t fallback) {
     const char* text = std::getenv(name);
@@ -244,7 +279,11 @@ protected:
         createsLevels = false;
         const std::vector<std::int32_t> ids = EntryIds(number);
         const bool notify = Pick(4) != 0;
-        if (soundAndEffectsOnly) return RandomSoundEffectCommand(number, notify, what, true);
+        if (soundAndEffectsOnly) {
+            if (Pick(6) == 0)
+                if (std::unique_ptr<UT_Command> command = RandomColorEdit(number, what)) return command;
+            return RandomSoundEffectCommand(number, notify, what, true);
+        }
         const AS_CellIterator cells(&Scene(number), &Order(number));
         const auto count = static_cast<int>(ids.size());
         if (count == 0) {
@@ -682,6 +721,21 @@ protected:
                                                         scene.GetNumber());
     }
 
+    // An edit of a solid colour of the project's palettes; null when there is none.
+    [[nodiscard]] std::unique_ptr<UT_Command> RandomColorEdit(std::int32_t number, std::string& what) {
+        CM_PaletteList* list = project->GetPaletteList();
+        std::vector<CM_Color*> colors;
+        for (std::size_t p = 0; p < list->GetPaletteCount(); ++p)
+            for (std::size_t c = 0; c < list->GetPalette(p)->GetColorCount(); ++c)
+                if (auto* color = dynamic_cast<CM_Color*>(list->GetPalette(p)->GetColor(c))) colors.push_back(color);
+        if (colors.empty()) return nullptr;
+        CM_Color* color = colors[static_cast<std::size_t>(Pick(static_cast<int>(colors.size())))];
+        const CM_ColorRGBA value{static_cast<std::uint8_t>(Pick(256)), static_cast<std::uint8_t>(Pick(256)),
+                                 static_cast<std::uint8_t>(Pick(256)), static_cast<std::uint8_t>(Pick(2) * 127 + 128)};
+        static const char16_t* const kNames[] = {u"Skin", u"Shadow", u"Ink"};
+        what = "colour edit";
+        return std::make_unique<ColorEditStep>(list, color, number, value, kNames[Pick(3)]);
+    }
     // An element change on an element level of the scene; null when it has none. A rename
     // to a name in use is not submitted.
     [[nodiscard]] std::unique_ptr<UT_Command> RandomElementCommand(CDopeSheetObj& scene, std::string& what) {
@@ -1120,9 +1174,9 @@ protected:
 
 TEST_F(RandomUndoRedoTest, UndoAndRedoGiveBackTheProjectExactly) { RunRandomSteps(); }
 
-// The sound-clip, lip-sync, effect-timing and colour-key commands alone, on the same
-// generated project.
-TEST_F(RandomUndoRedoTest, SoundAndEffectCommandsUndoAndRedoExactly) {
+// The sound-clip, lip-sync, effect-timing and colour-key commands with palette colour edits,
+// on the same generated project.
+TEST_F(RandomUndoRedoTest, SoundEffectAndColourCommandsUndoAndRedoExactly) {
     soundAndEffectsOnly = true;
     steps = std::min<std::int64_t>(steps, 3000);
     RunRandomSteps();
