@@ -4,6 +4,7 @@
 
 #include "scene/AS_CellCreation.h"
 #include "scene/AS_CellIterator.h"
+#include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
@@ -35,3 +36,13 @@ namespace {
 }();
 
 }  // namespace
+
+void DC_BroadcastTransformChange(CAnimationSetObj* project, std::int32_t code, CPersistentObjBase* level) {
+    AS_DopeSheetNotifProxy* broadcaster = project != nullptr ? project->GetNotifProxy() : nullptr;
+    if (broadcaster == nullptr) return;
+    AS_DopeSheetUpdateData data;
+    data.kind = AS_DopeSheetUpdateData::kTransformChanged;
+    data.code = code;
+    data.object = level;
+    broadcaster->NotifyObservers(nullptr, data);
+}

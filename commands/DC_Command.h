@@ -7,6 +7,7 @@ class AS_CellIterator;
 class AS_DopeSheetNotifProxy;
 class CAnimationSetObj;
 class CDopeSheetObj;
+class CPersistentObjBase;
 
 // Base of the undoable commands that change one scene of a project. It keeps the project,
 // the number of the scene (never a pointer to it: the scene is looked up by number each time
@@ -47,3 +48,7 @@ private:
     bool m_notify = true;
     std::int32_t m_sceneNumber = -1;
 };
+
+// Tells the project's scene-change broadcaster that a transform changed (kind 5) with the
+// code and the changed level; nothing without a project or broadcaster.
+void DC_BroadcastTransformChange(CAnimationSetObj* project, std::int32_t code, CPersistentObjBase* level);

@@ -1,5 +1,6 @@
 #include "commands/DC_SplineCommands.h"
 
+#include "commands/DC_Command.h"
 #include "scene/AS_CommonPegLevel.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
@@ -23,13 +24,7 @@ constexpr std::int32_t kCodePoint = 32;
 constexpr std::int32_t kCodeRemovePoint = 34;
 
 void broadcast(CAnimationSetObj* project, AS_PegLevelBase& peg, std::int32_t code) {
-    if (AS_DopeSheetNotifProxy* broadcaster = project->GetNotifProxy()) {
-        AS_DopeSheetUpdateData data;
-        data.kind = AS_DopeSheetUpdateData::kTransformChanged;
-        data.code = code;
-        data.object = dynamic_cast<CPersistentObjBase*>(&peg);
-        broadcaster->NotifyObservers(nullptr, data);
-    }
+    DC_BroadcastTransformChange(project, code, dynamic_cast<CPersistentObjBase*>(&peg));
 }
 
 // Sets or removes one key of a scalar function (see DC_UpdateSplineCommand).

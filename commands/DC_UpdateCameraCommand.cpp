@@ -1,5 +1,6 @@
 #include "commands/DC_UpdateCameraCommand.h"
 
+#include "commands/DC_Command.h"
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
@@ -21,13 +22,7 @@ constexpr std::int32_t kCodeCameraChanged = 30;
 constexpr std::int32_t kCodeCurrentCamera = 35;
 
 void broadcast(CAnimationSetObj& project, std::int32_t code, AS_DopeSheetLevelObj* level) {
-    AS_DopeSheetNotifProxy* broadcaster = project.GetNotifProxy();
-    if (broadcaster == nullptr) return;
-    AS_DopeSheetUpdateData data;
-    data.kind = AS_DopeSheetUpdateData::kTransformChanged;
-    data.code = code;
-    data.object = level;
-    broadcaster->NotifyObservers(nullptr, data);
+    DC_BroadcastTransformChange(&project, code, level);
 }
 
 std::int16_t functionLength(std::int32_t length) {

@@ -1,5 +1,6 @@
 #include "commands/DC_UpdateElementCommand.h"
 
+#include "commands/DC_Command.h"
 #include "commands/DC_UpdateCameraCommand.h"
 
 #include "scene/AS_BaseLevelElement.h"
@@ -19,13 +20,7 @@ constexpr std::int32_t kCodeElementChanged = 28;
 constexpr std::int32_t kCodeScalesChanged = 30;
 
 void broadcast(CAnimationSetObj& project, std::int32_t code, AS_DopeSheetLevelObj* level) {
-    AS_DopeSheetNotifProxy* broadcaster = project.GetNotifProxy();
-    if (broadcaster == nullptr) return;
-    AS_DopeSheetUpdateData data;
-    data.kind = AS_DopeSheetUpdateData::kTransformChanged;
-    data.code = code;
-    data.object = level;
-    broadcaster->NotifyObservers(nullptr, data);
+    DC_BroadcastTransformChange(&project, code, level);
 }
 
 AS_BaseLevelElement* findElement(const CAnimationSetObj* project, std::int32_t sceneNumber, std::int32_t levelId) {

@@ -1,5 +1,6 @@
 #include "commands/DC_UpdatePegCommand.h"
 
+#include "commands/DC_Command.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_LevelMatrix.h"
@@ -665,13 +666,7 @@ std::unique_ptr<UT_Command> DC_UpdatePegCommand::Execute() {
         Apply(*peg);
         break;
     }
-    if (AS_DopeSheetNotifProxy* broadcaster = m_project->GetNotifProxy()) {
-        AS_DopeSheetUpdateData data;
-        data.kind = AS_DopeSheetUpdateData::kTransformChanged;
-        data.code = UpdateCode(m_kind);
-        data.object = dynamic_cast<CPersistentObjBase*>(peg);
-        broadcaster->NotifyObservers(nullptr, data);
-    }
+    DC_BroadcastTransformChange(m_project, UpdateCode(m_kind), dynamic_cast<CPersistentObjBase*>(peg));
     return inverse;
 }
 
