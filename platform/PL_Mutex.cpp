@@ -21,3 +21,8 @@ void PL_Mutex::Lock() { m_mutex->lock(); }
 void PL_Mutex::Unlock() { m_mutex->unlock(); }
 
 bool PL_Mutex::TryLock() { return m_mutex->try_lock(); }
+
+PL_Mutex& PL_GetSoundPlayerMutex() {
+    static PL_Mutex mutex;
+    return mutex;
+}

@@ -21,3 +21,7 @@ public:
 private:
     std::unique_ptr<std::recursive_mutex> m_mutex;
 };
+
+// The mutex of the sound players, made on first use (the application makes it at start-up);
+// a failure throws the constructor's error. It lives until exit.
+[[nodiscard]] PL_Mutex& PL_GetSoundPlayerMutex();

@@ -45,6 +45,8 @@ PL_Timer::~PL_Timer() {
 
 int PL_Timer::GetPeriod() noexcept { return g_period; }
 
+std::size_t PL_Timer::GetLiveCount() { return liveTimers().size(); }
+
 std::uint32_t PL_Timer::Start(int delayMs, bool singleShot) {
     Stop();
     m_singleShot = singleShot;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QtCore/QObject>
 
+#include <cstddef>
 #include <cstdint>
 
 class QEvent;
@@ -34,6 +35,8 @@ public:
     [[nodiscard]] bool IsActive() const noexcept { return m_timerId != 0; }
     // The timer period in milliseconds: 0 before the first timer was built, then 10.
     [[nodiscard]] static int GetPeriod() noexcept;
+    // How many timers exist; the first call makes the process's (empty) list of them.
+    [[nodiscard]] static std::size_t GetLiveCount();
 
     // A tick emits timeout(); every other event goes to QObject.
     bool event(QEvent* event) override;

@@ -32,6 +32,7 @@ public:
 
     // The budget category of every holder of this type (set once at start-up).
     static void SetTypeCategory(int category) noexcept { TypeCategory() = category; }
+    [[nodiscard]] static int GetTypeCategory() noexcept { return TypeCategory(); }
 
     // Reloads the object when it was stored out, pins it with pin (the pin's previous holder
     // is given back) and, when registerWithBudget and the holder is cacheable, lets the
