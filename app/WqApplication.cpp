@@ -6,6 +6,8 @@
 #include "gui/command/GUT_PopupMenu.h"
 #include "platform/PR_PrefsGUI.h"
 #include "platform/PR_PrefsRend.h"
+#include "render/canvas/VS_Framework.h"
+#include "render/opengl/VS_FrameworkGL.h"
 
 #include "platform/PR_Preferences.h"
 #include "platform/UT_Config.h"
@@ -13,6 +15,8 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_QtString.h"
+#include "platform/UT_SimpleCacheMgr.h"
+#include "platform/UT_SkinManager.h"
 #include "platform/UT_StringUtils.h"
 
 #include <QtWidgets/QMainWindow>
@@ -60,6 +64,12 @@ WqApplication::WqApplication(int& argc, char** argv) : QApplication(argc, argv) 
     PR_Preferences::Instance().Load();
     PR_PrefsGUI::Instance().Load();
     PR_PrefsRend::Instance().Load();
+    UT_SimpleCacheMgr::Instance()->ApplyStartupBudget(UT_SimpleCacheMgr::ReadRamPercentPreference());
+    UT_SkinManager::Instance().ApplySkin(PR_Preferences::ReadString(UT_String(), u"skin", UT_SkinManager::kDefaultSkin),
+                                         PR_Preferences::ReadString(UT_String(), u"lang", u"en"));
+    // The renderer is chosen once the preferences are in and before the first view exists.
+    VS_FrameworkGL::Register();
+    VS_Framework::ChooseRenderer();
     m_recentFiles = new Jyx_RecentFileList(u"Recent Files List", u"File%d", kRecentFileCount, this);
     m_recentFiles->Load();
     BuildMainWindow();

@@ -3,6 +3,7 @@
 #include "gui/GUT_MessageHandler.h"
 #include "app/WqApplication.h"
 #include "app/WqConfig.h"
+#include "app/WqStartup.h"
 
 #include "platform/UT_MessageHandlerScope.h"
 
@@ -28,6 +29,8 @@ int WqRunGuarded(const std::function<int()>& body) noexcept {
 
 int WqMain(int argc, char** argv) {
     return WqRunGuarded([&argc, argv] {
+        WqStartup();
+        WqPrepareOpenGL();
         GUT_MessageHandler handler;
         const UT_MessageHandlerScope scope(&handler);
         UT_Config::SetInstance(new WqConfig());

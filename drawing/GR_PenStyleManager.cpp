@@ -18,6 +18,8 @@ GR_PenStyleManager::~GR_PenStyleManager() {
 }
 
 GR_PenStyleManager& GR_PenStyleManager::Instance() {
+    // The observable comes first so that it outlives the manager, whose destructor leaves it.
+    static_cast<void>(GR_PenStyleObservable::Instance());
     static GR_PenStyleManager manager;
     return manager;
 }

@@ -1,0 +1,133 @@
+#include "app/WqStartup.h"
+
+#include "bitmap/BM_RegisterBitmapTypes.h"
+#include "color/CM_RegisterColorTypes.h"
+#include "drawing/GR_PenStyleManager.h"
+#include "drawing/GR_RegisterDrawingTypes.h"
+#include "drawing/render/GR_GraphicNormalColorTransform.h"
+#include "drawing/text/FUI_FontPropObservable.h"
+#include "functions/FN_RegisterFunctionTypes.h"
+#include "persistence/DB_RegisterPersistenceTypes.h"
+#include "render/canvas/VS_Shader.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_RegisterDrawingTypes.h"
+#include "scene/AS_RegisterSceneTypes.h"
+#include "scene/SP_SelectionManager.h"
+
+#include "platform/PL_Mutex.h"
+#include "platform/PL_Timer.h"
+#include "platform/UT_SimpleCacheMgr.h"
+#include "platform/UT_SkinManager.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QSurfaceFormat>
+
+#include <cstdlib>
+#include <ctime>
+#include <utility>
+
+namespace {
+
+struct Step {
+    std::string name;
+    std::function<void()> release;  // null: the object lives on until the end of the process
+};
+
+struct StartupState {
+    bool started = false;
+    bool exitHooked = false;
+    std::vector<Step> steps;
+    std::function<void(const std::string&)> log;
+};
+
+StartupState& state() {
+    static StartupState s;
+    return s;
+}
+
+void step(const char* name, const std::function<void()>& construct, std::function<void()> release = {}) {
+    construct();
+    state().steps.push_back({name, std::move(release)});
+}
+
+void registerPersistentTypes() {
+    DB_RegisterPersistenceTypes();
+    BM_RegisterBitmapTypes();
+    CM_RegisterColorTypes();
+    FN_RegisterFunctionTypes();
+    GR_RegisterDrawingTypes();
+    AS_RegisterSceneTypes();
+    AS_RegisterDrawingTypes();
+}
+
+void shutdownAtExit() { WqShutdown(); }
+
+}  // namespace
+
+void WqStartup() {
+    StartupState& s = state();
+    if (s.started) return;
+    s.started = true;
+    step("persistent types", registerPersistentTypes);
+    step("random generator", [] { std::srand(static_cast<unsigned>(std::clock())); });
+    step("current cell", [] { (void)AS_CellIteratorObservable::GetGlobal(); });
+    step("scene-planning selection", [] { (void)SP_SelectionManager::GetGlobal(); });
+    step("pen styles", [] { GR_PenStyleManager::Instance().Initialize(); });
+    step("identity colour transform", [] { (void)GR_GraphicNormalColorTransform::GetIdentity(); });
+    step("font properties", [] { (void)FUI_FontPropObservable::instance(); });
+    step("live timers", [] { (void)PL_Timer::GetLiveCount(); });
+    step("sound-player mutex", [] { (void)PL_GetSoundPlayerMutex(); });
+    step(
+        "memory budget",
+        [] {
+            VS_ShaderPtr::SetTypeCategory(UT_SimpleCacheMgr::kShaderCategory);
+            (void)UT_SimpleCacheMgr::Instance();
+        },
+        [] {
+            UT_SimpleCacheMgr::InstallInstance(nullptr);
+            VS_ShaderPtr::SetTypeCategory(0);
+        });
+    step("skins", [] { (void)UT_SkinManager::Instance(); }, [] { UT_SkinManager::ResetInstance(); });
+    // The function-local objects above go with the C library's exit list, after this hook,
+    // in the reverse order of their construction.
+    if (!s.exitHooked) {
+        s.exitHooked = true;
+        std::atexit(&shutdownAtExit);
+    }
+}
+
+void WqShutdown() {
+    StartupState& s = state();
+    while (!s.steps.empty()) {
+        Step last = std::move(s.steps.back());
+        s.steps.pop_back();
+        if (last.release) last.release();
+        if (s.log) s.log(last.name);
+    }
+    s.started = false;
+}
+
+std::vector<std::string> WqGetStartupSteps() {
+    std::vector<std::string> names;
+    for (const Step& entry : state().steps) names.push_back(entry.name);
+    return names;
+}
+
+void WqSetReleaseLog(std::function<void(const std::string&)> log) { state().log = std::move(log); }
+
+const std::vector<std::uint16_t>& WqGetPendingTypeIds() {
+    // The drag descriptors of the import subsystem, the drag lists and levels of the dope
+    // sheet's clipboard, and the library's nodes other than the catalogue root.
+    static const std::vector<std::uint16_t> pending{53, 54, 55, 56,  57,  58,  59,  60,  61,  62,
+                                                    63, 64, 65, 66,  67,  68,  69,  70,  71,  72,
+                                                    73, 74, 76, 77, 101, 103, 104, 105, 106};
+    return pending;
+}
+
+void WqPrepareOpenGL() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QSurfaceFormat format = QSurfaceFormat::defaultFormat();
+    format.setAlphaBufferSize(8);
+    format.setStencilBufferSize(8);
+    QSurfaceFormat::setDefaultFormat(format);
+}
