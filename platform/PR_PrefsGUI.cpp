@@ -5,6 +5,7 @@
 #include "platform/UT_FormatString.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
+#include "platform/UT_SkinManager.h"
 
 #include <QtCore/QDir>
 
@@ -53,7 +54,9 @@ PR_PrefsGUI& PR_PrefsGUI::Instance() {
 void PR_PrefsGUI::ResetInstance() { instanceSlot().reset(); }
 
 PL_FileSpec PR_PrefsGUI::DefaultBackgroundImage() {
-    UT_String folder = UT_GetResourcePath(u"backgrounds");
+    // The current skin's pictures first; without them, those of the resources.
+    UT_String folder = UT_GetBackgroundsFolder();
+    if (folder == UT_SkinManager::Instance().GetSkinResourcePath(UT_String())) folder = UT_GetResourcePath(u"backgrounds");
     if (folder.empty()) folder = UT_GetResourcesFolder() + u"/backgrounds";
     const QDir dir(UT_QStringFromWString(folder));
     const QStringList pictures = dir.entryList({QStringLiteral("*.png")}, QDir::Files | QDir::Hidden, QDir::Name);

@@ -1,5 +1,7 @@
 #include "platform/UT_SkinManager.h"
 
+#include "platform/PR_PrefsGUI.h"
+
 #include "tests/platform/ResourceTestRoot.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,9 @@ TEST_F(SkinManagerTest, PicturesResolveThroughTheCandidatesInOrderWithForwardSla
         EXPECT_EQ(path.find(u'\\'), UT_String::npos);
     }
     EXPECT_EQ(UT_GetBackgroundsFolder(), blue + u"backgrounds/");
+    // The GUI preferences take their default background from the skin.
+    EXPECT_EQ(PR_PrefsGUI::DefaultBackgroundImage().GetString(),
+              PL_FileSpec(blue + u"backgrounds/a.png").GetString());
 }
 
 TEST_F(SkinManagerTest, LanguagesMatchExactlyAndUnknownSkinsLeaveTheCurrentOne) {
