@@ -67,14 +67,15 @@ WqApplication::WqApplication(int& argc, char** argv) : QApplication(argc, argv) 
     UT_SimpleCacheMgr::Instance()->ApplyStartupBudget(UT_SimpleCacheMgr::ReadRamPercentPreference());
     UT_SkinManager::Instance().ApplySkin(PR_Preferences::ReadString(UT_String(), u"skin", UT_SkinManager::kDefaultSkin),
                                          PR_Preferences::ReadString(UT_String(), u"lang", u"en"));
-    // The renderer is chosen once the preferences are in and before the first view exists.
-    VS_FrameworkGL::Register();
-    VS_Framework::ChooseRenderer();
     m_recentFiles = new Jyx_RecentFileList(u"Recent Files List", u"File%d", kRecentFileCount, this);
     m_recentFiles->Load();
     BuildMainWindow();
     LoadActions();
     BuildMenuBar();
+    // The renderer is chosen once the preferences are in and before the first view exists
+    // (a renderer that cannot be set up says so in a message of its own).
+    VS_FrameworkGL::Register();
+    VS_Framework::ChooseRenderer();
     setStyleSheet(GUT_LoadStyleSheet());
     m_mainWindow->show();
 }

@@ -2,6 +2,7 @@
 
 #include "bitmap/BM_RegisterBitmapTypes.h"
 #include "color/CM_RegisterColorTypes.h"
+#include "commands/DD_DragObject.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "drawing/GR_RegisterDrawingTypes.h"
 #include "drawing/render/GR_GraphicNormalColorTransform.h"
@@ -58,6 +59,7 @@ void registerPersistentTypes() {
     GR_RegisterDrawingTypes();
     AS_RegisterSceneTypes();
     AS_RegisterDrawingTypes();
+    DD_RegisterDragTypes();
 }
 
 void shutdownAtExit() { WqShutdown(); }
@@ -116,11 +118,9 @@ std::vector<std::string> WqGetStartupSteps() {
 void WqSetReleaseLog(std::function<void(const std::string&)> log) { state().log = std::move(log); }
 
 const std::vector<std::uint16_t>& WqGetPendingTypeIds() {
-    // The drag descriptors of the import subsystem, the drag lists and levels of the dope
-    // sheet's clipboard, and the library's nodes other than the catalogue root.
-    static const std::vector<std::uint16_t> pending{53, 54, 55, 56,  57,  58,  59,  60,  61,  62,
-                                                    63, 64, 65, 66,  67,  68,  69,  70,  71,  72,
-                                                    73, 74, 76, 77, 101, 103, 104, 105, 106};
+    // The file descriptors and data lists of the import subsystem's drags, and the
+    // library's nodes other than the catalogue root.
+    static const std::vector<std::uint16_t> pending{57, 58, 59, 60, 69, 70, 71, 74, 76, 101, 103, 104, 105, 106};
     return pending;
 }
 
