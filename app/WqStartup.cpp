@@ -2,18 +2,22 @@
 
 #include "bitmap/BM_RegisterBitmapTypes.h"
 #include "color/CM_RegisterColorTypes.h"
+#include "commands/DC_FileImporter.h"
 #include "commands/DD_DragObject.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "drawing/GR_RegisterDrawingTypes.h"
 #include "drawing/render/GR_GraphicNormalColorTransform.h"
 #include "drawing/text/FUI_FontPropObservable.h"
 #include "functions/FN_RegisterFunctionTypes.h"
+#include "import/IM_GeneralFileImporter.h"
 #include "persistence/DB_RegisterPersistenceTypes.h"
 #include "render/canvas/VS_Shader.h"
+#include "render/views/CCanvasView.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_RegisterDrawingTypes.h"
 #include "scene/AS_RegisterSceneTypes.h"
 #include "scene/SP_SelectionManager.h"
+#include "tools/framework/DT_OverlayWindow.h"
 
 #include "platform/PL_Mutex.h"
 #include "platform/PL_Timer.h"
@@ -90,6 +94,9 @@ void WqStartup() {
             VS_ShaderPtr::SetTypeCategory(0);
         });
     step("skins", [] { (void)UT_SkinManager::Instance(); }, [] { UT_SkinManager::ResetInstance(); });
+    step("file importer", [] { DC_InstallFileImporter(&IM_GeneralFileImporter::Instance()); },
+         [] { DC_InstallFileImporter(nullptr); });
+    step("canvas overlay", [] { DT_InstallOverlayWindowMaker(); }, [] { CCanvasView_SetOverlayMaker(nullptr); });
     // The function-local objects above go with the C library's exit list, after this hook,
     // in the reverse order of their construction.
     if (!s.exitHooked) {

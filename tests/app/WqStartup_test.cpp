@@ -1,6 +1,8 @@
 #include "app/WqGlobals.h"
 #include "app/WqStartup.h"
 
+#include "commands/DC_FileImporter.h"
+#include "import/IM_GeneralFileImporter.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "drawing/render/GR_GraphicNormalColorTransform.h"
 #include "drawing/text/FUI_FontPropObservable.h"
@@ -187,6 +189,8 @@ TEST(WqStartup, TheSingletonsExistWithTheirFirstState) {
     mutex.Unlock();
     ASSERT_NE(UT_SimpleCacheMgr::FindInstance(), nullptr);
     EXPECT_EQ(VS_ShaderPtr::GetTypeCategory(), UT_SimpleCacheMgr::kShaderCategory);
+    // The insert-file and import commands find the general importer.
+    EXPECT_EQ(DC_GetFileImporter(), &IM_GeneralFileImporter::Instance());
     // Nothing opened the media framework.
     EXPECT_EQ(QT_GetOpenCount(), 0);
 }
@@ -203,6 +207,7 @@ TEST(WqStartup, ShutdownReleasesInTheReverseOrderOfConstruction) {
     EXPECT_EQ(released, std::vector<std::string>(built.rbegin(), built.rend()));
     EXPECT_EQ(UT_SimpleCacheMgr::FindInstance(), nullptr);
     EXPECT_EQ(VS_ShaderPtr::GetTypeCategory(), 0);
+    EXPECT_EQ(DC_GetFileImporter(), nullptr);
     EXPECT_TRUE(WqGetStartupSteps().empty());
     WqShutdown();  // a second one has nothing left to release
     // Starting again builds everything again; the process's exit releases it.
