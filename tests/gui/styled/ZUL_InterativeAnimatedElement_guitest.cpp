@@ -109,7 +109,9 @@ protected:
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
-    static bool Settles(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 3000); }
+    // Movies run on timers: a loaded machine may take seconds, so the wait is generous (it
+    // returns as soon as the condition holds).
+    static bool Settles(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
 
     TestFolder folder;
     Owner owner;
