@@ -217,13 +217,18 @@ TEST_F(AnimatedElements, APressShowsThePressMovieAndAReleaseDuringItWaitsForItsL
     ASSERT_NE(element, nullptr);
     Show();
     QSignalSpy clicked(element, &QAbstractButton::clicked);
+    // The release movie may start and end between two polls on a loaded machine: its start
+    // is caught by its own signal.
+    ASSERT_NE(element->GetStateMovie(32), nullptr);
+    QSignalSpy releaseStarted(element->GetStateMovie(32), &QMovie::started);
     const QPoint middle = element->rect().center();
     QTest::mousePress(element, Qt::LeftButton, {}, middle);
     EXPECT_EQ(element->GetCurrentMovie(), element->GetStateMovie(16));
     QTest::mouseRelease(element, Qt::LeftButton, {}, middle);
     EXPECT_EQ(element->GetCurrentMovie(), element->GetStateMovie(16));  // its loop is not over yet
     EXPECT_EQ(clicked.count(), 1);
-    EXPECT_TRUE(Settles([&] { return element->GetCurrentMovie() == element->GetStateMovie(32); }));
+    EXPECT_EQ(releaseStarted.count(), 0);
+    EXPECT_TRUE(Settles([&] { return releaseStarted.count() > 0; }));
     EXPECT_TRUE(Settles([&] { return element->GetCurrentMovie() != element->GetStateMovie(32); }));
     EXPECT_NE(element->GetCurrentMovie(), element->GetStateMovie(16));
 
