@@ -2,6 +2,7 @@
 #include "drawing/text/FUI_FontPropObserverInterface.h"
 #include "drawing/text/GR_TextFormat.h"
 #include "drawing/text/OB_FontPropUpdateData.h"
+#include "platform/CM_ColorRGBA.h"
 #include "platform/OB_Observable.h"
 
 #include <cstdint>
@@ -11,12 +12,23 @@
 // before exit; its observer list starts empty and it owns none of them.
 class FUI_FontPropObservable : public OB_Observable<FUI_FontPropObserverInterface, OB_FontPropUpdateData> {
 public:
-    // The character format and the layer settings new text gets.
+    // The character format and the layer settings new text gets. A fresh record is what the
+    // panel shows before the user picks anything: black 12-point text in the first font, every
+    // option off but kerning. Until a palette colour is chosen the format names none (colour
+    // id 0) and `color` holds the text's colour.
     struct Properties {
+        static constexpr std::int32_t kStartSize = 12;
+
+        Properties() {
+            format.size = kStartSize;
+            format.colorId = 0;
+        }
+
         GR_TextFormat format;
+        CM_ColorRGBA color{0, 0, 0, 255};
         std::int32_t alignment = 0;
         bool fixedWidth = false;
-        double width = 100.0;
+        double width = 0.0;
         std::int32_t indent = 0;
         std::int32_t lineSpacing = 0;
 

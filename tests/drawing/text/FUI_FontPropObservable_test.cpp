@@ -20,7 +20,16 @@ TEST(FUI_FontPropObservable, AChangeReachesEveryObserverButTheSenderWithTheNewPr
     observable.AddObserver(&panel);
     observable.AddObserver(&tool);
     FUI_FontPropObservable::Properties properties = observable.GetProperties();
-    EXPECT_EQ(properties.format.size, 36);
+    // The first state: black 12-point text in the first font, every option off but kerning.
+    EXPECT_EQ(properties.format.size, 12);
+    EXPECT_EQ(properties.format.font, 0);
+    EXPECT_EQ(properties.format.colorId, 0u);
+    EXPECT_EQ(properties.color, (CM_ColorRGBA{0, 0, 0, 255}));
+    EXPECT_TRUE(properties.format.kerning);
+    EXPECT_FALSE(properties.format.bold || properties.format.italic || properties.fixedWidth);
+    EXPECT_EQ(properties.GetVariant(), 0);
+    EXPECT_EQ(properties.format.spacing + properties.alignment + properties.indent + properties.lineSpacing, 0);
+    EXPECT_EQ(properties.width, 0.0);
     properties.format.bold = true;
     properties.SetVariant(2);
     observable.Change(properties, &panel, {OB_FontPropUpdateData::kBold, true});
