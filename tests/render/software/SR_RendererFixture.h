@@ -84,6 +84,7 @@ public:
     void Polygon(GR_Layer& layer, const std::vector<GR_Point2d>& points, const UT_UniqueId* fill,
                  const GR_LineStyle& style = {}, const GR_Matrix2d* mapping = nullptr) {
         for (std::size_t i = 0; i < points.size(); ++i) {
+            edges.push_back({points[i], points[(i + 1) % points.size()], style.GetThickness()});
             GR_ColoredBezierPath2d path;
             path.AppendLine(points[i], points[(i + 1) % points.size()]);
             if (fill != nullptr)
@@ -97,6 +98,7 @@ public:
         Polygon(layer, {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, fill, style, mapping);
     }
     void Line(GR_Layer& layer, GR_Point2d a, GR_Point2d b, const GR_LineStyle& style) {
+        edges.push_back({a, b, style.GetThickness()});
         GR_ColoredBezierPath2d path;
         path.AppendLine(a, b);
         path.SetLineStyle(style);
@@ -126,6 +128,15 @@ public:
         return layer;
     }
 
+    // Every straight edge drawn, in drawing units, with its line's thickness (0: no width).
+    struct Edge {
+        GR_Point2d a;
+        GR_Point2d b;
+        float thickness = 0.0f;
+    };
+    [[nodiscard]] const std::vector<GR_Layer*>& GetTrackedLayers() const noexcept { return m_layers; }
+
+    std::vector<Edge> edges;
     GR_VectorDrawingObj drawing;
     CM_PaletteList palettes{true};
     CM_Palette* palette = nullptr;
