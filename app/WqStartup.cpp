@@ -8,6 +8,7 @@
 #include "drawing/GR_RegisterDrawingTypes.h"
 #include "drawing/render/GR_GraphicNormalColorTransform.h"
 #include "drawing/text/FUI_FontPropObservable.h"
+#include "gui/styled/ZUL_WidgetBuilder.h"
 #include "functions/FN_RegisterFunctionTypes.h"
 #include "import/IM_GeneralFileImporter.h"
 #include "persistence/DB_RegisterPersistenceTypes.h"
@@ -81,6 +82,7 @@ void WqStartup() {
     step("pen styles", [] { GR_PenStyleManager::Instance().Initialize(); });
     step("identity colour transform", [] { (void)GR_GraphicNormalColorTransform::GetIdentity(); });
     step("font properties", [] { (void)FUI_FontPropObservable::instance(); });
+    step("true and false texts", ZUL_TranslateBoolTexts);
     step("live timers", [] { (void)PL_Timer::GetLiveCount(); });
     step("sound-player mutex", [] { (void)PL_GetSoundPlayerMutex(); });
     step(

@@ -121,7 +121,7 @@ bool ZUL_Layout::Parse(const QDomNode& start) {
     for (QDomNode row = skipComments(element.firstChild()); !row.isNull(); row = skipComments(row.nextSibling())) {
         if (row.nodeName() != QLatin1String("row") || !row.isElement()) return false;
         if (rowIndex >= kMaxGridExtent) return false;
-        if (row.toElement().attribute(QStringLiteral("stretchable")) == QLatin1String("false"))
+        if (ZUL_IsFalse(row.toElement(), "stretchable"))
             fixedRows.insert(rowIndex);
         if (!ParseRow(row, rowIndex, fixedColumns)) return false;
         ++rowIndex;
@@ -143,7 +143,7 @@ bool ZUL_Layout::ParseRow(const QDomNode& row, int rowIndex, std::vector<int>& f
         const int columnSpan = std::max(ZUL_IntAttribute(col, "colspan", 1) - 1, 0);
         if (column >= kMaxGridExtent || rowSpan >= kMaxGridExtent - rowIndex || columnSpan >= kMaxGridExtent - column)
             return false;
-        if (col.attribute(QStringLiteral("stretchable")) == QLatin1String("false")) fixedColumns.push_back(column);
+        if (ZUL_IsFalse(col, "stretchable")) fixedColumns.push_back(column);
         MarkUsed(rowIndex, rowIndex + rowSpan, column, column + columnSpan);
         const Qt::Alignment alignment = ZUL_ParseAlignment(col.attribute(QStringLiteral("align")),
                                                            col.attribute(QStringLiteral("valign")));

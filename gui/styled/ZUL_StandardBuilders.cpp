@@ -32,7 +32,7 @@ QWidget* ZUL_ButtonGroupBuilder::CreateWidget(const QDomNode&, const QDomElement
     auto* group = new ZUL_QButtonGroup(container, name);
     ApplyCommonAttributes(group, element);
     ApplyStyle(group, style);
-    group->Group()->setExclusive(element.attribute(QStringLiteral("exclusive")) != QLatin1String("false"));
+    group->Group()->setExclusive(!ZUL_IsFalse(element, "exclusive"));
     BuildGrid(group, element, owner, style);
     for (QAbstractButton* button : group->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
         group->Group()->addButton(button);

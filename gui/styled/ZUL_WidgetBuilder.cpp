@@ -9,6 +9,7 @@
 #include "gui/styled/ZUL_Style.h"
 #include "gui/styled/ZUL_ToolButtonBuilder.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QFont>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractScrollArea>
@@ -53,8 +54,32 @@ int ZUL_IntAttribute(const QDomElement& element, const char* name, int defaultVa
     return element.hasAttribute(key) ? element.attribute(key).toInt() : defaultValue;
 }
 
+namespace {
+struct BoolTexts {
+    QString yes = QStringLiteral("true");
+    QString no = QStringLiteral("false");
+};
+BoolTexts& boolTexts() {
+    static BoolTexts texts;
+    return texts;
+}
+}  // namespace
+
+void ZUL_TranslateBoolTexts() {
+    boolTexts().yes = QCoreApplication::translate("ZUL_WidgetBuilder", "true");
+    boolTexts().no = QCoreApplication::translate("ZUL_WidgetBuilder", "false");
+}
+
+bool ZUL_IsTrueText(const QString& value) { return value == QLatin1String("true") || value == boolTexts().yes; }
+
+bool ZUL_IsFalseText(const QString& value) { return value == QLatin1String("false") || value == boolTexts().no; }
+
 bool ZUL_IsTrue(const QDomElement& element, const char* name) {
-    return element.attribute(QString::fromLatin1(name)) == QLatin1String("true");
+    return ZUL_IsTrueText(element.attribute(QString::fromLatin1(name)));
+}
+
+bool ZUL_IsFalse(const QDomElement& element, const char* name) {
+    return ZUL_IsFalseText(element.attribute(QString::fromLatin1(name)));
 }
 
 void ZUL_WidgetBuilder::RegisterBuilder(const QString& elementName, std::unique_ptr<ZUL_WidgetBuilder> builder) {
@@ -163,7 +188,7 @@ void ZUL_WidgetBuilder::ApplyScrollBarAttributes(QAbstractScrollArea* view, cons
     if (view == nullptr) return;
     const auto apply = [view](const QString& value, QScrollBar* bar, bool horizontal) {
         if (value.isNull()) return;
-        if (value == QLatin1String("false")) {
+        if (ZUL_IsFalseText(value)) {
             if (horizontal)
                 view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             else

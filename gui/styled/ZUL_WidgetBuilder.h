@@ -49,8 +49,14 @@ public:
 };
 
 // Attribute readers shared by the framework's builders and layouts: a number that is not one
-// reads as 0, flags compare with "true" exactly.
+// reads as 0, flags compare with "true" (or "false") exactly, or with its translation.
 [[nodiscard]] int ZUL_IntAttribute(const QDomElement& element, const char* name, int defaultValue);
 [[nodiscard]] bool ZUL_IsTrue(const QDomElement& element, const char* name);
+[[nodiscard]] bool ZUL_IsFalse(const QDomElement& element, const char* name);
+[[nodiscard]] bool ZUL_IsTrueText(const QString& value);
+[[nodiscard]] bool ZUL_IsFalseText(const QString& value);
+// Looks up the translations of "true" and "false" the flags also accept (once at start-up;
+// again after a translator is installed).
+void ZUL_TranslateBoolTexts();
 // The attribute's value, or a null text when the element does not carry it.
 [[nodiscard]] QString ZUL_Attribute(const QDomElement& element, const char* name);

@@ -10,6 +10,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QTranslator>
 #include <QtGui/QAction>
 #include <QtWidgets/QSpinBox>
 
@@ -93,6 +94,33 @@ TEST_F(ButtonLayouts, OnlyTheExactTrueOrACheckableActionMakesAButtonCheckable) {
     }
     EXPECT_TRUE(One(R"(<button name="b" text="t" autorepeat="true"/>)")->autoRepeat());
     EXPECT_FALSE(One(R"(<button name="b" text="t" autorepeat="1"/>)")->autoRepeat());
+}
+
+// Answers "wahr" and "falsch" for the flag texts.
+class FlagTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (QByteArray(context) != "ZUL_WidgetBuilder") return {};
+        if (QByteArray(source) == "true") return QStringLiteral("wahr");
+        if (QByteArray(source) == "false") return QStringLiteral("falsch");
+        return {};
+    }
+    [[nodiscard]] bool isEmpty() const override { return false; }
+};
+
+TEST_F(ButtonLayouts, FlagsAlsoAcceptTheTranslatedTextsOnceTheyAreLookedUp) {
+    FlagTranslator translator;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    EXPECT_FALSE(One(R"(<button name="b" text="t" toggle="wahr"/>)")->isCheckable());  // not looked up yet
+    ZUL_TranslateBoolTexts();
+    EXPECT_TRUE(One(R"(<button name="b" text="t" toggle="wahr"/>)")->isCheckable());
+    EXPECT_TRUE(One(R"(<button name="b" text="t" toggle="true"/>)")->isCheckable());
+    EXPECT_TRUE(ZUL_IsFalseText(QStringLiteral("falsch")));
+    EXPECT_TRUE(ZUL_IsFalseText(QStringLiteral("false")));
+    EXPECT_FALSE(ZUL_IsFalseText(QStringLiteral("wahr")));
+    QCoreApplication::removeTranslator(&translator);
+    ZUL_TranslateBoolTexts();
+    EXPECT_FALSE(One(R"(<button name="b" text="t" toggle="wahr"/>)")->isCheckable());
 }
 
 TEST_F(ButtonLayouts, APictureThatLoadsReplacesTheCaptionAndItsFont) {
