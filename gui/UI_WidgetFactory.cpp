@@ -1,6 +1,9 @@
 #include "gui/UI_WidgetFactory.h"
 
 #include "gui/GUT_LineEdit.h"
+#include "gui/GUT_SpinBox.h"
+#include "gui/UI_ColorLabel.h"
+#include "gui/UI_DragListBox.h"
 #include "gui/UI_HotKeyButton.h"
 #include "gui/UI_OKCancelButtons.h"
 
@@ -48,6 +51,11 @@ const std::map<QString, UI_WidgetFactory::Creator>& BuiltInCreators() {
          [](QWidget* parent, const QString& name) -> QWidget* { return new UI_OKCancelButtons(parent, name); }},
         {QStringLiteral("UI_HotKeyButton"),
          [](QWidget* parent, const QString& name) -> QWidget* { return new UI_HotKeyButton(parent, name); }},
+        {QStringLiteral("UI_DragListBox"),
+         [](QWidget* parent, const QString& name) -> QWidget* { return new UI_DragListBox(parent, name); }},
+        {QStringLiteral("UI_ColorLabel"),
+         [](QWidget* parent, const QString& name) -> QWidget* { return new UI_ColorLabel(parent, name); }},
+        {QStringLiteral("GUT_SpinBox"), Make<GUT_SpinBox>},
         {QStringLiteral("RUComboBox"), MakePlainComboBox},
         {QStringLiteral("Q3ButtonGroup"), MakeButtonGroupBox},
         {QStringLiteral("Q3GroupBox"), Make<QGroupBox>},

@@ -2,6 +2,7 @@
 
 #include "sound/MMX_SceneFrameRenderer.h"
 
+#include "gui/GUT_WaitCursor.h"
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"
 
@@ -14,6 +15,19 @@
 namespace {
 constexpr std::int32_t kDepth = 32;
 }  // namespace
+
+MMX_DocumentHost::MMX_DocumentHost() = default;
+
+MMX_DocumentHost::~MMX_DocumentHost() = default;
+
+void MMX_DocumentHost::SetWaitCursor(bool shown) {
+    if (shown) {
+        if (m_waitDepth++ == 0) m_waitCursor = std::make_unique<GUT_WaitCursor>();
+        return;
+    }
+    if (m_waitDepth == 0) return;
+    if (--m_waitDepth == 0) m_waitCursor.reset();
+}
 
 bool MMX_DocumentHost::RenderThumbnail(CAnimationSetObj& project, QImage& canvas) {
     CDopeSheetObj* scene = project.GetCurrentScene();

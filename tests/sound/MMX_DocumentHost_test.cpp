@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // The drawing application's host, answering the save dialog with a chosen path.
@@ -17,7 +19,12 @@ public:
                                 const UT_String&, const UT_String&) override {
         return answer;
     }
+    void SetWaitCursor(bool shown) override {
+        MMX_DocumentHost::SetWaitCursor(shown);
+        waitCursor.push_back(IsWaitCursorShown());
+    }
     PL_FileSpec answer;
+    std::vector<bool> waitCursor;  // shown after each call
 };
 
 }  // namespace
@@ -33,6 +40,8 @@ TEST_F(DocumentTest, TheThumbnailOfASavedProjectShowsItsFirstFrame) {
     const std::filesystem::path path = folder.Path() / "Thumb.zvp";
     drawingHost.answer = PL_FileSpec(W(path));
     ASSERT_TRUE(document.saveAs());
+    // The save (inside the save-as) ran under the wait cursor, gone once both ended.
+    EXPECT_EQ(drawingHost.waitCursor, (std::vector<bool>{true, true, true, false}));
 
     const auto entries = ZipEntries(path);
     ASSERT_EQ(entries.count("AddedFiles/thumbnailFile.png"), 1u);
