@@ -3,6 +3,7 @@
 #include "scene/AS_SceneConfig.h"
 #include "platform/GUT_CmdUI.h"
 #include "scene/document/JyxDocumentHost.h"
+#include "scene/document/JyxOpenError.h"
 #include "scene/document/JyxProjectSettings.h"
 
 #include "scene/AS_CellIteratorObservable.h"
@@ -121,7 +122,7 @@ void JyxDocument::OpenProject(const UT_String& path) {
         const PL_FileSpec file(path);
         if (!file.IsSet() || !file.IsFile() || file.CheckAccess() != 0) {
             UT_ShowError(UT_FormatWString(UT_GetLocalizedString("IDS_KWY_ANIM_NOT_FOUND"), path));
-            throw std::runtime_error(kCannotOpen);
+            throw JyxOpenError(kCannotOpen, true);
         }
         // The file was unpacked (or refused, its folder removed) once, by the project file.
         const UT_String working = m_projectFile.GetWorkingFolder();
@@ -129,7 +130,7 @@ void JyxDocument::OpenProject(const UT_String& path) {
             UT_String reason = UT_UnzipMgr::Instance()->GetFailureText(path);
             if (reason.empty()) reason = UT_GetLocalizedString("IDS_PRJ_NO_WORKING_FOLDER");
             UT_ShowError(UT_FormatWString(UT_GetLocalizedString("IDS_KWY_PROJECT_DAMAGED"), path, reason));
-            throw std::runtime_error(kCannotOpen);
+            throw JyxOpenError(kCannotOpen, true);
         }
         if (m_projectFile.IsIndexDamaged())
             UT_ShowWarning(UT_FormatWString(UT_GetLocalizedString("IDS_KWY_PROJECT_INDEX_DAMAGED"), path));
@@ -137,8 +138,10 @@ void JyxDocument::OpenProject(const UT_String& path) {
         project.SetName(baseName(path));
         const UT_String sceneFile = JyxFindNewestSceneFile(working, file.GetExtension());
         if (AS_SceneConfig::GetFlag(AS_SceneConfig::Flag::ReloadLibrary)) Host().ReloadLibrary();
-        if (sceneFile.empty() || !DB_OpenProject(PL_FileSpec(sceneFile), project))
-            throw std::runtime_error(kCannotOpen);
+        // The reader reports what it found wrong; a folder without a scene file is the caller's
+        // to report.
+        if (sceneFile.empty()) throw JyxOpenError(kCannotOpen, false);
+        if (!DB_OpenProject(PL_FileSpec(sceneFile), project)) throw JyxOpenError(kCannotOpen, true);
         ResetCellIterator();
         Host().BuildDocumentViews();
         if (Host().GetBackgroundAutoExtensionMode() == kExtendBackgroundsMode && project.GetCurrentScene() != nullptr)
@@ -155,12 +158,11 @@ void JyxDocument::ReloadProject(const JyxReloadInfo& info) {
         CAnimationSetObj& project = StartProject();
         m_projectFile = info.projectFile;
         PL_FileSpec folder(info.sceneFile);
-        if (!folder.IsSet() || folder.RemoveLastComponent() != 0) throw std::runtime_error(kCannotOpen);
+        if (!folder.IsSet() || folder.RemoveLastComponent() != 0) throw JyxOpenError(kCannotOpen, false);
         project.SetPath(folder);
         project.SetName(baseName(info.projectFile.GetPath().empty() ? info.sceneFile : info.projectFile.GetPath()));
-        if (!PL_IsExistingDirectory(m_projectFile.GetWorkingFolder()) ||
-            !DB_OpenProject(PL_FileSpec(info.sceneFile), project))
-            throw std::runtime_error(kCannotOpen);
+        if (!PL_IsExistingDirectory(m_projectFile.GetWorkingFolder())) throw JyxOpenError(kCannotOpen, false);
+        if (!DB_OpenProject(PL_FileSpec(info.sceneFile), project)) throw JyxOpenError(kCannotOpen, true);
         ResetCellIterator();
         Host().BuildDocumentViews();
         if (info.modified) project.SetModified(true);

@@ -33,7 +33,7 @@ public:
     // A new untitled project ("Untitled" with the project extension, a fresh working folder).
     void NewProject();
     // Opens a project file: unpacks it (once per run) and reads the newest scene file of its
-    // working folder. Throws std::runtime_error ("cannot open file") on failure, with no
+    // working folder. Throws JyxOpenError ("cannot open file") on failure, with no
     // project left behind; a file that cannot be unpacked is first reported to the user with
     // the reason. A damaged added-files index is reported and the project opens without it.
     void OpenProject(const UT_String& path);

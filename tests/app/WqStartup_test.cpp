@@ -178,6 +178,7 @@ TEST(WqStartup, TheTablesHoldTheProgramsKindsTextsAndNumbers) {
 }
 
 TEST(WqStartup, TheSingletonsExistWithTheirFirstState) {
+    const int mediaOpened = QT_GetOpenCount();  // an application run earlier in this process opens it
     WqStartup();
     EXPECT_EQ(&AS_CellIteratorObservable::GetGlobal(), &AS_CellIteratorObservable::GetGlobal());
     EXPECT_NE(GR_PenStyleManager::GetCurrentPenStyle(), nullptr);
@@ -192,7 +193,7 @@ TEST(WqStartup, TheSingletonsExistWithTheirFirstState) {
     // The insert-file and import commands find the general importer.
     EXPECT_EQ(DC_GetFileImporter(), &IM_GeneralFileImporter::Instance());
     // Nothing opened the media framework.
-    EXPECT_EQ(QT_GetOpenCount(), 0);
+    EXPECT_EQ(QT_GetOpenCount(), mediaOpened);
 }
 
 TEST(WqStartup, ShutdownReleasesInTheReverseOrderOfConstruction) {

@@ -1,0 +1,120 @@
+#pragma once
+#include "gui/UI_ActionTable.h"
+#include "gui/UI_MenuDefinition.h"
+#include "platform/UT_String.h"
+#include "app/JyxMainWindow.h"
+#include "scene/document/JyxReloadInfo.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFrame>
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+class JyxDocument;
+class Jyx_RecentFileList;
+class QWidget;
+
+// The application object: it owns the main window, the action table, the recent files and
+// the current project document (at most one), runs the start-up and the first command, and
+// takes the project commands of the application (new, open, open recent, close, reload,
+// quit). Every change of document is posted to the event loop, so it runs after the command
+// that asked for it has returned. Shut-down writes the preferences, shortcuts, recent files
+// and the window geometry back. Lives in main's scope, around the event loop.
+class JyxApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    static constexpr int kRecentFileCount = 10;
+    // Preference "StartupBehavior": what the first command is without a project argument.
+    static constexpr int kStartWelcomeScreen = 0;
+    static constexpr int kStartLastDocument = 1;
+    static constexpr int kStartOpenDialog = 2;
+    static constexpr int kStartNewWizard = 3;
+    static constexpr int kStartNewProject = 4;
+
+    // A definition file that cannot be loaded is shown as a critical message and ends the
+    // start-up with its std::runtime_error.
+    JyxApplication(int& argc, char** argv);
+    ~JyxApplication() override;
+
+    [[nodiscard]] Jyx_RecentFileList* GetRecentFileList() const { return m_recentFiles; }
+    [[nodiscard]] UI_ActionTable& GetActionTable() { return m_actionTable; }
+    [[nodiscard]] const UI_MenuMap& GetMenuMap() const { return m_menuMap; }
+    [[nodiscard]] JyxMainWindow* GetMainWindow() const { return m_mainWindow.get(); }
+    [[nodiscard]] JyxDocument* GetDocument() const { return m_document.get(); }
+    [[nodiscard]] const UT_String& GetFileToOpen() const { return m_fileToOpen; }
+
+    // Fills the menu bar from the menu definition file of the current state: the top-level
+    // menus of the nine standard titles, in their fixed order, with the recent files attached.
+    void BuildMenuBar();
+    // The menu definition file of the menu bar: the welcome screen's without a project,
+    // otherwise the one of the user level (levels other than 1 and 2 use the third).
+    [[nodiscard]] static const char16_t* MenuBarFile(bool projectOpen, int userLevel);
+    // The layout file of the user level; empty for a level without one.
+    [[nodiscard]] static UT_String LayoutFile(int userLevel);
+    [[nodiscard]] int GetUserLevel() const { return m_userLevel; }
+    virtual void SetUserLevel(int level);
+
+    // The project the command line names: the last argument from the second on that is not a
+    // language choice ("-l..."), back slashes read as "/", made absolute; empty without one.
+    [[nodiscard]] static UT_String ProjectArgument(const std::vector<UT_String>& arguments);
+    // The slots the start posts, in order: opening the project argument when there is one,
+    // otherwise what the start-up behaviour asks for (nothing for an unknown one).
+    [[nodiscard]] static std::vector<const char*> FirstCommands(bool haveProjectArgument, int startupBehavior);
+
+    // Closes the current document, asking to save a modified project; false when the user
+    // cancels (or the save fails) and the document stays.
+    [[nodiscard]] bool CloseDocument();
+    // Rebuilds the central area from the layout of the user level for the current document.
+    void BuildLayout();
+    // Takes down what BuildLayout made for the document; nothing without a document.
+    void TearDownViews();
+    [[nodiscard]] QFrame* GetBackgroundFrame() const { return m_backgroundFrame; }
+    // The frame the layout of the last build went into.
+    [[nodiscard]] QFrame* GetLayoutFrame() const { return m_layoutFrame; }
+
+public slots:
+    // The quit command: ends the event loop, unless a modal dialog or a popup is open or the
+    // user keeps the project open.
+    void OnQuit();
+    void OnFileNewIndirect();
+    void OnFileNew();
+    void OnFileOpenIndirect();
+    void OnFileOpen();
+    void OnFileOpenRegistered();
+    void OnFileClose();
+    void OpenRecent(int index);
+    void OnReloadProject();
+    void OnOpenProjectWizard();
+
+protected:
+    [[nodiscard]] bool IsStartupComplete() const { return m_startupComplete; }
+
+private:
+    class DocumentHost;
+
+    void BuildMainWindow();
+    void LoadActions();
+    // Opens the path as the new current document; on failure says why, drops the document
+    // and posts the fallback command.
+    void OpenPath(const UT_String& path);
+    void ReportOpenFailure(const UT_String& path, const std::exception& error);
+    void PostFallback();
+    void Post(const char* slot);
+
+    std::unique_ptr<DocumentHost> m_host;
+    Jyx_RecentFileList* m_recentFiles = nullptr;  // a child of this object
+    UI_ActionTable m_actionTable;
+    UI_MenuMap m_menuMap;
+    int m_userLevel = 0;
+    std::unique_ptr<JyxMainWindow> m_mainWindow;
+    std::unique_ptr<JyxDocument> m_document;
+    UT_String m_fileToOpen;
+    JyxReloadInfo m_reloadRecord;
+    QPointer<QFrame> m_backgroundFrame;  // inside the central area, which owns it
+    QPointer<QFrame> m_layoutFrame;      // the same
+    bool m_startupComplete = false;
+};

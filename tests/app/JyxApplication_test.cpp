@@ -1,0 +1,118 @@
+#include "app/JyxApplication.h"
+
+#include "app/Jyx_RecentFileList.h"
+#include "app/WqApplication.h"
+#include "tests/app/AppTestSupport.h"
+
+#include "scene/document/JyxDocument.h"
+
+#include "platform/PR_PrefsGUI.h"
+#include "platform/PR_PrefsRend.h"
+#include "platform/UT_UnzipMgr.h"
+#include "platform/UT_MessageHandlerScope.h"
+#include "tests/support/MessageRecorder.h"
+
+#include <QtCore/QPointer>
+#include <QtTest/QTest>
+#include <QtWidgets/QFrame>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Runs the application's event loop until the condition holds (or a few seconds pass).
+bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+
+// A whole run of the program in this process, with a message recorder and a private world.
+class ApplicationRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PR_PrefsGUI::ResetInstance();
+        PR_PrefsRend::ResetInstance();
+    }
+    void TearDown() override {
+        PR_PrefsGUI::ResetInstance();
+        PR_PrefsRend::ResetInstance();
+    }
+    std::vector<char*> Arguments(std::vector<std::string>& texts) {
+        std::vector<char*> argv;
+        for (std::string& text : texts) argv.push_back(text.data());
+        return argv;
+    }
+
+    AppTestWorld world;
+    MessageRecorder recorder;
+};
+
+}  // namespace
+
+TEST_F(ApplicationRun, ANewProjectStartsAndEachLayoutBuildReplacesTheCentralArea) {
+    std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen"};
+    std::vector<char*> argv = Arguments(texts);
+    int argc = static_cast<int>(argv.size());
+    WqApplication application(argc, argv.data());
+    const UT_MessageHandlerScope scope(&recorder);  // after the start-up's own messages
+    EXPECT_EQ(application.GetDocument(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
+    EXPECT_NE(application.GetDocument()->GetAnimationSet(), nullptr);
+    QFrame* first = application.GetLayoutFrame();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(application.GetMainWindow()->centralWidget()->isAncestorOf(first));
+    EXPECT_FALSE(first->children().isEmpty());  // the second level's layout was loaded into it
+
+    QPointer<QFrame> old = first;
+    application.BuildLayout();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+    EXPECT_TRUE(application.GetMainWindow()->centralWidget()->isAncestorOf(application.GetLayoutFrame()));
+
+    // Closing the unmodified project asks nothing; the state without a project follows.
+    application.OnFileClose();
+    EXPECT_EQ(application.GetDocument(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return application.GetUserLevel() == 0; }));
+    for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
+}
+
+TEST_F(ApplicationRun, AProjectThatFailsToOpenIsReportedDroppedFromTheRecentFilesAndReplacedByANewOne) {
+    const std::filesystem::path broken = world.WriteFile("broken.zvp", "not a project");
+    ASSERT_TRUE(PR_Preferences::WriteString(u"Recent Files List", u"File0", AppTestWorld::Text(broken)));
+    std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen", "-lxx", broken.string()};
+    std::vector<char*> argv = Arguments(texts);
+    int argc = static_cast<int>(argv.size());
+    WqApplication application(argc, argv.data());
+    const UT_MessageHandlerScope scope(&recorder);  // after the start-up's own messages
+    ASSERT_EQ(application.GetRecentFileList()->GetCount(), 1);
+    EXPECT_EQ(application.GetFileToOpen(), AppTestWorld::Text(broken));
+    ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
+    EXPECT_EQ(application.GetRecentFileList()->GetCount(), 0);
+    EXPECT_TRUE(application.GetFileToOpen().empty());
+    // The user was told once, and a new untitled project took its place.
+    EXPECT_EQ(recorder.kinds, std::vector<UT_MessageKind>{UT_MessageKind::Critical});
+    EXPECT_NE(application.GetDocument()->GetPrjFile().GetPath(), AppTestWorld::Text(broken));
+    EXPECT_EQ(application.GetMainWindow()->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(ApplicationRun, AProjectWithoutASceneFileIsReportedByTheApplication) {
+    // A real archive whose folder holds no scene file: the document cannot say what is wrong.
+    std::filesystem::create_directories(world.Path() / "empty" / "notes");
+    std::ofstream(world.Path() / "empty" / "notes" / "read.txt") << "nothing";
+    const std::filesystem::path project = world.Path() / "files" / "empty.zvp";
+    std::filesystem::create_directories(project.parent_path());
+    ASSERT_TRUE(UT_UnzipMgr::Instance()->ZipFolder(AppTestWorld::Text(world.Path() / "empty"), AppTestWorld::Text(project)));
+    std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen", project.string()};
+    std::vector<char*> argv = Arguments(texts);
+    int argc = static_cast<int>(argv.size());
+    WqApplication application(argc, argv.data());
+    const UT_MessageHandlerScope scope(&recorder);  // after the start-up's own messages
+    ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
+    ASSERT_EQ(recorder.kinds, std::vector<UT_MessageKind>{UT_MessageKind::Critical});
+    const QString text = QString::fromStdU16String(recorder.texts.front());
+    EXPECT_TRUE(text.contains(QStringLiteral("empty.zvp"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("cannot be opened"))) << text.toStdString();
+}
