@@ -1,6 +1,5 @@
 #include "gui/UI_WidgetFactory.h"
 
-#include "gui/FUI_FontTabDlg.h"
 #include "gui/GUT_LineEdit.h"
 #include "gui/GUT_SpinBox.h"
 #include "gui/UI_ColorLabel.h"
@@ -57,12 +56,6 @@ const std::map<QString, UI_WidgetFactory::Creator>& BuiltInCreators() {
         {QStringLiteral("UI_ColorLabel"),
          [](QWidget* parent, const QString& name) -> QWidget* { return new UI_ColorLabel(parent, name); }},
         {QStringLiteral("GUT_SpinBox"), Make<GUT_SpinBox>},
-        {QStringLiteral("FUI_FontTabDlg"),
-         [](QWidget* parent, const QString& name) -> QWidget* {
-             auto* panel = new FUI_FontTabDlg(parent);
-             if (!name.isEmpty()) panel->setObjectName(name);
-             return panel;
-         }},
         {QStringLiteral("RUComboBox"), MakePlainComboBox},
         {QStringLiteral("Q3ButtonGroup"), MakeButtonGroupBox},
         {QStringLiteral("Q3GroupBox"), Make<QGroupBox>},

@@ -9,9 +9,7 @@ struct OB_FontPropUpdateData {
     static constexpr std::int32_t kSize = 2;
     static constexpr std::int32_t kBold = 3;
     static constexpr std::int32_t kItalic = 4;
-    static constexpr std::int32_t kTextOption = 5;  // the two exclusive variants: 0 none, 1 or 2
     static constexpr std::int32_t kAlignment = 6;
-    static constexpr std::int32_t kKerning = 14;
 
     std::int32_t property = kAll;
     bool flag = false;
