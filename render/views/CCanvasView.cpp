@@ -5,6 +5,16 @@
 #include "render/canvas/VL_View.h"
 #include "render/canvas/VS_Canvas.h"
 
+#include "color/CM_ColorEditorObservable.h"
+#include "gui/command/GUT_PasteStrategyManager.h"
+#include "gui/command/GUT_SlotInvocation.h"
+#include "platform/GUT_CmdUI.h"
+#include "platform/PR_Preferences.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -41,18 +51,81 @@ std::uint32_t StateBits(const QMouseEvent& event) {
 
 void CCanvasView_SetOverlayMaker(CCanvasOverlayMaker maker) { OverlayMaker() = std::move(maker); }
 
-CCanvasView::CCanvasView(const QString& name, bool usesSceneBackground)
-    : m_objects(std::make_unique<GR_CanvasObjList>()),
+CCanvasView::CCanvasView(CAnimationSetObj* project, bool usesSceneBackground, const QString& name)
+    : m_project(project),
+      m_objects(std::make_unique<GR_CanvasObjList>()),
       m_context(std::make_unique<GR_GraphicOps>(GR_GetDefaultRendererAdaptor())),
       m_usesSceneBackground(usesSceneBackground) {
     setObjectName(name);
     m_samples.reserve(kReservedSamples);
     m_pressures.reserve(kReservedSamples);
+    if (m_project != nullptr && m_project->GetNotifProxy() != nullptr)
+        m_project->GetNotifProxy()->AddObserver(this);
+    AS_CellIteratorObservable::GetGlobal().AddObserver(this);
+    GUT_PasteStrategyManager::Instance()->Register(this);
 }
 
 CCanvasView::~CCanvasView() {
     SetCanvasWidget(nullptr, nullptr, nullptr);
     m_overlay.reset();
+    GUT_PasteStrategyManager::Instance()->Unregister(this);
+    if (AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal()) cell->RemoveObserver(this);
+    if (m_project != nullptr && m_project->GetNotifProxy() != nullptr)
+        m_project->GetNotifProxy()->RemoveObserver(this);
+    if (m_observingColors) CM_ColorEditorObservable::Instance().RemoveObserver(this);
+}
+
+GR_GraphicOps* CCanvasView::GetGraphicOps() {
+    if (!m_paletteGiven && m_project != nullptr && m_project->GetCurrentScene() != nullptr) {
+        m_context->SetPaletteList(m_project->GetCurrentScene()->GetPaletteList(), m_context->GetPaletteContext());
+        m_paletteGiven = true;
+    }
+    return m_context.get();
+}
+
+void CCanvasView::Attach() {
+    if (!m_observingColors) {
+        CM_ColorEditorObservable::Instance().AddObserver(this);
+        m_observingColors = true;
+    }
+    ApplyBackgroundColor();
+}
+
+void CCanvasView::ApplyBackgroundColor() {
+    VS_Canvas* canvas = m_objects->GetCanvas();
+    if (canvas == nullptr || m_widget == nullptr) return;
+    const PR_Preferences& preferences = PR_Preferences::Instance();
+    const std::int32_t type = m_view != nullptr ? m_view->GetViewType() : 0;
+    const CDopeSheetObj* scene = m_project != nullptr ? m_project->GetCurrentScene() : nullptr;
+    const bool sceneColor = m_usesSceneBackground && scene != nullptr &&
+                            ((type == VL_View::kCameraView && !preferences.GetUseSceneBGColorInSV()) ||
+                             (type == VL_View::kDrawingView && !preferences.GetUseSceneBGColor()));
+    std::uint32_t color = 0xffffffffU;
+    if (sceneColor)
+        color = scene->GetBackgroundColor();
+    else if (m_view != nullptr)
+        color = m_view->GetBackgroundColor() | 0xff000000U;
+    canvas->SetBackgroundColor(CM_ColorRGBA(static_cast<std::uint8_t>(color), static_cast<std::uint8_t>(color >> 8),
+                                            static_cast<std::uint8_t>(color >> 16),
+                                            static_cast<std::uint8_t>(color >> 24)));
+}
+
+void CCanvasView::Update(const CM_ColorUpdateData& /*data*/) { Refresh(); }
+
+bool CCanvasView::UpdatePaste(GUT_CmdUI* ui) {
+    if (ui == nullptr) return false;
+    auto* manager = dynamic_cast<QObject*>(GetToolManager());
+    if (manager == nullptr || !GUT_HasSlot(manager, "1updatePaste(GUT_CmdUI*)")) {
+        ui->Enable(false);
+        return false;
+    }
+    GUT_InvokeSlotWithPointer(manager, "1updatePaste(GUT_CmdUI*)", ui);
+    return ui->enabled;
+}
+
+void CCanvasView::Paste() {
+    auto* manager = dynamic_cast<QObject*>(GetToolManager());
+    if (manager != nullptr && GUT_HasSlot(manager, "1paste()")) GUT_InvokeSlot(manager, "1paste()");
 }
 
 void CCanvasView::SetCanvasWidget(QWidget* widget, VS_Canvas* canvas, VS_Canvas* pickingCanvas) {
@@ -104,6 +177,10 @@ void CCanvasView::Detach() {
     m_overlayHeldForDrag = false;
     m_overlayHeldUntilClosed = false;
     m_context->SetCanvas(nullptr);
+    if (m_observingColors) {
+        CM_ColorEditorObservable::Instance().RemoveObserver(this);
+        m_observingColors = false;
+    }
 }
 
 void CCanvasView::Activate() {

@@ -1,10 +1,14 @@
 #pragma once
 #include "render/views/CToolManagerInterface.h"
 
+#include "color/CM_ColorEditorObserverInterface.h"
 #include "drawing/render/GR_CanvasObjList.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "platform/PL_WindowRef.h"
 #include "platform/UT_Point.h"
+#include "gui/command/GUT_PasteStrategyInterface.h"
+#include "scene/AS_CellIteratorObserverInterface.h"
+#include "scene/AS_DopeSheetObserverInterface.h"
 
 #include <QObject>
 #include <QPointer>
@@ -14,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class CAnimationSetObj;
 class QEvent;
 class QFocusEvent;
 class QKeyEvent;
@@ -71,13 +76,23 @@ public:
 // tablet, key, focus and resize events into calls on the tool manager, owns the rendering
 // context and the canvas object list, keeps the view projection's viewport in step with the
 // widget and tells its listeners after every change. Input is ignored until the first paint
-// has activated the view.
-class CCanvasView : public QObject, public virtual CCanvasViewInterface {
+// has activated the view. It observes the project's scene changes and the current cell for
+// its derived views (the base ignores both), redraws after colour edits while it is attached,
+// and takes its turn at pasting through the paste-strategy registry.
+class CCanvasView : public QObject,
+                    public AS_CellIteratorObserverInterface,
+                    public CM_ColorEditorObserverInterface,
+                    public AS_DopeSheetObserverInterface,
+                    public GUT_PasteStrategyInterface,
+                    public virtual CCanvasViewInterface {
     Q_OBJECT
 
 public:
-    CCanvasView(const QString& name, bool usesSceneBackground);
+    // The project is not owned and may be null (a view without a project draws no scene).
+    CCanvasView(CAnimationSetObj* project, bool usesSceneBackground, const QString& name);
     ~CCanvasView() override;
+
+    [[nodiscard]] CAnimationSetObj* GetProject() const noexcept { return m_project; }
 
     // ---- What the host gives: the canvas widget with its canvas and picking canvas, and the
     // view projection. Null detaches.
@@ -89,7 +104,8 @@ public:
     [[nodiscard]] VL_View* GetView() override { return m_view; }
     void Refresh() override;
     [[nodiscard]] GR_CanvasObjList* GetCanvasObjList() override { return m_objects.get(); }
-    [[nodiscard]] GR_GraphicOps* GetGraphicOps() override { return m_context.get(); }
+    // Gives the context the current scene's palette list the first time a scene is there.
+    [[nodiscard]] GR_GraphicOps* GetGraphicOps() override;
     [[nodiscard]] VS_Canvas* GetPickingCanvas() override { return m_widget ? m_pickingCanvas : nullptr; }
     [[nodiscard]] PL_WindowRef GetWindowRef() override;
     CCanvasOverlay* GetKeptOverlayWindow() override;
@@ -98,8 +114,24 @@ public:
     void CloseOverlayWindow() override;
     void Activate() override;
 
-    virtual void Attach() {}
+    // Called by the host after it attached the view: starts listening to colour edits and
+    // gives the canvas its background colour. Derived views extend it.
+    virtual void Attach();
+    // Called by the host before it attaches the view: drops the overlay, unbinds the context
+    // and stops listening to colour edits.
     virtual void Detach();
+
+    // ---- Scroll figures of the host's scroll slots, given by the derived views.
+    virtual void GetHScrollRange(std::int32_t& min, std::int32_t& max) = 0;
+    virtual void GetVScrollRange(std::int32_t& min, std::int32_t& max) = 0;
+    virtual void GetPageSizes(std::int32_t& horizontal, std::int32_t& vertical) = 0;
+    virtual void GetScrollPosition(std::int32_t& x, std::int32_t& y) = 0;
+    virtual void SetScrollPosition(std::int32_t x, std::int32_t y) = 0;
+    virtual void SetVScrollPosition(std::int32_t y) = 0;
+    virtual void SetHScrollPosition(std::int32_t x) = 0;
+    [[nodiscard]] virtual std::int32_t GetHScrollStep() = 0;
+    [[nodiscard]] virtual std::int32_t GetVScrollStep() = 0;
+
     [[nodiscard]] virtual double GetReferenceAspect() const { return 1.0; }
     [[nodiscard]] virtual CToolManagerInterface* GetToolManager() = 0;
 
@@ -111,6 +143,23 @@ public:
     [[nodiscard]] UT_Point GetLastPointerPosition() const noexcept { return m_lastPosition; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The canvas gets the scene's background colour or the projection's own (opaque). The
+    // scene's is taken when the view uses it and either a camera view does not have
+    // "useSceneBGColorInSV" set or a drawing view does not have "useSceneBGColor" set.
+    // Nothing without a canvas.
+    void ApplyBackgroundColor();
+
+    // ---- Observers: the current cell and the scene changes are the derived views' business;
+    // a colour edit redraws.
+    void Update(const AS_CellIteratorObserverData& /*data*/) override {}
+    void Update(const AS_DopeSheetUpdateData& /*data*/) override {}
+    void Update(const CM_ColorUpdateData& data) override;
+
+    // ---- Paste strategy: asks the tool manager's paste enabler and paste slots; without a
+    // tool manager the paste is disabled.
+    bool UpdatePaste(GUT_CmdUI* ui) override;
+    void Paste() override;
 
 protected:
     virtual void OnMousePress(QMouseEvent* event);
@@ -135,6 +184,7 @@ private:
     void Hover();
     void EnsureOverlay();
 
+    CAnimationSetObj* m_project = nullptr;
     std::unique_ptr<GR_CanvasObjList> m_objects;
     std::unique_ptr<GR_GraphicOps> m_context;
     bool m_buttonDown = false;
@@ -152,4 +202,6 @@ private:
     bool m_overlayHeldForDrag = false;
     bool m_overlayHeldUntilClosed = false;
     std::vector<CCanvasListener*> m_listeners;
+    bool m_paletteGiven = false;
+    bool m_observingColors = false;
 };

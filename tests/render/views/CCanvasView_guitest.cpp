@@ -3,6 +3,15 @@
 #include "render/views/VL_Views.h"
 #include "tests/support/RecordingCanvas.h"
 
+#include "color/CM_ColorEditorObservable.h"
+#include "gui/command/GUT_PasteStrategyManager.h"
+#include "platform/GUT_CmdUI.h"
+#include "platform/PR_Preferences.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+
 #include <QApplication>
 #include <QPointingDevice>
 #include <QTabletEvent>
@@ -57,8 +66,18 @@ public:
 
 class TestView : public CCanvasView {
 public:
-    TestView() : CCanvasView(QStringLiteral("DrawingView"), false) {}
+    explicit TestView(CAnimationSetObj* project = nullptr, bool sceneBackground = false)
+        : CCanvasView(project, sceneBackground, QStringLiteral("DrawingView")) {}
     CToolManagerInterface* GetToolManager() override { return &manager; }
+    void GetHScrollRange(std::int32_t& min, std::int32_t& max) override { min = max = 0; }
+    void GetVScrollRange(std::int32_t& min, std::int32_t& max) override { min = max = 0; }
+    void GetPageSizes(std::int32_t& h, std::int32_t& v) override { h = v = 0; }
+    void GetScrollPosition(std::int32_t& x, std::int32_t& y) override { x = y = 0; }
+    void SetScrollPosition(std::int32_t /*x*/, std::int32_t /*y*/) override {}
+    void SetVScrollPosition(std::int32_t /*y*/) override {}
+    void SetHScrollPosition(std::int32_t /*x*/) override {}
+    std::int32_t GetHScrollStep() override { return 1; }
+    std::int32_t GetVScrollStep() override { return 1; }
     void DrawScene(GR_GraphicOps& context) override {
         ++draws;
         boundCanvas = context.GetCanvas();
@@ -281,3 +300,169 @@ TEST(CCanvasView, OverlayWindowIsHeldForTheDragOrUntilClosed) {
     view.SetCanvasWidget(nullptr, nullptr, nullptr);
     CCanvasView_SetOverlayMaker(nullptr);
 }
+
+namespace {
+
+// A tool manager with the edit slots the paste strategy reaches by name.
+class PastingManager : public QObject, public RecordingManager {
+    Q_OBJECT
+public slots:
+    void paste() { ++pastes; }
+    void updatePaste(GUT_CmdUI* ui) { ui->Enable(canPaste); }
+
+public:
+    bool canPaste = true;
+    int pastes = 0;
+};
+
+class PastingView : public TestView {
+public:
+    using TestView::TestView;
+    CToolManagerInterface* GetToolManager() override { return withManager ? &pasting : nullptr; }
+    PastingManager pasting;
+    bool withManager = true;
+};
+
+struct ProjectFixture : ::testing::Test {
+    ProjectFixture() {
+        project.CreateDefaultPalette();
+        project.CreateBaseScene(u"Scene 1");
+        project.GetCurrentScene()->SetBackgroundColor(0x80402010u);
+        saved = {PR_Preferences::Instance().GetUseSceneBGColor(), PR_Preferences::Instance().GetUseSceneBGColorInSV()};
+    }
+    ~ProjectFixture() override {
+        PR_Preferences::Instance().SetUseSceneBGColor(saved.first);
+        PR_Preferences::Instance().SetUseSceneBGColorInSV(saved.second);
+    }
+    CM_ColorRGBA AttachedBackground(TestView& view, VL_View& projection) {
+        view.SetViewProjection(&projection);
+        view.SetCanvasWidget(&widget, &canvas, nullptr);
+        CM_ColorRGBA color;
+        canvas.GetBackgroundColor(color);
+        view.SetCanvasWidget(nullptr, nullptr, nullptr);
+        return color;
+    }
+    CAnimationSetObj project;
+    std::pair<bool, bool> saved;
+    QWidget widget;
+    RecordingCanvas canvas;
+};
+
+}  // namespace
+
+TEST_F(ProjectFixture, TheViewListensToSceneChangesAndTheCurrentCellForItsLife) {
+    const std::size_t sceneObservers = project.GetNotifProxy()->GetObserverCount();
+    const std::size_t cellObservers = AS_CellIteratorObservable::GetGlobal().GetObserverCount();
+    {
+        TestView view(&project);
+        EXPECT_TRUE(project.GetNotifProxy()->HasObserver(&view));
+        EXPECT_TRUE(AS_CellIteratorObservable::GetGlobal().HasObserver(&view));
+    }
+    EXPECT_EQ(project.GetNotifProxy()->GetObserverCount(), sceneObservers);
+    EXPECT_EQ(AS_CellIteratorObservable::GetGlobal().GetObserverCount(), cellObservers);
+    TestView alone;  // no project: nothing to observe but the current cell
+    EXPECT_EQ(alone.GetProject(), nullptr);
+}
+
+TEST_F(ProjectFixture, TheContextGetsTheScenePaletteListOnFirstUse) {
+    TestView view(&project);
+    EXPECT_EQ(view.GetGraphicOps()->GetPaletteList(), project.GetCurrentScene()->GetPaletteList());
+    TestView alone;
+    EXPECT_EQ(alone.GetGraphicOps()->GetPaletteList(), nullptr);
+}
+
+TEST_F(ProjectFixture, ColourEditsRedrawOnlyWhileAttached) {
+    struct Repaints : QWidget {
+        using QWidget::QWidget;
+        bool event(QEvent* e) override {
+            if (e->type() == QEvent::UpdateRequest) ++updates;
+            return QWidget::event(e);
+        }
+        int updates = 0;
+    } target;
+    target.resize(20, 20);
+    target.show();
+    TestView view(&project);
+    CM_ColorEditorObservable& colors = CM_ColorEditorObservable::Instance();
+    EXPECT_FALSE(colors.HasObserver(&view));
+    view.SetCanvasWidget(&target, &canvas, nullptr);
+    EXPECT_TRUE(colors.HasObserver(&view));
+    view.SetCanvasWidget(&target, &canvas, nullptr);  // attached again: still one registration
+    colors.NotifyObservers(nullptr, CM_ColorUpdateData{});
+    EXPECT_EQ(std::count(colors.GetObservers().begin(), colors.GetObservers().end(), &view), 1);
+    QApplication::processEvents();
+    EXPECT_GE(target.updates, 1);
+    view.SetCanvasWidget(nullptr, nullptr, nullptr);
+    EXPECT_FALSE(colors.HasObserver(&view));
+}
+
+TEST_F(ProjectFixture, BackgroundColourFollowsTheViewKindAndPreferences) {
+    VL_DrawingView drawing;
+    VL_CameraView camera;
+    VL_TopView top;
+    const CM_ColorRGBA sceneColor(0x10, 0x20, 0x40, 0x80);
+    const std::uint32_t own = drawing.GetBackgroundColor();
+    const CM_ColorRGBA drawingColor(static_cast<std::uint8_t>(own), static_cast<std::uint8_t>(own >> 8),
+                                    static_cast<std::uint8_t>(own >> 16), 255);
+    const std::uint32_t topOwn = top.GetBackgroundColor();
+    const CM_ColorRGBA topColor(static_cast<std::uint8_t>(topOwn), static_cast<std::uint8_t>(topOwn >> 8),
+                                static_cast<std::uint8_t>(topOwn >> 16), 255);
+    PR_Preferences& preferences = PR_Preferences::Instance();
+    struct Case {
+        bool usesScene;
+        VL_View* projection;
+        bool useSceneBG;
+        bool useSceneBGInSV;
+        CM_ColorRGBA expected;
+    };
+    const Case cases[] = {
+        {true, &drawing, false, true, sceneColor},   // drawing view, "useSceneBGColor" off
+        {true, &drawing, true, false, drawingColor}, // drawing view, "useSceneBGColor" on
+        {false, &drawing, false, false, drawingColor},
+        {true, &top, false, false, topColor},        // the top view keeps its own colour
+    };
+    for (const Case& c : cases) {
+        preferences.SetUseSceneBGColor(c.useSceneBG);
+        preferences.SetUseSceneBGColorInSV(c.useSceneBGInSV);
+        TestView view(&project, c.usesScene);
+        EXPECT_EQ(AttachedBackground(view, *c.projection), c.expected);
+    }
+    preferences.SetUseSceneBGColorInSV(false);
+    TestView cameraView(&project, true);
+    EXPECT_EQ(AttachedBackground(cameraView, camera), sceneColor);
+    preferences.SetUseSceneBGColorInSV(true);
+    TestView cameraOwn(&project, true);
+    const std::uint32_t camOwn = camera.GetBackgroundColor();
+    EXPECT_EQ(AttachedBackground(cameraOwn, camera),
+              CM_ColorRGBA(static_cast<std::uint8_t>(camOwn), static_cast<std::uint8_t>(camOwn >> 8),
+                           static_cast<std::uint8_t>(camOwn >> 16), 255));
+}
+
+TEST(CCanvasView, PastesThroughTheRegistryWithItsToolManager) {
+    GUT_PasteStrategyManager& registry = *GUT_PasteStrategyManager::Instance();
+    {
+        PastingView view;
+        GUT_CmdUI ui;
+        registry.SelectForPaste(&ui);
+        EXPECT_TRUE(ui.enabled);
+        EXPECT_EQ(registry.GetCurrent(), static_cast<GUT_PasteStrategyInterface*>(&view));
+        registry.PasteCurrent();
+        EXPECT_EQ(view.pasting.pastes, 1);
+
+        view.pasting.canPaste = false;
+        GUT_CmdUI refused;
+        refused.enabled = true;
+        EXPECT_FALSE(view.UpdatePaste(&refused));
+        EXPECT_FALSE(refused.enabled);
+        view.withManager = false;
+        GUT_CmdUI none;
+        none.enabled = true;
+        EXPECT_FALSE(view.UpdatePaste(&none));
+        EXPECT_FALSE(none.enabled);
+        view.Paste();  // nothing without a manager
+        EXPECT_EQ(view.pasting.pastes, 1);
+    }
+    EXPECT_EQ(registry.GetCurrent(), nullptr);  // unregistered with the view
+}
+
+#include "CCanvasView_guitest.moc"

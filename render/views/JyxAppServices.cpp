@@ -1,0 +1,35 @@
+#include "render/views/JyxAppServices.h"
+
+namespace {
+
+bool AnyPlaybackPlaying() { return false; }
+
+class DefaultRenderServices final : public JyxAppRenderInterface {
+public:
+    void OnWindowFocus(QWidget* /*widget*/, bool /*gained*/) override {}
+    bool IsPlaying() override { return AnyPlaybackPlaying(); }
+    int GetOnionSkinPrevious() override { return 0; }
+    int GetOnionSkinNext() override { return 0; }
+    bool IsAutoLightTableOn() override { return false; }
+};
+
+class DefaultCommandServices final : public JyxAppCommandInterface {
+public:
+    CCanvasViewInterface* GetFocusedCanvasView() override { return nullptr; }
+    bool IsDopeSheetActive() override { return false; }
+    bool IsDrawingViewActive() override { return false; }
+    void NotifyCanvasHosts(bool /*active*/) override {}
+    void RefreshAllEditorsLater(CCanvasViewInterface* /*view*/) override {}
+    DT_ToolManager* GetCurrentToolManager() override { return nullptr; }
+    bool IsPlaying() override { return AnyPlaybackPlaying(); }
+    bool IsArtLibraryVisible() override { return false; }
+    void OnToolChanged(bool /*textTool*/) override {}
+};
+
+DefaultRenderServices g_defaultRender;
+DefaultCommandServices g_defaultCommand;
+
+}  // namespace
+
+JyxAppRenderInterface* g_AppRenderInterface = &g_defaultRender;
+JyxAppCommandInterface* g_AppCommandInterface = &g_defaultCommand;

@@ -1,0 +1,51 @@
+#pragma once
+
+class CCanvasViewInterface;
+class DT_ToolManager;
+class QWidget;
+
+// What rendering code asks the application (onion skin, light table, playback, window
+// focus) without naming the application class. One implementation object serves the run,
+// reached through g_AppRenderInterface.
+class JyxAppRenderInterface {
+public:
+    JyxAppRenderInterface() = default;
+    JyxAppRenderInterface(const JyxAppRenderInterface&) = delete;
+    JyxAppRenderInterface& operator=(const JyxAppRenderInterface&) = delete;
+    virtual ~JyxAppRenderInterface() = default;
+
+    virtual void OnWindowFocus(QWidget* widget, bool gained) = 0;
+    [[nodiscard]] virtual bool IsPlaying() = 0;
+    // 0 to 3 while the onion skin is on, else 0.
+    [[nodiscard]] virtual int GetOnionSkinPrevious() = 0;
+    [[nodiscard]] virtual int GetOnionSkinNext() = 0;
+    [[nodiscard]] virtual bool IsAutoLightTableOn() = 0;
+};
+
+// What tools and commands ask the application (focused canvas, active windows, current tool
+// manager, delayed refresh, art library). One implementation object serves the run, reached
+// through g_AppCommandInterface.
+class JyxAppCommandInterface {
+public:
+    JyxAppCommandInterface() = default;
+    JyxAppCommandInterface(const JyxAppCommandInterface&) = delete;
+    JyxAppCommandInterface& operator=(const JyxAppCommandInterface&) = delete;
+    virtual ~JyxAppCommandInterface() = default;
+
+    // The view shown by the canvas widget that has the keyboard focus, or null.
+    [[nodiscard]] virtual CCanvasViewInterface* GetFocusedCanvasView() = 0;
+    [[nodiscard]] virtual bool IsDopeSheetActive() = 0;
+    [[nodiscard]] virtual bool IsDrawingViewActive() = 0;
+    virtual void NotifyCanvasHosts(bool active) = 0;
+    virtual void RefreshAllEditorsLater(CCanvasViewInterface* view) = 0;
+    [[nodiscard]] virtual DT_ToolManager* GetCurrentToolManager() = 0;
+    [[nodiscard]] virtual bool IsPlaying() = 0;
+    [[nodiscard]] virtual bool IsArtLibraryVisible() = 0;
+    virtual void OnToolChanged(bool textTool) = 0;
+};
+
+// Never null. Until the application installs its own objects they point at answers for a
+// process without an application: every question answers no, none or zero and requests do
+// nothing.
+extern JyxAppRenderInterface* g_AppRenderInterface;
+extern JyxAppCommandInterface* g_AppCommandInterface;
