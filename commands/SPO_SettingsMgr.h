@@ -4,6 +4,8 @@
 
 #include "platform/OB_Observable.h"
 
+#include <cstdint>
+
 class CAnimationSetObj;
 
 // The scene-planning view settings of one project, as far as the commands below the views
@@ -19,6 +21,21 @@ public:
     }
     [[nodiscard]] CAnimationSetObj* GetProject() const noexcept { return m_project; }
 
+    // The frames that playback runs over: the custom range when one is set, else the current
+    // scene's first frame (0) and last frame (0 without a scene or levels).
+    [[nodiscard]] std::int32_t GetPlaybackStartFrame() const;
+    [[nodiscard]] std::int32_t GetPlaybackEndFrame() const;
+    void SetCustomPlaybackRange(std::int32_t start, std::int32_t end) noexcept {
+        m_customStart = start;
+        m_customEnd = end;
+        m_customRange = true;
+    }
+    void ClearCustomPlaybackRange() noexcept { m_customRange = false; }
+    [[nodiscard]] bool HasCustomPlaybackRange() const noexcept { return m_customRange; }
+
 private:
     CAnimationSetObj* m_project;
+    bool m_customRange = false;
+    std::int32_t m_customStart = 0;
+    std::int32_t m_customEnd = 0;
 };

@@ -23,4 +23,12 @@ public:
     [[nodiscard]] static AS_CellIteratorObservable& GetGlobal();
     // The global object when it exists; null before the first GetGlobal.
     [[nodiscard]] static AS_CellIteratorObservable* FindGlobal() noexcept;
+
+    // Set while the selection must survive playback stopping and stepping (which otherwise
+    // make the selection the current cell).
+    [[nodiscard]] bool IsKeepSelection() const noexcept { return m_keepSelection; }
+    void SetKeepSelection(bool keep) noexcept { m_keepSelection = keep; }
+
+private:
+    bool m_keepSelection = false;
 };
