@@ -12,8 +12,10 @@
 #include "functions/FN_RegisterFunctionTypes.h"
 #include "import/IM_GeneralFileImporter.h"
 #include "persistence/DB_RegisterPersistenceTypes.h"
+#include "render/canvas/VS_Framework.h"
 #include "render/canvas/VS_Shader.h"
 #include "render/views/CCanvasView.h"
+#include "render/views/JyxCanvasBackEnds.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_RegisterDrawingTypes.h"
 #include "scene/AS_RegisterSceneTypes.h"
@@ -99,6 +101,13 @@ void WqStartup() {
     step("file importer", [] { DC_InstallFileImporter(&IM_GeneralFileImporter::Instance()); },
          [] { DC_InstallFileImporter(nullptr); });
     step("canvas overlay", [] { DT_InstallOverlayWindowMaker(); }, [] { CCanvasView_SetOverlayMaker(nullptr); });
+    // The renderer choice runs the OpenGL back-end's probe; its shared context goes at the end,
+    // after the views.
+    step("OpenGL probe", [] { VS_Framework::SetOpenGLProbe(&JyxCanvasGL::Probe); },
+         [] {
+             VS_Framework::SetOpenGLProbe(nullptr);
+             JyxCanvasGL::ReleaseShared();
+         });
     // The function-local objects above go with the C library's exit list, after this hook,
     // in the reverse order of their construction.
     if (!s.exitHooked) {

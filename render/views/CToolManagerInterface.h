@@ -36,4 +36,8 @@ public:
     virtual void SetCanvasView(CCanvasViewInterface* /*view*/) {}
     // Whether the manager takes the keyboard (a text being typed); no in the base.
     [[nodiscard]] virtual bool IsTextEditing() const { return false; }
+    // Where a drag over the view would drop (world coordinates) and whether its marker shows;
+    // the canvas host sets them while a drag passes. Kept nowhere in the base.
+    virtual void SetDropPoint(double /*x*/, double /*y*/, double /*z*/) {}
+    virtual void SetDropFeedback(bool /*show*/) {}
 };

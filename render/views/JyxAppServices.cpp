@@ -1,8 +1,14 @@
 #include "render/views/JyxAppServices.h"
 
+#include "render/views/CInteractivePlaybackControl.h"
+#include "render/views/JyxCanvasImplementation.h"
+
+#include <QApplication>
+#include <QWidget>
+
 namespace {
 
-bool AnyPlaybackPlaying() { return false; }
+bool AnyPlaybackPlaying() { return CInteractivePlaybackControl::IsAnyPlaying(); }
 
 class DefaultRenderServices final : public JyxAppRenderInterface {
 public:
@@ -15,7 +21,10 @@ public:
 
 class DefaultCommandServices final : public JyxAppCommandInterface {
 public:
-    CCanvasViewInterface* GetFocusedCanvasView() override { return nullptr; }
+    CCanvasViewInterface* GetFocusedCanvasView() override {
+        auto* backEnd = dynamic_cast<JyxCanvasImplementation*>(QApplication::focusWidget());
+        return backEnd != nullptr ? backEnd->GetDelegateView() : nullptr;
+    }
     bool IsDopeSheetActive() override { return false; }
     bool IsDrawingViewActive() override { return false; }
     void NotifyCanvasHosts(bool /*active*/) override {}

@@ -45,7 +45,8 @@ public:
 };
 
 // Never null. Until the application installs its own objects they point at answers for a
-// process without an application: every question answers no, none or zero and requests do
-// nothing.
+// process without an application: the focused canvas view is found through the canvas
+// back-ends, playback runs while a playback control plays, every other question answers no,
+// none or zero and requests do nothing.
 extern JyxAppRenderInterface* g_AppRenderInterface;
 extern JyxAppCommandInterface* g_AppCommandInterface;

@@ -1,0 +1,231 @@
+#include "render/views/CScrollDrawView.h"
+
+#include "drawing/render/GR_GraphicOps.h"
+#include "gui/command/GUT_SlotInvocation.h"
+#include "platform/UT_CommandHistory.h"
+#include "platform/UT_Config.h"
+#include "platform/UT_QtString.h"
+#include "platform/UT_ResourceFolders.h"
+#include "render/canvas/VS_Canvas.h"
+#include "render/canvas/VS_Framework.h"
+#include "render/views/CViewRecord.h"
+#include "render/views/JyxCanvasBackEnds.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/CAnimationSetObj.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QIcon>
+#include <QWheelEvent>
+
+#include <utility>
+
+namespace {
+
+constexpr const char* kTemplateKind = "DD_DragTemplateFileDescriptor";
+constexpr const char16_t* kDropLabel = u"Internal drop to canvas command";
+constexpr std::int32_t kMergeDropFlag = 32;
+constexpr std::int32_t kAcceptDropFlag = 33;
+constexpr std::int32_t kSmallIconString = 12;
+
+std::function<void()>& ViewAttachedHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+bool ConfigFlag(std::int32_t id) {
+    const UT_Config* config = UT_Config::Instance();
+    return config != nullptr && config->GetFlag(id);
+}
+
+}  // namespace
+
+void CScrollDrawView::SetViewAttachedHook(std::function<void()> hook) { ViewAttachedHook() = std::move(hook); }
+
+CScrollDrawView::CScrollDrawView(QWidget* parent, const QString& name) : QWidget(parent) {
+    setObjectName(name);
+    AddAcceptedKind(QString::fromLatin1(kTemplateKind));
+    AttachTo(this);
+    auto* inner = new QWidget(this);
+    inner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* hostLayout = new QGridLayout(this);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    hostLayout->addWidget(inner, 0, 0);
+    QWidget* canvasWidget = nullptr;
+    if (VS_Framework::IsOpenGL()) {
+        auto* backEnd = new JyxCanvasGL(inner);
+        m_backEnd = backEnd;
+        canvasWidget = backEnd;
+    } else {
+        auto* backEnd = new JyxCanvasWidget(inner);
+        m_backEnd = backEnd;
+        canvasWidget = backEnd;
+    }
+    canvasWidget->setFocusPolicy(Qt::StrongFocus);
+    canvasWidget->setMouseTracking(true);
+    canvasWidget->setAttribute(Qt::WA_NoSystemBackground);
+    VS_Framework& framework = VS_Framework::GetCurrent();
+    m_canvas = framework.CreateCanvas();
+    if (m_canvas != nullptr) m_canvas->AttachDevice(m_backEnd->GetPresenter());
+    m_backEnd->SetCanvas(m_canvas);
+    const QRect geometry = canvasWidget->geometry();
+    m_pickingCanvas = framework.CreatePickingCanvas(geometry.width(), geometry.height());
+    auto* layout = new QGridLayout(inner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(canvasWidget, 0, 0);
+    layout->addLayout(new QHBoxLayout(), 1, 0);
+    layout->addLayout(new QVBoxLayout(), 0, 1);
+    if (const UT_Config* config = UT_Config::Instance()) {
+        const UT_String icon = config->GetString(kSmallIconString);
+        if (!icon.empty()) setWindowIcon(QIcon(UT_QStringFromWString(UT_GetResourcePath(icon))));
+    }
+}
+
+CScrollDrawView::~CScrollDrawView() {
+    SetView(nullptr);
+    m_backEnd->SetCanvas(nullptr);
+    VS_Framework& framework = VS_Framework::GetCurrent();
+    framework.DestroyCanvas(m_canvas);
+    framework.DestroyCanvas(m_pickingCanvas);
+}
+
+QWidget* CScrollDrawView::GetCanvasWidget() const { return m_backEnd->GetWidget(); }
+
+CCanvasView* CScrollDrawView::View() const { return m_record != nullptr ? m_record->canvasView : nullptr; }
+
+void CScrollDrawView::SetView(CViewRecord* record) {
+    if (record == m_record) return;
+    if (CCanvasView* old = View()) {
+        old->RemoveListener(this);
+        old->SetCanvasWidget(nullptr, nullptr, nullptr);
+        m_backEnd->SetDelegate(nullptr);
+    }
+    if (m_record != nullptr && m_record->host == this) m_record->host = nullptr;
+    m_record = record;
+    if (record == nullptr) return;
+    CCanvasView* view = record->canvasView;
+    if (view != nullptr) {
+        view->RemoveListener(this);
+        view->SetViewProjection(record->projection);
+        view->AddListener(this);
+        // Detaches it from wherever it was, binds its canvas object list and attaches it.
+        view->SetCanvasWidget(GetCanvasWidget(), m_canvas, m_pickingCanvas);
+        m_backEnd->SetDelegate(view);
+    }
+    record->host = this;
+    if (record->drawingToolManager != nullptr && view != nullptr) record->drawingToolManager->SetCanvasView(view);
+    GetCanvasWidget()->setFocus();
+    m_backEnd->Update();
+    setWindowTitle(record->title);
+    if (ViewAttachedHook()) ViewAttachedHook()();
+}
+
+void CScrollDrawView::ForwardToView(const char* slot) {
+    CCanvasView* view = View();
+    if (view != nullptr && GUT_HasSlot(view, slot)) GUT_InvokeSlot(view, slot);
+}
+
+void CScrollDrawView::OnHScroll(int value) {
+    CCanvasView* view = View();
+    if (view == nullptr) return;
+    view->SetHScrollPosition(value);
+    view->Refresh();
+    GetCanvasWidget()->setFocus();
+}
+
+void CScrollDrawView::OnVScroll(int value) {
+    CCanvasView* view = View();
+    if (view == nullptr) return;
+    view->SetVScrollPosition(value);
+    view->Refresh();
+    GetCanvasWidget()->setFocus();
+}
+
+void CScrollDrawView::OnResetCanvasTransform() { ForwardToView("1OnResetCanvasTransform()"); }
+void CScrollDrawView::OnResetCanvasCenter() { ForwardToView("1OnResetCanvasCenter()"); }
+void CScrollDrawView::OnResetCanvasRotation() { ForwardToView("1OnResetCanvasRotation()"); }
+void CScrollDrawView::OnResetCanvasZoom() { ForwardToView("1OnResetCanvasZoom()"); }
+void CScrollDrawView::OnSceneSwitchviews() { ForwardToView("1OnSceneSwitchviews()"); }
+
+void CScrollDrawView::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers() != Qt::ControlModifier || View() == nullptr) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    const int delta = event->angleDelta().y();
+    if (delta > 0)
+        ForwardToView("1OnCanvasZoomIn()");
+    else if (delta < 0)
+        ForwardToView("1OnCanvasZoomOut()");
+    event->accept();
+}
+
+void CScrollDrawView::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    GetCanvasWidget()->setFocus();
+}
+
+// ---- Drops.
+
+void CScrollDrawView::ShowDropFeedback(bool show) {
+    CCanvasView* view = View();
+    CToolManagerInterface* manager = m_record != nullptr ? m_record->drawingToolManager : nullptr;
+    if (manager != nullptr) {
+        if (show && view != nullptr) {
+            GR_GraphicOps& context = *view->GetGraphicOps();
+            const VS_Vec3 origin = context.WorldToScreen3d(VS_Vec3{0.0f, 0.0f, 0.0f});
+            const VS_Vec3 at = context.ScreenToWorld3d(
+                VS_Vec3{static_cast<float>(m_dragMessage.x), static_cast<float>(m_dragMessage.y), origin.z});
+            manager->SetDropPoint(at.x, at.y, at.z);
+        }
+        manager->SetDropFeedback(show);
+    }
+    m_backEnd->Update();
+}
+
+DS_PasteOptions CScrollDrawView::DragEnter(const DD_DragMessage& message, const DD_DropSource& source) {
+    DS_PasteOptions reply;
+    if (ConfigFlag(kMergeDropFlag)) {
+        reply.pasteMode = DS_PasteOptions::kMerge;
+        reply.subMode = 3;
+    }
+    reply.selectionFlags[0] = ConfigFlag(kAcceptDropFlag);
+    reply.selectionFlags[1] = false;
+    m_dragMessage = message;
+    if (source.HasLevelDescriptors()) {
+        AS_CellIteratorObservable selection(AS_CellIteratorObservable::GetGlobal());
+        std::int32_t first = 0;
+        std::int32_t last = -1;
+        if (selection.FirstSelectedColumn()) first = selection.GetCurrentColumn();
+        if (selection.LastSelectedColumn()) last = selection.GetCurrentColumn();
+        m_draggedColumns = last - first + 1;
+    }
+    ShowDropFeedback(true);
+    return reply;
+}
+
+void CScrollDrawView::DragLeave() { ShowDropFeedback(false); }
+
+bool CScrollDrawView::Drop(const DS_PasteOptions& options, DD_DropSource& source) {
+    CCanvasView* view = View();
+    CAnimationSetObj* project = view != nullptr ? view->GetProject() : nullptr;
+    UT_CommandHistory* history = project != nullptr ? project->GetCommandHistory() : nullptr;
+    if (history == nullptr) return false;
+    const bool openedHere = !history->IsGroupOpen();
+    if (openedHere) history->BeginGroup();
+    const DD_DropSource::Kind kind = source.GetKind();
+    const bool builds = kind == DD_DropSource::Kind::TemplateFile || kind == DD_DropSource::Kind::ExternalFiles ||
+                        (kind == DD_DropSource::Kind::Levels && !options.selectionFlags[2]);
+    std::unique_ptr<UT_Command> command =
+        builds ? source.BuildCommand(project->GetCurrentScene(), options) : std::unique_ptr<UT_Command>();
+    if (!command) {
+        if (openedHere) history->DiscardGroup();
+        return false;
+    }
+    static_cast<void>(history->Execute(*command, kDropLabel));
+    if (openedHere) history->EndGroup(kDropLabel);
+    if (kind == DD_DropSource::Kind::TemplateFile && options.pasteMode == DS_PasteOptions::kMerge) view->Refresh();
+    DragLeave();
+    return true;
+}

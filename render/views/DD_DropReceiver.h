@@ -1,0 +1,66 @@
+#pragma once
+#include "scene/DS_PasteOptions.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+class CDopeSheetObj;
+class UT_Command;
+
+// The last drag-enter message of a drag over a receiver: the position in pixels of the
+// receiving widget (-1 when not set) and the bounding box of the dragged content.
+struct DD_DragMessage {
+    std::int32_t x = -1;
+    std::int32_t y = -1;
+    float minX = 0.0f;
+    float minY = 0.0f;
+    float minZ = 0.0f;
+    float maxX = 0.0f;
+    float maxY = 0.0f;
+    float maxZ = 0.0f;
+};
+
+// What a drop receiver is handed: the dragged content, classified, and the adapter that builds
+// the drop's command for a scene.
+class DD_DropSource {
+public:
+    enum class Kind { None, TemplateFile, ExternalFiles, Levels };
+    virtual ~DD_DropSource() = default;
+    [[nodiscard]] virtual Kind GetKind() const = 0;
+    [[nodiscard]] virtual bool HasLevelDescriptors() const { return GetKind() == Kind::Levels; }
+    // The command of the drop into the scene with the options; null when it builds none.
+    [[nodiscard]] virtual std::unique_ptr<UT_Command> BuildCommand(CDopeSheetObj* scene,
+                                                                   const DS_PasteOptions& options) = 0;
+};
+
+// A widget part that accepts drags of some kinds. The receiver answers a drag enter with the
+// paste options of the drop, follows the drag and carries out the drop.
+class DD_DropReceiver {
+public:
+    DD_DropReceiver() = default;
+    DD_DropReceiver(const DD_DropReceiver&) = delete;
+    DD_DropReceiver& operator=(const DD_DropReceiver&) = delete;
+    virtual ~DD_DropReceiver() = default;
+
+    void AddAcceptedKind(const QString& kind) { m_kinds.append(kind); }
+    [[nodiscard]] bool Accepts(const QString& kind) const { return m_kinds.contains(kind); }
+    void AttachTo(QWidget* widget) { m_widget = widget; }
+    [[nodiscard]] QWidget* GetAttachedWidget() const { return m_widget.data(); }
+
+    virtual DS_PasteOptions DragEnter(const DD_DragMessage& message, const DD_DropSource& source) = 0;
+    virtual DS_PasteOptions DragMove(const DD_DragMessage& message, const DD_DropSource& source) {
+        return DragEnter(message, source);
+    }
+    virtual void DragLeave() = 0;
+    // True when the drop was accepted.
+    virtual bool Drop(const DS_PasteOptions& options, DD_DropSource& source) = 0;
+
+private:
+    QStringList m_kinds;
+    QPointer<QWidget> m_widget;
+};

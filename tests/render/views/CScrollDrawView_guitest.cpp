@@ -1,0 +1,337 @@
+#include "render/views/CScrollDrawView.h"
+
+#include "gui/command/FocusSniffer.h"
+#include "gui/command/GUT_CommandRoute.h"
+#include "platform/PR_Preferences.h"
+#include "platform/UT_Command.h"
+#include "platform/UT_CommandHistory.h"
+#include "render/canvas/VS_Framework.h"
+#include "render/opengl/VS_FrameworkGL.h"
+#include "render/views/CViewRecord.h"
+#include "render/views/JyxAppServices.h"
+#include "render/views/JyxCanvasBackEnds.h"
+#include "render/views/VL_Views.h"
+#include "scene/CAnimationSetObj.h"
+#include "tests/support/TestConfig.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QImage>
+#include <QSurfaceFormat>
+#include <QWheelEvent>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class NullManager : public CToolManagerInterface {
+public:
+    void OnKeyUp(PL_KeyCode /*key*/) override {}
+    void OnKeyDown(PL_KeyCode /*key*/, bool /*autoRepeat*/, const std::u16string& /*text*/) override {}
+    bool OnPointerEvent(std::int32_t /*kind*/, PL_KeyModifiers /*modifiers*/, const UT_Point* /*points*/,
+                        const float* /*pressures*/, std::int32_t /*count*/, const PL_WindowRef& /*window*/) override {
+        return false;
+    }
+    void UpdateCursor(UT_Point /*point*/) override {}
+    void SetCanvasView(CCanvasViewInterface* view) override { focused = view; }
+    void SetDropFeedback(bool show) override { feedback = show; }
+    CCanvasViewInterface* focused = nullptr;
+    bool feedback = false;
+};
+
+// A view with the zoom slots, drawing its canvas object list (a cleared frame).
+class HostedView : public CCanvasView {
+    Q_OBJECT
+
+public:
+    explicit HostedView(CAnimationSetObj* project = nullptr) : CCanvasView(project, false, QStringLiteral("DrawingView")) {}
+    CToolManagerInterface* GetToolManager() override { return &manager; }
+    void GetHScrollRange(std::int32_t& min, std::int32_t& max) override { min = max = 0; }
+    void GetVScrollRange(std::int32_t& min, std::int32_t& max) override { min = max = 0; }
+    void GetPageSizes(std::int32_t& h, std::int32_t& v) override { h = v = 0; }
+    void GetScrollPosition(std::int32_t& x, std::int32_t& y) override { x = y = 0; }
+    void SetScrollPosition(std::int32_t /*x*/, std::int32_t /*y*/) override {}
+    void SetVScrollPosition(std::int32_t y) override { vertical = y; }
+    void SetHScrollPosition(std::int32_t x) override { horizontal = x; }
+    std::int32_t GetHScrollStep() override { return 1; }
+    std::int32_t GetVScrollStep() override { return 1; }
+    void DrawScene(GR_GraphicOps& context) override {
+        ++draws;
+        GetCanvasObjList()->Redraw(context);
+    }
+
+    NullManager manager;
+    int zoomIns = 0;
+    int zoomOuts = 0;
+    int draws = 0;
+    std::int32_t horizontal = 0;
+    std::int32_t vertical = 0;
+
+public slots:
+    void OnCanvasZoomIn() { ++zoomIns; }
+    void OnCanvasZoomOut() { ++zoomOuts; }
+};
+
+void Wheel(QWidget& target, int delta, Qt::KeyboardModifiers modifiers) {
+    QWheelEvent event(QPointF(5, 5), QPointF(target.mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&target, &event);
+}
+
+class FlagConfig : public TestProductConfig {
+public:
+    explicit FlagConfig(bool merge) : m_merge(merge) {}
+
+protected:
+    bool FillTables() override {
+        SetFlag(32, m_merge);
+        SetFlag(33, true);
+        return true;
+    }
+
+private:
+    bool m_merge;
+};
+
+class CountingCommand : public UT_Command {
+public:
+    explicit CountingCommand(int* runs) : m_runs(runs) {}
+    std::unique_ptr<UT_Command> Execute() override {
+        ++*m_runs;
+        return std::make_unique<CountingCommand>(m_runs);
+    }
+
+private:
+    int* m_runs;
+};
+
+class FakeSource : public DD_DropSource {
+public:
+    FakeSource(Kind kind, bool builds) : m_kind(kind), m_builds(builds) {}
+    Kind GetKind() const override { return m_kind; }
+    std::unique_ptr<UT_Command> BuildCommand(CDopeSheetObj* /*scene*/, const DS_PasteOptions& /*options*/) override {
+        ++built;
+        return m_builds ? std::make_unique<CountingCommand>(&runs) : nullptr;
+    }
+    int built = 0;
+    int runs = 0;
+
+private:
+    Kind m_kind;
+    bool m_builds;
+};
+
+struct HostFixture : ::testing::Test {
+    HostFixture() {
+        record.canvasView = &view;
+        record.projection = &projection;
+        record.drawingToolManager = &view.manager;
+        record.title = QStringLiteral("Drawing View");
+        other.canvasView = &otherView;
+        other.projection = &otherProjection;
+        other.title = QStringLiteral("Camera View");
+        host.resize(200, 100);
+    }
+    HostedView view;
+    HostedView otherView;
+    VL_DrawingView projection;
+    VL_DrawingView otherProjection;
+    CViewRecord record;
+    CViewRecord other;
+    CScrollDrawView host{nullptr, QStringLiteral("DrawingViewWindow")};
+};
+
+}  // namespace
+
+TEST_F(HostFixture, ControlAndTheWheelZoomTheView) {
+    host.SetView(&record);
+    Wheel(host, 120, Qt::ControlModifier);
+    Wheel(host, -120, Qt::ControlModifier);
+    Wheel(host, 120, Qt::ControlModifier | Qt::ShiftModifier);
+    Wheel(host, 120, Qt::NoModifier);
+    EXPECT_EQ(view.zoomIns, 1);
+    EXPECT_EQ(view.zoomOuts, 1);
+}
+
+TEST_F(HostFixture, AttachingMovesTheFilterAndTheTitle) {
+    int attached = 0;
+    CScrollDrawView::SetViewAttachedHook([&attached] { ++attached; });
+    host.SetView(&record);
+    EXPECT_EQ(view.GetCanvasWidget(), host.GetCanvasWidget());
+    EXPECT_EQ(host.GetBackEnd()->GetDelegate(), &view);
+    EXPECT_EQ(record.host, &host);
+    EXPECT_EQ(view.manager.focused, &view);
+    EXPECT_EQ(host.windowTitle(), QStringLiteral("Drawing View"));
+    host.SetView(&record);  // the same record: nothing
+    EXPECT_EQ(attached, 1);
+    host.SetView(&other);
+    EXPECT_EQ(view.GetCanvasWidget(), nullptr);
+    EXPECT_EQ(otherView.GetCanvasWidget(), host.GetCanvasWidget());
+    EXPECT_EQ(host.GetBackEnd()->GetDelegate(), &otherView);
+    EXPECT_EQ(record.host, nullptr);
+    EXPECT_EQ(host.windowTitle(), QStringLiteral("Camera View"));
+    host.OnHScroll(7);
+    host.OnVScroll(9);
+    EXPECT_EQ(otherView.horizontal, 7);
+    EXPECT_EQ(otherView.vertical, 9);
+    host.SetView(nullptr);
+    EXPECT_EQ(otherView.GetCanvasWidget(), nullptr);
+    EXPECT_EQ(attached, 2);
+    CScrollDrawView::SetViewAttachedHook(nullptr);
+}
+
+TEST(CScrollDrawView, DropsBecomeOneUndoStep) {
+    CAnimationSetObj project;
+    project.CreateBaseScene(u"Scene 1");
+    HostedView view(&project);
+    VL_DrawingView projection;
+    CViewRecord record{&view.manager, nullptr, &projection, &view, nullptr, QStringLiteral("Drawing View")};
+    CScrollDrawView host(nullptr, QStringLiteral("DrawingViewWindow"));
+    host.SetView(&record);
+    UT_CommandHistory& history = *project.GetCommandHistory();
+    const std::size_t before = history.GetUndoCount();
+
+    FakeSource template_(DD_DropSource::Kind::TemplateFile, true);
+    EXPECT_TRUE(host.Drop(DS_PasteOptions{}, template_));
+    EXPECT_EQ(template_.runs, 1);
+    EXPECT_EQ(history.GetUndoCount(), before + 1);
+    EXPECT_EQ(history.GetUndoLabel(), UT_String(u"Internal drop to canvas command"));
+    EXPECT_FALSE(history.IsGroupOpen());
+
+    history.BeginGroup();  // a group already open takes the drop and stays open
+    FakeSource intoGroup(DD_DropSource::Kind::TemplateFile, true);
+    EXPECT_TRUE(host.Drop(DS_PasteOptions{}, intoGroup));
+    EXPECT_TRUE(history.IsGroupOpen());
+    history.EndGroup(u"outer");
+    EXPECT_EQ(history.GetUndoCount(), before + 2);
+
+    FakeSource nothing(DD_DropSource::Kind::ExternalFiles, false);
+    EXPECT_FALSE(host.Drop(DS_PasteOptions{}, nothing));
+    FakeSource none(DD_DropSource::Kind::None, true);
+    EXPECT_FALSE(host.Drop(DS_PasteOptions{}, none));
+    EXPECT_EQ(none.built, 0);
+    FakeSource levels(DD_DropSource::Kind::Levels, true);
+    DS_PasteOptions refused;
+    refused.selectionFlags[2] = true;
+    EXPECT_FALSE(host.Drop(refused, levels));
+    EXPECT_EQ(levels.built, 0);
+    EXPECT_EQ(history.GetUndoCount(), before + 2);
+    EXPECT_FALSE(history.IsGroupOpen());
+    host.SetView(nullptr);
+}
+
+TEST_F(HostFixture, DragEnterRepliesWithThePasteModeOfTheConfiguration) {
+    host.SetView(&record);
+    const FakeSource source(DD_DropSource::Kind::TemplateFile, true);
+    DD_DragMessage message;
+    message.x = 12;
+    message.y = 34;
+    UT_Config::SetInstance(new FlagConfig(true));
+    DS_PasteOptions reply = host.DragEnter(message, source);
+    EXPECT_EQ(reply.pasteMode, 4);
+    EXPECT_EQ(reply.subMode, 3);
+    EXPECT_TRUE(reply.selectionFlags[0]);
+    EXPECT_FALSE(reply.selectionFlags[1]);
+    EXPECT_EQ(host.GetDragMessage().x, 12);
+    EXPECT_TRUE(view.manager.feedback);
+    host.DragLeave();
+    EXPECT_FALSE(view.manager.feedback);
+
+    UT_Config::SetInstance(new FlagConfig(false));
+    reply = host.DragEnter(message, source);
+    const DS_PasteOptions defaults;
+    EXPECT_EQ(reply.pasteMode, defaults.pasteMode);
+    EXPECT_EQ(reply.subMode, defaults.subMode);
+    UT_Config::SetInstance(nullptr);
+}
+
+TEST(JyxCanvasGL, TheProbeDecidesMultisampling) {
+    const QSurfaceFormat saved = QSurfaceFormat::defaultFormat();
+    PR_Preferences& preferences = PR_Preferences::Instance();
+    const bool fsaa = preferences.IsOpenGLFSAA();
+    preferences.SetOpenGLFSAA(true);
+    int requested = -1;
+    const auto samples = [&requested](int wanted) {
+        requested = wanted;
+        return wanted;
+    };
+    JyxCanvasGL::ProbeWith([] { return JyxCanvasGL::DriverInfo{QStringLiteral("ATI Technologies Inc."), {}}; },
+                           samples);
+    EXPECT_EQ(QSurfaceFormat::defaultFormat().samples(), 0);
+    EXPECT_FALSE(preferences.IsAntiAliasingInEffect());
+    JyxCanvasGL::ProbeWith([] { return JyxCanvasGL::DriverInfo{QStringLiteral("Mesa"), QStringLiteral("llvmpipe")}; },
+                           samples);
+    EXPECT_GT(requested, 0);
+    EXPECT_TRUE(preferences.IsAntiAliasingInEffect());
+    EXPECT_EQ(JyxCanvasGL::GetProbedDriver().renderer, QStringLiteral("llvmpipe"));
+    // A driver without multisampling.
+    JyxCanvasGL::ProbeWith([] { return JyxCanvasGL::DriverInfo{QStringLiteral("Mesa"), {}}; },
+                           [](int) { return 0; });
+    EXPECT_FALSE(preferences.IsAntiAliasingInEffect());
+    preferences.SetOpenGLFSAA(fsaa);
+    QSurfaceFormat::setDefaultFormat(saved);
+}
+
+TEST_F(HostFixture, APaintWithoutAViewDrawsNothingAndCommandsReachTheView) {
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    host.GetBackEnd()->Repaint();
+    EXPECT_EQ(host.GetBackEnd()->GetActivationCount(), 0);
+    host.SetView(&record);
+    host.GetBackEnd()->Repaint();
+    EXPECT_GE(host.GetBackEnd()->GetActivationCount(), 1);
+    EXPECT_TRUE(view.IsInputEnabled());
+
+    GUT_InstallFocusSniffer();
+    QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(host.GetCanvasWidget(), &focus);
+    ASSERT_EQ(GUT_GetFocusWidget(), host.GetCanvasWidget());
+    GUT_RouteCommand(nullptr, "1OnCanvasZoomIn()");
+    EXPECT_EQ(view.zoomIns, 1);
+    host.SetView(nullptr);
+}
+
+TEST(CScrollDrawView, TheSameViewLooksAlikeOnBothBackEnds) {
+    VS_FrameworkGL::Register();
+    QImage grabs[2];
+    for (int pass = 0; pass < 2; ++pass) {
+        VS_Framework::ResetChoice();
+        ASSERT_TRUE(pass == 0 ? VS_Framework::SelectOpenGL() : VS_Framework::SelectDirectDraw(false, false));
+        HostedView view;
+        VL_DrawingView projection;
+        CViewRecord record{&view.manager, nullptr, &projection, &view, nullptr, QStringLiteral("Drawing View")};
+        CScrollDrawView host(nullptr, QStringLiteral("DrawingViewWindow"));
+        host.resize(120, 80);
+        host.SetView(&record);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        if (host.GetCanvas() == nullptr) GTEST_SKIP() << "no canvas on this display";
+        host.GetBackEnd()->Repaint();
+        QApplication::processEvents();
+        grabs[pass] = host.GetCanvasWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_GE(view.draws, 1);
+        host.SetView(nullptr);
+    }
+    VS_Framework::ResetChoice();
+    ASSERT_EQ(grabs[0].size(), grabs[1].size());
+    int worst = 0;
+    for (int y = 0; y < grabs[0].height(); ++y)
+        for (int x = 0; x < grabs[0].width(); ++x) {
+            const QRgb a = grabs[0].pixel(x, y);
+            const QRgb b = grabs[1].pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 1);
+    // Both show the drawing view's background, not an empty widget.
+    const std::uint32_t own = VL_DrawingView().GetBackgroundColor();
+    const QRgb centre = grabs[1].pixel(grabs[1].width() / 2, grabs[1].height() / 2);
+    EXPECT_NEAR(qRed(centre), static_cast<int>(own & 0xffU), 1);
+    EXPECT_NEAR(qGreen(centre), static_cast<int>((own >> 8) & 0xffU), 1);
+    EXPECT_NEAR(qBlue(centre), static_cast<int>((own >> 16) & 0xffU), 1);
+}
+
+#include "CScrollDrawView_guitest.moc"
