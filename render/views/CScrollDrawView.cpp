@@ -11,6 +11,9 @@
 #include "render/views/CViewRecord.h"
 #include "render/views/JyxCanvasBackEnds.h"
 #include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DrawingLevelObj.h"
+#include "scene/CDopeSheetObj.h"
 #include "scene/CAnimationSetObj.h"
 
 #include <QBoxLayout>
@@ -168,15 +171,34 @@ void CScrollDrawView::focusInEvent(QFocusEvent* event) {
 
 // ---- Drops.
 
+VS_Vec3 CScrollDrawView::DropPointInWorld(CCanvasView& view) const {
+    // At the depth of the projected world origin.
+    GR_GraphicOps& context = *view.GetGraphicOps();
+    const VS_Vec3 origin = context.WorldToScreen3d(VS_Vec3{0.0f, 0.0f, 0.0f});
+    return context.ScreenToWorld3d(
+        VS_Vec3{static_cast<float>(m_dragMessage.x), static_cast<float>(m_dragMessage.y), origin.z});
+}
+
+void CScrollDrawView::PlaceDrop(CCanvasView& view, CDopeSheetObj* scene) {
+    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
+    if (order == nullptr) return;
+    const VS_Vec3 at = DropPointInWorld(view);
+    const double centreX = (static_cast<double>(m_dragMessage.minX) + m_dragMessage.maxX) / 2.0;
+    const double centreY = (static_cast<double>(m_dragMessage.minY) + m_dragMessage.maxY) / 2.0;
+    const AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    for (std::int32_t i = 0; i < m_draggedColumns; ++i) {
+        auto* level = dynamic_cast<AS_DrawingLevelObj*>(
+            order->GetViewLevel2(cell.GetCurrentViewKind(), cell.GetCurrentColumn() + i));
+        if (level != nullptr) level->SetDropPoint(at.x - centreX, at.y - centreY);
+    }
+}
+
 void CScrollDrawView::ShowDropFeedback(bool show) {
     CCanvasView* view = View();
     CToolManagerInterface* manager = m_record != nullptr ? m_record->drawingToolManager : nullptr;
     if (manager != nullptr) {
         if (show && view != nullptr) {
-            GR_GraphicOps& context = *view->GetGraphicOps();
-            const VS_Vec3 origin = context.WorldToScreen3d(VS_Vec3{0.0f, 0.0f, 0.0f});
-            const VS_Vec3 at = context.ScreenToWorld3d(
-                VS_Vec3{static_cast<float>(m_dragMessage.x), static_cast<float>(m_dragMessage.y), origin.z});
+            const VS_Vec3 at = DropPointInWorld(*view);
             manager->SetDropPoint(at.x, at.y, at.z);
         }
         manager->SetDropFeedback(show);
@@ -214,6 +236,7 @@ bool CScrollDrawView::Drop(const DS_PasteOptions& options, DD_DropSource& source
     if (history == nullptr) return false;
     const bool openedHere = !history->IsGroupOpen();
     if (openedHere) history->BeginGroup();
+    if (options.pasteMode == DS_PasteOptions::kMerge) PlaceDrop(*view, project->GetCurrentScene());
     const DD_DropSource::Kind kind = source.GetKind();
     const bool builds = kind == DD_DropSource::Kind::TemplateFile || kind == DD_DropSource::Kind::ExternalFiles ||
                         (kind == DD_DropSource::Kind::Levels && !options.selectionFlags[2]);

@@ -2,10 +2,13 @@
 #include "render/views/CCanvasView.h"
 #include "render/views/DD_DropReceiver.h"
 
+#include "render/canvas/VS_Vec3.h"
+
 #include <QWidget>
 
 #include <functional>
 
+class CDopeSheetObj;
 class CViewRecord;
 class JyxCanvasImplementation;
 class QFocusEvent;
@@ -72,6 +75,10 @@ protected:
 
 private:
     [[nodiscard]] CCanvasView* View() const;
+    [[nodiscard]] VS_Vec3 DropPointInWorld(CCanvasView& view) const;
+    // Gives the drawing levels of the dragged columns, from the current column on, the drop
+    // position less the centre of the dragged content.
+    void PlaceDrop(CCanvasView& view, CDopeSheetObj* scene);
     void ForwardToView(const char* slot);
 
     CViewRecord* m_record = nullptr;

@@ -11,7 +11,12 @@
 #include "render/views/JyxAppServices.h"
 #include "render/views/JyxCanvasBackEnds.h"
 #include "render/views/VL_Views.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DrawingLevelObj.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
 #include "tests/support/TestConfig.h"
 
 #include <QApplication>
@@ -223,6 +228,67 @@ TEST(CScrollDrawView, DropsBecomeOneUndoStep) {
     host.SetView(nullptr);
 }
 
+TEST(CScrollDrawView, AMergeDropPlacesTheDrawingLevelsOfTheDraggedColumns) {
+    CAnimationSetObj project;
+    project.CreateDefaultPalette();
+    project.CreateBaseScene(u"Scene 1");
+    CDopeSheetObj* scene = project.GetCurrentScene();
+    AS_CompositionOrder* order = scene->GetCompositionOrder();
+    ASSERT_NE(order, nullptr);
+    // Two new drawing levels in front of the exposure sheet's columns.
+    std::vector<AS_DrawingLevelObj*> levels;
+    for (const char16_t* name : {u"A", u"B"}) {
+        auto level = AS_VectorGraphicLevelObj::Create(name, scene->NewLevelId());
+        levels.push_back(level.get());
+        const std::int32_t id = level->GetId();
+        scene->AddLevel(std::move(level));
+        order->AddEntry(id, true);
+    }
+    std::int32_t first = -1;
+    for (std::int32_t column = 0; column < order->GetViewCount(1); ++column)
+        if (order->GetViewLevel2(1, column) == levels[1]) first = column;
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(order->GetViewLevel2(1, first + 1), levels[0]);
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    cell.SetScene(scene, order);
+    cell.SelectRange(1, 0, first, 0, first + 1);
+    cell.SetCurrentCell(0, 1, first);
+
+    HostedView view(&project);
+    VL_DrawingView projection;
+    CViewRecord record{&view.manager, nullptr, &projection, &view, nullptr, QStringLiteral("Drawing View")};
+    CScrollDrawView host(nullptr, QStringLiteral("DrawingViewWindow"));
+    host.SetView(&record);
+    const FakeSource dragged(DD_DropSource::Kind::Levels, true);
+    FakeSource dropped(DD_DropSource::Kind::TemplateFile, true);
+    DS_PasteOptions merge;
+    merge.pasteMode = DS_PasteOptions::kMerge;
+    DD_DragMessage message;
+    message.x = 10;
+    message.y = 10;
+    host.DragEnter(message, dragged);
+    EXPECT_EQ(host.GetDraggedColumnCount(), 2);
+    ASSERT_TRUE(host.Drop(merge, dropped));
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    levels[0]->GetDropPoint(x0, y0);
+    levels[1]->GetDropPoint(x1, y1);
+    EXPECT_DOUBLE_EQ(x0, x1);
+    EXPECT_DOUBLE_EQ(y0, y1);
+    // The same place with content centred on (20, 10) lands that much lower and further left.
+    message.minX = -20.0f;
+    message.minY = -10.0f;
+    message.maxX = 60.0f;
+    message.maxY = 30.0f;
+    host.DragEnter(message, dragged);
+    ASSERT_TRUE(host.Drop(merge, dropped));
+    levels[1]->GetDropPoint(x1, y1);
+    EXPECT_NEAR(x1, x0 - 20.0, 1e-3);
+    EXPECT_NEAR(y1, y0 - 10.0, 1e-3);
+    host.SetView(nullptr);
+    cell.SetScene(nullptr, nullptr);
+    cell.ClearSelection();
+}
+
 TEST_F(HostFixture, DragEnterRepliesWithThePasteModeOfTheConfiguration) {
     host.SetView(&record);
     const FakeSource source(DD_DropSource::Kind::TemplateFile, true);
@@ -291,7 +357,17 @@ TEST_F(HostFixture, APaintWithoutAViewDrawsNothingAndCommandsReachTheView) {
     ASSERT_EQ(GUT_GetFocusWidget(), host.GetCanvasWidget());
     GUT_RouteCommand(nullptr, "1OnCanvasZoomIn()");
     EXPECT_EQ(view.zoomIns, 1);
+
+    // Until the application installs its own, the services find the focused view through the
+    // back-ends.
+    host.activateWindow();
+    if (QTest::qWaitForWindowActive(&host)) {
+        host.GetCanvasWidget()->setFocus();
+        EXPECT_EQ(g_AppCommandInterface->GetFocusedCanvasView(), &view);
+    }
+    EXPECT_FALSE(g_AppRenderInterface->IsPlaying());
     host.SetView(nullptr);
+    EXPECT_EQ(g_AppCommandInterface->GetFocusedCanvasView(), nullptr);
 }
 
 TEST(CScrollDrawView, TheSameViewLooksAlikeOnBothBackEnds) {
