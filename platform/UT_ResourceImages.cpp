@@ -87,7 +87,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> UT_GetTintColors(std::int
 
 void UT_TintImage(QImage& image, std::int32_t mode, std::uint32_t color) {
     if (image.isNull()) return;
-    if (const auto colors = UT_GetTintColors(mode, color)) GUT_ColorizeImage(image, colors->first, colors->second);
+    if (const auto colors = UT_GetTintColors(mode, color)) GUT_TintThreeTone(image, colors->first, colors->second);
 }
 
 void UT_AddIconShadow(QImage& image) {

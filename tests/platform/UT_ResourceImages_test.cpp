@@ -76,13 +76,13 @@ TEST(UT_ResourceImages, ColorizeMapsGreyLevelsThroughTheCurve) {
     };
     for (const Case& c : cases) {
         QImage image = filled(2, c.in);
-        GUT_ColorizeImage(image, shadow, highlight);
+        GUT_TintThreeTone(image, shadow, highlight);
         EXPECT_EQ(image.pixel(1, 1), c.out) << std::hex << c.in;
     }
     QImage grey(2, 2, QImage::Format_Grayscale8);
     grey.fill(Qt::gray);
     const QImage before = grey;
-    GUT_ColorizeImage(grey, shadow, highlight);  // another depth: unchanged
+    GUT_TintThreeTone(grey, shadow, highlight);  // another depth: unchanged
     EXPECT_EQ(grey, before);
 }
 
