@@ -1,5 +1,6 @@
 #include "gui/UI_WidgetFactory.h"
 
+#include "gui/FUI_FontTabDlg.h"
 #include "gui/GUT_LineEdit.h"
 #include "gui/GUT_SpinBox.h"
 #include "gui/UI_ColorLabel.h"
@@ -55,6 +56,9 @@ const std::map<QString, UI_WidgetFactory::Creator>& BuiltInCreators() {
          [](QWidget* parent, const QString& name) -> QWidget* { return new UI_DragListBox(parent, name); }},
         {QStringLiteral("UI_ColorLabel"),
          [](QWidget* parent, const QString& name) -> QWidget* { return new UI_ColorLabel(parent, name); }},
+        // The panel keeps the object name of its own.
+        {QStringLiteral("FUI_FontTabDlg"),
+         [](QWidget* parent, const QString& /*name*/) -> QWidget* { return new FUI_FontTabDlg(parent); }},
         {QStringLiteral("GUT_SpinBox"), Make<GUT_SpinBox>},
         {QStringLiteral("RUComboBox"), MakePlainComboBox},
         {QStringLiteral("Q3ButtonGroup"), MakeButtonGroupBox},
