@@ -8,7 +8,9 @@
 #include "gui/command/GUT_CommandRoute.h"
 #include "gui/command/GUT_PopupMenu.h"
 #include "gui/styled/ZUL_Style.h"
-#include "gui/styled/ZUL_View.h"
+#include "gui/RUX_Localizer.h"
+#include "gui/RUX_ViewParser.h"
+#include "gui/styled/ZUL_NamedActions.h"
 #include "render/canvas/VS_Framework.h"
 #include "render/opengl/VS_FrameworkGL.h"
 #include "scene/document/JyxDocument.h"
@@ -108,6 +110,8 @@ private:
 
 JyxApplication::JyxApplication(int& argc, char** argv)
     : QApplication(argc, argv), m_host(std::make_unique<DocumentHost>(*this)) {
+    // Layout texts, help texts and pictures come from the string tables and the skins.
+    ZUL_Localizer::SetInstance(new RUX_Localizer());
     const std::vector<UT_String> arguments = ArgumentsOf(argc, argv);
     // The language comes first: every text and resource after it depends on it.
     UT_ChooseStartupLanguage(PR_Preferences::ReadString(UT_String(), u"lang", u"en"), arguments);
@@ -148,6 +152,9 @@ JyxApplication::~JyxApplication() {
     m_menuMap.clear();
     if (m_mainWindow) SaveMainWindowGeometry(*m_mainWindow);
     m_mainWindow.reset();
+    RUX_ViewParser::SetActionTable(nullptr);
+    ZUL_SetNamedActions({});
+    ZUL_Localizer::SetInstance(nullptr);
 }
 
 void JyxApplication::SetUserLevel(int level) { m_userLevel = level; }
@@ -164,6 +171,11 @@ void JyxApplication::LoadActions() {
     // The actions live as long as the menu bar; the user's shortcuts replace the file's.
     LoadDefinition([this] { UI_LoadActionDefinition(kActionFile, m_actionTable, m_mainWindow->menuBar()); });
     m_actionTable.LoadShortcuts();
+    // Layout buttons name these actions and join their validation.
+    ZUL_NamedActionTable named;
+    m_actionTable.GetQActionMap(named);
+    ZUL_SetNamedActions(named);
+    RUX_ViewParser::SetActionTable(&m_actionTable);
 }
 
 void JyxApplication::BuildMenuBar() {
@@ -187,6 +199,7 @@ void JyxApplication::BuildMenuBar() {
         UI_InsertMenu(bar, entry->second.second, Localized(title), entry->second.first, position++);
     }
     m_recentFiles->SetMenu(GUT_FindSubMenu(bar, Localized(u"Recent Files").toUtf8()));
+    AttachInstalledMenus();
 }
 
 const char16_t* JyxApplication::MenuBarFile(bool projectOpen, int userLevel) {
@@ -194,6 +207,41 @@ const char16_t* JyxApplication::MenuBarFile(bool projectOpen, int userLevel) {
     if (userLevel == 1) return u"menuBarLevelOne.xml";
     if (userLevel == 2) return u"menuBarLevelTwo.xml";
     return u"menuBarLevelThree.xml";
+}
+
+void JyxApplication::AttachInstalledMenus() {
+    m_tutorialsHandler.reset();
+    m_languageHandler.reset();
+    m_skinHandler.reset();
+    const QString titles[3] = {Localized(u"Goodies"), Localized(u"Language"), Localized(u"Skin")};
+    QMenu* found[3] = {nullptr, nullptr, nullptr};
+    // The top-level menus in the order of their title keys: a menu of that title first, else
+    // the first submenu of that title below it.
+    for (const auto& [key, entry] : m_menuMap) {
+        QMenu* menu = entry.second;
+        if (menu == nullptr) continue;
+        for (int i = 0; i < 3; ++i) {
+            if (found[i] == nullptr && menu->title() == titles[i]) {
+                found[i] = menu;
+                break;
+            }
+        }
+        for (int i = 0; i < 3; ++i)
+            if (found[i] == nullptr) found[i] = GUT_FindSubMenu(menu, titles[i].toUtf8());
+        if (found[0] != nullptr && found[1] != nullptr && found[2] != nullptr) break;
+    }
+    if (found[0] != nullptr) {
+        m_tutorialsHandler = std::make_unique<GUT_TutorialsMenuHandler>(this);
+        m_tutorialsHandler->Attach(kTutorialsMenuId, found[0]);
+    }
+    if (found[1] != nullptr) {
+        m_languageHandler = std::make_unique<GUT_LanguageMenuHandler>(this);
+        m_languageHandler->Attach(kLanguageMenuId, found[1]);
+    }
+    if (found[2] != nullptr) {
+        m_skinHandler = std::make_unique<GUT_SkinMenuHandler>(this);
+        m_skinHandler->Attach(kSkinMenuId, found[2]);
+    }
 }
 
 UT_String JyxApplication::LayoutFile(int userLevel) {
@@ -384,7 +432,7 @@ void JyxApplication::BuildLayout() {
 
     const UT_String layoutFile = LayoutFile(m_userLevel);
     if (!layoutFile.empty())
-        (void)ZUL_View(m_mainWindow.get(), inner).Load(UT_QStringFromWString(UT_GetResourcePath(layoutFile)));
+        (void)RUX_ViewParser(m_mainWindow.get(), inner).Load(UT_QStringFromWString(UT_GetResourcePath(layoutFile)));
     BuildMenuBar();
     m_mainWindow->show();
     setStyleSheet(GUT_LoadStyleSheet());

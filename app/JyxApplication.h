@@ -1,4 +1,5 @@
 #pragma once
+#include "gui/GUT_MenuHandlers.h"
 #include "gui/UI_ActionTable.h"
 #include "gui/UI_MenuDefinition.h"
 #include "platform/UT_String.h"
@@ -104,6 +105,8 @@ private:
     void ReportOpenFailure(const UT_String& path, const std::exception& error);
     void PostFallback();
     void Post(const char* slot);
+    // Finds the tutorials, language and skin submenus of the menu bar and attaches their handlers.
+    void AttachInstalledMenus();
 
     std::unique_ptr<DocumentHost> m_host;
     Jyx_RecentFileList* m_recentFiles = nullptr;  // a child of this object
@@ -117,4 +120,9 @@ private:
     QPointer<QFrame> m_backgroundFrame;  // inside the central area, which owns it
     QPointer<QFrame> m_layoutFrame;      // the same
     bool m_startupComplete = false;
+    // The handlers that fill the tutorials, language and skin submenus; children of this object,
+    // made anew with every menu bar.
+    std::unique_ptr<GUT_TutorialsMenuHandler> m_tutorialsHandler;
+    std::unique_ptr<GUT_LanguageMenuHandler> m_languageHandler;
+    std::unique_ptr<GUT_SkinMenuHandler> m_skinHandler;
 };

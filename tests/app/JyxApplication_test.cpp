@@ -15,6 +15,11 @@
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+
+#include "gui/GUT_MenuHandlers.h"
+#include "gui/command/GUT_PopupMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +82,28 @@ TEST_F(ApplicationRun, ANewProjectStartsAndEachLayoutBuildReplacesTheCentralArea
     EXPECT_EQ(application.GetDocument(), nullptr);
     ASSERT_TRUE(RunUntil([&] { return application.GetUserLevel() == 0; }));
     for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
+}
+
+TEST_F(ApplicationRun, TheTutorialsLanguageAndSkinMenusAreFilledWhenTheyOpen) {
+    std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen"};
+    std::vector<char*> argv = Arguments(texts);
+    int argc = static_cast<int>(argv.size());
+    WqApplication application(argc, argv.data());
+    ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
+    QMenuBar* bar = application.GetMainWindow()->menuBar();
+    QMenu* goodies = GUT_FindSubMenu(bar, "Goodies");
+    QMenu* language = GUT_FindSubMenu(bar, "Language");
+    QMenu* skin = GUT_FindSubMenu(bar, "Skin");
+    ASSERT_TRUE(goodies && language && skin);
+    emit goodies->aboutToShow();
+    ASSERT_FALSE(goodies->actions().isEmpty());
+    EXPECT_EQ(goodies->actions().back()->data().toInt(), GUT_TutorialsMenuHandler::kOnlineItemId);
+    emit language->aboutToShow();
+    ASSERT_FALSE(language->actions().isEmpty());
+    EXPECT_EQ(language->actions().front()->text(), QStringLiteral("English"));
+    emit skin->aboutToShow();
+    ASSERT_FALSE(skin->actions().isEmpty());
+    EXPECT_EQ(skin->actions().front()->text(), QStringLiteral("Ormidge"));
 }
 
 TEST_F(ApplicationRun, AProjectThatFailsToOpenIsReportedDroppedFromTheRecentFilesAndReplacedByANewOne) {
