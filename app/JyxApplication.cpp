@@ -8,6 +8,7 @@
 #include "gui/command/GUT_CommandRoute.h"
 #include "gui/command/GUT_PopupMenu.h"
 #include "gui/styled/ZUL_Style.h"
+#include "gui/GUI_StyleSheetEditor.h"
 #include "gui/RUX_Localizer.h"
 #include "gui/RUX_ViewParser.h"
 #include "gui/styled/ZUL_NamedActions.h"
@@ -42,7 +43,9 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -62,6 +65,19 @@ std::vector<UT_String> ArgumentsOf(int argc, char** argv) {
     std::vector<UT_String> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(UT_WStringFromQString(QString::fromLocal8Bit(argv[i])));
     return arguments;
+}
+
+// "-style", possibly followed by more, opens the style-sheet editor; it names no project.
+bool IsStyleEditorArgument(const UT_String& argument) { return argument.starts_with(u"-style"); }
+
+// The toolkit takes its own "-style" options out of the arguments while the application object
+// is built, so they are looked at before.
+bool g_styleEditorRequested = false;
+int& NoteStyleEditorArgument(int& argc, char** argv) {
+    g_styleEditorRequested = false;
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] != nullptr && std::strncmp(argv[i], "-style", 6) == 0) g_styleEditorRequested = true;
+    return argc;
 }
 
 QString Localized(const UT_String& key) { return UT_QStringFromWString(UT_GetLocalizedString(key)); }
@@ -109,7 +125,7 @@ private:
 };
 
 JyxApplication::JyxApplication(int& argc, char** argv)
-    : QApplication(argc, argv), m_host(std::make_unique<DocumentHost>(*this)) {
+    : QApplication(NoteStyleEditorArgument(argc, argv), argv), m_host(std::make_unique<DocumentHost>(*this)) {
     // Layout texts, help texts and pictures come from the string tables and the skins.
     ZUL_Localizer::SetInstance(new RUX_Localizer());
     const std::vector<UT_String> arguments = ArgumentsOf(argc, argv);
@@ -138,6 +154,11 @@ JyxApplication::JyxApplication(int& argc, char** argv)
     connect(this, &QCoreApplication::aboutToQuit, this, &JyxApplication::OnQuit);
     setStyleSheet(GUT_LoadStyleSheet());
     m_mainWindow->show();
+    // The style-sheet editor comes last, so that the sheet it applies is the one in force.
+    if (g_styleEditorRequested || std::any_of(arguments.begin(), arguments.end(), IsStyleEditorArgument)) {
+        auto* editor = new GUI_StyleSheetEditor(m_mainWindow.get(), QStringLiteral("styleSheetEditor"));
+        editor->show();
+    }
 }
 
 JyxApplication::~JyxApplication() {
@@ -261,6 +282,7 @@ UT_String JyxApplication::ProjectArgument(const std::vector<UT_String>& argument
     UT_String project;
     for (const UT_String& argument : arguments) {
         if (argument.size() >= 2 && argument[0] == u'-' && argument[1] == u'l') continue;
+        if (IsStyleEditorArgument(argument)) continue;
         QString path = UT_QStringFromWString(argument);
         path.replace(QLatin1Char('\\'), QLatin1Char('/'));
         project = UT_WStringFromQString(QDir::cleanPath(QDir::current().absoluteFilePath(path)));

@@ -15,9 +15,11 @@
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
+#include "gui/GUI_StyleSheetEditor.h"
 #include "gui/GUT_MenuHandlers.h"
 #include "gui/command/GUT_PopupMenu.h"
 
@@ -104,6 +106,22 @@ TEST_F(ApplicationRun, TheTutorialsLanguageAndSkinMenusAreFilledWhenTheyOpen) {
     emit skin->aboutToShow();
     ASSERT_FALSE(skin->actions().isEmpty());
     EXPECT_EQ(skin->actions().front()->text(), QStringLiteral("Ormidge"));
+}
+
+TEST_F(ApplicationRun, TheStyleArgumentOpensTheStyleSheetEditorAndNamesNoProject) {
+    std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen", "-styleeditor"};
+    std::vector<char*> argv = Arguments(texts);
+    int argc = static_cast<int>(argv.size());
+    WqApplication application(argc, argv.data());
+    const UT_MessageHandlerScope scope(&recorder);
+    auto* editor = application.GetMainWindow()->findChild<GUI_StyleSheetEditor*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(editor->isWindow());
+    EXPECT_EQ(qApp->styleSheet(), editor->GetSheetText()->toPlainText());
+    ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
+    for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
+    EXPECT_EQ(JyxApplication::ProjectArgument({u"-style", u"-stylesheet=x"}), UT_String());
 }
 
 TEST_F(ApplicationRun, AProjectThatFailsToOpenIsReportedDroppedFromTheRecentFilesAndReplacedByANewOne) {
