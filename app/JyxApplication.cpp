@@ -8,6 +8,7 @@
 #include "gui/command/GUT_CommandRoute.h"
 #include "gui/command/GUT_PopupMenu.h"
 #include "gui/styled/ZUL_Style.h"
+#include "gui/FUI_FontTabDlg.h"
 #include "gui/GUI_StyleSheetEditor.h"
 #include "gui/RUX_Localizer.h"
 #include "gui/RUX_ViewParser.h"
@@ -455,6 +456,8 @@ void JyxApplication::BuildLayout() {
     const UT_String layoutFile = LayoutFile(m_userLevel);
     if (!layoutFile.empty())
         (void)RUX_ViewParser(m_mainWindow.get(), inner).Load(UT_QStringFromWString(UT_GetResourcePath(layoutFile)));
+    // A layout with a font frame gets the font panel in it.
+    (void)FUI_FontTabDlg::CreateInFrame(inner);
     BuildMenuBar();
     m_mainWindow->show();
     setStyleSheet(GUT_LoadStyleSheet());

@@ -19,6 +19,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
+#include "gui/FUI_FontTabDlg.h"
 #include "gui/GUI_StyleSheetEditor.h"
 #include "gui/GUT_MenuHandlers.h"
 #include "gui/command/GUT_PopupMenu.h"
@@ -72,6 +73,7 @@ TEST_F(ApplicationRun, ANewProjectStartsAndEachLayoutBuildReplacesTheCentralArea
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(application.GetMainWindow()->centralWidget()->isAncestorOf(first));
     EXPECT_FALSE(first->children().isEmpty());  // the second level's layout was loaded into it
+    EXPECT_NE(first->findChild<FUI_FontTabDlg*>(), nullptr);  // in its font frame
 
     QPointer<QFrame> old = first;
     application.BuildLayout();
