@@ -17,7 +17,7 @@
 #include "scene/DD_DragSequence.h"
 #include "scene/DD_SharedCellsBankList.h"
 #include "scene/DS_PasteOptions.h"
-#include "scene/DT_DrawingSelection.h"
+#include "drawing/render/DT_DrawingSelection.h"
 
 #include "drawing/GR_ColoredBezierPath2d.h"
 #include "drawing/GR_Layer.h"
@@ -282,9 +282,9 @@ std::unique_ptr<UT_Command> AS_DrawingLevelDrag::MergeDrawing(AS_DrawingLevelObj
     if (from == nullptr || into == nullptr) return nullptr;
     const DT_DrawingSelection* selection = useMergeSelection ? level.GetMergeSelection() : nullptr;
     std::vector<const GR_Layer*> layers;
-    int index = 0;
-    for (GR_LayerNode* node = from->GetFirstLayerNode(); node != nullptr; node = node->GetNextLayerNode(), ++index)
-        if (node->GetLayer() != nullptr && (selection == nullptr || selection->Contains(index))) layers.push_back(node->GetLayer());
+    for (GR_LayerNode* node = from->GetFirstLayerNode(); node != nullptr; node = node->GetNextLayerNode())
+        if (node->GetLayer() != nullptr && (selection == nullptr || selection->FindLayer(node->GetLayer()) != nullptr))
+            layers.push_back(node->GetLayer());
     if (layers.empty()) return nullptr;
     std::vector<std::uint8_t> before = withUndo ? snapshotOf(*into) : std::vector<std::uint8_t>{};
     for (const GR_Layer* layer : layers) copyLayerOnTop(*layer, *into);

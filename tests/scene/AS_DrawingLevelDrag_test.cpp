@@ -13,7 +13,8 @@
 #include "scene/DD_DragSequence.h"
 #include "scene/DD_SharedCellsBankList.h"
 #include "scene/DS_PasteOptions.h"
-#include "scene/DT_DrawingSelection.h"
+#include "drawing/render/DT_DrawingSelection.h"
+#include "drawing/render/GR_StyledStrokeData.h"
 
 #include "persistence/DB_Archive.h"
 #include "platform/UT_ComplexCommand.h"
@@ -308,13 +309,21 @@ TEST_F(AS_DrawingLevelDragTest, MergeModeLeavesAnEmptyCellAloneWithoutACellCreat
 
 TEST_F(AS_DrawingLevelDragTest, AMergeSelectionWithoutTheLayerCopiesNothing) {
     AS_VectorGraphicLevelObj* target = AddLevel(u"Target");
+    auto other = Content({4});
+    GR_Layer* otherLayer = other->GetFirstLayerNode()->GetLayer();
     DT_DrawingSelection selection;
-    selection.AddLayer(3);
+    ASSERT_TRUE(selection.SelectObject(GR_StyledStrokeData(otherLayer->GetStroke(0), otherLayer)));
     target->SetMergeSelection(&selection);
     auto from = Content({5});
     auto into = Content({6});
     EXPECT_EQ(AS_DrawingLevelDrag::MergeDrawing(*target, true, *from, true, *into), nullptr);
     EXPECT_EQ(DrawingBytes(*into), (std::vector<std::uint8_t>{6}));
+
+    // a selected layer of the source is copied
+    GR_Layer* fromLayer = from->GetFirstLayerNode()->GetLayer();
+    ASSERT_TRUE(selection.SelectObject(GR_StyledStrokeData(fromLayer->GetStroke(0), fromLayer)));
+    EXPECT_NE(AS_DrawingLevelDrag::MergeDrawing(*target, true, *from, true, *into), nullptr);
+    EXPECT_EQ(DrawingBytes(*into), (std::vector<std::uint8_t>{6, 5}));
     target->SetMergeSelection(nullptr);
 }
 
