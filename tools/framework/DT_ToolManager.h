@@ -1,7 +1,10 @@
 #pragma once
+#include "tools/framework/DT_InvalidCanvasError.h"
+
 #include "render/views/CToolManagerInterface.h"
 
 #include <QObject>
+#include <QtGlobal>
 
 #include "platform/GUT_CmdUI.h"
 
@@ -47,6 +50,20 @@ public slots:
     virtual void updateSelectAll(GUT_CmdUI* ui);
     virtual void deselect() {}
     virtual void updateDeselect(GUT_CmdUI* ui);
+
+protected:
+    // Runs one operation of a tool (an event or a command handed to it). A tool that finds
+    // no canvas abandons the operation; the program goes on. False when it was abandoned.
+    template <class Operation>
+    static bool CallTool(Operation&& operation) {
+        try {
+            operation();
+            return true;
+        } catch (const DT_InvalidCanvasError& error) {
+            qWarning("%s", error.what());
+            return false;
+        }
+    }
 
 private:
     DT_ToolManager* m_linked = nullptr;

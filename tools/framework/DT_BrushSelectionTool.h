@@ -1,0 +1,19 @@
+#pragma once
+#include "tools/framework/CDrawTool.h"
+
+#include <cstdint>
+
+// Paints inside (mode 1) or behind (mode 2) the selected fills only.
+// Declared with what the tool manager asks of it: capabilities and whether it works on a
+// locked drawing; its gestures come with the tool itself.
+class DT_BrushSelectionTool : public CDrawTool {
+public:
+    DT_BrushSelectionTool(std::int32_t mode, DT_ToolContext* context) : CDrawTool(context), m_mode(mode) {}
+
+    void Reset() override {}
+    void DrawFeedback(GR_GraphicOps& /*ops*/) override {}
+    [[nodiscard]] std::int32_t GetMode() const noexcept { return m_mode; }
+
+private:
+    std::int32_t m_mode = 0;
+};

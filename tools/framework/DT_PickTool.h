@@ -1,0 +1,14 @@
+#pragma once
+#include "tools/framework/CDrawTool.h"
+
+// Takes the colour, line style or pen of what lies under the pointer.
+// Declared with what the tool manager asks of it: capabilities and whether it works on a
+// locked drawing; its gestures come with the tool itself.
+class DT_PickTool : public CDrawTool {
+public:
+    explicit DT_PickTool(DT_ToolContext* context) : CDrawTool(context) {}
+
+    void Reset() override {}
+    void DrawFeedback(GR_GraphicOps& /*ops*/) override {}
+    [[nodiscard]] bool WorksOnLockedDrawing() const override { return true; }
+};

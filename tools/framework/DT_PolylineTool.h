@@ -1,0 +1,13 @@
+#pragma once
+#include "tools/framework/CDrawTool.h"
+
+// Draws lines through clicked points.
+// Declared with what the tool manager asks of it: capabilities and whether it works on a
+// locked drawing; its gestures come with the tool itself.
+class DT_PolylineTool : public CDrawTool {
+public:
+    explicit DT_PolylineTool(DT_ToolContext* context) : CDrawTool(context) {}
+
+    void Reset() override {}
+    void DrawFeedback(GR_GraphicOps& /*ops*/) override {}
+};
