@@ -1,12 +1,17 @@
 #pragma once
 #include "drawing/render/DT_LayerSelection.h"
 
+#include "drawing/access/GR_DrawingAccess.h"
+
 #include "geometry/GR_BoundingBox.h"
+#include "platform/UT_NodePath.h"
 
 #include <map>
 #include <set>
 #include <vector>
 
+class DB_Archive;
+class DT_SnapshotSource;
 class GR_GraphicOps;
 class GR_Layer;
 class GR_ManipulableObj;
@@ -18,9 +23,30 @@ class UT_Node;
 // strokes, and the selected text layers (in the order they were added, no duplicates).
 // Selection obeys grouping: whatever is picked inside a group of the layer tree selects the
 // whole top-level group. A layer entry never stays with both sets empty. Refers to objects
-// of the drawing and owns none; edits that replace them must clear or re-select it.
+// of the drawing and owns none; edits that replace them must clear or re-select it, or
+// carry it across through a snapshot (Store, Load), which names layers and text layers by
+// node path, strokes by their exact geometry and contours by their boundary strokes.
 class DT_DrawingSelection {
 public:
+    // Where a layer's node path leads after the drawing's recorded structural changes.
+    class LayerTranslate {
+    public:
+        LayerTranslate() = default;
+        LayerTranslate(const LayerTranslate&) = default;
+        LayerTranslate& operator=(const LayerTranslate&) = default;
+        virtual ~LayerTranslate() = default;
+        // Empty when the node no longer exists.
+        [[nodiscard]] virtual UT_NodePath Translate(const UT_NodePath& path) const = 0;
+    };
+
+    // Collects the structural changes of one change bracket of a drawing access (it is
+    // registered as the access's listener) and translates paths through them.
+    class ChangeListener : public GR_DrawingAccess::GR_ChangeListener, public LayerTranslate {
+    public:
+        [[nodiscard]] UT_NodePath Translate(const UT_NodePath& path) const override { return MapPath(path); }
+        [[nodiscard]] UT_NodePath TranslateLayerPath(const UT_NodePath& path) const { return Translate(path); }
+    };
+
     // Colour of the highlight, red first.
     static constexpr unsigned char kHighlightRed = 255;
     static constexpr unsigned char kHighlightGreen = 128;
@@ -32,6 +58,24 @@ public:
     DT_DrawingSelection(const DT_DrawingSelection&) = default;
     DT_DrawingSelection& operator=(const DT_DrawingSelection&) = default;
     virtual ~DT_DrawingSelection() = default;
+
+    // Writes the snapshot: the source's reference, the layer records in path order and the
+    // text layers. True when it names a layer record or a text layer.
+    virtual bool Store(const DT_SnapshotSource& source, DB_Archive& archive) const;
+    // Reads a whole snapshot and adds what it finds in the source's current drawing (nothing
+    // when the snapshot comes from another drawing). False, nothing read, without a current
+    // vector drawing. Damaged data throws (the archive's errors, std::out_of_range for a
+    // record naming a path past the layer record's paths) and leaves the selection as it was.
+    virtual bool Load(const DT_SnapshotSource& source, DB_Archive& archive, const LayerTranslate* translator);
+    // The same for a snapshot without the text part.
+    bool LoadLayers(const DT_SnapshotSource& source, DB_Archive& archive, const LayerTranslate* translator);
+
+    // The snapshot's parts, shared with the selection manipulator's layer copies.
+    static void WriteSourceReference(DB_Archive& archive, const DT_SnapshotSource& source);
+    static void WriteNodePath(DB_Archive& archive, const UT_NodePath& path);
+    [[nodiscard]] static UT_NodePath ReadNodePath(DB_Archive& archive);
+    // The node path of a layer; empty when it has no node.
+    [[nodiscard]] static UT_NodePath GetLayerPath(const GR_Layer& layer);
 
     void Clear();
     [[nodiscard]] bool IsEmpty() const noexcept { return m_layers.empty() && m_texts.empty(); }
@@ -89,6 +133,7 @@ public:
     [[nodiscard]] static UT_Node* GetTopNode(UT_Node* node) noexcept;
 
 private:
+    bool Read(const DT_SnapshotSource& source, DB_Archive& archive, const LayerTranslate* translator, bool withText);
     void AddTextLayer(GR_TextLayer* textLayer);
     void EraseEmptyEntry(GR_Layer* layer);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "drawing/CPenStyle.h"
+#include "drawing/render/DT_SnapshotSource.h"
 #include "drawing/render/GR_GraphicOps.h"
 
 #include <cstdint>
@@ -15,27 +16,16 @@ class GR_VectorDrawingObj;
 class UT_CommandHistory;
 class VS_Canvas;
 
-// Scene number, level id and drawing id of the drawing the tools edit; -1 each without one.
-struct DT_SourceReference {
-    std::int32_t scene = -1;
-    std::int32_t level = -1;
-    std::int32_t drawing = -1;
-
-    bool operator==(const DT_SourceReference&) const = default;
-};
-
 // What a tool edits and draws with: the rendering context of the view, its canvas (none
 // while no view is attached), its canvas object list, the project's command history, the
 // shared tool options and pen style, and the current drawing with its source reference.
 // One per kind of level, owned by the drawing tool manager, which keeps these up to date;
 // nothing here is owned but the rendering context, which is a copy.
-class DT_ToolContext {
+class DT_ToolContext : public DT_SnapshotSource {
 public:
     DT_ToolContext(DT_DrawingToolManager* manager, DT_DrawingToolOptions* options) noexcept
         : m_manager(manager), m_options(options) {}
-    DT_ToolContext(const DT_ToolContext&) = delete;
-    DT_ToolContext& operator=(const DT_ToolContext&) = delete;
-    virtual ~DT_ToolContext() = default;
+    ~DT_ToolContext() override = default;
 
     virtual void SetRenderingContext(const GR_GraphicOps& ops) { m_renderingContext = ops; }
     [[nodiscard]] virtual GR_GraphicOps& GetRenderingContext() { return m_renderingContext; }
@@ -53,8 +43,8 @@ public:
 
     // The drawing of the current cell (none on an empty cell) and where it comes from; set by
     // the manager as the current cell moves.
-    [[nodiscard]] GR_DrawingObj* GetCurrentDrawing() const noexcept { return m_currentDrawing; }
-    [[nodiscard]] const DT_SourceReference& GetSourceReference() const noexcept { return m_source; }
+    [[nodiscard]] GR_DrawingObj* GetCurrentDrawing() const override { return m_currentDrawing; }
+    [[nodiscard]] DT_SourceReference GetSourceReference() const override { return m_source; }
     void SetCurrentDrawing(GR_DrawingObj* drawing, const DT_SourceReference& source) noexcept {
         m_currentDrawing = drawing;
         m_source = source;
