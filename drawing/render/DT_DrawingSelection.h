@@ -1,4 +1,5 @@
 #pragma once
+#include "drawing/render/DT_ContourRecord.h"
 #include "drawing/render/DT_LayerSelection.h"
 
 #include "drawing/access/GR_DrawingAccess.h"
@@ -73,6 +74,7 @@ public:
     // The snapshot's parts, shared with the selection manipulator's layer copies.
     static void WriteSourceReference(DB_Archive& archive, const DT_SnapshotSource& source);
     static void WriteNodePath(DB_Archive& archive, const UT_NodePath& path);
+    static void WriteRecords(DB_Archive& archive, const std::set<DT_ContourRecord>& records);
     [[nodiscard]] static UT_NodePath ReadNodePath(DB_Archive& archive);
     // The node path of a layer; empty when it has no node.
     [[nodiscard]] static UT_NodePath GetLayerPath(const GR_Layer& layer);

@@ -61,15 +61,6 @@ struct FoundLayer {
     std::set<DT_ContourRecord> records;
 };
 
-void writeRecords(DB_Archive& archive, const std::set<DT_ContourRecord>& records) {
-    archive.WriteInt32(static_cast<std::int32_t>(records.size()));
-    for (const DT_ContourRecord& record : records) {
-        archive.WriteBool(record.isStroke);
-        archive.WriteInt32(static_cast<std::int32_t>(record.indexes.size()));
-        for (std::uint32_t index : record.indexes) archive.WriteInt32(static_cast<std::int32_t>(index));
-    }
-}
-
 GR_VectorStroke* firstStrokeWithPath(const GR_Layer& layer, const GR_BezierPath2d& path) {
     for (int i = 0; i < layer.GetStrokeCount(); ++i)
         if (layer.GetStroke(i)->GetPath() == path) return layer.GetStroke(i);
@@ -122,6 +113,15 @@ void DT_DrawingSelection::WriteNodePath(DB_Archive& archive, const UT_NodePath& 
     for (std::uint32_t index : path.GetIndexes()) archive.WriteInt32(static_cast<std::int32_t>(index));
 }
 
+void DT_DrawingSelection::WriteRecords(DB_Archive& archive, const std::set<DT_ContourRecord>& records) {
+    archive.WriteInt32(static_cast<std::int32_t>(records.size()));
+    for (const DT_ContourRecord& record : records) {
+        archive.WriteBool(record.isStroke);
+        archive.WriteInt32(static_cast<std::int32_t>(record.indexes.size()));
+        for (std::uint32_t index : record.indexes) archive.WriteInt32(static_cast<std::int32_t>(index));
+    }
+}
+
 UT_NodePath DT_DrawingSelection::ReadNodePath(DB_Archive& archive) {
     const std::size_t length = archive.ReadCount(kIndexBytes);
     UT_NodePath path;
@@ -151,7 +151,7 @@ bool DT_DrawingSelection::Store(const DT_SnapshotSource& source, DB_Archive& arc
         WriteNodePath(archive, path);
         archive.WriteInt32(static_cast<std::int32_t>(stored.strokes.size()));
         for (const GR_VectorStroke* stroke : stored.strokes) stroke->GetPath().WritePoints(archive);
-        writeRecords(archive, stored.records);
+        WriteRecords(archive, stored.records);
     }
     archive.WriteInt32(static_cast<std::int32_t>(m_texts.size()));
     for (const GR_TextLayer* text : m_texts)
