@@ -2,8 +2,7 @@
 #include "tools/framework/CDrawTool.h"
 
 // Draws straight lines.
-// Declared with what the tool manager asks of it: capabilities and whether it works on a
-// locked drawing; its gestures come with the tool itself.
+// The tool manager asks it what it takes part in and whether it works on a locked drawing.
 class CLineTool : public CDrawTool {
 public:
     explicit CLineTool(DT_ToolContext* context) : CDrawTool(context) {}

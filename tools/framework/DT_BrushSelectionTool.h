@@ -4,8 +4,7 @@
 #include <cstdint>
 
 // Paints inside (mode 1) or behind (mode 2) the selected fills only.
-// Declared with what the tool manager asks of it: capabilities and whether it works on a
-// locked drawing; its gestures come with the tool itself.
+// The tool manager asks it what it takes part in and whether it works on a locked drawing.
 class DT_BrushSelectionTool : public CDrawTool {
 public:
     DT_BrushSelectionTool(std::int32_t mode, DT_ToolContext* context) : CDrawTool(context), m_mode(mode) {}

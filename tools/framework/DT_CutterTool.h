@@ -2,8 +2,7 @@
 #include "tools/framework/CDrawTool.h"
 
 // Cuts out the graphics inside a lasso or rectangle as a selection of its own.
-// Declared with what the tool manager asks of it: capabilities and whether it works on a
-// locked drawing; its gestures come with the tool itself.
+// The tool manager asks it what it takes part in and whether it works on a locked drawing.
 class DT_CutterTool : public CDrawTool {
 public:
     explicit DT_CutterTool(DT_ToolContext* context) : CDrawTool(context) {}

@@ -3,8 +3,7 @@
 
 // Moves, scales and rotates the texture and gradient mappings of fills; its clipboard
 // carries mappings.
-// Declared with what the tool manager asks of it: capabilities and whether it works on a
-// locked drawing; its gestures come with the tool itself.
+// The tool manager asks it what it takes part in and whether it works on a locked drawing.
 class DT_EditTransformTool : public CDrawTool {
 public:
     explicit DT_EditTransformTool(DT_ToolContext* context) : CDrawTool(context) {}

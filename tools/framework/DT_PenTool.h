@@ -2,8 +2,7 @@
 #include "tools/framework/CDrawTool.h"
 
 // Draws Bezier curves point by point.
-// Declared with what the tool manager asks of it: capabilities and whether it works on a
-// locked drawing; its gestures come with the tool itself.
+// The tool manager asks it what it takes part in and whether it works on a locked drawing.
 class DT_PenTool : public CDrawTool {
 public:
     explicit DT_PenTool(DT_ToolContext* context) : CDrawTool(context) {}

@@ -2,8 +2,7 @@
 #include "tools/framework/CDrawTool.h"
 
 // Takes the colour, line style or pen of what lies under the pointer.
-// Declared with what the tool manager asks of it: capabilities and whether it works on a
-// locked drawing; its gestures come with the tool itself.
+// The tool manager asks it what it takes part in and whether it works on a locked drawing.
 class DT_PickTool : public CDrawTool {
 public:
     explicit DT_PickTool(DT_ToolContext* context) : CDrawTool(context) {}

@@ -2,8 +2,7 @@
 #include "tools/framework/CDrawTool.h"
 
 // Draws lines through clicked points.
-// Declared with what the tool manager asks of it: capabilities and whether it works on a
-// locked drawing; its gestures come with the tool itself.
+// The tool manager asks it what it takes part in and whether it works on a locked drawing.
 class DT_PolylineTool : public CDrawTool {
 public:
     explicit DT_PolylineTool(DT_ToolContext* context) : CDrawTool(context) {}

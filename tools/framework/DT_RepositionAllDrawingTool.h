@@ -2,8 +2,7 @@
 #include "tools/framework/CDrawTool.h"
 
 // Moves the whole drawing, every layer and text layer together.
-// Declared with what the tool manager asks of it: capabilities and whether it works on a
-// locked drawing; its gestures come with the tool itself.
+// The tool manager asks it what it takes part in and whether it works on a locked drawing.
 class DT_RepositionAllDrawingTool : public CDrawTool {
 public:
     explicit DT_RepositionAllDrawingTool(DT_ToolContext* context) : CDrawTool(context) {}

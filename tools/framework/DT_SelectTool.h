@@ -5,8 +5,7 @@ class DT_DrawingSelection;
 
 // Picks, frames and drags selections of the current drawing's contours, strokes and text
 // layers. The selection it edits is the manager's (not owned).
-// Declared with what the tool manager asks of it: capabilities and whether it works on a
-// locked drawing; its gestures come with the tool itself.
+// The tool manager asks it what it takes part in and whether it works on a locked drawing.
 class DT_SelectTool : public CDrawTool {
 public:
     DT_SelectTool(DT_DrawingSelection* selection, DT_ToolContext* context) : CDrawTool(context), m_selection(selection) {}

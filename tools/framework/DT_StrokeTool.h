@@ -4,8 +4,7 @@
 #include <cstdint>
 
 // Draws pencil lines (mode 0) or invisible lines (mode 1).
-// Declared with what the tool manager asks of it: capabilities and whether it works on a
-// locked drawing; its gestures come with the tool itself.
+// The tool manager asks it what it takes part in and whether it works on a locked drawing.
 class DT_StrokeTool : public CDrawTool {
 public:
     DT_StrokeTool(std::int32_t mode, DT_ToolContext* context) : CDrawTool(context), m_mode(mode) {}

@@ -2,8 +2,7 @@
 #include "tools/framework/CDrawTool.h"
 
 // Takes the fill out of regions.
-// Declared with what the tool manager asks of it: capabilities and whether it works on a
-// locked drawing; its gestures come with the tool itself.
+// The tool manager asks it what it takes part in and whether it works on a locked drawing.
 class DT_UnpaintTool : public CDrawTool {
 public:
     explicit DT_UnpaintTool(DT_ToolContext* context) : CDrawTool(context) {}
