@@ -38,6 +38,17 @@ void CM_Color::RegisterShader() {
     VS_TextureRegistry& registry = VS_TextureRegistry::Instance();
     m_renderKey = registry.NewKey();
     registry.Insert(m_renderKey, VS_ShaderRef(VS_Framework::GetCurrent().CreateGradientShader(*this)), 0.0f);
+    UpdateShaderKind();
+}
+
+void CM_Color::UpdateShaderKind() const {
+    const VS_ShaderRef shader = VS_TextureRegistry::Instance().FindMatch(m_renderKey, 0.0f, 2.0f);
+    if (auto* gradient = dynamic_cast<VS_GradientShader*>(shader.Get())) gradient->SetKind(m_gradientType);
+}
+
+void CM_Color::SetGradientType(std::int32_t type) {
+    m_gradientType = type;
+    UpdateShaderKind();
 }
 
 void CM_Color::LoadValue(DB_Archive& archive, Stops& stops) {
@@ -66,6 +77,7 @@ void CM_Color::Load(DB_Archive& archive) {
     const std::int32_t type = archive.ReadInt32();
     CM_ColorVersion::Load(archive);
     m_gradientType = type;
+    UpdateShaderKind();
     if (archive.GetVersion() >= kTrailingListVersion) {
         const std::size_t count = archive.ReadCount(kTrailingPairBytes);
         for (std::size_t i = 0; i < count; ++i) {
@@ -177,6 +189,7 @@ void CM_Color::CopyVersionFrom(const UT_UniqueId& destination, const UT_UniqueId
     const Stops copy = *stops;  // the source may be this colour
     SetVersion(destination, copy);
     m_gradientType = source.m_gradientType;
+    UpdateShaderKind();
     RaiseKeyCounter(source.m_keyCounter);
 }
 

@@ -42,7 +42,8 @@ public:
     [[nodiscard]] bool IsOpaque(const UT_UniqueId& version) const override;
 
     [[nodiscard]] std::int32_t GetGradientType() const noexcept { return m_gradientType; }
-    void SetGradientType(std::int32_t type) noexcept { m_gradientType = type; }
+    // Also tells the colour's gradient shader.
+    void SetGradientType(std::int32_t type);
     [[nodiscard]] std::int32_t GetKeyCounter() const noexcept { return m_keyCounter; }
     [[nodiscard]] std::int32_t GetRenderKey() const noexcept { return m_renderKey; }
 
@@ -80,6 +81,8 @@ private:
     static constexpr std::size_t kTrailingPairBytes = 4 + 8;
 
     void RegisterShader();
+    // Hands the gradient type to the registered gradient shader, which draws by it.
+    void UpdateShaderKind() const;
     void RaiseKeyCounter(std::int32_t sourceCounter) noexcept;
 
     std::int32_t m_gradientType = kSolid;

@@ -6,6 +6,7 @@
 
 #include "drawing/GR_DrawingRenderBridge.h"
 
+#include "color/CM_Color.h"
 #include "platform/UT_Assert.h"
 #include "render/canvas/VL_View.h"
 #include "render/canvas/VS_Canvas.h"
@@ -312,6 +313,24 @@ GR_PickingColorTransform* GR_GraphicOps::GetPickingColorTransform() const {
 CM_FoundColor GR_GraphicOps::LookupColor(const UT_UniqueId& colorId) const {
     if (m_paletteList == nullptr) return {};
     return m_paletteList->FindColor(m_paletteContext, colorId);
+}
+
+bool GR_GraphicOps::GetGradient(const CM_Color& color, VS_Gradient& gradient) const {
+    UT_UniqueId version;
+    const CM_FoundColor found = LookupColor(color.GetId());
+    if (found.color == &color) {
+        version = found.version;
+    } else {
+        const auto& versions = color.GetVersions();
+        if (versions.empty()) return false;
+        version = versions.begin()->first;
+    }
+    gradient.kind = color.GetGradientType();
+    gradient.colorAtStart = color.GetColorAt(version, 0.0);
+    gradient.stops.clear();
+    for (const CM_GradientData& stop : color.GetGradientStops(version))
+        gradient.stops.push_back(VS_GradientStop{stop.position, stop.color});
+    return true;
 }
 
 CM_ColorRGBA GR_GraphicOps::GetDrawColor(const UT_UniqueId& colorId) const {

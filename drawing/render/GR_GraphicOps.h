@@ -95,6 +95,9 @@ public:
     // Set by the canvas's object mask: a vector drawing then draws its layers front to back.
     void SetMaskMode(bool on) override { m_maskMode = on; }
     [[nodiscard]] bool IsMaskMode() const noexcept { return m_maskMode; }
+    // The stops of the colour's version this context draws: the version its palette lookup
+    // gives for the colour's id, else the colour's first version. False only without a version.
+    [[nodiscard]] bool GetGradient(const CM_Color& color, VS_Gradient& gradient) const override;
     void SetView(VL_View* view) noexcept { m_view = view; }
     [[nodiscard]] VL_View* GetView() const noexcept { return m_view; }
     // 1 camera, 2 side, 3 top, 4 drawing; 0 without a view.

@@ -12,8 +12,8 @@ void VS_Canvas::SetDepthTest(bool depthTest, bool depthFuncEnabled) {
     static_cast<void>(depthFuncEnabled);
 }
 
-void VS_Canvas::DrawBitmap(BM_KwyBitmap& bitmap, float textureReductionRatio) {
-    static_cast<void>(bitmap);
+void VS_Canvas::DrawBitmap(const BM_UncompressedBitmap& pixelMap, float textureReductionRatio) {
+    static_cast<void>(pixelMap);
     static_cast<void>(textureReductionRatio);
 }
 

@@ -44,7 +44,7 @@ public:
     void SetDepthTest(bool depthTest, bool depthFuncEnabled) override;
     // Only while recording: the shader registered under the key draws the box on replay.
     void RecordShaderDraw(std::int32_t key, const VS_Vec3& min, const VS_Vec3& max) override;
-    void DrawBitmap(BM_KwyBitmap& bitmap, float textureReductionRatio) override;
+    void DrawBitmap(const BM_UncompressedBitmap& pixelMap, float textureReductionRatio) override;
     void SetVertexColorArrays(const VS_Vec3* vertices, const CM_ColorRGBA* colors) override;
     void SetVertexArrayColor(const VS_Vec3* vertices, std::int32_t count, CM_ColorRGBA color) override;
     void SetColor(CM_ColorRGBA color) override;

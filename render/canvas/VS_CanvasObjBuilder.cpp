@@ -48,14 +48,14 @@ UT_SharePtr<VS_CanvasObj> VS_CanvasObjBuilder::EndObject() {
     return object;
 }
 
-void VS_CanvasObjBuilder::PrepareBitmap(BM_KwyBitmap& bitmap) {
+void VS_CanvasObjBuilder::PrepareBitmap(const BM_UncompressedBitmap& pixelMap) {
     const float ratio = PR_Preferences::Instance().GetTextureReductionSizeRatio();
     if (IsRecording()) {
-        DrawBitmap(bitmap, ratio);
+        DrawBitmap(pixelMap, ratio);
         return;
     }
     BeginObject(false);
-    DrawBitmap(bitmap, ratio);
+    DrawBitmap(pixelMap, ratio);
     static_cast<void>(EndObject());
 }
 

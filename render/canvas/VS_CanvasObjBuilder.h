@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-class BM_KwyBitmap;
+class BM_UncompressedBitmap;
 class VS_RenderContext;
 class VS_ColorTransform;
 
@@ -72,7 +72,7 @@ public:
     [[nodiscard]] virtual bool UsesObjectPath() const = 0;
     virtual void SetDepthTest(bool depthTest, bool depthFuncEnabled) = 0;
     virtual void RecordShaderDraw(std::int32_t key, const VS_Vec3& min, const VS_Vec3& max) = 0;
-    virtual void DrawBitmap(BM_KwyBitmap& bitmap, float textureReductionRatio) = 0;
+    virtual void DrawBitmap(const BM_UncompressedBitmap& pixelMap, float textureReductionRatio) = 0;
     virtual void SetVertexColorArrays(const VS_Vec3* vertices, const CM_ColorRGBA* colors) = 0;
     virtual void SetVertexArrayColor(const VS_Vec3* vertices, std::int32_t count, CM_ColorRGBA color) = 0;
     virtual void SetColor(CM_ColorRGBA color) = 0;
@@ -123,7 +123,7 @@ public:
     [[nodiscard]] bool IsRecording() const noexcept { return static_cast<bool>(m_object); }
     // Draws the bitmap with the preferred texture reduction; outside a recording the drawing
     // goes into a scratch object that is dropped, so that only the texture preparation stays.
-    void PrepareBitmap(BM_KwyBitmap& bitmap);
+    void PrepareBitmap(const BM_UncompressedBitmap& pixelMap);
 
     // ---- Primitives.
     virtual void BeginPrimitive(std::int32_t type);

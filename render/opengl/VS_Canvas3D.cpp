@@ -261,12 +261,14 @@ bool VS_Canvas3D::SetStencilTest(bool on) {
     return true;
 }
 
-void VS_Canvas3D::DrawBitmap(BM_KwyBitmap& bitmap, float textureReductionRatio) {
+void VS_Canvas3D::DrawBitmap(const BM_UncompressedBitmap& pixelMap, float textureReductionRatio) {
     static_cast<void>(textureReductionRatio);
-    CreateBitmapTextures(bitmap);
+    CreateBitmapTextures(pixelMap);
 }
 
-void VS_Canvas3D::CreateBitmapTextures(BM_KwyBitmap& bitmap) { VS_CanvasGLQt::DrawBitmap(bitmap, 1.0f); }
+void VS_Canvas3D::CreateBitmapTextures(const BM_UncompressedBitmap& pixelMap) {
+    VS_CanvasGLQt::DrawBitmap(pixelMap, 1.0f);
+}
 
 // ---- Matrices
 

@@ -49,7 +49,7 @@ public:
     void SetLineWidthRaw(float width) override { m_lineWidth = width; }
     // Kept for DrawPoints; screen points keep size 1.
     void SetPointSize(float size) override { m_pointSize3D = size; }
-    void DrawBitmap(BM_KwyBitmap& bitmap, float textureReductionRatio) override;
+    void DrawBitmap(const BM_UncompressedBitmap& pixelMap, float textureReductionRatio) override;
 
     // Frames drawn into the back target from now on, and no front-buffer emulation; true.
     bool SetSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) override;
@@ -74,7 +74,7 @@ public:
     // In a frame: drawing passes only where the masks in force allow (on) or everywhere.
     bool SetStencilTest(bool on);
     // Turns the bitmap into textured quads of the display object being built.
-    void CreateBitmapTextures(BM_KwyBitmap& bitmap);
+    void CreateBitmapTextures(const BM_UncompressedBitmap& pixelMap);
     // In a frame only, in the first colour: one-pixel lines below width 2, bands from 2 on.
     void DrawLineList(std::int32_t count, const VS_Vec3* points, const CM_ColorRGBA* colors);
     void DrawLineStrip(std::int32_t count, const VS_Vec3* points, const CM_ColorRGBA* colors);

@@ -3,7 +3,7 @@
 #include "render/canvas/VS_Shader.h"
 #include "render/opengl/VS_BitmapTexturesGL.h"
 
-#include "bitmap/BM_KwyBitmap.h"
+#include "bitmap/BM_UncompressedBitmap.h"
 #include "bitmap/BM_UncompressedBitmap.h"
 
 #include "platform/PR_Preferences.h"
@@ -756,13 +756,12 @@ std::int32_t VS_TextureSizeGL(std::int32_t n) {
 
 // ---- Bitmaps
 
-void VS_CanvasGL::DrawBitmap(BM_KwyBitmap& bitmap, float textureReductionRatio) {
+void VS_CanvasGL::DrawBitmap(const BM_UncompressedBitmap& pixelMap, float textureReductionRatio) {
     static_cast<void>(textureReductionRatio);
-    const BM_UncompressedBitmap* map = bitmap.GetPixelMap();
-    if (map == nullptr || !EnsureCurrent()) return;
+    if (!EnsureCurrent()) return;
     const std::int32_t maxSize = VS_MaxTextureSizeGL();
     VS_BitmapTexturesGL textures(
-        *map, maxSize, [this](const VS_BitmapTextureTile& tile) { return CreateTextureGL(tile); },
+        pixelMap, maxSize, [this](const VS_BitmapTextureTile& tile) { return CreateTextureGL(tile); },
         [this](const VS_BitmapTextureTile& tile, const VS_CanvasTextureRef& texture) { AddBitmapQuad(tile, texture); });
     textures.Upload();
 }

@@ -76,7 +76,7 @@ public:
     void SetLogicOp(std::int32_t code) override;
     // Turns the bitmap into textured quads of the display object being built (grey maps as
     // alpha, RGB and RGBA maps as they are, BGR and BGRA converted); other maps give nothing.
-    void DrawBitmap(BM_KwyBitmap& bitmap, float textureReductionRatio) override;
+    void DrawBitmap(const BM_UncompressedBitmap& pixelMap, float textureReductionRatio) override;
 
     // Makes the canvas's context current; true when it then is. Records the canvas as the
     // one whose context was made current last.

@@ -1,6 +1,6 @@
 #include "render/canvas/VS_CanvasObjBuilder.h"
 
-#include "bitmap/BM_KwyBitmap.h"
+#include "bitmap/BM_PixelMap.h"
 #include "platform/PR_Preferences.h"
 #include "render/canvas/VS_CanvasObj.h"
 #include "tests/support/RecordingCanvas.h"
@@ -391,7 +391,9 @@ TEST(VS_CanvasObjBuilder, SetOrRecordOperationsReplayAsTheyApply) {
 namespace {
 class BitmapCanvas : public RecordingCanvas {
 public:
-    void DrawBitmap(BM_KwyBitmap&, float ratio) override { Log("DrawBitmap", {ratio, IsRecording() ? 1.0 : 0.0}); }
+    void DrawBitmap(const BM_UncompressedBitmap&, float ratio) override {
+        Log("DrawBitmap", {ratio, IsRecording() ? 1.0 : 0.0});
+    }
 };
 }  // namespace
 
@@ -400,7 +402,7 @@ TEST(VS_CanvasObjBuilder, PrepareBitmapUsesThePreferredReductionAndKeepsNoObject
     const float saved = preferences.GetTextureReductionSizeRatio();
     preferences.SetTextureReductionSizeRatio(0.5f);
     BitmapCanvas canvas;
-    BM_KwyBitmap bitmap;
+    const BM_PixelMap<BM_PixelRgba32> bitmap(2, 2);
     canvas.PrepareBitmap(bitmap);
     EXPECT_EQ(canvas.GetCalls().back().args, (std::vector<double>{0.5, 1.0}));  // into a scratch object
     EXPECT_FALSE(canvas.IsRecording());

@@ -4,7 +4,6 @@
 #include "render/opengl/VS_BitmapTexturesGL.h"
 #include "render/opengl/VS_FrameworkGL.h"
 
-#include "bitmap/BM_KwyBitmap.h"
 #include "bitmap/BM_PixelMap.h"
 #include "platform/UT_MessageHandlerScope.h"
 
@@ -374,7 +373,7 @@ TEST_F(Canvas3D, BitmapTilesBecomeTexturesOfTheSharedContext) {
     m_canvas->EndFrame(true);
 
     // A bitmap drawn while an object is built becomes its textured quads.
-    BM_KwyBitmap bitmap(std::make_unique<BM_PixelMap<BM_PixelRgb24>>(5, 3));
+    const BM_PixelMap<BM_PixelRgb24> bitmap(5, 3);
     ASSERT_TRUE(m_canvas->BeginObject(false));
     m_canvas->DrawBitmap(bitmap, 1.0f);
     EXPECT_TRUE(m_canvas->EndObject());
