@@ -1,0 +1,98 @@
+#pragma once
+#include "render/canvas/VS_Canvas.h"
+#include "render/canvas/VS_Matrix4.h"
+
+#include "bitmap/BM_PixelMap.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+// A canvas that rasterises filled shapes (triangle fans) and line strips into an off-screen
+// 1-bit pixel map, every drawn pixel set to 1 whatever its colour, for the tools that turn a
+// drawing's regions back into contours. There is no viewport mapping: vertices go through
+// projection times model-view straight into pixel coordinates (the caller sets the
+// projection), truncated toward zero. Rows hold (width + 7) / 8 bytes rounded up to a multiple
+// of 4; within a byte the leftmost pixel is the most significant bit. Primitives other than
+// fans and line strips are ignored. The bitmap is the canvas's own and stays pinned in memory
+// while the canvas holds it. Made and owned by its user.
+class VS_VectorizationCanvas : public VS_Canvas {
+public:
+    VS_VectorizationCanvas(std::int32_t width, std::int32_t height);
+    ~VS_VectorizationCanvas() override;
+
+    // The target; null before a size was set or when its memory could not be had.
+    [[nodiscard]] BM_PixelMap<BM_Pixel1>* GetBitmap() const noexcept { return m_bitmap.get(); }
+
+    // Only the vertex pointer is kept: colours are not used.
+    void SetVertexColorArrays(const VS_Vec3* vertices, const CM_ColorRGBA* colors) override;
+    void SetVertexArrayColor(const VS_Vec3* vertices, std::int32_t count, CM_ColorRGBA color) override;
+    // Fans are filled, line strips drawn; every other code draws nothing.
+    void DrawArrays(std::int32_t type, std::int32_t count, std::int32_t first, const VS_TexCoord* texCoords,
+                    VS_CanvasTextureObj* texture) override;
+    void LoadProjectionMatrix(const VS_Matrix4& matrix) override;
+    void LoadModelViewMatrix(const VS_Matrix4& matrix) override;
+    void GetProjectionMatrix(VS_Matrix4& out) const override { out = m_projection; }
+    void GetModelViewMatrix(VS_Matrix4& out) const override { out = m_modelView; }
+    [[nodiscard]] bool IsDepthTestEnabled() const override { return false; }
+    [[nodiscard]] bool IsDepthFuncEnabled() const override { return false; }
+
+    // A new zero-filled bitmap of the size (the bits are not used); false when its memory
+    // cannot be had, the canvas then having none.
+    bool SetSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) override;
+    void SetViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
+    // Clears the bitmap when asked; always true.
+    bool BeginFrame(bool toBackBuffer, bool clear, bool keepFront) override;
+    void EndFrame(bool swap) override { static_cast<void>(swap); }
+    void GetBackgroundColor(CM_ColorRGBA& out) const override { out = CM_ColorRGBA(0, 0, 0, 255); }
+    [[nodiscard]] double GetOriginDepth() const override;
+    // (b, b, b, 255) with b = 1 for a set pixel, 0 otherwise; opaque black outside.
+    void ReadPixel(CM_ColorRGBA& out, std::int32_t x, std::int32_t y) const override;
+    void SaveFrontBuffer() override {}
+    [[nodiscard]] bool RestoreFrontBuffer() override { return false; }
+    void SetLogicOp(std::int32_t code) override { static_cast<void>(code); }
+
+    // The byte with the bits of pixel positions first to last (0 the most significant) set;
+    // 0 when first > last.
+    [[nodiscard]] std::uint8_t GetSpanMask(std::int32_t first, std::int32_t last) const noexcept {
+        return m_spanMasks[static_cast<std::size_t>(first)][static_cast<std::size_t>(last)];
+    }
+
+private:
+    struct Point {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+    };
+    struct Edge {
+        std::int32_t bottom = 0;
+        std::int32_t x = 0;
+        std::int32_t top = 0;
+        std::int32_t dx = 0;
+        std::int32_t dy = 0;
+        std::int32_t error = 0;
+    };
+
+    [[nodiscard]] Point Transform(const VS_Vec3& vertex);
+    void FillTriangle(Point a, Point b, Point c);
+    void AddEdge(Point from, Point to);
+    void FillSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
+    void DrawLine(Point a, Point b);
+    void Plot(std::int32_t x, std::int32_t y);
+    void ReleaseBitmap() noexcept;
+
+    std::unique_ptr<BM_PixelMap<BM_Pixel1>> m_bitmap;
+    UT_CacheablePtrRef<BM_CacheableBitmapBuffer> m_pin;
+    std::uint8_t* m_bits = nullptr;  // row 0 of the pinned bitmap
+    std::int32_t m_rowBytes = 0;
+    std::int32_t m_width = 0;
+    std::int32_t m_height = 0;
+    const VS_Vec3* m_vertexArray = nullptr;
+    VS_Matrix4 m_projection;
+    VS_Matrix4 m_modelView;
+    mutable double m_cachedOriginDepth;
+    std::array<Edge, 3> m_edges{};
+    std::int32_t m_edgeCount = 0;
+    std::int32_t m_minTop = 0;
+    std::int32_t m_maxBottom = 0;
+    std::array<std::array<std::uint8_t, 8>, 8> m_spanMasks{};
+};
