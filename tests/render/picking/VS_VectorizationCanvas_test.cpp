@@ -134,9 +134,9 @@ TEST(VS_VectorizationCanvas, OtherPrimitivesAndColoursAreIgnored) {
     // A new size: a new empty bitmap.
     canvas.AddColor(CM_ColorRGBA(0, 0, 0, 0));
     fan(canvas, {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}});
-    EXPECT_TRUE(isSet(canvas, 1, 1));
+    EXPECT_TRUE(isSet(canvas, 3, 1));
     EXPECT_TRUE(canvas.SetSize(40, 3, 32));
     EXPECT_EQ(canvas.GetBitmap()->GetWidth(), 40);
     EXPECT_EQ(canvas.GetBitmap()->GetBytesPerRow(), 8);
-    EXPECT_FALSE(isSet(canvas, 1, 1));
+    EXPECT_FALSE(isSet(canvas, 3, 1));
 }
