@@ -33,9 +33,15 @@ public:
     void ClearCustomPlaybackRange() noexcept { m_customRange = false; }
     [[nodiscard]] bool HasCustomPlaybackRange() const noexcept { return m_customRange; }
 
+    // Whether the views draw the arms from a peg to its elements (off by default). Setting it
+    // tells nobody: whoever changes it redraws the views.
+    [[nodiscard]] bool IsShowElementsArms() const noexcept { return m_showElementsArms; }
+    void SetShowElementsArms(bool on) noexcept { m_showElementsArms = on; }
+
 private:
     CAnimationSetObj* m_project;
     bool m_customRange = false;
     std::int32_t m_customStart = 0;
     std::int32_t m_customEnd = 0;
+    bool m_showElementsArms = false;
 };

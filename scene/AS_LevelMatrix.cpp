@@ -1,5 +1,6 @@
 #include "scene/AS_LevelMatrix.h"
 
+#include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_PegLevelBase.h"
@@ -135,6 +136,14 @@ void AS_ComputeLevelMatrix(const AS_CompositionOrder* order, std::int32_t frame,
     parent->GetMatrixAtFrame(own, frame);
     AS_ComputeLevelMatrix(order, frame, parentId, mode, above, stopId);
     out.SetProduct(own, above);
+}
+
+void AS_ComputeCurrentLevelMatrix(VS_Matrix4& out, std::int32_t frame, const AS_DopeSheetLevelObj* level) {
+    out.SetIdentity();
+    const AS_CellIteratorObservable* cells = AS_CellIteratorObservable::FindGlobal();
+    if (level == nullptr && cells != nullptr) level = cells->GetCurrentLevel();
+    if (level == nullptr || cells == nullptr) return;
+    AS_ComputeLevelMatrix(cells->GetCompositionOrder(), frame, level->GetId(), kLevelMatrixWhole, out, -1);
 }
 
 void DecomposeMatrix(const VS_Matrix4& matrix, bool flipX, bool flipY, double& rotationDegrees, double& skewDegrees,

@@ -42,6 +42,11 @@ enum AS_LevelMatrixMode : std::int32_t {
 void AS_ComputeLevelMatrix(const AS_CompositionOrder* order, std::int32_t frame, std::int32_t levelId,
                            std::int32_t mode, VS_Matrix4& out, std::int32_t stopId);
 
+// The transform that the parents of the level apply to it at the frame, up to the top, in
+// the composition order of the application's current cell; a null level stands for the
+// current cell's level. The identity without a level.
+void AS_ComputeCurrentLevelMatrix(VS_Matrix4& out, std::int32_t frame, const AS_DopeSheetLevelObj* level);
+
 // Rotation, skew (degrees) and scale (x, y, 0) of the upper 2x2 of a matrix; all 0 when the
 // first row or the second scale is 0.
 void DecomposeMatrix(const VS_Matrix4& matrix, bool flipX, bool flipY, double& rotation, double& skew,
