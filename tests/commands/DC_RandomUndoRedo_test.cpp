@@ -98,6 +98,14 @@
 #include "scene/AS_LevelMatrix.h"
 #include "scene/AS_PegLevelBase.h"
 
+#include "commands/DC_InteractiveSelectCameraCommand.h"
+#include "commands/DC_InteractiveSelectElementCommand.h"
+#include "commands/DC_InteractiveSelectPegCommand.h"
+#include "commands/DC_InteractiveSelectSplinePointByChildCommand.h"
+#include "commands/DC_InteractiveSelectSplinePointCommand.h"
+#include "commands/SP_ToolContext.h"
+#include "scene/AS_CellIteratorObservable.h"
+
 #include "commands/DC_AdvancedColumnate.h"
 #include "commands/DC_ImportImageCommand.h"
 #include "commands/DC_InsertFileCommand.h"
@@ -175,6 +183,7 @@ protected:
         steps = EnvNumber("PV_COMMANDS_STEPS", kFixedSteps);
 #endif
         random.seed(seed);
+        dragRandom.seed(seed + 1);
         Populate();
         SetUpImports();
         SetUpLipSync();
@@ -533,6 +542,144 @@ protected:
             if (now[i] < before[i]) return false;
         return true;
     }
+
+    // ---- Drags: a press, a few pointer steps and a release of a drag-time command in the
+    // current scene, which records at most one step itself.
+
+    class NoChangeStep : public UT_Command {
+    public:
+        [[nodiscard]] std::unique_ptr<UT_Command> Execute() override { return std::make_unique<NoChangeStep>(); }
+    };
+
+    class DragStep {
+    public:
+        DragStep(std::unique_ptr<DC_InteractiveSelectCommand> command, CAnimationSetObj* project,
+                 AS_DopeSheetLevelObj* level, std::int32_t part, std::vector<C3DPoint> steps, bool fieldOfView)
+            : m_command(std::move(command)), m_project(project), m_level(level), m_part(part),
+              m_steps(std::move(steps)), m_fieldOfView(fieldOfView) {}
+        // Runs the drag against the history; a drag that records nothing gets a step that
+        // changes nothing, so that every random step is one undo entry.
+        void Run(UT_CommandHistory& history) {
+            SP_ToolContext context;
+            context.project = m_project;
+            context.history = &history;
+            const std::size_t count = history.GetUndoCount();
+            m_command->SetPickedPart(m_part);
+            m_command->Begin(m_project, m_level);
+            for (const C3DPoint& p : m_steps) {
+                if (auto* camera = dynamic_cast<DC_InteractiveSelectCameraCommand*>(m_command.get()); camera && m_fieldOfView)
+                    camera->SetFieldOfView(p.x);
+                else
+                    m_command->MoveTo(p);
+            }
+            m_command->End(&context);
+            AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr);
+            if (history.GetUndoCount() == count) history.Record(std::make_unique<NoChangeStep>(), u"step");
+        }
+
+    private:
+        std::unique_ptr<DC_InteractiveSelectCommand> m_command;
+        CAnimationSetObj* m_project;
+        AS_DopeSheetLevelObj* m_level;
+        std::int32_t m_part;
+        std::vector<C3DPoint> m_steps;
+        bool m_fieldOfView;
+    };
+
+    // A drag of an element, peg, peg ghost, camera, field of view, motion-path point or of a
+    // peg's child, with the level current at a random frame; null when the scene has no
+    // level to drag.
+    [[nodiscard]] std::unique_ptr<DragStep> RandomDrag(std::string& what) {
+        CDopeSheetObj* scene = project->GetCurrentScene();
+        if (scene == nullptr) return nullptr;
+        AS_CompositionOrder& order = *scene->GetCompositionOrder();
+        std::vector<AS_DopeSheetLevelObj*> levels;
+        for (std::int32_t i = 0; i < order.GetCount(); ++i) {
+            AS_DopeSheetLevelObj* level = order.GetLevelAt(i);
+            if (level != nullptr && (AS_GetPegSide(level) != nullptr || dynamic_cast<AS_CameraLevelObj*>(level) != nullptr))
+                levels.push_back(level);
+        }
+        if (levels.empty()) return nullptr;
+        AS_DopeSheetLevelObj* level = levels[static_cast<std::size_t>(DragPick(static_cast<int>(levels.size())))];
+        AS_DopeSheetLevelObj* parent = order.GetLevelAt(order.GetParentIndexOfLevel(level->GetId()));
+        const bool byChild = parent != nullptr && AS_GetPegSide(parent) != nullptr && DragPick(3) == 0;
+        const std::int32_t frame = DragPick(16);
+        AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+        cells.Reset(scene, &order);
+        const AS_DopeSheetLevelObj* current = byChild ? parent : level;
+        cells.SetCurrentCell(frame, AS_CellIterator::kGlobalViewKind,
+                             order.GetViewPosition(AS_CellIterator::kGlobalViewKind, current->GetId()).index);
+        std::vector<C3DPoint> steps;
+        for (int n = DragPick(4); n > 0; --n)
+            steps.emplace_back(static_cast<float>(DragPick(41) - 20) / 4.0F, static_cast<float>(DragPick(41) - 20) / 4.0F,
+                               static_cast<float>(DragPick(5)));
+        std::unique_ptr<DC_InteractiveSelectCommand> command;
+        std::int32_t part = -1;
+        bool fieldOfView = false;
+        AS_PegLevelBase* peg = AS_GetPegSide(level);
+        what = "drag at frame " + std::to_string(frame) + " of " + std::to_string(level->GetId()) + ": ";
+        if (byChild) {
+            what += "child";
+            command = std::make_unique<DC_InteractiveSelectSplinePointByChildCommand>(&settings);
+        } else if (dynamic_cast<AS_CameraLevelObj*>(level) != nullptr) {
+            fieldOfView = DragPick(2) == 1;
+            part = fieldOfView ? 0 : -1;
+            what += fieldOfView ? "field of view" : "camera";
+            if (fieldOfView)
+                for (C3DPoint& p : steps) p.x = static_cast<float>(DragPick(200));
+            command = std::make_unique<DC_InteractiveSelectCameraCommand>(&settings);
+        } else if (dynamic_cast<AS_BaseLevelElement*>(level) != nullptr) {
+            what += "element";
+            command = std::make_unique<DC_InteractiveSelectElementCommand>(&settings);
+        } else {
+            std::vector<AS_BaseLevelElement*> children;
+            for (std::int32_t i = 0; i < order.GetCount(); ++i)
+                if (auto* child = dynamic_cast<AS_BaseLevelElement*>(order.GetLevelAt(i)))
+                    if (order.GetParentIndexOfLevel(child->GetId()) == order.FindLevelIndex(level->GetId()))
+                        children.push_back(child);
+            const C3DFunction* path = peg->GetMotionPath();
+            const int choice = DragPick(4);
+            if (choice == 0 && !children.empty()) {
+                const bool alt = DragPick(2) == 1;
+                what += alt ? "ghost with alt" : "ghost";
+                command = std::make_unique<DC_InteractiveSelectPegCommand>(
+                    &settings, alt, children[static_cast<std::size_t>(DragPick(static_cast<int>(children.size())))]);
+            } else if (choice == 1 && path != nullptr && !path->GetPoints().empty()) {
+                what += "point";
+                command = std::make_unique<DC_InteractiveSelectSplinePointCommand>(
+                    &settings, path->GetPoint(DragPick(static_cast<int>(path->GetPoints().size()))));
+            } else if (choice == 2) {
+                what += "path at frame";
+                command = std::make_unique<DC_InteractiveSelectSplinePointCommand>(&settings, nullptr);
+            } else {
+                what += "peg";
+                command = std::make_unique<DC_InteractiveSelectPegCommand>(&settings, false, nullptr);
+            }
+        }
+        what += " with " + std::to_string(steps.size()) + " steps";
+        return std::make_unique<DragStep>(std::move(command), project.get(), level, part, std::move(steps), fieldOfView);
+    }
+
+    // Drags draw from a generator of their own, so that the other steps keep their sequence.
+    [[nodiscard]] int DragPick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(dragRandom); }
+
+    // Now and then a drag after a step: its undo gives back the state before it, its redo the
+    // state after it.
+    void MaybeDrag(const std::string& where, std::vector<std::uint8_t>& state) {
+        if (DragPick(10) != 0) return;
+        std::string what;
+        std::unique_ptr<DragStep> drag = RandomDrag(what);
+        if (drag == nullptr) return;
+        drag->Run(History());
+        const std::vector<std::uint8_t> after = State();
+        ASSERT_TRUE(History().Undo()) << where << ", " << what;
+        ASSERT_TRUE(State() == state) << where << ", " << what << ": undo, " << Difference(State(), state);
+        ASSERT_TRUE(History().Redo()) << where << ", " << what;
+        ASSERT_TRUE(State() == after) << where << ", " << what << ": redo, " << Difference(State(), after);
+        state = after;
+    }
+
+    std::mt19937 dragRandom;
 
     // ---- Transform commands: they change the levels of the current scene.
 
@@ -1215,6 +1362,8 @@ void RandomUndoRedoTest::RunRandomSteps() {
         if (pegChange) SettlePegs();
         state = after;
         roundAddsLevels = roundAddsLevels || createsLevels;
+        MaybeDrag(where, state);
+        if (HasFatalFailure()) return;
 
         if (++inRound < kRoundSteps && step + 1 < steps) continue;
         while (UndoOrRedo(true)) {
