@@ -98,7 +98,10 @@
 #include "scene/AS_LevelMatrix.h"
 #include "scene/AS_PegLevelBase.h"
 
+#include "commands/DC_InteractiveDynamicTransformCommand.h"
 #include "commands/DC_InteractiveSelectCameraCommand.h"
+#include "commands/DC_InteractiveStaticTransformCommand.h"
+#include "drawing/render/GR_GraphicOps.h"
 #include "commands/DC_InteractiveSelectElementCommand.h"
 #include "commands/DC_InteractiveSelectPegCommand.h"
 #include "commands/DC_InteractiveSelectSplinePointByChildCommand.h"
@@ -557,13 +560,11 @@ protected:
                  AS_DopeSheetLevelObj* level, std::int32_t part, std::vector<C3DPoint> steps, bool fieldOfView)
             : m_command(std::move(command)), m_project(project), m_level(level), m_part(part),
               m_steps(std::move(steps)), m_fieldOfView(fieldOfView) {}
-        // Runs the drag against the history; a drag that records nothing gets a step that
-        // changes nothing, so that every random step is one undo entry.
+        // Runs the drag against the history, which it gives one step at most.
         void Run(UT_CommandHistory& history) {
             SP_ToolContext context;
             context.project = m_project;
             context.history = &history;
-            const std::size_t count = history.GetUndoCount();
             m_command->SetPickedPart(m_part);
             m_command->Begin(m_project, m_level);
             for (const C3DPoint& p : m_steps) {
@@ -574,7 +575,6 @@ protected:
             }
             m_command->End(&context);
             AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr);
-            if (history.GetUndoCount() == count) history.Record(std::make_unique<NoChangeStep>(), u"step");
         }
 
     private:
@@ -668,15 +668,84 @@ protected:
     void MaybeDrag(const std::string& where, std::vector<std::uint8_t>& state) {
         if (DragPick(10) != 0) return;
         std::string what;
-        std::unique_ptr<DragStep> drag = RandomDrag(what);
-        if (drag == nullptr) return;
-        drag->Run(History());
+        const std::size_t count = History().GetUndoCount();
+        if (DragPick(3) == 0) {
+            if (!RunTransformDrag(what)) return;
+        } else {
+            std::unique_ptr<DragStep> drag = RandomDrag(what);
+            if (drag == nullptr) return;
+            drag->Run(History());
+        }
+        // A drag that records nothing gets a step that changes nothing, so that every drag
+        // is one undo entry.
+        if (History().GetUndoCount() == count) History().Record(std::make_unique<NoChangeStep>(), u"step");
         const std::vector<std::uint8_t> after = State();
         ASSERT_TRUE(History().Undo()) << where << ", " << what;
         ASSERT_TRUE(State() == state) << where << ", " << what << ": undo, " << Difference(State(), state);
         ASSERT_TRUE(History().Redo()) << where << ", " << what;
         ASSERT_TRUE(State() == after) << where << ", " << what << ": redo, " << Difference(State(), after);
         state = after;
+    }
+
+    // An animated or static transform of one to three selected columns by a few random
+    // matrices (moves, turns, scales and skews); false when the scene has nothing to select.
+    bool RunTransformDrag(std::string& what) {
+        CDopeSheetObj* scene = project->GetCurrentScene();
+        if (scene == nullptr) return false;
+        AS_CompositionOrder& order = *scene->GetCompositionOrder();
+        const std::int32_t kind = AS_CellIterator::kGlobalViewKind;
+        std::vector<std::int32_t> columns;
+        for (std::int32_t i = 0; i < order.GetCount(); ++i) {
+            AS_DopeSheetLevelObj* level = order.GetLevelAt(i);
+            if (level == nullptr) continue;
+            const std::int32_t column = order.GetViewPosition(kind, level->GetId()).index;
+            if (column >= 0 && (AS_GetPegSide(level) != nullptr || dynamic_cast<AS_CameraLevelObj*>(level) != nullptr))
+                columns.push_back(column);
+        }
+        if (columns.empty()) return false;
+        std::shuffle(columns.begin(), columns.end(), dragRandom);
+        columns.resize(std::min<std::size_t>(columns.size(), static_cast<std::size_t>(1 + DragPick(3))));
+        AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+        cells.Reset(scene, &order);
+        for (const std::int32_t column : columns) cells.AddColumn(kind, column);
+        const std::int32_t frame = DragPick(14);
+        cells.SetCurrentCell(frame, kind, columns.front());
+        const auto randomMatrix = [&] {
+            VS_Matrix4 m = VS_Matrix4::MakeIdentity();
+            switch (DragPick(4)) {
+                case 0: m.SetTranslation(static_cast<float>(DragPick(21) - 10), static_cast<float>(DragPick(21) - 10),
+                                         static_cast<float>(DragPick(5))); break;
+                case 1: m.SetRotationZ(static_cast<float>(DragPick(720) - 360) * 0.0174533F); break;
+                case 2: m.SetScale(0.5F + static_cast<float>(DragPick(7)) / 4.0F, 0.5F + static_cast<float>(DragPick(7)) / 4.0F, 1.0F); break;
+                default: m.SetSkewX(static_cast<float>(DragPick(61) - 30) * 0.0174533F); break;
+            }
+            return m;
+        };
+        GR_GraphicOps ops;
+        SP_ToolContext context;
+        context.project = project.get();
+        context.history = &History();
+        context.graphicOps = &ops;
+        context.viewType = 1 + DragPick(3);
+        const bool animated = DragPick(2) == 1;
+        const bool skewOnly = animated && DragPick(4) == 0;
+        const bool moveDepth = DragPick(2) == 1;
+        std::unique_ptr<DC_InteractiveTransformCommand> command;
+        if (animated)
+            command = std::make_unique<DC_InteractiveDynamicTransformCommand>();
+        else
+            command = std::make_unique<DC_InteractiveStaticTransformCommand>();
+        VS_Matrix4 matrix = VS_Matrix4::MakeIdentity();
+        command->Begin();
+        for (int n = DragPick(3); n > 0; --n) {
+            matrix = randomMatrix();
+            command->Preview(&context, matrix, false, false, moveDepth, skewOnly);
+        }
+        command->End(&context, matrix, false, false, false);
+        cells.Reset(nullptr, nullptr);
+        what = std::string(animated ? "animated" : "static") + (skewOnly ? " skew" : "") + " transform of " +
+               std::to_string(columns.size()) + " columns at frame " + std::to_string(frame);
+        return true;
     }
 
     std::mt19937 dragRandom;
