@@ -240,9 +240,13 @@ void DC_InteractiveRotatePegCommand::Rotate(const C3DPoint& world, bool shift) {
     const double ax = world.x - c.x;
     const double ay = world.y - c.y;
     const double az = world.z - c.z;
-    if (std::sqrt(ax * ax + ay * ay + az * az) < kLeastDistance) return;
+    const VS_Vec3 fromPivot = vec(s).Minus(vec(c));
+    if (std::sqrt(ax * ax + ay * ay + az * az) < kLeastDistance ||
+        std::sqrt(double{fromPivot.x} * fromPivot.x + double{fromPivot.y} * fromPivot.y +
+                  double{fromPivot.z} * fromPivot.z) < kLeastDistance)
+        return;
     const VS_Vec3 a = VS_Vec3{static_cast<float>(ax), static_cast<float>(ay), static_cast<float>(az)}.Normalized();
-    const VS_Vec3 h = vec(s).Minus(vec(c)).Normalized();
+    const VS_Vec3 h = fromPivot.Normalized();
     double angle = std::atan2(double{a.x} * h.y - double{a.y} * h.x, double{a.x} * h.x + double{a.y} * h.y + double{a.z} * h.z) *
                    kDegreesPerRadian;
     if (shift) angle = SnapAngle(angle);

@@ -99,6 +99,10 @@
 #include "scene/AS_PegLevelBase.h"
 
 #include "commands/DC_InteractiveDynamicTransformCommand.h"
+#include "commands/DC_InteractiveRotatePegCommand.h"
+#include "commands/DC_InteractiveScalePegCommand.h"
+#include "commands/DC_InteractiveShadowCommand.h"
+#include "render/canvas/VL_View.h"
 #include "commands/DC_InteractiveSelectCameraCommand.h"
 #include "commands/DC_InteractiveStaticTransformCommand.h"
 #include "drawing/render/GR_GraphicOps.h"
@@ -669,8 +673,11 @@ protected:
         if (DragPick(10) != 0) return;
         std::string what;
         const std::size_t count = History().GetUndoCount();
-        if (DragPick(3) == 0) {
+        const int family = DragPick(6);
+        if (family == 0) {
             if (!RunTransformDrag(what)) return;
+        } else if (family == 1) {
+            if (!RunToolDrag(what)) return;
         } else {
             std::unique_ptr<DragStep> drag = RandomDrag(what);
             if (drag == nullptr) return;
@@ -745,6 +752,83 @@ protected:
         cells.Reset(nullptr, nullptr);
         what = std::string(animated ? "animated" : "static") + (skewOnly ? " skew" : "") + " transform of " +
                std::to_string(columns.size()) + " columns at frame " + std::to_string(frame);
+        return true;
+    }
+
+    class CameraView : public VL_View {
+    public:
+        [[nodiscard]] std::int32_t GetViewType() const override { return kCameraView; }
+        void GetViewMatrix(VS_Matrix4& out) const override { out.SetIdentity(); }
+    };
+
+    // A rotate, scale or drop-shadow drag of a random level of the current scene at a random
+    // frame; false when the scene has no such level.
+    bool RunToolDrag(std::string& what) {
+        CDopeSheetObj* scene = project->GetCurrentScene();
+        if (scene == nullptr) return false;
+        AS_CompositionOrder& order = *scene->GetCompositionOrder();
+        std::vector<AS_DopeSheetLevelObj*> levels;
+        for (std::int32_t i = 0; i < order.GetCount(); ++i)
+            if (AS_DopeSheetLevelObj* level = order.GetLevelAt(i))
+                if (AS_GetPegSide(level) != nullptr || dynamic_cast<AS_EffectLevel*>(level) != nullptr)
+                    levels.push_back(level);
+        if (levels.empty()) return false;
+        AS_DopeSheetLevelObj* level = levels[static_cast<std::size_t>(DragPick(static_cast<int>(levels.size())))];
+        const std::int32_t kind = AS_CellIterator::kGlobalViewKind;
+        const std::int32_t frame = DragPick(14);
+        AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+        cells.Reset(scene, &order);
+        cells.SetCurrentCell(frame, kind, order.GetViewPosition(kind, level->GetId()).index);
+        CameraView view;
+        GR_GraphicOps ops;
+        ops.SetView(&view);
+        SP_ToolContext context;
+        context.project = project.get();
+        context.history = &History();
+        context.graphicOps = &ops;
+        const auto coordinate = [&] { return static_cast<float>(DragPick(41) - 20) / 8.0F; };
+        const int steps = DragPick(4);
+        what = "tool drag at frame " + std::to_string(frame) + " of " + std::to_string(level->GetId()) + ": ";
+        if (auto* effect = dynamic_cast<AS_EffectLevel*>(level)) {
+            what += "shadow";
+            DC_InteractiveShadowCommand command(&settings, effect);
+            command.Begin(project.get(), level);
+            for (int n = 0; n < steps; ++n)
+                command.SetShadowPoints({coordinate(), coordinate()}, {coordinate(), coordinate()},
+                                        {coordinate(), coordinate()});
+            command.End(&context);
+        } else if (DragPick(2) == 0) {
+            const std::int32_t part = DragPick(5) - 1;
+            what += "scale part " + std::to_string(part);
+            DC_InteractiveScalePegCommand command(&settings, level);
+            command.SetPickedPart(part);
+            command.Begin(project.get(), level);
+            for (int n = 0; n < steps; ++n) {
+                if (part == DC_InteractiveScaleCommand::kPivotPart)
+                    command.MovePivot(coordinate(), coordinate(), frame);
+                else
+                    command.ScaleTo(0.25 + DragPick(12) / 4.0, 0.25 + DragPick(12) / 4.0, frame);
+            }
+            command.End(&context);
+        } else {
+            const std::int32_t part = DragPick(3) == 0 ? DC_InteractiveRotateCommand::kPivotPart
+                                                       : DC_InteractiveRotateCommand::kMainHandlePart;
+            const bool reference = DragPick(4) == 0;
+            const bool shift = DragPick(2) == 1;
+            what += std::string(reference ? "rotate about itself" : "rotate part ") + std::to_string(part);
+            DC_InteractiveRotatePegCommand command(&settings);
+            (void)command.SetTarget(level);
+            if (reference) (void)command.SetReference(level);
+            command.SetPickedPart(part);
+            command.Begin(project.get(), level);
+            for (int n = 0; n < steps; ++n) {
+                command.Draw(&ops);
+                C3DPoint used;
+                (void)command.DragTo(used, &ops, C3DPoint(coordinate(), coordinate(), 0.0F), shift);
+            }
+            command.End(&context);
+        }
+        cells.Reset(nullptr, nullptr);
         return true;
     }
 
