@@ -1111,15 +1111,8 @@ protected:
                 const bool anyCells = Coin();
                 const AS_CellIterator source = RandomCells(from, anyCells);
                 const AS_CellIterator target = RandomCells(number, anyCells);
-                const auto holdsBitmaps = [&](const AS_CellIterator& cells) {
-                    for (const SelectedColumn& column : selectedColumns(cells))
-                        if (dynamic_cast<AS_BitmapLevelObj*>(column.level) != nullptr) return true;
-                    return false;
-                };
                 DS_CellCopyOptions copyOptions;
-                // Bitmap drawings travel by identification only here: the undo of a paste that
-                // overwrites a bitmap drawing's content is not exact yet.
-                copyOptions.fromCommand = Coin() || holdsBitmaps(source) || holdsBitmaps(target);
+                copyOptions.fromCommand = Coin();
                 std::unique_ptr<DB_MemFile> data = DD_CopyCellsToStream(source, copyOptions, DS_PasteOptions());
                 lastCells = target;
                 DS_PasteOptions options = DS_PasteOptions::InitForCellEdit();
