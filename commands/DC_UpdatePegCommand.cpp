@@ -122,7 +122,7 @@ std::int16_t functionLength(std::int32_t length) {
 // The kinds whose inverse puts the loop back exactly as it was held.
 bool restoresLoop(std::int32_t kind) {
     switch (kind) {
-    case 3: case 4: case 5: case 26: case 27: case 28: case 31: case 32: case 37: case 38:
+    case 1: case 3: case 4: case 5: case 26: case 27: case 28: case 31: case 32: case 37: case 38:
         return true;
     default:
         return false;
@@ -221,7 +221,8 @@ std::unique_ptr<DC_UpdatePegCommand> DC_UpdatePegCommand::MakeInverse(AS_PegLeve
         r.offsetNS = peg.GetOffsetY();
         r.offsetFB = peg.GetOffsetZ();
         break;
-    case 1: r.flagA = peg.IsLoopEnabled(); break;
+    // The held flag: the clamped read would clear it for a short animation before it is kept.
+    case 1: r.flagA = peg.GetLiveSettings().loopEnabled; break;
     case 2: r.loopType = peg.GetLoopMode(); break;
     case 3: r.value = peg.GetLoopValue(); break;
     case 21: r.value = peg.GetScaleFactorX(); break;

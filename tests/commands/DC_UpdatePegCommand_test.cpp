@@ -486,6 +486,27 @@ TEST_F(UpdatePegTimingTest, LoopValueUndoKeepsTheHeldValue) {
     EXPECT_EQ(Loop().loopValue, 20);
 }
 
+// An animation too short to loop still holds its loop flag: switching the loop on or off
+// changes nothing there, and the undo leaves the held flag as it was.
+TEST_F(UpdatePegTimingTest, LoopSwitchUndoKeepsTheHeldFlagOfAShortAnimation) {
+    Peg().SetPassLength(1);
+    for (const bool on : {true, false}) {
+        SetLoop(true, 2, 4);
+        const AS_PegSettings loop = Loop();
+        const std::vector<std::uint8_t> before = State();
+        PegUpdateData data;
+        data.flagA = on;
+        ASSERT_TRUE(Run(1, data));
+        EXPECT_FALSE(Peg().IsLoopEnabled());
+        const std::vector<std::uint8_t> after = State();
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(Loop(), loop) << on;
+        EXPECT_EQ(State(), before) << on;
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(State(), after) << on;
+    }
+}
+
 TEST_F(UpdatePegTimingTest, ExtendToFrame) {
     struct Case {
         std::int32_t start;
