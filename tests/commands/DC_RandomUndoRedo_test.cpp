@@ -919,10 +919,7 @@ protected:
         std::vector<AS_EffectLevel*> timed;
         for (const std::int32_t id : LevelsOfKind(number, AS_DopeSheetLevelObj::kEffect)) {
             auto* level = dynamic_cast<AS_EffectLevel*>(Scene(number).GetLevel(id));
-            // The timing command gives back an extension only when it exceeds the frame count.
-            if (level != nullptr && level->HasDuration() &&
-                (level->GetLengthExtension() == 0 || level->GetLengthExtension() > level->GetFrameCount()))
-                timed.push_back(level);
+            if (level != nullptr && level->HasDuration()) timed.push_back(level);
         }
         if (timed.empty()) return nullptr;
         AS_EffectLevel& level = *timed[static_cast<std::size_t>(Pick(static_cast<int>(timed.size())))];
@@ -973,15 +970,22 @@ protected:
         what = "sound " + std::to_string(soundId) + " at " + std::to_string(frame) + ": ";
         switch (Pick(6)) {
             case 0: {
-                // The clip alone, to a place that no other clip touches.
+                // The clips starting where the picked one starts, also onto other clips (a shift
+                // neither merges nor reorders them).
                 const std::int32_t shift = Coin() ? 1 + Pick(3) : -std::min(start, Pick(4));
-                for (const AS_SoundClip& other : level->GetClips())
-                    if (&other != &picked && other.GetStartFrame() < stop + shift && start + shift < other.GetStopFrame())
-                        return nullptr;
                 what += "shift " + std::to_string(shift);
                 return std::make_unique<DC_ShiftSoundCommand>(project.get(), notify, cell, shift, start, start, number);
             }
             case 1: what += "remove"; return std::make_unique<DC_RemoveSoundCommand>(project.get(), notify, cell, frame, number);
+            case 2: {
+                // The clip's sound again at a free frame near its end: more clips to shift onto
+                // one another.
+                const std::int32_t at = stop + Pick(4);
+                if (Coin() || level->FindClipAt(at) != nullptr || picked.GetSound()->GetSound() == nullptr) break;
+                what += "import at " + std::to_string(at);
+                return std::make_unique<DC_ImportSoundCommand>(project.get(), notify, CellOf(number, soundId, at), at,
+                                                               picked.GetSound()->GetSound(), nullptr, number);
+            }
             case 3:
                 if (clip->HasLipSync() || !Coin()) {
                     what += "show/hide";
