@@ -107,6 +107,7 @@ std::unique_ptr<UT_Command> DC_GeneralEffectCommand::Execute() {
             m_project, m_levelId, inverseKind, static_cast<double>(level->GetStartFrame()), level->GetExposedLength(),
             contentLengthOf(*level), inverseKind == kKindTimingAndFunctions ? cloneChannels(transform) : DC_ColorTransformChannels{},
             m_sceneNumber);
+        inverse->m_lengthExtension = level->GetLengthExtension();
 
         const double start = std::clamp(std::trunc(m_start), static_cast<double>(std::numeric_limits<std::int32_t>::min()),
                                         static_cast<double>(std::numeric_limits<std::int32_t>::max()));
@@ -117,6 +118,7 @@ std::unique_ptr<UT_Command> DC_GeneralEffectCommand::Execute() {
         }
         level->SetEffectFrameCount(m_contentLength);
         level->SetLength(m_exposureLength);
+        if (m_lengthExtension) level->SetLengthExtension(*m_lengthExtension);
     } else {
         inverse = std::make_unique<DC_GeneralEffectCommand>(m_project, m_levelId, 0, m_start, m_exposureLength,
                                                             m_contentLength, DC_ColorTransformChannels{}, m_sceneNumber);

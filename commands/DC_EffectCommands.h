@@ -41,6 +41,9 @@ private:
     std::int32_t m_exposureLength;
     std::int32_t m_contentLength;
     DC_ColorTransformChannels m_functions;  // kind 2; the colour transform's once executed
+    // An inverse's override as the level held it, put back after the exposure length (which
+    // cannot give an override shorter than the shared effect).
+    std::optional<std::int32_t> m_lengthExtension;
     std::int32_t m_levelId;
     CAnimationSetObj* m_project;
     std::int32_t m_sceneNumber;

@@ -43,15 +43,25 @@ std::unique_ptr<UT_Command> DC_ImportSoundCommand::Execute() {
     if (sound == nullptr) sound = bank->AddFromMemory(m_name, m_bytes);
     if (sound == nullptr) return nullptr;
     const std::int32_t start = m_placement ? m_placement->startFrame : m_frame;
-    const std::int32_t added = m_placement ? level->AddClip(sound, *m_placement) : level->AddClip(sound, m_frame);
-    if (added <= 0) return nullptr;
-    if (AS_SoundClip* clip = m_track ? level->FindClipAt(start) : nullptr) {
+    AS_SoundClip* clip = nullptr;
+    if (m_position && m_placement) {
+        clip = level->RestoreClip(*m_position, sound, *m_placement);
+    } else {
+        // The frame was free, so the new clip is the only one covering it.
+        const std::int32_t added = m_placement ? level->AddClip(sound, *m_placement) : level->AddClip(sound, m_frame);
+        if (added > 0) clip = level->FindClipAt(start);
+    }
+    if (clip == nullptr) return nullptr;
+    if (m_track) {
         clip->SetLipSyncTrack(m_track->codes, m_track->names, m_track->complete);
         clip->SetLipSyncShown(m_track->shown);
     }
+    const auto position = static_cast<std::size_t>(clip - level->GetClips().data());
     if (AS_DopeSheetNotifProxy* broadcaster = GetNotifyTarget())
         broadcaster->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, m_cell);
-    return std::make_unique<DC_RemoveSoundCommand>(GetProject(), GetNotify(), m_cell, start, GetSceneNumber());
+    auto inverse = std::make_unique<DC_RemoveSoundCommand>(GetProject(), GetNotify(), m_cell, start, GetSceneNumber());
+    inverse->SetListPosition(position);
+    return inverse;
 }
 
 // ---- DC_RemoveSoundCommand
@@ -70,14 +80,23 @@ void DC_RemoveSoundCommand::RestoreContext() {
 std::unique_ptr<UT_Command> DC_RemoveSoundCommand::Execute() {
     if (!BindCellIterator(m_cell)) return nullptr;
     AS_SoundLevel* level = m_cell.GetCurrentSoundLevel();
-    const AS_SoundClip* clip = level != nullptr ? level->FindClipAt(m_frame) : nullptr;
+    if (level == nullptr) return nullptr;
+    const AS_SoundLevel::ClipList& clips = level->GetClips();
+    const AS_SoundClip* clip = nullptr;
+    if (m_position) {
+        if (*m_position < clips.size() && clips[*m_position].Covers(m_frame)) clip = &clips[*m_position];
+    } else {
+        clip = level->FindClipAt(m_frame);
+    }
     if (clip == nullptr || clip->GetSound() == nullptr) return nullptr;
     const MMX_SoundBufferSettings placement = clip->GetParams();
     const std::int32_t start = clip->GetStartFrame();
     auto inverse = std::make_unique<DC_ImportSoundCommand>(GetProject(), GetNotify(), m_cell, start,
                                                            clip->GetSound()->GetSound(), &placement, GetSceneNumber());
     inverse->SetTrack(*clip);  // typed names and shapes come back with the clip
-    level->RemoveClipAt(start);
+    // Where clips overlap, another may cover the clip's start: it goes back to its list place.
+    inverse->SetListPosition(static_cast<std::size_t>(clip - clips.data()));
+    level->RemoveClip(clip);
     if (AS_DopeSheetNotifProxy* broadcaster = GetNotifyTarget())
         broadcaster->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, m_cell);
     return inverse;

@@ -27,6 +27,9 @@ public:
     void RestoreContext() override;
     // The lip-sync track the added clip takes (the undo of a removal gives it back).
     void SetTrack(const AS_SoundClip& clip);
+    // The undo of a removal: the clip (with a placement) goes back to this position of the
+    // level's clip list, also where other clips cover its start.
+    void SetListPosition(std::size_t position) { m_position = position; }
     // Null when the cell shows no sound element, no sound can be had or the frame is taken.
     [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
     [[nodiscard]] std::uint32_t GetSize() const override { return 188; }
@@ -44,6 +47,7 @@ private:
         bool shown = false;
     };
     std::optional<Track> m_track;
+    std::optional<std::size_t> m_position;
 };
 
 // Removes the clip that covers the frame of the sound element at the cell; the inverse puts
@@ -58,10 +62,14 @@ public:
     // Null when the cell shows no sound element or no clip covers the frame.
     [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
     [[nodiscard]] std::uint32_t GetSize() const override { return 4; }
+    // Removes the clip at this position of the level's clip list, when it covers the frame
+    // (the redo of a removal, where clips may overlap).
+    void SetListPosition(std::size_t position) { m_position = position; }
 
 private:
     AS_CellIterator m_cell;
     std::int32_t m_frame = 0;
+    std::optional<std::size_t> m_position;
 };
 
 // Adds a clip of the sound file at the cell's current frame of the sound element there; the

@@ -21,6 +21,7 @@ namespace {
 // The stored content of a reference's data store; null when it holds no drawing.
 [[nodiscard]] std::unique_ptr<GR_DrawingObj> readStoredContent(DD_DragDataStore& store, AS_DrawingLevelObj& level,
                                                                std::int32_t sceneNumber) {
+    if (store.GetSize() == 0) return nullptr;
     store.Rewind();
     DB_Archive& archive = store.GetArchive();
     const std::int32_t previousValue = archive.GetContextValue();

@@ -107,9 +107,17 @@ DC_ReplaceCellsCommand::DC_ReplaceCellsCommand(CAnimationSetObj* project, bool n
         m_cells = DD_CopyCellsToMemFile(m_selection, copyOptions, m_options);
     }
     AS_CellIterator column(m_selection);
-    for (bool more = column.FirstSelectedColumn(); more; more = column.NextSelectedColumn())
-        if (const AS_DrawingLevelObj* level = column.GetCurrentDrawingLevel())
-            m_cellCounts.emplace_back(column.GetCurrentLevelId(), level->GetExposureCount());
+    const std::int32_t first = m_selection.GetSelectionStartCell().frame;
+    const std::int32_t last = m_selection.GetSelectionEndCell().frame;
+    for (bool more = column.FirstSelectedColumn(); more; more = column.NextSelectedColumn()) {
+        const AS_DrawingLevelObj* level = column.GetCurrentDrawingLevel();
+        if (level == nullptr) continue;
+        m_cellCounts.emplace_back(column.GetCurrentLevelId(), level->GetExposureCount());
+        if (m_cells == nullptr) continue;
+        for (std::int32_t f = std::max(first, 0); f <= last && f < level->GetExposureCount(); ++f)
+            if (level->GetDrawingAtFrame(f) == nullptr && !level->GetCellNote(f).empty())
+                m_emptyCellNotes.push_back({column.GetCurrentLevelId(), f, level->GetCellNote(f)});
+    }
 }
 
 DC_ReplaceCellsCommand::~DC_ReplaceCellsCommand() = default;
@@ -170,6 +178,11 @@ std::unique_ptr<UT_Command> DC_ReplaceCellsCommand::Execute() {
             closeUp.velocity = closeUp.motion = closeUp.scaling = closeUp.rotation = closeUp.skew =
                 closeUp.pivotPath = false;
             level->DeleteCells(count, level->GetExposureCount() - count, closeUp);
+        }
+        for (const EmptyCellNote& kept : m_emptyCellNotes) {
+            auto* level = dynamic_cast<AS_DrawingLevelObj*>(FindScene()->GetLevel(kept.levelId));
+            if (level != nullptr && kept.frame < level->GetExposureCount() && level->GetDrawingAtFrame(kept.frame) == nullptr)
+                level->SetCellNote(kept.frame, kept.note);
         }
     }
     if (GetNotify()) announce(GetNotifProxy(), m_current, m_selection);

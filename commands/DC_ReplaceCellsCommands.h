@@ -40,6 +40,14 @@ private:
     // Cell counts of the selected drawing levels at construction (level id, count): cells
     // written past a level's end are taken off again when the copy goes back.
     std::vector<std::pair<std::int32_t, std::int32_t>> m_cellCounts;
+    // Notes of the empty cells in the range at construction: the cell copy holds notes only
+    // with drawings, so these are put back after it.
+    struct EmptyCellNote {
+        std::int32_t levelId = -1;
+        std::int32_t frame = 0;
+        UT_String note;
+    };
+    std::vector<EmptyCellNote> m_emptyCellNotes;
 };
 
 // Exposes the drawing of a name in a range of cells of the current column, creating it when

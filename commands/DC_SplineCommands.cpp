@@ -114,9 +114,21 @@ UT_String DC_UpdateSplineCommand::GetLabel(std::int32_t kind) {
     return key[0] == '\0' ? UT_String() : UT_GetLocalizedString(key, "SceneCmd_Strings");
 }
 
+DC_UpdateSplineCommand::~DC_UpdateSplineCommand() = default;
+
 std::unique_ptr<UT_Command> DC_UpdateSplineCommand::Execute() {
     AS_PegLevelBase* peg = DC_FindPegOfLevel(m_project, m_sceneNumber, m_levelId);
     if (peg == nullptr) return nullptr;
+    if (m_restore) {
+        auto inverse = std::make_unique<DC_UpdateSplineCommand>(m_project, m_levelId, m_kind, m_data, m_sceneNumber);
+        inverse->m_restore = true;
+        if (m_rotation) inverse->m_rotation = peg->SetRotation(std::move(m_rotation));
+        if (m_scaleY) inverse->m_scaleY = peg->SetScaleY(std::move(m_scaleY));
+        if (m_scaleX) inverse->m_scaleX = peg->SetScaleX(std::move(m_scaleX));
+        if (m_pivotPath) inverse->m_pivotPath = peg->SetPivotPath(std::move(m_pivotPath));
+        broadcast(m_project, *peg, kCodeKey);
+        return inverse;
+    }
     const double frame = m_data.frame - peg->GetStartFrame();
     const bool rotation = m_kind == 0;
     const bool pivot = m_kind == 1;
@@ -140,6 +152,11 @@ std::unique_ptr<UT_Command> DC_UpdateSplineCommand::Execute() {
         }
     }
     auto inverse = std::make_unique<DC_UpdateSplineCommand>(m_project, m_levelId, m_kind, r, m_sceneNumber);
+    inverse->m_restore = true;
+    if (rotation) inverse->m_rotation = cloneFunction(peg->GetRotation());
+    if (scaleNS) inverse->m_scaleY = cloneFunction(peg->GetScaleY());
+    if (scaleEW) inverse->m_scaleX = cloneFunction(peg->GetScaleX());
+    if (pivotPath != nullptr) inverse->m_pivotPath = clonePath(pivotPath);
 
     if (rotation) applyKey(peg->GetRotation(), m_data.keyIndex, m_data.remove, m_data.rotation, frame);
     if (scaleNS) applyKey(peg->GetScaleY(), m_data.scaleNSIndex, m_data.removeNS, m_data.scaleNS, frame);

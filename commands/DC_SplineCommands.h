@@ -39,6 +39,7 @@ class DC_UpdateSplineCommand : public UT_Command {
 public:
     DC_UpdateSplineCommand(CAnimationSetObj* project, std::int32_t levelId, std::int32_t kind, const SplineKeyData& data,
                            std::int32_t sceneNumber);
+    ~DC_UpdateSplineCommand() override;
 
     [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
     void RestoreContext() override;
@@ -52,6 +53,14 @@ private:
     std::int32_t m_kind = 0;
     SplineKeyData m_data;
     std::int32_t m_sceneNumber = -1;
+    // An inverse puts back the functions and path the change touched whole, as they were
+    // (a key re-added from its value alone would lose its kind, handles and neighbours'
+    // curve); executing it hands the replaced ones to its own inverse.
+    bool m_restore = false;
+    std::unique_ptr<CFunctionBase> m_rotation;
+    std::unique_ptr<CFunctionBase> m_scaleY;
+    std::unique_ptr<CFunctionBase> m_scaleX;
+    std::unique_ptr<C3DFunction> m_pivotPath;
 };
 
 // Inserts a control point into a peg's motion path. Its inverse (restore mode) holds the path

@@ -8,6 +8,7 @@
 
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_DrawingLevelObj.h"
 #include "scene/AS_PegLevelBase.h"
 #include "scene/AS_PegLevelObj.h"
 #include "scene/CAnimationSetObj.h"
@@ -44,6 +45,16 @@ std::unique_ptr<UT_Command> DC_RestoreTimingCommand::Execute() {
     std::vector<std::int32_t> recorded;
     std::int32_t from = s;
     level->GetRunLengths(from, e, recorded);
+    // The notes of the recorded runs' cells, which the re-timing may cut away.
+    AS_DrawingLevelObj* drawings = m_cells.GetCurrentDrawingLevel();
+    std::int64_t recordedFrames = 0;
+    for (const std::int32_t length : recorded) recordedFrames += length;
+    const auto notesFrom = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        std::min<std::int64_t>(s, static_cast<std::int64_t>(from) - recordedFrames), 0, s));
+    std::vector<UT_String> notes;
+    if (drawings != nullptr)
+        for (std::int32_t f = notesFrom; f < from && f < drawings->GetExposureCount(); ++f)
+            notes.push_back(drawings->GetCellNote(f));
 
     std::int32_t first = -1;
     std::int32_t end = -1;
@@ -66,6 +77,12 @@ std::unique_ptr<UT_Command> DC_RestoreTimingCommand::Execute() {
     } else {
         level->SetExposureLength(s, m_frames, m_length, first, end);
     }
+    if (drawings != nullptr)
+        for (std::size_t i = 0; i < m_notes.size(); ++i) {
+            const std::int32_t f = m_notesFrom + static_cast<std::int32_t>(i);
+            if (f < drawings->GetExposureCount() && drawings->GetCellNote(f) != m_notes[i])
+                drawings->SetCellNote(f, m_notes[i]);
+        }
     const std::int32_t frames = end - first;
     if (first != -1 && end != -1 && end != 0) {
         if (AS_DopeSheetNotifProxy* broadcaster = GetNotifyTarget())
@@ -81,8 +98,11 @@ std::unique_ptr<UT_Command> DC_RestoreTimingCommand::Execute() {
         cells.SetSelection(m_cells.GetSelectionViewKind(), first, a.column, end - 1, b.column);
         cells.SetCurrentCell(first, m_cells.GetCurrentViewKind(), m_cells.GetCurrentColumn());
     }
-    return std::make_unique<DC_RestoreTimingCommand>(GetProject(), GetNotify(), false, -1, std::move(recorded), frames,
-                                                     cells, GetSceneNumber());
+    auto inverse = std::make_unique<DC_RestoreTimingCommand>(GetProject(), GetNotify(), false, -1, std::move(recorded),
+                                                             frames, cells, GetSceneNumber());
+    inverse->m_notesFrom = notesFrom;
+    inverse->m_notes = std::move(notes);
+    return inverse;
 }
 
 std::unique_ptr<UT_Command> DC_ChangeExposureAt(CAnimationSetObj* project, bool notify, std::int32_t count,

@@ -4,6 +4,8 @@
 #include "scene/AS_CellIterator.h"
 #include "scene/AS_ViewPosition.h"
 
+#include "platform/UT_String.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,6 +36,10 @@ private:
     std::vector<std::int32_t> m_lengths;
     std::int32_t m_frames = 0;
     AS_CellIterator m_cells;
+    // An inverse's cell notes of the recorded runs, from m_notesFrom on: shortening a run cut
+    // cells away with their notes, and re-timing puts them back.
+    std::int32_t m_notesFrom = 0;
+    std::vector<UT_String> m_notes;
 };
 
 // Adds `count` frames of exposure (negative: removes) at the iterator's current cell with the

@@ -122,7 +122,7 @@ std::int16_t functionLength(std::int32_t length) {
 // The kinds whose inverse puts the loop back exactly as it was held.
 bool restoresLoop(std::int32_t kind) {
     switch (kind) {
-    case 3: case 4: case 5: case 26: case 27: case 28: case 31: case 32: case 37: case 38:
+    case 1: case 3: case 4: case 5: case 26: case 27: case 28: case 31: case 32: case 37: case 38:
         return true;
     default:
         return false;
@@ -138,12 +138,17 @@ DC_UpdatePegCommand::DC_UpdatePegCommand(CAnimationSetObj* project, std::int32_t
 DC_UpdatePegCommand::~DC_UpdatePegCommand() {
     if (m_executed) return;
     switch (m_kind) {
-    case 6: case 7: case 8: case 9: case 10: case 12: case 13:
+    case 6: case 7: case 8: case 10: case 12: case 13:
         delete m_data.function;
+        break;
+    case 9:
+        delete m_data.function;
+        delete m_data.scaleNSFunction;
         break;
     case 14: case 15:
         delete m_data.function;
         delete m_data.velocityFunction;
+        delete m_data.scaleNSFunction;
         break;
     case 11: case 16: case 17:
         delete m_data.path;
@@ -221,7 +226,8 @@ std::unique_ptr<DC_UpdatePegCommand> DC_UpdatePegCommand::MakeInverse(AS_PegLeve
         r.offsetNS = peg.GetOffsetY();
         r.offsetFB = peg.GetOffsetZ();
         break;
-    case 1: r.flagA = peg.IsLoopEnabled(); break;
+    // The held flag: the clamped read would clear it for a short animation before it is kept.
+    case 1: r.flagA = peg.GetLiveSettings().loopEnabled; break;
     case 2: r.loopType = peg.GetLoopMode(); break;
     case 3: r.value = peg.GetLoopValue(); break;
     case 21: r.value = peg.GetScaleFactorX(); break;
@@ -586,6 +592,15 @@ void DC_UpdatePegCommand::ReplaceTransform(AS_PegLevelBase& peg, DC_UpdatePegCom
     if (scaleXHold) peg.SnapLastKey(AS_PegLevelBase::kScaleX);
 }
 
+CFunctionBase* DC_UpdatePegCommand::ProportionalScaleY(AS_PegLevelBase& peg) {
+    // An inverse carries the north-south scaling the change replaced (keyed apart from the
+    // east-west one, it is no copy of it); a change copies the new east-west scaling.
+    std::unique_ptr<CFunctionBase> scaleY(m_data.scaleNSFunction);
+    m_data.scaleNSFunction = nullptr;
+    if (scaleY == nullptr) scaleY = peg.GetScaleX()->Clone(true);
+    return peg.SetScaleY(std::move(scaleY)).release();
+}
+
 std::unique_ptr<UT_Command> DC_UpdatePegCommand::Execute() {
     if (!IsSupportedKind(m_kind)) return nullptr;
     AS_PegLevelBase* peg = FindPeg();
@@ -614,7 +629,7 @@ std::unique_ptr<UT_Command> DC_UpdatePegCommand::Execute() {
     case 9:
         inverse->m_data.function = replaceWithHoldRepair(*peg, AS_PegLevelBase::kScaleX, m_data.function,
                                                          m_data.keepEndAsIs, &AS_PegLevelBase::SetScaleX);
-        if (m_data.flagA) (void)peg->SetScaleY(peg->GetScaleX()->Clone(true));
+        if (m_data.flagA) inverse->m_data.scaleNSFunction = ProportionalScaleY(*peg);
         break;
     case 10:
         inverse->m_data.function = peg->SetVelocity(std::unique_ptr<CFunctionBase>(m_data.function)).release();
@@ -631,7 +646,7 @@ std::unique_ptr<UT_Command> DC_UpdatePegCommand::Execute() {
     case 15:
         (void)peg->SetVelocity(std::unique_ptr<CFunctionBase>(m_data.velocityFunction));
         inverse->m_data.function = peg->SetScaleX(std::unique_ptr<CFunctionBase>(m_data.function)).release();
-        if (m_data.flagA) (void)peg->SetScaleY(peg->GetScaleX()->Clone(true));
+        if (m_data.flagA) inverse->m_data.scaleNSFunction = ProportionalScaleY(*peg);
         break;
     case 16:
         inverse->m_data.path = peg->SetPivotPath(std::unique_ptr<C3DFunction>(m_data.path)).release();

@@ -96,6 +96,9 @@ private:
     void ReplaceTransform(AS_PegLevelBase& peg, DC_UpdatePegCommand& inverse);
     // Installs the seven snapshot slots, deleting the peg's current objects.
     void RestoreFunctions(AS_PegLevelBase& peg);
+    // Installs the north-south scaling of a proportional east-west change (the carried one,
+    // else a copy of the new east-west one); the one it replaced, for the inverse.
+    [[nodiscard]] CFunctionBase* ProportionalScaleY(AS_PegLevelBase& peg);
 
     bool m_executed = false;
     std::int32_t m_kind = 0;

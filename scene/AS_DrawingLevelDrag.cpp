@@ -136,6 +136,17 @@ std::int32_t countHeldFrames(const AS_DrawingLevelObj& level, const AS_DopeSheet
     return count;
 }
 
+// The content a paste replaces, in its plain stored form (a whole object, which no other
+// store of the drag refers into), with the palette list and context value as the archive's.
+std::unique_ptr<DD_DragDataStore> packReplacedContent(GR_DrawingObj& content, CM_PaletteList* paletteList,
+                                                      std::int32_t contextValue) {
+    auto store = std::make_unique<DD_DragDataStore>();
+    DB_Archive& archive = store->GetArchive();
+    const ContextScope context(archive, paletteList, contextValue);
+    if (!archive.WriteObject(content)) archive.ThrowUnexpectedData();
+    return store;
+}
+
 }  // namespace
 
 std::unique_ptr<DD_DragDataStore> DD_PackDrawingContent(DD_DragObjectTable& table, GR_DrawingObj& content,
@@ -250,11 +261,16 @@ AS_DopeSheetDrawingObj* AS_DrawingLevelDrag::ResolveDraggedDrawing(
     AS_DopeSheetDrawingObj* drawing = level.FindDrawingByName(draggedName);
     if (drawing != nullptr && options.drawingMode == 1) {
         GR_DrawingObj* old = drawing->GetDrawing();
-        if (old != nullptr && old != content) {
-            DD_DragObjectTable ownTable;
-            levelBank.SetDrawing(draggedName, drawing->GetName(), drawing->GetId(),
-                                 DD_PackDrawingContent(table != nullptr ? *table : ownTable, *old,
-                                                       level.GetPaletteList(), contextValue, nullptr));
+        if (old != content) {
+            // Only the content the drawing had before the paste is kept for the undo (an empty
+            // store for none): a clone of the level (one bank of drawings) may replace the same
+            // drawing again.
+            if (globalBank.MarkReplaced(drawing))
+                levelBank.SetDrawing(draggedName, drawing->GetName(), drawing->GetId(),
+                                     old != nullptr ? packReplacedContent(*old, level.GetPaletteList(), contextValue)
+                                                    : std::make_unique<DD_DragDataStore>());
+            else if (levelBank.GetDrawingId(draggedName) != drawing->GetId())
+                levelBank.SetDrawing(draggedName, drawing->GetName(), drawing->GetId(), nullptr);
         }
         if (content != nullptr && content != old) {
             drawing->SetDrawing(takeContent(content, table, copy, level, contextValue));

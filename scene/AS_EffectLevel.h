@@ -42,6 +42,9 @@ public:
     [[nodiscard]] std::int32_t GetStartFrame() const noexcept { return m_startFrame; }
     void SetStartFrame(std::int32_t frame) noexcept { m_startFrame = frame; }
     [[nodiscard]] std::int32_t GetLengthExtension() const noexcept { return m_lengthExtension; }
+    // X as held, also below N (a clone's override after another clone lengthened the shared
+    // effect): for undo, which puts back what GetLengthExtension gave.
+    void SetLengthExtension(std::int32_t frames) noexcept { m_lengthExtension = frames; }
     // N when the effect exists and has a duration, else 0 (X not counted).
     [[nodiscard]] std::int32_t GetFrameCount() const;
     // Sets N on the shared effect, so on every clone.

@@ -115,6 +115,9 @@ public:
     // other modes place it as AddClip does. False when the bytes make no sound.
     bool InsertSoundBytes(std::span<const std::uint8_t> bytes, const UT_String& name, std::int32_t frame,
                           const DS_PasteOptions& options, std::int32_t& frames);
+    // A removed clip put back with exactly these parameters at its former list position, also
+    // where other clips cover its frames (undo only); null without a sound or position.
+    AS_SoundClip* RestoreClip(std::size_t position, MMX_SoundData* sound, const MMX_SoundBufferSettings& params);
     void RemoveClip(const AS_SoundClip* clip);
     void RemoveClipAt(std::int32_t frame);
     // Cuts the clip in two at the frame (start < frame < stop only).

@@ -87,6 +87,15 @@ std::int32_t AS_SoundLevel::AddClip(MMX_SoundData* sound, const MMX_SoundBufferS
     return applied.stopFrame - applied.startFrame;
 }
 
+AS_SoundClip* AS_SoundLevel::RestoreClip(std::size_t position, MMX_SoundData* sound,
+                                         const MMX_SoundBufferSettings& params) {
+    if (sound == nullptr || position > m_clips.size()) return nullptr;
+    std::shared_ptr<MMX_SoundBuffer> buffer(MMX_MakeSoundBufferFrom(sound, params));
+    if (!buffer) return nullptr;
+    const auto at = m_clips.begin() + static_cast<ClipList::difference_type>(position);
+    return &*m_clips.insert(at, AS_SoundClip(std::move(buffer)));
+}
+
 std::int32_t AS_SoundLevel::AddClipFromFile(const PL_FileSpec& path, std::int32_t frame) {
     AS_SoundBank* cache = GetCurrentSoundBank();
     return cache != nullptr ? AddClip(cache->AddFromFile(path), frame) : 0;

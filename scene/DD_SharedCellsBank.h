@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 
 // What one paste has done in one target content, so that the other levels of the paste that
 // share the content reuse it: the drawings made or replaced for each dragged drawing name
@@ -33,6 +34,8 @@ public:
     // The name under which the dragged drawing exists in the target; empty when unknown.
     [[nodiscard]] UT_String GetMappedName(const UT_String& drawingName) const;
     [[nodiscard]] std::int32_t GetDrawingId(const UT_String& drawingName) const;  // -1 when unknown
+    // The content the drawing had before the paste replaced it, as an object in its plain
+    // stored form (an empty store when it had none); null when the paste replaced nothing.
     [[nodiscard]] DD_DragDataStore* GetReplacedData(const UT_String& drawingName) const;
     void SetDrawing(const UT_String& drawingName, const UT_String& mappedName, std::int32_t drawingId,
                     std::unique_ptr<DD_DragDataStore> replacedData);
@@ -43,6 +46,10 @@ public:
     // kUnseen, kSeenHere when the content was placed into that content id, else kSeenElsewhere.
     [[nodiscard]] std::int32_t CheckPlacement(const void* content, std::int32_t contentId) const;
     void SetPlacement(const void* content, std::int32_t contentId);
+
+    // True the first time a drawing (any object standing for it) is marked in this bank:
+    // whose content a paste replaced already.
+    [[nodiscard]] bool MarkReplaced(const void* drawing) { return m_replaced.insert(drawing).second; }
 
     // The project's name for a sound name of the drag; empty when unknown.
     [[nodiscard]] UT_String GetSoundName(const UT_String& dragName) const;
@@ -60,5 +67,6 @@ private:
     UT_String m_name;
     std::map<UT_String, Entry> m_drawings;
     std::map<const void*, std::int32_t> m_placements;
+    std::set<const void*> m_replaced;
     std::map<UT_String, UT_String> m_soundNames;
 };

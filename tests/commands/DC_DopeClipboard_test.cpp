@@ -1,6 +1,7 @@
 // The cell drag stream of the dope clipboard, its paste, cut, cycle, media reset and project
 // properties, without a system clipboard (the GUI tests cover that).
 #include "tests/commands/CommandTestSupport.h"
+#include "tests/commands/ImportTestSupport.h"
 
 #include "commands/DC_ChangeASPropertiesCommand.h"
 #include "commands/DC_CycleCommand.h"
@@ -20,6 +21,10 @@
 #include "scene/AS_PegLevelObj.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/TB_Node.h"
+
+#include "drawing/GR_BitmapDrawingObj.h"
+
+#include "bitmap/BM_PixelMap.h"
 
 #include "platform/UT_LocalizedString.h"
 
@@ -376,6 +381,72 @@ TEST_F(DopeClipboardTest, UndoOfAMediaResetBringsBackTheSegmentsAndTheirExposure
     // Over a level of another kind nothing changes; the inverse comes all the same.
     DC_MediaCommand none(project.get(), true, Cells(ids[0], ids[0], 0, 0), 1);
     EXPECT_NE(none.Execute(), nullptr);
+}
+
+// Bitmap drawings pasted over the drawings of a clone of their own level (one content): the
+// paste replaces the drawings' images, and its undo gives back each image whole.
+class BitmapPasteTest : public ImportTest {};
+
+TEST_F(BitmapPasteTest, UndoOfAPasteOverBitmapDrawingsGivesBackTheirImages) {
+    DD_RegisterDragTypes();
+    const std::int32_t image = AddBitmapLevel(u"Image", 3);
+    const auto firstPixel = [&](std::int32_t frame) {
+        auto* content = dynamic_cast<GR_BitmapDrawingObj*>(Bitmap(image).GetDrawingAtFrame(frame)->GetDrawing());
+        EXPECT_NE(content, nullptr);
+        if (content == nullptr || content->GetBitmap() == nullptr) return std::vector<std::uint8_t>{};
+        auto* map = dynamic_cast<BM_PixelMap<BM_PixelRgb24>*>(content->GetBitmap()->GetPixelMap());
+        if (map == nullptr) return std::vector<std::uint8_t>{};
+        UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+        EXPECT_TRUE(map->LockPixels(pin));
+        const std::uint8_t* first = map->GetPixelAddress(0, 0);
+        return std::vector<std::uint8_t>{first, first + 3};
+    };
+    for (std::int32_t f = 0; f < 3; ++f) {
+        auto map = std::make_unique<BM_PixelMap<BM_PixelRgb24>>(2 + f, 2);
+        {
+            UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+            ASSERT_TRUE(map->LockPixels(pin));
+            std::uint8_t* first = map->GetPixelAddress(0, 0);
+            first[0] = static_cast<std::uint8_t>(40 * (f + 1));
+            first[1] = 7;
+            first[2] = 9;
+        }
+        Bitmap(image).GetDrawingAtFrame(f)->SetDrawing(
+            GR_BitmapDrawingObj::GR_BitmapDrawingObjFromBitmap(std::make_unique<BM_KwyBitmap>(std::move(map))));
+    }
+    const std::int32_t clone = Scene(1).CloneLevel(image, -1, 0);
+    ASSERT_NE(clone, -1);
+    Bitmap(clone).SetCell(Bitmap(image).GetDrawingIdAtFrame(2), 0);
+    Bitmap(clone).SetCell(Bitmap(image).GetDrawingIdAtFrame(1), 1);
+    const std::vector<std::vector<std::uint8_t>> pixels{firstPixel(0), firstPixel(1), firstPixel(2)};
+    ASSERT_EQ(pixels[1], (std::vector<std::uint8_t>{80, 7, 9}));
+
+    // Frames 0 and 1 of both levels, with their images, onto frame 1 of both: each drawing
+    // is replaced by a copy of itself, two of them twice.
+    const auto cells = [&](std::int32_t first, std::int32_t last) {
+        AS_CellIterator selection(&Scene(1), &Order(1));
+        const std::int32_t a = Order(1).GetViewPosition(kView, image).index;
+        const std::int32_t b = Order(1).GetViewPosition(kView, clone).index;
+        selection.SetSelection(kView, first, std::min(a, b), last, std::max(a, b));
+        selection.SetCurrentCell(first, kView, std::min(a, b));
+        return selection;
+    };
+    std::unique_ptr<DB_MemFile> file =
+        DD_CopyCellsToStream(cells(0, 1), DS_CellCopyOptions(), DS_PasteOptions::InitForCellEdit());
+    const std::vector<std::uint8_t> before = State();
+    std::int32_t columns = 0;
+    std::int32_t frames = 0;
+    ASSERT_TRUE(DC_PasteCellsFromData(project.get(), cells(1, 1), DS_PasteOptions::InitForCellEdit(), *file,
+                                      columns, frames));
+    const std::vector<std::uint8_t> after = State();
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(State(), before);
+    for (std::int32_t f = 0; f < 3; ++f) EXPECT_EQ(firstPixel(f), pixels[static_cast<std::size_t>(f)]) << f;
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(State(), after);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(State(), before);
+    for (std::int32_t f = 0; f < 3; ++f) EXPECT_EQ(firstPixel(f), pixels[static_cast<std::size_t>(f)]) << f;
 }
 
 }  // namespace

@@ -105,6 +105,33 @@ TEST_F(EffectCommandTest, ExposureShorterThanTheContentDoesNotShortenTheLevel) {
     EXPECT_EQ(Level().GetLengthExtension(), 0);
 }
 
+// A clone keeps its own exposure override when another clone lengthens the shared effect
+// past it; a timing change of the clone and its undo give that override back.
+TEST_F(EffectCommandTest, UndoGivesBackACloneOverrideShorterThanTheSharedEffect) {
+    const std::int32_t cloneId = Scene(1).CloneLevel(levelId, -1, 0);
+    ASSERT_NE(cloneId, -1);
+    auto& clone = *dynamic_cast<AS_EffectLevel*>(Scene(1).GetLevel(cloneId));
+    ASSERT_TRUE(History().Execute(*std::make_unique<DC_GeneralEffectCommand>(project.get(), cloneId, 1, 0, 30, 20,
+                                                                              DC_ColorTransformChannels{}, 1),
+                                  u"Timing"));
+    ASSERT_TRUE(History().Execute(*Timing(1, 0, 40, 40), u"Timing"));
+    ASSERT_EQ(clone.GetLengthExtension(), 30);
+    ASSERT_EQ(clone.GetExposedLength(), 40);
+    const std::vector<std::uint8_t> before = State();
+    for (const auto& [exposure, content] : std::vector<std::pair<std::int32_t, std::int32_t>>{{10, 10}, {50, 45}}) {
+        ASSERT_TRUE(History().Execute(*std::make_unique<DC_GeneralEffectCommand>(project.get(), cloneId, 1, 2, exposure,
+                                                                                  content, DC_ColorTransformChannels{}, 1),
+                                      u"Timing"));
+        const std::vector<std::uint8_t> after = State();
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(clone.GetLengthExtension(), 30) << exposure;
+        EXPECT_EQ(State(), before) << exposure;
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(State(), after) << exposure;
+        ASSERT_TRUE(History().Undo());
+    }
+}
+
 TEST_F(EffectCommandTest, AKindThatChangesNothingBroadcastsTheDefaultCode) {
     const std::vector<std::uint8_t> before = TransformBytes();
     UpdateRecorder recorder(*project->GetNotifProxy());

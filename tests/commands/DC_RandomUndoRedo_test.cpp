@@ -14,7 +14,9 @@
 // compared is every scene's live levels (clone counters pinned), composition order and
 // current camera; the removed levels are compared whenever a later redo brings them back.
 // The other commands leave no counter moved after their undo (next level id, next scene
-// number, clone counters, the drawing banks' id counters).
+// number, clone counters, the drawing banks' id counters). A step that reads a drawing
+// whose colours no palette holds executes nothing itself: the colour recovery the read
+// records in the history is the step undone and redone.
 //
 // The fixed seed runs in the usual tests; PV_COMMANDS_SEED and PV_COMMANDS_STEPS repeat or
 // lengthen a run. The soak build takes a new seed each run, prints it first and reads its
@@ -118,6 +120,20 @@
 #include "commands/DC_InsertFileCommand.h"
 #include "tests/commands/ImportTestSupport.h"
 #include "bitmap/BM_PixelMap.h"
+
+#include "commands/DC_ReplaceCellsCommands.h"
+#include "commands/DC_SplineCommands.h"
+#include "commands/DC_TimingCommands.h"
+#include "functions/C3DFunction.h"
+#include "functions/C3DFunctionPoint.h"
+#include "drawing/GR_Color.h"
+#include "drawing/GR_ColoredBezierPath2d.h"
+#include "drawing/GR_Layer.h"
+#include "drawing/GR_LayerNode.h"
+#include "drawing/GR_VectorDrawingObj.h"
+#include "drawing/GR_VectorStroke.h"
+#include "geometry/GR_Bezier2d.h"
+#include "platform/UT_CommandHistory.h"
 
 #include <cstdlib>
 #include <typeinfo>
@@ -293,6 +309,7 @@ protected:
     // A command that can run on the scene as it is now.
     [[nodiscard]] std::unique_ptr<UT_Command> RandomCommand(std::int32_t number, std::string& what) {
         createsLevels = false;
+        splineChange = false;
         const std::vector<std::int32_t> ids = EntryIds(number);
         const bool notify = Pick(4) != 0;
         if (soundAndEffectsOnly) {
@@ -309,6 +326,11 @@ protected:
         }
         if (Pick(5) == 0)
             if (std::unique_ptr<UT_Command> command = RandomTransformCommand(what)) return command;
+        if (Pick(12) == 0)
+            if (std::unique_ptr<UT_Command> command = RandomSplineCommand(what)) return command;
+        if (Pick(10) == 0)
+            if (std::unique_ptr<UT_Command> command = RandomTimingCommand(number, notify, what)) return command;
+        if (Pick(40) == 0) return RandomColorRecoveryRead(what);
         if (Pick(12) == 0)
             if (std::unique_ptr<UT_Command> command = RandomImportCommand(number, notify, what)) return command;
         if (Pick(8) == 0) return RandomClipboardCommand(number, notify, what);
@@ -1219,10 +1241,7 @@ protected:
         std::vector<AS_EffectLevel*> timed;
         for (const std::int32_t id : LevelsOfKind(number, AS_DopeSheetLevelObj::kEffect)) {
             auto* level = dynamic_cast<AS_EffectLevel*>(Scene(number).GetLevel(id));
-            // The timing command gives back an extension only when it exceeds the frame count.
-            if (level != nullptr && level->HasDuration() &&
-                (level->GetLengthExtension() == 0 || level->GetLengthExtension() > level->GetFrameCount()))
-                timed.push_back(level);
+            if (level != nullptr && level->HasDuration()) timed.push_back(level);
         }
         if (timed.empty()) return nullptr;
         AS_EffectLevel& level = *timed[static_cast<std::size_t>(Pick(static_cast<int>(timed.size())))];
@@ -1273,15 +1292,22 @@ protected:
         what = "sound " + std::to_string(soundId) + " at " + std::to_string(frame) + ": ";
         switch (Pick(6)) {
             case 0: {
-                // The clip alone, to a place that no other clip touches.
+                // The clips starting where the picked one starts, also onto other clips (a shift
+                // neither merges nor reorders them).
                 const std::int32_t shift = Coin() ? 1 + Pick(3) : -std::min(start, Pick(4));
-                for (const AS_SoundClip& other : level->GetClips())
-                    if (&other != &picked && other.GetStartFrame() < stop + shift && start + shift < other.GetStopFrame())
-                        return nullptr;
                 what += "shift " + std::to_string(shift);
                 return std::make_unique<DC_ShiftSoundCommand>(project.get(), notify, cell, shift, start, start, number);
             }
             case 1: what += "remove"; return std::make_unique<DC_RemoveSoundCommand>(project.get(), notify, cell, frame, number);
+            case 2: {
+                // The clip's sound again at a free frame near its end: more clips to shift onto
+                // one another.
+                const std::int32_t at = stop + Pick(4);
+                if (Coin() || level->FindClipAt(at) != nullptr || picked.GetSound()->GetSound() == nullptr) break;
+                what += "import at " + std::to_string(at);
+                return std::make_unique<DC_ImportSoundCommand>(project.get(), notify, CellOf(number, soundId, at), at,
+                                                               picked.GetSound()->GetSound(), nullptr, number);
+            }
             case 3:
                 if (clip->HasLipSync() || !Coin()) {
                     what += "show/hide";
@@ -1411,15 +1437,8 @@ protected:
                 const bool anyCells = Coin();
                 const AS_CellIterator source = RandomCells(from, anyCells);
                 const AS_CellIterator target = RandomCells(number, anyCells);
-                const auto holdsBitmaps = [&](const AS_CellIterator& cells) {
-                    for (const SelectedColumn& column : selectedColumns(cells))
-                        if (dynamic_cast<AS_BitmapLevelObj*>(column.level) != nullptr) return true;
-                    return false;
-                };
                 DS_CellCopyOptions copyOptions;
-                // Bitmap drawings travel by identification only here: the undo of a paste that
-                // overwrites a bitmap drawing's content is not exact yet.
-                copyOptions.fromCommand = Coin() || holdsBitmaps(source) || holdsBitmaps(target);
+                copyOptions.fromCommand = Coin();
                 std::unique_ptr<DB_MemFile> data = DD_CopyCellsToStream(source, copyOptions, DS_PasteOptions());
                 lastCells = target;
                 DS_PasteOptions options = DS_PasteOptions::InitForCellEdit();
@@ -1463,6 +1482,191 @@ protected:
         return std::make_unique<DC_ChangeASPropertiesCommand>(project.get(), chosen[0], chosen[1], chosen[2]);
     }
 
+    // ---- Key and motion-path commands, exposure timing, re-label and lip-sync.
+
+    // A key or motion-path change on a random peg side of the current scene (where their undo
+    // and redo act); null when the scene has none or the path no point for it.
+    [[nodiscard]] std::unique_ptr<UT_Command> RandomSplineCommand(std::string& what) {
+        CDopeSheetObj* scene = project->GetCurrentScene();
+        if (scene == nullptr) return nullptr;
+        std::vector<AS_PegLevelBase*> pegs;
+        for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i)
+            if (!scene->GetEntry(i).removed)
+                if (AS_PegLevelBase* peg = AS_GetPegSide(scene->GetEntry(i).level.get()))
+                    if (peg->GetSharedPeg() != nullptr) pegs.push_back(peg);
+        if (pegs.empty()) return nullptr;
+        AS_PegLevelBase& peg = *pegs[static_cast<std::size_t>(Pick(static_cast<int>(pegs.size())))];
+        std::int32_t levelId = -1;
+        (void)peg.GetLevelId(levelId);
+        const std::int32_t number = scene->GetNumber();
+        const int points = peg.GetMotionPath() != nullptr ? static_cast<int>(peg.GetMotionPath()->GetPoints().size()) : 0;
+        const auto position = [this] {
+            return C3DPoint(static_cast<float>(Pick(9) - 4), static_cast<float>(Pick(9) - 4), static_cast<float>(Pick(3)));
+        };
+        splineChange = true;
+        switch (Pick(4)) {
+            case 0: {
+                const std::int32_t kind = Pick(5);
+                SplineKeyData data;
+                data.frame = Pick(12);
+                data.remove = data.removeNS = data.removeEW = Pick(4) == 0;
+                data.rotation = Pick(40) * 4.5;
+                data.pivot = position();
+                data.scaleNS = 0.5 + Pick(6) / 4.0;
+                data.scaleEW = 0.5 + Pick(6) / 4.0;
+                what = "key kind " + std::to_string(kind) + (data.remove ? " removed" : "") + " at " +
+                       std::to_string(data.frame);
+                return std::make_unique<DC_UpdateSplineCommand>(project.get(), levelId, kind, data, number);
+            }
+            case 1: {
+                const double frame = Pick(16);
+                what = "add path point at " + std::to_string(frame);
+                return std::make_unique<DC_AddSplinePointCommand>(project.get(), levelId, position(), frame, Coin(), number,
+                                                                  Coin(), Coin(), false);
+            }
+            case 2:
+                if (points == 0) break;
+                what = "delete path point";
+                return std::make_unique<DC_DeleteSplinePointCommand>(project.get(), levelId,
+                                                                     static_cast<std::int16_t>(Pick(points)), number, false);
+            default: {
+                if (points == 0) break;
+                const std::int32_t type = Pick(7);
+                SplinePointData data;
+                data.pointIndex = static_cast<std::int16_t>(Pick(points));
+                data.position = position();
+                data.value = static_cast<float>(Pick(9) - 4) / 4.0F;
+                data.frame = Pick(16);
+                data.lock = Coin();
+                data.constantInterval = Coin();
+                if (type == 4 || type == 5) {
+                    // Locked on the whole frame where the point is, as the editors lock it;
+                    // not where that frame falls before the point ahead of it.
+                    const C3DFunction& path = *peg.GetMotionPath();
+                    const C3DFunctionPoint* point = path.GetPoint(data.pointIndex);
+                    if (point == nullptr) break;
+                    const double whole = std::floor(point->GetFrame());
+                    for (std::size_t i = 0; i < path.GetPoints().size() && path.GetPoints()[i].get() != point; ++i)
+                        if (path.GetPoints()[i]->GetFrame() > whole) point = nullptr;
+                    if (point == nullptr) break;
+                    data.frame = static_cast<std::int32_t>(whole) + peg.GetStartFrame();
+                }
+                what = "path point type " + std::to_string(type) + " of point " + std::to_string(data.pointIndex);
+                return std::make_unique<DC_UpdateSplinePointCommand>(project.get(), levelId, type, 0, data,
+                                                                     std::vector<SplinePointValue>{}, number);
+            }
+        }
+        splineChange = false;
+        return nullptr;
+    }
+
+    // Exposure timing, re-label, lip-sync or frame deep copy on a drawing column; null when
+    // the scene has no vector drawing level.
+    [[nodiscard]] std::unique_ptr<UT_Command> RandomTimingCommand(std::int32_t number, bool notify, std::string& what) {
+        const std::vector<std::int32_t> drawings = LevelsOfKind(number, AS_DopeSheetLevelObj::kVectorDrawing);
+        if (drawings.empty()) return nullptr;
+        const std::int32_t id = drawings[static_cast<std::size_t>(Pick(static_cast<int>(drawings.size())))];
+        const std::int32_t frame = Pick(6);
+        AS_CellIterator cell = CellOf(number, id, frame);
+        if (cell.GetCurrentColumn() < 0) return nullptr;
+        const std::int32_t column = cell.GetCurrentColumn();
+        const std::int32_t last = frame + Pick(4);
+        cell.SetSelection(AS_CellIterator::kGlobalViewKind, frame, column, last, column);
+        static const char16_t* const kNames[] = {u"1", u"2", u"A", u""};
+        switch (Pick(5)) {
+            case 0: {
+                const std::int32_t length = 1 + Pick(4);
+                what = "set exposure " + std::to_string(length) + " at " + std::to_string(frame);
+                return std::make_unique<DC_RestoreTimingCommand>(project.get(), notify, false, length,
+                                                                 std::vector<std::int32_t>{}, last - frame + 1, cell,
+                                                                 number);
+            }
+            case 1: {
+                const std::int32_t count = Coin() ? 1 + Pick(2) : -1 - Pick(2);
+                what = "change exposure " + std::to_string(count) + " at " + std::to_string(frame);
+                auto step = std::make_unique<ColumnateStep>();
+                step->run = [=, this] { return DC_ChangeExposureAt(project.get(), notify, count, cell, number); };
+                return step;
+            }
+            case 2: {
+                const std::int32_t runMode = Pick(2);
+                const UT_String name = kNames[Pick(4)];
+                what = "re-label " + UT_CStringFromWString(name) + " mode " + std::to_string(runMode) + " at " +
+                       std::to_string(frame);
+                return std::make_unique<DC_ReLabelCellCommand>(project.get(), notify, cell, name, number, runMode);
+            }
+            case 3: {
+                std::vector<DC_LipsyncFrame> frames(static_cast<std::size_t>(1 + Pick(8)));
+                for (DC_LipsyncFrame& f : frames) f = DC_LipsyncFrame{Pick(3) != 0, kNames[Pick(3)]};
+                what = "lip-sync of " + std::to_string(frames.size()) + " frames";
+                return std::make_unique<DC_ApplyLipsync>(project.get(), notify, cell, std::move(frames), number);
+            }
+            default:
+                createsLevels = true;  // the copy's drawing moves the bank's id counter on
+                what = "frame deep copy at " + std::to_string(frame);
+                return std::make_unique<DC_FrameDeepCopyCmd>(
+                    project.get(), notify, cell, number,
+                    std::vector<AS_ViewPosition>{AS_ViewPosition{AS_CellIterator::kGlobalViewKind, column}});
+        }
+    }
+
+    bool splineChange = false;
+
+    // ---- Colour recovery: reading a drawing whose colours no palette holds.
+
+    // Reads a vector drawing stored with a colour that no palette of the project holds, as
+    // opening a drawing does: the palette list recovers the colour and records the recovery
+    // in the project's history. Not a command of its own: RunRandomSteps reads it, and the
+    // recovery is the step to undo and redo.
+    class ColorRecoveryRead : public UT_Command {
+    public:
+        ColorRecoveryRead(CM_PaletteList* list, std::int32_t scene, std::vector<std::uint8_t> bytes)
+            : m_list(list), m_scene(scene), m_bytes(std::move(bytes)) {}
+        [[nodiscard]] std::unique_ptr<UT_Command> Execute() override { return nullptr; }
+        void Read() const {
+            DB_MemFile file;
+            file.Append(m_bytes.data(), m_bytes.size());
+            file.Rewind();
+            DB_Archive in(&file, true);
+            (void)in.SetContext(m_list, m_scene);
+            (void)in.ReadNewObject();
+        }
+
+    private:
+        CM_PaletteList* m_list;
+        std::int32_t m_scene;
+        std::vector<std::uint8_t> m_bytes;
+    };
+
+    // A drawing of one stroke, its line and one side in colours of new ids, stored in the
+    // current scene's context.
+    [[nodiscard]] std::unique_ptr<UT_Command> RandomColorRecoveryRead(std::string& what) {
+        const std::int32_t scene = project->GetCurrentScene()->GetNumber();
+        auto drawing = std::make_unique<GR_VectorDrawingObj>();
+        auto layer = std::make_unique<GR_Layer>(drawing.get());
+        GR_Layer* target = layer.get();
+        std::unique_ptr<UT_Node> node = std::make_unique<GR_LayerNode>(std::move(layer));
+        (void)drawing->InsertLayerNode(UT_NodePath{0, 0}, node);
+        GR_ColoredBezierPath2d path;
+        GR_Bezier2d curve(3, 1, 1);
+        curve.SetControlPoint(0, {0, 0});
+        curve.SetControlPoint(1, {10, static_cast<double>(Pick(40))});
+        curve.SetControlPoint(2, {60, 40});
+        curve.SetControlPoint(3, {80, 0});
+        path.AppendSegment(curve);
+        path.SetLineStyle(GR_LineStyle(GR_LineStyle::kThickLine, UT_UniqueId::New(), 2.0F));
+        if (GR_VectorStroke* stroke = target->CreateStroke(path); stroke != nullptr && Coin())
+            stroke->SetSideColor(1, new GR_Color(UT_UniqueId::New()));
+        DB_MemFile file;
+        {
+            DB_Archive out(&file, true);
+            (void)out.SetContext(project->GetPaletteList(), scene);
+            (void)out.WriteObject(*drawing);
+        }
+        what = "read a drawing of missing colours";
+        return std::make_unique<ColorRecoveryRead>(project->GetPaletteList(), scene, BytesOf(file));
+    }
+
     // Outlives every project whose media manager knows it.
     static inline TB_Node mediaNode{UT_UniqueId(0x10u, 0x7u), u"Walk cycle", u"Global/Walk cycle", true};
 
@@ -1499,9 +1703,15 @@ void RandomUndoRedoTest::RunRandomSteps() {
         const std::vector<std::uint8_t> live = createsLevels ? LiveState() : std::vector<std::uint8_t>{};
         const std::vector<std::int32_t> counters = createsLevels ? Counters() : std::vector<std::int32_t>{};
         // Peg changes go under their own label: their steps are followed by SettlePegs.
-        const bool pegChange = dynamic_cast<const DC_UpdatePegCommand*>(command.get()) != nullptr;
-        ASSERT_TRUE(History().Execute(*command, pegChange ? kPegLabel : u"step"))
-            << where << (messages.texts.empty() ? "" : ": " + UT_CStringFromWString(messages.texts.back()));
+        const bool pegChange = dynamic_cast<const DC_UpdatePegCommand*>(command.get()) != nullptr || splineChange;
+        if (const auto* read = dynamic_cast<const ColorRecoveryRead*>(command.get())) {
+            const std::size_t recorded = History().GetUndoCount();
+            read->Read();
+            ASSERT_EQ(History().GetUndoCount(), recorded + 1) << where << ": no recovery recorded";
+        } else {
+            ASSERT_TRUE(History().Execute(*command, pegChange ? kPegLabel : u"step"))
+                << where << (messages.texts.empty() ? "" : ": " + UT_CStringFromWString(messages.texts.back()));
+        }
         const std::vector<std::uint8_t> after = State();
         ASSERT_TRUE(History().Undo()) << where;
         if (createsLevels) {

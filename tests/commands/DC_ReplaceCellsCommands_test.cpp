@@ -143,4 +143,32 @@ TEST_F(ReLabelTest, UndoKeepsCellNotes) {
         EXPECT_EQ(State(), before);
     }
 }
+
+// A note on an empty cell (inside the exposures) comes back with the undo of a re-label or a
+// lip-sync over it, and is gone again after the redo.
+TEST_F(ReLabelTest, UndoKeepsTheNotesOfEmptyCells) {
+    DS_PasteOptions options;
+    options.subMode = 1;
+    Level().RemoveCells(2, 2, options, 0);
+    Level().SetCellNote(3, u"gap");
+    ASSERT_EQ(Shown(), "aa--bbbbbcc");
+    const std::vector<std::uint8_t> before = State();
+    std::vector<std::unique_ptr<UT_Command>> commands;
+    commands.push_back(std::make_unique<DC_ReLabelCellCommand>(project.get(), true, Cells(2, 4), u"x", 1));
+    commands.push_back(std::make_unique<DC_ReLabelCellCommand>(project.get(), true, Cells(3, 3), u"b", 1));
+    commands.push_back(std::make_unique<DC_ApplyLipsync>(project.get(), true, Cells(0, 0),
+                                                         std::vector<DC_LipsyncFrame>{{false, u""}, {true, u"a"},
+                                                                                      {true, u"c"}, {true, u"x"}},
+                                                         1));
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        ASSERT_TRUE(History().Execute(*commands[i], u"Label"));
+        const std::vector<std::uint8_t> after = State();
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(Level().GetCellNote(3), u"gap") << i;
+        EXPECT_EQ(State(), before) << i;
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(State(), after) << i;
+        ASSERT_TRUE(History().Undo());
+    }
+}
 }  // namespace

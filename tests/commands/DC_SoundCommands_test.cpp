@@ -159,6 +159,48 @@ TEST_F(SoundCommandTest, ShiftingNeitherMergesNorReordersOverlappingClips) {
     EXPECT_EQ(Frames(), (Pairs{{10, 14}, {14, 20}}));
 }
 
+// Shifted clips may overlap: a removal takes exactly the clip at the frame, and its undo puts
+// it back at its place in the list though another clip covers its start.
+TEST_F(SoundCommandTest, RemovingOneOfOverlappingClipsAndUndoingPutsBackExactlyThatClip) {
+    struct Case {
+        std::int32_t shiftedFrom;  // the start of the clip shifted
+        std::int32_t shift;
+        std::int32_t removedAt;
+        Pairs overlapping;
+        Pairs removed;
+    };
+    const Case cases[] = {
+        {10, 2, 18, {{12, 16}, {14, 20}}, {{12, 16}}},  // the later clip, its start under the first
+        {14, -6, 12, {{10, 14}, {8, 14}}, {{8, 14}}},   // the first clip, its start under the second
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.removedAt);
+        Level().ClearAll();
+        AddClip(10, 14);
+        AddClip(14, 20, 0.5f);
+        ASSERT_NE(DC_ShiftSoundCommand(project.get(), false, Cell(c.shiftedFrom), c.shift, c.shiftedFrom, c.shiftedFrom, 1)
+                      .Execute(),
+                  nullptr);
+        ASSERT_EQ(Frames(), c.overlapping);
+        // A track on the clip first in the list there.
+        Level().SetMouthShapeAt(c.removedAt, 3);
+        Level().SetMouthNameAt(c.removedAt, u"oh");
+        const std::vector<std::uint8_t> before = State();
+        DC_RemoveSoundCommand remove(project.get(), true, Cell(c.removedAt), c.removedAt, 1);
+        ASSERT_TRUE(History().Execute(remove, u"Remove"));
+        EXPECT_EQ(Frames(), c.removed);
+        const std::vector<std::uint8_t> after = State();
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(Frames(), c.overlapping);
+        EXPECT_EQ(State(), before);
+        EXPECT_EQ(Level().GetMouthNameAt(c.removedAt), u"oh");
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(State(), after);
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(State(), before);
+    }
+}
+
 TEST_F(SoundCommandTest, CommandsOnACellWithoutASoundElementReturnNull) {
     const std::int32_t drawing = AddVectorLevel(1, u"Drawing");
     AS_CellIterator cell(&Scene(1), &Order(1));

@@ -88,6 +88,28 @@ TEST_F(SplineCommandTest, SettingRotationWithoutKeyCreatesItAndUndoRemovesIt) {
     EXPECT_EQ(State(), after);
 }
 
+// A removed key comes back as it was (a constant key, its neighbours' curve untouched), not
+// as a new key of the preferences' kind holding the old value.
+TEST_F(SplineCommandTest, UndoOfAKeyRemovalGivesBackTheKeyAsItWas) {
+    CFunctionBase& rotation = *Peg().GetRotation();
+    rotation.AddKey(false, false, 0.0, 10.0, false);
+    rotation.AddKey(false, true, 3.0, 45.0, false);
+    rotation.AddKey(false, false, 8.0, -20.0, false);
+    const std::vector<std::uint8_t> before = State();
+    SplineKeyData data;
+    data.frame = 5;  // relative frame 3
+    data.remove = true;
+    DC_UpdateSplineCommand command(project.get(), pegId, 0, data, 2);
+    ASSERT_TRUE(Run(command, DC_UpdateSplineCommand::GetLabel(0)));
+    ASSERT_FALSE(Peg().GetRotation()->IsKeyFrame(3.0));
+    const std::vector<std::uint8_t> after = State();
+    ASSERT_TRUE(History().Undo());
+    EXPECT_TRUE(Peg().GetRotation()->IsKeyFrame(3.0));
+    EXPECT_EQ(State(), before);
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(State(), after);
+}
+
 TEST_F(SplineCommandTest, RemovingAMissingKeyChangesNothingButBroadcasts) {
     const std::vector<std::uint8_t> before = State();
     SplineKeyData data;

@@ -90,6 +90,27 @@ TEST_F(TimingTest, SetExposureTable) {
     }
 }
 
+// Shortening runs cuts cells away with their notes; the undo gives the notes back.
+TEST_F(TimingTest, SetExposureUndoGivesBackTheNotesOfTheCellsItCut) {
+    Level().SetCellNote(1, u"in a");
+    Level().SetCellNote(3, u"gap");
+    Level().SetCellNote(8, u"in c");
+    const std::vector<std::uint8_t> before = State();
+    for (const std::int32_t first : {0, 1}) {
+        DC_RestoreTimingCommand command(project.get(), true, false, 1, {}, 10 - first, Cells(first, 9, Column(levelId)), 1);
+        ASSERT_TRUE(History().Execute(command, u"Set"));
+        ASSERT_EQ(Shown(), "a-bc");
+        const std::vector<std::uint8_t> after = State();
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(Level().GetCellNote(1), u"in a") << first;
+        EXPECT_EQ(Level().GetCellNote(8), u"in c") << first;
+        EXPECT_EQ(State(), before) << first;
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(State(), after) << first;
+        ASSERT_TRUE(History().Undo());
+    }
+}
+
 TEST_F(TimingTest, RetimingOutsideANamedCellLevelFails) {
     const std::int32_t pegId = AddPegLevel(1, u"P");
     DC_RestoreTimingCommand command(project.get(), true, false, 2, {}, 1, Cells(0, 0, Column(pegId)), 1);

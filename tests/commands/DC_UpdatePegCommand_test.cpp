@@ -241,6 +241,30 @@ TEST_F(UpdatePegTest, ProportionalEastWestScalingCopiesItIntoNorthSouthAndUndoRe
     EXPECT_EQ(State(), before);
 }
 
+// A north-south scaling keyed apart (a key edit sets one scale alone) comes back whole from
+// the undo of a proportional east-west change, for both kinds that make one.
+TEST_F(UpdatePegTest, ProportionalScalingUndoGivesBackANorthSouthScalingOfItsOwn) {
+    Peg().SetProportionalScaling(true);
+    std::unique_ptr<CFunctionBase> own = Peg().GetScaleY()->Clone(true);
+    own->AddKey(true, false, 5.0, 2.0, false);
+    (void)Peg().SetScaleY(std::move(own));
+    const std::vector<std::uint8_t> before = State();
+    for (const std::int32_t kind : {9, 15}) {
+        PegUpdateData data;
+        data.function = Rotation(1.0, 4.0).release();
+        if (kind == 15) data.velocityFunction = Peg().GetVelocity()->Clone(true).release();
+        data.flagA = true;
+        ASSERT_TRUE(Run(kind, data));
+        EXPECT_EQ(Peg().GetScaleY()->GetKeys().back()->GetValue(), 4.0) << kind;
+        const std::vector<std::uint8_t> after = State();
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(State(), before) << kind;
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(State(), after) << kind;
+        ASSERT_TRUE(History().Undo());
+    }
+}
+
 TEST_F(UpdatePegTest, KeepProportionsOnCopiesNorthSouthAndUndoRestores) {
     Peg().SetScaleFactorX(2.0);
     Peg().SetScaleFactorY(3.0);
@@ -484,6 +508,27 @@ TEST_F(UpdatePegTimingTest, LoopValueUndoKeepsTheHeldValue) {
     EXPECT_EQ(Loop(), loop);
     ASSERT_TRUE(History().Redo());
     EXPECT_EQ(Loop().loopValue, 20);
+}
+
+// An animation too short to loop still holds its loop flag: switching the loop on or off
+// changes nothing there, and the undo leaves the held flag as it was.
+TEST_F(UpdatePegTimingTest, LoopSwitchUndoKeepsTheHeldFlagOfAShortAnimation) {
+    Peg().SetPassLength(1);
+    for (const bool on : {true, false}) {
+        SetLoop(true, 2, 4);
+        const AS_PegSettings loop = Loop();
+        const std::vector<std::uint8_t> before = State();
+        PegUpdateData data;
+        data.flagA = on;
+        ASSERT_TRUE(Run(1, data));
+        EXPECT_FALSE(Peg().IsLoopEnabled());
+        const std::vector<std::uint8_t> after = State();
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(Loop(), loop) << on;
+        EXPECT_EQ(State(), before) << on;
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(State(), after) << on;
+    }
 }
 
 TEST_F(UpdatePegTimingTest, ExtendToFrame) {
