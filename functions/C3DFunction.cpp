@@ -84,12 +84,20 @@ int C3DFunction::PositionOfIndex(std::int16_t index) const {
     return static_cast<int>(it - m_points.begin());
 }
 
+double C3DFunction::HeldBetweenNeighbours(int at, double frame) const {
+    // Points stay in frame order: a stored path out of order cannot be read back.
+    const auto position = static_cast<std::size_t>(at);
+    if (position > 0) frame = std::max(frame, m_points[position - 1]->GetFrame());
+    if (position + 1 < m_points.size()) frame = std::min(frame, m_points[position + 1]->GetFrame());
+    return frame;
+}
+
 void C3DFunction::SetKeyFrame(std::int16_t index, double frame, bool on) {
     const int at = PositionOfIndex(index);
     if (at >= 0) {
         C3DFunctionPoint& point = *m_points[static_cast<std::size_t>(at)];
         point.SetKeyFrameFlag(on);
-        if (on) point.SetFrame(std::floor(frame));
+        if (on) point.SetFrame(HeldBetweenNeighbours(at, std::floor(frame)));
     }
     m_dirty = true;
 }
@@ -99,7 +107,7 @@ void C3DFunction::SetFrameFixed(std::int16_t index, double frame, bool on) {
     if (at >= 0) {
         C3DFunctionPoint& point = *m_points[static_cast<std::size_t>(at)];
         point.SetFrameFixedFlag(on);
-        if (on) point.SetFrame(frame);
+        if (on) point.SetFrame(HeldBetweenNeighbours(at, frame));
     }
     m_dirty = true;
 }

@@ -113,6 +113,8 @@ protected:
     void CopyBaseFrom(const C3DFunction& other);
     // List position of the point with that index field (binary search), or -1.
     [[nodiscard]] int PositionOfIndex(std::int16_t index) const;
+    // The frame held between the frames of the points before and after a list position.
+    [[nodiscard]] double HeldBetweenNeighbours(int at, double frame) const;
     // Removes the point at a list position; later points' indices go down by one.
     void ErasePointAt(std::size_t position);
     // The constant flag for new points: the preference.

@@ -143,3 +143,21 @@ TEST(C3DFunctionPersistence, DamagedPointListsAreRefused) {
         EXPECT_EQ(PathFrames(path), std::vector<double>{0});
     }
 }
+
+// Locking a point in time or space at a frame beyond a neighbour keeps the points in order, so
+// the stored path still reads back.
+TEST(C3DFunctionPersistence, ALockedPointIsHeldBetweenItsNeighbours) {
+    CCatmullCurve motion(C3DPoint(0, 0, 0), 0, C3DPoint(9, 0, 0), 10, C3DPoint(0, 0, 0), nullptr);
+    AddPoints(motion, {{5, C3DPoint(4, 4, 0)}});
+    const std::int16_t middle = motion.GetPoint(1)->GetIndex();
+    motion.SetFrameFixed(middle, 12.5, true);
+    EXPECT_EQ(motion.GetPoint(1)->GetFrame(), 10.0);
+    motion.SetKeyFrame(middle, -3.0, true);
+    EXPECT_EQ(motion.GetPoint(1)->GetFrame(), 0.0);
+    motion.SetKeyFrame(middle, 7.6, true);
+    EXPECT_EQ(motion.GetPoint(1)->GetFrame(), 7.0);
+    motion.SetFrameFixed(middle, 11.0, true);
+    CCatmullCurve copy;
+    EXPECT_NO_THROW(LoadFrom(copy, StoredBytesOf(motion), 58));
+    EXPECT_EQ(copy.GetPoint(1)->GetFrame(), 10.0);
+}
