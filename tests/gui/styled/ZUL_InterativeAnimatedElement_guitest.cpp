@@ -242,6 +242,9 @@ TEST_F(AnimatedElements, EnteringReselectsOnTheNextTurnAndLeavingAfterTheRunning
     Picture("b.png");
     Element* element = Build("image=\"b.png\" IsButton=\"true\"");
     ASSERT_NE(element, nullptr);
+    // The test alone says where the pointer is: the display is shared with other test programs
+    // that move the real pointer, which must not enter or leave this element meanwhile.
+    element->setAttribute(Qt::WA_TransparentForMouseEvents);
     Show();
     ASSERT_TRUE(Settles([&] { return element->GetCurrentMovie() == element->GetStateMovie(0); }));
     QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
