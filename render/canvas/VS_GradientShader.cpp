@@ -19,6 +19,14 @@ CM_ColorRGBA transformed(VS_ColorTransform* transform, CM_ColorRGBA color) {
     return out;
 }
 
+// The colour a factor of the way from a to b, each channel truncated as the colour model does.
+CM_ColorRGBA mix(CM_ColorRGBA a, CM_ColorRGBA b, double factor) {
+    const auto channel = [factor](std::uint8_t from, std::uint8_t to) {
+        return static_cast<std::uint8_t>(std::trunc(from + (static_cast<double>(to) - from) * factor));
+    };
+    return {channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a)};
+}
+
 void addVertex(VS_CanvasObjBuilder& builder, CM_ColorRGBA color, const VS_Vec3& p) {
     builder.AddColor(color);
     builder.AddVertex(p);
@@ -130,7 +138,8 @@ void VS_GradientShader::DrawRadial(VS_CanvasObjBuilder& builder, const VS_Gradie
     const float radius = CoveringRadius(min, max);
     const VS_GradientStop& first = gradient.stops.front();
     auto position = static_cast<float>(first.position);
-    CM_ColorRGBA color = transformed(transform, first.color);
+    CM_ColorRGBA stopColor = first.color;
+    CM_ColorRGBA color = transformed(transform, stopColor);
     if (position > 0.0f) {
         if (position >= radius) {
             drawRing(builder, 0.0f, radius, color, color);
@@ -139,14 +148,20 @@ void VS_GradientShader::DrawRadial(VS_CanvasObjBuilder& builder, const VS_Gradie
         drawRing(builder, 0.0f, position, color, color);
     }
     for (std::size_t i = 1; i < gradient.stops.size(); ++i) {
-        const auto next = static_cast<float>(gradient.stops[i].position);
-        const CM_ColorRGBA nextColor = transformed(transform, gradient.stops[i].color);
+        const VS_GradientStop& stop = gradient.stops[i];
+        const auto next = static_cast<float>(stop.position);
         if (radius <= next) {
-            drawRing(builder, position, radius, color, nextColor);
+            // The last ring ends inside this stop's span: its outer colour is the one the
+            // gradient has at the covering radius, so the shading keeps its pace.
+            const double span = stop.position - position;
+            const double factor = span > 0.0 ? (radius - position) / span : 1.0;
+            drawRing(builder, position, radius, color, transformed(transform, mix(stopColor, stop.color, factor)));
             return;
         }
+        const CM_ColorRGBA nextColor = transformed(transform, stop.color);
         drawRing(builder, position, next, color, nextColor);
         position = next;
+        stopColor = stop.color;
         color = nextColor;
     }
     if (radius > position) drawRing(builder, position, radius, color, color);

@@ -39,7 +39,8 @@ public:
     [[nodiscard]] std::int32_t ComputeSize() const override { return kReportedSize; }
 
     // The geometry of a gradient, built with the builder; colours go through the transform
-    // when one is given.
+    // when one is given. A radial ring cut short by the covering radius ends in the colour
+    // the gradient has there.
     static void DrawLinear(VS_CanvasObjBuilder& builder, const VS_Gradient& gradient, VS_ColorTransform* transform,
                            const VS_Vec3& min, const VS_Vec3& max);
     static void DrawRadial(VS_CanvasObjBuilder& builder, const VS_Gradient& gradient, VS_ColorTransform* transform,

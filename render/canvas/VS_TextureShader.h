@@ -39,6 +39,8 @@ public:
     [[nodiscard]] std::int32_t ComputeSize() const override { return kReportedSize; }
     // Sets the flag and drops the tile.
     void SetUnloaded(bool unloaded) override;
+    // The tile's colours come from the pixels alone, so a palette change leaves it as it is.
+    void SetColorsStale(bool stale) override { static_cast<void>(stale); }
     void Invalidate() override;
     // Records the tile on the canvas unless a loaded one is held; nothing without pixels.
     void Prepare(VS_Canvas& canvas) override;

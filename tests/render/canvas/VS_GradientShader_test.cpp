@@ -148,6 +148,24 @@ TEST(VS_GradientShader, RadialRingsFromTheFirstStopOutToTheCoveringRadius) {
         // The first primitive starts in the first stop's colour.
         EXPECT_EQ(drawn.front().vertices.front().c, c.stops.front().color);
     }
+    // A ring cut short by the covering radius ends in the colour the gradient has there, so
+    // the shading keeps its pace: 5 of the way 0 to 8 from red to blue, then 1.5 of the way
+    // 4 to 10 from green to blue (transformed after mixing).
+    RecordingCanvas cut;
+    VS_GradientShader::DrawRadial(cut, gradient(2, {{0.0, kRed}, {8.0, kBlue}, {9.0, kGreen}}), nullptr, min, max);
+    const auto cutRings = primitives(cut);
+    ASSERT_EQ(cutRings.size(), 1U);
+    EXPECT_EQ(cutRings[0].vertices[0].c, kRed);
+    EXPECT_EQ(cutRings[0].vertices[1].c, CM_ColorRGBA(95, 0, 159, 255));
+    RecordingCanvas cutLater;
+    SwapTransform swap;
+    VS_GradientShader::DrawRadial(cutLater, gradient(2, {{0.0, kRed}, {3.5, kGreen}, {9.5, kBlue}}), &swap, min,
+                                  max);
+    const auto later = primitives(cutLater);
+    ASSERT_EQ(later.size(), 2U);
+    EXPECT_EQ(later[1].vertices[0].c, kGreen);
+    EXPECT_EQ(later[1].vertices[1].c, CM_ColorRGBA(63, 191, 0, 255));
+
     // The ring from the centre shades from the first to the second stop.
     RecordingCanvas fromCentre;
     VS_GradientShader::DrawRadial(fromCentre, gradient(2, {{0.0, kRed}, {1.0, kBlue}}), nullptr, min, max);

@@ -190,6 +190,11 @@ TEST_F(TextureShaderTest, ChangedPixelsUnloadTheShadersOfTheKeyAndTheNextDrawRec
     EXPECT_EQ(canvas.bitmapsDrawn, 2);
     EXPECT_NE(shader->GetTile(), nullptr);
 
+    // Edited palette colours leave an image tile as it is.
+    registry.MarkColoursEdited();
+    EXPECT_FALSE(shader->AreColorsStale());
+    EXPECT_NE(shader->GetTile(), nullptr);
+
     // Invalidating drops the tile as well; the hook's end removes the key's entries.
     shader->Invalidate();
     EXPECT_EQ(shader->GetTile(), nullptr);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -240,6 +241,28 @@ TEST_P(ShapesGL, LinearGradientFollowsTheColourModelAlongItsAxis) {
     const CM_ColorRGBA centre = Pixel(16, 16);
     EXPECT_LE(std::abs(int(centre.r) - 250), 16);
     EXPECT_EQ(Pixel(1, 1), CM_ColorRGBA(0, 100, 200, 255));  // beyond the last stop
+    End();
+}
+
+TEST_P(ShapesGL, RadialGradientKeepsItsPaceWhenTheFillEndsInsideItsLastStop) {
+    // One gradient unit spans 300 pixels and the fill, centred on the bottom-left corner,
+    // reaches only about 45 of them: the rings end well inside the span to the last stop.
+    const UT_UniqueId version = UT_UniqueId::New();
+    CM_Color color(version, u"glow", CM_Color::kRadial, UT_UniqueId::New(), false);
+    color.AddGradientStop(version, CM_GradientData(0.0, CM_ColorRGBA(250, 10, 0, 255)));
+    color.AddGradientStop(version, CM_GradientData(1.0, CM_ColorRGBA(0, 100, 200, 255)));
+    constexpr float kRadius = 300.0f;
+    Begin();
+    TextureFill(color.GetRenderKey(), kRadius, {0, 0, 0}, {kSide / kRadius, kSide / kRadius, 0});
+    const std::pair<int, int> samples[] = {{0, 0}, {8, 0}, {16, 0}, {31, 0}, {0, 20}, {12, 12}, {22, 22}, {31, 31}};
+    for (const auto& [x, y] : samples) {
+        const double radius = std::hypot(x + 0.5, y + 0.5) / kRadius;
+        const CM_ColorRGBA expected = color.GetColorAt(version, radius);
+        const CM_ColorRGBA actual = Pixel(x, y);
+        EXPECT_LE(std::abs(int(actual.r) - int(expected.r)), 1) << x << ", " << y;
+        EXPECT_LE(std::abs(int(actual.g) - int(expected.g)), 1) << x << ", " << y;
+        EXPECT_LE(std::abs(int(actual.b) - int(expected.b)), 1) << x << ", " << y;
+    }
     End();
 }
 
