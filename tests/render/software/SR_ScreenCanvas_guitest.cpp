@@ -75,6 +75,7 @@ TEST(SR_ScreenCanvas, FixtureDrawingsAgreeWithTheScreenCanvasAwayFromEdges) {
     };
     const Case cases[] = {
         {"solids", DrawSolids},
+        {"gradients", DrawGradients},
     };
     for (const Case& c : cases) {
         RendererFixture f(kSize, kSize);
