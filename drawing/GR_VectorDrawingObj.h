@@ -134,6 +134,11 @@ public:
     // --- persistence ----------------------------------------------------------------------
     void Load(DB_Archive& archive) override;
     void Store(DB_Archive& archive) override;
+    // One node with its subtree in the drawing stream's node form (what undo keeps of a
+    // node); reading gives a detached node whose layers belong to this drawing, or null for
+    // a record of an unknown kind. Damaged data throws the archive's errors.
+    static void WriteLayerNode(DB_Archive& archive, UT_Node& node);
+    [[nodiscard]] std::unique_ptr<UT_Node> ReadLayerNode(DB_Archive& archive);
 
 private:
     // The store finds equal paths by a hash of their points (equal paths hash alike) rather

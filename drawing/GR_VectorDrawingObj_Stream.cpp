@@ -183,6 +183,12 @@ public:
     }
 };
 
+void GR_VectorDrawingObj::WriteLayerNode(DB_Archive& archive, UT_Node& node) { GR_DrawingStreamNodes::Write(archive, node); }
+
+std::unique_ptr<UT_Node> GR_VectorDrawingObj::ReadLayerNode(DB_Archive& archive) {
+    return GR_DrawingStreamNodes::Read(archive, *this, 0);
+}
+
 void GR_VectorDrawingObj::Store(DB_Archive& archive) {
     ColorTable table;
     if (const CM_PaletteListInterface* paletteList = archive.GetPaletteList())

@@ -17,6 +17,10 @@ public:
     void AddShared(std::shared_ptr<UT_Command> command);
     [[nodiscard]] bool IsEmpty() const noexcept { return m_commands.empty(); }
     [[nodiscard]] std::size_t GetCount() const noexcept { return m_commands.size(); }
+    // The member at the index, in the order added; null past the end.
+    [[nodiscard]] UT_Command* GetCommand(std::size_t index) const noexcept {
+        return index < m_commands.size() ? m_commands[index].get() : nullptr;
+    }
 
     // Calls RestoreContext and Execute of each member, last first, keeping the non-null
     // inverses; returns the new complex command even when every member failed.
