@@ -1,7 +1,6 @@
 #include "tools/framework/CDrawTool.h"
 
 #include "tools/framework/CEllipseTool.h"
-#include "tools/framework/CFreehandTool.h"
 #include "tools/framework/CLineTool.h"
 #include "tools/framework/DT_BrushSelectionTool.h"
 #include "tools/framework/DT_CanvasMoveTool.h"
@@ -75,7 +74,6 @@ std::vector<ToolCase> AllTools(DT_ToolContext* context, DT_DrawingSelection* sel
     add("lattice", new DT_LatticeTool(context), 8);
     add("pick", new DT_PickTool(context), 0, true);
     add("reposition", new DT_RepositionAllDrawingTool(context), 0);
-    add("freehand", new CFreehandTool(context), 0);
     add("rectangle", new DT_RectTool(context), 0);
     add("ellipse", new CEllipseTool(context), 0);
     add("line", new CLineTool(context), 0);

@@ -1,0 +1,59 @@
+#include "tools/drawing/CFreehandTool.h"
+
+#include "tools/framework/DT_DrawingToolManager.h"
+#include "tools/framework/DT_ToolContext.h"
+#include "tools/framework/DT_UndoRecorder.h"
+
+#include "drawing/GR_ColoredBezierPath2d.h"
+#include "drawing/GR_LineStyle.h"
+#include "drawing/GR_VectorDrawingObj.h"
+#include "drawing/access/GR_DrawingAccess.h"
+#include "drawing/render/GR_GraphicOps.h"
+
+#include "platform/UT_LocalizedString.h"
+
+void CFreehandTool::OnPointerPress(PL_KeyModifiers /*modifiers*/, UT_Point point, float /*pressure*/) {
+    m_points.assign(1, point);
+    SetLastPoint(point);
+}
+
+void CFreehandTool::OnPointerDrag(PL_KeyModifiers /*modifiers*/, const UT_Point* points, const float* /*pressures*/,
+                                  std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i)
+        if (m_points.empty() || !(m_points.back() == points[i])) m_points.push_back(points[i]);
+    if (count > 0) SetLastPoint(points[count - 1]);
+}
+
+void CFreehandTool::OnPointerRelease(PL_KeyModifiers /*modifiers*/, UT_Point point) {
+    if (!m_points.empty() && !(m_points.back() == point)) m_points.push_back(point);
+    Commit();
+    m_points.clear();
+}
+
+void CFreehandTool::Commit() {
+    DT_ToolContext* context = GetToolContext();
+    DT_DrawingToolManager* manager = context != nullptr ? context->GetManager() : nullptr;
+    if (manager == nullptr || m_points.size() < 2) return;
+    bool existed = false;
+    if (dynamic_cast<GR_VectorDrawingObj*>(manager->EnsureDrawing(existed)) == nullptr) return;
+
+    const GR_GraphicOps& ops = GetCanvasContext();
+    GR_ColoredBezierPath2d path;
+    for (std::size_t i = 1; i < m_points.size(); ++i) {
+        const GR_Point2d a = ops.ScreenToModel(GR_Point2d{static_cast<double>(m_points[i - 1].x),
+                                                          static_cast<double>(m_points[i - 1].y)});
+        const GR_Point2d b =
+            ops.ScreenToModel(GR_Point2d{static_cast<double>(m_points[i].x), static_cast<double>(m_points[i].y)});
+        path.AppendLine(a, b);
+    }
+    const CPenStyle& pen = GetPenStyle();
+    path.SetLineStyle(GR_LineStyle(kLineKind, pen.GetLineColorId(), static_cast<float>(pen.GetMaximumSize())));
+
+    GR_DrawingAccess& access = GetDrawingAccess();
+    DT_UndoRecorder& recorder = manager->GetUndoRecorder(access);
+    recorder.Begin(UT_GetLocalizedString("IDS_DT_BRUSH_TOOL", "DT_Strings"));
+    access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
+    if (GR_Layer* layer = access.InsertLayerAfter(kBrushLayerKind, nullptr)) (void)access.CreateStroke(&path, layer);
+    access.EndChange();
+    recorder.End();
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// Hands the drawing tools to the tool framework: the tools it makes for the drawing tool
+// manager and the undo step of vector drawing edits. Called once at start, before the
+// manager is made; calling it again changes nothing.
+void DT_InstallDrawingTools();
