@@ -20,6 +20,7 @@
 #include "scene/AS_RegisterDrawingTypes.h"
 #include "scene/AS_RegisterSceneTypes.h"
 #include "scene/SP_SelectionManager.h"
+#include "tools/drawing/DT_DrawingTools.h"
 #include "tools/framework/DT_OverlayWindow.h"
 
 #include "platform/PL_Mutex.h"
@@ -101,6 +102,7 @@ void WqStartup() {
     step("file importer", [] { DC_InstallFileImporter(&IM_GeneralFileImporter::Instance()); },
          [] { DC_InstallFileImporter(nullptr); });
     step("canvas overlay", [] { DT_InstallOverlayWindowMaker(); }, [] { CCanvasView_SetOverlayMaker(nullptr); });
+    step("drawing tools", [] { DT_InstallDrawingTools(); }, [] { DT_UninstallDrawingTools(); });
     // The renderer choice runs the OpenGL back-end's probe; its shared context goes at the end,
     // after the views.
     step("OpenGL probe", [] { VS_Framework::SetOpenGLProbe(&JyxCanvasGL::Probe); },

@@ -29,3 +29,8 @@ void DT_InstallDrawingTools() {
     DT_DrawingToolManager::InstallToolMaker(&makeTool);
     DT_VectorDrawingCommandInterface::InstallMaker(&makeCommand);
 }
+
+void DT_UninstallDrawingTools() {
+    DT_DrawingToolManager::InstallToolMaker(nullptr);
+    DT_VectorDrawingCommandInterface::InstallMaker(nullptr);
+}
