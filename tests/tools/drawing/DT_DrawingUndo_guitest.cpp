@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class DrawingUndoTest : public ManagerTest {
@@ -130,6 +132,102 @@ TEST_F(DrawingUndoTest, DrawingIntoAnEmptyCellRecordsTheNewDrawingFirst) {
         EXPECT_EQ(Vector().GetLastExposedFrame(), 4);
         EXPECT_EQ(DrawingAt(4)->GetLayerCount(), 0);
         manager.reset();
+    }
+}
+
+// Each kind of structural edit is recorded once per node, and executing the command takes
+// the drawing back byte for byte; executing what that returns takes it forward again.
+TEST_F(DrawingUndoTest, EditsOfEachKindUndoAndRedoExactly) {
+    struct Case {
+        const char* name;
+        std::function<void(GR_DrawingAccess&, GR_VectorDrawingObj&)> edit;
+        std::vector<std::int32_t> kinds;  // of the records, in order
+    };
+    const auto stroke = [](GR_DrawingAccess& access, GR_Layer* layer, double y) {
+        GR_ColoredBezierPath2d path;
+        path.AppendLine({0, y}, {50, y + 3});
+        path.SetLineStyle(GR_LineStyle(4, UT_UniqueId(5), 2.0F));
+        (void)access.CreateStroke(&path, layer);
+    };
+    const std::vector<Case> cases = {
+        {"a new layer",
+         [&](GR_DrawingAccess& access, GR_VectorDrawingObj&) {
+             access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
+             stroke(access, access.InsertLayerAfter(0, nullptr), 40);
+             access.EndChange();
+         },
+         {GR_NodeChange::kInserted}},
+        {"a layer changed in two changes",
+         [&](GR_DrawingAccess& access, GR_VectorDrawingObj& drawing) {
+             for (const double y : {30.0, 60.0}) {
+                 access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
+                 stroke(access, drawing.GetLayerAt(0), y);
+                 access.EndChange();
+             }
+         },
+         {GR_NodeChange::kContentChanged}},
+        {"a changed layer removed",
+         [&](GR_DrawingAccess& access, GR_VectorDrawingObj& drawing) {
+             access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
+             stroke(access, drawing.GetLayerAt(0), 30);
+             access.EndChange();
+             access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
+             (void)access.RemoveNode(drawing.GetLayerAt(0)->GetNode());
+             access.EndChange();
+         },
+         {GR_NodeChange::kRemoved}},
+        {"a layer inserted and removed",
+         [&](GR_DrawingAccess& access, GR_VectorDrawingObj& drawing) {
+             access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
+             stroke(access, access.InsertLayerAfter(0, nullptr), 40);
+             access.EndChange();
+             access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
+             (void)access.RemoveNode(drawing.GetLayerAt(2)->GetNode());
+             access.EndChange();
+         },
+         {}},
+        {"a layer moved",
+         [&](GR_DrawingAccess& access, GR_VectorDrawingObj& drawing) {
+             access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
+             ASSERT_TRUE(access.MoveLayerNode(DT_DrawingSelection::GetLayerPath(*drawing.GetLayerAt(0)),
+                                              DT_DrawingSelection::GetLayerPath(*drawing.GetLayerAt(1))));
+             access.EndChange();
+         },
+         {GR_NodeChange::kMoved}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        GR_VectorDrawingObj& drawing = *DrawingAt(0);
+        while (drawing.GetLayerCount() > 0) (void)drawing.RemoveNode(drawing.GetLayerAt(0)->GetNode());
+        (void)AddLine({0, 0}, {10, 10});
+        (void)AddLine({0, 20}, {10, 25});
+        auto* context =
+            dynamic_cast<DT_VectorToolContext*>(manager->GetToolContext(DT_DrawingToolManager::kVectorTable));
+        GR_DrawingAccess& access = context->GetDrawingAccess();
+        const std::vector<std::uint8_t> before = BytesOf(drawing);
+        DT_Util::UndoListener listener;
+        access.AddListener(&listener);
+        c.edit(access, drawing);
+        access.RemoveListener(&listener);
+        const std::vector<std::uint8_t> after = BytesOf(drawing);
+        EXPECT_EQ(before == after, c.kinds.empty());
+        std::unique_ptr<DT_VectorDrawingCommandInterface> command = listener.TakeCommand();
+        ASSERT_NE(command, nullptr);
+        std::vector<std::int32_t> kinds;
+        for (const DT_NodeChangeRecord& record : dynamic_cast<DT_VectorDrawingCommand&>(*command).GetRecords())
+            kinds.push_back(record.change.kind);
+        EXPECT_EQ(kinds, c.kinds);
+        if (c.kinds.empty()) {
+            EXPECT_EQ(command->Execute(), nullptr);
+            continue;
+        }
+        std::unique_ptr<UT_Command> redo = command->Execute();
+        ASSERT_NE(redo, nullptr);
+        EXPECT_EQ(BytesOf(drawing), before);
+        std::unique_ptr<UT_Command> undo = redo->Execute();
+        ASSERT_NE(undo, nullptr);
+        EXPECT_EQ(BytesOf(drawing), after);
     }
 }
 
