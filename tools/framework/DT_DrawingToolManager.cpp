@@ -103,7 +103,7 @@ DT_DrawingToolManager::DT_DrawingToolManager(CAnimationSetObj* project)
 DT_DrawingToolManager::~DT_DrawingToolManager() {
     m_undoRecorder->End();
     if (auto* vector = dynamic_cast<DT_VectorToolContext*>(m_tables[kVectorTable].context.get()))
-        vector->GetDrawingAccess().RemoveListener(m_changeListener.get());
+        if (GR_DrawingAccess* access = vector->FindDrawingAccess()) access->RemoveListener(m_changeListener.get());
     m_currentTool = nullptr;
     for (ToolTable& table : m_tables) {
         table.tools.clear();
@@ -304,6 +304,12 @@ void DT_DrawingToolManager::SetCurrentDrawing(AS_DopeSheetDrawingObj* drawing) {
     const DT_SourceReference reference = GetCurrentDrawingReference();
     for (ToolTable& table : m_tables)
         if (table.context != nullptr) table.context->SetCurrentDrawing(content, reference);
+    // The access follows at once, while the drawing it held may still be alive: a drawing
+    // removed from its level is only heard of afterwards, and the access then lets go of it
+    // without looking at it.
+    if (auto* vector = dynamic_cast<DT_VectorToolContext*>(m_tables[kVectorTable].context.get()))
+        if (GR_DrawingAccess* access = vector->FindDrawingAccess(); access != nullptr && !access->IsInChange())
+            access->SetDrawing(content);
 }
 
 void DT_DrawingToolManager::TakeCurrentCellDrawing() { SetCurrentDrawing(currentCell().GetCurrentDrawing()); }

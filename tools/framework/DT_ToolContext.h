@@ -74,6 +74,9 @@ public:
     [[nodiscard]] GR_VectorDrawingObj* GetVectorDrawing() const;
     // The drawing access, re-pointed at the current drawing.
     [[nodiscard]] GR_DrawingAccess& GetDrawingAccess();
+    // The access as it is (null before the first GetDrawingAccess), for whoever must not
+    // re-point it.
+    [[nodiscard]] GR_DrawingAccess* FindDrawingAccess() const noexcept { return m_access.get(); }
     // Gets the top layer ready for a tool's live feedback.
     void PrepareTopLayer() {}
 

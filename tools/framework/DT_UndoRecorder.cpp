@@ -31,18 +31,25 @@ DT_UndoRecorder::~DT_UndoRecorder() { End(); }
 
 void DT_UndoRecorder::Bind(GR_DrawingAccess* access) noexcept { m_access = access; }
 
+namespace {
+
+// The history of the current table's context; of the vector context without a current table.
+UT_CommandHistory* historyOf(const DT_DrawingToolManager& manager) {
+    const DT_ToolContext* context = manager.GetCurrentToolContext();
+    if (context == nullptr) context = manager.GetToolContext(DT_DrawingToolManager::kVectorTable);
+    return context != nullptr ? context->GetCommandHistory() : nullptr;
+}
+
+}  // namespace
+
 void DT_UndoRecorder::Begin(const UT_String& label) {
     End();
-    UT_CommandHistory* history = nullptr;
-    if (DT_ToolContext* context = m_manager->GetCurrentToolContext()) history = context->GetCommandHistory();
-    Start(std::make_unique<DT_UndoListener>(label, m_manager, history));
+    Start(std::make_unique<DT_UndoListener>(label, m_manager, historyOf(*m_manager)));
 }
 
 void DT_UndoRecorder::Begin(const UT_String& label, std::unique_ptr<DB_MemFile> snapshot) {
     End();
-    UT_CommandHistory* history = nullptr;
-    if (DT_ToolContext* context = m_manager->GetCurrentToolContext()) history = context->GetCommandHistory();
-    Start(std::make_unique<DT_UndoListener>(label, m_manager, history, std::move(snapshot)));
+    Start(std::make_unique<DT_UndoListener>(label, m_manager, historyOf(*m_manager), std::move(snapshot)));
 }
 
 void DT_UndoRecorder::Start(std::unique_ptr<DT_UndoListener> listener) {

@@ -135,6 +135,20 @@ TEST_F(DrawingUndoTest, DrawingIntoAnEmptyCellRecordsTheNewDrawingFirst) {
     }
 }
 
+TEST_F(DrawingUndoTest, AfterUndoingANewDrawingTheNextStrokeMakesAnother) {
+    Make();
+    GoTo(vectorId, 5);
+    ASSERT_TRUE(Drag());
+    ASSERT_TRUE(History().Undo());
+    ASSERT_TRUE(History().Undo());  // the drawing is gone with its cell
+    EXPECT_EQ(manager->GetCurrentDrawing(), nullptr);
+    History().Clear();
+    ASSERT_TRUE(Drag({5, 5}, {25, 45}));
+    EXPECT_EQ(History().GetUndoCount(), 2U);
+    ASSERT_NE(DrawingAt(5), nullptr);
+    EXPECT_EQ(DrawingAt(5)->GetLayerCount(), 1);
+}
+
 // Each kind of structural edit is recorded once per node, and executing the command takes
 // the drawing back byte for byte; executing what that returns takes it forward again.
 TEST_F(DrawingUndoTest, EditsOfEachKindUndoAndRedoExactly) {
