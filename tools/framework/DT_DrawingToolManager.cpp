@@ -349,26 +349,27 @@ void DT_DrawingToolManager::Update(const AS_DopeSheetUpdateData& data) {
     DeselectOnToolChange();
     ResyncCurrentTool();
     Reset();
+    using Data = AS_DopeSheetUpdateData;
     switch (data.code) {
-    case 20:
+    case Data::kCodeDrawingRestored:
         DeselectOnToolChange();
         ResyncCurrentTool();
         if (m_currentTool != nullptr && m_currentTool == GetTool(kVectorTable, kSelectTool)) RestoreSelection();
         break;
     case 1:
-    case 16:
-        SetCurrentDrawing(nullptr);
+    case Data::kCodeLevelsRemoved:
+        SetCurrentDrawing(nullptr);  // taken again at the next move of the current cell
         DeselectOnToolChange();
         ResyncCurrentTool();
         break;
     case 2:
-    case 5:
-    case 9:
-    case 14:
-    case 15:
-    case 22:
-    case 24:
-    case 27:
+    case Data::kCodeSceneMadeCurrent:
+    case Data::kCodeLevelRemoved:
+    case Data::kCodeLevelsAdded:
+    case Data::kCodeLevelCreated:
+    case Data::kCodeDrawingLockChanged:
+    case Data::kCodeCellsChanged:
+    case Data::kCodeLevelShown:
         DeselectOnToolChange();
         ResyncCurrentTool();
         break;
