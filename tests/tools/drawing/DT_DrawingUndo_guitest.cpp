@@ -352,8 +352,10 @@ TEST_F(DrawingUndoTest, ARecordedStrokeRoundTripsThroughTheStreamAndDamageIsRefu
     EXPECT_EQ(copy->GetRecords()[0].change, dynamic_cast<DT_VectorDrawingCommand&>(*command).GetRecords()[0].change);
     EXPECT_EQ(copy->GetRecords()[0].key.level, vectorId);
 
+    Bytes deep;  // groups nested far deeper than any tool writes them
+    for (int i = 0; i < 200; ++i) deep.insert(deep.end(), {2, 0, 0, 0});
     for (const Bytes& damaged : {Bytes(written.begin(), written.end() - 3), Bytes{0xFF, 0xFF, 0xFF, 0x7F},
-                                 Bytes{3, 0, 0, 0, 1, 0, 0, 0}}) {
+                                 Bytes{3, 0, 0, 0, 1, 0, 0, 0}, deep}) {
         DB_MemFile bad;
         bad.Write(damaged.data(), damaged.size());
         bad.Rewind();

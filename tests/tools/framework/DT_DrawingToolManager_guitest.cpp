@@ -282,4 +282,41 @@ TEST_F(DrawingToolManagerTest, MovingToAnotherDrawingDropsTheSelectionButCode6Ch
     EXPECT_EQ(m.GetCurrentDrawing(), Vector().GetDrawingAtFrame(3));
 }
 
+
+// A select tool that holds a selection and counts its recolourings.
+class RecolouringSelectTool : public DT_SelectTool {
+public:
+    using DT_SelectTool::DT_SelectTool;
+    [[nodiscard]] bool HasSelection() override { return true; }
+    void SetColorHook(const CPenStyle& /*penStyle*/, const OB_PenStyleUpdateData& /*update*/) override { ++hooks; }
+    int hooks = 0;
+};
+
+std::unique_ptr<CDrawTool> makeRecolouringSelectTool(std::int32_t id, DT_ToolContext* context) {
+    if (id != Manager::kSelectTool) return nullptr;
+    auto* vector = dynamic_cast<DT_VectorToolContext*>(context);
+    return std::make_unique<RecolouringSelectTool>(&vector->GetSelection()->GetDrawingSelection(), context);
+}
+
+TEST_F(DrawingToolManagerTest, APenChangeRecoloursTheSelectionOnlyWhenItsFirstFlagIsSet) {
+    Manager::InstallToolMaker(&makeRecolouringSelectTool);
+    GR_PenStyleManager::Instance().Initialize();
+    KeyboardManager& m = Make();
+    Manager::InstallToolMaker(nullptr);
+    m.OnSelectTool();
+    auto* tool = dynamic_cast<RecolouringSelectTool*>(m.GetCurrentTool());
+    ASSERT_NE(tool, nullptr);
+    const GR_VersionId version = DrawingAt(0)->GetVersionId();
+    OB_PenStyleUpdateData other;
+    other.secondFlag = true;  // counts for the text tool only
+    GR_PenStyleObservable::Instance().NotifyObservers(nullptr, other);
+    EXPECT_EQ(tool->hooks, 0);
+    EXPECT_EQ(DrawingAt(0)->GetVersionId(), version);
+    OB_PenStyleUpdateData first;
+    first.firstFlag = true;
+    GR_PenStyleObservable::Instance().NotifyObservers(nullptr, first);
+    EXPECT_EQ(tool->hooks, 1);
+    EXPECT_NE(DrawingAt(0)->GetVersionId(), version);
+}
+
 }  // namespace
