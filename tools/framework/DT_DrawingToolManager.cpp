@@ -26,6 +26,7 @@
 #include "tools/framework/DT_ToolContext.h"
 #include "tools/framework/DT_UnpaintTool.h"
 
+#include "gui/command/GUT_ActionTargetList.h"
 #include "render/canvas/VL_View.h"
 #include "render/canvas/VS_TextureRegistry.h"
 #include "render/views/CCanvasView.h"
@@ -98,6 +99,8 @@ DT_DrawingToolManager::DT_DrawingToolManager(CAnimationSetObj* project)
     m_currentToolId = m_options->GetInitialToolId();
     TakeCurrentCellDrawing();
     ResyncCurrentTool();
+    // The tool actions reach the manager by its object name.
+    GUT_ActionTargetList::Instance()->AddTarget(this);
 }
 
 DT_DrawingToolManager::~DT_DrawingToolManager() {

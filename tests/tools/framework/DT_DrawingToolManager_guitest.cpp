@@ -2,6 +2,8 @@
 
 #include "tools/framework/DT_SelectTool.h"
 
+#include "gui/command/GUT_ActionTargetList.h"
+
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
 
@@ -83,6 +85,7 @@ TEST_F(DrawingToolManagerTest, EachKindOfLevelFindsItsOwnTools) {
 
 TEST_F(DrawingToolManagerTest, TheBrushIsCurrentAtStartAndItsCommandIsTicked) {
     KeyboardManager& m = Make();
+    EXPECT_EQ(GUT_ActionTargetList::Instance()->FindTarget("DrawingToolManager"), &m);
     EXPECT_EQ(m.GetCurrentToolId(), Manager::kBrushTool);
     EXPECT_EQ(m.GetCurrentTool(), m.GetTool(Manager::kVectorTable, Manager::kBrushTool));
     GUT_CmdUI brush;
