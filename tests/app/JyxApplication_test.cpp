@@ -1,9 +1,14 @@
 #include "app/JyxApplication.h"
 
+#include "app/CViewHolder.h"
 #include "app/Jyx_RecentFileList.h"
 #include "app/WqApplication.h"
 #include "tests/app/AppTestSupport.h"
 
+#include "gui/command/GUT_CommandRoute.h"
+#include "render/views/CInteractivePlaybackControl.h"
+#include "render/views/CScrollDrawView.h"
+#include "scene/AS_CellIteratorObservable.h"
 #include "scene/document/JyxDocument.h"
 
 #include "platform/PR_PrefsGUI.h"
@@ -12,6 +17,7 @@
 #include "platform/UT_MessageHandlerScope.h"
 #include "tests/support/MessageRecorder.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QFrame>
@@ -26,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -37,10 +44,31 @@ namespace {
 // Runs the application's event loop until the condition holds (or a few seconds pass).
 bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
+// Records what the current-cell object tells its observers.
+class CellRecorder : public AS_CellIteratorObserverInterface {
+public:
+    CellRecorder() { AS_CellIteratorObservable::GetGlobal().AddObserver(this); }
+    ~CellRecorder() override { AS_CellIteratorObservable::GetGlobal().RemoveObserver(this); }
+    CellRecorder(const CellRecorder&) = delete;
+    CellRecorder& operator=(const CellRecorder&) = delete;
+    void Update(const AS_CellIteratorObserverData& data) override { updates.emplace_back(data.code, data.value); }
+    std::vector<std::pair<int, int>> updates;
+};
+
+// The names of the canvas hosts in the main window's central area.
+QStringList HostNames(const JyxApplication& application) {
+    QStringList names;
+    for (const CScrollDrawView* host : application.GetMainWindow()->centralWidget()->findChildren<CScrollDrawView*>())
+        names << host->objectName();
+    names.sort();
+    return names;
+}
+
 // A whole run of the program in this process, with a message recorder and a private world.
 class ApplicationRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
         PR_PrefsGUI::ResetInstance();
         PR_PrefsRend::ResetInstance();
     }
@@ -61,9 +89,10 @@ protected:
 }  // namespace
 
 TEST_F(ApplicationRun, ANewProjectStartsAndEachLayoutBuildReplacesTheCentralArea) {
-    std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen"};
+    std::vector<std::string> texts = AppRunArguments();
     std::vector<char*> argv = Arguments(texts);
     int argc = static_cast<int>(argv.size());
+    feenableexcept(FE_OVERFLOW);
     WqApplication application(argc, argv.data());
     const UT_MessageHandlerScope scope(&recorder);  // after the start-up's own messages
     EXPECT_EQ(application.GetDocument(), nullptr);
@@ -75,11 +104,53 @@ TEST_F(ApplicationRun, ANewProjectStartsAndEachLayoutBuildReplacesTheCentralArea
     EXPECT_FALSE(first->children().isEmpty());  // the second level's layout was loaded into it
     EXPECT_NE(first->findChild<FUI_FontTabDlg*>(), nullptr);  // in its font frame
 
+    // The start-up masked the processor's floating-point traps.
+    EXPECT_EQ(fegetexcept(), 0);
+    const QStringList help = QDir::searchPaths(QString::fromLatin1(JyxApplication::kContextHelpPrefix));
+    ASSERT_FALSE(help.isEmpty());
+    EXPECT_TRUE(help.back().endsWith(QStringLiteral("help/context-sensitivePC"))) << help.back().toStdString();
+
+    // The four view records exist; the drawing and camera views show in their frames.
+    for (const auto view : {JyxApplication::kDrawingView, JyxApplication::kCameraView, JyxApplication::kTopView,
+                            JyxApplication::kSideView})
+        ASSERT_NE(application.GetViewHolder(view), nullptr) << view;
+    EXPECT_EQ(application.GetViewHolder(JyxApplication::kTopView)->title, QStringLiteral("Top View"));
+    EXPECT_EQ(HostNames(application), (QStringList{QStringLiteral("CameraViewWindow"), QStringLiteral("DrawingViewWindow")}));
+    EXPECT_EQ(application.GetViewHolder(JyxApplication::kDrawingView)->host,
+              application.GetMainWindow()->findChild<CScrollDrawView*>(QStringLiteral("DrawingViewWindow")));
+    ASSERT_NE(application.GetPlaybackControl(), nullptr);
+
+    // Another build replaces the frames and the views; the other observers of the current cell
+    // hear a refresh and then a move.
     QPointer<QFrame> old = first;
+    QPointer<CScrollDrawView> oldHost = application.GetCanvasHosts().front();
+    CellRecorder cell;
     application.BuildLayout();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old.isNull());
+    EXPECT_TRUE(oldHost.isNull());
     EXPECT_TRUE(application.GetMainWindow()->centralWidget()->isAncestorOf(application.GetLayoutFrame()));
+    EXPECT_EQ(cell.updates, (std::vector<std::pair<int, int>>{{2, -1}, {1, -1}}));
+    EXPECT_EQ(application.GetCanvasHosts().size(), 2U);
+
+    // The first level loops its playback; at level 0 the views exist but are placed nowhere.
+    application.SetUserLevel(1);
+    application.BuildLayout();
+    EXPECT_TRUE(application.GetPlaybackControl()->IsLooping());
+    application.SetUserLevel(0);
+    application.BuildLayout();
+    EXPECT_NE(application.GetViewHolder(JyxApplication::kDrawingView), nullptr);
+    EXPECT_TRUE(application.GetCanvasHosts().empty());
+    EXPECT_TRUE(HostNames(application).isEmpty());
+    application.SetUserLevel(2);
+    application.BuildLayout();
+
+    // The views go with the document; the command road has no document after them.
+    application.TearDownViews();
+    EXPECT_EQ(application.GetViewHolder(JyxApplication::kDrawingView), nullptr);
+    EXPECT_EQ(application.GetPlaybackControl(), nullptr);
+    EXPECT_TRUE(application.GetCanvasHosts().empty());
+    EXPECT_EQ(GUT_GetCommandDocument(), nullptr);
 
     // Closing the unmodified project asks nothing; the state without a project follows.
     application.OnFileClose();
@@ -89,7 +160,7 @@ TEST_F(ApplicationRun, ANewProjectStartsAndEachLayoutBuildReplacesTheCentralArea
 }
 
 TEST_F(ApplicationRun, TheTutorialsLanguageAndSkinMenusAreFilledWhenTheyOpen) {
-    std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen"};
+    std::vector<std::string> texts = AppRunArguments();
     std::vector<char*> argv = Arguments(texts);
     int argc = static_cast<int>(argv.size());
     WqApplication application(argc, argv.data());
@@ -111,7 +182,7 @@ TEST_F(ApplicationRun, TheTutorialsLanguageAndSkinMenusAreFilledWhenTheyOpen) {
 }
 
 TEST_F(ApplicationRun, TheStyleArgumentOpensTheStyleSheetEditorAndNamesNoProject) {
-    std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen", "-styleeditor"};
+    std::vector<std::string> texts = AppRunArguments({"-styleeditor"});
     std::vector<char*> argv = Arguments(texts);
     int argc = static_cast<int>(argv.size());
     WqApplication application(argc, argv.data());
@@ -129,7 +200,7 @@ TEST_F(ApplicationRun, TheStyleArgumentOpensTheStyleSheetEditorAndNamesNoProject
 TEST_F(ApplicationRun, AProjectThatFailsToOpenIsReportedDroppedFromTheRecentFilesAndReplacedByANewOne) {
     const std::filesystem::path broken = world.WriteFile("broken.zvp", "not a project");
     ASSERT_TRUE(PR_Preferences::WriteString(u"Recent Files List", u"File0", AppTestWorld::Text(broken)));
-    std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen", "-lxx", broken.string()};
+    std::vector<std::string> texts = AppRunArguments({"-lxx", broken.string()});
     std::vector<char*> argv = Arguments(texts);
     int argc = static_cast<int>(argv.size());
     WqApplication application(argc, argv.data());
@@ -152,7 +223,7 @@ TEST_F(ApplicationRun, AProjectWithoutASceneFileIsReportedByTheApplication) {
     const std::filesystem::path project = world.Path() / "files" / "empty.zvp";
     std::filesystem::create_directories(project.parent_path());
     ASSERT_TRUE(UT_UnzipMgr::Instance()->ZipFolder(AppTestWorld::Text(world.Path() / "empty"), AppTestWorld::Text(project)));
-    std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen", project.string()};
+    std::vector<std::string> texts = AppRunArguments({project.string()});
     std::vector<char*> argv = Arguments(texts);
     int argc = static_cast<int>(argv.size());
     WqApplication application(argc, argv.data());
