@@ -35,7 +35,9 @@
 #include <cfenv>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -233,4 +235,61 @@ TEST_F(ApplicationRun, AProjectWithoutASceneFileIsReportedByTheApplication) {
     const QString text = QString::fromStdU16String(recorder.texts.front());
     EXPECT_TRUE(text.contains(QStringLiteral("empty.zvp"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("cannot be opened"))) << text.toStdString();
+}
+
+// The program from start to end on the display: a new untitled project in the second level's
+// workspace, a picture of the main window, the settings written at exit and the window back
+// where it was on the next start. Set PV_SCREENSHOT_DIR to keep the picture.
+TEST_F(ApplicationRun, TheWorkspaceShowsItsViewsAndTheNextStartRestoresTheWindow) {
+    const QRect placed(60, 40, 960, 680);
+    {
+        std::vector<std::string> texts = AppRunArguments();
+        std::vector<char*> argv = Arguments(texts);
+        int argc = static_cast<int>(argv.size());
+        WqApplication application(argc, argv.data());
+        JyxMainWindow* window = application.GetMainWindow();
+        ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(200);  // the canvases draw their first frame
+        EXPECT_EQ(application.GetUserLevel(), 2);
+        EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Kestrava Ormidge"))) << window->windowTitle().toStdString();
+        EXPECT_FALSE(window->windowIcon().isNull());
+
+        // The workspace's places are shown, inside the window, with the views in theirs.
+        const QRect inside(QPoint(0, 0), window->size());
+        for (const char* name : {"drawingViewFrame", "cameraViewFrame", "timelineview", "xsheet", "SidePanelStack",
+                                 "DrawingViewWindow", "CameraViewWindow"}) {
+            auto* place = window->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(place, nullptr) << name;
+            EXPECT_TRUE(place->isVisible()) << name;
+            const QRect area(place->mapTo(window, QPoint(0, 0)), place->size());
+            EXPECT_FALSE(area.isEmpty()) << name;
+            EXPECT_TRUE(inside.contains(area)) << name;
+        }
+        const QImage shot = window->grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        if (const char* folder = std::getenv("PV_SCREENSHOT_DIR")) {
+            EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("workspace.png"))));
+        }
+        // A drawn workspace, not an empty window.
+        std::set<QRgb> colors;
+        for (int y = 0; y < shot.height(); y += 4) {
+            for (int x = 0; x < shot.width(); x += 4) colors.insert(shot.pixel(x, y));
+        }
+        EXPECT_GT(colors.size(), 16U);
+
+        window->setGeometry(placed);
+        QTest::qWait(50);
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(application.GetDocument(), nullptr);  // an unmodified project closes without a question
+    }
+    EXPECT_FALSE(PR_Preferences::ReadHexString(u"General", u"mainWindowPos", std::string()).empty());
+    EXPECT_EQ(PR_Preferences::ReadString(u"Shortcut", u"fileQuit", u""), u"Ctrl+Q");
+
+    std::vector<std::string> texts = AppRunArguments();
+    std::vector<char*> argv = Arguments(texts);
+    int argc = static_cast<int>(argv.size());
+    WqApplication again(argc, argv.data());
+    EXPECT_EQ(again.GetMainWindow()->size(), placed.size());
+    for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
 }
