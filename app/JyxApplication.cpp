@@ -56,9 +56,11 @@
 #include <QtCore/QTimer>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QIcon>
+#include <QtGui/QMovie>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QSplashScreen>
@@ -84,6 +86,7 @@ constexpr char16_t kSplashPicture[] = u"splash.png";
 constexpr char16_t kContextHelpFolder[] = u"help/context-sensitivePC";
 constexpr char16_t kIntroductionLayout[] = u"Styles/IntroDlgLayout.xml";
 constexpr char16_t kSampleProject[] = u"Bouncing_ball_sample.zvp";
+constexpr char16_t kLayoutMovie[] = u"2_computers.gif";
 // The window decoration of a plain dialog: a title bar with a system menu, no help button.
 constexpr Qt::WindowFlags kPlainDialogFlags = Qt::Dialog | Qt::WindowSystemMenuHint;
 constexpr char16_t kActionFile[] = u"actions.xml";
@@ -532,6 +535,15 @@ void JyxApplication::BuildLayout() {
     const UT_String layoutFile = LayoutFile(m_userLevel);
     if (!layoutFile.empty())
         (void)RUX_ViewParser(m_mainWindow.get(), inner).Load(UT_QStringFromWString(UT_GetResourcePath(layoutFile)));
+    // A layout may hold a frame that plays the animated picture of the program.
+    if (auto* movieFrame = outer->findChild<QFrame*>(QStringLiteral("dummySVGTest"))) {
+        auto* label = new QLabel(movieFrame);
+        if (movieFrame->layout() == nullptr) new QVBoxLayout(movieFrame);
+        movieFrame->layout()->addWidget(label);
+        auto* movie = new QMovie(UT_QStringFromWString(UT_GetResourcePath(kLayoutMovie)), QByteArray(), label);
+        label->setMovie(movie);
+        movie->start();
+    }
 
     CAnimationSetObj* project = m_document != nullptr ? m_document->GetAnimationSet() : nullptr;
     m_sceneSettings = std::make_unique<SPO_SettingsMgr>(project);

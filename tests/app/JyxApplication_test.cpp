@@ -5,6 +5,7 @@
 #include "app/WqApplication.h"
 #include "tests/app/AppTestSupport.h"
 
+#include "gui/GUT_FileDialogs.h"
 #include "gui/command/GUT_CommandRoute.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "render/views/CScrollDrawView.h"
@@ -291,5 +292,31 @@ TEST_F(ApplicationRun, TheWorkspaceShowsItsViewsAndTheNextStartRestoresTheWindow
     int argc = static_cast<int>(argv.size());
     WqApplication again(argc, argv.data());
     EXPECT_EQ(again.GetMainWindow()->size(), placed.size());
+    for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
+}
+
+TEST_F(ApplicationRun, SavingTheNewUntitledProjectAsksForAPathAndWritesTheProjectThere) {
+    std::vector<std::string> texts = AppRunArguments();
+    std::vector<char*> argv = Arguments(texts);
+    int argc = static_cast<int>(argv.size());
+    WqApplication application(argc, argv.data());
+    const UT_MessageHandlerScope scope(&recorder);
+    ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
+    const std::filesystem::path target = world.Path() / "files" / "walk.zvp";
+    std::filesystem::create_directories(target.parent_path());
+    int asked = 0;
+    const GUT_FileDialogFunction previous =
+        GUT_SetFileDialogFunction([&](GUT_FileDialogMode mode, QWidget* parent, const QString&, const QString&,
+                                      const QString&) {
+            ++asked;
+            EXPECT_EQ(mode, GUT_FileDialogMode::Save);
+            EXPECT_EQ(parent, application.GetMainWindow());
+            return QStringList{QString::fromStdString(target.string())};
+        });
+    EXPECT_TRUE(application.GetDocument()->saveAs());
+    GUT_SetFileDialogFunction(previous);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(target));
+    EXPECT_EQ(GUT_GetUserFilePath("OpenSaveDoc", PL_FileSpec()).GetString(), AppTestWorld::Text(target.parent_path()));
     for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
 }
