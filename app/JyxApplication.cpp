@@ -135,7 +135,7 @@ bool ConfigFlag(std::int32_t flag) {
 JyxApplication::MediaCheck g_mediaCheck = &QT_CheckAtStartUp;
 
 // The framework's widgets, then the three of the colour panels that layouts may hold.
-void RegisterColorBuilders() {
+void RegisterWidgetBuilders() {
     ZUL_WidgetBuilder::RegisterBuilders();
     ZUL_WidgetBuilder::RegisterBuilder(QStringLiteral("colorSampling"), std::make_unique<CUI_ColorSamplingBuilder>());
     ZUL_WidgetBuilder::RegisterBuilder(QStringLiteral("colorPreview"), std::make_unique<CUI_ColorPreviewBuilder>());
@@ -200,7 +200,7 @@ JyxApplication::JyxApplication(int& argc, char** argv)
     m_recentFiles->Load();
     connect(m_recentFiles, &Jyx_RecentFileList::FileSelected, this, &JyxApplication::OpenRecent);
     LoadActions();
-    RegisterColorBuilders();
+    RegisterWidgetBuilders();
     BuildMenuBar();
     // The renderer is chosen after the definition files (their errors come first) and before
     // the first view exists (a renderer that cannot be set up says so in a message of its own).
