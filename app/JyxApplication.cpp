@@ -688,7 +688,10 @@ void JyxApplication::ShowIntroductionDlg() {
     dialog->setModal(true);
     if (!ConfigFlag(kPlainDialogFlag)) dialog->setWindowFlags(kPlainDialogFlags);
     if (dialog->exec() != SU_IntroductionDlg::kOpenSampleProject) return;
-    m_fileToOpen = UT_WStringFromQString(QDir::cleanPath(UT_QStringFromWString(UT_GetResourcePath(kSampleProject))));
+    // A missing sample is looked for where it belongs, so that the user learns which file is missing.
+    UT_String sample = UT_GetResourcePath(kSampleProject);
+    if (sample.empty()) sample = UT_GetResourcesFolder() + u"/" + kSampleProject;
+    m_fileToOpen = UT_WStringFromQString(QDir::cleanPath(UT_QStringFromWString(sample)));
     m_mainWindow->setCursor(Qt::WaitCursor);
     Post("OnFileOpenRegistered()");
 }

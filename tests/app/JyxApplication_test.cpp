@@ -2,6 +2,7 @@
 
 #include "app/CViewHolder.h"
 #include "app/Jyx_RecentFileList.h"
+#include "app/SU_IntroductionDlg.h"
 #include "app/WqApplication.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -20,7 +21,10 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QMenu>
@@ -319,4 +323,35 @@ TEST_F(ApplicationRun, SavingTheNewUntitledProjectAsksForAPathAndWritesTheProjec
     EXPECT_TRUE(std::filesystem::is_regular_file(target));
     EXPECT_EQ(GUT_GetUserFilePath("OpenSaveDoc", PL_FileSpec()).GetString(), AppTestWorld::Text(target.parent_path()));
     for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
+}
+
+TEST_F(ApplicationRun, TheIntroductionHoldsQuitAndItsSampleProjectIsOpenedOrReplaced) {
+    ASSERT_TRUE(PR_Preferences::WriteInt(u"General", u"showIntroductionDlg", 1));
+    std::vector<std::string> texts = AppRunArguments();
+    std::vector<char*> argv = Arguments(texts);
+    int argc = static_cast<int>(argv.size());
+    WqApplication application(argc, argv.data());
+    const UT_MessageHandlerScope scope(&recorder);
+    // While the dialog runs, quitting does nothing; then the user asks for the sample project.
+    bool shown = false;
+    bool keptRunning = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<SU_IntroductionDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        poll.stop();
+        shown = true;
+        const JyxDocument* document = application.GetDocument();
+        application.OnQuit();
+        keptRunning = document != nullptr && application.GetDocument() == document && dialog->isVisible();
+        dialog->findChild<QAbstractButton*>(QStringLiteral("OnBtnOpenSampleProject"))->click();
+    });
+    poll.start(20);
+    ASSERT_TRUE(RunUntil([&] { return shown && !recorder.texts.empty() && application.GetDocument() != nullptr; }));
+    EXPECT_TRUE(keptRunning);
+    // This installation has no sample project: the user is told, and a new project follows.
+    ASSERT_EQ(recorder.texts.size(), 1U);
+    EXPECT_TRUE(QString::fromStdU16String(recorder.texts.front()).contains(QStringLiteral("Bouncing_ball_sample.zvp")));
+    EXPECT_EQ(application.GetMainWindow()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(application.GetFileToOpen().empty());
 }
