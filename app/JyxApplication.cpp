@@ -10,6 +10,7 @@
 #include "commands/SPO_SettingsMgr.h"
 #include "gui/GUT_FileDialogs.h"
 #include "gui/GUT_IconLoaders.h"
+#include "gui/command/FocusSniffer.h"
 #include "gui/command/GUT_CommandRoute.h"
 #include "gui/command/GUT_PopupMenu.h"
 #include "gui/styled/ZUL_Style.h"
@@ -252,6 +253,8 @@ JyxApplication::~JyxApplication() {
 void JyxApplication::SetUserLevel(int level) { m_userLevel = level; }
 
 void JyxApplication::BuildMainWindow() {
+    // Commands start their way at the widget that last had the focus.
+    GUT_InstallFocusSniffer();
     m_mainWindow = std::make_unique<JyxMainWindow>([this] { return CloseDocument(); });
     const UT_Config* config = UT_Config::Instance();
     if (config) {

@@ -7,6 +7,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "gui/GUT_FileDialogs.h"
+#include "gui/command/FocusSniffer.h"
 #include "gui/command/GUT_CommandRoute.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "render/views/CScrollDrawView.h"
@@ -111,6 +112,7 @@ TEST_F(ApplicationRun, ANewProjectStartsAndEachLayoutBuildReplacesTheCentralArea
     EXPECT_FALSE(first->children().isEmpty());  // the second level's layout was loaded into it
     EXPECT_NE(first->findChild<FUI_FontTabDlg*>(), nullptr);  // in its font frame
 
+    EXPECT_NE(application.findChild<FocusSniffer*>(), nullptr);  // where commands start
     // The start-up masked the processor's floating-point traps.
     EXPECT_EQ(fegetexcept(), 0);
     const QStringList help = QDir::searchPaths(QString::fromLatin1(JyxApplication::kContextHelpPrefix));
