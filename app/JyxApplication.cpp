@@ -27,6 +27,7 @@
 #include "render/opengl/VS_FrameworkGL.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "render/views/CScrollDrawView.h"
+#include "render/views/JyxCanvasBackEnds.h"
 #include "render/views/VL_Views.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
@@ -245,6 +246,8 @@ JyxApplication::~JyxApplication() {
     m_menuMap.clear();
     if (m_mainWindow) SaveMainWindowGeometry(*m_mainWindow);
     m_mainWindow.reset();
+    // The canvases' shared OpenGL context outlives every view.
+    JyxCanvasGL::ReleaseShared();
     RUX_ViewParser::SetActionTable(nullptr);
     ZUL_SetNamedActions({});
     ZUL_Localizer::SetInstance(nullptr);
