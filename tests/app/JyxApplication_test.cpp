@@ -12,6 +12,7 @@
 #include "render/views/CInteractivePlaybackControl.h"
 #include "render/views/CScrollDrawView.h"
 #include "scene/AS_CellIteratorObservable.h"
+#include "scene/CAnimationSetObj.h"
 #include "scene/document/JyxDocument.h"
 
 #include "platform/PR_PrefsGUI.h"
@@ -356,4 +357,35 @@ TEST_F(ApplicationRun, TheIntroductionHoldsQuitAndItsSampleProjectIsOpenedOrRepl
     EXPECT_TRUE(QString::fromStdU16String(recorder.texts.front()).contains(QStringLiteral("Bouncing_ball_sample.zvp")));
     EXPECT_EQ(application.GetMainWindow()->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(application.GetFileToOpen().empty());
+}
+
+TEST_F(ApplicationRun, ACancelledSaveQuestionKeepsTheProjectOpen) {
+    std::vector<std::string> texts = AppRunArguments();
+    std::vector<char*> argv = Arguments(texts);
+    int argc = static_cast<int>(argv.size());
+    WqApplication application(argc, argv.data());
+    ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
+    const JyxDocument* document = application.GetDocument();
+    application.GetDocument()->GetAnimationSet()->SetModified(true);
+    // The user cancels every save question.
+    struct Canceller : MessageRecorder {
+        int AskSaveChanges(QWidget* /*parent*/, const UT_String& /*name*/, const UT_String& /*further*/) override {
+            ++asked;
+            return 0;
+        }
+        int asked = 0;
+    } canceller;
+    {
+        const UT_MessageHandlerScope scope(&canceller);
+        application.OnQuit();
+        application.OnFileClose();
+        EXPECT_FALSE(application.GetMainWindow()->close());
+        application.OnFileNew();
+    }
+    EXPECT_EQ(canceller.asked, 4);
+    EXPECT_TRUE(canceller.texts.empty());
+    EXPECT_EQ(application.GetDocument(), document);
+    EXPECT_NE(application.GetViewHolder(JyxApplication::kDrawingView), nullptr);
+    EXPECT_TRUE(application.GetMainWindow()->isVisible());
+    application.GetDocument()->GetAnimationSet()->SetModified(false);
 }
