@@ -1,10 +1,16 @@
 #include "app/JyxApplication.h"
 
+#include "app/CViewHolder.h"
 #include "app/JyxMainWindow.h"
 #include "app/Jyx_RecentFileList.h"
+#include "app/PR_PreferencesDlg.h"
+#include "app/SU_AboutDlg.h"
+#include "app/SU_IntroductionDlg.h"
 #include "app/UI_ActionDefinition.h"
+#include "commands/SPO_SettingsMgr.h"
 #include "gui/GUT_FileDialogs.h"
 #include "gui/GUT_IconLoaders.h"
+#include "gui/command/FocusSniffer.h"
 #include "gui/command/GUT_CommandRoute.h"
 #include "gui/command/GUT_PopupMenu.h"
 #include "gui/styled/ZUL_Style.h"
@@ -13,8 +19,20 @@
 #include "gui/RUX_Localizer.h"
 #include "gui/RUX_ViewParser.h"
 #include "gui/styled/ZUL_NamedActions.h"
+#include "gui/styled/ZUL_WidgetBuilder.h"
+#include "panels/CUI_ColorPreview.h"
+#include "panels/CUI_ColorSampling.h"
+#include "panels/CUI_FavoriteColor.h"
 #include "render/canvas/VS_Framework.h"
 #include "render/opengl/VS_FrameworkGL.h"
+#include "render/views/CInteractivePlaybackControl.h"
+#include "render/views/CScrollDrawView.h"
+#include "render/views/JyxCanvasBackEnds.h"
+#include "render/views/VL_Views.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
 #include "scene/document/JyxDocument.h"
 #include "scene/document/JyxOpenError.h"
 #include "sound/MMX_DocumentHost.h"
@@ -38,14 +56,21 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QIcon>
+#include <QtGui/QMovie>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QSplashScreen>
 #include <QtWidgets/QStatusBar>
 
 #include <algorithm>
 #include <array>
+#include <cfenv>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -56,6 +81,16 @@ constexpr std::int32_t kTitleString = 9;        // configuration: the product's 
 constexpr std::int32_t kProjectFilterString = 3;  // configuration: the project files' filter
 constexpr std::int32_t kFixedLayoutFlag = 30;   // configuration: the layout keeps the first-start size
 constexpr std::int32_t kMiddleBackgroundFlag = 18;  // configuration: the background shows in the middle frame
+constexpr std::int32_t kWindowIconString = 11;  // configuration: the application icon, a resource
+constexpr std::int32_t kPreferencesDialogFlag = 39;  // configuration: the preferences dialog can be opened
+constexpr std::int32_t kPlainDialogFlag = 55;  // configuration: dialogs keep the toolkit's decoration
+constexpr char16_t kSplashPicture[] = u"splash.png";
+constexpr char16_t kContextHelpFolder[] = u"help/context-sensitivePC";
+constexpr char16_t kIntroductionLayout[] = u"Styles/IntroDlgLayout.xml";
+constexpr char16_t kSampleProject[] = u"Bouncing_ball_sample.zvp";
+constexpr char16_t kLayoutMovie[] = u"2_computers.gif";
+// The window decoration of a plain dialog: a title bar with a system menu, no help button.
+constexpr Qt::WindowFlags kPlainDialogFlags = Qt::Dialog | Qt::WindowSystemMenuHint;
 constexpr char16_t kActionFile[] = u"actions.xml";
 constexpr char kOpenSaveKey[] = "OpenSaveDoc";
 // The top-level menus the menu bar shows, in this order; a file's other menus are not shown.
@@ -99,6 +134,16 @@ bool ConfigFlag(std::int32_t flag) {
     return config != nullptr && config->GetFlag(flag);
 }
 
+JyxApplication::MediaCheck g_mediaCheck = &QT_CheckAtStartUp;
+
+// The framework's widgets, then the three of the colour panels that layouts may hold.
+void RegisterWidgetBuilders() {
+    ZUL_WidgetBuilder::RegisterBuilders();
+    ZUL_WidgetBuilder::RegisterBuilder(QStringLiteral("colorSampling"), std::make_unique<CUI_ColorSamplingBuilder>());
+    ZUL_WidgetBuilder::RegisterBuilder(QStringLiteral("colorPreview"), std::make_unique<CUI_ColorPreviewBuilder>());
+    ZUL_WidgetBuilder::RegisterBuilder(QStringLiteral("favoriteColor"), std::make_unique<CUI_FavoriteColorBuilder>());
+}
+
 int StartupBehavior() {
     return PR_Preferences::ReadInt(u"General", u"StartupBehavior", JyxApplication::kStartNewProject);
 }
@@ -112,7 +157,8 @@ public:
     explicit DocumentHost(JyxApplication& application) : m_application(application) {}
 
     void BuildDocumentViews() override { m_application.BuildLayout(); }
-    void ReleaseDocumentViews() override { m_application.TearDownViews(); }
+    // The document goes: its views go first (the application may already have let go of it).
+    void ReleaseDocumentViews() override { m_application.TearDownViewObjects(); }
     PL_FileSpec GetSaveFileName(const UT_String& startFolder, const UT_String& defaultName, const UT_String& filter,
                                 const UT_String& extension, const UT_String&, const UT_String& title) override {
         PL_FileSpec path;
@@ -132,17 +178,31 @@ JyxApplication::JyxApplication(int& argc, char** argv)
     const std::vector<UT_String> arguments = ArgumentsOf(argc, argv);
     // The language comes first: every text and resource after it depends on it.
     UT_ChooseStartupLanguage(PR_Preferences::ReadString(UT_String(), u"lang", u"en"), arguments);
-    QT_CheckAtStartUp();
+    // The splash shows until the start-up is over, whichever way it ends.
+    std::unique_ptr<QSplashScreen> splash;
+    const QPixmap splashPicture(UT_QStringFromWString(UT_GetResourcePath(kSplashPicture)));
+    if (!splashPicture.isNull()) {
+        splash = std::make_unique<QSplashScreen>(splashPicture);
+        splash->show();
+        processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    g_mediaCheck();
     PR_Preferences::Instance().Load();
     PR_PrefsGUI::Instance().Load();
     PR_PrefsRend::Instance().Load();
     UT_SkinManager::Instance().ApplySkin(PR_Preferences::ReadString(UT_String(), u"skin", UT_SkinManager::kDefaultSkin),
                                          PR_Preferences::ReadString(UT_String(), u"lang", u"en"));
+    (void)LoadFonts(QDir(UT_QStringFromWString(UT_GetApplicationFolder())).filePath(QStringLiteral("Resources/Fonts")));
+    // The context-help texts find their pictures here (where they would be, when none are installed).
+    UT_String helpFolder = UT_GetResourcePath(kContextHelpFolder);
+    if (helpFolder.empty()) helpFolder = UT_GetResourcesFolder() + u"/" + kContextHelpFolder;
+    QDir::addSearchPath(QString::fromLatin1(kContextHelpPrefix), UT_QStringFromWString(helpFolder));
     BuildMainWindow();
     m_recentFiles = new Jyx_RecentFileList(u"Recent Files List", u"File%d", kRecentFileCount, this);
     m_recentFiles->Load();
     connect(m_recentFiles, &Jyx_RecentFileList::FileSelected, this, &JyxApplication::OpenRecent);
     LoadActions();
+    RegisterWidgetBuilders();
     BuildMenuBar();
     // The renderer is chosen after the definition files (their errors come first) and before
     // the first view exists (a renderer that cannot be set up says so in a message of its own).
@@ -160,6 +220,18 @@ JyxApplication::JyxApplication(int& argc, char** argv)
         auto* editor = new GUI_StyleSheetEditor(m_mainWindow.get(), QStringLiteral("styleSheetEditor"));
         editor->show();
     }
+    // The splash closes with the constructor; waiting here for the main window to show would
+    // run the first command before the start-up is over.
+}
+
+void JyxApplication::SetMediaCheck(MediaCheck check) { g_mediaCheck = check != nullptr ? check : &QT_CheckAtStartUp; }
+
+int JyxApplication::LoadFonts(const QString& folder) {
+    int added = 0;
+    const QDir fonts(folder);
+    for (const QString& name : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name))
+        if (QFontDatabase::addApplicationFont(fonts.filePath(name)) >= 0) ++added;
+    return added;
 }
 
 JyxApplication::~JyxApplication() {
@@ -174,6 +246,8 @@ JyxApplication::~JyxApplication() {
     m_menuMap.clear();
     if (m_mainWindow) SaveMainWindowGeometry(*m_mainWindow);
     m_mainWindow.reset();
+    // The canvases' shared OpenGL context outlives every view.
+    JyxCanvasGL::ReleaseShared();
     RUX_ViewParser::SetActionTable(nullptr);
     ZUL_SetNamedActions({});
     ZUL_Localizer::SetInstance(nullptr);
@@ -182,11 +256,20 @@ JyxApplication::~JyxApplication() {
 void JyxApplication::SetUserLevel(int level) { m_userLevel = level; }
 
 void JyxApplication::BuildMainWindow() {
+    // Commands start their way at the widget that last had the focus.
+    GUT_InstallFocusSniffer();
     m_mainWindow = std::make_unique<JyxMainWindow>([this] { return CloseDocument(); });
     const UT_Config* config = UT_Config::Instance();
-    if (config) m_mainWindow->setWindowTitle(UT_QStringFromWString(config->GetString(kTitleString)));
+    if (config) {
+        const UT_String icon = config->GetString(kWindowIconString);
+        if (!icon.empty()) m_mainWindow->setWindowIcon(QIcon(UT_QStringFromWString(UT_GetResourcePath(icon))));
+        m_mainWindow->setWindowTitle(UT_QStringFromWString(config->GetString(kTitleString)));
+    }
     RestoreMainWindowGeometry(*m_mainWindow);
     m_mainWindow->statusBar()->hide();
+    // Drawing code counts on quiet results (infinities, NaNs) where a division or a root
+    // goes out of range, never on a trap.
+    fedisableexcept(FE_ALL_EXCEPT);
 }
 
 void JyxApplication::LoadActions() {
@@ -430,6 +513,8 @@ void JyxApplication::OnOpenProjectWizard() {
 }
 
 void JyxApplication::BuildLayout() {
+    // A build always follows the tear-down of the previous document's views.
+    TearDownViewObjects();
     ZUL_Style::ClearStyles();
     GUT_SetCommandDocument(m_document.get());
 
@@ -456,8 +541,57 @@ void JyxApplication::BuildLayout() {
     const UT_String layoutFile = LayoutFile(m_userLevel);
     if (!layoutFile.empty())
         (void)RUX_ViewParser(m_mainWindow.get(), inner).Load(UT_QStringFromWString(UT_GetResourcePath(layoutFile)));
+    // A layout may hold a frame that plays the animated picture of the program.
+    if (auto* movieFrame = outer->findChild<QFrame*>(QStringLiteral("dummySVGTest"))) {
+        auto* label = new QLabel(movieFrame);
+        if (movieFrame->layout() == nullptr) new QVBoxLayout(movieFrame);
+        movieFrame->layout()->addWidget(label);
+        auto* movie = new QMovie(UT_QStringFromWString(UT_GetResourcePath(kLayoutMovie)), QByteArray(), label);
+        label->setMovie(movie);
+        movie->start();
+    }
+
+    CAnimationSetObj* project = m_document != nullptr ? m_document->GetAnimationSet() : nullptr;
+    m_sceneSettings = std::make_unique<SPO_SettingsMgr>(project);
+    m_playback = std::make_unique<CInteractivePlaybackControl>(nullptr, m_sceneSettings.get());
+    m_playback->SetHooks({{}, {}, {}, [this] { return m_userLevel; }});
+    AS_CellIteratorObservable::GetGlobal().AddObserver(this);
+    if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->AddObserver(this);
+
+    // The drawing and scene-planning tool managers are made here, for the project, and handed
+    // to the view records; until they exist the views take no tool input.
+    const CViewHolder::ToolManagerHandle drawingTools;
+    const CViewHolder::ToolManagerHandle sceneTools;
+
+    // The canvas view objects of the four views come with the scene views; the records keep
+    // their projections and titles meanwhile.
+    m_viewHolders[kDrawingView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_DRAWINGVIEW"), drawingTools,
+                                                                new VL_DrawingView(), nullptr);
+    m_viewHolders[kCameraView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_CAMERAVIEW"), drawingTools,
+                                                               sceneTools, new VL_CameraView(), nullptr);
+    m_viewHolders[kTopView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_TOPVIEW"), drawingTools,
+                                                            sceneTools, new VL_TopView(), nullptr);
+    m_viewHolders[kSideView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_SIDEVIEW"), drawingTools,
+                                                             sceneTools, new VL_SideView(), nullptr);
+    const CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
+    for (const ViewWindow view : {kCameraView, kTopView, kSideView})
+        m_viewHolders[view]->projection->SetCameraElement(scene != nullptr ? scene->GetCurrentCamera() : nullptr);
+    for (int view = kDrawingView; view < kViewWindowCount; ++view) CreateCanvasHost(static_cast<ViewWindow>(view));
+
     // A layout with a font frame gets the font panel in it.
     (void)FUI_FontTabDlg::CreateInFrame(inner);
+
+    // The other observers of the current cell learn of the new views: first a refresh of
+    // everything but the views, then a move.
+    AS_CellIteratorObservable::GetGlobal().NotifyObservers(this, {AS_CellIteratorObserverData::kRefreshOther, -1});
+    AS_CellIteratorObservable::GetGlobal().NotifyObservers(this, {AS_CellIteratorObserverData::kMoved, -1});
+
+    // The first level plays in a loop.
+    m_loopSetByLayout = false;
+    if (m_userLevel == 1 && !m_playback->IsPlaying() && !m_playback->IsLooping()) {
+        m_playback->OnLoop();
+        m_loopSetByLayout = true;
+    }
     BuildMenuBar();
     m_mainWindow->show();
     setStyleSheet(GUT_LoadStyleSheet());
@@ -465,5 +599,105 @@ void JyxApplication::BuildLayout() {
 
 void JyxApplication::TearDownViews() {
     if (!m_document) return;
+    TearDownViewObjects();
+}
+
+void JyxApplication::TearDownViewObjects() {
+    if (m_playback == nullptr && m_viewHolders[kDrawingView] == nullptr) return;
+    for (int view = kDrawingView; view < kViewWindowCount; ++view) RemoveCanvasHosts(static_cast<ViewWindow>(view));
+    for (std::unique_ptr<CViewHolder>& holder : m_viewHolders) holder.reset();
+    if (AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal()) cell->RemoveObserver(this);
+    const CAnimationSetObj* project = m_sceneSettings != nullptr ? m_sceneSettings->GetProject() : nullptr;
+    if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->RemoveObserver(this);
     GUT_SetCommandDocument(nullptr);
+    m_playback.reset();
+    m_sceneSettings.reset();
+    m_loopSetByLayout = false;
+}
+
+void JyxApplication::CreateCanvasHost(ViewWindow view) {
+    if (!m_document || m_viewHolders[view] == nullptr || m_mainWindow->centralWidget() == nullptr) return;
+    const char* frameName = nullptr;
+    const char* placeName = nullptr;
+    const char* windowName = nullptr;
+    if (view == kDrawingView) {
+        frameName = "drawingViewFrame";
+        placeName = "drawingView";
+        windowName = "DrawingViewWindow";
+    } else if (view == kCameraView) {
+        frameName = "cameraViewFrame";
+        placeName = "cameraView";
+        windowName = "CameraViewWindow";
+    } else {
+        return;
+    }
+    auto* frame = m_mainWindow->centralWidget()->findChild<QFrame*>(QString::fromLatin1(frameName));
+    auto* place = frame != nullptr ? frame->findChild<QFrame*>(QString::fromLatin1(placeName)) : nullptr;
+    if (place == nullptr) return;
+    auto* host = new CScrollDrawView(m_mainWindow.get(), QString::fromLatin1(windowName));
+    host->SetView(m_viewHolders[view].get());
+    if (place->layout() == nullptr) {
+        auto* layout = new QVBoxLayout(place);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    place->layout()->addWidget(host);
+    place->setObjectName(m_viewHolders[view]->title);
+    m_canvasHosts.emplace_back(host);
+}
+
+void JyxApplication::RemoveCanvasHosts(ViewWindow view) {
+    CViewHolder* holder = m_viewHolders[view].get();
+    std::erase_if(m_canvasHosts, [holder](const QPointer<CScrollDrawView>& host) {
+        if (host.isNull()) return true;
+        if (holder == nullptr || host->GetViewRecord() != holder) return false;
+        host->SetView(nullptr);
+        delete host.data();
+        return true;
+    });
+}
+
+std::vector<CScrollDrawView*> JyxApplication::GetCanvasHosts() const {
+    std::vector<CScrollDrawView*> hosts;
+    for (const QPointer<CScrollDrawView>& host : m_canvasHosts)
+        if (!host.isNull()) hosts.push_back(host.data());
+    return hosts;
+}
+
+void JyxApplication::Update(const AS_CellIteratorObserverData& /*data*/) {}
+
+void JyxApplication::Update(const AS_DopeSheetUpdateData& /*data*/) {}
+
+void JyxApplication::OnAppAbout() {
+    if (activeModalWidget() != nullptr || activePopupWidget() != nullptr) return;
+    SU_AboutDlg about(nullptr, QStringLiteral("aboutBox"), true,
+                      ConfigFlag(kPlainDialogFlag) ? Qt::WindowFlags() : kPlainDialogFlags);
+    about.exec();
+}
+
+void JyxApplication::OnShowPreferences() {
+    if (!ConfigFlag(kPreferencesDialogFlag) || activeModalWidget() != nullptr || activePopupWidget() != nullptr) return;
+    PR_PreferencesDlg dialog(PR_Preferences::Instance(), PR_PrefsRend::Instance(), PR_PrefsGUI::Instance(),
+                             m_actionTable, m_mainWindow.get());
+    if (dialog.Exec() != UI_DialogController::kResultAccepted) return;
+    // The canvases show the new settings.
+    for (CScrollDrawView* host : GetCanvasHosts()) host->update();
+}
+
+void JyxApplication::ShowIntroductionDlg() {
+    if (!m_mainWindow || !PR_Preferences::Instance().GetShowIntroductionDlg()) return;
+    // The main window owns every introduction dialog made; the last is the one shown.
+    auto* dialog = new SU_IntroductionDlg(m_mainWindow.get());
+    m_introductionDialog = dialog;
+    (void)RUX_ViewParser(dialog, dialog).Load(UT_QStringFromWString(UT_GetResourcePath(kIntroductionLayout)));
+    dialog->ConnectButtons();
+    dialog->setModal(true);
+    if (!ConfigFlag(kPlainDialogFlag)) dialog->setWindowFlags(kPlainDialogFlags);
+    if (dialog->exec() != SU_IntroductionDlg::kOpenSampleProject) return;
+    // A missing sample is looked for where it belongs, so that the user learns which file is missing.
+    UT_String sample = UT_GetResourcePath(kSampleProject);
+    if (sample.empty()) sample = UT_GetResourcesFolder() + u"/" + kSampleProject;
+    m_fileToOpen = UT_WStringFromQString(QDir::cleanPath(UT_QStringFromWString(sample)));
+    m_mainWindow->setCursor(Qt::WaitCursor);
+    Post("OnFileOpenRegistered()");
 }

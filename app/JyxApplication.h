@@ -4,19 +4,27 @@
 #include "gui/UI_MenuDefinition.h"
 #include "platform/UT_String.h"
 #include "app/JyxMainWindow.h"
+#include "scene/AS_CellIteratorObserverInterface.h"
+#include "scene/AS_DopeSheetObserverInterface.h"
 #include "scene/document/JyxReloadInfo.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QFrame>
 
+#include <array>
 #include <exception>
 #include <memory>
 #include <vector>
 
+class CInteractivePlaybackControl;
+class CScrollDrawView;
+class CViewHolder;
 class JyxDocument;
 class Jyx_RecentFileList;
 class QWidget;
+class SPO_SettingsMgr;
 
 // The application object: it owns the main window, the action table, the recent files and
 // the current project document (at most one), runs the start-up and the first command, and
@@ -24,11 +32,17 @@ class QWidget;
 // quit). Every change of document is posted to the event loop, so it runs after the command
 // that asked for it has returned. Shut-down writes the preferences, shortcuts, recent files
 // and the window geometry back. Lives in main's scope, around the event loop.
-class JyxApplication : public QApplication {
+class JyxApplication : public QApplication,
+                       public AS_CellIteratorObserverInterface,
+                       public AS_DopeSheetObserverInterface {
     Q_OBJECT
 
 public:
     static constexpr int kRecentFileCount = 10;
+    // The view windows, in the order they are built and taken down.
+    enum ViewWindow { kDrawingView = 0, kCameraView = 1, kTopView = 2, kSideView = 3, kViewWindowCount = 4 };
+    // The search-path prefix under which the context-help texts find their pictures.
+    static constexpr char kContextHelpPrefix[] = "contexthelp";
     // Preference "StartupBehavior": what the first command is without a project argument.
     static constexpr int kStartWelcomeScreen = 0;
     static constexpr int kStartLastDocument = 1;
@@ -40,6 +54,13 @@ public:
     // start-up with its std::runtime_error.
     JyxApplication(int& argc, char** argv);
     ~JyxApplication() override;
+
+    // The media check of the start-up (the media layer's own by default); a check that fails
+    // has shown its message and throws, which ends the start-up before any window shows.
+    using MediaCheck = void (*)();
+    static void SetMediaCheck(MediaCheck check);
+    // Adds every "*.ttf" file of the folder to the application's fonts; the number added.
+    static int LoadFonts(const QString& folder);
 
     [[nodiscard]] Jyx_RecentFileList* GetRecentFileList() const { return m_recentFiles; }
     [[nodiscard]] UI_ActionTable& GetActionTable() { return m_actionTable; }
@@ -76,6 +97,20 @@ public:
     [[nodiscard]] QFrame* GetBackgroundFrame() const { return m_backgroundFrame; }
     // The frame the layout of the last build went into.
     [[nodiscard]] QFrame* GetLayoutFrame() const { return m_layoutFrame; }
+    // The record of a view window while a document's views exist, else null.
+    [[nodiscard]] CViewHolder* GetViewHolder(ViewWindow view) const { return m_viewHolders[view].get(); }
+    // The canvas hosts placed in the layout, in the order they were made.
+    [[nodiscard]] std::vector<CScrollDrawView*> GetCanvasHosts() const;
+    [[nodiscard]] CInteractivePlaybackControl* GetPlaybackControl() const { return m_playback.get(); }
+    // Places a canvas host for the drawing or camera view window into its frame of the layout;
+    // nothing for the top and side views, without a document or when the frame is missing.
+    void CreateCanvasHost(ViewWindow view);
+    // Takes down every canvas host that shows the view window.
+    void RemoveCanvasHosts(ViewWindow view);
+
+    // The current-cell and scene-change observers: the views follow on their own.
+    void Update(const AS_CellIteratorObserverData& data) override;
+    void Update(const AS_DopeSheetUpdateData& data) override;
 
 public slots:
     // The quit command: ends the event loop, unless a modal dialog or a popup is open or the
@@ -90,6 +125,9 @@ public slots:
     void OpenRecent(int index);
     void OnReloadProject();
     void OnOpenProjectWizard();
+    void OnAppAbout();
+    void OnShowPreferences();
+    void ShowIntroductionDlg();
 
 protected:
     [[nodiscard]] bool IsStartupComplete() const { return m_startupComplete; }
@@ -105,6 +143,8 @@ private:
     void ReportOpenFailure(const UT_String& path, const std::exception& error);
     void PostFallback();
     void Post(const char* slot);
+    // Takes down the views, canvas hosts and playback control of the last layout build.
+    void TearDownViewObjects();
     // Finds the tutorials, language and skin submenus of the menu bar and attaches their handlers.
     void AttachInstalledMenus();
 
@@ -119,6 +159,13 @@ private:
     JyxReloadInfo m_reloadRecord;
     QPointer<QFrame> m_backgroundFrame;  // inside the central area, which owns it
     QPointer<QFrame> m_layoutFrame;      // the same
+    // What a layout build makes for the document, taken down with its views.
+    std::unique_ptr<SPO_SettingsMgr> m_sceneSettings;
+    std::unique_ptr<CInteractivePlaybackControl> m_playback;
+    std::array<std::unique_ptr<CViewHolder>, kViewWindowCount> m_viewHolders;
+    std::vector<QPointer<CScrollDrawView>> m_canvasHosts;  // children of their frames
+    bool m_loopSetByLayout = false;
+    QPointer<QDialog> m_introductionDialog;  // owned by the main window
     bool m_startupComplete = false;
     // The handlers that fill the tutorials, language and skin submenus; children of this object,
     // made anew with every menu bar.

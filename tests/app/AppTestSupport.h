@@ -5,8 +5,26 @@
 #include "platform/UT_Registry.h"
 #include "tests/support/TestFolder.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <vector>
+
+// Whether the run has a display: the canvas views of a project need OpenGL, which the
+// display-less platform does not offer.
+inline bool AppHasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
+// The command line of a run of the program: on the display when there is one, else without.
+inline std::vector<std::string> AppRunArguments(std::initializer_list<std::string> more = {}) {
+    std::vector<std::string> texts{"plumvale-animation"};
+    if (!AppHasDisplay()) texts.insert(texts.end(), {"-platform", "offscreen"});
+    texts.insert(texts.end(), more);
+    return texts;
+}
 
 // One test's world: the edition's configuration and a settings store in a private folder,
 // both put back afterwards.
@@ -16,6 +34,8 @@ public:
         UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, m_folder.Path() / "settings");
         UT_Config::SetInstance(new WqConfig());
         PR_Preferences::Instance().Reset();
+        // A modal dialog at start-up would hold every run's event loop.
+        (void)PR_Preferences::WriteInt(u"General", u"showIntroductionDlg", 0);
     }
     ~AppTestWorld() {
         PR_Preferences::Instance().Reset();

@@ -1,9 +1,18 @@
 #include "app/JyxApplication.h"
 
+#include "app/CViewHolder.h"
 #include "app/Jyx_RecentFileList.h"
+#include "app/SU_IntroductionDlg.h"
 #include "app/WqApplication.h"
 #include "tests/app/AppTestSupport.h"
 
+#include "gui/GUT_FileDialogs.h"
+#include "gui/command/FocusSniffer.h"
+#include "gui/command/GUT_CommandRoute.h"
+#include "render/views/CInteractivePlaybackControl.h"
+#include "render/views/CScrollDrawView.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/CAnimationSetObj.h"
 #include "scene/document/JyxDocument.h"
 
 #include "platform/PR_PrefsGUI.h"
@@ -12,8 +21,12 @@
 #include "platform/UT_MessageHandlerScope.h"
 #include "tests/support/MessageRecorder.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QMenu>
@@ -26,9 +39,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,10 +53,31 @@ namespace {
 // Runs the application's event loop until the condition holds (or a few seconds pass).
 bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
+// Records what the current-cell object tells its observers.
+class CellRecorder : public AS_CellIteratorObserverInterface {
+public:
+    CellRecorder() { AS_CellIteratorObservable::GetGlobal().AddObserver(this); }
+    ~CellRecorder() override { AS_CellIteratorObservable::GetGlobal().RemoveObserver(this); }
+    CellRecorder(const CellRecorder&) = delete;
+    CellRecorder& operator=(const CellRecorder&) = delete;
+    void Update(const AS_CellIteratorObserverData& data) override { updates.emplace_back(data.code, data.value); }
+    std::vector<std::pair<int, int>> updates;
+};
+
+// The names of the canvas hosts in the main window's central area.
+QStringList HostNames(const JyxApplication& application) {
+    QStringList names;
+    for (const CScrollDrawView* host : application.GetMainWindow()->centralWidget()->findChildren<CScrollDrawView*>())
+        names << host->objectName();
+    names.sort();
+    return names;
+}
+
 // A whole run of the program in this process, with a message recorder and a private world.
 class ApplicationRun : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
         PR_PrefsGUI::ResetInstance();
         PR_PrefsRend::ResetInstance();
     }
@@ -61,9 +98,10 @@ protected:
 }  // namespace
 
 TEST_F(ApplicationRun, ANewProjectStartsAndEachLayoutBuildReplacesTheCentralArea) {
-    std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen"};
+    std::vector<std::string> texts = AppRunArguments();
     std::vector<char*> argv = Arguments(texts);
     int argc = static_cast<int>(argv.size());
+    feenableexcept(FE_OVERFLOW);
     WqApplication application(argc, argv.data());
     const UT_MessageHandlerScope scope(&recorder);  // after the start-up's own messages
     EXPECT_EQ(application.GetDocument(), nullptr);
@@ -75,11 +113,54 @@ TEST_F(ApplicationRun, ANewProjectStartsAndEachLayoutBuildReplacesTheCentralArea
     EXPECT_FALSE(first->children().isEmpty());  // the second level's layout was loaded into it
     EXPECT_NE(first->findChild<FUI_FontTabDlg*>(), nullptr);  // in its font frame
 
+    EXPECT_NE(application.findChild<FocusSniffer*>(), nullptr);  // where commands start
+    // The start-up masked the processor's floating-point traps.
+    EXPECT_EQ(fegetexcept(), 0);
+    const QStringList help = QDir::searchPaths(QString::fromLatin1(JyxApplication::kContextHelpPrefix));
+    ASSERT_FALSE(help.isEmpty());
+    EXPECT_TRUE(help.back().endsWith(QStringLiteral("help/context-sensitivePC"))) << help.back().toStdString();
+
+    // The four view records exist; the drawing and camera views show in their frames.
+    for (const auto view : {JyxApplication::kDrawingView, JyxApplication::kCameraView, JyxApplication::kTopView,
+                            JyxApplication::kSideView})
+        ASSERT_NE(application.GetViewHolder(view), nullptr) << view;
+    EXPECT_EQ(application.GetViewHolder(JyxApplication::kTopView)->title, QStringLiteral("Top View"));
+    EXPECT_EQ(HostNames(application), (QStringList{QStringLiteral("CameraViewWindow"), QStringLiteral("DrawingViewWindow")}));
+    EXPECT_EQ(application.GetViewHolder(JyxApplication::kDrawingView)->host,
+              application.GetMainWindow()->findChild<CScrollDrawView*>(QStringLiteral("DrawingViewWindow")));
+    ASSERT_NE(application.GetPlaybackControl(), nullptr);
+
+    // Another build replaces the frames and the views; the other observers of the current cell
+    // hear a refresh and then a move.
     QPointer<QFrame> old = first;
+    QPointer<CScrollDrawView> oldHost = application.GetCanvasHosts().front();
+    CellRecorder cell;
     application.BuildLayout();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(old.isNull());
+    EXPECT_TRUE(oldHost.isNull());
     EXPECT_TRUE(application.GetMainWindow()->centralWidget()->isAncestorOf(application.GetLayoutFrame()));
+    EXPECT_EQ(cell.updates, (std::vector<std::pair<int, int>>{{2, -1}, {1, -1}}));
+    EXPECT_EQ(application.GetCanvasHosts().size(), 2U);
+
+    // The first level loops its playback; at level 0 the views exist but are placed nowhere.
+    application.SetUserLevel(1);
+    application.BuildLayout();
+    EXPECT_TRUE(application.GetPlaybackControl()->IsLooping());
+    application.SetUserLevel(0);
+    application.BuildLayout();
+    EXPECT_NE(application.GetViewHolder(JyxApplication::kDrawingView), nullptr);
+    EXPECT_TRUE(application.GetCanvasHosts().empty());
+    EXPECT_TRUE(HostNames(application).isEmpty());
+    application.SetUserLevel(2);
+    application.BuildLayout();
+
+    // The views go with the document; the command road has no document after them.
+    application.TearDownViews();
+    EXPECT_EQ(application.GetViewHolder(JyxApplication::kDrawingView), nullptr);
+    EXPECT_EQ(application.GetPlaybackControl(), nullptr);
+    EXPECT_TRUE(application.GetCanvasHosts().empty());
+    EXPECT_EQ(GUT_GetCommandDocument(), nullptr);
 
     // Closing the unmodified project asks nothing; the state without a project follows.
     application.OnFileClose();
@@ -89,7 +170,7 @@ TEST_F(ApplicationRun, ANewProjectStartsAndEachLayoutBuildReplacesTheCentralArea
 }
 
 TEST_F(ApplicationRun, TheTutorialsLanguageAndSkinMenusAreFilledWhenTheyOpen) {
-    std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen"};
+    std::vector<std::string> texts = AppRunArguments();
     std::vector<char*> argv = Arguments(texts);
     int argc = static_cast<int>(argv.size());
     WqApplication application(argc, argv.data());
@@ -111,7 +192,7 @@ TEST_F(ApplicationRun, TheTutorialsLanguageAndSkinMenusAreFilledWhenTheyOpen) {
 }
 
 TEST_F(ApplicationRun, TheStyleArgumentOpensTheStyleSheetEditorAndNamesNoProject) {
-    std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen", "-styleeditor"};
+    std::vector<std::string> texts = AppRunArguments({"-styleeditor"});
     std::vector<char*> argv = Arguments(texts);
     int argc = static_cast<int>(argv.size());
     WqApplication application(argc, argv.data());
@@ -129,7 +210,7 @@ TEST_F(ApplicationRun, TheStyleArgumentOpensTheStyleSheetEditorAndNamesNoProject
 TEST_F(ApplicationRun, AProjectThatFailsToOpenIsReportedDroppedFromTheRecentFilesAndReplacedByANewOne) {
     const std::filesystem::path broken = world.WriteFile("broken.zvp", "not a project");
     ASSERT_TRUE(PR_Preferences::WriteString(u"Recent Files List", u"File0", AppTestWorld::Text(broken)));
-    std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen", "-lxx", broken.string()};
+    std::vector<std::string> texts = AppRunArguments({"-lxx", broken.string()});
     std::vector<char*> argv = Arguments(texts);
     int argc = static_cast<int>(argv.size());
     WqApplication application(argc, argv.data());
@@ -152,7 +233,7 @@ TEST_F(ApplicationRun, AProjectWithoutASceneFileIsReportedByTheApplication) {
     const std::filesystem::path project = world.Path() / "files" / "empty.zvp";
     std::filesystem::create_directories(project.parent_path());
     ASSERT_TRUE(UT_UnzipMgr::Instance()->ZipFolder(AppTestWorld::Text(world.Path() / "empty"), AppTestWorld::Text(project)));
-    std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen", project.string()};
+    std::vector<std::string> texts = AppRunArguments({project.string()});
     std::vector<char*> argv = Arguments(texts);
     int argc = static_cast<int>(argv.size());
     WqApplication application(argc, argv.data());
@@ -162,4 +243,149 @@ TEST_F(ApplicationRun, AProjectWithoutASceneFileIsReportedByTheApplication) {
     const QString text = QString::fromStdU16String(recorder.texts.front());
     EXPECT_TRUE(text.contains(QStringLiteral("empty.zvp"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("cannot be opened"))) << text.toStdString();
+}
+
+// The program from start to end on the display: a new untitled project in the second level's
+// workspace, a picture of the main window, the settings written at exit and the window back
+// where it was on the next start. Set PV_SCREENSHOT_DIR to keep the picture.
+TEST_F(ApplicationRun, TheWorkspaceShowsItsViewsAndTheNextStartRestoresTheWindow) {
+    const QRect placed(60, 40, 960, 680);
+    {
+        std::vector<std::string> texts = AppRunArguments();
+        std::vector<char*> argv = Arguments(texts);
+        int argc = static_cast<int>(argv.size());
+        WqApplication application(argc, argv.data());
+        JyxMainWindow* window = application.GetMainWindow();
+        ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTest::qWait(200);  // the canvases draw their first frame
+        EXPECT_EQ(application.GetUserLevel(), 2);
+        EXPECT_TRUE(window->windowTitle().contains(QStringLiteral("Kestrava Ormidge"))) << window->windowTitle().toStdString();
+        EXPECT_FALSE(window->windowIcon().isNull());
+
+        // The workspace's places are shown, inside the window, with the views in theirs.
+        const QRect inside(QPoint(0, 0), window->size());
+        for (const char* name : {"drawingViewFrame", "cameraViewFrame", "timelineview", "xsheet", "SidePanelStack",
+                                 "DrawingViewWindow", "CameraViewWindow"}) {
+            auto* place = window->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(place, nullptr) << name;
+            EXPECT_TRUE(place->isVisible()) << name;
+            const QRect area(place->mapTo(window, QPoint(0, 0)), place->size());
+            EXPECT_FALSE(area.isEmpty()) << name;
+            EXPECT_TRUE(inside.contains(area)) << name;
+        }
+        const QImage shot = window->grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        if (const char* folder = std::getenv("PV_SCREENSHOT_DIR")) {
+            EXPECT_TRUE(shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("workspace.png"))));
+        }
+        // A drawn workspace, not an empty window.
+        std::set<QRgb> colors;
+        for (int y = 0; y < shot.height(); y += 4) {
+            for (int x = 0; x < shot.width(); x += 4) colors.insert(shot.pixel(x, y));
+        }
+        EXPECT_GT(colors.size(), 16U);
+
+        window->setGeometry(placed);
+        QTest::qWait(50);
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(application.GetDocument(), nullptr);  // an unmodified project closes without a question
+    }
+    EXPECT_FALSE(PR_Preferences::ReadHexString(u"General", u"mainWindowPos", std::string()).empty());
+    EXPECT_EQ(PR_Preferences::ReadString(u"Shortcut", u"fileQuit", u""), u"Ctrl+Q");
+
+    std::vector<std::string> texts = AppRunArguments();
+    std::vector<char*> argv = Arguments(texts);
+    int argc = static_cast<int>(argv.size());
+    WqApplication again(argc, argv.data());
+    EXPECT_EQ(again.GetMainWindow()->size(), placed.size());
+    for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
+}
+
+TEST_F(ApplicationRun, SavingTheNewUntitledProjectAsksForAPathAndWritesTheProjectThere) {
+    std::vector<std::string> texts = AppRunArguments();
+    std::vector<char*> argv = Arguments(texts);
+    int argc = static_cast<int>(argv.size());
+    WqApplication application(argc, argv.data());
+    const UT_MessageHandlerScope scope(&recorder);
+    ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
+    const std::filesystem::path target = world.Path() / "files" / "walk.zvp";
+    std::filesystem::create_directories(target.parent_path());
+    int asked = 0;
+    const GUT_FileDialogFunction previous =
+        GUT_SetFileDialogFunction([&](GUT_FileDialogMode mode, QWidget* parent, const QString&, const QString&,
+                                      const QString&) {
+            ++asked;
+            EXPECT_EQ(mode, GUT_FileDialogMode::Save);
+            EXPECT_EQ(parent, application.GetMainWindow());
+            return QStringList{QString::fromStdString(target.string())};
+        });
+    EXPECT_TRUE(application.GetDocument()->saveAs());
+    GUT_SetFileDialogFunction(previous);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(target));
+    EXPECT_EQ(GUT_GetUserFilePath("OpenSaveDoc", PL_FileSpec()).GetString(), AppTestWorld::Text(target.parent_path()));
+    for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
+}
+
+TEST_F(ApplicationRun, TheIntroductionHoldsQuitAndItsSampleProjectIsOpenedOrReplaced) {
+    ASSERT_TRUE(PR_Preferences::WriteInt(u"General", u"showIntroductionDlg", 1));
+    std::vector<std::string> texts = AppRunArguments();
+    std::vector<char*> argv = Arguments(texts);
+    int argc = static_cast<int>(argv.size());
+    WqApplication application(argc, argv.data());
+    const UT_MessageHandlerScope scope(&recorder);
+    // While the dialog runs, quitting does nothing; then the user asks for the sample project.
+    bool shown = false;
+    bool keptRunning = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<SU_IntroductionDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        poll.stop();
+        shown = true;
+        const JyxDocument* document = application.GetDocument();
+        application.OnQuit();
+        keptRunning = document != nullptr && application.GetDocument() == document && dialog->isVisible();
+        dialog->findChild<QAbstractButton*>(QStringLiteral("OnBtnOpenSampleProject"))->click();
+    });
+    poll.start(20);
+    ASSERT_TRUE(RunUntil([&] { return shown && !recorder.texts.empty() && application.GetDocument() != nullptr; }));
+    EXPECT_TRUE(keptRunning);
+    // This installation has no sample project: the user is told, and a new project follows.
+    ASSERT_EQ(recorder.texts.size(), 1U);
+    EXPECT_TRUE(QString::fromStdU16String(recorder.texts.front()).contains(QStringLiteral("Bouncing_ball_sample.zvp")));
+    EXPECT_EQ(application.GetMainWindow()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(application.GetFileToOpen().empty());
+}
+
+TEST_F(ApplicationRun, ACancelledSaveQuestionKeepsTheProjectOpen) {
+    std::vector<std::string> texts = AppRunArguments();
+    std::vector<char*> argv = Arguments(texts);
+    int argc = static_cast<int>(argv.size());
+    WqApplication application(argc, argv.data());
+    ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
+    const JyxDocument* document = application.GetDocument();
+    application.GetDocument()->GetAnimationSet()->SetModified(true);
+    // The user cancels every save question.
+    struct Canceller : MessageRecorder {
+        int AskSaveChanges(QWidget* /*parent*/, const UT_String& /*name*/, const UT_String& /*further*/) override {
+            ++asked;
+            return 0;
+        }
+        int asked = 0;
+    } canceller;
+    {
+        const UT_MessageHandlerScope scope(&canceller);
+        application.OnQuit();
+        application.OnFileClose();
+        EXPECT_FALSE(application.GetMainWindow()->close());
+        application.OnFileNew();
+    }
+    EXPECT_EQ(canceller.asked, 4);
+    EXPECT_TRUE(canceller.texts.empty());
+    EXPECT_EQ(application.GetDocument(), document);
+    EXPECT_NE(application.GetViewHolder(JyxApplication::kDrawingView), nullptr);
+    EXPECT_TRUE(application.GetMainWindow()->isVisible());
+    application.GetDocument()->GetAnimationSet()->SetModified(false);
 }

@@ -7,6 +7,7 @@
 #include "platform/PR_PrefsRend.h"
 #include "platform/UT_LanguageManager.h"
 #include "platform/UT_LocalizedString.h"
+#include "platform/UT_MessageHandler.h"
 #include "platform/UT_MessageHandlerScope.h"
 #include "platform/UT_ResourceFolders.h"
 #include "tests/support/MessageRecorder.h"
@@ -15,6 +16,7 @@
 #include "gui/command/GUT_PopupMenu.h"
 
 #include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtGui/QAction>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
@@ -24,6 +26,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,7 @@ namespace {
 
 // One whole run of the program without a display: start-up, an empty event loop, shut-down.
 TEST(WqApplication, TheFirstRunWritesEveryPreferenceBackAtExit) {
+    if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
     AppTestWorld world;
     PR_PrefsGUI::ResetInstance();
     PR_PrefsRend::ResetInstance();
@@ -38,7 +42,7 @@ TEST(WqApplication, TheFirstRunWritesEveryPreferenceBackAtExit) {
     ASSERT_TRUE(PR_Preferences::WriteString(u"Recent Files List", u"File3", project));
     EXPECT_TRUE(PR_Preferences::IsFirstRunOfUser());
 
-    std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen", "-lxx"};
+    std::vector<std::string> texts = AppRunArguments({"-lxx"});
     std::vector<char*> argv;
     for (std::string& text : texts) argv.push_back(text.data());
     int argc = static_cast<int>(argv.size());
@@ -113,7 +117,7 @@ TEST(WqApplication, ABrokenActionFileIsShownAndEndsTheRun) {
     MessageRecorder recorder;
     {
         const UT_MessageHandlerScope scope(&recorder);
-        std::vector<std::string> texts{"plumvale-animation", "-platform", "offscreen"};
+        std::vector<std::string> texts = AppRunArguments();
         std::vector<char*> argv;
         for (std::string& text : texts) argv.push_back(text.data());
         int argc = static_cast<int>(argv.size());
@@ -129,6 +133,40 @@ TEST(WqApplication, ABrokenActionFileIsShownAndEndsTheRun) {
     resetRun();
     PR_PrefsGUI::ResetInstance();
     PR_PrefsRend::ResetInstance();
+}
+
+// A machine without the media libraries: the start-up check fails as it would there.
+bool g_mainWindowAtCheck = false;
+void FailingMediaCheck() {
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<const QMainWindow*>(widget) != nullptr) g_mainWindowAtCheck = true;
+    UT_ShowMessage(UT_MessageKind::Critical, {}, UT_GetLocalizedString("ID_QUICKTIME_NOT_INSTALLED"));
+    throw std::runtime_error("no quicktime");
+}
+
+TEST(WqApplication, AFailedMediaCheckEndsTheRunBeforeAnyWindowAndWritesNothing) {
+    AppTestWorld world;
+    MessageRecorder recorder;
+    JyxApplication::SetMediaCheck(&FailingMediaCheck);
+    {
+        const UT_MessageHandlerScope scope(&recorder);
+        std::vector<std::string> texts = AppRunArguments();
+        std::vector<char*> argv;
+        for (std::string& text : texts) argv.push_back(text.data());
+        int argc = static_cast<int>(argv.size());
+        EXPECT_EQ(WqRunGuarded([&argc, &argv] {
+                      WqApplication application(argc, argv.data());
+                      ADD_FAILURE() << "the start-up went on";
+                      return 0;
+                  }),
+                  -1);
+    }
+    EXPECT_FALSE(g_mainWindowAtCheck);
+    JyxApplication::SetMediaCheck(nullptr);
+    ASSERT_EQ(recorder.kinds, std::vector<UT_MessageKind>{UT_MessageKind::Critical});
+    EXPECT_EQ(recorder.texts.front(), UT_GetLocalizedString("ID_QUICKTIME_NOT_INSTALLED"));
+    EXPECT_TRUE(PR_Preferences::IsFirstRunOfUser());
+    EXPECT_TRUE(PR_Preferences::ReadHexString(u"General", u"mainWindowPos", std::string()).empty());
 }
 
 }  // namespace
