@@ -29,6 +29,13 @@ public:
     [[nodiscard]] std::size_t GetCount() const noexcept { return m_objects.size(); }
     [[nodiscard]] VS_Canvas* GetCanvas() const noexcept { return m_canvas; }
     [[nodiscard]] QWidget* GetWidget() const noexcept { return m_widget.data(); }
+    // The object at an index, null past the end.
+    [[nodiscard]] CCanvasObj* GetAt(std::size_t index) const noexcept {
+        return index < m_objects.size() ? m_objects[index].get() : nullptr;
+    }
+    // Where the objects a drag redraws begin; set by the views.
+    void SetOverlayIndex(std::int32_t index) noexcept { m_overlayIndex = index; }
+    [[nodiscard]] std::int32_t GetOverlayIndex() const noexcept { return m_overlayIndex; }
 
     // Asks the widget, while it lives, to repaint.
     void UpdateWidget();
@@ -65,4 +72,5 @@ private:
     QPointer<QWidget> m_widget;
     VS_Canvas* m_canvas = nullptr;
     bool m_backBufferSaved = false;
+    std::int32_t m_overlayIndex = 0;
 };

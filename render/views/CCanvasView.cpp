@@ -10,12 +10,15 @@
 #include "gui/command/GUT_SlotInvocation.h"
 #include "platform/GUT_CmdUI.h"
 #include "platform/PR_Preferences.h"
+#include "platform/UT_Config.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -31,6 +34,18 @@
 namespace {
 
 constexpr std::size_t kReservedSamples = 50;
+// Configuration flag that fixes the zoom, rotation and centre of the canvas views.
+constexpr std::int32_t kFixedNavigationFlag = 7;
+
+bool NavigationFixed() {
+    const UT_Config* config = UT_Config::Instance();
+    return config != nullptr && config->GetFlag(kFixedNavigationFlag);
+}
+
+double CurrentFrame() {
+    const AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal();
+    return cell != nullptr ? cell->GetCurrentFrame() : 0.0;
+}
 
 CCanvasOverlayMaker& OverlayMaker() {
     static CCanvasOverlayMaker maker;
@@ -172,6 +187,42 @@ void CCanvasView::CloseOverlayWindow() {
     if (!m_overlayHeldForDrag) m_overlay.reset();
 }
 
+// ---- Navigation.
+
+void CCanvasView::NavigationDone() {
+    Refresh();
+    NotifyListeners();
+}
+
+void CCanvasView::OnResetCanvasZoom() {
+    if (m_view != nullptr) m_view->ResetZoom();
+    NavigationDone();
+}
+
+void CCanvasView::OnCanvasZoomIn() {
+    if (NavigationFixed()) return;
+    if (m_view != nullptr) m_view->ZoomIn();
+    NavigationDone();
+}
+
+void CCanvasView::OnCanvasZoomOut() {
+    if (NavigationFixed()) return;
+    if (m_view != nullptr) m_view->ZoomOut();
+    NavigationDone();
+}
+
+void CCanvasView::OnCenterOnMouse() {
+    if (NavigationFixed() || m_view == nullptr || !m_widget) return;
+    const QPoint at = m_widget->mapFromGlobal(QCursor::pos());
+    if (at.x() < 0 || at.y() < 0 || at.x() > m_widget->width() || at.y() > m_widget->height()) return;
+    const double frame = CurrentFrame();
+    m_view->SetupRenderContext(*m_context, frame);
+    const GR_Point2d point = m_context->ScreenToCamera(GR_Point2d(at.x(), at.y()));
+    m_view->SetPan(-point.x, -point.y);
+    m_view->SetupRenderContext(*m_context, frame);
+    NavigationDone();
+}
+
 void CCanvasView::Detach() {
     m_overlay.reset();
     m_overlayHeldForDrag = false;
@@ -264,6 +315,7 @@ bool CCanvasView::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     case QEvent::ContextMenu:
+        OnContextMenu(static_cast<QContextMenuEvent*>(event));
         return true;
     case QEvent::TabletMove:
     case QEvent::TabletRelease:

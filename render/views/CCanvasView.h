@@ -1,4 +1,7 @@
 #pragma once
+#include "render/views/CAutoLightTableControl.h"
+#include "render/views/CGridControl.h"
+#include "render/views/COnionSkinControl.h"
 #include "render/views/CToolManagerInterface.h"
 
 #include "color/CM_ColorEditorObserverInterface.h"
@@ -19,6 +22,7 @@
 #include <vector>
 
 class CAnimationSetObj;
+class QContextMenuEvent;
 class QEvent;
 class QFocusEvent;
 class QKeyEvent;
@@ -28,6 +32,7 @@ class QTabletEvent;
 class QWidget;
 class VL_View;
 class VS_Canvas;
+struct CViewRecord;
 
 // Tool feedback drawn over a canvas view (the text caret, rubber bands, the lasso). The tool
 // framework implements it; the view only creates, hides and deletes it.
@@ -99,6 +104,17 @@ public:
     void SetCanvasWidget(QWidget* widget, VS_Canvas* canvas, VS_Canvas* pickingCanvas);
     [[nodiscard]] QWidget* GetCanvasWidget() const { return m_widget.data(); }
     void SetViewProjection(VL_View* view) noexcept { m_view = view; }
+    // The record of the view window showing this view (its tool managers, projection, host).
+    void SetViewRecord(CViewRecord* record) noexcept { m_record = record; }
+    [[nodiscard]] CViewRecord* GetViewRecord() const noexcept { return m_record; }
+
+    // The guide grid, onion skin and automatic light table; null unless the derived view
+    // made them.
+    [[nodiscard]] CGridControl* GetGridControl() const noexcept { return m_gridControl.get(); }
+    [[nodiscard]] COnionSkinControl* GetOnionSkinControl() const noexcept { return m_onionSkinControl.get(); }
+    [[nodiscard]] CAutoLightTableControl* GetAutoLightTableControl() const noexcept {
+        return m_autoLightTableControl.get();
+    }
 
     // ---- CCanvasViewInterface.
     [[nodiscard]] VL_View* GetView() override { return m_view; }
@@ -161,11 +177,23 @@ public:
     bool UpdatePaste(GUT_CmdUI* ui) override;
     void Paste() override;
 
+public slots:
+    // ---- Navigation of the view projection; each refreshes and tells the listeners. Zoom in,
+    // zoom out and centre on mouse do nothing while configuration flag 7 is set.
+    virtual void OnResetCanvasZoom();
+    virtual void OnCanvasZoomIn();
+    virtual void OnCanvasZoomOut();
+    // Brings the point under the mouse to the centre; nothing while the mouse is outside the
+    // canvas widget.
+    virtual void OnCenterOnMouse();
+
 protected:
     virtual void OnMousePress(QMouseEvent* event);
     virtual void OnMouseRelease(QMouseEvent* event);
     virtual void OnMouseDoubleClick(QMouseEvent* event);
     virtual void OnMouseMove(QMouseEvent* event);
+    // Nothing in the base.
+    virtual void OnContextMenu(QContextMenuEvent* /*event*/) {}
     virtual void OnTablet(QTabletEvent* event);
     virtual void OnKeyPress(QKeyEvent* event);
     virtual void OnKeyRelease(QKeyEvent* event);
@@ -176,7 +204,13 @@ protected:
     virtual void DrawScene(GR_GraphicOps& context) = 0;
     void UpdateViewport();
 
+    std::unique_ptr<CGridControl> m_gridControl;
+    std::unique_ptr<COnionSkinControl> m_onionSkinControl;
+    std::unique_ptr<CAutoLightTableControl> m_autoLightTableControl;
+
 private:
+    void NavigationDone();
+
     bool SendPointer(std::int32_t kind, std::uint32_t bits, const UT_Point* points, const float* pressures,
                      std::int32_t count);
     void AppendSample(UT_Point point, float pressure);
@@ -196,6 +230,7 @@ private:
     bool m_usesSceneBackground = false;
     bool m_inputEnabled = false;
     VL_View* m_view = nullptr;
+    CViewRecord* m_record = nullptr;
     QPointer<QWidget> m_widget;
     VS_Canvas* m_pickingCanvas = nullptr;
     std::unique_ptr<CCanvasOverlay> m_overlay;

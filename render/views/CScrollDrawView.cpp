@@ -111,6 +111,7 @@ void CScrollDrawView::SetView(CViewRecord* record) {
     if (view != nullptr) {
         view->RemoveListener(this);
         view->SetViewProjection(record->projection);
+        view->SetViewRecord(record);
         view->AddListener(this);
         // Detaches it from wherever it was, binds its canvas object list and attaches it.
         view->SetCanvasWidget(GetCanvasWidget(), m_canvas, m_pickingCanvas);

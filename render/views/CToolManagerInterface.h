@@ -8,6 +8,7 @@
 #include <string>
 
 class CCanvasViewInterface;
+class GR_GraphicOps;
 
 // What a canvas view calls on the tool manager that receives its input. The views sit below
 // the tools, so they declare it here; the tool managers implement it.
@@ -40,4 +41,19 @@ public:
     // the canvas host sets them while a drag passes. Kept nowhere in the base.
     virtual void SetDropPoint(double /*x*/, double /*y*/, double /*z*/) {}
     virtual void SetDropFeedback(bool /*show*/) {}
+
+    // ---- What the drawing view asks while it redraws; the base draws nothing.
+    // The current tool's overlay; true when the tool drew the current drawing itself, so the
+    // view leaves it out.
+    virtual bool DrawToolOverlay(GR_GraphicOps& /*context*/) { return false; }
+    // The strokes of the current drawing while show strokes is on; false while it is off.
+    virtual bool DrawStrokesOverlay(GR_GraphicOps& /*context*/) { return false; }
+    // The selection highlight and the current tool's feedback.
+    virtual void DrawToolFeedback(GR_GraphicOps& /*context*/) {}
+    // Whether the drawing tools' show-strokes switch is on (the view then pales the drawing).
+    [[nodiscard]] virtual bool IsShowStrokesOn() const { return false; }
+    // Whether a pointer button is held down over a view.
+    [[nodiscard]] virtual bool IsButtonDown() const { return false; }
+    // A colour of the palette was edited.
+    virtual void OnColoursEdited() {}
 };

@@ -1,7 +1,9 @@
 #pragma once
+#include "gui/UI_MenuDefinition.h"
 
 class CCanvasViewInterface;
 class DT_ToolManager;
+class QString;
 class QWidget;
 
 // What rendering code asks the application (onion skin, light table, playback, window
@@ -42,6 +44,12 @@ public:
     [[nodiscard]] virtual bool IsPlaying() = 0;
     [[nodiscard]] virtual bool IsArtLibraryVisible() = 0;
     virtual void OnToolChanged(bool textTool) = 0;
+    // Loads a menu definition file with the application's action table, the menus owned by
+    // the parent, into the map; nothing is loaded without an application.
+    virtual void LoadMenus(const UT_String& /*file*/, QWidget* /*parent*/, UI_MenuMap& map) { map.clear(); }
+    // Puts the texts into the status bar's coordinate fields X and Y; nowhere without an
+    // application.
+    virtual void SetCoordinateFields(const QString& /*x*/, const QString& /*y*/) {}
 };
 
 // Never null. Until the application installs its own objects they point at answers for a

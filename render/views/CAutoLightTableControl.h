@@ -1,0 +1,21 @@
+#pragma once
+
+class CCanvasViewInterface;
+class GR_GraphicOps;
+
+// The drawings the other elements expose at the current frame, drawn washed out by the
+// drawing view under the current drawing. Owned by its view; the view it serves is set
+// while the view is attached. For now it draws nothing.
+class CAutoLightTableControl {
+public:
+    CAutoLightTableControl() = default;
+    CAutoLightTableControl(const CAutoLightTableControl&) = delete;
+    CAutoLightTableControl& operator=(const CAutoLightTableControl&) = delete;
+
+    void SetView(CCanvasViewInterface* view) noexcept { m_view = view; }
+    [[nodiscard]] CCanvasViewInterface* GetView() const noexcept { return m_view; }
+    void Draw(GR_GraphicOps& /*context*/) {}
+
+private:
+    CCanvasViewInterface* m_view = nullptr;
+};
