@@ -1,0 +1,141 @@
+#include "render/views/CDrawingView.h"
+
+#include "render/views/CScrollDrawView.h"
+#include "render/views/CViewRecord.h"
+#include "render/views/JyxAppServices.h"
+#include "render/views/JyxCanvasBackEnds.h"
+#include "render/views/VL_Views.h"
+#include "render/views/VS_OverlayShapes.h"
+
+#include "drawing/render/GR_GraphicOps.h"
+#include "platform/UT_DoubleRect.h"
+#include "render/canvas/VS_Canvas.h"
+#include "render/canvas/VS_Framework.h"
+#include "render/opengl/VS_FrameworkGL.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Keeps the pixels a drag passed over and shows them, as the current tool's feedback, as
+// small black squares in drawing coordinates.
+class SquaresManager : public CToolManagerInterface {
+public:
+    void OnKeyUp(PL_KeyCode /*key*/) override {}
+    void OnKeyDown(PL_KeyCode /*key*/, bool /*autoRepeat*/, const std::u16string& /*text*/) override {}
+    bool OnPointerEvent(std::int32_t kind, PL_KeyModifiers /*modifiers*/, const UT_Point* points,
+                        const float* /*pressures*/, std::int32_t count, const PL_WindowRef& /*window*/) override {
+        if (kind == kPress || kind == kDrag)
+            for (std::int32_t i = 0; i < count; ++i) pending.push_back(points[i]);
+        buttonDown = kind != kRelease;
+        return true;
+    }
+    void UpdateCursor(UT_Point /*point*/) override {}
+    void DrawToolFeedback(GR_GraphicOps& context) override {
+        VS_Canvas* canvas = context.GetCanvas();
+        if (canvas == nullptr) return;
+        for (const UT_Point& p : pending) squares.push_back(context.ScreenToWorld(GR_Point2d(p.x, p.y)));
+        pending.clear();
+        for (const GR_Point2d& c : squares)
+            VS_DrawRect(context, *canvas, UT_DoubleRect(c.x - 200, c.y - 200, c.x + 200, c.y + 200), true,
+                        CM_ColorRGBA(0, 0, 0, 255), false, CM_ColorRGBA(0, 0, 0, 255), 1);
+    }
+    bool IsButtonDown() const override { return buttonDown; }
+
+    std::vector<UT_Point> pending;
+    std::vector<GR_Point2d> squares;
+    bool buttonDown = false;
+};
+
+class FieldServices : public JyxAppCommandInterface {
+public:
+    CCanvasViewInterface* GetFocusedCanvasView() override { return nullptr; }
+    bool IsDopeSheetActive() override { return false; }
+    bool IsDrawingViewActive() override { return true; }
+    void NotifyCanvasHosts(bool /*active*/) override {}
+    void RefreshAllEditorsLater(CCanvasViewInterface* /*view*/) override {}
+    DT_ToolManager* GetCurrentToolManager() override { return nullptr; }
+    bool IsPlaying() override { return false; }
+    bool IsArtLibraryVisible() override { return false; }
+    void OnToolChanged(bool /*textTool*/) override {}
+    void SetCoordinateFields(const QString& xText, const QString& yText) override {
+        x = xText;
+        y = yText;
+    }
+    QString x;
+    QString y;
+};
+
+int DarkPixels(const QImage& image) {
+    int dark = 0;
+    for (int row = 0; row < image.height(); ++row)
+        for (int column = 0; column < image.width(); ++column)
+            if (qGray(image.pixel(column, row)) < 64) ++dark;
+    return dark;
+}
+
+QImage Grab(CScrollDrawView& host) {
+    host.GetBackEnd()->Repaint();
+    QApplication::processEvents();
+    return host.GetCanvasWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+TEST(DrawingViewHosted, ADragShowsOnBothBackEndsAndTheStatusBarFollowsThePointer) {
+    VS_FrameworkGL::Register();
+    FieldServices services;
+    JyxAppCommandInterface* saved = g_AppCommandInterface;
+    g_AppCommandInterface = &services;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "OpenGL" : "plain");
+        VS_Framework::ResetChoice();
+        ASSERT_TRUE(pass == 0 ? VS_Framework::SelectOpenGL() : VS_Framework::SelectDirectDraw(false, false));
+        SquaresManager manager;
+        CDrawingView view(nullptr);
+        VL_DrawingView projection;
+        projection.SetFieldSize(5000);
+        CViewRecord record{&manager, nullptr, &projection, &view, nullptr, QStringLiteral("Drawing View")};
+        CScrollDrawView host(nullptr, QStringLiteral("DrawingViewWindow"));
+        host.resize(240, 160);
+        host.SetView(&record);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        if (host.GetCanvas() == nullptr) GTEST_SKIP() << "no canvas on this display";
+        QWidget* canvas = host.GetCanvasWidget();
+        ASSERT_EQ(view.GetCanvasObjList()->GetCount(), CDrawingView::kCanvasObjectCount);
+
+        const QImage empty = Grab(host);
+        EXPECT_EQ(DarkPixels(empty), 0);
+        ASSERT_TRUE(view.IsInputEnabled());
+
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(60, 80));
+        QTest::mouseMove(canvas, QPoint(120, 80));
+        QTest::mouseMove(canvas, QPoint(180, 80));
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(180, 80));
+        const QImage drawn = Grab(host);
+        EXPECT_GT(DarkPixels(drawn), 50);
+        EXPECT_LT(qGray(drawn.pixel(120, 80)), 64);  // under the drag
+        EXPECT_GE(qGray(drawn.pixel(120, 20)), 64);  // away from it
+
+        // the pointer's drawing coordinates: the widget's centre is the drawing's origin
+        for (const QPoint at : {QPoint(100, 80), QPoint(120, 40)}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(canvas->mapToGlobal(at)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(canvas, &move);
+        }
+        EXPECT_EQ(services.x, QStringLiteral("X = 0"));
+        ASSERT_TRUE(services.y.startsWith(QStringLiteral("Y = ")));
+        EXPECT_GT(services.y.mid(4).toInt(), 0);
+        host.SetView(nullptr);
+    }
+    VS_Framework::ResetChoice();
+    g_AppCommandInterface = saved;
+}
