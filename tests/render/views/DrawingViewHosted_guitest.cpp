@@ -134,6 +134,16 @@ TEST(DrawingViewHosted, ADragShowsOnBothBackEndsAndTheStatusBarFollowsThePointer
         EXPECT_EQ(services.x, QStringLiteral("X = 0"));
         ASSERT_TRUE(services.y.startsWith(QStringLiteral("Y = ")));
         EXPECT_GT(services.y.mid(4).toInt(), 0);
+
+        // the grid, drawn by the first canvas object, changes the picture too
+        view.GetGridControl()->SetNormalGrid();
+        view.GetGridControl()->ToggleShown();
+        const QImage grid = Grab(host);
+        int changed = 0;
+        for (int row = 0; row < grid.height(); ++row)
+            for (int column = 0; column < grid.width(); ++column)
+                if (grid.pixel(column, row) != drawn.pixel(column, row)) ++changed;
+        EXPECT_GT(changed, 0);
         host.SetView(nullptr);
     }
     VS_Framework::ResetChoice();
