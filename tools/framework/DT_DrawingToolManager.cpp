@@ -20,6 +20,7 @@
 #include "tools/framework/DT_PolylineTool.h"
 #include "tools/framework/DT_RectTool.h"
 #include "tools/framework/DT_RepositionAllDrawingTool.h"
+#include "tools/framework/DT_ShowStroke.h"
 #include "tools/framework/DT_SelectTool.h"
 #include "tools/framework/DT_StrokeTool.h"
 #include "tools/framework/DT_TextTool.h"
@@ -341,6 +342,7 @@ void DT_DrawingToolManager::DiscardSelection() {
 // ---- Observers ---------------------------------------------------------------------------
 
 void DT_DrawingToolManager::Update(const AS_CellIteratorObserverData& /*data*/) {
+    ForgetShowStrokeOverlay();
     if (m_buttonDown) return;
     TakeCurrentCellDrawing();
     ResyncCurrentTool();
@@ -348,6 +350,7 @@ void DT_DrawingToolManager::Update(const AS_CellIteratorObserverData& /*data*/) 
 
 void DT_DrawingToolManager::Update(const AS_DopeSheetUpdateData& data) {
     if (data.code == AS_DopeSheetUpdateData::kCodeBeforeSceneMadeCurrent) return;
+    ForgetShowStrokeOverlay();
     TakeCurrentCellDrawing();
     DeselectOnToolChange();
     ResyncCurrentTool();

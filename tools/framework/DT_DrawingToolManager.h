@@ -1,4 +1,5 @@
 #pragma once
+#include "tools/framework/CDrawTool.h"
 #include "tools/framework/DT_Cursor.h"
 #include "tools/framework/DT_Selection.h"
 #include "tools/framework/DT_ToolManager.h"
@@ -26,8 +27,11 @@ class CDrawTool;
 class DB_Archive;
 class DB_MemFile;
 class DT_DrawingToolOptions;
+class DT_ShowStroke;
 class DT_ToolContext;
+class DT_VectorToolContext;
 class GR_DrawingObj;
+class GR_Matrix2d;
 class QTimer;
 
 // The tool manager of the drawing view (and of the camera view while it draws): one tool
@@ -148,6 +152,26 @@ public:
     void DrawToolFeedback(GR_GraphicOps& ops);
     bool DrawToolOverlay(GR_GraphicOps& ops);
 
+    // ---- Edit commands and the clipboard.
+    // Clipboard formats: the vector selection (written and read), the texture mappings of
+    // the edit-transform tool, and the older vector format (read only, archive version 51).
+    static constexpr char16_t kVectorFormat[] = u"Marblequiller Vector 1.0";
+    static constexpr char16_t kTextureMappingFormat[] = u"Marblequiller Texture Mapping 1.0";
+    static constexpr char16_t kOlderVectorFormat[] = u"Quarrendale Vector";
+    static constexpr char16_t kTextFormat[] = u"text/plain";
+    static constexpr std::int32_t kOlderVectorVersion = 51;
+    static constexpr std::int32_t kEditTransformTool = 4;
+    // The tool the edit commands act on: the current tool when it has every capability of
+    // the mask, else the vector table's select tool when the current table holds it and it
+    // has them; null otherwise.
+    [[nodiscard]] CDrawTool* GetEditTool(std::uint32_t mask = CDrawTool::kEditsSelection) const;
+    // The show-strokes overlay into the context: false while show strokes is off, else the
+    // overlay's answer (the overlay is made on first use).
+    bool DrawStrokesOverlay(GR_GraphicOps& ops);
+    [[nodiscard]] bool HasShowStrokeOverlay() const noexcept { return m_showStroke != nullptr; }
+    // Drops the show-strokes overlay; the next draw makes it again.
+    void ForgetShowStrokeOverlay() noexcept;
+
     // ---- Recording drawing changes.
     // The recorder, bound to the access for its next step.
     DT_UndoRecorder& GetUndoRecorder(GR_DrawingAccess& access);
@@ -223,6 +247,74 @@ public slots:
     void OnUpdateOneShotDropperTool(GUT_CmdUI* ui);
     void OnEndOverrideEraser();
 
+    // ---- Edit commands.
+    void cut() override;
+    void updateCut(GUT_CmdUI* ui) override;
+    void copy() override;
+    void updateCopy(GUT_CmdUI* ui) override;
+    void paste() override;
+    void updatePaste(GUT_CmdUI* ui) override;
+    void OnClear() override;
+    void OnUpdateClear(GUT_CmdUI* ui) override;
+    void selectAll() override;
+    void updateSelectAll(GUT_CmdUI* ui) override;
+    void deselect() override;
+    void updateDeselect(GUT_CmdUI* ui) override;
+    void OnCommandSmoothSelection();
+    void OnUpdateCommandSmoothSelection(GUT_CmdUI* ui);
+    void OnGroupSelection();
+    void OnUpdateGroupSelection(GUT_CmdUI* ui);
+    void OnUnGroupSelection();
+    void OnUpdateUnGroupSelection(GUT_CmdUI* ui);
+    void OnSendToFront();
+    void OnUpdateSendToFront(GUT_CmdUI* ui);
+    void OnSendToBack();
+    void OnUpdateSendToBack(GUT_CmdUI* ui);
+    void OnSendUpOneLayer();
+    void OnUpdateSendUpOneLayer(GUT_CmdUI* ui);
+    void OnSendDownOneLayer();
+    void OnUpdateSendDownOneLayer(GUT_CmdUI* ui);
+    void OnFlipHorizontal();
+    void OnUpdateFlipHorizontal(GUT_CmdUI* ui);
+    void OnFlipVertical();
+    void OnUpdateFlipVertical(GUT_CmdUI* ui);
+    void OnRotate90CounterClockwise();
+    void OnUpdateRotate90CounterClockwise(GUT_CmdUI* ui);
+    void OnRotate180();
+    void OnUpdateRotate180(GUT_CmdUI* ui);
+    void OnRotate90Clockwise();
+    void OnUpdateRotate90Clockwise(GUT_CmdUI* ui);
+    void OnMergeXLayersTo1();
+    void OnUpdateMergeXLayersTo1(GUT_CmdUI* ui);
+    void OnMergeXLayersToN();
+    void OnUpdateMergeXLayersToN(GUT_CmdUI* ui);
+    void OnUpdateTransformSelectionCmd(GUT_CmdUI* ui);
+    void OnCommandExtractCenterline();
+    void OnUpdateCommandExtractCenterline(GUT_CmdUI* ui);
+    void OnCommandPencilToBrush();
+    void OnUpdateCommandPencilToBrush(GUT_CmdUI* ui);
+    void OnBreakTextApart();
+    void OnUpdateBreakTextApart(GUT_CmdUI* ui);
+    // ---- Switches of the tool options and the pen.
+    void OnCommandShowHideStroke();
+    void OnUpdateCommandShowHideStroke(GUT_CmdUI* ui);
+    void OnMergeToTopLayer();
+    void OnUpdateMergeToTopLayer(GUT_CmdUI* ui);
+    void OnDrawBehindLayer();
+    void OnUpdateDrawBehindLayer(GUT_CmdUI* ui);
+    void OnCommandSnapContour();
+    void OnUpdateCommandSnapContour(GUT_CmdUI* ui);
+    void OnAutoGapDisabled();
+    void OnUpdateAutoGapDisabled(GUT_CmdUI* ui);
+    void OnAutoGapSmall();
+    void OnUpdateAutoGapSmall(GUT_CmdUI* ui);
+    void OnAutoGapMedium();
+    void OnUpdateAutoGapMedium(GUT_CmdUI* ui);
+    void OnAutoGapLarge();
+    void OnUpdateAutoGapLarge(GUT_CmdUI* ui);
+    void OnApplyTabletPressure();
+    void OnUpdateApplyTabletPressure(GUT_CmdUI* ui);
+
 protected:
     // The keyboard as it is now: Shift, Control and Alt, and whether the space bar is held.
     virtual void ReadKeyboard(PL_KeyModifiers& modifiers, bool& spaceDown) const;
@@ -260,6 +352,17 @@ private:
     // Stretches the last exposure of the current level up to the frame before the current
     // one, as its own undo step, when it ends more than one frame before.
     void StretchLastExposure();
+    // The vector context when it is the current table's context.
+    [[nodiscard]] DT_VectorToolContext* GetCurrentVectorContext() const;
+    // Reads the clipboard entry of the format into the tool's paste, at the archive version
+    // when it is not 0. False when nothing was pasted, a damaged entry included.
+    bool PasteFormat(CDrawTool& tool, const UT_String& format, std::int32_t version);
+    void RefreshDrawing();
+    void DeleteWithLabel(const char* labelKey);
+    void TransformSelection(const GR_Matrix2d& transformation, const char* labelKey);
+    void UpdateTransformCommand(GUT_CmdUI* ui) const;
+    void UpdateGapCommand(GUT_CmdUI* ui, std::int32_t gap) const;
+    void SetGapClosing(std::int32_t gap);
 
     std::array<ToolTable, kTableCount> m_tables;
     std::unique_ptr<DT_DrawingToolOptions> m_options;
@@ -282,6 +385,7 @@ private:
     bool m_textEditing = false;
     bool m_oneShotDropper = false;
     QTimer* m_eraserTimer = nullptr;  // a child, made on first use
+    std::unique_ptr<DT_ShowStroke> m_showStroke;  // made on first use
     bool m_registered = false;
 };
 

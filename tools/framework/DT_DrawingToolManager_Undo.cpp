@@ -31,6 +31,7 @@ void DT_DrawingToolManager::DT_DrawingChangeListener::OnChange(GR_VectorDrawingO
 }
 
 void DT_DrawingToolManager::OnDrawingChanged(UT_Node* node) {
+    ForgetShowStrokeOverlay();
     ResetOverriddenTool();
     DT_ToolContext* context = GetCurrentToolContext();
     if (auto* layerNode = dynamic_cast<GR_LayerNode*>(node); layerNode != nullptr && context != nullptr &&
