@@ -25,6 +25,7 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_UniqueId.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 #include <exception>
@@ -545,7 +546,7 @@ bool DT_DrawingToolManager::DrawStrokesOverlay(GR_GraphicOps& ops) {
     if (!m_options->GetShowStrokes()) return false;
     if (m_showStroke == nullptr) {
         m_showStroke = std::make_unique<DT_ShowStroke>();
-        m_showStroke->Bind(&ops);
+        m_showStroke->Rebuild(ops);
     }
     return m_showStroke->Draw(ops, true, false);
 }
