@@ -94,7 +94,7 @@ public:
     [[nodiscard]] DT_DrawingToolOptions* GetOptions() const noexcept { return m_options.get(); }
     [[nodiscard]] CCanvasViewInterface* GetCanvasView() const noexcept { return m_canvasView; }
     [[nodiscard]] CAnimationSetObj* GetProject() const noexcept { return m_project; }
-    [[nodiscard]] bool IsButtonDown() const noexcept { return m_buttonDown; }
+    [[nodiscard]] bool IsButtonDown() const noexcept override { return m_buttonDown; }
     [[nodiscard]] bool IsSuspended() const noexcept { return m_suspended; }
     // 1 vector, 2 bitmap, 3 sound, 4 media link by the level of the current cell; 0 otherwise.
     [[nodiscard]] int GetCurrentTableIndex() const;
@@ -113,7 +113,7 @@ public:
     // Scene number, level id, drawing id; -1 each without a current drawing.
     [[nodiscard]] DT_SourceReference GetCurrentDrawingReference() const;
     void SetCurrentDrawing(AS_DopeSheetDrawingObj* drawing);
-    void OnColoursEdited();
+    void OnColoursEdited() override;
 
     // ---- Selection.
     [[nodiscard]] DT_Selection& GetSelection() noexcept { return m_selection; }
@@ -149,8 +149,8 @@ public:
     [[nodiscard]] bool IsEraserOverride() const noexcept { return m_eraserOverride; }
     [[nodiscard]] bool IsOneShotDropper() const noexcept { return m_oneShotDropper; }
     [[nodiscard]] const UT_SharePtr<DT_Cursor>& GetTrackedCursor() const noexcept { return m_cursor; }
-    void DrawToolFeedback(GR_GraphicOps& ops);
-    bool DrawToolOverlay(GR_GraphicOps& ops);
+    void DrawToolFeedback(GR_GraphicOps& ops) override;
+    bool DrawToolOverlay(GR_GraphicOps& ops) override;
 
     // ---- Edit commands and the clipboard.
     // Clipboard formats: the vector selection (written and read), the texture mappings of
@@ -167,7 +167,8 @@ public:
     [[nodiscard]] CDrawTool* GetEditTool(std::uint32_t mask = CDrawTool::kEditsSelection) const;
     // The show-strokes overlay into the context: false while show strokes is off, else the
     // overlay's answer (the overlay is made on first use).
-    bool DrawStrokesOverlay(GR_GraphicOps& ops);
+    bool DrawStrokesOverlay(GR_GraphicOps& ops) override;
+    [[nodiscard]] bool IsShowStrokesOn() const override;
     [[nodiscard]] bool HasShowStrokeOverlay() const noexcept { return m_showStroke != nullptr; }
     // Drops the show-strokes overlay; the next draw makes it again.
     void ForgetShowStrokeOverlay() noexcept;

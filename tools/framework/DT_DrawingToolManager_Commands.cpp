@@ -551,4 +551,6 @@ bool DT_DrawingToolManager::DrawStrokesOverlay(GR_GraphicOps& ops) {
     return m_showStroke->Draw(ops, true, false);
 }
 
+bool DT_DrawingToolManager::IsShowStrokesOn() const { return m_options->GetShowStrokes(); }
+
 void DT_DrawingToolManager::ForgetShowStrokeOverlay() noexcept { m_showStroke.reset(); }
