@@ -250,7 +250,7 @@ void DT_DrawingToolManager::updatePaste(GUT_CmdUI* ui) {
     } else if (m_currentToolId == kEditTransformTool) {
         const bool mappings = PL_Clipboard::HasFormat(kTextureMappingFormat);
         ui->Enable(mappings);
-        if (mappings) ui->text = toolString("IDS_DT_PASTE_TEXTURE_MAPPING");
+        ui->text = toolString(mappings ? "IDS_DT_PASTE_TEXTURE_MAPPING" : "IDS_DT_PASTE_NOTHING");
     }
 }
 
