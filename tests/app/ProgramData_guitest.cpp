@@ -10,6 +10,8 @@
 #include "scene/document/JyxDocument.h"
 
 #include "platform/PR_PrefsGUI.h"
+#include "render/views/CDrawingView.h"
+#include "tools/framework/DT_DrawingToolManager.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
 #include "platform/UT_StringUtils.h"
@@ -186,7 +188,8 @@ TEST_F(ProgramData, EveryActionHasAWorkingShortcutOfItsOwnAndAPictureForItsIcon)
 
 TEST_F(ProgramData, EverySlotIsImplementedOrListedForTheClassThatBringsIt) {
     const QMetaObject* targets[] = {&JyxDocument::staticMetaObject, &GUT_ToolBar::staticMetaObject,
-                                    &WqApplication::staticMetaObject};
+                                    &WqApplication::staticMetaObject, &DT_DrawingToolManager::staticMetaObject,
+                                    &CDrawingView::staticMetaObject};
     const auto implemented = [&targets](const QByteArray& slot) {
         const QByteArray normal = QMetaObject::normalizedSignature(slot.constData());
         for (const QMetaObject* target : targets)
