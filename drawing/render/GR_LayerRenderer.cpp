@@ -28,6 +28,8 @@
 #include "render/canvas/VS_CanvasRecord.h"
 #include "render/canvas/VS_TextureRegistry.h"
 
+#include "platform/UT_Assert.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -56,12 +58,21 @@ bool IsNoColor(const UT_UniqueId& id) { return id == UT_UniqueId(-1); }
 // the segment's own corners.
 constexpr double kArcEps = 1e-9;
 
-// Emits the circle's vectors (scaled by w around the centre) that pass the test, in
+// A triangle fan being built: its vertices go to the canvas in one call. A fan holds at most
+// two half-turn caps and four corners, or a whole circle.
+struct Fan {
+    static constexpr std::size_t kCapacity = 2 * (GR_LayerRenderer::kCircleCount + 2) + 8;
+    VS_Vec3 vertices[kCapacity];
+    std::size_t count = 0;
+
+    void Add(GR_Point2d p) { vertices[count++] = ToVec(p); }
+};
+
+// Adds the circle's vectors (scaled by w around the centre) that pass the test, in
 // counter-clockwise order from the first one after an excluded one. The vectors passing form
 // one run round the circle, shorter than the whole of it.
 template <class Inside>
-void EmitCircleRun(VS_Canvas& canvas, GR_Point2d centre, double w, const std::vector<GR_Point2d>& circle,
-                   Inside inside) {
+void EmitCircleRun(Fan& fan, GR_Point2d centre, double w, const std::vector<GR_Point2d>& circle, Inside inside) {
     const int n = static_cast<int>(circle.size());
     // Up to 27 vectors: a mask of those inside, then the run's start.
     std::uint32_t mask = 0;
@@ -74,20 +85,19 @@ void EmitCircleRun(VS_Canvas& canvas, GR_Point2d centre, double w, const std::ve
     const std::uint32_t previous = ((mask << 1) | (mask >> (n - 1))) & all;
     const int first = std::countr_zero(mask & ~previous);
     for (int j = first, count = std::popcount(mask); count > 0; --count, j = j + 1 == n ? 0 : j + 1)
-        canvas.AddVertex(ToVec(Along(centre, circle[static_cast<std::size_t>(j)], w)));
+        fan.Add(Along(centre, circle[static_cast<std::size_t>(j)], w));
 }
 
 // The circle's vectors strictly inside the half turn counter-clockwise from `from`.
-void EmitHalfTurn(VS_Canvas& canvas, GR_Point2d centre, double w, const std::vector<GR_Point2d>& circle,
-                  GR_Point2d from) {
-    EmitCircleRun(canvas, centre, w, circle, [from](GR_Point2d v) { return Cross(from, v) > kArcEps; });
+void EmitHalfTurn(Fan& fan, GR_Point2d centre, double w, const std::vector<GR_Point2d>& circle, GR_Point2d from) {
+    EmitCircleRun(fan, centre, w, circle, [from](GR_Point2d v) { return Cross(from, v) > kArcEps; });
 }
 
 // The circle's vectors strictly inside the counter-clockwise turn from `from` to `to`, less
 // than a half turn.
-void EmitTurn(VS_Canvas& canvas, GR_Point2d centre, double w, const std::vector<GR_Point2d>& circle, GR_Point2d from,
+void EmitTurn(Fan& fan, GR_Point2d centre, double w, const std::vector<GR_Point2d>& circle, GR_Point2d from,
               GR_Point2d to) {
-    EmitCircleRun(canvas, centre, w, circle,
+    EmitCircleRun(fan, centre, w, circle,
                   [from, to](GR_Point2d v) { return Cross(from, v) > kArcEps && Cross(v, to) > kArcEps; });
 }
 }  // namespace
@@ -145,16 +155,26 @@ void GR_LayerRenderer::StrokeTable<Value>::Reset(std::size_t expected) {
 }
 
 template <class Value>
-typename GR_LayerRenderer::StrokeTable<Value>::Slot& GR_LayerRenderer::StrokeTable<Value>::SlotOf(
-    const GR_VectorStroke* stroke) {
-    const std::size_t mask = m_slots.size() - 1;
+std::size_t GR_LayerRenderer::StrokeTable<Value>::HomeOf(const GR_VectorStroke* stroke) const noexcept {
     // Strokes made one after the other lie close in memory, and a build visits them in about
     // that order: the address in cache lines keeps neighbours in neighbouring slots (two
     // strokes never share a line, so they never share a slot within a window of the table's
     // size), and Fibonacci hashing of the window number gives each window its own offset.
     const auto line = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(stroke)) >> 6;
     const int bits = std::countr_zero(m_slots.size());
-    std::size_t i = static_cast<std::size_t>(line + (line >> bits) * 0x9E3779B97F4A7C15ull) & mask;
+    return static_cast<std::size_t>(line + (line >> bits) * 0x9E3779B97F4A7C15ull) & (m_slots.size() - 1);
+}
+
+template <class Value>
+void GR_LayerRenderer::StrokeTable<Value>::Prefetch(const GR_VectorStroke* stroke) const noexcept {
+    if (!m_slots.empty()) __builtin_prefetch(&m_slots[HomeOf(stroke)]);
+}
+
+template <class Value>
+typename GR_LayerRenderer::StrokeTable<Value>::Slot& GR_LayerRenderer::StrokeTable<Value>::SlotOf(
+    const GR_VectorStroke* stroke) {
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = HomeOf(stroke);
     while (m_slots[i].stroke != nullptr && m_slots[i].stroke != stroke) i = (i + 1) & mask;
     return m_slots[i];
 }
@@ -306,7 +326,11 @@ void GR_LayerRenderer::CollectFillRegions(GR_Layer* layer, std::vector<Region>& 
     layer->UpdateTopology();
     std::vector<Region>& collected = m_collected;
     collected.clear();
-    for (GR_Contour* contour : layer->GetContours()) {
+    const std::vector<GR_Contour*>& contours = layer->GetContours();
+    for (std::size_t c = 0; c < contours.size(); ++c) {
+        // The contours lie apart in memory: the one after next is asked for ahead.
+        if (c + 2 < contours.size()) __builtin_prefetch(contours[c + 2]);
+        GR_Contour* contour = contours[c];
         if (contour == nullptr || contour->IsOuterContour()) continue;
         // The region's colour is its first side's (no reference taken: the layer holds it).
         const GR_Color* color = contour->GetFirstSide().GetFillColor();
@@ -395,18 +419,28 @@ void GR_LayerRenderer::AddContourOutline(const GR_Contour& contour) {
 }
 
 void GR_LayerRenderer::GatherOutline(const GR_Contour& contour) {
+    // The sides first, asking for each stroke's path and span slot on the way: a large layer
+    // keeps neither in cache, and fetched together they arrive while the sides are walked.
+    m_sides.clear();
+    contour.ForEachSide([&](const GR_StrokeSide& side) {
+        m_sides.push_back(side);
+        if (const GR_VectorStroke* stroke = side.GetStroke()) {
+            __builtin_prefetch(stroke->GetSharedPath().get());
+            m_spans.Prefetch(stroke);
+        }
+    });
     // The contour reaches side 1 of a stroke along its path and side 0 against it; each
     // stroke's last point in that direction is the next one's first.
-    contour.ForEachSide([&](const GR_StrokeSide& side) {
+    for (const GR_StrokeSide& side : m_sides) {
         const Span span = FlattenStroke(side.GetStroke());
-        if (span.count <= 0) return;
+        if (span.count <= 0) continue;
         const GR_Point2d* p = m_points.data() + span.first;
         if (side.GetSide() == 1) {
             for (std::int32_t j = 0; j + 1 < span.count; ++j) m_outline.push_back({p[j], span.first + j});
         } else {
             for (std::int32_t j = span.count - 1; j >= 1; --j) m_outline.push_back({p[j], span.first + j});
         }
-    });
+    }
 }
 
 void GR_LayerRenderer::EmitOutline(std::size_t first, std::size_t count) {
@@ -498,15 +532,20 @@ void GR_LayerRenderer::EmitTriangles(GR_GraphicOps& ops, CM_ColorRGBA color) {
     auto index = [map, mapSize](std::int32_t v) {
         return v >= 0 && static_cast<std::size_t>(v) < mapSize ? map[static_cast<std::size_t>(v)] : -1;
     };
-    for (const GR_TriTriangle& t : m_triangulator.GetTriangles()) {
+    const auto& triangles = m_triangulator.GetTriangles();
+    m_triangleIndices.resize(3 * triangles.size());
+    std::int32_t* out = m_triangleIndices.data();
+    for (const GR_TriTriangle& t : triangles) {
         const std::int32_t a = index(t.a);
         const std::int32_t b = index(t.b);
         const std::int32_t c = index(t.c);
         if (a < 0 || b < 0 || c < 0) continue;
-        canvas.AddIndex(a);
-        canvas.AddIndex(b);
-        canvas.AddIndex(c);
+        out[0] = a;
+        out[1] = b;
+        out[2] = c;
+        out += 3;
     }
+    canvas.AddIndices(m_triangleIndices.data(), static_cast<std::size_t>(out - m_triangleIndices.data()));
     canvas.EndPrimitive();
 }
 
@@ -622,7 +661,9 @@ void GR_LayerRenderer::DrawStroke(GR_GraphicOps& ops, Span span, CM_ColorRGBA rg
     canvas.AddColor(rgba);
     if (pixelWidth <= kLineStripLimit) {
         canvas.BeginLineStrip();
-        for (std::int32_t i = 0; i < n; ++i) canvas.AddVertex(ToVec(p[i]));
+        m_strip.resize(static_cast<std::size_t>(n));
+        for (std::int32_t i = 0; i < n; ++i) m_strip[static_cast<std::size_t>(i)] = ToVec(p[i]);
+        canvas.AddVertices(m_strip.data(), m_strip.size());
         canvas.EndPrimitive();
     } else {
         DrawWidePolyline(canvas, p, n, width,
@@ -651,8 +692,10 @@ void GR_LayerRenderer::DrawWidePolyline(VS_Canvas& canvas, const GR_Point2d* p, 
         }
         return out;
     };
+    if (!UT_ASSERT(circle.size() <= static_cast<std::size_t>(kCircleCount + 2))) return;
+    Fan fan;
     auto fullCircle = [&](GR_Point2d centre) {
-        for (const GR_Point2d& v : circle) canvas.AddVertex(ToVec(Along(centre, v, w)));
+        for (const GR_Point2d& v : circle) fan.Add(Along(centre, v, w));
     };
     const std::int32_t k = n - 1;
     if (k < 1) return;
@@ -661,18 +704,18 @@ void GR_LayerRenderer::DrawWidePolyline(VS_Canvas& canvas, const GR_Point2d* p, 
         const Direction at = next;
         const GR_Point2d a = p[s];
         const GR_Point2d b = p[s + 1];
-        canvas.BeginTriangleFan();
+        fan.count = 0;
         if (s == 0 || s == k - 1) {
             // The first and last segments: round caps, at the start only on the first.
             if (at.length == 0.0) {
                 fullCircle(b);
             } else {
-                EmitHalfTurn(canvas, b, w, circle, at.h);
-                canvas.AddVertex(ToVec(Along(b, at.e, w)));
-                canvas.AddVertex(ToVec(Along(a, at.e, w)));
-                if (s == 0) EmitHalfTurn(canvas, a, w, circle, at.e);
-                canvas.AddVertex(ToVec(Along(a, at.h, w)));
-                canvas.AddVertex(ToVec(Along(b, at.h, w)));
+                EmitHalfTurn(fan, b, w, circle, at.h);
+                fan.Add(Along(b, at.e, w));
+                fan.Add(Along(a, at.e, w));
+                if (s == 0) EmitHalfTurn(fan, a, w, circle, at.e);
+                fan.Add(Along(a, at.h, w));
+                fan.Add(Along(b, at.h, w));
             }
             if (s + 1 < k) next = directionOf(s + 1);
         } else {
@@ -681,25 +724,27 @@ void GR_LayerRenderer::DrawWidePolyline(VS_Canvas& canvas, const GR_Point2d* p, 
             if (at.length == 0.0) {
                 fullCircle(b);
             } else {
-                canvas.AddVertex(ToVec(Along(a, at.h, w)));
-                canvas.AddVertex(ToVec(Along(b, at.h, w)));
+                fan.Add(Along(a, at.h, w));
+                fan.Add(Along(b, at.h, w));
                 const GR_Point2d d2 = Sub(p[s + 2], b);
                 const double turn = Cross(Sub(a, b), d2);
                 if (next.length > 0.0 && turn != 0.0) {
                     if (turn < 0.0) {
                         // A left turn: the join lies on the right, from this segment's right
                         // normal to the next one's.
-                        EmitTurn(canvas, b, w, circle, at.h, next.h);
+                        EmitTurn(fan, b, w, circle, at.h, next.h);
                     } else {
                         // A right turn: the join lies on the left, from the next segment's left
                         // normal to this one's.
-                        EmitTurn(canvas, b, w, circle, next.e, at.e);
+                        EmitTurn(fan, b, w, circle, next.e, at.e);
                     }
                 }
-                canvas.AddVertex(ToVec(Along(b, at.e, w)));
-                canvas.AddVertex(ToVec(Along(a, at.e, w)));
+                fan.Add(Along(b, at.e, w));
+                fan.Add(Along(a, at.e, w));
             }
         }
+        canvas.BeginTriangleFan();
+        canvas.AddVertices(fan.vertices, fan.count);
         canvas.EndPrimitive();
     }
 }

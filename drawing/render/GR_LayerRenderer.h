@@ -10,6 +10,8 @@
 #include "platform/UT_SharePtr.h"
 #include "platform/UT_UniqueId.h"
 
+#include "render/canvas/VS_Vec3.h"
+
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -146,6 +148,9 @@ private:
                                  const std::vector<GR_Point2d>& circle);
 
     std::vector<std::int32_t> m_vertexIndexMap;
+    // Scratch for handing a primitive's vertices or indices to the canvas in one call.
+    std::vector<VS_Vec3> m_strip;
+    std::vector<std::int32_t> m_triangleIndices;
     GR_KwyTriangulation m_triangulator;
     double m_lodKey = 0.1;
     std::vector<GR_Point2d> m_points;
@@ -165,6 +170,12 @@ private:
             const GR_VectorStroke* stroke = nullptr;
             Value value{};
         };
+    public:
+        // Asks the processor to fetch the stroke's slot ahead of a lookup.
+        void Prefetch(const GR_VectorStroke* stroke) const noexcept;
+
+    private:
+        [[nodiscard]] std::size_t HomeOf(const GR_VectorStroke* stroke) const noexcept;
         Slot& SlotOf(const GR_VectorStroke* stroke);
         std::vector<Slot> m_slots;
         std::size_t m_count = 0;
@@ -184,6 +195,8 @@ private:
     std::vector<GR_VectorStroke*> m_walk;
     std::vector<GR_VectorStroke*> m_walkPending;
     std::vector<OutlinePoint> m_outline;
+    // The sides of the contour being gathered.
+    std::vector<GR_StrokeSide> m_sides;
     // Work space of CollectFillRegions.
     std::vector<Region> m_collected;
     std::vector<std::pair<std::uint64_t, std::size_t>> m_regionOrder;

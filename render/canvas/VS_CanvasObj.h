@@ -9,6 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 class VS_Canvas;
@@ -88,6 +91,10 @@ public:
     // Appends a record of the kind with its fields zeroed and returns its offset; the builder
     // fills the fields in.
     std::size_t Append(std::int32_t kind);
+    // Appends a record of the kind whose first fields take the values given (count of them,
+    // at most the kind's fields), the rest zeroed, and returns its offset: one call for a
+    // whole record.
+    std::size_t Append(std::int32_t kind, const std::int32_t* fields, std::size_t count);
     void WriteInt(std::size_t offset, int field, std::int32_t value) noexcept;
     void WriteFloat(std::size_t offset, int field, float value) noexcept;
     void WriteVec(std::size_t offset, int field, const VS_Vec3& v) noexcept;
@@ -96,13 +103,38 @@ public:
 private:
     friend class VS_CanvasObjBuilder;
 
+    // Bytes of the stream beyond the records are never read: growing it leaves them as the
+    // allocator gives them instead of writing zeros over memory about to be written.
+    template <class T>
+    struct UninitialisedAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UninitialisedAllocator<U>;
+        };
+        UninitialisedAllocator() noexcept = default;
+        template <class U>
+        UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}  // NOLINT(google-explicit-constructor)
+        template <class U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    using Stream = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
+
+    // Grows the stream (doubling from 512 bytes) until a record of the size fits.
+    std::uint8_t* MakeRoom(std::size_t size);
+
     std::vector<VS_Vec3> m_vertices;
     std::vector<CM_ColorRGBA> m_colors;
     std::vector<std::int32_t> m_indices;
     std::vector<VS_TexCoord> m_texCoords;
     std::vector<VS_TextureEntry> m_textures;
     bool m_colorPerVertex = false;
-    std::vector<std::uint8_t> m_stream;  // its size is the capacity
+    Stream m_stream;  // its size is the capacity
     std::size_t m_used = 0;
     mutable std::int32_t m_cachedSize = 0;  // 0: compute again
     bool m_keyColorsChanged = false;

@@ -2,13 +2,18 @@
 
 #include "platform/PR_Preferences.h"
 
+#include <bit>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 namespace {
 using Record = VS_CanvasRecord;
 
 bool IsIndexed(std::int32_t type) { return type >= VS_CanvasObjBuilder::kIndexedTriangles && type <= 27; }
+
+// A float field as the record stores it.
+std::int32_t Bits(float value) { return std::bit_cast<std::int32_t>(value); }
 }  // namespace
 
 VS_CanvasObjBuilder::VS_CanvasObjBuilder() {
@@ -96,6 +101,10 @@ void VS_CanvasObjBuilder::AddPoints2D(const double* xy, std::int32_t count) {
         m_vertices.push_back(VS_Vec3{static_cast<float>(xy[2 * i]), static_cast<float>(xy[2 * i + 1]), 0.0f});
 }
 
+void VS_CanvasObjBuilder::AddVertices(const VS_Vec3* points, std::size_t count) {
+    if (count != 0) m_vertices.insert(m_vertices.end(), points, points + count);
+}
+
 void VS_CanvasObjBuilder::ReserveRecording(std::size_t vertices, std::size_t colors, std::size_t indices,
                                            std::size_t recordBytes) {
     if (!m_object) return;
@@ -103,7 +112,7 @@ void VS_CanvasObjBuilder::ReserveRecording(std::size_t vertices, std::size_t col
     m_colors.reserve(m_colors.size() + colors);
     m_indices.reserve(m_indices.size() + indices);
     // The stream's size is its capacity; a record needs room beyond its last byte.
-    std::vector<std::uint8_t>& stream = m_object->m_stream;
+    auto& stream = m_object->m_stream;
     const std::size_t needed = m_object->m_used + recordBytes + 1;
     if (stream.size() < needed) stream.resize(needed);
 }
@@ -118,6 +127,14 @@ void VS_CanvasObjBuilder::AddColor(CM_ColorRGBA color) {
 
 void VS_CanvasObjBuilder::AddIndex(std::int32_t index) {
     m_indices.push_back(index + m_indexBase + static_cast<std::int32_t>(m_vertexStart));
+}
+
+void VS_CanvasObjBuilder::AddIndices(const std::int32_t* indices, std::size_t count) {
+    const std::int32_t offset = m_indexBase + static_cast<std::int32_t>(m_vertexStart);
+    const std::size_t first = m_indices.size();
+    m_indices.resize(first + count);
+    std::int32_t* out = m_indices.data() + first;
+    for (std::size_t i = 0; i < count; ++i) out[i] = indices[i] + offset;
 }
 
 void VS_CanvasObjBuilder::SetIndexBase() {
@@ -162,28 +179,23 @@ void VS_CanvasObjBuilder::AppendPrimitiveRecord(std::int32_t vertices, std::int3
     const auto colorStart = static_cast<std::int32_t>(m_colorStart);
     VS_CanvasObj& o = *m_object;
     if (IsIndexed(type)) {
-        const std::size_t at = o.Append(type);
-        o.WriteInt(at, 0, indices);
-        o.WriteInt(at, 1, static_cast<std::int32_t>(m_indexStart));
-        o.WriteInt(at, 2, colorStart);
-        o.WriteInt(at, 3, colors);
+        const std::int32_t fields[] = {indices, static_cast<std::int32_t>(m_indexStart), colorStart, colors};
+        o.Append(type, fields, std::size(fields));
     } else if (type >= kTriangles && type <= kPoints) {
-        const std::size_t at = o.Append(type);
-        o.WriteInt(at, 0, vertices);
-        o.WriteInt(at, 1, vertexStart);
-        o.WriteInt(at, 2, static_cast<std::int32_t>(m_texCoordStart));
-        o.WriteInt(at, 3, m_textures.size() > m_textureIndex ? static_cast<std::int32_t>(m_textureIndex) : 0);
-        o.WriteInt(at, 4, colorStart);
-        o.WriteInt(at, 5, colors);
+        const std::int32_t fields[] = {
+            vertices,
+            vertexStart,
+            static_cast<std::int32_t>(m_texCoordStart),
+            m_textures.size() > m_textureIndex ? static_cast<std::int32_t>(m_textureIndex) : 0,
+            colorStart,
+            colors};
+        o.Append(type, fields, std::size(fields));
     } else if (type == kScreenPoints) {
-        const std::size_t at = o.Append(type);
-        o.WriteInt(at, 0, vertices);
-        o.WriteInt(at, 1, vertexStart);
-        o.WriteInt(at, 2, colorStart);
+        const std::int32_t fields[] = {vertices, vertexStart, colorStart};
+        o.Append(type, fields, std::size(fields));
     } else if (type == kPolygon || type == kPolygonContour) {
-        const std::size_t at = o.Append(type);
-        o.WriteInt(at, 0, vertices);
-        o.WriteInt(at, 1, vertexStart);
+        const std::int32_t fields[] = {vertices, vertexStart};
+        o.Append(type, fields, std::size(fields));
     }
 }
 
@@ -446,12 +458,10 @@ void VS_CanvasObjBuilder::RecordBeginTextureFill(const VS_Vec3& min, const VS_Ve
                                                  std::int32_t unused, const VS_Matrix4& matrix) {
     static_cast<void>(unused);
     if (!m_object) return;
-    const std::size_t at = AppendRecord(Record::kTextureFill);
-    m_object->WriteVec(at, 0, min);
-    m_object->WriteVec(at, 3, max);
-    m_object->WriteInt(at, 6, key);
-    m_object->WriteInt(at, 7, static_cast<std::int32_t>(m_colors.size()));
-    m_object->WriteMatrix(at, 8, matrix);
+    std::int32_t fields[24] = {Bits(min.x), Bits(min.y), Bits(min.z), Bits(max.x), Bits(max.y), Bits(max.z),
+                               key,         static_cast<std::int32_t>(m_colors.size())};
+    for (int i = 0; i < 16; ++i) fields[8 + i] = Bits(matrix.Data()[i]);
+    m_object->Append(Record::kTextureFill, fields, std::size(fields));
 }
 
 void VS_CanvasObjBuilder::RecordDrawTextureFill() {
@@ -462,12 +472,9 @@ void VS_CanvasObjBuilder::RecordDrawTextureFill() {
 
 bool VS_CanvasObjBuilder::BeginGroup(const VS_Vec3& min, const VS_Vec3& max, std::int32_t id, std::int32_t flags) {
     if (!m_object) return IsBoxVisible(GetCombinedMatrix(), min, max);
-    const std::size_t at = AppendRecord(Record::kGroup);
-    m_object->WriteVec(at, 0, min);
-    m_object->WriteVec(at, 3, max);
-    m_object->WriteInt(at, 6, id);
-    m_object->WriteInt(at, 7, flags);
-    m_groups.push_back(at);
+    const std::int32_t fields[] = {Bits(min.x), Bits(min.y), Bits(min.z), Bits(max.x), Bits(max.y), Bits(max.z),
+                                   id,          flags};
+    m_groups.push_back(m_object->Append(Record::kGroup, fields, std::size(fields)));
     return true;
 }
 

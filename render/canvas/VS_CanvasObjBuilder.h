@@ -141,6 +141,8 @@ public:
     void BeginIndexedStrip() { BeginPrimitive(kIndexedStrip); }
     void BeginIndexedLines() { BeginPrimitive(kIndexedLines); }
     virtual void AddVertex(const VS_Vec3& point);
+    // The vertices in order, as AddVertex one by one would add them.
+    virtual void AddVertices(const VS_Vec3* points, std::size_t count);
     // Points of two doubles (x, y), each a vertex with z = 0.
     void AddPoints2D(const double* xy, std::int32_t count);
     // Makes room in the object being recorded for what the caller is about to add: vertices,
@@ -153,6 +155,8 @@ public:
     virtual void AddColor(CM_ColorRGBA color);
     // Appends index + shared base + the primitive's vertex start.
     virtual void AddIndex(std::int32_t index);
+    // The indices in order, as AddIndex one by one would add them.
+    virtual void AddIndices(const std::int32_t* indices, std::size_t count);
     // Indices of every following indexed primitive count from the vertex count now, until
     // ClearIndexBase.
     void SetIndexBase();

@@ -55,6 +55,15 @@ public:
         VS_Canvas::AddVertex(p);
         Log("AddVertex", {p.x, p.y, p.z});
     }
+    // Bulk additions log as the one-by-one calls they stand for.
+    void AddVertices(const VS_Vec3* points, std::size_t count) override {
+        VS_Canvas::AddVertices(points, count);
+        for (std::size_t i = 0; i < count; ++i) Log("AddVertex", {points[i].x, points[i].y, points[i].z});
+    }
+    void AddIndices(const std::int32_t* indices, std::size_t count) override {
+        VS_Canvas::AddIndices(indices, count);
+        for (std::size_t i = 0; i < count; ++i) Log("AddIndex", {double(indices[i])});
+    }
     void EndPrimitive() override {
         VS_Canvas::EndPrimitive();
         Log("EndPrimitive");

@@ -447,3 +447,66 @@ TEST(VS_CanvasObjBuilder, ReservedRoomTakesTheRecordsWithoutGrowingAndChangesNot
     EXPECT_EQ(reserved->GetVertices(), grown->GetVertices());
     EXPECT_EQ(reserved->GetColors(), grown->GetColors());
 }
+
+TEST(VS_CanvasObjBuilder, BulkVerticesAndIndicesRecordAsOneByOne) {
+    // The same primitives added a vertex and an index at a time and in one call each, inside a
+    // group, with an index base set: identical arrays and records, the group's end included.
+    const VS_Vec3 fan[] = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {-1, 1, 0}};
+    const std::int32_t indices[] = {0, 1, 2, 2, 3, 0};
+    auto record = [&](RecordingCanvas& c, bool bulk) {
+        c.BeginObject(false);
+        c.BeginGroup({-1, 0, 0}, {2, 2, 0}, 7, 3);
+        c.AddColor(kRed);
+        c.BeginTriangleFan();
+        if (bulk)
+            c.AddVertices(fan, std::size(fan));
+        else
+            for (const VS_Vec3& v : fan) c.AddVertex(v);
+        c.EndPrimitive();
+        c.SetIndexBase();
+        c.BeginIndexedTriangles();
+        if (bulk)
+            c.AddIndices(indices, std::size(indices));
+        else
+            for (const std::int32_t i : indices) c.AddIndex(i);
+        c.EndPrimitive();
+        c.ClearIndexBase();
+        c.EndGroup();
+        return c.EndObject();
+    };
+    RecordingCanvas single;
+    RecordingCanvas bulk;
+    const UT_SharePtr<VS_CanvasObj> a = record(single, false);
+    const UT_SharePtr<VS_CanvasObj> b = record(bulk, true);
+    EXPECT_EQ(b->GetVertices(), a->GetVertices());
+    EXPECT_EQ(b->GetIndices(), a->GetIndices());
+    EXPECT_EQ(b->GetColors(), a->GetColors());
+    ASSERT_EQ(b->GetStreamSize(), a->GetStreamSize());
+    EXPECT_TRUE(std::equal(a->GetStreamData(), a->GetStreamData() + a->GetStreamSize(), b->GetStreamData()));
+    EXPECT_EQ(KindsOf(*b), (std::vector<std::int32_t>{Record::kGroup, Builder::kTriangleFan, Builder::kIndexedTriangles,
+                                                       Record::kEndGroup}));
+    // A watching canvas sees the bulk calls as the one-by-one calls they stand for.
+    EXPECT_EQ(bulk.GetOps(), single.GetOps());
+    EXPECT_EQ(CallsNamed(bulk, "AddIndex").size(), std::size(indices));
+}
+
+TEST(VS_CanvasObjBuilder, AWholeRecordAppendedAtOnceZeroesTheFieldsNotGiven) {
+    VS_CanvasObj object;
+    const std::int32_t fields[] = {5, -6, 7};
+    // Two fields of a six-field primitive record, then more values than a group-end record holds.
+    const std::size_t fan = object.Append(Builder::kTriangleFan, fields, 2);
+    const std::size_t end = object.Append(Record::kEndGroup, fields, std::size(fields));
+    const std::size_t group = object.Append(Record::kGroup);
+    ASSERT_EQ(object.GetStreamSize(), Record::SizeOf(Builder::kTriangleFan) + Record::SizeOf(Record::kEndGroup) +
+                                          Record::SizeOf(Record::kGroup));
+    const std::vector<VS_CanvasRecord> records = object.GetRecords();
+    ASSERT_EQ(records.size(), 3U);
+    EXPECT_EQ(records[0].GetOffset(), fan);
+    EXPECT_EQ(records[1].GetOffset(), end);
+    EXPECT_EQ(records[2].GetOffset(), group);
+    EXPECT_EQ(records[0].Int(0), 5);
+    EXPECT_EQ(records[0].Int(1), -6);
+    for (int f = 2; f < 6; ++f) EXPECT_EQ(records[0].Int(f), 0) << f;
+    EXPECT_EQ(records[1].GetKind(), Record::kEndGroup);
+    for (int f = 0; f < 9; ++f) EXPECT_EQ(records[2].Int(f), 0) << f;
+}
