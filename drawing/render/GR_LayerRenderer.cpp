@@ -58,6 +58,47 @@ bool IsNoColor(const UT_UniqueId& id) { return id == UT_UniqueId(-1); }
 // the segment's own corners.
 constexpr double kArcEps = 1e-9;
 
+// Strokes ahead in a chain whose points are fetched before they are drawn.
+constexpr std::size_t kPointLookahead = 4;
+
+// Sorts the items by their 64-bit keys, stably: a radix sort over the key bytes that differ
+// between them, for the tens of thousands of strokes or regions a large layer holds (a
+// comparison sort there pays a mispredicted branch at every other comparison). `scratch` is
+// work space.
+template <class T, class Key>
+void RadixSort(std::vector<T>& items, std::vector<T>& scratch, Key key) {
+    std::uint64_t all = ~std::uint64_t{0};
+    std::uint64_t any = 0;
+    for (const T& item : items) {
+        all &= key(item);
+        any |= key(item);
+    }
+    const std::uint64_t differing = all ^ any;
+    scratch.resize(items.size());
+    for (int shift = 0; shift < 64; shift += 8) {
+        if (((differing >> shift) & 0xffu) == 0) continue;
+        std::size_t counts[257] = {};
+        for (const T& item : items) ++counts[((key(item) >> shift) & 0xffu) + 1];
+        for (std::size_t b = 1; b < 257; ++b) counts[b] += counts[b - 1];
+        for (const T& item : items) scratch[counts[(key(item) >> shift) & 0xffu]++] = item;
+        items.swap(scratch);
+    }
+}
+
+// Below this many items a comparison sort is cheaper than the radix sort's passes.
+constexpr std::size_t kComparisonSortLimit = 256;
+
+// Sorts the strokes by address (all distinct).
+void SortByAddress(std::vector<GR_VectorStroke*>& strokes, std::vector<GR_VectorStroke*>& scratch) {
+    if (strokes.size() <= kComparisonSortLimit) {
+        std::sort(strokes.begin(), strokes.end());
+        return;
+    }
+    RadixSort(strokes, scratch, [](const GR_VectorStroke* stroke) {
+        return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(stroke));
+    });
+}
+
 // A triangle fan being built: its vertices go to the canvas in one call. A fan holds at most
 // two half-turn caps and four corners, or a whole circle.
 struct Fan {
@@ -300,6 +341,16 @@ UT_SharePtr<VS_CanvasObj> GR_LayerRenderer::BuildDisplayObject(GR_GraphicOps& op
             const GR_LineStyle& style = m_chainStrokes[begin]->GetLineStyle();
             const bool drawsLine = ResolveLineStyle(ops, style, rgba, hairline, width);
             for (std::size_t c = std::exchange(begin, end); c < end; ++c) {
+                // Strokes in address order have their points all over the point buffer: those
+                // of a stroke a few places on are asked for ahead.
+                if (c + kPointLookahead < end) {
+                    const Span* ahead = m_spans.Find(m_chainStrokes[c + kPointLookahead]);
+                    if (ahead != nullptr && ahead->count > 0) {
+                        const GR_Point2d* points = m_points.data() + ahead->first;
+                        __builtin_prefetch(points);
+                        __builtin_prefetch(points + ahead->count - 1);
+                    }
+                }
                 GR_VectorStroke* stroke = m_chainStrokes[c];
                 if (drawsLine) {
                     if (style.GetKind() == kKindThick && !clipOpen) {
@@ -363,7 +414,11 @@ void GR_LayerRenderer::CollectFillRegions(GR_Layer* layer, std::vector<Region>& 
         const std::uint64_t key = (static_cast<std::uint64_t>(id.GetHighWord() ^ 0x80000000u) << 32) | id.GetLowWord();
         order.emplace_back(key, i);
     }
-    std::sort(order.begin(), order.end());
+    // The pairs come in position order, so a stable sort by key alone orders them as pairs.
+    if (order.size() <= kComparisonSortLimit)
+        std::sort(order.begin(), order.end());
+    else
+        RadixSort(order, m_regionOrderScratch, [](const std::pair<std::uint64_t, std::size_t>& e) { return e.first; });
     regions.reserve(regions.size() + collected.size());
     for (const auto& entry : order) regions.push_back(collected[entry.second]);
 }
@@ -588,7 +643,7 @@ void GR_LayerRenderer::GroupStrokes(GR_Layer* layer) {
             },
             m_walkPending);
         // The first stroke leads; the others follow in address order, each in one chain only.
-        std::sort(m_walk.begin(), m_walk.end());
+        SortByAddress(m_walk, m_walkPending);
         m_chainStrokes.push_back(stroke);
         *m_marks.Find(stroke) |= kTaken;
         for (GR_VectorStroke* other : m_walk) {

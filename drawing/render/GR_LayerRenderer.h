@@ -200,6 +200,7 @@ private:
     // Work space of CollectFillRegions.
     std::vector<Region> m_collected;
     std::vector<std::pair<std::uint64_t, std::size_t>> m_regionOrder;
+    std::vector<std::pair<std::uint64_t, std::size_t>> m_regionOrderScratch;
     // The fill colour EmitFill looked up last, during a build.
     struct FillColor {
         bool valid = false;

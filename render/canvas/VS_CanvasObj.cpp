@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -16,14 +15,10 @@ namespace {
 using Record = VS_CanvasRecord;
 
 void PutInt(std::uint8_t* at, std::uint32_t value) noexcept {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(at, &value, 4);
-    } else {
-        at[0] = static_cast<std::uint8_t>(value);
-        at[1] = static_cast<std::uint8_t>(value >> 8);
-        at[2] = static_cast<std::uint8_t>(value >> 16);
-        at[3] = static_cast<std::uint8_t>(value >> 24);
-    }
+    at[0] = static_cast<std::uint8_t>(value);
+    at[1] = static_cast<std::uint8_t>(value >> 8);
+    at[2] = static_cast<std::uint8_t>(value >> 16);
+    at[3] = static_cast<std::uint8_t>(value >> 24);
 }
 
 CM_ColorRGBA Unpacked(std::int32_t packed) {
@@ -44,29 +39,13 @@ bool IsArrayKind(std::int32_t kind) { return kind >= 28 && kind <= 33; }
 
 // ---- The stream
 
-std::uint8_t* VS_CanvasObj::MakeRoom(std::size_t size) {
+void VS_CanvasObj::MakeRoom(std::size_t size) {
     std::size_t capacity = m_stream.size();
     while (m_used + size >= capacity) capacity = capacity == 0 ? 512 : capacity * 2;
     if (capacity != m_stream.size()) m_stream.resize(capacity);
-    return m_stream.data() + m_used;
 }
 
 std::size_t VS_CanvasObj::Append(std::int32_t kind) { return Append(kind, nullptr, 0); }
-
-std::size_t VS_CanvasObj::Append(std::int32_t kind, const std::int32_t* fields, std::size_t count) {
-    const std::size_t size = VS_CanvasRecord::SizeOf(kind);
-    std::uint8_t* at = MakeRoom(size);
-    PutInt(at, static_cast<std::uint32_t>(kind));
-    const std::size_t room = (size - 4) / 4;
-    if (count > room) count = room;
-    // Word by word: records are a few words long, too short for a call to a block copy.
-    std::size_t i = 0;
-    for (; i < count; ++i) PutInt(at + 4 + 4 * i, static_cast<std::uint32_t>(fields[i]));
-    for (; i < room; ++i) PutInt(at + 4 + 4 * i, 0);
-    const std::size_t offset = m_used;
-    m_used += size;
-    return offset;
-}
 
 void VS_CanvasObj::WriteInt(std::size_t offset, int field, std::int32_t value) noexcept {
     PutInt(m_stream.data() + offset + 4 + static_cast<std::size_t>(field) * 4, static_cast<std::uint32_t>(value));

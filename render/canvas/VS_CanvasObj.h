@@ -8,7 +8,9 @@
 #include "platform/CM_ColorRGBA.h"
 
 #include <cstddef>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
@@ -126,7 +128,15 @@ private:
     using Stream = std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>>;
 
     // Grows the stream (doubling from 512 bytes) until a record of the size fits.
-    std::uint8_t* MakeRoom(std::size_t size);
+    void MakeRoom(std::size_t size);
+    // A 4-byte little-endian value.
+    static void PutWord(std::uint8_t* at, std::uint32_t value) noexcept {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(at, &value, 4);
+        } else {
+            for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
+    }
 
     std::vector<VS_Vec3> m_vertices;
     std::vector<CM_ColorRGBA> m_colors;
@@ -141,3 +151,20 @@ private:
 };
 
 using VS_CanvasObjRef = UT_SharePtr<VS_CanvasObj>;
+
+// Inline: the recording appends a record for every primitive and group.
+inline std::size_t VS_CanvasObj::Append(std::int32_t kind, const std::int32_t* fields, std::size_t count) {
+    const std::size_t size = VS_CanvasRecord::SizeOf(kind);
+    if (m_used + size >= m_stream.size()) MakeRoom(size);
+    std::uint8_t* at = m_stream.data() + m_used;
+    PutWord(at, static_cast<std::uint32_t>(kind));
+    const std::size_t room = (size - 4) / 4;
+    if (count > room) count = room;
+    // Word by word: records are a few words long, too short for a call to a block copy.
+    std::size_t i = 0;
+    for (; i < count; ++i) PutWord(at + 4 + 4 * i, static_cast<std::uint32_t>(fields[i]));
+    for (; i < room; ++i) PutWord(at + 4 + 4 * i, 0);
+    const std::size_t offset = m_used;
+    m_used += size;
+    return offset;
+}

@@ -47,7 +47,8 @@ public:
     static constexpr std::int32_t kHook7 = 46;  // colour
 
     // Bytes a record of the kind takes, the kind included (4 for an unknown kind).
-    [[nodiscard]] static std::size_t SizeOf(std::int32_t kind) noexcept;
+    // Defined here: the recording asks it for every record it appends.
+    [[nodiscard]] static constexpr std::size_t SizeOf(std::int32_t kind) noexcept;
 
     VS_CanvasRecord(const std::uint8_t* record, std::size_t offset) noexcept;
 
@@ -67,3 +68,39 @@ private:
     std::size_t m_offset;
     std::int32_t m_kind;
 };
+
+constexpr std::size_t VS_CanvasRecord::SizeOf(std::int32_t kind) noexcept {
+    switch (kind) {
+    case kGroup:
+        return 40;
+    case kMultiplyModelView:
+    case kModelView:
+    case kMultiplyProjection:
+    case kProjection:
+        return 68;
+    case kDepthFunc:
+    case kBlending:
+    case kExtraFlag:
+    case kLineWidth:
+    case kPointSize:
+    case kAntialiasing:
+    case kBlendMode:
+    case kBeginClip:
+    case kHook6:
+    case kHook7:
+        return 8;
+    case kShaderDraw:
+        return 32;
+    case kTextureFill:
+        return 100;
+    case kHook8:
+        return 28;
+    case 34:  // screen points
+        return 16;
+    case 37:  // polygon
+    case 38:  // polygon contour
+        return 12;
+    default:  // the primitives from indexed triangles (23) to points (33)
+        return kind >= 23 && kind <= 33 ? 28 : 4;
+    }
+}

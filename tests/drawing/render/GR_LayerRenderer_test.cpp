@@ -764,10 +764,13 @@ TEST_F(LayerRendererTest, ChainsFollowTheLayerAndThenStrokeAddresses) {
         path.SetFlagByte2(random() % 6 == 0 ? 1 : 0);
         layer.CreateStroke(path);
     };
-    for (int row = 0; row <= 6; ++row)
-        for (int column = 0; column < 6; ++column) line({column * 10.0, row * 10.0}, {column * 10.0 + 10, row * 10.0});
-    for (int column = 0; column <= 6; ++column)
-        for (int row = 0; row < 6; ++row) line({column * 10.0, row * 10.0}, {column * 10.0, row * 10.0 + 10});
+    // Large enough for one chain of hundreds of strokes, sorted by address in bulk.
+    constexpr int kCells = 16;
+    for (int row = 0; row <= kCells; ++row)
+        for (int column = 0; column < kCells; ++column)
+            line({column * 10.0, row * 10.0}, {column * 10.0 + 10, row * 10.0});
+    for (int column = 0; column <= kCells; ++column)
+        for (int row = 0; row < kCells; ++row) line({column * 10.0, row * 10.0}, {column * 10.0, row * 10.0 + 10});
     std::vector<std::vector<GR_VectorStroke*>> chains;
     std::set<GR_VectorStroke*> taken;
     for (int i = 0; i < layer.GetStrokeCount(); ++i) {
@@ -781,7 +784,10 @@ TEST_F(LayerRendererTest, ChainsFollowTheLayerAndThenStrokeAddresses) {
             if (taken.insert(o).second) chains.back().push_back(o);
     }
     ASSERT_GT(chains.size(), 3U);
-    ASSERT_LT(chains.size(), 60U);
+    ASSERT_LT(chains.size(), static_cast<std::size_t>(layer.GetStrokeCount() / 2));
+    std::size_t longest = 0;
+    for (const auto& chain : chains) longest = std::max(longest, chain.size());
+    ASSERT_GT(longest, 300U);
     const UT_SharePtr<VS_CanvasObj> object = renderer.BuildDisplayObject(ops, &layer, false, true, 2.0);
     ASSERT_TRUE(object);
     // Each stroke's group: its key and the box of its vertices, which holds the stroke's
