@@ -35,8 +35,12 @@ void GR_WalkSameStyleStrokes(GR_VectorStroke* stroke, Visit&& visit, Walks&& wal
             // The ring at a vertex is short; the bound only guards a damaged ring.
             GR_StrokeSide side = start.GetNext();
             for (int guard = 0; !side.IsClear() && side != start && guard < 1 << 20; ++guard) {
+                // The next side is read before the visit, and the style it compares asked for:
+                // on a large layer each is a trip to memory, and so they overlap.
+                __builtin_prefetch(&side.GetStroke()->GetLineStyle());
+                const GR_StrokeSide next = side.GetNext();
                 if (visit(side, &style)) pending.push_back(side.GetStroke());
-                side = side.GetNext();
+                side = next;
             }
         }
     }
