@@ -430,10 +430,19 @@ TEST_F(ApplicationRun, TheBrushDrawsInTheHostedDrawingViewAndUndoTakesTheStrokeB
     EXPECT_EQ(view->objectName(), QStringLiteral("DrawingView"));
     EXPECT_EQ(GUT_ActionTargetList::Instance()->FindTarget("DrawingView"), view);
     EXPECT_NE(view->GetPopupMenu(), nullptr);  // the application loaded the canvas menus
+    UI_MenuMap menus;
+    g_AppCommandInterface->LoadMenus(u"canvas_popup_menus.xml", nullptr, menus);
+    EXPECT_TRUE(menus.contains(u"drawing") && menus.contains(u"camera"));
+    for (auto& entry : menus) delete entry.second.second;
+    g_AppCommandInterface->LoadMenus(u"no_such_menus.xml", nullptr, menus);  // said in the log
+    EXPECT_TRUE(menus.empty());
     auto* host = qobject_cast<CScrollDrawView*>(record->host.data());
     ASSERT_NE(host, nullptr);
     QWidget* canvas = host->GetCanvasWidget();
     ASSERT_TRUE(RunUntil([&] { return view->IsInputEnabled(); }));
+    application.GetMainWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(application.GetMainWindow()));
+    EXPECT_TRUE(g_AppCommandInterface->IsDrawingViewActive());
     EXPECT_EQ(view->GetCanvasObjList()->GetCount(), CDrawingView::kCanvasObjectCount);
 
     const auto grab = [&] {
