@@ -39,6 +39,7 @@
 #include "scene/document/JyxDocument.h"
 #include "scene/document/JyxOpenError.h"
 #include "sound/MMX_DocumentHost.h"
+#include "tools/framework/CDrawTool.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 #include "tools/framework/DT_DrawingToolOptions.h"
 #include "tools/framework/DT_ToolContext.h"
@@ -626,6 +627,7 @@ void JyxApplication::BuildLayout() {
     if (const CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle()) {
         for (int table = DT_DrawingToolManager::kVectorTable; table < DT_DrawingToolManager::kTableCount; ++table)
             if (DT_ToolContext* context = drawingManager->GetToolContext(table)) context->SetPenStyle(*pen);
+        if (CDrawTool* tool = drawingManager->GetCurrentTool()) tool->ReloadPenStyle();
     }
     drawingManager->GetOptions()->SetGapClosing(DT_DrawingToolOptions::kGapLarge);
 
