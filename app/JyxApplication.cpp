@@ -41,7 +41,6 @@
 #include "sound/MMX_DocumentHost.h"
 #include "tools/framework/CDrawTool.h"
 #include "tools/framework/DT_DrawingToolManager.h"
-#include "tools/framework/DT_DrawingToolOptions.h"
 #include "tools/framework/DT_ToolContext.h"
 
 #include "drawing/GR_PenStyleManager.h"
@@ -629,7 +628,7 @@ void JyxApplication::BuildLayout() {
             if (DT_ToolContext* context = drawingManager->GetToolContext(table)) context->SetPenStyle(*pen);
         if (CDrawTool* tool = drawingManager->GetCurrentTool()) tool->ReloadPenStyle();
     }
-    drawingManager->GetOptions()->SetGapClosing(DT_DrawingToolOptions::kGapLarge);
+    drawingManager->OnAutoGapLarge();
 
     // The first level plays in a loop.
     m_loopSetByLayout = false;
