@@ -1,6 +1,7 @@
 #include "app/JyxApplication.h"
 
 #include "app/CViewHolder.h"
+#include "app/JyxAppCommandImplement.h"
 #include "app/JyxMainWindow.h"
 #include "app/Jyx_RecentFileList.h"
 #include "app/PR_PreferencesDlg.h"
@@ -11,6 +12,7 @@
 #include "gui/GUT_FileDialogs.h"
 #include "gui/GUT_IconLoaders.h"
 #include "gui/command/FocusSniffer.h"
+#include "gui/command/GUT_ActionTargetList.h"
 #include "gui/command/GUT_CommandRoute.h"
 #include "gui/command/GUT_PopupMenu.h"
 #include "gui/styled/ZUL_Style.h"
@@ -25,6 +27,7 @@
 #include "panels/CUI_FavoriteColor.h"
 #include "render/canvas/VS_Framework.h"
 #include "render/opengl/VS_FrameworkGL.h"
+#include "render/views/CDrawingView.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "render/views/CScrollDrawView.h"
 #include "render/views/JyxCanvasBackEnds.h"
@@ -36,6 +39,11 @@
 #include "scene/document/JyxDocument.h"
 #include "scene/document/JyxOpenError.h"
 #include "sound/MMX_DocumentHost.h"
+#include "tools/framework/CDrawTool.h"
+#include "tools/framework/DT_DrawingToolManager.h"
+#include "tools/framework/DT_ToolContext.h"
+
+#include "drawing/GR_PenStyleManager.h"
 
 #include "platform/PL_FileSpec.h"
 #include "platform/PR_Preferences.h"
@@ -73,6 +81,7 @@
 #include <cfenv>
 #include <cstring>
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -93,6 +102,8 @@ constexpr char16_t kLayoutMovie[] = u"2_computers.gif";
 constexpr Qt::WindowFlags kPlainDialogFlags = Qt::Dialog | Qt::WindowSystemMenuHint;
 constexpr char16_t kActionFile[] = u"actions.xml";
 constexpr char kOpenSaveKey[] = "OpenSaveDoc";
+// How long after the last request the editor views are redrawn.
+constexpr int kRefreshEditorsDelayMs = 1000;
 // The top-level menus the menu bar shows, in this order; a file's other menus are not shown.
 constexpr std::array<const char16_t*, 9> kMenuTitles{u"File",    u"Edit",  u"View",    u"Tools", u"Library",
                                                      u"Play",    u"Pages", u"Goodies", u"Help"};
@@ -172,9 +183,15 @@ private:
 };
 
 JyxApplication::JyxApplication(int& argc, char** argv)
-    : QApplication(NoteStyleEditorArgument(argc, argv), argv), m_host(std::make_unique<DocumentHost>(*this)) {
+    : QApplication(NoteStyleEditorArgument(argc, argv), argv),
+      m_commandServices(std::make_unique<JyxAppCommandImplement>(*this)),
+      m_host(std::make_unique<DocumentHost>(*this)) {
     // Layout texts, help texts and pictures come from the string tables and the skins.
     ZUL_Localizer::SetInstance(new RUX_Localizer());
+    m_refreshTimer = new QTimer(this);
+    m_refreshTimer->setSingleShot(true);
+    m_refreshTimer->setInterval(kRefreshEditorsDelayMs);
+    connect(m_refreshTimer, &QTimer::timeout, this, &JyxApplication::RefreshAllEditorsDelayed);
     const std::vector<UT_String> arguments = ArgumentsOf(argc, argv);
     // The language comes first: every text and resource after it depends on it.
     UT_ChooseStartupLanguage(PR_Preferences::ReadString(UT_String(), u"lang", u"en"), arguments);
@@ -266,7 +283,15 @@ void JyxApplication::BuildMainWindow() {
         m_mainWindow->setWindowTitle(UT_QStringFromWString(config->GetString(kTitleString)));
     }
     RestoreMainWindowGeometry(*m_mainWindow);
-    m_mainWindow->statusBar()->hide();
+    // The drawing coordinates under the pointer, kept in the status bar even while it is hidden.
+    QStatusBar* status = m_mainWindow->statusBar();
+    m_xField = new QLabel(status);
+    m_xField->setObjectName(QStringLiteral("X"));
+    m_yField = new QLabel(status);
+    m_yField->setObjectName(QStringLiteral("Y"));
+    status->addPermanentWidget(m_xField);
+    status->addPermanentWidget(m_yField);
+    status->hide();
     // Drawing code counts on quiet results (infinities, NaNs) where a division or a root
     // goes out of range, never on a trap.
     fedisableexcept(FE_ALL_EXCEPT);
@@ -421,6 +446,7 @@ void JyxApplication::OnQuit() {
 void JyxApplication::OnFileNewIndirect() {
     if (m_userLevel == 0 || !CloseDocument()) return;
     m_document = std::make_unique<JyxDocument>(m_host.get());
+    if (DT_DrawingToolManager* tools = GetDrawingToolManager()) tools->SetActive(true);
     m_document->NewProject();
 }
 
@@ -558,15 +584,20 @@ void JyxApplication::BuildLayout() {
     AS_CellIteratorObservable::GetGlobal().AddObserver(this);
     if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->AddObserver(this);
 
-    // The drawing and scene-planning tool managers are made here, for the project, and handed
-    // to the view records; until they exist the views take no tool input.
-    const CViewHolder::ToolManagerHandle drawingTools;
+    // The drawing tool manager, for the project, shared by the view records; the scene-planning
+    // tool manager comes with the scene views.
+    auto* drawingManager = new DT_DrawingToolManager(project);
+    const CViewHolder::ToolManagerHandle drawingTools(drawingManager);
     const CViewHolder::ToolManagerHandle sceneTools;
 
-    // The canvas view objects of the four views come with the scene views; the records keep
-    // their projections and titles meanwhile.
+    // The drawing view's canvas view is made here; those of the camera, top and side views come
+    // with the scene views, and their records keep their projections and titles meanwhile.
+    auto* drawingView = new CDrawingView(project);
+    // The drawing view shows the drawing field, in drawing units.
+    auto* drawingProjection = new VL_DrawingView();
+    drawingProjection->SetFieldSize(CDrawingView::kDrawingFieldSize);
     m_viewHolders[kDrawingView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_DRAWINGVIEW"), drawingTools,
-                                                                new VL_DrawingView(), nullptr);
+                                                                drawingProjection, drawingView);
     m_viewHolders[kCameraView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_CAMERAVIEW"), drawingTools,
                                                                sceneTools, new VL_CameraView(), nullptr);
     m_viewHolders[kTopView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_TOPVIEW"), drawingTools,
@@ -576,7 +607,12 @@ void JyxApplication::BuildLayout() {
     const CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
     for (const ViewWindow view : {kCameraView, kTopView, kSideView})
         m_viewHolders[view]->projection->SetCameraElement(scene != nullptr ? scene->GetCurrentCamera() : nullptr);
+    drawingView->SetViewRecord(m_viewHolders[kDrawingView].get());
+    // The drawing view takes the commands named after it, and its tool manager its input.
+    GUT_ActionTargetList::Instance()->AddTarget(drawingView);
+    drawingManager->SetCanvasView(drawingView);
     for (int view = kDrawingView; view < kViewWindowCount; ++view) CreateCanvasHost(static_cast<ViewWindow>(view));
+    drawingManager->SetActive(true);
 
     // A layout with a font frame gets the font panel in it.
     (void)FUI_FontTabDlg::CreateInFrame(inner);
@@ -585,6 +621,14 @@ void JyxApplication::BuildLayout() {
     // everything but the views, then a move.
     AS_CellIteratorObservable::GetGlobal().NotifyObservers(this, {AS_CellIteratorObserverData::kRefreshOther, -1});
     AS_CellIteratorObservable::GetGlobal().NotifyObservers(this, {AS_CellIteratorObserverData::kMoved, -1});
+
+    // The drawing tools start with the current pen and close large gaps, whatever was stored.
+    if (const CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle()) {
+        for (int table = DT_DrawingToolManager::kVectorTable; table < DT_DrawingToolManager::kTableCount; ++table)
+            if (DT_ToolContext* context = drawingManager->GetToolContext(table)) context->SetPenStyle(*pen);
+        if (CDrawTool* tool = drawingManager->GetCurrentTool()) tool->ReloadPenStyle();
+    }
+    drawingManager->OnAutoGapLarge();
 
     // The first level plays in a loop.
     m_loopSetByLayout = false;
@@ -605,6 +649,13 @@ void JyxApplication::TearDownViews() {
 void JyxApplication::TearDownViewObjects() {
     if (m_playback == nullptr && m_viewHolders[kDrawingView] == nullptr) return;
     for (int view = kDrawingView; view < kViewWindowCount; ++view) RemoveCanvasHosts(static_cast<ViewWindow>(view));
+    m_refreshTimer->stop();
+    m_refreshRequester = nullptr;
+    // The tool manager may outlive the drawing view's record (the other records share it): it
+    // lets go of the view before the view goes.
+    if (DT_DrawingToolManager* tools = GetDrawingToolManager()) tools->SetCanvasView(nullptr);
+    if (m_viewHolders[kDrawingView] != nullptr && m_viewHolders[kDrawingView]->canvasView != nullptr)
+        GUT_ActionTargetList::Instance()->RemoveTarget(m_viewHolders[kDrawingView]->canvasView);
     for (std::unique_ptr<CViewHolder>& holder : m_viewHolders) holder.reset();
     if (AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal()) cell->RemoveObserver(this);
     const CAnimationSetObj* project = m_sceneSettings != nullptr ? m_sceneSettings->GetProject() : nullptr;
@@ -662,6 +713,64 @@ std::vector<CScrollDrawView*> JyxApplication::GetCanvasHosts() const {
     for (const QPointer<CScrollDrawView>& host : m_canvasHosts)
         if (!host.isNull()) hosts.push_back(host.data());
     return hosts;
+}
+
+DT_DrawingToolManager* JyxApplication::GetDrawingToolManager() const {
+    const CViewHolder* holder = m_viewHolders[kDrawingView].get();
+    return holder != nullptr ? dynamic_cast<DT_DrawingToolManager*>(holder->drawingToolManager) : nullptr;
+}
+
+bool JyxApplication::IsDrawingViewActive() const {
+    const CViewHolder* drawing = m_viewHolders[kDrawingView].get();
+    if (drawing == nullptr || drawing->host.isNull()) return false;
+    const QWidget* active = activeWindow();
+    if (active == nullptr) return false;
+    for (const QPointer<CScrollDrawView>& host : m_canvasHosts)
+        if (!host.isNull() && host->window() == active) return host.data() == drawing->host.data();
+    return false;
+}
+
+DT_ToolManager* JyxApplication::GetCurrentToolManager() const {
+    if (IsDrawingViewActive())
+        return dynamic_cast<DT_ToolManager*>(m_viewHolders[kDrawingView]->drawingToolManager);
+    const CViewHolder* camera = m_viewHolders[kCameraView].get();
+    if (camera == nullptr) return nullptr;
+    auto* cameraTools = dynamic_cast<DT_DrawingToolManager*>(camera->drawingToolManager);
+    if (cameraTools != nullptr && cameraTools->IsActive() && cameraTools->GetCurrentToolId() != 0) return cameraTools;
+    return dynamic_cast<DT_ToolManager*>(camera->sceneToolManager);
+}
+
+void JyxApplication::LoadMenus(const UT_String& file, QWidget* parent, UI_MenuMap& map) {
+    map.clear();
+    try {
+        UI_LoadMenuDefinition(file, m_actionTable, parent, &map);
+    } catch (const std::exception& error) {
+        // A view without its context menu still works.
+        map.clear();
+        qWarning("the menus of %s were not loaded: %s", QString::fromStdU16String(file).toUtf8().constData(),
+                 error.what());
+    }
+}
+
+void JyxApplication::SetCoordinateFields(const QString& x, const QString& y) {
+    if (m_xField != nullptr) m_xField->setText(x);
+    if (m_yField != nullptr) m_yField->setText(y);
+}
+
+void JyxApplication::RefreshAllEditorsLater(CCanvasView* view) {
+    // A second view asking while a redraw is pending has every view redrawn.
+    if (!m_refreshTimer->isActive())
+        m_refreshRequester = view;
+    else if (view != m_refreshRequester)
+        m_refreshRequester = nullptr;
+    m_refreshTimer->start();
+}
+
+void JyxApplication::RefreshAllEditorsDelayed() {
+    const CCanvasView* skip = std::exchange(m_refreshRequester, nullptr);
+    for (const std::unique_ptr<CViewHolder>& holder : m_viewHolders)
+        if (holder != nullptr && holder->canvasView != nullptr && holder->canvasView != skip && !holder->host.isNull())
+            holder->canvasView->Refresh();
 }
 
 void JyxApplication::Update(const AS_CellIteratorObserverData& /*data*/) {}

@@ -18,8 +18,14 @@
 #include <memory>
 #include <vector>
 
+class CCanvasView;
 class CInteractivePlaybackControl;
 class CScrollDrawView;
+class DT_DrawingToolManager;
+class DT_ToolManager;
+class JyxAppCommandImplement;
+class QLabel;
+class QTimer;
 class CViewHolder;
 class JyxDocument;
 class Jyx_RecentFileList;
@@ -107,6 +113,24 @@ public:
     void CreateCanvasHost(ViewWindow view);
     // Takes down every canvas host that shows the view window.
     void RemoveCanvasHosts(ViewWindow view);
+    // The drawing view's tool manager while a document's views exist, else null.
+    [[nodiscard]] DT_DrawingToolManager* GetDrawingToolManager() const;
+    // Whether, of the canvas hosts in the order they were made, the first one in the active
+    // window is the drawing view's; false without an active window.
+    [[nodiscard]] bool IsDrawingViewActive() const;
+    // The drawing view's tool manager while the drawing view is active; else the camera view's
+    // drawing tool manager while it is active with a current tool; else the camera view's
+    // scene-planning tool manager; null without a camera view.
+    [[nodiscard]] DT_ToolManager* GetCurrentToolManager() const;
+    // Loads a menu definition file with the action table, its menus owned by the parent, into
+    // the map; a file that cannot be loaded leaves the map empty and says why in the log.
+    void LoadMenus(const UT_String& file, QWidget* parent, UI_MenuMap& map);
+    // The status bar's coordinate fields X and Y.
+    void SetCoordinateFields(const QString& x, const QString& y);
+    [[nodiscard]] QLabel* GetCoordinateField(bool y) const { return y ? m_yField : m_xField; }
+    // Redraws the canvas views 1000 ms after the last request, all but the requesting view
+    // when no other view asked meanwhile.
+    void RefreshAllEditorsLater(CCanvasView* view);
 
     // The current-cell and scene-change observers: the views follow on their own.
     void Update(const AS_CellIteratorObserverData& data) override;
@@ -128,6 +152,7 @@ public slots:
     void OnAppAbout();
     void OnShowPreferences();
     void ShowIntroductionDlg();
+    void RefreshAllEditorsDelayed();
 
 protected:
     [[nodiscard]] bool IsStartupComplete() const { return m_startupComplete; }
@@ -148,6 +173,8 @@ private:
     // Finds the tutorials, language and skin submenus of the menu bar and attaches their handlers.
     void AttachInstalledMenus();
 
+    // Installed first, so that everything built after it asks this application.
+    std::unique_ptr<JyxAppCommandImplement> m_commandServices;
     std::unique_ptr<DocumentHost> m_host;
     Jyx_RecentFileList* m_recentFiles = nullptr;  // a child of this object
     UI_ActionTable m_actionTable;
@@ -165,6 +192,10 @@ private:
     std::array<std::unique_ptr<CViewHolder>, kViewWindowCount> m_viewHolders;
     std::vector<QPointer<CScrollDrawView>> m_canvasHosts;  // children of their frames
     bool m_loopSetByLayout = false;
+    QLabel* m_xField = nullptr;  // in the status bar, which owns them
+    QLabel* m_yField = nullptr;
+    QTimer* m_refreshTimer = nullptr;  // a child of this object
+    CCanvasView* m_refreshRequester = nullptr;  // compared, never followed
     QPointer<QDialog> m_introductionDialog;  // owned by the main window
     bool m_startupComplete = false;
     // The handlers that fill the tutorials, language and skin submenus; children of this object,

@@ -8,12 +8,22 @@
 
 #include "gui/GUT_FileDialogs.h"
 #include "gui/command/FocusSniffer.h"
+#include "gui/command/GUT_ActionTargetList.h"
 #include "gui/command/GUT_CommandRoute.h"
+#include "render/views/CDrawingView.h"
 #include "render/views/CInteractivePlaybackControl.h"
+#include "render/views/JyxAppServices.h"
+#include "render/views/JyxCanvasImplementation.h"
 #include "render/views/CScrollDrawView.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/document/JyxDocument.h"
+#include "tools/framework/DT_DrawingToolManager.h"
+#include "tools/framework/DT_DrawingToolOptions.h"
+
+#include "drawing/GR_VectorDrawingObj.h"
+#include "drawing/render/GR_GraphicOps.h"
+#include "platform/UT_CommandHistory.h"
 
 #include "platform/PR_PrefsGUI.h"
 #include "platform/PR_PrefsRend.h"
@@ -24,10 +34,13 @@
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
+#include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QTextEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -388,4 +401,112 @@ TEST_F(ApplicationRun, ACancelledSaveQuestionKeepsTheProjectOpen) {
     EXPECT_NE(application.GetViewHolder(JyxApplication::kDrawingView), nullptr);
     EXPECT_TRUE(application.GetMainWindow()->isVisible());
     application.GetDocument()->GetAnimationSet()->SetModified(false);
+}
+
+// The drawing view in the running program: the brush draws a stroke that one undo takes back,
+// and the status bar follows the pointer in drawing coordinates.
+TEST_F(ApplicationRun, TheBrushDrawsInTheHostedDrawingViewAndUndoTakesTheStrokeBack) {
+    (void)PR_Preferences::WriteInt(u"DrawingTools", u"GapClosing", 1);
+    std::vector<std::string> texts = AppRunArguments();
+    std::vector<char*> argv = Arguments(texts);
+    int argc = static_cast<int>(argv.size());
+    WqApplication application(argc, argv.data());
+    ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(application.GetMainWindow()));
+    const UT_MessageHandlerScope scope(&recorder);
+
+    // The layout made the drawing tool manager: shared by the records, active, closing large gaps.
+    DT_DrawingToolManager* tools = application.GetDrawingToolManager();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(tools->IsActive());
+    EXPECT_EQ(tools->GetCurrentToolId(), DT_DrawingToolManager::kBrushTool);
+    EXPECT_EQ(tools->GetOptions()->GetGapClosing(), DT_DrawingToolOptions::kGapLarge);
+    EXPECT_EQ(PR_Preferences::ReadInt(u"DrawingTools", u"GapClosing", -1), DT_DrawingToolOptions::kGapLarge);
+    EXPECT_EQ(application.GetViewHolder(JyxApplication::kCameraView)->drawingToolManager, tools);
+    EXPECT_EQ(g_AppCommandInterface->GetCurrentToolManager(), tools);  // the camera view's while it draws
+    CViewHolder* record = application.GetViewHolder(JyxApplication::kDrawingView);
+    auto* view = dynamic_cast<CDrawingView*>(record->canvasView);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->objectName(), QStringLiteral("DrawingView"));
+    EXPECT_EQ(GUT_ActionTargetList::Instance()->FindTarget("DrawingView"), view);
+    EXPECT_NE(view->GetPopupMenu(), nullptr);  // the application loaded the canvas menus
+    UI_MenuMap menus;
+    g_AppCommandInterface->LoadMenus(u"canvas_popup_menus.xml", nullptr, menus);
+    EXPECT_TRUE(menus.contains(u"drawing") && menus.contains(u"camera"));
+    for (auto& entry : menus) delete entry.second.second;
+    g_AppCommandInterface->LoadMenus(u"no_such_menus.xml", nullptr, menus);  // said in the log
+    EXPECT_TRUE(menus.empty());
+    auto* host = qobject_cast<CScrollDrawView*>(record->host.data());
+    ASSERT_NE(host, nullptr);
+    QWidget* canvas = host->GetCanvasWidget();
+    ASSERT_TRUE(RunUntil([&] { return view->IsInputEnabled(); }));
+    application.GetMainWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(application.GetMainWindow()));
+    EXPECT_TRUE(g_AppCommandInterface->IsDrawingViewActive());
+    EXPECT_EQ(view->GetCanvasObjList()->GetCount(), CDrawingView::kCanvasObjectCount);
+
+    const auto grab = [&] {
+        host->GetBackEnd()->Repaint();
+        QApplication::processEvents();
+        return canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto differing = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (a.pixel(x, y) != b.pixel(x, y)) ++count;
+        return count;
+    };
+    const auto save = [](const QImage& image, const char* name) {
+        if (const char* folder = std::getenv("PV_SCREENSHOT_DIR")) {
+            EXPECT_TRUE(image.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name))));
+        }
+    };
+    // The current cell gets its (empty) drawing first, as the first stroke on an empty cell would.
+    bool existed = true;
+    auto* drawing = dynamic_cast<GR_VectorDrawingObj*>(tools->EnsureDrawing(existed));
+    ASSERT_NE(drawing, nullptr);
+    EXPECT_FALSE(existed);
+    const QImage empty = grab();
+    save(empty, "drawing-empty.png");
+
+    UT_CommandHistory& history = *application.GetDocument()->GetAnimationSet()->GetCommandHistory();
+    const std::size_t steps = history.GetUndoCount();
+    const QPoint centre = canvas->rect().center();
+    canvas->setFocus();
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, centre - QPoint(60, 20));
+    for (int step = 1; step <= 6; ++step) QTest::mouseMove(canvas, centre + QPoint(-60 + 20 * step, -20 + 6 * step));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, centre + QPoint(60, 16));
+    EXPECT_EQ(history.GetUndoCount(), steps + 1);
+    EXPECT_EQ(drawing->GetLayerCount(), 1);
+    const QImage drawn = grab();
+    save(drawn, "drawing-stroke.png");
+    // The stroke shows along the drag and nowhere else.
+    const int changed = differing(empty, drawn);
+    EXPECT_GT(changed, 60);
+    const QRect along = QRect(centre - QPoint(60, 20), centre + QPoint(60, 16)).adjusted(-8, -8, 8, 8);
+    EXPECT_EQ(differing(empty.copy(along), drawn.copy(along)), changed);
+
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(history.GetUndoCount(), steps);
+    EXPECT_EQ(drawing->GetLayerCount(), 0);
+    EXPECT_EQ(differing(empty, grab()), 0);
+
+    // The status bar's fields show the drawing coordinates under the pointer.
+    const QPoint at = centre + QPoint(37, -23);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(canvas->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(canvas, &move);
+    const GR_Point2d world = view->GetGraphicOps()->ScreenToWorld(GR_Point2d(at.x(), at.y()));
+    EXPECT_EQ(application.GetCoordinateField(false)->text(),
+              QStringLiteral("X = %1").arg(CDrawingView::StatusCoordinate(world.x)));
+    EXPECT_EQ(application.GetCoordinateField(true)->text(),
+              QStringLiteral("Y = %1").arg(CDrawingView::StatusCoordinate(world.y)));
+    EXPECT_GT(CDrawingView::StatusCoordinate(world.x), 0);
+
+    // The views go with the document; the manager lets go of the view before it goes.
+    application.TearDownViews();
+    EXPECT_EQ(application.GetDrawingToolManager(), nullptr);
+    EXPECT_EQ(GUT_ActionTargetList::Instance()->FindTarget("DrawingView"), nullptr);
+    for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
 }

@@ -1,0 +1,56 @@
+#include "app/JyxAppCommandImplement.h"
+
+#include "app/JyxApplication.h"
+#include "render/views/CCanvasView.h"
+#include "render/views/CInteractivePlaybackControl.h"
+#include "render/views/CScrollDrawView.h"
+#include "render/views/JyxCanvasImplementation.h"
+
+#include <QtWidgets/QApplication>
+
+JyxAppCommandImplement::JyxAppCommandImplement(JyxApplication& application)
+    : m_application(application), m_replaced(g_AppCommandInterface) {
+    g_AppCommandInterface = this;
+}
+
+JyxAppCommandImplement::~JyxAppCommandImplement() {
+    if (g_AppCommandInterface == this) g_AppCommandInterface = m_replaced;
+}
+
+CCanvasViewInterface* JyxAppCommandImplement::GetFocusedCanvasView() {
+    auto* backEnd = dynamic_cast<JyxCanvasImplementation*>(QApplication::focusWidget());
+    return backEnd != nullptr ? backEnd->GetDelegateView() : nullptr;
+}
+
+// The exposure sheet has no window of its own in this program yet.
+bool JyxAppCommandImplement::IsDopeSheetActive() { return false; }
+
+bool JyxAppCommandImplement::IsDrawingViewActive() { return m_application.IsDrawingViewActive(); }
+
+void JyxAppCommandImplement::NotifyCanvasHosts(bool active) {
+    for (CScrollDrawView* host : m_application.GetCanvasHosts()) host->setEnabled(active);
+}
+
+void JyxAppCommandImplement::RefreshAllEditorsLater(CCanvasViewInterface* view) {
+    m_application.RefreshAllEditorsLater(dynamic_cast<CCanvasView*>(view));
+}
+
+DT_ToolManager* JyxAppCommandImplement::GetCurrentToolManager() { return m_application.GetCurrentToolManager(); }
+
+bool JyxAppCommandImplement::IsPlaying() {
+    const CInteractivePlaybackControl* playback = m_application.GetPlaybackControl();
+    return playback != nullptr && playback->IsPlaying();
+}
+
+// The art library panel comes with the library; until then it is never shown.
+bool JyxAppCommandImplement::IsArtLibraryVisible() { return false; }
+
+void JyxAppCommandImplement::OnToolChanged(bool /*textTool*/) {}
+
+void JyxAppCommandImplement::LoadMenus(const UT_String& file, QWidget* parent, UI_MenuMap& map) {
+    m_application.LoadMenus(file, parent, map);
+}
+
+void JyxAppCommandImplement::SetCoordinateFields(const QString& x, const QString& y) {
+    m_application.SetCoordinateFields(x, y);
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include "render/views/JyxAppServices.h"
+
+class JyxApplication;
+
+// The application's answers to what tools, commands and canvas views ask through
+// g_AppCommandInterface: every question goes to the application object's current state.
+// Owned by the application, which installs it while it lives; the object it replaced comes
+// back when it goes.
+class JyxAppCommandImplement final : public JyxAppCommandInterface {
+public:
+    explicit JyxAppCommandImplement(JyxApplication& application);
+    ~JyxAppCommandImplement() override;
+
+    [[nodiscard]] CCanvasViewInterface* GetFocusedCanvasView() override;
+    [[nodiscard]] bool IsDopeSheetActive() override;
+    [[nodiscard]] bool IsDrawingViewActive() override;
+    void NotifyCanvasHosts(bool active) override;
+    void RefreshAllEditorsLater(CCanvasViewInterface* view) override;
+    [[nodiscard]] DT_ToolManager* GetCurrentToolManager() override;
+    [[nodiscard]] bool IsPlaying() override;
+    [[nodiscard]] bool IsArtLibraryVisible() override;
+    void OnToolChanged(bool textTool) override;
+    void LoadMenus(const UT_String& file, QWidget* parent, UI_MenuMap& map) override;
+    void SetCoordinateFields(const QString& x, const QString& y) override;
+
+private:
+    JyxApplication& m_application;
+    JyxAppCommandInterface* m_replaced = nullptr;
+};
