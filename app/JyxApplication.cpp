@@ -93,10 +93,6 @@ constexpr char16_t kLayoutMovie[] = u"2_computers.gif";
 constexpr Qt::WindowFlags kPlainDialogFlags = Qt::Dialog | Qt::WindowSystemMenuHint;
 constexpr char16_t kActionFile[] = u"actions.xml";
 constexpr char kOpenSaveKey[] = "OpenSaveDoc";
-// The top-level menus the menu bar shows, in this order; a file's other menus are not shown.
-constexpr std::array<const char16_t*, 9> kMenuTitles{u"File",    u"Edit",  u"View",    u"Tools", u"Library",
-                                                     u"Play",    u"Pages", u"Goodies", u"Help"};
-
 std::vector<UT_String> ArgumentsOf(int argc, char** argv) {
     std::vector<UT_String> arguments;
     for (int i = 1; i < argc; ++i) arguments.push_back(UT_WStringFromQString(QString::fromLocal8Bit(argv[i])));
@@ -170,6 +166,8 @@ public:
 private:
     JyxApplication& m_application;
 };
+
+std::unique_ptr<JyxDocument> JyxApplication::MakeDocument() { return std::make_unique<JyxDocument>(m_host.get()); }
 
 JyxApplication::JyxApplication(int& argc, char** argv)
     : QApplication(NoteStyleEditorArgument(argc, argv), argv), m_host(std::make_unique<DocumentHost>(*this)) {
@@ -283,72 +281,6 @@ void JyxApplication::LoadActions() {
     RUX_ViewParser::SetActionTable(&m_actionTable);
 }
 
-void JyxApplication::BuildMenuBar() {
-    QMenuBar* bar = m_mainWindow->menuBar();
-    // The menus of the last build go with it, shown or not (one of them may be running this
-    // build); they leave the bar at once so that no search below finds them.
-    for (GUT_PopupMenu* old : bar->findChildren<GUT_PopupMenu*>(Qt::FindDirectChildrenOnly)) {
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
-    m_menuMap.clear();
-    bar->clear();
-    const char16_t* file = MenuBarFile(m_document != nullptr && m_userLevel != 0, m_userLevel);
-    LoadDefinition([this, bar, file] { UI_LoadMenuDefinition(file, m_actionTable, bar, &m_menuMap); });
-    // Every menu leaves the bar, then the standard ones come back in their fixed order.
-    bar->clear();
-    int position = 0;
-    for (const char16_t* title : kMenuTitles) {
-        const auto entry = m_menuMap.find(title);
-        if (entry == m_menuMap.end() || entry->second.second == nullptr) continue;
-        UI_InsertMenu(bar, entry->second.second, Localized(title), entry->second.first, position++);
-    }
-    m_recentFiles->SetMenu(GUT_FindSubMenu(bar, Localized(u"Recent Files").toUtf8()));
-    AttachInstalledMenus();
-}
-
-const char16_t* JyxApplication::MenuBarFile(bool projectOpen, int userLevel) {
-    if (!projectOpen) return u"menuBarLevelWelcomeScreen.xml";
-    if (userLevel == 1) return u"menuBarLevelOne.xml";
-    if (userLevel == 2) return u"menuBarLevelTwo.xml";
-    return u"menuBarLevelThree.xml";
-}
-
-void JyxApplication::AttachInstalledMenus() {
-    m_tutorialsHandler.reset();
-    m_languageHandler.reset();
-    m_skinHandler.reset();
-    const QString titles[3] = {Localized(u"Goodies"), Localized(u"Language"), Localized(u"Skin")};
-    QMenu* found[3] = {nullptr, nullptr, nullptr};
-    // The top-level menus in the order of their title keys: a menu of that title first, else
-    // the first submenu of that title below it.
-    for (const auto& [key, entry] : m_menuMap) {
-        QMenu* menu = entry.second;
-        if (menu == nullptr) continue;
-        for (int i = 0; i < 3; ++i) {
-            if (found[i] == nullptr && menu->title() == titles[i]) {
-                found[i] = menu;
-                break;
-            }
-        }
-        for (int i = 0; i < 3; ++i)
-            if (found[i] == nullptr) found[i] = GUT_FindSubMenu(menu, titles[i].toUtf8());
-        if (found[0] != nullptr && found[1] != nullptr && found[2] != nullptr) break;
-    }
-    if (found[0] != nullptr) {
-        m_tutorialsHandler = std::make_unique<GUT_TutorialsMenuHandler>(this);
-        m_tutorialsHandler->Attach(kTutorialsMenuId, found[0]);
-    }
-    if (found[1] != nullptr) {
-        m_languageHandler = std::make_unique<GUT_LanguageMenuHandler>(this);
-        m_languageHandler->Attach(kLanguageMenuId, found[1]);
-    }
-    if (found[2] != nullptr) {
-        m_skinHandler = std::make_unique<GUT_SkinMenuHandler>(this);
-        m_skinHandler->Attach(kSkinMenuId, found[2]);
-    }
-}
-
 UT_String JyxApplication::LayoutFile(int userLevel) {
     switch (userLevel) {
     case 1:
@@ -424,8 +356,6 @@ void JyxApplication::OnFileNewIndirect() {
     m_document->NewProject();
 }
 
-void JyxApplication::OnFileNew() { OnFileNewIndirect(); }
-
 void JyxApplication::OnFileOpenIndirect() {
     std::vector<PL_FileSpec> files;
     PL_FileSpec documents;
@@ -440,8 +370,6 @@ void JyxApplication::OnFileOpenIndirect() {
     m_mainWindow->setCursor(Qt::WaitCursor);
     Post("OnFileOpenRegistered()");
 }
-
-void JyxApplication::OnFileOpen() { OnFileOpenIndirect(); }
 
 void JyxApplication::OnFileOpenRegistered() {
     const UT_String path = m_fileToOpen;
@@ -490,26 +418,6 @@ void JyxApplication::OpenRecent(int index) {
 
 void JyxApplication::OnFileClose() {
     if (CloseDocument()) Post("OnOpenProjectWizard()");
-}
-
-void JyxApplication::OnReloadProject() {
-    if (!m_document || !m_document->SaveForReload(m_reloadRecord)) return;
-    const JyxReloadInfo record = m_reloadRecord;
-    try {
-        m_document->ReloadProject(record);
-    } catch (const std::exception& error) {
-        const UT_String path = record.projectFile.GetPath();
-        m_document.reset();
-        ReportOpenFailure(path, error);
-        PostFallback();
-    }
-    m_mainWindow->unsetCursor();
-}
-
-void JyxApplication::OnOpenProjectWizard() {
-    // This edition has no welcome screen: the menus of the state without a project show.
-    SetUserLevel(0);
-    BuildMenuBar();
 }
 
 void JyxApplication::BuildLayout() {
