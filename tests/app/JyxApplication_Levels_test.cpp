@@ -9,6 +9,10 @@
 #include "platform/UT_Config.h"
 #include "platform/UT_MessageHandlerScope.h"
 #include "platform/UT_QtString.h"
+#include "platform/UT_ResourceFolders.h"
+#include "gui/GUT_MenuHandlers.h"
+#include "gui/command/GUT_PopupMenu.h"
+#include "tests/support/TestFolder.h"
 #include "render/views/CScrollDrawView.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/document/JyxDocument.h"
@@ -233,4 +237,38 @@ TEST_F(ProjectLevels, EveryMenuOfEveryLevelOpensWithoutAFaultOrAnUntranslatedTex
     application->SetUserLevel(2);
     EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(QLatin1Char(' ')).toStdString();
     for (const UT_String& text : messages.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
+}
+
+TEST_F(ProjectLevels, TheBarShowsTheStandardMenusOfItsFileInTheirFixedOrder) {
+    TestFolder other;
+    other.WriteFile("Resources/menuBarLevelThree.xml", R"xml(<?xml version="1.0" encoding="UTF-8"?>
+<menu-def>
+  <menu text="Help"><menu text="Goodies"/></menu>
+  <menu text="Extras"><element text="About" slot="OnAppAbout()"/></menu>
+  <menu text="File"><menu text="Recent Files"/></menu>
+</menu-def>
+)xml");
+    const UT_String program = UT_GetApplicationFolder();
+    UT_SetApplicationFolder(other.Path().u16string());
+    application->SetUserLevel(3);
+    application->BuildMenuBar();
+    UT_SetApplicationFolder(program);
+    QMenuBar* bar = application->GetMainWindow()->menuBar();
+    EXPECT_EQ(Titles(bar), (QStringList{QStringLiteral("File"), QStringLiteral("Help")}));
+    // No item of id 1: the recent files stay unattached; the Goodies submenu takes the tutorials.
+    EXPECT_EQ(application->GetRecentFileList()->GetMenu(), nullptr);
+    QMenu* goodies = GUT_FindSubMenu(bar, "Goodies");
+    ASSERT_NE(goodies, nullptr);
+    emit goodies->aboutToShow();
+    EXPECT_FALSE(goodies->actions().isEmpty());
+    EXPECT_EQ(application->findChildren<GUT_TutorialsMenuHandler*>().size(), 1);
+    EXPECT_TRUE(application->findChildren<GUT_LanguageMenuHandler*>().isEmpty());
+
+    // The program's own bar again: every kind of handler once, the recent files attached.
+    application->BuildMenuBar();
+    EXPECT_EQ(application->findChildren<GUT_TutorialsMenuHandler*>().size(), 1);
+    EXPECT_EQ(application->findChildren<GUT_LanguageMenuHandler*>().size(), 1);
+    EXPECT_EQ(application->findChildren<GUT_SkinMenuHandler*>().size(), 1);
+    ASSERT_NE(application->GetRecentFileList()->GetMenu(), nullptr);
+    application->SetUserLevel(2);
 }
