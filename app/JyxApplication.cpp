@@ -486,8 +486,10 @@ void JyxApplication::BuildLayout() {
         m_viewHolders[view]->projection->SetCameraElement(scene != nullptr ? scene->GetCurrentCamera() : nullptr);
     for (int view = kDrawingView; view < kViewWindowCount; ++view) CreateCanvasHost(static_cast<ViewWindow>(view));
 
-    // A layout with a font frame gets the font panel in it.
-    (void)FUI_FontTabDlg::CreateInFrame(inner);
+    // The panels go into their places of the layout.
+    BuildFontPanel();
+    BuildTimeline();
+    BuildExposureSheet();
 
     // The other observers of the current cell learn of the new views: first a refresh of
     // everything but the views, then a move.
@@ -500,6 +502,7 @@ void JyxApplication::BuildLayout() {
         m_playback->OnLoop();
         m_loopSetByLayout = true;
     }
+    ApplyAppearance();
     BuildMenuBar();
     m_mainWindow->show();
     setStyleSheet(GUT_LoadStyleSheet());
@@ -518,6 +521,7 @@ void JyxApplication::TearDownViewObjects() {
     const CAnimationSetObj* project = m_sceneSettings != nullptr ? m_sceneSettings->GetProject() : nullptr;
     if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->RemoveObserver(this);
     GUT_SetCommandDocument(nullptr);
+    delete m_timeline.data();  // it follows the project's settings
     m_playback.reset();
     m_sceneSettings.reset();
     m_loopSetByLayout = false;
@@ -588,6 +592,7 @@ void JyxApplication::OnShowPreferences() {
     PR_PreferencesDlg dialog(PR_Preferences::Instance(), PR_PrefsRend::Instance(), PR_PrefsGUI::Instance(),
                              m_actionTable, m_mainWindow.get());
     if (dialog.Exec() != UI_DialogController::kResultAccepted) return;
+    if (m_document) ApplyAppearance();
     // The canvases show the new settings.
     for (CScrollDrawView* host : GetCanvasHosts()) host->update();
 }

@@ -4,6 +4,7 @@
 #include "gui/UI_MenuDefinition.h"
 #include "platform/UT_String.h"
 #include "app/JyxMainWindow.h"
+#include "app/JyxWorkspacePanels.h"
 #include "scene/AS_CellIteratorObserverInterface.h"
 #include "scene/AS_DopeSheetObserverInterface.h"
 #include "scene/document/JyxReloadInfo.h"
@@ -207,5 +208,26 @@ private:
     [[nodiscard]] std::unique_ptr<JyxDocument> MakeDocument();
     QPointer<QWidget> m_welcomeScreen;
     // ---- end of project files, user levels and the welcome screen ----
+
+    // ---- Workspace panels ----
+public:
+    // Replaces the timeline with a new one attached to the project, placed in the layout's
+    // "timelineview" frame when there is one (else kept hidden).
+    void BuildTimeline();
+    // Places a font panel in the layout's "fontFrame"; nothing without one.
+    void BuildFontPanel();
+    // Makes the exposure-sheet grid once and places it in the layout's "xsheet" place.
+    void BuildExposureSheet();
+    // Paints the background frame and shows or hides the selection-order buttons by the
+    // interface preferences.
+    void ApplyAppearance();
+    [[nodiscard]] JyxTimelinePanel* GetTimeline() const { return m_timeline; }
+    [[nodiscard]] JyxExposureSheetPanel* GetExposureSheet() const { return m_exposureSheet; }
+
+private:
+    [[nodiscard]] QWidget* FindLayoutWidget(const char* name) const;
+    QPointer<JyxTimelinePanel> m_timeline;            // in its frame, else a hidden child of the main window
+    QPointer<JyxExposureSheetPanel> m_exposureSheet;  // the same
+    // ---- end of workspace panels ----
 };
 
