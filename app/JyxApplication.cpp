@@ -527,37 +527,6 @@ void JyxApplication::TearDownViewObjects() {
     m_loopSetByLayout = false;
 }
 
-void JyxApplication::CreateCanvasHost(ViewWindow view) {
-    if (!m_document || m_viewHolders[view] == nullptr || m_mainWindow->centralWidget() == nullptr) return;
-    const char* frameName = nullptr;
-    const char* placeName = nullptr;
-    const char* windowName = nullptr;
-    if (view == kDrawingView) {
-        frameName = "drawingViewFrame";
-        placeName = "drawingView";
-        windowName = "DrawingViewWindow";
-    } else if (view == kCameraView) {
-        frameName = "cameraViewFrame";
-        placeName = "cameraView";
-        windowName = "CameraViewWindow";
-    } else {
-        return;
-    }
-    auto* frame = m_mainWindow->centralWidget()->findChild<QFrame*>(QString::fromLatin1(frameName));
-    auto* place = frame != nullptr ? frame->findChild<QFrame*>(QString::fromLatin1(placeName)) : nullptr;
-    if (place == nullptr) return;
-    auto* host = new CScrollDrawView(m_mainWindow.get(), QString::fromLatin1(windowName));
-    host->SetView(m_viewHolders[view].get());
-    if (place->layout() == nullptr) {
-        auto* layout = new QVBoxLayout(place);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-    }
-    place->layout()->addWidget(host);
-    place->setObjectName(m_viewHolders[view]->title);
-    m_canvasHosts.emplace_back(host);
-}
-
 void JyxApplication::RemoveCanvasHosts(ViewWindow view) {
     CViewHolder* holder = m_viewHolders[view].get();
     std::erase_if(m_canvasHosts, [holder](const QPointer<CScrollDrawView>& host) {

@@ -1,5 +1,6 @@
 #include "app/JyxApplication.h"
 
+#include "app/CViewHolder.h"
 #include "app/JyxWorkspacePanels.h"
 #include "commands/SPO_SettingsMgr.h"
 #include "gui/FUI_FontTabDlg.h"
@@ -95,4 +96,40 @@ void JyxApplication::ApplyAppearance() {
         auto* button = m_mainWindow->centralWidget()->findChild<QAbstractButton*>(QString::fromLatin1(name));
         if (button != nullptr) button->setVisible(advanced);
     }
+}
+
+void JyxApplication::CreateCanvasHost(ViewWindow view) {
+    if (!m_document || m_viewHolders[view] == nullptr || m_mainWindow->centralWidget() == nullptr) return;
+    const char* frameName = nullptr;
+    const char* placeName = nullptr;
+    const char* windowName = nullptr;
+    if (view == kDrawingView) {
+        frameName = "drawingViewFrame";
+        placeName = "drawingView";
+        windowName = "DrawingViewWindow";
+    } else if (view == kCameraView) {
+        frameName = "cameraViewFrame";
+        placeName = "cameraView";
+        windowName = "CameraViewWindow";
+    } else {
+        return;
+    }
+    auto* frame = m_mainWindow->centralWidget()->findChild<QFrame*>(QString::fromLatin1(frameName));
+    // The place takes the view's title with its first host; a further host joins it there.
+    QFrame* place = nullptr;
+    if (frame != nullptr) {
+        place = frame->findChild<QFrame*>(QString::fromLatin1(placeName));
+        if (place == nullptr) place = frame->findChild<QFrame*>(m_viewHolders[view]->title);
+    }
+    if (place == nullptr) return;
+    auto* host = new CScrollDrawView(m_mainWindow.get(), QString::fromLatin1(windowName));
+    host->SetView(m_viewHolders[view].get());
+    if (place->layout() == nullptr) {
+        auto* layout = new QVBoxLayout(place);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    place->layout()->addWidget(host);
+    place->setObjectName(m_viewHolders[view]->title);
+    m_canvasHosts.emplace_back(host);
 }
