@@ -389,5 +389,6 @@ TEST_F(ApplicationRun, ACancelledSaveQuestionKeepsTheProjectOpen) {
     EXPECT_EQ(application.GetDocument(), document);
     EXPECT_NE(application.GetViewHolder(JyxApplication::kDrawingView), nullptr);
     EXPECT_TRUE(application.GetMainWindow()->isVisible());
+    EXPECT_TRUE(application.GetDocument()->GetAnimationSet()->IsModified());
     application.GetDocument()->GetAnimationSet()->SetModified(false);
 }
