@@ -104,9 +104,6 @@ constexpr char16_t kActionFile[] = u"actions.xml";
 constexpr char kOpenSaveKey[] = "OpenSaveDoc";
 // How long after the last request the editor views are redrawn.
 constexpr int kRefreshEditorsDelayMs = 1000;
-// The top-level menus the menu bar shows, in this order; a file's other menus are not shown.
-constexpr std::array<const char16_t*, 9> kMenuTitles{u"File",    u"Edit",  u"View",    u"Tools", u"Library",
-                                                     u"Play",    u"Pages", u"Goodies", u"Help"};
 
 std::vector<UT_String> ArgumentsOf(int argc, char** argv) {
     std::vector<UT_String> arguments;
@@ -181,6 +178,8 @@ public:
 private:
     JyxApplication& m_application;
 };
+
+std::unique_ptr<JyxDocument> JyxApplication::MakeDocument() { return std::make_unique<JyxDocument>(m_host.get()); }
 
 JyxApplication::JyxApplication(int& argc, char** argv)
     : QApplication(NoteStyleEditorArgument(argc, argv), argv),
@@ -308,72 +307,6 @@ void JyxApplication::LoadActions() {
     RUX_ViewParser::SetActionTable(&m_actionTable);
 }
 
-void JyxApplication::BuildMenuBar() {
-    QMenuBar* bar = m_mainWindow->menuBar();
-    // The menus of the last build go with it, shown or not (one of them may be running this
-    // build); they leave the bar at once so that no search below finds them.
-    for (GUT_PopupMenu* old : bar->findChildren<GUT_PopupMenu*>(Qt::FindDirectChildrenOnly)) {
-        old->setParent(nullptr);
-        old->deleteLater();
-    }
-    m_menuMap.clear();
-    bar->clear();
-    const char16_t* file = MenuBarFile(m_document != nullptr && m_userLevel != 0, m_userLevel);
-    LoadDefinition([this, bar, file] { UI_LoadMenuDefinition(file, m_actionTable, bar, &m_menuMap); });
-    // Every menu leaves the bar, then the standard ones come back in their fixed order.
-    bar->clear();
-    int position = 0;
-    for (const char16_t* title : kMenuTitles) {
-        const auto entry = m_menuMap.find(title);
-        if (entry == m_menuMap.end() || entry->second.second == nullptr) continue;
-        UI_InsertMenu(bar, entry->second.second, Localized(title), entry->second.first, position++);
-    }
-    m_recentFiles->SetMenu(GUT_FindSubMenu(bar, Localized(u"Recent Files").toUtf8()));
-    AttachInstalledMenus();
-}
-
-const char16_t* JyxApplication::MenuBarFile(bool projectOpen, int userLevel) {
-    if (!projectOpen) return u"menuBarLevelWelcomeScreen.xml";
-    if (userLevel == 1) return u"menuBarLevelOne.xml";
-    if (userLevel == 2) return u"menuBarLevelTwo.xml";
-    return u"menuBarLevelThree.xml";
-}
-
-void JyxApplication::AttachInstalledMenus() {
-    m_tutorialsHandler.reset();
-    m_languageHandler.reset();
-    m_skinHandler.reset();
-    const QString titles[3] = {Localized(u"Goodies"), Localized(u"Language"), Localized(u"Skin")};
-    QMenu* found[3] = {nullptr, nullptr, nullptr};
-    // The top-level menus in the order of their title keys: a menu of that title first, else
-    // the first submenu of that title below it.
-    for (const auto& [key, entry] : m_menuMap) {
-        QMenu* menu = entry.second;
-        if (menu == nullptr) continue;
-        for (int i = 0; i < 3; ++i) {
-            if (found[i] == nullptr && menu->title() == titles[i]) {
-                found[i] = menu;
-                break;
-            }
-        }
-        for (int i = 0; i < 3; ++i)
-            if (found[i] == nullptr) found[i] = GUT_FindSubMenu(menu, titles[i].toUtf8());
-        if (found[0] != nullptr && found[1] != nullptr && found[2] != nullptr) break;
-    }
-    if (found[0] != nullptr) {
-        m_tutorialsHandler = std::make_unique<GUT_TutorialsMenuHandler>(this);
-        m_tutorialsHandler->Attach(kTutorialsMenuId, found[0]);
-    }
-    if (found[1] != nullptr) {
-        m_languageHandler = std::make_unique<GUT_LanguageMenuHandler>(this);
-        m_languageHandler->Attach(kLanguageMenuId, found[1]);
-    }
-    if (found[2] != nullptr) {
-        m_skinHandler = std::make_unique<GUT_SkinMenuHandler>(this);
-        m_skinHandler->Attach(kSkinMenuId, found[2]);
-    }
-}
-
 UT_String JyxApplication::LayoutFile(int userLevel) {
     switch (userLevel) {
     case 1:
@@ -450,8 +383,6 @@ void JyxApplication::OnFileNewIndirect() {
     m_document->NewProject();
 }
 
-void JyxApplication::OnFileNew() { OnFileNewIndirect(); }
-
 void JyxApplication::OnFileOpenIndirect() {
     std::vector<PL_FileSpec> files;
     PL_FileSpec documents;
@@ -466,8 +397,6 @@ void JyxApplication::OnFileOpenIndirect() {
     m_mainWindow->setCursor(Qt::WaitCursor);
     Post("OnFileOpenRegistered()");
 }
-
-void JyxApplication::OnFileOpen() { OnFileOpenIndirect(); }
 
 void JyxApplication::OnFileOpenRegistered() {
     const UT_String path = m_fileToOpen;
@@ -516,26 +445,6 @@ void JyxApplication::OpenRecent(int index) {
 
 void JyxApplication::OnFileClose() {
     if (CloseDocument()) Post("OnOpenProjectWizard()");
-}
-
-void JyxApplication::OnReloadProject() {
-    if (!m_document || !m_document->SaveForReload(m_reloadRecord)) return;
-    const JyxReloadInfo record = m_reloadRecord;
-    try {
-        m_document->ReloadProject(record);
-    } catch (const std::exception& error) {
-        const UT_String path = record.projectFile.GetPath();
-        m_document.reset();
-        ReportOpenFailure(path, error);
-        PostFallback();
-    }
-    m_mainWindow->unsetCursor();
-}
-
-void JyxApplication::OnOpenProjectWizard() {
-    // This edition has no welcome screen: the menus of the state without a project show.
-    SetUserLevel(0);
-    BuildMenuBar();
 }
 
 void JyxApplication::BuildLayout() {
@@ -614,8 +523,10 @@ void JyxApplication::BuildLayout() {
     for (int view = kDrawingView; view < kViewWindowCount; ++view) CreateCanvasHost(static_cast<ViewWindow>(view));
     drawingManager->SetActive(true);
 
-    // A layout with a font frame gets the font panel in it.
-    (void)FUI_FontTabDlg::CreateInFrame(inner);
+    // The panels go into their places of the layout.
+    BuildFontPanel();
+    BuildTimeline();
+    BuildExposureSheet();
 
     // The other observers of the current cell learn of the new views: first a refresh of
     // everything but the views, then a move.
@@ -636,6 +547,7 @@ void JyxApplication::BuildLayout() {
         m_playback->OnLoop();
         m_loopSetByLayout = true;
     }
+    ApplyAppearance();
     BuildMenuBar();
     m_mainWindow->show();
     setStyleSheet(GUT_LoadStyleSheet());
@@ -661,40 +573,10 @@ void JyxApplication::TearDownViewObjects() {
     const CAnimationSetObj* project = m_sceneSettings != nullptr ? m_sceneSettings->GetProject() : nullptr;
     if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->RemoveObserver(this);
     GUT_SetCommandDocument(nullptr);
+    delete m_timeline.data();  // it follows the project's settings
     m_playback.reset();
     m_sceneSettings.reset();
     m_loopSetByLayout = false;
-}
-
-void JyxApplication::CreateCanvasHost(ViewWindow view) {
-    if (!m_document || m_viewHolders[view] == nullptr || m_mainWindow->centralWidget() == nullptr) return;
-    const char* frameName = nullptr;
-    const char* placeName = nullptr;
-    const char* windowName = nullptr;
-    if (view == kDrawingView) {
-        frameName = "drawingViewFrame";
-        placeName = "drawingView";
-        windowName = "DrawingViewWindow";
-    } else if (view == kCameraView) {
-        frameName = "cameraViewFrame";
-        placeName = "cameraView";
-        windowName = "CameraViewWindow";
-    } else {
-        return;
-    }
-    auto* frame = m_mainWindow->centralWidget()->findChild<QFrame*>(QString::fromLatin1(frameName));
-    auto* place = frame != nullptr ? frame->findChild<QFrame*>(QString::fromLatin1(placeName)) : nullptr;
-    if (place == nullptr) return;
-    auto* host = new CScrollDrawView(m_mainWindow.get(), QString::fromLatin1(windowName));
-    host->SetView(m_viewHolders[view].get());
-    if (place->layout() == nullptr) {
-        auto* layout = new QVBoxLayout(place);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-    }
-    place->layout()->addWidget(host);
-    place->setObjectName(m_viewHolders[view]->title);
-    m_canvasHosts.emplace_back(host);
 }
 
 void JyxApplication::RemoveCanvasHosts(ViewWindow view) {
@@ -789,6 +671,7 @@ void JyxApplication::OnShowPreferences() {
     PR_PreferencesDlg dialog(PR_Preferences::Instance(), PR_PrefsRend::Instance(), PR_PrefsGUI::Instance(),
                              m_actionTable, m_mainWindow.get());
     if (dialog.Exec() != UI_DialogController::kResultAccepted) return;
+    if (m_document) ApplyAppearance();
     // The canvases show the new settings.
     for (CScrollDrawView* host : GetCanvasHosts()) host->update();
 }

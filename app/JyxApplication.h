@@ -4,6 +4,7 @@
 #include "gui/UI_MenuDefinition.h"
 #include "platform/UT_String.h"
 #include "app/JyxMainWindow.h"
+#include "app/JyxWorkspacePanels.h"
 #include "scene/AS_CellIteratorObserverInterface.h"
 #include "scene/AS_DopeSheetObserverInterface.h"
 #include "scene/document/JyxReloadInfo.h"
@@ -20,6 +21,7 @@
 
 class CCanvasView;
 class CInteractivePlaybackControl;
+struct GUT_CmdUI;
 class CScrollDrawView;
 class DT_DrawingToolManager;
 class DT_ToolManager;
@@ -141,14 +143,10 @@ public slots:
     // user keeps the project open.
     void OnQuit();
     void OnFileNewIndirect();
-    void OnFileNew();
     void OnFileOpenIndirect();
-    void OnFileOpen();
     void OnFileOpenRegistered();
     void OnFileClose();
     void OpenRecent(int index);
-    void OnReloadProject();
-    void OnOpenProjectWizard();
     void OnAppAbout();
     void OnShowPreferences();
     void ShowIntroductionDlg();
@@ -203,4 +201,64 @@ private:
     std::unique_ptr<GUT_TutorialsMenuHandler> m_tutorialsHandler;
     std::unique_ptr<GUT_LanguageMenuHandler> m_languageHandler;
     std::unique_ptr<GUT_SkinMenuHandler> m_skinHandler;
+    // ---- Project files, user levels and the welcome screen ----
+public:
+    // The welcome screen of an edition; this program has none.
+    [[nodiscard]] QWidget* GetWelcomeScreen() const { return m_welcomeScreen; }
+    // Builds the welcome screen once, when the edition supplies one.
+    void BuildWelcomeScreen();
+
+public slots:
+    // New, New with the welcome screen and Open post their work to the event loop.
+    void OnFileNew();
+    void OnFileNewWizard();
+    void OnFileOpen();
+    // Closes the project (asking to save it) and shows the state without a project.
+    void OnFileNewWizardIndirect();
+    void OpenLastDocuement();
+    // Writes a reload copy, lets the document go and posts its reopening.
+    void ReloadCurrentDocument();
+    void OnReloadProject();
+    // Raises the working level by one and reopens the project in the new level's layout.
+    void OnGoToNextLevel();
+    void OnUpdateGoToNextLevel(GUT_CmdUI* ui);
+    void OnCreateNewProject();
+    void OnOpenExistingFile();
+    void OnOpenProjectWizard();
+
+protected:
+    // The edition's hooks around a welcome screen; this program's do nothing and give none.
+    virtual void OnWelcomeFileChosen(const UT_String& file);
+    [[nodiscard]] virtual QWidget* CreateWelcomeScreen(QWidget* mainWindow);
+    virtual void CreateNewProject();
+
+private:
+    // The main window's title while no project is open: the application's name alone.
+    void ShowApplicationTitle();
+    // A new document served by this application.
+    [[nodiscard]] std::unique_ptr<JyxDocument> MakeDocument();
+    QPointer<QWidget> m_welcomeScreen;
+    // ---- end of project files, user levels and the welcome screen ----
+
+    // ---- Workspace panels ----
+public:
+    // Replaces the timeline with a new one attached to the project, placed in the layout's
+    // "timelineview" frame when there is one (else kept hidden).
+    void BuildTimeline();
+    // Places a font panel in the layout's "fontFrame"; nothing without one.
+    void BuildFontPanel();
+    // Makes the exposure-sheet grid once and places it in the layout's "xsheet" place.
+    void BuildExposureSheet();
+    // Paints the background frame and shows or hides the selection-order buttons by the
+    // interface preferences.
+    void ApplyAppearance();
+    [[nodiscard]] JyxTimelinePanel* GetTimeline() const { return m_timeline; }
+    [[nodiscard]] JyxExposureSheetPanel* GetExposureSheet() const { return m_exposureSheet; }
+
+private:
+    [[nodiscard]] QWidget* FindLayoutWidget(const char* name) const;
+    QPointer<JyxTimelinePanel> m_timeline;            // in its frame, else a hidden child of the main window
+    QPointer<JyxExposureSheetPanel> m_exposureSheet;  // the same
+    // ---- end of workspace panels ----
 };
+

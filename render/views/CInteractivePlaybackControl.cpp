@@ -6,6 +6,7 @@
 #include "platform/PL_Timer.h"
 #include "platform/PR_Preferences.h"
 #include "platform/UT_Config.h"
+#include "platform/UT_LocalizedString.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/DS_BkgAutoExtention.h"
@@ -300,11 +301,11 @@ void CInteractivePlaybackControl::OnUpdatePlayStop(GUT_CmdUI* ui) {
     if (ui == nullptr) return;
     if (!m_playing || m_autoLoopingPlay) {
         EnablePlay(ui);
-        ui->text = u"IDS_PLAYPLAYBACK_PLAY";
+        ui->text = UT_GetLocalizedString(u"IDS_PLAYPLAYBACK_PLAY");
     } else {
         ui->Enable(true);
         ui->SetCheck(true, false);
-        ui->text = u"IDS_PLAYPLAYBACK_STOP";
+        ui->text = UT_GetLocalizedString(u"IDS_PLAYPLAYBACK_STOP");
     }
 }
 
@@ -313,14 +314,14 @@ void CInteractivePlaybackControl::OnUpdateAutoLoopingPlay(GUT_CmdUI* ui) {
     if (m_autoLoopingPlay) {
         ui->Enable(true);
         ui->SetCheck(true, false);
-        ui->text = u"IDS_PLAYPLAYBACK_STOP";
+        ui->text = UT_GetLocalizedString(u"IDS_PLAYPLAYBACK_STOP");
     } else if (!m_playing && UserLevel() != kBeginnerLevel) {
         OnUpdatePlayStop(ui);
-        ui->text = u"IDS_PLAYPLAYBACK_LOOP";
+        ui->text = UT_GetLocalizedString(u"IDS_PLAYPLAYBACK_LOOP");
     } else {
         ui->Enable(false);
         ui->SetCheck(false, false);
-        ui->text = u"IDS_PLAYPLAYBACK_LOOP";
+        ui->text = UT_GetLocalizedString(u"IDS_PLAYPLAYBACK_LOOP");
     }
 }
 

@@ -175,10 +175,12 @@ TEST_F(ApplicationRun, ANewProjectStartsAndEachLayoutBuildReplacesTheCentralArea
     EXPECT_TRUE(application.GetCanvasHosts().empty());
     EXPECT_EQ(GUT_GetCommandDocument(), nullptr);
 
-    // Closing the unmodified project asks nothing; the state without a project follows.
+    // Closing the unmodified project asks nothing; the menus without a project follow, and with
+    // no welcome screen the working level stays.
     application.OnFileClose();
     EXPECT_EQ(application.GetDocument(), nullptr);
-    ASSERT_TRUE(RunUntil([&] { return application.GetUserLevel() == 0; }));
+    ASSERT_TRUE(RunUntil([&] { return application.GetMainWindow()->menuBar()->actions().size() == 3; }));
+    EXPECT_EQ(application.GetUserLevel(), 2);
     for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
 }
 
@@ -393,13 +395,14 @@ TEST_F(ApplicationRun, ACancelledSaveQuestionKeepsTheProjectOpen) {
         application.OnQuit();
         application.OnFileClose();
         EXPECT_FALSE(application.GetMainWindow()->close());
-        application.OnFileNew();
+        application.OnFileNewIndirect();
     }
     EXPECT_EQ(canceller.asked, 4);
     EXPECT_TRUE(canceller.texts.empty());
     EXPECT_EQ(application.GetDocument(), document);
     EXPECT_NE(application.GetViewHolder(JyxApplication::kDrawingView), nullptr);
     EXPECT_TRUE(application.GetMainWindow()->isVisible());
+    EXPECT_TRUE(application.GetDocument()->GetAnimationSet()->IsModified());
     application.GetDocument()->GetAnimationSet()->SetModified(false);
 }
 
