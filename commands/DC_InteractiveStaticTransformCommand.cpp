@@ -31,10 +31,11 @@ constexpr std::int32_t kStaticSkew = 24;
 constexpr std::int32_t kCameraPosition = 0;
 constexpr double kFullTurn = 360.0;
 
-// The scaled static value divided by the scale function's value at the frame; where that
-// value is 0 the static scale keeps `current` rather than becoming infinite.
-[[nodiscard]] double staticScale(double scaled, double functionValue, double current) {
-    return functionValue != 0.0 ? scaled / functionValue : current;
+// The drag's ratio is taken on the whole scale (static times the function's value at the
+// frame), which only the static part can follow: the static scale is multiplied by it. Where
+// the function's value is 0 the ratio means nothing and the static scale keeps `current`.
+[[nodiscard]] double staticScale(double ratio, double functionValue, double current) {
+    return functionValue != 0.0 ? ratio * current : current;
 }
 
 [[nodiscard]] VS_Matrix4 cameraWorldMatrix(const AS_CameraLevelObj& camera, std::int32_t frame) {
@@ -123,8 +124,8 @@ void DC_InteractiveStaticTransformCommand::Step(SP_ToolContext* context, const V
             peg->SetProportionalScaling(false);
             peg->SetSkewOffset(item.skew + skew - valueAt(peg->GetSkew(), rel, 0.0));
             if (skewOnly) continue;
-            peg->SetScaleFactorX(staticScale(ratio.x * item.scaleEW, functionEW, item.scaleEW));
-            peg->SetScaleFactorY(staticScale(ratio.y * item.scaleNS, functionNS, item.scaleNS));
+            peg->SetScaleFactorX(staticScale(ratio.x, functionEW, item.scaleEW));
+            peg->SetScaleFactorY(staticScale(ratio.y, functionNS, item.scaleNS));
             peg->SetRotationOffset(item.rotation + angle - valueAt(peg->GetRotation(), rel, 0.0));
             C3DPoint m;
             if (peg->GetMotionPath() != nullptr) m = peg->GetMotionPath()->Evaluate(rel);
