@@ -56,7 +56,7 @@ DC_InteractiveStaticTransformCommand::~DC_InteractiveStaticTransformCommand() = 
 
 void DC_InteractiveStaticTransformCommand::Begin() {
     m_items.clear();
-    m_active = true;
+    SetActive(true);
     const std::int32_t frame = DC_InteractiveCommand::CurrentFrame();
     for (const TransformTarget& target : transformTargets(true)) {
         DC_StaticTransformItem item;
@@ -80,21 +80,6 @@ void DC_InteractiveStaticTransformCommand::Begin() {
         }
         m_items.push_back(item);
     }
-}
-
-void DC_InteractiveStaticTransformCommand::Preview(SP_ToolContext* context, const VS_Matrix4& matrix, bool flipX,
-                                                   bool flipY, bool moveDepth, bool skewOnly) {
-    Apply(context, matrix, flipX, flipY, moveDepth, nullptr, skewOnly);
-}
-
-void DC_InteractiveStaticTransformCommand::Apply(SP_ToolContext* context, const VS_Matrix4& matrix, bool flipX,
-                                                 bool flipY, bool moveDepth, UT_ComplexCommand* group,
-                                                 bool skewOnly) {
-    // With a group the drag so far is committed as the previews left it.
-    if (group != nullptr)
-        Commit(context, *group);
-    else
-        Step(context, matrix, flipX, flipY, moveDepth, skewOnly);
 }
 
 void DC_InteractiveStaticTransformCommand::Step(SP_ToolContext* context, const VS_Matrix4& matrix, bool flipX,
@@ -205,5 +190,5 @@ void DC_InteractiveStaticTransformCommand::End(SP_ToolContext* context, const VS
     if (context != nullptr && context->history != nullptr && !group.IsEmpty())
         (void)context->history->Execute(group, UT_GetLocalizedString("IDS_SC_TRANSFORM", "SceneCmd_Strings"));
     m_items.clear();
-    m_active = false;
+    SetActive(false);
 }
