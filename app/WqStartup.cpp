@@ -3,6 +3,7 @@
 #include "bitmap/BM_RegisterBitmapTypes.h"
 #include "color/CM_RegisterColorTypes.h"
 #include "commands/DC_FileImporter.h"
+#include "commands/DC_HandleShapes.h"
 #include "commands/DD_DragObject.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "drawing/GR_RegisterDrawingTypes.h"
@@ -15,6 +16,7 @@
 #include "render/canvas/VS_Framework.h"
 #include "render/canvas/VS_Shader.h"
 #include "render/views/CCanvasView.h"
+#include "render/views/VS_CommandHandleShapes.h"
 #include "render/views/JyxCanvasBackEnds.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_RegisterDrawingTypes.h"
@@ -101,6 +103,7 @@ void WqStartup() {
     step("skins", [] { (void)UT_SkinManager::Instance(); }, [] { UT_SkinManager::ResetInstance(); });
     step("file importer", [] { DC_InstallFileImporter(&IM_GeneralFileImporter::Instance()); },
          [] { DC_InstallFileImporter(nullptr); });
+    step("handle shapes", VS_InstallCommandHandleShapes, [] { DC_InstallHandleShapes(nullptr); });
     step("canvas overlay", [] { DT_InstallOverlayWindowMaker(); }, [] { CCanvasView_SetOverlayMaker(nullptr); });
     step("drawing tools", [] { DT_InstallDrawingTools(); }, [] { DT_UninstallDrawingTools(); });
     // The renderer choice runs the OpenGL back-end's probe; its shared context goes at the end,

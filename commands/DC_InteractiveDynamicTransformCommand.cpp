@@ -47,7 +47,7 @@ DC_InteractiveDynamicTransformCommand::~DC_InteractiveDynamicTransformCommand() 
 void DC_InteractiveDynamicTransformCommand::Begin() {
     m_group = std::make_unique<UT_ComplexCommand>();
     m_items.clear();
-    m_active = true;
+    SetActive(true);
     CAnimationSetObj* project = GetCurrentAnimationSet();
     const std::int32_t frame = DC_InteractiveCommand::CurrentFrame();
     for (const TransformTarget& target : transformTargets(false)) {
@@ -78,22 +78,6 @@ void DC_InteractiveDynamicTransformCommand::Begin() {
     }
 }
 
-void DC_InteractiveDynamicTransformCommand::Preview(SP_ToolContext* context, const VS_Matrix4& matrix, bool flipX,
-                                                    bool flipY, bool moveDepth, bool skewOnly) {
-    Apply(context, matrix, flipX, flipY, moveDepth, nullptr, skewOnly);
-}
-
-void DC_InteractiveDynamicTransformCommand::Apply(SP_ToolContext* context, const VS_Matrix4& matrix, bool flipX,
-                                                  bool flipY, bool moveDepth, UT_ComplexCommand* group,
-                                                  bool skewOnly) {
-    // With a group the drag so far is committed as the previews left it.
-    if (group != nullptr)
-        Commit(context, *group);
-    else
-        Step(context, matrix, flipX, flipY, moveDepth, skewOnly);
-}
-
-// Every step starts from the clones, so the keys at the frame are overwritten each time.
 void DC_InteractiveDynamicTransformCommand::Step(SP_ToolContext* context, const VS_Matrix4& matrix, bool flipX,
                                                  bool flipY, bool moveDepth, bool skewOnly) {
     GR_GraphicOps* ops = context != nullptr ? context->graphicOps : nullptr;
@@ -167,5 +151,5 @@ void DC_InteractiveDynamicTransformCommand::End(SP_ToolContext* context, const V
     else if (!group->IsEmpty())
         (void)group->Execute();  // nowhere to record: the pegs go back to where they were
     m_items.clear();
-    m_active = false;
+    SetActive(false);
 }

@@ -1,11 +1,22 @@
 #pragma once
 #include "commands/DC_InteractiveCommand.h"
 
+#include "drawing/render/GR_ManipulableObj.h"
 #include "render/canvas/VS_Matrix4.h"
 
 #include "functions/C3DPoint.h"
 
 class GR_GraphicOps;
+
+// What a rotate or pivot handle registers in a picking pass: its handle part.
+class DC_RotateHandlePickable : public GR_ManipulableObj {
+public:
+    explicit DC_RotateHandlePickable(std::int32_t part) noexcept : m_part(part) {}
+    [[nodiscard]] std::int32_t GetPart() const noexcept { return m_part; }
+
+private:
+    std::int32_t m_part;
+};
 
 // The rotate tool's drag-time command for a level without a peg side: it keeps the picked
 // handle and the feedback points and changes nothing. The tool keeps a rotate command while

@@ -15,6 +15,8 @@
 #include "scene/AS_PegLevelBase.h"
 #include "scene/AllChildScanner.h"
 #include "drawing/render/GR_GraphicOps.h"
+#include "render/canvas/VL_View.h"
+#include "scene/AS_CameraLevelObj.h"
 
 #include "functions/C3DFunction.h"
 #include "functions/C3DPointInsertion.h"
@@ -33,16 +35,11 @@ constexpr std::int32_t kCodePegChanged = 29;
 constexpr std::int32_t kRotationFunction = 6;
 constexpr std::int32_t kPivotPath = 11;
 constexpr std::int32_t kElementRotationPivot = 5;
-constexpr std::int32_t kCameraView = 1;
 constexpr double kFullTurn = 360.0;
 // Steps with Shift turn by multiples of this.
 constexpr double kShiftStep = 15.0;
 // A pointer closer to the pivot than this gives no direction.
 constexpr double kLeastDistance = 1e-15;
-// The main handle stands at least this far from the pivot on the screen (pixels).
-constexpr double kHandleDistance = 50.0;
-// Closer than this (pixels) the origin gives no direction and the angle does.
-constexpr double kSamePixel = 1.0;
 // Below this turn (degrees) about a reference the pivot cannot follow.
 constexpr double kLeastReferenceTurn = 10.0;
 // (A - I) of a reference drag counts as singular below this determinant.
@@ -148,65 +145,6 @@ C3DPoint& DC_InteractiveRotatePegCommand::GetPivot(C3DPoint& out) const {
     return out;
 }
 
-// The handle matrix L (the turn about the pivot and the move to the position) after the
-// target's parents; pivot P and origin O through it; the main handle at O, or 50 pixels out
-// from P when O lies closer on the screen.
-void DC_InteractiveRotatePegCommand::TakeHandles(GR_GraphicOps* ops, bool moveHandleOut) {
-    if (m_peg == nullptr) return;
-    const std::int32_t frame = CurrentFrame();
-    VS_Matrix4 placement;
-    m_peg->GetPlacementMatrix(placement, frame);
-    VS_Matrix4 l;
-    l.SetProduct(placement, WorldMatrix());
-    C3DPoint local;
-    if (const auto* element = dynamic_cast<const AS_BaseLevelElement*>(m_peg)) {
-        local = C3DPoint(element->GetRotationPivot()[0], element->GetRotationPivot()[1], 0.0F);
-    } else if (!m_peg->GetPivotAppliesToScaling() && m_peg->GetPivotPath() != nullptr) {
-        (void)m_peg->GetPivotPosition(local, frame, true);
-        local.z = 0.0F;
-    }
-    m_pivot = point(l.TransformPoint(vec(local)));
-    const C3DPoint origin = point(l.TransformPoint(VS_Vec3{0.0F, 0.0F, 0.0F}));
-    m_handleStart = origin;
-    if (!moveHandleOut || ops == nullptr) return;
-    double angle = m_peg->GetRotation() != nullptr ? m_peg->GetRotationAt(frame) : 0.0;
-    if (isMirrored(WorldMatrix())) angle = -angle;
-    const VS_Vec3 p = ops->WorldToScreen3d(vec(m_pivot));
-    const VS_Vec3 o = ops->WorldToScreen3d(vec(origin));
-    double dx = o.x - p.x;
-    double dy = o.y - p.y;
-    const double distance = std::hypot(dx, dy);
-    if (distance >= kHandleDistance) return;
-    if (distance < kSamePixel) {
-        // The direction of the angle in the world, seen on the screen.
-        const VS_Vec3 towards = ops->WorldToScreen3d(VS_Vec3{m_pivot.x + static_cast<float>(std::cos(angle / kDegreesPerRadian)),
-                                                             m_pivot.y + static_cast<float>(std::sin(angle / kDegreesPerRadian)),
-                                                             m_pivot.z});
-        dx = towards.x - p.x;
-        dy = towards.y - p.y;
-    }
-    const double length = std::hypot(dx, dy);
-    if (length == 0.0) return;
-    const VS_Vec3 h{static_cast<float>(p.x + dx / length * kHandleDistance),
-                    static_cast<float>(p.y + dy / length * kHandleDistance), o.z};
-    m_handleStart = point(ops->ScreenToWorld3d(h));
-}
-
-void DC_InteractiveRotatePegCommand::Draw(GR_GraphicOps* ops) {
-    if (ops == nullptr || ops->GetViewType() != kCameraView || m_peg == nullptr) return;
-    VS_Matrix4 placement;
-    m_peg->GetPlacementMatrix(placement, CurrentFrame());
-    VS_Matrix4 l;
-    l.SetProduct(placement, WorldMatrix());
-    if (l.GetTranslation().z > m_depthLimit) return;
-    TakeHandles(ops, true);
-}
-
-void DC_InteractiveRotatePegCommand::DrawPivots(GR_GraphicOps* ops) {
-    if (ops == nullptr || ops->GetViewType() != kCameraView) return;
-    TakeHandles(ops, false);
-}
-
 C3DPoint& DC_InteractiveRotatePegCommand::DragTo(C3DPoint& out, GR_GraphicOps* ops, const C3DPoint& world,
                                                  bool shift) {
     out = world;
@@ -222,7 +160,7 @@ C3DPoint& DC_InteractiveRotatePegCommand::DragTo(C3DPoint& out, GR_GraphicOps* o
         Rotate(world, shift);
     } else if (element) {
         out = MoveElementPivot(world);
-    } else if (!m_peg->GetPivotAppliesToScaling()) {
+    } else if (!m_peg->GetPivotAppliesToScaling() && !ViewLooksThroughChild(ops)) {
         MovePegPivot(world, shift);
     }
     return out;
@@ -309,6 +247,22 @@ void DC_InteractiveRotatePegCommand::MovePegPivot(const C3DPoint& world, bool sh
         path.Translate(C3DPoint(d.x - pivot.x, d.y - pivot.y, d.z - pivot.z));
     }
     Broadcast(kCodePegChanged, dynamic_cast<CPersistentObjBase*>(m_target));
+}
+
+// Moving the pivot would move a camera below the peg, and the view with it.
+bool DC_InteractiveRotatePegCommand::ViewLooksThroughChild(const GR_GraphicOps* ops) const {
+    const VL_View* view = ops != nullptr ? ops->GetView() : nullptr;
+    const AS_DopeSheetLevelObj* camera = view != nullptr ? view->GetCameraElement() : nullptr;
+    if (camera == nullptr || camera == m_target) return false;
+    const AS_CellIteratorObservable* cells = AS_CellIteratorObservable::FindGlobal();
+    const AS_CompositionOrder* order = cells != nullptr ? cells->GetCompositionOrder() : nullptr;
+    if (order == nullptr || m_target == nullptr) return false;
+    const std::int32_t start = order->FindLevelIndex(m_target->GetId());
+    if (start < 0) return false;
+    AllChildScanner scanner(*order, start);
+    for (std::int32_t i = order->ScanNext(scanner); i >= 0; i = order->ScanNext(scanner))
+        if (order->GetLevelAt(i) == camera) return true;
+    return false;
 }
 
 bool DC_InteractiveRotatePegCommand::SetReference(AS_DopeSheetLevelObj* level) {

@@ -1,6 +1,8 @@
 #pragma once
 #include "commands/DC_InteractiveRotateCommand.h"
 
+#include "render/canvas/VS_Vec3.h"
+
 #include <memory>
 #include <vector>
 
@@ -34,8 +36,15 @@ public:
     [[nodiscard]] static double SnapAngle(double degrees);
 
 private:
-    // Handle start and pivot from the level's handle matrix at the current frame.
-    void TakeHandles(GR_GraphicOps* ops, bool moveHandleOut);
+    struct HandleFrame;
+    struct Arm;
+    // The handle matrix, pivot, origin and angle at the current frame.
+    void TakeHandleFrame(HandleFrame& out) const;
+    // The arm points of the target's child elements, in scan order; the handle list follows.
+    void TakeArms(const HandleFrame& frame, std::vector<Arm>& arms);
+    void DrawPivotMarker(GR_GraphicOps& ops, const VS_Vec3& at, std::int32_t part) const;
+    // Whether the view looks through a camera that lies below the peg.
+    [[nodiscard]] bool ViewLooksThroughChild(const GR_GraphicOps* ops) const;
     void Rotate(const C3DPoint& world, bool shift);
     C3DPoint MoveElementPivot(const C3DPoint& world);
     void MovePegPivot(const C3DPoint& world, bool shift);

@@ -31,10 +31,11 @@ constexpr std::int32_t kStaticSkew = 24;
 constexpr std::int32_t kCameraPosition = 0;
 constexpr double kFullTurn = 360.0;
 
-// The scaled static value divided by the scale function's value at the frame; where that
-// value is 0 the static scale keeps `current` rather than becoming infinite.
-[[nodiscard]] double staticScale(double scaled, double functionValue, double current) {
-    return functionValue != 0.0 ? scaled / functionValue : current;
+// The drag's ratio is taken on the whole scale (static times the function's value at the
+// frame), which only the static part can follow: the static scale is multiplied by it. Where
+// the function's value is 0 the ratio means nothing and the static scale keeps `current`.
+[[nodiscard]] double staticScale(double ratio, double functionValue, double current) {
+    return functionValue != 0.0 ? ratio * current : current;
 }
 
 [[nodiscard]] VS_Matrix4 cameraWorldMatrix(const AS_CameraLevelObj& camera, std::int32_t frame) {
@@ -55,7 +56,7 @@ DC_InteractiveStaticTransformCommand::~DC_InteractiveStaticTransformCommand() = 
 
 void DC_InteractiveStaticTransformCommand::Begin() {
     m_items.clear();
-    m_active = true;
+    SetActive(true);
     const std::int32_t frame = DC_InteractiveCommand::CurrentFrame();
     for (const TransformTarget& target : transformTargets(true)) {
         DC_StaticTransformItem item;
@@ -79,21 +80,6 @@ void DC_InteractiveStaticTransformCommand::Begin() {
         }
         m_items.push_back(item);
     }
-}
-
-void DC_InteractiveStaticTransformCommand::Preview(SP_ToolContext* context, const VS_Matrix4& matrix, bool flipX,
-                                                   bool flipY, bool moveDepth, bool skewOnly) {
-    Apply(context, matrix, flipX, flipY, moveDepth, nullptr, skewOnly);
-}
-
-void DC_InteractiveStaticTransformCommand::Apply(SP_ToolContext* context, const VS_Matrix4& matrix, bool flipX,
-                                                 bool flipY, bool moveDepth, UT_ComplexCommand* group,
-                                                 bool skewOnly) {
-    // With a group the drag so far is committed as the previews left it.
-    if (group != nullptr)
-        Commit(context, *group);
-    else
-        Step(context, matrix, flipX, flipY, moveDepth, skewOnly);
 }
 
 void DC_InteractiveStaticTransformCommand::Step(SP_ToolContext* context, const VS_Matrix4& matrix, bool flipX,
@@ -123,8 +109,8 @@ void DC_InteractiveStaticTransformCommand::Step(SP_ToolContext* context, const V
             peg->SetProportionalScaling(false);
             peg->SetSkewOffset(item.skew + skew - valueAt(peg->GetSkew(), rel, 0.0));
             if (skewOnly) continue;
-            peg->SetScaleFactorX(staticScale(ratio.x * item.scaleEW, functionEW, item.scaleEW));
-            peg->SetScaleFactorY(staticScale(ratio.y * item.scaleNS, functionNS, item.scaleNS));
+            peg->SetScaleFactorX(staticScale(ratio.x, functionEW, item.scaleEW));
+            peg->SetScaleFactorY(staticScale(ratio.y, functionNS, item.scaleNS));
             peg->SetRotationOffset(item.rotation + angle - valueAt(peg->GetRotation(), rel, 0.0));
             C3DPoint m;
             if (peg->GetMotionPath() != nullptr) m = peg->GetMotionPath()->Evaluate(rel);
@@ -204,5 +190,5 @@ void DC_InteractiveStaticTransformCommand::End(SP_ToolContext* context, const VS
     if (context != nullptr && context->history != nullptr && !group.IsEmpty())
         (void)context->history->Execute(group, UT_GetLocalizedString("IDS_SC_TRANSFORM", "SceneCmd_Strings"));
     m_items.clear();
-    m_active = false;
+    SetActive(false);
 }

@@ -35,21 +35,15 @@ public:
     DC_InteractiveStaticTransformCommand();
     ~DC_InteractiveStaticTransformCommand() override;
 
-    [[nodiscard]] std::unique_ptr<UT_Command> Execute() override { return nullptr; }
     void Begin() override;
     void End(SP_ToolContext* context, const VS_Matrix4& matrix, bool flipX, bool flipY, bool moveDepth) override;
-    [[nodiscard]] bool IsActive() const override { return m_active; }
-    void Apply(SP_ToolContext* context, const VS_Matrix4& matrix, bool flipX, bool flipY, bool moveDepth,
-               UT_ComplexCommand* group, bool skewOnly) override;
-    void Preview(SP_ToolContext* context, const VS_Matrix4& matrix, bool flipX, bool flipY, bool moveDepth,
-                 bool skewOnly) override;
 
     [[nodiscard]] const std::vector<DC_StaticTransformItem>& GetItems() const noexcept { return m_items; }
 
 private:
-    void Step(SP_ToolContext* context, const VS_Matrix4& matrix, bool flipX, bool flipY, bool moveDepth, bool skewOnly);
-    void Commit(SP_ToolContext* context, UT_ComplexCommand& group);
+    void Step(SP_ToolContext* context, const VS_Matrix4& matrix, bool flipX, bool flipY, bool moveDepth,
+              bool skewOnly) override;
+    void Commit(SP_ToolContext* context, UT_ComplexCommand& group) override;
 
     std::vector<DC_StaticTransformItem> m_items;
-    bool m_active = false;
 };

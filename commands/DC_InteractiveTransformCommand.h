@@ -22,16 +22,31 @@ public:
     DC_InteractiveTransformCommand& operator=(const DC_InteractiveTransformCommand&) = delete;
     ~DC_InteractiveTransformCommand() override;
 
+    [[nodiscard]] std::unique_ptr<UT_Command> Execute() override { return nullptr; }
+
     virtual void Begin() = 0;
     virtual void End(SP_ToolContext* context, const VS_Matrix4& matrix, bool flipX, bool flipY, bool moveDepth) = 0;
     // The release of a pivot-handle drag; nothing by default.
     virtual void EndPivotDrag(SP_ToolContext* context);
-    [[nodiscard]] virtual bool IsActive() const = 0;
-    // Moves the snapshotted levels by the matrix; with a group, commits into it instead.
+    // Between Begin and End.
+    [[nodiscard]] virtual bool IsActive() const { return m_active; }
+    // Moves the snapshotted levels by the matrix (Step); with a group, commits the drag so
+    // far into it as the previews left it (Commit).
     virtual void Apply(SP_ToolContext* context, const VS_Matrix4& matrix, bool flipX, bool flipY, bool moveDepth,
-                       UT_ComplexCommand* group, bool skewOnly) = 0;
+                       UT_ComplexCommand* group, bool skewOnly);
+    // Apply without a group.
     virtual void Preview(SP_ToolContext* context, const VS_Matrix4& matrix, bool flipX, bool flipY, bool moveDepth,
-                         bool skewOnly) = 0;
+                         bool skewOnly);
     // Opaque black (through the view's colour transform) for the rubber band.
     virtual void SetFeedbackColor(VS_Canvas* canvas, GR_GraphicOps* ops);
+
+protected:
+    void SetActive(bool active) noexcept { m_active = active; }
+
+private:
+    virtual void Step(SP_ToolContext* context, const VS_Matrix4& matrix, bool flipX, bool flipY, bool moveDepth,
+                      bool skewOnly) = 0;
+    virtual void Commit(SP_ToolContext* context, UT_ComplexCommand& group) = 0;
+
+    bool m_active = false;
 };

@@ -225,4 +225,25 @@ TEST_F(TransformDragTest, StaticScaleOverAZeroScaleFunctionKeepsItsValue) {
     EXPECT_TRUE(std::isfinite(Peg(pegId).GetScaleFactorY()));
 }
 
+// Over a scale function that is not 1 at the frame the static scale takes the drag's ratio:
+// a press and release keeps it, a doubling doubles it (and the scale the peg shows).
+TEST_F(TransformDragTest, StaticScaleOverAScaleFunctionTakesTheRatio) {
+    Select({pegId}, 2);
+    CFunctionBase& function = *Peg(pegId).GetScaleX();
+    for (std::size_t k = 0; k < function.GetKeys().size(); ++k)
+        (void)function.SetKeyValue(static_cast<std::int16_t>(k), 2.0);
+    ASSERT_EQ(function.Evaluate(2.0), 2.0);
+    Peg(pegId).SetScaleFactorX(1.5);
+    DC_InteractiveStaticTransformCommand still;
+    Drag(still, VS_Matrix4::MakeIdentity(), true, false);
+    EXPECT_NEAR(Peg(pegId).GetScaleFactorX(), 1.5, 1e-6);
+
+    VS_Matrix4 scale;
+    scale.SetScale(2.0F, 1.0F, 1.0F);
+    DC_InteractiveStaticTransformCommand doubled;
+    Drag(doubled, scale, true, false);
+    EXPECT_NEAR(Peg(pegId).GetScaleFactorX(), 3.0, 1e-5);
+    EXPECT_NEAR(Peg(pegId).GetScaleFactorY(), 1.0, 1e-6);
+}
+
 }  // namespace

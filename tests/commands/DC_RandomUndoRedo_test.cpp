@@ -691,12 +691,20 @@ protected:
 
     // Now and then a drag after a step: its undo gives back the state before it, its redo the
     // state after it.
-    // Drags between the other steps run only when PV_COMMANDS_DRAGS is 1: mixed with the
-    // timing, lip-sync and sound steps they still find undo differences after element and
-    // transform drags that their own tests do not show.
+    // PV_COMMANDS_DRAGS=0 leaves the drags out.
     void MaybeDrag(const std::string& where, std::vector<std::uint8_t>& state) {
-        static const bool dragsOn = EnvNumber("PV_COMMANDS_DRAGS", 0) == 1;
+        static const bool dragsOn = EnvNumber("PV_COMMANDS_DRAGS", 1) != 0;
         if (!dragsOn || DragPick(10) != 0) return;
+        // Making the dragged frame current reads the scene. Where that read would change the
+        // project, the round so far is checked and closed first: its steps' undo can only
+        // give back the state as it was before the read. The drag then starts a new round.
+        if (NeedsSettling()) {
+            EndRound(where, state);
+            if (HasFatalFailure()) return;
+            (void)SettleReads();
+            StartRound();
+            state = round.start;
+        }
         std::string what;
         const std::size_t count = History().GetUndoCount();
         const int family = DragPick(6);
@@ -717,7 +725,10 @@ protected:
         ASSERT_TRUE(State() == state) << where << ", " << what << ": undo, " << Difference(State(), state);
         ASSERT_TRUE(History().Redo()) << where << ", " << what;
         ASSERT_TRUE(State() == after) << where << ", " << what << ": redo, " << Difference(State(), after);
-        state = after;
+        // Drags leave values as fine as peg changes do: settled the same way, here and after
+        // the entry's undo and redo in the round.
+        MarkSettledEntry(true);
+        state = State();
     }
 
     // An animated or static transform of one to three selected columns by a few random
@@ -862,46 +873,108 @@ protected:
 
     // ---- Transform commands: they change the levels of the current scene.
 
-    // Every peg animation of the current scene as its stored form holds it: key, handle and point coordinates
+    // The object as its stored form holds it.
+    template <typename T>
+    static void SettleObject(T* object) {
+        if (object == nullptr) return;
+        DB_MemFile file;
+        {
+            DB_Archive out(&file, true);
+            object->Store(out);
+        }
+        file.Rewind();
+        DB_Archive in(&file, true);
+        object->Load(in);
+    }
+
+    // Every peg animation of the project as its stored form holds it: key, handle and point coordinates
     // become 32-bit floats, as saving and reopening would leave them. The undo of a cell
     // removal puts a peg back from that form, so a peg whose functions hold finer values
     // (resized, stretched or split by a peg change) would redo the removal from numbers
     // slightly apart from the first time; the stored bytes compared are the same either way.
     void SettlePegs() {
-        auto settle = [](auto* object) {
-            if (object == nullptr) return;
-            DB_MemFile file;
-            {
-                DB_Archive out(&file, true);
-                object->Store(out);
+        const auto settle = [](auto* object) { SettleObject(object); };
+        // Every scene: the current one changes between steps, so the scene a step acted in
+        // may not be current when the step is undone or redone.
+        for (const CDopeSheetObj* scene : project->GetSceneOrder()) {
+            for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i) {
+                const AS_PegLevelBase* peg = AS_GetPegSide(scene->GetEntry(i).level.get());
+                AS_CommonPegLevel* shared = peg != nullptr ? peg->GetSharedPeg() : nullptr;
+                if (shared == nullptr) continue;
+                AS_PegFunctionSet& set = shared->GetLive();
+                for (CFunctionBase* function :
+                     {set.rotation.get(), set.scaleY.get(), set.scaleX.get(), set.skew.get(), set.velocity.get()})
+                    settle(function);
+                settle(set.motionPath.get());
+                settle(set.pivotPath.get());
             }
-            file.Rewind();
-            DB_Archive in(&file, true);
-            object->Load(in);
-        };
-        // A peg change, its undo and its redo act in the current scene.
-        const CDopeSheetObj* scene = project->GetCurrentScene();
-        if (scene == nullptr) return;
-        for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i) {
-            const AS_PegLevelBase* peg = AS_GetPegSide(scene->GetEntry(i).level.get());
-            AS_CommonPegLevel* shared = peg != nullptr ? peg->GetSharedPeg() : nullptr;
-            if (shared == nullptr) continue;
-            AS_PegFunctionSet& set = shared->GetLive();
-            for (CFunctionBase* function :
-                 {set.rotation.get(), set.scaleY.get(), set.scaleX.get(), set.skew.get(), set.velocity.get()})
-                settle(function);
-            settle(set.motionPath.get());
-            settle(set.pivotPath.get());
         }
     }
 
-    // Undoes or redoes one step, settling the pegs after a peg change.
+    // Whether SettleReads would change something.
+    [[nodiscard]] bool NeedsSettling() const {
+        for (const CDopeSheetObj* scene : project->GetSceneOrder())
+            for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i) {
+                const AS_PegLevelBase* peg = AS_GetPegSide(scene->GetEntry(i).level.get());
+                if (peg == nullptr) continue;
+                if (peg->GetLiveSettings().loopEnabled && peg->GetPassLength() < 2) return true;
+                const AS_CommonPegLevel* shared = peg->GetSharedPeg();
+                if (shared == nullptr) continue;
+                for (const C3DFunction* path : {shared->GetLive().motionPath.get(), shared->GetLive().pivotPath.get()})
+                    if (path != nullptr && path->IsDirty()) return true;
+            }
+        return false;
+    }
+
+    // Reads the pegs as drawing the scene does, which changes stored values without a step:
+    // a loop whose pass has become shorter than two frames is switched off for good, and a
+    // path changed or read back since it was last timed is timed again (the frames of its
+    // free points are stored). Undo takes back only what the commands changed, so a step's
+    // undo can only give back the state as read. A timed path is left as undo leaves it: read
+    // back from its stored form, untimed, and timed from that form once before, so that the
+    // next read keeps its stored frames and the next steps start from what their redo starts
+    // from. True when something changed.
+    bool SettleReads() {
+        bool changed = false;
+        for (const CDopeSheetObj* scene : project->GetSceneOrder())
+            for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i) {
+                const AS_PegLevelBase* peg = AS_GetPegSide(scene->GetEntry(i).level.get());
+                if (peg == nullptr) continue;
+                if (peg->GetLiveSettings().loopEnabled && !peg->IsLoopEnabled()) changed = true;
+                AS_CommonPegLevel* shared = peg->GetSharedPeg();
+                if (shared == nullptr) continue;
+                for (C3DFunction* path : {shared->GetLive().motionPath.get(), shared->GetLive().pivotPath.get()}) {
+                    if (path == nullptr || !path->IsDirty()) continue;
+                    path->Rebuild(false);
+                    SettleObject(path);
+                    path->Rebuild(false);
+                    SettleObject(path);
+                    changed = true;
+                }
+            }
+        return changed;
+    }
+
+    // Whether the pegs are settled after the history entry just recorded runs again (peg
+    // changes and drags); settles them now when they are.
+    void MarkSettledEntry(bool settles) {
+        settlingEntries.resize(History().GetUndoCount());
+        if (!settlingEntries.empty()) settlingEntries.back() = settles;
+        if (settles) SettlePegs();
+    }
+
+    // Undoes or redoes one step, settling the pegs after a peg change or a drag.
     bool UndoOrRedo(bool undo) {
-        const bool pegChange = (undo ? History().GetUndoLabel() : History().GetRedoLabel()) == kPegLabel;
+        const std::size_t count = History().GetUndoCount();
+        if (undo && count == 0) return false;
+        const std::size_t entry = undo ? count - 1 : count;
+        const bool settles = entry < settlingEntries.size() && settlingEntries[entry];
         if (!(undo ? History().Undo() : History().Redo())) return false;
-        if (pegChange) SettlePegs();
+        if (settles) SettlePegs();
         return true;
     }
+
+    std::vector<bool> settlingEntries;
 
     // A copy of the function with one key more, as the stored form holds it.
     [[nodiscard]] CFunctionBase* AlteredCopy(const CFunctionBase* from) {
@@ -1340,6 +1413,18 @@ protected:
     }
 
     void RunRandomSteps();
+    // A round is checked as a whole at its end: undoing all its steps gives back its start,
+    // redoing them its last state (state), undoing them again the start; the project is then
+    // at the start, which begins the next round.
+    void StartRound();
+    void EndRound(const std::string& where, const std::vector<std::uint8_t>& state);
+    struct Round {
+        std::vector<std::uint8_t> start;
+        std::vector<std::uint8_t> startLive;
+        std::vector<std::int32_t> startCounters;
+        bool addsLevels = false;
+        std::int64_t steps = 0;
+    } round;
 
     bool soundAndEffectsOnly = false;
     SPO_SettingsMgr settings;
@@ -1690,14 +1775,38 @@ TEST_F(RandomUndoRedoTest, SoundEffectAndColourCommandsUndoAndRedoExactly) {
     RunRandomSteps();
 }
 
+void RandomUndoRedoTest::StartRound() {
+    round.start = State();
+    round.startLive = LiveState();
+    round.startCounters = Counters();
+    round.addsLevels = false;
+    round.steps = 0;
+}
+
+void RandomUndoRedoTest::EndRound(const std::string& where, const std::vector<std::uint8_t>& state) {
+    while (UndoOrRedo(true)) {
+    }
+    const std::vector<std::uint8_t> undone = State();
+    if (round.addsLevels) {
+        ASSERT_TRUE(LiveState() == round.startLive) << where << ": undoing the round";
+        ASSERT_TRUE(NeverBack(round.startCounters, Counters())) << where << ": undoing the round took a counter back";
+    } else {
+        ASSERT_TRUE(undone == round.start) << where << ": undoing the round";
+    }
+    while (UndoOrRedo(false)) {
+    }
+    ASSERT_TRUE(State() == state) << where << ": redoing the round, " << Difference(State(), state);
+    while (UndoOrRedo(true)) {
+    }
+    ASSERT_TRUE(State() == undone) << where << ": undoing the round again";
+    if (round.addsLevels) Regenerate();
+    StartRound();
+}
+
 void RandomUndoRedoTest::RunRandomSteps() {
     SCOPED_TRACE("seed " + std::to_string(seed) + " (repeat with PV_COMMANDS_SEED)");
     std::vector<std::uint8_t> state = State();
-    std::vector<std::uint8_t> roundStart = state;
-    std::vector<std::uint8_t> roundStartLive = LiveState();
-    std::vector<std::int32_t> roundStartCounters = Counters();
-    bool roundAddsLevels = false;
-    std::int64_t inRound = 0;
+    StartRound();
     for (std::int64_t step = 0; step < steps; ++step) {
         if (Pick(8) == 0) project->SelectScene(project->GetSceneOrder()[static_cast<std::size_t>(Pick(kSceneCount))]->GetNumber());
         const std::int32_t number = project->GetSceneOrder()[static_cast<std::size_t>(Pick(kSceneCount))]->GetNumber();
@@ -1726,34 +1835,16 @@ void RandomUndoRedoTest::RunRandomSteps() {
         }
         ASSERT_TRUE(History().Redo()) << where;
         ASSERT_TRUE(State() == after) << where << ": redo, " << Difference(State(), after);
-        if (pegChange) SettlePegs();
+        MarkSettledEntry(pegChange);
         state = after;
-        roundAddsLevels = roundAddsLevels || createsLevels;
+        round.addsLevels = round.addsLevels || createsLevels;
         MaybeDrag(where, state);
         if (HasFatalFailure()) return;
 
-        if (++inRound < kRoundSteps && step + 1 < steps) continue;
-        while (UndoOrRedo(true)) {
-        }
-        const std::vector<std::uint8_t> undone = State();
-        if (roundAddsLevels) {
-            ASSERT_TRUE(LiveState() == roundStartLive) << where << ": undoing the round";
-            ASSERT_TRUE(NeverBack(roundStartCounters, Counters())) << where << ": undoing the round took a counter back";
-        } else {
-            ASSERT_TRUE(undone == roundStart) << where << ": undoing the round";
-        }
-        while (UndoOrRedo(false)) {
-        }
-        ASSERT_TRUE(State() == state) << where << ": redoing the round, " << Difference(State(), state);
-        while (UndoOrRedo(true)) {
-        }
-        ASSERT_TRUE(State() == undone) << where << ": undoing the round again";
-        if (roundAddsLevels) Regenerate();
-        state = roundStart = State();
-        roundStartLive = LiveState();
-        roundStartCounters = Counters();
-        roundAddsLevels = false;
-        inRound = 0;
+        if (++round.steps < kRoundSteps && step + 1 < steps) continue;
+        EndRound(where, state);
+        if (HasFatalFailure()) return;
+        state = round.start;
     }
 }
 
