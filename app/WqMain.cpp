@@ -4,6 +4,7 @@
 #include "app/WqApplication.h"
 #include "app/WqConfig.h"
 #include "app/WqStartup.h"
+#include "app/WqTermination.h"
 
 #include "platform/UT_MessageHandlerScope.h"
 
@@ -35,6 +36,7 @@ int WqMain(int argc, char** argv) {
         const UT_MessageHandlerScope scope(&handler);
         UT_Config::SetInstance(new WqConfig());
         WqApplication application(argc, argv);
+        const WqTermination termination(&application);
         return WqApplication::exec();
     });
 }
