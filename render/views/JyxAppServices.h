@@ -50,6 +50,11 @@ public:
     // Puts the texts into the status bar's coordinate fields X and Y; nowhere without an
     // application.
     virtual void SetCoordinateFields(const QString& /*x*/, const QString& /*y*/) {}
+    // Whether the current tool manager takes the keyboard (the text tool is typing); no
+    // without an application.
+    [[nodiscard]] virtual bool IsToolTextEditing() { return false; }
+    // Whether the application blocks keyboard shortcuts for now; no without an application.
+    [[nodiscard]] virtual bool AreShortcutsBlocked() { return false; }
 };
 
 // Never null. Until the application installs its own objects they point at answers for a
