@@ -1,16 +1,23 @@
 #include "render/views/CCanvasView.h"
 
+#include "render/views/CPasteSpecialDialogs.h"
+#include "render/views/CViewRecord.h"
+
 #include "drawing/render/GR_CanvasBinding.h"
 #include "drawing/render/GR_RendererAdaptorObj.h"
 #include "render/canvas/VL_View.h"
 #include "render/canvas/VS_Canvas.h"
 
 #include "color/CM_ColorEditorObservable.h"
+#include "gui/GUT_MainWindow.h"
 #include "gui/command/GUT_PasteStrategyManager.h"
 #include "gui/command/GUT_SlotInvocation.h"
+#include "persistence/PL_Clipboard.h"
 #include "platform/GUT_CmdUI.h"
 #include "platform/PR_Preferences.h"
 #include "platform/UT_Config.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_QtString.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/CAnimationSetObj.h"
@@ -19,6 +26,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDialog>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -65,6 +73,28 @@ std::uint32_t StateBits(const QMouseEvent& event) {
 }  // namespace
 
 void CCanvasView_SetOverlayMaker(CCanvasOverlayMaker maker) { OverlayMaker() = std::move(maker); }
+
+namespace {
+
+constexpr double kRotationStep = 30.0;
+constexpr int kCanvasPasteSpecialMode = 2;
+
+CPasteSpecialDialogMaker& PasteSpecialDialogMaker() {
+    static CPasteSpecialDialogMaker maker;
+    return maker;
+}
+
+std::unique_ptr<QDialog> MakePasteSpecialDialog(bool splinePoints, QWidget* parent) {
+    if (PasteSpecialDialogMaker()) return PasteSpecialDialogMaker()(splinePoints, kCanvasPasteSpecialMode, parent);
+    if (splinePoints) return std::make_unique<CPasteSpecialDlg>(parent);
+    return std::make_unique<TL_PasteSpecialDlg>(parent, kCanvasPasteSpecialMode);
+}
+
+}  // namespace
+
+void CCanvasView_SetPasteSpecialDialogMaker(CPasteSpecialDialogMaker maker) {
+    PasteSpecialDialogMaker() = std::move(maker);
+}
 
 CCanvasView::CCanvasView(CAnimationSetObj* project, bool usesSceneBackground, const QString& name)
     : m_project(project),
@@ -222,6 +252,119 @@ void CCanvasView::OnCenterOnMouse() {
     m_view->SetupRenderContext(*m_context, frame);
     NavigationDone();
 }
+
+bool CCanvasView::IsDrawingOrCameraView() const {
+    if (m_record == nullptr) return false;
+    return m_record->title == UT_QStringFromWString(UT_GetLocalizedString("IDS_WINDOWNAME_DRAWINGVIEW")) ||
+           m_record->title == UT_QStringFromWString(UT_GetLocalizedString("IDS_WINDOWNAME_CAMERAVIEW"));
+}
+
+void CCanvasView::Rotate(double degrees) {
+    if (NavigationFixed() || !IsDrawingOrCameraView()) return;
+    if (m_view != nullptr) m_view->SetRotation(m_view->GetRotation() + degrees);
+    NavigationDone();
+}
+
+void CCanvasView::OnCanvasRotateClockwise() { Rotate(-kRotationStep); }
+
+void CCanvasView::OnCanvasRotateCounterClockwise() { Rotate(kRotationStep); }
+
+void CCanvasView::OnResetCanvasRotation() {
+    if (m_view != nullptr) m_view->SetRotation(0.0);
+    NavigationDone();
+}
+
+void CCanvasView::OnResetCanvasCenter() {
+    if (m_view != nullptr) m_view->SetPan(0.0, 0.0);
+    NavigationDone();
+}
+
+void CCanvasView::OnResetCanvasTransform() {
+    if (m_view != nullptr) {
+        m_view->ClearPan();
+        m_view->ResetZoom();
+        m_view->SetRotation(0.0);
+    }
+    NavigationDone();
+}
+
+void CCanvasView::OnSceneSwitchviews() {
+    if (m_view != nullptr) m_view->SwapState();
+    NavigationDone();
+}
+
+// ---- Grid.
+
+void CCanvasView::ToGrid(void (CGridControl::*operation)()) {
+    if (m_gridControl) (m_gridControl.get()->*operation)();
+}
+
+void CCanvasView::UpdateByGrid(void (CGridControl::*filler)(GUT_CmdUI&) const, GUT_CmdUI* ui) {
+    if (ui == nullptr) return;
+    if (m_gridControl)
+        (m_gridControl.get()->*filler)(*ui);
+    else
+        ui->Enable(false);
+}
+
+void CCanvasView::OnShowHideGrid() { ToGrid(&CGridControl::ToggleShown); }
+void CCanvasView::OnUpdateShowHideGrid(GUT_CmdUI* ui) { UpdateByGrid(&CGridControl::UpdateShowHide, ui); }
+void CCanvasView::OnShowHideGridMenu() { ToGrid(&CGridControl::ToggleShown); }
+void CCanvasView::OnUpdateShowHideGridMenu(GUT_CmdUI* ui) { UpdateByGrid(&CGridControl::UpdateShowHideMenu, ui); }
+void CCanvasView::OnNormalGrid() { ToGrid(&CGridControl::SetNormalGrid); }
+void CCanvasView::OnUpdateNormalGrid(GUT_CmdUI* ui) { UpdateByGrid(&CGridControl::UpdateNormalGrid, ui); }
+void CCanvasView::On12FieldGrid() { ToGrid(&CGridControl::Set12FieldChart); }
+void CCanvasView::OnUpdate12FieldGrid(GUT_CmdUI* ui) { UpdateByGrid(&CGridControl::Update12FieldChart, ui); }
+void CCanvasView::On16FieldGrid() { ToGrid(&CGridControl::Set16FieldChart); }
+void CCanvasView::OnUpdate16FieldGrid(GUT_CmdUI* ui) { UpdateByGrid(&CGridControl::Update16FieldChart, ui); }
+void CCanvasView::OnOverlayGrid() { ToGrid(&CGridControl::ToggleOverlay); }
+void CCanvasView::OnUpdateOverlayGrid(GUT_CmdUI* ui) { UpdateByGrid(&CGridControl::UpdateOverlay, ui); }
+void CCanvasView::OnOverlayGridMenu() { ToGrid(&CGridControl::ToggleOverlay); }
+void CCanvasView::OnUpdateOverlayGridMenu(GUT_CmdUI* ui) { UpdateByGrid(&CGridControl::UpdateOverlayMenu, ui); }
+void CCanvasView::OnTVSafety() { ToGrid(&CGridControl::ToggleTVSafety); }
+void CCanvasView::OnUpdateTVSafety(GUT_CmdUI* ui) { UpdateByGrid(&CGridControl::UpdateTVSafety, ui); }
+void CCanvasView::OnRatioField() { ToGrid(&CGridControl::ToggleRatioField); }
+void CCanvasView::OnUpdateRatioField(GUT_CmdUI* ui) { UpdateByGrid(&CGridControl::UpdateRatioField, ui); }
+
+// ---- Editing.
+
+void CCanvasView::ToTool(const char* slot) {
+    auto* manager = dynamic_cast<QObject*>(GetToolManager());
+    if (manager != nullptr && GUT_HasSlot(manager, slot)) GUT_InvokeSlot(manager, slot);
+}
+
+void CCanvasView::UpdateByTool(const char* slot, GUT_CmdUI* ui) {
+    if (ui == nullptr) return;
+    auto* manager = dynamic_cast<QObject*>(GetToolManager());
+    if (manager != nullptr && GUT_HasSlot(manager, slot))
+        GUT_InvokeSlotWithPointer(manager, slot, ui);
+    else
+        ui->Enable(false);
+}
+
+void CCanvasView::cut() { ToTool("1cut()"); }
+void CCanvasView::updateCut(GUT_CmdUI* ui) { UpdateByTool("1updateCut(GUT_CmdUI*)", ui); }
+void CCanvasView::copy() { ToTool("1copy()"); }
+void CCanvasView::updateCopy(GUT_CmdUI* ui) { UpdateByTool("1updateCopy(GUT_CmdUI*)", ui); }
+void CCanvasView::OnClear() { ToTool("1OnClear()"); }
+void CCanvasView::OnUpdateClear(GUT_CmdUI* ui) { UpdateByTool("1OnUpdateClear(GUT_CmdUI*)", ui); }
+void CCanvasView::selectAll() { ToTool("1selectAll()"); }
+void CCanvasView::updateSelectAll(GUT_CmdUI* ui) { UpdateByTool("1updateSelectAll(GUT_CmdUI*)", ui); }
+void CCanvasView::deselect() { ToTool("1deselect()"); }
+void CCanvasView::updateDeselect(GUT_CmdUI* ui) { UpdateByTool("1updateDeselect(GUT_CmdUI*)", ui); }
+void CCanvasView::paste() { GUT_PasteStrategyManager::Instance()->PasteCurrent(); }
+void CCanvasView::updatePaste(GUT_CmdUI* ui) { GUT_PasteStrategyManager::Instance()->SelectForPaste(ui); }
+
+void CCanvasView::OnEditPasteSpecial() {
+    auto* manager = dynamic_cast<QObject*>(GetToolManager());
+    static constexpr const char* kSlot = "1OnEditPasteSpecial(UT_Dialog*)";
+    if (manager == nullptr || !GUT_HasSlot(manager, kSlot)) return;
+    const bool splinePoints = PL_Clipboard::HasFormat(PL_Clipboard::GetSplinePointFormat());
+    std::unique_ptr<QDialog> dialog = MakePasteSpecialDialog(splinePoints, GUT_GetMainWindow());
+    GUT_InvokeSlotWithPointer(manager, kSlot, dialog.get());
+}
+
+void CCanvasView::OnUpdateEditPasteSpecial(GUT_CmdUI* ui) { UpdateByTool("1OnUpdateEditPasteSpecial(GUT_CmdUI*)", ui); }
 
 void CCanvasView::Detach() {
     m_overlay.reset();

@@ -23,6 +23,8 @@
 
 class CAnimationSetObj;
 class QContextMenuEvent;
+class QDialog;
+struct GUT_CmdUI;
 class QEvent;
 class QFocusEvent;
 class QKeyEvent;
@@ -47,6 +49,13 @@ public:
 // Makes the overlay of a canvas widget; installed once by the tool framework.
 using CCanvasOverlayMaker = std::function<std::unique_ptr<CCanvasOverlay>(QWidget*)>;
 void CCanvasView_SetOverlayMaker(CCanvasOverlayMaker maker);
+
+// Makes the dialog that paste special runs with: the motion-parameter dialog when the
+// clipboard holds spline points, else the timeline's paste-special dialog in the mode. The
+// libraries that own the dialogs install it; without one the least dialogs of
+// CPasteSpecialDialogs.h are made.
+using CPasteSpecialDialogMaker = std::function<std::unique_ptr<QDialog>(bool splinePoints, int mode, QWidget* parent)>;
+void CCanvasView_SetPasteSpecialDialogMaker(CPasteSpecialDialogMaker maker);
 
 // Told after every change of a view's picture or projection.
 class CCanvasListener {
@@ -186,6 +195,54 @@ public slots:
     // Brings the point under the mouse to the centre; nothing while the mouse is outside the
     // canvas widget.
     virtual void OnCenterOnMouse();
+    // 30 degrees clockwise or counter-clockwise; only in the drawing and camera views, and
+    // nothing while configuration flag 7 is set.
+    virtual void OnCanvasRotateClockwise();
+    virtual void OnCanvasRotateCounterClockwise();
+    virtual void OnResetCanvasRotation();
+    virtual void OnResetCanvasCenter();
+    virtual void OnResetCanvasTransform();
+    // Exchanges the projection's two states.
+    virtual void OnSceneSwitchviews();
+
+    // ---- The grid overlay; nothing, and disabled, without a grid control.
+    void OnShowHideGrid();
+    void OnUpdateShowHideGrid(GUT_CmdUI* ui);
+    void OnShowHideGridMenu();
+    void OnUpdateShowHideGridMenu(GUT_CmdUI* ui);
+    void OnNormalGrid();
+    void OnUpdateNormalGrid(GUT_CmdUI* ui);
+    void On12FieldGrid();
+    void OnUpdate12FieldGrid(GUT_CmdUI* ui);
+    void On16FieldGrid();
+    void OnUpdate16FieldGrid(GUT_CmdUI* ui);
+    void OnOverlayGrid();
+    void OnUpdateOverlayGrid(GUT_CmdUI* ui);
+    void OnOverlayGridMenu();
+    void OnUpdateOverlayGridMenu(GUT_CmdUI* ui);
+    void OnTVSafety();
+    void OnUpdateTVSafety(GUT_CmdUI* ui);
+    void OnRatioField();
+    void OnUpdateRatioField(GUT_CmdUI* ui);
+
+    // ---- Editing, handed to the tool manager; nothing, and disabled, without one. Paste goes
+    // through the paste-strategy registry.
+    void cut();
+    void updateCut(GUT_CmdUI* ui);
+    void copy();
+    void updateCopy(GUT_CmdUI* ui);
+    void paste();
+    void updatePaste(GUT_CmdUI* ui);
+    void OnClear();
+    void OnUpdateClear(GUT_CmdUI* ui);
+    void selectAll();
+    void updateSelectAll(GUT_CmdUI* ui);
+    void deselect();
+    void updateDeselect(GUT_CmdUI* ui);
+    // With spline points on the clipboard the motion-parameter dialog, else the timeline's
+    // paste-special dialog in mode 2; the tool manager pastes with it.
+    void OnEditPasteSpecial();
+    void OnUpdateEditPasteSpecial(GUT_CmdUI* ui);
 
 protected:
     virtual void OnMousePress(QMouseEvent* event);
@@ -208,8 +265,16 @@ protected:
     std::unique_ptr<COnionSkinControl> m_onionSkinControl;
     std::unique_ptr<CAutoLightTableControl> m_autoLightTableControl;
 
+    // Whether the view record's title names the drawing or the camera view.
+    [[nodiscard]] bool IsDrawingOrCameraView() const;
+
 private:
     void NavigationDone();
+    void Rotate(double degrees);
+    void ToTool(const char* slot);
+    void UpdateByTool(const char* slot, GUT_CmdUI* ui);
+    void ToGrid(void (CGridControl::*operation)());
+    void UpdateByGrid(void (CGridControl::*filler)(GUT_CmdUI&) const, GUT_CmdUI* ui);
 
     bool SendPointer(std::int32_t kind, std::uint32_t bits, const UT_Point* points, const float* pressures,
                      std::int32_t count);
