@@ -56,4 +56,11 @@ public:
     [[nodiscard]] virtual bool IsButtonDown() const { return false; }
     // A colour of the palette was edited.
     virtual void OnColoursEdited() {}
+    // Whether the manager is in use with a current tool (the camera view then gives it the
+    // pointer); no in the base.
+    [[nodiscard]] virtual bool IsActiveWithTool() const { return false; }
+    // The drawing tools' option to show the current drawing on top of the scene; off and kept
+    // nowhere in the base.
+    [[nodiscard]] virtual bool IsDrawOnTop() const { return false; }
+    virtual void SetDrawOnTop(bool /*on*/) {}
 };

@@ -1,0 +1,42 @@
+#pragma once
+#include "render/views/CToolManagerInterface.h"
+
+#include "drawing/render/GR_PickableObj.h"
+
+#include <QObject>
+
+class CAnimationSetObj;
+class CSceneViewInterface;
+
+// What the scene views can pick: a scene-planning object with its pick priority (the higher
+// wins when neighbouring pixels hold different objects).
+class SP_PickableObj : public GR_PickableObj {
+public:
+    [[nodiscard]] virtual int GetPickPriority() const { return 0; }
+};
+
+// The tool manager of the top, side and camera views, in its least form until the scene
+// planning tools come: it knows its current view and whether there is a scene to show, and
+// ignores the pointer and the keys.
+class SP_ScenePlanningToolManager : public QObject, public CToolManagerInterface {
+    Q_OBJECT
+public:
+    explicit SP_ScenePlanningToolManager(CAnimationSetObj* project = nullptr) : m_project(project) {}
+
+    void SetCurrentView(CSceneViewInterface* view) noexcept { m_view = view; }
+    [[nodiscard]] CSceneViewInterface* GetCurrentView() const noexcept { return m_view; }
+    // True while the project has a current scene.
+    [[nodiscard]] bool HasScene() const;
+
+    void OnKeyUp(PL_KeyCode /*key*/) override {}
+    void OnKeyDown(PL_KeyCode /*key*/, bool /*autoRepeat*/, const std::u16string& /*text*/) override {}
+    bool OnPointerEvent(std::int32_t /*kind*/, PL_KeyModifiers /*modifiers*/, const UT_Point* /*points*/,
+                        const float* /*pressures*/, std::int32_t /*count*/, const PL_WindowRef& /*window*/) override {
+        return false;
+    }
+    void UpdateCursor(UT_Point /*point*/) override {}
+
+private:
+    CAnimationSetObj* m_project = nullptr;
+    CSceneViewInterface* m_view = nullptr;
+};
