@@ -280,7 +280,7 @@ std::uint32_t VS_Canvas::GetMaskReferenceBits() const noexcept {
 std::uint32_t VS_Canvas::GetMaskCompareBits() const noexcept { return GetMaskReferenceBits() | GetMaskWriteBits(); }
 
 bool VS_Canvas::RecolorObject(VS_CanvasObj& object, std::vector<VS_KeyColor> list) {
-    return object.Recolor(std::move(list), IsBlueFirst());
+    return object.Recolor(std::move(list), object.IsBlueFirst());
 }
 
 void VS_Canvas::ApplyLogicOpCode(std::int32_t code, bool& enabled, std::int32_t& operation) noexcept {

@@ -122,7 +122,7 @@ void VS_CanvasObj::Draw(VS_RenderContext& context, VS_ColorTransform* transform,
                     std::fill_n(copy.begin() + start, count, shade);
                 }
             }
-        } else if (!canvas.IsBlueFirst()) {
+        } else if (!m_blueFirst) {
             transform->TransformColors(m_colors.data(), m_colors.data() + m_colors.size(), copy.data());
         } else {
             for (CM_ColorRGBA& c : copy) std::swap(c.r, c.b);
@@ -131,6 +131,15 @@ void VS_CanvasObj::Draw(VS_RenderContext& context, VS_ColorTransform* transform,
             copy = std::move(shaded);
             for (CM_ColorRGBA& c : copy) std::swap(c.r, c.b);
         }
+        colors = copy.data();
+    }
+    // An object recorded on a canvas of the other colour order (a drawing's cached picture
+    // shown after the renderer changed) has its red and blue exchanged for this one. A
+    // per-group transform (picking) gives its own colours, as before.
+    const bool perGroup = transform != nullptr && transform->IsPerGroup();
+    if (!perGroup && m_blueFirst != canvas.IsBlueFirst() && !m_colors.empty()) {
+        if (copy.empty()) copy = m_colors;
+        for (CM_ColorRGBA& c : copy) std::swap(c.r, c.b);
         colors = copy.data();
     }
 

@@ -63,6 +63,9 @@ public:
     // Marks the object and empties it for good: arrays, textures and records.
     void SetUnloaded(bool unloaded) override;
 
+    // Whether the colours are stored blue first (as the canvas that recorded it keeps them);
+    // a canvas of the other order exchanges red and blue when it draws the object.
+    [[nodiscard]] bool IsBlueFirst() const noexcept { return m_blueFirst; }
     // Replaces the colours of the groups whose id is in the list (sorted here by id): every
     // primitive of such a group, nested groups included, takes the entry's colour (red and
     // blue exchanged when swap is set), and its texture fills the entry's texture key.
@@ -148,6 +151,7 @@ private:
     std::size_t m_used = 0;
     mutable std::int32_t m_cachedSize = 0;  // 0: compute again
     bool m_keyColorsChanged = false;
+    bool m_blueFirst = false;  // the colours are stored blue first (the builder's order)
 };
 
 using VS_CanvasObjRef = UT_SharePtr<VS_CanvasObj>;

@@ -42,6 +42,7 @@ UT_SharePtr<VS_CanvasObj> VS_CanvasObjBuilder::EndObject() {
     if (object) {
         object->m_vertices = std::move(m_vertices);
         object->m_colors = std::move(m_colors);
+        object->m_blueFirst = m_blueFirst;
         object->m_texCoords = std::move(m_texCoords);
         object->m_indices = std::move(m_indices);
         object->m_textures = std::move(m_textures);

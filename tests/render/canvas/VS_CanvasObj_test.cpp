@@ -256,7 +256,7 @@ TEST(VS_CanvasObj, APerGroupTransformGivesEachPrimitiveOneColour) {
     EXPECT_EQ(object->GetColors()[1], (CM_ColorRGBA{1, 1, 0, 255}));  // the object keeps its colours
 }
 
-TEST(VS_CanvasObj, ABulkTransformSeesRedFirstColoursOnABlueFirstCanvas) {
+TEST(VS_CanvasObj, ABulkTransformSeesRedFirstColoursOnEitherCanvas) {
     const CM_ColorRGBA given{10, 20, 30, 255};
     const UT_SharePtr<VS_CanvasObj> object =
         RecordObject(false, [&](RecordingCanvas& c) { Triangle(c, 0, 0.5f, given); }, true);
@@ -271,13 +271,13 @@ TEST(VS_CanvasObj, ABulkTransformSeesRedFirstColoursOnABlueFirstCanvas) {
         Replay(*object, canvas, options);
         ASSERT_FALSE(transform.seen.empty());
         const auto set = CallsNamed(canvas, "SetColor").at(0).args;
-        if (blueFirst) {
-            EXPECT_EQ(transform.seen[0], given);
+        // The transform always sees the colour as given; the canvas gets it in its own order,
+        // also when the object was recorded for the other order.
+        EXPECT_EQ(transform.seen[0], given);
+        if (blueFirst)
             EXPECT_EQ(set, (std::vector<double>{30, 20, 11, 255}));  // back in stored order
-        } else {
-            EXPECT_EQ(transform.seen[0], (CM_ColorRGBA{30, 20, 10, 255}));
-            EXPECT_EQ(set, (std::vector<double>{31, 20, 10, 255}));
-        }
+        else
+            EXPECT_EQ(set, (std::vector<double>{11, 20, 30, 255}));
     }
 }
 

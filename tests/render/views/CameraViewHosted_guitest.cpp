@@ -149,13 +149,16 @@ TEST_F(CameraViewHosted, BothBackEndsShowTheElementsInTheSamePlacesOfTheCameraFr
     EXPECT_TRUE(found);
 }
 
-// The second back-end draws red as blue (red and blue exchanged) today; enable once it is mended.
-TEST_F(CameraViewHosted, DISABLED_BothBackEndsAgreeInColour) {
+// Drawn one after the other, so that the second back-end shows the drawings' cached pictures
+// recorded on the first, in the other colour order.
+TEST_F(CameraViewHosted, BothBackEndsAgreeInColourWhicheverDrawsFirst) {
     VS_FrameworkGL::Register();
-    const QImage gl = Show(true);
     const QImage plain = Show(false);
+    const QImage gl = Show(true);
     if (gl.isNull() || plain.isNull()) GTEST_SKIP() << "no canvas on this display";
     EXPECT_GE(Agreeing(gl, plain, false) * 100, gl.width() * gl.height() * 99);
+    const QImage plainAgain = Show(false);
+    EXPECT_GE(Agreeing(gl, plainAgain, false) * 100, gl.width() * gl.height() * 99);
 }
 
 }  // namespace
