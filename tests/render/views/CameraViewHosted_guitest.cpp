@@ -16,6 +16,7 @@
 #include "render/opengl/VS_FrameworkGL.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
@@ -159,6 +160,25 @@ TEST_F(CameraViewHosted, BothBackEndsAgreeInColourWhicheverDrawsFirst) {
     EXPECT_GE(Agreeing(gl, plain, false) * 100, gl.width() * gl.height() * 99);
     const QImage plainAgain = Show(false);
     EXPECT_GE(Agreeing(gl, plainAgain, false) * 100, gl.width() * gl.height() * 99);
+}
+
+TEST_F(CameraViewHosted, SceneChangesUnbindAndBindTheCamera) {
+    CMainSceneView view(&project, nullptr);
+    VL_CameraView projection;
+    view.SetViewProjection(&projection);
+    projection.SetCameraElement(scene->GetCurrentCamera());
+    ASSERT_NE(scene->GetCurrentCamera(), nullptr);
+    AS_DopeSheetUpdateData data;
+    data.kind = AS_DopeSheetUpdateData::kSceneChanged;
+    data.code = 1;
+    view.Update(data);
+    EXPECT_EQ(projection.GetCameraElement(), nullptr);
+    data.code = AS_DopeSheetUpdateData::kCodeBeforeSceneMadeCurrent;  // ignored
+    view.Update(data);
+    EXPECT_EQ(projection.GetCameraElement(), nullptr);
+    data.code = AS_DopeSheetUpdateData::kCodeSceneMadeCurrent;
+    view.Update(data);
+    EXPECT_EQ(projection.GetCameraElement(), scene->GetCurrentCamera());
 }
 
 }  // namespace
