@@ -71,7 +71,8 @@ CM_ColorRGBA FromQColor(const QColor& color) {
 // The folder of the offered background pictures: the current skin's, else the resources' one.
 QString BackgroundsFolder() {
     UT_String folder = UT_GetBackgroundsFolder();
-    if (folder == UT_SkinManager::Instance().GetSkinResourcePath(UT_String())) folder = UT_GetResourcePath(u"backgrounds");
+    if (folder == UT_SkinManager::Instance().GetSkinResourcePath(UT_String()))
+        folder = UT_GetResourcePath(u"backgrounds");
     if (folder.empty()) folder = UT_GetResourcesFolder() + u"/backgrounds";
     return UT_QStringFromWString(folder);
 }
@@ -240,8 +241,9 @@ void PR_PreferencesDlg::ShowOnionSkin() {
             combo->setEnabled(false);
         }
     } else {
-        if (m_onionSkinPrev != nullptr) m_onionSkinPrev->setCurrentIndex(m_onionSkinPrev->findText(QString::number(m_onionSkin->GetFramesBefore())));
-        if (m_onionSkinNext != nullptr) m_onionSkinNext->setCurrentIndex(m_onionSkinNext->findText(QString::number(m_onionSkin->GetFramesAfter())));
+        // The items are the counts 0, 1, 2, ... in order.
+        if (m_onionSkinPrev != nullptr) m_onionSkinPrev->setCurrentIndex(m_onionSkin->GetFramesBefore());
+        if (m_onionSkinNext != nullptr) m_onionSkinNext->setCurrentIndex(m_onionSkin->GetFramesAfter());
     }
     if (m_previousColor != nullptr) m_previousColor->SetColor(ToQColor(m_preferences->GetOnionSkinColorBefore()));
     if (m_nextColor != nullptr) m_nextColor->SetColor(ToQColor(m_preferences->GetOnionSkinColorAfter()));

@@ -335,7 +335,8 @@ TEST_F(PreferencesDialog, CommandListIsSortedByTextWithoutModeThree) {
     EXPECT_EQ(texts, (std::vector<QString>{u"Brush"_qs, u"Brush"_qs, u"Camera"_qs, u"Copy"_qs, u"Pencil"_qs}));
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_EQ(Find<QLabel>(*dialog, "m_descriptionLabel")->text(), QStringLiteral("Brush tool"));
-    EXPECT_EQ(Find<QLabel>(*dialog, "m_currentKeyLabel")->text(), QKeySequence(Qt::Key_B).toString(QKeySequence::NativeText));
+    EXPECT_EQ(Find<QLabel>(*dialog, "m_currentKeyLabel")->text(),
+              QKeySequence(Qt::Key_B).toString(QKeySequence::NativeText));
 }
 
 TEST_F(PreferencesDialog, ShortcutRules) {
