@@ -1,6 +1,11 @@
 #include "app/PR_AnimationSettingsUI.h"
 
+#include "commands/DC_ChangeASPropertiesCommand.h"
+#include "scene/CAnimationSetObj.h"
+
 #include "platform/PR_Preferences.h"
+#include "platform/UT_CommandHistory.h"
+#include "platform/UT_LocalizedString.h"
 
 #include <QtGui/QIntValidator>
 #include <QtWidgets/QLineEdit>
@@ -65,4 +70,20 @@ void PR_AnimationSettingsUI::OnSetAsDefault() {
     m_preferences->SetFrameRate(GetFrameRate());
     m_preferences->SetCameraWidth(GetCameraWidth());
     m_preferences->SetCameraHeight(GetCameraHeight());
+}
+
+bool PR_AnimationSettingsUI::EditProject(CAnimationSetObj& project, PR_Preferences& preferences, QWidget* parent) {
+    PR_AnimationSettingsUI dialog(preferences, parent);
+    dialog.SetFrameRate(project.GetFrameRate());
+    dialog.SetCameraWidth(project.GetCameraWidth());
+    dialog.SetCameraHeight(project.GetCameraHeight());
+    if (dialog.Exec() != kResultAccepted) return false;
+    // An emptied field would give the project no frame rate or an empty camera: it keeps its value.
+    const auto orKept = [](std::int32_t typed, std::int32_t kept) { return typed >= 1 ? typed : kept; };
+    DC_ChangeASPropertiesCommand change(&project, orKept(dialog.GetFrameRate(), project.GetFrameRate()),
+                                        orKept(dialog.GetCameraWidth(), project.GetCameraWidth()),
+                                        orKept(dialog.GetCameraHeight(), project.GetCameraHeight()));
+    if (UT_CommandHistory* history = project.GetCommandHistory())
+        (void)history->Execute(change, UT_GetLocalizedString("IDS_CHANGE_AS_PROPERTIES"));
+    return true;
 }

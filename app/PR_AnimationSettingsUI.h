@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+class CAnimationSetObj;
 class PR_Preferences;
 class QLineEdit;
 class QPushButton;
@@ -21,6 +22,11 @@ public:
 
     PR_AnimationSettingsUI(PR_Preferences& preferences, QWidget* parent);
     ~PR_AnimationSettingsUI() override;
+
+    // The animation-properties command: runs the dialog over the project's frame rate and
+    // camera size, parented to the window; on OK changes the project through one undoable
+    // command (a field left empty keeps the project's value). True when the dialog was accepted.
+    static bool EditProject(CAnimationSetObj& project, PR_Preferences& preferences, QWidget* parent);
 
     void SetFrameRate(std::int32_t frameRate);
     void SetCameraWidth(std::int32_t width);

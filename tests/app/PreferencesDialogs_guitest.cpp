@@ -3,9 +3,13 @@
 
 #include "gui/UI_ActionTable.h"
 #include "gui/UI_HotKeyButton.h"
+#include "gui/UI_OKCancelButtons.h"
 #include "gui/command/GUT_Action.h"
 
+#include "scene/CAnimationSetObj.h"
+
 #include "platform/PR_Preferences.h"
+#include "platform/UT_CommandHistory.h"
 #include "platform/PR_PrefsGUI.h"
 #include "platform/PR_PrefsRend.h"
 #include "platform/UT_MessageHandlerScope.h"
@@ -17,6 +21,8 @@
 #include "tests/support/TestPaths.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -441,6 +447,33 @@ TEST_F(PreferencesDialog, AnimationSettingsDefaultsAndLimits) {
         QTest::keyClicks(edit, QString::fromLatin1(c.typed));
         EXPECT_EQ(edit->text(), QString::fromLatin1(c.kept)) << c.field << " " << c.typed;
     }
+}
+
+TEST_F(PreferencesDialog, AnimationSettingsChangeTheProjectAsOneUndoStep) {
+    CAnimationSetObj project;
+    project.SetFrameRateAndCameraSize(12, 500, 375);
+    // What the user does in the running dialog; an emptied field keeps the project's value.
+    const auto run = [&](const char* frameRate, const char* width, bool ok) {
+        QTimer::singleShot(0, [=] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr) return;
+            dialog->findChild<QLineEdit*>(u"m_frameRateEdit"_qs)->setText(QString::fromLatin1(frameRate));
+            dialog->findChild<QLineEdit*>(u"m_cameraWidthEdit"_qs)->setText(QString::fromLatin1(width));
+            auto* buttons = dialog->findChild<UI_OKCancelButtons*>(u"m_OKCancelButtons"_qs);
+            (ok ? buttons->GetOKButton() : buttons->GetCancelButton())->click();
+        });
+        return PR_AnimationSettingsUI::EditProject(project, PR_Preferences::Instance(), nullptr);
+    };
+    EXPECT_FALSE(run("30", "640", false));
+    EXPECT_EQ(project.GetFrameRate(), 12);
+    EXPECT_TRUE(project.GetCommandHistory()->IsUndoEmpty());
+
+    EXPECT_TRUE(run("24", "", true));
+    EXPECT_EQ(project.GetFrameRate(), 24);
+    EXPECT_EQ(project.GetCameraWidth(), 500);
+    EXPECT_EQ(project.GetCameraHeight(), 375);
+    ASSERT_TRUE(project.GetCommandHistory()->Undo());
+    EXPECT_EQ(project.GetFrameRate(), 12);
 }
 
 }  // namespace
