@@ -1,0 +1,126 @@
+#include "app/JyxMainWindow.h"
+#include "app/WqApplication.h"
+#include "tests/app/AppTestSupport.h"
+
+#include "gui/UI_ActionTable.h"
+#include "gui/UI_HotKeyButton.h"
+#include "gui/UI_OKCancelButtons.h"
+#include "gui/command/GUT_Action.h"
+
+#include "platform/PR_PrefsGUI.h"
+#include "platform/PR_PrefsRend.h"
+#include "platform/UT_MessageHandlerScope.h"
+#include "tests/support/MessageRecorder.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString kCommand = QStringLiteral("filePreferences");
+
+// The menu bar's entry of the action, searched through every menu and sub-menu.
+QAction* FindMenuItem(QMenuBar* bar, const QAction* wanted) {
+    std::vector<QMenu*> menus;
+    for (QAction* top : bar->actions())
+        if (top->menu() != nullptr) menus.push_back(top->menu());
+    while (!menus.empty()) {
+        QMenu* menu = menus.back();
+        menus.pop_back();
+        // A menu filled when it opens gets its items now.
+        emit menu->aboutToShow();
+        for (QAction* item : menu->actions()) {
+            if (item == wanted) return item;
+            if (item->menu() != nullptr) menus.push_back(item->menu());
+        }
+    }
+    return nullptr;
+}
+
+class PreferencesRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!AppHasDisplay()) GTEST_SKIP() << "the program's views need a display";
+        PR_PrefsGUI::ResetInstance();
+        PR_PrefsRend::ResetInstance();
+    }
+    void TearDown() override {
+        PR_PrefsGUI::ResetInstance();
+        PR_PrefsRend::ResetInstance();
+    }
+
+    AppTestWorld world;
+    MessageRecorder recorder;
+};
+
+}  // namespace
+
+TEST_F(PreferencesRun, AShortcutTypedInThePreferencesIsKeptForTheNextStart) {
+    const QKeySequence typed(QStringLiteral("Ctrl+Alt+P"));
+    {
+        std::vector<std::string> texts = AppRunArguments();
+        std::vector<char*> argv;
+        for (std::string& text : texts) argv.push_back(text.data());
+        int argc = static_cast<int>(argv.size());
+        WqApplication application(argc, argv.data());
+        const UT_MessageHandlerScope scope(&recorder);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return application.GetDocument() != nullptr; }, 10000));
+        GUT_Action* command = application.GetActionTable().FindAction(kCommand);
+        ASSERT_NE(command, nullptr);
+        QAction* item = FindMenuItem(application.GetMainWindow()->menuBar(), command->GetAction());
+        ASSERT_NE(item, nullptr);
+        EXPECT_NE(item->shortcut(), typed);
+
+        bool typedIn = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr) return;
+            auto* list = dialog->findChild<QListWidget*>(QStringLiteral("m_commandListBox"));
+            auto* button = dialog->findChild<UI_HotKeyButton*>(QStringLiteral("m_newShortcutButton"));
+            auto* buttons = dialog->findChild<UI_OKCancelButtons*>(QStringLiteral("m_OKCancelButtons"));
+            if (list == nullptr || button == nullptr || buttons == nullptr) {
+                dialog->close();
+                return;
+            }
+            for (int row = 0; row < list->count(); ++row)
+                if (list->item(row)->data(Qt::UserRole).toString() == kCommand) list->setCurrentRow(row);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTest::keyClick(button, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+            typedIn = button->GetKeySequence() == typed;
+            QTest::mouseClick(buttons->GetOKButton(), Qt::LeftButton);
+        });
+        QTimer safety;  // a dialog that went wrong must not hold the test
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+        });
+        safety.start(10000);
+        item->trigger();
+        EXPECT_TRUE(typedIn);
+        EXPECT_EQ(command->GetShortcut(), typed);
+        EXPECT_TRUE(application.GetMainWindow()->close());
+    }
+    EXPECT_EQ(PR_Preferences::ReadString(u"Shortcut", kCommand.toStdU16String(), u""), u"Ctrl+Alt+P");
+
+    std::vector<std::string> texts = AppRunArguments();
+    std::vector<char*> argv;
+    for (std::string& text : texts) argv.push_back(text.data());
+    int argc = static_cast<int>(argv.size());
+    WqApplication again(argc, argv.data());
+    GUT_Action* command = again.GetActionTable().FindAction(kCommand);
+    ASSERT_NE(command, nullptr);
+    QAction* item = FindMenuItem(again.GetMainWindow()->menuBar(), command->GetAction());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->shortcut(), typed);
+    for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
+}
