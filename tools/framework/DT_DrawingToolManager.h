@@ -169,6 +169,11 @@ public:
     // overlay's answer (the overlay is made on first use).
     bool DrawStrokesOverlay(GR_GraphicOps& ops) override;
     [[nodiscard]] bool IsShowStrokesOn() const override;
+    // In use with a current tool: the camera view then gives this manager the pointer.
+    [[nodiscard]] bool IsActiveWithTool() const override { return IsActive() && m_currentTool != nullptr; }
+    // The scene views' switch to show the current drawing on top of the scene.
+    [[nodiscard]] bool IsDrawOnTop() const override;
+    void SetDrawOnTop(bool on) override;
     [[nodiscard]] bool HasShowStrokeOverlay() const noexcept { return m_showStroke != nullptr; }
     // Drops the show-strokes overlay; the next draw makes it again.
     void ForgetShowStrokeOverlay() noexcept;

@@ -553,4 +553,8 @@ bool DT_DrawingToolManager::DrawStrokesOverlay(GR_GraphicOps& ops) {
 
 bool DT_DrawingToolManager::IsShowStrokesOn() const { return m_options->GetShowStrokes(); }
 
+bool DT_DrawingToolManager::IsDrawOnTop() const { return m_options->GetShowCurrentDrawingOnTop(); }
+
+void DT_DrawingToolManager::SetDrawOnTop(bool on) { m_options->SetShowCurrentDrawingOnTop(on); }
+
 void DT_DrawingToolManager::ForgetShowStrokeOverlay() noexcept { m_showStroke.reset(); }

@@ -603,3 +603,23 @@ TEST_F(CommandsTest, SwitchesOfTheToolOptions) {
 }
 
 }  // namespace
+
+// What the scene views ask of the drawing tools through the views' interface.
+TEST_F(CommandsTest, TheSceneViewsSeeTheManagerInUseAndItsOnTopSwitch) {
+    CToolManagerInterface& views = *manager;
+    manager->SetActive(true);
+    EXPECT_EQ(views.IsActiveWithTool(), manager->GetCurrentTool() != nullptr);
+    ASSERT_NE(manager->GetCurrentTool(), nullptr);
+    manager->SetActive(false);
+    EXPECT_FALSE(views.IsActiveWithTool());
+    manager->SetActive(true);
+
+    // The switch starts from the configuration; drawing on the top layer is another switch.
+    const bool layerOnTop = manager->GetOptions()->GetDrawOnTop();
+    for (const bool on : {true, false}) {
+        views.SetDrawOnTop(on);
+        EXPECT_EQ(views.IsDrawOnTop(), on);
+        EXPECT_EQ(manager->GetOptions()->GetShowCurrentDrawingOnTop(), on);
+        EXPECT_EQ(manager->GetOptions()->GetDrawOnTop(), layerOnTop);
+    }
+}
