@@ -2,6 +2,7 @@
 
 #include "app/JyxApplication.h"
 #include "render/views/CCanvasView.h"
+#include "tools/framework/DT_ToolManager.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "render/views/CScrollDrawView.h"
 #include "render/views/JyxCanvasImplementation.h"
@@ -36,6 +37,11 @@ void JyxAppCommandImplement::RefreshAllEditorsLater(CCanvasViewInterface* view) 
 }
 
 DT_ToolManager* JyxAppCommandImplement::GetCurrentToolManager() { return m_application.GetCurrentToolManager(); }
+
+bool JyxAppCommandImplement::IsToolTextEditing() {
+    const DT_ToolManager* tools = m_application.GetCurrentToolManager();
+    return tools != nullptr && tools->IsTextEditing();
+}
 
 bool JyxAppCommandImplement::IsPlaying() {
     const CInteractivePlaybackControl* playback = m_application.GetPlaybackControl();

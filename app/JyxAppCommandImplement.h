@@ -23,6 +23,7 @@ public:
     void OnToolChanged(bool textTool) override;
     void LoadMenus(const UT_String& file, QWidget* parent, UI_MenuMap& map) override;
     void SetCoordinateFields(const QString& x, const QString& y) override;
+    [[nodiscard]] bool IsToolTextEditing() override;
 
 private:
     JyxApplication& m_application;

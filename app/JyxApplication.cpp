@@ -28,6 +28,9 @@
 #include "render/canvas/VS_Framework.h"
 #include "render/opengl/VS_FrameworkGL.h"
 #include "render/views/CDrawingView.h"
+#include "render/views/CSceneView.h"
+#include "render/views/Jyx_AcceleratorHandler.h"
+#include "render/views/SP_ScenePlanningToolManager.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "render/views/CScrollDrawView.h"
 #include "render/views/JyxCanvasBackEnds.h"
@@ -274,6 +277,9 @@ void JyxApplication::SetUserLevel(int level) { m_userLevel = level; }
 void JyxApplication::BuildMainWindow() {
     // Commands start their way at the widget that last had the focus.
     GUT_InstallFocusSniffer();
+    // The action table's shortcuts work wherever the focus is, text fields aside.
+    if (findChild<Jyx_AcceleratorHandler*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
+        new Jyx_AcceleratorHandler(this, this);
     m_mainWindow = std::make_unique<JyxMainWindow>([this] { return CloseDocument(); });
     const UT_Config* config = UT_Config::Instance();
     if (config) {
@@ -493,32 +499,37 @@ void JyxApplication::BuildLayout() {
     AS_CellIteratorObservable::GetGlobal().AddObserver(this);
     if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->AddObserver(this);
 
-    // The drawing tool manager, for the project, shared by the view records; the scene-planning
-    // tool manager comes with the scene views.
+    // The drawing and scene-planning tool managers, for the project, shared by the view records.
     auto* drawingManager = new DT_DrawingToolManager(project);
     const CViewHolder::ToolManagerHandle drawingTools(drawingManager);
-    const CViewHolder::ToolManagerHandle sceneTools;
+    const CViewHolder::ToolManagerHandle sceneTools(new SP_ScenePlanningToolManager(project));
 
-    // The drawing view's canvas view is made here; those of the camera, top and side views come
-    // with the scene views, and their records keep their projections and titles meanwhile.
     auto* drawingView = new CDrawingView(project);
+    auto* cameraView = new CMainSceneView(project, m_sceneSettings.get());
+    auto* topView = new CSceneView(project, m_sceneSettings.get(), false, QStringLiteral("TopView"));
+    auto* sideView = new CSceneView(project, m_sceneSettings.get(), false, QStringLiteral("SideView"));
     // The drawing view shows the drawing field, in drawing units.
     auto* drawingProjection = new VL_DrawingView();
     drawingProjection->SetFieldSize(CDrawingView::kDrawingFieldSize);
     m_viewHolders[kDrawingView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_DRAWINGVIEW"), drawingTools,
                                                                 drawingProjection, drawingView);
     m_viewHolders[kCameraView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_CAMERAVIEW"), drawingTools,
-                                                               sceneTools, new VL_CameraView(), nullptr);
+                                                               sceneTools, new VL_CameraView(), cameraView);
     m_viewHolders[kTopView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_TOPVIEW"), drawingTools,
-                                                            sceneTools, new VL_TopView(), nullptr);
+                                                            sceneTools, new VL_TopView(), topView);
     m_viewHolders[kSideView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_SIDEVIEW"), drawingTools,
-                                                             sceneTools, new VL_SideView(), nullptr);
+                                                             sceneTools, new VL_SideView(), sideView);
     const CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
     for (const ViewWindow view : {kCameraView, kTopView, kSideView})
         m_viewHolders[view]->projection->SetCameraElement(scene != nullptr ? scene->GetCurrentCamera() : nullptr);
     drawingView->SetViewRecord(m_viewHolders[kDrawingView].get());
-    // The drawing view takes the commands named after it, and its tool manager its input.
+    cameraView->SetViewRecord(m_viewHolders[kCameraView].get());
+    topView->SetViewRecord(m_viewHolders[kTopView].get());
+    sideView->SetViewRecord(m_viewHolders[kSideView].get());
+    // The drawing and camera views take the commands named after them, and the drawing tool
+    // manager the drawing view's input.
     GUT_ActionTargetList::Instance()->AddTarget(drawingView);
+    GUT_ActionTargetList::Instance()->AddTarget(cameraView);
     drawingManager->SetCanvasView(drawingView);
     for (int view = kDrawingView; view < kViewWindowCount; ++view) CreateCanvasHost(static_cast<ViewWindow>(view));
     drawingManager->SetActive(true);
@@ -566,8 +577,9 @@ void JyxApplication::TearDownViewObjects() {
     // The tool manager may outlive the drawing view's record (the other records share it): it
     // lets go of the view before the view goes.
     if (DT_DrawingToolManager* tools = GetDrawingToolManager()) tools->SetCanvasView(nullptr);
-    if (m_viewHolders[kDrawingView] != nullptr && m_viewHolders[kDrawingView]->canvasView != nullptr)
-        GUT_ActionTargetList::Instance()->RemoveTarget(m_viewHolders[kDrawingView]->canvasView);
+    for (const ViewWindow view : {kDrawingView, kCameraView})
+        if (m_viewHolders[view] != nullptr && m_viewHolders[view]->canvasView != nullptr)
+            GUT_ActionTargetList::Instance()->RemoveTarget(m_viewHolders[view]->canvasView);
     for (std::unique_ptr<CViewHolder>& holder : m_viewHolders) holder.reset();
     if (AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal()) cell->RemoveObserver(this);
     const CAnimationSetObj* project = m_sceneSettings != nullptr ? m_sceneSettings->GetProject() : nullptr;

@@ -11,6 +11,7 @@
 
 #include "platform/PR_PrefsGUI.h"
 #include "render/views/CDrawingView.h"
+#include "render/views/CSceneView.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
@@ -189,7 +190,7 @@ TEST_F(ProgramData, EveryActionHasAWorkingShortcutOfItsOwnAndAPictureForItsIcon)
 TEST_F(ProgramData, EverySlotIsImplementedOrListedForTheClassThatBringsIt) {
     const QMetaObject* targets[] = {&JyxDocument::staticMetaObject, &GUT_ToolBar::staticMetaObject,
                                     &WqApplication::staticMetaObject, &DT_DrawingToolManager::staticMetaObject,
-                                    &CDrawingView::staticMetaObject};
+                                    &CDrawingView::staticMetaObject, &CMainSceneView::staticMetaObject};
     const auto implemented = [&targets](const QByteArray& slot) {
         const QByteArray normal = QMetaObject::normalizedSignature(slot.constData());
         for (const QMetaObject* target : targets)
