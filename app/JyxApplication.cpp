@@ -177,6 +177,10 @@ public:
                             kOpenSaveKey, title);
         return path;
     }
+    // A project saved under a new name is one the user will want to open again.
+    void DocumentSavedAs(const UT_String& path) override {
+        if (Jyx_RecentFileList* recent = m_application.GetRecentFileList()) recent->AddFile(path);
+    }
 
 private:
     JyxApplication& m_application;

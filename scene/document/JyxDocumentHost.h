@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/PL_FileSpec.h"
+#include "platform/UT_CommandHistory.h"
 #include "platform/UT_String.h"
 
 #include <memory>
@@ -23,6 +24,8 @@ public:
     // Around every save (takes a pending background import out of the scene and puts it back).
     virtual void BeginDocumentSave() {}
     virtual void EndDocumentSave() {}
+    // After Save As wrote the project under the name the user chose (its project file's path).
+    virtual void DocumentSavedAs(const UT_String& /*path*/) {}
     // After new, open and reload; before the project goes.
     virtual void BuildDocumentViews() {}
     virtual void ReleaseDocumentViews() {}
@@ -50,11 +53,13 @@ public:
     }
 
     // The template library: rebuild or clear its catalogue list, save its catalogues after a
-    // project write (when its panel exists), and write a template of all cells of the current
-    // scene to path (false when there is no library to do it).
+    // project write (when its panel exists) and then set the history's library mark, and write
+    // a template of all cells of the current scene to path (false when there is no library to
+    // do it). Without a library there is no catalogue left unwritten: the mark is set at once,
+    // or a saved project would still count as modified.
     virtual void ReloadLibrary() {}
     virtual void ResetLibrary() {}
-    virtual void SaveLibraryCatalogs() {}
+    virtual void SaveLibraryCatalogs(UT_CommandHistory& history) { history.SetLibraryMark(); }
     [[nodiscard]] virtual bool WriteTemplateFile(CAnimationSetObj& project, const UT_String& path) {
         (void)project;
         (void)path;

@@ -128,7 +128,7 @@ bool JyxDocument::WriteProject(bool asCopy, bool force) {
     }
     if (result && committed && !asCopy) {
         m_project->MarkSaved();
-        Host().SaveLibraryCatalogs();
+        Host().SaveLibraryCatalogs(*m_project->GetCommandHistory());
     }
     wait.Restore();
     collector.Reset();  // shows the collected errors
@@ -177,7 +177,9 @@ bool JyxDocument::DoSaveAs() {
 
     if (WriteProject(false, true)) {
         WriteTemplateCopy();
-        return m_projectFile.Save();
+        if (!m_projectFile.Save()) return false;
+        Host().DocumentSavedAs(m_projectFile.GetPath());
+        return true;
     }
     m_project->SetName(PL_FileSpec(m_projectFile.GetPath()).GetFileName(false));
     Host().UpdateWindowTitle();

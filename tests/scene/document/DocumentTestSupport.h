@@ -27,6 +27,7 @@ class FakeDocumentHost : public JyxDocumentHost {
 public:
     void BeginDocumentSave() override { ++begins; }
     void EndDocumentSave() override { ++ends; }
+    void DocumentSavedAs(const UT_String& path) override { savedAs.push_back(path); }
     PL_FileSpec GetSaveFileName(const UT_String&, const UT_String& defaultName, const UT_String&, const UT_String&,
                                 const UT_String& settingsKey, const UT_String&) override {
         ++dialogs;
@@ -41,6 +42,7 @@ public:
     int dialogs = 0;
     UT_String proposedName;
     UT_String lastSettingsKey;
+    std::vector<UT_String> savedAs;
 };
 
 // A message handler answering the save question with a fixed choice.

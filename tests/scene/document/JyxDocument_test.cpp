@@ -99,6 +99,7 @@ TEST_F(JyxDocumentTest, ANeverSavedProjectsSaveRunsSaveAsAndACancelWritesNothing
     EXPECT_EQ(document.GetAnimationSet()->GetName(), u"Walk cycle");
     EXPECT_EQ(document.GetPrjFile().GetPath(), W(path));
     EXPECT_FALSE(document.GetAnimationSet()->IsModified());
+    EXPECT_EQ(host.savedAs, std::vector<UT_String>{W(path)});  // told once, with the new name
     EXPECT_TRUE(document.CanClose());
     EXPECT_EQ(answer.asked, 1);  // not modified: no question
 }
@@ -124,6 +125,14 @@ TEST_F(JyxDocumentTest, SavingAnUnmodifiedProjectWritesNothing) {
     EXPECT_TRUE(document->save());
     EXPECT_NE(ReadBytes(path), bytes);
     EXPECT_FALSE(document->GetAnimationSet()->IsModified());
+
+    // Changed by an undo step, the project is saved once it is written: with no template
+    // library, no catalogue is left to write.
+    document->GetAnimationSet()->GetCommandHistory()->Record(std::make_unique<NothingCommand>(), u"Paint");
+    EXPECT_TRUE(document->GetAnimationSet()->IsModified());
+    EXPECT_TRUE(document->save());
+    EXPECT_FALSE(document->GetAnimationSet()->IsModified());
+    EXPECT_TRUE(document->CanClose());
 }
 
 TEST_F(JyxDocumentTest, TheUndoAndRedoCommandsShowTheStepsLabel) {
