@@ -170,6 +170,7 @@ public:
     void BuildDocumentViews() override { m_application.BuildLayout(); }
     // The document goes: its views go first (the application may already have let go of it).
     void ReleaseDocumentViews() override { m_application.TearDownViewObjects(); }
+    void UpdateWindowTitle() override { m_application.UpdateWindowTitle(); }
     PL_FileSpec GetSaveFileName(const UT_String& startFolder, const UT_String& defaultName, const UT_String& filter,
                                 const UT_String& extension, const UT_String&, const UT_String& title) override {
         PL_FileSpec path;
@@ -458,6 +459,7 @@ void JyxApplication::BuildLayout() {
     TearDownViewObjects();
     ZUL_Style::ClearStyles();
     GUT_SetCommandDocument(m_document.get());
+    UpdateWindowTitle();
 
     // Three nested frames: the outer one is the central area, the inner one takes the layout,
     // and the background shows in the inner or the middle one.
@@ -558,6 +560,7 @@ void JyxApplication::BuildLayout() {
         m_playback->OnLoop();
         m_loopSetByLayout = true;
     }
+    WirePanels();
     ApplyAppearance();
     BuildMenuBar();
     m_mainWindow->show();
@@ -589,6 +592,8 @@ void JyxApplication::TearDownViewObjects() {
     m_playback.reset();
     m_sceneSettings.reset();
     m_loopSetByLayout = false;
+    // The next document's layout makes a brush preview of its own.
+    delete m_brushPreview.data();
 }
 
 void JyxApplication::RemoveCanvasHosts(ViewWindow view) {
