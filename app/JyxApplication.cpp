@@ -233,6 +233,7 @@ JyxApplication::JyxApplication(int& argc, char** argv)
     for (const char* slot : FirstCommands(!m_fileToOpen.empty(), StartupBehavior())) Post(slot);
     m_startupComplete = true;
     connect(this, &QCoreApplication::aboutToQuit, this, &JyxApplication::OnQuit);
+    installEventFilter(this);
     setStyleSheet(GUT_LoadStyleSheet());
     m_mainWindow->show();
     // The style-sheet editor comes last, so that the sheet it applies is the one in force.
@@ -497,7 +498,11 @@ void JyxApplication::BuildLayout() {
     CAnimationSetObj* project = m_document != nullptr ? m_document->GetAnimationSet() : nullptr;
     m_sceneSettings = std::make_unique<SPO_SettingsMgr>(project);
     m_playback = std::make_unique<CInteractivePlaybackControl>(nullptr, m_sceneSettings.get());
-    m_playback->SetHooks({{}, {}, {}, [this] { return m_userLevel; }});
+    // The end of playback may come from inside a current-cell notification: the application
+    // takes it up once that is over.
+    m_playback->SetHooks({[this] { UpdateTitleStacks(); },
+                          [this] { QTimer::singleShot(0, this, [this] { OnPlaybackStopped(); }); },
+                          [this] { UpdateTitleStacks(); }, [this] { return m_userLevel; }});
     AS_CellIteratorObservable::GetGlobal().AddObserver(this);
     if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->AddObserver(this);
 
@@ -671,10 +676,6 @@ void JyxApplication::RefreshAllEditorsDelayed() {
         if (holder != nullptr && holder->canvasView != nullptr && holder->canvasView != skip && !holder->host.isNull())
             holder->canvasView->Refresh();
 }
-
-void JyxApplication::Update(const AS_CellIteratorObserverData& /*data*/) {}
-
-void JyxApplication::Update(const AS_DopeSheetUpdateData& /*data*/) {}
 
 void JyxApplication::OnAppAbout() {
     if (activeModalWidget() != nullptr || activePopupWidget() != nullptr) return;

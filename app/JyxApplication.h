@@ -299,8 +299,27 @@ public:
     [[nodiscard]] QWidget* GetArtLibraryPanel() const { return m_artLibrary; }
     [[nodiscard]] bool IsArtLibraryVisible() const { return m_artLibrary != nullptr && m_artLibrary->isVisible(); }
     [[nodiscard]] bool IsPlaying() const;
+    // The playback control's hook when playback ends: at the first user level the current
+    // frame goes back to the beginner animation's last frame (index 2).
+    void OnPlaybackStopped();
+    // Describes the current selection in the status bar's messages (this window has no
+    // message labels, so nothing shows).
+    void ShowSelectionMessage();
+    void ClearStatusMessages();
+    // Returns focus to the widget that had it when What's This mode began, and brings a modal
+    // dialog back with its restored main window.
+    bool eventFilter(QObject* object, QEvent* event) override;
+    // The dialog of the animation properties: true when accepted, with the three values.
+    using AnimPropertiesDialog = std::function<bool(QWidget* parent, int& frameRate, int& width, int& height)>;
+    void SetAnimPropertiesDialog(AnimPropertiesDialog dialog) { m_animPropertiesDialog = std::move(dialog); }
 
 public slots:
+    void OnShowAnimProperties();
+    void OnUpdateShowAnimProperties(GUT_CmdUI* ui);
+    void OnMinimizeWindow();
+    void OnUpdateMinimizeWindow(GUT_CmdUI* ui);
+    void OnBringAllToFront();
+    void OnContextHelp();
     void OnShowStatusBar();
     void OnUpdateShowStatusBar(GUT_CmdUI* ui);
     void OnFrameRateSliderChanged(int position);
@@ -317,5 +336,7 @@ private:
     QPointer<QWidget> m_brushPreview;  // in its frame; one per document
     QPointer<QWidget> m_artLibrary;    // in its frame, else a hidden child of the main window
     ColorPicker m_colorPicker;
+    AnimPropertiesDialog m_animPropertiesDialog;
+    QPointer<QWidget> m_whatsThisFocus;  // the focus widget when What's This mode began
     // ---- end of panel wiring, window title, tool and colour operations ----
 };

@@ -1,3 +1,4 @@
+#include "app/CViewHolder.h"
 #include "app/WqApplication.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -5,7 +6,10 @@
 #include "color/CM_PaletteList.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "gui/GUT_FileDialogs.h"
+#include "render/views/CCanvasView.h"
 #include "render/views/CInteractivePlaybackControl.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/document/JyxDocument.h"
 
@@ -20,7 +24,10 @@
 #include "platform/UT_ShellOpen.h"
 
 #include <QtCore/QUrl>
+#include <QtGui/QWindowStateChangeEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QWhatsThis>
 #include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLineEdit>
@@ -297,4 +304,163 @@ TEST_F(Wiring, TheTitleNamesTheProjectAndTheStatusBarCommandNeverChecks) {
         application->OnShowStatusBar();
         EXPECT_EQ(status->isVisible(), !shown);
     }
+}
+
+namespace {
+
+// A canvas view that counts its redraws.
+class CountingView : public CCanvasView {
+public:
+    using CCanvasView::CCanvasView;
+    void Refresh() override { ++refreshes; }
+    void GetHScrollRange(std::int32_t&, std::int32_t&) override {}
+    void GetVScrollRange(std::int32_t&, std::int32_t&) override {}
+    void GetPageSizes(std::int32_t&, std::int32_t&) override {}
+    void GetScrollPosition(std::int32_t&, std::int32_t&) override {}
+    void SetScrollPosition(std::int32_t, std::int32_t) override {}
+    void SetVScrollPosition(std::int32_t) override {}
+    void SetHScrollPosition(std::int32_t) override {}
+    std::int32_t GetHScrollStep() override { return 1; }
+    std::int32_t GetVScrollStep() override { return 1; }
+    CToolManagerInterface* GetToolManager() override { return nullptr; }
+    void DrawScene(GR_GraphicOps&) override {}
+    int refreshes = 0;
+};
+
+}  // namespace
+
+TEST_F(Wiring, DelayedRedrawsSkipTheOnlyAskingViewAndComeASecondAfterTheLastRequest) {
+    QWidget window;
+    std::vector<CountingView*> views;
+    for (const auto kind : {JyxApplication::kCameraView, JyxApplication::kTopView, JyxApplication::kSideView}) {
+        CViewHolder* holder = application->GetViewHolder(kind);
+        ASSERT_NE(holder, nullptr);
+        ASSERT_EQ(holder->canvasView, nullptr);
+        auto* view = new CountingView(project, true, QStringLiteral("counting"));
+        holder->canvasView = view;  // the record owns it from here
+        if (holder->host.isNull()) holder->host = &window;
+        views.push_back(view);
+    }
+    CountingView* camera = views[0];
+    const auto counts = [&] {
+        std::vector<int> result;
+        for (const CountingView* view : views) result.push_back(view->refreshes);
+        return result;
+    };
+    application->RefreshAllEditorsLater(camera);
+    QTest::qWait(600);
+    application->RefreshAllEditorsLater(camera);
+    QTest::qWait(600);
+    EXPECT_EQ(counts(), (std::vector<int>{0, 0, 0}));
+    ASSERT_TRUE(RunUntil([&] { return views[1]->refreshes > 0; }));
+    QTest::qWait(100);
+    EXPECT_EQ(counts(), (std::vector<int>{0, 1, 1}));
+    // Two asking views: every view is redrawn.
+    application->RefreshAllEditorsLater(camera);
+    application->RefreshAllEditorsLater(views[1]);
+    ASSERT_TRUE(RunUntil([&] { return camera->refreshes > 0; }));
+    QTest::qWait(100);
+    EXPECT_EQ(counts(), (std::vector<int>{1, 2, 2}));
+}
+
+TEST_F(Wiring, AnAcceptedAnimationPropertiesDialogIsOneUndoStepACancelledOneChangesNothing) {
+    UT_CommandHistory& history = *project->GetCommandHistory();
+    const std::size_t before = history.GetUndoCount();
+    application->SetAnimPropertiesDialog([](QWidget*, int&, int&, int&) { return false; });
+    application->OnShowAnimProperties();
+    EXPECT_EQ(history.GetUndoCount(), before);
+    EXPECT_EQ(project->GetFrameRate(), CAnimationSetObj::kDefaultFrameRate);
+
+    const int width = project->GetCameraWidth();
+    const int height = project->GetCameraHeight();
+    application->SetAnimPropertiesDialog([&](QWidget*, int& r, int& w, int& h) {
+        EXPECT_EQ(std::vector<int>({r, w, h}), std::vector<int>({CAnimationSetObj::kDefaultFrameRate, width, height}));
+        r = 24;
+        w = 720;
+        h = 540;
+        return true;
+    });
+    application->OnShowAnimProperties();
+    ASSERT_EQ(history.GetUndoCount(), before + 1);
+    EXPECT_EQ(history.GetUndoLabel(), UT_GetLocalizedString("IDS_CHANGE_AS_PROPERTIES"));
+    EXPECT_EQ(project->GetFrameRate(), 24);
+    EXPECT_EQ(project->GetCameraWidth(), 720);
+    EXPECT_EQ(project->GetCameraHeight(), 540);
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(project->GetFrameRate(), CAnimationSetObj::kDefaultFrameRate);
+    EXPECT_EQ(project->GetCameraWidth(), width);
+    EXPECT_EQ(project->GetCameraHeight(), height);
+}
+
+TEST_F(Wiring, ASceneSwitchUpdatesTheTitleOnceItIsDone) {
+    const QString name = UT_QStringFromWString(application->GetApplicationName());
+    project->SetName(u"Second scene");
+    AS_DopeSheetUpdateData before;
+    before.code = AS_DopeSheetUpdateData::kCodeBeforeSceneMadeCurrent;
+    application->Update(before);
+    EXPECT_NE(application->GetMainWindow()->windowTitle(), name + QStringLiteral(" - Second scene"));
+    AS_DopeSheetUpdateData done;
+    done.code = AS_DopeSheetUpdateData::kCodeSceneMadeCurrent;
+    application->Update(done);
+    EXPECT_EQ(application->GetMainWindow()->windowTitle(), name + QStringLiteral(" - Second scene"));
+}
+
+TEST_F(Wiring, AtTheFirstLevelTheTitleStacksFollowTheFrameAndPlaybackEndsOnTheLastFrame) {
+    QWidget* central = application->GetMainWindow()->centralWidget();
+    std::vector<QStackedWidget*> stacks;
+    for (const char* name : {"drawingTitleStack", "frameTextStack"}) {
+        auto* stack = new QStackedWidget(central);
+        stack->setObjectName(QString::fromLatin1(name));
+        for (int page = 0; page < 4; ++page) stack->addWidget(new QWidget);
+        stacks.push_back(stack);
+    }
+    const auto pages = [&] { return std::vector<int>{stacks[0]->currentIndex(), stacks[1]->currentIndex()}; };
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    // Other levels leave them alone.
+    cell.SetCurrentFrame(1);
+    application->Update(AS_CellIteratorObserverData{AS_CellIteratorObserverData::kMoved, -1});
+    EXPECT_EQ(pages(), (std::vector<int>{0, 0}));
+    application->SetUserLevel(1);
+    application->Update(AS_CellIteratorObserverData{AS_CellIteratorObserverData::kMoved, -1});
+    EXPECT_EQ(pages(), (std::vector<int>{1, 1}));
+    CInteractivePlaybackControl* playback = application->GetPlaybackControl();
+    playback->OnPlay();
+    ASSERT_TRUE(playback->IsPlaying());
+    EXPECT_EQ(pages(), (std::vector<int>{3, 3}));
+    playback->OnStop();
+    ASSERT_TRUE(RunUntil([&] { return cell.GetCurrentFrame() == 2; }));
+    EXPECT_EQ(pages(), (std::vector<int>{2, 2}));
+}
+
+TEST_F(Wiring, TheWhatsThisBubbleGivesTheFocusBackAndARestoredWindowBringsItsDialogBack) {
+    QWidget* central = application->GetMainWindow()->centralWidget();
+    auto* first = new QLineEdit(central);
+    auto* second = new QLineEdit(central);
+    first->show();
+    second->show();
+    application->GetMainWindow()->activateWindow();
+    first->setFocus();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == first; }));
+    application->OnContextHelp();
+    QWhatsThis::leaveWhatsThisMode();
+    second->setFocus();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == second; }));
+    // The bubble closes as it does on a click.
+    QWhatsThis::showText(QPoint(10, 10), QStringLiteral("help"), central);
+    QWidget* bubble = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QWhatsThat")) bubble = widget;
+    ASSERT_NE(bubble, nullptr);
+    bubble->hide();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == first; }));
+
+    QDialog dialog(application->GetMainWindow());
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeModalWidget() == &dialog; }));
+    dialog.setWindowState(Qt::WindowMinimized);
+    QWindowStateChangeEvent restored(Qt::WindowMinimized);
+    QApplication::sendEvent(application->GetMainWindow(), &restored);
+    EXPECT_FALSE(dialog.windowState() & Qt::WindowMinimized);
+    dialog.hide();
 }
