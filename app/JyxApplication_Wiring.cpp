@@ -12,6 +12,7 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/document/JyxDocument.h"
+#include "tools/framework/DT_DrawingToolManager.h"
 
 #include "platform/GUT_CmdUI.h"
 #include "platform/PR_Preferences.h"
@@ -256,6 +257,10 @@ void JyxApplication::ApplyColorToPenStyle(std::uint32_t rgb) {
 // ---- Keyboard and canvas commands
 
 bool JyxApplication::IsKeyboardBusy() const {
+    // A text being typed with the text tool.
+    if (const auto* tools = dynamic_cast<const DT_DrawingToolManager*>(GetCurrentToolManager());
+        tools != nullptr && tools->IsTextEditing())
+        return true;
     if (const QWidget* focus = focusWidget()) {
         for (const char* kind : {"QLineEdit", "QSpinBox", "QTextEdit"})
             if (focus->inherits(kind)) return true;

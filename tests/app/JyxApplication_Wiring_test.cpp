@@ -12,6 +12,7 @@
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/document/JyxDocument.h"
+#include "tools/framework/DT_DrawingToolManager.h"
 
 #include "platform/GUT_CmdUI.h"
 #include "platform/PR_PrefsGUI.h"
@@ -463,4 +464,46 @@ TEST_F(Wiring, TheWhatsThisBubbleGivesTheFocusBackAndARestoredWindowBringsItsDia
     QApplication::sendEvent(application->GetMainWindow(), &restored);
     EXPECT_FALSE(dialog.windowState() & Qt::WindowMinimized);
     dialog.hide();
+}
+
+namespace {
+
+// A scene-planning tool manager as far as the application sees one.
+class SceneTools : public DT_ToolManager {
+public:
+    SceneTools() : DT_ToolManager(QStringLiteral("sceneTools")) {}
+    void Reset() override {}
+    void Suspend() override {}
+    void Resume() override {}
+    void OnKeyUp(PL_KeyCode) override {}
+    void OnKeyDown(PL_KeyCode, bool, const std::u16string&) override {}
+    bool OnPointerEvent(std::int32_t, PL_KeyModifiers, const UT_Point*, const float*, std::int32_t,
+                        const PL_WindowRef&) override {
+        return false;
+    }
+    void UpdateCursor(UT_Point) override {}
+};
+
+}  // namespace
+
+TEST_F(Wiring, WithAnotherWindowActiveTheCameraViewsIdleDrawingManagerGivesWayToTheSceneManager) {
+    CViewHolder* camera = application->GetViewHolder(JyxApplication::kCameraView);
+    ASSERT_NE(camera, nullptr);
+    SceneTools scene;
+    DT_DrawingToolManager idle(project);
+    ASSERT_NE(idle.GetCurrentToolId(), 0);
+    CToolManagerInterface* const drawing = camera->drawingToolManager;
+    camera->drawingToolManager = &idle;
+    camera->sceneToolManager = &scene;
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == &other; }));
+    EXPECT_FALSE(application->IsDrawingViewActive());
+    idle.SetActive(true);
+    EXPECT_EQ(application->GetCurrentToolManager(), &idle);
+    idle.SetActive(false);
+    EXPECT_EQ(application->GetCurrentToolManager(), &scene);
+    camera->drawingToolManager = drawing;
+    camera->sceneToolManager = nullptr;
 }
