@@ -7,6 +7,7 @@
 #include "drawing/GR_PenStyleManager.h"
 #include "gui/GUT_FileDialogs.h"
 #include "render/views/CCanvasView.h"
+#include "render/views/JyxAppServices.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetUpdateData.h"
@@ -168,10 +169,13 @@ TEST_F(Wiring, AColourButtonAddsOneAutoColourReusesItAndMarksTheProjectWithoutAn
     EXPECT_EQ(first->GetColorCount(), before + 3);
 }
 
-TEST_F(Wiring, TheKeyboardIsBusyInATextFieldOrWhileAFileDialogIsOpen) {
+TEST_F(Wiring, TheKeyboardIsBusyInATextFieldOrWhileAFileDialogIsOpenAndShortcutsWaitThen) {
+    // The shortcut handler asks the command services, which answer from here.
     EXPECT_FALSE(application->IsKeyboardBusy());
+    EXPECT_FALSE(g_AppCommandInterface->AreShortcutsBlocked());
     GUT_FileDialogOpen = true;
     EXPECT_TRUE(application->IsKeyboardBusy());
+    EXPECT_TRUE(g_AppCommandInterface->AreShortcutsBlocked());
     GUT_FileDialogOpen = false;
     auto* field = new QLineEdit(application->GetMainWindow()->centralWidget());
     field->show();
@@ -179,6 +183,7 @@ TEST_F(Wiring, TheKeyboardIsBusyInATextFieldOrWhileAFileDialogIsOpen) {
     field->setFocus();
     ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == field; }));
     EXPECT_TRUE(application->IsKeyboardBusy());
+    EXPECT_TRUE(g_AppCommandInterface->AreShortcutsBlocked());
     delete field;
 }
 
