@@ -353,10 +353,12 @@ TEST_F(Wiring, DelayedRedrawsSkipTheOnlyAskingViewAndComeASecondAfterTheLastRequ
         for (const CountingView* view : views) result.push_back(view->refreshes);
         return result;
     };
+    // The second request comes before the first one's second is over; the first one's second
+    // ends while the second one's is still running.
     application->RefreshAllEditorsLater(camera);
-    QTest::qWait(600);
+    QTest::qWait(300);
     application->RefreshAllEditorsLater(camera);
-    QTest::qWait(600);
+    QTest::qWait(800);
     EXPECT_EQ(counts(), (std::vector<int>{0, 0, 0}));
     ASSERT_TRUE(RunUntil([&] { return views[1]->refreshes > 0; }));
     QTest::qWait(100);
@@ -511,4 +513,10 @@ TEST_F(Wiring, WithAnotherWindowActiveTheCameraViewsIdleDrawingManagerGivesWayTo
     EXPECT_EQ(application->GetCurrentToolManager(), &scene);
     camera->drawingToolManager = drawing;
     camera->sceneToolManager = nullptr;
+}
+
+TEST_F(Wiring, CanvasCommandsGoToTheFirstHostedViewThatHasThem) {
+    EXPECT_TRUE(application->ForwardToCanvasHosts("1OnCanvasZoomIn()"));
+    EXPECT_TRUE(application->ForwardToCanvasHosts("1OnResetCanvasTransform()"));
+    EXPECT_FALSE(application->ForwardToCanvasHosts("1OnNoSuchCommand()"));
 }
