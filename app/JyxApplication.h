@@ -309,7 +309,8 @@ public:
     // Returns focus to the widget that had it when What's This mode began, and brings a modal
     // dialog back with its restored main window.
     bool eventFilter(QObject* object, QEvent* event) override;
-    // The dialog of the animation properties: true when accepted, with the three values.
+    // Replaces the animation settings dialog (frame rate, camera width and height) of the
+    // animation-properties command: true when accepted, with the three values.
     using AnimPropertiesDialog = std::function<bool(QWidget* parent, int& frameRate, int& width, int& height)>;
     void SetAnimPropertiesDialog(AnimPropertiesDialog dialog) { m_animPropertiesDialog = std::move(dialog); }
 

@@ -1,5 +1,6 @@
 #include "app/JyxApplication.h"
 
+#include "app/PR_AnimationSettingsUI.h"
 #include "commands/DC_ChangeASPropertiesCommand.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "scene/AS_CellIteratorObservable.h"
@@ -8,49 +9,17 @@
 #include "scene/document/JyxDocument.h"
 
 #include "platform/GUT_CmdUI.h"
+#include "platform/PR_Preferences.h"
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QWindowStateChangeEvent>
-#include <QtWidgets/QDialog>
-#include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QFormLayout>
-#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QWhatsThis>
 
 namespace {
 
 constexpr int kBeginnerLastFrame = 2;  // the last frame of the first level's animation
-
-// The three values of the animation properties in a plain form, until the settings dialog
-// of the preferences takes over.
-bool AskAnimProperties(QWidget* parent, int& frameRate, int& width, int& height) {
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("animationProperties"));
-    auto* form = new QFormLayout(&dialog);
-    const auto field = [&](int value, int maximum) {
-        auto* box = new QSpinBox(&dialog);
-        box->setRange(1, maximum);
-        box->setValue(value);
-        return box;
-    };
-    QSpinBox* rate = field(frameRate, 120);
-    QSpinBox* w = field(width, 10000);
-    QSpinBox* h = field(height, 10000);
-    form->addRow(QStringLiteral("fps"), rate);
-    form->addRow(QStringLiteral("width"), w);
-    form->addRow(QStringLiteral("height"), h);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    frameRate = rate->value();
-    width = w->value();
-    height = h->value();
-    return true;
-}
 
 }  // namespace
 
@@ -135,12 +104,14 @@ void JyxApplication::OnBringAllToFront() {}
 void JyxApplication::OnShowAnimProperties() {
     CAnimationSetObj* project = m_document != nullptr ? m_document->GetAnimationSet() : nullptr;
     if (project == nullptr) return;
+    if (!m_animPropertiesDialog) {
+        (void)PR_AnimationSettingsUI::EditProject(*project, PR_Preferences::Instance(), m_mainWindow.get());
+        return;
+    }
     int rate = project->GetFrameRate();
     int width = project->GetCameraWidth();
     int height = project->GetCameraHeight();
-    const AnimPropertiesDialog& dialog = m_animPropertiesDialog ? m_animPropertiesDialog
-                                                                : AnimPropertiesDialog(&AskAnimProperties);
-    if (!dialog(m_mainWindow.get(), rate, width, height)) return;
+    if (!m_animPropertiesDialog(m_mainWindow.get(), rate, width, height)) return;
     DC_ChangeASPropertiesCommand change(project, rate, width, height);
     (void)project->GetCommandHistory()->Execute(change, UT_GetLocalizedString("IDS_CHANGE_AS_PROPERTIES"));
 }
