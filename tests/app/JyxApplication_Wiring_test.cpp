@@ -25,6 +25,7 @@
 #include "platform/UT_ResourceFolders.h"
 #include "platform/UT_ShellOpen.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtCore/QUrl>
 #include <QtGui/QWindowStateChangeEvent>
 #include <QtTest/QTest>
@@ -336,17 +337,28 @@ public:
 }  // namespace
 
 TEST_F(Wiring, DelayedRedrawsSkipTheOnlyAskingViewAndComeASecondAfterTheLastRequest) {
+    // The views of the camera, top and side windows stand aside for counting ones meanwhile.
     QWidget window;
+    std::vector<std::unique_ptr<CountingView>> owned;
     std::vector<CountingView*> views;
+    std::vector<std::pair<CCanvasView*, QPointer<QWidget>>> kept;
+    std::vector<CViewHolder*> holders;
     for (const auto kind : {JyxApplication::kCameraView, JyxApplication::kTopView, JyxApplication::kSideView}) {
         CViewHolder* holder = application->GetViewHolder(kind);
         ASSERT_NE(holder, nullptr);
-        ASSERT_EQ(holder->canvasView, nullptr);
-        auto* view = new CountingView(project, true, QStringLiteral("counting"));
-        holder->canvasView = view;  // the record owns it from here
+        holders.push_back(holder);
+        kept.emplace_back(holder->canvasView, holder->host);
+        owned.push_back(std::make_unique<CountingView>(project, true, QStringLiteral("counting")));
+        views.push_back(owned.back().get());
+        holder->canvasView = views.back();
         if (holder->host.isNull()) holder->host = &window;
-        views.push_back(view);
     }
+    const auto restore = qScopeGuard([&] {
+        for (std::size_t i = 0; i < holders.size(); ++i) {
+            holders[i]->canvasView = kept[i].first;
+            holders[i]->host = kept[i].second;
+        }
+    });
     CountingView* camera = views[0];
     const auto counts = [&] {
         std::vector<int> result;
@@ -500,6 +512,7 @@ TEST_F(Wiring, WithAnotherWindowActiveTheCameraViewsIdleDrawingManagerGivesWayTo
     DT_DrawingToolManager idle(project);
     ASSERT_NE(idle.GetCurrentToolId(), 0);
     CToolManagerInterface* const drawing = camera->drawingToolManager;
+    CToolManagerInterface* const planning = camera->sceneToolManager;
     camera->drawingToolManager = &idle;
     camera->sceneToolManager = &scene;
     QWidget other;
@@ -512,7 +525,7 @@ TEST_F(Wiring, WithAnotherWindowActiveTheCameraViewsIdleDrawingManagerGivesWayTo
     idle.SetActive(false);
     EXPECT_EQ(application->GetCurrentToolManager(), &scene);
     camera->drawingToolManager = drawing;
-    camera->sceneToolManager = nullptr;
+    camera->sceneToolManager = planning;
 }
 
 TEST_F(Wiring, CanvasCommandsGoToTheFirstHostedViewThatHasThem) {
