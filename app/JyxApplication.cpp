@@ -501,7 +501,12 @@ void JyxApplication::BuildLayout() {
     // The end of playback may come from inside a current-cell notification: the application
     // takes it up once that is over.
     m_playback->SetHooks({[this] { UpdateTitleStacks(); },
-                          [this] { QTimer::singleShot(0, this, [this] { OnPlaybackStopped(); }); },
+                          [this] {
+                              // A restart (a new rate) plays on by then.
+                              QTimer::singleShot(0, this, [this] {
+                                  if (!IsPlaying()) OnPlaybackStopped();
+                              });
+                          },
                           [this] { UpdateTitleStacks(); }, [this] { return m_userLevel; }});
     AS_CellIteratorObservable::GetGlobal().AddObserver(this);
     if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->AddObserver(this);

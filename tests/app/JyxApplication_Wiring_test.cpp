@@ -219,9 +219,13 @@ TEST_F(Wiring, TheSliderPositionsGiveTheirRatesAndARunningPlaybackGoesOn) {
     }
     CInteractivePlaybackControl* playback = application->GetPlaybackControl();
     ASSERT_NE(playback, nullptr);
+    // Also at the first level, where the end of playback moves the current frame.
+    application->SetUserLevel(1);
     playback->OnPlay();
     ASSERT_TRUE(application->IsPlaying());
     application->OnFrameRateSliderChanged(1);
+    EXPECT_TRUE(application->IsPlaying());
+    QTest::qWait(50);
     EXPECT_TRUE(application->IsPlaying());
     playback->OnStop();
 }
