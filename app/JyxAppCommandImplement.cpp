@@ -48,8 +48,10 @@ bool JyxAppCommandImplement::IsPlaying() {
     return playback != nullptr && playback->IsPlaying();
 }
 
-// The art library panel comes with the library; until then it is never shown.
-bool JyxAppCommandImplement::IsArtLibraryVisible() { return false; }
+bool JyxAppCommandImplement::IsArtLibraryVisible() { return m_application.IsArtLibraryVisible(); }
+
+// Key presses belong to a text field, a dialog, a popup or a typing tool.
+bool JyxAppCommandImplement::AreShortcutsBlocked() { return m_application.IsKeyboardBusy(); }
 
 void JyxAppCommandImplement::OnToolChanged(bool /*textTool*/) {}
 

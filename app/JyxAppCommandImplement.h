@@ -24,6 +24,7 @@ public:
     void LoadMenus(const UT_String& file, QWidget* parent, UI_MenuMap& map) override;
     void SetCoordinateFields(const QString& x, const QString& y) override;
     [[nodiscard]] bool IsToolTextEditing() override;
+    [[nodiscard]] bool AreShortcutsBlocked() override;
 
 private:
     JyxApplication& m_application;

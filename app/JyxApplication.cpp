@@ -170,6 +170,7 @@ public:
     void BuildDocumentViews() override { m_application.BuildLayout(); }
     // The document goes: its views go first (the application may already have let go of it).
     void ReleaseDocumentViews() override { m_application.TearDownViewObjects(); }
+    void UpdateWindowTitle() override { m_application.UpdateWindowTitle(); }
     PL_FileSpec GetSaveFileName(const UT_String& startFolder, const UT_String& defaultName, const UT_String& filter,
                                 const UT_String& extension, const UT_String&, const UT_String& title) override {
         PL_FileSpec path;
@@ -236,6 +237,7 @@ JyxApplication::JyxApplication(int& argc, char** argv)
     for (const char* slot : FirstCommands(!m_fileToOpen.empty(), StartupBehavior())) Post(slot);
     m_startupComplete = true;
     connect(this, &QCoreApplication::aboutToQuit, this, &JyxApplication::OnQuit);
+    installEventFilter(this);
     setStyleSheet(GUT_LoadStyleSheet());
     m_mainWindow->show();
     // The style-sheet editor comes last, so that the sheet it applies is the one in force.
@@ -462,6 +464,7 @@ void JyxApplication::BuildLayout() {
     TearDownViewObjects();
     ZUL_Style::ClearStyles();
     GUT_SetCommandDocument(m_document.get());
+    UpdateWindowTitle();
 
     // Three nested frames: the outer one is the central area, the inner one takes the layout,
     // and the background shows in the inner or the middle one.
@@ -499,7 +502,16 @@ void JyxApplication::BuildLayout() {
     CAnimationSetObj* project = m_document != nullptr ? m_document->GetAnimationSet() : nullptr;
     m_sceneSettings = std::make_unique<SPO_SettingsMgr>(project);
     m_playback = std::make_unique<CInteractivePlaybackControl>(nullptr, m_sceneSettings.get());
-    m_playback->SetHooks({{}, {}, {}, [this] { return m_userLevel; }});
+    // The end of playback may come from inside a current-cell notification: the application
+    // takes it up once that is over.
+    m_playback->SetHooks({[this] { UpdateTitleStacks(); },
+                          [this] {
+                              // A restart (a new rate) plays on by then.
+                              QTimer::singleShot(0, this, [this] {
+                                  if (!IsPlaying()) OnPlaybackStopped();
+                              });
+                          },
+                          [this] { UpdateTitleStacks(); }, [this] { return m_userLevel; }});
     AS_CellIteratorObservable::GetGlobal().AddObserver(this);
     if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->AddObserver(this);
 
@@ -562,6 +574,7 @@ void JyxApplication::BuildLayout() {
         m_playback->OnLoop();
         m_loopSetByLayout = true;
     }
+    WirePanels();
     ApplyAppearance();
     BuildMenuBar();
     m_mainWindow->show();
@@ -593,6 +606,8 @@ void JyxApplication::TearDownViewObjects() {
     m_playback.reset();
     m_sceneSettings.reset();
     m_loopSetByLayout = false;
+    // The next document's layout makes a brush preview of its own.
+    delete m_brushPreview.data();
 }
 
 void JyxApplication::RemoveCanvasHosts(ViewWindow view) {
@@ -670,10 +685,6 @@ void JyxApplication::RefreshAllEditorsDelayed() {
         if (holder != nullptr && holder->canvasView != nullptr && holder->canvasView != skip && !holder->host.isNull())
             holder->canvasView->Refresh();
 }
-
-void JyxApplication::Update(const AS_CellIteratorObserverData& /*data*/) {}
-
-void JyxApplication::Update(const AS_DopeSheetUpdateData& /*data*/) {}
 
 void JyxApplication::OnAppAbout() {
     if (activeModalWidget() != nullptr || activePopupWidget() != nullptr) return;

@@ -15,6 +15,8 @@
 #include <QtWidgets/QFrame>
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -26,6 +28,7 @@ class CScrollDrawView;
 class DT_DrawingToolManager;
 class DT_ToolManager;
 class JyxAppCommandImplement;
+class QColor;
 class QLabel;
 class QTimer;
 class CViewHolder;
@@ -260,5 +263,81 @@ private:
     QPointer<JyxTimelinePanel> m_timeline;            // in its frame, else a hidden child of the main window
     QPointer<JyxExposureSheetPanel> m_exposureSheet;  // the same
     // ---- end of workspace panels ----
-};
 
+    // ---- Panel wiring, window title, tool and colour operations ----
+public:
+    // Binds the widgets of the layout just built to this application: buttons and sliders to
+    // its slots, frames to its panels, the colour pots to the colour manager.
+    virtual void WirePanels();
+    // The edition's binding of the colour pots; this program's does nothing.
+    virtual void WireColorButtons();
+    // Writes or reads the colour pots; this program has none (false, nothing).
+    virtual bool SaveColorPots(const UT_String& path);
+    virtual void LoadColorPots(const UT_String& path);
+    // The application name, and " - " with the project's name when it has one.
+    void UpdateWindowTitle();
+    [[nodiscard]] UT_String GetApplicationName() const;
+    // Shows and raises a hidden or minimised widget, else hides it; nothing for null.
+    static void ToggleWindowVisibility(QWidget* widget);
+    // The frame rate of a position of the frame-rate slider, and back (6, 12, 24 at 1, 2, 3).
+    [[nodiscard]] static int FrameRateOfSliderPosition(int position);
+    [[nodiscard]] static int SliderPositionOfFrameRate(int rate);
+    // Gives the current pen the colour of the RGB value (red in the low byte), found in the
+    // current scene's palettes or added to the first palette as "Auto".
+    void ApplyColorToPenStyle(std::uint32_t rgb);
+    // The colour picker the colour buttons open: true with the chosen colour when accepted.
+    using ColorPicker = std::function<bool(QWidget* parent, QColor& color)>;
+    void SetColorPicker(ColorPicker picker) { m_colorPicker = std::move(picker); }
+    // Whether key presses belong to a text field, a dialog or a popup rather than to shortcuts.
+    [[nodiscard]] bool IsKeyboardBusy() const;
+    // Invokes the slot (a "1"-prefixed signature) on the first canvas view that has it.
+    bool ForwardToCanvasHosts(const char* slot);
+    // At the first user level, turns the title stacks to the page of the current frame (3
+    // while playback runs).
+    void UpdateTitleStacks();
+    [[nodiscard]] QWidget* GetBrushPreview() const { return m_brushPreview; }
+    [[nodiscard]] QWidget* GetArtLibraryPanel() const { return m_artLibrary; }
+    [[nodiscard]] bool IsArtLibraryVisible() const { return m_artLibrary != nullptr && m_artLibrary->isVisible(); }
+    [[nodiscard]] bool IsPlaying() const;
+    // The playback control's hook when playback ends: at the first user level the current
+    // frame goes back to the beginner animation's last frame (index 2).
+    void OnPlaybackStopped();
+    // Describes the current selection in the status bar's messages (this window has no
+    // message labels, so nothing shows).
+    void ShowSelectionMessage();
+    void ClearStatusMessages();
+    // Returns focus to the widget that had it when What's This mode began, and brings a modal
+    // dialog back with its restored main window.
+    bool eventFilter(QObject* object, QEvent* event) override;
+    // Replaces the animation settings dialog (frame rate, camera width and height) of the
+    // animation-properties command: true when accepted, with the three values.
+    using AnimPropertiesDialog = std::function<bool(QWidget* parent, int& frameRate, int& width, int& height)>;
+    void SetAnimPropertiesDialog(AnimPropertiesDialog dialog) { m_animPropertiesDialog = std::move(dialog); }
+
+public slots:
+    void OnShowAnimProperties();
+    void OnUpdateShowAnimProperties(GUT_CmdUI* ui);
+    void OnMinimizeWindow();
+    void OnUpdateMinimizeWindow(GUT_CmdUI* ui);
+    void OnBringAllToFront();
+    void OnContextHelp();
+    void OnShowStatusBar();
+    void OnUpdateShowStatusBar(GUT_CmdUI* ui);
+    void OnFrameRateSliderChanged(int position);
+    void OnBrushSizeSliderChanged(int value);
+    void OnColorButtonClicked();
+    void OnColorButtonDoubleClicked();
+    void OnCanvasZoomIn();
+    void OnCanvasZoomOut();
+    void OnResetCanvasZoom();
+    void OnResetCanvasTransform();
+    virtual void OnEditCurrentColor();
+
+private:
+    QPointer<QWidget> m_brushPreview;  // in its frame; one per document
+    QPointer<QWidget> m_artLibrary;    // in its frame, else a hidden child of the main window
+    ColorPicker m_colorPicker;
+    AnimPropertiesDialog m_animPropertiesDialog;
+    QPointer<QWidget> m_whatsThisFocus;  // the focus widget when What's This mode began
+    // ---- end of panel wiring, window title, tool and colour operations ----
+};

@@ -1,3 +1,113 @@
 #include "app/WqApplication.h"
 
+#include "panels/CUI_FavoriteColor.h"
+#include "scene/document/JyxDocument.h"
+#include "tools/framework/DT_DrawingToolManager.h"
+
+#include "platform/GUT_CmdUI.h"
+#include "platform/UT_Config.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_QtString.h"
+#include "platform/UT_ResourceFolders.h"
+#include "platform/UT_ShellOpen.h"
+
+#include <QtCore/QFile>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QStackedWidget>
+
+namespace {
+
+constexpr std::int32_t kHelpString = 22;  // configuration: the help page under the resources
+constexpr char16_t kTourPage[] = u"help/full/help.html";
+constexpr char kSidePanel[] = "SidePanelStack";
+constexpr char kToolsPage[] = "DrawingToolsFrame";
+constexpr char kLibraryPage[] = "ArtLibraryFrame";
+
+}  // namespace
+
 WqApplication::WqApplication(int& argc, char** argv) : JyxApplication(argc, argv) { SetUserLevel(kStartLevel); }
+
+void WqApplication::WireColorButtons() {
+    m_colorPots.clear();
+    JyxMainWindow* window = GetMainWindow();
+    auto* frame = window != nullptr ? window->findChild<QFrame*>(QStringLiteral("colorFrame")) : nullptr;
+    if (frame != nullptr)
+        for (CUI_FavoriteColor* pot : frame->findChildren<CUI_FavoriteColor*>()) m_colorPots.append(pot);
+    UT_String path;
+    if (const JyxDocument* document = GetDocument()) {
+        // A project without its own pots file reads the defaults.
+        if (!document->GetPrjFile().GetAddedFilePath(u"colors", path)) path.clear();
+    }
+    LoadColorPots(path);
+}
+
+QList<CUI_FavoriteColor*> WqApplication::GetColorPots() const {
+    QList<CUI_FavoriteColor*> pots;
+    for (const QPointer<CUI_FavoriteColor>& pot : m_colorPots)
+        if (!pot.isNull()) pots.append(pot.data());
+    return pots;
+}
+
+bool WqApplication::SaveColorPots(const UT_String& /*path*/) { return false; }
+
+void WqApplication::LoadColorPots(const UT_String& path) { m_colorPotsPath = path; }
+
+void WqApplication::OnHelp() {
+    const UT_Config* config = UT_Config::Instance();
+    if (config == nullptr) return;
+    UT_OpenLocalFile(UT_GetResourcePath(config->GetString(kHelpString)));
+}
+
+void WqApplication::OnHelpTakeATour() {
+    const UT_String page = UT_GetResourcePath(kTourPage);
+    QFile file(UT_QStringFromWString(page));
+    if (page.empty() || !file.open(QIODevice::ReadOnly)) return;
+    file.close();
+    (void)UT_ShellOpen(page, UT_String());
+}
+
+void WqApplication::OnTroubleShootingHelp() { (void)UT_ShellOpen(UT_GetLocalizedString("IDS_WEB_SUPPORT_URL"), UT_String()); }
+
+void WqApplication::OnEditCurrentColor() {}
+
+bool WqApplication::ShowSidePanelPage(const char* page) {
+    JyxMainWindow* window = GetMainWindow();
+    QWidget* central = window != nullptr ? window->centralWidget() : nullptr;
+    if (central == nullptr) return false;
+    auto* stack = central->findChild<QStackedWidget*>(QString::fromLatin1(kSidePanel));
+    auto* frame = central->findChild<QWidget*>(QString::fromLatin1(page));
+    if (stack == nullptr || frame == nullptr || stack->currentWidget() == frame) return false;
+    stack->setCurrentWidget(frame);
+    return true;
+}
+
+void WqApplication::OnShowDrawingTools() { (void)ShowSidePanelPage(kToolsPage); }
+
+void WqApplication::OnShowArtLibrary() {
+    (void)ShowSidePanelPage(kLibraryPage);
+    // Library items are placed with the select tool.
+    DT_DrawingToolManager* tools = GetDrawingToolManager();
+    if (tools != nullptr && GetCurrentToolManager() == tools) tools->SetCurrentTool(DT_DrawingToolManager::kSelectTool);
+}
+
+void WqApplication::OnSwitchBetweenArtLibAndTools() {
+    JyxMainWindow* window = GetMainWindow();
+    QWidget* central = window != nullptr ? window->centralWidget() : nullptr;
+    auto* stack = central != nullptr ? central->findChild<QStackedWidget*>(QString::fromLatin1(kSidePanel)) : nullptr;
+    const QWidget* current = stack != nullptr ? stack->currentWidget() : nullptr;
+    if (current != nullptr && current->objectName() == QLatin1String(kLibraryPage))
+        OnShowDrawingTools();
+    else
+        OnShowArtLibrary();
+}
+
+void WqApplication::OnUpdateSwitchBetweenArtLibAndTools(GUT_CmdUI* ui) {
+    ui->Enable(GetDocument() != nullptr);
+    JyxMainWindow* window = GetMainWindow();
+    QWidget* central = window != nullptr ? window->centralWidget() : nullptr;
+    auto* stack = central != nullptr ? central->findChild<QStackedWidget*>(QString::fromLatin1(kSidePanel)) : nullptr;
+    const bool library = stack != nullptr && stack->currentWidget() != nullptr &&
+                         stack->currentWidget()->objectName() == QLatin1String(kLibraryPage);
+    (void)ui->SetCheck(library, true);
+    ui->text = UT_GetLocalizedString(library ? "IDS_SHOW_DRAWING_TOOLS" : "IDS_SHOW_LIBRARY");
+}

@@ -37,6 +37,6 @@ bool UT_ShellOpen(const UT_String& target, const UT_String& /*workingFolder*/) {
     return openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
 }
 
-void UT_OpenLocalFile(const UT_String& path) { (void)openUrl(QUrl::fromLocalFile(UT_QStringFromWString(path))); }
+bool UT_OpenLocalFile(const UT_String& path) { return openUrl(QUrl::fromLocalFile(UT_QStringFromWString(path))); }
 
 void UT_SetUrlOpener(UT_UrlOpener opener) { installedOpener() = std::move(opener); }

@@ -14,8 +14,8 @@ class QUrl;
 // existing regular file. The working folder is accepted for the callers' sake and not used.
 // True when the opener accepted the URL.
 bool UT_ShellOpen(const UT_String& target, const UT_String& workingFolder = UT_String());
-// Opens the path as a file URL; the result of the opener is not reported.
-void UT_OpenLocalFile(const UT_String& path);
+// Opens the path as a file URL; true when the opener accepted it (callers may ignore it).
+bool UT_OpenLocalFile(const UT_String& path);
 
 // True for a text that begins "http://" or "https://", case-sensitively.
 [[nodiscard]] bool UT_IsWebAddress(const UT_String& text);

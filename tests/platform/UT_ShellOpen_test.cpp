@@ -47,8 +47,10 @@ TEST_F(RecordingOpener, WebAddressesOpenAsThemselvesAndPathsOnlyAsExistingFiles)
 
     reply = false;
     EXPECT_FALSE(UT_ShellOpen(u"https://example.org/"));
-    UT_OpenLocalFile(file);
-    ASSERT_EQ(opened.size(), 5u);
+    EXPECT_FALSE(UT_OpenLocalFile(file));
+    reply = true;
+    EXPECT_TRUE(UT_OpenLocalFile(file));
+    ASSERT_EQ(opened.size(), 6u);
     EXPECT_TRUE(opened[4].isLocalFile());
 }
 
