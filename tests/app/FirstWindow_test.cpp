@@ -41,8 +41,9 @@ namespace {
 bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
 
 void Keep(const QImage& picture, const char* name) {
-    if (const char* folder = std::getenv("PV_SCREENSHOT_DIR"))
+    if (const char* folder = std::getenv("PV_SCREENSHOT_DIR")) {
         EXPECT_TRUE(picture.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name))));
+    }
 }
 
 // The picture of a view's canvas, freshly drawn.
