@@ -36,6 +36,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -634,4 +635,17 @@ void CCanvasView::OnResize(QResizeEvent* event) {
     if (m_pickingCanvas != nullptr && event != nullptr)
         m_pickingCanvas->SetSize(event->size().width(), event->size().height(), 32);
     UpdateViewport();
+}
+
+void CCanvasView::PageSizesForLongerSide(double longer, std::int32_t& horizontal, std::int32_t& vertical) {
+    const std::array<std::int32_t, 4> viewport = GetGraphicOps()->GetViewport();
+    const double width = std::max(1, viewport[2] - viewport[0]);
+    const double height = std::max(1, viewport[3] - viewport[1]);
+    if (width >= height) {
+        horizontal = static_cast<std::int32_t>(longer);
+        vertical = static_cast<std::int32_t>(longer * height / width);
+    } else {
+        vertical = static_cast<std::int32_t>(longer);
+        horizontal = static_cast<std::int32_t>(longer * width / height);
+    }
 }

@@ -245,6 +245,10 @@ public slots:
     void OnUpdateEditPasteSpecial(GUT_CmdUI* ui);
 
 protected:
+    // Page sizes for a page of `longer` units along the viewport's longer side; the other side's
+    // page is scaled by the viewport's aspect.
+    void PageSizesForLongerSide(double longer, std::int32_t& horizontal, std::int32_t& vertical);
+
     virtual void OnMousePress(QMouseEvent* event);
     virtual void OnMouseRelease(QMouseEvent* event);
     virtual void OnMouseDoubleClick(QMouseEvent* event);

@@ -131,16 +131,7 @@ void CDrawingView::GetPageSizes(std::int32_t& horizontal, std::int32_t& vertical
     VL_View* view = GetView();
     const double zoom = view != nullptr ? view->GetZoomFactor() : 1.0;
     const double longer = GetExtent() / (zoom > 0.0 ? zoom : 1.0);
-    const std::array<std::int32_t, 4> viewport = GetGraphicOps()->GetViewport();
-    const double width = std::max(1, viewport[2] - viewport[0]);
-    const double height = std::max(1, viewport[3] - viewport[1]);
-    if (width >= height) {
-        horizontal = static_cast<std::int32_t>(longer);
-        vertical = static_cast<std::int32_t>(longer * height / width);
-    } else {
-        vertical = static_cast<std::int32_t>(longer);
-        horizontal = static_cast<std::int32_t>(longer * width / height);
-    }
+    PageSizesForLongerSide(longer, horizontal, vertical);
 }
 
 void CDrawingView::GetScrollPosition(std::int32_t& x, std::int32_t& y) {

@@ -193,16 +193,7 @@ void CSceneView::GetVScrollRange(std::int32_t& min, std::int32_t& max) { GetHScr
 
 void CSceneView::GetPageSizes(std::int32_t& horizontal, std::int32_t& vertical) {
     const double longer = kPageScale / ZoomFactor();
-    const std::array<std::int32_t, 4> viewport = GetGraphicOps()->GetViewport();
-    const double width = std::max(1, viewport[2] - viewport[0]);
-    const double height = std::max(1, viewport[3] - viewport[1]);
-    if (width >= height) {
-        horizontal = static_cast<std::int32_t>(longer);
-        vertical = static_cast<std::int32_t>(longer * height / width);
-    } else {
-        vertical = static_cast<std::int32_t>(longer);
-        horizontal = static_cast<std::int32_t>(longer * width / height);
-    }
+    PageSizesForLongerSide(longer, horizontal, vertical);
 }
 
 void CSceneView::GetScrollPosition(std::int32_t& x, std::int32_t& y) {

@@ -92,6 +92,20 @@ void AnswerTheSaveDialogWith(const QString& path) {
     poll->start(50);
 }
 
+// One run of the program in this process, with the usual command line.
+struct ProgramRun {
+    static std::vector<char*> Pointers(std::vector<std::string>& texts) {
+        std::vector<char*> pointers;
+        for (std::string& text : texts) pointers.push_back(text.data());
+        return pointers;
+    }
+
+    std::vector<std::string> texts = AppRunArguments();
+    std::vector<char*> argv = Pointers(texts);
+    int argc = static_cast<int>(argv.size());
+    WqApplication application{argc, argv.data()};
+};
+
 class FirstWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -114,11 +128,8 @@ TEST_F(FirstWindow, AStrokeDrawnShowsInTheCameraIsSavedAndComesBackFromTheRecent
     std::filesystem::create_directories(target.parent_path());
     GR_BoundingBox strokeBox;
     {
-        std::vector<std::string> texts = AppRunArguments();
-        std::vector<char*> argv;
-        for (std::string& text : texts) argv.push_back(text.data());
-        int argc = static_cast<int>(argv.size());
-        WqApplication application(argc, argv.data());
+        ProgramRun run;
+        WqApplication& application = run.application;
         ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(application.GetMainWindow()));
         ASSERT_NE(application.GetViewHolder(JyxApplication::kCameraView)->host.data(), nullptr);
@@ -158,11 +169,8 @@ TEST_F(FirstWindow, AStrokeDrawnShowsInTheCameraIsSavedAndComesBackFromTheRecent
         application.OnQuit();
     }
     {
-        std::vector<std::string> texts = AppRunArguments();
-        std::vector<char*> argv;
-        for (std::string& text : texts) argv.push_back(text.data());
-        int argc = static_cast<int>(argv.size());
-        WqApplication application(argc, argv.data());
+        ProgramRun run;
+        WqApplication& application = run.application;
         ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(application.GetMainWindow()));
         ASSERT_NE(application.GetRecentFileList(), nullptr);

@@ -3,6 +3,7 @@
 // lines, text), the switches of the tool options and the pen, and their enablers.
 #include "tools/framework/DT_DrawingToolManager.h"
 
+#include "gui/GUT_WaitCursor.h"
 #include "tools/framework/CDrawTool.h"
 #include "tools/framework/DT_DrawingToolOptions.h"
 #include "tools/framework/DT_ShowStroke.h"
@@ -42,21 +43,6 @@ void enableWithText(GUT_CmdUI* ui, bool enabled, const char* key) {
     ui->text = toolString(key);
 }
 
-// Shows the busy cursor while it lives.
-class BusyCursor {
-public:
-    BusyCursor() : m_shown(qGuiApp != nullptr) {
-        if (m_shown) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-    ~BusyCursor() {
-        if (m_shown) QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_shown;
-};
 
 // Opens the archive of a clipboard payload over the file, with the palettes of the tool's
 // rendering context so that colour ids resolve.
@@ -394,7 +380,7 @@ void DT_DrawingToolManager::OnUpdateRotate90Clockwise(GUT_CmdUI* ui) { UpdateTra
 void DT_DrawingToolManager::OnMergeXLayersTo1() {
     if (DT_VectorToolContext* vector = GetCurrentVectorContext()) {
         {
-            const BusyCursor busy;
+            const GUT_WaitCursor busy;
             vector->MergeSelectedLayers(m_selection.GetDrawingSelection(), false);
         }
         RedrawView();
@@ -404,7 +390,7 @@ void DT_DrawingToolManager::OnMergeXLayersTo1() {
 void DT_DrawingToolManager::OnMergeXLayersToN() {
     if (DT_VectorToolContext* vector = GetCurrentVectorContext()) {
         {
-            const BusyCursor busy;
+            const GUT_WaitCursor busy;
             vector->MergeSelectedLayers(m_selection.GetDrawingSelection(), true);
         }
         RedrawView();

@@ -1,5 +1,6 @@
 #include "tools/framework/DT_ShowStroke.h"
 
+#include "gui/GUT_WaitCursor.h"
 #include "render/views/VS_OverlayShapes.h"
 
 #include "drawing/GR_Layer.h"
@@ -42,21 +43,6 @@ bool paintedOnBothSides(const GR_StrokeSide& side) {
     return side.GetFillColor() != nullptr && side.GetOppositeFillColor() != nullptr;
 }
 
-// Shows the busy cursor while it lives.
-class BusyCursor {
-public:
-    BusyCursor() : m_shown(qGuiApp != nullptr) {
-        if (m_shown) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-    ~BusyCursor() {
-        if (m_shown) QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_shown;
-};
 
 }  // namespace
 
@@ -71,7 +57,7 @@ void DT_ShowStroke::Rebuild(GR_GraphicOps& context) {
     AS_DopeSheetDrawingObj* cell = AS_CellIteratorObservable::GetGlobal().GetCurrentDrawing();
     const auto* drawing = cell != nullptr ? dynamic_cast<const GR_VectorDrawingObj*>(cell->GetDrawing()) : nullptr;
     if (drawing == nullptr) return;
-    const BusyCursor busy;
+    const GUT_WaitCursor busy;
     GR_VectorDrawingObj merged;
     {
         GR_DrawingAccess access(&context);
