@@ -518,7 +518,8 @@ void JyxApplication::BuildLayout() {
     // The drawing and scene-planning tool managers, for the project, shared by the view records.
     auto* drawingManager = new DT_DrawingToolManager(project);
     const CViewHolder::ToolManagerHandle drawingTools(drawingManager);
-    const CViewHolder::ToolManagerHandle sceneTools(new SP_ScenePlanningToolManager(project));
+    auto* sceneManager = new SP_ScenePlanningToolManager(project);
+    const CViewHolder::ToolManagerHandle sceneTools(sceneManager);
 
     auto* drawingView = new CDrawingView(project);
     auto* cameraView = new CMainSceneView(project, m_sceneSettings.get());
@@ -549,6 +550,7 @@ void JyxApplication::BuildLayout() {
     drawingManager->SetCanvasView(drawingView);
     for (int view = kDrawingView; view < kViewWindowCount; ++view) CreateCanvasHost(static_cast<ViewWindow>(view));
     drawingManager->SetActive(true);
+    sceneManager->SetCameraList(GetCameraListWidget());
 
     // The panels go into their places of the layout.
     BuildFontPanel();
@@ -602,7 +604,9 @@ void JyxApplication::TearDownViewObjects() {
     const CAnimationSetObj* project = m_sceneSettings != nullptr ? m_sceneSettings->GetProject() : nullptr;
     if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->RemoveObserver(this);
     GUT_SetCommandDocument(nullptr);
-    delete m_timeline.data();  // it follows the project's settings
+    ReleaseTimeline();  // it follows the project's settings
+    // The next document's views get a camera chooser of their own.
+    delete m_cameraList.data();
     m_playback.reset();
     m_sceneSettings.reset();
     m_loopSetByLayout = false;

@@ -21,8 +21,11 @@
 #include <memory>
 #include <vector>
 
+class CAnimationSetObj;
 class CCanvasView;
 class CInteractivePlaybackControl;
+class CameraListWidgetWin;
+class EX_ExportDialogInterface;
 struct GUT_CmdUI;
 class CScrollDrawView;
 class DT_DrawingToolManager;
@@ -274,6 +277,14 @@ public:
     // Writes or reads the colour pots; this program has none (false, nothing).
     virtual bool SaveColorPots(const UT_String& path);
     virtual void LoadColorPots(const UT_String& path);
+    // The export dialog of the edition, for the project; none where the edition has none.
+    [[nodiscard]] virtual EX_ExportDialogInterface* CreateExportDialog(QObject* parent, CAnimationSetObj* project,
+                                                                       QWidget* parentWidget);
+    // The camera chooser of the scene views: made once the main window has children, then
+    // kept until the document's views go; null before.
+    [[nodiscard]] CameraListWidgetWin* GetCameraListWidget();
+    // Detaches the timeline from the project and deletes it; nothing without one.
+    void ReleaseTimeline();
     // The application name, and " - " with the project's name when it has one.
     void UpdateWindowTitle();
     [[nodiscard]] UT_String GetApplicationName() const;
@@ -306,6 +317,9 @@ public:
     // message labels, so nothing shows).
     void ShowSelectionMessage();
     void ClearStatusMessages();
+    // After a scene switch: the camera chooser and the drawing view's palettes follow the
+    // new scene.
+    void FollowSceneSwitch();
     // Returns focus to the widget that had it when What's This mode began, and brings a modal
     // dialog back with its restored main window.
     bool eventFilter(QObject* object, QEvent* event) override;
@@ -332,6 +346,14 @@ public slots:
     void OnResetCanvasZoom();
     void OnResetCanvasTransform();
     virtual void OnEditCurrentColor();
+    // Commands without an effect in this program.
+    void OnTracing();
+    void OnUpdateTracing(GUT_CmdUI* ui);
+    void OnSwitchFileFormat();
+    void OnSaveGlobalTemplates();
+    void OnUpdateSaveGlobalTemplates(GUT_CmdUI* ui);
+    void OnFileImportMovieClip();
+    void OnUpdateFileImportMovieClip(GUT_CmdUI* ui);
 
 private:
     QPointer<QWidget> m_brushPreview;  // in its frame; one per document
@@ -339,5 +361,6 @@ private:
     ColorPicker m_colorPicker;
     AnimPropertiesDialog m_animPropertiesDialog;
     QPointer<QWidget> m_whatsThisFocus;  // the focus widget when What's This mode began
+    QPointer<CameraListWidgetWin> m_cameraList;  // a child of this object
     // ---- end of panel wiring, window title, tool and colour operations ----
 };

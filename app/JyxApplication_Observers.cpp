@@ -1,11 +1,18 @@
 #include "app/JyxApplication.h"
 
+#include "app/CViewHolder.h"
+#include "app/JyxWorkspacePanels.h"
 #include "app/PR_AnimationSettingsUI.h"
+#include "render/views/CCanvasView.h"
+#include "render/views/CameraListWidget.h"
+#include "render/views/SP_ScenePlanningToolManager.h"
+#include "tools/framework/DT_DrawingToolManager.h"
 #include "commands/DC_ChangeASPropertiesCommand.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
 #include "scene/document/JyxDocument.h"
 
 #include "platform/GUT_CmdUI.h"
@@ -39,12 +46,28 @@ void JyxApplication::Update(const AS_DopeSheetUpdateData& data) {
     case AS_DopeSheetUpdateData::kCodeSceneMadeCurrent:
     case AS_DopeSheetUpdateData::kCodeTemplateNodeRenamed:
         ShowSelectionMessage();
+        if (data.code == AS_DopeSheetUpdateData::kCodeSceneMadeCurrent) FollowSceneSwitch();
         UpdateWindowTitle();
         return;
     default:
         break;
     }
     if (data.kind == AS_DopeSheetUpdateData::kTransformChanged && data.code == 29) ShowSelectionMessage();
+}
+
+void JyxApplication::FollowSceneSwitch() {
+    // The camera chooser lists the new scene's cameras.
+    if (const CViewHolder* camera = m_viewHolders[kCameraView].get()) {
+        if (auto* sceneTools = dynamic_cast<SP_ScenePlanningToolManager*>(camera->GetSceneToolManagerHandle().Get()))
+            sceneTools->OnDropdownCameraList();
+    }
+    // The drawing view draws with the new scene's palettes.
+    const CAnimationSetObj* project = m_document->GetAnimationSet();
+    const CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
+    const DT_DrawingToolManager* drawingTools = GetDrawingToolManager();
+    CCanvasViewInterface* view = drawingTools != nullptr ? drawingTools->GetCanvasView() : nullptr;
+    GR_GraphicOps* context = view != nullptr ? view->GetGraphicOps() : nullptr;
+    if (scene != nullptr && context != nullptr) (void)context->SetPaletteList(scene->GetPaletteList(), context->GetPaletteContext());
 }
 
 void JyxApplication::ShowSelectionMessage() {}
@@ -89,6 +112,32 @@ void JyxApplication::OnContextHelp() {
 }
 
 // ---- Window services
+
+CameraListWidgetWin* JyxApplication::GetCameraListWidget() {
+    if (m_cameraList == nullptr && m_mainWindow != nullptr && !m_mainWindow->children().isEmpty())
+        m_cameraList = new CameraListWidgetWin(nullptr, this);
+    return m_cameraList;
+}
+
+void JyxApplication::ReleaseTimeline() {
+    if (m_timeline == nullptr) return;
+    m_timeline->SetModel(nullptr, nullptr, nullptr);
+    delete m_timeline.data();
+}
+
+void JyxApplication::OnTracing() {}
+
+void JyxApplication::OnUpdateTracing(GUT_CmdUI* /*ui*/) {}
+
+void JyxApplication::OnSwitchFileFormat() {}
+
+void JyxApplication::OnSaveGlobalTemplates() {}
+
+void JyxApplication::OnUpdateSaveGlobalTemplates(GUT_CmdUI* /*ui*/) {}
+
+void JyxApplication::OnFileImportMovieClip() {}
+
+void JyxApplication::OnUpdateFileImportMovieClip(GUT_CmdUI* /*ui*/) {}
 
 void JyxApplication::OnMinimizeWindow() {
     if (activePopupWidget() != nullptr) return;

@@ -117,6 +117,11 @@ bool JyxApplication::SaveColorPots(const UT_String& /*path*/) { return false; }
 
 void JyxApplication::LoadColorPots(const UT_String& /*path*/) {}
 
+EX_ExportDialogInterface* JyxApplication::CreateExportDialog(QObject* /*parent*/, CAnimationSetObj* /*project*/,
+                                                             QWidget* /*parentWidget*/) {
+    return nullptr;
+}
+
 void JyxApplication::OnEditCurrentColor() {}
 
 // ---- Window title and status bar

@@ -52,6 +52,11 @@ bool WqApplication::SaveColorPots(const UT_String& /*path*/) { return false; }
 
 void WqApplication::LoadColorPots(const UT_String& path) { m_colorPotsPath = path; }
 
+EX_ExportDialogInterface* WqApplication::CreateExportDialog(QObject* /*parent*/, CAnimationSetObj* /*project*/,
+                                                            QWidget* /*parentWidget*/) {
+    return nullptr;
+}
+
 void WqApplication::OnHelp() {
     const UT_Config* config = UT_Config::Instance();
     if (config == nullptr) return;

@@ -20,6 +20,9 @@ public:
     void WireColorButtons() override;
     bool SaveColorPots(const UT_String& path) override;
     void LoadColorPots(const UT_String& path) override;
+    // The export-and-share dialog; none until this program has one.
+    [[nodiscard]] EX_ExportDialogInterface* CreateExportDialog(QObject* parent, CAnimationSetObj* project,
+                                                               QWidget* parentWidget) override;
     // The colour pots of the last wiring, in the layout's order.
     [[nodiscard]] QList<CUI_FavoriteColor*> GetColorPots() const;
     // The path the pots were last read from (empty: the defaults).

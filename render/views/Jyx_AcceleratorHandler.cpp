@@ -48,12 +48,23 @@ bool Jyx_AcceleratorHandler::IsKeyboardTaken() const {
 }
 
 bool Jyx_AcceleratorHandler::eventFilter(QObject* /*watched*/, QEvent* event) {
-    if (event == nullptr || event->type() != QEvent::KeyPress) return false;
+    if (event == nullptr || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+        return false;
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Meta || key == Qt::Key_Alt) return false;
     const QKeySequence sequence(BuildSequenceText(ReadModifiers(), key), QKeySequence::PortableText);
-    if (IsKeyboardTaken()) return false;
     const UI_ActionTable* table = RUX_ViewParser::GetActionTable();
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The actions' own shortcuts (those of the menu bar) would fire past a text field
+        // for keys the field does not claim: a key of the table goes to the field then.
+        if (table == nullptr || QApplication::activeModalWidget() != nullptr ||
+            QApplication::activePopupWidget() != nullptr || !IsKeyboardTaken() ||
+            table->FindByShortcut(sequence) == nullptr)
+            return false;
+        event->accept();
+        return true;
+    }
+    if (IsKeyboardTaken()) return false;
     if (table == nullptr) return false;
     GUT_KeyPressValidator::Instance()->OnValidate();  // the enabled state a shortcut meets is current
     const UI_ActionTableEntry* entry = table->FindByShortcut(sequence);

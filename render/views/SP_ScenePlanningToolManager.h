@@ -1,10 +1,15 @@
 #pragma once
 #include "render/views/CToolManagerInterface.h"
+#include "render/views/CameraListWidget.h"
 
 #include "drawing/render/GR_PickableObj.h"
 
 #include <QObject>
+#include <QPointer>
 
+#include <vector>
+
+class AS_CameraLevelObj;
 class CAnimationSetObj;
 class CSceneViewInterface;
 
@@ -28,6 +33,12 @@ public:
     // True while the project has a current scene.
     [[nodiscard]] bool HasScene() const;
 
+    // The camera chooser this manager fills (not owned; null lets the fill do nothing).
+    void SetCameraList(CameraListWidgetIntr* list);
+    [[nodiscard]] CameraListWidgetIntr* GetCameraList() const noexcept { return m_cameraList; }
+    // The camera of each entry of the chooser, in the chooser's order.
+    [[nodiscard]] const std::vector<AS_CameraLevelObj*>& GetCameraEntries() const noexcept { return m_cameraEntries; }
+
     void OnKeyUp(PL_KeyCode /*key*/) override {}
     void OnKeyDown(PL_KeyCode /*key*/, bool /*autoRepeat*/, const std::u16string& /*text*/) override {}
     bool OnPointerEvent(std::int32_t /*kind*/, PL_KeyModifiers /*modifiers*/, const UT_Point* /*points*/,
@@ -36,7 +47,14 @@ public:
     }
     void UpdateCursor(UT_Point /*point*/) override {}
 
+public slots:
+    // Refills the chooser: the scene's default camera first, then the camera of every column
+    // of the scene's view; the current camera is the one selected.
+    void OnDropdownCameraList();
+
 private:
     CAnimationSetObj* m_project = nullptr;
     CSceneViewInterface* m_view = nullptr;
+    QPointer<CameraListWidgetIntr> m_cameraList;
+    std::vector<AS_CameraLevelObj*> m_cameraEntries;
 };

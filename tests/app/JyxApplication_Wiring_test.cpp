@@ -1,4 +1,5 @@
 #include "app/CViewHolder.h"
+#include "app/JyxMainWindow.h"
 #include "app/WqApplication.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -6,12 +7,17 @@
 #include "color/CM_PaletteList.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "gui/GUT_FileDialogs.h"
+#include "gui/UI_ActionTable.h"
 #include "render/views/CCanvasView.h"
+#include "render/views/CameraListWidget.h"
+#include "render/views/SP_ScenePlanningToolManager.h"
 #include "render/views/JyxAppServices.h"
 #include "render/views/CInteractivePlaybackControl.h"
+#include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
 #include "scene/document/JyxDocument.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 
@@ -427,6 +433,101 @@ TEST_F(Wiring, ASceneSwitchUpdatesTheTitleOnceItIsDone) {
     done.code = AS_DopeSheetUpdateData::kCodeSceneMadeCurrent;
     application->Update(done);
     EXPECT_EQ(application->GetMainWindow()->windowTitle(), name + QStringLiteral(" - Second scene"));
+}
+
+namespace {
+
+// A camera chooser that keeps its items.
+class RecordingCameraList : public CameraListWidgetIntr {
+public:
+    void Clear() override { items.clear(); }
+    void AddItem(const UT_String& item) override { items.push_back(item); }
+    [[nodiscard]] int Count() const override { return static_cast<int>(items.size()); }
+    void SetCurrentIndex(int index) override { current = index; }
+    [[nodiscard]] int CurrentIndex() const override { return current; }
+    [[nodiscard]] std::vector<UT_String> GetItems() const override { return items; }
+    std::vector<UT_String> items;
+    int current = -1;
+};
+
+}  // namespace
+
+TEST_F(Wiring, ASceneSwitchRefillsTheCameraChooserAndGivesTheDrawingViewTheScenePalettes) {
+    // The views were given a chooser of the application's own.
+    CameraListWidgetWin* own = application->GetCameraListWidget();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(application->GetCameraListWidget(), own);
+    const CViewHolder* camera = application->GetViewHolder(JyxApplication::kCameraView);
+    ASSERT_NE(camera, nullptr);
+    auto* sceneTools = dynamic_cast<SP_ScenePlanningToolManager*>(camera->GetSceneToolManagerHandle().Get());
+    ASSERT_NE(sceneTools, nullptr);
+    EXPECT_EQ(sceneTools->GetCameraList(), own);
+
+    RecordingCameraList chooser;
+    sceneTools->SetCameraList(&chooser);
+    const CDopeSheetObj* scene = project->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->GetDefaultCamera(), nullptr);
+    chooser.items.clear();
+    chooser.current = -1;
+    GR_GraphicOps* context = application->GetDrawingToolManager()->GetCanvasView()->GetGraphicOps();
+    ASSERT_NE(context, nullptr);
+    (void)context->SetPaletteList(nullptr, context->GetPaletteContext());
+
+    // The notice before the switch changes nothing; the switch itself refills both.
+    AS_DopeSheetUpdateData before;
+    before.code = AS_DopeSheetUpdateData::kCodeBeforeSceneMadeCurrent;
+    application->Update(before);
+    EXPECT_TRUE(chooser.items.empty());
+    EXPECT_EQ(context->GetPaletteList(), nullptr);
+    AS_DopeSheetUpdateData done;
+    done.code = AS_DopeSheetUpdateData::kCodeSceneMadeCurrent;
+    application->Update(done);
+    ASSERT_FALSE(chooser.items.empty());
+    EXPECT_EQ(chooser.items.front(), scene->GetDefaultCamera()->GetName());
+    ASSERT_EQ(sceneTools->GetCameraEntries().size(), chooser.items.size());
+    ASSERT_GE(chooser.current, 0);
+    EXPECT_EQ(sceneTools->GetCameraEntries()[static_cast<std::size_t>(chooser.current)], scene->GetCurrentCamera());
+    EXPECT_EQ(context->GetPaletteList(), scene->GetPaletteList());
+    sceneTools->SetCameraList(own);
+
+    // The chooser goes with the views.
+    const QPointer<CameraListWidgetWin> guard(own);
+    application->TearDownViews();
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST_F(Wiring, APressedShortcutRunsItsCommandUnlessATextFieldHasTheFocus) {
+    UI_ActionTable& table = application->GetActionTable();
+    UI_ShortcutSettings original;
+    table.GetCurrentShortcuts(original);
+    const auto restore = qScopeGuard([&] { table.ApplyShortcuts(original); });
+    UI_ShortcutSettings shortcuts = original;
+    const QKeySequence key(Qt::Key_F9);
+    for (auto& [id, setting] : shortcuts)
+        if (setting.keySequence == key) setting.keySequence = QKeySequence();
+    ASSERT_TRUE(shortcuts.contains(QStringLiteral("viewStatusBar")));
+    shortcuts[QStringLiteral("viewStatusBar")].keySequence = key;
+    table.ApplyShortcuts(shortcuts);
+
+    JyxMainWindow* window = application->GetMainWindow();
+    QStatusBar* status = window->statusBar();
+    status->show();
+    window->activateWindow();
+    window->setFocus();
+    QTest::keyClick(window, Qt::Key_F9);
+    EXPECT_FALSE(status->isVisible());
+    QTest::keyClick(window, Qt::Key_F9);
+    EXPECT_TRUE(status->isVisible());
+
+    // Typing into a text field is not a command.
+    auto* field = new QLineEdit(window->centralWidget());
+    const auto dropField = qScopeGuard([field] { delete field; });
+    field->show();
+    field->setFocus();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == field; }));
+    QTest::keyClick(field, Qt::Key_F9);
+    EXPECT_TRUE(status->isVisible());
 }
 
 TEST_F(Wiring, AtTheFirstLevelTheTitleStacksFollowTheFrameAndPlaybackEndsOnTheLastFrame) {
