@@ -363,4 +363,24 @@ private:
     QPointer<QWidget> m_whatsThisFocus;  // the focus widget when What's This mode began
     QPointer<CameraListWidgetWin> m_cameraList;  // a child of this object
     // ---- end of panel wiring, window title, tool and colour operations ----
+
+    // ---- Help, web pages, the introduction toggles and the libraries ----
+public:
+    // Opens a page of the resources (the current language's, else the English one) with the
+    // desktop; a page that is not there opens nothing and says nothing.
+    static void OpenLocalPage(const UT_String& relativePath);
+
+public slots:
+    virtual void ShowQuickStartVideo();
+    void OnProductHomePage();
+    void OnMoreClipArtPage();
+    // The introduction at start-up, switched on and off from two sides.
+    void OnToggleShowIntroductionDlg();
+    void OnUpdateToggleShowIntroductionDlg(GUT_CmdUI* ui);
+    void OnToggleDontShowIntroductionDlg();
+    void OnUpdateToggleDontShowIntroductionDlg(GUT_CmdUI* ui);
+    void OnUpdateOpenLibraryOrganizer(GUT_CmdUI* ui);
+    // Reloads the global templates into the template browser; this program has none.
+    void OnReloadJyxTemplates();
+    // ---- end of help, web pages, the introduction toggles and the libraries ----
 };

@@ -1,5 +1,7 @@
 #include "app/SU_AboutDlg.h"
 
+#include "app/SU_CreditsPopup.h"
+
 #include "platform/UT_Config.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_QtString.h"
@@ -86,3 +88,10 @@ SU_AboutDlg::SU_AboutDlg(QWidget* parent, const QString& name, bool modal, Qt::W
     if (const UT_String icon = ConfigString(kSmallIconString); !icon.empty())
         setWindowIcon(QIcon(UT_QStringFromWString(UT_GetResourcePath(icon))));
 }
+
+void SU_AboutDlg::credits() {
+    if (m_creditsPopup.isNull()) m_creditsPopup = new SU_CreditsPopup(this);
+    m_creditsPopup->StartScrolling();
+}
+
+SU_CreditsPopup* SU_AboutDlg::GetCreditsPopup() const { return m_creditsPopup.data(); }

@@ -1,6 +1,7 @@
 #include "gui/SU_Tutorials.h"
 
 #include "platform/PR_Preferences.h"
+#include "platform/UT_Config.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
 #include "platform/UT_ShellOpen.h"
@@ -36,6 +37,11 @@ SU_Tutorial::SU_Tutorial(const QDomElement& element) : SU_Tutorial() {
 }
 
 bool SU_Tutorial::IsWebTarget() const { return UT_IsWebAddress(m_target); }
+
+bool SU_Tutorial::IsProjectFile() const {
+    const UT_Config* config = UT_Config::Instance();
+    return config != nullptr && config->IsProjectFileName(m_target);
+}
 
 bool SU_Tutorial::IsValid() const {
     return IsWebTarget() || (!m_target.empty() && QFileInfo::exists(UT_QStringFromWString(m_target)));

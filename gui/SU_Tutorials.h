@@ -20,6 +20,8 @@ public:
     [[nodiscard]] const UT_String& GetTarget() const noexcept { return m_target; }
     // The target begins "http://" or "https://", case-sensitively.
     [[nodiscard]] bool IsWebTarget() const;
+    // The target names a project file by its extension (false without a configuration).
+    [[nodiscard]] bool IsProjectFile() const;
     // A web target, or a target naming something that exists.
     [[nodiscard]] bool IsValid() const;
 

@@ -5,6 +5,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "platform/GUT_CmdUI.h"
+#include "platform/PR_Preferences.h"
 #include "platform/PR_PrefsGUI.h"
 #include "platform/PR_PrefsRend.h"
 #include "platform/UT_Config.h"
@@ -145,6 +146,37 @@ TEST_F(ProjectLevels, EachLevelReopensTheProjectInItsLayoutWithItsUnsavedChanges
     EXPECT_EQ(Titles(application->GetMainWindow()->menuBar()), levelThree);
     application->SetUserLevel(2);
     EXPECT_TRUE(discard.texts.empty());
+}
+
+TEST_F(ProjectLevels, TheIntroductionTogglesAndTheLibraryCommands) {
+    const auto fill = [&](void (JyxApplication::*enabler)(GUT_CmdUI*)) {
+        GUT_CmdUI ui;
+        (application.get()->*enabler)(&ui);
+        return ui;
+    };
+    PR_Preferences::Instance().SetShowIntroductionDlg(true);
+    for (auto toggle : {&JyxApplication::OnToggleShowIntroductionDlg, &JyxApplication::OnToggleDontShowIntroductionDlg,
+                        &JyxApplication::OnToggleDontShowIntroductionDlg}) {
+        const bool shown = PR_Preferences::Instance().GetShowIntroductionDlg();
+        const GUT_CmdUI show = fill(&JyxApplication::OnUpdateToggleShowIntroductionDlg);
+        const GUT_CmdUI dontShow = fill(&JyxApplication::OnUpdateToggleDontShowIntroductionDlg);
+        EXPECT_TRUE(show.enabled && dontShow.enabled);
+        EXPECT_EQ(show.check, shown);
+        EXPECT_EQ(show.menuCheck, shown);
+        EXPECT_EQ(dontShow.check, !shown);
+        EXPECT_EQ(dontShow.menuCheck, !shown);
+        (application.get()->*toggle)();
+        EXPECT_EQ(PR_Preferences::Instance().GetShowIntroductionDlg(), !shown);
+    }
+    const bool organizer[] = {true, false, false, true};
+    for (int level = 0; level < 4; ++level) {
+        application->SetUserLevel(level);
+        const GUT_CmdUI ui = fill(&JyxApplication::OnUpdateOpenLibraryOrganizer);
+        EXPECT_EQ(ui.enabled, organizer[level]) << level;
+        EXPECT_FALSE(ui.check || ui.menuCheck);
+    }
+    application->OnReloadJyxTemplates();  // no template browser: nothing changes
+    EXPECT_NE(application->GetDocument(), nullptr);
 }
 
 TEST_F(ProjectLevels, WithoutAProjectLevelCommandsDoNothingAndAsk) {

@@ -1,0 +1,61 @@
+#include "app/JyxApplication.h"
+
+#include "platform/GUT_CmdUI.h"
+#include "platform/PR_Preferences.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_QtString.h"
+#include "platform/UT_ResourceFolders.h"
+#include "platform/UT_ShellOpen.h"
+
+#include <QtCore/QFile>
+
+namespace {
+
+constexpr char16_t kQuickStartVideo[] = u"help/QuickStartVideo.mov";
+constexpr char16_t kMoreClipArtPage[] = u"MoreClipArt/more_clips.html";
+
+void FlipShowIntroduction() {
+    PR_Preferences& preferences = PR_Preferences::Instance();
+    preferences.SetShowIntroductionDlg(!preferences.GetShowIntroductionDlg());
+}
+
+}  // namespace
+
+void JyxApplication::OpenLocalPage(const UT_String& relativePath) {
+    const UT_String page = UT_GetResourcePath(relativePath);
+    QFile file(UT_QStringFromWString(page));
+    if (page.empty() || !file.open(QIODevice::ReadOnly)) return;
+    file.close();
+    (void)UT_ShellOpen(page, UT_String());
+}
+
+void JyxApplication::ShowQuickStartVideo() {
+    const UT_String video = UT_GetResourcePath(kQuickStartVideo);
+    if (!video.empty()) (void)UT_OpenLocalFile(video);
+}
+
+void JyxApplication::OnProductHomePage() { (void)UT_ShellOpen(UT_GetLocalizedString("IDS_WEB_PRODUCT_URL"), UT_String()); }
+
+void JyxApplication::OnMoreClipArtPage() { OpenLocalPage(kMoreClipArtPage); }
+
+void JyxApplication::OnToggleShowIntroductionDlg() { FlipShowIntroduction(); }
+
+void JyxApplication::OnUpdateToggleShowIntroductionDlg(GUT_CmdUI* ui) {
+    if (ui == nullptr) return;
+    ui->Enable(true);
+    (void)ui->SetCheck(PR_Preferences::Instance().GetShowIntroductionDlg(), true);
+}
+
+void JyxApplication::OnToggleDontShowIntroductionDlg() { FlipShowIntroduction(); }
+
+void JyxApplication::OnUpdateToggleDontShowIntroductionDlg(GUT_CmdUI* ui) {
+    if (ui == nullptr) return;
+    ui->Enable(true);
+    (void)ui->SetCheck(!PR_Preferences::Instance().GetShowIntroductionDlg(), true);
+}
+
+void JyxApplication::OnUpdateOpenLibraryOrganizer(GUT_CmdUI* ui) {
+    if (ui != nullptr) ui->Enable(m_userLevel != 1 && m_userLevel != 2);
+}
+
+void JyxApplication::OnReloadJyxTemplates() {}
