@@ -57,6 +57,7 @@ constexpr StringEntry kStrings[] = {
     {2, u"zvp"},    // project file extension
     {3, u"*.zvp"},  // project file filter
     {4, u"zvd"},
+    {15, u"AppIconPng.png"},  // the about box's picture
     {20, u"Kestrava Ormidge - Libraries 2.0"},  // folder of the shared template library
     {22, u"help/full/help.html"},               // the help page under the resources folder
 };
