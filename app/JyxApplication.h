@@ -371,6 +371,8 @@ public:
     static void OpenLocalPage(const UT_String& relativePath);
 
 public slots:
+    // The family's local help page; an edition brings its own.
+    virtual void OnHelp();
     virtual void ShowQuickStartVideo();
     void OnProductHomePage();
     void OnMoreClipArtPage();

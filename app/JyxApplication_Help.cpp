@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr char16_t kFamilyHelpPage[] = u"English.lproj/help/fullPC/wwhelp.htm";
 constexpr char16_t kQuickStartVideo[] = u"help/QuickStartVideo.mov";
 constexpr char16_t kMoreClipArtPage[] = u"MoreClipArt/more_clips.html";
 
@@ -28,6 +29,8 @@ void JyxApplication::OpenLocalPage(const UT_String& relativePath) {
     file.close();
     (void)UT_ShellOpen(page, UT_String());
 }
+
+void JyxApplication::OnHelp() { OpenLocalPage(kFamilyHelpPage); }
 
 void JyxApplication::ShowQuickStartVideo() {
     const UT_String video = UT_GetResourcePath(kQuickStartVideo);

@@ -29,7 +29,7 @@ public:
     [[nodiscard]] const UT_String& GetColorPotsPath() const { return m_colorPotsPath; }
 
 public slots:
-    virtual void OnHelp();
+    void OnHelp() override;
     void OnHelpTakeATour();
     void OnTroubleShootingHelp();
     void OnEditCurrentColor() override;
