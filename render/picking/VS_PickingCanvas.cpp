@@ -164,7 +164,6 @@ bool VS_PickingCanvas::SetSize(std::int32_t width, std::int32_t height, std::int
     m_viewport.Translate3(halfWidth, halfHeight, 0.0f);
     UpdateScreen();
     ReleaseTarget();
-    m_edgeCount = 0;
     bool made = true;
     try {
         m_colorMap = std::make_unique<BM_PixelMap<BM_PixelRgba32>>(m_width, m_height);
@@ -283,67 +282,10 @@ void VS_PickingCanvas::PopMask() {
     }
 }
 
-void VS_PickingCanvas::AddEdge(Point from, Point to) {
-    if (from.y == to.y) return;
-    Point top = from.y < to.y ? from : to;
-    const Point bottom = from.y < to.y ? to : from;
-    if (bottom.y < 0) return;
-    if (top.y < 0) {
-        const double fraction = static_cast<double>(top.y) / static_cast<double>(top.y - bottom.y);
-        top.x += static_cast<std::int32_t>(std::floor(static_cast<double>(bottom.x - top.x) * fraction + 0.5));
-        top.y = 0;
-    }
-    Edge& edge = m_edges[static_cast<std::size_t>(m_edgeCount++)];
-    edge.bottom = bottom.y;
-    edge.x = top.x;
-    edge.top = top.y;
-    edge.dx = bottom.x - top.x;
-    edge.dy = bottom.y - top.y;
-    edge.error = 0;
-    m_minTop = std::min(m_minTop, edge.top);
-    m_maxBottom = std::max(m_maxBottom, edge.bottom);
-}
-
 void VS_PickingCanvas::FillTriangle(Point a, Point b, Point c) {
-    m_edgeCount = 0;
-    m_minTop = std::numeric_limits<std::int32_t>::max();
-    m_maxBottom = std::numeric_limits<std::int32_t>::min();
-    AddEdge(a, b);
-    AddEdge(b, c);
-    AddEdge(c, a);
-    if (m_edgeCount == 0 || m_maxBottom < 0 || m_minTop >= m_height) return;
-    std::int32_t y = std::max(m_minTop, 0);
-    if (y >= m_maxBottom) return;
-
-    Edge* left = nullptr;
-    Edge* right = nullptr;
-    for (; y < m_height && y < m_maxBottom; ++y) {
-        for (std::int32_t i = 0; i < m_edgeCount; ++i) {
-            Edge& edge = m_edges[static_cast<std::size_t>(i)];
-            if (edge.top != y) continue;
-            edge.error = edge.dy;
-            if (left == nullptr)
-                left = &edge;
-            else
-                right = &edge;
-        }
-        if (left != nullptr) FillSpan(y, left->x, right != nullptr ? right->x : left->x);
-        const std::int32_t next = y + 1;
-        if (right != nullptr && right->bottom == next) right = nullptr;
-        if (left != nullptr && left->bottom == next) {
-            left = right;
-            right = nullptr;
-        }
-        for (Edge* edge : {left, right}) {
-            if (edge == nullptr) continue;
-            edge->error += std::abs(edge->dx);
-            if (edge->error > edge->dy) {
-                const std::int32_t step = edge->error / edge->dy;
-                edge->x += edge->dx < 0 ? -step : step;
-                edge->error %= edge->dy;
-            }
-        }
-    }
+    VS_TriangleScan(a, b, c, true).Walk(m_height, [this](std::int32_t y, std::int32_t x1, std::int32_t x2) {
+        FillSpan(y, x1, x2);
+    });
 }
 
 void VS_PickingCanvas::FillSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {

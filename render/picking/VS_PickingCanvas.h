@@ -1,4 +1,5 @@
 #pragma once
+#include "render/picking/VS_TriangleScan.h"
 #include "render/canvas/VS_Canvas.h"
 #include "render/canvas/VS_Matrix4.h"
 
@@ -72,18 +73,7 @@ public:
     [[nodiscard]] std::uint8_t GetMaskByte(std::int32_t x, std::int32_t y) const;
 
 private:
-    struct Point {
-        std::int32_t x = 0;
-        std::int32_t y = 0;
-    };
-    struct Edge {
-        std::int32_t bottom = 0;
-        std::int32_t x = 0;
-        std::int32_t top = 0;
-        std::int32_t dx = 0;
-        std::int32_t dy = 0;
-        std::int32_t error = 0;
-    };
+    using Point = VS_ScanPoint;
 
     [[nodiscard]] Point Transform(const VS_Vec3& vertex) const;
     void UpdateScreen();
@@ -91,7 +81,6 @@ private:
     template <class VertexAt>
     void FillPrimitive(std::int32_t code, std::int32_t count, VertexAt at);
     void FillTriangle(Point a, Point b, Point c);
-    void AddEdge(Point from, Point to);
     void FillSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
     void DrawLine(Point a, Point b);
     void Plot(std::int32_t x, std::int32_t y);
@@ -122,8 +111,4 @@ private:
     std::uint8_t m_maskMode = kNoMask;
     std::vector<std::uint8_t> m_savedModes;
     // The edge table of the triangle being filled.
-    std::array<Edge, 3> m_edges{};
-    std::int32_t m_edgeCount = 0;
-    std::int32_t m_minTop = 0;
-    std::int32_t m_maxBottom = 0;
 };

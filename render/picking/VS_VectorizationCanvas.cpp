@@ -53,7 +53,6 @@ void VS_VectorizationCanvas::ReleaseBitmap() noexcept {
 bool VS_VectorizationCanvas::SetSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
     static_cast<void>(bitsPerPixel);
     ReleaseBitmap();
-    m_edgeCount = 0;
     m_width = std::max(width, 0);
     m_height = std::max(height, 0);
     bool made = true;
@@ -162,60 +161,11 @@ void VS_VectorizationCanvas::DrawArrays(std::int32_t type, std::int32_t count, s
     }
 }
 
-void VS_VectorizationCanvas::AddEdge(Point from, Point to) {
-    if (from.y == to.y) return;
-    const Point top = from.y < to.y ? from : to;
-    const Point bottom = from.y < to.y ? to : from;
-    Edge& edge = m_edges[static_cast<std::size_t>(m_edgeCount++)];
-    edge.bottom = bottom.y;
-    edge.x = top.x;
-    edge.top = top.y;
-    edge.dx = bottom.x - top.x;
-    edge.dy = bottom.y - top.y;
-    edge.error = 0;
-    m_minTop = std::min(m_minTop, edge.top);
-    m_maxBottom = std::max(m_maxBottom, edge.bottom);
-}
-
 void VS_VectorizationCanvas::FillTriangle(Point a, Point b, Point c) {
-    m_edgeCount = 0;
-    m_minTop = std::numeric_limits<std::int32_t>::max();
-    m_maxBottom = std::numeric_limits<std::int32_t>::min();
-    AddEdge(a, b);
-    AddEdge(b, c);
-    AddEdge(c, a);
-    if (m_edgeCount == 0) return;
-
-    Edge* left = nullptr;
-    Edge* right = nullptr;
     // Rows below the bitmap draw nothing: the walk stops at its last row.
-    for (std::int32_t y = m_minTop; y < m_maxBottom && y < m_height; ++y) {
-        for (std::int32_t i = 0; i < m_edgeCount; ++i) {
-            Edge& edge = m_edges[static_cast<std::size_t>(i)];
-            if (edge.top != y) continue;
-            edge.error = edge.dy;
-            if (left == nullptr)
-                left = &edge;
-            else
-                right = &edge;
-        }
-        if (left != nullptr) FillSpan(y, left->x, right != nullptr ? right->x : left->x);
-        const std::int32_t next = y + 1;
-        if (right != nullptr && right->bottom == next) right = nullptr;
-        if (left != nullptr && left->bottom == next) {
-            left = right;
-            right = nullptr;
-        }
-        for (Edge* edge : {left, right}) {
-            if (edge == nullptr) continue;
-            edge->error += std::abs(edge->dx);
-            if (edge->error > edge->dy) {
-                const std::int32_t step = edge->error / edge->dy;
-                edge->x += edge->dx < 0 ? -step : step;
-                edge->error %= edge->dy;
-            }
-        }
-    }
+    VS_TriangleScan(a, b, c, false).Walk(m_height, [this](std::int32_t y, std::int32_t x1, std::int32_t x2) {
+        FillSpan(y, x1, x2);
+    });
 }
 
 void VS_VectorizationCanvas::FillSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "render/picking/VS_TriangleScan.h"
 #include "render/canvas/VS_Canvas.h"
 #include "render/canvas/VS_Matrix4.h"
 
@@ -59,22 +60,10 @@ public:
     }
 
 private:
-    struct Point {
-        std::int32_t x = 0;
-        std::int32_t y = 0;
-    };
-    struct Edge {
-        std::int32_t bottom = 0;
-        std::int32_t x = 0;
-        std::int32_t top = 0;
-        std::int32_t dx = 0;
-        std::int32_t dy = 0;
-        std::int32_t error = 0;
-    };
+    using Point = VS_ScanPoint;
 
     [[nodiscard]] Point Transform(const VS_Vec3& vertex);
     void FillTriangle(Point a, Point b, Point c);
-    void AddEdge(Point from, Point to);
     void FillSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
     void DrawLine(Point a, Point b);
     void Plot(std::int32_t x, std::int32_t y);
@@ -90,9 +79,5 @@ private:
     VS_Matrix4 m_projection;
     VS_Matrix4 m_modelView;
     mutable double m_cachedOriginDepth;
-    std::array<Edge, 3> m_edges{};
-    std::int32_t m_edgeCount = 0;
-    std::int32_t m_minTop = 0;
-    std::int32_t m_maxBottom = 0;
     std::array<std::array<std::uint8_t, 8>, 8> m_spanMasks{};
 };
