@@ -576,6 +576,7 @@ void JyxApplication::BuildLayout() {
         m_playback->OnLoop();
         m_loopSetByLayout = true;
     }
+    ReloadOnionSkinSettings();
     WirePanels();
     ApplyAppearance();
     BuildMenuBar();
@@ -702,6 +703,7 @@ void JyxApplication::OnShowPreferences() {
     PR_PreferencesDlg dialog(PR_Preferences::Instance(), PR_PrefsRend::Instance(), PR_PrefsGUI::Instance(),
                              m_actionTable, m_mainWindow.get());
     if (dialog.Exec() != UI_DialogController::kResultAccepted) return;
+    ReloadOnionSkinSettings();
     if (m_document) ApplyAppearance();
     // The canvases show the new settings.
     for (CScrollDrawView* host : GetCanvasHosts()) host->update();

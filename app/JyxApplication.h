@@ -3,6 +3,7 @@
 #include "gui/UI_ActionTable.h"
 #include "gui/UI_MenuDefinition.h"
 #include "platform/UT_String.h"
+#include "app/JyxAppRenderImplement.h"
 #include "app/JyxMainWindow.h"
 #include "app/JyxWorkspacePanels.h"
 #include "scene/AS_CellIteratorObserverInterface.h"
@@ -385,4 +386,84 @@ public slots:
     // Reloads the global templates into the template browser; this program has none.
     void OnReloadJyxTemplates();
     // ---- end of help, web pages, the introduction toggles and the libraries ----
+
+    // ---- Display switches and the onion skin's drawing counts ----
+public:
+    [[nodiscard]] bool IsOnionSkinOn() const { return m_onionSkinOn; }
+    [[nodiscard]] bool IsAutoLightTableOn() const { return m_autoLightTableOn; }
+    [[nodiscard]] bool IsStaticLightTableShown() const { return m_staticLightTableShown; }
+    // Whether the imported background is shown; flipped by the background switch.
+    [[nodiscard]] bool IsBackgroundShown() const { return m_backgroundShown; }
+    void SetBackgroundShown(bool shown) { m_backgroundShown = shown; }
+    // The counts of drawings the onion skin shows before and after the current one, as
+    // chosen; the render services read 0 for both while the onion skin is off.
+    [[nodiscard]] int GetPreviousDrawingCount() const { return m_previousDrawingCount; }
+    [[nodiscard]] int GetNextDrawingCount() const { return m_nextDrawingCount; }
+    [[nodiscard]] int GetOnionSkinPrevious() const { return m_onionSkinOn ? m_previousDrawingCount : 0; }
+    [[nodiscard]] int GetOnionSkinNext() const { return m_onionSkinOn ? m_nextDrawingCount : 0; }
+    // Takes the switch and the counts from the onion-skin preferences as they are, and
+    // redraws the views when the onion skin is on.
+    void ReloadOnionSkinSettings();
+    // Redraws the drawing view, then the camera view, each when it is shown.
+    void RepaintDrawingAndCameraViews();
+
+public slots:
+    void OnTurnOnOffOnion();
+    void OnUpdateTurnOnOffOnion(GUT_CmdUI* ui);
+    void OnTurnOnOffOnionMenu();
+    void OnUpdateTurnOnOffOnionMenu(GUT_CmdUI* ui);
+    void OnAutoLightTable();
+    void OnUpdateAutoLightTable(GUT_CmdUI* ui);
+    void OnAutoLightTableMenu();
+    void OnUpdateAutoLightTableMenu(GUT_CmdUI* ui);
+    void OnSltOnOff();
+    void OnUpdateSltOnOff(GUT_CmdUI* ui);
+    void OnShowOutlineOnSelection();
+    void OnUpdateShowOutlineOnSelection(GUT_CmdUI* ui);
+    void OnShowOutlineOnOnionSkin();
+    void OnUpdateShowOutlineOnOnionSkin(GUT_CmdUI* ui);
+    void OnSnapLastKeyFrame();
+    void OnUpdateSnapLastKeyFrame(GUT_CmdUI* ui);
+    void OnShowHideBkg();
+    void OnUpdateShowHideBkg(GUT_CmdUI* ui);
+    void OnEditVelocity();
+    void OnUpdateEditVelocity(GUT_CmdUI* ui);
+    void OnNextDrawingNone();
+    void OnUpdateNextDrawingNone(GUT_CmdUI* ui);
+    void OnNextDrawingOne();
+    void OnUpdateNextDrawingOne(GUT_CmdUI* ui);
+    void OnNextDrawingTwo();
+    void OnUpdateNextDrawingTwo(GUT_CmdUI* ui);
+    void OnNextDrawingThree();
+    void OnUpdateNextDrawingThree(GUT_CmdUI* ui);
+    void OnPreviousDrawingNone();
+    void OnUpdatePreviousDrawingNone(GUT_CmdUI* ui);
+    void OnPreviousDrawingOne();
+    void OnUpdatePreviousDrawingOne(GUT_CmdUI* ui);
+    void OnPreviousDrawingTwo();
+    void OnUpdatePreviousDrawingTwo(GUT_CmdUI* ui);
+    void OnPreviousDrawingThree();
+    void OnUpdatePreviousDrawingThree(GUT_CmdUI* ui);
+    void OnNextDrawingCycle();
+    void OnUpdateNextDrawingCycle(GUT_CmdUI* ui);
+    void OnPreviousDrawingCycle();
+    void OnUpdatePreviousDrawingCycle(GUT_CmdUI* ui);
+
+private:
+    // Redraws the view window's canvas view when a host shows it.
+    void RedrawView(ViewWindow view);
+    // Whether the onion counts may change now: a document is open and no pointer button is
+    // held in the current drawing tools.
+    [[nodiscard]] bool MayChangeOnionCounts() const;
+    // The enabler of a count entry: enabled with the onion skin on, checked when the count is n.
+    void UpdateOnionCountEntry(GUT_CmdUI* ui, int count, int n) const;
+    bool m_onionSkinOn = false;
+    bool m_autoLightTableOn = false;
+    bool m_staticLightTableShown = true;
+    bool m_backgroundShown = false;
+    int m_previousDrawingCount = 0;
+    int m_nextDrawingCount = 0;
+    // Answers what the canvas views ask while this application lives.
+    JyxAppRenderImplement m_renderServices{*this};
+    // ---- end of display switches and the onion skin's drawing counts ----
 };
