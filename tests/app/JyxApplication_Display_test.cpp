@@ -244,7 +244,6 @@ TEST_F(DisplaySwitches, TheBackgroundSwitchShowsAHiddenBitmapRowThenHidesIt) {
     const std::int32_t id = scene->NewLevelId();
     ASSERT_TRUE(scene->AddLevel(AS_BitmapLevelObj::Create(u"Background", id)));
     order->SetVisibleAt(order->FindLevelIndex(id), false);
-    const std::int32_t others = order->GetCount() - 1;
     const auto visibleOthers = [&] {
         int count = 0;
         for (std::int32_t index = 0; index < order->GetCount(); ++index)
@@ -256,7 +255,7 @@ TEST_F(DisplaySwitches, TheBackgroundSwitchShowsAHiddenBitmapRowThenHidesIt) {
         application->OnShowHideBkg();
         EXPECT_EQ(order->IsVisibleAt(order->FindLevelIndex(id)), visible);
         EXPECT_EQ(application->IsBackgroundShown(), visible);
-        EXPECT_EQ(visibleOthers(), before) << others;
+        EXPECT_EQ(visibleOthers(), before);  // the other rows stay as they are
     }
     // Its enabler shows nothing of its own.
     const GUT_CmdUI ui = Fill(&JyxApplication::OnUpdateShowHideBkg, u"text");
