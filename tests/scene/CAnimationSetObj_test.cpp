@@ -237,7 +237,7 @@ TEST_F(CAnimationSetObjTest, TheModifiedStateFollowsHistoryFlagAndColours) {
     EXPECT_TRUE(project.IsModified());
     project.MarkSaved();
     EXPECT_FALSE(project.IsModified());
-    project.GetUserColorSettings()->SetData({1, 2, 3});
+    project.GetUserColorSettings()->SetChanged(true);
     EXPECT_TRUE(project.IsModified());
 }
 
