@@ -5,6 +5,7 @@
 #include "platform/UT_String.h"
 #include "app/JyxAppRenderImplement.h"
 #include "app/JyxMainWindow.h"
+#include "app/JyxTemporaryFile.h"
 #include "app/JyxWorkspacePanels.h"
 #include "scene/AS_CellIteratorObserverInterface.h"
 #include "scene/AS_DopeSheetObserverInterface.h"
@@ -20,13 +21,16 @@
 #include <functional>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
+class AS_CellIterator;
 class CAnimationSetObj;
 class CCanvasView;
 class CInteractivePlaybackControl;
 class CameraListWidgetWin;
 class EX_ExportDialogInterface;
+class EX_FlashExporter;
 struct GUT_CmdUI;
 class CScrollDrawView;
 class DT_DrawingToolManager;
@@ -466,4 +470,47 @@ private:
     // Answers what the canvas views ask while this application lives.
     JyxAppRenderImplement m_renderServices{*this};
     // ---- end of display switches and the onion skin's drawing counts ----
+
+    // ---- Export and printing ----
+public:
+    // What the quick export renders, as AS_RenderRange::Setup takes it.
+    struct QuickExportRange {
+        bool singleScene = false;
+        std::int32_t firstFrame = -1;
+        std::int32_t lastFrame = -1;
+        bool operator==(const QuickExportRange&) const = default;
+    };
+    // With the exposure sheet active: the whole scene when one cell or none is selected, else
+    // the selection. Otherwise the playback frames start to end (from 0, -1 for none) as
+    // frames from 1; none when the range is empty.
+    [[nodiscard]] static std::optional<QuickExportRange> ChooseQuickExportRange(bool exposureSheetActive,
+                                                                                const AS_CellIterator& cell,
+                                                                                std::int32_t playbackStart,
+                                                                                std::int32_t playbackEnd);
+    // Makes the quick export's exporter; a plain Flash exporter unless one is installed.
+    using FlashExporterFactory = std::function<std::unique_ptr<EX_FlashExporter>()>;
+    void SetFlashExporterFactory(FlashExporterFactory factory) { m_flashExporterFactory = std::move(factory); }
+    [[nodiscard]] bool IsExportBusy() const { return m_exportBusy; }
+    // The movie of the last quick export, handed to the desktop to play; deleted at the next
+    // quick export and with the application. Empty when there is none.
+    [[nodiscard]] const UT_String& GetQuickExportFile() const { return m_quickExportFile.GetPath(); }
+
+public slots:
+    void OnQuickFlashExport();
+    void OnUpdateQuickFlashExport(GUT_CmdUI* ui);
+    virtual void OnAppExport();
+    void OnUpdateAppExport(GUT_CmdUI* ui);
+    void OnPrintCurrentFrame();
+    void OnUpdatePrintCurrentFrame(GUT_CmdUI* ui);
+    void OnPdfDrawingExport();
+    void OnUpdatePdfDrawingExport(GUT_CmdUI* ui);
+
+private:
+    // A document is open and the current cell has a scene.
+    [[nodiscard]] bool CanExport() const;
+    [[nodiscard]] bool IsExposureSheetActive() const;
+    bool m_exportBusy = false;  // while a quick export runs
+    FlashExporterFactory m_flashExporterFactory;
+    JyxTemporaryFile m_quickExportFile;
+    // ---- end of export and printing ----
 };

@@ -35,6 +35,9 @@ public:
     [[nodiscard]] CAnimationSetObj* GetAnimationSet() const noexcept { return m_project; }
     [[nodiscard]] bool IsSingleScene() const noexcept { return m_singleScene; }
     [[nodiscard]] bool HasNoScene() const noexcept { return m_scene == nullptr; }
+    // The frames as set up (from 1; see Setup), until the range is consumed.
+    [[nodiscard]] std::int32_t GetFirstFrame() const noexcept { return m_firstFrame; }
+    [[nodiscard]] std::int32_t GetLastFrame() const noexcept { return m_lastFrame; }
 
     // Points the iterator at the next piece to render and selects it; false when none is left.
     [[nodiscard]] bool NextPart(AS_CellIterator& iterator);
