@@ -201,6 +201,9 @@ TEST_F(UT_UnzipMgrTest, TheNextStartRemovesWhatAKilledSaveLeftAndNothingElse) {
 
 TEST_F(UT_UnzipMgrTest, HostileProjectFileWritesNothingOutsideItsFolder) {
     const fs::path project = m_tmp.Path() / "hostile.zvp";
+    // The shared temporary folder above ours may hold an "x" of someone else's.
+    const fs::path aboveOurs = m_tmp.Path().parent_path() / "x";
+    const bool aboveOursExisted = fs::exists(aboveOurs);
     int error = 0;
     zip_t* archive = zip_open(project.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(archive, nullptr);
@@ -215,7 +218,7 @@ TEST_F(UT_UnzipMgrTest, HostileProjectFileWritesNothingOutsideItsFolder) {
     EXPECT_TRUE(fs::exists(P(folder) / "project.zvp"));
     EXPECT_FALSE(fs::exists(m_tmp.Path() / "temp/x"));
     EXPECT_FALSE(fs::exists(m_tmp.Path() / "x"));
-    EXPECT_FALSE(fs::exists(m_tmp.Path().parent_path() / "x"));
+    EXPECT_EQ(fs::exists(aboveOurs), aboveOursExisted);
     EXPECT_FALSE(fs::exists("/tmp/pv-hostile-abs"));
 }
 
