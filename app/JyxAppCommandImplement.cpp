@@ -4,7 +4,6 @@
 #include "render/views/CCanvasView.h"
 #include "tools/framework/DT_ToolManager.h"
 #include "render/views/CInteractivePlaybackControl.h"
-#include "render/views/CScrollDrawView.h"
 #include "render/views/JyxCanvasImplementation.h"
 
 #include <QtWidgets/QApplication>
@@ -28,9 +27,7 @@ bool JyxAppCommandImplement::IsDopeSheetActive() { return false; }
 
 bool JyxAppCommandImplement::IsDrawingViewActive() { return m_application.IsDrawingViewActive(); }
 
-void JyxAppCommandImplement::NotifyCanvasHosts(bool active) {
-    for (CScrollDrawView* host : m_application.GetCanvasHosts()) host->setEnabled(active);
-}
+void JyxAppCommandImplement::NotifyCanvasHosts(bool active) { m_application.NotifyCanvasHosts(active); }
 
 void JyxAppCommandImplement::RefreshAllEditorsLater(CCanvasViewInterface* view) {
     m_application.RefreshAllEditorsLater(dynamic_cast<CCanvasView*>(view));

@@ -44,6 +44,7 @@ class JyxDocument;
 class Jyx_RecentFileList;
 class QWidget;
 class SPO_SettingsMgr;
+class SP_ScenePlanningToolManager;
 
 // The application object: it owns the main window, the action table, the recent files and
 // the current project document (at most one), runs the start-up and the first command, and
@@ -513,4 +514,56 @@ private:
     FlashExporterFactory m_flashExporterFactory;
     JyxTemporaryFile m_quickExportFile;
     // ---- end of export and printing ----
+
+    // ---- Navigation, canvas tools, playback and the canvas hosts' modal notification ----
+public:
+    // Plays a finished movie file in the modal playback dialog, offering the report when it is
+    // not empty; a movie that cannot be played gives one warning. Lets no exception out.
+    void PlayMovieFile(const UT_String& path, const UT_String& report);
+    // Tells every canvas host, in the order they were made, that a modal acquisition starts
+    // (false) or has ended (true).
+    void NotifyCanvasHosts(bool active);
+    // The camera view's scene-planning tool manager while a document's views exist, else null.
+    [[nodiscard]] SP_ScenePlanningToolManager* GetSceneToolManager() const;
+
+public slots:
+    // The timeline's next or previous row; no wrap, nothing with several rows selected.
+    void OnGlobalNextLevel();
+    void OnGlobalPrevLevel();
+    void OnGlobalNextDopeSheetLevel();
+    void OnGlobalPrevDopeSheetLevel();
+    // The zoom or hand tool in both the drawing and the camera view; the active one stays so.
+    void OnZoomTool();
+    void OnUpdateZoomTool(GUT_CmdUI* ui);
+    void OnGrabberTool();
+    void OnUpdateGrabberTool(GUT_CmdUI* ui);
+    void OnCycleZoom();
+    void OnFlipLoopPlayStop();
+    void OnUpdateFlipLoopPlayStop(GUT_CmdUI* ui);
+    // Enabled with a project; they play nothing, the interactive playback does.
+    void OnPlayMovie();
+    void OnUpdatePlayMovie(GUT_CmdUI* ui);
+    void OnSPPlayScene();
+    void OnUpdateSPPlayScene(GUT_CmdUI* ui);
+    void OnDMPlaySceneAll();
+    void OnUpdateDMPlaySceneAll(GUT_CmdUI* ui);
+    void OnDMPlaySceneSelection();
+    void OnUpdateDMPlaySceneSelection(GUT_CmdUI* ui);
+    // The current frame one forward or back, and forward to the current column's next drawing.
+    void OnGlobalNextFrame();
+    void OnUpdateGlobalNextFrame(GUT_CmdUI* ui);
+    void OnGlobalPrevFrame();
+    void OnUpdateGlobalPrevFrame(GUT_CmdUI* ui);
+    void OnGlobalNextDrawing();
+    void OnGlobalPrevDrawing();
+
+private:
+    void StepLevel(bool next);
+    // Whether a pointer button is held down in the drawing view.
+    [[nodiscard]] bool IsDrawingPointerDown() const;
+    // Makes the drawing tools (or else the scene tools) the ones that take the input.
+    void ActivateTools(bool drawing);
+    // Tells the current cell's observers that it moved, all but the sender.
+    static void NotifyCellMoved(bool selectionFollowed, AS_CellIteratorObserverInterface* sender);
+    // ---- end of navigation, canvas tools, playback and the canvas hosts' modal notification ----
 };

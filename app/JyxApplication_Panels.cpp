@@ -38,6 +38,7 @@ void JyxTimelinePanel::SetModel(CAnimationSetObj* project, AS_CellIteratorObserv
     m_project = project;
     m_cell = cell;
     m_settings = settings;
+    m_selectedRows.clear();
 }
 
 JyxExposureSheetPanel::JyxExposureSheetPanel(QWidget* parent) : QFrame(parent) {

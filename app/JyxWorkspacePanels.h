@@ -1,6 +1,9 @@
 #pragma once
 #include <QtWidgets/QFrame>
 
+#include <cstdint>
+#include <vector>
+
 class AS_CellIteratorObservable;
 class CAnimationSetObj;
 class SPO_SettingsMgr;
@@ -18,10 +21,24 @@ public:
     [[nodiscard]] AS_CellIteratorObservable* GetCell() const noexcept { return m_cell; }
     [[nodiscard]] SPO_SettingsMgr* GetSettings() const noexcept { return m_settings; }
 
+    // ---- Row selection ----
+    // The rows are the levels of the current scene's global view, in its order.
+    [[nodiscard]] std::int32_t GetRowCount() const;
+    // Selected row indices in rising order.
+    [[nodiscard]] const std::vector<std::int32_t>& GetSelectedRows() const noexcept { return m_selectedRows; }
+    // Keeps the indices that name a row, each once.
+    void SetSelectedRows(std::vector<std::int32_t> rows);
+    // With no row selected the first row; with one row selected the one after it; else nothing.
+    void SelectNextRow();
+    // With no row selected the last row; with one row selected the one before it; else nothing.
+    void SelectPreviousRow();
+    // ---- end of row selection ----
+
 private:
     CAnimationSetObj* m_project = nullptr;
     AS_CellIteratorObservable* m_cell = nullptr;
     SPO_SettingsMgr* m_settings = nullptr;
+    std::vector<std::int32_t> m_selectedRows;
 };
 
 // The exposure sheet's cell grid's place in the workspace until the grid itself comes.

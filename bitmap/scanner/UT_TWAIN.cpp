@@ -14,7 +14,7 @@
 #include "bitmap/BM_PixelMap.h"
 #include "bitmap/scanner/UT_TWAINListener.h"
 
-#include "platform/UT_CanvasHostsHook.h"
+#include "platform/JyxAppCommandInterface.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_QtString.h"
@@ -170,7 +170,7 @@ int UT_TWAIN::Acquire(UT_TWAINListener* listener) {
     m_listener = listener;
     const std::uint16_t rc = sourceManager()->EnableSource(UT_TWAINUserInterface{true, true, m_parent.data()});
     if (rc == kTwrcSuccess) {
-        UT_NotifyCanvasHosts(false);
+        g_AppCommandInterface->NotifyCanvasHosts(false);
         m_state = 5;
         if (m_listener) m_listener->OnAcquireStart();
         // Keeps input away from the application's windows while the source is enabled.
@@ -182,7 +182,7 @@ int UT_TWAIN::Acquire(UT_TWAINListener* listener) {
         // cannot miss the end.
         while (m_state > 4) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         blocker->hide();
-        UT_NotifyCanvasHosts(true);
+        g_AppCommandInterface->NotifyCanvasHosts(true);
     }
     m_listener = nullptr;
     return rc;

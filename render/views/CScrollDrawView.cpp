@@ -253,3 +253,21 @@ bool CScrollDrawView::Drop(const DS_PasteOptions& options, DD_DropSource& source
     DragLeave();
     return true;
 }
+
+// ---- Modal acquisitions.
+
+void CScrollDrawView::NotifyModal(bool active) {
+    if (!active) {
+        ++m_modalCount;
+        setEnabled(false);
+        return;
+    }
+    if (m_modalCount > 0) --m_modalCount;
+    if (m_modalCount > 0) return;
+    // The modal loop swallowed whatever would have ended a drag over the canvas.
+    m_dragMessage = DD_DragMessage{};
+    m_draggedColumns = 0;
+    if (CToolManagerInterface* manager = m_record != nullptr ? m_record->drawingToolManager : nullptr)
+        manager->SetDropFeedback(false);
+    setEnabled(true);
+}

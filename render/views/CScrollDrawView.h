@@ -45,6 +45,14 @@ public:
 
     virtual void ShowDropFeedback(bool show);
 
+    // ---- Modal acquisitions (a scanner's dialog) ----
+    // False: one starts, and the host takes no input until it ends. True: one ended; when none
+    // is left the host forgets the drag it was in and takes input again. Acquisitions nest;
+    // an end without a start changes nothing but the forgetting.
+    void NotifyModal(bool active);
+    [[nodiscard]] bool IsModalRunning() const noexcept { return m_modalCount > 0; }
+    // ---- end of modal acquisitions ----
+
     // ---- Drops.
     DS_PasteOptions DragEnter(const DD_DragMessage& message, const DD_DropSource& source) override;
     void DragLeave() override;
@@ -87,4 +95,5 @@ private:
     VS_Canvas* m_pickingCanvas = nullptr;
     DD_DragMessage m_dragMessage;
     std::int32_t m_draggedColumns = 0;
+    std::int32_t m_modalCount = 0;
 };

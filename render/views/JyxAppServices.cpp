@@ -41,4 +41,15 @@ DefaultCommandServices g_defaultCommand;
 }  // namespace
 
 JyxAppRenderInterface* g_AppRenderInterface = &g_defaultRender;
-JyxAppCommandInterface* g_AppCommandInterface = &g_defaultCommand;
+
+void JyxInstallViewServiceDefaults() {
+    if (JyxAppCommandInterface::GetProcessDefault() != &g_defaultCommand)
+        JyxAppCommandInterface::SetProcessDefault(&g_defaultCommand);
+}
+
+namespace {
+
+// Also at start-up, for a process that links the views.
+const bool g_viewDefaultsInstalled = (JyxInstallViewServiceDefaults(), true);
+
+}  // namespace

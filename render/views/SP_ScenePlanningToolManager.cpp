@@ -1,5 +1,6 @@
 #include "render/views/SP_ScenePlanningToolManager.h"
 
+#include "render/views/CSceneViewInterface.h"
 #include "render/views/CameraListWidget.h"
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIterator.h"
@@ -39,3 +40,21 @@ void SP_ScenePlanningToolManager::OnDropdownCameraList() {
     }
     m_cameraList->SetCurrentIndex(selected);
 }
+
+// ---- Zoom and hand tools
+
+void SP_ScenePlanningToolManager::SelectTool(std::int32_t id) {
+    m_currentToolId = id;
+    if (m_view != nullptr) m_view->Refresh();
+}
+
+void SP_ScenePlanningToolManager::UpdateTool(GUT_CmdUI* ui, std::int32_t id) const {
+    if (ui == nullptr) return;
+    ui->Enable(true);
+    (void)ui->SetCheck(m_currentToolId == id, true);
+}
+
+void SP_ScenePlanningToolManager::OnSceneZoomTool() { SelectTool(kSceneZoomTool); }
+void SP_ScenePlanningToolManager::OnSceneGrabberTool() { SelectTool(kSceneHandTool); }
+void SP_ScenePlanningToolManager::OnUpdateSceneZoomTool(GUT_CmdUI* ui) { UpdateTool(ui, kSceneZoomTool); }
+void SP_ScenePlanningToolManager::OnUpdateSceneGrabberTool(GUT_CmdUI* ui) { UpdateTool(ui, kSceneHandTool); }

@@ -3,6 +3,7 @@
 #include "render/views/CameraListWidget.h"
 
 #include "drawing/render/GR_PickableObj.h"
+#include "platform/GUT_CmdUI.h"
 
 #include <QObject>
 #include <QPointer>
@@ -47,7 +48,24 @@ public:
     }
     void UpdateCursor(UT_Point /*point*/) override {}
 
+    // ---- Zoom and hand tools ----
+    static constexpr std::int32_t kSceneHandTool = 8;
+    static constexpr std::int32_t kSceneZoomTool = 9;
+    // The current tool's id; 0 before a tool was chosen.
+    [[nodiscard]] std::int32_t GetCurrentToolId() const noexcept { return m_currentToolId; }
+    // Whether the scene views' tools take the input rather than the drawing tools'; the
+    // application switches it together with the drawing tool manager's.
+    [[nodiscard]] bool IsActive() const noexcept { return m_active; }
+    void SetActive(bool active) noexcept { m_active = active; }
+    // ---- end of zoom and hand tools ----
+
 public slots:
+    // Choose the zoom or hand tool and redraw the current scene view.
+    void OnSceneZoomTool();
+    void OnSceneGrabberTool();
+    // Enabled; both checks while that tool is current.
+    void OnUpdateSceneZoomTool(GUT_CmdUI* ui);
+    void OnUpdateSceneGrabberTool(GUT_CmdUI* ui);
     // Refills the chooser: the scene's default camera first, then the camera of every column
     // of the scene's view; the current camera is the one selected.
     void OnDropdownCameraList();
@@ -57,4 +75,9 @@ private:
     CSceneViewInterface* m_view = nullptr;
     QPointer<CameraListWidgetIntr> m_cameraList;
     std::vector<AS_CameraLevelObj*> m_cameraEntries;
+    std::int32_t m_currentToolId = 0;
+    bool m_active = false;
+
+    void SelectTool(std::int32_t id);
+    void UpdateTool(GUT_CmdUI* ui, std::int32_t id) const;
 };

@@ -3,7 +3,7 @@
 #include "bitmap/BM_PixelMap.h"
 #include "bitmap/scanner/UT_TWAINListener.h"
 
-#include "platform/UT_CanvasHostsHook.h"
+#include "platform/JyxAppCommandInterface.h"
 #include "bitmap/scanner/UT_SaneSourceManager.h"
 #include "bitmap/scanner/UT_ScannerOptionsDialog.h"
 
@@ -73,15 +73,32 @@ FakeTWAINSource::Image greyImage(int width, int height, std::uint8_t fill) {
     return image;
 }
 
+// Application services that record what the canvas hosts are told.
+class HostRecorder final : public JyxAppCommandInterface {
+public:
+    CCanvasViewInterface* GetFocusedCanvasView() override { return nullptr; }
+    bool IsDopeSheetActive() override { return false; }
+    bool IsDrawingViewActive() override { return false; }
+    void NotifyCanvasHosts(bool active) override { notifications.push_back(active); }
+    void RefreshAllEditorsLater(CCanvasViewInterface* /*view*/) override {}
+    DT_ToolManager* GetCurrentToolManager() override { return nullptr; }
+    bool IsPlaying() override { return false; }
+    bool IsArtLibraryVisible() override { return false; }
+    void OnToolChanged(bool /*textTool*/) override {}
+
+    std::vector<bool> notifications;
+};
+
 class UT_TWAINTest : public BitmapCacheFixture {
 protected:
     void SetUp() override {
         BitmapCacheFixture::SetUp();
-        UT_SetCanvasHostsHook([this](bool active) { hostNotifications.push_back(active); });
+        m_savedServices = g_AppCommandInterface;
+        g_AppCommandInterface = &hosts;
     }
     void TearDown() override {
         m_twain.reset();
-        UT_SetCanvasHostsHook({});
+        g_AppCommandInterface = m_savedServices;
         BitmapCacheFixture::TearDown();
     }
 
@@ -105,7 +122,9 @@ protected:
         return *m_twain;
     }
 
-    std::vector<bool> hostNotifications;
+    HostRecorder hosts;
+    std::vector<bool>& hostNotifications = hosts.notifications;
+    JyxAppCommandInterface* m_savedServices = nullptr;
 
 private:
     std::unique_ptr<UT_TWAIN> m_twain;

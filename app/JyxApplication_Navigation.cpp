@@ -1,0 +1,215 @@
+#include "app/JyxApplication.h"
+
+#include "app/CViewHolder.h"
+#include "app/JyxWorkspacePanels.h"
+#include "dopesheet/DS_BkgAutoExtention.h"
+#include "platform/GUT_CmdUI.h"
+#include "platform/UT_Config.h"
+#include "render/views/CInteractivePlaybackControl.h"
+#include "render/views/SP_ScenePlanningToolManager.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "tools/framework/DT_DrawingToolManager.h"
+
+#include <functional>
+
+namespace {
+
+constexpr std::int32_t kHighestFrameNumber = 2;  // configuration number
+constexpr std::int32_t kHandToolFlag = 45;        // the hand tool below the last user level
+constexpr int kBeginnerLevel = 1;
+constexpr int kIntermediateLevel = 2;
+constexpr int kExpertLevel = 3;
+// The beginner's animation has three frames.
+constexpr std::int32_t kBeginnerLastFrame = 2;
+
+std::int32_t HighestFrame() {
+    const UT_Config* config = UT_Config::Instance();
+    return config != nullptr ? config->GetInt(kHighestFrameNumber) : 100000;
+}
+
+bool ConfigFlag(std::int32_t id) {
+    const UT_Config* config = UT_Config::Instance();
+    return config != nullptr && config->GetFlag(id);
+}
+
+}  // namespace
+
+SP_ScenePlanningToolManager* JyxApplication::GetSceneToolManager() const {
+    const CViewHolder* camera = m_viewHolders[kCameraView].get();
+    return camera != nullptr ? dynamic_cast<SP_ScenePlanningToolManager*>(camera->sceneToolManager) : nullptr;
+}
+
+bool JyxApplication::IsDrawingPointerDown() const {
+    const DT_DrawingToolManager* tools = GetDrawingToolManager();
+    return tools != nullptr && tools->IsButtonDown();
+}
+
+void JyxApplication::NotifyCellMoved(bool selectionFollowed, AS_CellIteratorObserverInterface* sender) {
+    AS_CellIteratorObservable::GetGlobal().NotifyObservers(
+        sender, {selectionFollowed ? AS_CellIteratorObserverData::kMoved : AS_CellIteratorObserverData::kRefresh, -1});
+}
+
+// ---- Levels
+
+void JyxApplication::StepLevel(bool next) {
+    if (!m_document || IsDrawingPointerDown() || m_timeline == nullptr) return;
+    if (next)
+        m_timeline->SelectNextRow();
+    else
+        m_timeline->SelectPreviousRow();
+}
+
+void JyxApplication::OnGlobalNextLevel() { StepLevel(true); }
+void JyxApplication::OnGlobalPrevLevel() { StepLevel(false); }
+void JyxApplication::OnGlobalNextDopeSheetLevel() {}
+void JyxApplication::OnGlobalPrevDopeSheetLevel() {}
+
+// ---- Canvas tools
+
+void JyxApplication::ActivateTools(bool drawing) {
+    DT_DrawingToolManager* drawingTools = GetDrawingToolManager();
+    SP_ScenePlanningToolManager* sceneTools = GetSceneToolManager();
+    if (drawingTools != nullptr) drawingTools->SetActive(drawing);
+    if (sceneTools != nullptr) sceneTools->SetActive(!drawing);
+}
+
+namespace {
+
+using DrawingCommand = void (DT_DrawingToolManager::*)();
+using SceneCommand = void (SP_ScenePlanningToolManager::*)();
+using DrawingEnabler = void (DT_DrawingToolManager::*)(GUT_CmdUI*);
+using SceneEnabler = void (SP_ScenePlanningToolManager::*)(GUT_CmdUI*);
+
+// Both views get the tool; the view that was active stays active.
+void ChooseInBoth(DT_DrawingToolManager* drawing, SP_ScenePlanningToolManager* scene, DrawingCommand drawingCommand,
+                  SceneCommand sceneCommand, const std::function<void(bool)>& activate) {
+    bool wasDrawingActive = false;
+    if (drawing != nullptr) {
+        wasDrawingActive = drawing->IsActive();
+        (drawing->*drawingCommand)();
+        activate(true);
+    }
+    if (scene != nullptr) (scene->*sceneCommand)();
+    if (wasDrawingActive)
+        activate(true);
+    else if (scene != nullptr)
+        activate(false);
+}
+
+// Enabled when either manager enables its tool; checked when either checks it.
+void UpdateInBoth(GUT_CmdUI* ui, DT_DrawingToolManager* drawing, SP_ScenePlanningToolManager* scene,
+                  DrawingEnabler drawingEnabler, SceneEnabler sceneEnabler) {
+    if (ui == nullptr) return;
+    GUT_CmdUI d;
+    GUT_CmdUI s;
+    if (drawing != nullptr) {
+        d.Enable(true);
+        (drawing->*drawingEnabler)(&d);
+    }
+    if (scene != nullptr) {
+        s.Enable(true);
+        (scene->*sceneEnabler)(&s);
+    }
+    ui->Enable(d.enabled || s.enabled);
+    (void)ui->SetCheck(d.check || s.check, true);
+}
+
+}  // namespace
+
+void JyxApplication::OnZoomTool() {
+    ChooseInBoth(GetDrawingToolManager(), GetSceneToolManager(), &DT_DrawingToolManager::OnZoomTool,
+                 &SP_ScenePlanningToolManager::OnSceneZoomTool, [this](bool drawing) { ActivateTools(drawing); });
+}
+
+void JyxApplication::OnUpdateZoomTool(GUT_CmdUI* ui) {
+    UpdateInBoth(ui, GetDrawingToolManager(), GetSceneToolManager(), &DT_DrawingToolManager::OnUpdateZoomTool,
+                 &SP_ScenePlanningToolManager::OnUpdateSceneZoomTool);
+}
+
+void JyxApplication::OnGrabberTool() {
+    if (m_userLevel != kExpertLevel && !ConfigFlag(kHandToolFlag)) return;
+    ChooseInBoth(GetDrawingToolManager(), GetSceneToolManager(), &DT_DrawingToolManager::OnGrabberTool,
+                 &SP_ScenePlanningToolManager::OnSceneGrabberTool, [this](bool drawing) { ActivateTools(drawing); });
+}
+
+void JyxApplication::OnUpdateGrabberTool(GUT_CmdUI* ui) {
+    if (ui == nullptr) return;
+    if (m_userLevel != kExpertLevel && !ConfigFlag(kHandToolFlag)) {
+        ui->Enable(false);
+        return;
+    }
+    UpdateInBoth(ui, GetDrawingToolManager(), GetSceneToolManager(), &DT_DrawingToolManager::OnUpdateGrabberTool,
+                 &SP_ScenePlanningToolManager::OnUpdateSceneGrabberTool);
+}
+
+void JyxApplication::OnCycleZoom() {
+    DT_DrawingToolManager* drawing = GetDrawingToolManager();
+    if (drawing == nullptr) return;
+    SP_ScenePlanningToolManager* scene = GetSceneToolManager();
+    const bool wasDrawingActive = drawing->IsActive();
+    if (scene != nullptr && (scene->GetCurrentToolId() == SP_ScenePlanningToolManager::kSceneZoomTool ||
+                             scene->GetCurrentToolId() == SP_ScenePlanningToolManager::kSceneHandTool))
+        ActivateTools(true);
+    drawing->OnCycleZoom();
+    if (scene == nullptr) return;
+    ActivateTools(true);  // the cycle made the drawing tools active
+    if (drawing->GetCurrentToolId() == DT_DrawingToolManager::kZoomTool)
+        scene->OnSceneZoomTool();
+    else if (drawing->GetCurrentToolId() == DT_DrawingToolManager::kHandTool)
+        scene->OnSceneGrabberTool();
+    ActivateTools(wasDrawingActive);
+}
+
+// ---- Frames and drawings
+
+void JyxApplication::OnUpdateGlobalNextFrame(GUT_CmdUI* ui) {
+    if (ui == nullptr || IsPlaying()) return;
+    const std::int32_t frame = AS_CellIteratorObservable::GetGlobal().GetCurrentFrame();
+    if (frame + 1 >= HighestFrame()) {
+        ui->Enable(false);
+        return;
+    }
+    if (m_userLevel == kBeginnerLevel) {
+        const std::int32_t last = DS_BkgAutoExtention::GetSceneLastFrame();
+        ui->Enable(!(last < frame || frame == kBeginnerLastFrame));
+    } else if (m_userLevel == kIntermediateLevel) {
+        ui->Enable(frame <= DS_BkgAutoExtention::GetSceneLastFrame());
+    } else {
+        ui->Enable(true);
+    }
+}
+
+void JyxApplication::OnGlobalNextFrame() {
+    if (IsPlaying() || !m_document || IsDrawingPointerDown()) return;
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    const bool selectionFollows = !cell.IsWholeColumnMode();
+    static_cast<void>(cell.NextFrame());
+    if (selectionFollows) cell.SelectCurrentCell();
+    NotifyCellMoved(selectionFollows, nullptr);
+}
+
+void JyxApplication::OnUpdateGlobalPrevFrame(GUT_CmdUI* ui) {
+    if (ui == nullptr || IsPlaying()) return;
+    const std::int32_t frame = AS_CellIteratorObservable::GetGlobal().GetCurrentFrame();
+    ui->Enable(!(m_userLevel == kBeginnerLevel && frame <= 0));
+}
+
+void JyxApplication::OnGlobalPrevFrame() {
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    if ((m_userLevel == kBeginnerLevel && cell.GetCurrentFrame() == 0) || !m_document || IsDrawingPointerDown()) return;
+    const bool selectionFollows = !cell.IsWholeColumnMode();
+    if (!cell.PrevFrame()) return;
+    if (selectionFollows) cell.SelectCurrentCell();
+    NotifyCellMoved(selectionFollows, nullptr);
+}
+
+void JyxApplication::OnGlobalNextDrawing() {
+    if (m_userLevel == kBeginnerLevel || !m_document || IsDrawingPointerDown()) return;
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    const bool selectionFollows = cell.IsSingleCell() && cell.IsCurrentCellSelected();
+    if (!cell.NextDrawing()) return;
+    if (selectionFollows) cell.SelectCurrentCell();
+    NotifyCellMoved(selectionFollows, this);
+}
+
+void JyxApplication::OnGlobalPrevDrawing() {}

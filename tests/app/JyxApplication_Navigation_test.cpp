@@ -1,0 +1,499 @@
+#include "app/JyxApplication.h"
+
+#include "app/CViewHolder.h"
+#include "app/JyxWorkspacePanels.h"
+#include "app/WqApplication.h"
+#include "tests/app/AppTestSupport.h"
+
+#include "dopesheet/DS_BkgAutoExtention.h"
+#include "platform/GUT_CmdUI.h"
+#include "platform/JyxAppCommandInterface.h"
+#include "platform/PR_PrefsGUI.h"
+#include "platform/PR_PrefsRend.h"
+#include "platform/QT_MoviesError.h"
+#include "platform/UT_MessageHandlerScope.h"
+#include "render/views/CInteractivePlaybackControl.h"
+#include "render/views/CScrollDrawView.h"
+#include "render/views/JyxCanvasImplementation.h"
+#include "render/views/SP_ScenePlanningToolManager.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DrawingLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+#include "scene/document/JyxDocument.h"
+#include "tests/support/MessageRecorder.h"
+#include "tools/framework/DT_DrawingToolManager.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+
+// Records what the current-cell object tells its observers.
+class CellRecorder : public AS_CellIteratorObserverInterface {
+public:
+    CellRecorder() { AS_CellIteratorObservable::GetGlobal().AddObserver(this); }
+    ~CellRecorder() override { AS_CellIteratorObservable::GetGlobal().RemoveObserver(this); }
+    CellRecorder(const CellRecorder&) = delete;
+    CellRecorder& operator=(const CellRecorder&) = delete;
+    void Update(const AS_CellIteratorObserverData& data) override { updates.emplace_back(data.code, data.value); }
+    std::vector<std::pair<int, int>> updates;
+};
+
+// A run of the program with its default new project.
+class Navigation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
+        PR_PrefsGUI::ResetInstance();
+        PR_PrefsRend::ResetInstance();
+        for (std::string& text : texts) argv.push_back(text.data());
+        argc = static_cast<int>(argv.size());
+        app = std::make_unique<WqApplication>(argc, argv.data());
+        ASSERT_TRUE(RunUntil([&] { return app->GetDocument() != nullptr; }));
+    }
+    void TearDown() override {
+        if (app && app->GetPlaybackControl() != nullptr && app->GetPlaybackControl()->IsPlaying())
+            app->GetPlaybackControl()->OnPlayStop();
+        if (app && app->GetDocument() != nullptr) app->GetDocument()->GetAnimationSet()->SetModified(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app.reset();
+        PR_PrefsGUI::ResetInstance();
+        PR_PrefsRend::ResetInstance();
+    }
+
+    static AS_CellIteratorObservable& Cell() { return AS_CellIteratorObservable::GetGlobal(); }
+    [[nodiscard]] CDopeSheetObj& Scene() const { return *app->GetDocument()->GetAnimationSet()->GetCurrentScene(); }
+    // The column of the first drawing level of the scene's global view; -1 without one.
+    [[nodiscard]] int DrawingColumn() const {
+        const AS_CompositionOrder* order = Scene().GetCompositionOrder();
+        for (int column = 0; column < order->GetViewCount(AS_CellIterator::kGlobalViewKind); ++column)
+            if (dynamic_cast<AS_DrawingLevelObj*>(order->GetViewLevel2(AS_CellIterator::kGlobalViewKind, column)))
+                return column;
+        return -1;
+    }
+    [[nodiscard]] AS_DrawingLevelObj& DrawingLevel() const {
+        return *dynamic_cast<AS_DrawingLevelObj*>(
+            Scene().GetCompositionOrder()->GetViewLevel2(AS_CellIterator::kGlobalViewKind, DrawingColumn()));
+    }
+    // The frame becomes current in the drawing column, the selection that one cell.
+    void GoTo(int frame) {
+        Cell().SetWholeColumnMode(false);
+        Cell().SetCurrentCell(frame, AS_CellIterator::kGlobalViewKind, std::max(DrawingColumn(), 0));
+        Cell().SelectCurrentCell();
+    }
+    // Whether the command is enabled: the command layer enables the record before it asks the
+    // enabler, so an enabler that writes nothing leaves the command enabled. No enabler here
+    // sets a text or a check.
+    int Enabled(void (JyxApplication::*enabler)(GUT_CmdUI*)) {
+        GUT_CmdUI ui;
+        ui.Enable(true);
+        (app.get()->*enabler)(&ui);
+        EXPECT_TRUE(ui.text.empty() && !ui.check && !ui.menuCheck);
+        return ui.enabled ? 1 : 0;
+    }
+    // Holds a pointer button down in the drawing view, or lets it go.
+    void Pointer(bool down) {
+        const UT_Point point{10, 10};
+        const float pressure = down ? 1.0F : 0.0F;
+        app->GetDrawingToolManager()->OnPointerEvent(down ? DT_ToolManager::kPress : DT_ToolManager::kRelease,
+                                                     PL_KeyModifiers(), &point, &pressure, 1, PL_WindowRef());
+    }
+
+    AppTestWorld world;
+    std::vector<std::string> texts = AppRunArguments();
+    std::vector<char*> argv;
+    int argc = 0;
+    std::unique_ptr<WqApplication> app;
+};
+
+}  // namespace
+
+// ---- Frames
+
+TEST_F(Navigation, FrameEnablersFollowTheUserLevelAndTheSceneEnd) {
+    const int last = DS_BkgAutoExtention::GetSceneLastFrame();
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(DS_BkgAutoExtention::GetSceneLastFrame(&Scene()), last);
+    const auto next = [&](int level, int frame) {
+        app->SetUserLevel(level);
+        GoTo(frame);
+        return Enabled(&JyxApplication::OnUpdateGlobalNextFrame);
+    };
+    // Beginners: the third frame ends the animation; past the scene's end nothing goes on.
+    EXPECT_EQ(next(1, 2), 0);
+    EXPECT_EQ(next(1, last + 1), 0);
+    if (last >= 1) {
+        EXPECT_EQ(next(1, 1), 1);
+    }
+    // The second level goes up to one past the scene's last frame.
+    EXPECT_EQ(next(2, last), 1);
+    EXPECT_EQ(next(2, last + 1), 0);
+    // Elsewhere only the highest frame number bounds it.
+    EXPECT_EQ(next(3, last + 50), 1);
+    EXPECT_EQ(next(3, 99998), 1);
+    EXPECT_EQ(next(3, 99999), 0);
+    EXPECT_EQ(next(0, 99999), 0);
+
+    const auto previous = [&](int level, int frame) {
+        app->SetUserLevel(level);
+        GoTo(frame);
+        return Enabled(&JyxApplication::OnUpdateGlobalPrevFrame);
+    };
+    EXPECT_EQ(previous(1, 0), 0);
+    EXPECT_EQ(previous(1, 1), 1);
+    EXPECT_EQ(previous(2, 0), 1);
+    app->SetUserLevel(2);
+}
+
+TEST_F(Navigation, SteppingFramesMovesTheSelectionUnlessWholeColumnsAreSelected) {
+    app->SetUserLevel(3);
+    CellRecorder recorder;
+    GoTo(4);
+    app->OnGlobalNextFrame();
+    EXPECT_EQ(Cell().GetCurrentFrame(), 5);
+    EXPECT_TRUE(Cell().IsSingleCell() && Cell().IsCurrentCellSelected());
+    app->OnGlobalPrevFrame();
+    app->OnGlobalPrevFrame();
+    EXPECT_EQ(Cell().GetCurrentFrame(), 3);
+    EXPECT_TRUE(Cell().IsCurrentCellSelected());
+    EXPECT_EQ(recorder.updates, (std::vector<std::pair<int, int>>(3, {1, -1})));
+
+    // Whole columns: the selection stays, the observers are told to refresh.
+    recorder.updates.clear();
+    Cell().SelectColumn(AS_CellIterator::kGlobalViewKind, std::max(DrawingColumn(), 0));
+    Cell().SetWholeColumnMode(true);
+    const AS_CellRef start = Cell().GetSelectionStartCell();
+    app->OnGlobalNextFrame();
+    app->OnGlobalPrevFrame();
+    app->OnGlobalPrevFrame();
+    EXPECT_EQ(Cell().GetCurrentFrame(), 2);
+    EXPECT_TRUE(Cell().IsWholeColumnMode());
+    EXPECT_EQ(Cell().GetSelectionStartCell(), start);
+    EXPECT_EQ(recorder.updates, (std::vector<std::pair<int, int>>(3, {0, -1})));
+
+    // On frame 0 going back does nothing and tells nobody.
+    recorder.updates.clear();
+    GoTo(0);
+    app->OnGlobalPrevFrame();
+    EXPECT_EQ(Cell().GetCurrentFrame(), 0);
+    EXPECT_TRUE(recorder.updates.empty());
+    // Nor does anything move while the pointer is down in the drawing view.
+    GoTo(3);
+    Pointer(true);
+    app->OnGlobalNextFrame();
+    app->OnGlobalPrevFrame();
+    app->OnGlobalNextDrawing();
+    EXPECT_EQ(Cell().GetCurrentFrame(), 3);
+    Pointer(false);
+    app->OnGlobalNextFrame();
+    EXPECT_EQ(Cell().GetCurrentFrame(), 4);
+}
+
+TEST_F(Navigation, WhilePlaybackRunsNextFrameWaitsAndPreviousFrameStepsBack) {
+    app->SetUserLevel(3);
+    CInteractivePlaybackControl* playback = app->GetPlaybackControl();
+    ASSERT_NE(playback, nullptr);
+    playback->OnPlayStop();
+    ASSERT_TRUE(app->IsPlaying());
+    // The enablers write nothing, so both commands stay enabled where they would not be.
+    app->SetUserLevel(1);
+    GoTo(2);
+    EXPECT_EQ(Enabled(&JyxApplication::OnUpdateGlobalNextFrame), 1);
+    GoTo(0);
+    EXPECT_EQ(Enabled(&JyxApplication::OnUpdateGlobalPrevFrame), 1);
+    app->SetUserLevel(3);
+    GoTo(3);
+    app->OnGlobalNextFrame();
+    EXPECT_EQ(Cell().GetCurrentFrame(), 3);
+    app->OnGlobalPrevFrame();
+    EXPECT_EQ(Cell().GetCurrentFrame(), 2);
+}
+
+TEST_F(Navigation, NextDrawingSkipsARunAndEmptyCellsToTheNextDrawing) {
+    ASSERT_GE(DrawingColumn(), 0);
+    AS_DrawingLevelObj& level = DrawingLevel();
+    const std::int32_t first = level.CreateDrawingNamed(u"Walk-1");
+    const std::int32_t second = level.CreateDrawingNamed(u"Walk-2");
+    level.SetCells(first, 0, 3);   // frames 0 to 2
+    level.SetCells(second, 5, 2);  // 3 and 4 stay empty
+    ASSERT_EQ(level.GetDrawingIdAtFrame(3), -1);
+    app->SetUserLevel(2);
+    CellRecorder recorder;
+    GoTo(0);
+    app->OnGlobalNextDrawing();
+    EXPECT_EQ(Cell().GetCurrentFrame(), 5);
+    EXPECT_TRUE(Cell().IsSingleCell() && Cell().IsCurrentCellSelected());
+    EXPECT_EQ(recorder.updates, (std::vector<std::pair<int, int>>{{1, -1}}));
+    // No later drawing: nothing moves, nobody is told.
+    app->OnGlobalNextDrawing();
+    EXPECT_EQ(Cell().GetCurrentFrame(), 5);
+    EXPECT_EQ(recorder.updates.size(), 1U);
+    // A selection that is not the current cell stays and the news is a refresh.
+    GoTo(1);
+    Cell().SelectColumn(AS_CellIterator::kGlobalViewKind, DrawingColumn());
+    recorder.updates.clear();
+    app->OnGlobalNextDrawing();
+    EXPECT_EQ(Cell().GetCurrentFrame(), 5);
+    EXPECT_FALSE(Cell().IsSingleCell());
+    EXPECT_EQ(recorder.updates, (std::vector<std::pair<int, int>>{{0, -1}}));
+    // Previous drawing has no effect; beginners have no next drawing.
+    app->OnGlobalPrevDrawing();
+    EXPECT_EQ(Cell().GetCurrentFrame(), 5);
+    app->SetUserLevel(1);
+    GoTo(0);
+    app->OnGlobalNextDrawing();
+    EXPECT_EQ(Cell().GetCurrentFrame(), 0);
+    app->SetUserLevel(2);
+}
+
+// ---- Levels
+
+TEST_F(Navigation, LevelSteppingSelectsTimelineRowsWithoutWrapping) {
+    JyxTimelinePanel* timeline = app->GetTimeline();
+    ASSERT_NE(timeline, nullptr);
+    ASSERT_GE(DrawingColumn(), 0);
+    ASSERT_GE(Scene().DuplicateLevel(DrawingLevel().GetId(), -1, 0), 0);
+    const int rows = timeline->GetRowCount();
+    ASSERT_GE(rows, 2);
+    using Rows = std::vector<std::int32_t>;
+    timeline->SetSelectedRows({});
+    app->OnGlobalNextLevel();
+    EXPECT_EQ(timeline->GetSelectedRows(), Rows{0});
+    app->OnGlobalPrevLevel();  // on the first row it stays
+    EXPECT_EQ(timeline->GetSelectedRows(), Rows{0});
+    app->OnGlobalNextLevel();
+    EXPECT_EQ(timeline->GetSelectedRows(), Rows{1});
+    timeline->SetSelectedRows({});
+    app->OnGlobalPrevLevel();
+    EXPECT_EQ(timeline->GetSelectedRows(), Rows{rows - 1});
+    app->OnGlobalNextLevel();  // on the last row it stays
+    EXPECT_EQ(timeline->GetSelectedRows(), Rows{rows - 1});
+    // Several rows block both directions.
+    timeline->SetSelectedRows({0, 1});
+    app->OnGlobalNextLevel();
+    app->OnGlobalPrevLevel();
+    EXPECT_EQ(timeline->GetSelectedRows(), (Rows{0, 1}));
+    // Nothing moves while the pointer is down in the drawing view.
+    timeline->SetSelectedRows({0});
+    Pointer(true);
+    app->OnGlobalNextLevel();
+    EXPECT_EQ(timeline->GetSelectedRows(), Rows{0});
+    Pointer(false);
+    // The exposure sheet's level commands do nothing.
+    app->OnGlobalNextDopeSheetLevel();
+    app->OnGlobalPrevDopeSheetLevel();
+    EXPECT_EQ(timeline->GetSelectedRows(), Rows{0});
+    // Indices that name no row are dropped.
+    timeline->SetSelectedRows({rows, -1, 1, 1});
+    EXPECT_EQ(timeline->GetSelectedRows(), Rows{1});
+}
+
+// ---- Canvas tools
+
+TEST_F(Navigation, ZoomAndHandToolsGoToBothViewsAndTheActiveViewStaysActive) {
+    DT_DrawingToolManager* drawing = app->GetDrawingToolManager();
+    SP_ScenePlanningToolManager* scene = app->GetSceneToolManager();
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_NE(scene, nullptr);
+    // The camera view active.
+    drawing->SetActive(false);
+    scene->SetActive(true);
+    app->OnZoomTool();
+    EXPECT_EQ(drawing->GetCurrentToolId(), DT_DrawingToolManager::kZoomTool);
+    EXPECT_EQ(scene->GetCurrentToolId(), SP_ScenePlanningToolManager::kSceneZoomTool);
+    EXPECT_TRUE(scene->IsActive());
+    EXPECT_FALSE(drawing->IsActive());
+    GUT_CmdUI zoom;
+    app->OnUpdateZoomTool(&zoom);
+    EXPECT_TRUE(zoom.enabled && zoom.check && zoom.menuCheck);
+    EXPECT_TRUE(zoom.text.empty());
+    // The drawing view active.
+    drawing->SetActive(true);
+    scene->SetActive(false);
+    app->OnZoomTool();
+    EXPECT_TRUE(drawing->IsActive());
+    EXPECT_FALSE(scene->IsActive());
+
+    // The hand tool belongs to the last user level in this edition.
+    for (int level : {0, 1, 2}) {
+        app->SetUserLevel(level);
+        app->OnGrabberTool();
+        EXPECT_EQ(drawing->GetCurrentToolId(), DT_DrawingToolManager::kZoomTool) << level;
+        EXPECT_EQ(scene->GetCurrentToolId(), SP_ScenePlanningToolManager::kSceneZoomTool) << level;
+        EXPECT_EQ(Enabled(&JyxApplication::OnUpdateGrabberTool), 0) << level;
+    }
+    app->SetUserLevel(3);
+    app->OnGrabberTool();
+    EXPECT_EQ(drawing->GetCurrentToolId(), DT_DrawingToolManager::kHandTool);
+    EXPECT_EQ(scene->GetCurrentToolId(), SP_ScenePlanningToolManager::kSceneHandTool);
+    GUT_CmdUI hand;
+    app->OnUpdateGrabberTool(&hand);
+    EXPECT_TRUE(hand.enabled && hand.check);
+    app->SetUserLevel(2);
+}
+
+TEST_F(Navigation, CycleZoomWithTheCameraHandToolCyclesAsTheDrawingViewAndGivesTheActivityBack) {
+    DT_DrawingToolManager* drawing = app->GetDrawingToolManager();
+    SP_ScenePlanningToolManager* scene = app->GetSceneToolManager();
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_NE(scene, nullptr);
+    drawing->OnZoomTool();
+    scene->OnSceneGrabberTool();
+    drawing->SetActive(false);
+    scene->SetActive(true);
+    app->OnCycleZoom();
+    // Active for the cycle, the drawing tools went on from zoom to the next of the group.
+    EXPECT_NE(drawing->GetCurrentToolId(), DT_DrawingToolManager::kZoomTool);
+    if (drawing->GetCurrentToolId() == DT_DrawingToolManager::kHandTool) {
+        EXPECT_EQ(scene->GetCurrentToolId(), SP_ScenePlanningToolManager::kSceneHandTool);
+    }
+    EXPECT_TRUE(scene->IsActive());
+    EXPECT_FALSE(drawing->IsActive());
+    // With the drawing view active it cycles back and stays active; the camera view follows.
+    drawing->SetActive(true);
+    scene->SetActive(false);
+    const std::int32_t before = drawing->GetCurrentToolId();
+    app->OnCycleZoom();
+    EXPECT_NE(drawing->GetCurrentToolId(), before);
+    EXPECT_TRUE(drawing->IsActive());
+    EXPECT_FALSE(scene->IsActive());
+    if (drawing->GetCurrentToolId() == DT_DrawingToolManager::kZoomTool) {
+        EXPECT_EQ(scene->GetCurrentToolId(), SP_ScenePlanningToolManager::kSceneZoomTool);
+    }
+}
+
+// ---- Playback
+
+TEST_F(Navigation, PlayStopRunsThePlaybackControlAndThePlayCommandsNeedAProjectAndASelection) {
+    CInteractivePlaybackControl* playback = app->GetPlaybackControl();
+    ASSERT_NE(playback, nullptr);
+    GUT_CmdUI own;
+    playback->OnUpdatePlayStop(&own);
+    GUT_CmdUI ui;
+    app->OnUpdateFlipLoopPlayStop(&ui);
+    EXPECT_EQ(ui.enabled, own.enabled);
+    EXPECT_EQ(ui.text, own.text);
+    EXPECT_EQ(ui.check, own.check);
+    app->OnFlipLoopPlayStop();
+    EXPECT_TRUE(playback->IsPlaying());
+    EXPECT_TRUE(g_AppCommandInterface->IsPlaying());
+    app->OnFlipLoopPlayStop();
+    EXPECT_FALSE(playback->IsPlaying());
+    EXPECT_FALSE(g_AppCommandInterface->IsPlaying());
+
+    GoTo(0);
+    EXPECT_EQ(Enabled(&JyxApplication::OnUpdateDMPlaySceneSelection), 1);
+    Cell().ClearSelection();
+    EXPECT_EQ(Enabled(&JyxApplication::OnUpdateDMPlaySceneSelection), 0);
+    for (auto enabler : {&JyxApplication::OnUpdatePlayMovie, &JyxApplication::OnUpdateSPPlayScene,
+                         &JyxApplication::OnUpdateDMPlaySceneAll})
+        EXPECT_EQ(Enabled(enabler), 1);
+    // They play nothing.
+    app->OnPlayMovie();
+    app->OnSPPlayScene();
+    app->OnDMPlaySceneAll();
+    app->OnDMPlaySceneSelection();
+    EXPECT_FALSE(app->IsPlaying());
+
+    app->OnFileClose();
+    ASSERT_EQ(app->GetDocument(), nullptr);
+    for (auto enabler : {&JyxApplication::OnUpdatePlayMovie, &JyxApplication::OnUpdateSPPlayScene,
+                         &JyxApplication::OnUpdateDMPlaySceneAll, &JyxApplication::OnUpdateDMPlaySceneSelection,
+                         &JyxApplication::OnUpdateFlipLoopPlayStop})
+        EXPECT_EQ(Enabled(enabler), 0);
+    app->OnFlipLoopPlayStop();  // no playback control: nothing
+    EXPECT_FALSE(app->IsPlaying());
+}
+
+TEST_F(Navigation, AMovieThatCannotBePlayedGivesOneWarning) {
+    MessageRecorder recorder;
+    const UT_MessageHandlerScope scope(&recorder);
+    const std::filesystem::path empty = world.WriteFile("empty.mov");
+    struct Case {
+        std::filesystem::path path;
+        const char16_t* report;
+    };
+    const Case cases[] = {{world.Path() / "missing.mov", u""}, {empty, u"12 frames written"}, {world.Path(), u""}};
+    for (const Case& item : cases) {
+        recorder.kinds.clear();
+        recorder.texts.clear();
+        QT_SetMoviesStickyError(-2048);
+        EXPECT_NO_THROW(app->PlayMovieFile(AppTestWorld::Text(item.path), item.report)) << item.path;
+        ASSERT_EQ(recorder.texts.size(), 1U) << item.path;
+        EXPECT_EQ(recorder.kinds.front(), UT_MessageKind::Warning);
+        EXPECT_EQ(recorder.texts.front(), u"The movie could not be played.");
+        EXPECT_EQ(QT_GetMoviesStickyError(), 0);
+    }
+}
+
+// ---- The service interfaces and the canvas hosts
+
+TEST_F(Navigation, TheCommandServicesAnswerFromTheLiveApplication) {
+    JyxMainWindow* window = app->GetMainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* drawingHost = qobject_cast<CScrollDrawView*>(app->GetViewHolder(JyxApplication::kDrawingView)->host.data());
+    ASSERT_NE(drawingHost, nullptr);
+    drawingHost->GetCanvasWidget()->setFocus();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == drawingHost->GetCanvasWidget(); }));
+    EXPECT_NE(g_AppCommandInterface->GetFocusedCanvasView(), nullptr);
+    EXPECT_TRUE(g_AppCommandInterface->IsDrawingViewActive());
+    // A text field with the focus: no canvas.
+    auto* field = new QLineEdit(window->centralWidget());
+    field->show();
+    field->setFocus();
+    ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == field; }));
+    EXPECT_EQ(g_AppCommandInterface->GetFocusedCanvasView(), nullptr);
+    delete field;
+    // Another window active: the drawing view is not.
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_FALSE(g_AppCommandInterface->IsDrawingViewActive());
+    other.hide();
+
+    EXPECT_EQ(g_AppCommandInterface->IsArtLibraryVisible(), app->IsArtLibraryVisible());
+    if (QWidget* library = app->GetArtLibraryPanel()) {
+        library->setVisible(!library->isVisible());
+        EXPECT_EQ(g_AppCommandInterface->IsArtLibraryVisible(), library->isVisible());
+    }
+    EXPECT_FALSE(g_AppCommandInterface->IsPlaying());
+    app->GetPlaybackControl()->OnPlayStop();
+    EXPECT_TRUE(g_AppCommandInterface->IsPlaying());
+    app->GetPlaybackControl()->OnPlayStop();
+}
+
+TEST_F(Navigation, AModalAcquisitionKeepsEveryCanvasHostInertUntilItEnds) {
+    const std::vector<CScrollDrawView*> hosts = app->GetCanvasHosts();
+    ASSERT_GE(hosts.size(), 2U);
+    const auto all = [&](bool enabled) {
+        for (const CScrollDrawView* host : hosts)
+            if (host->isEnabled() != enabled || host->IsModalRunning() == enabled) return false;
+        return true;
+    };
+    g_AppCommandInterface->NotifyCanvasHosts(false);
+    EXPECT_TRUE(all(false));
+    // A nested acquisition: the first end leaves them inert.
+    g_AppCommandInterface->NotifyCanvasHosts(false);
+    g_AppCommandInterface->NotifyCanvasHosts(true);
+    EXPECT_TRUE(all(false));
+    g_AppCommandInterface->NotifyCanvasHosts(true);
+    EXPECT_TRUE(all(true));
+    // An end without a start changes nothing.
+    g_AppCommandInterface->NotifyCanvasHosts(true);
+    EXPECT_TRUE(all(true));
+}
