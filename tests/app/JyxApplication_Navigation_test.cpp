@@ -14,6 +14,7 @@
 #include "platform/UT_MessageHandlerScope.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "render/views/CScrollDrawView.h"
+#include "render/views/JyxAppServices.h"
 #include "render/views/JyxCanvasImplementation.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
@@ -415,6 +416,9 @@ TEST_F(Navigation, PlayStopRunsThePlaybackControlAndThePlayCommandsNeedAProjectA
         EXPECT_EQ(Enabled(enabler), 0);
     app->OnFlipLoopPlayStop();  // no playback control: nothing
     EXPECT_FALSE(app->IsPlaying());
+    if (Cell().GetScene() == nullptr) {
+        EXPECT_EQ(DS_BkgAutoExtention::GetSceneLastFrame(), -1);
+    }
 }
 
 TEST_F(Navigation, AMovieThatCannotBePlayedGivesOneWarning) {
@@ -464,6 +468,12 @@ TEST_F(Navigation, TheCommandServicesAnswerFromTheLiveApplication) {
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_FALSE(g_AppCommandInterface->IsDrawingViewActive());
+    // A tool about to give the keyboard to a widget of the main window brings that window back.
+    g_AppRenderInterface->OnWindowFocus(drawingHost->GetCanvasWidget(), false);
+    EXPECT_TRUE(other.isActiveWindow());
+    g_AppRenderInterface->OnWindowFocus(drawingHost->GetCanvasWidget(), true);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    EXPECT_TRUE(g_AppCommandInterface->IsDrawingViewActive());
     other.hide();
 
     EXPECT_EQ(g_AppCommandInterface->IsArtLibraryVisible(), app->IsArtLibraryVisible());
