@@ -1,5 +1,6 @@
 #include "app/JyxApplication.h"
 
+#include "commands/DC_DelImportBkgImageCommand.h"
 #include "commands/DC_ImportBkgImageCommand.h"
 #include "commands/DC_RemoveLevelCommand.h"
 #include "import/IM_GeneralFileImporter.h"

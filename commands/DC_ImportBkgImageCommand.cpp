@@ -1,15 +1,15 @@
 #include "commands/DC_ImportBkgImageCommand.h"
 
+#include "commands/DC_DelImportBkgImageCommand.h"
 #include "commands/DC_InsertFileCommand.h"
 #include "commands/DC_RemoveLevelCommand.h"
 #include "commands/DC_ShowLevelCommand.h"
 #include "commands/DC_UpdateElementCommand.h"
+#include "commands/detail/backgroundCells.h"
 #include "commands/detail/sceneLevels.h"
 
 #include "scene/AS_BitmapLevelObj.h"
-#include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
-#include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/DS_BkgAutoExtention.h"
@@ -20,11 +20,7 @@
 
 namespace {
 
-constexpr std::int32_t kDrawingViewKind = 2;
 constexpr std::int32_t kElementTypeUpdate = 15;
-// The cells-change codes the views get after the import and after its undo.
-constexpr std::int32_t kImportedCellsCode = 14;
-constexpr std::int32_t kUndoneCellsCode = 25;
 
 // The insertion of the one image file; it keeps the ids of the levels it made and builds
 // their removal with its own notify flag, so a silent import has a silent undo.
@@ -41,40 +37,15 @@ public:
     std::vector<std::int32_t> inserted;
 };
 
-// The level's column among the drawing columns; the first column when it has none there.
-[[nodiscard]] std::int32_t drawingColumnOf(const AS_CompositionOrder* order, std::int32_t levelId) {
-    if (order == nullptr) return 0;
-    const AS_ViewPosition position = order->GetViewPosition(kDrawingViewKind, levelId);
-    return position.index >= 0 ? position.index : 0;
-}
-
-// The single cell at the frame of the level's drawing column, as a copy of the cell.
-[[nodiscard]] AS_CellIterator cellOfLevel(const AS_CellIterator& cell, std::int32_t levelId, std::int32_t frame) {
-    AS_CellIterator result(cell);
-    result.SetCurrentCell(frame, kDrawingViewKind, drawingColumnOf(cell.GetCompositionOrder(), levelId));
-    result.SelectCurrentCell();
-    return result;
-}
-
-// Makes the cell the application's current cell and tells the views.
-void moveApplicationCell(CAnimationSetObj* project, const AS_CellIterator& cell, std::int32_t code) {
-    AS_CellIteratorObservable& global = AS_CellIteratorObservable::GetGlobal();
-    if (global.GetScene() != cell.GetScene()) global.SetScene(cell.GetScene(), cell.GetCompositionOrder());
-    global.AssignSelection(cell);
-    global.NotifyObservers(nullptr, {AS_CellIteratorObserverData::kRefresh, -1});
-    if (project != nullptr && project->GetNotifProxy() != nullptr)
-        project->GetNotifProxy()->NotifyCellsChange(nullptr, code, AS_CellIterator(cell));
-}
-
 // The ids of the scene's visible bitmap levels among the drawing columns, then those of the
 // live levels earlier background imports made, each once.
 [[nodiscard]] std::vector<std::int32_t> levelsToReplace(const CDopeSheetObj& scene) {
     std::vector<std::int32_t> ids;
     if (const AS_CompositionOrder* order = scene.GetCompositionOrder()) {
-        for (std::int32_t i = 0; i < order->GetViewCount(kDrawingViewKind); ++i) {
-            const AS_DopeSheetLevelObj* level = order->GetViewLevel2(kDrawingViewKind, i);
+        for (std::int32_t i = 0; i < order->GetViewCount(kBkgDrawingViewKind); ++i) {
+            const AS_DopeSheetLevelObj* level = order->GetViewLevel2(kBkgDrawingViewKind, i);
             if (dynamic_cast<const AS_BitmapLevelObj*>(level) != nullptr &&
-                order->IsViewVisible({kDrawingViewKind, i}))
+                order->IsViewVisible({kBkgDrawingViewKind, i}))
                 ids.push_back(level->GetId());
         }
     }
@@ -149,7 +120,7 @@ std::unique_ptr<UT_Command> DC_ImportBkgImageCommand::Execute() {
         undo->Add(std::move(readd));
     }
 
-    m_commandCell.SetCurrentCell(0, kDrawingViewKind, drawingColumnOf(order, anchorLevelId));
+    m_commandCell.SetCurrentCell(0, kBkgDrawingViewKind, drawingColumnOf(order, anchorLevelId));
 
     BackgroundInsertion insertion(GetProject(), innerNotify, m_commandCell, GetSceneNumber(), {m_file}, nullptr);
     std::unique_ptr<UT_Command> removeNew = insertion.Execute();
@@ -180,7 +151,7 @@ std::unique_ptr<UT_Command> DC_ImportBkgImageCommand::Execute() {
         m_toolManagerWasActive = m_toolManager->IsActive();
         m_toolManager->SetActive(true);
     }
-    if (GetNotify()) moveApplicationCell(GetProject(), current, kImportedCellsCode);
+    if (GetNotify()) moveApplicationCell(GetProject(), current, kBkgImportedCellsCode);
 
     return std::make_unique<DC_DelImportBkgImageCommand>(GetProject(), GetNotify(), GetSceneNumber(), m_file, current,
                                                          removedIds, m_newLevelId, m_toolManager, m_hiddenMode,
@@ -202,66 +173,9 @@ std::unique_ptr<UT_Command> DC_ImportBkgImageCommand::Replay(CDopeSheetObj& scen
         m_toolManagerWasActive = m_toolManager->IsActive();
         m_toolManager->SetActive(true);
     }
-    if (GetNotify()) moveApplicationCell(GetProject(), current, kImportedCellsCode);
+    if (GetNotify()) moveApplicationCell(GetProject(), current, kBkgImportedCellsCode);
     return std::make_unique<DC_DelImportBkgImageCommand>(GetProject(), GetNotify(), GetSceneNumber(), m_file, current,
                                                          m_removedIds, m_newLevelId, m_toolManager, m_hiddenMode,
                                                          m_registerAsBackground, m_hideInScene, std::move(undo),
                                                          m_previousLevelId);
-}
-
-// ---- Its undo
-
-DC_DelImportBkgImageCommand::DC_DelImportBkgImageCommand(CAnimationSetObj* project, bool notify,
-                                                         std::int32_t sceneNumber, UT_String file,
-                                                         const AS_CellIterator& cell,
-                                                         std::vector<std::int32_t> removedIds,
-                                                         std::int32_t newLevelId, DC_ToolActivation* toolManager,
-                                                         bool hiddenMode, bool registerAsBackground, bool hideInScene,
-                                                         std::unique_ptr<UT_Command> undo,
-                                                         std::int32_t previousLevelId)
-    : DC_Command(project, notify, sceneNumber),
-      m_file(std::move(file)),
-      m_commandCell(cell),
-      m_workingCell(cell),
-      m_removedIds(std::move(removedIds)),
-      m_newLevelId(newLevelId),
-      m_toolManager(toolManager),
-      m_hiddenMode(hiddenMode),
-      m_registerAsBackground(registerAsBackground),
-      m_hideInScene(hideInScene),
-      m_undo(std::move(undo)),
-      m_previousLevelId(previousLevelId) {}
-
-DC_DelImportBkgImageCommand::DC_DelImportBkgImageCommand(const DC_DelImportBkgImageCommand& other) = default;
-
-DC_DelImportBkgImageCommand::~DC_DelImportBkgImageCommand() = default;
-
-void DC_DelImportBkgImageCommand::RestoreContext() {
-    DC_Command::RestoreContext();
-    (void)BindCellIterator(m_workingCell);
-}
-
-std::unique_ptr<UT_Command> DC_DelImportBkgImageCommand::Execute() {
-    CDopeSheetObj* scene = FindScene();
-    if (scene == nullptr || !m_undo || !BindCellIterator(m_commandCell)) return nullptr;
-    m_workingCell = m_commandCell;
-    DS_BkgAutoExtention& extension = DS_BkgAutoExtention::GetInstance();
-    if (m_registerAsBackground) extension.SetBackgroundLevelIds(m_removedIds);
-    std::unique_ptr<UT_Command> replay = m_undo->Execute();
-    extension.RemoveImportedLevel(GetSceneNumber(), m_newLevelId);
-
-    if (GetNotify()) {
-        m_commandCell = cellOfLevel(m_commandCell, m_previousLevelId, m_commandCell.GetCurrentFrame());
-        moveApplicationCell(GetProject(), m_commandCell, kUndoneCellsCode);
-    }
-    if (m_toolManager != nullptr) m_toolManager->SetActive(true);
-    // The redo brings back this very level, hidden in the scene as the first import left it.
-    auto redo = std::make_unique<DC_ImportBkgImageCommand>(GetProject(), GetNotify(), GetSceneNumber(), m_commandCell,
-                                                           m_file, m_toolManager, m_hiddenMode,
-                                                           m_registerAsBackground, m_hideInScene);
-    redo->m_replay = std::move(replay);
-    redo->m_removedIds = m_removedIds;
-    redo->m_newLevelId = m_newLevelId;
-    redo->m_previousLevelId = m_previousLevelId;
-    return redo;
 }

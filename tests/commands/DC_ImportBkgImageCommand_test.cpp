@@ -1,5 +1,6 @@
 #include "tests/commands/ImportTestSupport.h"
 
+#include "commands/DC_DelImportBkgImageCommand.h"
 #include "commands/DC_ImportBkgImageCommand.h"
 
 #include "scene/AS_BaseLevelElement.h"
