@@ -169,7 +169,13 @@ public:
 
     void BuildDocumentViews() override { m_application.BuildLayout(); }
     // The document goes: its views go first (the application may already have let go of it).
-    void ReleaseDocumentViews() override { m_application.TearDownViewObjects(); }
+    void ReleaseDocumentViews() override {
+        m_application.ForgetBackground();
+        m_application.TearDownViewObjects();
+    }
+    // No save writes the imported background.
+    void BeginDocumentSave() override { m_application.TakeOutBackground(); }
+    void EndDocumentSave() override { m_application.PutBackBackground(); }
     void UpdateWindowTitle() override { m_application.UpdateWindowTitle(); }
     PL_FileSpec GetSaveFileName(const UT_String& startFolder, const UT_String& defaultName, const UT_String& filter,
                                 const UT_String& extension, const UT_String&, const UT_String& title) override {

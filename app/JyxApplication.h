@@ -2,6 +2,7 @@
 #include "gui/GUT_MenuHandlers.h"
 #include "gui/UI_ActionTable.h"
 #include "gui/UI_MenuDefinition.h"
+#include "platform/UT_Command.h"
 #include "platform/UT_String.h"
 #include "app/JyxAppRenderImplement.h"
 #include "app/JyxMainWindow.h"
@@ -566,4 +567,51 @@ private:
     // Tells the current cell's observers that it moved, all but the sender.
     static void NotifyCellMoved(bool selectionFollowed, AS_CellIteratorObserverInterface* sender);
     // ---- end of navigation, canvas tools, playback and the canvas hosts' modal notification ----
+
+    // ---- Background image import and the inspiration movies ----
+public:
+    // The file dialog's key for the background picture.
+    static constexpr char kBackgroundImportKey[] = "LastImport";
+    // Lets the user choose a picture and imports it as the current scene's background, in
+    // place of the visible bitmap elements and the earlier background, as one undo step
+    // "IDS_DC_INSERT_BKG_IMAGE"; then turns the onion skin on. True when a background was
+    // imported; a cancelled dialog shows the importer's failed-file report and changes nothing.
+    bool ImportBackgroundImage();
+    // Around every save: the levels the background import made leave every scene, so that no
+    // save writes them, and come back afterwards with the current cell and the tool state.
+    void TakeOutBackground();
+    void PutBackBackground();
+    // Plays the movie at the position of the playlist over the parent; throws what the player
+    // throws when the movie cannot be played. The movie player window by default.
+    using MoviePlayer =
+        std::function<void(const std::vector<UT_String>& playlist, std::size_t position, QWidget* parent)>;
+    void SetMoviePlayer(MoviePlayer player) { m_moviePlayer = std::move(player); }
+    [[nodiscard]] const std::vector<UT_String>& GetInspirationPlaylist() const noexcept { return m_inspirationMovies; }
+    [[nodiscard]] std::size_t GetInspirationPosition() const noexcept { return m_inspirationPosition; }
+
+public slots:
+    void OnBkgImageImport();
+    void OnUpdateBkgImageImport(GUT_CmdUI* ui);
+    // Plays the next of the inspiration movies, in an order shuffled once per run.
+    void OnZuvezavIdButtonClicked();
+
+private:
+    class BackgroundTools;
+    // The document goes: what was taken out or imported for it is forgotten.
+    void ForgetBackground();
+    // Turns the onion skin on after a background import.
+    void TurnOnionSkinOn();
+
+    // The command that puts the background back after a save; null outside a save.
+    std::unique_ptr<UT_Command> m_backgroundReAdd;
+    // The current cell, and whether the drawing tools were current and active, at the take-out.
+    std::shared_ptr<AS_CellIterator> m_cellBeforeSave;
+    bool m_drawingToolsCurrentBeforeSave = false;
+    bool m_drawingToolsActiveBeforeSave = false;
+    // The import's hold on the drawing view's tool manager; lives as long as this object.
+    std::shared_ptr<BackgroundTools> m_backgroundTools;
+    std::vector<UT_String> m_inspirationMovies;
+    std::size_t m_inspirationPosition = 0;
+    MoviePlayer m_moviePlayer;
+    // ---- end of background image import and the inspiration movies ----
 };

@@ -27,6 +27,7 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFrame>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStatusBar>
@@ -93,6 +94,9 @@ void JyxApplication::WirePanels() {
         AddToPlace(frame, preview);
         m_brushPreview = preview;
     }
+    if (auto* button = qobject_cast<QAbstractButton*>(FindIn(central, "zuvezavIdButton")))
+        connect(button, &QAbstractButton::clicked, this, &JyxApplication::OnZuvezavIdButtonClicked,
+                Qt::UniqueConnection);
     for (const char* name : {"timelineview", "xsheet"})
         if (QWidget* frame = FindIn(central, name)) frame->show();
 

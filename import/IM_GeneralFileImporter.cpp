@@ -66,6 +66,12 @@ IM_GeneralFileImporter& IM_GeneralFileImporter::Instance() {
     return importer;
 }
 
+void IM_GeneralFileImporter::GetFileFilter(UT_String& filter, std::int32_t categoryMask) {
+    filter.clear();
+    UT_String defaultExtension;
+    if ((categoryMask & kImageCategory) != 0 && !BM_GetImageFileFilter(defaultExtension, filter)) filter.clear();
+}
+
 bool IM_GeneralFileImporter::IsImportable(const UT_String& extension, std::int32_t categoryMask) {
     if (extension.empty()) return false;
     if ((categoryMask & kFlashCategory) != 0 && equalNoCase(extension, kFlashExtension)) return true;

@@ -22,6 +22,10 @@ public:
     // The process-wide importer, made on first use.
     [[nodiscard]] static IM_GeneralFileImporter& Instance();
 
+    // The open-file filter of the masked categories: for images the readers' filter (every
+    // pattern, then one entry per format); the other categories add nothing yet. Empty when
+    // no masked category has a format.
+    void GetFileFilter(UT_String& filter, std::int32_t categoryMask);
     // Images: the formats of the installed image readers; sounds: wav, wave, mp3, aiff, aif,
     // aifc, au, m4a; Flash movies: swf. Case is ignored.
     [[nodiscard]] bool IsImportable(const UT_String& extension, std::int32_t categoryMask) override;

@@ -29,3 +29,28 @@ std::int32_t DS_BkgAutoExtention::GetContentEnd(const CDopeSheetObj* scene) cons
     }
     return end;
 }
+
+void DS_BkgAutoExtention::AddImportedLevel(std::int32_t sceneNumber, std::int32_t levelId) {
+    const std::pair<std::int32_t, std::int32_t> key{sceneNumber, levelId};
+    if (std::find(m_importedLevels.begin(), m_importedLevels.end(), key) == m_importedLevels.end())
+        m_importedLevels.push_back(key);
+}
+
+void DS_BkgAutoExtention::RemoveImportedLevel(std::int32_t sceneNumber, std::int32_t levelId) {
+    std::erase(m_importedLevels, std::pair<std::int32_t, std::int32_t>{sceneNumber, levelId});
+}
+
+std::vector<std::int32_t> DS_BkgAutoExtention::GetImportedLevelIds(std::int32_t sceneNumber) const {
+    std::vector<std::int32_t> ids;
+    for (const auto& [scene, id] : m_importedLevels)
+        if (scene == sceneNumber) ids.push_back(id);
+    return ids;
+}
+
+std::vector<std::int32_t> DS_BkgAutoExtention::GetImportedSceneNumbers() const {
+    std::vector<std::int32_t> numbers;
+    for (const auto& entry : m_importedLevels) numbers.push_back(entry.first);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}

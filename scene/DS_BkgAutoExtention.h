@@ -19,8 +19,19 @@ public:
     // is set.
     [[nodiscard]] std::int32_t GetContentEnd(const CDopeSheetObj* scene) const;
 
+    // The levels the background image import made, by scene number, whichever user level
+    // made them: what saves leave out and what the next import replaces. The ids may name
+    // levels removed since; callers look for the live ones. Emptied when the project goes.
+    void AddImportedLevel(std::int32_t sceneNumber, std::int32_t levelId);
+    void RemoveImportedLevel(std::int32_t sceneNumber, std::int32_t levelId);
+    [[nodiscard]] std::vector<std::int32_t> GetImportedLevelIds(std::int32_t sceneNumber) const;
+    // The scene numbers that have imported levels, ascending.
+    [[nodiscard]] std::vector<std::int32_t> GetImportedSceneNumbers() const;
+    void ClearImportedLevels() noexcept { m_importedLevels.clear(); }
+
 private:
     DS_BkgAutoExtention() = default;
 
     std::vector<std::int32_t> m_backgroundLevelIds;
+    std::vector<std::pair<std::int32_t, std::int32_t>> m_importedLevels;  // (scene number, level id)
 };

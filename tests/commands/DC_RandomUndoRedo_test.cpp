@@ -118,6 +118,8 @@
 #include "commands/DC_AdvancedColumnate.h"
 #include "commands/DC_ImportImageCommand.h"
 #include "commands/DC_InsertFileCommand.h"
+#include "commands/DC_ImportBkgImageCommand.h"
+#include "scene/DS_BkgAutoExtention.h"
 #include "tests/commands/ImportTestSupport.h"
 #include "bitmap/BM_PixelMap.h"
 
@@ -1199,6 +1201,8 @@ protected:
         badFiles.emplace_back(importFolder.WriteFile("broken.png", "no image").u16string());
     }
     void TearDownImports() {
+        DS_BkgAutoExtention::GetInstance().SetBackgroundLevelIds({});
+        DS_BkgAutoExtention::GetInstance().ClearImportedLevels();
         AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr);
         DC_InstallFileImporter(nullptr);
         SetCurrentAnimationSet(nullptr);
@@ -1226,7 +1230,20 @@ protected:
     // An insert-file, import-image or columnate command that succeeds; null when the scene
     // has no level for it.
     [[nodiscard]] std::unique_ptr<UT_Command> RandomImportCommand(std::int32_t number, bool notify, std::string& what) {
-        const int choice = Pick(3);
+        const int choice = Pick(4);
+        if (choice == 3) {
+            // A background image, replacing the visible bitmap elements and earlier backgrounds.
+            const std::int32_t current = project->GetCurrentScene()->GetNumber();
+            importer.failing.clear();
+            AS_CellIterator cell(&Scene(current), &Order(current));
+            cell.SetCurrentFrame(Pick(4));
+            const bool hidden = Coin();
+            what = hidden ? "background image, hidden" : "background image";
+            createsLevels = true;
+            return std::make_unique<DC_ImportBkgImageCommand>(project.get(), notify, current, cell,
+                                                              goodFiles[static_cast<std::size_t>(Pick(2))], nullptr,
+                                                              hidden, hidden, Coin());
+        }
         if (choice == 0) {
             // The current scene: the importer makes its elements there.
             const std::int32_t current = project->GetCurrentScene()->GetNumber();

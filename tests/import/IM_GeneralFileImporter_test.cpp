@@ -32,6 +32,17 @@ TEST(IM_GeneralFileImporterCategories, ExtensionsAreTestedPerCategoryIgnoringCas
             << UT_CStringFromWString(c.extension) << " " << c.mask;
 }
 
+TEST(IM_GeneralFileImporterCategories, TheImageFilterListsTheReadableFormats) {
+    IM_GeneralFileImporter importer;
+    UT_String filter = u"old";
+    importer.GetFileFilter(filter, DC_FileImporter::kImageCategory);
+    const std::string text = UT_CStringFromWString(filter);
+    EXPECT_NE(text.find("*.png"), std::string::npos) << text;
+    EXPECT_NE(text.find("*.jpg"), std::string::npos) << text;
+    importer.GetFileFilter(filter, DC_FileImporter::kSoundCategory);
+    EXPECT_TRUE(filter.empty());
+}
+
 class IM_GeneralFileImporterTest : public ImportTest {
 protected:
     IM_GeneralFileImporter plain;

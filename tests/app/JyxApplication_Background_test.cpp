@@ -1,0 +1,322 @@
+#include "app/JyxApplication.h"
+#include "app/WqApplication.h"
+#include "tests/app/AppTestSupport.h"
+
+#include "commands/DC_ImportBkgImageCommand.h"
+#include "commands/DC_InsertFileCommand.h"
+#include "gui/GUT_FileDialogs.h"
+#include "import/IM_GeneralFileImporter.h"
+#include "tools/framework/DT_DrawingToolManager.h"
+
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_DopeSheetLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+#include "scene/document/JyxDocument.h"
+
+#include "platform/GUT_CmdUI.h"
+#include "platform/PR_PrefsGUI.h"
+#include "platform/PR_PrefsRend.h"
+#include "platform/QT_Exception.h"
+#include "platform/UT_CommandHistory.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_MessageHandlerScope.h"
+#include "platform/UT_QtString.h"
+#include "platform/UT_ResourceFolders.h"
+#include "platform/UT_StringUtils.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestFolder.h"
+
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+
+class BackgroundImport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
+        PR_PrefsGUI::ResetInstance();
+        PR_PrefsRend::ResetInstance();
+        for (std::string& text : texts) argv.push_back(text.data());
+        argc = static_cast<int>(argv.size());
+        application = std::make_unique<WqApplication>(argc, argv.data());
+        ASSERT_TRUE(RunUntil([&] { return application->GetDocument() != nullptr; }));
+        previousDialog = GUT_SetFileDialogFunction(
+            [this](GUT_FileDialogMode mode, QWidget*, const QString&, const QString&, const QString& filter) {
+                dialogModes.push_back(mode);
+                filters.push_back(filter);
+                return mode == GUT_FileDialogMode::Save ? QStringList{saveTarget} : chosen;
+            });
+    }
+    void TearDown() override {
+        GUT_SetFileDialogFunction(previousDialog);
+        if (application && application->GetDocument() != nullptr)
+            application->GetDocument()->GetAnimationSet()->SetModified(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        application.reset();
+        PR_PrefsGUI::ResetInstance();
+        PR_PrefsRend::ResetInstance();
+    }
+
+    [[nodiscard]] CAnimationSetObj& Project() const { return *application->GetDocument()->GetAnimationSet(); }
+    [[nodiscard]] CDopeSheetObj& Scene() const { return *Project().GetCurrentScene(); }
+    [[nodiscard]] UT_CommandHistory& History() const { return *Project().GetCommandHistory(); }
+    [[nodiscard]] static AS_CellIteratorObservable& Global() { return AS_CellIteratorObservable::GetGlobal(); }
+    [[nodiscard]] QString WriteImage(const std::string& name) const {
+        const std::filesystem::path path = world.WriteFile(name);
+        QImage image(6, 4, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
+        return QString::fromStdString(path.string());
+    }
+    // The names of the scene's live levels.
+    [[nodiscard]] static std::set<std::string> LevelNames(const CDopeSheetObj& scene) {
+        std::set<std::string> names;
+        for (std::int32_t i = 0; i < scene.GetLevelCount(); ++i)
+            if (!scene.GetEntry(i).removed) names.insert(UT_CStringFromWString(scene.GetEntry(i).level->GetName()));
+        return names;
+    }
+    [[nodiscard]] bool Enabled() {
+        GUT_CmdUI ui;
+        ui.Enable(true);
+        application->OnUpdateBkgImageImport(&ui);
+        return ui.enabled;
+    }
+
+    AppTestWorld world;
+    std::vector<std::string> texts = AppRunArguments();
+    std::vector<char*> argv;
+    int argc = 0;
+    std::unique_ptr<WqApplication> application;
+    GUT_FileDialogFunction previousDialog;
+    QStringList chosen;
+    QString saveTarget;
+    std::vector<GUT_FileDialogMode> dialogModes;
+    std::vector<QString> filters;
+};
+
+TEST_F(BackgroundImport, ASaveLeavesTheBackgroundOutKeepsTheUsersBitmapsAndPutsEverythingBack) {
+    MessageRecorder messages;
+    const UT_MessageHandlerScope scope(&messages);
+    chosen = {WriteImage("back.png")};
+    application->OnBkgImageImport();
+    ASSERT_EQ(dialogModes.size(), 1u);
+    EXPECT_TRUE(filters[0].contains(QStringLiteral("*.png")));
+    EXPECT_TRUE(application->IsBackgroundShown());
+    const std::vector<std::int32_t> background = DC_ImportBkgImageCommand::GetImportedLevels(Scene());
+    ASSERT_EQ(background.size(), 1u);
+    EXPECT_EQ(History().GetUndoLabel(), UT_GetLocalizedString("IDS_DC_INSERT_BKG_IMAGE", "DC_Strings"));
+    EXPECT_EQ(History().GetUndoLabel(), u"Import Background Image");
+    EXPECT_TRUE(application->IsOnionSkinOn());
+    EXPECT_TRUE(PR_PrefsRend::Instance().IsOnionSkinEnabled());
+
+    // The user's own picture, inserted afterwards.
+    DC_InsertFileCommand insert(&Project(), true, AS_CellIterator(Global()), Scene().GetNumber(),
+                                {UT_WStringFromQString(WriteImage("own.png"))}, nullptr);
+    std::unique_ptr<UT_Command> removeOwn = insert.Execute();
+    ASSERT_NE(removeOwn, nullptr);
+    History().Record(std::move(removeOwn), u"insert");
+    ASSERT_TRUE(LevelNames(Scene()).contains("own.png"));
+    Global().SetCurrentFrame(3);
+    Global().SelectCurrentCell();
+    const AS_CellRef cell = Global().GetCurrentCell();
+    const std::int32_t level = Global().GetCurrentLevelId();
+    DT_DrawingToolManager* tools = application->GetDrawingToolManager();
+    ASSERT_NE(tools, nullptr);
+    const bool toolsActive = tools->IsActive();
+    const std::size_t steps = History().GetUndoCount();
+
+    const std::filesystem::path target = world.Path() / "files" / "with background.zvp";
+    saveTarget = QString::fromStdString(target.string());
+    ASSERT_TRUE(application->GetDocument()->saveAs());
+    ASSERT_TRUE(std::filesystem::is_regular_file(target));
+
+    // Afterwards the background, the current cell and the tools are as they were.
+    EXPECT_EQ(DC_ImportBkgImageCommand::GetImportedLevels(Scene()), background);
+    EXPECT_TRUE(LevelNames(Scene()).contains("back.png"));
+    EXPECT_EQ(Global().GetCurrentCell(), cell);
+    EXPECT_EQ(Global().GetCurrentLevelId(), level);
+    EXPECT_EQ(tools->IsActive(), toolsActive);
+    EXPECT_EQ(History().GetUndoCount(), steps);
+    EXPECT_FALSE(Project().IsModified());
+    // The import is still one undo step away (behind the insertion).
+    ASSERT_TRUE(History().Undo());
+    ASSERT_TRUE(History().Undo());
+    EXPECT_TRUE(DC_ImportBkgImageCommand::GetImportedLevels(Scene()).empty());
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(DC_ImportBkgImageCommand::GetImportedLevels(Scene()), background);
+    ASSERT_TRUE(History().Redo());
+    Project().SetModified(false);
+
+    // The project written holds the user's picture and no background.
+    const JyxDocument* before = application->GetDocument();
+    application->OpenRecent(0);
+    ASSERT_TRUE(RunUntil([&] { return application->GetDocument() != nullptr && application->GetDocument() != before; }));
+    const std::set<std::string> saved = LevelNames(Scene());
+    EXPECT_TRUE(saved.contains("own.png"));
+    EXPECT_FALSE(saved.contains("back.png"));
+    EXPECT_TRUE(DC_ImportBkgImageCommand::GetImportedLevels(Scene()).empty());
+    EXPECT_FALSE(application->IsBackgroundShown());
+    for (const UT_String& text : messages.texts) ADD_FAILURE() << UT_CStringFromWString(text);
+}
+
+TEST_F(BackgroundImport, ASecondPictureReplacesTheFirstInOneStepThatUndoGivesBack) {
+    MessageRecorder messages;
+    const UT_MessageHandlerScope scope(&messages);
+    chosen = {WriteImage("first.png")};
+    application->OnBkgImageImport();
+    const std::vector<std::int32_t> first = DC_ImportBkgImageCommand::GetImportedLevels(Scene());
+    ASSERT_EQ(first.size(), 1u);
+    const std::size_t steps = History().GetUndoCount();
+    chosen = {WriteImage("second.png")};
+    application->OnBkgImageImport();
+    EXPECT_EQ(History().GetUndoCount(), steps + 1);
+    const std::set<std::string> names = LevelNames(Scene());
+    EXPECT_FALSE(names.contains("first.png"));
+    EXPECT_TRUE(names.contains("second.png"));
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(DC_ImportBkgImageCommand::GetImportedLevels(Scene()), first);
+    EXPECT_FALSE(LevelNames(Scene()).contains("second.png"));
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+TEST_F(BackgroundImport, ACancelledDialogReportsTheFailedFilesAndChangesNothing) {
+    MessageRecorder messages;
+    const UT_MessageHandlerScope scope(&messages);
+    IM_GeneralFileImporter::Instance().AddFailedFile(u"earlier.png");
+    const std::set<std::string> levels = LevelNames(Scene());
+    const std::size_t steps = History().GetUndoCount();
+    application->OnBkgImageImport();
+    EXPECT_EQ(dialogModes.size(), 1u);
+    EXPECT_FALSE(application->IsBackgroundShown());
+    EXPECT_EQ(LevelNames(Scene()), levels);
+    EXPECT_EQ(History().GetUndoCount(), steps);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    const std::string report = UT_CStringFromWString(messages.texts[0]);
+    EXPECT_EQ(report.find(UT_CStringFromWString(
+                  UT_GetLocalizedString("IDS_DC_FOLLOWING_ERR_DURING_INSERTION", "DC_Strings"))),
+              0u);
+    EXPECT_NE(report.find("earlier.png"), std::string::npos);
+    EXPECT_TRUE(IM_GeneralFileImporter::Instance().GetFailedFiles().empty());
+
+    // A file that cannot be inserted records nothing either.
+    chosen = {QString::fromStdString(world.WriteFile("broken.png", "no picture").string())};
+    application->OnBkgImageImport();
+    EXPECT_FALSE(application->IsBackgroundShown());
+    EXPECT_EQ(LevelNames(Scene()), levels);
+    EXPECT_EQ(History().GetUndoCount(), steps);
+}
+
+TEST_F(BackgroundImport, AtTheFirstUserLevelTheImportIsEnabledOnlyOnTheFirstFrame) {
+    struct Case {
+        int level;
+        std::int32_t frame;
+        bool enabled;
+    };
+    for (const Case c : {Case{1, 0, true}, Case{1, 1, false}, Case{1, 7, false}, Case{2, 0, true}, Case{2, 5, true},
+                         Case{3, 5, true}}) {
+        application->SetUserLevel(c.level);
+        Global().SetCurrentFrame(c.frame);
+        EXPECT_EQ(Enabled(), c.enabled) << c.level << " " << c.frame;
+    }
+}
+
+// ---- Inspiration movies
+
+class InspirationMovies : public BackgroundImport {
+protected:
+    void SetUp() override {
+        BackgroundImport::SetUp();
+        if (IsSkipped()) return;
+        application->SetMoviePlayer([this](const std::vector<UT_String>& playlist, std::size_t position, QWidget*) {
+            ASSERT_LT(position, playlist.size());
+            played.push_back(UT_CStringFromWString(playlist[position]));
+            if (failing) throw QT_Exception(QT_Exception::kNullResult);
+        });
+        noMovie = UT_GetLocalizedString("IDS_ZUVEZAVID_NO_MOVIE");
+        playbackError = UT_GetLocalizedString("IDS_QUICKTIME_PLAYBACK_ERROR", "MMX_Strings");
+        programFolder = UT_GetApplicationFolder();
+    }
+    // The program's resources are those of the folder until the test's end.
+    void UseProgramFolder(const TestFolder& folder) {
+        UT_SetApplicationFolder(folder.Path().u16string());
+        UT_ResetResourceFolderCaches();
+        switched = true;
+    }
+    void TearDown() override {
+        if (switched) {
+            UT_SetApplicationFolder(programFolder);
+            UT_ResetResourceFolderCaches();
+        }
+        BackgroundImport::TearDown();
+    }
+
+    std::vector<std::string> played;
+    bool failing = false;
+    bool switched = false;
+    UT_String programFolder;
+    UT_String noMovie;
+    UT_String playbackError;
+};
+
+TEST_F(InspirationMovies, EachClickPlaysTheNextOfAShuffledListAndTheFourthOfThreeReplaysTheFirst) {
+    MessageRecorder messages;
+    const UT_MessageHandlerScope scope(&messages);
+    const TestFolder program;
+    for (const char* name : {"a.mov", "b.mov", "c.mov", "notes.txt"})
+        (void)program.WriteFile(std::string("Resources/ZuvezavId/") + name, "movie");
+    UseProgramFolder(program);
+    for (int click = 0; click < 4; ++click) application->OnZuvezavIdButtonClicked();
+    ASSERT_EQ(played.size(), 4u);
+    EXPECT_EQ(played[3], played[0]);
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < 3; ++i) names.insert(std::filesystem::path(played[i]).filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"a.mov", "b.mov", "c.mov"}));
+    EXPECT_TRUE(std::filesystem::path(played[0]).is_absolute());
+    EXPECT_EQ(application->GetInspirationPosition(), 1u);
+
+    // A movie that cannot be played is reported and the next click goes on with the next one.
+    failing = true;
+    application->OnZuvezavIdButtonClicked();
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], playbackError);
+    EXPECT_EQ(messages.kinds[0], UT_MessageKind::Warning);
+    EXPECT_EQ(application->GetInspirationPosition(), 2u);
+    failing = false;
+    application->OnZuvezavIdButtonClicked();
+    ASSERT_EQ(played.size(), 6u);
+    EXPECT_EQ(played[5], played[2]);
+}
+
+TEST_F(InspirationMovies, WithoutTheFolderOrAnyMovieNothingPlaysAndTheUserIsTold) {
+    MessageRecorder messages;
+    const UT_MessageHandlerScope scope(&messages);
+    const TestFolder without;
+    (void)without.WriteFile("Resources/readme.txt", "no movies here");
+    const TestFolder empty;
+    (void)empty.WriteFile("Resources/ZuvezavId/clip.avi", "not a mov");
+    for (const TestFolder* folder : {&without, &empty}) {
+        UseProgramFolder(*folder);
+        application->OnZuvezavIdButtonClicked();
+    }
+    EXPECT_TRUE(played.empty());
+    EXPECT_TRUE(application->GetInspirationPlaylist().empty());
+    ASSERT_EQ(messages.texts.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(messages.texts[i], noMovie);
+        EXPECT_EQ(messages.kinds[i], UT_MessageKind::Information);
+    }
+}
+
+}  // namespace
