@@ -477,7 +477,14 @@ bool VS_CanvasGL::BeginFrame(bool toBackBuffer, bool clear, bool keepFront) {
         m_gl->glDepthMask(GL_TRUE);
         m_gl->glClearColor(m_background.r / 255.0f, m_background.g / 255.0f, m_background.b / 255.0f, 1.0f);
         m_gl->glClearStencil(0);
+        // A clear writes through the colour mask, and the usual blend mode keeps alpha out of
+        // it: cleared under that mask, an image new since would keep its alpha of 0 and show
+        // as nothing.
+        GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+        m_gl->glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        m_gl->glColorMask(mask[0], mask[1], mask[2], mask[3]);
     } else if (toBackBuffer && keepFront) {
         // The presented picture becomes the start of the new back frame.
         m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, FrontFramebuffer());

@@ -347,6 +347,21 @@ TEST_F(CanvasGL, ReadPixelTruncatesEachChannel) {
     m_canvas->EndFrame(true);
 }
 
+// The usual blend mode keeps alpha out of the colour mask; the clear of the other image,
+// first drawn after it, is opaque all the same, and the mode's mask stays.
+TEST_F(CanvasGL, ClearsAreOpaqueWhateverTheBlendModeLeft) {
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+        EXPECT_EQ(pixel(*m_canvas, 3, 3), kWhite) << frame;
+        m_canvas->SetBlendMode(VS_Canvas::kBlendOver);
+        m_canvas->EndFrame(true);
+        EXPECT_EQ(frontPixel(*m_canvas, 3, 3), kWhite) << frame;
+    }
+    ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+    EXPECT_EQ(colorWriteMask(), (std::array<GLboolean, 4>{GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE}));
+    m_canvas->EndFrame(true);
+}
+
 TEST_F(CanvasGL, TextureSizes) {
     PR_Preferences& preferences = PR_Preferences::Instance();
     const bool conservative = preferences.IsConservativeTextureManagement();
