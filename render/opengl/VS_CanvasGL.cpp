@@ -333,6 +333,15 @@ void VS_CanvasGL::DrawArrays(std::int32_t type, std::int32_t count, std::int32_t
     }
 }
 
+void VS_CanvasGL::DrawArraysMulti(std::int32_t type, const std::int32_t* counts, const std::int32_t* firsts,
+                                  std::int32_t n) {
+    const GLenum mode = PrimitiveToGL(type);
+    if (m_vertexArray == nullptr || mode == 0 || type < kTriangles || n <= 0) return;
+    if (!m_inFrame || !EnsureCurrent()) return;
+    BindArrays();
+    m_gl->glMultiDrawArrays(mode, firsts, counts, n);
+}
+
 void VS_CanvasGL::DrawElements(std::int32_t type, std::int32_t count, const std::int32_t* indices) {
     const GLenum mode = PrimitiveToGL(type);
     if (m_vertexArray == nullptr || indices == nullptr || mode == 0 || count <= 0) return;

@@ -33,6 +33,10 @@ public:
     void DrawArrays(std::int32_t type, std::int32_t count, std::int32_t first, const VS_TexCoord* texCoords,
                     VS_CanvasTextureObj* texture) override;
     void DrawElements(std::int32_t type, std::int32_t count, const std::int32_t* indices) override;
+    // One glMultiDrawArrays: a replay's many small draws cost the driver one call.
+    void DrawArraysMulti(std::int32_t type, const std::int32_t* counts, const std::int32_t* firsts,
+                         std::int32_t n) override;
+    [[nodiscard]] bool JoinsDraws() const override { return true; }
     void DrawPoints(std::int32_t count, std::int32_t colorCount, const VS_Vec3* points,
                     const CM_ColorRGBA* colors) override;
     void LoadProjectionMatrix(const VS_Matrix4& matrix) override;
