@@ -339,7 +339,36 @@ void VS_CanvasGL::DrawArraysMulti(std::int32_t type, const std::int32_t* counts,
     if (m_vertexArray == nullptr || mode == 0 || type < kTriangles || n <= 0) return;
     if (!m_inFrame || !EnsureCurrent()) return;
     BindArrays();
-    m_gl->glMultiDrawArrays(mode, firsts, counts, n);
+    if (mode != GL_TRIANGLE_FAN && mode != GL_TRIANGLE_STRIP && mode != GL_TRIANGLES) {
+        m_gl->glMultiDrawArrays(mode, firsts, counts, n);
+        return;
+    }
+    // Triangles of every fan, strip or list as one indexed list, with each triangle's last
+    // vertex the one it had (it gives the colour of flat shading): the driver takes one draw
+    // instead of one for each small primitive.
+    m_joinedIndices.clear();
+    for (std::int32_t k = 0; k < n; ++k) {
+        const std::uint32_t first = static_cast<std::uint32_t>(firsts[k]);
+        const std::int32_t count = counts[k];
+        if (firsts[k] < 0) continue;
+        if (mode == GL_TRIANGLES) {
+            for (std::int32_t i = 0; i + 2 < count; i += 3)
+                m_joinedIndices.insert(m_joinedIndices.end(), {first + i, first + i + 1, first + i + 2});
+            continue;
+        }
+        for (std::int32_t i = 0; i + 2 < count; ++i) {
+            const std::uint32_t j = first + static_cast<std::uint32_t>(i);
+            if (mode == GL_TRIANGLE_FAN)
+                m_joinedIndices.insert(m_joinedIndices.end(), {first, j + 1, j + 2});
+            else if (i % 2 == 0)
+                m_joinedIndices.insert(m_joinedIndices.end(), {j, j + 1, j + 2});
+            else
+                m_joinedIndices.insert(m_joinedIndices.end(), {j + 1, j, j + 2});
+        }
+    }
+    if (m_joinedIndices.empty()) return;
+    m_gl->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_joinedIndices.size()), GL_UNSIGNED_INT,
+                         m_joinedIndices.data());
 }
 
 void VS_CanvasGL::DrawElements(std::int32_t type, std::int32_t count, const std::int32_t* indices) {

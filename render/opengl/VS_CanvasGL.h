@@ -33,7 +33,8 @@ public:
     void DrawArrays(std::int32_t type, std::int32_t count, std::int32_t first, const VS_TexCoord* texCoords,
                     VS_CanvasTextureObj* texture) override;
     void DrawElements(std::int32_t type, std::int32_t count, const std::int32_t* indices) override;
-    // One glMultiDrawArrays: a replay's many small draws cost the driver one call.
+    // One draw call for the driver: triangle fans, strips and lists as one indexed list,
+    // other types through glMultiDrawArrays.
     void DrawArraysMulti(std::int32_t type, const std::int32_t* counts, const std::int32_t* firsts,
                          std::int32_t n) override;
     [[nodiscard]] bool JoinsDraws() const override { return true; }
@@ -179,6 +180,7 @@ private:
     const VS_Vec3* m_vertexArray = nullptr;
     const CM_ColorRGBA* m_colorArray = nullptr;
     CM_ColorRGBA m_arrayColor{0, 0, 0, 255};
+    std::vector<std::uint32_t> m_joinedIndices;  // scratch of DrawArraysMulti
     mutable std::int32_t m_depthFunc = kDepthLess;
     std::int32_t m_blendMode = kBlendOver;
     bool m_logicEnabled = false;
