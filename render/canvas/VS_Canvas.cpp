@@ -124,6 +124,12 @@ void VS_Canvas::BeginClip(bool maskOnly) {
     BeginMask(maskOnly, nullptr, VS_Vec3{}, VS_Vec3{});
 }
 
+void VS_Canvas::BeginClipWithin(bool maskOnly, const VS_Vec3& min, const VS_Vec3& max) {
+    static_cast<void>(min);
+    static_cast<void>(max);
+    BeginClip(maskOnly);
+}
+
 void VS_Canvas::EndClipDefinition() { EndMaskDefinition(); }
 
 void VS_Canvas::EndClip() {

@@ -85,6 +85,9 @@ public:
     // what is drawn up to EndClipDefinition defines the clip; EndClip removes the level and
     // restores the state.
     void BeginClip(bool maskOnly) override;
+    // A clip whose drawing stays inside the box (model coordinates of the current matrices):
+    // a canvas may prepare its mask there only. Here BeginClip.
+    virtual void BeginClipWithin(bool maskOnly, const VS_Vec3& min, const VS_Vec3& max);
     void EndClipDefinition() override;
     void EndClip() override;
     // Texture fill: with a key and flag 0x10, BeginTextureFill opens a mask-only level bounded

@@ -276,7 +276,10 @@ void VS_CanvasObj::Draw(VS_RenderContext& context, VS_ColorTransform* transform,
             canvas.SetBlendModeRecordable(r.Int(0));
             break;
         case Record::kBeginClip:
-            canvas.BeginClip(r.Byte(0) != 0);
+            if (const std::optional<std::pair<VS_Vec3, VS_Vec3>> box = ClipBox())
+                canvas.BeginClipWithin(r.Byte(0) != 0, box->first, box->second);
+            else
+                canvas.BeginClip(r.Byte(0) != 0);
             break;
         case Record::kEndClip:
             canvas.EndClip();
@@ -364,6 +367,40 @@ void VS_CanvasObj::Draw(VS_RenderContext& context, VS_ColorTransform* transform,
     }
     flush();
     canvas.ResetArrays();
+}
+
+std::optional<std::pair<VS_Vec3, VS_Vec3>> VS_CanvasObj::ClipBox() const {
+    if (m_vertices.empty()) return std::nullopt;
+    // Only where everything is drawn from the vertices under the matrices of the replay.
+    for (std::size_t at = 0; at < m_used;) {
+        const VS_CanvasRecord r(m_stream.data() + at, at);
+        const std::int32_t kind = r.GetKind();
+        switch (kind) {
+        case Record::kPushMatrices:
+        case Record::kPopMatrices:
+        case Record::kMultiplyModelView:
+        case Record::kModelView:
+        case Record::kMultiplyProjection:
+        case Record::kProjection:
+        case Record::kShaderDraw:
+        case VS_CanvasObjBuilder::kScreenPoints:
+            return std::nullopt;
+        case Record::kTextureFill:
+            if (r.Int(6) != 0) return std::nullopt;  // a texture's shader draws its own box
+            break;
+        default:
+            if (kind >= Record::kHook8 && kind <= Record::kHook7) return std::nullopt;
+            break;
+        }
+        at += VS_CanvasRecord::SizeOf(kind);
+    }
+    VS_Vec3 low = m_vertices.front();
+    VS_Vec3 high = low;
+    for (const VS_Vec3& p : m_vertices) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    return std::make_pair(low, high);
 }
 
 std::int32_t VS_CanvasObj::ComputeSize() const {

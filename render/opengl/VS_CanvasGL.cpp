@@ -706,11 +706,61 @@ void VS_CanvasGL::BeginMask(bool maskOnly, const VS_Shader* bounds, const VS_Vec
         m_gl->glVertex3f(low.x, high.y, 0.0f);
         m_gl->glEnd();
         if (!maskOnly) RestoreColorOutput();
+    } else if (m_clearWithin) {
+        m_gl->glClearStencil(0);
+        m_gl->glEnable(GL_SCISSOR_TEST);
+        m_gl->glScissor(m_clearRect[0], m_clearRect[1], m_clearRect[2], m_clearRect[3]);
+        m_gl->glClear(GL_STENCIL_BUFFER_BIT);
+        m_gl->glDisable(GL_SCISSOR_TEST);
     } else {
         m_gl->glClearStencil(0);
         m_gl->glClear(GL_STENCIL_BUFFER_BIT);
     }
     ApplyMaskState();
+}
+
+void VS_CanvasGL::BeginClipWithin(bool maskOnly, const VS_Vec3& min, const VS_Vec3& max) {
+    // The box's corners in window coordinates; any behind the eye, and the whole mask is cleared.
+    const VS_Matrix4& m = GetCombinedMatrix();
+    float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
+    bool bounded = true;
+    for (int corner = 0; corner < 8 && bounded; ++corner) {
+        const float x = (corner & 1) != 0 ? max.x : min.x;
+        const float y = (corner & 2) != 0 ? max.y : min.y;
+        const float z = (corner & 4) != 0 ? max.z : min.z;
+        const float w = m.At(0, 3) * x + m.At(1, 3) * y + m.At(2, 3) * z + m.At(3, 3);
+        if (!(w > 1e-6f)) {
+            bounded = false;
+            break;
+        }
+        const VS_Vec3 p = m.TransformPoint(VS_Vec3{x, y, z});
+        const float wx = static_cast<float>(m_viewportX) + (p.x + 1.0f) * 0.5f * static_cast<float>(m_viewportWidth);
+        const float wy = static_cast<float>(m_viewportY) + (p.y + 1.0f) * 0.5f * static_cast<float>(m_viewportHeight);
+        if (!std::isfinite(wx) || !std::isfinite(wy)) bounded = false;
+        left = corner == 0 ? wx : std::min(left, wx);
+        right = corner == 0 ? wx : std::max(right, wx);
+        bottom = corner == 0 ? wy : std::min(bottom, wy);
+        top = corner == 0 ? wy : std::max(top, wy);
+    }
+    if (bounded) {
+        // Two pixels of margin for wide lines' and points' rounding.
+        const auto clampX = [&](float v) {
+            return static_cast<std::int32_t>(std::clamp(v, static_cast<float>(m_viewportX),
+                                                        static_cast<float>(m_viewportX + m_viewportWidth)));
+        };
+        const auto clampY = [&](float v) {
+            return static_cast<std::int32_t>(std::clamp(v, static_cast<float>(m_viewportY),
+                                                        static_cast<float>(m_viewportY + m_viewportHeight)));
+        };
+        const std::int32_t x0 = clampX(std::floor(left) - 2.0f);
+        const std::int32_t x1 = clampX(std::ceil(right) + 2.0f);
+        const std::int32_t y0 = clampY(std::floor(bottom) - 2.0f);
+        const std::int32_t y1 = clampY(std::ceil(top) + 2.0f);
+        m_clearRect = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    m_clearWithin = bounded;
+    BeginClip(maskOnly);
+    m_clearWithin = false;
 }
 
 void VS_CanvasGL::EndMaskDefinition() {

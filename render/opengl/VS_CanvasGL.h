@@ -38,6 +38,10 @@ public:
     void DrawArraysMulti(std::int32_t type, const std::int32_t* counts, const std::int32_t* firsts,
                          std::int32_t n) override;
     [[nodiscard]] bool JoinsDraws() const override { return true; }
+    // The mask's bit is cleared in the box's window rectangle only: a full clear of a packed
+    // depth and stencil image for every clipped drawing is most of a frame on a software
+    // rasteriser.
+    void BeginClipWithin(bool maskOnly, const VS_Vec3& min, const VS_Vec3& max) override;
     void DrawPoints(std::int32_t count, std::int32_t colorCount, const VS_Vec3* points,
                     const CM_ColorRGBA* colors) override;
     void LoadProjectionMatrix(const VS_Matrix4& matrix) override;
@@ -181,6 +185,9 @@ private:
     const CM_ColorRGBA* m_colorArray = nullptr;
     CM_ColorRGBA m_arrayColor{0, 0, 0, 255};
     std::vector<std::uint32_t> m_joinedIndices;  // scratch of DrawArraysMulti
+    // The window rectangle (x, y, width, height) the next mask clears its bit in, when set.
+    bool m_clearWithin = false;
+    std::array<std::int32_t, 4> m_clearRect{};
     mutable std::int32_t m_depthFunc = kDepthLess;
     std::int32_t m_blendMode = kBlendOver;
     bool m_logicEnabled = false;

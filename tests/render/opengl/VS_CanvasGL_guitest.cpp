@@ -402,6 +402,33 @@ TEST_F(CanvasGL, JoinedDrawsCoverThePixelsOfTheSeparateOnes) {
     }
 }
 
+// A clip inside a box clears its mask there only, and that is where its drawing goes: a
+// drawing overlapping itself is drawn once a pixel, after an earlier clip left its bits, both
+// inside the box and with the box partly outside the view.
+TEST_F(CanvasGL, AClipWithinABoxClearsItsMaskThere) {
+    constexpr CM_ColorRGBA kBlue{0, 0, 255, 255};
+    struct Case {
+        float x0, y0, x1, y1;
+    };
+    for (const Case& box : {Case{4, 4, 20, 20}, Case{-10, -10, 20, 20}}) {
+        ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+        m_canvas->BeginClip(false);
+        fillRect(*m_canvas, kRed, 4, 4, 20, 20);
+        m_canvas->EndClipDefinition();
+        m_canvas->EndClip();
+        m_canvas->BeginClipWithin(false, VS_Vec3{box.x0, box.y0, 0}, VS_Vec3{box.x1, box.y1, 0});
+        fillRect(*m_canvas, kBlue, 6, 6, 18, 18);
+        fillRect(*m_canvas, kGreen, 12, 12, 18, 18);  // over the blue: not drawn again
+        m_canvas->EndClipDefinition();
+        m_canvas->EndClip();
+        EXPECT_EQ(pixel(*m_canvas, 8, 8), kBlue) << box.x0;
+        EXPECT_EQ(pixel(*m_canvas, 14, 14), kBlue) << box.x0;
+        EXPECT_EQ(pixel(*m_canvas, 5, 5), kRed) << box.x0;
+        EXPECT_EQ(pixel(*m_canvas, 25, 25), kWhite) << box.x0;
+        m_canvas->EndFrame(true);
+    }
+}
+
 TEST_F(CanvasGL, TextureSizes) {
     PR_Preferences& preferences = PR_Preferences::Instance();
     const bool conservative = preferences.IsConservativeTextureManagement();
