@@ -114,9 +114,20 @@ void VS_Canvas::DrawScreenPoints(std::int32_t count, const VS_Vec3* points, cons
     InvalidateCombinedMatrix();
 }
 
+void VS_Canvas::DrawArraysMulti(std::int32_t type, const std::int32_t* counts, const std::int32_t* firsts,
+                                std::int32_t n) {
+    for (std::int32_t i = 0; i < n; ++i) DrawArrays(type, counts[i], firsts[i], nullptr, nullptr);
+}
+
 void VS_Canvas::BeginClip(bool maskOnly) {
     PushState();
     BeginMask(maskOnly, nullptr, VS_Vec3{}, VS_Vec3{});
+}
+
+void VS_Canvas::BeginClipWithin(bool maskOnly, const VS_Vec3& min, const VS_Vec3& max) {
+    static_cast<void>(min);
+    static_cast<void>(max);
+    BeginClip(maskOnly);
 }
 
 void VS_Canvas::EndClipDefinition() { EndMaskDefinition(); }

@@ -52,6 +52,15 @@ public:
     void DrawArrays(std::int32_t type, std::int32_t count, std::int32_t first, const VS_TexCoord* texCoords,
                     VS_CanvasTextureObj* texture) override;
     void DrawElements(std::int32_t type, std::int32_t count, const std::int32_t* indices) override;
+    // Several untextured array draws of one type with the arrays and colour last set: the
+    // draws from firsts[i] of counts[i] vertices, in order. Here one DrawArrays each.
+    virtual void DrawArraysMulti(std::int32_t type, const std::int32_t* counts, const std::int32_t* firsts,
+                                 std::int32_t n);
+    // Whether a replay may join draws for this canvas: consecutive draws of one type and
+    // colour handed over at once (DrawArraysMulti, or one DrawElements for indexed triangles
+    // whose indices follow each other), across the group records between them. Only for a
+    // canvas whose groups test visibility and nothing else.
+    [[nodiscard]] virtual bool JoinsDraws() const { return false; }
     // Square points of the point size in pixels, each an outer square in the first of its two
     // colours with an inner one (a pixel smaller on every side) in the second; points at
     // infinity or outside the depth range are skipped and take no colours.
@@ -76,6 +85,9 @@ public:
     // what is drawn up to EndClipDefinition defines the clip; EndClip removes the level and
     // restores the state.
     void BeginClip(bool maskOnly) override;
+    // A clip whose drawing stays inside the box (model coordinates of the current matrices):
+    // a canvas may prepare its mask there only. Here BeginClip.
+    virtual void BeginClipWithin(bool maskOnly, const VS_Vec3& min, const VS_Vec3& max);
     void EndClipDefinition() override;
     void EndClip() override;
     // Texture fill: with a key and flag 0x10, BeginTextureFill opens a mask-only level bounded

@@ -154,10 +154,69 @@ void VS_CanvasObj::Draw(VS_RenderContext& context, VS_ColorTransform* transform,
     };
     bind();
 
+    // For a canvas that joins draws: the pending run of untextured array draws of one type
+    // and colour, or of indexed triangles whose indices follow each other. A drawing's many
+    // small primitives then cost the canvas a few calls instead of one each.
+    const bool join = canvas.JoinsDraws();
+    std::int32_t joinedKind = 0;  // 0: nothing pending
+    CM_ColorRGBA joinedColor;
+    std::vector<std::int32_t> joinedCounts;
+    std::vector<std::int32_t> joinedFirsts;
+    std::int32_t joinedIndexStart = 0;
+    std::int32_t joinedIndexCount = 0;
+    const auto flush = [&] {
+        if (joinedKind == 0) return;
+        if (!m_colorPerVertex) canvas.SetColor(joinedColor);
+        if (IsIndexedKind(joinedKind))
+            canvas.DrawElements(joinedKind, joinedIndexCount, m_indices.data() + joinedIndexStart);
+        else if (joinedCounts.size() == 1)
+            canvas.DrawArrays(joinedKind, joinedCounts[0], joinedFirsts[0], nullptr, nullptr);
+        else
+            canvas.DrawArraysMulti(joinedKind, joinedCounts.data(), joinedFirsts.data(),
+                                   static_cast<std::int32_t>(joinedCounts.size()));
+        joinedKind = 0;
+        joinedCounts.clear();
+        joinedFirsts.clear();
+        joinedIndexCount = 0;
+    };
+    // Whether a draw of the kind in the colour at that index continues the pending run.
+    const auto continues = [&](std::int32_t kind, std::int32_t colorIndex) {
+        return joinedKind == kind && (m_colorPerVertex || colors[colorIndex] == joinedColor);
+    };
+    const auto start = [&](std::int32_t kind, std::int32_t colorIndex) {
+        flush();
+        joinedKind = kind;
+        joinedColor = m_colorPerVertex ? CM_ColorRGBA() : colors[colorIndex];
+    };
+
     for (std::size_t at = 0; at < m_used;) {
         const VS_CanvasRecord r(m_stream.data() + at, at);
         const std::int32_t kind = r.GetKind();
         std::size_t next = at + VS_CanvasRecord::SizeOf(kind);
+        if (join) {
+            if (kind == VS_CanvasObjBuilder::kIndexedTriangles) {
+                if (r.Int(0) > 0) {
+                    if (!continues(kind, r.Int(2)) || joinedIndexStart + joinedIndexCount != r.Int(1)) {
+                        start(kind, r.Int(2));
+                        joinedIndexStart = r.Int(1);
+                    }
+                    joinedIndexCount += r.Int(0);
+                }
+                at = next;
+                continue;
+            }
+            if (IsArrayKind(kind) && kind != VS_CanvasObjBuilder::kPoints && r.Int(3) == 0) {
+                if (r.Int(0) > 0 && r.Int(1) >= 0 && !(cull && !meetsCull(r.Int(0), r.Int(1)))) {
+                    if (!continues(kind, r.Int(4))) start(kind, r.Int(4));
+                    joinedCounts.push_back(r.Int(0));
+                    joinedFirsts.push_back(r.Int(1));
+                }
+                at = next;
+                continue;
+            }
+            // Groups only test visibility on such a canvas: a run goes on across them.
+            if (kind != Record::kGroup && kind != Record::kEndGroup) flush();
+        }
         switch (kind) {
         case Record::kGroup: {
             const bool shown = (r.Int(7) & mask & 0xff) != 0 && canvas.BeginGroup(r.Vec(0), r.Vec(3), r.Int(6), r.Int(7));
@@ -217,7 +276,10 @@ void VS_CanvasObj::Draw(VS_RenderContext& context, VS_ColorTransform* transform,
             canvas.SetBlendModeRecordable(r.Int(0));
             break;
         case Record::kBeginClip:
-            canvas.BeginClip(r.Byte(0) != 0);
+            if (const std::optional<std::pair<VS_Vec3, VS_Vec3>> box = ClipBox())
+                canvas.BeginClipWithin(r.Byte(0) != 0, box->first, box->second);
+            else
+                canvas.BeginClip(r.Byte(0) != 0);
             break;
         case Record::kEndClip:
             canvas.EndClip();
@@ -303,7 +365,42 @@ void VS_CanvasObj::Draw(VS_RenderContext& context, VS_ColorTransform* transform,
         }
         at = next;
     }
+    flush();
     canvas.ResetArrays();
+}
+
+std::optional<std::pair<VS_Vec3, VS_Vec3>> VS_CanvasObj::ClipBox() const {
+    if (m_vertices.empty()) return std::nullopt;
+    // Only where everything is drawn from the vertices under the matrices of the replay.
+    for (std::size_t at = 0; at < m_used;) {
+        const VS_CanvasRecord r(m_stream.data() + at, at);
+        const std::int32_t kind = r.GetKind();
+        switch (kind) {
+        case Record::kPushMatrices:
+        case Record::kPopMatrices:
+        case Record::kMultiplyModelView:
+        case Record::kModelView:
+        case Record::kMultiplyProjection:
+        case Record::kProjection:
+        case Record::kShaderDraw:
+        case VS_CanvasObjBuilder::kScreenPoints:
+            return std::nullopt;
+        case Record::kTextureFill:
+            if (r.Int(6) != 0) return std::nullopt;  // a texture's shader draws its own box
+            break;
+        default:
+            if (kind >= Record::kHook8 && kind <= Record::kHook7) return std::nullopt;
+            break;
+        }
+        at += VS_CanvasRecord::SizeOf(kind);
+    }
+    VS_Vec3 low = m_vertices.front();
+    VS_Vec3 high = low;
+    for (const VS_Vec3& p : m_vertices) {
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    return std::make_pair(low, high);
 }
 
 std::int32_t VS_CanvasObj::ComputeSize() const {

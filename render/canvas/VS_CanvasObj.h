@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,10 @@ public:
     void WriteMatrix(std::size_t offset, int field, const VS_Matrix4& m) noexcept;
 
 private:
+    // The box of the vertices, when a replay draws nothing but them under its own matrices
+    // (then a clip's drawing stays inside it).
+    [[nodiscard]] std::optional<std::pair<VS_Vec3, VS_Vec3>> ClipBox() const;
+
     friend class VS_CanvasObjBuilder;
 
     // Bytes of the stream beyond the records are never read: growing it leaves them as the

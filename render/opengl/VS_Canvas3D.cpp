@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -408,8 +409,11 @@ void VS_Canvas3D::EndFrame(bool swap) {
             m_gl->glReadBuffer(GL_COLOR_ATTACHMENT0);
             m_gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
             m_gl->glReadPixels(source.left, source.top, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-            // Shown opaque, as the screen shows it.
-            m_presented = image.mirrored().convertToFormat(QImage::Format_RGBX8888);
+            // Shown opaque, as the screen shows it; turned and converted in place, a frame's
+            // picture is copied no more than it must be.
+            image.mirror();
+            image.convertTo(QImage::Format_RGBX8888);
+            m_presented = std::move(image);
             m_didSwap = true;
             Present();
         }

@@ -333,6 +333,44 @@ void VS_CanvasGL::DrawArrays(std::int32_t type, std::int32_t count, std::int32_t
     }
 }
 
+void VS_CanvasGL::DrawArraysMulti(std::int32_t type, const std::int32_t* counts, const std::int32_t* firsts,
+                                  std::int32_t n) {
+    const GLenum mode = PrimitiveToGL(type);
+    if (m_vertexArray == nullptr || mode == 0 || type < kTriangles || n <= 0) return;
+    if (!m_inFrame || !EnsureCurrent()) return;
+    BindArrays();
+    if (mode != GL_TRIANGLE_FAN && mode != GL_TRIANGLE_STRIP && mode != GL_TRIANGLES) {
+        m_gl->glMultiDrawArrays(mode, firsts, counts, n);
+        return;
+    }
+    // Triangles of every fan, strip or list as one indexed list, with each triangle's last
+    // vertex the one it had (it gives the colour of flat shading): the driver takes one draw
+    // instead of one for each small primitive.
+    m_joinedIndices.clear();
+    for (std::int32_t k = 0; k < n; ++k) {
+        const std::uint32_t first = static_cast<std::uint32_t>(firsts[k]);
+        const std::int32_t count = counts[k];
+        if (firsts[k] < 0) continue;
+        if (mode == GL_TRIANGLES) {
+            for (std::int32_t i = 0; i + 2 < count; i += 3)
+                m_joinedIndices.insert(m_joinedIndices.end(), {first + i, first + i + 1, first + i + 2});
+            continue;
+        }
+        for (std::int32_t i = 0; i + 2 < count; ++i) {
+            const std::uint32_t j = first + static_cast<std::uint32_t>(i);
+            if (mode == GL_TRIANGLE_FAN)
+                m_joinedIndices.insert(m_joinedIndices.end(), {first, j + 1, j + 2});
+            else if (i % 2 == 0)
+                m_joinedIndices.insert(m_joinedIndices.end(), {j, j + 1, j + 2});
+            else
+                m_joinedIndices.insert(m_joinedIndices.end(), {j + 1, j, j + 2});
+        }
+    }
+    if (m_joinedIndices.empty()) return;
+    m_gl->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_joinedIndices.size()), GL_UNSIGNED_INT,
+                         m_joinedIndices.data());
+}
+
 void VS_CanvasGL::DrawElements(std::int32_t type, std::int32_t count, const std::int32_t* indices) {
     const GLenum mode = PrimitiveToGL(type);
     if (m_vertexArray == nullptr || indices == nullptr || mode == 0 || count <= 0) return;
@@ -477,7 +515,14 @@ bool VS_CanvasGL::BeginFrame(bool toBackBuffer, bool clear, bool keepFront) {
         m_gl->glDepthMask(GL_TRUE);
         m_gl->glClearColor(m_background.r / 255.0f, m_background.g / 255.0f, m_background.b / 255.0f, 1.0f);
         m_gl->glClearStencil(0);
+        // A clear writes through the colour mask, and the usual blend mode keeps alpha out of
+        // it: cleared under that mask, an image new since would keep its alpha of 0 and show
+        // as nothing.
+        GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+        m_gl->glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        m_gl->glColorMask(mask[0], mask[1], mask[2], mask[3]);
     } else if (toBackBuffer && keepFront) {
         // The presented picture becomes the start of the new back frame.
         m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, FrontFramebuffer());
@@ -661,11 +706,61 @@ void VS_CanvasGL::BeginMask(bool maskOnly, const VS_Shader* bounds, const VS_Vec
         m_gl->glVertex3f(low.x, high.y, 0.0f);
         m_gl->glEnd();
         if (!maskOnly) RestoreColorOutput();
+    } else if (m_clearWithin) {
+        m_gl->glClearStencil(0);
+        m_gl->glEnable(GL_SCISSOR_TEST);
+        m_gl->glScissor(m_clearRect[0], m_clearRect[1], m_clearRect[2], m_clearRect[3]);
+        m_gl->glClear(GL_STENCIL_BUFFER_BIT);
+        m_gl->glDisable(GL_SCISSOR_TEST);
     } else {
         m_gl->glClearStencil(0);
         m_gl->glClear(GL_STENCIL_BUFFER_BIT);
     }
     ApplyMaskState();
+}
+
+void VS_CanvasGL::BeginClipWithin(bool maskOnly, const VS_Vec3& min, const VS_Vec3& max) {
+    // The box's corners in window coordinates; any behind the eye, and the whole mask is cleared.
+    const VS_Matrix4& m = GetCombinedMatrix();
+    float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
+    bool bounded = true;
+    for (int corner = 0; corner < 8 && bounded; ++corner) {
+        const float x = (corner & 1) != 0 ? max.x : min.x;
+        const float y = (corner & 2) != 0 ? max.y : min.y;
+        const float z = (corner & 4) != 0 ? max.z : min.z;
+        const float w = m.At(0, 3) * x + m.At(1, 3) * y + m.At(2, 3) * z + m.At(3, 3);
+        if (!(w > 1e-6f)) {
+            bounded = false;
+            break;
+        }
+        const VS_Vec3 p = m.TransformPoint(VS_Vec3{x, y, z});
+        const float wx = static_cast<float>(m_viewportX) + (p.x + 1.0f) * 0.5f * static_cast<float>(m_viewportWidth);
+        const float wy = static_cast<float>(m_viewportY) + (p.y + 1.0f) * 0.5f * static_cast<float>(m_viewportHeight);
+        if (!std::isfinite(wx) || !std::isfinite(wy)) bounded = false;
+        left = corner == 0 ? wx : std::min(left, wx);
+        right = corner == 0 ? wx : std::max(right, wx);
+        bottom = corner == 0 ? wy : std::min(bottom, wy);
+        top = corner == 0 ? wy : std::max(top, wy);
+    }
+    if (bounded) {
+        // Two pixels of margin for wide lines' and points' rounding.
+        const auto clampX = [&](float v) {
+            return static_cast<std::int32_t>(std::clamp(v, static_cast<float>(m_viewportX),
+                                                        static_cast<float>(m_viewportX + m_viewportWidth)));
+        };
+        const auto clampY = [&](float v) {
+            return static_cast<std::int32_t>(std::clamp(v, static_cast<float>(m_viewportY),
+                                                        static_cast<float>(m_viewportY + m_viewportHeight)));
+        };
+        const std::int32_t x0 = clampX(std::floor(left) - 2.0f);
+        const std::int32_t x1 = clampX(std::ceil(right) + 2.0f);
+        const std::int32_t y0 = clampY(std::floor(bottom) - 2.0f);
+        const std::int32_t y1 = clampY(std::ceil(top) + 2.0f);
+        m_clearRect = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    m_clearWithin = bounded;
+    BeginClip(maskOnly);
+    m_clearWithin = false;
 }
 
 void VS_CanvasGL::EndMaskDefinition() {

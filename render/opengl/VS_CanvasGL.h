@@ -33,6 +33,15 @@ public:
     void DrawArrays(std::int32_t type, std::int32_t count, std::int32_t first, const VS_TexCoord* texCoords,
                     VS_CanvasTextureObj* texture) override;
     void DrawElements(std::int32_t type, std::int32_t count, const std::int32_t* indices) override;
+    // One draw call for the driver: triangle fans, strips and lists as one indexed list,
+    // other types through glMultiDrawArrays.
+    void DrawArraysMulti(std::int32_t type, const std::int32_t* counts, const std::int32_t* firsts,
+                         std::int32_t n) override;
+    [[nodiscard]] bool JoinsDraws() const override { return true; }
+    // The mask's bit is cleared in the box's window rectangle only: a full clear of a packed
+    // depth and stencil image for every clipped drawing is most of a frame on a software
+    // rasteriser.
+    void BeginClipWithin(bool maskOnly, const VS_Vec3& min, const VS_Vec3& max) override;
     void DrawPoints(std::int32_t count, std::int32_t colorCount, const VS_Vec3* points,
                     const CM_ColorRGBA* colors) override;
     void LoadProjectionMatrix(const VS_Matrix4& matrix) override;
@@ -175,6 +184,10 @@ private:
     const VS_Vec3* m_vertexArray = nullptr;
     const CM_ColorRGBA* m_colorArray = nullptr;
     CM_ColorRGBA m_arrayColor{0, 0, 0, 255};
+    std::vector<std::uint32_t> m_joinedIndices;  // scratch of DrawArraysMulti
+    // The window rectangle (x, y, width, height) the next mask clears its bit in, when set.
+    bool m_clearWithin = false;
+    std::array<std::int32_t, 4> m_clearRect{};
     mutable std::int32_t m_depthFunc = kDepthLess;
     std::int32_t m_blendMode = kBlendOver;
     bool m_logicEnabled = false;

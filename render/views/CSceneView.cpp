@@ -8,6 +8,7 @@
 #include "render/views/SP_ScenePlanningToolManager.h"
 
 #include "commands/SPO_SettingsMgr.h"
+#include "functions/C3DFunction.h"
 #include "commands/SPO_SettingsUpdateData.h"
 #include "drawing/render/GR_CanvasObjList.h"
 #include "drawing/render/GR_GraphicOps.h"
@@ -24,6 +25,7 @@
 #include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
+#include "scene/AS_PegLevelBase.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
@@ -38,6 +40,8 @@
 namespace {
 
 constexpr const char16_t* kMenuFile = u"canvas_popup_menus.xml";
+// A transform change that moved, added or removed keys of a peg's motion path.
+constexpr std::int32_t kCodePegKeysChanged = 32;
 constexpr const char16_t* kCameraMenu = u"camera";
 constexpr const char16_t* kDrawingMenu = u"drawing";
 const double kPageScale = std::pow(4.0 / 3.0, 14.0);
@@ -333,7 +337,12 @@ void CSceneView::Update(const AS_DopeSheetUpdateData& data) {
     using Data = AS_DopeSheetUpdateData;
     if (data.code == Data::kCodeBeforeSceneMadeCurrent) return;
     VL_View* view = CCanvasView::GetView();
-    if (data.kind == Data::kDisplayChanged) {
+    if (data.kind == Data::kTransformChanged && data.code == kCodePegKeysChanged) {
+        // The keys may have moved in place: the sampled path is rebuilt when next read.
+        const auto* peg = dynamic_cast<const AS_PegLevelBase*>(data.object);
+        if (peg != nullptr && peg->GetSharedPeg() != nullptr)
+            if (C3DFunction* path = peg->GetMotionPath()) path->Invalidate();
+    } else if (data.kind == Data::kDisplayChanged) {
         ApplyBackgroundColor();
     } else if (data.kind == Data::kSceneChanged) {
         CAnimationSetObj* project = GetProject();

@@ -403,3 +403,89 @@ TEST(VS_CanvasObj, NestedShadersDrawOnlyWhileRegistered) {
     EXPECT_EQ(canvas.GetMaskStack().size(), 0U);
     registry.Reset();
 }
+
+namespace {
+
+// A recording canvas that joins draws, as the OpenGL canvases do; each multiple draw is counted.
+class JoiningCanvas : public RecordingCanvas {
+public:
+    [[nodiscard]] bool JoinsDraws() const override { return true; }
+    void DrawArraysMulti(std::int32_t type, const std::int32_t* counts, const std::int32_t* firsts,
+                         std::int32_t n) override {
+        ++multiDraws;
+        RecordingCanvas::DrawArraysMulti(type, counts, firsts, n);
+    }
+    int multiDraws = 0;
+};
+
+// Every vertex drawn, in order, as x, y, z and its colour.
+std::vector<double> DrawnVertices(const RecordingCanvas& canvas) {
+    std::vector<double> drawn;
+    for (const auto& call : canvas.GetCalls()) {
+        if (call.op == "DrawArrays") {
+            drawn.insert(drawn.end(), call.args.begin() + 4, call.args.end());
+        } else if (call.op == "DrawElements") {
+            for (std::size_t at = 2; at + 8 <= call.args.size(); at += 8)
+                drawn.insert(drawn.end(), call.args.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                             call.args.begin() + static_cast<std::ptrdiff_t>(at) + 8);
+        }
+    }
+    return drawn;
+}
+
+void IndexedTriangle(RecordingCanvas& c, float x, CM_ColorRGBA color) {
+    c.AddColor(color);
+    c.BeginIndexedTriangles();
+    for (int i = 0; i < 3; ++i) {
+        c.AddVertex({x + 0.1f * float(i), 0.2f * float(i % 2), 0});
+        c.AddIndex(i);
+    }
+    c.EndPrimitive();
+}
+
+}  // namespace
+
+// Draws of one kind and colour are joined across groups, a change of colour, kind or matrix
+// ends a run, culled draws are left out, and what is drawn stays the same vertex for vertex.
+TEST(VS_CanvasObj, ACanvasThatJoinsDrawsGetsFewerCallsForTheSameVertices) {
+    constexpr CM_ColorRGBA red{200, 0, 0, 255};
+    constexpr CM_ColorRGBA green{0, 200, 0, 255};
+    VS_Matrix4 shift = VS_Matrix4::MakeIdentity();
+    shift.Translate3(0.25f, 0.0f, 0.0f);
+    const UT_SharePtr<VS_CanvasObj> object = RecordObject(false, [&](RecordingCanvas& c) {
+        for (int i = 0; i < 3; ++i) {
+            c.BeginGroup({-1, -1, 0}, {1, 1, 0}, 10 + i, 1);
+            Triangle(c, 0.1f * float(i), 0.1f * float(i) + 0.05f, red, Builder::kTriangleFan);
+            c.EndGroup();
+        }
+        Triangle(c, 0.5f, 0.6f, red, Builder::kTriangleFan);
+        Triangle(c, 5.0f, 6.0f, red, Builder::kTriangleFan);  // outside the cull box
+        Triangle(c, 0.6f, 0.7f, green, Builder::kTriangleFan);
+        Triangle(c, 0.7f, 0.8f, green, Builder::kTriangles);
+        c.SetModelViewMatrix(shift);
+        Triangle(c, 0.1f, 0.2f, green, Builder::kTriangles);
+        Triangle(c, 0.2f, 0.3f, green, Builder::kTriangles);
+        IndexedTriangle(c, 0.0f, red);
+        IndexedTriangle(c, 0.3f, red);
+        IndexedTriangle(c, 0.6f, green);
+    });
+    for (const bool cull : {false, true}) {
+        SCOPED_TRACE(cull ? "culled" : "all");
+        ReplayOptions options;
+        options.cull = cull;
+        options.cullMin = {-1, -1, -1};
+        options.cullMax = {1, 1, 1};
+        RecordingCanvas plain;
+        Replay(*object, plain, options);
+        JoiningCanvas joining;
+        Replay(*object, joining, options);
+        EXPECT_EQ(DrawnVertices(joining), DrawnVertices(plain));
+        EXPECT_EQ(CallsNamed(plain, "DrawElements").size(), 3U);
+        EXPECT_EQ(CallsNamed(joining, "DrawElements").size(), 2U);  // the two red ones joined
+        // Red fans (with the far one unless culled), the green fan, green triangles before
+        // and after the matrix.
+        EXPECT_EQ(ColorsSet(joining).size(), 6U);
+        EXPECT_EQ(joining.multiDraws, 2);  // the red fans; the green triangles after the matrix
+        EXPECT_EQ(CallsNamed(joining, "BeginGroup").size(), 3U);
+    }
+}

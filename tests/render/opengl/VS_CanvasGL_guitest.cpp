@@ -347,6 +347,88 @@ TEST_F(CanvasGL, ReadPixelTruncatesEachChannel) {
     m_canvas->EndFrame(true);
 }
 
+// The usual blend mode keeps alpha out of the colour mask; the clear of the other image,
+// first drawn after it, is opaque all the same, and the mode's mask stays.
+TEST_F(CanvasGL, ClearsAreOpaqueWhateverTheBlendModeLeft) {
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+        EXPECT_EQ(pixel(*m_canvas, 3, 3), kWhite) << frame;
+        m_canvas->SetBlendMode(VS_Canvas::kBlendOver);
+        m_canvas->EndFrame(true);
+        EXPECT_EQ(frontPixel(*m_canvas, 3, 3), kWhite) << frame;
+    }
+    ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+    EXPECT_EQ(colorWriteMask(), (std::array<GLboolean, 4>{GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE}));
+    m_canvas->EndFrame(true);
+}
+
+// Fans, strips and lists handed over at once draw what they draw one by one.
+TEST_F(CanvasGL, JoinedDrawsCoverThePixelsOfTheSeparateOnes) {
+    const std::vector<VS_Vec3> vertices{
+        {2, 2, 0},   {14, 2, 0},  {14, 10, 0}, {6, 14, 0},  {2, 10, 0},              // a fan of five
+        {18, 2, 0},  {18, 14, 0}, {24, 4, 0},  {26, 16, 0}, {30, 2, 0}, {31, 12, 0},  // a strip of six
+        {4, 18, 0},  {20, 20, 0}, {8, 30, 0},  {22, 24, 0}, {30, 30, 0}, {18, 31, 0},  // two triangles
+        {0, 0, 0},   {1, 1, 0},                                                     // too few for one
+    };
+    struct Case {
+        std::int32_t type;
+        std::vector<std::int32_t> counts, firsts;
+    };
+    const Case cases[] = {
+        {VS_Canvas::kTriangleFan, {5, 2}, {0, 17}},
+        {VS_Canvas::kTriangleStrip, {6, 5}, {5, 0}},
+        {VS_Canvas::kTriangles, {6, 3}, {11, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CM_ColorRGBA> separate;
+        std::vector<CM_ColorRGBA> joined;
+        for (const bool join : {false, true}) {
+            ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+            m_canvas->SetVertexArrayColor(vertices.data(), static_cast<std::int32_t>(vertices.size()), kRed);
+            if (join) {
+                m_canvas->DrawArraysMulti(c.type, c.counts.data(), c.firsts.data(),
+                                          static_cast<std::int32_t>(c.counts.size()));
+            } else {
+                for (std::size_t i = 0; i < c.counts.size(); ++i)
+                    m_canvas->DrawArrays(c.type, c.counts[i], c.firsts[i], nullptr, nullptr);
+            }
+            m_canvas->ResetArrays();
+            for (std::int32_t y = 0; y < 32; ++y)
+                for (std::int32_t x = 0; x < 32; ++x) (join ? joined : separate).push_back(pixel(*m_canvas, x, y));
+            m_canvas->EndFrame(true);
+        }
+        EXPECT_EQ(joined, separate) << c.type;
+        EXPECT_NE(std::count(separate.begin(), separate.end(), kRed), 0) << c.type;
+    }
+}
+
+// A clip inside a box clears its mask there only, and that is where its drawing goes: a
+// drawing overlapping itself is drawn once a pixel, after an earlier clip left its bits, both
+// inside the box and with the box partly outside the view.
+TEST_F(CanvasGL, AClipWithinABoxClearsItsMaskThere) {
+    constexpr CM_ColorRGBA kBlue{0, 0, 255, 255};
+    struct Case {
+        float x0, y0, x1, y1;
+    };
+    for (const Case& box : {Case{4, 4, 20, 20}, Case{-10, -10, 20, 20}}) {
+        ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+        m_canvas->BeginClip(false);
+        fillRect(*m_canvas, kRed, 4, 4, 20, 20);
+        m_canvas->EndClipDefinition();
+        m_canvas->EndClip();
+        m_canvas->BeginClipWithin(false, VS_Vec3{box.x0, box.y0, 0}, VS_Vec3{box.x1, box.y1, 0});
+        fillRect(*m_canvas, kBlue, 6, 6, 18, 18);
+        fillRect(*m_canvas, kGreen, 12, 12, 18, 18);  // over the blue: not drawn again
+        m_canvas->EndClipDefinition();
+        m_canvas->EndClip();
+        EXPECT_EQ(pixel(*m_canvas, 8, 8), kBlue) << box.x0;
+        EXPECT_EQ(pixel(*m_canvas, 14, 14), kBlue) << box.x0;
+        EXPECT_EQ(pixel(*m_canvas, 5, 5), kRed) << box.x0;
+        EXPECT_EQ(pixel(*m_canvas, 25, 25), kWhite) << box.x0;
+        m_canvas->EndFrame(true);
+    }
+}
+
 TEST_F(CanvasGL, TextureSizes) {
     PR_Preferences& preferences = PR_Preferences::Instance();
     const bool conservative = preferences.IsConservativeTextureManagement();
