@@ -448,7 +448,8 @@ TEST_F(SceneFileSeedsTest, TheRecipesMakeWholeProjectsAndTheDamagedSeedsStayDama
         else
             EXPECT_EQ(LoadFailure(bytes), "") << name;
     }
-    // The cut project ends inside its first scene, past the palette list and media record.
+    // The cut project runs out of bytes (inside its first scene) rather than reading as
+    // damaged data: the fuzzer starts from a well-formed prefix.
     EXPECT_NE(LoadFailure(seeds.at("project_truncated")).find("End of file"), std::string::npos);
 
     if (std::getenv("PV_UPDATE_SEEDS") == nullptr) return;
