@@ -3,6 +3,8 @@
 // the load either succeeds or throws DB_Exception; a loaded project stores again, and what
 // it stores reads back and stores the very same bytes (an abort marks the asymmetry).
 // Nothing here touches the disk: the project has no folder, so no drawing file is read.
+// The seeds are written by the project save in tests/scene/SceneFileSeeds_test.cpp: run
+// scene_tests with PV_UPDATE_SEEDS set to make them again after a change of the file format.
 
 #include "scene/AS_RegisterSceneTypes.h"
 #include "scene/CAnimationSetObj.h"
