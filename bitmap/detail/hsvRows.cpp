@@ -212,21 +212,16 @@ BM_TARGET_AVX512_INLINE __m512i hsvaOfBgra(__m512i w) noexcept {
     return _mm512_ternarylogic_epi32(h, ff, _mm512_or_si512(alphaValue, _mm512_slli_epi32(s, 8)), kSelectAOrC);
 }
 
+// n / 255 for n < 2^16: the high half of n * 0x8081 shifted right by 7 (exact over that range).
 BM_TARGET_AVX512_INLINE __m512i divide255x32(__m512i n) noexcept {
-    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_add_epi16(n, _mm512_set1_epi16(1)), _mm512_srli_epi16(n, 8)),
-                             8);
+    return _mm512_srli_epi16(_mm512_mulhi_epu16(n, _mm512_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
-// As the AVX2 kernel, thirty-two pixels (H, S, V, A words, in two vectors) at a time.
-BM_TARGET_AVX512_INLINE void bgraOfHsva(__m512i& first, __m512i& second) noexcept {
-    const __m512i low16 = _mm512_set1_epi32(0xFFFF);
-    const __m512i ff = _mm512_set1_epi16(0xFF);
+// Thirty-two HSV values in 16-bit lanes (h, s and v each 0-255) to their red, green and blue,
+// as BM_HsvToRgb: every product fits 16 bits.
+BM_TARGET_AVX512_INLINE void colourWordsOfHsv(__m512i h, __m512i s, __m512i v, __m512i& red, __m512i& green,
+                                              __m512i& blue) noexcept {
     const __m512i c255 = _mm512_set1_epi16(255);
-    const __m512i hs = _mm512_packus_epi32(_mm512_and_si512(first, low16), _mm512_and_si512(second, low16));
-    const __m512i va = _mm512_packus_epi32(_mm512_srli_epi32(first, 16), _mm512_srli_epi32(second, 16));
-    const __m512i h = _mm512_and_si512(hs, ff);
-    const __m512i s = _mm512_srli_epi16(hs, 8);
-    const __m512i v = _mm512_and_si512(va, ff);
     const __m512i h3 = _mm512_add_epi16(h, _mm512_add_epi16(h, h));
     const __m512i sector = _mm512_srli_epi16(h3, 7);
     const __m512i f = _mm512_slli_epi16(_mm512_and_si512(h3, _mm512_set1_epi16(127)), 1);
@@ -242,15 +237,27 @@ BM_TARGET_AVX512_INLINE void bgraOfHsva(__m512i& first, __m512i& second) noexcep
     const __mmask32 e3 = _mm512_cmpeq_epi16_mask(sector, _mm512_set1_epi16(3));
     const __mmask32 e4 = _mm512_cmpeq_epi16_mask(sector, _mm512_set1_epi16(4));
     const __mmask32 e5 = _mm512_cmpeq_epi16_mask(sector, _mm512_set1_epi16(5));
-    __m512i red = _mm512_mask_mov_epi16(p, e0 | e5, v);
+    red = _mm512_mask_mov_epi16(p, e0 | e5, v);
     red = _mm512_mask_mov_epi16(red, e1, q);
     red = _mm512_mask_mov_epi16(red, e4, t);
-    __m512i green = _mm512_mask_mov_epi16(p, e1 | e2, v);
+    green = _mm512_mask_mov_epi16(p, e1 | e2, v);
     green = _mm512_mask_mov_epi16(green, e0, t);
     green = _mm512_mask_mov_epi16(green, e3, q);
-    __m512i blue = _mm512_mask_mov_epi16(v, e0 | e1, p);
+    blue = _mm512_mask_mov_epi16(v, e0 | e1, p);
     blue = _mm512_mask_mov_epi16(blue, e2, t);
     blue = _mm512_mask_mov_epi16(blue, e5, q);
+}
+
+// As the AVX2 kernel, thirty-two pixels (H, S, V, A words, in two vectors) at a time.
+BM_TARGET_AVX512_INLINE void bgraOfHsva(__m512i& first, __m512i& second) noexcept {
+    const __m512i low16 = _mm512_set1_epi32(0xFFFF);
+    const __m512i ff = _mm512_set1_epi16(0xFF);
+    const __m512i hs = _mm512_packus_epi32(_mm512_and_si512(first, low16), _mm512_and_si512(second, low16));
+    const __m512i va = _mm512_packus_epi32(_mm512_srli_epi32(first, 16), _mm512_srli_epi32(second, 16));
+    __m512i red;
+    __m512i green;
+    __m512i blue;
+    colourWordsOfHsv(_mm512_and_si512(hs, ff), _mm512_srli_epi16(hs, 8), _mm512_and_si512(va, ff), red, green, blue);
     const __m512i blueGreen = _mm512_or_si512(blue, _mm512_slli_epi16(green, 8));
     const __m512i redAlpha = _mm512_or_si512(red, _mm512_andnot_si512(ff, va));
     first = _mm512_unpacklo_epi16(blueGreen, redAlpha);
@@ -300,6 +307,75 @@ BM_TARGET_AVX512 void bgra32FromHsvaAvx512(std::uint8_t* bgra, const std::uint8_
                        width - x);
 }
 
+namespace {
+
+// The low n bits set, for 0 <= n <= 64.
+[[nodiscard]] constexpr std::uint64_t lowBits(int n) noexcept {
+    return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+}
+
+using U16x32 = std::uint16_t __attribute__((vector_size(64)));
+
+// HSV to colour, thirty-two pixels a round in 16-bit lanes: the source's bytes go straight
+// into H | S << 8 and V | A << 8 words by the wide load plan, and the colour's words straight
+// into the destination's bytes, 16-bit words or 2-3-3 bytes; n (<= 32) pixels at x.
+template <RowPixels Out>
+BM_TARGET_AVX512_VBMI_INLINE void colourFromHsvRound(std::uint8_t* dst, const BytePlan& store,
+                                                     const std::uint8_t* src, const BytePlan& load,
+                                                     const __m512i (&plans)[4], std::int32_t x, int n) noexcept {
+    const int inBytes = n * load.pixelBytes;
+    const std::uint8_t* in = src + static_cast<std::ptrdiff_t>(x) * load.pixelBytes;
+    const __m512i low = _mm512_maskz_loadu_epi8(lowBits(inBytes), in);
+    const __m512i high = _mm512_maskz_loadu_epi8(lowBits(inBytes - 64 > 0 ? inBytes - 64 : 0), in + 64);
+    const __m512i hs = _mm512_permutex2var_epi8(low, plans[0], high);
+    const __m512i va = _mm512_or_si512(_mm512_permutex2var_epi8(low, plans[1], high),
+                                       _mm512_set1_epi16(static_cast<short>(load.fill >> 16)));
+    const __m512i ff = _mm512_set1_epi16(0xFF);
+    __m512i red;
+    __m512i green;
+    __m512i blue;
+    colourWordsOfHsv(_mm512_and_si512(hs, ff), _mm512_srli_epi16(hs, 8), _mm512_and_si512(va, ff), red, green, blue);
+    const auto lanes = static_cast<__mmask32>(lowBits(n));
+    if constexpr (Out == RowPixels::Bytes) {
+        const __m512i blueGreen = _mm512_or_si512(blue, _mm512_slli_epi16(green, 8));
+        const __m512i redAlpha = _mm512_or_si512(red, _mm512_andnot_si512(ff, va));
+        const int outBytes = n * store.pixelBytes;
+        std::uint8_t* out = dst + static_cast<std::ptrdiff_t>(x) * store.pixelBytes;
+        _mm512_mask_storeu_epi8(out, lowBits(outBytes), _mm512_permutex2var_epi8(blueGreen, plans[2], redAlpha));
+        if (outBytes > 64)
+            _mm512_mask_storeu_epi8(out + 64, lowBits(outBytes - 64),
+                                    _mm512_permutex2var_epi8(blueGreen, plans[3], redAlpha));
+    } else if constexpr (Out == RowPixels::Bgra16 || Out == RowPixels::Argb16) {
+        // The fields narrow as BM_Bgra16FromColor and BM_Argb16FromColor do.
+        const auto r = reinterpret_cast<U16x32>(red) & 0xF8;
+        const auto g = reinterpret_cast<U16x32>(green) & 0xF8;
+        const auto b = reinterpret_cast<U16x32>(blue) & 0xF8;
+        const auto flag = reinterpret_cast<U16x32>((reinterpret_cast<U16x32>(va) >> 8) >= kBM_OneBitAlphaThreshold);
+        U16x32 word;
+        if constexpr (Out == RowPixels::Bgra16) word = (r >> 3) | (g << 2) | (b << 7) | (flag & 0x8000);
+        else word = (flag & 1) | (r >> 2) | (g << 3) | (b << 8);
+        _mm512_mask_storeu_epi16(dst + static_cast<std::ptrdiff_t>(x) * 2, lanes, reinterpret_cast<__m512i>(word));
+    } else {
+        static_assert(Out == RowPixels::Pixel8);
+        // As BM_Pixel8 keeps the top bits: blue 5-7, green 2-4, red 0-1.
+        const U16x32 byte = (reinterpret_cast<U16x32>(blue) & 0xE0) | ((reinterpret_cast<U16x32>(green) >> 3) & 0x1C) |
+                            (reinterpret_cast<U16x32>(red) >> 6);
+        _mm256_mask_storeu_epi8(dst + x, lanes, _mm512_cvtepi16_epi8(reinterpret_cast<__m512i>(byte)));
+    }
+}
+
+template <RowPixels Out>
+BM_TARGET_AVX512_VBMI void colourFromHsvWords(std::uint8_t* dst, const BytePlan& store, const std::uint8_t* src,
+                                              const BytePlan& load, std::int32_t width) noexcept {
+    const __m512i plans[4] = {_mm512_loadu_si512(load.wide.data()), _mm512_loadu_si512(load.wide.data() + 64),
+                              _mm512_loadu_si512(store.wide.data()), _mm512_loadu_si512(store.wide.data() + 64)};
+    std::int32_t x = 0;
+    for (; x + 32 <= width; x += 32) colourFromHsvRound<Out>(dst, store, src, load, plans, x, 32);
+    if (x < width) colourFromHsvRound<Out>(dst, store, src, load, plans, x, width - x);
+}
+
+}  // namespace
+
 bool hasAvx512Vbmi() noexcept {
     static const bool has = hasAvx512() && __builtin_cpu_supports("avx512vbmi");
     return has;
@@ -323,29 +399,18 @@ BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePla
     const auto write = [&](std::int32_t at, __m512i v) BM_TARGET_AVX512_VBMI {
         _mm512_mask_storeu_epi8(dst + at * out, storeMask, _mm512_permutexvar_epi8(storeIndex, v));
     };
-    std::int32_t x = 0;
-    if (toHsv) {
-        for (; x + 16 <= width; x += 16) write(x, hsvaOfBgra(read(x)));
-    } else {
-        for (; x + 32 <= width; x += 32) {
-            __m512i first = read(x);
-            __m512i second = read(x + 16);
-            bgraOfHsva(first, second);
-            write(x, first);
-            write(x + 16, second);
-        }
+    if (!toHsv) {
+        colourFromHsvWords<RowPixels::Bytes>(dst, store, src, load, width);
+        return;
     }
+    std::int32_t x = 0;
+    for (; x + 16 <= width; x += 16) write(x, hsvaOfBgra(read(x)));
     for (; x < width; ++x) convertPixelByPlans(dst + x * out, store, src + x * in, load, toHsv);
 }
 
 namespace {
 
 using U32x16 = std::uint32_t __attribute__((vector_size(64)));
-
-// The low n bits set, for 0 <= n <= 64.
-[[nodiscard]] constexpr std::uint64_t lowBits(int n) noexcept {
-    return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-}
 
 // Pixels at..at+n (n <= 16) of a row as four-byte pixels, B, G, R, A or H, S, V, A from the
 // low byte up; lanes past n hold what zero bytes give. The fields widen as BM_ColorFromBgra16 and friends do.
@@ -460,6 +525,14 @@ void convertLanesFrom(std::uint8_t* dst, const RowLayout& store, const std::uint
 
 void convertByLayoutsAvx512(std::uint8_t* dst, const RowLayout& store, const std::uint8_t* src, const RowLayout& load,
                             RowStep step, std::int32_t width) noexcept {
+    if (step == RowStep::ToColour && load.pixels == RowPixels::Bytes) {
+        switch (store.pixels) {
+        case RowPixels::Bytes: colourFromHsvWords<RowPixels::Bytes>(dst, store.plan, src, load.plan, width); return;
+        case RowPixels::Bgra16: colourFromHsvWords<RowPixels::Bgra16>(dst, store.plan, src, load.plan, width); return;
+        case RowPixels::Argb16: colourFromHsvWords<RowPixels::Argb16>(dst, store.plan, src, load.plan, width); return;
+        case RowPixels::Pixel8: colourFromHsvWords<RowPixels::Pixel8>(dst, store.plan, src, load.plan, width); return;
+        }
+    }
     switch (load.pixels) {
     case RowPixels::Bytes: convertLanesFrom<RowPixels::Bytes>(dst, store, src, load, step, width); break;
     case RowPixels::Bgra16: convertLanesFrom<RowPixels::Bgra16>(dst, store, src, load, step, width); break;

@@ -17,8 +17,15 @@ namespace bitmap_detail {
 // pixels (3 or 4 bytes each) giving each of B, G, R, A or H, S, V, A, with fill OR-ed into
 // every four-byte pixel (an opaque alpha for a source with none); for a store, the byte of the
 // four-byte pixels giving each byte of the destination pixels.
+//
+// The wide plan moves thirty-two pixels (two 64-byte registers) in 16-bit lanes. For a load,
+// its first half gives the bytes of the words B | G << 8 (H | S << 8), its second half those of
+// R | A << 8 (V | A << 8), each from the 128 source bytes; fill's top half is OR-ed into the
+// second words. For a store, its halves give the destination's bytes 0-63 and 64-127 from the
+// 128 bytes of those two word registers.
 struct BytePlan {
     std::array<std::uint8_t, 64> index{};
+    std::array<std::uint8_t, 128> wide{};
     std::uint32_t fill = 0;
     int pixelBytes = 4;
 };

@@ -407,6 +407,10 @@ template <class P>
             plan.index[static_cast<std::size_t>(4 * i + j)] =
                 static_cast<std::uint8_t>(i * plan.pixelBytes + (at[static_cast<std::size_t>(j)] < 0 ? 0 : at[static_cast<std::size_t>(j)]));
     plan.fill = at[3] < 0 ? 0xFF000000u : 0u;
+    for (int i = 0; i < 32; ++i)
+        for (int k = 0; k < 4; ++k)
+            plan.wide[static_cast<std::size_t>(64 * (k / 2) + 2 * i + k % 2)] =
+                static_cast<std::uint8_t>(i * plan.pixelBytes + (at[static_cast<std::size_t>(k)] < 0 ? 0 : at[static_cast<std::size_t>(k)]));
     return plan;
 }
 
@@ -421,6 +425,13 @@ template <class P>
         int k = 0;
         while (at[static_cast<std::size_t>(k)] != j) ++k;
         plan.index[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(4 * i + k);
+    }
+    for (int byte = 0; byte < 32 * plan.pixelBytes; ++byte) {
+        const int i = byte / plan.pixelBytes;
+        const int j = byte % plan.pixelBytes;
+        int k = 0;
+        while (at[static_cast<std::size_t>(k)] != j) ++k;
+        plan.wide[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(64 * (k / 2) + 2 * i + k % 2);
     }
     return plan;
 }

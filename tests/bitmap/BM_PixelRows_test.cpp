@@ -240,6 +240,11 @@ TEST(BM_PixelRows, HsvKernelsMatchThePerPixelRulesOnEveryValue) {
         SCOPED_TRACE("AVX-512");
         expectHsvKernelsMatchTheRules(bitmap_detail::hsvaFromBgra32Avx512, bitmap_detail::bgra32FromHsvaAvx512);
     }
+    if (bitmap_detail::hasAvx512Vbmi()) {
+        SCOPED_TRACE("AVX-512 rows of Hsva32 and Bgra32");
+        expectHsvKernelsMatchTheRules(bitmap_detail::convertRow<BM_PixelHsva32, BM_PixelBgra32>,
+                                      bitmap_detail::convertRow<BM_PixelBgra32, BM_PixelHsva32>);
+    }
 #endif
 }
 
