@@ -264,6 +264,58 @@ BM_TARGET_AVX512_INLINE void bgraOfHsva(__m512i& first, __m512i& second) noexcep
     second = _mm512_unpackhi_epi16(blueGreen, redAlpha);
 }
 
+// Colour to HSV on sixteen pixels, as hsvaOfBgra, with no conversion between integers and
+// floats: pixel i's blue, green and red are the bytes of raw that byte 4i of pickB, pickG and
+// pickR name, each put into the low byte of the float 2^23 (the float 2^23 + channel, whose
+// maximum, minimum and differences are exact), and its alpha byte 3 of lane i of alpha. The
+// hue and saturation come out as the floats 1.5 * 2^23 + floor(quotient): rounding to a whole
+// number at that size, of a quotient lowered by a half, floors it, and the low byte is the
+// value modulo 256. The lanes' bytes are then picked into H, S, V, A.
+BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfPicked(__m512i raw, __m512i pickB, __m512i pickG, __m512i pickR,
+                                                  __m512i alpha) noexcept {
+    constexpr __mmask64 kLowBytes = 0x1111111111111111ull;
+    const __m512i twoTo23 = _mm512_set1_epi32(0x4B000000);
+    const __m512 oneF = _mm512_set1_ps(1.0f);
+    const __m512 b = _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickB, raw));
+    const __m512 g = _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickG, raw));
+    const __m512 r = _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickR, raw));
+    const __m512 maxC = _mm512_max_ps(_mm512_max_ps(r, g), b);
+    const __m512 minC = _mm512_min_ps(_mm512_min_ps(r, g), b);
+    // The sector of the largest channel, red before green before blue on ties.
+    const __mmask16 isR = _mm512_cmp_ps_mask(r, maxC, _CMP_EQ_OQ);
+    const __mmask16 isG = _mm512_mask_cmp_ps_mask(static_cast<__mmask16>(~isR), g, maxC, _CMP_EQ_OQ);
+    __m512 difference = _mm512_sub_ps(r, g);
+    difference = _mm512_mask_sub_ps(difference, isG, b, r);
+    difference = _mm512_mask_sub_ps(difference, isR, g, b);
+    // The bias of hsvaOfBgra less the half.
+    __m512 bias = _mm512_set1_ps(170.0f + 7.0f / 6.0f - 0.5f + 0x1p-12f);
+    bias = _mm512_mask_mov_ps(bias, isG, _mm512_set1_ps(85.0f + 5.0f / 6.0f - 0.5f + 0x1p-12f));
+    bias = _mm512_mask_mov_ps(bias, isR, _mm512_set1_ps(0x1p-12f));
+    const __m512 delta = _mm512_sub_ps(maxC, minC);
+    const __m512 whole = _mm512_set1_ps(0x1.8p23f);
+    // A grey has delta 0 and difference 0: a divisor of 1 then gives hue and saturation 0.
+    const __m512 perDelta = _mm512_mul_ps(difference, reciprocal512(_mm512_max_ps(delta, oneF)));
+    const __m512 hue = _mm512_add_round_ps(_mm512_fmadd_ps(perDelta, _mm512_set1_ps(256.0f / 6.0f), bias), whole,
+                                           _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m512 maxValue = _mm512_max_ps(_mm512_sub_ps(maxC, _mm512_set1_ps(0x1p23f)), oneF);
+    const __m512 saturation = _mm512_add_round_ps(
+        _mm512_fmadd_ps(_mm512_mul_ps(delta, _mm512_set1_ps(255.0f)), reciprocal512(maxValue),
+                        _mm512_set1_ps(0x1p-10f - 0.5f)),
+        whole, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    // Byte 0 of each lane of hue and saturation, byte 0 of the largest channel, alpha's byte 3.
+    const __m512i fromHueSaturation = _mm512_set1_epi32(0x00004000);
+    const __m512i fromValueAlpha = _mm512_set1_epi32(0x43000000);
+    // 4i in every byte of lane i.
+    const __m512i spread = _mm512_set_epi32(0x3C3C3C3C, 0x38383838, 0x34343434, 0x30303030, 0x2C2C2C2C, 0x28282828,
+                                            0x24242424, 0x20202020, 0x1C1C1C1C, 0x18181818, 0x14141414, 0x10101010,
+                                            0x0C0C0C0C, 0x08080808, 0x04040404, 0x00000000);
+    const __m512i hs = _mm512_permutex2var_epi8(_mm512_castps_si512(hue), _mm512_add_epi8(spread, fromHueSaturation),
+                                                _mm512_castps_si512(saturation));
+    const __m512i va = _mm512_permutex2var_epi8(_mm512_castps_si512(maxC), _mm512_add_epi8(spread, fromValueAlpha),
+                                                alpha);
+    return _mm512_mask_blend_epi16(0xAAAAAAAAu, hs, va);
+}
+
 // One pixel of any layout by the plans and the per-pixel rules: the ends of rows.
 void convertPixelByPlans(std::uint8_t* out, const BytePlan& store, const std::uint8_t* in, const BytePlan& load,
                          bool toHsv) noexcept {
@@ -392,10 +444,6 @@ BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePla
     const __mmask64 storeMask = byteMask(store.pixelBytes);
     const std::ptrdiff_t in = load.pixelBytes;
     const std::ptrdiff_t out = store.pixelBytes;
-    const auto read = [&](std::int32_t at) BM_TARGET_AVX512_VBMI {
-        return _mm512_or_si512(_mm512_permutexvar_epi8(loadIndex, _mm512_maskz_loadu_epi8(loadMask, src + at * in)),
-                               fill);
-    };
     const auto write = [&](std::int32_t at, __m512i v) BM_TARGET_AVX512_VBMI {
         _mm512_mask_storeu_epi8(dst + at * out, storeMask, _mm512_permutexvar_epi8(storeIndex, v));
     };
@@ -403,8 +451,16 @@ BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePla
         colourFromHsvWords<RowPixels::Bytes>(dst, store, src, load, width);
         return;
     }
+    // Byte j of each lane of the load plan, moved to byte 0, names the source byte of channel j.
+    const __m512i pickB = loadIndex;
+    const __m512i pickG = _mm512_srli_epi32(loadIndex, 8);
+    const __m512i pickR = _mm512_srli_epi32(loadIndex, 16);
     std::int32_t x = 0;
-    for (; x + 16 <= width; x += 16) write(x, hsvaOfBgra(read(x)));
+    for (; x + 16 <= width; x += 16) {
+        const __m512i raw = _mm512_maskz_loadu_epi8(loadMask, src + x * in);
+        const __m512i alpha = load.fill != 0 ? fill : _mm512_permutexvar_epi8(loadIndex, raw);
+        write(x, hsvaOfPicked(raw, pickB, pickG, pickR, alpha));
+    }
     for (; x < width; ++x) convertPixelByPlans(dst + x * out, store, src + x * in, load, toHsv);
 }
 
@@ -476,8 +532,11 @@ BM_TARGET_AVX512_VBMI_INLINE void convertRound(std::uint8_t* dst, const RowLayou
     __m512i first = readLanes<In>(src, x, firstCount, load.plan, loadIndex);
     __m512i second = readLanes<In>(src, x + 16, secondCount, load.plan, loadIndex);
     if constexpr (Step == RowStep::ToHsv) {
-        first = hsvaOfBgra(first);
-        second = hsvaOfBgra(second);
+        const __m512i pickB = _mm512_set_epi32(60, 56, 52, 48, 44, 40, 36, 32, 28, 24, 20, 16, 12, 8, 4, 0);
+        const __m512i pickG = _mm512_add_epi32(pickB, _mm512_set1_epi32(1));
+        const __m512i pickR = _mm512_add_epi32(pickB, _mm512_set1_epi32(2));
+        first = hsvaOfPicked(first, pickB, pickG, pickR, first);
+        second = hsvaOfPicked(second, pickB, pickG, pickR, second);
     } else if constexpr (Step == RowStep::ToColour) {
         bgraOfHsva(first, second);
     }
