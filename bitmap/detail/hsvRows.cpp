@@ -265,20 +265,14 @@ BM_TARGET_AVX512_INLINE void bgraOfHsva(__m512i& first, __m512i& second) noexcep
 }
 
 // Colour to HSV on sixteen pixels, as hsvaOfBgra, with no conversion between integers and
-// floats: pixel i's blue, green and red are the bytes of raw that byte 4i of pickB, pickG and
-// pickR name, each put into the low byte of the float 2^23 (the float 2^23 + channel, whose
-// maximum, minimum and differences are exact), and its alpha byte 3 of lane i of alpha. The
+// floats: pixel i's blue, green and red come as the floats 2^23 + channel (the channel in the
+// low byte of 2^23's bits), whose maximum, minimum and differences are exact, and its alpha
+// as byte 3 of lane i of alpha. The
 // hue and saturation come out as the floats 1.5 * 2^23 + floor(quotient): rounding to a whole
 // number at that size, of a quotient lowered by a half, floors it, and the low byte is the
 // value modulo 256. The lanes' bytes are then picked into H, S, V, A.
-BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfPicked(__m512i raw, __m512i pickB, __m512i pickG, __m512i pickR,
-                                                  __m512i alpha) noexcept {
-    constexpr __mmask64 kLowBytes = 0x1111111111111111ull;
-    const __m512i twoTo23 = _mm512_set1_epi32(0x4B000000);
+BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfChannels(__m512 b, __m512 g, __m512 r, __m512i alpha) noexcept {
     const __m512 oneF = _mm512_set1_ps(1.0f);
-    const __m512 b = _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickB, raw));
-    const __m512 g = _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickG, raw));
-    const __m512 r = _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickR, raw));
     const __m512 maxC = _mm512_max_ps(_mm512_max_ps(r, g), b);
     const __m512 minC = _mm512_min_ps(_mm512_min_ps(r, g), b);
     // The sector of the largest channel, red before green before blue on ties.
@@ -314,6 +308,16 @@ BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfPicked(__m512i raw, __m512i pickB, __
     const __m512i va = _mm512_permutex2var_epi8(_mm512_castps_si512(maxC), _mm512_add_epi8(spread, fromValueAlpha),
                                                 alpha);
     return _mm512_mask_blend_epi16(0xAAAAAAAAu, hs, va);
+}
+
+// Pixel i's blue, green and red the bytes of raw that byte 4i of pickB, pickG and pickR name.
+BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfPicked(__m512i raw, __m512i pickB, __m512i pickG, __m512i pickR,
+                                                  __m512i alpha) noexcept {
+    constexpr __mmask64 kLowBytes = 0x1111111111111111ull;
+    const __m512i twoTo23 = _mm512_set1_epi32(0x4B000000);
+    return hsvaOfChannels(_mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickB, raw)),
+                          _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickG, raw)),
+                          _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickR, raw)), alpha);
 }
 
 // One pixel of any layout by the plans and the per-pixel rules: the ends of rows.
@@ -523,12 +527,47 @@ BM_TARGET_AVX512_VBMI_INLINE void writeLanes(std::uint8_t* dst, std::int32_t at,
     }
 }
 
+// Colour to HSV on pixels at..at+n (n <= 16) of a 16-bit or Pixel8 row: the fields go straight
+// into the floats 2^23 + channel, widened as BM_ColorFromBgra16 and friends do.
+template <RowPixels In>
+BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfPackedLanes(const std::uint8_t* src, std::int32_t at, int n) noexcept {
+    constexpr int kSelectAOrC = 0xEA;  // (A & B) | C
+    const auto lanes = static_cast<__mmask16>(lowBits(n));
+    const __m512i twoTo23 = _mm512_set1_epi32(0x4B000000);
+    const auto channel = [&](__m512i shifted, int keep) BM_TARGET_AVX512_VBMI {
+        return _mm512_castsi512_ps(_mm512_ternarylogic_epi32(shifted, _mm512_set1_epi32(keep), twoTo23, kSelectAOrC));
+    };
+    if constexpr (In == RowPixels::Pixel8) {
+        const __m512i v = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(lanes, src + at));
+        return hsvaOfChannels(channel(v, 0xE0), channel(_mm512_slli_epi32(v, 3), 0xE0),
+                              channel(_mm512_slli_epi32(v, 6), 0xC0), _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
+    } else {
+        static_assert(In == RowPixels::Bgra16 || In == RowPixels::Argb16);
+        const __m512i w = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, src + static_cast<std::ptrdiff_t>(at) * 2));
+        if constexpr (In == RowPixels::Bgra16)
+            return hsvaOfChannels(channel(_mm512_srli_epi32(w, 7), 0xF8), channel(_mm512_srli_epi32(w, 2), 0xF8),
+                                  channel(_mm512_slli_epi32(w, 3), 0xF8),
+                                  _mm512_srai_epi32(_mm512_slli_epi32(w, 16), 31));
+        else
+            return hsvaOfChannels(channel(_mm512_srli_epi32(w, 8), 0xF8), channel(_mm512_srli_epi32(w, 3), 0xF8),
+                                  channel(_mm512_slli_epi32(w, 2), 0xF8),
+                                  _mm512_srai_epi32(_mm512_slli_epi32(w, 31), 31));
+    }
+}
+
 // Thirty-two pixels a round, as two vectors (the HSV-to-colour step takes them in pairs); the
 // last round reads and writes only the pixels left.
 template <RowPixels In, RowPixels Out, RowStep Step>
 BM_TARGET_AVX512_VBMI_INLINE void convertRound(std::uint8_t* dst, const RowLayout& store, const std::uint8_t* src,
                                                const RowLayout& load, __m512i loadIndex, __m512i storeIndex,
                                                std::int32_t x, int firstCount, int secondCount) noexcept {
+    if constexpr (Step == RowStep::ToHsv && In != RowPixels::Bytes) {
+        writeLanes<Out>(dst, x, firstCount, store.plan, storeIndex, hsvaOfPackedLanes<In>(src, x, firstCount));
+        if (secondCount > 0)
+            writeLanes<Out>(dst, x + 16, secondCount, store.plan, storeIndex,
+                            hsvaOfPackedLanes<In>(src, x + 16, secondCount));
+        return;
+    }
     __m512i first = readLanes<In>(src, x, firstCount, load.plan, loadIndex);
     __m512i second = readLanes<In>(src, x + 16, secondCount, load.plan, loadIndex);
     if constexpr (Step == RowStep::ToHsv) {

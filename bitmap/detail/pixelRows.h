@@ -671,6 +671,45 @@ __attribute__((target("sse4.1"))) void greyOfWordsSse41(std::uint8_t* dst, const
 }
 #endif
 
+// Three-byte pixels into grey levels: the level is the largest of a colour's three bytes, or an
+// HSV pixel's V byte. Thirty-two pixels a round with AVX-512 (VBMI), each byte picked from the
+// 96 source bytes by a two-register permutation; the row's end read and written masked.
+template <class D, class S>
+inline constexpr bool kTakesGreyOfTriples =
+    std::is_same_v<D, BM_PixelGray8> && (colorPixelBytes<S>() == 3 || std::is_same_v<S, BM_PixelHsv24>);
+
+#if BM_PIXEL_ROWS_SSSE3
+[[nodiscard]] constexpr std::uint64_t lowByteMask(int n) noexcept {
+    return n <= 0 ? 0 : n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+}
+
+template <class S>
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) void greyOfTriplesAvx512(
+    std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) noexcept {
+    alignas(64) static constexpr std::array<std::uint8_t, 192> kPicks = [] {
+        std::array<std::uint8_t, 192> picks{};
+        for (int k = 0; k < 3; ++k)
+            for (int i = 0; i < 32; ++i) picks[static_cast<std::size_t>(64 * k + i)] = static_cast<std::uint8_t>(3 * i + k);
+        return picks;
+    }();
+    const auto pick = [&](int k, __m512i low, __m512i high) __attribute__((target("avx512f,avx512bw,avx512vbmi"))) {
+        return _mm512_permutex2var_epi8(low, _mm512_load_si512(kPicks.data() + 64 * k), high);
+    };
+    for (std::int32_t x = 0; x < width; x += 32) {
+        const int n = width - x < 32 ? width - x : 32;
+        const std::uint8_t* p = src + static_cast<std::ptrdiff_t>(x) * 3;
+        const __m512i low = _mm512_maskz_loadu_epi8(lowByteMask(3 * n), p);
+        const __m512i high = _mm512_maskz_loadu_epi8(lowByteMask(3 * n - 64), p + 64);
+        __m512i level;
+        if constexpr (std::is_same_v<S, BM_PixelHsv24>)
+            level = pick(2, low, high);
+        else
+            level = _mm512_max_epu8(_mm512_max_epu8(pick(0, low, high), pick(1, low, high)), pick(2, low, high));
+        _mm512_mask_storeu_epi8(dst + x, lowByteMask(n), level);
+    }
+}
+#endif
+
 // Grey levels into the byte formats whose pixel holds the level in some bytes and a fixed
 // byte in the others: colour (level, level, level, opaque) and HSV (0, 0, level, opaque).
 template <class D, class S>
@@ -768,6 +807,12 @@ void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) 
             static constexpr RowLayout kLoad = rowLayoutOf<S>(true);
             static constexpr RowLayout kStore = rowLayoutOf<D>(false);
             convertByLayoutsAvx512(dst, kStore, src, kLoad, rowStepOf<D, S>(), width);
+            return;
+        }
+    }
+    if constexpr (kTakesGreyOfTriples<D, S>) {
+        if (hasAvx512Vbmi()) {
+            greyOfTriplesAvx512<S>(dst, src, width);
             return;
         }
     }
