@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 
@@ -136,6 +137,31 @@ public:
     DB_Archive& ReadDouble(double& value) { value = ReadDouble(); return *this; }
 
     // Eight bytes, low word first.
+    // A run of values in one step, for Store and Load functions that write or read several
+    // fields in a row: bool, char, the 16-, 32- and 64-bit integers, float and double, each
+    // as its own Write function stores it (a bool as one byte 0 or 1, a float or double as its
+    // bits), so the bytes are the same as writing them one by one; into a memory file with
+    // one bounds check and one position update. Reading takes the same types in the same
+    // order, a bool true for any non-zero byte; past the end it throws as the single reads do.
+    template <class... T>
+    DB_Archive& WriteValues(T... values) {
+        if (!m_memFile->TryAppendLittleEndianRun(BitsOf(values)...)) [[unlikely]]
+            (Put(BitsOf(values)), ...);
+        return *this;
+    }
+    template <class... T>
+    DB_Archive& ReadValues(T&... values) {
+        std::tuple<decltype(BitsOf(values))...> bits;
+        std::apply(
+            [&](auto&... each) {
+                if (!m_memFile->TryConsumeRun(each...)) [[unlikely]]
+                    ((each = Get<std::remove_reference_t<decltype(each)>>()), ...);
+            },
+            bits);
+        std::apply([&](const auto&... each) { ((values = FromBits<T>(each)), ...); }, bits);
+        return *this;
+    }
+
     DB_Archive& WriteUniqueId(const UT_UniqueId& id);
     [[nodiscard]] UT_UniqueId ReadUniqueId();
     DB_Archive& ReadUniqueId(UT_UniqueId& id) { id = ReadUniqueId(); return *this; }
@@ -270,6 +296,24 @@ private:
             return value;
         }
     }
+    // The unsigned bits each value travels as (see WriteValues) and the value back from them.
+    template <class T>
+    static auto BitsOf(T value) noexcept {
+        if constexpr (std::is_same_v<T, bool>) return static_cast<std::uint8_t>(value ? 1 : 0);
+        else if constexpr (std::is_same_v<T, float>) return std::bit_cast<std::uint32_t>(value);
+        else if constexpr (std::is_same_v<T, double>) return std::bit_cast<std::uint64_t>(value);
+        else {
+            static_assert(std::is_integral_v<T> && sizeof(T) <= 8);
+            return static_cast<std::make_unsigned_t<T>>(value);
+        }
+    }
+    template <class T, class U>
+    static T FromBits(U bits) noexcept {
+        if constexpr (std::is_same_v<T, bool>) return bits != 0;
+        else if constexpr (std::is_floating_point_v<T>) return std::bit_cast<T>(bits);
+        else return static_cast<T>(bits);
+    }
+
     // Integers only: floating-point values travel as their bits.
     template <class T>
     DB_Archive& Put(T value) {

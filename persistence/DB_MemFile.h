@@ -100,6 +100,32 @@ public:
         return true;
     }
 
+    // Runs of unsigned integers (DB_Archive::WriteValues and ReadValues): each value's bytes,
+    // least significant first, one after the other, with one bounds check and one position
+    // update for the whole run; false, touching nothing, when the run does not fit (append)
+    // or fewer bytes remain (consume).
+    template <class... U>
+    [[nodiscard]] bool TryAppendLittleEndianRun(U... values) noexcept {
+        static_assert((std::is_unsigned_v<U> && ...));
+        constexpr std::size_t kBytes = (sizeof(U) + ...);
+        if (!Fits(m_writeEnd, kBytes, m_capacityEnd)) [[unlikely]] return false;
+        std::uint8_t* to = m_writeEnd;
+        ((StoreValue(to, values), to += sizeof(U)), ...);
+        m_writeEnd += kBytes;
+        return true;
+    }
+    template <class... U>
+    [[nodiscard]] bool TryConsumeRun(U&... values) noexcept {
+        static_assert((std::is_unsigned_v<U> && ...));
+        constexpr std::size_t kBytes = (sizeof(U) + ...);
+        if (!Fits(m_readCursor, kBytes, m_writeEnd)) [[unlikely]] return false;
+        const std::uint8_t* from = m_readCursor;
+        ((std::memcpy(&values, from, sizeof(U)), from += sizeof(U)), ...);
+        if constexpr (std::endian::native == std::endian::big) ((values = byteReversed(values)), ...);
+        m_readCursor += kBytes;
+        return true;
+    }
+
     // Short texts: appends an int32 count (least significant byte first) and a run of at most
     // kShortRunBytes bytes in one step; false, touching nothing, when they do not fit or the
     // run is longer.
@@ -160,6 +186,14 @@ private:
         Chunk chunk;
         std::memcpy(&chunk, from, N);
         *reinterpret_cast<Chunk*>(to) = chunk;
+    }
+
+    template <class U>
+    static void StoreValue(std::uint8_t* to, U value) noexcept {
+        if constexpr (std::endian::native == std::endian::big) value = byteReversed(value);
+        using Chunk = ChunkOf<sizeof(U)>;
+        static_assert(sizeof(Chunk) == sizeof(U));
+        *reinterpret_cast<Chunk*>(to) = std::bit_cast<Chunk>(value);
     }
 
     template <class U>

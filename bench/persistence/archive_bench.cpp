@@ -71,14 +71,35 @@ std::vector<BenchShape>& Shapes(std::int64_t blockCount) {
 
 const UT_String kNames[2] = {u"Layer name 1", u"Colour pot 2"};
 
+// Runs: the record as one run of values (DB_Archive::WriteValues), the same bytes.
+template <bool Runs = false>
 void WriteRecord(DB_Archive& archive, std::int32_t block, std::int32_t r) {
+    if constexpr (Runs) {
+        archive.WriteValues(block + r, block * 0.25 + r, (r & 1) != 0, static_cast<std::int16_t>(r),
+                            static_cast<float>(r) * 0.5f, std::int64_t{block} << 20,
+                            static_cast<std::uint32_t>(block) ^ 0xA5A5A5A5u, static_cast<char>('a' + r));
+        return;
+    }
     archive.WriteInt32(block + r).WriteDouble(block * 0.25 + r).WriteBool((r & 1) != 0);
     archive.WriteInt16(static_cast<std::int16_t>(r)).WriteFloat(static_cast<float>(r) * 0.5f);
     archive.WriteInt64(std::int64_t{block} << 20).WriteUInt32(static_cast<std::uint32_t>(block) ^ 0xA5A5A5A5u);
     archive.WriteChar(static_cast<char>('a' + r));
 }
 
+template <bool Runs = false>
 std::int64_t ReadRecord(DB_Archive& archive) {
+    if constexpr (Runs) {
+        std::int32_t i = 0;
+        double d = 0;
+        bool b = false;
+        std::int16_t s = 0;
+        float f = 0;
+        std::int64_t l = 0;
+        std::uint32_t u = 0;
+        char c = 0;
+        archive.ReadValues(i, d, b, s, f, l, u, c);
+        return i + static_cast<std::int64_t>(d) + b + s + static_cast<std::int64_t>(f) + l + u + c;
+    }
     std::int64_t sum = archive.ReadInt32();
     sum += static_cast<std::int64_t>(archive.ReadDouble());
     sum += archive.ReadBool();
@@ -90,13 +111,15 @@ std::int64_t ReadRecord(DB_Archive& archive) {
     return sum;
 }
 
+template <bool Runs = false>
 void WriteStream(DB_MemFile& file, std::int64_t blockCount) {
     DB_Archive archive(&file, true);
     std::vector<BenchShape>& shapes = Shapes(blockCount);
     for (std::int64_t block = 0; block < blockCount; ++block) {
         const auto b = static_cast<std::int32_t>(block);
-        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) WriteRecord(archive, b, r);
-        archive.WriteInt32(b).WriteDouble(b * 0.5).WriteInt32(-b).WriteDouble(b * 2.0);
+        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) WriteRecord<Runs>(archive, b, r);
+        if constexpr (Runs) archive.WriteValues(b, b * 0.5, -b, b * 2.0);
+        else archive.WriteInt32(b).WriteDouble(b * 0.5).WriteInt32(-b).WriteDouble(b * 2.0);
         archive.WriteString(kNames[0]).WriteString(kNames[1]);
         archive.WriteSharedRef(&shapes[static_cast<std::size_t>(block)]);
         archive.WriteSharedRef(block == 0 ? nullptr : &shapes[static_cast<std::size_t>(block - 1)]);
@@ -105,17 +128,27 @@ void WriteStream(DB_MemFile& file, std::int64_t blockCount) {
 
 // Reads the stream back; the new objects go to `objects`. Returns a checksum to keep the
 // reads alive.
+template <bool Runs = false>
 std::int64_t ReadStream(DB_MemFile& file, std::int64_t blockCount,
                         std::vector<std::unique_ptr<CPersistentObjBase>>& objects) {
     DB_Archive archive(&file, true);
     std::int64_t sum = 0;
     UT_String text;
     for (std::int64_t block = 0; block < blockCount; ++block) {
-        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) sum += ReadRecord(archive);
-        sum += archive.ReadInt32();
-        sum += static_cast<std::int64_t>(archive.ReadDouble());
-        sum += archive.ReadInt32();
-        sum += static_cast<std::int64_t>(archive.ReadDouble());
+        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) sum += ReadRecord<Runs>(archive);
+        if constexpr (Runs) {
+            std::int32_t i = 0;
+            std::int32_t j = 0;
+            double d = 0;
+            double e = 0;
+            archive.ReadValues(i, d, j, e);
+            sum += i + static_cast<std::int64_t>(d) + j + static_cast<std::int64_t>(e);
+        } else {
+            sum += archive.ReadInt32();
+            sum += static_cast<std::int64_t>(archive.ReadDouble());
+            sum += archive.ReadInt32();
+            sum += static_cast<std::int64_t>(archive.ReadDouble());
+        }
         archive.ReadString(text);
         sum += static_cast<std::int64_t>(text.size());
         archive.ReadString(text);
@@ -179,19 +212,30 @@ private:
 
 // Into one memory file emptied between iterations: the archive's own cost. The argument is
 // the number of values.
-void BM_ArchiveWrite(benchmark::State& state) {
+// Runs: the Store functions' fields written as runs of values (the same bytes, checked here).
+template <bool Runs>
+void ArchiveWrite(benchmark::State& state) {
     KeepFreedMemory();
     Register();
     const std::int64_t values = state.range(0);
     const std::int64_t blocks = BlockCount(values);
     DB_MemFile file;
-    WriteStream(file, blocks);
+    WriteStream<Runs>(file, blocks);
+    if constexpr (Runs) {
+        DB_MemFile single;
+        WriteStream(single, blocks);
+        if (single.GetSize() != file.GetSize() ||
+            std::memcmp(single.GetData(), file.GetData(), static_cast<std::size_t>(file.GetSize())) != 0) {
+            state.SkipWithError("runs wrote other bytes");
+            return;
+        }
+    }
     InterleavedMemcpy baseline(StreamSize(values));
     Clock::duration archiveTime{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         file.Clear();
-        WriteStream(file, blocks);
+        WriteStream<Runs>(file, blocks);
         benchmark::DoNotOptimize(file.GetData());
         archiveTime += Clock::now() - start;
         state.PauseTiming();
@@ -203,7 +247,8 @@ void BM_ArchiveWrite(benchmark::State& state) {
     baseline.Report(state, archiveTime);
 }
 
-void BM_ArchiveRead(benchmark::State& state) {
+template <bool Runs>
+void ArchiveRead(benchmark::State& state) {
     KeepFreedMemory();
     Register();
     const std::int64_t values = state.range(0);
@@ -217,7 +262,7 @@ void BM_ArchiveRead(benchmark::State& state) {
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         file.Rewind();
-        benchmark::DoNotOptimize(ReadStream(file, blocks, objects));
+        benchmark::DoNotOptimize(ReadStream<Runs>(file, blocks, objects));
         archiveTime += Clock::now() - start;
         state.PauseTiming();
         objects.clear();
@@ -227,6 +272,11 @@ void BM_ArchiveRead(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * StreamSize(values));
     baseline.Report(state, archiveTime);
 }
+
+void BM_ArchiveWrite(benchmark::State& state) { ArchiveWrite<false>(state); }
+void BM_ArchiveRead(benchmark::State& state) { ArchiveRead<false>(state); }
+void BM_ArchiveWriteRuns(benchmark::State& state) { ArchiveWrite<true>(state); }
+void BM_ArchiveReadRuns(benchmark::State& state) { ArchiveRead<true>(state); }
 
 // The baseline: the same number of bytes copied by memcpy between two buffers.
 void BM_MemcpySameBytes(benchmark::State& state) {
@@ -545,6 +595,8 @@ void ValueCounts(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_ArchiveWrite)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveRead)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveWriteRuns)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveReadRuns)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySameBytes)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveWriteNewFile)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySameBytesFreshTarget)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);

@@ -474,3 +474,77 @@ TEST(DB_Archive, AnArchiveWithoutAStreamRefusesEveryValue) {
         EXPECT_THROW((void)archive.ReadString(), DB_Exception);
     }
 }
+
+// A run of values is the same bytes as the values one by one, wherever the run meets the end
+// of the memory buffer and into any stream; it reads back as a run or value by value, and a
+// run reaching past the end throws as the single reads do.
+TEST(DB_Archive, RunsOfValuesAreTheBytesOfTheSingleValues) {
+    for (std::size_t leadIn = 4060; leadIn <= 4096; ++leadIn) {
+        SCOPED_TRACE(leadIn);
+        const Bytes filler(leadIn, 0x11);
+        DB_MemFile singles;
+        DB_MemFile runs;
+        RecordingStream recording;
+        {
+            DB_Archive out(&singles, true);
+            out.WriteBytes(filler.data(), filler.size());
+            out.WriteBool(true).WriteChar('A').WriteInt16(-300).WriteUInt16(0xBEEF).WriteInt32(-5);
+            out.WriteUInt32(0xDEADBEEFu).WriteInt64(-0x0102030405060708LL).WriteFloat(-2.5f).WriteDouble(3.75);
+            out.WriteChar(static_cast<unsigned char>(0xFE)).WriteBool(false);
+        }
+        for (DB_Stream* stream : {static_cast<DB_Stream*>(&runs), static_cast<DB_Stream*>(&recording)}) {
+            DB_Archive out(stream, true);
+            out.WriteBytes(filler.data(), filler.size());
+            out.WriteValues(true, 'A', std::int16_t{-300}, std::uint16_t{0xBEEF}, std::int32_t{-5});
+            out.WriteValues(0xDEADBEEFu, std::int64_t{-0x0102030405060708LL}, -2.5f, 3.75,
+                            static_cast<unsigned char>(0xFE), false);
+        }
+        ASSERT_EQ(BytesOf(runs), BytesOf(singles));
+        ASSERT_EQ(recording.m_bytes, BytesOf(singles));
+
+        for (DB_Stream* stream : {static_cast<DB_Stream*>(&runs), static_cast<DB_Stream*>(&recording)}) {
+            DB_Archive in(stream, true);
+            Bytes lead(leadIn);
+            in.ReadBytes(lead.data(), lead.size());
+            bool b = false;
+            char c = 0;
+            std::int16_t s = 0;
+            std::uint16_t us = 0;
+            std::int32_t i = 0;
+            std::uint32_t ui = 0;
+            std::int64_t l = 0;
+            float f = 0;
+            double d = 0;
+            unsigned char uc = 0;
+            bool last = true;
+            in.ReadValues(b, c, s, us, i).ReadValues(ui, l, f, d, uc, last);
+            EXPECT_TRUE(b);
+            EXPECT_EQ(c, 'A');
+            EXPECT_EQ(s, -300);
+            EXPECT_EQ(us, 0xBEEF);
+            EXPECT_EQ(i, -5);
+            EXPECT_EQ(ui, 0xDEADBEEFu);
+            EXPECT_EQ(l, -0x0102030405060708LL);
+            EXPECT_EQ(f, -2.5f);
+            EXPECT_EQ(d, 3.75);
+            EXPECT_EQ(uc, 0xFE);
+            EXPECT_FALSE(last);
+            EXPECT_THROW(in.ReadValues(i), DB_Exception);
+        }
+    }
+    // Any non-zero byte reads as true; a run of which only part remains throws.
+    DB_MemFile file;
+    Fill(file, Bytes{7, 1, 2, 3});
+    DB_Archive in(&file, true);
+    bool b = false;
+    std::int32_t i = 0;
+    EXPECT_THROW(in.ReadValues(b, i), DB_Exception);
+    file.Rewind();
+    DB_Archive again(&file, true);
+    std::int16_t s = 0;
+    again.ReadValues(b, s);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(s, 0x0201);
+    DB_Archive none;
+    EXPECT_THROW(none.WriteValues(1, 2.0), DB_Exception);
+}
