@@ -188,12 +188,13 @@ void DB_Archive::CheckAvailable(std::uint64_t byteCount) {
 // ---- Texts
 
 DB_Archive& DB_Archive::WriteUniqueId(const UT_UniqueId& id) {
-    return WriteUInt32(id.GetLowWord()).WriteUInt32(id.GetHighWord());
+    return WriteValues(id.GetLowWord(), id.GetHighWord());
 }
 
 UT_UniqueId DB_Archive::ReadUniqueId() {
-    const std::uint32_t low = ReadUInt32();
-    const std::uint32_t high = ReadUInt32();
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    ReadValues(low, high);
     return UT_UniqueId(high, low);
 }
 
@@ -327,15 +328,13 @@ std::unique_ptr<CPersistentObjBase> DB_Archive::ReadNewObject() {
 
 bool DB_Archive::WriteSharedRef(CPersistentObjBase* object) {
     if (const std::optional<std::int32_t> index = m_objects.FindIndex(object)) {
-        WriteUInt16(kKnownObjectFlag);
-        WriteInt32(*index);
+        WriteValues(std::uint16_t{kKnownObjectFlag}, std::int32_t{*index});
         return true;
     }
     // Checked before the flag, so that an unregistered object leaves no half reference.
     std::uint16_t id = 0;
     if (!FindTypeId(*object, id)) return false;
-    WriteUInt16(kNewObjectFlag);
-    WriteUInt16(id);
+    WriteValues(std::uint16_t{kNewObjectFlag}, id);
     object->Store(*this);
     m_objects.Add(object);
     return true;
