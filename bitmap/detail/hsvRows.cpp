@@ -543,7 +543,8 @@ BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfPackedLanes(const std::uint8_t* src, 
                               channel(_mm512_slli_epi32(v, 6), 0xC0), _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
     } else {
         static_assert(In == RowPixels::Bgra16 || In == RowPixels::Argb16);
-        const __m512i w = _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, src + static_cast<std::ptrdiff_t>(at) * 2));
+        const __m512i w =
+            _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, src + static_cast<std::ptrdiff_t>(at) * 2));
         if constexpr (In == RowPixels::Bgra16)
             return hsvaOfChannels(channel(_mm512_srli_epi32(w, 7), 0xF8), channel(_mm512_srli_epi32(w, 2), 0xF8),
                                   channel(_mm512_slli_epi32(w, 3), 0xF8),

@@ -58,7 +58,8 @@ enum class RowStep : std::uint8_t { None, ToHsv, ToColour };
 
 #if defined(__x86_64__) || defined(__i386__)
 // One pass for any pair of layouts: sixteen pixels read into B, G, R, A (or H, S, V, A) words,
-// the step, and written, the ends of rows by masked loads and stores; only when
+// the step, and written, the ends of rows by masked loads and stores (HSV to colour: thirty-two
+// pixels in 16-bit lanes; colour to HSV: the channels straight into floats); only when
 // hasAvx512Vbmi() holds. The bytes are those of the per-pixel rules.
 void convertByLayoutsAvx512(std::uint8_t* dst, const RowLayout& store, const std::uint8_t* src, const RowLayout& load,
                             RowStep step, std::int32_t width) noexcept;

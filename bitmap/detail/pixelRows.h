@@ -689,7 +689,8 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) void greyOfTripl
     alignas(64) static constexpr std::array<std::uint8_t, 192> kPicks = [] {
         std::array<std::uint8_t, 192> picks{};
         for (int k = 0; k < 3; ++k)
-            for (int i = 0; i < 32; ++i) picks[static_cast<std::size_t>(64 * k + i)] = static_cast<std::uint8_t>(3 * i + k);
+            for (int i = 0; i < 32; ++i)
+                picks[static_cast<std::size_t>(64 * k + i)] = static_cast<std::uint8_t>(3 * i + k);
         return picks;
     }();
     const auto pick = [&](int k, __m512i low, __m512i high) __attribute__((target("avx512f,avx512bw,avx512vbmi"))) {
