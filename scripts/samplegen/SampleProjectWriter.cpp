@@ -22,10 +22,12 @@
 #include "functions/C3DInterpolation.h"
 
 #include "platform/PL_FileSpec.h"
+#include "platform/UT_Coordinate.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_MessageHandlerScope.h"
 #include "platform/UT_StringUtils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <memory>
@@ -35,12 +37,16 @@
 namespace SampleProject {
 namespace {
 
-// Model units: the camera frame is centred on the origin, y upwards.
-constexpr double kGroundY = -110.0;       // the top edge of the ground
-constexpr double kBounceHeight = 190.0;   // from the ground to the top of a bounce
-constexpr double kBallRadius = 38.0;
-constexpr float kOutlineWidth = 3.0F;
-constexpr int kOutlinePoints = 48;        // corners of a ball's outline
+// World units: the camera frame is centred on the origin, y upwards, and its width is the
+// standard field (5000 units; 3750 high for the default 4:3 camera).
+constexpr double kGroundY = -1100.0;       // the top edge of the ground
+constexpr double kBounceHeight = 1900.0;   // from the ground to the lowest point at the top of a bounce
+constexpr double kBallRadius = 380.0;
+constexpr float kOutlineWidth = 24.0F;
+constexpr float kGroundOutlineWidth = 16.0F;
+constexpr double kGroundMargin = 400.0;    // the ground reaches this far beyond the frame's sides
+constexpr double kGroundDepth = 2500.0;    // and this far below it, for views taller than the camera
+constexpr int kOutlinePoints = 48;         // corners of a ball's outline
 // The line kind of a brush line, and the layer kind the brush draws into.
 constexpr std::uint8_t kLineKind = 4;
 constexpr std::int16_t kBrushLayerKind = 0;
@@ -126,12 +132,14 @@ GR_ColoredBezierPath2d BallOutline(std::int32_t drawing, const Colors& colors) {
 
 void AddGround(CDopeSheetObj& scene, const CAnimationSetObj& project, const Colors& colors) {
     auto level = AS_VectorGraphicLevelObj::Create(kGroundName, scene.NewLevelId());
-    const double halfWidth = project.GetCameraWidth() / 2.0 + 40.0;
-    const double bottom = -project.GetCameraHeight() / 2.0 - 40.0;
+    const double halfWidth = UT_Coordinate::kStandardFieldWidth / 2.0 + kGroundMargin;
+    const double bottom = -UT_Coordinate::kStandardFieldWidth / 2.0 * project.GetCameraHeight() /
+                              std::max(1, project.GetCameraWidth()) -
+                          kGroundDepth;
     const std::vector<GR_Point2d> corners{{-halfWidth, bottom}, {halfWidth, bottom}, {halfWidth, kGroundY},
                                           {-halfWidth, kGroundY}};
     AS_DopeSheetDrawingObj* drawing = level->NewDrawingNamed(u"1");
-    drawing->SetDrawing(DrawingOf(FilledOutline(corners, colors.ground, colors.outline, 2.0F)));
+    drawing->SetDrawing(DrawingOf(FilledOutline(corners, colors.ground, colors.outline, kGroundOutlineWidth)));
     level->SetCells(drawing->GetId(), 0, kFrameCount);
     (void)scene.AddLevel(std::move(level));
 }

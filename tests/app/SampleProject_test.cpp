@@ -129,10 +129,10 @@ TEST_F(SampleProjectTest, TheGeneratedSampleOpensAsABallBouncingOnItsPegOverTheG
     C3DFunction* path = peg->GetMotionPath();
     ASSERT_NE(path, nullptr);
     const double contact = path->Evaluate(6).y;
-    EXPECT_NEAR(contact, groundBox.GetYMax(), 2.0);
+    EXPECT_NEAR(contact, groundBox.GetYMax(), 20.0);
     for (std::int32_t frame = 0; frame < SampleProject::kFrameCount; ++frame)
         EXPECT_NEAR(path->Evaluate(frame).y - contact, SampleProject::HeightAt(frame), 1e-3) << frame;
-    EXPECT_GT(SampleProject::HeightAt(0), 100.0);
+    EXPECT_GT(SampleProject::HeightAt(0), 1000.0);
     EXPECT_EQ(SampleProject::HeightAt(6), 0.0);
     EXPECT_EQ(SampleProject::HeightAt(18), 0.0);
 
@@ -149,7 +149,7 @@ TEST_F(SampleProjectTest, TheGeneratedSampleOpensAsABallBouncingOnItsPegOverTheG
         EXPECT_EQ(drawing->GetName(), row.drawing) << row.frame;
         EXPECT_TRUE(HasFilledRegion(ball->GetContentAtFrame(row.frame))) << row.frame;
         // Every shape stands on the peg's origin.
-        EXPECT_NEAR(ball->GetDrawingBox(row.frame).GetYMin(), 0.0, 2.0) << row.frame;
+        EXPECT_NEAR(ball->GetDrawingBox(row.frame).GetYMin(), 0.0, 20.0) << row.frame;
     }
     const GR_BoundingBox round = ball->GetDrawingBox(0);
     const GR_BoundingBox squash = ball->GetDrawingBox(6);
