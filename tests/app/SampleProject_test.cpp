@@ -24,6 +24,8 @@
 
 #include "tests/support/MessageRecorder.h"
 
+#include <QtCore/QString>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -169,11 +171,20 @@ TEST_F(SampleProjectTest, TheCommittedSampleShowsWhatTheGeneratorMakes) {
     UT_String error;
     ASSERT_TRUE(SampleProject::Write(AppTestWorld::Text(target), error)) << U8(error);
 
+    // A copy of its own: the run may have unpacked the committed file before, for another test.
+    const std::filesystem::path copy = world.Path() / "committed" / "Bouncing_ball_sample.zvp";
+    std::filesystem::create_directories(copy.parent_path());
+    std::filesystem::copy_file(QString::fromStdU16String(committed).toStdString(), copy);
+
     std::string descriptions[2];
-    const UT_String paths[2] = {committed, AppTestWorld::Text(target)};
+    const UT_String paths[2] = {AppTestWorld::Text(copy), AppTestWorld::Text(target)};
     for (int i = 0; i < 2; ++i) {
         JyxDocument document(nullptr);
-        document.OpenProject(paths[i]);
+        try {
+            document.OpenProject(paths[i]);
+        } catch (const std::exception& failure) {
+            FAIL() << U8(paths[i]) << ": " << failure.what();
+        }
         ASSERT_NE(document.GetAnimationSet(), nullptr);
         ASSERT_EQ(document.GetAnimationSet()->GetSceneOrder().size(), 1U);
         descriptions[i] = Describe(*document.GetAnimationSet()->GetCurrentScene());
