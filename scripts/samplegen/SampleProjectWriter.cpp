@@ -7,7 +7,7 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/document/JyxDocument.h"
-#include "scene/document/JyxDocumentHost.h"
+#include "sound/MMX_DocumentHost.h"
 
 #include "drawing/GR_Color.h"
 #include "drawing/GR_ColoredBezierPath2d.h"
@@ -51,19 +51,22 @@ constexpr int kOutlinePoints = 48;         // corners of a ball's outline
 constexpr std::uint8_t kLineKind = 4;
 constexpr std::int16_t kBrushLayerKind = 0;
 
-// The save dialog, answered with the one path; messages are kept, not shown.
-class SampleHost : public JyxDocumentHost {
+// The program's document host (it draws the project's thumbnail) with the save dialog
+// answered by the one path and no wait cursor.
+class SampleHost : public MMX_DocumentHost {
 public:
     explicit SampleHost(UT_String path) : m_path(std::move(path)) {}
     PL_FileSpec GetSaveFileName(const UT_String&, const UT_String&, const UT_String&, const UT_String&,
                                 const UT_String&, const UT_String&) override {
         return PL_FileSpec(m_path);
     }
+    void SetWaitCursor(bool /*shown*/) override {}
 
 private:
     UT_String m_path;
 };
 
+// Messages of the save are kept for the error text, not shown.
 class MessageKeeper : public UT_MessageHandler {
 public:
     int ShowMessage(UT_MessageKind, const UT_String&, const UT_String& text, const UT_String&, const UT_String&,

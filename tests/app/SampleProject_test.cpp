@@ -25,6 +25,7 @@
 #include "tests/support/MessageRecorder.h"
 
 #include <QtCore/QString>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,10 @@ TEST_F(SampleProjectTest, TheGeneratedSampleOpensAsABallBouncingOnItsPegOverTheG
     CAnimationSetObj* project = document.GetAnimationSet();
     ASSERT_NE(project, nullptr);
     EXPECT_EQ(project->GetName(), u"Bouncing_ball_sample");
+    // The project file carries a picture of the first frame.
+    const QImage thumbnail(QString::fromStdU16String(document.GetPrjFile().GetThumbnailPath()));
+    ASSERT_FALSE(thumbnail.isNull());
+    EXPECT_NE(thumbnail.pixel(thumbnail.width() / 2, thumbnail.height() - 2), qRgb(255, 255, 255));  // the ground
     EXPECT_FALSE(project->IsModified());
     CDopeSheetObj* scene = project->GetCurrentScene();
     ASSERT_NE(scene, nullptr);
