@@ -583,6 +583,7 @@ void JyxApplication::BuildLayout() {
         m_loopSetByLayout = true;
     }
     ReloadOnionSkinSettings();
+    CreateArtLibraryPanel();
     WirePanels();
     ApplyAppearance();
     BuildMenuBar();

@@ -614,4 +614,15 @@ private:
     std::size_t m_inspirationPosition = 0;
     MoviePlayer m_moviePlayer;
     // ---- end of background image import and the inspiration movies ----
+
+    // ---- the art library (JyxApplication_Library.cpp) ----
+public:
+    // Replaces the art library panel by a new one bound to the current document's project;
+    // the panel has no parent until the layout places it.
+    void CreateArtLibraryPanel();
+public slots:
+    // Runs the art library's organizer modally over the main window; the organizer applies
+    // its own changes.
+    void OnOpenLibraryOrganizer();
+    // ---- end of the art library ----
 };

@@ -67,7 +67,7 @@ void JyxApplication::FollowSceneSwitch() {
     const DT_DrawingToolManager* drawingTools = GetDrawingToolManager();
     CCanvasViewInterface* view = drawingTools != nullptr ? drawingTools->GetCanvasView() : nullptr;
     GR_GraphicOps* context = view != nullptr ? view->GetGraphicOps() : nullptr;
-    if (scene != nullptr && context != nullptr) (void)context->SetPaletteList(scene->GetPaletteList(), context->GetPaletteContext());
+    if (scene != nullptr && context != nullptr) (void)context->SetPaletteList(scene->GetPaletteList(), scene->GetNumber());
 }
 
 void JyxApplication::ShowSelectionMessage() {}

@@ -100,16 +100,13 @@ void JyxApplication::WirePanels() {
     for (const char* name : {"timelineview", "xsheet"})
         if (QWidget* frame = FindIn(central, name)) frame->show();
 
-    if (m_artLibrary.isNull()) {
-        // Stands for the art library until the library has a panel of its own.
-        auto* library = new QFrame(m_mainWindow.get());
-        library->setObjectName(QStringLiteral("artLibraryPanel"));
-        m_artLibrary = library;
-    }
+    if (m_artLibrary.isNull()) CreateArtLibraryPanel();
     if (QWidget* frame = FindIn(central, "artLib")) {
         AddToPlace(frame, m_artLibrary);
         m_artLibrary->show();
     } else {
+        // Kept, hidden, by the main window.
+        if (m_artLibrary->parentWidget() != m_mainWindow.get()) m_artLibrary->setParent(m_mainWindow.get());
         m_artLibrary->hide();
     }
     UpdateTitleStacks();

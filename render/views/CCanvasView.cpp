@@ -123,7 +123,7 @@ CCanvasView::~CCanvasView() {
 
 GR_GraphicOps* CCanvasView::GetGraphicOps() {
     if (!m_paletteGiven && m_project != nullptr && m_project->GetCurrentScene() != nullptr) {
-        m_context->SetPaletteList(m_project->GetCurrentScene()->GetPaletteList(), m_context->GetPaletteContext());
+        m_context->SetPaletteList(m_project->GetCurrentScene()->GetPaletteList(), m_project->GetCurrentScene()->GetNumber());
         m_paletteGiven = true;
     }
     return m_context.get();

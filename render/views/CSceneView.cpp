@@ -269,7 +269,7 @@ bool CSceneView::PreparePicking() {
     if (picking == nullptr || !m_picking.Begin(picking, &context)) return false;
     CAnimationSetObj* project = GetProject();
     if (project != nullptr && project->GetCurrentScene() != nullptr)
-        context.SetPaletteList(project->GetCurrentScene()->GetPaletteList(), context.GetPaletteContext());
+        context.SetPaletteList(project->GetCurrentScene()->GetPaletteList(), project->GetCurrentScene()->GetNumber());
     context.SetPickingMode(1);
     list.RedrawFrom(context, 0);
     m_picking.End();
@@ -308,7 +308,7 @@ void CSceneView::DrawScene(GR_GraphicOps& context) {
     }
     CAnimationSetObj* project = GetProject();
     if (project != nullptr && project->GetCurrentScene() != nullptr)
-        context.SetPaletteList(project->GetCurrentScene()->GetPaletteList(), context.GetPaletteContext());
+        context.SetPaletteList(project->GetCurrentScene()->GetPaletteList(), project->GetCurrentScene()->GetNumber());
     if (VL_View* view = CCanvasView::GetView()) view->SetupRenderContext(context, CurrentFrame());
     const bool saved = context.GetSceneRenderFlag(1);
     context.SetSceneRenderFlag(1, true);

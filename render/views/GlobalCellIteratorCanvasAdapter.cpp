@@ -19,7 +19,7 @@ void GlobalCellIteratorCanvasAdapter::Draw(GR_GraphicOps& context) {
     if (m_manager != nullptr && m_manager->IsShowStrokesOn()) transform.Set(&m_wash);
     context.SetHighQuality(m_quality);
     const CDopeSheetObj* scene = m_project != nullptr ? m_project->GetCurrentScene() : nullptr;
-    if (scene != nullptr) context.SetPaletteList(scene->GetPaletteList(), context.GetPaletteContext());
+    if (scene != nullptr) context.SetPaletteList(scene->GetPaletteList(), scene->GetNumber());
     if (m_manager != nullptr && m_manager->DrawToolOverlay(context)) return;
     const AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
     if (AS_DopeSheetLevelObj* level = cell.GetCurrentLevel()) level->DrawAtFrame(context, cell.GetCurrentFrame());

@@ -27,6 +27,7 @@
 
 #include "platform/PR_PrefsGUI.h"
 #include "platform/PR_PrefsRend.h"
+#include "platform/UT_ResourceFolders.h"
 #include "platform/UT_UnzipMgr.h"
 #include "platform/UT_MessageHandlerScope.h"
 #include "tests/support/MessageRecorder.h"
@@ -365,9 +366,47 @@ TEST_F(ApplicationRun, TheIntroductionHoldsQuitAndItsSampleProjectIsOpenedOrRepl
         dialog->findChild<QAbstractButton*>(QStringLiteral("OnBtnOpenSampleProject"))->click();
     });
     poll.start(20);
-    ASSERT_TRUE(RunUntil([&] { return shown && !recorder.texts.empty() && application.GetDocument() != nullptr; }));
+    const auto sampleOpen = [&] {
+        const JyxDocument* document = application.GetDocument();
+        return document != nullptr && document->GetAnimationSet() != nullptr &&
+               document->GetAnimationSet()->GetName() == u"Bouncing_ball_sample";
+    };
+    ASSERT_TRUE(RunUntil([&] { return shown && (sampleOpen() || !recorder.texts.empty()); }));
     EXPECT_TRUE(keptRunning);
-    // This installation has no sample project: the user is told, and a new project follows.
+    // The sample project among the resources replaces the new project, without a message.
+    EXPECT_TRUE(sampleOpen());
+    for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
+    EXPECT_EQ(application.GetMainWindow()->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(application.GetFileToOpen().empty());
+}
+
+TEST_F(ApplicationRun, AMissingSampleProjectIsReportedAndTheNewProjectStays) {
+    ASSERT_TRUE(PR_Preferences::WriteInt(u"General", u"showIntroductionDlg", 1));
+    std::vector<std::string> texts = AppRunArguments();
+    std::vector<char*> argv = Arguments(texts);
+    int argc = static_cast<int>(argv.size());
+    WqApplication application(argc, argv.data());
+    const UT_MessageHandlerScope scope(&recorder);
+    // The sample is looked for in the installation's resources; this one has lost it.
+    const std::filesystem::path program = world.Path() / "program";
+    std::filesystem::create_directories(program / "Resources");
+    for (const auto& entry : std::filesystem::directory_iterator(QString::fromStdU16String(UT_GetResourcesFolder()).toStdString()))
+        if (entry.path().filename() != "Bouncing_ball_sample.zvp")
+            std::filesystem::create_symlink(entry.path(), program / "Resources" / entry.path().filename());
+    UT_SetApplicationFolder(AppTestWorld::Text(program));
+    UT_ResetResourceFolderCaches();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<SU_IntroductionDlg*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        poll.stop();
+        dialog->findChild<QAbstractButton*>(QStringLiteral("OnBtnOpenSampleProject"))->click();
+    });
+    poll.start(20);
+    const bool ended = RunUntil([&] { return !recorder.texts.empty() && application.GetDocument() != nullptr; });
+    UT_SetApplicationFolder(UT_String());
+    UT_ResetResourceFolderCaches();
+    ASSERT_TRUE(ended);
     ASSERT_EQ(recorder.texts.size(), 1U);
     EXPECT_TRUE(QString::fromStdU16String(recorder.texts.front()).contains(QStringLiteral("Bouncing_ball_sample.zvp")));
     EXPECT_EQ(application.GetMainWindow()->cursor().shape(), Qt::ArrowCursor);
