@@ -91,10 +91,11 @@ void CM_Color::Load(DB_Archive& archive) {
             if (m_keyCounter < stop.key) m_keyCounter = stop.key + 1;
 }
 
-void CM_Color::Store(DB_Archive& archive) {
+void CM_Color::StoreInOrder(DB_Archive& archive, std::span<const UT_UniqueId> order, const UT_UniqueId& current) {
     archive.WriteInt32(m_gradientType);
-    CM_ColorVersion::Store(archive);
-    archive.WriteInt32(0);  // the trailing list, kept empty
+    StoreVersions(archive, order, current);
+    CM_BaseColorObj::Store(archive);
+    if (archive.GetVersion() >= kTrailingListVersion) archive.WriteInt32(0);  // the trailing list, kept empty
 }
 
 bool CM_Color::IsOpaque(const UT_UniqueId& version) const {

@@ -33,9 +33,9 @@ public:
 
     // Gradient type, versions, name and id, and from version 57 on a list of (int32, id)
     // pairs that is read and dropped (written empty). The key counter is then raised above
-    // every key read.
+    // every key read. Writing follows the archive's version as reading does.
     void Load(DB_Archive& archive) override;
-    void Store(DB_Archive& archive) override;
+    void StoreInOrder(DB_Archive& archive, std::span<const UT_UniqueId> order, const UT_UniqueId& current) override;
 
     [[nodiscard]] bool IsTexture() const override { return false; }
     // True when every stop of the version is fully opaque (a version without stops too).

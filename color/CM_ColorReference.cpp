@@ -14,11 +14,22 @@ CM_ColorReference::CM_ColorReference(UT_String paletteName, CPersistentObjBase* 
       m_flavourName(std::move(flavourName)) {}
 
 void CM_ColorReference::Store(DB_Archive& archive) const {
+    const std::int32_t version = archive.GetVersion();
     archive.WriteString(m_paletteName);
-    archive.WriteChar(static_cast<unsigned char>(m_paletteFlag));
-    if (m_color == nullptr || !archive.WriteObject(*m_color)) archive.ThrowUnexpectedData();
-    archive.WriteUniqueId(m_version);
-    archive.WriteString(m_flavourName);
+    if (version >= kPaletteFlagVersion) archive.WriteChar(static_cast<unsigned char>(m_paletteFlag));
+    if (m_color == nullptr) archive.ThrowUnexpectedData();
+    if (version >= kVersionIdVersion) {
+        if (!archive.WriteObject(*m_color)) archive.ThrowUnexpectedData();
+        archive.WriteUniqueId(m_version);
+    } else {
+        // Older files name no version: the reader takes the colour's current one, which is
+        // therefore stored as the recorded version.
+        if (!archive.WriteTypeId(*m_color)) archive.ThrowUnexpectedData();
+        if (auto* color = dynamic_cast<CM_Color*>(m_color)) color->StoreInOrder(archive, {}, m_version);
+        else if (auto* texture = dynamic_cast<CM_Texture*>(m_color)) texture->StoreInOrder(archive, {}, m_version);
+        else m_color->Store(archive);
+    }
+    if (version >= kFlavourNameVersion) archive.WriteString(m_flavourName);
 }
 
 void CM_ColorReference::Load(DB_Archive& archive) {

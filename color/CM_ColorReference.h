@@ -37,8 +37,9 @@ public:
 
     // Palette name; palette flag byte (version 58 on); the colour as a persistent object;
     // the version id (version 55 on); the flavour name (version 56 on). Store writes the
-    // current version's form and refuses (IDS_DB_UNEXPECTED_DATA) a record without a
-    // registered colour object.
+    // form of the archive's version (before 55 with the recorded version as the colour's
+    // current one) and refuses (IDS_DB_UNEXPECTED_DATA) a record without a registered
+    // colour object.
     void Store(DB_Archive& archive) const;
     // Reads the stored form of the archive's version; the record takes the new colour object
     // (ownership passes to the caller) only when the whole record was read. Before version 55

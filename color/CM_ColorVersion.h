@@ -6,10 +6,12 @@
 #include "platform/UT_Assert.h"
 #include "platform/UT_UniqueId.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <span>
 #include <utility>
+#include <vector>
 
 // A palette entry that holds one value per version id (a palette's flavour): the stop
 // vector of a colour or the image of a texture. Versions are ordered as signed 64-bit ids,
@@ -115,12 +117,14 @@ public:
         m_versions = std::move(versions);
         m_legacyCurrentVersion = legacyCurrent;
     }
-    void Store(DB_Archive& archive) override {
-        archive.WriteInt32(static_cast<std::int32_t>(m_versions.size()));
-        for (const auto& [version, value] : m_versions) {
-            archive.WriteUniqueId(version);
-            StoreValue(archive, value);
-        }
+    // Writes the form that the archive's version reads, the own versions in id order.
+    void Store(DB_Archive& archive) override { StoreInOrder(archive, {}, m_legacyCurrentVersion); }
+    // Store for files older than 55, which hold the values by position: order names the
+    // version stored at each position (empty: every version in id order; a version the entry
+    // lacks stores its first value) and the position of current is stored as the current
+    // index (0 when it is not among them). From 55 on both are ignored.
+    virtual void StoreInOrder(DB_Archive& archive, std::span<const UT_UniqueId> order, const UT_UniqueId& current) {
+        StoreVersions(archive, order, current);
         CM_BaseColorObj::Store(archive);
     }
 
@@ -133,6 +137,29 @@ protected:
     virtual void StoreValue(DB_Archive& archive, const Value& value) = 0;
 
     [[nodiscard]] VersionMap& GetVersionMap() noexcept { return m_versions; }
+
+    // The versions part of StoreInOrder.
+    void StoreVersions(DB_Archive& archive, std::span<const UT_UniqueId> order, const UT_UniqueId& current) {
+        if (archive.GetVersion() >= kVersionIdsVersion) {
+            archive.WriteInt32(static_cast<std::int32_t>(m_versions.size()));
+            for (const auto& [version, value] : m_versions) {
+                archive.WriteUniqueId(version);
+                StoreValue(archive, value);
+            }
+            return;
+        }
+        std::vector<UT_UniqueId> positions(order.begin(), order.end());
+        if (positions.empty())
+            for (const auto& entry : m_versions) positions.push_back(entry.first);
+        const auto currentAt = std::find(positions.begin(), positions.end(), current);
+        archive.WriteInt32(currentAt == positions.end() ? 0 : static_cast<std::int32_t>(currentAt - positions.begin()));
+        archive.WriteInt32(static_cast<std::int32_t>(positions.size()));
+        for (const UT_UniqueId& version : positions) {
+            const Value* value = FindVersion(version);
+            if (value == nullptr && !m_versions.empty()) value = &m_versions.begin()->second;
+            StoreValue(archive, value != nullptr ? *value : Value());
+        }
+    }
 
 private:
     // The least a stored value takes: a colour's stop count or a texture's flag and reference.

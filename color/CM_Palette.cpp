@@ -17,7 +17,7 @@
 // ordinal, name and (version 55 on) version id, the palette flag (version 58 on), an int32
 // entry count and the entries as objects (type id 121 or 124 and their own form). Files older
 // than 55 number an entry's values 0, 1, ... in flavour order; loading moves them to the new
-// flavour versions.
+// flavour versions. Writing follows the archive's version as reading does.
 
 namespace {
 
@@ -246,6 +246,7 @@ void CM_Palette::AddBaseColors() {
 // ---- Storage
 
 void CM_Palette::Store(DB_Archive& archive) {
+    const std::int32_t version = archive.GetVersion();
     archive.WriteString(m_name);
     archive.WriteUniqueId(m_id);
     archive.WriteInt32(m_currentFlavour);
@@ -253,12 +254,27 @@ void CM_Palette::Store(DB_Archive& archive) {
     for (const CM_Flavour& flavour : m_flavours) {
         archive.WriteInt32(flavour.ordinal);
         archive.WriteString(flavour.name);
-        archive.WriteUniqueId(flavour.version);
+        if (version >= kVersionIdsVersion) archive.WriteUniqueId(flavour.version);
     }
-    archive.WriteChar(m_flag);
+    if (version >= kFlagVersion) archive.WriteChar(m_flag);
     archive.WriteInt32(static_cast<std::int32_t>(m_colors.size()));
-    for (const auto& entry : m_colors)
-        if (!archive.WriteObject(*entry)) DB_Archive::ThrowError("IDS_DB_UNEXPECTED_DATA");
+    if (version >= kVersionIdsVersion) {
+        for (const auto& entry : m_colors)
+            if (!archive.WriteObject(*entry)) DB_Archive::ThrowError("IDS_DB_UNEXPECTED_DATA");
+        return;
+    }
+    // Older files hold an entry's values in flavour order, which the reader maps back.
+    const std::vector<UT_UniqueId> order = GetFlavourVersions();
+    const UT_UniqueId current = GetCurrentFlavourVersion();
+    for (const auto& entry : m_colors) {
+        bool stored = false;
+        visitEntry(*entry, [&](auto& e) {
+            if (!archive.WriteTypeId(e)) return;
+            e.StoreInOrder(archive, order, current);
+            stored = true;
+        });
+        if (!stored) DB_Archive::ThrowError("IDS_DB_UNEXPECTED_DATA");
+    }
 }
 
 void CM_Palette::Load(DB_Archive& archive) {

@@ -165,13 +165,18 @@ PL_PixmapRef CM_ShareTextureData::BuildSwatch(std::int32_t size) const {
 void CM_ShareTextureData::Store(DB_Archive& archive) {
     const UT_String workingFolder = CM_WorkingFolderSource::GetCurrentFolder();
     qDebug() << "CM_ShareTextureData::Store" << UT_QStringFromWString(workingFolder);
+    // Files older than 58 hold the pixels inline, without either flag.
+    if (archive.GetVersion() < kFileNameVersion) {
+        StorePixels(archive);
+        return;
+    }
     archive.WriteBool(!archive.IsCopyMode());
     if (archive.IsCopyMode()) StorePixels(archive);
     else StoreAsFile(archive);
 }
 
 void CM_ShareTextureData::StorePixels(DB_Archive& archive) const {
-    archive.WriteBool(true);  // the bitmap record's inline flag
+    if (archive.GetVersion() >= BM_KwyBitmap::kFileNameVersion) archive.WriteBool(true);  // the bitmap record's inline flag
     const BM_UncompressedBitmap* map = GetPixelMap();
     if (map == nullptr || map->GetWidth() <= 0 || map->GetHeight() <= 0) {
         archive.WriteUInt32(0);

@@ -39,7 +39,8 @@ public:
     ~CM_ShareTextureData() override;
 
     // Files: bool true and the name of the image's file in "Textures", the file itself being
-    // copied there by the current save. Snapshots: bool false and the pixels inline. Throws
+    // copied there by the current save. Snapshots: bool false and the pixels inline. Archives
+    // of versions before 58: the pixels inline without the flag, in either mode. Throws
     // DB_Exception when the image cannot be saved.
     void Store(DB_Archive& archive) override;
     // Reads either form (files before version 58: the pixels inline, no flag) and registers

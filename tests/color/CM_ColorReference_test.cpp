@@ -78,3 +78,40 @@ TEST(CM_ColorReference, ARecordReadsBackEqualAtTheCurrentVersion) {
     EXPECT_EQ(copy->GetId(), color.GetId());
     EXPECT_EQ(copy->GetColorValue(version), color.GetColorValue(version));
 }
+
+TEST(CM_ColorReference, ARecordWrittenAtAnOlderVersionReadsBackAtThatVersion) {
+    CM_RegisterColorTypes();
+    for (const std::int32_t version : {54, 55, 56, 57, DB_Archive::kCurrentVersion}) {
+        SCOPED_TRACE(version);
+        const UT_UniqueId first(0x10, 1);
+        const UT_UniqueId used(0x10, 2);
+        CM_Color color(first, u"C", CM_Color::kSolid, UT_UniqueId::New(), false);
+        color.SetVersion(first, {{0.0, {1, 2, 3, 255}}});
+        color.SetVersion(used, {{0.0, {4, 5, 6, 255}}});
+        const CM_ColorReference written(u"P", &color, used, u"F", 3);
+        DB_MemFile file;
+        DB_Archive writer(&file, false);
+        writer.SetVersion(version);
+        written.Store(writer);
+        writer.WriteInt32(0x5151);
+        file.Rewind();
+        DB_Archive reader(&file, false);
+        reader.SetVersion(version);
+        CM_ColorReference read;
+        read.Load(reader);
+        const std::unique_ptr<CPersistentObjBase> owned(read.GetColor());
+        EXPECT_EQ(reader.ReadInt32(), 0x5151);
+        EXPECT_EQ(read.GetPaletteName(), u"P");
+        EXPECT_EQ(read.GetPaletteFlag(), version >= CM_ColorReference::kPaletteFlagVersion ? 3 : 0);
+        EXPECT_EQ(read.GetFlavourName(), version >= CM_ColorReference::kFlavourNameVersion ? u"F" : u"");
+        const auto* copy = dynamic_cast<const CM_Color*>(owned.get());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetId(), color.GetId());
+        // Whatever id the version gets, it names the colour value the record was made for.
+        if (version >= CM_ColorReference::kVersionIdVersion) {
+            EXPECT_EQ(read.GetVersion(), used);
+        }
+        EXPECT_EQ(copy->GetColorValue(read.GetVersion()), (CM_ColorRGBA{4, 5, 6, 255}));
+        EXPECT_EQ(copy->GetVersionCount(), 2u);
+    }
+}

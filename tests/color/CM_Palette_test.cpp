@@ -216,3 +216,38 @@ TEST(CM_Palette, ATextureWithoutValuesGetsEmptyOnesThatStoreAndReadBack) {
     EXPECT_EQ(texture->GetBitmap(version), nullptr);
     EXPECT_FALSE(texture->GetSwatch32(version).IsSet());
 }
+
+TEST(CM_Palette, APaletteWrittenAtAnOlderVersionReadsBackAtThatVersion) {
+    CM_RegisterColorTypes();
+    for (const std::int32_t version : {54, 55, 56, 57, DB_Archive::kCurrentVersion}) {
+        SCOPED_TRACE(version);
+        TwoFlavours p(2);
+        static_cast<CM_Color*>(p.palette.GetColor(1))->SetVersion(p.b, {{0.0, kRed}});
+        p.palette.SetCurrentFlavourIndex(1);
+        const std::unique_ptr<CM_Palette> read = RoundTrip(p.palette, false, version);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->GetName(), u"P");
+        EXPECT_EQ(read->GetId(), p.palette.GetId());
+        EXPECT_EQ(read->GetCurrentFlavourIndex(), 1);
+        EXPECT_EQ(read->GetFlag(), 0);
+        ASSERT_EQ(read->GetFlavours().size(), 2u);
+        EXPECT_EQ(read->GetFlavours()[0].name, u"A");
+        EXPECT_EQ(read->GetFlavours()[1].name, u"B");
+        // Before version ids were stored, the flavours get new ones.
+        if (version >= CM_Palette::kVersionIdsVersion) {
+            EXPECT_EQ(read->GetFlavours(), p.palette.GetFlavours());
+        }
+        const UT_UniqueId a = read->GetFlavours()[0].version;
+        const UT_UniqueId b = read->GetFlavours()[1].version;
+        ASSERT_EQ(read->GetColorCount(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(read->GetColor(i)->GetId(), p.palette.GetColor(i)->GetId());
+            EXPECT_EQ(read->GetColor(i)->GetName(), u"c");
+            EXPECT_EQ(static_cast<const CM_Color*>(read->GetColor(i))->GetVersionCount(), 2u);
+        }
+        EXPECT_EQ(valueOf(*read, 0, a), (CM_ColorRGBA{0, 0, 0, 255}));
+        EXPECT_EQ(valueOf(*read, 0, b), (CM_ColorRGBA{0, 0, 0, 255}));
+        EXPECT_EQ(valueOf(*read, 1, a), (CM_ColorRGBA{1, 1, 1, 255}));
+        EXPECT_EQ(valueOf(*read, 1, b), kRed);
+    }
+}

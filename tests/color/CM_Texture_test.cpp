@@ -335,3 +335,28 @@ TEST_F(CM_TextureTest, AVersionStoredTwiceKeepsItsFirstValueAndTheDroppedImageIs
     const auto late = archive.ReadNewObjectOf<CM_Texture>();
     EXPECT_EQ(late->FindVersion(UT_UniqueId(0, 3))->GetData(), nullptr);
 }
+
+TEST_F(CM_TextureTest, ATextureWrittenAtAnOlderVersionReadsBackWithItsPixels) {
+    // Files older than 58 hold the pixels inline, so neither mode writes a file there.
+    for (const std::int32_t version : {54, 55, 57, DB_Archive::kCurrentVersion}) {
+        for (const bool copyMode : {false, true}) {
+            if (version == DB_Archive::kCurrentVersion && !copyMode) continue;  // a project save, tested above
+            SCOPED_TRACE(testing::Message() << version << (copyMode ? " copy" : " file"));
+            const UT_UniqueId version1 = UT_UniqueId::New();
+            CM_Texture texture(version1, u"tex", smallImage(77), true);
+            const std::unique_ptr<CM_Texture> read = RoundTrip(texture, copyMode, version);
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->GetName(), u"tex");
+            EXPECT_EQ(read->GetId(), texture.GetId());
+            ASSERT_EQ(read->GetVersionCount(), 1u);
+            const UT_UniqueId readVersion = read->GetVersions().begin()->first;
+            if (version >= CM_Texture::kVersionIdsVersion) {
+                EXPECT_EQ(readVersion, version1);
+            }
+            EXPECT_TRUE(read->IsTiled(readVersion));
+            ASSERT_NE(read->GetBitmap(readVersion), nullptr);
+            EXPECT_EQ(pixelAt(*read->GetBitmap(readVersion), 2, 1), (CM_ColorRGBA{77, 20, 30, 255}));
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(Textures()));
+}

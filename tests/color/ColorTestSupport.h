@@ -8,15 +8,17 @@
 #include <memory>
 #include <vector>
 
-// Writes an object through a memory archive and reads it back as a new object.
+// Writes an object through a memory archive at the version and reads it back as a new object.
 template <class T>
-std::unique_ptr<T> RoundTrip(T& object, bool copyMode = true) {
+std::unique_ptr<T> RoundTrip(T& object, bool copyMode = true, std::int32_t version = DB_Archive::kCurrentVersion) {
     CM_RegisterColorTypes();
     DB_MemFile file;
     DB_Archive writer(&file, copyMode);
+    writer.SetVersion(version);
     writer.WriteObject(object);
     file.Rewind();
     DB_Archive reader(&file, copyMode);
+    reader.SetVersion(version);
     return reader.ReadNewObjectOf<T>();
 }
 
