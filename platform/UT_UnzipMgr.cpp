@@ -1,5 +1,6 @@
 #include "platform/UT_UnzipMgr.h"
 
+#include "platform/PL_DirectoryIterator.h"
 #include "platform/PL_FileSpec.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
@@ -13,7 +14,15 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,6 +30,10 @@ constexpr char16_t kProjectCacheName[] = u"ProjectCache/";
 constexpr char16_t kPendingSavesName[] = u"PendingSaves/";
 constexpr char kPendingSaveSuffix[] = ".save";
 constexpr qint64 kMaxPendingRecordBytes = 64 * 1024;  // one path; anything longer is not ours
+constexpr char16_t kLockSuffix[] = u".lock";
+constexpr std::size_t kLockSuffixLength = std::size(kLockSuffix) - 1;
+constexpr mode_t kLockFileMode = 0600;
+constexpr int kMaxFolderAttempts = 8;  // new names tried when another run took a lock file away
 
 UT_UnzipMgr*& instanceSlot() noexcept {
     static UT_UnzipMgr* instance = nullptr;  // lives until OnAppClosing
@@ -43,6 +56,27 @@ UT_String failureText(const UT_ZipArchive::UnpackReport& report) {
     return UT_FormatWString(UT_GetLocalizedString(key), report.entry);
 }
 
+// Takes the lock of the open file without waiting; false while someone else holds it.
+bool takeLock(int fd) {
+    int result = 0;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+// Whether path still names the open file (a lock file can be removed while it is being locked).
+bool namesFile(const std::string& path, int fd) {
+    struct stat byPath {};
+    struct stat byFd {};
+    return ::lstat(path.c_str(), &byPath) == 0 && ::fstat(fd, &byFd) == 0 && byPath.st_dev == byFd.st_dev &&
+           byPath.st_ino == byFd.st_ino;
+}
+
+bool endsWith(const UT_String& text, const UT_String& suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
 }  // namespace
 
 UT_UnzipMgr::UT_UnzipMgr(const UT_String& tempFolder, InstanceQuery anotherInstanceAlive)
@@ -51,7 +85,9 @@ UT_UnzipMgr::UT_UnzipMgr(const UT_String& tempFolder, InstanceQuery anotherInsta
     CleanUp();
 }
 
-UT_UnzipMgr::~UT_UnzipMgr() = default;
+UT_UnzipMgr::~UT_UnzipMgr() {
+    for (const auto& [folder, fd] : m_locks) ::close(fd);
+}
 
 UT_UnzipMgr* UT_UnzipMgr::Instance() {
     UT_UnzipMgr*& slot = instanceSlot();
@@ -75,6 +111,88 @@ void UT_UnzipMgr::InstallInstance(std::unique_ptr<UT_UnzipMgr> manager) {
 UT_String UT_UnzipMgr::KeyOf(const UT_String& projectPath) {
     const PL_FileSpec normal(projectPath);
     return normal.IsSet() ? normal.GetString() : projectPath;
+}
+
+UT_String UT_UnzipMgr::LockPathOf(const UT_String& folder) {
+    UT_String path = folder;
+    while (!path.empty() && path.back() == u'/') path.pop_back();
+    return path + kLockSuffix;
+}
+
+UT_String UT_UnzipMgr::CreateOwnedFolder() {
+    const UT_String root = GetProjectCacheRoot();
+    if (root.empty() || PL_FileSpec(root).CreateDirectories() != 0) return {};
+    for (int attempt = 0; attempt < kMaxFolderAttempts; ++attempt) {
+        const UT_String folder = MakeFolderName();
+        const std::string lock = PL_FileSpec(LockPathOf(folder)).ToNarrowString();
+        const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kLockFileMode);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return {};
+        }
+        // Another run's clean-up may have met the lone lock file before it was locked and
+        // removed it: then the name is given up for a new one.
+        if (!takeLock(fd) || !namesFile(lock, fd)) {
+            ::close(fd);
+            continue;
+        }
+        if (PL_FileSpec(folder).CreateDirectories() != 0) {
+            ::unlink(lock.c_str());
+            ::close(fd);
+            return {};
+        }
+        m_locks[folder] = fd;
+        return folder;
+    }
+    return {};
+}
+
+void UT_UnzipMgr::RemoveOwnedFolder(const UT_String& folder) {
+    const PL_FileSpec spec(folder);
+    (void)spec.Delete();
+    const auto it = m_locks.find(folder);
+    if (it == m_locks.end()) return;
+    // A folder that could not be removed keeps its lock file, free, for a later clean-up.
+    if (!spec.IsDirectory()) ::unlink(PL_FileSpec(LockPathOf(folder)).ToNarrowString().c_str());
+    ::close(it->second);
+    m_locks.erase(it);
+}
+
+void UT_UnzipMgr::RemoveUnownedFolders() {
+    const UT_String root = GetProjectCacheRoot();
+    if (root.empty()) return;
+    std::vector<PL_FileSpec> entries;
+    for (auto it = PL_DirectoryIterator::Begin(PL_FileSpec(root)); it != PL_DirectoryIterator::End(); ++it)
+        entries.push_back(*it);
+    int othersAlive = -1;  // asked once, when needed
+    const auto alone = [&] {
+        if (othersAlive < 0) othersAlive = m_anotherInstanceAlive && m_anotherInstanceAlive() ? 1 : 0;
+        return othersAlive == 0;
+    };
+    for (const PL_FileSpec& entry : entries) {
+        const UT_String name = entry.GetFileName(true);
+        const bool isLock = endsWith(name, kLockSuffix);
+        const UT_String folder = root + (isLock ? name.substr(0, name.size() - kLockSuffixLength) : name) + u'/';
+        if (m_locks.contains(folder)) continue;
+        if (isLock && PL_FileSpec(folder).IsDirectory()) continue;  // handled with its folder
+        if (!isLock && !entry.IsDirectory()) {
+            if (alone()) (void)entry.Delete();
+            continue;
+        }
+        const std::string lock = PL_FileSpec(LockPathOf(folder)).ToNarrowString();
+        const int fd = ::open(lock.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            // A folder without a lock file was not made by this kind of run.
+            if (errno == ENOENT && !isLock && alone()) (void)entry.Delete();
+            continue;
+        }
+        if (takeLock(fd) && namesFile(lock, fd)) {  // its owner has ended
+            const PL_FileSpec left(folder);
+            (void)left.Delete();
+            if (!left.IsDirectory()) ::unlink(lock.c_str());
+        }
+        ::close(fd);
+    }
 }
 
 UT_String UT_UnzipMgr::GetProjectCacheRoot() const {
@@ -104,16 +222,16 @@ UT_String UT_UnzipMgr::GetWorkingFolder(const UT_String& projectPath) {
         if (it->second.fileTime >= fileTime) return it->second.folder;  // empty: refused before
         Forget(key);
     }
-    const UT_String folder = MakeFolderName();
-    if (folder.empty() || PL_FileSpec(folder).CreateDirectories() != 0) {
-        qDebug().noquote() << "ERROR:`Cannot create the folder " + qt(folder);
+    const UT_String folder = CreateOwnedFolder();
+    if (folder.empty()) {
+        qDebug().noquote() << "ERROR:`Cannot create a folder in " + qt(GetProjectCacheRoot());
         return {};
     }
     if (PL_FileSpec(key).IsFile()) {
         UT_String failure;
         if (!Unpack(key, folder, failure)) {
             qDebug().noquote() << "ERROR: Cannot unzip the file " + qt(key) + " to the path " + qt(folder);
-            (void)PL_FileSpec(folder).Delete();  // nothing of a refused file stays
+            RemoveOwnedFolder(folder);  // nothing of a refused file stays
             m_records[key] = Record{fileTime, UT_String(), failure};
             return {};
         }
@@ -130,8 +248,8 @@ UT_String UT_UnzipMgr::GetFailureText(const UT_String& projectPath) const {
 UT_String UT_UnzipMgr::NewWorkingFolder(const UT_String& projectPath) {
     const UT_String key = KeyOf(projectPath);
     Forget(key);
-    const UT_String folder = MakeFolderName();
-    if (folder.empty() || PL_FileSpec(folder).CreateDirectories() != 0) return {};
+    const UT_String folder = CreateOwnedFolder();
+    if (folder.empty()) return {};
     m_records[key] = Record{GetFileTime(key), folder, UT_String()};
     return folder;
 }
@@ -206,20 +324,18 @@ void UT_UnzipMgr::RemoveLeftoverSaves() {
 void UT_UnzipMgr::Forget(const UT_String& projectPath) {
     auto it = m_records.find(KeyOf(projectPath));
     if (it == m_records.end()) return;
-    if (!it->second.folder.empty()) (void)PL_FileSpec(it->second.folder).Delete();
+    if (!it->second.folder.empty()) RemoveOwnedFolder(it->second.folder);
     m_records.erase(it);
 }
 
 void UT_UnzipMgr::CleanUp() {
-    if (!m_tempFolder.empty()) {
-        if (m_anotherInstanceAlive && m_anotherInstanceAlive()) {
-            for (const auto& [path, record] : m_records)
-                if (!record.folder.empty()) (void)PL_FileSpec(record.folder).Delete();
-        } else {
-            (void)PL_FileSpec(GetProjectCacheRoot()).Delete();
-        }
-    }
+    for (const auto& [path, record] : m_records)
+        if (!record.folder.empty()) RemoveOwnedFolder(record.folder);
     m_records.clear();
+    while (!m_locks.empty()) RemoveOwnedFolder(m_locks.begin()->first);
+    if (m_tempFolder.empty()) return;
+    RemoveUnownedFolders();
+    (void)::rmdir(PL_FileSpec(GetProjectCacheRoot()).ToNarrowString().c_str());  // only when empty
 }
 
 void UT_UnzipMgr::OnAppClosing() {

@@ -12,7 +12,11 @@
 // is unpacked once per run into "<temporary folder>ProjectCache/<new id>/", again only when
 // the packed file has become newer; packing writes the folder's files back into the project
 // file. The folders go when the program ends. A file that cannot be unpacked leaves no
-// folder and is not unpacked again until it changes. A save in progress is recorded in
+// folder and is not unpacked again until it changes.
+// Several runs may share the temporary folder. Each working folder has a lock file beside it,
+// "<new id>.lock", which the manager that made the folder holds locked (flock) for as long as
+// it keeps the folder, so another run removes the folder only once its owner has provably
+// ended (the lock is free); folders without a lock file go only when no other run is alive. A save in progress is recorded in
 // "<temporary folder>PendingSaves/", so that the partial archive a killed save leaves beside
 // the project is removed at the next start. One global instance, made on first use; GUI
 // thread only.
@@ -24,6 +28,7 @@ public:
     // tempFolder ends in "/"; construction removes what clean-up allows (CleanUp) and, when
     // no other instance is alive, the leftovers of saves that never ended.
     UT_UnzipMgr(const UT_String& tempFolder, InstanceQuery anotherInstanceAlive);
+    // Lets the locks go; the folders stay for a later clean-up of this or another run.
     ~UT_UnzipMgr() override;
 
     // The global instance, in the program's temporary folder (configuration string 1); when
@@ -55,7 +60,9 @@ public:
     [[nodiscard]] bool UnzipFile(const UT_String& zipPath, const UT_String& folder);
     // Deletes the recorded folder of the path and drops the record.
     void Forget(const UT_String& projectPath);
-    // With another live instance only this run's folders go, else the whole "ProjectCache/".
+    // Removes this manager's folders, the folders whose owner has ended (see above), and
+    // "ProjectCache/" itself once it is empty. The rest of "ProjectCache/" goes only when no
+    // other instance is alive.
     void CleanUp();
     // Removes the partial archives (and the zip library's temporary files beside them) that
     // recorded saves left, and the records. Only names of the partial-archive form are removed.
@@ -79,10 +86,20 @@ private:
     };
 
     [[nodiscard]] static UT_String KeyOf(const UT_String& projectPath);
+    // "<folder without its last slash>.lock".
+    [[nodiscard]] static UT_String LockPathOf(const UT_String& folder);
+    // A new, empty working folder below the root whose lock this manager holds; empty on failure.
+    [[nodiscard]] UT_String CreateOwnedFolder();
+    // Deletes a folder of this manager, then its lock file, and lets the lock go.
+    void RemoveOwnedFolder(const UT_String& folder);
+    // Deletes the folders (and lock files) of runs that have ended; what has no lock file
+    // goes only when no other instance is alive.
+    void RemoveUnownedFolders();
     // UnzipFile with the reason of a failure in the user's words.
     [[nodiscard]] bool Unpack(const UT_String& zipPath, const UT_String& folder, UT_String& failure);
 
     UT_String m_tempFolder;
     InstanceQuery m_anotherInstanceAlive;
     std::map<UT_String, Record> m_records;  // by project file path, compared exactly
+    std::map<UT_String, int> m_locks;       // by working folder: the descriptor holding its lock
 };

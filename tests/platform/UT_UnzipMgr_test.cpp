@@ -259,6 +259,41 @@ TEST_F(UT_UnzipMgrTest, CleanUpAsksTheInstanceMarkers) {
     EXPECT_FALSE(fs::exists(m_tmp.Path() / "temp/{other}.ins"));
 }
 
+TEST_F(UT_UnzipMgrTest, TwoRunsNeverRemoveEachOthersFoldersWhateverTheMarkersSay) {
+    // Both runs believe they are alone, as when the markers went stale over a suspend.
+    const fs::path project = MakeProject("a.zvp", "scene");
+    auto first = MakeManager();
+    const UT_String mine = first->GetWorkingFolder(W(project));
+    ASSERT_FALSE(mine.empty());
+    auto second = MakeManager();  // its start-up clean-up
+    EXPECT_EQ(ReadText(P(mine) / "project.zvp"), "scene");
+    const UT_String theirs = second->GetWorkingFolder(W(project));
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_NE(theirs, mine);
+    second->CleanUp();  // its end
+    EXPECT_FALSE(fs::exists(P(theirs)));
+    EXPECT_EQ(ReadText(P(mine) / "project.zvp"), "scene");
+    EXPECT_EQ(first->GetWorkingFolder(W(project)), mine);
+    first->CleanUp();
+    EXPECT_FALSE(fs::exists(m_tmp.Path() / "temp/ProjectCache"));
+}
+
+TEST_F(UT_UnzipMgrTest, TheFoldersOfARunThatEndedWithoutCleaningUpGoEvenWhileOthersLive) {
+    const fs::path project = MakeProject("a.zvp", "scene");
+    UT_String left;
+    {
+        auto ended = MakeManager();
+        left = ended->GetWorkingFolder(W(project));
+        ASSERT_FALSE(left.empty());
+    }  // gone without CleanUp, as a killed run
+    ASSERT_TRUE(fs::exists(P(left)));
+    m_othersAlive = true;
+    auto manager = MakeManager();
+    EXPECT_FALSE(fs::exists(P(left)));
+    manager->CleanUp();
+    EXPECT_FALSE(fs::exists(m_tmp.Path() / "temp/ProjectCache"));
+}
+
 TEST_F(UT_UnzipMgrTest, FileTimesAreSixtyFourBit) {
     m_tmp.WriteFile("late.zvp", "x");
     const std::int64_t year2200 = 7'258'118'400;
