@@ -176,7 +176,8 @@ void CM_ShareTextureData::Store(DB_Archive& archive) {
 }
 
 void CM_ShareTextureData::StorePixels(DB_Archive& archive) const {
-    if (archive.GetVersion() >= BM_KwyBitmap::kFileNameVersion) archive.WriteBool(true);  // the bitmap record's inline flag
+    // The bitmap record's inline flag, which files older than 58 do not hold.
+    if (archive.GetVersion() >= BM_KwyBitmap::kFileNameVersion) archive.WriteBool(true);
     const BM_UncompressedBitmap* map = GetPixelMap();
     if (map == nullptr || map->GetWidth() <= 0 || map->GetHeight() <= 0) {
         archive.WriteUInt32(0);

@@ -12,14 +12,14 @@
 // is unpacked once per run into "<temporary folder>ProjectCache/<new id>/", again only when
 // the packed file has become newer; packing writes the folder's files back into the project
 // file. The folders go when the program ends. A file that cannot be unpacked leaves no
-// folder and is not unpacked again until it changes.
-// Several runs may share the temporary folder. Each working folder has a lock file beside it,
-// "<new id>.lock", which the manager that made the folder holds locked (flock) for as long as
-// it keeps the folder, so another run removes the folder only once its owner has provably
-// ended (the lock is free); folders without a lock file go only when no other run is alive. A save in progress is recorded in
+// folder and is not unpacked again until it changes. A save in progress is recorded in
 // "<temporary folder>PendingSaves/", so that the partial archive a killed save leaves beside
 // the project is removed at the next start. One global instance, made on first use; GUI
 // thread only.
+// Several runs may share the temporary folder. Each working folder has a lock file beside it,
+// "<new id>.lock", which the manager that made the folder holds locked (flock) for as long as
+// it keeps the folder, so another run removes the folder only once its owner has provably
+// ended (the lock is free); folders without a lock file go only when no other run is alive.
 class UT_UnzipMgr : public QObject {
     Q_OBJECT
 public:
