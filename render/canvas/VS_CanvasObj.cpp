@@ -214,8 +214,12 @@ void VS_CanvasObj::Draw(VS_RenderContext& context, VS_ColorTransform* transform,
                 at = next;
                 continue;
             }
-            // Groups only test visibility on such a canvas: a run goes on across them.
-            if (kind != Record::kGroup && kind != Record::kEndGroup) flush();
+            // Groups only test visibility on such a canvas: a run goes on across them. So do the
+            // brackets of a plain fill (no fill shader, or none asked for), which only note the
+            // fill colour: a drawing's regions of one colour then go as one draw.
+            const bool plainFill = (kind == Record::kTextureFill && (r.Int(6) == 0 || (mask & 0x10) == 0)) ||
+                (kind == Record::kDrawTextureFill && canvas.GetTextureFillKey() == 0);
+            if (kind != Record::kGroup && kind != Record::kEndGroup && !plainFill) flush();
         }
         switch (kind) {
         case Record::kGroup: {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -488,4 +489,42 @@ TEST(VS_CanvasObj, ACanvasThatJoinsDrawsGetsFewerCallsForTheSameVertices) {
         EXPECT_EQ(joining.multiDraws, 2);  // the red fans; the green triangles after the matrix
         EXPECT_EQ(CallsNamed(joining, "BeginGroup").size(), 3U);
     }
+}
+
+// Regions of one colour in plain fill brackets go as one draw; a bracket that opens a fill
+// shader's mask ends the run, and what is drawn stays the same vertex for vertex.
+TEST(VS_CanvasObj, PlainFillBracketsDoNotEndAJoinedRun) {
+    VS_TextureRegistry& registry = VS_TextureRegistry::Instance();
+    registry.Reset();
+    const std::int32_t key = registry.NewKey();
+    const UT_SharePtr<FakeShader> shader(new FakeShader());
+    registry.Insert(key, VS_ShaderRef(shader), 0.0f);
+    constexpr CM_ColorRGBA red{200, 0, 0, 255};
+    const UT_SharePtr<VS_CanvasObj> object = RecordObject(false, [&](RecordingCanvas& c) {
+        for (int i = 0; i < 4; ++i) {
+            c.BeginGroup({-1, -1, 0}, {1, 1, 0}, 10 + i, 7);
+            c.RecordBeginTextureFill({0, 0, 0}, {1, 1, 0}, i == 3 ? key : 0, 0, VS_Matrix4::MakeIdentity());
+            IndexedTriangle(c, 0.2f * float(i), red);
+            c.RecordDrawTextureFill();
+            c.EndGroup();
+        }
+    });
+    // Without fill shaders asked for every bracket is plain; with them the last one is not.
+    for (const auto& [mask, joinedDraws, shaderDraws] :
+         {std::tuple{0x7, 1U, 0U}, std::tuple{0x17, 2U, 1U}}) {
+        SCOPED_TRACE(mask);
+        ReplayOptions options;
+        options.mask = mask;
+        RecordingCanvas plain;
+        Replay(*object, plain, options);
+        shader->draws.clear();
+        JoiningCanvas joining;
+        Replay(*object, joining, options);
+        EXPECT_EQ(CallsNamed(plain, "DrawElements").size(), 4U);
+        EXPECT_EQ(CallsNamed(joining, "DrawElements").size(), joinedDraws);
+        EXPECT_EQ(DrawnVertices(joining), DrawnVertices(plain));
+        EXPECT_EQ(shader->draws.size(), shaderDraws);
+        EXPECT_EQ(joining.GetMaskStack().size(), 0U);
+    }
+    registry.Reset();
 }
