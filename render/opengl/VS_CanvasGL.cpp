@@ -369,6 +369,7 @@ void VS_CanvasGL::DrawArraysMulti(std::int32_t type, const std::int32_t* counts,
     if (m_joinedIndices.empty()) return;
     m_gl->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_joinedIndices.size()), GL_UNSIGNED_INT,
                          m_joinedIndices.data());
+    QueueVertices(m_joinedIndices.size());
 }
 
 void VS_CanvasGL::DrawElements(std::int32_t type, std::int32_t count, const std::int32_t* indices) {
@@ -377,6 +378,7 @@ void VS_CanvasGL::DrawElements(std::int32_t type, std::int32_t count, const std:
     if (!m_inFrame || !EnsureCurrent()) return;
     BindArrays();
     m_gl->glDrawElements(mode, count, GL_UNSIGNED_INT, indices);
+    QueueVertices(static_cast<std::size_t>(count));
 }
 
 void VS_CanvasGL::DrawPoints(std::int32_t count, std::int32_t colorCount, const VS_Vec3* points,
@@ -485,6 +487,17 @@ void VS_CanvasGL::SelectReadBuffer(std::uint32_t buffer) {
     BindReadImage();
 }
 
+void VS_CanvasGL::QueueVertices(std::size_t count) {
+    // Mesa's software rasteriser only bins triangles until a flush and then rasterises them
+    // all: flushed every so often, its threads fill in one part of a large frame while the
+    // next part is still being set up, instead of all of it at the read-back.
+    constexpr std::size_t kFlushVertices = 50000;
+    m_queuedVertices += count;
+    if (m_queuedVertices < kFlushVertices) return;
+    m_queuedVertices = 0;
+    m_gl->glFlush();
+}
+
 void VS_CanvasGL::BindReadImage() {
     m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_readBuffer == GL_FRONT ? FrontFramebuffer() : BackFramebuffer());
     m_gl->glReadBuffer(GL_COLOR_ATTACHMENT0);
@@ -497,6 +510,7 @@ bool VS_CanvasGL::BeginFrame(bool toBackBuffer, bool clear, bool keepFront) {
     if (s_stencilProbes == 0 && m_viewportWidth > 0 && m_viewportHeight > 0) RunStencilProbe();
     m_gl->glViewport(m_viewportX, m_viewportY, m_viewportWidth, m_viewportHeight);
     ++m_frames;
+    m_queuedVertices = 0;
     m_frameBuffer = toBackBuffer ? GL_BACK : GL_FRONT;
     SelectDrawBuffer(m_frameBuffer);
     if (IsBlendingEnabled())

@@ -161,6 +161,8 @@ private:
     void SelectDrawBuffer(std::uint32_t buffer);
     void SelectReadBuffer(std::uint32_t buffer);
     void BindReadImage();
+    // Counts a draw's vertices and, once a frame has queued many, has the driver start on them.
+    void QueueVertices(std::size_t count);
     void RunStencilProbe();
     void SuppressColorOutput();
     void RestoreColorOutput();
@@ -185,6 +187,8 @@ private:
     const CM_ColorRGBA* m_colorArray = nullptr;
     CM_ColorRGBA m_arrayColor{0, 0, 0, 255};
     std::vector<std::uint32_t> m_joinedIndices;  // scratch of DrawArraysMulti
+    // Vertices handed to the driver in the open frame since it was last flushed.
+    std::size_t m_queuedVertices = 0;
     // The window rectangle (x, y, width, height) the next mask clears its bit in, when set.
     bool m_clearWithin = false;
     std::array<std::int32_t, 4> m_clearRect{};
