@@ -403,16 +403,19 @@ void VS_Canvas3D::EndFrame(bool swap) {
         const std::int32_t width = source.right - source.left;
         const std::int32_t height = source.bottom - source.top;
         if (width > 0 && height > 0 && m_backTarget.HasDevice()) {
-            QImage image(width, height, QImage::Format_RGBA8888);
+            // Read as 32-bit ARGB words, the form Mesa's targets and the X window keep their
+            // pixels in: neither the read-back nor the paint onto the window converts them.
+            QImage image(width, height, QImage::Format_ARGB32);
             m_gl->glFlush();
             m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_backTarget.GetFramebuffer());
             m_gl->glReadBuffer(GL_COLOR_ATTACHMENT0);
             m_gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-            m_gl->glReadPixels(source.left, source.top, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+            m_gl->glReadPixels(source.left, source.top, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                               image.bits());
             // Shown opaque, as the screen shows it; turned and converted in place, a frame's
             // picture is copied no more than it must be.
             image.mirror();
-            image.convertTo(QImage::Format_RGBX8888);
+            image.convertTo(QImage::Format_RGB32);
             m_presented = std::move(image);
             m_didSwap = true;
             Present();
