@@ -39,12 +39,22 @@ constexpr int kBlockSize = 64;
 constexpr int kRecordsPerBlock = 7;
 constexpr std::uint16_t kBenchShapeTypeId = 65500;  // no real class uses it
 
+// Whether the shape's Store and Load take their fields as one run (the *Runs cases), as the
+// Store functions of classes with several plain fields in a row do.
+bool g_shapeRuns = false;
+
 struct BenchShape : CPersistentObjBase {
     std::int32_t id = 0;
     double x = 0;
     double y = 0;
-    void Load(DB_Archive& archive) override { archive.ReadInt32(id).ReadDouble(x).ReadDouble(y); }
-    void Store(DB_Archive& archive) override { archive.WriteInt32(id).WriteDouble(x).WriteDouble(y); }
+    void Load(DB_Archive& archive) override {
+        if (g_shapeRuns) archive.ReadValues(id, x, y);
+        else archive.ReadInt32(id).ReadDouble(x).ReadDouble(y);
+    }
+    void Store(DB_Archive& archive) override {
+        if (g_shapeRuns) archive.WriteValues(id, x, y);
+        else archive.WriteInt32(id).WriteDouble(x).WriteDouble(y);
+    }
 };
 
 void Register() {
@@ -113,6 +123,7 @@ std::int64_t ReadRecord(DB_Archive& archive) {
 
 template <bool Runs = false>
 void WriteStream(DB_MemFile& file, std::int64_t blockCount) {
+    g_shapeRuns = Runs;
     DB_Archive archive(&file, true);
     std::vector<BenchShape>& shapes = Shapes(blockCount);
     for (std::int64_t block = 0; block < blockCount; ++block) {
@@ -131,6 +142,7 @@ void WriteStream(DB_MemFile& file, std::int64_t blockCount) {
 template <bool Runs = false>
 std::int64_t ReadStream(DB_MemFile& file, std::int64_t blockCount,
                         std::vector<std::unique_ptr<CPersistentObjBase>>& objects) {
+    g_shapeRuns = Runs;
     DB_Archive archive(&file, true);
     std::int64_t sum = 0;
     UT_String text;

@@ -21,16 +21,29 @@ public:
 
     [[nodiscard]] std::size_t size() const noexcept { return m_count; }
 
+    // A miss remembers the empty slot where the key would go, so that inserting that key
+    // next, before any other insert, takes no second probe (a writer's usual find, then add).
     [[nodiscard]] std::optional<std::int32_t> find(const void* key) const noexcept {
-        const Slot& slot = m_slots[probe(key)];
-        if (slot.key == kEmptyKey) return std::nullopt;
+        const std::size_t at = probe(key);
+        const Slot& slot = m_slots[at];
+        if (slot.key == kEmptyKey) {
+            m_missKey = key;
+            m_missAt = at;
+            return std::nullopt;
+        }
         return slot.index;
     }
 
     // Inserts key -> index unless the key is present; true when it was inserted.
     bool insert(const void* key, std::int32_t index) {
-        std::size_t at = probe(key);
-        if (m_slots[at].key != kEmptyKey) return false;
+        std::size_t at = 0;
+        if (key == m_missKey && key != kEmptyKey) {
+            at = m_missAt;  // no insert since that miss: the slot is still the key's
+        } else {
+            at = probe(key);
+            if (m_slots[at].key != kEmptyKey) return false;
+        }
+        m_missKey = kEmptyKey;
         if (kMaxLoadDenominator * (m_count + 1) > kMaxLoadNumerator * m_slotCount) {
             grow();
             at = probe(key);
@@ -45,6 +58,7 @@ public:
         m_slotCount = kFirstSlots;
         m_shift = 64 - kFirstSlotsLog2;
         m_count = 0;
+        m_missKey = kEmptyKey;
     }
 
 private:
@@ -98,4 +112,8 @@ private:
     std::size_t m_slotCount = 0;  // a power of two
     int m_shift = 64 - kFirstSlotsLog2;  // 64 - log2(slot count): the hash's top bits index
     std::size_t m_count = 0;
+    // The key of the last miss and its empty slot; kEmptyKey once an insert or clear has
+    // made the slot stale.
+    mutable const void* m_missKey = kEmptyKey;
+    mutable std::size_t m_missAt = 0;
 };

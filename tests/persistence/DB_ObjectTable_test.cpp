@@ -41,6 +41,31 @@ TEST(DB_ObjectTable, ManyObjectsAtRegularAddressesKeepTheirIndexes) {
     }
 }
 
+TEST(DB_ObjectTable, AddAfterAMissedLookupStaysRightWhenOthersCameBetween) {
+    // A writer looks an object up, stores it (which may add the objects inside it, growing
+    // the table) and then adds it: the slot the miss found must not be reused stale.
+    DB_ObjectTable table;
+    std::int32_t next = 1;
+    for (std::uintptr_t outer = 1; outer <= 3000; ++outer) {
+        const std::uintptr_t address = outer * 64;
+        ASSERT_EQ(table.FindIndex(Fake(address)), std::nullopt);
+        for (std::uintptr_t inner = 1; inner <= outer % 3; ++inner) {
+            const std::uintptr_t nested = (1u << 24) + outer * 64 + inner * 8;
+            ASSERT_EQ(table.FindIndex(Fake(nested)), std::nullopt);
+            ASSERT_EQ(table.Add(Fake(nested)), next++);
+        }
+        if (outer % 5 == 0) ASSERT_EQ(table.FindIndex(Fake(address + 8)), std::nullopt) << "a miss on another object between";
+        ASSERT_EQ(table.Add(Fake(address)), next++);
+        ASSERT_EQ(table.Add(Fake(address)), next - 1) << "present: no second entry";
+    }
+    for (std::uintptr_t outer = 1; outer <= 3000; ++outer) ASSERT_TRUE(table.Contains(Fake(outer * 64)));
+    EXPECT_EQ(table.GetWrittenCount(), next);
+    table.Reset();
+    EXPECT_EQ(table.FindIndex(Fake(64)), std::nullopt);
+    EXPECT_EQ(table.Add(Fake(64)), 1);
+    EXPECT_EQ(table.FindIndex(Fake(64)), 1);
+}
+
 TEST(DB_ObjectTable, TheReadingSideIsAVectorOfObjects) {
     DB_ObjectTable table;
     auto* a = const_cast<CPersistentObjBase*>(Fake(0x10));
