@@ -54,7 +54,9 @@ TEST(DB_ObjectTable, AddAfterAMissedLookupStaysRightWhenOthersCameBetween) {
             ASSERT_EQ(table.FindIndex(Fake(nested)), std::nullopt);
             ASSERT_EQ(table.Add(Fake(nested)), next++);
         }
-        if (outer % 5 == 0) ASSERT_EQ(table.FindIndex(Fake(address + 8)), std::nullopt) << "a miss on another object between";
+        if (outer % 5 == 0) {
+            ASSERT_EQ(table.FindIndex(Fake(address + 8)), std::nullopt) << "a miss on another object between";
+        }
         ASSERT_EQ(table.Add(Fake(address)), next++);
         ASSERT_EQ(table.Add(Fake(address)), next - 1) << "present: no second entry";
     }
