@@ -7,6 +7,7 @@
 #include "platform/UT_MultipleInstancesUtil.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ZipArchive.h"
+#include "platform/detail/folderLock.h"
 #include "platform/detail/programTempFolder.h"
 
 #include <QtCore/QCoreApplication>
@@ -30,9 +31,6 @@ constexpr char16_t kProjectCacheName[] = u"ProjectCache/";
 constexpr char16_t kPendingSavesName[] = u"PendingSaves/";
 constexpr char kPendingSaveSuffix[] = ".save";
 constexpr qint64 kMaxPendingRecordBytes = 64 * 1024;  // one path; anything longer is not ours
-constexpr char16_t kLockSuffix[] = u".lock";
-constexpr std::size_t kLockSuffixLength = std::size(kLockSuffix) - 1;
-constexpr mode_t kLockFileMode = 0600;
 constexpr int kMaxFolderAttempts = 8;  // new names tried when another run took a lock file away
 
 UT_UnzipMgr*& instanceSlot() noexcept {
@@ -54,27 +52,6 @@ UT_String failureText(const UT_ZipArchive::UnpackReport& report) {
     case Failure::DamagedEntry: break;
     }
     return UT_FormatWString(UT_GetLocalizedString(key), report.entry);
-}
-
-// Takes the lock of the open file without waiting; false while someone else holds it.
-bool takeLock(int fd) {
-    int result = 0;
-    do {
-        result = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (result != 0 && errno == EINTR);
-    return result == 0;
-}
-
-// Whether path still names the open file (a lock file can be removed while it is being locked).
-bool namesFile(const std::string& path, int fd) {
-    struct stat byPath {};
-    struct stat byFd {};
-    return ::lstat(path.c_str(), &byPath) == 0 && ::fstat(fd, &byFd) == 0 && byPath.st_dev == byFd.st_dev &&
-           byPath.st_ino == byFd.st_ino;
-}
-
-bool endsWith(const UT_String& text, const UT_String& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 }  // namespace
@@ -113,86 +90,35 @@ UT_String UT_UnzipMgr::KeyOf(const UT_String& projectPath) {
     return normal.IsSet() ? normal.GetString() : projectPath;
 }
 
-UT_String UT_UnzipMgr::LockPathOf(const UT_String& folder) {
-    UT_String path = folder;
-    while (!path.empty() && path.back() == u'/') path.pop_back();
-    return path + kLockSuffix;
-}
-
 UT_String UT_UnzipMgr::CreateOwnedFolder() {
     const UT_String root = GetProjectCacheRoot();
     if (root.empty() || PL_FileSpec(root).CreateDirectories() != 0) return {};
     for (int attempt = 0; attempt < kMaxFolderAttempts; ++attempt) {
         const UT_String folder = MakeFolderName();
-        const std::string lock = PL_FileSpec(LockPathOf(folder)).ToNarrowString();
-        const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kLockFileMode);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return {};
+        int fd = -1;
+        switch (makeLockedFolder(folder, fd)) {
+        case LockedFolderResult::Made: m_locks[folder] = fd; return folder;
+        case LockedFolderResult::NameTaken: continue;
+        case LockedFolderResult::Failed: return {};
         }
-        // Another run's clean-up may have met the lone lock file before it was locked and
-        // removed it: then the name is given up for a new one.
-        if (!takeLock(fd) || !namesFile(lock, fd)) {
-            ::close(fd);
-            continue;
-        }
-        if (PL_FileSpec(folder).CreateDirectories() != 0) {
-            ::unlink(lock.c_str());
-            ::close(fd);
-            return {};
-        }
-        m_locks[folder] = fd;
-        return folder;
     }
     return {};
 }
 
 void UT_UnzipMgr::RemoveOwnedFolder(const UT_String& folder) {
-    const PL_FileSpec spec(folder);
-    (void)spec.Delete();
     const auto it = m_locks.find(folder);
-    if (it == m_locks.end()) return;
-    // A folder that could not be removed keeps its lock file, free, for a later clean-up.
-    if (!spec.IsDirectory()) ::unlink(PL_FileSpec(LockPathOf(folder)).ToNarrowString().c_str());
-    ::close(it->second);
+    if (it == m_locks.end()) {
+        (void)PL_FileSpec(folder).Delete();
+        return;
+    }
+    removeLockedFolder(folder, it->second);
     m_locks.erase(it);
 }
 
 void UT_UnzipMgr::RemoveUnownedFolders() {
-    const UT_String root = GetProjectCacheRoot();
-    if (root.empty()) return;
-    std::vector<PL_FileSpec> entries;
-    for (auto it = PL_DirectoryIterator::Begin(PL_FileSpec(root)); it != PL_DirectoryIterator::End(); ++it)
-        entries.push_back(*it);
-    int othersAlive = -1;  // asked once, when needed
-    const auto alone = [&] {
-        if (othersAlive < 0) othersAlive = m_anotherInstanceAlive && m_anotherInstanceAlive() ? 1 : 0;
-        return othersAlive == 0;
-    };
-    for (const PL_FileSpec& entry : entries) {
-        const UT_String name = entry.GetFileName(true);
-        const bool isLock = endsWith(name, kLockSuffix);
-        const UT_String folder = root + (isLock ? name.substr(0, name.size() - kLockSuffixLength) : name) + u'/';
-        if (m_locks.contains(folder)) continue;
-        if (isLock && PL_FileSpec(folder).IsDirectory()) continue;  // handled with its folder
-        if (!isLock && !entry.IsDirectory()) {
-            if (alone()) (void)entry.Delete();
-            continue;
-        }
-        const std::string lock = PL_FileSpec(LockPathOf(folder)).ToNarrowString();
-        const int fd = ::open(lock.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
-            // A folder without a lock file was not made by this kind of run.
-            if (errno == ENOENT && !isLock && alone()) (void)entry.Delete();
-            continue;
-        }
-        if (takeLock(fd) && namesFile(lock, fd)) {  // its owner has ended
-            const PL_FileSpec left(folder);
-            (void)left.Delete();
-            if (!left.IsDirectory()) ::unlink(lock.c_str());
-        }
-        ::close(fd);
-    }
+    removeUnlockedFolders(
+        GetProjectCacheRoot(), [this](const UT_String& folder) { return m_locks.contains(folder); },
+        [this] { return !(m_anotherInstanceAlive && m_anotherInstanceAlive()); });
 }
 
 UT_String UT_UnzipMgr::GetProjectCacheRoot() const {

@@ -86,8 +86,6 @@ private:
     };
 
     [[nodiscard]] static UT_String KeyOf(const UT_String& projectPath);
-    // "<folder without its last slash>.lock".
-    [[nodiscard]] static UT_String LockPathOf(const UT_String& folder);
     // A new, empty working folder below the root whose lock this manager holds; empty on failure.
     [[nodiscard]] UT_String CreateOwnedFolder();
     // Deletes a folder of this manager, then its lock file, and lets the lock go.
