@@ -2,11 +2,14 @@
 
 #include "platform/PL_FileSpec.h"
 #include "platform/UT_MultipleInstancesUtil.h"
+#include "platform/detail/folderLock.h"
 #include "platform/detail/moveFile.h"
 #include "platform/detail/programTempFolder.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDebug>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <utility>
@@ -15,6 +18,7 @@ namespace {
 
 constexpr char16_t kCacheRootName[] = u"CurrentProjectCache/";
 constexpr char16_t kCacheFileExtension[] = u".cc";
+constexpr int kMaxRunFolderAttempts = 8;  // new run ids tried when another run took a lock file away
 
 UT_Cache*& instanceSlot() noexcept {
     static UT_Cache* instance = nullptr;  // lives until OnAppClosing or InstallInstance
@@ -35,7 +39,9 @@ UT_Cache::UT_Cache(const UT_String& tempFolder, InstanceQuery anotherInstanceAli
     CleanUp();
 }
 
-UT_Cache::~UT_Cache() = default;
+UT_Cache::~UT_Cache() {
+    if (m_lockFd >= 0) ::close(m_lockFd);  // the folder stays for a later clean-up
+}
 
 UT_Cache* UT_Cache::Instance() {
     UT_Cache*& slot = instanceSlot();
@@ -70,8 +76,21 @@ UT_String UT_Cache::GetRunFolder() const {
 UT_String UT_Cache::NewCacheFileName() const {
     if (m_tempFolder.empty()) return {};
     if (PL_FileSpec(GetCacheRoot()).CreateDirectories() != 0) return {};
+    if (!LockRunFolder()) return {};
     if (PL_FileSpec(GetRunFolder()).CreateDirectories() != 0) return {};
     return GetRunFolder() + newBracedUuid() + kCacheFileExtension;
+}
+
+bool UT_Cache::LockRunFolder() const {
+    if (m_lockFd >= 0) return true;
+    for (int attempt = 0; attempt < kMaxRunFolderAttempts; ++attempt) {
+        switch (makeLockedFolder(GetRunFolder(), m_lockFd)) {
+        case LockedFolderResult::Made: return true;
+        case LockedFolderResult::NameTaken: m_runId = newBracedUuid(); continue;  // no file named yet
+        case LockedFolderResult::Failed: return false;
+        }
+    }
+    return false;
 }
 
 UT_String UT_Cache::NewFileNameFor(const UT_CacheablePtrInterface& pointer) const {
@@ -230,8 +249,14 @@ bool UT_Cache::RemoveAlias(const UT_String& path) { return m_aliases.erase(path)
 
 void UT_Cache::CleanUp() {
     if (m_tempFolder.empty()) return;
-    const bool othersAlive = m_anotherInstanceAlive && m_anotherInstanceAlive();
-    (void)PL_FileSpec(othersAlive ? GetRunFolder() : GetCacheRoot()).Delete();
+    if (m_lockFd >= 0) {
+        removeLockedFolder(GetRunFolder(), m_lockFd);
+        m_lockFd = -1;
+    } else {
+        (void)PL_FileSpec(GetRunFolder()).Delete();
+    }
+    removeUnlockedFolders(GetCacheRoot(), {}, [this] { return !(m_anotherInstanceAlive && m_anotherInstanceAlive()); });
+    (void)::rmdir(PL_FileSpec(GetCacheRoot()).ToNarrowString().c_str());  // only when empty
 }
 
 void UT_Cache::OnAppClosing() {

@@ -14,6 +14,10 @@
 // id) which file holds its data and which change of the object that file holds, decides
 // whether a store is needed at all, loads the data back on demand and removes its folder
 // when the program ends. One global instance, made on first use; GUI thread only.
+// Several runs may share the temporary folder: the run folder has a lock file beside it,
+// "<run id>.lock", held locked (flock) while the cache keeps the folder, so another run
+// removes it only once this run has provably ended; folders without a lock file go only when
+// no other run is alive.
 class UT_Cache {
 public:
     // Answers whether another live instance of the program shares the temporary folder.
@@ -64,7 +68,9 @@ public:
     [[nodiscard]] UT_String ResolveAlias(const UT_String& path) const;
     bool RemoveAlias(const UT_String& path);
 
-    // With another live instance only this run's folder goes, else the whole cache root.
+    // Removes this run's folder, the folders of runs that have ended (see above), and the
+    // cache root once it is empty. The rest of the root goes only when no other instance is
+    // alive.
     void CleanUp();
     // End of the run: CleanUp, then the global instance is deleted.
     static void OnAppClosing();
@@ -84,10 +90,13 @@ private:
     [[nodiscard]] UT_String NewFileNameFor(const UT_CacheablePtrInterface& pointer) const;
     [[nodiscard]] bool HoldsLatestChange(const Record& record, const UT_CacheablePtrInterface& pointer) const;
     [[nodiscard]] const Record* Find(const UT_CacheablePtrInterface& pointer) const;
+    // Makes the run folder with its lock file and takes the lock, once; false on failure.
+    [[nodiscard]] bool LockRunFolder() const;
 
     UT_String m_tempFolder;
     InstanceQuery m_anotherInstanceAlive;
-    UT_String m_runId;
+    mutable UT_String m_runId;  // replaced only before the run folder is first made
+    mutable int m_lockFd = -1;  // holds the run folder's lock while the folder exists
     std::map<UT_UniqueId, Record> m_records;
     std::map<UT_String, UT_String> m_aliases;  // cache file of a forgotten object -> its source file
 };

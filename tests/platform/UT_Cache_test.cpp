@@ -256,6 +256,46 @@ TEST_F(UT_CacheTest, CleanUpConsultsTheInstanceMarkers) {
     EXPECT_TRUE(fs::exists(other));
 }
 
+// Two caches stand in for two runs that share the temporary folder.
+TEST_F(UT_CacheTest, TwoRunsNeverRemoveEachOthersCacheWhateverTheMarkersSay) {
+    // Both believe they are alone, as when the markers went stale over a suspend.
+    const UT_String temp = W(m_tmp.Path() / "temp") + u"/";
+    FakeCacheable object;
+    m_cache.StoreObject(object);
+    const fs::path mine = P(m_cache.GetCacheFile(object));
+    ASSERT_TRUE(fs::exists(mine));
+    {
+        UT_Cache second(temp, [] { return false; });  // its start-up clean-up
+        EXPECT_TRUE(fs::exists(mine));
+        FakeCacheable other;
+        second.StoreObject(other);
+        ASSERT_TRUE(second.IsStored(other));
+        second.CleanUp();  // its end
+        EXPECT_FALSE(fs::exists(P(second.GetRunFolder())));
+        EXPECT_TRUE(fs::exists(mine));
+    }
+    m_cache.LoadObject(object);
+    EXPECT_EQ(object.Data(), "pixels");
+    m_cache.CleanUp();
+    EXPECT_FALSE(fs::exists(m_tmp.Path() / "temp/CurrentProjectCache"));
+}
+
+TEST_F(UT_CacheTest, TheCacheOfARunThatEndedWithoutCleaningUpGoesEvenWhileOthersLive) {
+    const UT_String temp = W(m_tmp.Path() / "temp") + u"/";
+    UT_String left;
+    {
+        UT_Cache ended(temp, [] { return false; });
+        FakeCacheable object;
+        ended.StoreObject(object);
+        left = ended.GetRunFolder();
+    }  // gone without CleanUp, as a killed run
+    ASSERT_TRUE(fs::exists(P(left)));
+    UT_Cache next(temp, [] { return true; });
+    EXPECT_FALSE(fs::exists(P(left)));
+    m_cache.CleanUp();
+    EXPECT_FALSE(fs::exists(m_tmp.Path() / "temp/CurrentProjectCache"));
+}
+
 TEST_F(UT_CacheTest, WithoutACacheFolderTheObjectStaysInMemory) {
     m_tmp.WriteFile("blocked", "a file where the temporary folder should be");
     UT_Cache cache(W(m_tmp.Path() / "blocked") + u"/", [] { return false; });
