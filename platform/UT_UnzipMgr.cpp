@@ -188,22 +188,31 @@ void UT_UnzipMgr::RefreshEntry(const UT_String& projectPath) {
 bool UT_UnzipMgr::ZipFolder(const UT_String& folder, const UT_String& zipPath) {
     const PL_FileSpec target(zipPath);
     const UT_String partial = target.IsSet() ? UT_ZipArchive::MakePartialPath(target.GetString()) : UT_String();
-    // The record is written before the partial archive exists and removed after it is gone.
+    // The record is written before the partial archive exists and removed after it is gone;
+    // it stays locked (flock) meanwhile, so that no other run takes the save for a killed one.
     QString record;
+    QFile file;
     const UT_String records = GetPendingSavesFolder();
     if (!partial.empty() && !records.empty() && PL_FileSpec(records).CreateDirectories() == 0) {
         record = qt(records + newBracedUuid()) + QLatin1String(kPendingSaveSuffix);
-        QFile file(record);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || file.write(qt(partial).toUtf8()) < 0 ||
-            !file.flush()) {
+        file.setFileName(record);
+        // Another run's clean-up may have met the empty record before it was locked.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !takeFileLock(file.handle()) ||
+            !pathNamesFile(QFile::encodeName(record).toStdString(), file.handle()) ||
+            file.write(qt(partial).toUtf8()) < 0 || !file.flush()) {
             qWarning().noquote() << "cannot record the save of" << qt(zipPath) << "in" << record;
-            file.remove();
+            if (file.isOpen() && pathNamesFile(QFile::encodeName(record).toStdString(), file.handle()))
+                ::unlink(QFile::encodeName(record).constData());
+            file.close();
             record.clear();
         }
     }
     UT_String error;
     const bool packed = UT_ZipArchive::PackFolder(folder, zipPath, error, partial);
-    if (!record.isEmpty()) QFile::remove(record);
+    if (!record.isEmpty()) {
+        ::unlink(QFile::encodeName(record).constData());  // removed while locked, then the lock goes
+        file.close();
+    }
     if (!packed) qWarning().noquote() << "Cannot save file!" << qt(zipPath) << qt(error);
     return packed;
 }
@@ -236,14 +245,19 @@ void UT_UnzipMgr::RemoveLeftoverSaves() {
         folder.entryList({QStringLiteral("*") + QLatin1String(kPendingSaveSuffix)}, QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
         QFile record(folder.filePath(name));
-        if (record.size() <= kMaxPendingRecordBytes && record.open(QIODevice::ReadOnly)) {
+        if (!record.open(QIODevice::ReadOnly)) continue;
+        // A record that is locked belongs to a save still in progress in another run; one
+        // removed meanwhile to a save that has ended.
+        if (!takeFileLock(record.handle()) ||
+            !pathNamesFile(QFile::encodeName(record.fileName()).toStdString(), record.handle()))
+            continue;
+        if (record.size() <= kMaxPendingRecordBytes) {
             const UT_String partial = UT_WStringFromQString(QString::fromUtf8(record.read(kMaxPendingRecordBytes)));
-            record.close();
             // An empty record: the save was killed before it named its partial archive.
             if (!partial.empty() && !UT_ZipArchive::RemovePartialFiles(partial))
                 qWarning().noquote() << "cannot remove the partial archive" << qt(partial);
         }
-        record.remove();
+        ::unlink(QFile::encodeName(record.fileName()).constData());  // removed while locked, then the lock goes
     }
 }
 

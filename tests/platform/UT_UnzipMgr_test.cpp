@@ -9,7 +9,9 @@
 #include <zip.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -197,6 +199,24 @@ TEST_F(UT_UnzipMgrTest, TheNextStartRemovesWhatAKilledSaveLeftAndNothingElse) {
     ASSERT_TRUE(manager->ZipFolder(W(m_tmp.Path() / "src"), W(m_tmp.Path() / "projects/p.zvp")));
     EXPECT_EQ(listing(), (std::set<std::string>{"p.zvp", "p.zvp.backup.part"}));
     EXPECT_TRUE(fs::is_empty(m_tmp.Path() / "temp/PendingSaves"));
+}
+
+TEST_F(UT_UnzipMgrTest, TheRecordOfASaveInProgressKeepsItsPartialArchive) {
+    // A run alone by the markers meets the record of a save that another run is still
+    // writing: that run holds the record locked, so nothing of its save is touched.
+    const UT_String partial = UT_ZipArchive::MakePartialPath(W(m_tmp.Path() / "projects/p.zvp"));
+    m_tmp.WriteFile("projects/" + P(partial).filename().string(), "half");
+    const fs::path record = m_tmp.WriteFile("temp/PendingSaves/{live}.save", UT_CStringFromWString(partial));
+    const int fd = ::open(record.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    (void)MakeManager();
+    EXPECT_TRUE(fs::exists(P(partial)));
+    EXPECT_TRUE(fs::exists(record));
+    ::close(fd);  // that save was killed
+    (void)MakeManager();
+    EXPECT_FALSE(fs::exists(P(partial)));
+    EXPECT_FALSE(fs::exists(record));
 }
 
 TEST_F(UT_UnzipMgrTest, HostileProjectFileWritesNothingOutsideItsFolder) {
