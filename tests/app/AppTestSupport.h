@@ -4,6 +4,7 @@
 #include "platform/PR_Preferences.h"
 #include "platform/UT_Registry.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestTempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,13 +27,22 @@ inline std::vector<std::string> AppRunArguments(std::initializer_list<std::strin
     return texts;
 }
 
+// The edition's configuration with a temporary folder of this test process's own in place of
+// the program's, which a user's running program may be using.
+class AppTestConfig : public WqConfig {
+public:
+    [[nodiscard]] UT_String GetTempFolderName() const override {
+        return TestProcessTempFolderName(WqConfig::GetTempFolderName());
+    }
+};
+
 // One test's world: the edition's configuration and a settings store in a private folder,
 // both put back afterwards.
 class AppTestWorld {
 public:
     AppTestWorld() {
         UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, m_folder.Path() / "settings");
-        UT_Config::SetInstance(new WqConfig());
+        UT_Config::SetInstance(new AppTestConfig());
         PR_Preferences::Instance().Reset();
         // A modal dialog at start-up would hold every run's event loop.
         (void)PR_Preferences::WriteInt(u"General", u"showIntroductionDlg", 0);

@@ -58,7 +58,8 @@ TEST_F(Config, DefaultsAndTheEditionsOverrides) {
         {22, u""},
     };
     for (const auto& [id, value] : strings) EXPECT_EQ(c.GetString(id), value) << "string " << id;
-    EXPECT_EQ(c.GetString(1), QDir::tempPath().toStdU16String() + u"/TestProductTemp/");
+    const UT_String ownTemp = TestProcessTempFolderName(u"TestProductTemp");  // this test process's own
+    EXPECT_EQ(c.GetString(1), QDir::tempPath().toStdU16String() + u"/" + ownTemp + u"/");
     EXPECT_FALSE(c.GetString(16).empty());
     EXPECT_EQ(c.GetProjectFileFilters(), std::vector<UT_String>{u"*.zvp"});
 }
