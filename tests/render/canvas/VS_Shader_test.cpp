@@ -43,7 +43,7 @@ protected:
     [[nodiscard]] std::size_t FilesWritten() const {
         std::size_t files = 0;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder.Path()))
-            files += entry.is_regular_file() ? 1 : 0;
+            files += entry.is_regular_file() && entry.path().extension() != ".lock" ? 1 : 0;  // not the run's lock
         return files;
     }
 
