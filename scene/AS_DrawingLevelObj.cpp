@@ -44,7 +44,7 @@ void AS_DrawingLevelObj::StoreExposures(DB_Archive& archive) const {
     for (std::size_t frame = 0; frame < m_exposures.size(); ++frame) {
         const AS_ExposureRecord& record = m_exposures[frame];
         archive.WriteUInt32(static_cast<std::uint32_t>(record.drawingId));
-        archive.WriteString(record.note);
+        archive.WriteString(record.note.Text());
     }
 }
 
@@ -347,7 +347,7 @@ void AS_DrawingLevelObj::SetExposureLength(std::int32_t frame, std::int32_t coun
                                            std::int32_t& first, std::int32_t& end) {
     first = -1;
     end = -1;
-    const std::size_t size = m_exposures.size();
+    std::size_t size = m_exposures.size();
     if (frame < 0 || static_cast<std::size_t>(frame) >= size || length < 0) return;
     std::size_t a = static_cast<std::size_t>(frame);
     std::int64_t n = count;
@@ -359,30 +359,29 @@ void AS_DrawingLevelObj::SetExposureLength(std::int32_t frame, std::int32_t coun
         }
     }
     first = static_cast<std::int32_t>(a);
-    // The retimed stretch is built aside in one pass (every run keeps its first
-    // min(length, run) records, notes included, and grows by records of its drawing with
-    // empty notes) and then put in place of the old stretch; the list makes its hole there, so
-    // the cells after the stretch do not move and re-timing run after run stays linear.
-    const std::size_t begin = a;
-    std::vector<AS_ExposureRecord> retimed;
+    // Each run keeps its first min(length, run) records, notes included, and grows by records
+    // of its drawing with empty notes. The runs are cut or grown where they lie: the list makes
+    // its hole there, so the cells after them do not move and re-timing run after run stays
+    // linear.
     while (n > 0 && a < size) {
         const std::int32_t id = m_exposures[a].drawingId;
         if (id == AS_ExposureRecord::kEmpty) {
-            retimed.push_back(std::move(m_exposures[a]));
             ++a;
             --n;
             continue;
         }
-        std::size_t r = 0;
+        std::size_t r = 1;
         while (a + r < size && m_exposures[a + r].drawingId == id) ++r;
         n -= static_cast<std::int64_t>(r);
-        const std::size_t kept = std::min<std::size_t>(r, static_cast<std::size_t>(length));
-        for (std::size_t i = a; i < a + kept; ++i) retimed.push_back(std::move(m_exposures[i]));
-        retimed.resize(retimed.size() + (static_cast<std::size_t>(length) - kept), AS_ExposureRecord{{}, id});
-        a += r;
+        const auto wanted = static_cast<std::size_t>(length);
+        if (r > wanted)
+            m_exposures.Erase(a + wanted, r - wanted);
+        else if (r < wanted)
+            m_exposures.Insert(a + r, wanted - r, AS_ExposureRecord{{}, id});
+        a += wanted;
+        size = m_exposures.size();
     }
-    end = static_cast<std::int32_t>(begin + retimed.size());
-    m_exposures.Replace(begin, a - begin, std::move(retimed));
+    end = static_cast<std::int32_t>(a);
 }
 
 std::int32_t AS_DrawingLevelObj::GetRunAt(std::int32_t& frame) {
@@ -428,7 +427,7 @@ GR_DrawingObj* AS_DrawingLevelObj::GetContentAtFrame(std::int32_t frame) const {
 }
 
 UT_String AS_DrawingLevelObj::GetCellNote(std::int32_t frame) const {
-    return frame < 0 || frame >= GetExposureCount() ? UT_String() : m_exposures[frame].note;
+    return frame < 0 || frame >= GetExposureCount() ? UT_String() : m_exposures[frame].note.Text();
 }
 
 void AS_DrawingLevelObj::SetCellNote(std::int32_t frame, const UT_String& note) {
@@ -491,7 +490,7 @@ void AS_DrawingLevelObj::StoreCellAt(DB_Archive& archive, std::int32_t frame) co
     const AS_ExposureRecord empty;
     const AS_ExposureRecord& record = frame >= 0 && frame < GetExposureCount() ? m_exposures[frame] : empty;
     archive.WriteUInt32(static_cast<std::uint32_t>(record.drawingId));
-    archive.WriteString(record.note);
+    archive.WriteString(record.note.Text());
 }
 
 void AS_DrawingLevelObj::LoadCellAt(DB_Archive& archive, std::int32_t frame) {

@@ -56,11 +56,11 @@ void AS_ExposureList::Replace(std::size_t index, std::size_t removed, std::vecto
     m_gapSize -= records.size();
 }
 
-void AS_ExposureList::Insert(std::size_t index, std::size_t count) {
+void AS_ExposureList::Insert(std::size_t index, std::size_t count, const AS_ExposureRecord& fill) {
     MoveGapTo(index);
     ReserveGap(count);
     const auto at = m_buffer.begin() + static_cast<std::ptrdiff_t>(m_gapStart);
-    std::fill(at, at + static_cast<std::ptrdiff_t>(count), AS_ExposureRecord{});
+    std::fill(at, at + static_cast<std::ptrdiff_t>(count), fill);
     m_gapStart += count;
     m_gapSize -= count;
 }

@@ -28,7 +28,7 @@ public:
 
     // Puts `records` in place of the `removed` records from `index` (both within the list).
     void Replace(std::size_t index, std::size_t removed, std::vector<AS_ExposureRecord>&& records);
-    void Insert(std::size_t index, std::size_t count);  // empty records
+    void Insert(std::size_t index, std::size_t count, const AS_ExposureRecord& fill = {});  // copies of `fill`
     void Erase(std::size_t index, std::size_t count);
     void Resize(std::size_t count);                      // grows with empty records
     void Clear(std::size_t index, std::size_t count);    // empties records in place

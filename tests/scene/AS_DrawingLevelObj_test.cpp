@@ -129,6 +129,8 @@ TEST_F(AS_DrawingLevelObjTest, SetExposureLengthRetimesEveryRunMet) {
         {"A . B B", 0, 4, 3, "A A A . B B B", 0, 7},
         {"A B", 5, 1, 2, "A B", -1, -1},            // past the cells
         {"A B C", 1, 1, 3, "A B B B C", 1, 4},
+        {"A A B A C", 0, 3, 1, "A B A C", 0, 2},  // the runs met by the first three frames
+        {"A A B A C", 0, 4, 0, "C", 0, 0},        // runs of length 0 go
     };
     for (const auto& c : cases) {
         level = AS_VectorGraphicLevelObj::Create(u"Walk", 2001);

@@ -56,7 +56,7 @@ TEST(AS_ExposureList, InsertResizeAndClearGiveEmptyRecords) {
     list[1].note = u"keep";
     list.Insert(1, 2);
     EXPECT_EQ(idsOf(list), (std::vector<std::int32_t>{1, -1, -1, 2, 3}));
-    EXPECT_EQ(list[3].note, u"keep");
+    EXPECT_EQ(list[3].note.Text(), u"keep");
     list.Resize(7);
     EXPECT_EQ(idsOf(list), (std::vector<std::int32_t>{1, -1, -1, 2, 3, -1, -1}));
     list.Clear(3, 2);
