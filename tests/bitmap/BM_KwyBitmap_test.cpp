@@ -95,9 +95,11 @@ std::size_t loadFromMemory(BM_KwyBitmap& bitmap, const std::string& bytes, std::
     return file.GetRemaining();
 }
 
-std::string storeToMemory(BM_KwyBitmap& bitmap, std::map<UT_String, UT_String>* fileMap = nullptr) {
+std::string storeToMemory(BM_KwyBitmap& bitmap, std::map<UT_String, UT_String>* fileMap = nullptr,
+                          std::int32_t version = DB_Archive::kCurrentVersion) {
     DB_MemFile file;
     DB_Archive archive(&file, true);
+    archive.SetVersion(version);
     bitmap.Store(archive);
     if (fileMap) *fileMap = archive.GetFileMap();
     return {reinterpret_cast<const char*>(file.GetData()), static_cast<std::size_t>(file.GetSize())};
@@ -160,6 +162,23 @@ TEST_F(BM_KwyBitmapTest, AVersion58RecordNamesTheCacheFileThatHoldsThePixels) {
     EXPECT_EQ(read.GetPixelMap()->GetFormat(), BM_PixelRgb24::kFormat);
     EXPECT_EQ(pixelBytes(*read.GetPixelMap()), pixelBytes(*bitmap.GetPixelMap()));
     EXPECT_GE(notified, 1);
+}
+
+TEST_F(BM_KwyBitmapTest, RecordsOfTheCurrentVersionHoldTheFileNamesOnly) {
+    const TestFolder pictures;
+    const auto picture = savePicture(pictures, "pic.png");
+    BM_KwyBitmap fromFile;
+    ASSERT_TRUE(fromFile.LoadFromFile(PL_FileSpec(wide(picture)), true, false, u""));
+    BM_KwyBitmap inMemory(colouredMap());
+    BM_KwyBitmap empty;
+    for (BM_KwyBitmap* bitmap : {&fromFile, &inMemory, &empty}) {
+        std::map<UT_String, UT_String> fileMap;
+        const std::string record = storeToMemory(*bitmap, &fileMap);
+        const UT_String cacheFile = bitmap->GetPixelMap() ? bitmap->GetPixelMap()->GetBuffer().GetCacheFileName() : u"";
+        const UT_String sourceFile = bitmap == &fromFile ? wide(picture) : UT_String();
+        EXPECT_EQ(record, Bytes().Bool(false).String(cacheFile).String(sourceFile).Get());
+        EXPECT_EQ(fileMap.size(), cacheFile.empty() ? 0u : 1u);
+    }
 }
 
 TEST_F(BM_KwyBitmapTest, InlineRecordsOfVersion57AndOfTheFlagAreRead) {
