@@ -1,6 +1,7 @@
 #include "bitmap/BM_KwyBitmap.h"
 
 #include "bitmap/BM_ImageFiles.h"
+#include "bitmap/BM_PixelFormatConversion.h"
 #include "bitmap/BM_PixelMap.h"
 
 #include "persistence/DB_Archive.h"
@@ -15,7 +16,9 @@
 #include "platform/UT_Cache.h"
 #include "platform/UT_FormatString.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -54,6 +57,16 @@ UT_String cacheFileName(const UT_String& recorded) {
     return name + kCacheExtension;
 }
 
+// Adds "the image cannot be saved" with the file's name to the current error collector and
+// throws it.
+[[noreturn]] void throwCannotSave(const UT_String& file) {
+    const std::size_t slash = file.find_last_of(u'/');
+    const UT_String text =
+        UT_FormatWString(DB_GetString("IDS_DB_CANT_SAVE_IMAGE"), slash == UT_String::npos ? file : file.substr(slash + 1));
+    DB_GetCurrentErrorCollector()->AddError(text);
+    throw DB_Exception(text);
+}
+
 void reportMissingImage(const UT_String& cacheFile, const UT_String& sourceFile) {
     const UT_String& shown = sourceFile.empty() ? cacheFile : sourceFile;
     const std::size_t slash = shown.find_last_of(u"/\\");
@@ -71,6 +84,36 @@ std::unique_ptr<BM_UncompressedBitmap> readRows(DB_Archive& archive, std::uint32
     archive.ReadBytes(block.get(), byteCount);
     (void)archive.ReadBool();  // the trailing flag, unused
     return std::make_unique<BM_PixelMap<P>>(block.release(), width, height, true);
+}
+
+// Writes an inline record's byte count, sizes, rows (by the row rule the reader wraps them
+// with) and trailing flag for a map of pixel type P. False when the pixels cannot be had or
+// the reader would refuse the sizes.
+template <class P>
+bool writeRows(DB_Archive& archive, const BM_UncompressedBitmap& map, std::int32_t bitsPerPixel) {
+    const std::int32_t width = map.GetWidth();
+    const std::int32_t height = map.GetHeight();
+    const std::int64_t rowBytes = BM_PixelMap<P>::AlignedRowBytes(width, BM_PixelMap<P>::kRowAlignment);
+    const std::int64_t byteCount = rowBytes * height;
+    if (BM_ExceedsImageByteLimit(width, height, bitsPerPixel) || byteCount >= PR_Preferences::GetMaxBitmapBytes())
+        return false;
+    UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+    if (!map.LockPixels(pin, false) || pin.GetConst() == nullptr || pin.GetConst()->GetData() == nullptr) return false;
+    const std::uint8_t* data = pin.GetConst()->GetData();
+    const std::int64_t stride = map.GetBytesPerRow();
+    // A wrapped map may hold its rows closer than the row rule: each row is padded with zeros.
+    const std::int64_t copied = std::min(stride, rowBytes);
+    if (copied < (width * BM_PixelMap<P>::kBitsPerPixel + 7) / 8 || stride * (height - 1) + copied > map.GetDataSize())
+        return false;
+    const std::vector<std::uint8_t> padding(static_cast<std::size_t>(rowBytes - copied), 0);
+    archive.WriteUInt32(static_cast<std::uint32_t>(byteCount));
+    archive.WriteInt32(width).WriteInt32(height).WriteInt32(bitsPerPixel);
+    for (std::int32_t y = 0; y < height; ++y) {
+        archive.WriteBytes(data + stride * y, static_cast<std::size_t>(copied));
+        if (!padding.empty()) archive.WriteBytes(padding.data(), padding.size());
+    }
+    archive.WriteBool(false);  // the trailing flag
+    return true;
 }
 
 }  // namespace
@@ -195,6 +238,10 @@ void BM_KwyBitmap::Load(DB_Archive& archive) {
 }
 
 void BM_KwyBitmap::Store(DB_Archive& archive) {
+    if (archive.GetVersion() < kFileNameVersion) {
+        StoreEmbeddedPixelMap(archive, m_pixelMap.get());
+        return;
+    }
     UT_String cacheFile = m_missingCacheFile;
     UT_String sourceFile = m_missingSourceFile;
     if (m_pixelMap) {
@@ -202,18 +249,32 @@ void BM_KwyBitmap::Store(DB_Archive& archive) {
         if (!holder.IsOnDisk()) UT_Cache::Instance()->StoreIfMissing(holder);
         cacheFile = holder.GetCacheFileName();
         sourceFile = holder.GetSourceFile();
-        if (!holder.IsOnDisk()) {
-            const std::size_t slash = cacheFile.find_last_of(u'/');
-            const UT_String text = UT_FormatWString(DB_GetString("IDS_DB_CANT_SAVE_IMAGE"),
-                                                    slash == UT_String::npos ? cacheFile : cacheFile.substr(slash + 1));
-            DB_GetCurrentErrorCollector()->AddError(text);
-            throw DB_Exception(text);
-        }
+        if (!holder.IsOnDisk()) throwCannotSave(cacheFile);
     }
     archive.WriteBool(false);
     archive.WriteString(cacheFile);
     archive.WriteString(sourceFile);
     if (!cacheFile.empty()) archive.AddFileMapEntry(cacheFile, sourceFile);
+}
+
+void BM_KwyBitmap::StoreEmbeddedPixelMap(DB_Archive& archive, const BM_UncompressedBitmap* map) {
+    if (archive.GetVersion() >= kFileNameVersion) archive.WriteBool(true);
+    if (map == nullptr || map->GetWidth() <= 0 || map->GetHeight() <= 0) {
+        archive.WriteUInt32(0);
+        return;
+    }
+    const UT_String shownName = map->GetBuffer().GetCurrentFile();
+    bool written = false;
+    if (map->GetFormat() == BM_PixelRgb24::kFormat) {
+        written = writeRows<BM_PixelRgb24>(archive, *map, 24);
+    } else if (map->GetFormat() == BM_PixelRgba32::kFormat) {
+        written = writeRows<BM_PixelRgba32>(archive, *map, 32);
+    } else {
+        // The record knows two formats: any other is written as RGBA 32.
+        BM_PixelMap<BM_PixelRgba32> rgba(true, true);
+        written = BM_ConvertInto(rgba, *map) && writeRows<BM_PixelRgba32>(archive, rgba, 32);
+    }
+    if (!written) throwCannotSave(shownName);
 }
 
 bool BM_KwyBitmap::SaveToFile(const PL_FileSpec& path) {

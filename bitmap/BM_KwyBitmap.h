@@ -36,9 +36,11 @@ public:
     // archive reads one); when none can be read the loss is added to the current error
     // collector and the names are kept, so that the next Store writes them again.
     void Load(DB_Archive& archive) override;
-    // Writes the file names, first writing the pixels to their cache file when no file holds
-    // them. Throws DB_Exception (also added to the current error collector) when the pixels
-    // cannot be written.
+    // Writes the form the archive's version reads: from version 58 on the file names, first
+    // writing the pixels to their cache file when no file holds them; before 58 the pixels
+    // inline (StoreEmbeddedPixelMap), a bitmap whose image was missing as an empty record.
+    // Throws DB_Exception (also added to the current error collector) when the pixels cannot
+    // be written.
     void Store(DB_Archive& archive) override;
     // Tells the hook, if any, that the pixels changed.
     virtual void NotifyChanged();
@@ -73,6 +75,11 @@ public:
     // Throws DB_Exception for sizes that are not positive, fewer bytes than the rows need, an
     // image beyond the image byte limit or data that ends early.
     [[nodiscard]] static std::unique_ptr<BM_UncompressedBitmap> ReadEmbeddedPixelMap(DB_Archive& archive);
+    // Writes map as an inline record that ReadEmbeddedPixelMap reads back, with the inline flag
+    // first from version 58 on: RGB 24 and RGBA 32 maps as they are, other formats as RGBA 32,
+    // a missing or empty map as N = 0. Throws DB_Exception (also added to the current error
+    // collector) when the pixels cannot be had or are beyond what the reader accepts.
+    static void StoreEmbeddedPixelMap(DB_Archive& archive, const BM_UncompressedBitmap* map);
 
 private:
     class FileReference;

@@ -1,5 +1,6 @@
 #include "bitmap/BM_ImageFiles.h"
 #include "bitmap/BM_KwyBitmap.h"
+#include "bitmap/BM_PixelFormatConversion.h"
 #include "bitmap/BM_PixelMap.h"
 #include "bitmap/BM_RegisterBitmapTypes.h"
 
@@ -23,6 +24,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +121,25 @@ std::unique_ptr<BM_UncompressedBitmap> colouredMap() {
     return map;
 }
 
+// The map's pixels as BGRA 32 rows, whatever its format and row length.
+std::vector<std::uint8_t> canonicalPixels(const BM_UncompressedBitmap& map) {
+    BM_PixelMap<BM_PixelBgra32> bgra;
+    if (!BM_ConvertInto(bgra, map)) return {};
+    return pixelBytes(bgra);
+}
+
+template <class P>
+std::unique_ptr<BM_UncompressedBitmap> patternMap(std::int32_t width, std::int32_t height) {
+    auto map = std::make_unique<BM_PixelMap<P>>(width, height);
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x) {
+            const BM_PixelBgra32 colour{static_cast<std::uint8_t>(10 * x + 1), static_cast<std::uint8_t>(40 * y + 2),
+                                        static_cast<std::uint8_t>(x + y + 3), static_cast<std::uint8_t>(200 + x)};
+            map->SetPixel(x, y, &colour);
+        }
+    return map;
+}
+
 UT_String wide(const std::filesystem::path& path) { return UT_String(path.u16string()); }
 
 std::filesystem::path savePicture(const TestFolder& folder, const std::string& relative) {
@@ -179,6 +200,68 @@ TEST_F(BM_KwyBitmapTest, RecordsOfTheCurrentVersionHoldTheFileNamesOnly) {
         EXPECT_EQ(record, Bytes().Bool(false).String(cacheFile).String(sourceFile).Get());
         EXPECT_EQ(fileMap.size(), cacheFile.empty() ? 0u : 1u);
     }
+}
+
+TEST_F(BM_KwyBitmapTest, ABitmapWrittenAtEachVersionReadsBackTheSame) {
+    // Rows of 3 RGB 24 pixels held 9 bytes apart, closer than the row rule's 12.
+    const auto tightMap = [] {
+        auto* rows = new std::uint8_t[18];  // the map takes it over
+        for (int i = 0; i < 18; ++i) rows[i] = static_cast<std::uint8_t>(7 * i + 1);
+        return std::make_unique<BM_PixelMap<BM_PixelRgb24>>(rows, 3, 2, 9, 18, true);
+    };
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<BM_UncompressedBitmap>()> make;
+        std::uint16_t readFormat;  // 0: no pixel map read back
+    };
+    const std::vector<Case> cases{
+        {"rgb24 with padded rows", [] { return patternMap<BM_PixelRgb24>(3, 2); }, BM_PixelRgb24::kFormat},
+        {"rgba32", [] { return patternMap<BM_PixelRgba32>(2, 3); }, BM_PixelRgba32::kFormat},
+        {"bgra32", [] { return patternMap<BM_PixelBgra32>(5, 1); }, BM_PixelRgba32::kFormat},
+        {"grey 8", [] { return patternMap<BM_PixelGray8>(3, 3); }, BM_PixelRgba32::kFormat},
+        {"rgb24 with tight rows",
+         tightMap,
+         BM_PixelRgb24::kFormat},
+        {"no pixel map", [] { return nullptr; }, 0},
+    };
+    for (const std::int32_t version : {41, 55, 57, DB_Archive::kCurrentVersion}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << version << ' ' << c.name);
+            BM_KwyBitmap bitmap(c.make());
+            const std::string record = storeToMemory(bitmap, nullptr, version) + "end";
+            BM_KwyBitmap read;
+            EXPECT_EQ(loadFromMemory(read, record, version), 3u);
+            if (c.readFormat == 0) {
+                EXPECT_EQ(read.GetPixelMap(), nullptr);
+                continue;
+            }
+            ASSERT_NE(read.GetPixelMap(), nullptr);
+            EXPECT_EQ(read.GetWidth(), bitmap.GetWidth());
+            EXPECT_EQ(read.GetHeight(), bitmap.GetHeight());
+            if (version < BM_KwyBitmap::kFileNameVersion) {
+                EXPECT_EQ(read.GetPixelMap()->GetFormat(), c.readFormat);
+            }
+            const std::vector<std::uint8_t> expected = canonicalPixels(*bitmap.GetPixelMap());
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(canonicalPixels(*read.GetPixelMap()), expected);
+        }
+    }
+}
+
+TEST_F(BM_KwyBitmapTest, AnOlderVersionsRecordHoldsThePixelsInline) {
+    std::vector<std::uint8_t> rows{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    BM_KwyBitmap bitmap(std::make_unique<BM_PixelMap<BM_PixelRgb24>>(rows.data(), 3, 1, 9, 9, false));
+    std::map<UT_String, UT_String> fileMap;
+    EXPECT_EQ(storeToMemory(bitmap, &fileMap, 57),
+              Bytes().Int32(12).Int32(3).Int32(1).Int32(24).Raw(std::string("\1\2\3\4\5\6\7\10\11\0\0\0", 12)).Bool(false).Get());
+    EXPECT_TRUE(fileMap.empty());
+    EXPECT_FALSE(bitmap.GetPixelMap()->GetBuffer().IsOnDisk());  // no cache file was written
+
+    // A bitmap whose image was missing when it was read has no pixels to write.
+    const std::string named = Bytes().Bool(false).String(RunFolder() + u"{gone}.tga").String(u"/nowhere/a.png").Get();
+    BM_KwyBitmap missing;
+    (void)loadFromMemory(missing, named, 58);
+    EXPECT_EQ(storeToMemory(missing, nullptr, 57), Bytes().Int32(0).Get());
 }
 
 TEST_F(BM_KwyBitmapTest, InlineRecordsOfVersion57AndOfTheFlagAreRead) {
