@@ -1,14 +1,27 @@
 #pragma once
+#include "app/WqApplication.h"
 #include "app/WqConfig.h"
 
+#include "scene/CAnimationSetObj.h"
+#include "scene/document/JyxDocument.h"
+
 #include "platform/PR_Preferences.h"
+#include "platform/PR_PrefsGUI.h"
+#include "platform/PR_PrefsRend.h"
 #include "platform/UT_Registry.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/TestTempFolder.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,4 +78,71 @@ public:
 
 private:
     TestFolder m_folder;
+};
+
+// A command line in the form the application's constructor takes; argv points into texts, so
+// the object stays where it was made.
+struct AppCommandLine {
+    explicit AppCommandLine(std::vector<std::string> arguments = AppRunArguments()) : texts(std::move(arguments)) {
+        for (std::string& text : texts) argv.push_back(text.data());
+        argc = static_cast<int>(argv.size());
+    }
+    AppCommandLine(const AppCommandLine&) = delete;
+    AppCommandLine& operator=(const AppCommandLine&) = delete;
+
+    std::vector<std::string> texts;
+    std::vector<char*> argv;
+    int argc = 0;
+};
+
+// Tests that run the program in this process and start it themselves: skipped without a
+// display, with a world of their own and the GUI and rendering preferences read afresh before
+// and after.
+class AppRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
+        ResetPreferences();
+    }
+    void TearDown() override { ResetPreferences(); }
+
+    static void ResetPreferences() {
+        PR_PrefsGUI::ResetInstance();
+        PR_PrefsRend::ResetInstance();
+    }
+
+    AppTestWorld world;
+};
+
+// Tests on a run of the program with its new project, started before each test with
+// Arguments(). At the end the project is marked unmodified (no question about saving it),
+// the objects whose deletion was deferred (the menus of replaced menu bars among them) go
+// before the application does, and the application ends. A fixture that adds to the set-up
+// calls SetUp first and returns when it skipped or failed.
+class AppProjectTest : public AppRunTest {
+protected:
+    void SetUp() override {
+        AppRunTest::SetUp();
+        if (IsSkipped()) return;
+        m_commandLine = std::make_unique<AppCommandLine>(Arguments());
+        application = std::make_unique<WqApplication>(m_commandLine->argc, m_commandLine->argv.data());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return application->GetDocument() != nullptr; }, kStartMilliseconds));
+    }
+    void TearDown() override {
+        if (application && application->GetDocument() != nullptr)
+            application->GetDocument()->GetAnimationSet()->SetModified(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        application.reset();
+        m_commandLine.reset();
+        AppRunTest::TearDown();
+    }
+    // The command line of the run.
+    [[nodiscard]] virtual std::vector<std::string> Arguments() const { return AppRunArguments(); }
+
+    static constexpr int kStartMilliseconds = 5000;
+
+    std::unique_ptr<WqApplication> application;
+
+private:
+    std::unique_ptr<AppCommandLine> m_commandLine;  // outlives the application, which keeps argv
 };

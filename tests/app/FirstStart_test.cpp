@@ -84,34 +84,20 @@ BallSpot FindBall(const QImage& picture) {
 }
 
 struct ProgramRun {
-    static std::vector<char*> Pointers(std::vector<std::string>& texts) {
-        std::vector<char*> pointers;
-        for (std::string& text : texts) pointers.push_back(text.data());
-        return pointers;
-    }
-
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv = Pointers(texts);
-    int argc = static_cast<int>(argv.size());
-    WqApplication application{argc, argv.data()};
+    AppCommandLine commandLine;
+    WqApplication application{commandLine.argc, commandLine.argv.data()};
 };
 
-class FirstStart : public ::testing::Test {
+class FirstStart : public AppRunTest {
 protected:
     void SetUp() override {
-        if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
+        AppRunTest::SetUp();
+        if (IsSkipped()) return;
         // A first start: the introduction is on and a new project is made.
         ASSERT_TRUE(PR_Preferences::WriteInt(u"General", u"showIntroductionDlg", 1));
         ASSERT_TRUE(PR_Preferences::WriteInt(u"General", u"StartupBehavior", JyxApplication::kStartNewProject));
     }
-    void TearDown() override {
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-    }
 
-    AppTestWorld world;
     MessageRecorder recorder;
 };
 

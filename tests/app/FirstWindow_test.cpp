@@ -94,32 +94,11 @@ void AnswerTheSaveDialogWith(const QString& path) {
 
 // One run of the program in this process, with the usual command line.
 struct ProgramRun {
-    static std::vector<char*> Pointers(std::vector<std::string>& texts) {
-        std::vector<char*> pointers;
-        for (std::string& text : texts) pointers.push_back(text.data());
-        return pointers;
-    }
-
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv = Pointers(texts);
-    int argc = static_cast<int>(argv.size());
-    WqApplication application{argc, argv.data()};
+    AppCommandLine commandLine;
+    WqApplication application{commandLine.argc, commandLine.argv.data()};
 };
 
-class FirstWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-    }
-    void TearDown() override {
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-    }
-
-    AppTestWorld world;
-};
+class FirstWindow : public AppRunTest {};
 
 }  // namespace
 

@@ -42,16 +42,11 @@ namespace {
 
 bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
-class BackgroundImport : public ::testing::Test {
+class BackgroundImport : public AppProjectTest {
 protected:
     void SetUp() override {
-        if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-        for (std::string& text : texts) argv.push_back(text.data());
-        argc = static_cast<int>(argv.size());
-        application = std::make_unique<WqApplication>(argc, argv.data());
-        ASSERT_TRUE(RunUntil([&] { return application->GetDocument() != nullptr; }));
+        AppProjectTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         previousDialog = GUT_SetFileDialogFunction(
             [this](GUT_FileDialogMode mode, QWidget*, const QString&, const QString&, const QString& filter) {
                 dialogModes.push_back(mode);
@@ -61,12 +56,7 @@ protected:
     }
     void TearDown() override {
         GUT_SetFileDialogFunction(previousDialog);
-        if (application && application->GetDocument() != nullptr)
-            application->GetDocument()->GetAnimationSet()->SetModified(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        application.reset();
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
+        AppProjectTest::TearDown();
     }
 
     [[nodiscard]] CAnimationSetObj& Project() const { return *application->GetDocument()->GetAnimationSet(); }
@@ -94,11 +84,6 @@ protected:
         return ui.enabled;
     }
 
-    AppTestWorld world;
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv;
-    int argc = 0;
-    std::unique_ptr<WqApplication> application;
     GUT_FileDialogFunction previousDialog;
     QStringList chosen;
     QString saveTarget;

@@ -57,25 +57,8 @@ public:
     int count = 0;
 };
 
-class DisplaySwitches : public ::testing::Test {
+class DisplaySwitches : public AppProjectTest {
 protected:
-    void SetUp() override {
-        if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-        for (std::string& text : texts) argv.push_back(text.data());
-        argc = static_cast<int>(argv.size());
-        application = std::make_unique<WqApplication>(argc, argv.data());
-        ASSERT_TRUE(RunUntil([&] { return application->GetDocument() != nullptr; }));
-    }
-    void TearDown() override {
-        if (application && application->GetDocument() != nullptr)
-            application->GetDocument()->GetAnimationSet()->SetModified(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        application.reset();
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-    }
 
     GUT_CmdUI Fill(Enabler enabler, const UT_String& text = {}) {
         GUT_CmdUI ui;
@@ -97,12 +80,6 @@ protected:
         preferences.SetFramesAfter(next);
         application->ReloadOnionSkinSettings();
     }
-
-    AppTestWorld world;
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv;
-    int argc = 0;
-    std::unique_ptr<WqApplication> application;
 };
 
 }  // namespace

@@ -66,16 +66,11 @@ private:
 
 // The edition's application with a new project in the second level's layout, its quick
 // export logged and the desktop's opener replaced.
-class QuickExport : public ::testing::Test {
+class QuickExport : public AppProjectTest {
 protected:
     void SetUp() override {
-        if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-        for (std::string& text : texts) argv.push_back(text.data());
-        argc = static_cast<int>(argv.size());
-        application = std::make_unique<WqApplication>(argc, argv.data());
-        ASSERT_TRUE(RunUntil([&] { return application->GetDocument() != nullptr; }));
+        AppProjectTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         application->SetFlashExporterFactory([this] { return std::make_unique<LoggingExporter>(log); });
         UT_SetUrlOpener([this](const QUrl& url) {
             opened.push_back(url);
@@ -84,12 +79,7 @@ protected:
     }
     void TearDown() override {
         UT_SetUrlOpener({});
-        if (application && application->GetDocument() != nullptr)
-            application->GetDocument()->GetAnimationSet()->SetModified(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        application.reset();
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
+        AppProjectTest::TearDown();
     }
     void ActivateMainWindow() {
         application->GetMainWindow()->activateWindow();
@@ -104,11 +94,6 @@ protected:
     static bool Exists(const UT_String& path) { return std::filesystem::exists(P(path)); }
     static std::filesystem::path P(const UT_String& path) { return std::filesystem::path(static_cast<const std::u16string&>(path)); }
 
-    AppTestWorld world;
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv;
-    int argc = 0;
-    std::unique_ptr<WqApplication> application;
     ExportLog log;
     std::vector<QUrl> opened;
 };

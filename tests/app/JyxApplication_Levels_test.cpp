@@ -64,26 +64,8 @@ struct Answerer : MessageRecorder {
     int asked = 0;
 };
 
-class ProjectLevels : public ::testing::Test {
+class ProjectLevels : public AppProjectTest {
 protected:
-    void SetUp() override {
-        if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-        for (std::string& text : texts) argv.push_back(text.data());
-        argc = static_cast<int>(argv.size());
-        application = std::make_unique<WqApplication>(argc, argv.data());
-        ASSERT_TRUE(RunUntil([&] { return application->GetDocument() != nullptr; }));
-    }
-    void TearDown() override {
-        if (application && application->GetDocument() != nullptr)
-            application->GetDocument()->GetAnimationSet()->SetModified(false);
-        // The menus of replaced menu bars go before the application does.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        application.reset();
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-    }
     [[nodiscard]] bool Enabled(int level) {
         application->SetUserLevel(level);
         GUT_CmdUI ui;
@@ -94,12 +76,6 @@ protected:
     [[nodiscard]] int HostCount() const {
         return static_cast<int>(application->GetMainWindow()->centralWidget()->findChildren<CScrollDrawView*>().size());
     }
-
-    AppTestWorld world;
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv;
-    int argc = 0;
-    std::unique_ptr<WqApplication> application;
 };
 
 }  // namespace

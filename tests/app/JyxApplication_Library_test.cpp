@@ -32,33 +32,12 @@ namespace {
 
 bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
-class ArtLibrary : public ::testing::Test {
+class ArtLibrary : public AppProjectTest {
 protected:
-    void SetUp() override {
-        if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-        for (std::string& text : texts) argv.push_back(text.data());
-        argc = static_cast<int>(argv.size());
-        application = std::make_unique<WqApplication>(argc, argv.data());
-        ASSERT_TRUE(RunUntil([&] { return application->GetDocument() != nullptr; }));
-    }
-    void TearDown() override {
-        if (application && application->GetDocument() != nullptr)
-            application->GetDocument()->GetAnimationSet()->SetModified(false);
-        application.reset();
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-    }
 
     [[nodiscard]] TB_ArtLibrary* Panel() const { return qobject_cast<TB_ArtLibrary*>(application->GetArtLibraryPanel()); }
 
-    AppTestWorld world;
     MessageRecorder recorder;
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv;
-    int argc = 0;
-    std::unique_ptr<WqApplication> application;
 };
 
 }  // namespace

@@ -53,29 +53,18 @@ public:
 };
 
 // A run of the program with its default new project.
-class Navigation : public ::testing::Test {
+class Navigation : public AppProjectTest {
 protected:
-    void SetUp() override {
-        if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-        for (std::string& text : texts) argv.push_back(text.data());
-        argc = static_cast<int>(argv.size());
-        app = std::make_unique<WqApplication>(argc, argv.data());
-        ASSERT_TRUE(RunUntil([&] { return app->GetDocument() != nullptr; }));
-    }
     void TearDown() override {
-        if (app && app->GetPlaybackControl() != nullptr && app->GetPlaybackControl()->IsPlaying())
-            app->GetPlaybackControl()->OnPlayStop();
-        if (app && app->GetDocument() != nullptr) app->GetDocument()->GetAnimationSet()->SetModified(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app.reset();
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
+        CInteractivePlaybackControl* playback = application ? application->GetPlaybackControl() : nullptr;
+        if (playback != nullptr && playback->IsPlaying()) playback->OnPlayStop();
+        AppProjectTest::TearDown();
     }
 
     static AS_CellIteratorObservable& Cell() { return AS_CellIteratorObservable::GetGlobal(); }
-    [[nodiscard]] CDopeSheetObj& Scene() const { return *app->GetDocument()->GetAnimationSet()->GetCurrentScene(); }
+    [[nodiscard]] CDopeSheetObj& Scene() const {
+        return *application->GetDocument()->GetAnimationSet()->GetCurrentScene();
+    }
     // The column of the first drawing level of the scene's global view; -1 without one.
     [[nodiscard]] int DrawingColumn() const {
         const AS_CompositionOrder* order = Scene().GetCompositionOrder();
@@ -100,7 +89,7 @@ protected:
     int Enabled(void (JyxApplication::*enabler)(GUT_CmdUI*)) {
         GUT_CmdUI ui;
         ui.Enable(true);
-        (app.get()->*enabler)(&ui);
+        (application.get()->*enabler)(&ui);
         EXPECT_TRUE(ui.text.empty() && !ui.check && !ui.menuCheck);
         return ui.enabled ? 1 : 0;
     }
@@ -108,15 +97,9 @@ protected:
     void Pointer(bool down) {
         const UT_Point point{10, 10};
         const float pressure = down ? 1.0F : 0.0F;
-        app->GetDrawingToolManager()->OnPointerEvent(down ? DT_ToolManager::kPress : DT_ToolManager::kRelease,
-                                                     PL_KeyModifiers(), &point, &pressure, 1, PL_WindowRef());
+        application->GetDrawingToolManager()->OnPointerEvent(down ? DT_ToolManager::kPress : DT_ToolManager::kRelease,
+                                                             PL_KeyModifiers(), &point, &pressure, 1, PL_WindowRef());
     }
-
-    AppTestWorld world;
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv;
-    int argc = 0;
-    std::unique_ptr<WqApplication> app;
 };
 
 }  // namespace
@@ -128,7 +111,7 @@ TEST_F(Navigation, FrameEnablersFollowTheUserLevelAndTheSceneEnd) {
     ASSERT_GE(last, 0);
     EXPECT_EQ(DS_BkgAutoExtention::GetSceneLastFrame(&Scene()), last);
     const auto next = [&](int level, int frame) {
-        app->SetUserLevel(level);
+        application->SetUserLevel(level);
         GoTo(frame);
         return Enabled(&JyxApplication::OnUpdateGlobalNextFrame);
     };
@@ -148,25 +131,25 @@ TEST_F(Navigation, FrameEnablersFollowTheUserLevelAndTheSceneEnd) {
     EXPECT_EQ(next(0, 99999), 0);
 
     const auto previous = [&](int level, int frame) {
-        app->SetUserLevel(level);
+        application->SetUserLevel(level);
         GoTo(frame);
         return Enabled(&JyxApplication::OnUpdateGlobalPrevFrame);
     };
     EXPECT_EQ(previous(1, 0), 0);
     EXPECT_EQ(previous(1, 1), 1);
     EXPECT_EQ(previous(2, 0), 1);
-    app->SetUserLevel(2);
+    application->SetUserLevel(2);
 }
 
 TEST_F(Navigation, SteppingFramesMovesTheSelectionUnlessWholeColumnsAreSelected) {
-    app->SetUserLevel(3);
+    application->SetUserLevel(3);
     CellRecorder recorder;
     GoTo(4);
-    app->OnGlobalNextFrame();
+    application->OnGlobalNextFrame();
     EXPECT_EQ(Cell().GetCurrentFrame(), 5);
     EXPECT_TRUE(Cell().IsSingleCell() && Cell().IsCurrentCellSelected());
-    app->OnGlobalPrevFrame();
-    app->OnGlobalPrevFrame();
+    application->OnGlobalPrevFrame();
+    application->OnGlobalPrevFrame();
     EXPECT_EQ(Cell().GetCurrentFrame(), 3);
     EXPECT_TRUE(Cell().IsCurrentCellSelected());
     EXPECT_EQ(recorder.updates, (std::vector<std::pair<int, int>>(3, {1, -1})));
@@ -176,9 +159,9 @@ TEST_F(Navigation, SteppingFramesMovesTheSelectionUnlessWholeColumnsAreSelected)
     Cell().SelectColumn(AS_CellIterator::kGlobalViewKind, std::max(DrawingColumn(), 0));
     Cell().SetWholeColumnMode(true);
     const AS_CellRef start = Cell().GetSelectionStartCell();
-    app->OnGlobalNextFrame();
-    app->OnGlobalPrevFrame();
-    app->OnGlobalPrevFrame();
+    application->OnGlobalNextFrame();
+    application->OnGlobalPrevFrame();
+    application->OnGlobalPrevFrame();
     EXPECT_EQ(Cell().GetCurrentFrame(), 2);
     EXPECT_TRUE(Cell().IsWholeColumnMode());
     EXPECT_EQ(Cell().GetSelectionStartCell(), start);
@@ -187,38 +170,38 @@ TEST_F(Navigation, SteppingFramesMovesTheSelectionUnlessWholeColumnsAreSelected)
     // On frame 0 going back does nothing and tells nobody.
     recorder.updates.clear();
     GoTo(0);
-    app->OnGlobalPrevFrame();
+    application->OnGlobalPrevFrame();
     EXPECT_EQ(Cell().GetCurrentFrame(), 0);
     EXPECT_TRUE(recorder.updates.empty());
     // Nor does anything move while the pointer is down in the drawing view.
     GoTo(3);
     Pointer(true);
-    app->OnGlobalNextFrame();
-    app->OnGlobalPrevFrame();
-    app->OnGlobalNextDrawing();
+    application->OnGlobalNextFrame();
+    application->OnGlobalPrevFrame();
+    application->OnGlobalNextDrawing();
     EXPECT_EQ(Cell().GetCurrentFrame(), 3);
     Pointer(false);
-    app->OnGlobalNextFrame();
+    application->OnGlobalNextFrame();
     EXPECT_EQ(Cell().GetCurrentFrame(), 4);
 }
 
 TEST_F(Navigation, WhilePlaybackRunsNextFrameWaitsAndPreviousFrameStepsBack) {
-    app->SetUserLevel(3);
-    CInteractivePlaybackControl* playback = app->GetPlaybackControl();
+    application->SetUserLevel(3);
+    CInteractivePlaybackControl* playback = application->GetPlaybackControl();
     ASSERT_NE(playback, nullptr);
     playback->OnPlayStop();
-    ASSERT_TRUE(app->IsPlaying());
+    ASSERT_TRUE(application->IsPlaying());
     // The enablers write nothing, so both commands stay enabled where they would not be.
-    app->SetUserLevel(1);
+    application->SetUserLevel(1);
     GoTo(2);
     EXPECT_EQ(Enabled(&JyxApplication::OnUpdateGlobalNextFrame), 1);
     GoTo(0);
     EXPECT_EQ(Enabled(&JyxApplication::OnUpdateGlobalPrevFrame), 1);
-    app->SetUserLevel(3);
+    application->SetUserLevel(3);
     GoTo(3);
-    app->OnGlobalNextFrame();
+    application->OnGlobalNextFrame();
     EXPECT_EQ(Cell().GetCurrentFrame(), 3);
-    app->OnGlobalPrevFrame();
+    application->OnGlobalPrevFrame();
     EXPECT_EQ(Cell().GetCurrentFrame(), 2);
 }
 
@@ -230,39 +213,39 @@ TEST_F(Navigation, NextDrawingSkipsARunAndEmptyCellsToTheNextDrawing) {
     level.SetCells(first, 0, 3);   // frames 0 to 2
     level.SetCells(second, 5, 2);  // 3 and 4 stay empty
     ASSERT_EQ(level.GetDrawingIdAtFrame(3), -1);
-    app->SetUserLevel(2);
+    application->SetUserLevel(2);
     CellRecorder recorder;
     GoTo(0);
-    app->OnGlobalNextDrawing();
+    application->OnGlobalNextDrawing();
     EXPECT_EQ(Cell().GetCurrentFrame(), 5);
     EXPECT_TRUE(Cell().IsSingleCell() && Cell().IsCurrentCellSelected());
     EXPECT_EQ(recorder.updates, (std::vector<std::pair<int, int>>{{1, -1}}));
     // No later drawing: nothing moves, nobody is told.
-    app->OnGlobalNextDrawing();
+    application->OnGlobalNextDrawing();
     EXPECT_EQ(Cell().GetCurrentFrame(), 5);
     EXPECT_EQ(recorder.updates.size(), 1U);
     // A selection that is not the current cell stays and the news is a refresh.
     GoTo(1);
     Cell().SelectColumn(AS_CellIterator::kGlobalViewKind, DrawingColumn());
     recorder.updates.clear();
-    app->OnGlobalNextDrawing();
+    application->OnGlobalNextDrawing();
     EXPECT_EQ(Cell().GetCurrentFrame(), 5);
     EXPECT_FALSE(Cell().IsSingleCell());
     EXPECT_EQ(recorder.updates, (std::vector<std::pair<int, int>>{{0, -1}}));
     // Previous drawing has no effect; beginners have no next drawing.
-    app->OnGlobalPrevDrawing();
+    application->OnGlobalPrevDrawing();
     EXPECT_EQ(Cell().GetCurrentFrame(), 5);
-    app->SetUserLevel(1);
+    application->SetUserLevel(1);
     GoTo(0);
-    app->OnGlobalNextDrawing();
+    application->OnGlobalNextDrawing();
     EXPECT_EQ(Cell().GetCurrentFrame(), 0);
-    app->SetUserLevel(2);
+    application->SetUserLevel(2);
 }
 
 // ---- Levels
 
 TEST_F(Navigation, LevelSteppingSelectsTimelineRowsWithoutWrapping) {
-    JyxTimelinePanel* timeline = app->GetTimeline();
+    JyxTimelinePanel* timeline = application->GetTimeline();
     ASSERT_NE(timeline, nullptr);
     ASSERT_GE(DrawingColumn(), 0);
     ASSERT_GE(Scene().DuplicateLevel(DrawingLevel().GetId(), -1, 0), 0);
@@ -270,31 +253,31 @@ TEST_F(Navigation, LevelSteppingSelectsTimelineRowsWithoutWrapping) {
     ASSERT_GE(rows, 2);
     using Rows = std::vector<std::int32_t>;
     timeline->SetSelectedRows({});
-    app->OnGlobalNextLevel();
+    application->OnGlobalNextLevel();
     EXPECT_EQ(timeline->GetSelectedRows(), Rows{0});
-    app->OnGlobalPrevLevel();  // on the first row it stays
+    application->OnGlobalPrevLevel();  // on the first row it stays
     EXPECT_EQ(timeline->GetSelectedRows(), Rows{0});
-    app->OnGlobalNextLevel();
+    application->OnGlobalNextLevel();
     EXPECT_EQ(timeline->GetSelectedRows(), Rows{1});
     timeline->SetSelectedRows({});
-    app->OnGlobalPrevLevel();
+    application->OnGlobalPrevLevel();
     EXPECT_EQ(timeline->GetSelectedRows(), Rows{rows - 1});
-    app->OnGlobalNextLevel();  // on the last row it stays
+    application->OnGlobalNextLevel();  // on the last row it stays
     EXPECT_EQ(timeline->GetSelectedRows(), Rows{rows - 1});
     // Several rows block both directions.
     timeline->SetSelectedRows({0, 1});
-    app->OnGlobalNextLevel();
-    app->OnGlobalPrevLevel();
+    application->OnGlobalNextLevel();
+    application->OnGlobalPrevLevel();
     EXPECT_EQ(timeline->GetSelectedRows(), (Rows{0, 1}));
     // Nothing moves while the pointer is down in the drawing view.
     timeline->SetSelectedRows({0});
     Pointer(true);
-    app->OnGlobalNextLevel();
+    application->OnGlobalNextLevel();
     EXPECT_EQ(timeline->GetSelectedRows(), Rows{0});
     Pointer(false);
     // The exposure sheet's level commands do nothing.
-    app->OnGlobalNextDopeSheetLevel();
-    app->OnGlobalPrevDopeSheetLevel();
+    application->OnGlobalNextDopeSheetLevel();
+    application->OnGlobalPrevDopeSheetLevel();
     EXPECT_EQ(timeline->GetSelectedRows(), Rows{0});
     // Indices that name no row are dropped.
     timeline->SetSelectedRows({rows, -1, 1, 1});
@@ -304,57 +287,57 @@ TEST_F(Navigation, LevelSteppingSelectsTimelineRowsWithoutWrapping) {
 // ---- Canvas tools
 
 TEST_F(Navigation, ZoomAndHandToolsGoToBothViewsAndTheActiveViewStaysActive) {
-    DT_DrawingToolManager* drawing = app->GetDrawingToolManager();
-    SP_ScenePlanningToolManager* scene = app->GetSceneToolManager();
+    DT_DrawingToolManager* drawing = application->GetDrawingToolManager();
+    SP_ScenePlanningToolManager* scene = application->GetSceneToolManager();
     ASSERT_NE(drawing, nullptr);
     ASSERT_NE(scene, nullptr);
     // The camera view active.
     drawing->SetActive(false);
     scene->SetActive(true);
-    app->OnZoomTool();
+    application->OnZoomTool();
     EXPECT_EQ(drawing->GetCurrentToolId(), DT_DrawingToolManager::kZoomTool);
     EXPECT_EQ(scene->GetCurrentToolId(), SP_ScenePlanningToolManager::kSceneZoomTool);
     EXPECT_TRUE(scene->IsActive());
     EXPECT_FALSE(drawing->IsActive());
     GUT_CmdUI zoom;
-    app->OnUpdateZoomTool(&zoom);
+    application->OnUpdateZoomTool(&zoom);
     EXPECT_TRUE(zoom.enabled && zoom.check && zoom.menuCheck);
     EXPECT_TRUE(zoom.text.empty());
     // The drawing view active.
     drawing->SetActive(true);
     scene->SetActive(false);
-    app->OnZoomTool();
+    application->OnZoomTool();
     EXPECT_TRUE(drawing->IsActive());
     EXPECT_FALSE(scene->IsActive());
 
     // The hand tool belongs to the last user level in this edition.
     for (int level : {0, 1, 2}) {
-        app->SetUserLevel(level);
-        app->OnGrabberTool();
+        application->SetUserLevel(level);
+        application->OnGrabberTool();
         EXPECT_EQ(drawing->GetCurrentToolId(), DT_DrawingToolManager::kZoomTool) << level;
         EXPECT_EQ(scene->GetCurrentToolId(), SP_ScenePlanningToolManager::kSceneZoomTool) << level;
         EXPECT_EQ(Enabled(&JyxApplication::OnUpdateGrabberTool), 0) << level;
     }
-    app->SetUserLevel(3);
-    app->OnGrabberTool();
+    application->SetUserLevel(3);
+    application->OnGrabberTool();
     EXPECT_EQ(drawing->GetCurrentToolId(), DT_DrawingToolManager::kHandTool);
     EXPECT_EQ(scene->GetCurrentToolId(), SP_ScenePlanningToolManager::kSceneHandTool);
     GUT_CmdUI hand;
-    app->OnUpdateGrabberTool(&hand);
+    application->OnUpdateGrabberTool(&hand);
     EXPECT_TRUE(hand.enabled && hand.check);
-    app->SetUserLevel(2);
+    application->SetUserLevel(2);
 }
 
 TEST_F(Navigation, CycleZoomWithTheCameraHandToolCyclesAsTheDrawingViewAndGivesTheActivityBack) {
-    DT_DrawingToolManager* drawing = app->GetDrawingToolManager();
-    SP_ScenePlanningToolManager* scene = app->GetSceneToolManager();
+    DT_DrawingToolManager* drawing = application->GetDrawingToolManager();
+    SP_ScenePlanningToolManager* scene = application->GetSceneToolManager();
     ASSERT_NE(drawing, nullptr);
     ASSERT_NE(scene, nullptr);
     drawing->OnZoomTool();
     scene->OnSceneGrabberTool();
     drawing->SetActive(false);
     scene->SetActive(true);
-    app->OnCycleZoom();
+    application->OnCycleZoom();
     // Active for the cycle, the drawing tools went on from zoom to the next of the group.
     EXPECT_NE(drawing->GetCurrentToolId(), DT_DrawingToolManager::kZoomTool);
     if (drawing->GetCurrentToolId() == DT_DrawingToolManager::kHandTool) {
@@ -366,7 +349,7 @@ TEST_F(Navigation, CycleZoomWithTheCameraHandToolCyclesAsTheDrawingViewAndGivesT
     drawing->SetActive(true);
     scene->SetActive(false);
     const std::int32_t before = drawing->GetCurrentToolId();
-    app->OnCycleZoom();
+    application->OnCycleZoom();
     EXPECT_NE(drawing->GetCurrentToolId(), before);
     EXPECT_TRUE(drawing->IsActive());
     EXPECT_FALSE(scene->IsActive());
@@ -378,19 +361,19 @@ TEST_F(Navigation, CycleZoomWithTheCameraHandToolCyclesAsTheDrawingViewAndGivesT
 // ---- Playback
 
 TEST_F(Navigation, PlayStopRunsThePlaybackControlAndThePlayCommandsNeedAProjectAndASelection) {
-    CInteractivePlaybackControl* playback = app->GetPlaybackControl();
+    CInteractivePlaybackControl* playback = application->GetPlaybackControl();
     ASSERT_NE(playback, nullptr);
     GUT_CmdUI own;
     playback->OnUpdatePlayStop(&own);
     GUT_CmdUI ui;
-    app->OnUpdateFlipLoopPlayStop(&ui);
+    application->OnUpdateFlipLoopPlayStop(&ui);
     EXPECT_EQ(ui.enabled, own.enabled);
     EXPECT_EQ(ui.text, own.text);
     EXPECT_EQ(ui.check, own.check);
-    app->OnFlipLoopPlayStop();
+    application->OnFlipLoopPlayStop();
     EXPECT_TRUE(playback->IsPlaying());
     EXPECT_TRUE(g_AppCommandInterface->IsPlaying());
-    app->OnFlipLoopPlayStop();
+    application->OnFlipLoopPlayStop();
     EXPECT_FALSE(playback->IsPlaying());
     EXPECT_FALSE(g_AppCommandInterface->IsPlaying());
 
@@ -402,20 +385,20 @@ TEST_F(Navigation, PlayStopRunsThePlaybackControlAndThePlayCommandsNeedAProjectA
                          &JyxApplication::OnUpdateDMPlaySceneAll})
         EXPECT_EQ(Enabled(enabler), 1);
     // They play nothing.
-    app->OnPlayMovie();
-    app->OnSPPlayScene();
-    app->OnDMPlaySceneAll();
-    app->OnDMPlaySceneSelection();
-    EXPECT_FALSE(app->IsPlaying());
+    application->OnPlayMovie();
+    application->OnSPPlayScene();
+    application->OnDMPlaySceneAll();
+    application->OnDMPlaySceneSelection();
+    EXPECT_FALSE(application->IsPlaying());
 
-    app->OnFileClose();
-    ASSERT_EQ(app->GetDocument(), nullptr);
+    application->OnFileClose();
+    ASSERT_EQ(application->GetDocument(), nullptr);
     for (auto enabler : {&JyxApplication::OnUpdatePlayMovie, &JyxApplication::OnUpdateSPPlayScene,
                          &JyxApplication::OnUpdateDMPlaySceneAll, &JyxApplication::OnUpdateDMPlaySceneSelection,
                          &JyxApplication::OnUpdateFlipLoopPlayStop})
         EXPECT_EQ(Enabled(enabler), 0);
-    app->OnFlipLoopPlayStop();  // no playback control: nothing
-    EXPECT_FALSE(app->IsPlaying());
+    application->OnFlipLoopPlayStop();  // no playback control: nothing
+    EXPECT_FALSE(application->IsPlaying());
     if (Cell().GetScene() == nullptr) {
         EXPECT_EQ(DS_BkgAutoExtention::GetSceneLastFrame(), -1);
     }
@@ -434,7 +417,7 @@ TEST_F(Navigation, AMovieThatCannotBePlayedGivesOneWarning) {
         recorder.kinds.clear();
         recorder.texts.clear();
         QT_SetMoviesStickyError(-2048);
-        EXPECT_NO_THROW(app->PlayMovieFile(AppTestWorld::Text(item.path), item.report)) << item.path;
+        EXPECT_NO_THROW(application->PlayMovieFile(AppTestWorld::Text(item.path), item.report)) << item.path;
         ASSERT_EQ(recorder.texts.size(), 1U) << item.path;
         EXPECT_EQ(recorder.kinds.front(), UT_MessageKind::Warning);
         EXPECT_EQ(recorder.texts.front(), u"The movie could not be played.");
@@ -445,10 +428,11 @@ TEST_F(Navigation, AMovieThatCannotBePlayedGivesOneWarning) {
 // ---- The service interfaces and the canvas hosts
 
 TEST_F(Navigation, TheCommandServicesAnswerFromTheLiveApplication) {
-    JyxMainWindow* window = app->GetMainWindow();
+    JyxMainWindow* window = application->GetMainWindow();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    auto* drawingHost = qobject_cast<CScrollDrawView*>(app->GetViewHolder(JyxApplication::kDrawingView)->host.data());
+    auto* drawingHost =
+        qobject_cast<CScrollDrawView*>(application->GetViewHolder(JyxApplication::kDrawingView)->host.data());
     ASSERT_NE(drawingHost, nullptr);
     drawingHost->GetCanvasWidget()->setFocus();
     ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == drawingHost->GetCanvasWidget(); }));
@@ -476,19 +460,19 @@ TEST_F(Navigation, TheCommandServicesAnswerFromTheLiveApplication) {
     EXPECT_TRUE(g_AppCommandInterface->IsDrawingViewActive());
     other.hide();
 
-    EXPECT_EQ(g_AppCommandInterface->IsArtLibraryVisible(), app->IsArtLibraryVisible());
-    if (QWidget* library = app->GetArtLibraryPanel()) {
+    EXPECT_EQ(g_AppCommandInterface->IsArtLibraryVisible(), application->IsArtLibraryVisible());
+    if (QWidget* library = application->GetArtLibraryPanel()) {
         library->setVisible(!library->isVisible());
         EXPECT_EQ(g_AppCommandInterface->IsArtLibraryVisible(), library->isVisible());
     }
     EXPECT_FALSE(g_AppCommandInterface->IsPlaying());
-    app->GetPlaybackControl()->OnPlayStop();
+    application->GetPlaybackControl()->OnPlayStop();
     EXPECT_TRUE(g_AppCommandInterface->IsPlaying());
-    app->GetPlaybackControl()->OnPlayStop();
+    application->GetPlaybackControl()->OnPlayStop();
 }
 
 TEST_F(Navigation, AModalAcquisitionKeepsEveryCanvasHostInertUntilItEnds) {
-    const std::vector<CScrollDrawView*> hosts = app->GetCanvasHosts();
+    const std::vector<CScrollDrawView*> hosts = application->GetCanvasHosts();
     ASSERT_GE(hosts.size(), 2U);
     const auto all = [&](bool enabled) {
         for (const CScrollDrawView* host : hosts)

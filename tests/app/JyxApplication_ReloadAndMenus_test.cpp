@@ -33,35 +33,13 @@ namespace {
 
 bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
-class ReloadAndMenus : public ::testing::Test {
+class ReloadAndMenus : public AppProjectTest {
 protected:
-    void SetUp() override {
-        if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-        for (std::string& text : texts) argv.push_back(text.data());
-        argc = static_cast<int>(argv.size());
-        app = std::make_unique<WqApplication>(argc, argv.data());
-        ASSERT_TRUE(RunUntil([&] { return app->GetDocument() != nullptr; }));
-    }
-    void TearDown() override {
-        if (app && app->GetDocument() != nullptr) app->GetDocument()->GetAnimationSet()->SetModified(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        app.reset();
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-    }
     static void ResetLookups() {
         UT_ResetResourceFolderCaches();
         UT_LanguageManager::ResetInstance();
         UT_ResetStringTableCaches();
     }
-
-    AppTestWorld world;
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv;
-    int argc = 0;
-    std::unique_ptr<WqApplication> app;
 };
 
 }  // namespace
@@ -75,34 +53,34 @@ TEST_F(ReloadAndMenus, AReloadCopyThatCannotBeWrittenKeepsTheDocument) {
         [&](GUT_FileDialogMode, QWidget*, const QString&, const QString&, const QString&) {
             return QStringList{QString::fromStdString(target.string())};
         });
-    ASSERT_TRUE(app->GetDocument()->saveAs());
+    ASSERT_TRUE(application->GetDocument()->saveAs());
     GUT_SetFileDialogFunction(previous);
     ASSERT_TRUE(std::filesystem::is_regular_file(target));
     // The reload copy is written into the project's working folder: a file in its place keeps
     // it from being written, whoever runs the program.
-    std::filesystem::path copy(std::u16string(app->GetDocument()->GetPrjFile().GetWorkingFolder()));
+    std::filesystem::path copy(std::u16string(application->GetDocument()->GetPrjFile().GetWorkingFolder()));
     if (!copy.has_filename()) copy = copy.parent_path();
     ASSERT_TRUE(std::filesystem::is_directory(copy));
     std::filesystem::remove_all(copy);
     std::ofstream(copy) << "in the way";
-    app->GetDocument()->GetAnimationSet()->SetModified(true);
-    const QString title = app->GetMainWindow()->windowTitle();
-    const JyxDocument* document = app->GetDocument();
+    application->GetDocument()->GetAnimationSet()->SetModified(true);
+    const QString title = application->GetMainWindow()->windowTitle();
+    const JyxDocument* document = application->GetDocument();
 
-    app->ReloadCurrentDocument();
+    application->ReloadCurrentDocument();
     QTest::qWait(100);
-    EXPECT_EQ(app->GetDocument(), document);
-    EXPECT_TRUE(app->GetDocument()->GetAnimationSet()->IsModified());
-    EXPECT_EQ(app->GetMainWindow()->windowTitle(), title);
+    EXPECT_EQ(application->GetDocument(), document);
+    EXPECT_TRUE(application->GetDocument()->GetAnimationSet()->IsModified());
+    EXPECT_EQ(application->GetMainWindow()->windowTitle(), title);
     EXPECT_TRUE(std::filesystem::exists(copy));
 
     // Once the copy can be written again the reload goes through.
     std::filesystem::remove(copy);
     std::filesystem::create_directory(copy);
-    app->ReloadCurrentDocument();
-    EXPECT_EQ(app->GetDocument(), nullptr);
-    ASSERT_TRUE(RunUntil([&] { return app->GetDocument() != nullptr; }));
-    EXPECT_TRUE(app->GetDocument()->GetAnimationSet()->IsModified());
+    application->ReloadCurrentDocument();
+    EXPECT_EQ(application->GetDocument(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return application->GetDocument() != nullptr; }));
+    EXPECT_TRUE(application->GetDocument()->GetAnimationSet()->IsModified());
 }
 
 TEST_F(ReloadAndMenus, OfTwoMenusLocalisedAsGoodiesTheOneWhoseKeySortsFirstGetsTheTutorials) {
@@ -121,9 +99,9 @@ TEST_F(ReloadAndMenus, OfTwoMenusLocalisedAsGoodiesTheOneWhoseKeySortsFirstGetsT
     ResetLookups();
     UT_SetApplicationFolder(other.Path().u16string());
     ASSERT_EQ(UT_GetLocalizedString(u"Extras"), u"Goodies");
-    app->SetUserLevel(3);
-    app->BuildMenuBar();
-    const UI_MenuMap menus = app->GetMenuMap();
+    application->SetUserLevel(3);
+    application->BuildMenuBar();
+    const UI_MenuMap menus = application->GetMenuMap();
     UT_SetApplicationFolder(program);
     ResetLookups();
 
@@ -133,12 +111,12 @@ TEST_F(ReloadAndMenus, OfTwoMenusLocalisedAsGoodiesTheOneWhoseKeySortsFirstGetsT
     QMenu* goodies = menus.at(u"Goodies").second;
     ASSERT_TRUE(extras != nullptr && goodies != nullptr);
     EXPECT_EQ(extras->title(), goodies->title());
-    EXPECT_EQ(app->findChildren<GUT_TutorialsMenuHandler*>().size(), 1);
+    EXPECT_EQ(application->findChildren<GUT_TutorialsMenuHandler*>().size(), 1);
     // "Extras" sorts before "Goodies": its menu is filled with the tutorials, the other stays empty.
     emit extras->aboutToShow();
     emit goodies->aboutToShow();
     EXPECT_FALSE(extras->actions().isEmpty());
     EXPECT_TRUE(goodies->actions().isEmpty());
-    app->SetUserLevel(2);
-    app->BuildMenuBar();
+    application->SetUserLevel(2);
+    application->BuildMenuBar();
 }

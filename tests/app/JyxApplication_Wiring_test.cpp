@@ -61,27 +61,17 @@ struct PenObserver : GR_PenStyleObserverInterface {
 };
 
 // The edition's application with a new project in the second level's layout.
-class Wiring : public ::testing::Test {
+class Wiring : public AppProjectTest {
 protected:
     void SetUp() override {
-        if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-        for (std::string& text : texts) argv.push_back(text.data());
-        argc = static_cast<int>(argv.size());
-        application = std::make_unique<WqApplication>(argc, argv.data());
-        ASSERT_TRUE(RunUntil([&] { return application->GetDocument() != nullptr; }));
+        AppProjectTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         project = application->GetDocument()->GetAnimationSet();
         project->SetModified(false);
     }
     void TearDown() override {
         UT_SetUrlOpener({});
-        if (application && application->GetDocument() != nullptr)
-            application->GetDocument()->GetAnimationSet()->SetModified(false);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        application.reset();
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
+        AppProjectTest::TearDown();
     }
     template <typename T>
     T* Find(const char* name) const {
@@ -94,11 +84,6 @@ protected:
         });
     }
 
-    AppTestWorld world;
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv;
-    int argc = 0;
-    std::unique_ptr<WqApplication> application;
     CAnimationSetObj* project = nullptr;
     std::vector<QUrl> opened;
 };

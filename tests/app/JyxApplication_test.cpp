@@ -88,35 +88,17 @@ QStringList HostNames(const JyxApplication& application) {
 }
 
 // A whole run of the program in this process, with a message recorder and a private world.
-class ApplicationRun : public ::testing::Test {
+class ApplicationRun : public AppRunTest {
 protected:
-    void SetUp() override {
-        if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-    }
-    void TearDown() override {
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-    }
-    std::vector<char*> Arguments(std::vector<std::string>& texts) {
-        std::vector<char*> argv;
-        for (std::string& text : texts) argv.push_back(text.data());
-        return argv;
-    }
-
-    AppTestWorld world;
     MessageRecorder recorder;
 };
 
 }  // namespace
 
 TEST_F(ApplicationRun, ANewProjectStartsAndEachLayoutBuildReplacesTheCentralArea) {
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv = Arguments(texts);
-    int argc = static_cast<int>(argv.size());
+    AppCommandLine commandLine;
     feenableexcept(FE_OVERFLOW);
-    WqApplication application(argc, argv.data());
+    WqApplication application(commandLine.argc, commandLine.argv.data());
     const UT_MessageHandlerScope scope(&recorder);  // after the start-up's own messages
     EXPECT_EQ(application.GetDocument(), nullptr);
     ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
@@ -186,10 +168,8 @@ TEST_F(ApplicationRun, ANewProjectStartsAndEachLayoutBuildReplacesTheCentralArea
 }
 
 TEST_F(ApplicationRun, TheTutorialsLanguageAndSkinMenusAreFilledWhenTheyOpen) {
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv = Arguments(texts);
-    int argc = static_cast<int>(argv.size());
-    WqApplication application(argc, argv.data());
+    AppCommandLine commandLine;
+    WqApplication application(commandLine.argc, commandLine.argv.data());
     ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
     QMenuBar* bar = application.GetMainWindow()->menuBar();
     QMenu* goodies = GUT_FindSubMenu(bar, "Goodies");
@@ -208,10 +188,8 @@ TEST_F(ApplicationRun, TheTutorialsLanguageAndSkinMenusAreFilledWhenTheyOpen) {
 }
 
 TEST_F(ApplicationRun, TheStyleArgumentOpensTheStyleSheetEditorAndNamesNoProject) {
-    std::vector<std::string> texts = AppRunArguments({"-styleeditor"});
-    std::vector<char*> argv = Arguments(texts);
-    int argc = static_cast<int>(argv.size());
-    WqApplication application(argc, argv.data());
+    AppCommandLine commandLine(AppRunArguments({"-styleeditor"}));
+    WqApplication application(commandLine.argc, commandLine.argv.data());
     const UT_MessageHandlerScope scope(&recorder);
     auto* editor = application.GetMainWindow()->findChild<GUI_StyleSheetEditor*>();
     ASSERT_NE(editor, nullptr);
@@ -226,10 +204,8 @@ TEST_F(ApplicationRun, TheStyleArgumentOpensTheStyleSheetEditorAndNamesNoProject
 TEST_F(ApplicationRun, AProjectThatFailsToOpenIsReportedDroppedFromTheRecentFilesAndReplacedByANewOne) {
     const std::filesystem::path broken = world.WriteFile("broken.zvp", "not a project");
     ASSERT_TRUE(PR_Preferences::WriteString(u"Recent Files List", u"File0", AppTestWorld::Text(broken)));
-    std::vector<std::string> texts = AppRunArguments({"-lxx", broken.string()});
-    std::vector<char*> argv = Arguments(texts);
-    int argc = static_cast<int>(argv.size());
-    WqApplication application(argc, argv.data());
+    AppCommandLine commandLine(AppRunArguments({"-lxx", broken.string()}));
+    WqApplication application(commandLine.argc, commandLine.argv.data());
     const UT_MessageHandlerScope scope(&recorder);  // after the start-up's own messages
     ASSERT_EQ(application.GetRecentFileList()->GetCount(), 1);
     EXPECT_EQ(application.GetFileToOpen(), AppTestWorld::Text(broken));
@@ -249,10 +225,8 @@ TEST_F(ApplicationRun, AProjectWithoutASceneFileIsReportedByTheApplication) {
     const std::filesystem::path project = world.Path() / "files" / "empty.zvp";
     std::filesystem::create_directories(project.parent_path());
     ASSERT_TRUE(UT_UnzipMgr::Instance()->ZipFolder(AppTestWorld::Text(world.Path() / "empty"), AppTestWorld::Text(project)));
-    std::vector<std::string> texts = AppRunArguments({project.string()});
-    std::vector<char*> argv = Arguments(texts);
-    int argc = static_cast<int>(argv.size());
-    WqApplication application(argc, argv.data());
+    AppCommandLine commandLine(AppRunArguments({project.string()}));
+    WqApplication application(commandLine.argc, commandLine.argv.data());
     const UT_MessageHandlerScope scope(&recorder);  // after the start-up's own messages
     ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
     ASSERT_EQ(recorder.kinds, std::vector<UT_MessageKind>{UT_MessageKind::Critical});
@@ -267,10 +241,8 @@ TEST_F(ApplicationRun, AProjectWithoutASceneFileIsReportedByTheApplication) {
 TEST_F(ApplicationRun, TheWorkspaceShowsItsViewsAndTheNextStartRestoresTheWindow) {
     const QRect placed(60, 40, 960, 680);
     {
-        std::vector<std::string> texts = AppRunArguments();
-        std::vector<char*> argv = Arguments(texts);
-        int argc = static_cast<int>(argv.size());
-        WqApplication application(argc, argv.data());
+        AppCommandLine commandLine;
+        WqApplication application(commandLine.argc, commandLine.argv.data());
         JyxMainWindow* window = application.GetMainWindow();
         ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -310,19 +282,15 @@ TEST_F(ApplicationRun, TheWorkspaceShowsItsViewsAndTheNextStartRestoresTheWindow
     EXPECT_FALSE(PR_Preferences::ReadHexString(u"General", u"mainWindowPos", std::string()).empty());
     EXPECT_EQ(PR_Preferences::ReadString(u"Shortcut", u"fileQuit", u""), u"Ctrl+Q");
 
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv = Arguments(texts);
-    int argc = static_cast<int>(argv.size());
-    WqApplication again(argc, argv.data());
+    AppCommandLine commandLine;
+    WqApplication again(commandLine.argc, commandLine.argv.data());
     EXPECT_EQ(again.GetMainWindow()->size(), placed.size());
     for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
 }
 
 TEST_F(ApplicationRun, SavingTheNewUntitledProjectAsksForAPathAndWritesTheProjectThere) {
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv = Arguments(texts);
-    int argc = static_cast<int>(argv.size());
-    WqApplication application(argc, argv.data());
+    AppCommandLine commandLine;
+    WqApplication application(commandLine.argc, commandLine.argv.data());
     const UT_MessageHandlerScope scope(&recorder);
     ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
     const std::filesystem::path target = world.Path() / "files" / "walk.zvp";
@@ -346,10 +314,8 @@ TEST_F(ApplicationRun, SavingTheNewUntitledProjectAsksForAPathAndWritesTheProjec
 
 TEST_F(ApplicationRun, TheIntroductionHoldsQuitAndItsSampleProjectIsOpenedOrReplaced) {
     ASSERT_TRUE(PR_Preferences::WriteInt(u"General", u"showIntroductionDlg", 1));
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv = Arguments(texts);
-    int argc = static_cast<int>(argv.size());
-    WqApplication application(argc, argv.data());
+    AppCommandLine commandLine;
+    WqApplication application(commandLine.argc, commandLine.argv.data());
     const UT_MessageHandlerScope scope(&recorder);
     // While the dialog runs, quitting does nothing; then the user asks for the sample project.
     bool shown = false;
@@ -382,10 +348,8 @@ TEST_F(ApplicationRun, TheIntroductionHoldsQuitAndItsSampleProjectIsOpenedOrRepl
 
 TEST_F(ApplicationRun, AMissingSampleProjectIsReportedAndTheNewProjectStays) {
     ASSERT_TRUE(PR_Preferences::WriteInt(u"General", u"showIntroductionDlg", 1));
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv = Arguments(texts);
-    int argc = static_cast<int>(argv.size());
-    WqApplication application(argc, argv.data());
+    AppCommandLine commandLine;
+    WqApplication application(commandLine.argc, commandLine.argv.data());
     const UT_MessageHandlerScope scope(&recorder);
     // The sample is looked for in the installation's resources; this one has lost it.
     const std::filesystem::path program = world.Path() / "program";
@@ -414,10 +378,8 @@ TEST_F(ApplicationRun, AMissingSampleProjectIsReportedAndTheNewProjectStays) {
 }
 
 TEST_F(ApplicationRun, ACancelledSaveQuestionKeepsTheProjectOpen) {
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv = Arguments(texts);
-    int argc = static_cast<int>(argv.size());
-    WqApplication application(argc, argv.data());
+    AppCommandLine commandLine;
+    WqApplication application(commandLine.argc, commandLine.argv.data());
     ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
     const JyxDocument* document = application.GetDocument();
     application.GetDocument()->GetAnimationSet()->SetModified(true);
@@ -449,10 +411,8 @@ TEST_F(ApplicationRun, ACancelledSaveQuestionKeepsTheProjectOpen) {
 // and the status bar follows the pointer in drawing coordinates.
 TEST_F(ApplicationRun, TheBrushDrawsInTheHostedDrawingViewAndUndoTakesTheStrokeBack) {
     (void)PR_Preferences::WriteInt(u"DrawingTools", u"GapClosing", 1);
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv = Arguments(texts);
-    int argc = static_cast<int>(argv.size());
-    WqApplication application(argc, argv.data());
+    AppCommandLine commandLine;
+    WqApplication application(commandLine.argc, commandLine.argv.data());
     ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(application.GetMainWindow()));
     const UT_MessageHandlerScope scope(&recorder);

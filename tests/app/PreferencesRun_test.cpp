@@ -47,19 +47,8 @@ QAction* FindMenuItem(QMenuBar* bar, const QAction* wanted) {
     return nullptr;
 }
 
-class PreferencesRun : public ::testing::Test {
+class PreferencesRun : public AppRunTest {
 protected:
-    void SetUp() override {
-        if (!AppHasDisplay()) GTEST_SKIP() << "the program's views need a display";
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-    }
-    void TearDown() override {
-        PR_PrefsGUI::ResetInstance();
-        PR_PrefsRend::ResetInstance();
-    }
-
-    AppTestWorld world;
     MessageRecorder recorder;
 };
 
@@ -68,11 +57,8 @@ protected:
 TEST_F(PreferencesRun, AShortcutTypedInThePreferencesIsKeptForTheNextStart) {
     const QKeySequence typed(QStringLiteral("Ctrl+Alt+P"));
     {
-        std::vector<std::string> texts = AppRunArguments();
-        std::vector<char*> argv;
-        for (std::string& text : texts) argv.push_back(text.data());
-        int argc = static_cast<int>(argv.size());
-        WqApplication application(argc, argv.data());
+        AppCommandLine commandLine;
+        WqApplication application(commandLine.argc, commandLine.argv.data());
         const UT_MessageHandlerScope scope(&recorder);
         ASSERT_TRUE(QTest::qWaitFor([&] { return application.GetDocument() != nullptr; }, 10000));
         GUT_Action* command = application.GetActionTable().FindAction(kCommand);
@@ -112,11 +98,8 @@ TEST_F(PreferencesRun, AShortcutTypedInThePreferencesIsKeptForTheNextStart) {
     }
     EXPECT_EQ(PR_Preferences::ReadString(u"Shortcut", kCommand.toStdU16String(), u""), u"Ctrl+Alt+P");
 
-    std::vector<std::string> texts = AppRunArguments();
-    std::vector<char*> argv;
-    for (std::string& text : texts) argv.push_back(text.data());
-    int argc = static_cast<int>(argv.size());
-    WqApplication again(argc, argv.data());
+    AppCommandLine commandLine;
+    WqApplication again(commandLine.argc, commandLine.argv.data());
     GUT_Action* command = again.GetActionTable().FindAction(kCommand);
     ASSERT_NE(command, nullptr);
     QAction* item = FindMenuItem(again.GetMainWindow()->menuBar(), command->GetAction());

@@ -42,12 +42,9 @@ TEST(WqApplication, TheFirstRunWritesEveryPreferenceBackAtExit) {
     ASSERT_TRUE(PR_Preferences::WriteString(u"Recent Files List", u"File3", project));
     EXPECT_TRUE(PR_Preferences::IsFirstRunOfUser());
 
-    std::vector<std::string> texts = AppRunArguments({"-lxx"});
-    std::vector<char*> argv;
-    for (std::string& text : texts) argv.push_back(text.data());
-    int argc = static_cast<int>(argv.size());
+    AppCommandLine commandLine(AppRunArguments({"-lxx"}));
     {
-        WqApplication application(argc, argv.data());
+        WqApplication application(commandLine.argc, commandLine.argv.data());
         ASSERT_EQ(application.GetRecentFileList()->GetCount(), 1);
         // Without a project the welcome screen's menus show, in the fixed order of the bar.
         QStringList titles;
@@ -117,12 +114,9 @@ TEST(WqApplication, ABrokenActionFileIsShownAndEndsTheRun) {
     MessageRecorder recorder;
     {
         const UT_MessageHandlerScope scope(&recorder);
-        std::vector<std::string> texts = AppRunArguments();
-        std::vector<char*> argv;
-        for (std::string& text : texts) argv.push_back(text.data());
-        int argc = static_cast<int>(argv.size());
-        EXPECT_EQ(WqRunGuarded([&argc, &argv] {
-                      WqApplication application(argc, argv.data());
+        AppCommandLine commandLine;
+        EXPECT_EQ(WqRunGuarded([&commandLine] {
+                      WqApplication application(commandLine.argc, commandLine.argv.data());
                       return 0;
                   }),
                   -1);
@@ -150,12 +144,9 @@ TEST(WqApplication, AFailedMediaCheckEndsTheRunBeforeAnyWindowAndWritesNothing) 
     JyxApplication::SetMediaCheck(&FailingMediaCheck);
     {
         const UT_MessageHandlerScope scope(&recorder);
-        std::vector<std::string> texts = AppRunArguments();
-        std::vector<char*> argv;
-        for (std::string& text : texts) argv.push_back(text.data());
-        int argc = static_cast<int>(argv.size());
-        EXPECT_EQ(WqRunGuarded([&argc, &argv] {
-                      WqApplication application(argc, argv.data());
+        AppCommandLine commandLine;
+        EXPECT_EQ(WqRunGuarded([&commandLine] {
+                      WqApplication application(commandLine.argc, commandLine.argv.data());
                       ADD_FAILURE() << "the start-up went on";
                       return 0;
                   }),
