@@ -96,12 +96,14 @@ struct AppCommandLine {
 };
 
 // Tests that run the program in this process and start it themselves: skipped without a
-// display, with a world of their own and the GUI and rendering preferences read afresh before
-// and after.
+// display (unless the run ends before it opens a window), with a world of their own and the
+// GUI and rendering preferences read afresh before and after.
 class AppRunTest : public ::testing::Test {
 protected:
+    explicit AppRunTest(bool needsDisplay = true) : m_needsDisplay(needsDisplay) {}
+
     void SetUp() override {
-        if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
+        if (m_needsDisplay && !AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
         ResetPreferences();
     }
     void TearDown() override { ResetPreferences(); }
@@ -112,6 +114,9 @@ protected:
     }
 
     AppTestWorld world;
+
+private:
+    bool m_needsDisplay;
 };
 
 // Tests on a run of the program with its new project, started before each test with

@@ -32,12 +32,16 @@
 
 namespace {
 
-// One whole run of the program without a display: start-up, an empty event loop, shut-down.
-TEST(WqApplication, TheFirstRunWritesEveryPreferenceBackAtExit) {
-    if (!AppHasDisplay()) GTEST_SKIP() << "a project's views need a display";
-    AppTestWorld world;
-    PR_PrefsGUI::ResetInstance();
-    PR_PrefsRend::ResetInstance();
+class WqApplicationRun : public AppRunTest {};
+
+// Runs that end in the start-up, before any window opens.
+class WqApplicationStartFailure : public AppRunTest {
+protected:
+    WqApplicationStartFailure() : AppRunTest(false) {}
+};
+
+// One whole run of the program: start-up, an empty event loop, shut-down.
+TEST_F(WqApplicationRun, TheFirstRunWritesEveryPreferenceBackAtExit) {
     const UT_String project = AppTestWorld::Text(world.WriteFile("walk.zvp"));
     ASSERT_TRUE(PR_Preferences::WriteString(u"Recent Files List", u"File3", project));
     EXPECT_TRUE(PR_Preferences::IsFirstRunOfUser());
@@ -81,8 +85,6 @@ TEST(WqApplication, TheFirstRunWritesEveryPreferenceBackAtExit) {
     EXPECT_EQ(PR_Preferences::ReadString(u"Recent Files List", u"File3", u"-"), u"-");
     EXPECT_EQ(PR_Preferences::ReadString(u"Shortcut", u"fileQuit", u""), u"Ctrl+Q");
     EXPECT_EQ(PR_Preferences::ReadString(u"Shortcut", u"navPrevFrame", u""), u",,");
-    PR_PrefsGUI::ResetInstance();
-    PR_PrefsRend::ResetInstance();
 }
 
 TEST(WqApplication, TheMenuBarFileFollowsTheProjectAndTheUserLevel) {
@@ -98,10 +100,7 @@ TEST(WqApplication, TheMenuBarFileFollowsTheProjectAndTheUserLevel) {
 }
 
 // A broken definition file ends the start-up, but not before the user has read why.
-TEST(WqApplication, ABrokenActionFileIsShownAndEndsTheRun) {
-    AppTestWorld world;
-    PR_PrefsGUI::ResetInstance();
-    PR_PrefsRend::ResetInstance();
+TEST_F(WqApplicationStartFailure, ABrokenActionFileIsShownAndEndsTheRun) {
     std::filesystem::create_directories(world.Path() / "program" / "Resources");
     std::ofstream(world.Path() / "program" / "Resources" / "actions.xml") << "<action-def><mode id='Global'/></action-def>";
     const auto resetRun = [] {
@@ -125,8 +124,6 @@ TEST(WqApplication, ABrokenActionFileIsShownAndEndsTheRun) {
     EXPECT_EQ(recorder.texts, std::vector<UT_String>{u"error while parsing action definition file, mode with invalid id"});
     UT_SetApplicationFolder(UT_String());
     resetRun();
-    PR_PrefsGUI::ResetInstance();
-    PR_PrefsRend::ResetInstance();
 }
 
 // A machine without the media libraries: the start-up check fails as it would there.
@@ -138,8 +135,7 @@ void FailingMediaCheck() {
     throw std::runtime_error("no quicktime");
 }
 
-TEST(WqApplication, AFailedMediaCheckEndsTheRunBeforeAnyWindowAndWritesNothing) {
-    AppTestWorld world;
+TEST_F(WqApplicationStartFailure, AFailedMediaCheckEndsTheRunBeforeAnyWindowAndWritesNothing) {
     MessageRecorder recorder;
     JyxApplication::SetMediaCheck(&FailingMediaCheck);
     {
