@@ -145,6 +145,40 @@ public:
         return true;
     }
 
+    // Short texts read back: the int32 count (least significant byte first) at the read
+    // position and the count * unitBytes bytes after it, when the count is at most
+    // kShortRunBytes / unitBytes and they are all there: gives the count and a pointer to the
+    // bytes, and moves the read position past them. Null, touching nothing, otherwise.
+    [[nodiscard]] const std::uint8_t* TryConsumeShortRun(std::size_t unitBytes, std::uint32_t& count) noexcept {
+        std::uint32_t announced;
+        if (!Fits(m_readCursor, sizeof announced, m_writeEnd)) return nullptr;
+        std::memcpy(&announced, m_readCursor, sizeof announced);
+        if constexpr (std::endian::native == std::endian::big) announced = byteReversed(announced);
+        if (announced > kShortRunBytes / unitBytes) return nullptr;
+        const std::size_t bytes = announced * unitBytes;
+        if (!Fits(m_readCursor, sizeof announced + bytes, m_writeEnd)) return nullptr;
+        const std::uint8_t* run = m_readCursor + sizeof announced;
+        m_readCursor += sizeof announced + bytes;
+        count = announced;
+        return run;
+    }
+    // Copies up to kShortRunBytes bytes without a call (the reading side's StoreShortRun).
+    static void CopyShortRun(void* destination, const std::uint8_t* from, std::size_t count) noexcept {
+        auto* to = static_cast<std::uint8_t*>(destination);
+        if (count >= 16) {
+            for (std::size_t i = 0; i + 16 < count; i += 16) std::memcpy(to + i, from + i, 16);
+            std::memcpy(to + count - 16, from + count - 16, 16);
+        } else if (count >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + count - 8, from + count - 8, 8);
+        } else if (count >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + count - 4, from + count - 4, 4);
+        } else {
+            for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+        }
+    }
+
 private:
     // Whether count bytes from `from` end at or before `end`; computed on addresses as
     // integers, so that it holds for the null positions of an empty file too.
