@@ -237,7 +237,7 @@ UT_String DB_Archive::ReadString() {
     return text;
 }
 
-DB_Archive& DB_Archive::ReadString(UT_String& text) {
+DB_Archive& DB_Archive::ReadStringSlow(UT_String& text) {
     text.clear();
     try {
         if (m_version >= kFirstUtf16Version) {

@@ -42,8 +42,8 @@ class DB_File;
 //
 // Memory streams are read and written without a virtual call per value: the archive keeps a
 // typed pointer to a DB_MemFile or DB_BufferFile stream and uses their inline operations. A
-// value that fits into a memory file's buffer costs one bounds check; growth, the stream's
-// end and other streams go out of line.
+// value written below a memory file's write limit (see DB_MemFile) costs one bounds check;
+// passing the limit, growth, the stream's end and other streams go out of line.
 class DB_Archive {
 public:
     static constexpr std::int32_t kCurrentVersion = 58;
@@ -198,8 +198,26 @@ public:
         return WriteStringSlow(text);
     }
     [[nodiscard]] UT_String ReadString();
-    // Empties `text` first; it is left empty when the read fails.
-    DB_Archive& ReadString(UT_String& text);
+    // Empties `text` first; it is left empty when the read fails. A short text from a memory
+    // file takes one bounds check for its count and one for its units, and no call.
+    DB_Archive& ReadString(UT_String& text) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::uint32_t count = 0;
+            if (m_version >= kFirstUtf16Version) [[likely]] {
+                if (const std::uint8_t* units = m_memFile->TryConsumeShortRun(sizeof(char16_t), count)) [[likely]] {
+                    try {
+                        text.resize(count);
+                    } catch (...) {
+                        text.clear();
+                        throw;
+                    }
+                    DB_MemFile::CopyShortRun(text.data(), units, count * sizeof(char16_t));
+                    return *this;
+                }
+            }
+        }
+        return ReadStringSlow(text);
+    }
 
     // ---- Objects.
     // Writes the class's type id and the object's Store; false, with nothing written, when
@@ -339,6 +357,7 @@ private:
     void WriteSlow(const void* source, std::size_t count);
     void ReadSlow(void* destination, std::size_t count);
     DB_Archive& WriteStringSlow(const UT_String& text);
+    DB_Archive& ReadStringSlow(UT_String& text);
     [[nodiscard]] bool HasMemFile() const noexcept { return m_memFile != &s_noMemFile; }
     void BindStream(DB_Stream* stream);
     // The type id registered for the object's exact class; false when there is none. Objects

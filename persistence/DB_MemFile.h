@@ -15,6 +15,11 @@
 // Invariant: read position <= size <= capacity. It is itself a persistent object (its
 // int32 size and its bytes) and a shared object released through UT_SharePtr.
 // The capacity starts at 4096 and doubles, unless one write needs more (see Write).
+//
+// The inline writes check against a write limit a few kilobytes past the end rather than
+// against the capacity: passing it costs one call out of line, which moves it on and asks
+// for the cache lines ahead, so that a long run of small writes does not wait for each new
+// line to be fetched before it can be stored into.
 class DB_MemFile : public DB_Stream, public CPersistentObjBase, public UT_ShareBase {
 public:
     static constexpr std::uint16_t kTypeId = 600;
@@ -38,6 +43,7 @@ public:
     void Clear() noexcept {
         m_writeEnd = m_buffer;
         m_readCursor = m_buffer;
+        m_writeLimit = m_buffer;
     }
 
     [[nodiscard]] std::int32_t GetSize() const noexcept { return static_cast<std::int32_t>(m_writeEnd - m_buffer); }
@@ -49,11 +55,11 @@ public:
 
     // The stream operations without the virtual call; the archive's fast path.
     void Append(const void* source, std::size_t count) {
-        if (count <= static_cast<std::size_t>(m_capacityEnd - m_writeEnd)) {
+        if (count <= static_cast<std::size_t>(m_writeLimit - m_writeEnd)) {
             if (count != 0) std::memcpy(m_writeEnd, source, count);
             m_writeEnd += count;
         } else {
-            GrowAndAppend(source, count);
+            AppendPastLimit(source, count);
         }
     }
     void Consume(void* destination, std::size_t count) {
@@ -64,13 +70,13 @@ public:
     [[noreturn]] static void ThrowEndOfFile();
 
     // The archive's fast path, for values that fit where they go: each returns false and
-    // touches nothing when the buffer would have to grow (append) or fewer bytes remain
-    // (consume), and leaves that case to the caller.
+    // touches nothing when the write would pass the write limit (append) or fewer bytes
+    // remain (consume), and leaves that case to the caller (Append).
     // Appends an unsigned integer's bytes, least significant first.
     template <class U>
     [[nodiscard]] bool TryAppendLittleEndian(U value) noexcept {
         static_assert(std::is_unsigned_v<U>);
-        if (!Fits(m_writeEnd, sizeof(U), m_capacityEnd)) [[unlikely]] return false;
+        if (!Fits(m_writeEnd, sizeof(U), m_writeLimit)) [[unlikely]] return false;
         if constexpr (std::endian::native == std::endian::big) value = byteReversed(value);
         using Chunk = ChunkOf<sizeof(U)>;
         static_assert(sizeof(Chunk) == sizeof(U));
@@ -80,7 +86,7 @@ public:
     }
     // Bulk forms; a count of 0 returns false, so that the caller decides what it means.
     [[nodiscard]] bool TryAppend(const void* source, std::size_t count) noexcept {
-        if (count - 1 >= static_cast<std::size_t>(m_capacityEnd - m_writeEnd)) return false;
+        if (count - 1 >= static_cast<std::size_t>(m_writeLimit - m_writeEnd)) return false;
         std::memcpy(m_writeEnd, source, count);
         m_writeEnd += count;
         return true;
@@ -108,7 +114,7 @@ public:
     [[nodiscard]] bool TryAppendLittleEndianRun(U... values) noexcept {
         static_assert((std::is_unsigned_v<U> && ...));
         constexpr std::size_t kBytes = (sizeof(U) + ...);
-        if (!Fits(m_writeEnd, kBytes, m_capacityEnd)) [[unlikely]] return false;
+        if (!Fits(m_writeEnd, kBytes, m_writeLimit)) [[unlikely]] return false;
         std::uint8_t* to = m_writeEnd;
         ((StoreValue(to, values), to += sizeof(U)), ...);
         m_writeEnd += kBytes;
@@ -131,12 +137,46 @@ public:
     // run is longer.
     static constexpr std::size_t kShortRunBytes = 64;
     [[nodiscard]] bool TryAppendShortRun(std::uint32_t count, const void* source, std::size_t bytes) noexcept {
-        if (bytes > kShortRunBytes || !Fits(m_writeEnd, sizeof count + bytes, m_capacityEnd)) return false;
+        if (bytes > kShortRunBytes || !Fits(m_writeEnd, sizeof count + bytes, m_writeLimit)) return false;
         if constexpr (std::endian::native == std::endian::big) count = byteReversed(count);
         StoreChunk<sizeof count>(m_writeEnd, &count);
         StoreShortRun(m_writeEnd + sizeof count, static_cast<const std::uint8_t*>(source), bytes);
         m_writeEnd += sizeof count + bytes;
         return true;
+    }
+
+    // Short texts read back: the int32 count (least significant byte first) at the read
+    // position and the count * unitBytes bytes after it, when the count is at most
+    // kShortRunBytes / unitBytes and they are all there: gives the count and a pointer to the
+    // bytes, and moves the read position past them. Null, touching nothing, otherwise.
+    [[nodiscard]] const std::uint8_t* TryConsumeShortRun(std::size_t unitBytes, std::uint32_t& count) noexcept {
+        std::uint32_t announced;
+        if (!Fits(m_readCursor, sizeof announced, m_writeEnd)) return nullptr;
+        std::memcpy(&announced, m_readCursor, sizeof announced);
+        if constexpr (std::endian::native == std::endian::big) announced = byteReversed(announced);
+        if (announced > kShortRunBytes / unitBytes) return nullptr;
+        const std::size_t bytes = announced * unitBytes;
+        if (!Fits(m_readCursor, sizeof announced + bytes, m_writeEnd)) return nullptr;
+        const std::uint8_t* run = m_readCursor + sizeof announced;
+        m_readCursor += sizeof announced + bytes;
+        count = announced;
+        return run;
+    }
+    // Copies up to kShortRunBytes bytes without a call (the reading side's StoreShortRun).
+    static void CopyShortRun(void* destination, const std::uint8_t* from, std::size_t count) noexcept {
+        auto* to = static_cast<std::uint8_t*>(destination);
+        if (count >= 16) {
+            for (std::size_t i = 0; i + 16 < count; i += 16) std::memcpy(to + i, from + i, 16);
+            std::memcpy(to + count - 16, from + count - 16, 16);
+        } else if (count >= 8) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + count - 8, from + count - 8, 8);
+        } else if (count >= 4) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + count - 4, from + count - 4, 4);
+        } else {
+            for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+        }
     }
 
 private:
@@ -204,13 +244,19 @@ private:
         return reversed;
     }
 
+    // Append beyond the write limit: grows the buffer if need be, then moves the limit on.
+    void AppendPastLimit(const void* source, std::size_t count);
     void GrowAndAppend(const void* source, std::size_t count);
+    // Moves the limit on past the end, asking for the lines ahead from the offset askedUpTo.
+    void AdvanceWriteLimit(std::size_t askedUpTo) noexcept;
 
-    // The buffer (C heap: malloc/realloc/free) and three positions in it, kept as pointers so
-    // that the inline operations compute no addresses: the end of the data (size), the end of
-    // the allocation (capacity) and the next byte to read. All null before the first write.
+    // The buffer (C heap: malloc/realloc/free) and four positions in it, kept as pointers so
+    // that the inline operations compute no addresses: the end of the data (size), the write
+    // limit (end <= limit <= capacity), the end of the allocation (capacity) and the next
+    // byte to read. All null before the first write.
     std::uint8_t* m_buffer = nullptr;
     std::uint8_t* m_writeEnd = nullptr;
+    std::uint8_t* m_writeLimit = nullptr;
     std::uint8_t* m_capacityEnd = nullptr;
     std::uint8_t* m_readCursor = nullptr;
 };

@@ -162,3 +162,48 @@ TEST(DB_MemFile, AnEmptyStoredMemoryFileLoadsAsEmpty) {
     EXPECT_EQ(target.GetSize(), 0);
     EXPECT_EQ(target.GetReadPosition(), 0);
 }
+
+// Small values written through an archive in long runs take the inline path most of the
+// time and the out-of-line one every few kilobytes and at every growth: the bytes must be
+// the same whichever path each value took, after emptying the file (which keeps its
+// capacity) and after loading one (whose buffer is exactly full).
+TEST(DB_MemFile, LongRunsOfSmallValuesKeepTheirBytesAcrossGrowthClearAndLoad) {
+    constexpr int kValues = 20000;
+    std::vector<std::uint8_t> expected;
+    auto put = [&expected](std::uint64_t value, int size) {
+        for (int i = 0; i < size; ++i) expected.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    for (int i = 0; i < kValues; ++i) {
+        put(static_cast<std::uint32_t>(i * 7), 4);
+        put(static_cast<std::uint8_t>(i), 1);
+        put(0x0102030405060708ull + static_cast<std::uint64_t>(i), 8);
+        put(static_cast<std::uint16_t>(i ^ 0x5A5A), 2);
+    }
+    auto write = [](DB_MemFile& file) {
+        DB_Archive archive(&file, true);
+        for (int i = 0; i < kValues; ++i) {
+            archive.WriteInt32(i * 7).WriteChar(static_cast<char>(i));
+            archive.WriteInt64(0x0102030405060708ll + i).WriteUInt16(static_cast<std::uint16_t>(i ^ 0x5A5A));
+        }
+    };
+
+    DB_MemFile file;
+    write(file);
+    EXPECT_EQ(BytesOf(file), expected);
+    const std::int32_t capacity = file.GetCapacity();
+    file.Clear();
+    write(file);
+    EXPECT_EQ(BytesOf(file), expected);
+    EXPECT_EQ(file.GetCapacity(), capacity);
+
+    DB_MemFile stored;
+    DB_Archive storer(&stored, true);
+    file.Store(storer);
+    DB_MemFile loaded;
+    DB_Archive loader(&stored, true);
+    loaded.Load(loader);
+    write(loaded);
+    std::vector<std::uint8_t> twice = expected;
+    twice.insert(twice.end(), expected.begin(), expected.end());
+    EXPECT_EQ(BytesOf(loaded), twice);
+}
