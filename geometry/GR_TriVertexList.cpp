@@ -175,15 +175,15 @@ void GR_TriVertexList::SortKeys() const {
     }
 }
 
-void GR_TriVertexList::SortWords() const {
-    // A radix sort a byte at a time from the lowest, over the bytes that differ between
-    // words only.
+void GR_TriVertexList::SortWords(int skipBytes) const {
+    // A stable radix sort a byte at a time from the lowest, over the bytes above the skipped
+    // ones that differ between words only.
     std::uint64_t differ = 0;
     for (const std::uint64_t word : m_words)
         differ |= word ^ m_words.front();
     std::array<int, 8> shifts{};
     std::size_t digitCount = 0;
-    for (int b = 0; b < 8; ++b)
+    for (int b = skipBytes; b < 8; ++b)
         if (((differ >> (8 * b)) & 0xFFu) != 0)
             shifts[digitCount++] = 8 * b;
     if (digitCount == 0)
@@ -251,12 +251,14 @@ bool GR_TriVertexList::MakePackedKeys() const {
 }
 
 bool GR_TriVertexList::SortPackedWords() const {
-    // Point and vertex in one word, when both fit: a plain sort of integers.
+    // Point above vertex in one word, when both fit, the vertex in whole bytes of its own:
+    // the radix sort is stable and the words are made in vertex order, so it passes over the
+    // point's bytes only.
     Packing packing;
     if (!FindPacking(packing))
         return false;
     const auto count = static_cast<std::int32_t>(m_vertices.size());
-    const int indexBits = std::bit_width(static_cast<std::uint32_t>(count - 1 - m_linked));
+    const int indexBits = 8 * ((std::bit_width(static_cast<std::uint32_t>(count - 1 - m_linked)) + 7) / 8);
     if (packing.bits + indexBits > 64)
         return false;
     m_words.clear();
@@ -264,8 +266,8 @@ bool GR_TriVertexList::SortPackedWords() const {
         const std::uint64_t key = packing.Key(m_vertices[static_cast<std::size_t>(v)]);
         m_words.push_back(indexBits == 0 ? key : (key << indexBits) | static_cast<std::uint64_t>(v - m_linked));
     }
-    SortWords();
-    const std::uint64_t indexMask = (std::uint64_t{1} << indexBits) - 1;
+    SortWords(indexBits / 8);
+    const std::uint64_t indexMask = indexBits == 0 ? 0 : (std::uint64_t{1} << indexBits) - 1;
     for (const std::uint64_t word : m_words) {
         const std::uint64_t key = indexBits == 0 ? word : word >> indexBits;
         m_keys.push_back({key, 0, m_linked + static_cast<std::int32_t>(word & indexMask)});

@@ -112,8 +112,9 @@ private:
     // Fills m_keys, sorted, from one word per vertex holding its packed point and index when
     // they fit; false (keys untouched) when not.
     bool SortPackedWords() const;
-    // Sorts m_words.
-    void SortWords() const;
+    // Sorts m_words by their bytes above the lowest skipBytes, keeping the order of words
+    // equal there.
+    void SortWords(int skipBytes) const;
     mutable std::vector<std::uint64_t> m_words;
     mutable std::vector<std::uint64_t> m_wordBuffer;
     // Sorts m_keys by point, then by vertex index.
