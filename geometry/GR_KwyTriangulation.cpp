@@ -79,7 +79,3 @@ void GR_KwyTriangulation::Triangulate() {
     RemoveCrossings();
     Sweep();
 }
-
-void GR_KwyTriangulation::AppendTriangle(std::int32_t a, std::int32_t b, std::int32_t c) {
-    m_triangles.push_back({a, b, c});
-}

@@ -130,7 +130,7 @@ private:
     [[nodiscard]] bool OrderMonotone();
     void TriangulateMonotone();
     [[nodiscard]] bool Precedes(std::int32_t i, std::int32_t j) const noexcept;
-    void AppendTriangle(std::int32_t a, std::int32_t b, std::int32_t c);
+    void AppendTriangle(std::int32_t a, std::int32_t b, std::int32_t c) { m_triangles.push_back({a, b, c}); }
 
     [[nodiscard]] GR_Point2d Pt(std::int32_t i) const noexcept {
         const GR_TriVertex& v = m_vertices.m_vertices[static_cast<std::size_t>(i)];

@@ -66,8 +66,6 @@ void GR_KwyTriangulation::ReturnAllRegions() {
     // again, so a small fill after a large one does not pay for every piece the large one made.
     m_activeRegions.clear();
     m_parkedRegions.clear();
-    for (std::vector<std::int32_t>& counts : m_endCount)
-        std::fill(counts.begin(), counts.end(), 0);
     m_regionPool.resize(m_poolLowWater);
     for (std::size_t i = m_poolLowWater; i < m_regionStore.size(); ++i) {
         GR_TriRegion* r = m_regionStore[i].get();
@@ -367,8 +365,9 @@ void GR_KwyTriangulation::Sweep() {
     ComputeCanonicalVertices();
     m_poolLowWater = m_regionPool.size();
     for (int side = 0; side < 2; ++side) {
+        // A piece is read only where the count shows one listed in this sweep.
         m_endCount[side].assign(m_vertices.m_vertices.size(), 0);
-        m_endPiece[side].assign(m_vertices.m_vertices.size(), nullptr);
+        m_endPiece[side].resize(m_vertices.m_vertices.size(), nullptr);
     }
     const int count = m_vertices.GetCount();
     std::int32_t v = m_vertices.m_head;
