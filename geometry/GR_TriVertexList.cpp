@@ -18,6 +18,18 @@ namespace {
     return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
 }
 
+// GR_Point2d::SnapCoordinate, floor(v * 1024 + 0.5) / 1024, with the floor taken through an
+// integer where the value fits one: the same double.
+[[nodiscard]] double snapCoordinate(double v) noexcept {
+    const double t = v * 1024.0 + 0.5;
+    if (!(std::abs(t) < 4503599627370496.0))  // 2^52: larger values are whole already
+        return std::floor(t) / 1024.0;
+    auto whole = static_cast<std::int64_t>(t);
+    if (static_cast<double>(whole) > t)
+        --whole;
+    return static_cast<double>(whole) / 1024.0;
+}
+
 }  // namespace
 
 void GR_TriVertexList::Clear() noexcept {
@@ -39,8 +51,8 @@ int GR_TriVertexList::BeginContour() noexcept {
 
 int GR_TriVertexList::AddVertex(GR_Point2d point) {
     GR_TriVertex vertex;
-    vertex.x = GR_Point2d::SnapCoordinate(point.x);
-    vertex.y = GR_Point2d::SnapCoordinate(point.y);
+    vertex.x = snapCoordinate(point.x);
+    vertex.y = snapCoordinate(point.y);
     // A non-finite coordinate would break the sweep order; such a point is no geometry.
     if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y))
         return 0;
