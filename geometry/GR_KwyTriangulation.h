@@ -114,6 +114,8 @@ private:
     [[nodiscard]] GR_TriRegion* SoleRegionByEnd(std::int32_t u, bool front, bool& sure) const;
     void ListEnds(GR_TriRegion* r);
     void UnlistEnds(GR_TriRegion* r);
+    // Moves r's listing on one side (0 front, 1 back) from one end vertex to another.
+    void RelistEnd(GR_TriRegion* r, int side, std::int32_t from, std::int32_t to);
     [[nodiscard]] GR_TriRegion* FindRegionByEdge(const GR_Segment2d& edge, bool left) const;
     [[nodiscard]] GR_TriRegion* FindRegionClosingAt(GR_Point2d point) const;
     GR_TriRegion* SplitRegion(GR_TriRegion* p, std::int32_t v);

@@ -149,17 +149,26 @@ void GR_KwyTriangulation::InitRegion(GR_TriRegion* r, std::int32_t left, std::in
 void GR_KwyTriangulation::PushFront(GR_TriRegion* r, std::int32_t u) {
     u = m_canonical[static_cast<std::size_t>(u)];
     r->leftEdge = closedEdge(r->leftEdge.p1, Pt(u));
-    UnlistEnds(r);
+    if (r->boundary.empty()) {
+        r->boundary.push_front(u);
+        ListEnds(r);
+        return;
+    }
+    // Only the front end moves.
+    RelistEnd(r, 0, r->boundary.front(), u);
     r->boundary.push_front(u);
-    ListEnds(r);
 }
 
 void GR_KwyTriangulation::PushBack(GR_TriRegion* r, std::int32_t u) {
     u = m_canonical[static_cast<std::size_t>(u)];
     r->rightEdge = closedEdge(r->rightEdge.p1, Pt(u));
-    UnlistEnds(r);
+    if (r->boundary.empty()) {
+        r->boundary.push_back(u);
+        ListEnds(r);
+        return;
+    }
+    RelistEnd(r, 1, r->boundary.back(), u);
     r->boundary.push_back(u);
-    ListEnds(r);
 }
 
 // ---- Lookups ----------------------------------------------------------------------------------
@@ -213,6 +222,16 @@ void GR_KwyTriangulation::UnlistEnds(GR_TriRegion* r) {
         const auto u = static_cast<std::size_t>(ends[side]);
         if (u < m_endCount[side].size())
             --m_endCount[side][u];
+    }
+}
+
+void GR_KwyTriangulation::RelistEnd(GR_TriRegion* r, int side, std::int32_t from, std::int32_t to) {
+    std::vector<std::int32_t>& counts = m_endCount[side];
+    if (static_cast<std::size_t>(from) < counts.size())
+        --counts[static_cast<std::size_t>(from)];
+    if (static_cast<std::size_t>(to) < counts.size()) {
+        ++counts[static_cast<std::size_t>(to)];
+        m_endPiece[side][static_cast<std::size_t>(to)] = r;
     }
 }
 
