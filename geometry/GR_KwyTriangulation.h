@@ -160,6 +160,7 @@ private:
     std::vector<GR_TriTriangle> m_triangles;
     // Monotone triangulation work vectors, reused from piece to piece.
     std::vector<std::int32_t> m_polygon;
+    std::vector<GR_Point2d> m_polygonPoints;
     std::vector<std::int32_t> m_chainFlags;
     std::vector<std::int32_t> m_mergedOrder;
     std::vector<std::int32_t> m_stack;
