@@ -37,8 +37,9 @@
 // keep the cross products of grid points exact enough for the tests above; non-finite points
 // are refused by AddVertex.
 //
-// Cost. The sweep order is made by sorting the points (by comparison up to a few thousand,
-// by radix above), at the start of each pass for the vertices added since (GR_TriVertexList).
+// Cost. The sweep order is made by sorting the points (a radix sort of packed grid steps where
+// they fit a word, else by comparison up to a few thousand and by radix above), at the start
+// of each pass for the vertices added since (GR_TriVertexList).
 // Per pass, each new edge is tested only against the active edges listed in the same x
 // columns (detail/triActiveEdges.h) whose x range meets its own; a small fill keeps its few
 // active edges in one list. Piece lookups by boundary end answer from counts when at most one
@@ -78,8 +79,4 @@ void GR_KwyTriangulation::Triangulate() {
     }
     RemoveCrossings();
     Sweep();
-}
-
-void GR_KwyTriangulation::AppendTriangle(std::int32_t a, std::int32_t b, std::int32_t c) {
-    m_triangles.push_back({a, b, c});
 }

@@ -114,6 +114,8 @@ private:
     [[nodiscard]] GR_TriRegion* SoleRegionByEnd(std::int32_t u, bool front, bool& sure) const;
     void ListEnds(GR_TriRegion* r);
     void UnlistEnds(GR_TriRegion* r);
+    // Moves r's listing on one side (0 front, 1 back) from one end vertex to another.
+    void RelistEnd(GR_TriRegion* r, int side, std::int32_t from, std::int32_t to);
     [[nodiscard]] GR_TriRegion* FindRegionByEdge(const GR_Segment2d& edge, bool left) const;
     [[nodiscard]] GR_TriRegion* FindRegionClosingAt(GR_Point2d point) const;
     GR_TriRegion* SplitRegion(GR_TriRegion* p, std::int32_t v);
@@ -130,7 +132,7 @@ private:
     [[nodiscard]] bool OrderMonotone();
     void TriangulateMonotone();
     [[nodiscard]] bool Precedes(std::int32_t i, std::int32_t j) const noexcept;
-    void AppendTriangle(std::int32_t a, std::int32_t b, std::int32_t c);
+    void AppendTriangle(std::int32_t a, std::int32_t b, std::int32_t c) { m_triangles.push_back({a, b, c}); }
 
     [[nodiscard]] GR_Point2d Pt(std::int32_t i) const noexcept {
         const GR_TriVertex& v = m_vertices.m_vertices[static_cast<std::size_t>(i)];
@@ -158,6 +160,7 @@ private:
     std::vector<GR_TriTriangle> m_triangles;
     // Monotone triangulation work vectors, reused from piece to piece.
     std::vector<std::int32_t> m_polygon;
+    std::vector<GR_Point2d> m_polygonPoints;
     std::vector<std::int32_t> m_chainFlags;
     std::vector<std::int32_t> m_mergedOrder;
     std::vector<std::int32_t> m_stack;

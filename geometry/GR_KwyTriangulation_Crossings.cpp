@@ -190,8 +190,6 @@ void GR_KwyTriangulation::InsertSegment(std::int32_t upper, std::int32_t lower) 
     const double sMinX = std::min(s.p0.x, s.p1.x);
     const double sMaxX = std::max(s.p0.x, s.p1.x);
     const auto meet = [&](const GR_TriSegment& c) {
-        if ((c.p0.x < sMinX && c.p1.x < sMinX) || (c.p0.x > sMaxX && c.p1.x > sMaxX))
-            return;
         SegmentMeeting meetings[2];
         const int found = meetSegments(c, s, meetings);
         for (int i = 0; i < found; ++i) {
@@ -206,12 +204,12 @@ void GR_KwyTriangulation::InsertSegment(std::int32_t upper, std::int32_t lower) 
     // are met does not matter.
     if (m_smallCrossingPass) {
         for (const GR_TriSegment& c : m_smallActive)
-            meet(c);
+            if (!((c.p0.x < sMinX && c.p1.x < sMinX) || (c.p0.x > sMaxX && c.p1.x > sMaxX)))
+                meet(c);
         m_smallActive.push_back(s);
         return;
     }
-    m_activeSegments->forEachNear(sMinX, sMaxX, meet);
-    m_activeSegments->add(s);
+    m_activeSegments->meetAndAdd(s, sMinX, sMaxX, meet);
 }
 
 void GR_KwyTriangulation::RetireSegmentsEndingAt(std::int32_t vertex) {

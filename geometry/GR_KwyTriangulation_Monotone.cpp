@@ -16,25 +16,30 @@ void GR_KwyTriangulation::CloseRegion(GR_TriRegion* r) {
         int k = boundary.size();
         if (Pt(boundary.back()) == Pt(boundary.front()))
             --k;
-        m_polygon.clear();
+        m_polygon.resize(static_cast<std::size_t>(k));
+        m_polygonPoints.resize(static_cast<std::size_t>(k));
         m_topPosition = 0;
         m_bottomPosition = 0;
+        GR_Point2d bottom = Pt(boundary[k - 1]);
+        GR_Point2d top = bottom;
         for (int i = 0; i < k; ++i) {
             const std::int32_t vertex = boundary[k - 1 - i];
-            m_polygon.push_back(vertex);
             const GR_Point2d p = Pt(vertex);
-            const GR_Point2d bottom = Pt(m_polygon[static_cast<std::size_t>(m_bottomPosition)]);
-            const GR_Point2d top = Pt(m_polygon[static_cast<std::size_t>(m_topPosition)]);
-            if (p.y < bottom.y || (p.y == bottom.y && p.x > bottom.x))
+            m_polygon[static_cast<std::size_t>(i)] = vertex;
+            m_polygonPoints[static_cast<std::size_t>(i)] = p;
+            if (p.y < bottom.y || (p.y == bottom.y && p.x > bottom.x)) {
                 m_bottomPosition = i;
-            if (p.y > top.y || (p.y == top.y && p.x < top.x))
+                bottom = p;
+            }
+            if (p.y > top.y || (p.y == top.y && p.x < top.x)) {
                 m_topPosition = i;
+                top = p;
+            }
         }
         if (m_callback) {
             std::vector<GR_Point2d>& polygon = m_callback->GetPolygon();
             polygon.clear();
-            for (const std::int32_t vertex : m_polygon)
-                polygon.push_back(Pt(vertex));
+            polygon.assign(m_polygonPoints.begin(), m_polygonPoints.end());
             m_callback->OnPolygon();
         }
         TriangulateMonotone();
@@ -43,7 +48,7 @@ void GR_KwyTriangulation::CloseRegion(GR_TriRegion* r) {
 }
 
 bool GR_KwyTriangulation::Precedes(std::int32_t i, std::int32_t j) const noexcept {
-    return triPrecedes(Pt(m_polygon[static_cast<std::size_t>(i)]), Pt(m_polygon[static_cast<std::size_t>(j)]));
+    return triPrecedes(m_polygonPoints[static_cast<std::size_t>(i)], m_polygonPoints[static_cast<std::size_t>(j)]);
 }
 
 bool GR_KwyTriangulation::OrderMonotone() {
@@ -55,8 +60,8 @@ bool GR_KwyTriangulation::OrderMonotone() {
     m_mergedOrder[0] = top;
     std::int32_t e = (top + 1) % n;
     std::int32_t f = (top + n - 1) % n;
-    const GR_Point2d apex = Pt(m_polygon[static_cast<std::size_t>(top)]);
-    if (triCross(Pt(m_polygon[static_cast<std::size_t>(f)]) - apex, Pt(m_polygon[static_cast<std::size_t>(e)]) - apex) > 0.0) {
+    const GR_Point2d apex = m_polygonPoints[static_cast<std::size_t>(top)];
+    if (triCross(m_polygonPoints[static_cast<std::size_t>(f)] - apex, m_polygonPoints[static_cast<std::size_t>(e)] - apex) > 0.0) {
         // The corner at the top is inverted: not a piece this method can cut.
         m_chainFlags[static_cast<std::size_t>(top)] = 1;
         return false;
@@ -89,6 +94,7 @@ void GR_KwyTriangulation::TriangulateMonotone() {
     if (n < 3)
         return;
     const auto at = [this](std::int32_t position) { return m_polygon[static_cast<std::size_t>(position)]; };
+    const auto point = [this](std::int32_t position) { return m_polygonPoints[static_cast<std::size_t>(position)]; };
     if (n == 3) {
         AppendTriangle(at(0), at(1), at(2));
         return;
@@ -109,11 +115,12 @@ void GR_KwyTriangulation::TriangulateMonotone() {
             // Same chain: cut off every ear that the new vertex sees, back along the stack.
             std::int32_t f = at(s);
             std::int32_t keep = s;
-            GR_Point2d vec = Pt(f) - Pt(u);
+            const GR_Point2d pu = point(cur);
+            GR_Point2d vec = point(s) - pu;
             std::int32_t w = static_cast<std::int32_t>(m_stack.size()) - 2;
             for (; w >= 0; --w) {
                 const std::int32_t q = m_stack[static_cast<std::size_t>(w)];
-                const GR_Point2d diff = Pt(at(q)) - Pt(u);
+                const GR_Point2d diff = point(q) - pu;
                 const double z = triCross(vec, diff);
                 if ((flag(cur) == 1 && z > 0.0) || (flag(cur) == 0 && z <= 0.0))
                     break;

@@ -66,8 +66,6 @@ void GR_KwyTriangulation::ReturnAllRegions() {
     // again, so a small fill after a large one does not pay for every piece the large one made.
     m_activeRegions.clear();
     m_parkedRegions.clear();
-    for (std::vector<std::int32_t>& counts : m_endCount)
-        std::fill(counts.begin(), counts.end(), 0);
     m_regionPool.resize(m_poolLowWater);
     for (std::size_t i = m_poolLowWater; i < m_regionStore.size(); ++i) {
         GR_TriRegion* r = m_regionStore[i].get();
@@ -151,17 +149,26 @@ void GR_KwyTriangulation::InitRegion(GR_TriRegion* r, std::int32_t left, std::in
 void GR_KwyTriangulation::PushFront(GR_TriRegion* r, std::int32_t u) {
     u = m_canonical[static_cast<std::size_t>(u)];
     r->leftEdge = closedEdge(r->leftEdge.p1, Pt(u));
-    UnlistEnds(r);
+    if (r->boundary.empty()) {
+        r->boundary.push_front(u);
+        ListEnds(r);
+        return;
+    }
+    // Only the front end moves.
+    RelistEnd(r, 0, r->boundary.front(), u);
     r->boundary.push_front(u);
-    ListEnds(r);
 }
 
 void GR_KwyTriangulation::PushBack(GR_TriRegion* r, std::int32_t u) {
     u = m_canonical[static_cast<std::size_t>(u)];
     r->rightEdge = closedEdge(r->rightEdge.p1, Pt(u));
-    UnlistEnds(r);
+    if (r->boundary.empty()) {
+        r->boundary.push_back(u);
+        ListEnds(r);
+        return;
+    }
+    RelistEnd(r, 1, r->boundary.back(), u);
     r->boundary.push_back(u);
-    ListEnds(r);
 }
 
 // ---- Lookups ----------------------------------------------------------------------------------
@@ -215,6 +222,16 @@ void GR_KwyTriangulation::UnlistEnds(GR_TriRegion* r) {
         const auto u = static_cast<std::size_t>(ends[side]);
         if (u < m_endCount[side].size())
             --m_endCount[side][u];
+    }
+}
+
+void GR_KwyTriangulation::RelistEnd(GR_TriRegion* r, int side, std::int32_t from, std::int32_t to) {
+    std::vector<std::int32_t>& counts = m_endCount[side];
+    if (static_cast<std::size_t>(from) < counts.size())
+        --counts[static_cast<std::size_t>(from)];
+    if (static_cast<std::size_t>(to) < counts.size()) {
+        ++counts[static_cast<std::size_t>(to)];
+        m_endPiece[side][static_cast<std::size_t>(to)] = r;
     }
 }
 
@@ -367,8 +384,9 @@ void GR_KwyTriangulation::Sweep() {
     ComputeCanonicalVertices();
     m_poolLowWater = m_regionPool.size();
     for (int side = 0; side < 2; ++side) {
+        // A piece is read only where the count shows one listed in this sweep.
         m_endCount[side].assign(m_vertices.m_vertices.size(), 0);
-        m_endPiece[side].assign(m_vertices.m_vertices.size(), nullptr);
+        m_endPiece[side].resize(m_vertices.m_vertices.size(), nullptr);
     }
     const int count = m_vertices.GetCount();
     std::int32_t v = m_vertices.m_head;

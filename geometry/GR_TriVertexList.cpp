@@ -18,6 +18,18 @@ namespace {
     return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
 }
 
+// GR_Point2d::SnapCoordinate, floor(v * 1024 + 0.5) / 1024, with the floor taken through an
+// integer where the value fits one: the same double.
+[[nodiscard]] double snapCoordinate(double v) noexcept {
+    const double t = v * 1024.0 + 0.5;
+    if (!(std::abs(t) < 4503599627370496.0))  // 2^52: larger values are whole already
+        return std::floor(t) / 1024.0;
+    auto whole = static_cast<std::int64_t>(t);
+    if (static_cast<double>(whole) > t)
+        --whole;
+    return static_cast<double>(whole) / 1024.0;
+}
+
 }  // namespace
 
 void GR_TriVertexList::Clear() noexcept {
@@ -39,8 +51,8 @@ int GR_TriVertexList::BeginContour() noexcept {
 
 int GR_TriVertexList::AddVertex(GR_Point2d point) {
     GR_TriVertex vertex;
-    vertex.x = GR_Point2d::SnapCoordinate(point.x);
-    vertex.y = GR_Point2d::SnapCoordinate(point.y);
+    vertex.x = snapCoordinate(point.x);
+    vertex.y = snapCoordinate(point.y);
     // A non-finite coordinate would break the sweep order; such a point is no geometry.
     if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y))
         return 0;
@@ -175,39 +187,102 @@ void GR_TriVertexList::SortKeys() const {
     }
 }
 
-bool GR_TriVertexList::MakePackedKeys() const {
+void GR_TriVertexList::SortWords(int skipBytes) const {
+    // A stable radix sort a byte at a time from the lowest, over the bytes above the skipped
+    // ones that differ between words only.
+    std::uint64_t differ = 0;
+    for (const std::uint64_t word : m_words)
+        differ |= word ^ m_words.front();
+    std::array<int, 8> shifts{};
+    std::size_t digitCount = 0;
+    for (int b = skipBytes; b < 8; ++b)
+        if (((differ >> (8 * b)) & 0xFFu) != 0)
+            shifts[digitCount++] = 8 * b;
+    if (digitCount == 0)
+        return;
+    std::vector<std::array<std::uint32_t, 256>>& histogram = m_histogram;
+    histogram.assign(digitCount, {});
+    for (const std::uint64_t word : m_words)
+        for (std::size_t d = 0; d < digitCount; ++d)
+            ++histogram[d][(word >> shifts[d]) & 0xFFu];
+    m_wordBuffer.resize(m_words.size());
+    for (std::size_t d = 0; d < digitCount; ++d) {
+        std::uint32_t offset = 0;
+        for (std::uint32_t& c : histogram[d]) {
+            const std::uint32_t n = c;
+            c = offset;
+            offset += n;
+        }
+        const int shift = shifts[d];
+        std::array<std::uint32_t, 256>& slots = histogram[d];
+        for (const std::uint64_t word : m_words)
+            m_wordBuffer[slots[(word >> shift) & 0xFFu]++] = word;
+        m_words.swap(m_wordBuffer);
+    }
+}
+
+bool GR_TriVertexList::FindPacking(Packing& packing) const {
     // Grid points not too far out are whole numbers of grid steps: y (descending) above x
-    // in one word, when both spans fit, orders them as the sweep does with fewer key bytes
-    // for the radix sort to pass over. Equal points get equal keys.
+    // in one word, when both spans fit, orders them as the sweep does. Equal points get equal
+    // keys.
     const auto count = static_cast<std::int32_t>(m_vertices.size());
     constexpr double kLimit = 1099511627776.0;  // 2^40 drawing units
-    constexpr double kSteps = 1024.0;
     double minX = kLimit;
     double maxX = -kLimit;
     double minY = kLimit;
     double maxY = -kLimit;
     for (std::int32_t v = m_linked; v < count; ++v) {
         const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
-        const double x = at.x * kSteps;
-        const double y = at.y * kSteps;
-        if (!(std::abs(at.x) <= kLimit && std::abs(at.y) <= kLimit) || x != std::floor(x) || y != std::floor(y))
+        const double x = at.x * kPackSteps;
+        const double y = at.y * kPackSteps;
+        // Within the limit a whole number of steps is one an integer holds exactly.
+        if (!(std::abs(at.x) <= kLimit && std::abs(at.y) <= kLimit) ||
+            x != static_cast<double>(static_cast<std::int64_t>(x)) || y != static_cast<double>(static_cast<std::int64_t>(y)))
             return false;
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
     }
-    const auto x0 = static_cast<std::int64_t>(minX);
-    const auto y1 = static_cast<std::int64_t>(maxY);
-    const int xBits = std::bit_width(static_cast<std::uint64_t>(static_cast<std::int64_t>(maxX) - x0));
-    const int yBits = std::bit_width(static_cast<std::uint64_t>(y1 - static_cast<std::int64_t>(minY)));
-    if (xBits + yBits > 64)
+    packing.x0 = static_cast<std::int64_t>(minX);
+    packing.y1 = static_cast<std::int64_t>(maxY);
+    packing.xBits = std::bit_width(static_cast<std::uint64_t>(static_cast<std::int64_t>(maxX) - packing.x0));
+    const int yBits = std::bit_width(static_cast<std::uint64_t>(packing.y1 - static_cast<std::int64_t>(minY)));
+    packing.bits = packing.xBits + yBits;
+    return packing.bits <= 64;
+}
+
+bool GR_TriVertexList::MakePackedKeys() const {
+    Packing packing;
+    if (!FindPacking(packing))
         return false;
+    const auto count = static_cast<std::int32_t>(m_vertices.size());
+    for (std::int32_t v = m_linked; v < count; ++v)
+        m_keys.push_back({packing.Key(m_vertices[static_cast<std::size_t>(v)]), 0, v});
+    return true;
+}
+
+bool GR_TriVertexList::SortPackedWords() const {
+    // Point above vertex in one word, when both fit, the vertex in whole bytes of its own:
+    // the radix sort is stable and the words are made in vertex order, so it passes over the
+    // point's bytes only.
+    Packing packing;
+    if (!FindPacking(packing))
+        return false;
+    const auto count = static_cast<std::int32_t>(m_vertices.size());
+    const int indexBits = 8 * ((std::bit_width(static_cast<std::uint32_t>(count - 1 - m_linked)) + 7) / 8);
+    if (packing.bits + indexBits > 64)
+        return false;
+    m_words.clear();
     for (std::int32_t v = m_linked; v < count; ++v) {
-        const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
-        const auto x = static_cast<std::uint64_t>(static_cast<std::int64_t>(at.x * kSteps) - x0);
-        const auto y = static_cast<std::uint64_t>(y1 - static_cast<std::int64_t>(at.y * kSteps));
-        m_keys.push_back({(y << xBits) | x, 0, v});
+        const std::uint64_t key = packing.Key(m_vertices[static_cast<std::size_t>(v)]);
+        m_words.push_back(indexBits == 0 ? key : (key << indexBits) | static_cast<std::uint64_t>(v - m_linked));
+    }
+    SortWords(indexBits / 8);
+    const std::uint64_t indexMask = indexBits == 0 ? 0 : (std::uint64_t{1} << indexBits) - 1;
+    for (const std::uint64_t word : m_words) {
+        const std::uint64_t key = indexBits == 0 ? word : word >> indexBits;
+        m_keys.push_back({key, 0, m_linked + static_cast<std::int32_t>(word & indexMask)});
     }
     return true;
 }
@@ -217,14 +292,18 @@ void GR_TriVertexList::LinkSweepOrder() const {
     if (m_linked >= count)
         return;
     m_keys.clear();
-    // Packing pays only where the radix sort runs.
-    if (static_cast<std::size_t>(count - m_linked) <= kComparisonSortKeys || !MakePackedKeys()) {
-        for (std::int32_t v = m_linked; v < count; ++v) {
-            const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
-            m_keys.push_back({~orderedBits(at.y), orderedBits(at.x), v});
+    // Packing pays only where the radix sort runs, or with the vertex in the word too.
+    const auto adding = static_cast<std::size_t>(count - m_linked);
+    const bool sorted = adding > kInsertionSortKeys && adding <= kComparisonSortKeys && SortPackedWords();
+    if (!sorted) {
+        if (adding <= kComparisonSortKeys || !MakePackedKeys()) {
+            for (std::int32_t v = m_linked; v < count; ++v) {
+                const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
+                m_keys.push_back({~orderedBits(at.y), orderedBits(at.x), v});
+            }
         }
+        SortKeys();
     }
-    SortKeys();
 
     std::vector<GR_TriVertex>& vx = m_vertices;
     std::int32_t head = m_linkedHead;

@@ -89,9 +89,34 @@ private:
     // Key counts up to which SortKeys uses insertion sort, and a comparison sort.
     static constexpr std::size_t kInsertionSortKeys = 32;
     static constexpr std::size_t kComparisonSortKeys = 4096;
+    // Grid steps per drawing unit.
+    static constexpr double kPackSteps = 1024.0;
+    // A point packed as y steps below the top (high bits) and x steps right of the left
+    // edge (low bits) of the vertices being linked.
+    struct Packing {
+        std::int64_t x0 = 0;
+        std::int64_t y1 = 0;
+        int xBits = 0;
+        int bits = 0;
+        [[nodiscard]] std::uint64_t Key(const GR_TriVertex& at) const noexcept {
+            const auto x = static_cast<std::uint64_t>(static_cast<std::int64_t>(at.x * kPackSteps) - x0);
+            const auto y = static_cast<std::uint64_t>(y1 - static_cast<std::int64_t>(at.y * kPackSteps));
+            return (y << xBits) | x;
+        }
+    };
+    // The packing of the vertices being linked; false when their points do not fit one word.
+    bool FindPacking(Packing& packing) const;
     // Fills m_keys for the vertices being linked with one packed word per point when their
     // coordinates allow; false (keys untouched) when not.
     bool MakePackedKeys() const;
+    // Fills m_keys, sorted, from one word per vertex holding its packed point and index when
+    // they fit; false (keys untouched) when not.
+    bool SortPackedWords() const;
+    // Sorts m_words by their bytes above the lowest skipBytes, keeping the order of words
+    // equal there.
+    void SortWords(int skipBytes) const;
+    mutable std::vector<std::uint64_t> m_words;
+    mutable std::vector<std::uint64_t> m_wordBuffer;
     // Sorts m_keys by point, then by vertex index.
     void SortKeys() const;
 };

@@ -55,6 +55,23 @@ TEST(GR_TriVertexList, SnapsToTheGridAndMarksEqualPointsCoincident) {
     EXPECT_FALSE(list.GetVertex(3).coincident);
 }
 
+TEST(GR_TriVertexList, SnapsAsTheGridRuleDoesAtHalfStepsAndFarOut) {
+    // Half steps round up on both sides of zero; values past 2^52 grid steps and up to the
+    // largest doubles are whole numbers of steps already.
+    const double step = 1.0 / 1024.0;
+    const double cases[] = {0.5 * step, -0.5 * step, 1.5 * step, -1.5 * step, 0.49 * step, -0.49 * step,
+                            -0.0,       1e-300,      -3.7,       12345.678,   -9.9e11,     4.4e12,
+                            -4.4e12,    4398046511103.9, -4398046511103.9, 1e17, -1e17, 1e300};
+    for (const double v : cases) {
+        GR_TriVertexList list;
+        list.BeginContour();
+        list.AddVertex({v, -v});
+        ASSERT_EQ(list.GetCount(), 1) << v;
+        EXPECT_EQ(list.GetVertex(0).x, GR_Point2d::SnapCoordinate(v)) << v;
+        EXPECT_EQ(list.GetVertex(0).y, GR_Point2d::SnapCoordinate(-v)) << v;
+    }
+}
+
 TEST(GR_TriVertexList, KeepsTheSweepListOrderedWithEqualPointsAdjacent) {
     // Points added in scattered order, some equal, several contours.
     const std::vector<std::vector<GR_Point2d>> rings = {
