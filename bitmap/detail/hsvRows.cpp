@@ -266,14 +266,22 @@ BM_TARGET_AVX512_INLINE void bgraOfHsva(__m512i& first, __m512i& second) noexcep
 
 // Colour to HSV on sixteen pixels, as hsvaOfBgra, with no conversion between integers and
 // floats: pixel i's blue, green and red come as the floats 2^23 + channel (the channel in the
-// low byte of 2^23's bits), whose maximum, minimum and differences are exact, and its alpha
-// as byte 3 of lane i of alpha. The
-// hue and saturation come out as the floats 1.5 * 2^23 + floor(quotient): rounding to a whole
-// number at that size, of a quotient lowered by a half, floors it, and the low byte is the
-// value modulo 256. The lanes' bytes are then picked into H, S, V, A.
-BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfChannels(__m512 b, __m512 g, __m512 r, __m512i alpha) noexcept {
-    const __m512 oneF = _mm512_set1_ps(1.0f);
-    const __m512 maxC = _mm512_max_ps(_mm512_max_ps(r, g), b);
+// low byte of 2^23's bits), whose maximum, minimum and differences are exact. The hue and
+// saturation come out as the floats 1.5 * 2^23 + floor(quotient): rounding to a whole number
+// at that size, of a quotient lowered by a half, floors it, and the low byte is the value
+// modulo 256.
+//
+// Both divisions share one reciprocal, of delta * max (a whole number up to 65025, so exact):
+// the hue's difference / delta is difference * max / (delta * max), the saturation's
+// 255 * delta / max is 255 * delta^2 / (delta * max), each numerator exact or within 2^-23.
+// The product's 2^-20 addend keeps a grey's divisor positive (its numerators are 0) and moves
+// others by at most 2^-20 relatively; the estimate with one Newton step is good to 2^-22. So the
+// hue quotient (below 43 in size) is off by less than 2^-13 all told, far inside the 1/1530 that
+// a hue quotient that is not whole keeps from the whole numbers, and the saturation's (below 256)
+// by less than 2^-11, inside the 1/255 of its gap; the additions of 2^-12 and 2^-10 sit between.
+BM_TARGET_AVX512_VBMI_INLINE void hueSaturationOfChannels(__m512 b, __m512 g, __m512 r, __m512& hue,
+                                                          __m512& saturation, __m512& maxC) noexcept {
+    maxC = _mm512_max_ps(_mm512_max_ps(r, g), b);
     const __m512 minC = _mm512_min_ps(_mm512_min_ps(r, g), b);
     // The sector of the largest channel, red before green before blue on ties.
     const __mmask16 isR = _mm512_cmp_ps_mask(r, maxC, _CMP_EQ_OQ);
@@ -286,16 +294,27 @@ BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfChannels(__m512 b, __m512 g, __m512 r
     bias = _mm512_mask_mov_ps(bias, isG, _mm512_set1_ps(85.0f + 5.0f / 6.0f - 0.5f + 0x1p-12f));
     bias = _mm512_mask_mov_ps(bias, isR, _mm512_set1_ps(0x1p-12f));
     const __m512 delta = _mm512_sub_ps(maxC, minC);
+    const __m512 value = _mm512_sub_ps(maxC, _mm512_set1_ps(0x1p23f));
+    const __m512 product = _mm512_fmadd_ps(delta, value, _mm512_set1_ps(0x1p-20f));
+    const __m512 estimate = _mm512_rcp14_ps(product);
+    const __m512 perProduct = _mm512_mul_ps(estimate, _mm512_fnmadd_ps(product, estimate, _mm512_set1_ps(2.0f)));
     const __m512 whole = _mm512_set1_ps(0x1.8p23f);
-    // A grey has delta 0 and difference 0: a divisor of 1 then gives hue and saturation 0.
-    const __m512 perDelta = _mm512_mul_ps(difference, reciprocal512(_mm512_max_ps(delta, oneF)));
-    const __m512 hue = _mm512_add_round_ps(_mm512_fmadd_ps(perDelta, _mm512_set1_ps(256.0f / 6.0f), bias), whole,
-                                           _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    const __m512 maxValue = _mm512_max_ps(_mm512_sub_ps(maxC, _mm512_set1_ps(0x1p23f)), oneF);
-    const __m512 saturation = _mm512_add_round_ps(
-        _mm512_fmadd_ps(_mm512_mul_ps(delta, _mm512_set1_ps(255.0f)), reciprocal512(maxValue),
-                        _mm512_set1_ps(0x1p-10f - 0.5f)),
-        whole, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m512 hueNumerator = _mm512_mul_ps(difference, _mm512_mul_ps(value, _mm512_set1_ps(256.0f / 6.0f)));
+    hue = _mm512_add_round_ps(_mm512_fmadd_ps(hueNumerator, perProduct, bias), whole,
+                              _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m512 saturationNumerator = _mm512_mul_ps(_mm512_mul_ps(delta, _mm512_set1_ps(255.0f)), delta);
+    saturation = _mm512_add_round_ps(
+        _mm512_fmadd_ps(saturationNumerator, perProduct, _mm512_set1_ps(0x1p-10f - 0.5f)), whole,
+        _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+}
+
+// As hueSaturationOfChannels, with pixel i's alpha as byte 3 of lane i of alpha; the lanes'
+// bytes picked into H, S, V, A.
+BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfChannels(__m512 b, __m512 g, __m512 r, __m512i alpha) noexcept {
+    __m512 hue;
+    __m512 saturation;
+    __m512 maxC;
+    hueSaturationOfChannels(b, g, r, hue, saturation, maxC);
     // Byte 0 of each lane of hue and saturation, byte 0 of the largest channel, alpha's byte 3.
     const __m512i fromHueSaturation = _mm512_set1_epi32(0x00004000);
     const __m512i fromValueAlpha = _mm512_set1_epi32(0x43000000);
