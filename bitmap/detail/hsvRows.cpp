@@ -467,9 +467,6 @@ BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePla
     const __mmask64 storeMask = byteMask(store.pixelBytes);
     const std::ptrdiff_t in = load.pixelBytes;
     const std::ptrdiff_t out = store.pixelBytes;
-    const auto write = [&](std::int32_t at, __m512i v) BM_TARGET_AVX512_VBMI {
-        _mm512_mask_storeu_epi8(dst + at * out, storeMask, _mm512_permutexvar_epi8(storeIndex, v));
-    };
     if (!toHsv) {
         colourFromHsvWords<RowPixels::Bytes>(dst, store, src, load, width);
         return;
@@ -478,11 +475,36 @@ BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePla
     const __m512i pickB = loadIndex;
     const __m512i pickG = _mm512_srli_epi32(loadIndex, 8);
     const __m512i pickR = _mm512_srli_epi32(loadIndex, 16);
+    // The destination's bytes straight from the hue and saturation (byte 4i of either, the
+    // saturation's from 64 up), and from the largest channel and the source's alpha byte (or
+    // fill's): the store plan names pixel i's channel k as byte 4i + k.
+    const __m512i channel = _mm512_and_si512(storeIndex, _mm512_set1_epi8(3));
+    const __m512i pixelByte = _mm512_andnot_si512(_mm512_set1_epi8(3), storeIndex);
+    const __mmask64 fromSaturation = _mm512_cmpeq_epi8_mask(channel, _mm512_set1_epi8(1));
+    const __mmask64 fromAlpha = _mm512_cmpeq_epi8_mask(channel, _mm512_set1_epi8(3));
+    const __mmask64 fromValueAlpha = _mm512_test_epi8_mask(channel, _mm512_set1_epi8(2));
+    const __m512i pickHs = _mm512_mask_add_epi8(pixelByte, fromSaturation, pixelByte, _mm512_set1_epi8(64));
+    const __m512i alphaAt = load.fill != 0 ? storeIndex : _mm512_permutexvar_epi8(storeIndex, loadIndex);
+    const __m512i pickVa =
+        _mm512_mask_add_epi8(pixelByte, fromAlpha, _mm512_and_si512(alphaAt, _mm512_set1_epi8(63)),
+                             _mm512_set1_epi8(64));
     std::int32_t x = 0;
     for (; x + 16 <= width; x += 16) {
         const __m512i raw = _mm512_maskz_loadu_epi8(loadMask, src + x * in);
-        const __m512i alpha = load.fill != 0 ? fill : _mm512_permutexvar_epi8(loadIndex, raw);
-        write(x, hsvaOfPicked(raw, pickB, pickG, pickR, alpha));
+        constexpr __mmask64 kLowBytes = 0x1111111111111111ull;
+        const __m512i twoTo23 = _mm512_set1_epi32(0x4B000000);
+        __m512 hue;
+        __m512 saturation;
+        __m512 maxC;
+        hueSaturationOfChannels(_mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickB, raw)),
+                                _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickG, raw)),
+                                _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickR, raw)),
+                                hue, saturation, maxC);
+        const __m512i hs =
+            _mm512_permutex2var_epi8(_mm512_castps_si512(hue), pickHs, _mm512_castps_si512(saturation));
+        const __m512i va =
+            _mm512_permutex2var_epi8(_mm512_castps_si512(maxC), pickVa, load.fill != 0 ? fill : raw);
+        _mm512_mask_storeu_epi8(dst + x * out, storeMask, _mm512_mask_blend_epi8(fromValueAlpha, hs, va));
     }
     for (; x < width; ++x) convertPixelByPlans(dst + x * out, store, src + x * in, load, toHsv);
 }
