@@ -339,6 +339,38 @@ BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfPicked(__m512i raw, __m512i pickB, __
                           _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickR, raw)), alpha);
 }
 
+// Where the destination's bytes come from when hue, saturation and value go straight into
+// them: hs picks from the hue and saturation (byte 4i of either, the saturation's from 64
+// up), va from the largest channel and a second table holding the alpha (byte alphaAt + 64),
+// and fromValueAlpha says which bytes take va's. The store plan names pixel i's channel k
+// as byte 4i + k.
+struct HsvPicks {
+    __m512i hs;
+    __m512i va;
+    __mmask64 fromValueAlpha;
+};
+
+BM_TARGET_AVX512_VBMI_INLINE HsvPicks hsvPicks(__m512i storeIndex, __m512i alphaAt) noexcept {
+    const __m512i three = _mm512_set1_epi8(3);
+    const __m512i channel = _mm512_and_si512(storeIndex, three);
+    const __m512i pixelByte = _mm512_and_si512(storeIndex, _mm512_set1_epi8(static_cast<char>(0xFC)));
+    const __m512i sixtyFour = _mm512_set1_epi8(64);
+    HsvPicks picks;
+    picks.hs = _mm512_mask_add_epi8(pixelByte, _mm512_cmpeq_epi8_mask(channel, _mm512_set1_epi8(1)), pixelByte,
+                                    sixtyFour);
+    picks.va = _mm512_mask_add_epi8(pixelByte, _mm512_cmpeq_epi8_mask(channel, three),
+                                    _mm512_and_si512(alphaAt, _mm512_set1_epi8(63)), sixtyFour);
+    picks.fromValueAlpha = _mm512_test_epi8_mask(channel, _mm512_set1_epi8(2));
+    return picks;
+}
+
+BM_TARGET_AVX512_VBMI_INLINE __m512i hsvBytes(const HsvPicks& picks, __m512 hue, __m512 saturation, __m512 maxC,
+                                             __m512i alphaTable) noexcept {
+    const __m512i hs = _mm512_permutex2var_epi8(_mm512_castps_si512(hue), picks.hs, _mm512_castps_si512(saturation));
+    const __m512i va = _mm512_permutex2var_epi8(_mm512_castps_si512(maxC), picks.va, alphaTable);
+    return _mm512_mask_blend_epi8(picks.fromValueAlpha, hs, va);
+}
+
 // One pixel of any layout by the plans and the per-pixel rules: the ends of rows.
 void convertPixelByPlans(std::uint8_t* out, const BytePlan& store, const std::uint8_t* in, const BytePlan& load,
                          bool toHsv) noexcept {
@@ -475,19 +507,9 @@ BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePla
     const __m512i pickB = loadIndex;
     const __m512i pickG = _mm512_srli_epi32(loadIndex, 8);
     const __m512i pickR = _mm512_srli_epi32(loadIndex, 16);
-    // The destination's bytes straight from the hue and saturation (byte 4i of either, the
-    // saturation's from 64 up), and from the largest channel and the source's alpha byte (or
-    // fill's): the store plan names pixel i's channel k as byte 4i + k.
-    const __m512i channel = _mm512_and_si512(storeIndex, _mm512_set1_epi8(3));
-    const __m512i pixelByte = _mm512_andnot_si512(_mm512_set1_epi8(3), storeIndex);
-    const __mmask64 fromSaturation = _mm512_cmpeq_epi8_mask(channel, _mm512_set1_epi8(1));
-    const __mmask64 fromAlpha = _mm512_cmpeq_epi8_mask(channel, _mm512_set1_epi8(3));
-    const __mmask64 fromValueAlpha = _mm512_test_epi8_mask(channel, _mm512_set1_epi8(2));
-    const __m512i pickHs = _mm512_mask_add_epi8(pixelByte, fromSaturation, pixelByte, _mm512_set1_epi8(64));
-    const __m512i alphaAt = load.fill != 0 ? storeIndex : _mm512_permutexvar_epi8(storeIndex, loadIndex);
-    const __m512i pickVa =
-        _mm512_mask_add_epi8(pixelByte, fromAlpha, _mm512_and_si512(alphaAt, _mm512_set1_epi8(63)),
-                             _mm512_set1_epi8(64));
+    // Alpha from the source's byte, or fill's.
+    const HsvPicks picks =
+        hsvPicks(storeIndex, load.fill != 0 ? storeIndex : _mm512_permutexvar_epi8(storeIndex, loadIndex));
     std::int32_t x = 0;
     for (; x + 16 <= width; x += 16) {
         const __m512i raw = _mm512_maskz_loadu_epi8(loadMask, src + x * in);
@@ -500,11 +522,8 @@ BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePla
                                 _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickG, raw)),
                                 _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickR, raw)),
                                 hue, saturation, maxC);
-        const __m512i hs =
-            _mm512_permutex2var_epi8(_mm512_castps_si512(hue), pickHs, _mm512_castps_si512(saturation));
-        const __m512i va =
-            _mm512_permutex2var_epi8(_mm512_castps_si512(maxC), pickVa, load.fill != 0 ? fill : raw);
-        _mm512_mask_storeu_epi8(dst + x * out, storeMask, _mm512_mask_blend_epi8(fromValueAlpha, hs, va));
+        _mm512_mask_storeu_epi8(dst + x * out, storeMask,
+                                hsvBytes(picks, hue, saturation, maxC, load.fill != 0 ? fill : raw));
     }
     for (; x < width; ++x) convertPixelByPlans(dst + x * out, store, src + x * in, load, toHsv);
 }
@@ -568,10 +587,12 @@ BM_TARGET_AVX512_VBMI_INLINE void writeLanes(std::uint8_t* dst, std::int32_t at,
     }
 }
 
-// Colour to HSV on pixels at..at+n (n <= 16) of a 16-bit or Pixel8 row: the fields go straight
-// into the floats 2^23 + channel, widened as BM_ColorFromBgra16 and friends do.
+// Pixels at..at+n (n <= 16) of a 16-bit or Pixel8 row for colour to HSV: the fields go
+// straight into the floats 2^23 + channel, widened as BM_ColorFromBgra16 and friends do, and
+// the alpha into byte 3 of each lane.
 template <RowPixels In>
-BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfPackedLanes(const std::uint8_t* src, std::int32_t at, int n) noexcept {
+BM_TARGET_AVX512_VBMI_INLINE void packedChannels(const std::uint8_t* src, std::int32_t at, int n, __m512& b, __m512& g,
+                                                 __m512& r, __m512i& alpha) noexcept {
     constexpr int kSelectAOrC = 0xEA;  // (A & B) | C
     const auto lanes = static_cast<__mmask16>(lowBits(n));
     const __m512i twoTo23 = _mm512_set1_epi32(0x4B000000);
@@ -580,21 +601,44 @@ BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfPackedLanes(const std::uint8_t* src, 
     };
     if constexpr (In == RowPixels::Pixel8) {
         const __m512i v = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(lanes, src + at));
-        return hsvaOfChannels(channel(v, 0xE0), channel(_mm512_slli_epi32(v, 3), 0xE0),
-                              channel(_mm512_slli_epi32(v, 6), 0xC0), _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
+        b = channel(v, 0xE0);
+        g = channel(_mm512_slli_epi32(v, 3), 0xE0);
+        r = channel(_mm512_slli_epi32(v, 6), 0xC0);
+        alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
     } else {
         static_assert(In == RowPixels::Bgra16 || In == RowPixels::Argb16);
         const __m512i w =
             _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, src + static_cast<std::ptrdiff_t>(at) * 2));
-        if constexpr (In == RowPixels::Bgra16)
-            return hsvaOfChannels(channel(_mm512_srli_epi32(w, 7), 0xF8), channel(_mm512_srli_epi32(w, 2), 0xF8),
-                                  channel(_mm512_slli_epi32(w, 3), 0xF8),
-                                  _mm512_srai_epi32(_mm512_slli_epi32(w, 16), 31));
-        else
-            return hsvaOfChannels(channel(_mm512_srli_epi32(w, 8), 0xF8), channel(_mm512_srli_epi32(w, 3), 0xF8),
-                                  channel(_mm512_slli_epi32(w, 2), 0xF8),
-                                  _mm512_srai_epi32(_mm512_slli_epi32(w, 31), 31));
+        if constexpr (In == RowPixels::Bgra16) {
+            b = channel(_mm512_srli_epi32(w, 7), 0xF8);
+            g = channel(_mm512_srli_epi32(w, 2), 0xF8);
+            r = channel(_mm512_slli_epi32(w, 3), 0xF8);
+            alpha = _mm512_srai_epi32(_mm512_slli_epi32(w, 16), 31);
+        } else {
+            b = channel(_mm512_srli_epi32(w, 8), 0xF8);
+            g = channel(_mm512_srli_epi32(w, 3), 0xF8);
+            r = channel(_mm512_slli_epi32(w, 2), 0xF8);
+            alpha = _mm512_srai_epi32(_mm512_slli_epi32(w, 31), 31);
+        }
     }
+}
+
+// Colour to HSV on pixels at..at+n (n <= 16) of a 16-bit or Pixel8 row, written as HSV bytes
+// by the picks (whose alpha is byte 4i + 3 of the second table).
+template <RowPixels In>
+BM_TARGET_AVX512_VBMI_INLINE void writeHsvOfPackedLanes(std::uint8_t* dst, const BytePlan& store, const HsvPicks& picks,
+                                                        const std::uint8_t* src, std::int32_t at, int n) noexcept {
+    __m512 b;
+    __m512 g;
+    __m512 r;
+    __m512i alpha;
+    packedChannels<In>(src, at, n, b, g, r, alpha);
+    __m512 hue;
+    __m512 saturation;
+    __m512 maxC;
+    hueSaturationOfChannels(b, g, r, hue, saturation, maxC);
+    _mm512_mask_storeu_epi8(dst + static_cast<std::ptrdiff_t>(at) * store.pixelBytes, lowBits(n * store.pixelBytes),
+                            hsvBytes(picks, hue, saturation, maxC, alpha));
 }
 
 // Thirty-two pixels a round, as two vectors (the HSV-to-colour step takes them in pairs); the
@@ -602,12 +646,11 @@ BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfPackedLanes(const std::uint8_t* src, 
 template <RowPixels In, RowPixels Out, RowStep Step>
 BM_TARGET_AVX512_VBMI_INLINE void convertRound(std::uint8_t* dst, const RowLayout& store, const std::uint8_t* src,
                                                const RowLayout& load, __m512i loadIndex, __m512i storeIndex,
-                                               std::int32_t x, int firstCount, int secondCount) noexcept {
-    if constexpr (Step == RowStep::ToHsv && In != RowPixels::Bytes) {
-        writeLanes<Out>(dst, x, firstCount, store.plan, storeIndex, hsvaOfPackedLanes<In>(src, x, firstCount));
-        if (secondCount > 0)
-            writeLanes<Out>(dst, x + 16, secondCount, store.plan, storeIndex,
-                            hsvaOfPackedLanes<In>(src, x + 16, secondCount));
+                                               const HsvPicks& picks, std::int32_t x, int firstCount,
+                                               int secondCount) noexcept {
+    if constexpr (Step == RowStep::ToHsv && In != RowPixels::Bytes && Out == RowPixels::Bytes) {
+        writeHsvOfPackedLanes<In>(dst, store.plan, picks, src, x, firstCount);
+        if (secondCount > 0) writeHsvOfPackedLanes<In>(dst, store.plan, picks, src, x + 16, secondCount);
         return;
     }
     __m512i first = readLanes<In>(src, x, firstCount, load.plan, loadIndex);
@@ -630,13 +673,15 @@ BM_TARGET_AVX512_VBMI void convertLanes(std::uint8_t* dst, const RowLayout& stor
                                         const RowLayout& load, std::int32_t width) noexcept {
     const __m512i loadIndex = _mm512_loadu_si512(load.plan.index.data());
     const __m512i storeIndex = _mm512_loadu_si512(store.plan.index.data());
+    const HsvPicks picks = hsvPicks(storeIndex, storeIndex);
     std::int32_t x = 0;
     for (; x + 32 <= width; x += 32)
-        convertRound<In, Out, Step>(dst, store, src, load, loadIndex, storeIndex, x, 16, 16);
+        convertRound<In, Out, Step>(dst, store, src, load, loadIndex, storeIndex, picks, x, 16, 16);
     const int left = width - x;
     if (left > 0) {
         const int firstCount = left < 16 ? left : 16;
-        convertRound<In, Out, Step>(dst, store, src, load, loadIndex, storeIndex, x, firstCount, left - firstCount);
+        convertRound<In, Out, Step>(dst, store, src, load, loadIndex, storeIndex, picks, x, firstCount,
+                                    left - firstCount);
     }
 }
 
