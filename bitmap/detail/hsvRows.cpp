@@ -219,18 +219,26 @@ BM_TARGET_AVX512_INLINE __m512i divide255x32(__m512i n) noexcept {
 
 // Thirty-two HSV values in 16-bit lanes (h, s and v each 0-255) to their red, green and blue,
 // as BM_HsvToRgb: every product fits 16 bits.
-BM_TARGET_AVX512_INLINE void colourWordsOfHsv(__m512i h, __m512i s, __m512i v, __m512i& red, __m512i& green,
-                                              __m512i& blue) noexcept {
+BM_TARGET_AVX512_INLINE void sectorPqtOfHsv(__m512i h, __m512i s, __m512i v, __m512i& sector, __m512i& p, __m512i& q,
+                                            __m512i& t) noexcept {
     const __m512i c255 = _mm512_set1_epi16(255);
     const __m512i h3 = _mm512_add_epi16(h, _mm512_add_epi16(h, h));
-    const __m512i sector = _mm512_srli_epi16(h3, 7);
+    sector = _mm512_srli_epi16(h3, 7);
     const __m512i f = _mm512_slli_epi16(_mm512_and_si512(h3, _mm512_set1_epi16(127)), 1);
     // With s = 0, p = q = t = v: the grey needs no case of its own.
-    const __m512i p = divide255x32(_mm512_mullo_epi16(_mm512_sub_epi16(c255, s), v));
-    const __m512i q =
-        divide255x32(_mm512_mullo_epi16(_mm512_sub_epi16(c255, divide255x32(_mm512_mullo_epi16(s, f))), v));
-    const __m512i t = divide255x32(_mm512_mullo_epi16(
+    p = divide255x32(_mm512_mullo_epi16(_mm512_sub_epi16(c255, s), v));
+    q = divide255x32(_mm512_mullo_epi16(_mm512_sub_epi16(c255, divide255x32(_mm512_mullo_epi16(s, f))), v));
+    t = divide255x32(_mm512_mullo_epi16(
         _mm512_sub_epi16(c255, divide255x32(_mm512_mullo_epi16(_mm512_sub_epi16(c255, f), s))), v));
+}
+
+BM_TARGET_AVX512_INLINE void colourWordsOfHsv(__m512i h, __m512i s, __m512i v, __m512i& red, __m512i& green,
+                                              __m512i& blue) noexcept {
+    __m512i sector;
+    __m512i p;
+    __m512i q;
+    __m512i t;
+    sectorPqtOfHsv(h, s, v, sector, p, q, t);
     const __mmask32 e0 = _mm512_cmpeq_epi16_mask(sector, _mm512_setzero_si512());
     const __mmask32 e1 = _mm512_cmpeq_epi16_mask(sector, _mm512_set1_epi16(1));
     const __mmask32 e2 = _mm512_cmpeq_epi16_mask(sector, _mm512_set1_epi16(2));
@@ -426,33 +434,17 @@ using U16x32 = std::uint16_t __attribute__((vector_size(64)));
 // HSV to colour, thirty-two pixels a round in 16-bit lanes: the source's bytes go straight
 // into H | S << 8 and V | A << 8 words by the wide load plan, and the colour's words straight
 // into the destination's bytes, 16-bit words or 2-3-3 bytes; n (<= 32) pixels at x.
+// The colour of a round of colourFromHsvRound (n <= 32 pixels at x) written as 16-bit or Pixel8 pixels.
 template <RowPixels Out>
-BM_TARGET_AVX512_VBMI_INLINE void colourFromHsvRound(std::uint8_t* dst, const BytePlan& store,
-                                                     const std::uint8_t* src, const BytePlan& load,
-                                                     const __m512i (&plans)[4], std::int32_t x, int n) noexcept {
-    const int inBytes = n * load.pixelBytes;
-    const std::uint8_t* in = src + static_cast<std::ptrdiff_t>(x) * load.pixelBytes;
-    const __m512i low = _mm512_maskz_loadu_epi8(lowBits(inBytes), in);
-    const __m512i high = _mm512_maskz_loadu_epi8(lowBits(inBytes - 64 > 0 ? inBytes - 64 : 0), in + 64);
-    const __m512i hs = _mm512_permutex2var_epi8(low, plans[0], high);
-    const __m512i va = _mm512_or_si512(_mm512_permutex2var_epi8(low, plans[1], high),
-                                       _mm512_set1_epi16(static_cast<short>(load.fill >> 16)));
+BM_TARGET_AVX512_VBMI_INLINE void colourWordsOfRound(std::uint8_t* dst, std::int32_t x, int n, __m512i hs,
+                                                     __m512i va) noexcept {
     const __m512i ff = _mm512_set1_epi16(0xFF);
     __m512i red;
     __m512i green;
     __m512i blue;
     colourWordsOfHsv(_mm512_and_si512(hs, ff), _mm512_srli_epi16(hs, 8), _mm512_and_si512(va, ff), red, green, blue);
     const auto lanes = static_cast<__mmask32>(lowBits(n));
-    if constexpr (Out == RowPixels::Bytes) {
-        const __m512i blueGreen = _mm512_or_si512(blue, _mm512_slli_epi16(green, 8));
-        const __m512i redAlpha = _mm512_or_si512(red, _mm512_andnot_si512(ff, va));
-        const int outBytes = n * store.pixelBytes;
-        std::uint8_t* out = dst + static_cast<std::ptrdiff_t>(x) * store.pixelBytes;
-        _mm512_mask_storeu_epi8(out, lowBits(outBytes), _mm512_permutex2var_epi8(blueGreen, plans[2], redAlpha));
-        if (outBytes > 64)
-            _mm512_mask_storeu_epi8(out + 64, lowBits(outBytes - 64),
-                                    _mm512_permutex2var_epi8(blueGreen, plans[3], redAlpha));
-    } else if constexpr (Out == RowPixels::Bgra16 || Out == RowPixels::Argb16) {
+    if constexpr (Out == RowPixels::Bgra16 || Out == RowPixels::Argb16) {
         // The fields narrow as BM_Bgra16FromColor and BM_Argb16FromColor do.
         const auto r = reinterpret_cast<U16x32>(red) & 0xF8;
         const auto g = reinterpret_cast<U16x32>(green) & 0xF8;
@@ -471,14 +463,88 @@ BM_TARGET_AVX512_VBMI_INLINE void colourFromHsvRound(std::uint8_t* dst, const By
     }
 }
 
+// HSV to byte colour: each destination byte picked from p | q << 8 and t | v << 8 (pixel i's
+// at bytes 2i and 2i + 1 of either) as its pixel's sector and its channel say, alpha from the
+// high byte of the V | A word. For each of the destination's two 64-byte halves: at, pixel
+// i's 2i (where its sector is, and the base of its picks); channel, 8 * the channel (B, G, R,
+// A = 0-3); alpha, the bytes that are alpha.
+struct ColourPicks {
+    __m512i at[2];
+    __m512i alphaAt[2];
+    __m512i channel[2];
+    __mmask64 alpha[2];
+    __m512i table;
+};
+
+BM_TARGET_AVX512_VBMI_INLINE ColourPicks colourPicks(const BytePlan& store) noexcept {
+    ColourPicks picks;
+    for (int half = 0; half < 2; ++half) {
+        // The wide store plan names pixel i's channel k as byte 64 * (k / 2) + 2i + k % 2.
+        const __m512i wide = _mm512_loadu_si512(store.wide.data() + 64 * half);
+        picks.at[half] = _mm512_and_si512(wide, _mm512_set1_epi8(62));
+        picks.alphaAt[half] = _mm512_or_si512(picks.at[half], _mm512_set1_epi8(1));
+        const __m512i channel = _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi16(wide, 5), _mm512_set1_epi8(2)),
+                                                _mm512_and_si512(wide, _mm512_set1_epi8(1)));
+        picks.alpha[half] = _mm512_cmpeq_epi8_mask(channel, _mm512_set1_epi8(3));
+        picks.channel[half] = _mm512_slli_epi16(channel, 3);
+    }
+    // Byte sector + 8 * channel: 0 for p, 1 for q, 64 for t, 65 for v, as BM_HsvToRgb's cases.
+    constexpr std::uint8_t kP = 0, kQ = 1, kT = 64, kV = 65;
+    alignas(64) static constexpr std::uint8_t kTable[64] = {
+        kP, kP, kT, kV, kV, kQ, 0, 0,  // blue
+        kT, kV, kV, kQ, kP, kP, 0, 0,  // green
+        kV, kQ, kP, kP, kT, kV, 0, 0,  // red
+    };
+    picks.table = _mm512_load_si512(kTable);
+    return picks;
+}
+
+template <RowPixels Out>
+BM_TARGET_AVX512_VBMI_INLINE void colourFromHsvRound(std::uint8_t* dst, const BytePlan& store,
+                                                     const std::uint8_t* src, const BytePlan& load,
+                                                     const __m512i (&plans)[4], const ColourPicks& picks,
+                                                     std::int32_t x, int n) noexcept {
+    const int inBytes = n * load.pixelBytes;
+    const std::uint8_t* in = src + static_cast<std::ptrdiff_t>(x) * load.pixelBytes;
+    const __m512i low = _mm512_maskz_loadu_epi8(lowBits(inBytes), in);
+    const __m512i high = _mm512_maskz_loadu_epi8(lowBits(inBytes - 64 > 0 ? inBytes - 64 : 0), in + 64);
+    const __m512i hs = _mm512_permutex2var_epi8(low, plans[0], high);
+    const __m512i va = _mm512_or_si512(_mm512_permutex2var_epi8(low, plans[1], high),
+                                       _mm512_set1_epi16(static_cast<short>(load.fill >> 16)));
+    const __m512i ff = _mm512_set1_epi16(0xFF);
+    if constexpr (Out == RowPixels::Bytes) {
+        __m512i sector;
+        __m512i p;
+        __m512i q;
+        __m512i t;
+        sectorPqtOfHsv(_mm512_and_si512(hs, ff), _mm512_srli_epi16(hs, 8), _mm512_and_si512(va, ff), sector, p, q, t);
+        const __m512i pq = _mm512_or_si512(p, _mm512_slli_epi16(q, 8));
+        const __m512i tv = _mm512_or_si512(t, _mm512_slli_epi16(va, 8));
+        const auto half = [&](int k) BM_TARGET_AVX512_VBMI {
+            const __m512i key = _mm512_add_epi8(_mm512_permutexvar_epi8(picks.at[k], sector), picks.channel[k]);
+            const __m512i pick = _mm512_add_epi8(_mm512_permutexvar_epi8(key, picks.table), picks.at[k]);
+            return _mm512_mask_permutexvar_epi8(_mm512_permutex2var_epi8(pq, pick, tv), picks.alpha[k],
+                                                picks.alphaAt[k], va);
+        };
+        const int outBytes = n * store.pixelBytes;
+        std::uint8_t* out = dst + static_cast<std::ptrdiff_t>(x) * store.pixelBytes;
+        _mm512_mask_storeu_epi8(out, lowBits(outBytes), half(0));
+        if (outBytes > 64) _mm512_mask_storeu_epi8(out + 64, lowBits(outBytes - 64), half(1));
+    } else {
+        colourWordsOfRound<Out>(dst, x, n, hs, va);
+    }
+}
+
+
 template <RowPixels Out>
 BM_TARGET_AVX512_VBMI void colourFromHsvWords(std::uint8_t* dst, const BytePlan& store, const std::uint8_t* src,
                                               const BytePlan& load, std::int32_t width) noexcept {
     const __m512i plans[4] = {_mm512_loadu_si512(load.wide.data()), _mm512_loadu_si512(load.wide.data() + 64),
                               _mm512_loadu_si512(store.wide.data()), _mm512_loadu_si512(store.wide.data() + 64)};
     std::int32_t x = 0;
-    for (; x + 32 <= width; x += 32) colourFromHsvRound<Out>(dst, store, src, load, plans, x, 32);
-    if (x < width) colourFromHsvRound<Out>(dst, store, src, load, plans, x, width - x);
+    const ColourPicks picks = colourPicks(store);
+    for (; x + 32 <= width; x += 32) colourFromHsvRound<Out>(dst, store, src, load, plans, picks, x, 32);
+    if (x < width) colourFromHsvRound<Out>(dst, store, src, load, plans, picks, x, width - x);
 }
 
 }  // namespace
