@@ -289,8 +289,13 @@ BM_TARGET_AVX512_INLINE void bgraOfHsva(__m512i& first, __m512i& second) noexcep
 // by less than 2^-11, inside the 1/255 of its gap; the additions of 2^-12 and 2^-10 sit between.
 BM_TARGET_AVX512_VBMI_INLINE void hueSaturationOfChannels(__m512 b, __m512 g, __m512 r, __m512& hue,
                                                           __m512& saturation, __m512& maxC) noexcept {
-    maxC = _mm512_max_ps(_mm512_max_ps(r, g), b);
-    const __m512 minC = _mm512_min_ps(_mm512_min_ps(r, g), b);
+    // The floats' bits order as their values do: the largest and smallest by integer steps,
+    // which leave the floating-point units to the divisions.
+    const __m512i rBits = _mm512_castps_si512(r);
+    const __m512i gBits = _mm512_castps_si512(g);
+    const __m512i bBits = _mm512_castps_si512(b);
+    maxC = _mm512_castsi512_ps(_mm512_max_epi32(_mm512_max_epi32(rBits, gBits), bBits));
+    const __m512 minC = _mm512_castsi512_ps(_mm512_min_epi32(_mm512_min_epi32(rBits, gBits), bBits));
     // The sector of the largest channel, red before green before blue on ties.
     const __mmask16 isR = _mm512_cmp_ps_mask(r, maxC, _CMP_EQ_OQ);
     const __mmask16 isG = _mm512_mask_cmp_ps_mask(static_cast<__mmask16>(~isR), g, maxC, _CMP_EQ_OQ);
