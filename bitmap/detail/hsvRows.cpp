@@ -297,11 +297,14 @@ BM_TARGET_AVX512_VBMI_INLINE void hueSaturationOfChannels(__m512 b, __m512 g, __
     maxC = _mm512_castsi512_ps(_mm512_max_epi32(_mm512_max_epi32(rBits, gBits), bBits));
     const __m512 minC = _mm512_castsi512_ps(_mm512_min_epi32(_mm512_min_epi32(rBits, gBits), bBits));
     // The sector of the largest channel, red before green before blue on ties.
-    const __mmask16 isR = _mm512_cmp_ps_mask(r, maxC, _CMP_EQ_OQ);
-    const __mmask16 isG = _mm512_mask_cmp_ps_mask(static_cast<__mmask16>(~isR), g, maxC, _CMP_EQ_OQ);
-    __m512 difference = _mm512_sub_ps(r, g);
-    difference = _mm512_mask_sub_ps(difference, isG, b, r);
-    difference = _mm512_mask_sub_ps(difference, isR, g, b);
+    const __m512i maxBits = _mm512_castps_si512(maxC);
+    const __mmask16 isR = _mm512_cmpeq_epi32_mask(rBits, maxBits);
+    const __mmask16 isG = _mm512_mask_cmpeq_epi32_mask(static_cast<__mmask16>(~isR), gBits, maxBits);
+    // The bits' differences are the channels' differences.
+    __m512i differenceBits = _mm512_sub_epi32(rBits, gBits);
+    differenceBits = _mm512_mask_sub_epi32(differenceBits, isG, bBits, rBits);
+    differenceBits = _mm512_mask_sub_epi32(differenceBits, isR, gBits, bBits);
+    const __m512 difference = _mm512_cvtepi32_ps(differenceBits);
     // The bias of hsvaOfBgra less the half.
     __m512 bias = _mm512_set1_ps(170.0f + 7.0f / 6.0f - 0.5f + 0x1p-12f);
     bias = _mm512_mask_mov_ps(bias, isG, _mm512_set1_ps(85.0f + 5.0f / 6.0f - 0.5f + 0x1p-12f));
