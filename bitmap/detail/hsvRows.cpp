@@ -437,6 +437,15 @@ namespace {
     return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
 }
 
+// Asks for the source and destination bytes a little ahead of a row's loop: the loops are
+// slow enough beside the memory that the processor's own prefetching, which starts afresh at
+// each 4 KiB page, leaves them waiting for lines at every page.
+constexpr std::ptrdiff_t kPrefetchDistance = 1024;
+BM_TARGET_AVX512_INLINE void prefetchAhead(const std::uint8_t* src, std::uint8_t* dst) noexcept {
+    _mm_prefetch(reinterpret_cast<const char*>(src + kPrefetchDistance), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(dst + kPrefetchDistance), _MM_HINT_ET0);
+}
+
 using U16x32 = std::uint16_t __attribute__((vector_size(64)));
 
 // HSV to colour, thirty-two pixels a round in 16-bit lanes: the source's bytes go straight
@@ -551,7 +560,11 @@ BM_TARGET_AVX512_VBMI void colourFromHsvWords(std::uint8_t* dst, const BytePlan&
                               _mm512_loadu_si512(store.wide.data()), _mm512_loadu_si512(store.wide.data() + 64)};
     std::int32_t x = 0;
     const ColourPicks picks = colourPicks(store);
-    for (; x + 32 <= width; x += 32) colourFromHsvRound<Out>(dst, store, src, load, plans, picks, x, 32);
+    for (; x + 32 <= width; x += 32) {
+        prefetchAhead(src + static_cast<std::ptrdiff_t>(x) * load.pixelBytes,
+                      dst + static_cast<std::ptrdiff_t>(x) * store.pixelBytes);
+        colourFromHsvRound<Out>(dst, store, src, load, plans, picks, x, 32);
+    }
     if (x < width) colourFromHsvRound<Out>(dst, store, src, load, plans, picks, x, width - x);
 }
 
@@ -586,6 +599,7 @@ BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePla
         hsvPicks(storeIndex, load.fill != 0 ? storeIndex : _mm512_permutexvar_epi8(storeIndex, loadIndex));
     std::int32_t x = 0;
     for (; x + 16 <= width; x += 16) {
+        prefetchAhead(src + x * in, dst + x * out);
         const __m512i raw = _mm512_maskz_loadu_epi8(loadMask, src + x * in);
         constexpr __mmask64 kLowBytes = 0x1111111111111111ull;
         const __m512i twoTo23 = _mm512_set1_epi32(0x4B000000);
@@ -742,6 +756,17 @@ BM_TARGET_AVX512_VBMI_INLINE void convertRound(std::uint8_t* dst, const RowLayou
     if (secondCount > 0) writeLanes<Out>(dst, x + 16, secondCount, store.plan, storeIndex, second);
 }
 
+// Where pixel x of a row of the layout starts.
+[[nodiscard]] constexpr std::ptrdiff_t rowBytes(const RowLayout& layout, std::int32_t x) noexcept {
+    switch (layout.pixels) {
+    case RowPixels::Bytes: return static_cast<std::ptrdiff_t>(x) * layout.plan.pixelBytes;
+    case RowPixels::Bgra16:
+    case RowPixels::Argb16: return static_cast<std::ptrdiff_t>(x) * 2;
+    case RowPixels::Pixel8: break;
+    }
+    return x;
+}
+
 template <RowPixels In, RowPixels Out, RowStep Step>
 BM_TARGET_AVX512_VBMI void convertLanes(std::uint8_t* dst, const RowLayout& store, const std::uint8_t* src,
                                         const RowLayout& load, std::int32_t width) noexcept {
@@ -749,8 +774,10 @@ BM_TARGET_AVX512_VBMI void convertLanes(std::uint8_t* dst, const RowLayout& stor
     const __m512i storeIndex = _mm512_loadu_si512(store.plan.index.data());
     const HsvPicks picks = hsvPicks(storeIndex, storeIndex);
     std::int32_t x = 0;
-    for (; x + 32 <= width; x += 32)
+    for (; x + 32 <= width; x += 32) {
+        prefetchAhead(src + rowBytes(load, x), dst + rowBytes(store, x));
         convertRound<In, Out, Step>(dst, store, src, load, loadIndex, storeIndex, picks, x, 16, 16);
+    }
     const int left = width - x;
     if (left > 0) {
         const int firstCount = left < 16 ? left : 16;
