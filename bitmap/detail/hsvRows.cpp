@@ -219,18 +219,26 @@ BM_TARGET_AVX512_INLINE __m512i divide255x32(__m512i n) noexcept {
 
 // Thirty-two HSV values in 16-bit lanes (h, s and v each 0-255) to their red, green and blue,
 // as BM_HsvToRgb: every product fits 16 bits.
-BM_TARGET_AVX512_INLINE void colourWordsOfHsv(__m512i h, __m512i s, __m512i v, __m512i& red, __m512i& green,
-                                              __m512i& blue) noexcept {
+BM_TARGET_AVX512_INLINE void sectorPqtOfHsv(__m512i h, __m512i s, __m512i v, __m512i& sector, __m512i& p, __m512i& q,
+                                            __m512i& t) noexcept {
     const __m512i c255 = _mm512_set1_epi16(255);
     const __m512i h3 = _mm512_add_epi16(h, _mm512_add_epi16(h, h));
-    const __m512i sector = _mm512_srli_epi16(h3, 7);
+    sector = _mm512_srli_epi16(h3, 7);
     const __m512i f = _mm512_slli_epi16(_mm512_and_si512(h3, _mm512_set1_epi16(127)), 1);
     // With s = 0, p = q = t = v: the grey needs no case of its own.
-    const __m512i p = divide255x32(_mm512_mullo_epi16(_mm512_sub_epi16(c255, s), v));
-    const __m512i q =
-        divide255x32(_mm512_mullo_epi16(_mm512_sub_epi16(c255, divide255x32(_mm512_mullo_epi16(s, f))), v));
-    const __m512i t = divide255x32(_mm512_mullo_epi16(
+    p = divide255x32(_mm512_mullo_epi16(_mm512_sub_epi16(c255, s), v));
+    q = divide255x32(_mm512_mullo_epi16(_mm512_sub_epi16(c255, divide255x32(_mm512_mullo_epi16(s, f))), v));
+    t = divide255x32(_mm512_mullo_epi16(
         _mm512_sub_epi16(c255, divide255x32(_mm512_mullo_epi16(_mm512_sub_epi16(c255, f), s))), v));
+}
+
+BM_TARGET_AVX512_INLINE void colourWordsOfHsv(__m512i h, __m512i s, __m512i v, __m512i& red, __m512i& green,
+                                              __m512i& blue) noexcept {
+    __m512i sector;
+    __m512i p;
+    __m512i q;
+    __m512i t;
+    sectorPqtOfHsv(h, s, v, sector, p, q, t);
     const __mmask32 e0 = _mm512_cmpeq_epi16_mask(sector, _mm512_setzero_si512());
     const __mmask32 e1 = _mm512_cmpeq_epi16_mask(sector, _mm512_set1_epi16(1));
     const __mmask32 e2 = _mm512_cmpeq_epi16_mask(sector, _mm512_set1_epi16(2));
@@ -266,36 +274,63 @@ BM_TARGET_AVX512_INLINE void bgraOfHsva(__m512i& first, __m512i& second) noexcep
 
 // Colour to HSV on sixteen pixels, as hsvaOfBgra, with no conversion between integers and
 // floats: pixel i's blue, green and red come as the floats 2^23 + channel (the channel in the
-// low byte of 2^23's bits), whose maximum, minimum and differences are exact, and its alpha
-// as byte 3 of lane i of alpha. The
-// hue and saturation come out as the floats 1.5 * 2^23 + floor(quotient): rounding to a whole
-// number at that size, of a quotient lowered by a half, floors it, and the low byte is the
-// value modulo 256. The lanes' bytes are then picked into H, S, V, A.
-BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfChannels(__m512 b, __m512 g, __m512 r, __m512i alpha) noexcept {
-    const __m512 oneF = _mm512_set1_ps(1.0f);
-    const __m512 maxC = _mm512_max_ps(_mm512_max_ps(r, g), b);
-    const __m512 minC = _mm512_min_ps(_mm512_min_ps(r, g), b);
+// low byte of 2^23's bits), whose maximum, minimum and differences are exact. The hue and
+// saturation come out as the floats 1.5 * 2^23 + floor(quotient): rounding to a whole number
+// at that size, of a quotient lowered by a half, floors it, and the low byte is the value
+// modulo 256.
+//
+// Both divisions share one reciprocal, of delta * max (a whole number up to 65025, so exact):
+// the hue's difference / delta is difference * max / (delta * max), the saturation's
+// 255 * delta / max is 255 * delta^2 / (delta * max), each numerator exact or within 2^-23.
+// The product's 2^-20 addend keeps a grey's divisor positive (its numerators are 0) and moves
+// others by at most 2^-20 relatively; the estimate with one Newton step is good to 2^-22. So the
+// hue quotient (below 43 in size) is off by less than 2^-13 all told, far inside the 1/1530 that
+// a hue quotient that is not whole keeps from the whole numbers, and the saturation's (below 256)
+// by less than 2^-11, inside the 1/255 of its gap; the additions of 2^-12 and 2^-10 sit between.
+BM_TARGET_AVX512_VBMI_INLINE void hueSaturationOfChannels(__m512 b, __m512 g, __m512 r, __m512& hue,
+                                                          __m512& saturation, __m512& maxC) noexcept {
+    // The floats' bits order as their values do: the largest and smallest by integer steps,
+    // which leave the floating-point units to the divisions.
+    const __m512i rBits = _mm512_castps_si512(r);
+    const __m512i gBits = _mm512_castps_si512(g);
+    const __m512i bBits = _mm512_castps_si512(b);
+    maxC = _mm512_castsi512_ps(_mm512_max_epi32(_mm512_max_epi32(rBits, gBits), bBits));
+    const __m512 minC = _mm512_castsi512_ps(_mm512_min_epi32(_mm512_min_epi32(rBits, gBits), bBits));
     // The sector of the largest channel, red before green before blue on ties.
-    const __mmask16 isR = _mm512_cmp_ps_mask(r, maxC, _CMP_EQ_OQ);
-    const __mmask16 isG = _mm512_mask_cmp_ps_mask(static_cast<__mmask16>(~isR), g, maxC, _CMP_EQ_OQ);
-    __m512 difference = _mm512_sub_ps(r, g);
-    difference = _mm512_mask_sub_ps(difference, isG, b, r);
-    difference = _mm512_mask_sub_ps(difference, isR, g, b);
+    const __m512i maxBits = _mm512_castps_si512(maxC);
+    const __mmask16 isR = _mm512_cmpeq_epi32_mask(rBits, maxBits);
+    const __mmask16 isG = _mm512_mask_cmpeq_epi32_mask(static_cast<__mmask16>(~isR), gBits, maxBits);
+    // The bits' differences are the channels' differences.
+    __m512i differenceBits = _mm512_sub_epi32(rBits, gBits);
+    differenceBits = _mm512_mask_sub_epi32(differenceBits, isG, bBits, rBits);
+    differenceBits = _mm512_mask_sub_epi32(differenceBits, isR, gBits, bBits);
+    const __m512 difference = _mm512_cvtepi32_ps(differenceBits);
     // The bias of hsvaOfBgra less the half.
     __m512 bias = _mm512_set1_ps(170.0f + 7.0f / 6.0f - 0.5f + 0x1p-12f);
     bias = _mm512_mask_mov_ps(bias, isG, _mm512_set1_ps(85.0f + 5.0f / 6.0f - 0.5f + 0x1p-12f));
     bias = _mm512_mask_mov_ps(bias, isR, _mm512_set1_ps(0x1p-12f));
     const __m512 delta = _mm512_sub_ps(maxC, minC);
+    const __m512 value = _mm512_sub_ps(maxC, _mm512_set1_ps(0x1p23f));
+    const __m512 product = _mm512_fmadd_ps(delta, value, _mm512_set1_ps(0x1p-20f));
+    const __m512 estimate = _mm512_rcp14_ps(product);
+    const __m512 perProduct = _mm512_mul_ps(estimate, _mm512_fnmadd_ps(product, estimate, _mm512_set1_ps(2.0f)));
     const __m512 whole = _mm512_set1_ps(0x1.8p23f);
-    // A grey has delta 0 and difference 0: a divisor of 1 then gives hue and saturation 0.
-    const __m512 perDelta = _mm512_mul_ps(difference, reciprocal512(_mm512_max_ps(delta, oneF)));
-    const __m512 hue = _mm512_add_round_ps(_mm512_fmadd_ps(perDelta, _mm512_set1_ps(256.0f / 6.0f), bias), whole,
-                                           _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    const __m512 maxValue = _mm512_max_ps(_mm512_sub_ps(maxC, _mm512_set1_ps(0x1p23f)), oneF);
-    const __m512 saturation = _mm512_add_round_ps(
-        _mm512_fmadd_ps(_mm512_mul_ps(delta, _mm512_set1_ps(255.0f)), reciprocal512(maxValue),
-                        _mm512_set1_ps(0x1p-10f - 0.5f)),
-        whole, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m512 hueNumerator = _mm512_mul_ps(difference, _mm512_mul_ps(value, _mm512_set1_ps(256.0f / 6.0f)));
+    hue = _mm512_add_round_ps(_mm512_fmadd_ps(hueNumerator, perProduct, bias), whole,
+                              _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m512 saturationNumerator = _mm512_mul_ps(_mm512_mul_ps(delta, _mm512_set1_ps(255.0f)), delta);
+    saturation = _mm512_add_round_ps(
+        _mm512_fmadd_ps(saturationNumerator, perProduct, _mm512_set1_ps(0x1p-10f - 0.5f)), whole,
+        _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+}
+
+// As hueSaturationOfChannels, with pixel i's alpha as byte 3 of lane i of alpha; the lanes'
+// bytes picked into H, S, V, A.
+BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfChannels(__m512 b, __m512 g, __m512 r, __m512i alpha) noexcept {
+    __m512 hue;
+    __m512 saturation;
+    __m512 maxC;
+    hueSaturationOfChannels(b, g, r, hue, saturation, maxC);
     // Byte 0 of each lane of hue and saturation, byte 0 of the largest channel, alpha's byte 3.
     const __m512i fromHueSaturation = _mm512_set1_epi32(0x00004000);
     const __m512i fromValueAlpha = _mm512_set1_epi32(0x43000000);
@@ -318,6 +353,38 @@ BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfPicked(__m512i raw, __m512i pickB, __
     return hsvaOfChannels(_mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickB, raw)),
                           _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickG, raw)),
                           _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickR, raw)), alpha);
+}
+
+// Where the destination's bytes come from when hue, saturation and value go straight into
+// them: hs picks from the hue and saturation (byte 4i of either, the saturation's from 64
+// up), va from the largest channel and a second table holding the alpha (byte alphaAt + 64),
+// and fromValueAlpha says which bytes take va's. The store plan names pixel i's channel k
+// as byte 4i + k.
+struct HsvPicks {
+    __m512i hs;
+    __m512i va;
+    __mmask64 fromValueAlpha;
+};
+
+BM_TARGET_AVX512_VBMI_INLINE HsvPicks hsvPicks(__m512i storeIndex, __m512i alphaAt) noexcept {
+    const __m512i three = _mm512_set1_epi8(3);
+    const __m512i channel = _mm512_and_si512(storeIndex, three);
+    const __m512i pixelByte = _mm512_and_si512(storeIndex, _mm512_set1_epi8(static_cast<char>(0xFC)));
+    const __m512i sixtyFour = _mm512_set1_epi8(64);
+    HsvPicks picks;
+    picks.hs = _mm512_mask_add_epi8(pixelByte, _mm512_cmpeq_epi8_mask(channel, _mm512_set1_epi8(1)), pixelByte,
+                                    sixtyFour);
+    picks.va = _mm512_mask_add_epi8(pixelByte, _mm512_cmpeq_epi8_mask(channel, three),
+                                    _mm512_and_si512(alphaAt, _mm512_set1_epi8(63)), sixtyFour);
+    picks.fromValueAlpha = _mm512_test_epi8_mask(channel, _mm512_set1_epi8(2));
+    return picks;
+}
+
+BM_TARGET_AVX512_VBMI_INLINE __m512i hsvBytes(const HsvPicks& picks, __m512 hue, __m512 saturation, __m512 maxC,
+                                             __m512i alphaTable) noexcept {
+    const __m512i hs = _mm512_permutex2var_epi8(_mm512_castps_si512(hue), picks.hs, _mm512_castps_si512(saturation));
+    const __m512i va = _mm512_permutex2var_epi8(_mm512_castps_si512(maxC), picks.va, alphaTable);
+    return _mm512_mask_blend_epi8(picks.fromValueAlpha, hs, va);
 }
 
 // One pixel of any layout by the plans and the per-pixel rules: the ends of rows.
@@ -370,38 +437,31 @@ namespace {
     return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
 }
 
+// Asks for the source and destination bytes a little ahead of a row's loop: the loops are
+// slow enough beside the memory that the processor's own prefetching, which starts afresh at
+// each 4 KiB page, leaves them waiting for lines at every page.
+constexpr std::ptrdiff_t kPrefetchDistance = 1024;
+BM_TARGET_AVX512_INLINE void prefetchAhead(const std::uint8_t* src, std::uint8_t* dst) noexcept {
+    _mm_prefetch(reinterpret_cast<const char*>(src + kPrefetchDistance), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(dst + kPrefetchDistance), _MM_HINT_ET0);
+}
+
 using U16x32 = std::uint16_t __attribute__((vector_size(64)));
 
 // HSV to colour, thirty-two pixels a round in 16-bit lanes: the source's bytes go straight
 // into H | S << 8 and V | A << 8 words by the wide load plan, and the colour's words straight
 // into the destination's bytes, 16-bit words or 2-3-3 bytes; n (<= 32) pixels at x.
+// The colour of a round of colourFromHsvRound (n <= 32 pixels at x) written as 16-bit or Pixel8 pixels.
 template <RowPixels Out>
-BM_TARGET_AVX512_VBMI_INLINE void colourFromHsvRound(std::uint8_t* dst, const BytePlan& store,
-                                                     const std::uint8_t* src, const BytePlan& load,
-                                                     const __m512i (&plans)[4], std::int32_t x, int n) noexcept {
-    const int inBytes = n * load.pixelBytes;
-    const std::uint8_t* in = src + static_cast<std::ptrdiff_t>(x) * load.pixelBytes;
-    const __m512i low = _mm512_maskz_loadu_epi8(lowBits(inBytes), in);
-    const __m512i high = _mm512_maskz_loadu_epi8(lowBits(inBytes - 64 > 0 ? inBytes - 64 : 0), in + 64);
-    const __m512i hs = _mm512_permutex2var_epi8(low, plans[0], high);
-    const __m512i va = _mm512_or_si512(_mm512_permutex2var_epi8(low, plans[1], high),
-                                       _mm512_set1_epi16(static_cast<short>(load.fill >> 16)));
+BM_TARGET_AVX512_VBMI_INLINE void colourWordsOfRound(std::uint8_t* dst, std::int32_t x, int n, __m512i hs,
+                                                     __m512i va) noexcept {
     const __m512i ff = _mm512_set1_epi16(0xFF);
     __m512i red;
     __m512i green;
     __m512i blue;
     colourWordsOfHsv(_mm512_and_si512(hs, ff), _mm512_srli_epi16(hs, 8), _mm512_and_si512(va, ff), red, green, blue);
     const auto lanes = static_cast<__mmask32>(lowBits(n));
-    if constexpr (Out == RowPixels::Bytes) {
-        const __m512i blueGreen = _mm512_or_si512(blue, _mm512_slli_epi16(green, 8));
-        const __m512i redAlpha = _mm512_or_si512(red, _mm512_andnot_si512(ff, va));
-        const int outBytes = n * store.pixelBytes;
-        std::uint8_t* out = dst + static_cast<std::ptrdiff_t>(x) * store.pixelBytes;
-        _mm512_mask_storeu_epi8(out, lowBits(outBytes), _mm512_permutex2var_epi8(blueGreen, plans[2], redAlpha));
-        if (outBytes > 64)
-            _mm512_mask_storeu_epi8(out + 64, lowBits(outBytes - 64),
-                                    _mm512_permutex2var_epi8(blueGreen, plans[3], redAlpha));
-    } else if constexpr (Out == RowPixels::Bgra16 || Out == RowPixels::Argb16) {
+    if constexpr (Out == RowPixels::Bgra16 || Out == RowPixels::Argb16) {
         // The fields narrow as BM_Bgra16FromColor and BM_Argb16FromColor do.
         const auto r = reinterpret_cast<U16x32>(red) & 0xF8;
         const auto g = reinterpret_cast<U16x32>(green) & 0xF8;
@@ -420,14 +480,92 @@ BM_TARGET_AVX512_VBMI_INLINE void colourFromHsvRound(std::uint8_t* dst, const By
     }
 }
 
+// HSV to byte colour: each destination byte picked from p | q << 8 and t | v << 8 (pixel i's
+// at bytes 2i and 2i + 1 of either) as its pixel's sector and its channel say, alpha from the
+// high byte of the V | A word. For each of the destination's two 64-byte halves: at, pixel
+// i's 2i (where its sector is, and the base of its picks); channel, 8 * the channel (B, G, R,
+// A = 0-3); alpha, the bytes that are alpha.
+struct ColourPicks {
+    __m512i at[2];
+    __m512i alphaAt[2];
+    __m512i channel[2];
+    __mmask64 alpha[2];
+    __m512i table;
+};
+
+BM_TARGET_AVX512_VBMI_INLINE ColourPicks colourPicks(const BytePlan& store) noexcept {
+    ColourPicks picks;
+    for (int half = 0; half < 2; ++half) {
+        // The wide store plan names pixel i's channel k as byte 64 * (k / 2) + 2i + k % 2.
+        const __m512i wide = _mm512_loadu_si512(store.wide.data() + 64 * half);
+        picks.at[half] = _mm512_and_si512(wide, _mm512_set1_epi8(62));
+        picks.alphaAt[half] = _mm512_or_si512(picks.at[half], _mm512_set1_epi8(1));
+        const __m512i channel = _mm512_or_si512(_mm512_and_si512(_mm512_srli_epi16(wide, 5), _mm512_set1_epi8(2)),
+                                                _mm512_and_si512(wide, _mm512_set1_epi8(1)));
+        picks.alpha[half] = _mm512_cmpeq_epi8_mask(channel, _mm512_set1_epi8(3));
+        picks.channel[half] = _mm512_slli_epi16(channel, 3);
+    }
+    // Byte sector + 8 * channel: 0 for p, 1 for q, 64 for t, 65 for v, as BM_HsvToRgb's cases.
+    constexpr std::uint8_t kP = 0, kQ = 1, kT = 64, kV = 65;
+    alignas(64) static constexpr std::uint8_t kTable[64] = {
+        kP, kP, kT, kV, kV, kQ, 0, 0,  // blue
+        kT, kV, kV, kQ, kP, kP, 0, 0,  // green
+        kV, kQ, kP, kP, kT, kV, 0, 0,  // red
+    };
+    picks.table = _mm512_load_si512(kTable);
+    return picks;
+}
+
+template <RowPixels Out>
+BM_TARGET_AVX512_VBMI_INLINE void colourFromHsvRound(std::uint8_t* dst, const BytePlan& store,
+                                                     const std::uint8_t* src, const BytePlan& load,
+                                                     const __m512i (&plans)[4], const ColourPicks& picks,
+                                                     std::int32_t x, int n) noexcept {
+    const int inBytes = n * load.pixelBytes;
+    const std::uint8_t* in = src + static_cast<std::ptrdiff_t>(x) * load.pixelBytes;
+    const __m512i low = _mm512_maskz_loadu_epi8(lowBits(inBytes), in);
+    const __m512i high = _mm512_maskz_loadu_epi8(lowBits(inBytes - 64 > 0 ? inBytes - 64 : 0), in + 64);
+    const __m512i hs = _mm512_permutex2var_epi8(low, plans[0], high);
+    const __m512i va = _mm512_or_si512(_mm512_permutex2var_epi8(low, plans[1], high),
+                                       _mm512_set1_epi16(static_cast<short>(load.fill >> 16)));
+    const __m512i ff = _mm512_set1_epi16(0xFF);
+    if constexpr (Out == RowPixels::Bytes) {
+        __m512i sector;
+        __m512i p;
+        __m512i q;
+        __m512i t;
+        sectorPqtOfHsv(_mm512_and_si512(hs, ff), _mm512_srli_epi16(hs, 8), _mm512_and_si512(va, ff), sector, p, q, t);
+        const __m512i pq = _mm512_or_si512(p, _mm512_slli_epi16(q, 8));
+        const __m512i tv = _mm512_or_si512(t, _mm512_slli_epi16(va, 8));
+        const auto half = [&](int k) BM_TARGET_AVX512_VBMI {
+            const __m512i key = _mm512_add_epi8(_mm512_permutexvar_epi8(picks.at[k], sector), picks.channel[k]);
+            const __m512i pick = _mm512_add_epi8(_mm512_permutexvar_epi8(key, picks.table), picks.at[k]);
+            return _mm512_mask_permutexvar_epi8(_mm512_permutex2var_epi8(pq, pick, tv), picks.alpha[k],
+                                                picks.alphaAt[k], va);
+        };
+        const int outBytes = n * store.pixelBytes;
+        std::uint8_t* out = dst + static_cast<std::ptrdiff_t>(x) * store.pixelBytes;
+        _mm512_mask_storeu_epi8(out, lowBits(outBytes), half(0));
+        if (outBytes > 64) _mm512_mask_storeu_epi8(out + 64, lowBits(outBytes - 64), half(1));
+    } else {
+        colourWordsOfRound<Out>(dst, x, n, hs, va);
+    }
+}
+
+
 template <RowPixels Out>
 BM_TARGET_AVX512_VBMI void colourFromHsvWords(std::uint8_t* dst, const BytePlan& store, const std::uint8_t* src,
                                               const BytePlan& load, std::int32_t width) noexcept {
     const __m512i plans[4] = {_mm512_loadu_si512(load.wide.data()), _mm512_loadu_si512(load.wide.data() + 64),
                               _mm512_loadu_si512(store.wide.data()), _mm512_loadu_si512(store.wide.data() + 64)};
     std::int32_t x = 0;
-    for (; x + 32 <= width; x += 32) colourFromHsvRound<Out>(dst, store, src, load, plans, x, 32);
-    if (x < width) colourFromHsvRound<Out>(dst, store, src, load, plans, x, width - x);
+    const ColourPicks picks = colourPicks(store);
+    for (; x + 32 <= width; x += 32) {
+        prefetchAhead(src + static_cast<std::ptrdiff_t>(x) * load.pixelBytes,
+                      dst + static_cast<std::ptrdiff_t>(x) * store.pixelBytes);
+        colourFromHsvRound<Out>(dst, store, src, load, plans, picks, x, 32);
+    }
+    if (x < width) colourFromHsvRound<Out>(dst, store, src, load, plans, picks, x, width - x);
 }
 
 }  // namespace
@@ -448,9 +586,6 @@ BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePla
     const __mmask64 storeMask = byteMask(store.pixelBytes);
     const std::ptrdiff_t in = load.pixelBytes;
     const std::ptrdiff_t out = store.pixelBytes;
-    const auto write = [&](std::int32_t at, __m512i v) BM_TARGET_AVX512_VBMI {
-        _mm512_mask_storeu_epi8(dst + at * out, storeMask, _mm512_permutexvar_epi8(storeIndex, v));
-    };
     if (!toHsv) {
         colourFromHsvWords<RowPixels::Bytes>(dst, store, src, load, width);
         return;
@@ -459,11 +594,24 @@ BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePla
     const __m512i pickB = loadIndex;
     const __m512i pickG = _mm512_srli_epi32(loadIndex, 8);
     const __m512i pickR = _mm512_srli_epi32(loadIndex, 16);
+    // Alpha from the source's byte, or fill's.
+    const HsvPicks picks =
+        hsvPicks(storeIndex, load.fill != 0 ? storeIndex : _mm512_permutexvar_epi8(storeIndex, loadIndex));
     std::int32_t x = 0;
     for (; x + 16 <= width; x += 16) {
+        prefetchAhead(src + x * in, dst + x * out);
         const __m512i raw = _mm512_maskz_loadu_epi8(loadMask, src + x * in);
-        const __m512i alpha = load.fill != 0 ? fill : _mm512_permutexvar_epi8(loadIndex, raw);
-        write(x, hsvaOfPicked(raw, pickB, pickG, pickR, alpha));
+        constexpr __mmask64 kLowBytes = 0x1111111111111111ull;
+        const __m512i twoTo23 = _mm512_set1_epi32(0x4B000000);
+        __m512 hue;
+        __m512 saturation;
+        __m512 maxC;
+        hueSaturationOfChannels(_mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickB, raw)),
+                                _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickG, raw)),
+                                _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickR, raw)),
+                                hue, saturation, maxC);
+        _mm512_mask_storeu_epi8(dst + x * out, storeMask,
+                                hsvBytes(picks, hue, saturation, maxC, load.fill != 0 ? fill : raw));
     }
     for (; x < width; ++x) convertPixelByPlans(dst + x * out, store, src + x * in, load, toHsv);
 }
@@ -527,10 +675,12 @@ BM_TARGET_AVX512_VBMI_INLINE void writeLanes(std::uint8_t* dst, std::int32_t at,
     }
 }
 
-// Colour to HSV on pixels at..at+n (n <= 16) of a 16-bit or Pixel8 row: the fields go straight
-// into the floats 2^23 + channel, widened as BM_ColorFromBgra16 and friends do.
+// Pixels at..at+n (n <= 16) of a 16-bit or Pixel8 row for colour to HSV: the fields go
+// straight into the floats 2^23 + channel, widened as BM_ColorFromBgra16 and friends do, and
+// the alpha into byte 3 of each lane.
 template <RowPixels In>
-BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfPackedLanes(const std::uint8_t* src, std::int32_t at, int n) noexcept {
+BM_TARGET_AVX512_VBMI_INLINE void packedChannels(const std::uint8_t* src, std::int32_t at, int n, __m512& b, __m512& g,
+                                                 __m512& r, __m512i& alpha) noexcept {
     constexpr int kSelectAOrC = 0xEA;  // (A & B) | C
     const auto lanes = static_cast<__mmask16>(lowBits(n));
     const __m512i twoTo23 = _mm512_set1_epi32(0x4B000000);
@@ -539,21 +689,44 @@ BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfPackedLanes(const std::uint8_t* src, 
     };
     if constexpr (In == RowPixels::Pixel8) {
         const __m512i v = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(lanes, src + at));
-        return hsvaOfChannels(channel(v, 0xE0), channel(_mm512_slli_epi32(v, 3), 0xE0),
-                              channel(_mm512_slli_epi32(v, 6), 0xC0), _mm512_set1_epi32(static_cast<int>(0xFF000000u)));
+        b = channel(v, 0xE0);
+        g = channel(_mm512_slli_epi32(v, 3), 0xE0);
+        r = channel(_mm512_slli_epi32(v, 6), 0xC0);
+        alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
     } else {
         static_assert(In == RowPixels::Bgra16 || In == RowPixels::Argb16);
         const __m512i w =
             _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, src + static_cast<std::ptrdiff_t>(at) * 2));
-        if constexpr (In == RowPixels::Bgra16)
-            return hsvaOfChannels(channel(_mm512_srli_epi32(w, 7), 0xF8), channel(_mm512_srli_epi32(w, 2), 0xF8),
-                                  channel(_mm512_slli_epi32(w, 3), 0xF8),
-                                  _mm512_srai_epi32(_mm512_slli_epi32(w, 16), 31));
-        else
-            return hsvaOfChannels(channel(_mm512_srli_epi32(w, 8), 0xF8), channel(_mm512_srli_epi32(w, 3), 0xF8),
-                                  channel(_mm512_slli_epi32(w, 2), 0xF8),
-                                  _mm512_srai_epi32(_mm512_slli_epi32(w, 31), 31));
+        if constexpr (In == RowPixels::Bgra16) {
+            b = channel(_mm512_srli_epi32(w, 7), 0xF8);
+            g = channel(_mm512_srli_epi32(w, 2), 0xF8);
+            r = channel(_mm512_slli_epi32(w, 3), 0xF8);
+            alpha = _mm512_srai_epi32(_mm512_slli_epi32(w, 16), 31);
+        } else {
+            b = channel(_mm512_srli_epi32(w, 8), 0xF8);
+            g = channel(_mm512_srli_epi32(w, 3), 0xF8);
+            r = channel(_mm512_slli_epi32(w, 2), 0xF8);
+            alpha = _mm512_srai_epi32(_mm512_slli_epi32(w, 31), 31);
+        }
     }
+}
+
+// Colour to HSV on pixels at..at+n (n <= 16) of a 16-bit or Pixel8 row, written as HSV bytes
+// by the picks (whose alpha is byte 4i + 3 of the second table).
+template <RowPixels In>
+BM_TARGET_AVX512_VBMI_INLINE void writeHsvOfPackedLanes(std::uint8_t* dst, const BytePlan& store, const HsvPicks& picks,
+                                                        const std::uint8_t* src, std::int32_t at, int n) noexcept {
+    __m512 b;
+    __m512 g;
+    __m512 r;
+    __m512i alpha;
+    packedChannels<In>(src, at, n, b, g, r, alpha);
+    __m512 hue;
+    __m512 saturation;
+    __m512 maxC;
+    hueSaturationOfChannels(b, g, r, hue, saturation, maxC);
+    _mm512_mask_storeu_epi8(dst + static_cast<std::ptrdiff_t>(at) * store.pixelBytes, lowBits(n * store.pixelBytes),
+                            hsvBytes(picks, hue, saturation, maxC, alpha));
 }
 
 // Thirty-two pixels a round, as two vectors (the HSV-to-colour step takes them in pairs); the
@@ -561,12 +734,11 @@ BM_TARGET_AVX512_VBMI_INLINE __m512i hsvaOfPackedLanes(const std::uint8_t* src, 
 template <RowPixels In, RowPixels Out, RowStep Step>
 BM_TARGET_AVX512_VBMI_INLINE void convertRound(std::uint8_t* dst, const RowLayout& store, const std::uint8_t* src,
                                                const RowLayout& load, __m512i loadIndex, __m512i storeIndex,
-                                               std::int32_t x, int firstCount, int secondCount) noexcept {
-    if constexpr (Step == RowStep::ToHsv && In != RowPixels::Bytes) {
-        writeLanes<Out>(dst, x, firstCount, store.plan, storeIndex, hsvaOfPackedLanes<In>(src, x, firstCount));
-        if (secondCount > 0)
-            writeLanes<Out>(dst, x + 16, secondCount, store.plan, storeIndex,
-                            hsvaOfPackedLanes<In>(src, x + 16, secondCount));
+                                               const HsvPicks& picks, std::int32_t x, int firstCount,
+                                               int secondCount) noexcept {
+    if constexpr (Step == RowStep::ToHsv && In != RowPixels::Bytes && Out == RowPixels::Bytes) {
+        writeHsvOfPackedLanes<In>(dst, store.plan, picks, src, x, firstCount);
+        if (secondCount > 0) writeHsvOfPackedLanes<In>(dst, store.plan, picks, src, x + 16, secondCount);
         return;
     }
     __m512i first = readLanes<In>(src, x, firstCount, load.plan, loadIndex);
@@ -584,18 +756,33 @@ BM_TARGET_AVX512_VBMI_INLINE void convertRound(std::uint8_t* dst, const RowLayou
     if (secondCount > 0) writeLanes<Out>(dst, x + 16, secondCount, store.plan, storeIndex, second);
 }
 
+// Where pixel x of a row of the layout starts.
+[[nodiscard]] constexpr std::ptrdiff_t rowBytes(const RowLayout& layout, std::int32_t x) noexcept {
+    switch (layout.pixels) {
+    case RowPixels::Bytes: return static_cast<std::ptrdiff_t>(x) * layout.plan.pixelBytes;
+    case RowPixels::Bgra16:
+    case RowPixels::Argb16: return static_cast<std::ptrdiff_t>(x) * 2;
+    case RowPixels::Pixel8: break;
+    }
+    return x;
+}
+
 template <RowPixels In, RowPixels Out, RowStep Step>
 BM_TARGET_AVX512_VBMI void convertLanes(std::uint8_t* dst, const RowLayout& store, const std::uint8_t* src,
                                         const RowLayout& load, std::int32_t width) noexcept {
     const __m512i loadIndex = _mm512_loadu_si512(load.plan.index.data());
     const __m512i storeIndex = _mm512_loadu_si512(store.plan.index.data());
+    const HsvPicks picks = hsvPicks(storeIndex, storeIndex);
     std::int32_t x = 0;
-    for (; x + 32 <= width; x += 32)
-        convertRound<In, Out, Step>(dst, store, src, load, loadIndex, storeIndex, x, 16, 16);
+    for (; x + 32 <= width; x += 32) {
+        prefetchAhead(src + rowBytes(load, x), dst + rowBytes(store, x));
+        convertRound<In, Out, Step>(dst, store, src, load, loadIndex, storeIndex, picks, x, 16, 16);
+    }
     const int left = width - x;
     if (left > 0) {
         const int firstCount = left < 16 ? left : 16;
-        convertRound<In, Out, Step>(dst, store, src, load, loadIndex, storeIndex, x, firstCount, left - firstCount);
+        convertRound<In, Out, Step>(dst, store, src, load, loadIndex, storeIndex, picks, x, firstCount,
+                                    left - firstCount);
     }
 }
 

@@ -270,4 +270,42 @@ TEST(BM_PixelRows, PairsWithAnHsvSideMatchThePortableLoop) {
     from.template operator()<BM_PixelHsv24>(Writable{});
 }
 
+// Whole-byte pairs with an HSV side, three-byte ones above all, against the portable loop on
+// every value of the three channels that are not alpha (the fourth byte, where there is one,
+// varies along the row), in rows of 65,536 pixels whose widths leave a tail.
+template <class D, class S>
+void expectEveryTripleMatchesPortable() {
+    constexpr std::int32_t kRow = 1 << 16;
+    constexpr auto inBytes = static_cast<std::size_t>(bitmap_detail::rowOffset<S>(1));
+    std::vector<std::uint8_t> src(static_cast<std::size_t>(kRow) * inBytes);
+    std::vector<std::uint8_t> expected(static_cast<std::size_t>(bitmap_detail::rowOffset<D>(kRow)) + 16);
+    std::vector<std::uint8_t> actual(expected.size());
+    for (std::uint32_t high = 0; high < 256; ++high) {
+        for (std::uint32_t low = 0; low < static_cast<std::uint32_t>(kRow); ++low) {
+            std::uint8_t* p = src.data() + low * inBytes;
+            p[0] = static_cast<std::uint8_t>(low);
+            p[1] = static_cast<std::uint8_t>(low >> 8);
+            p[2] = static_cast<std::uint8_t>(high);
+            if constexpr (inBytes == 4) p[3] = static_cast<std::uint8_t>(low * 7 + high);
+        }
+        const std::int32_t width = kRow - static_cast<std::int32_t>(high % 37);
+        std::fill(expected.begin(), expected.end(), std::uint8_t{0xCD});
+        std::fill(actual.begin(), actual.end(), std::uint8_t{0xCD});
+        bitmap_detail::convertRowPortable<D, S>(expected.data(), src.data(), width);
+        bitmap_detail::convertRow<D, S>(actual.data(), src.data(), width);
+        ASSERT_TRUE(actual == expected) << "third byte " << high;
+    }
+}
+
+TEST(BM_PixelRows, WholeBytePairsWithAnHsvSideMatchThePortableLoopOnEveryColour) {
+    expectEveryTripleMatchesPortable<BM_PixelHsv24, BM_PixelRgb24>();
+    expectEveryTripleMatchesPortable<BM_PixelHsv24, BM_PixelBgr24>();
+    expectEveryTripleMatchesPortable<BM_PixelHsva32, BM_PixelRgb24>();
+    expectEveryTripleMatchesPortable<BM_PixelHsv24, BM_PixelArgb32>();
+    expectEveryTripleMatchesPortable<BM_PixelRgb24, BM_PixelHsv24>();
+    expectEveryTripleMatchesPortable<BM_PixelBgr24, BM_PixelHsva32>();
+    expectEveryTripleMatchesPortable<BM_PixelArgb32, BM_PixelHsv24>();
+    expectEveryTripleMatchesPortable<BM_PixelGbar32, BM_PixelHsva32>();
+}
+
 }  // namespace
