@@ -1,5 +1,8 @@
 # Helpers that give every library, test, benchmark and fuzz target the same shape.
 
+# Each test program runs on an X display of its own (see the script).
+set(PV_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/tests/support/own-display.sh")
+
 set(PV_STD_PCH <algorithm> <cstdint> <cstring> <functional> <map> <memory> <optional>
                <set> <string> <string_view> <unordered_map> <utility> <vector>)
 set(PV_QT_PCH <QtCore/QByteArray> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo>
@@ -58,7 +61,7 @@ function(pv_add_tests folder)
         target_link_libraries(${folder}_tests PRIVATE ${ARG_LINKS} pv_test_support GTest::gtest GTest::gmock)
         target_precompile_headers(${folder}_tests PRIVATE <gtest/gtest.h> ${PV_STD_PCH})
         target_compile_definitions(${folder}_tests PRIVATE PV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-        add_test(NAME ${folder}_tests COMMAND ${folder}_tests --gtest_brief=1)
+        add_test(NAME ${folder}_tests COMMAND ${PV_TEST_LAUNCHER} $<TARGET_FILE:${folder}_tests> --gtest_brief=1)
         set_tests_properties(${folder}_tests PROPERTIES ENVIRONMENT "${common_env}" LABELS unit)
     endif()
     if(gui_sources)
@@ -66,7 +69,7 @@ function(pv_add_tests folder)
         target_link_libraries(${folder}_guitests PRIVATE ${ARG_LINKS} pv_gui_test_support GTest::gtest GTest::gmock)
         target_precompile_headers(${folder}_guitests PRIVATE <gtest/gtest.h> ${PV_STD_PCH})
         target_compile_definitions(${folder}_guitests PRIVATE PV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-        add_test(NAME ${folder}_guitests COMMAND ${folder}_guitests --gtest_brief=1)
+        add_test(NAME ${folder}_guitests COMMAND ${PV_TEST_LAUNCHER} $<TARGET_FILE:${folder}_guitests> --gtest_brief=1)
         set_tests_properties(${folder}_guitests PROPERTIES ENVIRONMENT "${common_env}" LABELS gui)
     endif()
 endfunction()

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Runs one test program on an X display of its own when the suite runs on a display at all:
+# test programs run side by side, and on a shared display one program's windows would take the
+# keyboard focus from another's. Without a display, or without Xvfb, the program runs as it is.
+if [ -z "${DISPLAY:-}" ] || ! command -v Xvfb >/dev/null 2>&1; then
+    exec "$@"
+fi
+folder=$(mktemp -d "${TMPDIR:-/tmp}/pv-display-XXXXXX") || exec "$@"
+# "-displayfd 1" picks a free display and writes its number once the server accepts clients.
+Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp >"$folder/number" 2>"$folder/log" &
+server=$!
+tries=0
+while [ ! -s "$folder/number" ] && kill -0 "$server" 2>/dev/null && [ "$tries" -lt 200 ]; do
+    sleep 0.05
+    tries=$((tries + 1))
+done
+number=$(tr -d '[:space:]' <"$folder/number")
+if [ -z "$number" ]; then
+    # No server of our own: the shared display is still better than none.
+    kill "$server" 2>/dev/null
+    wait "$server" 2>/dev/null
+    rm -rf "$folder"
+    exec "$@"
+fi
+DISPLAY=":$number" "$@"
+status=$?
+kill "$server" 2>/dev/null
+wait "$server" 2>/dev/null
+rm -rf "$folder"
+exit "$status"
