@@ -48,6 +48,7 @@ void VS_CanvasObj::MakeRoom(std::size_t size) {
 std::size_t VS_CanvasObj::Append(std::int32_t kind) { return Append(kind, nullptr, 0); }
 
 void VS_CanvasObj::WriteInt(std::size_t offset, int field, std::int32_t value) noexcept {
+    m_clipBoxKnown = false;
     PutInt(m_stream.data() + offset + 4 + static_cast<std::size_t>(field) * 4, static_cast<std::uint32_t>(value));
 }
 
@@ -374,6 +375,14 @@ void VS_CanvasObj::Draw(VS_RenderContext& context, VS_ColorTransform* transform,
 }
 
 std::optional<std::pair<VS_Vec3, VS_Vec3>> VS_CanvasObj::ClipBox() const {
+    if (!m_clipBoxKnown) {
+        m_clipBox = FindClipBox();
+        m_clipBoxKnown = true;
+    }
+    return m_clipBox;
+}
+
+std::optional<std::pair<VS_Vec3, VS_Vec3>> VS_CanvasObj::FindClipBox() const {
     if (m_vertices.empty()) return std::nullopt;
     // Only where everything is drawn from the vertices under the matrices of the replay.
     for (std::size_t at = 0; at < m_used;) {
@@ -430,9 +439,11 @@ void VS_CanvasObj::SetUnloaded(bool unloaded) {
     Stream().swap(m_stream);
     m_used = 0;
     m_cachedSize = 0;
+    m_clipBoxKnown = false;
 }
 
 bool VS_CanvasObj::Recolor(std::vector<VS_KeyColor> list, bool swap) {
+    m_clipBoxKnown = false;
     std::stable_sort(list.begin(), list.end(), [](const VS_KeyColor& a, const VS_KeyColor& b) { return a.key < b.key; });
     const std::vector<VS_CanvasRecord> records = GetRecords();
     for (std::size_t i = 0; i < records.size(); ++i) {

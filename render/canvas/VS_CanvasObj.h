@@ -110,6 +110,7 @@ private:
     // The box of the vertices, when a replay draws nothing but them under its own matrices
     // (then a clip's drawing stays inside it).
     [[nodiscard]] std::optional<std::pair<VS_Vec3, VS_Vec3>> ClipBox() const;
+    [[nodiscard]] std::optional<std::pair<VS_Vec3, VS_Vec3>> FindClipBox() const;
 
     friend class VS_CanvasObjBuilder;
 
@@ -157,6 +158,9 @@ private:
     mutable std::int32_t m_cachedSize = 0;  // 0: compute again
     bool m_keyColorsChanged = false;
     bool m_blueFirst = false;  // the colours are stored blue first (the builder's order)
+    // ClipBox's answer, kept until the records or the arrays change.
+    mutable std::optional<std::pair<VS_Vec3, VS_Vec3>> m_clipBox;
+    mutable bool m_clipBoxKnown = false;
 };
 
 using VS_CanvasObjRef = UT_SharePtr<VS_CanvasObj>;
@@ -165,6 +169,7 @@ using VS_CanvasObjRef = UT_SharePtr<VS_CanvasObj>;
 inline std::size_t VS_CanvasObj::Append(std::int32_t kind, const std::int32_t* fields, std::size_t count) {
     const std::size_t size = VS_CanvasRecord::SizeOf(kind);
     if (m_used + size >= m_stream.size()) MakeRoom(size);
+    m_clipBoxKnown = false;
     std::uint8_t* at = m_stream.data() + m_used;
     PutWord(at, static_cast<std::uint32_t>(kind));
     const std::size_t room = (size - 4) / 4;

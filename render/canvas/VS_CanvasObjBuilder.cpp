@@ -47,6 +47,7 @@ UT_SharePtr<VS_CanvasObj> VS_CanvasObjBuilder::EndObject() {
         object->m_indices = std::move(m_indices);
         object->m_textures = std::move(m_textures);
         for (VS_TextureEntry& entry : object->m_textures) entry.pinned = static_cast<bool>(entry.texture);
+        object->m_clipBoxKnown = false;
     }
     m_groups.clear();
     m_openType = 0;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 
@@ -56,6 +57,22 @@ bool project(const VS_Matrix4& matrix, const VS_Vec3& p, VS_Vec3& out) {
     if (c.w == 0.0f) return false;
     out = VS_Vec3{c.x / c.w, c.y / c.w, c.z / c.w};
     return out.z > -1.0f && out.z < 1.0f;
+}
+
+// Turns the bottom-up rows of ARGB words upright with every alpha 255, in place.
+void UprightOpaque(QImage& image) {
+    constexpr std::uint32_t kOpaque = 0xff000000U;
+    const int width = image.width();
+    const int height = image.height();
+    for (int top = 0, bottom = height - 1; top <= bottom; ++top, --bottom) {
+        auto* upper = reinterpret_cast<std::uint32_t*>(image.scanLine(top));
+        auto* lower = reinterpret_cast<std::uint32_t*>(image.scanLine(bottom));
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t a = upper[x];
+            upper[x] = lower[x] | kOpaque;
+            lower[x] = a | kOpaque;
+        }
+    }
 }
 
 }  // namespace
@@ -405,17 +422,16 @@ void VS_Canvas3D::EndFrame(bool swap) {
         if (width > 0 && height > 0 && m_backTarget.HasDevice()) {
             // Read as 32-bit ARGB words, the form Mesa's targets and the X window keep their
             // pixels in: neither the read-back nor the paint onto the window converts them.
-            QImage image(width, height, QImage::Format_ARGB32);
+            QImage image(width, height, QImage::Format_RGB32);
             m_gl->glFlush();
             m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_backTarget.GetFramebuffer());
             m_gl->glReadBuffer(GL_COLOR_ATTACHMENT0);
             m_gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
             m_gl->glReadPixels(source.left, source.top, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                                image.bits());
-            // Shown opaque, as the screen shows it; turned and converted in place, a frame's
-            // picture is copied no more than it must be.
-            image.mirror();
-            image.convertTo(QImage::Format_RGB32);
+            // Shown opaque, as the screen shows it: turned upright and made opaque in one pass,
+            // a frame's picture is copied no more than it must be.
+            UprightOpaque(image);
             m_presented = std::move(image);
             m_didSwap = true;
             Present();

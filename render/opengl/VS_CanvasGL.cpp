@@ -307,6 +307,18 @@ void VS_CanvasGL::BindArrays() {
     }
 }
 
+bool VS_CanvasGL::BeginOpaqueDraw(bool textured) {
+    if (textured || m_colorArray != nullptr || m_arrayColor.a != 255 || !IsBlendingEnabled() ||
+        m_blendMode != kBlendOver || m_logicEnabled || IsAntialiasingEnabled())
+        return false;
+    m_gl->glDisable(GL_BLEND);
+    return true;
+}
+
+void VS_CanvasGL::EndOpaqueDraw(bool turnedOff) {
+    if (turnedOff) m_gl->glEnable(GL_BLEND);
+}
+
 void VS_CanvasGL::DrawArrays(std::int32_t type, std::int32_t count, std::int32_t first,
                              const VS_TexCoord* texCoords, VS_CanvasTextureObj* texture) {
     const GLenum mode = PrimitiveToGL(type);
@@ -326,7 +338,9 @@ void VS_CanvasGL::DrawArrays(std::int32_t type, std::int32_t count, std::int32_t
         m_gl->glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         m_gl->glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
     }
+    const bool opaque = BeginOpaqueDraw(textured);
     m_gl->glDrawArrays(mode, first, count);
+    EndOpaqueDraw(opaque);
     if (textured) {
         m_gl->glDisableClientState(GL_TEXTURE_COORD_ARRAY);
         m_gl->glDisable(GL_TEXTURE_2D);
@@ -340,7 +354,9 @@ void VS_CanvasGL::DrawArraysMulti(std::int32_t type, const std::int32_t* counts,
     if (!m_inFrame || !EnsureCurrent()) return;
     BindArrays();
     if (mode != GL_TRIANGLE_FAN && mode != GL_TRIANGLE_STRIP && mode != GL_TRIANGLES) {
+        const bool opaque = BeginOpaqueDraw(false);
         m_gl->glMultiDrawArrays(mode, firsts, counts, n);
+        EndOpaqueDraw(opaque);
         return;
     }
     // Triangles of every fan, strip or list as one indexed list, with each triangle's last
@@ -367,8 +383,10 @@ void VS_CanvasGL::DrawArraysMulti(std::int32_t type, const std::int32_t* counts,
         }
     }
     if (m_joinedIndices.empty()) return;
+    const bool opaque = BeginOpaqueDraw(false);
     m_gl->glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_joinedIndices.size()), GL_UNSIGNED_INT,
                          m_joinedIndices.data());
+    EndOpaqueDraw(opaque);
     QueueVertices(m_joinedIndices.size());
 }
 
@@ -377,7 +395,9 @@ void VS_CanvasGL::DrawElements(std::int32_t type, std::int32_t count, const std:
     if (m_vertexArray == nullptr || indices == nullptr || mode == 0 || count <= 0) return;
     if (!m_inFrame || !EnsureCurrent()) return;
     BindArrays();
+    const bool opaque = BeginOpaqueDraw(false);
     m_gl->glDrawElements(mode, count, GL_UNSIGNED_INT, indices);
+    EndOpaqueDraw(opaque);
     QueueVertices(static_cast<std::size_t>(count));
 }
 

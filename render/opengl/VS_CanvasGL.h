@@ -170,6 +170,11 @@ private:
     void ApplyBlendMode();
     void ApplyLogicOp();
     void BindArrays();
+    // An opaque single colour under the usual blend gives that colour itself: such a draw goes
+    // with blending off, which spares a software rasteriser reading the picture under every
+    // fragment. True when blending was turned off (EndOpaqueDraw turns it on again).
+    bool BeginOpaqueDraw(bool textured);
+    void EndOpaqueDraw(bool turnedOff);
 
     std::vector<std::uint8_t> m_savedFront;
     VS_Matrix4 m_projection;

@@ -367,6 +367,41 @@ TEST(VS_CanvasObj, SizeCountsArraysAndTexturesAndUnloadingEmptiesTheObject) {
     EXPECT_EQ(canvas.GetOps(), (std::vector<std::string>{"SetSmoothShading", "ResetArrays"}));
 }
 
+// A clip of an object drawn from its own vertices goes within their box; once a recolouring
+// gives its fill a texture (whose shader draws its own box) the clip is a whole one again.
+TEST(VS_CanvasObj, AClipBoxFollowsARecolouring) {
+    class ClipCanvas : public RecordingCanvas {
+    public:
+        void BeginClipWithin(bool maskOnly, const VS_Vec3& min, const VS_Vec3& max) override {
+            Log("BeginClipWithin", {min.x, max.x});
+            RecordingCanvas::BeginClipWithin(maskOnly, min, max);
+        }
+    };
+    const UT_SharePtr<VS_CanvasObj> object = RecordObject(false, [](RecordingCanvas& c) {
+        c.BeginClipRecordable(false);
+        Triangle(c, 0, 1, {});
+        c.EndClipDefinitionRecordable();
+        c.BeginGroup({-1, -1, 0}, {1, 1, 0}, 3, 1);
+        c.RecordBeginTextureFill({}, {1, 1, 0}, 0, 0, VS_Matrix4::MakeIdentity());
+        Triangle(c, 0, 0.5f, {});
+        c.RecordDrawTextureFill();
+        c.EndGroup();
+        c.EndClipRecordable();
+    });
+    ASSERT_EQ(object->Count(Record::kBeginClip), 1U);
+    ClipCanvas canvas;
+    Replay(*object, canvas);
+    ASSERT_EQ(CallsNamed(canvas, "BeginClipWithin").size(), 1U);
+    EXPECT_EQ(CallsNamed(canvas, "BeginClipWithin")[0].args, (std::vector<double>{0.0, 1.0}));
+    Replay(*object, canvas);
+    EXPECT_EQ(CallsNamed(canvas, "BeginClipWithin").size(), 1U);
+
+    EXPECT_TRUE(object->Recolor({VS_KeyColor{3, CM_ColorRGBA(9, 9, 9, 255), 5}}, false));
+    Replay(*object, canvas);
+    EXPECT_TRUE(CallsNamed(canvas, "BeginClipWithin").empty());
+    EXPECT_EQ(CallsNamed(canvas, "BeginClip").size(), 1U);
+}
+
 TEST(VS_CanvasObj, NestedShadersDrawOnlyWhileRegistered) {
     VS_TextureRegistry& registry = VS_TextureRegistry::Instance();
     registry.Reset();

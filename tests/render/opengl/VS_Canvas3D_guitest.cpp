@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -266,6 +267,38 @@ TEST_F(Canvas3D, FrontBufferDrawingIsUndoneByTheNextBackFrame) {
         const CM_ColorRGBA read = pixel(*m_canvas, x, y);
         EXPECT_EQ(image.pixel(x, kSide - 1 - y), qRgb(read.r, read.g, read.b));
     }
+}
+
+// The presented picture is the viewport's pixels upright and opaque, translucent fills and an
+// offset viewport included: every pixel equals the read-back one.
+TEST_F(Canvas3D, PresentedPictureIsTheViewportUprightAndOpaque) {
+    struct Case {
+        std::int32_t x, y, width, height;
+    };
+    for (const Case& c : {Case{0, 0, kSide, kSide}, Case{3, 5, 20, 13}}) {
+        m_canvas->SetViewport(c.x, c.y, c.width, c.height);
+        m_canvas->SetBlendingEnabled(true);
+        ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
+        fillRect(*m_canvas, kRed, 0, 0, 20, 32);
+        fillRect(*m_canvas, CM_ColorRGBA(0, 0, 255, 100), 8, 4, 30, 14);
+        fillRect(*m_canvas, CM_ColorRGBA(0, 200, 0, 30), 2, 10, 12, 31);
+        std::vector<CM_ColorRGBA> read;
+        for (std::int32_t y = 0; y < c.height; ++y)
+            for (std::int32_t x = 0; x < c.width; ++x) read.push_back(pixel(*m_canvas, c.x + x, c.y + y));
+        m_canvas->EndFrame(true);
+        const QImage image = m_canvas->GetFrontImage();
+        ASSERT_EQ(image.size(), QSize(c.width, c.height));
+        EXPECT_EQ(image.format(), QImage::Format_RGB32);
+        std::int32_t differing = 0;
+        for (std::int32_t y = 0; y < c.height; ++y) {
+            for (std::int32_t x = 0; x < c.width; ++x) {
+                const CM_ColorRGBA& p = read[static_cast<std::size_t>(y * c.width + x)];
+                differing += image.pixel(x, c.height - 1 - y) != qRgb(p.r, p.g, p.b) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.x;
+    }
+    m_canvas->SetBlendingEnabled(false);
 }
 
 TEST_F(Canvas3D, ViewportRebuildsTargetsOnlyForANewSizeOutsideFrames) {

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -400,6 +401,35 @@ TEST_F(CanvasGL, JoinedDrawsCoverThePixelsOfTheSeparateOnes) {
         EXPECT_EQ(joined, separate) << c.type;
         EXPECT_NE(std::count(separate.begin(), separate.end(), kRed), 0) << c.type;
     }
+}
+
+// Under the usual blend an opaque colour shows as itself, so such draws may go unblended: the
+// picture equals the one drawn with blending off, while a translucent colour still blends.
+TEST_F(CanvasGL, OpaqueDrawsUnderTheUsualBlendShowTheirColour) {
+    const std::vector<VS_Vec3> vertices{{1, 1, 0}, {30, 3, 0}, {17, 29, 0}, {4, 26, 0}, {31, 31, 0}, {20, 2, 0}};
+    const std::vector<std::int32_t> indices{0, 1, 2, 3, 4, 5};
+    const std::array<std::int32_t, 2> counts{3, 3};
+    const std::array<std::int32_t, 2> firsts{0, 3};
+    const auto draw = [&](bool blending, std::uint8_t alpha) {
+        m_canvas->SetBlendingEnabled(blending);
+        EXPECT_TRUE(m_canvas->BeginFrame(true, true, false));
+        m_canvas->SetVertexArrayColor(vertices.data(), static_cast<std::int32_t>(vertices.size()),
+                                      CM_ColorRGBA(201, 77, 13, 255));
+        m_canvas->DrawArrays(VS_Canvas::kTriangles, 3, 0, nullptr, nullptr);
+        m_canvas->SetColor(CM_ColorRGBA(90, 180, 251, alpha));
+        m_canvas->DrawElements(VS_Canvas::kIndexedTriangles, 3, indices.data() + 3);
+        m_canvas->SetColor(CM_ColorRGBA(33, 250, 120, alpha));
+        m_canvas->DrawArraysMulti(VS_Canvas::kTriangleFan, counts.data(), firsts.data(), 2);
+        m_canvas->ResetArrays();
+        std::vector<CM_ColorRGBA> seen;
+        for (std::int32_t y = 0; y < kHeight; ++y)
+            for (std::int32_t x = 0; x < kWidth; ++x) seen.push_back(pixel(*m_canvas, x, y));
+        m_canvas->EndFrame(true);
+        return seen;
+    };
+    EXPECT_EQ(draw(true, 255), draw(false, 255));
+    EXPECT_NE(draw(true, 128), draw(false, 128));
+    m_canvas->SetBlendingEnabled(false);
 }
 
 // A clip inside a box clears its mask there only, and that is where its drawing goes: a
