@@ -11,6 +11,16 @@
 
 namespace {
 
+// A radix pass's counts per byte value turned into the first slot of each value.
+void CountsToStarts(std::array<std::uint32_t, 256>& counts) noexcept {
+    std::uint32_t offset = 0;
+    for (std::uint32_t& c : counts) {
+        const std::uint32_t n = c;
+        c = offset;
+        offset += n;
+    }
+}
+
 // The bits of a finite double turned into an integer of the same order (zero of either sign
 // the same).
 [[nodiscard]] std::uint64_t orderedBits(double d) noexcept {
@@ -174,12 +184,7 @@ void GR_TriVertexList::SortKeys() const {
             ++histogram[d][(key.*digits[d].word >> digits[d].shift) & 0xFFu];
     m_sortBuffer.resize(count);
     for (std::size_t d = 0; d < digitCount; ++d) {
-        std::uint32_t offset = 0;
-        for (std::uint32_t& c : histogram[d]) {
-            const std::uint32_t n = c;
-            c = offset;
-            offset += n;
-        }
+        CountsToStarts(histogram[d]);
         const Digit digit = digits[d];
         for (const SortKey& key : m_keys)
             m_sortBuffer[histogram[d][(key.*digit.word >> digit.shift) & 0xFFu]++] = key;
@@ -207,12 +212,7 @@ void GR_TriVertexList::SortWords(int skipBytes) const {
             ++histogram[d][(word >> shifts[d]) & 0xFFu];
     m_wordBuffer.resize(m_words.size());
     for (std::size_t d = 0; d < digitCount; ++d) {
-        std::uint32_t offset = 0;
-        for (std::uint32_t& c : histogram[d]) {
-            const std::uint32_t n = c;
-            c = offset;
-            offset += n;
-        }
+        CountsToStarts(histogram[d]);
         const int shift = shifts[d];
         std::array<std::uint32_t, 256>& slots = histogram[d];
         for (const std::uint64_t word : m_words)
