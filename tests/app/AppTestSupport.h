@@ -2,6 +2,8 @@
 #include "app/WqApplication.h"
 #include "app/WqConfig.h"
 
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CellIteratorObserverData.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/document/JyxDocument.h"
 
@@ -23,6 +25,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Whether the run has a display: the canvas views of a project need OpenGL, which the
@@ -42,6 +45,17 @@ inline std::vector<std::string> AppRunArguments(std::initializer_list<std::strin
 
 // The edition's configuration with a temporary folder of this test process's own in place of
 // the program's, which a user's running program may be using.
+// Records what the current-cell object tells its observers.
+class CellRecorder : public AS_CellIteratorObserverInterface {
+public:
+    CellRecorder() { AS_CellIteratorObservable::GetGlobal().AddObserver(this); }
+    ~CellRecorder() override { AS_CellIteratorObservable::GetGlobal().RemoveObserver(this); }
+    CellRecorder(const CellRecorder&) = delete;
+    CellRecorder& operator=(const CellRecorder&) = delete;
+    void Update(const AS_CellIteratorObserverData& data) override { updates.emplace_back(data.code, data.value); }
+    std::vector<std::pair<int, int>> updates;
+};
+
 class AppTestConfig : public WqConfig {
 public:
     [[nodiscard]] UT_String GetTempFolderName() const override {

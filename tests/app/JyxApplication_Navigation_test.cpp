@@ -41,17 +41,6 @@ namespace {
 
 bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
-// Records what the current-cell object tells its observers.
-class CellRecorder : public AS_CellIteratorObserverInterface {
-public:
-    CellRecorder() { AS_CellIteratorObservable::GetGlobal().AddObserver(this); }
-    ~CellRecorder() override { AS_CellIteratorObservable::GetGlobal().RemoveObserver(this); }
-    CellRecorder(const CellRecorder&) = delete;
-    CellRecorder& operator=(const CellRecorder&) = delete;
-    void Update(const AS_CellIteratorObserverData& data) override { updates.emplace_back(data.code, data.value); }
-    std::vector<std::pair<int, int>> updates;
-};
-
 // A run of the program with its default new project.
 class Navigation : public AppProjectTest {
 protected:

@@ -67,17 +67,6 @@ namespace {
 // Runs the application's event loop until the condition holds (or a few seconds pass).
 bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
-// Records what the current-cell object tells its observers.
-class CellRecorder : public AS_CellIteratorObserverInterface {
-public:
-    CellRecorder() { AS_CellIteratorObservable::GetGlobal().AddObserver(this); }
-    ~CellRecorder() override { AS_CellIteratorObservable::GetGlobal().RemoveObserver(this); }
-    CellRecorder(const CellRecorder&) = delete;
-    CellRecorder& operator=(const CellRecorder&) = delete;
-    void Update(const AS_CellIteratorObserverData& data) override { updates.emplace_back(data.code, data.value); }
-    std::vector<std::pair<int, int>> updates;
-};
-
 // The names of the canvas hosts in the main window's central area.
 QStringList HostNames(const JyxApplication& application) {
     QStringList names;

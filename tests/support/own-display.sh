@@ -6,8 +6,10 @@ if [ -z "${DISPLAY:-}" ] || ! command -v Xvfb >/dev/null 2>&1; then
     exec "$@"
 fi
 folder=$(mktemp -d "${TMPDIR:-/tmp}/pv-display-XXXXXX") || exec "$@"
-# "-displayfd 1" picks a free display and writes its number once the server accepts clients.
-Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp >"$folder/number" 2>"$folder/log" &
+# "-displayfd 1" picks a free display and writes its number once the server accepts clients;
+# "-noreset" keeps it up between the test's applications (a server resets when its last client
+# leaves, and one connecting meanwhile is refused).
+Xvfb -displayfd 1 -screen 0 1920x1080x24 -nolisten tcp -noreset >"$folder/number" 2>"$folder/log" &
 server=$!
 tries=0
 while [ ! -s "$folder/number" ] && kill -0 "$server" 2>/dev/null && [ "$tries" -lt 200 ]; do
