@@ -37,7 +37,6 @@
 namespace {
 
 constexpr std::uint8_t kOpaque = 255;
-constexpr std::int32_t kInlineRecordBits = 32;  // inline pixels are written as RGBA 32
 // Maps made for one conversion stay out of the disk cache: nothing would read them back.
 constexpr bool kTemporaryMap = true;
 // How far the numbering of coinciding names goes before the save gives up.
@@ -176,23 +175,15 @@ void CM_ShareTextureData::Store(DB_Archive& archive) {
 }
 
 void CM_ShareTextureData::StorePixels(DB_Archive& archive) const {
-    // The bitmap record's inline flag, which files older than 58 do not hold.
-    if (archive.GetVersion() >= BM_KwyBitmap::kFileNameVersion) archive.WriteBool(true);
+    // The bitmap's inline record, the pixels always as RGBA 32.
     const BM_UncompressedBitmap* map = GetPixelMap();
     if (map == nullptr || map->GetWidth() <= 0 || map->GetHeight() <= 0) {
-        archive.WriteUInt32(0);
+        BM_KwyBitmap::StoreEmbeddedPixelMap(archive, nullptr);
         return;
     }
     BM_PixelMap<BM_PixelRgba32> rgba(map->GetWidth(), map->GetHeight(), true, kTemporaryMap);
     if (!BM_ResizeBitmap(*map, map->GetWidth(), map->GetHeight(), rgba)) DB_Archive::ThrowError("IDS_DB_CANT_SAVE_IMAGE");
-    UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
-    if (!rgba.LockPixels(pin)) DB_Archive::ThrowError("IDS_DB_CANT_SAVE_IMAGE");
-    const std::int32_t rowBytes = rgba.GetBytesPerRow();
-    archive.WriteUInt32(static_cast<std::uint32_t>(rowBytes) * static_cast<std::uint32_t>(rgba.GetHeight()));
-    archive.WriteInt32(rgba.GetWidth()).WriteInt32(rgba.GetHeight()).WriteInt32(kInlineRecordBits);
-    for (std::int32_t y = 0; y < rgba.GetHeight(); ++y)
-        archive.WriteBytes(rgba.GetConstPixelAddress(0, y), static_cast<std::size_t>(rowBytes));
-    archive.WriteBool(false);  // the trailing flag
+    BM_KwyBitmap::StoreEmbeddedPixelMap(archive, &rgba);
 }
 
 void CM_ShareTextureData::StoreAsFile(DB_Archive& archive) {

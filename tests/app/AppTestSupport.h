@@ -1,7 +1,11 @@
 #pragma once
+#include "app/CViewHolder.h"
+#include "app/JyxApplication.h"
 #include "app/WqApplication.h"
 #include "app/WqConfig.h"
 
+#include "render/views/CScrollDrawView.h"
+#include "render/views/JyxCanvasImplementation.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CellIteratorObserverData.h"
 #include "scene/CAnimationSetObj.h"
@@ -16,7 +20,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +61,22 @@ public:
     void Update(const AS_CellIteratorObserverData& data) override { updates.emplace_back(data.code, data.value); }
     std::vector<std::pair<int, int>> updates;
 };
+
+// The picture of a view's canvas, freshly drawn.
+inline QImage Picture(JyxApplication& application, JyxApplication::ViewWindow window) {
+    auto* host = qobject_cast<CScrollDrawView*>(application.GetViewHolder(window)->host.data());
+    if (host == nullptr) return {};
+    host->GetBackEnd()->Repaint();
+    QApplication::processEvents();
+    return host->GetCanvasWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether the application shows the sample project from the resources.
+inline bool IsSampleProjectOpen(const JyxApplication& application) {
+    const JyxDocument* document = application.GetDocument();
+    return document != nullptr && document->GetAnimationSet() != nullptr &&
+           document->GetAnimationSet()->GetName() == u"Bouncing_ball_sample";
+}
 
 class AppTestConfig : public WqConfig {
 public:

@@ -51,15 +51,6 @@ QImage Screen() {
     return screen != nullptr ? screen->grabWindow(0).toImage() : QImage();
 }
 
-// The picture of a view's canvas, freshly drawn.
-QImage Picture(JyxApplication& application, JyxApplication::ViewWindow window) {
-    auto* host = qobject_cast<CScrollDrawView*>(application.GetViewHolder(window)->host.data());
-    if (host == nullptr) return {};
-    host->GetBackEnd()->Repaint();
-    QApplication::processEvents();
-    return host->GetCanvasWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 // Where the sample's ball colour shows: the number of its pixels and their mean height.
 struct BallSpot {
     int pixels = 0;
@@ -129,11 +120,7 @@ TEST_F(FirstStart, TheIntroductionOpensTheSampleProjectWhichPlaysInTheCameraView
         else dialog->reject();
     });
     poll.start(20);
-    const auto sampleOpen = [&] {
-        const JyxDocument* document = application.GetDocument();
-        return document != nullptr && document->GetAnimationSet() != nullptr &&
-               document->GetAnimationSet()->GetName() == u"Bouncing_ball_sample";
-    };
+    const auto sampleOpen = [&] { return IsSampleProjectOpen(application); };
     ASSERT_TRUE(RunUntil([&] { return shown && (sampleOpen() || !recorder.texts.empty()); }));
     EXPECT_TRUE(overNewProject);
     ASSERT_TRUE(sampleOpen());

@@ -46,15 +46,6 @@ void Keep(const QImage& picture, const char* name) {
     }
 }
 
-// The picture of a view's canvas, freshly drawn.
-QImage Picture(JyxApplication& application, JyxApplication::ViewWindow window) {
-    auto* host = qobject_cast<CScrollDrawView*>(application.GetViewHolder(window)->host.data());
-    if (host == nullptr) return {};
-    host->GetBackEnd()->Repaint();
-    QApplication::processEvents();
-    return host->GetCanvasWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 int Differing(const QImage& a, const QImage& b) {
     if (a.size() != b.size()) return a.width() * a.height();
     int count = 0;

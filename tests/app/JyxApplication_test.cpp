@@ -321,11 +321,7 @@ TEST_F(ApplicationRun, TheIntroductionHoldsQuitAndItsSampleProjectIsOpenedOrRepl
         dialog->findChild<QAbstractButton*>(QStringLiteral("OnBtnOpenSampleProject"))->click();
     });
     poll.start(20);
-    const auto sampleOpen = [&] {
-        const JyxDocument* document = application.GetDocument();
-        return document != nullptr && document->GetAnimationSet() != nullptr &&
-               document->GetAnimationSet()->GetName() == u"Bouncing_ball_sample";
-    };
+    const auto sampleOpen = [&] { return IsSampleProjectOpen(application); };
     ASSERT_TRUE(RunUntil([&] { return shown && (sampleOpen() || !recorder.texts.empty()); }));
     EXPECT_TRUE(keptRunning);
     // The sample project among the resources replaces the new project, without a message.
