@@ -352,27 +352,40 @@ std::array<BenchPoint, kPointsPerBlock> PointsOf(std::int32_t block) {
     return points;
 }
 
+// Runs: each record's values in one call, as cereal's archive takes them here.
+template <bool Runs = false>
 void WriteValues(DB_Archive& archive, std::int64_t blockCount) {
     for (std::int64_t block = 0; block < blockCount; ++block) {
         const auto b = static_cast<std::int32_t>(block);
-        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) WriteRecord(archive, b, r);
-        archive.WriteInt32(b).WriteDouble(b * 0.5).WriteInt32(-b).WriteDouble(b * 2.0);
+        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) WriteRecord<Runs>(archive, b, r);
+        if constexpr (Runs) archive.WriteValues(b, b * 0.5, -b, b * 2.0);
+        else archive.WriteInt32(b).WriteDouble(b * 0.5).WriteInt32(-b).WriteDouble(b * 2.0);
         archive.WriteString(kNames[0]).WriteString(kNames[1]);
         const std::array<BenchPoint, kPointsPerBlock> points = PointsOf(b);
         archive.WriteUInt16(kPointsPerBlock).WriteBytes(points.data(), sizeof points);
     }
 }
 
+template <bool Runs = false>
 std::int64_t ReadValues(DB_Archive& archive, std::int64_t blockCount) {
     std::int64_t sum = 0;
     UT_String text;
     std::array<BenchPoint, kPointsPerBlock> points;
     for (std::int64_t block = 0; block < blockCount; ++block) {
-        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) sum += ReadRecord(archive);
-        sum += archive.ReadInt32();
-        sum += static_cast<std::int64_t>(archive.ReadDouble());
-        sum += archive.ReadInt32();
-        sum += static_cast<std::int64_t>(archive.ReadDouble());
+        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) sum += ReadRecord<Runs>(archive);
+        if constexpr (Runs) {
+            std::int32_t i0 = 0;
+            std::int32_t i1 = 0;
+            double d0 = 0;
+            double d1 = 0;
+            archive.ReadValues(i0, d0, i1, d1);
+            sum += i0 + i1 + static_cast<std::int64_t>(d0) + static_cast<std::int64_t>(d1);
+        } else {
+            sum += archive.ReadInt32();
+            sum += static_cast<std::int64_t>(archive.ReadDouble());
+            sum += archive.ReadInt32();
+            sum += static_cast<std::int64_t>(archive.ReadDouble());
+        }
         archive.ReadString(text);
         sum += static_cast<std::int64_t>(text.size());
         archive.ReadString(text);
@@ -491,14 +504,25 @@ std::int64_t ValuesSize(std::int64_t valueCount) {
     return found->second;
 }
 
-void BM_ValuesWrite(benchmark::State& state) {
+template <bool Runs>
+void ValuesWrite(benchmark::State& state) {
     KeepFreedMemory();
     Register();
     const std::int64_t blocks = BlockCount(state.range(0));
     DB_MemFile file;
     {
         DB_Archive archive(&file, true);
-        WriteValues(archive, blocks);
+        WriteValues<Runs>(archive, blocks);
+    }
+    if constexpr (Runs) {
+        DB_MemFile single;
+        {
+            DB_Archive archive(&single, true);
+            WriteValues<false>(archive, blocks);
+        }
+        if (single.GetSize() != file.GetSize() ||
+            std::memcmp(single.GetData(), file.GetData(), static_cast<std::size_t>(file.GetSize())) != 0)
+            state.SkipWithError("the runs wrote other bytes");
     }
     InterleavedMemcpy baseline(ValuesSize(state.range(0)));
     Clock::duration time{};
@@ -506,7 +530,7 @@ void BM_ValuesWrite(benchmark::State& state) {
         const Clock::time_point start = Clock::now();
         file.Clear();
         DB_Archive archive(&file, true);
-        WriteValues(archive, blocks);
+        WriteValues<Runs>(archive, blocks);
         benchmark::DoNotOptimize(file.GetData());
         time += Clock::now() - start;
         state.PauseTiming();
@@ -517,7 +541,11 @@ void BM_ValuesWrite(benchmark::State& state) {
     baseline.Report(state, time);
 }
 
-void BM_ValuesRead(benchmark::State& state) {
+void BM_ValuesWrite(benchmark::State& state) { ValuesWrite<false>(state); }
+void BM_ValuesWriteRuns(benchmark::State& state) { ValuesWrite<true>(state); }
+
+template <bool Runs>
+void ValuesRead(benchmark::State& state) {
     KeepFreedMemory();
     Register();
     const std::int64_t blocks = BlockCount(state.range(0));
@@ -532,7 +560,7 @@ void BM_ValuesRead(benchmark::State& state) {
         const Clock::time_point start = Clock::now();
         file.Rewind();
         DB_Archive archive(&file, true);
-        benchmark::DoNotOptimize(ReadValues(archive, blocks));
+        benchmark::DoNotOptimize(ReadValues<Runs>(archive, blocks));
         time += Clock::now() - start;
         state.PauseTiming();
         baseline.Run();
@@ -541,6 +569,9 @@ void BM_ValuesRead(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * ValuesSize(state.range(0)));
     baseline.Report(state, time);
 }
+
+void BM_ValuesRead(benchmark::State& state) { ValuesRead<false>(state); }
+void BM_ValuesReadRuns(benchmark::State& state) { ValuesRead<true>(state); }
 
 void BM_CerealWrite(benchmark::State& state) {
     KeepFreedMemory();
@@ -613,6 +644,8 @@ BENCHMARK(BM_MemcpySameBytes)->Apply(ValueCounts)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_ArchiveWriteNewFile)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySameBytesFreshTarget)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValuesWrite)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValuesWriteRuns)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CerealWrite)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValuesRead)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValuesReadRuns)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CerealRead)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);

@@ -400,10 +400,6 @@ void convertPixelByPlans(std::uint8_t* out, const BytePlan& store, const std::ui
     for (int j = 0; j < store.pixelBytes; ++j) out[j] = converted[store.index[static_cast<std::size_t>(j)]];
 }
 
-[[nodiscard]] constexpr __mmask64 byteMask(int pixelBytes) noexcept {
-    return pixelBytes == 4 ? ~__mmask64{0} : (__mmask64{1} << 48) - 1;
-}
-
 }  // namespace
 
 BM_TARGET_AVX512 void hsvaFromBgra32Avx512(std::uint8_t* hsva, const std::uint8_t* bgra,
@@ -435,6 +431,31 @@ namespace {
 // The low n bits set, for 0 <= n <= 64.
 [[nodiscard]] constexpr std::uint64_t lowBits(int n) noexcept {
     return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+}
+
+// Reads of count bytes at p, with room bytes of the row from p on. On some processors a masked
+// read of memory not yet in the cache takes several times as long as a plain one (a whole
+// 4-byte row conversion ran at a third of its speed), so a read the row has room for is a
+// plain one; the bytes past count are then the row's next ones, which the permutations never
+// pick. Only near a row's end is the read masked.
+BM_TARGET_AVX512_INLINE __m512i readBytes64(const std::uint8_t* p, int count, std::ptrdiff_t room) noexcept {
+    if (room >= 64) return _mm512_loadu_si512(p);
+    return _mm512_maskz_loadu_epi8(lowBits(count > 0 ? count : 0), p);
+}
+// Writes count bytes of v at p, with room bytes of the row from p on, for loops that go along
+// a row in order: where the row has room the whole vector is written (a masked write across two
+// lines costs more), and the bytes past count are written again, rightly, by the next step.
+BM_TARGET_AVX512_INLINE void writeBytes64(std::uint8_t* p, __m512i v, int count, std::ptrdiff_t room) noexcept {
+    if (room >= 64) _mm512_storeu_si512(p, v);
+    else _mm512_mask_storeu_epi8(p, lowBits(count > 0 ? count : 0), v);
+}
+BM_TARGET_AVX512_INLINE __m256i readBytes32(const std::uint8_t* p, int count, std::ptrdiff_t room) noexcept {
+    if (room >= 32) return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return _mm256_maskz_loadu_epi8(static_cast<__mmask32>(lowBits(count > 0 ? count : 0)), p);
+}
+BM_TARGET_AVX512_INLINE __m128i readBytes16(const std::uint8_t* p, int count, std::ptrdiff_t room) noexcept {
+    if (room >= 16) return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_maskz_loadu_epi8(static_cast<__mmask16>(lowBits(count > 0 ? count : 0)), p);
 }
 
 // Asks for the source and destination bytes a little ahead of a row's loop: the loops are
@@ -516,18 +537,26 @@ BM_TARGET_AVX512_VBMI_INLINE ColourPicks colourPicks(const BytePlan& store) noex
     return picks;
 }
 
+// The plans' sizes and fill as values: fields read through a reference would be read again
+// after every write.
+struct RoundSizes {
+    int in;
+    int out;
+    std::uint32_t fill;
+};
+
 template <RowPixels Out>
-BM_TARGET_AVX512_VBMI_INLINE void colourFromHsvRound(std::uint8_t* dst, const BytePlan& store,
-                                                     const std::uint8_t* src, const BytePlan& load,
+BM_TARGET_AVX512_VBMI_INLINE void colourFromHsvRound(std::uint8_t* dst, const std::uint8_t* src, RoundSizes sizes,
                                                      const __m512i (&plans)[4], const ColourPicks& picks,
-                                                     std::int32_t x, int n) noexcept {
-    const int inBytes = n * load.pixelBytes;
-    const std::uint8_t* in = src + static_cast<std::ptrdiff_t>(x) * load.pixelBytes;
-    const __m512i low = _mm512_maskz_loadu_epi8(lowBits(inBytes), in);
-    const __m512i high = _mm512_maskz_loadu_epi8(lowBits(inBytes - 64 > 0 ? inBytes - 64 : 0), in + 64);
+                                                     std::int32_t x, int n, std::int32_t width) noexcept {
+    const int inBytes = n * sizes.in;
+    const std::uint8_t* in = src + static_cast<std::ptrdiff_t>(x) * sizes.in;
+    const std::ptrdiff_t room = static_cast<std::ptrdiff_t>(width - x) * sizes.in;
+    const __m512i low = readBytes64(in, inBytes, room);
+    const __m512i high = readBytes64(in + 64, inBytes - 64, room - 64);
     const __m512i hs = _mm512_permutex2var_epi8(low, plans[0], high);
     const __m512i va = _mm512_or_si512(_mm512_permutex2var_epi8(low, plans[1], high),
-                                       _mm512_set1_epi16(static_cast<short>(load.fill >> 16)));
+                                       _mm512_set1_epi16(static_cast<short>(sizes.fill >> 16)));
     const __m512i ff = _mm512_set1_epi16(0xFF);
     if constexpr (Out == RowPixels::Bytes) {
         __m512i sector;
@@ -543,10 +572,11 @@ BM_TARGET_AVX512_VBMI_INLINE void colourFromHsvRound(std::uint8_t* dst, const By
             return _mm512_mask_permutexvar_epi8(_mm512_permutex2var_epi8(pq, pick, tv), picks.alpha[k],
                                                 picks.alphaAt[k], va);
         };
-        const int outBytes = n * store.pixelBytes;
-        std::uint8_t* out = dst + static_cast<std::ptrdiff_t>(x) * store.pixelBytes;
-        _mm512_mask_storeu_epi8(out, lowBits(outBytes), half(0));
-        if (outBytes > 64) _mm512_mask_storeu_epi8(out + 64, lowBits(outBytes - 64), half(1));
+        const int outBytes = n * sizes.out;
+        std::uint8_t* out = dst + static_cast<std::ptrdiff_t>(x) * sizes.out;
+        const std::ptrdiff_t outRoom = static_cast<std::ptrdiff_t>(width - x) * sizes.out;
+        writeBytes64(out, half(0), outBytes, outRoom);
+        if (outBytes > 64) writeBytes64(out + 64, half(1), outBytes - 64, outRoom - 64);
     } else {
         colourWordsOfRound<Out>(dst, x, n, hs, va);
     }
@@ -560,12 +590,12 @@ BM_TARGET_AVX512_VBMI void colourFromHsvWords(std::uint8_t* dst, const BytePlan&
                               _mm512_loadu_si512(store.wide.data()), _mm512_loadu_si512(store.wide.data() + 64)};
     std::int32_t x = 0;
     const ColourPicks picks = colourPicks(store);
+    const RoundSizes sizes{load.pixelBytes, store.pixelBytes, load.fill};
     for (; x + 32 <= width; x += 32) {
-        prefetchAhead(src + static_cast<std::ptrdiff_t>(x) * load.pixelBytes,
-                      dst + static_cast<std::ptrdiff_t>(x) * store.pixelBytes);
-        colourFromHsvRound<Out>(dst, store, src, load, plans, picks, x, 32);
+        prefetchAhead(src + static_cast<std::ptrdiff_t>(x) * sizes.in, dst + static_cast<std::ptrdiff_t>(x) * sizes.out);
+        colourFromHsvRound<Out>(dst, src, sizes, plans, picks, x, 32, width);
     }
-    if (x < width) colourFromHsvRound<Out>(dst, store, src, load, plans, picks, x, width - x);
+    if (x < width) colourFromHsvRound<Out>(dst, src, sizes, plans, picks, x, width - x, width);
 }
 
 }  // namespace
@@ -582,8 +612,6 @@ BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePla
     const __m512i loadIndex = _mm512_loadu_si512(load.index.data());
     const __m512i storeIndex = _mm512_loadu_si512(store.index.data());
     const __m512i fill = _mm512_set1_epi32(static_cast<int>(load.fill));
-    const __mmask64 loadMask = byteMask(load.pixelBytes);
-    const __mmask64 storeMask = byteMask(store.pixelBytes);
     const std::ptrdiff_t in = load.pixelBytes;
     const std::ptrdiff_t out = store.pixelBytes;
     if (!toHsv) {
@@ -595,12 +623,16 @@ BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePla
     const __m512i pickG = _mm512_srli_epi32(loadIndex, 8);
     const __m512i pickR = _mm512_srli_epi32(loadIndex, 16);
     // Alpha from the source's byte, or fill's.
+    const bool alphaFromFill = load.fill != 0;
     const HsvPicks picks =
-        hsvPicks(storeIndex, load.fill != 0 ? storeIndex : _mm512_permutexvar_epi8(storeIndex, loadIndex));
+        hsvPicks(storeIndex, alphaFromFill ? storeIndex : _mm512_permutexvar_epi8(storeIndex, loadIndex));
+    // Kept in locals: the plans' fields would be read again after every write.
+    const int inCount = 16 * load.pixelBytes;
+    const int outCount = 16 * store.pixelBytes;
     std::int32_t x = 0;
     for (; x + 16 <= width; x += 16) {
         prefetchAhead(src + x * in, dst + x * out);
-        const __m512i raw = _mm512_maskz_loadu_epi8(loadMask, src + x * in);
+        const __m512i raw = readBytes64(src + x * in, inCount, (width - x) * in);
         constexpr __mmask64 kLowBytes = 0x1111111111111111ull;
         const __m512i twoTo23 = _mm512_set1_epi32(0x4B000000);
         __m512 hue;
@@ -610,8 +642,8 @@ BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePla
                                 _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickG, raw)),
                                 _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickR, raw)),
                                 hue, saturation, maxC);
-        _mm512_mask_storeu_epi8(dst + x * out, storeMask,
-                                hsvBytes(picks, hue, saturation, maxC, load.fill != 0 ? fill : raw));
+        writeBytes64(dst + x * out, hsvBytes(picks, hue, saturation, maxC, alphaFromFill ? fill : raw), outCount,
+                     (width - x) * out);
     }
     for (; x < width; ++x) convertPixelByPlans(dst + x * out, store, src + x * in, load, toHsv);
 }
@@ -623,16 +655,15 @@ using U32x16 = std::uint32_t __attribute__((vector_size(64)));
 // Pixels at..at+n (n <= 16) of a row as four-byte pixels, B, G, R, A or H, S, V, A from the
 // low byte up; lanes past n hold what zero bytes give. The fields widen as BM_ColorFromBgra16 and friends do.
 template <RowPixels In>
-BM_TARGET_AVX512_VBMI_INLINE __m512i readLanes(const std::uint8_t* src, std::int32_t at, int n, const BytePlan& plan,
-                                               __m512i index) noexcept {
-    const auto lanes = static_cast<__mmask16>(lowBits(n));
+BM_TARGET_AVX512_VBMI_INLINE __m512i readLanes(const std::uint8_t* src, std::int32_t at, int n, std::int32_t width,
+                                               int pixelBytes, std::uint32_t fill, __m512i index) noexcept {
     if constexpr (In == RowPixels::Bytes) {
-        const std::uint8_t* p = src + static_cast<std::ptrdiff_t>(at) * plan.pixelBytes;
-        const __m512i bytes = _mm512_maskz_loadu_epi8(lowBits(n * plan.pixelBytes), p);
-        return _mm512_or_si512(_mm512_permutexvar_epi8(index, bytes), _mm512_set1_epi32(static_cast<int>(plan.fill)));
+        const std::uint8_t* p = src + static_cast<std::ptrdiff_t>(at) * pixelBytes;
+        const __m512i bytes = readBytes64(p, n * pixelBytes, static_cast<std::ptrdiff_t>(width - at) * pixelBytes);
+        return _mm512_or_si512(_mm512_permutexvar_epi8(index, bytes), _mm512_set1_epi32(static_cast<int>(fill)));
     } else if constexpr (In == RowPixels::Bgra16 || In == RowPixels::Argb16) {
-        const auto w = reinterpret_cast<U32x16>(
-            _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, src + static_cast<std::ptrdiff_t>(at) * 2)));
+        const auto w = reinterpret_cast<U32x16>(_mm512_cvtepu16_epi32(
+            readBytes32(src + static_cast<std::ptrdiff_t>(at) * 2, n * 2, static_cast<std::ptrdiff_t>(width - at) * 2)));
         U32x16 c;
         if constexpr (In == RowPixels::Bgra16)
             c = (((w >> 10) & 31) << 3) | (((w >> 5) & 31) << 11) | ((w & 31) << 19) | ((0 - (w >> 15)) << 24);
@@ -640,7 +671,7 @@ BM_TARGET_AVX512_VBMI_INLINE __m512i readLanes(const std::uint8_t* src, std::int
             c = (((w >> 11) & 31) << 3) | (((w >> 6) & 31) << 11) | (((w >> 1) & 31) << 19) | ((0 - (w & 1)) << 24);
         return reinterpret_cast<__m512i>(c);
     } else {
-        const auto v = reinterpret_cast<U32x16>(_mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(lanes, src + at)));
+        const auto v = reinterpret_cast<U32x16>(_mm512_cvtepu8_epi32(readBytes16(src + at, n, width - at)));
         static_assert(In == RowPixels::Pixel8);
         const U32x16 c = (v & 0xE0) | (((v >> 2) & 7) << 13) | ((v & 3) << 22) | 0xFF000000u;
         return reinterpret_cast<__m512i>(c);
@@ -650,12 +681,12 @@ BM_TARGET_AVX512_VBMI_INLINE __m512i readLanes(const std::uint8_t* src, std::int
 // Writes n (<= 16) four-byte pixels as pixels at..at+n of a row; nothing past them. The
 // fields narrow as BM_Bgra16FromColor and friends do.
 template <RowPixels Out>
-BM_TARGET_AVX512_VBMI_INLINE void writeLanes(std::uint8_t* dst, std::int32_t at, int n, const BytePlan& plan,
-                                             __m512i index, __m512i v) noexcept {
+BM_TARGET_AVX512_VBMI_INLINE void writeLanes(std::uint8_t* dst, std::int32_t at, int n, std::int32_t width,
+                                             int pixelBytes, __m512i index, __m512i v) noexcept {
     const auto lanes = static_cast<__mmask16>(lowBits(n));
     if constexpr (Out == RowPixels::Bytes) {
-        _mm512_mask_storeu_epi8(dst + static_cast<std::ptrdiff_t>(at) * plan.pixelBytes, lowBits(n * plan.pixelBytes),
-                                _mm512_permutexvar_epi8(index, v));
+        writeBytes64(dst + static_cast<std::ptrdiff_t>(at) * pixelBytes, _mm512_permutexvar_epi8(index, v),
+                     n * pixelBytes, static_cast<std::ptrdiff_t>(width - at) * pixelBytes);
     } else if constexpr (Out == RowPixels::Bgra16 || Out == RowPixels::Argb16) {
         const auto w = reinterpret_cast<U32x16>(v);
         const U32x16 blue = (w >> 3) & 31;
@@ -679,24 +710,23 @@ BM_TARGET_AVX512_VBMI_INLINE void writeLanes(std::uint8_t* dst, std::int32_t at,
 // straight into the floats 2^23 + channel, widened as BM_ColorFromBgra16 and friends do, and
 // the alpha into byte 3 of each lane.
 template <RowPixels In>
-BM_TARGET_AVX512_VBMI_INLINE void packedChannels(const std::uint8_t* src, std::int32_t at, int n, __m512& b, __m512& g,
-                                                 __m512& r, __m512i& alpha) noexcept {
+BM_TARGET_AVX512_VBMI_INLINE void packedChannels(const std::uint8_t* src, std::int32_t at, int n, std::int32_t width,
+                                                 __m512& b, __m512& g, __m512& r, __m512i& alpha) noexcept {
     constexpr int kSelectAOrC = 0xEA;  // (A & B) | C
-    const auto lanes = static_cast<__mmask16>(lowBits(n));
     const __m512i twoTo23 = _mm512_set1_epi32(0x4B000000);
     const auto channel = [&](__m512i shifted, int keep) BM_TARGET_AVX512_VBMI {
         return _mm512_castsi512_ps(_mm512_ternarylogic_epi32(shifted, _mm512_set1_epi32(keep), twoTo23, kSelectAOrC));
     };
     if constexpr (In == RowPixels::Pixel8) {
-        const __m512i v = _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(lanes, src + at));
+        const __m512i v = _mm512_cvtepu8_epi32(readBytes16(src + at, n, width - at));
         b = channel(v, 0xE0);
         g = channel(_mm512_slli_epi32(v, 3), 0xE0);
         r = channel(_mm512_slli_epi32(v, 6), 0xC0);
         alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
     } else {
         static_assert(In == RowPixels::Bgra16 || In == RowPixels::Argb16);
-        const __m512i w =
-            _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, src + static_cast<std::ptrdiff_t>(at) * 2));
+        const __m512i w = _mm512_cvtepu16_epi32(
+            readBytes32(src + static_cast<std::ptrdiff_t>(at) * 2, n * 2, static_cast<std::ptrdiff_t>(width - at) * 2));
         if constexpr (In == RowPixels::Bgra16) {
             b = channel(_mm512_srli_epi32(w, 7), 0xF8);
             g = channel(_mm512_srli_epi32(w, 2), 0xF8);
@@ -714,35 +744,36 @@ BM_TARGET_AVX512_VBMI_INLINE void packedChannels(const std::uint8_t* src, std::i
 // Colour to HSV on pixels at..at+n (n <= 16) of a 16-bit or Pixel8 row, written as HSV bytes
 // by the picks (whose alpha is byte 4i + 3 of the second table).
 template <RowPixels In>
-BM_TARGET_AVX512_VBMI_INLINE void writeHsvOfPackedLanes(std::uint8_t* dst, const BytePlan& store, const HsvPicks& picks,
-                                                        const std::uint8_t* src, std::int32_t at, int n) noexcept {
+BM_TARGET_AVX512_VBMI_INLINE void writeHsvOfPackedLanes(std::uint8_t* dst, int pixelBytes, const HsvPicks& picks,
+                                                        const std::uint8_t* src, std::int32_t at, int n,
+                                                        std::int32_t width) noexcept {
     __m512 b;
     __m512 g;
     __m512 r;
     __m512i alpha;
-    packedChannels<In>(src, at, n, b, g, r, alpha);
+    packedChannels<In>(src, at, n, width, b, g, r, alpha);
     __m512 hue;
     __m512 saturation;
     __m512 maxC;
     hueSaturationOfChannels(b, g, r, hue, saturation, maxC);
-    _mm512_mask_storeu_epi8(dst + static_cast<std::ptrdiff_t>(at) * store.pixelBytes, lowBits(n * store.pixelBytes),
-                            hsvBytes(picks, hue, saturation, maxC, alpha));
+    writeBytes64(dst + static_cast<std::ptrdiff_t>(at) * pixelBytes, hsvBytes(picks, hue, saturation, maxC, alpha),
+                 n * pixelBytes, static_cast<std::ptrdiff_t>(width - at) * pixelBytes);
 }
 
 // Thirty-two pixels a round, as two vectors (the HSV-to-colour step takes them in pairs); the
 // last round reads and writes only the pixels left.
 template <RowPixels In, RowPixels Out, RowStep Step>
-BM_TARGET_AVX512_VBMI_INLINE void convertRound(std::uint8_t* dst, const RowLayout& store, const std::uint8_t* src,
-                                               const RowLayout& load, __m512i loadIndex, __m512i storeIndex,
-                                               const HsvPicks& picks, std::int32_t x, int firstCount,
-                                               int secondCount) noexcept {
+BM_TARGET_AVX512_VBMI_INLINE void convertRound(std::uint8_t* dst, const std::uint8_t* src, RoundSizes sizes,
+                                               __m512i loadIndex, __m512i storeIndex, const HsvPicks& picks,
+                                               std::int32_t x, int firstCount, int secondCount,
+                                               std::int32_t width) noexcept {
     if constexpr (Step == RowStep::ToHsv && In != RowPixels::Bytes && Out == RowPixels::Bytes) {
-        writeHsvOfPackedLanes<In>(dst, store.plan, picks, src, x, firstCount);
-        if (secondCount > 0) writeHsvOfPackedLanes<In>(dst, store.plan, picks, src, x + 16, secondCount);
+        writeHsvOfPackedLanes<In>(dst, sizes.out, picks, src, x, firstCount, width);
+        if (secondCount > 0) writeHsvOfPackedLanes<In>(dst, sizes.out, picks, src, x + 16, secondCount, width);
         return;
     }
-    __m512i first = readLanes<In>(src, x, firstCount, load.plan, loadIndex);
-    __m512i second = readLanes<In>(src, x + 16, secondCount, load.plan, loadIndex);
+    __m512i first = readLanes<In>(src, x, firstCount, width, sizes.in, sizes.fill, loadIndex);
+    __m512i second = readLanes<In>(src, x + 16, secondCount, width, sizes.in, sizes.fill, loadIndex);
     if constexpr (Step == RowStep::ToHsv) {
         const __m512i pickB = _mm512_set_epi32(60, 56, 52, 48, 44, 40, 36, 32, 28, 24, 20, 16, 12, 8, 4, 0);
         const __m512i pickG = _mm512_add_epi32(pickB, _mm512_set1_epi32(1));
@@ -752,19 +783,19 @@ BM_TARGET_AVX512_VBMI_INLINE void convertRound(std::uint8_t* dst, const RowLayou
     } else if constexpr (Step == RowStep::ToColour) {
         bgraOfHsva(first, second);
     }
-    writeLanes<Out>(dst, x, firstCount, store.plan, storeIndex, first);
-    if (secondCount > 0) writeLanes<Out>(dst, x + 16, secondCount, store.plan, storeIndex, second);
+    writeLanes<Out>(dst, x, firstCount, width, sizes.out, storeIndex, first);
+    if (secondCount > 0) writeLanes<Out>(dst, x + 16, secondCount, width, sizes.out, storeIndex, second);
 }
 
-// Where pixel x of a row of the layout starts.
-[[nodiscard]] constexpr std::ptrdiff_t rowBytes(const RowLayout& layout, std::int32_t x) noexcept {
+// The bytes of one pixel of a row of the layout.
+[[nodiscard]] constexpr int pixelBytesOf(const RowLayout& layout) noexcept {
     switch (layout.pixels) {
-    case RowPixels::Bytes: return static_cast<std::ptrdiff_t>(x) * layout.plan.pixelBytes;
+    case RowPixels::Bytes: return layout.plan.pixelBytes;
     case RowPixels::Bgra16:
-    case RowPixels::Argb16: return static_cast<std::ptrdiff_t>(x) * 2;
+    case RowPixels::Argb16: return 2;
     case RowPixels::Pixel8: break;
     }
-    return x;
+    return 1;
 }
 
 template <RowPixels In, RowPixels Out, RowStep Step>
@@ -773,16 +804,17 @@ BM_TARGET_AVX512_VBMI void convertLanes(std::uint8_t* dst, const RowLayout& stor
     const __m512i loadIndex = _mm512_loadu_si512(load.plan.index.data());
     const __m512i storeIndex = _mm512_loadu_si512(store.plan.index.data());
     const HsvPicks picks = hsvPicks(storeIndex, storeIndex);
+    const RoundSizes sizes{pixelBytesOf(load), pixelBytesOf(store), load.plan.fill};
     std::int32_t x = 0;
     for (; x + 32 <= width; x += 32) {
-        prefetchAhead(src + rowBytes(load, x), dst + rowBytes(store, x));
-        convertRound<In, Out, Step>(dst, store, src, load, loadIndex, storeIndex, picks, x, 16, 16);
+        prefetchAhead(src + static_cast<std::ptrdiff_t>(x) * sizes.in, dst + static_cast<std::ptrdiff_t>(x) * sizes.out);
+        convertRound<In, Out, Step>(dst, src, sizes, loadIndex, storeIndex, picks, x, 16, 16, width);
     }
     const int left = width - x;
     if (left > 0) {
         const int firstCount = left < 16 ? left : 16;
-        convertRound<In, Out, Step>(dst, store, src, load, loadIndex, storeIndex, picks, x, firstCount,
-                                    left - firstCount);
+        convertRound<In, Out, Step>(dst, src, sizes, loadIndex, storeIndex, picks, x, firstCount, left - firstCount,
+                                    width);
     }
 }
 

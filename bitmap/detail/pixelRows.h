@@ -147,7 +147,7 @@ template <int Bits, std::uint8_t (*Widen)(std::uint8_t) noexcept>
 struct SubByteIo {
     static constexpr Form kForm = Form::Grey;
     static constexpr int kPerByte = 8 / Bits;
-    [[nodiscard]] static std::uint8_t Read(const std::uint8_t* row, std::int32_t x) noexcept {
+    [[nodiscard]] static constexpr std::uint8_t Read(const std::uint8_t* row, std::int32_t x) noexcept {
         return Widen(BM_SubBytePixel<Bits>(row[x / kPerByte], x % kPerByte));
     }
 };
@@ -347,6 +347,61 @@ void widenSubBytes(std::uint8_t* levels, const std::uint8_t* src, std::int32_t w
     for (std::int32_t x = whole * kPerByte; x < width; ++x)
         levels[x] = In::Read(src, x);
 }
+
+#if BM_PIXEL_ROWS_SSSE3
+// The same levels 64 pixels at a time with AVX-512 (VBMI): each eight pixels' source bytes go
+// into one 64-bit lane, a multishift takes each pixel's bits (the first pixel in the high
+// bits of its byte) into a byte of its own, and a table of at most sixteen gives its level.
+template <class S>
+struct SubByteWidening {
+    std::array<std::uint8_t, 64> spread{};  // byte 8q + m: source byte kBits * q + m
+    std::array<std::uint8_t, 64> shift{};   // byte 8q + i: where pixel i's bits start in lane q
+    std::array<std::uint8_t, 64> level{};   // the level of each value, in every 16-byte lane
+};
+
+template <class S>
+[[nodiscard]] constexpr SubByteWidening<S> subByteWidening() noexcept {
+    using In = PixelIo<S>;
+    constexpr int kPerByte = In::kPerByte;
+    constexpr int kBits = 8 / kPerByte;
+    SubByteWidening<S> w;
+    for (int q = 0; q < 8; ++q)
+        for (int i = 0; i < 8; ++i) {
+            const auto at = static_cast<std::size_t>(8 * q + i);
+            w.spread[at] = static_cast<std::uint8_t>(i < kBits ? kBits * q + i : 0);
+            w.shift[at] = static_cast<std::uint8_t>(8 * (i / kPerByte) + 8 - kBits - kBits * (i % kPerByte));
+        }
+    for (int byte = 0; byte < 64; ++byte) {
+        std::uint8_t row[1] = {static_cast<std::uint8_t>((byte % 16) << (8 - kBits))};
+        w.level[static_cast<std::size_t>(byte)] = byte % 16 < (1 << kBits) ? In::Read(row, 0) : 0;
+    }
+    return w;
+}
+
+template <class S>
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) void widenSubBytesAvx512(
+    std::uint8_t* levels, const std::uint8_t* src, std::int32_t width) noexcept {
+    constexpr int kPerByte = PixelIo<S>::kPerByte;
+    constexpr int kBits = 8 / kPerByte;
+    alignas(64) static constexpr SubByteWidening<S> kWidening = subByteWidening<S>();
+    const __m512i spread = _mm512_load_si512(kWidening.spread.data());
+    const __m512i shift = _mm512_load_si512(kWidening.shift.data());
+    const __m512i level = _mm512_load_si512(kWidening.level.data());
+    const __m512i valueBits = _mm512_set1_epi8(static_cast<char>((1 << kBits) - 1));
+    std::int32_t x = 0;
+    for (; x + 64 <= width; x += 64) {
+        const std::uint8_t* p = src + x / kPerByte;  // 8 * kBits bytes
+        __m512i bytes;
+        if constexpr (kBits == 4) bytes = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+        else if constexpr (kBits == 2) bytes = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        else bytes = _mm512_zextsi128_si512(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+        const __m512i values =
+            _mm512_and_si512(_mm512_multishift_epi64_epi8(shift, _mm512_permutexvar_epi8(spread, bytes)), valueBits);
+        _mm512_storeu_si512(levels + x, _mm512_shuffle_epi8(level, values));
+    }
+    widenSubBytes<S>(levels + x, src + x / kPerByte, width - x);
+}
+#endif
 
 // Between the two 16-bit formats the fields and the flag move unchanged: a word-wise loop the
 // compiler vectorises, the same words as decoding to a colour and encoding it again.
@@ -699,8 +754,11 @@ __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi"))) void greyOfTripl
     for (std::int32_t x = 0; x < width; x += 32) {
         const int n = width - x < 32 ? width - x : 32;
         const std::uint8_t* p = src + static_cast<std::ptrdiff_t>(x) * 3;
-        const __m512i low = _mm512_maskz_loadu_epi8(lowByteMask(3 * n), p);
-        const __m512i high = _mm512_maskz_loadu_epi8(lowByteMask(3 * n - 64), p + 64);
+        // Plain reads where the row has room: a masked one is slow on some processors.
+        const std::ptrdiff_t room = static_cast<std::ptrdiff_t>(width - x) * 3;
+        const __m512i low = room >= 64 ? _mm512_loadu_si512(p) : _mm512_maskz_loadu_epi8(lowByteMask(3 * n), p);
+        const __m512i high =
+            room >= 128 ? _mm512_loadu_si512(p + 64) : _mm512_maskz_loadu_epi8(lowByteMask(3 * n - 64), p + 64);
         __m512i level;
         if constexpr (std::is_same_v<S, BM_PixelHsv24>)
             level = pick(2, low, high);
@@ -779,10 +837,19 @@ void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) 
         alignas(16) std::uint8_t levels[kRun];
         for (std::int32_t x = 0; x < width; x += kRun) {
             const std::int32_t n = width - x < kRun ? width - x : kRun;
+            const auto widen = [](std::uint8_t* to, const std::uint8_t* from, std::int32_t count) {
+#if BM_PIXEL_ROWS_SSSE3
+                if (hasAvx512Vbmi()) {
+                    widenSubBytesAvx512<S>(to, from, count);
+                    return;
+                }
+#endif
+                widenSubBytes<S>(to, from, count);
+            };
             if constexpr (std::is_same_v<D, BM_PixelGray8> || kCopiesLevelByte<D, BM_PixelGray8>) {
-                widenSubBytes<S>(dst + x, src + rowOffset<S>(x), n);  // the level is the destination byte
+                widen(dst + x, src + rowOffset<S>(x), n);  // the level is the destination byte
             } else {
-                widenSubBytes<S>(levels, src + rowOffset<S>(x), n);
+                widen(levels, src + rowOffset<S>(x), n);
                 convertRow<D, BM_PixelGray8>(dst + rowOffset<D>(x), levels, n);
             }
         }
