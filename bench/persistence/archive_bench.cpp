@@ -197,6 +197,14 @@ void KeepFreedMemory() {
 
 using Clock = std::chrono::steady_clock;
 
+// One untimed pass before the timed ones: on some virtual machines the pass after a buffer has
+// been grown and first filled runs many times slower than every later one (40 M values: 390 ms
+// against 35 ms), which a run of few iterations would otherwise count.
+template <class Pass>
+void WarmPass(Pass&& pass) {
+    pass();
+}
+
 // A memcpy of the stream's bytes timed after each archive pass, with the benchmark's clock
 // stopped: the counter "x_memcpy" (archive time over memcpy time) then compares the two
 // under the same load of the machine, which the separate BM_MemcpySameBytes cannot.
@@ -243,6 +251,10 @@ void ArchiveWrite(benchmark::State& state) {
         }
     }
     InterleavedMemcpy baseline(StreamSize(values));
+    WarmPass([&] {
+        file.Clear();
+        WriteStream<Runs>(file, blocks);
+    });
     Clock::duration archiveTime{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -270,6 +282,11 @@ void ArchiveRead(benchmark::State& state) {
     std::vector<std::unique_ptr<CPersistentObjBase>> objects;
     objects.reserve(static_cast<std::size_t>(blocks));
     InterleavedMemcpy baseline(StreamSize(values));
+    WarmPass([&] {
+        file.Rewind();
+        benchmark::DoNotOptimize(ReadStream<Runs>(file, blocks, objects));
+        objects.clear();
+    });
     Clock::duration archiveTime{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -525,6 +542,11 @@ void ValuesWrite(benchmark::State& state) {
             state.SkipWithError("the runs wrote other bytes");
     }
     InterleavedMemcpy baseline(ValuesSize(state.range(0)));
+    WarmPass([&] {
+        file.Clear();
+        DB_Archive archive(&file, true);
+        WriteValues<Runs>(archive, blocks);
+    });
     Clock::duration time{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -555,6 +577,11 @@ void ValuesRead(benchmark::State& state) {
         WriteValues(archive, blocks);
     }
     InterleavedMemcpy baseline(ValuesSize(state.range(0)));
+    WarmPass([&] {
+        file.Rewind();
+        DB_Archive archive(&file, true);
+        benchmark::DoNotOptimize(ReadValues<Runs>(archive, blocks));
+    });
     Clock::duration time{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -584,6 +611,11 @@ void BM_CerealWrite(benchmark::State& state) {
     }
     const auto bytes = static_cast<std::int64_t>(buffer.Bytes().size());
     InterleavedMemcpy baseline(bytes);
+    WarmPass([&] {
+        buffer.Clear();
+        cereal::BinaryOutputArchive ar(out);
+        CerealWrite(ar, blocks);
+    });
     Clock::duration time{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -613,6 +645,11 @@ void BM_CerealRead(benchmark::State& state) {
     InterleavedMemcpy baseline(bytes);
     ViewBuffer view;
     std::istream in(&view);
+    WarmPass([&] {
+        view.Reset(buffer.Bytes());
+        cereal::BinaryInputArchive ar(in);
+        benchmark::DoNotOptimize(CerealRead(ar, blocks));
+    });
     Clock::duration time{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
