@@ -121,6 +121,23 @@ std::int64_t ReadRecord(DB_Archive& archive) {
     return sum;
 }
 
+// The two integers and two doubles that follow a block's records.
+template <bool Runs>
+std::int64_t ReadBlockPair(DB_Archive& archive) {
+    if constexpr (Runs) {
+        std::int32_t i0 = 0;
+        std::int32_t i1 = 0;
+        double d0 = 0;
+        double d1 = 0;
+        archive.ReadValues(i0, d0, i1, d1);
+        return i0 + i1 + static_cast<std::int64_t>(d0) + static_cast<std::int64_t>(d1);
+    }
+    std::int64_t sum = archive.ReadInt32();
+    sum += static_cast<std::int64_t>(archive.ReadDouble());
+    sum += archive.ReadInt32();
+    return sum + static_cast<std::int64_t>(archive.ReadDouble());
+}
+
 template <bool Runs = false>
 void WriteStream(DB_MemFile& file, std::int64_t blockCount) {
     g_shapeRuns = Runs;
@@ -148,19 +165,7 @@ std::int64_t ReadStream(DB_MemFile& file, std::int64_t blockCount,
     UT_String text;
     for (std::int64_t block = 0; block < blockCount; ++block) {
         for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) sum += ReadRecord<Runs>(archive);
-        if constexpr (Runs) {
-            std::int32_t i = 0;
-            std::int32_t j = 0;
-            double d = 0;
-            double e = 0;
-            archive.ReadValues(i, d, j, e);
-            sum += i + static_cast<std::int64_t>(d) + j + static_cast<std::int64_t>(e);
-        } else {
-            sum += archive.ReadInt32();
-            sum += static_cast<std::int64_t>(archive.ReadDouble());
-            sum += archive.ReadInt32();
-            sum += static_cast<std::int64_t>(archive.ReadDouble());
-        }
+        sum += ReadBlockPair<Runs>(archive);
         archive.ReadString(text);
         sum += static_cast<std::int64_t>(text.size());
         archive.ReadString(text);
@@ -390,19 +395,7 @@ std::int64_t ReadValues(DB_Archive& archive, std::int64_t blockCount) {
     std::array<BenchPoint, kPointsPerBlock> points;
     for (std::int64_t block = 0; block < blockCount; ++block) {
         for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) sum += ReadRecord<Runs>(archive);
-        if constexpr (Runs) {
-            std::int32_t i0 = 0;
-            std::int32_t i1 = 0;
-            double d0 = 0;
-            double d1 = 0;
-            archive.ReadValues(i0, d0, i1, d1);
-            sum += i0 + i1 + static_cast<std::int64_t>(d0) + static_cast<std::int64_t>(d1);
-        } else {
-            sum += archive.ReadInt32();
-            sum += static_cast<std::int64_t>(archive.ReadDouble());
-            sum += archive.ReadInt32();
-            sum += static_cast<std::int64_t>(archive.ReadDouble());
-        }
+        sum += ReadBlockPair<Runs>(archive);
         archive.ReadString(text);
         sum += static_cast<std::int64_t>(text.size());
         archive.ReadString(text);
