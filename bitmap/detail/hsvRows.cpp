@@ -605,8 +605,8 @@ bool hasAvx512Vbmi() noexcept {
     return has;
 }
 
-// Sixteen pixels are read as 48 or 64 bytes (masked: nothing past them is touched), their
-// bytes put in place by one permutation, and written back the same way.
+// Sixteen pixels are read as 48 or 64 bytes (nothing past the row is touched), their bytes put
+// in place by one permutation, and written back the same way.
 BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePlan& store, const std::uint8_t* src,
                                                 const BytePlan& load, bool toHsv, std::int32_t width) noexcept {
     const __m512i loadIndex = _mm512_loadu_si512(load.index.data());
@@ -678,8 +678,9 @@ BM_TARGET_AVX512_VBMI_INLINE __m512i readLanes(const std::uint8_t* src, std::int
     }
 }
 
-// Writes n (<= 16) four-byte pixels as pixels at..at+n of a row; nothing past them. The
-// fields narrow as BM_Bgra16FromColor and friends do.
+// Writes n (<= 16) four-byte pixels as pixels at..at+n of a row; nothing past the row, and
+// nothing past them that the next step does not write again. The fields narrow as
+// BM_Bgra16FromColor and friends do.
 template <RowPixels Out>
 BM_TARGET_AVX512_VBMI_INLINE void writeLanes(std::uint8_t* dst, std::int32_t at, int n, std::int32_t width,
                                              int pixelBytes, __m512i index, __m512i v) noexcept {
