@@ -14,7 +14,8 @@
 #include <system_error>
 #include <vector>
 
-extern "C" const char* __asan_default_options() { return "detect_leaks=1"; }
+// Leak checks on; the dynamic-TLS interceptor off, as in the unit tests' main (see there).
+extern "C" const char* __asan_default_options() { return "detect_leaks=1:intercept_tls_get_addr=0"; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
