@@ -2,6 +2,7 @@
 
 #include "bitmap/BM_PixelConversion.h"
 
+#include <array>
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -799,9 +800,110 @@ BM_TARGET_AVX512_VBMI_INLINE void convertRound(std::uint8_t* dst, const std::uin
     return 1;
 }
 
+// Pixel8 has 256 colours: the HSV bytes of each by the per-pixel rules, a table a channel.
+struct Pixel8Hsv {
+    std::array<std::uint8_t, 256> h{};
+    std::array<std::uint8_t, 256> s{};
+    std::array<std::uint8_t, 256> v{};
+};
+[[nodiscard]] constexpr Pixel8Hsv pixel8HsvOfRules() noexcept {
+    Pixel8Hsv tables;
+    for (int i = 0; i < 256; ++i) {
+        const BM_PixelBgra32 c = BM_ColorFromPixel8(static_cast<std::uint8_t>(i));
+        const BM_Hsv hsv = BM_RgbToHsv(c.r, c.g, c.b);
+        const auto at = static_cast<std::size_t>(i);
+        tables.h[at] = hsv.h;
+        tables.s[at] = hsv.s;
+        tables.v[at] = hsv.v;
+    }
+    return tables;
+}
+alignas(64) constexpr Pixel8Hsv kPixel8Hsv = pixel8HsvOfRules();
+
+// The entries of a 256-byte table that the 64 bytes of index name: the low and the high half
+// each by a two-register permutation, picked by each index's top bit.
+BM_TARGET_AVX512_VBMI_INLINE __m512i lookUp256(const std::array<std::uint8_t, 256>& table, __m512i index,
+                                               __mmask64 high) noexcept {
+    const __m512i low = _mm512_permutex2var_epi8(_mm512_load_si512(table.data()), index,
+                                                 _mm512_load_si512(table.data() + 64));
+    const __m512i top = _mm512_permutex2var_epi8(_mm512_load_si512(table.data() + 128), index,
+                                                 _mm512_load_si512(table.data() + 192));
+    return _mm512_mask_blend_epi8(high, low, top);
+}
+
+// For sixty-four pixels of PixelBytes bytes: the pixel (0-63) and the byte within it of each
+// byte of the destination.
+template <int PixelBytes>
+struct InterleavedBytes {
+    std::array<std::uint8_t, 64 * PixelBytes> pixel{};
+    std::array<std::uint8_t, 64 * PixelBytes> byteOfPixel{};
+};
+template <int PixelBytes>
+[[nodiscard]] constexpr InterleavedBytes<PixelBytes> interleavedBytes() noexcept {
+    InterleavedBytes<PixelBytes> bytes;
+    for (int b = 0; b < 64 * PixelBytes; ++b) {
+        bytes.pixel[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b / PixelBytes);
+        bytes.byteOfPixel[static_cast<std::size_t>(b)] = static_cast<std::uint8_t>(b % PixelBytes);
+    }
+    return bytes;
+}
+
+// Pixel8 to HSV bytes (PixelBytes 3 or 4 a pixel, in the store plan's order) sixty-four pixels
+// at a time: each channel looked up by the pixels' bytes, then the channels' bytes interleaved
+// into the destination's, the alpha opaque as Pixel8 has none: about a quarter of a vector
+// operation a pixel, where working the HSV out takes two.
+template <int PixelBytes>
+BM_TARGET_AVX512_VBMI void hsvOfPixel8ByTables(std::uint8_t* dst, const BytePlan& store, const std::uint8_t* src,
+                                               std::int32_t width) noexcept {
+    // Destination byte b of register m is byte (64m + b) % PixelBytes of pixel
+    // (64m + b) / PixelBytes and takes the channel the plan names for that byte (0-3: H, S, V,
+    // A). pick names the pixel's entry in the hue's register, or the saturation's (+64); the
+    // value's and the alpha's bytes are put in by the masks.
+    const __m512i storeIndex = _mm512_loadu_si512(store.index.data());
+    alignas(64) static constexpr InterleavedBytes<PixelBytes> kBytes = interleavedBytes<PixelBytes>();
+    __m512i pick[PixelBytes];
+    __mmask64 fromValue[PixelBytes];
+    __mmask64 fromAlpha[PixelBytes];
+    for (int m = 0; m < PixelBytes; ++m) {
+        const auto at = static_cast<std::size_t>(64 * m);
+        // (The zero-masked form: the plain one's unset pass-through operand draws a warning here.)
+        const __m512i channel = _mm512_and_si512(
+            _mm512_maskz_permutexvar_epi8(~__mmask64{0}, _mm512_load_si512(kBytes.byteOfPixel.data() + at), storeIndex),
+            _mm512_set1_epi8(3));
+        const __m512i pixel = _mm512_load_si512(kBytes.pixel.data() + at);
+        pick[m] = _mm512_mask_add_epi8(pixel, _mm512_cmpeq_epi8_mask(channel, _mm512_set1_epi8(1)), pixel,
+                                       _mm512_set1_epi8(64));
+        fromValue[m] = _mm512_cmpeq_epi8_mask(channel, _mm512_set1_epi8(2));
+        fromAlpha[m] = _mm512_cmpeq_epi8_mask(channel, _mm512_set1_epi8(3));
+    }
+    const __m512i opaque = _mm512_set1_epi8(static_cast<char>(0xFF));
+    for (std::int32_t x = 0; x < width; x += 64) {
+        const std::int32_t left = width - x;
+        const int n = left < 64 ? static_cast<int>(left) : 64;
+        const __m512i bytes = readBytes64(src + x, n, left);
+        const __mmask64 high = _mm512_movepi8_mask(bytes);
+        const __m512i h = lookUp256(kPixel8Hsv.h, bytes, high);
+        const __m512i s = lookUp256(kPixel8Hsv.s, bytes, high);
+        const __m512i v = lookUp256(kPixel8Hsv.v, bytes, high);
+        std::uint8_t* out = dst + static_cast<std::ptrdiff_t>(x) * PixelBytes;
+        const std::ptrdiff_t room = static_cast<std::ptrdiff_t>(left) * PixelBytes;
+        for (int m = 0; m < PixelBytes; ++m) {
+            __m512i o = _mm512_permutex2var_epi8(h, pick[m], s);
+            o = _mm512_mask_permutexvar_epi8(o, fromValue[m], pick[m], v);
+            if constexpr (PixelBytes == 4) o = _mm512_mask_mov_epi8(o, fromAlpha[m], opaque);
+            writeBytes64(out + 64 * m, o, n * PixelBytes - 64 * m, room - 64 * m);
+        }
+    }
+}
+
 template <RowPixels In, RowPixels Out, RowStep Step>
 BM_TARGET_AVX512_VBMI void convertLanes(std::uint8_t* dst, const RowLayout& store, const std::uint8_t* src,
                                         const RowLayout& load, std::int32_t width) noexcept {
+    if constexpr (In == RowPixels::Pixel8 && Out == RowPixels::Bytes && Step == RowStep::ToHsv) {
+        if (store.plan.pixelBytes == 3) hsvOfPixel8ByTables<3>(dst, store.plan, src, width);
+        else hsvOfPixel8ByTables<4>(dst, store.plan, src, width);
+        return;
+    }
     const __m512i loadIndex = _mm512_loadu_si512(load.plan.index.data());
     const __m512i storeIndex = _mm512_loadu_si512(store.plan.index.data());
     const HsvPicks picks = hsvPicks(storeIndex, storeIndex);
