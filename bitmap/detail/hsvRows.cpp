@@ -286,8 +286,10 @@ BM_TARGET_AVX512_INLINE void bgraOfHsva(__m512i& first, __m512i& second) noexcep
 // The product's 2^-20 addend keeps a grey's divisor positive (its numerators are 0) and moves
 // others by at most 2^-20 relatively; the estimate with one Newton step is good to 2^-22. So the
 // hue quotient (below 43 in size) is off by less than 2^-13 all told, far inside the 1/1530 that
-// a hue quotient that is not whole keeps from the whole numbers, and the saturation's (below 256)
-// by less than 2^-11, inside the 1/255 of its gap; the additions of 2^-12 and 2^-10 sit between.
+// a hue quotient that is not whole keeps from the whole numbers, and the addition of 2^-12 sits
+// between. The saturation's (below 256) is raised by about 2^-17 relatively, more than all its
+// errors lower it and, at 2^-9 at most, less than the 1/255 that a quotient that is not whole
+// keeps from the next whole number; it is then rounded down.
 BM_TARGET_AVX512_VBMI_INLINE void hueSaturationOfChannels(__m512 b, __m512 g, __m512 r, __m512& hue,
                                                           __m512& saturation, __m512& maxC) noexcept {
     // The floats' bits order as their values do: the largest and smallest by integer steps,
@@ -299,13 +301,13 @@ BM_TARGET_AVX512_VBMI_INLINE void hueSaturationOfChannels(__m512 b, __m512 g, __
     const __m512 minC = _mm512_castsi512_ps(_mm512_min_epi32(_mm512_min_epi32(rBits, gBits), bBits));
     // The sector of the largest channel, red before green before blue on ties.
     const __m512i maxBits = _mm512_castps_si512(maxC);
+    // (Red's picks come last and override green's, so green's mask need not leave red's out.)
     const __mmask16 isR = _mm512_cmpeq_epi32_mask(rBits, maxBits);
-    const __mmask16 isG = _mm512_mask_cmpeq_epi32_mask(static_cast<__mmask16>(~isR), gBits, maxBits);
-    // The bits' differences are the channels' differences.
-    __m512i differenceBits = _mm512_sub_epi32(rBits, gBits);
-    differenceBits = _mm512_mask_sub_epi32(differenceBits, isG, bBits, rBits);
-    differenceBits = _mm512_mask_sub_epi32(differenceBits, isR, gBits, bBits);
-    const __m512 difference = _mm512_cvtepi32_ps(differenceBits);
+    const __mmask16 isG = _mm512_cmpeq_epi32_mask(gBits, maxBits);
+    // The floats' differences are the channels' differences, exactly.
+    __m512 difference = _mm512_sub_ps(r, g);
+    difference = _mm512_mask_sub_ps(difference, isG, b, r);
+    difference = _mm512_mask_sub_ps(difference, isR, g, b);
     // The bias of hsvaOfBgra less the half.
     __m512 bias = _mm512_set1_ps(170.0f + 7.0f / 6.0f - 0.5f + 0x1p-12f);
     bias = _mm512_mask_mov_ps(bias, isG, _mm512_set1_ps(85.0f + 5.0f / 6.0f - 0.5f + 0x1p-12f));
@@ -319,10 +321,10 @@ BM_TARGET_AVX512_VBMI_INLINE void hueSaturationOfChannels(__m512 b, __m512 g, __
     const __m512 hueNumerator = _mm512_mul_ps(difference, _mm512_mul_ps(value, _mm512_set1_ps(256.0f / 6.0f)));
     hue = _mm512_add_round_ps(_mm512_fmadd_ps(hueNumerator, perProduct, bias), whole,
                               _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    const __m512 saturationNumerator = _mm512_mul_ps(_mm512_mul_ps(delta, _mm512_set1_ps(255.0f)), delta);
-    saturation = _mm512_add_round_ps(
-        _mm512_fmadd_ps(saturationNumerator, perProduct, _mm512_set1_ps(0x1p-10f - 0.5f)), whole,
-        _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    // The saturation's numerator is raised by 2^-9 / 255 (about 2^-17) relatively, and the
+    // product with 1.5 * 2^23 added rounds down in one step.
+    const __m512 saturationNumerator = _mm512_mul_ps(_mm512_mul_ps(delta, _mm512_set1_ps(255.0f + 0x1p-9f)), delta);
+    saturation = _mm512_fmadd_round_ps(saturationNumerator, perProduct, whole, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
 }
 
 // As hueSaturationOfChannels, with pixel i's alpha as byte 3 of lane i of alpha; the lanes'
@@ -381,9 +383,14 @@ BM_TARGET_AVX512_VBMI_INLINE HsvPicks hsvPicks(__m512i storeIndex, __m512i alpha
     return picks;
 }
 
+// WithAlpha false: the destination has no alpha byte (alphaTable is not read), and the value's
+// bytes go in by one masked permutation.
+template <bool WithAlpha>
 BM_TARGET_AVX512_VBMI_INLINE __m512i hsvBytes(const HsvPicks& picks, __m512 hue, __m512 saturation, __m512 maxC,
                                              __m512i alphaTable) noexcept {
     const __m512i hs = _mm512_permutex2var_epi8(_mm512_castps_si512(hue), picks.hs, _mm512_castps_si512(saturation));
+    if constexpr (!WithAlpha)
+        return _mm512_mask_permutexvar_epi8(hs, picks.fromValueAlpha, picks.va, _mm512_castps_si512(maxC));
     const __m512i va = _mm512_permutex2var_epi8(_mm512_castps_si512(maxC), picks.va, alphaTable);
     return _mm512_mask_blend_epi8(picks.fromValueAlpha, hs, va);
 }
@@ -606,23 +613,24 @@ bool hasAvx512Vbmi() noexcept {
     return has;
 }
 
-// Sixteen pixels are read as 48 or 64 bytes (nothing past the row is touched), their bytes put
-// in place by one permutation, and written back the same way.
-BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePlan& store, const std::uint8_t* src,
-                                                const BytePlan& load, bool toHsv, std::int32_t width) noexcept {
+namespace {
+
+// Colour to HSV between byte formats, sixteen pixels a step; the pixels the steps leave over
+// at the row's end by the per-pixel rules.
+template <bool WithAlpha>
+BM_TARGET_AVX512_VBMI void hsvOfByteRow(std::uint8_t* dst, const BytePlan& store, const std::uint8_t* src,
+                                        const BytePlan& load, std::int32_t width) noexcept {
     const __m512i loadIndex = _mm512_loadu_si512(load.index.data());
     const __m512i storeIndex = _mm512_loadu_si512(store.index.data());
     const __m512i fill = _mm512_set1_epi32(static_cast<int>(load.fill));
     const std::ptrdiff_t in = load.pixelBytes;
     const std::ptrdiff_t out = store.pixelBytes;
-    if (!toHsv) {
-        colourFromHsvWords<RowPixels::Bytes>(dst, store, src, load, width);
-        return;
-    }
     // Byte j of each lane of the load plan, moved to byte 0, names the source byte of channel j.
+    // (Shifted as vector words: the intrinsic's unset pass-through operand draws a warning here.)
+    using Lanes = std::uint32_t __attribute__((vector_size(64)));
     const __m512i pickB = loadIndex;
-    const __m512i pickG = _mm512_srli_epi32(loadIndex, 8);
-    const __m512i pickR = _mm512_srli_epi32(loadIndex, 16);
+    const auto pickG = reinterpret_cast<__m512i>(reinterpret_cast<Lanes>(loadIndex) >> 8);
+    const auto pickR = reinterpret_cast<__m512i>(reinterpret_cast<Lanes>(loadIndex) >> 16);
     // Alpha from the source's byte, or fill's.
     const bool alphaFromFill = load.fill != 0;
     const HsvPicks picks =
@@ -643,10 +651,21 @@ BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePla
                                 _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickG, raw)),
                                 _mm512_castsi512_ps(_mm512_mask_permutexvar_epi8(twoTo23, kLowBytes, pickR, raw)),
                                 hue, saturation, maxC);
-        writeBytes64(dst + x * out, hsvBytes(picks, hue, saturation, maxC, alphaFromFill ? fill : raw), outCount,
-                     (width - x) * out);
+        writeBytes64(dst + x * out, hsvBytes<WithAlpha>(picks, hue, saturation, maxC, alphaFromFill ? fill : raw),
+                     outCount, (width - x) * out);
     }
-    for (; x < width; ++x) convertPixelByPlans(dst + x * out, store, src + x * in, load, toHsv);
+    for (; x < width; ++x) convertPixelByPlans(dst + x * out, store, src + x * in, load, true);
+}
+
+}  // namespace
+
+// Sixteen pixels are read as 48 or 64 bytes (nothing past the row is touched), their bytes put
+// in place by one permutation, and written back the same way.
+BM_TARGET_AVX512_VBMI void convertByPlansAvx512(std::uint8_t* dst, const BytePlan& store, const std::uint8_t* src,
+                                                const BytePlan& load, bool toHsv, std::int32_t width) noexcept {
+    if (!toHsv) colourFromHsvWords<RowPixels::Bytes>(dst, store, src, load, width);
+    else if (store.pixelBytes == 4) hsvOfByteRow<true>(dst, store, src, load, width);
+    else hsvOfByteRow<false>(dst, store, src, load, width);
 }
 
 namespace {
@@ -708,44 +727,36 @@ BM_TARGET_AVX512_VBMI_INLINE void writeLanes(std::uint8_t* dst, std::int32_t at,
     }
 }
 
-// Pixels at..at+n (n <= 16) of a 16-bit or Pixel8 row for colour to HSV: the fields go
-// straight into the floats 2^23 + channel, widened as BM_ColorFromBgra16 and friends do, and
-// the alpha into byte 3 of each lane.
+// Pixels at..at+n (n <= 16) of a 16-bit row for colour to HSV: the fields go straight into the
+// floats 2^23 + channel, widened as BM_ColorFromBgra16 and friends do, and the alpha into
+// byte 3 of each lane.
 template <RowPixels In>
 BM_TARGET_AVX512_VBMI_INLINE void packedChannels(const std::uint8_t* src, std::int32_t at, int n, std::int32_t width,
                                                  __m512& b, __m512& g, __m512& r, __m512i& alpha) noexcept {
+    static_assert(In == RowPixels::Bgra16 || In == RowPixels::Argb16);
     constexpr int kSelectAOrC = 0xEA;  // (A & B) | C
     const __m512i twoTo23 = _mm512_set1_epi32(0x4B000000);
     const auto channel = [&](__m512i shifted, int keep) BM_TARGET_AVX512_VBMI {
         return _mm512_castsi512_ps(_mm512_ternarylogic_epi32(shifted, _mm512_set1_epi32(keep), twoTo23, kSelectAOrC));
     };
-    if constexpr (In == RowPixels::Pixel8) {
-        const __m512i v = _mm512_cvtepu8_epi32(readBytes16(src + at, n, width - at));
-        b = channel(v, 0xE0);
-        g = channel(_mm512_slli_epi32(v, 3), 0xE0);
-        r = channel(_mm512_slli_epi32(v, 6), 0xC0);
-        alpha = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m512i w = _mm512_cvtepu16_epi32(
+        readBytes32(src + static_cast<std::ptrdiff_t>(at) * 2, n * 2, static_cast<std::ptrdiff_t>(width - at) * 2));
+    if constexpr (In == RowPixels::Bgra16) {
+        b = channel(_mm512_srli_epi32(w, 7), 0xF8);
+        g = channel(_mm512_srli_epi32(w, 2), 0xF8);
+        r = channel(_mm512_slli_epi32(w, 3), 0xF8);
+        alpha = _mm512_srai_epi32(_mm512_slli_epi32(w, 16), 31);
     } else {
-        static_assert(In == RowPixels::Bgra16 || In == RowPixels::Argb16);
-        const __m512i w = _mm512_cvtepu16_epi32(
-            readBytes32(src + static_cast<std::ptrdiff_t>(at) * 2, n * 2, static_cast<std::ptrdiff_t>(width - at) * 2));
-        if constexpr (In == RowPixels::Bgra16) {
-            b = channel(_mm512_srli_epi32(w, 7), 0xF8);
-            g = channel(_mm512_srli_epi32(w, 2), 0xF8);
-            r = channel(_mm512_slli_epi32(w, 3), 0xF8);
-            alpha = _mm512_srai_epi32(_mm512_slli_epi32(w, 16), 31);
-        } else {
-            b = channel(_mm512_srli_epi32(w, 8), 0xF8);
-            g = channel(_mm512_srli_epi32(w, 3), 0xF8);
-            r = channel(_mm512_slli_epi32(w, 2), 0xF8);
-            alpha = _mm512_srai_epi32(_mm512_slli_epi32(w, 31), 31);
-        }
+        b = channel(_mm512_srli_epi32(w, 8), 0xF8);
+        g = channel(_mm512_srli_epi32(w, 3), 0xF8);
+        r = channel(_mm512_slli_epi32(w, 2), 0xF8);
+        alpha = _mm512_srai_epi32(_mm512_slli_epi32(w, 31), 31);
     }
 }
 
-// Colour to HSV on pixels at..at+n (n <= 16) of a 16-bit or Pixel8 row, written as HSV bytes
+// Colour to HSV on pixels at..at+n (n <= 16) of a 16-bit row, written as HSV bytes
 // by the picks (whose alpha is byte 4i + 3 of the second table).
-template <RowPixels In>
+template <RowPixels In, bool WithAlpha>
 BM_TARGET_AVX512_VBMI_INLINE void writeHsvOfPackedLanes(std::uint8_t* dst, int pixelBytes, const HsvPicks& picks,
                                                         const std::uint8_t* src, std::int32_t at, int n,
                                                         std::int32_t width) noexcept {
@@ -758,22 +769,32 @@ BM_TARGET_AVX512_VBMI_INLINE void writeHsvOfPackedLanes(std::uint8_t* dst, int p
     __m512 saturation;
     __m512 maxC;
     hueSaturationOfChannels(b, g, r, hue, saturation, maxC);
-    writeBytes64(dst + static_cast<std::ptrdiff_t>(at) * pixelBytes, hsvBytes(picks, hue, saturation, maxC, alpha),
-                 n * pixelBytes, static_cast<std::ptrdiff_t>(width - at) * pixelBytes);
+    writeBytes64(dst + static_cast<std::ptrdiff_t>(at) * pixelBytes,
+                 hsvBytes<WithAlpha>(picks, hue, saturation, maxC, alpha), n * pixelBytes,
+                 static_cast<std::ptrdiff_t>(width - at) * pixelBytes);
+}
+
+// A 16-bit row to HSV bytes, sixteen pixels a step.
+template <RowPixels In, bool WithAlpha>
+BM_TARGET_AVX512_VBMI void hsvOfPackedRow(std::uint8_t* dst, const BytePlan& store, const std::uint8_t* src,
+                                          std::int32_t width) noexcept {
+    const __m512i storeIndex = _mm512_loadu_si512(store.index.data());
+    const HsvPicks picks = hsvPicks(storeIndex, storeIndex);
+    const int out = store.pixelBytes;
+    for (std::int32_t x = 0; x < width; x += 16) {
+        prefetchAhead(src + static_cast<std::ptrdiff_t>(x) * 2, dst + static_cast<std::ptrdiff_t>(x) * out);
+        const int n = width - x < 16 ? static_cast<int>(width - x) : 16;
+        writeHsvOfPackedLanes<In, WithAlpha>(dst, out, picks, src, x, n, width);
+    }
 }
 
 // Thirty-two pixels a round, as two vectors (the HSV-to-colour step takes them in pairs); the
 // last round reads and writes only the pixels left.
 template <RowPixels In, RowPixels Out, RowStep Step>
 BM_TARGET_AVX512_VBMI_INLINE void convertRound(std::uint8_t* dst, const std::uint8_t* src, RoundSizes sizes,
-                                               __m512i loadIndex, __m512i storeIndex, const HsvPicks& picks,
-                                               std::int32_t x, int firstCount, int secondCount,
+                                               __m512i loadIndex, __m512i storeIndex, std::int32_t x, int firstCount,
+                                               int secondCount,
                                                std::int32_t width) noexcept {
-    if constexpr (Step == RowStep::ToHsv && In != RowPixels::Bytes && Out == RowPixels::Bytes) {
-        writeHsvOfPackedLanes<In>(dst, sizes.out, picks, src, x, firstCount, width);
-        if (secondCount > 0) writeHsvOfPackedLanes<In>(dst, sizes.out, picks, src, x + 16, secondCount, width);
-        return;
-    }
     __m512i first = readLanes<In>(src, x, firstCount, width, sizes.in, sizes.fill, loadIndex);
     __m512i second = readLanes<In>(src, x + 16, secondCount, width, sizes.in, sizes.fill, loadIndex);
     if constexpr (Step == RowStep::ToHsv) {
@@ -903,21 +924,23 @@ BM_TARGET_AVX512_VBMI void convertLanes(std::uint8_t* dst, const RowLayout& stor
         if (store.plan.pixelBytes == 3) hsvOfPixel8ByTables<3>(dst, store.plan, src, width);
         else hsvOfPixel8ByTables<4>(dst, store.plan, src, width);
         return;
+    } else if constexpr (In != RowPixels::Bytes && Out == RowPixels::Bytes && Step == RowStep::ToHsv) {
+        if (store.plan.pixelBytes == 3) hsvOfPackedRow<In, false>(dst, store.plan, src, width);
+        else hsvOfPackedRow<In, true>(dst, store.plan, src, width);
+        return;
     }
     const __m512i loadIndex = _mm512_loadu_si512(load.plan.index.data());
     const __m512i storeIndex = _mm512_loadu_si512(store.plan.index.data());
-    const HsvPicks picks = hsvPicks(storeIndex, storeIndex);
     const RoundSizes sizes{pixelBytesOf(load), pixelBytesOf(store), load.plan.fill};
     std::int32_t x = 0;
     for (; x + 32 <= width; x += 32) {
         prefetchAhead(src + static_cast<std::ptrdiff_t>(x) * sizes.in, dst + static_cast<std::ptrdiff_t>(x) * sizes.out);
-        convertRound<In, Out, Step>(dst, src, sizes, loadIndex, storeIndex, picks, x, 16, 16, width);
+        convertRound<In, Out, Step>(dst, src, sizes, loadIndex, storeIndex, x, 16, 16, width);
     }
     const int left = width - x;
     if (left > 0) {
         const int firstCount = left < 16 ? left : 16;
-        convertRound<In, Out, Step>(dst, src, sizes, loadIndex, storeIndex, picks, x, firstCount, left - firstCount,
-                                    width);
+        convertRound<In, Out, Step>(dst, src, sizes, loadIndex, storeIndex, x, firstCount, left - firstCount, width);
     }
 }
 
