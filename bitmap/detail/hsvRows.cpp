@@ -284,7 +284,9 @@ BM_TARGET_AVX512_INLINE void bgraOfHsva(__m512i& first, __m512i& second) noexcep
 // the hue's difference / delta is difference * max / (delta * max), the saturation's
 // 255 * delta / max is 255 * delta^2 / (delta * max), each numerator exact or within 2^-23.
 // The product's 2^-20 addend keeps a grey's divisor positive (its numerators are 0) and moves
-// others by at most 2^-20 relatively; the estimate with one Newton step is good to 2^-22. So the
+// others by at most 2^-20 relatively; the reciprocal is a true division, good to 2^-24 (one
+// division a step costs fewer operations than an estimate and its Newton step, and the divider
+// keeps up with the rest of the step even where a 512-bit division is slow). So the
 // hue quotient (below 43 in size) is off by less than 2^-13 all told, far inside the 1/1530 that
 // a hue quotient that is not whole keeps from the whole numbers, and the addition of 2^-12 sits
 // between. The saturation's (below 256) is raised by about 2^-17 relatively, more than all its
@@ -315,8 +317,7 @@ BM_TARGET_AVX512_VBMI_INLINE void hueSaturationOfChannels(__m512 b, __m512 g, __
     const __m512 delta = _mm512_sub_ps(maxC, minC);
     const __m512 value = _mm512_sub_ps(maxC, _mm512_set1_ps(0x1p23f));
     const __m512 product = _mm512_fmadd_ps(delta, value, _mm512_set1_ps(0x1p-20f));
-    const __m512 estimate = _mm512_rcp14_ps(product);
-    const __m512 perProduct = _mm512_mul_ps(estimate, _mm512_fnmadd_ps(product, estimate, _mm512_set1_ps(2.0f)));
+    const __m512 perProduct = _mm512_div_ps(_mm512_set1_ps(1.0f), product);
     const __m512 whole = _mm512_set1_ps(0x1.8p23f);
     const __m512 hueNumerator = _mm512_mul_ps(difference, _mm512_mul_ps(value, _mm512_set1_ps(256.0f / 6.0f)));
     hue = _mm512_add_round_ps(_mm512_fmadd_ps(hueNumerator, perProduct, bias), whole,
