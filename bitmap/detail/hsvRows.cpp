@@ -292,28 +292,46 @@ BM_TARGET_AVX512_INLINE void bgraOfHsva(__m512i& first, __m512i& second) noexcep
 // between. The saturation's (below 256) is raised by about 2^-17 relatively, more than all its
 // errors lower it and, at 2^-9 at most, less than the 1/255 that a quotient that is not whole
 // keeps from the next whole number; it is then rounded down.
-BM_TARGET_AVX512_VBMI_INLINE void hueSaturationOfChannels(__m512 b, __m512 g, __m512 r, __m512& hue,
-                                                          __m512& saturation, __m512& maxC) noexcept {
+// The parts of hue and saturation common to every kernel: the largest and smallest channel
+// (as floats 2^23 + channel), the difference of the channels that gives the hue within the
+// largest one's sector, and the bias that places it on the circle (hsvaOfBgra's less the half).
+struct SectorParts {
+    __m512 maxC;
+    __m512 minC;
+    __m512 difference;
+    __m512 bias;
+};
+BM_TARGET_AVX512_VBMI_INLINE SectorParts sectorParts(__m512 b, __m512 g, __m512 r) noexcept {
     // The floats' bits order as their values do: the largest and smallest by integer steps,
     // which leave the floating-point units to the divisions.
     const __m512i rBits = _mm512_castps_si512(r);
     const __m512i gBits = _mm512_castps_si512(g);
     const __m512i bBits = _mm512_castps_si512(b);
-    maxC = _mm512_castsi512_ps(_mm512_max_epi32(_mm512_max_epi32(rBits, gBits), bBits));
-    const __m512 minC = _mm512_castsi512_ps(_mm512_min_epi32(_mm512_min_epi32(rBits, gBits), bBits));
+    SectorParts parts;
+    const __m512i maxBits = _mm512_max_epi32(_mm512_max_epi32(rBits, gBits), bBits);
+    parts.maxC = _mm512_castsi512_ps(maxBits);
+    parts.minC = _mm512_castsi512_ps(_mm512_min_epi32(_mm512_min_epi32(rBits, gBits), bBits));
     // The sector of the largest channel, red before green before blue on ties.
-    const __m512i maxBits = _mm512_castps_si512(maxC);
     // (Red's picks come last and override green's, so green's mask need not leave red's out.)
     const __mmask16 isR = _mm512_cmpeq_epi32_mask(rBits, maxBits);
     const __mmask16 isG = _mm512_cmpeq_epi32_mask(gBits, maxBits);
     // The floats' differences are the channels' differences, exactly.
-    __m512 difference = _mm512_sub_ps(r, g);
-    difference = _mm512_mask_sub_ps(difference, isG, b, r);
-    difference = _mm512_mask_sub_ps(difference, isR, g, b);
-    // The bias of hsvaOfBgra less the half.
-    __m512 bias = _mm512_set1_ps(170.0f + 7.0f / 6.0f - 0.5f + 0x1p-12f);
-    bias = _mm512_mask_mov_ps(bias, isG, _mm512_set1_ps(85.0f + 5.0f / 6.0f - 0.5f + 0x1p-12f));
-    bias = _mm512_mask_mov_ps(bias, isR, _mm512_set1_ps(0x1p-12f));
+    parts.difference = _mm512_sub_ps(r, g);
+    parts.difference = _mm512_mask_sub_ps(parts.difference, isG, b, r);
+    parts.difference = _mm512_mask_sub_ps(parts.difference, isR, g, b);
+    parts.bias = _mm512_set1_ps(170.0f + 7.0f / 6.0f - 0.5f + 0x1p-12f);
+    parts.bias = _mm512_mask_mov_ps(parts.bias, isG, _mm512_set1_ps(85.0f + 5.0f / 6.0f - 0.5f + 0x1p-12f));
+    parts.bias = _mm512_mask_mov_ps(parts.bias, isR, _mm512_set1_ps(0x1p-12f));
+    return parts;
+}
+
+BM_TARGET_AVX512_VBMI_INLINE void hueSaturationOfChannels(__m512 b, __m512 g, __m512 r, __m512& hue,
+                                                          __m512& saturation, __m512& maxC) noexcept {
+    const SectorParts parts = sectorParts(b, g, r);
+    maxC = parts.maxC;
+    const __m512 minC = parts.minC;
+    const __m512 difference = parts.difference;
+    const __m512 bias = parts.bias;
     const __m512 delta = _mm512_sub_ps(maxC, minC);
     const __m512 value = _mm512_sub_ps(maxC, _mm512_set1_ps(0x1p23f));
     const __m512 product = _mm512_fmadd_ps(delta, value, _mm512_set1_ps(0x1p-20f));
@@ -728,35 +746,54 @@ BM_TARGET_AVX512_VBMI_INLINE void writeLanes(std::uint8_t* dst, std::int32_t at,
     }
 }
 
-// Pixels at..at+n (n <= 16) of a 16-bit row for colour to HSV: the fields go straight into the
-// floats 2^23 + channel, widened as BM_ColorFromBgra16 and friends do, and the alpha into
-// byte 3 of each lane.
+// Pixels at..at+n (n <= 16) of a 16-bit row for colour to HSV: the five-bit fields go straight
+// into the floats 2^23 + field, not widened to eight bits (hue and saturation are ratios of the
+// channels, the same at either scale), and the alpha into byte 3 of each lane.
 template <RowPixels In>
-BM_TARGET_AVX512_VBMI_INLINE void packedChannels(const std::uint8_t* src, std::int32_t at, int n, std::int32_t width,
-                                                 __m512& b, __m512& g, __m512& r, __m512i& alpha) noexcept {
+BM_TARGET_AVX512_VBMI_INLINE void fiveBitChannels(const std::uint8_t* src, std::int32_t at, int n, std::int32_t width,
+                                                  __m512& b, __m512& g, __m512& r, __m512i& alpha) noexcept {
     static_assert(In == RowPixels::Bgra16 || In == RowPixels::Argb16);
     constexpr int kSelectAOrC = 0xEA;  // (A & B) | C
     const __m512i twoTo23 = _mm512_set1_epi32(0x4B000000);
-    const auto channel = [&](__m512i shifted, int keep) BM_TARGET_AVX512_VBMI {
-        return _mm512_castsi512_ps(_mm512_ternarylogic_epi32(shifted, _mm512_set1_epi32(keep), twoTo23, kSelectAOrC));
+    const __m512i field = _mm512_set1_epi32(31);
+    const auto channel = [&](__m512i shifted) BM_TARGET_AVX512_VBMI {
+        return _mm512_castsi512_ps(_mm512_ternarylogic_epi32(shifted, field, twoTo23, kSelectAOrC));
     };
     const __m512i w = _mm512_cvtepu16_epi32(
         readBytes32(src + static_cast<std::ptrdiff_t>(at) * 2, n * 2, static_cast<std::ptrdiff_t>(width - at) * 2));
     if constexpr (In == RowPixels::Bgra16) {
-        b = channel(_mm512_srli_epi32(w, 7), 0xF8);
-        g = channel(_mm512_srli_epi32(w, 2), 0xF8);
-        r = channel(_mm512_slli_epi32(w, 3), 0xF8);
+        b = channel(_mm512_srli_epi32(w, 10));
+        g = channel(_mm512_srli_epi32(w, 5));
+        r = channel(w);
         alpha = _mm512_srai_epi32(_mm512_slli_epi32(w, 16), 31);
     } else {
-        b = channel(_mm512_srli_epi32(w, 8), 0xF8);
-        g = channel(_mm512_srli_epi32(w, 3), 0xF8);
-        r = channel(_mm512_slli_epi32(w, 2), 0xF8);
+        b = _mm512_castsi512_ps(_mm512_or_si512(_mm512_srli_epi32(w, 11), twoTo23));
+        g = channel(_mm512_srli_epi32(w, 6));
+        r = channel(_mm512_srli_epi32(w, 1));
         alpha = _mm512_srai_epi32(_mm512_slli_epi32(w, 31), 31);
     }
 }
 
-// Colour to HSV on pixels at..at+n (n <= 16) of a 16-bit row, written as HSV bytes
-// by the picks (whose alpha is byte 4i + 3 of the second table).
+// With five-bit channels the divisors are below 32, so their quotients come from tables of 32
+// floats, each two registers that one permutation reads: (256 / 6) / delta for the hue, and
+// (255 + 2^-9) / max for the saturation (raised and floored as in hueSaturationOfChannels; the
+// tables' rounding is 2^-24 relatively). Entry 0 is 0: a grey's hue and a black's saturation.
+struct FiveBitQuotients {
+    std::array<float, 32> huePerDelta{};
+    std::array<float, 32> saturationPerMax{};
+};
+[[nodiscard]] constexpr FiveBitQuotients fiveBitQuotients() noexcept {
+    FiveBitQuotients tables;
+    for (int d = 1; d < 32; ++d) {
+        tables.huePerDelta[static_cast<std::size_t>(d)] = static_cast<float>((256.0 / 6.0) / d);
+        tables.saturationPerMax[static_cast<std::size_t>(d)] = static_cast<float>((255.0 + 0x1p-9) / d);
+    }
+    return tables;
+}
+alignas(64) constexpr FiveBitQuotients kFiveBitQuotients = fiveBitQuotients();
+
+// Colour to HSV on pixels at..at+n (n <= 16) of a 16-bit row, written as HSV bytes by the picks
+// (whose alpha is byte 4i + 3 of the second table). The value is the largest field widened.
 template <RowPixels In, bool WithAlpha>
 BM_TARGET_AVX512_VBMI_INLINE void writeHsvOfPackedLanes(std::uint8_t* dst, int pixelBytes, const HsvPicks& picks,
                                                         const std::uint8_t* src, std::int32_t at, int n,
@@ -765,13 +802,26 @@ BM_TARGET_AVX512_VBMI_INLINE void writeHsvOfPackedLanes(std::uint8_t* dst, int p
     __m512 g;
     __m512 r;
     __m512i alpha;
-    packedChannels<In>(src, at, n, width, b, g, r, alpha);
-    __m512 hue;
-    __m512 saturation;
-    __m512 maxC;
-    hueSaturationOfChannels(b, g, r, hue, saturation, maxC);
+    fiveBitChannels<In>(src, at, n, width, b, g, r, alpha);
+    const SectorParts parts = sectorParts(b, g, r);
+    const __m512i maxBits = _mm512_castps_si512(parts.maxC);
+    // The permutations read the low five bits of each lane: the largest field, and delta.
+    const float* hues = kFiveBitQuotients.huePerDelta.data();
+    const float* saturations = kFiveBitQuotients.saturationPerMax.data();
+    const __m512i deltaBits = _mm512_sub_epi32(maxBits, _mm512_castps_si512(parts.minC));
+    const __m512 huePerDelta =
+        _mm512_permutex2var_ps(_mm512_load_ps(hues), deltaBits, _mm512_load_ps(hues + 16));
+    const __m512 saturationPerMax =
+        _mm512_permutex2var_ps(_mm512_load_ps(saturations), maxBits, _mm512_load_ps(saturations + 16));
+    const __m512 whole = _mm512_set1_ps(0x1.8p23f);
+    const __m512 hue = _mm512_add_round_ps(_mm512_fmadd_ps(parts.difference, huePerDelta, parts.bias), whole,
+                                           _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m512 saturation = _mm512_fmadd_round_ps(_mm512_sub_ps(parts.maxC, parts.minC), saturationPerMax, whole,
+                                                    _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
+    // Byte 0 of each lane the value: the field moved up three bits, as the colour widens it.
+    const __m512 value = _mm512_castsi512_ps(_mm512_slli_epi32(maxBits, 3));
     writeBytes64(dst + static_cast<std::ptrdiff_t>(at) * pixelBytes,
-                 hsvBytes<WithAlpha>(picks, hue, saturation, maxC, alpha), n * pixelBytes,
+                 hsvBytes<WithAlpha>(picks, hue, saturation, value, alpha), n * pixelBytes,
                  static_cast<std::ptrdiff_t>(width - at) * pixelBytes);
 }
 
