@@ -273,25 +273,6 @@ BM_TARGET_AVX512_INLINE void bgraOfHsva(__m512i& first, __m512i& second) noexcep
     second = _mm512_unpackhi_epi16(blueGreen, redAlpha);
 }
 
-// Colour to HSV on sixteen pixels, as hsvaOfBgra, with no conversion between integers and
-// floats: pixel i's blue, green and red come as the floats 2^23 + channel (the channel in the
-// low byte of 2^23's bits), whose maximum, minimum and differences are exact. The hue and
-// saturation come out as the floats 1.5 * 2^23 + floor(quotient): rounding to a whole number
-// at that size, of a quotient lowered by a half, floors it, and the low byte is the value
-// modulo 256.
-//
-// Both divisions share one reciprocal, of delta * max (a whole number up to 65025, so exact):
-// the hue's difference / delta is difference * max / (delta * max), the saturation's
-// 255 * delta / max is 255 * delta^2 / (delta * max), each numerator exact or within 2^-23.
-// The product's 2^-20 addend keeps a grey's divisor positive (its numerators are 0) and moves
-// others by at most 2^-20 relatively; the reciprocal is a true division, good to 2^-24 (one
-// division a step costs fewer operations than an estimate and its Newton step, and the divider
-// keeps up with the rest of the step even where a 512-bit division is slow). So the
-// hue quotient (below 43 in size) is off by less than 2^-13 all told, far inside the 1/1530 that
-// a hue quotient that is not whole keeps from the whole numbers, and the addition of 2^-12 sits
-// between. The saturation's (below 256) is raised by about 2^-17 relatively, more than all its
-// errors lower it and, at 2^-9 at most, less than the 1/255 that a quotient that is not whole
-// keeps from the next whole number; it is then rounded down.
 // The parts of hue and saturation common to every kernel: the largest and smallest channel
 // (as floats 2^23 + channel), the difference of the channels that gives the hue within the
 // largest one's sector, and the bias that places it on the circle (hsvaOfBgra's less the half).
@@ -325,20 +306,36 @@ BM_TARGET_AVX512_VBMI_INLINE SectorParts sectorParts(__m512 b, __m512 g, __m512 
     return parts;
 }
 
+// Colour to HSV on sixteen pixels, as hsvaOfBgra, with no conversion between integers and
+// floats: pixel i's blue, green and red come as the floats 2^23 + channel (the channel in the
+// low byte of 2^23's bits), whose maximum, minimum and differences are exact. The hue and
+// saturation come out as the floats 1.5 * 2^23 + floor(quotient): rounding to a whole number
+// at that size, of a quotient lowered by a half, floors it, and the low byte is the value
+// modulo 256.
+//
+// Both divisions share one reciprocal, of delta * max (a whole number up to 65025, so exact):
+// the hue's difference / delta is difference * max / (delta * max), the saturation's
+// 255 * delta / max is 255 * delta^2 / (delta * max), each numerator exact or within 2^-23.
+// The product's 2^-20 addend keeps a grey's divisor positive (its numerators are 0) and moves
+// others by at most 2^-20 relatively; the reciprocal is a true division, good to 2^-24 (one
+// division a step costs fewer operations than an estimate and its Newton step, and the divider
+// keeps up with the rest of the step even where a 512-bit division is slow). So the
+// hue quotient (below 43 in size) is off by less than 2^-13 all told, far inside the 1/1530 that
+// a hue quotient that is not whole keeps from the whole numbers, and the addition of 2^-12 sits
+// between. The saturation's (below 256) is raised by about 2^-17 relatively, more than all its
+// errors lower it and, at 2^-9 at most, less than the 1/255 that a quotient that is not whole
+// keeps from the next whole number; it is then rounded down.
 BM_TARGET_AVX512_VBMI_INLINE void hueSaturationOfChannels(__m512 b, __m512 g, __m512 r, __m512& hue,
                                                           __m512& saturation, __m512& maxC) noexcept {
     const SectorParts parts = sectorParts(b, g, r);
     maxC = parts.maxC;
-    const __m512 minC = parts.minC;
-    const __m512 difference = parts.difference;
-    const __m512 bias = parts.bias;
-    const __m512 delta = _mm512_sub_ps(maxC, minC);
+    const __m512 delta = _mm512_sub_ps(maxC, parts.minC);
     const __m512 value = _mm512_sub_ps(maxC, _mm512_set1_ps(0x1p23f));
     const __m512 product = _mm512_fmadd_ps(delta, value, _mm512_set1_ps(0x1p-20f));
     const __m512 perProduct = _mm512_div_ps(_mm512_set1_ps(1.0f), product);
     const __m512 whole = _mm512_set1_ps(0x1.8p23f);
-    const __m512 hueNumerator = _mm512_mul_ps(difference, _mm512_mul_ps(value, _mm512_set1_ps(256.0f / 6.0f)));
-    hue = _mm512_add_round_ps(_mm512_fmadd_ps(hueNumerator, perProduct, bias), whole,
+    const __m512 hueNumerator = _mm512_mul_ps(parts.difference, _mm512_mul_ps(value, _mm512_set1_ps(256.0f / 6.0f)));
+    hue = _mm512_add_round_ps(_mm512_fmadd_ps(hueNumerator, perProduct, parts.bias), whole,
                               _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     // The saturation's numerator is raised by 2^-9 / 255 (about 2^-17) relatively, and the
     // product with 1.5 * 2^23 added rounds down in one step.
@@ -844,8 +841,7 @@ BM_TARGET_AVX512_VBMI void hsvOfPackedRow(std::uint8_t* dst, const BytePlan& sto
 template <RowPixels In, RowPixels Out, RowStep Step>
 BM_TARGET_AVX512_VBMI_INLINE void convertRound(std::uint8_t* dst, const std::uint8_t* src, RoundSizes sizes,
                                                __m512i loadIndex, __m512i storeIndex, std::int32_t x, int firstCount,
-                                               int secondCount,
-                                               std::int32_t width) noexcept {
+                                               int secondCount, std::int32_t width) noexcept {
     __m512i first = readLanes<In>(src, x, firstCount, width, sizes.in, sizes.fill, loadIndex);
     __m512i second = readLanes<In>(src, x + 16, secondCount, width, sizes.in, sizes.fill, loadIndex);
     if constexpr (Step == RowStep::ToHsv) {
