@@ -121,8 +121,11 @@ void GR_KwyTriangulation::RemoveCrossings() {
             m_activeSegments->reset(minX, maxX, count, columns);
         }
 
-        std::int32_t v = m_vertices.m_head;
-        for (int step = 0; step < count && v != -1; ++step) {
+        const std::vector<std::int32_t>& order = m_vertices.m_order;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i + GR_TriVertexList::kPrefetchAhead < order.size())
+                m_vertices.PrefetchAround(order[i + GR_TriVertexList::kPrefetchAhead]);
+            const std::int32_t v = order[i];
             const GR_Point2d at = Pt(v);
             // Edges ending at this point leave the sweep line. They all end at vertices of
             // the run of vertices at this point, which the run's first vertex retires.
@@ -143,7 +146,6 @@ void GR_KwyTriangulation::RemoveCrossings() {
                 if (triPrecedes(at, other) || at == other)
                     InsertSegment(v, n);
             }
-            v = Vx(v).sweepNext;
         }
 
         const bool found = !m_crossings.empty();

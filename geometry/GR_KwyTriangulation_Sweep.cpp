@@ -370,13 +370,18 @@ void GR_KwyTriangulation::ComputeCanonicalVertices() {
     const std::vector<GR_TriVertex>& vertices = m_vertices.m_vertices;
     m_canonical.resize(vertices.size());
     std::int32_t canonical = -1;
-    std::int32_t v = m_vertices.m_head;
-    for (std::size_t step = 0; step < vertices.size() && v != -1; ++step) {
+    const std::vector<std::int32_t>& order = m_vertices.m_order;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i + GR_TriVertexList::kPrefetchAhead < order.size()) {
+            const std::int32_t ahead = order[i + GR_TriVertexList::kPrefetchAhead];
+            __builtin_prefetch(&vertices[static_cast<std::size_t>(ahead)]);
+            __builtin_prefetch(&m_canonical[static_cast<std::size_t>(ahead)], 1);
+        }
+        const std::int32_t v = order[i];
         const GR_TriVertex& at = vertices[static_cast<std::size_t>(v)];
         if (canonical < 0 || !at.coincident || Pt(canonical) != at.GetPoint())
             canonical = v;
         m_canonical[static_cast<std::size_t>(v)] = canonical;
-        v = at.sweepNext;
     }
 }
 
@@ -388,13 +393,19 @@ void GR_KwyTriangulation::Sweep() {
         m_endCount[side].assign(m_vertices.m_vertices.size(), 0);
         m_endPiece[side].resize(m_vertices.m_vertices.size(), nullptr);
     }
-    const int count = m_vertices.GetCount();
-    std::int32_t v = m_vertices.m_head;
-    for (int counter = 0; counter < count && v != -1; ++counter) {
+    const std::vector<std::int32_t>& order = m_vertices.m_order;
+    for (std::size_t i = 0; i < order.size();) {
+        if (i + GR_TriVertexList::kPrefetchAhead < order.size())
+            m_vertices.PrefetchAround(order[i + GR_TriVertexList::kPrefetchAhead]);
+        const std::int32_t v = order[i];
         if (Vx(v).coincident) {
-            v = HandleCluster(v);
+            // The cluster's vertices follow one another in sweep order.
+            const std::int32_t next = HandleCluster(v);
+            while (i < order.size() && order[i] != next)
+                ++i;
             continue;
         }
+        ++i;
         const std::int32_t f = Vx(v).ringPrev;
         const std::int32_t h = Vx(v).ringNext;
         if (f >= 0 && h >= 0) {
@@ -423,7 +434,6 @@ void GR_KwyTriangulation::Sweep() {
                 HandleSpikeEnd(v);
             }
         }
-        v = Vx(v).sweepNext;
     }
     ReturnAllRegions();
 }

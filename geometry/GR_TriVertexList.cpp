@@ -52,6 +52,7 @@ void GR_TriVertexList::Clear() noexcept {
     m_contourStart = 0;
     m_linked = 0;
     m_linkedHead = -1;
+    m_order.clear();
 }
 
 int GR_TriVertexList::BeginContour() noexcept {
@@ -322,8 +323,14 @@ void GR_TriVertexList::LinkSweepOrder() const {
     };
 
     // One pass down the old list beside the sorted new vertices, a run of equal points at a
-    // time.
-    std::int32_t cursor = head;
+    // time. The old list is read from its order array; the new order is written beside it.
+    const std::vector<std::int32_t>& old = m_order;
+    std::vector<std::int32_t>& order = m_orderBuffer;
+    order.clear();
+    order.reserve(static_cast<std::size_t>(count));
+    std::size_t oldAt = 0;
+    const auto oldVertex = [&] { return oldAt < old.size() ? old[oldAt] : -1; };
+    std::int32_t cursor = oldVertex();
     std::int32_t last = -1;
     const std::size_t keyCount = m_keys.size();
     for (std::size_t i = 0; i < keyCount;) {
@@ -334,18 +341,22 @@ void GR_TriVertexList::LinkSweepOrder() const {
         const double x = vx[static_cast<std::size_t>(first)].x;
         const double y = vx[static_cast<std::size_t>(first)].y;
         while (cursor != -1 && triPrecedes(vx[static_cast<std::size_t>(cursor)].x, vx[static_cast<std::size_t>(cursor)].y, x, y)) {
+            order.push_back(cursor);
             last = cursor;
-            cursor = vx[static_cast<std::size_t>(cursor)].sweepNext;
+            ++oldAt;
+            cursor = oldVertex();
         }
         std::int32_t runFirst = -1;
         std::int32_t runLast = -1;
         std::size_t k = i;
         if (cursor != -1 && vx[static_cast<std::size_t>(cursor)].x == x && vx[static_cast<std::size_t>(cursor)].y == y) {
             runFirst = runLast = cursor;
-            for (std::int32_t n = vx[static_cast<std::size_t>(cursor)].sweepNext;
-                 n != -1 && vx[static_cast<std::size_t>(n)].x == x && vx[static_cast<std::size_t>(n)].y == y;
-                 n = vx[static_cast<std::size_t>(n)].sweepNext)
-                runLast = n;
+            for (++oldAt; oldAt < old.size(); ++oldAt) {
+                const GR_TriVertex& n = vx[static_cast<std::size_t>(old[oldAt])];
+                if (n.x != x || n.y != y)
+                    break;
+                runLast = old[oldAt];
+            }
         } else {
             linkBefore(first, cursor, last);
             runFirst = runLast = first;
@@ -359,20 +370,23 @@ void GR_TriVertexList::LinkSweepOrder() const {
             if (before == runFirst)
                 runFirst = v;
         }
-        if (runFirst != runLast) {
-            for (std::int32_t n = runFirst;; n = vx[static_cast<std::size_t>(n)].sweepNext) {
+        for (std::int32_t n = runFirst;; n = vx[static_cast<std::size_t>(n)].sweepNext) {
+            order.push_back(n);
+            if (runFirst != runLast)
                 vx[static_cast<std::size_t>(n)].coincident = true;
-                if (n == runLast)
-                    break;
-            }
+            if (n == runLast)
+                break;
         }
         last = runLast;
-        cursor = vx[static_cast<std::size_t>(runLast)].sweepNext;
+        cursor = oldVertex();
         i = end;
     }
+    order.insert(order.end(), old.begin() + static_cast<std::ptrdiff_t>(oldAt), old.end());
+    m_order.swap(order);
     m_linkedHead = head;
     m_linked = count;
     UT_ASSERT(head == m_head);
+    UT_ASSERT(m_order.size() == static_cast<std::size_t>(count));
 }
 
 void GR_TriVertexList::EndContour() noexcept {

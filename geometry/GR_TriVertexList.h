@@ -77,6 +77,20 @@ private:
     // Vertices below this index are linked; the first of them in sweep order.
     mutable std::int32_t m_linked = 0;
     mutable std::int32_t m_linkedHead = -1;
+    // The linked vertices in sweep order, the same as following the links from the head:
+    // walks over the whole list read it instead, so that the next vertex is known without
+    // waiting for the current one to arrive from memory.
+    mutable std::vector<std::int32_t> m_order;
+    mutable std::vector<std::int32_t> m_orderBuffer;
+    // How far ahead in sweep order the walks ask for vertices, and the asking: the vertex and
+    // the entries either side of it, usually its ring neighbours.
+    static constexpr std::size_t kPrefetchAhead = 16;
+    void PrefetchAround(std::int32_t v) const noexcept {
+        const auto at = reinterpret_cast<std::uintptr_t>(m_vertices.data() + v);
+        __builtin_prefetch(reinterpret_cast<const void*>(at - sizeof(GR_TriVertex)));
+        __builtin_prefetch(reinterpret_cast<const void*>(at));
+        __builtin_prefetch(reinterpret_cast<const void*>(at + sizeof(GR_TriVertex)));
+    }
     // Sort keys of the vertices being linked, kept from fill to fill.
     struct SortKey {
         std::uint64_t high = 0;
