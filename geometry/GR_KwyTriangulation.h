@@ -116,8 +116,11 @@ private:
     void UnlistEnds(GR_TriRegion* r);
     // Moves r's listing on one side (0 front, 1 back) from one end vertex to another.
     void RelistEnd(GR_TriRegion* r, int side, std::int32_t from, std::int32_t to);
-    [[nodiscard]] GR_TriRegion* FindRegionByEdge(const GR_Segment2d& edge, bool left) const;
-    [[nodiscard]] GR_TriRegion* FindRegionClosingAt(GR_Point2d point) const;
+    // The listed piece whose lowest left (right) chain edge is `edge`; `lower` is a vertex at
+    // the edge's lower point.
+    [[nodiscard]] GR_TriRegion* FindRegionByEdge(const GR_Segment2d& edge, bool left, std::int32_t lower) const;
+    // The listed piece whose boundary closes at the point of vertex v.
+    [[nodiscard]] GR_TriRegion* FindRegionClosingAt(std::int32_t v) const;
     GR_TriRegion* SplitRegion(GR_TriRegion* p, std::int32_t v);
     void HandleStartVertex(std::int32_t v, std::int32_t left, std::int32_t right, std::int32_t delta);
     void HandleEndVertex(std::int32_t v);
@@ -151,6 +154,8 @@ private:
     // Sweep: active pieces left to right, pieces waiting at a merge vertex (sorted by vertex),
     // and free pieces. m_regionStore owns every piece ever made.
     std::vector<GR_TriRegion*> m_activeRegions;
+    // The active pieces' positions increase along the list (see InsertRegion).
+    bool m_activeInOrder = true;
     std::vector<std::pair<std::int32_t, GR_TriRegion*>> m_parkedRegions;
     std::vector<GR_TriRegion*> m_regionPool;
     std::vector<std::unique_ptr<GR_TriRegion>> m_regionStore;

@@ -65,6 +65,7 @@ void GR_KwyTriangulation::ReturnAllRegions() {
     // took it to is still in order and untouched: only the pieces above are reset and listed
     // again, so a small fill after a large one does not pay for every piece the large one made.
     m_activeRegions.clear();
+    m_activeInOrder = true;
     m_parkedRegions.clear();
     m_regionPool.resize(m_poolLowWater);
     for (std::size_t i = m_poolLowWater; i < m_regionStore.size(); ++i) {
@@ -78,6 +79,20 @@ void GR_KwyTriangulation::ReturnAllRegions() {
 
 void GR_KwyTriangulation::InsertRegion(GR_TriRegion* r, std::int32_t pos) {
     r->position = pos + 1;
+    if (!r->active && m_activeInOrder) {
+        // The list is in increasing order of position: the pieces past pos make room for r.
+        const auto at = std::upper_bound(m_activeRegions.begin(), m_activeRegions.end(), pos,
+                                         [](std::int32_t p, const GR_TriRegion* other) { return p < other->position; });
+        for (auto it = at; it != m_activeRegions.end(); ++it)
+            ++(*it)->position;
+        m_activeRegions.insert(at, r);
+        r->active = true;
+        return;
+    }
+    // A piece already listed moves its own position too, which can leave the list out of
+    // order: from then on every insertion walks the whole list.
+    if (r->active)
+        m_activeInOrder = false;
     std::size_t at = m_activeRegions.size();
     for (std::size_t i = 0; i < m_activeRegions.size(); ++i) {
         GR_TriRegion* other = m_activeRegions[i];
@@ -300,7 +315,13 @@ GR_TriRegion* GR_KwyTriangulation::ScanRegionsByEnd(std::int32_t v, bool front) 
     return nullptr;
 }
 
-GR_TriRegion* GR_KwyTriangulation::FindRegionByEdge(const GR_Segment2d& edge, bool left) const {
+GR_TriRegion* GR_KwyTriangulation::FindRegionByEdge(const GR_Segment2d& edge, bool left, std::int32_t lower) const {
+    // A chain's lowest edge ends at the chain's end of the boundary, so only pieces with that
+    // end can match: when the counts show at most one, it alone is tried.
+    bool sure = false;
+    GR_TriRegion* sole = SoleRegionByEnd(m_canonical[static_cast<std::size_t>(lower)], left, sure);
+    if (sure)
+        return sole && (left ? sole->leftEdge : sole->rightEdge) == edge ? sole : nullptr;
     for (GR_TriRegion* r : m_activeRegions)
         if ((left ? r->leftEdge : r->rightEdge) == edge)
             return r;
@@ -310,19 +331,32 @@ GR_TriRegion* GR_KwyTriangulation::FindRegionByEdge(const GR_Segment2d& edge, bo
     return nullptr;
 }
 
-GR_TriRegion* GR_KwyTriangulation::FindRegionClosingAt(GR_Point2d point) const {
+GR_TriRegion* GR_KwyTriangulation::FindRegionClosingAt(std::int32_t v) const {
+    const GR_Point2d point = Pt(v);
     const auto at = [&](std::int32_t i) { return Pt(i) == point; };
-    for (GR_TriRegion* r : m_activeRegions) {
-        if (r->boundary.empty() || !at(r->boundary.front()))
-            continue;
+    // An active piece closes at the point when its boundary starts and ends there, or starts
+    // there and its partner waiting at its merge vertex ends there; a parked one when it
+    // starts and ends there.
+    const auto activeCloses = [&](const GR_TriRegion* r) {
         if (at(r->boundary.back()))
-            return r;
-        if (r->merge) {
-            const GR_TriRegion* partner = ParkedAt(r->anchor);
-            if (partner && !partner->boundary.empty() && at(partner->boundary.back()))
-                return r;
-        }
+            return true;
+        if (!r->merge)
+            return false;
+        const GR_TriRegion* partner = ParkedAt(r->anchor);
+        return partner && !partner->boundary.empty() && at(partner->boundary.back());
+    };
+    // Only a piece whose boundary starts at the point can close there.
+    bool sure = false;
+    GR_TriRegion* sole = SoleRegionByEnd(m_canonical[static_cast<std::size_t>(v)], true, sure);
+    if (sure) {
+        if (!sole)
+            return nullptr;
+        const bool closes = sole->active ? activeCloses(sole) : at(sole->boundary.back());
+        return closes ? sole : nullptr;
     }
+    for (GR_TriRegion* r : m_activeRegions)
+        if (!r->boundary.empty() && at(r->boundary.front()) && activeCloses(r))
+            return r;
     for (const auto& [key, r] : m_parkedRegions)
         if (!r->boundary.empty() && at(r->boundary.front()) && at(r->boundary.back()))
             return r;
@@ -607,7 +641,7 @@ std::int32_t GR_KwyTriangulation::HandleCluster(std::int32_t v) {
         const GR_Point2d d = far - at;
         if (!triPointsBelow(d)) {
             const GR_Segment2d edge = closedEdge(far, at);
-            if (!FindRegionByEdge(edge, false) && !FindRegionByEdge(edge, true))
+            if (!FindRegionByEdge(edge, false, v) && !FindRegionByEdge(edge, true, v))
                 return;
         }
         if (d.IsZero())
@@ -659,7 +693,7 @@ std::int32_t GR_KwyTriangulation::HandleCluster(std::int32_t v) {
                     InitRegion(r, cur.far, v, prev->far);
                     r->winding = t;
                     std::int32_t pos = -1;
-                    if (const GR_TriRegion* leftOf = FindRegionByEdge(closedEdge(at, Pt(cur.far)), false))
+                    if (const GR_TriRegion* leftOf = FindRegionByEdge(closedEdge(at, Pt(cur.far)), false, cur.far))
                         pos = leftOf->position;
                     else
                         pos = FindContainingRegion(v).position;
@@ -681,7 +715,7 @@ std::int32_t GR_KwyTriangulation::HandleCluster(std::int32_t v) {
                 }
             }
         } else if (prevBelow) {
-            if (GR_TriRegion* r = FindRegionByEdge(closedEdge(Pt(cur.far), at), false)) {
+            if (GR_TriRegion* r = FindRegionByEdge(closedEdge(Pt(cur.far), at), false, v)) {
                 if (r->merge) {
                     const std::int32_t m = r->anchor;
                     CloseRegion(r);
@@ -698,7 +732,7 @@ std::int32_t GR_KwyTriangulation::HandleCluster(std::int32_t v) {
                 }
             }
         } else if (curBelow) {
-            if (GR_TriRegion* r = FindRegionByEdge(closedEdge(Pt(prev->far), at), true)) {
+            if (GR_TriRegion* r = FindRegionByEdge(closedEdge(Pt(prev->far), at), true, v)) {
                 if (r->merge) {
                     if (ParkedAt(r->anchor)) {
                         GR_TriRegion* s = ResumeParkedPartner(r, v);
@@ -718,20 +752,20 @@ std::int32_t GR_KwyTriangulation::HandleCluster(std::int32_t v) {
                 if (found.region && found.region->merge)
                     CloseMergedLeftPiece(found.region, v);
             }
-            if (GR_TriRegion* r = FindRegionClosingAt(at)) {
+            if (GR_TriRegion* r = FindRegionClosingAt(v)) {
                 if (GR_TriRegion* s = ResumeParkedPartner(r, v))
                     r = s;
                 CloseRegion(r);
             }
             if (first) {
-                if (GR_TriRegion* r = FindRegionByEdge(closedEdge(Pt(prev->far), at), true)) {
+                if (GR_TriRegion* r = FindRegionByEdge(closedEdge(Pt(prev->far), at), true, v)) {
                     if (GR_TriRegion* s = ResumeParkedPartner(r, v))
                         r = s;
                     RemoveRegion(r);
                     r->anchor = v;
                     r->merge = true;
                     Park(r, v);
-                    if (GR_TriRegion* s = FindRegionByEdge(closedEdge(Pt(cur.far), at), false)) {
+                    if (GR_TriRegion* s = FindRegionByEdge(closedEdge(Pt(cur.far), at), false, v)) {
                         s->anchor = v;
                         s->merge = true;
                     }
