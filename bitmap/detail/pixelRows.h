@@ -726,6 +726,37 @@ __attribute__((target("sse4.1"))) void greyOfWordsSse41(std::uint8_t* dst, const
 }
 #endif
 
+// 16-bit colour into grey levels: widening keeps the order of the fields, so the level is the
+// largest of the three fields, widened. Sixteen pixels at a time.
+template <class D, class S>
+inline constexpr bool kTakesGreyOfWord16 = std::is_same_v<D, BM_PixelGray8> && kIsWord16<S>;
+
+#if BM_PIXEL_ROWS_SSSE3
+using Word16U16x16 = std::uint16_t __attribute__((vector_size(32)));
+using Word16U8x16 = std::uint8_t __attribute__((vector_size(16)));
+
+template <class S>
+__attribute__((target("avx2"))) void greyOfWord16Avx2(std::uint8_t* dst, const std::uint8_t* src,
+                                                       std::int32_t width) noexcept {
+    // Red's field starts at bit 0 of a Bgra16 word, at bit 1 of an Argb16 word; green and blue
+    // follow it.
+    constexpr int kRed = std::is_same_v<S, BM_PixelBgra16> ? 0 : 1;
+    std::int32_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        Word16U16x16 w;
+        std::memcpy(&w, src + static_cast<std::ptrdiff_t>(x) * 2, sizeof w);
+        const Word16U16x16 red = (w >> kRed) & 31;
+        const Word16U16x16 green = (w >> (kRed + 5)) & 31;
+        const Word16U16x16 blue = (w >> (kRed + 10)) & 31;
+        Word16U16x16 largest = red > green ? red : green;
+        largest = largest > blue ? largest : blue;
+        const auto level = __builtin_convertvector(largest << 3, Word16U8x16);
+        std::memcpy(dst + x, &level, sizeof level);
+    }
+    convertRowPortable<BM_PixelGray8, S>(dst + x, src + static_cast<std::ptrdiff_t>(x) * 2, width - x);
+}
+#endif
+
 // Three-byte pixels into grey levels: the level is the largest of a colour's three bytes, or an
 // HSV pixel's V byte. Thirty-two pixels a round with AVX-512 (VBMI), each byte picked from the
 // 96 source bytes by a two-register permutation; the row's end read and written masked.
@@ -900,6 +931,12 @@ void convertRow(std::uint8_t* dst, const std::uint8_t* src, std::int32_t width) 
         }
     }
 #if BM_PIXEL_ROWS_SSSE3
+    if constexpr (kTakesGreyOfWord16<D, S>) {
+        if (hasAvx2()) {
+            greyOfWord16Avx2<S>(dst, src, width);
+            return;
+        }
+    }
     if constexpr (kTakesGreyOfWords<D, S>) {
         if (hasSse41()) {
             greyOfWordsSse41<S>(dst, src, width);
