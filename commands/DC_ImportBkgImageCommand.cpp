@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr std::int32_t kElementTypeUpdate = 15;
-
 // The insertion of the one image file; it keeps the ids of the levels it made and builds
 // their removal with its own notify flag, so a silent import has a silent undo.
 class BackgroundInsertion : public DC_InsertFileCommand {
@@ -136,7 +134,8 @@ std::unique_ptr<UT_Command> DC_ImportBkgImageCommand::Execute() {
     if (m_registerAsBackground) extension.SetBackgroundLevelIds({m_newLevelId});
     ElementUpdateData type;
     type.elementType = kBackgroundElementType;
-    (void)DC_UpdateElementCommand(GetProject(), m_newLevelId, kElementTypeUpdate, type, UT_String(), GetSceneNumber())
+    (void)DC_UpdateElementCommand(GetProject(), m_newLevelId, DC_ElementChange::kElementType, type, UT_String(),
+                                  GetSceneNumber())
         .Execute();
     if (m_hiddenMode)
         (void)DC_ShowLevelCommand(GetProject(), GetNotify(), {m_newLevelId}, false, m_commandCell, GetSceneNumber())

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr std::int32_t kWholeTransform = 19;
 
 // The function types whose ending hold a transform keeps, in the order they are repaired.
 constexpr std::array<std::int32_t, 5> kHeldTypes = {AS_PegLevelBase::kMotionPath, AS_PegLevelBase::kRotation,
@@ -132,7 +131,7 @@ void DC_InteractiveDynamicTransformCommand::Commit(SP_ToolContext* context, UT_C
         if (item.scaleNS != nullptr) data.scaleNSFunction = peg.SetScaleY(std::move(item.scaleNS)).release();
         if (item.motionPath != nullptr) data.motionPath = peg.SetMotionPath(std::move(item.motionPath)).release();
         if (item.rotation != nullptr) data.rotationFunction = peg.SetRotation(std::move(item.rotation)).release();
-        DC_UpdatePegCommand change(project, item.levelId, kWholeTransform, data, scene);
+        DC_UpdatePegCommand change(project, item.levelId, DC_PegChange::kWholeTransform, data, scene);
         group.Add(change.Execute());
     }
 }

@@ -32,9 +32,6 @@ namespace {
 
 constexpr std::int32_t kCodeElementChanged = 28;
 constexpr std::int32_t kCodePegChanged = 29;
-constexpr std::int32_t kRotationFunction = 6;
-constexpr std::int32_t kPivotPath = 11;
-constexpr std::int32_t kElementRotationPivot = 5;
 constexpr double kFullTurn = 360.0;
 // Steps with Shift turn by multiples of this.
 constexpr double kShiftStep = 15.0;
@@ -380,17 +377,17 @@ void DC_InteractiveRotatePegCommand::End(SP_ToolContext* context) {
             data.eastWest = produced[0];
             data.northSouth = produced[1];
             data.frontBack = produced[2];
-            DC_UpdateElementCommand change(GetProject(), element->GetId(), kElementRotationPivot, data, UT_String(),
-                                           scene);
+            DC_UpdateElementCommand change(GetProject(), element->GetId(), DC_ElementChange::kRotationPivot, data,
+                                           UT_String(), scene);
             m_group->Add(change.Execute());
-            history->Record(std::move(m_group), DC_UpdateElementCommand::GetLabel(kElementRotationPivot));
+            history->Record(std::move(m_group), DC_UpdateElementCommand::GetLabel(DC_ElementChange::kRotationPivot));
         } else {
             PegUpdateData data;
-            std::int32_t kind = kRotationFunction;
+            DC_PegChange kind = DC_PegChange::kRotationFunction;
             if (pivotMoved) {
                 data.path = cloneOf(m_peg->GetPivotPath()).release();
                 if (m_pivotPathSnapshot != nullptr) (void)m_peg->SetPivotPath(std::move(m_pivotPathSnapshot));
-                kind = kPivotPath;
+                kind = DC_PegChange::kPivotPath;
             } else {
                 data.function = cloneOf(m_peg->GetRotation()).release();
                 if (m_rotationSnapshot != nullptr) (void)m_peg->SetRotation(std::move(m_rotationSnapshot));

@@ -27,10 +27,6 @@ namespace {
 
 constexpr std::int32_t kCodeElementChanged = 28;
 constexpr std::int32_t kCodePegChanged = 29;
-constexpr std::int32_t kScaleNSFunction = 8;
-constexpr std::int32_t kScaleEWFunction = 9;
-constexpr std::int32_t kPivotPath = 11;
-constexpr std::int32_t kElementScalingPivot = 9;
 constexpr double kFullTurn = 360.0;
 
 template <typename T>
@@ -171,15 +167,15 @@ void DC_InteractiveScalePegCommand::EndScale(SP_ToolContext& context) {
     PegUpdateData northSouth;
     northSouth.function = producedNS.release();
     northSouth.keepEndAsIs = m_lastFrame;
-    DC_UpdatePegCommand first(GetProject(), id, kScaleNSFunction, northSouth, scene);
+    DC_UpdatePegCommand first(GetProject(), id, DC_PegChange::kScaleNSFunction, northSouth, scene);
     m_group->Add(first.Execute());
-    history.Record(std::move(m_group), DC_UpdatePegCommand::GetLabel(kScaleNSFunction));
+    history.Record(std::move(m_group), DC_UpdatePegCommand::GetLabel(DC_PegChange::kScaleNSFunction));
     PegUpdateData eastWest;
     eastWest.function = producedEW.release();
     eastWest.keepEndAsIs = m_lastFrame;
-    DC_UpdatePegCommand second(GetProject(), id, kScaleEWFunction, eastWest, scene);
-    (void)history.Execute(second, DC_UpdatePegCommand::GetLabel(kScaleEWFunction));
-    history.EndGroup(DC_UpdatePegCommand::GetLabel(kScaleEWFunction));
+    DC_UpdatePegCommand second(GetProject(), id, DC_PegChange::kScaleEWFunction, eastWest, scene);
+    (void)history.Execute(second, DC_UpdatePegCommand::GetLabel(DC_PegChange::kScaleEWFunction));
+    history.EndGroup(DC_UpdatePegCommand::GetLabel(DC_PegChange::kScaleEWFunction));
 }
 
 void DC_InteractiveScalePegCommand::EndPivot(SP_ToolContext& context) {
@@ -191,16 +187,17 @@ void DC_InteractiveScalePegCommand::EndPivot(SP_ToolContext& context) {
         data.eastWest = produced[0];
         data.northSouth = produced[1];
         data.frontBack = produced[2];
-        DC_UpdateElementCommand change(GetProject(), element->GetId(), kElementScalingPivot, data, UT_String(), scene);
+        DC_UpdateElementCommand change(GetProject(), element->GetId(), DC_ElementChange::kScalingPivot, data,
+                                       UT_String(), scene);
         m_group->Add(change.Execute());
-        context.history->Record(std::move(m_group), DC_UpdateElementCommand::GetLabel(kElementScalingPivot));
+        context.history->Record(std::move(m_group), DC_UpdateElementCommand::GetLabel(DC_ElementChange::kScalingPivot));
         return;
     }
     std::unique_ptr<C3DFunction> produced = cloneOf(m_peg->GetPivotPath());
     RestoreSnapshots();
     PegUpdateData data;
     data.path = produced.release();
-    DC_UpdatePegCommand change(GetProject(), levelIdOf(*m_peg), kPivotPath, data, scene);
+    DC_UpdatePegCommand change(GetProject(), levelIdOf(*m_peg), DC_PegChange::kPivotPath, data, scene);
     m_group->Add(change.Execute());
-    context.history->Record(std::move(m_group), DC_UpdatePegCommand::GetLabel(kPivotPath));
+    context.history->Record(std::move(m_group), DC_UpdatePegCommand::GetLabel(DC_PegChange::kPivotPath));
 }

@@ -30,13 +30,6 @@ constexpr std::int32_t kCodePegMoved = 29;
 constexpr std::int32_t kCodeCameraMoved = 30;
 constexpr std::int32_t kCodeFieldOfViewChanged = 31;
 
-// Update kinds of the submitted changes.
-constexpr std::int32_t kElementOffsets = 0;
-constexpr std::int32_t kElementGhost = 10;
-constexpr std::int32_t kPegOffsets = 0;
-constexpr std::int32_t kCameraPosition = 0;
-constexpr std::int32_t kCameraFieldOfView = 4;
-
 using Position = DC_InteractiveSelectCommand::Position;
 
 [[nodiscard]] Position offsetOf(const AS_PegLevelBase& peg) {
@@ -122,11 +115,11 @@ void DC_InteractiveSelectElementCommand::End(SP_ToolContext* context) {
         CAnimationSetObj* project = GetProject();
         const std::int32_t scene = CurrentSceneNumber(project);
         UT_ComplexCommand group;
-        group.Add(std::make_unique<DC_UpdateElementCommand>(project, m_element->GetId(), kElementOffsets,
+        group.Add(std::make_unique<DC_UpdateElementCommand>(project, m_element->GetId(), DC_ElementChange::kOffsets,
                                                             pointData(offset), UT_String(), scene));
-        group.Add(std::make_unique<DC_UpdateElementCommand>(project, m_element->GetId(), kElementGhost,
+        group.Add(std::make_unique<DC_UpdateElementCommand>(project, m_element->GetId(), DC_ElementChange::kPegGhost,
                                                             pointData(ghost), UT_String(), scene));
-        submit(historyOf(context), group, DC_UpdateElementCommand::GetLabel(kElementOffsets));
+        submit(historyOf(context), group, DC_UpdateElementCommand::GetLabel(DC_ElementChange::kOffsets));
     }
     m_changed = false;
     SetActive(false);
@@ -213,12 +206,12 @@ void DC_InteractiveSelectPegCommand::EndGhostDrag(SP_ToolContext& context) {
     if (m_alt) {
         const Position offset = offsetOf(*m_ghostElement);
         setOffset(*m_ghostElement, m_elementOffsetStart);
-        group.Add(std::make_unique<DC_UpdateElementCommand>(project, id, kElementOffsets, pointData(offset),
+        group.Add(std::make_unique<DC_UpdateElementCommand>(project, id, DC_ElementChange::kOffsets, pointData(offset),
                                                             UT_String(), scene));
     }
-    group.Add(std::make_unique<DC_UpdateElementCommand>(project, id, kElementGhost, pointData(ghost), UT_String(),
-                                                        scene));
-    submit(context.history, group, DC_UpdateElementCommand::GetLabel(kElementGhost));
+    group.Add(std::make_unique<DC_UpdateElementCommand>(project, id, DC_ElementChange::kPegGhost, pointData(ghost),
+                                                        UT_String(), scene));
+    submit(context.history, group, DC_UpdateElementCommand::GetLabel(DC_ElementChange::kPegGhost));
 }
 
 void DC_InteractiveSelectPegCommand::EndPegDrag(SP_ToolContext& context) {
@@ -229,8 +222,8 @@ void DC_InteractiveSelectPegCommand::EndPegDrag(SP_ToolContext& context) {
     setOffset(*m_peg, m_startPosition);
     std::int32_t id = -1;
     (void)m_peg->GetLevelId(id);
-    DC_UpdatePegCommand command(GetProject(), id, kPegOffsets, data, CurrentSceneNumber(GetProject()));
-    submit(context.history, command, DC_UpdatePegCommand::GetLabel(kPegOffsets));
+    DC_UpdatePegCommand command(GetProject(), id, DC_PegChange::kOffsets, data, CurrentSceneNumber(GetProject()));
+    submit(context.history, command, DC_UpdatePegCommand::GetLabel(DC_PegChange::kOffsets));
 }
 
 // ---- DC_InteractiveSelectCameraCommand
@@ -295,9 +288,9 @@ void DC_InteractiveSelectCameraCommand::End(SP_ToolContext* context) {
             data.northSouth = m_camera->GetNorthSouth();
             data.frontBack = m_camera->GetFrontBack();
             m_camera->SetOffsets(m_startPosition[0], m_startPosition[1], m_startPosition[2]);
-            DC_UpdateCameraCommand command(GetProject(), m_camera->GetId(), kCameraPosition, data, UT_String(),
-                                           CurrentSceneNumber(GetProject()));
-            submit(context->history, command, DC_UpdateCameraCommand::GetLabel(kCameraPosition));
+            DC_UpdateCameraCommand command(GetProject(), m_camera->GetId(), DC_CameraChange::kPosition, data,
+                                           UT_String(), CurrentSceneNumber(GetProject()));
+            submit(context->history, command, DC_UpdateCameraCommand::GetLabel(DC_CameraChange::kPosition));
         }
     }
     m_changed = false;
@@ -314,7 +307,7 @@ void DC_InteractiveSelectCameraCommand::EndFieldOfView(SP_ToolContext& context) 
         data.function = m_camera->SetFieldOfViewFunction(std::move(m_functionSnapshot)).release();
     m_camera->SetStaticFieldOfView(m_staticSnapshot);
     m_camera->SetFieldOfViewStatic(m_staticFlagSnapshot);
-    DC_UpdateCameraCommand command(GetProject(), m_camera->GetId(), kCameraFieldOfView, data, UT_String(),
+    DC_UpdateCameraCommand command(GetProject(), m_camera->GetId(), DC_CameraChange::kFieldOfView, data, UT_String(),
                                    CurrentSceneNumber(GetProject()));
-    submit(context.history, command, DC_UpdateCameraCommand::GetLabel(kCameraFieldOfView));
+    submit(context.history, command, DC_UpdateCameraCommand::GetLabel(DC_CameraChange::kFieldOfView));
 }

@@ -27,7 +27,6 @@
 namespace {
 
 constexpr std::int32_t kCodePathChanged = 29;
-constexpr std::int32_t kMovePoint = 0;
 
 [[nodiscard]] std::int32_t levelIdOf(const AS_PegLevelBase& peg) {
     std::int32_t id = -1;
@@ -76,7 +75,8 @@ void recordMovedPoint(UT_CommandHistory& history, std::unique_ptr<UT_ComplexComm
     SplinePointData point;
     point.pointIndex = static_cast<std::int16_t>(index);
     point.position = position;
-    DC_UpdateSplinePointCommand update(project, levelId, kMovePoint, 0, point, {},
+    constexpr DC_SplinePointProperty kMovePoint = DC_SplinePointProperty::kPosition;
+    DC_UpdateSplinePointCommand update(project, levelId, ToInt(kMovePoint), 0, point, {},
                                        DC_InteractiveCommand::CurrentSceneNumber(project));
     recordPointChange(history, std::move(group), update, DC_UpdateSplinePointCommand::GetLabel(kMovePoint));
 }

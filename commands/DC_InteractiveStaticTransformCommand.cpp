@@ -23,12 +23,6 @@
 
 namespace {
 
-constexpr std::int32_t kPegOffsets = 0;
-constexpr std::int32_t kStaticScaleEW = 21;
-constexpr std::int32_t kStaticScaleNS = 22;
-constexpr std::int32_t kStaticRotation = 23;
-constexpr std::int32_t kStaticSkew = 24;
-constexpr std::int32_t kCameraPosition = 0;
 constexpr double kFullTurn = 360.0;
 
 // The drag's ratio is taken on the whole scale (static times the function's value at the
@@ -146,7 +140,7 @@ void DC_InteractiveStaticTransformCommand::Commit(SP_ToolContext* context, UT_Co
         const DC_StaticTransformItem& item = m_items[i];
         if (AS_PegLevelBase* peg = targets[i].peg) {
             PegUpdateData data;
-            auto add = [&](std::int32_t kind) {
+            auto add = [&](DC_PegChange kind) {
                 group.Add(std::make_unique<DC_UpdatePegCommand>(project, item.levelId, kind, data, scene));
             };
             data.offsetEW = peg->GetOffsetX();
@@ -155,26 +149,26 @@ void DC_InteractiveStaticTransformCommand::Commit(SP_ToolContext* context, UT_Co
             peg->SetOffsetX(item.offset[0]);
             peg->SetOffsetY(item.offset[1]);
             peg->SetOffsetZ(item.offset[2]);
-            add(kPegOffsets);
+            add(DC_PegChange::kOffsets);
             data.value = std::fmod(peg->GetRotationOffset(), kFullTurn);
             peg->SetRotationOffset(item.rotation);
-            add(kStaticRotation);
+            add(DC_PegChange::kStaticRotation);
             data.value = peg->GetSkewOffset();
             peg->SetSkewOffset(item.skew);
-            add(kStaticSkew);
+            add(DC_PegChange::kStaticSkew);
             data.value = peg->GetScaleFactorY();
             peg->SetScaleFactorY(item.scaleNS);
-            add(kStaticScaleNS);
+            add(DC_PegChange::kStaticScaleNS);
             data.value = peg->GetScaleFactorX();
             peg->SetScaleFactorX(item.scaleEW);
-            add(kStaticScaleEW);
+            add(DC_PegChange::kStaticScaleEW);
         } else if (AS_CameraLevelObj* camera = targets[i].camera) {
             CameraUpdateData data;
             data.eastWest = camera->GetEastWest();
             data.northSouth = camera->GetNorthSouth();
             data.frontBack = camera->GetFrontBack();
             camera->SetOffsets(item.offset[0], item.offset[1], item.offset[2]);
-            group.Add(std::make_unique<DC_UpdateCameraCommand>(project, item.levelId, kCameraPosition, data,
+            group.Add(std::make_unique<DC_UpdateCameraCommand>(project, item.levelId, DC_CameraChange::kPosition, data,
                                                                UT_String(), scene));
         }
     }

@@ -24,10 +24,10 @@ DS_PasteOptions replaceOptions(const DS_PasteOptions& given) {
     DS_PasteOptions options = given;
     options.drawingMode = 2;
     switch (options.pasteMode) {
-    case 1: options.subMode = 2; break;
-    case 2: options.subMode = 1; break;
-    case 3: options.subMode = 0; break;
-    case 4: options.subMode = 3; break;
+    case DS_PasteOptions::kInsert: options.subMode = 2; break;
+    case DS_PasteOptions::kOverwrite: options.subMode = 1; break;
+    case DS_PasteOptions::kDrawingsOnly: options.subMode = 0; break;
+    case DS_PasteOptions::kMerge: options.subMode = 3; break;
     default: break;
     }
     return options;

@@ -19,6 +19,8 @@
 
 namespace {
 
+using Property = DC_SplinePointProperty;
+
 constexpr std::int32_t kCodeKey = 29;
 constexpr std::int32_t kCodePoint = 32;
 constexpr std::int32_t kCodeRemovePoint = 34;
@@ -67,17 +69,17 @@ CCatmullPoint* catmullPoint(const C3DFunction& path, int index) {
 }
 
 float catmullValue(const CCatmullPoint& point, std::int32_t type) {
-    switch (type) {
-    case 1: return point.GetBias();
-    case 2: return point.GetTension();
+    switch (static_cast<Property>(type)) {
+    case Property::kBias: return point.GetBias();
+    case Property::kTension: return point.GetTension();
     default: return point.GetContinuity();
     }
 }
 
 void setCatmullValue(CCatmullPoint& point, std::int32_t type, float value) {
-    switch (type) {
-    case 1: point.SetBias(value); break;
-    case 2: point.SetTension(value); break;
+    switch (static_cast<Property>(type)) {
+    case Property::kBias: point.SetBias(value); break;
+    case Property::kTension: point.SetTension(value); break;
     default: point.SetContinuity(value); break;
     }
 }
@@ -101,10 +103,12 @@ DC_UpdateSplineCommand::DC_UpdateSplineCommand(CAnimationSetObj* project, std::i
 void DC_UpdateSplineCommand::RestoreContext() { ActivateCommandScene(m_sceneNumber); }
 
 const char* DC_UpdateSplineCommand::LabelKey(std::int32_t kind) noexcept {
-    switch (kind) {
-    case 0: return "IDS_SC_ROTATE_PEG";
-    case 1: return "IDS_SC_MOVE_PIVOT_POINT";
-    case 2: case 3: case 4: return "IDS_SC_SCALE_PEG";
+    switch (static_cast<DC_SplineKey>(kind)) {
+    case DC_SplineKey::kRotation: return "IDS_SC_ROTATE_PEG";
+    case DC_SplineKey::kPivot: return "IDS_SC_MOVE_PIVOT_POINT";
+    case DC_SplineKey::kScales:
+    case DC_SplineKey::kScaleEW:
+    case DC_SplineKey::kScaleNS: return "IDS_SC_SCALE_PEG";
     default: return "";
     }
 }
@@ -130,10 +134,11 @@ std::unique_ptr<UT_Command> DC_UpdateSplineCommand::Execute() {
         return inverse;
     }
     const double frame = m_data.frame - peg->GetStartFrame();
-    const bool rotation = m_kind == 0;
-    const bool pivot = m_kind == 1;
-    const bool scaleNS = m_kind == 2 || m_kind == 4;
-    const bool scaleEW = m_kind == 2 || m_kind == 3;
+    const auto key = static_cast<DC_SplineKey>(m_kind);
+    const bool rotation = key == DC_SplineKey::kRotation;
+    const bool pivot = key == DC_SplineKey::kPivot;
+    const bool scaleNS = key == DC_SplineKey::kScales || key == DC_SplineKey::kScaleNS;
+    const bool scaleEW = key == DC_SplineKey::kScales || key == DC_SplineKey::kScaleEW;
 
     SplineKeyData r = m_data;
     if (rotation) inverseKey(peg->GetRotation(), m_data.keyIndex, frame, r.remove, r.rotation);
@@ -286,7 +291,7 @@ const char* DC_UpdateSplinePointCommand::LabelKey(std::int32_t type) noexcept {
     static constexpr const char* kKeys[] = {"IDS_SC_MOVE_POINT",     "IDS_SC_CHANGE_BIAS",    "IDS_SC_CHANGE_TENSION",
                                             "IDS_SC_CHANGE_CONTINUITY", "IDS_SC_LOCK_IN_TIME", "IDS_SC_LOCK_IN_SPACE",
                                             "IDS_SC_CONSTANT_INTERVAL"};
-    return type >= 0 && type < 7 ? kKeys[type] : "";
+    return type >= 0 && type < static_cast<std::int32_t>(std::size(kKeys)) ? kKeys[type] : "";
 }
 
 UT_String DC_UpdateSplinePointCommand::GetLabel(std::int32_t type) {
@@ -301,11 +306,12 @@ std::unique_ptr<UT_Command> DC_UpdateSplinePointCommand::Execute() {
     SplinePointData r = m_point;
     std::vector<SplinePointValue> values = m_values;
     const C3DFunctionPoint* point = path != nullptr ? path->GetPoint(m_point.pointIndex) : nullptr;
-    switch (m_type) {
-    case 0:
+    const auto property = static_cast<Property>(m_type);
+    switch (property) {
+    case Property::kPosition:
         if (point != nullptr) r.position = point->GetPosition();
         break;
-    case 1: case 2: case 3:
+    case Property::kBias: case Property::kTension: case Property::kContinuity:
         if (m_allPoints != 0 && path != nullptr) {
             DC_GetCatmullParameters(*path, values, m_type);
         } else {
@@ -315,26 +321,31 @@ std::unique_ptr<UT_Command> DC_UpdateSplinePointCommand::Execute() {
         break;
     // The inverses carry the point's setting as it is (not merely the flag inverted, which
     // would change a point whose setting the command left as it was) and its exact frame.
-    case 4: case 5:
-        r.lock = point != nullptr ? (m_type == 4 ? point->IsKeyFrame() : point->IsFrameFixed()) : !m_point.lock;
+    case Property::kLockInTime: case Property::kLockInSpace:
+        if (point != nullptr)
+            r.lock = property == Property::kLockInTime ? point->IsKeyFrame() : point->IsFrameFixed();
+        else
+            r.lock = !m_point.lock;
         if (point != nullptr) r.restoreFrame = point->GetFrame();
         break;
-    case 6: r.constantInterval = point != nullptr ? point->IsConstant() : !m_point.constantInterval; break;
+    case Property::kConstantInterval:
+        r.constantInterval = point != nullptr ? point->IsConstant() : !m_point.constantInterval;
+        break;
     default: break;
     }
     auto inverse = std::make_unique<DC_UpdateSplinePointCommand>(m_project, m_levelId, m_type, m_allPoints, r,
                                                                  std::move(values), m_sceneNumber);
     if (path != nullptr) {
         const double frame = m_point.frame - peg->GetStartFrame();
-        switch (m_type) {
-        case 0: {
+        switch (property) {
+        case Property::kPosition: {
             const bool endedWithHold = peg->IsLastKeySnapped(AS_PegLevelBase::kMotionPath);
             const bool last = static_cast<std::size_t>(m_point.pointIndex) + 1 >= path->GetPoints().size();
             if (point != nullptr) (void)path->SetPointPosition(m_point.pointIndex, m_point.position);
             if (!last && endedWithHold) peg->SnapLastKey(AS_PegLevelBase::kMotionPath);
             break;
         }
-        case 1: case 2: case 3:
+        case Property::kBias: case Property::kTension: case Property::kContinuity:
             if (m_allPoints != 0) {
                 for (const SplinePointValue& entry : m_values)
                     if (CCatmullPoint* catmull = catmullPoint(*path, entry.pointIndex))
@@ -344,15 +355,15 @@ std::unique_ptr<UT_Command> DC_UpdateSplinePointCommand::Execute() {
             }
             path->Invalidate();
             break;
-        case 4: case 5:
-            if (m_type == 4)
+        case Property::kLockInTime: case Property::kLockInSpace:
+            if (property == Property::kLockInTime)
                 path->SetKeyFrame(m_point.pointIndex, frame, m_point.lock);
             else
                 path->SetFrameFixed(m_point.pointIndex, frame, m_point.lock);
             if (m_point.restoreFrame >= 0.0)
                 if (C3DFunctionPoint* target = path->GetPoint(m_point.pointIndex)) target->SetFrame(m_point.restoreFrame);
             break;
-        case 6:
+        case Property::kConstantInterval:
             if (auto* curve = dynamic_cast<CCatmullCurve*>(path)) curve->SetPointConstant(m_point.pointIndex, m_point.constantInterval);
             path->Invalidate();
             break;

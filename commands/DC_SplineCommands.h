@@ -1,4 +1,6 @@
 #pragma once
+#include "commands/DC_SplineChange.h"
+
 #include "functions/C3DPoint.h"
 
 #include "platform/UT_Command.h"
@@ -33,8 +35,8 @@ struct SplineKeyData {
     double scaleEW = 1.0;
 };
 
-// Sets (creating it when needed) or removes one key of a peg: kind 0 the rotation function,
-// 1 the pivot path, 2 both scale functions, 3 the east-west one, 4 the north-south one.
+// Sets (creating it when needed) or removes one key of a peg: the kind (DC_SplineKey) says of
+// the rotation function, the pivot path, both scale functions or one of them.
 class DC_UpdateSplineCommand : public UT_Command {
 public:
     DC_UpdateSplineCommand(CAnimationSetObj* project, std::int32_t levelId, std::int32_t kind, const SplineKeyData& data,
@@ -121,7 +123,7 @@ struct SplinePointData {
     std::int32_t frame = 0;
     bool lock = false;
     bool constantInterval = false;
-    // Set on the inverses of types 4 and 5: the point's exact relative frame to put back.
+    // Set on the inverses of the locks: the point's exact relative frame to put back.
     double restoreFrame = -1.0;
 };
 
@@ -130,9 +132,8 @@ struct SplinePointValue {
     float value = 0.0F;
 };
 
-// One property of a motion-path point: 0 position, 1 bias, 2 tension, 3 continuity (of the
-// point, or with the all-points flag of every point from the list), 4 lock in time, 5 lock
-// in space, 6 constant interval.
+// One property of a motion-path point (DC_SplinePointProperty); bias, tension and continuity
+// of the point, or with the all-points flag of every point from the list.
 class DC_UpdateSplinePointCommand : public UT_Command {
 public:
     DC_UpdateSplinePointCommand(CAnimationSetObj* project, std::int32_t levelId, std::int32_t type,
@@ -143,6 +144,7 @@ public:
     void RestoreContext() override;
     [[nodiscard]] static const char* LabelKey(std::int32_t type) noexcept;
     [[nodiscard]] static UT_String GetLabel(std::int32_t type);
+    [[nodiscard]] static UT_String GetLabel(DC_SplinePointProperty type) { return GetLabel(ToInt(type)); }
     [[nodiscard]] const SplinePointData& GetPoint() const noexcept { return m_point; }
 
 private:
@@ -155,7 +157,8 @@ private:
     std::int32_t m_sceneNumber = -1;
 };
 
-// The bias (1), tension (2) or continuity (3) of every point of the path into the list.
+// The bias, tension or continuity (a DC_SplinePointProperty) of every point of the path into
+// the list.
 void DC_GetCatmullParameters(const C3DFunction& path, std::vector<SplinePointValue>& values, std::int32_t type);
 // Applies the list's values to the points, then refills the list with every point and `value`.
 void DC_SetCatmullParameterAll(C3DFunction& path, std::vector<SplinePointValue>& values, std::int32_t type,

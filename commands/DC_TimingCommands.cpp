@@ -128,7 +128,8 @@ std::unique_ptr<UT_Command> DC_ChangeExposureAt(CAnimationSetObj* project, bool 
         PegUpdateData data;
         data.frame = frame;
         data.length = count;
-        DC_UpdatePegCommand command(project, selection.GetCurrentLevelId(), 37, data, sceneNumber);
+        DC_UpdatePegCommand command(project, selection.GetCurrentLevelId(), DC_PegChange::kInsertFrames, data,
+                                    sceneNumber);
         return command.Execute();
     }
     if (count == 0) return nullptr;
@@ -176,7 +177,8 @@ std::unique_ptr<UT_Command> DC_ExtendPegLevel(CAnimationSetObj* project, const A
     }
     PegUpdateData data;
     data.length = target - start + 1;
-    DC_UpdatePegCommand command(project, cell.GetCurrentLevelId(), 4, data, project->GetCurrentScene()->GetNumber());
+    DC_UpdatePegCommand command(project, cell.GetCurrentLevelId(), DC_PegChange::kExtend, data,
+                                project->GetCurrentScene()->GetNumber());
     return command.Execute();
 }
 

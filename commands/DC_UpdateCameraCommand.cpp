@@ -18,6 +18,8 @@
 
 namespace {
 
+using K = DC_CameraChange;
+
 constexpr std::int32_t kCodeCameraChanged = 30;
 constexpr std::int32_t kCodeCurrentCamera = 35;
 
@@ -38,7 +40,7 @@ CFunctionBase* cloneOf(const CFunctionBase* function) {
 DC_UpdateCameraCommand::DC_UpdateCameraCommand(CAnimationSetObj* project, std::int32_t levelId, std::int32_t kind,
                                                CameraUpdateData data, UT_String name, std::int32_t sceneNumber)
     : m_kind(kind), m_project(project), m_levelId(levelId), m_sceneNumber(sceneNumber) {
-    if (kind == 1) {
+    if (kind == ToInt(K::kName)) {
         m_name = std::move(name);
         delete data.function;  // a rename carries no function
     } else {
@@ -51,22 +53,25 @@ DC_UpdateCameraCommand::~DC_UpdateCameraCommand() { delete m_data.function; }
 void DC_UpdateCameraCommand::RestoreContext() { ActivateCommandScene(m_sceneNumber); }
 
 std::int32_t DC_UpdateCameraCommand::InverseKind(std::int32_t kind) noexcept {
-    switch (kind) {
-    case 6: return 7;
-    case 7: return 6;
-    case 8: return 9;
-    case 9: return 8;
+    switch (static_cast<K>(kind)) {
+    case K::kDuration: return ToInt(K::kUndoDuration);
+    case K::kUndoDuration: return ToInt(K::kDuration);
+    case K::kStartAndDuration: return ToInt(K::kUndoStartAndDuration);
+    case K::kUndoStartAndDuration: return ToInt(K::kStartAndDuration);
     default: return kind >= 0 && kind < kKindCount ? kind : -1;
     }
 }
 
 const char* DC_UpdateCameraCommand::LabelKey(std::int32_t kind) noexcept {
-    switch (kind) {
-    case 0: return "IDS_SC_MOVE_CAMERA";
-    case 1: return "IDS_SC_RENAME_CAMERA";
-    case 2: case 3: return "IDS_SC_RESIZE_CAMERA";
-    case 4: return "IDS_SC_ZOOM_CAMERA";
-    case 6: case 7: case 8: case 9: return "IDS_SC_CHANGE_DURATION";
+    switch (static_cast<K>(kind)) {
+    case K::kPosition: return "IDS_SC_MOVE_CAMERA";
+    case K::kName: return "IDS_SC_RENAME_CAMERA";
+    case K::kHeight: case K::kWidth: return "IDS_SC_RESIZE_CAMERA";
+    case K::kFieldOfView: return "IDS_SC_ZOOM_CAMERA";
+    case K::kDuration:
+    case K::kUndoDuration:
+    case K::kStartAndDuration:
+    case K::kUndoStartAndDuration: return "IDS_SC_CHANGE_DURATION";
     default: return "";
     }
 }
@@ -93,59 +98,64 @@ bool DC_UpdateCameraCommand::IsNameInUse(const CAnimationSetObj* project, std::i
 std::unique_ptr<UT_Command> DC_UpdateCameraCommand::Execute() {
     m_executed = true;
     if (m_kind < 0 || m_kind >= kKindCount || m_project == nullptr) return nullptr;
-    if (m_kind == 1 && m_checkName && IsNameInUse(m_project, m_sceneNumber, m_levelId, m_name)) return nullptr;
+    const auto change = static_cast<K>(m_kind);
+    // The duration changes that resize the field-of-view function (their inverses copy it back).
+    const bool resizes = change == K::kDuration || change == K::kStartAndDuration;
+    if (change == K::kName && m_checkName && IsNameInUse(m_project, m_sceneNumber, m_levelId, m_name)) return nullptr;
     CDopeSheetObj* scene = m_project->GetScene(m_sceneNumber);
     AS_CameraLevelObj* camera = scene != nullptr ? scene->FindCamera(m_levelId) : nullptr;
     if (camera == nullptr) return nullptr;
 
     CameraUpdateData r;
     UT_String oldName;
-    switch (m_kind) {
-    case 0:
+    switch (change) {
+    case K::kPosition:
         r.eastWest = camera->GetEastWest();
         r.northSouth = camera->GetNorthSouth();
         r.frontBack = camera->GetFrontBack();
         break;
-    case 1: oldName = camera->GetName(); break;
-    case 2: r.value = camera->GetHeight(); break;
-    case 3: r.value = camera->GetWidth(); break;
-    case 4:
+    case K::kName: oldName = camera->GetName(); break;
+    case K::kHeight: r.value = camera->GetHeight(); break;
+    case K::kWidth: r.value = camera->GetWidth(); break;
+    case K::kFieldOfView:
         r.value = camera->GetStaticFieldOfView();
         r.flagA = camera->IsFieldOfViewStatic();
         r.function = cloneOf(camera->GetFieldOfViewFunction());
         break;
-    case 5: r.duration = camera->GetStartFrame(); break;
+    case K::kStartFrame: r.duration = camera->GetStartFrame(); break;
     default:
         // The duration the camera has, also with a static field of view (which shows none).
         r.duration = camera->GetLength();
         r.start = camera->GetStartFrame();
         r.flagA = m_data.flagA;
         r.flagB = m_data.flagB;
-        if (m_kind == 6 || m_kind == 8) r.function = cloneOf(camera->GetFieldOfViewFunction());
+        if (resizes) r.function = cloneOf(camera->GetFieldOfViewFunction());
         break;
     }
     auto inverse = std::make_unique<DC_UpdateCameraCommand>(m_project, m_levelId, InverseKind(m_kind), r,
                                                             std::move(oldName), m_sceneNumber);
 
     CFunctionBase* function = camera->GetFieldOfViewFunction();
-    switch (m_kind) {
-    case 0: camera->SetOffsets(m_data.eastWest, m_data.northSouth, m_data.frontBack); break;
-    case 1: camera->SetName(m_name); break;
-    case 2: camera->SetSize(camera->GetWidth(), m_data.value); break;
-    case 3: camera->SetSize(m_data.value, camera->GetHeight()); break;
-    case 4:
+    switch (change) {
+    case K::kPosition: camera->SetOffsets(m_data.eastWest, m_data.northSouth, m_data.frontBack); break;
+    case K::kName: camera->SetName(m_name); break;
+    case K::kHeight: camera->SetSize(camera->GetWidth(), m_data.value); break;
+    case K::kWidth: camera->SetSize(m_data.value, camera->GetHeight()); break;
+    case K::kFieldOfView:
         camera->SetStaticFieldOfView(
             std::clamp(m_data.value, AS_CameraLevelObj::kMinFieldOfView, AS_CameraLevelObj::kMaxFieldOfView));
         camera->SetFieldOfViewStatic(m_data.flagA);
         if (function != nullptr && m_data.function != nullptr) function->CopyFrom(*m_data.function, true);
         break;
-    case 5: camera->SetStartFrame(m_data.duration); break;
+    case K::kStartFrame: camera->SetStartFrame(m_data.duration); break;
     default:
-        if (m_kind >= 8) camera->SetStartFrame(m_data.start);
+        if (change == K::kStartAndDuration || change == K::kUndoStartAndDuration)
+            camera->SetStartFrame(m_data.start);
         camera->SetLength(m_data.duration);
         if (function == nullptr) break;
-        if (m_kind == 6 || m_kind == 8)
-            function->Resize(functionLength(m_data.duration), false, m_data.flagA, m_data.flagB);
+        if (resizes)
+            function->Resize(functionLength(m_data.duration), false, /*stretch*/ m_data.flagA,
+                             /*atStart*/ m_data.flagB);
         else if (m_data.function != nullptr)
             function->CopyFrom(*m_data.function, true);
         break;

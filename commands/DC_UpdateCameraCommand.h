@@ -1,41 +1,46 @@
 #pragma once
+#include "commands/DC_CameraChange.h"
+
 #include "platform/UT_Command.h"
 #include "platform/UT_String.h"
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class CAnimationSetObj;
 class CFunctionBase;
 
-// The values of one camera change; which of them count depends on the kind.
+// The values of one camera change; which of them count depends on the kind (DC_CameraChange).
 struct CameraUpdateData {
-    double eastWest = 0.0;  // kind 0
+    double eastWest = 0.0;  // kPosition
     double northSouth = 0.0;
     double frontBack = 0.0;
-    double value = 0.0;         // a height (2), width (3) or field of view (4)
-    std::int32_t duration = 0;  // kinds 6 to 9; kind 5: the start frame
-    std::int32_t start = 0;     // kinds 8 and 9
-    // Kind 4: flagA is the static-field-of-view flag. Kinds 6 to 9: stretch and at-start of
-    // the resize of the field-of-view function.
+    double value = 0.0;         // a height, width or field of view
+    std::int32_t duration = 0;  // the duration kinds; kStartFrame: the start frame
+    std::int32_t start = 0;     // kStartAndDuration and its undo
+    // kFieldOfView: flagA is the static-field-of-view flag. The duration kinds: stretch and
+    // at-start of the resize of the field-of-view function.
     bool flagA = false;
     bool flagB = false;
-    // Kinds 4, 7 and 9: the field-of-view function whose contents are copied in. Owned by the
-    // command that carries it, executed or not.
+    // kFieldOfView and the undo of the duration kinds: the field-of-view function whose
+    // contents are copied in. Owned by the command that carries it, executed or not.
     CFunctionBase* function = nullptr;
 };
 
-// Changes one property of a camera level of the command's scene: 0 position, 1 name,
-// 2 frame height, 3 frame width, 4 field of view, 5 start frame, 6 to 9 duration (6 and 8
-// resize the field-of-view function, 7 and 9 put back its contents; 8 and 9 also set the
-// start). Execute broadcasts a transform change (code 30) and returns the inverse.
+// Changes one property of a camera level of the command's scene, the one its kind
+// (DC_CameraChange, stored as 0 to 9) names. Execute broadcasts a transform change (code 30)
+// and returns the inverse.
 class DC_UpdateCameraCommand : public UT_Command {
 public:
     static constexpr std::int32_t kKindCount = 10;
 
-    // For kind 1 only the name is taken; for the other kinds only the values.
+    // For a rename only the name is taken; for the other kinds only the values.
     DC_UpdateCameraCommand(CAnimationSetObj* project, std::int32_t levelId, std::int32_t kind, CameraUpdateData data,
                            UT_String name, std::int32_t sceneNumber);
+    DC_UpdateCameraCommand(CAnimationSetObj* project, std::int32_t levelId, DC_CameraChange kind,
+                           CameraUpdateData data, UT_String name, std::int32_t sceneNumber)
+        : DC_UpdateCameraCommand(project, levelId, ToInt(kind), data, std::move(name), sceneNumber) {}
     DC_UpdateCameraCommand(const DC_UpdateCameraCommand&) = delete;
     DC_UpdateCameraCommand& operator=(const DC_UpdateCameraCommand&) = delete;
     ~DC_UpdateCameraCommand() override;
@@ -49,9 +54,10 @@ public:
     // it before they submit one: a refused rename would empty the history.
     [[nodiscard]] static bool IsNameInUse(const CAnimationSetObj* project, std::int32_t sceneNumber,
                                           std::int32_t levelId, const UT_String& name);
-    // The kind's undo label key in "SceneCmd_Strings"; empty for kind 5 and unknown kinds.
+    // The kind's undo label key in "SceneCmd_Strings"; empty for kStartFrame and unknown kinds.
     [[nodiscard]] static const char* LabelKey(std::int32_t kind) noexcept;
     [[nodiscard]] static UT_String GetLabel(std::int32_t kind);
+    [[nodiscard]] static UT_String GetLabel(DC_CameraChange kind) { return GetLabel(ToInt(kind)); }
     // The kind of a change's inverse; -1 outside 0..9.
     [[nodiscard]] static std::int32_t InverseKind(std::int32_t kind) noexcept;
 

@@ -16,6 +16,8 @@
 
 namespace {
 
+using K = DC_ElementChange;
+
 constexpr std::int32_t kCodeElementChanged = 28;
 constexpr std::int32_t kCodeScalesChanged = 30;
 
@@ -41,7 +43,7 @@ DC_UpdateElementCommand::DC_UpdateElementCommand(CAnimationSetObj* project, std:
                                                  const ElementUpdateData& data, UT_String name,
                                                  std::int32_t sceneNumber)
     : m_kind(kind), m_levelId(levelId), m_project(project), m_sceneNumber(sceneNumber) {
-    if (kind == 17)
+    if (kind == ToInt(K::kName))
         m_name = std::move(name);
     else
         m_data = data;
@@ -50,18 +52,24 @@ DC_UpdateElementCommand::DC_UpdateElementCommand(CAnimationSetObj* project, std:
 void DC_UpdateElementCommand::RestoreContext() { ActivateCommandScene(m_sceneNumber); }
 
 const char* DC_UpdateElementCommand::LabelKey(std::int32_t kind) noexcept {
-    switch (kind) {
-    case 0: return "IDS_SC_MOVE_DRAWING";
-    case 1: return "IDS_SC_ROTATE_DRAWING";
-    case 2: case 3: case 4: case 5: return "IDS_SC_MOVE_ROTATION_PIVOT";
-    case 6: case 7: case 8: case 9: return "IDS_SC_MOVE_SCALING_PIVOT";
-    case 10: return "IDS_SC_MOVE_PEG_GHOST";
-    case 11: return "IDS_SC_FLIP_VERTICAL";
-    case 12: return "IDS_SC_FLIP_HORIZONTAL";
-    case 13: case 14: return "IDS_SC_SCALE_DRAWING";
-    case 15: return "IDS_SC_CHANGE_ELEMENT_TYPE";
-    case 16: return "IDS_SC_KEEP_PROPORTIONS";
-    case 18: return "IDS_SC_SHEAR_PEG";
+    switch (static_cast<K>(kind)) {
+    case K::kOffsets: return "IDS_SC_MOVE_DRAWING";
+    case K::kRotation: return "IDS_SC_ROTATE_DRAWING";
+    case K::kRotationPivotNS:
+    case K::kRotationPivotEW:
+    case K::kRotationPivotFB:
+    case K::kRotationPivot: return "IDS_SC_MOVE_ROTATION_PIVOT";
+    case K::kScalingPivotNS:
+    case K::kScalingPivotEW:
+    case K::kScalingPivotFB:
+    case K::kScalingPivot: return "IDS_SC_MOVE_SCALING_PIVOT";
+    case K::kPegGhost: return "IDS_SC_MOVE_PEG_GHOST";
+    case K::kFlipVertical: return "IDS_SC_FLIP_VERTICAL";
+    case K::kFlipHorizontal: return "IDS_SC_FLIP_HORIZONTAL";
+    case K::kScaleNS: case K::kScaleEW: return "IDS_SC_SCALE_DRAWING";
+    case K::kElementType: return "IDS_SC_CHANGE_ELEMENT_TYPE";
+    case K::kKeepProportions: return "IDS_SC_KEEP_PROPORTIONS";
+    case K::kSkew: return "IDS_SC_SHEAR_PEG";
     default: return "";
     }
 }
@@ -79,7 +87,8 @@ bool DC_UpdateElementCommand::IsNameInUse(const CAnimationSetObj* project, std::
 
 std::unique_ptr<UT_Command> DC_UpdateElementCommand::Execute() {
     if (m_kind < 0 || m_kind >= kKindCount) return nullptr;
-    if (m_kind == 17 && m_checkName && IsNameInUse(m_project, m_sceneNumber, m_levelId, m_name)) return nullptr;
+    const auto change = static_cast<K>(m_kind);
+    if (change == K::kName && m_checkName && IsNameInUse(m_project, m_sceneNumber, m_levelId, m_name)) return nullptr;
     AS_BaseLevelElement* element = findElement(m_project, m_sceneNumber, m_levelId);
     if (element == nullptr) return nullptr;
 
@@ -94,34 +103,35 @@ std::unique_ptr<UT_Command> DC_UpdateElementCommand::Execute() {
         r.northSouth = point[kNorthSouth];
         r.frontBack = point[kFrontBack];
     };
-    switch (m_kind) {
-    case 0:
+    switch (change) {
+    case K::kOffsets:
         r.eastWest = element->GetOffsetX();
         r.northSouth = element->GetOffsetY();
         r.frontBack = element->GetOffsetZ();
         break;
-    case 1: r.value = element->GetRotationOffset(); break;
-    case 2: r.value = rotationPivot[kNorthSouth]; break;
-    case 3: r.value = rotationPivot[kEastWest]; break;
-    case 4: r.value = rotationPivot[kFrontBack]; break;
-    case 5: takePoint(rotationPivot); break;
-    case 6: r.value = scalePivot[kNorthSouth]; break;
-    case 7: r.value = scalePivot[kEastWest]; break;
-    case 8: r.value = scalePivot[kFrontBack]; break;
-    case 9: takePoint(scalePivot); break;
-    case 10: takePoint(ghost); break;
-    case 13: r.value = element->GetScaleFactorY(); break;
-    case 14: r.value = element->GetScaleFactorX(); break;
-    case 15: r.elementType = element->GetCompositingMode(); break;
-    case 16:
+    case K::kRotation: r.value = element->GetRotationOffset(); break;
+    case K::kRotationPivotNS: r.value = rotationPivot[kNorthSouth]; break;
+    case K::kRotationPivotEW: r.value = rotationPivot[kEastWest]; break;
+    case K::kRotationPivotFB: r.value = rotationPivot[kFrontBack]; break;
+    case K::kRotationPivot: takePoint(rotationPivot); break;
+    case K::kScalingPivotNS: r.value = scalePivot[kNorthSouth]; break;
+    case K::kScalingPivotEW: r.value = scalePivot[kEastWest]; break;
+    case K::kScalingPivotFB: r.value = scalePivot[kFrontBack]; break;
+    case K::kScalingPivot: takePoint(scalePivot); break;
+    case K::kPegGhost: takePoint(ghost); break;
+    case K::kScaleNS: r.value = element->GetScaleFactorY(); break;
+    case K::kScaleEW: r.value = element->GetScaleFactorX(); break;
+    case K::kElementType: r.elementType = element->GetCompositingMode(); break;
+    case K::kKeepProportions:
         r.keepProportions = element->GetProportionalScaling();
         r.value = r.keepProportions ? 1.0 : element->GetScaleFactorX();
         break;
-    case 17: oldName = element->GetName(); break;
-    case 18: r.value = element->GetSkewOffset(); break;
+    case K::kName: oldName = element->GetName(); break;
+    case K::kSkew: r.value = element->GetSkewOffset(); break;
     default: break;  // the flips undo themselves
     }
-    if (m_kind == 13 || m_kind == 14 || m_kind == 16) {
+    const bool scaling = change == K::kScaleNS || change == K::kScaleEW || change == K::kKeepProportions;
+    if (scaling) {
         r.exactScales = true;
         r.scaleEastWest = element->GetScaleFactorX();
         r.scaleNorthSouth = element->GetScaleFactorY();
@@ -136,49 +146,50 @@ std::unique_ptr<UT_Command> DC_UpdateElementCommand::Execute() {
         pivot[coordinate] = narrow(m_data.value);
         return pivot;
     };
-    const bool exact = m_data.exactScales && (m_kind == 13 || m_kind == 14 || m_kind == 16);
+    const bool exact = m_data.exactScales && scaling;
     if (exact) {
-        if (m_kind == 16) element->SetProportionalScaling(m_data.keepProportions);
+        if (change == K::kKeepProportions) element->SetProportionalScaling(m_data.keepProportions);
         element->SetScaleFactorX(m_data.scaleEastWest);
         element->SetScaleFactorY(m_data.scaleNorthSouth);
     }
-    switch (exact ? -1 : m_kind) {
-    case 0:
+    // Exact scales are already back: nothing more to do.
+    switch (exact ? K{-1} : change) {
+    case K::kOffsets:
         element->SetOffsetX(m_data.eastWest);
         element->SetOffsetY(m_data.northSouth);
         element->SetOffsetZ(m_data.frontBack);
         break;
-    case 1: element->SetRotationOffset(m_data.value); break;
-    case 2: element->SetRotationPivot(withCoordinate(rotationPivot, kNorthSouth)); break;
-    case 3: element->SetRotationPivot(withCoordinate(rotationPivot, kEastWest)); break;
-    case 4: element->SetRotationPivot(withCoordinate(rotationPivot, kFrontBack)); break;
-    case 5: element->SetRotationPivot(point); break;
-    case 6: element->SetScalePivot(withCoordinate(scalePivot, kNorthSouth)); break;
-    case 7: element->SetScalePivot(withCoordinate(scalePivot, kEastWest)); break;
-    case 8: element->SetScalePivot(withCoordinate(scalePivot, kFrontBack)); break;
-    case 9: element->SetScalePivot(point); break;
-    case 10: element->SetThirdPivot(point); break;
-    case 11: element->SetScaleFactorY(-element->GetScaleFactorY()); break;
-    case 12: element->SetScaleFactorX(-element->GetScaleFactorX()); break;
-    case 13:
+    case K::kRotation: element->SetRotationOffset(m_data.value); break;
+    case K::kRotationPivotNS: element->SetRotationPivot(withCoordinate(rotationPivot, kNorthSouth)); break;
+    case K::kRotationPivotEW: element->SetRotationPivot(withCoordinate(rotationPivot, kEastWest)); break;
+    case K::kRotationPivotFB: element->SetRotationPivot(withCoordinate(rotationPivot, kFrontBack)); break;
+    case K::kRotationPivot: element->SetRotationPivot(point); break;
+    case K::kScalingPivotNS: element->SetScalePivot(withCoordinate(scalePivot, kNorthSouth)); break;
+    case K::kScalingPivotEW: element->SetScalePivot(withCoordinate(scalePivot, kEastWest)); break;
+    case K::kScalingPivotFB: element->SetScalePivot(withCoordinate(scalePivot, kFrontBack)); break;
+    case K::kScalingPivot: element->SetScalePivot(point); break;
+    case K::kPegGhost: element->SetThirdPivot(point); break;
+    case K::kFlipVertical: element->SetScaleFactorY(-element->GetScaleFactorY()); break;
+    case K::kFlipHorizontal: element->SetScaleFactorX(-element->GetScaleFactorX()); break;
+    case K::kScaleNS:
         element->SetScaleFactorY(m_data.value);
         if (element->GetProportionalScaling())
             element->SetScaleFactorX(signOf(element->GetScaleFactorX()) * std::abs(m_data.value));
         break;
-    case 14:
+    case K::kScaleEW:
         element->SetScaleFactorX(m_data.value);
         if (element->GetProportionalScaling())
             element->SetScaleFactorY(signOf(element->GetScaleFactorY()) * std::abs(m_data.value));
         break;
-    case 15: element->SetCompositingMode(m_data.elementType); break;
-    case 16: {
+    case K::kElementType: element->SetCompositingMode(m_data.elementType); break;
+    case K::kKeepProportions: {
         element->SetProportionalScaling(m_data.keepProportions);
         const double magnitude = m_data.keepProportions ? std::abs(element->GetScaleFactorY()) : std::abs(m_data.value);
         element->SetScaleFactorX(signOf(element->GetScaleFactorX()) * magnitude);
         break;
     }
-    case 17: element->SetName(m_name); break;
-    case 18: element->SetSkewOffset(m_data.value); break;
+    case K::kName: element->SetName(m_name); break;
+    case K::kSkew: element->SetSkewOffset(m_data.value); break;
     default: break;
     }
     inverse->m_checkName = false;

@@ -1,40 +1,43 @@
 #pragma once
+#include "commands/DC_ElementChange.h"
+
 #include "platform/UT_Command.h"
 #include "platform/UT_String.h"
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class CAnimationSetObj;
 
-// The values of one element change; which of them count depends on the kind.
+// The values of one element change; which of them count depends on the kind (DC_ElementChange).
 struct ElementUpdateData {
-    double eastWest = 0.0;  // the point of kinds 0, 5, 9 and 10
+    double eastWest = 0.0;  // the point of the offsets, a whole pivot and the peg ghost
     double northSouth = 0.0;
     double frontBack = 0.0;
-    double value = 0.0;  // kinds 1 to 4, 6 to 8, 13, 14, 16 and 18
-    bool keepProportions = false;  // kind 16
-    std::int32_t elementType = 0;  // kind 15
-    // Undo and redo of kinds 13, 14 and 16: both scales (and for 16 the flag) are put back as
-    // they were, since keeping proportions changes the other scale too.
+    double value = 0.0;  // an angle, one pivot coordinate, a scale or a skew
+    bool keepProportions = false;  // kKeepProportions
+    std::int32_t elementType = 0;  // kElementType
+    // Undo and redo of the scales and of keep proportions: both scales (and the flag) are put
+    // back as they were, since keeping proportions changes the other scale too.
     bool exactScales = false;
     double scaleEastWest = 1.0;
     double scaleNorthSouth = 1.0;
 };
 
-// Changes one static property of an element level of the command's scene: 0 offsets,
-// 1 rotation, 2 to 5 rotation pivot (north-south, east-west, front-back, all), 6 to 9 scaling
-// pivot likewise, 10 peg-ghost point, 11 vertical flip, 12 horizontal flip, 13 north-south
-// scale, 14 east-west scale, 15 element type (the element's compositing mode), 16 keep
-// proportions, 17 name, 18 skew. Execute broadcasts a transform change (code 28) and returns
-// the inverse, a change of the same kind.
+// Changes one static property of an element level of the command's scene, the one its kind
+// (DC_ElementChange, stored as 0 to 18) names. Execute broadcasts a transform change (code 28)
+// and returns the inverse, a change of the same kind.
 class DC_UpdateElementCommand : public UT_Command {
 public:
     static constexpr std::int32_t kKindCount = 19;
 
-    // For kind 17 only the name is taken; for the other kinds only the values.
+    // For a rename only the name is taken; for the other kinds only the values.
     DC_UpdateElementCommand(CAnimationSetObj* project, std::int32_t levelId, std::int32_t kind,
                             const ElementUpdateData& data, UT_String name, std::int32_t sceneNumber);
+    DC_UpdateElementCommand(CAnimationSetObj* project, std::int32_t levelId, DC_ElementChange kind,
+                            const ElementUpdateData& data, UT_String name, std::int32_t sceneNumber)
+        : DC_UpdateElementCommand(project, levelId, ToInt(kind), data, std::move(name), sceneNumber) {}
 
     // Null for a kind outside 0..18, an element not found, or a rename to a name in use.
     [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
@@ -44,9 +47,10 @@ public:
     // does not count). Callers check a rename with it before they submit one.
     [[nodiscard]] static bool IsNameInUse(const CAnimationSetObj* project, std::int32_t sceneNumber,
                                           std::int32_t levelId, const UT_String& name);
-    // The kind's undo label key in "SceneCmd_Strings"; empty for kind 17 and unknown kinds.
+    // The kind's undo label key in "SceneCmd_Strings"; empty for a rename and unknown kinds.
     [[nodiscard]] static const char* LabelKey(std::int32_t kind) noexcept;
     [[nodiscard]] static UT_String GetLabel(std::int32_t kind);
+    [[nodiscard]] static UT_String GetLabel(DC_ElementChange kind) { return GetLabel(ToInt(kind)); }
 
     [[nodiscard]] std::int32_t GetKind() const noexcept { return m_kind; }
     [[nodiscard]] const ElementUpdateData& GetData() const noexcept { return m_data; }

@@ -4,6 +4,7 @@
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_LevelMatrix.h"
+#include "scene/AS_LoopMode.h"
 #include "scene/AS_CommonPegLevel.h"
 #include "scene/AS_PegLevelBase.h"
 #include "scene/CAnimationSetObj.h"
@@ -23,53 +24,68 @@
 
 namespace {
 
+using Kind = DC_PegChange;
+
+// The broadcast codes of transform changes.
+constexpr std::int32_t kCodePegChanged = 29;
+constexpr std::int32_t kCodeMotionPathChanged = 32;
+constexpr std::int32_t kCodePivotChanged = 33;
+
 struct KindRow {
-    std::int32_t inverse;
+    Kind kind;
+    Kind inverse;
     const char* label;
 };
 
 constexpr std::array<KindRow, DC_UpdatePegCommand::kKindCount> kKinds{{
-    {0, "IDS_SC_MOVE_PEG"},                  // 0
-    {1, "IDS_SC_LOOP_PEG"},                  // 1
-    {2, "IDS_SC_CHANGE_LOOP_TYPE"},          // 2
-    {3, "IDS_SC_CHANGE_LOOP"},               // 3
-    {5, "IDS_SC_EXTEND_PEG"},                // 4
-    {4, "IDS_SC_EXTEND_PEG"},                // 5
-    {12, "IDS_SC_ROTATE_PEG"},               // 6
-    {13, "IDS_SC_SHEAR_PEG"},                // 7
-    {14, "IDS_SC_SCALE_PEG"},                // 8
-    {15, "IDS_SC_SCALE_PEG"},                // 9
-    {10, "IDS_SC_CHANGE_VELOCITY"},          // 10
-    {16, "IDS_SC_MOVE_PIVOT_POINT"},         // 11
-    {12, "IDS_SC_ROTATE_PEG"},               // 12
-    {13, "IDS_SC_SHEAR_PEG"},                // 13
-    {14, "IDS_SC_SCALE_PEG"},                // 14
-    {15, "IDS_SC_SCALE_PEG"},                // 15
-    {16, "IDS_SC_MOVE_PIVOT_POINT"},         // 16
-    {18, "IDS_SC_CHANGE_MOTION"},            // 17
-    {18, "IDS_SC_CHANGE_MOTION"},            // 18
-    {20, "IDS_SC_TRANSFORM"},                // 19
-    {20, "IDS_SC_TRANSFORM"},                // 20
-    {21, "IDS_SC_SCALE_PEG"},                // 21
-    {22, "IDS_SC_SCALE_PEG"},                // 22
-    {23, "IDS_SC_ROTATE_PEG"},               // 23
-    {24, "IDS_SC_SHEAR_PEG"},                // 24
-    {25, "IDS_SC_KEEP_PROPORTIONS"},         // 25
-    {27, ""},                                // 26
-    {26, ""},                                // 27
-    {28, ""},                                // 28
-    {29, ""},                                // 29
-    {30, "IDS_SC_CHANGE_PIVOT_TYPE"},        // 30
-    {32, ""},                                // 31
-    {31, ""},                                // 32
-    {34, ""},                                // 33
-    {33, ""},                                // 34
-    {35, "IDS_SC_GROUP_ON_EXPORT"},          // 35
-    {36, "IDS_SC_ADD_COMPOSITE_FOR_GROUP"},  // 36
-    {38, "IDS_SC_ADD_REMOVE_EXPOSURE"},      // 37
-    {38, "IDS_SC_ADD_REMOVE_EXPOSURE"},      // 38
-    {39, "IDS_SC_CONSTANT_Z"},               // 39
+    {Kind::kOffsets, Kind::kOffsets, "IDS_SC_MOVE_PEG"},
+    {Kind::kLooped, Kind::kLooped, "IDS_SC_LOOP_PEG"},
+    {Kind::kLoopType, Kind::kLoopType, "IDS_SC_CHANGE_LOOP_TYPE"},
+    {Kind::kLoopValue, Kind::kLoopValue, "IDS_SC_CHANGE_LOOP"},
+    {Kind::kExtend, Kind::kUndoExtend, "IDS_SC_EXTEND_PEG"},
+    {Kind::kUndoExtend, Kind::kExtend, "IDS_SC_EXTEND_PEG"},
+    {Kind::kRotationFunction, Kind::kRotationFunctionAsIs, "IDS_SC_ROTATE_PEG"},
+    {Kind::kSkewFunction, Kind::kSkewFunctionAsIs, "IDS_SC_SHEAR_PEG"},
+    {Kind::kScaleNSFunction, Kind::kScaleNSFunctionAndVelocity, "IDS_SC_SCALE_PEG"},
+    {Kind::kScaleEWFunction, Kind::kScaleEWFunctionAndVelocity, "IDS_SC_SCALE_PEG"},
+    {Kind::kVelocityFunction, Kind::kVelocityFunction, "IDS_SC_CHANGE_VELOCITY"},
+    {Kind::kPivotPath, Kind::kPivotPathAsIs, "IDS_SC_MOVE_PIVOT_POINT"},
+    {Kind::kRotationFunctionAsIs, Kind::kRotationFunctionAsIs, "IDS_SC_ROTATE_PEG"},
+    {Kind::kSkewFunctionAsIs, Kind::kSkewFunctionAsIs, "IDS_SC_SHEAR_PEG"},
+    {Kind::kScaleNSFunctionAndVelocity, Kind::kScaleNSFunctionAndVelocity, "IDS_SC_SCALE_PEG"},
+    {Kind::kScaleEWFunctionAndVelocity, Kind::kScaleEWFunctionAndVelocity, "IDS_SC_SCALE_PEG"},
+    {Kind::kPivotPathAsIs, Kind::kPivotPathAsIs, "IDS_SC_MOVE_PIVOT_POINT"},
+    {Kind::kMotionPath, Kind::kMotionPathAndVelocity, "IDS_SC_CHANGE_MOTION"},
+    {Kind::kMotionPathAndVelocity, Kind::kMotionPathAndVelocity, "IDS_SC_CHANGE_MOTION"},
+    {Kind::kWholeTransform, Kind::kWholeTransformAsIs, "IDS_SC_TRANSFORM"},
+    {Kind::kWholeTransformAsIs, Kind::kWholeTransformAsIs, "IDS_SC_TRANSFORM"},
+    {Kind::kStaticScaleEW, Kind::kStaticScaleEW, "IDS_SC_SCALE_PEG"},
+    {Kind::kStaticScaleNS, Kind::kStaticScaleNS, "IDS_SC_SCALE_PEG"},
+    {Kind::kStaticRotation, Kind::kStaticRotation, "IDS_SC_ROTATE_PEG"},
+    {Kind::kStaticSkew, Kind::kStaticSkew, "IDS_SC_SHEAR_PEG"},
+    {Kind::kKeepProportions, Kind::kKeepProportions, "IDS_SC_KEEP_PROPORTIONS"},
+    {Kind::kTiming, Kind::kUndoTiming, ""},
+    {Kind::kUndoTiming, Kind::kTiming, ""},
+    {Kind::kStartAndLength, Kind::kStartAndLength, ""},
+    {Kind::kNothing, Kind::kNothing, ""},
+    {Kind::kPivotAppliesToScaling, Kind::kPivotAppliesToScaling, "IDS_SC_CHANGE_PIVOT_TYPE"},
+    {Kind::kReset, Kind::kUndoReset, ""},
+    {Kind::kUndoReset, Kind::kReset, ""},
+    {Kind::kShiftKeys, Kind::kUndoShiftKeys, ""},
+    {Kind::kUndoShiftKeys, Kind::kShiftKeys, ""},
+    {Kind::kGroupOnExport, Kind::kGroupOnExport, "IDS_SC_GROUP_ON_EXPORT"},
+    {Kind::kAddCompositeForGroup, Kind::kAddCompositeForGroup, "IDS_SC_ADD_COMPOSITE_FOR_GROUP"},
+    {Kind::kInsertFrames, Kind::kUndoInsertFrames, "IDS_SC_ADD_REMOVE_EXPOSURE"},
+    {Kind::kUndoInsertFrames, Kind::kUndoInsertFrames, "IDS_SC_ADD_REMOVE_EXPOSURE"},
+    {Kind::kConstantZ, Kind::kConstantZ, "IDS_SC_CONSTANT_Z"},
 }};
+
+constexpr bool rowsInKindOrder() {
+    for (std::size_t i = 0; i < kKinds.size(); ++i)
+        if (static_cast<std::size_t>(kKinds[i].kind) != i) return false;
+    return true;
+}
+static_assert(rowsInKindOrder(), "a kind's row sits at its value");
 
 bool inRange(std::int32_t kind) noexcept { return kind >= 0 && kind < DC_UpdatePegCommand::kKindCount; }
 
@@ -120,9 +136,11 @@ std::int16_t functionLength(std::int32_t length) {
 }
 
 // The kinds whose inverse puts the loop back exactly as it was held.
-bool restoresLoop(std::int32_t kind) {
+bool restoresLoop(Kind kind) {
     switch (kind) {
-    case 1: case 3: case 4: case 5: case 26: case 27: case 28: case 31: case 32: case 37: case 38:
+    case Kind::kLooped: case Kind::kLoopValue: case Kind::kExtend: case Kind::kUndoExtend:
+    case Kind::kTiming: case Kind::kUndoTiming: case Kind::kStartAndLength: case Kind::kReset:
+    case Kind::kUndoReset: case Kind::kInsertFrames: case Kind::kUndoInsertFrames:
         return true;
     default:
         return false;
@@ -131,39 +149,45 @@ bool restoresLoop(std::int32_t kind) {
 
 }  // namespace
 
-DC_UpdatePegCommand::DC_UpdatePegCommand(CAnimationSetObj* project, std::int32_t levelId, std::int32_t kind,
+DC_UpdatePegCommand::DC_UpdatePegCommand(CAnimationSetObj* project, std::int32_t levelId, DC_PegChange kind,
                                          PegUpdateData data, std::int32_t sceneNumber)
     : m_kind(kind), m_data(data), m_levelId(levelId), m_project(project), m_sceneNumber(sceneNumber) {}
+
+DC_UpdatePegCommand::DC_UpdatePegCommand(CAnimationSetObj* project, std::int32_t levelId, std::int32_t kind,
+                                         PegUpdateData data, std::int32_t sceneNumber)
+    : DC_UpdatePegCommand(project, levelId, static_cast<DC_PegChange>(kind), data, sceneNumber) {}
 
 DC_UpdatePegCommand::~DC_UpdatePegCommand() {
     if (m_executed) return;
     switch (m_kind) {
-    case 6: case 7: case 8: case 10: case 12: case 13:
+    case Kind::kRotationFunction: case Kind::kSkewFunction: case Kind::kScaleNSFunction:
+    case Kind::kVelocityFunction: case Kind::kRotationFunctionAsIs: case Kind::kSkewFunctionAsIs:
         delete m_data.function;
         break;
-    case 9:
+    case Kind::kScaleEWFunction:
         delete m_data.function;
         delete m_data.scaleNSFunction;
         break;
-    case 14: case 15:
+    case Kind::kScaleNSFunctionAndVelocity: case Kind::kScaleEWFunctionAndVelocity:
         delete m_data.function;
         delete m_data.velocityFunction;
         delete m_data.scaleNSFunction;
         break;
-    case 11: case 16: case 17:
+    case Kind::kPivotPath: case Kind::kPivotPathAsIs: case Kind::kMotionPath:
         delete m_data.path;
         break;
-    case 18:
+    case Kind::kMotionPathAndVelocity:
         delete m_data.path;
         delete m_data.velocityFunction;
         break;
-    case 25:
+    case Kind::kKeepProportions:
         delete m_data.scaleNSFunction;
         break;
-    case 5: case 27: case 32: case 34: case 38:
+    case Kind::kUndoExtend: case Kind::kUndoTiming: case Kind::kUndoReset: case Kind::kUndoShiftKeys:
+    case Kind::kUndoInsertFrames:
         deleteSnapshot(m_data);
         break;
-    case 19: case 20:
+    case Kind::kWholeTransform: case Kind::kWholeTransformAsIs:
         delete m_data.motionPath;
         delete m_data.rotationFunction;
         delete m_data.skewFunction;
@@ -177,7 +201,7 @@ DC_UpdatePegCommand::~DC_UpdatePegCommand() {
 }
 
 std::int32_t DC_UpdatePegCommand::InverseKind(std::int32_t kind) noexcept {
-    return inRange(kind) ? kKinds[static_cast<std::size_t>(kind)].inverse : -1;
+    return inRange(kind) ? ToInt(kKinds[static_cast<std::size_t>(kind)].inverse) : -1;
 }
 
 const char* DC_UpdatePegCommand::LabelKey(std::int32_t kind) noexcept {
@@ -185,9 +209,15 @@ const char* DC_UpdatePegCommand::LabelKey(std::int32_t kind) noexcept {
 }
 
 std::int32_t DC_UpdatePegCommand::UpdateCode(std::int32_t kind) noexcept {
-    if (kind == 11 || kind == 30) return 33;
-    if (kind == 17) return 32;
-    return 29;
+    switch (static_cast<Kind>(kind)) {
+    case Kind::kPivotPath:
+    case Kind::kPivotAppliesToScaling:
+        return kCodePivotChanged;
+    case Kind::kMotionPath:
+        return kCodeMotionPathChanged;
+    default:
+        return kCodePegChanged;
+    }
 }
 
 bool DC_UpdatePegCommand::IsSupportedKind(std::int32_t kind) noexcept { return inRange(kind); }
@@ -221,32 +251,33 @@ AS_PegLevelBase* DC_UpdatePegCommand::FindPeg() const {
 std::unique_ptr<DC_UpdatePegCommand> DC_UpdatePegCommand::MakeInverse(AS_PegLevelBase& peg) {
     PegUpdateData r;
     switch (m_kind) {
-    case 0:
+    case Kind::kOffsets:
         r.offsetEW = peg.GetOffsetX();
         r.offsetNS = peg.GetOffsetY();
         r.offsetFB = peg.GetOffsetZ();
         break;
     // The held flag: the clamped read would clear it for a short animation before it is kept.
-    case 1: r.flagA = peg.GetLiveSettings().loopEnabled; break;
-    case 2: r.loopType = peg.GetLoopMode(); break;
-    case 3: r.value = peg.GetLoopValue(); break;
-    case 21: r.value = peg.GetScaleFactorX(); break;
-    case 22: r.value = peg.GetScaleFactorY(); break;
-    case 23: r.value = peg.GetRotationOffset(); break;
-    case 24: r.value = peg.GetSkewOffset(); break;
-    case 28:
+    case Kind::kLooped: r.flagA = peg.GetLiveSettings().loopEnabled; break;
+    case Kind::kLoopType: r.loopType = peg.GetLoopMode(); break;
+    case Kind::kLoopValue: r.value = peg.GetLoopValue(); break;
+    case Kind::kStaticScaleEW: r.value = peg.GetScaleFactorX(); break;
+    case Kind::kStaticScaleNS: r.value = peg.GetScaleFactorY(); break;
+    case Kind::kStaticRotation: r.value = peg.GetRotationOffset(); break;
+    case Kind::kStaticSkew: r.value = peg.GetSkewOffset(); break;
+    case Kind::kStartAndLength:
         r.start = peg.GetStartFrame();
         r.length = peg.GetPassLength();
         break;
-    case 30: r.flagA = peg.GetPivotAppliesToScaling(); break;
-    case 8: case 14: case 17: case 18:
+    case Kind::kPivotAppliesToScaling: r.flagA = peg.GetPivotAppliesToScaling(); break;
+    case Kind::kScaleNSFunction: case Kind::kScaleNSFunctionAndVelocity: case Kind::kMotionPath:
+    case Kind::kMotionPathAndVelocity:
         r.velocityFunction = cloneOf(peg.GetVelocity());
         break;
-    case 9: case 15:
+    case Kind::kScaleEWFunction: case Kind::kScaleEWFunctionAndVelocity:
         r.flagA = peg.GetProportionalScaling();
         r.velocityFunction = cloneOf(peg.GetVelocity());
         break;
-    case 25:
+    case Kind::kKeepProportions:
         if (peg.GetProportionalScaling()) {
             r.flagA = true;
             r.value = 1.0;
@@ -254,29 +285,29 @@ std::unique_ptr<DC_UpdatePegCommand> DC_UpdatePegCommand::MakeInverse(AS_PegLeve
             r.value = peg.GetScaleFactorX();
         }
         break;
-    case 35: r.flagA = peg.GetGroupOnExport(); break;
-    case 36: r.flagA = peg.GetAddCompositeForGroup(); break;
-    case 4:
+    case Kind::kGroupOnExport: r.flagA = peg.GetGroupOnExport(); break;
+    case Kind::kAddCompositeForGroup: r.flagA = peg.GetAddCompositeForGroup(); break;
+    case Kind::kExtend:
         r.length = peg.GetPassLength();
         snapshotFunctions(peg, r);
         break;
-    case 5:
+    case Kind::kUndoExtend:
         // The redo extends to what the peg now lasts: its looped length when it loops.
         r.length = peg.GetAnimationLength();
         break;
-    case 19: case 20:
+    case Kind::kWholeTransform: case Kind::kWholeTransformAsIs:
         r.flagA = peg.GetProportionalScaling();
         r.velocityFunction = cloneOf(peg.GetVelocity());
         break;
-    case 26: case 27:
+    case Kind::kTiming: case Kind::kUndoTiming:
         r.start = peg.GetStartFrame();
         r.length = peg.GetPassLength();
-        if (m_kind == 26) snapshotFunctions(peg, r);
+        if (m_kind == Kind::kTiming) snapshotFunctions(peg, r);
         r.flagA = m_data.flagA;
         r.flagB = m_data.flagB;
         r.secondValue = m_data.secondValue;
         break;
-    case 31:
+    case Kind::kReset:
         r.value = peg.GetRotationOffset();
         r.secondValue = peg.GetSkewOffset();
         r.scaleEW = peg.GetScaleFactorX();
@@ -291,19 +322,19 @@ std::unique_ptr<DC_UpdatePegCommand> DC_UpdatePegCommand::MakeInverse(AS_PegLeve
         r.frame = peg.GetStartFrame();
         snapshotFunctions(peg, r);
         break;
-    case 33: case 34:
-        if (m_kind == 33) snapshotFunctions(peg, r);
+    case Kind::kShiftKeys: case Kind::kUndoShiftKeys:
+        if (m_kind == Kind::kShiftKeys) snapshotFunctions(peg, r);
         r.frame = m_data.frame;
         r.flagA = m_data.flagA;
         r.flagB = m_data.flagB;
         r.flagC = m_data.flagC;
         break;
-    case 37: case 38:
+    case Kind::kInsertFrames: case Kind::kUndoInsertFrames:
         r.length = peg.GetStartFrame();
         r.start = peg.GetPassLength();
         snapshotFunctions(peg, r);
         break;
-    case 39: {
+    case Kind::kConstantZ: {
         const auto* curve = dynamic_cast<const CCatmullCurve*>(peg.GetMotionPath());
         r.flagA = curve != nullptr && curve->GetOptionFlag();
         break;
@@ -317,47 +348,49 @@ std::unique_ptr<DC_UpdatePegCommand> DC_UpdatePegCommand::MakeInverse(AS_PegLeve
         r.exactLoop = true;
         r.flagC = held.loopEnabled;
         // A reset and its undo keep their values in the other fields: the flag alone.
-        if (m_kind != 31 && m_kind != 32) {
+        if (m_kind != Kind::kReset && m_kind != Kind::kUndoReset) {
             r.loopType = held.loopMode;
             r.value = held.loopValue;
         }
     }
     // Function replacements move the peg's current object into the inverse: Apply fills it.
-    if ((m_kind >= 6 && m_kind <= 18) || m_kind == 19 || m_kind == 20) r.keepEndAsIs = m_data.keepEndAsIs;
-    return std::make_unique<DC_UpdatePegCommand>(m_project, m_levelId, InverseKind(m_kind), r, m_sceneNumber);
+    if (ToInt(m_kind) >= ToInt(Kind::kRotationFunction) && ToInt(m_kind) <= ToInt(Kind::kWholeTransformAsIs))
+        r.keepEndAsIs = m_data.keepEndAsIs;
+    return std::make_unique<DC_UpdatePegCommand>(m_project, m_levelId, kKinds[static_cast<std::size_t>(m_kind)].inverse,
+                                                 r, m_sceneNumber);
 }
 
 void DC_UpdatePegCommand::Apply(AS_PegLevelBase& peg) {
     switch (m_kind) {
-    case 0:
+    case Kind::kOffsets:
         peg.SetOffsetX(m_data.offsetEW);
         peg.SetOffsetY(m_data.offsetNS);
         peg.SetOffsetZ(m_data.offsetFB);
         break;
     // An animation of fewer than two frames cannot loop (the peg clears the flag when read).
-    case 1: peg.SetLoopEnabled(m_data.flagA && peg.GetPassLength() >= 2); break;
-    case 2: peg.SetLoopMode(m_data.loopType); break;
-    case 3: peg.SetLoopValue(static_cast<std::int32_t>(m_data.value)); break;
-    case 21:
+    case Kind::kLooped: peg.SetLoopEnabled(m_data.flagA && peg.GetPassLength() >= 2); break;
+    case Kind::kLoopType: peg.SetLoopMode(m_data.loopType); break;
+    case Kind::kLoopValue: peg.SetLoopValue(static_cast<std::int32_t>(m_data.value)); break;
+    case Kind::kStaticScaleEW:
         peg.SetScaleFactorX(m_data.value);
         if (peg.GetProportionalScaling()) peg.SetScaleFactorY(m_data.value);
         break;
-    case 22:
+    case Kind::kStaticScaleNS:
         peg.SetScaleFactorY(m_data.value);
         if (peg.GetProportionalScaling()) peg.SetScaleFactorX(m_data.value);
         break;
-    case 23: peg.SetRotationOffset(m_data.value); break;
-    case 24: peg.SetSkewOffset(m_data.value); break;
-    case 28:
+    case Kind::kStaticRotation: peg.SetRotationOffset(m_data.value); break;
+    case Kind::kStaticSkew: peg.SetSkewOffset(m_data.value); break;
+    case Kind::kStartAndLength:
         // The length first: an empty pass also puts the start frame at 0.
         peg.SetPassLength(m_data.length);
         peg.SetStartFrame(m_data.start);
         break;
-    case 30: peg.SetPivotAppliesToScaling(m_data.flagA); break;
-    case 35: peg.SetGroupOnExport(m_data.flagA); break;
-    case 36: peg.SetAddCompositeForGroup(m_data.flagA); break;
-    case 4: Extend(peg); break;
-    case 5: {
+    case Kind::kPivotAppliesToScaling: peg.SetPivotAppliesToScaling(m_data.flagA); break;
+    case Kind::kGroupOnExport: peg.SetGroupOnExport(m_data.flagA); break;
+    case Kind::kAddCompositeForGroup: peg.SetAddCompositeForGroup(m_data.flagA); break;
+    case Kind::kExtend: Extend(peg); break;
+    case Kind::kUndoExtend: {
         // An empty pass would also put the start frame at 0: it stays where it is.
         const std::int32_t start = peg.GetStartFrame();
         peg.SetPassLength(m_data.length);
@@ -365,8 +398,8 @@ void DC_UpdatePegCommand::Apply(AS_PegLevelBase& peg) {
         RestoreFunctions(peg);
         break;
     }
-    case 26: ChangeTiming(peg); break;
-    case 27:
+    case Kind::kTiming: ChangeTiming(peg); break;
+    case Kind::kUndoTiming:
         peg.SetLoopEnabled(false);
         peg.SetPassLength(m_data.length);
         peg.SetStartFrame(m_data.start);
@@ -375,17 +408,17 @@ void DC_UpdatePegCommand::Apply(AS_PegLevelBase& peg) {
         peg.SetLoopValue(static_cast<std::int32_t>(m_data.value));
         peg.SetLoopEnabled(m_data.flagC);
         break;
-    case 31: Reset(peg); break;
-    case 32: UndoReset(peg); break;
-    case 33: ShiftKeys(peg); break;
-    case 34: RestoreFunctions(peg); break;
-    case 37: InsertFrames(peg); break;
-    case 38:
+    case Kind::kReset: Reset(peg); break;
+    case Kind::kUndoReset: UndoReset(peg); break;
+    case Kind::kShiftKeys: ShiftKeys(peg); break;
+    case Kind::kUndoShiftKeys: RestoreFunctions(peg); break;
+    case Kind::kInsertFrames: InsertFrames(peg); break;
+    case Kind::kUndoInsertFrames:
         RestoreFunctions(peg);
         peg.SetPassLength(m_data.start);
         peg.SetStartFrame(m_data.length);
         break;
-    case 39:
+    case Kind::kConstantZ:
         if (auto* curve = dynamic_cast<CCatmullCurve*>(peg.GetMotionPath())) curve->SetConstantZ(m_data.flagA);
         break;
     default: break;
@@ -393,7 +426,7 @@ void DC_UpdatePegCommand::Apply(AS_PegLevelBase& peg) {
     if (m_data.exactLoop) {
         AS_PegSettings settings = peg.GetLiveSettings();
         settings.loopEnabled = m_data.flagC;
-        if (m_kind != 31 && m_kind != 32) {
+        if (m_kind != Kind::kReset && m_kind != Kind::kUndoReset) {
             settings.loopMode = m_data.loopType;
             settings.loopValue = static_cast<std::int32_t>(m_data.value);
         }
@@ -441,21 +474,23 @@ void DC_UpdatePegCommand::ChangeTiming(AS_PegLevelBase& peg) {
     if (shift != 0) {
         peg.GetSharedPeg()->OffsetAllFrames(shift);
     } else {
+        const bool stretch = m_data.flagA;
+        const bool atStart = m_data.flagB;
         const std::int16_t length = functionLength(m_data.length);
         for (CFunctionBase* function : {peg.GetRotation(), peg.GetSkew(), peg.GetScaleX(), peg.GetScaleY()})
-            if (function != nullptr) function->Resize(length, false, m_data.flagA, m_data.flagB);
-        if (CFunctionBase* velocity = peg.GetVelocity()) velocity->Resize(length, true, m_data.flagA, m_data.flagB);
+            if (function != nullptr) function->Resize(length, false, stretch, atStart);
+        if (CFunctionBase* velocity = peg.GetVelocity()) velocity->Resize(length, true, stretch, atStart);
         for (C3DFunction* path : {peg.GetMotionPath(), peg.GetPivotPath()})
-            if (path != nullptr) path->ChangeLength(m_data.length, m_data.flagA, m_data.flagB);
+            if (path != nullptr) path->ChangeLength(m_data.length, stretch, atStart);
     }
     peg.SetLoopMode(m_data.loopType);
     peg.SetLoopValue(static_cast<std::int32_t>(m_data.value));
     const auto repeat = static_cast<std::int32_t>(m_data.value + 0.5);
     bool looped = false;
-    switch (m_data.loopType) {
-    case 0: looped = repeat > 1; break;
-    case 1: looped = repeat != m_data.start + m_data.length - 1; break;
-    case 2: looped = repeat != m_data.length; break;
+    switch (static_cast<AS_LoopMode>(m_data.loopType)) {
+    case AS_LoopMode::kRepeatCount: looped = repeat > 1; break;
+    case AS_LoopMode::kUntilFrame: looped = repeat != m_data.start + m_data.length - 1; break;
+    case AS_LoopMode::kFrameCount: looped = repeat != m_data.length; break;
     default: break;
     }
     peg.SetLoopEnabled(looped);
@@ -549,17 +584,20 @@ void DC_UpdatePegCommand::UndoReset(AS_PegLevelBase& peg) {
 void DC_UpdatePegCommand::ShiftKeys(AS_PegLevelBase& peg) {
     const std::int32_t delta = m_data.frame - peg.GetStartFrame();
     if (delta == 0) return;
-    if (m_data.flagA && peg.GetMotionPath() != nullptr) peg.GetMotionPath()->OffsetFrames(delta);
-    if (m_data.flagB)
+    const bool motion = m_data.flagA;
+    const bool rotationAndSkew = m_data.flagB;
+    const bool scales = m_data.flagC;
+    if (motion && peg.GetMotionPath() != nullptr) peg.GetMotionPath()->OffsetFrames(delta);
+    if (rotationAndSkew)
         for (CFunctionBase* function : {peg.GetRotation(), peg.GetSkew()})
             if (function != nullptr) function->OffsetFrames(delta);
-    if (m_data.flagC)
+    if (scales)
         for (CFunctionBase* function : {peg.GetScaleX(), peg.GetScaleY()})
             if (function != nullptr) function->OffsetFrames(delta);
 }
 
 void DC_UpdatePegCommand::ReplaceTransform(AS_PegLevelBase& peg, DC_UpdatePegCommand& inverse) {
-    const bool repair = m_kind == 19 && !m_data.keepEndAsIs;
+    const bool repair = m_kind == Kind::kWholeTransform && !m_data.keepEndAsIs;
     // Every ending hold is read before anything is installed.
     const bool motionHold = peg.IsLastKeySnapped(AS_PegLevelBase::kMotionPath);
     const bool rotationHold = peg.IsLastKeySnapped(AS_PegLevelBase::kRotation);
@@ -579,7 +617,7 @@ void DC_UpdatePegCommand::ReplaceTransform(AS_PegLevelBase& peg, DC_UpdatePegCom
     install(m_data.skewFunction, out.skewFunction, &AS_PegLevelBase::SetSkew);
     install(m_data.scaleEWFunction, out.scaleEWFunction, &AS_PegLevelBase::SetScaleX);
     install(m_data.scaleNSFunction, out.scaleNSFunction, &AS_PegLevelBase::SetScaleY);
-    if (m_kind == 20 && m_data.velocityFunction != nullptr)
+    if (m_kind == Kind::kWholeTransformAsIs && m_data.velocityFunction != nullptr)
         (void)peg.SetVelocity(std::unique_ptr<CFunctionBase>(m_data.velocityFunction));
     else
         delete m_data.velocityFunction;  // a whole transform installs no velocity
@@ -602,67 +640,67 @@ CFunctionBase* DC_UpdatePegCommand::ProportionalScaleY(AS_PegLevelBase& peg) {
 }
 
 std::unique_ptr<UT_Command> DC_UpdatePegCommand::Execute() {
-    if (!IsSupportedKind(m_kind)) return nullptr;
+    if (!IsSupportedKind(ToInt(m_kind))) return nullptr;
     AS_PegLevelBase* peg = FindPeg();
     if (peg == nullptr) return nullptr;
     m_executed = true;
     std::unique_ptr<DC_UpdatePegCommand> inverse = MakeInverse(*peg);
     switch (m_kind) {
-    case 6:
+    case Kind::kRotationFunction:
         inverse->m_data.function = replaceWithHoldRepair(*peg, AS_PegLevelBase::kRotation, m_data.function,
                                                          m_data.keepEndAsIs, &AS_PegLevelBase::SetRotation);
         break;
-    case 7:
+    case Kind::kSkewFunction:
         inverse->m_data.function = replaceWithHoldRepair(*peg, AS_PegLevelBase::kSkew, m_data.function,
                                                          m_data.keepEndAsIs, &AS_PegLevelBase::SetSkew);
         break;
-    case 12:
+    case Kind::kRotationFunctionAsIs:
         inverse->m_data.function = peg->SetRotation(std::unique_ptr<CFunctionBase>(m_data.function)).release();
         break;
-    case 13:
+    case Kind::kSkewFunctionAsIs:
         inverse->m_data.function = peg->SetSkew(std::unique_ptr<CFunctionBase>(m_data.function)).release();
         break;
-    case 8:
+    case Kind::kScaleNSFunction:
         inverse->m_data.function = replaceWithHoldRepair(*peg, AS_PegLevelBase::kScaleY, m_data.function,
                                                          m_data.keepEndAsIs, &AS_PegLevelBase::SetScaleY);
         break;
-    case 9:
+    case Kind::kScaleEWFunction:
         inverse->m_data.function = replaceWithHoldRepair(*peg, AS_PegLevelBase::kScaleX, m_data.function,
                                                          m_data.keepEndAsIs, &AS_PegLevelBase::SetScaleX);
         if (m_data.flagA) inverse->m_data.scaleNSFunction = ProportionalScaleY(*peg);
         break;
-    case 10:
+    case Kind::kVelocityFunction:
         inverse->m_data.function = peg->SetVelocity(std::unique_ptr<CFunctionBase>(m_data.function)).release();
         if (C3DFunction* motion = peg->GetMotionPath()) motion->Invalidate();
         break;
-    case 11:
+    case Kind::kPivotPath:
         inverse->m_data.path = replaceWithHoldRepair(*peg, AS_PegLevelBase::kPivotPath, m_data.path,
                                                      m_data.keepEndAsIs, &AS_PegLevelBase::SetPivotPath);
         break;
-    case 14:
+    case Kind::kScaleNSFunctionAndVelocity:
         (void)peg->SetVelocity(std::unique_ptr<CFunctionBase>(m_data.velocityFunction));
         inverse->m_data.function = peg->SetScaleY(std::unique_ptr<CFunctionBase>(m_data.function)).release();
         break;
-    case 15:
+    case Kind::kScaleEWFunctionAndVelocity:
         (void)peg->SetVelocity(std::unique_ptr<CFunctionBase>(m_data.velocityFunction));
         inverse->m_data.function = peg->SetScaleX(std::unique_ptr<CFunctionBase>(m_data.function)).release();
         if (m_data.flagA) inverse->m_data.scaleNSFunction = ProportionalScaleY(*peg);
         break;
-    case 16:
+    case Kind::kPivotPathAsIs:
         inverse->m_data.path = peg->SetPivotPath(std::unique_ptr<C3DFunction>(m_data.path)).release();
         break;
-    case 17:
+    case Kind::kMotionPath:
         inverse->m_data.path = replaceWithHoldRepair(*peg, AS_PegLevelBase::kMotionPath, m_data.path,
                                                      m_data.keepEndAsIs, &AS_PegLevelBase::SetMotionPath);
         break;
-    case 18:
+    case Kind::kMotionPathAndVelocity:
         (void)peg->SetVelocity(std::unique_ptr<CFunctionBase>(m_data.velocityFunction));
         inverse->m_data.path = peg->SetMotionPath(std::unique_ptr<C3DFunction>(m_data.path)).release();
         break;
-    case 19: case 20:
+    case Kind::kWholeTransform: case Kind::kWholeTransformAsIs:
         ReplaceTransform(*peg, *inverse);
         break;
-    case 25: {
+    case Kind::kKeepProportions: {
         const bool wasOn = peg->GetProportionalScaling();
         peg->SetProportionalScaling(m_data.flagA);
         if (m_data.flagA) {
@@ -681,7 +719,7 @@ std::unique_ptr<UT_Command> DC_UpdatePegCommand::Execute() {
         Apply(*peg);
         break;
     }
-    DC_BroadcastTransformChange(m_project, UpdateCode(m_kind), dynamic_cast<CPersistentObjBase*>(peg));
+    DC_BroadcastTransformChange(m_project, UpdateCode(ToInt(m_kind)), dynamic_cast<CPersistentObjBase*>(peg));
     return inverse;
 }
 
@@ -704,18 +742,18 @@ std::unique_ptr<UT_Command> DC_ExtendPegToFrame(AS_PegLevelBase& peg, std::int32
         shift = -frame;
     }
     PegUpdateData data;
-    std::int32_t kind = -1;
+    Kind kind = Kind::kNothing;
     if (newStart != start) {
-        kind = 26;
+        kind = Kind::kTiming;
         data.start = newStart;
         data.length = newLength;
         data.value = newLength;
-        data.loopType = 2;
+        data.loopType = ToInt(AS_LoopMode::kFrameCount);
         data.secondValue = shift;
         data.flagA = false;
         data.flagB = true;
     } else if (newLength > length) {
-        kind = 28;
+        kind = Kind::kStartAndLength;
         data.start = newStart;
         data.length = newLength;
     } else {

@@ -1,4 +1,6 @@
 #pragma once
+#include "commands/DC_PegChange.h"
+
 #include "platform/UT_Command.h"
 #include "platform/UT_String.h"
 
@@ -15,12 +17,14 @@ class CFunctionBase;
 struct PegUpdateData {
     double value = 0.0;
     double secondValue = 0.0;
-    std::int32_t loopType = 2;
+    std::int32_t loopType = 2;  // AS_LoopMode: a number of frames
     std::int32_t frame = 0;
     std::int32_t length = 0;
     std::int32_t start = 0;
     CFunctionBase* function = nullptr;
     C3DFunction* path = nullptr;
+    // What the three flags mean is the change kind's (DC_PegChange): on or off for a setting,
+    // stretch and at-start for a timing change, the parts a key shift moves.
     bool flagA = false;
     bool flagB = false;
     bool flagC = false;
@@ -43,20 +47,18 @@ struct PegUpdateData {
     bool exactLoop = false;
 };
 
-// The one undoable change of a peg's (or element's) transformation side. A change kind from
-// 0 to 39 says what changes; Execute applies it to the level of that id in the command's scene,
-// broadcasts a transform change and returns the inverse: 0 offsets, 1 looped, 2 loop type,
-// 3 loop value, 4/5 extend and its undo, 6 to 18 function and path replacements (6 to 9, 11
-// and 17 repair an ending hold), 19/20 whole transform, 21/22 static scales, 23 static
-// rotation, 24 static skew, 25 keep proportions, 26/27 timing change and its undo, 28 start
-// and length, 29 nothing (broadcast only), 30 pivot applies to scaling, 31/32 reset and its
-// undo, 33/34 key shift and its undo, 35 group on export, 36 add composite for group,
-// 37/38 frame insertion or removal and its undo, 39 constant Z. Objects a change installs
-// belong to the peg afterwards; the replaced objects move into the inverse.
+// The one undoable change of a peg's (or element's) transformation side. A change kind
+// (DC_PegChange, stored as 0 to 39) says what changes; Execute applies it to the level of
+// that id in the command's scene, broadcasts a transform change and returns the inverse.
+// The meaning of the three flags of PegUpdateData is the kind's: see DC_PegChange. Objects
+// a change installs belong to the peg afterwards; the replaced objects move into the inverse.
 class DC_UpdatePegCommand : public UT_Command {
 public:
     static constexpr std::int32_t kKindCount = 40;
 
+    DC_UpdatePegCommand(CAnimationSetObj* project, std::int32_t levelId, DC_PegChange kind, PegUpdateData data,
+                        std::int32_t sceneNumber);
+    // A kind outside 0..39 makes a command that does nothing.
     DC_UpdatePegCommand(CAnimationSetObj* project, std::int32_t levelId, std::int32_t kind, PegUpdateData data,
                         std::int32_t sceneNumber);
     DC_UpdatePegCommand(const DC_UpdatePegCommand&) = delete;
@@ -78,8 +80,10 @@ public:
     [[nodiscard]] static bool IsSupportedKind(std::int32_t kind) noexcept;
     // The localised undo label of a kind; empty for kinds without a key.
     [[nodiscard]] static UT_String GetLabel(std::int32_t kind);
+    [[nodiscard]] static UT_String GetLabel(DC_PegChange kind) { return GetLabel(ToInt(kind)); }
 
-    [[nodiscard]] std::int32_t GetKind() const noexcept { return m_kind; }
+    [[nodiscard]] std::int32_t GetKind() const noexcept { return ToInt(m_kind); }
+    [[nodiscard]] DC_PegChange GetChange() const noexcept { return m_kind; }
     [[nodiscard]] const PegUpdateData& GetData() const noexcept { return m_data; }
     [[nodiscard]] std::int32_t GetLevelId() const noexcept { return m_levelId; }
 
@@ -101,7 +105,7 @@ private:
     [[nodiscard]] CFunctionBase* ProportionalScaleY(AS_PegLevelBase& peg);
 
     bool m_executed = false;
-    std::int32_t m_kind = 0;
+    DC_PegChange m_kind = DC_PegChange::kOffsets;
     PegUpdateData m_data;
     std::int32_t m_levelId = -1;
     CAnimationSetObj* m_project = nullptr;  // not owned
@@ -109,7 +113,7 @@ private:
 };
 
 // Makes a peg's animation reach a frame given relative to its start, by executing a timing
-// change (kind 26) or a start and length change (kind 28) directly; returns its inverse for
+// change or a start and length change directly; returns its inverse for
 // the caller to record, or null when the animation already covers the frame.
 [[nodiscard]] std::unique_ptr<UT_Command> DC_ExtendPegToFrame(AS_PegLevelBase& peg, std::int32_t frame,
                                                              CAnimationSetObj* project);

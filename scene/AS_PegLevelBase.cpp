@@ -2,6 +2,7 @@
 
 #include "scene/AS_CommonPegLevel.h"
 #include "scene/AS_LevelMatrix.h"
+#include "scene/AS_LoopMode.h"
 #include "scene/DS_PasteOptions.h"
 
 #include "functions/C3DFunction.h"
@@ -96,10 +97,10 @@ void AS_PegLevelBase::GetPathBounds(C3DBoundingBox& box, const VS_Matrix4& matri
     const std::int32_t length = GetPassLength();
     const std::int32_t value = GetLoopValue();
     std::int32_t repeats = 0;
-    switch (GetLoopMode()) {
-        case 0: repeats = value; break;
-        case 1: repeats = (value - GetStartFrame()) / length; break;
-        case 2: repeats = value / length; break;
+    switch (static_cast<AS_LoopMode>(GetLoopMode())) {
+        case AS_LoopMode::kRepeatCount: repeats = value; break;
+        case AS_LoopMode::kUntilFrame: repeats = (value - GetStartFrame()) / length; break;
+        case AS_LoopMode::kFrameCount: repeats = value / length; break;
         default: break;
     }
     const C3DFunction* path = peg->GetLive().motionPath.get();
@@ -144,10 +145,10 @@ void AS_PegLevelBase::CopyPose(std::int32_t sourceFrame, std::int32_t targetFram
 std::int32_t AS_PegLevelBase::GetAnimationLength() const {
     const std::int32_t length = GetPassLength();
     if (!m_live.loopEnabled) return length;
-    switch (m_live.loopMode) {
-        case 0: return (length - 1) * m_live.loopValue + 1;
-        case 1: return GetLoopValue() - GetStartFrame() + 1;
-        case 2: return m_live.loopValue;
+    switch (static_cast<AS_LoopMode>(m_live.loopMode)) {
+        case AS_LoopMode::kRepeatCount: return (length - 1) * m_live.loopValue + 1;
+        case AS_LoopMode::kUntilFrame: return GetLoopValue() - GetStartFrame() + 1;
+        case AS_LoopMode::kFrameCount: return m_live.loopValue;
         default: return length;
     }
 }
@@ -158,18 +159,18 @@ bool AS_PegLevelBase::IsLoopEnabled() const {
 }
 
 std::int32_t AS_PegLevelBase::GetLoopValue() const {
-    if (m_live.loopMode == 1) return std::max(m_live.loopValue, GetSinglePassLastFrame());
+    if (m_live.loopMode == ToInt(AS_LoopMode::kUntilFrame)) return std::max(m_live.loopValue, GetSinglePassLastFrame());
     return m_live.loopValue;
 }
 
 void AS_PegLevelBase::SetLoopValue(std::int32_t value) {
-    m_live.loopValue = m_live.loopMode == 1 ? std::max(value, GetSinglePassLastFrame()) : value;
+    m_live.loopValue = m_live.loopMode == ToInt(AS_LoopMode::kUntilFrame) ? std::max(value, GetSinglePassLastFrame()) : value;
 }
 
 void AS_PegLevelBase::MakeLoopAbsolute() {
-    if (m_live.loopMode == 2) return;
+    if (m_live.loopMode == ToInt(AS_LoopMode::kFrameCount)) return;
     m_live.loopValue = GetAnimationLength();
-    m_live.loopMode = 2;
+    m_live.loopMode = ToInt(AS_LoopMode::kFrameCount);
 }
 
 std::int32_t AS_PegLevelBase::GetSinglePassLastFrame() const { return GetPassLength() + GetStartFrame() - 1; }
@@ -242,10 +243,10 @@ double AS_PegLevelBase::ToLocalFrame(double frame, bool clamp, std::int32_t loop
     const std::int32_t length = GetPassLength();
     const std::int32_t value = GetLoopValue();
     double limit = local;
-    switch (loopMode) {
-        case 0: limit = static_cast<double>(length - 1) * value + 1; break;
-        case 1: limit = static_cast<double>(value) - GetStartFrame(); break;
-        case 2: limit = static_cast<double>(value) - 1; break;
+    switch (static_cast<AS_LoopMode>(loopMode)) {
+        case AS_LoopMode::kRepeatCount: limit = static_cast<double>(length - 1) * value + 1; break;
+        case AS_LoopMode::kUntilFrame: limit = static_cast<double>(value) - GetStartFrame(); break;
+        case AS_LoopMode::kFrameCount: limit = static_cast<double>(value) - 1; break;
         default: break;
     }
     return std::min(local, limit);
@@ -367,8 +368,8 @@ void AS_PegLevelBase::StoreSettings(DB_Archive& archive) const {
     archive.WriteBool(m_live.loopEnabled);
     // Loading holds every loop in mode 2; writing it so already keeps a saved file and the
     // file saved after opening it byte for byte the same.
-    const bool absolute = m_live.loopMode == 2;
-    archive.WriteInt32(absolute ? m_live.loopMode : 2);
+    const bool absolute = m_live.loopMode == ToInt(AS_LoopMode::kFrameCount);
+    archive.WriteInt32(ToInt(AS_LoopMode::kFrameCount));
     archive.WriteInt32(absolute ? m_live.loopValue : GetAnimationLength());
     archive.WriteInt32(m_live.reserved);
 }
