@@ -44,7 +44,7 @@ void GR_PenStyleManager::Initialize() {
     m_currentCopy = m_first;
     m_firstFollows = true;
     m_secondFollows = true;
-    Notify(0, true, true);
+    Notify(GR_PenStyleChange::kEdited, true, true);
 }
 
 void GR_PenStyleManager::SelectFirstPen() {
@@ -52,7 +52,7 @@ void GR_PenStyleManager::SelectFirstPen() {
     m_firstIsCurrent = true;
     g_currentPenStyle = &m_first;
     m_currentCopy = m_first;
-    Notify(3, false, true);
+    Notify(GR_PenStyleChange::kCurrentPen, false, true);
 }
 
 void GR_PenStyleManager::SelectSecondPen() {
@@ -60,7 +60,7 @@ void GR_PenStyleManager::SelectSecondPen() {
     m_firstIsCurrent = false;
     g_currentPenStyle = &m_second;
     m_currentCopy = m_second;
-    Notify(3, false, true);
+    Notify(GR_PenStyleChange::kCurrentPen, false, true);
 }
 
 void GR_PenStyleManager::ForgetPen(const CPenStyle& pen) {
@@ -73,11 +73,11 @@ void GR_PenStyleManager::ForgetPen(const CPenStyle& pen) {
 void GR_PenStyleManager::OnPenStyleChanged(const OB_PenStyleUpdateData& data) {
     const CPenStyle* current = g_currentPenStyle;
     if (current != nullptr) {
-        switch (data.code) {
-        case 0:
-        case 1:
-        case 3:
-        case 4: {
+        switch (static_cast<GR_PenStyleChange>(data.code)) {
+        case GR_PenStyleChange::kEdited:
+        case GR_PenStyleChange::kEditedToo:
+        case GR_PenStyleChange::kCurrentPen:
+        case GR_PenStyleChange::kPressureToggled: {
             m_firstFollows = current->GetName() == m_first.GetName();
             m_secondFollows = current->GetName() == m_second.GetName();
             // Copy first: the current pen may be one of the two.
@@ -86,11 +86,11 @@ void GR_PenStyleManager::OnPenStyleChanged(const OB_PenStyleUpdateData& data) {
             if (m_secondFollows && current != &m_second) m_second = values;
             break;
         }
-        case 2:
+        case GR_PenStyleChange::kLineColor:
             m_first.SetLineColorId(current->GetLineColorId());
             m_second.SetLineColorId(current->GetLineColorId());
             break;
-        case 5: {
+        case GR_PenStyleChange::kRenamed: {
             const UT_String name = current->GetName();
             if (m_firstFollows && current != &m_first) m_first.SetName(name);
             if (m_secondFollows && current != &m_second) m_second.SetName(name);
@@ -103,9 +103,9 @@ void GR_PenStyleManager::OnPenStyleChanged(const OB_PenStyleUpdateData& data) {
     m_currentCopy = m_firstIsCurrent ? m_first : m_second;
 }
 
-void GR_PenStyleManager::Notify(std::int32_t code, bool firstFlag, bool secondFlag) {
+void GR_PenStyleManager::Notify(GR_PenStyleChange code, bool firstFlag, bool secondFlag) {
     OB_PenStyleUpdateData data;
-    data.code = code;
+    data.code = ToInt(code);
     data.firstFlag = firstFlag;
     data.secondFlag = secondFlag;
     GR_PenStyleObservable::Instance().NotifyObservers(this, data);

@@ -1,15 +1,13 @@
 #pragma once
 #include "drawing/CPenStyle.h"
+#include "drawing/GR_PenStyleChange.h"
 
 #include "platform/OB_Observable.h"
 
 #include <cstdint>
 
-// The update record of pen-style notifications. Codes: 0 the current pen was edited (also
-// sent at initialisation), 1 handled like 0, 2 the current pen's line colour changed, 3
-// another pen became current, 4 tablet pressure was toggled, 5 the current pen's name
-// changed. The edit phase is 1, 2, 3 for the first, following and last change of a slider
-// drag, 0 otherwise.
+// The update record of pen-style notifications; its code is a GR_PenStyleChange. The edit
+// phase is 1, 2, 3 for the first, following and last change of a slider drag, 0 otherwise.
 struct OB_PenStyleUpdateData {
     std::int32_t code = 0;
     bool firstFlag = false;
@@ -69,7 +67,7 @@ public:
     [[nodiscard]] bool DoesSecondFollow() const noexcept { return m_secondFollows; }
 
 private:
-    void Notify(std::int32_t code, bool firstFlag, bool secondFlag);
+    void Notify(GR_PenStyleChange code, bool firstFlag, bool secondFlag);
 
     CPenStyle m_first;
     CPenStyle m_second;

@@ -62,10 +62,21 @@ public:
     void DrawFeedback(GR_GraphicOps& /*ops*/) override {}
 };
 
+using T = DT_ToolId;
+
 // The order in which the vector table's tools are made.
-constexpr std::array<std::int32_t, 25> kVectorOrder = {3,  7,  15, 5,  23, 1,  18, 21, 22, 9,  20, 10, 16,
-                                                       17, 13, 14, 8,  19, 12, 6,  11, 2,  4,  24, 25};
-constexpr std::array<std::int32_t, 3> kMediaOrder = {23, 1, 24};
+constexpr std::array<DT_ToolId, 25> kVectorOrder = {
+    T::kContourEditing, T::kBrush, T::kRectangle, T::kEllipse, T::kZoom, T::kHand, T::kSelect,
+    T::kCutter, T::kScissor, T::kPaint, T::kUnpaint, T::kPaintUnpainted, T::kBrushSelection,
+    T::kRepositionAll, T::kDropper, T::kPolyline, T::kLine, T::kStroke, T::kPerspective,
+    T::kEraser, T::kPencil, T::kCloseGap, T::kEditTexture, T::kRotate, T::kText};
+constexpr std::array<DT_ToolId, 3> kMediaOrder = {T::kZoom, T::kHand, T::kRotate};
+
+std::vector<std::int32_t> idsOf(std::initializer_list<DT_ToolId> tools) {
+    std::vector<std::int32_t> ids;
+    for (const DT_ToolId tool : tools) ids.push_back(ToInt(tool));
+    return ids;
+}
 
 AS_CellIteratorObservable& currentCell() { return AS_CellIteratorObservable::GetGlobal(); }
 
@@ -84,11 +95,12 @@ DT_DrawingToolManager::DT_DrawingToolManager(CAnimationSetObj* project)
       m_project(project),
       m_changeListener(std::make_unique<DT_DrawingChangeListener>(this)),
       m_undoRecorder(std::make_unique<DT_UndoRecorder>(this)) {
-    m_groups[0].ids = {18, 3, 12, 17};
-    m_groups[1].ids = {7, 11, 15, 5, 14, 8};
-    m_groups[2].ids = {9, 20, 10, 13, 2, 19, 4};
-    m_groups[3].ids = {6, 21, 22};
-    m_groups[4].ids = {23, 1};
+    m_groups[0].ids = idsOf({T::kSelect, T::kContourEditing, T::kPerspective, T::kRepositionAll});
+    m_groups[1].ids = idsOf({T::kBrush, T::kPencil, T::kRectangle, T::kEllipse, T::kPolyline, T::kLine});
+    m_groups[2].ids =
+        idsOf({T::kPaint, T::kUnpaint, T::kPaintUnpainted, T::kDropper, T::kCloseGap, T::kStroke, T::kEditTexture});
+    m_groups[3].ids = idsOf({T::kEraser, T::kCutter, T::kScissor});
+    m_groups[4].ids = idsOf({T::kZoom, T::kHand});
 
     currentCell().AddObserver(this);
     GR_PenStyleObservable::Instance().AddObserver(this);
@@ -131,41 +143,41 @@ void DT_DrawingToolManager::BuildTables() {
     m_tables[kMediaTable].context = std::make_unique<DT_MediaToolContext>(this, m_options.get());
     for (ToolTable& table : m_tables)
         if (table.context != nullptr) table.context->SetCommandHistory(history);
-    for (const std::int32_t id : kVectorOrder)
-        m_tables[kVectorTable].tools[id] = MakeTool(id, m_tables[kVectorTable].context.get());
-    for (const std::int32_t id : kMediaOrder)
-        m_tables[kMediaTable].tools[id] = MakeTool(id, m_tables[kMediaTable].context.get());
+    for (const DT_ToolId id : kVectorOrder)
+        m_tables[kVectorTable].tools[ToInt(id)] = MakeTool(ToInt(id), m_tables[kVectorTable].context.get());
+    for (const DT_ToolId id : kMediaOrder)
+        m_tables[kMediaTable].tools[ToInt(id)] = MakeTool(ToInt(id), m_tables[kMediaTable].context.get());
 }
 
 std::unique_ptr<CDrawTool> DT_DrawingToolManager::MakeTool(std::int32_t id, DT_ToolContext* context) {
     if (g_toolMaker != nullptr)
         if (std::unique_ptr<CDrawTool> tool = g_toolMaker(id, context)) return tool;
-    switch (id) {
-    case 1: return std::make_unique<DT_CanvasMoveTool>(context);
-    case 2: return std::make_unique<DT_CloseGapTool>(context);
-    case 3: return std::make_unique<DT_ContourEditingTool>(context);
-    case 4: return std::make_unique<DT_EditTransformTool>(context);
-    case 5: return std::make_unique<CEllipseTool>(context);
-    case 6: return std::make_unique<DT_BrushSelectionTool>(2, context);
-    case 7: return std::make_unique<BrushStandIn>(context);
-    case 8: return std::make_unique<CLineTool>(context);
-    case 9: return std::make_unique<DT_PaintTool>(context);
-    case 10: return std::make_unique<DT_PaintUnpaintedTool>(context);
-    case 11: return std::make_unique<DT_PenTool>(context);
-    case 12: return std::make_unique<DT_LatticeTool>(context);
-    case 13: return std::make_unique<DT_PickTool>(context);
-    case 14: return std::make_unique<DT_PolylineTool>(context);
-    case 15: return std::make_unique<DT_RectTool>(context);
-    case 16: return std::make_unique<DT_BrushSelectionTool>(1, context);
-    case 17: return std::make_unique<DT_RepositionAllDrawingTool>(context);
-    case 18: return std::make_unique<DT_SelectTool>(&m_selection.GetDrawingSelection(), context);
-    case 19: return std::make_unique<DT_StrokeTool>(0, context);
-    case 20: return std::make_unique<DT_UnpaintTool>(context);
-    case 21: return std::make_unique<DT_StrokeTool>(1, context);
-    case 22: return std::make_unique<DT_CutterTool>(context);
-    case 23: return std::make_unique<DT_CanvasZoomTool>(context);
-    case 24: return std::make_unique<DT_CanvasRotateTool>(context);
-    case 25: return std::make_unique<DT_TextTool>(context);
+    switch (static_cast<DT_ToolId>(id)) {
+    case T::kHand: return std::make_unique<DT_CanvasMoveTool>(context);
+    case T::kCloseGap: return std::make_unique<DT_CloseGapTool>(context);
+    case T::kContourEditing: return std::make_unique<DT_ContourEditingTool>(context);
+    case T::kEditTexture: return std::make_unique<DT_EditTransformTool>(context);
+    case T::kEllipse: return std::make_unique<CEllipseTool>(context);
+    case T::kEraser: return std::make_unique<DT_BrushSelectionTool>(2, context);
+    case T::kBrush: return std::make_unique<BrushStandIn>(context);
+    case T::kLine: return std::make_unique<CLineTool>(context);
+    case T::kPaint: return std::make_unique<DT_PaintTool>(context);
+    case T::kPaintUnpainted: return std::make_unique<DT_PaintUnpaintedTool>(context);
+    case T::kPencil: return std::make_unique<DT_PenTool>(context);
+    case T::kPerspective: return std::make_unique<DT_LatticeTool>(context);
+    case T::kDropper: return std::make_unique<DT_PickTool>(context);
+    case T::kPolyline: return std::make_unique<DT_PolylineTool>(context);
+    case T::kRectangle: return std::make_unique<DT_RectTool>(context);
+    case T::kBrushSelection: return std::make_unique<DT_BrushSelectionTool>(1, context);
+    case T::kRepositionAll: return std::make_unique<DT_RepositionAllDrawingTool>(context);
+    case T::kSelect: return std::make_unique<DT_SelectTool>(&m_selection.GetDrawingSelection(), context);
+    case T::kStroke: return std::make_unique<DT_StrokeTool>(0, context);
+    case T::kUnpaint: return std::make_unique<DT_UnpaintTool>(context);
+    case T::kCutter: return std::make_unique<DT_StrokeTool>(1, context);
+    case T::kScissor: return std::make_unique<DT_CutterTool>(context);
+    case T::kZoom: return std::make_unique<DT_CanvasZoomTool>(context);
+    case T::kRotate: return std::make_unique<DT_CanvasRotateTool>(context);
+    case T::kText: return std::make_unique<DT_TextTool>(context);
     default: return nullptr;
     }
 }
@@ -410,13 +422,14 @@ void DT_DrawingToolManager::RedrawView() {
 
 // ---- Tool commands -----------------------------------------------------------------------
 
-void DT_DrawingToolManager::SelectToolCommand(std::int32_t id) {
+void DT_DrawingToolManager::SelectToolCommand(DT_ToolId id) {
     SetActive(true);
-    SetCurrentTool(id);
+    SetCurrentTool(ToInt(id));
 }
 
-void DT_DrawingToolManager::UpdateToolCommand(GUT_CmdUI* ui, std::int32_t id) const {
+void DT_DrawingToolManager::UpdateToolCommand(GUT_CmdUI* ui, DT_ToolId tool) const {
     if (ui == nullptr) return;
+    const std::int32_t id = ToInt(tool);
     const bool base = HasActiveEditor() || currentCell().GetCurrentLevel() != nullptr;
     bool enabled = base;
     if (id != kHandTool && id != kZoomTool) {
@@ -436,54 +449,54 @@ void DT_DrawingToolManager::CycleCommand(int group) {
     SetActive(true);
 }
 
-void DT_DrawingToolManager::OnGrabberTool() { SelectToolCommand(1); }
-void DT_DrawingToolManager::OnUpdateGrabberTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 1); }
-void DT_DrawingToolManager::OnCloseGapTool() { SelectToolCommand(2); }
-void DT_DrawingToolManager::OnUpdateCloseGapTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 2); }
-void DT_DrawingToolManager::OnContourEditorTool() { SelectToolCommand(3); }
-void DT_DrawingToolManager::OnUpdateContourEditorTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 3); }
-void DT_DrawingToolManager::OnEditTextureTool() { SelectToolCommand(4); }
-void DT_DrawingToolManager::OnUpdateEditTextureTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 4); }
-void DT_DrawingToolManager::OnEllipseTool() { SelectToolCommand(5); }
-void DT_DrawingToolManager::OnUpdateEllipseTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 5); }
-void DT_DrawingToolManager::OnEraserTool() { SelectToolCommand(6); }
-void DT_DrawingToolManager::OnUpdateEraserTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 6); }
-void DT_DrawingToolManager::OnBrushTool() { SelectToolCommand(7); }
-void DT_DrawingToolManager::OnUpdateBrushTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 7); }
-void DT_DrawingToolManager::OnLineTool() { SelectToolCommand(8); }
-void DT_DrawingToolManager::OnUpdateLineTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 8); }
-void DT_DrawingToolManager::OnPaintTool() { SelectToolCommand(9); }
-void DT_DrawingToolManager::OnUpdatePaintTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 9); }
-void DT_DrawingToolManager::OnPaintUnpaintedTool() { SelectToolCommand(10); }
-void DT_DrawingToolManager::OnUpdatePaintUnpaintedTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 10); }
-void DT_DrawingToolManager::OnPencilTool() { SelectToolCommand(11); }
-void DT_DrawingToolManager::OnUpdatePencilTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 11); }
-void DT_DrawingToolManager::OnPerspectiveTool() { SelectToolCommand(12); }
-void DT_DrawingToolManager::OnUpdatePerspectiveTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 12); }
-void DT_DrawingToolManager::OnDropperTool() { SelectToolCommand(13); }
-void DT_DrawingToolManager::OnUpdateDropperTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 13); }
-void DT_DrawingToolManager::OnPolylineTool() { SelectToolCommand(14); }
-void DT_DrawingToolManager::OnUpdatePolylineTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 14); }
-void DT_DrawingToolManager::OnRectangleTool() { SelectToolCommand(15); }
-void DT_DrawingToolManager::OnUpdateRectangleTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 15); }
-void DT_DrawingToolManager::OnRepositionAllTool() { SelectToolCommand(17); }
-void DT_DrawingToolManager::OnUpdateRepositionAllTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 17); }
-void DT_DrawingToolManager::OnSelectTool() { SelectToolCommand(18); }
-void DT_DrawingToolManager::OnUpdateSelectTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 18); }
-void DT_DrawingToolManager::OnStrokeTool() { SelectToolCommand(19); }
-void DT_DrawingToolManager::OnUpdateStrokeTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 19); }
-void DT_DrawingToolManager::OnUnpaintTool() { SelectToolCommand(20); }
-void DT_DrawingToolManager::OnUpdateUnpaintTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 20); }
-void DT_DrawingToolManager::OnCutterTool() { SelectToolCommand(21); }
-void DT_DrawingToolManager::OnUpdateCutterTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 21); }
-void DT_DrawingToolManager::OnScissorTool() { SelectToolCommand(22); }
-void DT_DrawingToolManager::OnUpdateScissorTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 22); }
-void DT_DrawingToolManager::OnZoomTool() { SelectToolCommand(23); }
-void DT_DrawingToolManager::OnUpdateZoomTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 23); }
-void DT_DrawingToolManager::OnUpdateTextTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, 25); }
+void DT_DrawingToolManager::OnGrabberTool() { SelectToolCommand(T::kHand); }
+void DT_DrawingToolManager::OnUpdateGrabberTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kHand); }
+void DT_DrawingToolManager::OnCloseGapTool() { SelectToolCommand(T::kCloseGap); }
+void DT_DrawingToolManager::OnUpdateCloseGapTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kCloseGap); }
+void DT_DrawingToolManager::OnContourEditorTool() { SelectToolCommand(T::kContourEditing); }
+void DT_DrawingToolManager::OnUpdateContourEditorTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kContourEditing); }
+void DT_DrawingToolManager::OnEditTextureTool() { SelectToolCommand(T::kEditTexture); }
+void DT_DrawingToolManager::OnUpdateEditTextureTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kEditTexture); }
+void DT_DrawingToolManager::OnEllipseTool() { SelectToolCommand(T::kEllipse); }
+void DT_DrawingToolManager::OnUpdateEllipseTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kEllipse); }
+void DT_DrawingToolManager::OnEraserTool() { SelectToolCommand(T::kEraser); }
+void DT_DrawingToolManager::OnUpdateEraserTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kEraser); }
+void DT_DrawingToolManager::OnBrushTool() { SelectToolCommand(T::kBrush); }
+void DT_DrawingToolManager::OnUpdateBrushTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kBrush); }
+void DT_DrawingToolManager::OnLineTool() { SelectToolCommand(T::kLine); }
+void DT_DrawingToolManager::OnUpdateLineTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kLine); }
+void DT_DrawingToolManager::OnPaintTool() { SelectToolCommand(T::kPaint); }
+void DT_DrawingToolManager::OnUpdatePaintTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kPaint); }
+void DT_DrawingToolManager::OnPaintUnpaintedTool() { SelectToolCommand(T::kPaintUnpainted); }
+void DT_DrawingToolManager::OnUpdatePaintUnpaintedTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kPaintUnpainted); }
+void DT_DrawingToolManager::OnPencilTool() { SelectToolCommand(T::kPencil); }
+void DT_DrawingToolManager::OnUpdatePencilTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kPencil); }
+void DT_DrawingToolManager::OnPerspectiveTool() { SelectToolCommand(T::kPerspective); }
+void DT_DrawingToolManager::OnUpdatePerspectiveTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kPerspective); }
+void DT_DrawingToolManager::OnDropperTool() { SelectToolCommand(T::kDropper); }
+void DT_DrawingToolManager::OnUpdateDropperTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kDropper); }
+void DT_DrawingToolManager::OnPolylineTool() { SelectToolCommand(T::kPolyline); }
+void DT_DrawingToolManager::OnUpdatePolylineTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kPolyline); }
+void DT_DrawingToolManager::OnRectangleTool() { SelectToolCommand(T::kRectangle); }
+void DT_DrawingToolManager::OnUpdateRectangleTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kRectangle); }
+void DT_DrawingToolManager::OnRepositionAllTool() { SelectToolCommand(T::kRepositionAll); }
+void DT_DrawingToolManager::OnUpdateRepositionAllTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kRepositionAll); }
+void DT_DrawingToolManager::OnSelectTool() { SelectToolCommand(T::kSelect); }
+void DT_DrawingToolManager::OnUpdateSelectTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kSelect); }
+void DT_DrawingToolManager::OnStrokeTool() { SelectToolCommand(T::kStroke); }
+void DT_DrawingToolManager::OnUpdateStrokeTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kStroke); }
+void DT_DrawingToolManager::OnUnpaintTool() { SelectToolCommand(T::kUnpaint); }
+void DT_DrawingToolManager::OnUpdateUnpaintTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kUnpaint); }
+void DT_DrawingToolManager::OnCutterTool() { SelectToolCommand(T::kCutter); }
+void DT_DrawingToolManager::OnUpdateCutterTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kCutter); }
+void DT_DrawingToolManager::OnScissorTool() { SelectToolCommand(T::kScissor); }
+void DT_DrawingToolManager::OnUpdateScissorTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kScissor); }
+void DT_DrawingToolManager::OnZoomTool() { SelectToolCommand(T::kZoom); }
+void DT_DrawingToolManager::OnUpdateZoomTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kZoom); }
+void DT_DrawingToolManager::OnUpdateTextTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kText); }
 
 void DT_DrawingToolManager::OnTextTool() {
-    SelectToolCommand(25);
+    SelectToolCommand(T::kText);
     Reset();
 }
 

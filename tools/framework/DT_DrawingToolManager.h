@@ -2,6 +2,7 @@
 #include "tools/framework/CDrawTool.h"
 #include "tools/framework/DT_Cursor.h"
 #include "tools/framework/DT_Selection.h"
+#include "tools/framework/DT_ToolId.h"
 #include "tools/framework/DT_ToolManager.h"
 #include "tools/framework/DT_UndoRecorder.h"
 
@@ -55,20 +56,20 @@ public:
     static constexpr int kSoundTable = 3;
     static constexpr int kMediaTable = 4;
     static constexpr int kTableCount = 5;
-    // Tool ids the manager itself treats apart.
-    static constexpr std::int32_t kHandTool = 1;
-    static constexpr std::int32_t kContourEditingTool = 3;
-    static constexpr std::int32_t kEraserTool = 6;
-    static constexpr std::int32_t kBrushTool = 7;
-    static constexpr std::int32_t kPaintTool = 9;
-    static constexpr std::int32_t kPaintUnpaintedTool = 10;
-    static constexpr std::int32_t kDropperTool = 13;
-    static constexpr std::int32_t kSelectTool = 18;
-    static constexpr std::int32_t kUnpaintTool = 20;
-    static constexpr std::int32_t kZoomTool = 23;
-    static constexpr std::int32_t kRotateTool = 24;
-    static constexpr std::int32_t kTextTool = 25;
-    static constexpr std::int32_t kToolCount = 25;
+    // Tool ids the manager itself treats apart (every id: DT_ToolId).
+    static constexpr std::int32_t kHandTool = ToInt(DT_ToolId::kHand);
+    static constexpr std::int32_t kContourEditingTool = ToInt(DT_ToolId::kContourEditing);
+    static constexpr std::int32_t kEraserTool = ToInt(DT_ToolId::kEraser);
+    static constexpr std::int32_t kBrushTool = ToInt(DT_ToolId::kBrush);
+    static constexpr std::int32_t kPaintTool = ToInt(DT_ToolId::kPaint);
+    static constexpr std::int32_t kPaintUnpaintedTool = ToInt(DT_ToolId::kPaintUnpainted);
+    static constexpr std::int32_t kDropperTool = ToInt(DT_ToolId::kDropper);
+    static constexpr std::int32_t kSelectTool = ToInt(DT_ToolId::kSelect);
+    static constexpr std::int32_t kUnpaintTool = ToInt(DT_ToolId::kUnpaint);
+    static constexpr std::int32_t kZoomTool = ToInt(DT_ToolId::kZoom);
+    static constexpr std::int32_t kRotateTool = ToInt(DT_ToolId::kRotate);
+    static constexpr std::int32_t kTextTool = ToInt(DT_ToolId::kText);
+    static constexpr std::int32_t kToolCount = ToInt(DT_ToolId::kText);
     // How long the stylus eraser stays the temporary tool after its last event.
     static constexpr int kEraserOverrideMs = 300;
     // Configuration flags read here.
@@ -160,7 +161,7 @@ public:
     static constexpr char16_t kOlderVectorFormat[] = u"Quarrendale Vector";
     static constexpr char16_t kTextFormat[] = u"text/plain";
     static constexpr std::int32_t kOlderVectorVersion = 51;
-    static constexpr std::int32_t kEditTransformTool = 4;
+    static constexpr std::int32_t kEditTransformTool = ToInt(DT_ToolId::kEditTexture);
     // The tool the edit commands act on: the current tool when it has every capability of
     // the mask, else the vector table's select tool when the current table holds it and it
     // has them; null otherwise.
@@ -348,8 +349,8 @@ private:
 
     void BuildTables();
     [[nodiscard]] std::unique_ptr<CDrawTool> MakeTool(std::int32_t id, DT_ToolContext* context);
-    void SelectToolCommand(std::int32_t id);
-    void UpdateToolCommand(GUT_CmdUI* ui, std::int32_t id) const;
+    void SelectToolCommand(DT_ToolId id);
+    void UpdateToolCommand(GUT_CmdUI* ui, DT_ToolId id) const;
     void CycleCommand(int group);
     [[nodiscard]] bool HasActiveEditor() const;
     void TakeCurrentCellDrawing();

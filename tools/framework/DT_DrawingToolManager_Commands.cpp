@@ -511,7 +511,7 @@ void DT_DrawingToolManager::OnApplyTabletPressure() {
     if (pen == nullptr) return;
     pen->SetPressureApplies(!pen->GetPressureApplies());
     OB_PenStyleUpdateData data;
-    data.code = 4;
+    data.code = ToInt(GR_PenStyleChange::kPressureToggled);
     data.firstFlag = false;
     data.secondFlag = true;
     data.editPhase = 0;

@@ -19,7 +19,8 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <initializer_list>
+#include <array>
+#include <span>
 
 namespace {
 
@@ -28,8 +29,21 @@ bool configFlag(std::int32_t flag) {
     return config != nullptr && config->GetFlag(flag);
 }
 
-bool isOneOf(std::int32_t id, std::initializer_list<std::int32_t> ids) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
+using T = DT_ToolId;
+
+// The chosen tools that a modifier swaps for a temporary one: shift for the unpaint tool, for
+// the paint tool, alt for the dropper, the stylus eraser for the eraser. Control makes the
+// select tool of every chosen tool but those that take control themselves.
+constexpr std::array kShiftUnpaints{T::kPaint, T::kPaintUnpainted};
+constexpr std::array kShiftPaints{T::kCloseGap, T::kDropper, T::kStroke, T::kUnpaint};
+constexpr std::array kAltPicks{T::kCloseGap, T::kBrush, T::kPaint, T::kPencil, T::kStroke, T::kUnpaint};
+constexpr std::array kStylusErases{T::kEllipse, T::kBrush,     T::kLine,   T::kPaint,
+                                   T::kPencil,  T::kRectangle, T::kStroke, T::kZoom};
+constexpr std::array kOwnControl{T::kContourEditing, T::kEditTexture, T::kPerspective, T::kRepositionAll,
+                                 T::kScissor};
+
+bool isOneOf(std::int32_t id, std::span<const DT_ToolId> tools) {
+    return std::find(tools.begin(), tools.end(), static_cast<DT_ToolId>(id)) != tools.end();
 }
 
 void revalidateCommands() {
@@ -144,12 +158,12 @@ bool DT_DrawingToolManager::UpdateTemporaryTool() {
     const std::int32_t id = m_currentToolId;
 
     std::int32_t temporary = 0;
-    if (shift && !control && !alt && !space && isOneOf(id, {9, 10})) {
+    if (shift && !control && !alt && !space && isOneOf(id, kShiftUnpaints)) {
         temporary = kUnpaintTool;
-    } else if (shift && !control && !alt && !space && isOneOf(id, {2, 13, 19, 20})) {
+    } else if (shift && !control && !alt && !space && isOneOf(id, kShiftPaints)) {
         temporary = kPaintTool;
     } else if (((alt && !shift && !control && !space && configFlag(kFlagAltDropper)) || m_oneShotDropper) &&
-               (configFlag(kFlagDropperEverywhere) || isOneOf(id, {2, 7, 9, 11, 19, 20}))) {
+               (configFlag(kFlagDropperEverywhere) || isOneOf(id, kAltPicks))) {
         temporary = kDropperTool;
     } else if (control && space && !shift && !configFlag(kFlagNoSpaceTools)) {
         temporary = kZoomTool;
@@ -158,8 +172,8 @@ bool DT_DrawingToolManager::UpdateTemporaryTool() {
     } else if (space && !shift && !control && !alt && !configFlag(kFlagNoSpaceTools)) {
         temporary = kHandTool;
     } else if (control && !alt && !space) {
-        if (!isOneOf(id, {3, 4, 12, 17, 22})) temporary = kSelectTool;
-    } else if (m_eraserOverride && !shift && !control && !alt && !space && isOneOf(id, {5, 7, 8, 9, 11, 15, 19, 23})) {
+        if (!isOneOf(id, kOwnControl)) temporary = kSelectTool;
+    } else if (m_eraserOverride && !shift && !control && !alt && !space && isOneOf(id, kStylusErases)) {
         temporary = kEraserTool;
     }
 

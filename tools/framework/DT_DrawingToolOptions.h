@@ -1,4 +1,6 @@
 #pragma once
+#include "tools/framework/DT_ToolId.h"
+
 #include <cstdint>
 
 // The switches every drawing tool shares. Snap to contour, draw on top and gap closing
@@ -12,8 +14,8 @@ public:
     static constexpr std::int32_t kGapSmall = 1;
     static constexpr std::int32_t kGapMedium = 2;
     static constexpr std::int32_t kGapLarge = 3;
-    // The brush: the tool selected at start.
-    static constexpr std::int32_t kInitialToolId = 7;
+    // The tool selected at start.
+    static constexpr std::int32_t kInitialToolId = ToInt(DT_ToolId::kBrush);
     // Configuration flag: whether the scene views show the current drawing on top.
     static constexpr std::int32_t kShowCurrentDrawingOnTopFlag = 40;
 
