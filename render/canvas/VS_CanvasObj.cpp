@@ -14,6 +14,11 @@ namespace {
 
 using Record = VS_CanvasRecord;
 
+// The replay mask: its low byte meets the groups' flags; the bit that asks for the fills'
+// shaders is among them.
+constexpr std::int32_t kGroupFlagBits = 0xff;
+constexpr std::int32_t kFillShaderBit = 0x10;
+
 void PutInt(std::uint8_t* at, std::uint32_t value) noexcept {
     at[0] = static_cast<std::uint8_t>(value);
     at[1] = static_cast<std::uint8_t>(value >> 8);
@@ -32,8 +37,6 @@ std::int32_t Packed(CM_ColorRGBA c) {
                                      (static_cast<std::uint32_t>(c.b) << 16) | (static_cast<std::uint32_t>(c.a) << 24));
 }
 
-bool IsIndexedKind(std::int32_t kind) { return kind >= 23 && kind <= 27; }
-bool IsArrayKind(std::int32_t kind) { return kind >= 28 && kind <= 33; }
 
 }  // namespace
 
@@ -83,295 +86,370 @@ std::size_t VS_CanvasObj::Count(std::int32_t kind) const {
 
 // ---- Replay
 
+// One replay of the records on a canvas: the colour set it draws with and, for a canvas that
+// joins draws, the pending run of untextured array draws of one type and colour, or of
+// indexed triangles whose indices follow each other. A drawing's many small primitives then
+// cost the canvas a few calls instead of one each. Each record kind has its own step.
+class VS_CanvasObj::Replay {
+public:
+    Replay(VS_CanvasObj& object, VS_RenderContext& context, VS_Canvas& canvas, VS_ColorTransform* transform,
+           bool cull, const VS_Vec3& cullMin, const VS_Vec3& cullMax, std::int32_t mask)
+        : m_object(object), m_context(context), m_canvas(canvas), m_transform(transform), m_cull(cull),
+          m_cullMin(cullMin), m_cullMax(cullMax), m_mask(mask), m_join(canvas.JoinsDraws()) {}
+
+    void Run();
+
+private:
+    using GroupField = Record::GroupField;
+    using TextureFillField = Record::TextureFillField;
+    using ShaderDrawField = Record::ShaderDrawField;
+    using Hook8Field = Record::Hook8Field;
+    using IndexedField = Record::IndexedField;
+    using ArrayField = Record::ArrayField;
+    using ScreenPointsField = Record::ScreenPointsField;
+
+    void PrepareColors();
+    void ShadePerGroup();
+    void Bind();
+    // Whether the x-y bounds of vertices start .. start + count meet the cull rectangle.
+    [[nodiscard]] bool MeetsCull(std::int32_t count, std::int32_t start) const;
+    [[nodiscard]] bool Culled(std::int32_t count, std::int32_t start) const {
+        return m_cull && !MeetsCull(count, start);
+    }
+
+    // On a canvas that joins draws: whether the record went into the pending run.
+    [[nodiscard]] bool Join(const VS_CanvasRecord& r);
+    void Flush();
+    // Whether a draw of the kind in the colour at that index continues the pending run.
+    [[nodiscard]] bool Continues(std::int32_t kind, std::int32_t colorIndex) const;
+    void StartRun(std::int32_t kind, std::int32_t colorIndex);
+
+    void Play(const VS_CanvasRecord& r);
+    void Group(const VS_CanvasRecord& r);
+    void EndGroup();
+    void BeginClip(const VS_CanvasRecord& r);
+    void ShaderDraw(const VS_CanvasRecord& r);
+    void TextureFill(const VS_CanvasRecord& r);
+    void ScreenPoints(const VS_CanvasRecord& r);
+    void Polygon(const VS_CanvasRecord& r);
+    void ColorHook(const VS_CanvasRecord& r);
+    void IndexedPrimitive(const VS_CanvasRecord& r);
+    void ArrayPrimitive(const VS_CanvasRecord& r);
+
+    VS_CanvasObj& m_object;
+    VS_RenderContext& m_context;
+    VS_Canvas& m_canvas;
+    VS_ColorTransform* m_transform;
+    bool m_cull;
+    const VS_Vec3& m_cullMin;
+    const VS_Vec3& m_cullMax;
+    std::int32_t m_mask;
+    // The colour set: the recorded colours, or a transformed copy.
+    std::vector<CM_ColorRGBA> m_copy;
+    const CM_ColorRGBA* m_colors = nullptr;
+    std::size_t m_next = 0;  // offset of the record after the one playing
+    bool m_join;
+    std::int32_t m_joinedKind = 0;  // 0: nothing pending
+    CM_ColorRGBA m_joinedColor;
+    std::vector<std::int32_t> m_joinedCounts;
+    std::vector<std::int32_t> m_joinedFirsts;
+    std::int32_t m_joinedIndexStart = 0;
+    std::int32_t m_joinedIndexCount = 0;
+};
+
 void VS_CanvasObj::Draw(VS_RenderContext& context, VS_ColorTransform* transform, bool cull, const VS_Vec3& cullMin,
                         const VS_Vec3& cullMax, std::int32_t mask) {
-    VS_Canvas* target = context.GetCanvas();
-    if (target == nullptr) return;
-    VS_Canvas& canvas = *target;
-    // Whether the x-y bounds of vertices start .. start + count meet the cull rectangle.
-    const auto meetsCull = [&](std::int32_t count, std::int32_t start) {
-        if (count <= 0) return false;
-        const VS_Vec3* first = m_vertices.data() + start;
-        float minX = first->x, maxX = first->x, minY = first->y, maxY = first->y;
-        for (const VS_Vec3* p = first + 1; p != first + count; ++p) {
-            minX = std::min(minX, p->x);
-            maxX = std::max(maxX, p->x);
-            minY = std::min(minY, p->y);
-            maxY = std::max(maxY, p->y);
-        }
-        return minX <= cullMax.x && maxX >= cullMin.x && minY <= cullMax.y && maxY >= cullMin.y;
-    };
+    VS_Canvas* canvas = context.GetCanvas();
+    if (canvas == nullptr) return;
+    Replay(*this, context, *canvas, transform, cull, cullMin, cullMax, mask).Run();
+}
 
-    // The colour set: the recorded colours, or a transformed copy.
-    std::vector<CM_ColorRGBA> copy;
-    const CM_ColorRGBA* colors = m_colors.data();
-    if (transform != nullptr && !m_colors.empty()) {
-        copy = m_colors;
-        if (transform->IsPerGroup()) {
-            for (const VS_CanvasRecord& r : GetRecords()) {
-                const std::int32_t kind = r.GetKind();
-                if (kind == Record::kGroup) {
-                    transform->SetGroupKey(r.Int(6));
-                } else if (kind == Record::kEndGroup) {
-                    transform->SetGroupKey(0);
-                } else if (IsIndexedKind(kind) || IsArrayKind(kind)) {
-                    const std::int32_t start = IsIndexedKind(kind) ? r.Int(2) : r.Int(4);
-                    const std::int32_t count = IsIndexedKind(kind) ? r.Int(3) : r.Int(5);
-                    if (count <= 0) continue;
-                    CM_ColorRGBA shade;
-                    transform->TransformColor(shade, m_colors[static_cast<std::size_t>(start)]);
-                    std::fill_n(copy.begin() + start, count, shade);
-                }
-            }
-        } else if (!m_blueFirst) {
-            transform->TransformColors(m_colors.data(), m_colors.data() + m_colors.size(), copy.data());
+void VS_CanvasObj::Replay::Run() {
+    PrepareColors();
+    m_canvas.SetSmoothShading(false);
+    Bind();
+    for (std::size_t at = 0; at < m_object.m_used; at = m_next) {
+        const VS_CanvasRecord r(m_object.m_stream.data() + at, at);
+        m_next = at + VS_CanvasRecord::SizeOf(r.GetKind());
+        if (m_join && Join(r)) continue;
+        Play(r);
+    }
+    Flush();
+    m_canvas.ResetArrays();
+}
+
+void VS_CanvasObj::Replay::PrepareColors() {
+    const std::vector<CM_ColorRGBA>& recorded = m_object.m_colors;
+    m_colors = recorded.data();
+    if (m_transform != nullptr && !recorded.empty()) {
+        m_copy = recorded;
+        if (m_transform->IsPerGroup()) {
+            ShadePerGroup();
+        } else if (!m_object.m_blueFirst) {
+            m_transform->TransformColors(recorded.data(), recorded.data() + recorded.size(), m_copy.data());
         } else {
-            for (CM_ColorRGBA& c : copy) std::swap(c.r, c.b);
-            std::vector<CM_ColorRGBA> shaded(copy.size());
-            transform->TransformColors(copy.data(), copy.data() + copy.size(), shaded.data());
-            copy = std::move(shaded);
-            for (CM_ColorRGBA& c : copy) std::swap(c.r, c.b);
+            for (CM_ColorRGBA& c : m_copy) std::swap(c.r, c.b);
+            std::vector<CM_ColorRGBA> shaded(m_copy.size());
+            m_transform->TransformColors(m_copy.data(), m_copy.data() + m_copy.size(), shaded.data());
+            m_copy = std::move(shaded);
+            for (CM_ColorRGBA& c : m_copy) std::swap(c.r, c.b);
         }
-        colors = copy.data();
+        m_colors = m_copy.data();
     }
     // An object recorded on a canvas of the other colour order (a drawing's cached picture
     // shown after the renderer changed) has its red and blue exchanged for this one. A
     // per-group transform (picking) gives its own colours, as before.
-    const bool perGroup = transform != nullptr && transform->IsPerGroup();
-    if (!perGroup && m_blueFirst != canvas.IsBlueFirst() && !m_colors.empty()) {
-        if (copy.empty()) copy = m_colors;
-        for (CM_ColorRGBA& c : copy) std::swap(c.r, c.b);
-        colors = copy.data();
+    const bool perGroup = m_transform != nullptr && m_transform->IsPerGroup();
+    if (!perGroup && m_object.m_blueFirst != m_canvas.IsBlueFirst() && !recorded.empty()) {
+        if (m_copy.empty()) m_copy = recorded;
+        for (CM_ColorRGBA& c : m_copy) std::swap(c.r, c.b);
+        m_colors = m_copy.data();
     }
+}
 
-    canvas.SetSmoothShading(false);
-    const auto bind = [&] {
-        if (m_vertices.empty()) return;
-        if (m_colorPerVertex)
-            canvas.SetVertexColorArrays(m_vertices.data(), colors);
-        else
-            canvas.SetVertexArrayColor(m_vertices.data(), static_cast<std::int32_t>(m_vertices.size()),
-                                       colors != nullptr && !m_colors.empty() ? colors[0] : CM_ColorRGBA());
-    };
-    bind();
-
-    // For a canvas that joins draws: the pending run of untextured array draws of one type
-    // and colour, or of indexed triangles whose indices follow each other. A drawing's many
-    // small primitives then cost the canvas a few calls instead of one each.
-    const bool join = canvas.JoinsDraws();
-    std::int32_t joinedKind = 0;  // 0: nothing pending
-    CM_ColorRGBA joinedColor;
-    std::vector<std::int32_t> joinedCounts;
-    std::vector<std::int32_t> joinedFirsts;
-    std::int32_t joinedIndexStart = 0;
-    std::int32_t joinedIndexCount = 0;
-    const auto flush = [&] {
-        if (joinedKind == 0) return;
-        if (!m_colorPerVertex) canvas.SetColor(joinedColor);
-        if (IsIndexedKind(joinedKind))
-            canvas.DrawElements(joinedKind, joinedIndexCount, m_indices.data() + joinedIndexStart);
-        else if (joinedCounts.size() == 1)
-            canvas.DrawArrays(joinedKind, joinedCounts[0], joinedFirsts[0], nullptr, nullptr);
-        else
-            canvas.DrawArraysMulti(joinedKind, joinedCounts.data(), joinedFirsts.data(),
-                                   static_cast<std::int32_t>(joinedCounts.size()));
-        joinedKind = 0;
-        joinedCounts.clear();
-        joinedFirsts.clear();
-        joinedIndexCount = 0;
-    };
-    // Whether a draw of the kind in the colour at that index continues the pending run.
-    const auto continues = [&](std::int32_t kind, std::int32_t colorIndex) {
-        return joinedKind == kind && (m_colorPerVertex || colors[colorIndex] == joinedColor);
-    };
-    const auto start = [&](std::int32_t kind, std::int32_t colorIndex) {
-        flush();
-        joinedKind = kind;
-        joinedColor = m_colorPerVertex ? CM_ColorRGBA() : colors[colorIndex];
-    };
-
-    for (std::size_t at = 0; at < m_used;) {
-        const VS_CanvasRecord r(m_stream.data() + at, at);
+// Every primitive takes the transformed colour of its first colour, with the key of the
+// group it sits in.
+void VS_CanvasObj::Replay::ShadePerGroup() {
+    for (const VS_CanvasRecord& r : m_object.GetRecords()) {
         const std::int32_t kind = r.GetKind();
-        std::size_t next = at + VS_CanvasRecord::SizeOf(kind);
-        if (join) {
-            if (kind == VS_CanvasObjBuilder::kIndexedTriangles) {
-                if (r.Int(0) > 0) {
-                    if (!continues(kind, r.Int(2)) || joinedIndexStart + joinedIndexCount != r.Int(1)) {
-                        start(kind, r.Int(2));
-                        joinedIndexStart = r.Int(1);
-                    }
-                    joinedIndexCount += r.Int(0);
-                }
-                at = next;
-                continue;
-            }
-            if (IsArrayKind(kind) && kind != VS_CanvasObjBuilder::kPoints && r.Int(3) == 0) {
-                if (r.Int(0) > 0 && r.Int(1) >= 0 && !(cull && !meetsCull(r.Int(0), r.Int(1)))) {
-                    if (!continues(kind, r.Int(4))) start(kind, r.Int(4));
-                    joinedCounts.push_back(r.Int(0));
-                    joinedFirsts.push_back(r.Int(1));
-                }
-                at = next;
-                continue;
-            }
-            // Groups only test visibility on such a canvas: a run goes on across them. So do the
-            // brackets of a plain fill (no fill shader, or none asked for), which only note the
-            // fill colour: a drawing's regions of one colour then go as one draw.
-            const bool plainFill = (kind == Record::kTextureFill && (r.Int(6) == 0 || (mask & 0x10) == 0)) ||
-                (kind == Record::kDrawTextureFill && canvas.GetTextureFillKey() == 0);
-            if (kind != Record::kGroup && kind != Record::kEndGroup && !plainFill) flush();
+        if (kind == Record::kGroup) {
+            m_transform->SetGroupKey(r.Int(GroupField::kId));
+        } else if (kind == Record::kEndGroup) {
+            m_transform->SetGroupKey(0);
+        } else if (Record::IsIndexedPrimitive(kind) || Record::IsArrayPrimitive(kind)) {
+            const bool indexed = Record::IsIndexedPrimitive(kind);
+            const std::int32_t start = indexed ? r.Int(IndexedField::kFirstColor) : r.Int(ArrayField::kFirstColor);
+            const std::int32_t count = indexed ? r.Int(IndexedField::kColorCount) : r.Int(ArrayField::kColorCount);
+            if (count <= 0) continue;
+            CM_ColorRGBA shade;
+            m_transform->TransformColor(shade, m_object.m_colors[static_cast<std::size_t>(start)]);
+            std::fill_n(m_copy.begin() + start, count, shade);
         }
-        switch (kind) {
-        case Record::kGroup: {
-            const bool shown = (r.Int(7) & mask & 0xff) != 0 && canvas.BeginGroup(r.Vec(0), r.Vec(3), r.Int(6), r.Int(7));
-            if (transform != nullptr) transform->SetGroupKey(r.Int(6));
-            if (!shown) {
-                const auto end = static_cast<std::size_t>(r.Int(8));
-                next = end > at ? end + VS_CanvasRecord::SizeOf(Record::kEndGroup) : m_used;
-            }
-            break;
-        }
-        case Record::kEndGroup:
-            if (transform != nullptr) transform->SetGroupKey(0);
-            break;
-        case Record::kPushMatrices:
-            canvas.PushMatrices();
-            break;
-        case Record::kPopMatrices:
-            canvas.PopMatrices();
-            break;
-        case Record::kMultiplyModelView:
-            canvas.MultiplyModelView(r.Matrix(0));
-            break;
-        case Record::kModelView:
-            canvas.SetModelViewMatrix(r.Matrix(0));
-            break;
-        case Record::kMultiplyProjection:
-            canvas.MultiplyProjection(r.Matrix(0));
-            break;
-        case Record::kProjection:
-            canvas.SetProjectionMatrix(r.Matrix(0));
-            break;
-        case Record::kPushState:
-            canvas.PushState();
-            break;
-        case Record::kPopState:
-            canvas.PopState();
-            break;
-        case Record::kDepthFunc:
-            canvas.SetDepthFuncRecordable(r.Int(0));
-            break;
-        case Record::kBlending:
-            canvas.SetBlending(r.Byte(0) != 0);
-            break;
-        case Record::kExtraFlag:
-            canvas.SetExtraFlagRecordable(r.Byte(0) != 0);
-            break;
-        case Record::kLineWidth:
-            canvas.SetLineWidth(r.Float(0));
-            break;
-        case Record::kPointSize:
-            canvas.SetPointSizeRecordable(r.Float(0));
-            break;
-        case Record::kAntialiasing:
-            canvas.SetAntialiasingRecordable(r.Byte(0) != 0);
-            break;
-        case Record::kBlendMode:
-            canvas.SetBlendModeRecordable(r.Int(0));
-            break;
-        case Record::kBeginClip:
-            if (const std::optional<std::pair<VS_Vec3, VS_Vec3>> box = ClipBox())
-                canvas.BeginClipWithin(r.Byte(0) != 0, box->first, box->second);
-            else
-                canvas.BeginClip(r.Byte(0) != 0);
-            break;
-        case Record::kEndClip:
-            canvas.EndClip();
-            break;
-        case Record::kEndClipDefinition:
-            canvas.EndClipDefinition();
-            break;
-        case Record::kShaderDraw: {
-            const VS_ShaderRef shader = VS_TextureRegistry::Instance().FindMatch(r.Int(0), 0.0f, 2.0f);
-            if (shader) {
-                shader->Draw(context, transform, true, r.Vec(1), r.Vec(4), 9);
-                bind();
-            }
-            break;
-        }
-        case Record::kTextureFill: {
-            const std::size_t index = static_cast<std::size_t>(r.Int(7));
-            const CM_ColorRGBA* color = index < m_colors.size() ? colors + index : nullptr;
-            canvas.BeginTextureFill(transform, mask & 0xff, r.Int(6), color, r.Vec(0), r.Vec(3), r.Matrix(8));
-            bind();
-            break;
-        }
-        case Record::kDrawTextureFill:
-            canvas.DrawTextureFill(transform, mask & 0xff, &context);
-            break;
-        case VS_CanvasObjBuilder::kScreenPoints:
-            canvas.DrawScreenPoints(r.Int(0), m_vertices.data() + r.Int(1), colors + r.Int(2));
-            bind();
-            break;
-        case VS_CanvasObjBuilder::kPolygon:
-        case VS_CanvasObjBuilder::kPolygonContour:
-            if (!cull || meetsCull(r.Int(0), r.Int(1))) canvas.DrawArrays(kind, r.Int(0), r.Int(1), nullptr, nullptr);
-            break;
-        case Record::kHook8:
-            if (!cull) canvas.ExtraHook8(r.Vec(0), r.Vec(3));
-            break;
-        case Record::kHook1:
-            canvas.ExtraHook1();
-            break;
-        case Record::kHook2:
-            canvas.ExtraHook2();
-            break;
-        case Record::kHook5:
-            canvas.ExtraHook5();
-            break;
-        case Record::kHook3:
-            canvas.ExtraHook3();
-            break;
-        case Record::kHook4:
-            canvas.ExtraHook4();
-            break;
-        case Record::kHook6:
-        case Record::kHook7: {
-            CM_ColorRGBA color = Unpacked(r.Int(0));
-            if (transform != nullptr) {
-                CM_ColorRGBA out;
-                transform->TransformColor(out, color);
-                color = out;
-            }
-            if (kind == Record::kHook6)
-                canvas.ExtraHook6(color);
-            else
-                canvas.ExtraHook7(color);
-            break;
-        }
-        default:
-            if (IsIndexedKind(kind)) {
-                if (!m_colorPerVertex) canvas.SetColor(colors[r.Int(2)]);
-                canvas.DrawElements(kind, r.Int(0), m_indices.data() + r.Int(1));
-            } else if (IsArrayKind(kind) && kind != VS_CanvasObjBuilder::kPoints) {
-                if (cull && !meetsCull(r.Int(0), r.Int(1))) break;
-                const std::int32_t texture = r.Int(3);
-                VS_CanvasTextureObj* object = nullptr;
-                const VS_TexCoord* coords = nullptr;
-                if (texture != 0 && static_cast<std::size_t>(texture) < m_textures.size()) {
-                    object = m_textures[static_cast<std::size_t>(texture)].texture.Get();
-                    coords = m_texCoords.empty() ? nullptr : m_texCoords.data();
-                }
-                if (!m_colorPerVertex) canvas.SetColor(colors[r.Int(4)]);
-                canvas.DrawArrays(kind, r.Int(0), r.Int(1), coords, object);
-            }
-            break;
-        }
-        at = next;
     }
-    flush();
-    canvas.ResetArrays();
+}
+
+void VS_CanvasObj::Replay::Bind() {
+    const std::vector<VS_Vec3>& vertices = m_object.m_vertices;
+    if (vertices.empty()) return;
+    if (m_object.m_colorPerVertex)
+        m_canvas.SetVertexColorArrays(vertices.data(), m_colors);
+    else
+        m_canvas.SetVertexArrayColor(vertices.data(), static_cast<std::int32_t>(vertices.size()),
+                                     m_colors != nullptr && !m_object.m_colors.empty() ? m_colors[0] : CM_ColorRGBA());
+}
+
+bool VS_CanvasObj::Replay::MeetsCull(std::int32_t count, std::int32_t start) const {
+    if (count <= 0) return false;
+    const VS_Vec3* first = m_object.m_vertices.data() + start;
+    float minX = first->x, maxX = first->x, minY = first->y, maxY = first->y;
+    for (const VS_Vec3* p = first + 1; p != first + count; ++p) {
+        minX = std::min(minX, p->x);
+        maxX = std::max(maxX, p->x);
+        minY = std::min(minY, p->y);
+        maxY = std::max(maxY, p->y);
+    }
+    return minX <= m_cullMax.x && maxX >= m_cullMin.x && minY <= m_cullMax.y && maxY >= m_cullMin.y;
+}
+
+// ---- Joined draws
+
+bool VS_CanvasObj::Replay::Join(const VS_CanvasRecord& r) {
+    const std::int32_t kind = r.GetKind();
+    if (kind == Record::kIndexedTriangles) {
+        const std::int32_t count = r.Int(IndexedField::kIndexCount);
+        const std::int32_t first = r.Int(IndexedField::kFirstIndex);
+        const std::int32_t color = r.Int(IndexedField::kFirstColor);
+        if (count > 0) {
+            if (!Continues(kind, color) || m_joinedIndexStart + m_joinedIndexCount != first) {
+                StartRun(kind, color);
+                m_joinedIndexStart = first;
+            }
+            m_joinedIndexCount += count;
+        }
+        return true;
+    }
+    if (Record::IsArrayPrimitive(kind) && kind != Record::kPoints && r.Int(ArrayField::kTexture) == 0) {
+        const std::int32_t count = r.Int(ArrayField::kVertexCount);
+        const std::int32_t first = r.Int(ArrayField::kFirstVertex);
+        if (count > 0 && first >= 0 && !Culled(count, first)) {
+            if (!Continues(kind, r.Int(ArrayField::kFirstColor))) StartRun(kind, r.Int(ArrayField::kFirstColor));
+            m_joinedCounts.push_back(count);
+            m_joinedFirsts.push_back(first);
+        }
+        return true;
+    }
+    // Groups only test visibility on such a canvas: a run goes on across them. So do the
+    // brackets of a plain fill (no fill shader, or none asked for), which only note the
+    // fill colour: a drawing's regions of one colour then go as one draw.
+    const bool plainFill =
+        (kind == Record::kTextureFill && (r.Int(TextureFillField::kKey) == 0 || (m_mask & kFillShaderBit) == 0)) ||
+        (kind == Record::kDrawTextureFill && m_canvas.GetTextureFillKey() == 0);
+    if (kind != Record::kGroup && kind != Record::kEndGroup && !plainFill) Flush();
+    return false;
+}
+
+void VS_CanvasObj::Replay::Flush() {
+    if (m_joinedKind == 0) return;
+    if (!m_object.m_colorPerVertex) m_canvas.SetColor(m_joinedColor);
+    if (Record::IsIndexedPrimitive(m_joinedKind))
+        m_canvas.DrawElements(m_joinedKind, m_joinedIndexCount, m_object.m_indices.data() + m_joinedIndexStart);
+    else if (m_joinedCounts.size() == 1)
+        m_canvas.DrawArrays(m_joinedKind, m_joinedCounts[0], m_joinedFirsts[0], nullptr, nullptr);
+    else
+        m_canvas.DrawArraysMulti(m_joinedKind, m_joinedCounts.data(), m_joinedFirsts.data(),
+                                 static_cast<std::int32_t>(m_joinedCounts.size()));
+    m_joinedKind = 0;
+    m_joinedCounts.clear();
+    m_joinedFirsts.clear();
+    m_joinedIndexCount = 0;
+}
+
+bool VS_CanvasObj::Replay::Continues(std::int32_t kind, std::int32_t colorIndex) const {
+    return m_joinedKind == kind && (m_object.m_colorPerVertex || m_colors[colorIndex] == m_joinedColor);
+}
+
+void VS_CanvasObj::Replay::StartRun(std::int32_t kind, std::int32_t colorIndex) {
+    Flush();
+    m_joinedKind = kind;
+    m_joinedColor = m_object.m_colorPerVertex ? CM_ColorRGBA() : m_colors[colorIndex];
+}
+
+// ---- The records
+
+void VS_CanvasObj::Replay::Play(const VS_CanvasRecord& r) {
+    const std::int32_t kind = r.GetKind();
+    switch (kind) {
+    case Record::kGroup: Group(r); break;
+    case Record::kEndGroup: EndGroup(); break;
+    case Record::kPushMatrices: m_canvas.PushMatrices(); break;
+    case Record::kPopMatrices: m_canvas.PopMatrices(); break;
+    case Record::kMultiplyModelView: m_canvas.MultiplyModelView(r.Matrix(0)); break;
+    case Record::kModelView: m_canvas.SetModelViewMatrix(r.Matrix(0)); break;
+    case Record::kMultiplyProjection: m_canvas.MultiplyProjection(r.Matrix(0)); break;
+    case Record::kProjection: m_canvas.SetProjectionMatrix(r.Matrix(0)); break;
+    case Record::kPushState: m_canvas.PushState(); break;
+    case Record::kPopState: m_canvas.PopState(); break;
+    case Record::kDepthFunc: m_canvas.SetDepthFuncRecordable(r.Int(0)); break;
+    case Record::kBlending: m_canvas.SetBlending(r.Byte(0) != 0); break;
+    case Record::kExtraFlag: m_canvas.SetExtraFlagRecordable(r.Byte(0) != 0); break;
+    case Record::kLineWidth: m_canvas.SetLineWidth(r.Float(0)); break;
+    case Record::kPointSize: m_canvas.SetPointSizeRecordable(r.Float(0)); break;
+    case Record::kAntialiasing: m_canvas.SetAntialiasingRecordable(r.Byte(0) != 0); break;
+    case Record::kBlendMode: m_canvas.SetBlendModeRecordable(r.Int(0)); break;
+    case Record::kBeginClip: BeginClip(r); break;
+    case Record::kEndClip: m_canvas.EndClip(); break;
+    case Record::kEndClipDefinition: m_canvas.EndClipDefinition(); break;
+    case Record::kShaderDraw: ShaderDraw(r); break;
+    case Record::kTextureFill: TextureFill(r); break;
+    case Record::kDrawTextureFill: m_canvas.DrawTextureFill(m_transform, m_mask & kGroupFlagBits, &m_context); break;
+    case Record::kScreenPoints: ScreenPoints(r); break;
+    case Record::kPolygon:
+    case Record::kPolygonContour: Polygon(r); break;
+    case Record::kHook8:
+        if (!m_cull) m_canvas.ExtraHook8(r.Vec(Hook8Field::kFirst), r.Vec(Hook8Field::kSecond));
+        break;
+    case Record::kHook1: m_canvas.ExtraHook1(); break;
+    case Record::kHook2: m_canvas.ExtraHook2(); break;
+    case Record::kHook5: m_canvas.ExtraHook5(); break;
+    case Record::kHook3: m_canvas.ExtraHook3(); break;
+    case Record::kHook4: m_canvas.ExtraHook4(); break;
+    case Record::kHook6:
+    case Record::kHook7: ColorHook(r); break;
+    default:
+        if (Record::IsIndexedPrimitive(kind))
+            IndexedPrimitive(r);
+        else if (Record::IsArrayPrimitive(kind) && kind != Record::kPoints)
+            ArrayPrimitive(r);
+        break;
+    }
+}
+
+// A group the mask or the canvas does not show is skipped to the record after its end.
+void VS_CanvasObj::Replay::Group(const VS_CanvasRecord& r) {
+    const std::int32_t id = r.Int(GroupField::kId);
+    const std::int32_t flags = r.Int(GroupField::kFlags);
+    const bool shown = (flags & m_mask & kGroupFlagBits) != 0 &&
+                       m_canvas.BeginGroup(r.Vec(GroupField::kMin), r.Vec(GroupField::kMax), id, flags);
+    if (m_transform != nullptr) m_transform->SetGroupKey(id);
+    if (!shown) {
+        const auto end = static_cast<std::size_t>(r.Int(GroupField::kEnd));
+        m_next = end > r.GetOffset() ? end + VS_CanvasRecord::SizeOf(Record::kEndGroup) : m_object.m_used;
+    }
+}
+
+void VS_CanvasObj::Replay::EndGroup() {
+    if (m_transform != nullptr) m_transform->SetGroupKey(0);
+}
+
+void VS_CanvasObj::Replay::BeginClip(const VS_CanvasRecord& r) {
+    const bool maskOnly = r.Byte(0) != 0;
+    if (const std::optional<std::pair<VS_Vec3, VS_Vec3>> box = m_object.ClipBox())
+        m_canvas.BeginClipWithin(maskOnly, box->first, box->second);
+    else
+        m_canvas.BeginClip(maskOnly);
+}
+
+void VS_CanvasObj::Replay::ShaderDraw(const VS_CanvasRecord& r) {
+    const VS_ShaderRef shader = VS_TextureRegistry::Instance().FindMatch(r.Int(ShaderDrawField::kKey), 0.0f, 2.0f);
+    if (!shader) return;
+    shader->Draw(m_context, m_transform, true, r.Vec(ShaderDrawField::kMin), r.Vec(ShaderDrawField::kMax), 9);
+    Bind();
+}
+
+void VS_CanvasObj::Replay::TextureFill(const VS_CanvasRecord& r) {
+    const auto index = static_cast<std::size_t>(r.Int(TextureFillField::kColorIndex));
+    const CM_ColorRGBA* color = index < m_object.m_colors.size() ? m_colors + index : nullptr;
+    m_canvas.BeginTextureFill(m_transform, m_mask & kGroupFlagBits, r.Int(TextureFillField::kKey), color,
+                              r.Vec(TextureFillField::kMin), r.Vec(TextureFillField::kMax),
+                              r.Matrix(TextureFillField::kMatrix));
+    Bind();
+}
+
+void VS_CanvasObj::Replay::ScreenPoints(const VS_CanvasRecord& r) {
+    m_canvas.DrawScreenPoints(r.Int(ScreenPointsField::kVertexCount),
+                              m_object.m_vertices.data() + r.Int(ScreenPointsField::kFirstVertex),
+                              m_colors + r.Int(ScreenPointsField::kFirstColor));
+    Bind();
+}
+
+void VS_CanvasObj::Replay::Polygon(const VS_CanvasRecord& r) {
+    const std::int32_t count = r.Int(ArrayField::kVertexCount);
+    const std::int32_t first = r.Int(ArrayField::kFirstVertex);
+    if (!Culled(count, first)) m_canvas.DrawArrays(r.GetKind(), count, first, nullptr, nullptr);
+}
+
+void VS_CanvasObj::Replay::ColorHook(const VS_CanvasRecord& r) {
+    CM_ColorRGBA color = Unpacked(r.Int(0));
+    if (m_transform != nullptr) {
+        CM_ColorRGBA out;
+        m_transform->TransformColor(out, color);
+        color = out;
+    }
+    if (r.GetKind() == Record::kHook6)
+        m_canvas.ExtraHook6(color);
+    else
+        m_canvas.ExtraHook7(color);
+}
+
+void VS_CanvasObj::Replay::IndexedPrimitive(const VS_CanvasRecord& r) {
+    if (!m_object.m_colorPerVertex) m_canvas.SetColor(m_colors[r.Int(IndexedField::kFirstColor)]);
+    m_canvas.DrawElements(r.GetKind(), r.Int(IndexedField::kIndexCount),
+                          m_object.m_indices.data() + r.Int(IndexedField::kFirstIndex));
+}
+
+void VS_CanvasObj::Replay::ArrayPrimitive(const VS_CanvasRecord& r) {
+    const std::int32_t count = r.Int(ArrayField::kVertexCount);
+    const std::int32_t first = r.Int(ArrayField::kFirstVertex);
+    if (Culled(count, first)) return;
+    const std::int32_t texture = r.Int(ArrayField::kTexture);
+    VS_CanvasTextureObj* object = nullptr;
+    const VS_TexCoord* coords = nullptr;
+    if (texture != 0 && static_cast<std::size_t>(texture) < m_object.m_textures.size()) {
+        object = m_object.m_textures[static_cast<std::size_t>(texture)].texture.Get();
+        coords = m_object.m_texCoords.empty() ? nullptr : m_object.m_texCoords.data();
+    }
+    if (!m_object.m_colorPerVertex) m_canvas.SetColor(m_colors[r.Int(ArrayField::kFirstColor)]);
+    m_canvas.DrawArrays(r.GetKind(), count, first, coords, object);
 }
 
 std::optional<std::pair<VS_Vec3, VS_Vec3>> VS_CanvasObj::ClipBox() const {
@@ -396,10 +474,11 @@ std::optional<std::pair<VS_Vec3, VS_Vec3>> VS_CanvasObj::FindClipBox() const {
         case Record::kMultiplyProjection:
         case Record::kProjection:
         case Record::kShaderDraw:
-        case VS_CanvasObjBuilder::kScreenPoints:
+        case Record::kScreenPoints:
             return std::nullopt;
         case Record::kTextureFill:
-            if (r.Int(6) != 0) return std::nullopt;  // a texture's shader draws its own box
+            // A texture's shader draws its own box.
+            if (r.Int(Record::TextureFillField::kKey) != 0) return std::nullopt;
             break;
         default:
             if (kind >= Record::kHook8 && kind <= Record::kHook7) return std::nullopt;
@@ -448,7 +527,7 @@ bool VS_CanvasObj::Recolor(std::vector<VS_KeyColor> list, bool swap) {
     const std::vector<VS_CanvasRecord> records = GetRecords();
     for (std::size_t i = 0; i < records.size(); ++i) {
         if (records[i].GetKind() != Record::kGroup) continue;
-        const std::int32_t id = records[i].Int(6);
+        const std::int32_t id = records[i].Int(Record::GroupField::kId);
         const auto found = std::lower_bound(list.begin(), list.end(), id,
                                             [](const VS_KeyColor& entry, std::int32_t key) { return entry.key < key; });
         if (found == list.end() || found->key != id) continue;
@@ -463,13 +542,16 @@ bool VS_CanvasObj::Recolor(std::vector<VS_KeyColor> list, bool swap) {
                 ++depth;
             } else if (kind == Record::kEndGroup) {
                 --depth;
-            } else if (IsIndexedKind(kind) || IsArrayKind(kind)) {
-                const std::int32_t start = IsIndexedKind(kind) ? r.Int(2) : r.Int(4);
-                const std::int32_t count = IsIndexedKind(kind) ? r.Int(3) : r.Int(5);
+            } else if (Record::IsIndexedPrimitive(kind) || Record::IsArrayPrimitive(kind)) {
+                const bool indexed = Record::IsIndexedPrimitive(kind);
+                const std::int32_t start =
+                    indexed ? r.Int(Record::IndexedField::kFirstColor) : r.Int(Record::ArrayField::kFirstColor);
+                const std::int32_t count =
+                    indexed ? r.Int(Record::IndexedField::kColorCount) : r.Int(Record::ArrayField::kColorCount);
                 if (count > 0) std::fill_n(m_colors.begin() + start, count, color);
             } else if (kind == Record::kTextureFill) {
-                WriteInt(r.GetOffset(), 6, found->shaderKey);
-                const auto index = static_cast<std::size_t>(r.Int(7));
+                WriteInt(r.GetOffset(), Record::TextureFillField::kKey, found->shaderKey);
+                const auto index = static_cast<std::size_t>(r.Int(Record::TextureFillField::kColorIndex));
                 if (index < m_colors.size()) m_colors[index] = color;
             } else if (kind == Record::kHook6 || kind == Record::kHook7) {
                 WriteInt(r.GetOffset(), 0, Packed(color));

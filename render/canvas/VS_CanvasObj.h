@@ -14,6 +14,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -105,6 +106,17 @@ public:
     void WriteFloat(std::size_t offset, int field, float value) noexcept;
     void WriteVec(std::size_t offset, int field, const VS_Vec3& v) noexcept;
     void WriteMatrix(std::size_t offset, int field, const VS_Matrix4& m) noexcept;
+    // The same by a field's name (VS_CanvasRecord's field enums).
+    template <typename Field>
+        requires std::is_enum_v<Field>
+    void WriteInt(std::size_t offset, Field field, std::int32_t value) noexcept {
+        WriteInt(offset, static_cast<int>(field), value);
+    }
+    template <typename Field>
+        requires std::is_enum_v<Field>
+    void WriteVec(std::size_t offset, Field field, const VS_Vec3& v) noexcept {
+        WriteVec(offset, static_cast<int>(field), v);
+    }
 
 private:
     // The box of the vertices, when a replay draws nothing but them under its own matrices
@@ -113,6 +125,7 @@ private:
     [[nodiscard]] std::optional<std::pair<VS_Vec3, VS_Vec3>> FindClipBox() const;
 
     friend class VS_CanvasObjBuilder;
+    class Replay;
 
     // Bytes of the stream beyond the records are never read: growing it leaves them as the
     // allocator gives them instead of writing zeros over memory about to be written.

@@ -176,7 +176,8 @@ void VS_CanvasObjBuilder::EndPrimitive() {
 
 void VS_CanvasObjBuilder::AppendPrimitiveRecord(std::int32_t vertices, std::int32_t colors, std::int32_t indices) {
     const std::int32_t type = m_openType;
-    if (type == kIndexedLineStrip || type == 35 || type == 36) return;
+    // Indexed line strips are never recorded; the texture fills record themselves.
+    if (type == kIndexedLineStrip || type == Record::kTextureFill || type == Record::kDrawTextureFill) return;
     const auto vertexStart = static_cast<std::int32_t>(m_vertexStart);
     const auto colorStart = static_cast<std::int32_t>(m_colorStart);
     VS_CanvasObj& o = *m_object;
@@ -452,8 +453,8 @@ void VS_CanvasObjBuilder::ExtraHook8Recordable(const VS_Vec3& a, const VS_Vec3& 
         return;
     }
     const std::size_t at = AppendRecord(Record::kHook8);
-    m_object->WriteVec(at, 0, a);
-    m_object->WriteVec(at, 3, b);
+    m_object->WriteVec(at, Record::Hook8Field::kFirst, a);
+    m_object->WriteVec(at, Record::Hook8Field::kSecond, b);
 }
 
 void VS_CanvasObjBuilder::RecordBeginTextureFill(const VS_Vec3& min, const VS_Vec3& max, std::int32_t key,
@@ -483,7 +484,7 @@ bool VS_CanvasObjBuilder::BeginGroup(const VS_Vec3& min, const VS_Vec3& max, std
 void VS_CanvasObjBuilder::EndGroup() {
     if (!m_object || m_groups.empty()) return;
     const std::size_t end = AppendRecord(Record::kEndGroup);
-    m_object->WriteInt(m_groups.back(), 8, static_cast<std::int32_t>(end));
+    m_object->WriteInt(m_groups.back(), Record::GroupField::kEnd, static_cast<std::int32_t>(end));
     m_groups.pop_back();
 }
 

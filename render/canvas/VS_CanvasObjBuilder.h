@@ -37,21 +37,21 @@ struct VS_RenderState {
 // override calls the builder's first.
 class VS_CanvasObjBuilder {
 public:
-    // Primitive type codes.
-    static constexpr std::int32_t kIndexedTriangles = 23;
-    static constexpr std::int32_t kIndexedFan = 24;
-    static constexpr std::int32_t kIndexedStrip = 25;
-    static constexpr std::int32_t kIndexedLines = 26;
-    static constexpr std::int32_t kIndexedLineStrip = 27;
-    static constexpr std::int32_t kTriangles = 28;
-    static constexpr std::int32_t kTriangleFan = 29;
-    static constexpr std::int32_t kTriangleStrip = 30;
-    static constexpr std::int32_t kLines = 31;
-    static constexpr std::int32_t kLineStrip = 32;
-    static constexpr std::int32_t kPoints = 33;
-    static constexpr std::int32_t kScreenPoints = 34;
-    static constexpr std::int32_t kPolygon = 37;
-    static constexpr std::int32_t kPolygonContour = 38;
+    // Primitive type codes: the kinds of their records.
+    static constexpr std::int32_t kIndexedTriangles = VS_CanvasRecord::kIndexedTriangles;
+    static constexpr std::int32_t kIndexedFan = VS_CanvasRecord::kIndexedFan;
+    static constexpr std::int32_t kIndexedStrip = VS_CanvasRecord::kIndexedStrip;
+    static constexpr std::int32_t kIndexedLines = VS_CanvasRecord::kIndexedLines;
+    static constexpr std::int32_t kIndexedLineStrip = VS_CanvasRecord::kIndexedLineStrip;
+    static constexpr std::int32_t kTriangles = VS_CanvasRecord::kTriangles;
+    static constexpr std::int32_t kTriangleFan = VS_CanvasRecord::kTriangleFan;
+    static constexpr std::int32_t kTriangleStrip = VS_CanvasRecord::kTriangleStrip;
+    static constexpr std::int32_t kLines = VS_CanvasRecord::kLines;
+    static constexpr std::int32_t kLineStrip = VS_CanvasRecord::kLineStrip;
+    static constexpr std::int32_t kPoints = VS_CanvasRecord::kPoints;
+    static constexpr std::int32_t kScreenPoints = VS_CanvasRecord::kScreenPoints;
+    static constexpr std::int32_t kPolygon = VS_CanvasRecord::kPolygon;
+    static constexpr std::int32_t kPolygonContour = VS_CanvasRecord::kPolygonContour;
 
     // Depth function codes.
     static constexpr std::int32_t kDepthLess = 0;

@@ -4,16 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // A view on one record of a display object's stream: its kind, its byte offset and its
 // fields, read as 4-byte little-endian values after the kind (field 0 follows the kind).
 // Valid while the object is not changed.
 class VS_CanvasRecord {
 public:
-    // Record kinds; the primitive kinds are the primitive type codes of the canvas (23 to 34,
-    // 37, 38).
+    // Record kinds; the primitive kinds are the primitive type codes of the canvas.
     static constexpr std::int32_t kNone = 0;
-    static constexpr std::int32_t kGroup = 1;             // min, max, id, flags, offset of the end
+    static constexpr std::int32_t kGroup = 1;             // GroupField
     static constexpr std::int32_t kEndGroup = 2;
     static constexpr std::int32_t kPushMatrices = 3;
     static constexpr std::int32_t kPopMatrices = 4;
@@ -32,12 +32,26 @@ public:
     static constexpr std::int32_t kBlendMode = 17;   // code
     static constexpr std::int32_t kBeginClip = 18;   // byte: mask only
     static constexpr std::int32_t kEndClip = 19;
-    static constexpr std::int32_t kShaderDraw = 20;  // key, min, max
+    static constexpr std::int32_t kShaderDraw = 20;  // ShaderDrawField
     static constexpr std::int32_t kEndClipDefinition = 21;
     static constexpr std::int32_t kSpare = 22;
-    static constexpr std::int32_t kTextureFill = 35;      // min, max, key, colour index, matrix
+    static constexpr std::int32_t kIndexedTriangles = 23;  // IndexedField up to kIndexedLineStrip
+    static constexpr std::int32_t kIndexedFan = 24;
+    static constexpr std::int32_t kIndexedStrip = 25;
+    static constexpr std::int32_t kIndexedLines = 26;
+    static constexpr std::int32_t kIndexedLineStrip = 27;
+    static constexpr std::int32_t kTriangles = 28;  // ArrayField up to kPoints
+    static constexpr std::int32_t kTriangleFan = 29;
+    static constexpr std::int32_t kTriangleStrip = 30;
+    static constexpr std::int32_t kLines = 31;
+    static constexpr std::int32_t kLineStrip = 32;
+    static constexpr std::int32_t kPoints = 33;
+    static constexpr std::int32_t kScreenPoints = 34;    // ScreenPointsField
+    static constexpr std::int32_t kTextureFill = 35;     // TextureFillField
     static constexpr std::int32_t kDrawTextureFill = 36;
-    static constexpr std::int32_t kHook8 = 39;  // two points
+    static constexpr std::int32_t kPolygon = 37;         // the first two of ArrayField
+    static constexpr std::int32_t kPolygonContour = 38;  // the first two of ArrayField
+    static constexpr std::int32_t kHook8 = 39;  // two points: Hook8Field
     static constexpr std::int32_t kHook1 = 40;
     static constexpr std::int32_t kHook2 = 41;
     static constexpr std::int32_t kHook5 = 42;
@@ -45,6 +59,30 @@ public:
     static constexpr std::int32_t kHook4 = 44;
     static constexpr std::int32_t kHook6 = 45;  // colour
     static constexpr std::int32_t kHook7 = 46;  // colour
+
+    // Field positions of the records of more than one field (a position counts 4-byte fields;
+    // a point or box corner takes three, a matrix sixteen). Single-field records use field 0.
+    enum class GroupField : int { kMin = 0, kMax = 3, kId = 6, kFlags = 7, kEnd = 8 };  // kEnd: offset of its end
+    enum class TextureFillField : int { kMin = 0, kMax = 3, kKey = 6, kColorIndex = 7, kMatrix = 8 };
+    enum class ShaderDrawField : int { kKey = 0, kMin = 1, kMax = 4 };
+    enum class Hook8Field : int { kFirst = 0, kSecond = 3 };
+    enum class IndexedField : int { kIndexCount = 0, kFirstIndex = 1, kFirstColor = 2, kColorCount = 3 };
+    enum class ArrayField : int {
+        kVertexCount = 0,
+        kFirstVertex = 1,
+        kFirstTexCoord = 2,
+        kTexture = 3,  // index into the object's textures; 0: none
+        kFirstColor = 4,
+        kColorCount = 5,
+    };
+    enum class ScreenPointsField : int { kVertexCount = 0, kFirstVertex = 1, kFirstColor = 2 };
+
+    [[nodiscard]] static constexpr bool IsIndexedPrimitive(std::int32_t kind) noexcept {
+        return kind >= kIndexedTriangles && kind <= kIndexedLineStrip;
+    }
+    [[nodiscard]] static constexpr bool IsArrayPrimitive(std::int32_t kind) noexcept {
+        return kind >= kTriangles && kind <= kPoints;
+    }
 
     // Bytes a record of the kind takes, the kind included (4 for an unknown kind).
     // Defined here: the recording asks it for every record it appends.
@@ -62,6 +100,22 @@ public:
     [[nodiscard]] VS_Matrix4 Matrix(int field) const noexcept;
     // The lowest byte of the field.
     [[nodiscard]] std::uint8_t Byte(int field) const noexcept { return m_fields[field * 4]; }
+    // The same by a field's name.
+    template <typename Field>
+        requires std::is_enum_v<Field>
+    [[nodiscard]] std::int32_t Int(Field field) const noexcept {
+        return Int(static_cast<int>(field));
+    }
+    template <typename Field>
+        requires std::is_enum_v<Field>
+    [[nodiscard]] VS_Vec3 Vec(Field field) const noexcept {
+        return Vec(static_cast<int>(field));
+    }
+    template <typename Field>
+        requires std::is_enum_v<Field>
+    [[nodiscard]] VS_Matrix4 Matrix(Field field) const noexcept {
+        return Matrix(static_cast<int>(field));
+    }
 
 private:
     const std::uint8_t* m_fields;
@@ -95,12 +149,12 @@ constexpr std::size_t VS_CanvasRecord::SizeOf(std::int32_t kind) noexcept {
         return 100;
     case kHook8:
         return 28;
-    case 34:  // screen points
+    case kScreenPoints:
         return 16;
-    case 37:  // polygon
-    case 38:  // polygon contour
+    case kPolygon:
+    case kPolygonContour:
         return 12;
-    default:  // the primitives from indexed triangles (23) to points (33)
-        return kind >= 23 && kind <= 33 ? 28 : 4;
+    default:
+        return IsIndexedPrimitive(kind) || IsArrayPrimitive(kind) ? 28 : 4;
     }
 }
