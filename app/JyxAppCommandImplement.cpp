@@ -9,12 +9,14 @@
 #include <QtWidgets/QApplication>
 
 JyxAppCommandImplement::JyxAppCommandImplement(JyxApplication& application)
-    : m_application(application), m_replaced(g_AppCommandInterface) {
+    : m_application(application), m_replaced(g_AppCommandInterface), m_replacedScanHost(g_ScanHostInterface) {
     g_AppCommandInterface = this;
+    g_ScanHostInterface = this;
 }
 
 JyxAppCommandImplement::~JyxAppCommandImplement() {
     if (g_AppCommandInterface == this) g_AppCommandInterface = m_replaced;
+    if (g_ScanHostInterface == this) g_ScanHostInterface = m_replacedScanHost;
 }
 
 CCanvasViewInterface* JyxAppCommandImplement::GetFocusedCanvasView() {
@@ -33,7 +35,7 @@ void JyxAppCommandImplement::RefreshAllEditorsLater(CCanvasViewInterface* view) 
     m_application.RefreshAllEditorsLater(dynamic_cast<CCanvasView*>(view));
 }
 
-DT_ToolManager* JyxAppCommandImplement::GetCurrentToolManager() { return m_application.GetCurrentToolManager(); }
+CToolManagerInterface* JyxAppCommandImplement::GetCurrentToolManager() { return m_application.GetCurrentToolManager(); }
 
 bool JyxAppCommandImplement::IsToolTextEditing() {
     const DT_ToolManager* tools = m_application.GetCurrentToolManager();

@@ -4,9 +4,9 @@
 class JyxApplication;
 
 // The application's answers to what tools, commands and canvas views ask through
-// g_AppCommandInterface: every question goes to the application object's current state.
-// Owned by the application, which installs it while it lives; the object it replaced comes
-// back when it goes.
+// g_AppCommandInterface, and to the acquisition's g_ScanHostInterface: every question goes to
+// the application object's current state. Owned by the application, which installs it in both
+// while it lives; the objects it replaced come back when it goes.
 class JyxAppCommandImplement final : public JyxAppCommandInterface {
 public:
     explicit JyxAppCommandImplement(JyxApplication& application);
@@ -17,7 +17,7 @@ public:
     [[nodiscard]] bool IsDrawingViewActive() override;
     void NotifyCanvasHosts(bool active) override;
     void RefreshAllEditorsLater(CCanvasViewInterface* view) override;
-    [[nodiscard]] DT_ToolManager* GetCurrentToolManager() override;
+    [[nodiscard]] CToolManagerInterface* GetCurrentToolManager() override;
     [[nodiscard]] bool IsPlaying() override;
     [[nodiscard]] bool IsArtLibraryVisible() override;
     void OnToolChanged(bool textTool) override;
@@ -29,4 +29,5 @@ public:
 private:
     JyxApplication& m_application;
     JyxAppCommandInterface* m_replaced = nullptr;
+    UT_ScanHostInterface* m_replacedScanHost = nullptr;
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "bitmap/scanner/UT_TWAINListener.h"
+#include "bitmap/UT_TWAINListener.h"
 
 #include "scene/DS_PasteOptions.h"
 

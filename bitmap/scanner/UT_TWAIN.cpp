@@ -11,15 +11,14 @@
 // transfer: the pending images are reset and the source stays enabled.
 #include "bitmap/scanner/UT_TWAIN.h"
 
+#include "bitmap/scanner/UT_SaneSourceManager.h"
+#include "bitmap/scanner/UT_ScanHostInterface.h"
+#include "bitmap/scanner/UT_TWAINStrip.h"
 #include "bitmap/BM_PixelMap.h"
-#include "bitmap/scanner/UT_TWAINListener.h"
-
-#include "platform/JyxAppCommandInterface.h"
+#include "bitmap/UT_TWAINListener.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_QtString.h"
-#include "bitmap/scanner/UT_SaneSourceManager.h"
-#include "bitmap/scanner/UT_TWAINStrip.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
@@ -170,7 +169,7 @@ int UT_TWAIN::Acquire(UT_TWAINListener* listener) {
     m_listener = listener;
     const std::uint16_t rc = sourceManager()->EnableSource(UT_TWAINUserInterface{true, true, m_parent.data()});
     if (rc == kTwrcSuccess) {
-        g_AppCommandInterface->NotifyCanvasHosts(false);
+        g_ScanHostInterface->NotifyCanvasHosts(false);
         m_state = 5;
         if (m_listener) m_listener->OnAcquireStart();
         // Keeps input away from the application's windows while the source is enabled.
@@ -182,7 +181,7 @@ int UT_TWAIN::Acquire(UT_TWAINListener* listener) {
         // cannot miss the end.
         while (m_state > 4) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         blocker->hide();
-        g_AppCommandInterface->NotifyCanvasHosts(true);
+        g_ScanHostInterface->NotifyCanvasHosts(true);
     }
     m_listener = nullptr;
     return rc;

@@ -4,8 +4,10 @@
 #include "drawing/render/GR_GraphicOps.h"
 #include "render/canvas/VS_Canvas.h"
 
-void GR_CanvasObjList::Attach(QWidget* widget, VS_Canvas* canvas) {
-    m_widget = widget;
+#include <utility>
+
+void GR_CanvasObjList::Attach(std::function<void()> repaint, VS_Canvas* canvas) {
+    m_repaint = std::move(repaint);
     m_canvas = canvas;
 }
 
@@ -14,7 +16,7 @@ void GR_CanvasObjList::SetViewport(std::int32_t x, std::int32_t y, std::int32_t 
 }
 
 void GR_CanvasObjList::UpdateWidget() {
-    if (m_widget != nullptr) m_widget->update();
+    if (m_repaint) m_repaint();
 }
 
 void GR_CanvasObjList::DrawFrom(GR_GraphicOps& context, std::size_t first) {

@@ -1,20 +1,18 @@
 #pragma once
 #include "drawing/render/CCanvasObj.h"
 
-#include <QPointer>
-#include <QWidget>
-
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class GR_GraphicOps;
 class VS_Canvas;
 
-// The ordered canvas objects of one canvas view with its widget and canvas, drawn through a
-// rendering context. During a drag, on a canvas that keeps a copy of its last complete
-// picture, DrawWithOverlay restores that copy and draws only the overlay over it. Owns its
-// objects (null entries are skipped); the widget and canvas are not owned.
+// The ordered canvas objects of one canvas view with its canvas and the way to have the view's
+// widget repainted, drawn through a rendering context. During a drag, on a canvas that keeps a
+// copy of its last complete picture, DrawWithOverlay restores that copy and draws only the
+// overlay over it. Owns its objects (null entries are skipped); the canvas is not owned.
 class GR_CanvasObjList {
 public:
     GR_CanvasObjList() = default;
@@ -23,12 +21,13 @@ public:
     ~GR_CanvasObjList() { Clear(); }
 
     void Clear() { m_objects.clear(); }
-    void Attach(QWidget* widget, VS_Canvas* canvas);
+    // The view's request for a repaint of its widget (empty: none) and its canvas. The view
+    // makes the request safe to call for as long as the list lives.
+    void Attach(std::function<void()> repaint, VS_Canvas* canvas);
     void SetViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
     void Add(std::unique_ptr<CCanvasObj> object) { m_objects.push_back(std::move(object)); }
     [[nodiscard]] std::size_t GetCount() const noexcept { return m_objects.size(); }
     [[nodiscard]] VS_Canvas* GetCanvas() const noexcept { return m_canvas; }
-    [[nodiscard]] QWidget* GetWidget() const noexcept { return m_widget.data(); }
     // The object at an index, null past the end.
     [[nodiscard]] CCanvasObj* GetAt(std::size_t index) const noexcept {
         return index < m_objects.size() ? m_objects[index].get() : nullptr;
@@ -37,7 +36,7 @@ public:
     void SetOverlayIndex(std::int32_t index) noexcept { m_overlayIndex = index; }
     [[nodiscard]] std::int32_t GetOverlayIndex() const noexcept { return m_overlayIndex; }
 
-    // Asks the widget, while it lives, to repaint.
+    // Asks the view's widget, if any, to repaint.
     void UpdateWidget();
     // Draws the objects from the index on, in the frame already begun.
     void DrawFrom(GR_GraphicOps& context, std::size_t first);
@@ -69,7 +68,7 @@ private:
     void DrawAll(GR_GraphicOps& context, GR_GraphicOps& overlayContext, CCanvasObj* overlay, bool skipOverlay);
 
     std::vector<std::unique_ptr<CCanvasObj>> m_objects;
-    QPointer<QWidget> m_widget;
+    std::function<void()> m_repaint;
     VS_Canvas* m_canvas = nullptr;
     bool m_backBufferSaved = false;
     std::int32_t m_overlayIndex = 0;

@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -179,7 +180,9 @@ void CCanvasView::SetCanvasWidget(QWidget* widget, VS_Canvas* canvas, VS_Canvas*
     Detach();
     m_widget = widget;
     m_pickingCanvas = pickingCanvas;
-    m_objects->Attach(widget, canvas);
+    std::function<void()> repaint;
+    if (widget != nullptr) repaint = [this] { if (m_widget) m_widget->update(); };
+    m_objects->Attach(std::move(repaint), canvas);
     if (widget != nullptr) {
         widget->installEventFilter(this);
         Attach();

@@ -15,6 +15,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,5 @@
 #pragma once
-#include "gui/UI_MenuDefinition.h"
-#include "platform/JyxAppCommandInterface.h"
+#include "render/views/JyxAppCommandInterface.h"
 
 class QWidget;
 
@@ -24,11 +23,5 @@ public:
 
 // Never null. Until the application installs its own object it points at answers for a
 // process without an application: playback runs while a playback control plays, every other
-// question answers no or zero. The command services (platform/JyxAppCommandInterface.h) get
-// the canvas views' answers for such a process in the same way: the focused canvas view is
-// found through the canvas back-ends and playback runs while a playback control plays.
+// question answers no or zero.
 extern JyxAppRenderInterface* g_AppRenderInterface;
-
-// Makes the canvas views' answers the command services' answers for a process without an
-// application; the canvas back-ends call it, so it has run before anyone asks for a canvas.
-void JyxInstallViewServiceDefaults();

@@ -33,12 +33,9 @@ private:
 // the attached view (the delegate) to activate, which renders its canvas, and then shows the
 // canvas's picture. Commands aimed at the focused back-end reach the delegate through the
 // command route's delegate question. Without a delegate a paint draws nothing.
-// The canvas views' answers to the command services (JyxAppServices.h).
-void JyxInstallViewServiceDefaults();
-
 class JyxCanvasImplementation {
 public:
-    JyxCanvasImplementation() : m_presenter(*this) { JyxInstallViewServiceDefaults(); }
+    JyxCanvasImplementation() : m_presenter(*this) {}
     JyxCanvasImplementation(const JyxCanvasImplementation&) = delete;
     JyxCanvasImplementation& operator=(const JyxCanvasImplementation&) = delete;
     virtual ~JyxCanvasImplementation() = default;

@@ -7,7 +7,6 @@
 
 #include "dopesheet/DS_BkgAutoExtention.h"
 #include "platform/GUT_CmdUI.h"
-#include "platform/JyxAppCommandInterface.h"
 #include "platform/PR_PrefsGUI.h"
 #include "platform/PR_PrefsRend.h"
 #include "platform/QT_MoviesError.h"

@@ -1,9 +1,9 @@
 #include "bitmap/scanner/UT_TWAIN.h"
 
 #include "bitmap/BM_PixelMap.h"
-#include "bitmap/scanner/UT_TWAINListener.h"
+#include "bitmap/UT_TWAINListener.h"
 
-#include "platform/JyxAppCommandInterface.h"
+#include "bitmap/scanner/UT_ScanHostInterface.h"
 #include "bitmap/scanner/UT_SaneSourceManager.h"
 #include "bitmap/scanner/UT_ScannerOptionsDialog.h"
 
@@ -73,18 +73,10 @@ FakeTWAINSource::Image greyImage(int width, int height, std::uint8_t fill) {
     return image;
 }
 
-// Application services that record what the canvas hosts are told.
-class HostRecorder final : public JyxAppCommandInterface {
+// A scan host that records what the canvas hosts are told.
+class HostRecorder final : public UT_ScanHostInterface {
 public:
-    CCanvasViewInterface* GetFocusedCanvasView() override { return nullptr; }
-    bool IsDopeSheetActive() override { return false; }
-    bool IsDrawingViewActive() override { return false; }
     void NotifyCanvasHosts(bool active) override { notifications.push_back(active); }
-    void RefreshAllEditorsLater(CCanvasViewInterface* /*view*/) override {}
-    DT_ToolManager* GetCurrentToolManager() override { return nullptr; }
-    bool IsPlaying() override { return false; }
-    bool IsArtLibraryVisible() override { return false; }
-    void OnToolChanged(bool /*textTool*/) override {}
 
     std::vector<bool> notifications;
 };
@@ -93,12 +85,12 @@ class UT_TWAINTest : public BitmapCacheFixture {
 protected:
     void SetUp() override {
         BitmapCacheFixture::SetUp();
-        m_savedServices = g_AppCommandInterface;
-        g_AppCommandInterface = &hosts;
+        m_savedHost = g_ScanHostInterface;
+        g_ScanHostInterface = &hosts;
     }
     void TearDown() override {
         m_twain.reset();
-        g_AppCommandInterface = m_savedServices;
+        g_ScanHostInterface = m_savedHost;
         BitmapCacheFixture::TearDown();
     }
 
@@ -124,7 +116,7 @@ protected:
 
     HostRecorder hosts;
     std::vector<bool>& hostNotifications = hosts.notifications;
-    JyxAppCommandInterface* m_savedServices = nullptr;
+    UT_ScanHostInterface* m_savedHost = nullptr;
 
 private:
     std::unique_ptr<UT_TWAIN> m_twain;

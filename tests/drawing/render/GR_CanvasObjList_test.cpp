@@ -65,6 +65,19 @@ TEST_F(CanvasObjListTest, RedrawsSkipNullEntriesAndClearOnlyFromTheStart) {
     EXPECT_EQ(Ops(), (std::vector<std::string>{"BeginFrame clear", "draw a", "draw b", "draw overlay", "EndFrame swap"}));
 }
 
+TEST_F(CanvasObjListTest, RepaintRequestsGoToTheAttachedViewOnly) {
+    list.UpdateWidget();  // attached without a request: nothing to ask
+    int repaints = 0;
+    list.Attach([&repaints] { ++repaints; }, &canvas);
+    list.UpdateWidget();
+    list.UpdateWidget();
+    EXPECT_EQ(repaints, 2);
+    list.Attach(nullptr, nullptr);
+    list.UpdateWidget();
+    EXPECT_EQ(repaints, 2);
+    EXPECT_EQ(list.GetCanvas(), nullptr);
+}
+
 TEST_F(CanvasObjListTest, FailedFrameDrawsNothingAndEndsNoFrame) {
     canvas.frameBegins = false;
     list.Redraw(context);

@@ -106,7 +106,7 @@ public:
     bool IsDrawingViewActive() override { return true; }
     void NotifyCanvasHosts(bool /*active*/) override {}
     void RefreshAllEditorsLater(CCanvasViewInterface* /*view*/) override {}
-    DT_ToolManager* GetCurrentToolManager() override { return nullptr; }
+    CToolManagerInterface* GetCurrentToolManager() override { return nullptr; }
     bool IsPlaying() override { return false; }
     bool IsArtLibraryVisible() override { return false; }
     void OnToolChanged(bool /*textTool*/) override {}

@@ -59,7 +59,7 @@ public:
     bool IsDrawingViewActive() override { return false; }
     void NotifyCanvasHosts(bool) override {}
     void RefreshAllEditorsLater(CCanvasViewInterface*) override {}
-    DT_ToolManager* GetCurrentToolManager() override { return nullptr; }
+    CToolManagerInterface* GetCurrentToolManager() override { return nullptr; }
     bool IsPlaying() override { return false; }
     bool IsArtLibraryVisible() override { return false; }
     void OnToolChanged(bool) override {}
