@@ -13,7 +13,12 @@
 #include "bitmap/BM_PixelTypes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <typeinfo>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -64,6 +69,55 @@ Channel Store(float v) noexcept {
 }
 
 constexpr float kInverse255 = 1.0f / 255.0f;
+
+// Full, or partial with every sample set.
+bool IsWhole(const SR_CoverageCell& cell) noexcept {
+    if (cell.state != SR_CoverageCell::kPartial) return cell.state == SR_CoverageCell::kFull;
+    std::uint32_t all = ~0u;
+    for (const std::uint32_t w : cell.words) all &= w;
+    return all == ~0u;
+}
+
+#if defined(__SSE2__)
+// The blue, green and red fractions of v as the low three bytes, each as Store gives it:
+// at least 1 stores 255, nothing above 0 (or not a number) stores 0.
+inline std::uint32_t StoreThree(__m128 v) noexcept {
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    __m128i n = _mm_cvttps_epi32(_mm_mul_ps(v, _mm_set1_ps(255.0f)));
+    n = _mm_packs_epi32(n, n);
+    n = _mm_packus_epi16(n, n);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(n)) & 0x00FFFFFFu;
+}
+
+// Composited rows of four bytes blue, green, red, alpha: each pixel's three channels in one
+// vector and one word written, the alpha byte kept.
+void StoreBgraRow(std::uint8_t* pixels, std::int32_t width, const SR_ScanlineContext& context) noexcept {
+    const bool chains = context.AreChainsAllocated();
+    const __m128 inverse = _mm_set1_ps(kInverse255);
+    for (std::int32_t i = 0; i < width; ++i, pixels += 4) {
+        const SR_PixelAccumulator& accumulator = context.GetAccumulator(i);
+        const bool chain = chains && context.GetFragments(i) != nullptr;
+        SR_Color c = accumulator.color;
+        if (chain && !IsWhole(accumulator.cell)) c = context.GetPixelColor(i);
+        std::uint32_t stored;
+        std::memcpy(&stored, pixels, sizeof stored);
+        const __m128 color = _mm_loadu_ps(&c.blue);
+        std::uint32_t three;
+        if ((!chain && accumulator.cell.state == SR_CoverageCell::kFull) || c.alpha >= 1.0f) {
+            three = StoreThree(_mm_mul_ps(color, inverse));
+        } else if (c.alpha <= 0.0f) {
+            continue;
+        } else {
+            const __m128i bytes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(stored)), _mm_setzero_si128()),
+                                                     _mm_setzero_si128());
+            const __m128 old = _mm_div_ps(_mm_cvtepi32_ps(bytes), _mm_set1_ps(255.0f));
+            three = StoreThree(_mm_add_ps(_mm_mul_ps(old, _mm_set1_ps(1.0f - c.alpha)), _mm_mul_ps(color, inverse)));
+        }
+        stored = (stored & 0xFF000000u) | three;
+        std::memcpy(pixels, &stored, sizeof stored);
+    }
+}
+#endif
 
 }  // namespace
 
@@ -137,12 +191,12 @@ void SR_BitMapCanvasBitmap::StoreRow(Channel* pixels, bool straightAlpha, const 
     constexpr float maximum = kMaximum<Channel>;
     for (std::int32_t i = 0; i < width; ++i, pixels += step) {
         const SR_PixelAccumulator& accumulator = context.GetAccumulator(i);
-        SR_CoverageCell cell = accumulator.cell;
+        const SR_CoverageCell& cell = accumulator.cell;
         const bool chain = chains && context.GetFragments(i) != nullptr;
         SR_Color c = accumulator.color;
         if (chain) {
             // a partial cell with every sample set is full: it takes no fragments
-            const bool full = straightAlpha ? cell.state == SR_CoverageCell::kFull : cell.IsFull();
+            const bool full = straightAlpha ? cell.state == SR_CoverageCell::kFull : IsWhole(cell);
             if (!full) c = context.GetPixelColor(i);
         }
         if (straightAlpha) {
@@ -187,6 +241,12 @@ void SR_BitMapCanvasBitmap::WriteRow(const SR_RenderOptions& options, std::int32
     std::uint8_t* first = m_rowAddress(*m_target, row);
     if (first == nullptr) return;
     const bool straightAlpha = m_alpha != kNoAlpha && options.straightAlpha != 0;
+#if defined(__SSE2__)
+    if (m_bitsPerChannel == 8 && !straightAlpha && m_alpha != kNoAlpha && m_blue == 0 && m_green == 1 && m_red == 2) {
+        StoreBgraRow(first, std::min(context.GetWidth(), m_target->GetWidth()), context);
+        return;
+    }
+#endif
     if (m_bitsPerChannel == 16) StoreRow(reinterpret_cast<std::uint16_t*>(first), straightAlpha, context);
     else StoreRow(first, straightAlpha, context);
 }

@@ -143,8 +143,9 @@ void SR_Polygon::FillObjectMask(SR_ScanlineContext& context, std::int32_t row) {
     mask.Reset(row);
     const SR_ScanlineRow* scan = GetScanlineRow(row);
     if (!scan) return;
-    SR_PolygonCoverage::CoverInterior(*scan, mask, context);
-    SR_PolygonCoverage::CoverEdges(*scan, mask, context);
+    SR_CoverageSpans& spans = context.GetCoverageSpans();
+    SR_PolygonCoverage::Cover(*scan, row, context, spans);
+    SR_PolygonCoverage::WriteMask(spans, mask, context);
     if (context.HasStencils()) {
         for (std::int32_t i = mask.GetLow(); i <= mask.GetHigh(); ++i) context.ApplyStencils(i, mask.Cell(i));
     }
@@ -176,15 +177,28 @@ void SR_Polygon::RenderRow(SR_ScanlineContext& context) {
     const std::int32_t row = context.GetRow();
     // front to back: what lies wholly behind covered pixels costs no coverage
     if (IsHiddenInRow(context, row)) return;
-    FillObjectMask(context, row);
-    SR_RowMask& mask = context.GetObjectMask();
     SR_Shader* shader = GetShader();
-    if (!shader || mask.GetLow() > mask.GetHigh()) return;
+    if (context.HasStencils() || !context.IsAntialiased()) {
+        FillObjectMask(context, row);
+        SR_RowMask& mask = context.GetObjectMask();
+        if (!shader || mask.GetLow() > mask.GetHigh()) return;
+        PaintMask(context, mask, *shader);
+        return;
+    }
+    const SR_ScanlineRow* scan = GetScanlineRow(row);
+    if (!scan || !shader) return;
+    SR_CoverageSpans& spans = context.GetCoverageSpans();
+    SR_PolygonCoverage::Cover(*scan, row, context, spans);
+    if (spans.IsEmpty()) return;
+    PaintSpans(context, spans, *shader);
+}
+
+void SR_Polygon::PaintMask(SR_ScanlineContext& context, SR_RowMask& mask, SR_Shader& shader) {
     SR_Color color;
-    if (shader->IsConstant()) {
-        shader->Begin();
-        shader->Shade(0.0, 0.0, color);
-        shader->End();
+    if (shader.IsConstant()) {
+        shader.Begin();
+        shader.Shade(0.0, 0.0, color);
+        shader.End();
         const bool opaque = color.alpha >= 1.0f;
         for (std::int32_t i = mask.GetLow(); i <= mask.GetHigh(); ++i) {
             SR_CoverageCell& cell = mask.Cell(i);
@@ -194,16 +208,50 @@ void SR_Polygon::RenderRow(SR_ScanlineContext& context) {
         }
         return;
     }
-    const bool translucent = shader->IsTranslucent();
-    shader->Begin();
+    const bool translucent = shader.IsTranslucent();
+    const auto row = static_cast<double>(context.GetRow());
+    shader.Begin();
     for (std::int32_t i = mask.GetLow(); i <= mask.GetHigh(); ++i) {
         SR_CoverageCell& cell = mask.Cell(i);
         if (cell.state == SR_CoverageCell::kEmpty || context.IsPixelFull(i)) continue;
-        shader->Shade(static_cast<double>(i), static_cast<double>(row), color);
+        shader.Shade(static_cast<double>(i), row, color);
         if (translucent) context.CompositeTranslucent(i, cell, color);
         else context.CompositeOpaque(i, cell, color);
     }
-    shader->End();
+    shader.End();
+}
+
+void SR_Polygon::PaintSpans(SR_ScanlineContext& context, SR_CoverageSpans& spans, SR_Shader& shader) {
+    SR_Color color;
+    const bool constant = shader.IsConstant();
+    if (constant) {
+        shader.Begin();
+        shader.Shade(0.0, 0.0, color);
+        shader.End();
+    }
+    const bool translucent = constant ? color.alpha < 1.0f : shader.IsTranslucent();
+    if (constant && !translucent) {
+        for (const SR_CoverageSpans::Piece& piece : spans.GetPieces()) {
+            if (piece.cell < 0) context.CompositeOpaqueRun(piece.lo, piece.hi, color);
+            else if (!context.IsPixelFull(piece.lo)) context.CompositeOpaque(piece.lo, spans.Cell(piece.cell), color);
+        }
+        return;
+    }
+    const auto row = static_cast<double>(context.GetRow());
+    if (!constant) shader.Begin();
+    SR_CoverageCell full;
+    for (const SR_CoverageSpans::Piece& piece : spans.GetPieces()) {
+        for (std::int32_t i = piece.lo; i <= piece.hi; ++i) {
+            if (context.IsPixelFull(i)) continue;
+            SR_CoverageCell* cell = &full;
+            if (piece.cell >= 0) cell = &spans.Cell(piece.cell);
+            else full.SetFull();
+            if (!constant) shader.Shade(static_cast<double>(i), row, color);
+            if (translucent) context.CompositeTranslucent(i, *cell, color);
+            else context.CompositeOpaque(i, *cell, color);
+        }
+    }
+    if (!constant) shader.End();
 }
 
 void SR_Polygon::RenderRowCoverage(SR_ScanlineContext& context, SR_RowMask& target) {

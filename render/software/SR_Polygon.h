@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class SR_CoverageSpans;
 class SR_RowMask;
 class SR_ScanlineContext;
 
@@ -45,6 +46,8 @@ public:
 private:
     void AddEdge(Point s, Point e, std::int32_t first, std::int32_t last, std::int32_t width, bool edgeSpans);
     void FillObjectMask(SR_ScanlineContext& context, std::int32_t row);
+    static void PaintMask(SR_ScanlineContext& context, SR_RowMask& mask, SR_Shader& shader);
+    static void PaintSpans(SR_ScanlineContext& context, SR_CoverageSpans& spans, SR_Shader& shader);
     // Whether every pixel the row's edges and crossings reach is already fully covered.
     [[nodiscard]] bool IsHiddenInRow(const SR_ScanlineContext& context, std::int32_t row) const;
 

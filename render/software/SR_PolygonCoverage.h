@@ -1,17 +1,20 @@
 #pragma once
+#include "render/software/SR_CoverageSpans.h"
 #include "render/software/SR_RowMask.h"
 #include "render/software/SR_ScanlineTable.h"
 
 class SR_ScanlineContext;
 
-// The two passes that turn a polygon's scanline row into coverage cells: CoverInterior resolves
-// the inside along the sample line to 1/16 pixel, CoverEdges then corrects the samples that lie
-// between each edge and the row's upper line with exact 16 x 16 counting. Call both, in this
-// order, on a freshly reset mask. Pixels the context reports full are left alone.
+// Turns a polygon's scanline row into coverage on a 16 x 16 sample grid. The crossings of the
+// row's sample line resolve the inside to 1/16 pixel for every sub-row; the pixels edge spans
+// pass through are then corrected sample by sample with exact counting. Only those pixels and
+// the two ends of each inside stretch get cells: the pixels between are runs.
 class SR_PolygonCoverage {
 public:
     SR_PolygonCoverage() = delete;
 
-    static void CoverInterior(const SR_ScanlineRow& row, SR_RowMask& mask, SR_ScanlineContext& context);
-    static void CoverEdges(const SR_ScanlineRow& row, SR_RowMask& mask, SR_ScanlineContext& context);
+    // Pixel row r's coverage, left to right, into out (cleared first).
+    static void Cover(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& context, SR_CoverageSpans& out);
+    // Writes spans into a freshly reset mask; pixels the context reports full are left alone.
+    static void WriteMask(SR_CoverageSpans& spans, SR_RowMask& mask, const SR_ScanlineContext& context);
 };

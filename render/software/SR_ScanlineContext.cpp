@@ -41,8 +41,16 @@ SR_ScanlineContext::SR_ScanlineContext(std::int32_t width, std::int32_t row, boo
       m_fullPixels(static_cast<std::size_t>(m_width), 0), m_flattenMasks(static_cast<std::size_t>(m_width)) {}
 
 void SR_ScanlineContext::ResetRow(std::int32_t row) {
-    for (auto& a : m_accumulators) a = SR_PixelAccumulator{};
-    std::fill(m_fullPixels.begin(), m_fullPixels.end(), std::uint8_t{0});
+    // only state and colour: the sample bits count only in partial cells
+    SR_PixelAccumulator* const accumulators = m_accumulators.data();
+    for (std::int32_t i = m_dirtyLow, end = m_dirtyHigh; i <= end; ++i) {
+        accumulators[i].cell.state = SR_CoverageCell::kEmpty;
+        accumulators[i].color = SR_Color{};
+    }
+    if (m_dirtyLow <= m_dirtyHigh)
+        std::memset(m_fullPixels.data() + m_dirtyLow, 0, static_cast<std::size_t>(m_dirtyHigh - m_dirtyLow + 1));
+    m_dirtyLow = m_width;
+    m_dirtyHigh = -1;
     if (m_pool) m_pool->ResetAll();
     m_chainsAllocated = false;
     m_row = row;
@@ -66,6 +74,7 @@ bool SR_ScanlineContext::PrepareCell(std::int32_t i, SR_CoverageCell& cell) {
     if (!UT_ASSERT(i >= 0 && i < m_width)) return false;
     SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
     if (cell.state == SR_CoverageCell::kEmpty || a.cell.state == SR_CoverageCell::kFull) return false;
+    Touch(i, i);
     cell.Subtract(a.cell);
     if (m_flattenMode) cell.Subtract(m_flattenMasks[static_cast<std::size_t>(i)]);
     return true;
@@ -85,6 +94,44 @@ void SR_ScanlineContext::CompositeOpaqueCell(std::int32_t i, SR_CoverageCell& ce
     if (!PrepareCell(i, cell)) return;
     AddOpaque(i, cell, color);
     FinishCell(i, cell);
+}
+
+void SR_ScanlineContext::CompositeOpaqueRun(std::int32_t lo, std::int32_t hi, const SR_Color& color) {
+    lo = std::max(lo, 0);
+    hi = std::min(hi, m_width - 1);
+    if (lo > hi) return;
+    // locals throughout: the byte stores below may alias anything reached through this
+    std::uint8_t* const full = m_fullPixels.data();
+    SR_PixelAccumulator* const accumulators = m_accumulators.data();
+    SR_Fragment* const* const chains = m_chainsAllocated ? m_chains.data() : nullptr;
+    const bool flatten = m_flattenMode;
+    const bool plain = !flatten && chains == nullptr;
+    const SR_Color paint = color;
+    std::int32_t i = lo;
+    while (i <= hi) {
+        // skip what is already full
+        const void* open = std::memchr(full + i, 0, static_cast<std::size_t>(hi - i + 1));
+        if (open == nullptr) return;
+        i = static_cast<std::int32_t>(static_cast<const std::uint8_t*>(open) - full);
+        const std::int32_t start = i;
+        std::int32_t filled = 0;
+        for (; i <= hi && full[i] == 0; ++i) {
+            SR_PixelAccumulator& a = accumulators[i];
+            if (a.cell.state == SR_CoverageCell::kEmpty && (plain || (!flatten && (chains == nullptr || chains[i] == nullptr)))) {
+                a.color = paint;
+                a.cell.state = SR_CoverageCell::kFull;
+                full[i] = 1;
+                ++filled;
+                continue;
+            }
+            SR_CoverageCell cell;
+            cell.SetFull();
+            CompositeOpaqueCell(i, cell, paint);
+        }
+        m_fullCount += filled;
+        m_rowUntouched = false;
+        Touch(start, i - 1);
+    }
 }
 
 void SR_ScanlineContext::CompositeTranslucent(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color) {

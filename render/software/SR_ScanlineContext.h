@@ -1,9 +1,11 @@
 #pragma once
+#include "render/software/SR_CoverageSpans.h"
 #include "render/software/SR_Fragment.h"
 #include "render/software/SR_FragmentPool.h"
 #include "render/software/SR_RowMask.h"
 #include "render/software/SR_WindingBuffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +24,7 @@ public:
     [[nodiscard]] SR_RowMask& GetObjectMask() noexcept { return m_objectMask; }
     [[nodiscard]] SR_RowMask& GetLineMask() noexcept { return m_lineMask; }
     [[nodiscard]] SR_WindingBuffer& GetWindingBuffer() noexcept { return m_winding; }
+    [[nodiscard]] SR_CoverageSpans& GetCoverageSpans() noexcept { return m_spans; }
     // Reset to the current row.
     [[nodiscard]] SR_RowMask& GetResetObjectMask() noexcept;
     [[nodiscard]] SR_RowMask& GetResetLineMask() noexcept;
@@ -37,10 +40,13 @@ public:
             m_fullPixels[static_cast<std::size_t>(i)] = 1;
             ++m_fullCount;
             m_rowUntouched = false;
+            Touch(i, i);
             return;
         }
         CompositeOpaqueCell(i, cell, color);
     }
+    // Paints every pixel lo..hi wholly with an opaque premultiplied colour.
+    void CompositeOpaqueRun(std::int32_t lo, std::int32_t hi, const SR_Color& color);
     void CompositeTranslucent(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
 
     // Stencil entries hold the inverted coverage of a mask: objects lose what lies outside it.
@@ -80,6 +86,10 @@ private:
     [[nodiscard]] bool PrepareCell(std::int32_t i, SR_CoverageCell& cell);
     void FinishCell(std::int32_t i, const SR_CoverageCell& cell);
     static void Accumulate(SR_PixelAccumulator& a, SR_CoverageCell& cell, const SR_Color& color) noexcept;
+    void Touch(std::int32_t lo, std::int32_t hi) noexcept {
+        m_dirtyLow = std::min(m_dirtyLow, lo);
+        m_dirtyHigh = std::max(m_dirtyHigh, hi);
+    }
 
     bool m_fragmentsEnabled = false;
     bool m_antialias = true;
@@ -89,6 +99,9 @@ private:
     SR_RowMask m_objectMask;
     SR_RowMask m_lineMask;
     SR_WindingBuffer m_winding;
+    SR_CoverageSpans m_spans;
+    std::int32_t m_dirtyLow = 0;  // the accumulators written since the row was reset
+    std::int32_t m_dirtyHigh = -1;
     bool m_chainsAllocated = false;
     std::vector<SR_Fragment*> m_chains;
     SR_FragmentPool* m_pool = nullptr;

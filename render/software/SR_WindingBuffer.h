@@ -2,38 +2,57 @@
 #include "render/software/SR_CoverageCell.h"
 
 #include <cstdint>
-#include <limits>
 #include <vector>
 
-// Signed per-sample counters of one row, used to correct coverage where edges pass: 256 bytes
-// per pixel, the counter of sub-column i and sub-row k at byte i * 16 + k. Only the dirty range
-// of pixels is ever non-zero.
+// Where edges pass through the pixels of one row, per sub-column: an edge that passes sub-column
+// t separates sub-rows 0 .. n - 1 from the row's sample line, and raises (+1) or lowers (-1) their
+// counters. A sub-column that one edge passes keeps just that pass; a pixel where a second pass
+// meets a sub-column gets 256 signed counters (sub-column i, sub-row k at byte i * 16 + k).
+// Resetting costs only the pixels passed since the last reset.
 class SR_WindingBuffer {
 public:
     SR_WindingBuffer(std::int32_t pixelCount, std::int32_t row);
 
     void Reset(std::int32_t row) noexcept;
-    void Extend(std::int32_t lo, std::int32_t hi) noexcept;
-    // Counters above 0 set their sample in the cell, below 0 clear it, 0 leave it.
+    // One pass through sub-column t (t / 16 the pixel) over sub-rows 0 .. n - 1, n in 1 .. 16.
+    void Add(std::int32_t t, int n, int step) noexcept {
+        const auto pixel = static_cast<std::size_t>(t >> 4);
+        const auto bit = static_cast<std::uint16_t>(1u << (t & 15));
+        Pixel& p = m_pixels[pixel];
+        if (p.touched == 0) m_passed.push_back(static_cast<std::int32_t>(pixel));
+        if ((p.touched & bit) != 0 || p.counted) {
+            AddCounted(t, n, step);
+            return;
+        }
+        p.touched = static_cast<std::uint16_t>(p.touched | bit);
+        if (step < 0) p.lowered = static_cast<std::uint16_t>(p.lowered | bit);
+        m_depth[static_cast<std::size_t>(t)] = static_cast<std::uint8_t>(n);
+    }
+    // Counters above 0 set their sample in the cell, below 0 clear it, 0 leave it. The cell
+    // becomes partial.
     void Fold(std::int32_t pixel, SR_CoverageCell& cell) const noexcept;
+    [[nodiscard]] bool IsPassed(std::int32_t pixel) const noexcept { return m_pixels[static_cast<std::size_t>(pixel)].touched != 0; }
 
-    [[nodiscard]] std::int8_t* Block(std::int32_t pixel) noexcept { return &m_counters[static_cast<std::size_t>(pixel) * 256]; }
-    // Counters of sub-column t (t / 16 the pixel), recorded as touched so that Fold reads only
-    // the sub-columns an edge passed through.
-    [[nodiscard]] std::int8_t* Column(std::int32_t t) noexcept {
-        m_touched[static_cast<std::size_t>(t >> 4)] = static_cast<std::uint16_t>(m_touched[static_cast<std::size_t>(t >> 4)] | (1u << (t & 15)));
-        return &m_counters[static_cast<std::size_t>(t >> 4) * 256 + static_cast<std::size_t>(t & 15) * 16];
+    // The counters of a pixel where passes met (zero elsewhere).
+    [[nodiscard]] const std::int8_t* Block(std::int32_t pixel) const noexcept {
+        return &m_counters[static_cast<std::size_t>(pixel) * 256];
     }
     [[nodiscard]] std::int32_t GetRow() const noexcept { return m_row; }
     [[nodiscard]] std::int32_t GetPixelCount() const noexcept { return m_pixelCount; }
-    [[nodiscard]] std::int32_t GetLow() const noexcept { return m_low; }
-    [[nodiscard]] std::int32_t GetHigh() const noexcept { return m_high; }
 
 private:
+    struct Pixel {
+        std::uint16_t touched = 0;  // sub-columns passed
+        std::uint16_t lowered = 0;  // of those, the ones whose single pass lowers
+        bool counted = false;       // the pixel keeps counters
+    };
+
+    void AddCounted(std::int32_t t, int n, int step) noexcept;
+
     std::int32_t m_row = 0;
     std::int32_t m_pixelCount = 0;
+    std::vector<Pixel> m_pixels;
+    std::vector<std::uint8_t> m_depth;  // per sub-column: n of its single pass
     std::vector<std::int8_t> m_counters;
-    std::vector<std::uint16_t> m_touched;  // per pixel, one bit per sub-column counted in
-    std::int32_t m_low = std::numeric_limits<std::int32_t>::max();
-    std::int32_t m_high = -std::numeric_limits<std::int32_t>::max();
+    std::vector<std::int32_t> m_passed;  // pixels passed since the reset
 };

@@ -116,7 +116,8 @@ TEST(SR_PolygonCoverage, CoverInteriorTable) {
         SR_RowMask& mask = context.GetResetObjectMask();
         SR_ScanlineRow row;
         row.crossings = c.crossings;
-        SR_PolygonCoverage::CoverInterior(row, mask, context);
+        SR_PolygonCoverage::Cover(row, context.GetRow(), context, context.GetCoverageSpans());
+        SR_PolygonCoverage::WriteMask(context.GetCoverageSpans(), mask, context);
         if (c.cells.empty()) {
             EXPECT_GT(mask.GetLow(), mask.GetHigh());
         }
@@ -139,15 +140,37 @@ TEST(SR_PolygonCoverage, HorizontalEdgeRaisesTheSubRowsAboveIt) {
     SR_EdgeRecord edge{1.0f, 0.0f, 3.5f};
     SR_ScanlineRow row;
     row.spans.push_back({1.0f, 3.0f, &edge});
-    SR_PolygonCoverage::CoverEdges(row, mask, context);
+    SR_PolygonCoverage::Cover(row, context.GetRow(), context, context.GetCoverageSpans());
+    SR_PolygonCoverage::WriteMask(context.GetCoverageSpans(), mask, context);
     for (int p = 1; p <= 2; ++p) {
         const SR_CoverageCell& cell = mask.Cell(p);
         for (int k = 0; k < 16; ++k) EXPECT_EQ(cell.GetSubRow(k), k < 8 ? 0xFFFF : 0) << p << " " << k;
     }
-    // the counters themselves: sub-column 0, sub-rows 7 and 8 of pixel 1
-    SR_WindingBuffer& winding = context.GetWindingBuffer();
-    EXPECT_EQ(winding.Block(1)[0 * 16 + 7], 1);
-    EXPECT_EQ(winding.Block(1)[0 * 16 + 8], 0);
+    EXPECT_TRUE(context.GetWindingBuffer().IsPassed(1));
+    EXPECT_FALSE(context.GetWindingBuffer().IsPassed(3));
+}
+
+// Passes of opposite edges through the same sub-columns count: what one raises and the other
+// lowers stays as the sample line says.
+TEST(SR_PolygonCoverage, PassesThroughOneSubColumnAreCounted) {
+    SR_ScanlineContext context(4, 0, false, true, nullptr);
+    SR_EdgeRecord below{1.0f, 0.0f, 0.25f};   // raises sub-rows 0..11
+    SR_EdgeRecord above{-1.0f, 0.0f, 0.75f};  // lowers sub-rows 0..3
+    SR_ScanlineRow row;
+    row.spans.push_back({1.0f, 1.5f, &below});
+    row.spans.push_back({1.25f, 2.0f, &above});
+    SR_RowMask& mask = context.GetResetObjectMask();
+    SR_PolygonCoverage::Cover(row, context.GetRow(), context, context.GetCoverageSpans());
+    SR_PolygonCoverage::WriteMask(context.GetCoverageSpans(), mask, context);
+    const SR_CoverageCell& cell = mask.Cell(1);
+    ASSERT_EQ(cell.state, SR_CoverageCell::kPartial);
+    for (int k = 0; k < 16; ++k) {
+        // sub-columns 0..3 raised alone, 4..7 raised and lowered, 8..15 lowered alone (nothing to clear)
+        const std::uint16_t expected = k < 4 ? 0x000F : (k < 12 ? 0x00FF : 0x0000);
+        EXPECT_EQ(cell.GetSubRow(k), expected) << k;
+    }
+    EXPECT_EQ(context.GetWindingBuffer().Block(1)[5 * 16 + 2], 0);
+    EXPECT_EQ(context.GetWindingBuffer().Block(1)[5 * 16 + 6], 1);
 }
 
 TEST(SR_RowMask, ResetTouchesOnlyTheDirtyRangeAndUnionExtends) {
@@ -172,6 +195,7 @@ TEST(SR_PolygonCoverage, PixelAlreadyFullTakesNoWork) {
     SR_RowMask& mask = context.GetResetObjectMask();
     SR_ScanlineRow row;
     row.crossings = {2.5f, 2.75f};
-    SR_PolygonCoverage::CoverInterior(row, mask, context);
+    SR_PolygonCoverage::Cover(row, context.GetRow(), context, context.GetCoverageSpans());
+    SR_PolygonCoverage::WriteMask(context.GetCoverageSpans(), mask, context);
     EXPECT_EQ(mask.Cell(2).state, SR_CoverageCell::kEmpty);
 }

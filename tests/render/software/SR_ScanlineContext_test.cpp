@@ -175,3 +175,39 @@ TEST(SR_ScanlineContext, PolygonRowCoverageAndThreshold) {
     EXPECT_EQ(hard[6 + 1], 1.0f);
     EXPECT_EQ(hard[6 + 4], 0.0f);
 }
+
+// A run paints exactly what painting its pixels one by one with full cells paints: full pixels
+// stay, half-covered ones take the rest, fragments settle, and a new row starts empty.
+TEST(SR_ScanlineContext, OpaqueRunEqualsFullCellsOneByOne) {
+    SR_FragmentPool poolA(8);
+    SR_FragmentPool poolB(8);
+    SR_ScanlineContext byRun(8, 0, true, true, &poolA);
+    SR_ScanlineContext byCell(8, 0, true, true, &poolB);
+    const SR_Color translucent{20.0f, 40.0f, 60.0f, 0.5f};
+    for (SR_ScanlineContext* c : {&byRun, &byCell}) {
+        c->ResetRow(0);
+        auto full = Full();
+        c->CompositeOpaque(2, full, kBlue);
+        auto left = Left(8);
+        c->CompositeOpaque(3, left, kBlue);
+        auto right = Right(4);
+        c->CompositeTranslucent(5, right, translucent);
+    }
+    byRun.CompositeOpaqueRun(-3, 20, kRed);
+    for (int i = 0; i < 8; ++i) {
+        auto full = Full();
+        byCell.CompositeOpaque(i, full, kRed);
+    }
+    for (int i = 0; i < 8; ++i) {
+        ExpectColor(byRun.GetPixelColor(i), byCell.GetPixelColor(i));
+        EXPECT_TRUE(byRun.IsPixelFull(i)) << i;
+    }
+    EXPECT_TRUE(byRun.IsRowFull());
+    byRun.ResetRow(1);
+    EXPECT_TRUE(byRun.IsRowUntouched());
+    EXPECT_FALSE(byRun.IsSpanFull(0, 7));
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(byRun.GetAccumulator(i).cell.state, SR_CoverageCell::kEmpty) << i;
+        EXPECT_EQ(byRun.GetAccumulator(i).color, SR_Color{}) << i;
+    }
+}
