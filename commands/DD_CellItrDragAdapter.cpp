@@ -34,6 +34,7 @@
 #include "persistence/DB_MemFile.h"
 
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -198,122 +199,159 @@ std::unique_ptr<DB_MemFile> DD_CopyCellsToStream(const AS_CellIterator& selectio
     return file;
 }
 
-std::unique_ptr<UT_Command> DD_PasteCellData(CAnimationSetObj* project, const AS_CellIterator& cell, DB_Archive& archive,
-                                             const DS_PasteOptions& options, bool keepOptions, bool notify,
-                                             std::int32_t sceneNumber, std::int32_t& columns, std::int32_t& frames) {
-    columns = frames = 0;
-    DD_RegisterDragTypes();
-    CDopeSheetObj* scene = cell.GetScene();
-    AS_CompositionOrder* order = cell.GetCompositionOrder();
-    if (project == nullptr || scene == nullptr || order == nullptr) return nullptr;
+namespace {
 
-    // Everything is read and checked before the scene changes.
-    DS_PasteOptions pasteOptions = options;
+// A paste read and checked against the scene, before anything changes: the dragged object,
+// where its block lands (view kind, first column, first frame) and the level each dragged
+// column goes to.
+struct PastePlan {
     std::unique_ptr<DD_DragObject> object;
-    try {
-        object = DD_ReadDragObject(archive, pasteOptions, keepOptions);
-    } catch (const DB_Exception&) {
-        return nullptr;
-    }
-    const DD_DragLevelList* dragged = object->GetDragLevels();
-    const DD_DragLevelDescriptorList* descriptors = object->GetLevelDescriptors();
-    if (dragged == nullptr || descriptors == nullptr || dragged->Count() == 0 ||
-        dragged->Count() != descriptors->Count())
-        return nullptr;
+    DS_PasteOptions options;
+    std::int32_t kind = 0;
+    std::int32_t firstColumn = 0;
+    std::int32_t frame = 0;
+    std::int32_t firstFrame = 0;  // of the dragged runs
+    std::int32_t pasted = 0;      // frames the block covers
+    std::vector<PasteTarget> targets;
+};
 
-    const std::int32_t kind = viewKindOf(cell);
-    const std::int32_t firstColumn =
-        cell.GetSelection().IsEmpty() ? cell.GetCurrentColumn() : cell.GetSelection().MinColumn();
-    const std::int32_t frame = cell.GetSelection().IsEmpty() || cell.GetSelection().FirstFrame() < 0
-                                   ? cell.GetCurrentFrame()
-                                   : cell.GetSelection().FirstFrame();
-    if (firstColumn < 0 || frame < 0) return nullptr;
+// Checks that the dragged kinds fit the columns from plan.firstColumn on, that every run
+// lies in the dragged bounds and that the block stays in range; fills in the targets.
+[[nodiscard]] bool placePaste(const AS_CellIterator& cell, AS_CompositionOrder& order, PastePlan& plan) {
+    const DD_DragLevelList* dragged = plan.object->GetDragLevels();
+    const DD_DragLevelDescriptorList* descriptors = plan.object->GetLevelDescriptors();
     std::string targetTags;
-    for (std::int32_t c = 0; c < order->GetViewCount(kind); ++c)
-        targetTags += DD_GetLevelKindTag(order->GetViewLevel(AS_ViewPosition{kind, c}));
-    if (!DD_MatchDropKind(descriptors->GetKindTags(), targetTags, firstColumn)) return nullptr;
+    for (std::int32_t c = 0; c < order.GetViewCount(plan.kind); ++c)
+        targetTags += DD_GetLevelKindTag(order.GetViewLevel(AS_ViewPosition{plan.kind, c}));
+    if (!DD_MatchDropKind(descriptors->GetKindTags(), targetTags, plan.firstColumn)) return false;
 
     std::int32_t boundColumn = 0;
-    std::int32_t firstFrame = 0;
     std::int32_t lastColumn = 0;
     std::int32_t endFrame = 0;
-    descriptors->GetBounds(boundColumn, firstFrame, lastColumn, endFrame);
-    const std::int64_t length = static_cast<std::int64_t>(endFrame) - firstFrame;
-    if (length <= 0 || length > kMostPastedFrames) return nullptr;
+    descriptors->GetBounds(boundColumn, plan.firstFrame, lastColumn, endFrame);
+    const std::int64_t length = static_cast<std::int64_t>(endFrame) - plan.firstFrame;
+    if (length <= 0 || length > kMostPastedFrames) return false;
 
-    std::vector<PasteTarget> targets;
     for (std::int32_t i = 0; i < dragged->Count(); ++i) {
-        PasteTarget target{order->GetViewLevel(AS_ViewPosition{kind, firstColumn + i}), dragged->At(i),
+        PasteTarget target{order.GetViewLevel(AS_ViewPosition{plan.kind, plan.firstColumn + i}), dragged->At(i),
                            descriptors->LevelAt(i)};
-        if (target.level == nullptr || target.descriptor == nullptr) return nullptr;
+        if (target.level == nullptr || target.descriptor == nullptr) return false;
         for (std::int32_t k = 0; k < target.descriptor->RunCount(); ++k) {
             const auto [start, count] = target.descriptor->GetRun(k);
-            if (count < 0 || start < firstFrame || static_cast<std::int64_t>(start) + count > endFrame) return nullptr;
+            if (count < 0 || start < plan.firstFrame || static_cast<std::int64_t>(start) + count > endFrame)
+                return false;
         }
-        targets.push_back(target);
+        plan.targets.push_back(target);
     }
-    const auto pasted = static_cast<std::int32_t>(length);
-    if (static_cast<std::int64_t>(frame) + pasted > INT32_MAX - kMostPastedFrames) return nullptr;
+    plan.pasted = static_cast<std::int32_t>(length);
+    return static_cast<std::int64_t>(plan.frame) + plan.pasted <= INT32_MAX - kMostPastedFrames;
+}
 
-    // The block the paste covers, and its undo taken from the state before it.
-    AS_CellIterator block(cell);
-    block.SetSelection(kind, frame, firstColumn, frame + pasted - 1, firstColumn + dragged->Count() - 1);
-    block.SetCurrentCell(frame, kind, firstColumn);
-    // The cells a paste adds to a drawing level's exposures (also empty cells before them)
-    // are taken away again; the rest is removed (inserted) or put back as it was (over).
+// Reads the dragged object and places it at the cell's selection (or current cell); nothing
+// when the archive is damaged or the block does not fit.
+[[nodiscard]] std::optional<PastePlan> planPaste(const AS_CellIterator& cell, DB_Archive& archive,
+                                                 const DS_PasteOptions& options, bool keepOptions) {
+    AS_CompositionOrder* order = cell.GetCompositionOrder();
+    PastePlan plan;
+    plan.options = options;
+    try {
+        plan.object = DD_ReadDragObject(archive, plan.options, keepOptions);
+    } catch (const DB_Exception&) {
+        return std::nullopt;
+    }
+    const DD_DragLevelList* dragged = plan.object->GetDragLevels();
+    const DD_DragLevelDescriptorList* descriptors = plan.object->GetLevelDescriptors();
+    if (dragged == nullptr || descriptors == nullptr || dragged->Count() == 0 ||
+        dragged->Count() != descriptors->Count())
+        return std::nullopt;
+
+    plan.kind = viewKindOf(cell);
+    const AS_CellSelection& selection = cell.GetSelection();
+    plan.firstColumn = selection.IsEmpty() ? cell.GetCurrentColumn() : selection.MinColumn();
+    plan.frame = selection.IsEmpty() || selection.FirstFrame() < 0 ? cell.GetCurrentFrame() : selection.FirstFrame();
+    if (plan.firstColumn < 0 || plan.frame < 0) return std::nullopt;
+    if (!placePaste(cell, *order, plan)) return std::nullopt;
+    return plan;
+}
+
+// The part of a paste's undo taken before it: the cells the paste covers put back as they
+// were (over), or only the levels kept whole (insert: the inserted cells are removed later).
+[[nodiscard]] std::unique_ptr<UT_ComplexCommand> undoOfCells(CAnimationSetObj* project, bool notify,
+                                                            const AS_CellIterator& block, const PastePlan& plan,
+                                                            std::int32_t sceneNumber) {
     auto cellsUndo = std::make_unique<UT_ComplexCommand>();
-    if (pasteOptions.pasteMode != DS_PasteOptions::kInsert) {
-        DS_PasteOptions over = pasteOptions;
-        over.pasteMode = DS_PasteOptions::kOverwrite;
-        DS_CellCopyOptions copyOptions;
-        copyOptions.fromCommand = true;
+    DS_PasteOptions over = plan.options;
+    over.pasteMode = DS_PasteOptions::kOverwrite;
+    DS_CellCopyOptions copyOptions;
+    copyOptions.fromCommand = true;
+    if (plan.options.pasteMode != DS_PasteOptions::kInsert) {
         cellsUndo->Add(std::make_unique<DC_AddCellsCommand>(project, notify, block, over, copyOptions, sceneNumber));
-    } else {
-        // Levels kept whole (pegs, sounds, media) are put back whole; inserting into them
-        // moves keys and clips that a removal would not move back exactly.
-        DS_PasteOptions over = pasteOptions;
-        over.pasteMode = DS_PasteOptions::kOverwrite;
-        DS_CellCopyOptions copyOptions;
-        copyOptions.fromCommand = true;
-        for (std::size_t i = 0; i < targets.size(); ++i)
-            if (isKeptWhole(*targets[i].level))
-                cellsUndo->Add(std::make_unique<DC_AddCellsCommand>(
-                    project, notify,
-                    selectColumnFrames(block, firstColumn + static_cast<std::int32_t>(i), frame, frame + pasted - 1),
-                    over, copyOptions, sceneNumber));
+        return cellsUndo;
     }
-    std::vector<std::int32_t> exposuresBefore;
-    for (const PasteTarget& target : targets) {
-        const auto* drawings = dynamic_cast<const AS_DrawingLevelObj*>(target.level);
-        exposuresBefore.push_back(drawings != nullptr ? drawings->GetExposureCount() : -1);
-    }
-    std::map<AS_DrawingLevelObj*, std::set<std::int32_t>> drawingsBefore;
-    std::map<AS_DrawingLevelObj*, std::int32_t> countersBefore;
-    for (const PasteTarget& target : targets)
-        if (auto* drawings = dynamic_cast<AS_DrawingLevelObj*>(target.level)) {
-            drawingsBefore.emplace(drawings, drawingIds(*drawings));
-            if (drawings->GetBank() != nullptr) countersBefore.emplace(drawings, drawings->GetBank()->GetNextDrawingId());
-        }
+    // Levels kept whole (pegs, sounds, media) are put back whole; inserting into them moves
+    // keys and clips that a removal would not move back exactly.
+    const std::int32_t lastFrame = plan.frame + plan.pasted - 1;
+    for (std::size_t i = 0; i < plan.targets.size(); ++i)
+        if (isKeptWhole(*plan.targets[i].level))
+            cellsUndo->Add(std::make_unique<DC_AddCellsCommand>(
+                project, notify,
+                selectColumnFrames(block, plan.firstColumn + static_cast<std::int32_t>(i), plan.frame, lastFrame),
+                over, copyOptions, sceneNumber));
+    return cellsUndo;
+}
 
-    DD_DragObjectTable table;
-    DD_SharedCellsBankList banks;
-    AS_SoundList sounds;
-    auto group = std::make_unique<UT_ComplexCommand>();
-    // The undo of what has been pasted: drawings the paste added go again, drawings it
-    // overwrote get their content back, then the cells are put back.
-    const auto makeUndo = [&]() {
+// What the drawing levels held before a paste, and the undo of the paste built from it: the
+// drawings the paste added go again, drawings it overwrote get their content back, then the
+// cells are put back and, last of all, the banks' id counters.
+class PasteUndoBuilder {
+public:
+    PasteUndoBuilder(CAnimationSetObj* project, CDopeSheetObj& scene, bool notify, std::int32_t sceneNumber,
+                     const AS_CellIterator& block, const PastePlan& plan)
+        : m_project(project), m_scene(scene), m_notify(notify), m_sceneNumber(sceneNumber), m_block(block),
+          m_plan(plan) {
+        for (const PasteTarget& target : plan.targets) {
+            auto* drawings = dynamic_cast<AS_DrawingLevelObj*>(target.level);
+            m_exposuresBefore.push_back(drawings != nullptr ? drawings->GetExposureCount() : -1);
+            if (drawings == nullptr) continue;
+            m_drawingsBefore.emplace(drawings, drawingIds(*drawings));
+            if (drawings->GetBank() != nullptr) m_countersBefore.emplace(drawings, drawings->GetBank()->GetNextDrawingId());
+        }
+    }
+
+    // Called once: takes the pasting commands and the cells' undo into the result.
+    [[nodiscard]] std::unique_ptr<UT_ComplexCommand> Make(const DD_SharedCellsBankList& banks,
+                                                          std::unique_ptr<UT_ComplexCommand> group,
+                                                          std::unique_ptr<UT_ComplexCommand> cellsUndo) const {
+        DC_DrawingRefList refs = ChangedDrawings(banks);
+        AddCellRemovals(*cellsUndo);
+        auto undo = std::make_unique<UT_ComplexCommand>();
+        for (const auto& [level, counter] : m_countersBefore)
+            if (level->GetBank() != nullptr && level->GetBank()->GetNextDrawingId() != counter)
+                undo->Add(std::make_unique<DrawingIdCounterCommand>(m_project, m_sceneNumber, level->GetCommonId(),
+                                                                    counter));
+        if (refs.GetCount() > 0)
+            undo->Add(std::make_unique<DC_RemoveDrawingCommand>(m_project, refs, m_notify, m_block, m_sceneNumber));
+        undo->Add(std::move(group));
+        undo->Add(std::move(cellsUndo));
+        return undo;
+    }
+
+private:
+    // The drawings the paste added, and those it overwrote with the content they had.
+    [[nodiscard]] DC_DrawingRefList ChangedDrawings(const DD_SharedCellsBankList& banks) const {
         DC_DrawingRefList refs;
+        const std::int32_t sceneNumber = m_scene.GetNumber();
         const auto listed = [&](std::int32_t contentId, std::int32_t id) {
             for (std::size_t r = 0; r < refs.GetCount(); ++r)
-                if (refs[r] == DC_DrawingRef(scene->GetNumber(), contentId, id)) return true;
+                if (refs[r] == DC_DrawingRef(sceneNumber, contentId, id)) return true;
             return false;
         };
-        for (const auto& [level, before] : drawingsBefore) {
+        for (const auto& [level, before] : m_drawingsBefore) {
             for (const std::int32_t id : drawingIds(*level))
-                if (before.count(id) == 0) refs.AddRef(scene->GetNumber(), level->GetCommonId(), id);
+                if (before.count(id) == 0) refs.AddRef(sceneNumber, level->GetCommonId(), id);
             DD_SharedCellsBank* bank = banks.Find(level->GetName());
             if (bank == nullptr) continue;
-            for (const PasteTarget& target : targets) {
+            for (const PasteTarget& target : m_plan.targets) {
                 if (target.level != level || target.dragged == nullptr) continue;
                 for (std::int32_t k = 0; k < target.dragged->ItemCount(); ++k) {
                     const auto* sequence = dynamic_cast<const DD_DragSequence*>(target.dragged->GetItem(k));
@@ -324,84 +362,129 @@ std::unique_ptr<UT_Command> DD_PasteCellData(CAnimationSetObj* project, const AS
                         const std::int32_t id = bank->GetDrawingId(draggedFrame->GetDrawingName());
                         if (replaced == nullptr || id < 0 || before.count(id) == 0 || listed(level->GetCommonId(), id))
                             continue;
-                        refs.AddRefWithData(DC_DrawingRef(scene->GetNumber(), level->GetCommonId(), id),
-                                            copyOf(*replaced));
+                        refs.AddRefWithData(DC_DrawingRef(sceneNumber, level->GetCommonId(), id), copyOf(*replaced));
                     }
                 }
             }
         }
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            const std::int32_t column = firstColumn + static_cast<std::int32_t>(i);
-            const auto* drawings = dynamic_cast<const AS_DrawingLevelObj*>(targets[i].level);
-            std::int32_t from = frame;
-            std::int32_t count = pasted;
+        return refs;
+    }
+
+    // Removals of the cells the paste added: a drawing level's new exposures (also the empty
+    // cells before them), or the inserted frames of the other levels not kept whole.
+    void AddCellRemovals(UT_ComplexCommand& cellsUndo) const {
+        const DS_PasteOptions& options = m_plan.options;
+        const bool inserting = options.pasteMode == DS_PasteOptions::kInsert;
+        for (std::size_t i = 0; i < m_plan.targets.size(); ++i) {
+            const std::int32_t column = m_plan.firstColumn + static_cast<std::int32_t>(i);
+            const auto* drawings = dynamic_cast<const AS_DrawingLevelObj*>(m_plan.targets[i].level);
+            std::int32_t from = m_plan.frame;
+            std::int32_t count = m_plan.pasted;
             if (drawings != nullptr) {
-                const std::int32_t before = exposuresBefore[i];
+                const std::int32_t before = m_exposuresBefore[i];
                 const std::int32_t added = drawings->GetExposureCount() - before;
-                from = pasteOptions.pasteMode == DS_PasteOptions::kInsert ? std::min(frame, before) : before;
+                from = inserting ? std::min(m_plan.frame, before) : before;
                 count = added;
-            } else if (pasteOptions.pasteMode != DS_PasteOptions::kInsert || isKeptWhole(*targets[i].level)) {
+            } else if (!inserting || isKeptWhole(*m_plan.targets[i].level)) {
                 count = 0;
             }
             if (count <= 0) continue;
-            const DS_PasteOptions removal =
-                pasteOptions.pasteMode == DS_PasteOptions::kInsert ? pasteOptions.ConvertedModes() : closeUpOptions();
-            cellsUndo->Add(std::make_unique<DC_RemoveCellsCommand>(
-                project, notify, selectColumnFrames(block, column, from, from + count - 1), removal, sceneNumber, -1));
+            const DS_PasteOptions removal = inserting ? options.ConvertedModes() : closeUpOptions();
+            cellsUndo.Add(std::make_unique<DC_RemoveCellsCommand>(m_project, m_notify,
+                                                                  selectColumnFrames(m_block, column, from, from + count - 1),
+                                                                  removal, m_sceneNumber, -1));
         }
-        auto undo = std::make_unique<UT_ComplexCommand>();
-        // Last of all the banks' id counters go back, once the added drawings are gone.
-        for (const auto& [level, counter] : countersBefore)
-            if (level->GetBank() != nullptr && level->GetBank()->GetNextDrawingId() != counter)
-                undo->Add(std::make_unique<DrawingIdCounterCommand>(project, sceneNumber, level->GetCommonId(), counter));
-        if (refs.GetCount() > 0)
-            undo->Add(std::make_unique<DC_RemoveDrawingCommand>(project, refs, notify, block, sceneNumber));
-        undo->Add(std::move(group));
-        undo->Add(std::move(cellsUndo));
-        return undo;
-    };
+    }
+
+    CAnimationSetObj* m_project;
+    CDopeSheetObj& m_scene;
+    bool m_notify;
+    std::int32_t m_sceneNumber;
+    const AS_CellIterator& m_block;
+    const PastePlan& m_plan;
+    std::vector<std::int32_t> m_exposuresBefore;
+    std::map<AS_DrawingLevelObj*, std::set<std::int32_t>> m_drawingsBefore;
+    std::map<AS_DrawingLevelObj*, std::int32_t> m_countersBefore;
+};
+
+// Pastes every dragged run into its level; throws DB_Exception on damage found only now.
+void pasteRuns(CAnimationSetObj* project, CDopeSheetObj& scene, AS_CompositionOrder& order, const PastePlan& plan,
+               DD_DragObjectTable& table, DD_SharedCellsBankList& banks, AS_SoundList& sounds,
+               UT_ComplexCommand& group) {
+    const DD_DragLevelList* dragged = plan.object->GetDragLevels();
+    for (const PasteTarget& target : plan.targets) {
+        if (target.dragged == nullptr) continue;
+        DS_PasteOptions levelOptions = plan.options;
+        levelOptions.velocity = true;
+        if (levelOptions.drawingMode == 2) {
+            const bool sameContent = scene.GetNumber() == dragged->GetSceneNumber() &&
+                                     target.level->GetCommonId() == draggedContentId(*target.dragged);
+            levelOptions.drawingMode = sameContent ? 1 : 0;
+        }
+        for (std::int32_t k = 0; k < target.descriptor->RunCount(); ++k) {
+            const auto [start, count] = target.descriptor->GetRun(k);
+            CPersistentObjBase* item = k < target.dragged->ItemCount() ? target.dragged->GetItem(k) : nullptr;
+            if (item == nullptr) continue;
+            AS_PasteCellsArgs args;
+            args.firstFrame = start + plan.frame - plan.firstFrame;
+            args.count = count;
+            args.dragData = item;
+            args.options = &levelOptions;
+            args.dragTable = &table;
+            args.banks = &banks;
+            args.sounds = &sounds;
+            args.contextValue = scene.GetNumber();
+            args.compositionOrder = &order;
+            args.project = project;
+            args.commandGroup = &group;
+            (void)target.level->PasteCells(args);
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<UT_Command> DD_PasteCellData(CAnimationSetObj* project, const AS_CellIterator& cell, DB_Archive& archive,
+                                             const DS_PasteOptions& options, bool keepOptions, bool notify,
+                                             std::int32_t sceneNumber, std::int32_t& columns, std::int32_t& frames) {
+    columns = frames = 0;
+    DD_RegisterDragTypes();
+    CDopeSheetObj* scene = cell.GetScene();
+    AS_CompositionOrder* order = cell.GetCompositionOrder();
+    if (project == nullptr || scene == nullptr || order == nullptr) return nullptr;
+
+    // Everything is read and checked before the scene changes.
+    const std::optional<PastePlan> plan = planPaste(cell, archive, options, keepOptions);
+    if (!plan) return nullptr;
+    const auto draggedColumns = static_cast<std::int32_t>(plan->targets.size());
+
+    // The block the paste covers, and its undo taken from the state before it.
+    AS_CellIterator block(cell);
+    block.SetSelection(plan->kind, plan->frame, plan->firstColumn, plan->frame + plan->pasted - 1,
+                       plan->firstColumn + draggedColumns - 1);
+    block.SetCurrentCell(plan->frame, plan->kind, plan->firstColumn);
+    std::unique_ptr<UT_ComplexCommand> cellsUndo = undoOfCells(project, notify, block, *plan, sceneNumber);
+    const PasteUndoBuilder undoBuilder(project, *scene, notify, sceneNumber, block, *plan);
+
+    DD_DragObjectTable table;
+    DD_SharedCellsBankList banks;
+    AS_SoundList sounds;
+    auto group = std::make_unique<UT_ComplexCommand>();
     try {
-        for (const PasteTarget& target : targets) {
-            if (target.dragged == nullptr) continue;
-            DS_PasteOptions levelOptions = pasteOptions;
-            levelOptions.velocity = true;
-            if (levelOptions.drawingMode == 2) {
-                const bool sameContent = scene->GetNumber() == dragged->GetSceneNumber() &&
-                                         target.level->GetCommonId() == draggedContentId(*target.dragged);
-                levelOptions.drawingMode = sameContent ? 1 : 0;
-            }
-            for (std::int32_t k = 0; k < target.descriptor->RunCount(); ++k) {
-                const auto [start, count] = target.descriptor->GetRun(k);
-                CPersistentObjBase* item = k < target.dragged->ItemCount() ? target.dragged->GetItem(k) : nullptr;
-                if (item == nullptr) continue;
-                AS_PasteCellsArgs args;
-                args.firstFrame = start + frame - firstFrame;
-                args.count = count;
-                args.dragData = item;
-                args.options = &levelOptions;
-                args.dragTable = &table;
-                args.banks = &banks;
-                args.sounds = &sounds;
-                args.contextValue = scene->GetNumber();
-                args.compositionOrder = order;
-                args.project = project;
-                args.commandGroup = group.get();
-                (void)target.level->PasteCells(args);
-            }
-        }
+        pasteRuns(project, *scene, *order, *plan, table, banks, sounds, *group);
     } catch (const DB_Exception&) {
         // Damage that shows only while pasting: what was pasted goes again.
-        (void)makeUndo()->Execute();
+        (void)undoBuilder.Make(banks, std::move(group), std::move(cellsUndo))->Execute();
         return nullptr;
     }
-    std::unique_ptr<UT_ComplexCommand> undo = makeUndo();
+    std::unique_ptr<UT_ComplexCommand> undo = undoBuilder.Make(banks, std::move(group), std::move(cellsUndo));
 
     if (notify) {
         AS_CellIteratorObservable::GetGlobal().AssignSelection(block);
         if (AS_DopeSheetNotifProxy* broadcaster = project->GetNotifProxy())
             broadcaster->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, block);
     }
-    columns = dragged->Count();
-    frames = pasted;
+    columns = draggedColumns;
+    frames = plan->pasted;
     return undo;
 }

@@ -172,20 +172,18 @@ void GR_Layer::NoteRingChange(GR_Point2d point) {
     }
 }
 
-// The components that a change touched are exactly those holding a stroke connected to a
-// changed stroke, or that lost a stroke: a component left alone keeps its rings and hence its
-// contours. Those components are rebuilt from their strokes, and the layer's lists merged back
-// in the order a complete rebuild gives (components by their first stroke's serial, contours
-// in discovery order within them). A component is re-nested when it is new, when its
-// container went, or when a new contour's box encloses it: otherwise every contour that could
-// hold it is unchanged, and so is the choice among them.
-bool GR_Layer::UpdateChangedTopology() {
-    // 1. The strokes connected to the changed ones.
-    std::unordered_set<GR_VectorStroke*> reached(m_changedStrokes.begin(), m_changedStrokes.end());
-    std::vector<GR_VectorStroke*> walk(m_changedStrokes.begin(), m_changedStrokes.end());
-    const std::size_t limit = m_strokes.size() / 4 + 16;
-    const std::size_t ringBound = 2 * m_strokes.size() + 2;
-    std::vector<GR_VectorStroke*> strokes;
+namespace {
+
+using ComponentSet = std::unordered_set<const GR_Component*>;
+
+// 1. The strokes connected to the changed ones; false when they pass the limit beyond which
+// a complete rebuild costs less.
+bool collectConnectedStrokes(const std::unordered_set<GR_VectorStroke*>& changed, std::size_t strokeCount,
+                             std::vector<GR_VectorStroke*>& strokes) {
+    std::unordered_set<GR_VectorStroke*> reached(changed.begin(), changed.end());
+    std::vector<GR_VectorStroke*> walk(changed.begin(), changed.end());
+    const std::size_t limit = strokeCount / 4 + 16;
+    const std::size_t ringBound = 2 * strokeCount + 2;
     while (!walk.empty()) {
         GR_VectorStroke* stroke = walk.back();
         walk.pop_back();
@@ -200,17 +198,13 @@ bool GR_Layer::UpdateChangedTopology() {
             }
         }
     }
-    std::unordered_set<GR_Component*> gone(m_emptiedComponents.begin(), m_emptiedComponents.end());
-    for (GR_VectorStroke* stroke : strokes) {
-        const auto owner = m_strokeComponents.find(stroke);
-        if (owner != m_strokeComponents.end()) gone.insert(owner->second);
-        stroke->SetFlags(static_cast<std::uint16_t>(stroke->GetFlags() & ~kVisitedBits));
-    }
-    std::sort(strokes.begin(), strokes.end(), GR_Layer::SerialLess);
+    return true;
+}
 
-    // 2. Components to re-nest: those in the contours that go.
-    std::vector<GR_Component*> renest;
-    std::unordered_set<const GR_Component*> renesting;
+// 2. Takes the components that go out of their containers and the top level; the components
+// nested in their contours are to be re-nested.
+void detachGoneComponents(const std::unordered_set<GR_Component*>& gone, std::vector<GR_Component*>& topLevel,
+                          std::vector<GR_Component*>& renest, ComponentSet& renesting) {
     for (GR_Component* component : gone) {
         GR_Contour* container = component->GetContainer();
         if (container != nullptr && !gone.contains(container->GetComponent())) container->RemoveNestedComponent(component);
@@ -222,7 +216,83 @@ bool GR_Layer::UpdateChangedTopology() {
                     renesting.insert(nested);
                 }
     }
-    if (!gone.empty()) std::erase_if(m_topLevel, [&gone](GR_Component* c) { return gone.contains(c); });
+    if (!gone.empty()) std::erase_if(topLevel, [&gone](GR_Component* c) { return gone.contains(c); });
+}
+
+// 3. Contours in the order of their components, each component's contours kept together: the
+// old ones stand before oldContours, the fresh components' after it.
+void mergeContoursByComponent(const std::vector<std::unique_ptr<GR_Component>>& components,
+                              std::vector<std::unique_ptr<GR_Contour>>& contours, std::size_t oldContours,
+                              const ComponentSet& isFresh) {
+    std::vector<std::unique_ptr<GR_Contour>> merged;
+    merged.reserve(contours.size());
+    std::size_t oldAt = 0;
+    std::size_t freshAt = oldContours;
+    for (const auto& component : components) {
+        const std::size_t count = component->GetInnerContours().size() + (component->GetOuterContour() != nullptr ? 1 : 0);
+        std::size_t& at = isFresh.contains(component.get()) ? freshAt : oldAt;
+        for (std::size_t i = 0; i < count; ++i) merged.push_back(std::move(contours[at++]));
+    }
+    UT_ASSERT_MSG(oldAt == oldContours && freshAt == contours.size(), "contours out of step with their components");
+    contours = std::move(merged);
+}
+
+// 4. Components a new contour may now hold come out of their places to be re-nested.
+void detachComponentsInFresh(const std::vector<GR_Component*>& fresh, const ComponentSet& isFresh,
+                             const ComponentSet& renesting, const std::vector<std::unique_ptr<GR_Component>>& components,
+                             std::vector<GR_Component*>& topLevel, std::vector<GR_Component*>& renest) {
+    GR_BoundingBox freshBox;
+    std::vector<const GR_Contour*> freshInner;
+    for (const GR_Component* component : fresh)
+        for (const GR_Contour* contour : component->GetInnerContours()) {
+            freshInner.push_back(contour);
+            freshBox.Unite(contour->GetBoundingBox());
+        }
+    if (freshInner.empty()) return;
+    for (const auto& owned : components) {
+        GR_Component* component = owned.get();
+        if (isFresh.contains(component) || renesting.contains(component)) continue;
+        const GR_BoundingBox& b = component->GetKnotBoundingBox();
+        if (!freshBox.ContainsBox(b)) continue;
+        for (const GR_Contour* contour : freshInner) {
+            if (!contour->GetBoundingBox().ContainsBox(b)) continue;
+            GR_Contour* container = component->GetContainer();
+            if (container != nullptr) {
+                container->RemoveNestedComponent(component);
+                component->SetContainer(nullptr);
+            } else {
+                std::erase(topLevel, component);
+            }
+            renest.push_back(component);
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+// The components that a change touched are exactly those holding a stroke connected to a
+// changed stroke, or that lost a stroke: a component left alone keeps its rings and hence its
+// contours. Those components are rebuilt from their strokes, and the layer's lists merged back
+// in the order a complete rebuild gives (components by their first stroke's serial, contours
+// in discovery order within them). A component is re-nested when it is new, when its
+// container went, or when a new contour's box encloses it: otherwise every contour that could
+// hold it is unchanged, and so is the choice among them.
+bool GR_Layer::UpdateChangedTopology() {
+    std::vector<GR_VectorStroke*> strokes;
+    if (!collectConnectedStrokes(m_changedStrokes, m_strokes.size(), strokes)) return false;
+    // The components that go: those holding a stroke walked again, and those that lost one.
+    std::unordered_set<GR_Component*> gone(m_emptiedComponents.begin(), m_emptiedComponents.end());
+    for (GR_VectorStroke* stroke : strokes) {
+        const auto owner = m_strokeComponents.find(stroke);
+        if (owner != m_strokeComponents.end()) gone.insert(owner->second);
+        stroke->SetFlags(static_cast<std::uint16_t>(stroke->GetFlags() & ~kVisitedBits));
+    }
+    std::sort(strokes.begin(), strokes.end(), GR_Layer::SerialLess);
+
+    std::vector<GR_Component*> renest;
+    ComponentSet renesting;
+    detachGoneComponents(gone, m_topLevel, renest, renesting);
 
     // 3. The components that go, and the new ones built.
     std::erase_if(m_contours, [&gone](const std::unique_ptr<GR_Contour>& c) { return gone.contains(c->GetComponent()); });
@@ -235,60 +305,20 @@ bool GR_Layer::UpdateChangedTopology() {
     // The new contours hold every side of the strokes walked again, removed strokes are out.
     if (m_sideContoursValid)
         for (std::size_t i = oldContours; i < m_contours.size(); ++i) IndexContourSides(m_contours[i].get());
-    const std::unordered_set<const GR_Component*> isFresh(fresh.begin(), fresh.end());
+    const ComponentSet isFresh(fresh.begin(), fresh.end());
     const auto byOrigin = [](const std::unique_ptr<GR_Component>& a, const std::unique_ptr<GR_Component>& b) {
         return a->GetOriginSerial() < b->GetOriginSerial();
     };
     std::inplace_merge(m_components.begin(), m_components.begin() + static_cast<std::ptrdiff_t>(oldComponents),
                        m_components.end(), byOrigin);
-    // Contours in the order of their components, each component's contours kept together.
-    {
-        std::vector<std::unique_ptr<GR_Contour>> merged;
-        merged.reserve(m_contours.size());
-        std::size_t oldAt = 0;
-        std::size_t freshAt = oldContours;
-        for (const auto& component : m_components) {
-            const std::size_t count = component->GetInnerContours().size() + (component->GetOuterContour() != nullptr ? 1 : 0);
-            std::size_t& at = isFresh.contains(component.get()) ? freshAt : oldAt;
-            for (std::size_t i = 0; i < count; ++i) merged.push_back(std::move(m_contours[at++]));
-        }
-        UT_ASSERT_MSG(oldAt == oldContours && freshAt == m_contours.size(), "contours out of step with their components");
-        m_contours = std::move(merged);
-    }
+    mergeContoursByComponent(m_components, m_contours, oldContours, isFresh);
     m_box.Reset();
     for (std::size_t i = 0; i < m_contours.size(); ++i) {
         m_contours[i]->SetSerial(static_cast<std::int64_t>(i + 1));
         m_box.Unite(m_contours[i]->GetBoundingBox());
     }
 
-    // 4. Components a new contour may now hold.
-    GR_BoundingBox freshBox;
-    std::vector<const GR_Contour*> freshInner;
-    for (const GR_Component* component : fresh)
-        for (const GR_Contour* contour : component->GetInnerContours()) {
-            freshInner.push_back(contour);
-            freshBox.Unite(contour->GetBoundingBox());
-        }
-    if (!freshInner.empty()) {
-        for (const auto& owned : m_components) {
-            GR_Component* component = owned.get();
-            if (isFresh.contains(component) || renesting.contains(component)) continue;
-            const GR_BoundingBox& b = component->GetKnotBoundingBox();
-            if (!freshBox.ContainsBox(b)) continue;
-            for (const GR_Contour* contour : freshInner) {
-                if (!contour->GetBoundingBox().ContainsBox(b)) continue;
-                GR_Contour* container = component->GetContainer();
-                if (container != nullptr) {
-                    container->RemoveNestedComponent(component);
-                    component->SetContainer(nullptr);
-                } else {
-                    std::erase(m_topLevel, component);
-                }
-                renest.push_back(component);
-                break;
-            }
-        }
-    }
+    detachComponentsInFresh(fresh, isFresh, renesting, m_components, m_topLevel, renest);
     renest.insert(renest.end(), fresh.begin(), fresh.end());
     NestComponentsAgain(renest);
     OrderTopology();

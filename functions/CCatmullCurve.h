@@ -56,7 +56,20 @@ private:
     // Fills the samples; returns the sample index of every control point (with a leading
     // entry for the start sample when there is one).
     std::vector<int> Sample();
+    class EvenVelocity;
+
+    // Gives every sample its frame and fills the per-frame table.
     void Time(const std::vector<int>& pointSamples);
+    // The table entry of the next frame; frame counts the entries.
+    void AppendTimedEntry(const C3DPoint& position, int first, int second, int& frame);
+    // The entries before the first point; answers the first point's place in the samples.
+    std::size_t TimeLeadIn(const std::vector<int>& pointSamples, int& frame);
+    // The stretch from the constant key p to point q: held at the key's position.
+    void TimeHeldStretch(std::size_t p, std::size_t q, int k, int& frame);
+    // The stretch from point p to point q (u: p's place in pointSamples), timed by arc length
+    // through the velocity; steps is a work vector.
+    void TimeStretch(const EvenVelocity& velocity, std::size_t p, std::size_t q, std::size_t u,
+                     const std::vector<int>& pointSamples, std::vector<double>& steps, int& frame);
     void RetimeFreePoints(std::size_t key);
 
     VelocityLink m_velocity = nullptr;

@@ -26,9 +26,11 @@ namespace {
 // A velocity change below this counts as none: the stretch is timed by arc length alone.
 constexpr double kNoVelocityChange = 0.000001;
 
+}  // namespace
+
 // Stands in for a missing velocity function: progress equals the frame, so that timing
 // follows arc length evenly.
-class EvenVelocity {
+class CCatmullCurve::EvenVelocity {
 public:
     explicit EvenVelocity(const CFunctionBase* function) : m_function(function) {
         if (function == nullptr) return;
@@ -47,8 +49,6 @@ private:
     std::optional<CVelocityInverse> m_inverse;
     std::optional<CSplineTable> m_table;
 };
-
-}  // namespace
 
 void CCatmullCurve::RetimeFreePoints(std::size_t key) {
     std::size_t end = key + 1;
@@ -111,115 +111,19 @@ std::vector<int> CCatmullCurve::Sample() {
 void CCatmullCurve::Time(const std::vector<int>& pointSamples) {
     const std::size_t count = m_points.size();
     const EvenVelocity velocity(GetVelocityFunction());
-    int frame = 0;      // the next frame to receive a table entry
-    std::size_t u = 0;  // the stretch's first point in pointSamples
-    auto entry = [&](const C3DPoint& position, int first, int second) {
-        m_curve.AppendEntry(position, first, second);
-        ++frame;
-    };
-    if (count > 0 && m_points.front()->GetFrame() <= 0.0) {
-        if (count == 1) {
-            entry(m_curve.GetSample(pointSamples[0]).position, pointSamples[0], pointSamples[0]);
-            u = 1;
-        }
-    } else {
-        C3DSample& start = m_curve.GetSample(0);
-        start.frame = 0.0;
-        entry(start.position, 0, 0);
-        u = 1;
-        if (count > 0) {
-            const int whole = static_cast<int>(m_points.front()->GetFrame());
-            while (frame < whole) entry(start.position, 0, 0);
-            if (frame <= std::max(whole, 1)) entry(m_points.front()->GetPosition(), 0, 1);
-        }
-    }
+    int frame = 0;  // the next frame to receive a table entry
+    std::size_t u = TimeLeadIn(pointSamples, frame);  // the stretch's first point in pointSamples
     std::vector<double> steps;
     std::size_t p = 0;
     while (count > 1 && p + 1 < count) {
         std::size_t q = p + 1;
         while (q + 1 < count && !m_points[q]->IsKeyFrame()) ++q;
-        const std::size_t segments = q - p;
         const C3DFunctionPoint& start = *m_points[p];
-        const int k = pointSamples[u];
-        if (start.IsKeyFrame() && start.IsConstant()) {
-            const double held = std::trunc(start.GetFrame());
-            m_curve.GetSample(k).frame = held;
-            // The skipped points take the key's whole frame, held between the stretch's ends so
-            // that a key off a whole frame cannot break the order.
-            for (std::size_t i = p + 1; i < q; ++i)
-                m_points[i]->SetFrame(std::clamp(held, start.GetFrame(), m_points[q]->GetFrame()));
-            const int endFrame = static_cast<int>(m_points[q]->GetFrame());
-            const C3DPoint heldPosition = m_curve.GetSample(k).position;
-            // A constant stretch ending on a key jumps to the key's sample; one that runs to
-            // a last point that is no key holds to the end.
-            const bool jumps = m_points[q]->IsKeyFrame() && k + 1 < m_curve.GetSampleCount();
-            while (frame < endFrame) entry(heldPosition, k, k);
-            if (frame == endFrame) {
-                if (jumps)
-                    entry(m_points[q]->GetPosition(), k + 1, k + 1);
-                else
-                    entry(heldPosition, k, k);
-            }
-            if (jumps) m_curve.GetSample(k + 1).frame = m_points[q]->GetFrame();
-            u += segments;
-            p = q;
-            continue;
-        }
-        const int last = pointSamples[u + segments];
-        const double g0 = std::trunc(start.GetFrame());
-        const double g1 = std::trunc(m_points[q]->GetFrame());
-        const double span = g1 - g0;
-        const double va = velocity.At(g0);
-        const double dv = velocity.At(g1) - va;
-        double length = 0.0;
-        // The steps between samples, kept for the travelled length below.
-        steps.clear();
-        for (int j = k + 1; j <= last; ++j) {
-            steps.push_back(m_curve.GetSample(j).position.Distance(m_curve.GetSample(j - 1).position));
-            length += steps.back();
-        }
-        m_curve.GetSample(k).frame = g0;
-        double travelled = 0.0;
-        std::size_t nextPoint = u + 1;
-        // The velocity at the previous sample's frame: each sample's is the next one's start.
-        auto atPrevious = static_cast<float>(velocity.At(g0));
-        const float startZ = m_curve.GetSample(k).position.z;
-        for (int j = k + 1; j <= last; ++j) {
-            const C3DSample& previous = m_curve.GetSample(j - 1);
-            C3DSample& sample = m_curve.GetSample(j);
-            travelled += steps[static_cast<std::size_t>(j - k - 1)];
-            double e = 1.0;
-            if (j != last && span != 0.0 && length > 0.0) {
-                e = travelled / length;
-                if (dv > kNoVelocityChange) e = (velocity.FrameOf(va + e * dv) - g0) / span;
-                e = e >= 0.0 ? std::min(e, 1.0) : 0.0;  // also when lengths overflowed to no number
-            }
-            // A velocity that falls somewhere is inverted at its first rise: the frames are
-            // kept from running backwards.
-            const double mj = std::max(g0 + e * span, previous.frame);
-            sample.frame = mj;
-            if (nextPoint < u + segments && pointSamples[nextPoint] == j) {
-                m_points[p + (nextPoint - u)]->SetFrame(std::clamp(mj, start.GetFrame(), m_points[q]->GetFrame()));
-                ++nextPoint;
-            }
-            const float a = atPrevious;
-            const auto b = static_cast<float>(velocity.At(mj));
-            atPrevious = b;
-            while (frame <= mj) {
-                C3DPoint position;
-                if (a == b) {
-                    position = frame == mj ? sample.position : previous.position;
-                } else {
-                    const double w = (velocity.At(frame) - a) / (b - a);
-                    position = C3DPoint::Lerp(previous.position, sample.position, w);
-                }
-                if (m_constantZ && frame < mj) position.z = start.z;
-                entry(position, j - 1, j);
-            }
-        }
-        if (m_constantZ)
-            for (int j = k + 1; j < last; ++j) m_curve.GetSample(j).position.z = startZ;
-        u += segments;
+        if (start.IsKeyFrame() && start.IsConstant())
+            TimeHeldStretch(p, q, pointSamples[u], frame);
+        else
+            TimeStretch(velocity, p, q, u, pointSamples, steps, frame);
+        u += q - p;
         p = q;
     }
     if (count > 0) m_curve.GetSample(m_curve.GetSampleCount() - 1).frame = m_points.back()->GetFrame();
@@ -228,6 +132,113 @@ void CCatmullCurve::Time(const std::vector<int>& pointSamples) {
         const int lastSample = m_curve.GetSampleCount() - 1;
         m_curve.AppendEntry(m_curve.GetSample(lastSample).position, lastSample, lastSample);
     }
+}
+
+void CCatmullCurve::AppendTimedEntry(const C3DPoint& position, int first, int second, int& frame) {
+    m_curve.AppendEntry(position, first, second);
+    ++frame;
+}
+
+std::size_t CCatmullCurve::TimeLeadIn(const std::vector<int>& pointSamples, int& frame) {
+    const std::size_t count = m_points.size();
+    if (count > 0 && m_points.front()->GetFrame() <= 0.0) {
+        if (count != 1) return 0;
+        AppendTimedEntry(m_curve.GetSample(pointSamples[0]).position, pointSamples[0], pointSamples[0], frame);
+        return 1;
+    }
+    C3DSample& start = m_curve.GetSample(0);
+    start.frame = 0.0;
+    AppendTimedEntry(start.position, 0, 0, frame);
+    if (count > 0) {
+        const int whole = static_cast<int>(m_points.front()->GetFrame());
+        while (frame < whole) AppendTimedEntry(start.position, 0, 0, frame);
+        if (frame <= std::max(whole, 1)) AppendTimedEntry(m_points.front()->GetPosition(), 0, 1, frame);
+    }
+    return 1;
+}
+
+void CCatmullCurve::TimeHeldStretch(std::size_t p, std::size_t q, int k, int& frame) {
+    const C3DFunctionPoint& start = *m_points[p];
+    const double held = std::trunc(start.GetFrame());
+    m_curve.GetSample(k).frame = held;
+    // The skipped points take the key's whole frame, held between the stretch's ends so that
+    // a key off a whole frame cannot break the order.
+    for (std::size_t i = p + 1; i < q; ++i)
+        m_points[i]->SetFrame(std::clamp(held, start.GetFrame(), m_points[q]->GetFrame()));
+    const int endFrame = static_cast<int>(m_points[q]->GetFrame());
+    const C3DPoint heldPosition = m_curve.GetSample(k).position;
+    // A constant stretch ending on a key jumps to the key's sample; one that runs to a last
+    // point that is no key holds to the end.
+    const bool jumps = m_points[q]->IsKeyFrame() && k + 1 < m_curve.GetSampleCount();
+    while (frame < endFrame) AppendTimedEntry(heldPosition, k, k, frame);
+    if (frame == endFrame) {
+        if (jumps)
+            AppendTimedEntry(m_points[q]->GetPosition(), k + 1, k + 1, frame);
+        else
+            AppendTimedEntry(heldPosition, k, k, frame);
+    }
+    if (jumps) m_curve.GetSample(k + 1).frame = m_points[q]->GetFrame();
+}
+
+void CCatmullCurve::TimeStretch(const EvenVelocity& velocity, std::size_t p, std::size_t q, std::size_t u,
+                                const std::vector<int>& pointSamples, std::vector<double>& steps, int& frame) {
+    const std::size_t segments = q - p;
+    const C3DFunctionPoint& start = *m_points[p];
+    const int k = pointSamples[u];
+    const int last = pointSamples[u + segments];
+    const double g0 = std::trunc(start.GetFrame());
+    const double g1 = std::trunc(m_points[q]->GetFrame());
+    const double span = g1 - g0;
+    const double va = velocity.At(g0);
+    const double dv = velocity.At(g1) - va;
+    double length = 0.0;
+    // The steps between samples, kept for the travelled length below.
+    steps.clear();
+    for (int j = k + 1; j <= last; ++j) {
+        steps.push_back(m_curve.GetSample(j).position.Distance(m_curve.GetSample(j - 1).position));
+        length += steps.back();
+    }
+    m_curve.GetSample(k).frame = g0;
+    double travelled = 0.0;
+    std::size_t nextPoint = u + 1;
+    // The velocity at the previous sample's frame: each sample's is the next one's start.
+    auto atPrevious = static_cast<float>(velocity.At(g0));
+    const float startZ = m_curve.GetSample(k).position.z;
+    for (int j = k + 1; j <= last; ++j) {
+        const C3DSample& previous = m_curve.GetSample(j - 1);
+        C3DSample& sample = m_curve.GetSample(j);
+        travelled += steps[static_cast<std::size_t>(j - k - 1)];
+        double e = 1.0;
+        if (j != last && span != 0.0 && length > 0.0) {
+            e = travelled / length;
+            if (dv > kNoVelocityChange) e = (velocity.FrameOf(va + e * dv) - g0) / span;
+            e = e >= 0.0 ? std::min(e, 1.0) : 0.0;  // also when lengths overflowed to no number
+        }
+        // A velocity that falls somewhere is inverted at its first rise: the frames are kept
+        // from running backwards.
+        const double mj = std::max(g0 + e * span, previous.frame);
+        sample.frame = mj;
+        if (nextPoint < u + segments && pointSamples[nextPoint] == j) {
+            m_points[p + (nextPoint - u)]->SetFrame(std::clamp(mj, start.GetFrame(), m_points[q]->GetFrame()));
+            ++nextPoint;
+        }
+        const float a = atPrevious;
+        const auto b = static_cast<float>(velocity.At(mj));
+        atPrevious = b;
+        while (frame <= mj) {
+            C3DPoint position;
+            if (a == b) {
+                position = frame == mj ? sample.position : previous.position;
+            } else {
+                const double w = (velocity.At(frame) - a) / (b - a);
+                position = C3DPoint::Lerp(previous.position, sample.position, w);
+            }
+            if (m_constantZ && frame < mj) position.z = start.z;
+            AppendTimedEntry(position, j - 1, j, frame);
+        }
+    }
+    if (m_constantZ)
+        for (int j = k + 1; j < last; ++j) m_curve.GetSample(j).position.z = startZ;
 }
 
 void CCatmullCurve::Rebuild(bool force) {

@@ -127,6 +127,13 @@ private:
     void HandleRegularVertex(std::int32_t v, std::int32_t below);
     void HandleSpikeEnd(std::int32_t v);
     std::int32_t HandleCluster(std::int32_t v);
+    void CollectClusterEdges(std::int32_t v);
+    void AddClusterEdge(std::int32_t v, std::int32_t w, std::int32_t m, std::int32_t delta);
+    std::int32_t OpenSectorBelow(std::int32_t v, const GR_TriClusterEdge& prev, const GR_TriClusterEdge& cur,
+                                 std::int32_t t);
+    void ContinueLeftChainAt(std::int32_t v, const GR_TriClusterEdge& prev, const GR_TriClusterEdge& cur);
+    void ContinueRightChainAt(std::int32_t v, const GR_TriClusterEdge& prev, const GR_TriClusterEdge& cur);
+    void CloseSectorAbove(std::int32_t v, const GR_TriClusterEdge& prev, const GR_TriClusterEdge& cur, bool first);
     void CloseMergedLeftPiece(GR_TriRegion* c, std::int32_t v);
     GR_TriRegion* ResumeParkedPartner(GR_TriRegion* r, std::int32_t v);
 

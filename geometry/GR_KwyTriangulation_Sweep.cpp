@@ -614,6 +614,10 @@ void GR_KwyTriangulation::HandleSpikeEnd(std::int32_t v) {
         CloseMergedLeftPiece(found.region, v);
 }
 
+// A cluster is every vertex at one point, met together in sweep order: the edges leaving the
+// point go into a table by angle, and the sectors between neighbouring edges are walked
+// clockwise with the winding number of each, each sector's two edges telling which pieces it
+// opens, continues, splits or closes.
 std::int32_t GR_KwyTriangulation::HandleCluster(std::int32_t v) {
     const GR_Point2d at = Pt(v);
     std::int32_t next = v;
@@ -626,52 +630,8 @@ std::int32_t GR_KwyTriangulation::HandleCluster(std::int32_t v) {
     const FoundRegion containing = FindContainingRegion(v);
     std::int32_t t = containing.region ? containing.region->winding : 0;
 
-    // The edges leaving the point, by descending angle (equal angles in insertion order);
-    // coincident edges to one far point are summed into one entry.
-    std::vector<GR_TriClusterEdge>& table = m_clusterEdges;
-    table.clear();
-    const auto addEdge = [&](std::int32_t w, std::int32_t m, std::int32_t delta) {
-        const GR_Point2d far = Pt(m);
-        for (GR_TriClusterEdge& entry : table) {
-            if (Pt(entry.far) == far) {
-                entry.delta += delta;
-                return;
-            }
-        }
-        const GR_Point2d d = far - at;
-        if (!triPointsBelow(d)) {
-            const GR_Segment2d edge = closedEdge(far, at);
-            if (!FindRegionByEdge(edge, false, v) && !FindRegionByEdge(edge, true, v))
-                return;
-        }
-        if (d.IsZero())
-            return;
-        auto position = std::find_if(table.begin(), table.end(),
-                                     [&](const GR_TriClusterEdge& e) { return GR_CompareAngles(e.d, d); });
-        table.insert(position, {d, w, m, delta});
-    };
-    for (const std::int32_t w : run) {
-        const std::int32_t prev = Vx(w).ringPrev;
-        const std::int32_t nextInRing = Vx(w).ringNext;
-        if (prev < 0 || nextInRing < 0)
-            continue;
-        if (Pt(prev) != Pt(nextInRing)) {
-            addEdge(w, nextInRing, -1);
-            addEdge(w, prev, +1);
-        } else {
-            // A spike: its two edges cancel. Pointing up, it still ends the chains of the
-            // pieces on either side of it, so it stays in the table as one entry of delta 0
-            // (dropping it would strand those pieces when another edge passes through its
-            // tip). Either way the vertex leaves its ring.
-            if (!triPointsBelow(Pt(prev) - at)) {
-                addEdge(w, nextInRing, -1);
-                addEdge(w, prev, +1);
-            }
-            Vx(prev).ringNext = nextInRing;
-            Vx(nextInRing).ringPrev = prev;
-        }
-    }
-
+    CollectClusterEdges(v);
+    const std::vector<GR_TriClusterEdge>& table = m_clusterEdges;
     if (table.size() == 1) {
         if (!triPointsBelow(table.front().d))
             HandleSpikeEnd(table.front().vertex);
@@ -686,95 +646,179 @@ std::int32_t GR_KwyTriangulation::HandleCluster(std::int32_t v) {
     for (const GR_TriClusterEdge& cur : table) {
         const bool prevBelow = triPointsBelow(prev->d);
         const bool curBelow = triPointsBelow(cur.d);
-        if (prevBelow && curBelow) {
-            if (triCross(cur.d, prev->d) > 0.0) {
-                if (t != 0) {
-                    GR_TriRegion* r = AllocateRegion();
-                    InitRegion(r, cur.far, v, prev->far);
-                    r->winding = t;
-                    std::int32_t pos = -1;
-                    if (const GR_TriRegion* leftOf = FindRegionByEdge(closedEdge(at, Pt(cur.far)), false, cur.far))
-                        pos = leftOf->position;
-                    else
-                        pos = FindContainingRegion(v).position;
-                    InsertRegion(r, pos);
-                }
-            } else {
-                const FoundRegion found = FindContainingRegion(v);
-                t = 0;
-                if (GR_TriRegion* p = found.region) {
-                    if (GR_TriRegion* q = SplitRegion(p, v)) {
-                        q->winding = p->winding;
-                        p->anchor = q->anchor = v;
-                        p->merge = q->merge = false;
-                        PushBack(p, prev->far);
-                        PushFront(q, cur.far);
-                        InsertRegion(q, found.position);
-                    }
-                    t = p->winding;
-                }
-            }
-        } else if (prevBelow) {
-            if (GR_TriRegion* r = FindRegionByEdge(closedEdge(Pt(cur.far), at), false, v)) {
-                if (r->merge) {
-                    const std::int32_t m = r->anchor;
-                    CloseRegion(r);
-                    if (GR_TriRegion* q = FindRegionByEnd(m, false)) {
-                        PushBack(q, v);
-                        PushBack(q, prev->far);
-                        q->anchor = v;
-                        q->merge = false;
-                    }
-                } else {
-                    PushBack(r, prev->far);
-                    r->anchor = v;
-                    r->merge = false;
-                }
-            }
-        } else if (curBelow) {
-            if (GR_TriRegion* r = FindRegionByEdge(closedEdge(Pt(prev->far), at), true, v)) {
-                if (r->merge) {
-                    if (ParkedAt(r->anchor)) {
-                        GR_TriRegion* s = ResumeParkedPartner(r, v);
-                        PushFront(s, cur.far);
-                    } else {
-                        CloseRegion(r);
-                    }
-                } else {
-                    PushFront(r, cur.far);
-                    r->anchor = v;
-                    r->merge = false;
-                }
-            }
-        } else {
-            if (first) {
-                const FoundRegion found = FindContainingRegion(v);
-                if (found.region && found.region->merge)
-                    CloseMergedLeftPiece(found.region, v);
-            }
-            if (GR_TriRegion* r = FindRegionClosingAt(v)) {
-                if (GR_TriRegion* s = ResumeParkedPartner(r, v))
-                    r = s;
-                CloseRegion(r);
-            }
-            if (first) {
-                if (GR_TriRegion* r = FindRegionByEdge(closedEdge(Pt(prev->far), at), true, v)) {
-                    if (GR_TriRegion* s = ResumeParkedPartner(r, v))
-                        r = s;
-                    RemoveRegion(r);
-                    r->anchor = v;
-                    r->merge = true;
-                    Park(r, v);
-                    if (GR_TriRegion* s = FindRegionByEdge(closedEdge(Pt(cur.far), at), false, v)) {
-                        s->anchor = v;
-                        s->merge = true;
-                    }
-                }
-            }
-        }
+        if (prevBelow && curBelow)
+            t = OpenSectorBelow(v, *prev, cur, t);
+        else if (prevBelow)
+            ContinueLeftChainAt(v, *prev, cur);
+        else if (curBelow)
+            ContinueRightChainAt(v, *prev, cur);
+        else
+            CloseSectorAbove(v, *prev, cur, first);
         t += cur.delta;
         prev = &cur;
         first = false;
     }
     return next;
+}
+
+// The edges leaving the point of the run in m_clusterRun, by descending angle (equal angles in
+// insertion order); coincident edges to one far point are summed into one entry.
+void GR_KwyTriangulation::CollectClusterEdges(std::int32_t v) {
+    m_clusterEdges.clear();
+    for (const std::int32_t w : m_clusterRun) {
+        const std::int32_t prev = Vx(w).ringPrev;
+        const std::int32_t nextInRing = Vx(w).ringNext;
+        if (prev < 0 || nextInRing < 0)
+            continue;
+        if (Pt(prev) != Pt(nextInRing)) {
+            AddClusterEdge(v, w, nextInRing, -1);
+            AddClusterEdge(v, w, prev, +1);
+        } else {
+            // A spike: its two edges cancel. Pointing up, it still ends the chains of the
+            // pieces on either side of it, so it stays in the table as one entry of delta 0
+            // (dropping it would strand those pieces when another edge passes through its
+            // tip). Either way the vertex leaves its ring.
+            if (!triPointsBelow(Pt(prev) - Pt(v))) {
+                AddClusterEdge(v, w, nextInRing, -1);
+                AddClusterEdge(v, w, prev, +1);
+            }
+            Vx(prev).ringNext = nextInRing;
+            Vx(nextInRing).ringPrev = prev;
+        }
+    }
+}
+
+// Adds the edge from vertex w of the cluster at v's point to m, or adds delta to the entry
+// that already goes to m's point. An edge going up that no piece ends with is left out.
+void GR_KwyTriangulation::AddClusterEdge(std::int32_t v, std::int32_t w, std::int32_t m, std::int32_t delta) {
+    std::vector<GR_TriClusterEdge>& table = m_clusterEdges;
+    const GR_Point2d at = Pt(v);
+    const GR_Point2d far = Pt(m);
+    for (GR_TriClusterEdge& entry : table) {
+        if (Pt(entry.far) == far) {
+            entry.delta += delta;
+            return;
+        }
+    }
+    const GR_Point2d d = far - at;
+    if (!triPointsBelow(d)) {
+        const GR_Segment2d edge = closedEdge(far, at);
+        if (!FindRegionByEdge(edge, false, v) && !FindRegionByEdge(edge, true, v))
+            return;
+    }
+    if (d.IsZero())
+        return;
+    auto position = std::find_if(table.begin(), table.end(),
+                                 [&](const GR_TriClusterEdge& e) { return GR_CompareAngles(e.d, d); });
+    table.insert(position, {d, w, m, delta});
+}
+
+// Both edges of the sector go down. Turning left from prev to cur it is a new piece (where
+// the winding t is not 0); otherwise the piece holding the point splits along the sector.
+// Answers the winding to go on with.
+std::int32_t GR_KwyTriangulation::OpenSectorBelow(std::int32_t v, const GR_TriClusterEdge& prev,
+                                                  const GR_TriClusterEdge& cur, std::int32_t t) {
+    const GR_Point2d at = Pt(v);
+    if (triCross(cur.d, prev.d) > 0.0) {
+        if (t != 0) {
+            GR_TriRegion* r = AllocateRegion();
+            InitRegion(r, cur.far, v, prev.far);
+            r->winding = t;
+            std::int32_t pos = -1;
+            if (const GR_TriRegion* leftOf = FindRegionByEdge(closedEdge(at, Pt(cur.far)), false, cur.far))
+                pos = leftOf->position;
+            else
+                pos = FindContainingRegion(v).position;
+            InsertRegion(r, pos);
+        }
+        return t;
+    }
+    const FoundRegion found = FindContainingRegion(v);
+    GR_TriRegion* p = found.region;
+    if (!p)
+        return 0;
+    if (GR_TriRegion* q = SplitRegion(p, v)) {
+        q->winding = p->winding;
+        p->anchor = q->anchor = v;
+        p->merge = q->merge = false;
+        PushBack(p, prev.far);
+        PushFront(q, cur.far);
+        InsertRegion(q, found.position);
+    }
+    return p->winding;
+}
+
+// Only prev goes down: the piece whose right chain comes down cur to the point goes on down prev.
+void GR_KwyTriangulation::ContinueLeftChainAt(std::int32_t v, const GR_TriClusterEdge& prev,
+                                              const GR_TriClusterEdge& cur) {
+    GR_TriRegion* r = FindRegionByEdge(closedEdge(Pt(cur.far), Pt(v)), false, v);
+    if (!r)
+        return;
+    if (r->merge) {
+        const std::int32_t m = r->anchor;
+        CloseRegion(r);
+        if (GR_TriRegion* q = FindRegionByEnd(m, false)) {
+            PushBack(q, v);
+            PushBack(q, prev.far);
+            q->anchor = v;
+            q->merge = false;
+        }
+    } else {
+        PushBack(r, prev.far);
+        r->anchor = v;
+        r->merge = false;
+    }
+}
+
+// Only cur goes down: the piece whose left chain comes down prev to the point goes on down cur.
+void GR_KwyTriangulation::ContinueRightChainAt(std::int32_t v, const GR_TriClusterEdge& prev,
+                                               const GR_TriClusterEdge& cur) {
+    GR_TriRegion* r = FindRegionByEdge(closedEdge(Pt(prev.far), Pt(v)), true, v);
+    if (!r)
+        return;
+    if (r->merge) {
+        if (ParkedAt(r->anchor)) {
+            GR_TriRegion* s = ResumeParkedPartner(r, v);
+            PushFront(s, cur.far);
+        } else {
+            CloseRegion(r);
+        }
+    } else {
+        PushFront(r, cur.far);
+        r->anchor = v;
+        r->merge = false;
+    }
+}
+
+// Both edges come from above: the piece closing at the point closes. The first sector also
+// closes a merged piece left of the point and parks the piece whose left chain ends here,
+// marking its right neighbour as merging.
+void GR_KwyTriangulation::CloseSectorAbove(std::int32_t v, const GR_TriClusterEdge& prev,
+                                           const GR_TriClusterEdge& cur, bool first) {
+    const GR_Point2d at = Pt(v);
+    if (first) {
+        const FoundRegion found = FindContainingRegion(v);
+        if (found.region && found.region->merge)
+            CloseMergedLeftPiece(found.region, v);
+    }
+    if (GR_TriRegion* r = FindRegionClosingAt(v)) {
+        if (GR_TriRegion* s = ResumeParkedPartner(r, v))
+            r = s;
+        CloseRegion(r);
+    }
+    if (!first)
+        return;
+    GR_TriRegion* r = FindRegionByEdge(closedEdge(Pt(prev.far), at), true, v);
+    if (!r)
+        return;
+    if (GR_TriRegion* s = ResumeParkedPartner(r, v))
+        r = s;
+    RemoveRegion(r);
+    r->anchor = v;
+    r->merge = true;
+    Park(r, v);
+    if (GR_TriRegion* s = FindRegionByEdge(closedEdge(Pt(cur.far), at), false, v)) {
+        s->anchor = v;
+        s->merge = true;
+    }
 }

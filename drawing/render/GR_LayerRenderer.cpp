@@ -5,6 +5,7 @@
 #include "drawing/render/GR_GraphicNormalColorTransform.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_GraphicOpsColorTransform.h"
+#include "drawing/render/GR_LineColor.h"
 #include "drawing/render/GR_PickingColorTransform.h"
 #include "drawing/render/GR_SolidContourData.h"
 #include "drawing/render/GR_StyledStrokeData.h"
@@ -674,20 +675,7 @@ bool GR_LayerRenderer::ResolveLineStyle(const GR_GraphicOps& ops, const GR_LineS
         rgba = ops.TransformRgba(CM_ColorRGBA(0, 0, 0, 0));
         return draws;
     }
-    if (draws) {
-        const CM_FoundColor found = ops.LookupColor(style.GetColorId());
-        const auto* color = dynamic_cast<const CM_Color*>(found.color);
-        if (found.color != nullptr && found.color->IsTexture()) {
-            rgba = ops.TransformRgba(CM_ColorRGBA(0, 0, 0, 255));
-            rgba.a = 255;
-        } else if (color != nullptr && color->GetGradientType() != CM_Color::kSolid) {
-            const CM_ColorRGBA first = color->GetColorAt(found.version, 0.0);
-            rgba = ops.TransformRgba(first);
-            rgba.a = first.a;
-        } else {
-            rgba = ops.GetDrawColor(style.GetColorId());
-        }
-    }
+    if (draws) rgba = GR_ResolveLineColor(ops, style.GetColorId());
     return draws;
 }
 

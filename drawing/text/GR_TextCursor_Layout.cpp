@@ -223,35 +223,252 @@ bool GR_TextCursor::Layout(std::int32_t mode, const GR_Matrix2d* outer, std::int
     return Layout(mode, outer, first, last, width, alignment, indent, spacing, output, memo);
 }
 
-bool GR_TextCursor::Layout(std::int32_t mode, const GR_Matrix2d* outer, std::int32_t first, std::int32_t last,
-                           std::int32_t width, std::int32_t alignment, std::int32_t indent, std::int32_t spacing,
-                           const GR_TextLayoutOutput& output, LayoutMemo& memo) const {
+namespace {
+
+// Whether the output has what the mode writes; starts the box of kLayoutBox.
+bool PrepareOutput(std::int32_t mode, const GR_TextLayoutOutput& output) {
     switch (mode) {
-    case kLayoutBox:
+    case GR_TextCursor::kLayoutBox:
         if (output.box == nullptr) return false;
         *output.box = GR_BoundingBox(0.0, 0.0, 0.0, 100.0);
-        break;
-    case kLayoutStrokes:
-    case kLayoutSelectionStrokes:
-        if (output.layer == nullptr) return false;
-        break;
-    case kLayoutSelectionBoxes:
-        if (output.boxes == nullptr) return false;
-        break;
-    case kLayoutLines:
-        if (output.lines == nullptr) return false;
-        break;
-    case kLayoutOrigins:
-    case kLayoutHitPoints:
-        if (output.points == nullptr) return false;
-        break;
-    case kLayoutCaret:
-        if (output.caret == nullptr) return false;
-        break;
+        return true;
+    case GR_TextCursor::kLayoutStrokes:
+    case GR_TextCursor::kLayoutSelectionStrokes:
+        return output.layer != nullptr;
+    case GR_TextCursor::kLayoutSelectionBoxes:
+        return output.boxes != nullptr;
+    case GR_TextCursor::kLayoutLines:
+        return output.lines != nullptr;
+    case GR_TextCursor::kLayoutOrigins:
+    case GR_TextCursor::kLayoutHitPoints:
+        return output.points != nullptr;
+    case GR_TextCursor::kLayoutCaret:
+        return output.caret != nullptr;
     default:
         return false;
     }
-    if (m_stream == nullptr) return false;
+}
+
+// One walk over the text in one mode: the pen, the line of the line table it is on, and the
+// measures of the character, word and line that the line table pass builds. Characters come
+// in text order through Place; Finish adds the empty character at the end of the text.
+class LayoutWalk {
+public:
+    LayoutWalk(std::int32_t mode, const GR_Matrix2d* outer, const std::vector<GR_TextLine>& table,
+               std::int32_t width, std::int32_t alignment, std::int32_t indent, std::int32_t spacing,
+               const GR_TextLayoutOutput& output)
+        : m_mode(mode), m_outer(outer), m_table(table), m_width(width), m_wrap(std::max(width, 0)),
+          m_alignment(alignment), m_spacing(spacing), m_output(output), m_penX(indent),
+          m_line(table.empty() ? GR_TextLine() : table.front()) {
+        m_penX += AlignmentOffset();
+        m_current.width = indent;
+    }
+
+    // Places character c (at index in the text) of the face and format; false when the walk
+    // is over (the caret was found).
+    bool Place(char16_t c, std::int32_t index, FaceGlyphs& face, const GR_TextFormat& format, double scale,
+               std::int32_t caretIndex, std::int32_t first, std::int32_t last) {
+        m_word.Add(m_character);
+        m_character = Measure();
+        m_character.count = 1;
+        const GlyphInfo& glyph = face.Get(c);
+        const bool usable = c != GR_TextLayer::kLineBreak && glyph.usable;
+        if (m_mode == GR_TextCursor::kLayoutLines || m_mode == GR_TextCursor::kLayoutCaret) {
+            const FaceExtent extent = face.Extent(scale);
+            m_character.ascent = extent.ascent;
+            m_character.descent = extent.descent;
+        }
+        ApplySpacing(c, face, format, scale);
+        if (m_mode != GR_TextCursor::kLayoutLines) StepAlongLine();
+        if (m_mode == GR_TextCursor::kLayoutCaret && index == caretIndex) {
+            *m_output.caret = {Map({m_penX, m_penY - m_character.descent}), Map({m_penX, m_penY + m_character.ascent})};
+            return false;
+        }
+        const bool selected = index >= first && index < last;
+        Emit(glyph, c, usable, selected, format, scale);
+        Advance(glyph, c, scale);
+        if (m_mode == GR_TextCursor::kLayoutLines) MeasureLine(c);
+        m_previous = c;
+        return true;
+    }
+
+    // The empty character in the last format, with the face's extent at its end.
+    void Finish(FaceExtent end) {
+        const std::int32_t mode = m_mode;
+        if (mode == GR_TextCursor::kLayoutBox || mode == GR_TextCursor::kLayoutCaret) {
+            if (m_line.count > 0 && m_consumed >= m_line.count && m_previous == GR_TextLayer::kLineBreak) NextLine();
+            if (mode == GR_TextCursor::kLayoutCaret) {
+                *m_output.caret = {Map({m_penX, m_penY - end.descent}), Map({m_penX, m_penY + end.ascent})};
+            } else {
+                m_output.box->AddPoint({m_output.box->GetXMin(), m_penY - end.descent});
+                if (m_width < 1) m_output.box->AddPoint({m_penX, m_output.box->GetYMax()});
+            }
+        }
+        if (mode == GR_TextCursor::kLayoutLines) {
+            m_current.Add(m_word);
+            m_current.Add(m_character);
+            m_current.ascent = std::max(m_current.ascent, end.ascent);
+            m_current.descent = std::max(m_current.descent, end.descent);
+            const bool trailingSpace = m_previous == 32;
+            if (trailingSpace) m_current.width -= m_trailingSpaceWidth;
+            AppendLine(!trailingSpace, false);
+        }
+        if (m_output.boxes != nullptr && !m_selectionBox.IsEmpty()) m_output.boxes->push_back(m_selectionBox);
+    }
+
+private:
+    [[nodiscard]] GR_Point2d Map(GR_Point2d p) const { return m_outer != nullptr ? m_outer->TransformPoint(p) : p; }
+
+    [[nodiscard]] double AlignmentOffset() const {
+        if (m_alignment == GR_TextLayer::kCentre) return (m_wrap - m_line.width) / 2;
+        if (m_alignment == GR_TextLayer::kRight) return m_wrap - m_line.width;
+        return 0.0;
+    }
+
+    // Pair kerning against the previous character and the format's letter spacing.
+    void ApplySpacing(char16_t c, FaceGlyphs& face, const GR_TextFormat& format, double scale) {
+        if (format.kerning && m_previous != 0) {
+            if (const auto kerning = face.Kerning(m_previous, c)) {
+                m_penX += kerning->first * scale;
+                m_penY += kerning->second * scale;
+                m_word.width += kerning->first * scale;
+            }
+        }
+        if (format.spacing != 0) {
+            const double letterSpacing = format.spacing * GR_TextLayer::kTextUnitsPerPoint;
+            m_penX += letterSpacing;
+            m_word.width += letterSpacing;
+        }
+    }
+
+    // Counts the character on its line of the table: a full line moves the pen to the next,
+    // and a justified line spreads its spare width over its gaps.
+    void StepAlongLine() {
+        if (m_line.count > 0 && m_consumed >= m_line.count) NextLine();
+        if (m_alignment == GR_TextLayer::kJustify && m_consumed > 0 && m_width >= 1 &&
+            m_lineIndex + 1 < m_table.size() && m_line.endsWithBreak == 0) {
+            const std::int32_t gaps = m_line.count - 1 - (m_line.noTrailingSpace != 0 ? 0 : 1);
+            if (gaps > 0) m_penX += std::max(0.0, (m_width - static_cast<double>(m_line.width)) / gaps);
+        }
+        ++m_consumed;
+    }
+
+    void NextLine() {
+        if (m_output.boxes != nullptr && !m_selectionBox.IsEmpty()) m_output.boxes->push_back(m_selectionBox);
+        m_selectionBox.Reset();
+        const double oldDescent = m_line.descent;
+        ++m_lineIndex;
+        m_line = m_lineIndex < m_table.size() ? m_table[m_lineIndex] : GR_TextLine();
+        m_penX = AlignmentOffset();
+        m_penY -= oldDescent + m_line.ascent + m_spacing;
+        m_consumed = 0;
+    }
+
+    // What the mode makes of the glyph at the pen: boxes, strokes, origins.
+    void Emit(const GlyphInfo& glyph, char16_t c, bool usable, bool selected, const GR_TextFormat& format,
+              double scale) {
+        const std::int32_t mode = m_mode;
+        const bool visible = usable && c != 32;
+        const GR_BoundingBox& glyphBox = glyph.box;
+        const auto placedCorner = [&](double x, double y) { return GR_Point2d{m_penX + x * scale, m_penY + y * scale}; };
+        if (visible && m_output.boxes != nullptr && selected) {
+            m_selectionBox.AddPoint(placedCorner(glyphBox.GetXMin(), glyphBox.GetYMin()));
+            m_selectionBox.AddPoint(placedCorner(glyphBox.GetXMax(), glyphBox.GetYMax()));
+        }
+        if (mode == GR_TextCursor::kLayoutBox && visible) {
+            // The other two corners add nothing to an axis-aligned box.
+            m_output.box->AddPoint(placedCorner(glyphBox.GetXMin(), glyphBox.GetYMin()));
+            m_output.box->AddPoint(placedCorner(glyphBox.GetXMax(), glyphBox.GetYMax()));
+        }
+        if ((mode == GR_TextCursor::kLayoutStrokes || (mode == GR_TextCursor::kLayoutSelectionStrokes && selected)) &&
+            usable) {
+            const std::uint64_t id = format.colorId;
+            const UT_SharePtr<GR_Color> color = GR_Color::CreateFromId(
+                UT_UniqueId(static_cast<std::uint32_t>(id >> 32), static_cast<std::uint32_t>(id)));
+            ConvertGlyph(glyph.strokesBegin, glyph.strokesEnd, scale, {m_penX, m_penY}, m_outer, color.Get(),
+                         *m_output.layer);
+        }
+        if (mode == GR_TextCursor::kLayoutOrigins) m_output.points->push_back(Map({m_penX, m_penY}));
+    }
+
+    // Moves the pen past the glyph (a line break has no advance), noting hit points.
+    void Advance(const GlyphInfo& glyph, char16_t c, double scale) {
+        if (c == GR_TextLayer::kLineBreak) {
+            if (m_mode == GR_TextCursor::kLayoutHitPoints) m_output.points->push_back(Map({m_penX + 100.0, m_penY}));
+            return;
+        }
+        const double scaled = glyph.hasAdvance ? glyph.advance * scale : 0.0;
+        if (m_mode == GR_TextCursor::kLayoutHitPoints) m_output.points->push_back(Map({m_penX + scaled / 2, m_penY}));
+        m_penX += scaled;
+        m_character.width = scaled;
+    }
+
+    // The line table: a space ends a word, a line break a line, and a word past the wrap width
+    // starts a new line (or, alone on its line, is cut there).
+    void MeasureLine(char16_t c) {
+        if (c == 32) {
+            m_trailingSpaceWidth = m_character.width;
+            if (!(m_width >= 1 && m_word.width + m_current.width >= m_width)) {
+                m_current.Add(m_word);
+                m_current.Add(m_character);
+                m_lastSpaceWidth = m_character.width;
+                m_word = Measure();
+                m_character = Measure();
+            }
+        } else if (c == GR_TextLayer::kLineBreak) {
+            m_current.Add(m_word);
+            m_current.Add(m_character);
+            AppendLine(false, true);
+            m_word = Measure();
+            m_character = Measure();
+        } else if (m_width > 0 && m_word.width + m_current.width + m_character.width > m_width) {
+            if (m_current.count > 0) {
+                m_current.width -= m_lastSpaceWidth;
+                AppendLine(false, false);
+            } else {
+                m_current.Add(m_word);
+                AppendLine(true, false);
+                m_word = Measure();
+            }
+        }
+        if (c != 32) m_trailingSpaceWidth = 0.0;
+    }
+
+    void AppendLine(bool noTrailingSpace, bool endsWithBreak) {
+        m_output.lines->push_back({m_current.count, static_cast<float>(m_current.width),
+                                   static_cast<float>(m_current.ascent), static_cast<float>(m_current.descent),
+                                   static_cast<std::uint8_t>(noTrailingSpace), static_cast<std::uint8_t>(endsWithBreak)});
+        m_current = Measure();
+    }
+
+    const std::int32_t m_mode;
+    const GR_Matrix2d* m_outer;
+    const std::vector<GR_TextLine>& m_table;
+    const std::int32_t m_width;
+    const double m_wrap;
+    const std::int32_t m_alignment;
+    const std::int32_t m_spacing;
+    const GR_TextLayoutOutput& m_output;
+    double m_penX = 0.0;
+    double m_penY = 0.0;
+    std::size_t m_lineIndex = 0;
+    GR_TextLine m_line;
+    std::int32_t m_consumed = 0;  // characters of the current line placed so far
+    GR_BoundingBox m_selectionBox;
+    Measure m_character;
+    Measure m_word;
+    Measure m_current;  // the line being measured (line table)
+    double m_lastSpaceWidth = 0.0;
+    double m_trailingSpaceWidth = 0.0;
+    char16_t m_previous = 0;
+};
+
+}  // namespace
+
+bool GR_TextCursor::Layout(std::int32_t mode, const GR_Matrix2d* outer, std::int32_t first, std::int32_t last,
+                           std::int32_t width, std::int32_t alignment, std::int32_t indent, std::int32_t spacing,
+                           const GR_TextLayoutOutput& output, LayoutMemo& memo) const {
+    if (!PrepareOutput(mode, output) || m_stream == nullptr) return false;
 
     std::vector<GR_TextLine> table;
     if (mode != kLayoutLines) {
@@ -265,52 +482,11 @@ bool GR_TextCursor::Layout(std::int32_t mode, const GR_Matrix2d* outer, std::int
     GR_TextCursor walker = *this;
     if (!walker.Rewind()) return false;
 
-    const auto map = [outer](GR_Point2d p) { return outer != nullptr ? outer->TransformPoint(p) : p; };
-    const double wrap = std::max(width, 0);
-
-    double penX = indent;
-    double penY = 0.0;
-    std::size_t lineIndex = 0;
-    GR_TextLine line = table.empty() ? GR_TextLine() : table.front();
-    std::int32_t consumed = 0;  // characters of the current line placed so far
-    if (alignment == GR_TextLayer::kCentre) penX += (wrap - line.width) / 2;
-    if (alignment == GR_TextLayer::kRight) penX += wrap - line.width;
-    GR_BoundingBox selectionBox;
-
-    const auto changeLine = [&] {
-        if (output.boxes != nullptr && !selectionBox.IsEmpty()) output.boxes->push_back(selectionBox);
-        selectionBox.Reset();
-        const double oldDescent = line.descent;
-        ++lineIndex;
-        line = lineIndex < table.size() ? table[lineIndex] : GR_TextLine();
-        penX = 0.0;
-        if (alignment == GR_TextLayer::kCentre) penX = (wrap - line.width) / 2;
-        if (alignment == GR_TextLayer::kRight) penX = wrap - line.width;
-        penY -= oldDescent + line.ascent + spacing;
-        consumed = 0;
-    };
-
-    Measure character;
-    Measure word;
-    Measure current;  // the line being measured (line table)
-    current.width = indent;
-    double lastSpaceWidth = 0.0;
-    double trailingSpaceWidth = 0.0;
-    const auto appendLine = [&](bool noTrailingSpace, bool endsWithBreak) {
-        output.lines->push_back({current.count, static_cast<float>(current.width), static_cast<float>(current.ascent),
-                                 static_cast<float>(current.descent), static_cast<std::uint8_t>(noTrailingSpace),
-                                 static_cast<std::uint8_t>(endsWithBreak)});
-        current = Measure();
-    };
-
+    LayoutWalk walk(mode, outer, table, width, alignment, indent, spacing, output);
     GR_TextFormat format;
-    std::int32_t style = FM_Style::kPlain;
     double scale = ScaleOf(format);
-    FaceGlyphs* face = nullptr;
-    char16_t previous = 0;
     std::int32_t index = 0;
     const GR_TextStream& stream = *m_stream;
-
     for (std::size_t pos = 0; pos < stream.GetSize();) {
         const std::optional<std::size_t> size = stream.RecordSize(pos);
         if (!size) break;
@@ -319,131 +495,16 @@ bool GR_TextCursor::Layout(std::int32_t mode, const GR_Matrix2d* outer, std::int
             pos += *size;
             continue;
         }
-        style = memo.ChooseStyle(format);
         scale = ScaleOf(format);
-        face = &memo.Face(format.font, style);
-        for (std::uint32_t k = 0; k < stream.RunLength(pos); ++k, ++index) {
-            const char16_t c = stream.RunChar(pos, k);
-            word.Add(character);
-            character = Measure();
-            character.count = 1;
-
-            const GlyphInfo& glyph = face->Get(c);
-            const GR_BoundingBox& glyphBox = glyph.box;
-            const bool usable = c != GR_TextLayer::kLineBreak && glyph.usable;
-            if (mode == kLayoutLines || mode == kLayoutCaret) {
-                const FaceExtent extent = face->Extent(scale);
-                character.ascent = extent.ascent;
-                character.descent = extent.descent;
-            }
-            if (format.kerning && previous != 0) {
-                if (const auto kerning = face->Kerning(previous, c)) {
-                    penX += kerning->first * scale;
-                    penY += kerning->second * scale;
-                    word.width += kerning->first * scale;
-                }
-            }
-            if (format.spacing != 0) {
-                const double letterSpacing = format.spacing * GR_TextLayer::kTextUnitsPerPoint;
-                penX += letterSpacing;
-                word.width += letterSpacing;
-            }
-            if (mode != kLayoutLines) {
-                if (line.count > 0 && consumed >= line.count) changeLine();
-                if (alignment == GR_TextLayer::kJustify && consumed > 0 && width >= 1 &&
-                    lineIndex + 1 < table.size() && line.endsWithBreak == 0) {
-                    const std::int32_t gaps = line.count - 1 - (line.noTrailingSpace != 0 ? 0 : 1);
-                    if (gaps > 0) penX += std::max(0.0, (width - static_cast<double>(line.width)) / gaps);
-                }
-                ++consumed;
-            }
-            if (mode == kLayoutCaret && index == m_position) {
-                *output.caret = {map({penX, penY - character.descent}), map({penX, penY + character.ascent})};
-                return true;
-            }
-            const bool visible = usable && c != 32;
-            const auto placedCorner = [&](double x, double y) { return GR_Point2d{penX + x * scale, penY + y * scale}; };
-            if (visible && output.boxes != nullptr && index >= first && index < last) {
-                selectionBox.AddPoint(placedCorner(glyphBox.GetXMin(), glyphBox.GetYMin()));
-                selectionBox.AddPoint(placedCorner(glyphBox.GetXMax(), glyphBox.GetYMax()));
-            }
-            if (mode == kLayoutBox && visible) {
-                // The other two corners add nothing to an axis-aligned box.
-                output.box->AddPoint(placedCorner(glyphBox.GetXMin(), glyphBox.GetYMin()));
-                output.box->AddPoint(placedCorner(glyphBox.GetXMax(), glyphBox.GetYMax()));
-            }
-            if ((mode == kLayoutStrokes || (mode == kLayoutSelectionStrokes && index >= first && index < last)) &&
-                usable) {
-                const std::uint64_t id = format.colorId;
-                const UT_SharePtr<GR_Color> color = GR_Color::CreateFromId(
-                    UT_UniqueId(static_cast<std::uint32_t>(id >> 32), static_cast<std::uint32_t>(id)));
-                ConvertGlyph(glyph.strokesBegin, glyph.strokesEnd, scale, {penX, penY}, outer, color.Get(),
-                             *output.layer);
-            }
-            if (mode == kLayoutOrigins) output.points->push_back(map({penX, penY}));
-            if (c == GR_TextLayer::kLineBreak) {
-                if (mode == kLayoutHitPoints) output.points->push_back(map({penX + 100.0, penY}));
-            } else {
-                const double scaled = glyph.hasAdvance ? glyph.advance * scale : 0.0;
-                if (mode == kLayoutHitPoints) output.points->push_back(map({penX + scaled / 2, penY}));
-                penX += scaled;
-                character.width = scaled;
-            }
-            if (mode == kLayoutLines) {
-                if (c == 32) {
-                    trailingSpaceWidth = character.width;
-                    if (!(width >= 1 && word.width + current.width >= width)) {
-                        current.Add(word);
-                        current.Add(character);
-                        lastSpaceWidth = character.width;
-                        word = Measure();
-                        character = Measure();
-                    }
-                } else if (c == GR_TextLayer::kLineBreak) {
-                    current.Add(word);
-                    current.Add(character);
-                    appendLine(false, true);
-                    word = Measure();
-                    character = Measure();
-                } else if (width > 0 && word.width + current.width + character.width > width) {
-                    if (current.count > 0) {
-                        current.width -= lastSpaceWidth;
-                        appendLine(false, false);
-                    } else {
-                        current.Add(word);
-                        appendLine(true, false);
-                        word = Measure();
-                    }
-                }
-                if (c != 32) trailingSpaceWidth = 0.0;
-            }
-            previous = c;
-        }
+        FaceGlyphs& face = memo.Face(format.font, memo.ChooseStyle(format));
+        for (std::uint32_t k = 0; k < stream.RunLength(pos); ++k, ++index)
+            if (!walk.Place(stream.RunChar(pos, k), index, face, format, scale, m_position, first, last)) return true;
         pos += *size;
     }
 
-    // An empty character in the last format stands at the end of the text.
     FaceExtent end;
     if (mode == kLayoutBox || mode == kLayoutLines || mode == kLayoutCaret)
         end = memo.Face(format.font, FM_Style::FromFlags(format.bold, format.italic)).Extent(scale);
-    if (mode == kLayoutBox || mode == kLayoutCaret) {
-        if (line.count > 0 && consumed >= line.count && previous == GR_TextLayer::kLineBreak) changeLine();
-        if (mode == kLayoutCaret) {
-            *output.caret = {map({penX, penY - end.descent}), map({penX, penY + end.ascent})};
-        } else {
-            output.box->AddPoint({output.box->GetXMin(), penY - end.descent});
-            if (width < 1) output.box->AddPoint({penX, output.box->GetYMax()});
-        }
-    }
-    if (mode == kLayoutLines) {
-        current.Add(word);
-        current.Add(character);
-        current.ascent = std::max(current.ascent, end.ascent);
-        current.descent = std::max(current.descent, end.descent);
-        const bool trailingSpace = previous == 32;
-        if (trailingSpace) current.width -= trailingSpaceWidth;
-        appendLine(!trailingSpace, false);
-    }
-    if (output.boxes != nullptr && !selectionBox.IsEmpty()) output.boxes->push_back(selectionBox);
+    walk.Finish(end);
     return true;
 }

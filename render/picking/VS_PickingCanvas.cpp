@@ -15,37 +15,16 @@
 #include "render/canvas/VS_Framework.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <limits>
 #include <new>
 
-namespace {
-
-constexpr double kDepthUnknown = std::numeric_limits<double>::max();
-// Far beyond any view: keeps line lengths and edge steps well inside 32 bits.
-constexpr float kCoordinateLimit = 1048576.0f;
-
-std::int32_t toPixel(float value) {
-    if (std::isnan(value)) return 0;
-    return static_cast<std::int32_t>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
-}
-
-}  // namespace
-
-VS_PickingCanvas::VS_PickingCanvas(std::int32_t width, std::int32_t height, bool blueFirst)
-    : m_cachedOriginDepth(kDepthUnknown) {
+VS_PickingCanvas::VS_PickingCanvas(std::int32_t width, std::int32_t height, bool blueFirst) {
     SetBlueFirst(blueFirst);
     m_pickingCanvas = true;
-    m_projection.SetIdentity();
-    m_modelView.SetIdentity();
     static_cast<void>(SetSize(width, height, 32));
 }
 
-VS_PickingCanvas::~VS_PickingCanvas() {
-    ReleaseMask();
-    ReleaseTarget();
-}
+VS_PickingCanvas::~VS_PickingCanvas() { ReleaseMask(); }
 
 VS_Canvas* VS_PickingCanvas::Make(std::int32_t width, std::int32_t height, bool blueFirst) {
     return new VS_PickingCanvas(width, height, blueFirst);
@@ -131,62 +110,26 @@ void VS_PickingCanvas::DrawPoints(std::int32_t count, std::int32_t colorCount, c
     }
 }
 
-void VS_PickingCanvas::LoadProjectionMatrix(const VS_Matrix4& matrix) {
-    m_projection = matrix;
-    UpdateScreen();
-}
-
-void VS_PickingCanvas::LoadModelViewMatrix(const VS_Matrix4& matrix) {
-    m_modelView = matrix;
-    UpdateScreen();
-}
-
-void VS_PickingCanvas::UpdateScreen() {
+void VS_PickingCanvas::MatricesChanged() {
     VS_Matrix4 projected;
     projected.SetProduct(m_modelView, m_projection);
     m_screen.SetProduct(projected, m_viewport);
-    InvalidateCombinedMatrix();
-    m_cachedOriginDepth = kDepthUnknown;
+    VS_PixelMapCanvas::MatricesChanged();
 }
 
 VS_PickingCanvas::Point VS_PickingCanvas::Transform(const VS_Vec3& vertex) const {
     const VS_Vec3 p = m_screen.TransformPoint(vertex);
-    return {toPixel(p.x), toPixel(p.y)};
+    return {ToPixel(p.x), ToPixel(p.y)};
 }
 
 bool VS_PickingCanvas::SetSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
     static_cast<void>(bitsPerPixel);
-    m_width = std::max(width, 0);
-    m_height = std::max(height, 0);
-    const float halfWidth = static_cast<float>(static_cast<std::uint32_t>(m_width)) / 2.0f;
-    const float halfHeight = static_cast<float>(static_cast<std::uint32_t>(m_height)) / 2.0f;
+    const float halfWidth = static_cast<float>(static_cast<std::uint32_t>(std::max(width, 0))) / 2.0f;
+    const float halfHeight = static_cast<float>(static_cast<std::uint32_t>(std::max(height, 0))) / 2.0f;
     m_viewport.SetScale(halfWidth, -halfHeight, 1.0f);
     m_viewport.Translate3(halfWidth, halfHeight, 0.0f);
-    UpdateScreen();
-    ReleaseTarget();
-    bool made = true;
-    try {
-        m_colorMap = std::make_unique<BM_PixelMap<BM_PixelRgba32>>(m_width, m_height);
-    } catch (const std::bad_alloc&) {
-        m_colorMap.reset();
-        made = false;
-    }
-    if (m_colorMap && m_width > 0 && m_height > 0 && m_colorMap->LockPixels(m_colorPin)) {
-        m_pixels = m_colorMap->GetPixelAddress(0, 0);
-        m_colorRowBytes = m_colorMap->GetBytesPerRow();
-    }
-    if (m_pixels == nullptr) {
-        m_width = 0;
-        m_height = 0;
-    }
-    return made;
-}
-
-void VS_PickingCanvas::ReleaseTarget() noexcept {
-    m_pixels = nullptr;
-    m_colorRowBytes = 0;
-    m_colorPin.Reset();
-    m_colorMap.reset();
+    MatricesChanged();
+    return MakeTarget(width, height);
 }
 
 void VS_PickingCanvas::ReleaseMask() noexcept {
@@ -204,29 +147,12 @@ void VS_PickingCanvas::GetViewport(std::int32_t& x, std::int32_t& y, std::int32_
     height = m_height;
 }
 
-bool VS_PickingCanvas::BeginFrame(bool toBackBuffer, bool clear, bool keepFront) {
-    static_cast<void>(toBackBuffer);
-    static_cast<void>(keepFront);
-    if (clear && m_pixels != nullptr)
-        std::memset(m_pixels, 0, static_cast<std::size_t>(m_colorRowBytes) * static_cast<std::size_t>(m_height));
-    return true;
-}
-
-double VS_PickingCanvas::GetOriginDepth() const {
-    if (m_cachedOriginDepth == kDepthUnknown) {
-        VS_Matrix4 combined;
-        combined.SetProduct(m_modelView, m_projection);
-        m_cachedOriginDepth = combined.TransformPoint(VS_Vec3{}).z;
-    }
-    return m_cachedOriginDepth;
-}
-
 void VS_PickingCanvas::ReadPixel(CM_ColorRGBA& out, std::int32_t x, std::int32_t y) const {
-    if (m_pixels == nullptr || x < 0 || y < 0 || x >= m_width || y >= m_height) {
+    if (!IsInTarget(x, y)) {
         out = CM_ColorRGBA(0, 0, 0, 255);
         return;
     }
-    const std::uint8_t* p = m_pixels + static_cast<std::ptrdiff_t>(y) * m_colorRowBytes + x * 4;
+    const std::uint8_t* p = m_bits + static_cast<std::ptrdiff_t>(y) * m_rowBytes + x * 4;
     out = IsBlueFirst() ? CM_ColorRGBA(p[2], p[1], p[0], p[3]) : CM_ColorRGBA(p[0], p[1], p[2], p[3]);
 }
 
@@ -289,51 +215,17 @@ void VS_PickingCanvas::FillTriangle(Point a, Point b, Point c) {
 }
 
 void VS_PickingCanvas::FillSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {
-    std::int32_t from = std::min(x1, x2);
-    std::int32_t to = std::max(x1, x2);
-    if (to < 0 || from > m_width) return;
-    from = std::max(from, 0);
-    to = std::min(to, m_width - 1);
-    for (std::int32_t x = from; x <= to; ++x) Plot(x, y);
+    if (!ClipSpan(y, x1, x2)) return;
+    for (std::int32_t x = x1; x <= x2; ++x) Plot(x, y);
 }
 
 void VS_PickingCanvas::DrawLine(Point a, Point b) {
-    Point start = a;
-    Point end = b;
-    if (b.y < a.y) std::swap(start, end);
-    const std::int32_t dx = std::abs(end.x - start.x);
-    const std::int32_t dy = end.y - start.y;
-    const std::int32_t sx = end.x < start.x ? -1 : 1;
-    std::int32_t x = start.x;
-    std::int32_t y = start.y;
-    if (dx >= dy) {
-        std::int32_t error = 2 * dy - dx;
-        for (std::int32_t i = 0; i <= dx; ++i) {
-            if (x >= 0 && y >= 0 && x < m_width && y < m_height) Plot(x, y);
-            if (error > 0) {
-                ++y;
-                error -= 2 * dx;
-            }
-            error += 2 * dy;
-            x += sx;
-        }
-    } else {
-        std::int32_t error = 2 * dx - dy;
-        for (std::int32_t i = 0; i <= dy; ++i) {
-            if (x >= 0 && y >= 0 && x < m_width && y < m_height) Plot(x, y);
-            if (error > 0) {
-                x += sx;
-                error -= 2 * dy;
-            }
-            error += 2 * dx;
-            ++y;
-        }
-    }
+    WalkLine(a, b, [this](std::int32_t x, std::int32_t y) { Plot(x, y); });
 }
 
 void VS_PickingCanvas::Plot(std::int32_t x, std::int32_t y) {
-    if (m_pixels == nullptr || x < 0 || y < 0 || x >= m_width || y >= m_height) return;
-    std::uint8_t* target = m_pixels + static_cast<std::ptrdiff_t>(y) * m_colorRowBytes + x * 4;
+    if (!IsInTarget(x, y)) return;
+    std::uint8_t* target = m_bits + static_cast<std::ptrdiff_t>(y) * m_rowBytes + x * 4;
     const CM_ColorRGBA fill = GetFillColor();
     const std::uint8_t bytes[4] = {fill.r, fill.g, fill.b, fill.a};
     if (m_maskMode != kNoMask) {

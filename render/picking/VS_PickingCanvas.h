@@ -1,7 +1,5 @@
 #pragma once
-#include "render/picking/VS_TriangleScan.h"
-#include "render/canvas/VS_Canvas.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "render/picking/VS_PixelMapCanvas.h"
 
 #include "bitmap/BM_PixelMap.h"
 
@@ -19,7 +17,7 @@
 // level (at most 8). Rows run from the top: a normalised y of 1 is row 0. A blue-first canvas
 // receives colours as B, G, R, A (its builder exchanges them) and gives them back red first.
 // Owned by its view, through the framework that made it.
-class VS_PickingCanvas : public VS_Canvas {
+class VS_PickingCanvas : public VS_PixelMapCanvas<BM_PixelRgba32> {
 public:
     // Mask modes.
     static constexpr std::uint8_t kNoMask = 0;
@@ -45,20 +43,11 @@ public:
     // Squares of the point size (nothing below 2), filled under the triangle rules.
     void DrawPoints(std::int32_t count, std::int32_t colorCount, const VS_Vec3* points,
                     const CM_ColorRGBA* colors) override;
-    void LoadProjectionMatrix(const VS_Matrix4& matrix) override;
-    void LoadModelViewMatrix(const VS_Matrix4& matrix) override;
-    void GetProjectionMatrix(VS_Matrix4& out) const override { out = m_projection; }
-    void GetModelViewMatrix(VS_Matrix4& out) const override { out = m_modelView; }
 
     // A new zero-filled target of the size (the bits are not used); false when its memory
     // cannot be had (the canvas is then empty).
     bool SetSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) override;
     void GetViewport(std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height) const override;
-    // Clears every byte of the target when asked; always true.
-    bool BeginFrame(bool toBackBuffer, bool clear, bool keepFront) override;
-    void EndFrame(bool swap) override { static_cast<void>(swap); }
-    void GetBackgroundColor(CM_ColorRGBA& out) const override { out = CM_ColorRGBA(0, 0, 0, 255); }
-    [[nodiscard]] double GetOriginDepth() const override;
     // The stored pixel, red first; opaque black outside the target. Row 0 is the top.
     void ReadPixel(CM_ColorRGBA& out, std::int32_t x, std::int32_t y) const override;
     // Opens a mask level; the bounds are not used: bit c of the level is cleared everywhere.
@@ -72,11 +61,12 @@ public:
     // The mask byte at (x, y); 0 outside or before the first mask.
     [[nodiscard]] std::uint8_t GetMaskByte(std::int32_t x, std::int32_t y) const;
 
-private:
-    using Point = VS_ScanPoint;
+protected:
+    // Keeps the vertex-to-pixel matrix in step.
+    void MatricesChanged() override;
 
+private:
     [[nodiscard]] Point Transform(const VS_Vec3& vertex) const;
-    void UpdateScreen();
     // One primitive of the drawing codes over vertex positions given by at(i), i < count.
     template <class VertexAt>
     void FillPrimitive(std::int32_t code, std::int32_t count, VertexAt at);
@@ -84,23 +74,12 @@ private:
     void FillSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
     void DrawLine(Point a, Point b);
     void Plot(std::int32_t x, std::int32_t y);
-    void ReleaseTarget() noexcept;
     void ReleaseMask() noexcept;
 
-    std::unique_ptr<BM_PixelMap<BM_PixelRgba32>> m_colorMap;
-    UT_CacheablePtrRef<BM_CacheableBitmapBuffer> m_colorPin;
-    std::uint8_t* m_pixels = nullptr;  // row 0 of the pinned target
-    std::int32_t m_colorRowBytes = 0;
-    const VS_Vec3* m_vertexArray = nullptr;
     const CM_ColorRGBA* m_colorArray = nullptr;
     CM_ColorRGBA m_currentColor{0, 0, 0, 255};
-    std::int32_t m_width = 0;
-    std::int32_t m_height = 0;
-    VS_Matrix4 m_projection;
-    VS_Matrix4 m_modelView;
     VS_Matrix4 m_screen;
     VS_Matrix4 m_viewport;
-    mutable double m_cachedOriginDepth;
     std::unique_ptr<BM_PixelMap<BM_PixelGray8>> m_maskMap;
     UT_CacheablePtrRef<BM_CacheableBitmapBuffer> m_maskPin;
     std::uint8_t* m_mask = nullptr;  // row 0 of the pinned mask store
@@ -110,5 +89,4 @@ private:
     std::uint8_t m_levelBits = 0;
     std::uint8_t m_maskMode = kNoMask;
     std::vector<std::uint8_t> m_savedModes;
-    // The edge table of the triangle being filled.
 };

@@ -10,30 +10,15 @@
 
 #include "render/picking/VS_VectorizationCanvas.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <limits>
-#include <new>
 
 namespace {
 
-constexpr double kDepthUnknown = std::numeric_limits<double>::max();
-// Far beyond any bitmap: keeps line lengths and edge steps well inside 32 bits.
-constexpr float kCoordinateLimit = 1048576.0f;
 constexpr std::uint8_t kFullByte = 0xFF;
-
-std::int32_t toPixel(float value) {
-    if (std::isnan(value)) return 0;
-    return static_cast<std::int32_t>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
-}
 
 }  // namespace
 
-VS_VectorizationCanvas::VS_VectorizationCanvas(std::int32_t width, std::int32_t height)
-    : m_cachedOriginDepth(kDepthUnknown) {
-    m_projection.SetIdentity();
-    m_modelView.SetIdentity();
+VS_VectorizationCanvas::VS_VectorizationCanvas(std::int32_t width, std::int32_t height) {
     for (std::int32_t s = 0; s < 8; ++s)
         for (std::int32_t e = s; e < 8; ++e)
             m_spanMasks[static_cast<std::size_t>(s)][static_cast<std::size_t>(e)] =
@@ -41,36 +26,9 @@ VS_VectorizationCanvas::VS_VectorizationCanvas(std::int32_t width, std::int32_t 
     static_cast<void>(SetSize(width, height, 1));
 }
 
-VS_VectorizationCanvas::~VS_VectorizationCanvas() { ReleaseBitmap(); }
-
-void VS_VectorizationCanvas::ReleaseBitmap() noexcept {
-    m_bits = nullptr;
-    m_rowBytes = 0;
-    m_pin.Reset();
-    m_bitmap.reset();
-}
-
 bool VS_VectorizationCanvas::SetSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
     static_cast<void>(bitsPerPixel);
-    ReleaseBitmap();
-    m_width = std::max(width, 0);
-    m_height = std::max(height, 0);
-    bool made = true;
-    try {
-        m_bitmap = std::make_unique<BM_PixelMap<BM_Pixel1>>(m_width, m_height);
-    } catch (const std::bad_alloc&) {
-        m_bitmap.reset();
-        made = false;
-    }
-    if (m_bitmap && m_width > 0 && m_height > 0 && m_bitmap->LockPixels(m_pin)) {
-        m_bits = m_bitmap->GetPixelAddress(0, 0);
-        m_rowBytes = m_bitmap->GetBytesPerRow();
-    }
-    if (m_bits == nullptr) {
-        m_width = 0;
-        m_height = 0;
-    }
-    return made;
+    return MakeTarget(width, height);
 }
 
 void VS_VectorizationCanvas::SetViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
@@ -78,14 +36,6 @@ void VS_VectorizationCanvas::SetViewport(std::int32_t x, std::int32_t y, std::in
     static_cast<void>(y);
     static_cast<void>(width);
     static_cast<void>(height);
-}
-
-bool VS_VectorizationCanvas::BeginFrame(bool toBackBuffer, bool clear, bool keepFront) {
-    static_cast<void>(toBackBuffer);
-    static_cast<void>(keepFront);
-    if (clear && m_bits != nullptr)
-        std::memset(m_bits, 0, static_cast<std::size_t>(m_rowBytes) * static_cast<std::size_t>(m_height));
-    return true;
 }
 
 void VS_VectorizationCanvas::SetVertexColorArrays(const VS_Vec3* vertices, const CM_ColorRGBA* colors) {
@@ -99,29 +49,8 @@ void VS_VectorizationCanvas::SetVertexArrayColor(const VS_Vec3* vertices, std::i
     m_vertexArray = vertices;
 }
 
-void VS_VectorizationCanvas::LoadProjectionMatrix(const VS_Matrix4& matrix) {
-    m_projection = matrix;
-    InvalidateCombinedMatrix();
-    m_cachedOriginDepth = kDepthUnknown;
-}
-
-void VS_VectorizationCanvas::LoadModelViewMatrix(const VS_Matrix4& matrix) {
-    m_modelView = matrix;
-    InvalidateCombinedMatrix();
-    m_cachedOriginDepth = kDepthUnknown;
-}
-
-double VS_VectorizationCanvas::GetOriginDepth() const {
-    if (m_cachedOriginDepth == kDepthUnknown) {
-        VS_Matrix4 combined;
-        combined.SetProduct(m_modelView, m_projection);
-        m_cachedOriginDepth = combined.TransformPoint(VS_Vec3{}).z;
-    }
-    return m_cachedOriginDepth;
-}
-
 void VS_VectorizationCanvas::ReadPixel(CM_ColorRGBA& out, std::int32_t x, std::int32_t y) const {
-    if (m_bits == nullptr || x < 0 || y < 0 || x >= m_width || y >= m_height) {
+    if (!IsInTarget(x, y)) {
         out = CM_ColorRGBA(0, 0, 0, 255);
         return;
     }
@@ -132,7 +61,7 @@ void VS_VectorizationCanvas::ReadPixel(CM_ColorRGBA& out, std::int32_t x, std::i
 
 VS_VectorizationCanvas::Point VS_VectorizationCanvas::Transform(const VS_Vec3& vertex) {
     const VS_Vec3 p = GetCombinedMatrix().TransformPoint(vertex);
-    return {toPixel(p.x), toPixel(p.y)};
+    return {ToPixel(p.x), ToPixel(p.y)};
 }
 
 void VS_VectorizationCanvas::DrawArrays(std::int32_t type, std::int32_t count, std::int32_t first,
@@ -169,12 +98,9 @@ void VS_VectorizationCanvas::FillTriangle(Point a, Point b, Point c) {
 }
 
 void VS_VectorizationCanvas::FillSpan(std::int32_t y, std::int32_t x1, std::int32_t x2) {
-    if (m_bits == nullptr || y < 0 || y >= m_height) return;
-    std::int32_t from = std::min(x1, x2);
-    std::int32_t to = std::max(x1, x2);
-    if (to < 0 || from >= m_width) return;
-    from = std::max(from, 0);
-    to = std::min(to, m_width - 1);
+    if (!ClipSpan(y, x1, x2)) return;
+    const std::int32_t from = x1;
+    const std::int32_t to = x2;
     std::uint8_t* row = m_bits + static_cast<std::ptrdiff_t>(y) * m_rowBytes;
     const std::int32_t firstByte = from / 8;
     const std::int32_t lastByte = to / 8;
@@ -189,40 +115,10 @@ void VS_VectorizationCanvas::FillSpan(std::int32_t y, std::int32_t x1, std::int3
 }
 
 void VS_VectorizationCanvas::DrawLine(Point a, Point b) {
-    Point start = a;
-    Point end = b;
-    if (b.y < a.y) std::swap(start, end);
-    const std::int32_t dx = std::abs(end.x - start.x);
-    const std::int32_t dy = end.y - start.y;
-    const std::int32_t sx = end.x < start.x ? -1 : 1;
-    std::int32_t x = start.x;
-    std::int32_t y = start.y;
-    if (dx >= dy) {
-        std::int32_t error = 2 * dy - dx;
-        for (std::int32_t i = 0; i <= dx; ++i) {
-            Plot(x, y);
-            if (error > 0) {
-                ++y;
-                error -= 2 * dx;
-            }
-            error += 2 * dy;
-            x += sx;
-        }
-    } else {
-        std::int32_t error = 2 * dx - dy;
-        for (std::int32_t i = 0; i <= dy; ++i) {
-            Plot(x, y);
-            if (error > 0) {
-                x += sx;
-                error -= 2 * dy;
-            }
-            error += 2 * dx;
-            ++y;
-        }
-    }
+    WalkLine(a, b, [this](std::int32_t x, std::int32_t y) { Plot(x, y); });
 }
 
 void VS_VectorizationCanvas::Plot(std::int32_t x, std::int32_t y) {
-    if (m_bits == nullptr || x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+    if (!IsInTarget(x, y)) return;
     m_bits[static_cast<std::ptrdiff_t>(y) * m_rowBytes + x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
 }

@@ -1,7 +1,5 @@
 #pragma once
-#include "render/picking/VS_TriangleScan.h"
-#include "render/canvas/VS_Canvas.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "render/picking/VS_PixelMapCanvas.h"
 
 #include "bitmap/BM_PixelMap.h"
 
@@ -17,13 +15,12 @@
 // of 4; within a byte the leftmost pixel is the most significant bit. Primitives other than
 // fans and line strips are ignored. The bitmap is the canvas's own and stays pinned in memory
 // while the canvas holds it. Made and owned by its user.
-class VS_VectorizationCanvas : public VS_Canvas {
+class VS_VectorizationCanvas : public VS_PixelMapCanvas<BM_Pixel1> {
 public:
     VS_VectorizationCanvas(std::int32_t width, std::int32_t height);
-    ~VS_VectorizationCanvas() override;
 
     // The target; null before a size was set or when its memory could not be had.
-    [[nodiscard]] BM_PixelMap<BM_Pixel1>* GetBitmap() const noexcept { return m_bitmap.get(); }
+    [[nodiscard]] BM_PixelMap<BM_Pixel1>* GetBitmap() const noexcept { return m_target.get(); }
 
     // Only the vertex pointer is kept: colours are not used.
     void SetVertexColorArrays(const VS_Vec3* vertices, const CM_ColorRGBA* colors) override;
@@ -31,10 +28,6 @@ public:
     // Fans are filled, line strips drawn; every other code draws nothing.
     void DrawArrays(std::int32_t type, std::int32_t count, std::int32_t first, const VS_TexCoord* texCoords,
                     VS_CanvasTextureObj* texture) override;
-    void LoadProjectionMatrix(const VS_Matrix4& matrix) override;
-    void LoadModelViewMatrix(const VS_Matrix4& matrix) override;
-    void GetProjectionMatrix(VS_Matrix4& out) const override { out = m_projection; }
-    void GetModelViewMatrix(VS_Matrix4& out) const override { out = m_modelView; }
     [[nodiscard]] bool IsDepthTestEnabled() const override { return false; }
     [[nodiscard]] bool IsDepthFuncEnabled() const override { return false; }
 
@@ -42,11 +35,6 @@ public:
     // cannot be had, the canvas then having none.
     bool SetSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) override;
     void SetViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
-    // Clears the bitmap when asked; always true.
-    bool BeginFrame(bool toBackBuffer, bool clear, bool keepFront) override;
-    void EndFrame(bool swap) override { static_cast<void>(swap); }
-    void GetBackgroundColor(CM_ColorRGBA& out) const override { out = CM_ColorRGBA(0, 0, 0, 255); }
-    [[nodiscard]] double GetOriginDepth() const override;
     // (b, b, b, 255) with b = 1 for a set pixel, 0 otherwise; opaque black outside.
     void ReadPixel(CM_ColorRGBA& out, std::int32_t x, std::int32_t y) const override;
     void SaveFrontBuffer() override {}
@@ -60,24 +48,11 @@ public:
     }
 
 private:
-    using Point = VS_ScanPoint;
-
     [[nodiscard]] Point Transform(const VS_Vec3& vertex);
     void FillTriangle(Point a, Point b, Point c);
     void FillSpan(std::int32_t y, std::int32_t x1, std::int32_t x2);
     void DrawLine(Point a, Point b);
     void Plot(std::int32_t x, std::int32_t y);
-    void ReleaseBitmap() noexcept;
 
-    std::unique_ptr<BM_PixelMap<BM_Pixel1>> m_bitmap;
-    UT_CacheablePtrRef<BM_CacheableBitmapBuffer> m_pin;
-    std::uint8_t* m_bits = nullptr;  // row 0 of the pinned bitmap
-    std::int32_t m_rowBytes = 0;
-    std::int32_t m_width = 0;
-    std::int32_t m_height = 0;
-    const VS_Vec3* m_vertexArray = nullptr;
-    VS_Matrix4 m_projection;
-    VS_Matrix4 m_modelView;
-    mutable double m_cachedOriginDepth;
     std::array<std::array<std::uint8_t, 8>, 8> m_spanMasks{};
 };

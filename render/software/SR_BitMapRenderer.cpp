@@ -24,6 +24,7 @@
 
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_GraphicOpsColorTransform.h"
+#include "drawing/render/GR_LineColor.h"
 
 #include "drawing/GR_Color.h"
 #include "drawing/GR_Component.h"
@@ -108,18 +109,7 @@ bool ResolveLine(const GR_GraphicOps& ops, const GR_LineStyle& style, double pix
     } else {
         return false;
     }
-    const CM_FoundColor found = ops.LookupColor(style.GetColorId());
-    const auto* gradient = dynamic_cast<const CM_Color*>(found.color);
-    if (found.color != nullptr && found.color->IsTexture()) {
-        rgba = ops.TransformRgba(CM_ColorRGBA(0, 0, 0, 0));
-        rgba.a = 255;
-    } else if (gradient != nullptr && gradient->GetGradientType() != CM_Color::kSolid) {
-        const CM_ColorRGBA first = gradient->GetColorAt(found.version, 0.0);
-        rgba = ops.TransformRgba(first);
-        rgba.a = first.a;
-    } else {
-        rgba = ops.GetDrawColor(style.GetColorId());
-    }
+    rgba = GR_ResolveLineColor(ops, style.GetColorId());
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
+#include "tests/scene/SceneTestLevels.h"
+
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/CDopeSheetObj.h"
-#include "scene/DD_DragDataStore.h"
 
 #include <gtest/gtest.h>
 
@@ -11,32 +12,17 @@
 #include <utility>
 #include <vector>
 
-// A level of any kind exposed from first to last (nothing when first is -1); the exposures
-// can be changed to see what a stale frame range hides.
-class ExposedLevel : public AS_DopeSheetLevelObj {
+// A level of any kind exposed from first to last (nothing when first is -1), named "Level",
+// whose shared content has an id of its own (the level's id plus 1000).
+class ExposedLevel : public TestLevel {
 public:
     ExposedLevel(std::int32_t id, std::int32_t kind, std::int32_t first = -1, std::int32_t last = -1)
-        : AS_DopeSheetLevelObj(id, kind), m_first(first), m_last(last) {}
-
-    void SetExposed(std::int32_t first, std::int32_t last) { m_first = first; m_last = last; }
+        : TestLevel(id, kind, first, last) {
+        SetName(u"Level");
+    }
 
     std::int32_t GetCommonId() const override { return GetId() + 1000; }
-    UT_String GetName() const override { return u"Level"; }
-    UT_String GetDisplayName() const override { return u"Level (shown)"; }
-    void SetName(const UT_String&) override {}
-    void MarkSaved(int) override {}
-    std::int32_t GetExposedLength() const override { return m_first < 0 ? 0 : m_last - m_first + 1; }
-    std::int32_t GetFirstExposedFrame() const override { return m_first; }
-    std::int32_t GetLastExposedFrame() const override { return m_last; }
-    std::int32_t GetLastFrame() const override { return m_last; }
-    std::unique_ptr<DD_DragDataStore> CreateDragData() override { return nullptr; }
-    bool PasteCells(const AS_PasteCellsArgs&) override { return false; }
-    std::unique_ptr<CPersistentObjBase> CopyCells(const AS_CopyCellsArgs&) override { return nullptr; }
-    void DrawAtFrame(GR_GraphicOps&, std::int32_t) override {}
-
-private:
-    std::int32_t m_first;
-    std::int32_t m_last;
+    UT_String GetDisplayName() const override { return GetName() + u" (shown)"; }
 };
 
 // One scene whose levels are given in column order (view kind 1).

@@ -19,6 +19,12 @@ public:
     TestLevel(std::int32_t id, std::int32_t kind, std::int32_t first = -1, std::int32_t last = -1)
         : AS_DopeSheetLevelObj(id, kind), m_first(first), m_last(last) {}
 
+    // Changes the exposures, to see what a stale frame range hides.
+    void SetExposed(std::int32_t first, std::int32_t last) {
+        m_first = first;
+        m_last = last;
+    }
+
     std::int32_t GetCommonId() const override { return GetId(); }
     UT_String GetName() const override { return m_name; }
     UT_String GetDisplayName() const override { return m_name; }

@@ -5,7 +5,12 @@
 #include "render/software/SR_ScanlineContext.h"
 #include "render/software/SR_SoftRenderOptions.h"
 
+#include "render/picking/VS_PickingCanvas.h"
+#include "render/canvas/VS_TextureRegistry.h"
 #include "drawing/render/GR_GraphicOpsWashColorTransform.h"
+#include "drawing/render/GR_LayerRenderer.h"
+
+#include "color/CM_Texture.h"
 
 #include "bitmap/BM_KwyBitmap.h"
 #include "bitmap/BM_PixelMap.h"
@@ -167,6 +172,41 @@ TEST(SR_BitMapRenderer, AWashReachesSolidFillsAndLinesButNotGradients) {
     EXPECT_NE(At(image, 0, 0), QColor(255, 0, 0));
     EXPECT_EQ(At(image, 0, 0), At(image, 0, 25));
     EXPECT_EQ(At(image, 0, -25), QColor(0, 0, 255));
+}
+
+// A line cannot show a palette texture: both renderers draw it opaque black through the
+// context's colour transform, the interactive one through its display object.
+TEST(SR_BitMapRenderer, ATexturedLineHasTheColourTheInteractiveRendererDrawsItIn) {
+    RendererFixture f(100, 100);
+    const UT_UniqueId version = f.palette->GetFlavours()[0].version;
+    auto texture = std::make_unique<CM_Texture>(version, u"t", std::make_unique<BM_PixelMap<BM_PixelRgba32>>(2, 2), true);
+    const UT_UniqueId textured = texture->GetId();
+    f.palette->AppendColor(std::move(texture));
+    GR_Layer& layer = f.Track(f.NewLayer());
+    f.Line(layer, {-40, 0}, {40, 0}, GR_LineStyle(4, textured, 4.0f));
+    GR_GraphicOpsWashColorTransform wash(0.5f);
+    for (GR_GraphicOpsColorTransform* transform : {static_cast<GR_GraphicOpsColorTransform*>(nullptr),
+                                                   static_cast<GR_GraphicOpsColorTransform*>(&wash)}) {
+        SCOPED_TRACE(transform == nullptr ? "plain" : "washed");
+        f.ops.SetColorTransform(transform);
+        const QImage software = f.RenderAll();
+        VS_PickingCanvas interactive(100, 100, false);
+        f.ops.SetCanvas(&interactive);
+        ASSERT_TRUE(interactive.BeginFrame(true, true, false));
+        GR_LayerRenderer renderer;
+        renderer.Render(f.ops, &layer);
+        f.ops.SetCanvas(&f.canvas);
+        VS_TextureRegistry::Instance().RemoveKey(static_cast<std::int32_t>(layer.GetTextureKey()));
+        const CM_ColorRGBA expected = f.ops.TransformRgba(CM_ColorRGBA(0, 0, 0, 255));
+        for (int y : {-1, 0}) {
+            CM_ColorRGBA drawn;
+            interactive.ReadPixel(drawn, 50, 49 - y);
+            EXPECT_EQ(drawn, CM_ColorRGBA(expected.r, expected.g, expected.b, 255)) << y;
+            EXPECT_EQ(At(software, 0, y), QColor(drawn.r, drawn.g, drawn.b)) << y;
+        }
+    }
+    f.ops.SetColorTransform(nullptr);
+    EXPECT_NE(wash.Transform(CM_ColorRGBA(0, 0, 0, 255)), CM_ColorRGBA(0, 0, 0, 255));
 }
 
 TEST(SR_BitMapRenderer, ALayerBeyondDepthOneIsSkippedAndTheRestDrawn) {

@@ -5,6 +5,8 @@
 #include "render/views/GlobalCellIteratorCanvasAdapter.h"
 #include "render/views/JyxAppServices.h"
 #include "render/views/VL_Views.h"
+#include "tests/render/views/ViewTestSupport.h"
+#include "tests/scene/CurrentCellTestScene.h"
 #include "tests/support/RecordingCanvas.h"
 
 #include "color/CM_ColorEditorObservable.h"
@@ -47,15 +49,8 @@ float WashOf(const GR_GraphicOps& context) {
     return wash != nullptr ? wash->GetAmount() : -2.0f;
 }
 
-class FakeManager : public CToolManagerInterface {
+class FakeManager : public NullToolManager {
 public:
-    void OnKeyUp(PL_KeyCode /*key*/) override {}
-    void OnKeyDown(PL_KeyCode /*key*/, bool /*autoRepeat*/, const std::u16string& /*text*/) override {}
-    bool OnPointerEvent(std::int32_t /*kind*/, PL_KeyModifiers /*modifiers*/, const UT_Point* /*points*/,
-                        const float* /*pressures*/, std::int32_t /*count*/, const PL_WindowRef& /*window*/) override {
-        return true;
-    }
-    void UpdateCursor(UT_Point /*point*/) override {}
     bool DrawToolOverlay(GR_GraphicOps& context) override {
         passes.push_back({"tool overlay", WashOf(context)});
         return toolDrawsDrawing;
@@ -77,30 +72,19 @@ public:
 };
 
 // A level that notes the frames it drew and the wash it drew them with.
-class RecordingLevel : public AS_DopeSheetLevelObj {
+class RecordingLevel : public ExposedLevel {
 public:
-    RecordingLevel() : AS_DopeSheetLevelObj(1, AS_DopeSheetLevelObj::kVectorDrawing) {}
-    std::int32_t GetCommonId() const override { return 1001; }
-    UT_String GetName() const override { return u"Level"; }
-    UT_String GetDisplayName() const override { return u"Level"; }
-    void SetName(const UT_String&) override {}
-    void MarkSaved(int) override {}
-    std::int32_t GetExposedLength() const override { return 10; }
-    std::int32_t GetFirstExposedFrame() const override { return 0; }
-    std::int32_t GetLastExposedFrame() const override { return 9; }
-    std::int32_t GetLastFrame() const override { return 9; }
-    std::unique_ptr<DD_DragDataStore> CreateDragData() override { return nullptr; }
-    bool PasteCells(const AS_PasteCellsArgs&) override { return false; }
-    std::unique_ptr<CPersistentObjBase> CopyCells(const AS_CopyCellsArgs&) override { return nullptr; }
+    RecordingLevel() : ExposedLevel(1, AS_DopeSheetLevelObj::kVectorDrawing, 0, 9) {}
     void DrawAtFrame(GR_GraphicOps& context, std::int32_t frame) override {
         drawn.push_back({"level " + std::to_string(frame), WashOf(context)});
     }
     std::vector<Pass> drawn;
 };
 
-// Application services that keep the coordinate fields and hand out the two canvas menus.
-class FakeCommandServices : public JyxAppCommandInterface {
+// Application services that also hand out the two canvas menus.
+class MenuServices : public FakeCommandServices {
 public:
+<<<<<<< HEAD
     CCanvasViewInterface* GetFocusedCanvasView() override { return nullptr; }
     bool IsDopeSheetActive() override { return false; }
     bool IsDrawingViewActive() override { return true; }
@@ -110,6 +94,8 @@ public:
     bool IsPlaying() override { return false; }
     bool IsArtLibraryVisible() override { return false; }
     void OnToolChanged(bool /*textTool*/) override {}
+=======
+>>>>>>> h105d
     void LoadMenus(const UT_String& file, QWidget* parent, UI_MenuMap& map) override {
         loadedFile = file;
         map.clear();
@@ -121,29 +107,11 @@ public:
         map[u"drawing"] = {-1, drawing};
         map[u"camera"] = {-1, camera};
     }
-    void SetCoordinateFields(const QString& x, const QString& y) override {
-        fields.push_back(x);
-        fields.push_back(y);
-    }
 
     bool giveMenus = false;
     UT_String loadedFile;
     QPointer<QMenu> drawingMenu;
     QPointer<QMenu> cameraMenu;
-    QStringList fields;
-};
-
-class ServicesScope {
-public:
-    explicit ServicesScope(JyxAppCommandInterface* services) : m_saved(g_AppCommandInterface) {
-        g_AppCommandInterface = services;
-    }
-    ~ServicesScope() { g_AppCommandInterface = m_saved; }
-    ServicesScope(const ServicesScope&) = delete;
-    ServicesScope& operator=(const ServicesScope&) = delete;
-
-private:
-    JyxAppCommandInterface* m_saved;
 };
 
 // A drawing view that lost its grid, as a scene view without one would be.
@@ -186,7 +154,7 @@ struct DrawingViewFixture : ::testing::Test {
         cell.SetCurrentCell(0, AS_CellIterator::kGlobalViewKind, -1);
     }
 
-    FakeCommandServices services;
+    MenuServices services;
     ServicesScope scope{&services};
     QWidget widget;
     RecordingCanvas canvas;
@@ -357,7 +325,7 @@ TEST_F(DrawingViewFixture, CentreOnMouseWaitsWhileAButtonIsDown) {
 }
 
 TEST(DrawingViewMenus, KeepsTheDrawingMenuAndDeletesTheCameraMenu) {
-    FakeCommandServices services;
+    MenuServices services;
     services.giveMenus = true;
     ServicesScope scope(&services);
     QPointer<QMenu> drawing;

@@ -1,5 +1,7 @@
 #include "render/views/CScrollDrawView.h"
 
+#include "tests/render/views/ViewTestSupport.h"
+
 #include "gui/command/FocusSniffer.h"
 #include "gui/command/GUT_CommandRoute.h"
 #include "platform/PR_Preferences.h"
@@ -32,15 +34,9 @@
 
 namespace {
 
-class NullManager : public CToolManagerInterface {
+class NullManager : public NullToolManager {
 public:
-    void OnKeyUp(PL_KeyCode /*key*/) override {}
-    void OnKeyDown(PL_KeyCode /*key*/, bool /*autoRepeat*/, const std::u16string& /*text*/) override {}
-    bool OnPointerEvent(std::int32_t /*kind*/, PL_KeyModifiers /*modifiers*/, const UT_Point* /*points*/,
-                        const float* /*pressures*/, std::int32_t /*count*/, const PL_WindowRef& /*window*/) override {
-        return false;
-    }
-    void UpdateCursor(UT_Point /*point*/) override {}
+    NullManager() { handlesPointer = false; }
     void SetCanvasView(CCanvasViewInterface* view) override { focused = view; }
     void SetDropFeedback(bool show) override { feedback = show; }
     CCanvasViewInterface* focused = nullptr;

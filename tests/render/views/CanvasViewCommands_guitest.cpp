@@ -1,5 +1,7 @@
 #include "render/views/CCanvasView.h"
 
+#include "tests/render/views/ViewTestSupport.h"
+
 #include "render/views/CPasteSpecialDialogs.h"
 #include "render/views/CViewRecord.h"
 #include "render/views/VL_Views.h"
@@ -39,16 +41,9 @@ private:
     bool m_fixed;
 };
 
-class EditingManager : public QObject, public CToolManagerInterface {
+class EditingManager : public QObject, public NullToolManager {
     Q_OBJECT
 public:
-    void OnKeyUp(PL_KeyCode) override {}
-    void OnKeyDown(PL_KeyCode, bool, const std::u16string&) override {}
-    bool OnPointerEvent(std::int32_t, PL_KeyModifiers, const UT_Point*, const float*, std::int32_t,
-                        const PL_WindowRef&) override {
-        return true;
-    }
-    void UpdateCursor(UT_Point) override {}
 
     QStringList calls;
     QString dialogClass;

@@ -12,6 +12,7 @@
 #include "render/canvas/VS_Canvas.h"
 #include "render/canvas/VS_Framework.h"
 #include "render/opengl/VS_FrameworkGL.h"
+#include "tests/render/views/ViewTestSupport.h"
 
 #include <QApplication>
 #include <QImage>
@@ -54,6 +55,7 @@ public:
     bool buttonDown = false;
 };
 
+<<<<<<< HEAD
 class FieldServices : public JyxAppCommandInterface {
 public:
     CCanvasViewInterface* GetFocusedCanvasView() override { return nullptr; }
@@ -73,6 +75,8 @@ public:
     QString y;
 };
 
+=======
+>>>>>>> h105d
 int DarkPixels(const QImage& image) {
     int dark = 0;
     for (int row = 0; row < image.height(); ++row)
@@ -91,9 +95,8 @@ QImage Grab(CScrollDrawView& host) {
 
 TEST(DrawingViewHosted, ADragShowsOnBothBackEndsAndTheStatusBarFollowsThePointer) {
     VS_FrameworkGL::Register();
-    FieldServices services;
-    JyxAppCommandInterface* saved = g_AppCommandInterface;
-    g_AppCommandInterface = &services;
+    FakeCommandServices services;
+    ServicesScope scope(&services);
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass == 0 ? "OpenGL" : "plain");
         VS_Framework::ResetChoice();
@@ -131,9 +134,10 @@ TEST(DrawingViewHosted, ADragShowsOnBothBackEndsAndTheStatusBarFollowsThePointer
                              Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(canvas, &move);
         }
-        EXPECT_EQ(services.x, QStringLiteral("X = 0"));
-        ASSERT_TRUE(services.y.startsWith(QStringLiteral("Y = ")));
-        EXPECT_GT(services.y.mid(4).toInt(), 0);
+        ASSERT_GE(services.fields.size(), 2);
+        EXPECT_EQ(services.fields[services.fields.size() - 2], QStringLiteral("X = 0"));
+        ASSERT_TRUE(services.fields.back().startsWith(QStringLiteral("Y = ")));
+        EXPECT_GT(services.fields.back().mid(4).toInt(), 0);
 
         // the grid, drawn by the first canvas object, changes the picture too
         view.GetGridControl()->SetNormalGrid();
@@ -147,5 +151,4 @@ TEST(DrawingViewHosted, ADragShowsOnBothBackEndsAndTheStatusBarFollowsThePointer
         host.SetView(nullptr);
     }
     VS_Framework::ResetChoice();
-    g_AppCommandInterface = saved;
 }

@@ -1,6 +1,7 @@
 #include "render/views/Jyx_AcceleratorHandler.h"
 
 #include "render/views/JyxAppServices.h"
+#include "tests/render/views/ViewTestSupport.h"
 
 #include "gui/RUX_ViewParser.h"
 #include "gui/UI_ActionTable.h"
@@ -52,23 +53,6 @@ protected:
     QWidget* FocusWidget() const override { return focus; }
 };
 
-class TypingServices : public JyxAppCommandInterface {
-public:
-    CCanvasViewInterface* GetFocusedCanvasView() override { return nullptr; }
-    bool IsDopeSheetActive() override { return false; }
-    bool IsDrawingViewActive() override { return false; }
-    void NotifyCanvasHosts(bool) override {}
-    void RefreshAllEditorsLater(CCanvasViewInterface*) override {}
-    CToolManagerInterface* GetCurrentToolManager() override { return nullptr; }
-    bool IsPlaying() override { return false; }
-    bool IsArtLibraryVisible() override { return false; }
-    void OnToolChanged(bool) override {}
-    bool IsToolTextEditing() override { return typing; }
-    bool AreShortcutsBlocked() override { return blocked; }
-    bool typing = false;
-    bool blocked = false;
-};
-
 class AcceleratorTest : public ::testing::Test {
 protected:
     AcceleratorTest() {
@@ -79,14 +63,10 @@ protected:
         Add("c.save", "1save()", QKeySequence(QStringLiteral("Alt+Shift+S")));
         saved = RUX_ViewParser::GetActionTable();
         RUX_ViewParser::SetActionTable(&table);
-        savedServices = g_AppCommandInterface;
-        g_AppCommandInterface = &services;
+        services.drawingViewActive = false;
         handler.focus = &plain;
     }
-    ~AcceleratorTest() override {
-        RUX_ViewParser::SetActionTable(saved);
-        g_AppCommandInterface = savedServices;
-    }
+    ~AcceleratorTest() override { RUX_ViewParser::SetActionTable(saved); }
     void Add(const char* id, const char* slot, const QKeySequence& key) {
         auto* action = new GUT_Action(QString(), key, &owner, QString::fromLatin1(id));
         action->SetCommand(GUT_ActionTarget(&receiver), slot);
@@ -103,8 +83,8 @@ protected:
     QObject owner;
     UI_ActionTable table;
     const UI_ActionTable* saved = nullptr;
-    TypingServices services;
-    JyxAppCommandInterface* savedServices = nullptr;
+    FakeCommandServices services;
+    ServicesScope servicesScope{&services};
     TestHandler handler;
     QWidget plain;
     CountingLineEdit line;

@@ -2,6 +2,7 @@
 #include "render/views/COnionSkinControl.h"
 #include "render/views/JyxAppServices.h"
 
+#include "tests/scene/CurrentCellTestScene.h"
 #include "tests/scene/DrawingTestSupport.h"
 
 #include "drawing/GR_DrawingObj.h"
@@ -62,21 +63,9 @@ private:
 };
 
 // A level of another element that notes its draws at a frame.
-class RecordingLevel : public AS_DopeSheetLevelObj {
+class RecordingLevel : public ExposedLevel {
 public:
-    RecordingLevel(std::int32_t id, std::vector<Draw>* log) : AS_DopeSheetLevelObj(id, kVectorDrawing), m_log(log) {}
-    std::int32_t GetCommonId() const override { return GetId() + 1000; }
-    UT_String GetName() const override { return u"Level"; }
-    UT_String GetDisplayName() const override { return u"Level"; }
-    void SetName(const UT_String&) override {}
-    void MarkSaved(int) override {}
-    std::int32_t GetExposedLength() const override { return 10; }
-    std::int32_t GetFirstExposedFrame() const override { return 0; }
-    std::int32_t GetLastExposedFrame() const override { return 9; }
-    std::int32_t GetLastFrame() const override { return 9; }
-    std::unique_ptr<DD_DragDataStore> CreateDragData() override { return nullptr; }
-    bool PasteCells(const AS_PasteCellsArgs&) override { return false; }
-    std::unique_ptr<CPersistentObjBase> CopyCells(const AS_CopyCellsArgs&) override { return nullptr; }
+    RecordingLevel(std::int32_t id, std::vector<Draw>* log) : ExposedLevel(id, kVectorDrawing, 0, 9), m_log(log) {}
     void DrawAtFrame(GR_GraphicOps& context, std::int32_t frame) override {
         m_log->push_back({"level " + std::to_string(GetId()) + " at " + std::to_string(frame),
                           context.TransformRgba(kWhite)});

@@ -1,5 +1,7 @@
 #include "render/views/CSceneView.h"
 
+#include "tests/render/views/ViewTestSupport.h"
+
 #include "render/views/CViewRecord.h"
 #include "render/views/CameraListWidget.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
@@ -19,15 +21,8 @@
 
 namespace {
 
-class DrawingManager : public CToolManagerInterface {
+class DrawingManager : public NullToolManager {
 public:
-    void OnKeyUp(PL_KeyCode) override {}
-    void OnKeyDown(PL_KeyCode, bool, const std::u16string&) override {}
-    bool OnPointerEvent(std::int32_t, PL_KeyModifiers, const UT_Point*, const float*, std::int32_t,
-                        const PL_WindowRef&) override {
-        return true;
-    }
-    void UpdateCursor(UT_Point) override {}
     bool IsActiveWithTool() const override { return active; }
     bool active = false;
 };
