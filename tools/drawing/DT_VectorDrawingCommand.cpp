@@ -71,6 +71,17 @@ bool findInLevel(const AS_DopeSheetLevelObj* level, const GR_DrawingObj* drawing
     return false;
 }
 
+// The scene's level with the id unless it was removed: a removed level keeps its id until the
+// scene is saved, but its drawings are no longer the user's to edit.
+AS_DopeSheetLevelObj* findLiveLevel(const CDopeSheetObj* scene, std::int32_t id) {
+    if (scene == nullptr) return nullptr;
+    for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i) {
+        const AS_SceneLevelEntry& entry = scene->GetEntry(i);
+        if (!entry.removed && entry.level != nullptr && entry.level->GetId() == id) return entry.level.get();
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 DT_VectorDrawingCommand::DT_VectorDrawingCommand() : m_sceneNumber(currentSceneNumber()) {}
@@ -102,10 +113,7 @@ DT_DrawingKey DT_VectorDrawingCommand::FindDrawingKey(const GR_DrawingObj* drawi
 
 GR_VectorDrawingObj* DT_VectorDrawingCommand::GetDrawingWithInfo(const DT_NodeChangeRecord& record, bool restoreCell) {
     AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
-    CDopeSheetObj* scene = cells.GetScene();
-    auto* level = scene != nullptr && scene->HasLevel(record.key.level)
-                      ? dynamic_cast<AS_DrawingLevelObj*>(scene->GetLevel(record.key.level))
-                      : nullptr;
+    auto* level = dynamic_cast<AS_DrawingLevelObj*>(findLiveLevel(cells.GetScene(), record.key.level));
     if (level == nullptr) throw "DT_VectorDrawingCommand::GetDrawingWithInfo invalid level";
     AS_DopeSheetDrawingObj* slot = level->GetDrawingById(record.key.drawing);
     if (slot == nullptr) throw "DT_VectorDrawingCommand::GetDrawingWithInfo invalid drawing";
@@ -180,8 +188,13 @@ void DT_VectorDrawingCommand::RecordChange(GR_VectorDrawingObj* drawing, UT_Node
         Append(key, change, node != nullptr ? copyNode(*node) : nullptr);
         return;
     }
-    if (change.kind == GR_NodeChange::kContentChanged) return;  // the first record keeps the oldest state
     const DT_NodeChangeRecord found = m_records[static_cast<std::size_t>(existing)];
+    if (change.kind == GR_NodeChange::kContentChanged) {
+        // The first record keeps the oldest state; a move kept none, so the content as it
+        // was before this change is recorded now.
+        if (found.change.kind == GR_NodeChange::kMoved) Append(key, change, node != nullptr ? copyNode(*node) : nullptr);
+        return;
+    }
     switch (found.change.kind) {
     case GR_NodeChange::kContentChanged:
         EraseRecord(existing);

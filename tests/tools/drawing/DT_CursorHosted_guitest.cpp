@@ -9,6 +9,7 @@
 #include "render/views/JyxCanvasBackEnds.h"
 #include "render/views/VL_Views.h"
 #include "render/canvas/VS_Framework.h"
+#include "render/opengl/VS_FrameworkGL.h"
 
 #include "platform/UT_ResourceImages.h"
 
@@ -59,6 +60,7 @@ protected:
 };
 
 TEST_F(CursorHostedTest, TheToolsCursorIdsReachTheCanvasWidget) {
+    VS_FrameworkGL::Register();
     VS_Framework::ResetChoice();
     ASSERT_TRUE(VS_Framework::SelectDirectDraw(false, false));
     KeyboardManager& m = Make();

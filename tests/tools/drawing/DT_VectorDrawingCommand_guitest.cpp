@@ -138,6 +138,12 @@ TEST_F(VectorDrawingCommandTest, EachNodeIsRecordedOnceAndUndoRedoGiveTheBytesBa
              t.Change([&](GR_DrawingAccess& a) { (void)a.RemoveNode(d.GetLayerAt(1)->GetNode()); });
          },
          {C{C::kMoved, {0, 2}, {0, 0}}, C{C::kRemoved, {0, 1}, {}}}},
+        {"move a layer, then change it",
+         [](VectorDrawingCommandTest& t, GR_VectorDrawingObj& d) {
+             t.Change([&](GR_DrawingAccess& a) { ASSERT_TRUE(a.MoveLayerNode({0, 0}, {0, 2})); });
+             t.Change([&](GR_DrawingAccess&) { t.Stroke(d.GetLayerAt(0), 25); });
+         },
+         {C{C::kMoved, {0, 2}, {0, 0}}, C{C::kContentChanged, {0, 0}, {}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,7 +205,7 @@ void randomEdit(VectorDrawingCommandTest& t, GR_VectorDrawingObj& drawing, std::
             const auto at = static_cast<std::uint32_t>(top);
             ASSERT_NE(a.InsertGroup({0, at}), nullptr);
             t.Stroke(a.InsertLayer(0, {0, at, 0})->GetLayer(), y);
-            (void)a.MoveLayerNode({0, at - 1, 1}, {0, static_cast<std::uint32_t>(pick(top))});
+            (void)a.MoveLayerNode({0, at, 1}, {0, static_cast<std::uint32_t>(pick(top))});
         });
         break;
     }
@@ -269,15 +275,13 @@ TEST_F(VectorDrawingCommandTest, UndoingAStrokeSelectsAgainWhatWasSelectedBefore
 // ---- A step whose drawing is gone -------------------------------------------------------------------
 
 TEST_F(VectorDrawingCommandTest, AStepWhoseDrawingIsGoneFailsWholeAndTheHistoryGoesOn) {
-    // A second vector level whose content a clone shares, so that its drawing outlives it.
+    // A second vector level with a drawing.
     const std::int32_t otherId = Scene().NewLevelId();
     auto other = AS_VectorGraphicLevelObj::Create(u"W", otherId);
     AS_DopeSheetDrawingObj* slot = other->NewDrawingNamed(u"1");
     slot->SetDrawing(std::make_unique<GR_VectorDrawingObj>());
     other->SetCells(slot->GetId(), 0, 1);
     (void)Scene().AddLevel(std::move(other));
-    const std::int32_t cloneId = Scene().CloneLevel(otherId, -1, 0);
-    ASSERT_GE(cloneId, 0);
     AS_CellIteratorObservable::GetGlobal().Reset(&Scene(), Scene().GetCompositionOrder());
     GoTo(vectorId, 0);
     Make();
@@ -307,13 +311,7 @@ TEST_F(VectorDrawingCommandTest, AStepWhoseDrawingIsGoneFailsWholeAndTheHistoryG
     const Bytes firstBytes = BytesOf(first);
     const Bytes secondBytes = BytesOf(*second);
 
-    Scene().RemoveLevel(otherId, false);
-    {
-        DB_MemFile saved;  // saving the scene lets go of its removed levels
-        DB_Archive archive(&saved, false);
-        Scene().Store(archive);
-    }
-    ASSERT_FALSE(Scene().HasLevel(otherId));
+    Scene().RemoveLevel(otherId, false);  // the level object stays until the scene is saved
     bool undone = true;
     QEventLoop loop;
     QTimer::singleShot(0, &loop, [&] {
@@ -414,7 +412,7 @@ TEST_F(VectorDrawingCommandTest, AFollowedLayerMovedIntoAGroupIsReportedAtItsFin
     GR_Layer* followed = drawing.GetLayerAt(0);
     GR_DrawingAccess::GR_LayerListener watcher(followed);
     Access().AddListener(&watcher);
-    Change([&](GR_DrawingAccess& a) { ASSERT_TRUE(a.MoveLayerNode({0, 2, 1}, {0, 0})); });
+    Change([&](GR_DrawingAccess& a) { ASSERT_TRUE(a.MoveLayerNode({0, 3, 1}, {0, 0})); });
     Change([&](GR_DrawingAccess& a) { (void)a.RemoveNode(drawing.GetLayerAt(0)->GetNode()); });
     Access().RemoveListener(&watcher);
     const UT_NodePath now = DT_DrawingSelection::GetLayerPath(*followed);

@@ -1,5 +1,7 @@
 #include "tests/tools/framework/DrawingToolManagerTestSupport.h"
 
+#include "tools/drawing/DT_DrawingTools.h"
+
 #include "platform/UT_LocalizedString.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,9 @@ namespace {
 
 class ToolContextTest : public ManagerTest {
 protected:
+    ToolContextTest() { DT_InstallDrawingTools(); }
+    ~ToolContextTest() override { DT_UninstallDrawingTools(); }
+
     [[nodiscard]] DT_VectorToolContext& Context() const {
         return *dynamic_cast<DT_VectorToolContext*>(manager->GetToolContext(DT_DrawingToolManager::kVectorTable));
     }
