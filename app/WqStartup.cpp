@@ -24,6 +24,7 @@
 #include "scene/SP_SelectionManager.h"
 #include "tools/drawing/DT_DrawingTools.h"
 #include "tools/framework/DT_OverlayWindow.h"
+#include "tools/framework/RM_CursorManager.h"
 
 #include "platform/PL_Mutex.h"
 #include "platform/PL_Timer.h"
@@ -35,6 +36,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -49,6 +51,7 @@ struct StartupState {
     bool exitHooked = false;
     std::vector<Step> steps;
     std::function<void(const std::string&)> log;
+    std::unique_ptr<RM_CursorManager> cursors;  // the process's cursor manager
 };
 
 StartupState& state() {
@@ -106,6 +109,8 @@ void WqStartup() {
     step("handle shapes", VS_InstallCommandHandleShapes, [] { DC_InstallHandleShapes(nullptr); });
     step("canvas overlay", [] { DT_InstallOverlayWindowMaker(); }, [] { CCanvasView_SetOverlayMaker(nullptr); });
     step("drawing tools", [] { DT_InstallDrawingTools(); }, [] { DT_UninstallDrawingTools(); });
+    step("cursor manager", [] { state().cursors = std::make_unique<RM_CursorManager>(); },
+         [] { state().cursors.reset(); });
     // The renderer choice runs the OpenGL back-end's probe; its shared context goes at the end,
     // after the views.
     step("OpenGL probe", [] { VS_Framework::SetOpenGLProbe(&JyxCanvasGL::Probe); },

@@ -44,7 +44,15 @@ void GR_DrawingAccess::GR_ChangeListener::GetAddedLayers(const GR_VectorDrawingO
 void GR_DrawingAccess::GR_LayerListener::OnChange(GR_VectorDrawingObj* /*drawing*/, UT_Node* node,
                                                   const GR_NodeChange& change) {
     const auto* layerNode = dynamic_cast<const GR_LayerNode*>(node);
-    if (layerNode != nullptr && m_layer != nullptr && layerNode->GetLayer() == m_layer) m_lastChange = change;
+    if (layerNode != nullptr && m_layer != nullptr && layerNode->GetLayer() == m_layer) {
+        m_lastChange = change;
+        return;
+    }
+    // Changes of other nodes move the followed layer's place: the kept report goes on naming
+    // where the layer is now (an empty path once it went with a removed group).
+    if (change.kind == GR_NodeChange::kContentChanged || m_lastChange.kind == GR_NodeChange::kRemoved) return;
+    UT_NodePath& now = m_lastChange.kind == GR_NodeChange::kMoved ? m_lastChange.secondPath : m_lastChange.firstPath;
+    if (!now.IsEmpty()) now = GR_NodeChange::MapPathAfter(now, change);
 }
 
 // ---- lifecycle ---------------------------------------------------------------------------

@@ -1,8 +1,7 @@
 #include "tools/drawing/CFreehandTool.h"
 
-#include "tools/framework/DT_DrawingToolManager.h"
 #include "tools/framework/DT_ToolContext.h"
-#include "tools/framework/DT_UndoRecorder.h"
+#include "tools/framework/RM_CursorManager.h"
 
 #include "drawing/GR_ColoredBezierPath2d.h"
 #include "drawing/GR_LineStyle.h"
@@ -30,12 +29,13 @@ void CFreehandTool::OnPointerRelease(PL_KeyModifiers /*modifiers*/, UT_Point poi
     m_points.clear();
 }
 
+std::int32_t CFreehandTool::GetCursorId(UT_Point /*point*/) { return RM_CursorManager::kCross; }
+
 void CFreehandTool::Commit() {
-    DT_ToolContext* context = GetToolContext();
-    DT_DrawingToolManager* manager = context != nullptr ? context->GetManager() : nullptr;
-    if (manager == nullptr || m_points.size() < 2) return;
+    auto* context = dynamic_cast<DT_VectorToolContext*>(GetToolContext());
+    if (context == nullptr || context->GetManager() == nullptr || m_points.size() < 2) return;
     bool existed = false;
-    if (dynamic_cast<GR_VectorDrawingObj*>(manager->EnsureDrawing(existed)) == nullptr) return;
+    if (dynamic_cast<GR_VectorDrawingObj*>(context->GetOrCreateDrawing(existed)) == nullptr) return;
 
     const GR_GraphicOps& ops = GetCanvasContext();
     GR_ColoredBezierPath2d path;
@@ -49,11 +49,12 @@ void CFreehandTool::Commit() {
     const CPenStyle& pen = GetPenStyle();
     path.SetLineStyle(GR_LineStyle(kLineKind, pen.GetLineColorId(), static_cast<float>(pen.GetMaximumSize())));
 
-    GR_DrawingAccess& access = GetDrawingAccess();
-    DT_UndoRecorder& recorder = manager->GetUndoRecorder(access);
-    recorder.Begin(UT_GetLocalizedString("IDS_DT_BRUSH_TOOL", "DT_Strings"));
+    GR_DrawingAccess& access = context->GetDrawingAccess();
+    context->BeginUndoRecording(UT_GetLocalizedString("IDS_DT_BRUSH_TOOL", "DT_Strings"));
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
-    if (GR_Layer* layer = access.InsertLayerAfter(kBrushLayerKind, nullptr)) (void)access.CreateStroke(&path, layer);
+    GR_Layer* layer = access.InsertLayerAfter(kBrushLayerKind, nullptr);
+    if (layer != nullptr) (void)access.CreateStroke(&path, layer);
     access.EndChange();
-    recorder.End();
+    ShowNewLayer(layer);
+    context->EndUndoRecording();
 }

@@ -22,6 +22,8 @@ public:
     void OnPointerRelease(PL_KeyModifiers modifiers, UT_Point point) override;
     void Reset() override { m_points.clear(); }
     void DrawFeedback(GR_GraphicOps& /*ops*/) override {}
+    // The cross.
+    [[nodiscard]] std::int32_t GetCursorId(UT_Point point) override;
 
     // The points of the drag under way, canvas pixels.
     [[nodiscard]] const std::vector<UT_Point>& GetPoints() const noexcept { return m_points; }

@@ -71,6 +71,17 @@ bool findInLevel(const AS_DopeSheetLevelObj* level, const GR_DrawingObj* drawing
     return false;
 }
 
+// The scene's level with the id unless it was removed: a removed level keeps its id until the
+// scene is saved, but its drawings are no longer the user's to edit.
+AS_DopeSheetLevelObj* findLiveLevel(const CDopeSheetObj* scene, std::int32_t id) {
+    if (scene == nullptr) return nullptr;
+    for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i) {
+        const AS_SceneLevelEntry& entry = scene->GetEntry(i);
+        if (!entry.removed && entry.level != nullptr && entry.level->GetId() == id) return entry.level.get();
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 DT_VectorDrawingCommand::DT_VectorDrawingCommand() : m_sceneNumber(currentSceneNumber()) {}
@@ -102,10 +113,7 @@ DT_DrawingKey DT_VectorDrawingCommand::FindDrawingKey(const GR_DrawingObj* drawi
 
 GR_VectorDrawingObj* DT_VectorDrawingCommand::GetDrawingWithInfo(const DT_NodeChangeRecord& record, bool restoreCell) {
     AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
-    CDopeSheetObj* scene = cells.GetScene();
-    auto* level = scene != nullptr && scene->HasLevel(record.key.level)
-                      ? dynamic_cast<AS_DrawingLevelObj*>(scene->GetLevel(record.key.level))
-                      : nullptr;
+    auto* level = dynamic_cast<AS_DrawingLevelObj*>(findLiveLevel(cells.GetScene(), record.key.level));
     if (level == nullptr) throw "DT_VectorDrawingCommand::GetDrawingWithInfo invalid level";
     AS_DopeSheetDrawingObj* slot = level->GetDrawingById(record.key.drawing);
     if (slot == nullptr) throw "DT_VectorDrawingCommand::GetDrawingWithInfo invalid drawing";
@@ -114,12 +122,15 @@ GR_VectorDrawingObj* DT_VectorDrawingCommand::GetDrawingWithInfo(const DT_NodeCh
     auto* drawing = dynamic_cast<GR_VectorDrawingObj*>(content);
     if (drawing == nullptr) drawing = dynamic_cast<GR_VectorDrawingObj*>(slot->CreateDrawing());
     if (drawing == nullptr) throw "DT_VectorDrawingCommand::GetDrawingWithInfo invalid retval";
-    if (restoreCell) {
-        if (!(record.selection == cells.GetSelection())) (void)cells.SetSelectionFrom(record.selection);
-        if (record.currentCell.frame != cells.GetCurrentFrame() || record.currentCell.column != cells.GetCurrentColumn())
-            cells.SetCurrentCell(record.currentCell);
-    }
+    if (restoreCell) RestoreCell(record);
     return drawing;
+}
+
+void DT_VectorDrawingCommand::RestoreCell(const DT_NodeChangeRecord& record) {
+    AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    if (!(record.selection == cells.GetSelection())) (void)cells.SetSelectionFrom(record.selection);
+    if (record.currentCell.frame != cells.GetCurrentFrame() || record.currentCell.column != cells.GetCurrentColumn())
+        cells.SetCurrentCell(record.currentCell);
 }
 
 void DT_VectorDrawingCommand::Append(const DT_DrawingKey& key, const GR_NodeChange& change,
@@ -177,8 +188,13 @@ void DT_VectorDrawingCommand::RecordChange(GR_VectorDrawingObj* drawing, UT_Node
         Append(key, change, node != nullptr ? copyNode(*node) : nullptr);
         return;
     }
-    if (change.kind == GR_NodeChange::kContentChanged) return;  // the first record keeps the oldest state
     const DT_NodeChangeRecord found = m_records[static_cast<std::size_t>(existing)];
+    if (change.kind == GR_NodeChange::kContentChanged) {
+        // The first record keeps the oldest state; a move kept none, so the content as it
+        // was before this change is recorded now.
+        if (found.change.kind == GR_NodeChange::kMoved) Append(key, change, node != nullptr ? copyNode(*node) : nullptr);
+        return;
+    }
     switch (found.change.kind) {
     case GR_NodeChange::kContentChanged:
         EraseRecord(existing);
@@ -197,61 +213,78 @@ void DT_VectorDrawingCommand::RecordChange(GR_VectorDrawingObj* drawing, UT_Node
     }
 }
 
+// Every record's drawing is found before any record is applied: a step whose drawing is gone
+// fails whole, leaving every drawing as it was, rather than half undone.
+std::vector<GR_VectorDrawingObj*> DT_VectorDrawingCommand::FindDrawings() const {
+    std::vector<GR_VectorDrawingObj*> drawings;
+    drawings.reserve(m_records.size());
+    try {
+        for (const DT_NodeChangeRecord& record : m_records) drawings.push_back(GetDrawingWithInfo(record, false));
+    } catch (const char* /*failure*/) {
+        drawings.clear();
+    }
+    return drawings;
+}
+
+void DT_VectorDrawingCommand::ApplyInverse(const DT_NodeChangeRecord& record, GR_VectorDrawingObj& drawing,
+                                           DT_VectorDrawingCommand& inverse) {
+    const UT_NodePath& path = record.change.firstPath;
+    switch (record.change.kind) {
+    case GR_NodeChange::kInserted:
+        if (UT_Node* node = drawing.GetLayerNodeAtPath(path)) {
+            inverse.RecordChange(&drawing, node, GR_NodeChange{GR_NodeChange::kRemoved, path, {}});
+            (void)drawing.RemoveNode(node);
+        }
+        break;
+    case GR_NodeChange::kContentChanged:
+        if (UT_Node* node = drawing.GetLayerNodeAtPath(path)) {
+            inverse.RecordChange(&drawing, node, GR_NodeChange{GR_NodeChange::kContentChanged, path, {}});
+            std::unique_ptr<UT_Node> restored = loadNode(drawing, record.nodeCopy);
+            node->InsertBefore(restored.release());
+            (void)drawing.RemoveNode(node);
+            drawing.RenewVersionId();
+        }
+        break;
+    case GR_NodeChange::kRemoved: {
+        std::unique_ptr<UT_Node> restored = loadNode(drawing, record.nodeCopy);
+        UT_Node* inserted = restored.get();
+        if (drawing.InsertLayerNode(path, restored))
+            inverse.RecordChange(&drawing, inserted, GR_NodeChange{GR_NodeChange::kInserted, path, {}});
+        break;
+    }
+    case GR_NodeChange::kMoved:
+        ApplyInverseMove(record, drawing, inverse);
+        break;
+    default:
+        break;
+    }
+}
+
+void DT_VectorDrawingCommand::ApplyInverseMove(const DT_NodeChangeRecord& record, GR_VectorDrawingObj& drawing,
+                                               DT_VectorDrawingCommand& inverse) {
+    const UT_NodePath& from = record.change.secondPath;
+    const UT_NodePath& to = record.change.firstPath;
+    UT_Node* node = drawing.GetLayerNodeAtPath(from);
+    if (node == nullptr) return;
+    node->Detach();
+    std::unique_ptr<UT_Node> moved(node);
+    if (drawing.InsertLayerNode(to, moved)) {
+        inverse.RecordChange(&drawing, node, GR_NodeChange{GR_NodeChange::kMoved, from, to});
+        return;
+    }
+    if (!drawing.InsertLayerNode(from, moved)) (void)moved.release();  // put back where it was
+}
+
 std::unique_ptr<UT_Command> DT_VectorDrawingCommand::Execute() {
     if (m_records.empty()) return nullptr;
+    const std::vector<GR_VectorDrawingObj*> drawings = FindDrawings();
+    if (drawings.size() != m_records.size()) return nullptr;
     DT_DrawingToolManager* manager = nullptr;
     if (m_withToolState) manager = dynamic_cast<DT_DrawingToolManager*>(g_AppCommandInterface->GetCurrentToolManager());
     auto inverse = std::make_unique<DT_VectorDrawingCommand>(manager != nullptr ? DT_SaveToolState(manager) : nullptr,
                                                              m_sceneNumber, m_withToolState);
-    try {
-        for (int i = static_cast<int>(m_records.size()) - 1; i >= 0; --i) {
-            const DT_NodeChangeRecord& record = m_records[static_cast<std::size_t>(i)];
-            GR_VectorDrawingObj* drawing = GetDrawingWithInfo(record, i == static_cast<int>(m_records.size()) - 1);
-            const UT_NodePath& path = record.change.firstPath;
-            switch (record.change.kind) {
-            case GR_NodeChange::kInserted:
-                if (UT_Node* node = drawing->GetLayerNodeAtPath(path)) {
-                    inverse->RecordChange(drawing, node, GR_NodeChange{GR_NodeChange::kRemoved, path, {}});
-                    (void)drawing->RemoveNode(node);
-                }
-                break;
-            case GR_NodeChange::kContentChanged:
-                if (UT_Node* node = drawing->GetLayerNodeAtPath(path)) {
-                    inverse->RecordChange(drawing, node, GR_NodeChange{GR_NodeChange::kContentChanged, path, {}});
-                    std::unique_ptr<UT_Node> restored = loadNode(*drawing, record.nodeCopy);
-                    node->InsertBefore(restored.release());
-                    (void)drawing->RemoveNode(node);
-                    drawing->RenewVersionId();
-                }
-                break;
-            case GR_NodeChange::kRemoved: {
-                std::unique_ptr<UT_Node> restored = loadNode(*drawing, record.nodeCopy);
-                UT_Node* inserted = restored.get();
-                if (drawing->InsertLayerNode(path, restored))
-                    inverse->RecordChange(drawing, inserted, GR_NodeChange{GR_NodeChange::kInserted, path, {}});
-                break;
-            }
-            case GR_NodeChange::kMoved:
-                if (UT_Node* node = drawing->GetLayerNodeAtPath(record.change.secondPath)) {
-                    node->Detach();
-                    std::unique_ptr<UT_Node> moved(node);
-                    if (drawing->InsertLayerNode(path, moved)) {
-                        inverse->RecordChange(
-                            drawing, node, GR_NodeChange{GR_NodeChange::kMoved, record.change.secondPath, path});
-                    } else {
-                        (void)moved.release();  // put back where it was
-                        std::unique_ptr<UT_Node> back(node);
-                        if (!drawing->InsertLayerNode(record.change.secondPath, back)) (void)back.release();
-                    }
-                }
-                break;
-            default:
-                break;
-            }
-        }
-    } catch (const char* /*failure*/) {
-        return nullptr;
-    }
+    RestoreCell(m_records.back());
+    for (std::size_t i = m_records.size(); i-- > 0;) ApplyInverse(m_records[i], *drawings[i], *inverse);
     if (manager != nullptr) {
         manager->Reset();
         AS_CellIteratorObserverData data;
@@ -263,7 +296,8 @@ std::unique_ptr<UT_Command> DT_VectorDrawingCommand::Execute() {
 }
 
 std::uint32_t DT_VectorDrawingCommand::GetSize() const {
-    std::uint32_t size = 0;
+    // The tool state this command keeps weighs as much as its copies.
+    std::uint32_t size = m_toolState != nullptr ? static_cast<std::uint32_t>(m_toolState->GetSize()) : 0U;
     for (const DT_NodeChangeRecord& record : m_records)
         size += (record.nodeCopy ? static_cast<std::uint32_t>(record.nodeCopy->GetSize()) : 0U) + kRecordOverhead;
     return size;

@@ -1,4 +1,5 @@
 #pragma once
+#include "tools/framework/DT_DrawingKey.h"
 #include "tools/framework/DT_VectorDrawingCommandInterface.h"
 
 #include "drawing/access/GR_NodeChange.h"
@@ -12,15 +13,6 @@
 #include <vector>
 
 class GR_DrawingObj;
-
-// Which drawing a change record concerns: scene number, level id, drawing id.
-struct DT_DrawingKey {
-    std::int32_t scene = -1;
-    std::int32_t level = -1;
-    std::int32_t drawing = -1;
-
-    bool operator==(const DT_DrawingKey&) const = default;
-};
 
 // One recorded change of a layer node: inserted (0), removed (1), content changed (2) or
 // moved (3), with the node as it was before for removals and changes, and the current cell
@@ -51,9 +43,10 @@ public:
 
     void RecordChange(GR_VectorDrawingObj* drawing, UT_Node* node, const GR_NodeChange& change) override;
     [[nodiscard]] std::size_t GetRecordCount() const override { return m_records.size(); }
-    // Null without records, and when a recorded drawing can no longer be found (the history
-    // then takes the step as failed).
+    // Null without records, and when a recorded drawing can no longer be found: the history
+    // then takes the step as failed, and no drawing was changed.
     [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
+    // The node copies and the tool state in bytes, and kRecordOverhead per record.
     [[nodiscard]] std::uint32_t GetSize() const override;
     void RestoreContext() override;
     void Store(DB_Archive& archive) const override;
@@ -70,6 +63,13 @@ public:
     [[nodiscard]] static GR_VectorDrawingObj* GetDrawingWithInfo(const DT_NodeChangeRecord& record, bool restoreCell);
 
 private:
+    // The drawing of every record, in record order; empty when one of them cannot be found.
+    [[nodiscard]] std::vector<GR_VectorDrawingObj*> FindDrawings() const;
+    static void RestoreCell(const DT_NodeChangeRecord& record);
+    static void ApplyInverse(const DT_NodeChangeRecord& record, GR_VectorDrawingObj& drawing,
+                             DT_VectorDrawingCommand& inverse);
+    static void ApplyInverseMove(const DT_NodeChangeRecord& record, GR_VectorDrawingObj& drawing,
+                                 DT_VectorDrawingCommand& inverse);
     // The index of the record that already holds the node now at the path; -1 when none.
     [[nodiscard]] int FindRecordForNode(const DT_DrawingKey& key, const UT_NodePath& path) const;
     void EraseRecord(int index);

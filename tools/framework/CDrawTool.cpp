@@ -89,10 +89,8 @@ void CDrawTool::DrawLayerFeedback(GR_Layer* layer) {
     const CM_FoundColor found = ops.LookupColor(m_penStyle.GetLineColorId());
     const bool opaque = found.color != nullptr && found.color->IsOpaque(found.version);
     const DT_DrawingToolOptions* options = m_context->GetOptions();
-    auto* vector = dynamic_cast<DT_VectorToolContext*>(m_context);
     GR_CanvasObjList* list = m_context->GetCanvasObjList();
     if (options != nullptr && options->GetDrawOnTop() && !opaque) {
-        if (vector != nullptr) vector->PrepareTopLayer();
         if (list != nullptr) list->Redraw(ops);
         return;
     }
@@ -104,5 +102,10 @@ void CDrawTool::DrawLayerFeedback(GR_Layer* layer) {
             list->DrawIncremental(ops, &adapter, false);
         }
     }
-    if (vector != nullptr) vector->PrepareTopLayer();
+}
+
+void CDrawTool::ShowNewLayer(GR_Layer* layer) {
+    if (layer == nullptr || m_context == nullptr) return;
+    if (auto* vector = dynamic_cast<DT_VectorToolContext*>(m_context)) vector->ApplyNewLayerOptions();
+    if (GR_CanvasObjList* list = m_context->GetCanvasObjList()) list->Redraw(GetCanvasContext());
 }

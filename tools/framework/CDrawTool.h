@@ -103,6 +103,9 @@ public:
     // Live feedback of a layer being drawn (the line tool's): drawn over the canvas objects,
     // or through the top layer when drawing on top with a colour that is not opaque.
     void DrawLayerFeedback(GR_Layer* layer);
+    // After a commit added the layer on top of the current drawing: applies the new-layer
+    // options of the vector context to it and redraws the view. Nothing for null.
+    void ShowNewLayer(GR_Layer* layer);
 
 protected:
     // For Supports: whether the tool's capability set holds every bit of the mask.

@@ -316,10 +316,8 @@ void DT_DrawingToolManager::SetCurrentDrawing(AS_DopeSheetDrawingObj* drawing) {
         m_currentDrawing = drawing;
         if (!m_selection.IsEmpty()) m_selection.Clear();
     }
+    // The contexts ask for the drawing at each call.
     GR_DrawingObj* content = GetCurrentVectorDrawing();
-    const DT_SourceReference reference = GetCurrentDrawingReference();
-    for (ToolTable& table : m_tables)
-        if (table.context != nullptr) table.context->SetCurrentDrawing(content, reference);
     // The access follows at once, while the drawing it held may still be alive: a drawing
     // removed from its level is only heard of afterwards, and the access then lets go of it
     // without looking at it.

@@ -1,6 +1,7 @@
 #pragma once
 #include "tools/framework/CDrawTool.h"
 #include "tools/framework/DT_Cursor.h"
+#include "tools/framework/DT_CursorHolder.h"
 #include "tools/framework/DT_Selection.h"
 #include "tools/framework/DT_ToolId.h"
 #include "tools/framework/DT_ToolManager.h"
@@ -149,7 +150,7 @@ public:
     [[nodiscard]] bool IsToolOverridden() const noexcept { return m_temporaryTool; }
     [[nodiscard]] bool IsEraserOverride() const noexcept { return m_eraserOverride; }
     [[nodiscard]] bool IsOneShotDropper() const noexcept { return m_oneShotDropper; }
-    [[nodiscard]] const UT_SharePtr<DT_Cursor>& GetTrackedCursor() const noexcept { return m_cursor; }
+    [[nodiscard]] const UT_SharePtr<DT_Cursor>& GetTrackedCursor() const noexcept { return m_cursor.GetCursor(); }
     void DrawToolFeedback(GR_GraphicOps& ops) override;
     bool DrawToolOverlay(GR_GraphicOps& ops) override;
 
@@ -354,7 +355,8 @@ private:
     void CycleCommand(int group);
     [[nodiscard]] bool HasActiveEditor() const;
     void TakeCurrentCellDrawing();
-    void SetCursor(UT_SharePtr<DT_Cursor> cursor) { m_cursor = std::move(cursor); }
+    // Takes the tool's cursor as the current one; onWidget also sets it on the view's widget.
+    void SetCursor(UT_SharePtr<DT_Cursor> cursor, bool onWidget);
     void RedrawView();
     // Stretches the last exposure of the current level up to the frame before the current
     // one, as its own undo step, when it ends more than one frame before.
@@ -383,7 +385,7 @@ private:
     bool m_buttonDown = false;
     bool m_suspended = false;
     std::array<ToolGroup, 5> m_groups;
-    UT_SharePtr<DT_Cursor> m_cursor;
+    DT_CursorHolder m_cursor;
     DT_Selection m_selection;
     std::unique_ptr<DT_DrawingChangeListener> m_changeListener;
     std::unique_ptr<DT_UndoRecorder> m_undoRecorder;

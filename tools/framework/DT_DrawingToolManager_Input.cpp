@@ -5,6 +5,7 @@
 #include "tools/framework/CDrawTool.h"
 #include "tools/framework/DT_TextTool.h"
 #include "tools/framework/DT_ToolContext.h"
+#include "tools/framework/RM_CursorManager.h"
 
 #include "render/views/CCanvasView.h"
 #include "render/views/JyxAppServices.h"
@@ -92,20 +93,24 @@ bool DT_DrawingToolManager::OnPointerEvent(std::int32_t kind, PL_KeyModifiers mo
         RestoreSelection();
         ResetOverriddenTool();
         CDrawTool* tool = m_currentTool;
+        m_cursor.EraseShown(nullptr);
         handled = CallTool([&] {
             switch (kind) {
             case kPress:
                 revalidateCommands();
                 tool->OnPointerPress(modifiers, points[0], pressures[0]);
-                SetCursor(tool->GetCursor(points[0]));
+                SetCursor(tool->GetCursor(points[0]), false);
+                m_cursor.ShowAt(nullptr, points[0]);
                 break;
             case kRelease:
                 tool->OnPointerRelease(modifiers, points[0]);
-                SetCursor(tool->GetCursor(points[0]));
+                SetCursor(tool->GetCursor(points[0]), false);
+                m_cursor.ShowAt(nullptr, points[0]);
                 break;
             case kDrag:
                 tool->OnPointerDrag(modifiers, points, pressures, count);
-                SetCursor(tool->GetCursor(points[count - 1]));
+                SetCursor(tool->GetCursor(points[count - 1]), false);
+                m_cursor.ShowAt(nullptr, points[count - 1]);
                 break;
             case kDoubleClick:
                 tool->OnPointerDoubleClick(modifiers, points);
@@ -230,12 +235,23 @@ void DT_DrawingToolManager::OnUpdateOneShotDropperTool(GUT_CmdUI* ui) {
 void DT_DrawingToolManager::UpdateCursor(UT_Point point) {
     (void)UpdateTemporaryTool();
     if (m_canvasView == nullptr) return;
-    if (!m_suspended && m_currentTool != nullptr && (m_currentTool->WorksOnLockedDrawing() || !IsDrawingLocked()))
-        SetCursor(m_currentTool->GetCursor(point));
+    if (!m_suspended && m_currentTool != nullptr && (m_currentTool->WorksOnLockedDrawing() || !IsDrawingLocked())) {
+        SetCursor(m_currentTool->GetCursor(point), true);
+    } else if (RM_CursorManagerInterface* cursors = RM_CursorManagerInterface::Get()) {
+        cursors->SetCursorForView(RM_CursorManager::kArrow, m_canvasView);
+    }
+}
+
+void DT_DrawingToolManager::SetCursor(UT_SharePtr<DT_Cursor> cursor, bool onWidget) {
+    m_cursor.SetCursor(std::move(cursor));
+    if (!onWidget || m_canvasView == nullptr) return;
+    if (RM_CursorManagerInterface* cursors = RM_CursorManagerInterface::Get())
+        cursors->SetCursorForView(m_cursor.GetCursorId(), m_canvasView);
 }
 
 void DT_DrawingToolManager::Reset() {
     if (!m_selection.IsEmpty()) m_selection.Clear();
+    m_cursor.ForgetShown();
     if (m_currentTool == nullptr) return;
     m_currentTool->Reset();
     RedrawView();

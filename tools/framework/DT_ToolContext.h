@@ -1,4 +1,7 @@
 #pragma once
+#include "tools/framework/DT_DrawingKey.h"
+#include "tools/framework/DT_PasteOffset.h"
+
 #include "drawing/CPenStyle.h"
 #include "drawing/render/DT_SnapshotSource.h"
 #include "drawing/render/GR_GraphicOps.h"
@@ -8,12 +11,14 @@
 #include "platform/UT_UniqueId.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 
 class DT_DrawingSelection;
 class DT_DrawingToolManager;
 class DT_DrawingToolOptions;
 class DT_Selection;
+class DT_UndoRecorder;
 class DT_VectorToolContext;
 class GR_CanvasObjList;
 class GR_DrawingAccess;
@@ -21,12 +26,14 @@ class GR_DrawingObj;
 class GR_VectorDrawingObj;
 class UT_CommandHistory;
 class VS_Canvas;
+class VS_VectorizationCanvas;
 
 // What a tool edits and draws with: the rendering context of the view, its canvas (none
 // while no view is attached), its canvas object list, the project's command history, the
-// shared tool options and pen style, and the current drawing with its source reference.
-// One per kind of level, owned by the drawing tool manager, which keeps these up to date;
-// nothing here is owned but the rendering context, which is a copy.
+// shared tool options and pen style, and, asked of the manager at each call, the drawing of
+// the current cell. One per kind of level, owned by the drawing tool manager, which keeps the
+// view's members up to date; nothing here is owned but the rendering context, a copy. A new
+// context holds the default pen ("Pen", 3 to 12, no colour, pressure, smoothing 2).
 class DT_ToolContext : public DT_SnapshotSource {
 public:
     DT_ToolContext(DT_DrawingToolManager* manager, DT_DrawingToolOptions* options) noexcept
@@ -47,14 +54,24 @@ public:
     [[nodiscard]] const CPenStyle& GetPenStyle() const noexcept { return m_penStyle; }
     void SetPenStyle(const CPenStyle& penStyle) { m_penStyle = penStyle; }
 
-    // The drawing of the current cell (none on an empty cell) and where it comes from; set by
-    // the manager as the current cell moves.
-    [[nodiscard]] GR_DrawingObj* GetCurrentDrawing() const override { return m_currentDrawing; }
-    [[nodiscard]] DT_SourceReference GetSourceReference() const override { return m_source; }
+    // The manager's current drawing (none on an empty cell) and where it comes from. A
+    // context without a manager gives what SetCurrentDrawing left.
+    [[nodiscard]] GR_DrawingObj* GetCurrentDrawing() const override;
+    [[nodiscard]] DT_SourceReference GetSourceReference() const override;
+    // For a context that stands without a manager; a context with one ignores it.
     void SetCurrentDrawing(GR_DrawingObj* drawing, const DT_SourceReference& source) noexcept {
-        m_currentDrawing = drawing;
-        m_source = source;
+        m_detachedDrawing = drawing;
+        m_detachedSource = source;
     }
+    // The current drawing when it is a vector drawing; none otherwise.
+    [[nodiscard]] GR_VectorDrawingObj* GetCurrentVectorDrawing() const;
+    // The key of the current cell's drawing; -1 each without one.
+    [[nodiscard]] DT_DrawingKey GetCurrentCellKey() const { return DT_DrawingKey::FromSource(GetSourceReference()); }
+    // The current cell's drawing, made when the cell is empty (its own undo step then);
+    // existed tells which. Null when none could be had.
+    [[nodiscard]] GR_DrawingObj* GetOrCreateDrawing(bool& existed);
+    [[nodiscard]] bool IsDrawingLocked() const;
+    [[nodiscard]] bool IsManagerSuspended() const;
 
 private:
     DT_DrawingToolManager* m_manager = nullptr;
@@ -64,8 +81,8 @@ private:
     GR_CanvasObjList* m_canvasObjList = nullptr;
     UT_CommandHistory* m_commandHistory = nullptr;
     CPenStyle m_penStyle;
-    GR_DrawingObj* m_currentDrawing = nullptr;
-    DT_SourceReference m_source;
+    GR_DrawingObj* m_detachedDrawing = nullptr;
+    DT_SourceReference m_detachedSource;
 };
 
 // The operations on vector drawings that the drawing tools provide to the vector tool
@@ -155,7 +172,8 @@ public:
     }
     void ConvertPencilToBrush(const CPenStyle& pen) { GetOperations().ConvertPencilToBrush(*this, pen); }
     void BreakTextApart() { GetOperations().BreakTextApart(*this); }
-    [[nodiscard]] DT_TextAccess& GetTextAccess() noexcept { return m_textAccess; }
+    // The text access, pointed at the drawing the drawing access holds after binding it.
+    [[nodiscard]] DT_TextAccess& GetTextAccess();
 
     // The mark a cut leaves, so that a paste into the same context can place its content
     // where the cut took it from.
@@ -166,23 +184,49 @@ public:
     [[nodiscard]] const UT_UniqueId& GetCutMark() const noexcept { return m_cutMark; }
     [[nodiscard]] bool HasCutMark() const noexcept { return m_hasCutMark; }
 
+    // The offsets of repeated pastes, per drawing.
+    void SetPasteOffset(const DT_DrawingKey& key, const DT_PasteOffset& offset) { m_pasteOffsets[key] = offset; }
+    // False, the output untouched, when the key has none.
+    [[nodiscard]] bool FindPasteOffset(const DT_DrawingKey& key, DT_PasteOffset& offset) const;
+    void ClearPasteOffsets() noexcept { m_pasteOffsets.clear(); }
+
     [[nodiscard]] DT_Selection* GetSelection() const noexcept { return m_selection; }
     // The current drawing when it is a vector drawing; none otherwise.
-    [[nodiscard]] GR_VectorDrawingObj* GetVectorDrawing() const;
+    [[nodiscard]] GR_VectorDrawingObj* GetVectorDrawing() const { return GetCurrentVectorDrawing(); }
     // The drawing access, re-pointed at the current drawing.
     [[nodiscard]] GR_DrawingAccess& GetDrawingAccess();
     // The access as it is (null before the first GetDrawingAccess), for whoever must not
     // re-point it.
     [[nodiscard]] GR_DrawingAccess* FindDrawingAccess() const noexcept { return m_access.get(); }
-    // Gets the top layer ready for a tool's live feedback.
-    void PrepareTopLayer() {}
+    // The off-screen canvas on which tools rasterise shapes for the vectoriser, 2048 pixels
+    // square; made on first use and kept.
+    [[nodiscard]] VS_VectorizationCanvas& GetVectorizationCanvas();
+
+    // ---- Undo recording of a tool's commit.
+    // The manager's recorder bound to this context's access (the access keeps its drawing);
+    // null without a manager.
+    [[nodiscard]] DT_UndoRecorder* GetUndoRecorder();
+    // Every change made through the access from here to EndUndoRecording becomes one undo
+    // step under the label; a bracket that changed nothing records nothing.
+    void BeginUndoRecording(const UT_String& label);
+    void EndUndoRecording();
+
+    // What the DrawOnTop and draw-behind options do to the layer a tool has just added on top
+    // of the current drawing: DrawOnTop merges it into the top-level layer under it;
+    // otherwise draw-behind moves it to the bottom. DrawOnTop is tried first and excludes the
+    // other even when it merges nothing.
+    void ApplyNewLayerOptions();
 
 private:
+    [[nodiscard]] GR_DrawingAccess& GetAccess();
+
     DT_Selection* m_selection = nullptr;
     std::unique_ptr<GR_DrawingAccess> m_access;
     DT_TextAccess m_textAccess{this};
+    std::unique_ptr<VS_VectorizationCanvas> m_vectorizationCanvas;
     UT_UniqueId m_cutMark;
     bool m_hasCutMark = false;
+    std::map<DT_DrawingKey, DT_PasteOffset> m_pasteOffsets;
 };
 
 // The contexts of bitmap, sound and media-link levels: nothing beyond the base yet.

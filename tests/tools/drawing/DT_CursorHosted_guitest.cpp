@@ -1,0 +1,107 @@
+#include "tests/tools/framework/DrawingToolManagerTestSupport.h"
+
+#include "tools/drawing/CFreehandTool.h"
+#include "tools/framework/RM_CursorManager.h"
+
+#include "render/views/CDrawingView.h"
+#include "render/views/CScrollDrawView.h"
+#include "render/views/CViewRecord.h"
+#include "render/views/JyxCanvasBackEnds.h"
+#include "render/views/VL_Views.h"
+#include "render/canvas/VS_Framework.h"
+#include "render/opengl/VS_FrameworkGL.h"
+
+#include "platform/UT_ResourceImages.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A tool whose cursor id the test sets.
+class CursorTool : public CDrawTool {
+public:
+    using CDrawTool::CDrawTool;
+    void Reset() override {}
+    void DrawFeedback(GR_GraphicOps& /*ops*/) override {}
+    std::int32_t GetCursorId(UT_Point /*point*/) override { return id; }
+
+    static inline std::int32_t id = 1;
+};
+
+constexpr std::int32_t kTestTool = DT_DrawingToolManager::kSelectTool;
+
+std::unique_ptr<CDrawTool> makeTools(std::int32_t id, DT_ToolContext* context) {
+    if (id == DT_DrawingToolManager::kBrushTool) return std::make_unique<CFreehandTool>(context);
+    if (id == kTestTool) return std::make_unique<CursorTool>(context);
+    return nullptr;
+}
+
+class CursorHostedTest : public ManagerTest {
+protected:
+    CursorHostedTest() { DT_DrawingToolManager::InstallToolMaker(&makeTools); }
+    ~CursorHostedTest() override {
+        DT_DrawingToolManager::InstallToolMaker(nullptr);
+        VS_Framework::ResetChoice();
+    }
+
+    // The pointer hovers over the canvas widget.
+    static void Hover(QWidget* canvas, QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(canvas->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(canvas, &move);
+    }
+
+    RM_CursorManager cursors;
+};
+
+TEST_F(CursorHostedTest, TheToolsCursorIdsReachTheCanvasWidget) {
+    VS_FrameworkGL::Register();
+    VS_Framework::ResetChoice();
+    ASSERT_TRUE(VS_Framework::SelectDirectDraw(false, false));
+    KeyboardManager& m = Make();
+    CDrawingView drawingView(project.get());
+    VL_DrawingView projection;
+    projection.SetFieldSize(5000);
+    CViewRecord record{&m, nullptr, &projection, &drawingView, nullptr, QStringLiteral("Drawing View")};
+    CScrollDrawView host(nullptr, QStringLiteral("DrawingViewWindow"));
+    host.resize(240, 160);
+    host.SetView(&record);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    if (host.GetCanvas() == nullptr) GTEST_SKIP() << "no canvas on this display";
+    host.GetBackEnd()->Repaint();
+    QApplication::processEvents();
+    ASSERT_TRUE(drawingView.IsInputEnabled());
+    m.SetCanvasView(&drawingView);
+    QWidget* canvas = host.GetCanvasWidget();
+    canvas->setCursor(Qt::IBeamCursor);
+
+    ASSERT_EQ(m.GetCurrentToolId(), DT_DrawingToolManager::kBrushTool);
+    Hover(canvas, {60, 80});
+    EXPECT_EQ(canvas->cursor().shape(), Qt::CrossCursor);
+
+    m.SetCurrentTool(kTestTool);
+    struct Case {
+        std::int32_t id;
+        const char16_t* picture;
+        QPoint hotSpot;
+    };
+    for (const Case& c : {Case{13, u"cursors/win32/rectangl.png", {13, 12}},
+                          Case{12, u"cursors/win32/handopen.png", {15, 12}}}) {
+        SCOPED_TRACE(c.id);
+        CursorTool::id = c.id;
+        Hover(canvas, {70, 80});
+        EXPECT_EQ(canvas->cursor().shape(), Qt::BitmapCursor);
+        EXPECT_EQ(canvas->cursor().hotSpot(), c.hotSpot);
+        EXPECT_EQ(canvas->cursor().pixmap().toImage(), UT_LoadResourcePixmap(UT_String(c.picture)).toImage());
+    }
+    host.SetView(nullptr);
+    m.SetCanvasView(nullptr);
+}
+
+}  // namespace
