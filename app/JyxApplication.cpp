@@ -13,6 +13,7 @@
 #include "app/JyxPanelBuilder.h"
 #include "app/JyxPlaybackCommands.h"
 #include "app/JyxUserLevels.h"
+#include "app/JyxViewSwitcher.h"
 #include "app/JyxMainWindow.h"
 #include "app/Jyx_RecentFileList.h"
 #include "app/PR_PreferencesDlg.h"
@@ -219,7 +220,18 @@ JyxApplication::JyxApplication(int& argc, char** argv)
       m_artLibraryCommands(std::make_unique<JyxArtLibraryCommands>(*this)),
       m_helpCommands(std::make_unique<JyxHelpCommands>()),
       m_menuBar(std::make_unique<JyxMenuBar>(*this)),
-      m_modelObservers(std::make_unique<JyxModelObservers>(*this)) {
+      m_modelObservers(std::make_unique<JyxModelObservers>(*this)),
+      m_viewSwitcher(std::make_unique<JyxViewSwitcher>([this] {
+          // The drawing host is the one that shows the drawing view; the other shows the scene.
+          JyxViewSwitcher::Views views;
+          for (std::size_t index = 0; index < JyxViewSwitcher::kViewCount; ++index)
+              views.records[index] = m_viewHolders[index].get();
+          for (CScrollDrawView* host : GetCanvasHosts()) {
+              if (views.records[0] != nullptr && host->GetViewRecord() == views.records[0]) views.drawingHost = host;
+              else if (views.sceneHost == nullptr) views.sceneHost = host;
+          }
+          return views;
+      })) {
     // Layout texts, help texts and pictures come from the string tables and the skins.
     ZUL_Localizer::SetInstance(new RUX_Localizer());
     m_refreshTimer = new QTimer(this);

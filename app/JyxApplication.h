@@ -47,6 +47,7 @@ class JyxOnionCounts;
 class JyxPanelBuilder;
 class JyxPlaybackCommands;
 class JyxUserLevels;
+class JyxViewSwitcher;
 class QLabel;
 class QTimer;
 class CViewHolder;
@@ -151,6 +152,8 @@ public:
     void NotifyCanvasHosts(bool active);
     // Invokes the slot (a "1"-prefixed signature) on the first canvas view that has it.
     bool ForwardToCanvasHosts(const char* slot);
+    // The View menu's choice of view and the view its zoom and reset commands act on.
+    [[nodiscard]] JyxViewSwitcher& GetViewSwitcher() const { return *m_viewSwitcher; }
     // Redraws the view window's canvas view when a host shows it.
     void RedrawView(ViewWindow view);
     // Redraws the drawing view, then the camera view, each when it is shown.
@@ -302,10 +305,21 @@ public slots:
     void OnShowPreferences();
     void ShowIntroductionDlg();
     void RefreshAllEditorsDelayed();
+    // The view commands act on the view chosen or clicked last (JyxViewSwitcher).
     void OnCanvasZoomIn();
     void OnCanvasZoomOut();
     void OnResetCanvasZoom();
     void OnResetCanvasTransform();
+    void OnSceneSwitchviews();
+    void OnUpdateSceneSwitchviews(GUT_CmdUI* ui);
+    void switchToDrawing();
+    void updateSwitchToDrawing(GUT_CmdUI* ui);
+    void switchToCamera();
+    void updateSwitchToCamera(GUT_CmdUI* ui);
+    void switchToTop();
+    void updateSwitchToTop(GUT_CmdUI* ui);
+    void switchToSide();
+    void updateSwitchToSide(GUT_CmdUI* ui);
 
     // JyxUserLevels
     void OnFileNewWizardIndirect();
@@ -471,6 +485,7 @@ private:
     std::unique_ptr<JyxHelpCommands> m_helpCommands;
     std::unique_ptr<JyxMenuBar> m_menuBar;
     std::unique_ptr<JyxModelObservers> m_modelObservers;
+    std::unique_ptr<JyxViewSwitcher> m_viewSwitcher;
     Jyx_RecentFileList* m_recentFiles = nullptr;  // a child of this object
     UI_ActionTable m_actionTable;
     int m_userLevel = 0;

@@ -4,6 +4,7 @@
 
 #include "app/CViewHolder.h"
 #include "app/JyxPanelWiring.h"
+#include "app/JyxViewSwitcher.h"
 #include "app/JyxWindowCommands.h"
 #include "commands/SPO_SettingsMgr.h"
 #include "drawing/GR_PenStyleManager.h"
@@ -355,7 +356,17 @@ bool JyxApplication::ForwardToCanvasHosts(const char* slot) {
     return false;
 }
 
-void JyxApplication::OnCanvasZoomIn() { (void)ForwardToCanvasHosts("1OnCanvasZoomIn()"); }
-void JyxApplication::OnCanvasZoomOut() { (void)ForwardToCanvasHosts("1OnCanvasZoomOut()"); }
-void JyxApplication::OnResetCanvasZoom() { (void)ForwardToCanvasHosts("1OnResetCanvasZoom()"); }
-void JyxApplication::OnResetCanvasTransform() { (void)ForwardToCanvasHosts("1OnResetCanvasTransform()"); }
+void JyxApplication::OnCanvasZoomIn() { (void)m_viewSwitcher->Forward("1OnCanvasZoomIn()"); }
+void JyxApplication::OnCanvasZoomOut() { (void)m_viewSwitcher->Forward("1OnCanvasZoomOut()"); }
+void JyxApplication::OnResetCanvasZoom() { (void)m_viewSwitcher->Forward("1OnResetCanvasZoom()"); }
+void JyxApplication::OnResetCanvasTransform() { (void)m_viewSwitcher->Forward("1OnResetCanvasTransform()"); }
+void JyxApplication::OnSceneSwitchviews() { (void)m_viewSwitcher->Forward("1OnSceneSwitchviews()"); }
+void JyxApplication::OnUpdateSceneSwitchviews(GUT_CmdUI* ui) { m_viewSwitcher->UpdateViewCommand(ui); }
+void JyxApplication::switchToDrawing() { (void)m_viewSwitcher->ShowView(JyxViewSwitcher::View::Drawing); }
+void JyxApplication::updateSwitchToDrawing(GUT_CmdUI* ui) { m_viewSwitcher->UpdateShowView(JyxViewSwitcher::View::Drawing, ui); }
+void JyxApplication::switchToCamera() { (void)m_viewSwitcher->ShowView(JyxViewSwitcher::View::Camera); }
+void JyxApplication::updateSwitchToCamera(GUT_CmdUI* ui) { m_viewSwitcher->UpdateShowView(JyxViewSwitcher::View::Camera, ui); }
+void JyxApplication::switchToTop() { (void)m_viewSwitcher->ShowView(JyxViewSwitcher::View::Top); }
+void JyxApplication::updateSwitchToTop(GUT_CmdUI* ui) { m_viewSwitcher->UpdateShowView(JyxViewSwitcher::View::Top, ui); }
+void JyxApplication::switchToSide() { (void)m_viewSwitcher->ShowView(JyxViewSwitcher::View::Side); }
+void JyxApplication::updateSwitchToSide(GUT_CmdUI* ui) { m_viewSwitcher->UpdateShowView(JyxViewSwitcher::View::Side, ui); }

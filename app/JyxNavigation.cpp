@@ -208,4 +208,13 @@ void JyxNavigation::OnGlobalNextDrawing() {
     NotifyCellMoved(selectionFollows, &m_application);
 }
 
-void JyxNavigation::OnGlobalPrevDrawing() {}
+void JyxNavigation::OnGlobalPrevDrawing() {
+    if (m_application.GetUserLevel() == kBeginnerLevel || m_application.GetDocument() == nullptr ||
+        IsDrawingPointerDown())
+        return;
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    const bool selectionFollows = cell.IsSingleCell() && cell.IsCurrentCellSelected();
+    if (!cell.PrevDrawing()) return;
+    if (selectionFollows) cell.SelectCurrentCell();
+    NotifyCellMoved(selectionFollows, &m_application);
+}

@@ -1,15 +1,19 @@
 #include "app/JyxUserLevels.h"
 
 #include "app/JyxApplication.h"
+#include "app/JyxNewProjectSettings.h"
 #include "gui/RUX_ViewParser.h"
 #include "gui/command/GUT_KeyPressValidator.h"
 #include "scene/document/JyxDocument.h"
 
 #include "platform/GUT_CmdUI.h"
+#include "platform/PR_Preferences.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
 
 #include <QtWidgets/QWidget>
+
+#include <optional>
 
 namespace {
 
@@ -19,9 +23,14 @@ constexpr char16_t kWelcomeLayout[] = u"Styles/wsLayout.xml";
 
 void JyxUserLevels::OnFileNewWizardIndirect() {
     if (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr) return;
-    if (!m_application.CloseDocument()) return;
-    m_application.GetWindowCommands().ShowApplicationTitle();
-    OnOpenProjectWizard();
+    // Asked first, so that Cancel leaves the open project as it was.
+    const std::optional<JyxNewProjectSettings::Values> settings =
+        JyxNewProjectSettings::Ask(PR_Preferences::Instance(), m_application.GetMainWindow());
+    if (!settings.has_value() || !m_application.CloseDocument()) return;
+    m_application.OnFileNewIndirect();
+    JyxDocument* document = m_application.GetDocument();
+    if (document != nullptr && document->GetAnimationSet() != nullptr)
+        JyxNewProjectSettings::Apply(*settings, *document->GetAnimationSet());
 }
 
 void JyxUserLevels::OnOpenProjectWizard() {

@@ -20,7 +20,9 @@ public:
     // Builds the welcome screen once, when the edition supplies one.
     void BuildWelcomeScreen();
 
-    // Closes the project (asking to save it) and shows the state without a project.
+    // New Project with Settings: asks the new project's frame rate and camera size, then closes
+    // the open project (asking to save it) and makes the new one with them; Cancel in either
+    // question keeps the open project.
     void OnFileNewWizardIndirect();
     void OnOpenProjectWizard();
     // Raises the working level by one and reopens the project in the new level's layout.

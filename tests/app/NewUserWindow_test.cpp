@@ -196,10 +196,13 @@ TEST_F(SampleWindow, EveryViewIsReachableFromTheViewMenuAndZoomsWithinItsLimits)
         {"viewSwitchToTop", JyxApplication::kTopView, VL_View::kTopView, "sample-top-view.png"},
         {"viewSwitchToSide", JyxApplication::kSideView, VL_View::kSideView, "sample-side-view.png"},
     };
+    // The view choices are in the third level's View menu.
+    application->SetUserLevel(3);
+    application->BuildMenuBar();
     std::vector<QImage> pictures;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        Choose(*application, c.command);
+        ASSERT_NO_FATAL_FAILURE(Choose(*application, c.command));
         CViewHolder* holder = application->GetViewHolder(c.window);
         ASSERT_NE(holder, nullptr);
         auto* host = qobject_cast<CScrollDrawView*>(holder->host.data());
@@ -216,7 +219,7 @@ TEST_F(SampleWindow, EveryViewIsReachableFromTheViewMenuAndZoomsWithinItsLimits)
         // up to its largest scale and back.
         VL_View* projection = holder->projection;
         const double start = projection->GetZoomFactor();
-        Choose(*application, "viewZoomIn");
+        ASSERT_NO_FATAL_FAILURE(Choose(*application, "viewZoomIn"));
         const double larger = projection->GetZoomFactor();
         EXPECT_GT(larger, start);
         const QImage zoomed = Shown(host);
@@ -225,16 +228,16 @@ TEST_F(SampleWindow, EveryViewIsReachableFromTheViewMenuAndZoomsWithinItsLimits)
         const double largest = projection->GetZoomFactor();
         application->OnCanvasZoomIn();
         EXPECT_DOUBLE_EQ(projection->GetZoomFactor(), largest);
-        Choose(*application, "viewResetZoom");
+        ASSERT_NO_FATAL_FAILURE(Choose(*application, "viewResetZoom"));
         EXPECT_DOUBLE_EQ(projection->GetZoomFactor(), start);
-        Choose(*application, "viewZoomOut");
+        ASSERT_NO_FATAL_FAILURE(Choose(*application, "viewZoomOut"));
         EXPECT_LT(projection->GetZoomFactor(), start);
         for (int press = 0; press < 60; ++press) application->OnCanvasZoomOut();
         const double smallest = projection->GetZoomFactor();
         EXPECT_GT(smallest, 0.0);
         application->OnCanvasZoomOut();
         EXPECT_DOUBLE_EQ(projection->GetZoomFactor(), smallest);
-        Choose(*application, "viewResetZoom");
+        ASSERT_NO_FATAL_FAILURE(Choose(*application, "viewResetZoom"));
         EXPECT_DOUBLE_EQ(projection->GetZoomFactor(), start);
     }
     // Four different pictures: the views look at the scene from their own sides.
@@ -244,12 +247,13 @@ TEST_F(SampleWindow, EveryViewIsReachableFromTheViewMenuAndZoomsWithinItsLimits)
 
 TEST_F(NewUserWindow, NewProjectWithSettingsAsksForThemAndCancelKeepsTheProject) {
     application->SetUserLevel(3);
+    application->BuildMenuBar();  // the third level's menus, as More Features gives them
     application->GetDocument()->GetAnimationSet()->SetModified(false);
     JyxDocument* before = application->GetDocument();
 
     DialogAnswer cancelled;
     AnswerNextDialog(cancelled, false);
-    Choose(*application, "fileNewWizard");
+    ASSERT_NO_FATAL_FAILURE(Choose(*application, "fileNewWizard"));
     ASSERT_TRUE(RunUntil([&] { return cancelled.shown; }));
     QTest::qWait(50);
     EXPECT_EQ(cancelled.title, QStringLiteral("Animation Settings"));
@@ -262,7 +266,7 @@ TEST_F(NewUserWindow, NewProjectWithSettingsAsksForThemAndCancelKeepsTheProject)
         dialog->findChild<QLineEdit*>(QStringLiteral("m_cameraWidthEdit"))->setText(QStringLiteral("800"));
         dialog->findChild<QLineEdit*>(QStringLiteral("m_cameraHeightEdit"))->setText(QStringLiteral("450"));
     });
-    Choose(*application, "fileNewWizard");
+    ASSERT_NO_FATAL_FAILURE(Choose(*application, "fileNewWizard"));
     ASSERT_TRUE(RunUntil([&] { return accepted.shown && application->GetDocument() != nullptr && application->GetDocument() != before; }));
     CAnimationSetObj* project = application->GetDocument()->GetAnimationSet();
     EXPECT_EQ(project->GetFrameRate(), 24);
@@ -278,7 +282,7 @@ TEST_F(UserLevelRun, TheUserLevelChosenWithMoreFeaturesComesBackAtTheNextStart) 
         WqApplication application(commandLine.argc, commandLine.argv.data());
         ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
         EXPECT_EQ(application.GetUserLevel(), WqApplication::kStartLevel);
-        Choose(application, "fileNextUserLevel");
+        ASSERT_NO_FATAL_FAILURE(Choose(application, "fileNextUserLevel"));
         ASSERT_TRUE(RunUntil([&] { return application.GetUserLevel() == 3 && application.GetDocument() != nullptr; }));
         application.GetDocument()->GetAnimationSet()->SetModified(false);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -300,8 +304,8 @@ TEST_F(NewUserWindow, AUserGuideThatCannotOpenIsExplained) {
         asked.push_back(url);
         return false;  // a desktop without a browser
     });
-    Choose(*application, "helpContents");
-    Choose(*application, "helpTakeATour");
+    ASSERT_NO_FATAL_FAILURE(Choose(*application, "helpContents"));
+    ASSERT_NO_FATAL_FAILURE(Choose(*application, "helpTakeATour"));
     UT_SetUrlOpener({});
     ASSERT_EQ(asked.size(), 2U);
     EXPECT_TRUE(asked[0].toLocalFile().endsWith(QStringLiteral("help/full/help.html")));
@@ -360,11 +364,11 @@ TEST_F(SampleWindow, TheDrawingToolsWorkOnTheSampleAndPreviousAndNextDrawingStep
     EXPECT_TRUE(brush->isEnabled());
 
     const AS_DopeSheetDrawingObj* first = cell.GetCurrentDrawing();
-    Choose(*application, "navNextDrawing");
+    ASSERT_NO_FATAL_FAILURE(Choose(*application, "navNextDrawing"));
     const std::int32_t nextFrame = cell.GetCurrentFrame();
     EXPECT_GT(nextFrame, 0);
     EXPECT_NE(cell.GetCurrentDrawing(), first);
-    Choose(*application, "navPrevDrawing");
+    ASSERT_NO_FATAL_FAILURE(Choose(*application, "navPrevDrawing"));
     EXPECT_EQ(cell.GetCurrentFrame(), 0);
     EXPECT_EQ(cell.GetCurrentDrawing(), first);
 }
