@@ -2,6 +2,18 @@
 
 #include "app/CViewHolder.h"
 #include "app/JyxAppCommandImplement.h"
+#include "app/JyxArtLibraryCommands.h"
+#include "app/JyxBackgroundImport.h"
+#include "app/JyxDisplayToggles.h"
+#include "app/JyxHelpCommands.h"
+#include "app/JyxMenuBar.h"
+#include "app/JyxModelObservers.h"
+#include "app/JyxNavigation.h"
+#include "app/JyxOnionCounts.h"
+#include "app/JyxPanelBuilder.h"
+#include "app/JyxPlaybackCommands.h"
+#include "app/JyxUserLevels.h"
+#include "app/JyxViewSwitcher.h"
 #include "app/JyxMainWindow.h"
 #include "app/Jyx_RecentFileList.h"
 #include "app/PR_PreferencesDlg.h"
@@ -91,8 +103,6 @@ namespace {
 
 constexpr std::int32_t kTitleString = 9;        // configuration: the product's title
 constexpr std::int32_t kProjectFilterString = 3;  // configuration: the project files' filter
-constexpr std::int32_t kFixedLayoutFlag = 30;   // configuration: the layout keeps the first-start size
-constexpr std::int32_t kMiddleBackgroundFlag = 18;  // configuration: the background shows in the middle frame
 constexpr std::int32_t kWindowIconString = 11;  // configuration: the application icon, a resource
 constexpr std::int32_t kPreferencesDialogFlag = 39;  // configuration: the preferences dialog can be opened
 constexpr std::int32_t kPlainDialogFlag = 55;  // configuration: dialogs keep the toolkit's decoration
@@ -100,7 +110,6 @@ constexpr char16_t kSplashPicture[] = u"splash.png";
 constexpr char16_t kContextHelpFolder[] = u"help/context-sensitivePC";
 constexpr char16_t kIntroductionLayout[] = u"Styles/IntroDlgLayout.xml";
 constexpr char16_t kSampleProject[] = u"Bouncing_ball_sample.zvp";
-constexpr char16_t kLayoutMovie[] = u"2_computers.gif";
 // The window decoration of a plain dialog: a title bar with a system menu, no help button.
 constexpr Qt::WindowFlags kPlainDialogFlags = Qt::Dialog | Qt::WindowSystemMenuHint;
 constexpr char16_t kActionFile[] = u"actions.xml";
@@ -126,8 +135,6 @@ int& NoteStyleEditorArgument(int& argc, char** argv) {
         if (argv[i] != nullptr && std::strncmp(argv[i], "-style", 6) == 0) g_styleEditorRequested = true;
     return argc;
 }
-
-QString Localized(const UT_String& key) { return UT_QStringFromWString(UT_GetLocalizedString(key)); }
 
 // A definition file that fails stops the program: the user sees why before it ends.
 template <typename Load>
@@ -170,7 +177,7 @@ public:
     void BuildDocumentViews() override { m_application.BuildLayout(); }
     // The document goes: its views go first (the application may already have let go of it).
     void ReleaseDocumentViews() override {
-        m_application.ForgetBackground();
+        m_application.m_backgroundImport->ForgetBackground();
         m_application.TearDownViewObjects();
     }
     // No save writes the imported background.
@@ -198,7 +205,33 @@ std::unique_ptr<JyxDocument> JyxApplication::MakeDocument() { return std::make_u
 JyxApplication::JyxApplication(int& argc, char** argv)
     : QApplication(NoteStyleEditorArgument(argc, argv), argv),
       m_commandServices(std::make_unique<JyxAppCommandImplement>(*this)),
-      m_host(std::make_unique<DocumentHost>(*this)) {
+      m_host(std::make_unique<DocumentHost>(*this)),
+      m_displayToggles(std::make_unique<JyxDisplayToggles>(*this)),
+      m_onionCounts(std::make_unique<JyxOnionCounts>(*this)),
+      m_navigation(std::make_unique<JyxNavigation>(*this)),
+      m_playbackCommands(std::make_unique<JyxPlaybackCommands>(*this)),
+      m_panelBuilder(std::make_unique<JyxPanelBuilder>(*this)),
+      m_panelWiring(std::make_unique<JyxPanelWiring>(*this)),
+      m_windowCommands(std::make_unique<JyxWindowCommands>(*this)),
+      m_userLevels(std::make_unique<JyxUserLevels>(*this)),
+      m_backgroundImport(std::make_unique<JyxBackgroundImport>(*this)),
+      m_inspirationMovies(std::make_unique<JyxInspirationMovies>(*this)),
+      m_exportCommands(std::make_unique<JyxExportCommands>(*this)),
+      m_artLibraryCommands(std::make_unique<JyxArtLibraryCommands>(*this)),
+      m_helpCommands(std::make_unique<JyxHelpCommands>()),
+      m_menuBar(std::make_unique<JyxMenuBar>(*this)),
+      m_modelObservers(std::make_unique<JyxModelObservers>(*this)),
+      m_viewSwitcher(std::make_unique<JyxViewSwitcher>([this] {
+          // The drawing host is the one that shows the drawing view; the other shows the scene.
+          JyxViewSwitcher::Views views;
+          for (std::size_t index = 0; index < JyxViewSwitcher::kViewCount; ++index)
+              views.records[index] = m_viewHolders[index].get();
+          for (CScrollDrawView* host : GetCanvasHosts()) {
+              if (views.records[0] != nullptr && host->GetViewRecord() == views.records[0]) views.drawingHost = host;
+              else if (views.sceneHost == nullptr) views.sceneHost = host;
+          }
+          return views;
+      })) {
     // Layout texts, help texts and pictures come from the string tables and the skins.
     ZUL_Localizer::SetInstance(new RUX_Localizer());
     m_refreshTimer = new QTimer(this);
@@ -274,7 +307,7 @@ JyxApplication::~JyxApplication() {
     m_recentFiles->Save();
     // The document goes before the window its views live in.
     m_document.reset();
-    m_menuMap.clear();
+    m_menuBar->ClearMenuMap();
     if (m_mainWindow) SaveMainWindowGeometry(*m_mainWindow);
     m_mainWindow.reset();
     // The canvases' shared OpenGL context outlives every view.
@@ -461,208 +494,43 @@ void JyxApplication::OpenRecent(int index) {
     Post("OnFileOpenRegistered()");
 }
 
+void JyxApplication::OnFileNew() { Post("OnFileNewIndirect()"); }
+
+void JyxApplication::OnFileNewWizard() { Post("OnFileNewWizardIndirect()"); }
+
+void JyxApplication::OnFileOpen() { Post("OnFileOpenIndirect()"); }
+
+void JyxApplication::OpenLastDocuement() { OpenRecent(0); }
+
+void JyxApplication::ReloadCurrentDocument() {
+    if (!m_document || !m_document->SaveForReload(m_reloadRecord)) return;
+    // The reload copy holds the changes: the document goes without a question, its views with it.
+    m_document.reset();
+    m_backgroundFrame = nullptr;
+    m_layoutFrame = nullptr;
+    m_windowCommands->ShowApplicationTitle();
+    Post("OnReloadProject()");
+}
+
+void JyxApplication::OnReloadProject() {
+    // Nothing was written for a reload yet.
+    if (m_reloadRecord.sceneFile.empty()) return;
+    if (!CloseDocument()) return;
+    const JyxReloadInfo record = m_reloadRecord;
+    m_document = MakeDocument();
+    try {
+        m_document->ReloadProject(record);
+    } catch (const std::exception& error) {
+        m_document.reset();
+        ReportOpenFailure(record.projectFile.GetPath().empty() ? record.sceneFile : record.projectFile.GetPath(),
+                          error);
+        PostFallback();
+    }
+    m_mainWindow->unsetCursor();
+}
+
 void JyxApplication::OnFileClose() {
     if (CloseDocument()) Post("OnOpenProjectWizard()");
-}
-
-void JyxApplication::BuildLayout() {
-    // A build always follows the tear-down of the previous document's views.
-    TearDownViewObjects();
-    ZUL_Style::ClearStyles();
-    GUT_SetCommandDocument(m_document.get());
-    UpdateWindowTitle();
-
-    // Three nested frames: the outer one is the central area, the inner one takes the layout,
-    // and the background shows in the inner or the middle one.
-    auto* outer = new QFrame;
-    auto* middle = new QFrame(outer);
-    auto* inner = new QFrame(middle);
-    inner->setObjectName(QStringLiteral("layoutFrame"));
-    if (ConfigFlag(kFixedLayoutFlag)) inner->setFixedSize(kMainWindowWidth, kMainWindowHeight);
-    m_backgroundFrame = ConfigFlag(kMiddleBackgroundFlag) ? middle : inner;
-    for (QFrame* frame : {outer, middle}) {
-        frame->setMinimumSize(0, 0);
-        auto* layout = new QVBoxLayout(frame);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-    }
-    outer->layout()->addWidget(middle);
-    middle->layout()->addWidget(inner);
-    // The previous central area goes, with every widget of its layout.
-    m_mainWindow->setCentralWidget(outer);
-    m_layoutFrame = inner;
-
-    const UT_String layoutFile = LayoutFile(m_userLevel);
-    if (!layoutFile.empty())
-        (void)RUX_ViewParser(m_mainWindow.get(), inner).Load(UT_QStringFromWString(UT_GetResourcePath(layoutFile)));
-    // A layout may hold a frame that plays the animated picture of the program.
-    if (auto* movieFrame = outer->findChild<QFrame*>(QStringLiteral("dummySVGTest"))) {
-        auto* label = new QLabel(movieFrame);
-        if (movieFrame->layout() == nullptr) new QVBoxLayout(movieFrame);
-        movieFrame->layout()->addWidget(label);
-        auto* movie = new QMovie(UT_QStringFromWString(UT_GetResourcePath(kLayoutMovie)), QByteArray(), label);
-        label->setMovie(movie);
-        movie->start();
-    }
-
-    CAnimationSetObj* project = m_document != nullptr ? m_document->GetAnimationSet() : nullptr;
-    m_sceneSettings = std::make_unique<SPO_SettingsMgr>(project);
-    m_playback = std::make_unique<CInteractivePlaybackControl>(nullptr, m_sceneSettings.get());
-    // The end of playback may come from inside a current-cell notification: the application
-    // takes it up once that is over.
-    m_playback->SetHooks({[this] { UpdateTitleStacks(); },
-                          [this] {
-                              // A restart (a new rate) plays on by then.
-                              QTimer::singleShot(0, this, [this] {
-                                  if (!IsPlaying()) OnPlaybackStopped();
-                              });
-                          },
-                          [this] { UpdateTitleStacks(); }, [this] { return m_userLevel; }});
-    AS_CellIteratorObservable::GetGlobal().AddObserver(this);
-    if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->AddObserver(this);
-
-    // The drawing and scene-planning tool managers, for the project, shared by the view records.
-    auto* drawingManager = new DT_DrawingToolManager(project);
-    const CViewHolder::ToolManagerHandle drawingTools(drawingManager);
-    auto* sceneManager = new SP_ScenePlanningToolManager(project);
-    const CViewHolder::ToolManagerHandle sceneTools(sceneManager);
-
-    auto* drawingView = new CDrawingView(project);
-    auto* cameraView = new CMainSceneView(project, m_sceneSettings.get());
-    auto* topView = new CSceneView(project, m_sceneSettings.get(), false, QStringLiteral("TopView"));
-    auto* sideView = new CSceneView(project, m_sceneSettings.get(), false, QStringLiteral("SideView"));
-    // The drawing view shows the drawing field, in drawing units.
-    auto* drawingProjection = new VL_DrawingView();
-    drawingProjection->SetFieldSize(CDrawingView::kDrawingFieldSize);
-    m_viewHolders[kDrawingView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_DRAWINGVIEW"), drawingTools,
-                                                                drawingProjection, drawingView);
-    m_viewHolders[kCameraView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_CAMERAVIEW"), drawingTools,
-                                                               sceneTools, new VL_CameraView(), cameraView);
-    m_viewHolders[kTopView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_TOPVIEW"), drawingTools,
-                                                            sceneTools, new VL_TopView(), topView);
-    m_viewHolders[kSideView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_SIDEVIEW"), drawingTools,
-                                                             sceneTools, new VL_SideView(), sideView);
-    const CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
-    for (const ViewWindow view : {kCameraView, kTopView, kSideView})
-        m_viewHolders[view]->projection->SetCameraElement(scene != nullptr ? scene->GetCurrentCamera() : nullptr);
-    drawingView->SetViewRecord(m_viewHolders[kDrawingView].get());
-    cameraView->SetViewRecord(m_viewHolders[kCameraView].get());
-    topView->SetViewRecord(m_viewHolders[kTopView].get());
-    sideView->SetViewRecord(m_viewHolders[kSideView].get());
-    // The drawing and camera views take the commands named after them, and the drawing tool
-    // manager the drawing view's input.
-    GUT_ActionTargetList::Instance()->AddTarget(drawingView);
-    GUT_ActionTargetList::Instance()->AddTarget(cameraView);
-    drawingManager->SetCanvasView(drawingView);
-    for (int view = kDrawingView; view < kViewWindowCount; ++view) CreateCanvasHost(static_cast<ViewWindow>(view));
-    drawingManager->SetActive(true);
-    sceneManager->SetCameraList(GetCameraListWidget());
-
-    // The panels go into their places of the layout.
-    BuildFontPanel();
-    BuildTimeline();
-    BuildExposureSheet();
-
-    // The other observers of the current cell learn of the new views: first a refresh of
-    // everything but the views, then a move.
-    AS_CellIteratorObservable::GetGlobal().NotifyObservers(this, {AS_CellIteratorObserverData::kRefreshOther, -1});
-    AS_CellIteratorObservable::GetGlobal().NotifyObservers(this, {AS_CellIteratorObserverData::kMoved, -1});
-
-    // The drawing tools start with the current pen and close large gaps, whatever was stored.
-    if (const CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle()) {
-        for (int table = DT_DrawingToolManager::kVectorTable; table < DT_DrawingToolManager::kTableCount; ++table)
-            if (DT_ToolContext* context = drawingManager->GetToolContext(table)) context->SetPenStyle(*pen);
-        if (CDrawTool* tool = drawingManager->GetCurrentTool()) tool->ReloadPenStyle();
-    }
-    drawingManager->OnAutoGapLarge();
-
-    // The first level plays in a loop.
-    m_loopSetByLayout = false;
-    if (m_userLevel == 1 && !m_playback->IsPlaying() && !m_playback->IsLooping()) {
-        m_playback->OnLoop();
-        m_loopSetByLayout = true;
-    }
-    ReloadOnionSkinSettings();
-    CreateArtLibraryPanel();
-    WirePanels();
-    ApplyAppearance();
-    BuildMenuBar();
-    m_mainWindow->show();
-    setStyleSheet(GUT_LoadStyleSheet());
-}
-
-void JyxApplication::TearDownViews() {
-    if (!m_document) return;
-    TearDownViewObjects();
-}
-
-void JyxApplication::TearDownViewObjects() {
-    if (m_playback == nullptr && m_viewHolders[kDrawingView] == nullptr) return;
-    for (int view = kDrawingView; view < kViewWindowCount; ++view) RemoveCanvasHosts(static_cast<ViewWindow>(view));
-    m_refreshTimer->stop();
-    m_refreshRequester = nullptr;
-    // The tool manager may outlive the drawing view's record (the other records share it): it
-    // lets go of the view before the view goes.
-    if (DT_DrawingToolManager* tools = GetDrawingToolManager()) tools->SetCanvasView(nullptr);
-    for (const ViewWindow view : {kDrawingView, kCameraView})
-        if (m_viewHolders[view] != nullptr && m_viewHolders[view]->canvasView != nullptr)
-            GUT_ActionTargetList::Instance()->RemoveTarget(m_viewHolders[view]->canvasView);
-    for (std::unique_ptr<CViewHolder>& holder : m_viewHolders) holder.reset();
-    if (AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal()) cell->RemoveObserver(this);
-    const CAnimationSetObj* project = m_sceneSettings != nullptr ? m_sceneSettings->GetProject() : nullptr;
-    if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->RemoveObserver(this);
-    GUT_SetCommandDocument(nullptr);
-    ReleaseTimeline();  // it follows the project's settings
-    // The next document's views get a camera chooser of their own.
-    delete m_cameraList.data();
-    m_playback.reset();
-    m_sceneSettings.reset();
-    m_loopSetByLayout = false;
-    // The next document's layout makes a brush preview of its own.
-    delete m_brushPreview.data();
-}
-
-void JyxApplication::RemoveCanvasHosts(ViewWindow view) {
-    CViewHolder* holder = m_viewHolders[view].get();
-    std::erase_if(m_canvasHosts, [holder](const QPointer<CScrollDrawView>& host) {
-        if (host.isNull()) return true;
-        if (holder == nullptr || host->GetViewRecord() != holder) return false;
-        host->SetView(nullptr);
-        delete host.data();
-        return true;
-    });
-}
-
-std::vector<CScrollDrawView*> JyxApplication::GetCanvasHosts() const {
-    std::vector<CScrollDrawView*> hosts;
-    for (const QPointer<CScrollDrawView>& host : m_canvasHosts)
-        if (!host.isNull()) hosts.push_back(host.data());
-    return hosts;
-}
-
-DT_DrawingToolManager* JyxApplication::GetDrawingToolManager() const {
-    const CViewHolder* holder = m_viewHolders[kDrawingView].get();
-    return holder != nullptr ? dynamic_cast<DT_DrawingToolManager*>(holder->drawingToolManager) : nullptr;
-}
-
-bool JyxApplication::IsDrawingViewActive() const {
-    const CViewHolder* drawing = m_viewHolders[kDrawingView].get();
-    if (drawing == nullptr || drawing->host.isNull()) return false;
-    const QWidget* active = activeWindow();
-    if (active == nullptr) return false;
-    for (const QPointer<CScrollDrawView>& host : m_canvasHosts)
-        if (!host.isNull() && host->window() == active) return host.data() == drawing->host.data();
-    return false;
-}
-
-DT_ToolManager* JyxApplication::GetCurrentToolManager() const {
-    if (IsDrawingViewActive())
-        return dynamic_cast<DT_ToolManager*>(m_viewHolders[kDrawingView]->drawingToolManager);
-    const CViewHolder* camera = m_viewHolders[kCameraView].get();
-    if (camera == nullptr) return nullptr;
-    auto* cameraTools = dynamic_cast<DT_DrawingToolManager*>(camera->drawingToolManager);
-    if (cameraTools != nullptr && cameraTools->IsActive() && cameraTools->GetCurrentToolId() != 0) return cameraTools;
-    return dynamic_cast<DT_ToolManager*>(camera->sceneToolManager);
 }
 
 void JyxApplication::LoadMenus(const UT_String& file, QWidget* parent, UI_MenuMap& map) {
@@ -680,22 +548,6 @@ void JyxApplication::LoadMenus(const UT_String& file, QWidget* parent, UI_MenuMa
 void JyxApplication::SetCoordinateFields(const QString& x, const QString& y) {
     if (m_xField != nullptr) m_xField->setText(x);
     if (m_yField != nullptr) m_yField->setText(y);
-}
-
-void JyxApplication::RefreshAllEditorsLater(CCanvasView* view) {
-    // A second view asking while a redraw is pending has every view redrawn.
-    if (!m_refreshTimer->isActive())
-        m_refreshRequester = view;
-    else if (view != m_refreshRequester)
-        m_refreshRequester = nullptr;
-    m_refreshTimer->start();
-}
-
-void JyxApplication::RefreshAllEditorsDelayed() {
-    const CCanvasView* skip = std::exchange(m_refreshRequester, nullptr);
-    for (const std::unique_ptr<CViewHolder>& holder : m_viewHolders)
-        if (holder != nullptr && holder->canvasView != nullptr && holder->canvasView != skip && !holder->host.isNull())
-            holder->canvasView->Refresh();
 }
 
 void JyxApplication::OnAppAbout() {
@@ -733,3 +585,31 @@ void JyxApplication::ShowIntroductionDlg() {
     m_mainWindow->setCursor(Qt::WaitCursor);
     Post("OnFileOpenRegistered()");
 }
+
+CAnimationSetObj* JyxApplication::GetProject() const {
+    return m_document != nullptr ? m_document->GetAnimationSet() : nullptr;
+}
+
+bool JyxApplication::eventFilter(QObject* object, QEvent* event) {
+    if (m_windowCommands != nullptr && m_windowCommands->FilterEvent(object, event)) return true;
+    return QApplication::eventFilter(object, event);
+}
+
+void JyxApplication::WireColorButtons() {}
+
+bool JyxApplication::SaveColorPots(const UT_String& /*path*/) { return false; }
+
+void JyxApplication::LoadColorPots(const UT_String& /*path*/) {}
+
+EX_ExportDialogInterface* JyxApplication::CreateExportDialog(QObject* /*parent*/, CAnimationSetObj* /*project*/,
+                                                             QWidget* /*parentWidget*/) {
+    return nullptr;
+}
+
+void JyxApplication::OnWelcomeFileChosen(const UT_String& /*file*/) {}
+
+QWidget* JyxApplication::CreateWelcomeScreen(QWidget* /*mainWindow*/) { return nullptr; }
+
+void JyxApplication::CreateNewProject() {}
+
+void JyxApplication::OnEditCurrentColor() {}

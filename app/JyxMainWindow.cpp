@@ -15,6 +15,19 @@ namespace {
 constexpr char16_t kGroup[] = u"General";
 constexpr char16_t kKey[] = u"mainWindowPos";
 
+// The height the menu bar takes once its menus are in: before the first layout build it is
+// still empty, and an empty bar asks for no height.
+int filledMenuBarHeight(const QMainWindow& window) {
+    const QMenuBar* bar = window.menuBar();
+    if (bar == nullptr) return 0;
+    if (!bar->actions().isEmpty()) return bar->sizeHint().height();
+    QMenuBar sample;
+    sample.setFont(bar->font());
+    sample.setStyle(bar->style());
+    sample.addMenu(QStringLiteral("File"));
+    return sample.sizeHint().height();
+}
+
 }  // namespace
 
 JyxMainWindow::JyxMainWindow(CloseQuestion mayClose) : m_mayClose(std::move(mayClose)) {}
@@ -39,7 +52,7 @@ void RestoreMainWindowGeometry(QMainWindow& window, const QRect& available) {
         const QScreen* screen = window.screen();
         area = screen != nullptr ? screen->availableGeometry() : QRect();
     }
-    const int menuHeight = window.menuBar() != nullptr ? window.menuBar()->sizeHint().height() : 0;
+    const int menuHeight = filledMenuBarHeight(window);
     const QRect frame = window.frameGeometry();
     const QRect client = window.geometry();
     const int decorationWidth = frame.width() - client.width();

@@ -43,7 +43,17 @@ void SU_CreditsPopup::StartScrolling() {
     m_dragging = false;
     m_scrollSpeed = 1;
     m_scrollOffset = height();
+    CentreOverOwner();
     show();
+}
+
+void SU_CreditsPopup::CentreOverOwner() {
+    const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (owner == nullptr) return;
+    // A window's frame geometry is in screen coordinates, as a popup's position is.
+    const QPoint centre = owner->isVisible() ? owner->frameGeometry().center()
+                                             : owner->mapToGlobal(owner->rect().center());
+    move(centre - QPoint(width() / 2, height() / 2));
 }
 
 void SU_CreditsPopup::Wrap() {

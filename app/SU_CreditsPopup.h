@@ -16,7 +16,7 @@ public:
 
     explicit SU_CreditsPopup(QWidget* aboutBox);
 
-    // Restarts from below the window at speed 1 and shows the popup.
+    // Restarts from below the window at speed 1 and shows the popup centred over the about box.
     void StartScrolling();
 
     [[nodiscard]] int GetScrollOffset() const { return m_scrollOffset; }
@@ -38,6 +38,8 @@ protected:
 private:
     // Brings a picture that has left the window back in from the other side.
     void Wrap();
+    // Places the popup's centre on the centre of the window of its parent.
+    void CentreOverOwner();
 
     QPixmap m_credits;
     QPixmap m_background;

@@ -5,8 +5,11 @@
 #include "tools/framework/DT_DrawingToolManager.h"
 
 #include "platform/GUT_CmdUI.h"
+#include "platform/PR_Preferences.h"
 #include "platform/UT_Config.h"
+#include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
+#include "platform/UT_MessageHandler.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
 #include "platform/UT_ShellOpen.h"
@@ -19,13 +22,26 @@ namespace {
 
 constexpr std::int32_t kHelpString = 22;  // configuration: the help page under the resources
 constexpr char16_t kTourPage[] = u"help/full/help.html";
+constexpr char16_t kLevelGroup[] = u"General";
+constexpr char16_t kLevelKey[] = u"userLevel";
 constexpr char kSidePanel[] = "SidePanelStack";
 constexpr char kToolsPage[] = "DrawingToolsFrame";
 constexpr char kLibraryPage[] = "ArtLibraryFrame";
 
 }  // namespace
 
-WqApplication::WqApplication(int& argc, char** argv) : JyxApplication(argc, argv) { SetUserLevel(kStartLevel); }
+WqApplication::WqApplication(int& argc, char** argv) : JyxApplication(argc, argv) { SetUserLevel(StoredUserLevel()); }
+
+int WqApplication::StoredUserLevel() {
+    const std::int32_t level = PR_Preferences::ReadInt(kLevelGroup, kLevelKey, kStartLevel);
+    return level >= kFirstLevel && level <= kLastLevel ? level : kStartLevel;
+}
+
+void WqApplication::SetUserLevel(int level) {
+    JyxApplication::SetUserLevel(level);
+    // Only a working level is kept: the level without a project belongs to one run.
+    if (level >= kFirstLevel && level <= kLastLevel) (void)PR_Preferences::WriteInt(kLevelGroup, kLevelKey, level);
+}
 
 void WqApplication::WireColorButtons() {
     m_colorPots.clear();
@@ -57,19 +73,25 @@ EX_ExportDialogInterface* WqApplication::CreateExportDialog(QObject* /*parent*/,
     return nullptr;
 }
 
-void WqApplication::OnHelp() {
-    const UT_Config* config = UT_Config::Instance();
-    if (config == nullptr) return;
-    UT_OpenLocalFile(UT_GetResourcePath(config->GetString(kHelpString)));
+bool WqApplication::OpenUserGuide(const UT_String& relativePath) {
+    const UT_String page = UT_GetResourcePath(relativePath);
+    QFile file(UT_QStringFromWString(page));
+    const bool readable = !page.empty() && file.open(QIODevice::ReadOnly);
+    file.close();
+    if (readable && UT_ShellOpen(page, UT_String())) return true;
+    const UT_String shown = page.empty() ? relativePath : page;
+    const char* key = readable ? "IDS_HELP_NO_BROWSER" : "IDS_HELP_PAGE_MISSING";
+    (void)UT_ShowMessage(UT_MessageKind::Warning, UT_GetLocalizedString("IDS_HELP_TITLE"),
+                         UT_FormatWString(UT_GetLocalizedString(key), shown));
+    return false;
 }
 
-void WqApplication::OnHelpTakeATour() {
-    const UT_String page = UT_GetResourcePath(kTourPage);
-    QFile file(UT_QStringFromWString(page));
-    if (page.empty() || !file.open(QIODevice::ReadOnly)) return;
-    file.close();
-    (void)UT_ShellOpen(page, UT_String());
+void WqApplication::OnHelp() {
+    const UT_Config* config = UT_Config::Instance();
+    (void)OpenUserGuide(config != nullptr ? config->GetString(kHelpString) : UT_String(kTourPage));
 }
+
+void WqApplication::OnHelpTakeATour() { (void)OpenUserGuide(kTourPage); }
 
 void WqApplication::OnTroubleShootingHelp() { (void)UT_ShellOpen(UT_GetLocalizedString("IDS_WEB_SUPPORT_URL"), UT_String()); }
 

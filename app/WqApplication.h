@@ -6,16 +6,25 @@
 
 class CUI_FavoriteColor;
 
-// The application object of this edition: it starts at the second user level, binds the
-// colour pots of its layouts, switches the side panel between the drawing tools and the
-// library, and opens its help and support pages.
+// The application object of this edition: it starts at the user level of the last run (the
+// second at a first start), binds the colour pots of its layouts, switches the side panel
+// between the drawing tools and the library, and opens its help and support pages, telling
+// the user when a page cannot open.
 class WqApplication : public JyxApplication {
     Q_OBJECT
 
 public:
     static constexpr int kStartLevel = 2;
+    static constexpr int kFirstLevel = 1;
+    static constexpr int kLastLevel = 3;
 
+    // Starts at the user level kept in the preferences ("General/" "userLevel"), else at kStartLevel.
     WqApplication(int& argc, char** argv);
+
+    // Keeps a working level (1 to 3) in the preferences for the next start.
+    void SetUserLevel(int level) override;
+    // The kept level when it is a working level, else kStartLevel.
+    [[nodiscard]] static int StoredUserLevel();
 
     void WireColorButtons() override;
     bool SaveColorPots(const UT_String& path) override;
@@ -37,6 +46,10 @@ public slots:
     void OnShowArtLibrary();
     void OnSwitchBetweenArtLibAndTools();
     void OnUpdateSwitchBetweenArtLibAndTools(GUT_CmdUI* ui);
+
+    // Opens the user guide page (a path under the resources) with the desktop's browser; when the
+    // page is missing or the desktop opens nothing, says so in a warning that names the page.
+    [[nodiscard]] static bool OpenUserGuide(const UT_String& relativePath);
 
 private:
     // Shows the page of "SidePanelStack" with the name; false when it was current already or

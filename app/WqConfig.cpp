@@ -20,7 +20,7 @@ struct StringEntry {
 // What each id means is decided where it is read; the notes name the reader.
 constexpr FlagEntry kFlags[] = {
     {2, true},    // action help texts from the help-strings table
-    {7, true},    // canvas zoom and rotation commands do nothing
+    {7, false},   // the canvas views zoom, turn and centre on command
     {9, false},   // default of "OnionSkinColor/enableOSShade"
     {13, true},   // default of "General/onionSkinEnabled"
     {18, false},  // background picture on the central widget

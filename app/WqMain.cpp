@@ -6,6 +6,7 @@
 #include "app/WqStartup.h"
 #include "app/WqTermination.h"
 
+#include "platform/UT_DebugOutput.h"
 #include "platform/UT_MessageHandlerScope.h"
 
 #include <cstdio>
@@ -30,6 +31,7 @@ int WqRunGuarded(const std::function<int()>& body) noexcept {
 
 int WqMain(int argc, char** argv) {
     return WqRunGuarded([&argc, argv] {
+        const UT_DebugOutputScope debugOutput;
         WqStartup();
         WqPrepareOpenGL();
         GUT_MessageHandler handler;

@@ -1,9 +1,10 @@
 #include "bitmap/detail/bitmapDiagnostic.h"
 
-#include <iostream>
+#include <QtCore/QDebug>
+#include <QtCore/QString>
 
 void bitmapDiagnostic(std::string_view text, const void* address) {
-    std::clog << text;
-    if (address) std::clog << ' ' << address;
-    std::clog << '\n';
+    QDebug line = qDebug().noquote().nospace();
+    line << QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    if (address != nullptr) line << ' ' << address;
 }

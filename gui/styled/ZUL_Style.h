@@ -10,7 +10,7 @@ class QPainter;
 
 // One named entry of the style sheet "styles.xml": a nine-patch frame (four corners, four
 // edges), the scroll-bar arrows, a mask, fill and text colours, and every attribute of the entry
-// as a value or a picture by key. Frames, push buttons, tabs, sliders and scroll bars are drawn
+// as a value or a picture by key. Frames, push buttons, tabs, sliders, scroll bars and combo boxes are drawn
 // from it. GetStyle hands out a fresh copy per widget: the widget that uses it owns it (a QObject
 // child), and copies share their picture data. Never the application-wide style. GUI thread only.
 class ZUL_Style : public QCommonStyle {
@@ -76,6 +76,7 @@ private:
     void DrawPushButton(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;
     void DrawScrollBar(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const;
     void DrawSlider(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const;
+    void DrawComboBox(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const;
     [[nodiscard]] QRect ScrollBarRect(const QStyleOptionComplex* option, SubControl subControl,
                                       const QWidget* widget) const;
 

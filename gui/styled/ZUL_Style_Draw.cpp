@@ -1,6 +1,6 @@
 // Drawing of ZUL_Style: frames, push buttons and tabs from the nine-patch, scroll bars made of
-// a groove and two arrow buttons only (no slider, no pages), and sliders made of the mask
-// picture as groove and the "handle" picture.
+// a groove and two arrow buttons only (no slider, no pages), sliders made of the mask picture as
+// groove and the "handle" picture, and combo boxes as a frame with the down arrow.
 #include "gui/styled/ZUL_Style.h"
 
 #include <QtGui/QPainter>
@@ -103,6 +103,9 @@ void ZUL_Style::drawComplexControl(ComplexControl control, const QStyleOptionCom
     case CC_Slider:
         DrawSlider(option, painter, widget);
         return;
+    case CC_ComboBox:
+        DrawComboBox(option, painter, widget);
+        return;
     default:
         QCommonStyle::drawComplexControl(control, option, painter, widget);
     }
@@ -128,6 +131,22 @@ void ZUL_Style::DrawScrollBar(const QStyleOptionComplex* option, QPainter* paint
         drawArrow(m_pictures.down, SC_ScrollBarAddLine);
     }
     painter->drawPixmap(area.topLeft(), offscreen);
+}
+
+// The frame around the whole box and the down arrow (the style's picture, else the common one)
+// in the arrow's place; the common style draws the current text on top.
+void ZUL_Style::DrawComboBox(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const {
+    DrawFrame(painter, option->rect, m_fillColor);
+    const QRect arrow = subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget);
+    if (arrow.isEmpty()) return;
+    if (!m_pictures.down.isNull()) {
+        const QSize size = m_pictures.down.size().boundedTo(arrow.size());
+        painter->drawPixmap(QRect(arrow.center() - QPoint(size.width() / 2, size.height() / 2), size), m_pictures.down);
+        return;
+    }
+    QStyleOption arrowOption(*option);
+    arrowOption.rect = arrow;
+    QCommonStyle::drawPrimitive(PE_IndicatorArrowDown, &arrowOption, painter, widget);
 }
 
 // The handle slides along the option rectangle; a slider whose range is empty keeps it at the

@@ -72,10 +72,6 @@ public slots:
     void OnResetCanvasRotation();
     void OnResetCanvasZoom();
     void OnSceneSwitchviews();
-    void switchToDrawing() {}
-    void switchToCamera() {}
-    void switchToSide() {}
-    void switchToTop() {}
 
 protected:
     void wheelEvent(QWheelEvent* event) override;

@@ -17,6 +17,7 @@
 #include "app/JyxWorkspacePanels.h"
 #include "platform/PL_FileSpec.h"
 #include "gui/command/GUT_PopupMenu.h"
+#include "gui/UI_OKCancelButtons.h"
 #include "tests/support/TestFolder.h"
 #include "render/views/CScrollDrawView.h"
 #include "scene/CAnimationSetObj.h"
@@ -29,6 +30,7 @@
 #include <QtGui/QPixmap>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -184,19 +186,30 @@ TEST_F(ProjectLevels, AfterCloseNewAndOpenGiveAWindowWithBothViews) {
     EXPECT_EQ(HostCount(), 2);
     EXPECT_GT(application->GetMainWindow()->menuBar()->actions().size(), 3);
 
-    // New with the welcome screen closes the project (the changes are dropped) and keeps the level.
+    // New with settings asks for them first, then closes the project (the changes are
+    // dropped) and makes the new one at the same level.
     application->GetDocument()->GetAnimationSet()->SetModified(true);
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        auto* buttons = dialog != nullptr ? dialog->findChild<UI_OKCancelButtons*>(QStringLiteral("m_OKCancelButtons")) : nullptr;
+        if (buttons == nullptr) return;
+        answer.stop();
+        buttons->GetOKButton()->click();
+    });
+    answer.start(20);
     application->OnFileNewWizard();
     Answerer discard(kDiscard);
     {
         const UT_MessageHandlerScope scope(&discard);
-        ASSERT_TRUE(RunUntil([&] { return application->GetDocument() == nullptr; }));
+        ASSERT_TRUE(RunUntil([&] {
+            return !answer.isActive() && application->GetDocument() != nullptr &&
+                   !application->GetDocument()->GetAnimationSet()->IsModified();
+        }));
     }
     EXPECT_EQ(discard.asked, 1);
     EXPECT_EQ(application->GetUserLevel(), 2);
-    EXPECT_EQ(application->GetMainWindow()->menuBar()->actions().size(), 3);
-    application->OnFileNew();
-    ASSERT_TRUE(RunUntil([&] { return application->GetDocument() != nullptr; }));
+    EXPECT_GT(application->GetMainWindow()->menuBar()->actions().size(), 3);
     EXPECT_EQ(HostCount(), 2);
 }
 

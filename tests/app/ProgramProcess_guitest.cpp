@@ -1,5 +1,6 @@
-// The built program as a user starts it: a process of its own on a 1280 x 1024 display of
-// its own, with empty settings and cache folders. It must show its workspace, write its
+// The built program as a user starts it: a process of its own on a display of its own
+// (1280 x 1024, or 1920 x 1080), with empty settings and cache folders. It must show its
+// workspace at the size of its layout, keep the console free of debug lines, write its
 // settings when the system asks it to stop, and come back where it was on the next start.
 #include "tests/support/TestFolder.h"
 
@@ -8,6 +9,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QThread>
+#include <QtCore/QSize>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
@@ -25,11 +27,11 @@ constexpr int kScreenHeight = 1024;
 // A virtual display for one test; empty name when it cannot be started.
 class PrivateDisplay {
 public:
-    PrivateDisplay() {
+    explicit PrivateDisplay(QSize size = QSize(kScreenWidth, kScreenHeight)) {
         // "-displayfd 1" picks a free display and writes its number to standard output.
         m_server.start(QStringLiteral("Xvfb"),
                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                        QStringLiteral("%1x%2x24").arg(kScreenWidth).arg(kScreenHeight), QStringLiteral("-nolisten"),
+                        QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), QStringLiteral("-nolisten"),
                         QStringLiteral("tcp")});
         if (!m_server.waitForStarted(10000)) return;
         QByteArray number;
@@ -88,8 +90,11 @@ std::optional<QString> SettingsFileWith(const std::filesystem::path& folder, con
 
 class ProgramProcess : public ::testing::Test {
 protected:
-    // Starts the program and waits until its workspace shows; the box it takes.
-    QRect StartAndWaitForTheWindow(QProcess& program, const std::string& shot) {
+    explicit ProgramProcess(QSize screen = QSize(kScreenWidth, kScreenHeight)) : display(screen), m_screen(screen) {}
+
+    // Starts the program and waits until its workspace shows; the box it takes. With
+    // keepErrors, the program's standard error is kept for readAllStandardError.
+    QRect StartAndWaitForTheWindow(QProcess& program, const std::string& shot, bool keepErrors = false) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), display.Name());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -99,7 +104,7 @@ protected:
         // Mesa's driver and dbus leave blocks behind at exit that are not the program's.
         environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         program.setProcessEnvironment(environment);
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.setProcessChannelMode(keepErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(PV_PROGRAM), {});
         EXPECT_TRUE(program.waitForStarted(10000));
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
@@ -111,7 +116,7 @@ protected:
             if (const char* keep = std::getenv("PV_SCREENSHOT_DIR")) picture.save(QDir(QString::fromLocal8Bit(keep)).filePath(QString::fromStdString(shot)));
             box = ShownBox(picture);
             // Shown, and the same twice in a row: the start-up has settled.
-            if (box.width() > kScreenWidth / 2 && box == previous) break;
+            if (box.width() > m_screen.width() / 2 && box == previous) break;
             previous = box;
         }
         return box;
@@ -130,6 +135,17 @@ protected:
 
     TestFolder folder;
     PrivateDisplay display;
+
+private:
+    QSize m_screen;
+};
+
+// The same on the common 1920 x 1080 screen.
+class ProgramProcessFullHd : public ProgramProcess {
+protected:
+    static constexpr int kWidth = 1920;
+    static constexpr int kHeight = 1080;
+    ProgramProcessFullHd() : ProgramProcess(QSize(kWidth, kHeight)) {}
 };
 
 TEST_F(ProgramProcess, ShowsItsWorkspaceWritesItsSettingsWhenStoppedAndComesBackWhereItWas) {
@@ -148,6 +164,24 @@ TEST_F(ProgramProcess, ShowsItsWorkspaceWritesItsSettingsWhenStoppedAndComesBack
     QProcess second;
     EXPECT_EQ(StartAndWaitForTheWindow(second, "second.png"), box);
     Stop(second);
+}
+
+TEST_F(ProgramProcessFullHd, TheFirstStartShowsTheWholeLayoutCentredAndNoDebugLines) {
+    if (display.Name().isEmpty()) GTEST_SKIP() << "no virtual display server";
+
+    QProcess program;
+    const QRect box = StartAndWaitForTheWindow(program, "full-hd-first.png", true);
+    // The layout's size (1015 by 670 and the menu bar), centred on the screen.
+    EXPECT_EQ(box.width(), 1015);
+    EXPECT_GE(box.height(), 670 + 15);
+    EXPECT_LE(box.height(), 670 + 40);
+    EXPECT_LE(std::abs(box.center().x() - kWidth / 2), 1);
+    EXPECT_LE(std::abs(box.center().y() - kHeight / 2), 1);
+    Stop(program);
+    // Warnings and errors would show; debug lines only when asked for.
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError());
+    for (const char* line : {"BM_CacheableBitmapBuffer", "VS_Shader", "QCommonStyle", "not handled"})
+        EXPECT_FALSE(errors.contains(QString::fromLatin1(line))) << line << "\n" << errors.toStdString();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/JyxApplication.h"
+#include "app/JyxHelpCommands.h"
 
 #include "platform/GUT_CmdUI.h"
 #include "platform/PR_Preferences.h"
@@ -22,7 +22,7 @@ void FlipShowIntroduction() {
 
 }  // namespace
 
-void JyxApplication::OpenLocalPage(const UT_String& relativePath) {
+void JyxHelpCommands::OpenLocalPage(const UT_String& relativePath) {
     const UT_String page = UT_GetResourcePath(relativePath);
     QFile file(UT_QStringFromWString(page));
     if (page.empty() || !file.open(QIODevice::ReadOnly)) return;
@@ -30,35 +30,33 @@ void JyxApplication::OpenLocalPage(const UT_String& relativePath) {
     (void)UT_ShellOpen(page, UT_String());
 }
 
-void JyxApplication::OnHelp() { OpenLocalPage(kFamilyHelpPage); }
+void JyxHelpCommands::OnHelp() { OpenLocalPage(kFamilyHelpPage); }
 
-void JyxApplication::ShowQuickStartVideo() {
+void JyxHelpCommands::ShowQuickStartVideo() {
     const UT_String video = UT_GetResourcePath(kQuickStartVideo);
     if (!video.empty()) (void)UT_OpenLocalFile(video);
 }
 
-void JyxApplication::OnProductHomePage() { (void)UT_ShellOpen(UT_GetLocalizedString("IDS_WEB_PRODUCT_URL"), UT_String()); }
+void JyxHelpCommands::OnProductHomePage() {
+    (void)UT_ShellOpen(UT_GetLocalizedString("IDS_WEB_PRODUCT_URL"), UT_String());
+}
 
-void JyxApplication::OnMoreClipArtPage() { OpenLocalPage(kMoreClipArtPage); }
+void JyxHelpCommands::OnMoreClipArtPage() { OpenLocalPage(kMoreClipArtPage); }
 
-void JyxApplication::OnToggleShowIntroductionDlg() { FlipShowIntroduction(); }
+void JyxHelpCommands::OnToggleShowIntroductionDlg() { FlipShowIntroduction(); }
 
-void JyxApplication::OnUpdateToggleShowIntroductionDlg(GUT_CmdUI* ui) {
+void JyxHelpCommands::OnUpdateToggleShowIntroductionDlg(GUT_CmdUI* ui) const {
     if (ui == nullptr) return;
     ui->Enable(true);
     (void)ui->SetCheck(PR_Preferences::Instance().GetShowIntroductionDlg(), true);
 }
 
-void JyxApplication::OnToggleDontShowIntroductionDlg() { FlipShowIntroduction(); }
+void JyxHelpCommands::OnToggleDontShowIntroductionDlg() { FlipShowIntroduction(); }
 
-void JyxApplication::OnUpdateToggleDontShowIntroductionDlg(GUT_CmdUI* ui) {
+void JyxHelpCommands::OnUpdateToggleDontShowIntroductionDlg(GUT_CmdUI* ui) const {
     if (ui == nullptr) return;
     ui->Enable(true);
     (void)ui->SetCheck(!PR_Preferences::Instance().GetShowIntroductionDlg(), true);
 }
 
-void JyxApplication::OnUpdateOpenLibraryOrganizer(GUT_CmdUI* ui) {
-    if (ui != nullptr) ui->Enable(m_userLevel != 1 && m_userLevel != 2);
-}
-
-void JyxApplication::OnReloadJyxTemplates() {}
+void JyxHelpCommands::OnReloadJyxTemplates() {}

@@ -1,10 +1,12 @@
+#include "app/JyxBackgroundImport.h"
+
 #include "app/JyxApplication.h"
+#include "app/JyxDisplayToggles.h"
 
 #include "commands/DC_DelImportBkgImageCommand.h"
 #include "commands/DC_ImportBkgImageCommand.h"
 #include "commands/DC_RemoveLevelCommand.h"
 #include "import/IM_GeneralFileImporter.h"
-#include "sound/MMX_QuickTimePlaybackDlg.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 #include "gui/GUT_FileDialogs.h"
 
@@ -24,25 +26,19 @@
 #include "platform/UT_ResourceFolders.h"
 
 #include <QtCore/QDebug>
-#include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
 
-#include <algorithm>
 #include <exception>
-#include <random>
 
 namespace {
 
 constexpr const char* kCommandStrings = "DC_Strings";
-constexpr const char* kMovieStrings = "MMX_Strings";
-// The playlist's order is the same in every run.
-constexpr std::uint32_t kPlaylistSeed = 0x5eed;
 
 }  // namespace
 
 // The import's hold on the drawing view's tool manager, found anew at every call: the views
 // come and go with the documents while the commands that hold this stay in the history.
-class JyxApplication::BackgroundTools : public DC_ToolActivation {
+class JyxBackgroundImport::BackgroundTools : public DC_ToolActivation {
 public:
     explicit BackgroundTools(const JyxApplication& application) : m_application(application) {}
 
@@ -58,10 +54,12 @@ private:
     const JyxApplication& m_application;
 };
 
-// ---- Background image
+JyxBackgroundImport::JyxBackgroundImport(JyxApplication& application) : m_application(application) {}
 
-bool JyxApplication::ImportBackgroundImage() {
-    CAnimationSetObj* project = m_document != nullptr ? m_document->GetAnimationSet() : nullptr;
+JyxBackgroundImport::~JyxBackgroundImport() = default;
+
+bool JyxBackgroundImport::ImportBackgroundImage() {
+    CAnimationSetObj* project = m_application.GetProject();
     CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
     if (scene == nullptr) return false;
     IM_GeneralFileImporter& importer = IM_GeneralFileImporter::Instance();
@@ -70,19 +68,19 @@ bool JyxApplication::ImportBackgroundImage() {
     const UT_String documents =
         UT_WStringFromQString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     std::vector<PL_FileSpec> files;
-    GUT_GetOpenFileNames(files, false, documents, filter, m_mainWindow.get(), kBackgroundImportKey, UT_String());
+    GUT_GetOpenFileNames(files, false, documents, filter, m_application.GetMainWindow(),
+                         JyxApplication::kBackgroundImportKey, UT_String());
     if (files.empty()) {
         importer.ReportFailedFiles(UT_GetLocalizedString("IDS_DC_FOLLOWING_ERR_DURING_INSERTION", kCommandStrings));
         return false;
     }
 
     // The import takes the earlier background out itself, so that its undo step brings it back.
-    if (!m_backgroundTools) m_backgroundTools = std::make_shared<BackgroundTools>(*this);
-    const bool notBeginner = m_userLevel != 1;
+    if (!m_backgroundTools) m_backgroundTools = std::make_shared<BackgroundTools>(m_application);
+    const bool notBeginner = m_application.GetUserLevel() != 1;
     DC_ImportBkgImageCommand command(project, true, scene->GetNumber(),
-                                     AS_CellIterator(AS_CellIteratorObservable::GetGlobal()),
-                                     files.front().GetString(), m_backgroundTools.get(), notBeginner, notBeginner,
-                                     true);
+                                     AS_CellIterator(AS_CellIteratorObservable::GetGlobal()), files.front().GetString(),
+                                     m_backgroundTools.get(), notBeginner, notBeginner, true);
     std::unique_ptr<UT_Command> undo = command.Execute();
     const auto* removal = dynamic_cast<const DC_DelImportBkgImageCommand*>(undo.get());
     if (removal == nullptr) return false;
@@ -93,15 +91,16 @@ bool JyxApplication::ImportBackgroundImage() {
     return true;
 }
 
-void JyxApplication::TurnOnionSkinOn() {
+void JyxBackgroundImport::TurnOnionSkinOn() {
     // The switch turns it on whatever it was.
-    m_onionSkinOn = false;
-    OnTurnOnOffOnion();
+    JyxDisplayToggles& toggles = m_application.GetDisplayToggles();
+    toggles.SetOnionSkinOn(false);
+    toggles.OnTurnOnOffOnion();
 }
 
-void JyxApplication::TakeOutBackground() {
+void JyxBackgroundImport::TakeOutBackground() {
     m_backgroundReAdd.reset();
-    CAnimationSetObj* project = m_document != nullptr ? m_document->GetAnimationSet() : nullptr;
+    CAnimationSetObj* project = m_application.GetProject();
     if (project == nullptr) return;
     auto cell = std::make_shared<AS_CellIterator>(AS_CellIteratorObservable::GetGlobal());
     auto readd = std::make_unique<UT_ComplexCommand>();
@@ -115,13 +114,13 @@ void JyxApplication::TakeOutBackground() {
     }
     if (readd->IsEmpty()) return;
     m_cellBeforeSave = std::move(cell);
-    DT_DrawingToolManager* drawingTools = GetDrawingToolManager();
-    m_drawingToolsCurrentBeforeSave = drawingTools != nullptr && GetCurrentToolManager() == drawingTools;
+    DT_DrawingToolManager* drawingTools = m_application.GetDrawingToolManager();
+    m_drawingToolsCurrentBeforeSave = drawingTools != nullptr && m_application.GetCurrentToolManager() == drawingTools;
     m_drawingToolsActiveBeforeSave = drawingTools != nullptr && drawingTools->IsActive();
     m_backgroundReAdd = std::move(readd);
 }
 
-void JyxApplication::PutBackBackground() {
+void JyxBackgroundImport::PutBackBackground() {
     if (!m_backgroundReAdd) return;
     (void)m_backgroundReAdd->Execute();
     m_backgroundReAdd.reset();
@@ -132,68 +131,34 @@ void JyxApplication::PutBackBackground() {
         global.NotifyObservers(nullptr, {AS_CellIteratorObserverData::kMoved, -1});
         m_cellBeforeSave.reset();
     }
-    if (DT_DrawingToolManager* drawingTools = GetDrawingToolManager(); drawingTools != nullptr &&
-                                                                       m_drawingToolsCurrentBeforeSave) {
+    if (DT_DrawingToolManager* drawingTools = m_application.GetDrawingToolManager();
+        drawingTools != nullptr && m_drawingToolsCurrentBeforeSave) {
         drawingTools->SetCurrentTool(drawingTools->GetCurrentToolId());
         if (m_drawingToolsActiveBeforeSave) drawingTools->SetActive(true);
     }
 }
 
-void JyxApplication::ForgetBackground() {
+void JyxBackgroundImport::ForgetBackground() {
     m_backgroundReAdd.reset();
     m_cellBeforeSave.reset();
-    m_backgroundShown = false;
+    m_application.GetDisplayToggles().SetBackgroundShown(false);
     DS_BkgAutoExtention::GetInstance().ClearImportedLevels();
     DS_BkgAutoExtention::GetInstance().SetBackgroundLevelIds({});
 }
 
-void JyxApplication::OnBkgImageImport() {
-    if (ImportBackgroundImage()) m_backgroundShown = true;
+void JyxBackgroundImport::OnBkgImageImport() {
+    if (ImportBackgroundImage()) m_application.GetDisplayToggles().SetBackgroundShown(true);
 }
 
-void JyxApplication::OnUpdateBkgImageImport(GUT_CmdUI* ui) {
-    if (m_document == nullptr) {
+void JyxBackgroundImport::OnUpdateBkgImageImport(GUT_CmdUI* ui) const {
+    if (m_application.GetDocument() == nullptr) {
         qDebug("NULL document");
         return;
     }
-    if (IsPlaying()) {
+    if (m_application.IsPlaying()) {
         ui->Enable(false);
         return;
     }
-    if (m_userLevel == 1 && AS_CellIteratorObservable::GetGlobal().GetCurrentFrame() != 0) ui->Enable(false);
-}
-
-// ---- Inspiration movies
-
-void JyxApplication::OnZuvezavIdButtonClicked() {
-    if (m_inspirationMovies.empty()) {
-        const UT_String folder = UT_GetZuvezavIdFolder();
-        const QDir directory(UT_QStringFromWString(folder));
-        const QStringList movies = folder.empty() || !directory.exists()
-                                       ? QStringList()
-                                       : directory.entryList({QStringLiteral("*.mov")}, QDir::Files, QDir::Name);
-        if (movies.isEmpty()) {
-            (void)UT_ShowMessage(UT_MessageKind::Information, UT_String(),
-                                 UT_GetLocalizedString("IDS_ZUVEZAVID_NO_MOVIE"));
-            return;
-        }
-        const QString base = directory.canonicalPath();
-        for (const QString& movie : movies) m_inspirationMovies.push_back(UT_WStringFromQString(base + u'/' + movie));
-        std::mt19937 random(kPlaylistSeed);
-        std::shuffle(m_inspirationMovies.begin(), m_inspirationMovies.end(), random);
-        m_inspirationPosition = 0;
-    }
-    try {
-        if (m_moviePlayer) {
-            m_moviePlayer(m_inspirationMovies, m_inspirationPosition, m_mainWindow.get());
-        } else {
-            std::size_t position = m_inspirationPosition;
-            MMX_PlayMovieList(m_inspirationMovies, position, true, UT_String(), m_mainWindow.get());
-        }
-    } catch (const std::exception&) {
-        (void)UT_ShowMessage(UT_MessageKind::Warning, UT_String(),
-                             UT_GetLocalizedString("IDS_QUICKTIME_PLAYBACK_ERROR", kMovieStrings));
-    } catch (...) {  // NOLINT(bugprone-empty-catch): a player's own failure ends its playback only
-    }
-    if (++m_inspirationPosition >= m_inspirationMovies.size()) m_inspirationPosition -= m_inspirationMovies.size();
+    if (m_application.GetUserLevel() == 1 && AS_CellIteratorObservable::GetGlobal().GetCurrentFrame() != 0)
+        ui->Enable(false);
 }

@@ -1,6 +1,6 @@
-#include "app/JyxApplication.h"
+#include "app/JyxNavigation.h"
 
-#include "app/CViewHolder.h"
+#include "app/JyxApplication.h"
 #include "app/JyxWorkspacePanels.h"
 #include "dopesheet/DS_BkgAutoExtention.h"
 #include "platform/GUT_CmdUI.h"
@@ -15,7 +15,7 @@
 namespace {
 
 constexpr std::int32_t kHighestFrameNumber = 2;  // configuration number
-constexpr std::int32_t kHandToolFlag = 45;        // the hand tool below the last user level
+constexpr std::int32_t kHandToolFlag = 45;       // the hand tool below the last user level
 constexpr int kBeginnerLevel = 1;
 constexpr int kIntermediateLevel = 2;
 constexpr int kExpertLevel = 3;
@@ -34,41 +34,33 @@ bool ConfigFlag(std::int32_t id) {
 
 }  // namespace
 
-SP_ScenePlanningToolManager* JyxApplication::GetSceneToolManager() const {
-    const CViewHolder* camera = m_viewHolders[kCameraView].get();
-    return camera != nullptr ? dynamic_cast<SP_ScenePlanningToolManager*>(camera->sceneToolManager) : nullptr;
-}
-
-bool JyxApplication::IsDrawingPointerDown() const {
-    const DT_DrawingToolManager* tools = GetDrawingToolManager();
+bool JyxNavigation::IsDrawingPointerDown() const {
+    const DT_DrawingToolManager* tools = m_application.GetDrawingToolManager();
     return tools != nullptr && tools->IsButtonDown();
 }
 
-void JyxApplication::NotifyCellMoved(bool selectionFollowed, AS_CellIteratorObserverInterface* sender) {
+void JyxNavigation::NotifyCellMoved(bool selectionFollowed, AS_CellIteratorObserverInterface* sender) {
     AS_CellIteratorObservable::GetGlobal().NotifyObservers(
         sender, {selectionFollowed ? AS_CellIteratorObserverData::kMoved : AS_CellIteratorObserverData::kRefresh, -1});
 }
 
-// ---- Levels
-
-void JyxApplication::StepLevel(bool next) {
-    if (!m_document || IsDrawingPointerDown() || m_timeline == nullptr) return;
+void JyxNavigation::StepLevel(bool next) {
+    JyxTimelinePanel* timeline = m_application.GetTimeline();
+    if (m_application.GetDocument() == nullptr || IsDrawingPointerDown() || timeline == nullptr) return;
     if (next)
-        m_timeline->SelectNextRow();
+        timeline->SelectNextRow();
     else
-        m_timeline->SelectPreviousRow();
+        timeline->SelectPreviousRow();
 }
 
-void JyxApplication::OnGlobalNextLevel() { StepLevel(true); }
-void JyxApplication::OnGlobalPrevLevel() { StepLevel(false); }
-void JyxApplication::OnGlobalNextDopeSheetLevel() {}
-void JyxApplication::OnGlobalPrevDopeSheetLevel() {}
+void JyxNavigation::OnGlobalNextLevel() { StepLevel(true); }
+void JyxNavigation::OnGlobalPrevLevel() { StepLevel(false); }
+void JyxNavigation::OnGlobalNextDopeSheetLevel() {}
+void JyxNavigation::OnGlobalPrevDopeSheetLevel() {}
 
-// ---- Canvas tools
-
-void JyxApplication::ActivateTools(bool drawing) {
-    DT_DrawingToolManager* drawingTools = GetDrawingToolManager();
-    SP_ScenePlanningToolManager* sceneTools = GetSceneToolManager();
+void JyxNavigation::ActivateTools(bool drawing) {
+    DT_DrawingToolManager* drawingTools = m_application.GetDrawingToolManager();
+    SP_ScenePlanningToolManager* sceneTools = m_application.GetSceneToolManager();
     if (drawingTools != nullptr) drawingTools->SetActive(drawing);
     if (sceneTools != nullptr) sceneTools->SetActive(!drawing);
 }
@@ -116,36 +108,38 @@ void UpdateInBoth(GUT_CmdUI* ui, DT_DrawingToolManager* drawing, SP_ScenePlannin
 
 }  // namespace
 
-void JyxApplication::OnZoomTool() {
-    ChooseInBoth(GetDrawingToolManager(), GetSceneToolManager(), &DT_DrawingToolManager::OnZoomTool,
-                 &SP_ScenePlanningToolManager::OnSceneZoomTool, [this](bool drawing) { ActivateTools(drawing); });
+void JyxNavigation::OnZoomTool() {
+    ChooseInBoth(m_application.GetDrawingToolManager(), m_application.GetSceneToolManager(),
+                 &DT_DrawingToolManager::OnZoomTool, &SP_ScenePlanningToolManager::OnSceneZoomTool,
+                 [this](bool drawing) { ActivateTools(drawing); });
 }
 
-void JyxApplication::OnUpdateZoomTool(GUT_CmdUI* ui) {
-    UpdateInBoth(ui, GetDrawingToolManager(), GetSceneToolManager(), &DT_DrawingToolManager::OnUpdateZoomTool,
-                 &SP_ScenePlanningToolManager::OnUpdateSceneZoomTool);
+void JyxNavigation::OnUpdateZoomTool(GUT_CmdUI* ui) const {
+    UpdateInBoth(ui, m_application.GetDrawingToolManager(), m_application.GetSceneToolManager(),
+                 &DT_DrawingToolManager::OnUpdateZoomTool, &SP_ScenePlanningToolManager::OnUpdateSceneZoomTool);
 }
 
-void JyxApplication::OnGrabberTool() {
-    if (m_userLevel != kExpertLevel && !ConfigFlag(kHandToolFlag)) return;
-    ChooseInBoth(GetDrawingToolManager(), GetSceneToolManager(), &DT_DrawingToolManager::OnGrabberTool,
-                 &SP_ScenePlanningToolManager::OnSceneGrabberTool, [this](bool drawing) { ActivateTools(drawing); });
+void JyxNavigation::OnGrabberTool() {
+    if (m_application.GetUserLevel() != kExpertLevel && !ConfigFlag(kHandToolFlag)) return;
+    ChooseInBoth(m_application.GetDrawingToolManager(), m_application.GetSceneToolManager(),
+                 &DT_DrawingToolManager::OnGrabberTool, &SP_ScenePlanningToolManager::OnSceneGrabberTool,
+                 [this](bool drawing) { ActivateTools(drawing); });
 }
 
-void JyxApplication::OnUpdateGrabberTool(GUT_CmdUI* ui) {
+void JyxNavigation::OnUpdateGrabberTool(GUT_CmdUI* ui) const {
     if (ui == nullptr) return;
-    if (m_userLevel != kExpertLevel && !ConfigFlag(kHandToolFlag)) {
+    if (m_application.GetUserLevel() != kExpertLevel && !ConfigFlag(kHandToolFlag)) {
         ui->Enable(false);
         return;
     }
-    UpdateInBoth(ui, GetDrawingToolManager(), GetSceneToolManager(), &DT_DrawingToolManager::OnUpdateGrabberTool,
-                 &SP_ScenePlanningToolManager::OnUpdateSceneGrabberTool);
+    UpdateInBoth(ui, m_application.GetDrawingToolManager(), m_application.GetSceneToolManager(),
+                 &DT_DrawingToolManager::OnUpdateGrabberTool, &SP_ScenePlanningToolManager::OnUpdateSceneGrabberTool);
 }
 
-void JyxApplication::OnCycleZoom() {
-    DT_DrawingToolManager* drawing = GetDrawingToolManager();
+void JyxNavigation::OnCycleZoom() {
+    DT_DrawingToolManager* drawing = m_application.GetDrawingToolManager();
     if (drawing == nullptr) return;
-    SP_ScenePlanningToolManager* scene = GetSceneToolManager();
+    SP_ScenePlanningToolManager* scene = m_application.GetSceneToolManager();
     const bool wasDrawingActive = drawing->IsActive();
     if (scene != nullptr && (scene->GetCurrentToolId() == SP_ScenePlanningToolManager::kSceneZoomTool ||
                              scene->GetCurrentToolId() == SP_ScenePlanningToolManager::kSceneHandTool))
@@ -160,27 +154,25 @@ void JyxApplication::OnCycleZoom() {
     ActivateTools(wasDrawingActive);
 }
 
-// ---- Frames and drawings
-
-void JyxApplication::OnUpdateGlobalNextFrame(GUT_CmdUI* ui) {
-    if (ui == nullptr || IsPlaying()) return;
+void JyxNavigation::OnUpdateGlobalNextFrame(GUT_CmdUI* ui) const {
+    if (ui == nullptr || m_application.IsPlaying()) return;
     const std::int32_t frame = AS_CellIteratorObservable::GetGlobal().GetCurrentFrame();
     if (frame + 1 >= HighestFrame()) {
         ui->Enable(false);
         return;
     }
-    if (m_userLevel == kBeginnerLevel) {
+    if (m_application.GetUserLevel() == kBeginnerLevel) {
         const std::int32_t last = DS_BkgAutoExtention::GetSceneLastFrame();
         ui->Enable(!(last < frame || frame == kBeginnerLastFrame));
-    } else if (m_userLevel == kIntermediateLevel) {
+    } else if (m_application.GetUserLevel() == kIntermediateLevel) {
         ui->Enable(frame <= DS_BkgAutoExtention::GetSceneLastFrame());
     } else {
         ui->Enable(true);
     }
 }
 
-void JyxApplication::OnGlobalNextFrame() {
-    if (IsPlaying() || !m_document || IsDrawingPointerDown()) return;
+void JyxNavigation::OnGlobalNextFrame() {
+    if (m_application.IsPlaying() || m_application.GetDocument() == nullptr || IsDrawingPointerDown()) return;
     AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
     const bool selectionFollows = !cell.IsWholeColumnMode();
     static_cast<void>(cell.NextFrame());
@@ -188,28 +180,41 @@ void JyxApplication::OnGlobalNextFrame() {
     NotifyCellMoved(selectionFollows, nullptr);
 }
 
-void JyxApplication::OnUpdateGlobalPrevFrame(GUT_CmdUI* ui) {
-    if (ui == nullptr || IsPlaying()) return;
+void JyxNavigation::OnUpdateGlobalPrevFrame(GUT_CmdUI* ui) const {
+    if (ui == nullptr || m_application.IsPlaying()) return;
     const std::int32_t frame = AS_CellIteratorObservable::GetGlobal().GetCurrentFrame();
-    ui->Enable(!(m_userLevel == kBeginnerLevel && frame <= 0));
+    ui->Enable(!(m_application.GetUserLevel() == kBeginnerLevel && frame <= 0));
 }
 
-void JyxApplication::OnGlobalPrevFrame() {
+void JyxNavigation::OnGlobalPrevFrame() {
     AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
-    if ((m_userLevel == kBeginnerLevel && cell.GetCurrentFrame() == 0) || !m_document || IsDrawingPointerDown()) return;
+    if ((m_application.GetUserLevel() == kBeginnerLevel && cell.GetCurrentFrame() == 0) ||
+        m_application.GetDocument() == nullptr || IsDrawingPointerDown())
+        return;
     const bool selectionFollows = !cell.IsWholeColumnMode();
     if (!cell.PrevFrame()) return;
     if (selectionFollows) cell.SelectCurrentCell();
     NotifyCellMoved(selectionFollows, nullptr);
 }
 
-void JyxApplication::OnGlobalNextDrawing() {
-    if (m_userLevel == kBeginnerLevel || !m_document || IsDrawingPointerDown()) return;
+void JyxNavigation::OnGlobalNextDrawing() {
+    if (m_application.GetUserLevel() == kBeginnerLevel || m_application.GetDocument() == nullptr ||
+        IsDrawingPointerDown())
+        return;
     AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
     const bool selectionFollows = cell.IsSingleCell() && cell.IsCurrentCellSelected();
     if (!cell.NextDrawing()) return;
     if (selectionFollows) cell.SelectCurrentCell();
-    NotifyCellMoved(selectionFollows, this);
+    NotifyCellMoved(selectionFollows, &m_application);
 }
 
-void JyxApplication::OnGlobalPrevDrawing() {}
+void JyxNavigation::OnGlobalPrevDrawing() {
+    if (m_application.GetUserLevel() == kBeginnerLevel || m_application.GetDocument() == nullptr ||
+        IsDrawingPointerDown())
+        return;
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    const bool selectionFollows = cell.IsSingleCell() && cell.IsCurrentCellSelected();
+    if (!cell.PrevDrawing()) return;
+    if (selectionFollows) cell.SelectCurrentCell();
+    NotifyCellMoved(selectionFollows, &m_application);
+}

@@ -1,8 +1,9 @@
 // The export and printing commands: the quick Flash preview, the export dialog, printing the
 // current frame and the PDF export of the current drawing.
-#include "app/JyxApplication.h"
+#include "app/JyxExportCommands.h"
 
 #include "app/CViewHolder.h"
+#include "app/JyxApplication.h"
 #include "commands/SPO_SettingsMgr.h"
 #include "export/EX_ExportCommands.h"
 #include "export/EX_FlashExporter.h"
@@ -31,17 +32,16 @@ constexpr std::int32_t kWholeScene = AS_RenderRange::kWholeScene;
 constexpr std::int32_t kSelection = 0;
 
 // A copy of the drawing view's projection for one command; a plain drawing view without one.
-std::unique_ptr<VL_DrawingView> CopyDrawingProjection(const CViewHolder* holder) {
+std::unique_ptr<VL_DrawingView> CopyDrawingProjection(const JyxApplication& application) {
+    const CViewHolder* holder = application.GetViewHolder(JyxApplication::kDrawingView);
     const auto* projection = holder != nullptr ? dynamic_cast<const VL_DrawingView*>(holder->projection) : nullptr;
     return projection != nullptr ? std::make_unique<VL_DrawingView>(*projection) : std::make_unique<VL_DrawingView>();
 }
 
 }  // namespace
 
-std::optional<JyxApplication::QuickExportRange> JyxApplication::ChooseQuickExportRange(bool exposureSheetActive,
-                                                                                       const AS_CellIterator& cell,
-                                                                                       std::int32_t playbackStart,
-                                                                                       std::int32_t playbackEnd) {
+std::optional<JyxExportCommands::QuickExportRange> JyxExportCommands::ChooseQuickExportRange(
+    bool exposureSheetActive, const AS_CellIterator& cell, std::int32_t playbackStart, std::int32_t playbackEnd) {
     if (exposureSheetActive) {
         // One cell is where the user stands, not what the user chose: the whole scene then.
         if (cell.IsSingleCell() || cell.IsSelectionEmpty()) return QuickExportRange{false, kWholeScene, kWholeScene};
@@ -51,19 +51,24 @@ std::optional<JyxApplication::QuickExportRange> JyxApplication::ChooseQuickExpor
     return QuickExportRange{true, playbackStart + 1, playbackEnd + 1};
 }
 
-bool JyxApplication::CanExport() const {
-    if (m_document == nullptr) return false;
+JyxExportCommands::JyxExportCommands(JyxApplication& application) : m_application(application) {}
+
+JyxExportCommands::~JyxExportCommands() = default;
+
+bool JyxExportCommands::CanExport() const {
+    if (m_application.GetDocument() == nullptr) return false;
     const AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal();
     return cell != nullptr && cell->GetScene() != nullptr;
 }
 
-bool JyxApplication::IsExposureSheetActive() const {
-    return m_exposureSheet != nullptr && m_exposureSheet->isActiveWindow();
+bool JyxExportCommands::IsExposureSheetActive() const {
+    const JyxExposureSheetPanel* sheet = m_application.GetExposureSheet();
+    return sheet != nullptr && sheet->isActiveWindow();
 }
 
-void JyxApplication::OnQuickFlashExport() {
-    if (m_document == nullptr || m_exportBusy) return;
-    CAnimationSetObj* project = m_document->GetAnimationSet();
+void JyxExportCommands::OnQuickFlashExport() {
+    if (m_application.GetDocument() == nullptr || m_exportBusy) return;
+    CAnimationSetObj* project = m_application.GetProject();
     // The movie the desktop played last time has had its turn.
     m_quickExportFile.Remove();
 
@@ -78,7 +83,8 @@ void JyxApplication::OnQuickFlashExport() {
     std::int32_t end = -1;
     if (!IsExposureSheetActive()) {
         const SPO_SettingsMgr fallback(project);
-        const SPO_SettingsMgr& settings = m_sceneSettings != nullptr ? *m_sceneSettings : fallback;
+        const SPO_SettingsMgr* built = m_application.GetSceneSettings();
+        const SPO_SettingsMgr& settings = built != nullptr ? *built : fallback;
         start = settings.GetPlaybackStartFrame();
         end = settings.GetPlaybackEndFrame();
     }
@@ -91,11 +97,11 @@ void JyxApplication::OnQuickFlashExport() {
     AS_RenderRange range;
     range.Setup(project, chosen->singleScene, chosen->firstFrame, chosen->lastFrame);
 
-    const std::unique_ptr<VL_DrawingView> projection = CopyDrawingProjection(m_viewHolders[kDrawingView].get());
+    const std::unique_ptr<VL_DrawingView> projection = CopyDrawingProjection(m_application);
     m_exportBusy = true;
     bool done = false;
     if (exporter->Setup(EX_FlashExporter::kFormatId, output.GetString(), range, projection.get())) {
-        GUT_ProgressWnd progress(GetMainWindow());
+        GUT_ProgressWnd progress(m_application.GetMainWindow());
         progress.SetTitle(UT_GetLocalizedString("Exporting"));
         progress.Start();
         UT_String messages;
@@ -110,38 +116,38 @@ void JyxApplication::OnQuickFlashExport() {
     m_exportBusy = false;
 }
 
-void JyxApplication::OnUpdateQuickFlashExport(GUT_CmdUI* ui) {
+void JyxExportCommands::OnUpdateQuickFlashExport(GUT_CmdUI* ui) const {
     bool enable = CanExport();
     if (enable) {
-        const auto* tools = dynamic_cast<const DT_DrawingToolManager*>(GetCurrentToolManager());
+        const auto* tools = dynamic_cast<const DT_DrawingToolManager*>(m_application.GetCurrentToolManager());
         enable = tools == nullptr || !tools->IsButtonDown();
     }
     ui->Enable(enable);
 }
 
-void JyxApplication::OnAppExport() {
-    if (m_document == nullptr) return;
-    const std::unique_ptr<VL_DrawingView> projection = CopyDrawingProjection(m_viewHolders[kDrawingView].get());
+void JyxExportCommands::OnAppExport() {
+    if (m_application.GetDocument() == nullptr) return;
+    const std::unique_ptr<VL_DrawingView> projection = CopyDrawingProjection(m_application);
     UT_String path;
     bool flag = false;
     UT_String text;
-    EX_RunExportDialog(m_document->GetAnimationSet(), projection.get(), path, flag, text, GetMainWindow());
+    EX_RunExportDialog(m_application.GetProject(), projection.get(), path, flag, text, m_application.GetMainWindow());
 }
 
-void JyxApplication::OnUpdateAppExport(GUT_CmdUI* ui) { ui->Enable(CanExport()); }
+void JyxExportCommands::OnUpdateAppExport(GUT_CmdUI* ui) const { ui->Enable(CanExport()); }
 
-void JyxApplication::OnPrintCurrentFrame() {
-    if (m_document == nullptr) return;
-    const std::unique_ptr<VL_DrawingView> projection = CopyDrawingProjection(m_viewHolders[kDrawingView].get());
-    EX_PrintCurrentFrame(m_document->GetAnimationSet(), projection.get(), UT_String(), GetMainWindow());
+void JyxExportCommands::OnPrintCurrentFrame() {
+    if (m_application.GetDocument() == nullptr) return;
+    const std::unique_ptr<VL_DrawingView> projection = CopyDrawingProjection(m_application);
+    EX_PrintCurrentFrame(m_application.GetProject(), projection.get(), UT_String(), m_application.GetMainWindow());
 }
 
-void JyxApplication::OnUpdatePrintCurrentFrame(GUT_CmdUI* ui) { ui->Enable(CanExport()); }
+void JyxExportCommands::OnUpdatePrintCurrentFrame(GUT_CmdUI* ui) const { ui->Enable(CanExport()); }
 
-void JyxApplication::OnPdfDrawingExport() {
-    if (m_document == nullptr) return;
-    const std::unique_ptr<VL_DrawingView> projection = CopyDrawingProjection(m_viewHolders[kDrawingView].get());
-    EX_ExportDrawingToPdf(m_document->GetAnimationSet(), projection.get(), GetMainWindow());
+void JyxExportCommands::OnPdfDrawingExport() {
+    if (m_application.GetDocument() == nullptr) return;
+    const std::unique_ptr<VL_DrawingView> projection = CopyDrawingProjection(m_application);
+    EX_ExportDrawingToPdf(m_application.GetProject(), projection.get(), m_application.GetMainWindow());
 }
 
-void JyxApplication::OnUpdatePdfDrawingExport(GUT_CmdUI* ui) { ui->Enable(CanExport()); }
+void JyxExportCommands::OnUpdatePdfDrawingExport(GUT_CmdUI* ui) const { ui->Enable(CanExport()); }

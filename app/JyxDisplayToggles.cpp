@@ -1,9 +1,9 @@
+#include "app/JyxDisplayToggles.h"
+
 #include "app/JyxApplication.h"
 
-#include "app/CViewHolder.h"
 #include "app/TL_StrivelLayerList.h"
 #include "gui/command/GUT_Action.h"
-#include "render/views/CCanvasView.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"
@@ -42,29 +42,22 @@ void UpdatePreferenceSwitch(GUT_CmdUI* ui, bool haveDocument, bool on) {
 
 }  // namespace
 
-void JyxApplication::RedrawView(ViewWindow view) {
-    const CViewHolder* holder = m_viewHolders[view].get();
-    if (holder != nullptr && !holder->host.isNull() && holder->canvasView != nullptr) holder->canvasView->Refresh();
-}
-
-// ---- Onion skin
-
-void JyxApplication::OnTurnOnOffOnion() {
+void JyxDisplayToggles::OnTurnOnOffOnion() {
     const bool old = m_onionSkinOn;
     m_onionSkinOn = !old;
     // At the first level the automatic light table follows the onion skin.
-    if (m_userLevel == 1) m_autoLightTableOn = !old;
-    if (m_document != nullptr) {
-        RedrawView(kDrawingView);
-        RedrawView(kCameraView);
+    if (m_application.GetUserLevel() == 1) m_autoLightTableOn = !old;
+    if (m_application.GetDocument() != nullptr) {
+        m_application.RedrawView(JyxApplication::kDrawingView);
+        m_application.RedrawView(JyxApplication::kCameraView);
     }
     // The next run starts with the switch as it is now.
     PR_PrefsRend::Instance().SetOnionSkinEnabled(m_onionSkinOn);
 }
 
-void JyxApplication::OnUpdateTurnOnOffOnion(GUT_CmdUI* ui) {
+void JyxDisplayToggles::OnUpdateTurnOnOffOnion(GUT_CmdUI* ui) const {
     if (ui == nullptr) return;
-    if (m_document == nullptr) {
+    if (m_application.GetDocument() == nullptr) {
         ui->Enable(false);
         ui->text = ToggleText(false, "IDS_ONION_SKIN");
         return;
@@ -74,25 +67,23 @@ void JyxApplication::OnUpdateTurnOnOffOnion(GUT_CmdUI* ui) {
     ui->text = ToggleText(m_onionSkinOn, "IDS_ONION_SKIN");
 }
 
-void JyxApplication::OnTurnOnOffOnionMenu() { OnTurnOnOffOnion(); }
+void JyxDisplayToggles::OnTurnOnOffOnionMenu() { OnTurnOnOffOnion(); }
 
-void JyxApplication::OnUpdateTurnOnOffOnionMenu(GUT_CmdUI* ui) {
+void JyxDisplayToggles::OnUpdateTurnOnOffOnionMenu(GUT_CmdUI* ui) const {
     if (ui == nullptr) return;
     OnUpdateTurnOnOffOnion(ui);
     (void)ui->SetCheck(false, false);
 }
 
-// ---- Light tables
-
-void JyxApplication::OnAutoLightTable() {
+void JyxDisplayToggles::OnAutoLightTable() {
     m_autoLightTableOn = !m_autoLightTableOn;
-    if (m_document != nullptr) RedrawView(kDrawingView);
+    if (m_application.GetDocument() != nullptr) m_application.RedrawView(JyxApplication::kDrawingView);
 }
 
-void JyxApplication::OnUpdateAutoLightTable(GUT_CmdUI* ui) {
+void JyxDisplayToggles::OnUpdateAutoLightTable(GUT_CmdUI* ui) const {
     if (ui == nullptr) return;
     // Without a document the text stays what it was.
-    if (m_document == nullptr) {
+    if (m_application.GetDocument() == nullptr) {
         ui->Enable(false);
         return;
     }
@@ -101,61 +92,61 @@ void JyxApplication::OnUpdateAutoLightTable(GUT_CmdUI* ui) {
     ui->text = ToggleText(m_autoLightTableOn, "IDS_AUTOLIGHTTABLE_TURNONOFF");
 }
 
-void JyxApplication::OnAutoLightTableMenu() { OnAutoLightTable(); }
+void JyxDisplayToggles::OnAutoLightTableMenu() { OnAutoLightTable(); }
 
-void JyxApplication::OnUpdateAutoLightTableMenu(GUT_CmdUI* ui) {
+void JyxDisplayToggles::OnUpdateAutoLightTableMenu(GUT_CmdUI* ui) const {
     if (ui == nullptr) return;
     OnUpdateAutoLightTable(ui);
     (void)ui->SetCheck(false, false);
 }
 
-void JyxApplication::OnSltOnOff() {
+void JyxDisplayToggles::OnSltOnOff() {
     const bool old = m_staticLightTableShown;
     m_staticLightTableShown = !old;
     // The static light table's list shows or hides all its entries through its own commands.
-    if (GUT_Action* action = m_actionTable.FindAction(old ? QStringLiteral("sltHideAll") : QStringLiteral("sltShowAll")))
+    if (GUT_Action* action = m_application.GetActionTable().FindAction(old ? QStringLiteral("sltHideAll")
+                                                                           : QStringLiteral("sltShowAll")))
         action->activateAction();
 }
 
-void JyxApplication::OnUpdateSltOnOff(GUT_CmdUI* ui) {
+void JyxDisplayToggles::OnUpdateSltOnOff(GUT_CmdUI* ui) const {
     if (ui != nullptr) (void)ui->SetCheck(m_staticLightTableShown, false);
 }
 
-// ---- Switches kept in the preferences
-
-void JyxApplication::OnShowOutlineOnSelection() {
+void JyxDisplayToggles::OnShowOutlineOnSelection() {
     PR_Preferences& preferences = PR_Preferences::Instance();
     preferences.SetOutlineOnSelection(!preferences.GetOutlineOnSelection());
 }
 
-void JyxApplication::OnUpdateShowOutlineOnSelection(GUT_CmdUI* ui) {
-    UpdatePreferenceSwitch(ui, m_document != nullptr, PR_Preferences::Instance().GetOutlineOnSelection());
+void JyxDisplayToggles::OnUpdateShowOutlineOnSelection(GUT_CmdUI* ui) const {
+    UpdatePreferenceSwitch(ui, m_application.GetDocument() != nullptr,
+                           PR_Preferences::Instance().GetOutlineOnSelection());
 }
 
-void JyxApplication::OnShowOutlineOnOnionSkin() {
+void JyxDisplayToggles::OnShowOutlineOnOnionSkin() {
     PR_Preferences& preferences = PR_Preferences::Instance();
     preferences.SetOutlineOnOnionSkin(!preferences.GetOutlineOnOnionSkin());
-    if (m_document != nullptr) RepaintDrawingAndCameraViews();
+    if (m_application.GetDocument() != nullptr) m_application.RepaintDrawingAndCameraViews();
 }
 
-void JyxApplication::OnUpdateShowOutlineOnOnionSkin(GUT_CmdUI* ui) {
-    UpdatePreferenceSwitch(ui, m_document != nullptr, PR_Preferences::Instance().GetOutlineOnOnionSkin());
+void JyxDisplayToggles::OnUpdateShowOutlineOnOnionSkin(GUT_CmdUI* ui) const {
+    UpdatePreferenceSwitch(ui, m_application.GetDocument() != nullptr,
+                           PR_Preferences::Instance().GetOutlineOnOnionSkin());
 }
 
-void JyxApplication::OnSnapLastKeyFrame() {
+void JyxDisplayToggles::OnSnapLastKeyFrame() {
     PR_Preferences& preferences = PR_Preferences::Instance();
     preferences.SetShouldSnapLastFrame(!preferences.GetShouldSnapLastFrame());
 }
 
-void JyxApplication::OnUpdateSnapLastKeyFrame(GUT_CmdUI* ui) {
-    UpdatePreferenceSwitch(ui, m_document != nullptr, PR_Preferences::Instance().GetShouldSnapLastFrame());
+void JyxDisplayToggles::OnUpdateSnapLastKeyFrame(GUT_CmdUI* ui) const {
+    UpdatePreferenceSwitch(ui, m_application.GetDocument() != nullptr,
+                           PR_Preferences::Instance().GetShouldSnapLastFrame());
 }
 
-// ---- Background images
-
-void JyxApplication::OnShowHideBkg() {
-    if (m_document == nullptr) return;
-    CAnimationSetObj* project = m_document->GetAnimationSet();
+void JyxDisplayToggles::OnShowHideBkg() {
+    if (m_application.GetDocument() == nullptr) return;
+    CAnimationSetObj* project = m_application.GetDocument()->GetAnimationSet();
     const CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
     const AS_CompositionOrder* order = AS_CellIteratorObservable::GetGlobal().GetCompositionOrder();
     if (scene == nullptr || order == nullptr) return;
@@ -171,18 +162,18 @@ void JyxApplication::OnShowHideBkg() {
     }
     if (rows.empty()) return;
     m_backgroundShown = !m_backgroundShown;
-    if (m_timeline != nullptr) TL_StrivelLayerList(m_timeline->GetProject()).ShowHideLayers(rows);
+    if (m_application.GetTimeline() != nullptr)
+        TL_StrivelLayerList(m_application.GetTimeline()->GetProject()).ShowHideLayers(rows);
 }
 
 // The background switch shows no state of its own.
-void JyxApplication::OnUpdateShowHideBkg(GUT_CmdUI* /*ui*/) {}
-
-// ---- Velocity
+void JyxDisplayToggles::OnUpdateShowHideBkg(GUT_CmdUI* /*ui*/) const {}
 
 // The velocity editor is not part of this program; the command stays available where it would act.
-void JyxApplication::OnEditVelocity() {}
+void JyxDisplayToggles::OnEditVelocity() {}
 
-void JyxApplication::OnUpdateEditVelocity(GUT_CmdUI* ui) {
+void JyxDisplayToggles::OnUpdateEditVelocity(GUT_CmdUI* ui) const {
     if (ui != nullptr)
-        ui->Enable(m_document != nullptr && AS_CellIteratorObservable::GetGlobal().GetCurrentPegBase() != nullptr);
+        ui->Enable(m_application.GetDocument() != nullptr &&
+                   AS_CellIteratorObservable::GetGlobal().GetCurrentPegBase() != nullptr);
 }

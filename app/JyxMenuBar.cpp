@@ -1,3 +1,5 @@
+#include "app/JyxMenuBar.h"
+
 #include "app/JyxApplication.h"
 
 #include "app/Jyx_RecentFileList.h"
@@ -19,8 +21,8 @@
 namespace {
 
 // The top-level menus the menu bar shows, in this order; a file's other menus are not shown.
-constexpr std::array<const char16_t*, 9> kMenuTitles{u"File",    u"Edit",  u"View",    u"Tools", u"Library",
-                                                     u"Play",    u"Pages", u"Goodies", u"Help"};
+constexpr std::array<const char16_t*, 9> kMenuTitles{u"File", u"Edit",  u"View",    u"Tools", u"Library",
+                                                     u"Play", u"Pages", u"Goodies", u"Help"};
 // The id of the bar's item that says the bar offers the recent files.
 constexpr int kRecentFilesItemId = 1;
 
@@ -38,8 +40,12 @@ bool HoldsItem(const QWidget* container, int id) {
 
 }  // namespace
 
-void JyxApplication::BuildMenuBar() {
-    QMenuBar* bar = m_mainWindow->menuBar();
+JyxMenuBar::JyxMenuBar(JyxApplication& application) : m_application(application) {}
+
+JyxMenuBar::~JyxMenuBar() = default;
+
+void JyxMenuBar::BuildMenuBar() {
+    QMenuBar* bar = m_application.GetMainWindow()->menuBar();
     // The menus of the last build go with it, shown or not (one of them may be running this
     // build); they leave the bar at once so that no search below finds them.
     for (GUT_PopupMenu* old : bar->findChildren<GUT_PopupMenu*>(Qt::FindDirectChildrenOnly)) {
@@ -48,9 +54,9 @@ void JyxApplication::BuildMenuBar() {
     }
     m_menuMap.clear();
     bar->clear();
-    const char16_t* file = MenuBarFile(m_document != nullptr, m_userLevel);
+    const char16_t* file = MenuBarFile(m_application.GetDocument() != nullptr, m_application.GetUserLevel());
     try {
-        UI_LoadMenuDefinition(file, m_actionTable, bar, &m_menuMap);
+        UI_LoadMenuDefinition(file, m_application.GetActionTable(), bar, &m_menuMap);
     } catch (const std::exception& error) {
         UT_ShowMessage(UT_MessageKind::Critical, UT_String(), UT_WStringFromCString(error.what()));
         throw;
@@ -63,20 +69,19 @@ void JyxApplication::BuildMenuBar() {
         if (entry == m_menuMap.end() || entry->second.second == nullptr) continue;
         UI_InsertMenu(bar, entry->second.second, Localized(title), entry->second.first, position++);
     }
-    m_recentFiles->SetMenu(HoldsItem(bar, kRecentFilesItemId)
-                               ? GUT_FindSubMenu(bar, Localized(u"Recent Files").toUtf8())
-                               : nullptr);
+    m_application.GetRecentFileList()->SetMenu(
+        HoldsItem(bar, kRecentFilesItemId) ? GUT_FindSubMenu(bar, Localized(u"Recent Files").toUtf8()) : nullptr);
     AttachInstalledMenus();
 }
 
-const char16_t* JyxApplication::MenuBarFile(bool projectOpen, int userLevel) {
+const char16_t* JyxMenuBar::MenuBarFile(bool projectOpen, int userLevel) {
     if (!projectOpen) return u"menuBarLevelWelcomeScreen.xml";
     if (userLevel == 1) return u"menuBarLevelOne.xml";
     if (userLevel == 2) return u"menuBarLevelTwo.xml";
     return u"menuBarLevelThree.xml";
 }
 
-void JyxApplication::AttachInstalledMenus() {
+void JyxMenuBar::AttachInstalledMenus() {
     m_tutorialsHandler.reset();
     m_languageHandler.reset();
     m_skinHandler.reset();
@@ -98,15 +103,15 @@ void JyxApplication::AttachInstalledMenus() {
         if (found[0] != nullptr && found[1] != nullptr && found[2] != nullptr) break;
     }
     if (found[0] != nullptr) {
-        m_tutorialsHandler = std::make_unique<GUT_TutorialsMenuHandler>(this);
+        m_tutorialsHandler = std::make_unique<GUT_TutorialsMenuHandler>(&m_application);
         m_tutorialsHandler->Attach(kTutorialsMenuId, found[0]);
     }
     if (found[1] != nullptr) {
-        m_languageHandler = std::make_unique<GUT_LanguageMenuHandler>(this);
+        m_languageHandler = std::make_unique<GUT_LanguageMenuHandler>(&m_application);
         m_languageHandler->Attach(kLanguageMenuId, found[1]);
     }
     if (found[2] != nullptr) {
-        m_skinHandler = std::make_unique<GUT_SkinMenuHandler>(this);
+        m_skinHandler = std::make_unique<GUT_SkinMenuHandler>(&m_application);
         m_skinHandler->Attach(kSkinMenuId, found[2]);
     }
 }

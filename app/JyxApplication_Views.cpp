@@ -1,0 +1,372 @@
+// The views a layout build makes for the current document, their canvas hosts and the tool
+// managers they share; the layout's widgets are the main window's.
+#include "app/JyxApplication.h"
+
+#include "app/CViewHolder.h"
+#include "app/JyxPanelWiring.h"
+#include "app/JyxViewSwitcher.h"
+#include "app/JyxWindowCommands.h"
+#include "commands/SPO_SettingsMgr.h"
+#include "drawing/GR_PenStyleManager.h"
+#include "gui/GUT_FileDialogs.h"
+#include "gui/GUT_IconLoaders.h"
+#include "gui/RUX_ViewParser.h"
+#include "gui/command/GUT_ActionTargetList.h"
+#include "gui/command/GUT_CommandRoute.h"
+#include "gui/command/GUT_SlotInvocation.h"
+#include "gui/styled/ZUL_Style.h"
+#include "render/views/CCanvasView.h"
+#include "render/views/CDrawingView.h"
+#include "render/views/CInteractivePlaybackControl.h"
+#include "render/views/CSceneView.h"
+#include "render/views/CScrollDrawView.h"
+#include "render/views/SP_ScenePlanningToolManager.h"
+#include "render/views/VL_Views.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+#include "scene/document/JyxDocument.h"
+#include "tools/framework/CDrawTool.h"
+#include "tools/framework/DT_DrawingToolManager.h"
+#include "tools/framework/DT_ToolContext.h"
+
+#include "platform/UT_Config.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_QtString.h"
+#include "platform/UT_ResourceFolders.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QMovie>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QLabel>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kFixedLayoutFlag = 30;       // configuration: the layout keeps the first-start size
+constexpr std::int32_t kMiddleBackgroundFlag = 18;  // configuration: the background shows in the middle frame
+constexpr char16_t kLayoutMovie[] = u"2_computers.gif";
+
+bool ConfigFlag(std::int32_t flag) {
+    const UT_Config* config = UT_Config::Instance();
+    return config != nullptr && config->GetFlag(flag);
+}
+
+QString Localized(const UT_String& key) { return UT_QStringFromWString(UT_GetLocalizedString(key)); }
+
+}  // namespace
+
+void JyxApplication::BuildLayout() {
+    // A build always follows the tear-down of the previous document's views.
+    TearDownViewObjects();
+    ZUL_Style::ClearStyles();
+    GUT_SetCommandDocument(m_document.get());
+    UpdateWindowTitle();
+
+    // Three nested frames: the outer one is the central area, the inner one takes the layout,
+    // and the background shows in the inner or the middle one.
+    auto* outer = new QFrame;
+    auto* middle = new QFrame(outer);
+    auto* inner = new QFrame(middle);
+    inner->setObjectName(QStringLiteral("layoutFrame"));
+    if (ConfigFlag(kFixedLayoutFlag)) inner->setFixedSize(kMainWindowWidth, kMainWindowHeight);
+    m_backgroundFrame = ConfigFlag(kMiddleBackgroundFlag) ? middle : inner;
+    for (QFrame* frame : {outer, middle}) {
+        frame->setMinimumSize(0, 0);
+        auto* layout = new QVBoxLayout(frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    outer->layout()->addWidget(middle);
+    middle->layout()->addWidget(inner);
+    // The previous central area goes, with every widget of its layout.
+    m_mainWindow->setCentralWidget(outer);
+    m_layoutFrame = inner;
+
+    const UT_String layoutFile = LayoutFile(m_userLevel);
+    if (!layoutFile.empty())
+        (void)RUX_ViewParser(m_mainWindow.get(), inner).Load(UT_QStringFromWString(UT_GetResourcePath(layoutFile)));
+    // A layout may hold a frame that plays the animated picture of the program.
+    if (auto* movieFrame = outer->findChild<QFrame*>(QStringLiteral("dummySVGTest"))) {
+        auto* label = new QLabel(movieFrame);
+        if (movieFrame->layout() == nullptr) new QVBoxLayout(movieFrame);
+        movieFrame->layout()->addWidget(label);
+        auto* movie = new QMovie(UT_QStringFromWString(UT_GetResourcePath(kLayoutMovie)), QByteArray(), label);
+        label->setMovie(movie);
+        movie->start();
+    }
+
+    CAnimationSetObj* project = m_document != nullptr ? m_document->GetAnimationSet() : nullptr;
+    m_sceneSettings = std::make_unique<SPO_SettingsMgr>(project);
+    m_playback = std::make_unique<CInteractivePlaybackControl>(nullptr, m_sceneSettings.get());
+    // The end of playback may come from inside a current-cell notification: the application
+    // takes it up once that is over.
+    m_playback->SetHooks({[this] { UpdateTitleStacks(); },
+                          [this] {
+                              // A restart (a new rate) plays on by then.
+                              QTimer::singleShot(0, this, [this] {
+                                  if (!IsPlaying()) OnPlaybackStopped();
+                              });
+                          },
+                          [this] { UpdateTitleStacks(); }, [this] { return m_userLevel; }});
+    AS_CellIteratorObservable::GetGlobal().AddObserver(this);
+    if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->AddObserver(this);
+
+    // The drawing and scene-planning tool managers, for the project, shared by the view records.
+    auto* drawingManager = new DT_DrawingToolManager(project);
+    const CViewHolder::ToolManagerHandle drawingTools(drawingManager);
+    auto* sceneManager = new SP_ScenePlanningToolManager(project);
+    const CViewHolder::ToolManagerHandle sceneTools(sceneManager);
+
+    auto* drawingView = new CDrawingView(project);
+    auto* cameraView = new CMainSceneView(project, m_sceneSettings.get());
+    auto* topView = new CSceneView(project, m_sceneSettings.get(), false, QStringLiteral("TopView"));
+    auto* sideView = new CSceneView(project, m_sceneSettings.get(), false, QStringLiteral("SideView"));
+    // The drawing view shows the drawing field, in drawing units.
+    auto* drawingProjection = new VL_DrawingView();
+    drawingProjection->SetFieldSize(CDrawingView::kDrawingFieldSize);
+    m_viewHolders[kDrawingView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_DRAWINGVIEW"), drawingTools,
+                                                                drawingProjection, drawingView);
+    m_viewHolders[kCameraView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_CAMERAVIEW"), drawingTools,
+                                                               sceneTools, new VL_CameraView(), cameraView);
+    m_viewHolders[kTopView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_TOPVIEW"), drawingTools,
+                                                            sceneTools, new VL_TopView(), topView);
+    m_viewHolders[kSideView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_SIDEVIEW"), drawingTools,
+                                                             sceneTools, new VL_SideView(), sideView);
+    const CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
+    for (const ViewWindow view : {kCameraView, kTopView, kSideView})
+        m_viewHolders[view]->projection->SetCameraElement(scene != nullptr ? scene->GetCurrentCamera() : nullptr);
+    drawingView->SetViewRecord(m_viewHolders[kDrawingView].get());
+    cameraView->SetViewRecord(m_viewHolders[kCameraView].get());
+    topView->SetViewRecord(m_viewHolders[kTopView].get());
+    sideView->SetViewRecord(m_viewHolders[kSideView].get());
+    // The drawing and camera views take the commands named after them, and the drawing tool
+    // manager the drawing view's input.
+    GUT_ActionTargetList::Instance()->AddTarget(drawingView);
+    GUT_ActionTargetList::Instance()->AddTarget(cameraView);
+    drawingManager->SetCanvasView(drawingView);
+    for (int view = kDrawingView; view < kViewWindowCount; ++view) CreateCanvasHost(static_cast<ViewWindow>(view));
+    drawingManager->SetActive(true);
+    sceneManager->SetCameraList(GetCameraListWidget());
+
+    // The panels go into their places of the layout.
+    BuildFontPanel();
+    BuildTimeline();
+    BuildExposureSheet();
+
+    // The other observers of the current cell learn of the new views: first a refresh of
+    // everything but the views, then a move.
+    AS_CellIteratorObservable::GetGlobal().NotifyObservers(this, {AS_CellIteratorObserverData::kRefreshOther, -1});
+    AS_CellIteratorObservable::GetGlobal().NotifyObservers(this, {AS_CellIteratorObserverData::kMoved, -1});
+
+    // The drawing tools start with the current pen and close large gaps, whatever was stored.
+    if (const CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle()) {
+        for (int table = DT_DrawingToolManager::kVectorTable; table < DT_DrawingToolManager::kTableCount; ++table)
+            if (DT_ToolContext* context = drawingManager->GetToolContext(table)) context->SetPenStyle(*pen);
+        if (CDrawTool* tool = drawingManager->GetCurrentTool()) tool->ReloadPenStyle();
+    }
+    drawingManager->OnAutoGapLarge();
+
+    // The first level plays in a loop.
+    m_loopSetByLayout = false;
+    if (m_userLevel == 1 && !m_playback->IsPlaying() && !m_playback->IsLooping()) {
+        m_playback->OnLoop();
+        m_loopSetByLayout = true;
+    }
+    ReloadOnionSkinSettings();
+    CreateArtLibraryPanel();
+    WirePanels();
+    ApplyAppearance();
+    BuildMenuBar();
+    m_mainWindow->show();
+    setStyleSheet(GUT_LoadStyleSheet());
+}
+
+void JyxApplication::TearDownViews() {
+    if (!m_document) return;
+    TearDownViewObjects();
+}
+
+void JyxApplication::TearDownViewObjects() {
+    if (m_playback == nullptr && m_viewHolders[kDrawingView] == nullptr) return;
+    for (int view = kDrawingView; view < kViewWindowCount; ++view) RemoveCanvasHosts(static_cast<ViewWindow>(view));
+    m_refreshTimer->stop();
+    m_refreshRequester = nullptr;
+    // The tool manager may outlive the drawing view's record (the other records share it): it
+    // lets go of the view before the view goes.
+    if (DT_DrawingToolManager* tools = GetDrawingToolManager()) tools->SetCanvasView(nullptr);
+    for (const ViewWindow view : {kDrawingView, kCameraView})
+        if (m_viewHolders[view] != nullptr && m_viewHolders[view]->canvasView != nullptr)
+            GUT_ActionTargetList::Instance()->RemoveTarget(m_viewHolders[view]->canvasView);
+    for (std::unique_ptr<CViewHolder>& holder : m_viewHolders) holder.reset();
+    if (AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal()) cell->RemoveObserver(this);
+    const CAnimationSetObj* project = m_sceneSettings != nullptr ? m_sceneSettings->GetProject() : nullptr;
+    if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->RemoveObserver(this);
+    GUT_SetCommandDocument(nullptr);
+    ReleaseTimeline();  // it follows the project's settings
+    // The next document's views get a camera chooser of their own.
+    m_windowCommands->ReleaseCameraListWidget();
+    m_playback.reset();
+    m_sceneSettings.reset();
+    m_loopSetByLayout = false;
+    // The next document's layout makes a brush preview of its own.
+    m_panelWiring->ReleaseBrushPreview();
+}
+
+void JyxApplication::RemoveCanvasHosts(ViewWindow view) {
+    CViewHolder* holder = m_viewHolders[view].get();
+    std::erase_if(m_canvasHosts, [holder](const QPointer<CScrollDrawView>& host) {
+        if (host.isNull()) return true;
+        if (holder == nullptr || host->GetViewRecord() != holder) return false;
+        host->SetView(nullptr);
+        delete host.data();
+        return true;
+    });
+}
+
+std::vector<CScrollDrawView*> JyxApplication::GetCanvasHosts() const {
+    std::vector<CScrollDrawView*> hosts;
+    for (const QPointer<CScrollDrawView>& host : m_canvasHosts)
+        if (!host.isNull()) hosts.push_back(host.data());
+    return hosts;
+}
+
+DT_DrawingToolManager* JyxApplication::GetDrawingToolManager() const {
+    const CViewHolder* holder = m_viewHolders[kDrawingView].get();
+    return holder != nullptr ? dynamic_cast<DT_DrawingToolManager*>(holder->drawingToolManager) : nullptr;
+}
+
+bool JyxApplication::IsDrawingViewActive() const {
+    const CViewHolder* drawing = m_viewHolders[kDrawingView].get();
+    if (drawing == nullptr || drawing->host.isNull()) return false;
+    const QWidget* active = activeWindow();
+    if (active == nullptr) return false;
+    for (const QPointer<CScrollDrawView>& host : m_canvasHosts)
+        if (!host.isNull() && host->window() == active) return host.data() == drawing->host.data();
+    return false;
+}
+
+DT_ToolManager* JyxApplication::GetCurrentToolManager() const {
+    if (IsDrawingViewActive()) return dynamic_cast<DT_ToolManager*>(m_viewHolders[kDrawingView]->drawingToolManager);
+    const CViewHolder* camera = m_viewHolders[kCameraView].get();
+    if (camera == nullptr) return nullptr;
+    auto* cameraTools = dynamic_cast<DT_DrawingToolManager*>(camera->drawingToolManager);
+    if (cameraTools != nullptr && cameraTools->IsActive() && cameraTools->GetCurrentToolId() != 0) return cameraTools;
+    return dynamic_cast<DT_ToolManager*>(camera->sceneToolManager);
+}
+
+void JyxApplication::RefreshAllEditorsLater(CCanvasView* view) {
+    // A second view asking while a redraw is pending has every view redrawn.
+    if (!m_refreshTimer->isActive())
+        m_refreshRequester = view;
+    else if (view != m_refreshRequester)
+        m_refreshRequester = nullptr;
+    m_refreshTimer->start();
+}
+
+void JyxApplication::RefreshAllEditorsDelayed() {
+    const CCanvasView* skip = std::exchange(m_refreshRequester, nullptr);
+    for (const std::unique_ptr<CViewHolder>& holder : m_viewHolders)
+        if (holder != nullptr && holder->canvasView != nullptr && holder->canvasView != skip && !holder->host.isNull())
+            holder->canvasView->Refresh();
+}
+
+void JyxApplication::CreateCanvasHost(ViewWindow view) {
+    if (!m_document || m_viewHolders[view] == nullptr || m_mainWindow->centralWidget() == nullptr) return;
+    const char* frameName = nullptr;
+    const char* placeName = nullptr;
+    const char* windowName = nullptr;
+    if (view == kDrawingView) {
+        frameName = "drawingViewFrame";
+        placeName = "drawingView";
+        windowName = "DrawingViewWindow";
+    } else if (view == kCameraView) {
+        frameName = "cameraViewFrame";
+        placeName = "cameraView";
+        windowName = "CameraViewWindow";
+    } else {
+        return;
+    }
+    auto* frame = m_mainWindow->centralWidget()->findChild<QFrame*>(QString::fromLatin1(frameName));
+    // The place takes the view's title with its first host; a further host joins it there.
+    QFrame* place = nullptr;
+    if (frame != nullptr) {
+        place = frame->findChild<QFrame*>(QString::fromLatin1(placeName));
+        if (place == nullptr) place = frame->findChild<QFrame*>(m_viewHolders[view]->title);
+    }
+    if (place == nullptr) return;
+    auto* host = new CScrollDrawView(m_mainWindow.get(), QString::fromLatin1(windowName));
+    host->SetView(m_viewHolders[view].get());
+    if (place->layout() == nullptr) {
+        auto* layout = new QVBoxLayout(place);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    place->layout()->addWidget(host);
+    place->setObjectName(m_viewHolders[view]->title);
+    m_canvasHosts.emplace_back(host);
+}
+
+SP_ScenePlanningToolManager* JyxApplication::GetSceneToolManager() const {
+    const CViewHolder* camera = m_viewHolders[kCameraView].get();
+    return camera != nullptr ? dynamic_cast<SP_ScenePlanningToolManager*>(camera->sceneToolManager) : nullptr;
+}
+
+bool JyxApplication::IsPlaying() const { return m_playback != nullptr && m_playback->IsPlaying(); }
+
+void JyxApplication::RedrawView(ViewWindow view) {
+    const CViewHolder* holder = m_viewHolders[view].get();
+    if (holder != nullptr && !holder->host.isNull() && holder->canvasView != nullptr) holder->canvasView->Refresh();
+}
+
+void JyxApplication::RepaintDrawingAndCameraViews() {
+    RedrawView(kDrawingView);
+    RedrawView(kCameraView);
+}
+
+void JyxApplication::NotifyCanvasHosts(bool active) {
+    for (CScrollDrawView* host : GetCanvasHosts()) host->NotifyModal(active);
+}
+
+bool JyxApplication::IsKeyboardBusy() const {
+    // A text being typed with the text tool.
+    if (const auto* tools = dynamic_cast<const DT_DrawingToolManager*>(GetCurrentToolManager());
+        tools != nullptr && tools->IsTextEditing())
+        return true;
+    if (const QWidget* focus = focusWidget()) {
+        for (const char* kind : {"QLineEdit", "QSpinBox", "QTextEdit"})
+            if (focus->inherits(kind)) return true;
+    }
+    return activeModalWidget() != nullptr || GUT_FileDialogOpen || activePopupWidget() != nullptr;
+}
+
+bool JyxApplication::ForwardToCanvasHosts(const char* slot) {
+    for (CScrollDrawView* host : GetCanvasHosts()) {
+        const CViewRecord* record = host->GetViewRecord();
+        CCanvasView* view = record != nullptr ? record->canvasView : nullptr;
+        if (view != nullptr && GUT_HasSlot(view, slot)) {
+            GUT_InvokeSlot(view, slot);
+            return true;
+        }
+    }
+    return false;
+}
+
+void JyxApplication::OnCanvasZoomIn() { (void)m_viewSwitcher->Forward("1OnCanvasZoomIn()"); }
+void JyxApplication::OnCanvasZoomOut() { (void)m_viewSwitcher->Forward("1OnCanvasZoomOut()"); }
+void JyxApplication::OnResetCanvasZoom() { (void)m_viewSwitcher->Forward("1OnResetCanvasZoom()"); }
+void JyxApplication::OnResetCanvasTransform() { (void)m_viewSwitcher->Forward("1OnResetCanvasTransform()"); }
+void JyxApplication::OnSceneSwitchviews() { (void)m_viewSwitcher->Forward("1OnSceneSwitchviews()"); }
+void JyxApplication::OnUpdateSceneSwitchviews(GUT_CmdUI* ui) { m_viewSwitcher->UpdateViewCommand(ui); }
+void JyxApplication::switchToDrawing() { (void)m_viewSwitcher->ShowView(JyxViewSwitcher::View::Drawing); }
+void JyxApplication::updateSwitchToDrawing(GUT_CmdUI* ui) { m_viewSwitcher->UpdateShowView(JyxViewSwitcher::View::Drawing, ui); }
+void JyxApplication::switchToCamera() { (void)m_viewSwitcher->ShowView(JyxViewSwitcher::View::Camera); }
+void JyxApplication::updateSwitchToCamera(GUT_CmdUI* ui) { m_viewSwitcher->UpdateShowView(JyxViewSwitcher::View::Camera, ui); }
+void JyxApplication::switchToTop() { (void)m_viewSwitcher->ShowView(JyxViewSwitcher::View::Top); }
+void JyxApplication::updateSwitchToTop(GUT_CmdUI* ui) { m_viewSwitcher->UpdateShowView(JyxViewSwitcher::View::Top, ui); }
+void JyxApplication::switchToSide() { (void)m_viewSwitcher->ShowView(JyxViewSwitcher::View::Side); }
+void JyxApplication::updateSwitchToSide(GUT_CmdUI* ui) { m_viewSwitcher->UpdateShowView(JyxViewSwitcher::View::Side, ui); }

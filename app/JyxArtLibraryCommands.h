@@ -1,0 +1,31 @@
+#pragma once
+#include <QtCore/QPointer>
+
+class JyxApplication;
+class QWidget;
+struct GUT_CmdUI;
+
+// The art library of the application: its panel, bound to the current document's project and
+// placed by the panel wiring, and its organizer. Owned by the application.
+class JyxArtLibraryCommands {
+public:
+    explicit JyxArtLibraryCommands(JyxApplication& application) : m_application(application) {}
+    JyxArtLibraryCommands(const JyxArtLibraryCommands&) = delete;
+    JyxArtLibraryCommands& operator=(const JyxArtLibraryCommands&) = delete;
+
+    // Replaces the art library panel by a new one bound to the current document's project;
+    // the panel has no parent until the layout places it.
+    void CreateArtLibraryPanel();
+    [[nodiscard]] QWidget* GetArtLibraryPanel() const { return m_artLibrary; }
+    [[nodiscard]] bool IsArtLibraryVisible() const;
+
+    // Runs the art library's organizer modally over the main window; the organizer applies
+    // its own changes.
+    void OnOpenLibraryOrganizer();
+    // Enabled from the third user level on.
+    void OnUpdateOpenLibraryOrganizer(GUT_CmdUI* ui) const;
+
+private:
+    JyxApplication& m_application;
+    QPointer<QWidget> m_artLibrary;  // in its frame, else a hidden child of the main window
+};

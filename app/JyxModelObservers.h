@@ -1,0 +1,32 @@
+#pragma once
+
+class JyxApplication;
+struct AS_CellIteratorObserverData;
+struct AS_DopeSheetUpdateData;
+
+// What the application does when the model changes: the current cell moves, a scene is made
+// current, renamed or changed, or the playback ends. The application is the observer the
+// model knows; it hands each notification here. Owned by the application.
+class JyxModelObservers {
+public:
+    explicit JyxModelObservers(JyxApplication& application) : m_application(application) {}
+    JyxModelObservers(const JyxModelObservers&) = delete;
+    JyxModelObservers& operator=(const JyxModelObservers&) = delete;
+
+    // The current-cell and scene-change notifications: the views follow on their own.
+    void Update(const AS_CellIteratorObserverData& data);
+    void Update(const AS_DopeSheetUpdateData& data);
+    // The playback control's hook when playback ends: at the first user level the current
+    // frame goes back to the beginner animation's last frame (index 2).
+    void OnPlaybackStopped();
+    // Describes the current selection in the status bar's messages (this window has no
+    // message labels, so nothing shows).
+    void ShowSelectionMessage();
+    void ClearStatusMessages();
+    // After a scene switch: the camera chooser and the drawing view's palettes follow the
+    // new scene.
+    void FollowSceneSwitch();
+
+private:
+    JyxApplication& m_application;
+};

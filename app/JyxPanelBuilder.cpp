@@ -1,0 +1,93 @@
+#include "app/JyxPanelBuilder.h"
+
+#include "app/JyxApplication.h"
+#include "app/JyxWorkspacePanels.h"
+#include "commands/SPO_SettingsMgr.h"
+#include "gui/FUI_FontTabDlg.h"
+#include "scene/AS_CellIteratorObservable.h"
+
+#include "platform/PR_PrefsGUI.h"
+#include "platform/UT_QtString.h"
+
+#include <QtGui/QPalette>
+#include <QtGui/QPixmap>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QBoxLayout>
+
+namespace {
+
+// Adds the panel to the place's layout (made when the place has none).
+void PlaceInto(QWidget* place, QWidget* panel) {
+    if (place->layout() == nullptr) {
+        auto* layout = new QVBoxLayout(place);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    place->layout()->addWidget(panel);
+    panel->show();
+}
+
+}  // namespace
+
+QWidget* JyxPanelBuilder::FindLayoutWidget(const char* name) const {
+    const JyxMainWindow* window = m_application.GetMainWindow();
+    QWidget* central = window != nullptr ? window->centralWidget() : nullptr;
+    return central != nullptr ? central->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
+}
+
+void JyxPanelBuilder::BuildTimeline() {
+    delete m_timeline.data();
+    auto* frame = qobject_cast<QFrame*>(FindLayoutWidget("timelineview"));
+    // Without its frame the timeline still follows the project, unseen.
+    auto* timeline = new JyxTimelinePanel(m_application.GetMainWindow());
+    timeline->hide();
+    if (frame != nullptr) PlaceInto(frame, timeline);
+    m_timeline = timeline;
+    CAnimationSetObj* project = m_application.GetProject();
+    timeline->SetModel(project, &AS_CellIteratorObservable::GetGlobal(), m_application.GetSceneSettings());
+}
+
+void JyxPanelBuilder::ReleaseTimeline() {
+    if (m_timeline == nullptr) return;
+    m_timeline->SetModel(nullptr, nullptr, nullptr);
+    delete m_timeline.data();
+}
+
+void JyxPanelBuilder::BuildFontPanel() {
+    const JyxMainWindow* window = m_application.GetMainWindow();
+    if (window == nullptr || window->centralWidget() == nullptr) return;
+    (void)FUI_FontTabDlg::CreateInFrame(window->centralWidget());
+}
+
+void JyxPanelBuilder::BuildExposureSheet() {
+    if (!m_exposureSheet.isNull()) return;
+    auto* grid = new JyxExposureSheetPanel(m_application.GetMainWindow());
+    grid->hide();
+    if (QWidget* place = FindLayoutWidget("xsheet")) PlaceInto(place, grid);
+    m_exposureSheet = grid;
+}
+
+void JyxPanelBuilder::ApplyAppearance() {
+    const PR_PrefsGUI& prefs = PR_PrefsGUI::Instance();
+    if (QFrame* frame = m_application.GetBackgroundFrame()) {
+        QPalette palette = frame->palette();
+        QPixmap picture;
+        if (prefs.GetUseBackgroundImage() && prefs.GetBackgroundImage().IsSet())
+            (void)picture.load(UT_QStringFromWString(prefs.GetBackgroundImage().GetString()));
+        if (!picture.isNull()) {
+            palette.setBrush(QPalette::Window, QBrush(picture));
+        } else {
+            const CM_ColorRGBA color = prefs.GetBackgroundColor();
+            palette.setBrush(QPalette::Window, QBrush(QColor(color.r, color.g, color.b)));
+        }
+        frame->setPalette(palette);
+        frame->setAutoFillBackground(true);
+    }
+    const JyxMainWindow* window = m_application.GetMainWindow();
+    if (window == nullptr || window->centralWidget() == nullptr) return;
+    const bool advanced = prefs.GetAdvancedOptionsEnabled();
+    for (const char* name : {"sendSelToFront", "sendSelToBack", "drawBehindLayer"}) {
+        auto* button = window->centralWidget()->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        if (button != nullptr) button->setVisible(advanced);
+    }
+}

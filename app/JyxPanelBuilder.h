@@ -1,0 +1,40 @@
+#pragma once
+#include "app/JyxWorkspacePanels.h"
+
+#include <QtCore/QPointer>
+
+class JyxApplication;
+class QWidget;
+
+// Builds the workspace panels into their places of the layout the application has just built:
+// the timeline, the exposure-sheet grid and the font panel, and paints the background frame by
+// the interface preferences. Owned by the application; the panels belong to the widgets that
+// hold them.
+class JyxPanelBuilder {
+public:
+    explicit JyxPanelBuilder(JyxApplication& application) : m_application(application) {}
+    JyxPanelBuilder(const JyxPanelBuilder&) = delete;
+    JyxPanelBuilder& operator=(const JyxPanelBuilder&) = delete;
+
+    // Replaces the timeline with a new one attached to the project, placed in the layout's
+    // "timelineview" frame when there is one (else kept hidden).
+    void BuildTimeline();
+    // Detaches the timeline from the project and deletes it; nothing without one.
+    void ReleaseTimeline();
+    // Places a font panel in the layout's "fontFrame"; nothing without one.
+    void BuildFontPanel();
+    // Makes the exposure-sheet grid once and places it in the layout's "xsheet" place.
+    void BuildExposureSheet();
+    // Paints the background frame and shows or hides the selection-order buttons by the
+    // interface preferences.
+    void ApplyAppearance();
+    [[nodiscard]] JyxTimelinePanel* GetTimeline() const { return m_timeline; }
+    [[nodiscard]] JyxExposureSheetPanel* GetExposureSheet() const { return m_exposureSheet; }
+
+private:
+    [[nodiscard]] QWidget* FindLayoutWidget(const char* name) const;
+
+    JyxApplication& m_application;
+    QPointer<JyxTimelinePanel> m_timeline;            // in its frame, else a hidden child of the main window
+    QPointer<JyxExposureSheetPanel> m_exposureSheet;  // the same
+};

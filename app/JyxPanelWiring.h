@@ -1,0 +1,53 @@
+#pragma once
+#include <QtCore/QPointer>
+
+#include <cstdint>
+#include <functional>
+
+class JyxApplication;
+class QColor;
+class QPushButton;
+class QWidget;
+
+// Binds the widgets of a layout just built to the application: the frame-rate and brush-size
+// sliders, the brush preview, the inspiration button, the art library's frame and the title
+// stacks of the first user level; and applies the colour buttons' colours to the current pen.
+// Owned by the application.
+class JyxPanelWiring {
+public:
+    // The colour picker the colour buttons open: true with the chosen colour when accepted.
+    using ColorPicker = std::function<bool(QWidget* parent, QColor& color)>;
+
+    explicit JyxPanelWiring(JyxApplication& application);
+    ~JyxPanelWiring();
+    JyxPanelWiring(const JyxPanelWiring&) = delete;
+    JyxPanelWiring& operator=(const JyxPanelWiring&) = delete;
+
+    // Binds the layout's buttons and sliders to the application's slots and its frames to the
+    // panels; the colour pots are the edition's (the application's WireColorButtons).
+    void WirePanels();
+    // The frame rate of a position of the frame-rate slider, and back (6, 12, 24 at 1, 2, 3).
+    [[nodiscard]] static int FrameRateOfSliderPosition(int position);
+    [[nodiscard]] static int SliderPositionOfFrameRate(int rate);
+    // Gives the current pen the colour of the RGB value (red in the low byte), found in the
+    // current scene's palettes or added to the first palette as "Auto".
+    void ApplyColorToPenStyle(std::uint32_t rgb);
+    void SetColorPicker(ColorPicker picker) { m_colorPicker = std::move(picker); }
+    // At the first user level, turns the title stacks to the page of the current frame (3
+    // while playback runs).
+    void UpdateTitleStacks();
+    [[nodiscard]] QWidget* GetBrushPreview() const { return m_brushPreview; }
+    // The next document's layout makes a brush preview of its own.
+    void ReleaseBrushPreview();
+
+    void OnFrameRateSliderChanged(int position);
+    void OnBrushSizeSliderChanged(int value);
+    // The colour button that was clicked (the sender of the click); nothing for null.
+    void OnColorButtonClicked(const QPushButton* button);
+    void OnColorButtonDoubleClicked(QPushButton* button);
+
+private:
+    JyxApplication& m_application;
+    QPointer<QWidget> m_brushPreview;  // in its frame; one per document
+    ColorPicker m_colorPicker;
+};
