@@ -78,8 +78,10 @@ bool tgaHasColourMap(const QByteArray& bytes) {
 // The TGA reader decodes pixel by pixel up to the declared size, whatever the data holds, so a
 // 50-byte file declaring 65,000 by 125 pixels keeps it busy for seconds. Uncompressed data needs
 // every pixel; run-length data needs at least one packet (a count byte and one pixel) for each
-// 128 pixels. Explains a refusal in `reason`.
+// 128 pixels. The version 2 footer at the end holds no pixels. Explains a refusal in `reason`.
 bool tgaDataPresent(const QByteArray& bytes, QString& reason) {
+    constexpr char kFooterSignature[] = "TRUEVISION-XFILE.";  // with its terminating zero
+    constexpr qsizetype kFooterSize = 26;                       // two offsets, then the signature
     if (bytes.size() < kTgaHeaderSize) return true;  // the reader refuses it itself
     const auto byteAt = [&](qsizetype at) { return static_cast<std::uint8_t>(bytes[at]); };
     constexpr std::uint8_t kRunLengthBit = 0x08;  // image types 9 to 11
@@ -91,7 +93,9 @@ bool tgaDataPresent(const QByteArray& bytes, QString& reason) {
     const std::int64_t needed = (byteAt(2) & kRunLengthBit) != 0
                                     ? (pixels + kPixelsPerPacket - 1) / kPixelsPerPacket * (1 + pixelBytes)
                                     : pixels * pixelBytes;
-    const std::int64_t present = bytes.size() - kTgaHeaderSize - byteAt(0);
+    const bool footer = bytes.size() >= kTgaHeaderSize + kFooterSize &&
+                        bytes.endsWith(QByteArray(kFooterSignature, sizeof kFooterSignature));
+    const std::int64_t present = bytes.size() - kTgaHeaderSize - byteAt(0) - (footer ? kFooterSize : 0);
     if (needed <= present) return true;
     reason = QStringLiteral("TGA image of %1 x %2 pixels at %3 bits needs %4 bytes of pixels but holds %5")
                  .arg(width)

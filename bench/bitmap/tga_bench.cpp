@@ -18,7 +18,8 @@
 
 namespace {
 
-// An uncompressed true-colour header for width x height at 32 bits, then `pixelBytes` bytes.
+// An uncompressed true-colour header for width x height at 32 bits, `pixelBytes` bytes and
+// the version 2 footer.
 QByteArray Tga(int width, int height, int pixelBytes) {
     QByteArray bytes(18, '\0');
     bytes[2] = 2;
@@ -28,7 +29,8 @@ QByteArray Tga(int width, int height, int pixelBytes) {
     bytes[15] = static_cast<char>(height >> 8);
     bytes[16] = 32;
     bytes[17] = 0x28;
-    return bytes + QByteArray(pixelBytes, '\x55');
+    const QByteArray footer = QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.", 18);  // with its zero
+    return bytes + QByteArray(pixelBytes, '\x55') + footer;
 }
 
 BM_ImageFileData FileData(const QByteArray& bytes) {

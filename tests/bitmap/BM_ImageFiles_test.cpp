@@ -130,7 +130,9 @@ TEST(BM_ImageFiles, ATgaDeclaringMorePixelsThanItHoldsIsRefusedBeforeDecoding) {
         bytes[15] = static_cast<char>(height >> 8);
         bytes[16] = static_cast<char>(bits);
         bytes[17] = bits == 32 ? 0x28 : 0x20;  // top row first, with alpha bits where 32
-        return bytes + std::string(pixelBytes, '\x7f');
+        // The version 2 footer, without which Qt's reader takes no file.
+        const std::string footer = std::string(8, '\0') + "TRUEVISION-XFILE." + '\0';
+        return bytes + std::string(pixelBytes, '\x7f') + footer;
     };
     const TestFolder folder;
     struct Case {
