@@ -2,6 +2,8 @@
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs one or all of them.
 #   ./fuzz.sh [target] [seconds]     target: a name under fuzz/ (default: all), seconds: per target (default 60)
+# The XML readers' targets take inputs up to 64 KB (their .options files), room for the deep
+# nesting their mutator builds.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 target="${1:-all}"
@@ -27,6 +29,11 @@ for t in "${targets[@]}"; do
     echo "== fuzzing $t for ${seconds}s"
     args=("$work")
     [ -z "$corpus_seed" ] || args+=("$corpus_seed")
-    "./fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 "${args[@]}" || status=1
+    # Flags of the target's own, one line beside its corpus folder (fuzz/<folder>/<target>.options).
+    options=()
+    if [ -n "$corpus_seed" ] && [ -f "$corpus_seed/../../$t.options" ]; then
+        read -r -a options < "$corpus_seed/../../$t.options"
+    fi
+    "./fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 "${options[@]}" "${args[@]}" || status=1
 done
 exit $status

@@ -9,6 +9,7 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
+#include "platform/UT_XmlReader.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QKeySequence>
@@ -57,12 +58,11 @@ void RequireName(const QDomElement& element, const char* name) {
 
 void UI_LoadActionDefinition(const UT_String& path, UI_ActionTable& table, QObject* parent) {
     const UT_String resolved = UT_GetResourcePath(path);
-    QFile file(UT_QStringFromWString(resolved));
-    if (resolved.empty() || !file.open(QIODevice::ReadOnly)) Fail("cannot open action definition file");
+    const QString filePath = UT_QStringFromWString(resolved);
+    if (resolved.empty() || !QFile(filePath).open(QIODevice::ReadOnly)) Fail("cannot open action definition file");
     QDomDocument document;
-    const bool parsed = static_cast<bool>(document.setContent(&file));
-    file.close();
-    if (!parsed) Fail("error while parsing action definition file");
+    QString error;  // names the file; logged by the reader
+    if (!UT_XmlReader::ReadFile(filePath, document, error)) Fail("error while parsing action definition file");
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("action-def"))
         Fail("error while parsing action definition file, invalid root element");

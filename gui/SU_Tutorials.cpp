@@ -5,8 +5,8 @@
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
 #include "platform/UT_ShellOpen.h"
+#include "platform/UT_XmlReader.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtXml/QDomDocument>
 
@@ -59,10 +59,9 @@ UT_String SU_Tutorial::ResolvePath(const UT_String& text) {
 }
 
 SU_Tutorials::SU_Tutorials(const UT_String& filePath) : m_language(PR_Preferences::Instance().GetLanguage()) {
-    QFile file(UT_QStringFromWString(filePath));
-    if (!file.open(QIODevice::ReadOnly)) return;
     QDomDocument document;
-    if (!document.setContent(&file)) return;
+    QString error;  // logged by the reader; an unreadable list shows no tutorials
+    if (!UT_XmlReader::ReadFile(UT_QStringFromWString(filePath), document, error)) return;
     Parse(document.documentElement());
 }
 

@@ -10,13 +10,17 @@
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
 #include "platform/UT_StringUtils.h"
+#include "platform/UT_XmlReader.h"
 
-#include <QtCore/QFile>
+#include <QtCore/QBuffer>
+#include <QtCore/QDebug>
+#include <QtCore/QXmlStreamReader>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -36,6 +40,44 @@ void ApplyHelp(QWidget* widget) {
     if (!widget->whatsThis().isEmpty()) widget->setWhatsThis(HelpText(widget->whatsThis()));
 }
 
+// The loader makes a form's widgets recursively, one call deeper for each level of nesting.
+// The program's forms nest widgets 4 deep and hold under a hundred of them.
+constexpr int kMaxFormWidgetDepth = 32;
+constexpr int kMaxFormWidgets = 2'000;
+
+// The form's bytes, read through the bounded XML reader and refused (with a warning naming the
+// file) when its widgets nest too deep or are too many.
+bool readForm(const QString& path, QByteArray& form) {
+    QString error;
+    if (!UT_XmlReader::ReadCheckedBytes(path, form, error)) return false;
+    QXmlStreamReader reader(form);
+    reader.setNamespaceProcessing(false);
+    std::vector<bool> open;  // per open element: whether it is a widget
+    int depth = 0;
+    int widgets = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (!open.empty() && open.back()) --depth;
+            if (!open.empty()) open.pop_back();
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement) continue;
+        const bool widget = reader.name() == QLatin1String("widget");
+        open.push_back(widget);
+        if (!widget) continue;
+        if (++depth > kMaxFormWidgetDepth || ++widgets > kMaxFormWidgets) {
+            qWarning().noquote() << QStringLiteral("%1: widgets nest more than %2 deep or number more than %3 (line %4)")
+                                        .arg(path)
+                                        .arg(kMaxFormWidgetDepth)
+                                        .arg(kMaxFormWidgets)
+                                        .arg(reader.lineNumber());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 UI_DialogController::UI_DialogController(QObject* parent, const char* name) : QObject(parent) {
@@ -47,17 +89,17 @@ UI_DialogController::~UI_DialogController() { delete m_dialog.data(); }
 bool UI_DialogController::LoadForm(const char* path, QWidget* parent, bool applyHelp) {
     const UT_String relative = PathOf(path);
     const UT_String resolved = relative.empty() ? UT_String() : UT_GetResourcePath(relative);
-    QFile file(UT_QStringFromWString(resolved));
-    if (resolved.empty() || !file.open(QIODevice::ReadOnly)) {
+    QByteArray form;
+    if (resolved.empty() || !readForm(UT_QStringFromWString(resolved), form)) {
         ReportMissingForm(relative);
         return false;
     }
     QWidget* loaded = nullptr;
     {
+        QBuffer buffer(&form);
         UI_WidgetFactory factory;
-        loaded = factory.load(&file, parent);
+        if (buffer.open(QIODevice::ReadOnly)) loaded = factory.load(&buffer, parent);
     }
-    file.close();
     if (loaded == nullptr) {
         ReportMissingForm(relative);
         return false;

@@ -9,6 +9,7 @@
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
 #include "platform/UT_StringUtils.h"
+#include "platform/UT_XmlReader.h"
 
 #include <QtCore/QFile>
 #include <QtGui/QAction>
@@ -38,12 +39,11 @@ bool IsKept(const QDomElement& element) { return UI_IsForThisPlatform(element) &
 
 QDomElement ReadDefinition(const UT_String& path) {
     const UT_String resolved = UT_GetResourcePath(path);
-    QFile file(UT_QStringFromWString(resolved));
-    if (resolved.empty() || !file.open(QIODevice::ReadOnly)) Fail("cannot open menu definition file");
+    const QString filePath = UT_QStringFromWString(resolved);
+    if (resolved.empty() || !QFile(filePath).open(QIODevice::ReadOnly)) Fail("cannot open menu definition file");
     QDomDocument document;
-    const bool parsed = static_cast<bool>(document.setContent(&file));
-    file.close();
-    if (!parsed) Fail("error while parsing menu definition file");
+    QString error;  // names the file; logged by the reader
+    if (!UT_XmlReader::ReadFile(filePath, document, error)) Fail("error while parsing menu definition file");
     QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("menu-def"))
         Fail("error while parsing menu definition file, invalid root element");

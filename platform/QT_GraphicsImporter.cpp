@@ -2,6 +2,7 @@
 
 #include <QtCore/QBuffer>
 #include <QtCore/QByteArray>
+#include <QtCore/QDebug>
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QMimeType>
 #include <QtGui/QImage>
@@ -73,6 +74,38 @@ bool tgaHasColourMap(const QByteArray& bytes) {
     return bytes.size() > kColourMapTypeAt && bytes[kColourMapTypeAt] != 0;
 }
 
+// Whether a TGA file without a colour map holds as many bytes of pixels as its header declares.
+// The TGA reader decodes pixel by pixel up to the declared size, whatever the data holds, so a
+// 50-byte file declaring 65,000 by 125 pixels keeps it busy for seconds. Uncompressed data needs
+// every pixel; run-length data needs at least one packet (a count byte and one pixel) for each
+// 128 pixels. The version 2 footer at the end holds no pixels. Explains a refusal in `reason`.
+bool tgaDataPresent(const QByteArray& bytes, QString& reason) {
+    constexpr char kFooterSignature[] = "TRUEVISION-XFILE.";  // with its terminating zero
+    constexpr qsizetype kFooterSize = 26;                       // two offsets, then the signature
+    if (bytes.size() < kTgaHeaderSize) return true;  // the reader refuses it itself
+    const auto byteAt = [&](qsizetype at) { return static_cast<std::uint8_t>(bytes[at]); };
+    constexpr std::uint8_t kRunLengthBit = 0x08;  // image types 9 to 11
+    constexpr std::int64_t kPixelsPerPacket = 128;
+    const std::int64_t width = byteAt(12) | (byteAt(13) << 8);
+    const std::int64_t height = byteAt(14) | (byteAt(15) << 8);
+    const std::int64_t pixelBytes = (byteAt(16) + 7) / 8;
+    const std::int64_t pixels = width * height;
+    const std::int64_t needed = (byteAt(2) & kRunLengthBit) != 0
+                                    ? (pixels + kPixelsPerPacket - 1) / kPixelsPerPacket * (1 + pixelBytes)
+                                    : pixels * pixelBytes;
+    const bool footer = bytes.size() >= kTgaHeaderSize + kFooterSize &&
+                        bytes.endsWith(QByteArray(kFooterSignature, sizeof kFooterSignature));
+    const std::int64_t present = bytes.size() - kTgaHeaderSize - byteAt(0) - (footer ? kFooterSize : 0);
+    if (needed <= present) return true;
+    reason = QStringLiteral("TGA image of %1 x %2 pixels at %3 bits needs %4 bytes of pixels but holds %5")
+                 .arg(width)
+                 .arg(height)
+                 .arg(byteAt(16))
+                 .arg(needed)
+                 .arg(std::max<std::int64_t>(present, 0));
+    return false;
+}
+
 }  // namespace
 
 struct QT_GraphicsImporter::Impl {
@@ -81,6 +114,7 @@ struct QT_GraphicsImporter::Impl {
     std::unique_ptr<QImageReader> reader;
     QImage image;
     std::optional<bool> headerAlpha;  // what the file's own header says, where the reader does not tell
+    QString refusal;                  // why Decode refuses the data before the reader sees it
 };
 
 const std::vector<QT_GraphicsImporter::Format>& QT_GraphicsImporter::GetFormats() {
@@ -128,7 +162,10 @@ QT_GraphicsImporter::QT_GraphicsImporter(const std::uint8_t* bytes, std::size_t 
         if (format.isEmpty()) reader->setDecideFormatFromContent(true);
         if (reader->canRead()) {
             if (reader->format() == "tga" && tgaHasColourMap(m_impl->bytes)) continue;
-            if (reader->format() == "tga") m_impl->headerAlpha = tgaHeaderAlpha(m_impl->bytes);
+            if (reader->format() == "tga") {
+                m_impl->headerAlpha = tgaHeaderAlpha(m_impl->bytes);
+                (void)tgaDataPresent(m_impl->bytes, m_impl->refusal);
+            }
             m_impl->reader = std::move(reader);
             return;
         }
@@ -156,6 +193,10 @@ std::optional<bool> QT_GraphicsImporter::PeekHasAlpha() const {
 
 bool QT_GraphicsImporter::Decode() {
     if (!m_impl->reader) return false;
+    if (!m_impl->refusal.isEmpty()) {
+        qWarning().noquote() << m_impl->refusal;
+        return false;
+    }
     m_impl->image = m_impl->reader->read();
     return !m_impl->image.isNull();
 }

@@ -3,11 +3,11 @@
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
 #include "platform/UT_StringUtils.h"
+#include "platform/UT_XmlReader.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QDomElement>
-#include <QFile>
 #include <QtDebug>
 
 #include <memory>
@@ -58,10 +58,9 @@ void UT_LanguageManager::Scan() {
 }
 
 bool UT_LanguageManager::ReadLocaleInfo(const UT_String& path, UT_LanguageInfo& language) {
-    QFile file(UT_QStringFromWString(path));
-    if (!file.open(QIODevice::ReadOnly)) return false;
     QDomDocument document;
-    if (!document.setContent(&file)) return false;
+    QString error;  // logged by the reader; a language without a readable description is skipped
+    if (!UT_XmlReader::ReadFile(UT_QStringFromWString(path), document, error)) return false;
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("locale-def")) return false;
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {

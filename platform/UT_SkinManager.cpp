@@ -3,9 +3,9 @@
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
 #include "platform/UT_StringUtils.h"
+#include "platform/UT_XmlReader.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtXml/QDomDocument>
 
@@ -57,10 +57,9 @@ UT_SkinManager& UT_SkinManager::Instance() {
 void UT_SkinManager::ResetInstance() { instanceSlot().reset(); }
 
 bool UT_SkinManager::ReadSkinInfo(const UT_String& filePath, UT_SkinInfo& skin) {
-    QFile file(UT_QStringFromWString(filePath));
-    if (!file.open(QIODevice::ReadOnly)) return false;
     QDomDocument document;
-    if (!document.setContent(&file)) return false;
+    QString error;  // logged by the reader; a skin without a readable description is skipped
+    if (!UT_XmlReader::ReadFile(UT_QStringFromWString(filePath), document, error)) return false;
     const QDomElement root = document.documentElement();
     if (root.tagName() != QStringLiteral("def-skin")) return false;
     for (QDomElement local = root.firstChildElement(QStringLiteral("local")); !local.isNull();

@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr char kInvalidMap[] = "Animation Set corrupted (invalid map)";
-constexpr char kInvalidSequence[] = "Animation Set Corrupted (invalid sequence)";
+constexpr char kInvalidMap[] = "IDS_DB_ANIMATION_SET_INVALID_MAP";
+constexpr char kInvalidSequence[] = "IDS_DB_ANIMATION_SET_INVALID_SEQUENCE";
 // The smallest stored scene: its type id alone.
 constexpr std::size_t kMinStoredSceneSize = sizeof(std::uint16_t);
 // The smallest font entry: index and an empty name's count.
@@ -124,7 +124,7 @@ CAnimationSetObj::SceneMap CAnimationSetObj::LoadSceneMap(DB_Archive& archive, C
         scene->SetMediaManager(mediaManager);
         scenes[scene->GetNumber()].scene.reset(scene);
     }
-    if (scenes.empty()) throw DB_Exception(kInvalidMap);
+    if (scenes.empty()) throw DB_Exception::FromKey(kInvalidMap);
     return scenes;
 }
 
@@ -137,10 +137,10 @@ std::vector<CDopeSheetObj*> CAnimationSetObj::LoadSceneOrder(DB_Archive& archive
         // An order entry naming no scene, or a scene twice, would leave a scene outside the
         // order or a dangling entry once the scene is purged.
         if (found == scenes.end() || std::find(order.begin(), order.end(), found->second.scene.get()) != order.end())
-            throw DB_Exception(kInvalidSequence);
+            throw DB_Exception::FromKey(kInvalidSequence);
         order.push_back(found->second.scene.get());
     }
-    if (order.size() != scenes.size()) throw DB_Exception(kInvalidSequence);
+    if (order.size() != scenes.size()) throw DB_Exception::FromKey(kInvalidSequence);
     return order;
 }
 

@@ -67,10 +67,17 @@ bool DB_SaveProject(const PL_FileSpec& folder, CAnimationSetObj& project) {
 }
 
 bool DB_OpenProject(const PL_FileSpec& path, CAnimationSetObj& project) {
+    UT_String failure;
+    if (DB_OpenProject(path, project, failure)) return true;
+    UT_ShowMessage(UT_MessageKind::Critical, UT_String(), failure);
+    return false;
+}
+
+bool DB_OpenProject(const PL_FileSpec& path, CAnimationSetObj& project, UT_String& failure) {
     try {
         DB_LoadAnimationSet(path, project, kDB_ProjectFileKind, nullptr);
     } catch (const DB_Exception& exception) {
-        UT_ShowMessage(UT_MessageKind::Critical, UT_String(), exception.GetMessage());
+        failure = exception.GetMessage();
         return false;
     }
     return true;

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/UT_String.h"
+
 #include <memory>
 
 class CAnimationSetObj;
@@ -20,6 +22,9 @@ class TB_CatalogRootNode;
 // Loads a project file into an empty project object. A DB_Exception is shown at once and
 // gives false; the object may then be partly loaded, and the caller discards it.
 [[nodiscard]] bool DB_OpenProject(const PL_FileSpec& path, CAnimationSetObj& project);
+// As above, but the DB_Exception's message goes to failure instead of being shown, for a
+// caller that says in its own words which project and which file failed.
+[[nodiscard]] bool DB_OpenProject(const PL_FileSpec& path, CAnimationSetObj& project, UT_String& failure);
 
 // A catalogue file's root, or null when the file's root is of another class. A DB_Exception
 // is added to the current collector and thrown on.

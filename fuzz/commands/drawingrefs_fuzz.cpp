@@ -21,12 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DS_PasteOptions options;
     DC_DrawingRefList refs;
     refs.AddRef(1, 2, 3);
+    bool listRead = false;  // once Read has replaced the content, only ReadData can fail
     try {
         options.Read(archive);
         refs.Read(archive);
+        listRead = true;
         refs.ReadData(archive);
     } catch (const DB_Exception&) {
-        if (refs.GetCount() == 1 && !(refs[0] == DC_DrawingRef(1, 2, 3))) __builtin_trap();
+        // A refused list leaves the reference held before it.
+        if (!listRead && (refs.GetCount() != 1 || !(refs[0] == DC_DrawingRef(1, 2, 3)))) __builtin_trap();
     }
     return 0;
 }

@@ -8,6 +8,8 @@
 #include "platform/UT_ResourceFolders.h"
 #include "platform/UT_QtString.h"
 
+#include "tests/support/FuzzXmlNesting.h"
+
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -49,6 +51,11 @@ FuzzWorld& world() {
 }
 
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned seed) {
+    return FuzzMutateXml(data, size, maxSize, seed);
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     (void)world();

@@ -7,6 +7,8 @@
 #include "gui/styled/ZUL_View.h"
 #include "gui/styled/ZUL_WidgetBuilder.h"
 
+#include "tests/support/FuzzXmlNesting.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
@@ -59,6 +61,16 @@ QString writeInput(const QString& name, const std::uint8_t* data, std::size_t si
 }
 
 }  // namespace
+
+// The font library keeps memory of its font matching to the end of the process, which the leak
+// checker reports once fonts have been looked up. The suppression names that library only:
+// a leak of our own code is still a finding.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned seed) {
+    return FuzzMutateXml(data, size, maxSize, seed);
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     (void)world();

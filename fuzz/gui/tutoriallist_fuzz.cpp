@@ -3,6 +3,8 @@
 // be empty; a crash, a hang, a leak or an exception is a finding.
 #include "gui/SU_Tutorials.h"
 
+#include "tests/support/FuzzXmlNesting.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -32,6 +34,11 @@ FuzzWorld& world() {
 }
 
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned seed) {
+    return FuzzMutateXml(data, size, maxSize, seed);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString path = world().folder->filePath(QStringLiteral("list.xml"));

@@ -3,8 +3,9 @@
 #include "gui/styled/ZUL_BaseFolder.h"
 #include "gui/styled/ZUL_Localizer.h"
 
+#include "platform/UT_XmlReader.h"
+
 #include <QtCore/QCoreApplication>
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtGui/QImageReader>
 #include <QtGui/QPainter>
@@ -78,10 +79,9 @@ bool ZUL_Style::LoadStyles(const QString& path) {
     }
     if (path.isEmpty()) return false;
     const QString filePath = ZUL_ResolveFileName(path);
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) return false;
     QDomDocument document;
-    if (!document.setContent(file.readAll())) return false;
+    QString error;  // names the file; logged by the reader
+    if (!UT_XmlReader::ReadFile(filePath, document, error)) return false;
 
     const ZUL_BaseFolderScope folder(QFileInfo(filePath).absolutePath());
     for (QDomNode node = document.documentElement().firstChild(); !node.isNull(); node = node.nextSibling()) {

@@ -3,7 +3,8 @@
 #include "gui/styled/ZUL_BaseFolder.h"
 #include "gui/styled/ZUL_Layout.h"
 
-#include <QtCore/QFile>
+#include "platform/UT_XmlReader.h"
+
 #include <QtCore/QFileInfo>
 #include <QtXml/QDomDocument>
 
@@ -14,12 +15,9 @@ ZUL_View::~ZUL_View() = default;
 bool ZUL_View::Load(const QString& path) {
     if (m_owner == nullptr || m_container == nullptr || path.isEmpty()) return false;
     const QFileInfo info(path);
-    QFile file(info.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly)) return false;
     QDomDocument document;
-    const bool parsed = static_cast<bool>(document.setContent(file.readAll()));
-    file.close();
-    if (!parsed) return false;
+    QString error;  // names the file; logged by the reader
+    if (!UT_XmlReader::ReadFile(info.absoluteFilePath(), document, error)) return false;
     QDomNode first = document.documentElement().firstChild();
     while (first.isComment()) first = first.nextSibling();
     // Checked here as well as by the grid, so that a file without a layout leaves no empty grid behind.

@@ -37,6 +37,15 @@ UT_String baseName(const UT_String& path) {
     return UT_WStringFromQString(QFileInfo(UT_QStringFromWString(path)).completeBaseName());
 }
 
+void reportDamaged(const UT_String& projectPath, const UT_String& reason) {
+    UT_ShowError(UT_FormatWString(UT_GetLocalizedString("IDS_KWY_PROJECT_DAMAGED"), projectPath, reason));
+}
+
+// The scene file's name inside the working folder, as the user would find it in the archive.
+UT_String partName(const UT_String& working, const UT_String& sceneFile) {
+    return UT_WStringFromQString(QDir(UT_QStringFromWString(working)).relativeFilePath(UT_QStringFromWString(sceneFile)));
+}
+
 void fillUndoRedoCommand(GUT_CmdUI* ui, bool empty, const char* plainText, const char* labelFormat,
                          const UT_String& label) {
     if (ui == nullptr) return;
@@ -116,6 +125,7 @@ void JyxDocument::NewProject() {
 }
 
 void JyxDocument::OpenProject(const UT_String& path) {
+    bool unpacked = false;
     try {
         CAnimationSetObj& project = StartProject();
         m_projectFile = RUX_PreviewPrjFile(path, false);
@@ -129,9 +139,10 @@ void JyxDocument::OpenProject(const UT_String& path) {
         if (working.empty()) {
             UT_String reason = UT_UnzipMgr::Instance()->GetFailureText(path);
             if (reason.empty()) reason = UT_GetLocalizedString("IDS_PRJ_NO_WORKING_FOLDER");
-            UT_ShowError(UT_FormatWString(UT_GetLocalizedString("IDS_KWY_PROJECT_DAMAGED"), path, reason));
+            reportDamaged(path, reason);
             throw JyxOpenError(kCannotOpen, true);
         }
+        unpacked = true;
         if (m_projectFile.IsIndexDamaged())
             UT_ShowWarning(UT_FormatWString(UT_GetLocalizedString("IDS_KWY_PROJECT_INDEX_DAMAGED"), path));
         project.SetPath(PL_FileSpec(working));
@@ -141,7 +152,11 @@ void JyxDocument::OpenProject(const UT_String& path) {
         // The reader reports what it found wrong; a folder without a scene file is the caller's
         // to report.
         if (sceneFile.empty()) throw JyxOpenError(kCannotOpen, false);
-        if (!DB_OpenProject(PL_FileSpec(sceneFile), project)) throw JyxOpenError(kCannotOpen, true);
+        if (UT_String failure; !DB_OpenProject(PL_FileSpec(sceneFile), project, failure)) {
+            reportDamaged(path, UT_FormatWString(UT_GetLocalizedString("IDS_PRJ_PART_UNREADABLE"),
+                                                 partName(working, sceneFile), failure));
+            throw JyxOpenError(kCannotOpen, true);
+        }
         ResetCellIterator();
         Host().BuildDocumentViews();
         if (Host().GetBackgroundAutoExtensionMode() == kExtendBackgroundsMode && project.GetCurrentScene() != nullptr)
@@ -149,6 +164,11 @@ void JyxDocument::OpenProject(const UT_String& path) {
         ResetHistory();
     } catch (...) {
         DropProject();
+        // Nothing of a project that did not open stays in the project cache.
+        if (unpacked) {
+            m_projectFile = RUX_PreviewPrjFile(UT_String(), false);
+            UT_UnzipMgr::Instance()->Forget(path);
+        }
         throw;
     }
 }

@@ -119,6 +119,54 @@ TEST(BM_ImageFiles, ATgaWithAColourMapIsNotHandedToTheTgaReader) {
     EXPECT_EQ(codeOfReading(folder.WriteFile("mapped.tga", bytes)), QT_Exception::kNoCodec);
 }
 
+TEST(BM_ImageFiles, ATgaDeclaringMorePixelsThanItHoldsIsRefusedBeforeDecoding) {
+    // Header fields: image type, width, height, bits per pixel, descriptor.
+    const auto tga = [](int type, int width, int height, int bits, std::size_t pixelBytes) {
+        std::string bytes(18, '\0');
+        bytes[2] = static_cast<char>(type);
+        bytes[12] = static_cast<char>(width & 0xFF);
+        bytes[13] = static_cast<char>(width >> 8);
+        bytes[14] = static_cast<char>(height & 0xFF);
+        bytes[15] = static_cast<char>(height >> 8);
+        bytes[16] = static_cast<char>(bits);
+        bytes[17] = bits == 32 ? 0x28 : 0x20;  // top row first, with alpha bits where 32
+        // The version 2 footer, without which Qt's reader takes no file.
+        const std::string footer = std::string(8, '\0') + "TRUEVISION-XFILE." + '\0';
+        return bytes + std::string(pixelBytes, '\x7f') + footer;
+    };
+    const TestFolder folder;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"cache.tga", tga(2, 65280, 125, 32, 50), false},     // a cache file of 68 bytes
+        {"imported.tga", tga(2, 11640, 120, 24, 30), false},  // an imported file of 48 bytes
+        {"grey.tga", tga(3, 4000, 4000, 8, 100), false},
+        {"runs.tga", tga(10, 4000, 4000, 32, 1000), false},   // 125,000 packets needed at the least
+        {"one_short.tga", tga(2, 30, 20, 24, 30 * 20 * 3 - 1), false},
+        {"exact.tga", tga(2, 30, 20, 24, 30 * 20 * 3), true},
+    };
+    for (const Case& c : cases) {
+        const auto path = folder.WriteFile(c.name, c.bytes);
+        bool loaded = false;
+        try {
+            loaded = BM_ReadImageFile(specOf(path), 0, true) != nullptr;
+        } catch (const QT_Exception&) {  // NOLINT(bugprone-empty-catch): no reader takes the kind at all
+        }
+        EXPECT_EQ(loaded, c.loads) << c.name;
+    }
+    // A large picture that holds its pixels still loads.
+    BM_PixelMap<BM_PixelRgba32> large(3000, 2000, true, true);
+    const auto written = folder.Path() / "large.tga";
+    ASSERT_TRUE(BM_WriteImageFile(specOf(written), large, "tga", 0));
+    const auto map = BM_ReadImageFile(specOf(written), 0, true);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetWidth(), 3000);
+    EXPECT_EQ(map->GetHeight(), 2000);
+}
+
 TEST(BM_ImageFiles, FilesThatGiveNoImageThrowWithTheirCode) {
     const TestFolder folder;
     EXPECT_EQ(codeOfReading(folder.Path() / "missing.png"), QT_Exception::kNullResult);

@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr char kInvalidMap[] = "Animation Set corrupted (invalid map)";
-constexpr char kInvalidSequence[] = "Animation Set Corrupted (invalid sequence)";
+constexpr char kInvalidMap[] = "IDS_DB_ANIMATION_SET_INVALID_MAP";
+constexpr char kInvalidSequence[] = "IDS_DB_ANIMATION_SET_INVALID_SEQUENCE";
 
 struct FontEntry {
     std::int32_t index;
@@ -56,15 +56,15 @@ void StoreProjectWith(CAnimationSetObj& project, DB_MemFile& file, const std::ve
     for (const FontEntry& font : fonts) archive.WriteInt32(font.index).WriteString(font.name);
 }
 
-// Loads the file's project into the project; the exception's message, or none.
-std::optional<UT_String> LoadProject(CAnimationSetObj& project, DB_MemFile& file) {
+// Loads the file's project into the project; the string-table key of the exception, or none.
+std::optional<std::string> LoadProject(CAnimationSetObj& project, DB_MemFile& file) {
     file.Rewind();
     DB_Archive archive(&file, false);
     try {
         DB_ReadFileHeader(archive, kDB_ProjectFileKind);
         project.Load(archive);
     } catch (const DB_Exception& exception) {
-        return exception.GetMessage();
+        return exception.GetKey();
     }
     return std::nullopt;
 }
@@ -314,7 +314,7 @@ TEST_F(CAnimationSetObjTest, DamagedScenesAndOrdersAreRefusedWithoutTouchingTheP
     for (const Case& c : cases) {
         DB_MemFile file;
         StoreProjectWith(source, file, c.scenes, c.order);
-        EXPECT_EQ(LoadProject(project, file), std::optional<UT_String>(DB_Exception(c.expected).GetMessage()));
+        EXPECT_EQ(LoadProject(project, file), std::optional<std::string>(c.expected));
         EXPECT_EQ(OrderNumbers(project), (std::vector<std::int32_t>{1, 2, 3}));
         EXPECT_EQ(project.GetCurrentScene(), current);
     }
@@ -327,7 +327,7 @@ TEST_F(CAnimationSetObjTest, ASceneStoredTwiceUnderOneNumberKeepsTheFirst) {
     twin->Init(1, u"Twin", source.GetPaletteList());
     DB_MemFile file;
     StoreProjectWith(source, file, {first, twin.get()}, {1, 1});
-    EXPECT_EQ(LoadProject(project, file), std::optional<UT_String>(DB_Exception(kInvalidSequence).GetMessage()));
+    EXPECT_EQ(LoadProject(project, file), std::optional<std::string>(kInvalidSequence));
     DB_MemFile single;
     StoreProjectWith(source, single, {first, twin.get()}, {1});
     ASSERT_EQ(LoadProject(project, single), std::nullopt);

@@ -23,7 +23,8 @@ constexpr int kMaxSide = 40;
 constexpr int kMaxStops = 12;
 constexpr int kShadedPoints = 16;
 
-// Takes bytes from the front of the input; zeros once it runs out.
+// Takes bytes from the front of the input; zeros once it runs out. An empty input may come
+// as a null pointer, which memcpy may not be given even for no bytes.
 class Input {
 public:
     Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
@@ -31,11 +32,14 @@ public:
     T Take() {
         T value{};
         const std::size_t n = std::min(sizeof(T), m_size - m_at);
-        std::memcpy(&value, m_data + m_at, n);
+        if (n > 0) std::memcpy(&value, m_data + m_at, n);
         m_at += n;
         return value;
     }
-    [[nodiscard]] std::vector<std::uint8_t> Rest() const { return {m_data + m_at, m_data + m_size}; }
+    [[nodiscard]] std::vector<std::uint8_t> Rest() const {
+        if (m_at >= m_size) return {};
+        return {m_data + m_at, m_data + m_size};
+    }
 
 private:
     const std::uint8_t* m_data;
@@ -47,7 +51,7 @@ template <class P>
 std::unique_ptr<BM_Bitmap> filledMap(int width, int height, const std::vector<std::uint8_t>& bytes) {
     auto map = std::make_unique<BM_PixelMap<P>>(width, height, true, true);
     UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
-    if (map->LockPixels(pin) && pin.Get() && pin.Get()->GetData())
+    if (!bytes.empty() && map->LockPixels(pin) && pin.Get() && pin.Get()->GetData())
         std::memcpy(pin.Get()->GetData(), bytes.data(),
                     std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(map->GetDataSize())));
     return map;
@@ -68,7 +72,7 @@ std::unique_ptr<BM_Bitmap> makeBitmap(int kind, int width, int height, const std
     case 10: return filledMap<BM_PixelHsva32>(width, height, bytes);
     default: {
         auto* data = new std::uint8_t[bytes.size() + 1];
-        std::memcpy(data, bytes.data(), bytes.size());
+        if (!bytes.empty()) std::memcpy(data, bytes.data(), bytes.size());
         return std::make_unique<BM_RLECompressedGray8Bitmap>(data, static_cast<std::int32_t>(bytes.size()), width,
                                                              height, true);
     }

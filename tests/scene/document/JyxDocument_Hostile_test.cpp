@@ -197,16 +197,25 @@ TEST_F(JyxDocumentHostileTest, AFailedOpenSaysWhyAndLeavesNoWorkingFolder) {
     resources.Write("English.lproj/Localizable.strings",
                     "\"IDS_KWY_PROJECT_DAMAGED\" = \"Damaged %S: %S\";\n"
                     "\"IDS_PRJ_UNPACK_FOLDER_CLASH\" = \"folder clash at %S\";\n"
-                    "\"IDS_PRJ_UNPACK_NOT_AN_ARCHIVE\" = \"no archive\";\n");
+                    "\"IDS_PRJ_UNPACK_NOT_AN_ARCHIVE\" = \"no archive\";\n"
+                    "\"IDS_PRJ_PART_UNREADABLE\" = \"part %S: %S\";\n");
+    resources.Write("English.lproj/DB_Strings.strings", "\"IDS_DB_READING_PAST_EOF\" = \"cut short\";\n");
+    const QByteArray scene = SceneFileBytes(u"Scene");
     const fs::path clash = folder.Path() / "clash.zvp";
-    WriteZip(clash, {{"project.zvp", SceneFileBytes(u"Scene")}, {"Scene-001", "a file"}, {"Scene-001/Drawing/a.kwy", "x"}});
+    WriteZip(clash, {{"project.zvp", scene}, {"Scene-001", "a file"}, {"Scene-001/Drawing/a.kwy", "x"}});
     folder.WriteFile("garbage.zvp", "no zip archive at all");
+    // Archives that unpack, whose scene file cannot be read.
+    const fs::path truncated = folder.Path() / "truncated.zvp";
+    WriteZip(truncated, {{"project.zvp", scene.left(scene.size() / 2)}, {"Scene-001/Drawing/a.kwy", "x"}});
+    const fs::path named = folder.Path() / "named.zvp";
+    WriteZip(named, {{"Walk.zvp", scene.left(scene.size() - 1)}});
     struct Case {
         fs::path path;
         std::string reason;
     };
     for (const Case& c : {Case{clash, "folder clash at Scene-001/Drawing/a.kwy"},
-                          Case{folder.Path() / "garbage.zvp", "no archive"}}) {
+                          Case{folder.Path() / "garbage.zvp", "no archive"},
+                          Case{truncated, "part project.zvp: cut short"}, Case{named, "part Walk.zvp: cut short"}}) {
         SCOPED_TRACE(c.path.string());
         const std::vector<std::string> before = OutsideListing();
         JyxDocument document(&host);
