@@ -8,11 +8,11 @@ class CToolManagerInterface;
 class QString;
 class QWidget;
 
-// What canvas views, tools and commands above them ask the application (focused canvas,
-// active windows, current tool manager, delayed refresh, art library, menus, status fields)
-// without naming the application class; with the scan host's notification, so one object
-// answers the acquisition too. Declared beside the canvas views, its lowest users; the
-// application implements it. One implementation object serves the run, reached through
+// What canvas views and tools ask the application (focused canvas, active windows, current
+// tool manager, delayed refresh, art library, menus, status fields) without naming the
+// application class; with the scan host's notification, so one object answers the
+// acquisition too. Declared beside the canvas views, its lowest users; the application
+// implements it. One implementation object serves the run, reached through
 // g_AppCommandInterface.
 class JyxAppCommandInterface : public UT_ScanHostInterface {
 public:
