@@ -117,38 +117,41 @@ void JyxApplication::BuildLayout() {
     if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->AddObserver(this);
 
     // The drawing and scene-planning tool managers, for the project, shared by the view records.
-    auto* drawingManager = new DT_DrawingToolManager(project);
-    const CViewHolder::ToolManagerHandle drawingTools(drawingManager);
-    auto* sceneManager = new SP_ScenePlanningToolManager(project);
-    const CViewHolder::ToolManagerHandle sceneTools(sceneManager);
+    const CViewHolder::ToolManagerHandle drawingTools(new DT_DrawingToolManager(project));
+    auto* drawingManager = static_cast<DT_DrawingToolManager*>(drawingTools.Get());
+    const CViewHolder::ToolManagerHandle sceneTools(new SP_ScenePlanningToolManager(project));
+    auto* sceneManager = static_cast<SP_ScenePlanningToolManager*>(sceneTools.Get());
 
-    auto* drawingView = new CDrawingView(project);
-    auto* cameraView = new CMainSceneView(project, m_sceneSettings.get());
-    auto* topView = new CSceneView(project, m_sceneSettings.get(), false, QStringLiteral("TopView"));
-    auto* sideView = new CSceneView(project, m_sceneSettings.get(), false, QStringLiteral("SideView"));
+    auto drawingView = std::make_unique<CDrawingView>(project);
+    auto cameraView = std::make_unique<CMainSceneView>(project, m_sceneSettings.get());
+    auto topView = std::make_unique<CSceneView>(project, m_sceneSettings.get(), false, QStringLiteral("TopView"));
+    auto sideView = std::make_unique<CSceneView>(project, m_sceneSettings.get(), false, QStringLiteral("SideView"));
     // The drawing view shows the drawing field, in drawing units.
-    auto* drawingProjection = new VL_DrawingView();
+    auto drawingProjection = std::make_unique<VL_DrawingView>();
     drawingProjection->SetFieldSize(CDrawingView::kDrawingFieldSize);
+    CDrawingView* const drawing = drawingView.get();
+    CMainSceneView* const camera = cameraView.get();
     m_viewHolders[kDrawingView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_DRAWINGVIEW"), drawingTools,
-                                                                drawingProjection, drawingView);
-    m_viewHolders[kCameraView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_CAMERAVIEW"), drawingTools,
-                                                               sceneTools, new VL_CameraView(), cameraView);
-    m_viewHolders[kTopView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_TOPVIEW"), drawingTools,
-                                                            sceneTools, new VL_TopView(), topView);
-    m_viewHolders[kSideView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_SIDEVIEW"), drawingTools,
-                                                             sceneTools, new VL_SideView(), sideView);
+                                                                std::move(drawingProjection), std::move(drawingView));
+    m_viewHolders[kCameraView] =
+        std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_CAMERAVIEW"), drawingTools, sceneTools,
+                                      std::make_unique<VL_CameraView>(), std::move(cameraView));
+    m_viewHolders[kTopView] =
+        std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_TOPVIEW"), drawingTools, sceneTools,
+                                      std::make_unique<VL_TopView>(), std::move(topView));
+    m_viewHolders[kSideView] =
+        std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_SIDEVIEW"), drawingTools, sceneTools,
+                                      std::make_unique<VL_SideView>(), std::move(sideView));
     const CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
     for (const ViewWindow view : {kCameraView, kTopView, kSideView})
         m_viewHolders[view]->projection->SetCameraElement(scene != nullptr ? scene->GetCurrentCamera() : nullptr);
-    drawingView->SetViewRecord(m_viewHolders[kDrawingView].get());
-    cameraView->SetViewRecord(m_viewHolders[kCameraView].get());
-    topView->SetViewRecord(m_viewHolders[kTopView].get());
-    sideView->SetViewRecord(m_viewHolders[kSideView].get());
+    // Each view knows its record.
+    for (const std::unique_ptr<CViewHolder>& holder : m_viewHolders) holder->canvasView->SetViewRecord(holder.get());
     // The drawing and camera views take the commands named after them, and the drawing tool
     // manager the drawing view's input.
-    GUT_ActionTargetList::Instance()->AddTarget(drawingView);
-    GUT_ActionTargetList::Instance()->AddTarget(cameraView);
-    drawingManager->SetCanvasView(drawingView);
+    GUT_ActionTargetList::Instance()->AddTarget(drawing);
+    GUT_ActionTargetList::Instance()->AddTarget(camera);
+    drawingManager->SetCanvasView(drawing);
     for (int view = kDrawingView; view < kViewWindowCount; ++view) CreateCanvasHost(static_cast<ViewWindow>(view));
     drawingManager->SetActive(true);
     sceneManager->SetCameraList(GetCameraListWidget());

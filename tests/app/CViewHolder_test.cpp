@@ -1,5 +1,6 @@
 #include "app/CViewHolder.h"
 
+#include "render/views/CCanvasView.h"
 #include "render/views/VL_Views.h"
 
 #include <gtest/gtest.h>
@@ -45,11 +46,11 @@ TEST(CViewHolder, TheHoldersShareTheToolManagersAndTheLastOneDeletesThem) {
     Handle scene(new CountedManager("scene tools"));
     std::unique_ptr<CViewHolder> holders[4];
     holders[0] = std::make_unique<CViewHolder>(QStringLiteral("Drawing View"), drawing,
-                                               new CountedProjection("drawing"), nullptr);
+                                               std::make_unique<CountedProjection>("drawing"), nullptr);
     const char* names[] = {"camera", "top", "side"};
     for (int i = 1; i < 4; ++i)
         holders[i] = std::make_unique<CViewHolder>(QStringLiteral("View"), drawing, scene,
-                                                   new CountedProjection(names[i - 1]), nullptr);
+                                                   std::make_unique<CountedProjection>(names[i - 1]), nullptr);
     // The builder's own handles go: the holders are the only owners.
     drawing.Reset();
     scene.Reset();

@@ -1,21 +1,23 @@
 #include "app/JyxApplication.h"
 
 #include "app/WqApplication.h"
-#include "tests/app/AppTestSupport.h"
+
+#include "tests/app/AppReloadAndMenusFixture.h"
+#include "tests/support/MessageRecorder.h"
+#include "tests/support/TestFolder.h"
 
 #include "gui/GUT_FileDialogs.h"
 #include "gui/GUT_MenuHandlers.h"
 #include "gui/command/GUT_PopupMenu.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/document/JyxDocument.h"
+
 #include "platform/PR_PrefsGUI.h"
 #include "platform/PR_PrefsRend.h"
 #include "platform/UT_LanguageManager.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandlerScope.h"
 #include "platform/UT_ResourceFolders.h"
-#include "scene/CAnimationSetObj.h"
-#include "scene/document/JyxDocument.h"
-#include "tests/support/MessageRecorder.h"
-#include "tests/support/TestFolder.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
@@ -32,15 +34,6 @@
 namespace {
 
 bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
-
-class ReloadAndMenus : public AppProjectTest {
-protected:
-    static void ResetLookups() {
-        UT_ResetResourceFolderCaches();
-        UT_LanguageManager::ResetInstance();
-        UT_ResetStringTableCaches();
-    }
-};
 
 }  // namespace
 
@@ -81,42 +74,4 @@ TEST_F(ReloadAndMenus, AReloadCopyThatCannotBeWrittenKeepsTheDocument) {
     EXPECT_EQ(application->GetDocument(), nullptr);
     ASSERT_TRUE(RunUntil([&] { return application->GetDocument() != nullptr; }));
     EXPECT_TRUE(application->GetDocument()->GetAnimationSet()->IsModified());
-}
-
-TEST_F(ReloadAndMenus, OfTwoMenusLocalisedAsGoodiesTheOneWhoseKeySortsFirstGetsTheTutorials) {
-    TestFolder other;
-    other.WriteFile("Resources/menuBarLevelThree.xml", R"xml(<?xml version="1.0" encoding="UTF-8"?>
-<menu-def>
-  <menu text="Goodies"/>
-  <menu text="Extras"/>
-  <menu text="Help"><element text="About" slot="OnAppAbout()"/></menu>
-</menu-def>
-)xml");
-    // A string table of this installation's own, in which both keys read "Goodies".
-    other.WriteFile("Resources/English.lproj/Localizable.strings",
-                    "\"Goodies\" = \"Goodies\";\n\"Extras\" = \"Goodies\";\n\"Help\" = \"Help\";\n");
-    const UT_String program = UT_GetApplicationFolder();
-    ResetLookups();
-    UT_SetApplicationFolder(other.Path().u16string());
-    ASSERT_EQ(UT_GetLocalizedString(u"Extras"), u"Goodies");
-    application->SetUserLevel(3);
-    application->BuildMenuBar();
-    const UI_MenuMap menus = application->GetMenuMap();
-    UT_SetApplicationFolder(program);
-    ResetLookups();
-
-    ASSERT_EQ(menus.count(u"Extras"), 1U);
-    ASSERT_EQ(menus.count(u"Goodies"), 1U);
-    QMenu* extras = menus.at(u"Extras").second;
-    QMenu* goodies = menus.at(u"Goodies").second;
-    ASSERT_TRUE(extras != nullptr && goodies != nullptr);
-    EXPECT_EQ(extras->title(), goodies->title());
-    EXPECT_EQ(application->findChildren<GUT_TutorialsMenuHandler*>().size(), 1);
-    // "Extras" sorts before "Goodies": its menu is filled with the tutorials, the other stays empty.
-    emit extras->aboutToShow();
-    emit goodies->aboutToShow();
-    EXPECT_FALSE(extras->actions().isEmpty());
-    EXPECT_TRUE(goodies->actions().isEmpty());
-    application->SetUserLevel(2);
-    application->BuildMenuBar();
 }

@@ -1,3 +1,4 @@
+#include "app/JyxExportCommands.h"
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
 #include "tests/app/AppTestSupport.h"

@@ -1,16 +1,14 @@
-#include "app/JyxApplication.h"
+#include "app/JyxNavigation.h"
 
 #include "app/CViewHolder.h"
+#include "app/JyxApplication.h"
 #include "app/JyxWorkspacePanels.h"
 #include "app/WqApplication.h"
-#include "tests/app/AppTestSupport.h"
+
+#include "tests/app/AppNavigationFixture.h"
+#include "tests/support/MessageRecorder.h"
 
 #include "dopesheet/DS_BkgAutoExtention.h"
-#include "platform/GUT_CmdUI.h"
-#include "platform/PR_PrefsGUI.h"
-#include "platform/PR_PrefsRend.h"
-#include "platform/QT_MoviesError.h"
-#include "platform/UT_MessageHandlerScope.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "render/views/CScrollDrawView.h"
 #include "render/views/JyxAppServices.h"
@@ -22,8 +20,14 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/document/JyxDocument.h"
-#include "tests/support/MessageRecorder.h"
 #include "tools/framework/DT_DrawingToolManager.h"
+
+#include "platform/GUT_CmdUI.h"
+#include "render/views/JyxAppCommandInterface.h"
+#include "platform/PR_PrefsGUI.h"
+#include "platform/PR_PrefsRend.h"
+#include "platform/QT_MoviesError.h"
+#include "platform/UT_MessageHandlerScope.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -35,64 +39,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace {
-
-bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
-
-// A run of the program with its default new project.
-class Navigation : public AppProjectTest {
-protected:
-    void TearDown() override {
-        CInteractivePlaybackControl* playback = application ? application->GetPlaybackControl() : nullptr;
-        if (playback != nullptr && playback->IsPlaying()) playback->OnPlayStop();
-        AppProjectTest::TearDown();
-    }
-
-    static AS_CellIteratorObservable& Cell() { return AS_CellIteratorObservable::GetGlobal(); }
-    [[nodiscard]] CDopeSheetObj& Scene() const {
-        return *application->GetDocument()->GetAnimationSet()->GetCurrentScene();
-    }
-    // The column of the first drawing level of the scene's global view; -1 without one.
-    [[nodiscard]] int DrawingColumn() const {
-        const AS_CompositionOrder* order = Scene().GetCompositionOrder();
-        for (int column = 0; column < order->GetViewCount(AS_CellIterator::kGlobalViewKind); ++column)
-            if (dynamic_cast<AS_DrawingLevelObj*>(order->GetViewLevel2(AS_CellIterator::kGlobalViewKind, column)))
-                return column;
-        return -1;
-    }
-    [[nodiscard]] AS_DrawingLevelObj& DrawingLevel() const {
-        return *dynamic_cast<AS_DrawingLevelObj*>(
-            Scene().GetCompositionOrder()->GetViewLevel2(AS_CellIterator::kGlobalViewKind, DrawingColumn()));
-    }
-    // The frame becomes current in the drawing column, the selection that one cell.
-    void GoTo(int frame) {
-        Cell().SetWholeColumnMode(false);
-        Cell().SetCurrentCell(frame, AS_CellIterator::kGlobalViewKind, std::max(DrawingColumn(), 0));
-        Cell().SelectCurrentCell();
-    }
-    // Whether the command is enabled: the command layer enables the record before it asks the
-    // enabler, so an enabler that writes nothing leaves the command enabled. No enabler here
-    // sets a text or a check.
-    int Enabled(void (JyxApplication::*enabler)(GUT_CmdUI*)) {
-        GUT_CmdUI ui;
-        ui.Enable(true);
-        (application.get()->*enabler)(&ui);
-        EXPECT_TRUE(ui.text.empty() && !ui.check && !ui.menuCheck);
-        return ui.enabled ? 1 : 0;
-    }
-    // Holds a pointer button down in the drawing view, or lets it go.
-    void Pointer(bool down) {
-        const UT_Point point{10, 10};
-        const float pressure = down ? 1.0F : 0.0F;
-        application->GetDrawingToolManager()->OnPointerEvent(down ? DT_ToolManager::kPress : DT_ToolManager::kRelease,
-                                                             PL_KeyModifiers(), &point, &pressure, 1, PL_WindowRef());
-    }
-};
-
-}  // namespace
-
-// ---- Frames
 
 TEST_F(Navigation, FrameEnablersFollowTheUserLevelAndTheSceneEnd) {
     const int last = DS_BkgAutoExtention::GetSceneLastFrame();
@@ -230,8 +176,6 @@ TEST_F(Navigation, NextDrawingSkipsARunAndEmptyCellsToTheNextDrawing) {
     application->SetUserLevel(2);
 }
 
-// ---- Levels
-
 TEST_F(Navigation, LevelSteppingSelectsTimelineRowsWithoutWrapping) {
     JyxTimelinePanel* timeline = application->GetTimeline();
     ASSERT_NE(timeline, nullptr);
@@ -271,8 +215,6 @@ TEST_F(Navigation, LevelSteppingSelectsTimelineRowsWithoutWrapping) {
     timeline->SetSelectedRows({rows, -1, 1, 1});
     EXPECT_EQ(timeline->GetSelectedRows(), Rows{1});
 }
-
-// ---- Canvas tools
 
 TEST_F(Navigation, ZoomAndHandToolsGoToBothViewsAndTheActiveViewStaysActive) {
     DT_DrawingToolManager* drawing = application->GetDrawingToolManager();
@@ -344,138 +286,4 @@ TEST_F(Navigation, CycleZoomWithTheCameraHandToolCyclesAsTheDrawingViewAndGivesT
     if (drawing->GetCurrentToolId() == DT_DrawingToolManager::kZoomTool) {
         EXPECT_EQ(scene->GetCurrentToolId(), SP_ScenePlanningToolManager::kSceneZoomTool);
     }
-}
-
-// ---- Playback
-
-TEST_F(Navigation, PlayStopRunsThePlaybackControlAndThePlayCommandsNeedAProjectAndASelection) {
-    CInteractivePlaybackControl* playback = application->GetPlaybackControl();
-    ASSERT_NE(playback, nullptr);
-    GUT_CmdUI own;
-    playback->OnUpdatePlayStop(&own);
-    GUT_CmdUI ui;
-    application->OnUpdateFlipLoopPlayStop(&ui);
-    EXPECT_EQ(ui.enabled, own.enabled);
-    EXPECT_EQ(ui.text, own.text);
-    EXPECT_EQ(ui.check, own.check);
-    application->OnFlipLoopPlayStop();
-    EXPECT_TRUE(playback->IsPlaying());
-    EXPECT_TRUE(g_AppCommandInterface->IsPlaying());
-    application->OnFlipLoopPlayStop();
-    EXPECT_FALSE(playback->IsPlaying());
-    EXPECT_FALSE(g_AppCommandInterface->IsPlaying());
-
-    GoTo(0);
-    EXPECT_EQ(Enabled(&JyxApplication::OnUpdateDMPlaySceneSelection), 1);
-    Cell().ClearSelection();
-    EXPECT_EQ(Enabled(&JyxApplication::OnUpdateDMPlaySceneSelection), 0);
-    for (auto enabler : {&JyxApplication::OnUpdatePlayMovie, &JyxApplication::OnUpdateSPPlayScene,
-                         &JyxApplication::OnUpdateDMPlaySceneAll})
-        EXPECT_EQ(Enabled(enabler), 1);
-    // They play nothing.
-    application->OnPlayMovie();
-    application->OnSPPlayScene();
-    application->OnDMPlaySceneAll();
-    application->OnDMPlaySceneSelection();
-    EXPECT_FALSE(application->IsPlaying());
-
-    application->OnFileClose();
-    ASSERT_EQ(application->GetDocument(), nullptr);
-    for (auto enabler : {&JyxApplication::OnUpdatePlayMovie, &JyxApplication::OnUpdateSPPlayScene,
-                         &JyxApplication::OnUpdateDMPlaySceneAll, &JyxApplication::OnUpdateDMPlaySceneSelection,
-                         &JyxApplication::OnUpdateFlipLoopPlayStop})
-        EXPECT_EQ(Enabled(enabler), 0);
-    application->OnFlipLoopPlayStop();  // no playback control: nothing
-    EXPECT_FALSE(application->IsPlaying());
-    if (Cell().GetScene() == nullptr) {
-        EXPECT_EQ(DS_BkgAutoExtention::GetSceneLastFrame(), -1);
-    }
-}
-
-TEST_F(Navigation, AMovieThatCannotBePlayedGivesOneWarning) {
-    MessageRecorder recorder;
-    const UT_MessageHandlerScope scope(&recorder);
-    const std::filesystem::path empty = world.WriteFile("empty.mov");
-    struct Case {
-        std::filesystem::path path;
-        const char16_t* report;
-    };
-    const Case cases[] = {{world.Path() / "missing.mov", u""}, {empty, u"12 frames written"}, {world.Path(), u""}};
-    for (const Case& item : cases) {
-        recorder.kinds.clear();
-        recorder.texts.clear();
-        QT_SetMoviesStickyError(-2048);
-        EXPECT_NO_THROW(application->PlayMovieFile(AppTestWorld::Text(item.path), item.report)) << item.path;
-        ASSERT_EQ(recorder.texts.size(), 1U) << item.path;
-        EXPECT_EQ(recorder.kinds.front(), UT_MessageKind::Warning);
-        EXPECT_EQ(recorder.texts.front(), u"The movie could not be played.");
-        EXPECT_EQ(QT_GetMoviesStickyError(), 0);
-    }
-}
-
-// ---- The service interfaces and the canvas hosts
-
-TEST_F(Navigation, TheCommandServicesAnswerFromTheLiveApplication) {
-    JyxMainWindow* window = application->GetMainWindow();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    auto* drawingHost =
-        qobject_cast<CScrollDrawView*>(application->GetViewHolder(JyxApplication::kDrawingView)->host.data());
-    ASSERT_NE(drawingHost, nullptr);
-    drawingHost->GetCanvasWidget()->setFocus();
-    ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == drawingHost->GetCanvasWidget(); }));
-    EXPECT_NE(g_AppCommandInterface->GetFocusedCanvasView(), nullptr);
-    EXPECT_TRUE(g_AppCommandInterface->IsDrawingViewActive());
-    // A text field with the focus: no canvas.
-    auto* field = new QLineEdit(window->centralWidget());
-    field->show();
-    field->setFocus();
-    ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == field; }));
-    EXPECT_EQ(g_AppCommandInterface->GetFocusedCanvasView(), nullptr);
-    delete field;
-    // Another window active: the drawing view is not.
-    QWidget other;
-    other.resize(100, 100);
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    EXPECT_FALSE(g_AppCommandInterface->IsDrawingViewActive());
-    // A tool about to give the keyboard to a widget of the main window brings that window back.
-    g_AppRenderInterface->OnWindowFocus(drawingHost->GetCanvasWidget(), false);
-    EXPECT_TRUE(other.isActiveWindow());
-    g_AppRenderInterface->OnWindowFocus(drawingHost->GetCanvasWidget(), true);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    EXPECT_TRUE(g_AppCommandInterface->IsDrawingViewActive());
-    other.hide();
-
-    EXPECT_EQ(g_AppCommandInterface->IsArtLibraryVisible(), application->IsArtLibraryVisible());
-    if (QWidget* library = application->GetArtLibraryPanel()) {
-        library->setVisible(!library->isVisible());
-        EXPECT_EQ(g_AppCommandInterface->IsArtLibraryVisible(), library->isVisible());
-    }
-    EXPECT_FALSE(g_AppCommandInterface->IsPlaying());
-    application->GetPlaybackControl()->OnPlayStop();
-    EXPECT_TRUE(g_AppCommandInterface->IsPlaying());
-    application->GetPlaybackControl()->OnPlayStop();
-}
-
-TEST_F(Navigation, AModalAcquisitionKeepsEveryCanvasHostInertUntilItEnds) {
-    const std::vector<CScrollDrawView*> hosts = application->GetCanvasHosts();
-    ASSERT_GE(hosts.size(), 2U);
-    const auto all = [&](bool enabled) {
-        for (const CScrollDrawView* host : hosts)
-            if (host->isEnabled() != enabled || host->IsModalRunning() == enabled) return false;
-        return true;
-    };
-    g_AppCommandInterface->NotifyCanvasHosts(false);
-    EXPECT_TRUE(all(false));
-    // A nested acquisition: the first end leaves them inert.
-    g_AppCommandInterface->NotifyCanvasHosts(false);
-    g_AppCommandInterface->NotifyCanvasHosts(true);
-    EXPECT_TRUE(all(false));
-    g_AppCommandInterface->NotifyCanvasHosts(true);
-    EXPECT_TRUE(all(true));
-    // An end without a start changes nothing.
-    g_AppCommandInterface->NotifyCanvasHosts(true);
-    EXPECT_TRUE(all(true));
 }

@@ -1,18 +1,9 @@
-#include "app/CViewHolder.h"
-#include "app/JyxApplication.h"
-#include "app/WqApplication.h"
-#include "tests/app/AppTestSupport.h"
+#include "app/JyxDisplayToggles.h"
 
-#include "platform/GUT_CmdUI.h"
-#include "platform/PL_KeyModifiers.h"
-#include "platform/PL_WindowRef.h"
-#include "platform/PR_Preferences.h"
-#include "platform/PR_PrefsGUI.h"
-#include "platform/PR_PrefsRend.h"
-#include "platform/UT_QtString.h"
-#include "render/views/CCanvasView.h"
-#include "render/views/CToolManagerInterface.h"
-#include "render/views/JyxAppServices.h"
+#include "app/WqApplication.h"
+
+#include "tests/app/AppDisplaySwitches.h"
+
 #include "scene/AS_BitmapLevelObj.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
@@ -20,67 +11,27 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/document/JyxDocument.h"
-#include "tools/framework/DT_DrawingToolManager.h"
 
-#include <QtCore/QEvent>
-#include <QtCore/QObject>
+#include "platform/GUT_CmdUI.h"
+#include "platform/PR_Preferences.h"
+#include "platform/PR_PrefsGUI.h"
+#include "platform/PR_PrefsRend.h"
+#include "platform/UT_QtString.h"
+
 #include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Enabler = void (JyxApplication::*)(GUT_CmdUI*);
-using Command = void (JyxApplication::*)();
-
 bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
 std::string Text(const GUT_CmdUI& ui) { return UT_QStringFromWString(ui.text).toStdString(); }
-
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) {
-        if (widget != nullptr) widget->installEventFilter(this);
-    }
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++count;
-        return false;
-    }
-    int count = 0;
-};
-
-class DisplaySwitches : public AppProjectTest {
-protected:
-
-    GUT_CmdUI Fill(Enabler enabler, const UT_String& text = {}) {
-        GUT_CmdUI ui;
-        ui.text = text;
-        ui.Enable(true);  // as the route hands it over
-        (application.get()->*enabler)(&ui);
-        return ui;
-    }
-    [[nodiscard]] CDopeSheetObj* Scene() const { return application->GetDocument()->GetAnimationSet()->GetCurrentScene(); }
-    [[nodiscard]] QWidget* CanvasWidget(JyxApplication::ViewWindow view) const {
-        const CViewHolder* holder = application->GetViewHolder(view);
-        return holder != nullptr && holder->canvasView != nullptr ? holder->canvasView->GetCanvasWidget() : nullptr;
-    }
-    // Sets the onion-skin preferences and has the application take them.
-    void StoreOnionSkin(bool on, int previous, int next) {
-        PR_PrefsRend& preferences = PR_PrefsRend::Instance();
-        preferences.SetOnionSkinEnabled(on);
-        preferences.SetFramesBefore(previous);
-        preferences.SetFramesAfter(next);
-        application->ReloadOnionSkinSettings();
-    }
-};
 
 }  // namespace
 
@@ -259,106 +210,4 @@ TEST_F(DisplaySwitches, EditVelocityNeedsALevelWithAPegSide) {
     EXPECT_EQ(cell.GetCurrentLevel(), scene->GetLevel(bitmap));
 }
 
-TEST_F(DisplaySwitches, WithTheOnionSkinOffTheCountCommandsAreDisabledAndReadZero) {
-    StoreOnionSkin(false, 2, 3);
-    const Enabler enablers[] = {
-        &JyxApplication::OnUpdateNextDrawingNone,      &JyxApplication::OnUpdateNextDrawingOne,
-        &JyxApplication::OnUpdateNextDrawingTwo,       &JyxApplication::OnUpdateNextDrawingThree,
-        &JyxApplication::OnUpdatePreviousDrawingNone,  &JyxApplication::OnUpdatePreviousDrawingOne,
-        &JyxApplication::OnUpdatePreviousDrawingTwo,   &JyxApplication::OnUpdatePreviousDrawingThree,
-        &JyxApplication::OnUpdateNextDrawingCycle,     &JyxApplication::OnUpdatePreviousDrawingCycle,
-    };
-    for (const Enabler enabler : enablers) {
-        const GUT_CmdUI ui = Fill(enabler);
-        EXPECT_FALSE(ui.enabled || ui.check || ui.menuCheck);
-    }
-    EXPECT_EQ(g_AppRenderInterface->GetOnionSkinPrevious(), 0);
-    EXPECT_EQ(g_AppRenderInterface->GetOnionSkinNext(), 0);
-
-    // On, the entry of each count checks in both forms and the views read the counts.
-    StoreOnionSkin(true, 2, 3);
-    EXPECT_EQ(g_AppRenderInterface->GetOnionSkinPrevious(), 2);
-    EXPECT_EQ(g_AppRenderInterface->GetOnionSkinNext(), 3);
-    for (int n = 0; n < 4; ++n) {
-        const GUT_CmdUI previous = Fill(enablers[4 + n]);
-        const GUT_CmdUI next = Fill(enablers[n]);
-        EXPECT_TRUE(previous.enabled && next.enabled);
-        EXPECT_EQ(previous.check, n == 2) << n;
-        EXPECT_EQ(previous.menuCheck, n == 2) << n;
-        EXPECT_EQ(next.check, n == 3) << n;
-        EXPECT_EQ(next.menuCheck, n == 3) << n;
-    }
-    EXPECT_TRUE(Fill(&JyxApplication::OnUpdateNextDrawingCycle).enabled);
-    // The entries other than "none after" leave the counts; that one clears the next count.
-    for (const Command command : {&JyxApplication::OnNextDrawingOne, &JyxApplication::OnNextDrawingTwo,
-                                  &JyxApplication::OnNextDrawingThree, &JyxApplication::OnPreviousDrawingNone,
-                                  &JyxApplication::OnPreviousDrawingOne, &JyxApplication::OnPreviousDrawingTwo,
-                                  &JyxApplication::OnPreviousDrawingThree})
-        (application.get()->*command)();
-    EXPECT_EQ(application->GetPreviousDrawingCount(), 2);
-    EXPECT_EQ(application->GetNextDrawingCount(), 3);
-    application->OnNextDrawingNone();
-    EXPECT_EQ(application->GetNextDrawingCount(), 0);
-}
-
-TEST_F(DisplaySwitches, FourCyclePressesComeBackAndEachRepaintsBothViews) {
-    StoreOnionSkin(true, 1, 2);
-    PaintCounter drawing(CanvasWidget(JyxApplication::kDrawingView));
-    PaintCounter camera(CanvasWidget(JyxApplication::kCameraView));
-    ASSERT_NE(CanvasWidget(JyxApplication::kDrawingView), nullptr);
-    ASSERT_NE(CanvasWidget(JyxApplication::kCameraView), nullptr);
-    QTest::qWait(100);
-    const std::array<int, 4> expected{3, 0, 1, 2};
-    for (const int count : expected) {
-        drawing.count = 0;
-        camera.count = 0;
-        application->OnNextDrawingCycle();
-        EXPECT_EQ(application->GetNextDrawingCount(), count);
-        EXPECT_TRUE(RunUntil([&] { return drawing.count > 0 && camera.count > 0; })) << count;
-    }
-    EXPECT_EQ(application->GetNextDrawingCount(), 2);
-    for (int press = 0; press < 4; ++press) application->OnPreviousDrawingCycle();
-    EXPECT_EQ(application->GetPreviousDrawingCount(), 1);
-}
-
-TEST_F(DisplaySwitches, WhileThePointerIsDownTheCyclesAreDisabledAndChangeNothing) {
-    StoreOnionSkin(true, 1, 1);
-    application->GetMainWindow()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(application->GetMainWindow()));
-    DT_DrawingToolManager* tools = application->GetDrawingToolManager();
-    ASSERT_NE(tools, nullptr);
-    ASSERT_EQ(dynamic_cast<DT_DrawingToolManager*>(application->GetCurrentToolManager()), tools);
-    (void)tools->OnPointerEvent(CToolManagerInterface::kPress, PL_KeyModifiers(), nullptr, nullptr, 0, PL_WindowRef());
-    ASSERT_TRUE(tools->IsButtonDown());
-    EXPECT_FALSE(Fill(&JyxApplication::OnUpdateNextDrawingCycle).enabled);
-    EXPECT_FALSE(Fill(&JyxApplication::OnUpdatePreviousDrawingCycle).enabled);
-    application->OnNextDrawingCycle();
-    application->OnPreviousDrawingCycle();
-    application->OnNextDrawingNone();
-    EXPECT_EQ(application->GetPreviousDrawingCount(), 1);
-    EXPECT_EQ(application->GetNextDrawingCount(), 1);
-    (void)tools->OnPointerEvent(CToolManagerInterface::kRelease, PL_KeyModifiers(), nullptr, nullptr, 0,
-                                PL_WindowRef());
-    EXPECT_TRUE(Fill(&JyxApplication::OnUpdateNextDrawingCycle).enabled);
-    application->OnNextDrawingCycle();
-    EXPECT_EQ(application->GetNextDrawingCount(), 2);
-}
-
-TEST_F(DisplaySwitches, AStoredCountOutOfRangeIsTakenAndTheNextPressBringsItBack) {
-    StoreOnionSkin(true, 5, 7);
-    EXPECT_EQ(application->GetPreviousDrawingCount(), 5);
-    EXPECT_EQ(application->GetNextDrawingCount(), 7);
-    EXPECT_EQ(g_AppRenderInterface->GetOnionSkinNext(), 7);
-    application->OnPreviousDrawingCycle();
-    application->OnNextDrawingCycle();
-    EXPECT_EQ(application->GetPreviousDrawingCount(), 2);
-    EXPECT_EQ(application->GetNextDrawingCount(), 0);
-    // The render services give way when the application goes.
-    JyxAppRenderInterface* ours = g_AppRenderInterface;
-    application->GetDocument()->GetAnimationSet()->SetModified(false);
-    application.reset();
-    EXPECT_NE(g_AppRenderInterface, ours);
-    EXPECT_EQ(g_AppRenderInterface->GetOnionSkinNext(), 0);
-}
-
-#include "JyxApplication_Display_test.moc"
+#include "JyxDisplayToggles_test.moc"

@@ -1,0 +1,130 @@
+#include "app/JyxModelObservers.h"
+
+#include "app/CViewHolder.h"
+#include "app/JyxMainWindow.h"
+#include "app/WqApplication.h"
+
+#include "tests/app/AppWiringFixture.h"
+
+#include "color/CM_Palette.h"
+#include "color/CM_PaletteList.h"
+#include "drawing/GR_PenStyleManager.h"
+#include "gui/GUT_FileDialogs.h"
+#include "gui/UI_ActionTable.h"
+#include "render/views/CCanvasView.h"
+#include "render/views/CInteractivePlaybackControl.h"
+#include "render/views/CameraListWidget.h"
+#include "render/views/JyxAppServices.h"
+#include "render/views/SP_ScenePlanningToolManager.h"
+#include "scene/AS_CameraLevelObj.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_DopeSheetUpdateData.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+#include "scene/document/JyxDocument.h"
+#include "tools/framework/DT_DrawingToolManager.h"
+
+#include "platform/GUT_CmdUI.h"
+#include "platform/PR_PrefsGUI.h"
+#include "platform/PR_PrefsRend.h"
+#include "platform/UT_CommandHistory.h"
+#include "platform/UT_Config.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_QtString.h"
+#include "platform/UT_ResourceFolders.h"
+#include "platform/UT_ShellOpen.h"
+
+#include <QtCore/QScopeGuard>
+#include <QtCore/QUrl>
+#include <QtGui/QWindowStateChangeEvent>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractSlider>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QWhatsThis>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A camera chooser that keeps its items.
+class RecordingCameraList : public CameraListWidgetIntr {
+public:
+    void Clear() override { items.clear(); }
+    void AddItem(const UT_String& item) override { items.push_back(item); }
+    [[nodiscard]] int Count() const override { return static_cast<int>(items.size()); }
+    void SetCurrentIndex(int index) override { current = index; }
+    [[nodiscard]] int CurrentIndex() const override { return current; }
+    [[nodiscard]] std::vector<UT_String> GetItems() const override { return items; }
+    std::vector<UT_String> items;
+    int current = -1;
+};
+
+}  // namespace
+
+TEST_F(Wiring, ASceneSwitchUpdatesTheTitleOnceItIsDone) {
+    const QString name = UT_QStringFromWString(application->GetApplicationName());
+    project->SetName(u"Second scene");
+    AS_DopeSheetUpdateData before;
+    before.code = AS_DopeSheetUpdateData::kCodeBeforeSceneMadeCurrent;
+    application->Update(before);
+    EXPECT_NE(application->GetMainWindow()->windowTitle(), name + QStringLiteral(" - Second scene"));
+    AS_DopeSheetUpdateData done;
+    done.code = AS_DopeSheetUpdateData::kCodeSceneMadeCurrent;
+    application->Update(done);
+    EXPECT_EQ(application->GetMainWindow()->windowTitle(), name + QStringLiteral(" - Second scene"));
+}
+
+TEST_F(Wiring, ASceneSwitchRefillsTheCameraChooserAndGivesTheDrawingViewTheScenePalettes) {
+    // The views were given a chooser of the application's own.
+    CameraListWidgetWin* own = application->GetCameraListWidget();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(application->GetCameraListWidget(), own);
+    const CViewHolder* camera = application->GetViewHolder(JyxApplication::kCameraView);
+    ASSERT_NE(camera, nullptr);
+    auto* sceneTools = dynamic_cast<SP_ScenePlanningToolManager*>(camera->GetSceneToolManagerHandle().Get());
+    ASSERT_NE(sceneTools, nullptr);
+    EXPECT_EQ(sceneTools->GetCameraList(), own);
+
+    RecordingCameraList chooser;
+    sceneTools->SetCameraList(&chooser);
+    const CDopeSheetObj* scene = project->GetCurrentScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(scene->GetDefaultCamera(), nullptr);
+    chooser.items.clear();
+    chooser.current = -1;
+    GR_GraphicOps* context = application->GetDrawingToolManager()->GetCanvasView()->GetGraphicOps();
+    ASSERT_NE(context, nullptr);
+    (void)context->SetPaletteList(nullptr, context->GetPaletteContext());
+
+    // The notice before the switch changes nothing; the switch itself refills both.
+    AS_DopeSheetUpdateData before;
+    before.code = AS_DopeSheetUpdateData::kCodeBeforeSceneMadeCurrent;
+    application->Update(before);
+    EXPECT_TRUE(chooser.items.empty());
+    EXPECT_EQ(context->GetPaletteList(), nullptr);
+    AS_DopeSheetUpdateData done;
+    done.code = AS_DopeSheetUpdateData::kCodeSceneMadeCurrent;
+    application->Update(done);
+    ASSERT_FALSE(chooser.items.empty());
+    EXPECT_EQ(chooser.items.front(), scene->GetDefaultCamera()->GetName());
+    ASSERT_EQ(sceneTools->GetCameraEntries().size(), chooser.items.size());
+    ASSERT_GE(chooser.current, 0);
+    EXPECT_EQ(sceneTools->GetCameraEntries()[static_cast<std::size_t>(chooser.current)], scene->GetCurrentCamera());
+    EXPECT_EQ(context->GetPaletteList(), scene->GetPaletteList());
+    sceneTools->SetCameraList(own);
+
+    // The chooser goes with the views.
+    const QPointer<CameraListWidgetWin> guard(own);
+    application->TearDownViews();
+    EXPECT_TRUE(guard.isNull());
+}

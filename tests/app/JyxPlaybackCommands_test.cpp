@@ -1,0 +1,106 @@
+#include "app/JyxPlaybackCommands.h"
+
+#include "app/CViewHolder.h"
+#include "app/JyxApplication.h"
+#include "app/JyxWorkspacePanels.h"
+#include "app/WqApplication.h"
+
+#include "tests/app/AppNavigationFixture.h"
+#include "tests/support/MessageRecorder.h"
+
+#include "dopesheet/DS_BkgAutoExtention.h"
+#include "render/views/CInteractivePlaybackControl.h"
+#include "render/views/CScrollDrawView.h"
+#include "render/views/JyxAppServices.h"
+#include "render/views/JyxCanvasImplementation.h"
+#include "render/views/SP_ScenePlanningToolManager.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DrawingLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+#include "scene/document/JyxDocument.h"
+#include "tools/framework/DT_DrawingToolManager.h"
+
+#include "platform/GUT_CmdUI.h"
+#include "platform/JyxAppCommandInterface.h"
+#include "platform/PR_PrefsGUI.h"
+#include "platform/PR_PrefsRend.h"
+#include "platform/QT_MoviesError.h"
+#include "platform/UT_MessageHandlerScope.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+TEST_F(Navigation, PlayStopRunsThePlaybackControlAndThePlayCommandsNeedAProjectAndASelection) {
+    CInteractivePlaybackControl* playback = application->GetPlaybackControl();
+    ASSERT_NE(playback, nullptr);
+    GUT_CmdUI own;
+    playback->OnUpdatePlayStop(&own);
+    GUT_CmdUI ui;
+    application->OnUpdateFlipLoopPlayStop(&ui);
+    EXPECT_EQ(ui.enabled, own.enabled);
+    EXPECT_EQ(ui.text, own.text);
+    EXPECT_EQ(ui.check, own.check);
+    application->OnFlipLoopPlayStop();
+    EXPECT_TRUE(playback->IsPlaying());
+    EXPECT_TRUE(g_AppCommandInterface->IsPlaying());
+    application->OnFlipLoopPlayStop();
+    EXPECT_FALSE(playback->IsPlaying());
+    EXPECT_FALSE(g_AppCommandInterface->IsPlaying());
+
+    GoTo(0);
+    EXPECT_EQ(Enabled(&JyxApplication::OnUpdateDMPlaySceneSelection), 1);
+    Cell().ClearSelection();
+    EXPECT_EQ(Enabled(&JyxApplication::OnUpdateDMPlaySceneSelection), 0);
+    for (auto enabler : {&JyxApplication::OnUpdatePlayMovie, &JyxApplication::OnUpdateSPPlayScene,
+                         &JyxApplication::OnUpdateDMPlaySceneAll})
+        EXPECT_EQ(Enabled(enabler), 1);
+    // They play nothing.
+    application->OnPlayMovie();
+    application->OnSPPlayScene();
+    application->OnDMPlaySceneAll();
+    application->OnDMPlaySceneSelection();
+    EXPECT_FALSE(application->IsPlaying());
+
+    application->OnFileClose();
+    ASSERT_EQ(application->GetDocument(), nullptr);
+    for (auto enabler : {&JyxApplication::OnUpdatePlayMovie, &JyxApplication::OnUpdateSPPlayScene,
+                         &JyxApplication::OnUpdateDMPlaySceneAll, &JyxApplication::OnUpdateDMPlaySceneSelection,
+                         &JyxApplication::OnUpdateFlipLoopPlayStop})
+        EXPECT_EQ(Enabled(enabler), 0);
+    application->OnFlipLoopPlayStop();  // no playback control: nothing
+    EXPECT_FALSE(application->IsPlaying());
+    if (Cell().GetScene() == nullptr) {
+        EXPECT_EQ(DS_BkgAutoExtention::GetSceneLastFrame(), -1);
+    }
+}
+
+TEST_F(Navigation, AMovieThatCannotBePlayedGivesOneWarning) {
+    MessageRecorder recorder;
+    const UT_MessageHandlerScope scope(&recorder);
+    const std::filesystem::path empty = world.WriteFile("empty.mov");
+    struct Case {
+        std::filesystem::path path;
+        const char16_t* report;
+    };
+    const Case cases[] = {{world.Path() / "missing.mov", u""}, {empty, u"12 frames written"}, {world.Path(), u""}};
+    for (const Case& item : cases) {
+        recorder.kinds.clear();
+        recorder.texts.clear();
+        QT_SetMoviesStickyError(-2048);
+        EXPECT_NO_THROW(application->PlayMovieFile(AppTestWorld::Text(item.path), item.report)) << item.path;
+        ASSERT_EQ(recorder.texts.size(), 1U) << item.path;
+        EXPECT_EQ(recorder.kinds.front(), UT_MessageKind::Warning);
+        EXPECT_EQ(recorder.texts.front(), u"The movie could not be played.");
+        EXPECT_EQ(QT_GetMoviesStickyError(), 0);
+    }
+}
