@@ -84,18 +84,6 @@ public:
 // Application services that also hand out the two canvas menus.
 class MenuServices : public FakeCommandServices {
 public:
-<<<<<<< HEAD
-    CCanvasViewInterface* GetFocusedCanvasView() override { return nullptr; }
-    bool IsDopeSheetActive() override { return false; }
-    bool IsDrawingViewActive() override { return true; }
-    void NotifyCanvasHosts(bool /*active*/) override {}
-    void RefreshAllEditorsLater(CCanvasViewInterface* /*view*/) override {}
-    CToolManagerInterface* GetCurrentToolManager() override { return nullptr; }
-    bool IsPlaying() override { return false; }
-    bool IsArtLibraryVisible() override { return false; }
-    void OnToolChanged(bool /*textTool*/) override {}
-=======
->>>>>>> h105d
     void LoadMenus(const UT_String& file, QWidget* parent, UI_MenuMap& map) override {
         loadedFile = file;
         map.clear();

@@ -55,28 +55,6 @@ public:
     bool buttonDown = false;
 };
 
-<<<<<<< HEAD
-class FieldServices : public JyxAppCommandInterface {
-public:
-    CCanvasViewInterface* GetFocusedCanvasView() override { return nullptr; }
-    bool IsDopeSheetActive() override { return false; }
-    bool IsDrawingViewActive() override { return true; }
-    void NotifyCanvasHosts(bool /*active*/) override {}
-    void RefreshAllEditorsLater(CCanvasViewInterface* /*view*/) override {}
-    CToolManagerInterface* GetCurrentToolManager() override { return nullptr; }
-    bool IsPlaying() override { return false; }
-    bool IsArtLibraryVisible() override { return false; }
-    void OnToolChanged(bool /*textTool*/) override {}
-    void SetCoordinateFields(const QString& xText, const QString& yText) override {
-        x = xText;
-        y = yText;
-    }
-    QString x;
-    QString y;
-};
-
-=======
->>>>>>> h105d
 int DarkPixels(const QImage& image) {
     int dark = 0;
     for (int row = 0; row < image.height(); ++row)
