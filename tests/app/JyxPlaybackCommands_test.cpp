@@ -23,7 +23,7 @@
 #include "tools/framework/DT_DrawingToolManager.h"
 
 #include "platform/GUT_CmdUI.h"
-#include "platform/JyxAppCommandInterface.h"
+#include "render/views/JyxAppCommandInterface.h"
 #include "platform/PR_PrefsGUI.h"
 #include "platform/PR_PrefsRend.h"
 #include "platform/QT_MoviesError.h"

@@ -8,7 +8,7 @@
 #include "drawing/GR_LayerNode.h"
 #include "drawing/render/DT_DrawingSelection.h"
 
-#include "platform/JyxAppCommandInterface.h"
+#include "render/views/JyxAppCommandInterface.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -30,7 +30,7 @@ public:
     bool IsDrawingViewActive() override { return true; }
     void NotifyCanvasHosts(bool /*active*/) override {}
     void RefreshAllEditorsLater(CCanvasViewInterface* /*view*/) override {}
-    DT_ToolManager* GetCurrentToolManager() override { return manager; }
+    CToolManagerInterface* GetCurrentToolManager() override { return manager; }
     bool IsPlaying() override { return false; }
     bool IsArtLibraryVisible() override { return false; }
     void OnToolChanged(bool /*textTool*/) override {}
