@@ -166,8 +166,11 @@ TEST_F(Navigation, NextDrawingSkipsARunAndEmptyCellsToTheNextDrawing) {
     EXPECT_EQ(Cell().GetCurrentFrame(), 5);
     EXPECT_FALSE(Cell().IsSingleCell());
     EXPECT_EQ(recorder.updates, (std::vector<std::pair<int, int>>{{0, -1}}));
-    // Previous drawing has no effect; beginners have no next drawing.
+    // Previous drawing steps back to the earlier drawing, and next drawing returns; beginners
+    // have no next drawing.
     application->OnGlobalPrevDrawing();
+    EXPECT_LT(Cell().GetCurrentFrame(), 5);
+    application->OnGlobalNextDrawing();
     EXPECT_EQ(Cell().GetCurrentFrame(), 5);
     application->SetUserLevel(1);
     GoTo(0);
