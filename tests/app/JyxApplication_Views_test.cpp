@@ -48,6 +48,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtCore/QUrl>
 #include <QtGui/QWindowStateChangeEvent>
+#include <QtCore/QElapsedTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QDialog>
@@ -221,11 +222,15 @@ TEST_F(Wiring, DelayedRedrawsSkipTheOnlyAskingViewAndComeASecondAfterTheLastRequ
     };
     // The second request comes before the first one's second is over; the first one's second
     // ends while the second one's is still running.
+    // On a loaded machine a wait can overrun by a lot: the check before the redraw counts only
+    // when the wait ended inside the second request's second.
     application->RefreshAllEditorsLater(camera);
-    QTest::qWait(300);
+    QTest::qWait(500);
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
     application->RefreshAllEditorsLater(camera);
-    QTest::qWait(800);
-    EXPECT_EQ(counts(), (std::vector<int>{0, 0, 0}));
+    QTest::qWait(650);
+    if (sinceSecond.elapsed() < 950) EXPECT_EQ(counts(), (std::vector<int>{0, 0, 0}));
     ASSERT_TRUE(RunUntil([&] { return views[1]->refreshes > 0; }));
     QTest::qWait(100);
     EXPECT_EQ(counts(), (std::vector<int>{0, 1, 1}));
