@@ -8,6 +8,61 @@ set(PV_STD_PCH <algorithm> <cstdint> <cstring> <functional> <map> <memory> <opti
 set(PV_QT_PCH <QtCore/QByteArray> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo>
               <QtCore/QList> <QtCore/QObject> <QtCore/QString> <QtCore/QStringList>)
 
+# pv_unity(<target>): compiles the target's sources in unity batches of at most about
+# PV_UNITY_BATCH files. A source's batch comes from a hash of its file name, so adding or
+# removing a file changes only its own batch; the number of batches is a power of two and
+# changes only when the number of sources doubles or halves.
+# A source whose statics clash with another's in one batch can stand alone:
+#   set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+function(pv_unity target)
+    if(NOT PV_UNITY)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    list(LENGTH sources count)
+    set(batches 1)
+    while(batches LESS 1024)
+        math(EXPR largest "${batches} * ${PV_UNITY_BATCH}")
+        if(count LESS_EQUAL largest)
+            break()
+        endif()
+        math(EXPR batches "${batches} * 2")
+    endwhile()
+    foreach(source ${sources})
+        get_filename_component(file_name "${source}" NAME)
+        string(MD5 hash "${file_name}")
+        string(SUBSTRING "${hash}" 0 7 hash)
+        math(EXPR batch "0x${hash} % ${batches}")
+        set_property(SOURCE "${source}" TARGET_DIRECTORY ${target}
+                     PROPERTY UNITY_GROUP "${target}_${batch}")
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# Precompiled headers, one of each kind for the whole build (the targets that use one reuse
+# it; every target compiles with the same flags): the standard library for every library,
+# with the Qt core headers for the Qt libraries, and with GoogleTest for the test programs.
+function(pv_pch_target name)
+    set(source "${CMAKE_BINARY_DIR}/pch/${name}.cpp")
+    if(NOT EXISTS "${source}")
+        file(WRITE "${source}" "// The object that builds the precompiled header ${name}.\n")
+    endif()
+    add_library(${name} OBJECT "${source}")
+    target_precompile_headers(${name} PRIVATE ${ARGN})
+endfunction()
+pv_pch_target(pv_pch_std ${PV_STD_PCH})
+pv_pch_target(pv_pch_qt ${PV_STD_PCH} ${PV_QT_PCH})
+target_link_libraries(pv_pch_qt PRIVATE Qt6::Core)
+
+# pv_use_pch(<target> std|qt|test)
+function(pv_use_pch target kind)
+    if(NOT TARGET pv_pch_${kind})
+        message(FATAL_ERROR "no precompiled header pv_pch_${kind}")
+    endif()
+    target_precompile_headers(${target} REUSE_FROM pv_pch_${kind})
+endfunction()
+
 # Drops from the list named by var every file below a sub-folder of the calling folder that
 # has a CMakeLists.txt of its own (a library, or a test folder, of its own).
 function(pv_exclude_own_subfolders var)
@@ -32,12 +87,22 @@ function(pv_add_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
-    set(pch ${PV_STD_PCH})
     if(ARG_QT)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
-        list(APPEND pch ${PV_QT_PCH})
+        pv_use_pch(${name} qt)
+    else()
+        pv_use_pch(${name} std)
     endif()
-    target_precompile_headers(${name} PRIVATE ${pch})
+    pv_unity(${name})
+endfunction()
+
+# In the sanitizer build the test programs' own sources are compiled without optimisation
+# (the code under test keeps -O1): compiling the tests' large bodies of expanded assertions
+# optimised took longer than running them; the checks are the same.
+function(pv_test_flags target)
+    if(PV_SANITIZE)
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
 endfunction()
 
 # pv_add_tests(<folder> LINKS <targets>...)
@@ -59,7 +124,9 @@ function(pv_add_tests folder)
     if(unit_sources)
         add_executable(${folder}_tests ${unit_sources} ${helper_sources})
         target_link_libraries(${folder}_tests PRIVATE ${ARG_LINKS} pv_test_support GTest::gtest GTest::gmock)
-        target_precompile_headers(${folder}_tests PRIVATE <gtest/gtest.h> ${PV_STD_PCH})
+        pv_test_flags(${folder}_tests)
+        pv_use_pch(${folder}_tests test)
+        pv_unity(${folder}_tests)
         target_compile_definitions(${folder}_tests PRIVATE PV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
         add_test(NAME ${folder}_tests COMMAND ${PV_TEST_LAUNCHER} $<TARGET_FILE:${folder}_tests> --gtest_brief=1)
         set_tests_properties(${folder}_tests PROPERTIES ENVIRONMENT "${common_env}" LABELS unit)
@@ -67,7 +134,9 @@ function(pv_add_tests folder)
     if(gui_sources)
         add_executable(${folder}_guitests ${gui_sources} ${helper_sources})
         target_link_libraries(${folder}_guitests PRIVATE ${ARG_LINKS} pv_gui_test_support GTest::gtest GTest::gmock)
-        target_precompile_headers(${folder}_guitests PRIVATE <gtest/gtest.h> ${PV_STD_PCH})
+        pv_test_flags(${folder}_guitests)
+        pv_use_pch(${folder}_guitests test)
+        pv_unity(${folder}_guitests)
         target_compile_definitions(${folder}_guitests PRIVATE PV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
         add_test(NAME ${folder}_guitests COMMAND ${PV_TEST_LAUNCHER} $<TARGET_FILE:${folder}_guitests> --gtest_brief=1)
         set_tests_properties(${folder}_guitests PROPERTIES ENVIRONMENT "${common_env}" LABELS gui)
@@ -79,6 +148,16 @@ function(pv_add_benchmark name)
     cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
     add_executable(bench_${name} ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(bench_${name} PRIVATE ${ARG_LINKS} benchmark::benchmark benchmark::benchmark_main)
+    pv_bench_flags(bench_${name})
+endfunction()
+
+# The sanitizer build only compiles the benchmarks (they are timed in a Release build), so
+# their own sources, heavy with the templates of the peers they time, skip the sanitizers'
+# instrumentation and the debug information there; the libraries they link keep both.
+function(pv_bench_flags target)
+    if(PV_SANITIZE)
+        target_compile_options(${target} PRIVATE -fno-sanitize=all -g0)
+    endif()
 endfunction()
 
 # pv_add_fuzzer(<name> <sources>... LINKS <targets>...); seeds in fuzz/<folder>/corpus/<name>/,

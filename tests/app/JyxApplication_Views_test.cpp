@@ -230,7 +230,9 @@ TEST_F(Wiring, DelayedRedrawsSkipTheOnlyAskingViewAndComeASecondAfterTheLastRequ
     sinceSecond.start();
     application->RefreshAllEditorsLater(camera);
     QTest::qWait(650);
-    if (sinceSecond.elapsed() < 950) EXPECT_EQ(counts(), (std::vector<int>{0, 0, 0}));
+    if (sinceSecond.elapsed() < 950) {
+        EXPECT_EQ(counts(), (std::vector<int>{0, 0, 0}));
+    }
     ASSERT_TRUE(RunUntil([&] { return views[1]->refreshes > 0; }));
     QTest::qWait(100);
     EXPECT_EQ(counts(), (std::vector<int>{0, 1, 1}));
