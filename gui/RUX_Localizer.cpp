@@ -1,14 +1,12 @@
 #include "gui/RUX_Localizer.h"
 
+#include "gui/detail/helpStrings.h"
+
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_SkinManager.h"
 
 #include <QtCore/QFileInfo>
-
-namespace {
-constexpr char kHelpTable[] = "UI_HelpStringsPC";
-}  // namespace
 
 QString RUX_Localizer::LocalizeText(const QString& text) {
     if (text.isEmpty()) return text;  // a null text stays absent
@@ -26,5 +24,5 @@ QString RUX_Localizer::LocalizeFileName(const QString& fileName) {
 
 QString RUX_Localizer::LocalizeToolTip(const QString& text) {
     if (text.isEmpty()) return text;  // a null text stays absent
-    return UT_QStringFromWString(UT_GetLocalizedString(UT_WStringFromQString(text), kHelpTable));
+    return UT_QStringFromWString(UT_GetLocalizedString(UT_WStringFromQString(text), gui_detail::kHelpTable));
 }

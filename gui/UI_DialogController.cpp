@@ -2,6 +2,7 @@
 
 #include "gui/UI_OKCancelButtons.h"
 #include "gui/UI_WidgetFactory.h"
+#include "gui/detail/helpStrings.h"
 #include "gui/styled/ZUL_View.h"
 
 #include "platform/UT_FormatString.h"
@@ -24,13 +25,12 @@
 
 namespace {
 
-constexpr char kHelpTable[] = "UI_HelpStringsPC";
-
 UT_String PathOf(const char* path) { return path ? UT_WStringFromCString(path) : UT_String(); }
 
 QString HelpText(const QString& key) {
     if (key.isEmpty()) return key;
-    const QString text = UT_QStringFromWString(UT_GetLocalizedString(UT_WStringFromQString(key), kHelpTable));
+    const QString text =
+        UT_QStringFromWString(UT_GetLocalizedString(UT_WStringFromQString(key), gui_detail::kHelpTable));
     // A missing table reads as empty texts: the key is better than nothing then.
     return text.isEmpty() ? key : text;
 }

@@ -4,6 +4,7 @@
 #include "render/views/GlobalCellIteratorCanvasAdapter.h"
 #include "render/views/JyxAppServices.h"
 #include "render/views/VL_Views.h"
+#include "render/views/detail/currentFrame.h"
 
 #include "drawing/render/GR_CanvasObjList.h"
 #include "drawing/render/GR_GraphicOps.h"
@@ -50,11 +51,6 @@ private:
     CToolManagerInterface* m_manager;
     Pass m_pass;
 };
-
-double CurrentFrame() {
-    const AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal();
-    return cell != nullptr ? cell->GetCurrentFrame() : 0.0;
-}
 
 }  // namespace
 
@@ -215,7 +211,7 @@ void CDrawingView::DrawScene(GR_GraphicOps& context) {
         canvas->SetAntialiasingRecordable(PR_Preferences::Instance().IsSmoothDrawings());
         canvas->SetBlending(true);
     }
-    if (VL_View* view = GetView()) view->SetupRenderContext(context, CurrentFrame());
+    if (VL_View* view = GetView()) view->SetupRenderContext(context, views_detail::CurrentFrame());
     context.SetModelMatrix(VS_Matrix4::MakeIdentity());
     list.Redraw(context);
 }

@@ -6,6 +6,7 @@
 #include "render/views/JyxAppServices.h"
 #include "render/views/SP_SceneCanvasAdapter.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
+#include "render/views/detail/currentFrame.h"
 
 #include "commands/SPO_SettingsMgr.h"
 #include "functions/C3DFunction.h"
@@ -45,11 +46,6 @@ constexpr std::int32_t kCodePegKeysChanged = 32;
 constexpr const char16_t* kCameraMenu = u"camera";
 constexpr const char16_t* kDrawingMenu = u"drawing";
 const double kPageScale = std::pow(4.0 / 3.0, 14.0);
-
-double CurrentFrame() {
-    const AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal();
-    return cell != nullptr ? cell->GetCurrentFrame() : 0.0;
-}
 
 // A canvas object drawn only while the view shows the current drawing, where the current
 // element sits.
@@ -309,7 +305,7 @@ void CSceneView::DrawScene(GR_GraphicOps& context) {
     CAnimationSetObj* project = GetProject();
     if (project != nullptr && project->GetCurrentScene() != nullptr)
         context.SetPaletteList(project->GetCurrentScene()->GetPaletteList(), project->GetCurrentScene()->GetNumber());
-    if (VL_View* view = CCanvasView::GetView()) view->SetupRenderContext(context, CurrentFrame());
+    if (VL_View* view = CCanvasView::GetView()) view->SetupRenderContext(context, views_detail::CurrentFrame());
     const bool saved = context.GetSceneRenderFlag(1);
     context.SetSceneRenderFlag(1, true);
     const SP_ScenePlanningToolManager* scene = GetSceneToolManager();

@@ -7,6 +7,7 @@
 #include "render/views/SP_SceneCanvasAdapter.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "render/views/VL_Views.h"
+#include "tests/render/views/HostedCanvasGrab.h"
 #include "tests/scene/ProjectTestSupport.h"
 
 #include "commands/SPO_SettingsMgr.h"
@@ -57,12 +58,6 @@ std::unique_ptr<GR_VectorDrawingObj> MakeStroke(double size) {
     layer->CreateStroke(path);
     layer->UpdateTopology();
     return drawing;
-}
-
-QImage Grab(CScrollDrawView& host) {
-    host.GetBackEnd()->Repaint();
-    QApplication::processEvents();
-    return host.GetCanvasWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 int Differing(const QImage& image, QRgb background) {
@@ -157,7 +152,7 @@ protected:
         if (!Select(openGL)) return {};
         HostedCameraView camera(project, *scene);
         if (!camera.Exposed()) return {};
-        return Grab(camera.host);
+        return GrabHostedCanvas(camera.host);
     }
 
     CAnimationSetObj project;
@@ -226,7 +221,7 @@ TEST_F(CameraViewHosted, PlaybackMovesTheFrameShown) {
         if (!camera.Exposed()) GTEST_SKIP() << "no canvas on this display";
         AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
         cell.SetCurrentFrame(0);
-        const QImage first = Grab(camera.host);
+        const QImage first = GrabHostedCanvas(camera.host);
 
         SPO_SettingsMgr settings(&project);
         settings.SetCustomPlaybackRange(0, kLastKey);
@@ -240,7 +235,7 @@ TEST_F(CameraViewHosted, PlaybackMovesTheFrameShown) {
         EXPECT_EQ(cell.GetCurrentFrame(), kLastKey);
         // Frames were shown while playing, not only the last.
         EXPECT_GE(camera.view.GetSceneCanvasObj()->GetFramesDrawn() - drawnBefore, 3);
-        const QImage last = Grab(camera.host);
+        const QImage last = GrabHostedCanvas(camera.host);
 
         ASSERT_EQ(first.size(), last.size());
         EXPECT_GT(first.width() * first.height() - Agreeing(first, last, true), 100);
@@ -248,7 +243,7 @@ TEST_F(CameraViewHosted, PlaybackMovesTheFrameShown) {
         EXPECT_LT(InkRow(last), InkRow(first) - 5.0);  // up the screen
         // Going back shows the first frame again.
         control.OnGoToStart();
-        const QImage again = Grab(camera.host);
+        const QImage again = GrabHostedCanvas(camera.host);
         EXPECT_GE(Agreeing(first, again, false) * 100, first.width() * first.height() * 99);
     }
 }

@@ -5,6 +5,7 @@
 #include "render/views/JyxAppServices.h"
 #include "render/views/JyxCanvasBackEnds.h"
 #include "render/views/VL_Views.h"
+#include "tests/render/views/HostedCanvasGrab.h"
 #include "render/views/VS_OverlayShapes.h"
 
 #include "drawing/render/GR_GraphicOps.h"
@@ -63,12 +64,6 @@ int DarkPixels(const QImage& image) {
     return dark;
 }
 
-QImage Grab(CScrollDrawView& host) {
-    host.GetBackEnd()->Repaint();
-    QApplication::processEvents();
-    return host.GetCanvasWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
 }  // namespace
 
 TEST(DrawingViewHosted, ADragShowsOnBothBackEndsAndTheStatusBarFollowsThePointer) {
@@ -93,7 +88,7 @@ TEST(DrawingViewHosted, ADragShowsOnBothBackEndsAndTheStatusBarFollowsThePointer
         QWidget* canvas = host.GetCanvasWidget();
         ASSERT_EQ(view.GetCanvasObjList()->GetCount(), CDrawingView::kCanvasObjectCount);
 
-        const QImage empty = Grab(host);
+        const QImage empty = GrabHostedCanvas(host);
         EXPECT_EQ(DarkPixels(empty), 0);
         ASSERT_TRUE(view.IsInputEnabled());
 
@@ -101,7 +96,7 @@ TEST(DrawingViewHosted, ADragShowsOnBothBackEndsAndTheStatusBarFollowsThePointer
         QTest::mouseMove(canvas, QPoint(120, 80));
         QTest::mouseMove(canvas, QPoint(180, 80));
         QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(180, 80));
-        const QImage drawn = Grab(host);
+        const QImage drawn = GrabHostedCanvas(host);
         EXPECT_GT(DarkPixels(drawn), 50);
         EXPECT_LT(qGray(drawn.pixel(120, 80)), 64);  // under the drag
         EXPECT_GE(qGray(drawn.pixel(120, 20)), 64);  // away from it
@@ -120,7 +115,7 @@ TEST(DrawingViewHosted, ADragShowsOnBothBackEndsAndTheStatusBarFollowsThePointer
         // the grid, drawn by the first canvas object, changes the picture too
         view.GetGridControl()->SetNormalGrid();
         view.GetGridControl()->ToggleShown();
-        const QImage grid = Grab(host);
+        const QImage grid = GrabHostedCanvas(host);
         int changed = 0;
         for (int row = 0; row < grid.height(); ++row)
             for (int column = 0; column < grid.width(); ++column)

@@ -20,18 +20,18 @@ constexpr CM_ColorRGBA kRed{255, 0, 0, 255};
 constexpr CM_ColorRGBA kBlue{0, 0, 255, 255};
 
 // One primitive as the recording canvas saw it: its kind and vertices.
-struct Primitive {
+struct RecordedPrimitive {
     std::string kind;
     std::vector<VS_Vec3> vertices;
     std::vector<CM_ColorRGBA> colors;  // added while it was open
 };
 
-std::vector<Primitive> primitives(const RecordingCanvas& canvas) {
-    std::vector<Primitive> out;
+std::vector<RecordedPrimitive> primitives(const RecordingCanvas& canvas) {
+    std::vector<RecordedPrimitive> out;
     bool open = false;
     for (const auto& call : canvas.GetCalls()) {
         if (call.op.rfind("Begin", 0) == 0 && call.op != "BeginGroup" && call.op != "BeginFrame") {
-            Primitive next;
+            RecordedPrimitive next;
             next.kind = call.op;
             out.push_back(std::move(next));
             open = true;

@@ -31,8 +31,8 @@
 
 namespace {
 
-const UT_UniqueId kRed(10);
-const UT_UniqueId kGreen(11);
+const UT_UniqueId kRedId(10);
+const UT_UniqueId kGreenId(11);
 const GR_LineStyle kPlain;
 const GR_LineStyle kThin(GR_LineStyle::kThinLine, UT_UniqueId(12), 1.0F);
 
@@ -80,8 +80,8 @@ protected:
     DT_DrawingSelection selection;
     DT_SelectionManipulator manipulator;
     DT_LayerCopyMap copies;
-    UT_SharePtr<GR_Color> red = GR_Color::CreateFromId(kRed);
-    UT_SharePtr<GR_Color> green = GR_Color::CreateFromId(kGreen);
+    UT_SharePtr<GR_Color> red = GR_Color::CreateFromId(kRedId);
+    UT_SharePtr<GR_Color> green = GR_Color::CreateFromId(kGreenId);
 };
 
 TEST_F(SelectionManipulatorTest, ARegionWithAnIslandGivesTwoContoursColouredOnTheSidesFacingIt) {
@@ -105,7 +105,7 @@ TEST_F(SelectionManipulatorTest, ARegionWithAnIslandGivesTwoContoursColouredOnTh
         EXPECT_NE(path->GetSideColor(0) != nullptr, side1);  // exactly one side coloured
         const GR_Color* color = path->GetSideColor(side1 ? 1 : 0);
         ASSERT_NE(color, nullptr);
-        EXPECT_EQ(color->GetColorId(), kRed);
+        EXPECT_EQ(color->GetColorId(), kRedId);
         colours.insert(color);
         ++onSide[side1 ? 1 : 0];
     }
@@ -155,7 +155,7 @@ TEST_F(SelectionManipulatorTest, TheIdentityMapGivesTheSamePathsWithOrWithoutMap
 }
 
 TEST_F(SelectionManipulatorTest, ATransformedExtractionMovesTheTextureMappingsAndKeepsSharedColoursShared) {
-    const UT_SharePtr<GR_Color> texture = GR_Color::CreateMapped(kRed, GR_Matrix2d::Translation({1, 1}));
+    const UT_SharePtr<GR_Color> texture = GR_Color::CreateMapped(kRedId, GR_Matrix2d::Translation({1, 1}));
     (void)Square(0, 0, 10, texture);
     (void)Square(20, 0, 10, texture);
     ASSERT_TRUE(selection.SelectObject(GR_SolidContourData(RegionAt({5, 5}), layer)));
@@ -199,13 +199,13 @@ TEST_F(SelectionManipulatorTest, DeletingClearsFillsAndHidesStrokesButRemovesNot
     for (GR_VectorStroke* stroke : island) {
         EXPECT_EQ(stroke->GetSideColor(1), nullptr);               // the island's outside was the region
         ASSERT_NE(stroke->GetSideColor(0), nullptr);               // its own fill stays
-        EXPECT_EQ(stroke->GetSideColor(0)->GetColorId(), kGreen);
+        EXPECT_EQ(stroke->GetSideColor(0)->GetColorId(), kGreenId);
     }
     for (GR_VectorStroke* stroke : line) EXPECT_EQ(stroke->GetLineStyle().GetKind(), 0);
     access.EndChange();
     ASSERT_NE(RegionAt({15, 15}), nullptr);
     ASSERT_NE(RegionAt({15, 15})->GetFillColor(), nullptr);
-    EXPECT_EQ(RegionAt({15, 15})->GetFillColor()->GetColorId(), kGreen);
+    EXPECT_EQ(RegionAt({15, 15})->GetFillColor()->GetColorId(), kGreenId);
 }
 
 TEST_F(SelectionManipulatorTest, MovingTextLayersRecordsOneUndoStepEach) {
@@ -298,7 +298,7 @@ TEST_F(SelectionManipulatorTest, ASelectionMovesToANewLayerAndATextLayerIsCopied
     EXPECT_EQ(moved->GetStrokeCount(), 4);
     ASSERT_NE(moved->FindContourAt({5, 5}), nullptr);
     ASSERT_NE(moved->FindContourAt({5, 5})->GetFillColor(), nullptr);
-    EXPECT_EQ(moved->FindContourAt({5, 5})->GetFillColor()->GetColorId(), kRed);
+    EXPECT_EQ(moved->FindContourAt({5, 5})->GetFillColor()->GetColorId(), kRedId);
 
     GR_TextLayer& text = AddText();
     text.SetWidth(321.0);
