@@ -15,8 +15,10 @@ import sys
 
 
 def read_log(path):
-    """The last run of every output in the log (ninja appends a line each time it builds one)."""
-    steps = {}
+    """The steps of the last build in the log. Ninja appends a line as each step ends, so the
+    end times grow within one build; a smaller end time starts the next build."""
+    runs = [{}]
+    last_end = -1
     with open(path, encoding="utf-8", errors="replace") as log:
         header = log.readline()
         if not header.startswith("# ninja log"):
@@ -29,8 +31,11 @@ def read_log(path):
                 start, end = int(fields[0]), int(fields[1])
             except ValueError:
                 continue
-            steps[fields[3]] = (start, end)
-    return steps
+            if end < last_end:
+                runs.append({})
+            last_end = end
+            runs[-1][fields[3]] = (start, end)
+    return runs[-1]
 
 
 def owner(output):
@@ -74,8 +79,6 @@ def main():
     if not steps:
         sys.exit(f"{path}: no steps")
 
-    # A log can hold several builds; report the latest one (steps since the last restart of
-    # the clock, which ninja zeroes at the start of each build).
     starts = sorted(s for s, _ in steps.values())
     wall = max(e for _, e in steps.values()) - min(starts)
     total = sum(e - s for s, e in steps.values())
