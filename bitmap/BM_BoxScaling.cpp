@@ -18,6 +18,7 @@
 #include "bitmap/BM_Resample.h"
 
 #include "bitmap/detail/convertPixels.h"
+#include "bitmap/detail/isMapOf.h"
 #include "bitmap/detail/pixelRows.h"
 
 #include <algorithm>
@@ -78,10 +79,8 @@ Accumulators& accumulators() {
     return shared;
 }
 
-template <class P>
-bool isMapOf(const BM_Bitmap& bitmap) {
-    return typeid(bitmap) == typeid(BM_PixelMap<P>);
-}
+using bitmap_detail::isMapOf;
+
 template <class P>
 const BM_PixelMap<P>& asMap(const BM_Bitmap& bitmap) {
     return static_cast<const BM_PixelMap<P>&>(bitmap);

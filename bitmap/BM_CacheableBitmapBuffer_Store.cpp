@@ -25,6 +25,7 @@
 
 #include "bitmap/detail/bitmapDiagnostic.h"
 #include "bitmap/detail/byteColourRows.h"
+#include "bitmap/detail/filePtr.h"
 #include "bitmap/detail/tgaFile.h"
 
 #include "platform/PL_FileSpec.h"
@@ -44,11 +45,6 @@ constexpr std::uint16_t kExactCopyTag = 0x5056;  // a developer tag of ours ("PV
 constexpr std::array<std::uint8_t, 4> kExactCopyMagic = {'P', 'V', 'B', 'M'};
 constexpr std::size_t kExactCopyHeaderSize = 24;
 constexpr char16_t kCacheExtension[] = u"tga";
-
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 struct ExactCopyHeader {
     std::uint16_t format = 0;

@@ -8,6 +8,7 @@
 
 #include "bitmap/BM_PixelMap.h"
 #include "bitmap/detail/byteColourRows.h"
+#include "bitmap/detail/filePtr.h"
 #include "bitmap/detail/imageFormatNames.h"
 #include "bitmap/detail/tgaFile.h"
 #include "bitmap/detail/visitPixelType.h"
@@ -33,10 +34,7 @@ using BufferPin = UT_CacheablePtrRef<BM_CacheableBitmapBuffer>;
 // larger read would only exhaust memory.
 constexpr std::uint64_t kMaxImageFileBytes = 1ull << 30;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using bitmap_detail::FilePtr;
 
 template <class P>
 std::unique_ptr<BM_UncompressedBitmap> copyDecoded(const QT_GraphicsImporter& importer,

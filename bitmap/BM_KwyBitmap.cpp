@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr char16_t kCacheExtension[] = u"tga";
+constexpr char16_t kKwyCacheExtension[] = u"tga";
 
 // Whether path names a file that can be read.
 bool isReadableFile(const PL_FileSpec& path) { return path.IsSet() && path.IsFile() && path.CheckAccess() == 0; }
@@ -54,7 +54,7 @@ UT_String cacheFileName(const UT_String& recorded) {
     const std::size_t dot = name.rfind(u'.');
     if (dot == UT_String::npos || dot == 0) name += u'.';
     else name.resize(dot + 1);
-    return name + kCacheExtension;
+    return name + kKwyCacheExtension;
 }
 
 // Adds "the image cannot be saved" with the file's name to the current error collector and

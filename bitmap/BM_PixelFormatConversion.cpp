@@ -1,5 +1,7 @@
 #include "bitmap/BM_PixelFormatConversion.h"
 
+#include "bitmap/detail/isMapOf.h"
+
 #include <typeinfo>
 
 namespace {
@@ -15,11 +17,7 @@ using ReadablePixels = PixelList<BM_PixelBgra32, BM_PixelRgba32, BM_PixelArgb32,
                                  BM_PixelBgr24, BM_PixelRgb24, BM_PixelHsv24, BM_PixelBgra16, BM_PixelArgb16,
                                  BM_Pixel8, BM_PixelGray8, BM_Pixel4, BM_Pixel2, BM_Pixel1>;
 
-// Exact run-time type test: no class derives from a BM_PixelMap<P>.
-template <class P>
-[[nodiscard]] bool isMapOf(const BM_Bitmap& bitmap) {
-    return typeid(bitmap) == typeid(BM_PixelMap<P>);
-}
+using bitmap_detail::isMapOf;
 
 template <class D, class S>
 [[nodiscard]] bool convertFrom(BM_PixelMap<D>& dst, const BM_Bitmap& src) {

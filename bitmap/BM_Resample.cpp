@@ -215,7 +215,7 @@ void copyRows(ConstPlane src, Plane dst, std::int32_t width, std::int32_t rows) 
     for (std::int32_t y = 0; y < rows; ++y) std::memcpy(dst.data + y * dst.stride, src.data + y * src.stride, rowBytes);
 }
 
-[[nodiscard]] bool rowsFit(std::int64_t stride, std::int64_t width, std::int64_t height, std::int64_t size) {
+[[nodiscard]] bool planeRowsFit(std::int64_t stride, std::int64_t width, std::int64_t height, std::int64_t size) {
     const std::int64_t rowBytes = width * kPixelBytes;
     return stride >= rowBytes && (height - 1) * stride + rowBytes <= size;
 }
@@ -261,7 +261,7 @@ bool BM_ResampleRgba32(const RgbaMap& src, std::int32_t width, std::int32_t heig
         if (!src.LockPixels(srcPin)) return false;
         const BM_CacheableBitmapBuffer* buffer = srcPin.GetConst();
         from = ConstPlane{buffer ? buffer->GetData() : nullptr, src.GetBytesPerRow()};
-        if (!from.data || !rowsFit(from.stride, srcWidth, srcHeight, buffer->GetDataSize())) return false;
+        if (!from.data || !planeRowsFit(from.stride, srcWidth, srcHeight, buffer->GetDataSize())) return false;
     }
 
     if (dst.GetWidth() != width || dst.GetHeight() != height) dst.Resize(width, height);
@@ -272,7 +272,7 @@ bool BM_ResampleRgba32(const RgbaMap& src, std::int32_t width, std::int32_t heig
     if (!dst.LockPixels(dstPin)) return false;
     BM_CacheableBitmapBuffer* buffer = dstPin.Get();
     const Plane to{buffer ? buffer->GetData() : nullptr, dst.GetBytesPerRow()};
-    if (!to.data || !rowsFit(to.stride, width, height, buffer->GetDataSize())) return false;
+    if (!to.data || !planeRowsFit(to.stride, width, height, buffer->GetDataSize())) return false;
 
     resample(from, srcWidth, srcHeight, to, width, height);
     return true;

@@ -1,5 +1,7 @@
 #include "color/CM_Color.h"
 
+#include "color/detail/colorConstants.h"
+
 #include "render/canvas/VS_Framework.h"
 #include "render/canvas/VS_TextureRegistry.h"
 
@@ -12,7 +14,7 @@ namespace {
 
 // Stops closer than this count as one place: the colour of the later one is taken.
 constexpr double kSamePlace = 1e-6;
-constexpr std::uint8_t kOpaque = 255;
+using color_detail::kOpaque;
 
 std::uint8_t mixChannel(std::uint8_t a, std::uint8_t b, double factor) {
     return static_cast<std::uint8_t>(std::trunc(a + (static_cast<double>(b) - a) * factor));

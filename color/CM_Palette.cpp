@@ -2,6 +2,7 @@
 
 #include "color/CM_Color.h"
 #include "color/CM_Texture.h"
+#include "color/detail/colorConstants.h"
 
 #include "persistence/DB_Archive.h"
 
@@ -21,11 +22,11 @@
 
 namespace {
 
-constexpr char kStringTable[] = "CM_Strings";
+using color_detail::kStringTable;
 // The least bytes a stored flavour and entry can take, for checking counts.
 constexpr std::size_t kMinFlavourBytes = 4 + 4;
 constexpr std::size_t kMinEntryBytes = 2 + 4 + 4 + 8;
-constexpr std::uint8_t kOpaque = 255;
+using color_detail::kOpaque;
 
 // The base colours, red, green and blue.
 constexpr std::array<std::array<std::uint8_t, 3>, CM_Palette::kBaseColorCount> kBaseColors = {{

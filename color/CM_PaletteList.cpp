@@ -4,6 +4,7 @@
 #include "color/CM_EditColorCommand.h"
 #include "color/CM_RecoverColors.h"
 #include "color/CM_Texture.h"
+#include "color/detail/colorConstants.h"
 
 #include "platform/UT_Assert.h"
 #include "platform/UT_CommandHistory.h"
@@ -23,8 +24,8 @@
 
 namespace {
 
-constexpr char kStringTable[] = "CM_Strings";
-constexpr std::uint8_t kOpaque = 255;
+using color_detail::kStringTable;
+using color_detail::kOpaque;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
 #include "color/CM_PaletteListData.h"
+#include "color/detail/colorConstants.h"
 
 #include "persistence/DB_Archive.h"
 
@@ -13,9 +14,9 @@
 #include <algorithm>
 
 namespace {
-constexpr char kStringTable[] = "CM_Strings";
+using color_detail::kStringTable;
 constexpr std::size_t kMinReferenceBytes = 4 + 2;
-constexpr std::size_t kMinPaletteBytes = 2;
+constexpr std::size_t kMinRecoveredPaletteBytes = 2;
 constexpr std::size_t kIdBytes = 8;
 
 const UT_UniqueId* IdOf(const CM_ColorReference& reference) {
@@ -69,7 +70,7 @@ void CM_RecoverColors::Load(DB_Archive& archive) {
         reference.Load(archive);
         m_loadedReferences.push_back(std::move(reference));
     }
-    const std::size_t paletteCount = archive.ReadCount(kMinPaletteBytes);
+    const std::size_t paletteCount = archive.ReadCount(kMinRecoveredPaletteBytes);
     for (std::size_t i = 0; i < paletteCount; ++i) m_loadedPalettes.push_back(archive.ReadNewObjectOf<CM_Palette>());
     const std::size_t createdCount = archive.ReadCount(kIdBytes);
     m_created.clear();

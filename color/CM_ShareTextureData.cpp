@@ -1,6 +1,7 @@
 #include "color/CM_ShareTextureData.h"
 
 #include "color/CM_WorkingFolderSource.h"
+#include "color/detail/colorConstants.h"
 
 #include "render/canvas/VS_Framework.h"
 #include "render/canvas/VS_TextureRegistry.h"
@@ -36,7 +37,7 @@
 
 namespace {
 
-constexpr std::uint8_t kOpaque = 255;
+using color_detail::kOpaque;
 // Maps made for one conversion stay out of the disk cache: nothing would read them back.
 constexpr bool kTemporaryMap = true;
 // How far the numbering of coinciding names goes before the save gives up.

@@ -12,6 +12,7 @@
 
 #include "functions/CSplinePoint.h"
 #include "functions/CSplineTable.h"
+#include "functions/detail/splineGrid.h"
 #include "functions/detail/splineKeyPoints.h"
 
 #include "platform/UT_Assert.h"
@@ -121,7 +122,7 @@ std::pair<C2DPoint, C2DPoint> CSpline::BracketSegment(int a, int b, double x) co
 
 namespace {
 
-constexpr int kGridSteps = 1 << CSpline::kBracketSteps;
+using functions_detail::kGridSteps;
 constexpr std::size_t kGridSize = kGridSteps + 1;
 
 }  // namespace

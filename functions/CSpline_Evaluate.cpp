@@ -14,6 +14,7 @@
 // the value is bit for bit that of the halvings; elsewhere the halvings run as they are.
 #include "functions/CSpline.h"
 
+#include "functions/detail/splineGrid.h"
 #include "functions/detail/splineKeyPoints.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int kGridSteps = 1 << CSpline::kBracketSteps;
+using functions_detail::kGridSteps;
 // Steps from the estimated grid point before the halvings take over.
 constexpr int kMaxWalk = 3;
 

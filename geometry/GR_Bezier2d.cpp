@@ -9,6 +9,7 @@
 #include "geometry/GR_Bezier2d.h"
 
 #include "geometry/GR_Matrix2d.h"
+#include "geometry/detail/lerp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,7 @@ constexpr int kMaxHalvings = 2200;
 constexpr double kFourThirds = 4.0 / 3.0;
 constexpr double kFourNinths = 4.0 / 9.0;
 
-GR_Point2d lerp(GR_Point2d a, GR_Point2d b, double t) { return a + (b - a) * t; }
+using geometry_detail::lerp;
 
 bool isLarge(const GR_Bezier2d& c) {
     const GR_BoundingBox& b = c.GetBoundingBox();

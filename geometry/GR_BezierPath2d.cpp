@@ -1,6 +1,7 @@
 #include "geometry/GR_BezierPath2d.h"
 
 #include "geometry/GR_Matrix2d.h"
+#include "geometry/detail/isInteger.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@ double clampParameter(double x, int segmentCount) {
     return std::min(x, static_cast<double>(segmentCount));
 }
 
-bool isInteger(double x) { return x == std::floor(x); }
+using geometry_detail::isInteger;
 
 } // namespace
 

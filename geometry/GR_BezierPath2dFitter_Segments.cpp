@@ -15,6 +15,8 @@
 // while it stays within tolerance, allowing one failed extension.
 #include "geometry/GR_BezierPath2dFitter.h"
 
+#include "geometry/detail/lerp.h"
+
 #include <array>
 
 namespace {
@@ -26,7 +28,7 @@ constexpr double kNewtonGoodEnough = 1.0 / 2.25;
 constexpr double kNewtonLimit = 2.25;
 constexpr double kFirstNewtonLimit = 9.0;
 
-GR_Point2d lerp(GR_Point2d a, GR_Point2d b, double t) { return a + (b - a) * t; }
+using geometry_detail::lerp;
 
 // de Casteljau over the N control points.
 template <std::size_t N>

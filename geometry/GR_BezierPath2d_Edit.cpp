@@ -3,12 +3,14 @@
 // here turns a uniform anchor step into an explicit list first.
 #include "geometry/GR_BezierPath2d.h"
 
+#include "geometry/detail/isInteger.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-bool isInteger(double x) { return x == std::floor(x); }
+using geometry_detail::isInteger;
 
 } // namespace
 

@@ -63,7 +63,7 @@ void mapTones(QImage& image, std::uint32_t colorA, std::uint32_t colorB, Tone to
     }
 }
 
-int truncated(double v) { return static_cast<int>(v); }
+int truncatedTone(double v) { return static_cast<int>(v); }
 
 }  // namespace
 
@@ -88,7 +88,7 @@ void GUT_ColorizeToReference(QImage& image, std::uint32_t targetColor) {
     int goal[3];
     bool keep[3];
     for (int c = 0; c < 3; ++c) {
-        goal[c] = rho > tau ? truncated(255.0 - k * (255 - target[c])) : truncated(k * target[c]);
+        goal[c] = rho > tau ? truncatedTone(255.0 - k * (255 - target[c])) : truncatedTone(k * target[c]);
         keep[c] = ref[c] <= 0 || ref[c] >= 255;
     }
     for (int y = 0; y < image.height(); ++y) {
@@ -99,8 +99,8 @@ void GUT_ColorizeToReference(QImage& image, std::uint32_t targetColor) {
             for (int c = 0; c < 3; ++c) {
                 if (keep[c]) continue;
                 const int v = channel[c];
-                channel[c] = v > ref[c] ? truncated(255.0 - static_cast<double>(255 - v) * (255 - goal[c]) / (255 - ref[c]))
-                                        : truncated(static_cast<double>(v) * goal[c] / ref[c]);
+                channel[c] = v > ref[c] ? truncatedTone(255.0 - static_cast<double>(255 - v) * (255 - goal[c]) / (255 - ref[c]))
+                                        : truncatedTone(static_cast<double>(v) * goal[c] / ref[c]);
                 channel[c] = toByte(channel[c]);
             }
             line[x] = qRgba(channel[0], channel[1], channel[2], qAlpha(p));

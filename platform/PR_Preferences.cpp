@@ -1,6 +1,7 @@
 #include "platform/PR_Preferences.h"
 
 #include "platform/UT_Config.h"
+#include "platform/detail/configValues.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_Registry.h"
 #include "platform/UT_SimpleCacheMgr.h"
@@ -44,15 +45,8 @@ UT_String StoreKey() {
     return config ? config->GetString(kKeyString) : UT_String();
 }
 
-std::int32_t ConfigInt(std::int32_t id, std::int32_t fallback) {
-    const UT_Config* config = UT_Config::Instance();
-    return config ? config->GetInt(id) : fallback;
-}
-
-bool ConfigFlag(std::int32_t id, bool fallback) {
-    const UT_Config* config = UT_Config::Instance();
-    return config ? config->GetFlag(id) : fallback;
-}
+using platform_detail::ConfigFlag;
+using platform_detail::ConfigInt;
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/PR_Preferences.h"
 #include "platform/UT_Config.h"
+#include "platform/detail/configValues.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
@@ -20,15 +21,12 @@ constexpr char16_t kBuiltInTheme[] = u"qstyle";
 constexpr std::int32_t kUseBackgroundImageFlag = 26;  // configuration: default of "useAppBGImage"
 constexpr CM_ColorRGBA kWhite{255, 255, 255, 255};
 
-std::unique_ptr<PR_PrefsGUI>& instanceSlot() {
+std::unique_ptr<PR_PrefsGUI>& prefsGuiSlot() {
     static std::unique_ptr<PR_PrefsGUI> instance;
     return instance;
 }
 
-bool ConfigFlag(std::int32_t id, bool fallback) {
-    const UT_Config* config = UT_Config::Instance();
-    return config ? config->GetFlag(id) : fallback;
-}
+using platform_detail::ConfigFlag;
 
 std::vector<UT_String> ListThemes() {
     std::vector<UT_String> themes{kBuiltInTheme};
@@ -46,12 +44,12 @@ std::vector<UT_String> ListThemes() {
 PR_PrefsGUI::PR_PrefsGUI() : m_themes(ListThemes()), m_iconSizes{u"24", u"32", u"48"} {}
 
 PR_PrefsGUI& PR_PrefsGUI::Instance() {
-    auto& slot = instanceSlot();
+    auto& slot = prefsGuiSlot();
     if (!slot) slot.reset(new PR_PrefsGUI());
     return *slot;
 }
 
-void PR_PrefsGUI::ResetInstance() { instanceSlot().reset(); }
+void PR_PrefsGUI::ResetInstance() { prefsGuiSlot().reset(); }
 
 PL_FileSpec PR_PrefsGUI::DefaultBackgroundImage() {
     // The current skin's pictures first; without them, those of the resources.

@@ -2,10 +2,11 @@
 
 #include "platform/PR_Preferences.h"
 #include "platform/UT_Config.h"
+#include "platform/detail/configValues.h"
 
 namespace {
 
-constexpr char16_t kGroup[] = u"General";
+constexpr char16_t kGeneralGroup[] = u"General";
 // Configuration ids.
 constexpr std::int32_t kFixedCountsFlag = 12;    // the counts are the configuration's own
 constexpr std::int32_t kOnionSkinEnabledFlag = 13;
@@ -14,20 +15,13 @@ constexpr std::int32_t kFramesAfterNumber = 6;
 constexpr std::int32_t kFallbackFramesBefore = 1;
 constexpr std::int32_t kFallbackFramesAfter = 0;
 
-std::unique_ptr<PR_PrefsRend>& instanceSlot() {
+std::unique_ptr<PR_PrefsRend>& prefsRendSlot() {
     static std::unique_ptr<PR_PrefsRend> instance;
     return instance;
 }
 
-std::int32_t ConfigInt(std::int32_t id, std::int32_t fallback) {
-    const UT_Config* config = UT_Config::Instance();
-    return config ? config->GetInt(id) : fallback;
-}
-
-bool ConfigFlag(std::int32_t id, bool fallback) {
-    const UT_Config* config = UT_Config::Instance();
-    return config ? config->GetFlag(id) : fallback;
-}
+using platform_detail::ConfigFlag;
+using platform_detail::ConfigInt;
 
 }  // namespace
 
@@ -36,24 +30,24 @@ PR_PrefsRend::PR_PrefsRend()
       m_framesAfter(ConfigInt(kFramesAfterNumber, kFallbackFramesAfter)) {}
 
 PR_PrefsRend& PR_PrefsRend::Instance() {
-    auto& slot = instanceSlot();
+    auto& slot = prefsRendSlot();
     if (!slot) slot.reset(new PR_PrefsRend());
     return *slot;
 }
 
-void PR_PrefsRend::ResetInstance() { instanceSlot().reset(); }
+void PR_PrefsRend::ResetInstance() { prefsRendSlot().reset(); }
 
 void PR_PrefsRend::Load() {
-    m_onionSkinEnabled = PR_Preferences::ReadInt(kGroup, u"onionSkinEnabled", ConfigFlag(kOnionSkinEnabledFlag, true) ? 1 : 0);
+    m_onionSkinEnabled = PR_Preferences::ReadInt(kGeneralGroup, u"onionSkinEnabled", ConfigFlag(kOnionSkinEnabledFlag, true) ? 1 : 0);
     m_framesBefore =
-        PR_Preferences::ReadInt(kGroup, u"onionSkinPrev", ConfigInt(kFramesBeforeNumber, kFallbackFramesBefore));
-    m_framesAfter = PR_Preferences::ReadInt(kGroup, u"onionSkinNext", ConfigInt(kFramesAfterNumber, kFallbackFramesAfter));
+        PR_Preferences::ReadInt(kGeneralGroup, u"onionSkinPrev", ConfigInt(kFramesBeforeNumber, kFallbackFramesBefore));
+    m_framesAfter = PR_Preferences::ReadInt(kGeneralGroup, u"onionSkinNext", ConfigInt(kFramesAfterNumber, kFallbackFramesAfter));
 }
 
 void PR_PrefsRend::Save() const {
-    PR_Preferences::WriteInt(kGroup, u"onionSkinEnabled", m_onionSkinEnabled);
-    PR_Preferences::WriteInt(kGroup, u"onionSkinPrev", m_framesBefore);
-    PR_Preferences::WriteInt(kGroup, u"onionSkinNext", m_framesAfter);
+    PR_Preferences::WriteInt(kGeneralGroup, u"onionSkinEnabled", m_onionSkinEnabled);
+    PR_Preferences::WriteInt(kGeneralGroup, u"onionSkinPrev", m_framesBefore);
+    PR_Preferences::WriteInt(kGeneralGroup, u"onionSkinNext", m_framesAfter);
 }
 
 std::int32_t PR_PrefsRend::GetFramesBefore() const {

@@ -17,7 +17,7 @@ namespace {
 
 // Codes of the media layer's error table.
 constexpr std::int32_t kFileNotFound = -43;
-constexpr std::int32_t kParameterError = -50;
+constexpr std::int32_t kMediaParameterError = -50;
 constexpr std::int32_t kInvalidTrack = -2009;
 constexpr std::int32_t kInvalidMovie = -2010;
 constexpr std::int32_t kNoMovieFound = -2048;
@@ -59,7 +59,7 @@ std::int32_t QT_MediaFramework::ToErrorCode(int result) noexcept {
     case AVERROR(ENOENT):
         return kFileNotFound;
     case AVERROR(EINVAL):
-        return kParameterError;
+        return kMediaParameterError;
     case AVERROR_DECODER_NOT_FOUND:
         return QT_Exception::kNoCodec;
     case AVERROR_DEMUXER_NOT_FOUND:

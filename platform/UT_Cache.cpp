@@ -20,7 +20,7 @@ constexpr char16_t kCacheRootName[] = u"CurrentProjectCache/";
 constexpr char16_t kCacheFileExtension[] = u".cc";
 constexpr int kMaxRunFolderAttempts = 8;  // new run ids tried when another run took a lock file away
 
-UT_Cache*& instanceSlot() noexcept {
+UT_Cache*& cacheSlot() noexcept {
     static UT_Cache* instance = nullptr;  // lives until OnAppClosing or InstallInstance
     return instance;
 }
@@ -44,7 +44,7 @@ UT_Cache::~UT_Cache() {
 }
 
 UT_Cache* UT_Cache::Instance() {
-    UT_Cache*& slot = instanceSlot();
+    UT_Cache*& slot = cacheSlot();
     if (slot) return slot;
     slot = new UT_Cache(programTempFolder(), [] {  // owned by the slot until OnAppClosing
         return UT_MultipleInstancesUtil::AskWhetherAnotherInstanceIsAlive();
@@ -57,10 +57,10 @@ UT_Cache* UT_Cache::Instance() {
     return slot;
 }
 
-UT_Cache* UT_Cache::FindInstance() noexcept { return instanceSlot(); }
+UT_Cache* UT_Cache::FindInstance() noexcept { return cacheSlot(); }
 
 void UT_Cache::InstallInstance(std::unique_ptr<UT_Cache> cache) {
-    UT_Cache*& slot = instanceSlot();
+    UT_Cache*& slot = cacheSlot();
     std::unique_ptr<UT_Cache> old(slot);
     slot = cache.release();
 }

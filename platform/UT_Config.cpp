@@ -11,7 +11,7 @@
 
 namespace {
 
-std::unique_ptr<UT_Config>& instanceSlot() {
+std::unique_ptr<UT_Config>& configSlot() {
     static std::unique_ptr<UT_Config> config;
     return config;
 }
@@ -50,10 +50,10 @@ const char* const kOrganisationDomain = "kestrava.com";
 
 }  // namespace
 
-UT_Config* UT_Config::Instance() noexcept { return instanceSlot().get(); }
+UT_Config* UT_Config::Instance() noexcept { return configSlot().get(); }
 
 bool UT_Config::SetInstance(UT_Config* config) {
-    auto& slot = instanceSlot();
+    auto& slot = configSlot();
     if (slot.get() != config) slot.reset(config);
     return config ? config->Initialize() : false;
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::unique_ptr<UT_LanguageManager>& instanceSlot() {
+std::unique_ptr<UT_LanguageManager>& languageManagerSlot() {
     static std::unique_ptr<UT_LanguageManager> manager;
     return manager;
 }
@@ -24,12 +24,12 @@ bool sameNoCase(const UT_String& a, const UT_String& b) { return UT_CompareNoCas
 }  // namespace
 
 UT_LanguageManager& UT_LanguageManager::Instance() {
-    auto& slot = instanceSlot();
+    auto& slot = languageManagerSlot();
     if (!slot) slot.reset(new UT_LanguageManager());  // the constructor is private
     return *slot;
 }
 
-void UT_LanguageManager::ResetInstance() { instanceSlot().reset(); }
+void UT_LanguageManager::ResetInstance() { languageManagerSlot().reset(); }
 
 UT_LanguageManager::UT_LanguageManager() { Scan(); }
 

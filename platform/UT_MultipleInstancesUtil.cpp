@@ -3,6 +3,7 @@
 #include "platform/PL_DirectoryIterator.h"
 #include "platform/PL_FileSpec.h"
 #include "platform/UT_QtString.h"
+#include "platform/detail/endsWith.h"
 #include "platform/detail/moveFile.h"
 #include "platform/detail/programTempFolder.h"
 
@@ -21,7 +22,7 @@ constexpr char16_t kPartialSuffix[] = u".part";  // a marker being written; neve
 // A fixed stream version, so that runs built against other Qt versions read each other.
 constexpr QDataStream::Version kMarkerStreamVersion = QDataStream::Qt_6_0;
 
-UT_MultipleInstancesUtil*& instanceSlot() noexcept {
+UT_MultipleInstancesUtil*& instancesUtilSlot() noexcept {
     static UT_MultipleInstancesUtil* instance = nullptr;  // lives until OnAppClosing
     return instance;
 }
@@ -32,9 +33,7 @@ bool& runHasEnded() noexcept {
     return ended;
 }
 
-bool endsWith(const UT_String& text, const UT_String& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+using platform_detail::endsWith;
 
 }  // namespace
 
@@ -53,7 +52,7 @@ UT_MultipleInstancesUtil::~UT_MultipleInstancesUtil() {
 }
 
 UT_MultipleInstancesUtil* UT_MultipleInstancesUtil::Instance() {
-    UT_MultipleInstancesUtil*& slot = instanceSlot();
+    UT_MultipleInstancesUtil*& slot = instancesUtilSlot();
     if (slot) return slot;
     slot = new UT_MultipleInstancesUtil(programTempFolder());  // owned by the slot until OnAppClosing
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -61,10 +60,10 @@ UT_MultipleInstancesUtil* UT_MultipleInstancesUtil::Instance() {
     return slot;
 }
 
-UT_MultipleInstancesUtil* UT_MultipleInstancesUtil::FindInstance() noexcept { return instanceSlot(); }
+UT_MultipleInstancesUtil* UT_MultipleInstancesUtil::FindInstance() noexcept { return instancesUtilSlot(); }
 
 void UT_MultipleInstancesUtil::InstallInstance(std::unique_ptr<UT_MultipleInstancesUtil> util) {
-    UT_MultipleInstancesUtil*& slot = instanceSlot();
+    UT_MultipleInstancesUtil*& slot = instancesUtilSlot();
     std::unique_ptr<UT_MultipleInstancesUtil> old(slot);
     slot = util.release();
 }
@@ -138,7 +137,7 @@ bool UT_MultipleInstancesUtil::ScanMarkers(const UT_String& folder, const UT_Str
 }
 
 void UT_MultipleInstancesUtil::OnAppClosing() {
-    if (instanceSlot() != this) return;
+    if (instancesUtilSlot() != this) return;
     runHasEnded() = true;
     InstallInstance(nullptr);
 }

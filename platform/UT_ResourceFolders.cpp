@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr char16_t kSeparator = u'/';
+constexpr char16_t kFolderSeparator = u'/';
 const UT_String kResourcesBase = u"/Resources";
 const UT_String kOverwrittenBase = u"/Resources/OverwrittenResources";
 const UT_String kEnglishFolder = u"English.lproj";
@@ -57,7 +57,7 @@ const std::set<UT_String>& listing(const UT_String& folder) {
 }
 
 UT_String withSlashes(UT_String text) {
-    std::replace(text.begin(), text.end(), u'\\', kSeparator);
+    std::replace(text.begin(), text.end(), u'\\', kFolderSeparator);
     return text;
 }
 
@@ -96,14 +96,14 @@ std::string UT_GetLanguageFolderName(const UT_String& baseFolder) {
     auto& stored = state().languageFolderName;
     if (!stored) {
         const UT_String name = UT_LanguageManager::Instance().GetCurrentLanguage().folderName;
-        stored = PL_FileSpec(baseFolder + kSeparator + name).IsSet() ? UT_CStringFromWString(name)
+        stored = PL_FileSpec(baseFolder + kFolderSeparator + name).IsSet() ? UT_CStringFromWString(name)
                                                                       : UT_CStringFromWString(kEnglishFolder);
     }
     return *stored;
 }
 
 bool UT_FolderHasEntry(const UT_String& folder, const UT_String& subFolder, const UT_String& name) {
-    const UT_String path = subFolder == u"." || subFolder.empty() ? folder : UT_String(folder + kSeparator + subFolder);
+    const UT_String path = subFolder == u"." || subFolder.empty() ? folder : UT_String(folder + kFolderSeparator + subFolder);
     return listing(path).contains(name);
 }
 
@@ -112,7 +112,7 @@ UT_String UT_ResolveResourcePath(const UT_String& relativePath, const UT_String&
     if (app.empty()) return {};
     const UT_String b = app + base;
     const UT_String relative = withSlashes(relativePath);
-    const std::size_t cut = relative.rfind(kSeparator);
+    const std::size_t cut = relative.rfind(kFolderSeparator);
     const UT_String folderPart = cut == UT_String::npos ? UT_String(u".") : relative.substr(0, cut);
     const UT_String filePart = cut == UT_String::npos ? relative : relative.substr(cut + 1);
 
@@ -120,13 +120,13 @@ UT_String UT_ResolveResourcePath(const UT_String& relativePath, const UT_String&
     UT_String languageSub = folderPart;
     UT_String languagePlace = b;
     if (!language.empty()) {
-        languageSub = folderPart == u"." ? language : UT_String(language + kSeparator + folderPart);
-        languagePlace = b + kSeparator + language;
+        languageSub = folderPart == u"." ? language : UT_String(language + kFolderSeparator + folderPart);
+        languagePlace = b + kFolderSeparator + language;
     }
-    if (UT_FolderHasEntry(b, languageSub, filePart)) return languagePlace + kSeparator + relative;
-    if (UT_FolderHasEntry(b, folderPart, filePart)) return b + kSeparator + relative;
-    const UT_String english = b + kSeparator + kEnglishFolder;
-    if (UT_FolderHasEntry(english, folderPart, filePart)) return english + kSeparator + relative;
+    if (UT_FolderHasEntry(b, languageSub, filePart)) return languagePlace + kFolderSeparator + relative;
+    if (UT_FolderHasEntry(b, folderPart, filePart)) return b + kFolderSeparator + relative;
+    const UT_String english = b + kFolderSeparator + kEnglishFolder;
+    if (UT_FolderHasEntry(english, folderPart, filePart)) return english + kFolderSeparator + relative;
     if (filePart == u".") return b;
     return {};
 }

@@ -18,7 +18,7 @@ constexpr char16_t kRendererGroup[] = u"Renderer";
 constexpr char16_t kRamPercentName[] = u"bitmapRAMPercent";
 constexpr std::int64_t kLeastCategoryBytes = 1000;  // registers a category with one unit
 
-UT_SimpleCacheMgr*& instanceSlot() noexcept {
+UT_SimpleCacheMgr*& simpleCacheMgrSlot() noexcept {
     static UT_SimpleCacheMgr* instance = nullptr;  // lives to the end of the run
     return instance;
 }
@@ -96,15 +96,15 @@ UT_SimpleCacheMgr::UT_SimpleCacheMgr() = default;
 UT_SimpleCacheMgr::~UT_SimpleCacheMgr() = default;
 
 UT_SimpleCacheMgr* UT_SimpleCacheMgr::Instance() {
-    UT_SimpleCacheMgr*& slot = instanceSlot();
+    UT_SimpleCacheMgr*& slot = simpleCacheMgrSlot();
     if (!slot) slot = new UT_SimpleCacheMgr();  // owned by the slot until InstallInstance
     return slot;
 }
 
-UT_SimpleCacheMgr* UT_SimpleCacheMgr::FindInstance() noexcept { return instanceSlot(); }
+UT_SimpleCacheMgr* UT_SimpleCacheMgr::FindInstance() noexcept { return simpleCacheMgrSlot(); }
 
 void UT_SimpleCacheMgr::InstallInstance(std::unique_ptr<UT_SimpleCacheMgr> manager) {
-    UT_SimpleCacheMgr*& slot = instanceSlot();
+    UT_SimpleCacheMgr*& slot = simpleCacheMgrSlot();
     std::unique_ptr<UT_SimpleCacheMgr> old(slot);
     slot = manager.release();
 }

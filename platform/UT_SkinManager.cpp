@@ -11,7 +11,7 @@
 
 namespace {
 
-std::unique_ptr<UT_SkinManager>& instanceSlot() {
+std::unique_ptr<UT_SkinManager>& skinManagerSlot() {
     static std::unique_ptr<UT_SkinManager> manager;
     return manager;
 }
@@ -49,12 +49,12 @@ UT_SkinManager::UT_SkinManager() {
 }
 
 UT_SkinManager& UT_SkinManager::Instance() {
-    std::unique_ptr<UT_SkinManager>& slot = instanceSlot();
+    std::unique_ptr<UT_SkinManager>& slot = skinManagerSlot();
     if (!slot) slot.reset(new UT_SkinManager());
     return *slot;
 }
 
-void UT_SkinManager::ResetInstance() { instanceSlot().reset(); }
+void UT_SkinManager::ResetInstance() { skinManagerSlot().reset(); }
 
 bool UT_SkinManager::ReadSkinInfo(const UT_String& filePath, UT_SkinInfo& skin) {
     QDomDocument document;

@@ -4,7 +4,7 @@ namespace {
 
 constexpr std::size_t kRecordSize = 5;
 constexpr std::size_t kFirstRecord = 1;  // after the cell exponent byte
-constexpr std::uint8_t kTerminatorLevel = 255;
+constexpr std::uint8_t kReaderTerminatorLevel = 255;
 // Largest shift that keeps sides and corners far inside 64 bits: a cell side below 2^30
 // times at most 2^30 cells, times a 16-bit coordinate.
 constexpr int kMaxShift = 30;
@@ -23,7 +23,7 @@ UT_SquareRegionReader::Square UT_SquareRegionReader::GetSquare() const noexcept 
     const std::uint8_t* record = m_encoded.data() + m_position;
     const int level = record[0];
     const int cellExponent = m_encoded[0];
-    if (level == kTerminatorLevel) return {};
+    if (level == kReaderTerminatorLevel) return {};
     if (cellExponent < 2 || cellExponent > kMaxShift || level < cellExponent || level - cellExponent > kMaxShift)
         return {};
     const std::int64_t cellSide = (std::int64_t{1} << cellExponent) - 2;
@@ -38,5 +38,5 @@ void UT_SquareRegionReader::Advance() noexcept {
     if (AtEnd()) return;
     const std::size_t left = m_encoded.size() - m_position;
     m_position += left < kRecordSize ? left : kRecordSize;
-    if (AtEnd() || m_encoded[m_position] == kTerminatorLevel) m_position = m_encoded.size();
+    if (AtEnd() || m_encoded[m_position] == kReaderTerminatorLevel) m_position = m_encoded.size();
 }

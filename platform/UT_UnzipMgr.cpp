@@ -33,7 +33,7 @@ constexpr char kPendingSaveSuffix[] = ".save";
 constexpr qint64 kMaxPendingRecordBytes = 64 * 1024;  // one path; anything longer is not ours
 constexpr int kMaxFolderAttempts = 8;  // new names tried when another run took a lock file away
 
-UT_UnzipMgr*& instanceSlot() noexcept {
+UT_UnzipMgr*& unzipMgrSlot() noexcept {
     static UT_UnzipMgr* instance = nullptr;  // lives until OnAppClosing
     return instance;
 }
@@ -67,7 +67,7 @@ UT_UnzipMgr::~UT_UnzipMgr() {
 }
 
 UT_UnzipMgr* UT_UnzipMgr::Instance() {
-    UT_UnzipMgr*& slot = instanceSlot();
+    UT_UnzipMgr*& slot = unzipMgrSlot();
     if (slot) return slot;
     slot = new UT_UnzipMgr(programTempFolder(), [] {  // owned by the slot until OnAppClosing
         return UT_MultipleInstancesUtil::AskWhetherAnotherInstanceIsAlive();
@@ -77,10 +77,10 @@ UT_UnzipMgr* UT_UnzipMgr::Instance() {
     return slot;
 }
 
-UT_UnzipMgr* UT_UnzipMgr::FindInstance() noexcept { return instanceSlot(); }
+UT_UnzipMgr* UT_UnzipMgr::FindInstance() noexcept { return unzipMgrSlot(); }
 
 void UT_UnzipMgr::InstallInstance(std::unique_ptr<UT_UnzipMgr> manager) {
-    UT_UnzipMgr*& slot = instanceSlot();
+    UT_UnzipMgr*& slot = unzipMgrSlot();
     std::unique_ptr<UT_UnzipMgr> old(slot);
     slot = manager.release();
 }
@@ -280,5 +280,5 @@ void UT_UnzipMgr::CleanUp() {
 
 void UT_UnzipMgr::OnAppClosing() {
     CleanUp();
-    if (instanceSlot() == this) InstallInstance(nullptr);
+    if (unzipMgrSlot() == this) InstallInstance(nullptr);
 }

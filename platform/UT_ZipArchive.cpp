@@ -43,8 +43,8 @@
 
 namespace {
 
-constexpr char kPartialSuffix[] = ".part";
-constexpr mode_t kNewFolderMode = 0777;  // narrowed by the umask
+constexpr char kPartialArchiveSuffix[] = ".part";
+constexpr mode_t kUnpackedFolderMode = 0777;  // narrowed by the umask
 constexpr mode_t kNewFileMode = 0666;
 constexpr std::size_t kCopyBufferSize = 64 * 1024;
 constexpr std::size_t kLibzipTempSuffixLength = 6;  // the XXXXXX of mkstemp
@@ -70,17 +70,17 @@ private:
     int m_fd;
 };
 
-UT_String textOf(const std::string& utf8) { return UT_WStringFromCString(std::string_view(utf8)); }
+UT_String utf8Text(const std::string& utf8) { return UT_WStringFromCString(std::string_view(utf8)); }
 
 UT_String libzipError(int code) {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
-    const UT_String text = textOf(zip_error_strerror(&error));
+    const UT_String text = utf8Text(zip_error_strerror(&error));
     zip_error_fini(&error);
     return text;
 }
 
-UT_String errnoText(int code) { return textOf(std::strerror(code)); }
+UT_String errnoText(int code) { return utf8Text(std::strerror(code)); }
 
 int fsyncPath(const std::string& path, bool folder) {
     FdGuard fd(::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC));
@@ -105,7 +105,7 @@ bool listFolder(const std::filesystem::path& root, std::vector<PackEntry>& entri
         // links and special files are not project content
     }
     if (code) {
-        error = u"cannot list the folder: " + textOf(code.message());
+        error = u"cannot list the folder: " + utf8Text(code.message());
         return false;
     }
     std::sort(entries.begin(), entries.end(), [](const PackEntry& a, const PackEntry& b) { return a.name < b.name; });
@@ -140,13 +140,13 @@ bool writeArchive(const std::string& path, const std::vector<PackEntry>& entries
             if (index < 0) zip_source_free(source);
         }
         if (index < 0) {
-            error = u"cannot add " + textOf(entry.name) + u": " + textOf(zip_strerror(archive));
+            error = u"cannot add " + utf8Text(entry.name) + u": " + utf8Text(zip_strerror(archive));
             zip_discard(archive);
             return false;
         }
     }
     if (zip_close(archive) != 0) {  // reads every file and writes the archive
-        error = u"cannot write the archive: " + textOf(zip_strerror(archive));
+        error = u"cannot write the archive: " + utf8Text(zip_strerror(archive));
         zip_discard(archive);
         return false;
     }
@@ -218,7 +218,7 @@ bool isPlainEntry(zip_t* archive, zip_uint64_t index) {
 int openFolders(int rootFd, const std::vector<std::string>& components, std::size_t count) {
     int fd = ::dup(rootFd);
     for (std::size_t i = 0; fd >= 0 && i < count; ++i) {
-        if (::mkdirat(fd, components[i].c_str(), kNewFolderMode) != 0 && errno != EEXIST) {
+        if (::mkdirat(fd, components[i].c_str(), kUnpackedFolderMode) != 0 && errno != EEXIST) {
             const int failure = errno;
             ::close(fd);
             errno = failure;
@@ -253,7 +253,7 @@ struct UnpackState {
 
     bool Fail(UT_ZipArchive::UnpackFailure failure, const char* entry, UT_String& error, UT_String text) {
         report.failure = failure;
-        report.entry = entry ? textOf(entry) : UT_String();
+        report.entry = entry ? utf8Text(entry) : UT_String();
         error = std::move(text);
         return false;
     }
@@ -265,21 +265,21 @@ bool extractFile(zip_t* archive, zip_uint64_t index, int folderFd, const std::st
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-        return state.Fail(Failure::DamagedEntry, entryName, error, u"cannot read " + textOf(entryName));
+        return state.Fail(Failure::DamagedEntry, entryName, error, u"cannot read " + utf8Text(entryName));
     const std::uint64_t left = state.limit - state.report.bytesWritten;
     if (stat.size > left)
-        return state.Fail(Failure::TooLarge, entryName, error, u"too large to unpack: " + textOf(entryName));
+        return state.Fail(Failure::TooLarge, entryName, error, u"too large to unpack: " + utf8Text(entryName));
     zip_file_t* entry = zip_fopen_index(archive, index, 0);
     if (!entry) {
         return state.Fail(Failure::DamagedEntry, entryName, error,
-                          u"cannot read " + textOf(entryName) + u": " + textOf(zip_strerror(archive)));
+                          u"cannot read " + utf8Text(entryName) + u": " + utf8Text(zip_strerror(archive)));
     }
     FdGuard out(::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kNewFileMode));
     if (out.Get() < 0) {
         const int failure = errno;
         zip_fclose(entry);
         return state.Fail(failure == ELOOP || failure == EISDIR ? Failure::FolderClash : Failure::CannotWrite,
-                          entryName, error, u"cannot create " + textOf(entryName) + u": " + errnoText(failure));
+                          entryName, error, u"cannot create " + utf8Text(entryName) + u": " + errnoText(failure));
     }
     std::vector<char> buffer(kCopyBufferSize);
     bool ok = true;
@@ -289,26 +289,26 @@ bool extractFile(zip_t* archive, zip_uint64_t index, int folderFd, const std::st
         if (read == 0) break;
         if (read < 0) {
             ok = state.Fail(Failure::DamagedEntry, entryName, error,
-                            u"cannot read " + textOf(entryName) + u": " + textOf(zip_file_strerror(entry)));
+                            u"cannot read " + utf8Text(entryName) + u": " + utf8Text(zip_file_strerror(entry)));
             break;
         }
         // More than declared is damage; the declared size was checked against the limit.
         written += static_cast<std::uint64_t>(read);
         if (written > stat.size) {
-            ok = state.Fail(Failure::DamagedEntry, entryName, error, u"entry larger than declared: " + textOf(entryName));
+            ok = state.Fail(Failure::DamagedEntry, entryName, error, u"entry larger than declared: " + utf8Text(entryName));
             break;
         }
         if (!writeAll(out.Get(), buffer.data(), static_cast<std::size_t>(read))) {
             ok = state.Fail(Failure::CannotWrite, entryName, error,
-                            u"cannot write " + textOf(entryName) + u": " + errnoText(errno));
+                            u"cannot write " + utf8Text(entryName) + u": " + errnoText(errno));
             break;
         }
         state.report.bytesWritten += static_cast<std::uint64_t>(read);
     }
     if (zip_fclose(entry) != 0 && ok)  // a checksum mismatch shows here
-        ok = state.Fail(Failure::DamagedEntry, entryName, error, u"corrupt entry " + textOf(entryName));
+        ok = state.Fail(Failure::DamagedEntry, entryName, error, u"corrupt entry " + utf8Text(entryName));
     if (ok && written != stat.size)
-        ok = state.Fail(Failure::DamagedEntry, entryName, error, u"entry shorter than declared: " + textOf(entryName));
+        ok = state.Fail(Failure::DamagedEntry, entryName, error, u"entry shorter than declared: " + utf8Text(entryName));
     if (!ok) {
         (void)::unlinkat(folderFd, name.c_str(), 0);  // no half file left behind
         return false;
@@ -344,7 +344,7 @@ std::uint64_t UT_ZipArchive::UnpackLimit(std::uint64_t archiveSize) noexcept {
 }
 
 UT_String UT_ZipArchive::MakePartialPath(const UT_String& zipPath) {
-    return zipPath + u"." + newBracedUuid() + UT_WStringFromCString(std::string_view(kPartialSuffix));
+    return zipPath + u"." + newBracedUuid() + UT_WStringFromCString(std::string_view(kPartialArchiveSuffix));
 }
 
 bool UT_ZipArchive::RemovePartialFiles(const UT_String& partialPath) {
@@ -353,8 +353,8 @@ bool UT_ZipArchive::RemovePartialFiles(const UT_String& partialPath) {
     const std::filesystem::path path(spec.ToNarrowString());
     const std::string name = path.filename().string();
     // "<target>.{identifier}.part": anything else is not ours.
-    const std::size_t suffixAt = name.size() - std::min(name.size(), sizeof(kPartialSuffix) - 1);
-    if (name.compare(suffixAt, std::string::npos, kPartialSuffix) != 0 || suffixAt < kBracedUuidLength + 2 ||
+    const std::size_t suffixAt = name.size() - std::min(name.size(), sizeof(kPartialArchiveSuffix) - 1);
+    if (name.compare(suffixAt, std::string::npos, kPartialArchiveSuffix) != 0 || suffixAt < kBracedUuidLength + 2 ||
         name[suffixAt - kBracedUuidLength - 1] != '.' ||
         !isBracedUuid(std::string_view(name).substr(suffixAt - kBracedUuidLength, kBracedUuidLength)))
         return false;
@@ -450,7 +450,7 @@ bool UT_ZipArchive::UnpackInto(const UT_String& zipPath, const UT_String& folder
                                           ? UnpackFailure::FolderClash
                                           : UnpackFailure::CannotWrite,
                                       rawName, error,
-                                      u"cannot make the folder of " + textOf(rawName) + u": " + errnoText(failure));
+                                      u"cannot make the folder of " + utf8Text(rawName) + u": " + errnoText(failure));
             } else if (!isFolder) {
                 unpacked = extractFile(archive, index, folderFd.Get(), components.back(), rawName, state, error);
             }

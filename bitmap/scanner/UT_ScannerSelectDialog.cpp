@@ -9,7 +9,7 @@
 
 namespace {
 
-QString uiText(const char* text) { return QCoreApplication::translate("UT_ScannerSelectDialog", text); }
+QString selectDialogText(const char* text) { return QCoreApplication::translate("UT_ScannerSelectDialog", text); }
 
 QString describe(const UT_ScannerDevice& device) {
     const QString model = QString::fromStdString(device.vendor + " " + device.model).trimmed();
@@ -21,9 +21,9 @@ QString describe(const UT_ScannerDevice& device) {
 
 UT_ScannerSelectDialog::UT_ScannerSelectDialog(std::vector<UT_ScannerDevice> devices, QWidget* parent)
     : QDialog(parent), m_devices(std::move(devices)) {
-    setWindowTitle(uiText("Select Source"));
+    setWindowTitle(selectDialogText("Select Source"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(m_devices.empty() ? uiText("No scanner was found.") : uiText("Sources:"), this));
+    layout->addWidget(new QLabel(m_devices.empty() ? selectDialogText("No scanner was found.") : selectDialogText("Sources:"), this));
     m_list = new QListWidget(this);
     for (const UT_ScannerDevice& device : m_devices) m_list->addItem(describe(device));
     layout->addWidget(m_list);

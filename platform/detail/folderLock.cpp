@@ -2,6 +2,7 @@
 
 #include "platform/PL_DirectoryIterator.h"
 #include "platform/PL_FileSpec.h"
+#include "platform/detail/endsWith.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,9 +19,7 @@ constexpr char16_t kLockSuffix[] = u".lock";
 constexpr std::size_t kLockSuffixLength = std::size(kLockSuffix) - 1;
 constexpr mode_t kLockFileMode = 0600;
 
-bool endsWith(const UT_String& text, const UT_String& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
+using platform_detail::endsWith;
 
 }  // namespace
 

@@ -34,7 +34,7 @@ std::vector<std::uint8_t> bufferBytes(const BM_UncompressedBitmap& map) {
 
 // The bytes of the pixels, row by row, without the padding at the end of each row.
 template <class P>
-std::vector<std::uint8_t> pixelBytes(const BM_PixelMap<P>& map) {
+std::vector<std::uint8_t> mapPixelBytes(const BM_PixelMap<P>& map) {
     const std::vector<std::uint8_t> all = bufferBytes(map);
     const auto rowBytes = static_cast<std::size_t>(BM_PixelMap<P>::BytesForWidth(map.GetWidth()));
     std::vector<std::uint8_t> pixels;
@@ -98,7 +98,7 @@ protected:
 template <class P>
 void BM_CacheableBitmapBufferStoreTest::CheckRoundTrip(std::uint32_t seed, bool withIdentify) {
     const auto map = randomMap<P>(7, 5, seed);
-    const std::vector<std::uint8_t> before = pixelBytes(*map);
+    const std::vector<std::uint8_t> before = mapPixelBytes(*map);
     Evict(map->GetBuffer());
     ASSERT_FALSE(map->HasPixelsInMemory()) << P::kFormat;
 
@@ -114,7 +114,7 @@ void BM_CacheableBitmapBufferStoreTest::CheckRoundTrip(std::uint32_t seed, bool 
         EXPECT_EQ(identify(path), hasAlpha(P::kFormat) ? "7 5 srgba" : "7 5 srgb") << P::kFormat;
     }
 
-    EXPECT_EQ(pixelBytes(*map), before) << P::kFormat;
+    EXPECT_EQ(mapPixelBytes(*map), before) << P::kFormat;
 }
 
 void BM_CacheableBitmapBufferStoreTest::CheckEveryFormat(bool withIdentify) {

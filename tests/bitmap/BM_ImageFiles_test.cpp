@@ -5,6 +5,7 @@
 #include "platform/QT_Exception.h"
 #include "platform/UT_LocalizedString.h"
 
+#include "tests/bitmap/BitmapPixelBytes.h"
 #include "tests/support/TestFolder.h"
 
 #include <QtCore/QFile>
@@ -26,8 +27,6 @@
 
 namespace {
 
-using Pin = UT_CacheablePtrRef<BM_CacheableBitmapBuffer>;
-
 PL_FileSpec specOf(const std::filesystem::path& path) { return PL_FileSpec(UT_String(path.u16string())); }
 
 QString qtPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
@@ -46,13 +45,6 @@ std::filesystem::path savePicture(const TestFolder& folder, const std::string& n
     const std::filesystem::path path = folder.Path() / name;
     EXPECT_TRUE(image.save(qtPath(path), format));
     return path;
-}
-
-std::vector<std::uint8_t> pixelBytes(const BM_UncompressedBitmap& map) {
-    Pin pin;
-    if (!map.LockPixels(pin, false)) return {};
-    const std::uint8_t* data = pin.GetConst()->GetData();
-    return {data, data + map.GetDataSize()};
 }
 
 std::int32_t codeOfReading(const std::filesystem::path& path) {

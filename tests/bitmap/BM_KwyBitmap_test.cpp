@@ -15,6 +15,7 @@
 #include "platform/QT_Exception.h"
 
 #include "tests/bitmap/BitmapCacheFixture.h"
+#include "tests/bitmap/BitmapPixelBytes.h"
 
 #include <QtCore/QString>
 #include <QtGui/QColor>
@@ -30,8 +31,6 @@
 #include <vector>
 
 namespace {
-
-using Pin = UT_CacheablePtrRef<BM_CacheableBitmapBuffer>;
 
 class BM_KwyBitmapTest : public BitmapCacheFixture {
 protected:
@@ -60,14 +59,14 @@ private:
 };
 
 // Little-endian bytes of an archive record.
-class Bytes {
+class RecordBytes {
 public:
-    Bytes& Bool(bool value) { return Raw(std::string(1, value ? '\1' : '\0')); }
-    Bytes& Int32(std::int64_t value) {
+    RecordBytes& Bool(bool value) { return Raw(std::string(1, value ? '\1' : '\0')); }
+    RecordBytes& Int32(std::int64_t value) {
         for (int i = 0; i < 4; ++i) m_bytes += static_cast<char>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF);
         return *this;
     }
-    Bytes& String(const UT_String& text) {
+    RecordBytes& String(const UT_String& text) {
         Int32(static_cast<std::int64_t>(text.size()));
         for (const char16_t unit : text) {
             m_bytes += static_cast<char>(unit & 0xFF);
@@ -75,7 +74,7 @@ public:
         }
         return *this;
     }
-    Bytes& Raw(const std::string& bytes) {
+    RecordBytes& Raw(const std::string& bytes) {
         m_bytes += bytes;
         return *this;
     }
@@ -107,13 +106,6 @@ std::string storeToMemory(BM_KwyBitmap& bitmap, std::map<UT_String, UT_String>* 
     return {reinterpret_cast<const char*>(file.GetData()), static_cast<std::size_t>(file.GetSize())};
 }
 
-std::vector<std::uint8_t> pixelBytes(const BM_UncompressedBitmap& map) {
-    Pin pin;
-    if (!map.LockPixels(pin, false)) return {};
-    const std::uint8_t* data = pin.GetConst()->GetData();
-    return {data, data + map.GetDataSize()};
-}
-
 std::unique_ptr<BM_UncompressedBitmap> colouredMap() {
     auto map = std::make_unique<BM_PixelMap<BM_PixelRgb24>>(3, 2);
     const BM_PixelBgra32 colour{10, 20, 30, 255};
@@ -142,7 +134,7 @@ std::unique_ptr<BM_UncompressedBitmap> patternMap(std::int32_t width, std::int32
 
 UT_String wide(const std::filesystem::path& path) { return UT_String(path.u16string()); }
 
-std::filesystem::path savePicture(const TestFolder& folder, const std::string& relative) {
+std::filesystem::path saveKwyPicture(const TestFolder& folder, const std::string& relative) {
     const std::filesystem::path path = folder.Path() / relative;
     std::filesystem::create_directories(path.parent_path());
     QImage image(4, 3, QImage::Format_RGB32);
@@ -169,7 +161,7 @@ TEST_F(BM_KwyBitmapTest, AVersion58RecordNamesTheCacheFileThatHoldsThePixels) {
     const std::string record = storeToMemory(bitmap, &fileMap);
 
     const UT_String cacheFile = bitmap.GetPixelMap()->GetBuffer().GetCacheFileName();
-    EXPECT_EQ(record, Bytes().Bool(false).String(cacheFile).String(u"").Get());
+    EXPECT_EQ(record, RecordBytes().Bool(false).String(cacheFile).String(u"").Get());
     EXPECT_EQ(cacheFile.substr(0, RunFolder().size()), RunFolder());
     EXPECT_EQ(PL_FileSpec(cacheFile).GetExtension(), u"tga");
     EXPECT_TRUE(PL_FileSpec(cacheFile).IsFile());
@@ -187,7 +179,7 @@ TEST_F(BM_KwyBitmapTest, AVersion58RecordNamesTheCacheFileThatHoldsThePixels) {
 
 TEST_F(BM_KwyBitmapTest, RecordsOfTheCurrentVersionHoldTheFileNamesOnly) {
     const TestFolder pictures;
-    const auto picture = savePicture(pictures, "pic.png");
+    const auto picture = saveKwyPicture(pictures, "pic.png");
     BM_KwyBitmap fromFile;
     ASSERT_TRUE(fromFile.LoadFromFile(PL_FileSpec(wide(picture)), true, false, u""));
     BM_KwyBitmap inMemory(colouredMap());
@@ -197,7 +189,7 @@ TEST_F(BM_KwyBitmapTest, RecordsOfTheCurrentVersionHoldTheFileNamesOnly) {
         const std::string record = storeToMemory(*bitmap, &fileMap);
         const UT_String cacheFile = bitmap->GetPixelMap() ? bitmap->GetPixelMap()->GetBuffer().GetCacheFileName() : u"";
         const UT_String sourceFile = bitmap == &fromFile ? wide(picture) : UT_String();
-        EXPECT_EQ(record, Bytes().Bool(false).String(cacheFile).String(sourceFile).Get());
+        EXPECT_EQ(record, RecordBytes().Bool(false).String(cacheFile).String(sourceFile).Get());
         EXPECT_EQ(fileMap.size(), cacheFile.empty() ? 0u : 1u);
     }
 }
@@ -253,15 +245,15 @@ TEST_F(BM_KwyBitmapTest, AnOlderVersionsRecordHoldsThePixelsInline) {
     BM_KwyBitmap bitmap(std::make_unique<BM_PixelMap<BM_PixelRgb24>>(rows.data(), 3, 1, 9, 9, false));
     std::map<UT_String, UT_String> fileMap;
     EXPECT_EQ(storeToMemory(bitmap, &fileMap, 57),
-              Bytes().Int32(12).Int32(3).Int32(1).Int32(24).Raw(std::string("\1\2\3\4\5\6\7\10\11\0\0\0", 12)).Bool(false).Get());
+              RecordBytes().Int32(12).Int32(3).Int32(1).Int32(24).Raw(std::string("\1\2\3\4\5\6\7\10\11\0\0\0", 12)).Bool(false).Get());
     EXPECT_TRUE(fileMap.empty());
     EXPECT_FALSE(bitmap.GetPixelMap()->GetBuffer().IsOnDisk());  // no cache file was written
 
     // A bitmap whose image was missing when it was read has no pixels to write.
-    const std::string named = Bytes().Bool(false).String(RunFolder() + u"{gone}.tga").String(u"/nowhere/a.png").Get();
+    const std::string named = RecordBytes().Bool(false).String(RunFolder() + u"{gone}.tga").String(u"/nowhere/a.png").Get();
     BM_KwyBitmap missing;
     (void)loadFromMemory(missing, named, 58);
-    EXPECT_EQ(storeToMemory(missing, nullptr, 57), Bytes().Int32(0).Get());
+    EXPECT_EQ(storeToMemory(missing, nullptr, 57), RecordBytes().Int32(0).Get());
 }
 
 TEST_F(BM_KwyBitmapTest, InlineRecordsOfVersion57AndOfTheFlagAreRead) {
@@ -275,7 +267,7 @@ TEST_F(BM_KwyBitmapTest, InlineRecordsOfVersion57AndOfTheFlagAreRead) {
                           Case{57, 8, BM_PixelRgba32::kFormat, 8}, Case{58, 24, BM_PixelRgb24::kFormat, 8}}) {
         std::string pixels;
         for (int i = 0; i < c.rowBytes * 2; ++i) pixels += static_cast<char>(i + 1);
-        Bytes record;
+        RecordBytes record;
         if (c.version >= 58) record.Bool(true);
         record.Int32(static_cast<std::int64_t>(pixels.size())).Int32(2).Int32(2).Int32(c.bitsPerPixel).Raw(pixels).Bool(true);
 
@@ -293,8 +285,8 @@ TEST_F(BM_KwyBitmapTest, AnEmptyInlineRecordChangesNothingAndTellsNobody) {
     const BM_UncompressedBitmap* before = bitmap.GetPixelMap();
     int notified = 0;
     bitmap.SetHook(std::make_unique<CountingHook>(notified));
-    EXPECT_EQ(loadFromMemory(bitmap, Bytes().Int32(0).Get(), 57), 0u);
-    EXPECT_EQ(loadFromMemory(bitmap, Bytes().Bool(true).Int32(0).Get(), 58), 0u);
+    EXPECT_EQ(loadFromMemory(bitmap, RecordBytes().Int32(0).Get(), 57), 0u);
+    EXPECT_EQ(loadFromMemory(bitmap, RecordBytes().Bool(true).Int32(0).Get(), 58), 0u);
     EXPECT_EQ(bitmap.GetPixelMap(), before);
     EXPECT_EQ(notified, 0);
 }
@@ -309,7 +301,7 @@ TEST_F(BM_KwyBitmapTest, DamagedInlineRecordsAreRefusedBeforeAnythingIsRead) {
                           Case{80'000'000, 5000, 4000, 32, 16}, Case{16, 0x7FFFFFFF, 0x7FFFFFFF, 24, 16}}) {
         BM_KwyBitmap bitmap(colouredMap());
         const BM_UncompressedBitmap* before = bitmap.GetPixelMap();
-        const std::string record = Bytes()
+        const std::string record = RecordBytes()
                                        .Int32(c.byteCount)
                                        .Int32(c.width)
                                        .Int32(c.height)
@@ -323,10 +315,10 @@ TEST_F(BM_KwyBitmapTest, DamagedInlineRecordsAreRefusedBeforeAnythingIsRead) {
 
 TEST_F(BM_KwyBitmapTest, ALostCacheFileReloadsFromTheSourceIntoThisRunsCacheFolder) {
     const TestFolder project;
-    const auto picture = savePicture(project, "images/pic.png");
+    const auto picture = saveKwyPicture(project, "images/pic.png");
     // Written on another system: the cache file of that run is long gone.
     const std::string record =
-        Bytes().Bool(false).String(u"C:\\Temp\\CurrentProjectCache\\{old-run}\\{b1}.tga").String(wide(picture)).Get();
+        RecordBytes().Bool(false).String(u"C:\\Temp\\CurrentProjectCache\\{old-run}\\{b1}.tga").String(wide(picture)).Get();
     const auto scene = project.WriteFile("scene.bin", record);
     DB_File file;
     ASSERT_TRUE(file.OpenForReading(PL_FileSpec(wide(scene))));
@@ -366,7 +358,7 @@ TEST_F(BM_KwyBitmapTest, RecordedPathsAreFollowedOnlyWhereTheyMayLead) {
                           Case{u"", wide(foreign), true, false},             // a source outside the project
                           Case{u"", wide(foreign), false, true}}) {          // an archive of this run
         BM_KwyBitmap bitmap;
-        const std::string record = Bytes().Bool(false).String(c.cacheFile).String(c.sourceFile).Get();
+        const std::string record = RecordBytes().Bool(false).String(c.cacheFile).String(c.sourceFile).Get();
         if (c.fromDisk) {
             const auto written = project.WriteFile("scene.bin", record);
             DB_File file;
@@ -384,7 +376,7 @@ TEST_F(BM_KwyBitmapTest, RecordedPathsAreFollowedOnlyWhereTheyMayLead) {
 TEST_F(BM_KwyBitmapTest, AMissingImageIsReportedAndItsNamesAreWrittenAgain) {
     const UT_String cacheFile = RunFolder() + u"{gone}.tga";
     const UT_String sourceFile = u"/nowhere/holiday.png";
-    const std::string record = Bytes().Bool(false).String(cacheFile).String(sourceFile).Get();
+    const std::string record = RecordBytes().Bool(false).String(cacheFile).String(sourceFile).Get();
     BM_KwyBitmap bitmap;
     int notified = 0;
     bitmap.SetHook(std::make_unique<CountingHook>(notified));
@@ -403,7 +395,7 @@ TEST_F(BM_KwyBitmapTest, AMissingImageIsReportedAndItsNamesAreWrittenAgain) {
 
 TEST_F(BM_KwyBitmapTest, LoadingAFileRegistersItOrWritesTheCacheFile) {
     const TestFolder pictures;
-    const auto picture = savePicture(pictures, "pic.png");
+    const auto picture = saveKwyPicture(pictures, "pic.png");
     BM_KwyBitmap registered;
     ASSERT_TRUE(registered.LoadFromFile(PL_FileSpec(wide(picture)), true, false, u""));
     EXPECT_EQ(registered.GetPixelMap()->GetBuffer().GetSourceFile(), wide(picture));

@@ -16,7 +16,7 @@ class BM_PixelMapTest : public BitmapCacheFixture {};
 
 // Bytes of pixel (x, y) of a pinned map.
 template <class P>
-std::vector<std::uint8_t> pixelBytes(const BM_PixelMap<P>& map, int x, int y, int count) {
+std::vector<std::uint8_t> pixelBytesAt(const BM_PixelMap<P>& map, int x, int y, int count) {
     UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
     EXPECT_TRUE(map.LockPixels(pin));
     const std::uint8_t* at = map.GetConstPixelAddress(x, y);
@@ -129,19 +129,19 @@ TEST_F(BM_PixelMapTest, SetPixelStoresTheCanonicalColourInEachByteLayout) {
     rgb.SetPixel(1, 1, &kSample);
     bgr.SetPixel(1, 1, &kSample);
     rgba64.SetPixel(1, 1, &kSample);
-    EXPECT_EQ(pixelBytes(rgba, 1, 1, 4), (std::vector<std::uint8_t>{30, 20, 10, 40}));
-    EXPECT_EQ(pixelBytes(argb, 1, 1, 4), (std::vector<std::uint8_t>{40, 30, 20, 10}));
-    EXPECT_EQ(pixelBytes(gbar, 1, 1, 4), (std::vector<std::uint8_t>{20, 10, 40, 30}));
-    EXPECT_EQ(pixelBytes(bgra, 1, 1, 4), (std::vector<std::uint8_t>{10, 20, 30, 40}));
-    EXPECT_EQ(pixelBytes(rgb, 1, 1, 3), (std::vector<std::uint8_t>{30, 20, 10}));
-    EXPECT_EQ(pixelBytes(bgr, 1, 1, 3), (std::vector<std::uint8_t>{10, 20, 30}));
-    const std::vector<std::uint8_t> wide = pixelBytes(rgba64, 1, 1, 8);
+    EXPECT_EQ(pixelBytesAt(rgba, 1, 1, 4), (std::vector<std::uint8_t>{30, 20, 10, 40}));
+    EXPECT_EQ(pixelBytesAt(argb, 1, 1, 4), (std::vector<std::uint8_t>{40, 30, 20, 10}));
+    EXPECT_EQ(pixelBytesAt(gbar, 1, 1, 4), (std::vector<std::uint8_t>{20, 10, 40, 30}));
+    EXPECT_EQ(pixelBytesAt(bgra, 1, 1, 4), (std::vector<std::uint8_t>{10, 20, 30, 40}));
+    EXPECT_EQ(pixelBytesAt(rgb, 1, 1, 3), (std::vector<std::uint8_t>{30, 20, 10}));
+    EXPECT_EQ(pixelBytesAt(bgr, 1, 1, 3), (std::vector<std::uint8_t>{10, 20, 30}));
+    const std::vector<std::uint8_t> wide = pixelBytesAt(rgba64, 1, 1, 8);
     EXPECT_EQ(word(wide, 0), 3840);
     EXPECT_EQ(word(wide, 1), 2560);
     EXPECT_EQ(word(wide, 2), 1280);
     EXPECT_EQ(word(wide, 3), 5120);
     // Only the addressed pixel changed.
-    EXPECT_EQ(pixelBytes(rgba, 0, 1, 4), std::vector<std::uint8_t>(4, 0));
+    EXPECT_EQ(pixelBytesAt(rgba, 0, 1, 4), std::vector<std::uint8_t>(4, 0));
 }
 
 TEST_F(BM_PixelMapTest, SetPixelPacksTheSixteenBitFormats) {
@@ -150,34 +150,34 @@ TEST_F(BM_PixelMapTest, SetPixelPacksTheSixteenBitFormats) {
     BM_PixelMap<BM_PixelArgb16> argb16(1, 1);
     bgra16.SetPixel(0, 0, &colour);
     argb16.SetPixel(0, 0, &colour);
-    EXPECT_EQ(word(pixelBytes(bgra16, 0, 0, 2), 0), 0xFC01);
-    EXPECT_EQ(word(pixelBytes(argb16, 0, 0, 2), 0), 0xF803);
+    EXPECT_EQ(word(pixelBytesAt(bgra16, 0, 0, 2), 0), 0xFC01);
+    EXPECT_EQ(word(pixelBytesAt(argb16, 0, 0, 2), 0), 0xF803);
     const BM_PixelBgra32 clear{255, 0, 8, 0};
     bgra16.SetPixel(0, 0, &clear);
-    EXPECT_EQ(word(pixelBytes(bgra16, 0, 0, 2), 0), 0x7C01);
+    EXPECT_EQ(word(pixelBytesAt(bgra16, 0, 0, 2), 0), 0x7C01);
 }
 
 TEST_F(BM_PixelMapTest, SetPixelStoresGreyPackedAndHsvColours) {
     const BM_PixelBgra32 greenish{30, 200, 10, 255};
     BM_PixelMap<BM_PixelGray8> grey(1, 1);
     grey.SetPixel(0, 0, &greenish);
-    EXPECT_EQ(pixelBytes(grey, 0, 0, 1)[0], 200);
+    EXPECT_EQ(pixelBytesAt(grey, 0, 0, 1)[0], 200);
 
     const BM_PixelBgra32 white{255, 255, 255, 255};
     BM_PixelMap<BM_Pixel8> packed(1, 1);
     packed.SetPixel(0, 0, &white);
-    EXPECT_EQ(pixelBytes(packed, 0, 0, 1)[0], 0xFF);
+    EXPECT_EQ(pixelBytesAt(packed, 0, 0, 1)[0], 0xFF);
 
     const BM_PixelBgra32 red{0, 0, 255, 77};
     BM_PixelMap<BM_PixelHsva32> hsva(1, 1);
     BM_PixelMap<BM_PixelHsv24> hsv(1, 1);
     hsva.SetPixel(0, 0, &red);
     hsv.SetPixel(0, 0, &red);
-    EXPECT_EQ(pixelBytes(hsva, 0, 0, 4), (std::vector<std::uint8_t>{0, 255, 255, 77}));
-    EXPECT_EQ(pixelBytes(hsv, 0, 0, 3), (std::vector<std::uint8_t>{0, 255, 255}));
+    EXPECT_EQ(pixelBytesAt(hsva, 0, 0, 4), (std::vector<std::uint8_t>{0, 255, 255, 77}));
+    EXPECT_EQ(pixelBytesAt(hsv, 0, 0, 3), (std::vector<std::uint8_t>{0, 255, 255}));
     const BM_PixelBgra32 grey90{90, 90, 90, 255};
     hsv.SetPixel(0, 0, &grey90);
-    EXPECT_EQ(pixelBytes(hsv, 0, 0, 3), (std::vector<std::uint8_t>{0, 0, 90}));
+    EXPECT_EQ(pixelBytesAt(hsv, 0, 0, 3), (std::vector<std::uint8_t>{0, 0, 90}));
 }
 
 TEST_F(BM_PixelMapTest, SetPixelOfHsvAgreesWithTheFormatConversion) {
@@ -191,13 +191,13 @@ TEST_F(BM_PixelMapTest, SetPixelOfHsvAgreesWithTheFormatConversion) {
         source.SetPixel(0, 0, &colour);
         BM_PixelMap<BM_PixelHsva32> converted;
         ASSERT_TRUE(BM_ConvertBitmap(converted, source));
-        EXPECT_EQ(pixelBytes(set, 0, 0, 4), pixelBytes(converted, 0, 0, 4))
+        EXPECT_EQ(pixelBytesAt(set, 0, 0, 4), pixelBytesAt(converted, 0, 0, 4))
             << int(colour.r) << "," << int(colour.g) << "," << int(colour.b);
     }
     const BM_PixelBgra32 rose{64, 0, 255, 255};  // hue 256 - 10.7 rounds to 245
     BM_PixelMap<BM_PixelHsv24> hsv(1, 1);
     hsv.SetPixel(0, 0, &rose);
-    EXPECT_EQ(pixelBytes(hsv, 0, 0, 3), (std::vector<std::uint8_t>{245, 255, 255}));
+    EXPECT_EQ(pixelBytesAt(hsv, 0, 0, 3), (std::vector<std::uint8_t>{245, 255, 255}));
 }
 
 TEST_F(BM_PixelMapTest, SetPixelOfSubBytePixelsChangesOnlyTheirBits) {
@@ -209,19 +209,19 @@ TEST_F(BM_PixelMapTest, SetPixelOfSubBytePixelsChangesOnlyTheirBits) {
     bits.SetPixel(0, 0, &white);
     bits.SetPixel(8, 0, &white);
     bits.SetPixel(3, 0, &white);
-    EXPECT_EQ(pixelBytes(bits, 0, 0, 2), (std::vector<std::uint8_t>{0x90, 0x80}));
+    EXPECT_EQ(pixelBytesAt(bits, 0, 0, 2), (std::vector<std::uint8_t>{0x90, 0x80}));
     bits.SetPixel(0, 0, &black);
-    EXPECT_EQ(pixelBytes(bits, 0, 0, 2), (std::vector<std::uint8_t>{0x10, 0x80}));
+    EXPECT_EQ(pixelBytesAt(bits, 0, 0, 2), (std::vector<std::uint8_t>{0x10, 0x80}));
 
     BM_PixelMap<BM_Pixel4> nibbles(4, 1);
     nibbles.SetPixel(3, 0, &grey);
     nibbles.SetPixel(0, 0, &white);
-    EXPECT_EQ(pixelBytes(nibbles, 0, 0, 2), (std::vector<std::uint8_t>{0xF0, 0x0A}));
+    EXPECT_EQ(pixelBytesAt(nibbles, 0, 0, 2), (std::vector<std::uint8_t>{0xF0, 0x0A}));
 
     BM_PixelMap<BM_Pixel2> quarters(4, 1);
     quarters.SetPixel(1, 0, &white);
     quarters.SetPixel(3, 0, &grey);
-    EXPECT_EQ(pixelBytes(quarters, 0, 0, 1)[0], 0x32);
+    EXPECT_EQ(pixelBytesAt(quarters, 0, 0, 1)[0], 0x32);
 }
 
 TEST_F(BM_PixelMapTest, CopiesAreIndependentAndKeepTheRowLength) {
@@ -241,7 +241,7 @@ TEST_F(BM_PixelMapTest, CopiesAreIndependentAndKeepTheRowLength) {
 
     const BM_PixelBgra32 other{1, 2, 3, 4};
     copy->SetPixel(4, 1, &other);
-    EXPECT_EQ(pixelBytes(wrapped, 4, 1, 3), (std::vector<std::uint8_t>{30, 20, 10}));
+    EXPECT_EQ(pixelBytesAt(wrapped, 4, 1, 3), (std::vector<std::uint8_t>{30, 20, 10}));
 
     BM_PixelMap<BM_PixelRgb24> constructed(wrapped);
     EXPECT_EQ(allBytes(constructed), memory);

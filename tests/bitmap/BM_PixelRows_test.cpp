@@ -14,7 +14,7 @@
 
 namespace {
 
-std::vector<std::uint8_t> noise(std::size_t n, std::uint32_t seed) {
+std::vector<std::uint8_t> noiseBytes(std::size_t n, std::uint32_t seed) {
     std::vector<std::uint8_t> bytes(n);
     for (std::uint8_t& b : bytes) {
         seed = seed * 1664525u + 1013904223u;
@@ -28,7 +28,7 @@ void expectKernelMatchesPortable() {
     for (std::int32_t width = 0; width <= 70; ++width) {
         const std::size_t inBytes = static_cast<std::size_t>(bitmap_detail::colorPixelBytes<S>());
         const std::size_t outBytes = static_cast<std::size_t>(bitmap_detail::colorPixelBytes<D>());
-        const std::vector<std::uint8_t> src = noise(static_cast<std::size_t>(width) * inBytes, 7u + static_cast<std::uint32_t>(width));
+        const std::vector<std::uint8_t> src = noiseBytes(static_cast<std::size_t>(width) * inBytes, 7u + static_cast<std::uint32_t>(width));
         // Room past the row, which must keep its bytes.
         std::vector<std::uint8_t> expected(static_cast<std::size_t>(width) * outBytes + 16, 0xCD);
         std::vector<std::uint8_t> actual(expected.size(), 0xCD);
@@ -82,7 +82,7 @@ template <class D, class S>
 void expectRunsMatchPortable() {
     for (const std::int32_t width : {0, 1, 5, 7, 8, 9, 31, 255, 256, 257, 300, 513, 700}) {
         const std::vector<std::uint8_t> src =
-            noise(static_cast<std::size_t>(bitmap_detail::rowOffset<S>(width)) + 1, 11u + static_cast<std::uint32_t>(width));
+            noiseBytes(static_cast<std::size_t>(bitmap_detail::rowOffset<S>(width)) + 1, 11u + static_cast<std::uint32_t>(width));
         std::vector<std::uint8_t> expected(static_cast<std::size_t>(bitmap_detail::rowOffset<D>(width)) + 16, 0xCD);
         std::vector<std::uint8_t> actual(expected.size(), 0xCD);
         bitmap_detail::convertRowPortable<D, S>(expected.data(), src.data(), width);

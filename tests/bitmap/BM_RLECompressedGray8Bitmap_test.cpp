@@ -32,7 +32,7 @@ Bytes encodeLength(std::uint32_t length) {
 }
 
 // The first width bytes of every row of a grey map.
-Bytes pixelsOf(const GreyMap& map) {
+Bytes greyPixelsOf(const GreyMap& map) {
     Pin pin;
     EXPECT_TRUE(map.LockPixels(pin));
     Bytes out;
@@ -43,7 +43,7 @@ Bytes pixelsOf(const GreyMap& map) {
     return out;
 }
 
-void fill(GreyMap& map, const Bytes& pixels) {
+void fillGrey(GreyMap& map, const Bytes& pixels) {
     Pin pin;
     ASSERT_TRUE(map.LockPixels(pin));
     for (std::int32_t y = 0; y < map.GetHeight(); ++y)
@@ -65,8 +65,8 @@ std::uint8_t* ownedCopy(const Bytes& bytes) {
     return block;
 }
 
-struct IntRecord {
-    BM_BitmapRecord header{4, sizeof(IntRecord)};
+struct GreyIntRecord {
+    BM_BitmapRecord header{4, sizeof(GreyIntRecord)};
     std::int32_t value = 0;
 };
 
@@ -134,10 +134,10 @@ TEST_F(BM_RLECompressedGray8BitmapTest, EncodesEveryRowAtTheMapsRowLengthPadding
     Bytes memory = {0, 0, 5, 9, 7, 0, 0, 9};
     auto* block = ownedCopy(memory);
     GreyMap map(block, 3, 2, true);
-    IntRecord record;
+    GreyIntRecord record;
     record.value = 77;
     map.AppendRecord(&record.header);
-    ASSERT_EQ(map.GetDataSize(), 8 + static_cast<std::int32_t>(sizeof(IntRecord)));
+    ASSERT_EQ(map.GetDataSize(), 8 + static_cast<std::int32_t>(sizeof(GreyIntRecord)));
 
     const BM_RLECompressedGray8Bitmap rle(map);
     ASSERT_TRUE(rle.IsValid());
@@ -159,7 +159,7 @@ TEST_F(BM_RLECompressedGray8BitmapTest, EncodesEveryRowAtTheMapsRowLengthPadding
     ASSERT_TRUE(rle.DecodeInto(decoded));
     EXPECT_EQ(decoded.GetWidth(), 3);
     EXPECT_EQ(decoded.GetHeight(), 2);
-    EXPECT_EQ(pixelsOf(decoded), (Bytes{0, 0, 5, 7, 0, 0}));
+    EXPECT_EQ(greyPixelsOf(decoded), (Bytes{0, 0, 5, 7, 0, 0}));
 }
 
 TEST_F(BM_RLECompressedGray8BitmapTest, AWrappedMapIsReadByItsOwnStride) {
@@ -171,7 +171,7 @@ TEST_F(BM_RLECompressedGray8BitmapTest, AWrappedMapIsReadByItsOwnStride) {
     EXPECT_EQ(rle.GetBytesPerRow(), 6);
     GreyMap decoded;
     ASSERT_TRUE(rle.DecodeInto(decoded));
-    EXPECT_EQ(pixelsOf(decoded), (Bytes{1, 2, 0, 3}));
+    EXPECT_EQ(greyPixelsOf(decoded), (Bytes{1, 2, 0, 3}));
 
     // A stride shorter than the width is refused and leaves the bitmap as it was.
     GreyMap narrow(memory.data(), 4, 2, 2, false);
@@ -198,7 +198,7 @@ TEST_F(BM_RLECompressedGray8BitmapTest, AnEmptyMapGivesAnEmptyBitmap) {
 TEST_F(BM_RLECompressedGray8BitmapTest, EncodedBytesHandedInAreScannedAndTheirRecordsKept) {
     // 3 x 2, rows of 4 bytes: 0 0 5 7 | 5 0 0 0, then a record.
     Bytes bytes = {0x02, 0x02, 0x05, 0x07, 0x00, 0x01, 0x05, 0x03};
-    IntRecord record;
+    GreyIntRecord record;
     record.value = 1234;
     const auto* recordBytes = reinterpret_cast<const std::uint8_t*>(&record);
     bytes.insert(bytes.end(), recordBytes, recordBytes + sizeof record);
@@ -215,13 +215,13 @@ TEST_F(BM_RLECompressedGray8BitmapTest, EncodedBytesHandedInAreScannedAndTheirRe
 
     GreyMap decoded;
     ASSERT_TRUE(static_cast<const BM_RLECompressedGray8Bitmap&>(*clone).DecodeInto(decoded));
-    EXPECT_EQ(pixelsOf(decoded), (Bytes{0, 0, 5, 5, 0, 0}));
+    EXPECT_EQ(greyPixelsOf(decoded), (Bytes{0, 0, 5, 5, 0, 0}));
     Pin pin;
     ASSERT_TRUE(decoded.LockPixels(pin));
     const BM_BitmapRecord* first = decoded.FirstRecord();
     ASSERT_NE(first, decoded.EndOfRecords());
     EXPECT_EQ(first->key, 4);
-    EXPECT_EQ(reinterpret_cast<const IntRecord*>(first)->value, 1234);
+    EXPECT_EQ(reinterpret_cast<const GreyIntRecord*>(first)->value, 1234);
 }
 
 TEST_F(BM_RLECompressedGray8BitmapTest, CloneKeepsARowLengthOtherThanTheAlignedWidth) {
@@ -234,7 +234,7 @@ TEST_F(BM_RLECompressedGray8BitmapTest, CloneKeepsARowLengthOtherThanTheAlignedW
     EXPECT_EQ(copy.GetBytesPerRow(), 8);
     GreyMap decoded;
     ASSERT_TRUE(copy.DecodeInto(decoded));
-    EXPECT_EQ(pixelsOf(decoded), (Bytes{0, 8, 6, 0}));
+    EXPECT_EQ(greyPixelsOf(decoded), (Bytes{0, 8, 6, 0}));
 }
 
 TEST_F(BM_RLECompressedGray8BitmapTest, DamagedEncodedBytesAreRefused) {
@@ -271,7 +271,7 @@ TEST_F(BM_RLECompressedGray8BitmapTest, EncodedRowsSurviveTheDiskCache) {
     GreyMap map(300, 3);
     Bytes pixels(900, 0);
     for (std::size_t i = 0; i < pixels.size(); i += 7) pixels[i] = static_cast<std::uint8_t>(i % 251 + 1);
-    fill(map, pixels);
+    fillGrey(map, pixels);
     const BM_RLECompressedGray8Bitmap rle(map);
     const Bytes before = bufferOf(rle);
 
@@ -280,5 +280,5 @@ TEST_F(BM_RLECompressedGray8BitmapTest, EncodedRowsSurviveTheDiskCache) {
     EXPECT_EQ(bufferOf(rle), before);
     GreyMap decoded;
     ASSERT_TRUE(rle.DecodeInto(decoded));
-    EXPECT_EQ(pixelsOf(decoded), pixels);
+    EXPECT_EQ(greyPixelsOf(decoded), pixels);
 }

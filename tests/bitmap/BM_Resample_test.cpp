@@ -23,7 +23,7 @@ constexpr double kOffset[4] = {0.49, 0.52, 0.49, 0.5};
 
 // A map whose pixel (x, y) is pixels[y * width + x].
 template <class Map = RgbaMap>
-void fill(Map& map, const std::vector<Pixel>& pixels) {
+void fillPixels(Map& map, const std::vector<Pixel>& pixels) {
     BufferPin pin;
     ASSERT_TRUE(map.LockPixels(pin));
     std::uint8_t* data = pin.Get()->GetData();
@@ -84,14 +84,14 @@ class BM_Resample : public BitmapCacheFixture {};
 
 TEST_F(BM_Resample, DoublingOneByOneGivesFourCopies) {
     RgbaMap src(1, 1), dst;
-    fill(src, {{11, 22, 33, 44}});
+    fillPixels(src, {{11, 22, 33, 44}});
     ASSERT_TRUE(BM_ResampleRgba32(src, 2, 2, dst));
     EXPECT_EQ(allPixels(dst), (std::vector<Pixel>(4, Pixel{11, 22, 33, 44})));
 }
 
 TEST_F(BM_Resample, DoublingTwoByOneCopiesEachSourcePixelTwice) {
     RgbaMap src(2, 1), dst;
-    fill(src, {{0, 0, 0, 255}, {100, 0, 0, 255}});
+    fillPixels(src, {{0, 0, 0, 255}, {100, 0, 0, 255}});
     ASSERT_TRUE(BM_ResampleRgba32(src, 4, 2, dst));
     for (int y = 0; y < 2; ++y) {
         std::vector<int> reds;
@@ -103,7 +103,7 @@ TEST_F(BM_Resample, DoublingTwoByOneCopiesEachSourcePixelTwice) {
 TEST_F(BM_Resample, ThreeToTwoWeighsTheSharedPixelByHalf) {
     const std::vector<Pixel> row = {{10, 20, 30, 40}, {200, 101, 7, 255}, {50, 60, 70, 0}};
     RgbaMap src(3, 1), dst;
-    fill(src, row);
+    fillPixels(src, row);
     ASSERT_TRUE(BM_ResampleRgba32(src, 2, 1, dst));
     for (std::size_t c = 0; c < 4; ++c) {
         EXPECT_EQ(pixelAt(dst, 0, 0)[c], static_cast<int>((row[0][c] * 1.0 + row[1][c] * 0.5) / 1.5 + kOffset[c]));
@@ -115,7 +115,7 @@ TEST_F(BM_Resample, HalvingAveragesBlocksWithEachChannelsOffset) {
     RgbaMap src(4, 4), dst;
     std::vector<Pixel> pixels;
     for (int i = 0; i < 16; ++i) pixels.push_back(i % 2 ? Pixel{11, 11, 11, 11} : Pixel{10, 10, 10, 10});
-    fill(src, pixels);
+    fillPixels(src, pixels);
     ASSERT_TRUE(BM_ResampleRgba32(src, 2, 2, dst));
     // 10.5 + 0.49, 10.5 + 0.52, 10.5 + 0.49, 10.5 + 0.5
     EXPECT_EQ(allPixels(dst), (std::vector<Pixel>(4, Pixel{10, 11, 10, 11})));
@@ -123,7 +123,7 @@ TEST_F(BM_Resample, HalvingAveragesBlocksWithEachChannelsOffset) {
 
 TEST_F(BM_Resample, DestinationWidthOneAveragesTheWholeRow) {
     RgbaMap src(5, 2), dst;
-    fill(src, {{0, 1, 2, 3}, {10, 1, 2, 3}, {20, 1, 2, 3}, {30, 1, 2, 3}, {45, 1, 2, 3},
+    fillPixels(src, {{0, 1, 2, 3}, {10, 1, 2, 3}, {20, 1, 2, 3}, {30, 1, 2, 3}, {45, 1, 2, 3},
                {1, 2, 4, 0}, {1, 2, 4, 0}, {1, 2, 4, 0}, {1, 2, 4, 0}, {1, 2, 4, 255}});
     ASSERT_TRUE(BM_ResampleRgba32(src, 1, 2, dst));
     EXPECT_EQ(pixelAt(dst, 0, 0), (Pixel{21, 1, 2, 3}));
@@ -141,7 +141,7 @@ TEST_F(BM_Resample, AreaAveragingAgreesWithExactIntegrationWithinOne) {
         SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " -> " << s.dstW << "x" << s.dstH);
         const std::vector<Pixel> pixels = noise(s.w * s.h, seed++);
         RgbaMap src(s.w, s.h), dst;
-        fill(src, pixels);
+        fillPixels(src, pixels);
         ASSERT_TRUE(BM_ResampleRgba32(src, s.dstW, s.dstH, dst));
         ASSERT_EQ(dst.GetWidth(), s.dstW);
         ASSERT_EQ(dst.GetHeight(), s.dstH);
@@ -160,14 +160,14 @@ TEST_F(BM_Resample, AreaAveragingAgreesWithExactIntegrationWithinOne) {
 TEST_F(BM_Resample, MapsAreAddressedByTheirOwnRowStride) {
     const std::vector<Pixel> pixels = noise(5 * 3, 99);
     RgbaMap packedSrc(5, 3), expected;
-    fill(packedSrc, pixels);
+    fillPixels(packedSrc, pixels);
     ASSERT_TRUE(BM_ResampleRgba32(packedSrc, 3, 7, expected));
 
     Bytes source(3 * 28, 0xCD);  // rows of 20 pixel bytes, 28 apart
     Bytes target(7 * 16, 0xEE);  // rows of 12 pixel bytes, 16 apart
     RgbaMap src(source.data(), 5, 3, 28, false);
     RgbaMap dst(target.data(), 3, 7, 16, false);
-    fill(src, pixels);
+    fillPixels(src, pixels);
     ASSERT_TRUE(BM_ResampleRgba32(src, 3, 7, dst));
     EXPECT_EQ(allPixels(dst), allPixels(expected));
     for (int y = 0; y < 7; ++y)
@@ -177,7 +177,7 @@ TEST_F(BM_Resample, MapsAreAddressedByTheirOwnRowStride) {
 TEST_F(BM_Resample, ZeroSizedSourceIsRefusedAndLeavesAnEmptyDestinationOfTheAskedSize) {
     RgbaMap src(0, 3);
     RgbaMap dst(1, 1);
-    fill(dst, {{9, 9, 9, 9}});
+    fillPixels(dst, {{9, 9, 9, 9}});
     EXPECT_FALSE(BM_ResampleRgba32(src, 4, 2, dst));
     EXPECT_EQ(dst.GetWidth(), 4);
     EXPECT_EQ(dst.GetHeight(), 2);
@@ -200,7 +200,7 @@ TEST_F(BM_Resample, EmptyOrNegativeDestinationSizes) {
 
 TEST_F(BM_Resample, SourceAndDestinationMayBeOneMap) {
     RgbaMap map(2, 1);
-    fill(map, {{0, 0, 0, 0}, {100, 100, 100, 100}});
+    fillPixels(map, {{0, 0, 0, 0}, {100, 100, 100, 100}});
     ASSERT_TRUE(BM_ResampleRgba32(map, 4, 1, map));
     EXPECT_EQ(allPixels(map), (std::vector<Pixel>{{0, 0, 0, 0}, {0, 0, 0, 0}, {100, 100, 100, 100}, {100, 100, 100, 100}}));
 }
@@ -249,7 +249,7 @@ TEST_F(BM_Resample, ResizeBetweenOtherFormatsGoesThroughRgba) {
 
 TEST_F(BM_Resample, SourceStoredOutByTheDiskCacheIsReloaded) {
     RgbaMap src(1, 1), dst;
-    fill(src, {{11, 22, 33, 44}});
+    fillPixels(src, {{11, 22, 33, 44}});
     Evict(src.GetBuffer());
     ASSERT_TRUE(BM_ResampleRgba32(src, 3, 1, dst));
     EXPECT_EQ(allPixels(dst), (std::vector<Pixel>(3, Pixel{11, 22, 33, 44})));

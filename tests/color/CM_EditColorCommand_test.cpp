@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr CM_ColorRGBA kGreen{0, 255, 0, 255};
-constexpr CM_ColorRGBA kBlue{0, 0, 255, 255};
-constexpr CM_ColorRGBA kRed{255, 0, 0, 255};
-
 // One palette of two flavours holding a two-stop gradient in both; scene 1 reads flavour A.
 struct EditFixture : ::testing::Test {
     CM_PaletteList list{true};

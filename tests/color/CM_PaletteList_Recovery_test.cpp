@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr CM_ColorRGBA kRed{255, 0, 0, 255};
-constexpr CM_ColorRGBA kGreen{0, 255, 0, 255};
-constexpr CM_ColorRGBA kBlue{0, 0, 255, 255};
-
 UT_String text(const char* key) { return UT_GetLocalizedString(key, "CM_Strings"); }
 
 // A project list of one palette "Mine" (flavours A, B) holding one green colour; scene 1 reads A.

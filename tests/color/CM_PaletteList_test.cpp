@@ -11,16 +11,13 @@
 
 namespace {
 
-constexpr CM_ColorRGBA kGreen{0, 255, 0, 255};
-constexpr CM_ColorRGBA kBlue{0, 0, 255, 255};
-
-std::unique_ptr<CM_Color> solid(const UT_UniqueId& version, CM_ColorRGBA value, const UT_UniqueId& id) {
+std::unique_ptr<CM_Color> solidWithId(const UT_UniqueId& version, CM_ColorRGBA value, const UT_UniqueId& id) {
     auto color = std::make_unique<CM_Color>(version, u"c", CM_Color::kSolid, id, true);
     color->AddGradientStop(version, {0.0, value});
     return color;
 }
 
-CM_ColorRGBA valueOf(const CM_FoundColor& found) {
+CM_ColorRGBA foundValue(const CM_FoundColor& found) {
     return static_cast<const CM_Color*>(found.color)->GetColorValue(found.version);
 }
 
@@ -39,8 +36,8 @@ struct TwoPalettes {
             palette->DuplicateFlavour(u"B");
             palette->SetCurrentFlavourIndex(0);
         }
-        first->AppendColor(solid(first->GetFlavours()[0].version, kGreen, shared));
-        second->AppendColor(solid(second->GetFlavours()[0].version, kBlue, shared));
+        first->AppendColor(solidWithId(first->GetFlavours()[0].version, kGreen, shared));
+        second->AppendColor(solidWithId(second->GetFlavours()[0].version, kBlue, shared));
     }
 };
 
@@ -64,7 +61,7 @@ TEST(CM_PaletteList, UnknownAndSpecialIdsResolveToTheSpecialColours) {
         ASSERT_NE(found.color, nullptr);
         EXPECT_EQ(found.color->GetName(), c.name);
         EXPECT_EQ(found.version, list.GetListId());
-        EXPECT_EQ(valueOf(found), c.value);
+        EXPECT_EQ(foundValue(found), c.value);
     }
 }
 
@@ -73,10 +70,10 @@ TEST(CM_PaletteList, AColourInTwoPalettesResolvesToTheEarlierWithTheScenesChoice
     const UT_UniqueId b = t.first->GetFlavours()[1].version;
     static_cast<CM_Color*>(t.first->GetColor(0))->SetVersion(b, {{0.0, kBlue}});
     EXPECT_EQ(t.list.FindColor(1, t.shared).color, t.first->GetColor(0));
-    EXPECT_EQ(valueOf(t.list.FindColor(1, t.shared)), kGreen);
+    EXPECT_EQ(foundValue(t.list.FindColor(1, t.shared)), kGreen);
     t.list.SetSceneFlavour(1, t.first->GetId(), b);
     EXPECT_EQ(t.list.FindColor(1, t.shared).version, b);
-    EXPECT_EQ(valueOf(t.list.FindColor(1, t.shared)), kBlue);
+    EXPECT_EQ(foundValue(t.list.FindColor(1, t.shared)), kBlue);
     // The index follows palette edits.
     t.first->RemoveColor(t.shared);
     EXPECT_EQ(t.list.FindColor(1, t.shared).color, t.second->GetColor(0));
@@ -131,7 +128,7 @@ TEST(CM_PaletteList, AColourOfNoSolidEntryIsMadeOnceAsAutoInTheFirstPalette) {
     EXPECT_EQ(t.first->GetColorCount(), 2u);
     EXPECT_EQ(t.first->GetColor(1)->GetId(), made[0]);
     EXPECT_EQ(t.first->GetColor(1)->GetName(), u"Auto");
-    EXPECT_EQ(valueOf(t.list.FindColor(1, made[0])), (CM_ColorRGBA{0x11, 0x22, 0x33, 255}));
+    EXPECT_EQ(foundValue(t.list.FindColor(1, made[0])), (CM_ColorRGBA{0x11, 0x22, 0x33, 255}));
     EXPECT_EQ(t.list.FindOrCreateColorsByRGB(1, 0x332211), made);
     EXPECT_EQ(t.first->GetColorCount(), 2u);
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr CM_ColorRGBA kRed{255, 0, 0, 255};
-
 std::unique_ptr<CM_Color> solid(const UT_UniqueId& version, CM_ColorRGBA value, const char16_t* name = u"c") {
     auto color = std::make_unique<CM_Color>(version, name, CM_Color::kSolid, UT_UniqueId(), false);
     color->AddGradientStop(version, {0.0, value});

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr CM_ColorRGBA kRed{255, 0, 0, 255};
-constexpr CM_ColorRGBA kBlue{0, 0, 255, 255};
-
 struct RecoverFixture : ::testing::Test {
     CM_PaletteList list{true};
     PaletteListRecorder recorder;

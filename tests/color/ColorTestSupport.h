@@ -4,9 +4,16 @@
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_MemFile.h"
 
+#include "platform/CM_ColorRGBA.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+// Opaque primaries the tests colour things with.
+inline constexpr CM_ColorRGBA kRed{255, 0, 0, 255};
+inline constexpr CM_ColorRGBA kGreen{0, 255, 0, 255};
+inline constexpr CM_ColorRGBA kBlue{0, 0, 255, 255};
 
 // Writes an object through a memory archive at the version and reads it back as a new object.
 template <class T>

@@ -15,8 +15,8 @@
 
 namespace {
 
-const C3DPoint kA(0, 0, 0);
-const C3DPoint kB(100, 0, 0);
+const C3DPoint kCurveA(0, 0, 0);
+const C3DPoint kCurveB(100, 0, 0);
 
 // A velocity rising evenly from 0 at frame 0 to 100 at the last frame.
 std::unique_ptr<CFunctionBase> EvenVelocity(int lastFrame) {
@@ -62,7 +62,7 @@ std::array<double, 3> Hermite(const std::vector<Knot>& k, std::size_t i, double 
 
 TEST(CCatmullCurve, TwoPointsMoveAtTheVelocitysPace) {
     const std::unique_ptr<CFunctionBase> velocity = EvenVelocity(10);
-    CCatmullCurve path(C3DPoint(), 0, kA, 10, kB, &velocity);
+    CCatmullCurve path(C3DPoint(), 0, kCurveA, 10, kCurveB, &velocity);
     path.Rebuild(false);
     const CDiscretized3DCurve& curve = path.GetSampledCurve();
     EXPECT_EQ(curve.GetSampleCount(), 21);  // n = min(40, 2 * 10) = 20 steps
@@ -75,15 +75,15 @@ TEST(CCatmullCurve, TwoPointsMoveAtTheVelocitysPace) {
 
 TEST(CCatmullCurve, FramesBeforeTheFirstPointHoldItsPosition) {
     const std::unique_ptr<CFunctionBase> velocity = EvenVelocity(10);
-    CCatmullCurve path(C3DPoint(), 4, kA, 10, kB, &velocity);
-    for (int frame = 0; frame <= 4; ++frame) EXPECT_EQ(path.GetPositionAtFrame(frame), kA) << frame;
+    CCatmullCurve path(C3DPoint(), 4, kCurveA, 10, kCurveB, &velocity);
+    for (int frame = 0; frame <= 4; ++frame) EXPECT_EQ(path.GetPositionAtFrame(frame), kCurveA) << frame;
     EXPECT_GT(path.GetPositionAtFrame(5).x, 0.0f);
-    EXPECT_EQ(path.GetPositionAtFrame(10), kB);
+    EXPECT_EQ(path.GetPositionAtFrame(10), kCurveB);
     C3DPoint first;
     C3DPoint second;
-    EXPECT_EQ(path.Evaluate(2, &first, &second), kA);
-    EXPECT_EQ(first, kA);
-    EXPECT_EQ(second, kA);
+    EXPECT_EQ(path.Evaluate(2, &first, &second), kCurveA);
+    EXPECT_EQ(first, kCurveA);
+    EXPECT_EQ(second, kCurveA);
 }
 
 TEST(CCatmullCurve, AConstantKeyHoldsUntilTheNextKey) {
@@ -91,7 +91,7 @@ TEST(CCatmullCurve, AConstantKeyHoldsUntilTheNextKey) {
     CCatmullCurve path(C3DPoint(), &velocity);
     const C3DPoint held(30, 0, 0);
     const C3DPoint next(80, 10, 0);
-    AddPoints(path, {{0, kA}, {3, held, true, true}, {5, C3DPoint(50, 50, 0), false}, {8, next}, {12, kB}});
+    AddPoints(path, {{0, kCurveA}, {3, held, true, true}, {5, C3DPoint(50, 50, 0), false}, {8, next}, {12, kCurveB}});
     for (int frame = 3; frame <= 7; ++frame) EXPECT_EQ(path.GetPositionAtFrame(frame), held) << frame;
     EXPECT_EQ(path.GetPositionAtFrame(8), next);
     EXPECT_EQ(path.GetPoint(2)->GetFrame(), 3.0);  // the skipped point is not on the path
@@ -101,7 +101,7 @@ TEST(CCatmullCurve, AConstantKeyHoldsUntilTheNextKey) {
 TEST(CCatmullCurve, FreePointsAreRetimedByChordLength) {
     const std::unique_ptr<CFunctionBase> velocity = EvenVelocity(10);
     CCatmullCurve path(C3DPoint(), &velocity);
-    AddPoints(path, {{0, kA}, {5, C3DPoint(10, 0, 0), false}, {10, kB}});
+    AddPoints(path, {{0, kCurveA}, {5, C3DPoint(10, 0, 0), false}, {10, kCurveB}});
     path.Rebuild(false);
     EXPECT_NEAR(path.GetPoint(1)->GetFrame(), 1.0, 1e-6);
     (void)path.SetPointPosition(1, C3DPoint(50, 0, 0));
@@ -113,7 +113,7 @@ TEST(CCatmullCurve, TensionOneMakesACorner) {
     auto run = [](float tension) {
         const std::unique_ptr<CFunctionBase> velocity = EvenVelocity(20);
         CCatmullCurve path(C3DPoint(), &velocity);
-        AddPoints(path, {{0, kA}, {10, kB}, {20, C3DPoint(100, 100, 0)}});
+        AddPoints(path, {{0, kCurveA}, {10, kCurveB}, {20, C3DPoint(100, 100, 0)}});
         static_cast<CCatmullPoint*>(path.GetPoint(1))->SetTension(tension);
         path.Invalidate();
         path.Rebuild(false);
@@ -147,12 +147,12 @@ TEST(CCatmullCurve, NewPointsTakeTheScenePreferences) {
     PR_Preferences::Instance().SetContinuity(-0.25f);
     PR_Preferences::Instance().SetBias(1.0f);
     CCatmullCurve path;
-    AddPoints(path, {{0, kA}});
+    AddPoints(path, {{0, kCurveA}});
     const auto& point = static_cast<const CCatmullPoint&>(*path.GetPoint(0));
     EXPECT_FLOAT_EQ(point.GetTension(), 0.5f);
     EXPECT_FLOAT_EQ(point.GetContinuity(), -0.25f);
     EXPECT_FLOAT_EQ(point.GetBias(), 1.0f);
-    path.SetFromPositions({kA, kB, kA}, 3, nullptr);
+    path.SetFromPositions({kCurveA, kCurveB, kCurveA}, 3, nullptr);
     EXPECT_EQ(PathFrames(path), (std::vector<double>{3, 4, 5}));
     EXPECT_EQ(static_cast<const CCatmullPoint&>(*path.GetPoint(1)).GetTension(), 0.0f);
     EXPECT_FLOAT_EQ(static_cast<const CCatmullPoint&>(*path.GetPoint(2)).GetTension(), 0.5f);
@@ -162,7 +162,7 @@ TEST(CCatmullCurve, NewPointsTakeTheScenePreferences) {
 TEST(CCatmullCurve, InsertPointKeepsOrderAndRefusesTakenFrames) {
     ScenePreferences preferences(false, true);
     const std::unique_ptr<CFunctionBase> velocity = EvenVelocity(10);
-    CCatmullCurve path(C3DPoint(), 0, kA, 10, kB, &velocity);
+    CCatmullCurve path(C3DPoint(), 0, kCurveA, 10, kCurveB, &velocity);
     C3DPointInsertion record;
     record.position = C3DPoint(1, 1, 1);
     record.frame = 10;
@@ -268,7 +268,7 @@ TEST(CCatmullCurve, SamplesAndTimingAgreeWithAPlainHermiteEvaluation) {
 
 TEST(CCatmullCurve, CloneAndCopyKeepPointsAndSettings) {
     const std::unique_ptr<CFunctionBase> velocity = EvenVelocity(10);
-    CCatmullCurve path(C3DPoint(1, 1, 1), 0, kA, 10, kB, &velocity);
+    CCatmullCurve path(C3DPoint(1, 1, 1), 0, kCurveA, 10, kCurveB, &velocity);
     path.SetConstantZ(true);
     path.SetResolution(12);
     const std::unique_ptr<C3DFunction> copy = path.Clone(true);

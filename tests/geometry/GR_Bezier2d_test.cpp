@@ -19,7 +19,7 @@ GR_Bezier2d curve(std::initializer_list<GR_Point2d> points, std::int32_t startCl
 
 GR_Bezier2d arch() { return curve({{0, 0}, {10, 20}, {30, 20}, {40, 0}}); }
 
-bool onGrid(double v) { return v * 1024.0 == std::floor(v * 1024.0); }
+bool valueOnGrid(double v) { return v * 1024.0 == std::floor(v * 1024.0); }
 
 } // namespace
 
@@ -75,7 +75,7 @@ TEST(GR_Bezier2d, SnappedSplitPutsTheSplitPointOnTheGridInBothHalves) {
     GR_Bezier2d right;
     c.SplitSnapped(0.37, left, right);
     EXPECT_EQ(left.GetEndPoint(), right.GetStartPoint());
-    EXPECT_TRUE(onGrid(right.GetStartPoint().x) && onGrid(right.GetStartPoint().y));
+    EXPECT_TRUE(valueOnGrid(right.GetStartPoint().x) && valueOnGrid(right.GetStartPoint().y));
     EXPECT_TRUE(PointsNear(right.GetStartPoint(), c.Evaluate(0.37), 1.0 / 1024));
 }
 
@@ -228,7 +228,7 @@ TEST(GR_Bezier2d, PathPointHasZeroDirectionsAtTheEndsAndGridPositions) {
     GR_PathPoint inner;
     c.GetPathPointAt(0.3, inner);
     EXPECT_EQ(inner.parameter, 0.3);
-    EXPECT_TRUE(onGrid(inner.position.x) && onGrid(inner.position.y));
+    EXPECT_TRUE(valueOnGrid(inner.position.x) && valueOnGrid(inner.position.y));
     EXPECT_TRUE(PointsNear(inner.position, c.Evaluate(0.3), 1.0));  // on the chord of a piece below 32 units
     EXPECT_LT(inner.inDirection.DotProduct(inner.outDirection), 0.0);
     GR_PathPoint middle;

@@ -15,12 +15,6 @@ namespace {
 // The settings every caller uses, with the given tolerance.
 GR_BezierPath2dFitter standardFitter(double tolerance) { return {tolerance, 3, 0, 1, 1, 1, 0, 3, 100.0}; }
 
-GR_BezierPath2d polyline(const std::vector<GR_Point2d>& points) {
-    GR_BezierPath2d path;
-    for (GR_Point2d p : points) path.AddPoint(p, true);
-    return path;
-}
-
 // A smooth freehand-like stroke: points about a unit or two apart, bends of varying radius.
 std::vector<GR_Point2d> freehand(int count) {
     std::vector<GR_Point2d> points;
@@ -43,13 +37,6 @@ std::vector<GR_Point2d> bend(double interiorDegrees, int armPoints) {
     return points;
 }
 
-double distanceToSegment(GR_Point2d q, GR_Point2d a, GR_Point2d b) {
-    const GR_Point2d ab = b - a;
-    const double lengthSquared = ab.GetLengthSquared();
-    const double t = lengthSquared > 0.0 ? std::clamp((q - a).DotProduct(ab) / lengthSquared, 0.0, 1.0) : 0.0;
-    return q.GetDistance(a + ab * t);
-}
-
 // The path sampled densely enough that its chords stand for it within a few thousandths.
 std::vector<GR_Point2d> densePolyline(const GR_BezierPath2d& path) {
     std::vector<GR_Point2d> dense;
@@ -66,7 +53,7 @@ double largestDistance(const std::vector<GR_Point2d>& points, const GR_BezierPat
     double worst = 0.0;
     for (GR_Point2d q : points) {
         double best = std::numeric_limits<double>::infinity();
-        for (std::size_t i = 0; i + 1 < dense.size(); ++i) best = std::min(best, distanceToSegment(q, dense[i], dense[i + 1]));
+        for (std::size_t i = 0; i + 1 < dense.size(); ++i) best = std::min(best, DistanceToSegment(q, dense[i], dense[i + 1]));
         worst = std::max(worst, best);
     }
     return worst;
@@ -86,7 +73,7 @@ void expectCubicSegments(const GR_BezierPath2d& path) {
 std::vector<std::int32_t> cornersOf(GR_BezierPath2dFitter& fitter, const std::vector<GR_Point2d>& points) {
     GR_BezierPath2d prepared;
     std::vector<std::int32_t> corners;
-    fitter.FindCorners(polyline(points), prepared, corners);
+    fitter.FindCorners(Polyline(points), prepared, corners);
     return corners;
 }
 
@@ -103,7 +90,7 @@ TEST(GR_BezierPath2dFitter, FewPointsGiveAnEmptyPathOrOneStraightSegment) {
     GR_BezierPath2dFitter fitter = standardFitter(5.0);  // resampled at 15: nothing added
     for (const Case& c : cases) {
         GR_BezierPath2d output = TwoCubics();  // replaced whatever it held
-        fitter.Fit(polyline(c.input), output);
+        fitter.Fit(Polyline(c.input), output);
         ASSERT_EQ(output.GetPointCount(), static_cast<int>(c.expected.size()));
         EXPECT_EQ(output.GetAnchorCount(), output.GetPointCount());
         for (int i = 0; i < output.GetPointCount(); ++i) EXPECT_EQ(output.GetPoint(i), c.expected[static_cast<std::size_t>(i)]);
@@ -117,7 +104,7 @@ TEST(GR_BezierPath2dFitter, LongStraightPolylineGivesOneCubicOnTheLine) {
         GR_BezierPath2dFitter fitter = standardFitter(tolerance);
         EXPECT_EQ(cornersOf(fitter, points), std::vector<std::int32_t>({0, 200}));  // nothing resampled
         GR_BezierPath2d output;
-        fitter.Fit(polyline(points), output);
+        fitter.Fit(Polyline(points), output);
         ASSERT_EQ(output.GetSegmentCount(), 1);
         expectCubicSegments(output);
         EXPECT_EQ(output.GetFirstPoint(), points.front());
@@ -142,7 +129,7 @@ TEST(GR_BezierPath2dFitter, SharpBendsBecomeJointsAndGentleOnesDoNot) {
         EXPECT_EQ(corners, expected) << c.interior;
 
         GR_BezierPath2d output;
-        standardFitter(1.0).Fit(polyline(points), output);
+        standardFitter(1.0).Fit(Polyline(points), output);
         expectCubicSegments(output);
         if (c.corner) {
             bool jointAtBend = false;
@@ -180,7 +167,7 @@ TEST(GR_BezierPath2dFitter, EveryInputPointLiesWithinTheTolerance) {
         for (const int parameterization : {0, 1, 2}) {
             GR_BezierPath2dFitter fitter(tolerance, 3, 0, parameterization, 1, 1, 0, 3, 100.0);
             GR_BezierPath2d output;
-            fitter.Fit(polyline(points), output);
+            fitter.Fit(Polyline(points), output);
             expectCubicSegments(output);
             EXPECT_EQ(output.GetFirstPoint(), points.front());
             EXPECT_EQ(output.GetLastPoint(), points.back());
@@ -198,7 +185,7 @@ TEST(GR_BezierPath2dFitter, OutputIsCubicWhateverTheSettings) {
         {2, 0, 1, 1, 1, 0, 3}, {3, 1, 1, 1, 1, 0, 3}, {3, 0, 1, 1, 1, 1, 3},
         {3, 1, 2, 0, 0, 1, 0}, {3, 0, 0, 0, 0, 0, 10},
     };
-    const GR_BezierPath2d input = polyline(freehand(300));
+    const GR_BezierPath2d input = Polyline(freehand(300));
     for (const Case& c : cases) {
         GR_BezierPath2dFitter fitter(2.0, c.degree, c.method, c.parameterization, c.corners, c.resample, c.optimize,
                                      c.newton, 100.0);
@@ -244,7 +231,7 @@ TEST(GR_BezierPath2dFitter, CoincidentPointsGiveFiniteSegments) {
             for (const int method : {0, 1}) {
                 GR_BezierPath2dFitter fitter(1.0, 3, method, parameterization, 1, 1, 1, 3, 100.0);
                 GR_BezierPath2d output;
-                fitter.Fit(polyline(points), output);
+                fitter.Fit(Polyline(points), output);
                 expectCubicSegments(output);
                 EXPECT_EQ(output.GetFirstPoint(), points.front());
                 EXPECT_EQ(output.GetLastPoint(), points.back());
@@ -252,17 +239,17 @@ TEST(GR_BezierPath2dFitter, CoincidentPointsGiveFiniteSegments) {
         }
     }
     GR_BezierPath2d onOneSpot;
-    standardFitter(1.0).Fit(polyline(inputs[0]), onOneSpot);
+    standardFitter(1.0).Fit(Polyline(inputs[0]), onOneSpot);
     for (int i = 0; i < onOneSpot.GetPointCount(); ++i) EXPECT_EQ(onOneSpot.GetPoint(i), GR_Point2d(7, -3));
 }
 
 TEST(GR_BezierPath2dFitter, FittingInPlaceAndRefittingGiveTheSameResult) {
     GR_BezierPath2dFitter fitter = standardFitter(2.0);
-    const GR_BezierPath2d stroke = polyline(freehand(400));
+    const GR_BezierPath2d stroke = Polyline(freehand(400));
     GR_BezierPath2d expected;
     fitter.Fit(stroke, expected);
     GR_BezierPath2d other;
-    fitter.Fit(polyline(bend(90.0, 30)), other);  // work lists from another fit
+    fitter.Fit(Polyline(bend(90.0, 30)), other);  // work lists from another fit
     GR_BezierPath2d inPlace = stroke;
     fitter.Fit(inPlace, inPlace);
     EXPECT_EQ(inPlace, expected);
@@ -270,7 +257,7 @@ TEST(GR_BezierPath2dFitter, FittingInPlaceAndRefittingGiveTheSameResult) {
 
 TEST(GR_BezierPath2dFitter, LargerToleranceGivesFewerSegments) {
     GR_BezierPath2dFitter fitter = standardFitter(0.5);
-    const GR_BezierPath2d stroke = polyline(freehand(600));
+    const GR_BezierPath2d stroke = Polyline(freehand(600));
     GR_BezierPath2d fine;
     fitter.Fit(stroke, fine);
     fitter.SetTolerance(8.0);
@@ -283,7 +270,7 @@ TEST(GR_BezierPath2dFitter, FindCornersGivesThePreparedPointsAsAPolyline) {
     GR_BezierPath2dFitter fitter = standardFitter(1.0);  // resampled at 3
     GR_BezierPath2d prepared = TwoCubics();
     std::vector<std::int32_t> corners{99};
-    fitter.FindCorners(polyline({{0, 0}, {10, 0}}), prepared, corners);
+    fitter.FindCorners(Polyline({{0, 0}, {10, 0}}), prepared, corners);
     ASSERT_EQ(prepared.GetPointCount(), 5);  // 0, 2.5, 5, 7.5, 10
     EXPECT_TRUE(prepared.IsPolyline());
     EXPECT_EQ(prepared.GetPoint(1), GR_Point2d(2.5, 0));
@@ -294,7 +281,7 @@ TEST(GR_BezierPath2dFitter, FindCornersGivesThePreparedPointsAsAPolyline) {
 }
 
 TEST(GR_BezierPath2dFitter, SmoothAndFitPathIsDeterministic) {
-    const GR_BezierPath2d inputs[] = {polyline(freehand(500)), polyline(bend(90.0, 80)), TwoCubics()};
+    const GR_BezierPath2d inputs[] = {Polyline(freehand(500)), Polyline(bend(90.0, 80)), TwoCubics()};
     for (const GR_BezierPath2d& input : inputs) {
         GR_BezierPath2d first;
         GR_BezierPath2d second;
@@ -311,7 +298,7 @@ TEST(GR_BezierPath2dFitter, SmoothAndFitPathIsDeterministic) {
 }
 
 TEST(GR_BezierPath2dFitter, DegenerateTolerancesStillGiveAPathThroughTheEnds) {
-    const GR_BezierPath2d stroke = polyline(freehand(200));
+    const GR_BezierPath2d stroke = Polyline(freehand(200));
     for (const double tolerance : {0.0, -2.0, std::numeric_limits<double>::quiet_NaN(), 1e9}) {
         GR_BezierPath2d output;
         standardFitter(tolerance).Fit(stroke, output);

@@ -1,18 +1,8 @@
 #include "geometry/GR_BezierPath2d.h"
 
+#include "tests/geometry/GeometryTestHelpers.h"
+
 #include <gtest/gtest.h>
-
-#include <initializer_list>
-
-namespace {
-
-GR_BezierPath2d Polyline(std::initializer_list<GR_Point2d> points) {
-    GR_BezierPath2d path;
-    for (GR_Point2d p : points) (void)path.AddPoint(p, true);
-    return path;
-}
-
-}  // namespace
 
 TEST(BezierPath2dSelfCrossingsTest, AFigureEightCrossesItselfOnceAtItsMiddle) {
     const GR_BezierPath2d eight = Polyline({{0, 0}, {10, 10}, {10, 0}, {0, 10}});

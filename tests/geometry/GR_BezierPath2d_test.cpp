@@ -24,7 +24,7 @@ std::vector<unsigned> anchorsOf(const GR_BezierPath2d& path) {
     return anchors;
 }
 
-bool onGrid(GR_Point2d p) {
+bool pointOnGrid(GR_Point2d p) {
     return p.x * 1024.0 == std::floor(p.x * 1024.0) && p.y * 1024.0 == std::floor(p.y * 1024.0);
 }
 
@@ -252,14 +252,14 @@ TEST(GR_BezierPath2d, PathPointsAtAnchorsLieOnTheGridWithZeroDirectionsAtTheEnds
     path.GetPathPointAt(0.0, start);
     EXPECT_TRUE(start.inDirection.IsZero());
     EXPECT_FALSE(start.outDirection.IsZero());
-    EXPECT_TRUE(onGrid(start.position));
+    EXPECT_TRUE(pointOnGrid(start.position));
     GR_PathPoint end;
     path.GetPathPointAt(2.0, end);
     EXPECT_TRUE(end.outDirection.IsZero());
     EXPECT_FALSE(end.inDirection.IsZero());
     GR_PathPoint joint;
     path.GetPathPointAt(1.0, joint);
-    EXPECT_TRUE(onGrid(joint.position));
+    EXPECT_TRUE(pointOnGrid(joint.position));
     EXPECT_NE(joint.position, path.GetPointAt(1.0));  // GetPointAt is not rounded
     EXPECT_EQ(path.GetPointAt(1.0), path.GetPoint(3));
     EXPECT_TRUE(PointsNear(joint.position, path.GetPointAt(1.0), 1.0 / 2048));

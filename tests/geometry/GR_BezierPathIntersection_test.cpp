@@ -15,12 +15,6 @@
 
 namespace {
 
-GR_BezierPath2d Polyline(const std::vector<GR_Point2d>& points) {
-    GR_BezierPath2d path;
-    for (const GR_Point2d& p : points) path.AddPoint(p, true);
-    return path;
-}
-
 // Closed square from (x0, y0) with side s, counter-clockwise (y up) unless reversed.
 std::vector<GR_Point2d> Square(double x0, double y0, double s, bool clockwise = false) {
     std::vector<GR_Point2d> ring = {{x0, y0}, {x0 + s, y0}, {x0 + s, y0 + s}, {x0, y0 + s}, {x0, y0}};
@@ -34,17 +28,6 @@ GR_BezierPath2d TwoRings(bool innerClockwise) {
     for (const GR_Point2d& p : Square(25, 25, 50, innerClockwise)) points.push_back(p);
     points.push_back({0, 0});
     return Polyline(points);
-}
-
-GR_PathIntersection At(double parameter) {
-    GR_PathIntersection r;
-    r.a.parameter = parameter;
-    return r;
-}
-
-// A best record that bounds nothing.
-GR_PathIntersection Unbounded(bool forward) {
-    return At(forward ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest());
 }
 
 QPainterPath ToQt(const GR_BezierPath2d& path) {

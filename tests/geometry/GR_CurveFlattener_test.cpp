@@ -25,19 +25,11 @@ std::vector<GR_Point2d> flatten(const GR_Bezier2d& curve, double scale) {
     return {points.begin(), points.end()};
 }
 
-double distanceToSegment(GR_Point2d q, GR_Point2d a, GR_Point2d b) {
-    const GR_Point2d ab = b - a;
-    const double lengthSquared = ab.GetLengthSquared();
-    double t = lengthSquared > 0.0 ? (q - a).DotProduct(ab) / lengthSquared : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return q.GetDistance(a + ab * t);
-}
-
 double distanceToPolyline(GR_Point2d q, const std::vector<GR_Point2d>& polyline) {
     if (polyline.size() == 1) return q.GetDistance(polyline.front());
     double best = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i + 1 < polyline.size(); ++i)
-        best = std::min(best, distanceToSegment(q, polyline[i], polyline[i + 1]));
+        best = std::min(best, DistanceToSegment(q, polyline[i], polyline[i + 1]));
     return best;
 }
 

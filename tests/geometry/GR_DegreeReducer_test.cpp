@@ -10,7 +10,7 @@
 
 namespace {
 
-GR_Bezier2d makeCurve(std::initializer_list<GR_Point2d> points) {
+GR_Bezier2d curveThrough(std::initializer_list<GR_Point2d> points) {
     GR_Bezier2d curve(static_cast<unsigned>(points.size() - 1), 1, 1);
     unsigned i = 0;
     for (const GR_Point2d& p : points) curve.SetControlPoint(i++, p);
@@ -18,13 +18,13 @@ GR_Bezier2d makeCurve(std::initializer_list<GR_Point2d> points) {
 }
 
 // A cubic that bends both ways: no quadratic follows it closely.
-GR_Bezier2d wavyCubic() { return makeCurve({{0, 0}, {30, 90}, {60, -90}, {90, 0}}); }
+GR_Bezier2d wavyCubic() { return curveThrough({{0, 0}, {30, 90}, {60, -90}, {90, 0}}); }
 
 }  // namespace
 
 TEST(GR_DegreeReducer, CurvesAtOrBelowTheTargetDegreeAreAppendedUnchanged) {
-    const GR_Bezier2d quadratic = makeCurve({{0, 0}, {5, 10}, {10, 0}});
-    const GR_Bezier2d line = makeCurve({{1, 1}, {4, 5}});
+    const GR_Bezier2d quadratic = curveThrough({{0, 0}, {5, 10}, {10, 0}});
+    const GR_Bezier2d line = curveThrough({{1, 1}, {4, 5}});
     GR_BezierPath2d out;
     GR_DegreeReducer(2, 0.1).ReduceCurve(quadratic, out);
     GR_DegreeReducer(2, 0.1).ReduceCurve(line, out);
@@ -35,7 +35,7 @@ TEST(GR_DegreeReducer, CurvesAtOrBelowTheTargetDegreeAreAppendedUnchanged) {
 }
 
 TEST(GR_DegreeReducer, AnElevatedCurveOfTheTargetDegreeGivesOnePieceThatIsTheOriginal) {
-    const GR_Bezier2d quadratic = makeCurve({{0, 0}, {6, 12}, {12, 0}});
+    const GR_Bezier2d quadratic = curveThrough({{0, 0}, {6, 12}, {12, 0}});
     GR_Bezier2d cubic = quadratic;
     cubic.ElevateDegree(1);
     const GR_DegreeReducer reducer(2, 0.01);
@@ -49,7 +49,7 @@ TEST(GR_DegreeReducer, AnElevatedCurveOfTheTargetDegreeGivesOnePieceThatIsTheOri
 }
 
 TEST(GR_DegreeReducer, EvenlySpacedPointsOnALineReduceToOneLine) {
-    const GR_Bezier2d cubic = makeCurve({{0, 0}, {1, 2}, {2, 4}, {3, 6}});
+    const GR_Bezier2d cubic = curveThrough({{0, 0}, {1, 2}, {2, 4}, {3, 6}});
     GR_BezierPath2d out;
     GR_DegreeReducer(1, 0.01).ReduceCurve(cubic, out);
     ASSERT_EQ(out.GetSegmentCount(), 1);
@@ -91,15 +91,15 @@ TEST(GR_DegreeReducer, PieceCountIsBoundedForDegenerateTolerancesAndHugeCoordina
     EXPECT_EQ(GR_DegreeReducer(2, 0.0).PieceCount(wavyCubic()), kMaxCuts);
     EXPECT_EQ(GR_DegreeReducer(2, -1.0).PieceCount(wavyCubic()), kMaxCuts);
     EXPECT_EQ(GR_DegreeReducer(2, nan).PieceCount(wavyCubic()), kMaxCuts);
-    EXPECT_EQ(GR_DegreeReducer(2, 0.5).PieceCount(makeCurve({{0, 0}, {1e30, 3e30}, {-3e30, 1e30}, {0, 1}})),
+    EXPECT_EQ(GR_DegreeReducer(2, 0.5).PieceCount(curveThrough({{0, 0}, {1e30, 3e30}, {-3e30, 1e30}, {0, 1}})),
               kMaxCuts);
-    EXPECT_EQ(GR_DegreeReducer(2, 0.5).PieceCount(makeCurve({{0, 0}, {1e300, 1e308}, {-1e308, 1e300}, {0, 1}})),
+    EXPECT_EQ(GR_DegreeReducer(2, 0.5).PieceCount(curveThrough({{0, 0}, {1e300, 1e308}, {-1e308, 1e300}, {0, 1}})),
               kMaxCuts);
     // An exact curve needs no cut whatever the tolerance; NaN coordinates give one piece.
-    GR_Bezier2d elevated = makeCurve({{0, 0}, {6, 12}, {12, 0}});
+    GR_Bezier2d elevated = curveThrough({{0, 0}, {6, 12}, {12, 0}});
     elevated.ElevateDegree(1);
     EXPECT_EQ(GR_DegreeReducer(2, 0.0).PieceCount(elevated), 0);
-    EXPECT_EQ(GR_DegreeReducer(2, 0.5).PieceCount(makeCurve({{0, 0}, {nan, 1}, {2, 2}, {3, 0}})), 0);
+    EXPECT_EQ(GR_DegreeReducer(2, 0.5).PieceCount(curveThrough({{0, 0}, {nan, 1}, {2, 2}, {3, 0}})), 0);
 
     GR_BezierPath2d out;
     GR_DegreeReducer(2, 0.0).ReduceCurve(wavyCubic(), out);
@@ -108,7 +108,7 @@ TEST(GR_DegreeReducer, PieceCountIsBoundedForDegenerateTolerancesAndHugeCoordina
 
 TEST(GR_DegreeReducer, ReducePathTakesEverySegmentInOrder) {
     GR_BezierPath2d input = MakePath({{{0, 0}, true}, {{5, 5}, true}});
-    const GR_Bezier2d cubic = makeCurve({{5, 5}, {35, 95}, {65, -85}, {95, 5}});
+    const GR_Bezier2d cubic = curveThrough({{5, 5}, {35, 95}, {65, -85}, {95, 5}});
     input.AppendSegment(cubic);
     const GR_DegreeReducer reducer(2, 1.0);
 

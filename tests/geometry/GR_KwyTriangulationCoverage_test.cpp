@@ -4,6 +4,7 @@
 // input edge are left out, since the two rasterisers place edge pixels differently.
 
 #include "geometry/GR_KwyTriangulation.h"
+#include "tests/geometry/GeometryTestHelpers.h"
 #include "tests/support/TriangulationRings.h"
 
 #include <QtGui/QImage>
@@ -47,14 +48,6 @@ QImage ReferenceCoverage(const Rings& rings) {
     painter.fillPath(path, Qt::white);
     painter.end();
     return image;
-}
-
-double DistanceToSegment(GR_Point2d p, GR_Point2d a, GR_Point2d b) {
-    const GR_Point2d d = b - a;
-    const double length = d.GetLengthSquared();
-    double t = length > 0.0 ? (p - a).DotProduct(d) / length : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    return p.GetDistance(a + d * t);
 }
 
 // Pixels near any ring edge.

@@ -49,7 +49,7 @@ double CoveredArea(const GR_KwyTriangulation& tri) {
     return area;
 }
 
-Ring Square(double x0, double y0, double size, bool counterClockwise = true) {
+Ring SquareRing(double x0, double y0, double size, bool counterClockwise = true) {
     Ring ring = {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}};
     if (!counterClockwise)
         std::reverse(ring.begin(), ring.end());
@@ -79,7 +79,7 @@ Ring Star(double cx, double cy, int points, double outer, double inner, double t
 
 TEST(GR_KwyTriangulation, TwoSquaresOverlappingAtACornerGetFourCoincidentVerticesInTwoPasses) {
     GR_KwyTriangulation tri;
-    Fill(tri, {Square(0, 0, 2), Square(1, 1, 2)});
+    Fill(tri, {SquareRing(0, 0, 2), SquareRing(1, 1, 2)});
     EXPECT_EQ(tri.GetAddedVertexCount(), 4);
     EXPECT_EQ(tri.GetCrossingPassCount(), 2);
     const GR_TriVertexList& list = tri.GetVertexList();
@@ -112,11 +112,11 @@ TEST(GR_KwyTriangulation, CutsOnlyTheOtherEdgeAtATJunctionAndBothAtACollinearOve
     };
     const std::vector<Case> cases = {
         // The corner (2, 1) of the triangle lies inside the square's right edge.
-        {"T-junction", {Square(0, 0, 2), {{2, 1}, {4, 0}, {4, 2}}}, 1, 6.0},
+        {"T-junction", {SquareRing(0, 0, 2), {{2, 1}, {4, 0}, {4, 2}}}, 1, 6.0},
         // Squares sharing part of an edge: each shared edge is cut at the other's end.
-        {"overlapping edges", {Square(0, 0, 2), Square(2, 1, 2)}, 2, 8.0},
+        {"overlapping edges", {SquareRing(0, 0, 2), SquareRing(2, 1, 2)}, 2, 8.0},
         // A crossing exactly at a vertex creates nothing.
-        {"touching corners", {Square(0, 0, 2), Square(2, 2, 2)}, 0, 8.0},
+        {"touching corners", {SquareRing(0, 0, 2), SquareRing(2, 2, 2)}, 0, 8.0},
     };
     for (const Case& c : cases) {
         GR_KwyTriangulation tri;
@@ -131,7 +131,7 @@ TEST(GR_KwyTriangulation, ACrossingSnappedOntoAnEdgeEndCutsOnlyTheOtherEdge) {
     // crossing its left and top edges there: on those edges the crossings snap onto the
     // corner and make no vertex; the long edge is cut once, at the corner's point.
     GR_KwyTriangulation tri;
-    Fill(tri, {{{0, 0}, {8, 3.9998}, {0, 3.9998}}, Square(4, 0, 2)});
+    Fill(tri, {{{0, 0}, {8, 3.9998}, {0, 3.9998}}, SquareRing(4, 0, 2)});
     ASSERT_EQ(tri.GetAddedVertexCount(), 1);
     const int added = tri.GetVertexList().GetCount() - 1;
     EXPECT_EQ(PointOf(tri, added), GR_Point2d(4, 2));
@@ -163,7 +163,7 @@ TEST(GR_KwyTriangulation, StopsAfterTwentyOnePassesWithTheWarningWhenCrossingsDo
 
     // A fill that settles prints nothing.
     testing::internal::CaptureStdout();
-    Fill(tri, {Square(0, 0, 2), Square(1, 1, 2)});
+    Fill(tri, {SquareRing(0, 0, 2), SquareRing(1, 1, 2)});
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
@@ -189,11 +189,11 @@ TEST(GR_KwyTriangulation, ThreeVerticesAlwaysGiveTheOneTriangleFewerGiveNone) {
 
 TEST(GR_KwyTriangulation, ForgetsTheTrianglesOfThePreviousFill) {
     GR_KwyTriangulation tri;
-    Fill(tri, {Square(0, 0, 1)});
+    Fill(tri, {SquareRing(0, 0, 1)});
     EXPECT_EQ(tri.GetTriangles().size(), 2u);
     Fill(tri, {{{0, 0}, {1, 1}}});
     EXPECT_TRUE(tri.GetTriangles().empty());
-    Fill(tri, {Square(0, 0, 3, false)});
+    Fill(tri, {SquareRing(0, 0, 3, false)});
     EXPECT_NEAR(CoveredArea(tri), 9.0, 1e-9);
 }
 
@@ -203,7 +203,7 @@ TEST(GR_KwyTriangulation, ASquareIsOnePieceWhicheverWayItTurns) {
     for (const bool ccw : {true, false}) {
         PieceRecorder recorder;
         GR_KwyTriangulation tri(&recorder);
-        Fill(tri, {Square(0, 0, 4, ccw)});
+        Fill(tri, {SquareRing(0, 0, 4, ccw)});
         EXPECT_EQ(recorder.pieces.size(), 1u) << ccw;
         EXPECT_EQ(tri.GetTriangles().size(), 2u) << ccw;
         EXPECT_NEAR(CoveredArea(tri), 16.0, 1e-9) << ccw;
@@ -217,15 +217,15 @@ TEST(GR_KwyTriangulation, AnInnerRingOfOppositeTurnCutsAHoleAndOfTheSameTurnIsCo
         double area;
     };
     const std::vector<Case> cases = {
-        {"hole", {Square(0, 0, 10), Square(3, 3, 4, false)}, 84.0},
-        {"hole, outer clockwise", {Square(0, 0, 10, false), Square(3, 3, 4)}, 84.0},
-        {"same turn", {Square(0, 0, 10), Square(3, 3, 4)}, 100.0},
-        {"island in a hole", {Square(0, 0, 10), Square(2, 2, 6, false), Square(4, 4, 2)}, 68.0},
-        {"diamond hole", {Square(0, 0, 10), Reversed({{5, 2}, {8, 5}, {5, 8}, {2, 5}})}, 82.0},
+        {"hole", {SquareRing(0, 0, 10), SquareRing(3, 3, 4, false)}, 84.0},
+        {"hole, outer clockwise", {SquareRing(0, 0, 10, false), SquareRing(3, 3, 4)}, 84.0},
+        {"same turn", {SquareRing(0, 0, 10), SquareRing(3, 3, 4)}, 100.0},
+        {"island in a hole", {SquareRing(0, 0, 10), SquareRing(2, 2, 6, false), SquareRing(4, 4, 2)}, 68.0},
+        {"diamond hole", {SquareRing(0, 0, 10), Reversed({{5, 2}, {8, 5}, {5, 8}, {2, 5}})}, 82.0},
         {"figure eight", {{{0, 0}, {2, 2}, {4, 0}, {4, 4}, {2, 2}, {0, 4}}}, 8.0},
-        {"rings touching at a vertex", {Square(0, 0, 2), Square(2, 2, 2, false)}, 8.0},
+        {"rings touching at a vertex", {SquareRing(0, 0, 2), SquareRing(2, 2, 2, false)}, 8.0},
         {"bow tie", {{{0, 0}, {4, 4}, {4, 0}, {0, 4}}}, 8.0},
-        {"cancelling rings", {Square(0, 0, 4), Square(0, 0, 4, false)}, 0.0},
+        {"cancelling rings", {SquareRing(0, 0, 4), SquareRing(0, 0, 4, false)}, 0.0},
         {"spike", {{{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2, 8}, {2, 4}, {0, 4}}}, 16.0},
         {"spike into the area", {{{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2, 1}, {2, 4}, {0, 4}}}, 16.0},
         // A spike whose tip touches another edge: the tip and the edge's cut meet in a
@@ -242,7 +242,7 @@ TEST(GR_KwyTriangulation, AnInnerRingOfOppositeTurnCutsAHoleAndOfTheSameTurnIsCo
 TEST(GR_KwyTriangulation, AreaOfWindingZeroReachesNeitherTheCallbackNorTheTriangles) {
     PieceRecorder recorder;
     GR_KwyTriangulation tri(&recorder);
-    Fill(tri, {Square(0, 0, 4), Square(0, 0, 4, false), Square(10, 0, 2), Square(10.5, 0.5, 1, false)});
+    Fill(tri, {SquareRing(0, 0, 4), SquareRing(0, 0, 4, false), SquareRing(10, 0, 2), SquareRing(10.5, 0.5, 1, false)});
     EXPECT_NEAR(CoveredArea(tri), 3.0, 1e-9);
     for (const auto& piece : recorder.pieces)
         for (GR_Point2d p : piece)

@@ -13,21 +13,7 @@
 
 namespace {
 
-GR_BezierPath2d Polyline(const std::vector<GR_Point2d>& points) {
-    GR_BezierPath2d path;
-    for (const GR_Point2d& p : points) path.AddPoint(p, true);
-    return path;
-}
-
-GR_PathIntersection At(double parameter) {
-    GR_PathIntersection r;
-    r.a.parameter = parameter;
-    return r;
-}
-
-GR_PathIntersection Unbounded() { return At(std::numeric_limits<double>::max()); }
-
-bool OnGrid(GR_Point2d p) { return std::floor(p.x * 1024.0) == p.x * 1024.0 && std::floor(p.y * 1024.0) == p.y * 1024.0; }
+bool PointOnGrid(GR_Point2d p) { return std::floor(p.x * 1024.0) == p.x * 1024.0 && std::floor(p.y * 1024.0) == p.y * 1024.0; }
 
 class RejectAll : public GR_GapTest {
 public:
@@ -45,7 +31,7 @@ TEST(GR_NearIntersection, ParallelStrokesMeetOnlyWhenTheGapSpansTheirDistance) {
     // B runs 3 below A, on the side a forward walk turns to first, from an x off the grid.
     const GR_BezierPath2d b = Polyline({{50.1, -3}, {150.1, -3}});
     GR_GapTest acceptAll;
-    GR_PathIntersection best = Unbounded();
+    GR_PathIntersection best = Unbounded(true);
     EXPECT_FALSE(GR_FindNextNearIntersection(a, b, At(-1), 2.0, acceptAll, best));
     EXPECT_EQ(best.a.parameter, std::numeric_limits<double>::max());
 
@@ -54,7 +40,7 @@ TEST(GR_NearIntersection, ParallelStrokesMeetOnlyWhenTheGapSpansTheirDistance) {
     EXPECT_NEAR(best.a.parameter, 0.501, 1e-6);
     EXPECT_EQ(best.b.parameter, 0.0);
     // A's point lies inside A: it is put on the grid, on A's far side from B.
-    EXPECT_TRUE(OnGrid(best.a.position));
+    EXPECT_TRUE(PointOnGrid(best.a.position));
     EXPECT_EQ(best.a.position.y, 0.0);
     EXPECT_LE(best.a.position.x, b.GetFirstPoint().x);
     // B's point is B's start, where the directions are taken from the whole stroke.
@@ -70,12 +56,12 @@ TEST(GR_NearIntersection, ANearPointInsideAStrokeIsSnappedAwayFromTheOther) {
     const GR_BezierPath2d a = Polyline({{60.1, -20.8}, {20.1, -20.8}});
     const GR_BezierPath2d v = Polyline({{0.3, 0.2}, {40.3, -19.8}, {80.3, 0.2}});
     GR_GapTest acceptAll;
-    GR_PathIntersection best = Unbounded();
+    GR_PathIntersection best = Unbounded(true);
     ASSERT_TRUE(GR_FindNextNearIntersection(a, v, At(-1), 2.0, acceptAll, best));
     EXPECT_NEAR(best.gap, 1.0, 1e-5);
     EXPECT_NEAR(best.a.parameter, 0.495, 1e-6);
     EXPECT_EQ(best.b.parameter, 1.0);
-    EXPECT_TRUE(OnGrid(best.a.position));
+    EXPECT_TRUE(PointOnGrid(best.a.position));
     // Rounded downwards, away from the V above it.
     EXPECT_LE(best.a.position.y, a.GetFirstPoint().y);
     EXPECT_TRUE(PointsNear(best.gapDirection, best.b.position - best.a.position, GR_Point2d::kGridStep));
@@ -86,11 +72,11 @@ TEST(GR_NearIntersection, ACrossingInsideTheGapIsAnExactRecord) {
     const GR_BezierPath2d a = Polyline({{0, 0}, {100, 0}});
     const GR_BezierPath2d b = Polyline({{50, -50}, {50, 50}});
     GR_GapTest acceptAll;
-    GR_PathIntersection nearBest = Unbounded();
+    GR_PathIntersection nearBest = Unbounded(true);
     ASSERT_TRUE(GR_FindNextNearIntersection(a, b, At(-1), 2.0, acceptAll, nearBest));
     EXPECT_EQ(nearBest.gap, 0.0);
     EXPECT_TRUE(nearBest.gapDirection.IsZero());
-    GR_PathIntersection exactBest = Unbounded();
+    GR_PathIntersection exactBest = Unbounded(true);
     ASSERT_TRUE(GR_FindNextIntersection(a, b, At(-1), exactBest));
     EXPECT_EQ(nearBest.a, exactBest.a);
     EXPECT_EQ(nearBest.b, exactBest.b);
@@ -100,7 +86,7 @@ TEST(GR_NearIntersection, TheGapTestVetoesCandidates) {
     const GR_BezierPath2d a = Polyline({{0, 0}, {100, 0}});
     const GR_BezierPath2d b = Polyline({{50, -50}, {50, 50}});
     RejectAll reject;
-    GR_PathIntersection best = Unbounded();
+    GR_PathIntersection best = Unbounded(true);
     EXPECT_FALSE(GR_FindNextNearIntersection(a, b, At(-1), 2.0, reject, best));
     EXPECT_FALSE(GR_FindPreviousNearIntersection(a, b, At(10), 2.0, reject, best));
     EXPECT_GT(reject.m_asked, 0);
@@ -128,7 +114,7 @@ TEST(GR_NearIntersection, ASelfSearchSkipsPartsThatAreCloseAlongThePath) {
     // A hook whose tip comes back to 1.5 above its own first segment.
     const GR_BezierPath2d hook = Polyline({{0, 0}, {100, 0}, {100, 50}, {50, 50}, {50, 1.5}});
     GR_GapTest acceptAll;
-    GR_PathIntersection best = Unbounded();
+    GR_PathIntersection best = Unbounded(true);
     ASSERT_TRUE(GR_FindNextNearIntersection(hook, hook, At(-1), 2.0, acceptAll, best));
     // Not the corners between neighbouring segments (gap 0 at 1, 2, 3) but the tip.
     EXPECT_EQ(best.a.parameter, 4.0);
@@ -137,12 +123,12 @@ TEST(GR_NearIntersection, ASelfSearchSkipsPartsThatAreCloseAlongThePath) {
 
     // A short fold: the parts 1 apart are only 1 apart along the path, within 2 * gap.
     const GR_BezierPath2d fold = Polyline({{0, 0}, {100, 0}, {100, 1}, {0, 1}});
-    best = Unbounded();
+    best = Unbounded(true);
     EXPECT_FALSE(GR_FindNextNearIntersection(fold, fold, At(-1), 2.0, acceptAll, best));
     // Against a copy that is not the same path, the same fold is found.
     GR_BezierPath2d other = fold;
     other.AddPoint({0, 5}, true);
-    best = Unbounded();
+    best = Unbounded(true);
     EXPECT_TRUE(GR_FindNextNearIntersection(fold, other, At(-1), 2.0, acceptAll, best));
 }
 

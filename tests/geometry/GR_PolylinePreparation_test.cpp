@@ -9,12 +9,6 @@
 
 namespace {
 
-GR_BezierPath2d polyline(const std::vector<GR_Point2d>& points) {
-    GR_BezierPath2d path;
-    for (GR_Point2d p : points) path.AddPoint(p, true);
-    return path;
-}
-
 std::vector<GR_Point2d> pointsOf(const GR_BezierPath2d& path) {
     std::vector<GR_Point2d> points;
     for (int i = 0; i < path.GetPointCount(); ++i) points.push_back(path.GetPoint(i));
@@ -44,13 +38,13 @@ TEST(GR_PolylinePreparation, ResamplingBoundsTheSpacingAndKeepsTheInputPoints) {
         ResamplePoints(c.step, c.input, fromList);
         expectPointsNear(fromList, c.expected);
         std::vector<GR_Point2d> fromPath;
-        ResamplePolyline(c.step, polyline(c.input), fromPath);
+        ResamplePolyline(c.step, Polyline(c.input), fromPath);
         expectPointsNear(fromPath, c.expected);
-        GR_BezierPath2d path = polyline({{7, 7}});
+        GR_BezierPath2d path = Polyline({{7, 7}});
         ResamplePointsToPath(c.step, c.input, path);
         expectPointsNear(pointsOf(path), c.expected);
         EXPECT_TRUE(path.IsPolyline());
-        ResamplePolylineToPath(c.step, polyline(c.input), path);
+        ResamplePolylineToPath(c.step, Polyline(c.input), path);
         expectPointsNear(pointsOf(path), c.expected);
     }
 }
@@ -68,26 +62,26 @@ TEST(GR_PolylinePreparation, ResamplingANonFiniteGapDoesNotRunAway) {
 }
 
 TEST(GR_PolylinePreparation, SmoothingKeepsTheEndsAndAnEvenStraightLine) {
-    GR_BezierPath2d line = polyline({{0, 0}, {1, 2}, {2, 4}, {3, 6}, {4, 8}});
+    GR_BezierPath2d line = Polyline({{0, 0}, {1, 2}, {2, 4}, {3, 6}, {4, 8}});
     SmoothPolyline(line, 5);
-    EXPECT_EQ(line, polyline({{0, 0}, {1, 2}, {2, 4}, {3, 6}, {4, 8}}));
+    EXPECT_EQ(line, Polyline({{0, 0}, {1, 2}, {2, 4}, {3, 6}, {4, 8}}));
 
-    GR_BezierPath2d zigzag = polyline({{0, 0}, {1, 4}, {2, 0}, {3, 4}});
+    GR_BezierPath2d zigzag = Polyline({{0, 0}, {1, 4}, {2, 0}, {3, 4}});
     SmoothPolyline(zigzag, 1);
     expectPointsNear(pointsOf(zigzag), {{0, 0}, {1, 2}, {2, 2}, {3, 4}});
     EXPECT_TRUE(zigzag.IsPolyline());
 
-    GR_BezierPath2d pair = polyline({{0, 0}, {5, 5}});
+    GR_BezierPath2d pair = Polyline({{0, 0}, {5, 5}});
     SmoothPolyline(pair, 10);
-    EXPECT_EQ(pair, polyline({{0, 0}, {5, 5}}));
+    EXPECT_EQ(pair, Polyline({{0, 0}, {5, 5}}));
 }
 
 TEST(GR_PolylinePreparation, RemovingCollinearPointsIsExactAndAppends) {
-    GR_BezierPath2d out = polyline({{-1, -1}});
-    RemoveCollinearPoints(polyline({{0, 0}, {1, 0}, {2, 0}, {3, 1e-9}, {4, 0}}), out);
+    GR_BezierPath2d out = Polyline({{-1, -1}});
+    RemoveCollinearPoints(Polyline({{0, 0}, {1, 0}, {2, 0}, {3, 1e-9}, {4, 0}}), out);
     expectPointsNear(pointsOf(out), {{-1, -1}, {0, 0}, {2, 0}, {3, 1e-9}, {4, 0}});
     EXPECT_EQ(out.GetPoint(3).y, static_cast<double>(1e-9F));
     GR_BezierPath2d pair;
-    RemoveCollinearPoints(polyline({{0, 0}, {0, 0}}), pair);
+    RemoveCollinearPoints(Polyline({{0, 0}, {0, 0}}), pair);
     EXPECT_EQ(pair.GetPointCount(), 2);
 }

@@ -16,7 +16,7 @@ GR_Segment2d Seg(GR_Point2d p0, GR_Point2d p1, int startClosed = 1, int endClose
     return {p0, startClosed, p1, endClosed};
 }
 
-bool OnGrid(double v) { return std::floor(v * 1024.0) == v * 1024.0; }
+bool ValueOnGrid(double v) { return std::floor(v * 1024.0) == v * 1024.0; }
 
 struct MeetingCase {
     std::string name;
@@ -199,7 +199,7 @@ TEST(GR_Segment2d, NearMissPositionsAreSnappedAwayFromEachOther) {
     ASSERT_GT(first.a.parameter, 0.0);
     ASSERT_LT(first.a.parameter, 1.0);
     EXPECT_EQ(first.b.parameter, 0.0);
-    EXPECT_TRUE(OnGrid(first.a.position.x) && OnGrid(first.a.position.y));
+    EXPECT_TRUE(ValueOnGrid(first.a.position.x) && ValueOnGrid(first.a.position.y));
     // B's start lies left of A; A's rounded position lies on A's line or right of it.
     EXPECT_EQ(a.GetSideSign(b.p0), 1);
     EXPECT_LE(a.GetSideSign(first.a.position), 0);

@@ -1,11 +1,16 @@
 #pragma once
 #include "geometry/GR_BezierPath2d.h"
+#include "geometry/GR_PathIntersection.h"
 #include "geometry/GR_Point2d.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <utility>
+#include <vector>
 
 // Tolerance for points that went through float storage or several de Casteljau steps.
 inline constexpr double kTolerance = 1e-5;
@@ -26,4 +31,31 @@ inline GR_BezierPath2d MakePath(std::initializer_list<std::pair<GR_Point2d, bool
 inline GR_BezierPath2d TwoCubics() {
     return MakePath({{{0, 0}, true}, {{10, 20}, false}, {{30, 20}, false}, {{40, 0}, true},
                      {{50, -20}, false}, {{70, -20}, false}, {{80, 0}, true}});
+}
+
+// An open path whose points are all anchors.
+inline GR_BezierPath2d Polyline(const std::vector<GR_Point2d>& points) {
+    GR_BezierPath2d path;
+    for (GR_Point2d p : points) (void)path.AddPoint(p, true);
+    return path;
+}
+
+// Distance from q to the segment a-b.
+inline double DistanceToSegment(GR_Point2d q, GR_Point2d a, GR_Point2d b) {
+    const GR_Point2d ab = b - a;
+    const double lengthSquared = ab.GetLengthSquared();
+    const double t = lengthSquared > 0.0 ? std::clamp((q - a).DotProduct(ab) / lengthSquared, 0.0, 1.0) : 0.0;
+    return q.GetDistance(a + ab * t);
+}
+
+// An intersection record at the parameter of the first path.
+inline GR_PathIntersection At(double parameter) {
+    GR_PathIntersection r;
+    r.a.parameter = parameter;
+    return r;
+}
+
+// A best record that bounds nothing.
+inline GR_PathIntersection Unbounded(bool forward) {
+    return At(forward ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest());
 }

@@ -1,4 +1,5 @@
 #include "tests/persistence/PersistenceTestTypes.h"
+#include "tests/persistence/PersistenceTestSupport.h"
 
 #include "persistence/CPersistentType.h"
 #include "persistence/DB_Archive.h"
@@ -24,17 +25,6 @@ struct TestStranger : CPersistentObjBase {
     void Load(DB_Archive&) override {}
     void Store(DB_Archive&) override {}
 };
-
-template <class F>
-void ExpectUnexpectedData(F&& read) {
-    try {
-        read();
-        ADD_FAILURE() << "no exception";
-    } catch (const DB_Exception& e) {
-        EXPECT_EQ(e.GetKey(), "IDS_DB_UNEXPECTED_DATA");
-        EXPECT_EQ(e.GetMessage(), DB_GetString("IDS_DB_UNEXPECTED_DATA") + u" <memory file>");
-    }
-}
 
 class CPersistentTypeTest : public ::testing::Test {
 protected:

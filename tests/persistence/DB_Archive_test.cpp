@@ -1,4 +1,5 @@
 #include "tests/persistence/PersistenceTestTypes.h"
+#include "tests/persistence/PersistenceTestSupport.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_BufferFile.h"
@@ -18,18 +19,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 void Fill(DB_MemFile& file, const Bytes& bytes) {
     file.Write(bytes.data(), bytes.size());
-}
-
-// Expects the archive's unexpected-data error, naming the stream.
-template <class F>
-void ExpectUnexpectedData(F&& read, const char16_t* streamName = u"<memory file>") {
-    try {
-        read();
-        ADD_FAILURE() << "no exception";
-    } catch (const DB_Exception& e) {
-        EXPECT_EQ(e.GetKey(), "IDS_DB_UNEXPECTED_DATA");
-        EXPECT_EQ(e.GetMessage(), DB_GetString("IDS_DB_UNEXPECTED_DATA") + u" " + streamName);
-    }
 }
 
 class DB_ArchiveTest : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "platform/UT_StringUtils.h"
 
 #include "tests/persistence/PersistenceTestTypes.h"
+#include "tests/persistence/PersistenceTestSupport.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,14 @@ namespace {
 
 const std::string kTag = "PlumvaleTechnologiesInc ";
 
-PL_FileSpec SpecOf(const std::filesystem::path& path) { return PL_FileSpec(UT_WStringFromCString(path.string())); }
-
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> TextBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 // tag NUL version NUL int32 kind [flag byte]
 std::vector<std::uint8_t> Header(const std::string& tag, const std::string& version, std::int32_t kind,
                                  const std::vector<std::uint8_t>& rest = {0}) {
-    std::vector<std::uint8_t> bytes = Bytes(tag);
+    std::vector<std::uint8_t> bytes = TextBytes(tag);
     bytes.push_back(0);
-    const std::vector<std::uint8_t> versionBytes = Bytes(version);
+    const std::vector<std::uint8_t> versionBytes = TextBytes(version);
     bytes.insert(bytes.end(), versionBytes.begin(), versionBytes.end());
     bytes.push_back(0);
     for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(kind) >> (8 * i)));

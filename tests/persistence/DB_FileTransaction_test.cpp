@@ -7,6 +7,7 @@
 #include "platform/UT_FormatString.h"
 #include "platform/UT_StringUtils.h"
 
+#include "tests/persistence/PersistenceTestSupport.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -32,10 +33,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-PL_FileSpec SpecOf(const fs::path& path) {
-    return PL_FileSpec(UT_WStringFromCString(path.string()));
-}
 
 fs::path PathOf(const PL_FileSpec& spec) {
     return fs::path(spec.ToNarrowString());

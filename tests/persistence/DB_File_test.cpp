@@ -4,19 +4,12 @@
 
 #include "platform/UT_StringUtils.h"
 
+#include "tests/persistence/PersistenceTestSupport.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
-namespace {
-
-PL_FileSpec SpecOf(const std::filesystem::path& path) {
-    return PL_FileSpec(UT_WStringFromCString(path.string()));
-}
-
-}  // namespace
 
 TEST(DB_File, WithoutAnOpenFileTellAndSeekDoNothing) {
     DB_File file;

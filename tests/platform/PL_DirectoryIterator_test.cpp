@@ -10,7 +10,7 @@
 
 namespace {
 
-PL_FileSpec specOf(const std::filesystem::path& path) {
+PL_FileSpec folderSpecOf(const std::filesystem::path& path) {
     return PL_FileSpec(UT_WStringFromCString(path.string()));
 }
 
@@ -25,10 +25,10 @@ std::set<UT_String> listNames(const PL_FileSpec& folder) {
 
 TEST(PL_DirectoryIterator, EmptyOrMissingFolderIsAtItsEndAtOnce) {
     const TestFolder folder;
-    const auto empty = PL_DirectoryIterator::Begin(specOf(folder.Path()));
+    const auto empty = PL_DirectoryIterator::Begin(folderSpecOf(folder.Path()));
     EXPECT_TRUE(empty == PL_DirectoryIterator::End());
     EXPECT_FALSE(empty.GetCurrent().IsSet());
-    EXPECT_TRUE(PL_DirectoryIterator::Begin(specOf(folder.Path() / "missing")) == PL_DirectoryIterator::End());
+    EXPECT_TRUE(PL_DirectoryIterator::Begin(folderSpecOf(folder.Path() / "missing")) == PL_DirectoryIterator::End());
     EXPECT_TRUE(PL_DirectoryIterator::Begin(PL_FileSpec()) == PL_DirectoryIterator::End());
 }
 
@@ -37,12 +37,12 @@ TEST(PL_DirectoryIterator, ListsFullPathsAndDotFilesButNeverDotAndDotDot) {
     folder.WriteFile("a.txt");
     folder.WriteFile(".hidden");
     folder.WriteFile("sub/inner.txt");
-    EXPECT_EQ(listNames(specOf(folder.Path())), (std::set<UT_String>{u"a.txt", u".hidden", u"sub"}));
+    EXPECT_EQ(listNames(folderSpecOf(folder.Path())), (std::set<UT_String>{u"a.txt", u".hidden", u"sub"}));
 
-    for (auto it = PL_DirectoryIterator::Begin(specOf(folder.Path())); it != PL_DirectoryIterator::End(); ++it) {
+    for (auto it = PL_DirectoryIterator::Begin(folderSpecOf(folder.Path())); it != PL_DirectoryIterator::End(); ++it) {
         PL_FileSpec parent = *it;
         ASSERT_EQ(parent.RemoveLastComponent(), 0);
-        EXPECT_EQ(parent, specOf(folder.Path()));
+        EXPECT_EQ(parent, folderSpecOf(folder.Path()));
     }
 }
 
@@ -55,7 +55,7 @@ TEST(PL_DirectoryIterator, RootEntriesHaveOneSeparator) {
 TEST(PL_DirectoryIterator, CopyResumesAtTheSameEntryWithItsOwnListing) {
     const TestFolder folder;
     for (const char* name : {"1", "2", "3", "4"}) folder.WriteFile(name);
-    auto it = PL_DirectoryIterator::Begin(specOf(folder.Path()));
+    auto it = PL_DirectoryIterator::Begin(folderSpecOf(folder.Path()));
     ++it;
     PL_DirectoryIterator copy = it;
     EXPECT_TRUE(copy == it);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr float kTolerance = 1e-5f;
+constexpr float kColorTolerance = 1e-5f;
 
 struct Hsv {
     float h, s, v;
@@ -15,9 +15,9 @@ struct Hsv {
 void expectHsv(std::uint32_t rgb, Hsv expected) {
     float h = -1.0f, s = -1.0f, v = -1.0f;
     UT_RGBToHSV(rgb, h, s, v);
-    EXPECT_NEAR(h, expected.h, kTolerance) << std::hex << rgb;
-    EXPECT_NEAR(s, expected.s, kTolerance) << std::hex << rgb;
-    EXPECT_NEAR(v, expected.v, kTolerance) << std::hex << rgb;
+    EXPECT_NEAR(h, expected.h, kColorTolerance) << std::hex << rgb;
+    EXPECT_NEAR(s, expected.s, kColorTolerance) << std::hex << rgb;
+    EXPECT_NEAR(v, expected.v, kColorTolerance) << std::hex << rgb;
 }
 
 }  // namespace
@@ -58,16 +58,16 @@ TEST(UT_ColorConversion, RgbToHslOfGreysAndSaturatedColours) {
     UT_RGBToHSL(0x404040, h, s, l);
     EXPECT_EQ(h, 0.0f);
     EXPECT_EQ(s, 0.0f);
-    EXPECT_NEAR(l, 64.0f / 255.0f, kTolerance);
+    EXPECT_NEAR(l, 64.0f / 255.0f, kColorTolerance);
     UT_RGBToHSL(0x0000FF, h, s, l);
-    EXPECT_NEAR(h, 0.0f, kTolerance);
-    EXPECT_NEAR(s, 1.0f, kTolerance);
-    EXPECT_NEAR(l, 0.5f, kTolerance);
+    EXPECT_NEAR(h, 0.0f, kColorTolerance);
+    EXPECT_NEAR(s, 1.0f, kColorTolerance);
+    EXPECT_NEAR(l, 0.5f, kColorTolerance);
     // Light green (128, 255, 128): l above one half takes the second saturation formula.
     UT_RGBToHSL(0x80FF80, h, s, l);
-    EXPECT_NEAR(h, 120.0f, kTolerance);
-    EXPECT_NEAR(s, 1.0f, kTolerance);
-    EXPECT_NEAR(l, (255.0f + 128.0f) / 510.0f, kTolerance);
+    EXPECT_NEAR(h, 120.0f, kColorTolerance);
+    EXPECT_NEAR(s, 1.0f, kColorTolerance);
+    EXPECT_NEAR(l, (255.0f + 128.0f) / 510.0f, kColorTolerance);
 }
 
 TEST(UT_ColorConversion, HslToRgbGivesTheReferenceColours) {

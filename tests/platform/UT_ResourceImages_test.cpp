@@ -12,7 +12,7 @@
 
 namespace {
 
-std::uint32_t rgb(int r, int g, int b) { return qRgba(r, g, b, 255); }
+std::uint32_t opaqueRgb(int r, int g, int b) { return qRgba(r, g, b, 255); }
 
 QImage filled(int size, QRgb color) {
     QImage image(size, size, QImage::Format_ARGB32);
@@ -44,10 +44,10 @@ TEST(UT_ResourceImages, TintColoursByMode) {
         std::uint32_t highlight;
     };
     const Case cases[] = {
-        {0, rgb(200, 100, 0), rgb(228, 178, 128), rgb(100, 50, 0)},
-        {2, rgb(200, 100, 0), rgb(166, 83, 0), rgb(212, 135, 58)},
-        {1, rgb(200, 100, 0), rgb(100, 50, 0), rgb(183, 53, 0)},  // 255 - 155 * 1.3 < 0: held at 0
-        {0, qRgba(200, 100, 0, 0), rgb(228, 178, 128), rgb(100, 50, 0)},  // the alpha is ignored
+        {0, opaqueRgb(200, 100, 0), opaqueRgb(228, 178, 128), opaqueRgb(100, 50, 0)},
+        {2, opaqueRgb(200, 100, 0), opaqueRgb(166, 83, 0), opaqueRgb(212, 135, 58)},
+        {1, opaqueRgb(200, 100, 0), opaqueRgb(100, 50, 0), opaqueRgb(183, 53, 0)},  // 255 - 155 * 1.3 < 0: held at 0
+        {0, qRgba(200, 100, 0, 0), opaqueRgb(228, 178, 128), opaqueRgb(100, 50, 0)},  // the alpha is ignored
     };
     for (const Case& c : cases) {
         const auto colors = UT_GetTintColors(c.mode, c.color);
@@ -55,13 +55,13 @@ TEST(UT_ResourceImages, TintColoursByMode) {
         EXPECT_EQ(colors->first, c.shadow) << c.mode;
         EXPECT_EQ(colors->second, c.highlight) << c.mode;
     }
-    EXPECT_FALSE(UT_GetTintColors(3, rgb(1, 2, 3)));
-    EXPECT_FALSE(UT_GetTintColors(-1, rgb(1, 2, 3)));
+    EXPECT_FALSE(UT_GetTintColors(3, opaqueRgb(1, 2, 3)));
+    EXPECT_FALSE(UT_GetTintColors(-1, opaqueRgb(1, 2, 3)));
 }
 
 TEST(UT_ResourceImages, ColorizeMapsGreyLevelsThroughTheCurve) {
-    const std::uint32_t shadow = rgb(200, 100, 0);
-    const std::uint32_t highlight = rgb(240, 220, 10);
+    const std::uint32_t shadow = opaqueRgb(200, 100, 0);
+    const std::uint32_t highlight = opaqueRgb(240, 220, 10);
     struct Case {
         QRgb in;
         QRgb out;
@@ -117,7 +117,7 @@ protected:
 };
 
 TEST_F(IconLoading, TintedAndShadowedBySize) {
-    const std::uint32_t orange = rgb(200, 100, 0);
+    const std::uint32_t orange = opaqueRgb(200, 100, 0);
     const QRgb tinted = qRgb(228, 178, 128);  // mode 0: grey 64 becomes the shadow colour
     EXPECT_EQ(UT_LoadResourceImageTinted(u"icons/i16.png", 0, orange).pixel(0, 0), tinted);
     EXPECT_EQ(UT_LoadResourceImageTintedShadowed(u"icons/i16.png", 0, orange).pixel(0, 0), tinted);  // no shadow

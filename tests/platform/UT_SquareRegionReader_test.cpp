@@ -9,7 +9,7 @@ namespace {
 
 using Square = UT_SquareRegionReader::Square;
 
-std::vector<Square> readAll(const std::vector<std::uint8_t>& bytes) {
+std::vector<Square> readSquares(const std::vector<std::uint8_t>& bytes) {
     std::vector<Square> squares;
     for (UT_SquareRegionReader reader(bytes); !reader.AtEnd(); reader.Advance()) squares.push_back(reader.GetSquare());
     return squares;
@@ -19,16 +19,16 @@ std::vector<Square> readAll(const std::vector<std::uint8_t>& bytes) {
 
 TEST(UT_SquareRegionReader, ALevelNineRecordAtCellTwoIsTheSquareAt508WithSide508) {
     const std::vector<std::uint8_t> bytes{8, 9, 2, 0, 0, 0, 255, 0, 0, 0, 0};
-    EXPECT_EQ(readAll(bytes), (std::vector<Square>{{508, 0, 508}}));
+    EXPECT_EQ(readSquares(bytes), (std::vector<Square>{{508, 0, 508}}));
 }
 
 TEST(UT_SquareRegionReader, CoordinatesAreLittleEndianCellCounts) {
     const std::vector<std::uint8_t> bytes{4, 4, 0x01, 0x01, 0x02, 0x00, 255, 0, 0, 0, 0};
-    EXPECT_EQ(readAll(bytes), (std::vector<Square>{{257 * 14, 2 * 14, 14}}));
+    EXPECT_EQ(readSquares(bytes), (std::vector<Square>{{257 * 14, 2 * 14, 14}}));
 }
 
 TEST(UT_SquareRegionReader, ATerminatorFirstYieldsOneEmptySquare) {
-    EXPECT_EQ(readAll({8, 255, 0, 0, 0, 0}), (std::vector<Square>{{0, 0, 0}}));
+    EXPECT_EQ(readSquares({8, 255, 0, 0, 0, 0}), (std::vector<Square>{{0, 0, 0}}));
 }
 
 TEST(UT_SquareRegionReader, DamagedStringsEndTheWalkWithoutReadingPastThem) {
@@ -47,5 +47,5 @@ TEST(UT_SquareRegionReader, DamagedStringsEndTheWalkWithoutReadingPastThem) {
         {"level far above the exponent", {8, 200, 0, 0, 0, 0, 255, 0, 0, 0, 0}, {{0, 0, 0}}},
         {"exponent too large", {60, 60, 1, 0, 0, 0}, {{0, 0, 0}}},
     };
-    for (const Case& c : cases) EXPECT_EQ(readAll(c.bytes), c.squares) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(readSquares(c.bytes), c.squares) << c.what;
 }
