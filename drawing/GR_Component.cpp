@@ -17,7 +17,7 @@
 namespace {
 
 // Half the 1/1024 grid of stroke points: a probe this far off a grid line meets no point.
-constexpr double kHalfGrid = 1.0 / 2048.0;
+constexpr double kComponentHalfGrid = 1.0 / 2048.0;
 
 }  // namespace
 
@@ -36,10 +36,10 @@ bool GR_Component::GetProbeLine(GR_Segment2d& segment, bool& vertical) const {
     if (w != 0.0 || h != 0.0) {
         vertical = w > h;
         if (vertical) {
-            const double x = b.GetXMin() + kHalfGrid;
+            const double x = b.GetXMin() + kComponentHalfGrid;
             segment = GR_Segment2d({x, a.GetYMin() - 1.0}, 1, {x, a.GetYMax() + 1.0}, 1);
         } else {
-            const double y = b.GetYMin() + kHalfGrid;
+            const double y = b.GetYMin() + kComponentHalfGrid;
             segment = GR_Segment2d({a.GetXMin() - 1.0, y}, 1, {a.GetXMax() + 1.0, y}, 1);
         }
         return true;
@@ -50,10 +50,10 @@ bool GR_Component::GetProbeLine(GR_Segment2d& segment, bool& vertical) const {
     const GR_Point2d p = b.GetMin();
     vertical = hc < wc;
     if (vertical) {
-        const double x = a.GetXMax() - p.x < p.x - a.GetXMin() ? p.x - kHalfGrid : p.x + kHalfGrid;
+        const double x = a.GetXMax() - p.x < p.x - a.GetXMin() ? p.x - kComponentHalfGrid : p.x + kComponentHalfGrid;
         segment = GR_Segment2d({x, a.GetYMin() - 1.0}, 1, {x, a.GetYMax() + 1.0}, 1);
     } else {
-        const double y = a.GetYMax() - p.y < p.y - a.GetYMin() ? p.y - kHalfGrid : p.y + kHalfGrid;
+        const double y = a.GetYMax() - p.y < p.y - a.GetYMin() ? p.y - kComponentHalfGrid : p.y + kComponentHalfGrid;
         segment = GR_Segment2d({a.GetXMin() - 1.0, y}, 1, {a.GetXMax() + 1.0, y}, 1);
     }
     return true;

@@ -35,6 +35,7 @@
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
 #include "drawing/access/GR_DrawingAccess.h"
+#include "drawing/detail/layerStrokes.h"
 
 #include "geometry/GR_BezierPathIntersection.h"
 #include "geometry/GR_NearIntersection.h"
@@ -55,7 +56,7 @@ constexpr double kIslandBoxMargin = 2.0;
 constexpr std::uint8_t kCopyLineKind = 2;
 constexpr std::uint8_t kRegionLineKind = 0;
 // No ring of stroke ends is longer than this; a damaged ring cannot loop.
-constexpr int kMaxRingWalk = 1 << 20;
+constexpr int kPaintMaxRingWalk = 1 << 20;
 
 double roundDown(double v) { return std::floor(v * 1024.0) / 1024.0; }
 double roundUp(double v) { return std::ceil(v * 1024.0) / 1024.0; }
@@ -77,13 +78,6 @@ bool isLayerOf(const GR_VectorDrawingObj& drawing, const GR_Layer* layer) {
     for (GR_LayerNode* node = drawing.GetFirstLayerNode(); node != nullptr; node = node->GetNextLayerNode())
         if (node->GetLayer() == layer) return true;
     return false;
-}
-
-std::vector<GR_VectorStroke*> strokesOf(const GR_Layer& layer) {
-    std::vector<GR_VectorStroke*> strokes;
-    strokes.reserve(static_cast<std::size_t>(layer.GetStrokeCount()));
-    for (int i = 0; i < layer.GetStrokeCount(); ++i) strokes.push_back(layer.GetStroke(i));
-    return strokes;
 }
 
 }  // namespace
@@ -437,7 +431,7 @@ void GR_Paint::ExcludeContours(GR_VectorStroke* stroke) {
     for (std::int32_t s = 0; s < 2; ++s) {
         const GR_StrokeSide start(stroke, s);
         GR_StrokeSide at = start.GetNext();
-        for (int n = 0; !at.IsClear() && at != start && n < kMaxRingWalk; ++n) {
+        for (int n = 0; !at.IsClear() && at != start && n < kPaintMaxRingWalk; ++n) {
             if (!HasMark(at.GetStroke(), kExcludedMark)) around.push_back(at.GetStroke());
             at = at.GetNext();
         }
@@ -515,7 +509,7 @@ GR_Contour* GR_Paint::BuildResult(const std::vector<GR_PaintLoop>& loops) {
     m_access->BeginChange(GR_DrawingAccess::kOrdinaryChange);
     const UT_SharePtr<GR_Color> placeholder = GR_Color::CreateFromId(GR_Color::NoColorId());
     m_access->SetContourFillColor(contour, placeholder.Get());
-    for (GR_VectorStroke* copy : strokesOf(*layer)) {
+    for (GR_VectorStroke* copy : drawing_detail::strokesOf(*layer)) {
         if (!keep.contains(copy))
             m_access->RemoveStroke(copy);
         else if (copy->GetLineStyle().GetKind() == kCopyLineKind)
@@ -535,7 +529,7 @@ void GR_Paint::RemoveGapLayers() {
     m_access->BeginChange(GR_DrawingAccess::kOrdinaryChange);
     for (GR_Layer* layer : m_gapLayers) {
         if (!isLayerOf(drawing, layer)) continue;
-        for (GR_VectorStroke* stroke : strokesOf(*layer)) m_access->RemoveStroke(stroke);
+        for (GR_VectorStroke* stroke : drawing_detail::strokesOf(*layer)) m_access->RemoveStroke(stroke);
     }
     m_access->EndChange();
     m_gapLayers.clear();

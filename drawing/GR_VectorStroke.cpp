@@ -20,7 +20,7 @@ namespace {
 // Creation serials: the identity of strokes in the tie order of rings. GUI thread only.
 std::uint64_t s_strokeSerial = 0;
 
-GR_VectorDrawingObj& drawingOf(GR_Layer* layer) {
+GR_VectorDrawingObj& drawingOfLayer(GR_Layer* layer) {
     GR_VectorDrawingObj* drawing = layer != nullptr ? layer->GetDrawing() : nullptr;
     if (drawing == nullptr) throw std::logic_error("a stroke needs a layer of a drawing");
     return *drawing;
@@ -34,7 +34,7 @@ GR_VectorStroke::GR_VectorStroke(const GR_ColoredBezierPath2d& path, GR_Layer* l
     : m_layer(layer), m_destinationLayer(layer), m_serial(++s_strokeSerial) {
     UT_ASSERT_MSG(CanBuildFrom(path), "a stroke path must fit its stored record");
     TakeAttributes(path);
-    drawingOf(layer).SetStrokePath(*this, path);
+    drawingOfLayer(layer).SetStrokePath(*this, path);
     UpdateTangents();
 }
 
@@ -42,7 +42,7 @@ GR_VectorStroke::GR_VectorStroke(const GR_ColoredBezierPath2d& attributes,
                                  std::shared_ptr<const GR_BezierPath2d> storedPath, GR_Layer* layer)
     : m_layer(layer), m_destinationLayer(layer), m_serial(++s_strokeSerial) {
     TakeAttributes(attributes);
-    drawingOf(layer).JoinStoredPath(*this, std::move(storedPath));
+    drawingOfLayer(layer).JoinStoredPath(*this, std::move(storedPath));
     UpdateTangents();
 }
 
@@ -50,7 +50,7 @@ GR_VectorStroke::GR_VectorStroke(const GR_VectorStroke& other)
     : m_layer(other.m_layer), m_destinationLayer(other.m_destinationLayer), m_flags(other.m_flags),
       m_flagByte1(other.m_flagByte1), m_flagByte2(other.m_flagByte2), m_colors(other.m_colors),
       m_lineStyle(other.m_lineStyle), m_serial(++s_strokeSerial) {
-    drawingOf(m_destinationLayer).ShareStrokePath(*this, other);
+    drawingOfLayer(m_destinationLayer).ShareStrokePath(*this, other);
     UpdateTangents();
 }
 

@@ -10,6 +10,7 @@
 #include "drawing/GR_SegmentGrid.h"
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
+#include "drawing/detail/layerStrokes.h"
 
 #include "geometry/GR_BezierPathIntersection.h"
 
@@ -27,13 +28,6 @@ std::vector<GR_Layer*> allLayers(const GR_VectorDrawingObj& drawing) {
     for (GR_LayerNode* node = drawing.GetFirstLayerNode(); node != nullptr; node = node->GetNextLayerNode())
         if (node->GetLayer() != nullptr) layers.push_back(node->GetLayer());
     return layers;
-}
-
-std::vector<GR_VectorStroke*> strokesOf(const GR_Layer& layer) {
-    std::vector<GR_VectorStroke*> strokes;
-    strokes.reserve(static_cast<std::size_t>(layer.GetStrokeCount()));
-    for (int i = 0; i < layer.GetStrokeCount(); ++i) strokes.push_back(layer.GetStroke(i));
-    return strokes;
 }
 
 }  // namespace
@@ -103,14 +97,14 @@ GR_TextLayer* GR_DrawingAccess::AddTextLayer() {
 void GR_DrawingAccess::MoveLayerStrokes(GR_Layer* source, GR_Layer* destination) {
     if (m_drawing == nullptr || source == nullptr || destination == nullptr) return;
     BeginChange(kOrdinaryChange);
-    for (GR_VectorStroke* stroke : strokesOf(*source)) MoveStrokeToLayer(stroke, destination);
+    for (GR_VectorStroke* stroke : drawing_detail::strokesOf(*source)) MoveStrokeToLayer(stroke, destination);
     EndChange();
 }
 
 void GR_DrawingAccess::RemoveLayerStrokes(GR_Layer* layer) {
     if (m_drawing == nullptr || layer == nullptr) return;
     BeginChange(kOrdinaryChange);
-    for (GR_VectorStroke* stroke : strokesOf(*layer)) RemoveStroke(stroke);
+    for (GR_VectorStroke* stroke : drawing_detail::strokesOf(*layer)) RemoveStroke(stroke);
     // An empty layer is not emptied by any removal: it is entered so that it leaves too.
     if (layer->GetStrokeCount() == 0) NotifyLayerChange(layer, GR_NodeChange::kContentChanged);
     EndChange();
@@ -131,7 +125,7 @@ void GR_DrawingAccess::MergeLayers(const std::vector<GR_Layer*>& layers) {
     if (merged != nullptr) {
         for (GR_Layer* layer : layers) {
             if (layer == nullptr || layer == merged) continue;
-            for (GR_VectorStroke* stroke : strokesOf(*layer)) MoveStrokeToLayer(stroke, merged);
+            for (GR_VectorStroke* stroke : drawing_detail::strokesOf(*layer)) MoveStrokeToLayer(stroke, merged);
             // A layer without strokes leaves with the others.
             if (layer->GetStrokeCount() == 0) NotifyLayerChange(layer, GR_NodeChange::kContentChanged);
         }
@@ -148,7 +142,7 @@ void GR_DrawingAccess::RemoveAllStrokes() {
     if (m_drawing == nullptr) return;
     BeginChange(kOrdinaryChange);
     for (GR_Layer* layer : allLayers(*m_drawing)) {
-        for (GR_VectorStroke* stroke : strokesOf(*layer)) RemoveStroke(stroke);
+        for (GR_VectorStroke* stroke : drawing_detail::strokesOf(*layer)) RemoveStroke(stroke);
         if (layer->GetStrokeCount() == 0) NotifyLayerChange(layer, GR_NodeChange::kContentChanged);
     }
     EndChange();
@@ -161,7 +155,7 @@ void GR_DrawingAccess::RebuildAllStrokes() {
     const std::uint8_t mark = m_drawing->GetNormalizationMark();
     BeginChange(mark == GR_VectorDrawingObj::kMarkImported ? kRepairChange : kOrdinaryChange);
     for (GR_Layer* layer : allLayers(*m_drawing)) {
-        for (GR_VectorStroke* stroke : strokesOf(*layer)) {
+        for (GR_VectorStroke* stroke : drawing_detail::strokesOf(*layer)) {
             const GR_ColoredBezierPath2d path = stroke->MakeColoredPath();
             (void)CreateStroke(&path, layer);
             RemoveStroke(stroke);

@@ -4,6 +4,7 @@
 #include "render/canvas/VS_ColorTransform.h"
 #include "render/canvas/VS_RenderContext.h"
 #include "render/canvas/VS_TextureRegistry.h"
+#include "render/canvas/detail/packedColor.h"
 
 #include <algorithm>
 #include <bit>
@@ -30,11 +31,6 @@ CM_ColorRGBA Unpacked(std::int32_t packed) {
     const auto v = static_cast<std::uint32_t>(packed);
     return CM_ColorRGBA(static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
                         static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24));
-}
-
-std::int32_t Packed(CM_ColorRGBA c) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(c.r) | (static_cast<std::uint32_t>(c.g) << 8) |
-                                     (static_cast<std::uint32_t>(c.b) << 16) | (static_cast<std::uint32_t>(c.a) << 24));
 }
 
 
@@ -554,7 +550,7 @@ bool VS_CanvasObj::Recolor(std::vector<VS_KeyColor> list, bool swap) {
                 const auto index = static_cast<std::size_t>(r.Int(Record::TextureFillField::kColorIndex));
                 if (index < m_colors.size()) m_colors[index] = color;
             } else if (kind == Record::kHook6 || kind == Record::kHook7) {
-                WriteInt(r.GetOffset(), 0, Packed(color));
+                WriteInt(r.GetOffset(), 0, canvas_detail::Packed(color));
             }
         }
         i = j - 1;

@@ -1,5 +1,7 @@
 #include "render/canvas/VS_CanvasObjBuilder.h"
 
+#include "render/canvas/detail/packedColor.h"
+
 #include "platform/PR_Preferences.h"
 
 #include <bit>
@@ -426,23 +428,16 @@ void VS_CanvasObjBuilder::ExtraHook5Recordable() {
         ExtraHook5();
 }
 
-namespace {
-std::int32_t Packed(CM_ColorRGBA c) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(c.r) | (static_cast<std::uint32_t>(c.g) << 8) |
-                                     (static_cast<std::uint32_t>(c.b) << 16) | (static_cast<std::uint32_t>(c.a) << 24));
-}
-}  // namespace
-
 void VS_CanvasObjBuilder::ExtraHook6Recordable(CM_ColorRGBA color) {
     if (m_object)
-        m_object->WriteInt(AppendRecord(Record::kHook6), 0, Packed(color));
+        m_object->WriteInt(AppendRecord(Record::kHook6), 0, canvas_detail::Packed(color));
     else
         ExtraHook6(color);
 }
 
 void VS_CanvasObjBuilder::ExtraHook7Recordable(CM_ColorRGBA color) {
     if (m_object)
-        m_object->WriteInt(AppendRecord(Record::kHook7), 0, Packed(color));
+        m_object->WriteInt(AppendRecord(Record::kHook7), 0, canvas_detail::Packed(color));
     else
         ExtraHook7(color);
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kDepthUnknown = std::numeric_limits<double>::max();
+constexpr double kCanvasGLDepthUnknown = std::numeric_limits<double>::max();
 // The stencil probe reads the first pixels of the bottom row; the value it writes.
 constexpr GLsizei kProbePixels = 9;
 constexpr GLint kProbeValue = 2;
@@ -60,7 +60,7 @@ QOpenGLFunctions_3_0* currentFunctions() {
 
 }  // namespace
 
-VS_CanvasGL::VS_CanvasGL() : m_cachedOriginDepth(kDepthUnknown) {
+VS_CanvasGL::VS_CanvasGL() : m_cachedOriginDepth(kCanvasGLDepthUnknown) {
     SetBlueFirst(false);
     m_frontBufferCopy = true;
     m_projection.SetIdentity();
@@ -239,7 +239,7 @@ void VS_CanvasGL::ClearDepth() {
 void VS_CanvasGL::LoadProjectionMatrix(const VS_Matrix4& matrix) {
     m_projection = matrix;
     InvalidateCombinedMatrix();
-    m_cachedOriginDepth = kDepthUnknown;
+    m_cachedOriginDepth = kCanvasGLDepthUnknown;
     if (!m_inFrame || !EnsureCurrent()) return;
     m_gl->glMatrixMode(GL_PROJECTION);
     m_gl->glLoadMatrixf(m_projection.Data());
@@ -249,13 +249,13 @@ void VS_CanvasGL::LoadProjectionMatrix(const VS_Matrix4& matrix) {
 void VS_CanvasGL::LoadModelViewMatrix(const VS_Matrix4& matrix) {
     m_modelView = matrix;
     InvalidateCombinedMatrix();
-    m_cachedOriginDepth = kDepthUnknown;
+    m_cachedOriginDepth = kCanvasGLDepthUnknown;
     if (!m_inFrame || !EnsureCurrent()) return;
     m_gl->glLoadMatrixf(m_modelView.Data());
 }
 
 double VS_CanvasGL::GetOriginDepth() const {
-    if (m_cachedOriginDepth == kDepthUnknown) {
+    if (m_cachedOriginDepth == kCanvasGLDepthUnknown) {
         VS_Matrix4 combined;
         combined.SetProduct(m_modelView, m_projection);
         m_cachedOriginDepth = combined.TransformPoint(VS_Vec3{}).z;

@@ -3,12 +3,11 @@
 #include "render/software/SR_BitMapCanvas.h"
 #include "render/software/SR_RowMask.h"
 #include "render/software/SR_ScanlineContext.h"
+#include "render/software/detail/aliasedCoverage.h"
 
 #include <algorithm>
 
 namespace {
-constexpr float kThreshold = 0.5f;  // without antialiasing a pixel is painted from half coverage on
-
 bool Contains(std::int32_t lo, std::int32_t hi, std::int32_t row) noexcept { return lo <= row && row <= hi; }
 }  // namespace
 
@@ -54,7 +53,7 @@ void SR_DrawingLayer::PaintRow(SR_ScanlineContext& context) {
         if (context.HasStencils()) {
             for (std::int32_t i = lo; i <= hi; ++i) context.ApplyStencils(i, mask.Cell(i));
         }
-        if (!context.IsAntialiased()) mask.Threshold(kThreshold);
+        if (!context.IsAntialiased()) mask.Threshold(srDetail::kAliasedCoverage);
         const bool opaque = group.color.alpha >= 1.0f;
         for (std::int32_t i = lo; i <= hi; ++i) {
             SR_CoverageCell& cell = mask.Cell(i);

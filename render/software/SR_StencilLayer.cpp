@@ -2,12 +2,9 @@
 
 #include "render/software/SR_RowMask.h"
 #include "render/software/SR_ScanlineContext.h"
+#include "render/software/detail/aliasedCoverage.h"
 
 #include <algorithm>
-
-namespace {
-constexpr float kThreshold = 0.5f;  // without antialiasing a pixel is inside from half coverage on
-}  // namespace
 
 void SR_StencilLayer::AddLayer(std::unique_ptr<SR_Layer> layer) {
     if (m_defining) m_definition.AddLayer(std::move(layer));
@@ -27,7 +24,7 @@ void SR_StencilLayer::PaintRow(SR_ScanlineContext& context) {
         if (context.HasStencils()) context.ApplyStencils(i, cell);
         cell.Invert();
     }
-    if (!context.IsAntialiased()) mask.Threshold(kThreshold);
+    if (!context.IsAntialiased()) mask.Threshold(srDetail::kAliasedCoverage);
     context.PushStencil(&mask);
     SR_LayerContainer::PaintRow(context);
     context.PopStencil();

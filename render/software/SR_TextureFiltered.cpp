@@ -6,6 +6,7 @@
 #include "render/software/SR_TextureCache.h"
 #include "render/software/SR_TextureUnfiltered.h"
 #include "render/software/detail/bilinearTaps.h"
+#include "render/software/detail/byteToUnit.h"
 
 #include "bitmap/BM_Resample.h"
 #include "bitmap/BM_UncompressedBitmap.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr std::int64_t kCopyPixelBytes = 4;
-constexpr float kByteToUnit = 1.0f / 255.0f;
 
 }  // namespace
 
@@ -91,7 +91,7 @@ void SR_TextureFiltered::Sample(float u, float v, SR_Color& out) {
     float channel[4];
     for (int i = 0; i < 4; ++i)
         channel[i] = bilinearBlend(t, p00[i], p10[i], p01[i], p11[i]);
-    out = {channel[0], channel[1], channel[2], channel[3] * kByteToUnit};
+    out = {channel[0], channel[1], channel[2], channel[3] * srDetail::kByteToUnit};
 }
 
 std::int64_t SR_TextureFiltered::GetMemorySize() const { return m_copy ? CopyBytes() : 0; }

@@ -348,3 +348,11 @@ private:
     bool m_depthTest = false;
     bool m_depthFuncEnabled = false;
 };
+
+// The recorded calls of one operation, in the order they were made.
+inline std::vector<RecordingCanvas::Call> CallsNamed(const RecordingCanvas& canvas, const std::string& op) {
+    std::vector<RecordingCanvas::Call> found;
+    for (const auto& call : canvas.GetCalls())
+        if (call.op == op) found.push_back(call);
+    return found;
+}

@@ -2,6 +2,7 @@
 // copy their colour bytes unscaled and give alpha as byte / 255. The two 16-bit formats hold
 // 5-bit channels, scaled by 255 / 31 onto 0..255, and a 1-bit alpha that reads as 0 or 1.
 #include "render/software/detail/pixelReaders.h"
+#include "render/software/detail/byteToUnit.h"
 
 #include "bitmap/BM_PixelTypes.h"
 
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr float kByteToUnit = 1.0f / 255.0f;
 constexpr float kFiveBitsToByte = 255.0f / 31.0f;
 
 [[nodiscard]] float field5(std::uint16_t word, int shift) {
@@ -28,7 +28,7 @@ void readBytes(const std::uint8_t* p, SR_Color& out) {
     out.blue = p[B];
     out.green = p[G];
     out.red = p[R];
-    out.alpha = A < 0 ? 1.0f : static_cast<float>(p[A < 0 ? 0 : A]) * kByteToUnit;
+    out.alpha = A < 0 ? 1.0f : static_cast<float>(p[A < 0 ? 0 : A]) * srDetail::kByteToUnit;
 }
 
 void readBgra16(const std::uint8_t* p, SR_Color& out) {

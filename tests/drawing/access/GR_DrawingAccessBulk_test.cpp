@@ -11,11 +11,11 @@
 
 namespace {
 
-const GR_LineStyle kDrawn(4, UT_UniqueId(5), 1.0F);
+const GR_LineStyle kBulkDrawn(4, UT_UniqueId(5), 1.0F);
 
-GR_ColoredBezierPath2d Line(GR_Point2d a, GR_Point2d b) {
+GR_ColoredBezierPath2d BulkLine(GR_Point2d a, GR_Point2d b) {
     GR_ColoredBezierPath2d path = LinePath(a, b);
-    path.SetLineStyle(kDrawn);
+    path.SetLineStyle(kBulkDrawn);
     return path;
 }
 
@@ -34,15 +34,15 @@ protected:
 
 TEST_F(BulkTest, AddingALayerWithoutStrokesGivesNullAndLeavesTheTree) {
     GR_Layer& existing = AddLayer(drawing);
-    (void)existing.CreateStroke(Line({0, 0}, {10, 0}));
+    (void)existing.CreateStroke(BulkLine({0, 0}, {10, 0}));
     const Bytes before = StoreBytes(drawing);
     std::vector<GR_ColoredBezierPath2d*> none;
     EXPECT_EQ(access.AddLayerWithStrokes(none, 0, nullptr), nullptr);
     EXPECT_EQ(drawing.GetLayerCount(), 1);
     EXPECT_EQ(StoreBytes(drawing), before);
 
-    std::vector<GR_ColoredBezierPath2d*> paths{new GR_ColoredBezierPath2d(Line({0, 5}, {10, 5})),
-                                               new GR_ColoredBezierPath2d(Line({5, -5}, {5, 10}))};
+    std::vector<GR_ColoredBezierPath2d*> paths{new GR_ColoredBezierPath2d(BulkLine({0, 5}, {10, 5})),
+                                               new GR_ColoredBezierPath2d(BulkLine({5, -5}, {5, 10}))};
     GR_Layer* added = access.AddLayerWithStrokes(paths, 3, &existing);
     EXPECT_TRUE(paths.empty());
     ASSERT_NE(added, nullptr);
@@ -58,8 +58,8 @@ TEST_F(BulkTest, MergedLayersTakeTheirCommonKindOrZero) {
         GR_DrawingAccess freshAccess(nullptr);
         GR_Layer& a = AddLayer(fresh, first);
         GR_Layer& b = AddLayer(fresh, second);
-        (void)a.CreateStroke(Line({0, 0}, {10, 0}));
-        (void)b.CreateStroke(Line({0, 5}, {10, 5}));
+        (void)a.CreateStroke(BulkLine({0, 0}, {10, 0}));
+        (void)b.CreateStroke(BulkLine({0, 5}, {10, 5}));
         freshAccess.SetDrawing(&fresh);
         freshAccess.MergeLayers({&a, &b});
         ASSERT_EQ(fresh.GetLayerCount(), 1);
@@ -72,11 +72,11 @@ TEST_F(BulkTest, MergedLayersTakeTheirCommonKindOrZero) {
 
 TEST_F(BulkTest, RemovingAllStrokesLeavesNoLayerAndNoGroup) {
     GR_Layer& top = AddLayer(drawing);
-    (void)top.CreateStroke(Line({0, 0}, {10, 0}));
+    (void)top.CreateStroke(BulkLine({0, 0}, {10, 0}));
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
     (void)access.InsertGroup({0, 1});
     GR_LayerNode* inner = access.InsertLayer(2, {0, 1, 0});
-    GR_ColoredBezierPath2d path = Line({0, 5}, {10, 5});
+    GR_ColoredBezierPath2d path = BulkLine({0, 5}, {10, 5});
     (void)access.CreateStroke(&path, inner->GetLayer());
     access.EndChange();
     ASSERT_EQ(drawing.GetLayerCount(), 2);
@@ -89,8 +89,8 @@ TEST_F(BulkTest, RemovingAllStrokesLeavesNoLayerAndNoGroup) {
 TEST_F(BulkTest, MovingAndRemovingLayerStrokesEmptiesTheLayerOut) {
     GR_Layer& source = AddLayer(drawing);
     GR_Layer& target = AddLayer(drawing);
-    (void)source.CreateStroke(Line({0, 0}, {10, 0}));
-    (void)target.CreateStroke(Line({5, -5}, {5, 5}));
+    (void)source.CreateStroke(BulkLine({0, 0}, {10, 0}));
+    (void)target.CreateStroke(BulkLine({5, -5}, {5, 5}));
     access.MoveLayerStrokes(&source, &target);
     ASSERT_EQ(drawing.GetLayerCount(), 1);
     EXPECT_EQ(target.GetStrokeCount(), 4);
@@ -102,11 +102,11 @@ TEST_F(BulkTest, AppendingCopiesUnsettledIntoAnEmptyDrawingAndSettledOtherwise) 
     GR_VectorDrawingObj source;
     GR_Layer& crossing = AddLayer(source);
     const UT_SharePtr<GR_Color> red = GR_Color::CreateFromId(UT_UniqueId(9));
-    GR_ColoredBezierPath2d first = Line({0, 0}, {10, 0});
+    GR_ColoredBezierPath2d first = BulkLine({0, 0}, {10, 0});
     first.SetSideColor(0, red.Get());
     first.SetSideColor(1, red.Get());
     (void)crossing.CreateStroke(first);
-    (void)crossing.CreateStroke(Line({5, -5}, {5, 5}));
+    (void)crossing.CreateStroke(BulkLine({5, -5}, {5, 5}));
 
     access.AppendDrawing(&source);
     ASSERT_EQ(drawing.GetLayerCount(), 1);
@@ -136,7 +136,7 @@ TEST_F(BulkTest, AppendingCopiesUnsettledIntoAnEmptyDrawingAndSettledOtherwise) 
     GR_VectorDrawingObj other;
     GR_DrawingAccess otherAccess(nullptr);
     GR_Layer& apart = AddLayer(other);
-    (void)apart.CreateStroke(Line({100, 100}, {110, 100}));
+    (void)apart.CreateStroke(BulkLine({100, 100}, {110, 100}));
     otherAccess.SetDrawing(&other);
     otherAccess.AppendDrawing(&source);
     ASSERT_EQ(other.GetLayerCount(), 2);
@@ -146,8 +146,8 @@ TEST_F(BulkTest, AppendingCopiesUnsettledIntoAnEmptyDrawingAndSettledOtherwise) 
 
 TEST_F(BulkTest, TheNearestStrokeIsFoundWithinTheLimitOnly) {
     GR_Layer& layer = AddLayer(drawing);
-    GR_VectorStroke* far = layer.CreateStroke(Line({0, 10}, {10, 10}));
-    GR_VectorStroke* near = layer.CreateStroke(Line({0, 0}, {10, 0}));
+    GR_VectorStroke* far = layer.CreateStroke(BulkLine({0, 10}, {10, 10}));
+    GR_VectorStroke* near = layer.CreateStroke(BulkLine({0, 0}, {10, 0}));
     GR_VectorStroke* found = far;
     double parameter = -7.0;
     EXPECT_FALSE(access.FindNearestStroke({4, 3}, 8.9, found, parameter));
@@ -163,9 +163,9 @@ TEST_F(BulkTest, TheNearestStrokeIsFoundWithinTheLimitOnly) {
 
 TEST_F(BulkTest, StrokesTouchingAnOutlineAreThoseInsideCrossingOrAroundIt) {
     GR_Layer& layer = AddLayer(drawing);
-    GR_VectorStroke* inside = layer.CreateStroke(Line({2, 2}, {3, 3}));
-    GR_VectorStroke* crossing = layer.CreateStroke(Line({-5, 5}, {5, 5}));
-    GR_VectorStroke* outside = layer.CreateStroke(Line({20, 20}, {30, 20}));
+    GR_VectorStroke* inside = layer.CreateStroke(BulkLine({2, 2}, {3, 3}));
+    GR_VectorStroke* crossing = layer.CreateStroke(BulkLine({-5, 5}, {5, 5}));
+    GR_VectorStroke* outside = layer.CreateStroke(BulkLine({20, 20}, {30, 20}));
     GR_ColoredBezierPath2d around;
     for (GR_Point2d p : {GR_Point2d{-50, -50}, {50, -50}, {50, 50}, {-50, 50}, {-50, -50}}) (void)around.AddPoint(p, true);
     GR_VectorStroke* enclosing = layer.CreateStroke(around);

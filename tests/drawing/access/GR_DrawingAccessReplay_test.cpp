@@ -15,7 +15,7 @@ namespace {
 
 // A line drawn in a visible style: the clean-up at the end of a change keeps it whatever
 // the fills beside it.
-GR_ColoredBezierPath2d DrawnLine(GR_Point2d a, GR_Point2d b) {
+GR_ColoredBezierPath2d ReplayDrawnLine(GR_Point2d a, GR_Point2d b) {
     GR_ColoredBezierPath2d path = LinePath(a, b);
     path.SetLineStyle(GR_LineStyle(4, UT_UniqueId(5), 1.0F));
     return path;
@@ -256,9 +256,9 @@ TEST(DrawingAccessReplayTest, ReplayingTheKeptReportsBackwardsGivesTheFirstDrawi
     RegisterDrawingTestTypes();
     GR_VectorDrawingObj drawing;
     GR_Layer& first = AddLayer(drawing);
-    (void)first.CreateStroke(DrawnLine({0, 0}, {10, 0}));
-    (void)first.CreateStroke(DrawnLine({0, 0}, {0, 10}));
-    (void)AddLayer(drawing, 2).CreateStroke(DrawnLine({5, 5}, {20, 7}));
+    (void)first.CreateStroke(ReplayDrawnLine({0, 0}, {10, 0}));
+    (void)first.CreateStroke(ReplayDrawnLine({0, 0}, {0, 10}));
+    (void)AddLayer(drawing, 2).CreateStroke(ReplayDrawnLine({5, 5}, {20, 7}));
     const Bytes original = StoreBytes(drawing);
 
     GR_DrawingAccess access(nullptr);

@@ -13,17 +13,17 @@
 
 namespace {
 
-using Path = UT_NodePath;
+using NodePath = UT_NodePath;
 
 struct MapCase {
     const char* name;
     GR_NodeChange change;
-    Path path;
-    Path after;   // MapPathAfter(path)
-    Path before;  // MapPathBefore(path)
+    NodePath path;
+    NodePath after;   // MapPathAfter(path)
+    NodePath before;  // MapPathBefore(path)
 };
 
-std::string describe(const Path& path) {
+std::string describe(const NodePath& path) {
     std::string text = "[";
     for (std::uint32_t i : path.GetIndexes()) text += std::to_string(i) + " ";
     return text + "]";
@@ -72,10 +72,10 @@ TEST(NodeChangeTest, MappingThroughARunStopsAtTheRemoval) {
                                             {GR_NodeChange::kInserted, {0, 0}, {}}};
     bool removed = true;
     // [0, 2] -> [0, 3] -> [0, 0] -> stays -> [0, 1]
-    EXPECT_EQ(GR_NodeChange::MapPathThrough(Path{0, 2}, run, removed), (Path{0, 1}));
+    EXPECT_EQ(GR_NodeChange::MapPathThrough(NodePath{0, 2}, run, removed), (NodePath{0, 1}));
     EXPECT_FALSE(removed);
     // [0, 1] -> [0, 2] -> [0, 3] -> removed
-    EXPECT_TRUE(GR_NodeChange::MapPathThrough(Path{0, 1}, run, removed).IsEmpty());
+    EXPECT_TRUE(GR_NodeChange::MapPathThrough(NodePath{0, 1}, run, removed).IsEmpty());
     EXPECT_TRUE(removed);
 }
 
@@ -103,9 +103,9 @@ public:
         Collect(m_root.get(), nodes);
         return nodes;
     }
-    std::map<UT_Node*, Path> Paths() const {
-        std::map<UT_Node*, Path> paths;
-        for (UT_Node* node : Nodes()) paths[node] = Path(node);
+    std::map<UT_Node*, NodePath> Paths() const {
+        std::map<UT_Node*, NodePath> paths;
+        for (UT_Node* node : Nodes()) paths[node] = NodePath(node);
         return paths;
     }
 
@@ -118,10 +118,10 @@ public:
             auto* node = new UT_Node;
             Insert(parent, Pick(0, parent->GetChildCount()), node);
             touched.push_back(node);
-            return {GR_NodeChange::kInserted, Path(node), {}};
+            return {GR_NodeChange::kInserted, NodePath(node), {}};
         }
         UT_Node* node = nodes[static_cast<std::size_t>(Pick(1, static_cast<int>(nodes.size()) - 1))];
-        const Path from(node);
+        const NodePath from(node);
         node->Detach();
         if (kind == 1) {
             Collect(node, touched);
@@ -131,7 +131,7 @@ public:
         nodes = Nodes();
         UT_Node* parent = nodes[static_cast<std::size_t>(Pick(0, static_cast<int>(nodes.size()) - 1))];
         Insert(parent, Pick(0, parent->GetChildCount()), node);
-        return {GR_NodeChange::kMoved, from, Path(node)};
+        return {GR_NodeChange::kMoved, from, NodePath(node)};
     }
 
 private:
@@ -157,15 +157,15 @@ TEST(NodeChangeTest, OnRandomTreesEveryKeptNodeMapsToItsNewPathAndBack) {
     std::mt19937 random(20261214);
     for (int round = 0; round < 2000; ++round) {
         RandomTreeStep tree(random);
-        const std::map<UT_Node*, Path> before = tree.Paths();
+        const std::map<UT_Node*, NodePath> before = tree.Paths();
         std::vector<UT_Node*> touched;
         const GR_NodeChange change = tree.Step(touched);
-        const std::map<UT_Node*, Path> after = tree.Paths();
+        const std::map<UT_Node*, NodePath> after = tree.Paths();
         for (const auto& [node, path] : before) {
             SCOPED_TRACE(describe(path) + " kind " + std::to_string(change.kind) + " " + describe(change.firstPath) + " " +
                          describe(change.secondPath));
             const bool gone = std::find(touched.begin(), touched.end(), node) != touched.end();
-            const Path mapped = GR_NodeChange::MapPathAfter(path, change);
+            const NodePath mapped = GR_NodeChange::MapPathAfter(path, change);
             if (gone) {
                 EXPECT_TRUE(mapped.IsEmpty());
                 continue;

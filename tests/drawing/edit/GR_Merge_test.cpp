@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::int32_t kScene = 1;
+constexpr std::int32_t kMergeScene = 1;
 const UT_UniqueId kRed = UT_UniqueId(0, 101);
 const UT_UniqueId kBlue = UT_UniqueId(0, 102);
 const UT_UniqueId kOpaqueFill = UT_UniqueId(0, 201);
@@ -64,7 +64,7 @@ class MergeTest : public ::testing::Test {
 protected:
     MergeTest() {
         RegisterDrawingTestTypes();
-        paletteList.OnSceneAdded(kScene);
+        paletteList.OnSceneAdded(kMergeScene);
         CM_Palette* palette = paletteList.CreatePalette(u"Merge", u"Plain");
         const UT_UniqueId version = palette->GetFlavours()[0].version;
         const auto add = [&](const UT_UniqueId& id, CM_ColorRGBA value) {
@@ -77,7 +77,7 @@ protected:
         add(kOpaqueFill, {0, 200, 0, 255});
         add(kOtherOpaqueFill, {200, 200, 0, 255});
         add(kTranslucentFill, {0, 0, 200, 128});
-        (void)graphicOps.SetPaletteList(&paletteList, kScene);
+        (void)graphicOps.SetPaletteList(&paletteList, kMergeScene);
         access.SetDrawing(&drawing);
     }
 
@@ -350,7 +350,7 @@ TEST_F(MergeTest, WithoutAPaletteListEveryFillCountsAsOpaque) {
     withColours.ComputeLevels();
     EXPECT_EQ(withColours.GetLevels().size(), 2U);
 
-    (void)graphicOps.SetPaletteList(nullptr, kScene);
+    (void)graphicOps.SetPaletteList(nullptr, kMergeScene);
     GR_Merge withoutColours(&access);
     withoutColours.ComputeLevels();
     EXPECT_EQ(withoutColours.GetLevels().size(), 1U);

@@ -24,7 +24,7 @@
 
 namespace {
 
-const UT_UniqueId kRed(10);
+const UT_UniqueId kSnapshotRedId(10);
 const GR_LineStyle kPlain;
 const GR_LineStyle kThin(GR_LineStyle::kThinLine, UT_UniqueId(12), 1.0F);
 
@@ -52,7 +52,7 @@ protected:
                                                 const GR_LineStyle& style = kPlain) {
         const std::vector<GR_Point2d> p{{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
         std::vector<GR_VectorStroke*> strokes;
-        for (std::size_t i = 0; i < p.size(); ++i) strokes.push_back(Line(layer, p[i], p[(i + 1) % 4], style, &kRed));
+        for (std::size_t i = 0; i < p.size(); ++i) strokes.push_back(Line(layer, p[i], p[(i + 1) % 4], style, &kSnapshotRedId));
         return strokes;
     }
     GR_TextLayer& AddText() {
@@ -174,9 +174,9 @@ TEST_F(SelectionSnapshotTest, EditedStrokesAndTheirRegionsAreNotFoundAgain) {
     // the square's bottom moves, the line changes length, the other line now draws nothing,
     // the text layer goes
     (void)layer.RemoveStroke(square[0]);
-    GR_VectorStroke* bottom = Line(layer, {0, 0}, {10, 0.5}, kThin, &kRed);
+    GR_VectorStroke* bottom = Line(layer, {0, 0}, {10, 0.5}, kThin, &kSnapshotRedId);
     (void)layer.RemoveStroke(square[1]);
-    (void)Line(layer, {10, 0.5}, {10, 10}, kThin, &kRed);
+    (void)Line(layer, {10, 0.5}, {10, 10}, kThin, &kSnapshotRedId);
     ASSERT_NE(bottom, nullptr);
     (void)layer.RemoveStroke(line);
     (void)Line(layer, {20, 0}, {31, 0}, kThin);

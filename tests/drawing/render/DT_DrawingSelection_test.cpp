@@ -23,10 +23,10 @@
 
 namespace {
 
-const UT_UniqueId kRed(10);
-const UT_UniqueId kGreen(11);
-const GR_LineStyle kPlain;                          // kind 0: draws nothing
-const GR_LineStyle kThin(GR_LineStyle::kThinLine, UT_UniqueId(12), 1.0F);
+const UT_UniqueId kRedId(10);
+const UT_UniqueId kGreenId(11);
+const GR_LineStyle kPlainStyle;                     // kind 0: draws nothing
+const GR_LineStyle kThinStyle(GR_LineStyle::kThinLine, UT_UniqueId(12), 1.0F);
 
 class DrawingSelectionTest : public ::testing::Test {
 protected:
@@ -46,7 +46,7 @@ protected:
         return strokes;
     }
     static std::vector<GR_VectorStroke*> Square(GR_Layer& layer, double x, double y, double size,
-                                                const UT_UniqueId* inside, const GR_LineStyle& style = kPlain,
+                                                const UT_UniqueId* inside, const GR_LineStyle& style = kPlainStyle,
                                                 const UT_UniqueId* outside = nullptr) {
         return Polygon(layer, {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}}, inside, outside, style);
     }
@@ -93,8 +93,8 @@ protected:
 
 TEST_F(DrawingSelectionTest, APickedStrokeIsSelectedWhateverItsKindWithTheStrokesItContinuesInto) {
     GR_Layer& layer = AddLayer(drawing);
-    const auto square = Square(layer, 0, 0, 10, nullptr, kPlain);
-    const auto other = Square(layer, 20, 0, 10, nullptr, kThin);
+    const auto square = Square(layer, 0, 0, 10, nullptr, kPlainStyle);
+    const auto other = Square(layer, 20, 0, 10, nullptr, kThinStyle);
     EXPECT_TRUE(selection.SelectObject(GR_StyledStrokeData(square[0], &layer)));
     const DT_LayerSelection* entry = selection.FindLayer(&layer);
     ASSERT_NE(entry, nullptr);
@@ -120,15 +120,15 @@ TEST_F(DrawingSelectionTest, APickedStrokeIsSelectedWhateverItsKindWithTheStroke
 
 TEST_F(DrawingSelectionTest, SelectingAWholeLayerTakesFilledRegionsAndDrawnOrInvisibleLinesOnly) {
     GR_Layer& plain = AddLayer(drawing);
-    (void)Square(plain, 0, 0, 10, nullptr, kPlain);
+    (void)Square(plain, 0, 0, 10, nullptr, kPlainStyle);
     (void)Square(plain, 20, 0, 10, nullptr, GR_LineStyle(1, UT_UniqueId(), 1.0F));
     selection.SelectWholeLayer(plain);
     EXPECT_EQ(selection.FindLayer(&plain), nullptr);
     EXPECT_TRUE(selection.IsEmpty());
 
     GR_Layer& drawn = AddLayer(drawing);
-    const auto lines = Square(drawn, 0, 0, 10, &kRed, kThin);
-    (void)Square(drawn, 20, 0, 10, nullptr, kPlain);
+    const auto lines = Square(drawn, 0, 0, 10, &kRedId, kThinStyle);
+    (void)Square(drawn, 20, 0, 10, nullptr, kPlainStyle);
     selection.SelectWholeLayer(drawn);
     const DT_LayerSelection* entry = selection.FindLayer(&drawn);
     ASSERT_NE(entry, nullptr);
@@ -141,13 +141,13 @@ TEST_F(DrawingSelectionTest, SelectingAWholeLayerTakesFilledRegionsAndDrawnOrInv
 
 TEST_F(DrawingSelectionTest, PickingInsideAGroupSelectsTheWholeTopLevelGroupCountedOnce) {
     GR_Layer& loose = AddLayer(drawing);
-    (void)Square(loose, 50, 0, 10, nullptr, kThin);
+    (void)Square(loose, 50, 0, 10, nullptr, kThinStyle);
     GR_Layer* first = nullptr;
     GR_Layer* second = nullptr;
     GR_TextLayer* text = nullptr;
     UT_Node* group = AddGroup(first, second, text);
-    const auto firstStrokes = Square(*first, 0, 0, 10, nullptr, kThin);
-    const auto secondStrokes = Square(*second, 20, 0, 10, &kRed, kThin);
+    const auto firstStrokes = Square(*first, 0, 0, 10, nullptr, kThinStyle);
+    const auto secondStrokes = Square(*second, 20, 0, 10, &kRedId, kThinStyle);
 
     EXPECT_TRUE(selection.SelectObject(GR_StyledStrokeData(firstStrokes[0], first)));
     EXPECT_NE(selection.FindLayer(first), nullptr);
@@ -177,8 +177,8 @@ TEST_F(DrawingSelectionTest, DeselectingInAGroupDropsItsLayersButNotItsTextLayer
     GR_Layer* second = nullptr;
     GR_TextLayer* text = nullptr;
     (void)AddGroup(first, second, text);
-    const auto strokes = Square(*first, 0, 0, 10, nullptr, kThin);
-    (void)Square(*second, 20, 0, 10, &kRed, kThin);
+    const auto strokes = Square(*first, 0, 0, 10, nullptr, kThinStyle);
+    (void)Square(*second, 20, 0, 10, &kRedId, kThinStyle);
 
     ASSERT_TRUE(selection.SelectObject(GR_StyledStrokeData(strokes[0], first)));
     EXPECT_TRUE(selection.DeselectObject(GR_StyledStrokeData(strokes[1], first)));
@@ -197,7 +197,7 @@ TEST_F(DrawingSelectionTest, DeselectingInAGroupDropsItsLayersButNotItsTextLayer
 
 TEST_F(DrawingSelectionTest, DeselectingATopLevelObjectRemovesItAndAnEntryLeftEmpty) {
     GR_Layer& layer = AddLayer(drawing);
-    const auto strokes = Square(layer, 0, 0, 10, &kRed, kThin);
+    const auto strokes = Square(layer, 0, 0, 10, &kRedId, kThinStyle);
     GR_Contour* region = layer.FindContourAt({5, 5});
     ASSERT_NE(region, nullptr);
     ASSERT_TRUE(selection.SelectObject(GR_SolidContourData(region, &layer)));
@@ -211,8 +211,8 @@ TEST_F(DrawingSelectionTest, DeselectingATopLevelObjectRemovesItAndAnEntryLeftEm
 
 TEST_F(DrawingSelectionTest, AStrokeBetweenAnIslandAndItsSurroundingsSelectsTheSurroundingRegion) {
     GR_Layer& layer = AddLayer(drawing);
-    (void)Square(layer, 0, 0, 40, &kRed, kPlain);
-    const auto island = Square(layer, 10, 10, 10, &kGreen, kPlain, &kRed);
+    (void)Square(layer, 0, 0, 40, &kRedId, kPlainStyle);
+    const auto island = Square(layer, 10, 10, 10, &kGreenId, kPlainStyle, &kRedId);
     GR_Contour* around = layer.FindContourAt({5, 5});
     GR_Contour* inside = layer.FindContourAt({15, 15});
     ASSERT_NE(around, nullptr);
@@ -228,16 +228,16 @@ TEST_F(DrawingSelectionTest, AStrokeBetweenAnIslandAndItsSurroundingsSelectsTheS
     // a stroke with no fill on either side and no line leaves no entry
     selection.Clear();
     GR_Layer& bare = AddLayer(drawing);
-    const auto lone = Square(bare, 0, 0, 10, nullptr, kPlain);
+    const auto lone = Square(bare, 0, 0, 10, nullptr, kPlainStyle);
     selection.SelectStrokes({lone[0]});
     EXPECT_TRUE(selection.IsEmpty());
 }
 
 TEST_F(DrawingSelectionTest, AStrokeBoundingASelectedFillCountsAsSelected) {
     GR_Layer& layer = AddLayer(drawing);
-    const auto outer = Square(layer, 0, 0, 40, &kRed, kPlain);
-    const auto island = Square(layer, 10, 10, 10, &kGreen, kPlain, &kRed);
-    const auto apart = Square(layer, 60, 0, 10, &kGreen, kPlain);
+    const auto outer = Square(layer, 0, 0, 40, &kRedId, kPlainStyle);
+    const auto island = Square(layer, 10, 10, 10, &kGreenId, kPlainStyle, &kRedId);
+    const auto apart = Square(layer, 60, 0, 10, &kGreenId, kPlainStyle);
     ASSERT_TRUE(selection.SelectObject(GR_SolidContourData(layer.FindContourAt({5, 5}), &layer)));
     EXPECT_TRUE(selection.IsStrokeSelected(outer[1]));
     EXPECT_TRUE(selection.IsStrokeSelected(island[2]));  // the island's boundary bounds the region too
@@ -283,7 +283,7 @@ TEST_F(DrawingSelectionTest, TheLineThicknessComesFromTheFirstDrawnLineOfAnEntry
     GR_Layer& layer = AddLayer(drawing);
     int thickness = -1;
     EXPECT_FALSE(selection.GetLineThickness(thickness));
-    const auto plain = Square(layer, 0, 0, 10, nullptr, kPlain);
+    const auto plain = Square(layer, 0, 0, 10, nullptr, kPlainStyle);
     ASSERT_TRUE(selection.SelectObject(GR_StyledStrokeData(plain[0], &layer)));
     EXPECT_FALSE(selection.GetLineThickness(thickness));
     const auto thick = Square(layer, 20, 0, 10, nullptr, GR_LineStyle(GR_LineStyle::kThickLine, UT_UniqueId(3), 4.75F));
@@ -293,7 +293,7 @@ TEST_F(DrawingSelectionTest, TheLineThicknessComesFromTheFirstDrawnLineOfAnEntry
 
     GR_Layer& thin = AddLayer(drawing);
     DT_DrawingSelection thinOnly;
-    const auto hairlines = Square(thin, 0, 0, 10, nullptr, kThin);
+    const auto hairlines = Square(thin, 0, 0, 10, nullptr, kThinStyle);
     ASSERT_TRUE(thinOnly.SelectObject(GR_StyledStrokeData(hairlines[0], &thin)));
     EXPECT_TRUE(thinOnly.GetLineThickness(thickness));
     EXPECT_EQ(thickness, 0);
@@ -301,8 +301,8 @@ TEST_F(DrawingSelectionTest, TheLineThicknessComesFromTheFirstDrawnLineOfAnEntry
 
 TEST_F(DrawingSelectionTest, TheHighlightIsDrawnInOrangeOnTheCanvas) {
     GR_Layer& layer = AddLayer(drawing);
-    (void)Square(layer, 0, 0, 10, &kRed, kPlain);
-    const auto line = Square(layer, 20, 0, 10, nullptr, kThin);
+    (void)Square(layer, 0, 0, 10, &kRedId, kPlainStyle);
+    const auto line = Square(layer, 20, 0, 10, nullptr, kThinStyle);
     ASSERT_TRUE(selection.SelectObject(GR_SolidContourData(layer.FindContourAt({5, 5}), &layer)));
     ASSERT_TRUE(selection.SelectObject(GR_StyledStrokeData(line[0], &layer)));
     ASSERT_TRUE(selection.SelectObject(GR_TextLayerData(&AddTopLevelText())));
@@ -333,7 +333,7 @@ TEST_F(DrawingSelectionTest, TheHighlightIsDrawnInOrangeOnTheCanvas) {
 
 TEST_F(DrawingSelectionTest, ACopyIsIndependentOfItsOriginal) {
     GR_Layer& layer = AddLayer(drawing);
-    const auto strokes = Square(layer, 0, 0, 10, nullptr, kThin);
+    const auto strokes = Square(layer, 0, 0, 10, nullptr, kThinStyle);
     ASSERT_TRUE(selection.SelectObject(GR_StyledStrokeData(strokes[0], &layer)));
     DT_DrawingSelection copy(selection);
     selection.Clear();

@@ -37,12 +37,12 @@ private:
     RecordingCanvas* m_canvas;
 };
 
-struct Fixture {
+struct ImageFixture {
     RecordingCanvas canvas;
     GR_GraphicOps ops;
     GR_ImageRenderer renderer;
 
-    Fixture() { ops.SetCanvas(&canvas); }
+    ImageFixture() { ops.SetCanvas(&canvas); }
 
     // Gives the bitmap a hook whose key holds a logging texture.
     void AttachLoggingTexture(BM_KwyBitmap& bitmap, bool unloaded = false) {
@@ -67,7 +67,7 @@ struct Fixture {
 }  // namespace
 
 TEST(GR_ImageRenderer, TextureCoversTheDrawingRectangleUnderTheSavedModelView) {
-    Fixture f;
+    ImageFixture f;
     auto bitmap = makeBitmap(100, 50);
     f.AttachLoggingTexture(*bitmap);
     f.canvas.Clear();
@@ -80,7 +80,7 @@ TEST(GR_ImageRenderer, TextureCoversTheDrawingRectangleUnderTheSavedModelView) {
 }
 
 TEST(GR_ImageRenderer, ZeroWidthCountsAsOnePixel) {
-    Fixture f;
+    ImageFixture f;
     auto bitmap = makeBitmap(0, 2);
     f.ops.SetPickingMode(GR_GraphicOps::kPickElements);
     f.renderer.Render(f.ops, bitmap.get());
@@ -91,7 +91,7 @@ TEST(GR_ImageRenderer, ZeroWidthCountsAsOnePixel) {
 }
 
 TEST(GR_ImageRenderer, FrameIsAClosedLineStripOfFivePoints) {
-    Fixture f;
+    ImageFixture f;
     auto bitmap = makeBitmap(100, 50);
     f.canvas.Clear();
     f.renderer.RenderFrame(f.ops, bitmap.get(), CM_ColorRGBA(1, 2, 3, 4));
@@ -105,7 +105,7 @@ TEST(GR_ImageRenderer, FrameIsAClosedLineStripOfFivePoints) {
 }
 
 TEST(GR_ImageRenderer, PickingDrawsAPlainRectangleWithoutTextureOrOverlay) {
-    Fixture f;
+    ImageFixture f;
     auto bitmap = makeBitmap(100, 50);
     GR_GraphicOpsWashColorTransform wash(0.5f);
     f.ops.SetColorTransform(&wash);
@@ -119,7 +119,7 @@ TEST(GR_ImageRenderer, PickingDrawsAPlainRectangleWithoutTextureOrOverlay) {
 }
 
 TEST(GR_ImageRenderer, FirstRenderingGivesTheBitmapAHookAndRegistersItsTexture) {
-    Fixture f;
+    ImageFixture f;
     auto bitmap = makeBitmap(4, 4);
     f.renderer.Render(f.ops, bitmap.get());
     const auto* hook = dynamic_cast<VS_KwyBitmapHook*>(bitmap->GetHook());
@@ -137,7 +137,7 @@ TEST(GR_ImageRenderer, FirstRenderingGivesTheBitmapAHookAndRegistersItsTexture) 
 }
 
 TEST(GR_ImageRenderer, TextureAskedToBeDroppedIsUsedOnceAndRemoved) {
-    Fixture f;
+    ImageFixture f;
     auto bitmap = makeBitmap(10, 10);
     f.AttachLoggingTexture(*bitmap, true);
     const std::int32_t key = dynamic_cast<VS_KwyBitmapHook*>(bitmap->GetHook())->GetKey();
@@ -148,7 +148,7 @@ TEST(GR_ImageRenderer, TextureAskedToBeDroppedIsUsedOnceAndRemoved) {
 }
 
 TEST(GR_ImageRenderer, IdentityTransformDrawsNoOverlay) {
-    Fixture f;
+    ImageFixture f;
     auto bitmap = makeBitmap(100, 50);
     f.AttachLoggingTexture(*bitmap);
     f.canvas.Clear();
@@ -158,7 +158,7 @@ TEST(GR_ImageRenderer, IdentityTransformDrawsNoOverlay) {
 }
 
 TEST(GR_ImageRenderer, BlendedOverlayIsOneHalfTransparentRectangle) {
-    Fixture f;
+    ImageFixture f;
     auto bitmap = makeBitmap(100, 50);
     f.AttachLoggingTexture(*bitmap);
     GR_GraphicOpsWashColorTransform wash(0.5f);
@@ -178,7 +178,7 @@ TEST(GR_ImageRenderer, BlendedOverlayIsOneHalfTransparentRectangle) {
 }
 
 TEST(GR_ImageRenderer, LowQualityOverlayWithoutBlendingIsASparsePattern) {
-    Fixture f;
+    ImageFixture f;
     auto bitmap = makeBitmap(100, 50);
     GR_GraphicOpsWashColorTransform wash(0.5f);
     f.ops.SetColorTransform(&wash);

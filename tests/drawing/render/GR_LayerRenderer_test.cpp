@@ -39,8 +39,8 @@ struct Kind {
     static constexpr std::int32_t IndexedTriangles = VS_CanvasObjBuilder::kIndexedTriangles;
 };
 
-constexpr CM_ColorRGBA kRed{255, 0, 0, 255};
-constexpr CM_ColorRGBA kGreen{0, 255, 0, 255};
+constexpr CM_ColorRGBA kLayerRed{255, 0, 0, 255};
+constexpr CM_ColorRGBA kLayerGreen{0, 255, 0, 255};
 constexpr CM_ColorRGBA kInvisible{64, 128, 255, 255};
 
 // One group of a display object: key, flags, its colour and the kinds of its primitives.
@@ -128,8 +128,8 @@ protected:
         RegisterDrawingTestTypes();
         palettes.OnSceneAdded(1);
         palette = palettes.CreatePalette(u"P", u"A");
-        red = AddSolid(kRed);
-        green = AddSolid(kGreen);
+        red = AddSolid(kLayerRed);
+        green = AddSolid(kLayerGreen);
         canvas.logDraws = true;
         ops.SetCanvas(&canvas);
         ops.SetPaletteList(&palettes, 1);
@@ -268,9 +268,9 @@ TEST_F(LayerRendererTest, GroupFlagsKeepNoColorFillsAndInvisibleLinesForPicking)
     EXPECT_EQ(groups[0].flags, 2);
     EXPECT_EQ(groups[0].key, 2);
     EXPECT_EQ(groups[1].flags, 7);
-    EXPECT_EQ(groups[1].color, kRed);
+    EXPECT_EQ(groups[1].color, kLayerRed);
     for (std::size_t i = 2; i < groups.size(); ++i) {
-        const bool drawnLine = groups[i].color == kGreen;
+        const bool drawnLine = groups[i].color == kLayerGreen;
         EXPECT_EQ(groups[i].flags, drawnLine ? 3 : 2);
         if (!drawnLine) {
             EXPECT_EQ(groups[i].color, kInvisible);
@@ -298,7 +298,7 @@ TEST_F(LayerRendererTest, GroupFlagsKeepNoColorFillsAndInvisibleLinesForPicking)
         const auto drawn = DrawnGroups(canvas);
         EXPECT_EQ(drawn.size(), c.groupsShown) << c.picking;
         for (const auto& [key, color] : drawn) {
-            EXPECT_EQ(color, c.picking != 0 ? CM_ColorRGBA(1, 2, 3, 255) : (key == 1 ? kRed : kGreen)) << key;
+            EXPECT_EQ(color, c.picking != 0 ? CM_ColorRGBA(1, 2, 3, 255) : (key == 1 ? kLayerRed : kLayerGreen)) << key;
         }
     }
 }
@@ -313,7 +313,7 @@ TEST_F(LayerRendererTest, ATransformedDrawPassesColoursThroughTheTransform) {
     renderer.Render(ops, &layer);
     const auto drawn = DrawnGroups(canvas);
     ASSERT_EQ(drawn.size(), 1U);
-    EXPECT_EQ(drawn[0].second, wash.Transform(kRed));
+    EXPECT_EQ(drawn[0].second, wash.Transform(kLayerRed));
     // Without the third scene-render flag the normal options carry 16, which no group
     // flag shares: the same groups show.
     ops.SetSceneRenderFlag(2, false);
@@ -381,10 +381,10 @@ TEST_F(LayerRendererTest, StrokesAreLineStripsUpTo1Point2PixelsAndRoundPolygonsA
     // A thickness at the limit: pixel width exactly 1.2 stays a strip.
     SetPixelsPerUnit(0.8f);  // key 1: pixel width 2 x thickness
     canvas.BeginObject(false);
-    renderer.DrawPath(ops, path, kRed, false, 0.6, 1.0);
+    renderer.DrawPath(ops, path, kLayerRed, false, 0.6, 1.0);
     EXPECT_EQ(GroupsOf(*canvas.EndObject())[0].primitives, std::vector<std::int32_t>{Kind::LineStrip});
     canvas.BeginObject(false);
-    renderer.DrawPath(ops, path, kRed, false, 0.61, 1.0);
+    renderer.DrawPath(ops, path, kLayerRed, false, 0.61, 1.0);
     EXPECT_EQ(GroupsOf(*canvas.EndObject())[0].primitives.front(), Kind::TriangleFan);
 }
 
@@ -392,7 +392,7 @@ TEST_F(LayerRendererTest, TwoEqualPointsOfAThickStrokeMakeAFullCircleDot) {
     GR_ColoredBezierPath2d path;
     path.AppendLine({5, 5}, {5, 5});
     canvas.BeginObject(false);
-    renderer.DrawPath(ops, path, kRed, false, 20.0, 1.0);  // key 1, pixel width 40: circle 10
+    renderer.DrawPath(ops, path, kLayerRed, false, 20.0, 1.0);  // key 1, pixel width 40: circle 10
     const UT_SharePtr<VS_CanvasObj> object = canvas.EndObject();
     const std::vector<Group> groups = GroupsOf(*object);
     ASSERT_EQ(groups.size(), 1U);
@@ -427,8 +427,8 @@ TEST_F(LayerRendererTest, SharedStrokesAreFlattenedOnceAndRegionsOfOneColourFoll
     const std::vector<Group> groups = GroupsOf(*object);
     ASSERT_EQ(groups.size(), 3U);
     const bool greenFirst = GR_CompareFillColorIds(green, red);
-    EXPECT_EQ(groups[greenFirst ? 0 : 2].color, kGreen);
-    EXPECT_EQ(groups[1].color, kRed);
+    EXPECT_EQ(groups[greenFirst ? 0 : 2].color, kLayerGreen);
+    EXPECT_EQ(groups[1].color, kLayerRed);
     for (const Group& g : groups) EXPECT_EQ(g.sizes, std::vector<std::uint32_t>{6});  // two triangles each
 }
 
@@ -442,10 +442,10 @@ TEST_F(LayerRendererTest, SmallHolesAndNestedRegionsAreSkippedButTopLevelRegions
     std::vector<CM_ColorRGBA> colors;
     for (const Group& g : GroupsOf(*object)) colors.push_back(g.color);
     std::sort(colors.begin(), colors.end(), [](CM_ColorRGBA a, CM_ColorRGBA b) { return a.r < b.r; });
-    EXPECT_EQ(colors, (std::vector<CM_ColorRGBA>{kGreen, kGreen, kRed}));
+    EXPECT_EQ(colors, (std::vector<CM_ColorRGBA>{kLayerGreen, kLayerGreen, kLayerRed}));
     // The big square with one square hole: eight triangles.
     for (const Group& g : GroupsOf(*object)) {
-        if (g.color == kRed) {
+        if (g.color == kLayerRed) {
             EXPECT_EQ(g.sizes, std::vector<std::uint32_t>{8 * 3});
         }
     }
@@ -498,7 +498,7 @@ TEST_F(LayerRendererTest, APickingPassIsUndoneByTheNextNormalDrawWithoutRebuildi
         renderer.Render(ops, &layer);
         EXPECT_FALSE(built->GetKeyColorsChanged());
         for (const auto& [key, color] : DrawnGroups(canvas)) {
-            EXPECT_EQ(color, key == 1 ? kRed : kGreen);
+            EXPECT_EQ(color, key == 1 ? kLayerRed : kLayerGreen);
         }
         EXPECT_EQ(Cached(lod).Get(), built.Get());
     }
@@ -526,7 +526,7 @@ TEST_F(LayerRendererTest, EditedPaletteColoursRecolourTheCachedObject) {
     EXPECT_FALSE(built->AreColorsStale());
     EXPECT_EQ(Cached(lod).Get(), built.Get());  // recoloured, not rebuilt
     for (const auto& [key, drawnColor] : DrawnGroups(canvas)) {
-        EXPECT_EQ(drawnColor, key == 1 ? edited : kGreen);
+        EXPECT_EQ(drawnColor, key == 1 ? edited : kLayerGreen);
     }
 }
 
@@ -593,7 +593,7 @@ TEST_F(LayerRendererTest, TheDefaultAdaptorDrawsLayersThroughTheLayerRenderer) {
     EXPECT_EQ(adaptor, GR_GetDefaultRendererAdaptor());
     adaptor->RenderLayer(ops, &layer);
     EXPECT_EQ(VS_TextureRegistry::Instance().CountEntries(Key()), 1U);
-    EXPECT_EQ(DrawnGroups(canvas).back().second, kRed);
+    EXPECT_EQ(DrawnGroups(canvas).back().second, kLayerRed);
     canvas.Clear();
     adaptor->RenderTextLayer(ops, nullptr);
     EXPECT_TRUE(canvas.GetCalls().empty());
@@ -722,7 +722,7 @@ TEST_F(LayerRendererTest, WideStrokeOutlinesMatchTheReferenceVertexForVertex) {
             GR_ColoredBezierPath2d path;
             for (std::size_t j = 0; j + 1 < points.size(); ++j) path.AppendLine(points[j], points[j + 1]);
             canvas.BeginObject(false);
-            renderer.DrawPath(ops, path, kRed, false, width, 1.0);
+            renderer.DrawPath(ops, path, kLayerRed, false, width, 1.0);
             const UT_SharePtr<VS_CanvasObj> object = canvas.EndObject();
             const float pixelWidth = std::fabs(static_cast<float>(renderer.GetLodKey() * width * 2.0));
             ASSERT_GT(pixelWidth, 1.2f);
@@ -831,7 +831,7 @@ TEST_F(LayerRendererTest, DrawsWithoutTheThirdSceneRenderFlagCarryOption16) {
     Square(0, 0, 10, &red);
     canvas.BeginObject(false);
     canvas.BeginGroup({0, 0, 0}, {10, 10, 0}, 1, 16);
-    canvas.AddColor(kGreen);
+    canvas.AddColor(kLayerGreen);
     canvas.BeginLineStrip();
     canvas.AddVertex({0, 0, 0});
     canvas.AddVertex({10, 10, 0});

@@ -16,7 +16,7 @@
 namespace {
 
 const std::string kFontFolder = "/usr/share/fonts/truetype/dejavu/";
-const std::string kSans = kFontFolder + "DejaVuSans.ttf";
+const std::string kSansFile = kFontFolder + "DejaVuSans.ttf";
 const std::string kSansBold = kFontFolder + "DejaVuSans-Bold.ttf";
 const std::string kMono = kFontFolder + "DejaVuSansMono.ttf";
 
@@ -143,11 +143,11 @@ TEST(FontManagerWrap, WithoutFontsNamesFailWithTwelveIndicesWithFourteenAndGlyph
 TEST(FontManagerWrap, TheScanTakesTrueTypeFilesInAnyCaseAndReportsFilesThatDoNotOpen) {
     TempFolder folder;
     const std::string upper = folder.Copy(kMono, "MONO.TTF");
-    const std::string other = folder.Copy(kSans, "sans.otf");
+    const std::string other = folder.Copy(kSansFile, "sans.otf");
     const std::string broken = folder.Write("broken.ttf", "not a font");
-    const std::string later = folder.Copy(kSans, "later.ttf");
+    const std::string later = folder.Copy(kSansFile, "later.ttf");
     testing::internal::CaptureStderr();
-    auto manager = makeManager({kSansBold, upper, other, broken, kSans, later, folder.Write("missing", "")});
+    auto manager = makeManager({kSansBold, upper, other, broken, kSansFile, later, folder.Write("missing", "")});
     const std::string messages = testing::internal::GetCapturedStderr();
     EXPECT_EQ(messages, "FontManagerWrap::getFontPaths: could not open file " + broken + "\n");
     EXPECT_EQ(manager->getFamilyList(),
@@ -162,7 +162,7 @@ TEST(FontManagerWrap, TheScanTakesTrueTypeFilesInAnyCaseAndReportsFilesThatDoNot
 }
 
 TEST(FontManagerWrap, EntriesBeforeTheScanKeepTheirIndicesAndNewFamiliesFollowByName) {
-    FontManagerWrap manager(std::make_unique<FM_FixedFontFileSource>(std::vector<std::string>{kMono, kSans}));
+    FontManagerWrap manager(std::make_unique<FM_FixedFontFileSource>(std::vector<std::string>{kMono, kSansFile}));
     EXPECT_TRUE(manager.addFamily(u"zeta", 15));
     EXPECT_TRUE(manager.addFamily(u"dejavu sans mono", 1));
     EXPECT_FALSE(manager.addFamily(u"zeta", 15));
@@ -175,7 +175,7 @@ TEST(FontManagerWrap, EntriesBeforeTheScanKeepTheirIndicesAndNewFamiliesFollowBy
 }
 
 TEST(FontManagerWrap, AFamilyThatIsNotInstalledIsServedByTheFirstFaceAndKeepsIt) {
-    auto manager = makeManager({kMono, kSans, kSansBold});
+    auto manager = makeManager({kMono, kSansFile, kSansBold});
     EXPECT_TRUE(manager->addFamily(u"Unknown Font", 15));
     FM_const_StrokeIterator begin, end, refBegin, refEnd;
     ASSERT_EQ(manager->getGlyphStrokes(2, FM_Style::kPlain, u'g', begin, end), FontManagerWrap::kOk);
@@ -189,7 +189,7 @@ TEST(FontManagerWrap, AFamilyThatIsNotInstalledIsServedByTheFirstFaceAndKeepsIt)
 }
 
 TEST(FontManagerWrap, StylesAreTriedCyclicallyFromTheWantedOne) {
-    auto manager = makeManager({kSans});
+    auto manager = makeManager({kSansFile});
     for (const auto& [wanted, found] : std::vector<std::pair<std::int32_t, std::int32_t>>{
              {3, FM_Style::kPlain}, {0, FM_Style::kPlain}, {FM_Style::kBold, FM_Style::kBold},
              {FM_Style::kItalic, FM_Style::kItalic}, {FM_Style::kBoldItalic, FM_Style::kBoldItalic}}) {
@@ -204,7 +204,7 @@ TEST(FontManagerWrap, StylesAreTriedCyclicallyFromTheWantedOne) {
 }
 
 TEST(FontManagerWrap, ASpaceHasNoStrokesAndAMissingCharacterFailsWithFourButDrawsTheDefault) {
-    auto manager = makeManager({kSans});
+    auto manager = makeManager({kSansFile});
     const FM_Glyph* glyph = nullptr;
     ASSERT_EQ(manager->getGlyph(u"dejavu sans", FM_Style::kPlain, u' ', 72.0f, glyph), FontManagerWrap::kOk);
     EXPECT_TRUE(glyph->strokes.empty());
@@ -223,7 +223,7 @@ TEST(FontManagerWrap, ASpaceHasNoStrokesAndAMissingCharacterFailsWithFourButDraw
     std::int32_t upem = 0;
     FM_SizeMetrics metrics;
     ASSERT_EQ(manager->getFaceMetrics(0, FM_Style::kPlain, upem, metrics), FontManagerWrap::kOk);
-    ReferenceFace reference(kSans);
+    ReferenceFace reference(kSansFile);
     EXPECT_EQ(upem, reference.Get()->units_per_EM);
     EXPECT_EQ(metrics.ascender, reference.Get()->size->metrics.ascender);
     EXPECT_EQ(metrics.descender, reference.Get()->size->metrics.descender);
@@ -231,8 +231,8 @@ TEST(FontManagerWrap, ASpaceHasNoStrokesAndAMissingCharacterFailsWithFourButDraw
 }
 
 TEST(FontManagerWrap, OutlinesOfEveryCharacterAgreeWithFreeTypesOwnDecomposition) {
-    auto manager = makeManager({kSans});
-    ReferenceFace reference(kSans);
+    auto manager = makeManager({kSansFile});
+    ReferenceFace reference(kSansFile);
     FT_UInt index = 0;
     int compared = 0;
     int refused = 0;
@@ -258,8 +258,8 @@ TEST(FontManagerWrap, OutlinesOfEveryCharacterAgreeWithFreeTypesOwnDecomposition
 }
 
 TEST(FontManagerWrap, KerningAgreesWithFreeTypeUnfittedAndAFaceWithoutATableGivesZero) {
-    auto manager = makeManager({kSans, kMono});
-    ReferenceFace reference(kSans);
+    auto manager = makeManager({kSansFile, kMono});
+    ReferenceFace reference(kSansFile);
     ASSERT_TRUE(FT_HAS_KERNING(reference.Get()));
     int nonZero = 0;
     for (char16_t left = u' ' + 1; left < 0x7F; ++left)

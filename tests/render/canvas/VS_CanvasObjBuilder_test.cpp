@@ -17,19 +17,12 @@ namespace {
 using Record = VS_CanvasRecord;
 using Builder = VS_CanvasObjBuilder;
 
-constexpr CM_ColorRGBA kRed{255, 0, 0, 255};
+constexpr CM_ColorRGBA kBuilderRed{255, 0, 0, 255};
 
 std::vector<std::int32_t> KindsOf(const VS_CanvasObj& object) {
     std::vector<std::int32_t> kinds;
     for (const VS_CanvasRecord& r : object.GetRecords()) kinds.push_back(r.GetKind());
     return kinds;
-}
-
-std::vector<RecordingCanvas::Call> CallsNamed(const RecordingCanvas& canvas, const std::string& op) {
-    std::vector<RecordingCanvas::Call> found;
-    for (const auto& call : canvas.GetCalls())
-        if (call.op == op) found.push_back(call);
-    return found;
 }
 
 void AddTriangle(Builder& b, float x) {
@@ -38,7 +31,7 @@ void AddTriangle(Builder& b, float x) {
     b.AddVertex({x, 1, 0});
 }
 
-class TextureStub : public VS_CanvasTextureObj {};
+class BuilderTextureStub : public VS_CanvasTextureObj {};
 
 }  // namespace
 
@@ -46,7 +39,7 @@ TEST(VS_CanvasObjBuilder, EndPrimitiveColours) {
     RecordingCanvas canvas;
     canvas.logDraws = true;
     // Immediate, no colour added: the current colour, bound once for all vertices.
-    canvas.AddColor(kRed);
+    canvas.AddColor(kBuilderRed);
     canvas.BeginTriangles();
     AddTriangle(canvas, 0);
     canvas.EndPrimitive();
@@ -62,7 +55,7 @@ TEST(VS_CanvasObjBuilder, EndPrimitiveColours) {
     AddTriangle(canvas, 0);
     canvas.EndPrimitive();
     const UT_SharePtr<VS_CanvasObj> perVertex = canvas.EndObject();
-    ASSERT_EQ(perVertex->GetColors(), (std::vector<CM_ColorRGBA>(3, kRed)));
+    ASSERT_EQ(perVertex->GetColors(), (std::vector<CM_ColorRGBA>(3, kBuilderRed)));
     EXPECT_EQ(perVertex->GetRecords()[0].Int(5), 3);
 
     // Blue-first canvas: red and blue change places on the way in.
@@ -79,7 +72,7 @@ TEST(VS_CanvasObjBuilder, EndPrimitiveColours) {
 
 TEST(VS_CanvasObjBuilder, EndPrimitiveCountsTexturesAndIndices) {
     RecordingCanvas canvas;
-    const VS_CanvasTextureRef texture(new TextureStub);
+    const VS_CanvasTextureRef texture(new BuilderTextureStub);
     canvas.BeginObject(false);
     // No vertices: a count of 0.
     canvas.BeginLines();
@@ -194,8 +187,8 @@ TEST(VS_CanvasObjBuilder, RecordsKeepTheirSizesInALittleEndianStreamThatDoubles)
         {Record::kHook5, 4, [](RecordingCanvas& c) { c.ExtraHook5Recordable(); }},
         {Record::kHook3, 4, [](RecordingCanvas& c) { c.ExtraHook3Recordable(); }},
         {Record::kHook4, 4, [](RecordingCanvas& c) { c.ExtraHook4Recordable(); }},
-        {Record::kHook6, 8, [](RecordingCanvas& c) { c.ExtraHook6Recordable(kRed); }},
-        {Record::kHook7, 8, [](RecordingCanvas& c) { c.ExtraHook7Recordable(kRed); }},
+        {Record::kHook6, 8, [](RecordingCanvas& c) { c.ExtraHook6Recordable(kBuilderRed); }},
+        {Record::kHook7, 8, [](RecordingCanvas& c) { c.ExtraHook7Recordable(kBuilderRed); }},
     };
     std::size_t used = 0;
     std::vector<std::int32_t> kinds;
@@ -349,7 +342,7 @@ TEST(VS_CanvasObjBuilder, SetOrRecordOperationsReplayAsTheyApply) {
         c.EndClipDefinitionRecordable();
         c.EndClipRecordable();
         c.ExtraHook1Recordable();
-        c.ExtraHook7Recordable(kRed);
+        c.ExtraHook7Recordable(kBuilderRed);
         c.PopState();
     };
     RecordingCanvas immediate;
@@ -421,7 +414,7 @@ TEST(VS_CanvasObjBuilder, ReservedRoomTakesTheRecordsWithoutGrowingAndChangesNot
     auto record = [](RecordingCanvas& c) {
         for (int i = 0; i < 40; ++i) {
             c.BeginGroup({}, {1, 1, 0}, i, 3);
-            c.AddColor(kRed);
+            c.AddColor(kBuilderRed);
             c.BeginTriangleFan();
             AddTriangle(c, static_cast<float>(i));
             c.EndPrimitive();
@@ -456,7 +449,7 @@ TEST(VS_CanvasObjBuilder, BulkVerticesAndIndicesRecordAsOneByOne) {
     auto record = [&](RecordingCanvas& c, bool bulk) {
         c.BeginObject(false);
         c.BeginGroup({-1, 0, 0}, {2, 2, 0}, 7, 3);
-        c.AddColor(kRed);
+        c.AddColor(kBuilderRed);
         c.BeginTriangleFan();
         if (bulk)
             c.AddVertices(fan, std::size(fan));

@@ -42,13 +42,6 @@ void Triangle(RecordingCanvas& c, float x0, float x1, CM_ColorRGBA color, std::i
     c.EndPrimitive();
 }
 
-std::vector<RecordingCanvas::Call> CallsNamed(const RecordingCanvas& canvas, const std::string& op) {
-    std::vector<RecordingCanvas::Call> found;
-    for (const auto& call : canvas.GetCalls())
-        if (call.op == op) found.push_back(call);
-    return found;
-}
-
 // The red byte of every SetColor, in order.
 std::vector<int> ColorsSet(const RecordingCanvas& canvas) {
     std::vector<int> reds;

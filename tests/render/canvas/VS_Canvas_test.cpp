@@ -11,13 +11,6 @@
 
 namespace {
 
-std::vector<RecordingCanvas::Call> CallsNamed(const RecordingCanvas& canvas, const std::string& op) {
-    std::vector<RecordingCanvas::Call> found;
-    for (const auto& call : canvas.GetCalls())
-        if (call.op == op) found.push_back(call);
-    return found;
-}
-
 class MaskModeContext : public VS_RenderContext {
 public:
     VS_Canvas* GetCanvas() const override { return nullptr; }

@@ -30,9 +30,9 @@ const bool kShareContexts = [] {
 
 constexpr std::int32_t kWidth = 32;
 constexpr std::int32_t kHeight = 32;
-constexpr CM_ColorRGBA kRed{255, 0, 0, 255};
-constexpr CM_ColorRGBA kGreen{0, 255, 0, 255};
-constexpr CM_ColorRGBA kWhite{255, 255, 255, 255};
+constexpr CM_ColorRGBA kGLRed{255, 0, 0, 255};
+constexpr CM_ColorRGBA kGLGreen{0, 255, 0, 255};
+constexpr CM_ColorRGBA kGLWhite{255, 255, 255, 255};
 
 // Stands for a canvas widget: counts the repaints asked for.
 class RepaintCounter : public QObject {
@@ -67,12 +67,12 @@ std::unique_ptr<VS_CanvasGLQt> makeCanvas() {
     projection.SetScale(2.0f / kWidth, 2.0f / kHeight, 1.0f);
     projection.Translate3(-1.0f, -1.0f, 0.0f);
     canvas->LoadProjectionMatrix(projection);
-    canvas->SetBackgroundColor(kWhite);
+    canvas->SetBackgroundColor(kGLWhite);
     canvas->SetBlendingEnabled(false);
     return canvas;
 }
 
-void fillRect(VS_Canvas& canvas, CM_ColorRGBA color, float x0, float y0, float x1, float y1) {
+void glFillRect(VS_Canvas& canvas, CM_ColorRGBA color, float x0, float y0, float x1, float y1) {
     canvas.BeginTriangleFan();
     canvas.AddColor(color);
     canvas.AddVertex({x0, y0, 0.0f});
@@ -82,7 +82,7 @@ void fillRect(VS_Canvas& canvas, CM_ColorRGBA color, float x0, float y0, float x
     canvas.EndPrimitive();
 }
 
-CM_ColorRGBA pixel(const VS_Canvas& canvas, std::int32_t x, std::int32_t y) {
+CM_ColorRGBA glPixel(const VS_Canvas& canvas, std::int32_t x, std::int32_t y) {
     CM_ColorRGBA out;
     canvas.ReadPixel(out, x, y);
     return out;
@@ -190,16 +190,16 @@ TEST_F(CanvasGL, MaskDefinitionTurnsColourOutputOffByBufferOrByMask) {
             EXPECT_EQ(m_canvas->GetDrawBuffer(), static_cast<std::uint32_t>(GL_NONE));
             EXPECT_EQ(glInt(GL_DRAW_BUFFER), GL_NONE);
         }
-        fillRect(*m_canvas, kRed, 0, 0, 16, 16);
+        glFillRect(*m_canvas, kGLRed, 0, 0, 16, 16);
         m_canvas->EndClipDefinition();
         EXPECT_EQ(m_canvas->GetDrawBuffer(), static_cast<std::uint32_t>(GL_BACK));
         EXPECT_EQ(glInt(GL_DRAW_BUFFER), GL_COLOR_ATTACHMENT0);
         EXPECT_EQ(colorWriteMask(), (std::array<GLboolean, 4>{GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE}));
         // Nothing of the definition reached the picture; the clip holds.
-        EXPECT_EQ(pixel(*m_canvas, 4, 4), kWhite) << needsColorMask;
-        fillRect(*m_canvas, kGreen, 0, 0, kWidth, kHeight);
-        EXPECT_EQ(pixel(*m_canvas, 4, 4), kGreen) << needsColorMask;
-        EXPECT_EQ(pixel(*m_canvas, 24, 24), kWhite) << needsColorMask;
+        EXPECT_EQ(glPixel(*m_canvas, 4, 4), kGLWhite) << needsColorMask;
+        glFillRect(*m_canvas, kGLGreen, 0, 0, kWidth, kHeight);
+        EXPECT_EQ(glPixel(*m_canvas, 4, 4), kGLGreen) << needsColorMask;
+        EXPECT_EQ(glPixel(*m_canvas, 24, 24), kGLWhite) << needsColorMask;
         m_canvas->EndClip();
         m_canvas->EndFrame(true);
     }
@@ -212,33 +212,33 @@ TEST_F(CanvasGL, FramesPresentOnSwapOrWhenDrawnOnTheFront) {
 
     ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
     EXPECT_FALSE(m_canvas->BeginFrame(true, true, false));  // a frame is open
-    fillRect(*m_canvas, kRed, 0, 0, kWidth, kHeight);
+    glFillRect(*m_canvas, kGLRed, 0, 0, kWidth, kHeight);
     m_canvas->EndFrame(true);
     EXPECT_TRUE(m_canvas->DidSwap());
     EXPECT_EQ(widget.updates, 1);
-    EXPECT_EQ(frontPixel(*m_canvas, 5, 5), kRed);
+    EXPECT_EQ(frontPixel(*m_canvas, 5, 5), kGLRed);
 
     // A back frame ended without a swap stays unseen.
     ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
-    fillRect(*m_canvas, kGreen, 0, 0, kWidth, kHeight);
+    glFillRect(*m_canvas, kGLGreen, 0, 0, kWidth, kHeight);
     m_canvas->EndFrame(false);
     EXPECT_FALSE(m_canvas->DidSwap());
     EXPECT_EQ(widget.updates, 1);
-    EXPECT_EQ(frontPixel(*m_canvas, 5, 5), kRed);
+    EXPECT_EQ(frontPixel(*m_canvas, 5, 5), kGLRed);
 
     // A front frame is on screen at its end, swap or not.
     ASSERT_TRUE(m_canvas->BeginFrame(false, false, false));
-    fillRect(*m_canvas, kGreen, 0, 0, 8, 8);
+    glFillRect(*m_canvas, kGLGreen, 0, 0, 8, 8);
     m_canvas->EndFrame(false);
     EXPECT_TRUE(m_canvas->DidSwap());
     EXPECT_EQ(widget.updates, 2);
-    EXPECT_EQ(frontPixel(*m_canvas, 4, 4), kGreen);
-    EXPECT_EQ(frontPixel(*m_canvas, 20, 20), kRed);
+    EXPECT_EQ(frontPixel(*m_canvas, 4, 4), kGLGreen);
+    EXPECT_EQ(frontPixel(*m_canvas, 20, 20), kGLRed);
 
     // A back frame that keeps the front starts from the presented picture.
     ASSERT_TRUE(m_canvas->BeginFrame(true, false, true));
-    EXPECT_EQ(pixel(*m_canvas, 4, 4), kGreen);
-    EXPECT_EQ(pixel(*m_canvas, 20, 20), kRed);
+    EXPECT_EQ(glPixel(*m_canvas, 4, 4), kGLGreen);
+    EXPECT_EQ(glPixel(*m_canvas, 20, 20), kGLRed);
     m_canvas->EndFrame(true);
     EXPECT_EQ(VS_CanvasGL::GetCurrentCanvas(), nullptr);
 }
@@ -246,23 +246,23 @@ TEST_F(CanvasGL, FramesPresentOnSwapOrWhenDrawnOnTheFront) {
 TEST_F(CanvasGL, SavedFrontCopyLastsUntilTheViewportChanges) {
     EXPECT_FALSE(m_canvas->RestoreFrontBuffer());
     ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
-    fillRect(*m_canvas, kRed, 0, 0, 16, kHeight);
+    glFillRect(*m_canvas, kGLRed, 0, 0, 16, kHeight);
     m_canvas->EndFrame(true);
     m_canvas->SaveFrontBuffer();
     EXPECT_TRUE(m_canvas->HasSavedFront());
 
     ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
-    fillRect(*m_canvas, kGreen, 0, 0, kWidth, kHeight);
+    glFillRect(*m_canvas, kGLGreen, 0, 0, kWidth, kHeight);
     m_canvas->EndFrame(true);
-    EXPECT_EQ(frontPixel(*m_canvas, 4, 4), kGreen);
+    EXPECT_EQ(frontPixel(*m_canvas, 4, 4), kGLGreen);
 
     m_canvas->SetViewport(0, 0, kWidth, kHeight);  // unchanged values keep the copy
     ASSERT_TRUE(m_canvas->RestoreFrontBuffer());
     ASSERT_TRUE(m_canvas->BeginFrame(true, false, false));
-    EXPECT_EQ(pixel(*m_canvas, 4, 4), kRed);
-    EXPECT_EQ(pixel(*m_canvas, 24, 4), kWhite);
+    EXPECT_EQ(glPixel(*m_canvas, 4, 4), kGLRed);
+    EXPECT_EQ(glPixel(*m_canvas, 24, 4), kGLWhite);
     m_canvas->EndFrame(true);
-    EXPECT_EQ(frontPixel(*m_canvas, 4, 4), kRed);
+    EXPECT_EQ(frontPixel(*m_canvas, 4, 4), kGLRed);
 
     m_canvas->SetViewport(0, 0, kWidth, kHeight - 1);
     EXPECT_FALSE(m_canvas->HasSavedFront());
@@ -288,8 +288,8 @@ TEST_F(CanvasGL, LogicOperationCodes) {
     }
     // Exclusive or on white gives the complement.
     m_canvas->SetLogicOp(VS_Canvas::kLogicXor);
-    fillRect(*m_canvas, {255, 0, 255, 255}, 0, 0, 8, 8);
-    EXPECT_EQ(pixel(*m_canvas, 4, 4), CM_ColorRGBA(0, 255, 0, 0));
+    glFillRect(*m_canvas, {255, 0, 255, 255}, 0, 0, 8, 8);
+    EXPECT_EQ(glPixel(*m_canvas, 4, 4), CM_ColorRGBA(0, 255, 0, 0));
     m_canvas->SetLogicOp(VS_Canvas::kLogicCopy);
     m_canvas->EndFrame(true);
 }
@@ -344,7 +344,7 @@ TEST_F(CanvasGL, ReadPixelTruncatesEachChannel) {
     m_canvas->SetBackgroundColor({127, 128, 255, 0});
     ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
     // The background's alpha is not used: the clear is opaque.
-    EXPECT_EQ(pixel(*m_canvas, 3, 3), CM_ColorRGBA(127, 128, 255, 255));
+    EXPECT_EQ(glPixel(*m_canvas, 3, 3), CM_ColorRGBA(127, 128, 255, 255));
     m_canvas->EndFrame(true);
 }
 
@@ -353,10 +353,10 @@ TEST_F(CanvasGL, ReadPixelTruncatesEachChannel) {
 TEST_F(CanvasGL, ClearsAreOpaqueWhateverTheBlendModeLeft) {
     for (int frame = 0; frame < 2; ++frame) {
         ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
-        EXPECT_EQ(pixel(*m_canvas, 3, 3), kWhite) << frame;
+        EXPECT_EQ(glPixel(*m_canvas, 3, 3), kGLWhite) << frame;
         m_canvas->SetBlendMode(VS_Canvas::kBlendOver);
         m_canvas->EndFrame(true);
-        EXPECT_EQ(frontPixel(*m_canvas, 3, 3), kWhite) << frame;
+        EXPECT_EQ(frontPixel(*m_canvas, 3, 3), kGLWhite) << frame;
     }
     ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
     EXPECT_EQ(colorWriteMask(), (std::array<GLboolean, 4>{GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE}));
@@ -385,7 +385,7 @@ TEST_F(CanvasGL, JoinedDrawsCoverThePixelsOfTheSeparateOnes) {
         std::vector<CM_ColorRGBA> joined;
         for (const bool join : {false, true}) {
             ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
-            m_canvas->SetVertexArrayColor(vertices.data(), static_cast<std::int32_t>(vertices.size()), kRed);
+            m_canvas->SetVertexArrayColor(vertices.data(), static_cast<std::int32_t>(vertices.size()), kGLRed);
             if (join) {
                 m_canvas->DrawArraysMulti(c.type, c.counts.data(), c.firsts.data(),
                                           static_cast<std::int32_t>(c.counts.size()));
@@ -395,11 +395,11 @@ TEST_F(CanvasGL, JoinedDrawsCoverThePixelsOfTheSeparateOnes) {
             }
             m_canvas->ResetArrays();
             for (std::int32_t y = 0; y < 32; ++y)
-                for (std::int32_t x = 0; x < 32; ++x) (join ? joined : separate).push_back(pixel(*m_canvas, x, y));
+                for (std::int32_t x = 0; x < 32; ++x) (join ? joined : separate).push_back(glPixel(*m_canvas, x, y));
             m_canvas->EndFrame(true);
         }
         EXPECT_EQ(joined, separate) << c.type;
-        EXPECT_NE(std::count(separate.begin(), separate.end(), kRed), 0) << c.type;
+        EXPECT_NE(std::count(separate.begin(), separate.end(), kGLRed), 0) << c.type;
     }
 }
 
@@ -423,7 +423,7 @@ TEST_F(CanvasGL, OpaqueDrawsUnderTheUsualBlendShowTheirColour) {
         m_canvas->ResetArrays();
         std::vector<CM_ColorRGBA> seen;
         for (std::int32_t y = 0; y < kHeight; ++y)
-            for (std::int32_t x = 0; x < kWidth; ++x) seen.push_back(pixel(*m_canvas, x, y));
+            for (std::int32_t x = 0; x < kWidth; ++x) seen.push_back(glPixel(*m_canvas, x, y));
         m_canvas->EndFrame(true);
         return seen;
     };
@@ -443,18 +443,18 @@ TEST_F(CanvasGL, AClipWithinABoxClearsItsMaskThere) {
     for (const Case& box : {Case{4, 4, 20, 20}, Case{-10, -10, 20, 20}}) {
         ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
         m_canvas->BeginClip(false);
-        fillRect(*m_canvas, kRed, 4, 4, 20, 20);
+        glFillRect(*m_canvas, kGLRed, 4, 4, 20, 20);
         m_canvas->EndClipDefinition();
         m_canvas->EndClip();
         m_canvas->BeginClipWithin(false, VS_Vec3{box.x0, box.y0, 0}, VS_Vec3{box.x1, box.y1, 0});
-        fillRect(*m_canvas, kBlue, 6, 6, 18, 18);
-        fillRect(*m_canvas, kGreen, 12, 12, 18, 18);  // over the blue: not drawn again
+        glFillRect(*m_canvas, kBlue, 6, 6, 18, 18);
+        glFillRect(*m_canvas, kGLGreen, 12, 12, 18, 18);  // over the blue: not drawn again
         m_canvas->EndClipDefinition();
         m_canvas->EndClip();
-        EXPECT_EQ(pixel(*m_canvas, 8, 8), kBlue) << box.x0;
-        EXPECT_EQ(pixel(*m_canvas, 14, 14), kBlue) << box.x0;
-        EXPECT_EQ(pixel(*m_canvas, 5, 5), kRed) << box.x0;
-        EXPECT_EQ(pixel(*m_canvas, 25, 25), kWhite) << box.x0;
+        EXPECT_EQ(glPixel(*m_canvas, 8, 8), kBlue) << box.x0;
+        EXPECT_EQ(glPixel(*m_canvas, 14, 14), kBlue) << box.x0;
+        EXPECT_EQ(glPixel(*m_canvas, 5, 5), kGLRed) << box.x0;
+        EXPECT_EQ(glPixel(*m_canvas, 25, 25), kGLWhite) << box.x0;
         m_canvas->EndFrame(true);
     }
 }
@@ -487,11 +487,11 @@ TEST_F(CanvasGL, TexturedTrianglesDrawTheUploadedTexture) {
     ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
     const VS_Vec3 corners[] = {{0, 0, 0}, {16, 0, 0}, {16, 16, 0}, {0, 16, 0}};
     const VS_TexCoord coords[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    m_canvas->SetVertexArrayColor(corners, 4, kWhite);
+    m_canvas->SetVertexArrayColor(corners, 4, kGLWhite);
     m_canvas->DrawArrays(VS_Canvas::kTriangleFan, 4, 0, coords, texture.Get());
     m_canvas->ResetArrays();
-    EXPECT_EQ(pixel(*m_canvas, 8, 8), CM_ColorRGBA(0, 0, 255, 255));
-    EXPECT_EQ(pixel(*m_canvas, 24, 24), kWhite);
+    EXPECT_EQ(glPixel(*m_canvas, 8, 8), CM_ColorRGBA(0, 0, 255, 255));
+    EXPECT_EQ(glPixel(*m_canvas, 24, 24), kGLWhite);
     m_canvas->EndFrame(true);
 }
 
@@ -510,8 +510,8 @@ TEST_F(CanvasGL, GoldenFilledTriangle) {
 TEST_F(CanvasGL, GoldenBlendedTranslucentFill) {
     m_canvas->SetBlendingEnabled(true);
     ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
-    fillRect(*m_canvas, {200, 30, 30, 255}, 4, 4, 20, 20);
-    fillRect(*m_canvas, {30, 30, 220, 128}, 12, 12, 28, 28);
+    glFillRect(*m_canvas, {200, 30, 30, 255}, 4, 4, 20, 20);
+    glFillRect(*m_canvas, {30, 30, 220, 128}, 12, 12, 28, 28);
     m_canvas->EndFrame(true);
     expectGolden(*m_canvas, "gl_blended_fill");
 }
@@ -520,13 +520,13 @@ TEST_F(CanvasGL, GoldenStencilClippedFill) {
     ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
     m_canvas->BeginClip(true);
     m_canvas->BeginTriangles();
-    m_canvas->AddColor(kRed);
+    m_canvas->AddColor(kGLRed);
     m_canvas->AddVertex({16.0f, 2.0f, 0.0f});
     m_canvas->AddVertex({30.0f, 30.0f, 0.0f});
     m_canvas->AddVertex({2.0f, 30.0f, 0.0f});
     m_canvas->EndPrimitive();
     m_canvas->EndClipDefinition();
-    fillRect(*m_canvas, {20, 160, 60, 255}, 0, 0, kWidth, 18);
+    glFillRect(*m_canvas, {20, 160, 60, 255}, 0, 0, kWidth, 18);
     m_canvas->EndClip();
     m_canvas->EndFrame(true);
     expectGolden(*m_canvas, "gl_stencil_clipped_fill");

@@ -26,7 +26,9 @@ using namespace sr_test;
 namespace {
 
 // Pixel (x, y) of the picture, x to the right of the drawing's origin and y above it.
-QColor At(const QImage& image, int x, int y) { return image.pixelColor(image.width() / 2 + x, image.height() / 2 - 1 - y); }
+QColor CentredAt(const QImage& image, int x, int y) {
+    return image.pixelColor(image.width() / 2 + x, image.height() / 2 - 1 - y);
+}
 
 // How much of the column at x a colour other than white covers, in pixels.
 double Coverage(const QImage& image, int column) {
@@ -120,12 +122,12 @@ TEST(SR_BitMapRenderer, ABitmapDrawingIs5000UnitsWideCentredOnItsOrigin) {
     f.Begin();
     f.renderer.RenderBitmap(f.ops, &bitmap);
     const QImage image = f.Finish();
-    EXPECT_EQ(At(image, -24, 0), QColor(255, 0, 0));
-    EXPECT_EQ(At(image, 24, 17), QColor(255, 0, 0));
-    EXPECT_EQ(At(image, -26, 0), QColor(255, 255, 255));
-    EXPECT_EQ(At(image, 25, 0), QColor(255, 255, 255));
-    EXPECT_EQ(At(image, 0, 19), QColor(255, 255, 255));
-    EXPECT_EQ(At(image, 0, -20), QColor(255, 255, 255));
+    EXPECT_EQ(CentredAt(image, -24, 0), QColor(255, 0, 0));
+    EXPECT_EQ(CentredAt(image, 24, 17), QColor(255, 0, 0));
+    EXPECT_EQ(CentredAt(image, -26, 0), QColor(255, 255, 255));
+    EXPECT_EQ(CentredAt(image, 25, 0), QColor(255, 255, 255));
+    EXPECT_EQ(CentredAt(image, 0, 19), QColor(255, 255, 255));
+    EXPECT_EQ(CentredAt(image, 0, -20), QColor(255, 255, 255));
     // smoothed, the cache keeps the reduced copy it may reuse
     EXPECT_GT(f.renderer.GetTextureCache().GetUsedBytes(), 0);
     f.renderer.FlushTextures();
@@ -151,9 +153,10 @@ TEST(SR_BitMapRenderer, AGradientWhoseMappingCannotBeInvertedPaintsItsFirstStop)
     f.Rect(f.Track(f.NewLayer()), -40, 0, 40, 40, &gradient, {}, &flat);
     f.Rect(f.Track(f.NewLayer()), -40, -40, 40, -1, &gradient, {}, &wide);
     const QImage image = f.RenderAll();
-    EXPECT_EQ(At(image, -30, 20), QColor(0, 0, 255));
-    EXPECT_EQ(At(image, 30, 20), QColor(0, 0, 255));
-    EXPECT_TRUE(Near(At(image, 30, -20), QColor(223, 0, 32), 4)) << At(image, 30, -20).name().toStdString();
+    EXPECT_EQ(CentredAt(image, -30, 20), QColor(0, 0, 255));
+    EXPECT_EQ(CentredAt(image, 30, 20), QColor(0, 0, 255));
+    EXPECT_TRUE(Near(CentredAt(image, 30, -20), QColor(223, 0, 32), 4))
+        << CentredAt(image, 30, -20).name().toStdString();
 }
 
 TEST(SR_BitMapRenderer, AWashReachesSolidFillsAndLinesButNotGradients) {
@@ -168,10 +171,10 @@ TEST(SR_BitMapRenderer, AWashReachesSolidFillsAndLinesButNotGradients) {
     f.ops.SetColorTransform(&wash);
     const QImage image = f.RenderAll();
     f.ops.SetColorTransform(nullptr);
-    EXPECT_NE(At(image, 0, 25), QColor(255, 0, 0));
-    EXPECT_NE(At(image, 0, 0), QColor(255, 0, 0));
-    EXPECT_EQ(At(image, 0, 0), At(image, 0, 25));
-    EXPECT_EQ(At(image, 0, -25), QColor(0, 0, 255));
+    EXPECT_NE(CentredAt(image, 0, 25), QColor(255, 0, 0));
+    EXPECT_NE(CentredAt(image, 0, 0), QColor(255, 0, 0));
+    EXPECT_EQ(CentredAt(image, 0, 0), CentredAt(image, 0, 25));
+    EXPECT_EQ(CentredAt(image, 0, -25), QColor(0, 0, 255));
 }
 
 // A line cannot show a palette texture: both renderers draw it opaque black through the
@@ -202,7 +205,7 @@ TEST(SR_BitMapRenderer, ATexturedLineHasTheColourTheInteractiveRendererDrawsItIn
             CM_ColorRGBA drawn;
             interactive.ReadPixel(drawn, 50, 49 - y);
             EXPECT_EQ(drawn, CM_ColorRGBA(expected.r, expected.g, expected.b, 255)) << y;
-            EXPECT_EQ(At(software, 0, y), QColor(drawn.r, drawn.g, drawn.b)) << y;
+            EXPECT_EQ(CentredAt(software, 0, y), QColor(drawn.r, drawn.g, drawn.b)) << y;
         }
     }
     f.ops.SetColorTransform(nullptr);
@@ -225,8 +228,8 @@ TEST(SR_BitMapRenderer, ALayerBeyondDepthOneIsSkippedAndTheRestDrawn) {
     f.ops.SetModelMatrix(VS_Matrix4::MakeIdentity());
     f.renderer.RenderLayer(f.ops, &near);
     const QImage image = f.Finish();
-    EXPECT_EQ(At(image, 0, 20), QColor(255, 255, 255));
-    EXPECT_EQ(At(image, 0, -20), QColor(0, 0, 255));
+    EXPECT_EQ(CentredAt(image, 0, 20), QColor(255, 255, 255));
+    EXPECT_EQ(CentredAt(image, 0, -20), QColor(0, 0, 255));
 }
 
 TEST(SR_BitMapRenderer, WithoutASoftwareCanvasBoundNothingIsWritten) {
@@ -262,8 +265,8 @@ TEST(SR_BitMapRenderer, MaskBracketsShowTheContentInsideTheDefinitionAndNeverThe
         f.renderer.PopMask();
         EXPECT_EQ(f.renderer.GetStackDepth(), 1U);
         const QImage image = f.Finish();
-        EXPECT_EQ(At(image, 0, 0), QColor(0, 255, 0));
-        EXPECT_EQ(At(image, 19, 0), QColor(0, 255, 0));  // no line of the definition
-        EXPECT_EQ(At(image, 30, 0), QColor(255, 255, 255));
+        EXPECT_EQ(CentredAt(image, 0, 0), QColor(0, 255, 0));
+        EXPECT_EQ(CentredAt(image, 19, 0), QColor(0, 255, 0));  // no line of the definition
+        EXPECT_EQ(CentredAt(image, 30, 0), QColor(255, 255, 255));
     }
 }

@@ -17,7 +17,7 @@ using namespace sr_test;
 
 namespace {
 
-constexpr int kSize = 256;
+constexpr int kGoldenSize = 256;
 constexpr int kTolerance = 1;  // levels per channel, for floating-point differences between builds
 
 std::string GoldenPath(const char* name) { return std::string(PV_TEST_DATA_DIR) + "/golden/" + name + ".png"; }
@@ -79,7 +79,7 @@ TEST(SR_Golden, FixtureDrawingsMatchTheirPictures) {
     };
     const bool update = std::getenv("PV_UPDATE_GOLDEN") != nullptr;
     for (const Case& c : cases) {
-        RendererFixture f(kSize, kSize);
+        RendererFixture f(kGoldenSize, kGoldenSize);
         QImage image;
         if (c.renderAll) {
             c.draw(f);

@@ -16,7 +16,7 @@ SR_CoverageCell Right(int k) {
     c.SetRightOf(k);
     return c;
 }
-SR_CoverageCell Full() {
+SR_CoverageCell FullCell() {
     SR_CoverageCell c;
     c.SetFull();
     return c;
@@ -29,8 +29,8 @@ void ExpectColor(const SR_Color& got, const SR_Color& want) {
     EXPECT_NEAR(got.alpha, want.alpha, 1e-4f);
 }
 
-const SR_Color kRed = SR_Color::Opaque(255, 0, 0);
-const SR_Color kBlue = SR_Color::Opaque(0, 0, 255);
+const SR_Color kScanRed = SR_Color::Opaque(255, 0, 0);
+const SR_Color kScanBlue = SR_Color::Opaque(0, 0, 255);
 
 }  // namespace
 
@@ -39,19 +39,19 @@ TEST(SR_ScanlineContext, TwoOpaqueHalvesFillThePixel) {
     EXPECT_TRUE(context.IsRowUntouched());
     auto left = Left(8);
     auto right = Right(8);
-    context.CompositeOpaque(1, left, kRed);
-    context.CompositeOpaque(1, right, kBlue);
+    context.CompositeOpaque(1, left, kScanRed);
+    context.CompositeOpaque(1, right, kScanBlue);
     EXPECT_TRUE(context.IsPixelFull(1));
     ExpectColor(context.GetAccumulator(1).color, {127.5f, 0, 127.5f, 1.0f});
     EXPECT_FALSE(context.IsRowUntouched());
     EXPECT_FALSE(context.IsRowFull());
     // a later object never reaches a full pixel
-    auto behind = Full();
+    auto behind = FullCell();
     context.CompositeOpaque(1, behind, SR_Color::Opaque(0, 255, 0));
     ExpectColor(context.GetAccumulator(1).color, {127.5f, 0, 127.5f, 1.0f});
     for (int i : {0, 2, 3}) {
-        auto f = Full();
-        context.CompositeOpaque(i, f, kRed);
+        auto f = FullCell();
+        context.CompositeOpaque(i, f, kScanRed);
     }
     EXPECT_TRUE(context.IsRowFull());
 }
@@ -63,8 +63,8 @@ TEST(SR_ScanlineContext, OpaqueBehindFragmentTakesFragmentOverIt) {
     auto left = Left(8);
     context.CompositeTranslucent(0, left, glass);
     ASSERT_TRUE(context.AreChainsAllocated());
-    auto full = Full();
-    context.CompositeOpaque(0, full, kRed);
+    auto full = FullCell();
+    context.CompositeOpaque(0, full, kScanRed);
     EXPECT_TRUE(context.IsPixelFull(0));
     ExpectColor(context.GetAccumulator(0).color, {0.0f, 127.5f * 0.5f, 127.5f * 0.5f + 127.5f, 1.0f});
     const SR_Fragment* f = context.GetFragments(0);
@@ -78,8 +78,8 @@ TEST(SR_ScanlineContext, TwoTranslucentObjectsMergeFirstOverSecond) {
     SR_ScanlineContext context(4, 0, true, true, &pool);
     const SR_Color a = SR_Color::FromFloatsPremultiplied(255, 0, 0, 0.5f);
     const SR_Color b = SR_Color::FromFloatsPremultiplied(0, 0, 255, 0.5f);
-    auto c1 = Full();
-    auto c2 = Full();
+    auto c1 = FullCell();
+    auto c2 = FullCell();
     context.CompositeTranslucent(2, c1, a);
     context.CompositeTranslucent(2, c2, b);
     const SR_Fragment* first = context.GetFragments(2);
@@ -101,13 +101,13 @@ TEST(SR_ScanlineContext, WithoutFragmentsTranslucencyIsAThinnedMask) {
     SR_CoverageCell::ResetDitherIndex();
     SR_ScanlineContext context(2, 0, false, true, nullptr);
     const SR_Color glass = SR_Color::FromFloatsPremultiplied(255, 255, 255, 0.5f);
-    auto full = Full();
+    auto full = FullCell();
     context.CompositeTranslucent(0, full, glass);
     EXPECT_FALSE(context.AreChainsAllocated());
     EXPECT_EQ(SR_CoverageCell(context.GetAccumulator(0).cell).CountBits(), 128);
     ExpectColor(context.GetAccumulator(0).color, {127.5f, 127.5f, 127.5f, 0.5f});
     // alpha 0 is dropped
-    auto more = Full();
+    auto more = FullCell();
     context.CompositeTranslucent(1, more, SR_Color::Zero());
     EXPECT_EQ(context.GetAccumulator(1).cell.state, SR_CoverageCell::kEmpty);
 }
@@ -136,7 +136,7 @@ TEST(SR_ScanlineContext, StencilsCutCoverage) {
     stencil.Cell(3).SetRightOf(8); // inverted: the right half of pixel 3 is cut
     context.PushStencil(&stencil);
     for (auto [pixel, bits] : {std::pair{2, 256}, std::pair{3, 128}, std::pair{5, 0}}) {
-        auto cell = Full();
+        auto cell = FullCell();
         context.ApplyStencils(pixel, cell);
         EXPECT_EQ(cell.CountBits(), bits) << pixel;
     }
@@ -155,7 +155,7 @@ TEST(SR_ScanlineContext, RowsWiderThanSixteenBitsComposite) {
         context.CompositeTranslucent(i, c, a);
     }
     for (int i = 0; i < kWidth; ++i) {
-        auto c = Full();
+        auto c = FullCell();
         context.CompositeTranslucent(i, c, b);
     }
     EXPECT_GE(pool.GetBlockCount(), 2u);
@@ -166,7 +166,7 @@ TEST(SR_ScanlineContext, RowsWiderThanSixteenBitsComposite) {
 }
 
 TEST(SR_ScanlineContext, PolygonRowCoverageAndThreshold) {
-    auto square = sr_test::MakePolygon({{{1.5f, 0.0f}, {1.5f, 2.0f}, {4.25f, 2.0f}, {4.25f, 0.0f}}}, kRed, true);
+    auto square = sr_test::MakePolygon({{{1.5f, 0.0f}, {1.5f, 2.0f}, {4.25f, 2.0f}, {4.25f, 0.0f}}}, kScanRed, true);
     const auto coverage = sr_test::Rasterise(*square, 6, 2);
     EXPECT_NEAR(coverage[6 + 1], 0.5f, 1e-6f);
     EXPECT_NEAR(coverage[6 + 2], 1.0f, 1e-6f);
@@ -186,17 +186,17 @@ TEST(SR_ScanlineContext, OpaqueRunEqualsFullCellsOneByOne) {
     const SR_Color translucent{20.0f, 40.0f, 60.0f, 0.5f};
     for (SR_ScanlineContext* c : {&byRun, &byCell}) {
         c->ResetRow(0);
-        auto full = Full();
-        c->CompositeOpaque(2, full, kBlue);
+        auto full = FullCell();
+        c->CompositeOpaque(2, full, kScanBlue);
         auto left = Left(8);
-        c->CompositeOpaque(3, left, kBlue);
+        c->CompositeOpaque(3, left, kScanBlue);
         auto right = Right(4);
         c->CompositeTranslucent(5, right, translucent);
     }
-    byRun.CompositeOpaqueRun(-3, 20, kRed);
+    byRun.CompositeOpaqueRun(-3, 20, kScanRed);
     for (int i = 0; i < 8; ++i) {
-        auto full = Full();
-        byCell.CompositeOpaque(i, full, kRed);
+        auto full = FullCell();
+        byCell.CompositeOpaque(i, full, kScanRed);
     }
     for (int i = 0; i < 8; ++i) {
         ExpectColor(byRun.GetPixelColor(i), byCell.GetPixelColor(i));

@@ -27,7 +27,7 @@ protected:
     }
 };
 
-void expectColor(const SR_Color& actual, const SR_Color& expected, float tolerance = 1e-4f) {
+void expectTexel(const SR_Color& actual, const SR_Color& expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.blue, expected.blue, tolerance);
     EXPECT_NEAR(actual.green, expected.green, tolerance);
     EXPECT_NEAR(actual.red, expected.red, tolerance);
@@ -76,9 +76,9 @@ TEST_F(SR_TextureTest, EachFormatIsReadByItsOwnByteLayout) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectColor(SampleNearest(c.bitmap.get(), 0.5f, 0.5f), c.expected);
+        expectTexel(SampleNearest(c.bitmap.get(), 0.5f, 0.5f), c.expected);
     }
-    expectColor(SampleNearest(nullptr, 0.5f, 0.5f), kOpaqueBlack);
+    expectTexel(SampleNearest(nullptr, 0.5f, 0.5f), kOpaqueBlack);
 }
 
 TEST_F(SR_TextureTest, RunLengthGreyIsReadThroughACopy) {
@@ -90,10 +90,10 @@ TEST_F(SR_TextureTest, RunLengthGreyIsReadThroughACopy) {
     EXPECT_FALSE(texture.MayBeTranslucent());
     SR_Color out;
     texture.Sample(0.65f, 0.5f, out);  // column 3, row 1
-    expectColor(out, {130, 130, 130, 1.0f});
+    expectTexel(out, {130, 130, 130, 1.0f});
     EXPECT_EQ(texture.ReleaseMemory(), 8 * 3);  // rows padded to 8 bytes
     texture.Sample(0.0f, 1.0f, out);  // prepared again
-    expectColor(out, {200, 200, 200, 1.0f});
+    expectTexel(out, {200, 200, 200, 1.0f});
 }
 
 TEST_F(SR_TextureTest, NearestSamplingTruncatesAndClampsAtOne) {
@@ -186,9 +186,9 @@ TEST_F(SR_TextureTest, FilteredSamplesBlendTheReducedCopy) {
     auto& filtered = dynamic_cast<SR_TextureFiltered&>(texture);
     SR_Color out;
     filtered.Sample(0.25f, 0.5f, out);  // the centre of the left texel of a 2 x 2 copy
-    expectColor(out, {200, 100, 50, 1.0f});
+    expectTexel(out, {200, 100, 50, 1.0f});
     filtered.Sample(0.5f, 0.5f, out);
-    expectColor(out, {100, 50, 25, 1.0f});
+    expectTexel(out, {100, 50, 25, 1.0f});
     EXPECT_EQ(filtered.GetMemorySize(), 2 * 2 * 4);
     EXPECT_EQ(cache.GetUsedBytes(), 2 * 2 * 4);
     texture.ReleaseRef();
@@ -200,10 +200,10 @@ TEST_F(SR_TextureTest, ACopyThatCannotBeBuiltSamplesOpaqueRed) {
     SR_Texture& texture = cache.FindOrCreateFiltered({}, wide.get(), 0.5f, 0.5f, false);
     SR_Color out;
     texture.Sample(0.5f, 0.5f, out);
-    expectColor(out, kOpaqueRed);
+    expectTexel(out, kOpaqueRed);
     texture.ReleaseRef();
     SR_Texture& empty = cache.FindOrCreateFiltered({nullptr, 5}, nullptr, 0.5f, 0.5f, false);
     empty.Sample(0.5f, 0.5f, out);
-    expectColor(out, kOpaqueBlack);  // nothing to reduce: the interpolated texture of nothing
+    expectTexel(out, kOpaqueBlack);  // nothing to reduce: the interpolated texture of nothing
     empty.ReleaseRef();
 }
