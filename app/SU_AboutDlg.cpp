@@ -1,6 +1,7 @@
 #include "app/SU_AboutDlg.h"
 
 #include "app/SU_CreditsPopup.h"
+#include "app/detail/appConfig.h"
 
 #include "platform/UT_Config.h"
 #include "platform/UT_LocalizedString.h"
@@ -18,8 +19,9 @@
 
 namespace {
 
+using app_detail::kSmallIconString;
+
 constexpr std::int32_t kFullNameString = 9;    // configuration: the product's name with its edition
-constexpr std::int32_t kSmallIconString = 12;  // configuration: the small application icon
 constexpr std::int32_t kVersionString = 14;    // configuration: the version text
 constexpr std::int32_t kPictureString = 15;    // configuration: the about box's picture
 constexpr char kBuildNumber[] = "11929";
