@@ -20,6 +20,7 @@
 #include "app/SU_AboutDlg.h"
 #include "app/SU_IntroductionDlg.h"
 #include "app/UI_ActionDefinition.h"
+#include "app/detail/appConfig.h"
 #include "commands/SPO_SettingsMgr.h"
 #include "gui/GUT_FileDialogs.h"
 #include "gui/GUT_IconLoaders.h"
@@ -101,11 +102,13 @@
 
 namespace {
 
-constexpr std::int32_t kTitleString = 9;        // configuration: the product's title
+using app_detail::ConfigFlag;
+using app_detail::kPlainDialogFlag;
+using app_detail::kTitleString;
+
 constexpr std::int32_t kProjectFilterString = 3;  // configuration: the project files' filter
 constexpr std::int32_t kWindowIconString = 11;  // configuration: the application icon, a resource
 constexpr std::int32_t kPreferencesDialogFlag = 39;  // configuration: the preferences dialog can be opened
-constexpr std::int32_t kPlainDialogFlag = 55;  // configuration: dialogs keep the toolkit's decoration
 constexpr char16_t kSplashPicture[] = u"splash.png";
 constexpr char16_t kContextHelpFolder[] = u"help/context-sensitivePC";
 constexpr char16_t kIntroductionLayout[] = u"Styles/IntroDlgLayout.xml";
@@ -145,11 +148,6 @@ void LoadDefinition(Load&& load) {
         UT_ShowMessage(UT_MessageKind::Critical, UT_String(), UT_WStringFromCString(error.what()));
         throw;
     }
-}
-
-bool ConfigFlag(std::int32_t flag) {
-    const UT_Config* config = UT_Config::Instance();
-    return config != nullptr && config->GetFlag(flag);
 }
 
 JyxApplication::MediaCheck g_mediaCheck = &QT_CheckAtStartUp;

@@ -6,6 +6,7 @@
 #include "app/JyxPanelWiring.h"
 #include "app/JyxViewSwitcher.h"
 #include "app/JyxWindowCommands.h"
+#include "app/detail/appConfig.h"
 #include "commands/SPO_SettingsMgr.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "gui/GUT_FileDialogs.h"
@@ -47,14 +48,11 @@
 
 namespace {
 
+using app_detail::ConfigFlag;
+
 constexpr std::int32_t kFixedLayoutFlag = 30;       // configuration: the layout keeps the first-start size
 constexpr std::int32_t kMiddleBackgroundFlag = 18;  // configuration: the background shows in the middle frame
 constexpr char16_t kLayoutMovie[] = u"2_computers.gif";
-
-bool ConfigFlag(std::int32_t flag) {
-    const UT_Config* config = UT_Config::Instance();
-    return config != nullptr && config->GetFlag(flag);
-}
 
 QString Localized(const UT_String& key) { return UT_QStringFromWString(UT_GetLocalizedString(key)); }
 

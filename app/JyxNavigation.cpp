@@ -2,6 +2,7 @@
 
 #include "app/JyxApplication.h"
 #include "app/JyxWorkspacePanels.h"
+#include "app/detail/appConfig.h"
 #include "dopesheet/DS_BkgAutoExtention.h"
 #include "platform/GUT_CmdUI.h"
 #include "platform/UT_Config.h"
@@ -14,6 +15,8 @@
 
 namespace {
 
+using app_detail::ConfigFlag;
+
 constexpr std::int32_t kHighestFrameNumber = 2;  // configuration number
 constexpr std::int32_t kHandToolFlag = 45;       // the hand tool below the last user level
 constexpr int kBeginnerLevel = 1;
@@ -25,11 +28,6 @@ constexpr std::int32_t kBeginnerLastFrame = 2;
 std::int32_t HighestFrame() {
     const UT_Config* config = UT_Config::Instance();
     return config != nullptr ? config->GetInt(kHighestFrameNumber) : 100000;
-}
-
-bool ConfigFlag(std::int32_t id) {
-    const UT_Config* config = UT_Config::Instance();
-    return config != nullptr && config->GetFlag(id);
 }
 
 }  // namespace

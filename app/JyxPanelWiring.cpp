@@ -2,6 +2,7 @@
 
 #include "app/JyxApplication.h"
 #include "app/JyxArtLibraryCommands.h"
+#include "app/detail/appConfig.h"
 #include "color/CM_PaletteList.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "render/views/CInteractivePlaybackControl.h"
@@ -28,14 +29,11 @@
 
 namespace {
 
+using app_detail::ConfigFlag;
+
 constexpr std::int32_t kColorChangeFirstFlag = 37;  // configuration: the flags of a colour change
 constexpr std::int32_t kColorChangeSecondFlag = 49;
 constexpr int kPlaybackPage = 3;  // the title stacks' page while playback runs
-
-bool ConfigFlag(std::int32_t flag) {
-    const UT_Config* config = UT_Config::Instance();
-    return config != nullptr && config->GetFlag(flag);
-}
 
 QWidget* FindIn(QWidget* root, const char* name) {
     return root != nullptr ? root->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/JyxApplication.h"
 #include "app/PR_AnimationSettingsUI.h"
+#include "app/detail/appConfig.h"
 #include "commands/DC_ChangeASPropertiesCommand.h"
 #include "render/views/CameraListWidget.h"
 #include "scene/CAnimationSetObj.h"
@@ -19,19 +20,13 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QWhatsThis>
 
-namespace {
-
-constexpr std::int32_t kTitleString = 9;  // configuration: the product's title
-
-}  // namespace
-
 JyxWindowCommands::JyxWindowCommands(JyxApplication& application) : m_application(application) {}
 
 JyxWindowCommands::~JyxWindowCommands() = default;
 
 UT_String JyxWindowCommands::GetApplicationName() const {
     const UT_Config* config = UT_Config::Instance();
-    return config != nullptr ? config->GetString(kTitleString)
+    return config != nullptr ? config->GetString(app_detail::kTitleString)
                              : UT_WStringFromQString(QCoreApplication::applicationName());
 }
 
@@ -46,9 +41,9 @@ void JyxWindowCommands::UpdateWindowTitle() {
 
 void JyxWindowCommands::ShowApplicationTitle() {
     const UT_Config* config = UT_Config::Instance();
-    m_application.GetMainWindow()->setWindowTitle(config != nullptr
-                                                      ? UT_QStringFromWString(config->GetString(kTitleString))
-                                                      : QCoreApplication::applicationName());
+    m_application.GetMainWindow()->setWindowTitle(
+        config != nullptr ? UT_QStringFromWString(config->GetString(app_detail::kTitleString))
+                          : QCoreApplication::applicationName());
 }
 
 void JyxWindowCommands::ToggleWindowVisibility(QWidget* widget) {

@@ -1,5 +1,7 @@
 #include "app/PR_PreferencesDlg.h"
 
+#include "app/detail/appConfig.h"
+
 #include "gui/UI_ActionTable.h"
 #include "gui/UI_ColorLabel.h"
 #include "gui/UI_HotKeyButton.h"
@@ -37,22 +39,19 @@
 
 namespace {
 
+using app_detail::ConfigFlag;
+using app_detail::kPlainDialogFlag;
+using app_detail::kSmallIconString;
+
 constexpr char kForm[] = "forms/PR_PreferencesDlg.ui";
 constexpr char kStrings[] = "PR_Strings";
 constexpr std::int32_t kFixedOnionSkinFlag = 12;  // the edition's own onion-skin counts
 constexpr std::int32_t kOnionSkinBeforeNumber = 5;
 constexpr std::int32_t kOnionSkinAfterNumber = 6;
-constexpr std::int32_t kWindowIconString = 12;
-constexpr std::int32_t kPlainDialogFlag = 55;
 constexpr int kIdRole = Qt::UserRole;
 
 // Process-wide: the anti-aliasing restart notice is shown once per run.
 bool g_restartNoticeShown = false;
-
-bool ConfigFlag(std::int32_t id) {
-    const UT_Config* config = UT_Config::Instance();
-    return config != nullptr && config->GetFlag(id);
-}
 
 std::int32_t ConfigInt(std::int32_t id) {
     const UT_Config* config = UT_Config::Instance();
@@ -106,7 +105,7 @@ PR_PreferencesDlg::PR_PreferencesDlg(PR_Preferences& preferences, PR_PrefsRend& 
     QWidget* dialog = GetDialog();
     const UT_Config* config = UT_Config::Instance();
     if (config != nullptr) {
-        const UT_String icon = config->GetString(kWindowIconString);
+        const UT_String icon = config->GetString(kSmallIconString);
         if (!icon.empty()) dialog->setWindowIcon(QIcon(UT_QStringFromWString(UT_GetResourcePath(icon))));
     }
     if (!ConfigFlag(kPlainDialogFlag)) dialog->setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint);

@@ -1,6 +1,7 @@
 #include "app/SU_AboutDlg.h"
 
 #include "app/SU_CreditsPopup.h"
+#include "app/detail/appConfig.h"
 
 #include "platform/UT_Config.h"
 #include "platform/UT_LocalizedString.h"
@@ -18,8 +19,9 @@
 
 namespace {
 
+using app_detail::kSmallIconString;
+
 constexpr std::int32_t kFullNameString = 9;    // configuration: the product's name with its edition
-constexpr std::int32_t kSmallIconString = 12;  // configuration: the small application icon
 constexpr std::int32_t kVersionString = 14;    // configuration: the version text
 constexpr std::int32_t kPictureString = 15;    // configuration: the about box's picture
 constexpr char kBuildNumber[] = "11929";
@@ -33,7 +35,7 @@ UT_String ConfigString(std::int32_t id) {
     return config != nullptr ? config->GetString(id) : UT_String();
 }
 
-QString Localized(const char* key) { return UT_QStringFromWString(UT_GetLocalizedString(key)); }
+QString LocalizedText(const char* key) { return UT_QStringFromWString(UT_GetLocalizedString(key)); }
 
 }  // namespace
 
@@ -47,7 +49,7 @@ SU_AboutDlg::SU_AboutDlg(QWidget* parent, const QString& name, bool modal, Qt::W
     setModal(modal);
     const UT_Config* config = UT_Config::Instance();
     const UT_String applicationName = config != nullptr ? config->GetApplicationName() : UT_String();
-    setWindowTitle(Localized("IDS_ABOUT_TITLE") + UT_QStringFromWString(applicationName));
+    setWindowTitle(LocalizedText("IDS_ABOUT_TITLE") + UT_QStringFromWString(applicationName));
 
     auto* picture = new QLabel(this);
     picture->setAlignment(Qt::AlignVCenter);
@@ -60,9 +62,10 @@ SU_AboutDlg::SU_AboutDlg(QWidget* parent, const QString& name, bool modal, Qt::W
                                    QStringLiteral("</b>"),
                                this);
     product->setTextFormat(Qt::RichText);
-    auto* build = new QLabel(Localized("IDS_KWY_ABOUT_BUILD_NUMBER").replace(QStringLiteral("%s"), BuildText()), this);
-    auto* creditsButton = new QPushButton(Localized("Credits"), this);
-    auto* closeButton = new QPushButton(Localized("Close"), this);
+    auto* build =
+        new QLabel(LocalizedText("IDS_KWY_ABOUT_BUILD_NUMBER").replace(QStringLiteral("%s"), BuildText()), this);
+    auto* creditsButton = new QPushButton(LocalizedText("Credits"), this);
+    auto* closeButton = new QPushButton(LocalizedText("Close"), this);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
     connect(creditsButton, &QPushButton::clicked, this, &SU_AboutDlg::credits);
 

@@ -1,5 +1,7 @@
 #include "app/SU_IntroductionDlg.h"
 
+#include "app/detail/appConfig.h"
+
 #include "platform/UT_Config.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_QtString.h"
@@ -15,7 +17,8 @@
 
 namespace {
 
-constexpr std::int32_t kSmallIconString = 12;  // configuration: the small application icon
+using app_detail::kSmallIconString;
+
 constexpr std::int32_t kUserGuideString = 22;  // configuration: the user guide, a resource path
 
 }  // namespace

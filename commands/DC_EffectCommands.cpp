@@ -48,7 +48,7 @@ std::int32_t contentLengthOf(const AS_EffectLevel& level) {
     return content != nullptr ? content->GetFrameCount() : 0;
 }
 
-void broadcast(CAnimationSetObj* project, std::int32_t code, AS_EffectLevel* level) {
+void broadcastEffectChange(CAnimationSetObj* project, std::int32_t code, AS_EffectLevel* level) {
     AS_DopeSheetNotifProxy* broadcaster = project != nullptr ? project->GetNotifProxy() : nullptr;
     if (broadcaster == nullptr) return;
     AS_DopeSheetUpdateData data;
@@ -60,7 +60,7 @@ void broadcast(CAnimationSetObj* project, std::int32_t code, AS_EffectLevel* lev
 
 void keysChanged(CAnimationSetObj* project, SPO_SettingsMgr* settings, AS_EffectLevel* level) {
     if (settings != nullptr) settings->Notify(nullptr, SPO_SettingsUpdateData{});
-    broadcast(project, DC_AddColorTransformPointCommand::kCodeKeysChanged, level);
+    broadcastEffectChange(project, DC_AddColorTransformPointCommand::kCodeKeysChanged, level);
 }
 
 // Resizes every channel to the length; when that dropped keys of any channel, keys the last
@@ -123,7 +123,7 @@ std::unique_ptr<UT_Command> DC_GeneralEffectCommand::Execute() {
         inverse = std::make_unique<DC_GeneralEffectCommand>(m_project, m_levelId, 0, m_start, m_exposureLength,
                                                             m_contentLength, DC_ColorTransformChannels{}, m_sceneNumber);
     }
-    broadcast(m_project, changes ? kCodeTimingChanged : AS_DopeSheetUpdateData::kCodeDefault, nullptr);
+    broadcastEffectChange(m_project, changes ? kCodeTimingChanged : AS_DopeSheetUpdateData::kCodeDefault, nullptr);
     m_executed = true;
     return inverse;
 }

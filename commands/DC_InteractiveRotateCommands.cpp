@@ -6,6 +6,7 @@
 #include "commands/DC_UpdateElementCommand.h"
 #include "commands/DC_UpdatePegCommand.h"
 #include "commands/SP_ToolContext.h"
+#include "commands/detail/pegTransforms.h"
 #include "commands/detail/transformSelection.h"
 
 #include "scene/AS_BaseLevelElement.h"
@@ -30,9 +31,15 @@
 
 namespace {
 
+using commands_detail::isMirrored;
+using commands_detail::kDegreesPerRadian;
+using commands_detail::kFullTurn;
+using commands_detail::levelIdOf;
+using commands_detail::point;
+using commands_detail::vec;
+
 constexpr std::int32_t kCodeElementChanged = 28;
 constexpr std::int32_t kCodePegChanged = 29;
-constexpr double kFullTurn = 360.0;
 // Steps with Shift turn by multiples of this.
 constexpr double kShiftStep = 15.0;
 // A pointer closer to the pivot than this gives no direction.
@@ -41,23 +48,9 @@ constexpr double kLeastDistance = 1e-15;
 constexpr double kLeastReferenceTurn = 10.0;
 // (A - I) of a reference drag counts as singular below this determinant.
 constexpr double kLeastDeterminant = 1e-6;
-// The degrees of a radian as the handles measure them.
-constexpr double kDegreesPerRadian = 180.0 / 3.1415927;
-
-[[nodiscard]] VS_Vec3 vec(const C3DPoint& p) { return {p.x, p.y, p.z}; }
-[[nodiscard]] C3DPoint point(const VS_Vec3& v) { return {v.x, v.y, v.z}; }
 
 [[nodiscard]] std::unique_ptr<CFunctionBase> cloneOf(const CFunctionBase* f) { return f != nullptr ? f->Clone(true) : nullptr; }
 [[nodiscard]] std::unique_ptr<C3DFunction> cloneOf(const C3DFunction* f) { return f != nullptr ? f->Clone(true) : nullptr; }
-
-[[nodiscard]] std::int32_t levelIdOf(const AS_PegLevelBase& peg) {
-    std::int32_t id = -1;
-    (void)peg.GetLevelId(id);
-    return id;
-}
-
-// Whether the matrix mirrors: its x and y scale factors have opposite signs.
-[[nodiscard]] bool isMirrored(const VS_Matrix4& m) { return m.At(0, 0) * m.At(1, 1) - m.At(0, 1) * m.At(1, 0) < 0.0F; }
 
 }  // namespace
 

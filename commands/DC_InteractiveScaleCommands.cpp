@@ -5,6 +5,7 @@
 #include "commands/DC_UpdateElementCommand.h"
 #include "commands/DC_UpdatePegCommand.h"
 #include "commands/SP_ToolContext.h"
+#include "commands/detail/pegTransforms.h"
 #include "commands/detail/transformSelection.h"
 
 #include "scene/AS_BaseLevelElement.h"
@@ -25,19 +26,15 @@
 
 namespace {
 
+using commands_detail::kFullTurn;
+using commands_detail::levelIdOf;
+
 constexpr std::int32_t kCodeElementChanged = 28;
 constexpr std::int32_t kCodePegChanged = 29;
-constexpr double kFullTurn = 360.0;
 
 template <typename T>
 [[nodiscard]] std::unique_ptr<T> cloneOf(const T* object) {
     return object != nullptr ? object->Clone(true) : nullptr;
-}
-
-[[nodiscard]] std::int32_t levelIdOf(const AS_PegLevelBase& peg) {
-    std::int32_t id = -1;
-    (void)peg.GetLevelId(id);
-    return id;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "commands/DC_SplineCommands.h"
 #include "commands/DC_UpdatePegCommand.h"
 #include "commands/SP_ToolContext.h"
+#include "commands/detail/pegTransforms.h"
 
 #include "scene/AS_BaseLevelElement.h"
 #include "scene/AS_CameraLevelObj.h"
@@ -26,13 +27,9 @@
 
 namespace {
 
-constexpr std::int32_t kCodePathChanged = 29;
+using commands_detail::levelIdOf;
 
-[[nodiscard]] std::int32_t levelIdOf(const AS_PegLevelBase& peg) {
-    std::int32_t id = -1;
-    (void)peg.GetLevelId(id);
-    return id;
-}
+constexpr std::int32_t kCodePathChanged = 29;
 
 [[nodiscard]] bool isLastPoint(const C3DFunction& path, std::int32_t index) {
     return index >= 0 && static_cast<std::size_t>(index) + 1 >= path.GetPoints().size();

@@ -4,6 +4,7 @@
 #include "commands/DC_UpdateCameraCommand.h"
 #include "commands/DC_UpdatePegCommand.h"
 #include "commands/SP_ToolContext.h"
+#include "commands/detail/pegTransforms.h"
 #include "commands/detail/transformSelection.h"
 
 #include "scene/AS_CameraLevelObj.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr double kFullTurn = 360.0;
+using commands_detail::kFullTurn;
 
 // The drag's ratio is taken on the whole scale (static times the function's value at the
 // frame), which only the static part can follow: the static scale is multiplied by it. Where

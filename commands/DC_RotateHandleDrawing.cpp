@@ -5,6 +5,7 @@
 #include "commands/DC_HandleShapes.h"
 #include "commands/DC_InteractiveRotatePegCommand.h"
 #include "commands/SPO_SettingsMgr.h"
+#include "commands/detail/pegTransforms.h"
 
 #include "scene/AS_BaseLevelElement.h"
 #include "scene/AS_CellIteratorObservable.h"
@@ -22,14 +23,17 @@
 
 namespace {
 
+using commands_detail::isMirrored;
+using commands_detail::kDegreesPerRadian;
+using commands_detail::kFullTurn;
+using commands_detail::point;
+using commands_detail::vec;
+
 constexpr std::int32_t kCameraView = 1;
 // The main handle stands at least this far from the pivot on the screen (pixels).
 constexpr double kHandleDistance = 50.0;
 // Closer than this (pixels) the origin gives no direction and the angle does.
 constexpr double kSamePixel = 1.0;
-// The degrees of a radian as the handles measure them.
-constexpr double kDegreesPerRadian = 180.0 / 3.1415927;
-constexpr double kFullTurn = 360.0;
 // Below this angle no arc is drawn; from the second one the arc has an arrowhead.
 constexpr double kLeastArcAngle = 3.0;
 constexpr double kLeastArrowAngle = 13.0;
@@ -52,9 +56,6 @@ constexpr CM_ColorRGBA kCircleGreen{0, 128, 0, 255};
 constexpr CM_ColorRGBA kMovedOutGreen{0, 64, 0, 255};
 constexpr CM_ColorRGBA kTeal{0, 150, 150, 255};
 
-[[nodiscard]] VS_Vec3 vec(const C3DPoint& p) { return {p.x, p.y, p.z}; }
-[[nodiscard]] C3DPoint point(const VS_Vec3& v) { return {v.x, v.y, v.z}; }
-
 [[nodiscard]] VS_Vec3 plus(const VS_Vec3& a, const VS_Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 [[nodiscard]] VS_Vec3 times(const VS_Vec3& v, double f) {
     return {static_cast<float>(v.x * f), static_cast<float>(v.y * f), static_cast<float>(v.z * f)};
@@ -67,8 +68,6 @@ constexpr CM_ColorRGBA kTeal{0, 150, 150, 255};
     const double s = std::sin(r);
     return {static_cast<float>(v.x * c - v.y * s), static_cast<float>(v.x * s + v.y * c), v.z};
 }
-
-[[nodiscard]] bool isMirrored(const VS_Matrix4& m) { return m.At(0, 0) * m.At(1, 1) - m.At(0, 1) * m.At(1, 0) < 0.0F; }
 
 // The world length of a screen length at a scene point.
 [[nodiscard]] double worldLength(const GR_GraphicOps& ops, const VS_Vec3& at, double pixels) {

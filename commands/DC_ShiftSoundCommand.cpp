@@ -10,7 +10,7 @@
 
 namespace {
 
-std::int32_t plus(std::int32_t frame, std::int32_t shift) {
+std::int32_t saturatedSum(std::int32_t frame, std::int32_t shift) {
     const std::int64_t sum = static_cast<std::int64_t>(frame) + shift;
     if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
     if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
@@ -38,7 +38,7 @@ std::unique_ptr<UT_Command> DC_ShiftSoundCommand::Execute() {
     const std::int32_t back = m_shift == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max()
                                                                                   : -m_shift;
     auto inverse = std::make_unique<DC_ShiftSoundCommand>(GetProject(), GetNotify(), m_cell, back,
-                                                          plus(m_first, m_shift), plus(m_last, m_shift),
+                                                          saturatedSum(m_first, m_shift), saturatedSum(m_last, m_shift),
                                                           GetSceneNumber());
     if (m_positions) {
         level->ShiftClipsAt(*m_positions, m_shift);

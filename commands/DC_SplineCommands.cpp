@@ -25,7 +25,7 @@ constexpr std::int32_t kCodeKey = 29;
 constexpr std::int32_t kCodePoint = 32;
 constexpr std::int32_t kCodeRemovePoint = 34;
 
-void broadcast(CAnimationSetObj* project, AS_PegLevelBase& peg, std::int32_t code) {
+void broadcastPegChange(CAnimationSetObj* project, AS_PegLevelBase& peg, std::int32_t code) {
     DC_BroadcastTransformChange(project, code, dynamic_cast<CPersistentObjBase*>(&peg));
 }
 
@@ -130,7 +130,7 @@ std::unique_ptr<UT_Command> DC_UpdateSplineCommand::Execute() {
         if (m_scaleY) inverse->m_scaleY = peg->SetScaleY(std::move(m_scaleY));
         if (m_scaleX) inverse->m_scaleX = peg->SetScaleX(std::move(m_scaleX));
         if (m_pivotPath) inverse->m_pivotPath = peg->SetPivotPath(std::move(m_pivotPath));
-        broadcast(m_project, *peg, kCodeKey);
+        broadcastPegChange(m_project, *peg, kCodeKey);
         return inverse;
     }
     const double frame = m_data.frame - peg->GetStartFrame();
@@ -184,7 +184,7 @@ std::unique_ptr<UT_Command> DC_UpdateSplineCommand::Execute() {
             if (index >= 0) (void)pivotPath->SetPointPosition(index, m_data.pivot);
         }
     }
-    broadcast(m_project, *peg, kCodeKey);
+    broadcastPegChange(m_project, *peg, kCodeKey);
     return inverse;
 }
 
@@ -233,7 +233,7 @@ std::unique_ptr<UT_Command> DC_AddSplinePointCommand::Execute() {
         if (AS_CommonPegLevel* shared = peg->GetSharedPeg()) (void)shared->UpdateVelocityRange(true);
         if (endedWithHold) peg->SnapLastKey(AS_PegLevelBase::kMotionPath);
     }
-    broadcast(m_project, *peg, kCodePoint);
+    broadcastPegChange(m_project, *peg, kCodePoint);
     return inverse;
 }
 
@@ -271,7 +271,7 @@ std::unique_ptr<UT_Command> DC_DeleteSplinePointCommand::Execute() {
     }
     // The path is recomputed after a removal; a snapshot goes back exactly as it was taken.
     if (C3DFunction* path = peg->GetMotionPath(); path != nullptr && !m_restoreMode) path->Rebuild(false);
-    broadcast(m_project, *peg, kCodeRemovePoint);
+    broadcastPegChange(m_project, *peg, kCodeRemovePoint);
     return inverse;
 }
 
@@ -370,7 +370,7 @@ std::unique_ptr<UT_Command> DC_UpdateSplinePointCommand::Execute() {
         default: break;
         }
     }
-    broadcast(m_project, *peg, kCodePoint);
+    broadcastPegChange(m_project, *peg, kCodePoint);
     return inverse;
 }
 

@@ -23,7 +23,7 @@ using K = DC_CameraChange;
 constexpr std::int32_t kCodeCameraChanged = 30;
 constexpr std::int32_t kCodeCurrentCamera = 35;
 
-void broadcast(CAnimationSetObj& project, std::int32_t code, AS_DopeSheetLevelObj* level) {
+void broadcastCameraChange(CAnimationSetObj& project, std::int32_t code, AS_DopeSheetLevelObj* level) {
     DC_BroadcastTransformChange(&project, code, level);
 }
 
@@ -31,7 +31,7 @@ std::int16_t functionLength(std::int32_t length) {
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(length, 0, std::numeric_limits<std::int16_t>::max()));
 }
 
-CFunctionBase* cloneOf(const CFunctionBase* function) {
+CFunctionBase* releasedCloneOf(const CFunctionBase* function) {
     return function != nullptr ? function->Clone(true).release() : nullptr;
 }
 
@@ -120,7 +120,7 @@ std::unique_ptr<UT_Command> DC_UpdateCameraCommand::Execute() {
     case K::kFieldOfView:
         r.value = camera->GetStaticFieldOfView();
         r.flagA = camera->IsFieldOfViewStatic();
-        r.function = cloneOf(camera->GetFieldOfViewFunction());
+        r.function = releasedCloneOf(camera->GetFieldOfViewFunction());
         break;
     case K::kStartFrame: r.duration = camera->GetStartFrame(); break;
     default:
@@ -129,7 +129,7 @@ std::unique_ptr<UT_Command> DC_UpdateCameraCommand::Execute() {
         r.start = camera->GetStartFrame();
         r.flagA = m_data.flagA;
         r.flagB = m_data.flagB;
-        if (resizes) r.function = cloneOf(camera->GetFieldOfViewFunction());
+        if (resizes) r.function = releasedCloneOf(camera->GetFieldOfViewFunction());
         break;
     }
     auto inverse = std::make_unique<DC_UpdateCameraCommand>(m_project, m_levelId, InverseKind(m_kind), r,
@@ -161,7 +161,7 @@ std::unique_ptr<UT_Command> DC_UpdateCameraCommand::Execute() {
         break;
     }
     inverse->m_checkName = false;
-    broadcast(*m_project, kCodeCameraChanged, camera);
+    broadcastCameraChange(*m_project, kCodeCameraChanged, camera);
     return inverse;
 }
 
@@ -180,7 +180,7 @@ std::unique_ptr<UT_Command> DC_SetCurrentCameraCommand::Execute() {
     AS_CameraLevelObj* camera = scene->FindCamera(m_newCameraId);
     if (camera == nullptr) return inverse;
     scene->SetCurrentCamera(camera);
-    if (m_project->GetCurrentScene() == scene) broadcast(*m_project, kCodeCurrentCamera, camera);
+    if (m_project->GetCurrentScene() == scene) broadcastCameraChange(*m_project, kCodeCurrentCamera, camera);
     return inverse;
 }
 

@@ -21,7 +21,7 @@ using K = DC_ElementChange;
 constexpr std::int32_t kCodeElementChanged = 28;
 constexpr std::int32_t kCodeScalesChanged = 30;
 
-void broadcast(CAnimationSetObj& project, std::int32_t code, AS_DopeSheetLevelObj* level) {
+void broadcastElementChange(CAnimationSetObj& project, std::int32_t code, AS_DopeSheetLevelObj* level) {
     DC_BroadcastTransformChange(&project, code, level);
 }
 
@@ -193,7 +193,7 @@ std::unique_ptr<UT_Command> DC_UpdateElementCommand::Execute() {
     default: break;
     }
     inverse->m_checkName = false;
-    broadcast(*m_project, kCodeElementChanged, element);
+    broadcastElementChange(*m_project, kCodeElementChanged, element);
     return inverse;
 }
 
@@ -211,7 +211,7 @@ std::unique_ptr<UT_Command> DC_UpdateElementProportionalScaling::Execute() {
         m_project, m_levelId, element->GetScaleFactorX(), element->GetScaleFactorY(), m_sceneNumber);
     element->SetScaleFactorX(m_scaleEW);
     element->SetScaleFactorY(m_scaleNS);
-    broadcast(*m_project, kCodeScalesChanged, element);
+    broadcastElementChange(*m_project, kCodeScalesChanged, element);
     return inverse;
 }
 

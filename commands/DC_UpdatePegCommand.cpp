@@ -103,21 +103,23 @@ T* replaceWithHoldRepair(AS_PegLevelBase& peg, std::int32_t component, T* object
     return old.release();
 }
 
-CFunctionBase* cloneOf(const CFunctionBase* function) {
+CFunctionBase* releasedCloneOf(const CFunctionBase* function) {
     return function != nullptr ? function->Clone(true).release() : nullptr;
 }
 
-C3DFunction* cloneOf(const C3DFunction* path) { return path != nullptr ? path->Clone(true).release() : nullptr; }
+C3DFunction* releasedCloneOf(const C3DFunction* path) {
+    return path != nullptr ? path->Clone(true).release() : nullptr;
+}
 
 // Clones of the peg's seven animation objects into the record's snapshot slots.
 void snapshotFunctions(const AS_PegLevelBase& peg, PegUpdateData& data) {
-    data.rotationFunction = cloneOf(peg.GetRotation());
-    data.skewFunction = cloneOf(peg.GetSkew());
-    data.scaleEWFunction = cloneOf(peg.GetScaleX());
-    data.scaleNSFunction = cloneOf(peg.GetScaleY());
-    data.velocityFunction = cloneOf(peg.GetVelocity());
-    data.motionPath = cloneOf(peg.GetMotionPath());
-    data.pivotPath = cloneOf(peg.GetPivotPath());
+    data.rotationFunction = releasedCloneOf(peg.GetRotation());
+    data.skewFunction = releasedCloneOf(peg.GetSkew());
+    data.scaleEWFunction = releasedCloneOf(peg.GetScaleX());
+    data.scaleNSFunction = releasedCloneOf(peg.GetScaleY());
+    data.velocityFunction = releasedCloneOf(peg.GetVelocity());
+    data.motionPath = releasedCloneOf(peg.GetMotionPath());
+    data.pivotPath = releasedCloneOf(peg.GetPivotPath());
 }
 
 void deleteSnapshot(PegUpdateData& data) {
@@ -271,11 +273,11 @@ std::unique_ptr<DC_UpdatePegCommand> DC_UpdatePegCommand::MakeInverse(AS_PegLeve
     case Kind::kPivotAppliesToScaling: r.flagA = peg.GetPivotAppliesToScaling(); break;
     case Kind::kScaleNSFunction: case Kind::kScaleNSFunctionAndVelocity: case Kind::kMotionPath:
     case Kind::kMotionPathAndVelocity:
-        r.velocityFunction = cloneOf(peg.GetVelocity());
+        r.velocityFunction = releasedCloneOf(peg.GetVelocity());
         break;
     case Kind::kScaleEWFunction: case Kind::kScaleEWFunctionAndVelocity:
         r.flagA = peg.GetProportionalScaling();
-        r.velocityFunction = cloneOf(peg.GetVelocity());
+        r.velocityFunction = releasedCloneOf(peg.GetVelocity());
         break;
     case Kind::kKeepProportions:
         if (peg.GetProportionalScaling()) {
@@ -297,7 +299,7 @@ std::unique_ptr<DC_UpdatePegCommand> DC_UpdatePegCommand::MakeInverse(AS_PegLeve
         break;
     case Kind::kWholeTransform: case Kind::kWholeTransformAsIs:
         r.flagA = peg.GetProportionalScaling();
-        r.velocityFunction = cloneOf(peg.GetVelocity());
+        r.velocityFunction = releasedCloneOf(peg.GetVelocity());
         break;
     case Kind::kTiming: case Kind::kUndoTiming:
         r.start = peg.GetStartFrame();

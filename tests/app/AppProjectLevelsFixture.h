@@ -5,7 +5,17 @@
 
 #include "platform/GUT_CmdUI.h"
 
+#include <QtCore/QStringList>
+#include <QtGui/QAction>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QWidget>
+
+// The titles of the menu bar's menus, in order.
+inline QStringList Titles(const QMenuBar* bar) {
+    QStringList titles;
+    for (const QAction* entry : bar->actions()) titles << entry->text();
+    return titles;
+}
 
 // A run of the program with its new project, stepped through the user levels.
 class ProjectLevels : public AppProjectTest {

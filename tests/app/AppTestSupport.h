@@ -28,6 +28,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -40,6 +41,9 @@ inline bool AppHasDisplay() {
     const char* display = std::getenv("DISPLAY");
     return display != nullptr && *display != '\0';
 }
+
+// Runs the event loop until the condition holds or five seconds pass; whether it held.
+inline bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
 
 // The command line of a run of the program: on the display when there is one, else without.
 inline std::vector<std::string> AppRunArguments(std::initializer_list<std::string> more = {}) {

@@ -5,6 +5,7 @@
 #include "app/JyxApplication.h"
 #include "app/SU_IntroductionDlg.h"
 #include "app/WqApplication.h"
+#include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppTestSupport.h"
 
 #include "render/views/CInteractivePlaybackControl.h"
@@ -37,14 +38,6 @@
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
-
-void Keep(const QImage& picture, const char* name) {
-    if (const char* folder = std::getenv("PV_SCREENSHOT_DIR")) {
-        EXPECT_TRUE(picture.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name))));
-    }
-}
-
 // The whole screen: the dialog over the main window, as the user sees them.
 QImage Screen() {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -73,11 +66,6 @@ BallSpot FindBall(const QImage& picture) {
     if (spot.pixels > 0) spot.meanY = sumY / spot.pixels;
     return spot;
 }
-
-struct ProgramRun {
-    AppCommandLine commandLine;
-    WqApplication application{commandLine.argc, commandLine.argv.data()};
-};
 
 class FirstStart : public AppRunTest {
 protected:
@@ -121,11 +109,11 @@ TEST_F(FirstStart, TheIntroductionOpensTheSampleProjectWhichPlaysInTheCameraView
     });
     poll.start(20);
     const auto sampleOpen = [&] { return IsSampleProjectOpen(application); };
-    ASSERT_TRUE(RunUntil([&] { return shown && (sampleOpen() || !recorder.texts.empty()); }));
+    ASSERT_TRUE(RunUntilLong([&] { return shown && (sampleOpen() || !recorder.texts.empty()); }));
     EXPECT_TRUE(overNewProject);
     ASSERT_TRUE(sampleOpen());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(application.GetMainWindow()));
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(RunUntilLong([&] {
         const CViewHolder* holder = application.GetViewHolder(JyxApplication::kCameraView);
         return holder != nullptr && holder->host != nullptr && holder->host->isVisible();
     }));
@@ -145,15 +133,15 @@ TEST_F(FirstStart, TheIntroductionOpensTheSampleProjectWhichPlaysInTheCameraView
     ASSERT_NE(playback, nullptr);
     playback->OnPlay();
     EXPECT_TRUE(playback->IsPlaying());
-    ASSERT_TRUE(RunUntil([&] { return cell.GetCurrentFrame() >= 4; }));
+    ASSERT_TRUE(RunUntilLong([&] { return cell.GetCurrentFrame() >= 4; }));
     QTest::qWait(50);
     Keep(application.GetMainWindow()->grab().toImage(), "4-playing.png");
     playback->OnStop();
-    ASSERT_TRUE(RunUntil([&] { return !playback->IsPlaying(); }));
+    ASSERT_TRUE(RunUntilLong([&] { return !playback->IsPlaying(); }));
     std::int32_t frame = cell.GetCurrentFrame();
     if (frame % 12 == 0) {  // the top again: one step further
         playback->OnNextFrame();
-        ASSERT_TRUE(RunUntil([&] { return cell.GetCurrentFrame() != frame; }));
+        ASSERT_TRUE(RunUntilLong([&] { return cell.GetCurrentFrame() != frame; }));
         frame = cell.GetCurrentFrame();
     }
     const QImage later = Picture(application, JyxApplication::kCameraView);

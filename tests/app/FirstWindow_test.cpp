@@ -6,6 +6,7 @@
 #include "app/JyxApplication.h"
 #include "app/Jyx_RecentFileList.h"
 #include "app/WqApplication.h"
+#include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppTestSupport.h"
 
 #include "drawing/GR_VectorDrawingObj.h"
@@ -38,23 +39,6 @@
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
-
-void Keep(const QImage& picture, const char* name) {
-    if (const char* folder = std::getenv("PV_SCREENSHOT_DIR")) {
-        EXPECT_TRUE(picture.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name))));
-    }
-}
-
-int Differing(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return a.width() * a.height();
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) ++count;
-    return count;
-}
-
 // The vector drawing of the current cell, if any.
 GR_VectorDrawingObj* CurrentDrawing(JyxApplication& application) {
     DT_DrawingToolManager* tools = application.GetDrawingToolManager();
@@ -83,12 +67,6 @@ void AnswerTheSaveDialogWith(const QString& path) {
     poll->start(50);
 }
 
-// One run of the program in this process, with the usual command line.
-struct ProgramRun {
-    AppCommandLine commandLine;
-    WqApplication application{commandLine.argc, commandLine.argv.data()};
-};
-
 class FirstWindow : public AppRunTest {};
 
 }  // namespace
@@ -100,7 +78,7 @@ TEST_F(FirstWindow, AStrokeDrawnShowsInTheCameraIsSavedAndComesBackFromTheRecent
     {
         ProgramRun run;
         WqApplication& application = run.application;
-        ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
+        ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr; }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(application.GetMainWindow()));
         ASSERT_NE(application.GetViewHolder(JyxApplication::kCameraView)->host.data(), nullptr);
         auto* drawingHost =
@@ -109,7 +87,7 @@ TEST_F(FirstWindow, AStrokeDrawnShowsInTheCameraIsSavedAndComesBackFromTheRecent
         QWidget* canvas = drawingHost->GetCanvasWidget();
         application.GetMainWindow()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(application.GetMainWindow()));
-        ASSERT_TRUE(RunUntil([&] { return application.GetViewHolder(JyxApplication::kDrawingView)->canvasView->IsInputEnabled(); }));
+        ASSERT_TRUE(RunUntilLong([&] { return application.GetViewHolder(JyxApplication::kDrawingView)->canvasView->IsInputEnabled(); }));
 
         const QImage cameraBefore = Picture(application, JyxApplication::kCameraView);
         Keep(application.GetMainWindow()->grab().toImage(), "1-new-project.png");
@@ -141,7 +119,7 @@ TEST_F(FirstWindow, AStrokeDrawnShowsInTheCameraIsSavedAndComesBackFromTheRecent
     {
         ProgramRun run;
         WqApplication& application = run.application;
-        ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
+        ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr; }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(application.GetMainWindow()));
         ASSERT_NE(application.GetRecentFileList(), nullptr);
         ASSERT_GE(application.GetRecentFileList()->GetCount(), 1);
@@ -160,7 +138,7 @@ TEST_F(FirstWindow, AStrokeDrawnShowsInTheCameraIsSavedAndComesBackFromTheRecent
         ASSERT_NE(first, nullptr) << "the saved project is not among the recent files";
         JyxDocument* untitled = application.GetDocument();
         first->trigger();
-        ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr && application.GetDocument() != untitled && CurrentDrawing(application) != nullptr; }));
+        ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr && application.GetDocument() != untitled && CurrentDrawing(application) != nullptr; }));
         GR_VectorDrawingObj* drawing = CurrentDrawing(application);
         ASSERT_NE(drawing, nullptr);
         EXPECT_EQ(drawing->GetLayerCount(), 1);
@@ -169,7 +147,7 @@ TEST_F(FirstWindow, AStrokeDrawnShowsInTheCameraIsSavedAndComesBackFromTheRecent
         EXPECT_DOUBLE_EQ(box.GetYMin(), strokeBox.GetYMin());
         EXPECT_DOUBLE_EQ(box.GetXMax(), strokeBox.GetXMax());
         EXPECT_DOUBLE_EQ(box.GetYMax(), strokeBox.GetYMax());
-        ASSERT_TRUE(RunUntil([&] {
+        ASSERT_TRUE(RunUntilLong([&] {
             const CViewHolder* holder = application.GetViewHolder(JyxApplication::kCameraView);
             return holder != nullptr && holder->host != nullptr && holder->host->isVisible();
         }));

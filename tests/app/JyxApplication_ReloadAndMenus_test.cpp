@@ -31,12 +31,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
-
-}  // namespace
-
 TEST_F(ReloadAndMenus, AReloadCopyThatCannotBeWrittenKeepsTheDocument) {
     MessageRecorder recorder;
     const UT_MessageHandlerScope scope(&recorder);

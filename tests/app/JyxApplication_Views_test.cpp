@@ -69,8 +69,6 @@
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
-
 // A canvas view that counts its redraws.
 class CountingView : public CCanvasView {
 public:

@@ -64,9 +64,6 @@
 
 namespace {
 
-// Runs the application's event loop until the condition holds (or a few seconds pass).
-bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
-
 // The names of the canvas hosts in the main window's central area.
 QStringList HostNames(const JyxApplication& application) {
     QStringList names;

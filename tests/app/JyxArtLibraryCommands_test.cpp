@@ -30,8 +30,6 @@
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
-
 class ArtLibrary : public AppProjectTest {
 protected:
 

@@ -42,8 +42,6 @@
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
-
 class BackgroundImport : public AppProjectTest {
 protected:
     void SetUp() override {

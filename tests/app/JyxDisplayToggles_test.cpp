@@ -29,8 +29,6 @@
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
-
 std::string Text(const GUT_CmdUI& ui) { return UT_QStringFromWString(ui.text).toStdString(); }
 
 }  // namespace

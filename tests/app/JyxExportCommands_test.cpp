@@ -38,8 +38,6 @@ namespace {
 
 using Range = JyxApplication::QuickExportRange;
 
-bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
-
 // What the quick export handed to its exporter.
 struct ExportLog {
     std::vector<Range> ranges;

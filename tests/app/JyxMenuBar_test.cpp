@@ -50,18 +50,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
-
-QStringList Titles(const QMenuBar* bar) {
-    QStringList titles;
-    for (const QAction* entry : bar->actions()) titles << entry->text();
-    return titles;
-}
-
-}  // namespace
-
 TEST_F(ProjectLevels, EveryMenuOfEveryLevelOpensWithoutAFaultOrAnUntranslatedText) {
     MessageRecorder messages;
     const UT_MessageHandlerScope scope(&messages);

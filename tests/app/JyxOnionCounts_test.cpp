@@ -27,8 +27,6 @@
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
-
 // Counts the paint events of a widget.
 class PaintCounter : public QObject {
 public:

@@ -56,8 +56,6 @@
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
-
 struct PenObserver : GR_PenStyleObserverInterface {
     void OnPenStyleChanged(const OB_PenStyleUpdateData& data) override { received.push_back(data); }
     std::vector<OB_PenStyleUpdateData> received;

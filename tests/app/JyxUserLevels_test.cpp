@@ -52,14 +52,6 @@ namespace {
 
 constexpr int kDiscard = 2;  // the save question's answer that keeps the changes unsaved
 
-bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
-
-QStringList Titles(const QMenuBar* bar) {
-    QStringList titles;
-    for (const QAction* entry : bar->actions()) titles << entry->text();
-    return titles;
-}
-
 // Counts the save questions and answers each with a fixed reply.
 struct Answerer : MessageRecorder {
     explicit Answerer(int answer) : answer(answer) {}

@@ -54,12 +54,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
-
-}  // namespace
-
 TEST_F(Wiring, TheTitleNamesTheProjectAndTheStatusBarCommandNeverChecks) {
     const QString name = UT_QStringFromWString(application->GetApplicationName());
     project->SetName(u"");

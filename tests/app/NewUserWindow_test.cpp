@@ -8,6 +8,7 @@
 #include "app/SU_AboutDlg.h"
 #include "app/SU_CreditsPopup.h"
 #include "app/WqApplication.h"
+#include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/MessageRecorder.h"
 
@@ -45,22 +46,11 @@
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
-
 // Keeps a picture among the test's artifacts.
-void Keep(const QImage& picture, const QString& name) {
+void KeepArtifact(const QImage& picture, const QString& name) {
     const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
     ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
     EXPECT_TRUE(picture.save(folder.filePath(name))) << name.toStdString();
-}
-
-int Differing(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return a.width() * a.height();
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) ++count;
-    return count;
 }
 
 // What the canvas of the host shows now, as the user sees it: no redraw is asked for.
@@ -135,7 +125,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(application->GetMainWindow()));
         application->GetMainWindow()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(application->GetMainWindow()));
-        ASSERT_TRUE(RunUntil([&] {
+        ASSERT_TRUE(RunUntilLong([&] {
             const CViewHolder* holder = application->GetViewHolder(JyxApplication::kDrawingView);
             return holder != nullptr && holder->canvasView->IsInputEnabled() && Host(*application, JyxApplication::kCameraView) != nullptr;
         }));
@@ -151,8 +141,8 @@ protected:
     void SetUp() override {
         NewUserWindow::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_TRUE(RunUntil([&] { return IsSampleProjectOpen(*application); }));
-        ASSERT_TRUE(RunUntil([&] {
+        ASSERT_TRUE(RunUntilLong([&] { return IsSampleProjectOpen(*application); }));
+        ASSERT_TRUE(RunUntilLong([&] {
             const CViewHolder* holder = application->GetViewHolder(JyxApplication::kDrawingView);
             return holder != nullptr && holder->canvasView->IsInputEnabled();
         }));
@@ -177,7 +167,7 @@ TEST_F(NewUserWindow, TheFirstStrokeShowsInTheDrawingViewAtOnce) {
     ASSERT_NE(application->GetDrawingToolManager()->GetCurrentDrawing(), nullptr);
     QTest::qWait(50);
     const QImage after = Shown(host);
-    Keep(after, QStringLiteral("first-stroke-drawing-view.png"));
+    KeepArtifact(after, QStringLiteral("first-stroke-drawing-view.png"));
     // The stroke's pixels along the drag's diagonal.
     EXPECT_GT(Differing(before, after), 100);
     EXPECT_NE(after.pixel(centre), before.pixel(centre));
@@ -212,7 +202,7 @@ TEST_F(SampleWindow, EveryViewIsReachableFromTheViewMenuAndZoomsWithinItsLimits)
         EXPECT_TRUE(host->isVisible());
         host->GetBackEnd()->Repaint();
         const QImage shown = Shown(host);
-        Keep(shown, QString::fromLatin1(c.picture));
+        KeepArtifact(shown, QString::fromLatin1(c.picture));
         pictures.push_back(shown);
 
         // Zoom In, Zoom Out and Reset Zoom of the View menu act on the view just chosen,
@@ -252,7 +242,7 @@ TEST_F(NewUserWindow, NewProjectWithSettingsAsksForThemAndCancelKeepsTheProject)
     DialogAnswer cancelled;
     AnswerNextDialog(cancelled, false);
     ASSERT_NO_FATAL_FAILURE(Choose(*application, "fileNewWizard"));
-    ASSERT_TRUE(RunUntil([&] { return cancelled.shown; }));
+    ASSERT_TRUE(RunUntilLong([&] { return cancelled.shown; }));
     QTest::qWait(50);
     EXPECT_EQ(cancelled.title, QStringLiteral("Animation Settings"));
     EXPECT_EQ(application->GetDocument(), before);
@@ -265,30 +255,30 @@ TEST_F(NewUserWindow, NewProjectWithSettingsAsksForThemAndCancelKeepsTheProject)
         dialog->findChild<QLineEdit*>(QStringLiteral("m_cameraHeightEdit"))->setText(QStringLiteral("450"));
     });
     ASSERT_NO_FATAL_FAILURE(Choose(*application, "fileNewWizard"));
-    ASSERT_TRUE(RunUntil([&] { return accepted.shown && application->GetDocument() != nullptr && application->GetDocument() != before; }));
+    ASSERT_TRUE(RunUntilLong([&] { return accepted.shown && application->GetDocument() != nullptr && application->GetDocument() != before; }));
     CAnimationSetObj* project = application->GetDocument()->GetAnimationSet();
     EXPECT_EQ(project->GetFrameRate(), 24);
     EXPECT_EQ(project->GetCameraWidth(), 800);
     EXPECT_EQ(project->GetCameraHeight(), 450);
     EXPECT_TRUE(project->GetCommandHistory()->IsUndoEmpty());
-    ASSERT_TRUE(RunUntil([&] { return Host(*application, JyxApplication::kDrawingView) != nullptr; }));
+    ASSERT_TRUE(RunUntilLong([&] { return Host(*application, JyxApplication::kDrawingView) != nullptr; }));
 }
 
 TEST_F(UserLevelRun, TheUserLevelChosenWithMoreFeaturesComesBackAtTheNextStart) {
     {
         AppCommandLine commandLine;
         WqApplication application(commandLine.argc, commandLine.argv.data());
-        ASSERT_TRUE(RunUntil([&] { return application.GetDocument() != nullptr; }));
+        ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr; }));
         EXPECT_EQ(application.GetUserLevel(), WqApplication::kStartLevel);
         ASSERT_NO_FATAL_FAILURE(Choose(application, "fileNextUserLevel"));
-        ASSERT_TRUE(RunUntil([&] { return application.GetUserLevel() == 3 && application.GetDocument() != nullptr; }));
+        ASSERT_TRUE(RunUntilLong([&] { return application.GetUserLevel() == 3 && application.GetDocument() != nullptr; }));
         application.GetDocument()->GetAnimationSet()->SetModified(false);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     AppCommandLine commandLine;
     WqApplication again(commandLine.argc, commandLine.argv.data());
     EXPECT_EQ(again.GetUserLevel(), 3);
-    ASSERT_TRUE(RunUntil([&] { return again.GetDocument() != nullptr; }));
+    ASSERT_TRUE(RunUntilLong([&] { return again.GetDocument() != nullptr; }));
     EXPECT_NE(MenuItem(again, "fileNewWizard"), nullptr) << "the third level's menus";
     again.GetDocument()->GetAnimationSet()->SetModified(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -341,8 +331,8 @@ TEST_F(NewUserWindow, TheCreditsOpenCentredOverTheAboutBoxAndShowTheirText) {
     // Within two seconds the credits' heading has scrolled into the window.
     QTest::qWait(2000);
     const QImage shown = popup->grab().toImage();
-    Keep(shown, QStringLiteral("credits-popup.png"));
+    KeepArtifact(shown, QStringLiteral("credits-popup.png"));
     QImage screen = about.screen()->grabWindow(0).toImage();
-    Keep(screen, QStringLiteral("credits-over-about.png"));
+    KeepArtifact(screen, QStringLiteral("credits-over-about.png"));
     EXPECT_GT(Differing(empty, shown), 500);
 }

@@ -1,4 +1,5 @@
 #include "tests/commands/CommandTestSupport.h"
+#include "tests/commands/DopeSheetView.h"
 
 #include "commands/DC_AddFramesCommand.h"
 #include "commands/DC_CreateCellsCommand.h"
@@ -18,8 +19,6 @@
 #include "tests/scene/SoundTestSupport.h"
 
 namespace {
-
-constexpr std::int32_t kView = AS_CellIterator::kDopeSheetViewKind;
 
 class DC_CellCommandsTest : public CommandTest {
 protected:

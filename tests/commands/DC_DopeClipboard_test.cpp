@@ -1,6 +1,7 @@
 // The cell drag stream of the dope clipboard, its paste, cut, cycle, media reset and project
 // properties, without a system clipboard (the GUI tests cover that).
 #include "tests/commands/CommandTestSupport.h"
+#include "tests/commands/DopeSheetView.h"
 #include "tests/commands/ImportTestSupport.h"
 
 #include "commands/DC_ChangeASPropertiesCommand.h"
@@ -37,8 +38,6 @@
 #include <optional>
 
 namespace {
-
-constexpr std::int32_t kView = AS_CellIterator::kDopeSheetViewKind;
 
 std::int32_t ReadInt32At(const DB_MemFile& file, std::size_t at) {
     std::int32_t value = 0;

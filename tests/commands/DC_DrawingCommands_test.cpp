@@ -1,4 +1,5 @@
 #include "tests/commands/CommandTestSupport.h"
+#include "tests/commands/DopeSheetView.h"
 
 #include "commands/DC_ClearDrawingCommand.h"
 #include "commands/DC_DrawingRefList.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr std::int32_t kView = AS_CellIterator::kDopeSheetViewKind;
 using Codes = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
 class DC_DrawingCommandsTest : public CommandTest {

@@ -1,4 +1,5 @@
 #include "tests/commands/CommandTestSupport.h"
+#include "tests/commands/DopeSheetView.h"
 
 #include "commands/DC_LockDrawingCommand.h"
 #include "commands/DC_ModifyCellNoteCommand.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr std::int32_t kView = AS_CellIterator::kDopeSheetViewKind;
 using Codes = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
 class DC_DrawingTextCommandsTest : public CommandTest {

@@ -1,4 +1,5 @@
 #include "tests/commands/CommandTestSupport.h"
+#include "tests/commands/DopeSheetView.h"
 
 #include "commands/DC_ReplaceCellsCommands.h"
 
@@ -8,8 +9,6 @@
 #include <string>
 
 namespace {
-
-constexpr std::int32_t kView = AS_CellIterator::kDopeSheetViewKind;
 
 // A drawing column showing "aaaabbbbbcc" (frames 0 to 10).
 class ReLabelTest : public CommandTest {

@@ -1,4 +1,5 @@
 #include "tests/commands/CommandTestSupport.h"
+#include "tests/commands/DopeSheetView.h"
 #include "tests/scene/SoundTestSupport.h"
 
 #include "commands/DC_ImportSoundCommand.h"
@@ -15,8 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-constexpr std::int32_t kView = AS_CellIterator::kDopeSheetViewKind;
 
 class CountingProgress : public CLipSyncProgressCallBack {
 public:

@@ -1,4 +1,5 @@
 #include "tests/commands/CommandTestSupport.h"
+#include "tests/commands/DopeSheetView.h"
 
 #include "commands/DC_TimingCommands.h"
 #include "commands/DC_UpdatePegCommand.h"
@@ -15,8 +16,6 @@
 #include <string>
 
 namespace {
-
-constexpr std::int32_t kView = AS_CellIterator::kDopeSheetViewKind;
 
 // A drawing column showing "aaa-bbcccc" (frames 0 to 9, an empty cell at 3).
 class TimingTest : public CommandTest {

@@ -1,0 +1,42 @@
+#pragma once
+#include "app/WqApplication.h"
+#include "tests/app/AppTestSupport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QString>
+#include <QtGui/QImage>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+// Helpers of the tests that go through a whole run of the program on the real widgets.
+
+// Runs the event loop until the condition holds or ten seconds pass (a whole run's steps take
+// longer than a single command's); whether it held.
+inline bool RunUntilLong(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
+
+// Keeps the picture under the name in the folder PV_SCREENSHOT_DIR names, when it is set.
+inline void Keep(const QImage& picture, const char* name) {
+    if (const char* folder = std::getenv("PV_SCREENSHOT_DIR")) {
+        EXPECT_TRUE(picture.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(name))));
+    }
+}
+
+// The number of pixels in which the pictures differ; every pixel when their sizes do.
+inline int Differing(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) ++count;
+    return count;
+}
+
+// One run of the program in this process, with the usual command line.
+struct ProgramRun {
+    AppCommandLine commandLine;
+    WqApplication application{commandLine.argc, commandLine.argv.data()};
+};
