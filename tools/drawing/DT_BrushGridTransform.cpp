@@ -78,8 +78,29 @@ void DT_SmoothOutlinePoints(GR_ColoredBezierPath2d& path) {
     }
 }
 
+namespace {
+
+// Whether the screen-to-drawing mapping mirrors (the usual case: the screen's y runs down, the
+// drawing's up). The vectoriser names the sides of a path for the grid's frame, so a mirror
+// puts the painted colour on the other side of the mapped path.
+bool screenToModelMirrors(const GR_GraphicOps& ops) {
+    const GR_Point2d o = ops.ScreenToModel(GR_Point2d{0.0, 0.0});
+    const GR_Point2d x = ops.ScreenToModel(GR_Point2d{1.0, 0.0});
+    const GR_Point2d y = ops.ScreenToModel(GR_Point2d{0.0, 1.0});
+    return (x.x - o.x) * (y.y - o.y) - (x.y - o.y) * (y.x - o.x) < 0.0;
+}
+
+void swapOutlineSides(GR_ColoredBezierPath2d& path) {
+    UT_SharePtr<GR_Color> first = path.GetSideColorRef(0);
+    path.GetSideColorRef(0) = path.GetSideColorRef(1);
+    path.GetSideColorRef(1) = first;
+}
+
+}  // namespace
+
 void DT_FitOutlinePaths(std::vector<GR_ColoredBezierPath2d*>& outlines, std::vector<GR_ColoredBezierPath2d*>& traced,
                         const DT_BrushGridTransform& grid, const GR_GraphicOps& ops, double smoothing) {
+    const bool mirrors = screenToModelMirrors(ops);
     GR_BezierPath2dFitter fitter(DT_OutlineTolerance(smoothing), 3, 0, 1, 1, 1, 0, 3, 100.0);
     fitter.SetResampleInput(0);
     outlines.reserve(outlines.size() + traced.size());
@@ -92,6 +113,7 @@ void DT_FitOutlinePaths(std::vector<GR_ColoredBezierPath2d*>& outlines, std::vec
             const GR_Point2d screen = grid.Inverse({p.x + kTracedOffsetX, p.y + kTracedOffsetY});
             path->SetPoint(i, ops.ScreenToModel(screen));
         }
+        if (mirrors) swapOutlineSides(*path);
         outlines.push_back(path);
     }
     traced.clear();

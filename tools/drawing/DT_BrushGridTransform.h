@@ -50,8 +50,9 @@ private:
 
 // Smooths each traced path once (1/4, 1/2, 1/4 over interior points; ends kept), fits it with
 // DT_OutlineTolerance(smoothing), maps it from the grid back to the drawing through the
-// transform's inverse and the context, and moves it to the end of outlines. traced is left
-// empty; the paths belong to outlines.
+// transform's inverse and the context, and moves it to the end of outlines; where that mapping
+// mirrors, the side colours are exchanged so that the painted colour stays inside. traced is
+// left empty; the paths belong to outlines.
 void DT_FitOutlinePaths(std::vector<GR_ColoredBezierPath2d*>& outlines, std::vector<GR_ColoredBezierPath2d*>& traced,
                         const DT_BrushGridTransform& grid, const GR_GraphicOps& ops, double smoothing);
 

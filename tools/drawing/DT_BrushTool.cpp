@@ -119,7 +119,11 @@ bool DT_BrushTool::BuildOutlinePaths(std::vector<GR_ColoredBezierPath2d*>& outli
     // The tool's rendering context drawing on the vectorisation canvas, through the grid.
     VS_VectorizationCanvas& canvas = context->GetVectorizationCanvas();
     GR_GraphicOps ops = toolOps;
-    VS_Canvas* viewCanvas = ops.SetCanvas(&canvas);
+    // The renderer adaptor is shared with the views: binding the canvas rebinds it, so its
+    // own canvas goes back afterwards.
+    GR_RendererAdaptor* adaptor = ops.GetRendererAdaptor();
+    VS_Canvas* adaptorCanvas = adaptor != nullptr ? adaptor->GetCanvas() : nullptr;
+    (void)ops.SetCanvas(&canvas);
     VS_Matrix4 projection;
     projection.SetProduct(toolOps.GetWorldToScreenMatrix(), grid.GetMatrix());
     canvas.SetProjectionMatrix(projection);
@@ -131,7 +135,7 @@ bool DT_BrushTool::BuildOutlinePaths(std::vector<GR_ColoredBezierPath2d*>& outli
         m_stroke->DrawAll(ops);
         canvas.EndFrame(false);
     }
-    if (GR_RendererAdaptor* adaptor = ops.GetRendererAdaptor()) (void)adaptor->SetCanvas(viewCanvas);
+    if (adaptor != nullptr) (void)adaptor->SetCanvas(adaptorCanvas);
 
     BM_PixelMap<BM_Pixel1>* bitmap = canvas.GetBitmap();
     if (bitmap == nullptr) return false;

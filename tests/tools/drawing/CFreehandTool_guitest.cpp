@@ -221,8 +221,11 @@ TEST_F(FreehandHostedTest, AMouseStrokeInTheDrawingViewShowsAndIsOneUndoStep) {
     ASSERT_EQ(drawing.GetLayerCount(), 1);
     EXPECT_FALSE(drawing.GetBoundingBox().IsEmpty());
     ASSERT_EQ(History().GetUndoCount(), 1U);
-    host.GetBackEnd()->Repaint();
-    QTest::qWait(50);
+    // The first paint shows the frame the live stroke presented; the next one draws the drawing.
+    for (int paint = 0; paint < 2; ++paint) {
+        host.GetBackEnd()->Repaint();
+        QTest::qWait(50);
+    }
     const QImage shot = canvas->grab().toImage();
     EXPECT_NE(shot, empty);
     if (const char* folder = std::getenv("PV_SCREENSHOT_DIR"))

@@ -270,7 +270,10 @@ TEST_F(BrushStrokeTest, AClickWithoutDragTracesADiscAndALoneZeroPressureCountsAs
     EXPECT_NEAR(box.GetXMax(), 500.0 + 12.0, 1.0);
     EXPECT_NEAR(box.GetYMin(), 500.0 - 12.0, 1.0);
     EXPECT_NEAR(box.GetYMax(), 500.0 + 12.0, 1.0);
-    EXPECT_NE(outlines.paths.front()->GetSideColor(0) != nullptr, outlines.paths.front()->GetSideColor(1) != nullptr);
+    // The drawing fills the left side (0) of a counter-clockwise ring: the pen colour is inside.
+    const GR_ColoredBezierPath2d& ring = *outlines.paths.front();
+    EXPECT_NE(ring.GetSideColor(0) != nullptr, ring.GetSideColor(1) != nullptr);
+    EXPECT_EQ(ring.GetSideColor(0) != nullptr, ring.GetSignedArea() > 0.0);
 }
 
 TEST_F(BrushStrokeTest, BuildingTheOutlineRefitsAndSmoothsOnlyWithSmoothing) {
