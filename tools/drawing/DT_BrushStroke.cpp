@@ -119,7 +119,12 @@ void DT_BrushStroke::AddPoint(const GR_GraphicOps& ops, UT_Point point) {
 }
 
 double DT_BrushStroke::GetHalfWidthAt(double s, std::int32_t& hint) const {
-    const double pressure = Evaluate(static_cast<float>(s), hint);
+    const std::vector<GR_PressureSample>& samples = GetSamples();
+    const auto position = static_cast<float>(s);
+    // At or beyond the last sample the last pressure holds; asked there directly, the lookup
+    // does not walk the whole profile.
+    const double pressure =
+        !samples.empty() && position >= samples.back().position ? samples.back().pressure : Evaluate(position, hint);
     return m_minimumHalfWidth + (static_cast<double>(m_maximumHalfWidth) - m_minimumHalfWidth) * pressure;
 }
 
@@ -133,7 +138,9 @@ void DT_BrushStroke::DrawLastSegment(GR_GraphicOps& ops) const {
     if (canvas == nullptr || count == 0) return;
     const GR_Point2d end = m_path.GetPoint(count - 1);
     const GR_Point2d start = count >= 2 ? m_path.GetPoint(count - 2) : end;
-    std::int32_t hint = -1;
+    // The lookup starts at the last interval, where the segment lies, so that the cost of a
+    // drag event does not grow with the stroke.
+    std::int32_t hint = std::max(static_cast<std::int32_t>(GetSamples().size()) - 2, -1);
     const double startWidth = GetHalfWidthAt(m_arcLength - brushDistance(start, end), hint);
     const double endWidth = GetHalfWidthAt(m_arcLength, hint);
     DT_DrawTaperedSegment(*canvas, start, end, startWidth, endWidth);
