@@ -152,8 +152,6 @@ protected:
 // Runs of the program that start it themselves.
 class UserLevelRun : public AppRunTest {};
 
-}  // namespace
-
 TEST_F(NewUserWindow, TheFirstStrokeShowsInTheDrawingViewAtOnce) {
     CScrollDrawView* host = Host(*application, JyxApplication::kDrawingView);
     ASSERT_NE(host, nullptr);
@@ -212,7 +210,9 @@ TEST_F(SampleWindow, EveryViewIsReachableFromTheViewMenuAndZoomsWithinItsLimits)
         ASSERT_NO_FATAL_FAILURE(Choose(*application, "viewZoomIn"));
         const double larger = projection->GetZoomFactor();
         EXPECT_GT(larger, start);
-        if (c.window == JyxApplication::kCameraView) EXPECT_GT(Differing(shown, Shown(host)), 100);
+        if (c.window == JyxApplication::kCameraView) {
+            EXPECT_GT(Differing(shown, Shown(host)), 100);
+        }
         for (int press = 0; press < 60; ++press) application->OnCanvasZoomIn();
         const double largest = projection->GetZoomFactor();
         application->OnCanvasZoomIn();
@@ -336,3 +336,5 @@ TEST_F(NewUserWindow, TheCreditsOpenCentredOverTheAboutBoxAndShowTheirText) {
     KeepArtifact(screen, QStringLiteral("credits-over-about.png"));
     EXPECT_GT(Differing(empty, shown), 500);
 }
+
+}  // namespace

@@ -52,8 +52,6 @@ protected:
     MessageRecorder recorder;
 };
 
-}  // namespace
-
 TEST_F(PreferencesRun, AShortcutTypedInThePreferencesIsKeptForTheNextStart) {
     const QKeySequence typed(QStringLiteral("Ctrl+Alt+P"));
     {
@@ -107,3 +105,5 @@ TEST_F(PreferencesRun, AShortcutTypedInThePreferencesIsKeptForTheNextStart) {
     EXPECT_EQ(item->shortcut(), typed);
     for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
 }
+
+}  // namespace

@@ -26,8 +26,6 @@ protected:
     ResourceTestRoot root;  // uninstalls the configuration at the end
 };
 
-}  // namespace
-
 TEST_F(Config, IdsNeverSetReadTrueZeroAndEmpty) {
     const UT_Config& c = *UT_Config::Instance();
     for (const int id : {56, 100, -1}) {
@@ -124,3 +122,5 @@ TEST_F(Config, ExpandApplicationMacros) {
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(c.ExpandApplicationMacros(text), expected);
 }
+
+}  // namespace
