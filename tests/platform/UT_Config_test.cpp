@@ -62,6 +62,16 @@ TEST_F(Config, DefaultsAndTheEditionsOverrides) {
     EXPECT_EQ(c.GetProjectFileFilters(), std::vector<UT_String>{u"*.zvp"});
 }
 
+TEST_F(Config, LookupsGiveTheInstalledValuesOrTheFallbackWithoutAConfiguration) {
+    EXPECT_FALSE(UT_Config::FlagOr(0, true));  // installed: the configuration's values
+    EXPECT_TRUE(UT_Config::FlagOr(7, false));
+    EXPECT_EQ(UT_Config::IntOr(2, -5), 100000);
+    UT_Config::SetInstance(nullptr);
+    EXPECT_TRUE(UT_Config::FlagOr(0, true));
+    EXPECT_FALSE(UT_Config::FlagOr(7, false));
+    EXPECT_EQ(UT_Config::IntOr(2, -5), -5);
+}
+
 TEST_F(Config, BaseDefaultsWithoutOverrides) {
     EXPECT_FALSE(UT_Config::SetInstance(new PlainEdition));  // returns what FillTables returned
     const UT_Config& c = *UT_Config::Instance();
