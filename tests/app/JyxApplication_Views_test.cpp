@@ -235,10 +235,14 @@ TEST_F(Wiring, DelayedRedrawsSkipTheOnlyAskingViewAndComeASecondAfterTheLastRequ
         application->RefreshAllEditorsLater(camera);
         QTest::qWait(650);
         timed = firstInTime && sinceSecond.elapsed() < 950;
-        if (timed) EXPECT_EQ(counts(), before);
+        if (timed) {
+            EXPECT_EQ(counts(), before);
+        }
         ASSERT_TRUE(RunUntil([&] { return views[1]->refreshes > before[1]; }));
         QTest::qWait(100);
-        if (timed) EXPECT_EQ(counts(), (std::vector<int>{before[0], before[1] + 1, before[2] + 1}));
+        if (timed) {
+            EXPECT_EQ(counts(), (std::vector<int>{before[0], before[1] + 1, before[2] + 1}));
+        }
     }
     EXPECT_TRUE(timed) << "no attempt's waits ended in time";
     // Two asking views: every view is redrawn.
