@@ -67,20 +67,7 @@ CScrollDrawView* Host(JyxApplication& application, JyxApplication::ViewWindow wi
 // The menu-bar item of the action, its menu validated as when it opens.
 QAction* MenuItem(JyxApplication& application, const char* id) {
     GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
-    if (command == nullptr) return nullptr;
-    std::vector<QMenu*> menus;
-    for (QAction* top : application.GetMainWindow()->menuBar()->actions())
-        if (top->menu() != nullptr) menus.push_back(top->menu());
-    while (!menus.empty()) {
-        QMenu* menu = menus.back();
-        menus.pop_back();
-        emit menu->aboutToShow();
-        for (QAction* item : menu->actions()) {
-            if (item == command->GetAction()) return item;
-            if (item->menu() != nullptr) menus.push_back(item->menu());
-        }
-    }
-    return nullptr;
+    return command != nullptr ? FindMenuItem(application.GetMainWindow()->menuBar(), command->GetAction()) : nullptr;
 }
 
 // Chooses the menu item as the user does: it must be there and enabled.
