@@ -102,7 +102,6 @@
 
 namespace {
 
-using app_detail::ConfigFlag;
 using app_detail::kPlainDialogFlag;
 using app_detail::kTitleString;
 
@@ -551,12 +550,12 @@ void JyxApplication::SetCoordinateFields(const QString& x, const QString& y) {
 void JyxApplication::OnAppAbout() {
     if (activeModalWidget() != nullptr || activePopupWidget() != nullptr) return;
     SU_AboutDlg about(nullptr, QStringLiteral("aboutBox"), true,
-                      ConfigFlag(kPlainDialogFlag) ? Qt::WindowFlags() : kPlainDialogFlags);
+                      UT_Config::FlagOr(kPlainDialogFlag, false) ? Qt::WindowFlags() : kPlainDialogFlags);
     about.exec();
 }
 
 void JyxApplication::OnShowPreferences() {
-    if (!ConfigFlag(kPreferencesDialogFlag) || activeModalWidget() != nullptr || activePopupWidget() != nullptr) return;
+    if (!UT_Config::FlagOr(kPreferencesDialogFlag, false) || activeModalWidget() != nullptr || activePopupWidget() != nullptr) return;
     PR_PreferencesDlg dialog(PR_Preferences::Instance(), PR_PrefsRend::Instance(), PR_PrefsGUI::Instance(),
                              m_actionTable, m_mainWindow.get());
     if (dialog.Exec() != UI_DialogController::kResultAccepted) return;
@@ -574,7 +573,7 @@ void JyxApplication::ShowIntroductionDlg() {
     (void)RUX_ViewParser(dialog, dialog).Load(UT_QStringFromWString(UT_GetResourcePath(kIntroductionLayout)));
     dialog->ConnectButtons();
     dialog->setModal(true);
-    if (!ConfigFlag(kPlainDialogFlag)) dialog->setWindowFlags(kPlainDialogFlags);
+    if (!UT_Config::FlagOr(kPlainDialogFlag, false)) dialog->setWindowFlags(kPlainDialogFlags);
     if (dialog->exec() != SU_IntroductionDlg::kOpenSampleProject) return;
     // A missing sample is looked for where it belongs, so that the user learns which file is missing.
     UT_String sample = UT_GetResourcePath(kSampleProject);

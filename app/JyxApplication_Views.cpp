@@ -6,7 +6,6 @@
 #include "app/JyxPanelWiring.h"
 #include "app/JyxViewSwitcher.h"
 #include "app/JyxWindowCommands.h"
-#include "app/detail/appConfig.h"
 #include "commands/SPO_SettingsMgr.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "gui/GUT_FileDialogs.h"
@@ -48,8 +47,6 @@
 
 namespace {
 
-using app_detail::ConfigFlag;
-
 constexpr std::int32_t kFixedLayoutFlag = 30;       // configuration: the layout keeps the first-start size
 constexpr std::int32_t kMiddleBackgroundFlag = 18;  // configuration: the background shows in the middle frame
 constexpr char16_t kLayoutMovie[] = u"2_computers.gif";
@@ -71,8 +68,8 @@ void JyxApplication::BuildLayout() {
     auto* middle = new QFrame(outer);
     auto* inner = new QFrame(middle);
     inner->setObjectName(QStringLiteral("layoutFrame"));
-    if (ConfigFlag(kFixedLayoutFlag)) inner->setFixedSize(kMainWindowWidth, kMainWindowHeight);
-    m_backgroundFrame = ConfigFlag(kMiddleBackgroundFlag) ? middle : inner;
+    if (UT_Config::FlagOr(kFixedLayoutFlag, false)) inner->setFixedSize(kMainWindowWidth, kMainWindowHeight);
+    m_backgroundFrame = UT_Config::FlagOr(kMiddleBackgroundFlag, false) ? middle : inner;
     for (QFrame* frame : {outer, middle}) {
         frame->setMinimumSize(0, 0);
         auto* layout = new QVBoxLayout(frame);

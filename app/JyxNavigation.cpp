@@ -2,7 +2,6 @@
 
 #include "app/JyxApplication.h"
 #include "app/JyxWorkspacePanels.h"
-#include "app/detail/appConfig.h"
 #include "dopesheet/DS_BkgAutoExtention.h"
 #include "platform/GUT_CmdUI.h"
 #include "platform/UT_Config.h"
@@ -14,8 +13,6 @@
 #include <functional>
 
 namespace {
-
-using app_detail::ConfigFlag;
 
 constexpr std::int32_t kHighestFrameNumber = 2;  // configuration number
 constexpr std::int32_t kHandToolFlag = 45;       // the hand tool below the last user level
@@ -118,7 +115,7 @@ void JyxNavigation::OnUpdateZoomTool(GUT_CmdUI* ui) const {
 }
 
 void JyxNavigation::OnGrabberTool() {
-    if (m_application.GetUserLevel() != kExpertLevel && !ConfigFlag(kHandToolFlag)) return;
+    if (m_application.GetUserLevel() != kExpertLevel && !UT_Config::FlagOr(kHandToolFlag, false)) return;
     ChooseInBoth(m_application.GetDrawingToolManager(), m_application.GetSceneToolManager(),
                  &DT_DrawingToolManager::OnGrabberTool, &SP_ScenePlanningToolManager::OnSceneGrabberTool,
                  [this](bool drawing) { ActivateTools(drawing); });
@@ -126,7 +123,7 @@ void JyxNavigation::OnGrabberTool() {
 
 void JyxNavigation::OnUpdateGrabberTool(GUT_CmdUI* ui) const {
     if (ui == nullptr) return;
-    if (m_application.GetUserLevel() != kExpertLevel && !ConfigFlag(kHandToolFlag)) {
+    if (m_application.GetUserLevel() != kExpertLevel && !UT_Config::FlagOr(kHandToolFlag, false)) {
         ui->Enable(false);
         return;
     }

@@ -2,7 +2,6 @@
 
 #include "app/JyxApplication.h"
 #include "app/JyxArtLibraryCommands.h"
-#include "app/detail/appConfig.h"
 #include "color/CM_PaletteList.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "render/views/CInteractivePlaybackControl.h"
@@ -28,8 +27,6 @@
 #include <QtWidgets/QStackedWidget>
 
 namespace {
-
-using app_detail::ConfigFlag;
 
 constexpr std::int32_t kColorChangeFirstFlag = 37;  // configuration: the flags of a colour change
 constexpr std::int32_t kColorChangeSecondFlag = 49;
@@ -186,7 +183,8 @@ void JyxPanelWiring::ApplyColorToPenStyle(std::uint32_t rgb) {
     if (ids.empty() || pen == nullptr) return;
     pen->SetLineColorId(ids.front());
     GR_PenStyleObservable::Instance().NotifyObservers(
-        nullptr, {2, ConfigFlag(kColorChangeFirstFlag), ConfigFlag(kColorChangeSecondFlag), 0, 1});
+        nullptr, {2, UT_Config::FlagOr(kColorChangeFirstFlag, false), UT_Config::FlagOr(kColorChangeSecondFlag, false),
+                  0, 1});
 }
 
 void JyxPanelWiring::ReleaseBrushPreview() { delete m_brushPreview.data(); }

@@ -39,7 +39,6 @@
 
 namespace {
 
-using app_detail::ConfigFlag;
 using app_detail::kPlainDialogFlag;
 using app_detail::kSmallIconString;
 
@@ -52,11 +51,6 @@ constexpr int kIdRole = Qt::UserRole;
 
 // Process-wide: the anti-aliasing restart notice is shown once per run.
 bool g_restartNoticeShown = false;
-
-std::int32_t ConfigInt(std::int32_t id) {
-    const UT_Config* config = UT_Config::Instance();
-    return config != nullptr ? config->GetInt(id) : 0;
-}
 
 QString Text(const char* key) { return UT_QStringFromWString(UT_GetLocalizedString(key, kStrings)); }
 
@@ -108,7 +102,7 @@ PR_PreferencesDlg::PR_PreferencesDlg(PR_Preferences& preferences, PR_PrefsRend& 
         const UT_String icon = config->GetString(kSmallIconString);
         if (!icon.empty()) dialog->setWindowIcon(QIcon(UT_QStringFromWString(UT_GetResourcePath(icon))));
     }
-    if (!ConfigFlag(kPlainDialogFlag)) dialog->setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint);
+    if (!UT_Config::FlagOr(kPlainDialogFlag, false)) dialog->setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint);
 }
 
 PR_PreferencesDlg::~PR_PreferencesDlg() = default;
@@ -232,11 +226,11 @@ void PR_PreferencesDlg::FillCommandList() {
 }
 
 void PR_PreferencesDlg::ShowOnionSkin() {
-    if (ConfigFlag(kFixedOnionSkinFlag)) {
+    if (UT_Config::FlagOr(kFixedOnionSkinFlag, false)) {
         for (auto [combo, number] : {std::pair{m_onionSkinPrev, kOnionSkinBeforeNumber},
                                      std::pair{m_onionSkinNext, kOnionSkinAfterNumber}}) {
             if (combo == nullptr) continue;
-            combo->setCurrentIndex(ConfigInt(number));
+            combo->setCurrentIndex(UT_Config::IntOr(number, 0));
             combo->setEnabled(false);
         }
     } else {
@@ -263,7 +257,7 @@ void PR_PreferencesDlg::ShowRenderer() {
 }
 
 void PR_PreferencesDlg::AcceptOnionSkinCounts() {
-    if (ConfigFlag(kFixedOnionSkinFlag)) return;
+    if (UT_Config::FlagOr(kFixedOnionSkinFlag, false)) return;
     if (m_onionSkinPrev != nullptr) m_onionSkin->SetFramesBefore(m_onionSkinPrev->currentText().toInt());
     if (m_onionSkinNext != nullptr) m_onionSkin->SetFramesAfter(m_onionSkinNext->currentText().toInt());
 }

@@ -217,7 +217,7 @@ struct PastePlan {
 
 // Checks that the dragged kinds fit the columns from plan.firstColumn on, that every run
 // lies in the dragged bounds and that the block stays in range; fills in the targets.
-[[nodiscard]] bool placePaste(const AS_CellIterator& cell, AS_CompositionOrder& order, PastePlan& plan) {
+[[nodiscard]] bool placePaste(AS_CompositionOrder& order, PastePlan& plan) {
     const DD_DragLevelList* dragged = plan.object->GetDragLevels();
     const DD_DragLevelDescriptorList* descriptors = plan.object->GetLevelDescriptors();
     std::string targetTags;
@@ -270,7 +270,7 @@ struct PastePlan {
     plan.firstColumn = selection.IsEmpty() ? cell.GetCurrentColumn() : selection.MinColumn();
     plan.frame = selection.IsEmpty() || selection.FirstFrame() < 0 ? cell.GetCurrentFrame() : selection.FirstFrame();
     if (plan.firstColumn < 0 || plan.frame < 0) return std::nullopt;
-    if (!placePaste(cell, *order, plan)) return std::nullopt;
+    if (!placePaste(*order, plan)) return std::nullopt;
     return plan;
 }
 

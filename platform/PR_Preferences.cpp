@@ -1,7 +1,6 @@
 #include "platform/PR_Preferences.h"
 
 #include "platform/UT_Config.h"
-#include "platform/detail/configValues.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_Registry.h"
 #include "platform/UT_SimpleCacheMgr.h"
@@ -44,9 +43,6 @@ UT_String StoreKey() {
     const UT_Config* config = UT_Config::Instance();
     return config ? config->GetString(kKeyString) : UT_String();
 }
-
-using platform_detail::ConfigFlag;
-using platform_detail::ConfigInt;
 
 }  // namespace
 
@@ -183,16 +179,16 @@ PR_Preferences::Values PR_Preferences::Defaults() {
     Values values;
     values.cameraWidth = GetDefaultCameraWidth();
     values.cameraHeight = GetDefaultCameraHeight();
-    values.rendererType = ConfigInt(kRendererTypeNumber, values.rendererType);
-    values.openGLFSAA = ConfigFlag(kFullSceneAntiAliasingFlag, values.openGLFSAA);
+    values.rendererType = UT_Config::IntOr(kRendererTypeNumber, values.rendererType);
+    values.openGLFSAA = UT_Config::FlagOr(kFullSceneAntiAliasingFlag, values.openGLFSAA);
     for (std::size_t i = 0; i < kUIColorCount; ++i) values.uiColors[i] = kFactoryColors[i];
-    values.enableOSShade = ConfigFlag(kOnionShadeFlag, values.enableOSShade);
+    values.enableOSShade = UT_Config::FlagOr(kOnionShadeFlag, values.enableOSShade);
     values.templateName = GetDefaultAuthorName();
     values.templateCopyright = GetDefaultCopyright();
     values.textureMemory = DefaultTextureMemory();
-    values.startupBehavior = ConfigInt(kStartupBehaviorNumber, values.startupBehavior);
-    values.showIntroductionDlg = ConfigFlag(kIntroductionDialogFlag, values.showIntroductionDlg);
-    values.exportID = ConfigInt(kExportIdNumber, values.exportID);
+    values.startupBehavior = UT_Config::IntOr(kStartupBehaviorNumber, values.startupBehavior);
+    values.showIntroductionDlg = UT_Config::FlagOr(kIntroductionDialogFlag, values.showIntroductionDlg);
+    values.exportID = UT_Config::IntOr(kExportIdNumber, values.exportID);
     return values;
 }
 
@@ -432,9 +428,9 @@ float PR_Preferences::PercentFromStored(std::int32_t stored) noexcept {
     return static_cast<float>(stored) / static_cast<float>(kPercentScale);
 }
 
-std::int32_t PR_Preferences::GetDefaultCameraWidth() { return ConfigInt(kCameraWidthNumber, kDefaultCameraWidth); }
+std::int32_t PR_Preferences::GetDefaultCameraWidth() { return UT_Config::IntOr(kCameraWidthNumber, kDefaultCameraWidth); }
 
-std::int32_t PR_Preferences::GetDefaultCameraHeight() { return ConfigInt(kCameraHeightNumber, kDefaultCameraHeight); }
+std::int32_t PR_Preferences::GetDefaultCameraHeight() { return UT_Config::IntOr(kCameraHeightNumber, kDefaultCameraHeight); }
 
 void PR_Preferences::SetLastUsedPreset(const UT_String& name, const UT_String& description, std::int32_t frameRate,
                                        std::int32_t cameraWidth, std::int32_t cameraHeight) {

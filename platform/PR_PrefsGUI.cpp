@@ -2,7 +2,6 @@
 
 #include "platform/PR_Preferences.h"
 #include "platform/UT_Config.h"
-#include "platform/detail/configValues.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
@@ -25,8 +24,6 @@ std::unique_ptr<PR_PrefsGUI>& prefsGuiSlot() {
     static std::unique_ptr<PR_PrefsGUI> instance;
     return instance;
 }
-
-using platform_detail::ConfigFlag;
 
 std::vector<UT_String> ListThemes() {
     std::vector<UT_String> themes{kBuiltInTheme};
@@ -71,7 +68,7 @@ void PR_PrefsGUI::Load() {
     // A picture that has gone cannot be shown, whatever was chosen.
     m_useBackgroundImage = false;
     if (m_backgroundImage.IsSet() && m_backgroundImage.CheckAccess() == 0) {
-        const std::int32_t fallback = ConfigFlag(kUseBackgroundImageFlag, true) ? 1 : 0;
+        const std::int32_t fallback = UT_Config::FlagOr(kUseBackgroundImageFlag, true) ? 1 : 0;
         m_useBackgroundImage = PR_Preferences::ReadInt(kGroup, u"useAppBGImage", fallback) == 1;
     }
     m_favorites.clear();

@@ -2,7 +2,6 @@
 
 #include "platform/PR_Preferences.h"
 #include "platform/UT_Config.h"
-#include "platform/detail/configValues.h"
 
 namespace {
 
@@ -20,14 +19,11 @@ std::unique_ptr<PR_PrefsRend>& prefsRendSlot() {
     return instance;
 }
 
-using platform_detail::ConfigFlag;
-using platform_detail::ConfigInt;
-
 }  // namespace
 
 PR_PrefsRend::PR_PrefsRend()
-    : m_framesBefore(ConfigInt(kFramesBeforeNumber, kFallbackFramesBefore)),
-      m_framesAfter(ConfigInt(kFramesAfterNumber, kFallbackFramesAfter)) {}
+    : m_framesBefore(UT_Config::IntOr(kFramesBeforeNumber, kFallbackFramesBefore)),
+      m_framesAfter(UT_Config::IntOr(kFramesAfterNumber, kFallbackFramesAfter)) {}
 
 PR_PrefsRend& PR_PrefsRend::Instance() {
     auto& slot = prefsRendSlot();
@@ -38,10 +34,10 @@ PR_PrefsRend& PR_PrefsRend::Instance() {
 void PR_PrefsRend::ResetInstance() { prefsRendSlot().reset(); }
 
 void PR_PrefsRend::Load() {
-    m_onionSkinEnabled = PR_Preferences::ReadInt(kGeneralGroup, u"onionSkinEnabled", ConfigFlag(kOnionSkinEnabledFlag, true) ? 1 : 0);
+    m_onionSkinEnabled = PR_Preferences::ReadInt(kGeneralGroup, u"onionSkinEnabled", UT_Config::FlagOr(kOnionSkinEnabledFlag, true) ? 1 : 0);
     m_framesBefore =
-        PR_Preferences::ReadInt(kGeneralGroup, u"onionSkinPrev", ConfigInt(kFramesBeforeNumber, kFallbackFramesBefore));
-    m_framesAfter = PR_Preferences::ReadInt(kGeneralGroup, u"onionSkinNext", ConfigInt(kFramesAfterNumber, kFallbackFramesAfter));
+        PR_Preferences::ReadInt(kGeneralGroup, u"onionSkinPrev", UT_Config::IntOr(kFramesBeforeNumber, kFallbackFramesBefore));
+    m_framesAfter = PR_Preferences::ReadInt(kGeneralGroup, u"onionSkinNext", UT_Config::IntOr(kFramesAfterNumber, kFallbackFramesAfter));
 }
 
 void PR_PrefsRend::Save() const {
@@ -51,9 +47,9 @@ void PR_PrefsRend::Save() const {
 }
 
 std::int32_t PR_PrefsRend::GetFramesBefore() const {
-    return ConfigFlag(kFixedCountsFlag, false) ? ConfigInt(kFramesBeforeNumber, kFallbackFramesBefore) : m_framesBefore;
+    return UT_Config::FlagOr(kFixedCountsFlag, false) ? UT_Config::IntOr(kFramesBeforeNumber, kFallbackFramesBefore) : m_framesBefore;
 }
 
 std::int32_t PR_PrefsRend::GetFramesAfter() const {
-    return ConfigFlag(kFixedCountsFlag, false) ? ConfigInt(kFramesAfterNumber, kFallbackFramesAfter) : m_framesAfter;
+    return UT_Config::FlagOr(kFixedCountsFlag, false) ? UT_Config::IntOr(kFramesAfterNumber, kFallbackFramesAfter) : m_framesAfter;
 }

@@ -52,6 +52,16 @@ const char* const kOrganisationDomain = "kestrava.com";
 
 UT_Config* UT_Config::Instance() noexcept { return configSlot().get(); }
 
+std::int32_t UT_Config::IntOr(std::int32_t id, std::int32_t fallback) {
+    const UT_Config* config = Instance();
+    return config != nullptr ? config->GetInt(id) : fallback;
+}
+
+bool UT_Config::FlagOr(std::int32_t id, bool fallback) {
+    const UT_Config* config = Instance();
+    return config != nullptr ? config->GetFlag(id) : fallback;
+}
+
 bool UT_Config::SetInstance(UT_Config* config) {
     auto& slot = configSlot();
     if (slot.get() != config) slot.reset(config);

@@ -25,6 +25,9 @@ public:
     // the global one and Initialize runs on it (also when it was installed already).
     // Null uninstalls. Returns what Initialize returns.
     static bool SetInstance(UT_Config* config);
+    // The installed configuration's number or flag; fallback while none is installed.
+    [[nodiscard]] static std::int32_t IntOr(std::int32_t id, std::int32_t fallback);
+    [[nodiscard]] static bool FlagOr(std::int32_t id, bool fallback);
 
     // Fills the defaults (flags, numbers, strings) and then the edition's FillTables, whose
     // entries replace defaults of the same id; returns what FillTables returns.

@@ -1,22 +1,10 @@
 #include "bitmap/detail/hsvRows.h"
 
 #include "bitmap/BM_PixelConversion.h"
+#include "bitmap/detail/simdIntrinsics.h"
 
 #include <array>
 #include <cstring>
-
-#if defined(__x86_64__) || defined(__i386__)
-// GCC 12 warns of its own AVX-512 intrinsics (their "undefined" pass-through operand) once
-// they are inlined; the warning is about the compiler's header, not this code.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-#endif
 
 namespace bitmap_detail {
 

@@ -2,6 +2,7 @@
 #include "bitmap/BM_PixelConversion.h"
 #include "bitmap/BM_PixelTypes.h"
 #include "bitmap/detail/hsvRows.h"
+#include "bitmap/detail/simdIntrinsics.h"
 
 #include <array>
 #include <bit>
@@ -10,7 +11,6 @@
 #include <type_traits>
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
 #define BM_PIXEL_ROWS_SSSE3 1
 #else
 #define BM_PIXEL_ROWS_SSSE3 0

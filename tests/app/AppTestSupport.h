@@ -23,6 +23,8 @@
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,24 @@ public:
     void Update(const AS_CellIteratorObserverData& data) override { updates.emplace_back(data.code, data.value); }
     std::vector<std::pair<int, int>> updates;
 };
+
+// The menu bar's entry of the action, searched through every menu and sub-menu.
+inline QAction* FindMenuItem(QMenuBar* bar, const QAction* wanted) {
+    std::vector<QMenu*> menus;
+    for (QAction* top : bar->actions())
+        if (top->menu() != nullptr) menus.push_back(top->menu());
+    while (!menus.empty()) {
+        QMenu* menu = menus.back();
+        menus.pop_back();
+        // A menu filled when it opens gets its items now.
+        emit menu->aboutToShow();
+        for (QAction* item : menu->actions()) {
+            if (item == wanted) return item;
+            if (item->menu() != nullptr) menus.push_back(item->menu());
+        }
+    }
+    return nullptr;
+}
 
 // The picture of a view's canvas, freshly drawn.
 inline QImage Picture(JyxApplication& application, JyxApplication::ViewWindow window) {

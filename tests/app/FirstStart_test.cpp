@@ -80,8 +80,6 @@ protected:
     MessageRecorder recorder;
 };
 
-}  // namespace
-
 TEST_F(FirstStart, TheIntroductionOpensTheSampleProjectWhichPlaysInTheCameraView) {
     ProgramRun run;
     WqApplication& application = run.application;
@@ -154,3 +152,5 @@ TEST_F(FirstStart, TheIntroductionOpensTheSampleProjectWhichPlaysInTheCameraView
     for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
     application.OnQuit();
 }
+
+}  // namespace

@@ -69,8 +69,6 @@ void AnswerTheSaveDialogWith(const QString& path) {
 
 class FirstWindow : public AppRunTest {};
 
-}  // namespace
-
 TEST_F(FirstWindow, AStrokeDrawnShowsInTheCameraIsSavedAndComesBackFromTheRecentFiles) {
     const std::filesystem::path target = world.Path() / "files" / "first.zvp";
     std::filesystem::create_directories(target.parent_path());
@@ -156,3 +154,5 @@ TEST_F(FirstWindow, AStrokeDrawnShowsInTheCameraIsSavedAndComesBackFromTheRecent
         application.OnQuit();
     }
 }
+
+}  // namespace

@@ -220,26 +220,38 @@ TEST_F(Wiring, DelayedRedrawsSkipTheOnlyAskingViewAndComeASecondAfterTheLastRequ
     };
     // The second request comes before the first one's second is over; the first one's second
     // ends while the second one's is still running.
-    // On a loaded machine a wait can overrun by a lot: the check before the redraw counts only
-    // when the wait ended inside the second request's second.
-    application->RefreshAllEditorsLater(camera);
-    QTest::qWait(500);
-    QElapsedTimer sinceSecond;
-    sinceSecond.start();
-    application->RefreshAllEditorsLater(camera);
-    QTest::qWait(650);
-    if (sinceSecond.elapsed() < 950) {
-        EXPECT_EQ(counts(), (std::vector<int>{0, 0, 0}));
+    // On a loaded machine a wait can overrun by a lot: an attempt counts only when both waits
+    // ended inside their requests' seconds, and up to three attempts are made.
+    bool timed = false;
+    for (int attempt = 0; attempt < 3 && !timed; ++attempt) {
+        const std::vector<int> before = counts();
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
+        application->RefreshAllEditorsLater(camera);
+        QTest::qWait(500);
+        const bool firstInTime = sinceFirst.elapsed() < 950;
+        QElapsedTimer sinceSecond;
+        sinceSecond.start();
+        application->RefreshAllEditorsLater(camera);
+        QTest::qWait(650);
+        timed = firstInTime && sinceSecond.elapsed() < 950;
+        if (timed) {
+            EXPECT_EQ(counts(), before);
+        }
+        ASSERT_TRUE(RunUntil([&] { return views[1]->refreshes > before[1]; }));
+        QTest::qWait(100);
+        if (timed) {
+            EXPECT_EQ(counts(), (std::vector<int>{before[0], before[1] + 1, before[2] + 1}));
+        }
     }
-    ASSERT_TRUE(RunUntil([&] { return views[1]->refreshes > 0; }));
-    QTest::qWait(100);
-    EXPECT_EQ(counts(), (std::vector<int>{0, 1, 1}));
+    EXPECT_TRUE(timed) << "no attempt's waits ended in time";
     // Two asking views: every view is redrawn.
+    const std::vector<int> before = counts();
     application->RefreshAllEditorsLater(camera);
     application->RefreshAllEditorsLater(views[1]);
-    ASSERT_TRUE(RunUntil([&] { return camera->refreshes > 0; }));
+    ASSERT_TRUE(RunUntil([&] { return camera->refreshes > before[0]; }));
     QTest::qWait(100);
-    EXPECT_EQ(counts(), (std::vector<int>{1, 2, 2}));
+    EXPECT_EQ(counts(), (std::vector<int>{before[0] + 1, before[1] + 1, before[2] + 1}));
 }
 
 TEST_F(Wiring, APressedShortcutRunsItsCommandUnlessATextFieldHasTheFocus) {

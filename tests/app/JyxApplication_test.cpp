@@ -79,8 +79,6 @@ protected:
     MessageRecorder recorder;
 };
 
-}  // namespace
-
 TEST_F(ApplicationRun, ANewProjectStartsAndEachLayoutBuildReplacesTheCentralArea) {
     AppCommandLine commandLine;
     feenableexcept(FE_OVERFLOW);
@@ -494,3 +492,5 @@ TEST_F(ApplicationRun, TheBrushDrawsInTheHostedDrawingViewAndUndoTakesTheStrokeB
     EXPECT_EQ(GUT_ActionTargetList::Instance()->FindTarget("DrawingView"), nullptr);
     for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
 }
+
+}  // namespace

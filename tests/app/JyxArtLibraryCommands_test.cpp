@@ -38,8 +38,6 @@ protected:
     MessageRecorder recorder;
 };
 
-}  // namespace
-
 TEST_F(ArtLibrary, EachLayoutBuildMakesAPanelBoundToTheDocumentsProject) {
     const UT_MessageHandlerScope scope(&recorder);
     QPointer<TB_ArtLibrary> first = Panel();
@@ -98,3 +96,5 @@ TEST_F(ArtLibrary, TheOrganizerRunsModallyOverTheMainWindowAndChangesNothing) {
     EXPECT_TRUE(application->findChildren<TB_ArtLibraryOrganizer*>().isEmpty());
     EXPECT_TRUE(recorder.texts.empty());
 }
+
+}  // namespace

@@ -97,8 +97,6 @@ protected:
     std::vector<QUrl> opened;
 };
 
-}  // namespace
-
 TEST(QuickExportRange, TheExposureSheetGivesTheSceneOrTheSelectionElseThePlaybackFramesCountFromOne) {
     AS_CellIterator none;  // nothing selected
     EXPECT_EQ(JyxApplication::ChooseQuickExportRange(true, none, 4, 9), (Range{false, -1, -1}));
@@ -217,3 +215,5 @@ TEST_F(QuickExport, WhileThePointerIsDownInTheDrawingViewOnlyTheQuickExportIsDis
     for (auto enabler : all) EXPECT_FALSE(Enabled(enabler));
     cell.Reset(scene, order);
 }
+
+}  // namespace

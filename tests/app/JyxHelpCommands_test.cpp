@@ -100,8 +100,6 @@ protected:
     std::vector<QUrl> opened;
 };
 
-}  // namespace
-
 TEST_F(LocalPages, ThePageOfTheLanguageComesFirstThenTheEnglishOne) {
     const struct {
         const char* written;  // below Resources, null for none
@@ -184,3 +182,5 @@ TEST_F(ProjectLevels, TheIntroductionTogglesAndTheLibraryCommands) {
     application->OnReloadJyxTemplates();  // no template browser: nothing changes
     EXPECT_NE(application->GetDocument(), nullptr);
 }
+
+}  // namespace

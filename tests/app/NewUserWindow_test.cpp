@@ -67,20 +67,7 @@ CScrollDrawView* Host(JyxApplication& application, JyxApplication::ViewWindow wi
 // The menu-bar item of the action, its menu validated as when it opens.
 QAction* MenuItem(JyxApplication& application, const char* id) {
     GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
-    if (command == nullptr) return nullptr;
-    std::vector<QMenu*> menus;
-    for (QAction* top : application.GetMainWindow()->menuBar()->actions())
-        if (top->menu() != nullptr) menus.push_back(top->menu());
-    while (!menus.empty()) {
-        QMenu* menu = menus.back();
-        menus.pop_back();
-        emit menu->aboutToShow();
-        for (QAction* item : menu->actions()) {
-            if (item == command->GetAction()) return item;
-            if (item->menu() != nullptr) menus.push_back(item->menu());
-        }
-    }
-    return nullptr;
+    return command != nullptr ? FindMenuItem(application.GetMainWindow()->menuBar(), command->GetAction()) : nullptr;
 }
 
 // Chooses the menu item as the user does: it must be there and enabled.
@@ -152,8 +139,6 @@ protected:
 // Runs of the program that start it themselves.
 class UserLevelRun : public AppRunTest {};
 
-}  // namespace
-
 TEST_F(NewUserWindow, TheFirstStrokeShowsInTheDrawingViewAtOnce) {
     CScrollDrawView* host = Host(*application, JyxApplication::kDrawingView);
     ASSERT_NE(host, nullptr);
@@ -212,7 +197,9 @@ TEST_F(SampleWindow, EveryViewIsReachableFromTheViewMenuAndZoomsWithinItsLimits)
         ASSERT_NO_FATAL_FAILURE(Choose(*application, "viewZoomIn"));
         const double larger = projection->GetZoomFactor();
         EXPECT_GT(larger, start);
-        if (c.window == JyxApplication::kCameraView) EXPECT_GT(Differing(shown, Shown(host)), 100);
+        if (c.window == JyxApplication::kCameraView) {
+            EXPECT_GT(Differing(shown, Shown(host)), 100);
+        }
         for (int press = 0; press < 60; ++press) application->OnCanvasZoomIn();
         const double largest = projection->GetZoomFactor();
         application->OnCanvasZoomIn();
@@ -336,3 +323,5 @@ TEST_F(NewUserWindow, TheCreditsOpenCentredOverTheAboutBoxAndShowTheirText) {
     KeepArtifact(screen, QStringLiteral("credits-over-about.png"));
     EXPECT_GT(Differing(empty, shown), 500);
 }
+
+}  // namespace

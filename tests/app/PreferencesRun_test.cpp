@@ -29,30 +29,10 @@ namespace {
 
 const QString kCommand = QStringLiteral("filePreferences");
 
-// The menu bar's entry of the action, searched through every menu and sub-menu.
-QAction* FindMenuItem(QMenuBar* bar, const QAction* wanted) {
-    std::vector<QMenu*> menus;
-    for (QAction* top : bar->actions())
-        if (top->menu() != nullptr) menus.push_back(top->menu());
-    while (!menus.empty()) {
-        QMenu* menu = menus.back();
-        menus.pop_back();
-        // A menu filled when it opens gets its items now.
-        emit menu->aboutToShow();
-        for (QAction* item : menu->actions()) {
-            if (item == wanted) return item;
-            if (item->menu() != nullptr) menus.push_back(item->menu());
-        }
-    }
-    return nullptr;
-}
-
 class PreferencesRun : public AppRunTest {
 protected:
     MessageRecorder recorder;
 };
-
-}  // namespace
 
 TEST_F(PreferencesRun, AShortcutTypedInThePreferencesIsKeptForTheNextStart) {
     const QKeySequence typed(QStringLiteral("Ctrl+Alt+P"));
@@ -107,3 +87,5 @@ TEST_F(PreferencesRun, AShortcutTypedInThePreferencesIsKeptForTheNextStart) {
     EXPECT_EQ(item->shortcut(), typed);
     for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
 }
+
+}  // namespace

@@ -94,8 +94,6 @@ protected:
     UT_MessageHandlerScope scope;
 };
 
-}  // namespace
-
 TEST_F(SampleProjectTest, TheGeneratedSampleOpensAsABallBouncingOnItsPegOverTheGround) {
     const std::filesystem::path target = world.Path() / "sample" / "Bouncing_ball_sample.zvp";
     std::filesystem::create_directories(target.parent_path());
@@ -197,3 +195,5 @@ TEST_F(SampleProjectTest, TheCommittedSampleShowsWhatTheGeneratorMakes) {
     EXPECT_EQ(descriptions[0], descriptions[1]);
     EXPECT_NE(descriptions[0].find("Ball kind 0 under Bounce"), std::string::npos) << descriptions[0];
 }
+
+}  // namespace

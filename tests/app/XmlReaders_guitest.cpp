@@ -95,8 +95,6 @@ protected:
     QWidget owner;
 };
 
-}  // namespace
-
 TEST_F(XmlReaders, DeepAndWideFilesAreRefusedWithAWarningNamingTheFile) {
     const std::vector<Reader> readers = {
         {"skin", "def-skin", "<local>",
@@ -208,3 +206,5 @@ TEST(XmlReadersOnOwnFiles, TheProgramsOwnFilesLieWellInsideTheBoundsAndLoad) {
     }
     EXPECT_TRUE(warnings.Texts().empty()) << warnings.Texts().front().toStdString();
 }
+
+}  // namespace

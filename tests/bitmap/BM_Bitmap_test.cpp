@@ -58,8 +58,6 @@ std::int32_t payloadOf(const BM_Bitmap& map, std::int32_t key) {
     return -1;
 }
 
-}  // namespace
-
 TEST_F(BM_BitmapRecordsTest, ShortOrMissingRecordsAreNotAppended) {
     BM_PixelMap<BM_PixelGray8> map(4, 2);
     BM_BitmapRecord headerOnly{7, 8};
@@ -151,3 +149,5 @@ TEST_F(BM_BitmapRecordsTest, ARecordSmallerThanItsHeaderEndsTheWalk) {
         EXPECT_TRUE(walk(map).empty()) << "stored size " << badSize;
     }
 }
+
+}  // namespace

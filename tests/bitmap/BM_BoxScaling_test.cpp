@@ -59,8 +59,6 @@ std::array<int, 4> blockMean(const Pattern& pattern, std::int32_t x0, std::int32
     return {sum[0] / count, sum[1] / count, sum[2] / count, opaque ? 255 : sum[3] / count};
 }
 
-}  // namespace
-
 TEST_F(BM_BoxScalingTest, AWholeFactorAveragesSquareBlocks) {
     // Block (1, 1) has reds 127 x 8 and 131: sum 1147, mean 127 truncated.
     const Pattern pattern = [](std::int32_t x, std::int32_t y) {
@@ -231,3 +229,5 @@ TEST_F(BM_BoxScalingTest, BoxReduceRefusesSizesItCannotFill) {
     RgbaMap wrapped(memory.data(), 2, 2, 4, false);
     EXPECT_FALSE(BM_BoxReduce(source, 2.0, 2.0, wrapped, 2, 2));
 }
+
+}  // namespace

@@ -36,8 +36,6 @@ std::unique_ptr<BM_PixelMap<BM_PixelRgba32>> numberedMap() {
 
 bool isStoredOut(const BM_Bitmap& map) { return !map.HasPixelsInMemory(); }
 
-}  // namespace
-
 TEST_F(BM_CacheableBitmapBufferTest, AHolderThatDoesNotOwnItsBufferIsNeverCacheable) {
     UT_CacheablePtr<BM_CacheableBitmapBuffer> holder(nullptr, 0, false, false);
     EXPECT_FALSE(holder.IsCacheable());
@@ -174,3 +172,5 @@ TEST_F(BM_CacheableBitmapBufferTest, AReloadFromACorruptFileLeavesTheBufferUnloa
         EXPECT_FALSE(map->LockPixels(pin, false)) << content.size();
     }
 }
+
+}  // namespace

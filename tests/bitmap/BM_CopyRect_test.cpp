@@ -49,8 +49,6 @@ void setBytes(BM_PixelMap<P>& map, int x, int y, std::array<std::uint8_t, 4> byt
     map.SetPixelBytes(x, y, bytes.data());
 }
 
-}  // namespace
-
 TEST_F(BM_CopyRectTest, TheRectangleIsClippedToBothMaps) {
     const BM_PixelMap<BM_PixelGray8> src = numbered(5, 3);
     BM_PixelMap<BM_PixelGray8> dst(6, 4);
@@ -159,3 +157,5 @@ TEST_F(BM_CopyRectTest, AveragedRowsDivideTheSumsAndClearThem) {
     EXPECT_EQ(sums, std::vector<std::uint32_t>(4, 0));
     EXPECT_EQ(weights[0], 0u);
 }
+
+}  // namespace

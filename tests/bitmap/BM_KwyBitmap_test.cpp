@@ -143,8 +143,6 @@ std::filesystem::path saveKwyPicture(const TestFolder& folder, const std::string
     return path;
 }
 
-}  // namespace
-
 TEST_F(BM_KwyBitmapTest, TheTypeIsRegisteredAs401) {
     EXPECT_EQ(FindPersistentTypeId(typeid(BM_KwyBitmap)), std::optional<std::uint16_t>(401));
     EXPECT_EQ(FindPersistentTypeIdByName("BM_KwyBitmap"), std::optional<std::uint16_t>(401));
@@ -456,3 +454,5 @@ TEST_F(BM_KwyBitmapTest, SettingTheSameMapKeepsItAndStillNotifies) {
     EXPECT_EQ(notified, 2);
     EXPECT_FALSE(bitmap.SetFileName(u"/x.tga", true));
 }
+
+}  // namespace

@@ -58,8 +58,6 @@ BM_MaskMap maskFrom(const std::vector<std::string>& lines) {
     return mask;
 }
 
-}  // namespace
-
 TEST_F(BM_MaskOperationsTest, ThresholdingReportsWhetherTheScanIsPureBlackAndWhite) {
     BM_GrayMap blackAndWhite = greyMap({{255, 0, 255}, {0, 255, 255}});
     BM_MaskMap mask;
@@ -258,3 +256,5 @@ TEST_F(BM_MaskOperationsTest, ExpandingARunLengthBitmapDecodesIt) {
     EXPECT_EQ(greyAt(out, 2, 0), 9);
     EXPECT_EQ(greyAt(out, 0, 1), 7);
 }
+
+}  // namespace

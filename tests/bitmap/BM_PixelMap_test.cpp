@@ -48,8 +48,6 @@ std::pair<std::int32_t, std::int32_t> rowAndSize(std::int32_t width, std::int32_
 
 constexpr BM_PixelBgra32 kSample{10, 20, 30, 40};  // b, g, r, a
 
-}  // namespace
-
 TEST_F(BM_PixelMapTest, FormatCodesAreTheSixteenOfTheTable) {
     const std::vector<std::pair<std::uint16_t, std::uint16_t>> cases = {
         {formatOf<BM_PixelBgra32>(), 0x2120}, {formatOf<BM_PixelRgba32>(), 0x2320},
@@ -339,3 +337,5 @@ TEST_F(BM_PixelMapTest, PixelAccessOutsideTheMapIsRefused) {
     EXPECT_DEATH(map.SetPixel(0, 2, &colour), "IsInside");
 #endif
 }
+
+}  // namespace

@@ -70,8 +70,6 @@ struct GreyIntRecord {
     std::int32_t value = 0;
 };
 
-}  // namespace
-
 TEST(BM_RleRowCodec, RowsEncodeAsAlternatingZeroAndLiteralRuns) {
     const struct {
         Bytes row;
@@ -282,3 +280,5 @@ TEST_F(BM_RLECompressedGray8BitmapTest, EncodedRowsSurviveTheDiskCache) {
     ASSERT_TRUE(rle.DecodeInto(decoded));
     EXPECT_EQ(greyPixelsOf(decoded), pixels);
 }
+
+}  // namespace

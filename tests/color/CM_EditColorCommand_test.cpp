@@ -48,8 +48,6 @@ struct EditFixture : ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST_F(EditFixture, UndoRestoresOnlyTheScenesFlavourAndTheNameThenRedoReappliesThem) {
     const auto beforeA = stops(a);
     CM_EditColorCommand undo(&list, *color, 1);
@@ -137,3 +135,5 @@ TEST_F(EditFixture, UndoOfATextureEditRestoresTheImageAndTileFlagOfEveryVersion)
     EXPECT_EQ(texture->GetBitmap(a)->GetWidth(), 5);
     EXPECT_TRUE(texture->IsTiled(b));
 }
+
+}  // namespace

@@ -57,8 +57,6 @@ struct RecoveryFixture : ::testing::Test {
     bool holds(const UT_UniqueId& id) const { return list.FindPaletteOfColor(id) != nullptr; }
 };
 
-}  // namespace
-
 TEST_F(RecoveryFixture, ADeletedColourComesBackUnderItsIdInTheRecoveredPaletteAndOneUndoRemovesIt) {
     const UT_UniqueId lost = UT_UniqueId::New();
     CM_PaletteList::ColorTable table;
@@ -180,3 +178,5 @@ TEST_F(RecoveryFixture, ADeletedColourIsStoredAsNoColorAndComesBackWhenTheRecord
         EXPECT_EQ(record.GetColor(), nullptr);
     }
 }
+
+}  // namespace

@@ -39,8 +39,6 @@ struct RecoverFixture : ::testing::Test {
     }
 };
 
-}  // namespace
-
 TEST_F(RecoverFixture, UndoRemovesTheColoursAndTheCreatedPaletteAndRedoRecreatesItWithTheSameId) {
     const std::vector<CM_ColorReference> refs = {reference(u"Lost", kRed), reference(u"Lost", kBlue)};
     CM_RecoverColors put(refs, nullptr, 0, &list, 1);
@@ -116,3 +114,5 @@ TEST_F(RecoverFixture, AnEmptyPaletteNameFindsOrCreatesAPaletteWithAnEmptyName) 
     ASSERT_EQ(list.GetPaletteCount(), 1u);
     EXPECT_EQ(list.GetPalette(0)->GetColorCount(), 2u);
 }
+
+}  // namespace

@@ -89,8 +89,6 @@ protected:
     FolderSource m_source;
 };
 
-}  // namespace
-
 TEST_F(CM_TextureTest, ATextureIsNeverOpaque) {
     const UT_UniqueId version = UT_UniqueId::New();
     CM_Texture texture(version, u"t", smallImage(255), true);
@@ -360,3 +358,5 @@ TEST_F(CM_TextureTest, ATextureWrittenAtAnOlderVersionReadsBackWithItsPixels) {
     }
     EXPECT_FALSE(std::filesystem::exists(Textures()));
 }
+
+}  // namespace

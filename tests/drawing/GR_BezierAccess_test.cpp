@@ -44,8 +44,6 @@ protected:
     GR_VectorStroke* threeSegments = nullptr;
 };
 
-}  // namespace
-
 TEST_F(BezierAccessTest, ACursorFromASideStandsOnThatEndOfThePath) {
     ASSERT_NE(threeSegments, nullptr);
     const GR_BezierAccess forward = GR_BezierAccessFromSide({threeSegments, 0});
@@ -176,8 +174,6 @@ TEST_F(BezierAccessTest, EqualityAndSameSegmentOrStroke) {
     EXPECT_NE(at, GR_BezierAccess({other, 0}, 1));
 }
 
-namespace {
-
 // Checks that `less` is a strict weak order on the values and that sorting by it lets a
 // binary search find every value, with the equivalence classes matching `same`.
 template <class Less, class Same>
@@ -210,8 +206,6 @@ void ExpectStrictWeakOrder(std::vector<GR_BezierAccess> values, Less less, Same 
     }
 }
 
-}  // namespace
-
 TEST_F(BezierAccessTest, TheOrdersAreStrictWeakOrdersOnRandomSets) {
     GR_Layer& upper = AddLayer(drawing);
     std::vector<GR_VectorStroke*> strokes = {threeSegments};
@@ -241,3 +235,5 @@ TEST_F(BezierAccessTest, TheOrdersAreStrictWeakOrdersOnRandomSets) {
         });
     }
 }
+
+}  // namespace

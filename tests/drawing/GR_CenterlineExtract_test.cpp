@@ -38,8 +38,6 @@ protected:
     GR_DrawingAccess access{nullptr};
 };
 
-}  // namespace
-
 TEST_F(CenterlineExtractTest, FilledRegionsBecomeCentreLinesInANewLayer) {
     GR_Layer& shapes = AddLayer(drawing);
     const UT_SharePtr<GR_Color> fill = GR_Color::CreateFromId(UT_UniqueId(5));
@@ -109,3 +107,5 @@ TEST_F(CenterlineExtractTest, FinishingPassColoursFromTheSourceAndLeavesALayerOf
     // change that adds them settles; any left are plain kind-2 lines.
     EXPECT_LE(outline, 4);
 }
+
+}  // namespace

@@ -29,8 +29,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ColorTest, OldColoursTurnTheirGradientLineIntoTheMatrix) {
     struct Case {
         double x0, y0, x1, y1;
@@ -155,3 +153,5 @@ TEST(ColorFromColorObjectTest, TextureWithoutPixelsIsNotMapped) {
     EXPECT_EQ(noVersions.GetColorId(), UT_UniqueId(88));
     EXPECT_FALSE(noVersions.IsMapped());
 }
+
+}  // namespace

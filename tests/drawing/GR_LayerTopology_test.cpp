@@ -37,8 +37,6 @@ protected:
     GR_Layer& layer;
 };
 
-}  // namespace
-
 TEST_F(LayerTopologyTest, ACounterClockwiseSquareHasTheLeftSidesInsideAndTheRightSidesOutside) {
     const std::vector<GR_VectorStroke*> square = Square(0, 0, 4);
     ASSERT_EQ(layer.GetComponents().size(), 1U);
@@ -366,8 +364,6 @@ TEST_F(LayerTopologyTest, StrokesWithCoordinatesThatAreNoNumbersStillBuildATopol
     EXPECT_FALSE(layer.GetContours().empty());
 }
 
-namespace {
-
 // The topology of a layer written out by stroke serials and list positions, so that two
 // builds can be compared whatever objects they made.
 std::vector<std::string> DescribeTopology(GR_Layer& layer) {
@@ -418,8 +414,6 @@ GR_ColoredBezierPath2d SquareLoop(GR_Point2d centre, double half) {
     return path;
 }
 
-}  // namespace
-
 // Random rounds of additions and removals of lattice edges and of loops (nested in each other)
 // inside lattice cells; after some rounds the topology brought up to date from the last one
 // is compared with a complete rebuild.
@@ -456,3 +450,5 @@ TEST_F(LayerTopologyTest, UpdatingOnlyTheChangedComponentsMatchesACompleteRebuil
         EXPECT_GT(compared, 5);
     }
 }
+
+}  // namespace

@@ -8,8 +8,6 @@ namespace {
 
 class PaintSettledTest : public PaintFixture {};
 
-}  // namespace
-
 TEST_F(PaintSettledTest, ShapesOverlappingInDifferentLayersBoundARegionByTheirCrossings) {
     GR_Layer& first = AddLayer(drawing);
     (void)Rectangle(first, 0, 0, 100, 100);
@@ -57,3 +55,5 @@ TEST_F(PaintSettledTest, ABridgeLandingOnTheMiddleOfAStrokeClosesTheRegionAcross
     EXPECT_EQ(contour->GetBoundingBox(), GR_BoundingBox(0, 0, 100, 100));
     ExpectNoGapLeft();
 }
+
+}  // namespace

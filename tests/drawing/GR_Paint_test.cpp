@@ -19,8 +19,6 @@ std::set<GR_VectorStroke*> BoundingStrokes(const GR_Contour& contour) {
     return strokes;
 }
 
-}  // namespace
-
 TEST_F(PaintTest, AClickInsideAClosedShapeGivesItsContourInANewFirstLayerOfPlainCopies) {
     GR_Layer& shape = AddLayer(drawing);
     const std::vector<GR_VectorStroke*> originals = Rectangle(shape, 0, 0, 100, 100, ThickLine(2.0F));
@@ -251,8 +249,6 @@ TEST_F(PaintTest, AGapStrokeIsAStraightPlainStrokeAloneInALayerOfItsOwn) {
 
 // ---- the gap test on hand-made near misses -------------------------------------------------
 
-namespace {
-
 GR_BezierPath2d Path(std::initializer_list<GR_Point2d> points) {
     GR_BezierPath2d path;
     for (const GR_Point2d p : points) (void)path.AddPoint(p, true);
@@ -269,8 +265,6 @@ GR_PathIntersection NearMiss(GR_Point2d a, GR_Point2d b) {
 }
 
 bool OnGrid(double v) { return v * 1024.0 == std::floor(v * 1024.0); }
-
-}  // namespace
 
 class PaintGapTestTest : public PaintFixture {
 protected:
@@ -475,3 +469,5 @@ TEST_F(PaintTest, AnInsignificantLoopBeyondABridgeJoinsTheRegion) {
     }
     ExpectNoGapLeft();
 }
+
+}  // namespace

@@ -81,8 +81,6 @@ double SegmentDistance(GR_Point2d a, GR_Point2d b, GR_Point2d c, GR_Point2d d) {
                      PointSegmentDistance(d, a, b)});
 }
 
-}  // namespace
-
 TEST_F(SegmentGridTest, AGridOverStrokesNearTheCentreIsTheInitialSquare) {
     const GR_SegmentGrid grid(GR_BoundingBox(900, -300, 1100, 4000), 128, 64.0);
     EXPECT_EQ(grid.GetBox().GetXMin(), 1000 - 4096.0);
@@ -295,3 +293,5 @@ TEST_F(SegmentGridTest, QueriesNeverMissAStrokeThatABruteForceScanFinds) {
     }
     EXPECT_GT(checked, 1000);
 }
+
+}  // namespace

@@ -26,8 +26,6 @@ Bytes OneLayerStream(std::int32_t strokes, const Bytes& records) {
         .Get();
 }
 
-}  // namespace
-
 TEST_F(DrawingStreamTest, ANewDrawingStoresAsMarkNoTreesAndAnEmptyColourTable) {
     const Bytes expected = ByteWriter().U8(0).U8(0).U8(0).I32(0).Get();
     GR_VectorDrawingObj drawing;
@@ -318,3 +316,5 @@ TEST_F(DrawingStreamTest, Version31StrokesCarryTheirPointsWithoutASharedByte) {
     ASSERT_EQ(drawing.GetLayerAt(0)->GetStrokeCount(), 2);
     EXPECT_EQ(drawing.GetStoredPathCount(), 1U);
 }
+
+}  // namespace

@@ -21,8 +21,6 @@ GR_BezierPath2d Polyline(std::initializer_list<GR_Point2d> points) {
     return path;
 }
 
-}  // namespace
-
 TEST_F(VectorDrawingTest, InsertingAtTheFirstPlaceCreatesTheRootAndAMissingPredecessorRefuses) {
     GR_VectorDrawingObj drawing;
     std::unique_ptr<UT_Node> first = NewLayerNode(drawing);
@@ -207,3 +205,5 @@ TEST_F(VectorDrawingTest, StrokesCopyOutAsColouredPathsInLayerOrder) {
     EXPECT_EQ(paths[0]->GetFlagByte2(), 1);
     EXPECT_EQ(paths[1]->GetLastPoint(), GR_Point2d(0, 1));
 }
+
+}  // namespace

@@ -24,8 +24,6 @@ protected:
     GR_Layer& layer;
 };
 
-}  // namespace
-
 TEST_F(VectorStrokeTest, TheStartTangentIsTheFirstNonZeroOneAndTheEndTangentPointsIntoTheStroke) {
     GR_ColoredBezierPath2d path;
     GR_Bezier2d point(3, 1, 1);  // a cubic piece that stays at (0, 0)
@@ -136,3 +134,5 @@ TEST_F(VectorStrokeTest, LessByPathIsFalseForStrokesSharingAPath) {
     EXPECT_TRUE(GR_VectorStroke::LessByPath(*a, *c));
     EXPECT_FALSE(GR_VectorStroke::LessByPath(*c, *a));
 }
+
+}  // namespace

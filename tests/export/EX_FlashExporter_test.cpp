@@ -51,8 +51,6 @@ std::uint32_t UInt(const std::vector<std::uint8_t>& bytes, std::size_t at, int w
     return value;
 }
 
-}  // namespace
-
 TEST_F(EX_FlashExporterTest, SetupAlwaysRecordsTheFixedOptions) {
     for (const char16_t* name : {u"FlashJpegQuality", u"FlashProtectMovie", u"FlashClip", u"FlashPalette",
                                  u"FlashCompression"})
@@ -108,3 +106,5 @@ TEST_F(EX_FlashExporterTest, ACancelledOrUnwritableExportReportsFailure) {
     ASSERT_TRUE(exporter.Setup(0, unwritable, range, nullptr));
     EXPECT_FALSE(exporter.Export(nullptr, nullptr, nullptr));
 }
+
+}  // namespace

@@ -75,8 +75,6 @@ protected:
     QAbstractButton* up = nullptr;
 };
 
-}  // namespace
-
 TEST_F(FontPanel, SetupListsTheFamiliesAnnouncesFontAndAlignmentAndRegisters) {
     EXPECT_EQ(panel->objectName(), QStringLiteral("FUI_FontDlgForm"));
     ASSERT_EQ(font->count(), 4);
@@ -166,3 +164,5 @@ TEST_F(FontPanel, TheWindowsFontFrameReceivesAPanelOfItsOwn) {
     EXPECT_EQ(built->findChild<QComboBox*>(QStringLiteral("comboFont"))->count(), 4);
     EXPECT_TRUE(built->IsRegistered());
 }
+
+}  // namespace

@@ -44,8 +44,6 @@ protected:
     ResourceTestRoot root;
 };
 
-}  // namespace
-
 TEST_F(StyleSheetEditor, OpensWithCoffeeAppliedAndLoadsAChosenSheet) {
     GUI_StyleSheetEditor editor(nullptr, QStringLiteral("editor"));
     EXPECT_TRUE(editor.isWindow());
@@ -120,3 +118,5 @@ TEST(ShippedStyleSheets, ApplyWithoutAWarning) {
     EXPECT_TRUE(warnings().empty()) << (warnings().empty() ? std::string() : warnings().front());
     qApp->setStyleSheet(QString());
 }
+
+}  // namespace

@@ -86,8 +86,6 @@ protected:
     QObject application;
 };
 
-}  // namespace
-
 TEST_F(MenuHandlers, TutorialsGroupByTitleAndEndWithTheOnlineItem) {
     root.Folder().WriteFile("files/a.html", "a");
     AddList("1.xml", "Basics", {{"Drawing", "https://example.org/draw"}});
@@ -156,8 +154,6 @@ TEST_F(MenuHandlers, LocalTargetsOpenOnlyAsExistingRegularFiles) {
     EXPECT_TRUE(opened.empty());
 }
 
-namespace {
-
 // Two skins: "Blue.skin" (English "Blue" and "Azure", French "Bleu") with two backgrounds,
 // and "Ormidge.skin" (English) without any.
 class SkinMenu : public MenuHandlers {
@@ -179,8 +175,6 @@ protected:
                "\"/></local>";
     }
 };
-
-}  // namespace
 
 TEST_F(SkinMenu, ListsNamesInTheSkinLanguageAndTicksThePreferencesSkin) {
     GUT_SkinMenuHandler handler(&application);
@@ -262,3 +256,5 @@ TEST_F(MenuHandlers, AButtonGetsAMenuOfItsOwnAndSeveralMenusShareAnId) {
     EXPECT_EQ(Shown(*button.menu()), (std::vector<std::string>{"Get Online"}));
     EXPECT_EQ(Shown(other), (std::vector<std::string>{"Get Online"}));
 }
+
+}  // namespace

@@ -65,8 +65,6 @@ protected:
     QWidget owner;
 };
 
-}  // namespace
-
 TEST_F(ViewParser, ButtonsOfTableActionsJoinIdleValidationAndOthersAreOnlyBuilt) {
     QWidget window;
     ASSERT_TRUE(Load(window, R"(<col><button name="a" action="open"/></col><col><button name="x" action="extra"/></col>)"));
@@ -104,8 +102,6 @@ TEST_F(ViewParser, WithoutAnActionTableNothingIsBound) {
     EXPECT_FALSE(Validated("open"));
 }
 
-namespace {
-
 // A resource tree with a default table, a help table and the default skin with one picture.
 class Localizer : public ::testing::Test {
 protected:
@@ -124,8 +120,6 @@ protected:
     ResourceTestRoot root;
     RUX_Localizer localizer;
 };
-
-}  // namespace
 
 TEST_F(Localizer, TextsComeFromTheTablesWithoutAmpersands) {
     struct Case {
@@ -152,3 +146,5 @@ TEST_F(Localizer, PicturesResolveInTheSkinAndOthersKeepTheirNames) {
     EXPECT_EQ(localizer.LocalizeFileName(QStringLiteral("folder.png")), QStringLiteral("folder.png"));
     EXPECT_TRUE(localizer.LocalizeFileName(QString()).isEmpty());
 }
+
+}  // namespace

@@ -56,8 +56,6 @@ protected:
     UT_MessageHandlerScope scope{&messages};
 };
 
-}  // namespace
-
 TEST_F(Tutorials, TargetsResolveTheirMarkers) {
     const UT_String help = Resource("English.lproj/help/fullPC/wwhelp.htm");
     const struct {
@@ -166,3 +164,5 @@ TEST_F(Tutorials, MissingOrBrokenFilesGiveNothing) {
     EXPECT_EQ(missing.Count(), 0);
     EXPECT_EQ(missing.At(0), nullptr);
 }
+
+}  // namespace

@@ -87,8 +87,6 @@ protected:
     QObject* source = &list;
 };
 
-}  // namespace
-
 TEST_F(DragLists, DropsReportMovesButNotOntoItselfOrTheItemJustBelow) {
     QSignalSpy moved(&list, &UI_DragListBox::ItemMoved);
     const QPoint belowEnd(50, 4 * kItemHeight + 20);
@@ -254,3 +252,5 @@ TEST(UI_WidgetFactory, FormsMakeTheSmallWidgetsByClassName) {
     EXPECT_NE(qobject_cast<GUT_SpinBox*>(spin), nullptr);
     EXPECT_EQ(spin->objectName(), QStringLiteral("s"));
 }
+
+}  // namespace

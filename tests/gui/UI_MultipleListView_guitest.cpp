@@ -82,8 +82,6 @@ protected:
     std::vector<std::unique_ptr<UI_MultipleListViewItem>> items;
 };
 
-}  // namespace
-
 TEST_F(ListViews, ModesRaiseTheirViewAndSizeTheIconsAndSwitchingToTheShownModeDoesNothing) {
     EXPECT_EQ(view.mode(), UI_MultipleListView::SmallListMode);
     QSignalSpy modes(&view, &UI_MultipleListView::modeChanged);
@@ -277,8 +275,6 @@ TEST_F(ListViews, AClickOnTheSelectedItemStartsRenamingAfterTheDelayAndAClickOnA
     EXPECT_TRUE(QTest::qWaitFor([this] { return view.GetIconView()->IsRenaming(); }, 2000));
 }
 
-namespace {
-
 // A dialog holding a view, with a default button and, when asked, a window shortcut on Return.
 struct ReturnDialog {
     explicit ReturnDialog(bool withShortcut) : button(QStringLiteral("OK"), &dialog), shortcut(&dialog) {
@@ -302,8 +298,6 @@ struct ReturnDialog {
     UI_MultipleListView* view = nullptr;
     std::unique_ptr<UI_MultipleListViewItem> item;
 };
-
-}  // namespace
 
 TEST(ListViewRenaming, ReturnAndEnterWhileRenamingReachNeitherShortcutsNorDefaultButtons) {
     for (const bool withShortcut : {true, false}) {
@@ -342,3 +336,5 @@ TEST(ListViewRenaming, ReturnAndEnterWhileRenamingReachNeitherShortcutsNorDefaul
         EXPECT_EQ(clicked.count(), withShortcut ? 0 : 1);
     }
 }
+
+}  // namespace

@@ -31,8 +31,6 @@ protected:
     void SetUp() override { RegisterTestTypes(); }
 };
 
-}  // namespace
-
 TEST_F(CPersistentTypeTest, TheMemoryFileIsRegisteredAs600) {
     EXPECT_EQ(FindPersistentTypeId(typeid(DB_MemFile)), 600);
     EXPECT_EQ(FindPersistentTypeIdByName("DB_MemFile"), 600);
@@ -119,3 +117,5 @@ TEST_F(CPersistentTypeTest, ReadNewObjectOfRefusesAnotherClass) {
     in.Rewind();
     EXPECT_NE(in.ReadNewObjectOf<TestPoint>(), nullptr);
 }
+
+}  // namespace

@@ -28,8 +28,6 @@ protected:
     DB_MemFile file;
 };
 
-}  // namespace
-
 TEST_F(DB_ArchiveSharedRefOfTest, AnObjectOfAnotherClassIsDiscardedWithEverythingItBrought) {
     for (const auto onForeign : {DB_Archive::ForeignRef::kDrop, DB_Archive::ForeignRef::kRefuse}) {
         file.Clear();
@@ -57,3 +55,5 @@ TEST_F(DB_ArchiveSharedRefOfTest, AnObjectMetBeforeStaysWithItsFirstReader) {
     EXPECT_EQ(reader.ReadSharedRefOf<TestPoint>(DB_Archive::ForeignRef::kDrop).Get(), nullptr);
     EXPECT_EQ(reader.GetObjectTable().GetRead(3), node.Get());  // still listed, still alive
 }
+
+}  // namespace

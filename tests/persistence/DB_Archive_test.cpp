@@ -26,8 +26,6 @@ protected:
     void SetUp() override { RegisterTestTypes(); }
 };
 
-}  // namespace
-
 TEST(DB_Archive, StartsAtVersion58WithNoContext) {
     DB_MemFile file;
     DB_Archive archive(&file, true);
@@ -381,8 +379,6 @@ TEST(DB_Archive, ReadsBufferFilesToo) {
     }
 }
 
-namespace {
-
 // A stream that only collects what is written to it and hands it back in order.
 class RecordingStream : public DB_Stream {
 public:
@@ -425,8 +421,6 @@ void ExpectMixedValues(DB_Archive& archive) {
     EXPECT_EQ(archive.ReadUInt16(), 0xA55A);
     EXPECT_THROW((void)archive.ReadChar(), DB_Exception);
 }
-
-}  // namespace
 
 TEST(DB_Archive, ValuesReachingPastTheMemoryBufferAreWrittenWholeAndAsToAnyStream) {
     // Lead-ins that leave 0 to 9 bytes before the first buffer (4096 bytes) is full, so that
@@ -537,3 +531,5 @@ TEST(DB_Archive, RunsOfValuesAreTheBytesOfTheSingleValues) {
     DB_Archive none;
     EXPECT_THROW(none.WriteValues(1, 2.0), DB_Exception);
 }
+
+}  // namespace

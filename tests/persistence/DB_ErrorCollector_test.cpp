@@ -50,8 +50,6 @@ protected:
     UT_MessageHandlerScope m_scope{&m_handler};
 };
 
-}  // namespace
-
 TEST_F(DB_ErrorCollectorTest, TenErrorsAreListedAndMoreAreSummedUp) {
     const std::vector<UT_String> eleven = Errors(11);
     const UT_String more = DB_GetString("IDS_DB_MORE_ERRORS");
@@ -112,3 +110,5 @@ TEST_F(DB_ErrorCollectorTest, FailedObjectFilesAndRenamesAreCollectedAndThrownOn
     EXPECT_FALSE(DB_FileExists(missing));
     EXPECT_TRUE(DB_DeleteFile(missing));  // nothing there: nothing to fail
 }
+
+}  // namespace

@@ -26,8 +26,6 @@ protected:
     void SetUp() override { RegisterTestTypes(); }
 };
 
-}  // namespace
-
 TEST_F(UT_StreamCommandTest, TheSnapshotReadsBackAnyNumberOfTimes) {
     TestPoint point;
     point.x = 5;
@@ -73,3 +71,5 @@ TEST_F(UT_StreamCommandTest, AnEmptySnapshotCostsTheOverheadAndFailsToLoad) {
     EXPECT_FALSE(other.LoadObjectInto(wrongClass));
     EXPECT_EQ(other.GetStream().GetReadPosition(), 0);
 }
+
+}  // namespace

@@ -48,8 +48,6 @@ protected:
     UT_CommandHistory history;
 };
 
-}  // namespace
-
 TEST_F(UT_CommandHistoryTest, ANewHistoryIsEmptyAndNotModified) {
     EXPECT_FALSE(history.IsModified(false));
     EXPECT_FALSE(history.IsModified(true));
@@ -247,3 +245,5 @@ TEST(UT_ComplexCommand, ExecutesLastFirstAndSumsItsSizes) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetSize(), 20u);
 }
+
+}  // namespace

@@ -26,8 +26,6 @@ protected:
     ResourceTestRoot root;  // uninstalls the configuration at the end
 };
 
-}  // namespace
-
 TEST_F(Config, IdsNeverSetReadTrueZeroAndEmpty) {
     const UT_Config& c = *UT_Config::Instance();
     for (const int id : {56, 100, -1}) {
@@ -62,6 +60,16 @@ TEST_F(Config, DefaultsAndTheEditionsOverrides) {
     EXPECT_EQ(c.GetString(1), QDir::tempPath().toStdU16String() + u"/" + ownTemp + u"/");
     EXPECT_FALSE(c.GetString(16).empty());
     EXPECT_EQ(c.GetProjectFileFilters(), std::vector<UT_String>{u"*.zvp"});
+}
+
+TEST_F(Config, LookupsGiveTheInstalledValuesOrTheFallbackWithoutAConfiguration) {
+    EXPECT_FALSE(UT_Config::FlagOr(0, true));  // installed: the configuration's values
+    EXPECT_TRUE(UT_Config::FlagOr(7, false));
+    EXPECT_EQ(UT_Config::IntOr(2, -5), 100000);
+    UT_Config::SetInstance(nullptr);
+    EXPECT_TRUE(UT_Config::FlagOr(0, true));
+    EXPECT_FALSE(UT_Config::FlagOr(7, false));
+    EXPECT_EQ(UT_Config::IntOr(2, -5), -5);
 }
 
 TEST_F(Config, BaseDefaultsWithoutOverrides) {
@@ -124,3 +132,5 @@ TEST_F(Config, ExpandApplicationMacros) {
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(c.ExpandApplicationMacros(text), expected);
 }
+
+}  // namespace

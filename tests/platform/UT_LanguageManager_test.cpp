@@ -27,8 +27,6 @@ protected:
     ResourceTestRoot root;
 };
 
-}  // namespace
-
 TEST_F(Languages, FoldersGetConsecutiveIndexesInNameOrderIgnoringCase) {
     const auto languages = UT_LanguageManager::Instance().GetLanguages();
     ASSERT_EQ(folderNames(languages), (std::vector<UT_String>{u"A.lproj", u"b.lproj", u"C.lproj"}));
@@ -112,3 +110,5 @@ TEST(UT_LanguageManager, NoLanguageFolderLeavesEverythingEmpty) {
     EXPECT_EQ(m.GetIndex(u"en"), 0);
     EXPECT_EQ(m.GetLocalizedName(u"en"), u"");
 }
+
+}  // namespace

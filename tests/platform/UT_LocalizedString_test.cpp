@@ -27,8 +27,6 @@ protected:
     ResourceTestRoot root;
 };
 
-}  // namespace
-
 TEST_F(Lookup, OverrideWinsAndMissingKeysFallThrough) {
     struct Case {
         const char* key;
@@ -102,3 +100,5 @@ TEST(UT_LocalizedString, LooksInTheCurrentLanguageFirst) {
     EXPECT_EQ(UT_GetLocalizedString("a", "T"), u"Ä");
     EXPECT_EQ(UT_GetLocalizedString("b", "T"), u"b");  // the language's table lacks it: the key
 }
+
+}  // namespace

@@ -71,8 +71,6 @@ protected:
 
 constexpr char kPackedKey[] = "IDS_REMOVE_SOUND\0DS_Strings";
 
-}  // namespace
-
 TEST_F(UT_MessageHandlerTest, StandardLabelsAreLocalisedOthersPassUnchanged) {
     RecordingHandler handler;
     const UT_MessageHandlerScope scope(&handler);
@@ -168,3 +166,5 @@ TEST_F(UT_MessageHandlerTest, SilenceableMessageWithoutAHandlerShowsNothingAndSi
     UT_ShowSilenceableMessage(kPackedKey);
     EXPECT_TRUE(UT_IsMessageEnabled(u"IDS_REMOVE_SOUND"));
 }
+
+}  // namespace

@@ -40,8 +40,6 @@ std::map<std::string, std::string> ReadIni(const std::filesystem::path& file) {
     return values;
 }
 
-}  // namespace
-
 TEST(UT_Registry, HexTextHasTwoUpperCaseDigitsPerByte) {
     EXPECT_EQ(UT_BytesToHex(std::string("\x0A\xFF", 2)), u"0AFF");
     EXPECT_EQ(UT_BytesToHex(std::string()), u"");
@@ -159,3 +157,5 @@ TEST_F(UT_RegistryTest, PathsRoundTripAndAMissingPathIsWrittenEmpty) {
     ASSERT_TRUE(UT_RegWriteString(UT_RegRoot::CurrentUser, kBase, u"Paths", u"relative", u"a/b"));
     EXPECT_FALSE(UT_RegReadPath(UT_RegRoot::CurrentUser, kBase, u"Paths", u"relative", fallback).IsSet());
 }
+
+}  // namespace

@@ -34,8 +34,6 @@ protected:
     ResourceTestRoot root;
 };
 
-}  // namespace
-
 TEST_F(ResourceLookup, ResolvesInLanguageThenBaseThenEnglish) {
     struct Case {
         const char16_t* relative;
@@ -179,3 +177,5 @@ TEST(UT_ResourceFolders, ShippedResourcesLieBesideTheProgram) {
     }
     ResourceTestRoot::ResetRun();
 }
+
+}  // namespace

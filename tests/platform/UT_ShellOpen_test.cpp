@@ -26,8 +26,6 @@ protected:
     TestFolder folder;
 };
 
-}  // namespace
-
 TEST_F(RecordingOpener, WebAddressesOpenAsThemselvesAndPathsOnlyAsExistingFiles) {
     const std::u16string file = folder.WriteFile("guide.html", "<html/>").u16string();
     EXPECT_TRUE(UT_ShellOpen(u"https://example.org/a%20b?x=1"));
@@ -62,3 +60,5 @@ TEST(UT_ShellOpen, WebAddressTestIsCaseSensitive) {
     EXPECT_FALSE(UT_IsWebAddress(u"ftp://a"));
     EXPECT_FALSE(UT_IsWebAddress(u" http://a"));
 }
+
+}  // namespace

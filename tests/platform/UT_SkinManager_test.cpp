@@ -44,8 +44,6 @@ protected:
     ResourceTestRoot m_root;
 };
 
-}  // namespace
-
 TEST_F(SkinManagerTest, OnlyWellDescribedSkinFoldersAreInstalledAndNumberedFromOne) {
     UT_SkinManager& skins = UT_SkinManager::Instance();
     ASSERT_EQ(skins.GetSkins().size(), 2u);
@@ -125,3 +123,5 @@ TEST(SkinManager, NoSkinInstalledStillLooksInTheDefaultSkin) {
     }
     UT_SkinManager::ResetInstance();
 }
+
+}  // namespace

@@ -45,8 +45,6 @@ protected:
     std::unique_ptr<AS_VectorGraphicLevelObj> level;
 };
 
-}  // namespace
-
 TEST_F(AS_BaseLevelElementTest, EveryElementHasItsOwnAnimatedElementPeg) {
     AS_CommonPegLevel* peg = level->GetSharedPeg();
     ASSERT_NE(peg, nullptr);
@@ -222,8 +220,6 @@ TEST_F(AS_BaseLevelElementTest, TheDrawingPivotIsSetFromTheRotationPivotWhenMiss
     EXPECT_EQ(level->EnsureDrawingPivot(5), nullptr);
 }
 
-namespace {
-
 class FitConfig : public DrawingTestConfig {
 public:
     explicit FitConfig(bool fit) : m_fit(fit) {}
@@ -237,8 +233,6 @@ protected:
 private:
     bool m_fit;
 };
-
-}  // namespace
 
 TEST_F(AS_BaseLevelElementTest, NarrowBitmapsAreScaledToTheViewportWithTheFitSwitch) {
     InstallBitmapBudget(10'000'000);
@@ -273,3 +267,5 @@ TEST_F(AS_BaseLevelElementTest, NarrowBitmapsAreScaledToTheViewportWithTheFitSwi
         EXPECT_EQ(context.GetModelMatrix(), model);
     }
 }
+
+}  // namespace

@@ -88,8 +88,6 @@ std::vector<LevelCase> sampleLevels() {
     };
 }
 
-}  // namespace
-
 TEST_F(AS_ClonableLevelTest, ALevelStoresTheContentReferenceBetweenTheClonableFieldsAndItsOwnOnce) {
     for (const LevelCase& c : sampleLevels()) {
         std::unique_ptr<AS_ClonableLevel> level = c.make();
@@ -185,3 +183,5 @@ TEST_F(AS_ClonableLevelTest, ContentOfAnotherKindIsRefusedAsDamagedDataAndFreed)
         }
     }
 }
+
+}  // namespace

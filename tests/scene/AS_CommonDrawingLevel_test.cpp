@@ -115,8 +115,6 @@ protected:
     AS_CommonDrawingLevelTest() { AS_DopeSheetDrawingObj::ResetMissingFileReport(); }
 };
 
-}  // namespace
-
 TEST_F(AS_CommonDrawingLevelTest, NewDrawingsTakeIdsFrom1002AndContinueAfterALoadedNextId) {
     auto bank = MakeBank<AS_CommonVectorDrawingLevel>(u"Walk");
     EXPECT_EQ(bank->NewDrawing().GetId(), 1002);
@@ -519,3 +517,5 @@ TEST_F(AS_CommonDrawingLevelTest, TheFileHookCopiesTheFileTheCacheKeepsForTheDra
         EXPECT_FALSE(transaction->HasPendingOperations());
     }
 }
+
+}  // namespace

@@ -386,8 +386,6 @@ TEST_F(AS_CommonPegLevelTest, MovingStagedAnimationToLiveTakesEveryFieldAndRelin
     EXPECT_EQ(target.FirstKeyAtOrAfter(1, false), 7);
 }
 
-}  // namespace
-
 TEST_F(AS_CommonPegLevelTest, PathBoundsCoverTheSampledMotionPathUnderTheMatrix) {
     AS_CommonPegLevel peg(u"Peg", 3, 10);
     C3DFunction& path = *peg.GetLive().motionPath;
@@ -421,3 +419,5 @@ TEST_F(AS_CommonPegLevelTest, PathBoundsCoverTheSampledMotionPathUnderTheMatrix)
     peg.Reset(5, true);
     EXPECT_FALSE(peg.ArePathBoundsValid());
 }
+
+}  // namespace

@@ -54,8 +54,6 @@ std::vector<std::int32_t> ViewLevelIds(const AS_CompositionOrder& order, std::in
     return ids;
 }
 
-}  // namespace
-
 TEST_F(AS_CompositionOrderTest, AddedEntriesComeFirstAtTheTopLevel) {
     AddLevels({{1, kDrawing}, {2, kDrawing}, {3, kDrawing}});
     for (const std::int32_t id : {1, 2, 3}) m_order.AddEntry(id, true);
@@ -382,3 +380,5 @@ TEST(AS_CompositionOrderStorage, BothOrderClassesTravelAsPersistentObjects) {
     EXPECT_FALSE(readSp->IsShownAt(0));
     EXPECT_EQ(readSp->GetViewCount(3), 1);
 }
+
+}  // namespace

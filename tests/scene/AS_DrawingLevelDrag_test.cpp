@@ -108,8 +108,6 @@ protected:
     std::int32_t b = -1;
 };
 
-}  // namespace
-
 TEST_F(AS_DrawingLevelDragTest, CopyingCellsGivesOneEntryPerFrameWithEmptyCellsEmpty) {
     DD_DragObjectTable table;
     const auto frames = Copy(*source, 0, 3, table);
@@ -367,3 +365,5 @@ TEST_F(AS_DrawingLevelDragTest, DragDataCarriesTheLevelHeaderAndTheElementPegFie
     EXPECT_EQ(target.GetCompositingMode(), 2);
     EXPECT_EQ(target.GetRotationPivot(), (AS_BaseLevelElement::Point3{1.5f, -2.0f, 0.0f}));
 }
+
+}  // namespace

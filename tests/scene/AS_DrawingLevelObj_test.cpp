@@ -57,8 +57,6 @@ protected:
     std::unique_ptr<AS_VectorGraphicLevelObj> level;
 };
 
-}  // namespace
-
 TEST_F(AS_DrawingLevelObjTest, FramesOutsideTheCellsOrWithUnknownIdsShowNoDrawing) {
     Expose("A ? .");
     EXPECT_NE(level->GetDrawingAtFrame(0), nullptr);
@@ -286,3 +284,5 @@ TEST_F(AS_DrawingLevelObjTest, ClonesShareTheBankAndDuplicatesCopyTheDrawings) {
     clone.reset();
     EXPECT_EQ(level->GetDisplayName(), u"Walk");
 }
+
+}  // namespace

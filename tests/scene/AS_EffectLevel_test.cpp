@@ -91,8 +91,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(AS_EffectLevelTest, ANewColorTransformIsNeutralAtEveryFrameAndLastsTwentyFrames) {
     const FX_ColorTransform transform;
     EXPECT_EQ(transform.GetKeyedLength(), 20);
@@ -430,3 +428,5 @@ TEST_F(AS_EffectLevelTest, ALevelOrDragDataWhoseEffectIsNoEffectIsRefusedAsDamag
     EXPECT_EQ(target->GetStartFrame(), 6);
     EXPECT_EQ(target->GetSharedEffect()->GetFrameCount(), AS_CommonEffect::kDefaultFrameCount);
 }
+
+}  // namespace

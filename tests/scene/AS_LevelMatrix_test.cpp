@@ -58,8 +58,6 @@ protected:
     CDopeSheetObj scene;
 };
 
-}  // namespace
-
 TEST_F(AS_LevelMatrixTest, ATopLevelComposesToTheIdentityInEveryMode) {
     for (const std::int32_t mode : {0, 1, 2, 3, 4, 5, 9}) {
         VS_Matrix4 m;
@@ -224,3 +222,5 @@ TEST(AS_LevelMatrix, AnUnchangedTransformGivesNoChangeAndAScaledOneItsRatio) {
     EXPECT_NEAR(scale.x, 4.0 / 0.001, 1.0);
     EXPECT_NEAR(scale.y, 2.0f, 1e-4f);
 }
+
+}  // namespace

@@ -87,8 +87,6 @@ protected:
     AS_MediaObj* run = nullptr;
 };
 
-}  // namespace
-
 TEST_F(AS_MediaLinkLevelObjTest, AMediaPlacedBeforeASegmentIsCutAtIt) {
     level->SetMediaCells(run, 0, 12, 1);
     DS_PasteOptions options;
@@ -340,3 +338,5 @@ TEST_F(AS_MediaLinkLevelObjTest, ScenesGiveTheirMediaLinkLevelsTheProjectsManage
     EXPECT_EQ(lateLevel->GetMediaManager(), manager());
     EXPECT_TRUE(lateLevel->PasteCells(0, 1, level->CopyCells(0, 1, nullptr).get(), DS_PasteOptions()));
 }
+
+}  // namespace

@@ -13,8 +13,6 @@ namespace {
 
 class AS_MediaManagerLoadTest : public DrawingTest {};
 
-}  // namespace
-
 TEST_F(AS_MediaManagerLoadTest, AForeignObjectIsDroppedWithTheObjectsItBroughtAndLaterReferencesToThemReadNull) {
     // A drawing level where a media object should be: it brings its bank (index 1) and
     // itself (index 2); the next reference names the bank, the last is a real media object.
@@ -37,3 +35,5 @@ TEST_F(AS_MediaManagerLoadTest, AForeignObjectIsDroppedWithTheObjectsItBroughtAn
     EXPECT_EQ(reader.GetObjectTable().GetRead(1), nullptr);
     EXPECT_EQ(reader.GetObjectTable().GetRead(2), nullptr);
 }
+
+}  // namespace

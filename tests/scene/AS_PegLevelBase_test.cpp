@@ -51,8 +51,6 @@ void WriteSettings(DB_Archive& archive, std::int32_t start, bool loop, std::int3
     archive.WriteInt32(77);
 }
 
-}  // namespace
-
 TEST_F(AS_PegLevelBaseTest, LoopsRepeatCountAndClampTheAnimation) {
     level->SetStartFrame(5);
     // Without loop: one pass, and frames before the start evaluate at local frame 0.
@@ -322,3 +320,5 @@ TEST_F(AS_PegLevelBaseTest, PathBoundsTakeInTheRepeatsOfTheLoop) {
     level->GetPathBounds(unlooped, identity);
     EXPECT_EQ(unlooped, single);
 }
+
+}  // namespace

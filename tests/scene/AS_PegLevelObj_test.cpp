@@ -75,8 +75,6 @@ protected:
     static VS_Vec3 Map(const VS_Matrix4& m, float x, float y) { return m.TransformPoint(VS_Vec3{x, y, 0.0f}); }
 };
 
-}  // namespace
-
 TEST_F(AS_PegLevelObjTest, ANewPegIsAPegLevelOnItsOwnSharedPeg) {
     auto peg = CreatePegLevel(u"Arm", 12, 10);
     EXPECT_EQ(peg->GetKind(), AS_DopeSheetLevelObj::kPeg);
@@ -304,3 +302,5 @@ TEST_F(AS_PegLevelObjTest, AShortOrForeignStoredFormIsRefused) {
     in.SetVersion(DB_Archive::kCurrentVersion);
     EXPECT_THROW((void)in.ReadNewObjectOf<AS_PegLevelObj>(), DB_Exception);
 }
+
+}  // namespace

@@ -13,8 +13,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(AS_SoundBankTest, EqualBytesGiveTheSameSoundAndTakenNamesAreNumbered) {
     EXPECT_EQ(cache().AddFromMemory(u"other.wav", MakeWave(2.0, 8000, 1)), voice);
     MMX_SoundData* second = cache().AddFromMemory(u"voice.wav", MakeWave(2.0, 8000, 9));
@@ -143,3 +141,5 @@ TEST_F(AS_SoundBankTest, SavingWritesUsedSoundsAndPurgingDropsUnusedOnes) {
     EXPECT_EQ(cache().GetSoundCount(), 1u);
     EXPECT_EQ(cache().FindByName(u"drums.wav"), nullptr);
 }
+
+}  // namespace

@@ -29,8 +29,6 @@ public:
     int starts = 0;
 };
 
-}  // namespace
-
 TEST_F(AS_SoundLevelTest, AddingAWholeSoundCoversItsDurationPlusOneFrame) {
     EXPECT_EQ(level->AddClip(voice, 10), 25);  // trunc(2 s x 12 + 1)
     ASSERT_EQ(level->GetClips().size(), 1u);
@@ -534,3 +532,5 @@ TEST_F(AS_SoundLevelTest, DragDataCarriesTheHeaderAndTheSelectionFlag) {
     EXPECT_EQ(target.GetNote(), u"voice over");
     EXPECT_TRUE(target.IsSoundSelected());
 }
+
+}  // namespace

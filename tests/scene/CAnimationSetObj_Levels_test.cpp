@@ -135,8 +135,6 @@ protected:
     CAnimationSetObj project;
 };
 
-}  // namespace
-
 TEST_F(CAnimationSetObjLevelsTest, ASceneWithEveryNewLevelKindSavesLoadsAndSavesTheSameBytes) {
     const SceneIds ids = BuildScene();
     const std::vector<std::uint8_t> first = Save(project);
@@ -184,3 +182,5 @@ TEST_F(CAnimationSetObjLevelsTest, ASceneWithEveryNewLevelKindSavesLoadsAndSaves
 
     EXPECT_EQ(Save(loaded), first);
 }
+
+}  // namespace

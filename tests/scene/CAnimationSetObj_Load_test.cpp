@@ -22,8 +22,6 @@ std::size_t FindStoredString(const std::vector<std::uint8_t>& bytes, const UT_St
     return found == bytes.end() ? std::string::npos : static_cast<std::size_t>(found - bytes.begin());
 }
 
-}  // namespace
-
 TEST_F(CAnimationSetObjLoadTest, ASceneDroppedForItsNumberTakesTheContentItBroughtAlong) {
     // Scene 2's drawing bank is shared by a clone in scene 3; scene 2 then claims number 1,
     // so the reader drops it, and scene 3's reference to that bank must not reach it.
@@ -76,3 +74,5 @@ TEST_F(CAnimationSetObjLoadTest, TheNextSceneNumberStaysAboveTheScenesAndBelowTh
     EXPECT_THROW(loadWithNext(std::numeric_limits<std::int32_t>::max(), high), DB_Exception);
     EXPECT_EQ(high.GetSceneOrder().size(), 0u);
 }
+
+}  // namespace

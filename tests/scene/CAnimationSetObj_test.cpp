@@ -87,8 +87,6 @@ protected:
     CAnimationSetObj project;
 };
 
-}  // namespace
-
 TEST_F(CAnimationSetObjTest, ANewProjectHasTheDefaultSettings) {
     EXPECT_EQ(project.GetFrameRate(), 12);
     EXPECT_EQ(project.GetCameraWidth(), 500);
@@ -395,3 +393,5 @@ TEST_F(CAnimationSetObjTest, RetargetingAnIteratorFindsItsColumnInTheCurrentScen
     EXPECT_LE(iterator.GetCurrentFrame(), std::max(project.GetCurrentScene()->GetLastFrame(), 0));
     EXPECT_EQ(iterator.GetCurrentColumn(), 0);
 }
+
+}  // namespace

@@ -48,8 +48,6 @@ protected:
     CDopeSheetObj scene;
 };
 
-}  // namespace
-
 TEST_F(CDopeSheetObjCameraTest, ALoadedSceneGetsItsDefaultCameraBackUnderTheStoredIdAndStoresTheSameBytes) {
     const std::vector<std::uint8_t> first = Stored();
     CDopeSheetObj loaded;
@@ -116,3 +114,5 @@ TEST_F(CDopeSheetObjCameraTest, ACounterOrCameraIdThatLeavesNoRoomForNewIdsIsRef
         EXPECT_EQ(loaded.GetLevelCount(), 0);
     }
 }
+
+}  // namespace

@@ -71,8 +71,6 @@ Bytes DataOf(AS_DopeSheetDrawingObj* drawing) {
     return content != nullptr ? DrawingBytes(*content) : Bytes{};
 }
 
-}  // namespace
-
 TEST_F(CDopeSheetObjTest, LevelIdsStartAt2001AndTheDefaultCameraTakesTheNext) {
     EXPECT_EQ(scene.NewLevelId(), 2001);
     scene.EnsureDefaultCamera(640, 480);
@@ -296,3 +294,5 @@ TEST_F(CDopeSheetObjTest, DefaultContentIsTheCameraAndOneVectorLevel) {
     scene.SetCameraSize(320, 240);
     EXPECT_EQ(scene.GetDefaultCamera()->GetWidth(), 320.0);
 }
+
+}  // namespace

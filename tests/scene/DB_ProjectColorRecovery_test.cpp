@@ -85,8 +85,6 @@ protected:
     UT_UniqueId blue, yellow;
 };
 
-}  // namespace
-
 TEST_F(DB_ProjectColorRecoveryTest, ADeletedColourComesBackWhenTheProjectIsOpened) {
     Build();
     inks->RemoveColor(yellow);
@@ -136,3 +134,5 @@ TEST_F(DB_ProjectColorRecoveryTest, OpeningAProjectWhoseColoursAreAllPresentChan
     EXPECT_EQ(openedInks->GetColorCount(), 2u);
     EXPECT_EQ(opened.GetCommandHistory()->GetUndoCount(), 0u);
 }
+
+}  // namespace

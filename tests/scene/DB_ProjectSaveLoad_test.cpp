@@ -46,8 +46,6 @@ std::vector<std::size_t> Differences(const std::vector<std::uint8_t>& a, const s
     return positions;
 }
 
-}  // namespace
-
 TEST_F(DB_ProjectSaveLoadTest, TheSceneFileIsNamedProjectUnlessTheConfigurationSaysOtherwise) {
     struct Case {
         bool nameAfterProject;
@@ -263,3 +261,5 @@ TEST_F(DB_ProjectSaveLoadTest, AProjectWithBitmapVectorAndSoundLevelsStoresTheSa
     UT_SimpleCacheMgr::InstallInstance(nullptr);
     UT_Cache::InstallInstance(nullptr);
 }
+
+}  // namespace

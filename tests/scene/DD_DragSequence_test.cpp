@@ -17,8 +17,6 @@ class DD_DragRecordsTest : public DrawingTest {};
 
 constexpr bool kCopyMode = true;  // drag records travel in copy-mode archives
 
-}  // namespace
-
 TEST_F(DD_DragRecordsTest, ASequenceKeepsItsGapsAndOffset) {
     DD_DragSequence sequence;
     auto store = std::make_unique<DD_DragDataStore>();
@@ -114,3 +112,5 @@ TEST_F(DD_DragRecordsTest, BanksMapNamesAndPlacements) {
     EXPECT_EQ(banks.Find(u"Walk"), replacement);
     EXPECT_EQ(banks.Find(u"Run"), nullptr);
 }
+
+}  // namespace

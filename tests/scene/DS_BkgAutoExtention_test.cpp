@@ -25,8 +25,6 @@ struct ContentEndTest : ::testing::Test {
     CDopeSheetObj scene;
 };
 
-}  // namespace
-
 TEST_F(ContentEndTest, TheLastContentFrameLeavesTheBackgroundsOut) {
     DS_BkgAutoExtention& extension = DS_BkgAutoExtention::GetInstance();
     EXPECT_EQ(extension.GetContentEnd(nullptr), -1);
@@ -58,3 +56,5 @@ TEST(DS_BkgAutoExtentionImports, ImportedLevelsAreKeptOncePerSceneUntilRemovedOr
     extension.ClearImportedLevels();
     EXPECT_TRUE(extension.GetImportedSceneNumbers().empty());
 }
+
+}  // namespace

@@ -84,8 +84,6 @@ protected:
     CDopeSheetObj* scene = nullptr;
 };
 
-}  // namespace
-
 TEST_F(PR_UserColorSettingsTest, AnUncolouredElementAnswersItsKindsColour) {
     struct Case {
         std::int32_t kind;
@@ -291,3 +289,5 @@ TEST_F(PR_UserColorSettingsTest, EntriesOfDeletedElementsAndScenesAreNotWritten)
     EXPECT_TRUE(reopened.GetUserColorSettings()->GetBackgroundColors().empty());
     EXPECT_EQ(reopened.GetUserColorSettings()->GetProject(), &reopened);
 }
+
+}  // namespace

@@ -438,8 +438,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(SceneFileSeedsTest, TheRecipesMakeWholeProjectsAndTheDamagedSeedsStayDamaged) {
     const std::map<std::string, Bytes> seeds = MakeSeeds();
     for (const auto& [name, bytes] : seeds) {
@@ -473,3 +471,5 @@ TEST_F(SceneFileSeedsTest, EveryCommittedSeedNotDamagedOnPurposeLoadsToItsLastBy
             EXPECT_EQ(failure, "") << name << " is stale: rerun SceneFileSeedsTest with PV_UPDATE_SEEDS set";
     }
 }
+
+}  // namespace

@@ -31,8 +31,6 @@ protected:
     MMX_SceneFrameRenderer frames;
 };
 
-}  // namespace
-
 TEST_F(SceneFrameRendererTest, ADrawingShowsThroughTheCameraOverTheSceneBackground) {
     AddSquareLevel(*scene, red, 200.0, 2);
     scene->SetBackgroundColor(0xff00ff00u);  // opaque green, red byte lowest
@@ -70,3 +68,5 @@ TEST_F(SceneFrameRendererTest, TheSceneIsTakenOnceWithAPrivateOrderEveryEntryOfW
     frames.RenderFrame(0);
     EXPECT_EQ(canvas.GetImage().pixelColor(20, 15).rgb(), QColor(1, 2, 3).rgb());
 }
+
+}  // namespace

@@ -89,8 +89,6 @@ const std::uint8_t* pixel(const Image& image, int x, int y, int bytesPerPixel) {
     return image.bytes.data() + static_cast<std::size_t>(y) * image.bytesPerRow + static_cast<std::size_t>(x) * bytesPerPixel;
 }
 
-}  // namespace
-
 TEST_F(UT_SaneSourceManagerTest, ListsTheTestDevices) {
     const std::vector<UT_ScannerDevice> devices = m_manager.ListDevices();
     ASSERT_EQ(devices.size(), 2u);
@@ -240,3 +238,5 @@ TEST_F(UT_SaneSourceManagerTest, OptionsInfoShowsTheDevicesModesAndArea) {
     ASSERT_TRUE(info->areaX);
     EXPECT_DOUBLE_EQ(info->areaX->max, 200.0);
 }
+
+}  // namespace

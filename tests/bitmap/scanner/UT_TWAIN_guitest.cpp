@@ -132,8 +132,6 @@ UT_ScanChoices saneChoices(const char* mode, int depth, const char* picture) {
     return c;
 }
 
-}  // namespace
-
 TEST_F(UT_TWAINTest, OneObjectAtATimeAndNoNewManagerWhileItLives) {
     InstallFake();
     UT_TWAIN& twain = Twain();
@@ -352,3 +350,5 @@ TEST_F(UT_TWAINTest, TheOptionsDialogTakesInputAboveTheModalWindowAndDrivesTheSc
     EXPECT_EQ(listener.images[0]->GetHeight(), 98);
     EXPECT_EQ(pixelOf<BM_PixelGray8>(*listener.images[0], 40, 40), std::vector<int>{0});
 }
+
+}  // namespace

@@ -44,8 +44,6 @@ UT_TWAINImageMemXfer bufferStrip(std::vector<std::uint8_t>& buffer, std::uint32_
     return s;
 }
 
-}  // namespace
-
 TEST_F(UT_TWAINCopyStripTest, AStripFillsItsRowsFromItsOffset) {
     BM_PixelMap<BM_PixelGray8> map(3, 4);  // rows of 4 bytes
     std::vector<std::uint8_t> buffer{1, 2, 3, 9, 4, 5, 6, 9};
@@ -88,3 +86,5 @@ TEST_F(UT_TWAINCopyStripTest, AStripThatClaimsMoreThanTheMapOrBufferIsRefusedAnd
         EXPECT_EQ(rowsOf(map), std::vector<std::uint8_t>(8, 0)) << c.what;
     }
 }
+
+}  // namespace

@@ -30,8 +30,6 @@ protected:
     GR_DrawingAccess access{nullptr};
 };
 
-}  // namespace
-
 TEST_F(BulkTest, AddingALayerWithoutStrokesGivesNullAndLeavesTheTree) {
     GR_Layer& existing = AddLayer(drawing);
     (void)existing.CreateStroke(BulkLine({0, 0}, {10, 0}));
@@ -179,3 +177,5 @@ TEST_F(BulkTest, StrokesTouchingAnOutlineAreThoseInsideCrossingOrAroundIt) {
     EXPECT_EQ(touched, (std::set<GR_VectorStroke*>{inside, crossing, enclosing}));
     EXPECT_FALSE(touched.contains(outside));
 }
+
+}  // namespace

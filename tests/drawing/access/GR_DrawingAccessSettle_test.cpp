@@ -106,8 +106,6 @@ protected:
     UT_SharePtr<GR_Color> red = GR_Color::CreateFromId(UT_UniqueId(11));
 };
 
-}  // namespace
-
 // ---- cutting -------------------------------------------------------------------------------
 
 TEST_F(SettleTest, CrossingStrokesOfOneLayerEndAsFourPiecesSharingTheCrossingBitForBit) {
@@ -130,13 +128,9 @@ TEST_F(SettleTest, CrossingStrokesOfOneLayerEndAsFourPiecesSharingTheCrossingBit
     EXPECT_EQ(access.GetLastSettlePasses(), 2);
 }
 
-namespace {
-
 std::vector<QString> g_debugLines;
 
 void recordDebugLine(QtMsgType, const QMessageLogContext&, const QString& text) { g_debugLines.push_back(text); }
-
-}  // namespace
 
 // The bound on passes: the change ends with the pieces of the last pass settled unchecked, and
 // says so on the debug log. Lowering the bound reaches it with an ordinary crossing, which
@@ -446,3 +440,5 @@ TEST_F(SettleTest, EveryContourEndsWithOneColourObjectAndGradientsGetTheirBoxMap
     EXPECT_EQ(FillAt(layer, {55, 8}), 22);
     access.SetColorLookup(nullptr);
 }
+
+}  // namespace

@@ -27,8 +27,6 @@ protected:
     const GR_LineStyle thin{3, UT_UniqueId(7), 1.0f};
 };
 
-}  // namespace
-
 TEST_F(SameStyleStrokesTest, ALineIsFollowedThroughItsCutsWhileTheStyleStaysEqual) {
     // a - b - c in a row, d branching off at b's start, e continuing c in another style, f
     // continuing e in the first style (reached only through e).
@@ -60,3 +58,5 @@ TEST_F(SameStyleStrokesTest, AnEndFlagStopsTheWalkAtThatEnd) {
     GR_DrawingAccess::CollectSameStyleStrokes(b, fromB);
     EXPECT_EQ(fromB, (std::set<GR_VectorStroke*>{a, b, z}));
 }
+
+}  // namespace

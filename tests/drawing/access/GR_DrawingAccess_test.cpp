@@ -71,8 +71,6 @@ protected:
     RecordingListener listener;
 };
 
-}  // namespace
-
 TEST_F(DrawingAccessTest, AnEmptyChangeRenewsNothingAndAChangeRenewsTheVersionAtItsEnd) {
     GR_Layer& layer = AddLayer(drawing);
     (void)Line(layer, {0, 0}, {10, 0});
@@ -100,8 +98,6 @@ TEST_F(DrawingAccessTest, AnEmptyChangeRenewsNothingAndAChangeRenewsTheVersionAt
     EXPECT_EQ(listener.reports[0].strokeCount, 1);  // sent before the stroke joined
 }
 
-namespace {
-
 enum class Op { Create, Move, Remove };
 struct StatusCase {
     const char* name;
@@ -110,8 +106,6 @@ struct StatusCase {
     GR_StrokeStatus status;
     bool headedToSecond;  // destination after the operations
 };
-
-}  // namespace
 
 TEST_F(DrawingAccessTest, StrokeStatusesFollowTheirTable) {
     const std::vector<StatusCase> cases = {
@@ -528,3 +522,5 @@ TEST_F(DrawingAccessTest, OpeningAChangeInsideAnOpenChangeGoesOnWithTheOpenOne) 
     EXPECT_EQ(layer.GetStrokeCount(), 1);
 }
 #endif
+
+}  // namespace

@@ -185,8 +185,6 @@ protected:
     GR_GraphicOps graphicOps;
 };
 
-}  // namespace
-
 TEST_F(MergeLookTest, MergingKeepsTheColourOfEverySampleAwayFromTheEdges) {
     std::mt19937 random(4812);
     int broken = 0;
@@ -255,3 +253,5 @@ TEST_F(MergeLookTest, MergingKeepsTheColourOfEverySampleAwayFromTheEdges) {
     EXPECT_GT(filledSamples, 0);
     EXPECT_GT(lineSamples, 0);
 }
+
+}  // namespace

@@ -128,8 +128,6 @@ struct LevelCase {
     std::vector<int> levels;                 // the level of each layer
 };
 
-}  // namespace
-
 TEST_F(MergeTest, LevelsFollowTheOverlapRules) {
     const std::vector<LevelCase> cases = {
         {"one layer", {{Outline(0, 0, 10, kRed), Fill(20, 0, 10, kOpaqueFill)}}, {0}},
@@ -276,8 +274,6 @@ TEST_F(MergeTest, ADrawingWithoutStrokesGainsNoLayer) {
     GR_Merge(&idle).Merge(nullptr);
 }
 
-namespace {
-
 // Shifts every stroke up by 1000 and draws it blue; refuses (null) the strokes of one layer.
 class ShiftingMap : public GR_Merge::StrokeMap {
 public:
@@ -298,8 +294,6 @@ public:
     std::vector<GR_VectorStroke*> seen;
     const GR_Layer* refused = nullptr;
 };
-
-}  // namespace
 
 TEST_F(MergeTest, AStrokeMapReplacesEachStrokeAsItMoves) {
     GR_Layer& line = AddShapes({Outline(0, 0, 10, kRed)});
@@ -373,3 +367,5 @@ TEST(MergeGraph, AnEdgeAddedTwiceKeepsTheLargerWeight) {
     EXPECT_EQ(graph.GetNode(&a), nullptr);
     EXPECT_TRUE(graph.GetNodes().empty());
 }
+
+}  // namespace

@@ -189,8 +189,6 @@ protected:
     GR_LayerRenderer renderer;
 };
 
-}  // namespace
-
 TEST_F(LayerRendererTest, TheLevelOfDetailIsTheTessellationScaleRoundedDownToAPowerOfTwo) {
     struct Case {
         float pixelsPerUnit;  // tessellation scale 1.25 x this
@@ -610,8 +608,6 @@ TEST_F(LayerRendererTest, TheDrawingChangeListenerDropsTheObjectsOfAChangedLayer
     EXPECT_EQ(VS_TextureRegistry::Instance().CountEntries(Key()), 0U);
 }
 
-namespace {
-
 // The wide-stroke outline worked out the plain way, kept as the reference the renderer's
 // drawing must match vertex for vertex: each arc from the start vector's angle (atan2) over
 // a sweep of a half turn, or of the angle between two segments (acos), with every segment's
@@ -693,8 +689,6 @@ private:
     const std::vector<GR_Point2d>& m_circle;
     std::vector<std::vector<VS_Vec3>> m_fans;
 };
-
-}  // namespace
 
 TEST_F(LayerRendererTest, WideStrokeOutlinesMatchTheReferenceVertexForVertex) {
     // Polylines of every kind of corner: random ones, right angles along the axes (arc ends
@@ -863,3 +857,5 @@ TEST_F(LayerRendererTest, DrawsWithoutTheThirdSceneRenderFlagCarryOption16) {
     ops.SetPickingMode(GR_GraphicOps::kPickNone);
     EXPECT_EQ(VS_TextureRegistry::Instance().CountEntries(Key()), 1U);
 }
+
+}  // namespace

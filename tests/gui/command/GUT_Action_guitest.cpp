@@ -42,8 +42,6 @@ protected:
     TestView view{"view"};
 };
 
-}  // namespace
-
 TEST_F(ActionTest, ACommandNoObjectHasShowsDisabledAndUnchecked) {
     auto action = MakeAction("1OnNobodyHasThis()", {});
     action->GetAction()->setCheckable(true);
@@ -303,3 +301,5 @@ TEST_F(ActionTest, AReferenceMadeFromAnObjectNamesItUntilItIsDestroyed) {
     EXPECT_FALSE(action->IsEnabled());
     EXPECT_TRUE(unnamed.calls.isEmpty());
 }
+
+}  // namespace

@@ -48,8 +48,6 @@ protected:
     QLineEdit* edit = nullptr;
 };
 
-}  // namespace
-
 TEST_F(CommandRoute, AFocusedCanvasHandsCommandsToItsViewBeforeTheApplication) {
     Focus(canvas);
     ASSERT_EQ(GUT_GetFocusWidget(), canvas);
@@ -176,3 +174,5 @@ TEST_F(CommandRoute, FocusMovesHiddenWidgetsAndDestroyedWidgetsUpdateTheTrackedW
     canvas = nullptr;
     EXPECT_EQ(GUT_GetFocusWidget(), nullptr);
 }
+
+}  // namespace

@@ -51,8 +51,6 @@ protected:
     FakeView cameraView{u"camera", true, asked};
 };
 
-}  // namespace
-
 TEST_F(PasteRegistry, TheFirstViewThatAcceptsBecomesCurrentAndPastes) {
     RegisterAll();
     GUT_CmdUI ui;
@@ -108,3 +106,5 @@ TEST_F(PasteRegistry, UnregisteringTheCurrentViewClearsIt) {
     registry->SelectForPaste(&ui);
     EXPECT_EQ(asked, (std::vector<std::u16string>{u"cells"}));
 }
+
+}  // namespace

@@ -28,8 +28,6 @@ protected:
     GUT_PopupMenu menu{nullptr, "popup"};
 };
 
-}  // namespace
-
 TEST_F(PopupMenuTest, TheLabelShowsTheKeyUntilAnEnablerSuppliesAText) {
     Insert("Toggle grid", "1OnToggle()", 10, QKeySequence(Qt::CTRL | Qt::Key_G));
     QAction* item = menu.FindItem(10);
@@ -116,3 +114,5 @@ TEST(GUT_FindSubMenu, SearchesDepthFirstForAnExactTitle) {
     EXPECT_EQ(GUT_FindSubMenu(&bar, "Skins"), nullptr);
     EXPECT_EQ(GUT_FindSubMenu(nullptr, "File"), nullptr);
 }
+
+}  // namespace

@@ -73,8 +73,6 @@ protected:
     QAction play;
 };
 
-}  // namespace
-
 TEST_F(ButtonLayouts, OnlyTheExactTrueOrACheckableActionMakesAButtonCheckable) {
     struct Case {
         std::string element;
@@ -250,3 +248,5 @@ TEST_F(ButtonLayouts, AToolButtonWithOnlyAnActionKeepsTheActionsIconAfterTheMous
     QCoreApplication::sendEvent(tool, &leave);
     EXPECT_EQ(shown(tool->icon()), QColor(Qt::yellow));
 }
+
+}  // namespace

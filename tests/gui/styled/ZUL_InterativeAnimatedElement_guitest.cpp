@@ -118,8 +118,6 @@ protected:
     QWidget window;
 };
 
-}  // namespace
-
 TEST(ZUL_StripBracketHints, OneCharacterHintsGoWithTheirBracketsOtherOpeningBracketsAlone) {
     const std::pair<const char*, const char*> cases[] = {
         {"Brush (B)", "Brush "}, {"(Long) text", "Long) text"}, {"a (b) c (d)", "a  c "},
@@ -371,5 +369,7 @@ TEST_F(AnimatedElements, AnElementWithNeitherTextNorImageFailsTheLayout) {
     EXPECT_EQ(textOnly->GetTextLabel()->text(), QStringLiteral("Only words"));
     EXPECT_FALSE(textOnly->HasValidMovie(0));
 }
+
+}  // namespace
 
 #include "ZUL_InterativeAnimatedElement_guitest.moc"

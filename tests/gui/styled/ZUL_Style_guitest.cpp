@@ -47,8 +47,6 @@ bool isBlank(const QImage& image) {
     return true;
 }
 
-}  // namespace
-
 TEST_F(StyleSheet, NamesIgnoreCaseAndTheFirstStyleOfANameWins) {
     WriteSheet(R"(<style name="Button" fill_color="#ff0000"/><!-- c --><style name="button" fill_color="#00ff00"/>
                   <other name="x"/><style fill_color="#0000ff"/><style name="BUTTON" fill_color="#0000ff"/>)");
@@ -302,3 +300,5 @@ TEST_F(StyleSheet, TheShippedSheetNamesOnlyPicturesThatLoad) {
     EXPECT_GE(styles, 1);
     EXPECT_NE(ZUL_Style::GetStyle(QStringLiteral("xsheet_grid")), nullptr);
 }
+
+}  // namespace

@@ -85,8 +85,6 @@ std::string cell(const std::string& name, const std::string& attributes = "") {
     return "<col " + attributes + "><text name=\"" + name + "\"/></col>";
 }
 
-}  // namespace
-
 TEST_F(Layouts, FilesThatHoldNoLayoutLoadNothing) {
     EXPECT_FALSE(ZUL_View(&owner, &container).Load(QString()));
     EXPECT_FALSE(ZUL_View(&owner, &container).Load(ToQString(folder.Path() / "missing.xml")));
@@ -261,8 +259,6 @@ TEST_F(Layouts, TheTopLayoutSetsTheOwnersFontAndNestingHasALimit) {
                                                              "</row></layout></w>")));
 }
 
-namespace {
-
 // Stands in for the builders other panels register (colour pots), so that a shipped layout
 // naming them still loads here.
 class PlaceholderBuilder : public ZUL_WidgetBuilder {
@@ -274,8 +270,6 @@ public:
         return widget;
     }
 };
-
-}  // namespace
 
 TEST_F(Layouts, TheShippedLayoutsLoadWithTheirNamedPlaces) {
     ZUL_WidgetBuilder::RegisterBuilders();
@@ -315,3 +309,5 @@ TEST_F(Layouts, TheShippedLayoutsLoadWithTheirNamedPlaces) {
     }
     ZUL_Localizer::SetInstance(nullptr);
 }
+
+}  // namespace

@@ -66,8 +66,6 @@ public:
     }
 };
 
-}  // namespace
-
 TEST_F(Builders, AFrameMarginComesFromTheAttributeOrTheLargerOfGridAndStyle) {
     struct Case {
         std::string xml;
@@ -278,3 +276,5 @@ TEST_F(Builders, ScrollBarAttributesTurnBarsOffOrStyleThem) {
     EXPECT_EQ(list->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_EQ(dynamic_cast<ZUL_Style*>(list->horizontalScrollBar()->style()), nullptr);
 }
+
+}  // namespace

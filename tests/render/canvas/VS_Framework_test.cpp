@@ -74,8 +74,6 @@ protected:
     PrefsTestWorld m_world;
 };
 
-}  // namespace
-
 TEST_F(RendererChoice, StoredTypeChoosesTheFramework) {
     const UT_String failed = u"Failed to initialize DX8.0.\nOpenGL will be used for rendering.";
     struct Case {
@@ -193,3 +191,5 @@ TEST_F(RendererChoice, PickingCanvasesFollowTheInstalledMaker) {
     EXPECT_EQ(made, 2);
     VS_Framework::SetPickingCanvasMaker(nullptr);
 }
+
+}  // namespace

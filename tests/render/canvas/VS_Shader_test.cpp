@@ -62,8 +62,6 @@ bool Called(const FakeShader& shader, const std::string& call) {
     return std::find(shader.calls.begin(), shader.calls.end(), call) != shader.calls.end();
 }
 
-}  // namespace
-
 TEST_F(ShaderCacheTest, EvictionFreesAndAReloadLeavesTheShaderUnloaded) {
     auto* first = new FakeShader(kShaderBytes);
     auto* second = new FakeShader(kShaderBytes);
@@ -137,3 +135,5 @@ TEST(VS_Shader, BaseBehaviour) {
     shader.Load(name, 0);
     EXPECT_TRUE(shader.IsUnloaded());
 }
+
+}  // namespace

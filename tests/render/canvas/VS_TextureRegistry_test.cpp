@@ -19,8 +19,6 @@ protected:
     VS_TextureRegistry& registry = VS_TextureRegistry::Instance();
 };
 
-}  // namespace
-
 TEST_F(TextureRegistryTest, KeysCountUpFromOne) {
     EXPECT_EQ(registry.NewKey(), 1);
     EXPECT_EQ(registry.NewKey(), 2);
@@ -95,3 +93,5 @@ TEST_F(TextureRegistryTest, HooksReachTheShaders) {
     EXPECT_EQ(c->calls, (std::vector<std::string>{"SetColorsStale(1)", "Invalidate"}));
     EXPECT_TRUE(c->AreColorsStale());
 }
+
+}  // namespace

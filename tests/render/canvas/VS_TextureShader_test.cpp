@@ -99,8 +99,6 @@ protected:
     BM_PixelMap<BM_PixelRgba32> pixels{4, 2};
 };
 
-}  // namespace
-
 TEST_F(TextureShaderTest, TiledFillsDrawEveryCellTheWidenedAreaTouches) {
     VS_TextureShader shader(&pixels);
     EXPECT_TRUE(shader.IsTiled());
@@ -223,3 +221,5 @@ TEST(VS_TextureShader, WithoutAMemoryBudgetEveryCellStillDraws) {
         EXPECT_EQ(canvas.cells.size(), 6U) << draw;
     }
 }
+
+}  // namespace

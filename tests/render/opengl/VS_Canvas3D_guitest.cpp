@@ -94,8 +94,6 @@ protected:
     std::unique_ptr<VS_Canvas3D> m_canvas;
 };
 
-}  // namespace
-
 TEST_F(Canvas3D, ProjectionIsStoredForTheZeroToWDepthRange) {
     VS_Canvas3D fresh;
     const float* stored = fresh.GetStoredProjection().Data();
@@ -474,3 +472,5 @@ TEST_F(Canvas3D, TargetThatCannotBeMadeWarnsOnceAndDrawsNothing) {
     m_canvas->EndFrame(true);
     EXPECT_TRUE(m_canvas->DidSwap());
 }
+
+}  // namespace

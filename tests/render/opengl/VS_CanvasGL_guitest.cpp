@@ -131,8 +131,6 @@ protected:
     bool m_needsColorMask = VS_CanvasGL::StencilNeedsColorMask();
 };
 
-}  // namespace
-
 TEST_F(CanvasGL, StencilProbeRunsOncePerProcess) {
     auto second = makeCanvas();
     ASSERT_TRUE(m_canvas->BeginFrame(true, true, false));
@@ -531,5 +529,7 @@ TEST_F(CanvasGL, GoldenStencilClippedFill) {
     m_canvas->EndFrame(true);
     expectGolden(*m_canvas, "gl_stencil_clipped_fill");
 }
+
+}  // namespace
 
 #include "VS_CanvasGL_guitest.moc"

@@ -35,8 +35,6 @@ std::vector<const SR_Texture*> order(const SR_TextureCache& cache) {
     return textures;
 }
 
-}  // namespace
-
 TEST_F(SR_TextureCacheTest, ShadersOfOneTextureAndFootprintShareItUntilBothAreGone) {
     SR_TextureCache cache;
     const SR_TextureKey key{nullptr, 42};
@@ -158,3 +156,5 @@ TEST_F(SR_TextureCacheTest, DestroyingWithReferencesLeftDeletesFilteredTexturesB
     (void)filtered;
     cache.reset();  // the sanitizer catches a base deleted before the texture that refers to it
 }
+
+}  // namespace

@@ -42,8 +42,6 @@ std::unique_ptr<BM_Bitmap> onePixel(std::vector<std::uint8_t> bytes) {
 const SR_Color kOpaqueBlack{0.0f, 0.0f, 0.0f, 1.0f};
 const SR_Color kOpaqueRed{0.0f, 0.0f, 255.0f, 1.0f};
 
-}  // namespace
-
 TEST_F(SR_TextureTest, EachFormatIsReadByItsOwnByteLayout) {
     const std::vector<std::uint8_t> b{10, 20, 30, 40};
     constexpr float k5 = 255.0f / 31.0f;
@@ -207,3 +205,5 @@ TEST_F(SR_TextureTest, ACopyThatCannotBeBuiltSamplesOpaqueRed) {
     expectTexel(out, kOpaqueBlack);  // nothing to reduce: the interpolated texture of nothing
     empty.ReleaseRef();
 }
+
+}  // namespace

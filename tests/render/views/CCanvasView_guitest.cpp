@@ -136,8 +136,6 @@ struct ViewFixture : ::testing::Test {
     Counter listener;
 };
 
-}  // namespace
-
 TEST_F(ViewFixture, InputIsIgnoredUntilTheFirstActivation) {
     QTest::mouseClick(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QTest::keyClick(&widget, Qt::Key_A);
@@ -301,8 +299,6 @@ TEST(CCanvasView, OverlayWindowIsHeldForTheDragOrUntilClosed) {
     CCanvasView_SetOverlayMaker(nullptr);
 }
 
-namespace {
-
 // A tool manager with the edit slots the paste strategy reaches by name.
 class PastingManager : public QObject, public RecordingManager {
     Q_OBJECT
@@ -347,8 +343,6 @@ struct ProjectFixture : ::testing::Test {
     QWidget widget;
     RecordingCanvas canvas;
 };
-
-}  // namespace
 
 TEST_F(ProjectFixture, TheViewListensToSceneChangesAndTheCurrentCellForItsLife) {
     const std::size_t sceneObservers = project.GetNotifProxy()->GetObserverCount();
@@ -464,5 +458,7 @@ TEST(CCanvasView, PastesThroughTheRegistryWithItsToolManager) {
     }
     EXPECT_EQ(registry.GetCurrent(), nullptr);  // unregistered with the view
 }
+
+}  // namespace
 
 #include "CCanvasView_guitest.moc"

@@ -168,8 +168,6 @@ std::vector<std::string> Names(const std::vector<Pass>& passes) {
     return names;
 }
 
-}  // namespace
-
 TEST_F(DrawingViewFixture, FirstAttachBuildsTheNineCanvasObjectsInDrawingOrder) {
     GR_CanvasObjList& list = *view.GetCanvasObjList();
     ASSERT_EQ(list.GetCount(), CDrawingView::kCanvasObjectCount);
@@ -376,3 +374,5 @@ TEST_F(DrawingViewFixture, ScrollFiguresFollowTheDrawingField) {
     EXPECT_NEAR(vertical * 2, horizontal, 2);  // the widget is twice as wide as high
     EXPECT_GE(view.GetHScrollStep(), 1);
 }
+
+}  // namespace

@@ -91,8 +91,6 @@ struct PlaybackFixture : ::testing::Test {
     CodeRecorder recorder;
 };
 
-}  // namespace
-
 TEST_F(PlaybackFixture, ARangeWithoutLengthCannotBePlayedSteppedOrLooped) {
     TestPlayback control(nullptr, &settings);
     GUT_CmdUI ui;
@@ -275,3 +273,5 @@ TEST_F(PlaybackFixture, SkipFramesFollowsTheClock) {
     control.OnIdle();
     EXPECT_EQ(control.GetPlaybackFrame(), 4 + 20);
 }
+
+}  // namespace

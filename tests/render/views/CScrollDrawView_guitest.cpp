@@ -145,8 +145,6 @@ struct HostFixture : ::testing::Test {
     CScrollDrawView host{nullptr, QStringLiteral("DrawingViewWindow")};
 };
 
-}  // namespace
-
 TEST_F(HostFixture, ControlAndTheWheelZoomTheView) {
     host.SetView(&record);
     Wheel(host, 120, Qt::ControlModifier);
@@ -405,5 +403,7 @@ TEST(CScrollDrawView, TheSameViewLooksAlikeOnBothBackEnds) {
     EXPECT_NEAR(qGreen(centre), static_cast<int>((own >> 8) & 0xffU), 1);
     EXPECT_NEAR(qBlue(centre), static_cast<int>((own >> 16) & 0xffU), 1);
 }
+
+}  // namespace
 
 #include "CScrollDrawView_guitest.moc"

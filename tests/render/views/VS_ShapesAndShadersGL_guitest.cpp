@@ -117,8 +117,6 @@ Pixels square(int x0, int y0, int x1, int y1) {
     return out;
 }
 
-}  // namespace
-
 TEST_P(ShapesGL, RotatedHandleIsTheSquareAroundThePointOrItsDiamond) {
     Begin();
     VS_DrawRotatedHandle(m_ops, VS_Vec3{16.5f, 16.5f, 0}, 0.0, kBlue, kRed, 7);
@@ -270,3 +268,5 @@ INSTANTIATE_TEST_SUITE_P(BothCanvases, ShapesGL, ::testing::Values(Kind::Default
                          [](const ::testing::TestParamInfo<Kind>& info) {
                              return info.param == Kind::Default3D ? std::string("Default3D") : std::string("OpenGL");
                          });
+
+}  // namespace

@@ -62,8 +62,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(JyxDocumentHostileTest, EntriesLeavingTheWorkingFolderAreNeverWritten) {
     const QByteArray scene = SceneFileBytes(u"Scene");
     const fs::path absolute = folder.Path() / "absolute-target";
@@ -245,3 +243,5 @@ TEST_F(JyxDocumentHostileTest, ADeeplyNestedIndexIsRefusedAtOnceAndTheProjectOpe
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(U8(messages.texts.front()), "Damaged index in " + path.string());
 }
+
+}  // namespace

@@ -29,8 +29,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(RUX_PrjFileTest, AProjectWithoutAddedFilesHasNoIndexFileAndLosesAnOldOne) {
     RUX_PrjFile file = NewProjectFile();
     const fs::path added = Added(file);
@@ -254,3 +252,5 @@ TEST_F(RUX_PrjFileTest, APackingFailureIsShownAndWritesNothing) {
     EXPECT_EQ(messages.texts.size(), 2u);
     EXPECT_FALSE(fs::exists("Untitled.zvp"));
 }
+
+}  // namespace

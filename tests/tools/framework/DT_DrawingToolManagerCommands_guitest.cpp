@@ -602,8 +602,6 @@ TEST_F(CommandsTest, SwitchesOfTheToolOptions) {
     EXPECT_FALSE(Ask(&Manager::OnUpdateDrawBehindLayer).check);
 }
 
-}  // namespace
-
 // What the scene views ask of the drawing tools through the views' interface.
 TEST_F(CommandsTest, TheSceneViewsSeeTheManagerInUseAndItsOnTopSwitch) {
     CToolManagerInterface& views = *manager;
@@ -623,3 +621,5 @@ TEST_F(CommandsTest, TheSceneViewsSeeTheManagerInUseAndItsOnTopSwitch) {
         EXPECT_EQ(manager->GetOptions()->GetDrawOnTop(), layerOnTop);
     }
 }
+
+}  // namespace

@@ -53,8 +53,6 @@ struct OverlayFixture : ::testing::Test {
     GR_GraphicOps ops;
 };
 
-}  // namespace
-
 TEST_F(OverlayFixture, LassoDrawsOnlyNewSegmentsUntilTheViewRedraws) {
     DT_OverlayWindow overlay(&widget);
     std::vector<UT_Point> points{{10, 10}, {20, 10}, {30, 20}};
@@ -145,3 +143,5 @@ TEST_F(OverlayFixture, CaretIsTwoPixelsWideAndRecreatedAfterItsParentDestroysIt)
     ASSERT_NE(overlay.GetCaret(), nullptr);
     EXPECT_TRUE(overlay.GetCaret()->isVisible());
 }
+
+}  // namespace
