@@ -6,6 +6,9 @@
 #include "app/JyxPanelWiring.h"
 #include "app/JyxViewSwitcher.h"
 #include "app/JyxWindowCommands.h"
+#include "color/CM_Color.h"
+#include "color/CM_Palette.h"
+#include "color/CM_PaletteList.h"
 #include "commands/SPO_SettingsMgr.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "gui/GUT_FileDialogs.h"
@@ -52,6 +55,20 @@ constexpr std::int32_t kMiddleBackgroundFlag = 18;  // configuration: the backgr
 constexpr char16_t kLayoutMovie[] = u"2_computers.gif";
 
 QString Localized(const UT_String& key) { return UT_QStringFromWString(UT_GetLocalizedString(key)); }
+
+// A pen whose colour is none of the project's draws what no view can show: it takes the first
+// solid colour of the project's first palette (black in a new project's default palette).
+void GivePenAColorOfTheProject(CPenStyle& pen, const CAnimationSetObj* project) {
+    const CM_PaletteList* palettes = project != nullptr ? project->GetPaletteList() : nullptr;
+    if (palettes == nullptr || palettes->GetPaletteCount() == 0) return;
+    if (palettes->FindPaletteOfColor(pen.GetLineColorId()) != nullptr) return;
+    const CM_Palette* first = palettes->GetPalette(0);
+    for (std::size_t i = 0; i < first->GetColorCount(); ++i) {
+        if (dynamic_cast<const CM_Color*>(first->GetColor(i)) == nullptr) continue;
+        pen.SetLineColorId(first->GetColor(i)->GetId());
+        return;
+    }
+}
 
 }  // namespace
 
@@ -162,7 +179,8 @@ void JyxApplication::BuildLayout() {
     AS_CellIteratorObservable::GetGlobal().NotifyObservers(this, {AS_CellIteratorObserverData::kMoved, -1});
 
     // The drawing tools start with the current pen and close large gaps, whatever was stored.
-    if (const CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle()) {
+    if (CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle()) {
+        GivePenAColorOfTheProject(*pen, project);
         for (int table = DT_DrawingToolManager::kVectorTable; table < DT_DrawingToolManager::kTableCount; ++table)
             if (DT_ToolContext* context = drawingManager->GetToolContext(table)) context->SetPenStyle(*pen);
         if (CDrawTool* tool = drawingManager->GetCurrentTool()) tool->ReloadPenStyle();

@@ -9,6 +9,8 @@
 #include "platform/UT_DebugOutput.h"
 #include "platform/UT_MessageHandlerScope.h"
 
+#include <QtCore/QCoreApplication>
+
 #include <cstdio>
 #include <exception>
 
@@ -34,6 +36,8 @@ int WqMain(int argc, char** argv) {
         const UT_DebugOutputScope debugOutput;
         WqStartup();
         WqPrepareOpenGL();
+        // The brush reads every tablet sample, not one merged event per paint.
+        QCoreApplication::setAttribute(Qt::AA_CompressTabletEvents, false);
         GUT_MessageHandler handler;
         const UT_MessageHandlerScope scope(&handler);
         UT_Config::SetInstance(new WqConfig());

@@ -586,8 +586,8 @@ void CCanvasView::OnTablet(QTabletEvent* event) {
     CToolManagerInterface* manager = GetToolManager();
     if (manager != nullptr) manager->OnTabletPointer(pen, eraser);
     const auto mapped = [&] {
-        const QPoint global(static_cast<int>(std::lround(event->globalPosition().x())),
-                            static_cast<int>(std::lround(event->globalPosition().y())));
+        const QPoint global(static_cast<int>(std::floor(event->globalPosition().x())),
+                            static_cast<int>(std::floor(event->globalPosition().y())));
         const QPoint local = m_widget->mapFromGlobal(global);
         return UT_Point{local.x(), local.y()};
     };

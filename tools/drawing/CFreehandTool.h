@@ -1,35 +1,31 @@
 #pragma once
-#include "tools/framework/CDrawTool.h"
+#include "tools/drawing/DT_BrushTool.h"
 
-#include "platform/UT_Point.h"
-
+#include <cstdint>
 #include <vector>
 
-// The brush: a drag becomes one stroke of the pen style in a new top layer of the current
-// drawing (made in an empty cell), recorded as one undo step.
-class CFreehandTool : public CDrawTool {
+class DT_VectorToolContext;
+class GR_ColoredBezierPath2d;
+
+// The brush: strokes drawn live in the pen colour and, on release, traced into filled outlines
+// that go into a new top layer of the current drawing (made in an empty cell) as one undo step.
+class CFreehandTool : public DT_BrushTool {
 public:
-    // The layer kind of a brush layer.
-    static constexpr std::int16_t kBrushLayerKind = 0;
-    // The line kind the stroke is drawn with.
-    static constexpr std::uint8_t kLineKind = 4;
+    // The layer code of a brush layer.
+    static constexpr std::int16_t kBrushLayerKind = 2;
 
-    explicit CFreehandTool(DT_ToolContext* context) : CDrawTool(context) {}
+    explicit CFreehandTool(DT_ToolContext* context) : DT_BrushTool(context) {}
 
+    // Takes the pen colour, as the rendering context draws it, for the live stroke.
     void OnPointerPress(PL_KeyModifiers modifiers, UT_Point point, float pressure) override;
-    void OnPointerDrag(PL_KeyModifiers modifiers, const UT_Point* points, const float* pressures,
-                       std::int32_t count) override;
+    // Finishes the stroke and commits it; a release without its press commits nothing.
     void OnPointerRelease(PL_KeyModifiers modifiers, UT_Point point) override;
-    void Reset() override { m_points.clear(); }
-    void DrawFeedback(GR_GraphicOps& /*ops*/) override {}
     // The cross.
     [[nodiscard]] std::int32_t GetCursorId(UT_Point point) override;
 
-    // The points of the drag under way, canvas pixels.
-    [[nodiscard]] const std::vector<UT_Point>& GetPoints() const noexcept { return m_points; }
-
 private:
     void Commit();
-
-    std::vector<UT_Point> m_points;
+    // Adds the outlines as the new top layer, in one undo group; whether the whole view must
+    // be redrawn.
+    bool AddOutlineLayer(DT_VectorToolContext& context, std::vector<GR_ColoredBezierPath2d*>& outlines);
 };

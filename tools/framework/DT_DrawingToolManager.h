@@ -190,6 +190,10 @@ public:
     // The drawing of the current cell, made (with its empty vector content) when the cell is
     // empty; existed tells which. Null when no drawing could be made there.
     GR_DrawingObj* EnsureDrawing(bool& existed);
+    // Removes the current cell's drawing. With record set the removal is only recorded, under
+    // "IDS_DT_CREATE_DRAWING", as the undo of a creation just made, and the drawing stays;
+    // otherwise it is removed at once without an undo step. Nothing without a drawing.
+    void RemoveCurrentDrawing(bool record);
     // What the manager does when a drawing it edits changed.
     void OnDrawingChanged(UT_Node* node);
 

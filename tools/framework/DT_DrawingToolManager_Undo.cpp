@@ -168,3 +168,17 @@ GR_DrawingObj* DT_DrawingToolManager::EnsureDrawing(bool& existed) {
     }
     return content;
 }
+
+void DT_DrawingToolManager::RemoveCurrentDrawing(bool record) {
+    CDopeSheetObj* scene = m_project != nullptr ? m_project->GetCurrentScene() : nullptr;
+    if (m_currentDrawing == nullptr || scene == nullptr) return;
+    AS_CellIterator cell(AS_CellIteratorObservable::GetGlobal());
+    cell.SelectCurrentCell();
+    auto removal = std::make_unique<DC_RemoveDrawingCommand>(m_project, true, cell, scene->GetNumber());
+    if (record) {
+        if (UT_CommandHistory* history = m_project->GetCommandHistory())
+            history->Record(std::move(removal), UT_GetLocalizedString("IDS_DT_CREATE_DRAWING", "DT_Strings"));
+        return;
+    }
+    (void)removal->Execute();
+}

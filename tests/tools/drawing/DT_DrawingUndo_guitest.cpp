@@ -99,19 +99,18 @@ TEST_F(DrawingUndoTest, ABrushDragOnALockedDrawingDrawsNothing) {
     EXPECT_TRUE(messages.texts.empty());
 }
 
-TEST_F(DrawingUndoTest, DrawingIntoAnEmptyCellRecordsTheNewDrawingFirst) {
+TEST_F(DrawingUndoTest, DrawingIntoAnEmptyCellIsOneCreationStep) {
     struct Case {
         const char* name;
         std::int32_t frame;
         std::vector<UT_String> labels;
     };
-    const UT_String exposure = Text("IDS_CHANGE_EXPOSURE", "DS_Strings");
     const UT_String create = Text("IDS_DT_CREATE_DRAWING", "DT_Strings");
     const UT_String brush = Text("IDS_DT_BRUSH_TOOL", "DT_Strings");
     const std::vector<Case> cases = {
         {"an existing drawing", 4, {brush}},
-        {"the frame after the last exposure", 5, {create, brush}},
-        {"three frames past the last exposure", 7, {exposure, create, brush}},
+        {"the frame after the last exposure", 5, {create}},
+        {"three frames past the last exposure", 7, {create}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,12 +138,11 @@ TEST_F(DrawingUndoTest, AfterUndoingANewDrawingTheNextStrokeMakesAnother) {
     Make();
     GoTo(vectorId, 5);
     ASSERT_TRUE(Drag());
-    ASSERT_TRUE(History().Undo());
-    ASSERT_TRUE(History().Undo());  // the drawing is gone with its cell
+    ASSERT_TRUE(History().Undo());  // the drawing is gone with its cell and the stroke
     EXPECT_EQ(manager->GetCurrentDrawing(), nullptr);
     History().Clear();
     ASSERT_TRUE(Drag({5, 5}, {25, 45}));
-    EXPECT_EQ(History().GetUndoCount(), 2U);
+    EXPECT_EQ(History().GetUndoCount(), 1U);
     ASSERT_NE(DrawingAt(5), nullptr);
     EXPECT_EQ(DrawingAt(5)->GetLayerCount(), 1);
 }
