@@ -7,6 +7,8 @@
 #include "scene/document/JyxProjectSettings.h"
 
 #include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DrawingLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/DB_ProjectSaveLoad.h"
@@ -57,6 +59,16 @@ void fillUndoRedoCommand(GUT_CmdUI* ui, bool empty, const char* plainText, const
     }
 }
 
+// The first column of the scene's global view that holds a drawing level; -1 when none does.
+std::int32_t firstDrawingColumn(const AS_CompositionOrder* order) {
+    if (order == nullptr) return -1;
+    const std::int32_t count = order->GetViewCount(AS_CellIterator::kGlobalViewKind);
+    for (std::int32_t column = 0; column < count; ++column)
+        if (dynamic_cast<const AS_DrawingLevelObj*>(order->GetViewLevel2(AS_CellIterator::kGlobalViewKind, column)) != nullptr)
+            return column;
+    return -1;
+}
+
 }  // namespace
 
 UT_String JyxFindNewestSceneFile(const UT_String& folder, const UT_String& extension) {
@@ -100,7 +112,16 @@ void JyxDocument::DropProject() noexcept {
 
 void JyxDocument::ResetCellIterator() {
     CDopeSheetObj* scene = m_project ? m_project->GetCurrentScene() : nullptr;
-    AS_CellIteratorObservable::GetGlobal().Reset(scene, scene != nullptr ? scene->GetCompositionOrder() : nullptr);
+    AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
+    AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    cells.Reset(scene, order);
+    // A project opens on something to draw in: when the first column is a peg, a camera or a
+    // sound, the first drawing column is current.
+    const std::int32_t column = firstDrawingColumn(order);
+    if (column > 0) {
+        const AS_CellRef cell{0, AS_CellIterator::kGlobalViewKind, column};
+        cells.ResetTo(scene, order, cell, cell, cell);
+    }
 }
 
 void JyxDocument::ResetHistory() {

@@ -158,6 +158,29 @@ TEST_F(NewUserWindow, TheFirstStrokeShowsInTheDrawingViewAtOnce) {
     EXPECT_NE(after.pixel(centre), before.pixel(centre));
 }
 
+TEST_F(SampleWindow, OpensOnItsFirstDrawingWithTheDrawingToolsAtHand) {
+    // The sample's first column is the peg that moves the ball: the ball's own column is current.
+    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    EXPECT_EQ(cells.GetCurrentFrame(), 0);
+    ASSERT_NE(cells.GetCurrentDrawingLevel(), nullptr);
+    EXPECT_NE(cells.GetCurrentDrawing(), nullptr);
+    DT_DrawingToolManager* manager = application->GetDrawingToolManager();
+    for (const std::int32_t tool : {DT_DrawingToolManager::kBrushTool, DT_DrawingToolManager::kPaintTool,
+                                    DT_DrawingToolManager::kEraserTool, DT_DrawingToolManager::kSelectTool}) {
+        EXPECT_TRUE(manager->IsToolAvailable(tool)) << tool;
+    }
+    EXPECT_NE(manager->GetCurrentTool(), nullptr);
+    // The drawing view shows the ball: more than its background.
+    CScrollDrawView* host = Host(*application, JyxApplication::kDrawingView);
+    ASSERT_NE(host, nullptr);
+    host->GetBackEnd()->Repaint();
+    const QImage shown = Shown(host);
+    KeepArtifact(shown, QStringLiteral("sample-first-drawing.png"));
+    QImage background(shown.size(), shown.format());
+    background.fill(shown.pixel(0, 0));
+    EXPECT_GT(Differing(shown, background), 100);
+}
+
 TEST_F(SampleWindow, EveryViewIsReachableFromTheViewMenuAndZoomsWithinItsLimits) {
     struct Case {
         const char* command;
