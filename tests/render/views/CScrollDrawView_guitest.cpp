@@ -1,6 +1,7 @@
 #include "render/views/CScrollDrawView.h"
 
 #include "tests/render/views/ViewTestSupport.h"
+#include "tests/support/HostedDrawingView.h"
 
 #include "gui/command/FocusSniffer.h"
 #include "gui/command/GUT_CommandRoute.h"
@@ -371,14 +372,10 @@ TEST(CScrollDrawView, TheSameViewLooksAlikeOnBothBackEnds) {
         VS_Framework::ResetChoice();
         ASSERT_TRUE(pass == 0 ? VS_Framework::SelectOpenGL() : VS_Framework::SelectDirectDraw(false, false));
         HostedView view;
-        VL_DrawingView projection;
-        CViewRecord record{&view.manager, nullptr, &projection, &view, nullptr, QStringLiteral("Drawing View")};
-        CScrollDrawView host(nullptr, QStringLiteral("DrawingViewWindow"));
-        host.resize(120, 80);
-        host.SetView(&record);
-        host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-        if (host.GetCanvas() == nullptr) GTEST_SKIP() << "no canvas on this display";
+        HostedDrawingView hosted(&view.manager, &view, {120, 80});
+        ASSERT_TRUE(hosted.WaitExposed());
+        if (!hosted.HasCanvas()) GTEST_SKIP() << "no canvas on this display";
+        CScrollDrawView& host = hosted.Host();
         host.GetBackEnd()->Repaint();
         QApplication::processEvents();
         grabs[pass] = host.GetCanvasWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -6,6 +6,7 @@
 #include "render/views/JyxCanvasBackEnds.h"
 #include "render/views/VL_Views.h"
 #include "tests/render/views/HostedCanvasGrab.h"
+#include "tests/support/HostedDrawingView.h"
 #include "render/views/VS_OverlayShapes.h"
 
 #include "drawing/render/GR_GraphicOps.h"
@@ -76,15 +77,10 @@ TEST(DrawingViewHosted, ADragShowsOnBothBackEndsAndTheStatusBarFollowsThePointer
         ASSERT_TRUE(pass == 0 ? VS_Framework::SelectOpenGL() : VS_Framework::SelectDirectDraw(false, false));
         SquaresManager manager;
         CDrawingView view(nullptr);
-        VL_DrawingView projection;
-        projection.SetFieldSize(5000);
-        CViewRecord record{&manager, nullptr, &projection, &view, nullptr, QStringLiteral("Drawing View")};
-        CScrollDrawView host(nullptr, QStringLiteral("DrawingViewWindow"));
-        host.resize(240, 160);
-        host.SetView(&record);
-        host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-        if (host.GetCanvas() == nullptr) GTEST_SKIP() << "no canvas on this display";
+        HostedDrawingView hosted(&manager, &view, {240, 160}, 5000);
+        ASSERT_TRUE(hosted.WaitExposed());
+        if (!hosted.HasCanvas()) GTEST_SKIP() << "no canvas on this display";
+        CScrollDrawView& host = hosted.Host();
         QWidget* canvas = host.GetCanvasWidget();
         ASSERT_EQ(view.GetCanvasObjList()->GetCount(), CDrawingView::kCanvasObjectCount);
 

@@ -1,6 +1,7 @@
 // The brush under the drawing tool manager: what a stroke commits and records, what it draws
 // while it is dragged, and a stroke drawn with the mouse in the hosted drawing view.
 #include "tests/tools/framework/DrawingToolManagerTestSupport.h"
+#include "tests/support/HostedDrawingView.h"
 
 #include "tools/drawing/CFreehandTool.h"
 #include "tools/drawing/DT_DrawingTools.h"
@@ -177,15 +178,10 @@ TEST_F(FreehandHostedTest, AMouseStrokeInTheDrawingViewShowsAndIsOneUndoStep) {
     KeyboardManager& m = Make();
     m.SetActive(true);
     CDrawingView drawingView(project.get());
-    VL_DrawingView projection;
-    projection.SetFieldSize(5000);
-    CViewRecord record{&m, nullptr, &projection, &drawingView, nullptr, QStringLiteral("Drawing View")};
-    CScrollDrawView host(nullptr, QStringLiteral("DrawingViewWindow"));
-    host.resize(320, 240);
-    host.SetView(&record);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    if (host.GetCanvas() == nullptr) GTEST_SKIP() << "no canvas on this display";
+    HostedDrawingView hosted(&m, &drawingView, {320, 240}, 5000);
+    ASSERT_TRUE(hosted.WaitExposed());
+    if (!hosted.HasCanvas()) GTEST_SKIP() << "no canvas on this display";
+    CScrollDrawView& host = hosted.Host();
     host.GetBackEnd()->Repaint();
     QApplication::processEvents();
     m.SetCanvasView(&drawingView);

@@ -1,4 +1,5 @@
 #include "tests/tools/framework/DrawingToolManagerTestSupport.h"
+#include "tests/support/HostedDrawingView.h"
 
 #include "tools/drawing/CFreehandTool.h"
 #include "tools/framework/RM_CursorManager.h"
@@ -65,15 +66,10 @@ TEST_F(CursorHostedTest, TheToolsCursorIdsReachTheCanvasWidget) {
     ASSERT_TRUE(VS_Framework::SelectDirectDraw(false, false));
     KeyboardManager& m = Make();
     CDrawingView drawingView(project.get());
-    VL_DrawingView projection;
-    projection.SetFieldSize(5000);
-    CViewRecord record{&m, nullptr, &projection, &drawingView, nullptr, QStringLiteral("Drawing View")};
-    CScrollDrawView host(nullptr, QStringLiteral("DrawingViewWindow"));
-    host.resize(240, 160);
-    host.SetView(&record);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    if (host.GetCanvas() == nullptr) GTEST_SKIP() << "no canvas on this display";
+    HostedDrawingView hosted(&m, &drawingView, {240, 160}, 5000);
+    ASSERT_TRUE(hosted.WaitExposed());
+    if (!hosted.HasCanvas()) GTEST_SKIP() << "no canvas on this display";
+    CScrollDrawView& host = hosted.Host();
     host.GetBackEnd()->Repaint();
     QApplication::processEvents();
     ASSERT_TRUE(drawingView.IsInputEnabled());
