@@ -148,8 +148,7 @@ void DT_RectTool::OnPointerRelease(PL_KeyModifiers /*modifiers*/, UT_Point point
 
 bool DT_RectTool::Commit(UT_Point release) {
     std::vector<GR_ColoredBezierPath2d*> paths;
-    const UT_Config* config = UT_Config::Instance();
-    if (config == nullptr || !config->GetFlag(kOutlineBandFlag)) {
+    if (!UT_Config::FlagOr(kOutlineBandFlag, false)) {
         auto path = std::make_unique<GR_ColoredBezierPath2d>(*m_path);
         path->SetLineStyle(m_lineStyle);
         paths.push_back(path.release());

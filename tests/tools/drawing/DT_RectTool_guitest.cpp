@@ -5,6 +5,10 @@
 #include "tools/drawing/CEllipseTool.h"
 #include "tools/drawing/DT_RectTool.h"
 
+#include "tests/support/TestConfig.h"
+#include "tools/framework/DT_DrawingToolOptions.h"
+
+#include "drawing/GR_Color.h"
 #include "render/canvas/VS_Matrix4.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +225,107 @@ TEST_F(RectToolTest, InARotatedViewTheRectangleIsUprightOnTheScreen) {
     }
     manager.reset();
     view.ops.SetModelMatrix(VS_Matrix4::MakeIdentity());
+}
+
+TEST_F(RectToolTest, TheFourDrawingToolsTakePartInNoSelectionCommandAndNoLockedDrawing) {
+    KeyboardManager& m = Make();
+    for (const std::int32_t id : {kPencilTool, kLineTool, kRectangleTool, kEllipseTool}) {
+        SCOPED_TRACE(id);
+        CDrawTool* tool = m.GetTool(DT_DrawingToolManager::kVectorTable, id);
+        ASSERT_NE(tool, nullptr);
+        for (std::uint32_t bit = 1; bit <= CDrawTool::kViewTool; bit <<= 1) EXPECT_FALSE(tool->Supports(bit)) << bit;
+        EXPECT_FALSE(tool->WorksOnLockedDrawing());
+    }
+}
+
+// An edition whose configuration turns shape outlines into filled bands.
+class BandOutlineConfig : public TestProductConfig {
+protected:
+    bool FillTables() override {
+        SetFlag(DT_RectTool::kOutlineBandFlag, true);
+        return true;
+    }
+};
+
+TEST_F(RectToolTest, WithTheBandFlagTheOutlineIsABandBetweenTwoInvisiblePaths) {
+    UT_Config::SetInstance(new BandOutlineConfig());  // the slot owns it
+    // One drawing unit to a pixel, so that the band is narrow beside the rectangle.
+    VS_Matrix4 zoom = VS_Matrix4::MakeIdentity();
+    const double pixelsPerUnit = view.ops.ModelToScreen({1, 0}).GetDistance(view.ops.ModelToScreen({0, 0}));
+    zoom.SetUniformScale(static_cast<float>(1.0 / pixelsPerUnit));
+    view.ops.SetModelMatrix(zoom);
+    struct Case {
+        std::int32_t maximum;
+        bool coincide;
+    };
+    for (const Case c : {Case{0, true}, Case{6, false}}) {
+        SCOPED_TRACE(c.maximum);
+        MakeWith(kRectangleTool);
+        SetPen(1, c.maximum);
+        GR_VectorDrawingObj& drawing = *DrawingAt(0);
+        const int layers = drawing.GetLayerCount();
+        Gesture({20, 30}, {220, 130});
+        ASSERT_EQ(drawing.GetLayerCount(), layers + 1);
+        GR_Layer* layer = drawing.GetLayerAt(layers);
+        ASSERT_GE(layer->GetStrokeCount(), 1);
+        int painted = 0;
+        for (int i = 0; i < layer->GetStrokeCount(); ++i) {
+            const GR_VectorStroke* stroke = layer->GetStroke(i);
+            EXPECT_EQ(stroke->GetLineStyle().GetKind(), 0);
+            for (const int side : {0, 1}) {
+                if (const GR_Color* color = stroke->GetSideColor(side)) {
+                    EXPECT_EQ(color->GetColorId(), VectorContext().GetPenStyle().GetLineColorId());
+                    ++painted;
+                }
+            }
+        }
+        if (c.coincide) {
+            EXPECT_EQ(layer->GetStrokeCount(), 1);  // both band paths lie on the outline
+        } else {
+            EXPECT_EQ(layer->GetStrokeCount(), 2);
+            EXPECT_EQ(painted, 2);
+            const double outer = layer->GetStroke(0)->GetPath().GetBoundingBox().GetXMax();
+            const double inner = layer->GetStroke(1)->GetPath().GetBoundingBox().GetXMax();
+            EXPECT_NEAR(std::abs(outer - inner), 2.0 * c.maximum, 1e-2);
+        }
+        manager.reset();
+    }
+    view.ops.SetModelMatrix(VS_Matrix4::MakeIdentity());
+    UT_Config::SetInstance(nullptr);
+}
+
+TEST_F(RectToolTest, TheNewLayerGoesOnTopBeforeTheNewLayerOptionsApply) {
+    struct Case {
+        const char* name;
+        bool onTop;
+        bool behind;
+    };
+    for (const Case c : {Case{"draw behind", false, true}, Case{"draw on top", true, false}}) {
+        SCOPED_TRACE(c.name);
+        KeyboardManager& m = MakeWith(kRectangleTool);
+        GR_VectorDrawingObj& drawing = *DrawingAt(0);
+        const int layers = drawing.GetLayerCount();
+        (void)AddLine();
+        (void)AddLine({20, 0}, {30, 10});
+        m.GetOptions()->SetDrawBehind(c.behind);
+        m.GetOptions()->SetDrawOnTop(c.onTop);
+        History().Clear();
+        const std::vector<std::uint8_t> before = BytesOf(drawing);
+        Gesture({20, 30}, {60, 70});
+        if (c.behind) {
+            ASSERT_EQ(drawing.GetLayerCount(), layers + 3);
+            EXPECT_EQ(drawing.GetLayerAt(0)->GetAttribute(), DT_RectTool::kRectangleLayerKind);
+        } else {
+            ASSERT_EQ(drawing.GetLayerCount(), layers + 2);  // merged into the layer below
+            EXPECT_EQ(drawing.GetLayerAt(layers + 1)->GetStrokeCount(), 2);
+        }
+        EXPECT_EQ(History().GetUndoCount(), 1U);
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(BytesOf(drawing), before);
+        m.GetOptions()->SetDrawBehind(false);
+        m.GetOptions()->SetDrawOnTop(false);
+        manager.reset();
+    }
 }
 
 }  // namespace
