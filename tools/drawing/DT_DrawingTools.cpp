@@ -1,16 +1,27 @@
 #include "tools/drawing/DT_DrawingTools.h"
 
+#include "tools/drawing/CEllipseTool.h"
 #include "tools/drawing/CFreehandTool.h"
+#include "tools/drawing/CLineTool.h"
+#include "tools/drawing/DT_PenTool.h"
+#include "tools/drawing/DT_RectTool.h"
 #include "tools/drawing/DT_VectorDrawingCommand.h"
 #include "tools/framework/DT_DrawingToolManager.h"
+#include "tools/framework/DT_ToolId.h"
 
 #include "persistence/DB_MemFile.h"
 
 namespace {
 
 std::unique_ptr<CDrawTool> makeTool(std::int32_t id, DT_ToolContext* context) {
-    if (id == DT_DrawingToolManager::kBrushTool) return std::make_unique<CFreehandTool>(context);
-    return nullptr;
+    switch (static_cast<DT_ToolId>(id)) {
+    case DT_ToolId::kBrush: return std::make_unique<CFreehandTool>(context);
+    case DT_ToolId::kPencil: return std::make_unique<DT_PenTool>(context);
+    case DT_ToolId::kLine: return std::make_unique<CLineTool>(context);
+    case DT_ToolId::kRectangle: return std::make_unique<DT_RectTool>(context);
+    case DT_ToolId::kEllipse: return std::make_unique<CEllipseTool>(context);
+    default: return nullptr;
+    }
 }
 
 std::unique_ptr<DT_VectorDrawingCommandInterface> makeCommand(std::unique_ptr<DB_MemFile> toolState,

@@ -1,5 +1,6 @@
 #include "tools/framework/CDrawTool.h"
 
+#include "tools/framework/DT_DrawingToolManager.h"
 #include "tools/framework/DT_DrawingToolOptions.h"
 #include "tools/framework/DT_InvalidCanvasError.h"
 #include "tools/framework/DT_LayerAdapter.h"
@@ -70,10 +71,19 @@ UT_Point CDrawTool::SnapAngle(UT_Point origin, UT_Point target) {
     return {origin.x + static_cast<std::int32_t>(std::trunc(v.x)), origin.y + static_cast<std::int32_t>(std::trunc(v.y))};
 }
 
+PL_KeyModifiers CDrawTool::ReadModifiers() const {
+    const DT_DrawingToolManager* manager = m_context != nullptr ? m_context->GetManager() : nullptr;
+    if (manager == nullptr) return PL_KeyModifiers(true);
+    PL_KeyModifiers modifiers;
+    bool spaceDown = false;
+    manager->ReadKeyboard(modifiers, spaceDown);
+    return modifiers;
+}
+
 GR_Point2d CDrawTool::GetWorldDelta(UT_Point point) const {
     GR_Point2d to{static_cast<double>(point.x), static_cast<double>(point.y)};
     const GR_Point2d from{static_cast<double>(m_lastPoint.x), static_cast<double>(m_lastPoint.y)};
-    if (PL_KeyModifiers(true).IsShiftDown()) {
+    if (ReadModifiers().IsShiftDown()) {
         const GR_Point2d v = snapVector(to.x - from.x, to.y - from.y);
         to = {from.x + v.x, from.y + v.y};
     }

@@ -100,6 +100,9 @@ public:
     // The move from the last point to the point in drawing units; with Shift held now, the
     // direction is snapped as by SnapAngle (without truncation).
     [[nodiscard]] GR_Point2d GetWorldDelta(UT_Point point) const;
+    // The modifier keys held now, as the context's manager reads the keyboard (the
+    // keyboard itself without a manager).
+    [[nodiscard]] PL_KeyModifiers ReadModifiers() const;
     // Live feedback of a layer being drawn (the line tool's): drawn over the canvas objects,
     // or through the top layer when drawing on top with a colour that is not opaque.
     void DrawLayerFeedback(GR_Layer* layer);

@@ -1,8 +1,6 @@
 #include "tools/framework/DT_DrawingToolManager.h"
 
 #include "tools/framework/CDrawTool.h"
-#include "tools/framework/CEllipseTool.h"
-#include "tools/framework/CLineTool.h"
 #include "tools/framework/DT_BrushSelectionTool.h"
 #include "tools/framework/DT_CanvasMoveTool.h"
 #include "tools/framework/DT_CanvasRotateTool.h"
@@ -15,10 +13,8 @@
 #include "tools/framework/DT_LatticeTool.h"
 #include "tools/framework/DT_PaintTool.h"
 #include "tools/framework/DT_PaintUnpaintedTool.h"
-#include "tools/framework/DT_PenTool.h"
 #include "tools/framework/DT_PickTool.h"
 #include "tools/framework/DT_PolylineTool.h"
-#include "tools/framework/DT_RectTool.h"
 #include "tools/framework/DT_RepositionAllDrawingTool.h"
 #include "tools/framework/DT_ShowStroke.h"
 #include "tools/framework/DT_SelectTool.h"
@@ -54,8 +50,9 @@ namespace {
 
 DT_DrawingToolManager::ToolMaker g_toolMaker = nullptr;
 
-// The brush while the drawing tools are not installed: it takes part in nothing.
-class BrushStandIn : public CDrawTool {
+// The brush, the pencil, the line, rectangle and ellipse tools while the drawing tools are
+// not installed: they take part in nothing.
+class DrawingToolStandIn : public CDrawTool {
 public:
     using CDrawTool::CDrawTool;
     void Reset() override {}
@@ -157,17 +154,17 @@ std::unique_ptr<CDrawTool> DT_DrawingToolManager::MakeTool(std::int32_t id, DT_T
     case T::kCloseGap: return std::make_unique<DT_CloseGapTool>(context);
     case T::kContourEditing: return std::make_unique<DT_ContourEditingTool>(context);
     case T::kEditTexture: return std::make_unique<DT_EditTransformTool>(context);
-    case T::kEllipse: return std::make_unique<CEllipseTool>(context);
+    case T::kEllipse: return std::make_unique<DrawingToolStandIn>(context);
     case T::kEraser: return std::make_unique<DT_BrushSelectionTool>(2, context);
-    case T::kBrush: return std::make_unique<BrushStandIn>(context);
-    case T::kLine: return std::make_unique<CLineTool>(context);
+    case T::kBrush: return std::make_unique<DrawingToolStandIn>(context);
+    case T::kLine: return std::make_unique<DrawingToolStandIn>(context);
     case T::kPaint: return std::make_unique<DT_PaintTool>(context);
     case T::kPaintUnpainted: return std::make_unique<DT_PaintUnpaintedTool>(context);
-    case T::kPencil: return std::make_unique<DT_PenTool>(context);
+    case T::kPencil: return std::make_unique<DrawingToolStandIn>(context);
     case T::kPerspective: return std::make_unique<DT_LatticeTool>(context);
     case T::kDropper: return std::make_unique<DT_PickTool>(context);
     case T::kPolyline: return std::make_unique<DT_PolylineTool>(context);
-    case T::kRectangle: return std::make_unique<DT_RectTool>(context);
+    case T::kRectangle: return std::make_unique<DrawingToolStandIn>(context);
     case T::kBrushSelection: return std::make_unique<DT_BrushSelectionTool>(1, context);
     case T::kRepositionAll: return std::make_unique<DT_RepositionAllDrawingTool>(context);
     case T::kSelect: return std::make_unique<DT_SelectTool>(&m_selection.GetDrawingSelection(), context);

@@ -327,8 +327,8 @@ public slots:
     void OnApplyTabletPressure();
     void OnUpdateApplyTabletPressure(GUT_CmdUI* ui);
 
-protected:
     // The keyboard as it is now: Shift, Control and Alt, and whether the space bar is held.
+    // The tools read the modifiers held at the moment through it.
     virtual void ReadKeyboard(PL_KeyModifiers& modifiers, bool& spaceDown) const;
 
 private:

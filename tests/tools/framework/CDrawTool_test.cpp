@@ -1,7 +1,5 @@
 #include "tools/framework/CDrawTool.h"
 
-#include "tools/framework/CEllipseTool.h"
-#include "tools/framework/CLineTool.h"
 #include "tools/framework/DT_BrushSelectionTool.h"
 #include "tools/framework/DT_CanvasMoveTool.h"
 #include "tools/framework/DT_CanvasRotateTool.h"
@@ -15,10 +13,8 @@
 #include "tools/framework/DT_LatticeTool.h"
 #include "tools/framework/DT_PaintTool.h"
 #include "tools/framework/DT_PaintUnpaintedTool.h"
-#include "tools/framework/DT_PenTool.h"
 #include "tools/framework/DT_PickTool.h"
 #include "tools/framework/DT_PolylineTool.h"
-#include "tools/framework/DT_RectTool.h"
 #include "tools/framework/DT_RepositionAllDrawingTool.h"
 #include "tools/framework/DT_SelectTool.h"
 #include "tools/framework/DT_StrokeTool.h"
@@ -74,11 +70,7 @@ std::vector<ToolCase> AllTools(DT_ToolContext* context, DT_DrawingSelection* sel
     add("lattice", new DT_LatticeTool(context), 8);
     add("pick", new DT_PickTool(context), 0, true);
     add("reposition", new DT_RepositionAllDrawingTool(context), 0);
-    add("rectangle", new DT_RectTool(context), 0);
-    add("ellipse", new CEllipseTool(context), 0);
-    add("line", new CLineTool(context), 0);
     add("polyline", new DT_PolylineTool(context), 0);
-    add("pen", new DT_PenTool(context), 0);
     add("close gap", new DT_CloseGapTool(context), 0);
     add("paint", new DT_PaintTool(context), 0);
     add("unpaint", new DT_UnpaintTool(context), 0);
