@@ -5,8 +5,9 @@
 #include "drawing/GR_DrawingObj.h"
 #include "drawing/render/GR_ManipulableObj.h"
 #include "drawing/render/GR_PickingCanvas.h"
+#include "drawing/render/GR_RendererAdaptorObj.h"
 
-DT_Picking::DT_Picking() = default;
+DT_Picking::DT_Picking() : m_ops(GR_GetDefaultRendererAdaptor()) {}
 DT_Picking::~DT_Picking() = default;
 
 bool DT_Picking::Begin(DT_ToolContext& context) {

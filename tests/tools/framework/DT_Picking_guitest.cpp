@@ -4,8 +4,12 @@
 
 #include "drawing/GR_Color.h"
 #include "drawing/GR_LayerNode.h"
+#include "drawing/render/GR_RendererAdaptorObj.h"
 #include "drawing/render/GR_SolidContourData.h"
 #include "drawing/render/GR_StyledStrokeData.h"
+#include "drawing/render/GR_TextLayerData.h"
+#include "drawing/GR_TextNode.h"
+#include "drawing/text/GR_TextLayer.h"
 
 #include "color/CM_BaseColorObj.h"
 #include "color/CM_Palette.h"
@@ -30,7 +34,7 @@ protected:
         canvas = std::make_unique<VS_Canvas3D>();
         if (!canvas->MakeCurrent()) GTEST_SKIP() << "no OpenGL context";
         canvas->SetViewport(0, 0, kPickSide, kPickSide);
-        GR_GraphicOps ops;
+        GR_GraphicOps ops(GR_GetDefaultRendererAdaptor());
         ops.SetViewport(0, 0, kPickSide, kPickSide);
         VS_Matrix4 projection;
         projection.SetTranslation(-kPickSide / 2.0F, -kPickSide / 2.0F, 0.0F);
@@ -84,19 +88,46 @@ protected:
 
 TEST_F(DT_PickingPassTest, AThinStrokeIsPickedFromWithinFiveRingsAndAnEmptyAreaGivesNothing) {
     Stroke(NewLayer(), {{8, 32}, {56, 32}}, false);
-    // Rows count from the top in the picking image; the stroke's row is the middle either way.
-    for (const std::int32_t dy : {0, 3, 5}) {
-        GR_ManipulableObj* picked = Pick(32, 32 - dy);
-        EXPECT_NE(dynamic_cast<GR_StyledStrokeData*>(picked), nullptr) << dy << " pixels off the stroke";
+    // The picture's rows count from the top: the stroke at y 32 lies on row 63 - 32.
+    const std::int32_t row = kPickSide - 1 - 32;
+    for (const std::int32_t dy : {0, 3, 5, -5}) {
+        EXPECT_NE(dynamic_cast<GR_StyledStrokeData*>(Pick(32, row + dy)), nullptr) << dy << " pixels off the stroke";
         picking.Reset();
     }
-    EXPECT_EQ(Pick(32, 10), nullptr) << "far from every stroke";
-    picking.Reset();
+    for (const std::int32_t dy : {6, -6, 20}) {
+        EXPECT_EQ(Pick(32, row + dy), nullptr) << dy << " pixels off: beyond the five rings";
+        picking.Reset();
+    }
 }
 
 TEST_F(DT_PickingPassTest, AContourIsPickedAtAnInnerPixel) {
     Stroke(NewLayer(), {{8, 8}, {56, 8}, {56, 56}, {8, 56}, {8, 8}}, true);
-    EXPECT_NE(dynamic_cast<GR_SolidContourData*>(Pick(32, 32)), nullptr);
+    auto* contour = dynamic_cast<GR_SolidContourData*>(Pick(32, 32));  // 24 pixels from every edge
+    ASSERT_NE(contour, nullptr);
+    EXPECT_EQ(contour->GetLayer(), drawing.GetLayerAt(0));
+    picking.Reset();
+}
+
+TEST_F(DT_PickingPassTest, ATextLayerIsPickedAtAPixelOfItsText) {
+    auto owned = std::make_unique<GR_TextLayer>();
+    GR_TextLayer& text = *owned;
+    ASSERT_TRUE(text.InsertText(u"MMMM"));
+    std::unique_ptr<UT_Node> node = std::make_unique<GR_TextNode>(std::move(owned));
+    ASSERT_TRUE(drawing.InsertTextNode(UT_NodePath{0, 0}, node));
+    ASSERT_TRUE(picking.Begin(context));
+    picking.RenderDrawing(context);
+    picking.End();
+    // The text's glyphs sit somewhere near the origin in the font's own size: look for them.
+    int hits = 0;
+    for (std::int32_t y = 1; y < kPickSide; ++y)
+        for (std::int32_t x = 0; x < kPickSide; ++x)
+            if (GR_ManipulableObj* picked = picking.PickAt(x, y)) {
+                auto* data = dynamic_cast<GR_TextLayerData*>(picked);
+                ASSERT_NE(data, nullptr);
+                EXPECT_EQ(data->GetTextLayer(), &text);
+                ++hits;
+            }
+    EXPECT_GT(hits, 0);
     picking.Reset();
 }
 
