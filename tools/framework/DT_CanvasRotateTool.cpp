@@ -101,7 +101,7 @@ void DT_CanvasRotateTool::DrawViewOverlay(GR_GraphicOps& ops) {
     canvas->PushMatrices();
     canvas->SetProjectionMatrix(indicatorProjection(ops, view != nullptr ? view->GetRotation() : 0.0));
     canvas->SetModelViewMatrix(VS_Matrix4::MakeIdentity());
-    canvas->SetColor(kIndicatorColor);
+    canvas->AddColor(ops.TransformRgba(kIndicatorColor));
     const VS_Vec3 axis{0.0F, 0.0F, 1.0F};
     VS_DrawCircleHandle(*canvas, VS_Vec3{0.0F, 0.0F, 0.0F}, axis, kIndicatorRingRadius, kIndicatorRingExponent,
                         kIndicatorLineWidth);

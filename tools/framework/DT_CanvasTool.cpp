@@ -32,10 +32,10 @@ void DT_CanvasTool::DrawView(GR_GraphicOps& ops) {
 }
 
 VL_View* DT_CanvasTool::GetActiveView() const {
-    const DT_ToolContext* context = GetToolContext();
+    DT_ToolContext* context = GetToolContext();
     if (context == nullptr) return nullptr;
     if (const DT_DrawingToolManager* manager = context->GetManager()) return manager->GetActiveViewProjection();
-    return const_cast<DT_ToolContext*>(context)->GetRenderingContext().GetView();
+    return context->GetRenderingContext().GetView();
 }
 
 DT_OverlayWindow* DT_CanvasTool::GetFeedbackOverlay() const {
