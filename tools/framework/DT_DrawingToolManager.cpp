@@ -191,6 +191,10 @@ int DT_DrawingToolManager::GetCurrentTableIndex() const {
     return kNoTable;
 }
 
+VL_View* DT_DrawingToolManager::GetActiveViewProjection() const {
+    return m_canvasView != nullptr ? m_canvasView->GetView() : nullptr;
+}
+
 DT_ToolContext* DT_DrawingToolManager::GetToolContext(int table) const {
     if (table <= kNoTable || table >= kTableCount) return nullptr;
     return m_tables[static_cast<std::size_t>(table)].context.get();
@@ -487,6 +491,8 @@ void DT_DrawingToolManager::OnUpdateCutterTool(GUT_CmdUI* ui) { UpdateToolComman
 void DT_DrawingToolManager::OnScissorTool() { SelectToolCommand(T::kScissor); }
 void DT_DrawingToolManager::OnUpdateScissorTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kScissor); }
 void DT_DrawingToolManager::OnZoomTool() { SelectToolCommand(T::kZoom); }
+void DT_DrawingToolManager::OnRotateTool() { SelectToolCommand(T::kRotate); }
+void DT_DrawingToolManager::OnUpdateRotateTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kRotate); }
 void DT_DrawingToolManager::OnUpdateZoomTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kZoom); }
 void DT_DrawingToolManager::OnUpdateTextTool(GUT_CmdUI* ui) { UpdateToolCommand(ui, T::kText); }
 

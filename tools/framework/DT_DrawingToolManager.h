@@ -35,6 +35,7 @@ class DT_VectorToolContext;
 class GR_DrawingObj;
 class GR_Matrix2d;
 class QTimer;
+class VL_View;
 
 // The tool manager of the drawing view (and of the camera view while it draws): one tool
 // context per kind of level with the tools that work there, the tool the user chose, the
@@ -95,6 +96,8 @@ public:
     [[nodiscard]] CDrawTool* GetCurrentTool() const noexcept { return m_currentTool; }
     [[nodiscard]] DT_DrawingToolOptions* GetOptions() const noexcept { return m_options.get(); }
     [[nodiscard]] CCanvasViewInterface* GetCanvasView() const noexcept { return m_canvasView; }
+    // The view projection of the active canvas view; null without one.
+    [[nodiscard]] VL_View* GetActiveViewProjection() const;
     [[nodiscard]] CAnimationSetObj* GetProject() const noexcept { return m_project; }
     [[nodiscard]] bool IsButtonDown() const noexcept override { return m_buttonDown; }
     [[nodiscard]] bool IsSuspended() const noexcept { return m_suspended; }
@@ -248,6 +251,8 @@ public slots:
     void OnUpdateScissorTool(GUT_CmdUI* ui);
     void OnZoomTool();
     void OnUpdateZoomTool(GUT_CmdUI* ui);
+    void OnRotateTool();
+    void OnUpdateRotateTool(GUT_CmdUI* ui);
     void OnTextTool();
     void OnUpdateTextTool(GUT_CmdUI* ui);
     void OnCycleSelect();

@@ -5,8 +5,9 @@
 #include "drawing/GR_DrawingObj.h"
 #include "drawing/render/GR_ManipulableObj.h"
 #include "drawing/render/GR_PickingCanvas.h"
+#include "drawing/render/GR_RendererAdaptorObj.h"
 
-DT_Picking::DT_Picking() = default;
+DT_Picking::DT_Picking() : m_ops(GR_GetDefaultRendererAdaptor()) {}
 DT_Picking::~DT_Picking() = default;
 
 bool DT_Picking::Begin(DT_ToolContext& context) {
@@ -14,11 +15,16 @@ bool DT_Picking::Begin(DT_ToolContext& context) {
     if (canvas == nullptr) return false;
     m_ops = context.GetRenderingContext();
     if (m_canvas == nullptr) m_canvas = std::make_unique<GR_PickingCanvas>();
-    return m_canvas->Begin(canvas, &m_ops);
+    if (!m_canvas->Begin(canvas, &m_ops)) return false;
+    m_ops.SetPickingMode(GR_GraphicOps::kPickParts);
+    return true;
 }
 
 void DT_Picking::RenderDrawing(DT_ToolContext& context) {
-    if (const GR_DrawingObj* drawing = context.GetCurrentDrawing()) drawing->Render(m_ops);
+    const GR_DrawingObj* drawing = context.GetCurrentDrawing();
+    if (drawing == nullptr) return;
+    GR_GraphicOps ops = m_ops;
+    drawing->Render(ops);
 }
 
 void DT_Picking::End() {

@@ -33,6 +33,10 @@ DT_SourceReference DT_ToolContext::GetSourceReference() const {
     return m_manager != nullptr ? m_manager->GetCurrentDrawingReference() : m_detachedSource;
 }
 
+AS_DopeSheetDrawingObj* DT_ToolContext::GetCurrentDrawingObj() const {
+    return m_manager != nullptr ? m_manager->GetCurrentDrawing() : nullptr;
+}
+
 GR_VectorDrawingObj* DT_ToolContext::GetCurrentVectorDrawing() const {
     return dynamic_cast<GR_VectorDrawingObj*>(GetCurrentDrawing());
 }

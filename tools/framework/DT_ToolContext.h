@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+class AS_DopeSheetDrawingObj;
 class DT_DrawingSelection;
 class DT_DrawingToolManager;
 class DT_DrawingToolOptions;
@@ -65,6 +66,9 @@ public:
     }
     // The current drawing when it is a vector drawing; none otherwise.
     [[nodiscard]] GR_VectorDrawingObj* GetCurrentVectorDrawing() const;
+    // The manager's current drawing object (the cell's entry in its level); none without a
+    // manager or on an empty cell.
+    [[nodiscard]] AS_DopeSheetDrawingObj* GetCurrentDrawingObj() const;
     // The key of the current cell's drawing; -1 each without one.
     [[nodiscard]] DT_DrawingKey GetCurrentCellKey() const { return DT_DrawingKey::FromSource(GetSourceReference()); }
     // The current cell's drawing, made when the cell is empty (its own undo step then);
