@@ -300,6 +300,8 @@ TEST_F(TextAccessTest, MovingTheCaretIntoRedTextMakesThePenRedWithoutCallingTheM
     EXPECT_EQ(spy.heard, (std::vector<std::int32_t>{Data::kAll}));
     EXPECT_EQ(pen.codes, (std::vector<std::int32_t>{ToInt(GR_PenStyleChange::kLineColor)}));
     EXPECT_EQ(Tool().fontUpdates, before) << "the manager sent it";
+    FUI_FontPropObservable::instance().NotifyObservers(nullptr, Data{Data::kBold, false});
+    EXPECT_EQ(Tool().fontUpdates, before + 1) << "the manager hears the font panel";
 }
 
 // ---- Objects --------------------------------------------------------------------------------------
