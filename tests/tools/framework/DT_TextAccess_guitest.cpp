@@ -1,6 +1,7 @@
 #include "tests/tools/framework/TextAccessTestSupport.h"
 
 #include "drawing/text/GR_TextFormat.h"
+#include "geometry/GR_BezierPath2d.h"
 #include "platform/UT_LocalizedString.h"
 
 #include <QtGui/QClipboard>
@@ -365,6 +366,23 @@ TEST_F(TextAccessTest, AClickOnTwoOverlappingObjectsPicksTheFirstOfTheTextTree) 
     ASSERT_TRUE(Text().HitText(inside, true));
     EXPECT_EQ(Text().GetTextLayer(), first);
     EXPECT_FALSE(Text().HitText({corners[2].x + 1000, corners[2].y + 1000}, false));
+
+    Text().GetTextLayer()->SelectAll();
+    Text().SetTextLayer(nullptr);
+    Text().PlaceCaret(inside);
+    ASSERT_EQ(Text().GetTextLayer(), first);
+    EXPECT_EQ(first->GetSelectionExtent(), 0) << "a click empties the selection";
+
+    GR_BezierPath2d lasso;
+    lasso.AppendLine(corners[0], corners[2]);
+    std::vector<GR_TextLayer*> found;
+    Text().FindTextObjectsInPath(lasso, found);
+    EXPECT_EQ(found.size(), 2U);
+    GR_BezierPath2d far;
+    far.AppendLine({corners[2].x + 1000, corners[2].y + 1000}, {corners[2].x + 1010, corners[2].y + 1010});
+    found.clear();
+    Text().FindTextObjectsInPath(far, found);
+    EXPECT_TRUE(found.empty());
 
     EXPECT_TRUE(DT_TextAccess::IsPointInBox({1, 1}, {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}));
     EXPECT_FALSE(DT_TextAccess::IsPointInBox({5, 1}, {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}));
