@@ -29,6 +29,9 @@ public:
         std::int32_t alignment = 0;
         bool fixedWidth = false;
         double width = 0.0;
+        // The text layer's paragraph values, as the layer stores them.
+        std::int32_t reservedA = 0;
+        std::int32_t reservedB = 0;
         std::int32_t indent = 0;
         std::int32_t lineSpacing = 0;
 
@@ -54,3 +57,6 @@ public:
 private:
     Properties m_properties;
 };
+
+// The shared text properties, as the font panel, the text access and the select tool name them.
+using FUI_FontProps = FUI_FontPropObservable::Properties;

@@ -1,5 +1,6 @@
 #include "tools/drawing/DT_VectorDrawingCommand.h"
 
+#include "tools/framework/DT_DrawingLocator.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 
 #include "render/views/JyxAppServices.h"
@@ -57,31 +58,6 @@ UT_NodePath readPath(DB_Archive& archive) {
     return path;
 }
 
-// A vector level's drawings compared with the object.
-bool findInLevel(const AS_DopeSheetLevelObj* level, const GR_DrawingObj* drawing, DT_DrawingKey& key) {
-    const auto* vector = dynamic_cast<const AS_VectorGraphicLevelObj*>(level);
-    if (vector == nullptr) return false;
-    for (auto it = vector->DrawingsBegin(); it != vector->DrawingsEnd(); ++it) {
-        if (it->second.GetLoadedDrawing() == drawing) {
-            key.level = level->GetId();
-            key.drawing = it->second.GetId();
-            return true;
-        }
-    }
-    return false;
-}
-
-// The scene's level with the id unless it was removed: a removed level keeps its id until the
-// scene is saved, but its drawings are no longer the user's to edit.
-AS_DopeSheetLevelObj* findLiveLevel(const CDopeSheetObj* scene, std::int32_t id) {
-    if (scene == nullptr) return nullptr;
-    for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i) {
-        const AS_SceneLevelEntry& entry = scene->GetEntry(i);
-        if (!entry.removed && entry.level != nullptr && entry.level->GetId() == id) return entry.level.get();
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 DT_VectorDrawingCommand::DT_VectorDrawingCommand() : m_sceneNumber(currentSceneNumber()) {}
@@ -95,33 +71,11 @@ DT_VectorDrawingCommand::DT_VectorDrawingCommand(std::unique_ptr<DB_MemFile> too
 DT_VectorDrawingCommand::~DT_VectorDrawingCommand() = default;
 
 DT_DrawingKey DT_VectorDrawingCommand::FindDrawingKey(const GR_DrawingObj* drawing) {
-    DT_DrawingKey key;
-    const CAnimationSetObj* project = GetCurrentAnimationSet();
-    const CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
-    if (scene == nullptr || drawing == nullptr) return key;
-    const AS_CellIteratorObservable* cells = AS_CellIteratorObservable::FindGlobal();
-    const AS_DopeSheetLevelObj* current = cells != nullptr ? cells->GetCurrentLevel() : nullptr;
-    bool found = findInLevel(current, drawing, key);
-    for (std::int32_t i = 0; !found && i < scene->GetLevelCount(); ++i) {
-        const AS_SceneLevelEntry& entry = scene->GetEntry(i);
-        if (entry.removed || entry.level.get() == current) continue;
-        found = findInLevel(entry.level.get(), drawing, key);
-    }
-    if (found) key.scene = scene->GetNumber();
-    return key;
+    return DT_DrawingLocator::FindDrawingKey(drawing);
 }
 
 GR_VectorDrawingObj* DT_VectorDrawingCommand::GetDrawingWithInfo(const DT_NodeChangeRecord& record, bool restoreCell) {
-    AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
-    auto* level = dynamic_cast<AS_DrawingLevelObj*>(findLiveLevel(cells.GetScene(), record.key.level));
-    if (level == nullptr) throw "DT_VectorDrawingCommand::GetDrawingWithInfo invalid level";
-    AS_DopeSheetDrawingObj* slot = level->GetDrawingById(record.key.drawing);
-    if (slot == nullptr) throw "DT_VectorDrawingCommand::GetDrawingWithInfo invalid drawing";
-    GR_DrawingObj* content = slot->GetLoadedDrawing();
-    if (content == nullptr && slot->IsStored()) content = slot->GetDrawing();
-    auto* drawing = dynamic_cast<GR_VectorDrawingObj*>(content);
-    if (drawing == nullptr) drawing = dynamic_cast<GR_VectorDrawingObj*>(slot->CreateDrawing());
-    if (drawing == nullptr) throw "DT_VectorDrawingCommand::GetDrawingWithInfo invalid retval";
+    GR_VectorDrawingObj* drawing = DT_DrawingLocator::GetVectorDrawing(record.key);
     if (restoreCell) RestoreCell(record);
     return drawing;
 }

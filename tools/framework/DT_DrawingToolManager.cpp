@@ -30,6 +30,7 @@
 #include "render/views/JyxAppServices.h"
 
 #include "drawing/GR_DrawingObj.h"
+#include "drawing/text/FUI_FontPropObservable.h"
 #include "scene/AS_BitmapLevelObj.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
@@ -101,6 +102,7 @@ DT_DrawingToolManager::DT_DrawingToolManager(CAnimationSetObj* project)
 
     currentCell().AddObserver(this);
     GR_PenStyleObservable::Instance().AddObserver(this);
+    FUI_FontPropObservable::instance().AddObserver(this);
     if (m_project != nullptr && m_project->GetNotifProxy() != nullptr) m_project->GetNotifProxy()->AddObserver(this);
     m_registered = true;
 
@@ -125,6 +127,7 @@ DT_DrawingToolManager::~DT_DrawingToolManager() {
     if (m_registered) {
         if (AS_CellIteratorObservable* global = AS_CellIteratorObservable::FindGlobal()) global->RemoveObserver(this);
         GR_PenStyleObservable::Instance().RemoveObserver(this);
+        FUI_FontPropObservable::instance().RemoveObserver(this);
         if (m_project != nullptr && m_project->GetNotifProxy() != nullptr)
             m_project->GetNotifProxy()->RemoveObserver(this);
     }

@@ -143,6 +143,8 @@ public:
     void Suspend() override;
     void Resume() override;
     [[nodiscard]] bool IsTextEditing() const override;
+    // Shift, Control and Alt as the keyboard holds them now.
+    [[nodiscard]] PL_KeyModifiers ReadModifiers() const;
     void SetTextEditing(bool editing) noexcept { m_textEditing = editing; }
     void SetDropPoint(double x, double y, double z) override;
     void SetDropFeedback(bool show) override { m_dropFeedback = show; }

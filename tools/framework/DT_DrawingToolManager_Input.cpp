@@ -74,6 +74,13 @@ bool DT_DrawingToolManager::IsTextEditing() const {
     return m_currentToolId == kTextTool && text != nullptr && text->IsEditingText();
 }
 
+PL_KeyModifiers DT_DrawingToolManager::ReadModifiers() const {
+    PL_KeyModifiers modifiers;
+    bool spaceDown = false;
+    ReadKeyboard(modifiers, spaceDown);
+    return modifiers;
+}
+
 void DT_DrawingToolManager::ReadKeyboard(PL_KeyModifiers& modifiers, bool& spaceDown) const {
     modifiers = PL_KeyModifiers(true);
     spaceDown = PL_IsSpaceKeyDown();

@@ -1,5 +1,6 @@
 #include "tools/framework/DT_SelectionManipulator.h"
 
+#include "tools/framework/DT_DrawingToolManager.h"
 #include "tools/framework/DT_SwapTextLayerCommand.h"
 #include "tools/framework/DT_ToolContext.h"
 
@@ -153,8 +154,9 @@ void DT_SelectionManipulator::TransformTextLayers(const DT_DrawingSelection& sel
     for (GR_TextLayer* text : selection.GetTextLayers()) {
         std::unique_ptr<DT_SwapTextLayerCommand> undo;
         if (const GR_TextNode* node = text->GetNode())
-            undo = std::make_unique<DT_SwapTextLayerCommand>(*node, UT_NodePath(node), UT_NodePath(), drawing,
-                                                             DT_SwapTextLayerCommand::kMove);
+            undo = std::make_unique<DT_SwapTextLayerCommand>(node, UT_NodePath(node), drawing,
+                                                             DT_TextSwapKind::kReplaceMove,
+                                                             DT_SaveToolState(context.GetManager()));
         text->Transform(matrix);
         moved.push_back(text);
         if (undo != nullptr && context.GetCommandHistory() != nullptr)

@@ -52,12 +52,6 @@ bool DT_ToolContext::IsDrawingLocked() const { return m_manager != nullptr && m_
 
 bool DT_ToolContext::IsManagerSuspended() const { return m_manager != nullptr && m_manager->IsSuspended(); }
 
-// ---- The text access -----------------------------------------------------------------------
-
-void DT_TextAccess::Copy() { DT_VectorToolContext::GetOperations().CopyText(*m_context); }
-void DT_TextAccess::Paste() { DT_VectorToolContext::GetOperations().PasteText(*m_context); }
-void DT_TextAccess::Cut() { DT_VectorToolContext::GetOperations().CutText(*m_context); }
-
 // ---- The vector context --------------------------------------------------------------------
 
 void DT_VectorToolContext::InstallOperations(DT_VectorToolOperations* operations) noexcept {

@@ -1,6 +1,7 @@
 #pragma once
 #include "tools/framework/DT_DrawingKey.h"
 #include "tools/framework/DT_PasteOffset.h"
+#include "tools/framework/DT_TextAccess.h"
 
 #include "drawing/CPenStyle.h"
 #include "drawing/render/DT_SnapshotSource.h"
@@ -120,30 +121,6 @@ public:
     }
     virtual void ConvertPencilToBrush(DT_VectorToolContext& /*context*/, const CPenStyle& /*pen*/) {}
     virtual void BreakTextApart(DT_VectorToolContext& /*context*/) {}
-    // The text tool's clipboard: the selected text as "text/plain".
-    virtual void CopyText(DT_VectorToolContext& /*context*/) {}
-    virtual void PasteText(DT_VectorToolContext& /*context*/) {}
-    virtual void CutText(DT_VectorToolContext& /*context*/) {}
-};
-
-// The text tool's access to the text of the current drawing, as the manager's clipboard
-// commands reach it.
-class DT_TextAccess {
-public:
-    explicit DT_TextAccess(DT_VectorToolContext* context) noexcept : m_context(context) {}
-
-    void Copy();
-    void Paste();
-    void Cut();
-    // Keeps the drawing whose text is edited; it changes only when another drawing comes.
-    void SetDrawing(GR_DrawingObj* drawing) noexcept {
-        if (drawing != m_drawing) m_drawing = drawing;
-    }
-    [[nodiscard]] GR_DrawingObj* GetDrawing() const noexcept { return m_drawing; }
-
-private:
-    DT_VectorToolContext* m_context = nullptr;  // the owner
-    GR_DrawingObj* m_drawing = nullptr;         // not owned
 };
 
 // The context of the tools of vector drawing levels: it also gives the drawing access bound

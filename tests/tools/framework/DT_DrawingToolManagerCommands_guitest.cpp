@@ -163,9 +163,6 @@ public:
                             const GR_Matrix2d& matrix, const UT_String& label) override {
         transforms.emplace_back(matrix, label);
     }
-    void CopyText(DT_VectorToolContext& /*context*/) override { calls.emplace_back("copy text"); }
-    void PasteText(DT_VectorToolContext& /*context*/) override { calls.emplace_back("paste text"); }
-    void CutText(DT_VectorToolContext& /*context*/) override { calls.emplace_back("cut text"); }
 
     std::vector<std::string> calls;
     std::vector<std::pair<GR_Matrix2d, UT_String>> transforms;
@@ -418,10 +415,19 @@ TEST_F(CommandsTest, DeleteOnALockedDrawingDoesNothing) {
 TEST_F(CommandsTest, TheTextToolCopiesCutsAndPastesThroughTheTextAccess) {
     manager->SetCurrentTool(Manager::kTextTool);
     Tool(Manager::kTextTool).selected = true;
+    auto* context = dynamic_cast<DT_VectorToolContext*>(manager->GetToolContext(Manager::kVectorTable));
+    DT_TextAccess& text = context->GetTextAccess();
+    ASSERT_NE(text.NewTextObject({0, 0}, false), nullptr);
+    ASSERT_TRUE(text.GetTextLayer()->InsertText(u"word"));
+    text.SelectAll();
     manager->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("word"));
     manager->cut();
+    EXPECT_EQ(text.GetTextLayer()->GetText(), u"");
     manager->paste();
-    EXPECT_EQ(operations.calls, (std::vector<std::string>{"copy text", "cut text", "paste text"}));
+    EXPECT_EQ(text.GetTextLayer()->GetText(), u"word");
+    EXPECT_TRUE(operations.calls.empty());
+    QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(Ask(&Manager::updatePaste).enabled);
     PutOnClipboard({{QStringLiteral("text/plain"), QByteArray("words")}});
     EXPECT_TRUE(Ask(&Manager::updatePaste).enabled);
