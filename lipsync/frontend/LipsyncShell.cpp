@@ -194,7 +194,8 @@ int GetIntArg() {
     if (NextArg() != LipsyncArgKind::Int) ArgError("Int");
     const std::string text = lipsync_shell::TakeArg();
     int value = 0;
-    if (std::sscanf(text.c_str(), "%i", &value) != 1) ReportFatalError(1, "GetIntArg: Integer Argument %s", text.c_str());
+    if (std::sscanf(text.c_str(), "%i", &value) != 1)
+        ReportFatalError(1, "GetIntArg: Integer Argument %s", text.c_str());
     return value;
 }
 
@@ -205,7 +206,8 @@ float GetFltArg() {
 }
 
 int GetChkedInt(int minimum, int maximum, const char* option) {
-    if (NextArg() != LipsyncArgKind::Int) ReportFatalError(1, "GetChkedInt: Integer Arg Required for %s option", option);
+    if (NextArg() != LipsyncArgKind::Int)
+        ReportFatalError(1, "GetChkedInt: Integer Arg Required for %s option", option);
     const int value = GetIntArg();
     if (value < minimum || value > maximum)
         ReportFatalError(1, "GetChkedInt: Integer arg out of range in %s option", option);
@@ -217,7 +219,8 @@ float GetChkedFlt(double minimum, double maximum, const char* option) {
     if (kind != LipsyncArgKind::Int && kind != LipsyncArgKind::Float)
         ReportFatalError(1, "GetChkedFlt: Float Arg Required for %s option", option);
     const float value = GetFltArg();
-    if (value < minimum || value > maximum) ReportFatalError(1, "GetChkedFlt: Float arg out of range in %s option", option);
+    if (value < minimum || value > maximum)
+        ReportFatalError(1, "GetChkedFlt: Float arg out of range in %s option", option);
     return value;
 }
 

@@ -16,6 +16,15 @@
 
 namespace lipsync_sigproc {
 
+// The prediction routines' work arrays, indexed by stage from 1 (slot 0 unused).
+using LpcWork = std::array<double, kMaxLpcOrder>;
+double& At(LpcWork& work, int i) {
+    return work[static_cast<std::size_t>(i)];
+}
+double At(const LpcWork& work, int i) {
+    return work[static_cast<std::size_t>(i)];
+}
+
 std::array<float, kMaxHammingLength> g_hamming{};
 int g_hammingLength = 0;
 std::array<float, kMaxLifterWeights + 1> g_lifter{};  // slot i holds w_i
@@ -162,55 +171,55 @@ void AutoCorrelate(const Vector& x, std::span<float> r, int order) {
 }
 
 void Durbin(const Vector& signal, Vector* lpc, Vector* refC, float& residual, float& r0) {
+    using lipsync_sigproc::At;
     const int order = std::min(std::max(lpc ? lpc->Length() : 0, refC ? refC->Length() : 0), kMaxLpcOrder - 1);
     std::array<float, kMaxLpcOrder> r{};
-    std::array<double, kMaxLpcOrder> a{};
-    std::array<double, kMaxLpcOrder> k{};
+    lipsync_sigproc::LpcWork a{};
+    lipsync_sigproc::LpcWork k{};
     AutoCorrelate(signal, r, order);
     double energy = r[0];
+    // A frame without energy stops the recursion: the remaining coefficients stay 0.
     for (int i = 1; i <= order && energy > 0.0; ++i) {
         double sum = r[static_cast<std::size_t>(i)];
-        for (int j = 1; j < i; ++j) sum += a[static_cast<std::size_t>(j)] * r[static_cast<std::size_t>(i - j)];
+        for (int j = 1; j < i; ++j) sum += At(a, j) * r[static_cast<std::size_t>(i - j)];
         const double ki = sum / energy;
-        std::array<double, kMaxLpcOrder> previous = a;
-        a[static_cast<std::size_t>(i)] = -ki;
-        for (int j = 1; j < i; ++j)
-            a[static_cast<std::size_t>(j)] = previous[static_cast<std::size_t>(j)] - ki * previous[static_cast<std::size_t>(i - j)];
-        k[static_cast<std::size_t>(i)] = ki;
+        const lipsync_sigproc::LpcWork previous = a;
+        At(a, i) = -ki;
+        for (int j = 1; j < i; ++j) At(a, j) = At(previous, j) - ki * At(previous, i - j);
+        At(k, i) = ki;
         energy *= 1.0 - ki * ki;
     }
-    for (int i = 1; lpc && i <= std::min(lpc->Length(), order); ++i) (*lpc)[i] = static_cast<float>(a[static_cast<std::size_t>(i)]);
-    for (int i = 1; refC && i <= std::min(refC->Length(), order); ++i) (*refC)[i] = static_cast<float>(k[static_cast<std::size_t>(i)]);
+    for (int i = 1; lpc && i <= std::min(lpc->Length(), order); ++i) (*lpc)[i] = static_cast<float>(At(a, i));
+    for (int i = 1; refC && i <= std::min(refC->Length(), order); ++i) (*refC)[i] = static_cast<float>(At(k, i));
     residual = static_cast<float>(std::max(energy, 0.0));
     r0 = r[0];
 }
 
 void LPC2RefC(const Vector& a, Vector& k) {
+    using lipsync_sigproc::At;
     const int p = std::min({a.Length(), k.Length(), kMaxLpcOrder - 1});
-    std::array<double, kMaxLpcOrder> work{};
-    for (int i = 1; i <= p; ++i) work[static_cast<std::size_t>(i)] = a[i];
+    lipsync_sigproc::LpcWork work{};
+    for (int i = 1; i <= p; ++i) At(work, i) = a[i];
     for (int i = p; i >= 1; --i) {
-        const double ki = -work[static_cast<std::size_t>(i)];
+        const double ki = -At(work, i);
         k[i] = static_cast<float>(ki);
         const double scale = 1.0 - ki * ki;
-        std::array<double, kMaxLpcOrder> previous = work;
-        for (int j = 1; j < i; ++j)
-            work[static_cast<std::size_t>(j)] =
-                (previous[static_cast<std::size_t>(j)] + ki * previous[static_cast<std::size_t>(i - j)]) / scale;
+        const lipsync_sigproc::LpcWork previous = work;
+        for (int j = 1; j < i; ++j) At(work, j) = (At(previous, j) + ki * At(previous, i - j)) / scale;
     }
 }
 
 void RefC2LPC(const Vector& k, Vector& a) {
+    using lipsync_sigproc::At;
     const int p = std::min({a.Length(), k.Length(), kMaxLpcOrder - 1});
-    std::array<double, kMaxLpcOrder> work{};
+    lipsync_sigproc::LpcWork work{};
     for (int i = 1; i <= p; ++i) {
         const double ki = k[i];
-        std::array<double, kMaxLpcOrder> previous = work;
-        work[static_cast<std::size_t>(i)] = -ki;
-        for (int j = 1; j < i; ++j)
-            work[static_cast<std::size_t>(j)] = previous[static_cast<std::size_t>(j)] - ki * previous[static_cast<std::size_t>(i - j)];
+        const lipsync_sigproc::LpcWork previous = work;
+        At(work, i) = -ki;
+        for (int j = 1; j < i; ++j) At(work, j) = At(previous, j) - ki * At(previous, i - j);
     }
-    for (int i = 1; i <= p; ++i) a[i] = static_cast<float>(work[static_cast<std::size_t>(i)]);
+    for (int i = 1; i <= p; ++i) a[i] = static_cast<float>(At(work, i));
 }
 
 void LPC2Cepstrum(const Vector& a, Vector& c) {

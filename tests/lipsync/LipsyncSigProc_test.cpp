@@ -14,8 +14,10 @@ std::vector<std::complex<double>> NaiveDft(const std::vector<double>& x) {
     const std::size_t n = x.size();
     std::vector<std::complex<double>> out(n);
     for (std::size_t k = 0; k < n; ++k)
-        for (std::size_t t = 0; t < n; ++t)
-            out[k] += x[t] * std::polar(1.0, -2.0 * std::numbers::pi * static_cast<double>(k * t) / static_cast<double>(n));
+        for (std::size_t t = 0; t < n; ++t) {
+            const double angle = -2.0 * std::numbers::pi * static_cast<double>(k * t) / static_cast<double>(n);
+            out[k] += x[t] * std::polar(1.0, angle);
+        }
     return out;
 }
 
