@@ -10,6 +10,7 @@
 #include "lipsync/Vector.h"
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -123,7 +124,7 @@ void ApplyHamming(Vector& frame) {
 
 void Fft(Vector& pairs, bool invert) {
     const int points = pairs.Length() / 2;
-    if (points < 1) return;
+    if (points < 1 || !std::has_single_bit(static_cast<unsigned>(points))) return;  // left untouched
     lipsync_sigproc::BitReverse(pairs, points);
     lipsync_sigproc::Butterflies(pairs, points, invert ? 1.0 : -1.0);
     if (invert)
@@ -132,7 +133,7 @@ void Fft(Vector& pairs, bool invert) {
 
 void RealFft(Vector& y) {
     const int n = y.Length();
-    if (n < 4) return;
+    if (n < 4 || !std::has_single_bit(static_cast<unsigned>(n))) return;  // left untouched
     Fft(y, false);
     const int half = n / 2;
     const double theta = -std::numbers::pi / half;
@@ -238,11 +239,13 @@ float LifterWeight(int i, int lifter) {
 }
 
 void WeightCepstrum(Vector& c, int start, int count, int lifter) {
+    if (start < 1) return;
     count = std::min({count, kMaxLifterWeights, c.Length() - start + 1});
     for (int i = 1; i <= count; ++i) c[start + i - 1] *= LifterWeight(i, lifter);
 }
 
 void UnWeightCepstrum(Vector& c, int start, int count, int lifter) {
+    if (start < 1) return;
     count = std::min({count, kMaxLifterWeights, c.Length() - start + 1});
     for (int i = 1; i <= count; ++i) c[start + i - 1] /= LifterWeight(i, lifter);
 }

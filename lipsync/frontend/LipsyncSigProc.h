@@ -16,7 +16,7 @@ void GenHammingWindow(int length);  // length at most kMaxHammingLength
 void ApplyHamming(Vector& frame);   // rebuilds the window when the frame's length differs
 
 // In-place radix-2 FFT of the complex pairs (y[2i-1], y[2i]); forward is exp(-2 pi i k n / N),
-// the inverse divides by the number of points.
+// the inverse divides by the number of points. A count that is no power of 2 is left untouched.
 void Fft(Vector& pairs, bool invert);
 // The DFT X of N real values (N a power of 2): y[2b+1], y[2b+2] = X_b for b = 1 .. N/2 - 1,
 // y[1] = X_0 + X_{N/2} and y[2] = 0.
@@ -32,7 +32,7 @@ void RefC2LPC(const Vector& k, Vector& a);
 void LPC2Cepstrum(const Vector& a, Vector& c);
 void Cepstrum2LPC(const Vector& c, Vector& a);
 
-// Multiply (divide) count elements from 1-based position start by w_i = 1 + L/2 sin(pi i / L).
+// Multiply (divide) count elements from 1-based position start (at least 1) by w_i = 1 + L/2 sin(pi i / L).
 void WeightCepstrum(Vector& c, int start, int count, int lifter);
 void UnWeightCepstrum(Vector& c, int start, int count, int lifter);
 [[nodiscard]] float LifterWeight(int i, int lifter);  // w_i of the table for lifter L

@@ -48,6 +48,15 @@ TEST(LipsyncSigProc, RealFftMatchesANaiveTransform) {
     }
 }
 
+TEST(LipsyncSigProc, ALengthThatIsNoPowerOfTwoIsLeftUntouched) {
+    LipsyncMemoryManager manager;
+    Vector y(12);
+    for (int i = 1; i <= 12; ++i) y[i] = static_cast<float>(i);
+    RealFft(y);
+    Fft(y, false);
+    for (int i = 1; i <= 12; ++i) EXPECT_EQ(y[i], static_cast<float>(i));
+}
+
 TEST(LipsyncSigProc, InverseFftRestoresTheSignal) {
     LipsyncMemoryManager manager;
     Vector y(16);
