@@ -2,6 +2,7 @@
 // while it is dragged, and a stroke drawn with the mouse in the hosted drawing view.
 #include "tests/tools/framework/DrawingToolManagerTestSupport.h"
 #include "tests/support/HostedDrawingView.h"
+#include "tests/tools/drawing/HostedToolSupport.h"
 
 #include "tools/drawing/CFreehandTool.h"
 #include "tools/drawing/DT_DrawingTools.h"
@@ -69,10 +70,7 @@ TEST_F(FreehandCommitTest, AStrokeIsOneNewTopLayerOfBrushOutlinesAndOneStep) {
     ASSERT_EQ(History().GetUndoCount(), 1U);
     EXPECT_EQ(History().GetUndoLabel(), Text("IDS_DT_BRUSH_TOOL"));
     const std::vector<std::uint8_t> after = BytesOf(drawing);
-    ASSERT_TRUE(History().Undo());
-    EXPECT_EQ(BytesOf(drawing), before);
-    ASSERT_TRUE(History().Redo());
-    EXPECT_EQ(BytesOf(drawing), after);
+    ExpectUndoAndRedoRestore(drawing, before, after);
 }
 
 TEST_F(FreehandCommitTest, AStrokeInAnEmptyCellIsOneCreationStepThatTakesTheStrokeAlong) {
@@ -186,20 +184,8 @@ TEST_F(FreehandHostedTest, AMouseStrokeInTheDrawingViewShowsAndIsOneUndoStep) {
     QApplication::processEvents();
     m.SetCanvasView(&drawingView);
     ASSERT_EQ(m.GetCurrentToolId(), DT_DrawingToolManager::kBrushTool);
-    // The darkest opaque colour of the first palette, so that the stroke shows.
-    const CM_Palette* palette = project->GetPaletteList()->GetPalette(0);
-    UT_UniqueId dark;
-    int darkness = 4 * 255;
-    for (std::size_t i = 0; i < palette->GetColorCount(); ++i) {
-        const UT_UniqueId id = palette->GetColor(i)->GetId();
-        const CM_ColorRGBA rgba = drawingView.GetGraphicOps()->GetDrawColor(id);
-        if (rgba.a == 255 && rgba.r + rgba.g + rgba.b < darkness) {
-            darkness = rgba.r + rgba.g + rgba.b;
-            dark = id;
-        }
-    }
     CPenStyle pen = VectorContext().GetPenStyle();
-    pen.SetLineColorId(dark);
+    pen.SetLineColorId(DarkestOpaqueColor(*project, drawingView));
     VectorContext().SetPenStyle(pen);
     m.GetCurrentTool()->ReloadPenStyle();
     GR_VectorDrawingObj& drawing = *DrawingAt(0);
@@ -227,10 +213,7 @@ TEST_F(FreehandHostedTest, AMouseStrokeInTheDrawingViewShowsAndIsOneUndoStep) {
     if (const char* folder = std::getenv("PV_SCREENSHOT_DIR"))
         (void)shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("brush-stroke.png")));
     const std::vector<std::uint8_t> after = BytesOf(drawing);
-    ASSERT_TRUE(History().Undo());
-    EXPECT_EQ(BytesOf(drawing), before);
-    ASSERT_TRUE(History().Redo());
-    EXPECT_EQ(BytesOf(drawing), after);
+    ExpectUndoAndRedoRestore(drawing, before, after);
     host.SetView(nullptr);
     m.SetCanvasView(nullptr);
     m.SetActive(false);

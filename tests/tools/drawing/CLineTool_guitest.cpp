@@ -103,10 +103,7 @@ TEST_F(LineToolTest, ALineIsOneStepThatUndoesAndRedoesToTheSameBytes) {
     ASSERT_EQ(drawing.GetLayerCount(), 2);
     ASSERT_EQ(History().GetUndoCount(), 1U);
     const std::vector<std::uint8_t> after = BytesOf(drawing);
-    ASSERT_TRUE(History().Undo());
-    EXPECT_EQ(BytesOf(drawing), before);
-    ASSERT_TRUE(History().Redo());
-    EXPECT_EQ(BytesOf(drawing), after);
+    ExpectUndoAndRedoRestore(drawing, before, after);
 
     GoTo(vectorId, 5);
     History().Clear();

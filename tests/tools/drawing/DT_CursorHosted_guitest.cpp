@@ -1,5 +1,6 @@
 #include "tests/tools/framework/DrawingToolManagerTestSupport.h"
 #include "tests/support/HostedDrawingView.h"
+#include "tests/tools/drawing/HostedToolSupport.h"
 
 #include "tools/drawing/CFreehandTool.h"
 #include "tools/framework/RM_CursorManager.h"
@@ -50,13 +51,6 @@ protected:
         VS_Framework::ResetChoice();
     }
 
-    // The pointer hovers over the canvas widget.
-    static void Hover(QWidget* canvas, QPoint at) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(canvas->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(canvas, &move);
-    }
-
     RM_CursorManager cursors;
 };
 
@@ -78,7 +72,7 @@ TEST_F(CursorHostedTest, TheToolsCursorIdsReachTheCanvasWidget) {
     canvas->setCursor(Qt::IBeamCursor);
 
     ASSERT_EQ(m.GetCurrentToolId(), DT_DrawingToolManager::kBrushTool);
-    Hover(canvas, {60, 80});
+    HoverOver(canvas, {60, 80});
     EXPECT_EQ(canvas->cursor().shape(), Qt::CrossCursor);
 
     m.SetCurrentTool(kTestTool);
@@ -91,7 +85,7 @@ TEST_F(CursorHostedTest, TheToolsCursorIdsReachTheCanvasWidget) {
                           Case{12, u"cursors/win32/handopen.png", {15, 12}}}) {
         SCOPED_TRACE(c.id);
         CursorTool::id = c.id;
-        Hover(canvas, {70, 80});
+        HoverOver(canvas, {70, 80});
         EXPECT_EQ(canvas->cursor().shape(), Qt::BitmapCursor);
         EXPECT_EQ(canvas->cursor().hotSpot(), c.hotSpot);
         EXPECT_EQ(canvas->cursor().pixmap().toImage(), UT_LoadResourcePixmap(UT_String(c.picture)).toImage());

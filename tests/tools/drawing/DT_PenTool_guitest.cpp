@@ -98,10 +98,7 @@ TEST_F(PenToolTest, ALineTakesThePensStyleInItsOwnTopLayerAsOneStep) {
         ASSERT_EQ(History().GetUndoCount(), 1U);
         EXPECT_EQ(History().GetUndoLabel(), Text("IDS_DT_PENCIL_TOOL"));
         const std::vector<std::uint8_t> after = BytesOf(drawing);
-        ASSERT_TRUE(History().Undo());
-        EXPECT_EQ(BytesOf(drawing), before);
-        ASSERT_TRUE(History().Redo());
-        EXPECT_EQ(BytesOf(drawing), after);
+        ExpectUndoAndRedoRestore(drawing, before, after);
         manager.reset();
     }
 }

@@ -114,10 +114,7 @@ TEST_F(RectToolTest, EachShapeIsOneClosedStrokeInANewTopLayerAndOneStep) {
         ASSERT_EQ(History().GetUndoCount(), 1U);
         EXPECT_EQ(History().GetUndoLabel(), Text(c.label));
         const std::vector<std::uint8_t> after = BytesOf(drawing);
-        ASSERT_TRUE(History().Undo());
-        EXPECT_EQ(BytesOf(drawing), before);
-        ASSERT_TRUE(History().Redo());
-        EXPECT_EQ(BytesOf(drawing), after);
+        ExpectUndoAndRedoRestore(drawing, before, after);
 
         GoTo(vectorId, 5);
         History().Clear();

@@ -1,6 +1,8 @@
 // The pencil, line, rectangle and ellipse tools in the hosted drawing view: each one chosen
 // through its action, dragged with the mouse, adds its stroke and shows its cursor.
 #include "tests/tools/drawing/ShapeToolTestSupport.h"
+#include "tests/support/HostedDrawingView.h"
+#include "tests/tools/drawing/HostedToolSupport.h"
 
 #include "tools/framework/RM_CursorManager.h"
 
@@ -36,27 +38,6 @@ class ShapeToolsHostedTest : public ShapeToolTest {
 protected:
     ~ShapeToolsHostedTest() override { VS_Framework::ResetChoice(); }
 
-    // The darkest opaque colour of the first palette, so that the strokes show.
-    [[nodiscard]] UT_UniqueId DarkColor(CDrawingView& drawingView) const {
-        const CM_Palette* palette = project->GetPaletteList()->GetPalette(0);
-        UT_UniqueId dark;
-        int darkness = 4 * 255;
-        for (std::size_t i = 0; i < palette->GetColorCount(); ++i) {
-            const UT_UniqueId id = palette->GetColor(i)->GetId();
-            const CM_ColorRGBA rgba = drawingView.GetGraphicOps()->GetDrawColor(id);
-            if (rgba.a == 255 && rgba.r + rgba.g + rgba.b < darkness) {
-                darkness = rgba.r + rgba.g + rgba.b;
-                dark = id;
-            }
-        }
-        return dark;
-    }
-    static void Hover(QWidget* canvas, QPoint at) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(canvas->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(canvas, &move);
-    }
-
     RM_CursorManager cursors;
 };
 
@@ -67,20 +48,15 @@ TEST_F(ShapeToolsHostedTest, EachToolChosenByItsActionDrawsItsStrokeAndShowsItsC
     KeyboardManager& m = Make();
     m.SetActive(true);
     CDrawingView drawingView(project.get());
-    VL_DrawingView projection;
-    projection.SetFieldSize(5000);
-    CViewRecord record{&m, nullptr, &projection, &drawingView, nullptr, QStringLiteral("Drawing View")};
-    CScrollDrawView host(nullptr, QStringLiteral("DrawingViewWindow"));
-    host.resize(320, 240);
-    host.SetView(&record);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    if (host.GetCanvas() == nullptr) GTEST_SKIP() << "no canvas on this display";
+    HostedDrawingView hosted(&m, &drawingView, {320, 240}, 5000);
+    ASSERT_TRUE(hosted.WaitExposed());
+    if (!hosted.HasCanvas()) GTEST_SKIP() << "no canvas on this display";
+    CScrollDrawView& host = hosted.Host();
     host.GetBackEnd()->Repaint();
     QApplication::processEvents();
     m.SetCanvasView(&drawingView);
     CPenStyle pen = VectorContext().GetPenStyle();
-    pen.SetLineColorId(DarkColor(drawingView));
+    pen.SetLineColorId(DarkestOpaqueColor(*project, drawingView));
     pen.SetSizes(2, 4);
     VectorContext().SetPenStyle(pen);
     GR_VectorDrawingObj& drawing = *DrawingAt(0);
@@ -117,7 +93,7 @@ TEST_F(ShapeToolsHostedTest, EachToolChosenByItsActionDrawsItsStrokeAndShowsItsC
         ASSERT_EQ(drawing.GetLayerCount(), ++layers);
         ASSERT_NE(TopStroke(), nullptr);
         EXPECT_EQ(History().GetUndoCount(), 1U);
-        Hover(canvas, centre);
+        HoverOver(canvas, centre);
         EXPECT_EQ(canvas->cursor().shape(), Qt::BitmapCursor);
         EXPECT_EQ(canvas->cursor().pixmap().toImage(), UT_LoadResourcePixmap(UT_String(c.cursor)).toImage());
         for (int paint = 0; paint < 2; ++paint) {

@@ -24,6 +24,8 @@
 #include "persistence/DB_MemFile.h"
 #include "platform/UT_CommandHistory.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -163,6 +165,15 @@ protected:
             drawing.Store(archive);
         }
         return {file.GetData(), file.GetData() + file.GetSize()};
+    }
+
+    // Undo gives back the drawing's bytes from before the last step, redo those from after it.
+    void ExpectUndoAndRedoRestore(GR_VectorDrawingObj& drawing, const std::vector<std::uint8_t>& before,
+                                  const std::vector<std::uint8_t>& after) const {
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(BytesOf(drawing), before);
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(BytesOf(drawing), after);
     }
 
     std::unique_ptr<CAnimationSetObj> project;
