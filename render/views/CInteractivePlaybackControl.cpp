@@ -144,8 +144,8 @@ void CInteractivePlaybackControl::OnStop() {
 
 void CInteractivePlaybackControl::TakeContentEnd() {
     const CAnimationSetObj* project = GetProject();
-    m_contentEnd = DS_BkgAutoExtention::GetInstance().GetContentEnd(project != nullptr ? project->GetCurrentScene()
-                                                                                       : nullptr);
+    m_contentEnd = DS_BkgAutoExtention::GetInstance().GetAnimationEnd(project != nullptr ? project->GetCurrentScene()
+                                                                                         : nullptr);
 }
 
 void CInteractivePlaybackControl::PlayOrStop() {

@@ -1201,7 +1201,7 @@ protected:
         badFiles.emplace_back(importFolder.WriteFile("broken.png", "no image").u16string());
     }
     void TearDownImports() {
-        DS_BkgAutoExtention::GetInstance().SetBackgroundLevelIds({});
+        DS_BkgAutoExtention::GetInstance().SetBackgroundLevels({});
         DS_BkgAutoExtention::GetInstance().ClearImportedLevels();
         AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr);
         DC_InstallFileImporter(nullptr);
