@@ -33,12 +33,10 @@ void DS_BkgAutoExtention::Attach() {
     if (broadcaster == nullptr) return;
     broadcaster->RemoveObserver(this);
     broadcaster->AddObserver(this);
-    m_attached = true;
 }
 
 void DS_BkgAutoExtention::Detach() {
     if (AS_DopeSheetNotifProxy* broadcaster = GetCurrentNotifProxy()) broadcaster->RemoveObserver(this);
-    m_attached = false;
 }
 
 void DS_BkgAutoExtention::ForgetProject() {
@@ -76,13 +74,13 @@ CDopeSheetObj* DS_BkgAutoExtention::UseScene(CDopeSheetObj* scene) {
 std::int32_t DS_BkgAutoExtention::GetFirstFrame(CDopeSheetObj* scene) {
     const CDopeSheetObj* target = UseScene(scene);
     const AS_CompositionOrder* order = target != nullptr ? target->GetCompositionOrder() : nullptr;
-    return order != nullptr ? order->GetFrameRange().first : -1;
+    return order != nullptr ? std::max(order->GetFrameRange().first, 0) : -1;
 }
 
 std::int32_t DS_BkgAutoExtention::GetLastFrame(CDopeSheetObj* scene) {
     const CDopeSheetObj* target = UseScene(scene);
     const AS_CompositionOrder* order = target != nullptr ? target->GetCompositionOrder() : nullptr;
-    return order != nullptr ? order->GetFrameRange().second : -1;
+    return order != nullptr ? std::max(order->GetFrameRange().second, 0) : -1;
 }
 
 std::int32_t DS_BkgAutoExtention::GetAnimationEnd(CDopeSheetObj* scene) {

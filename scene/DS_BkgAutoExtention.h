@@ -40,8 +40,8 @@ public:
     // Appends a level of the scene (the current project's current scene for null).
     void AddBackgroundLevel(std::int32_t levelId, CDopeSheetObj* scene = nullptr);
 
-    // First and last frame of the scene's frame range (all visible levels); -1 when there is
-    // neither a scene nor a current project, or nothing is exposed.
+    // First and last frame of the scene's frame range (all visible levels), 0 while nothing
+    // is exposed; -1 when there is neither a scene nor a current project.
     [[nodiscard]] std::int32_t GetFirstFrame(CDopeSheetObj* scene = nullptr);
     [[nodiscard]] std::int32_t GetLastFrame(CDopeSheetObj* scene = nullptr);
     // The last exposed frame over the visible levels that are not backgrounds, 0 for none;
@@ -80,6 +80,5 @@ private:
 
     std::vector<LevelKey> m_backgroundLevels;
     std::vector<LevelKey> m_importedLevels;  // (scene number, level id)
-    CDopeSheetObj* m_scene = nullptr;
-    bool m_attached = false;
+    CDopeSheetObj* m_scene = nullptr;  // the scene last worked on
 };

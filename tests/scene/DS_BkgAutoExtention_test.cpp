@@ -66,6 +66,7 @@ protected:
 };
 
 TEST_F(BkgAutoExtentionTest, BackgroundsEndOneFramePastTheOtherVisibleLevels) {
+    EXPECT_EQ(Extension().GetLastFrame(scene), 0);  // an empty scene still has frame 0
     AS_VectorGraphicLevelObj* background = AddRuns(*scene, {1});
     Extension().AddBackgroundLevel(background->GetId());
     Broadcast(AS_DopeSheetUpdateData::kCodeLevelsAdded, scene);
