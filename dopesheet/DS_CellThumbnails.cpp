@@ -95,7 +95,7 @@ QImage DS_RenderMediaCellImage(AS_MediaLinkLevelObj* level, std::int32_t frame, 
     if (camera == nullptr) return plainSquareOf(background);
 
     SR_BitMapCanvasQImage canvas;
-    SR_BitMapRenderer renderer{true, true, false, false, true, true, false};
+    SR_BitMapRenderer renderer{false, false, false, false, true, true, false};
     MMX_SceneFrameRenderer frames;
     const MediaCameraScope cameraScope(*scene, *camera);
     if (!frames.Setup(true, kMediaCellSize, kMediaCellSize, &canvas, nullptr, &renderer, 32))

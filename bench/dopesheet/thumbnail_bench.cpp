@@ -72,7 +72,7 @@ struct ThumbnailBench {
     CDopeSheetObj scene;
     std::unique_ptr<GR_VectorDrawingObj> drawing = MakeThumbnailDrawing();
     SR_BitMapCanvasQImage canvas;
-    SR_BitMapRenderer renderer{true, true, false, false, true, true, false};
+    SR_BitMapRenderer renderer{false, false, false, false, true, true, false};
 
     ThumbnailBench() { scene.Init(1, u"Bench", nullptr); }
 };
