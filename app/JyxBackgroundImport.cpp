@@ -143,7 +143,7 @@ void JyxBackgroundImport::ForgetBackground() {
     m_cellBeforeSave.reset();
     m_application.GetDisplayToggles().SetBackgroundShown(false);
     DS_BkgAutoExtention::GetInstance().ClearImportedLevels();
-    DS_BkgAutoExtention::GetInstance().SetBackgroundLevelIds({});
+    DS_BkgAutoExtention::GetInstance().SetBackgroundLevels({});
 }
 
 void JyxBackgroundImport::OnBkgImageImport() {

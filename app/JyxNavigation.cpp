@@ -2,12 +2,12 @@
 
 #include "app/JyxApplication.h"
 #include "app/JyxWorkspacePanels.h"
-#include "dopesheet/DS_BkgAutoExtention.h"
 #include "platform/GUT_CmdUI.h"
 #include "platform/UT_Config.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
+#include "scene/DS_BkgAutoExtention.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 
 #include <functional>
@@ -157,10 +157,10 @@ void JyxNavigation::OnUpdateGlobalNextFrame(GUT_CmdUI* ui) const {
         return;
     }
     if (m_application.GetUserLevel() == kBeginnerLevel) {
-        const std::int32_t last = DS_BkgAutoExtention::GetSceneLastFrame();
+        const std::int32_t last = DS_BkgAutoExtention::GetInstance().GetLastFrame();
         ui->Enable(!(last < frame || frame == kBeginnerLastFrame));
     } else if (m_application.GetUserLevel() == kIntermediateLevel) {
-        ui->Enable(frame <= DS_BkgAutoExtention::GetSceneLastFrame());
+        ui->Enable(frame <= DS_BkgAutoExtention::GetInstance().GetLastFrame());
     } else {
         ui->Enable(true);
     }

@@ -41,7 +41,11 @@ std::unique_ptr<UT_Command> DC_DelImportBkgImageCommand::Execute() {
     if (scene == nullptr || !m_undo || !BindCellIterator(m_commandCell)) return nullptr;
     m_workingCell = m_commandCell;
     DS_BkgAutoExtention& extension = DS_BkgAutoExtention::GetInstance();
-    if (m_registerAsBackground) extension.SetBackgroundLevelIds(m_removedIds);
+    if (m_registerAsBackground) {
+        std::vector<DS_BkgAutoExtention::LevelKey> levels;
+        for (const std::int32_t id : m_removedIds) levels.emplace_back(GetSceneNumber(), id);
+        extension.SetBackgroundLevels(std::move(levels));
+    }
     std::unique_ptr<UT_Command> replay = m_undo->Execute();
     extension.RemoveImportedLevel(GetSceneNumber(), m_newLevelId);
 

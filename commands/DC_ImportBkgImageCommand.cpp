@@ -82,12 +82,12 @@ void DC_ImportBkgImageCommand::RestoreContext() {
     DC_Command::RestoreContext();
     (void)BindCellIterator(m_workingCell);
     if (m_toolManager != nullptr) m_toolManager->SetActive(true);
-    if (m_registerAsBackground) DS_BkgAutoExtention::GetInstance().SetBackgroundLevelIds(m_savedBackgroundIds);
+    if (m_registerAsBackground) DS_BkgAutoExtention::GetInstance().SetBackgroundLevels(m_savedBackgroundIds);
 }
 
 std::unique_ptr<UT_Command> DC_ImportBkgImageCommand::Execute() {
     DS_BkgAutoExtention& extension = DS_BkgAutoExtention::GetInstance();
-    m_savedBackgroundIds = extension.GetBackgroundLevelIds();
+    m_savedBackgroundIds = extension.GetBackgroundLevels();
     m_workingCell = m_commandCell;
     CDopeSheetObj* scene = FindScene();
     if (scene == nullptr || !BindCellIterator(m_workingCell) || !BindCellIterator(m_commandCell)) return nullptr;
@@ -125,13 +125,13 @@ std::unique_ptr<UT_Command> DC_ImportBkgImageCommand::Execute() {
     if (!removeNew || insertion.inserted.empty()) {
         if (removeNew) (void)removeNew->Execute();
         (void)undo->Execute();
-        if (m_registerAsBackground) extension.SetBackgroundLevelIds(m_savedBackgroundIds);
+        if (m_registerAsBackground) extension.SetBackgroundLevels(m_savedBackgroundIds);
         return nullptr;
     }
     undo->Add(std::move(removeNew));
     m_newLevelId = insertion.inserted.front();
 
-    if (m_registerAsBackground) extension.SetBackgroundLevelIds({m_newLevelId});
+    if (m_registerAsBackground) extension.SetBackgroundLevels({{GetSceneNumber(), m_newLevelId}});
     ElementUpdateData type;
     type.elementType = kBackgroundElementType;
     (void)DC_UpdateElementCommand(GetProject(), m_newLevelId, DC_ElementChange::kElementType, type, UT_String(),
@@ -165,7 +165,7 @@ std::unique_ptr<UT_Command> DC_ImportBkgImageCommand::Replay(CDopeSheetObj& scen
         return nullptr;
     }
     DS_BkgAutoExtention& extension = DS_BkgAutoExtention::GetInstance();
-    if (m_registerAsBackground) extension.SetBackgroundLevelIds({m_newLevelId});
+    if (m_registerAsBackground) extension.SetBackgroundLevels({{GetSceneNumber(), m_newLevelId}});
     extension.AddImportedLevel(GetSceneNumber(), m_newLevelId);
     const AS_CellIterator current = cellOfLevel(m_commandCell, m_previousLevelId, m_workingCell.GetCurrentFrame());
     if (m_toolManager != nullptr) {

@@ -3,6 +3,7 @@
 #include "commands/DC_ToolActivation.h"
 
 #include "scene/AS_CellIterator.h"
+#include "scene/DS_BkgAutoExtention.h"
 
 #include "platform/UT_String.h"
 
@@ -60,7 +61,7 @@ private:
     bool m_registerAsBackground = false;
     bool m_toolManagerWasActive = false;
     bool m_hideInScene = false;
-    std::vector<std::int32_t> m_savedBackgroundIds;
+    std::vector<DS_BkgAutoExtention::LevelKey> m_savedBackgroundIds;
     // Set in an import built by its undo: the change that brings the level back, the levels
     // it replaces and the level current before the first import.
     std::unique_ptr<UT_Command> m_replay;

@@ -276,7 +276,7 @@ std::int32_t AS_CommonPegLevel::CutFrames(std::int32_t start, std::int32_t count
     const std::int32_t length = m_live.length;
     if (start >= length) return length;
     int lastFrame = 0;
-    if (options.subMode == DS_PasteOptions::kSubModeCloseUp || (start == 0 && options.AllTransforms())) {
+    if (options.subMode == DS_PasteOptions::kSubModeCloseUp || (start == 0 && options.HasAllTransformFlags())) {
         InsertFrames(start, -count);
         (void)m_live.motionPath->LockEnds(lastFrame);
         return start < length - count ? length - count : start;

@@ -254,7 +254,7 @@ bool AS_CompositionOrder::IsInView(std::int32_t kind, const AS_CompositionEntry&
 
 bool AS_CompositionOrder::IsInView(std::int32_t kind, const AS_CompositionEntry& entry) const {
     const std::vector<std::int32_t> background =
-        kind == 2 ? DS_BkgAutoExtention::GetInstance().GetBackgroundLevelIds() : std::vector<std::int32_t>();
+        kind == 2 ? BackgroundLevelIds() : std::vector<std::int32_t>();
     return IsInView(kind, entry, background);
 }
 
@@ -281,10 +281,15 @@ std::vector<std::int32_t> AS_CompositionOrder::ToViewIndexes(std::int32_t kind,
     return indexes;
 }
 
+std::vector<std::int32_t> AS_CompositionOrder::BackgroundLevelIds() const {
+    if (m_scene == nullptr) return {};
+    return DS_BkgAutoExtention::GetInstance().GetBackgroundLevelIds(m_scene->GetNumber());
+}
+
 void AS_CompositionOrder::RebuildViews() {
     m_view2.clear();
     m_view3.clear();
-    const std::vector<std::int32_t> background = DS_BkgAutoExtention::GetInstance().GetBackgroundLevelIds();
+    const std::vector<std::int32_t> background = BackgroundLevelIds();
     for (std::int32_t i = 0; i < GetCount(); ++i) {
         const AS_CompositionEntry& entry = m_entries[static_cast<std::size_t>(i)];
         if (!entry.shown) continue;

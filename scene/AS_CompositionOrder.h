@@ -176,6 +176,8 @@ private:
     [[nodiscard]] bool IsValidIndex(std::int32_t index) const noexcept { return index >= 0 && index < GetCount(); }
     [[nodiscard]] AS_DopeSheetLevelObj* FindLevel(std::int32_t levelId) const;
     [[nodiscard]] std::int32_t SubtreeEnd(std::int32_t index) const;  // the index after its subtree
+    // The background levels of this order's scene, which view kind 2 leaves out.
+    [[nodiscard]] std::vector<std::int32_t> BackgroundLevelIds() const;
     [[nodiscard]] bool IsInView(std::int32_t kind, const AS_CompositionEntry& entry,
                                 const std::vector<std::int32_t>& backgroundLevelIds) const;
     [[nodiscard]] const std::vector<std::int32_t>* ViewList(std::int32_t kind) const;

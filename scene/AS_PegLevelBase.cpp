@@ -420,7 +420,7 @@ void AS_PegLevelBase::FollowCellRemoval(std::int32_t frame, std::int32_t count, 
         remaining = count - before;
         if (options.subMode == DS_PasteOptions::kSubModeCloseUp)
             m_live.startFrame -= before;
-        else if (options.AllTransforms())
+        else if (options.HasAllTransformFlags())
             m_live.startFrame += remaining;
         if (remaining <= 0) return;
     } else {

@@ -136,7 +136,7 @@ std::unique_ptr<DD_DragOffset> AS_PegLevelObj::GetDragOffset(std::int32_t frame,
 
 bool AS_PegLevelObj::ReceiveDrop(std::int32_t targetFrame, std::int32_t count, const CPersistentObjBase* offsetObject,
                                  const DS_PasteOptions& options, DD_DragObjectTable* pasted) {
-    if (!options.AnyTransform()) return true;
+    if (!options.HasAnyMotionFlag()) return true;
     AS_CommonPegLevel* peg = GetSharedPeg();
     if (peg == nullptr) return false;
     const auto* dragOffset = dynamic_cast<const DD_DragOffset*>(offsetObject);
@@ -198,7 +198,7 @@ void AS_PegLevelObj::DeleteCells(std::int32_t frame, std::int32_t count, const D
         std::int32_t remaining = count - before;
         if (options.subMode == DS_PasteOptions::kSubModeCloseUp) {
             SetStartFrame(start - before);
-        } else if (options.AllTransforms()) {
+        } else if (options.HasAllTransformFlags()) {
             const std::int32_t key = peg->FirstKeyAtOrAfter(remaining, true);
             if (key >= 0) remaining = key;
             SetStartFrame(start + remaining);

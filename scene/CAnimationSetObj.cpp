@@ -1,5 +1,7 @@
 #include "scene/CAnimationSetObj.h"
 
+#include "scene/DS_BkgAutoExtention.h"
+
 #include "scene/AS_CellIterator.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
@@ -10,6 +12,7 @@
 #include "scene/AS_MediaManager.h"
 #include "scene/AS_SoundBank.h"
 #include "scene/CDopeSheetObj.h"
+#include "scene/DS_BkgAutoExtention.h"
 #include "drawing/CPenStyle.h"
 #include "scene/PR_UserColorSettings.h"
 #include "scene/SP_SelectionManager.h"
@@ -307,7 +310,12 @@ void CAnimationSetObj::RetargetCellIterator(AS_CellIterator& iterator, bool draw
 CAnimationSetObj* GetCurrentAnimationSet() noexcept { return g_currentProject; }
 
 void SetCurrentAnimationSet(CAnimationSetObj* project) noexcept {
+    // Level ids start again in every project: the background list belongs to the project
+    // that goes.
+    const bool changed = project != g_currentProject;
+    if (changed) DS_BkgAutoExtention::GetInstance().ForgetProject();
     g_currentProject = project;
+    if (changed) DS_BkgAutoExtention::GetInstance().Attach();
     CM_WorkingFolderSource::Install(&s_currentProjectFolder);
     CM_SceneLink::InstallMaker(&linkToCurrentProject);
     DB_SetCurrentSceneNumberSource(project != nullptr ? &currentSceneNumber : nullptr);

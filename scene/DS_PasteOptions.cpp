@@ -1,6 +1,7 @@
 #include "scene/DS_PasteOptions.h"
 
 #include "persistence/DB_Archive.h"
+#include "platform/UT_Config.h"
 
 DS_PasteOptions DS_PasteOptions::InitForCellEdit() {
     DS_PasteOptions options;
@@ -9,9 +10,18 @@ DS_PasteOptions DS_PasteOptions::InitForCellEdit() {
     return options;
 }
 
-void DS_PasteOptions::SetCellRange(const UT_UniqueId& first, const UT_UniqueId& last) {
-    firstId = first;
-    secondId = last;
+DS_PasteOptions DS_PasteOptions::InitForTimeline() {
+    constexpr std::int32_t kExtendOnPasteFlag = 4;
+    DS_PasteOptions options;
+    options.pasteMode = kOverwrite;
+    options.autoExtendExposure = UT_Config::FlagOr(kExtendOnPasteFlag, false);
+    options.keyframeMode = options.autoExtendExposure;
+    return options;
+}
+
+void DS_PasteOptions::SetTemplateSource(const UT_UniqueId& templateId, const UT_UniqueId& uniqueId) {
+    firstId = templateId;
+    secondId = uniqueId;
     idMode = 1;
 }
 
@@ -19,6 +29,28 @@ void DS_PasteOptions::ConvertModes(DS_PasteOptions& out) const {
     out = *this;
     out.pasteMode = subMode >= 1 && subMode <= 3 ? subMode + 1 : kInsert;
     out.subMode = pasteMode >= 2 && pasteMode <= 4 ? pasteMode - 1 : 0;
+}
+
+void DS_PasteOptions::ConvertDropModes(DS_PasteOptions& out) const {
+    out = *this;
+    switch (pasteMode) {
+    case kInsert:
+        out.pasteMode = autoExtendExposure && keyframeMode ? kOverwrite : kDrawingsOnly;
+        out.subMode = 0;
+        break;
+    case kOverwrite:
+        out.subMode = 1;
+        break;
+    case kDrawingsOnly:
+        out.pasteMode = kInsert;
+        out.subMode = 2;
+        break;
+    case kMerge:
+        out.subMode = 3;
+        break;
+    default:
+        break;
+    }
 }
 
 void DS_PasteOptions::Write(DB_Archive& archive) const {
@@ -40,4 +72,25 @@ void DS_PasteOptions::Read(DB_Archive& archive) {
                        &read.updateColors})
         *flag = archive.ReadBool();
     *this = read;
+}
+
+void DS_PasteOptions::ReadMerged(DB_Archive& archive, bool keepOwnFlags) {
+    DS_PasteOptions received;
+    received.Read(archive);
+    if (keepOwnFlags) {
+        if (drawingMode == 2) drawingMode = received.drawingMode;
+        return;
+    }
+    drawingMode = received.drawingMode;
+    velocity = received.velocity;
+    motion = received.motion;
+    scaling = received.scaling;
+    rotation = received.rotation;
+    skew = received.skew;
+    pivotPath = received.pivotPath;
+    createKeyframe = received.createKeyframe;
+    autoExtendExposure = received.autoExtendExposure;
+    drawingTiming = received.drawingTiming;
+    keyframeMode = received.keyframeMode;
+    updateColors = received.updateColors;
 }

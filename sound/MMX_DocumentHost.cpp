@@ -1,6 +1,6 @@
 #include "sound/MMX_DocumentHost.h"
 
-#include "sound/MMX_SceneFrameRenderer.h"
+#include "render/views/MMX_SceneFrameRenderer.h"
 
 #include "gui/GUT_WaitCursor.h"
 #include "render/software/SR_BitMapCanvasQImage.h"

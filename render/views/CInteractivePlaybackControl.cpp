@@ -19,6 +19,7 @@ namespace {
 
 constexpr const char16_t* kGroup = u"InteractivePlayback";
 constexpr std::int32_t kPlayEnabledFlag = 53;
+constexpr std::int32_t kFixedContentEndFlag = 46;
 constexpr std::int32_t kBeginnerLevel = 1;
 constexpr std::int32_t kBeginnerFrame = 2;
 constexpr std::int32_t kDefaultRate = 24;
@@ -143,9 +144,12 @@ void CInteractivePlaybackControl::OnStop() {
 }
 
 void CInteractivePlaybackControl::TakeContentEnd() {
+    // Without a scene nothing bounds playback, unless the configuration fixes the end.
     const CAnimationSetObj* project = GetProject();
-    m_contentEnd = DS_BkgAutoExtention::GetInstance().GetContentEnd(project != nullptr ? project->GetCurrentScene()
-                                                                                       : nullptr);
+    CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
+    m_contentEnd = scene != nullptr || UT_Config::FlagOr(kFixedContentEndFlag, false)
+                       ? DS_BkgAutoExtention::GetInstance().GetAnimationEnd(scene)
+                       : -1;
 }
 
 void CInteractivePlaybackControl::PlayOrStop() {

@@ -11,7 +11,7 @@
 
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
-#include "dopesheet/DS_BkgAutoExtention.h"
+#include "scene/DS_BkgAutoExtention.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "gui/GUT_FileDialogs.h"
 #include "gui/UI_ActionTable.h"

@@ -8,7 +8,7 @@
 #include "tests/app/AppNavigationFixture.h"
 #include "tests/support/MessageRecorder.h"
 
-#include "dopesheet/DS_BkgAutoExtention.h"
+#include "scene/DS_BkgAutoExtention.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "render/views/CScrollDrawView.h"
 #include "render/views/JyxAppServices.h"
@@ -41,9 +41,9 @@
 #include <vector>
 
 TEST_F(Navigation, FrameEnablersFollowTheUserLevelAndTheSceneEnd) {
-    const int last = DS_BkgAutoExtention::GetSceneLastFrame();
+    const int last = DS_BkgAutoExtention::GetInstance().GetLastFrame();
     ASSERT_GE(last, 0);
-    EXPECT_EQ(DS_BkgAutoExtention::GetSceneLastFrame(&Scene()), last);
+    EXPECT_EQ(DS_BkgAutoExtention::GetInstance().GetLastFrame(&Scene()), last);
     const auto next = [&](int level, int frame) {
         application->SetUserLevel(level);
         GoTo(frame);

@@ -8,7 +8,7 @@
 #include "tests/app/AppNavigationFixture.h"
 #include "tests/support/MessageRecorder.h"
 
-#include "dopesheet/DS_BkgAutoExtention.h"
+#include "scene/DS_BkgAutoExtention.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "render/views/CScrollDrawView.h"
 #include "render/views/JyxAppServices.h"
@@ -80,7 +80,7 @@ TEST_F(Navigation, PlayStopRunsThePlaybackControlAndThePlayCommandsNeedAProjectA
     application->OnFlipLoopPlayStop();  // no playback control: nothing
     EXPECT_FALSE(application->IsPlaying());
     if (Cell().GetScene() == nullptr) {
-        EXPECT_EQ(DS_BkgAutoExtention::GetSceneLastFrame(), -1);
+        EXPECT_EQ(DS_BkgAutoExtention::GetInstance().GetLastFrame(), -1);
     }
 }
 

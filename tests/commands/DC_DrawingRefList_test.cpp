@@ -139,7 +139,7 @@ TEST(DS_PasteOptions, ConvertModesSwapsTheNumberingAndTwiceGivesThePairBack) {
 
 TEST(DS_PasteOptions, TheStreamIs46BytesAndReadsBackEqual) {
     DS_PasteOptions options = DS_PasteOptions::InitForCellEdit();
-    options.SetCellRange(UT_UniqueId(1u, 2u), UT_UniqueId(3u, 4u));
+    options.SetTemplateSource(UT_UniqueId(1u, 2u), UT_UniqueId(3u, 4u));
     options.updateColors = true;
     options.velocity = false;
     DB_MemFile file;

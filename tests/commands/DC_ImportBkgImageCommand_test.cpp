@@ -26,11 +26,11 @@ protected:
     ~ImportBkgImageTest() override { ResetExtension(); }
 
     static void ResetExtension() {
-        DS_BkgAutoExtention::GetInstance().SetBackgroundLevelIds({});
+        DS_BkgAutoExtention::GetInstance().SetBackgroundLevels({});
         DS_BkgAutoExtention::GetInstance().ClearImportedLevels();
     }
     static std::vector<std::int32_t> BackgroundList() {
-        return DS_BkgAutoExtention::GetInstance().GetBackgroundLevelIds();
+        return DS_BkgAutoExtention::GetInstance().GetBackgroundLevelIds(1);
     }
 
     // Imports the file at the application's current cell as the application does at user

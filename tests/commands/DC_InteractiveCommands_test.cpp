@@ -22,7 +22,7 @@
 
 #include "platform/PR_Preferences.h"
 
-#include "tests/sound/SoundRenderTestSupport.h"
+#include "tests/scene/SquareLevelSupport.h"
 
 #include <functional>
 

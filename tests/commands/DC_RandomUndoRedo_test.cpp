@@ -236,6 +236,9 @@ protected:
         project->CreateBaseScene(u"Scene 1");
         AddTestScene(*project, u"Scene 2");
         SetCurrentAnimationSet(project.get());
+        // The background extension re-times backgrounds outside the history on purpose; the
+        // exact undo checked here is that of the commands alone.
+        DS_BkgAutoExtention::GetInstance().Detach();
         project->SelectScene(1);
         Populate();
     }
@@ -1201,7 +1204,7 @@ protected:
         badFiles.emplace_back(importFolder.WriteFile("broken.png", "no image").u16string());
     }
     void TearDownImports() {
-        DS_BkgAutoExtention::GetInstance().SetBackgroundLevelIds({});
+        DS_BkgAutoExtention::GetInstance().SetBackgroundLevels({});
         DS_BkgAutoExtention::GetInstance().ClearImportedLevels();
         AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr);
         DC_InstallFileImporter(nullptr);

@@ -42,7 +42,7 @@ protected:
         LoadOrder(m_order, Entries(description));
         return m_order;
     }
-    void TearDown() override { DS_BkgAutoExtention::GetInstance().SetBackgroundLevelIds({}); }
+    void TearDown() override { DS_BkgAutoExtention::GetInstance().SetBackgroundLevels({}); }
 
     CDopeSheetObj m_scene;
     AS_CompositionOrder m_order{&m_scene};
@@ -142,7 +142,7 @@ TEST_F(AS_CompositionOrderTest, DeletingAPegWithoutItsSubtreeLiftsItsChildren) {
 
 TEST_F(AS_CompositionOrderTest, ViewsHoldTheShownEntriesOfTheirLevelClasses) {
     AddLevels({{1, kPeg}, {2, kDrawing}, {3, kSound}, {4, kMedia}, {5, kCamera}, {6, kBitmap}, {7, kEffect}});
-    DS_BkgAutoExtention::GetInstance().SetBackgroundLevelIds({6});
+    DS_BkgAutoExtention::GetInstance().SetBackgroundLevels({{m_scene.GetNumber(), 6}});
     Load("1:1 2:2 3:2 4:1 5:1 6:1 7:1");
     EXPECT_EQ(ViewLevelIds(m_order, 3), (std::vector<std::int32_t>{2, 3, 4, 6}));
     EXPECT_EQ(ViewLevelIds(m_order, 2), (std::vector<std::int32_t>{2}));  // no sound, no background

@@ -1,7 +1,7 @@
 #include "sound/MMX_DocumentHost.h"
 
 #include "tests/scene/document/DocumentTestSupport.h"
-#include "tests/sound/SoundRenderTestSupport.h"
+#include "tests/scene/SquareLevelSupport.h"
 
 #include <QtGui/QColor>
 #include <QtGui/QImage>

@@ -1,6 +1,6 @@
-#include "sound/MMX_SceneFrameRenderer.h"
+#include "render/views/MMX_SceneFrameRenderer.h"
 
-#include "tests/sound/SoundRenderTestSupport.h"
+#include "tests/scene/SquareLevelSupport.h"
 
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"

@@ -1,4 +1,4 @@
-#include "sound/MMX_SceneFrameRenderer.h"
+#include "render/views/MMX_SceneFrameRenderer.h"
 
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIterator.h"
