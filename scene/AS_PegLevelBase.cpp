@@ -16,8 +16,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
+
+// The value within the range of a frame number.
+std::int32_t saturatedFrame(std::int64_t value) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
 
 // The last two keys of a component count as one within this distance.
 constexpr double kSnapTolerance = 0.0001;
@@ -145,12 +152,19 @@ void AS_PegLevelBase::CopyPose(std::int32_t sourceFrame, std::int32_t targetFram
 std::int32_t AS_PegLevelBase::GetAnimationLength() const {
     const std::int32_t length = GetPassLength();
     if (!m_live.loopEnabled) return length;
+    // A stored loop value can be anything: the length saturates rather than wrapping.
     switch (static_cast<AS_LoopMode>(m_live.loopMode)) {
-        case AS_LoopMode::kRepeatCount: return (length - 1) * m_live.loopValue + 1;
-        case AS_LoopMode::kUntilFrame: return GetLoopValue() - GetStartFrame() + 1;
+        case AS_LoopMode::kRepeatCount:
+            return saturatedFrame((static_cast<std::int64_t>(length) - 1) * m_live.loopValue + 1);
+        case AS_LoopMode::kUntilFrame:
+            return saturatedFrame(static_cast<std::int64_t>(GetLoopValue()) - GetStartFrame() + 1);
         case AS_LoopMode::kFrameCount: return m_live.loopValue;
         default: return length;
     }
+}
+
+std::int32_t AS_PegLevelBase::GetLastFrameOfAnimation() const {
+    return saturatedFrame(static_cast<std::int64_t>(GetAnimationLength()) + GetStartFrame() - 1);
 }
 
 bool AS_PegLevelBase::IsLoopEnabled() const {

@@ -178,7 +178,7 @@ public:
 
     // ---- Not virtual.
     [[nodiscard]] std::int32_t GetSinglePassLastFrame() const;
-    [[nodiscard]] std::int32_t GetLastFrameOfAnimation() const { return GetAnimationLength() + GetStartFrame() - 1; }
+    [[nodiscard]] std::int32_t GetLastFrameOfAnimation() const;
     void SetCompositionOrder(AS_CompositionOrder* order) noexcept { m_order = order; }
     [[nodiscard]] AS_CompositionOrder* GetCompositionOrder() const noexcept { return m_order; }
     // The live record of another peg side, as it is.

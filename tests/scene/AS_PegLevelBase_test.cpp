@@ -18,6 +18,7 @@
 #include "platform/PR_Preferences.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -79,6 +80,16 @@ TEST_F(AS_PegLevelBaseTest, LoopsRepeatCountAndClampTheAnimation) {
     EXPECT_EQ(level->GetAnimationLength(), 10);
     level->SetLoopValue(30);
     EXPECT_EQ(level->GetAnimationLength(), 26);
+}
+
+TEST_F(AS_PegLevelBaseTest, AStoredLoopTooLongForAFrameNumberSaturates) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    level->SetStartFrame(5);
+    Loop(0, 1065353216);  // what a damaged file held: (L - 1) * count overflows
+    EXPECT_EQ(level->GetAnimationLength(), kMax);
+    EXPECT_EQ(level->GetLastFrameOfAnimation(), kMax);
+    Loop(2, kMax);
+    EXPECT_EQ(level->GetLastFrameOfAnimation(), kMax);
 }
 
 TEST_F(AS_PegLevelBaseTest, ALoopOverASingleFrameSwitchesItselfOff) {
