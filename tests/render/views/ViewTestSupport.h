@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-// Application services for view tests: no focused view, no tool manager, nothing playing and
-// no art library. The coordinate fields the views write are kept, x then y; the flags answer
+// Application services for view and tool tests: no focused view, the tool manager the test
+// names (none unless told), nothing playing and no art library. The coordinate fields the views write are kept, x then y; the flags answer
 // the questions the views and the accelerator handler ask.
 class FakeCommandServices : public JyxAppCommandInterface {
 public:
@@ -19,7 +19,7 @@ public:
     bool IsDrawingViewActive() override { return drawingViewActive; }
     void NotifyCanvasHosts(bool /*active*/) override {}
     void RefreshAllEditorsLater(CCanvasViewInterface* /*view*/) override {}
-    CToolManagerInterface* GetCurrentToolManager() override { return nullptr; }
+    CToolManagerInterface* GetCurrentToolManager() override { return toolManager; }
     bool IsPlaying() override { return false; }
     bool IsArtLibraryVisible() override { return false; }
     void OnToolChanged(bool /*textTool*/) override {}
@@ -30,6 +30,7 @@ public:
     bool IsToolTextEditing() override { return typing; }
     bool AreShortcutsBlocked() override { return blocked; }
 
+    CToolManagerInterface* toolManager = nullptr;
     bool drawingViewActive = true;
     bool typing = false;
     bool blocked = false;

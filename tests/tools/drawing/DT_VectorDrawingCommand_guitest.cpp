@@ -1,4 +1,5 @@
 #include "tests/tools/framework/DrawingToolManagerTestSupport.h"
+#include "tests/render/views/ViewTestSupport.h"
 
 #include "tools/drawing/CFreehandTool.h"
 #include "tools/drawing/DT_DrawingTools.h"
@@ -21,22 +22,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// The application's answers with the test's manager as the current tool manager.
-class ToolServices : public JyxAppCommandInterface {
-public:
-    CCanvasViewInterface* GetFocusedCanvasView() override { return nullptr; }
-    bool IsDopeSheetActive() override { return false; }
-    bool IsDrawingViewActive() override { return true; }
-    void NotifyCanvasHosts(bool /*active*/) override {}
-    void RefreshAllEditorsLater(CCanvasViewInterface* /*view*/) override {}
-    CToolManagerInterface* GetCurrentToolManager() override { return manager; }
-    bool IsPlaying() override { return false; }
-    bool IsArtLibraryVisible() override { return false; }
-    void OnToolChanged(bool /*textTool*/) override {}
-
-    DT_ToolManager* manager = nullptr;
-};
 
 GR_ColoredBezierPath2d Line(double x, double y) {
     GR_ColoredBezierPath2d path;
@@ -90,7 +75,7 @@ public:
         return changes;
     }
 
-    ToolServices services;
+    FakeCommandServices services;
 
 private:
     JyxAppCommandInterface* m_saved = nullptr;
@@ -244,7 +229,7 @@ TEST_F(VectorDrawingCommandTest, ASeededSoakOfMixedBracketsUndoesAndRedoesToTheS
 
 TEST_F(VectorDrawingCommandTest, UndoingAStrokeSelectsAgainWhatWasSelectedBeforeIt) {
     KeyboardManager& m = Make();
-    services.manager = &m;
+    services.toolManager = &m;
     m.SetActive(true);
     GR_VectorDrawingObj& drawing = ThreeLayers();
     History().Clear();
@@ -269,7 +254,7 @@ TEST_F(VectorDrawingCommandTest, UndoingAStrokeSelectsAgainWhatWasSelectedBefore
     EXPECT_NE(m.GetSelection().GetDrawingSelection().FindLayer(selected), nullptr);
     EXPECT_EQ(m.GetSelection().GetDrawingSelection().GetLayerSelections().size(), 1U);
     m.SetActive(false);
-    services.manager = nullptr;
+    services.toolManager = nullptr;
 }
 
 // ---- A step whose drawing is gone -------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 #include "tests/tools/framework/DrawingToolManagerTestSupport.h"
+#include "tests/render/views/ViewTestSupport.h"
 
 #include "tools/framework/DT_TextAccess.h"
 
@@ -56,22 +57,6 @@ inline std::unique_ptr<CDrawTool> MakeTextPathTool(std::int32_t id, DT_ToolConte
     return std::make_unique<TextPathTool>(context);
 }
 
-// The application's answers with the test's manager as the current tool manager.
-class TextToolServices : public JyxAppCommandInterface {
-public:
-    CCanvasViewInterface* GetFocusedCanvasView() override { return nullptr; }
-    bool IsDopeSheetActive() override { return false; }
-    bool IsDrawingViewActive() override { return true; }
-    void NotifyCanvasHosts(bool /*active*/) override {}
-    void RefreshAllEditorsLater(CCanvasViewInterface* /*view*/) override {}
-    CToolManagerInterface* GetCurrentToolManager() override { return manager; }
-    bool IsPlaying() override { return false; }
-    bool IsArtLibraryVisible() override { return false; }
-    void OnToolChanged(bool /*textTool*/) override {}
-
-    DT_ToolManager* manager = nullptr;
-};
-
 // Counts the font-property broadcasts it hears.
 class FontPropSpy : public FUI_FontPropObserverInterface {
 public:
@@ -94,7 +79,7 @@ public:
         DT_DrawingToolManager::InstallToolMaker(nullptr);
         manager->SetActive(true);
         manager->SetCurrentTool(DT_DrawingToolManager::kTextTool);
-        services.manager = manager.get();
+        services.toolManager = manager.get();
         m_saved = g_AppCommandInterface;
         g_AppCommandInterface = &services;
         FUI_FontPropObservable::instance().GetProperties() = FUI_FontProps();
@@ -134,7 +119,7 @@ public:
         History().Init();
     }
 
-    TextToolServices services;
+    FakeCommandServices services;
 
 private:
     JyxAppCommandInterface* m_saved = nullptr;
