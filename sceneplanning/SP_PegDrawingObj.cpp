@@ -147,8 +147,10 @@ void SP_PegDrawingObj::DrawPivotPath(GR_GraphicOps& context, bool selected) {
     VS_Canvas& canvas = *BeginPick(context, IsPickMode() ? std::make_unique<SP_PickablePegLevelObj>(m_level, 1) : nullptr);
     SetTransformedColor(canvas, context, selected ? CM_ColorRGBA(0, 0, 255, 0) : CM_ColorRGBA(0, 0, 128, 0));
     const bool rotates = Rotates();
+    const std::vector<double> times = GetPivotSampleTimes();
     std::vector<VS_Vec3> points;
-    for (const double t : GetPivotSampleTimes()) {
+    points.reserve(times.size());
+    for (const double t : times) {
         C3DPoint position;
         C3DPoint pivot;
         m_peg->GetPosition(position, t);
@@ -165,9 +167,12 @@ void SP_PegDrawingObj::DrawPivotPath(GR_GraphicOps& context, bool selected) {
     }
     const std::int32_t cycles = GetCycleCount(m_peg->GetPassLength(), m_peg->GetAnimationLength());
     const VS_Vec3 shift = points.empty() ? VS_Vec3{} : points.back().Minus(points.front());
+    std::vector<VS_Vec3> shifted(points.size());
     for (std::int32_t i = 0; i < cycles; ++i) {
+        const VS_Vec3 offset = shift.ScaledBy(static_cast<float>(i));
+        std::ranges::transform(points, shifted.begin(), [&offset](const VS_Vec3& p) { return p.Plus(offset); });
         canvas.BeginLineStrip();
-        for (const VS_Vec3& p : points) canvas.AddVertex(p.Plus(shift.ScaledBy(static_cast<float>(i))));
+        canvas.AddVertices(shifted.data(), shifted.size());
         canvas.EndPrimitive();
     }
     EndPick(context);
