@@ -183,6 +183,23 @@ TEST_F(DrawablesTest, TheFieldOfViewHandleSpansNinetyPercentOfTheField) {
     EXPECT_EQ(drawable.GetFovFromPointer(context, 0.0, 12.0), fov);
 }
 
+TEST_F(DrawablesTest, InAPickingPassTheViewCamerasHandleIsRegisteredAsHandleZero) {
+    const std::unique_ptr<AS_CameraLevelObj> level = CreateDefaultCameraLevel(u"C", 3);
+    context.SetColorTransform(&picking);
+    context.SetPickingMode(GR_GraphicOps::kPickElements);
+    SP_CameraDrawingObj drawable(level.get(), level.get());
+    drawable.SetPickMode(true);
+    drawable.Draw(context, 0.0, false, true, false, true);  // not selected: no handle
+    EXPECT_EQ(picking.GetPickableCount(), 0u);
+    drawable.Draw(context, 0.0, true, true, false, true);
+    ASSERT_EQ(picking.GetPickableCount(), 1u);
+    const auto* handle = dynamic_cast<SP_PickableHandle*>(picking.LookupPickable(GR_PickingColorTransform::ColorOfIndex(1)));
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->GetHandleId(), SP_CameraDrawingObj::kFovHandleId);
+    EXPECT_EQ(picking.GetPickingColor(), CM_ColorRGBA(0, 0, 0, 255));  // restored after the handle
+    context.SetColorTransform(nullptr);
+}
+
 // ---- Pegs.
 
 class PegDrawableTest : public DrawablesTest {
