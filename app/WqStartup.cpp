@@ -22,6 +22,7 @@
 #include "scene/AS_RegisterDrawingTypes.h"
 #include "scene/AS_RegisterSceneTypes.h"
 #include "scene/SP_SelectionManager.h"
+#include "sceneplanning/SP_SelectionMgrObservable.h"
 #include "tools/drawing/DT_DrawingTools.h"
 #include "tools/framework/DT_OverlayWindow.h"
 #include "tools/framework/RM_CursorManager.h"
@@ -86,7 +87,7 @@ void WqStartup() {
     step("persistent types", registerPersistentTypes);
     step("random generator", [] { std::srand(static_cast<unsigned>(std::clock())); });
     step("current cell", [] { (void)AS_CellIteratorObservable::GetGlobal(); });
-    step("scene-planning selection", [] { (void)SP_SelectionManager::GetGlobal(); });
+    step("scene-planning selection", [] { (void)SP_SelectionMgrObservable::InstallGlobal(); });
     step("pen styles", [] { GR_PenStyleManager::Instance().Initialize(); });
     step("identity colour transform", [] { (void)GR_GraphicNormalColorTransform::GetIdentity(); });
     step("font properties", [] { (void)FUI_FontPropObservable::instance(); });

@@ -1,19 +1,23 @@
 #pragma once
+#include "commands/SPO_Settings.h"
 #include "commands/SPO_SettingsObserverInterface.h"
 #include "commands/SPO_SettingsUpdateData.h"
 
 #include "platform/OB_Observable.h"
 
 #include <cstdint>
+#include <memory>
 
 class CAnimationSetObj;
 
-// The scene-planning view settings of one project, as far as the commands below the views
-// use them: an observable that the effect-key commands prompt to refresh. The settings
-// themselves join with the scene-planning views.
+// The display options of one project's camera, top and side views and its playback range.
+// Nothing of it is saved. Setting a display flag or a playback frame tells nobody: the
+// timeline announces range changes itself (Notify), and whoever toggles a display flag
+// redraws the views.
 class SPO_SettingsMgr : public OB_Observable<SPO_SettingsObserverInterface, SPO_SettingsUpdateData> {
 public:
-    explicit SPO_SettingsMgr(CAnimationSetObj* project = nullptr) : m_project(project) {}
+    explicit SPO_SettingsMgr(CAnimationSetObj* project = nullptr)
+        : m_project(project), m_settings(std::make_unique<SPO_Settings>(project)) {}
 
     // Tells every observer but the sender.
     void Notify(SPO_SettingsObserverInterface* sender, const SPO_SettingsUpdateData& data) {
@@ -21,27 +25,46 @@ public:
     }
     [[nodiscard]] CAnimationSetObj* GetProject() const noexcept { return m_project; }
 
-    // The frames that playback runs over: the custom range when one is set, else the current
-    // scene's first frame (0) and last frame (0 without a scene or levels).
-    [[nodiscard]] std::int32_t GetPlaybackStartFrame() const;
-    [[nodiscard]] std::int32_t GetPlaybackEndFrame() const;
-    void SetCustomPlaybackRange(std::int32_t start, std::int32_t end) noexcept {
-        m_customStart = start;
-        m_customEnd = end;
-        m_customRange = true;
-    }
-    void ClearCustomPlaybackRange() noexcept { m_customRange = false; }
-    [[nodiscard]] bool HasCustomPlaybackRange() const noexcept { return m_customRange; }
-
-    // Whether the views draw the arms from a peg to its elements (off by default). Setting it
-    // tells nobody: whoever changes it redraws the views.
+    // ---- Display flags.
+    [[nodiscard]] bool IsShowAllPegs() const noexcept { return m_showAllPegs; }
+    void SetShowAllPegs(bool on) noexcept { m_showAllPegs = on; }
+    [[nodiscard]] bool IsShowPegGhosts() const noexcept { return m_showPegGhosts; }
+    void SetShowPegGhosts(bool on) noexcept { m_showPegGhosts = on; }
+    [[nodiscard]] bool IsShowFrames() const noexcept { return m_showFrames; }
+    void SetShowFrames(bool on) noexcept { m_showFrames = on; }
     [[nodiscard]] bool IsShowElementsArms() const noexcept { return m_showElementsArms; }
     void SetShowElementsArms(bool on) noexcept { m_showElementsArms = on; }
+    [[nodiscard]] bool IsShowPivotPath() const noexcept { return m_showPivotPath; }
+    void SetShowPivotPath(bool on) noexcept { m_showPivotPath = on; }
+    [[nodiscard]] bool IsDisableAllEffects() const noexcept { return m_disableAllEffects; }
+    void SetDisableAllEffects(bool on) noexcept { m_disableAllEffects = on; }
+    [[nodiscard]] bool IsPegOnlyMode() const noexcept { return m_pegOnlyMode; }
+    void SetPegOnlyMode(bool on) noexcept { m_pegOnlyMode = on; }
+
+    // ---- Playback range: the custom frames while the custom range is on, else the current
+    // scene's exposed range ((-1, -1) when nothing is exposed).
+    [[nodiscard]] std::int32_t GetPlaybackStartFrame() const { return m_settings->GetPlaybackStartFrame(); }
+    [[nodiscard]] std::int32_t GetPlaybackEndFrame() const { return m_settings->GetPlaybackEndFrame(); }
+    void SetPlaybackStartFrame(std::int32_t frame) noexcept { m_settings->SetPlaybackStartFrame(frame); }
+    void SetPlaybackEndFrame(std::int32_t frame) noexcept { m_settings->SetPlaybackEndFrame(frame); }
+    [[nodiscard]] bool IsCustomPlaybackRange() const noexcept { return m_settings->IsCustomPlaybackRange(); }
+    // Switching it on (or off) restarts the custom frames from the scene's exposed range.
+    void SetCustomPlaybackRange(bool on) { m_settings->SetCustomPlaybackRange(on); }
+    // The custom range on, from start to end.
+    void SetCustomPlaybackRange(std::int32_t start, std::int32_t end) {
+        SetCustomPlaybackRange(true);
+        SetPlaybackStartFrame(start);
+        SetPlaybackEndFrame(end);
+    }
 
 private:
     CAnimationSetObj* m_project;
-    bool m_customRange = false;
-    std::int32_t m_customStart = 0;
-    std::int32_t m_customEnd = 0;
+    bool m_showAllPegs = false;
+    bool m_showPegGhosts = false;
+    bool m_showFrames = true;
     bool m_showElementsArms = false;
+    bool m_showPivotPath = false;
+    bool m_disableAllEffects = false;
+    bool m_pegOnlyMode = false;
+    std::unique_ptr<SPO_Settings> m_settings;
 };

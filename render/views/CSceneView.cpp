@@ -281,12 +281,12 @@ SP_PickableObj* CSceneView::Pick(UT_Point point, bool extended) {
     if (!PreparePicking()) return nullptr;
     SP_PickableObj* best = PickPixel(point.x, point.y);
     if (!extended) return best;
-    int priority = best != nullptr ? best->GetPickPriority() : 0;
+    int priority = best != nullptr ? best->GetRank() : 0;
     for (const UT_Point& step : kPickNeighbours) {
         SP_PickableObj* found = PickPixel(point.x + step.x, point.y + step.y);
-        if (found != nullptr && found->GetPickPriority() > priority) {
+        if (found != nullptr && found->GetRank() > priority) {
             best = found;
-            priority = found->GetPickPriority();
+            priority = found->GetRank();
         }
     }
     return best;

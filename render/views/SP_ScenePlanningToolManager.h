@@ -13,12 +13,16 @@
 class AS_CameraLevelObj;
 class CAnimationSetObj;
 class CSceneViewInterface;
+class SP_CanvasTool;
 
-// What the scene views can pick: a scene-planning object with its pick priority (the higher
-// wins when neighbouring pixels hold different objects).
+// What the scene views can pick: a scene-planning object that hands a hit to the current
+// scene tool (possibly null) by calling the tool's operation for its kind, and answers the
+// tool's cursor for it. Its rank decides between neighbouring hits: the higher wins.
 class SP_PickableObj : public GR_PickableObj {
 public:
-    [[nodiscard]] virtual int GetPickPriority() const { return 0; }
+    virtual void Visit(SP_CanvasTool* tool) = 0;
+    [[nodiscard]] virtual int QueryCursorId(SP_CanvasTool* tool) = 0;
+    [[nodiscard]] virtual int GetRank() const { return 1; }
 };
 
 // The tool manager of the top, side and camera views, in its least form until the scene

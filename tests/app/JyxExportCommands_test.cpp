@@ -177,6 +177,8 @@ TEST_F(QuickExport, TheRangeFollowsTheActiveWindowAndTheMovieGoesToTheDesktopUnt
 }
 
 TEST_F(QuickExport, ASecondQuickExportWhileOneRunsDoesNothing) {
+    // An empty scene has no playback range: give the export one.
+    application->GetTimeline()->GetSettings()->SetCustomPlaybackRange(0, 1);
     bool busyInside = false;
     log.duringExport = [&] {
         busyInside = application->IsExportBusy();

@@ -30,7 +30,9 @@ public:
 class Pickable : public SP_PickableObj {
 public:
     explicit Pickable(int priority) : m_priority(priority) {}
-    int GetPickPriority() const override { return m_priority; }
+    void Visit(SP_CanvasTool* /*tool*/) override {}
+    int QueryCursorId(SP_CanvasTool* /*tool*/) override { return 1; }
+    int GetRank() const override { return m_priority; }
 
 private:
     int m_priority;
