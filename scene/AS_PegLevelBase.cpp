@@ -187,7 +187,9 @@ void AS_PegLevelBase::MakeLoopAbsolute() {
     m_live.loopMode = ToInt(AS_LoopMode::kFrameCount);
 }
 
-std::int32_t AS_PegLevelBase::GetSinglePassLastFrame() const { return GetPassLength() + GetStartFrame() - 1; }
+std::int32_t AS_PegLevelBase::GetSinglePassLastFrame() const {
+    return saturatedFrame(static_cast<std::int64_t>(GetPassLength()) + GetStartFrame() - 1);
+}
 
 // ---- Shared peg.
 

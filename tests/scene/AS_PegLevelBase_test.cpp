@@ -90,6 +90,10 @@ TEST_F(AS_PegLevelBaseTest, AStoredLoopTooLongForAFrameNumberSaturates) {
     EXPECT_EQ(level->GetLastFrameOfAnimation(), kMax);
     Loop(2, kMax);
     EXPECT_EQ(level->GetLastFrameOfAnimation(), kMax);
+    // A start frame as low as a frame number goes.
+    level->SetPassLength(0);
+    level->SetStartFrame(std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(level->GetSinglePassLastFrame(), std::numeric_limits<std::int32_t>::min());
 }
 
 TEST_F(AS_PegLevelBaseTest, ALoopOverASingleFrameSwitchesItselfOff) {
