@@ -2,10 +2,6 @@
 #include "tools/drawing/DT_BrushTool.h"
 
 #include <cstdint>
-#include <vector>
-
-class DT_VectorToolContext;
-class GR_ColoredBezierPath2d;
 
 // The brush: strokes drawn live in the pen colour and, on release, traced into filled outlines
 // that go into a new top layer of the current drawing (made in an empty cell) as one undo step.
@@ -24,8 +20,6 @@ public:
     [[nodiscard]] std::int32_t GetCursorId(UT_Point point) override;
 
 private:
+    // Traces the stroke and adds its outlines as the new top layer, in one undo step.
     void Commit();
-    // Adds the outlines as the new top layer, in one undo group; whether the whole view must
-    // be redrawn.
-    bool AddOutlineLayer(DT_VectorToolContext& context, std::vector<GR_ColoredBezierPath2d*>& outlines);
 };
