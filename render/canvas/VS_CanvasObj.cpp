@@ -106,6 +106,13 @@ private:
 
     void PrepareColors();
     void ShadePerGroup();
+    // On a canvas that joins draws: whether successive draws differ only in colour often
+    // enough that binding the colours per vertex pays.
+    [[nodiscard]] bool ColoursBreakRuns() const;
+    // The colours spread over the vertices, so draws of many colours (a picking pass gives
+    // every stroke its own) still go as one joined draw. False where a vertex would take two
+    // colours or is drawn by a record that reads no colour index.
+    [[nodiscard]] bool SpreadColoursOverVertices();
     void Bind();
     // Whether the x-y bounds of vertices start .. start + count meet the cull rectangle.
     [[nodiscard]] bool MeetsCull(std::int32_t count, std::int32_t start) const;
@@ -145,6 +152,8 @@ private:
     const CM_ColorRGBA* m_colors = nullptr;
     std::size_t m_next = 0;  // offset of the record after the one playing
     bool m_join;
+    bool m_perVertex = false;  // the colours are bound per vertex
+    std::vector<CM_ColorRGBA> m_vertexShades;  // the colours spread over the vertices
     std::int32_t m_joinedKind = 0;  // 0: nothing pending
     CM_ColorRGBA m_joinedColor;
     std::vector<std::int32_t> m_joinedCounts;
@@ -201,6 +210,7 @@ void VS_CanvasObj::Replay::PrepareColors() {
         for (CM_ColorRGBA& c : m_copy) std::swap(c.r, c.b);
         m_colors = m_copy.data();
     }
+    m_perVertex = m_object.m_colorPerVertex || (m_join && ColoursBreakRuns() && SpreadColoursOverVertices());
 }
 
 // Every primitive takes the transformed colour of its first colour, with the key of the
@@ -224,11 +234,81 @@ void VS_CanvasObj::Replay::ShadePerGroup() {
     }
 }
 
+bool VS_CanvasObj::Replay::ColoursBreakRuns() const {
+    constexpr int kBreaksWorthSpreading = 8;
+    if (m_colors == nullptr || m_object.m_colors.empty()) return false;
+    int breaks = 0;
+    std::int32_t lastKind = 0;
+    std::size_t lastColor = 0;
+    for (std::size_t at = 0; at < m_object.m_used;) {
+        const VS_CanvasRecord r(m_object.m_stream.data() + at, at);
+        const std::int32_t kind = r.GetKind();
+        at += VS_CanvasRecord::SizeOf(kind);
+        std::size_t color = 0;
+        if (kind == Record::kIndexedTriangles)
+            color = static_cast<std::size_t>(r.Int(IndexedField::kFirstColor));
+        else if (Record::IsArrayPrimitive(kind) && kind != Record::kPoints && r.Int(ArrayField::kTexture) == 0)
+            color = static_cast<std::size_t>(r.Int(ArrayField::kFirstColor));
+        else
+            continue;
+        if (color >= m_object.m_colors.size()) return false;
+        if (kind == lastKind && !(m_colors[color] == m_colors[lastColor]) && ++breaks >= kBreaksWorthSpreading)
+            return true;
+        lastKind = kind;
+        lastColor = color;
+    }
+    return false;
+}
+
+bool VS_CanvasObj::Replay::SpreadColoursOverVertices() {
+    const std::size_t vertexCount = m_object.m_vertices.size();
+    const std::size_t colorCount = m_object.m_colors.size();
+    if (vertexCount == 0) return false;
+    std::vector<CM_ColorRGBA> spread(vertexCount);
+    std::vector<bool> given(vertexCount, false);
+    const auto give = [&](std::size_t vertex, const CM_ColorRGBA& color) {
+        if (vertex >= vertexCount) return false;
+        if (given[vertex]) return spread[vertex] == color;
+        spread[vertex] = color;
+        given[vertex] = true;
+        return true;
+    };
+    for (std::size_t at = 0; at < m_object.m_used;) {
+        const VS_CanvasRecord r(m_object.m_stream.data() + at, at);
+        const std::int32_t kind = r.GetKind();
+        at += VS_CanvasRecord::SizeOf(kind);
+        if (kind == Record::kPolygon || kind == Record::kPolygonContour) return false;
+        if (Record::IsIndexedPrimitive(kind)) {
+            const auto color = static_cast<std::size_t>(r.Int(IndexedField::kFirstColor));
+            const std::int32_t first = r.Int(IndexedField::kFirstIndex);
+            const std::int32_t count = r.Int(IndexedField::kIndexCount);
+            if (count <= 0) continue;
+            if (color >= colorCount || first < 0 ||
+                static_cast<std::size_t>(first) + static_cast<std::size_t>(count) > m_object.m_indices.size())
+                return false;
+            for (std::int32_t i = first; i < first + count; ++i)
+                if (!give(static_cast<std::size_t>(m_object.m_indices[static_cast<std::size_t>(i)]), m_colors[color]))
+                    return false;
+        } else if (Record::IsArrayPrimitive(kind) && kind != Record::kPoints) {
+            if (r.Int(ArrayField::kTexture) != 0) return false;
+            const auto color = static_cast<std::size_t>(r.Int(ArrayField::kFirstColor));
+            const std::int32_t first = r.Int(ArrayField::kFirstVertex);
+            const std::int32_t count = r.Int(ArrayField::kVertexCount);
+            if (count <= 0) continue;
+            if (color >= colorCount || first < 0) return false;
+            for (std::int32_t v = first; v < first + count; ++v)
+                if (!give(static_cast<std::size_t>(v), m_colors[color])) return false;
+        }
+    }
+    m_vertexShades = std::move(spread);
+    return true;
+}
+
 void VS_CanvasObj::Replay::Bind() {
     const std::vector<VS_Vec3>& vertices = m_object.m_vertices;
     if (vertices.empty()) return;
-    if (m_object.m_colorPerVertex)
-        m_canvas.SetVertexColorArrays(vertices.data(), m_colors);
+    if (m_perVertex)
+        m_canvas.SetVertexColorArrays(vertices.data(), m_object.m_colorPerVertex ? m_colors : m_vertexShades.data());
     else
         m_canvas.SetVertexArrayColor(vertices.data(), static_cast<std::int32_t>(vertices.size()),
                                      m_colors != nullptr && !m_object.m_colors.empty() ? m_colors[0] : CM_ColorRGBA());
@@ -286,7 +366,7 @@ bool VS_CanvasObj::Replay::Join(const VS_CanvasRecord& r) {
 
 void VS_CanvasObj::Replay::Flush() {
     if (m_joinedKind == 0) return;
-    if (!m_object.m_colorPerVertex) m_canvas.SetColor(m_joinedColor);
+    if (!m_perVertex) m_canvas.SetColor(m_joinedColor);
     if (Record::IsIndexedPrimitive(m_joinedKind))
         m_canvas.DrawElements(m_joinedKind, m_joinedIndexCount, m_object.m_indices.data() + m_joinedIndexStart);
     else if (m_joinedCounts.size() == 1)
@@ -301,13 +381,13 @@ void VS_CanvasObj::Replay::Flush() {
 }
 
 bool VS_CanvasObj::Replay::Continues(std::int32_t kind, std::int32_t colorIndex) const {
-    return m_joinedKind == kind && (m_object.m_colorPerVertex || m_colors[colorIndex] == m_joinedColor);
+    return m_joinedKind == kind && (m_perVertex || m_colors[colorIndex] == m_joinedColor);
 }
 
 void VS_CanvasObj::Replay::StartRun(std::int32_t kind, std::int32_t colorIndex) {
     Flush();
     m_joinedKind = kind;
-    m_joinedColor = m_object.m_colorPerVertex ? CM_ColorRGBA() : m_colors[colorIndex];
+    m_joinedColor = m_perVertex ? CM_ColorRGBA() : m_colors[colorIndex];
 }
 
 // ---- The records
@@ -428,7 +508,7 @@ void VS_CanvasObj::Replay::ColorHook(const VS_CanvasRecord& r) {
 }
 
 void VS_CanvasObj::Replay::IndexedPrimitive(const VS_CanvasRecord& r) {
-    if (!m_object.m_colorPerVertex) m_canvas.SetColor(m_colors[r.Int(IndexedField::kFirstColor)]);
+    if (!m_perVertex) m_canvas.SetColor(m_colors[r.Int(IndexedField::kFirstColor)]);
     m_canvas.DrawElements(r.GetKind(), r.Int(IndexedField::kIndexCount),
                           m_object.m_indices.data() + r.Int(IndexedField::kFirstIndex));
 }
@@ -444,7 +524,7 @@ void VS_CanvasObj::Replay::ArrayPrimitive(const VS_CanvasRecord& r) {
         object = m_object.m_textures[static_cast<std::size_t>(texture)].texture.Get();
         coords = m_object.m_texCoords.empty() ? nullptr : m_object.m_texCoords.data();
     }
-    if (!m_object.m_colorPerVertex) m_canvas.SetColor(m_colors[r.Int(ArrayField::kFirstColor)]);
+    if (!m_perVertex) m_canvas.SetColor(m_colors[r.Int(ArrayField::kFirstColor)]);
     m_canvas.DrawArrays(r.GetKind(), count, first, coords, object);
 }
 

@@ -556,3 +556,47 @@ TEST(VS_CanvasObj, PlainFillBracketsDoNotEndAJoinedRun) {
     }
     registry.Reset();
 }
+
+// Picking gives every stroke its own colour, through a recolouring or a per-group transform:
+// on a canvas that joins draws the colours then go with the vertices, so the strokes still go
+// as one draw with each vertex in its stroke's colour. A few colours keep their own draws.
+TEST(VS_CanvasObj, DrawsOfManyColoursStillJoinOnACanvasThatJoinsDraws) {
+    constexpr int kGroups = 12;
+    const auto record = [](int colours) {
+        return RecordObject(false, [&](RecordingCanvas& c) {
+            for (int i = 0; i < kGroups; ++i) {
+                c.BeginGroup({-1, -1, 0}, {1, 1, 0}, 10 + i, 1);
+                const auto red = static_cast<std::uint8_t>(100 + i * colours / kGroups);
+                Triangle(c, 0.05f * float(i), 0.05f * float(i) + 0.04f, {red, 0, 0, 255}, Builder::kTriangleFan);
+                c.EndGroup();
+            }
+        });
+    };
+    TestTransform perGroup(true);
+    // colours recorded, transform, joined draws, colours set one by one
+    for (const auto& [colours, transform, multiDraws, colorsSet] :
+         {std::tuple{kGroups, static_cast<VS_ColorTransform*>(nullptr), 1, 0U},
+          std::tuple{1, static_cast<VS_ColorTransform*>(&perGroup), 1, 0U},
+          std::tuple{4, static_cast<VS_ColorTransform*>(nullptr), 4, 4U}}) {
+        SCOPED_TRACE(colours);
+        const UT_SharePtr<VS_CanvasObj> object = record(colours);
+        ReplayOptions options;
+        options.transform = transform;
+        RecordingCanvas plain;
+        Replay(*object, plain, options);
+        JoiningCanvas joining;
+        Replay(*object, joining, options);
+        EXPECT_EQ(DrawnVertices(joining), DrawnVertices(plain));
+        EXPECT_EQ(joining.multiDraws, multiDraws);
+        EXPECT_EQ(ColorsSet(joining).size(), colorsSet);
+    }
+    // Each vertex in its group's shade: the test transform writes the group key into alpha.
+    const UT_SharePtr<VS_CanvasObj> object = record(1);
+    ReplayOptions options;
+    options.transform = &perGroup;
+    JoiningCanvas joining;
+    Replay(*object, joining, options);
+    const std::vector<double> drawn = DrawnVertices(joining);
+    ASSERT_EQ(drawn.size(), std::size_t{kGroups} * 3U * 7U);
+    for (std::size_t v = 0; v < drawn.size() / 7; ++v) EXPECT_EQ(drawn[7 * v + 6], double(10 + v / 3)) << v;
+}
