@@ -49,9 +49,10 @@ void SP_ScenePlanningToolManager::SelectTool(std::int32_t id) {
 }
 
 void SP_ScenePlanningToolManager::UpdateTool(GUT_CmdUI* ui, std::int32_t id) const {
+    // Only the check: the command's enabled state belongs to whoever routes it. An inactive
+    // manager checks nothing, so the toolbar shows the tool of the view in use.
     if (ui == nullptr) return;
-    ui->Enable(true);
-    (void)ui->SetCheck(m_currentToolId == id, true);
+    (void)ui->SetCheck(IsActive() && m_currentToolId == id, true);
 }
 
 void SP_ScenePlanningToolManager::OnSceneZoomTool() { SelectTool(kSceneZoomTool); }

@@ -258,6 +258,13 @@ TEST_F(Navigation, ZoomAndHandToolsGoToBothViewsAndTheActiveViewStaysActive) {
     GUT_CmdUI hand;
     application->OnUpdateGrabberTool(&hand);
     EXPECT_TRUE(hand.enabled && hand.check);
+    // Rotate goes to the drawing view only: the hand button lets go, though the idle camera
+    // view keeps its hand tool.
+    drawing->OnRotateTool();
+    GUT_CmdUI afterRotate;
+    application->OnUpdateGrabberTool(&afterRotate);
+    EXPECT_TRUE(afterRotate.enabled);
+    EXPECT_FALSE(afterRotate.check || afterRotate.menuCheck);
     application->SetUserLevel(2);
 }
 
