@@ -105,14 +105,36 @@ function(pv_test_flags target)
     endif()
 endfunction()
 
-# pv_add_tests(<folder> LINKS <targets>...)
+# One CTest test for the program <target>, or <shards> of them (<target>_1of<shards> ...).
+function(pv_add_test_shards target env label shards)
+    if(shards LESS_EQUAL 1)
+        add_test(NAME ${target} COMMAND ${PV_TEST_LAUNCHER} $<TARGET_FILE:${target}> --gtest_brief=1)
+        set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" LABELS ${label})
+        return()
+    endif()
+    math(EXPR last "${shards} - 1")
+    foreach(index RANGE ${last})
+        math(EXPR number "${index} + 1")
+        set(name ${target}_${number}of${shards})
+        add_test(NAME ${name} COMMAND ${PV_TEST_LAUNCHER} $<TARGET_FILE:${target}> --gtest_brief=1)
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}" LABELS ${label})
+    endforeach()
+endfunction()
+
+# pv_add_tests(<folder> LINKS <targets>... [SHARDS <n>])
 # Each test program is one CTest test: a process per GoogleTest case costs more under the
 # sanitizers than the cases themselves. Run a program with --gtest_filter to pick cases.
+# SHARDS splits the folder's unit-test program into n CTest tests, each running every n-th
+# case, so the long programs run side by side and none nears the time limit.
 # <folder>_tests from every *_test.cpp (leak checks on), and <folder>_guitests from every
 # *_guitest.cpp (a QApplication on the virtual display; leak checks off, since the
 # display and GL drivers leak on their own).
 function(pv_add_tests folder)
-    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SHARDS" "LINKS" ${ARGN})
+    if(NOT ARG_SHARDS)
+        set(ARG_SHARDS 1)
+    endif()
     file(GLOB_RECURSE unit_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
     file(GLOB_RECURSE gui_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_guitest.cpp")
     file(GLOB_RECURSE helper_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_helpers.cpp")
@@ -128,8 +150,7 @@ function(pv_add_tests folder)
         pv_use_pch(${folder}_tests test)
         pv_unity(${folder}_tests)
         target_compile_definitions(${folder}_tests PRIVATE PV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-        add_test(NAME ${folder}_tests COMMAND ${PV_TEST_LAUNCHER} $<TARGET_FILE:${folder}_tests> --gtest_brief=1)
-        set_tests_properties(${folder}_tests PROPERTIES ENVIRONMENT "${common_env}" LABELS unit)
+        pv_add_test_shards(${folder}_tests "${common_env}" unit ${ARG_SHARDS})
     endif()
     if(gui_sources)
         add_executable(${folder}_guitests ${gui_sources} ${helper_sources})
@@ -138,8 +159,7 @@ function(pv_add_tests folder)
         pv_use_pch(${folder}_guitests test)
         pv_unity(${folder}_guitests)
         target_compile_definitions(${folder}_guitests PRIVATE PV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-        add_test(NAME ${folder}_guitests COMMAND ${PV_TEST_LAUNCHER} $<TARGET_FILE:${folder}_guitests> --gtest_brief=1)
-        set_tests_properties(${folder}_guitests PROPERTIES ENVIRONMENT "${common_env}" LABELS gui)
+        pv_add_test_shards(${folder}_guitests "${common_env}" gui 1)
     endif()
 endfunction()
 
