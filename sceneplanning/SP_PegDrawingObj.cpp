@@ -99,7 +99,7 @@ void SP_PegDrawingObj::Draw(GR_GraphicOps& context, bool showPivotPath, bool sho
     const bool current = IsCurrentPeg();
     (void)showPegGhosts;  // ghost paths come with the scene canvas adapter
     DrawMotionPath(context, selected);
-    if (showPivotPath && current) DrawPivotPath(context, selected);
+    if (showPivotPath && current) DrawPivotPath(context, selected, showControlPoints);
     const AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal();
     const std::int32_t selectedPoint = current && cell != nullptr ? cell->GetSelectedPathPointIndex() : -1;
     const std::int32_t selectedMark = current && cell != nullptr ? cell->GetPickedPathPointIndex() : -1;
@@ -143,7 +143,14 @@ void SP_PegDrawingObj::DrawPathCycles(VS_Canvas& canvas, GR_GraphicOps& context,
     canvas.SetLineWidth(1.0F);
 }
 
-void SP_PegDrawingObj::DrawPivotPath(GR_GraphicOps& context, bool selected) {
+C3DPoint SP_PegDrawingObj::TurnedWithPeg(const C3DPoint& offset, double frame, bool rotates) const {
+    if (!rotates) return offset;
+    const double a = std::fmod(m_peg->GetRotationAt(frame), 360.0) * std::numbers::pi / 180.0;
+    return {static_cast<float>(offset.x * std::cos(a) - offset.y * std::sin(a)),
+            static_cast<float>(offset.x * std::sin(a) + offset.y * std::cos(a)), offset.z};
+}
+
+void SP_PegDrawingObj::DrawPivotPath(GR_GraphicOps& context, bool selected, bool showControlPoints) {
     VS_Canvas& canvas = *BeginPick(context, IsPickMode() ? std::make_unique<SP_PickablePegLevelObj>(m_level, 1) : nullptr);
     SetTransformedColor(canvas, context, selected ? CM_ColorRGBA(0, 0, 255, 0) : CM_ColorRGBA(0, 0, 128, 0));
     const bool rotates = Rotates();
@@ -155,15 +162,8 @@ void SP_PegDrawingObj::DrawPivotPath(GR_GraphicOps& context, bool selected) {
         C3DPoint pivot;
         m_peg->GetPosition(position, t);
         m_peg->GetPivotPosition(pivot, t, true);
-        double px = pivot.x;
-        double py = pivot.y;
-        if (rotates) {
-            const double a = std::fmod(m_peg->GetRotationAt(t), 360.0) * std::numbers::pi / 180.0;
-            px = pivot.x * std::cos(a) - pivot.y * std::sin(a);
-            py = pivot.x * std::sin(a) + pivot.y * std::cos(a);
-        }
-        points.push_back({static_cast<float>(position.x + px), static_cast<float>(position.y + py),
-                          position.z + pivot.z});
+        const C3DPoint turned = TurnedWithPeg(pivot, t, rotates);
+        points.push_back({position.x + turned.x, position.y + turned.y, position.z + turned.z});
     }
     const std::int32_t cycles = GetCycleCount(m_peg->GetPassLength(), m_peg->GetAnimationLength());
     const VS_Vec3 shift = points.empty() ? VS_Vec3{} : points.back().Minus(points.front());
@@ -175,7 +175,41 @@ void SP_PegDrawingObj::DrawPivotPath(GR_GraphicOps& context, bool selected) {
         canvas.AddVertices(shifted.data(), shifted.size());
         canvas.EndPrimitive();
     }
+    DrawPivotOffsets(context, showControlPoints, rotates);
     EndPick(context);
+}
+
+// The pivot's offset from the motion path at each of its keys, with a marker at the pivot when
+// the control points show, and at each key frame of the motion path the pivot path has no key
+// at.
+void SP_PegDrawingObj::DrawPivotOffsets(GR_GraphicOps& context, bool showControlPoints, bool rotates) {
+    VS_Canvas& canvas = *context.GetCanvas();
+    const auto offsetLine = [&](const VS_Vec3& from, const VS_Vec3& to) {
+        SetTransformedColor(canvas, context, sp_peg_drawing::kMarkColor);
+        canvas.BeginLineStrip();
+        canvas.AddVertex(from);
+        canvas.AddVertex(to);
+        canvas.EndPrimitive();
+    };
+    const double start = m_peg->GetStartFrame();
+    const C3DFunction& pivotPath = *m_peg->GetPivotPath();
+    for (const auto& key : pivotPath.GetPoints()) {
+        const double frame = start + key->GetFrame();
+        C3DPoint position;
+        m_peg->GetPosition(position, frame);
+        const VS_Vec3 from = sp_peg_drawing::ToVec(position);
+        const VS_Vec3 to = from.Plus(sp_peg_drawing::ToVec(TurnedWithPeg(key->GetPosition(), frame, rotates)));
+        offsetLine(from, to);
+        if (showControlPoints) DrawControlPoint(context, to, 0, true, -1);
+    }
+    for (const auto& point : m_peg->GetMotionPath()->GetPoints()) {
+        if (!point->IsKeyFrame() || pivotPath.HasPointAtFrame(point->GetFrame())) continue;
+        const double frame = start + point->GetFrame();
+        C3DPoint pivot;
+        m_peg->GetPivotPosition(pivot, frame, true);
+        const VS_Vec3 from = sp_peg_drawing::ToVec(point->GetPosition());
+        offsetLine(from, from.Plus(sp_peg_drawing::ToVec(TurnedWithPeg(pivot, frame, rotates))));
+    }
 }
 
 void SP_PegDrawingObj::DrawPathPoints(GR_GraphicOps& context, double frame, bool showFrames, bool showControlPoints,

@@ -8,6 +8,7 @@
 
 class AS_DopeSheetLevelObj;
 class AS_PegLevelBase;
+class C3DPoint;
 class C3DFunction;
 class GR_GraphicOps;
 class VS_Canvas;
@@ -39,7 +40,10 @@ private:
     void DrawMotionPath(GR_GraphicOps& context, bool selected);
     void DrawPathCycles(VS_Canvas& canvas, GR_GraphicOps& context, const C3DFunction& path, bool selected,
                         float baseWidth) const;
-    void DrawPivotPath(GR_GraphicOps& context, bool selected);
+    void DrawPivotPath(GR_GraphicOps& context, bool selected, bool showControlPoints);
+    void DrawPivotOffsets(GR_GraphicOps& context, bool showControlPoints, bool rotates);
+    // A pivot offset turned about z by the peg's rotation at the frame, when the peg turns.
+    [[nodiscard]] C3DPoint TurnedWithPeg(const C3DPoint& offset, double frame, bool rotates) const;
     void DrawPathPoints(GR_GraphicOps& context, double frame, bool showFrames, bool showControlPoints,
                         std::int32_t selectedPoint, std::int32_t selectedMark);
     void DrawFrameTicks(GR_GraphicOps& context, bool showControlPoints, std::int32_t selectedMark);

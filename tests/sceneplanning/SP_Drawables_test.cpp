@@ -3,6 +3,7 @@
 #include "sceneplanning/SP_PickableHandle.h"
 
 #include "tests/scene/SceneTestLevels.h"
+#include "tests/sceneplanning/SceneSelectionFixture.h"
 #include "tests/support/RecordingCanvas.h"
 
 #include "render/views/VL_Views.h"
@@ -14,6 +15,7 @@
 
 #include "functions/C3DFunction.h"
 #include "functions/C3DPointInsertion.h"
+#include "functions/CSpline.h"
 
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_PickingColorTransform.h"
@@ -276,6 +278,82 @@ TEST_F(PegDrawableTest, ThePivotPathIsSampledFinerOnATurningPeg) {
     times = drawable.GetPivotSampleTimes();
     EXPECT_NEAR(times[1] - times[0], 0.05, 1e-12);
     EXPECT_EQ(times.back(), 9.0);
+}
+
+// The current peg of a scene shows its pivot path with the pivot's offsets from the motion
+// path: at the pivot path's own keys (with a square marker while control points show) and at
+// the motion path's key frames where the pivot path has none.
+class CurrentPegDrawableTest : public SceneSelectionFixture {
+protected:
+    CurrentPegDrawableTest() {
+        context.SetCanvas(&canvas);
+        context.SetView(&camera);
+    }
+
+    RecordingCanvas canvas;
+    GR_GraphicOps context;
+    VL_CameraView camera;
+};
+
+TEST_F(CurrentPegDrawableTest, ThePivotsOffsetsAreDrawnFromTheMotionPath) {
+    AS_PegLevelObj& peg = Peg(1);
+    for (const double frame : {0.0, 6.0, 9.0}) {
+        C3DPointInsertion insertion;
+        insertion.frame = frame;
+        insertion.position = C3DPoint{static_cast<float>(frame * 10.0), 0.0F, 0.0F};
+        insertion.keyFrame = true;
+        peg.GetMotionPath()->SetKeyAtFrame(insertion);
+    }
+    C3DPointInsertion pivotKey;
+    pivotKey.frame = 4.0;
+    pivotKey.position = C3DPoint{0.0F, 20.0F, 0.0F};
+    peg.GetPivotPath()->SetKeyAtFrame(pivotKey);
+    Arrange("1:0");
+    Cell().SetCurrentCell(0, 1, Column(1));
+    ASSERT_EQ(Cell().GetCurrentLevel(), &peg);
+
+    // The pivot path keeps keys at its ends besides the one set; of the motion path's key
+    // frames only frame 6 lacks a pivot key.
+    std::vector<double> pivotFrames;
+    for (const auto& key : peg.GetPivotPath()->GetPoints()) pivotFrames.push_back(key->GetFrame());
+    ASSERT_EQ(pivotFrames, (std::vector<double>{0.0, 4.0, 9.0}));
+    C3DPoint at4;
+    peg.GetPosition(at4, 4.0);
+    C3DPoint pivotAt6;
+    peg.GetPivotPosition(pivotAt6, 6.0, true);
+    ASSERT_GT(pivotAt6.y, 1.0F);
+    const auto offsets = [&] {
+        std::vector<Primitive> lines;
+        for (Primitive& p : Primitives(canvas))
+            if (p.op == "BeginLineStrip" && p.color == Rgb{0, 0, 128} && p.vertices.size() == 2) lines.push_back(p);
+        return lines;
+    };
+    SP_PegDrawingObj drawable(&peg);
+    for (const bool showControlPoints : {false, true}) {
+        SCOPED_TRACE(showControlPoints);
+        canvas.Clear();
+        drawable.Draw(context, true, false, false, 0.0, showControlPoints, false);
+        const std::vector<Primitive> lines = offsets();
+        ASSERT_EQ(lines.size(), 4u);
+        // The key at frame 4: from the motion path there, up by the key's offset.
+        EXPECT_NEAR(lines[1].vertices[0][0], at4.x, 1e-4);
+        EXPECT_NEAR(lines[1].vertices[1][1] - lines[1].vertices[0][1], 20.0, 1e-4);
+        // The motion path's key frame 6, from its point by the pivot path's value there.
+        EXPECT_EQ(lines[3].vertices[0], (std::array<double, 3>{60.0, 0.0, 0.0}));
+        EXPECT_NEAR(lines[3].vertices[1][1], pivotAt6.y, 1e-4);
+        std::size_t markers = 0;
+        for (const Primitive& p : Primitives(canvas))
+            if (p.op == "BeginTriangleStrip" && p.color == Rgb{0, 0, 128}) ++markers;
+        EXPECT_EQ(markers, showControlPoints ? 3u : 0u);
+    }
+    // Turned a quarter, the offset turns with the peg.
+    (void)peg.SetRotation(std::make_unique<CSpline>(0.0F, 0, 90.0, 9, 90.0, true));
+    canvas.Clear();
+    drawable.Draw(context, true, false, false, 0.0, false, false);
+    const std::vector<Primitive> turned = offsets();
+    ASSERT_EQ(turned.size(), 4u);
+    EXPECT_NEAR(turned[1].vertices[1][0] - turned[1].vertices[0][0], -20.0, 1e-3);
+    EXPECT_NEAR(turned[1].vertices[1][1] - turned[1].vertices[0][1], 0.0, 1e-3);
 }
 
 // ---- Picking.
