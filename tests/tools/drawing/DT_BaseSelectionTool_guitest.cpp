@@ -235,6 +235,25 @@ TEST_F(BaseSelectionToolTest, EachGestureIsOneStepAndThePivotKeepsItsPlaceAfterS
     }
 }
 
+TEST_F(BaseSelectionToolTest, AMoveKeepsThePointerInsideTheViewAndFeedbackDrawsTheSelection) {
+    const UT_Point inside{240, 130};  // drawing (-16, -2)
+    const UT_Point far{900, -300};
+    tool->OnPointerPress(PL_KeyModifiers(), inside, 1.0F);
+    ASSERT_EQ(tool->GetManipulator().GetMode(), Mode::kMove);
+    tool->OnPointerDrag(PL_KeyModifiers(), &far, nullptr, 1);
+    // the pointer stops at the view's right and top edges: drawing (256, 128)
+    const GR_Point2d moved = tool->GetManipulator().GetMatrix().TransformPoint({-16, -2});
+    ExpectNear(moved, {256, 128});
+    EXPECT_EQ(tool->GetLastPoint(), far);
+
+    tool->GetManipulator().SetMode(Mode::kIdle);
+    tool->DrawFeedback(Context().GetRenderingContext());
+    EXPECT_EQ(tool->draws, 1);
+    manager->GetSelection().Clear();
+    tool->DrawFeedback(Context().GetRenderingContext());
+    EXPECT_EQ(tool->draws, 1) << "nothing selected, nothing drawn";
+}
+
 TEST_F(BaseSelectionToolTest, ALockedDrawingNeitherDragsNorCommits) {
     manager->GetCurrentDrawing()->SetLocked(true);
     const auto before = BytesOf(*DrawingAt(0));
