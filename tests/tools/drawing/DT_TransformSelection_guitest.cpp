@@ -5,6 +5,8 @@
 #include "tools/drawing/DT_TransformSelection.h"
 #include "tools/framework/DT_Selection.h"
 
+#include "drawing/GR_Color.h"
+#include "drawing/GR_Contour.h"
 #include "drawing/GR_LayerNode.h"
 #include "drawing/GR_TextNode.h"
 #include "drawing/GR_VectorStroke.h"
@@ -273,6 +275,38 @@ TEST_F(TransformSelectionTest, AQuarterTurnEachWayGivesTheGeometryBack) {
     EXPECT_EQ(History().GetUndoLabel(), ToolText("IDS_DT_ROT_90_CCW"));
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(Visible(*Drawing().GetLayerAt(0)), original);
+}
+
+TEST_F(TransformSelectionTest, ATexturedFillTurnedHalfWayCarriesItsMappingTurnedWithIt) {
+    const UT_SharePtr<GR_Color> texture = GR_Color::CreateMapped(UT_UniqueId(7), GR_Matrix2d::Translation({1, 2}));
+    GR_DrawingAccess& access = Context().GetDrawingAccess();
+    access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
+    GR_Layer* square = access.InsertLayerAfter(0, nullptr);
+    const std::vector<GR_Point2d> corners{{0, 0}, {20, 0}, {20, 10}, {0, 10}};
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        GR_ColoredBezierPath2d path = LinePath({corners[i], corners[(i + 1) % corners.size()]});
+        path.GetSideColorRef(0) = texture;
+        (void)access.CreateStroke(&path, square);
+    }
+    access.EndChange();
+    Selection().SelectWholeLayer(*square);
+    ASSERT_TRUE(Selection().HasContours());
+
+    manager->OnRotate180();
+
+    ASSERT_EQ(Drawing().GetLayerCount(), 1);
+    GR_Layer* turned = Drawing().GetLayerAt(0);
+    const GR_Contour* region = turned->FindContourAt({10, 5});
+    ASSERT_NE(region, nullptr);
+    const UT_SharePtr<GR_Color> fill = region->GetFillColor();
+    ASSERT_TRUE(fill);
+    EXPECT_TRUE(fill->IsMapped());
+    // the mapping (1, 2) followed by the half turn about the centre (10, 5)
+    const GR_Point2d origin = fill->GetTextureMatrix().TransformPoint({0, 0});
+    EXPECT_NEAR(origin.x, 19, 1e-9);
+    EXPECT_NEAR(origin.y, 8, 1e-9);
+    EXPECT_NEAR(fill->GetTextureMatrix().GetA(), -1, 1e-9);
+    EXPECT_NEAR(fill->GetTextureMatrix().GetD(), -1, 1e-9);
 }
 
 }  // namespace
