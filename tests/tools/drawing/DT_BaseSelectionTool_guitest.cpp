@@ -259,7 +259,7 @@ TEST_F(BaseSelectionToolTest, ALockedDrawingNeitherDragsNorCommits) {
     const auto before = BytesOf(*DrawingAt(0));
     DragTool({306, 129}, {356, 129});
     EXPECT_TRUE(tool->GetManipulator().GetMatrix().IsIdentity());
-    EXPECT_FALSE(tool->OnKeyDown(PL_KeyCode(Qt::Key_Right), false) && History().GetUndoCount() > 0);
+    (void)tool->OnKeyDown(PL_KeyCode(Qt::Key_Right), false);
     EXPECT_EQ(BytesOf(*DrawingAt(0)), before);
     EXPECT_EQ(History().GetUndoCount(), 0U);
 }
