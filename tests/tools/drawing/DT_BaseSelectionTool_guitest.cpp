@@ -1,4 +1,5 @@
 #include "tests/render/views/ViewTestSupport.h"
+#include "tests/support/RecordingCanvas.h"
 #include "tests/tools/framework/DrawingToolManagerTestSupport.h"
 
 #include "tools/drawing/DT_DrawingTools.h"
@@ -8,6 +9,7 @@
 #include "render/canvas/VS_Matrix4.h"
 
 #include "drawing/GR_VectorStroke.h"
+#include "drawing/render/GR_CanvasObjList.h"
 #include "platform/UT_LocalizedString.h"
 
 #include <QPointF>
@@ -29,7 +31,10 @@ public:
 
     bool IsSelectionEmpty() override { return m_selection.IsEmpty(); }
     GR_BoundingBox GetSelectionBox() override { return m_selection.GetDrawingSelection().GetBoundingBox(); }
-    void DrawSelection(GR_GraphicOps& /*ops*/) override { ++draws; }
+    void DrawSelection(GR_GraphicOps& ops) override {
+        ++draws;
+        drawnRightMiddle = ops.ModelToScreen({50, 0});
+    }
     void ApplyTransform(const GR_Matrix2d& matrix, bool move) override {
         labels.push_back(GetManipulator().GetUndoLabel());
         CommitTransform(matrix, move);
@@ -45,6 +50,7 @@ public:
     }
 
     int draws = 0;
+    GR_Point2d drawnRightMiddle;  // where the selection's right middle was last drawn, in pixels
     std::vector<UT_String> labels;
 
 private:
@@ -252,6 +258,35 @@ TEST_F(BaseSelectionToolTest, AMoveKeepsThePointerInsideTheViewAndFeedbackDrawsT
     manager->GetSelection().Clear();
     tool->DrawFeedback(Context().GetRenderingContext());
     EXPECT_EQ(tool->draws, 1) << "nothing selected, nothing drawn";
+}
+
+TEST_F(BaseSelectionToolTest, ADragDrawsTheSelectionThroughTheMatrixAndLeavesTheDrawingAlone) {
+    RecordingCanvas canvas;
+    canvas.frameBegins = true;
+    GR_CanvasObjList list;
+    int repaints = 0;
+    list.Attach([&repaints] { ++repaints; }, &canvas);
+    Context().SetCanvasObjList(&list);
+    const auto before = BytesOf(*DrawingAt(0));
+
+    const UT_Point handle{306, 129};
+    const UT_Point to{356, 129};
+    tool->OnPointerPress(PL_KeyModifiers(), handle, 1.0F);
+    tool->OnPointerDrag(PL_KeyModifiers(), &to, nullptr, 1);
+    EXPECT_EQ(tool->draws, 1);
+    EXPECT_NEAR(tool->drawnRightMiddle.x, 356, 1.0 / 1024) << "drawn scaled by 1.5 about the left side";
+    EXPECT_NEAR(tool->drawnRightMiddle.y, 128, 1.0 / 1024);
+    EXPECT_EQ(BytesOf(*DrawingAt(0)), before);
+    EXPECT_EQ(History().GetUndoCount(), 0U);
+
+    // the handle box of an idle tool draws on the canvas
+    tool->GetManipulator().SetMode(Mode::kIdle);
+    canvas.Clear();
+    GR_GraphicOps ops = Context().GetRenderingContext();
+    (void)ops.SetCanvas(&canvas);
+    tool->DrawFeedback(ops);
+    EXPECT_FALSE(canvas.GetOps().empty());
+    Context().SetCanvasObjList(nullptr);
 }
 
 TEST_F(BaseSelectionToolTest, ALockedDrawingNeitherDragsNorCommits) {
