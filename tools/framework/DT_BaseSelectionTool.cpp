@@ -3,7 +3,6 @@
 #include "tools/framework/DT_Selection.h"
 #include "tools/framework/DT_ToolContext.h"
 
-#include "drawing/render/CCanvasObj.h"
 #include "drawing/render/GR_CanvasObjList.h"
 #include "drawing/render/GR_GraphicOps.h"
 

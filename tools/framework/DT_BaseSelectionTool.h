@@ -2,6 +2,8 @@
 #include "tools/framework/CDrawTool.h"
 #include "tools/framework/DT_SelectableObjectManipulator.h"
 
+#include "drawing/render/CCanvasObj.h"
+
 #include "geometry/GR_BoundingBox.h"
 #include "geometry/GR_Matrix2d.h"
 
@@ -29,6 +31,21 @@ public:
     static constexpr double kShiftNudgePixels = 5.0;
     // The configuration flag that keeps the pointer inside the view while moving.
     static constexpr std::int32_t kClampMoveFlag = 36;
+
+    // The handle box of a manipulator around a selection box, as a canvas object (for the
+    // picking pass of a press that missed every handle). The manipulator is not owned.
+    class DrawManipulator : public CCanvasObj {
+    public:
+        DrawManipulator(DT_SelectableObjectManipulator* manipulator, const GR_BoundingBox& box)
+            : m_manipulator(manipulator), m_box(box) {}
+        void Draw(GR_GraphicOps& context) override {
+            if (m_manipulator != nullptr) m_manipulator->DrawHandles(context, m_box);
+        }
+
+    private:
+        DT_SelectableObjectManipulator* m_manipulator = nullptr;
+        GR_BoundingBox m_box;
+    };
 
     explicit DT_BaseSelectionTool(DT_ToolContext* context) : CDrawTool(context) {}
     ~DT_BaseSelectionTool() override { m_manipulator.Reset(); }

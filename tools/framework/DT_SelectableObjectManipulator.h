@@ -58,7 +58,7 @@ public:
     void Reset();
     // True when the point hits a handle of the box: the mode becomes the handle's gesture and
     // the anchor is fixed for it. Otherwise nothing changes. keyboard: the modifiers held now.
-    bool PressHandle(UT_Point point, const GR_GraphicOps& ops, const GR_BoundingBox& selectionBox,
+    [[nodiscard]] bool PressHandle(UT_Point point, const GR_GraphicOps& ops, const GR_BoundingBox& selectionBox,
                      PL_KeyModifiers keyboard);
     // An idle manipulator starts a move from the point; a pressed handle keeps its press. The
     // matrix becomes the identity; an empty selection makes it idle again.

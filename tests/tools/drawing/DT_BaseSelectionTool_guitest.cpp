@@ -286,6 +286,14 @@ TEST_F(BaseSelectionToolTest, ADragDrawsTheSelectionThroughTheMatrixAndLeavesThe
     (void)ops.SetCanvas(&canvas);
     tool->DrawFeedback(ops);
     EXPECT_FALSE(canvas.GetOps().empty());
+    canvas.Clear();
+    DT_BaseSelectionTool::DrawManipulator handles(&tool->GetManipulator(), tool->GetSelectionBox());
+    handles.Draw(ops);
+    EXPECT_FALSE(canvas.GetOps().empty());
+    canvas.Clear();
+    ops.SetPickingMode(GR_GraphicOps::kPickElements);
+    handles.Draw(ops);
+    EXPECT_TRUE(canvas.GetOps().empty()) << "no handles in a picking pass";
     Context().SetCanvasObjList(nullptr);
 }
 
