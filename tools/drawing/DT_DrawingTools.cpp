@@ -3,6 +3,7 @@
 #include "tools/drawing/CEllipseTool.h"
 #include "tools/drawing/CFreehandTool.h"
 #include "tools/drawing/CLineTool.h"
+#include "tools/drawing/DT_DrawingOperations.h"
 #include "tools/drawing/DT_PenTool.h"
 #include "tools/drawing/DT_RectTool.h"
 #include "tools/drawing/DT_VectorDrawingCommand.h"
@@ -34,14 +35,21 @@ std::unique_ptr<DT_VectorDrawingCommandInterface> makeCommand(std::unique_ptr<DB
     return std::make_unique<DT_VectorDrawingCommand>(std::move(toolState), sceneNumber, withToolState);
 }
 
+DT_DrawingOperations& drawingOperations() {
+    static DT_DrawingOperations operations;
+    return operations;
+}
+
 }  // namespace
 
 void DT_InstallDrawingTools() {
     DT_DrawingToolManager::InstallToolMaker(&makeTool);
     DT_VectorDrawingCommandInterface::InstallMaker(&makeCommand);
+    DT_VectorToolContext::InstallOperations(&drawingOperations());
 }
 
 void DT_UninstallDrawingTools() {
     DT_DrawingToolManager::InstallToolMaker(nullptr);
     DT_VectorDrawingCommandInterface::InstallMaker(nullptr);
+    DT_VectorToolContext::InstallOperations(nullptr);
 }

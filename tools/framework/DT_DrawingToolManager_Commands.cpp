@@ -347,7 +347,7 @@ void DT_DrawingToolManager::TransformSelection(const GR_Matrix2d& transformation
     DT_VectorToolContext* vector = GetCurrentVectorContext();
     if (vector == nullptr) return;
     const DT_DrawingSelection& selection = m_selection.GetDrawingSelection();
-    vector->TransformSelection(selection, DT_Util::MakeSelectionTransform(selection, transformation),
+    vector->TransformSelection(selection, DT_Util::MakeSelectionTransform(selection, transformation), true,
                                toolString(labelKey));
 }
 

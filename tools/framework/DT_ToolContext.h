@@ -111,9 +111,10 @@ public:
     // Merges the selected layers into one, or into as few as keep their look (toN).
     virtual void MergeLayers(DT_VectorToolContext& /*context*/, const DT_DrawingSelection& /*selection*/,
                              bool /*toN*/) {}
-    // Transforms the selected content by the matrix, under the undo label.
+    // Transforms the selected content by the matrix, under the undo label; without
+    // deleteSource the transformed copies are added beside the untouched sources.
     virtual void TransformSelection(DT_VectorToolContext& /*context*/, const DT_DrawingSelection& /*selection*/,
-                                    const GR_Matrix2d& /*matrix*/, const UT_String& /*label*/) {}
+                                    const GR_Matrix2d& /*matrix*/, bool /*deleteSource*/, const UT_String& /*label*/) {}
     virtual void ExtractCenterline(DT_VectorToolContext& /*context*/) {}
     // Whether the selection holds pencil lines the conversion to brush strokes would change.
     [[nodiscard]] virtual bool CanConvertPencilToBrush(DT_VectorToolContext& /*context*/, const CPenStyle& /*pen*/) {
@@ -144,8 +145,9 @@ public:
     void MergeSelectedLayers(const DT_DrawingSelection& selection, bool toN) {
         GetOperations().MergeLayers(*this, selection, toN);
     }
-    void TransformSelection(const DT_DrawingSelection& selection, const GR_Matrix2d& matrix, const UT_String& label) {
-        GetOperations().TransformSelection(*this, selection, matrix, label);
+    void TransformSelection(const DT_DrawingSelection& selection, const GR_Matrix2d& matrix, bool deleteSource,
+                            const UT_String& label) {
+        GetOperations().TransformSelection(*this, selection, matrix, deleteSource, label);
     }
     void ExtractCenterline() { GetOperations().ExtractCenterline(*this); }
     [[nodiscard]] bool CanConvertPencilToBrush(const CPenStyle& pen) {
@@ -164,6 +166,15 @@ public:
     }
     [[nodiscard]] const UT_UniqueId& GetCutMark() const noexcept { return m_cutMark; }
     [[nodiscard]] bool HasCutMark() const noexcept { return m_hasCutMark; }
+
+    // The identifier of the content this context copied last; pastes of that content are
+    // offset step by step, others land where they were copied.
+    void SetCopySource(const UT_UniqueId& source) noexcept {
+        m_copySource = source;
+        m_hasCopySource = true;
+    }
+    [[nodiscard]] const UT_UniqueId& GetCopySource() const noexcept { return m_copySource; }
+    [[nodiscard]] bool HasCopySource() const noexcept { return m_hasCopySource; }
 
     // The offsets of repeated pastes, per drawing.
     void SetPasteOffset(const DT_DrawingKey& key, const DT_PasteOffset& offset) { m_pasteOffsets[key] = offset; }
@@ -207,6 +218,8 @@ private:
     std::unique_ptr<VS_VectorizationCanvas> m_vectorizationCanvas;
     UT_UniqueId m_cutMark;
     bool m_hasCutMark = false;
+    UT_UniqueId m_copySource;
+    bool m_hasCopySource = false;
     std::map<DT_DrawingKey, DT_PasteOffset> m_pasteOffsets;
 };
 

@@ -160,7 +160,8 @@ public:
         calls.emplace_back(toN ? "merge N" : "merge 1");
     }
     void TransformSelection(DT_VectorToolContext& /*context*/, const DT_DrawingSelection& /*selection*/,
-                            const GR_Matrix2d& matrix, const UT_String& label) override {
+                            const GR_Matrix2d& matrix, bool deleteSource, const UT_String& label) override {
+        EXPECT_TRUE(deleteSource);
         transforms.emplace_back(matrix, label);
     }
 
