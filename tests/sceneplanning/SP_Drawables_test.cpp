@@ -155,6 +155,46 @@ TEST_F(DrawablesTest, ACamerasColourSaysDefaultSelectedOrNeither) {
     EXPECT_EQ(field[0].width, 4.0);
 }
 
+// In the side and top views the camera is a V from its point to the viewport's edges: the
+// middle vertex is the camera's point and the ends lie on the far edges of the view.
+TEST_F(DrawablesTest, SideAndTopViewsShowTheCameraAsAVToTheViewportsEdges) {
+    const std::unique_ptr<AS_CameraLevelObj> level = CreateDefaultCameraLevel(u"C", 3);
+    for (const bool pick : {false, true}) {
+        SP_CameraDrawingObj drawable(level.get(), level.get());
+        drawable.SetPickMode(pick);
+        for (const bool sideView : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (sideView ? "side" : "top") << (pick ? ", picking" : ""));
+            if (sideView)
+                UseView(side);
+            else
+                UseView(top);
+            context.SetViewport(0, 0, 400, 300);
+            drawable.Draw(context, 0.0, false, true, false, false);
+            const std::vector<Primitive> strips = Primitives(canvas);
+            ASSERT_EQ(strips.size(), 1u);
+            ASSERT_EQ(strips[0].vertices.size(), 3u);
+            EXPECT_EQ(strips[0].width, pick ? 4.0 : 1.0);
+            const auto screen = [&](std::size_t i) {
+                const auto& v = strips[0].vertices[i];
+                return context.WorldToScreen3d(
+                    {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])});
+            };
+            const VS_Vec3 camera = context.WorldToScreen3d({static_cast<float>(level->GetEastWest()),
+                                                            static_cast<float>(level->GetNorthSouth()),
+                                                            static_cast<float>(level->GetFrontBack())});
+            EXPECT_NEAR(screen(1).x, camera.x, 0.05);
+            EXPECT_NEAR(screen(1).y, camera.y, 0.05);
+            if (sideView) {
+                EXPECT_NEAR(screen(0).y, 0.0, 0.05);
+                EXPECT_NEAR(screen(2).y, 300.0, 0.05);
+            } else {
+                EXPECT_NEAR(screen(0).x, 0.0, 0.05);
+                EXPECT_NEAR(screen(2).x, 400.0, 0.05);
+            }
+        }
+    }
+}
+
 TEST_F(DrawablesTest, TheFieldOfViewHandleSpansNinetyPercentOfTheField) {
     const auto halfWidth = [](double fov) { return 4000.0 * std::tan(fov * std::numbers::pi / 360.0); };
     EXPECT_NEAR(SP_CameraDrawingObj::GetFovHandleOffset(10.0), -0.9 * halfWidth(10.0), 1e-9);
