@@ -189,12 +189,14 @@ public:
     }
     void DrawArrays(std::int32_t type, std::int32_t count, std::int32_t first, const VS_TexCoord* coords,
                     VS_CanvasTextureObj* texture) override {
+        if (!logDraws) return;
         std::vector<double> args{double(type), double(count), double(first),
                                  coords != nullptr && texture != nullptr ? 1.0 : 0.0};
         for (std::int32_t i = first; i < first + count; ++i) AppendVertex(args, i);
         Draw("DrawArrays", std::move(args));
     }
     void DrawElements(std::int32_t type, std::int32_t count, const std::int32_t* indices) override {
+        if (!logDraws) return;
         std::vector<double> args{double(type), double(count)};
         for (std::int32_t i = 0; i < count; ++i) {
             args.push_back(indices[i]);
