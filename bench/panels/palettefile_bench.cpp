@@ -100,6 +100,23 @@ Fixture& fixture() {
     return f;
 }
 
+// First: the writes below leave the file system and the bitmap budget busy for a while.
+void BM_ArchivePlainObjectStream(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        DB_MemFile memory;
+        memory.Write(f.bytes.data() + f.bodyOffset, f.bytes.size() - f.bodyOffset);
+        memory.Rewind();
+        DB_Archive archive(&memory, true);
+        const std::int32_t count = archive.ReadInt32();
+        std::vector<std::unique_ptr<CM_Palette>> palettes;
+        for (std::int32_t i = 0; i < count; ++i) palettes.push_back(archive.ReadNewObjectOf<CM_Palette>());
+        benchmark::DoNotOptimize(palettes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(f.bytes.size()));
+}
+BENCHMARK(BM_ArchivePlainObjectStream)->Unit(benchmark::kMillisecond);
+
 void BM_PaletteFile(benchmark::State& state) {
     Fixture& f = fixture();
     const bool write = state.range(0) == 1;
@@ -117,21 +134,5 @@ void BM_PaletteFile(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(f.bytes.size()));
 }
 BENCHMARK(BM_PaletteFile)->Arg(0)->Arg(1)->ArgNames({"write"})->Unit(benchmark::kMillisecond);
-
-void BM_ArchivePlainObjectStream(benchmark::State& state) {
-    Fixture& f = fixture();
-    for (auto _ : state) {
-        DB_MemFile memory;
-        memory.Write(f.bytes.data() + f.bodyOffset, f.bytes.size() - f.bodyOffset);
-        memory.Rewind();
-        DB_Archive archive(&memory, true);
-        const std::int32_t count = archive.ReadInt32();
-        std::vector<std::unique_ptr<CM_Palette>> palettes;
-        for (std::int32_t i = 0; i < count; ++i) palettes.push_back(archive.ReadNewObjectOf<CM_Palette>());
-        benchmark::DoNotOptimize(palettes.data());
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(f.bytes.size()));
-}
-BENCHMARK(BM_ArchivePlainObjectStream)->Unit(benchmark::kMillisecond);
 
 }  // namespace

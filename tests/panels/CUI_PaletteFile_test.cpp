@@ -116,6 +116,11 @@ TEST_F(CUI_PaletteFileTest, WritesTheLayoutOfTheFixtureScriptByteForByteUnderThe
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(written.substr(0, 37), std::string(CUI_PaletteFileFormat::kHeaderText, 37));
     EXPECT_EQ(written.substr(37, 4), std::string("\x3A\x00\x00\x00", 4));
+    // The two texts ("copyright" first), the count 2 and the first palette's type id 7A 00.
+    const std::string texts = std::string("\x0A\0\0\0", 4) + std::string("\xA9\0 \0A\0n\0n\0 \0" "2\0" "0\0" "2\0" "6\0", 20) +
+                              std::string("\x03\0\0\0A\0n\0n\0", 10);
+    EXPECT_EQ(written.substr(41, texts.size()), texts);
+    EXPECT_EQ(written.substr(41 + texts.size(), 6), std::string("\x02\0\0\0\x7A\0", 6));
     ASSERT_EQ(written.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         ASSERT_EQ(static_cast<int>(static_cast<unsigned char>(written[i])), static_cast<int>(static_cast<unsigned char>(expected[i])))

@@ -126,6 +126,8 @@ const CM_Color& colorAt(const CM_Palette& palette, std::size_t i) { return dynam
 }  // namespace
 
 TEST_F(CUI_TintPaletteTest, EveryCallStartsFromTheCopyAndTouchesTheCurrentStyleAlone) {
+    const auto& texture = dynamic_cast<const CM_Texture&>(*m_live->GetColor(1));
+    const CM_Texture::VersionMap textureBefore = texture.GetVersions();
     CUI_ApplyTintOffset(*m_live, *m_copy, rgb(100, 0, 0, 0.5f));
     CUI_ApplyTintOffset(*m_live, *m_copy, rgb(100, 0, 0, 0.5f));  // the same again: no accumulation
     const auto stops = colorAt(*m_live, 0).GetGradientStops(m_a);
@@ -146,6 +148,7 @@ TEST_F(CUI_TintPaletteTest, EveryCallStartsFromTheCopyAndTouchesTheCurrentStyleA
     EXPECT_EQ(colorAt(*m_live, 0).GetGradientStops(m_a)[0].color, (CM_ColorRGBA{50, 0, 0, 127}));
     EXPECT_EQ(colorAt(*m_live, 2).GetColorValue(m_a), (CM_ColorRGBA{5, 10, 15, 127}));
     EXPECT_EQ(colorAt(*m_live, 2).GetColorValue(m_b), (CM_ColorRGBA{10, 20, 30, 255}));
+    EXPECT_EQ(texture.GetVersions(), textureBefore);
 }
 
 TEST_F(CUI_TintPaletteTest, StopsPairByKeyWhenTheLiveOrderDiffers) {
