@@ -8,5 +8,5 @@
 struct CUI_BlendParameters {
     CM_ColorRGBA color;
     std::int32_t percentage = 0;  // 0 keeps the colours, 100 gives the blend colour
-    bool final = false;           // the dialog's confirming call; the arithmetic does not read it
+    bool isFinal = false;  // the dialog's confirming call; the arithmetic does not read it
 };

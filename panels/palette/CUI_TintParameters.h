@@ -17,5 +17,5 @@ struct CUI_TintParameters {
     float hueOffset = 0.0f;
     float saturationOffset = 0.0f;
     float valueOffset = 0.0f;
-    bool final = false;  // the dialog's confirming call; the arithmetic does not read it
+    bool isFinal = false;  // the dialog's confirming call; the arithmetic does not read it
 };

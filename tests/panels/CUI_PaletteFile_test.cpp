@@ -236,6 +236,8 @@ TEST_F(CUI_PaletteFileTest, RefusedAndDamagedFilesGiveNothingAndLeaveTheListAsPa
         std::memcpy(bytes.data() + 37, &version, 4);
         return bytes;
     };
+    std::string hugeKey = good;  // a stop key with no room left to count new keys on
+    std::memcpy(hugeKey.data() + hugeKey.find("\xC8\x96\x78\xFF", 41, 4) + 4, "\xFF\xFF\xFF\x7F", 4);
     std::string wrongType = good;
     wrongType[good.find("\x7A\x00", 41, 2)] = 0x7B;
     struct Case {
@@ -251,6 +253,7 @@ TEST_F(CUI_PaletteFileTest, RefusedAndDamagedFilesGiveNothingAndLeaveTheListAsPa
         {"version 59", withVersion(59), false},
         {"truncated body", good.substr(0, good.size() - 7), true},
         {"wrong type id", wrongType, true},
+        {"stop key at the top of its range", hugeKey, true},
         {"empty", std::string(), false},
     };
     for (const Case& c : cases) {
