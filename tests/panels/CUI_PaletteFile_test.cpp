@@ -83,6 +83,7 @@ protected:
         ASSERT_TRUE(m_list.InsertPalette(line, 1));
     }
     void TearDown() override {
+        CM_WorkingFolderSource::Install(nullptr);
         PR_Preferences::Instance().SetTemplateCopyright(m_savedCopyright);
         PR_Preferences::Instance().SetTemplateName(m_savedName);
         BitmapCacheFixture::TearDown();
@@ -168,7 +169,22 @@ TEST_F(CUI_PaletteFileTest, AFailedWriteLeavesTheEarlierFileAsItWas) {
     EXPECT_EQ(readFile(Out("kept.qxpl")).size(), 1u);
 }
 
+namespace {
+
+class PaletteFileProjectFolder final : public CM_WorkingFolderSource {
+public:
+    UT_String folder;
+    [[nodiscard]] UT_String GetWorkingFolder() const override { return folder; }
+};
+
+}  // namespace
+
 TEST_F(CUI_PaletteFileTest, TexturesTravelInsideTheFileAndComeBackInEveryStyle) {
+    // A project is open: still no texture file is written or read beside the palette file.
+    PaletteFileProjectFolder project;
+    project.folder = W(m_out.Path() / "project");
+    std::filesystem::create_directories(m_out.Path() / "project");
+    CM_WorkingFolderSource::Install(&project);
     CM_Palette* skin = m_list.FindPalette(kSkinId);
     auto texture = std::make_unique<CM_Texture>(kDay, u"Cloth", checkerImage(4), true);
     texture->SetVersion(kNight, texture->GetVersions().begin()->second);
@@ -186,7 +202,9 @@ TEST_F(CUI_PaletteFileTest, TexturesTravelInsideTheFileAndComeBackInEveryStyle) 
         EXPECT_EQ(map->GetWidth(), 4);
         EXPECT_TRUE(read->IsTiled(style.version));
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_out.Path()), std::filesystem::directory_iterator()), 1);
+    CM_WorkingFolderSource::Install(nullptr);
+    EXPECT_FALSE(std::filesystem::exists(m_out.Path() / "project" / "Textures"));
+    EXPECT_TRUE(std::filesystem::exists(m_out.Path() / "cloth.qxpl"));
 }
 
 // ---- Reading
