@@ -26,7 +26,7 @@ public:
     CUI_PaletteFileWriter& operator=(const CUI_PaletteFileWriter&) = delete;
     ~CUI_PaletteFileWriter();
 
-    // The palettes of the ids that the list holds, in id order (ids it lacks are passed
+    // The palettes of the ids that the list holds, in the order of the ids (ids it lacks are passed
     // over). True when the file is in place, and when there is no id (then no file is
     // touched); false when the file could not be written, with the earlier file kept.
     [[nodiscard]] bool Write();

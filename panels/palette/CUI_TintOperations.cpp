@@ -67,7 +67,9 @@ void replaceStopColors(const CM_Color& copy, CM_Color& live, const UT_UniqueId& 
         // The same place first: stops that were never reordered pair up there.
         const CM_GradientData* partner = i < from.size() && from[i].key == to[i].key ? &from[i] : nullptr;
         if (partner == nullptr) {
-            const auto found = std::find_if(from.begin(), from.end(), [&](const CM_GradientData& s) { return s.key == to[i].key; });
+            const std::int32_t key = to[i].key;
+            const auto found =
+                std::find_if(from.begin(), from.end(), [key](const CM_GradientData& s) { return s.key == key; });
             if (found == from.end()) continue;
             partner = &*found;
         }
@@ -117,7 +119,9 @@ CM_ColorRGBA CUI_TintOffsetColor(const CUI_TintParameters& parameters, CM_ColorR
 
 std::uint8_t CUI_BlendChannel(std::uint8_t channel, std::uint8_t blendChannel, std::int32_t percentage) {
     const double p = percentage;
-    const double mixed = std::trunc(p * blendChannel / kPercentScale) + std::trunc((kPercentScale - p) * channel / kPercentScale);
+    const double blendPart = std::trunc(p * blendChannel / kPercentScale);
+    const double ownPart = std::trunc((kPercentScale - p) * channel / kPercentScale);
+    const double mixed = blendPart + ownPart;
     return clampChannel(mixed);
 }
 
