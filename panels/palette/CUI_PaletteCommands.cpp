@@ -65,6 +65,8 @@ CUI_RemovePaletteCommand::CUI_RemovePaletteCommand(CM_PaletteList* paletteList, 
                                                    bool styleFlag, std::int32_t sceneNumber)
     : CUI_BaseCommand(paletteList, paletteId, sceneNumber), m_styleFlag(styleFlag) {
     if (m_commandPaletteList != nullptr) m_position = CUI_PaletteSnapshot::PositionOf(*m_commandPaletteList, m_paletteId);
+    if (const CM_Palette* palette = FindCommandPalette(); palette != nullptr && !palette->GetFlavours().empty())
+        m_styleVersion = palette->GetCurrentFlavourVersion();
 }
 
 std::unique_ptr<UT_Command> CUI_RemovePaletteCommand::Execute() {
@@ -79,7 +81,12 @@ std::unique_ptr<UT_Command> CUI_RemovePaletteCommand::Execute() {
     // A palette keeps at least one style.
     if (palette->GetFlavours().size() < 2) return nullptr;
     auto inverse = std::make_unique<CUI_ClonePaletteCommand>(m_commandPaletteList, m_paletteId, m_commandScene);
-    m_commandPaletteList->RemoveFlavour(*palette, palette->GetCurrentFlavourVersion());
+    // The style that was current when the command was built becomes current again (a style
+    // added since then is the one removed); the scenes that showed the removed style follow.
+    const UT_UniqueId removed = palette->GetCurrentFlavourVersion();
+    palette->RemoveFlavour(removed);
+    if (m_styleVersion != removed) palette->SelectFlavourByVersion(m_styleVersion);
+    m_commandPaletteList->ReplaceFlavourInScenes(*palette, removed);
     Notify(CM_PaletteListData(CM_PaletteListData::kFlavourRemoved, m_paletteId));
     return inverse;
 }

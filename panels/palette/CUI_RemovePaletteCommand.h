@@ -2,13 +2,15 @@
 #include "panels/palette/CUI_BaseCommand.h"
 
 #include "platform/UT_Command.h"
+#include "platform/UT_UniqueId.h"
 
 #include <cstdint>
 #include <memory>
 
 // Removes a palette from the list, or with the style flag only the palette's current style.
-// Undoes an addition of a palette (or an import) or of a style. Executing it when the palette
-// is gone, or (style flag) when the palette has a single style, changes nothing and returns null.
+// Undoes an addition of a palette (or an import) or of a style; built before a style is added,
+// it makes the style that was current then current again. Executing it when the palette is
+// gone, or (style flag) when the palette has a single style, changes nothing and returns null.
 class CUI_RemovePaletteCommand : public UT_Command, public CUI_BaseCommand {
 public:
     CUI_RemovePaletteCommand(CM_PaletteList* paletteList, const UT_UniqueId& paletteId, bool styleFlag,
@@ -24,5 +26,6 @@ public:
 
 private:
     std::int32_t m_position = 0;  // where the palette was when the command was built
+    UT_UniqueId m_styleVersion;   // the palette's current style then
     bool m_styleFlag = false;
 };

@@ -128,15 +128,18 @@ TEST_F(CUI_PaletteCommandsTest, ADraggedEntryLandsAtItsTargetAndUndoBringsItBack
 }
 
 TEST_F(CUI_PaletteCommandsTest, ADuplicatedStyleUndoesAndRedoesThroughItsCodes) {
+    // Built before the change, as every creator does: undo makes "Day" current again.
+    auto undo = std::make_unique<CUI_RemovePaletteCommand>(&m_list, Pid(), true, kScene);
     m_palette->DuplicateFlavour(u"Copy");
     const UT_UniqueId added = m_palette->GetCurrentFlavourVersion();
     ColorAt(0).SetVersion(added, SolidStops({9, 9, 9, 255}));
     m_list.SetSceneFlavour(kScene, Pid(), added);
-    m_history.Record(std::make_unique<CUI_RemovePaletteCommand>(&m_list, Pid(), true, kScene), u"Duplicate style");
+    m_history.Record(std::move(undo), u"Duplicate style");
 
     ASSERT_TRUE(m_history.Undo());
     EXPECT_EQ(m_palette->GetFlavours().size(), 2u);
-    EXPECT_NE(m_list.GetSceneFlavours().at(kScene).at(Pid()), added);
+    EXPECT_EQ(m_palette->GetCurrentFlavourIndex(), 0);
+    EXPECT_EQ(m_list.GetSceneFlavours().at(kScene).at(Pid()), Style(0));
     EXPECT_EQ(m_recorder.codes(), (std::vector<std::int32_t>{CM_PaletteListData::kFlavourRemoved}));
 
     ASSERT_TRUE(m_history.Redo());
@@ -150,9 +153,10 @@ TEST_F(CUI_PaletteCommandsTest, ADuplicatedStyleUndoesAndRedoesThroughItsCodes) 
     EXPECT_EQ(m_recorder.codes(), (std::vector<std::int32_t>{CM_PaletteListData::kFlavourRemoved,
                                                              CM_PaletteListData::kPaletteAboutToGo,
                                                              CM_PaletteListData::kPaletteRestored}));
-    // Undo again: one style fewer, as before.
+    // Undo again: one style fewer and "Day" current, as before.
     ASSERT_TRUE(m_history.Undo());
     EXPECT_EQ(m_list.FindPalette(Pid())->GetFlavours().size(), 2u);
+    EXPECT_EQ(m_list.FindPalette(Pid())->GetCurrentFlavourIndex(), 0);
 }
 
 TEST_F(CUI_PaletteCommandsTest, UndoingAPaletteDeletionGivesEachSceneItsStyleBack) {
