@@ -14,6 +14,9 @@ namespace {
 
 // Stops closer than this count as one place: the colour of the later one is taken.
 constexpr double kSamePlace = 1e-6;
+// Stop keys count up from 0 as stops are added; a stored key beyond this is damaged data
+// (it would leave the key counter no room to count on).
+constexpr std::int32_t kMaxStoredStopKey = 1 << 30;
 using color_detail::kOpaque;
 
 std::uint8_t mixChannel(std::uint8_t a, std::uint8_t b, double factor) {
@@ -63,6 +66,7 @@ void CM_Color::LoadValue(DB_Archive& archive, Stops& stops) {
         stop.color.b = archive.ReadUChar();
         stop.color.a = archive.ReadUChar();
         stop.key = archive.ReadInt32();
+        if (stop.key > kMaxStoredStopKey) archive.ThrowUnexpectedData();
     }
 }
 

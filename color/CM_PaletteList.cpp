@@ -251,8 +251,10 @@ void CM_PaletteList::ReplaceFlavourInScenes(const CM_Palette& palette, const UT_
 }
 
 void CM_PaletteList::RemoveFlavour(CM_Palette& palette, const UT_UniqueId& version) {
-    palette.RemoveFlavour(version);
-    ReplaceFlavourInScenes(palette, version);
+    // A copy: the caller may pass a reference into the palette's flavours, which the removal moves.
+    const UT_UniqueId removed = version;
+    palette.RemoveFlavour(removed);
+    ReplaceFlavourInScenes(palette, removed);
 }
 
 // ---- Scenes

@@ -156,4 +156,14 @@ TEST(CM_PaletteList, RemovingAFlavourMovesTheScenesThatChoseItToTheCurrentOne) {
     t.list.SetSceneFlavour(1, t.first->GetId(), b);
     t.list.RemoveFlavour(*t.first, b);
     EXPECT_EQ(t.list.GetSceneFlavours().at(1).at(t.first->GetId()), t.first->GetCurrentFlavourVersion());
+
+    // The version handed in by reference into the palette's own flavours, as the colour panel
+    // removes the current one: the scene that showed it still follows.
+    t.first->DuplicateFlavour(u"C");
+    t.first->DuplicateFlavour(u"D");
+    t.first->SetCurrentFlavourIndex(1);
+    t.list.SetSceneFlavour(1, t.first->GetId(), t.first->GetCurrentFlavourVersion());
+    t.list.RemoveFlavour(*t.first, t.first->GetCurrentFlavourVersion());
+    EXPECT_EQ(t.first->GetFlavours().size(), 2u);
+    EXPECT_EQ(t.list.GetSceneFlavours().at(1).at(t.first->GetId()), t.first->GetCurrentFlavourVersion());
 }
