@@ -129,7 +129,11 @@ QImage DS_DopeSheetGridItem::RenderWaveForm(std::span<const MMX_WaveFormEntry> s
     const int height = std::max(1, static_cast<int>(step));
     const auto drawBar = [&painter, height](int x, double y, int value, double scale) {
         const int half = static_cast<int>(std::abs(value * scale));
-        painter.drawRect(QRect(x - half, static_cast<int>(y), 2 * half, height - 1));
+        const QRect bar(x - half, static_cast<int>(y), 2 * half + 1, height);
+        if (bar.width() <= 2 || bar.height() <= 2)
+            painter.fillRect(bar, Qt::black);  // too small to have an inside
+        else
+            painter.drawRect(bar.adjusted(0, 0, -1, -1));
     };
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const double y = step * static_cast<double>(i);
