@@ -154,3 +154,32 @@ TEST_F(GridSoundTest, AFramesSamplesAreItsTwelfthOfASecondOfTheWaveForm) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridSoundTest, ALipSyncClipShowsTheMouthOfEachFrameAndXForUnknownShapes) {
+    ProgramResources resources;
+    AS_SoundClip* clip = sound->FindClipAt(3);
+    ASSERT_NE(clip, nullptr);
+    clip->SetLipSyncShown(true);
+    const std::pair<int, std::uint8_t> shapes[] = {{4, 4}, {5, 0}, {6, 8}, {7, 9}, {8, 1}};
+    for (const auto& [frame, shape] : shapes) clip->SetLipSyncPhoneme(frame, shape, false);
+    DS_DopeSheetGrid& g = MakeGrid(12);
+    UseStyle(g, LargeCellSkin(QColor(250, 250, 250), 0));
+    g.resize(1300, 200);
+    const int row = RowOf(*sound);
+    const QImage image = g.viewport()->grab().toImage();
+    const auto cell = [&](int frame) { return image.copy(g.CellGeometryAt(frame, row).adjusted(0, 0, 0, -20)); };
+    EXPECT_EQ(cell(5), cell(6));  // 0 and 8 are "X"
+    EXPECT_EQ(cell(5), cell(7));  // so is anything above 7
+    EXPECT_NE(cell(4), cell(5));
+    EXPECT_NE(cell(8), cell(4));
+    const QImage mouthD = UT_LoadResourceImage(u"icons/LipSyncLib/MouthD_big.png");
+    ASSERT_FALSE(mouthD.isNull());
+    const QRect d = g.CellGeometryAt(4, row);
+    const QSize content(d.width(), 58);
+    EXPECT_EQ(image.pixelColor(d.topLeft() + QPoint(content.width() / 2, content.height() / 2)),
+              mouthD.scaled(content).pixelColor(content.width() / 2, content.height() / 2));
+}
+
+}  // namespace

@@ -21,23 +21,6 @@
 
 namespace {
 
-// A skin with a cell picture as large as a cell, so that skin content shows across it.
-std::unique_ptr<ZUL_Style> LargeCellSkin(const QColor& fill, int margin) {
-    auto style = std::make_unique<ZUL_Style>();
-    QPixmap transparent(100, 58);
-    transparent.fill(Qt::transparent);
-    style->SetPixmap(QStringLiteral("cellBkgImg"), transparent);
-    style->SetPixmap(QStringLiteral("cellBkgImgSelected"), transparent);
-    style->SetValue(QStringLiteral("backgroundMargin"), QString::number(margin));
-    style->SetValue(QStringLiteral("fill_color"), fill.name());
-    return style;
-}
-
-void UseStyle(DS_DopeSheetGrid& grid, std::unique_ptr<ZUL_Style> style) {
-    style->setParent(&grid);
-    grid.setStyle(style.release());  // the grid's child
-}
-
 QColor PixelAt(DS_DopeSheetGrid& grid, QPoint point) {
     return grid.viewport()->grab().toImage().pixelColor(point);
 }

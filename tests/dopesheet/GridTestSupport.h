@@ -7,6 +7,8 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
+#include "gui/styled/ZUL_Style.h"
+
 #include "tests/scene/SquareLevelSupport.h"
 
 #include <algorithm>
@@ -26,6 +28,23 @@ protected:
         return true;
     }
 };
+
+// A skin with a cell picture as large as a cell, so that skin content shows across it.
+inline std::unique_ptr<ZUL_Style> LargeCellSkin(const QColor& fill, int margin) {
+    auto style = std::make_unique<ZUL_Style>();
+    QPixmap transparent(100, 58);
+    transparent.fill(Qt::transparent);
+    style->SetPixmap(QStringLiteral("cellBkgImg"), transparent);
+    style->SetPixmap(QStringLiteral("cellBkgImgSelected"), transparent);
+    style->SetValue(QStringLiteral("backgroundMargin"), QString::number(margin));
+    style->SetValue(QStringLiteral("fill_color"), fill.name());
+    return style;
+}
+
+inline void UseStyle(DS_DopeSheetGrid& grid, std::unique_ptr<ZUL_Style> style) {
+    style->setParent(&grid);
+    grid.setStyle(style.release());  // the grid's child
+}
 
 // Every record a grid sends, in order.
 class GridEventLog : public DS_StrivelGridObserverInterface {
