@@ -45,8 +45,8 @@ DS_DopeSheetGrid::DS_DopeSheetGrid(int frameCount, int elementCount, DS_Thumbnai
                                    QWidget* parent, const QString& name)
     : QTableView(parent), m_thumbnailCache(thumbnailCache) {
     setObjectName(name);
-    m_model = new DS_DopeSheetGridModel(this);  // a child
-    m_item = new DS_DopeSheetGridItem(this);    // a child
+    m_model = new DS_DopeSheetGridModel(this);    // a child
+    m_item = new DS_DopeSheetGridItem(this);      // a child
     m_headerHack = new DS_TableHeaderHack(this);  // a child
     m_autoScrollTimer.setObjectName(QStringLiteral("Grid auto scroll timer"));
     m_autoScrollTimer.setSingleShot(true);
@@ -67,6 +67,12 @@ DS_DopeSheetGrid::DS_DopeSheetGrid(int frameCount, int elementCount, DS_Thumbnai
     SetElementCount(elementCount);
     SetFrameCount(frameCount);
 
+    ConfigureBehaviour();
+    ConnectSignals();
+    ConfigureLook();
+}
+
+void DS_DopeSheetGrid::ConfigureBehaviour() {
     setSortingEnabled(false);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -81,7 +87,10 @@ DS_DopeSheetGrid::DS_DopeSheetGrid(int frameCount, int elementCount, DS_Thumbnai
     LoadElementMenu();
     viewport()->installEventFilter(this);
     verticalHeader()->installEventFilter(this);
+    horizontalHeader()->installEventFilter(this);
+}
 
+void DS_DopeSheetGrid::ConnectSignals() {
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &DS_DopeSheetGrid::OnSelectionChanged);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &DS_DopeSheetGrid::OnSelectionChanged);
     connect(this, &QAbstractItemView::doubleClicked, this, &DS_DopeSheetGrid::OnDoubleClicked);
@@ -92,7 +101,9 @@ DS_DopeSheetGrid::DS_DopeSheetGrid(int frameCount, int elementCount, DS_Thumbnai
     connect(&m_autoScrollTimer, &QTimer::timeout, this, &DS_DopeSheetGrid::StartAutoScroll);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &DS_DopeSheetGrid::columnWidthChanged);
     connect(verticalHeader(), &QHeaderView::sectionResized, this, &DS_DopeSheetGrid::rowHeightChanged);
+}
 
+void DS_DopeSheetGrid::ConfigureLook() {
     horizontalHeader()->hide();
     verticalHeader()->hide();
     setShowGrid(false);

@@ -71,6 +71,8 @@ public:
     // The height the rule gives the row; rows cannot be resized otherwise.
     [[nodiscard]] int GetRuleRowHeight(int row) const;
     [[nodiscard]] int GetDefaultColumnWidth() const;
+    // H: the height of rows with thumbnails, the last one excepted.
+    [[nodiscard]] int GetThumbnailRowHeight() const noexcept { return m_rowHeight; }
 
     // The bounding box of the current cell and the selection, as frames and elements.
     void GetSelectionBounds(int& firstFrame, int& firstElement, int& lastFrame, int& lastElement) const;
@@ -142,6 +144,9 @@ private:
         QRect previousRect{-1, -1, -1, -1};
     };
 
+    void ConfigureBehaviour();  // selection, dragging, scrolling, the menu
+    void ConnectSignals();
+    void ConfigureLook();       // no headers, no grid lines, the scroll bars
     void Notify(DS_GridEventKind kind);
     void LoadElementMenu();
     [[nodiscard]] int EndOfRunBefore(int element, int frame) const;

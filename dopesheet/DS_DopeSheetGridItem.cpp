@@ -93,7 +93,7 @@ AS_SoundLevel* DS_DopeSheetGridItem::SoundElementAt(int element) const {
 QSize DS_DopeSheetGridItem::sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& /*index*/) const {
     constexpr int kHintWidth = 400;
     constexpr int kLeastHeight = 5;
-    const int height = (m_grid->GetShowThumbnails() ? m_grid->GetRuleRowHeight(0) : 0) +
+    const int height = (m_grid->GetShowThumbnails() ? m_grid->GetThumbnailRowHeight() : 0) +
                        (m_grid->GetShowFrameNumbers() ? DS_DopeSheetGrid::kFrameNumberStrip : 0);
     return {kHintWidth, height > 0 ? height : kLeastHeight};
 }
