@@ -1,5 +1,6 @@
 // The exposure grid's repaint: a 1600 x 600 viewport painted in full, warm (the grid, its
-// model and, with thumbnails on, the thumbnail cache already in use), over
+// model and, with thumbnails on, the thumbnail cache already in use), plain and with the
+// program's "xsheet_grid" skin, over
 //   - 30 vector elements x 500 frames, thumbnails off and on;
 //   - 100 vector elements x 10,000 frames, after a one-page scroll to the right and down.
 // Goal: every warm repaint within one 60 Hz frame, 16.7 ms.
@@ -35,6 +36,8 @@
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
 
+#include "gui/styled/ZUL_Style.h"
+
 #include "platform/UT_Config.h"
 
 #include <QtCore/QAbstractTableModel>
@@ -48,6 +51,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -151,6 +155,15 @@ private:
     CDopeSheetObj* m_scene = nullptr;
 };
 
+// The program's "xsheet_grid" skin, read from the source tree's style sheet; null when absent.
+std::unique_ptr<ZUL_Style> GridBenchSkin() {
+    static const bool loaded = ZUL_Style::LoadStyles(QString::fromStdString(
+        (std::filesystem::path(__FILE__).parent_path() / "../../resources/Resources/Styles/styles.xml")
+            .lexically_normal()
+            .string()));
+    return loaded ? ZUL_Style::GetStyle(QStringLiteral("xsheet_grid")) : nullptr;
+}
+
 // The peer's model: the shape alone.
 class GridBenchEmptyModel final : public QAbstractTableModel {
 public:
@@ -195,7 +208,7 @@ void GridBenchRun(benchmark::State& state, QAbstractScrollArea& view) {
     state.counters["ms_per_repaint"] = total / static_cast<double>(state.iterations());
 }
 
-// Arguments: elements, frames, thumbnails (0/1), scrolled (0/1).
+// Arguments: elements, frames, thumbnails (0/1), scrolled (0/1), skinned (0/1).
 void BM_GridWarmRepaint(benchmark::State& state) {
     GridBenchApplication();
     const int elements = static_cast<int>(state.range(0));
@@ -207,6 +220,15 @@ void BM_GridWarmRepaint(benchmark::State& state) {
     grid.SetShowThumbnails(state.range(2) != 0);
     grid.UpdateRowHeights();
     cache.SetWidget(&grid);
+    if (state.range(4) != 0) {
+        std::unique_ptr<ZUL_Style> skin = GridBenchSkin();
+        if (!skin) {
+            state.SkipWithError("the skin could not be read");
+            return;
+        }
+        skin->setParent(&grid);
+        grid.setStyle(skin.release());  // the grid's child
+    }
     GridBenchShow(grid);
     if (state.range(3) != 0) GridBenchPageScroll(grid);
     GridBenchRun(state, grid);
@@ -248,6 +270,13 @@ void BM_GridColdFirstPaint(benchmark::State& state) {
 }
 
 void GridBenchShapes(benchmark::internal::Benchmark* bench) {
+    bench->ArgNames({"elements", "frames", "thumbnails", "scrolled", "skinned"});
+    for (const int skinned : {0, 1})
+        bench->Args({30, 500, 0, 0, skinned})->Args({30, 500, 1, 0, skinned})->Args({100, 10000, 0, 1, skinned});
+    bench->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+void GridBenchPlainShapes(benchmark::internal::Benchmark* bench) {
     bench->ArgNames({"elements", "frames", "thumbnails", "scrolled"});
     bench->Args({30, 500, 0, 0})->Args({30, 500, 1, 0})->Args({100, 10000, 0, 1});
     bench->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -256,5 +285,5 @@ void GridBenchShapes(benchmark::internal::Benchmark* bench) {
 }  // namespace
 
 BENCHMARK(BM_GridWarmRepaint)->Apply(GridBenchShapes);
-BENCHMARK(BM_PlainTableRepaint)->Apply(GridBenchShapes);
+BENCHMARK(BM_PlainTableRepaint)->Apply(GridBenchPlainShapes);
 BENCHMARK(BM_GridColdFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
