@@ -2,6 +2,8 @@
 
 #include "dopesheet/DS_DopeSheetGridItem.h"
 
+#include "render/views/JyxAppCommandInterface.h"
+
 #include "gui/UI_ActionTable.h"
 #include "gui/UI_MenuDefinition.h"
 #include "gui/command/GUT_PopupMenu.h"
@@ -249,19 +251,61 @@ TEST_F(DopeSheetGridTest, TheEndColumnShowsTheLastCellPictureOrTheNotesAndNoFram
     EXPECT_EQ(inkRows(strip(plain.CellGeometryAt(5, lastRow))), 0);  // none in the end column
 }
 
+// The application's menu loading over an empty action table: the grid's menu file uses
+// inline items only.
+class GridMenuServices : public JyxAppCommandInterface {
+public:
+    CCanvasViewInterface* GetFocusedCanvasView() override { return nullptr; }
+    bool IsDopeSheetActive() override { return true; }
+    bool IsDrawingViewActive() override { return false; }
+    void RefreshAllEditorsLater(CCanvasViewInterface* /*view*/) override {}
+    CToolManagerInterface* GetCurrentToolManager() override { return nullptr; }
+    bool IsPlaying() override { return false; }
+    bool IsArtLibraryVisible() override { return false; }
+    void OnToolChanged(bool /*textTool*/) override {}
+    void NotifyCanvasHosts(bool /*active*/) override {}
+    void LoadMenus(const UT_String& file, QWidget* parent, UI_MenuMap& map) override {
+        map.clear();
+        if (file == loadable) UI_LoadMenuDefinition(file, table, parent, &map);
+    }
+
+    UI_ActionTable table;
+    UT_String loadable = u"dope_sheet_grid_menus.xml";
+};
+
+// Every text of the menu and its submenus.
+void CollectMenuTexts(const QMenu& menu, QStringList& texts) {
+    for (const QAction* action : menu.actions()) {
+        if (action->isSeparator()) continue;
+        texts << action->text();
+        if (action->menu() != nullptr) CollectMenuTexts(*action->menu(), texts);
+    }
+}
+
 TEST_F(DopeSheetGridTest, TheElementMenuComesFromTheGridsMenuFile) {
     ProgramResources resources;
-    UI_ActionTable table;
-    QWidget owner;
-    UI_MenuMap menus;
-    ASSERT_NO_THROW(UI_LoadMenuDefinition(u"dope_sheet_grid_menus.xml", table, &owner, &menus));
-    ASSERT_EQ(menus.count(u"element"), 1U);
-    const QMenu* element = menus.at(u"element").second;
+    GridMenuServices services;
+    struct Installed {
+        explicit Installed(JyxAppCommandInterface* services) : previous(g_AppCommandInterface) {
+            g_AppCommandInterface = services;
+        }
+        ~Installed() { g_AppCommandInterface = previous; }
+        JyxAppCommandInterface* previous;
+    } installed(&services);
+    DS_DopeSheetGrid& g = MakeGrid(4);
+    ASSERT_NE(g.GetElementMenu(), nullptr);
+    EXPECT_EQ(g.GetElementMenu()->parent(), &g);
     QStringList texts;
-    for (const QAction* action : element->actions())
-        if (!action->isSeparator()) texts << action->text();
+    CollectMenuTexts(*g.GetElementMenu(), texts);
     EXPECT_TRUE(texts.contains(QStringLiteral("Rename Element..."))) << texts.join(u',').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Bring to Front")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Reset Widths")));
+    for (const QString& text : texts) EXPECT_FALSE(text.startsWith(QStringLiteral("IDS_"))) << text.toStdString();
+
+    // A menu file without the menu leaves the grid without one.
+    services.loadable = u"another.xml";
+    DS_DopeSheetGrid& without = MakeGrid(4);
+    EXPECT_EQ(without.GetElementMenu(), nullptr);
 }
 
 }  // namespace
