@@ -78,7 +78,7 @@ void DS_DopeSheetGrid::ConfigureBehaviour() {
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setFrameShape(QFrame::NoFrame);
     setDragEnabled(true);
-    setDragDropMode(QAbstractItemView::DragDrop);
+    setDragDropMode(QAbstractItemView::DragOnly);  // drops arrive through the drop-receiver part
     setAutoScroll(false);  // the grid's own auto-scroll runs instead
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
