@@ -1,0 +1,180 @@
+#pragma once
+#include "dopesheet/DS_StrivelGridObservable.h"
+
+#include "render/views/DD_DropReceiver.h"
+
+#include <QtCore/QRect>
+#include <QtCore/QTimer>
+#include <QtWidgets/QTableView>
+
+#include <cstdint>
+
+class CDopeSheetObj;
+class DS_DopeSheetGridItem;
+class DS_DopeSheetGridModel;
+class DS_TableHeaderHack;
+class DS_ThumbnailCache;
+class QMenu;
+
+// The exposure grid of the dope sheet: one row per element of the scene's exposure view
+// (view kind 3 of its composition order) and one column per frame. The grid stores no cell
+// data: its model only has a shape, and one cell painter (DS_DopeSheetGridItem) paints every
+// cell from the scene model. What the user does is reported to the observers as
+// DS_StrivelGridUpdateData records. The grid is read-only: no cell editor ever opens.
+// Cells are addressed (frame, element) in this class's own operations; Qt's keep (row, column).
+class DS_DopeSheetGrid : public QTableView, public DS_StrivelGridObservable, public DD_DropReceiver {
+    Q_OBJECT
+
+public:
+    static constexpr int kAutoScrollMargin = 10;      // pixels from an edge that scroll while dragging
+    static constexpr int kAutoScrollIntervalMs = 100;  // one row or column per tick
+    static constexpr int kFrameNumberStrip = 20;       // the strip below the last row that shows frame numbers
+    static constexpr int kPlainRowHeight = 20;         // rows without thumbnails
+    static constexpr int kMinimumColumnWidth = 40;     // narrower columns spring back
+    static constexpr int kExposureHandleWidth = 4;     // the strip at a run's end that drags its exposure
+
+    // A grid of elementCount rows and frameCount columns; the cache is not owned.
+    DS_DopeSheetGrid(int frameCount, int elementCount, DS_ThumbnailCache* thumbnailCache, QWidget* parent,
+                     const QString& name);
+    ~DS_DopeSheetGrid() override;
+
+    // The scene whose cells are shown; null shows the current project's current scene.
+    void SetScene(CDopeSheetObj* scene) { m_scene = scene; }
+    [[nodiscard]] CDopeSheetObj* GetScene() const;
+
+    void SetFrameCount(int frames);
+    void SetElementCount(int elements);
+    [[nodiscard]] int GetFrameCount() const;
+    [[nodiscard]] int GetElementCount() const;
+
+    [[nodiscard]] DS_ThumbnailCache* GetThumbnailCache() const noexcept { return m_thumbnailCache; }
+    [[nodiscard]] DS_DopeSheetGridItem& GetItem() const noexcept { return *m_item; }
+
+    // Display options; setting one does not repaint (the caller repaints).
+    void SetShowElementNames(bool show) noexcept { m_showElementNames = show; }
+    [[nodiscard]] bool GetShowElementNames() const noexcept { return m_showElementNames; }
+    void SetShowHoldMarks(bool show) noexcept { m_showHoldMarks = show; }
+    [[nodiscard]] bool GetShowHoldMarks() const noexcept { return m_showHoldMarks; }
+    void SetShowAnnotations(bool show) noexcept { m_showAnnotations = show; }
+    void SetShowThumbnails(bool show) noexcept { m_showThumbnails = show; }
+    [[nodiscard]] bool GetShowThumbnails() const noexcept { return m_showThumbnails; }
+    void SetAllowLinkDrops(bool allow) noexcept { m_allowLinkDrops = allow; }
+    [[nodiscard]] bool GetShowFrameNumbers() const noexcept { return m_showFrameNumbers; }
+
+    // The menu "element" of the grid's menu file; null when the file lacks it.
+    [[nodiscard]] QMenu* GetElementMenu() const noexcept { return m_elementMenu; }
+
+    // Applies the row-height rule to every row.
+    void UpdateRowHeights();
+    // Every column back to the default width (each change reported).
+    void ResetColumnWidths();
+    // The height the rule gives the row; rows cannot be resized otherwise.
+    [[nodiscard]] int GetRuleRowHeight(int row) const;
+    [[nodiscard]] int GetDefaultColumnWidth() const;
+    // H: the height of rows with thumbnails, the last one excepted.
+    [[nodiscard]] int GetThumbnailRowHeight() const noexcept { return m_rowHeight; }
+
+    // The bounding box of the current cell and the selection, as frames and elements.
+    void GetSelectionBounds(int& firstFrame, int& firstElement, int& lastFrame, int& lastElement) const;
+    // The frames and elements under the visible area's corners; past the last row or column,
+    // the last one.
+    void GetVisibleRange(int& firstFrame, int& firstElement, int& lastFrame, int& lastElement) const;
+    // The cell's rectangle in viewport coordinates.
+    [[nodiscard]] QRect CellGeometryAt(int frame, int element) const;
+    void SetCurrentCell(int frame, int element);
+    // Selects the frames of the element's row from firstFrame to lastFrame (inclusive).
+    void SelectFrames(int element, int firstFrame, int lastFrame);
+    void SelectSoundClipAt(int frame, int element);
+    void SelectSoundRange(int frameA, int frameB, int element);
+
+    // The end column: the last exposed frame without the backgrounds plus the spare frames.
+    [[nodiscard]] int ComputeEndColumn() const;
+
+    // The exposure drag: active from a press on a run's handle until the release.
+    [[nodiscard]] bool IsExposureDragActive() const noexcept { return m_exposureDrag.active; }
+    [[nodiscard]] QRect GetExposureRect() const noexcept { return m_exposureDrag.rect; }
+    // Whether the viewport point lies on the handle at the end of an exposure run.
+    [[nodiscard]] bool IsOnExposureHandle(const QPoint& point) const;
+    // One auto-scroll step for the pointer at that viewport position.
+    void AutoScrollAt(const QPoint& position);
+    void SetAutoScrollDirections(bool vertical, bool horizontal) noexcept {
+        m_scrollVertically = vertical;
+        m_scrollHorizontally = horizontal;
+    }
+    [[nodiscard]] bool IsAutoScrolling() const { return m_autoScrollTimer.isActive(); }
+
+    // Drops onto the grid are refused until the grid takes dragged cells, files and data.
+    DS_PasteOptions DragEnter(const DD_DragMessage& message, const DD_DropSource& source) override;
+    void DragLeave() override;
+    bool Drop(const DS_PasteOptions& options, DD_DropSource& source) override;
+
+signals:
+    void EditAnnotationRequested();
+
+public slots:
+    void columnWidthChanged(int column, int oldWidth, int newWidth);
+    void rowHeightChanged(int row, int oldHeight, int newHeight);
+    void OnSelectionChanged();
+    void OnDoubleClicked(const QModelIndex& index);
+    void OnContentsMoving();
+    void OnContextMenuRequested(const QPoint& position);
+    void StartAutoScroll();
+    void StopAutoScroll();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    // The new current cell is brought into view, as the keys move it.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct ExposureDrag {
+        bool active = false;
+        AS_ViewPosition level;
+        int start = 0;       // first frame of the dragged run
+        int pressX = 0;
+        int pressFrame = 0;  // the run's last frame, where the press was
+        int currentFrame = 0;
+        QRect rect{-1, -1, -1, -1};
+        QRect previousRect{-1, -1, -1, -1};
+    };
+
+    void ConfigureBehaviour();  // selection, dragging, scrolling, the menu
+    void ConnectSignals();
+    void ConfigureLook();       // no headers, no grid lines, the scroll bars
+    void Notify(DS_GridEventKind kind);
+    void LoadElementMenu();
+    [[nodiscard]] int EndOfRunBefore(int element, int frame) const;
+    [[nodiscard]] int StartOfRun(int element, int frame) const;
+    [[nodiscard]] QRect ExposureRectTo(int frame) const;
+    void BeginExposureDrag(int element, int frame, int x);
+    void MoveExposureDrag(const QPoint& position);
+    void EndExposureDrag();
+    void PaintEmptyArea(QPainter& painter, const QRect& exposed) const;
+    void PaintFocus(QPainter& painter) const;
+
+    DS_DopeSheetGridModel* m_model = nullptr;         // a child
+    DS_DopeSheetGridItem* m_item = nullptr;          // a child, the one cell painter
+    DS_ThumbnailCache* m_thumbnailCache = nullptr;  // not owned
+    CDopeSheetObj* m_scene = nullptr;                // not owned; null: the current scene
+    DS_TableHeaderHack* m_headerHack = nullptr;      // the column header, a child
+    bool m_showElementNames = true;
+    bool m_showHoldMarks = true;
+    bool m_showAnnotations = true;
+    bool m_showThumbnails = true;
+    bool m_allowLinkDrops = true;
+    bool m_showFrameNumbers = true;
+    bool m_ownDrag = false;
+    ExposureDrag m_exposureDrag;
+    QTimer m_autoScrollTimer;
+    bool m_scrollVertically = true;
+    bool m_scrollHorizontally = true;
+    QPoint m_pointer;  // the pointer's last viewport position seen in a press, move or drag
+    QMenu* m_elementMenu = nullptr;  // a child
+    int m_rowHeight = 58;
+};

@@ -1,0 +1,330 @@
+#include "dopesheet/DS_DopeSheetGridItem.h"
+
+#include "dopesheet/DS_CellThumbnails.h"
+#include "dopesheet/DS_DopeSheetGrid.h"
+#include "dopesheet/DS_ThumbnailCache.h"
+
+#include "gui/GUT_ElidedText.h"
+#include "gui/styled/ZUL_Style.h"
+
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_DrawingLevelObj.h"
+#include "scene/AS_MediaLinkLevelObj.h"
+#include "scene/AS_SoundClip.h"
+#include "scene/AS_SoundLevel.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+#include "scene/MMX_SoundBuffer.h"
+
+#include "platform/UT_Config.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_ResourceImages.h"
+
+#include <QtGui/QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kExposureView = 3;
+constexpr int kThumbnailWidthNumber = 18;
+constexpr int kThumbnailHeightNumber = 19;
+constexpr int kNoEndColumnFlag = 46;       // set: no end column
+constexpr int kThumbnailSideTrim = 8;      // thumbnails lose this much on the left and right
+constexpr int kThumbnailOrigin = 2;        // thumbnails start this far into the cell
+constexpr int kIconTop = 3;                // icons sit this far into the label strip
+constexpr int kAnnotationRightGap = 4;
+constexpr int kStereoLeftX = 16;
+constexpr int kStereoRightX = 48;
+constexpr int kMonoX = 32;
+constexpr double kStereoScale = 64.0 / 512.0;
+constexpr double kMonoScale = 64.0 / 256.0;
+constexpr int kEmptyFrameNoteCount = 3;
+
+// 0xBBGGRR, the off-screen renderers' colour form.
+std::uint32_t GridItemRendererColor(const QColor& color) {
+    return static_cast<std::uint32_t>(color.red()) | (static_cast<std::uint32_t>(color.green()) << 8) |
+           (static_cast<std::uint32_t>(color.blue()) << 16);
+}
+
+QPixmap GridItemIcon(const char16_t* name) { return UT_LoadResourcePixmap(name); }
+
+}  // namespace
+
+DS_DopeSheetGridItem::DS_DopeSheetGridItem(DS_DopeSheetGrid* grid)
+    : QStyledItemDelegate(grid),
+      m_grid(grid),
+      m_lockIcon(GridItemIcon(u"icons/DopeSheetLib/cell_lock.png")),
+      m_annotationIcon(GridItemIcon(u"icons/cell_annot.png")),
+      m_keyFrame(GridItemIcon(u"icons/x_key_frame.png")),
+      m_keyFrameExt(GridItemIcon(u"icons/x_key_frame_ext.png")) {}
+
+void DS_DopeSheetGridItem::BeginPaint() {
+    m_endColumn = m_grid->ComputeEndColumn();
+    const auto* style = dynamic_cast<const ZUL_Style*>(m_grid->style());
+    m_skin = Skin{};
+    m_skin.style = style;
+    if (style == nullptr) return;
+    m_skin.fill = style->GetFillColor(false);
+    const QString alternate = style->GetValue(QStringLiteral("fill_color_alt"), QString());
+    if (!alternate.isEmpty()) m_skin.fillAlt = QColor(alternate);
+    m_skin.cell = style->GetPixmap(QStringLiteral("cellBkgImg"));
+    m_skin.cellSelected = style->GetPixmap(QStringLiteral("cellBkgImgSelected"));
+    m_skin.last = style->GetPixmap(QStringLiteral("lastCellImg"));
+    bool ok = false;
+    const int margin = style->GetValue(QStringLiteral("backgroundMargin"), QString()).toInt(&ok);
+    m_skin.margin = ok ? margin : 0;
+}
+
+AS_DopeSheetLevelObj* DS_DopeSheetGridItem::ElementAt(int row) const {
+    const CDopeSheetObj* scene = m_grid->GetScene();
+    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
+    return order != nullptr ? order->GetViewLevel2(kExposureView, row) : nullptr;
+}
+
+AS_SoundLevel* DS_DopeSheetGridItem::SoundElementAt(int element) const {
+    AS_DopeSheetLevelObj* level = ElementAt(element);
+    return level != nullptr && level->GetKind() == AS_DopeSheetLevelObj::kSound ? static_cast<AS_SoundLevel*>(level)
+                                                                               : nullptr;
+}
+
+QSize DS_DopeSheetGridItem::sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& /*index*/) const {
+    constexpr int kHintWidth = 400;
+    constexpr int kLeastHeight = 5;
+    const int height = (m_grid->GetShowThumbnails() ? m_grid->GetThumbnailRowHeight() : 0) +
+                       (m_grid->GetShowFrameNumbers() ? DS_DopeSheetGrid::kFrameNumberStrip : 0);
+    return {kHintWidth, height > 0 ? height : kLeastHeight};
+}
+
+QWidget* DS_DopeSheetGridItem::createEditor(QWidget* /*parent*/, const QStyleOptionViewItem& /*option*/,
+                                            const QModelIndex& /*index*/) const {
+    return nullptr;
+}
+
+QString DS_DopeSheetGridItem::MouthPictureName(int shape) {
+    const QChar letter = shape >= 1 && shape <= 7 ? QChar(u'A' + (shape - 1)) : QChar(u'X');
+    return QStringLiteral("icons/LipSyncLib/Mouth") + letter + QStringLiteral("_big.png");
+}
+
+QFont DS_DopeSheetGridItem::FrameNumberFont(QFont font, bool highlighted) {
+    font.setWeight(highlighted ? QFont::Bold : QFont::Normal);
+    if (!highlighted) return font;
+    if (font.pointSize() > 0)
+        font.setPointSize(font.pointSize() + kHighlightPointGrowth);
+    else if (font.pixelSize() > 0)
+        font.setPixelSize(font.pixelSize() + kHighlightPointGrowth);
+    return font;
+}
+
+QImage DS_DopeSheetGridItem::RenderWaveForm(std::span<const MMX_WaveFormEntry> samples, bool stereo,
+                                            const QColor& background) {
+    QImage picture(kWaveFormWidth, kWaveFormHeight, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(background);
+    if (samples.empty()) return picture;
+    QPainter painter(&picture);
+    painter.setPen(QPen(Qt::black));
+    const double step = static_cast<double>(kWaveFormHeight) / static_cast<double>(samples.size());
+    const int height = std::max(1, static_cast<int>(step));
+    const auto drawBar = [&painter, height](int x, double y, int value, double scale) {
+        const int half = static_cast<int>(std::abs(value * scale));
+        const QRect bar(x - half, static_cast<int>(y), 2 * half + 1, height);
+        if (bar.width() <= 2 || bar.height() <= 2)
+            painter.fillRect(bar, Qt::black);  // too small to have an inside
+        else
+            painter.drawRect(bar.adjusted(0, 0, -1, -1));
+    };
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double y = step * static_cast<double>(i);
+        if (stereo) {
+            drawBar(kStereoLeftX, y, samples[i].left, kStereoScale);
+            drawBar(kStereoRightX, y, samples[i].right, kStereoScale);
+        } else {
+            drawBar(kMonoX, y, samples[i].left, kMonoScale);
+        }
+    }
+    return picture;
+}
+
+std::span<const MMX_WaveFormEntry> DS_DopeSheetGridItem::FrameSamples(const AS_SoundClip& clip, int frame,
+                                                                     int frameRate, bool& stereo) {
+    stereo = false;
+    const MMX_SoundBuffer* buffer = clip.GetSound();
+    if (buffer == nullptr || frameRate <= 0 || !buffer->HasWaveForm()) return {};
+    const MMX_SoundBufferSettings settings = buffer->GetSettings();
+    const double length = static_cast<double>(settings.stopTime) - settings.startTime;
+    double offset = static_cast<double>(frame - settings.startFrame) / frameRate;
+    if (length > 0.0) offset = std::fmod(offset, length);
+    const auto from = static_cast<float>(settings.startTime + offset);
+    const auto to = static_cast<float>(from + 1.0 / frameRate);
+    std::size_t first = 0;
+    std::size_t last = 0;
+    float seconds = 0.0f;
+    if (!buffer->GetWaveFormRange(from, to, first, last, seconds, stereo)) return {};
+    const MMX_SoundData::WaveForm& form = *buffer->GetSound()->GetWaveForm();
+    last = std::min(last, form.size());
+    first = std::min(first, last);
+    return std::span<const MMX_WaveFormEntry>(form).subspan(first, last - first);
+}
+
+QRect DS_DopeSheetGridItem::LabelStrip(const QRect& cell) const {
+    if (!m_grid->GetShowThumbnails()) return cell;
+    const int top = m_grid->GetShowFrameNumbers() ? cell.bottom() - DS_DopeSheetGrid::kFrameNumberStrip + 1
+                                                  : cell.bottom() + 1;
+    return QRect(QPoint(cell.left(), top), QPoint(cell.right(), cell.bottom()));
+}
+
+void DS_DopeSheetGridItem::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
+    Cell cell;
+    cell.rect = option.rect;
+    cell.row = index.row();
+    cell.frame = index.column();
+    cell.highlighted = (option.state & QStyle::State_Selected) != 0 || m_grid->currentIndex() == index;
+    cell.lastRow = cell.row == m_grid->GetElementCount() - 1;
+    const bool labelStrip = m_grid->GetShowFrameNumbers();
+
+    QColor background = option.palette.color(QPalette::Button);
+    if (m_skin.style != nullptr && m_skin.fill.isValid()) background = m_skin.fill;
+    if (m_skin.style != nullptr && cell.highlighted && m_skin.fillAlt.isValid()) background = m_skin.fillAlt;
+    painter->fillRect(cell.rect, background);
+
+    const QPixmap& skinPicture = cell.highlighted ? m_skin.cellSelected : m_skin.cell;
+    if (!skinPicture.isNull()) {
+        cell.picture = QRect(cell.rect.topLeft(), skinPicture.size());
+        if (cell.lastRow && m_grid->GetShowThumbnails() && labelStrip)
+            cell.picture.setBottom(cell.rect.bottom() - kLastRowSkinGap);
+        cell.content = cell.picture.adjusted(m_skin.margin, m_skin.margin, -m_skin.margin, -m_skin.margin);
+    }
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::Text));
+    const bool endColumnShown = !UT_Config::FlagOr(kNoEndColumnFlag, false);
+    const bool isEndColumn = endColumnShown && cell.frame == m_endColumn;
+    AS_DopeSheetLevelObj* element = ElementAt(cell.row);
+    if (element != nullptr && isEndColumn) {
+        PaintEndColumn(*painter, cell);
+        painter->restore();
+        return;
+    }
+    if (element != nullptr) {
+        switch (element->GetKind()) {
+            case AS_DopeSheetLevelObj::kVectorDrawing:
+            case AS_DopeSheetLevelObj::kBitmapDrawing:
+                PaintDrawingCell(*painter, cell, static_cast<AS_DrawingLevelObj&>(*element));
+                break;
+            case AS_DopeSheetLevelObj::kSound:
+                PaintSoundCell(*painter, cell, static_cast<AS_SoundLevel&>(*element));
+                break;
+            case AS_DopeSheetLevelObj::kMediaLink:
+                PaintMediaCell(*painter, cell, *element);
+                break;
+            default:
+                break;
+        }
+    }
+    if (!isEndColumn && m_skin.style != nullptr && !skinPicture.isNull())
+        painter->drawPixmap(cell.picture, skinPicture);
+    if (labelStrip && cell.lastRow && !isEndColumn) PaintFrameNumber(*painter, cell);
+    painter->restore();
+}
+
+void DS_DopeSheetGridItem::PaintEndColumn(QPainter& painter, const Cell& cell) const {
+    if (!m_skin.last.isNull()) {
+        if (!cell.picture.isEmpty())
+            painter.drawPixmap(cell.picture.topLeft(), m_skin.last, QRect(QPoint(0, 0), cell.picture.size()));
+        return;
+    }
+    const double third = cell.picture.height() / 3.0;
+    for (int line = 0; line < kEmptyFrameNoteCount; ++line) {
+        const char* const keys[kEmptyFrameNoteCount] = {"IDS_DS_EMPTY_FRAME_NOTE01", "IDS_DS_EMPTY_FRAME_NOTE02",
+                                                        "IDS_DS_EMPTY_FRAME_NOTE03"};
+        const QString text = QString::fromStdU16String(UT_GetLocalizedString(keys[line], "DS_Strings"));
+        if (text.isEmpty()) continue;
+        const QRect band(cell.picture.left() + kLabelInset, cell.picture.top() + static_cast<int>(line * third),
+                         cell.picture.width() - 2 * kLabelInset, static_cast<int>(third));
+        GUT_DrawElidedText(painter, band, text);
+    }
+}
+
+void DS_DopeSheetGridItem::PaintDrawingCell(QPainter& painter, const Cell& cell, AS_DrawingLevelObj& level) const {
+    AS_DopeSheetDrawingObj* drawing = level.GetDrawingAtFrame(cell.frame);
+    if (drawing == nullptr) {
+        painter.fillRect(cell.content, Qt::white);
+        return;
+    }
+    const CDopeSheetObj* scene = m_grid->GetScene();
+    DS_ThumbnailCache* cache = m_grid->GetThumbnailCache();
+    if (m_grid->GetShowThumbnails() && cache != nullptr && scene != nullptr) {
+        if (const QPixmap* thumbnail = cache->GetThumbnail(*scene, level, *drawing)) {
+            const QRect source = thumbnail->rect().adjusted(kThumbnailSideTrim, 0, -kThumbnailSideTrim, 0);
+            const QRect target(cell.rect.topLeft() + QPoint(kThumbnailOrigin, kThumbnailOrigin),
+                               cell.rect.topLeft() + QPoint(UT_Config::IntOr(kThumbnailWidthNumber, 90) + 1,
+                                                            UT_Config::IntOr(kThumbnailHeightNumber, 52) + 1));
+            painter.drawPixmap(target, *thumbnail, source);
+        }
+    }
+    if (!m_grid->GetShowFrameNumbers()) return;
+    const QRect strip = LabelStrip(cell.rect);
+    if (drawing->IsLocked()) painter.drawPixmap(strip.left() + kLabelInset, strip.top() + kIconTop, m_lockIcon);
+    if (!level.GetCellNote(cell.frame).empty())
+        painter.drawPixmap(strip.right() - m_annotationIcon.width() - kAnnotationRightGap, strip.top() + kIconTop,
+                           m_annotationIcon);
+}
+
+void DS_DopeSheetGridItem::PaintSoundCell(QPainter& painter, const Cell& cell, AS_SoundLevel& level) const {
+    if (!m_grid->GetShowThumbnails() || cell.content.isEmpty()) return;
+    const AS_SoundClip* clip = level.FindClipAt(cell.frame);
+    if (clip == nullptr) return;
+    if (clip->IsLipSyncShown()) {
+        std::uint8_t shape = 0;
+        UT_String name;
+        (void)clip->GetLipSync(cell.frame, shape, name);
+        const QPixmap mouth = UT_LoadResourcePixmap(MouthPictureName(shape).toStdU16String());
+        if (!mouth.isNull()) painter.drawPixmap(cell.content, mouth);
+        return;
+    }
+    const CAnimationSetObj* project = GetCurrentAnimationSet();
+    const int frameRate = project != nullptr ? project->GetFrameRate() : CAnimationSetObj::kDefaultFrameRate;
+    bool stereo = false;
+    const std::span<const MMX_WaveFormEntry> samples = FrameSamples(*clip, cell.frame, frameRate, stereo);
+    const QPalette& palette = m_grid->palette();
+    const QColor background = palette.color(cell.highlighted ? QPalette::Midlight : QPalette::Button);
+    painter.drawImage(cell.content, RenderWaveForm(samples, stereo, background));
+}
+
+void DS_DopeSheetGridItem::PaintMediaCell(QPainter& painter, const Cell& cell, AS_DopeSheetLevelObj& level) const {
+    if (!m_grid->GetShowThumbnails() || cell.content.isEmpty()) return;
+    auto& media = static_cast<AS_MediaLinkLevelObj&>(level);
+    const QImage picture =
+        DS_RenderMediaCellImage(&media, cell.frame, GridItemRendererColor(m_grid->palette().color(QPalette::Base)));
+    painter.drawImage(cell.content, picture);
+}
+
+void DS_DopeSheetGridItem::PaintFrameNumber(QPainter& painter, const Cell& cell) const {
+    const QFont saved = painter.font();
+    painter.setFont(FrameNumberFont(saved, cell.highlighted));
+    const QRect strip = LabelStrip(cell.rect);
+    const QRect text(cell.rect.left() + kLabelInset, strip.top(), cell.rect.width() - 2 * kLabelInset,
+                     strip.height());
+    GUT_DrawElidedText(painter, text, QString::number(cell.frame + 1));
+    painter.setFont(saved);
+}
+
+void DS_DopeSheetGridItem::SelectSoundClipAt(int frame, int element) const {
+    const AS_SoundLevel* level = SoundElementAt(element);
+    const AS_SoundClip* clip = level != nullptr ? level->FindClipAt(frame) : nullptr;
+    if (clip == nullptr || clip->IsLipSyncShown()) return;
+    m_grid->SelectFrames(element, clip->GetStartFrame(), clip->GetStopFrame() - 1);
+}
+
+void DS_DopeSheetGridItem::SelectSoundRange(int frameA, int frameB, int element) const {
+    const AS_SoundLevel* level = SoundElementAt(element);
+    if (level == nullptr) return;
+    if (const AS_SoundClip* clip = frameA >= 0 ? level->FindClipAt(frameA) : nullptr) {
+        m_grid->SelectFrames(element, clip->GetStartFrame(), frameA);
+        return;
+    }
+    if (const AS_SoundClip* clip = frameB >= 0 ? level->FindClipAt(frameB) : nullptr)
+        m_grid->SelectFrames(element, frameB, clip->GetStopFrame() - 1);
+}

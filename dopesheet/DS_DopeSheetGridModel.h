@@ -1,0 +1,29 @@
+#pragma once
+#include <QtCore/QAbstractTableModel>
+
+// The shape of the exposure grid: one row per element and one column per frame, and no
+// data at all: every cell is painted from the scene model by the grid's cell painter, so
+// the model's memory does not grow with the size of the grid. Owned by its grid.
+class DS_DopeSheetGridModel final : public QAbstractTableModel {
+public:
+    explicit DS_DopeSheetGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : m_rows;
+    }
+    [[nodiscard]] int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : m_columns;
+    }
+    [[nodiscard]] QVariant data(const QModelIndex& /*index*/, int /*role*/) const override { return {}; }
+    [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled : Qt::NoItemFlags;
+    }
+
+    // Rows and columns are added or taken at the end, so the sizes of the others stay.
+    void SetRowCount(int rows);
+    void SetColumnCount(int columns);
+
+private:
+    int m_rows = 0;
+    int m_columns = 0;
+};
