@@ -16,6 +16,8 @@
 // object (the shared base sits at an offset in GR_Color): a false positive of optimised builds.
 #pragma GCC diagnostic ignored "-Wfree-nonheap-object"
 
+#include "tests/scene/SquareDrawing.h"
+
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_ThumbnailCache.h"
 
@@ -25,15 +27,9 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
-#include "drawing/GR_Color.h"
-#include "drawing/GR_ColoredBezierPath2d.h"
-#include "drawing/GR_Layer.h"
-#include "drawing/GR_LayerNode.h"
 #include "drawing/GR_RegisterDrawingTypes.h"
 #include "drawing/GR_VectorDrawingObj.h"
 
-#include "color/CM_Color.h"
-#include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
 
 #include "gui/styled/ZUL_Style.h"
@@ -103,7 +99,7 @@ public:
         SetCurrentAnimationSet(&m_project);
         AS_CompositionOrder& order = *m_scene->GetCompositionOrder();
         for (int i = 0; i < order.GetCount(); ++i) order.SetShownAt(i, false);
-        const UT_UniqueId color = AddColor();
+        const UT_UniqueId color = AddSolidColor(*m_project.GetPaletteList(), CM_ColorRGBA(200, 30, 30, 255));
         for (int e = 0; e < elements; ++e) AddElement(e, frames, runLength, color);
     }
     ~GridBenchScene() { SetCurrentAnimationSet(nullptr); }
@@ -113,16 +109,6 @@ public:
     [[nodiscard]] CDopeSheetObj* GetScene() const noexcept { return m_scene; }
 
 private:
-    UT_UniqueId AddColor() {
-        CM_Palette* palette = m_project.GetPaletteList()->CreatePalette(u"Bench", u"A");
-        const UT_UniqueId id = UT_UniqueId::New();
-        const UT_UniqueId version = palette->GetFlavours()[0].version;
-        auto color = std::make_unique<CM_Color>(version, u"c", CM_Color::kSolid, id, true);
-        color->AddGradientStop(version, {0.0, CM_ColorRGBA(200, 30, 30, 255)});
-        palette->AppendColor(std::move(color));
-        return id;
-    }
-
     void AddElement(int index, int frames, int runLength, const UT_UniqueId& color) {
         auto level = AS_VectorGraphicLevelObj::Create(u"E" + UT_String(std::to_string(index).begin(),
                                                                        std::to_string(index).end()),
@@ -130,25 +116,10 @@ private:
         for (int start = 0, n = 0; start < frames; start += runLength, ++n) {
             AS_DopeSheetDrawingObj* cell =
                 level->NewDrawingNamed(UT_String(std::to_string(n + 1).begin(), std::to_string(n + 1).end()));
-            cell->SetDrawing(MakeSquare(100.0 + 10.0 * (n % 20), color));
+            cell->SetDrawing(MakeSquareDrawing(color, 100.0 + 10.0 * (n % 20)));
             level->SetCells(cell->GetId(), start, std::min(runLength, frames - start));
         }
         (void)m_scene->AddLevel(std::move(level));
-    }
-
-    static std::unique_ptr<GR_VectorDrawingObj> MakeSquare(double half, const UT_UniqueId& color) {
-        auto drawing = std::make_unique<GR_VectorDrawingObj>();
-        auto layer = std::make_unique<GR_Layer>(drawing.get(), static_cast<std::int16_t>(0));
-        const GR_Point2d corners[] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
-        for (int i = 0; i < 4; ++i) {
-            GR_ColoredBezierPath2d path;
-            path.AppendLine(corners[i], corners[(i + 1) % 4]);
-            path.GetSideColorRef(0) = GR_Color::CreateFromId(color);
-            (void)layer->CreateStroke(path);
-        }
-        std::unique_ptr<UT_Node> node = std::make_unique<GR_LayerNode>(std::move(layer));
-        (void)drawing->InsertLayerNode(UT_NodePath{0, 0}, node);
-        return drawing;
     }
 
     CAnimationSetObj m_project;
