@@ -21,15 +21,15 @@ public:
     DT_Picking& operator=(const DT_Picking&) = delete;
     virtual ~DT_Picking();
 
-    // Copies the context's rendering context and begins a pass on its canvas, drawing in the
-    // part-picking mode (strokes, contours and text each pickable); false when the context has
-    // no canvas or the pass cannot begin.
+    // Copies the context's rendering context and begins a pass on its canvas (or, without one,
+    // on the picking canvas of the manager's view), drawing in the part-picking mode (strokes,
+    // contours and text each pickable); false without a canvas or when the pass cannot begin.
     bool Begin(DT_ToolContext& context);
     // Draws the context's current drawing, if any, in picking colours.
     virtual void RenderDrawing(DT_ToolContext& context);
     void End();
-    // The manipulable object drawn within kRadius pixels of the point; none otherwise.
-    [[nodiscard]] GR_ManipulableObj* PickAt(std::int32_t x, std::int32_t y) const;
+    // The manipulable object drawn within the radius (in pixels) of the point; none otherwise.
+    [[nodiscard]] GR_ManipulableObj* PickAt(std::int32_t x, std::int32_t y, std::int32_t radius = kRadius) const;
     void Reset();
     void ReleaseCanvas();
 
