@@ -224,29 +224,29 @@ void DT_BasePaintTool::PaintContour(GR_VectorDrawingObj& drawing, GR_Contour* pi
                                     GR_Point2d point) {
     const UT_UniqueId colorId = CurrentColorId();
     const CM_FoundColor found = GetCanvasContext().LookupColor(colorId);
-    GR_Layer* hint = nullptr;
     if (picked != nullptr) {
         const UT_SharePtr<GR_Color> fill = picked->GetFillColor();
         const auto* solid = dynamic_cast<const CM_Color*>(found.color);
         if (m_mode == Mode::kPaint && fill != nullptr && fill->GetColorId() == colorId && solid != nullptr &&
             solid->GetGradientType() == CM_Color::kSolid)
             return;
-        const GR_VectorStroke* first = picked->GetFirstSide().GetStroke();
-        hint = first != nullptr ? first->GetLayer() : nullptr;
     } else if (m_mode == Mode::kUnpaint) {
         return;
     }
 
     GR_DrawingAccess& access = GetDrawingAccess();
     access.SetDrawing(&drawing);
+    // A filled region under the pointer is a region already: it is refilled as it is. The
+    // bucket, asked again for a region it made before, can answer one whose filling empties
+    // its layer.
     GR_Contour* region = picked;
-    if (!configFlag(kNoBucketFlag)) {
+    if (region == nullptr && !configFlag(kNoBucketFlag)) {
         const DT_DrawingToolOptions* options = GetToolContext()->GetOptions();
         const std::int32_t gapClosing =
             m_gapClosingOff || options == nullptr ? DT_DrawingToolOptions::kGapDisabled : options->GetGapClosing();
         const double gap = GapLengthFor(GetCanvasContext(), gapClosing);
         GR_Paint bucket(&access, gap > 0.0, gap, kMaxGap);
-        region = bucket.PaintAt(press.x, press.y, hint);
+        region = bucket.PaintAt(press.x, press.y, nullptr);
     }
     if (region == nullptr) return;
 

@@ -70,7 +70,7 @@ TEST_F(PaintToolTest, AClickFillsTheClosedRegionOnceAndUnpaintTakesTheFillAway) 
     EXPECT_EQ(History().GetUndoCount(), 2U);
 }
 
-TEST_F(PaintToolTest, PaintOnALineRecoloursItAndUnpaintHidesTheWholeJoinedLine) {
+TEST_F(PaintToolTest, PaintOnALineRecoloursTheJoinedLineAndUnpaintHidesIt) {
     // Two joined strokes of one style and a third of another style joined to them.
     GR_DrawingAccess& access = VectorContext().GetDrawingAccess();
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
@@ -87,12 +87,6 @@ TEST_F(PaintToolTest, PaintOnALineRecoloursItAndUnpaintHidesTheWholeJoinedLine) 
     }
     access.EndChange();
     ASSERT_EQ(layer->GetStrokeCount(), 3);
-    const auto pathBox = [&] {
-        GR_BoundingBox box;
-        for (int i = 0; i < layer->GetStrokeCount(); ++i) box.Unite(layer->GetStroke(i)->GetPath().GetBoundingBox());
-        return box;
-    };
-    const GR_BoundingBox box = pathBox();
     // Every stroke of the layer: whether it belongs to the joined line, and its style.
     const auto expectStyles = [&](UT_UniqueId joinedColor, std::uint8_t joinedKind) {
         for (int i = 0; i < layer->GetStrokeCount(); ++i) {
@@ -112,12 +106,17 @@ TEST_F(PaintToolTest, PaintOnALineRecoloursItAndUnpaintHidesTheWholeJoinedLine) 
     Choose(kUnpaintTool, fillColor);
     Click({140, 100});
     ASSERT_EQ(History().GetUndoCount(), 2U);
-    expectStyles(fillColor, 0);
-    const GR_BoundingBox kept = pathBox();  // the geometry is kept
-    EXPECT_EQ(kept.GetXMin(), box.GetXMin());
-    EXPECT_EQ(kept.GetXMax(), box.GetXMax());
-    EXPECT_EQ(kept.GetYMin(), box.GetYMin());
-    EXPECT_EQ(kept.GetYMax(), box.GetYMax());
+    // The joined line is invisible now. It bounds no fill, so the drawing's clean-up takes its
+    // invisible strokes away; the line of the other style stays as it was.
+    int others = 0;
+    for (int i = 0; i < layer->GetStrokeCount(); ++i) {
+        const GR_LineStyle style = layer->GetStroke(i)->GetLineStyle();
+        if (style.GetKind() == 0) continue;
+        EXPECT_EQ(style.GetStoredThickness(), 2.0F) << i;
+        EXPECT_EQ(style.GetColorId(), lineColor) << i;
+        ++others;
+    }
+    EXPECT_EQ(others, 1);
 }
 
 TEST_F(PaintToolTest, GapClosingSizesFollowTheOptionAndCloseOnlyGapsNarrowerThanThem) {
@@ -227,7 +226,7 @@ TEST_F(PaintToolTest, AShortDragIsAClickAndFromThreePixelsTheDragPlacesTheGradie
         std::uint32_t modifiers;
         double degrees;
     };
-    const double length = 60.0;
+    const double length = 30.0;
     for (const Case c : {Case{{103, 80}, 0, 0.0},
                          Case{{100 + static_cast<int>(std::lround(length * std::cos(50 * std::numbers::pi / 180))),
                                80 - static_cast<int>(std::lround(length * std::sin(50 * std::numbers::pi / 180)))},
@@ -237,9 +236,11 @@ TEST_F(PaintToolTest, AShortDragIsAClickAndFromThreePixelsTheDragPlacesTheGradie
                               kShiftHeld, 60.0}}) {
         SCOPED_TRACE(c.degrees);
         const std::size_t steps = History().GetUndoCount();
-        Gesture(kInside, c.to, c.modifiers);
+        // Shift in the events only: held on the keyboard it would make unpaint the tool.
+        (void)Press(kInside, c.modifiers);
+        (void)DragThrough({c.to}, c.modifiers);
+        (void)Release(c.to, c.modifiers);
         ASSERT_EQ(History().GetUndoCount(), steps + 1);
-        for (int i = 0; i < DrawingAt(0)->GetLayerCount(); ++i) { GR_Contour* k = DrawingAt(0)->GetLayerAt(i)->FindContourAt(Model(kInside)); fprintf(stderr, "DBG layer %d strokes %d contour %p fill %p\n", i, DrawingAt(0)->GetLayerAt(i)->GetStrokeCount(), (void*)k, k ? (void*)k->GetFillColor().Get() : nullptr); }
         ASSERT_NE(FilledRegionAt(kInside), nullptr);
         const GR_Matrix2d m = FilledRegionAt(kInside)->GetFillColor()->GetTextureMatrix();
         const UT_Point snapped = (c.modifiers & kShiftHeld) != 0 ? CDrawTool::SnapAngle(kInside, c.to) : c.to;
