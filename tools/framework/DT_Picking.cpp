@@ -1,9 +1,6 @@
 #include "tools/framework/DT_Picking.h"
 
-#include "tools/framework/DT_DrawingToolManager.h"
 #include "tools/framework/DT_ToolContext.h"
-
-#include "render/views/CCanvasView.h"
 
 #include "drawing/GR_DrawingObj.h"
 #include "drawing/render/GR_ManipulableObj.h"
@@ -15,10 +12,6 @@ DT_Picking::~DT_Picking() = default;
 
 bool DT_Picking::Begin(DT_ToolContext& context) {
     VS_Canvas* canvas = context.GetCanvas();
-    // A hosted view binds its canvas to the rendering context only while it draws: its
-    // off-screen picking canvas takes the pass then.
-    if (canvas == nullptr && context.GetManager() != nullptr && context.GetManager()->GetCanvasView() != nullptr)
-        canvas = context.GetManager()->GetCanvasView()->GetPickingCanvas();
     if (canvas == nullptr) return false;
     m_ops = context.GetRenderingContext();
     if (m_canvas == nullptr) m_canvas = std::make_unique<GR_PickingCanvas>();

@@ -21,9 +21,9 @@ public:
     DT_Picking& operator=(const DT_Picking&) = delete;
     virtual ~DT_Picking();
 
-    // Copies the context's rendering context and begins a pass on its canvas (or, without one,
-    // on the picking canvas of the manager's view), drawing in the part-picking mode (strokes,
-    // contours and text each pickable); false without a canvas or when the pass cannot begin.
+    // Copies the context's rendering context and begins a pass on its canvas, drawing in the
+    // part-picking mode (strokes, contours and text each pickable); false when the context has
+    // no canvas or the pass cannot begin.
     bool Begin(DT_ToolContext& context);
     // Draws the context's current drawing, if any, in picking colours.
     virtual void RenderDrawing(DT_ToolContext& context);

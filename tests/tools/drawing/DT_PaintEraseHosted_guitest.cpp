@@ -127,7 +127,9 @@ TEST_F(PaintEraseHostedTest, ARectangleIsFilledWithTheBucketAndErasedAcross) {
     // The band under the stroke is unpainted again; the rest of the fill stays.
     EXPECT_EQ(FillAt(centre), UT_UniqueId(-1));
     EXPECT_EQ(FillAt(centre + QPoint(0, 35)), fill);
-    (void)Shot(host, "paint-3-erased.png");
+    const QImage erased = Shot(host, "paint-3-erased.png");
+    EXPECT_NE(erased, painted);
+    EXPECT_EQ(erased.pixelColor(centre), empty.pixelColor(centre));
 
     m.SetCurrentTool(kRectangleTool);
     host.SetView(nullptr);

@@ -140,4 +140,18 @@ TEST_F(PickToolTest, ItPicksOnALockedDrawing) {
     manager->GetCurrentDrawing()->SetLocked(false);
 }
 
+// A hosted view binds its canvas to its rendering context only while it draws: the tool
+// contexts take the canvas of its canvas object list, and the dropper picks on it.
+TEST_F(PickToolTest, AViewWhoseContextHasNoCanvasBoundLendsItsListsCanvas) {
+    Square(10, 10, solid);
+    (void)pickingView.ops.SetCanvas(nullptr);
+    manager->SetCanvasView(&pickingView);
+    for (const int table : {DT_DrawingToolManager::kVectorTable, DT_DrawingToolManager::kBitmapTable})
+        EXPECT_EQ(manager->GetToolContext(table)->GetCanvas(), pickingView.canvas.get()) << table;
+    PickAt(30, 30);
+    EXPECT_EQ(PenColor(), solid);
+    manager->SetCanvasView(nullptr);
+    EXPECT_EQ(manager->GetToolContext(DT_DrawingToolManager::kVectorTable)->GetCanvas(), nullptr);
+}
+
 }  // namespace
