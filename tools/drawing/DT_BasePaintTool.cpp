@@ -87,7 +87,7 @@ GR_Matrix2d stretchedTexture(const GR_BoundingBox& box, GR_Point2d s, GR_Point2d
 
 }  // namespace DT_BasePaintToolDetail
 
-using namespace DT_BasePaintToolDetail;
+namespace paintDetail = DT_BasePaintToolDetail;
 
 // ---- Overlay --------------------------------------------------------------------------------
 
@@ -97,7 +97,8 @@ void DT_BasePaintTool::RadiusCanvasObj::Draw(GR_GraphicOps& context) {
     GR_LayerRenderer renderer;
     renderer.DrawPath(context, line, DT_Util::kHandleBlue, false, 0.0, 1.0);
     for (const GR_Point2d p : {m_from, m_to})
-        VS_DrawRotatedHandle(context, toVec(p), 0.0, DT_Util::kHandleBlue, kRadiusHandleFill, kRadiusHandleSize);
+        VS_DrawRotatedHandle(context, paintDetail::toVec(p), 0.0, DT_Util::kHandleBlue, paintDetail::kRadiusHandleFill,
+                             paintDetail::kRadiusHandleSize);
 }
 
 // ---- Pointer --------------------------------------------------------------------------------
@@ -136,7 +137,7 @@ void DT_BasePaintTool::OnPointerRelease(PL_KeyModifiers modifiers, UT_Point poin
 
 std::int32_t DT_BasePaintTool::GetCursorId(UT_Point /*point*/) {
     const PL_KeyModifiers keys = ReadModifiers();
-    const bool level = keys.IsShiftDown() && keys.IsAltDown() && configFlag(kPaintLevelFlag);
+    const bool level = keys.IsShiftDown() && keys.IsAltDown() && paintDetail::configFlag(kPaintLevelFlag);
     if (m_mode == Mode::kPaint) return level ? kPaintLevelCursor : kPaintCursor;
     return level ? kUnpaintLevelCursor : kUnpaintCursor;
 }
@@ -145,7 +146,7 @@ void DT_BasePaintTool::DrawPlacement(UT_Point to) {
     GR_CanvasObjList* list = GetToolContext()->GetCanvasObjList();
     if (list == nullptr) return;
     GR_GraphicOps& ops = GetCanvasContext();
-    RadiusCanvasObj overlay(toModel(ops, GetLastPoint()), toModel(ops, to));
+    RadiusCanvasObj overlay(paintDetail::toModel(ops, GetLastPoint()), paintDetail::toModel(ops, to));
     list->DrawWithOverlay(ops, ops, &overlay, false);
 }
 
@@ -193,8 +194,8 @@ void DT_BasePaintTool::PaintInDrawing(GR_VectorDrawingObj& drawing, UT_Point pre
     picking.End();
     GR_ManipulableObj* picked = picking.PickAt(press.x, press.y, 0);
     const GR_GraphicOps& ops = GetCanvasContext();
-    const GR_Point2d s = toModel(ops, press);
-    const GR_Point2d p = toModel(ops, point);
+    const GR_Point2d s = paintDetail::toModel(ops, press);
+    const GR_Point2d p = paintDetail::toModel(ops, point);
     if (const auto* stroke = dynamic_cast<GR_StyledStrokeData*>(picked)) {
         GR_VectorStroke* target = stroke->GetStroke();
         picking.Reset();
@@ -240,7 +241,7 @@ void DT_BasePaintTool::PaintContour(GR_VectorDrawingObj& drawing, GR_Contour* pi
     // bucket, asked again for a region it made before, can answer one whose filling empties
     // its layer.
     GR_Contour* region = picked;
-    if (region == nullptr && !configFlag(kNoBucketFlag)) {
+    if (region == nullptr && !paintDetail::configFlag(kNoBucketFlag)) {
         const DT_DrawingToolOptions* options = GetToolContext()->GetOptions();
         const std::int32_t gapClosing =
             m_gapClosingOff || options == nullptr ? DT_DrawingToolOptions::kGapDisabled : options->GetGapClosing();
@@ -251,9 +252,10 @@ void DT_BasePaintTool::PaintContour(GR_VectorDrawingObj& drawing, GR_Contour* pi
     if (region == nullptr) return;
 
     UT_SharePtr<GR_Color> fill;
-    if (m_mode == Mode::kPaint)
-        fill = GR_Color::CreateMapped(colorId,
-                                      ComputeColorMatrix(found.color, found.version, region->GetBoundingBox(), press, point));
+    if (m_mode == Mode::kPaint) {
+        const GR_BoundingBox box = region->GetBoundingBox();
+        fill = GR_Color::CreateMapped(colorId, ComputeColorMatrix(found.color, found.version, box, press, point));
+    }
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
     access.SetContourFillColor(region, fill.Get());
     access.EndChange();
@@ -291,7 +293,7 @@ GR_Matrix2d DT_BasePaintTool::ComputeColorMatrix(const CM_BaseColorObj* color, c
     const bool drag = s != p;
     const GR_Point2d d = p - s;
     if (const auto* texture = dynamic_cast<const CM_Texture*>(color)) {
-        if (!texture->IsTiled(version)) return stretchedTexture(box, s, drag ? d : GR_Point2d{});
+        if (!texture->IsTiled(version)) return paintDetail::stretchedTexture(box, s, drag ? d : GR_Point2d{});
         if (drag) return GR_MakeGradientLineMatrix(s, p);
         const BM_UncompressedBitmap* bitmap = texture->GetBitmap(version);
         const double w = bitmap != nullptr ? bitmap->GetWidth() : 0.0;
@@ -305,6 +307,6 @@ GR_Matrix2d DT_BasePaintTool::ComputeColorMatrix(const CM_BaseColorObj* color, c
     if (solid == nullptr) return {};
     const std::int32_t kind = solid->GetGradientType();
     if (kind == CM_Color::kLinear && drag) return GR_MakeGradientLineMatrix(s, p);
-    if (kind == CM_Color::kRadial) return GR_MakeGradientLineMatrix(s, drag ? p : farCorner(box, s));
+    if (kind == CM_Color::kRadial) return GR_MakeGradientLineMatrix(s, drag ? p : paintDetail::farCorner(box, s));
     return GR_MakeDefaultFillMatrix(box, kind);
 }

@@ -28,8 +28,8 @@ CM_ColorRGBA DT_BrushSelectionTool::GetEraserFeedbackColor(const CAnimationSetOb
     }
     const CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
     const std::uint32_t rgba = scene != nullptr ? scene->GetBackgroundColor() : 0xffffffffU;
-    return {static_cast<std::uint8_t>(rgba), static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba >> 16),
-            static_cast<std::uint8_t>(rgba >> 24)};
+    return {static_cast<std::uint8_t>(rgba), static_cast<std::uint8_t>(rgba >> 8),
+            static_cast<std::uint8_t>(rgba >> 16), static_cast<std::uint8_t>(rgba >> 24)};
 }
 
 void DT_BrushSelectionTool::OnPointerPress(PL_KeyModifiers modifiers, UT_Point point, float pressure) {

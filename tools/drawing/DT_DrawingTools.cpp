@@ -25,7 +25,8 @@ std::unique_ptr<CDrawTool> makeTool(std::int32_t id, DT_ToolContext* context) {
     case DT_ToolId::kEllipse: return std::make_unique<CEllipseTool>(context);
     case DT_ToolId::kPaint: return std::make_unique<DT_PaintTool>(context);
     case DT_ToolId::kUnpaint: return std::make_unique<DT_UnpaintTool>(context);
-    case DT_ToolId::kEraser: return std::make_unique<DT_BrushSelectionTool>(DT_BrushSelectionTool::kEraserMode, context);
+    case DT_ToolId::kEraser:
+        return std::make_unique<DT_BrushSelectionTool>(DT_BrushSelectionTool::kEraserMode, context);
     case DT_ToolId::kBrushSelection:
         return std::make_unique<DT_BrushSelectionTool>(DT_BrushSelectionTool::kFeedbackMode, context);
     default: return nullptr;

@@ -53,7 +53,8 @@ protected:
             (type == CM_Color::kSolid ? solid : gradient) = color->GetId();
             palette->AppendColor(std::move(color));
         }
-        auto owned = std::make_unique<CM_Texture>(version, u"t", std::make_unique<BM_PixelMap<BM_PixelRgba32>>(4, 4), true);
+        auto pixels = std::make_unique<BM_PixelMap<BM_PixelRgba32>>(4, 4);
+        auto owned = std::make_unique<CM_Texture>(version, u"t", std::move(pixels), true);
         texture = owned->GetId();
         palette->AppendColor(std::move(owned));
         lineColor = project->GetPaletteList()->GetPalette(0)->GetColor(1)->GetId();
