@@ -63,6 +63,14 @@ void GR_PenStyleManager::SelectSecondPen() {
     Notify(GR_PenStyleChange::kCurrentPen, false, true);
 }
 
+void GR_PenStyleManager::UseEraserStyle() {
+    if (m_firstIsCurrent && g_currentPenStyle == &m_first) SelectSecondPen();
+}
+
+void GR_PenStyleManager::UseBrushStyle() {
+    if (!m_firstIsCurrent && g_currentPenStyle == &m_second) SelectFirstPen();
+}
+
 void GR_PenStyleManager::ForgetPen(const CPenStyle& pen) {
     if (pen.GetName() == m_first.GetName())
         m_first = m_second;

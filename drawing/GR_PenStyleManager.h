@@ -52,6 +52,10 @@ public:
     void Initialize();
     void SelectFirstPen();
     void SelectSecondPen();
+    // The first pen is the brush's, the second the eraser's. Each makes its pen current, with
+    // a notification, only when the other one is current; otherwise nothing happens.
+    void UseEraserStyle();
+    void UseBrushStyle();
     [[nodiscard]] bool IsFirstPen(const CPenStyle& pen) const { return pen.GetName() == m_first.GetName(); }
     [[nodiscard]] bool IsSecondPen(const CPenStyle& pen) const { return pen.GetName() == m_second.GetName(); }
     // The pen was deleted from the list: a manager pen of that name takes the other's values.

@@ -257,6 +257,10 @@ public:
     void AddStrokesAcrossLayers(const std::vector<GR_ColoredBezierPath2d*>& paths);
     // The same, then deletes the paths and empties the vector.
     void AddStrokesAcrossLayersFromPaths(std::vector<GR_ColoredBezierPath2d*>& paths);
+    // The eraser's outlines laid into the drawing in one change: a new top layer of code 0
+    // holding one stroke per path, and copies of those strokes in every other layer whose box
+    // meets theirs. The paths are deleted and the vector emptied, also without a drawing.
+    void Erase(std::vector<GR_ColoredBezierPath2d*>& paths);
     GR_TextLayer* AddTextLayer();
     void MoveLayerStrokes(GR_Layer* source, GR_Layer* destination);
     void RemoveLayerStrokes(GR_Layer* layer);

@@ -84,6 +84,12 @@ void GR_DrawingAccess::AddStrokesAcrossLayersFromPaths(std::vector<GR_ColoredBez
     paths.clear();
 }
 
+void GR_DrawingAccess::Erase(std::vector<GR_ColoredBezierPath2d*>& paths) {
+    if (!paths.empty()) AddStrokesAcrossLayers(paths);
+    for (GR_ColoredBezierPath2d* path : paths) delete path;
+    paths.clear();
+}
+
 GR_TextLayer* GR_DrawingAccess::AddTextLayer() {
     if (m_drawing == nullptr) return nullptr;
     BeginChange(kOrdinaryChange);

@@ -46,6 +46,27 @@ public:
     std::vector<std::int32_t> codes;
 };
 
+TEST(GR_PenStyleManager, TheEraserPenIsCurrentFromTheEraserSwitchUntilTheBrushSwitch) {
+    GR_PenStyleManager manager;
+    RecordingObserver editor;
+    manager.UseEraserStyle();  // before initialisation no pen is current: nothing to switch
+    EXPECT_TRUE(editor.codes.empty());
+    manager.Initialize();
+    editor.codes.clear();
+
+    manager.UseBrushStyle();  // the brush pen is current already
+    EXPECT_TRUE(editor.codes.empty());
+    manager.UseEraserStyle();
+    EXPECT_EQ(GR_PenStyleManager::GetCurrentPenStyle(), &manager.GetSecondPen());
+    EXPECT_FALSE(manager.IsFirstPenCurrent());
+    EXPECT_EQ(editor.codes, std::vector<std::int32_t>{3});
+    manager.UseEraserStyle();
+    EXPECT_EQ(editor.codes.size(), 1U);
+    manager.UseBrushStyle();
+    EXPECT_EQ(GR_PenStyleManager::GetCurrentPenStyle(), &manager.GetFirstPen());
+    EXPECT_EQ(editor.codes, (std::vector<std::int32_t>{3, 3}));
+}
+
 }  // namespace
 
 TEST(CPenStyle, ANewPenStoresItsDefaults) {

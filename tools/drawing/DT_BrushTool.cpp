@@ -130,7 +130,7 @@ bool DT_BrushTool::BuildOutlinePaths(std::vector<GR_ColoredBezierPath2d*>& outli
     CColorList colors;
     ops.SetColorTransform(&colors);
     canvas.SetBackgroundColor(CM_ColorRGBA(0, 0, 0, 0));
-    canvas.AddColor(ops.GetDrawColor(GetPenStyle().GetLineColorId()));
+    canvas.AddColor(ops.GetDrawColor(GetOutlineColorId()));
     if (canvas.BeginFrame(false, true, false)) {
         m_stroke->DrawAll(ops);
         canvas.EndFrame(false);

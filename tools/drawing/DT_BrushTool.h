@@ -37,7 +37,7 @@ public:
     [[nodiscard]] CM_ColorRGBA GetFeedbackColor() const noexcept { return m_feedbackColor; }
 
     // Traces the recorded stroke into closed outline paths in drawing coordinates, filled on
-    // their painted side with the pen colour, and appends them to outlines (the caller owns
+    // their painted side with the colour of GetOutlineColorId, and appends them to outlines (the caller owns
     // them). smoothing > 0 refits the centre line first and, with smoothPressure, averages
     // the pressures once. False without a vector tool context, a stroke with points, or a
     // rasterised bitmap; nothing is appended then.
@@ -49,6 +49,10 @@ public:
     [[nodiscard]] const DT_BrushStroke* GetStroke() const noexcept { return m_stroke.get(); }
     [[nodiscard]] PL_KeyModifiers GetPressModifiers() const noexcept { return m_pressModifiers; }
     [[nodiscard]] bool HasWorkBitmap() const noexcept { return m_workBitmap != nullptr; }
+
+protected:
+    // The colour id the outlines are filled with: the pen's.
+    [[nodiscard]] virtual UT_UniqueId GetOutlineColorId() const { return GetPenStyle().GetLineColorId(); }
 
 private:
     // Adds the samples to the stroke and draws each one's capsule over the picture on screen.

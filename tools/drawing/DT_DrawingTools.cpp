@@ -3,9 +3,12 @@
 #include "tools/drawing/CEllipseTool.h"
 #include "tools/drawing/CFreehandTool.h"
 #include "tools/drawing/CLineTool.h"
+#include "tools/drawing/DT_BrushSelectionTool.h"
 #include "tools/drawing/DT_DrawingOperations.h"
+#include "tools/drawing/DT_PaintTool.h"
 #include "tools/drawing/DT_PenTool.h"
 #include "tools/drawing/DT_RectTool.h"
+#include "tools/drawing/DT_UnpaintTool.h"
 #include "tools/drawing/DT_VectorDrawingCommand.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 #include "tools/framework/DT_ToolId.h"
@@ -21,6 +24,12 @@ std::unique_ptr<CDrawTool> makeTool(std::int32_t id, DT_ToolContext* context) {
     case DT_ToolId::kLine: return std::make_unique<CLineTool>(context);
     case DT_ToolId::kRectangle: return std::make_unique<DT_RectTool>(context);
     case DT_ToolId::kEllipse: return std::make_unique<CEllipseTool>(context);
+    case DT_ToolId::kPaint: return std::make_unique<DT_PaintTool>(context);
+    case DT_ToolId::kUnpaint: return std::make_unique<DT_UnpaintTool>(context);
+    case DT_ToolId::kEraser:
+        return std::make_unique<DT_BrushSelectionTool>(DT_BrushSelectionTool::kEraserMode, context);
+    case DT_ToolId::kBrushSelection:
+        return std::make_unique<DT_BrushSelectionTool>(DT_BrushSelectionTool::kFeedbackMode, context);
     default: return nullptr;
     }
 }

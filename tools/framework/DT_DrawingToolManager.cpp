@@ -1,7 +1,6 @@
 #include "tools/framework/DT_DrawingToolManager.h"
 
 #include "tools/framework/CDrawTool.h"
-#include "tools/framework/DT_BrushSelectionTool.h"
 #include "tools/framework/DT_CanvasMoveTool.h"
 #include "tools/framework/DT_CanvasRotateTool.h"
 #include "tools/framework/DT_CanvasZoomTool.h"
@@ -11,7 +10,6 @@
 #include "tools/framework/DT_DrawingToolOptions.h"
 #include "tools/framework/DT_EditTransformTool.h"
 #include "tools/framework/DT_LatticeTool.h"
-#include "tools/framework/DT_PaintTool.h"
 #include "tools/framework/DT_PaintUnpaintedTool.h"
 #include "tools/framework/DT_PickTool.h"
 #include "tools/framework/DT_PolylineTool.h"
@@ -21,7 +19,6 @@
 #include "tools/framework/DT_StrokeTool.h"
 #include "tools/framework/DT_TextTool.h"
 #include "tools/framework/DT_ToolContext.h"
-#include "tools/framework/DT_UnpaintTool.h"
 
 #include "gui/command/GUT_ActionTargetList.h"
 #include "render/canvas/VL_View.h"
@@ -51,8 +48,8 @@ namespace {
 
 DT_DrawingToolManager::ToolMaker g_toolMaker = nullptr;
 
-// The brush, the pencil, the line, rectangle and ellipse tools while the drawing tools are
-// not installed: they take part in nothing.
+// The brush, the pencil, the line, rectangle, ellipse, paint, unpaint and eraser tools while
+// the drawing tools are not installed: they take part in nothing.
 class DrawingToolStandIn : public CDrawTool {
 public:
     using CDrawTool::CDrawTool;
@@ -158,21 +155,21 @@ std::unique_ptr<CDrawTool> DT_DrawingToolManager::MakeTool(std::int32_t id, DT_T
     case T::kContourEditing: return std::make_unique<DT_ContourEditingTool>(context);
     case T::kEditTexture: return std::make_unique<DT_EditTransformTool>(context);
     case T::kEllipse: return std::make_unique<DrawingToolStandIn>(context);
-    case T::kEraser: return std::make_unique<DT_BrushSelectionTool>(2, context);
+    case T::kEraser: return std::make_unique<DrawingToolStandIn>(context);
     case T::kBrush: return std::make_unique<DrawingToolStandIn>(context);
     case T::kLine: return std::make_unique<DrawingToolStandIn>(context);
-    case T::kPaint: return std::make_unique<DT_PaintTool>(context);
+    case T::kPaint: return std::make_unique<DrawingToolStandIn>(context);
     case T::kPaintUnpainted: return std::make_unique<DT_PaintUnpaintedTool>(context);
     case T::kPencil: return std::make_unique<DrawingToolStandIn>(context);
     case T::kPerspective: return std::make_unique<DT_LatticeTool>(context);
     case T::kDropper: return std::make_unique<DT_PickTool>(context);
     case T::kPolyline: return std::make_unique<DT_PolylineTool>(context);
     case T::kRectangle: return std::make_unique<DrawingToolStandIn>(context);
-    case T::kBrushSelection: return std::make_unique<DT_BrushSelectionTool>(1, context);
+    case T::kBrushSelection: return std::make_unique<DrawingToolStandIn>(context);
     case T::kRepositionAll: return std::make_unique<DT_RepositionAllDrawingTool>(context);
     case T::kSelect: return std::make_unique<DT_SelectTool>(&m_selection.GetDrawingSelection(), context);
     case T::kStroke: return std::make_unique<DT_StrokeTool>(0, context);
-    case T::kUnpaint: return std::make_unique<DT_UnpaintTool>(context);
+    case T::kUnpaint: return std::make_unique<DrawingToolStandIn>(context);
     case T::kCutter: return std::make_unique<DT_StrokeTool>(1, context);
     case T::kScissor: return std::make_unique<DT_CutterTool>(context);
     case T::kZoom: return std::make_unique<DT_CanvasZoomTool>(context);

@@ -10,6 +10,7 @@
 #include "render/views/CCanvasView.h"
 #include "render/views/JyxAppServices.h"
 
+#include "drawing/render/GR_CanvasObjList.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "gui/command/GUT_KeyPressValidator.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
@@ -58,9 +59,14 @@ void DT_DrawingToolManager::SetCanvasView(CCanvasViewInterface* view) {
     for (ToolTable& table : m_tables) {
         if (table.context == nullptr) continue;
         GR_GraphicOps* ops = view != nullptr ? view->GetGraphicOps() : nullptr;
-        table.context->SetCanvasObjList(view != nullptr ? view->GetCanvasObjList() : nullptr);
+        GR_CanvasObjList* list = view != nullptr ? view->GetCanvasObjList() : nullptr;
+        table.context->SetCanvasObjList(list);
         if (ops != nullptr) table.context->SetRenderingContext(*ops);
-        table.context->SetCanvas(ops != nullptr ? ops->GetCanvas() : nullptr);
+        // A hosted view binds its canvas to its rendering context only while it draws; its
+        // canvas object list holds the canvas all the time.
+        VS_Canvas* canvas = ops != nullptr ? ops->GetCanvas() : nullptr;
+        if (canvas == nullptr && list != nullptr) canvas = list->GetCanvas();
+        table.context->SetCanvas(canvas);
     }
 }
 

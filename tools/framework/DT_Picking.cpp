@@ -31,9 +31,9 @@ void DT_Picking::End() {
     if (m_canvas != nullptr) m_canvas->End();
 }
 
-GR_ManipulableObj* DT_Picking::PickAt(std::int32_t x, std::int32_t y) const {
+GR_ManipulableObj* DT_Picking::PickAt(std::int32_t x, std::int32_t y, std::int32_t radius) const {
     if (m_canvas == nullptr) return nullptr;
-    return dynamic_cast<GR_ManipulableObj*>(m_canvas->PickAt(x, y, kRadius));
+    return dynamic_cast<GR_ManipulableObj*>(m_canvas->PickAt(x, y, radius));
 }
 
 void DT_Picking::Reset() {

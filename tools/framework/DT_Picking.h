@@ -28,8 +28,8 @@ public:
     // Draws the context's current drawing, if any, in picking colours.
     virtual void RenderDrawing(DT_ToolContext& context);
     void End();
-    // The manipulable object drawn within kRadius pixels of the point; none otherwise.
-    [[nodiscard]] GR_ManipulableObj* PickAt(std::int32_t x, std::int32_t y) const;
+    // The manipulable object drawn within the radius (in pixels) of the point; none otherwise.
+    [[nodiscard]] GR_ManipulableObj* PickAt(std::int32_t x, std::int32_t y, std::int32_t radius = kRadius) const;
     void Reset();
     void ReleaseCanvas();
 

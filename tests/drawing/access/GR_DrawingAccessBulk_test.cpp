@@ -178,4 +178,61 @@ TEST_F(BulkTest, StrokesTouchingAnOutlineAreThoseInsideCrossingOrAroundIt) {
     EXPECT_FALSE(touched.contains(outside));
 }
 
+// The eraser's outlines go into a new top layer and into every layer whose box meets theirs,
+// in one change. The drawing's own settling makes the regions they bound unpainted and takes
+// the lines under them away, so the outlines end with no fill on either side and leave again,
+// the new layer with them; layers they do not reach stay as they were.
+TEST_F(BulkTest, ErasingCutsAwayWhatLiesUnderTheOutlinesInTheLayersItReaches) {
+    GR_Layer& low = AddLayer(drawing, 4);
+    GR_Layer& middle = AddLayer(drawing, 2);
+    GR_Layer& far = AddLayer(drawing, 3);
+    (void)low.CreateStroke(BulkLine({0, 0}, {100, 0}));
+    (void)middle.CreateStroke(BulkLine({0, 20}, {100, 20}));
+    (void)far.CreateStroke(BulkLine({500, 500}, {600, 500}));
+    GR_DrawingAccess::GR_ChangeListener listener;
+    access.AddListener(&listener);
+
+    auto* outline = new GR_ColoredBezierPath2d();
+    for (const GR_Point2d p : {GR_Point2d{40, -10}, GR_Point2d{60, -10}, GR_Point2d{60, 30}, GR_Point2d{40, 30},
+                               GR_Point2d{40, -10}})
+        (void)outline->AddPoint(p, true);
+    outline->GetSideColorRef(0) = GR_Color::CreateFromId(UT_UniqueId(GR_DrawingAccess::kEraserColorId));
+    outline->GetSideColorRef(1) = GR_Color::CreateFromId(UT_UniqueId(GR_DrawingAccess::kEraserColorId));
+    std::vector<GR_ColoredBezierPath2d*> paths{outline};
+    access.Erase(paths);
+    access.RemoveListener(&listener);
+    EXPECT_TRUE(paths.empty());
+
+    // The top layer was inserted (code 0) and left again with nothing in it.
+    std::vector<std::int32_t> kinds;
+    for (const GR_NodeChange& change : listener.GetChanges()) kinds.push_back(change.kind);
+    EXPECT_EQ(kinds, (std::vector<std::int32_t>{GR_NodeChange::kInserted, GR_NodeChange::kRemoved}));
+    ASSERT_EQ(drawing.GetLayerCount(), 3);
+    // The lines of the two layers it reached lost their pieces under the outline.
+    for (GR_Layer* reached : {&low, &middle}) {
+        EXPECT_EQ(reached->GetStrokeCount(), 2);
+        double covered = 0.0;
+        for (int i = 0; i < reached->GetStrokeCount(); ++i) {
+            const GR_VectorStroke* stroke = reached->GetStroke(i);
+            EXPECT_EQ(stroke->GetSideColor(0), nullptr);
+            EXPECT_EQ(stroke->GetSideColor(1), nullptr);
+            const GR_BoundingBox box = stroke->GetPath().GetBoundingBox();
+            covered += box.GetWidth();
+            EXPECT_TRUE(box.GetXMax() <= 40.0 + 1e-9 || box.GetXMin() >= 60.0 - 1e-9);
+        }
+        EXPECT_NEAR(covered, 80.0, 1e-6);
+    }
+    EXPECT_EQ(far.GetStrokeCount(), 1);
+
+    // Nothing to erase with, or no drawing: nothing changes and the list is still emptied.
+    const Bytes before = StoreBytes(drawing);
+    std::vector<GR_ColoredBezierPath2d*> none;
+    access.Erase(none);
+    EXPECT_EQ(StoreBytes(drawing), before);
+    GR_DrawingAccess detached(nullptr);
+    std::vector<GR_ColoredBezierPath2d*> orphan{new GR_ColoredBezierPath2d(BulkLine({0, 0}, {1, 1}))};
+    detached.Erase(orphan);
+    EXPECT_TRUE(orphan.empty());
+}
+
 }  // namespace

@@ -1,6 +1,5 @@
 #include "tools/framework/CDrawTool.h"
 
-#include "tools/framework/DT_BrushSelectionTool.h"
 #include "tools/framework/DT_CanvasMoveTool.h"
 #include "tools/framework/DT_CanvasRotateTool.h"
 #include "tools/framework/DT_CanvasZoomTool.h"
@@ -11,7 +10,6 @@
 #include "tools/framework/DT_EditTransformTool.h"
 #include "tools/framework/DT_InvalidCanvasError.h"
 #include "tools/framework/DT_LatticeTool.h"
-#include "tools/framework/DT_PaintTool.h"
 #include "tools/framework/DT_PaintUnpaintedTool.h"
 #include "tools/framework/DT_PickTool.h"
 #include "tools/framework/DT_PolylineTool.h"
@@ -20,7 +18,6 @@
 #include "tools/framework/DT_StrokeTool.h"
 #include "tools/framework/DT_TextTool.h"
 #include "tools/framework/DT_ToolContext.h"
-#include "tools/framework/DT_UnpaintTool.h"
 
 #include "drawing/GR_ColoredBezierPath2d.h"
 #include "drawing/GR_Layer.h"
@@ -72,13 +69,10 @@ std::vector<ToolCase> AllTools(DT_ToolContext* context, DT_DrawingSelection* sel
     add("reposition", new DT_RepositionAllDrawingTool(context), 0);
     add("polyline", new DT_PolylineTool(context), 0);
     add("close gap", new DT_CloseGapTool(context), 0);
-    add("paint", new DT_PaintTool(context), 0);
-    add("unpaint", new DT_UnpaintTool(context), 0);
     add("paint unpainted", new DT_PaintUnpaintedTool(context), 0);
     add("pencil", new DT_StrokeTool(0, context), 0);
     add("invisible line", new DT_StrokeTool(1, context), 0);
     add("cutter", new DT_CutterTool(context), 1 | 4 | 8);
-    add("brush inside", new DT_BrushSelectionTool(1, context), 0);
     add("text", new DT_TextTool(context), 8);
     return tools;
 }
