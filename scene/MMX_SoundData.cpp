@@ -136,6 +136,12 @@ bool MMX_SoundData::SetBytes(std::span<const std::uint8_t> bytes, const UT_Strin
     return true;
 }
 
+void MMX_SoundData::AppendBytes(std::span<const std::uint8_t> bytes) {
+    if (!m_hasBytes) return;
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    m_loadFailed = false;
+}
+
 bool MMX_SoundData::HasSameBytes(std::span<const std::uint8_t> bytes) {
     const std::span<const std::uint8_t> own = LockData();
     return !own.empty() && std::ranges::equal(own, bytes);

@@ -58,6 +58,10 @@ public:
     bool Link(const UT_String& name, const PL_FileSpec& folder);
     // A copy of the bytes under the name, held in memory only; the wave form goes.
     bool SetBytes(std::span<const std::uint8_t> bytes, const UT_String& name);
+    // Appends to bytes in memory (a sound assembled from pieces); nothing without bytes.
+    void AppendBytes(std::span<const std::uint8_t> bytes);
+    // No four-character file type is kept: callers go by the extension.
+    [[nodiscard]] static std::uint32_t GetFileType() noexcept { return 0; }
     // The sound has bytes and they equal the given ones.
     [[nodiscard]] bool HasSameBytes(std::span<const std::uint8_t> bytes);
 

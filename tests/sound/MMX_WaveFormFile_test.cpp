@@ -180,7 +180,18 @@ TEST_F(SoundFolderTest, UnusableWaveFormFilesCountAsAbsent) {
     }
 }
 
-TEST(MMX_SoundDataScratchTest, TheScratchFileGoesWithItsSound) {
+TEST(MMX_SoundDataTest, PiecesAppendOnlyToBytesInMemory) {
+    MMX_SoundData linked;
+    linked.Link(u"gone.wav", PL_FileSpec());
+    linked.AppendBytes(std::vector<std::uint8_t>{1, 2});
+    EXPECT_TRUE(linked.LockData().empty());
+    MMX_SoundData sound;
+    ASSERT_TRUE(sound.SetBytes(std::vector<std::uint8_t>{1}, u"a.wav"));
+    sound.AppendBytes(std::vector<std::uint8_t>{2, 3});
+    EXPECT_TRUE(sound.HasSameBytes(std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST(MMX_SoundDataTest, TheScratchFileGoesWithItsSound) {
     const TestFolder folder;
     const std::filesystem::path first = folder.WriteFile("first.raw", "1234");
     const std::filesystem::path second = folder.WriteFile("second.raw", "5678");
