@@ -23,6 +23,7 @@
 #include "scene/AS_RegisterSceneTypes.h"
 #include "scene/SP_SelectionManager.h"
 #include "sceneplanning/SP_SelectionMgrObservable.h"
+#include "sound/MMX_CreateSoundDataIterator.h"
 #include "tools/drawing/DT_DrawingTools.h"
 #include "tools/framework/DT_OverlayWindow.h"
 #include "tools/framework/RM_CursorManager.h"
@@ -94,6 +95,7 @@ void WqStartup() {
     step("true and false texts", ZUL_TranslateBoolTexts);
     step("live timers", [] { (void)PL_Timer::GetLiveCount(); });
     step("sound-player mutex", [] { (void)PL_GetSoundPlayerMutex(); });
+    step("sound decoding", MMX_InstallSoundDecoding, MMX_UninstallSoundDecoding);
     step(
         "memory budget",
         [] {

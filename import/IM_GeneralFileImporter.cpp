@@ -4,6 +4,8 @@
 #include "commands/DC_ImportImageCommand.h"
 #include "commands/DC_ImportSoundCommand.h"
 
+#include "sound/MMX_SoundFormatTable.h"
+
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/CAnimationSetObj.h"
@@ -18,15 +20,13 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_Progress.h"
+#include "platform/UT_StringUtils.h"
 
 #include <QtCore/QString>
 
-#include <array>
 
 namespace {
 
-constexpr std::array<const char16_t*, 8> kSoundExtensions = {u"aif", u"aifc", u"aiff", u"au",
-                                                             u"m4a", u"mp3", u"wav", u"wave"};
 constexpr const char16_t* kFlashExtension = u"swf";
 
 [[nodiscard]] bool equalNoCase(const UT_String& a, const char16_t* b) {
@@ -57,7 +57,7 @@ void startProgress(UT_Progress* progress, const UT_String& title, std::size_t co
 
 }  // namespace
 
-IM_GeneralFileImporter::IM_GeneralFileImporter() = default;
+IM_GeneralFileImporter::IM_GeneralFileImporter() { (void)MMX_CopySoundFormatTable(m_soundFormats); }
 
 IM_GeneralFileImporter::~IM_GeneralFileImporter() = default;
 
@@ -77,8 +77,9 @@ bool IM_GeneralFileImporter::IsImportable(const UT_String& extension, std::int32
     if ((categoryMask & kFlashCategory) != 0 && equalNoCase(extension, kFlashExtension)) return true;
     if ((categoryMask & kImageCategory) != 0 && BM_IsImportableImageExtension(extension)) return true;
     if ((categoryMask & kSoundCategory) != 0)
-        for (const char16_t* known : kSoundExtensions)
-            if (equalNoCase(extension, known)) return true;
+        for (const auto& [format, extensions] : m_soundFormats)
+            for (const std::string& known : extensions)
+                if (equalNoCase(extension, UT_WStringFromAnsi(known).c_str())) return true;
     return false;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include "commands/DC_FileImporter.h"
 
+#include "sound/MMX_SoundFormatTable.h"
+
 #include "platform/UT_Command.h"
 #include "platform/UT_String.h"
 
@@ -26,8 +28,8 @@ public:
     // pattern, then one entry per format); the other categories add nothing yet. Empty when
     // no masked category has a format.
     void GetFileFilter(UT_String& filter, std::int32_t categoryMask);
-    // Images: the formats of the installed image readers; sounds: wav, wave, mp3, aiff, aif,
-    // aifc, au, m4a; Flash movies: swf. Case is ignored.
+    // Images: the formats of the installed image readers; sounds: the extensions of the sound
+    // format table; Flash movies: swf. Case is ignored.
     [[nodiscard]] bool IsImportable(const UT_String& extension, std::int32_t categoryMask) override;
     // Kinds 0 to 5 (vector, bitmap, sound, peg, camera, media link) through the create-level
     // command at the application's current cell (column 0 when nothing is selected), labelled
@@ -63,4 +65,5 @@ private:
                     bool notify, UT_Progress* progress, bool images);
 
     std::vector<UT_String> m_failedFiles;
+    MMX_SoundFormatTable m_soundFormats;  // the sound category's formats and extensions
 };

@@ -1,24 +1,60 @@
 #include "scene/MMX_SoundData.h"
 
+#include "scene/MMX_SoundFormatReader.h"
 #include "scene/detail/readWaveHeader.h"
 
 #include "persistence/DB_FileWrappers.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
 
 namespace {
 
-[[nodiscard]] bool writeFile(const PL_FileSpec& path, std::span<const std::uint8_t> bytes) {
+constexpr std::array<char, 4> kBinaryWaveFormTag = {'B', 'I', 'N', 'W'};
+constexpr std::array<char, 4> kTextWaveFormTag = {'T', 'X', 'T', 'W'};
+
+[[nodiscard]] bool writeSoundFile(const PL_FileSpec& path, std::span<const std::uint8_t> bytes) {
     std::FILE* file = path.OpenFile("wb");
     if (file == nullptr) return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
 }
 
+// Whether the file holds exactly these bytes; false when it cannot be read.
+[[nodiscard]] bool soundFileHolds(const PL_FileSpec& path, std::span<const std::uint8_t> bytes) {
+    if (path.GetFileSize() != bytes.size()) return false;
+    std::FILE* file = path.OpenFile("rb");
+    if (file == nullptr) return false;
+    std::vector<std::uint8_t> held(bytes.size());
+    const bool read = std::fread(held.data(), 1, held.size(), file) == held.size();
+    std::fclose(file);
+    return read && std::ranges::equal(held, bytes);
+}
+
+// The "BINW" file of the wave form, as bytes.
+[[nodiscard]] std::vector<std::uint8_t> binaryWaveFormBytes(const MMX_SoundData::WaveForm& waveForm) {
+    std::vector<std::uint8_t> bytes(kBinaryWaveFormTag.begin(), kBinaryWaveFormTag.end());
+    bytes.reserve(bytes.size() + 2 * waveForm.size());
+    for (const MMX_WaveFormEntry& entry : waveForm) {
+        bytes.push_back(static_cast<std::uint8_t>(entry.left));
+        bytes.push_back(static_cast<std::uint8_t>(entry.right));
+    }
+    return bytes;
+}
+
+// Writes the bytes beside path under "<path>.new", which the current transaction puts in
+// place of path at commit.
+void replaceAtCommit(const PL_FileSpec& path, std::span<const std::uint8_t> bytes) {
+    PL_FileSpec newPath = path;
+    newPath.AddExtension(u"new");
+    if (writeSoundFile(newPath, bytes)) DB_RenameAtCommit(newPath, path);
+}
+
 }  // namespace
 
-MMX_SoundData::~MMX_SoundData() = default;
+MMX_SoundData::~MMX_SoundData() {
+    if (m_scratchPath.IsSet()) (void)m_scratchPath.Delete();
+}
 
 UT_String MMX_SoundData::GetExtension() const {
     const std::size_t dot = m_name.rfind(u'.');
@@ -100,6 +136,12 @@ bool MMX_SoundData::SetBytes(std::span<const std::uint8_t> bytes, const UT_Strin
     return true;
 }
 
+void MMX_SoundData::AppendBytes(std::span<const std::uint8_t> bytes) {
+    if (!m_hasBytes) return;
+    m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    m_loadFailed = false;
+}
+
 bool MMX_SoundData::HasSameBytes(std::span<const std::uint8_t> bytes) {
     const std::span<const std::uint8_t> own = LockData();
     return !own.empty() && std::ranges::equal(own, bytes);
@@ -107,10 +149,17 @@ bool MMX_SoundData::HasSameBytes(std::span<const std::uint8_t> bytes) {
 
 bool MMX_SoundData::EnsureFormatInfo() {
     if (m_formatKnown) return true;
-    const std::optional<MMX_SoundFormatInfo> format = readWaveHeader(LockData());
+    std::optional<MMX_SoundFormatInfo> format;
+    if (const MMX_SoundFormatReader& reader = MMX_GetSoundFormatReader()) format = reader(*this);
+    if (!format) format = readWaveHeader(LockData());
     if (!format) return false;
     SetFormatInfo(*format);
     return true;
+}
+
+void MMX_SoundData::SetScratchPath(const PL_FileSpec& path) {
+    if (m_scratchPath.IsSet()) (void)m_scratchPath.Delete();
+    m_scratchPath = path;
 }
 
 UT_String MMX_SoundData::GetWaveFormFileName() const {
@@ -123,12 +172,64 @@ bool MMX_SoundData::SaveToFolder(const PL_FileSpec& folder) {
     if (soundPath.AppendComponent(m_name) != 0) return false;
     m_folder = folder;
     m_storedInFolder = true;
-    if (soundPath.CheckAccess() != 0 && m_hasBytes) {
-        PL_FileSpec newPath = soundPath;
-        newPath.AddExtension(u"new");
-        if (writeFile(newPath, m_bytes)) DB_RenameAtCommit(newPath, soundPath);
+    // A file of this name that holds other bytes is an orphan of an earlier sound: left in
+    // place, it would come back as this sound's bytes when the project is opened again.
+    bool soundReplaced = false;
+    if (m_hasBytes && (soundPath.CheckAccess() != 0 || !soundFileHolds(soundPath, m_bytes))) {
+        replaceAtCommit(soundPath, m_bytes);
+        soundReplaced = true;
     }
+    SaveWaveForm(folder, soundReplaced);
     return true;
+}
+
+void MMX_SoundData::SaveWaveForm(const PL_FileSpec& folder, bool soundReplaced) {
+    PL_FileSpec wavePath = folder;
+    if (wavePath.AppendComponent(GetWaveFormFileName()) != 0) return;
+    const bool present = wavePath.CheckAccess() == 0;
+    if (m_waveForm == nullptr) {
+        if (present && soundReplaced) DB_DeleteAtCommit(wavePath);
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = binaryWaveFormBytes(*m_waveForm);
+    if (!present || !soundFileHolds(wavePath, bytes)) replaceAtCommit(wavePath, bytes);
+}
+
+const MMX_SoundData::WaveForm* MMX_SoundData::LoadWaveForm() {
+    if (m_waveForm != nullptr) return m_waveForm.get();
+    if (!m_storedInFolder || m_loadFailed) return nullptr;
+    PL_FileSpec wavePath = m_folder;
+    if (wavePath.AppendComponent(GetWaveFormFileName()) != 0) return nullptr;
+    if (wavePath.CheckAccess() != 0 || wavePath.GetFileSize() == 0) return nullptr;
+    std::FILE* file = wavePath.OpenFile("rb");
+    if (file == nullptr) return nullptr;
+    m_waveForm = ReadWaveForm(file);
+    std::fclose(file);
+    return m_waveForm.get();
+}
+
+std::unique_ptr<MMX_SoundData::WaveForm> MMX_SoundData::ReadWaveForm(std::FILE* file) {
+    std::array<char, 4> tag{};
+    if (file == nullptr || std::fread(tag.data(), 1, tag.size(), file) != tag.size()) return nullptr;
+    auto waveForm = std::make_unique<WaveForm>();
+    if (tag == kTextWaveFormTag) {
+        int left = 0;
+        int right = 0;
+        while (std::fscanf(file, "%i%i", &left, &right) == 2)
+            waveForm->push_back({static_cast<std::int8_t>(left & 0xFF), static_cast<std::int8_t>(right & 0xFF)});
+        return waveForm;
+    }
+    if (tag != kBinaryWaveFormTag) return nullptr;
+    std::array<std::uint8_t, 2> pair{};
+    while (std::fread(pair.data(), 1, pair.size(), file) == pair.size())
+        waveForm->push_back({static_cast<std::int8_t>(pair[0]), static_cast<std::int8_t>(pair[1])});
+    return waveForm;
+}
+
+bool MMX_SoundData::WriteWaveForm(std::FILE* file, const WaveForm& waveForm) {
+    if (file == nullptr) return false;
+    const std::vector<std::uint8_t> bytes = binaryWaveFormBytes(waveForm);
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
 
 bool MMX_SoundData::RemoveFromFolder(const PL_FileSpec& folder) {

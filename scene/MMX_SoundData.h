@@ -6,6 +6,7 @@
 #include "platform/UT_String.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <span>
 #include <vector>
@@ -57,20 +58,43 @@ public:
     bool Link(const UT_String& name, const PL_FileSpec& folder);
     // A copy of the bytes under the name, held in memory only; the wave form goes.
     bool SetBytes(std::span<const std::uint8_t> bytes, const UT_String& name);
+    // Appends to bytes in memory (a sound assembled from pieces); nothing without bytes.
+    void AppendBytes(std::span<const std::uint8_t> bytes);
+    // No four-character file type is kept: callers go by the extension.
+    [[nodiscard]] static std::uint32_t GetFileType() noexcept { return 0; }
     // The sound has bytes and they equal the given ones.
     [[nodiscard]] bool HasSameBytes(std::span<const std::uint8_t> bytes);
 
-    // Learns the format from the bytes when it is not known yet; false when the bytes are
-    // not a sound this program can read.
+    // Learns the format from the bytes when it is not known yet, through the installed
+    // format reader (MMX_SoundFormatReader.h) and then the header of a wave file; false when
+    // the bytes are not a sound this program can read.
     [[nodiscard]] bool EnsureFormatInfo();
 
-    // The name with its extension replaced by "wff".
+    // A file of raw samples (22050 Hz, 16-bit stereo) that this sound owns: setting another
+    // path and the sound's end delete the file named before.
+    void SetScratchPath(const PL_FileSpec& path);
+    [[nodiscard]] PL_FileSpec GetScratchPath() const { return m_scratchPath; }
+
+    // The name with everything from its last "." replaced by ".wff" (appended without one).
     [[nodiscard]] UT_String GetWaveFormFileName() const;
     [[nodiscard]] const WaveForm* GetWaveForm() const noexcept { return m_waveForm.get(); }
     void SetWaveForm(std::unique_ptr<WaveForm> waveForm) { m_waveForm = std::move(waveForm); }
+    // The wave form, read from the ".wff" file beside the stored sound on first use; null
+    // when there is none and no usable file.
+    const WaveForm* LoadWaveForm();
 
-    // At a save: the sound is stored in the folder from now on; bytes that the folder lacks
-    // are written there under a temporary name that the current transaction puts in place.
+    // The ".wff" layouts: "BINW" and then two bytes (left, right) per entry to the end; or
+    // "TXTW" and then pairs of integers as text, the low byte of each taken, up to the end or
+    // the first pair that does not read. Any other start gives null.
+    [[nodiscard]] static std::unique_ptr<WaveForm> ReadWaveForm(std::FILE* file);
+    // Writes the "BINW" layout; false when a write failed.
+    [[nodiscard]] static bool WriteWaveForm(std::FILE* file, const WaveForm& waveForm);
+
+    // At a save: the sound is stored in the folder from now on. Bytes in memory that the
+    // folder lacks, or that differ from the file of the sound's name there, are written under
+    // a temporary name that the current transaction puts in place; so is the wave form when
+    // its ".wff" file is missing or holds something else, or when the sound file was
+    // replaced (a stale ".wff" with no wave form to replace it leaves at commit).
     bool SaveToFolder(const PL_FileSpec& folder);
     // At a save, for a sound nothing uses: its file leaves the folder at commit. False when
     // the sound is stored in the folder but its file cannot be read.
@@ -80,10 +104,14 @@ public:
 
 private:
     [[nodiscard]] bool HasBytes() const noexcept { return m_hasBytes; }
+    // Writes the wave form beside the sound when the file there differs; a stale file goes
+    // when there is no wave form and the sound file was replaced.
+    void SaveWaveForm(const PL_FileSpec& folder, bool soundReplaced);
 
     std::vector<std::uint8_t> m_bytes;
     bool m_hasBytes = false;
     std::unique_ptr<WaveForm> m_waveForm;
+    PL_FileSpec m_scratchPath;
     bool m_formatKnown = false;
     MMX_SoundFormatInfo m_format;
     UT_String m_name;

@@ -11,6 +11,7 @@
 #include "render/canvas/VS_Shader.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/DD_DragObjectType.h"
+#include "scene/MMX_SoundFormatReader.h"
 
 #include "platform/PL_Mutex.h"
 #include "platform/PL_Timer.h"
@@ -192,6 +193,8 @@ TEST(WqStartup, TheSingletonsExistWithTheirFirstState) {
     EXPECT_EQ(VS_ShaderPtr::GetTypeCategory(), UT_SimpleCacheMgr::kShaderCategory);
     // The insert-file and import commands find the general importer.
     EXPECT_EQ(DC_GetFileImporter(), &IM_GeneralFileImporter::Instance());
+    // Sounds learn their format by decoding.
+    EXPECT_TRUE(MMX_GetSoundFormatReader());
     // Nothing opened the media framework.
     EXPECT_EQ(QT_GetOpenCount(), mediaOpened);
 }
@@ -209,6 +212,7 @@ TEST(WqStartup, ShutdownReleasesInTheReverseOrderOfConstruction) {
     EXPECT_EQ(UT_SimpleCacheMgr::FindInstance(), nullptr);
     EXPECT_EQ(VS_ShaderPtr::GetTypeCategory(), 0);
     EXPECT_EQ(DC_GetFileImporter(), nullptr);
+    EXPECT_FALSE(MMX_GetSoundFormatReader());
     EXPECT_TRUE(WqGetStartupSteps().empty());
     WqShutdown();  // a second one has nothing left to release
     // Starting again builds everything again; the process's exit releases it.
