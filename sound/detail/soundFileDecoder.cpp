@@ -32,7 +32,29 @@ extern "C" {
 #include <string_view>
 #include <vector>
 
+// The decoder's state names these types, so they have a namespace of their own.
+namespace sound_file_decoder {
+
+struct MemoryReader {
+    std::span<const std::uint8_t> bytes;
+    std::int64_t at = 0;
+};
+
+struct PacketEntry {
+    std::int64_t position = -1;
+    std::int64_t timeStamp = AV_NOPTS_VALUE;
+    std::uint64_t firstFrame = 0;
+    std::uint32_t startSkip = 0;  // frames skipped at the stream's start, from this packet on
+    std::uint32_t endSkip = 0;    // frames dropped from this packet's end
+    bool skips = false;           // the container gave the two skips with this packet
+};
+
+}  // namespace sound_file_decoder
+
 namespace {
+
+using sound_file_decoder::MemoryReader;
+using sound_file_decoder::PacketEntry;
 
 constexpr std::int32_t kSoundBytesMissing = -43;
 constexpr int kMemoryReadBlock = 32768;
@@ -43,11 +65,6 @@ constexpr std::size_t kPrimingPackets = 6;
 constexpr std::size_t kStartSkipPackets = 3;
 constexpr int kMaxSampleRate = 768000;
 constexpr int kMaxChannels = 64;
-
-struct MemoryReader {
-    std::span<const std::uint8_t> bytes;
-    std::int64_t at = 0;
-};
 
 int readMemory(void* opaque, std::uint8_t* buffer, int size) {
     auto* reader = static_cast<MemoryReader*>(opaque);
@@ -82,15 +99,6 @@ const char* hintedDemuxer(std::string_view extension) {
     if (extension == "m4a" || extension == "mov" || extension == "moov") return "mov";
     return nullptr;
 }
-
-struct PacketEntry {
-    std::int64_t position = -1;
-    std::int64_t timeStamp = AV_NOPTS_VALUE;
-    std::uint64_t firstFrame = 0;
-    std::uint32_t startSkip = 0;  // frames skipped at the stream's start, from this packet on
-    std::uint32_t endSkip = 0;    // frames dropped from this packet's end
-    bool skips = false;           // the container gave the two skips with this packet
-};
 
 constexpr std::size_t kSkipSideDataSize = 10;
 

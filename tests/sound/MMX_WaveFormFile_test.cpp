@@ -48,7 +48,9 @@ TEST(MMX_WaveFormFileTest, LayoutsAreToldApartByTheirFirstFourBytes) {
         SCOPED_TRACE(c.content);
         const std::unique_ptr<WaveForm> read = readWaveFormText(folder, c.content);
         ASSERT_EQ(read != nullptr, c.present);
-        if (read) EXPECT_EQ(*read, c.entries);
+        if (read) {
+            EXPECT_EQ(*read, c.entries);
+        }
     }
 }
 
