@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <unordered_set>
 #include <vector>
 
 namespace lipsync_network {
@@ -52,6 +53,38 @@ void FreeNode(Node* node) {
     node->succ = node->pred = nullptr;
     --g_nodeCount;
     LipsyncFree(node);
+}
+
+// Nodes removed during a pass of dead-node or null-node removal. They are freed only after the
+// pass, once every set of the remaining nodes has lost its links to them, so that a link that
+// outlived its node's own sets never reaches freed memory.
+std::vector<Node*> g_retired;
+
+void RetireNode(Node* node) {
+    FreeLinkSet(node->succ);
+    FreeLinkSet(node->pred);
+    node->succ = node->pred = nullptr;
+    --g_nodeCount;
+    g_retired.push_back(node);
+}
+
+void DropRetiredLinks(LinkSet* set, const std::unordered_set<const Node*>& retired) {
+    if (set == nullptr) return;
+    int kept = 0;
+    for (int i = 0; i < set->nLinks; ++i)
+        if (retired.count(set->links[i]) == 0) set->links[kept++] = set->links[i];
+    set->nLinks = static_cast<std::int16_t>(kept);
+}
+
+void BuryRetired(const Network& net) {
+    if (g_retired.empty()) return;
+    const std::unordered_set<const Node*> retired(g_retired.begin(), g_retired.end());
+    for (Node* node = net.chain; node != nullptr; node = node->chain) {
+        DropRetiredLinks(node->succ, retired);
+        DropRetiredLinks(node->pred, retired);
+    }
+    for (Node* node : g_retired) LipsyncFree(node);
+    g_retired.clear();
 }
 
 }  // namespace lipsync_network
@@ -287,7 +320,7 @@ void UnlinkAndFree(Node* node) {
         if (next != node) RemoveLink(next->pred, node);
     for (Node* previous : LinksOf(node->pred))
         if (previous != node) RemoveLink(previous->succ, node);
-    FreeNode(node);
+    RetireNode(node);
 }
 
 }  // namespace lipsync_network
@@ -309,6 +342,7 @@ void RemoveDeadNodes(Network& net) {
                 removed = true;
             }
         }
+        lipsync_network::BuryRetired(net);
     }
 }
 
@@ -380,9 +414,10 @@ void RemoveNullNodes(Network& net) {
             }
             lipsync_network::BypassSide(node, true);
             lipsync_network::BypassSide(node, false);
-            lipsync_network::FreeNode(node);
+            lipsync_network::RetireNode(node);
             removed = true;
         }
+        lipsync_network::BuryRetired(net);
         if (remaining > 0 && !removed) ReportFatalError(22, "RemoveNullNodes: Cycle of %d null nodes cannot be removed", remaining);
     }
 }
@@ -399,6 +434,7 @@ void InitNetwork() {
     g_pool = nullptr;
     lipsync_network::g_chain = nullptr;
     lipsync_network::g_subNets = nullptr;
+    lipsync_network::g_retired.clear();
     ResetNetParser();
 }
 
