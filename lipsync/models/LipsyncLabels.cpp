@@ -48,6 +48,9 @@ Settings g_settings;
 Scanner g_scanner;
 int g_blocks = 0;  // blocks of the list being filled
 
+// Blanks, tabs and the other white space that does not end a line separate symbols.
+bool IsBlank(int c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
 bool IsNumberText(const char* text) {
     if (text[0] == '\0') return false;
     for (int i = 0; text[i] != '\0'; ++i) {
@@ -211,7 +214,7 @@ LabelSymbol GetTrSym(std::FILE* file) {
     g_scanner.intValue = 0;
     g_scanner.floatValue = 0.0f;
     g_scanner.text[0] = '\0';
-    while (g_scanner.ch == ' ' || g_scanner.ch == '\t') g_scanner.ch = std::fgetc(file);
+    while (lipsync_labels::IsBlank(g_scanner.ch)) g_scanner.ch = std::fgetc(file);
     if (g_scanner.ch == ';')
         while (g_scanner.ch != '\n' && g_scanner.ch != EOF) g_scanner.ch = std::fgetc(file);
     switch (g_scanner.ch) {

@@ -154,6 +154,9 @@ TEST_F(LipsyncLabelsTest, TimitSpedAndScribeFilesScaleTheirTimes) {
     EXPECT_EQ(Text(scribe, 0), "hello_world");
     EXPECT_EQ(scribe->labs[1].end, 20000);
     ExpectLipsyncFatal([&] { (void)LoadSCRIBELabels(FileOf("LBA: 30, 40, x\n")); }, 7, "LoadSCRIBELabels: Comma expected");
+    LabList* feeds = LoadSCRIBELabels(FileOf("UTS:\f1,\v2, x\fy\n\f"));
+    ASSERT_EQ(feeds->nLabs, 1);
+    EXPECT_EQ(Text(feeds, 0), "x_y");
 }
 
 TEST_F(LipsyncLabelsTest, JoinedScribeNamesAreCutWithAWarning) {
