@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -26,6 +27,8 @@ Node* g_chain = nullptr;
 SubNetDef* g_subNets = nullptr;
 
 constexpr int kMaxLinks = std::numeric_limits<std::int16_t>::max();
+// Bounds the work of cloning and cleaning; the built-in network has ten nodes.
+constexpr int kMaxNodes = 100000;
 
 bool HasLink(const LinkSet* set, const Node* node) {
     for (int i = 0; i < set->nLinks; ++i)
@@ -186,6 +189,7 @@ LinkSet* MergeLinkSets(LinkSet* destination, LinkSet* source) {
 }
 
 Node* CreateNode(Node** chain, NameCell* name, int succCapacity, int predCapacity) {
+    if (g_nodeCount >= lipsync_network::kMaxNodes) ReportFatalError(2, "CreateNode: Network exceeds %d nodes", lipsync_network::kMaxNodes);
     auto* node = static_cast<Node*>(LipsyncAlloc(sizeof(Node)));
     if (node == nullptr) ReportFatalError(2, "CreateNode: Cannot allocate Node %s", name != nullptr ? name->name : "");
     *node = Node{};
@@ -234,6 +238,9 @@ namespace lipsync_network {
 // predecessor sets, keeping the source's sharing.
 void CloneLinkSets(const Network& source, bool succ) {
     const auto field = [succ](Node* node) -> LinkSet*& { return succ ? node->succ : node->pred; };
+    std::unordered_map<const LinkSet*, std::vector<Node*>> sharers;
+    for (Node* node = source.chain; node != nullptr; node = node->chain)
+        if (field(node) != nullptr) sharers[field(node)].push_back(node);
     for (Node* node = source.chain; node != nullptr; node = node->chain) {
         LinkSet* original = field(node);
         auto* copy = static_cast<Node*>(node->hook);
@@ -246,20 +253,20 @@ void CloneLinkSets(const Network& source, bool succ) {
         }
         set->nLinks = original->nLinks;
         field(copy) = set;
-        int sharers = 1;
+        const std::vector<Node*>& owners = sharers[original];
         if (original->nUse > 1) {
-            for (Node* other = source.chain; other != nullptr; other = other->chain) {
-                if (other == node || field(other) != original) continue;
+            for (Node* other : owners) {
+                if (other == node) continue;
                 auto* otherCopy = static_cast<Node*>(other->hook);
                 if (field(otherCopy) != nullptr)
                     ReportFatalError(999, succ ? "CloneNetwork: Overwriting a succ linkset" : "CloneNetwork: Overwriting a pred linkset");
                 field(otherCopy) = set;
-                ++sharers;
             }
         }
-        if (sharers != (original->nUse > 1 ? original->nUse : 1))
+        const int found = original->nUse > 1 ? static_cast<int>(owners.size()) : 1;
+        if (found != (original->nUse > 1 ? original->nUse : 1))
             ReportFatalError(999, succ ? "CloneNetwork: shared succ linkset count %d vs %d" : "CloneNetwork: shared pred linkset count %d vs %d",
-                             sharers, original->nUse);
+                             found, original->nUse);
         set->nUse = original->nUse;
     }
 }

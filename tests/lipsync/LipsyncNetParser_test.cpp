@@ -165,3 +165,11 @@ TEST_F(LipsyncNetParserTest, TriLoopContextsLimitWhichMemberFollows) {
         EXPECT_EQ(Names(node->pred), (std::set<std::string>{other, "ENTER"})) << name;
     }
 }
+
+TEST_F(LipsyncNetParserTest, ANetworkOfTooManyNodesIsRefused) {
+    std::string text = "$a = A | B;\n";
+    const char* names[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k"};
+    for (int i = 1; i < 11; ++i)
+        text += std::string("$") + names[i] + " = $" + names[i - 1] + " $" + names[i - 1] + " $" + names[i - 1] + " $" + names[i - 1] + ";\n";
+    ExpectLipsyncFatal([&] { (void)ReadNetworkText(text + "($k)\n"); }, 2, "CreateNode: Network exceeds");
+}
