@@ -173,3 +173,18 @@ TEST_F(LipsyncNetParserTest, ANetworkOfTooManyNodesIsRefused) {
         text += std::string("$") + names[i] + " = $" + names[i - 1] + " $" + names[i - 1] + " $" + names[i - 1] + " $" + names[i - 1] + ";\n";
     ExpectLipsyncFatal([&] { (void)ReadNetworkText(text + "($k)\n"); }, 2, "CreateNode: Network exceeds");
 }
+
+TEST_F(LipsyncNetParserTest, ATriLoopMemberNamingAVariableStandsForItsNetwork) {
+    const Network net = ReadNetworkText("$w = a | b;\n(<<c | w>>)\n");
+    const std::set<std::string> models{"a", "b", "c"};
+    std::set<std::string> withExit = models;
+    withExit.insert("EXIT");
+    EXPECT_EQ(Names(net.entry->succ), models);
+    EXPECT_EQ(Nodes(net).size(), 5u);
+    for (Node* node : Nodes(net)) {
+        ASSERT_NE(node->modelName, nullptr);
+        if (node != net.entry && node != net.exit) {
+            EXPECT_EQ(Names(node->succ), withExit) << node->modelName->name;
+        }
+    }
+}
