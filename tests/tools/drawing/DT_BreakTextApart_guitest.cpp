@@ -9,11 +9,18 @@
 #include "drawing/GR_TextNode.h"
 #include "drawing/GR_VectorStroke.h"
 #include "drawing/text/FUI_FontPropObservable.h"
+#include "drawing/text/FM_FontRecords.h"
+#include "drawing/text/FontManagerWrap.h"
 #include "drawing/text/GR_TextLayer.h"
 #include "platform/GUT_CmdUI.h"
 #include "platform/UT_LocalizedString.h"
 
 #include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_BBOX_H
 
 #include <cmath>
 #include <vector>
@@ -180,6 +187,49 @@ TEST_F(BreakTextApartTest, ALetterBecomesANewLayerOfGlyphStrokesWhereItWas) {
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(Strings(), (std::vector<UT_String>{u"O"}));
     EXPECT_EQ(Drawing().GetLayerCount(), layersBefore);
+}
+
+// FreeType's exact box of the character's outline in the face text of the format's family and
+// style uses, at the size glyphs are made in (26.6 units at 72 points); false without one.
+bool ReferenceOutlineBox(std::int32_t family, char16_t character, FT_BBox& box) {
+    FontManagerWrap& fonts = FontManagerWrap::instance();
+    UT_String name;
+    std::int32_t style = 0;
+    if (fonts.getFamilyName(family, name) != FontManagerWrap::kOk ||
+        fonts.findAvailableStyle(family, style) != FontManagerWrap::kOk)
+        return false;
+    const auto location = fonts.getFaceLocations().find(FM_FaceKey{name, style});
+    if (location == fonts.getFaceLocations().end()) return false;
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return false;
+    FT_Face face = nullptr;
+    bool found = FT_New_Face(library, location->second.path.c_str(), location->second.faceIndex, &face) == 0 &&
+                 FT_Set_Char_Size(face, 0, 72 * 64, 0, 0) == 0 &&
+                 FT_Load_Glyph(face, FT_Get_Char_Index(face, character), FT_LOAD_NO_BITMAP | FT_LOAD_PEDANTIC) == 0;
+    found = found && FT_Outline_Get_BBox(&face->glyph->outline, &box) == 0;
+    FT_Done_FreeType(library);
+    return found;
+}
+
+TEST_F(BreakTextApartTest, TheGlyphStrokesOfALetterHaveTheBoundsOfItsFreeTypeOutline) {
+    GR_TextLayer* source = AddText(u"O");
+    FT_BBox reference{};
+    ASSERT_TRUE(ReferenceOutlineBox(source->GetCursorFormat().font, u'O', reference));
+    std::vector<GR_Point2d> origins;
+    ASSERT_TRUE(source->GetCharOrigins(origins));
+    ASSERT_FALSE(origins.empty());
+    const double scale = source->GetCursorFormat().size * GR_TextLayer::kTextUnitsPerPoint / (72.0 * 64.0);
+
+    const std::unique_ptr<GR_VectorDrawingObj> outlines = source->ConvertToDrawing();
+    ASSERT_NE(outlines, nullptr);
+    const GR_Layer* glyphs = outlines->GetFirstLayerNode()->GetLayer();
+    ASSERT_GT(glyphs->GetStrokeCount(), 0);
+    GR_BoundingBox box;
+    for (int i = 0; i < glyphs->GetStrokeCount(); ++i) box.Unite(glyphs->GetStroke(i)->GetPath().GetAnchorBoundingBox());
+    EXPECT_NEAR(box.GetXMin(), origins[0].x + reference.xMin * scale, 1.0);
+    EXPECT_NEAR(box.GetXMax(), origins[0].x + reference.xMax * scale, 1.0);
+    EXPECT_NEAR(box.GetYMin(), origins[0].y + reference.yMin * scale, 1.0);
+    EXPECT_NEAR(box.GetYMax(), origins[0].y + reference.yMax * scale, 1.0);
 }
 
 TEST_F(BreakTextApartTest, AnEmptyObjectIsDeletedAndSelectedLayersStaySelected) {
