@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QRubberBand>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -99,6 +100,10 @@ TEST_F(TextToolHostedTest, TypedTextReachesTheObjectTheCaretBlinksAndUndoAndRedo
     QTest::keyClicks(canvas, QStringLiteral("Hello"));
     QApplication::processEvents();
     EXPECT_EQ(FirstText(), u"Hello");
+    QKeyEvent shortcut(QEvent::ShortcutOverride, Qt::Key_Delete, Qt::NoModifier);
+    shortcut.ignore();
+    QApplication::sendEvent(canvas, &shortcut);
+    EXPECT_TRUE(shortcut.isAccepted()) << "while text is edited the canvas keeps shortcut keys";
 
     auto* overlay = dynamic_cast<DT_OverlayWindow*>(drawingView.GetKeptOverlayWindow());
     ASSERT_NE(overlay, nullptr);

@@ -169,6 +169,18 @@ TEST_F(TextToolTest, ADoubleClickOnTheHandleOfAFixedWidthBoxReturnsItToAutomatic
     EXPECT_EQ(History().GetUndoLabel(), ToolLabel("IDS_DT_SET_TEXT_WIDTH_MODE"));
 }
 
+TEST_F(TextToolTest, ADoubleClickOnTextSelectsAllOfItAndStartsTheCaret) {
+    FixedBox(200);
+    for (const char16_t c : std::u16string(u"Hello")) (void)Key(Qt::Key_A, std::u16string(1, c));
+    const std::array<GR_Point2d, 4> box = FirstLayer()->GetCorners();
+    Click({1500, 1500});
+    ASSERT_EQ(Tool().GetState(), DT_TextTool::State::kIdle);
+    ASSERT_TRUE(Pointer(DT_ToolManager::kDoubleClick, Pixel((box[0] + box[2]) / 2.0)));
+    EXPECT_EQ(Tool().GetState(), DT_TextTool::State::kEditing);
+    EXPECT_TRUE(Tool().HasSelection());
+    EXPECT_EQ(Text().GetTextLayer()->GetSelectedText(), u"Hello");
+}
+
 // ---- States ----------------------------------------------------------------------------------
 
 TEST_F(TextToolTest, APressOutsideWhileEditingOnlyEndsTheEditingAndASecondPressMakesANewObject) {
