@@ -13,6 +13,7 @@
 #include "drawing/render/GR_CanvasBinding.h"
 #include "drawing/render/GR_CanvasObjList.h"
 #include "drawing/render/GR_GraphicOps.h"
+#include "geometry/GR_BoundingBox.h"
 #include "drawing/text/FUI_FontPropObservable.h"
 #include "drawing/text/GR_TextLayer.h"
 #include "persistence/DB_Archive.h"
@@ -25,6 +26,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -32,6 +34,7 @@ constexpr CM_ColorRGBA kEditingOutline{0, 200, 255, 255};
 constexpr CM_ColorRGBA kDragOutline{64, 128, 255, 255};
 constexpr CM_ColorRGBA kHandleOutline{64, 128, 255, 255};
 constexpr CM_ColorRGBA kHandleFill{255, 255, 255, 255};
+constexpr CM_ColorRGBA kSelectionFill{64, 128, 255, 96};
 constexpr std::int32_t kFixedHandlePixels = 7;
 constexpr std::int32_t kAutomaticHandlePixels = 8;
 // Paths of more levels than this are not ours.
@@ -389,7 +392,7 @@ void DT_TextTool::OnFontPropertiesChanged(const OB_FontPropUpdateData& update) {
 
 bool DT_TextTool::HasSelection() {
     return m_state == State::kEditing && m_access != nullptr && m_access->ResolveTextLayer() != nullptr &&
-           m_access->GetTextLayer()->GetSelectionAnchor() != m_access->GetTextLayer()->GetSelectionExtent();
+           !m_access->GetTextLayer()->GetSelectedText().empty();
 }
 
 bool DT_TextTool::SelectAll() {
@@ -442,9 +445,35 @@ void DT_TextTool::DrawOutline(GR_GraphicOps& ops, CM_ColorRGBA color) const {
     canvas->EndPrimitive();
 }
 
+void DT_TextTool::DrawTextSelection(GR_GraphicOps& ops) const {
+    VS_Canvas* canvas = ops.GetCanvas();
+    const GR_TextLayer* layer = m_access != nullptr ? m_access->GetTextLayer() : nullptr;
+    if (canvas == nullptr || layer == nullptr || layer->GetSelectionExtent() == 0) return;
+    std::vector<GR_BoundingBox> boxes;
+    if (layer->ConvertSelectionToDrawing(&boxes, nullptr) == nullptr) return;
+    const GR_Matrix2d& placement = layer->GetPlacement();
+    const bool blending = canvas->IsBlendingEnabled();
+    canvas->SetBlendingEnabled(true);
+    for (const GR_BoundingBox& box : boxes) {
+        const GR_Point2d corners[] = {{box.GetXMin(), box.GetYMin()},
+                                      {box.GetXMax(), box.GetYMin()},
+                                      {box.GetXMax(), box.GetYMax()},
+                                      {box.GetXMin(), box.GetYMax()}};
+        canvas->BeginTriangleFan();
+        canvas->AddColor(kSelectionFill);
+        for (const GR_Point2d& corner : corners) {
+            const GR_Point2d p = placement.TransformPoint(corner);
+            canvas->AddVertex(VS_Vec3{static_cast<float>(p.x), static_cast<float>(p.y), 0.0F});
+        }
+        canvas->EndPrimitive();
+    }
+    canvas->SetBlendingEnabled(blending);
+}
+
 void DT_TextTool::DrawFeedback(GR_GraphicOps& ops) {
     switch (m_state) {
     case State::kEditing: {
+        DrawTextSelection(ops);
         DrawOutline(ops, kEditingOutline);
         const VS_Vec3 handle{static_cast<float>(m_corners[2].x), static_cast<float>(m_corners[2].y), 0.0F};
         if (m_access != nullptr && m_access->IsFixedWidth())
@@ -454,6 +483,9 @@ void DT_TextTool::DrawFeedback(GR_GraphicOps& ops) {
         break;
     }
     case State::kSelecting:
+        DrawTextSelection(ops);
+        DrawOutline(ops, kDragOutline);
+        break;
     case State::kWidthDrag:
     case State::kNewBox:
     case State::kMoving:

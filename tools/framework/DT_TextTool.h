@@ -92,6 +92,8 @@ private:
     // Redraws and shows the caret at once, the blink starting over.
     void ShowChange();
     void DrawOutline(GR_GraphicOps& ops, CM_ColorRGBA color) const;
+    // The boxes of the selected characters of the edited object, filled translucent.
+    void DrawTextSelection(GR_GraphicOps& ops) const;
 
     State m_state = State::kIdle;
     DT_TextAccess* m_access = nullptr;  // the vector context's, not owned

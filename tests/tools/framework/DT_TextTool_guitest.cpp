@@ -1,4 +1,5 @@
 #include "tests/render/views/ViewTestSupport.h"
+#include "tests/support/RecordingCanvas.h"
 #include "tests/tools/framework/DrawingToolManagerTestSupport.h"
 
 #include "tools/framework/DT_TextAccess.h"
@@ -179,6 +180,32 @@ TEST_F(TextToolTest, ADoubleClickOnTextSelectsAllOfItAndStartsTheCaret) {
     EXPECT_EQ(Tool().GetState(), DT_TextTool::State::kEditing);
     EXPECT_TRUE(Tool().HasSelection());
     EXPECT_EQ(Text().GetTextLayer()->GetSelectedText(), u"Hello");
+}
+
+TEST_F(TextToolTest, FeedbackWhileEditingIsTheSelectionTheBoxOutlineAndTheHandle) {
+    FixedBox(200);
+    for (const char16_t c : std::u16string(u"Hi")) (void)Key(Qt::Key_A, std::u16string(1, c));
+    ASSERT_TRUE(Tool().SelectAll());
+    RecordingCanvas canvas;
+    GR_GraphicOps ops;
+    (void)ops.SetCanvas(&canvas);
+    canvas.Clear();
+    Tool().DrawFeedback(ops);
+
+    std::vector<std::string> names;
+    std::vector<std::vector<double>> colors;
+    int outlineVertices = -1;
+    for (const RecordingCanvas::Call& call : canvas.GetCalls()) {
+        names.push_back(call.op);
+        if (call.op == "AddColor") colors.push_back(call.args);
+        if (call.op == "BeginLineStrip" && outlineVertices < 0) outlineVertices = 0;
+        if (call.op == "AddVertex" && outlineVertices >= 0 && colors.size() == 2) ++outlineVertices;
+    }
+    ASSERT_GE(colors.size(), 2U);
+    EXPECT_EQ(names.front(), "BeginTriangleFan") << "the selection comes first";
+    EXPECT_EQ(colors[0], (std::vector<double>{64, 128, 255, 96}));
+    EXPECT_EQ(colors[1], (std::vector<double>{0, 200, 255, 255}));
+    EXPECT_EQ(outlineVertices, 5);
 }
 
 // ---- States ----------------------------------------------------------------------------------
