@@ -86,8 +86,10 @@ TEST_F(TextToolHostedTest, TypedTextReachesTheObjectTheCaretBlinksAndUndoAndRedo
     auto* tool = dynamic_cast<DT_TextTool*>(m.GetCurrentTool());
     ASSERT_NE(tool, nullptr);
     QApplication::setCursorFlashTime(400);
-    if (CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle())
-        pen->SetLineColorId(DarkestOpaqueColor(*project, drawingView));
+    CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle();
+    ASSERT_NE(pen, nullptr);
+    const UT_UniqueId savedColor = pen->GetLineColorId();
+    pen->SetLineColorId(DarkestOpaqueColor(*project, drawingView));
     History().Clear();
     QWidget* canvas = host.GetCanvasWidget();
     canvas->setFocus();
@@ -134,6 +136,7 @@ TEST_F(TextToolHostedTest, TypedTextReachesTheObjectTheCaretBlinksAndUndoAndRedo
     ASSERT_TRUE(History().Redo());
     EXPECT_EQ(FirstText(), u"Hello");
 
+    pen->SetLineColorId(savedColor);
     host.SetView(nullptr);
     m.SetCanvasView(nullptr);
     m.SetActive(false);

@@ -208,6 +208,30 @@ TEST_F(TextToolTest, FeedbackWhileEditingIsTheSelectionTheBoxOutlineAndTheHandle
     EXPECT_EQ(outlineVertices, 5);
 }
 
+TEST_F(TextToolTest, AColourChangeOfThePenColoursTheSelectedTextAsOneStep) {
+    FixedBox(200);
+    for (const char16_t c : std::u16string(u"Hi")) (void)Key(Qt::Key_A, std::u16string(1, c));
+    ASSERT_TRUE(Tool().SelectAll());
+    History().Init();
+    CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle();
+    ASSERT_NE(pen, nullptr);
+    const UT_UniqueId saved = pen->GetLineColorId();
+    pen->SetLineColorId(UT_UniqueId(77));
+    OB_PenStyleUpdateData change;
+    change.code = 1;
+    Tool().SetColorHook(*pen, change);
+    EXPECT_EQ(History().GetUndoCount(), 0U) << "only colour changes are taken";
+    change.code = 2;
+    Tool().SetColorHook(*pen, change);
+    EXPECT_EQ(History().GetUndoCount(), 1U);
+    EXPECT_EQ(History().GetUndoLabel(), ToolLabel("IDS_DT_TEXT_PROPERTY_CHANGE"));
+    ASSERT_NE(Text().ResolveTextLayer(), nullptr);
+    (void)Text().GetTextLayer()->MoveToStart();
+    (void)Text().GetTextLayer()->MoveRight();
+    EXPECT_EQ(Text().GetTextLayer()->GetCursorFormat().colorId, static_cast<std::uint64_t>(UT_UniqueId(77).GetValue()));
+    pen->SetLineColorId(saved);
+}
+
 // ---- States ----------------------------------------------------------------------------------
 
 TEST_F(TextToolTest, APressOutsideWhileEditingOnlyEndsTheEditingAndASecondPressMakesANewObject) {
