@@ -68,7 +68,11 @@ DT_DrawingToolManager* DT_TextTool::Manager() const {
     return GetToolContext() != nullptr ? GetToolContext()->GetManager() : nullptr;
 }
 
-DT_TextAccess* DT_TextTool::Access() const { return m_access; }
+DT_TextAccess* DT_TextTool::EnsureAccess() {
+    if (m_access == nullptr && dynamic_cast<DT_VectorToolContext*>(GetToolContext()) != nullptr)
+        m_access = &BindAccess();
+    return m_access;
+}
 
 DT_TextAccess& DT_TextTool::BindAccess() const {
     return dynamic_cast<DT_VectorToolContext&>(*GetToolContext()).GetTextAccess();
@@ -200,9 +204,7 @@ void DT_TextTool::PressWhileEditing(GR_Point2d p) {
 }
 
 void DT_TextTool::PressWhileIdle(GR_Point2d p) {
-    if (m_access == nullptr && dynamic_cast<DT_VectorToolContext*>(GetToolContext()) != nullptr)
-        m_access = &BindAccess();
-    if (m_access != nullptr && m_access->HitText(p, false)) {
+    if (EnsureAccess() != nullptr && m_access->HitText(p, false)) {
         m_access->PlaceCaret(p);
         m_state = State::kSelecting;
         ReadCorners();
@@ -368,8 +370,7 @@ std::int32_t DT_TextTool::GetCursorId(UT_Point point) {
         break;
     default: break;
     }
-    DT_TextAccess* access = m_access;
-    if (access == nullptr && dynamic_cast<DT_VectorToolContext*>(GetToolContext()) != nullptr) access = &BindAccess();
+    DT_TextAccess* access = EnsureAccess();
     return access != nullptr && access->HitText(p, false) ? kTextCursor : kAddTextCursor;
 }
 
@@ -418,8 +419,7 @@ bool DT_TextTool::ReadSelection(DB_Archive& archive) {
         if (length > kLongestTextPath) return false;
         for (std::size_t i = 0; i < length; ++i) path.Append(static_cast<std::uint32_t>(archive.ReadInt32()));
     }
-    if (m_access == nullptr && dynamic_cast<DT_VectorToolContext*>(GetToolContext()) != nullptr)
-        m_access = &BindAccess();
+    (void)EnsureAccess();
     if (state == State::kEditing && !path.IsEmpty() && m_access != nullptr) {
         StartCaret();
         m_access->SetNodePath(path);

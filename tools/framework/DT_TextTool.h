@@ -77,8 +77,9 @@ public slots:
 
 private:
     [[nodiscard]] DT_DrawingToolManager* Manager() const;
-    [[nodiscard]] DT_TextAccess* Access() const;
     [[nodiscard]] DT_TextAccess& BindAccess() const;
+    // The text access, taken from a vector context on first need; null in any other context.
+    DT_TextAccess* EnsureAccess();
     [[nodiscard]] GR_Point2d ToModel(UT_Point point) const;
     [[nodiscard]] QWidget* ViewWidget() const;
     void ReadCorners();
