@@ -7,4 +7,5 @@ class DT_DrawingOperations : public DT_VectorToolOperations {
 public:
     void TransformSelection(DT_VectorToolContext& context, const DT_DrawingSelection& selection,
                             const GR_Matrix2d& matrix, bool deleteSource, const UT_String& label) override;
+    void BreakTextApart(DT_VectorToolContext& context) override;
 };
