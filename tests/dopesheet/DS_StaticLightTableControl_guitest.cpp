@@ -2,7 +2,14 @@
 
 #include "render/views/DS_StaticLightTableControl.h"
 
+#include "tests/support/MessageRecorder.h"
+
 #include "drawing/GR_DrawingObj.h"
+#include "drawing/render/GR_GraphicOps.h"
+#include "drawing/render/GR_RendererAdaptorObj.h"
+#include "platform/UT_MessageHandlerScope.h"
+
+#include <QtWidgets/QApplication>
 #include "scene/AS_DopeSheetDrawingObj.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +80,21 @@ TEST_F(LightTableControlTest, ReplacingTheProjectEmptiesTheTable) {
     EXPECT_TRUE(control.GetEntries().empty());
     SetCurrentAnimationSet(&project);
     EXPECT_FALSE(control.RefreshStale());
+}
+
+TEST_F(LightTableControlTest, ADrawingNotInMemoryIsLoadedAfterThePassNeverInsideIt) {
+    AS_VectorGraphicLevelObj* level = AddSquareLevel(*scene, red, 30.0);
+    Pin(*level);
+    level->GetDrawingAtFrame(0)->ClearDrawing();  // its content is gone from memory
+    MessageRecorder messages;
+    const UT_MessageHandlerScope scope(&messages);
+    GR_GraphicOps context(GR_GetDefaultRendererAdaptor());
+    control.DrawUnderlay(context);
+    control.DrawUnderlay(context);
+    EXPECT_TRUE(messages.kinds.empty());  // nothing is loaded, nor reported, while painting
+    EXPECT_EQ(level->GetDrawingAtFrame(0)->GetLoadedDrawing(), nullptr);
+    QApplication::processEvents();
+    EXPECT_LE(messages.kinds.size(), 1U);  // one load after the paint, reported at most once
 }
 
 }  // namespace
