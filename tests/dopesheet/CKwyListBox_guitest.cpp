@@ -5,9 +5,36 @@
 
 #include "scene/AS_PegLevelObj.h"
 
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+
 #include <gtest/gtest.h>
 
 namespace {
+
+// An element list whose drag stops over one place and notes whether the insertion line shows.
+class PeekingList : public CKwyListBox {
+public:
+    PeekingList(DS_DopeSheetGrid* grid, int target) : CKwyListBox(false, grid, nullptr), m_target(target) {}
+    bool lineShown = false;
+
+protected:
+    void ExecDrag(DragObject* drag) override {
+        const std::unique_ptr<DragObject> owned(drag);
+        UI_DragListBox::SetSourceResolver([this](const QDropEvent*) { return this; });
+        const QRect cell = visualItemRect(item(m_target));
+        QDragMoveEvent move(cell.center(), Qt::MoveAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+        dragMoveEvent(&move);
+        const QImage shot = viewport()->grab().toImage();
+        lineShown = qGray(shot.pixel(viewport()->width() / 2, cell.top())) < 64;
+        UI_DragListBox::SetSourceResolver(nullptr);
+    }
+
+private:
+    int m_target;
+};
 
 class ElementListTest : public DopeSheetGridTest {
 protected:
@@ -119,6 +146,39 @@ TEST_F(ElementListTest, AnElementMovesOnlyAmongTheChildrenOfItsOwnParent) {
     EXPECT_EQ(moved.first, movedIndex);
     EXPECT_EQ(moved.second, std::min(IndexOf(*a1), IndexOf(*a2)));
     EXPECT_EQ(list->ElementAt(first)->GetIndex(), movedIndex);
+}
+
+TEST_F(ElementListTest, TheInsertionLineShowsOnlyWhereTheMoveIsAllowed) {
+    AS_DopeSheetLevelObj* pegA = AddPeg(u"A");
+    AS_DopeSheetLevelObj* a1 = AddUnder(pegA);
+    AS_DopeSheetLevelObj* a2 = AddUnder(pegA);
+    AS_DopeSheetLevelObj* pegB = AddPeg(u"B");
+    AS_DopeSheetLevelObj* b1 = AddUnder(pegB);
+    MakeList();
+    const int upper = std::min(PositionOf(*a1), PositionOf(*a2));
+    struct Case {
+        AS_DopeSheetLevelObj* dragged;
+        int target;
+        bool line;
+    };
+    const Case cases[] = {{b1, upper + 1, false}, {upper == PositionOf(*a1) ? a2 : a1, upper, true}};
+    for (const Case& c : cases) {
+        PeekingList peeking(grid.get(), c.target);
+        for (int i = 0; i < list->count(); ++i)
+            peeking.AddElement(list->ElementAt(list->count() - 1 - i)->GetIndex(), QString(),
+                               list->ElementAt(list->count() - 1 - i)->IsShown());
+        peeking.resize(200, 600);
+        peeking.show();
+        const QPoint from = peeking.visualItemRect(peeking.item(PositionOf(*c.dragged))).center();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(from), QPointF(peeking.viewport()->mapToGlobal(from)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(peeking.viewport(), &press);
+        const QPoint away = from + QPoint(0, 30);
+        QMouseEvent move(QEvent::MouseMove, QPointF(away), QPointF(peeking.viewport()->mapToGlobal(away)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(peeking.viewport(), &move);
+        EXPECT_EQ(peeking.lineShown, c.line) << c.target;
+    }
 }
 
 TEST_F(ElementListTest, HiddenElementsDoNotShiftTheElementThatMoves) {
