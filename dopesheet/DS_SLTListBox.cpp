@@ -126,7 +126,8 @@ DS_SLTListBox::DS_SLTListBox(QWidget* parent) : UI_DragListBox(parent, QStringLi
 }
 
 DS_SLTListBox::~DS_SLTListBox() {
-    SetProject(nullptr);
+    // The control may already be gone with its drawing view: only the observations end here.
+    if (m_project != nullptr && m_project->GetNotifProxy() != nullptr) m_project->GetNotifProxy()->RemoveObserver(this);
     CM_ColorEditorObservable::Instance().RemoveObserver(this);
 }
 
