@@ -3,6 +3,8 @@
 #include "dopesheet/DS_ElementMoveRule.h"
 
 #include "commands/DD_DragObject.h"
+#include "commands/DD_SelectionKindTags.h"
+#include "scene/AS_CellIterator.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/CDopeSheetObj.h"
 
@@ -32,12 +34,11 @@ std::string TagOf(const std::string& tags, int element) { return TagsFrom(tags, 
 }  // namespace grid_drop
 
 std::string DS_DopeSheetGrid::ElementKindTags() const {
-    const CDopeSheetObj* scene = GetScene();
-    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
-    std::string tags;
-    if (order == nullptr) return tags;
-    for (std::int32_t i = 0; i < order->GetViewCount(3); ++i) tags += DD_GetLevelKindTag(order->GetViewLevel2(3, i));
-    return tags;
+    CDopeSheetObj* scene = GetScene();
+    AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
+    if (order == nullptr || order->GetViewCount(3) == 0) return {};
+    const AS_CellRef first(0, 3, 0);
+    return DD_GetSelectionKindTags(AS_CellIterator(scene, order, first, first));
 }
 
 std::pair<std::int32_t, std::int32_t> DS_DopeSheetGrid::MapElementMove(std::int32_t from, std::int32_t to) const {

@@ -1,6 +1,8 @@
 #include "tests/dopesheet/GridTestSupport.h"
 
+#include "commands/DD_SelectionKindTags.h"
 #include "platform/UT_Command.h"
+#include "scene/AS_CellIterator.h"
 #include "scene/AS_MediaLinkLevelObj.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +152,14 @@ TEST_F(GridDropTest, OneFileOntoAMediaLinkElementIsTakenOnlyAsALink) {
         const bool asked = c.alt ? options.selectionFlags[2] : options.selectionFlags[1];
         EXPECT_EQ(asked, c.taken);
     }
+}
+
+TEST_F(GridDropTest, TheKindTagsOfASelectionCoverEveryColumnOfItsView) {
+    AS_CompositionOrder* order = scene->GetCompositionOrder();
+    const AS_CellRef first(0, 3, 0);
+    const AS_CellIterator cells(scene, order, first, first);
+    EXPECT_EQ(DD_GetSelectionKindTags(cells), "VECVEC");
+    EXPECT_EQ(DD_GetSelectionKindTags(AS_CellIterator()), "UNK");  // no view, no columns
 }
 
 }  // namespace
