@@ -271,6 +271,7 @@ void DS_DopeSheetGrid::paintEvent(QPaintEvent* event) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(m_exposureDrag.rect.adjusted(2, 2, -2, -2));
     }
+    if (const QRect bar = GetDropIndicator(); !bar.isEmpty()) painter.fillRect(bar, palette().color(QPalette::Text));
 }
 
 void DS_DopeSheetGrid::PaintEmptyArea(QPainter& painter, const QRect& exposed) const {

@@ -8,6 +8,8 @@
 #include <QtWidgets/QTableView>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 class CDopeSheetObj;
 class DS_DopeSheetGridItem;
@@ -103,10 +105,20 @@ public:
     }
     [[nodiscard]] bool IsAutoScrolling() const { return m_autoScrollTimer.isActive(); }
 
-    // Drops onto the grid are refused until the grid takes dragged cells, files and data.
+    // Drops: the grid takes a move of its own cells onto elements of the same kinds and a
+    // link of one file onto a media-link element; everything else, copies included, is
+    // refused with options that have no target flag. Positions are viewport pixels.
     DS_PasteOptions DragEnter(const DD_DragMessage& message, const DD_DropSource& source) override;
+    DS_PasteOptions DragMove(const DD_DragMessage& message, const DD_DropSource& source) override;
     void DragLeave() override;
     bool Drop(const DS_PasteOptions& options, DD_DropSource& source) override;
+    // True while a drag of the grid's own cells runs (the dope sheet runs it on StartCellDrag).
+    [[nodiscard]] bool IsOwnDrag() const noexcept { return m_ownDrag; }
+    void SetOwnDrag(bool own) noexcept { m_ownDrag = own; }
+    // The bar that shows where a drop lands; empty while none shows.
+    [[nodiscard]] QRect GetDropIndicator() const;
+    // The reorder rule on view-3 positions of the grid's scene (see DS_MapElementMove).
+    [[nodiscard]] std::pair<std::int32_t, std::int32_t> MapElementMove(std::int32_t from, std::int32_t to) const;
 
 signals:
     void EditAnnotationRequested();
@@ -144,6 +156,28 @@ private:
         QRect previousRect{-1, -1, -1, -1};
     };
 
+    struct DropState {
+        bool acceptsLevelDrags = false;
+        bool acceptsFileDrags = false;
+        int targetElement = 0;
+        int targetFrame = 0;
+        int elementOffset = 0;  // how far the current element lies below the first selected one
+        int draggedElementCount = 0;
+        bool appendAsNewElement = false;  // the pointer is below the last row
+        bool columnDrop = true;
+        std::string allTags;    // three letters per element of the exposure view
+        std::string levelTags;  // of the dragged levels
+        std::string fileTags;   // of the dragged file
+        QRect indicator{-1, -1, -1, -1};
+        QRect previousIndicator{-1, -1, -1, -1};
+        bool indicatorVisible = false;
+    };
+
+    [[nodiscard]] std::string ElementKindTags() const;
+    void PlaceDropIndicator();
+    void HideDropIndicator();
+    [[nodiscard]] bool IsOnOwnSelection() const;
+    [[nodiscard]] DS_PasteOptions MatchDrop(const DS_PasteOptions& defaults, const DD_DragMessage& message) const;
     void ConfigureBehaviour();  // selection, dragging, scrolling, the menu
     void ConnectSignals();
     void ConfigureLook();       // no headers, no grid lines, the scroll bars
@@ -171,6 +205,7 @@ private:
     bool m_showFrameNumbers = true;
     bool m_ownDrag = false;
     ExposureDrag m_exposureDrag;
+    DropState m_drop;
     QTimer m_autoScrollTimer;
     bool m_scrollVertically = true;
     bool m_scrollHorizontally = true;

@@ -192,6 +192,7 @@ void DS_DopeSheetGrid::startDrag(Qt::DropActions /*supportedActions*/) {
     if (rowAt(position.y()) < 0 || columnAt(position.x()) < 0) return;
     Notify(DS_GridEventKind::SelectionChanged);
     m_ownDrag = true;
+    m_drop.indicatorVisible = false;
     DS_StrivelGridUpdateData data;
     data.kind = DS_GridEventKind::StartCellDrag;
     data.levelRef1 = {3, 9};
@@ -227,18 +228,4 @@ void DS_DopeSheetGrid::AutoScrollAt(const QPoint& position) {
     if (GetElementCount() == 0 || GetFrameCount() == 0) return;
     GridAutoScrollStep(*verticalScrollBar(), m_scrollVertically, position.y(), viewport()->height());
     GridAutoScrollStep(*horizontalScrollBar(), m_scrollHorizontally, position.x(), viewport()->width());
-}
-
-DS_PasteOptions DS_DopeSheetGrid::DragEnter(const DD_DragMessage& message, const DD_DropSource& /*source*/) {
-    if (message.x >= 0 && message.y >= 0) m_pointer = QPoint(message.x, message.y);
-    SetAutoScrollDirections(true, true);
-    if (!IsAutoScrolling()) StartAutoScroll();
-    return DS_PasteOptions{};
-}
-
-void DS_DopeSheetGrid::DragLeave() { StopAutoScroll(); }
-
-bool DS_DopeSheetGrid::Drop(const DS_PasteOptions& /*options*/, DD_DropSource& /*source*/) {
-    StopAutoScroll();
-    return false;
 }

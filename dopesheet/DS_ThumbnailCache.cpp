@@ -5,6 +5,8 @@
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"
 
+#include "drawing/GR_DrawingObj.h"
+
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/CDopeSheetObj.h"
@@ -43,31 +45,45 @@ DS_ThumbnailCache::Key DS_ThumbnailCache::MakeKey(const CDopeSheetObj& scene, co
     return {scene.GetNumber(), level.GetCommonId(), drawing.GetId()};
 }
 
-const QPixmap* DS_ThumbnailCache::GetThumbnail(const CDopeSheetObj& scene, const AS_DopeSheetLevelObj& level,
-                                               AS_DopeSheetDrawingObj& drawing) {
-    Entry& entry = m_entries[MakeKey(scene, level, drawing)];
-    if (entry.upToDate) return entry.picture.isNull() ? nullptr : &entry.picture;
-    const GR_DrawingObj* content = drawing.GetDrawing();
-    if (content == nullptr) return nullptr;
+void DS_ThumbnailCache::Render(Entry& entry, const CDopeSheetObj& scene, AS_DopeSheetDrawingObj& drawing) {
     const bool configured = UT_Config::FlagOr(kCacheThumbnailSizeFlag, true);
     const std::int32_t width = configured ? UT_Config::IntOr(kCacheThumbnailWidthNumber, 90) : kCachePlainThumbnailSide;
     const std::int32_t height = configured ? UT_Config::IntOr(kCacheThumbnailHeightNumber, 52) : kCachePlainThumbnailSide;
-    DS_RenderDrawingThumbnail(entry.picture, *m_canvas, *m_renderer, content, ThumbnailBackground(m_widget),
+    DS_RenderDrawingThumbnail(entry.picture, *m_canvas, *m_renderer, drawing.GetDrawing(), ThumbnailBackground(m_widget),
                               width, height, &scene);
-    entry.upToDate = true;
+}
+
+const QPixmap* DS_ThumbnailCache::GetThumbnail(const CDopeSheetObj& scene, const AS_DopeSheetLevelObj& level,
+                                               AS_DopeSheetDrawingObj& drawing) {
+    const auto [found, created] = m_entries.try_emplace(MakeKey(scene, level, drawing));
+    Entry& entry = found->second;
+    const GR_DrawingObj* loaded = drawing.GetLoadedDrawing();
+    if (created) {
+        entry.stamp = GR_VersionId::New();
+        if (loaded == nullptr) return nullptr;
+    } else if (loaded == nullptr) {
+        Render(entry, scene, drawing);  // loads it; the stamp stays, so it is never served as is
+        return entry.picture.isNull() ? nullptr : &entry.picture;
+    } else if (entry.stamp == loaded->GetVersionId()) {
+        return entry.picture.isNull() ? nullptr : &entry.picture;
+    }
+    Render(entry, scene, drawing);
+    entry.stamp = loaded->GetVersionId();
     return entry.picture.isNull() ? nullptr : &entry.picture;
 }
 
 bool DS_ThumbnailCache::IsUpToDate(const CDopeSheetObj& scene, const AS_DopeSheetLevelObj& level,
                                    const AS_DopeSheetDrawingObj& drawing) const {
     const auto found = m_entries.find(MakeKey(scene, level, drawing));
-    return found == m_entries.end() || found->second.upToDate;
+    if (found == m_entries.end()) return true;
+    const GR_DrawingObj* loaded = drawing.GetLoadedDrawing();
+    return loaded != nullptr && found->second.stamp == loaded->GetVersionId();
 }
 
 void DS_ThumbnailCache::Invalidate(const CDopeSheetObj& scene, const AS_DopeSheetLevelObj& level,
                                    const AS_DopeSheetDrawingObj& drawing) {
     const auto found = m_entries.find(MakeKey(scene, level, drawing));
-    if (found != m_entries.end()) found->second.upToDate = false;
+    if (found != m_entries.end()) found->second.stamp = GR_VersionId::New();
 }
 
 void DS_ThumbnailCache::RemoveLevel(const CDopeSheetObj& scene, const AS_DopeSheetLevelObj& level) {

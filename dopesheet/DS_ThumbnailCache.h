@@ -1,4 +1,6 @@
 #pragma once
+#include "drawing/GR_VersionId.h"
+
 #include <QtCore/QPointer>
 #include <QtGui/QPixmap>
 
@@ -15,8 +17,10 @@ class SR_BitMapCanvasQImage;
 class SR_BitMapRenderer;
 
 // The drawing thumbnails the exposure grid shows, one per (scene number, level content id,
-// drawing id), rendered off-screen on first request and kept until invalidated, removed or
-// cleared. Owned by the dope sheet; GUI thread only.
+// drawing id), rendered off-screen on request and served from the map while the drawing's
+// version id equals the one stored with the picture. A drawing whose content is not in memory
+// gets no picture on its first request and is rendered anew (loaded) at every later one.
+// Owned by the dope sheet; GUI thread only; the map has no size limit.
 class DS_ThumbnailCache {
 public:
     DS_ThumbnailCache();
@@ -27,13 +31,14 @@ public:
     // The widget whose palette's Base colour is the thumbnails' background; not owned.
     void SetWidget(QWidget* widget) { m_widget = widget; }
     // The thumbnail of the drawing, rendered when it is missing or out of date; null when the
-    // drawing has no content. Valid until the cache changes.
+    // drawing has no content (or none in memory on its first request). Valid until the cache
+    // changes.
     [[nodiscard]] const QPixmap* GetThumbnail(const CDopeSheetObj& scene, const AS_DopeSheetLevelObj& level,
                                               AS_DopeSheetDrawingObj& drawing);
     // True when there is no entry for the drawing or its entry needs no rendering.
     [[nodiscard]] bool IsUpToDate(const CDopeSheetObj& scene, const AS_DopeSheetLevelObj& level,
                                   const AS_DopeSheetDrawingObj& drawing) const;
-    // The next request renders the drawing again; nothing without an entry.
+    // Gives the entry a fresh stamp, so the next request renders again; nothing without an entry.
     void Invalidate(const CDopeSheetObj& scene, const AS_DopeSheetLevelObj& level,
                     const AS_DopeSheetDrawingObj& drawing);
     void RemoveLevel(const CDopeSheetObj& scene, const AS_DopeSheetLevelObj& level);
@@ -43,12 +48,13 @@ public:
 private:
     using Key = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
     struct Entry {
-        bool upToDate = false;
+        GR_VersionId stamp;  // the drawing's version id when the picture was rendered
         QPixmap picture;
     };
 
     [[nodiscard]] static Key MakeKey(const CDopeSheetObj& scene, const AS_DopeSheetLevelObj& level,
                                      const AS_DopeSheetDrawingObj& drawing);
+    void Render(Entry& entry, const CDopeSheetObj& scene, AS_DopeSheetDrawingObj& drawing);
 
     std::map<Key, Entry> m_entries;
     std::unique_ptr<SR_BitMapCanvasQImage> m_canvas;

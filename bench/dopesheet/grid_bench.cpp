@@ -11,6 +11,13 @@
 // renders every visible drawing's thumbnail.
 //
 // All report ms_per_repaint.
+//
+// With drawings of 200 strokes: BM_GridColdPaint200 (thumbnails on, nothing cached, so every
+// visible drawing is rendered) beside BM_GridWarmPaint200 (the same grid, every thumbnail
+// cached); BM_ThumbnailCacheMemory reports the cache's pictures and the process's resident
+// growth after 5000 thumbnails. BM_DrawingViewFramePins times one software drawing-view frame
+// (640 x 480, a 200-stroke current drawing) with 0, 10 and 50 drawings of 200 strokes pinned
+// on the static light table; 0 pins is the peer. Goal: 10 pins within one 60 Hz frame.
 
 // GCC 12 takes the release of a colour reference, inlined here, for a delete of a non-heap
 // object (the shared base sits at an offset in GR_Color): a false positive of optimised builds.
@@ -21,12 +28,23 @@
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_ThumbnailCache.h"
 
+#include "render/software/SR_BitMapCanvasQImage.h"
+#include "render/software/SR_BitMapRenderer.h"
+#include "render/views/DS_StaticLightTableControl.h"
+#include "render/views/VL_Views.h"
+
+#include "drawing/render/GR_CanvasBinding.h"
+#include "drawing/render/GR_GraphicOps.h"
+#include "drawing/render/GR_RendererAdaptor.h"
+#include "geometry/GR_Bezier2d.h"
+
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
+#include "drawing/GR_LineStyle.h"
 #include "drawing/GR_RegisterDrawingTypes.h"
 #include "drawing/GR_VectorDrawingObj.h"
 
@@ -46,6 +64,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -91,7 +111,8 @@ QApplication& GridBenchApplication() {
 // element a run of square drawings of `runLength` frames.
 class GridBenchScene {
 public:
-    GridBenchScene(int elements, int frames, int runLength) {
+    // strokes 0: squares; otherwise drawings of that many curved strokes.
+    GridBenchScene(int elements, int frames, int runLength, int strokes = 0) : m_strokes(strokes) {
         static const bool registered = (GR_RegisterDrawingTypes(), UT_Config::SetInstance(new GridBenchConfig()), true);
         static_cast<void>(registered);
         m_project.CreateDefaultPalette();
@@ -116,14 +137,40 @@ private:
         for (int start = 0, n = 0; start < frames; start += runLength, ++n) {
             AS_DopeSheetDrawingObj* cell =
                 level->NewDrawingNamed(UT_String(std::to_string(n + 1).begin(), std::to_string(n + 1).end()));
-            cell->SetDrawing(MakeSquareDrawing(color, 100.0 + 10.0 * (n % 20)));
+            cell->SetDrawing(m_strokes > 0 ? MakeStrokes(m_strokes, n, color)
+                                           : MakeSquareDrawing(color, 100.0 + 10.0 * (n % 20)));
             level->SetCells(cell->GetId(), start, std::min(runLength, frames - start));
         }
         (void)m_scene->AddLevel(std::move(level));
     }
 
+    static std::unique_ptr<GR_VectorDrawingObj> MakeStrokes(int strokes, int seed, const UT_UniqueId& color) {
+        auto drawing = std::make_unique<GR_VectorDrawingObj>();
+        auto owned = std::make_unique<GR_Layer>(drawing.get(), static_cast<std::int16_t>(0));
+        GR_Layer* layer = owned.get();
+        std::unique_ptr<UT_Node> node = std::make_unique<GR_LayerNode>(std::move(owned));
+        (void)drawing->InsertLayerNode(UT_NodePath{0, 0}, node);
+        for (int i = 0; i < strokes; ++i) {
+            const double angle = 0.1 * i + 0.01 * seed;
+            const double x = 1800.0 * std::cos(angle) * (i % 17) / 17.0;
+            const double y = 1800.0 * std::sin(angle) * (i % 13) / 13.0;
+            GR_Bezier2d curve(3, 1, 1);
+            curve.SetControlPoint(0, {x, y});
+            curve.SetControlPoint(1, {x + 150.0, y + 200.0});
+            curve.SetControlPoint(2, {x + 300.0, y - 200.0});
+            curve.SetControlPoint(3, {x + 450.0, y});
+            GR_ColoredBezierPath2d path;
+            path.AppendSegment(curve);
+            path.SetLineStyle(GR_LineStyle(4, color, 6.0f));
+            layer->CreateStroke(path);
+        }
+        layer->UpdateTopology();
+        return drawing;
+    }
+
     CAnimationSetObj m_project;
     CDopeSheetObj* m_scene = nullptr;
+    int m_strokes = 0;
 };
 
 // The program's "xsheet_grid" skin, read from the source tree's style sheet; null when absent.
@@ -240,6 +287,128 @@ void BM_GridColdFirstPaint(benchmark::State& state) {
     state.counters["ms_per_repaint"] = total / static_cast<double>(state.iterations());
 }
 
+void BM_GridColdPaint200(benchmark::State& state) {
+    GridBenchApplication();
+    GridBenchScene scene(30, 500, 10, 200);
+    DS_ThumbnailCache cache;
+    DS_DopeSheetGrid grid(502, 30, &cache, nullptr, QStringLiteral("grid"));
+    grid.SetScene(scene.GetScene());
+    cache.SetWidget(&grid);
+    GridBenchShow(grid);
+    QImage target(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    double total = 0.0;
+    for (auto _ : state) {
+        cache.Clear();
+        const double ms = GridBenchRepaintMs(grid, target);
+        total += ms;
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["ms_per_repaint"] = total / static_cast<double>(state.iterations());
+    state.counters["thumbnails"] = static_cast<double>(cache.GetCount());
+}
+
+void BM_GridWarmPaint200(benchmark::State& state) {
+    GridBenchApplication();
+    GridBenchScene scene(30, 500, 10, 200);
+    DS_ThumbnailCache cache;
+    DS_DopeSheetGrid grid(502, 30, &cache, nullptr, QStringLiteral("grid"));
+    grid.SetScene(scene.GetScene());
+    cache.SetWidget(&grid);
+    GridBenchShow(grid);
+    GridBenchRun(state, grid);
+}
+
+// Resident memory of the process in bytes, from the kernel's page counts.
+double GridBenchResidentBytes() {
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    if (file == nullptr) return 0.0;
+    long size = 0;
+    long resident = 0;
+    const int read = std::fscanf(file, "%ld %ld", &size, &resident);
+    std::fclose(file);
+    return read == 2 ? static_cast<double>(resident) * 4096.0 : 0.0;
+}
+
+void BM_ThumbnailCacheMemory(benchmark::State& state) {
+    GridBenchApplication();
+    constexpr int kElements = 50;
+    constexpr int kDrawingsPerElement = 100;  // 5000 drawings, one frame each
+    GridBenchScene scene(kElements, kDrawingsPerElement, 1);
+    CDopeSheetObj& bench = *scene.GetScene();
+    AS_CompositionOrder& order = *bench.GetCompositionOrder();
+    for (auto _ : state) {
+        DS_ThumbnailCache cache;
+        const double before = GridBenchResidentBytes();
+        double pictureBytes = 0.0;
+        for (int e = 0; e < order.GetViewCount(3); ++e) {
+            auto* level = dynamic_cast<AS_VectorGraphicLevelObj*>(order.GetViewLevel2(3, e));
+            if (level == nullptr) continue;
+            for (int f = 0; f < kDrawingsPerElement; ++f) {
+                AS_DopeSheetDrawingObj* drawing = level->GetDrawingAtFrame(f);
+                const QPixmap* picture = drawing != nullptr ? cache.GetThumbnail(bench, *level, *drawing) : nullptr;
+                if (picture != nullptr) pictureBytes += picture->width() * picture->height() * picture->depth() / 8.0;
+            }
+        }
+        state.counters["thumbnails"] = static_cast<double>(cache.GetCount());
+        state.counters["picture_MB"] = pictureBytes / 1e6;
+        state.counters["resident_growth_MB"] = (GridBenchResidentBytes() - before) / 1e6;
+    }
+}
+
+// One frame of the drawing view in software: the underlay pass, the current drawing, the
+// overlay pass, on a 640 x 480 canvas.
+void BM_DrawingViewFramePins(benchmark::State& state) {
+    GridBenchApplication();
+    const int pins = static_cast<int>(state.range(0));
+    GridBenchScene scene(pins + 1, 1, 1, 200);
+    CDopeSheetObj& bench = *scene.GetScene();
+    AS_CompositionOrder& order = *bench.GetCompositionOrder();
+    DS_StaticLightTableControl table;
+    AS_DopeSheetDrawingObj* current = nullptr;
+    for (int e = 0; e < order.GetViewCount(3); ++e) {
+        auto* level = dynamic_cast<AS_VectorGraphicLevelObj*>(order.GetViewLevel2(3, e));
+        AS_DopeSheetDrawingObj* drawing = level != nullptr ? level->GetDrawingAtFrame(0) : nullptr;
+        if (drawing == nullptr) continue;
+        if (current == nullptr) {
+            current = drawing;
+            continue;
+        }
+        (void)table.AddDrawing(drawing, {bench.GetNumber(), level->GetId(), drawing->GetId()}, QStringLiteral("pin"),
+                               0xFFFFFF, true);
+    }
+    SR_BitMapCanvasQImage canvas;
+    SR_BitMapRenderer renderer{false, false, false, false, true, true, false};
+    constexpr int kFrameWidth = 640;
+    constexpr int kFrameHeight = 480;
+    if (!canvas.SetSize(kFrameWidth, kFrameHeight, 32)) state.SkipWithError("no canvas");
+    canvas.SetViewport(0, 0, kFrameWidth, kFrameHeight);
+    VL_DrawingView view;
+    view.SetFieldSize(5000);
+    view.SetAspectRatio(static_cast<double>(kFrameWidth) / kFrameHeight);
+    for (auto _ : state) {
+        GR_GraphicOps context(&renderer);
+        context.SetViewport(0, 0, kFrameWidth, kFrameHeight);
+        context.SetView(&view);
+        context.SetPaletteList(bench.GetPaletteList(), bench.GetNumber());
+        VS_Matrix4 projection;
+        view.GetProjectionMatrix(projection, 0.0);
+        context.SetProjectionMatrix(projection);
+        VS_Matrix4 identity;
+        identity.SetIdentity();
+        context.SetCameraMatrix(identity);
+        GR_CanvasBinding binding(context, &canvas);
+        if (!canvas.BeginFrame(true, true, false)) state.SkipWithError("no frame");
+        renderer.BeginRender();
+        table.DrawUnderlay(context);
+        if (current != nullptr && current->GetLoadedDrawing() != nullptr) current->GetLoadedDrawing()->Render(context);
+        table.DrawOverlay(context);
+        renderer.EndRender();
+        canvas.EndFrame(true);
+        benchmark::DoNotOptimize(canvas.GetImage().constBits());
+    }
+    state.counters["pins"] = static_cast<double>(table.GetEntries().size());
+}
+
 void GridBenchShapes(benchmark::internal::Benchmark* bench) {
     bench->ArgNames({"elements", "frames", "thumbnails", "scrolled", "skinned"});
     for (const int skinned : {0, 1})
@@ -258,3 +427,7 @@ void GridBenchPlainShapes(benchmark::internal::Benchmark* bench) {
 BENCHMARK(BM_GridWarmRepaint)->Apply(GridBenchShapes);
 BENCHMARK(BM_PlainTableRepaint)->Apply(GridBenchPlainShapes);
 BENCHMARK(BM_GridColdFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GridColdPaint200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GridWarmPaint200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ThumbnailCacheMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DrawingViewFramePins)->Arg(0)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -8,15 +8,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CDopeSheetObj;
 class UT_Command;
 
 // The last drag-enter message of a drag over a receiver: the position in pixels of the
-// receiving widget (-1 when not set) and the bounding box of the dragged content.
+// receiving widget (-1 when not set), the modifier keys held and the bounding box of the
+// dragged content.
 struct DD_DragMessage {
     std::int32_t x = -1;
     std::int32_t y = -1;
+    bool control = false;
+    bool alt = false;
+    bool shift = false;
     float minX = 0.0f;
     float minY = 0.0f;
     float minZ = 0.0f;
@@ -33,6 +38,10 @@ public:
     virtual ~DD_DropSource() = default;
     [[nodiscard]] virtual Kind GetKind() const = 0;
     [[nodiscard]] virtual bool HasLevelDescriptors() const { return GetKind() == Kind::Levels; }
+    // Three letters per dragged level, in column order; empty without levels.
+    [[nodiscard]] virtual std::string GetLevelKindTags() const { return {}; }
+    // Three letters per dragged file; empty without a file.
+    [[nodiscard]] virtual std::string GetFileKindTags() const { return {}; }
     // The command of the drop into the scene with the options; null when it builds none.
     [[nodiscard]] virtual std::unique_ptr<UT_Command> BuildCommand(CDopeSheetObj* scene,
                                                                    const DS_PasteOptions& options) = 0;

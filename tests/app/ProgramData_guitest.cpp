@@ -1,6 +1,7 @@
 // The program's own definition files, string tables, pictures and style sheet, as shipped.
 #include "app/UI_ActionDefinition.h"
 #include "app/WqApplication.h"
+#include "dopesheet/DS_SLTListBox.h"
 #include "gui/GUT_IconLoaders.h"
 #include "gui/GUT_ToolBar.h"
 #include "gui/UI_ActionTable.h"
@@ -190,7 +191,8 @@ TEST_F(ProgramData, EveryActionHasAWorkingShortcutOfItsOwnAndAPictureForItsIcon)
 TEST_F(ProgramData, EverySlotIsImplementedOrListedForTheClassThatBringsIt) {
     const QMetaObject* targets[] = {&JyxDocument::staticMetaObject, &GUT_ToolBar::staticMetaObject,
                                     &WqApplication::staticMetaObject, &DT_DrawingToolManager::staticMetaObject,
-                                    &CDrawingView::staticMetaObject, &CMainSceneView::staticMetaObject};
+                                    &CDrawingView::staticMetaObject, &CMainSceneView::staticMetaObject,
+                                    &DS_SLTListBox::staticMetaObject};
     const auto implemented = [&targets](const QByteArray& slot) {
         const QByteArray normal = QMetaObject::normalizedSignature(slot.constData());
         for (const QMetaObject* target : targets)

@@ -1,10 +1,21 @@
 #include "tests/dopesheet/GridTestSupport.h"
 
+#include "drawing/GR_DrawingObj.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The edition's sizes with the configured thumbnail size switched off.
+class SquareThumbnailConfig : public GridTestConfig {
+protected:
+    bool FillTables() override {
+        GridTestConfig::FillTables();
+        SetFlag(23, false);
+        return true;
+    }
+};
 
 TEST_F(DopeSheetGridTest, AThumbnailIsRenderedOnceAndAgainOnlyAfterInvalidation) {
     AS_VectorGraphicLevelObj* level = AddSquareLevel(*scene, red, 30.0, 4);
@@ -44,6 +55,26 @@ TEST_F(DopeSheetGridTest, DrawingCellsShowTheirThumbnailWhenThumbnailsAreOn) {
     const QImage expected = thumbnail->toImage().copy(8, 0, 74, 52).scaled(90, 52);
     EXPECT_EQ(image.pixelColor(cell.topLeft() + QPoint(2 + 45, 2 + 26)), expected.pixelColor(45, 26));
     EXPECT_NE(image.pixelColor(cell.topLeft() + QPoint(2 + 45, 2 + 26)), image.pixelColor(cell.topLeft() + QPoint(95, 30)));
+}
+
+TEST_F(DopeSheetGridTest, AnEditedDrawingIsRenderedAgainAndAnUnchangedOneServedFromTheMap) {
+    AS_VectorGraphicLevelObj* level = AddSquareLevel(*scene, red, 30.0, 4);
+    AS_DopeSheetDrawingObj& drawing = *level->GetDrawingAtFrame(0);
+    const qint64 key = cache.GetThumbnail(*scene, *level, drawing)->cacheKey();
+    EXPECT_TRUE(cache.IsUpToDate(*scene, *level, drawing));
+    drawing.GetLoadedDrawing()->RenewVersionId();  // as an edit does
+    EXPECT_FALSE(cache.IsUpToDate(*scene, *level, drawing));
+    const qint64 edited = cache.GetThumbnail(*scene, *level, drawing)->cacheKey();
+    EXPECT_NE(edited, key);
+    EXPECT_EQ(cache.GetThumbnail(*scene, *level, drawing)->cacheKey(), edited);
+}
+
+TEST_F(DopeSheetGridTest, WithoutTheConfiguredSizeThumbnailsAreSquare) {
+    UT_Config::SetInstance(new SquareThumbnailConfig());  // the registry owns it
+    AS_VectorGraphicLevelObj* level = AddSquareLevel(*scene, red, 30.0);
+    const QPixmap* picture = cache.GetThumbnail(*scene, *level, *level->GetDrawingAtFrame(0));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->size(), QSize(50, 50));
 }
 
 }  // namespace

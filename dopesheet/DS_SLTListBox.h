@@ -1,0 +1,105 @@
+#pragma once
+#include "render/views/DD_DropReceiver.h"
+#include "render/views/DS_StaticLightTableControl.h"
+
+#include "color/CM_ColorEditorObserverInterface.h"
+#include "gui/UI_DragListBox.h"
+#include "scene/AS_DopeSheetObserverInterface.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QPixmap>
+
+#include <cstdint>
+#include <functional>
+
+class CAnimationSetObj;
+class DS_DopeSheetGrid;
+class GUT_CmdUI;
+
+// The light-table strip at the bottom of the dope sheet: one item per drawing pinned in the
+// drawing view's static light table, from left to right, each with a visibility check box, an
+// under/over switch, its picture and its name. Its items only name their entries by key; the
+// control owns the entries, and every removal removes item and entry together. It takes the
+// dope sheet's own cell drags, follows scene changes and re-renders changed drawings.
+class DS_SLTListBox : public UI_DragListBox,
+                      public DD_DropReceiver,
+                      public CM_ColorEditorObserverInterface,
+                      public AS_DopeSheetObserverInterface {
+    Q_OBJECT
+
+public:
+    static constexpr int kItemWidth = 70;
+    static constexpr int kItemHeight = 112;
+    static constexpr int kRefreshIntervalMs = 5000;
+    static constexpr QRect kCheckArea{QPoint(0, 0), QPoint(34, 24)};
+    static constexpr QRect kSwitchArea{QPoint(35, 0), QPoint(69, 24)};
+    static constexpr QRect kPictureFrame{QPoint(1, 26), QPoint(68, 110)};
+    static constexpr QRect kPictureArea{QPoint(1, 26), QPoint(68, 88)};
+    static constexpr QRect kNameArea{QPoint(2, 92), QPoint(67, 109)};
+
+    explicit DS_SLTListBox(QWidget* parent);
+    ~DS_SLTListBox() override;
+
+    // The grid whose cell drags and selection the strip takes; not owned.
+    void SetGrid(DS_DopeSheetGrid* grid) { m_grid = grid; }
+    // Detaches from the control's entries (emptying the strip) and takes the new control.
+    void SetControl(DS_StaticLightTableControl* control);
+    [[nodiscard]] DS_StaticLightTableControl* GetControl() const noexcept { return m_control; }
+    // Observes the project's scene changes; another project (or none) empties the light table.
+    void SetProject(CAnimationSetObj* project);
+
+    // Pins every drawing of the grid's selection, each run of one drawing once; true when any
+    // cell exposed a drawing.
+    bool AddSelection();
+    void AddByKey(const DS_LightTableKey& key);
+    [[nodiscard]] DS_LightTableKey KeyAt(int position) const;
+    [[nodiscard]] QTimer& GetRefreshTimer() noexcept { return m_timer; }
+
+    DS_PasteOptions DragEnter(const DD_DragMessage& message, const DD_DropSource& source) override;
+    void DragLeave() override {}
+    bool Drop(const DS_PasteOptions& options, DD_DropSource& source) override;
+
+    void Update(const CM_ColorUpdateData& data) override;
+    void Update(const AS_DopeSheetUpdateData& data) override;
+
+public slots:
+    void OnUpdateRemove(GUT_CmdUI* command);
+    void OnRemove();
+    void OnUpdateRemoveAll(GUT_CmdUI* command);
+    void OnRemoveAll();
+    void OnUpdateUnderLayAll(GUT_CmdUI* command);
+    void OnUnderLayAll();
+    void OnUpdateOverLayAll(GUT_CmdUI* command);
+    void OnOverLayAll();
+    void OnUpdateShowAll(GUT_CmdUI* command);
+    void OnShowAll();
+    void OnUpdateHideAll(GUT_CmdUI* command);
+    void OnHideAll();
+    void OnUpdateShowHideElement(GUT_CmdUI* command);
+    void OnShowHideElement();
+    void OnUpdateHideAllOthers(GUT_CmdUI* command);
+    void OnHideAllOthers();
+    void OnTimer();
+    void OnItemMoved(int from, int to);
+    // A click at a viewport point on the item at the position.
+    void OnClicked(int position, const QPoint& point);
+    void OnContextMenuRequested(const QPoint& point);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void Append(const DS_LightTableEntry& entry);
+    void RemoveAt(int position);
+    void RemoveWhere(const std::function<bool(const DS_LightTableKey&)>& match);
+    void AfterRemoval();
+    void EnableWithItems(GUT_CmdUI* command) const;
+
+    DS_DopeSheetGrid* m_grid = nullptr;                   // not owned
+    DS_StaticLightTableControl* m_control = nullptr;      // the drawing view's; not owned
+    CAnimationSetObj* m_project = nullptr;                // observed; not owned
+    DD_DragMessage m_lastMessage;
+    QTimer m_timer;
+    QPixmap m_overlayIcon;
+    QPixmap m_underlayIcon;
+};
