@@ -18,6 +18,9 @@ namespace {
 // The shortest stroke record: line style (13), two null colour references (6 each), two
 // flag bytes and the point count of an empty path (the oldest records have no shared byte).
 constexpr std::size_t kMinStrokeRecordBytes = 13 + 6 + 6 + 2 + 2;
+// Room made ahead for a read layer's vertices; a damaged count past it costs no more than
+// the table's ordinary growth.
+constexpr std::size_t kMaxReservedVertices = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -31,7 +34,7 @@ GR_Layer::~GR_Layer() {
 
 void GR_Layer::DeleteAllStrokes() {
     InvalidateTopology();
-    m_vertices.clear();
+    m_vertices.Clear();
     // Last first, so that each removal is cheap.
     while (!m_strokes.empty()) m_strokes.pop_back();
 }
@@ -100,23 +103,24 @@ void GR_Layer::LinkStrokeSides(GR_VectorStroke* stroke) {
 }
 
 void GR_Layer::UnlinkStrokeSide(const GR_StrokeSide& side) {
-    const auto found = m_vertices.find(side.GetStartPoint());
-    if (found == m_vertices.end()) {
+    const GR_Point2d point = side.GetStartPoint();
+    GR_StrokeSide* head = m_vertices.Find(point);
+    if (head == nullptr) {
         side.SetNext({});
         return;
     }
-    found->second.RemoveFromRing(side.GetStroke(), side.GetSide());
-    if (found->second.IsClear()) m_vertices.erase(found);
+    head->RemoveFromRing(side.GetStroke(), side.GetSide());
+    if (head->IsClear()) m_vertices.Erase(point);
 }
 
 void GR_Layer::ClearVertices() {
     InvalidateTopology();
-    m_vertices.clear();
+    m_vertices.Clear();
 }
 
 GR_StrokeSide GR_Layer::GetVertex(GR_Point2d point) const {
-    const auto found = m_vertices.find(point);
-    return found != m_vertices.end() ? found->second : GR_StrokeSide();
+    const GR_StrokeSide* head = m_vertices.Find(point);
+    return head != nullptr ? *head : GR_StrokeSide();
 }
 
 GR_VectorStroke* GR_Layer::FindStrokeWithSamePath(const GR_VectorStroke* stroke) const {
@@ -176,6 +180,7 @@ void GR_Layer::Load(DB_Archive& archive) {
     }
     const std::size_t count = archive.ReadCount(kMinStrokeRecordBytes);
     m_strokes.reserve(m_strokes.size() + count);
+    m_vertices.Reserve(m_vertices.GetCount() + std::min(2 * count, kMaxReservedVertices));
     for (std::size_t i = 0; i < count; ++i) {
         std::unique_ptr<GR_VectorStroke> stroke = GR_VectorStroke::Load(archive, *this);
         if (stroke->IsDegenerate())

@@ -1,5 +1,6 @@
 #pragma once
 #include "drawing/GR_StrokeSide.h"
+#include "drawing/GR_VertexTable.h"
 
 #include "geometry/GR_BoundingBox.h"
 #include "geometry/GR_Point2d.h"
@@ -7,7 +8,6 @@
 #include "platform/UT_UniqueId.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -68,12 +68,12 @@ public:
     void ClearVertices();
     // The head of the ring at the point (exact); cleared when there is no vertex there.
     [[nodiscard]] GR_StrokeSide GetVertex(GR_Point2d point) const;
-    [[nodiscard]] int GetVertexCount() const noexcept { return static_cast<int>(m_vertices.size()); }
+    [[nodiscard]] int GetVertexCount() const noexcept { return static_cast<int>(m_vertices.GetCount()); }
     // Calls f(head) for the head of every vertex ring, by point (x, then y, NaN last); f must
     // not add or remove strokes.
     template <class F>
     void ForEachVertex(F&& f) const {
-        for (const auto& [point, head] : m_vertices) f(head);
+        for (const GR_StrokeSide& head : m_vertices.GetHeadsInPointOrder()) f(head);
     }
     // A stroke of the ring at the stroke's first point whose path equals its path (the stroke
     // itself when linked); null when none.
@@ -127,21 +127,6 @@ public:
     void Load(DB_Archive& archive);
 
 private:
-    // x, then y, ascending; a NaN coordinate (only damaged files hold one) ranks after every
-    // number and equal to other NaNs, so the order stays total.
-    struct VertexLess {
-        static bool Less(double a, double b) noexcept {
-            const bool aNaN = a != a;
-            const bool bNaN = b != b;
-            return aNaN || bNaN ? (!aNaN && bNaN) : a < b;
-        }
-        bool operator()(GR_Point2d a, GR_Point2d b) const noexcept {
-            if (Less(a.x, b.x)) return true;
-            if (Less(b.x, a.x)) return false;
-            return Less(a.y, b.y);
-        }
-    };
-
     void UnlinkStrokeSide(const GR_StrokeSide& side);
     void ClearComponents();
     void ClearContours();
@@ -170,7 +155,7 @@ private:
     GR_LayerNode* m_node = nullptr;
     std::int16_t m_attribute = 0;
     std::vector<std::unique_ptr<GR_VectorStroke>> m_strokes;
-    std::map<GR_Point2d, GR_StrokeSide, VertexLess> m_vertices;  // point -> head of its ring
+    GR_VertexTable m_vertices;  // point -> head of its ring
     bool m_topologyValid = false;
     // Whether the components and contours still describe every stroke the change left alone.
     bool m_topologyKept = false;

@@ -10,6 +10,9 @@ bool DB_File::Open(const PL_FileSpec& path, const char* mode) {
     std::FILE* file = path.OpenFile(mode);
     if (file == nullptr) return false;
     Close();
+    // Before any input or output, as the C library requires; on failure the file keeps its
+    // own buffer.
+    (void)std::setvbuf(file, m_buffer.data(), _IOFBF, m_buffer.size());
     m_file = file;
     m_path = path;
     return true;

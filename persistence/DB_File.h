@@ -3,6 +3,7 @@
 
 #include "platform/PL_FileSpec.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 
@@ -42,6 +43,11 @@ public:
 private:
     [[nodiscard]] bool Open(const PL_FileSpec& path, const char* mode);
 
+    // The C library's buffer for the open file, held here so that opening a file costs no
+    // allocation (a project open reads thousands of small files).
+    static constexpr std::size_t kBufferBytes = 8192;
+
     PL_FileSpec m_path;
     std::FILE* m_file = nullptr;
+    std::array<char, kBufferBytes> m_buffer{};
 };

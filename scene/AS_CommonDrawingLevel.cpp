@@ -161,6 +161,18 @@ void AS_CommonDrawingLevel::ReleaseLoadedDrawings() {
 }
 
 void AS_CommonDrawingLevel::LoadAllDrawings() {
+    // The folders are checked once for the run rather than twice for every drawing.
+    struct CheckedFolderScope {
+        explicit CheckedFolderScope(AS_CommonDrawingLevel& level) : owner(level) {
+            PL_FileSpec folder;
+            if (owner.BuildContentFolderPath(folder)) owner.m_checkedContentFolder = folder;
+        }
+        ~CheckedFolderScope() { owner.m_checkedContentFolder = PL_FileSpec(); }
+        CheckedFolderScope(const CheckedFolderScope&) = delete;
+        CheckedFolderScope& operator=(const CheckedFolderScope&) = delete;
+        AS_CommonDrawingLevel& owner;
+    };
+    const CheckedFolderScope scope(*this);
     for (auto& [id, drawing] : m_drawings) (void)drawing.GetDrawing();
 }
 
@@ -184,10 +196,17 @@ void AS_CommonDrawingLevel::CopyDrawingsFrom(AS_CommonDrawingLevel& other) {
     }
 }
 
-bool AS_CommonDrawingLevel::BuildFilePath(const UT_String& stem, PL_FileSpec& path) const {
+bool AS_CommonDrawingLevel::BuildContentFolderPath(PL_FileSpec& path) const {
     path = m_folder;
     if (!path.IsSet() || path.CheckAccess() != 0) return false;
-    if (path.AppendComponent(GetContentFolderName()) != 0 || path.CheckAccess() != 0) return false;
+    return path.AppendComponent(GetContentFolderName()) == 0 && path.CheckAccess() == 0;
+}
+
+bool AS_CommonDrawingLevel::BuildFilePath(const UT_String& stem, PL_FileSpec& path) const {
+    if (m_checkedContentFolder.IsSet())
+        path = m_checkedContentFolder;
+    else if (!BuildContentFolderPath(path))
+        return false;
     if (path.AppendComponent(stem) != 0) return false;
     path.AddExtension(GetFileExtension());
     return true;

@@ -85,7 +85,10 @@ public:
     // folder cannot be read or the stem is not a valid file name.
     [[nodiscard]] bool BuildFilePath(const UT_String& stem, PL_FileSpec& path) const;
     [[nodiscard]] const PL_FileSpec& GetFolder() const noexcept { return m_folder; }
-    void SetFolder(const PL_FileSpec& folder) { m_folder = folder; }
+    void SetFolder(const PL_FileSpec& folder) {
+        m_folder = folder;
+        m_checkedContentFolder = PL_FileSpec();
+    }
     void SetPaletteContext(CM_PaletteList* paletteList, std::int32_t contextValue) noexcept {
         m_paletteList = paletteList;
         m_contextValue = contextValue;
@@ -113,9 +116,14 @@ protected:
     void MoveRenamedFiles();
 
 private:
+    // "<folder>/<content folder>"; false when either cannot be read.
+    [[nodiscard]] bool BuildContentFolderPath(PL_FileSpec& path) const;
+
     std::int32_t m_nextDrawingId = kFirstNextDrawingId;
     DrawingMap m_drawings;
     PL_FileSpec m_folder;
+    // The content folder, checked once while LoadAllDrawings runs; unset otherwise.
+    PL_FileSpec m_checkedContentFolder;
     CM_PaletteList* m_paletteList = nullptr;
     std::int32_t m_contextValue = -1;
     bool m_nameChanged = false;

@@ -237,6 +237,28 @@ TEST_F(AS_CommonDrawingLevelTest, MissingFilesAreReportedOncePerRunAndKeepTheirR
     EXPECT_TRUE(again->FindByName(u"1")->IsStored());
 }
 
+TEST_F(AS_CommonDrawingLevelTest, LoadingAllDrawingsReadsEveryFileAndLeavesLaterPathsCheckingTheFolders) {
+    const PL_FileSpec folder = MakeLevelFolder();
+    auto bank = MakeBank<AS_CommonVectorDrawingLevel>(u"Walk");
+    bank->SetFolder(folder);
+    AddDrawing(*bank, u"1", {1});
+    AddDrawing(*bank, u"2", {2, 2});
+    AddDrawing(*bank, u"3", {3});
+    auto loaded = RoundTrip(*bank, false, folder);
+    std::filesystem::remove(PathOf("Drawing/Walk-3.kxd"));
+
+    loaded->LoadAllDrawings();
+    EXPECT_EQ(DataOf(loaded->FindByName(u"1")->GetLoadedDrawing()), (Bytes{1}));
+    EXPECT_EQ(DataOf(loaded->FindByName(u"2")->GetLoadedDrawing()), (Bytes{2, 2}));
+    EXPECT_EQ(loaded->FindByName(u"3")->GetLoadedDrawing(), nullptr);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find(u"Walk-3"), UT_String::npos);
+
+    std::filesystem::remove_all(folder.ToNarrowString() + "/Drawing");
+    PL_FileSpec path;
+    EXPECT_FALSE(loaded->BuildFilePath(u"Walk-1", path));
+}
+
 TEST_F(AS_CommonDrawingLevelTest, ADrawingThatCannotBeWrittenFailsTheSave) {
     const PL_FileSpec folder = MakeLevelFolder();
     auto bank = MakeBank<AS_CommonVectorDrawingLevel>(u"Walk");

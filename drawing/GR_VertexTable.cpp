@@ -1,0 +1,135 @@
+#include "drawing/GR_VertexTable.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+namespace {
+
+// The smallest table: room for a few vertices before the first growth.
+constexpr std::size_t kVertexTableMinCapacity = 16;
+
+// Bits of a coordinate with the values that match one another made alike: -0 as 0, every
+// NaN as one quiet NaN.
+std::uint64_t vertexCoordinateBits(double v) noexcept {
+    if (v != v) return 0x7FF8000000000000ULL;
+    if (v == 0.0) return 0;
+    return std::bit_cast<std::uint64_t>(v);
+}
+
+// The finaliser of SplitMix64: every input bit reaches every output bit, which grid points
+// (whose low mantissa bits are all zero) need.
+std::uint64_t vertexMix(std::uint64_t h) noexcept {
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBULL;
+    return h ^ (h >> 31);
+}
+
+bool vertexSameCoordinate(double a, double b) noexcept {
+    return a == b || (a != a && b != b);
+}
+
+bool vertexCoordinateLess(double a, double b) noexcept {
+    const bool aNaN = a != a;
+    const bool bNaN = b != b;
+    return aNaN || bNaN ? (!aNaN && bNaN) : a < b;
+}
+
+}  // namespace
+
+bool GR_VertexTable::PointLess(GR_Point2d a, GR_Point2d b) noexcept {
+    if (vertexCoordinateLess(a.x, b.x)) return true;
+    if (vertexCoordinateLess(b.x, a.x)) return false;
+    return vertexCoordinateLess(a.y, b.y);
+}
+
+std::uint64_t GR_VertexTable::Hash(GR_Point2d point) noexcept {
+    return vertexMix(vertexCoordinateBits(point.x) + vertexMix(vertexCoordinateBits(point.y)));
+}
+
+bool GR_VertexTable::SamePoint(GR_Point2d a, GR_Point2d b) noexcept {
+    return vertexSameCoordinate(a.x, b.x) && vertexSameCoordinate(a.y, b.y);
+}
+
+std::size_t GR_VertexTable::Probe(GR_Point2d point) const noexcept {
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = static_cast<std::size_t>(Hash(point)) & mask;
+    while (m_slots[i].used && !SamePoint(m_slots[i].point, point)) i = (i + 1) & mask;
+    return i;
+}
+
+GR_StrokeSide& GR_VertexTable::operator[](GR_Point2d point) {
+    if (!m_slots.empty()) {
+        const std::size_t at = Probe(point);
+        if (m_slots[at].used) return m_slots[at].head;
+    }
+    Reserve(m_count + 1);
+    Slot& slot = m_slots[Probe(point)];
+    slot.point = point;
+    slot.head = {};
+    slot.used = true;
+    ++m_count;
+    return slot.head;
+}
+
+GR_StrokeSide* GR_VertexTable::Find(GR_Point2d point) noexcept {
+    if (m_count == 0) return nullptr;
+    Slot& slot = m_slots[Probe(point)];
+    return slot.used ? &slot.head : nullptr;
+}
+
+const GR_StrokeSide* GR_VertexTable::Find(GR_Point2d point) const noexcept {
+    if (m_count == 0) return nullptr;
+    const Slot& slot = m_slots[Probe(point)];
+    return slot.used ? &slot.head : nullptr;
+}
+
+void GR_VertexTable::Erase(GR_Point2d point) noexcept {
+    if (m_count == 0) return;
+    std::size_t hole = Probe(point);
+    if (!m_slots[hole].used) return;
+    // Backward shift: each later entry of the probe run whose home is not between the hole
+    // and itself moves into the hole, so that no run is broken.
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t j = (hole + 1) & mask; m_slots[j].used; j = (j + 1) & mask) {
+        const std::size_t home = static_cast<std::size_t>(Hash(m_slots[j].point)) & mask;
+        const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
+        if (stays) continue;
+        m_slots[hole] = m_slots[j];
+        hole = j;
+    }
+    m_slots[hole] = Slot();
+    --m_count;
+}
+
+void GR_VertexTable::Clear() noexcept {
+    std::vector<Slot>().swap(m_slots);
+    m_count = 0;
+}
+
+void GR_VertexTable::Reserve(std::size_t count) {
+    std::size_t capacity = std::max(m_slots.size(), kVertexTableMinCapacity);
+    while (count > capacity / 4 * 3) capacity *= 2;
+    if (capacity != m_slots.size()) Rehash(capacity);
+}
+
+void GR_VertexTable::Rehash(std::size_t capacity) {
+    std::vector<Slot> old(capacity);
+    old.swap(m_slots);
+    for (const Slot& slot : old)
+        if (slot.used) m_slots[Probe(slot.point)] = slot;
+}
+
+std::vector<GR_StrokeSide> GR_VertexTable::GetHeadsInPointOrder() const {
+    std::vector<const Slot*> order;
+    order.reserve(m_count);
+    for (const Slot& slot : m_slots)
+        if (slot.used) order.push_back(&slot);
+    std::sort(order.begin(), order.end(), [](const Slot* a, const Slot* b) { return PointLess(a->point, b->point); });
+    std::vector<GR_StrokeSide> heads;
+    heads.reserve(order.size());
+    for (const Slot* slot : order) heads.push_back(slot->head);
+    return heads;
+}
