@@ -23,6 +23,7 @@
 // object (the shared base sits at an offset in GR_Color): a false positive of optimised builds.
 #pragma GCC diagnostic ignored "-Wfree-nonheap-object"
 
+#include "bench/dopesheet/CurvedStrokesDrawing.h"
 #include "tests/scene/SquareDrawing.h"
 
 #include "dopesheet/DS_DopeSheetGrid.h"
@@ -36,7 +37,6 @@
 #include "drawing/render/GR_CanvasBinding.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_RendererAdaptor.h"
-#include "geometry/GR_Bezier2d.h"
 
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
@@ -44,7 +44,6 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
-#include "drawing/GR_LineStyle.h"
 #include "drawing/GR_RegisterDrawingTypes.h"
 #include "drawing/GR_VectorDrawingObj.h"
 
@@ -64,7 +63,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -137,35 +135,11 @@ private:
         for (int start = 0, n = 0; start < frames; start += runLength, ++n) {
             AS_DopeSheetDrawingObj* cell =
                 level->NewDrawingNamed(UT_String(std::to_string(n + 1).begin(), std::to_string(n + 1).end()));
-            cell->SetDrawing(m_strokes > 0 ? MakeStrokes(m_strokes, n, color)
+            cell->SetDrawing(m_strokes > 0 ? MakeCurvedStrokesDrawing(m_strokes, n, color)
                                            : MakeSquareDrawing(color, 100.0 + 10.0 * (n % 20)));
             level->SetCells(cell->GetId(), start, std::min(runLength, frames - start));
         }
         (void)m_scene->AddLevel(std::move(level));
-    }
-
-    static std::unique_ptr<GR_VectorDrawingObj> MakeStrokes(int strokes, int seed, const UT_UniqueId& color) {
-        auto drawing = std::make_unique<GR_VectorDrawingObj>();
-        auto owned = std::make_unique<GR_Layer>(drawing.get(), static_cast<std::int16_t>(0));
-        GR_Layer* layer = owned.get();
-        std::unique_ptr<UT_Node> node = std::make_unique<GR_LayerNode>(std::move(owned));
-        (void)drawing->InsertLayerNode(UT_NodePath{0, 0}, node);
-        for (int i = 0; i < strokes; ++i) {
-            const double angle = 0.1 * i + 0.01 * seed;
-            const double x = 1800.0 * std::cos(angle) * (i % 17) / 17.0;
-            const double y = 1800.0 * std::sin(angle) * (i % 13) / 13.0;
-            GR_Bezier2d curve(3, 1, 1);
-            curve.SetControlPoint(0, {x, y});
-            curve.SetControlPoint(1, {x + 150.0, y + 200.0});
-            curve.SetControlPoint(2, {x + 300.0, y - 200.0});
-            curve.SetControlPoint(3, {x + 450.0, y});
-            GR_ColoredBezierPath2d path;
-            path.AppendSegment(curve);
-            path.SetLineStyle(GR_LineStyle(4, color, 6.0f));
-            layer->CreateStroke(path);
-        }
-        layer->UpdateTopology();
-        return drawing;
     }
 
     CAnimationSetObj m_project;
@@ -268,9 +242,11 @@ void BM_PlainTableRepaint(benchmark::State& state) {
     GridBenchRun(state, table);
 }
 
-void BM_GridColdFirstPaint(benchmark::State& state) {
+// A repaint of 30 elements x 500 frames with every thumbnail rendered again; strokes 0 draws
+// squares, else drawings of that many curved strokes.
+void GridBenchColdPaints(benchmark::State& state, int strokes) {
     GridBenchApplication();
-    GridBenchScene scene(30, 500, 10);
+    GridBenchScene scene(30, 500, 10, strokes);
     DS_ThumbnailCache cache;
     DS_DopeSheetGrid grid(502, 30, &cache, nullptr, QStringLiteral("grid"));
     grid.SetScene(scene.GetScene());
@@ -285,27 +261,11 @@ void BM_GridColdFirstPaint(benchmark::State& state) {
         state.SetIterationTime(ms / 1000.0);
     }
     state.counters["ms_per_repaint"] = total / static_cast<double>(state.iterations());
+    if (strokes > 0) state.counters["thumbnails"] = static_cast<double>(cache.GetCount());
 }
 
-void BM_GridColdPaint200(benchmark::State& state) {
-    GridBenchApplication();
-    GridBenchScene scene(30, 500, 10, 200);
-    DS_ThumbnailCache cache;
-    DS_DopeSheetGrid grid(502, 30, &cache, nullptr, QStringLiteral("grid"));
-    grid.SetScene(scene.GetScene());
-    cache.SetWidget(&grid);
-    GridBenchShow(grid);
-    QImage target(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    double total = 0.0;
-    for (auto _ : state) {
-        cache.Clear();
-        const double ms = GridBenchRepaintMs(grid, target);
-        total += ms;
-        state.SetIterationTime(ms / 1000.0);
-    }
-    state.counters["ms_per_repaint"] = total / static_cast<double>(state.iterations());
-    state.counters["thumbnails"] = static_cast<double>(cache.GetCount());
-}
+void BM_GridColdFirstPaint(benchmark::State& state) { GridBenchColdPaints(state, 0); }
+void BM_GridColdPaint200(benchmark::State& state) { GridBenchColdPaints(state, 200); }
 
 void BM_GridWarmPaint200(benchmark::State& state) {
     GridBenchApplication();

@@ -12,6 +12,7 @@
 // object (the shared base sits at an offset in GR_Color): a false positive of optimised builds.
 #pragma GCC diagnostic ignored "-Wfree-nonheap-object"
 
+#include "bench/dopesheet/CurvedStrokesDrawing.h"
 #include "dopesheet/DS_CellThumbnails.h"
 
 #include "render/views/MMX_RenderDrawingToCanvas.h"
@@ -21,16 +22,11 @@
 
 #include "scene/CDopeSheetObj.h"
 
-#include "drawing/GR_ColoredBezierPath2d.h"
-#include "drawing/GR_Layer.h"
-#include "drawing/GR_LayerNode.h"
 #include "drawing/GR_RegisterDrawingTypes.h"
 #include "drawing/GR_VectorDrawingObj.h"
-#include "geometry/GR_Bezier2d.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -45,27 +41,7 @@ constexpr std::uint32_t kThumbBackground = 0xffffffu;
 std::unique_ptr<GR_VectorDrawingObj> MakeThumbnailDrawing() {
     static const bool registered = (GR_RegisterDrawingTypes(), true);
     static_cast<void>(registered);
-    auto drawing = std::make_unique<GR_VectorDrawingObj>();
-    auto owned = std::make_unique<GR_Layer>(drawing.get(), 0);
-    GR_Layer* layer = owned.get();
-    std::unique_ptr<UT_Node> node = std::make_unique<GR_LayerNode>(std::move(owned));
-    (void)drawing->InsertLayerNode(UT_NodePath{0, 0}, node);
-    for (std::int32_t i = 0; i < kThumbStrokes; ++i) {
-        const double angle = 0.1 * i;
-        const double x = 1800.0 * std::cos(angle) * (i % 17) / 17.0;
-        const double y = 1800.0 * std::sin(angle) * (i % 13) / 13.0;
-        GR_Bezier2d curve(3, 1, 1);
-        curve.SetControlPoint(0, {x, y});
-        curve.SetControlPoint(1, {x + 150.0, y + 200.0});
-        curve.SetControlPoint(2, {x + 300.0, y - 200.0});
-        curve.SetControlPoint(3, {x + 450.0, y});
-        GR_ColoredBezierPath2d path;
-        path.AppendSegment(curve);
-        path.SetLineStyle(GR_LineStyle(4, UT_UniqueId(), 6.0f));
-        layer->CreateStroke(path);
-    }
-    layer->UpdateTopology();
-    return drawing;
+    return MakeCurvedStrokesDrawing(kThumbStrokes, 0, UT_UniqueId());
 }
 
 struct ThumbnailBench {
