@@ -5,9 +5,11 @@
 #include "lipsync/models/LipsyncModelEncoder.h"
 #include "lipsync/models/LipsyncModelReader.h"
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,4 +130,18 @@ inline std::string ExpectModelFatal(const std::function<void()>& action, int cod
         EXPECT_NE((std::string(error.what()) + err).find(text), std::string::npos) << error.what() << err;
         return err;
     }
+}
+
+// What `write` puts into a scratch file.
+inline std::string WrittenText(const std::function<void(std::FILE*)>& write) {
+    struct Closer {
+        void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+    };
+    const std::unique_ptr<std::FILE, Closer> file(std::tmpfile());
+    if (!file) return "<no scratch file>";
+    write(file.get());
+    std::string text;
+    std::rewind(file.get());
+    for (int c = std::fgetc(file.get()); c != EOF; c = std::fgetc(file.get())) text += static_cast<char>(c);
+    return text;
 }
