@@ -14,6 +14,7 @@
 #include "lipsync/SMatrix.h"
 #include "lipsync/SVector.h"
 #include "lipsync/frontend/LipsyncShell.h"
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -275,6 +276,44 @@ void FixGConsts(HMMDef& hmm) {
                 }
             }
     }
+}
+
+void SetVFloor(const std::array<std::int16_t, kMaxModelStreams + 1>& swidth, std::span<SVector*> floors, float minVar) {
+    for (int s = 1; s <= swidth[0] && static_cast<std::size_t>(s) < floors.size(); ++s) {
+        const int width = swidth[static_cast<std::size_t>(s)];
+        const std::string name = "varFloor" + std::to_string(s);
+        const NameCell* id = LookupName(name.c_str(), false);
+        const MacroDef* macro = id != nullptr ? id->aux : nullptr;
+        if (id != nullptr && macro == nullptr) ReportError(-20, "%s used but not a variance floor macro", name.c_str());
+        if (macro == nullptr) {
+            floors[static_cast<std::size_t>(s)] = lipsync_model_set::NewPlaceholderVector(width, minVar);
+            continue;
+        }
+        if (macro->type != 'v') ReportFatalError(28, "SetVFloor: Macro %s is of type %c", name.c_str(), macro->type);
+        auto* floor = static_cast<SVector*>(macro->structure);
+        if (floor->Length() != width)
+            ReportFatalError(28, "SetVFloor: Macro %s has vector size %d, should be %d", name.c_str(), floor->Length(), width);
+        floors[static_cast<std::size_t>(s)] = floor;
+    }
+}
+
+void SortMixtures(HMMDef& hmm) {
+    for (int i = 2; i < hmm.numStates; ++i) {
+        StateInfo* si = hmm.svec[i].info;
+        for (int s = 1; si != nullptr && s <= hmm.swidth[0]; ++s) {
+            StreamElem& se = si->pdf[s];
+            std::sort(se.spdf + 1, se.spdf + 1 + se.nMix,
+                      [](const MixtureElem& a, const MixtureElem& b) { return a.weight > b.weight; });
+        }
+    }
+}
+
+int MaxMixInHMM(const HMMDef& hmm) {
+    int most = 0;
+    for (int i = 2; i < hmm.numStates; ++i)
+        for (int s = 1; hmm.svec[i].info != nullptr && s <= hmm.swidth[0]; ++s)
+            most = std::max(most, hmm.svec[i].info->pdf[s].nMix);
+    return most;
 }
 
 std::string DurKind2Str(std::int16_t kind) {

@@ -14,6 +14,7 @@ struct MixPDF;
 struct MixtureElem;
 struct StateElem;
 struct StreamElem;
+class SVector;
 class Shared;
 
 // The model set's process-wide part: the current options from which each model takes its
@@ -70,6 +71,11 @@ void PutTiedWeights(std::FILE* file, const StreamElem& se);
 [[nodiscard]] HSetKind HMMSetKind(std::span<HMMDef* const> models);
 void FixDiagGConst(MixPDF& mp);  // a variance of 0 or below: fatal 9
 void FixGConsts(HMMDef& hmm);    // XFORMC: fatal 1000
+// The variance floor of each stream s (floors[s], s from 1): the "v" macro "varFloor<s>", or a
+// vector of the stream's width filled with minVar when there is none.
+void SetVFloor(const std::array<std::int16_t, kMaxModelStreams + 1>& swidth, std::span<SVector*> floors, float minVar);
+void SortMixtures(HMMDef& hmm);  // every emitting state's streams, by descending weight
+[[nodiscard]] int MaxMixInHMM(const HMMDef& hmm);
 
 [[nodiscard]] std::string DurKind2Str(std::int16_t kind);
 [[nodiscard]] std::string CovKind2Str(std::int16_t kind);

@@ -2,9 +2,11 @@
 #include "lipsync/SVector.h"
 #include "lipsync/models/HMMDef.h"
 #include "lipsync/models/LipsyncModelSet.h"
+#include "lipsync/models/LipsyncNames.h"
 #include "lipsync/models/MacroDef.h"
 #include "lipsync/models/MixPDF.h"
 #include "lipsync/models/MixtureElem.h"
+#include "lipsync/models/StateElem.h"
 #include "lipsync/models/StateInfo.h"
 #include "lipsync/models/StreamElem.h"
 #include "tests/lipsync/LipsyncModelSupport.h"
@@ -133,4 +135,40 @@ TEST_F(LipsyncModelSetTest, FileNamesAreComposedFromTheirParts) {
     EXPECT_EQ(MakeModelFileName("A", "hmm"), "A.hmm");
     EXPECT_EQ(CovKind2Str(1), "FULLC");
     EXPECT_EQ(DurKind2Str(3), "GEND");
+}
+
+TEST_F(LipsyncModelSetTest, VarianceFloorsComeFromTheirMacrosOrTheMinimum) {
+    const std::array<std::int16_t, 5> widths{3, 2, 1, 2, 0};
+    SVector* floor1 = new SVector(2);  // owned by the run's memory manager
+    NewMacro('v', "varFloor1", floor1);
+    (void)LookupName("varFloor2", true);
+    std::array<SVector*, 4> floors{};
+    testing::internal::CaptureStdout();
+    SetVFloor(widths, floors, 0.01f);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("varFloor2 used but not a variance floor macro"), std::string::npos);
+    EXPECT_EQ(floors[1], floor1);
+    EXPECT_EQ(floors[2]->Length(), 1);
+    EXPECT_EQ((*floors[3])[2], 0.01f);
+    NewMacro('u', "varFloor3", floor1);
+    ExpectModelFatal([&] { SetVFloor(widths, floors, 0.01f); }, 28, "SetVFloor: Macro varFloor3 is of type u");
+}
+
+TEST_F(LipsyncModelSetTest, MixturesSortByDescendingWeight) {
+    HMMDef hmm;
+    hmm.numStates = 3;
+    hmm.swidth = {1, 1, 0, 0, 0};
+    CurrentHMMOptions().numStates = 3;
+    hmm.svec = MakeStateArray("sorted");
+    hmm.svec[2].info = NewModelRecord<StateInfo>("test");
+    hmm.svec[2].info->pdf = CreateSE(1);
+    StreamElem& se = hmm.svec[2].info->pdf[1];
+    se.nMix = 3;
+    se.spdf = CreateME(3);
+    se.spdf[1].weight = 0.2f;
+    se.spdf[2].weight = 0.5f;
+    se.spdf[3].weight = 0.3f;
+    SortMixtures(hmm);
+    EXPECT_EQ(se.spdf[1].weight, 0.5f);
+    EXPECT_EQ(se.spdf[3].weight, 0.2f);
+    EXPECT_EQ(MaxMixInHMM(hmm), 3);
 }
