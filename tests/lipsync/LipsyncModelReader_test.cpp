@@ -250,3 +250,12 @@ TEST_F(LipsyncModelReaderTest, AReadBlockEncodesToOneThatReadsBackTheSame) {
     EXPECT_TRUE(IsEmptyMixPDF(again.svec[2].info->pdf[1].spdf[2].mpdf));
     EXPECT_EQ((*again.transP)[2][3], std::log(0.7f));
 }
+
+TEST_F(LipsyncModelReaderTest, ANamedMacroFileCanOnlyBeEmpty) {
+    SetInputMacroFile("macros");
+    m_items.Set("macros", HMMDefBytes({Sym(HMMSymbol::ENDOFFILE)}));
+    EXPECT_EQ(Load(SimpleDiagModel(3, 2)).numStates, 3);
+    EXPECT_EQ(GetMacroFileName(), "macros");
+    m_items.Set("macros", HMMDefBytes({Sym(HMMSymbol::BEGINHMM)}));
+    ExpectRefused(SimpleDiagModel(3, 2), 10, "Macro sym expected");
+}

@@ -1,4 +1,5 @@
 #include "lipsync/SMatrix.h"
+#include "lipsync/SVector.h"
 #include "lipsync/models/HMMDef.h"
 #include "lipsync/models/LipsyncModelSet.h"
 #include "lipsync/models/LipsyncModelWriter.h"
@@ -102,4 +103,26 @@ TEST_F(LipsyncModelWriterTest, TransitionRowsThatAreNotProbabilitiesAreRefused) 
     ExpectModelFatal([&] { (void)WrittenText([&](std::FILE* f) { PutTransMat(f, t, false); }); }, 11,
                      "PutTransMat: Row 2 of transition matrix sum = 2.000000");
     ExpectModelFatal([&] { HSave("/nonexistent-folder/A", hmm); }, 3, "HSave: Cannot open hmm save file /nonexistent-folder/A");
+}
+
+TEST_F(LipsyncModelWriterTest, AMacroFileDefinesPartsBeforeTheStructuresThatUseThem) {
+    CurrentHMMOptions().ckind = static_cast<std::int16_t>(CovKind::DIAGC);
+    SVector* mean = new SVector(1);  // owned by the run's memory manager
+    SVector* variance = new SVector(1);
+    (*mean)[1] = 0.5f;
+    (*variance)[1] = 2.0f;
+    mean->SetUseCount(1);
+    auto* mp = NewModelRecord<MixPDF>("test");
+    mp->nUse = 1;
+    mp->mean = mean;
+    mp->variance = variance;
+    NewMacro('m', "mix1", mp);
+    NewMacro('u', "mu", mean);  // newer, but a part: written first
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "lipsync_writer_test_macros";
+    SaveMacros(path.c_str());
+    std::ifstream in(path);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(path);
+    EXPECT_EQ(text, "~u \"mu\"\n<Mean> 1\n5.000000e-01 \n"
+                    "~m \"mix1\"\n~u \"mu\"\n<Variance> 1\n2.000000e+00 \n");
 }
