@@ -1,7 +1,5 @@
-// The resets of the modules whose process-wide state is still empty: the decoder and the
-// model-definition reader. The other modules keep theirs in
-// their own files.
+// The reset of the decoder, whose process-wide state is still empty. The other modules keep
+// theirs in their own files.
 #include "lipsync/LipsyncModuleResets.h"
 
 void ResetDecoder() {}
-void ResetModelReader() {}

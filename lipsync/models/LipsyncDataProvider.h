@@ -2,8 +2,11 @@
 #include <sstream>
 
 // Serves the recogniser's built-in items by name in place of files: the reader makes an empty
-// string stream and asks for the item; an unknown name leaves the stream as it was.
+// string stream and asks for the item; an unknown name leaves the stream as it was. Tools and
+// tests that feed the readers items of their own derive from it.
 class LipsyncDataProvider {
 public:
-    void Open(const char* name, std::istringstream& stream) const;
+    virtual ~LipsyncDataProvider() = default;
+
+    virtual void Open(const char* name, std::istringstream& stream) const;
 };
