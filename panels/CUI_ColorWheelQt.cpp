@@ -16,6 +16,7 @@ constexpr int kMax = CUI_ColorWheelQt::kSide - 1;
 constexpr float kFullTurn = 360.0f;
 constexpr float kByteScale = 255.0f;
 constexpr double kHalfLuminance = 0.5;
+constexpr double kChannelToByte = 255.99609375;  // a channel of 1.0 becomes 255
 constexpr int kCursorSize = 32;
 constexpr int kCursorHot = 8;        // the ring's centre
 constexpr int kCursorRing = 16;      // the ring spans 17 pixels, 0 to 16
@@ -73,6 +74,43 @@ QRgb pixelOf(int mode, int strip, int x, int y) noexcept {
     const std::uint32_t packed = UT_HSVToRGB(hsv[0], hsv[1], hsv[2]);
     return qRgb(static_cast<int>(packed & 0xFFu), static_cast<int>((packed >> 8) & 0xFFu),
                 static_cast<int>((packed >> 16) & 0xFFu));
+}
+
+// The sextant of a hue and the fraction into it, as the HSV to RGB conversion finds them;
+// sextant -1 stands for a hue outside its range, which gives black.
+struct HueSextant {
+    int sextant = -1;
+    float fraction = 0.0f;
+};
+
+HueSextant sextantOf(float hue) noexcept {
+    const float sector = hue / 60.0f;
+    if (!(sector > -1.0f && sector < 7.0f)) return {};
+    const int i = static_cast<int>(sector);
+    return {i, sector - static_cast<float>(i)};
+}
+
+int channelByte(float channel) noexcept {
+    return static_cast<int>(static_cast<std::int64_t>(static_cast<double>(channel) * kChannelToByte) & 0xFF);
+}
+
+// The pixel of a hue sextant, saturation and value, computed as the general conversion does
+// (the same float steps and truncation), so that the fillers match picking to the bit.
+QRgb hsvPixel(HueSextant hue, float s, float v) noexcept {
+    const float p = v * (1.0f - s);
+    const float q = v * (1.0f - s * hue.fraction);
+    const float t = v * (1.0f - s * (1.0f - hue.fraction));
+    const auto rgb = [](float r, float g, float b) { return qRgb(channelByte(r), channelByte(g), channelByte(b)); };
+    switch (hue.sextant) {
+        case 0:
+        case 6: return rgb(v, t, p);
+        case 1: return rgb(q, v, p);
+        case 2: return rgb(p, v, t);
+        case 3: return rgb(p, q, v);
+        case 4: return rgb(t, p, v);
+        case 5: return rgb(v, p, q);
+        default: return qRgb(0, 0, 0);
+    }
 }
 
 // A ring 17 pixels across around the hot spot with a short tick inward from each side.
@@ -171,9 +209,32 @@ QColor CUI_ColorWheelQt::ContrastColor(const Rgb& rgb) noexcept {
 }
 
 void CUI_ColorWheelQt::FillSquare() {
-    for (int y = 0; y < kSide; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(m_square.scanLine(y));
-        for (int x = 0; x < kSide; ++x) line[x] = color_wheel::pixelOf(m_mode, m_stripPosition, x, y);
+    using namespace color_wheel;
+    if (!isHsvMode(m_mode)) {
+        for (int y = 0; y < kSide; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(m_square.scanLine(y));
+            for (int x = 0; x < kSide; ++x) line[x] = toPixel(rgbOf(m_mode, m_stripPosition, x, y));
+        }
+    } else {
+        // Per column the hue (or, in hue mode, the saturation); per row the remaining channel.
+        std::array<HueSextant, kSide> hues{};
+        std::array<float, kSide> units{};
+        for (int i = 0; i < kSide; ++i) {
+            hues[static_cast<std::size_t>(i)] = sextantOf(degrees(m_mode == static_cast<int>(Mode::Hue) ? m_stripPosition : i));
+            units[static_cast<std::size_t>(i)] = unit(i);
+        }
+        const float stripUnit = unit(m_stripPosition);
+        for (int y = 0; y < kSide; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(m_square.scanLine(y));
+            const float up = units[static_cast<std::size_t>(kMax - y)];
+            for (std::size_t x = 0; x < static_cast<std::size_t>(kSide); ++x) {
+                switch (static_cast<Mode>(m_mode)) {
+                    case Mode::Hue: line[x] = hsvPixel(hues[x], units[x], up); break;
+                    case Mode::Saturation: line[x] = hsvPixel(hues[x], stripUnit, up); break;
+                    default: line[x] = hsvPixel(hues[x], up, stripUnit); break;
+                }
+            }
+        }
     }
     m_squareDirty = false;
 }

@@ -16,7 +16,6 @@
 #include "color/CM_RegisterColorTypes.h"
 
 #include <QtGui/QImage>
-#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
@@ -80,21 +79,21 @@ void BM_ColorWheel_QtFillPeer(benchmark::State& state) {
 }
 BENCHMARK(BM_ColorWheel_QtFillPeer)->Unit(benchmark::kMicrosecond);
 
-// One step of a drag along the strip in hue mode: the move refills the square, the repaint
-// draws the whole widget.
+// One step of a drag along the strip in hue mode: the new strip position is picked, the
+// square refilled and the whole widget repainted.
 void BM_ColorWheel_StripDragRepaint(benchmark::State& state) {
     colorBenchApplication();
     CUI_ColorPickerQt picker;
     CUI_ColorWheelQt wheel(&picker);
     wheel.SetMode(static_cast<int>(CUI_ColorWheelQt::Mode::Hue));
+    wheel.SetSquarePoint(QPoint(120, 60));
     QImage target(wheel.size(), QImage::Format_RGB32);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(40, 15), QPointF(40, 15), Qt::LeftButton, Qt::LeftButton, {});
-    QApplication::sendEvent(&wheel, &press);
-    int x = 40;
+    int position = 0;
     for (auto _ : state) {
-        x = x >= 250 ? 10 : x + 7;
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, 15), QPointF(x, 15), Qt::NoButton, Qt::LeftButton, {});
-        QApplication::sendEvent(&wheel, &move);
+        position = (position + 7) % CUI_ColorWheelQt::kSide;
+        wheel.SetStripPosition(position);
+        wheel.PickFromPositions();
+        wheel.SetColor(wheel.GetHsv(), wheel.GetRgb());  // marks the square for refilling, as the drag does
         wheel.render(&target);
         benchmark::DoNotOptimize(target.constBits());
     }

@@ -140,13 +140,17 @@ TEST_F(ColorWheelTest, TheFillersPaintWhatPickingGivesInEveryMode) {
         wheel.SetSquarePoint(QPoint(77, 190));
         wheel.FillSquare();
         wheel.FillStrip();
-        for (const QPoint p : {QPoint(0, 0), QPoint(255, 255), QPoint(13, 200), QPoint(201, 47)}) {
-            CUI_ColorWheelQt::Hsv hsv{};
-            Rgb rgb{};
-            CUI_ColorWheelQt::ColorFromPositions(mode, 131, p, hsv, rgb);
-            EXPECT_EQ(wheel.GetSquareImage().pixel(p), qRgb(rgb[0], rgb[1], rgb[2])) << mode;
-            CUI_ColorWheelQt::ColorFromPositions(mode, p.x(), QPoint(77, 190), hsv, rgb);
-            EXPECT_EQ(wheel.GetStripImage().pixel(p.x(), 20), qRgb(rgb[0], rgb[1], rgb[2])) << mode;
+        int wrong = 0;
+        CUI_ColorWheelQt::Hsv hsv{};
+        Rgb rgb{};
+        for (int y = 0; y < 256; ++y) {
+            for (int x = 0; x < 256; ++x) {
+                CUI_ColorWheelQt::ColorFromPositions(mode, 131, QPoint(x, y), hsv, rgb);
+                wrong += wheel.GetSquareImage().pixel(x, y) != qRgb(rgb[0], rgb[1], rgb[2]) ? 1 : 0;
+            }
+            CUI_ColorWheelQt::ColorFromPositions(mode, y, QPoint(77, 190), hsv, rgb);
+            wrong += wheel.GetStripImage().pixel(y, 20) != qRgb(rgb[0], rgb[1], rgb[2]) ? 1 : 0;
         }
+        EXPECT_EQ(wrong, 0) << "mode " << mode;
     }
 }
