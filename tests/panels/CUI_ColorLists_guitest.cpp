@@ -15,6 +15,8 @@
 #include "platform/UT_QtString.h"
 
 #include <QtGui/QPainter>
+#include <QtGui/QEnterEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -270,4 +272,25 @@ TEST_F(ColorListTest, TheExportListStartsAllCheckedAndReportsItsBoxes) {
     EXPECT_TRUE(ids.empty());
     exports.Fill(nullptr);
     EXPECT_EQ(exports.count(), 0);
+}
+
+TEST_F(ColorListTest, AnExportRowTogglesOnAPressBesideItsBoxAndOutlinesWhileHovered) {
+    CUI_ExportPaletteList exports;
+    exports.resize(200, 100);
+    exports.Fill(&list);
+    exports.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&exports));
+    PaletteListBoxItem* row = exports.GetRow(0);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() - 5, row->height() / 2));
+    QTest::qWait(250);  // the box's click animation
+    EXPECT_FALSE(row->IsChecked());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(row, &enter);
+    EXPECT_TRUE(row->IsHovered());
+    EXPECT_TRUE(row->GetCheckBox()->isDown());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(row, &leave);
+    EXPECT_FALSE(row->IsHovered());
+    EXPECT_FALSE(row->GetCheckBox()->isDown());
 }

@@ -154,3 +154,17 @@ TEST_F(ColorWheelTest, TheFillersPaintWhatPickingGivesInEveryMode) {
         EXPECT_EQ(wrong, 0) << "mode " << mode;
     }
 }
+
+TEST_F(ColorWheelTest, TheWheelCursorShowsOverTheSquareOnly) {
+    wheel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wheel));
+    QMouseEvent over(QEvent::MouseMove, QPointF(100, 100), QPointF(100, 100), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(&wheel, &over);
+    EXPECT_EQ(wheel.cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(wheel.cursor().hotSpot(), QPoint(8, 8));
+    EXPECT_EQ(wheel.cursor().bitmap().size(), QSize(32, 32));
+    EXPECT_EQ(picker.wheelCalls, 0);
+    QMouseEvent away(QEvent::MouseMove, QPointF(100, 20), QPointF(100, 20), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(&wheel, &away);
+    EXPECT_EQ(wheel.cursor().shape(), Qt::ArrowCursor);
+}
