@@ -1,6 +1,6 @@
 #include "panels/CUI_ColorListBox.h"
 
-#include "panels/CUI_SwatchPainter.h"
+#include "panels/ColorListBoxItem.h"
 #include "panels/palette/CUI_DragColorCommand.h"
 #include "panels/palette/CUI_EditColorCommand.h"
 
@@ -16,70 +16,18 @@
 
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QMouseEvent>
-#include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
 #include <QtWidgets/QScrollBar>
 
 namespace color_list_box {
 
 constexpr const char* kStringTable = "CUI_Strings";
-constexpr int kSwatchWidth = 15;      // columns 0 to 14 of a named row
-constexpr int kSelectionFrame = 3;    // pixels of highlight around a selected grid swatch
 constexpr int kEditorTop = 2;         // the name editor's offsets from the row's rectangle
 constexpr int kEditorBottom = 1;
 constexpr int kEditorRight = 1;
-constexpr int kNameTextFlags = Qt::AlignLeft | Qt::TextSingleLine;
 
 UT_String label(const char* key) { return UT_GetLocalizedString(key, kStringTable); }
 
 }  // namespace color_list_box
-
-// ---- Rows
-
-ColorListBoxItem::ColorListBoxItem(CUI_ColorListBox* list) : QStyledItemDelegate(list), m_list(list) {}
-
-QSize ColorListBoxItem::sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& /*index*/) const {
-    return {m_list->GetShowNames() ? m_list->viewport()->width() : kGridWidth, kHeight};
-}
-
-void ColorListBoxItem::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    UT_UniqueId version;
-    CM_BaseColorObj* entry = m_list->FindRowColor(index.row(), version);
-    if (entry == nullptr) return;
-    const CM_FoundColor found{entry, version};
-    const QRect cell = option.rect;
-    QRect r(cell.left(), cell.top(), cell.width(), cell.height() - 1);
-    const bool selected = (option.state & QStyle::State_Selected) != 0;
-    const bool names = m_list->GetShowNames();
-    painter->save();
-    if (names) {
-        if (selected) painter->fillRect(r, option.palette.highlight());
-        if (index.row() == m_list->currentRow()) {
-            painter->setPen(option.palette.color(QPalette::Text));
-            painter->drawRect(r.adjusted(0, 0, -1, -1));
-        }
-        CUI_SwatchPainter(QRect(r.left(), r.top(), color_list_box::kSwatchWidth, r.height()), *painter, found, false);
-        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(QRect(QPoint(r.left() + kNameLeft, r.top()), QPoint(r.right() + kNameLeft, r.bottom())),
-                          color_list_box::kNameTextFlags, UT_QStringFromWString(entry->GetName()));
-    } else {
-        QRect swatch = r;
-        if (selected) {
-            painter->fillRect(r, option.palette.highlight());
-            swatch = r.adjusted(color_list_box::kSelectionFrame, color_list_box::kSelectionFrame,
-                                -color_list_box::kSelectionFrame, -color_list_box::kSelectionFrame);
-        }
-        CUI_SwatchPainter(swatch, *painter, found, false);
-    }
-    // A shadow line under and right of the cell, and with names the separator.
-    painter->setPen(QColor(0, 0, 0, 255));
-    painter->drawLine(r.left(), r.bottom() + 1, r.right(), r.bottom() + 1);
-    painter->drawLine(r.right(), r.bottom() + 1, r.right(), r.top());
-    if (names) painter->drawLine(r.left() + kSeparator, r.top(), r.left() + kSeparator, r.bottom() + 1);
-    painter->restore();
-}
-
-// ---- List
 
 CUI_ColorListBox::CUI_ColorListBox(QWidget* parent, const QString& name) : UI_DragListBox(parent, name) {
     setItemDelegate(new ColorListBoxItem(this));
@@ -180,9 +128,10 @@ void CUI_ColorListBox::BeginRename() {
         connect(m_lineEdit, &QLineEdit::editingFinished, this, &CUI_ColorListBox::OnColorNewName);
     }
     const QRect row = visualItemRect(item(m_editingRow));
-    m_lineEdit->setGeometry(QRect(QPoint(row.left() + ColorListBoxItem::kNameLeft, row.top() + color_list_box::kEditorTop),
-                                  QPoint(row.left() + viewport()->width() + color_list_box::kEditorRight,
-                                         row.bottom() + color_list_box::kEditorBottom)));
+    const QPoint topLeft(row.left() + ColorListBoxItem::kNameLeft, row.top() + color_list_box::kEditorTop);
+    const QPoint bottomRight(row.left() + viewport()->width() + color_list_box::kEditorRight,
+                             row.bottom() + color_list_box::kEditorBottom);
+    m_lineEdit->setGeometry(QRect(topLeft, bottomRight));
     m_lineEdit->setText(UT_QStringFromWString(entry->GetName()));
     m_lineEdit->show();
     m_lineEdit->setFocus();

@@ -3,37 +3,14 @@
 
 #include "platform/UT_UniqueId.h"
 
-#include <QtWidgets/QStyledItemDelegate>
-
 #include <cstdint>
 #include <vector>
 
 class CM_BaseColorObj;
 class CM_Palette;
 class CM_PaletteList;
-class CUI_ColorListBox;
 class GUT_LineEdit;
 class UT_CommandHistory;
-
-// The painting of one row of a colour list: swatch, separator and name, or a bare swatch in
-// the grid. Rows are 16 pixels high; grid cells 16 pixels wide, named rows as wide as the list.
-class ColorListBoxItem : public QStyledItemDelegate {
-    Q_OBJECT
-
-public:
-    static constexpr int kHeight = 16;
-    static constexpr int kGridWidth = 16;
-    static constexpr int kNameLeft = 18;   // the name starts here, past the swatch and separator
-    static constexpr int kSeparator = 15;  // the column of the line between swatch and name
-
-    explicit ColorListBoxItem(CUI_ColorListBox* list);
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-private:
-    CUI_ColorListBox* m_list = nullptr;
-};
 
 // The entries of one palette as swatches, named rows or a grid. The user selects an entry,
 // renames it in place (double click on the name) and reorders entries by dragging; each

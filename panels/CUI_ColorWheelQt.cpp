@@ -40,7 +40,8 @@ int fromUnit(float value) noexcept { return static_cast<int>(value * kByteScale)
 int fromDegrees(float hue) noexcept { return static_cast<int>(hue * kByteScale / kFullTurn); }
 
 bool isHsvMode(int mode) noexcept {
-    return mode >= static_cast<int>(CUI_ColorWheelQt::Mode::Hue) && mode <= static_cast<int>(CUI_ColorWheelQt::Mode::Value);
+    using Mode = CUI_ColorWheelQt::Mode;
+    return mode >= static_cast<int>(Mode::Hue) && mode <= static_cast<int>(Mode::Value);
 }
 
 // An RGB mode's colour (red for a mode that is neither RGB nor HSV).
@@ -174,7 +175,10 @@ void CUI_ColorWheelQt::PlaceMarkers(const Hsv& hsv, const Rgb& rgb) noexcept {
         case Mode::Red: m_stripPosition = rgb[0]; m_squarePoint = QPoint(rgb[1], kMax - rgb[2]); break;
         case Mode::Green: m_stripPosition = rgb[1]; m_squarePoint = QPoint(rgb[0], kMax - rgb[2]); break;
         case Mode::Blue: m_stripPosition = rgb[2]; m_squarePoint = QPoint(rgb[1], kMax - rgb[0]); break;
-        case Mode::Hue: m_stripPosition = fromDegrees(h); m_squarePoint = QPoint(fromUnit(s), kMax - fromUnit(v)); break;
+        case Mode::Hue:
+            m_stripPosition = fromDegrees(h);
+            m_squarePoint = QPoint(fromUnit(s), kMax - fromUnit(v));
+            break;
         case Mode::Saturation:
             m_stripPosition = fromUnit(s);
             m_squarePoint = QPoint(fromDegrees(h), kMax - fromUnit(v));
@@ -220,7 +224,8 @@ void CUI_ColorWheelQt::FillSquare() {
         std::array<HueSextant, kSide> hues{};
         std::array<float, kSide> units{};
         for (int i = 0; i < kSide; ++i) {
-            hues[static_cast<std::size_t>(i)] = sextantOf(degrees(m_mode == static_cast<int>(Mode::Hue) ? m_stripPosition : i));
+            const int hueAt = m_mode == static_cast<int>(Mode::Hue) ? m_stripPosition : i;
+            hues[static_cast<std::size_t>(i)] = sextantOf(degrees(hueAt));
             units[static_cast<std::size_t>(i)] = unit(i);
         }
         const float stripUnit = unit(m_stripPosition);

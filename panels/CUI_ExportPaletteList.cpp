@@ -104,7 +104,8 @@ void CUI_ExportPaletteList::GetCheckedPaletteIds(std::vector<UT_UniqueId>& ids) 
     ids.clear();
     for (int i = 0; i < count(); ++i) {
         const PaletteListBoxItem* row = GetRow(i);
-        if (row != nullptr && row->IsChecked() && row->GetPalette() != nullptr) ids.push_back(row->GetPalette()->GetId());
+        if (row != nullptr && row->IsChecked() && row->GetPalette() != nullptr)
+            ids.push_back(row->GetPalette()->GetId());
     }
 }
 

@@ -240,7 +240,8 @@ TEST_F(ColorListTest, DropsMoveEntriesAsOneUndoStepAndDropsInPlaceDoNothing) {
             EXPECT_EQ(history.GetUndoCount(), 0u);
             continue;
         }
-        EXPECT_EQ(palette->GetColor(static_cast<std::size_t>(c.landed))->GetName(), before[static_cast<std::size_t>(c.from)]);
+        const auto landed = static_cast<std::size_t>(c.landed);
+        EXPECT_EQ(palette->GetColor(landed)->GetName(), before[static_cast<std::size_t>(c.from)]);
         EXPECT_EQ(box.currentRow(), c.landed);
         EXPECT_TRUE(box.item(c.landed)->isSelected());
         ASSERT_EQ(history.GetUndoCount(), 1u);
