@@ -215,9 +215,18 @@ QColor CUI_ColorWheelQt::ContrastColor(const Rgb& rgb) noexcept {
 void CUI_ColorWheelQt::FillSquare() {
     using namespace color_wheel;
     if (!isHsvMode(m_mode)) {
-        for (int y = 0; y < kSide; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(m_square.scanLine(y));
-            for (int x = 0; x < kSide; ++x) line[x] = toPixel(rgbOf(m_mode, m_stripPosition, x, y));
+        const int s = m_stripPosition;
+        const auto fill = [this](auto pixel) {
+            for (int y = 0; y < kSide; ++y) {
+                auto* line = reinterpret_cast<QRgb*>(m_square.scanLine(y));
+                for (int x = 0; x < kSide; ++x) line[x] = pixel(x, kMax - y);
+            }
+        };
+        switch (static_cast<Mode>(m_mode)) {
+            case Mode::Red: fill([s](int x, int up) { return qRgb(s, x, up); }); break;
+            case Mode::Green: fill([s](int x, int up) { return qRgb(x, s, up); }); break;
+            case Mode::Blue: fill([s](int x, int up) { return qRgb(up, x, s); }); break;
+            default: m_square.fill(qRgb(255, 0, 0)); break;
         }
     } else {
         // Per column the hue (or, in hue mode, the saturation); per row the remaining channel.
