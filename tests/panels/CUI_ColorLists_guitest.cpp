@@ -1,3 +1,4 @@
+#include "tests/bitmap/BitmapCacheFixture.h"
 #include "tests/gui/ProgramResources.h"
 #include "tests/panels/PaletteTestSupport.h"
 
@@ -9,6 +10,9 @@
 #include "gui/GUT_LineEdit.h"
 
 #include "color/CM_PaletteList.h"
+#include "color/CM_Texture.h"
+
+#include "bitmap/BM_PixelMap.h"
 
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"
@@ -294,4 +298,27 @@ TEST_F(ColorListTest, AnExportRowTogglesOnAPressBesideItsBoxAndOutlinesWhileHove
     QApplication::sendEvent(row, &leave);
     EXPECT_FALSE(row->IsHovered());
     EXPECT_FALSE(row->GetCheckBox()->isDown());
+}
+
+class SwatchTextureTest : public BitmapCacheFixture {};
+
+TEST_F(SwatchTextureTest, ATextureEntryShowsItsPictureScaledIntoTheRectangle) {
+    CM_RegisterColorTypes();
+    auto pixels = std::make_unique<BM_PixelMap<BM_PixelRgba32>>(2, 2);
+    const std::uint8_t teal[4] = {0, 128, 128, 255};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) pixels->SetPixelBytes(x, y, teal);
+    const UT_UniqueId version = UT_UniqueId::New();
+    CM_Texture texture(version, u"teal", std::move(pixels), false);
+    QImage target(20, 12, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    {
+        QPainter painter(&target);
+        CUI_SwatchPainter(QRect(2, 2, 16, 8), painter, CM_FoundColor{&texture, version}, false);
+        CUI_SwatchPainter(QRect(2, 2, 16, 8), painter, CM_FoundColor{}, false);  // nothing to paint
+    }
+    EXPECT_EQ(target.pixel(2, 2), qRgb(0, 128, 128));
+    EXPECT_EQ(target.pixel(17, 9), qRgb(0, 128, 128));
+    EXPECT_EQ(target.pixel(1, 1), qRgb(255, 255, 255));
+    EXPECT_EQ(target.pixel(18, 10), qRgb(255, 255, 255));
 }
