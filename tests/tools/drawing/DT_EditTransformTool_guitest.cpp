@@ -4,6 +4,8 @@
 #include "tests/tools/framework/PickingViewTestSupport.h"
 
 #include "tools/framework/DT_EditTransformTool.h"
+#include "tools/framework/DT_LinearGradientManipulator.h"
+#include "tools/framework/DT_RadialGradientManipulator.h"
 #include "tools/framework/DT_TextureManipulator.h"
 #include "tools/framework/DT_ToolId.h"
 
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -45,6 +48,13 @@ protected:
         auto owned = std::make_unique<CM_Texture>(version, u"t", std::make_unique<BM_PixelMap<BM_PixelRgba32>>(4, 4), true);
         texture = owned->GetId();
         palette->AppendColor(std::move(owned));
+        for (const std::int32_t type : {CM_Color::kLinear, CM_Color::kRadial}) {
+            auto color = std::make_unique<CM_Color>(version, u"g", type, UT_UniqueId::New(), true);
+            color->AddGradientStop(version, {0.0, CM_ColorRGBA(200, 30, 30, 255)});
+            color->AddGradientStop(version, {1.0, CM_ColorRGBA(30, 30, 200, 255)});
+            (type == CM_Color::kLinear ? linear : radial) = color->GetId();
+            palette->AppendColor(std::move(color));
+        }
         solid = project->GetPaletteList()->GetPalette(0)->GetColor(1)->GetId();
     }
     void TearDown() override { manager.reset(); }
@@ -86,8 +96,37 @@ protected:
 
     PickingView pickingView;
     UT_UniqueId texture;
+    UT_UniqueId linear;
+    UT_UniqueId radial;
     UT_UniqueId solid;
 };
+
+TEST_F(EditTransformToolTest, EachFillKindShowsItsOwnManipulatorAndASolidFillNone) {
+    struct Case {
+        const char* name;
+        UT_UniqueId fill;
+        const char* kind;
+    };
+    for (const Case& c : {Case{"texture", texture, "texture"}, Case{"linear gradient", linear, "linear"},
+                          Case{"radial gradient", radial, "radial"}, Case{"solid colour", solid, "none"}}) {
+        SCOPED_TRACE(c.name);
+        Tool().Reset();
+        while (DrawingAt(0)->GetLayerCount() > 0) ASSERT_TRUE(DrawingAt(0)->RemoveNode(DrawingAt(0)->GetFirstLayerNode()));
+        Square(c.fill);
+        Click({60, 60});
+        const DT_TransformManipulator* m = Tool().GetReferenceManipulator();
+        const std::string kind = m == nullptr                                                   ? "none"
+                                 : dynamic_cast<const DT_RadialGradientManipulator*>(m) != nullptr ? "radial"
+                                 : dynamic_cast<const DT_TextureManipulator*>(m) != nullptr        ? "texture"
+                                 : dynamic_cast<const DT_LinearGradientManipulator*>(m) != nullptr ? "linear"
+                                                                                                   : "other";
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_FALSE(Tool().GetSelection().IsEmpty()) << "the region's outline shows";
+        if (m != nullptr) {
+            EXPECT_EQ(m->GetMatrix(), kSquareMapping);
+        }
+    }
+}
 
 TEST_F(EditTransformToolTest, DraggingAHandleCommitsOneStepThatUndoesAndRedoesToTheBytes) {
     Square(texture);
@@ -113,8 +152,16 @@ TEST_F(EditTransformToolTest, DraggingAHandleCommitsOneStepThatUndoesAndRedoesTo
     EXPECT_NEAR(moved.GetTx(), 20.0 + shift.x, 1e-6);
     EXPECT_NEAR(moved.GetTy(), 20.0 + shift.y, 1e-6);
     EXPECT_EQ(moved.GetA(), 80.0);
-    const std::vector<std::uint8_t> after = BytesOf(*DrawingAt(0));
-    ExpectUndoAndRedoRestore(*DrawingAt(0), before, after);
+    // A second drag of the same region starts from the mapping the first one left.
+    const std::vector<std::uint8_t> between = BytesOf(*DrawingAt(0));
+    const UT_Point moved2 = Screen({20.0 + shift.x, 20.0 + shift.y});
+    DragPixels(moved2, {moved2.x, moved2.y + 10});
+    ASSERT_EQ(History().GetUndoCount(), steps + 2);
+    EXPECT_NE(FillMapping(), moved);
+    EXPECT_EQ(FillMapping().GetTx(), moved.GetTx());
+    ExpectUndoAndRedoRestore(*DrawingAt(0), between, BytesOf(*DrawingAt(0)));
+    ASSERT_TRUE(History().Undo());
+    ExpectUndoAndRedoRestore(*DrawingAt(0), before, between);
 }
 
 TEST_F(EditTransformToolTest, PastingTheSameMappingAddsNoStepAndAnotherOneAddsOne) {

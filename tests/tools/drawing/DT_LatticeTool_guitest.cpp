@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -114,6 +115,52 @@ TEST_F(LatticeToolTest, ShiftClickingTheOnlySelectedObjectEmptiesTheSelectionAnd
     EXPECT_EQ(Tool().GetManipulator().GetLattice().size(), 4U);
     (void)Event(DT_ToolManager::kPress, onLine, 1);
     (void)Event(DT_ToolManager::kRelease, onLine, 1);
+    EXPECT_TRUE(Tool().GetSelection().IsEmpty());
+    EXPECT_TRUE(Tool().GetManipulator().GetLattice().empty());
+}
+
+TEST_F(LatticeToolTest, ShiftSnapsTheDragToFifteenDegreesAndAltSpreadsAnEdge) {
+    (void)AddLine({40, 40}, {120, 40});
+    (void)AddLine({40, 100}, {120, 100});
+    ASSERT_TRUE(Tool().SelectAll());
+    const std::vector<GR_Point2d> start = Tool().GetManipulator().GetLattice();
+    // Shift held on the keyboard: a drag of (30, 7) pixels turns to 0 degrees, its length kept.
+    manager->keys = 1;
+    const UT_Point corner = Screen(start[2]);
+    DragPixels(corner, {corner.x + 30, corner.y + 7});
+    manager->keys = 0;
+    const GR_Point2d moved = Tool().GetManipulator().GetLattice()[2] - start[2];
+    const double degrees = std::atan2(moved.y, moved.x) * 180.0 / 3.141592653589793;
+    EXPECT_NEAR(std::remainder(degrees, 15.0), 0.0, 1e-6) << degrees;
+    EXPECT_NEAR(std::hypot(moved.x, moved.y), std::hypot(30.0, 7.0) * pickingView.ops.ScreenLengthToModel(1.0), 0.5);
+
+    // Alt in the event on edge handle 2 (corners 0 and 1): placed about the edge's middle.
+    ASSERT_TRUE(Tool().SelectAll());
+    const std::vector<GR_Point2d> lattice = Tool().GetManipulator().GetLattice();
+    const GR_Point2d middle = (lattice[0] + lattice[1]) * 0.5;
+    const UT_Point edge = Screen(middle);
+    DragPixels(edge, {edge.x + 20, edge.y}, 4);
+    const std::vector<GR_Point2d> spread = Tool().GetManipulator().GetLattice();
+    EXPECT_NEAR((spread[0].x + spread[1].x) / 2, middle.x, 1e-6);
+    EXPECT_NEAR((spread[0].y + spread[1].y) / 2, middle.y, 1e-6);
+    EXPECT_NEAR(spread[1].y, spread[0].y, 1e-6) << "both on the line of the drag";
+    EXPECT_EQ(spread[2], lattice[2]);
+}
+
+TEST_F(LatticeToolTest, ARubberRectangleSelectsTheStrokesItEnclosesAndSetsTheLattice) {
+    (void)AddLine({40, 40}, {80, 60});
+    (void)AddLine({150, 150}, {170, 170});
+    DragPixels(Screen({30, 30}), Screen({100, 70}));
+    ASSERT_FALSE(Tool().GetSelection().IsEmpty());
+    EXPECT_EQ(Tool().GetSelection().GetLayerSelections().size(), 1U);
+    const std::vector<GR_Point2d> lattice = Tool().GetManipulator().GetLattice();
+    ASSERT_EQ(lattice.size(), 4U);
+    for (const GR_Point2d corner : lattice) {
+        EXPECT_TRUE(std::abs(corner.x - 40) < 1.0 || std::abs(corner.x - 80) < 1.0) << corner.x;
+        EXPECT_TRUE(std::abs(corner.y - 40) < 1.0 || std::abs(corner.y - 60) < 1.0) << corner.y;
+    }
+    // A rectangle over empty canvas empties the selection.
+    DragPixels(Screen({100, 120}), Screen({130, 140}));
     EXPECT_TRUE(Tool().GetSelection().IsEmpty());
     EXPECT_TRUE(Tool().GetManipulator().GetLattice().empty());
 }
