@@ -192,7 +192,8 @@ void DT_LatticeTool::SelectEnclosed(const DT_BezierPathRecorder& recorder) {
     if (enclosed.empty()) return;
     m_selection.SelectStrokes(enclosed);
     if (m_selection.IsEmpty()) return;
-    m_snapshot.clear();
+    // The selection changed: a later drag deforms it from scratch.
+    ForgetDeformation();
     SetLatticeFromSelection();
 }
 

@@ -52,8 +52,9 @@ public:
     // False, and the tool reset, for a state of another drawing.
     bool ReadSelection(DB_Archive& archive) override;
 
-    // Writes the snapshot deformed by the lattice into the drawing as one undo step "IDS_DT_
-    // LATICE_TOOL", first undoing the previous apply when there was one.
+    // Writes the snapshot deformed by the lattice into the drawing as one undo step, first
+    // undoing the previous apply when there was one. Nothing without a vector drawing or a
+    // selection.
     void Apply();
 
     [[nodiscard]] DT_SelectableLatticeManipulator& GetManipulator() noexcept { return m_manipulator; }

@@ -8,6 +8,7 @@
 #include "tools/framework/DT_RadialGradientManipulator.h"
 #include "tools/framework/DT_TextureManipulator.h"
 #include "tools/framework/DT_ToolId.h"
+#include "tools/framework/RM_CursorManager.h"
 
 #include "tools/drawing/DT_DrawingTools.h"
 
@@ -196,6 +197,28 @@ TEST_F(EditTransformToolTest, PastingTheSameMappingAddsNoStepAndAnotherOneAddsOn
     ASSERT_EQ(History().GetUndoCount(), steps + 1);
     EXPECT_EQ(FillMapping(), GR_Matrix2d(40.0, 0.0, 0.0, 40.0, 30.0, 30.0));
     ExpectUndoAndRedoRestore(*DrawingAt(0), before, BytesOf(*DrawingAt(0)));
+}
+
+TEST_F(EditTransformToolTest, TheCursorNamesTheHandleUnderThePointer) {
+    Square(texture);
+    EXPECT_EQ(Tool().GetCursorId(Screen({60, 60})), DT_EditTransformTool::kArrowCursor);
+    Click({60, 60});
+    ASSERT_TRUE(Tool().HasSelection());
+    const UT_Point xEnd = Screen({100, 20});
+    struct Case {
+        const char* name;
+        UT_Point at;
+        std::int32_t cursor;
+    };
+    for (const Case& c : {Case{"translate", Screen({20, 20}), DT_EditTransformTool::kMoveCursor},
+                          Case{"rotate", {xEnd.x + 15, xEnd.y}, DT_EditTransformTool::kRotateCursor},
+                          Case{"x axis", xEnd, RM_ResizeCursorForAngle(0.0)},
+                          Case{"y axis", Screen({20, 100}), RM_ResizeCursorForAngle(90.0)},
+                          Case{"top", Screen({60, 100}), DT_EditTransformTool::kSkewCursor},
+                          Case{"side", Screen({100, 60}), DT_EditTransformTool::kSkewCursor},
+                          Case{"inside", Screen({60, 60}), DT_EditTransformTool::kArrowCursor}}) {
+        EXPECT_EQ(Tool().GetCursorId(c.at), c.cursor) << c.name;
+    }
 }
 
 TEST_F(EditTransformToolTest, EmptyCanvasDropsTheHandlesButKeepsTheOutline) {

@@ -165,6 +165,23 @@ TEST_F(LatticeToolTest, ARubberRectangleSelectsTheStrokesItEnclosesAndSetsTheLat
     EXPECT_TRUE(Tool().GetManipulator().GetLattice().empty());
 }
 
+TEST_F(LatticeToolTest, TheCursorFollowsTheHandleAndTheAltKey) {
+    (void)AddLine({40, 40}, {120, 100});
+    ASSERT_TRUE(Tool().SelectAll());
+    const std::vector<GR_Point2d> lattice = Tool().GetManipulator().GetLattice();
+    const UT_Point corner = Screen(lattice[0]);
+    const UT_Point edge = Screen((lattice[0] + lattice[1]) * 0.5);
+    const UT_Point away = Screen({160, 160});
+    EXPECT_EQ(Tool().GetCursorId(away), DT_LatticeTool::kLatticeCursor);
+    EXPECT_EQ(Tool().GetCursorId(corner), DT_LatticeTool::kHandleCursor);
+    EXPECT_EQ(Tool().GetCursorId(edge), DT_LatticeTool::kHandleCursor);
+    manager->keys = 4;
+    EXPECT_EQ(Tool().GetCursorId(away), DT_LatticeTool::kLassoCursor);
+    EXPECT_EQ(Tool().GetCursorId(corner), DT_LatticeTool::kHandleCursor);
+    EXPECT_EQ(Tool().GetCursorId(edge), DT_LatticeTool::kSpreadCursor);
+    manager->keys = 0;
+}
+
 TEST_F(LatticeToolTest, SelectAllOnAnEmptyDrawingAnswersFalse) {
     EXPECT_FALSE(Tool().SelectAll());
     EXPECT_FALSE(Tool().HasSelection());
