@@ -101,6 +101,17 @@ TEST_F(LatticeToolTest, ASecondDragDeformsTheSourceStrokesAgainAndOneUndoTakesIt
 
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(BytesOf(*DrawingAt(0)), firstApply);
+    // The undo gave the tool back its state before the second drag: a new drag again
+    // replaces the first apply's strokes by the source's, deformed once.
+    const UT_Point again = Screen(Tool().GetManipulator().GetLattice()[2]);
+    DragPixels(again, {again.x, again.y + 15});
+    ASSERT_EQ(Steps(), steps + 2);
+    const std::vector<GR_Point2d> redone = Anchors();
+    ASSERT_EQ(redone.size(), sourcePoints.size());
+    for (const GR_Point2d p : sourcePoints)
+        EXPECT_NE(std::find(redone.begin(), redone.end(), Tool().GetManipulator().MapPoint(p)), redone.end());
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(BytesOf(*DrawingAt(0)), firstApply);
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(BytesOf(*DrawingAt(0)), source);
 }
