@@ -229,12 +229,37 @@ TEST_F(PolylineToolTest, CursorsTellWhatAClickWouldDo) {
 }
 
 TEST_F(PolylineToolTest, TheAccumulatedCommandStaysOneFlatGroup) {
-    for (int i = 0; i < 5; ++i) Click({20 + 40 * i, 20 + 30 * (i % 2)});
+    // A new pen for every segment: each commit adds a layer of its own.
+    for (int i = 0; i < 5; ++i) {
+        SetPenThickness(2 + i);
+        Click({20 + 40 * i, 20 + 30 * (i % 2)});
+    }
     const auto* group = dynamic_cast<const UT_ComplexCommand*>(Tool().GetAccumulatedCommand());
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->GetCount(), 4U);
     for (std::size_t i = 0; i < group->GetCount(); ++i)
         EXPECT_EQ(dynamic_cast<UT_ComplexCommand*>(group->GetCommand(i)), nullptr);
+
+    // Taking the whole polyline back and writing it again still works from the flat group: the
+    // anchor between two styles ends both one-segment paths there.
+    GR_VectorDrawingObj& drawing = *DrawingAt(0);
+    const int layers = drawing.GetLayerCount();
+    Click({60, 50}, kShiftHeld);
+    EXPECT_EQ(Tool().GetPaths().size(), 2U);
+    EXPECT_EQ(drawing.GetLayerCount(), layers - 2);
+}
+
+TEST_F(PolylineToolTest, SegmentsAddedToTheChainsLayerAreNotCopiedAgainIntoTheAccumulatedCommand) {
+    for (int i = 0; i < 6; ++i) Click({20 + 40 * i, 20 + 30 * (i % 2)});
+    // The first commit made the layer; taking that back removes every later segment with it.
+    EXPECT_EQ(dynamic_cast<const UT_ComplexCommand*>(Tool().GetAccumulatedCommand()), nullptr);
+    ASSERT_NE(Tool().GetAccumulatedCommand(), nullptr);
+    GR_VectorDrawingObj& drawing = *DrawingAt(0);
+    const std::vector<std::uint8_t> before = BytesOf(drawing);
+    Click({20, 20}, kShiftHeld);  // the first anchor: the first segment goes
+    EXPECT_EQ(TopLayer()->GetStrokeCount(), 4);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(BytesOf(drawing), before);
 }
 
 TEST_F(PolylineToolTest, ATwelveSegmentChainReadsBackToTheSameChainAndTheSameNextCommit) {
