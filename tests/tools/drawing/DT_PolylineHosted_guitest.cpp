@@ -61,7 +61,9 @@ TEST_F(PolylineHostedTest, FourClicksWithOneDraggedHandleDrawTheChainInTheView) 
     m.SetCanvasView(&drawingView);
     CPenStyle pen = VectorContext().GetPenStyle();
     pen.SetLineColorId(DarkestOpaqueColor(*project, drawingView));
-    pen.SetSizes(2, 4);
+    // About four pixels wide on screen, so that the strokes show beside the tool's thin feedback.
+    const auto width = static_cast<std::int32_t>(drawingView.GetGraphicOps()->ScreenLengthToModel(4.0) + 1.0);
+    pen.SetSizes(width, width);
     VectorContext().SetPenStyle(pen);
     QWidget* canvas = host.GetCanvasWidget();
 
