@@ -173,6 +173,17 @@ TEST_F(CloseGapToolTest, AHitOnAWholeNumberParameterInsertsNoAnchor) {
     EXPECT_EQ(strokes[0]->GetPath().GetAnchorCount(), 4);  // the connector ends at the two tips
 }
 
+TEST_F(CloseGapToolTest, TheToolShowsItsCursorAndTakesPartInNoEditCommand) {
+    CDrawTool& tool = *manager->GetCurrentTool();
+    EXPECT_EQ(tool.GetCursorId({10, 10}), DT_CloseGapTool::kCloseGapCursor);
+    EXPECT_TRUE(tool.Supports(0));
+    for (std::uint32_t bit = 1; bit <= 32; bit <<= 1) EXPECT_FALSE(tool.Supports(bit));
+    EXPECT_FALSE(tool.WorksOnLockedDrawing());
+    // A release without a press changes nothing.
+    (void)Release({10, 10});
+    EXPECT_EQ(History().GetUndoCount(), 0U);
+}
+
 TEST_F(CloseGapToolTest, HiddenStrokesBringAMessageUntilItsBoxIsTicked) {
     TickingHandler handler;
     const UT_MessageHandlerScope scope(&handler);

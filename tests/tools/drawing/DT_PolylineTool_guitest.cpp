@@ -171,6 +171,57 @@ TEST_F(PolylineToolTest, AnEndSnappedNearAStrokeSplitsItAndUndoingThatCommitRest
     EXPECT_EQ(drawing.GetLayerAt(0)->GetStrokeCount(), 1);
 }
 
+TEST_F(PolylineToolTest, AChainStartedAndEndedNearAStrokeSplitsItOnceAtEachJunction) {
+    manager->GetOptions()->SetSnapToContour(true);
+    (void)AddLine(Model({100, 0}), Model({100, 200}));
+    GR_VectorDrawingObj& drawing = *DrawingAt(0);
+    Click({97, 30});
+    Click({40, 60});
+    EXPECT_EQ(drawing.GetLayerAt(0)->GetStrokeCount(), 2);
+    ExpectNear(Tool().GetPaths().front().path.GetFirstPoint(), Model({100, 30}));
+    const std::vector<std::uint8_t> once = BytesOf(drawing);
+    Click({98, 120});
+    EXPECT_EQ(drawing.GetLayerAt(0)->GetStrokeCount(), 3);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(BytesOf(drawing), once);
+}
+
+TEST_F(PolylineToolTest, AnEndOnTheToolsOwnCurveAnchorsItThereAndCommitsTheWholePolylineAgain) {
+    manager->GetOptions()->SetSnapToContour(true);
+    Click({20, 20});
+    Click({120, 20});
+    Click({120, 100});
+    const std::size_t steps = History().GetUndoCount();
+    Click({70, 23});  // 3 px from the first segment
+    EXPECT_EQ(History().GetUndoCount(), steps + 1);
+    EXPECT_EQ(History().GetUndoLabel(), Text("IDS_DT_POLYLINE_TOOL"));
+    const GR_BezierPath2d& first = Tool().GetPaths().front().path;
+    ASSERT_EQ(first.GetAnchorCount(), 3);
+    ExpectNear(first.GetPoint(static_cast<int>(first.GetAnchorIndex(1))), Model({70, 20}));
+    EXPECT_EQ(Tool().GetPaths().back().path.GetLastPoint(), first.GetPoint(static_cast<int>(first.GetAnchorIndex(1))));
+    EXPECT_EQ(TopLayer()->GetStrokeCount(), 3);
+}
+
+TEST_F(PolylineToolTest, AltHeldFromThePressKeepsTheEnteringHandleWhileTheLeavingOneFollows) {
+    Click({20, 20});
+    manager->keys = kAltHeld;
+    (void)Press({120, 20}, kAltHeld);
+    (void)DragThrough({{130, 30}}, kAltHeld);
+    (void)DragThrough({{120, 40}}, kAltHeld);
+    (void)Release({120, 40}, kAltHeld);
+    manager->keys = 0;
+    const GR_BezierPath2d& path = Tool().GetPaths().back().path;
+    ASSERT_EQ(path.GetSegmentDegree(0), 3U);
+    ExpectNear(path.GetPoint(2), Model({110, 10}));  // the mirror of the first step only
+    ExpectNear(Tool().GetCurrentSegment().GetControlPoint(1), Model({120, 40}));
+}
+
+TEST_F(PolylineToolTest, TheToolTakesPartInNoEditCommandAndNotInLockedDrawings) {
+    EXPECT_TRUE(Tool().Supports(0));
+    for (std::uint32_t bit = 1; bit <= 32; bit <<= 1) EXPECT_FALSE(Tool().Supports(bit));
+    EXPECT_FALSE(Tool().WorksOnLockedDrawing());
+}
+
 TEST_F(PolylineToolTest, ShiftClickOnAnInnerAnchorMergesItsSegmentsAsOneStep) {
     GR_VectorDrawingObj& drawing = *DrawingAt(0);
     Click({20, 20});
