@@ -5,6 +5,7 @@
 #include "tools/framework/DT_ToolContext.h"
 #include "tools/framework/DT_Util.h"
 
+#include "render/canvas/VS_Canvas.h"
 #include "render/views/CCanvasView.h"
 
 #include "drawing/GR_VectorStroke.h"
@@ -228,11 +229,14 @@ void DT_PolylineTool::OnPointerRelease(PL_KeyModifiers /*modifiers*/, UT_Point p
 
 void DT_PolylineTool::DrawGestureOverlay() {
     GR_CanvasObjList* list = GetToolContext()->GetCanvasObjList();
-    if (list == nullptr || list->GetCanvas() == nullptr) return;
+    VS_Canvas* canvas = list != nullptr ? list->GetCanvas() : nullptr;
+    if (canvas == nullptr) return;
     std::unique_ptr<GR_ComplexCanvasObj> feedback = BuildFeedback();
     if (feedback == nullptr) return;
     GR_GraphicOps& ops = GetCanvasContext();
+    canvas->PushState();
     list->DrawWithOverlay(ops, ops, feedback.get(), false);
+    canvas->PopState();
 }
 
 std::unique_ptr<GR_ComplexCanvasObj> DT_PolylineTool::BuildFeedback() const {

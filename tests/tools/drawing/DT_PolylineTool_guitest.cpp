@@ -216,6 +216,25 @@ TEST_F(PolylineToolTest, AltHeldFromThePressKeepsTheEnteringHandleWhileTheLeavin
     ExpectNear(Tool().GetCurrentSegment().GetControlPoint(1), Model({120, 40}));
 }
 
+TEST_F(PolylineToolTest, ADragShowsTheSegmentAsAnOverlayAndTheViewDrawsThePolylinesMarkers) {
+    RecordingListView listView;
+    manager->SetCanvasView(&listView);
+    Click({20, 20});
+    (void)Press({120, 20});
+    listView.canvas.Clear();
+    (void)DragThrough({{140, 40}});
+    EXPECT_GT(listView.canvas.Count("EndFrame"), 0U);
+    listView.canvas.Clear();
+    (void)DragThrough({{141, 41}});  // within the drag threshold of the last point: no change
+    (void)Release({141, 41});
+    ASSERT_EQ(Tool().GetPaths().size(), 1U);
+
+    listView.canvas.Clear();
+    Tool().DrawFeedback(listView.ops);
+    EXPECT_FALSE(listView.canvas.GetCalls().empty());
+    manager->SetCanvasView(nullptr);
+}
+
 TEST_F(PolylineToolTest, TheToolTakesPartInNoEditCommandAndNotInLockedDrawings) {
     EXPECT_TRUE(Tool().Supports(0));
     for (std::uint32_t bit = 1; bit <= 32; bit <<= 1) EXPECT_FALSE(Tool().Supports(bit));
