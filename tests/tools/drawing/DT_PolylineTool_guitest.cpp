@@ -371,6 +371,17 @@ TEST_F(PolylineToolTest, AStateOfAnotherCellResetsTheToolAndDamagedStateIsRefuse
     EXPECT_TRUE(Tool().GetPaths().empty());
 }
 
+TEST_F(PolylineToolTest, EachCommitsUndoStepWeighsTheToolStateItCarries) {
+    manager->SetActive(true);
+    for (int i = 0; i <= 20; ++i) Click({10 + 15 * i, 20 + 40 * (i % 2)});
+    const std::unique_ptr<DB_MemFile> snapshot = DT_SaveToolState(manager.get());
+    ASSERT_NE(snapshot, nullptr);
+    const std::uint64_t before = History().GetByteTotal();
+    Click({330, 60});
+    EXPECT_GE(History().GetByteTotal() - before, snapshot->GetSize());
+    manager->SetActive(false);
+}
+
 TEST_F(PolylineToolTest, TheStoredStateGrowsLinearlyWithTheSegments) {
     std::vector<std::size_t> sizes;
     for (int i = 0; i <= 50; ++i) {
