@@ -366,8 +366,12 @@ TEST_F(PolylineToolTest, AStateOfAnotherCellResetsTheToolAndDamagedStateIsRefuse
     Click({20, 20});
     Click({120, 20});
     std::vector<std::uint8_t> cut = ToolState();
+    std::vector<std::uint8_t> badState = cut;
     cut.resize(cut.size() - 6);
     EXPECT_ANY_THROW((void)ReadToolState(cut));
+    EXPECT_TRUE(Tool().GetPaths().empty());
+    badState[badState.size() - 8] = 9;  // a state the tool does not have
+    EXPECT_ANY_THROW((void)ReadToolState(badState));
     EXPECT_TRUE(Tool().GetPaths().empty());
 }
 
