@@ -4,9 +4,11 @@
 #include "tools/drawing/CFreehandTool.h"
 #include "tools/drawing/CLineTool.h"
 #include "tools/drawing/DT_BrushSelectionTool.h"
+#include "tools/drawing/DT_CloseGapTool.h"
 #include "tools/drawing/DT_DrawingOperations.h"
 #include "tools/drawing/DT_PaintTool.h"
 #include "tools/drawing/DT_PenTool.h"
+#include "tools/drawing/DT_PolylineTool.h"
 #include "tools/drawing/DT_RectTool.h"
 #include "tools/drawing/DT_UnpaintTool.h"
 #include "tools/drawing/DT_VectorDrawingCommand.h"
@@ -22,6 +24,8 @@ std::unique_ptr<CDrawTool> makeTool(std::int32_t id, DT_ToolContext* context) {
     case DT_ToolId::kBrush: return std::make_unique<CFreehandTool>(context);
     case DT_ToolId::kPencil: return std::make_unique<DT_PenTool>(context);
     case DT_ToolId::kLine: return std::make_unique<CLineTool>(context);
+    case DT_ToolId::kPolyline: return std::make_unique<DT_PolylineTool>(context);
+    case DT_ToolId::kCloseGap: return std::make_unique<DT_CloseGapTool>(context);
     case DT_ToolId::kRectangle: return std::make_unique<DT_RectTool>(context);
     case DT_ToolId::kEllipse: return std::make_unique<CEllipseTool>(context);
     case DT_ToolId::kPaint: return std::make_unique<DT_PaintTool>(context);

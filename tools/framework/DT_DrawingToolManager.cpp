@@ -4,7 +4,6 @@
 #include "tools/framework/DT_CanvasMoveTool.h"
 #include "tools/framework/DT_CanvasRotateTool.h"
 #include "tools/framework/DT_CanvasZoomTool.h"
-#include "tools/framework/DT_CloseGapTool.h"
 #include "tools/framework/DT_ContourEditingTool.h"
 #include "tools/framework/DT_CutterTool.h"
 #include "tools/framework/DT_DrawingToolOptions.h"
@@ -12,7 +11,6 @@
 #include "tools/framework/DT_LatticeTool.h"
 #include "tools/framework/DT_PaintUnpaintedTool.h"
 #include "tools/framework/DT_PickTool.h"
-#include "tools/framework/DT_PolylineTool.h"
 #include "tools/framework/DT_RepositionAllDrawingTool.h"
 #include "tools/framework/DT_ShowStroke.h"
 #include "tools/framework/DT_SelectTool.h"
@@ -48,8 +46,8 @@ namespace {
 
 DT_DrawingToolManager::ToolMaker g_toolMaker = nullptr;
 
-// The brush, the pencil, the line, rectangle, ellipse, paint, unpaint and eraser tools while
-// the drawing tools are not installed: they take part in nothing.
+// The brush, the pencil, the line, polyline, rectangle, ellipse, close-gap, paint, unpaint and
+// eraser tools while the drawing tools are not installed: they take part in nothing.
 class DrawingToolStandIn : public CDrawTool {
 public:
     using CDrawTool::CDrawTool;
@@ -151,7 +149,7 @@ std::unique_ptr<CDrawTool> DT_DrawingToolManager::MakeTool(std::int32_t id, DT_T
         if (std::unique_ptr<CDrawTool> tool = g_toolMaker(id, context)) return tool;
     switch (static_cast<DT_ToolId>(id)) {
     case T::kHand: return std::make_unique<DT_CanvasMoveTool>(context);
-    case T::kCloseGap: return std::make_unique<DT_CloseGapTool>(context);
+    case T::kCloseGap: return std::make_unique<DrawingToolStandIn>(context);
     case T::kContourEditing: return std::make_unique<DT_ContourEditingTool>(context);
     case T::kEditTexture: return std::make_unique<DT_EditTransformTool>(context);
     case T::kEllipse: return std::make_unique<DrawingToolStandIn>(context);
@@ -163,7 +161,7 @@ std::unique_ptr<CDrawTool> DT_DrawingToolManager::MakeTool(std::int32_t id, DT_T
     case T::kPencil: return std::make_unique<DrawingToolStandIn>(context);
     case T::kPerspective: return std::make_unique<DT_LatticeTool>(context);
     case T::kDropper: return std::make_unique<DT_PickTool>(context);
-    case T::kPolyline: return std::make_unique<DT_PolylineTool>(context);
+    case T::kPolyline: return std::make_unique<DrawingToolStandIn>(context);
     case T::kRectangle: return std::make_unique<DrawingToolStandIn>(context);
     case T::kBrushSelection: return std::make_unique<DrawingToolStandIn>(context);
     case T::kRepositionAll: return std::make_unique<DT_RepositionAllDrawingTool>(context);

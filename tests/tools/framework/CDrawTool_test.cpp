@@ -3,7 +3,6 @@
 #include "tools/framework/DT_CanvasMoveTool.h"
 #include "tools/framework/DT_CanvasRotateTool.h"
 #include "tools/framework/DT_CanvasZoomTool.h"
-#include "tools/framework/DT_CloseGapTool.h"
 #include "tools/framework/DT_ContourEditingTool.h"
 #include "tools/framework/DT_CutterTool.h"
 #include "tools/framework/DT_DrawingToolOptions.h"
@@ -12,7 +11,6 @@
 #include "tools/framework/DT_LatticeTool.h"
 #include "tools/framework/DT_PaintUnpaintedTool.h"
 #include "tools/framework/DT_PickTool.h"
-#include "tools/framework/DT_PolylineTool.h"
 #include "tools/framework/DT_RepositionAllDrawingTool.h"
 #include "tools/framework/DT_SelectTool.h"
 #include "tools/framework/DT_StrokeTool.h"
@@ -67,8 +65,6 @@ std::vector<ToolCase> AllTools(DT_ToolContext* context, DT_DrawingSelection* sel
     add("lattice", new DT_LatticeTool(context), 8);
     add("pick", new DT_PickTool(context), 0, true);
     add("reposition", new DT_RepositionAllDrawingTool(context), 0);
-    add("polyline", new DT_PolylineTool(context), 0);
-    add("close gap", new DT_CloseGapTool(context), 0);
     add("paint unpainted", new DT_PaintUnpaintedTool(context), 0);
     add("pencil", new DT_StrokeTool(0, context), 0);
     add("invisible line", new DT_StrokeTool(1, context), 0);
