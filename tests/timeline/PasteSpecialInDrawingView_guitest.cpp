@@ -11,6 +11,7 @@
 #include "gui/UI_OKCancelButtons.h"
 
 #include "tests/platform/ResourceTestRoot.h"
+#include "tests/timeline/TimelineTestResources.h"
 #include "tests/scene/ProjectTestSupport.h"
 
 #include "persistence/DB_MemFile.h"
@@ -23,11 +24,6 @@
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
 
 namespace {
 
@@ -58,22 +54,11 @@ public slots:
     }
 };
 
-std::string ReadDrawingViewResource(const std::string& relative) {
-    const std::filesystem::path resources =
-        (std::filesystem::path(PV_TEST_DATA_DIR) / "../../../resources/Resources").lexically_normal();
-    std::ifstream in(resources / relative, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class PasteSpecialInDrawingViewTest : public ProjectTest {
 protected:
     PasteSpecialInDrawingViewTest() {
-        for (const char* file : {"forms/TL_PasteSpecialDlg.ui", "English.lproj/TL_Strings.strings"})
-            root.Write(file, ReadDrawingViewResource(file));
-        root.AddLanguage("English.lproj", "en", "English");
-        ResourceTestRoot::ResetRun();
+        CopyTimelineResources(root, {"forms/TL_PasteSpecialDlg.ui", "English.lproj/TL_Strings.strings",
+                                     "English.lproj/UI_Strings.strings"});
         project.CreateDefaultPalette();
         (void)project.CreateBaseScene(u"Scene 1");
         SetCurrentAnimationSet(&project);

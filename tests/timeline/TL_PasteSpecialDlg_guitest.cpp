@@ -8,9 +8,9 @@
 #include "platform/UT_MessageHandlerScope.h"
 #include "tests/platform/ResourceTestRoot.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/timeline/TimelineTestResources.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
@@ -22,33 +22,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
 
 namespace {
 
 using Box = TL_PasteSpecialDlg::Box;
 
-const std::filesystem::path kPasteSpecialResources =
-    (std::filesystem::path(PV_TEST_DATA_DIR) / "../../../resources/Resources").lexically_normal();
-
-std::string ReadResourceText(const std::string& relative) {
-    std::ifstream in(kPasteSpecialResources / relative, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A program folder with the real form and the texts it shows.
 class PasteSpecialDialogTest : public ::testing::Test {
 protected:
     PasteSpecialDialogTest() {
-        for (const char* file : {"forms/TL_PasteSpecialDlg.ui", "English.lproj/TL_Strings.strings",
-                                 "English.lproj/UI_HelpStringsPC.strings", "English.lproj/UI_Strings.strings"})
-            root.Write(file, ReadResourceText(file));
-        root.AddLanguage("English.lproj", "en", "English");
-        ResourceTestRoot::ResetRun();
+        CopyTimelineResources(root, {"forms/TL_PasteSpecialDlg.ui", "English.lproj/TL_Strings.strings",
+                                     "English.lproj/UI_HelpStringsPC.strings", "English.lproj/UI_Strings.strings"});
     }
 
     // The dialog shown, every box found.
