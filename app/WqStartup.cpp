@@ -24,6 +24,7 @@
 #include "scene/SP_SelectionManager.h"
 #include "sceneplanning/SP_SelectionMgrObservable.h"
 #include "sound/MMX_CreateSoundDataIterator.h"
+#include "timeline/TL_PasteSpecialDlg.h"
 #include "tools/drawing/DT_DrawingTools.h"
 #include "tools/framework/DT_OverlayWindow.h"
 #include "tools/framework/RM_CursorManager.h"
@@ -111,6 +112,8 @@ void WqStartup() {
          [] { DC_InstallFileImporter(nullptr); });
     step("handle shapes", VS_InstallCommandHandleShapes, [] { DC_InstallHandleShapes(nullptr); });
     step("canvas overlay", [] { DT_InstallOverlayWindowMaker(); }, [] { CCanvasView_SetOverlayMaker(nullptr); });
+    step("paste-special dialog", TL_InstallPasteSpecialDialogMaker,
+         [] { CCanvasView_SetPasteSpecialDialogMaker(nullptr); });
     step("drawing tools", [] { DT_InstallDrawingTools(); }, [] { DT_UninstallDrawingTools(); });
     step("cursor manager", [] { state().cursors = std::make_unique<RM_CursorManager>(); },
          [] { state().cursors.reset(); });

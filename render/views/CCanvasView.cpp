@@ -86,10 +86,13 @@ CPasteSpecialDialogMaker& PasteSpecialDialogMaker() {
     return maker;
 }
 
-std::unique_ptr<QDialog> MakePasteSpecialDialog(bool splinePoints, QWidget* parent) {
-    if (PasteSpecialDialogMaker()) return PasteSpecialDialogMaker()(splinePoints, kCanvasPasteSpecialMode, parent);
+std::unique_ptr<UT_Dialog> MakePasteSpecialDialog(bool splinePoints, QWidget* parent) {
+    if (PasteSpecialDialogMaker()) {
+        if (std::unique_ptr<UT_Dialog> made = PasteSpecialDialogMaker()(splinePoints, kCanvasPasteSpecialMode, parent))
+            return made;
+    }
     if (splinePoints) return std::make_unique<CPasteSpecialDlg>(parent);
-    return std::make_unique<TL_PasteSpecialDlg>(parent, kCanvasPasteSpecialMode);
+    return nullptr;
 }
 
 }  // namespace
@@ -364,7 +367,8 @@ void CCanvasView::OnEditPasteSpecial() {
     static constexpr const char* kSlot = "1OnEditPasteSpecial(UT_Dialog*)";
     if (manager == nullptr || !GUT_HasSlot(manager, kSlot)) return;
     const bool splinePoints = PL_Clipboard::HasFormat(PL_Clipboard::GetSplinePointFormat());
-    std::unique_ptr<QDialog> dialog = MakePasteSpecialDialog(splinePoints, GUT_GetMainWindow());
+    std::unique_ptr<UT_Dialog> dialog = MakePasteSpecialDialog(splinePoints, GUT_GetMainWindow());
+    if (dialog == nullptr) return;
     GUT_InvokeSlotWithPointer(manager, kSlot, dialog.get());
 }
 

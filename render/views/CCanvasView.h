@@ -24,7 +24,6 @@
 
 class CAnimationSetObj;
 class QContextMenuEvent;
-class QDialog;
 struct GUT_CmdUI;
 class QEvent;
 class QFocusEvent;
@@ -33,6 +32,7 @@ class QMouseEvent;
 class QResizeEvent;
 class QTabletEvent;
 class QWidget;
+class UT_Dialog;
 class VL_View;
 class VS_Canvas;
 struct CViewRecord;
@@ -53,9 +53,9 @@ void CCanvasView_SetOverlayMaker(CCanvasOverlayMaker maker);
 
 // Makes the dialog that paste special runs with: the motion-parameter dialog when the
 // clipboard holds spline points, else the timeline's paste-special dialog in the mode. The
-// libraries that own the dialogs install it; without one the least dialogs of
-// CPasteSpecialDialogs.h are made.
-using CPasteSpecialDialogMaker = std::function<std::unique_ptr<QDialog>(bool splinePoints, int mode, QWidget* parent)>;
+// libraries that own the dialogs install it. Where it makes none, spline points get the least
+// dialog of CPasteSpecialDialogs.h and other content no dialog: paste special does nothing.
+using CPasteSpecialDialogMaker = std::function<std::unique_ptr<UT_Dialog>(bool splinePoints, int mode, QWidget* parent)>;
 void CCanvasView_SetPasteSpecialDialogMaker(CPasteSpecialDialogMaker maker);
 
 // Told after every change of a view's picture or projection.
@@ -241,7 +241,7 @@ public slots:
     void deselect();
     void updateDeselect(GUT_CmdUI* ui);
     // With spline points on the clipboard the motion-parameter dialog, else the timeline's
-    // paste-special dialog in mode 2; the tool manager pastes with it.
+    // paste-special dialog in mode 2 (when installed); the tool manager pastes with it.
     void OnEditPasteSpecial();
     void OnUpdateEditPasteSpecial(GUT_CmdUI* ui);
 

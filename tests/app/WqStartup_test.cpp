@@ -197,6 +197,9 @@ TEST(WqStartup, TheSingletonsExistWithTheirFirstState) {
     EXPECT_TRUE(MMX_GetSoundFormatReader());
     // Nothing opened the media framework.
     EXPECT_EQ(QT_GetOpenCount(), mediaOpened);
+    // The canvas views' paste special finds the timeline's dialog.
+    const std::vector<std::string> steps = WqGetStartupSteps();
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "paste-special dialog"), steps.end());
 }
 
 TEST(WqStartup, ShutdownReleasesInTheReverseOrderOfConstruction) {

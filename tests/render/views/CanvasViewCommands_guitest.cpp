@@ -12,6 +12,7 @@
 #include "persistence/PL_Clipboard.h"
 #include "platform/GUT_CmdUI.h"
 #include "platform/UT_LocalizedString.h"
+#include "platform/UT_Dialog.h"
 #include "platform/UT_QtString.h"
 
 #include <QCursor>
@@ -21,8 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-class UT_Dialog;
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,17 +49,19 @@ public:
 
     QStringList calls;
     QString dialogClass;
-    int dialogMode = -1;
+    UT_Dialog* shownDialog = nullptr;
+    int pasteSpecials = 0;
     QWidget* dialogParent = nullptr;
 
 public slots:
     void cut() { calls << QStringLiteral("cut"); }
     void updateCut(GUT_CmdUI* ui) { ui->Enable(true); }
     void OnEditPasteSpecial(UT_Dialog* dialog) {
-        auto* shown = reinterpret_cast<QDialog*>(dialog);
-        dialogClass = QString::fromLatin1(shown->metaObject()->className());
-        if (auto* timeline = qobject_cast<TL_PasteSpecialDlg*>(shown)) dialogMode = timeline->GetMode();
-        dialogParent = shown->parentWidget();
+        ++pasteSpecials;
+        shownDialog = dialog;
+        auto* shown = dynamic_cast<QDialog*>(dialog);
+        dialogClass = shown != nullptr ? QString::fromLatin1(shown->metaObject()->className()) : QString();
+        dialogParent = shown != nullptr ? shown->parentWidget() : nullptr;
     }
 };
 
@@ -204,12 +208,38 @@ TEST_F(CommandsFixture, PasteSpecialChoosesTheDialogByTheClipboard) {
     view.OnEditPasteSpecial();
     EXPECT_EQ(manager.dialogClass, QStringLiteral("CPasteSpecialDlg"));
 
+    // Without an installed maker other content has no dialog, and nothing is run.
     DB_MemFile other;
     other.Write("o", 1);
     ASSERT_TRUE(PL_Clipboard::SetData(other, u"Some Other Format"));
     view.OnEditPasteSpecial();
-    EXPECT_EQ(manager.dialogClass, QStringLiteral("TL_PasteSpecialDlg"));
-    EXPECT_EQ(manager.dialogMode, 2);
+    EXPECT_EQ(manager.pasteSpecials, 1);
+
+    // An installed maker is asked for the mode of the canvas views, and its dialog is run.
+    struct MadeDialog : UT_Dialog {
+        int DoModal() override { return 1; }
+        int GetResult() const override { return 1; }
+        void Show() override {}
+        void Hide() override {}
+        bool IsVisible() const override { return false; }
+    };
+    std::vector<std::pair<bool, int>> asked;
+    const UT_Dialog* made = nullptr;
+    CCanvasView_SetPasteSpecialDialogMaker([&](bool splinePoints, int mode, QWidget*) -> std::unique_ptr<UT_Dialog> {
+        asked.emplace_back(splinePoints, mode);
+        if (splinePoints) return nullptr;
+        auto dialog = std::make_unique<MadeDialog>();
+        made = dialog.get();
+        return dialog;
+    });
+    view.OnEditPasteSpecial();
+    EXPECT_EQ(manager.pasteSpecials, 2);
+    EXPECT_EQ(manager.shownDialog, made);
+    ASSERT_TRUE(PL_Clipboard::SetData(points, PL_Clipboard::GetSplinePointFormat()));
+    view.OnEditPasteSpecial();  // the maker makes none for spline points: the least one is run
+    EXPECT_EQ(manager.dialogClass, QStringLiteral("CPasteSpecialDlg"));
+    CCanvasView_SetPasteSpecialDialogMaker(nullptr);
+    EXPECT_EQ(asked, (std::vector<std::pair<bool, int>>{{false, 2}, {true, 2}}));
 }
 
 }  // namespace

@@ -1,0 +1,212 @@
+// The drag source front: the actions it offers, the action it reports, the data it carries,
+// and a real toolkit drag that the user cancels.
+#include "commands/DD_DragObject.h"
+#include "commands/DD_DragSource.h"
+#include "commands/DD_QtDragSource.h"
+#include "scene/DS_PasteOptions.h"
+
+#include "persistence/DB_Archive.h"
+#include "persistence/DB_MemFile.h"
+
+#include <QtCore/QMimeData>
+#include <QtCore/QTimer>
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QDragMoveEvent>
+#include <QtGui/QDropEvent>
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+using DragFlags = std::array<bool, 3>;  // copy, move, link
+
+// Answers every drag with a scripted action and keeps what it was offered.
+class ScriptedDragSource : public DD_QtDragSource {
+public:
+    explicit ScriptedDragSource(Qt::DropAction answer) : DD_QtDragSource(nullptr), m_answer(answer) {}
+    Qt::DropAction Exec(std::unique_ptr<QMimeData> data, Qt::DropActions actions, Qt::DropAction preferred) override {
+        ++runs;
+        offered = actions;
+        first = preferred;
+        carried = std::move(data);
+        return m_answer;
+    }
+
+    int runs = 0;
+    Qt::DropActions offered;
+    Qt::DropAction first = Qt::IgnoreAction;
+    std::unique_ptr<QMimeData> carried;
+
+private:
+    Qt::DropAction m_answer;
+};
+
+DD_DragObject EmptyLevelsDrag() {
+    DD_RegisterDragTypes();
+    return DD_DragObject(std::make_unique<DD_DragLevelList>(u"dragged", 4), std::make_unique<DD_DragLevelDescriptorList>(),
+                         std::make_unique<DD_DragBmpList>());
+}
+
+DS_PasteOptions WithFlags(DragFlags flags) {
+    DS_PasteOptions options;
+    options.selectionFlags = flags;
+    return options;
+}
+
+struct DragSourceCase {
+    DragFlags offered;
+    Qt::DropActions actions;
+    Qt::DropAction preferred;
+    Qt::DropAction taken;  // what the drop answers
+    DragFlags reported;
+};
+
+TEST(DD_DragSource, OffersTheFlaggedActionsAndReportsTheOneTaken) {
+    constexpr bool T = true;
+    constexpr bool F = false;
+    const DragSourceCase cases[] = {
+        {{T, F, F}, Qt::CopyAction, Qt::CopyAction, Qt::CopyAction, {T, F, F}},
+        {{F, T, F}, Qt::MoveAction, Qt::MoveAction, Qt::MoveAction, {F, T, F}},
+        {{F, F, T}, Qt::LinkAction, Qt::LinkAction, Qt::LinkAction, {F, F, T}},
+        {{T, T, T}, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction, Qt::LinkAction, {F, F, T}},
+        {{T, F, T}, Qt::CopyAction | Qt::LinkAction, Qt::CopyAction, Qt::CopyAction, {T, F, F}},
+        {{T, T, F}, Qt::CopyAction | Qt::MoveAction, Qt::MoveAction, Qt::IgnoreAction, {F, F, F}},  // cancelled
+        {{T, F, F}, Qt::CopyAction, Qt::CopyAction, Qt::MoveAction, {F, F, F}},  // an action never offered
+    };
+    const DD_DragObject object = EmptyLevelsDrag();
+    for (const DragSourceCase& c : cases) {
+        ScriptedDragSource native(c.taken);
+        DD_DragSource source;
+        source.SetNativeSource(&native);
+        DS_PasteOptions result = WithFlags({T, T, T});  // cleared before the drag
+        EXPECT_TRUE(source.StartDrag(result, WithFlags(c.offered), object));
+        EXPECT_EQ(native.runs, 1);
+        EXPECT_EQ(native.offered, c.actions);
+        EXPECT_EQ(native.first, c.preferred);
+        EXPECT_EQ(result.selectionFlags, c.reported);
+    }
+}
+
+TEST(DD_DragSource, OptionsWithoutAnActionOrASourceRunNoDrag) {
+    const DD_DragObject object = EmptyLevelsDrag();
+    ScriptedDragSource native(Qt::CopyAction);
+    DD_DragSource source(&native);
+    DS_PasteOptions result = WithFlags({true, false, false});
+    EXPECT_FALSE(source.StartDrag(result, WithFlags({false, false, false}), object));
+    EXPECT_EQ(native.runs, 0);
+    EXPECT_FALSE(result.IsTargetSet());
+    DD_DragSource unbound;
+    EXPECT_FALSE(unbound.StartDrag(result, WithFlags({true, true, true}), object));
+}
+
+TEST(DD_DragSource, TheDragCarriesTheObjectWithTheOfferedOptions) {
+    const DD_DragObject object = EmptyLevelsDrag();
+    ScriptedDragSource native(Qt::MoveAction);
+    DD_DragSource source(&native);
+    DS_PasteOptions offered = WithFlags({false, true, false});
+    offered.motion = false;
+    offered.drawingMode = 1;
+    DS_PasteOptions result;
+    ASSERT_TRUE(source.StartDrag(result, offered, object));
+    ASSERT_NE(native.carried, nullptr);
+    const QByteArray bytes = native.carried->data(QString::fromLatin1(DD_DragSource::kMimeFormat));
+    ASSERT_FALSE(bytes.isEmpty());
+
+    DB_MemFile file;
+    file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    file.Rewind();
+    DB_Archive archive(&file, true);
+    DS_PasteOptions read;
+    const std::unique_ptr<DD_DragObject> back = DD_ReadDragObject(archive, read, false);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->GetDragLevels(), nullptr);
+    EXPECT_EQ(back->GetDragLevels()->GetSceneNumber(), 4);
+    EXPECT_FALSE(read.motion);
+    EXPECT_EQ(read.drawingMode, 1);
+}
+
+// A real drag on the display, ended by Escape as the user would: no action is reported.
+TEST(DD_QtDragSource, ADragTheUserCancelsReportsNoAction) {
+    QWidget widget;
+    widget.resize(120, 80);
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    widget.activateWindow();
+    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    DD_QtDragSource native(&widget);
+    DD_DragSource source(&native);
+    int escapes = 0;
+    QTimer escape;
+    QObject::connect(&escape, &QTimer::timeout, [&] {
+        ++escapes;
+        QTest::keyClick(&widget, Qt::Key_Escape);
+    });
+    escape.start(100);
+    DS_PasteOptions result;
+    EXPECT_TRUE(source.StartDrag(result, WithFlags({true, true, false}), EmptyLevelsDrag()));
+    escape.stop();
+    EXPECT_GE(escapes, 1);
+    EXPECT_FALSE(result.IsTargetSet());
+}
+
+// Takes drops of the drag-object stream with the action it is set to perform.
+class DropTarget : public QWidget {
+public:
+    explicit DropTarget(Qt::DropAction performs) : m_performs(performs) { setAcceptDrops(true); }
+    int drops = 0;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (event->mimeData()->hasFormat(QString::fromLatin1(DD_DragSource::kMimeFormat))) event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        event->setDropAction(m_performs);
+        event->accept();
+    }
+    void dropEvent(QDropEvent* event) override {
+        ++drops;
+        event->setDropAction(m_performs);
+        event->accept();
+    }
+
+private:
+    Qt::DropAction m_performs;
+};
+
+// A real drag on the display from one window onto another that copies: the copy flag is set.
+TEST(DD_QtDragSource, ADragDroppedOnAWindowReportsTheActionItTook) {
+    QWidget origin;
+    origin.setGeometry(20, 20, 120, 80);
+    DropTarget target(Qt::CopyAction);
+    target.setGeometry(300, 20, 160, 120);
+    origin.show();
+    target.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&origin));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
+    QTest::mousePress(origin.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    DD_QtDragSource native(&origin);
+    DD_DragSource source(&native);
+    int step = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        const QPoint inside = target.mapToGlobal(QPoint(80, 60)) - origin.mapToGlobal(QPoint(0, 0));
+        if (step < 4) QTest::mouseMove(origin.windowHandle(), inside + QPoint(step, step));
+        else if (step == 4) QTest::mouseRelease(origin.windowHandle(), Qt::LeftButton, Qt::NoModifier, inside);
+        else QTest::keyClick(&origin, Qt::Key_Escape);  // never left hanging
+        ++step;
+    });
+    driver.start(100);
+    DS_PasteOptions result;
+    EXPECT_TRUE(source.StartDrag(result, WithFlags({true, true, false}), EmptyLevelsDrag()));
+    driver.stop();
+    EXPECT_EQ(target.drops, 1);
+    EXPECT_EQ(result.selectionFlags, (DragFlags{true, false, false}));
+}
+
+}  // namespace
