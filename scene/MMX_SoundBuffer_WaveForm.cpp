@@ -70,9 +70,12 @@ bool MMX_SoundBuffer::DecodeWaveForm(UT_Progress* progress) {
     }
     std::uint32_t count = kWaveFormBlockFrames;
     while (source->Read(block.data(), count)) {
+        const std::size_t filled = waveForm->size();
+        waveForm->resize(filled + count);
+        MMX_WaveFormEntry* entry = waveForm->data() + filled;
         const std::uint8_t* frame = block.data();
-        for (std::uint32_t i = 0; i < count; ++i, frame += kWaveFormFrameBytes)
-            waveForm->push_back({static_cast<std::int8_t>(frame[1]), static_cast<std::int8_t>(frame[3])});
+        for (std::uint32_t i = 0; i < count; ++i, frame += kWaveFormFrameBytes, ++entry)
+            *entry = {static_cast<std::int8_t>(frame[1]), static_cast<std::int8_t>(frame[3])};
         if (progress != nullptr) {
             progress->Step();
             if (progress->WasCanceled()) return false;

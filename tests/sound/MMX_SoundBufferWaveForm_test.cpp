@@ -4,6 +4,7 @@
 
 #include "tests/sound/SoundFileFixtures.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestFolder.h"
 
 #include "scene/MMX_SoundBuffer.h"
 #include "scene/MMX_SoundDecoding.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -128,10 +130,20 @@ TEST_F(MMX_SoundBufferWaveFormTest, EntriesAreTheHighBytesOfBothChannelsAt1500Hz
 }
 
 TEST_F(MMX_SoundBufferWaveFormTest, TheWaveFormAgreesWithAnotherDecoder) {
-    ASSERT_SOUND_FILES();
-    for (const char* name : {"w16s.wav", "a.aiff", "w8m.wav"}) {
+    // Repeatable sounds (sox -R): sweeps in the band the wave form keeps, white noise that
+    // is mostly above it, and 8-bit samples. The two resamplers' filters differ, which moves
+    // a few entries near the edges of a byte.
+    const TestFolder folder;
+    const std::pair<const char*, const char*> fixtures[] = {
+        {"sweep.wav", "-r 44100 -b 16 -c 2 sweep.wav synth 3 sine 100-700 sine 300-500 vol 0.8"},
+        {"noise.wav", "-r 48000 -b 16 -c 2 noise.wav synth 1.5 whitenoise vol 0.5"},
+        {"tone8.wav", "-r 22050 -b 8 -c 1 tone8.wav synth 2 sine 440 brownnoise vol 0.5"},
+    };
+    for (const auto& [name, command] : fixtures) {
         SCOPED_TRACE(name);
-        const std::filesystem::path path = SoundFileFixtures::Get().Path(name);
+        const std::string line = "cd '" + folder.Path().string() + "' && sox -R -n " + command + " 2>&1";
+        ASSERT_EQ(std::system(line.c_str()), 0);
+        const std::filesystem::path path = folder.Path() / name;
         const std::vector<std::int16_t> reference = DecodeWithSoxProgram(path);
         ASSERT_FALSE(reference.empty());
         const UT_SharePtr<MMX_SoundData> sound = SoundOfFile(path);
