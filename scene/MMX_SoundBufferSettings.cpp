@@ -38,7 +38,7 @@ void MMX_SoundBufferSettings::ReadEnvelope(DB_Archive& archive) {
 }
 
 bool MMX_SoundBufferSettings::InsertEnvelopePoint(float t) {
-    if (envelopeIsFull(*this) || t < 0.0f) return false;
+    if (envelopeIsFull(*this) || !(t >= 0.0f)) return false;  // a time that is not a number too
     if (envelope.empty()) {
         envelope.push_back({t, 1.0f, 1.0f});
         return true;

@@ -35,7 +35,7 @@ struct MMX_SoundBufferSettings {
     // A point at time t (seconds) with the gains of the curve there: linear between the points
     // around t, the first point's gains before it, the last point's after it. A point at the
     // same time as the point before it takes that point's gains. False without change when the
-    // envelope is full or t is negative.
+    // envelope is full or t is negative (or not a number).
     [[nodiscard]] bool InsertEnvelopePoint(float t);
     // False without change when the envelope is full.
     [[nodiscard]] bool AppendEnvelopePoint(const MMX_EnvelopePoint& point);

@@ -40,6 +40,15 @@ struct BufferGainSegment {
     double span = 0.0;
 };
 
+// The output frame of a point's time; times from a file may be huge or not a number, which
+// lie before every frame.
+std::int64_t envelopePointPosition(double frame) {
+    constexpr double kFarthest = 4.0e18;  // twice this still fits std::int64_t
+    if (!(frame > -kFarthest)) return -static_cast<std::int64_t>(kFarthest);
+    if (frame > kFarthest) return static_cast<std::int64_t>(kFarthest);
+    return static_cast<std::int64_t>(std::trunc(frame));
+}
+
 std::vector<BufferGainSegment> bufferGainSegments(const MMX_SoundBufferSettings& settings, float rate) {
     std::vector<MMX_EnvelopePoint> points = settings.envelope;
     if (points.empty()) points.push_back({0.0f, 1.0f, 1.0f});
@@ -47,7 +56,7 @@ std::vector<BufferGainSegment> bufferGainSegments(const MMX_SoundBufferSettings&
     for (MMX_EnvelopePoint& point : points) {
         point[1] *= settings.volume;
         point[2] *= settings.volume;
-        positions.push_back(static_cast<std::int64_t>(std::trunc(static_cast<double>(rate) * point[0])));
+        positions.push_back(envelopePointPosition(static_cast<double>(rate) * point[0]));
     }
     constexpr std::int64_t kBefore = std::numeric_limits<std::int64_t>::min();
     constexpr std::int64_t kAfter = std::numeric_limits<std::int64_t>::max();
@@ -68,7 +77,8 @@ template <class Sample>
 Sample scaledBufferSample(Sample sample, double gain, double silence) {
     constexpr double kLowest = static_cast<double>(std::numeric_limits<Sample>::lowest());
     constexpr double kHighest = static_cast<double>(std::numeric_limits<Sample>::max());
-    const double scaled = std::trunc((static_cast<double>(sample) - silence) * gain);
+    double scaled = std::trunc((static_cast<double>(sample) - silence) * gain);
+    if (std::isnan(scaled)) scaled = 0.0;  // a gain from a file that is not a number: silence
     return static_cast<Sample>(std::clamp(scaled, kLowest - silence, kHighest - silence) + silence);
 }
 
@@ -116,7 +126,9 @@ void MMX_SoundBufferDataIterator::ComputeSpans() noexcept {
     const auto rate = static_cast<float>(m_rate);
     const auto frameAt = [&](float seconds) {
         const float frame = std::trunc(rate * seconds);
-        return frame <= 0.0f ? 0u : frame >= 4294967040.0f ? 4294967040u : static_cast<std::uint32_t>(frame);
+        constexpr float kLastFrame = 4294967040.0f;  // the largest float below 2^32
+        if (!(frame > 0.0f)) return 0u;                // a time that is not a number too
+        return frame >= kLastFrame ? static_cast<std::uint32_t>(kLastFrame) : static_cast<std::uint32_t>(frame);
     };
     m_windowStart = frameAt(m_settings.startTime);
     m_windowEnd = frameAt(m_settings.stopTime);

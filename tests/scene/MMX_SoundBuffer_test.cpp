@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -182,6 +183,7 @@ TEST(MMX_SoundBuffer, EnvelopeEditsGiveTheirPoints) {
         {"after the last point", ramp, 2.0f, true, {{0, 1, 1}, {1, 0, 0}, {2, 0, 0}}},
         {"into nothing", {}, 0.75f, true, {{0.75f, 1, 1}}},
         {"before the start", ramp, -0.1f, false, ramp},
+        {"at a time that is no number", ramp, std::numeric_limits<float>::quiet_NaN(), false, ramp},
         {"into a full envelope", full, 0.25f, false, full},
         // Both neighbours at 0 s: the new point takes the previous point's gains.
         {"at the time of both neighbours", {{0, 0.25f, 0.75f}, {1, 0, 0}}, 0.0f, true,

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -134,6 +135,7 @@ TEST(MMX_SoundBufferDataIterator, TheEnvelopeRampsTheGainDownToSilence) {
 }
 
 TEST(MMX_SoundBufferDataIterator, VolumeAndGainsScaleEachChannelAndClampAtFullScale) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         const char* what;
         float volume;
@@ -146,6 +148,10 @@ TEST(MMX_SoundBufferDataIterator, VolumeAndGainsScaleEachChannelAndClampAtFullSc
         {"left and right gains", 1.0f, {{0.0f, 1.0f, 0.5f}}, {1000, 1001, -999, 3}, {1000, 500, -999, 1}},
         {"gains times volume", 0.5f, {{0.0f, 1.0f, 0.25f}}, {1000, 1000, 1000, 1000}, {500, 125, 500, 125}},
         {"unchanged", 1.0f, {}, {32767, -32768, 7, -7}, {32767, -32768, 7, -7}},
+        // Values a damaged file may hold: gains that are no number are silent; a time that is
+        // none lies before every frame.
+        {"gains that are no number", 1.0f, {{0.0f, kNaN, kNaN}}, {1000, -1000, 7, -7}, {0, 0, 0, 0}},
+        {"a time that is no number", 1.0f, {{kNaN, 0.5f, 0.5f}}, {1000, -1000}, {500, -500}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
