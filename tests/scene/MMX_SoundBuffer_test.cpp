@@ -213,6 +213,12 @@ TEST(MMX_SoundBuffer, EnvelopeEditsGiveTheirPoints) {
     EXPECT_EQ(fades.envelope, (std::vector<MMX_EnvelopePoint>{{0, 0, 0}, {0.25f, 1, 1}, {1.0f, 1, 1}, {2.0f, 0, 0}}));
     fades.SetFadesFromFrames(-1, -1, 24);
     EXPECT_EQ(fades.envelope.size(), 4u);
+
+    MMX_SoundBufferSettings resized = EnvelopeOf(ramp);
+    resized.ResizeEnvelope(3);
+    EXPECT_EQ(resized.envelope, (std::vector<MMX_EnvelopePoint>{{0, 1, 1}, {1, 0, 0}, {0, 1, 1}}));
+    resized.ResizeEnvelope(1);
+    EXPECT_EQ(resized.envelope, (std::vector<MMX_EnvelopePoint>{{0, 1, 1}}));
 }
 
 TEST(MMX_SoundBuffer, SettingAPointKeepsItBetweenItsNeighboursAndItsGainInRange) {
