@@ -138,7 +138,8 @@ void MMX_SoundBufferDataIterator::ComputeSpans() noexcept {
     if (m_framesPerSecond >= 1) {
         const std::uint32_t frames =
             static_cast<std::uint32_t>(m_settings.stopFrame) - static_cast<std::uint32_t>(m_settings.startFrame);
-        limit = std::min<std::uint64_t>(limit, std::uint64_t{frames} * m_rate / static_cast<std::uint32_t>(m_framesPerSecond));
+        const std::uint64_t span = std::uint64_t{frames} * m_rate / static_cast<std::uint32_t>(m_framesPerSecond);
+        limit = std::min(limit, span);
     }
     m_limit = static_cast<std::uint32_t>(limit);
 }

@@ -45,10 +45,11 @@ private:
     WaveFormBenchSound() {
         m_folder = std::filesystem::temp_directory_path() / ("pv-waveform-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_folder);
-        const std::string command = "cd '" + m_folder.string() +
-                                    "' && ffmpeg -v error -y -f lavfi -i \"sine=frequency=330:sample_rate=44100:duration=600\" "
-                                    "-f lavfi -i \"anoisesrc=d=600:r=44100:a=0.05\" -filter_complex amix=inputs=2 -ac 2 "
-                                    "-c:a libmp3lame -b:a 192k long.mp3";
+        const std::string command =
+            "cd '" + m_folder.string() +
+            "' && ffmpeg -v error -y -f lavfi -i \"sine=frequency=330:sample_rate=44100:duration=600\" "
+            "-f lavfi -i \"anoisesrc=d=600:r=44100:a=0.05\" -filter_complex amix=inputs=2 -ac 2 "
+            "-c:a libmp3lame -b:a 192k long.mp3";
         if (std::system(command.c_str()) != 0) std::abort();
         std::ifstream in(m_folder / "long.mp3", std::ios::binary);
         m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -162,7 +162,8 @@ MMX_SoundBufferSettings EnvelopeOf(std::vector<MMX_EnvelopePoint> points) {
 void WriteEnvelopeBytes(DB_MemFile& file, std::int32_t count, std::size_t points) {
     DB_Archive out(&file, false);
     out.WriteInt32(count);
-    for (std::size_t i = 0; i < points; ++i) out.WriteFloat(0.1f * static_cast<float>(i)).WriteFloat(1.0f).WriteFloat(0.5f);
+    for (std::size_t i = 0; i < points; ++i)
+        out.WriteFloat(0.1f * static_cast<float>(i)).WriteFloat(1.0f).WriteFloat(0.5f);
     file.Rewind();
 }
 
