@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::size_t kEnvelopePointBytes = 12;  // three float32
 // The settings block of files up to version 31.
 constexpr std::size_t kOldBlockSize = 112;
 constexpr std::size_t kOldKindA = 29;
@@ -51,11 +50,18 @@ MMX_SoundLinkValues oldLinkValues(const std::array<std::uint8_t, kOldBlockSize>&
     return values;
 }
 
+std::vector<MMX_SoundBuffer*>& livingSoundBuffers() {
+    static std::vector<MMX_SoundBuffer*> buffers;
+    return buffers;
+}
+
 }  // namespace
 
-MMX_SoundBuffer::MMX_SoundBuffer(MMX_SoundData* sound) : m_sound(sound) {}
+MMX_SoundBuffer::MMX_SoundBuffer(MMX_SoundData* sound) : m_sound(sound) { livingSoundBuffers().push_back(this); }
 
-MMX_SoundBuffer::~MMX_SoundBuffer() = default;
+MMX_SoundBuffer::~MMX_SoundBuffer() { std::erase(livingSoundBuffers(), this); }
+
+const std::vector<MMX_SoundBuffer*>& MMX_SoundBuffer::GetRegistry() noexcept { return livingSoundBuffers(); }
 
 bool MMX_SoundBuffer::Assign(const MMX_SoundBufferSettings& settings) {
     m_settings = settings;
@@ -130,9 +136,7 @@ MMX_SoundLinkValues MMX_SoundBuffer::ReadSettings(DB_Archive& archive, MMX_Sound
     read.stopFrame = static_cast<std::int32_t>(archive.ReadUInt32());
     read.loopCount = static_cast<std::int32_t>(archive.ReadUInt32());
     read.volume = archive.ReadFloat();
-    read.envelope.resize(archive.ReadCount(kEnvelopePointBytes));
-    for (MMX_EnvelopePoint& point : read.envelope)
-        for (float& value : point) value = archive.ReadFloat();
+    read.ReadEnvelope(archive);
     settings = std::move(read);
     return {};
 }

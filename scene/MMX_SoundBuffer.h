@@ -9,11 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class DB_Archive;
+class UT_Progress;
 
 // The playable window of one sound (MMX_SoundBufferSettings) on that sound, which it holds
 // counted. Owned by whoever made it: a clip of a sound level, or the sound editor's copy.
+// Every living buffer is listed, in order of construction, in the process-wide registry
+// (GetRegistry). GUI thread only.
 class MMX_SoundBuffer {
 public:
     // The first file-format version with the current persistent form of the settings.
@@ -31,6 +35,12 @@ public:
     // the start frame (unsigned comparison) start frame + 1, a loop count of 0 becomes 1.
     bool Assign(const MMX_SoundBufferSettings& settings);
 
+    // Moves a point of the envelope between its neighbours and sets one of its gains (0..1).
+    void SetEnvelopePoint(std::size_t index, float time, float gain, bool left) {
+        m_settings.SetEnvelopePoint(index, time, gain, left);
+    }
+    void RemoveEnvelopePoint(std::size_t index) { m_settings.RemoveEnvelopePoint(index); }
+
     [[nodiscard]] MMX_SoundData* GetSound() const noexcept { return m_sound.Get(); }
     [[nodiscard]] UT_String GetSoundName() const;  // empty without a sound
     [[nodiscard]] std::int32_t GetLoopCount() const noexcept { return m_settings.loopCount; }
@@ -38,6 +48,11 @@ public:
     // True when the sound's format is known or could be learnt; never throws.
     [[nodiscard]] bool EnsureFormatInfo() noexcept;
     [[nodiscard]] bool HasWaveForm() const;
+    // Makes sure the sound has its format and its wave form, decoding it through the installed
+    // decoding (MMX_SoundDecoding.h) at 1500 Hz, 16-bit stereo in blocks of 32768 frames, one
+    // progress step per block. False when it failed (reported with the sound's name) or was
+    // cancelled; the sound then keeps what it had.
+    [[nodiscard]] bool BuildWaveForm(UT_Progress* progress);
     // The sound's wave-form entries between two times (seconds): [first, last) as positions
     // in the table, to cut to the duration; seconds = to - from. False without a wave form or
     // a known format.
@@ -50,7 +65,12 @@ public:
     static void WriteSettings(DB_Archive& archive, const MMX_SoundBufferSettings& settings);
     static MMX_SoundLinkValues ReadSettings(DB_Archive& archive, MMX_SoundBufferSettings& settings);
 
+    // The living buffers, in order of construction.
+    [[nodiscard]] static const std::vector<MMX_SoundBuffer*>& GetRegistry() noexcept;
+
 private:
+    [[nodiscard]] bool DecodeWaveForm(UT_Progress* progress);
+
     MMX_SoundBufferSettings m_settings;
     UT_SharePtr<MMX_SoundData> m_sound;
 };

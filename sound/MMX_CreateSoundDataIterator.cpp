@@ -3,12 +3,50 @@
 #include "sound/MMX_QTSoundDataIterator.h"
 #include "sound/MMX_ScratchSoundDataIterator.h"
 #include "sound/MMX_SoundFormatTable.h"
+#include "sound/MMX_SoundSupport.h"
 
 #include "scene/MMX_SoundData.h"
+#include "scene/MMX_SoundDecoding.h"
 #include "scene/MMX_SoundFormatReader.h"
 
 #include "platform/QT_Exception.h"
 #include "platform/QT_Initialize.h"
+
+#include <utility>
+
+namespace {
+
+// A sample source as the scene model reads it for wave forms.
+class CreatedSoundSampleReader final : public MMX_SoundSampleReader {
+public:
+    explicit CreatedSoundSampleReader(std::unique_ptr<MMX_SoundDataIterator> source) : m_source(std::move(source)) {}
+
+    MMX_SoundFormatInfo GetSourceFormat() override {
+        MMX_SoundFormatInfo info;
+        info.sampleRate = static_cast<std::int32_t>(m_source->GetSourceRate());
+        info.bitsPerSample = static_cast<std::int16_t>(m_source->GetSourceBits());
+        info.channels = static_cast<std::int16_t>(m_source->GetSourceChannels());
+        info.length = m_source->GetSourceLength();
+        info.duration = m_source->GetLengthSeconds();
+        return info;
+    }
+    void SetFormat(std::uint32_t rate, std::int32_t bits, std::uint32_t channels) override {
+        (void)m_source->SetFormat(rate, bits, channels);
+    }
+    std::uint32_t GetLength() override { return m_source->GetLength(); }
+    bool Read(void* buffer, std::uint32_t& count) override { return m_source->Read(buffer, count); }
+
+private:
+    std::unique_ptr<MMX_SoundDataIterator> m_source;
+};
+
+std::unique_ptr<MMX_SoundSampleReader> openCreatedSoundSampleReader(MMX_SoundData& sound) {
+    std::unique_ptr<MMX_SoundDataIterator> source = MMX_CreateSoundDataIterator(&sound);
+    if (!source) return nullptr;
+    return std::make_unique<CreatedSoundSampleReader>(std::move(source));
+}
+
+}  // namespace
 
 std::unique_ptr<MMX_SoundDataIterator> MMX_CreateSoundDataIterator(MMX_SoundData* sound) {
     if (sound == nullptr) return nullptr;
@@ -43,6 +81,12 @@ std::optional<MMX_SoundFormatInfo> MMX_ReadSoundFormat(MMX_SoundData& sound) {
     }
 }
 
-void MMX_InstallSoundDecoding() { (void)MMX_SetSoundFormatReader(&MMX_ReadSoundFormat); }
+void MMX_InstallSoundDecoding() {
+    (void)MMX_SetSoundFormatReader(&MMX_ReadSoundFormat);
+    (void)MMX_SetSoundDecoding({&openCreatedSoundSampleReader, &MMX_ReportSoundError});
+}
 
-void MMX_UninstallSoundDecoding() { (void)MMX_SetSoundFormatReader({}); }
+void MMX_UninstallSoundDecoding() {
+    (void)MMX_SetSoundFormatReader({});
+    (void)MMX_SetSoundDecoding({});
+}

@@ -19,6 +19,8 @@ class MMX_SoundData;
 // frames and duration; none when no source can read it.
 [[nodiscard]] std::optional<MMX_SoundFormatInfo> MMX_ReadSoundFormat(MMX_SoundData& sound);
 
-// Makes MMX_ReadSoundFormat the way sounds learn their format (start-up), and takes it away.
+// Makes MMX_ReadSoundFormat the way sounds learn their format, MMX_CreateSoundDataIterator the
+// way the scene model decodes them and MMX_ReportSoundError its report (start-up); and takes
+// them away.
 void MMX_InstallSoundDecoding();
 void MMX_UninstallSoundDecoding();

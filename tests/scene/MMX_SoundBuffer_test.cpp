@@ -3,12 +3,17 @@
 #include "scene/MMX_SoundBuffer.h"
 
 #include "persistence/DB_Archive.h"
+#include "persistence/DB_Exception.h"
 #include "persistence/DB_MemFile.h"
 
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -144,4 +149,124 @@ TEST(MMX_SoundBuffer, AWaveFormRangeIsCutToTheDuration) {
     ASSERT_TRUE(buffer.GetWaveFormRange(1.5f, 1.0f, first, last, seconds, stereo));
     EXPECT_EQ(first, last);
     EXPECT_LT(seconds, 0.0f);
+}
+
+namespace {
+
+MMX_SoundBufferSettings EnvelopeOf(std::vector<MMX_EnvelopePoint> points) {
+    MMX_SoundBufferSettings settings;
+    settings.envelope = std::move(points);
+    return settings;
+}
+
+void WriteEnvelopeBytes(DB_MemFile& file, std::int32_t count, std::size_t points) {
+    DB_Archive out(&file, false);
+    out.WriteInt32(count);
+    for (std::size_t i = 0; i < points; ++i)
+        out.WriteFloat(0.1f * static_cast<float>(i)).WriteFloat(1.0f).WriteFloat(0.5f);
+    file.Rewind();
+}
+
+}  // namespace
+
+TEST(MMX_SoundBuffer, EnvelopeEditsGiveTheirPoints) {
+    const std::vector<MMX_EnvelopePoint> ramp = {{0, 1, 1}, {1, 0, 0}};
+    const std::vector<MMX_EnvelopePoint> full(8, MMX_EnvelopePoint{0.5f, 1, 1});
+    struct Case {
+        const char* what;
+        std::vector<MMX_EnvelopePoint> before;
+        float insertAt;
+        bool inserted;
+        std::vector<MMX_EnvelopePoint> after;
+    };
+    const Case cases[] = {
+        {"between two points", ramp, 0.5f, true, {{0, 1, 1}, {0.5f, 0.5f, 0.5f}, {1, 0, 0}}},
+        {"after the last point", ramp, 2.0f, true, {{0, 1, 1}, {1, 0, 0}, {2, 0, 0}}},
+        {"into nothing", {}, 0.75f, true, {{0.75f, 1, 1}}},
+        {"before the start", ramp, -0.1f, false, ramp},
+        {"at a time that is no number", ramp, std::numeric_limits<float>::quiet_NaN(), false, ramp},
+        {"into a full envelope", full, 0.25f, false, full},
+        // Both neighbours at 0 s: the new point takes the previous point's gains.
+        {"at the time of both neighbours", {{0, 0.25f, 0.75f}, {1, 0, 0}}, 0.0f, true,
+         {{0, 0.25f, 0.75f}, {0, 0.25f, 0.75f}, {1, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        MMX_SoundBufferSettings settings = EnvelopeOf(c.before);
+        EXPECT_EQ(settings.InsertEnvelopePoint(c.insertAt), c.inserted) << c.what;
+        EXPECT_EQ(settings.envelope, c.after) << c.what;
+    }
+    MMX_SoundBufferSettings fullSettings = EnvelopeOf(full);
+    EXPECT_FALSE(fullSettings.AppendEnvelopePoint({1, 1, 1}));
+    EXPECT_EQ(fullSettings.envelope.size(), 8u);
+    MMX_SoundBufferSettings roomy = EnvelopeOf(ramp);
+    EXPECT_TRUE(roomy.AppendEnvelopePoint({3, 0.5f, 0.5f}));
+    EXPECT_EQ(roomy.envelope.back(), (MMX_EnvelopePoint{3, 0.5f, 0.5f}));
+
+    MMX_SoundBufferSettings fades;
+    fades.startTime = 0.25f;
+    fades.stopTime = 1.25f;
+    fades.loopCount = 2;
+    fades.SetFadesFromFrames(12, -1, 24);
+    EXPECT_EQ(fades.envelope, (std::vector<MMX_EnvelopePoint>{{0, 0, 0}, {0.25f, 1, 1}}));
+    fades.SetFadesFromFrames(-1, 30, 24);
+    EXPECT_EQ(fades.envelope, (std::vector<MMX_EnvelopePoint>{{1.0f, 1, 1}, {2.0f, 0, 0}}));
+    fades.SetFadesFromFrames(12, 30, 24);
+    EXPECT_EQ(fades.envelope, (std::vector<MMX_EnvelopePoint>{{0, 0, 0}, {0.25f, 1, 1}, {1.0f, 1, 1}, {2.0f, 0, 0}}));
+    fades.SetFadesFromFrames(-1, -1, 24);
+    EXPECT_EQ(fades.envelope.size(), 4u);
+
+    MMX_SoundBufferSettings resized = EnvelopeOf(ramp);
+    resized.ResizeEnvelope(3);
+    EXPECT_EQ(resized.envelope, (std::vector<MMX_EnvelopePoint>{{0, 1, 1}, {1, 0, 0}, {0, 1, 1}}));
+    resized.ResizeEnvelope(1);
+    EXPECT_EQ(resized.envelope, (std::vector<MMX_EnvelopePoint>{{0, 1, 1}}));
+}
+
+TEST(MMX_SoundBuffer, SettingAPointKeepsItBetweenItsNeighboursAndItsGainInRange) {
+    MMX_SoundBuffer buffer(nullptr);
+    buffer.Assign(EnvelopeOf({{0.5f, 1, 1}, {1.0f, 1, 1}, {2.0f, 1, 1}}));
+    buffer.SetEnvelopePoint(1, 0.1f, 1.5f, true);
+    EXPECT_EQ(buffer.GetSettings().envelope[1], (MMX_EnvelopePoint{0.5f, 1.0f, 1.0f}));
+    buffer.SetEnvelopePoint(1, 3.0f, -0.2f, false);
+    EXPECT_EQ(buffer.GetSettings().envelope[1], (MMX_EnvelopePoint{2.0f, 1.0f, 0.0f}));
+    buffer.SetEnvelopePoint(0, -1.0f, 0.5f, true);
+    EXPECT_EQ(buffer.GetSettings().envelope[0], (MMX_EnvelopePoint{0.0f, 0.5f, 1.0f}));
+    buffer.SetEnvelopePoint(3, 1.0f, 0.5f, true);  // past the end: nothing
+    buffer.RemoveEnvelopePoint(7);
+    EXPECT_EQ(buffer.GetSettings().envelope.size(), 3u);
+    buffer.RemoveEnvelopePoint(0);
+    EXPECT_EQ(buffer.GetSettings().envelope.front(), (MMX_EnvelopePoint{2.0f, 1.0f, 0.0f}));
+}
+
+TEST(MMX_SoundBuffer, AnEnvelopeReadsAsManyPointsAsItsFileHoldsAndRefusesADamagedCount) {
+    MMX_SoundBufferSettings settings;
+    DB_MemFile ten;
+    WriteEnvelopeBytes(ten, 10, 10);
+    DB_Archive tenIn(&ten, false);
+    settings.ReadEnvelope(tenIn);
+    ASSERT_EQ(settings.envelope.size(), 10u);
+    EXPECT_EQ(settings.envelope[9], (MMX_EnvelopePoint{0.1f * 9.0f, 1.0f, 0.5f}));
+
+    for (const auto& [count, points] : {std::pair<std::int32_t, std::size_t>{-1, 0}, {1 << 30, 2}, {3, 2}}) {
+        DB_MemFile bad;
+        WriteEnvelopeBytes(bad, count, points);
+        DB_Archive in(&bad, false);
+        EXPECT_THROW(settings.ReadEnvelope(in), DB_Exception) << count;
+        EXPECT_EQ(settings.envelope.size(), 10u) << count;
+    }
+}
+
+TEST(MMX_SoundBuffer, TheRegistryListsTheLivingBuffersInOrderOfConstruction) {
+    const std::vector<MMX_SoundBuffer*> before = MMX_SoundBuffer::GetRegistry();
+    auto first = std::make_unique<MMX_SoundBuffer>(nullptr);
+    auto second = std::make_unique<MMX_SoundBuffer>(nullptr);
+    auto third = std::make_unique<MMX_SoundBuffer>(nullptr);
+    second.reset();
+    std::vector<MMX_SoundBuffer*> expected = before;
+    expected.push_back(first.get());
+    expected.push_back(third.get());
+    EXPECT_EQ(MMX_SoundBuffer::GetRegistry(), expected);
+    first.reset();
+    third.reset();
+    EXPECT_EQ(MMX_SoundBuffer::GetRegistry(), before);
 }

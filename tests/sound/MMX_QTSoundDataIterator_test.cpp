@@ -2,6 +2,7 @@
 #include "sound/MMX_QTSoundDataIterator.h"
 
 #include "tests/sound/SoundFileFixtures.h"
+#include "tests/support/TestPaths.h"
 
 #include "scene/MMX_SoundFormatReader.h"
 
