@@ -23,9 +23,11 @@ bool ReadBigramFloat(std::istringstream& stream, float& value) {
     return true;
 }
 
+// A code that names no character (out of range, or not a number) gives a name no label has.
 std::string BigramLabelName(float code) {
     if (code == -1.0f) return "ENTER";
     if (code == -2.0f) return "EXIT";
+    if (!(code > -256.0f && code < 256.0f)) return "?";
     return std::string(1, static_cast<char>(static_cast<int>(code)));
 }
 
@@ -53,10 +55,10 @@ void ReadBigram(const char* name, const LipsyncDataProvider& provider) {
     provider.Open(name, stream);
     if (stream.fail()) ReportFatalError(3, "ReadBigram: Cannot open bigram file %s", name);
     float count = 0.0f;
-    if (!ReadBigramFloat(stream, count) || static_cast<int>(count) == 0)
+    // Bigram indexes are 16-bit; a count outside them (or not a number) is no count either.
+    if (!ReadBigramFloat(stream, count) || !(count >= 1.0f && count < 32768.0f))
         ReportFatalError(350, "NumPhn: No nb of bigram probs in %s", name);
     const int n = static_cast<int>(count);
-    if (n < 0) ReportFatalError(350, "NumPhn: No nb of bigram probs in %s", name);
     LipsyncDecoderState& d = DecoderState();
     d.bigram = std::make_unique<Matrix>(n, n);
     int i = 0;

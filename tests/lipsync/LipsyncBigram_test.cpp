@@ -66,6 +66,10 @@ TEST_F(LipsyncBigramTest, BadBigramsAreRefusedWithTheirMessages) {
         {HMMDefBytes(SmallBigram({0.5f, -0.5f, 0.0f, 1.0f})), 350, "ReadBigram: In bigram file (b), entry 2 for A is -ve (-5"},
         {"", 350, "NumPhn: No nb of bigram probs in b"},
         {HMMDefBytes({0.0f}), 350, "NumPhn: No nb of bigram probs in b"},
+        {HMMDefBytes({-3.0f, 65}), 350, "NumPhn: No nb of bigram probs in b"},
+        {HMMDefBytes({1e30f, 65}), 350, "NumPhn: No nb of bigram probs in b"},
+        {HMMDefBytes({std::nanf(""), 65}), 350, "NumPhn: No nb of bigram probs in b"},
+        {HMMDefBytes({1, 1e30f, 1}), 343, "ReadBigram: Label name ? in bigram file b is unknown"},
         {HMMDefBytes({2, 65, 0.5f, 0.5f, 66, 0.5f, 0.5f, -1, 1, 0}), 350, "ReadBigram: More rows than columns in bigram b"},
         {HMMDefBytes({3, 65, 0.5f, 0.5f, 0, 66, 0.5f, 0.5f, 0}), 350, "ReadBigram: More columns than rows in bigram b"},
     };

@@ -114,7 +114,9 @@ TEST_F(LipsyncDecoderTest, LabelsEqualABruteForceViterbiFrameForFrame) {
             const std::vector<float> obs = Dwelling(c.means, n, seed++);
             const std::vector<LipsyncLabel> labels = DecodeOneDim(obs);
             EXPECT_EQ(FrameLetters(labels), Reference(obs)) << "states " << c.states << ", " << n << " frames";
-            if (n == 300) EXPECT_GT(labels.size(), 20u);
+            if (n == 300) {
+                EXPECT_GT(labels.size(), 20u);
+            }
             for (std::size_t k = 1; k < labels.size(); ++k) {
                 const auto from = static_cast<std::size_t>(std::strchr(kLetters, labels[k - 1].letter) - kLetters);
                 const auto to = static_cast<std::size_t>(std::strchr(kLetters, labels[k].letter) - kLetters);
@@ -192,7 +194,9 @@ TEST_F(LipsyncDecoderTest, TheBuiltInNetworkStartsWithEveryModelEnteredAtZero) {
     const std::vector<LipsyncLabel> labels = DecodeOneDim(obs);
     ASSERT_FALSE(labels.empty());
     for (std::size_t k = 1; k < labels.size(); ++k)
-        if (labels[k].letter == labels[k - 1].letter) EXPECT_EQ(labels[k].letter, 'B');
+        if (labels[k].letter == labels[k - 1].letter) {
+            EXPECT_EQ(labels[k].letter, 'B');
+        }
 }
 
 TEST_F(LipsyncDecoderTest, EqualExitTokensGiveTheFirstPredecessor) {
