@@ -3,6 +3,7 @@
 #include <vector>
 
 class LipsyncDataProvider;
+struct HMMDef;
 struct ObservationStreams;
 struct PLR;
 struct PhoneInst;
@@ -20,11 +21,17 @@ void Initialise(const char* listName, const char* netName, const char* bigramNam
 // Reads the bigram into the decoder's matrix of log probabilities and numbers its labels.
 void ReadBigram(const char* name, const LipsyncDataProvider& provider);
 void InitModels();  // the network at its start, before the first frame of a chunk
+// Shared-state sets: a frame cache for each emitting state of `hmm` and each of their
+// components that counts; the caches emptied (a state without one is fatal 999).
+void NewPreComp(const HMMDef& hmm);
+void ResetPreComps();
 // The stream vectors that the frame operations score; fill them before each frame.
 [[nodiscard]] ObservationStreams& DecoderObservation();
 void SetObservationPeriod(int period);  // in 100 ns
 
-// The frame operations for frame t, in the order DecodeFrame runs them.
+// The frame operations for frame t, in the order DecodeFrame runs them. The output
+// probabilities of a shared-state set go through the frame caches; those of plain and
+// tied-mixture sets are computed in full.
 void ComputeOutputProbs(int t);
 void StepActiveInstances();
 void ClearEntryStates();

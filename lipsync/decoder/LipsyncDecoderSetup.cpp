@@ -65,6 +65,8 @@ void AddXInfo() {
         info->bjot = NewDecoderArray<float>(hmm.numStates, "AddXInfo: Cannot create bjot array");
         hmm.hook = info;
     }
+    if (g_decoder.setKind == HSetKind::Shared)
+        for (int i = 1; i <= list.logicalCount; ++i) NewPreComp(*list.entries[i].hmm);
 }
 
 HMMDef* AttachDefinition(const Node& node) {
@@ -223,6 +225,7 @@ void InitModels() {
     ClearWordLists();
     for (Node* node = d.net.chain; node != nullptr; node = node->chain)
         if (!IsEndpoint(node) && node->hook != nullptr) InstanceOf(node)->lastRecordFrame = 0;
+    if (d.setKind == HSetKind::Shared) ResetPreComps();
     for (int k = 0; k < LinkCount(d.net.entry); ++k) {
         PhoneInst* inst = InstanceOf(d.net.entry->succ->links[k]);
         if (inst == nullptr || inst->kind == PhoneInstKind::WordEnd)

@@ -3,12 +3,16 @@
 #include "lipsync/frontend/ObservationStreams.h"
 #include "lipsync/models/HMMKinds.h"
 #include "lipsync/models/Network.h"
+#include "lipsync/decoder/PreComp.h"
 #include <memory>
+#include <unordered_map>
 
 struct HMMList;
+struct MixPDF;
 struct NameCell;
 struct PLR;
 struct PhoneInst;
+struct StateInfo;
 struct Token;
 
 // The decoder's process-wide state between Initialise and ResetDecoder. Everything it points
@@ -20,6 +24,9 @@ struct LipsyncDecoderState {
     std::int16_t parmKind = 0;
     HSetKind setKind = HSetKind::Plain;
     ObservationStreams observation;
+    // Shared-state sets: the caches of the emitting states and of their mixture components.
+    std::unordered_map<const StateInfo*, PreComp> stateCaches;
+    std::unordered_map<const MixPDF*, PreComp> mixCaches;
 
     NameCell* exitName = nullptr;
     NameCell* enterName = nullptr;

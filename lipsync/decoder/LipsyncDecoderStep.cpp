@@ -7,7 +7,6 @@
 #include "lipsync/models/HMMDef.h"
 #include "lipsync/models/LinkSet.h"
 #include "lipsync/models/LipsyncLogArith.h"
-#include "lipsync/models/LipsyncOutP.h"
 #include "lipsync/models/Node.h"
 #include <cmath>
 
@@ -87,20 +86,6 @@ void PassOnWithBigram(const PhoneInst& inst, const Token& token) {
 }
 
 }  // namespace lipsync_decoder_step
-
-void ComputeOutputProbs(int /*t*/) {
-    LipsyncDecoderState& d = DecoderState();
-    for (int i = 0; i < d.activeCount; ++i)
-        if (d.active[i]->hmm != nullptr) static_cast<XInfo*>(d.active[i]->hmm->hook)->computed = false;
-    for (int i = 0; i < d.activeCount; ++i) {
-        if (d.active[i]->hmm == nullptr) continue;
-        const HMMDef& hmm = *d.active[i]->hmm;
-        auto* info = static_cast<XInfo*>(hmm.hook);
-        if (info->computed) continue;
-        for (int j = 2; j < hmm.numStates; ++j) info->bjot[j] = OutPAt(d.observation, hmm, j);
-        info->computed = true;
-    }
-}
 
 void StepActiveInstances() {
     LipsyncDecoderState& d = DecoderState();

@@ -2,6 +2,8 @@
 #include "lipsync/decoder/PhoneInst.h"
 #include "lipsync/decoder/Token.h"
 #include "lipsync/models/LinkSet.h"
+#include "lipsync/models/LipsyncModelSet.h"
+#include "lipsync/models/StateInfo.h"
 #include "lipsync/models/LipsyncNames.h"
 #include "lipsync/models/NameCell.h"
 #include "lipsync/models/Node.h"
@@ -277,4 +279,23 @@ TEST_F(LipsyncDecoderTest, InconsistentSetUpsAreReportedAndTheNextRunWorks) {
     m_items.SetFloats("bigram", BigramFloats({65, 66, -1, -2}, {{0, 0.5f, 0, 0.5f}, {0.5f, 0, 0, 0.5f}, {1, 0, 0, 0}, {0, 0, 0, 1}}));
     Initialise("reclist", "network", "bigram", m_items);
     EXPECT_EQ(DecodeOneDim({0.0f, 0.1f, 0.9f, 1.0f}).empty(), false);
+}
+
+TEST_F(LipsyncDecoderTest, SharedStateSetsDecodeThroughFrameCaches) {
+    const std::vector<float> means{-3.0f, 0.0f, 3.0f};
+    const std::vector<std::vector<float>> rows{{0.2f, 0.5f, 0.2f, 0.0f, 0.1f}, {0.3f, 0.3f, 0.3f, 0.0f, 0.1f}, {0.5f, 0.2f, 0.2f, 0.0f, 0.1f}};
+    const std::vector<float> obs = Dwelling(means, 200, 11);
+    SetUpLoop(means, 4, rows);
+    ASSERT_EQ(DecoderState().setKind, HSetKind::Plain);
+    const std::string plain = FrameLetters(DecodeOneDim(obs));
+    NewRun();
+    NewMacro('s', "spare", NewModelRecord<StateInfo>("test"));
+    SetUpLoop(means, 4, rows);
+    ASSERT_EQ(DecoderState().setKind, HSetKind::Shared);
+    EXPECT_EQ(DecoderState().stateCaches.size(), 6u);
+    EXPECT_EQ(DecoderState().mixCaches.size(), 6u);
+    EXPECT_EQ(FrameLetters(DecodeOneDim(obs)), plain);
+    for (const auto& entry : DecoderState().stateCaches) EXPECT_EQ(entry.second.frame, 200);
+    DecoderState().stateCaches.erase(DecoderState().stateCaches.begin());
+    ExpectModelFatal([] { InitModels(); }, 999, "NullPreComps: Precomp expected");
 }
