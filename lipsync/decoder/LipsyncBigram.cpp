@@ -44,7 +44,8 @@ void ReadBigramRow(std::istringstream& stream, Matrix& matrix, int i, const char
         sum += p;
         row[j] = p < kMinLogArg ? static_cast<float>(kLogZero) : std::log(p) * kBigramScale;
     }
-    if (sum < 0.99 || sum > 1.01) ReportFatalError(350, "ReadBigram: Row %s of bigram %s adds up to %f", label, name, sum);
+    // A probability that is not a number leaves a sum that is not one either: refused too.
+    if (!(sum >= 0.99 && sum <= 1.01)) ReportFatalError(350, "ReadBigram: Row %s of bigram %s adds up to %f", label, name, sum);
 }
 
 }  // namespace lipsync_bigram

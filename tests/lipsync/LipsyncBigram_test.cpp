@@ -63,6 +63,7 @@ TEST_F(LipsyncBigramTest, BadBigramsAreRefusedWithTheirMessages) {
          "ReadBigram: Label name Q in bigram file b is unknown"},
         {HMMDefBytes(BigramFloats({65, 65, -1, -2}, {{0, 0, 0, 1}, {0, 0, 0, 1}, {1, 0, 0, 0}, {0, 0, 0, 1}})), 350,
          "ReadBigram: Duplicated name A in bigram b"},
+        {HMMDefBytes(SmallBigram({0.5f, std::nanf(""), 0.0f, 0.5f})), 350, "ReadBigram: Row A of bigram b adds up to"},
         {HMMDefBytes(SmallBigram({0.5f, -0.5f, 0.0f, 1.0f})), 350, "ReadBigram: In bigram file (b), entry 2 for A is -ve (-5"},
         {"", 350, "NumPhn: No nb of bigram probs in b"},
         {HMMDefBytes({0.0f}), 350, "NumPhn: No nb of bigram probs in b"},
