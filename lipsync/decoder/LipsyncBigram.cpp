@@ -60,6 +60,11 @@ void ReadBigram(const char* name, const LipsyncDataProvider& provider) {
     if (!ReadBigramFloat(stream, count) || !(count >= 1.0f && count < 32768.0f))
         ReportFatalError(350, "NumPhn: No nb of bigram probs in %s", name);
     const int n = static_cast<int>(count);
+    // The matrix is made only for rows that are there: a count beyond the data would ask for
+    // a matrix of gigabytes before its rows are found missing.
+    const auto rest = static_cast<std::uint64_t>(stream.str().size()) - 4;
+    if (rest < std::uint64_t{4} * static_cast<std::uint64_t>(n) * static_cast<std::uint64_t>(n + 1))
+        ReportFatalError(350, "ReadBigram: More columns than rows in bigram %s", name);
     LipsyncDecoderState& d = DecoderState();
     d.bigram = std::make_unique<Matrix>(n, n);
     int i = 0;
