@@ -25,13 +25,15 @@ void InitModels();  // the network at its start, before the first frame of a chu
 // components that counts; the caches emptied (a state without one is fatal 999).
 void NewPreComp(const HMMDef& hmm);
 void ResetPreComps();
+inline constexpr double kTiedMixBeam = 10.0;  // codebook components further below the best are left out
+void CreateTiedMixArrays();  // one array per stream, of the codebook's size + 1
 // The stream vectors that the frame operations score; fill them before each frame.
 [[nodiscard]] ObservationStreams& DecoderObservation();
 void SetObservationPeriod(int period);  // in 100 ns
 
 // The frame operations for frame t, in the order DecodeFrame runs them. The output
-// probabilities of a shared-state set go through the frame caches; those of plain and
-// tied-mixture sets are computed in full.
+// probabilities of a shared-state set go through the frame caches, those of a tied-mixture set
+// through the codebook's components within the beam of the best.
 void ComputeOutputProbs(int t);
 void StepActiveInstances();
 void ClearEntryStates();

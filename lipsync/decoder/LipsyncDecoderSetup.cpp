@@ -207,6 +207,7 @@ void Initialise(const char* listName, const char* netName, const char* bigramNam
     d.bigramSet = true;
     CreateActiveLists();
     d.stepBuffer = NewDecoderArray<Token>(d.maxStates + 1, "Initialise: Cannot create token buffer");
+    if (d.setKind == HSetKind::Tied) CreateTiedMixArrays();
 }
 
 void ActivateInstance(PhoneInst& inst) {

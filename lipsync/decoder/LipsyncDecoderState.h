@@ -4,6 +4,7 @@
 #include "lipsync/models/HMMKinds.h"
 #include "lipsync/models/Network.h"
 #include "lipsync/decoder/PreComp.h"
+#include <array>
 #include <memory>
 #include <unordered_map>
 
@@ -12,6 +13,7 @@ struct MixPDF;
 struct NameCell;
 struct PLR;
 struct PhoneInst;
+struct TMixEntry;
 struct StateInfo;
 struct Token;
 
@@ -27,6 +29,8 @@ struct LipsyncDecoderState {
     // Shared-state sets: the caches of the emitting states and of their mixture components.
     std::unordered_map<const StateInfo*, PreComp> stateCaches;
     std::unordered_map<const MixPDF*, PreComp> mixCaches;
+    // Tied-mixture sets: per stream s (from 1) the codebook's kept components of the frame.
+    std::array<TMixEntry*, ObservationStreams::kMaxStreams + 1> tiedMix{};
 
     NameCell* exitName = nullptr;
     NameCell* enterName = nullptr;

@@ -3,7 +3,13 @@
 #include "lipsync/decoder/Token.h"
 #include "lipsync/models/LinkSet.h"
 #include "lipsync/models/LipsyncModelSet.h"
+#include "lipsync/decoder/TMixEntry.h"
+#include "lipsync/decoder/XInfo.h"
+#include "lipsync/models/HMMDef.h"
+#include "lipsync/models/MixtureElem.h"
+#include "lipsync/models/StateElem.h"
 #include "lipsync/models/StateInfo.h"
+#include "lipsync/models/StreamElem.h"
 #include "lipsync/models/LipsyncNames.h"
 #include "lipsync/models/NameCell.h"
 #include "lipsync/models/Node.h"
@@ -298,4 +304,36 @@ TEST_F(LipsyncDecoderTest, SharedStateSetsDecodeThroughFrameCaches) {
     for (const auto& entry : DecoderState().stateCaches) EXPECT_EQ(entry.second.frame, 200);
     DecoderState().stateCaches.erase(DecoderState().stateCaches.begin());
     ExpectModelFatal([] { InitModels(); }, 999, "NullPreComps: Precomp expected");
+}
+
+TEST_F(LipsyncDecoderTest, TiedMixturesKeepTheCodebookWithinTheBeam) {
+    const std::vector<float> means{-3.0f, 0.0f, 3.0f};
+    SetUpLoop(means, 3, {{0.3f, 0.4f, 0.2f, 0.0f, 0.1f}, {0.3f, 0.3f, 0.3f, 0.0f, 0.1f}, {0.4f, 0.3f, 0.2f, 0.0f, 0.1f}});
+    // Every state mixes the three models' Gaussians, mostly its own.
+    std::vector<MixPDF*> pool;
+    for (const char* name : {"A", "B", "C"}) pool.push_back(InstanceNamed(name).hmm->svec[2].info->pdf[1].spdf[1].mpdf);
+    for (int k = 0; k < 3; ++k) {
+        StreamElem& se = InstanceNamed(std::string(1, kLetters[k]).c_str()).hmm->svec[2].info->pdf[1];
+        se.nMix = 3;
+        se.spdf = CreateME(3);
+        for (int m = 1; m <= 3; ++m) se.spdf[m] = MixtureElem{m == k + 1 ? 0.8f : 0.1f, pool[static_cast<std::size_t>(m - 1)]};
+    }
+    const std::vector<float> obs = Dwelling(means, 200, 21);
+    const std::string full = FrameLetters(DecodeOneDim(obs));
+    DecoderState().setKind = HSetKind::Tied;
+    CreateTiedMixArrays();
+    EXPECT_EQ(FrameLetters(DecodeOneDim(obs)), full);
+
+    InitModels();
+    DecoderObservation().Stream(1)[1] = -3.0f;
+    ComputeOutputProbs(1);
+    const TMixEntry* kept = DecoderState().tiedMix[1];
+    ASSERT_EQ(kept[0].index, 2);  // the Gaussian at 3 lies 18 below the best
+    EXPECT_EQ(kept[1].index, 1);
+    EXPECT_EQ(kept[1].value, 1.0f);
+    EXPECT_EQ(kept[2].index, 2);
+    EXPECT_NEAR(kept[2].value, std::exp(-4.5), 1e-6);
+    const PhoneInst& a = InstanceNamed("A");
+    const float expected = std::log(0.8f + 0.1f * float(std::exp(-4.5))) + kept[0].value;
+    EXPECT_NEAR(static_cast<const XInfo*>(a.hmm->hook)->bjot[2], expected, 1e-5);
 }
