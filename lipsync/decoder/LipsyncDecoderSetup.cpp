@@ -173,7 +173,7 @@ void ReadModelTable(const char* listName, const LipsyncDataProvider& provider) {
     LipsyncDecoderState& d = g_decoder;
     d.models = CreateHMMList(listName, provider);
     LoadHMMDefs(*d.models, provider, nullptr);
-    if (d.models->logicalCount < 1) ReportFatalError(340, "AttachDefinition: Cannot find def %s to attach", listName);
+    if (d.models->logicalCount < 1) return;  // the first model node finds no definition
     const HMMDef& first = *d.models->entries[1].hmm;
     d.vecSize = first.vecSize;
     d.numStreams = first.swidth[0];
@@ -192,9 +192,11 @@ void Initialise(const char* listName, const char* netName, const char* bigramNam
     LipsyncDecoderState& d = g_decoder;
     ReadModelTable(listName, provider);
     AddXInfo();
-    const HMMDef& first = *d.models->entries[1].hmm;
-    const std::vector<int> widths(first.swidth.begin(), first.swidth.end());
-    MakeStreams(d.observation, widths.data());
+    if (d.models->logicalCount > 0) {
+        const HMMDef& first = *d.models->entries[1].hmm;
+        const std::vector<int> widths(first.swidth.begin(), first.swidth.end());
+        MakeStreams(d.observation, widths.data());
+    }
     d.exitName = LookupName("EXIT", true);
     d.enterName = LookupName("ENTER", true);
     d.wordBeginName = LookupName("WD_BEGIN", true);

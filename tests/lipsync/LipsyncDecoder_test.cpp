@@ -277,6 +277,11 @@ TEST_F(LipsyncDecoderTest, InconsistentSetUpsAreReportedAndTheNextRunWorks) {
     m_items.SetFloats("bigram", BigramFloats({65, 66, -1, -2}, {{0, 0.5f, 0, 0.5f}, {0.5f, 0, 0, 0.5f}, {1, 0, 0, 0}, {0, 0, 0, 1}}));
     ExpectModelFatal([&] { Initialise("reclist", "network", "bigram", m_items); }, 340, "AttachDefinition: Cannot find def Q to attach");
     NewRun();
+    LipsyncItemProvider emptyList;
+    emptyList.Set("reclist", "");
+    emptyList.Set("network", "(A)\n");
+    ExpectModelFatal([&] { Initialise("reclist", "network", "bigram", emptyList); }, 340, "AttachDefinition: Cannot find def A to attach");
+    NewRun();
     m_items.Set("network", "(<A | B>)\n");
     m_items.SetFloats("bigram", BigramFloats({65, -1, -2}, {{0, 0, 1}, {1, 0, 0}, {0, 0, 1}}));
     ExpectModelFatal([&] { Initialise("reclist", "network", "bigram", m_items); }, 344,
