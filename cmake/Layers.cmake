@@ -33,6 +33,7 @@ set(PV_FOLDERS
     panels
     sound
     lipsync
+    lipsync/analysis
     import
     swf
     export
