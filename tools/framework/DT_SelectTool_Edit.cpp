@@ -129,6 +129,9 @@ void DT_SelectTool::RecolorSelection(const CPenStyle& penStyle, std::int32_t kin
     const bool color = kind == kColorChange || kind == kColorAndThicknessChange;
     const bool thickness = kind == kThicknessChange || kind == kColorAndThicknessChange;
     const DT_DrawingSelection selection = *m_selection;
+    // The edit may replace the selected strokes: the selection is found again afterwards
+    // from its saved copy, which names strokes by their geometry.
+    StoreSnapshot();
     GR_DrawingAccess& access = GetDrawingAccess();
     access.BeginChange(kOrdinaryChange);
     for (const auto& [layer, entry] : selection.GetLayerSelections()) {
@@ -153,6 +156,10 @@ void DT_SelectTool::RecolorSelection(const CPenStyle& penStyle, std::int32_t kin
         }
     }
     access.EndChange();
+    if (DT_Selection* shared = GetSharedSelection(); shared != nullptr && &shared->GetDrawingSelection() == m_selection) {
+        m_selection->Clear();
+        shared->Restore(*GetToolContext());
+    }
 }
 
 void DT_SelectTool::OnFontPropertiesChanged(const OB_FontPropUpdateData& update) {
