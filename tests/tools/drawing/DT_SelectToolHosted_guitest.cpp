@@ -4,6 +4,7 @@
 #include "tests/tools/drawing/ShapeToolTestSupport.h"
 #include "tests/support/HostedDrawingView.h"
 #include "tests/tools/drawing/HostedToolSupport.h"
+#include "tests/render/views/ViewTestSupport.h"
 
 #include "tools/framework/DT_SelectTool.h"
 #include "tools/framework/RM_CursorManager.h"
@@ -58,6 +59,10 @@ TEST_F(SelectToolHostedTest, FramedShapesAreDraggedCopiedAndPastedEachAsOneUndoS
     ASSERT_TRUE(VS_Framework::SelectDirectDraw(false, false));
     KeyboardManager& m = Make();
     m.SetActive(true);
+    // Undo and redo find the manager whose selection they carry across.
+    FakeCommandServices services;
+    services.toolManager = &m;
+    const ServicesScope scope(&services);
     CDrawingView drawingView(project.get());
     HostedDrawingView hosted(&m, &drawingView, {320, 240}, 5000);
     ASSERT_TRUE(hosted.WaitExposed());

@@ -12,7 +12,9 @@
 #include "drawing/GR_Color.h"
 #include "drawing/GR_LayerNode.h"
 #include "drawing/GR_PenStyleManager.h"
+#include "drawing/GR_TextNode.h"
 #include "drawing/GR_VectorStroke.h"
+#include "drawing/text/GR_TextLayer.h"
 #include "drawing/render/DT_DrawingSelection.h"
 
 #include "color/CM_Color.h"
@@ -462,6 +464,68 @@ TEST_F(SelectToolTest, RepositionAllMovesEveryDrawingOfTheColumnOnceAsOneStep) {
     // a locked drawing of the column is left alone
     Vector().GetDrawingAtFrame(3)->SetLocked(true);
     EXPECT_EQ(tool->CollectDrawings().size(), 1U);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Text objects ----------------------------------------------------------------------------
+
+class SelectToolTextTest : public SelectToolTest {
+protected:
+    // A text object reading "Hello" placed at the drawing point.
+    GR_TextLayer* Text(double x, double y) {
+        DT_TextAccess& access =
+            dynamic_cast<DT_VectorToolContext*>(manager->GetToolContext(Manager::kVectorTable))->GetTextAccess();
+        GR_TextNode* node = access.NewTextObject({x, y}, false);
+        EXPECT_NE(node, nullptr);
+        access.CommitInput(u"Hello");
+        access.EndEditing();
+        return node != nullptr ? node->GetTextLayer() : nullptr;
+    }
+    [[nodiscard]] int TextCount() const {
+        int count = 0;
+        for (const GR_TextNode* node = Drawing().GetFirstTextNode(); node != nullptr; node = node->GetNextTextNode())
+            ++count;
+        return count;
+    }
+};
+
+TEST_F(SelectToolTextTest, DeletingSelectedTextsIsOneStepThatUndoBringsBack) {
+    Square(20, 20);
+    (void)Text(100, 100);
+    (void)Text(100, 150);
+    ASSERT_EQ(TextCount(), 2);
+    History().Clear();
+    ASSERT_TRUE(Tool().SelectAll());
+    EXPECT_TRUE(Selection().HasTextLayers());
+    const UT_String label = ToolText("IDS_DT_DELETE_OBJECT");
+    Tool().DeleteSelection(label);
+    EXPECT_EQ(TextCount(), 0);
+    EXPECT_TRUE(Selection().IsEmpty());
+    EXPECT_EQ(History().GetUndoCount(), 1U);
+    EXPECT_EQ(History().GetUndoLabel(), label);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(TextCount(), 2);
+}
+
+TEST_F(SelectToolTextTest, PastedTextsAreAddedAndSelected) {
+    (void)Text(100, 100);
+    ASSERT_TRUE(Tool().SelectAll());
+    DB_MemFile file;
+    {
+        DB_Archive archive(&file, true);
+        archive.SetContext(project->GetPaletteList(), Scene().GetNumber());
+        Tool().CopySelection(archive);
+    }
+    file.Rewind();
+    DB_Archive archive(&file, true);
+    archive.SetContext(project->GetPaletteList(), Scene().GetNumber());
+    ASSERT_TRUE(Tool().PasteSelection(archive));
+    EXPECT_EQ(TextCount(), 2);
+    EXPECT_EQ(Selection().GetTextLayers().size(), 1U);
+    EXPECT_EQ(History().GetUndoLabel(), ToolText("IDS_DT_PASTE_OBJECT"));
 }
 
 }  // namespace
