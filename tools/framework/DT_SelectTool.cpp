@@ -254,10 +254,10 @@ void DT_SelectTool::OnPointerDoubleClick(PL_KeyModifiers modifiers, const UT_Poi
     if (points == nullptr || m_selection == nullptr || !m_selection->HasTextLayers()) return;
     DT_ToolContext* context = GetToolContext();
     DT_DrawingToolManager* manager = context->GetManager();
-    m_selection->Clear();
     DrawManipulator handles(&GetManipulator(), GetSelectionBox());
     const GR_ManipulableObj* picked = m_picker.PickAt(points[0], *context, &handles);
     m_picker.ReleasePicking();
+    m_selection->Clear();
     DT_DrawingSelection probe;
     if (picked == nullptr || !probe.SelectObject(*picked) || !probe.HasTextLayers() || manager == nullptr) return;
     manager->OnTextTool();
