@@ -125,9 +125,12 @@ void DT_SelectTool::PasteLayers(DT_VectorPayload& payload, GR_Point2d offset) {
     const UT_Node* root = drawing->GetLayerRoot();
     std::uint32_t topLevel = root != nullptr ? static_cast<std::uint32_t>(root->GetChildCount()) : 0;
     std::map<const GR_Color*, UT_SharePtr<GR_Color>> colors;
-    std::vector<GR_Layer*> created;
     std::uint32_t previous = 0;
     bool first = true;
+    // The change may drop a layer none of whose strokes could be made: the layers to select
+    // are those still there at its end.
+    DT_DrawingSelection::ChangeListener listener;
+    access.AddListener(&listener);
     access.BeginChange(select_tool_clipboard::kOrdinaryChange);
     for (auto& [source, copy] : payload.layers) {
         if (!first && source[1] != previous) ++topLevel;
@@ -145,8 +148,11 @@ void DT_SelectTool::PasteLayers(DT_VectorPayload& payload, GR_Point2d offset) {
         for (auto& colored : copy.paths) paths.push_back(colored.release());  // CreateStrokes takes them
         copy.paths.clear();
         access.CreateStrokes(paths, node->GetLayer());
-        created.push_back(node->GetLayer());
     }
     access.EndChange();
-    for (GR_Layer* layer : created) (void)m_selection->SelectNode(*layer);
+    access.RemoveListener(&listener);
+    std::vector<GR_Layer*> created;
+    listener.GetAddedLayers(*drawing, created);
+    for (GR_Layer* layer : created)
+        if (layer != nullptr) (void)m_selection->SelectNode(*layer);
 }

@@ -234,7 +234,8 @@ void DT_SelectTool::SmoothSelection() {
     m_selection->Clear();
     std::vector<GR_Layer*> created;
     listener.GetAddedLayers(*drawing, created);
-    for (GR_Layer* layer : created) (void)m_selection->SelectNode(*layer);
+    for (GR_Layer* layer : created)
+        if (layer != nullptr) (void)m_selection->SelectNode(*layer);
     StoreSnapshot();
     if (GR_CanvasObjList* list = context->GetCanvasObjList()) list->UpdateWidget();
 }

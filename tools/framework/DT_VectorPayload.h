@@ -94,10 +94,11 @@ inline constexpr std::int32_t kDT_PayloadTextVersion = 52;
 // No selection nests its layers deeper than this.
 inline constexpr std::size_t kDT_MaxPayloadDepth = 64;
 
-// Reads and checks a whole payload. False for another writer's tag and for a payload whose
-// layer paths could not be rebuilt: a path shorter than 2, a first index other than 0, paths
-// out of increasing order, a layer under another layer or an index past the nodes the paste
-// has made by then. Damaged bytes throw the archive's errors. Either way nothing outside the
+// Reads and checks a whole payload. False for another writer's tag. Damaged bytes throw the
+// archive's errors, and so do layer paths the paste could not rebuild (the unexpected-data
+// error): a path shorter than 2 or deeper than kDT_MaxPayloadDepth, a first index other than
+// 0, paths out of increasing order, a layer under another layer, an index past the nodes the
+// paste has made by then, or a path of fewer than two points. Either way nothing outside the
 // payload object has changed.
 [[nodiscard]] bool DT_ReadVectorPayload(DB_Archive& archive, DT_VectorPayload& payload);
 
