@@ -24,7 +24,9 @@ TEST(GR_SmoothAndRefit, AZigZagKeepsItsEndsAndFlattens) {
     const int segments = smoothed.GetSegmentCount();
     for (int step = 0; step <= 10 * segments; ++step) {
         const GR_Point2d p = smoothed.GetPointAt(step / 10.0);
-        if (p.x > 100.0 && p.x < 300.0) EXPECT_LT(std::abs(p.y - 5.0), 4.0) << step;  // the input reaches 5
+        if (p.x > 100.0 && p.x < 300.0) {
+            EXPECT_LT(std::abs(p.y - 5.0), 4.0) << step;  // the input reaches 5
+        }
     }
 }
 

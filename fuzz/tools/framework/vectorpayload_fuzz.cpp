@@ -63,7 +63,7 @@ std::vector<std::uint8_t> bytesOf(GR_VectorDrawingObj& drawing) {
 void addLayer(GR_VectorDrawingObj& drawing, std::uint32_t position) {
     auto layer = std::make_unique<GR_Layer>(&drawing);
     GR_ColoredBezierPath2d path;
-    path.AppendLine({0, 0}, {10, 10 + position});
+    path.AppendLine({0, 0}, {10, 10.0 + position});
     path.SetLineStyle(GR_LineStyle(GR_LineStyle::kThickLine, UT_UniqueId(5), 2.0F));
     (void)layer->CreateStroke(path);
     std::unique_ptr<UT_Node> node = std::make_unique<GR_LayerNode>(std::move(layer));
