@@ -510,6 +510,21 @@ TEST_F(SelectToolTextTest, DeletingSelectedTextsIsOneStepThatUndoBringsBack) {
     EXPECT_EQ(TextCount(), 2);
 }
 
+TEST_F(SelectToolTextTest, RepositionAllMovesTextsWithTheStrokesInOneStep) {
+    Square(20, 20);
+    GR_TextLayer* text = Text(100, 100);
+    ASSERT_NE(text, nullptr);
+    DT_DrawingSelection textOnly;
+    (void)textOnly.SelectTextLayer(*text);
+    const GR_BoundingBox before = textOnly.GetBoundingBox();
+    manager->SetCurrentTool(ToInt(DT_ToolId::kRepositionAll));
+    History().Clear();
+    DragTo(25, 25, 35, 25);
+    EXPECT_EQ(History().GetUndoCount(), 1U);
+    EXPECT_EQ(History().GetUndoLabel(), ToolText("IDS_DT_REPOSITION_TOOL"));
+    EXPECT_NEAR(textOnly.GetBoundingBox().GetCenter().x - before.GetCenter().x, 10, 1e-6);
+}
+
 TEST_F(SelectToolTextTest, PastedTextsAreAddedAndSelected) {
     (void)Text(100, 100);
     ASSERT_TRUE(Tool().SelectAll());
