@@ -255,11 +255,13 @@ void DT_SelectTool::OnPointerDoubleClick(PL_KeyModifiers modifiers, const UT_Poi
     DT_ToolContext* context = GetToolContext();
     DT_DrawingToolManager* manager = context->GetManager();
     DrawManipulator handles(&GetManipulator(), GetSelectionBox());
-    const GR_ManipulableObj* picked = m_picker.PickAt(points[0], *context, &handles);
-    m_picker.ReleasePicking();
     m_selection->Clear();
+    // The picked object belongs to the picking pass: it is looked at before the pass goes.
+    const GR_ManipulableObj* picked = m_picker.PickAt(points[0], *context, &handles);
     DT_DrawingSelection probe;
-    if (picked == nullptr || !probe.SelectObject(*picked) || !probe.HasTextLayers() || manager == nullptr) return;
+    const bool onText = picked != nullptr && probe.SelectObject(*picked) && probe.HasTextLayers();
+    m_picker.ReleasePicking();
+    if (!onText || manager == nullptr) return;
     manager->OnTextTool();
     if (CDrawTool* text = manager->GetCurrentTool(); text != nullptr && text != this) {
         text->OnPointerPress(modifiers, points[0], 0.0F);

@@ -525,6 +525,21 @@ TEST_F(SelectToolTextTest, RepositionAllMovesTextsWithTheStrokesInOneStep) {
     EXPECT_NEAR(textOnly.GetBoundingBox().GetCenter().x - before.GetCenter().x, 10, 1e-6);
 }
 
+TEST_F(SelectToolTextTest, ADoubleClickOnASelectedTextSwitchesToTheTextTool) {
+    GR_TextLayer* text = Text(60, 100);
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(Tool().SelectAll());
+    const GR_BoundingBox box = Selection().GetBoundingBox();
+    // on the text, away from the pivot handle at the box's centre
+    const GR_Point2d at{box.GetMin().x + 0.25 * (box.GetCenter().x - box.GetMin().x) * 2, box.GetCenter().y};
+    Click(at.x, at.y);
+    ASSERT_TRUE(Selection().HasTextLayers());
+    Event(DT_ToolManager::kDoubleClick, Screen(at.x, at.y));
+    EXPECT_EQ(manager->GetCurrentToolId(), Manager::kTextTool);
+    auto* context = dynamic_cast<DT_VectorToolContext*>(manager->GetToolContext(Manager::kVectorTable));
+    EXPECT_EQ(context->GetTextAccess().GetTextLayer(), text);
+}
+
 TEST_F(SelectToolTextTest, PastedTextsAreAddedAndSelected) {
     (void)Text(100, 100);
     ASSERT_TRUE(Tool().SelectAll());
