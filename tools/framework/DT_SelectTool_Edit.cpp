@@ -137,10 +137,11 @@ void DT_SelectTool::RecolorSelection(const CPenStyle& penStyle, std::int32_t kin
     for (const auto& [layer, entry] : selection.GetLayerSelections()) {
         if (color)
             for (GR_Contour* contour : entry.contours) {
+                // A texture or gradient mapping stays with the shape.
                 const UT_SharePtr<GR_Color> old = contour->GetFillColor();
-                auto fill = old ? GR_Color::CreateMapped(penStyle.GetLineColorId(), old->GetTextureMatrix())
-                                : GR_Color::CreateFromId(penStyle.GetLineColorId());
-                if (old && !old->IsMapped()) fill = GR_Color::CreateFromId(penStyle.GetLineColorId());
+                const UT_SharePtr<GR_Color> fill =
+                    old && old->IsMapped() ? GR_Color::CreateMapped(penStyle.GetLineColorId(), old->GetTextureMatrix())
+                                           : GR_Color::CreateFromId(penStyle.GetLineColorId());
                 access.SetContourFillColor(contour, fill.Get());
             }
         for (GR_VectorStroke* stroke : entry.strokes) {
@@ -244,8 +245,7 @@ void DT_SelectTool::SmoothSelection() {
 // again on its own, so corners stay sharp. A path with no piece (fewer than two corners)
 // replaces its stroke as it is, so deleting the selection afterwards loses nothing.
 void DT_SelectTool::SmoothPaths(const UT_NodePath& layerPath, const DT_LayerCopy& copy, GR_VectorDrawingObj& drawing) {
-    using DT = DT_SelectTool;
-    GR_BezierPath2dFitter fitter(DT::kSmoothTolerance, 3, 0, 1, 1, 1, 0, 3, 100.0);
+    GR_BezierPath2dFitter fitter(kSmoothTolerance, 3, 0, 1, 1, 1, 0, 3, 100.0);
     std::vector<GR_ColoredBezierPath2d*> smoothed;
     std::vector<std::unique_ptr<GR_ColoredBezierPath2d>> owned;
     for (const auto& source : copy.paths) {
@@ -260,9 +260,9 @@ void DT_SelectTool::SmoothPaths(const UT_NodePath& layerPath, const DT_LayerCopy
         }
         for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
             const GR_BezierPath2d piece =
-                select_tool_edit::polylinePiece(points, corners[i], corners[i + 1], DT::kSmoothEndGrid);
+                select_tool_edit::polylinePiece(points, corners[i], corners[i + 1], kSmoothEndGrid);
             auto out = std::make_unique<GR_ColoredBezierPath2d>();
-            GR_SmoothAndRefit(*out, piece, DT::kSmoothPasses, DT::kSmoothTolerance);
+            GR_SmoothAndRefit(*out, piece, kSmoothPasses, kSmoothTolerance);
             if (out->GetPointCount() < 2) continue;
             out->SetLineStyle(source->GetLineStyle());
             out->SetSideColor(0, source->GetSideColor(0));
