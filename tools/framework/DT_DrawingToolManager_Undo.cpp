@@ -69,6 +69,8 @@ bool DT_DrawingToolManager::SaveToolState(DB_Archive& archive) {
 bool DT_DrawingToolManager::RestoreToolState(DB_Archive& archive) {
     const DT_ToolContext* context = GetCurrentToolContext();
     if (context == nullptr) context = GetToolContext(kVectorTable);
+    // The state replaces the selection: what was selected may be gone with the step undone.
+    m_selection.Clear();
     (void)m_selection.Load(*context, archive);
     bool result = true;
     if (archive.ReadBool()) {

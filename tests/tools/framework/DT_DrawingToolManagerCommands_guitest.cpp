@@ -69,9 +69,8 @@ QByteArray ClipboardEntry(const QString& format) {
     return data != nullptr ? data->data(format) : QByteArray();
 }
 
-// A tool that stands in for the select tool (or another tool) and records what the manager
-// asks of it. Its clipboard payload is a name and a number; a paste opens an undo step first,
-// as a tool that edits the drawing does, reads the payload, and only then adds a line.
+// A tool that stands in for the select tool's selection commands (or another tool) and
+// records what the manager asks of it. Its clipboard payload is a name and a number.
 class RecordingTool : public CDrawTool {
 public:
     RecordingTool(DT_ToolContext* context, std::uint32_t capabilities, UT_String format, bool locked)
@@ -89,37 +88,20 @@ public:
     void SmoothSelection() override { ++smooths; }
 
     void CopySelection(DB_Archive& archive) override {
-        copyPalettes = archive.GetPaletteList();
         archive.WriteString(payload.name);
         archive.WriteInt32(payload.value);
     }
     bool PasteSelection(DB_Archive& archive) override {
-        auto* vector = dynamic_cast<DT_VectorToolContext*>(GetToolContext());
-        GR_DrawingAccess* access = vector != nullptr ? &vector->GetDrawingAccess() : nullptr;
-        if (access != nullptr) GetToolContext()->GetManager()->GetUndoRecorder(*access).Begin(u"paste");
         Payload read;
         read.name = archive.ReadString();
         read.value = archive.ReadInt32();
         pasted.push_back(read);
-        versions.push_back(archive.GetVersion());
-        if (access != nullptr && addsLine) {
-            GR_ColoredBezierPath2d path;
-            path.AppendLine({0, 0}, {5, 5});
-            path.SetLineStyle(GR_LineStyle(4, UT_UniqueId(5), 1.0F));
-            access->BeginChange(GR_DrawingAccess::kOrdinaryChange);
-            (void)access->CreateStroke(&path, access->InsertLayerAfter(0, nullptr));
-            access->EndChange();
-            GetToolContext()->GetManager()->GetUndoRecorder(*access).End();
-        }
         return true;
     }
 
     bool selected = false;
-    bool addsLine = false;
     Payload payload{u"selection", 7};
-    CM_PaletteList* copyPalettes = nullptr;
     std::vector<Payload> pasted;
-    std::vector<std::int32_t> versions;
     std::vector<UT_String> deletes;
     int smooths = 0;
 
@@ -233,80 +215,123 @@ private:
     TestFolder m_folder;
 };
 
-TEST_F(CommandsTest, CopyWithTheBrushUsesTheSelectToolAndWritesTheMarkThenItsArchiveStream) {
+// A manager with its own select tool, whose clipboard payload is the vector selection, over a
+// private settings store, with the view's rendering context on the project's palettes.
+class SelectPayloadTest : public ManagerTest {
+protected:
+    SelectPayloadTest() {
+        UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, m_folder.Path() / "settings");
+        view.ops.SetPaletteList(project->GetPaletteList(), 1);
+        (void)Make();
+        DT_VectorDrawingCommandInterface::InstallMaker(&MakeCountingCommand);
+        QGuiApplication::clipboard()->clear();
+    }
+    ~SelectPayloadTest() override {
+        manager.reset();
+        DT_VectorDrawingCommandInterface::InstallMaker(nullptr);
+        UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, {});
+    }
+    [[nodiscard]] CDrawTool& Select() const { return *manager->GetTool(Manager::kVectorTable, Manager::kSelectTool); }
+    [[nodiscard]] std::size_t Steps() const { return History().GetUndoCount(); }
+    // A line selected and copied: the clipboard's entry.
+    QByteArray CopyLine() {
+        (void)AddLine();
+        EXPECT_TRUE(Select().SelectAll());
+        manager->copy();
+        return ClipboardEntry(kVectorMime);
+    }
+
+private:
+    TestFolder m_folder;
+};
+
+// The payload's writer tag as it follows the mark and the 8-byte copy identifier.
+QByteArray SelectTag() {
+    const std::u16string tag = u"DT_SelectTool";
+    QByteArray bytes;
+    const auto count = static_cast<std::int32_t>(tag.size());
+    bytes.append(reinterpret_cast<const char*>(&count), sizeof count);
+    bytes.append(reinterpret_cast<const char*>(tag.data()), static_cast<qsizetype>(tag.size() * 2));
+    return bytes;
+}
+
+TEST_F(SelectPayloadTest, CopyWithTheBrushUsesTheSelectToolAndWritesTheMarkThenItsPayload) {
     ASSERT_EQ(manager->GetCurrentToolId(), Manager::kBrushTool);
-    Select().selected = true;
+    const QByteArray entry = CopyLine();
     EXPECT_EQ(manager->GetEditTool(), &Select());
-    manager->copy();
-    EXPECT_EQ(ClipboardEntry(kVectorMime), Entry(Select().payload));
-    EXPECT_EQ(Select().copyPalettes, project->GetPaletteList());
+    ASSERT_GT(entry.size(), 9 + SelectTag().size());
+    EXPECT_EQ(entry.at(0), '\1');
+    EXPECT_EQ(entry.mid(9, SelectTag().size()), SelectTag());
 
     // nothing selected: nothing is copied
     QGuiApplication::clipboard()->clear();
-    Select().selected = false;
+    Select().Deselect();
     manager->copy();
     EXPECT_TRUE(ClipboardEntry(kVectorMime).isEmpty());
 }
 
-TEST_F(CommandsTest, PasteTakesTheOwnFormatAloneAndTheOlderOneAtVersion51OnlyWithoutIt) {
-    RecordingTool& select = Select();
-    const Payload own{u"own", 1};
-    const Payload older{u"older", 2};
-    PutOnClipboard({{kVectorMime, Entry(own)}, {kOlderMime, Entry(older)}});
-    const GR_VersionId version = DrawingAt(0)->GetVersionId();
+TEST_F(SelectPayloadTest, PasteTakesTheOwnFormatAloneAndTheOlderOneOnlyWithoutIt) {
+    const QByteArray entry = CopyLine();
+    GR_VectorDrawingObj& drawing = *DrawingAt(0);
+    const int layers = drawing.GetLayerCount();
+    const GR_VersionId version = drawing.GetVersionId();
     const int refreshes = view.refreshes;
+    PutOnClipboard({{kVectorMime, entry}, {kOlderMime, entry}});
     manager->paste();
-    ASSERT_EQ(select.pasted.size(), 1U);
-    EXPECT_EQ(select.pasted[0].name, own.name);
-    EXPECT_EQ(select.versions[0], DB_Archive::kCurrentVersion);
-    EXPECT_NE(DrawingAt(0)->GetVersionId(), version);
+    EXPECT_EQ(drawing.GetLayerCount(), layers + 1);  // pasted once
+    EXPECT_NE(drawing.GetVersionId(), version);
     EXPECT_GT(view.refreshes, refreshes);
 
-    PutOnClipboard({{kOlderMime, Entry(older)}});
+    // the older format alone is read at its version (no text objects), the same layers
+    PutOnClipboard({{kOlderMime, entry.left(entry.size() - 4)}});
     manager->paste();
-    ASSERT_EQ(select.pasted.size(), 2U);
-    EXPECT_EQ(select.pasted[1].value, older.value);
-    EXPECT_EQ(select.versions[1], Manager::kOlderVectorVersion);
+    EXPECT_EQ(drawing.GetLayerCount(), layers + 2);
 }
 
-TEST_F(CommandsTest, APastedSelectionIsOneUndoStepAndALockedDrawingTakesNone) {
-    Select().addsLine = true;
-    PutOnClipboard({{kVectorMime, Entry({u"line", 3})}});
+TEST_F(SelectPayloadTest, APastedSelectionIsOneUndoStepAndALockedDrawingTakesNone) {
+    const QByteArray entry = CopyLine();
+    History().Clear();
+    PutOnClipboard({{kVectorMime, entry}});
     manager->paste();
     EXPECT_EQ(Steps(), 1U);
+    EXPECT_EQ(History().GetUndoLabel(), ToolText("IDS_DT_PASTE_OBJECT"));
 
     manager->GetCurrentDrawing()->SetLocked(true);
-    GUT_CmdUI ui = Ask(&Manager::updatePaste);
+    GUT_CmdUI ui;
+    manager->updatePaste(&ui);
     EXPECT_FALSE(ui.enabled);
     EXPECT_EQ(ui.text, ToolText("IDS_DT_PASTE_NOTHING"));
+    const std::vector<std::uint8_t> before = BytesOf(*DrawingAt(0));
     manager->paste();
-    EXPECT_EQ(Select().pasted.size(), 1U);
+    EXPECT_EQ(BytesOf(*DrawingAt(0)), before);
     EXPECT_EQ(Steps(), 1U);
 }
 
-TEST_F(CommandsTest, ADamagedPayloadPastesNothingRecordsNoStepAndRaisesNothing) {
-    Select().addsLine = true;
-    const QByteArray whole = Entry({u"selection", 7});
+TEST_F(SelectPayloadTest, ADamagedPayloadPastesNothingRecordsNoStepAndRaisesNothing) {
+    const QByteArray whole = CopyLine();
+    History().Clear();
+    QByteArray foreign = whole;
+    foreign[13] = 'X';  // the tag's first unit
     const std::vector<std::pair<const char*, QByteArray>> payloads = {
         {"ends early", whole.left(whole.size() - 2)},
         {"mark alone", QByteArray(1, '\1')},
-        {"no mark", PayloadBytes({u"x", 1})},
-        {"huge string length", QByteArray("\1\xff\xff\xff\x7f", 5)},
+        {"no mark", whole.mid(1)},
+        {"huge string length", QByteArray("\1\0\0\0\0\0\0\0\0\xff\xff\xff\x7f", 13)},
+        {"another writer", foreign},
     };
     const std::vector<std::uint8_t> before = BytesOf(*DrawingAt(0));
+    auto* vector = dynamic_cast<DT_VectorToolContext*>(manager->GetToolContext(Manager::kVectorTable));
     for (const auto& [name, bytes] : payloads) {
         SCOPED_TRACE(name);
         PutOnClipboard({{kVectorMime, bytes}});
         EXPECT_NO_THROW(manager->paste());
-        EXPECT_TRUE(Select().pasted.empty());
         EXPECT_EQ(Steps(), 0U);
         EXPECT_EQ(BytesOf(*DrawingAt(0)), before);
-        EXPECT_FALSE(manager->GetUndoRecorder(VectorContext().GetDrawingAccess()).IsRecording());
+        EXPECT_FALSE(manager->GetUndoRecorder(vector->GetDrawingAccess()).IsRecording());
     }
     // the older format is as untrusted as ours
     PutOnClipboard({{kOlderMime, whole.left(3)}});
     EXPECT_NO_THROW(manager->paste());
-    EXPECT_TRUE(Select().pasted.empty());
     EXPECT_EQ(Steps(), 0U);
 }
 
