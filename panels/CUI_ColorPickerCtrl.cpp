@@ -130,6 +130,12 @@ std::pair<double, double> CUI_ColorPickerCtrl::GetStopRange() const {
     return {stops.front().position, stops.back().position};
 }
 
+void CUI_ColorPickerCtrl::DetachListener(const CUI_ColorPickerListener* listener) {
+    if (listener == nullptr || listener != m_listener) return;
+    m_listener = nullptr;
+    if (m_picker != nullptr) m_picker->SetPickerEnabled(false);
+}
+
 void CUI_ColorPickerCtrl::ShowPicker() {
     if (m_picker != nullptr) m_picker->ShowPicker();
 }

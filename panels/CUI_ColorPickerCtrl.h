@@ -48,6 +48,8 @@ public:
     [[nodiscard]] CUI_ColorPickerListener* GetListener() const noexcept { return m_listener; }
     [[nodiscard]] CUI_ColorPickerInterf* GetPicker() const noexcept { return m_picker; }
 
+    // Forgets the listener when it is the one attached (it is going away) and disables the picker.
+    void DetachListener(const CUI_ColorPickerListener* listener);
     void ShowPicker();
     void HidePicker();
     // Forgets the window, which is being destroyed before the control.
