@@ -89,7 +89,6 @@ public:
     using QuickExportRange = JyxExportCommands::QuickExportRange;
     using FlashExporterFactory = JyxExportCommands::FlashExporterFactory;
     using MoviePlayer = JyxInspirationMovies::MoviePlayer;
-    using ColorPicker = JyxPanelWiring::ColorPicker;
     using AnimPropertiesDialog = JyxWindowCommands::AnimPropertiesDialog;
 
     // A definition file that cannot be loaded is shown as a critical message and ends the
@@ -239,7 +238,6 @@ public:
     [[nodiscard]] static int FrameRateOfSliderPosition(int position);
     [[nodiscard]] static int SliderPositionOfFrameRate(int rate);
     void ApplyColorToPenStyle(std::uint32_t rgb);
-    void SetColorPicker(ColorPicker picker);
     void UpdateTitleStacks();
     [[nodiscard]] QWidget* GetBrushPreview() const;
     // Forwarded to the window commands (JyxWindowCommands).

@@ -64,7 +64,6 @@ int JyxApplication::FrameRateOfSliderPosition(int position) {
 }
 int JyxApplication::SliderPositionOfFrameRate(int rate) { return JyxPanelWiring::SliderPositionOfFrameRate(rate); }
 void JyxApplication::ApplyColorToPenStyle(std::uint32_t rgb) { m_panelWiring->ApplyColorToPenStyle(rgb); }
-void JyxApplication::SetColorPicker(ColorPicker picker) { m_panelWiring->SetColorPicker(std::move(picker)); }
 void JyxApplication::UpdateTitleStacks() { m_panelWiring->UpdateTitleStacks(); }
 QWidget* JyxApplication::GetBrushPreview() const { return m_panelWiring->GetBrushPreview(); }
 void JyxApplication::OnFrameRateSliderChanged(int position) { m_panelWiring->OnFrameRateSliderChanged(position); }

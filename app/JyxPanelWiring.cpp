@@ -2,8 +2,12 @@
 
 #include "app/JyxApplication.h"
 #include "app/JyxArtLibraryCommands.h"
+#include "app/JyxColorPotListener.h"
+#include "color/CM_Color.h"
+#include "color/CM_SingleVersionColor.h"
 #include "color/CM_PaletteList.h"
 #include "drawing/GR_PenStyleManager.h"
+#include "panels/CUI_ColorPickerCtrl.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/CAnimationSetObj.h"
@@ -20,7 +24,6 @@
 #include <QtGui/QPalette>
 #include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QBoxLayout>
-#include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QPushButton>
@@ -45,18 +48,14 @@ void AddToPlace(QWidget* place, QWidget* panel) {
     place->layout()->addWidget(panel);
 }
 
-bool AskColor(QWidget* parent, QColor& color) {
-    const QColor chosen = QColorDialog::getColor(color, parent);
-    if (!chosen.isValid()) return false;
-    color = chosen;
-    return true;
-}
-
 }  // namespace
 
-JyxPanelWiring::JyxPanelWiring(JyxApplication& application) : m_application(application) {}
+JyxPanelWiring::JyxPanelWiring(JyxApplication& application)
+    : m_application(application), m_potListener(std::make_unique<JyxColorPotListener>()) {}
 
-JyxPanelWiring::~JyxPanelWiring() = default;
+JyxPanelWiring::~JyxPanelWiring() {
+    if (CUI_ColorPickerCtrl* picker = CUI_ColorPickerCtrl::FindInstance()) picker->DetachListener(m_potListener.get());
+}
 
 void JyxPanelWiring::WirePanels() {
     JyxMainWindow* window = m_application.GetMainWindow();
@@ -157,15 +156,17 @@ void JyxPanelWiring::OnColorButtonClicked(const QPushButton* button) {
 
 void JyxPanelWiring::OnColorButtonDoubleClicked(QPushButton* button) {
     if (button == nullptr) return;
-    QColor color = button->palette().color(QPalette::Button);
-    const ColorPicker& picker = m_colorPicker ? m_colorPicker : ColorPicker(&AskColor);
-    if (picker(m_application.GetMainWindow(), color)) {
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, color);
-        button->setPalette(palette);
-    }
+    const QColor color = button->palette().color(QPalette::Button);
     // As for a real click: the button's own connections apply its colour.
     button->click();
+    CM_SingleVersionColor shown(UT_String(), CM_Color::kSolid, UT_UniqueId::New(), false);
+    shown.AddGradientStop(CM_GradientData(0.0, CM_ColorRGBA(static_cast<std::uint8_t>(color.red()),
+                                                            static_cast<std::uint8_t>(color.green()),
+                                                            static_cast<std::uint8_t>(color.blue()), 255)));
+    m_potListener->SetButton(button);
+    CUI_ColorPickerCtrl& picker = CUI_ColorPickerCtrl::Instance();
+    picker.Attach(m_potListener.get(), shown, false);
+    picker.ShowPicker();
 }
 
 void JyxPanelWiring::ApplyColorToPenStyle(std::uint32_t rgb) {

@@ -2,10 +2,10 @@
 #include <QtCore/QPointer>
 
 #include <cstdint>
-#include <functional>
+#include <memory>
 
 class JyxApplication;
-class QColor;
+class JyxColorPotListener;
 class QPushButton;
 class QWidget;
 
@@ -15,9 +15,6 @@ class QWidget;
 // Owned by the application.
 class JyxPanelWiring {
 public:
-    // The colour picker the colour buttons open: true with the chosen colour when accepted.
-    using ColorPicker = std::function<bool(QWidget* parent, QColor& color)>;
-
     explicit JyxPanelWiring(JyxApplication& application);
     ~JyxPanelWiring();
     JyxPanelWiring(const JyxPanelWiring&) = delete;
@@ -32,7 +29,6 @@ public:
     // Gives the current pen the colour of the RGB value (red in the low byte), found in the
     // current scene's palettes or added to the first palette as "Auto".
     void ApplyColorToPenStyle(std::uint32_t rgb);
-    void SetColorPicker(ColorPicker picker) { m_colorPicker = std::move(picker); }
     // At the first user level, turns the title stacks to the page of the current frame (3
     // while playback runs).
     void UpdateTitleStacks();
@@ -44,10 +40,12 @@ public:
     void OnBrushSizeSliderChanged(int value);
     // The colour button that was clicked (the sender of the click); nothing for null.
     void OnColorButtonClicked(const QPushButton* button);
+    // Applies the button's colour and opens the floating colour picker on it; every colour
+    // picked there recolours the button and is applied in turn.
     void OnColorButtonDoubleClicked(QPushButton* button);
 
 private:
     JyxApplication& m_application;
     QPointer<QWidget> m_brushPreview;  // in its frame; one per document
-    ColorPicker m_colorPicker;
+    std::unique_ptr<JyxColorPotListener> m_potListener;
 };

@@ -10,6 +10,8 @@
 #include "color/CM_PaletteList.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "gui/GUT_FileDialogs.h"
+#include "panels/CUI_ColorPickerCtrl.h"
+#include "panels/CUI_ColorPickerQt.h"
 #include "gui/UI_ActionTable.h"
 #include "render/views/CCanvasView.h"
 #include "render/views/CInteractivePlaybackControl.h"
@@ -108,30 +110,30 @@ TEST_F(Wiring, AColourButtonAddsOneAutoColourReusesItAndMarksTheProjectWithoutAn
     EXPECT_EQ(first->GetColorCount(), before + 1);
     EXPECT_EQ(project->GetCommandHistory()->GetUndoCount(), undoBefore);
 
-    // A double click whose picker is cancelled still applies the button's colour.
+    // A double click applies the button's colour and opens the shared picker on it, which
+    // nothing changes until a colour is picked there.
     palette.setColor(QPalette::Button, QColor(4, 5, 6));
     button.setPalette(palette);
-    int asked = 0;
-    application->SetColorPicker([&](QWidget*, QColor& color) {
-        ++asked;
-        color = QColor(200, 0, 0);
-        return false;
-    });
     QObject::connect(&button, &QObject::objectNameChanged, application.get(),
                      &JyxApplication::OnColorButtonDoubleClicked);
     button.setObjectName(QStringLiteral("pot"));
-    EXPECT_EQ(asked, 1);
+    CUI_ColorPickerCtrl* controller = CUI_ColorPickerCtrl::FindInstance();
+    ASSERT_NE(controller, nullptr);
+    auto* picker = dynamic_cast<CUI_ColorPickerQt*>(controller->GetPicker());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_TRUE(picker->isEnabled());
+    EXPECT_FALSE(controller->IsGradientAllowed());
+    EXPECT_EQ(picker->GetCurrentColor(), (CM_ColorRGBA{4, 5, 6, 255}));
     EXPECT_EQ(button.palette().color(QPalette::Button), QColor(4, 5, 6));
     ASSERT_EQ(first->GetColorCount(), before + 2);
     EXPECT_EQ(GR_PenStyleManager::GetCurrentPenStyle()->GetLineColorId(), first->GetColor(before + 1)->GetId());
-    // An accepted pick recolours the button first.
-    application->SetColorPicker([](QWidget*, QColor& color) {
-        color = QColor(7, 8, 9);
-        return true;
-    });
-    button.setObjectName(QStringLiteral("pot2"));
+    // A colour picked there recolours the button and is applied.
+    picker->SetColorFromEditor({240.0f, 0.2f, 0.04f}, {7, 8, 9, 255});
     EXPECT_EQ(button.palette().color(QPalette::Button), QColor(7, 8, 9));
     EXPECT_EQ(first->GetColorCount(), before + 3);
+    EXPECT_EQ(GR_PenStyleManager::GetCurrentPenStyle()->GetLineColorId(), first->GetColor(before + 2)->GetId());
+    CUI_ColorPickerCtrl::DeleteInstance();
 }
 
 TEST_F(Wiring, TheFrameRateSliderFollowsThePreferenceWithoutChangingTheProject) {

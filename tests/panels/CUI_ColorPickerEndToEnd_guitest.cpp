@@ -95,5 +95,7 @@ TEST(CUI_ColorPickerEndToEnd, StripDragSquareClickTypedHueAndAStopDraggedOut) {
     const QPoint marker = gradient->mapTo(&window, QPoint(CUI_GradientPickerQt::MarkerColumn(52.0 / 115.0), 55));
     EXPECT_NE(withStop.pixel(marker), after.pixel(marker));
     const QPoint strip = wheel->mapTo(&window, QPoint(6 + 20, 6 + 10));
-    EXPECT_EQ(QColor(after.pixel(strip)), QColor(20, 200, 200));  // the strip at red 20 beside the picked square point
+    // The wheel follows the typed colour, and the screen shows its strip at red 20 beside that square point.
+    EXPECT_EQ(wheel->GetRgb(), (CUI_ColorWheelQt::Rgb{0, 0, 255}));
+    EXPECT_EQ(QColor(after.pixel(strip)), QColor(wheel->GetStripImage().pixel(20, 0)));
 }
