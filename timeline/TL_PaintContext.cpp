@@ -23,15 +23,18 @@ QColor ToTimelineQColor(TL_Colour colour) {
 
 QPoint ClampedTimelinePoint(std::int32_t x, std::int32_t y) { return {TL_ClampCoordinate(x), TL_ClampCoordinate(y)}; }
 
-// Left and top clamped; right and bottom so that the rectangle keeps its far edge in range.
+// Each corner clamped: the far edge stays where it was while it lies in range.
 QRect ClampedTimelineRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
     const std::int32_t left = TL_ClampCoordinate(x);
     const std::int32_t top = TL_ClampCoordinate(y);
-    const std::int32_t right =
-        TL_ClampCoordinate(static_cast<std::int64_t>(x) + width) - 1 - (left - x);
-    const std::int32_t bottom =
-        TL_ClampCoordinate(static_cast<std::int64_t>(y) + height) - 1 - (top - y);
+    const std::int32_t right = TL_ClampCoordinate(static_cast<std::int64_t>(x) + width) - 1;
+    const std::int32_t bottom = TL_ClampCoordinate(static_cast<std::int64_t>(y) + height) - 1;
     return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The text's rectangle on one line, trailing blanks included.
+QRect TimelineTextBounds(const QFont& font, const QString& text) {
+    return QFontMetrics(font).boundingRect(QRect(), Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces, text);
 }
 
 void SetTimelinePen(QPainter& painter, TL_Colour colour, Qt::PenStyle style = Qt::SolidLine) {
@@ -158,7 +161,7 @@ void TL_PaintContext::MeasureText(std::int32_t pixelSize, const UT_String& text,
     SetTextFont(pixelSize, styleFlags);
     QString measured = UT_QStringFromWString(text);
     if ((styleFlags & kItalic) != 0) measured += QLatin1Char(' ');
-    const QRect bounds = QFontMetrics(m_painter->font()).boundingRect(measured);
+    const QRect bounds = TimelineTextBounds(m_painter->font(), measured);
     width = bounds.right() - bounds.left() + 1;
     height = bounds.bottom() - bounds.top() + 1;
 }
@@ -166,7 +169,7 @@ void TL_PaintContext::MeasureText(std::int32_t pixelSize, const UT_String& text,
 std::int32_t TL_PaintContext::MeasureTextWidth(std::int32_t pointSize, const UT_String& text) {
     QFont font = m_painter->font();
     if (pointSize > 0) font.setPointSize(pointSize);
-    const QRect bounds = QFontMetrics(font).boundingRect(UT_QStringFromWString(text));
+    const QRect bounds = TimelineTextBounds(font, UT_QStringFromWString(text));
     return bounds.right() - bounds.left() + 1;
 }
 

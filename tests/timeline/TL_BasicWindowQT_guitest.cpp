@@ -80,7 +80,6 @@ TEST_F(BasicWindowTest, AResizePendsTheWholeWidgetAndStoresTheClientRect) {
     TL_QTWindowWidget* widget = Widget();
     const int sizesBefore = Window().sizes;
     widget->resize(150, 60);
-    QTest::qWait(1);
     EXPECT_GT(Window().sizes, sizesBefore);
     // right and bottom one past the last pixel, so that the last row and column are repainted
     EXPECT_EQ(widget->GetPendingRect(), (TL_Rect{0, 0, 150, 60}));
@@ -344,8 +343,8 @@ TEST_F(StartDragTest, APerformedDragBecomesOneUndoStepUnderItsActionsLabel) {
         const char* label;
         std::int32_t finished;
     };
-    for (const Case& c : {Case{Qt::CopyAction, "IDS_TL_COPY", 2}, Case{Qt::MoveAction, "IDS_TL_MOVE", 1},
-                          Case{Qt::LinkAction, "IDS_TL_LINK", 4}}) {
+    // A view's drag offers copy and move; a link is never taken.
+    for (const Case& c : {Case{Qt::CopyAction, "IDS_TL_COPY", 2}, Case{Qt::MoveAction, "IDS_TL_MOVE", 1}}) {
         SCOPED_TRACE(c.label);
         History().Clear();
         Window().finished.clear();

@@ -179,7 +179,7 @@ TEST_F(PaintContextTest, ALineFarBeyondTheToolkitsRangeIsDrawnToItsEdge) {
         QPainter painter(&image);
         TL_PaintContext context(&painter, &widget);
         context.DrawLine(0, 10, 100000, 10, TL_MakeColour(255, 0, 0));
-        context.FillRect(-100000, 20, 100010, 3, TL_MakeColour(0, 0, 255));
+        context.FillRect(-100000, 20, 100010, 3, TL_MakeColour(0, 0, 255));  // ends at x = 9
     }
     EXPECT_EQ(image.pixelColor(63, 10), QColor(255, 0, 0));
     EXPECT_EQ(image.pixelColor(9, 21), QColor(0, 0, 255));
@@ -189,21 +189,25 @@ TEST_F(PaintContextTest, ALineFarBeyondTheToolkitsRangeIsDrawnToItsEdge) {
 TEST_F(PaintContextTest, AnItalicTextIsMeasuredWithASpaceAppended) {
     QPainter painter(&image);
     TL_PaintContext context(&painter, &widget);
+    const auto bounds = [](const QFont& font, const char* text) {
+        return QFontMetrics(font).boundingRect(QRect(), Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces,
+                                               QString::fromLatin1(text));
+    };
     std::int32_t width = 0;
     std::int32_t height = 0;
     context.MeasureText(14, u"Peg 1", width, height, 0);
-    QFont upright = painter.font();
-    const QRect plain = QFontMetrics(upright).boundingRect(QStringLiteral("Peg 1"));
-    EXPECT_EQ(width, plain.width());
-    EXPECT_EQ(height, plain.height());
+    const QFont upright = painter.font();
     EXPECT_EQ(upright.pixelSize(), 14);
+    EXPECT_FALSE(upright.italic());
+    EXPECT_EQ(width, bounds(upright, "Peg 1").width());
+    EXPECT_EQ(height, bounds(upright, "Peg 1").height());
 
     context.MeasureText(14, u"Peg 1", width, height, TL_PaintContext::kItalic | TL_PaintContext::kBold);
     const QFont slanted = painter.font();
     EXPECT_TRUE(slanted.italic());
     EXPECT_EQ(slanted.weight(), QFont::Bold);
-    EXPECT_EQ(width, QFontMetrics(slanted).boundingRect(QStringLiteral("Peg 1 ")).width());
-    EXPECT_GT(width, QFontMetrics(slanted).boundingRect(QStringLiteral("Peg 1")).width());
+    EXPECT_EQ(width, bounds(slanted, "Peg 1 ").width());
+    EXPECT_GT(width, bounds(slanted, "Peg 1").width());
 }
 
 TEST_F(PaintContextTest, APictureIsDrawnAtItsTopLeftCorner) {

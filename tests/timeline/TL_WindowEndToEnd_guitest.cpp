@@ -67,6 +67,15 @@ public:
     void OnDragFinished(std::int32_t /*actions*/) override {}
 };
 
+// The narrow first pane of the splitter, beside the hosting window.
+class LeftPaneWindow : public TL_BasicWindow {
+public:
+    void Paint(TL_PaintContext& context, const TL_Rect& rect) override {
+        context.FillRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, context.SelectedColor());
+    }
+    void OnDragFinished(std::int32_t /*actions*/) override {}
+};
+
 QImage KeepTimelineScreenshot(QWidget& window, const char* name) {
     QTest::qWait(50);
     const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
@@ -84,6 +93,8 @@ TEST(TL_WindowEndToEnd, RealInputReachesTheHostedControlTranslated) {
 
     QWidget host;
     TL_SplitterWindowQT splitter(nullptr);
+    LeftPaneWindow left;
+    left.SetImplementation(splitter.AddPane());
     HostingWindow window;
     window.SetImplementation(splitter.AddPane());
     auto* native = static_cast<TL_BasicWindowQT*>(window.GetBasicImplementation());
@@ -91,8 +102,8 @@ TEST(TL_WindowEndToEnd, RealInputReachesTheHostedControlTranslated) {
     bar->SetVertical(true);
     splitter.SetParentWidget(&host);
     splitter.Create();
-    host.resize(320, 80);
-    splitter.GetWidget()->resize(320, 80);
+    host.resize(400, 80);
+    splitter.GetWidget()->resize(400, 80);
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     bar->SetRange(500);
@@ -101,6 +112,7 @@ TEST(TL_WindowEndToEnd, RealInputReachesTheHostedControlTranslated) {
     ASSERT_NE(widget, nullptr);
 
     QTest::mouseMove(widget, QPoint(50, 15));
+    QTest::qWait(20);
     QTest::mousePress(widget, Qt::LeftButton, Qt::ShiftModifier, QPoint(60, 15));
     QTest::mouseMove(widget, QPoint(70, 16));
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::ControlModifier, QPoint(72, 16));
@@ -121,14 +133,21 @@ TEST(TL_WindowEndToEnd, RealInputReachesTheHostedControlTranslated) {
 
     EXPECT_NE(widget->cursor().shape(), Qt::BitmapCursor);
     QTest::mouseMove(widget, QPoint(202, 20));
+    QTest::qWait(20);
     EXPECT_EQ(widget->cursor().shape(), Qt::BitmapCursor);  // the left-right arrows over the handle
     EXPECT_EQ(widget->cursor().hotSpot(), QPoint(15, 14));
     QTest::mouseMove(widget, QPoint(150, 20));
+    QTest::qWait(20);
     EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
 
     const QImage screen = KeepTimelineScreenshot(host, "timeline_window_hosting_control.png");
     const qreal scale = screen.devicePixelRatio();
-    const auto at = [&](int x, int y) { return screen.pixelColor(int(x * scale), int(y * scale)); };
+    const auto at = [&](int x, int y) {
+        const QPoint inHost = widget->mapTo(&host, QPoint(x, y));
+        return screen.pixelColor(int(inHost.x() * scale), int(inHost.y() * scale));
+    };
+    ASSERT_GE(widget->width(), 250);
+    EXPECT_EQ(screen.pixelColor(int(10 * scale), int(40 * scale)), QColor(100, 100, 100));  // the left pane
     EXPECT_EQ(at(100, 50), QColor(255, 0, 0));  // the marker line below the bar
     EXPECT_EQ(at(60, 20), QColor(0, 128, 0));   // the exposure bar
     EXPECT_EQ(at(3, 12), QColor(40, 40, 40));   // the picture's edge
