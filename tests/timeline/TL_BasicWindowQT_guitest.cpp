@@ -5,6 +5,7 @@
 
 #include "timeline/TL_DDDragObject.h"
 #include "timeline/TL_NativeControls.h"
+#include "timeline/TL_TimelineCommandHandlerQT.h"
 
 #include "commands/DD_DragObject.h"
 #include "commands/DD_QtDragSource.h"
@@ -23,6 +24,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
@@ -414,6 +416,55 @@ TEST(TL_BasicWindowQT, TheNumberDialogKeepsTheValueBetweenItsLimits) {
         EXPECT_TRUE(window.AskInteger(u"End", u"Frame", 1, 15999, value));
         EXPECT_EQ(value, c.value) << c.typed;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the edit commands that reach it.
+class CountingCommandHandler : public TL_TimelineCommandHandlerQT {
+public:
+    std::vector<std::string> calls;
+    void OnCut() override { calls.emplace_back("cut"); }
+    void DeleteSelectedCells() override { calls.emplace_back("delete cells"); }
+    void SelectAll() override { calls.emplace_back("select all"); }
+    void OnPasteSpecial() override { calls.emplace_back("paste special"); }
+};
+
+TEST(TL_DockWindowQT, TheDockFramesTheSplitterAndCarriesTheEditCommands) {
+    CountingCommandHandler handler;
+    TL_DockWindow dock;
+    dock.SetImplementation(std::make_unique<TL_DockWindowQT>(&handler, nullptr, nullptr));
+    TL_SplitterWindow splitter;
+    splitter.SetImplementation(std::make_unique<TL_SplitterWindowQT>(&handler));
+    RecordingTimelineWindow first;
+    RecordingTimelineWindow second;
+    auto* panes = static_cast<TL_SplitterWindowQT*>(splitter.GetImplementation());
+    first.SetImplementation(panes->AddPane());
+    second.SetImplementation(panes->AddPane());
+    dock.SetContent(splitter);
+    dock.Create();
+
+    auto* window = qobject_cast<QMainWindow*>(dock.GetImplementation()->GetWidget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), QStringLiteral("timeline"));
+    EXPECT_EQ(window->centralWidget(), splitter.GetImplementation()->GetWidget());
+    ASSERT_NE(first.Widget(), nullptr);
+    EXPECT_EQ(first.Widget()->objectName(), QStringLiteral("Window"));
+    EXPECT_EQ(first.Widget()->parentWidget(), window->centralWidget());
+    EXPECT_EQ(second.Widget()->parentWidget(), window->centralWidget());
+    EXPECT_EQ(first.Widget()->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    EXPECT_EQ(first.Widget()->minimumWidth(), 75);
+    EXPECT_TRUE(first.Widget()->hasMouseTracking());
+    EXPECT_EQ(first.Widget()->focusPolicy(), Qt::StrongFocus);
+
+    for (const char* slot : {"cut", "OnClear", "selectAll", "OnEditPasteSpecial"})
+        EXPECT_TRUE(QMetaObject::invokeMethod(window, slot)) << slot;
+    const std::vector<std::string> expected{"cut", "delete cells", "select all", "paste special"};
+    EXPECT_EQ(handler.calls, expected);
+    static_cast<TL_DockWindowQT*>(dock.GetImplementation())->SetTitle(u"Timeline");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Timeline"));
 }
 
 }  // namespace
