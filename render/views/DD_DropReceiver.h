@@ -11,6 +11,8 @@
 #include <string>
 
 class CDopeSheetObj;
+class DD_DragLevelDescriptorList;
+class DD_DragObject;
 class UT_Command;
 
 // The last drag-enter message of a drag over a receiver: the position in pixels of the
@@ -42,6 +44,10 @@ public:
     [[nodiscard]] virtual std::string GetLevelKindTags() const { return {}; }
     // Three letters per dragged file; empty without a file.
     [[nodiscard]] virtual std::string GetFileKindTags() const { return {}; }
+    // The descriptors of the dragged levels (kept by the source); null when it has none.
+    [[nodiscard]] virtual DD_DragLevelDescriptorList* GetLevelDescriptorList() const { return nullptr; }
+    // The dragged object itself, handed over to the receiver of a drop; null when it has none.
+    [[nodiscard]] virtual std::unique_ptr<DD_DragObject> TakeDragObject();
     // The command of the drop into the scene with the options; null when it builds none.
     [[nodiscard]] virtual std::unique_ptr<UT_Command> BuildCommand(CDopeSheetObj* scene,
                                                                    const DS_PasteOptions& options) = 0;

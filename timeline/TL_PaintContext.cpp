@@ -1,0 +1,184 @@
+#include "timeline/TL_PaintContext.h"
+
+#include "timeline/TL_Bitmap.h"
+
+#include "gui/styled/ZUL_Style.h"
+#include "platform/UT_QtString.h"
+
+#include <QtGui/QFontMetrics>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QStyleOptionButton>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+QColor ToTimelineQColor(TL_Colour colour) {
+    return QColor(static_cast<int>(TL_Red(colour)), static_cast<int>(TL_Green(colour)), static_cast<int>(TL_Blue(colour)),
+                  255);
+}
+
+QPoint ClampedTimelinePoint(std::int32_t x, std::int32_t y) { return {TL_ClampCoordinate(x), TL_ClampCoordinate(y)}; }
+
+// Each corner clamped: the far edge stays where it was while it lies in range.
+QRect ClampedTimelineRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+    const std::int32_t left = TL_ClampCoordinate(x);
+    const std::int32_t top = TL_ClampCoordinate(y);
+    const std::int32_t right = TL_ClampCoordinate(static_cast<std::int64_t>(x) + width) - 1;
+    const std::int32_t bottom = TL_ClampCoordinate(static_cast<std::int64_t>(y) + height) - 1;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The text's rectangle on one line, trailing blanks included.
+QRect TimelineTextBounds(const QFont& font, const QString& text) {
+    return QFontMetrics(font).boundingRect(QRect(), Qt::TextSingleLine | Qt::TextIncludeTrailingSpaces, text);
+}
+
+void SetTimelinePen(QPainter& painter, TL_Colour colour, Qt::PenStyle style = Qt::SolidLine) {
+    QPen pen(ToTimelineQColor(colour));
+    pen.setWidth(1);
+    pen.setStyle(style);
+    painter.setPen(pen);
+}
+
+}  // namespace
+
+TL_Colour Lighten(TL_Colour colour) noexcept {
+    const auto up = [](std::uint32_t channel) { return channel > 191 ? 255u : channel + 64; };
+    return TL_MakeColour(up(TL_Red(colour)), up(TL_Green(colour)), up(TL_Blue(colour)));
+}
+
+TL_Colour Darken(TL_Colour colour) noexcept {
+    const auto down = [](std::uint32_t channel) { return channel < 64 ? 0u : channel - 64; };
+    return TL_MakeColour(down(TL_Red(colour)), down(TL_Green(colour)), down(TL_Blue(colour)));
+}
+
+TL_PaintContext::TL_PaintContext(QPainter* painter, QWidget* widget)
+    : m_painter(painter), m_widget(widget),
+      m_style(widget != nullptr ? dynamic_cast<const ZUL_Style*>(widget->style()) : nullptr) {}
+
+TL_Colour TL_PaintContext::SkinColour(const char* key, TL_Colour fallback) const {
+    if (m_style == nullptr) return fallback;
+    const QColor colour(m_style->GetValue(QString::fromLatin1(key), QString()));
+    if (!colour.isValid()) return TL_MakeColour(0, 0, 0);  // an empty or unknown name reads as black
+    return TL_MakeColour(static_cast<std::uint32_t>(colour.red()), static_cast<std::uint32_t>(colour.green()),
+                         static_cast<std::uint32_t>(colour.blue()));
+}
+
+TL_Colour TL_PaintContext::FillColor() const { return SkinColour("fill_color", TL_MakeColour(255, 255, 255)); }
+TL_Colour TL_PaintContext::FillColorAlt() const { return SkinColour("fill_color_alt", TL_MakeColour(128, 128, 128)); }
+TL_Colour TL_PaintContext::ExposureColor() const { return SkinColour("exposure_color", TL_MakeColour(0, 128, 0)); }
+TL_Colour TL_PaintContext::ExposureColorAlt() const {
+    return SkinColour("exposure_color_alt", TL_MakeColour(128, 128, 0));
+}
+TL_Colour TL_PaintContext::KeyframeColor() const { return SkinColour("keyframe_color", TL_MakeColour(0, 0, 0)); }
+TL_Colour TL_PaintContext::MarkerColor() const { return SkinColour("marker_color", TL_MakeColour(255, 0, 0)); }
+TL_Colour TL_PaintContext::LineColor() const { return SkinColour("line_color", TL_MakeColour(0, 0, 0)); }
+TL_Colour TL_PaintContext::SelectedColor() const { return SkinColour("selected_color", TL_MakeColour(100, 100, 100)); }
+TL_Colour TL_PaintContext::SelectedColorAlt() const {
+    return SkinColour("selected_color_alt", TL_MakeColour(255, 255, 255));
+}
+TL_Colour TL_PaintContext::TextColorOnSelection() const { return SkinColour("text_color", TL_MakeColour(255, 255, 255)); }
+TL_Colour TL_PaintContext::TextColor() const { return SkinColour("text_color", TL_MakeColour(0, 0, 0)); }
+
+void TL_PaintContext::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TL_Colour colour) {
+    SetTimelinePen(*m_painter, colour);
+    m_painter->drawLine(ClampedTimelinePoint(x1, y1), ClampedTimelinePoint(x2, y2));
+}
+
+void TL_PaintContext::FillRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                               TL_Colour colour) {
+    m_painter->fillRect(ClampedTimelineRect(x, y, width, height), ToTimelineQColor(colour));
+}
+
+void TL_PaintContext::FillPattern(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+    m_painter->fillRect(ClampedTimelineRect(x, y, width, height), QBrush(Qt::black, Qt::Dense4Pattern));
+}
+
+void TL_PaintContext::FillPolygon(const TL_Point* points, std::int32_t count, TL_Colour colour) {
+    if (points == nullptr || count <= 0) return;
+    QPainterPath path;
+    path.moveTo(ClampedTimelinePoint(points[0].x, points[0].y));
+    for (std::int32_t i = 1; i < count; ++i) path.lineTo(ClampedTimelinePoint(points[i].x, points[i].y));
+    path.closeSubpath();
+    SetTimelinePen(*m_painter, colour);
+    m_painter->setBrush(ToTimelineQColor(colour));
+    m_painter->drawPath(path);
+    m_painter->setBrush(Qt::NoBrush);
+}
+
+void TL_PaintContext::DrawBar(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, TL_Colour light,
+                              TL_Colour fill, TL_Colour dark, bool leftEdge, bool rightEdge, bool topSolid,
+                              bool bottomSolid, std::int32_t tickStep) {
+    if (width <= 2 || height <= 2) return;
+    const std::int32_t right = x + width - 1;
+    const std::int32_t bottom = y + height - 1;
+    FillRect(x, y, width, height, fill);
+    if (leftEdge) DrawLine(x, y, x, bottom, light);
+    if (rightEdge) DrawLine(right, y, right, bottom, dark);
+    SetTimelinePen(*m_painter, light, topSolid ? Qt::SolidLine : Qt::DotLine);
+    m_painter->drawLine(ClampedTimelinePoint(x, y), ClampedTimelinePoint(right, y));
+    SetTimelinePen(*m_painter, dark, bottomSolid ? Qt::SolidLine : Qt::DotLine);
+    m_painter->drawLine(ClampedTimelinePoint(x, bottom), ClampedTimelinePoint(right, bottom));
+    if (tickStep == 0) return;
+    const std::int32_t ticks = width / tickStep;
+    for (std::int32_t k = leftEdge ? 1 : 0; k < ticks; ++k) {
+        const std::int32_t tickX = x + k * tickStep;
+        if (tickX > 0) DrawLine(tickX, bottom, tickX, bottom - 2, dark);
+    }
+}
+
+void TL_PaintContext::DrawBitmap(std::int32_t x, std::int32_t y, const TL_Bitmap& picture) {
+    const auto* qtPicture = dynamic_cast<const TL_BitmapQT*>(picture.GetImplementation());
+    if (qtPicture == nullptr) return;
+    const QPixmap pixmap = qtPicture->GetPixmap();
+    if (!pixmap.isNull()) m_painter->drawPixmap(ClampedTimelinePoint(x, y), pixmap);
+}
+
+void TL_PaintContext::DrawCheckBox(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                                   bool enabled, bool on) {
+    QStyleOptionButton option;
+    if (m_widget != nullptr) option.initFrom(m_widget);
+    option.rect = ClampedTimelineRect(x, y, width, height);
+    option.state = (enabled ? QStyle::State_Enabled : QStyle::State_None) | (on ? QStyle::State_On : QStyle::State_Off);
+    QStyle* style = m_widget != nullptr ? m_widget->style() : nullptr;
+    if (style != nullptr) style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, m_painter, m_widget);
+}
+
+void TL_PaintContext::SetTextFont(std::int32_t pixelSize, std::int32_t styleFlags) {
+    QFont font = m_painter->font();
+    if (pixelSize > 0) font.setPixelSize(pixelSize);
+    font.setWeight((styleFlags & kBold) != 0 ? QFont::Bold : QFont::Normal);
+    font.setItalic((styleFlags & kItalic) != 0);
+    m_painter->setFont(font);
+}
+
+void TL_PaintContext::MeasureText(std::int32_t pixelSize, const UT_String& text, std::int32_t& width,
+                                  std::int32_t& height, std::int32_t styleFlags) {
+    SetTextFont(pixelSize, styleFlags);
+    QString measured = UT_QStringFromWString(text);
+    if ((styleFlags & kItalic) != 0) measured += QLatin1Char(' ');
+    const QRect bounds = TimelineTextBounds(m_painter->font(), measured);
+    width = bounds.right() - bounds.left() + 1;
+    height = bounds.bottom() - bounds.top() + 1;
+}
+
+std::int32_t TL_PaintContext::MeasureTextWidth(std::int32_t pointSize, const UT_String& text) {
+    QFont font = m_painter->font();
+    if (pointSize > 0) font.setPointSize(pointSize);
+    const QRect bounds = TimelineTextBounds(font, UT_QStringFromWString(text));
+    return bounds.right() - bounds.left() + 1;
+}
+
+void TL_PaintContext::DrawText(std::int32_t x, std::int32_t y, std::int32_t pixelSize, const UT_String& text,
+                               TL_Colour colour, std::int32_t styleFlags) {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    MeasureText(pixelSize, text, width, height, styleFlags);
+    SetTimelinePen(*m_painter, colour);
+    m_painter->drawText(ClampedTimelineRect(x, y, width, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                        UT_QStringFromWString(text));
+}

@@ -1,0 +1,91 @@
+#pragma once
+#include "platform/UT_String.h"
+
+#include <cstdint>
+
+class QPainter;
+class QWidget;
+class TL_Bitmap;
+class ZUL_Style;
+
+// Timeline colours: red | green << 8 | blue << 16.
+using TL_Colour = std::uint32_t;
+
+[[nodiscard]] constexpr TL_Colour TL_MakeColour(std::uint32_t red, std::uint32_t green, std::uint32_t blue) noexcept {
+    return (red & 0xFFu) | ((green & 0xFFu) << 8) | ((blue & 0xFFu) << 16);
+}
+[[nodiscard]] constexpr std::uint32_t TL_Red(TL_Colour colour) noexcept { return colour & 0xFFu; }
+[[nodiscard]] constexpr std::uint32_t TL_Green(TL_Colour colour) noexcept { return (colour >> 8) & 0xFFu; }
+[[nodiscard]] constexpr std::uint32_t TL_Blue(TL_Colour colour) noexcept { return (colour >> 16) & 0xFFu; }
+
+// Each channel 64 lighter, at most 255; or 64 darker, at least 0.
+[[nodiscard]] TL_Colour Lighten(TL_Colour colour) noexcept;
+[[nodiscard]] TL_Colour Darken(TL_Colour colour) noexcept;
+
+// A coordinate as the toolkit may take it: -32768 .. 32766.
+[[nodiscard]] constexpr std::int32_t TL_ClampCoordinate(std::int64_t value) noexcept {
+    return value > 32766 ? 32766 : value <= -32768 ? -32768 : static_cast<std::int32_t>(value);
+}
+
+struct TL_Point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// What the timeline's controls paint with during one repaint: the painter (not owned, never
+// ended here), the widget painted and its skin, the drawing primitives and the skin colours.
+// Coordinates are window pixels, clamped before they reach the painter.
+class TL_PaintContext {
+public:
+    // Style flags of texts.
+    static constexpr std::int32_t kBold = 0x1;
+    static constexpr std::int32_t kItalic = 0x2;
+
+    TL_PaintContext(QPainter* painter, QWidget* widget);
+    TL_PaintContext(const TL_PaintContext&) = delete;
+    TL_PaintContext& operator=(const TL_PaintContext&) = delete;
+
+    [[nodiscard]] QPainter* GetPainter() const noexcept { return m_painter; }
+    [[nodiscard]] QWidget* GetWidget() const noexcept { return m_widget; }
+    [[nodiscard]] const ZUL_Style* GetStyle() const noexcept { return m_style; }
+
+    // The skin colours, from the widget's skin or, without one, the defaults.
+    [[nodiscard]] TL_Colour FillColor() const;
+    [[nodiscard]] TL_Colour FillColorAlt() const;
+    [[nodiscard]] TL_Colour ExposureColor() const;
+    [[nodiscard]] TL_Colour ExposureColorAlt() const;
+    [[nodiscard]] TL_Colour KeyframeColor() const;
+    [[nodiscard]] TL_Colour MarkerColor() const;
+    [[nodiscard]] TL_Colour LineColor() const;
+    [[nodiscard]] TL_Colour SelectedColor() const;
+    [[nodiscard]] TL_Colour SelectedColorAlt() const;
+    [[nodiscard]] TL_Colour TextColorOnSelection() const;
+    [[nodiscard]] TL_Colour TextColor() const;
+
+    void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TL_Colour colour);
+    void FillRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, TL_Colour colour);
+    // The 50 % dot pattern in black.
+    void FillPattern(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+    void FillPolygon(const TL_Point* points, std::int32_t count, TL_Colour colour);
+    // A three-dimensional bar; nothing when it is 2 pixels wide or high or less.
+    void DrawBar(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, TL_Colour light,
+                 TL_Colour fill, TL_Colour dark, bool leftEdge, bool rightEdge, bool topSolid, bool bottomSolid,
+                 std::int32_t tickStep);
+    void DrawBitmap(std::int32_t x, std::int32_t y, const TL_Bitmap& picture);
+    void DrawCheckBox(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, bool enabled, bool on);
+    // The size of the text's bounding rectangle in the painter's font at that pixel size; an
+    // italic text is measured with a space appended, so that the slant fits.
+    void MeasureText(std::int32_t pixelSize, const UT_String& text, std::int32_t& width, std::int32_t& height,
+                     std::int32_t styleFlags);
+    [[nodiscard]] std::int32_t MeasureTextWidth(std::int32_t pointSize, const UT_String& text);
+    void DrawText(std::int32_t x, std::int32_t y, std::int32_t pixelSize, const UT_String& text, TL_Colour colour,
+                  std::int32_t styleFlags);
+
+private:
+    [[nodiscard]] TL_Colour SkinColour(const char* key, TL_Colour fallback) const;
+    void SetTextFont(std::int32_t pixelSize, std::int32_t styleFlags);
+
+    QPainter* m_painter;
+    QWidget* m_widget;
+    const ZUL_Style* m_style;
+};
