@@ -259,7 +259,7 @@ void DT_ContourEditingTool::LoadComponentAnchors(AnchorTable& table, GR_Componen
             entry.m_ends[a] = SegmentEndRecord{false, a.GetHandlePoint()};
             entry.m_position = point;
             a = a.GetNextAtAnchor().GetReversed();
-            if (a == start) break;
+            if (a == start || a.GetStroke() == nullptr) break;
         }
     }
 }
@@ -337,7 +337,7 @@ void DT_ContourEditingTool::SetAnchorSelected(AnchorPointsCanvasObj& entry, bool
                 for (auto& [c, farRecord] : far->second.m_ends)
                     if (c.IsSameSegment(b)) farRecord.selected = selected;
             b = b.GetNextAtAnchor();
-            if (b == a) break;
+            if (b == a || b.GetStroke() == nullptr) break;
         }
     }
 }

@@ -168,7 +168,7 @@ void DT_ContourEditingTool::DeleteInContour(GR_Contour* contour, const std::set<
     GR_BezierAccess keptStart = start;
     for (int n = 0; n < kMaxWalk && isDeleted(keptStart); ++n) {
         keptStart = next(keptStart);
-        if (keptStart == start) break;
+        if (keptStart == start || keptStart.GetStroke() == nullptr) return;
     }
 
     std::optional<GR_BezierAccess> runStart;
@@ -191,13 +191,13 @@ void DT_ContourEditingTool::DeleteInContour(GR_Contour* contour, const std::set<
                 removedEnds.insert(around);
                 ++count;
                 around = around.GetNextAtAnchor();
-                if (around.IsSameSegment(a)) break;
+                if (around.IsSameSegment(a) || around.GetStroke() == nullptr) break;
             }
             junction = std::max(junction, count);
         }
         previousDeleted = !kept;
         b = a.GetReversed();
-        if (b == keptStart) break;
+        if (b == keptStart || b.GetStroke() == nullptr) break;
     }
     if (previousDeleted && runStart) BridgeStroke(*runStart, keptStart, outer, junction > 2, added);
 }

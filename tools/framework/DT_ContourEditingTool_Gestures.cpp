@@ -589,7 +589,7 @@ void DT_ContourEditingTool::CommitComponentMove(GR_Point2d offset) {
             for (int n = 0; n < (1 << 22); ++n) {
                 strokes.insert(b.GetStroke());
                 b = b.GetNextAtAnchor();
-                if (b == end) break;
+                if (b == end || b.GetStroke() == nullptr) break;
             }
         }
     }
