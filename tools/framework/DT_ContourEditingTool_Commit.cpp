@@ -168,7 +168,8 @@ void DT_ContourEditingTool::DeleteInContour(GR_Contour* contour, const std::set<
     GR_BezierAccess keptStart = start;
     for (int n = 0; n < kMaxWalk && isDeleted(keptStart); ++n) {
         keptStart = next(keptStart);
-        if (keptStart == start || keptStart.GetStroke() == nullptr) return;
+        if (keptStart.GetStroke() == nullptr) return;
+        if (keptStart == start) break;
     }
 
     std::optional<GR_BezierAccess> runStart;
