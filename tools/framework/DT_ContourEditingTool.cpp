@@ -536,6 +536,13 @@ void DT_ContourEditingTool::RestoreRecords(const AnchorRecords& records, bool sk
     m_components.clear();
     if (CurrentDrawing() == nullptr) return;
     for (const auto& [position, selected] : records) {
+        // A position already loaded needs no search of the drawing: the probe would find the
+        // components loaded with it and select only its entry.
+        if (const auto loaded = m_anchors.find(position); loaded != m_anchors.end()) {
+            m_selectedPoints.insert(loaded->second.GetAnchorPoint());
+            SetAnchorSelected(loaded->second, false);
+            continue;
+        }
         if (skipMissing && !HasStrokeAt(position)) continue;
         SelectAtPoint(position);
         const auto found = m_anchors.find(position);
