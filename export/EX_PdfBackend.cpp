@@ -36,7 +36,7 @@
 namespace {
 
 // Dots per inch of the output: with 72 one painter unit is one PDF point.
-constexpr int kPdfPointsPerInch = 72;
+constexpr int kPdfBackendDotsPerInch = 72;
 // Largest page side accepted, in points (the PDF reference's limit of 200 inches).
 constexpr int kPdfMaxPageSide = 14400;
 
@@ -227,7 +227,7 @@ EX_PdfLibrary::Handle PdfNewPage(EX_PdfLibrary::Handle documentHandle, const cha
     const QPageLayout layout(QPageSize(QSizeF(width, height), QPageSize::Point, QString(), QPageSize::ExactMatch),
                              QPageLayout::Portrait, QMarginsF());
     if (!document->pageBegun) {
-        document->writer->setResolution(kPdfPointsPerInch);
+        document->writer->setResolution(kPdfBackendDotsPerInch);
         if (!document->writer->setPageLayout(layout)) return 0;
         if (!document->painter->begin(document->writer.get())) return 0;
         document->pageBegun = true;

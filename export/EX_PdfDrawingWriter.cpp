@@ -47,7 +47,7 @@ namespace {
 // The drawing field's half width in drawing units for a page 12 inches wide.
 constexpr double kPdfFieldHalfWidth = 2500.0;
 constexpr double kPdfReferenceInches = 12.0;
-constexpr double kPdfPointsPerInch = 72.0;
+constexpr double kPdfWriterPointsPerInch = 72.0;
 // Height and width of the page and of the drawing field stand as 3 to 4.
 constexpr double kPdfAspect = 0.75;
 // Page points per drawing unit, per page point of width: 5000 units span the page.
@@ -93,7 +93,7 @@ std::vector<EX_PdfGradientStop> PdfStopTable(std::span<const CM_GradientData> st
 }  // namespace
 
 double EX_PdfDrawingWriter::SetupPage(double sizeInches) {
-    const double width = kPdfPointsPerInch * sizeInches;
+    const double width = kPdfWriterPointsPerInch * sizeInches;
     const double tx = kPdfFieldHalfWidth * sizeInches / kPdfReferenceInches;
     const double ty = -kPdfAspect * tx;
     const double s = width / kPdfUnitsAcross;
@@ -114,7 +114,7 @@ bool EX_PdfDrawingWriter::WriteDocument(const GR_VectorDrawingObj* drawing, cons
     if (m_document == 0) return false;
 
     const double height = SetupPage(sizeInches);
-    const double width = kPdfPointsPerInch * sizeInches;
+    const double width = kPdfWriterPointsPerInch * sizeInches;
     char mediaBox[64];
     std::snprintf(mediaBox, sizeof mediaBox, "[0 0 %d %d]", TruncatedPoint(width), TruncatedPoint(height));
     m_page = pdf.newpage(m_document, mediaBox, 0);
