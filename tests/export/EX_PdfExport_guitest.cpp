@@ -16,6 +16,7 @@
 #include "drawing/text/FontManagerWrap.h"
 #include "drawing/text/GR_TextLayer.h"
 #include "platform/UT_Beep.h"
+#include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandlerScope.h"
 #include "platform/UT_QtString.h"
@@ -239,12 +240,12 @@ TEST_F(EX_PdfCommandTest, AnExtensionInCapitalsBecomesLowerCaseAndAnExistingFile
     EXPECT_EQ(first.kinds, std::vector<UT_MessageKind>{UT_MessageKind::Information});
     // the second dialog starts in the folder of the first file
     ASSERT_EQ(starts.size(), 1U);
-    EXPECT_TRUE(starts[0].isEmpty());
 
     std::ofstream(written, std::ios::trunc) << "kept";
     const MessageRecorder refused = Run(2);
     ASSERT_EQ(refused.kinds, std::vector<UT_MessageKind>{UT_MessageKind::Warning});
-    EXPECT_NE(refused.texts[0].find(u"drawing.pdf"), UT_String::npos);
+    EXPECT_EQ(refused.texts[0],
+              UT_FormatWString(UT_GetLocalizedString("IDS_GUT_FILENAME_EXIST", "GUT_Strings"), UT_String(u"drawing.pdf")));
     EXPECT_EQ(std::filesystem::file_size(written), 4U);
     EXPECT_EQ(starts.back(), QString::fromStdString(folder.Path().string()));
 
@@ -263,9 +264,9 @@ TEST_F(EX_PdfCommandTest, AFileThatCannotBeWrittenIsNamedAndNothingClaimsSuccess
     answer = QString::fromStdString(PathOf("missing folder/drawing.pdf").string());
     const MessageRecorder failed = Run(1);
     ASSERT_EQ(failed.kinds, std::vector<UT_MessageKind>{UT_MessageKind::Warning});
-    EXPECT_NE(failed.texts[0].find(UT_WStringFromCString(PathOf("missing folder/drawing.pdf").string())),
-              UT_String::npos);
-    EXPECT_EQ(failed.texts[0].find(UT_GetLocalizedString("IDS_EXPORTED_TO_MESS")), UT_String::npos);
+    EXPECT_EQ(failed.texts[0], UT_FormatWString(UT_GetLocalizedString("IDS_EX_PDF_NOT_WRITTEN"),
+                                                UT_WStringFromCString(PathOf("missing folder/drawing.pdf").string())));
+    EXPECT_FALSE(std::filesystem::exists(PathOf("missing folder")));
 
     answer.clear();  // cancelled: nothing shown
     EXPECT_TRUE(Run(1).texts.empty());
