@@ -58,8 +58,14 @@ constexpr double kPdfCoordinateLimit = 1.0e9;
 constexpr CM_ColorRGBA kPdfUnresolved{255, 0, 0, 255};
 constexpr CM_ColorRGBA kPdfTexture{255, 255, 0, 255};
 
+// A value this close to a whole number is that number: the page mapping's binary arithmetic
+// leaves 377.99999999999994 where a field edge lands on point 378.
+constexpr double kPdfWholePointSlack = 1.0e-6;
+
 int TruncatedPoint(double v) {
     if (!std::isfinite(v)) return 0;
+    const double nearest = std::round(v);
+    if (std::abs(v - nearest) < kPdfWholePointSlack) v = nearest;
     return static_cast<int>(std::clamp(v, -kPdfCoordinateLimit, kPdfCoordinateLimit));
 }
 

@@ -54,29 +54,32 @@ ToolRun RunTool(const QString& program, const QStringList& arguments) {
 }
 
 // A drawing with solid fills (one with two holes), a linear and a radial gradient, lines of
-// both kinds and a text layer, in the software renderer's fixture at 864 x 648 pixels, the
-// drawing field filling the picture as it fills the page.
+// both kinds and a text layer, in the software renderer's fixture. The renderer scales a
+// drawing alike on both axes, so the field is drawn into a square picture whose middle
+// 864 x 648 pixels stand where the page does.
 class PdfThirdPartyTest : public ::testing::Test {
 protected:
-    PdfThirdPartyTest() : f(864, 648) {
+    PdfThirdPartyTest() : f(864, 864) {
         FontManagerWrap::resetInstance(std::make_unique<FM_FixedFontFileSource>(std::vector<std::string>{kPdfGuiSans}));
         f.SetPixelsPerUnit(864.0 / 5000.0);
         const UT_UniqueId blue = f.AddSolid(sr_test::kBlue);
         const UT_UniqueId green = f.AddSolid(sr_test::kGreen);
         const UT_UniqueId linear = f.AddGradient(CM_Color::kLinear, {{0.0, sr_test::kRed}, {1.0, sr_test::kBlue}});
         const UT_UniqueId radial = f.AddGradient(CM_Color::kRadial, {{0.0, sr_test::kGreen}, {1.0, sr_test::kRed}});
+        // Edges on multiples of 312.5 units (54 points) fall on whole points of the page, where
+        // neither the truncation of the page's coordinates nor the pixel grid moves them.
         GR_Layer& back = f.Track(f.NewLayer());
-        f.Rect(back, -2000, -1500, -200, 1000, &blue);
-        f.Rect(back, -1700, -1200, -1200, -700, nullptr);  // holes
-        f.Rect(back, -900, 300, -500, 700, nullptr);
-        const GR_Matrix2d linearMapping(1200.0, 0.0, 0.0, 1200.0, 200.0, 0.0);
-        f.Rect(back, 200, -1500, 1400, -300, &linear, {}, &linearMapping);
-        const GR_Matrix2d radialMapping(500.0, 0.0, 0.0, 500.0, 1800.0, 600.0);
-        f.Rect(back, 1300, 100, 2300, 1100, &radial, {}, &radialMapping);
+        f.Rect(back, -1875, -1250, -937.5, 625, &blue);
+        f.Rect(back, -1562.5, -937.5, -1250, -625, nullptr);  // holes
+        f.Rect(back, -1562.5, 0, -1250, 312.5, nullptr);
+        const GR_Matrix2d linearMapping(937.5, 0.0, 0.0, 937.5, 312.5, 0.0);
+        f.Rect(back, 312.5, -1250, 1250, -312.5, &linear, {}, &linearMapping);
+        const GR_Matrix2d radialMapping(468.75, 0.0, 0.0, 468.75, 1718.75, 781.25);
+        f.Rect(back, 1250, 312.5, 2187.5, 1250, &radial, {}, &radialMapping);
         GR_Layer& front = f.Track(f.NewLayer());
-        f.Rect(front, 1500, -1700, 2300, -1000, &green, GR_LineStyle(GR_LineStyle::kThickLine, blue, 12.0F));
-        f.Line(front, {-2300, 1500}, {2300, 1500}, GR_LineStyle(GR_LineStyle::kThinLine, blue, 1.0F));
-        f.Line(front, {-2300, 1700}, {2300, 1300}, GR_LineStyle(GR_LineStyle::kThickLine, green, 20.0F));
+        f.Rect(front, 1562.5, -1562.5, 2187.5, -937.5, &green, GR_LineStyle(GR_LineStyle::kThickLine, blue, 12.0F));
+        f.Line(front, {-1250, 1562.5}, {1250, 1562.5}, GR_LineStyle(GR_LineStyle::kThinLine, blue, 1.0F));
+        f.Line(front, {-500, 1750}, {500, 1575}, GR_LineStyle(GR_LineStyle::kThickLine, green, 20.0F));
 
         auto text = std::make_unique<GR_TextLayer>();
         EXPECT_TRUE(text->InsertText(u"Hi"));
@@ -91,7 +94,7 @@ protected:
         f.Begin();
         for (GR_Layer* layer : f.GetTrackedLayers()) f.renderer.RenderLayer(f.ops, layer);
         f.renderer.RenderTextLayer(f.ops, textLayer);
-        return f.Finish();
+        return f.Finish().copy(0, (864 - 648) / 2, 864, 648);
     }
 
     sr_test::RendererFixture f;
@@ -138,12 +141,12 @@ TEST_F(PdfThirdPartyTest, ThirdPartyToolsReadOnePageOfOutlinesThatLooksLikeTheSo
 
     // probes inside each hole: (x + 2500, 1875 - y) * 0.1728
     const double s = 864.0 / 5000.0;
-    for (const GR_Point2d probe : {GR_Point2d{-1450, -950}, GR_Point2d{-700, 500}}) {
+    for (const GR_Point2d probe : {GR_Point2d{-1406.25, -781.25}, GR_Point2d{-1406.25, 156.25}}) {
         const QPoint at(static_cast<int>((probe.x + 2500) * s), static_cast<int>((1875 - probe.y) * s));
         EXPECT_EQ(page.pixelColor(at), QColor(Qt::white)) << at.x() << "," << at.y();
     }
     // and the region around them is filled
-    EXPECT_EQ(page.pixelColor(static_cast<int>((-1900 + 2500) * s), static_cast<int>((1875 + 1400) * s)),
+    EXPECT_EQ(page.pixelColor(static_cast<int>((-1700 + 2500) * s), static_cast<int>((1875 + 1100) * s)),
               QColor(Qt::blue));
     EXPECT_TRUE(MMX_GetTextureAntiAliasing());
 }
