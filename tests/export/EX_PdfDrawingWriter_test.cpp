@@ -113,6 +113,7 @@ TEST_F(EX_PdfDrawingWriterTest, PointsMapOntoThePageAsWholePointsTruncatedToward
         {{0.0, 0.0}, 432, 324},              // centre
         {{12.9 / s - 2500.0, 1875.0}, 12, 0},  // 12.9 written as 12
         {{-0.7 / s - 2500.0, 1875.0 + 0.7 / s}, 0, 0},  // -0.7 written as 0
+        {{-312.5, -1250.0}, 378, 540},  // whole points stay whole through the binary arithmetic
     };
     for (const Case& c : cases) {
         PdfRecordingLibrary::Calls().clear();
