@@ -141,6 +141,11 @@ void GUT_GetOpenFileNames(std::vector<PL_FileSpec>& files, bool multiple, const 
         });
 }
 
+UT_String GUT_GetPlainSaveFileName(const UT_String& caption, const UT_String& start, const UT_String& filter) {
+    const QStringList chosen = RunDialog(GUT_FileDialogMode::Save, nullptr, caption, start, filter);
+    return chosen.isEmpty() ? UT_String() : UT_WStringFromQString(chosen.front());
+}
+
 void GUT_GetSaveFileName(PL_FileSpec& path, const UT_String& defaultFolder, const UT_String& defaultFileName,
                          const UT_String& filter, const UT_String& defaultExtension, QWidget* parent, const char* key,
                          const UT_String& caption) {

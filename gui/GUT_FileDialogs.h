@@ -29,6 +29,12 @@ using GUT_FileDialogFunction = std::function<QStringList(GUT_FileDialogMode mode
                                                          const QString& filter)>;
 GUT_FileDialogFunction GUT_SetFileDialogFunction(GUT_FileDialogFunction function);
 
+// The save dialog alone (no parent, no name check, no question about replacing a file and
+// no remembered folder): the chosen path, empty when cancelled. For commands that check and
+// ask themselves.
+[[nodiscard]] UT_String GUT_GetPlainSaveFileName(const UT_String& caption, const UT_String& start,
+                                                 const UT_String& filter);
+
 [[nodiscard]] PL_FileSpec GUT_GetUserFilePath(const char* key, const PL_FileSpec& defaultPath);
 void GUT_SetUserFilePath(const char* key, const PL_FileSpec& path);
 

@@ -8,6 +8,7 @@
 // prepares the whole tree and paints it row by row into one scanline context.
 #include "render/software/SR_BitMapRenderer.h"
 
+#include "render/software/MMX_RenderSettings.h"
 #include "render/software/SR_BitMapCanvas.h"
 #include "render/software/SR_BitMapShader.h"
 #include "render/software/SR_ConstantShader.h"
@@ -19,7 +20,6 @@
 #include "render/software/SR_PolyLine.h"
 #include "render/software/SR_Polygon.h"
 #include "render/software/SR_ScanlineContext.h"
-#include "render/software/SR_SoftRenderOptions.h"
 #include "render/software/SR_StencilLayer.h"
 
 #include "drawing/render/GR_GraphicOps.h"
@@ -379,7 +379,7 @@ void SR_BitMapRenderer::EndObjectMask(GR_GraphicOps& /*ops*/) {
 }
 
 void SR_BitMapRenderer::BeginRender() {
-    if (m_useTextureBudget && SR_SoftRenderOptions::IsTextureAntialiasingOn())
+    if (m_useTextureBudget && MMX_GetTextureAntiAliasing())
         m_cache->SetBudget(SR_TextureCache::ConfiguredBudget());
     m_stack.push_back(std::make_unique<SR_LayerContainer>());
 }

@@ -3,7 +3,6 @@
 #include "tests/render/software/SR_RendererFixture.h"
 
 #include "render/software/SR_ScanlineContext.h"
-#include "render/software/SR_SoftRenderOptions.h"
 
 #include "render/picking/VS_PickingCanvas.h"
 #include "render/canvas/VS_TextureRegistry.h"
@@ -133,15 +132,14 @@ TEST(SR_BitMapRenderer, ABitmapDrawingIs5000UnitsWideCentredOnItsOrigin) {
     f.renderer.FlushTextures();
     EXPECT_EQ(f.renderer.GetTextureCache().GetTextureCount(), 0U);
 
-    // unsmoothed, the full-size texture holds no memory of its own: purged with the render
-    SR_SoftRenderOptions::SetTextureAntialiasing(false);
-    RendererFixture g(100, 100);
+    // unsmoothed (a renderer without a texture budget, as the thumbnails use), the full-size
+    // texture holds no memory of its own: purged with the render
+    RendererFixture g(100, 100, true, true, false);
     g.SetPixelsPerUnit(0.01);
     g.Begin();
     g.renderer.RenderBitmap(g.ops, &bitmap);
     EXPECT_EQ(g.renderer.GetTextureCache().GetTextureCount(), 1U);
     EXPECT_EQ(g.Finish().pixelColor(50, 50), QColor(255, 0, 0));
-    SR_SoftRenderOptions::SetTextureAntialiasing(true);
     EXPECT_EQ(g.renderer.GetTextureCache().GetTextureCount(), 0U);
 }
 

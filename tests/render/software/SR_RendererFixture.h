@@ -37,8 +37,9 @@ inline constexpr CM_ColorRGBA kWhite{255, 255, 255, 255};
 // into a white picture of width x height pixels with the drawing's origin at its centre.
 class RendererFixture {
 public:
-    explicit RendererFixture(int width = 100, int height = 100, bool fragments = true, bool antialias = true)
-        : renderer(true, fragments, false, false, antialias, true, false), ops(&renderer), m_width(width),
+    explicit RendererFixture(int width = 100, int height = 100, bool fragments = true, bool antialias = true,
+                             bool textureBudget = true)
+        : renderer(textureBudget, fragments, false, false, antialias, true, false), ops(&renderer), m_width(width),
           m_height(height) {
         GR_RegisterDrawingTypes();
         palettes.OnSceneAdded(1);

@@ -1,8 +1,8 @@
+#include "render/software/MMX_RenderSettings.h"
 #include "render/software/SR_BitMapShader.h"
 #include "render/software/SR_ConstantShader.h"
 #include "render/software/SR_GradientShaderDual.h"
 #include "render/software/SR_GradientShaderMultiple.h"
-#include "render/software/SR_SoftRenderOptions.h"
 #include "render/software/SR_TextureCache.h"
 #include "render/software/SR_TextureFiltered.h"
 #include "tests/bitmap/BitmapCacheFixture.h"
@@ -250,9 +250,6 @@ TEST_F(SR_BitMapShaderTest, GreyTexturesAreOpaque) {
     EXPECT_TRUE(constant.IsConstant());
 }
 
-TEST(SR_SoftRenderOptions, TextureAntialiasingStartsOnAndFollowsTheSwitch) {
-    EXPECT_TRUE(SR_SoftRenderOptions::IsTextureAntialiasingOn());
-    SR_SoftRenderOptions::SetTextureAntialiasing(false);
-    EXPECT_FALSE(SR_SoftRenderOptions::IsTextureAntialiasingOn());
-    SR_SoftRenderOptions::SetTextureAntialiasing(true);
+TEST(MMX_RenderSettings, TextureAntiAliasingIsOnForTheWholeRun) {
+    EXPECT_TRUE(MMX_GetTextureAntiAliasing());
 }
