@@ -162,9 +162,15 @@ void CUI_ColorDlg::DetachObservers() {
         if (AS_DopeSheetNotifProxy* broadcaster = m_project->GetNotifProxy()) broadcaster->RemoveObserver(this);
 }
 
+void CUI_ColorDlg::ClearColorList() {
+    if (m_colorList == nullptr) return;
+    const QSignalBlocker blocker(m_colorList);
+    m_colorList->Clear();
+}
+
 void CUI_ColorDlg::AttachProject(CAnimationSetObj* project) {
     if (project == nullptr) {
-        if (m_colorList != nullptr) m_colorList->Clear();
+        ClearColorList();
         DetachObservers();
         if (m_paletteList != nullptr) m_paletteList->RemoveObserver(this);
         m_paletteList = nullptr;
@@ -287,7 +293,7 @@ void CUI_ColorDlg::RefreshColorList() {
             m_colorList->blockSignals(blocked);
         }
     } else {
-        m_colorList->Clear();
+        ClearColorList();
     }
     m_shownPaletteId = m_currentPaletteId;
 }
@@ -404,10 +410,10 @@ void CUI_ColorDlg::OnPaletteListChanged(const CM_PaletteListData& data) {
         RemoveEntryOnUndo(data);
         break;
     case CM_PaletteListData::kPaletteAboutToGo:
-        if (m_colorList != nullptr) m_colorList->Clear();
+        ClearColorList();
         break;
     case CM_PaletteListData::kPaletteRemoved:
-        if (m_colorList != nullptr) m_colorList->Clear();
+        ClearColorList();
         if (data.paletteId == m_currentPaletteId || GetCurrentPalette() == nullptr)
             m_currentPaletteId = HasPalettes(1) ? m_paletteList->GetPalette(0)->GetId() : UT_UniqueId();
         RefreshAfterPaletteChange();
@@ -431,15 +437,31 @@ void CUI_ColorDlg::OnPaletteListChanged(const CM_PaletteListData& data) {
 void CUI_ColorDlg::RemoveEntryOnUndo(const CM_PaletteListData& data) {
     m_currentPaletteId = data.paletteId;
     m_currentColorId = data.colorId;
-    if (m_colorList != nullptr) m_colorList->Clear();
-    // The command that sent this took the entry out already; whatever still holds the id goes.
-    if (CM_Palette* palette = GetCurrentPalette()) {
-        const std::size_t position = palette->FindColorPosition(data.colorId);
-        if (position < palette->GetColorCount()) palette->EraseColor(position);
-        if (palette->GetColorCount() > 0) {
-            const std::size_t shown = data.position >= 0 ? static_cast<std::size_t>(data.position) : position;
-            SetCurrentToEntryAt(std::min(shown, position));
+    CM_Palette* palette = GetCurrentPalette();
+    // The command took the entry out before telling: its row, where the list still shows
+    // it, is the position it had.
+    std::size_t removedRow = palette != nullptr ? palette->GetColorCount() : 0;
+    if (m_colorList != nullptr && palette != nullptr && m_colorList->GetPalette() == palette) {
+        for (int row = 0; row < m_colorList->count(); ++row) {
+            UT_UniqueId version;
+            if (m_colorList->FindRowColor(row, version) == nullptr) {
+                removedRow = static_cast<std::size_t>(row);
+                break;
+            }
         }
+    }
+    if (m_colorList != nullptr) {
+        const QSignalBlocker blocker(m_colorList);
+        m_colorList->Clear();
+    }
+    if (palette != nullptr) {
+        // Whatever still holds the id goes: the panel is the one to erase it.
+        const std::size_t position = palette->FindColorPosition(data.colorId);
+        if (position < palette->GetColorCount()) {
+            palette->EraseColor(position);
+            removedRow = position;
+        }
+        if (palette->GetColorCount() > 0) SetCurrentToEntryAt(removedRow);
     }
     m_shownPaletteId = UT_UniqueId();
     RefreshColorList();
@@ -543,7 +565,10 @@ void CUI_ColorDlg::OnRemoveColor() {
     Record(std::make_unique<CUI_AddColorCommand>(m_paletteList, m_currentPaletteId, *entry, GetSceneNumber()),
            "IDS_CUI_DELETE_COLOR");
     palette->EraseColor(static_cast<std::size_t>(row));
-    m_colorList->RemoveRow(row);
+    {
+        const QSignalBlocker blocker(m_colorList);
+        m_colorList->RemoveRow(row);
+    }
     SetCurrentToEntryAt(static_cast<std::size_t>(row));
     SelectCurrentColor(true);
     ShowCurrentColorInPicker();

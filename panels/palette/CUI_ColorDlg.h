@@ -139,6 +139,8 @@ private:
     void Record(std::unique_ptr<UT_Command> undo, const char* labelKey) const;
     void RefreshAfterPaletteChange();
     void RemoveEntryOnUndo(const CM_PaletteListData& data);
+    // Empties the colour list without running the selection handler.
+    void ClearColorList();
     void AttachObservers(CAnimationSetObj* project);
     void DetachObservers();
     // Asks for a name until it is accepted or the user cancels; taken tells a name in use.

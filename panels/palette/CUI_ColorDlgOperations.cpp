@@ -156,7 +156,7 @@ void CUI_ColorDlg::OnDeletePalette() {
         while (position < m_paletteList->GetPaletteCount() && m_paletteList->GetPalette(position) != palette) ++position;
         Record(std::make_unique<CUI_AddPaletteCommand>(m_paletteList, m_currentPaletteId, GetSceneNumber()),
                "IDS_CUI_DELETE_PALETTE");
-        if (m_colorList != nullptr) m_colorList->Clear();
+        ClearColorList();
         m_paletteList->RemovePalette(m_currentPaletteId);
         const std::size_t count = m_paletteList->GetPaletteCount();
         m_currentPaletteId = count == 0 ? UT_UniqueId() : m_paletteList->GetPalette(std::min(position, count - 1))->GetId();

@@ -5,6 +5,7 @@
 
 #include "panels/CUI_ColorListBox.h"
 #include "panels/CUI_ColorPickerCtrl.h"
+#include "panels/CUI_ColorPickerQt.h"
 #include "panels/palette/CUI_ColorDlg.h"
 #include "panels/palette/CUI_ExportPaletteDlg.h"
 #include "panels/palette/CUI_PaletteFileWriter.h"
@@ -26,12 +27,15 @@
 #include "platform/UT_MessageHandlerScope.h"
 #include "platform/UT_QtString.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +44,7 @@
 
 namespace {
 
-UT_String Text(const char* key) { return UT_GetLocalizedString(key, "CUI_Strings"); }
+UT_String CuiText(const char* key) { return UT_GetLocalizedString(key, "CUI_Strings"); }
 
 // The bytes of a palette as the archive stores it.
 std::vector<std::uint8_t> PaletteBytes(CM_Palette& palette) {
@@ -158,19 +162,19 @@ TEST_F(ColorPanelTest, AddingCopiesAGradientInEveryStyleAndNumbersNamesAcrossPal
     const auto* added = static_cast<const CM_Color*>(skin->GetColor(2));
     EXPECT_NE(added->GetId(), red->GetId());
     EXPECT_EQ(added->GetGradientType(), CM_Color::kLinear);
-    EXPECT_EQ(added->GetName(), UT_FormatWString(Text("IDS_CUI_NEW_COLOR"), 1));
+    EXPECT_EQ(added->GetName(), UT_FormatWString(CuiText("IDS_CUI_NEW_COLOR"), 1));
     for (const UT_UniqueId& style : {day, nightStyle})
         EXPECT_TRUE(std::ranges::equal(added->GetGradientStops(style), red->GetGradientStops(style)));
     EXPECT_EQ(panel->GetCurrentColorId(), added->GetId());
     EXPECT_EQ(panel->GetColorList()->currentRow(), 2);
     EXPECT_EQ(GR_PenStyleManager::GetCurrentPenStyle()->GetLineColorId(), added->GetId());
     EXPECT_EQ(History().GetUndoCount(), 1u);
-    EXPECT_NE(History().GetUndoLabel().find(Text("IDS_CUI_ADD_COLOR")), UT_String::npos);
+    EXPECT_NE(History().GetUndoLabel().find(CuiText("IDS_CUI_ADD_COLOR")), UT_String::npos);
 
     panel->OnSelchangePaletteName(1);
     panel->OnAddColor();
     ASSERT_EQ(sky->GetColorCount(), 2u);
-    EXPECT_EQ(sky->GetColor(1)->GetName(), UT_FormatWString(Text("IDS_CUI_NEW_COLOR"), 2));
+    EXPECT_EQ(sky->GetColor(1)->GetName(), UT_FormatWString(CuiText("IDS_CUI_NEW_COLOR"), 2));
 
     // Undo of the first add takes the entry out again.
     ASSERT_TRUE(History().Undo());
@@ -212,7 +216,7 @@ TEST_F(ColorPanelTest, RemovingTheLastRowMakesTheNewLastRowCurrentAndOneRowCanno
     ASSERT_EQ(skin->GetColorCount(), 2u);
     EXPECT_EQ(panel->GetCurrentColorId(), green->GetId());
     EXPECT_EQ(panel->GetColorList()->currentRow(), 1);
-    EXPECT_NE(History().GetUndoLabel().find(Text("IDS_CUI_DELETE_COLOR")), UT_String::npos);
+    EXPECT_NE(History().GetUndoLabel().find(CuiText("IDS_CUI_DELETE_COLOR")), UT_String::npos);
 
     panel->OnRemoveColor();
     EXPECT_EQ(skin->GetColorCount(), 1u);
@@ -242,7 +246,7 @@ TEST_F(ColorPanelTest, PicksInARowAreOneStepUntilAnotherRowIsChosen) {
         panel->OnColorPicked(picked);
     }
     EXPECT_EQ(History().GetUndoCount(), 1u);
-    EXPECT_NE(History().GetUndoLabel().find(Text("IDS_CUI_EDIT_COLOR")), UT_String::npos);
+    EXPECT_NE(History().GetUndoLabel().find(CuiText("IDS_CUI_EDIT_COLOR")), UT_String::npos);
     EXPECT_EQ(green->GetColorValue(day), (CM_ColorRGBA{70, 70, 70, 255}));
     EXPECT_EQ(green->GetName(), u"leaf");
 
@@ -295,7 +299,7 @@ TEST_F(ColorPanelTest, ATextureRowWithThePickerButtonOpensTheTextureDialog) {
     EXPECT_EQ(title, QStringLiteral("CUI_TexturePropertiesDlg"));
     EXPECT_EQ(width, QStringLiteral("12"));
     EXPECT_EQ(skin->GetColor(2)->GetName(), u"Tiles");
-    EXPECT_NE(History().GetUndoLabel().find(Text("IDS_CUI_EDIT_TEXTURE")), UT_String::npos);
+    EXPECT_NE(History().GetUndoLabel().find(CuiText("IDS_CUI_EDIT_TEXTURE")), UT_String::npos);
 }
 
 TEST_F(ColorPanelTest, RenamingRefusesTheOwnAndTheEmptyNameAndCancelKeepsTheName) {
@@ -303,8 +307,8 @@ TEST_F(ColorPanelTest, RenamingRefusesTheOwnAndTheEmptyNameAndCancelKeepsTheName
     panel->OnRenamePalette();
     EXPECT_EQ(asked, 3);
     ASSERT_EQ(messages.texts.size(), 2u);
-    EXPECT_EQ(messages.texts[0], Text("IDS_NAME_EXIST"));
-    EXPECT_EQ(messages.texts[1], Text("IDS_NAME_EMPTY"));
+    EXPECT_EQ(messages.texts[0], CuiText("IDS_NAME_EXIST"));
+    EXPECT_EQ(messages.texts[1], CuiText("IDS_NAME_EMPTY"));
     EXPECT_EQ(proposals[1], u"Skin");  // the refused answer is proposed again
     EXPECT_EQ(skin->GetName(), u"Skin");
     EXPECT_EQ(History().GetUndoCount(), 0u);
@@ -319,7 +323,7 @@ TEST_F(ColorPanelTest, RenamingRefusesTheOwnAndTheEmptyNameAndCancelKeepsTheName
     AnswerNames({u"Day", u"Dusk"});
     panel->OnRenameStyle();
     EXPECT_EQ(skin->GetFlavours()[0].name, u"Dusk");
-    EXPECT_NE(History().GetUndoLabel().find(Text("IDS_CUI_RENAME_STYLE")), UT_String::npos);
+    EXPECT_NE(History().GetUndoLabel().find(CuiText("IDS_CUI_RENAME_STYLE")), UT_String::npos);
 }
 
 TEST_F(ColorPanelTest, DuplicatingAStyleOfThreeEntriesAddsACurrentCopyForThisSceneOnly) {
@@ -334,19 +338,19 @@ TEST_F(ColorPanelTest, DuplicatingAStyleOfThreeEntriesAddsACurrentCopyForThisSce
     const CM_Flavour& added = skin->GetFlavours()[3];
     EXPECT_EQ(skin->GetCurrentFlavourIndex(), 3);
     const UT_String firstName = added.name;
-    EXPECT_EQ(firstName, UT_FormatWString(Text("IDS_CUI_NEW_STYLE"), 1));
+    EXPECT_EQ(firstName, UT_FormatWString(CuiText("IDS_CUI_NEW_STYLE"), 1));
     for (std::size_t i = 0; i < 3; ++i) {
         const auto* entry = static_cast<const CM_Color*>(skin->GetColor(i));
         EXPECT_TRUE(std::ranges::equal(entry->GetGradientStops(added.version), entry->GetGradientStops(copied)));
     }
     EXPECT_EQ(list->GetSceneFlavours().at(SceneNumber()).at(skin->GetId()), added.version);
-    EXPECT_NE(History().GetUndoLabel().find(Text("IDS_CUI_DUPLICATE_STYLE")), UT_String::npos);
+    EXPECT_NE(History().GetUndoLabel().find(CuiText("IDS_CUI_DUPLICATE_STYLE")), UT_String::npos);
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(skin->GetFlavours().size(), 3u);
 
     panel->OnSelchangePaletteName(1);
     panel->OnDuplicateStyle();
-    EXPECT_EQ(sky->GetFlavours().back().name, UT_FormatWString(Text("IDS_CUI_NEW_STYLE"), 2));
+    EXPECT_EQ(sky->GetFlavours().back().name, UT_FormatWString(CuiText("IDS_CUI_NEW_STYLE"), 2));
 }
 
 TEST_F(ColorPanelTest, ChoosingAndDeletingStylesAreUndoSteps) {
@@ -357,7 +361,7 @@ TEST_F(ColorPanelTest, ChoosingAndDeletingStylesAreUndoSteps) {
     EXPECT_TRUE(ui.enabled);
     panel->OnSelchangePaletteTypeName(1);
     EXPECT_EQ(skin->GetCurrentFlavourIndex(), 1);
-    EXPECT_NE(History().GetUndoLabel().find(Text("IDS_CUI_STYLE_CHANGE")), UT_String::npos);
+    EXPECT_NE(History().GetUndoLabel().find(CuiText("IDS_CUI_STYLE_CHANGE")), UT_String::npos);
     panel->OnDeleteStyle();
     EXPECT_EQ(skin->GetFlavours().size(), 1u);
     panel->OnUpdateDeleteStyle(&ui);
@@ -374,7 +378,7 @@ TEST_F(ColorPanelTest, DeletingAPaletteAsksAndOnlyYesRecordsAStep) {
         UT_MessageHandlerScope inner(&no);
         panel->OnDeletePalette();
     }
-    EXPECT_EQ(no.texts, std::vector<UT_String>{Text("IDS_CUI_DELETE_PALETTE_WARN")});
+    EXPECT_EQ(no.texts, std::vector<UT_String>{CuiText("IDS_CUI_DELETE_PALETTE_WARN")});
     EXPECT_EQ(list->GetPaletteCount(), 2u);
     EXPECT_EQ(History().GetUndoCount(), 0u);
 
@@ -415,7 +419,7 @@ TEST_F(ColorPanelTest, TintOffsetPreviewsAreOneStepOnOkAndCancelRestoresThePalet
     panel->OnTintOffsetDlg();
     EXPECT_EQ(red->GetColorValue(day), (CM_ColorRGBA{200, 35, 10, 255}));
     EXPECT_EQ(History().GetUndoCount(), 1u);
-    EXPECT_NE(History().GetUndoLabel().find(Text("IDS_CUI_OFFSET_STYLE")), UT_String::npos);
+    EXPECT_NE(History().GetUndoLabel().find(CuiText("IDS_CUI_OFFSET_STYLE")), UT_String::npos);
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(red->GetColorValue(day), (CM_ColorRGBA{200, 10, 10, 255}));
 }
@@ -440,7 +444,7 @@ TEST_F(ColorPanelTest, ImportTakesOnlyTheExactLowerCaseExtension) {
     panel->OnImportPalette();
     ASSERT_EQ(list->GetPaletteCount(), 3u);
     EXPECT_EQ(panel->GetCurrentPaletteId(), list->GetPalette(2)->GetId());
-    EXPECT_NE(History().GetUndoLabel().find(Text("IDS_CUI_IMPORT_PALETTE")), UT_String::npos);
+    EXPECT_NE(History().GetUndoLabel().find(CuiText("IDS_CUI_IMPORT_PALETTE")), UT_String::npos);
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(list->GetPaletteCount(), 2u);
 }
@@ -488,4 +492,76 @@ TEST_F(ColorPanelTest, PaletteAndStyleEnablersFollowTheList) {
     panel->OnShowHideColorName();
     panel->OnUpdateShowHideColorName(&ui);
     EXPECT_TRUE(ui.check);
+}
+
+namespace {
+
+// The window as the screen shows it, kept beside the test's working folder.
+void KeepPanelScreenshot(QWidget& window, const char* name) {
+    QTest::qWait(50);
+    const QImage screen = window.grab().toImage();
+    const QString kept = QDir::current().absoluteFilePath(QString::fromLatin1(name));
+    EXPECT_TRUE(screen.save(kept));
+    ::testing::Test::RecordProperty(name, kept.toStdString());
+}
+
+}  // namespace
+
+// The panel as a tab of a docked tab widget, driven through its buttons, the floating picker
+// and the export and import dialogs with scripted file dialogs.
+TEST_F(ColorPanelTest, EndToEndAddEditExportAndImportThroughThePanelsTab) {
+    QWidget window;
+    auto* tabs = new QTabWidget(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(tabs);
+    tabs->addTab(new QWidget, QStringLiteral("Pen"));
+    panel->setParent(nullptr);
+    tabs->addTab(panel, QStringLiteral("Colour"));
+    tabs->setCurrentIndex(0);
+    window.resize(360, 420);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    ChooseRow(1);
+    EXPECT_EQ(tabs->currentWidget(), panel);  // choosing a colour raises the panel's tab
+    QTest::mouseClick(panel->GetAddColorButton(), Qt::LeftButton);
+    ASSERT_EQ(skin->GetColorCount(), 3u);
+    const auto* added = static_cast<const CM_Color*>(skin->GetColor(2));
+    EXPECT_EQ(panel->GetColorList()->currentRow(), 2);
+    KeepPanelScreenshot(window, "color_panel_added.png");
+
+    QTest::mouseClick(panel->findChild<QAbstractButton*>(QStringLiteral("showColorPickerButton")), Qt::LeftButton);
+    CUI_ColorPickerCtrl& picker = CUI_ColorPickerCtrl::Instance();
+    EXPECT_EQ(picker.GetListener(), panel);
+    auto* pickerWindow = dynamic_cast<CUI_ColorPickerQt*>(picker.GetPicker());
+    ASSERT_NE(pickerWindow, nullptr);
+    EXPECT_TRUE(pickerWindow->isVisible());
+    pickerWindow->OnColorChange({30, 60, 90, 255});
+    pickerWindow->OnColorChange({40, 70, 100, 255});
+    EXPECT_EQ(added->GetColorValue(skin->GetCurrentFlavourVersion()), (CM_ColorRGBA{40, 70, 100, 255}));
+    EXPECT_EQ(History().GetUndoCount(), 2u);  // the add and one edit
+    KeepPanelScreenshot(*pickerWindow, "color_panel_picker.png");
+    pickerWindow->hide();
+
+    QTemporaryDir folder;
+    const QString exported = folder.path() + QStringLiteral("/exported.qxpl");
+    (void)GUT_SetFileDialogFunction([&](GUT_FileDialogMode mode, QWidget*, const QString&, const QString&,
+                                        const QString&) {
+        return QStringList{mode == GUT_FileDialogMode::Save ? folder.path() + QStringLiteral("/exported") : exported};
+    });
+    WhenModal([](QWidget* dialog) {
+        if (auto* browse = dialog->findChild<QAbstractButton*>(QStringLiteral("m_browseButton"))) browse->click();
+        auto* buttons = dialog->findChild<UI_OKCancelButtons*>(QStringLiteral("m_OKCancelButtons"));
+        if (buttons != nullptr) QTest::mouseClick(buttons->GetOKButton(), Qt::LeftButton);
+    });
+    panel->OnExportPalette();
+    ASSERT_TRUE(QFile::exists(exported));
+
+    panel->OnImportPalette();
+    ASSERT_EQ(list->GetPaletteCount(), 3u);
+    const CM_Palette* imported = list->GetPalette(2);
+    EXPECT_EQ(panel->GetCurrentPaletteId(), imported->GetId());
+    ASSERT_EQ(imported->GetColorCount(), 3u);
+    EXPECT_EQ(panel->GetColorList()->count(), 3);
+    KeepPanelScreenshot(window, "color_panel_imported.png");
 }
