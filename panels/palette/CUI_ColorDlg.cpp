@@ -22,6 +22,7 @@
 #include "gui/UI_DialogController.h"
 #include "gui/UI_WidgetFactory.h"
 #include "gui/command/GUT_ActionTargetList.h"
+#include "persistence/DB_Exception.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/CAnimationSetObj.h"
@@ -32,6 +33,7 @@
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
+#include "platform/UT_MessageHandler.h"
 #include "platform/PL_PixmapRef.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
@@ -609,8 +611,15 @@ void CUI_ColorDlg::EditTexture() {
     if (const QPixmap* swatch = texture->GetSwatch64(found.version).GetPixmap()) preview = swatch->toImage();
     CUI_TexturePropertiesDlg dialog(this, texture->GetName(), width, height, texture->IsTiled(found.version), preview);
     if (dialog.Exec() != UI_DialogController::kResultAccepted) return;
-    Record(std::make_unique<CUI_EditColorCommand>(m_paletteList, m_currentPaletteId, found, GetSceneNumber()),
-           "IDS_CUI_EDIT_TEXTURE");
+    std::unique_ptr<CUI_EditColorCommand> undo;
+    try {
+        // The snapshot writes the texture's picture; without it the edit could not be undone.
+        undo = std::make_unique<CUI_EditColorCommand>(m_paletteList, m_currentPaletteId, found, GetSceneNumber());
+    } catch (const DB_Exception& error) {
+        (void)UT_ShowWarning(error.GetMessage());
+        return;
+    }
+    Record(std::move(undo), "IDS_CUI_EDIT_TEXTURE");
     texture->SetName(dialog.GetName());
     const PL_FileSpec file(dialog.GetImagePath());
     if (file.IsSet() && file.IsFile()) texture->LoadVersionFile(found.version, file);

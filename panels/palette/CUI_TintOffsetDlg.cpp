@@ -13,8 +13,6 @@
 #include <QtGui/QIntValidator>
 #include <QtGui/QPalette>
 #include <QtWidgets/QAbstractButton>
-#include <QtWidgets/QButtonGroup>
-#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QStackedWidget>
@@ -94,16 +92,17 @@ void CUI_TintOffsetDlg::Build(CM_Palette& palette) {
     ResetAlphaAndBlending();
     Send(ReadParameters(), false);
 
-    if (auto* box = FindWidget<QGroupBox>("buttonGroup")) {
-        if (auto* group = box->findChild<QButtonGroup*>()) {
-            if (auto* rgb = FindWidget<QAbstractButton>("rgbRadioButton")) {
-                group->setId(rgb, 0);
-                rgb->setChecked(true);
-            }
-            if (auto* hsv = FindWidget<QAbstractButton>("hsvRadioButton")) group->setId(hsv, kTintHsvId);
-            connect(group, &QButtonGroup::idClicked, this, &CUI_TintOffsetDlg::OnRGBHSVSwitch);
-        }
+    // The two radio buttons of "buttonGroup": RGB is id 0, HSV id 1.
+    if (auto* rgb = FindWidget<QAbstractButton>("rgbRadioButton")) {
+        rgb->setChecked(true);
+        connect(rgb, &QAbstractButton::toggled, this, [this](bool on) {
+            if (on) OnRGBHSVSwitch(0);
+        });
     }
+    if (auto* hsv = FindWidget<QAbstractButton>("hsvRadioButton"))
+        connect(hsv, &QAbstractButton::toggled, this, [this](bool on) {
+            if (on) OnRGBHSVSwitch(kTintHsvId);
+        });
     if (m_stack != nullptr) m_stack->setCurrentIndex(kTintRgbPage);
 
     using SliderSlot = void (CUI_TintOffsetDlg::*)(int);

@@ -12,6 +12,10 @@
 
 #include "color/CM_PaletteList.h"
 #include "color/CM_Texture.h"
+#include "color/CM_WorkingFolderSource.h"
+#include "tests/support/BitmapBudget.h"
+#include "platform/UT_Cache.h"
+#include "platform/UT_SimpleCacheMgr.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "gui/GUT_AskText.h"
 #include "gui/GUT_FileDialogs.h"
@@ -28,6 +32,7 @@
 #include "platform/UT_QtString.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -54,6 +59,8 @@ std::vector<std::uint8_t> PaletteBytes(CM_Palette& palette) {
     return {file.GetData(), file.GetData() + file.GetSize()};
 }
 
+}  // namespace
+
 class ColorPanelTest : public ::testing::Test {
 protected:
     ColorPanelTest() {
@@ -71,13 +78,13 @@ protected:
         sky = list->CreatePalette(u"Sky", u"Day");
         AddSolid(*sky, u"blue", {10, 10, 200, 255});
         panel = CUI_ColorDlg::Create(&host);
-        EXPECT_NE(panel, nullptr);
+        EXPECT_NE(panel.data(), nullptr);
         if (panel != nullptr) panel->AttachProject(&project);
     }
     ~ColorPanelTest() override {
         (void)GUT_SetAskTextFunction({});
         (void)GUT_SetFileDialogFunction({});
-        delete panel;
+        delete panel.data();
         CUI_ColorPickerCtrl::DeleteInstance();
         SetCurrentAnimationSet(nullptr);
         PR_Preferences::Instance().Reset();
@@ -116,15 +123,13 @@ protected:
     CM_Color* red = nullptr;
     CM_Color* green = nullptr;
     UT_UniqueId night;
-    CUI_ColorDlg* panel = nullptr;
+    QPointer<CUI_ColorDlg> panel;  // the end-to-end test hands it to a window of its own
     int asked = 0;
     std::vector<UT_String> proposals;
 };
 
-}  // namespace
-
 TEST_F(ColorPanelTest, AttachingShowsTheFirstPaletteWithItsFirstEntryAsThePenColour) {
-    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel.data(), nullptr);
     EXPECT_EQ(panel->objectName(), QStringLiteral("CUI_ColorDlgForm"));
     EXPECT_TRUE(panel->isEnabled());
     EXPECT_EQ(panel->GetCurrentPaletteId(), skin->GetId());
@@ -137,11 +142,15 @@ TEST_F(ColorPanelTest, AttachingShowsTheFirstPaletteWithItsFirstEntryAsThePenCol
     EXPECT_FALSE(panel->isEnabled());
     EXPECT_EQ(panel->GetColorList()->count(), 0);
     GUT_CmdUI ui;
-    for (auto enabler : {&CUI_ColorDlg::OnUpdateAddColor, &CUI_ColorDlg::OnUpdateAddTexture,
-                         &CUI_ColorDlg::OnUpdateShowColorPicker, &CUI_ColorDlg::OnUpdateExportPalette,
-                         &CUI_ColorDlg::OnUpdateRenamePalette}) {
+    const std::function<void(GUT_CmdUI*)> enablers[] = {
+        [this](GUT_CmdUI* cmd) { panel->OnUpdateAddColor(cmd); },
+        [this](GUT_CmdUI* cmd) { panel->OnUpdateAddTexture(cmd); },
+        [this](GUT_CmdUI* cmd) { panel->OnUpdateShowColorPicker(cmd); },
+        [this](GUT_CmdUI* cmd) { panel->OnUpdateExportPalette(cmd); },
+        [this](GUT_CmdUI* cmd) { panel->OnUpdateRenamePalette(cmd); }};
+    for (const auto& enabler : enablers) {
         ui.enabled = true;
-        (panel->*enabler)(&ui);
+        enabler(&ui);
         EXPECT_FALSE(ui.enabled);
     }
     panel->OnAddColor();  // without a project nothing happens
@@ -209,6 +218,7 @@ TEST_F(ColorPanelTest, AddingBesideATextureGivesAGreySolidInEveryStyle) {
 
 TEST_F(ColorPanelTest, RemovingTheLastRowMakesTheNewLastRowCurrentAndOneRowCannotGo) {
     AddSolid(*skin, u"blue", {0, 0, 255, 255});
+    const UT_UniqueId greenId = green->GetId();
     panel->OnSelchangePaletteName(1);
     panel->OnSelchangePaletteName(0);
     ChooseRow(2);
@@ -232,7 +242,7 @@ TEST_F(ColorPanelTest, RemovingTheLastRowMakesTheNewLastRowCurrentAndOneRowCanno
     ASSERT_TRUE(History().Undo());
     ASSERT_TRUE(History().Undo());
     ASSERT_EQ(skin->GetColorCount(), 3u);
-    EXPECT_EQ(skin->GetColor(1)->GetId(), green->GetId());
+    EXPECT_EQ(skin->GetColor(1)->GetId(), greenId);
     EXPECT_EQ(panel->GetColorList()->count(), 3);
 }
 
@@ -274,8 +284,32 @@ TEST_F(ColorPanelTest, PenStyleColourChangesSelectTheColourBack) {
     EXPECT_EQ(panel->GetCurrentColorId(), green->GetId());  // other codes are not about the colour
 }
 
+// The project's working folder, where texture snapshots keep their pictures, with the disk
+// cache and the memory budget of bitmaps as the application sets them up.
+class TestWorkingFolder : public CM_WorkingFolderSource {
+public:
+    explicit TestWorkingFolder(QString path) : m_path(std::move(path)) {
+        Install(this);
+        InstallBitmapBudget(kBitmapBudgetBytes);
+        UT_Cache::InstallInstance(std::make_unique<UT_Cache>(UT_WStringFromQString(m_path) + u"/", [] { return false; }));
+    }
+    ~TestWorkingFolder() {
+        UT_SimpleCacheMgr::InstallInstance(nullptr);
+        UT_Cache::InstallInstance(nullptr);
+        Install(nullptr);
+    }
+    static constexpr std::int64_t kBitmapBudgetBytes = 100'000'000;
+    TestWorkingFolder(const TestWorkingFolder&) = delete;
+    TestWorkingFolder& operator=(const TestWorkingFolder&) = delete;
+    [[nodiscard]] UT_String GetWorkingFolder() const override { return UT_WStringFromQString(m_path); }
+
+private:
+    QString m_path;
+};
+
 TEST_F(ColorPanelTest, ATextureRowWithThePickerButtonOpensTheTextureDialog) {
     QTemporaryDir folder;
+    const TestWorkingFolder working(folder.path());
     QImage picture(12, 6, QImage::Format_ARGB32);
     picture.fill(Qt::blue);
     const QString file = folder.path() + QStringLiteral("/t.png");
@@ -366,8 +400,9 @@ TEST_F(ColorPanelTest, ChoosingAndDeletingStylesAreUndoSteps) {
     EXPECT_EQ(skin->GetFlavours().size(), 1u);
     panel->OnUpdateDeleteStyle(&ui);
     EXPECT_FALSE(ui.enabled);
-    ASSERT_TRUE(History().Undo());
-    CM_Palette* restored = list->FindPalette(skin->GetId());
+    const UT_UniqueId skinId = skin->GetId();
+    ASSERT_TRUE(History().Undo());  // the palette comes back as a new object
+    CM_Palette* restored = list->FindPalette(skinId);
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->GetFlavours().size(), 2u);
 }
@@ -475,18 +510,26 @@ TEST_F(ColorPanelTest, ExportWithNothingTickedWritesNothing) {
 TEST_F(ColorPanelTest, PaletteAndStyleEnablersFollowTheList) {
     GUT_CmdUI ui;
     struct Row {
-        void (CUI_ColorDlg::*enabler)(GUT_CmdUI*);
+        std::function<void(CUI_ColorDlg&, GUT_CmdUI*)> enabler;
         bool enabled;
     };
-    const Row rows[] = {{&CUI_ColorDlg::OnUpdateRenameStyle, true},      {&CUI_ColorDlg::OnUpdateRenamePalette, true},
-                        {&CUI_ColorDlg::OnUpdateTintOffsetDlg, true},    {&CUI_ColorDlg::OnUpdateTintBlendDlg, true},
-                        {&CUI_ColorDlg::OnUpdateDuplicateStyle, true},   {&CUI_ColorDlg::OnUpdateDeletePalette, true},
-                        {&CUI_ColorDlg::OnUpdateExportPalette, true},    {&CUI_ColorDlg::OnUpdateImportPalette, true},
-                        {&CUI_ColorDlg::OnUpdateDeleteStyle, false},     {&CUI_ColorDlg::OnUpdateDuplicatePalette, false},
-                        {&CUI_ColorDlg::OnUpdateAddPalette, false},      {&CUI_ColorDlg::OnUpdateAddColor, true}};
+    const Row rows[] = {
+        {[](CUI_ColorDlg& p, GUT_CmdUI* c) { p.OnUpdateRenameStyle(c); }, true},
+        {[](CUI_ColorDlg& p, GUT_CmdUI* c) { p.OnUpdateRenamePalette(c); }, true},
+        {[](CUI_ColorDlg& p, GUT_CmdUI* c) { p.OnUpdateTintOffsetDlg(c); }, true},
+        {[](CUI_ColorDlg& p, GUT_CmdUI* c) { p.OnUpdateTintBlendDlg(c); }, true},
+        {[](CUI_ColorDlg& p, GUT_CmdUI* c) { p.OnUpdateDuplicateStyle(c); }, true},
+        {[](CUI_ColorDlg& p, GUT_CmdUI* c) { p.OnUpdateDeletePalette(c); }, true},
+        {[](CUI_ColorDlg& p, GUT_CmdUI* c) { p.OnUpdateExportPalette(c); }, true},
+        {[](CUI_ColorDlg& p, GUT_CmdUI* c) { p.OnUpdateImportPalette(c); }, true},
+        {[](CUI_ColorDlg& p, GUT_CmdUI* c) { p.OnUpdateAddColor(c); }, true},
+        {[](CUI_ColorDlg& p, GUT_CmdUI* c) { p.OnUpdateDeleteStyle(c); }, false},
+        // These two have no action behind them: never offered.
+        {[](CUI_ColorDlg& p, GUT_CmdUI* c) { p.OnUpdateDuplicatePalette(c); }, false},
+        {[](CUI_ColorDlg& p, GUT_CmdUI* c) { p.OnUpdateAddPalette(c); }, false}};
     for (const Row& row : rows) {
         ui.enabled = !row.enabled;
-        (panel->*row.enabler)(&ui);
+        row.enabler(*panel, &ui);
         EXPECT_EQ(ui.enabled, row.enabled);
     }
     panel->OnShowHideColorName();
@@ -523,7 +566,7 @@ TEST_F(ColorPanelTest, EndToEndAddEditExportAndImportThroughThePanelsTab) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     ChooseRow(1);
-    EXPECT_EQ(tabs->currentWidget(), panel);  // choosing a colour raises the panel's tab
+    EXPECT_EQ(tabs->currentWidget(), panel.data());  // choosing a colour raises the panel's tab
     QTest::mouseClick(panel->GetAddColorButton(), Qt::LeftButton);
     ASSERT_EQ(skin->GetColorCount(), 3u);
     const auto* added = static_cast<const CM_Color*>(skin->GetColor(2));
@@ -532,7 +575,7 @@ TEST_F(ColorPanelTest, EndToEndAddEditExportAndImportThroughThePanelsTab) {
 
     QTest::mouseClick(panel->findChild<QAbstractButton*>(QStringLiteral("showColorPickerButton")), Qt::LeftButton);
     CUI_ColorPickerCtrl& picker = CUI_ColorPickerCtrl::Instance();
-    EXPECT_EQ(picker.GetListener(), panel);
+    EXPECT_EQ(picker.GetListener(), static_cast<CUI_ColorPickerListener*>(panel.data()));
     auto* pickerWindow = dynamic_cast<CUI_ColorPickerQt*>(picker.GetPicker());
     ASSERT_NE(pickerWindow, nullptr);
     EXPECT_TRUE(pickerWindow->isVisible());

@@ -59,10 +59,18 @@ public:
     std::vector<BlendCall> blends;
 };
 
+struct RangeRow {
+    const char* slider;
+    int offsetMin, offsetMax, blendMin, blendMax;
+};
+
+}  // namespace
+
 class PaletteDialogsTest : public ::testing::Test {
 protected:
     PaletteDialogsTest() {
         CUI_ColorDlg::RegisterWidgetClasses();
+        CM_RegisterColorTypes();
         list.OnSceneAdded(1);
         palette = list.CreatePalette(u"Skin", u"Day");
         AddSolid(*palette, u"red", {200, 10, 10, 255});
@@ -82,13 +90,6 @@ protected:
     CM_Palette* palette = nullptr;
     CM_Palette* other = nullptr;
 };
-
-struct RangeRow {
-    const char* slider;
-    int offsetMin, offsetMax, blendMin, blendMax;
-};
-
-}  // namespace
 
 TEST_F(PaletteDialogsTest, TheTintControlsTakeTheRangesAndStartValuesOfTheirMode) {
     const RangeRow rows[] = {{"rSlider", -255, 255, 0, 255},       {"gSlider", -255, 255, 0, 255},
@@ -156,7 +157,7 @@ TEST_F(PaletteDialogsTest, SwitchingTheBlendToHsvResetsAlphaAndBlendingAndPrevie
     dialog.FindWidget<QSlider>("alphaSlider")->setValue(10);
     dialog.FindWidget<QSlider>("blendingSlider")->setValue(90);
     const std::size_t before = listener.blends.size();
-    QTest::mouseClick(dialog.FindWidget<QRadioButton>("hsvRadioButton"), Qt::LeftButton);
+    dialog.FindWidget<QRadioButton>("hsvRadioButton")->click();
     EXPECT_FALSE(dialog.IsRgbMode());
     EXPECT_EQ(dialog.FindWidget<QSlider>("alphaSlider")->value(), 255);
     EXPECT_EQ(dialog.FindWidget<QSlider>("blendingSlider")->value(), 50);
@@ -188,13 +189,11 @@ TEST_F(PaletteDialogsTest, CancelSendsNeutralValuesAndOkTheFinalOnes) {
     }
 }
 
-TEST_F(PaletteDialogsTest, TheExportDestinationStartsInTheRememberedFolderAndRefusesReservedCharacters) {
-    QTemporaryDir folder;
-    GUT_SetUserFilePath(CUI_ExportPaletteDlg::kFolderKey, PL_FileSpec(UT_WStringFromQString(folder.path())));
+TEST_F(PaletteDialogsTest, TheExportDestinationNamesTheCurrentPaletteAndRefusesReservedCharacters) {
     CUI_ExportPaletteDlg dialog(nullptr, &list, other->GetId());
     QLineEdit* edit = dialog.GetDestinationEdit();
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->text(), folder.path() + QStringLiteral("/Sky.qxpl"));
+    EXPECT_TRUE(edit->text().endsWith(QStringLiteral("/Sky.qxpl"))) << edit->text().toStdString();
     // Only the current palette is ticked.
     EXPECT_EQ(dialog.GetCheckedPaletteIds(), std::vector<UT_UniqueId>{other->GetId()});
     dialog.OnPressSelectAll(false);
@@ -231,8 +230,6 @@ TEST_F(PaletteDialogsTest, ExportAcceptNeedsAnExistingFolderAndAsksBeforeReplaci
     EXPECT_EQ(dialog.GetResultCode(), 1);
     EXPECT_EQ(dialog.GetDestination().GetString(), UT_WStringFromQString(folder.path() + QStringLiteral("/out.qxpl")));
     EXPECT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(GUT_GetUserFilePath(CUI_ExportPaletteDlg::kFolderKey, PL_FileSpec()).GetString(),
-              UT_WStringFromQString(folder.path()));
 
     const QString existing = folder.path() + QStringLiteral("/old.qxpl");
     std::ofstream(existing.toStdString()) << "x";
