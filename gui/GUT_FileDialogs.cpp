@@ -117,6 +117,11 @@ void GUT_SetUserFilePath(const char* key, const PL_FileSpec& path) {
     [[maybe_unused]] const bool written = PR_Preferences::WritePathString(kGroup, KeyOf(key), path);
 }
 
+QStringList GUT_RunFileDialog(GUT_FileDialogMode mode, QWidget* parent, const UT_String& caption,
+                              const UT_String& start, const UT_String& filter) {
+    return RunDialog(mode, parent, caption, start, filter);
+}
+
 void GUT_GetOpenFileNames(std::vector<PL_FileSpec>& files, bool multiple, const UT_String& defaultFolder,
                           const UT_String& filter, QWidget* parent, const char* key, const UT_String& caption) {
     files.clear();

@@ -28,6 +28,10 @@ using GUT_FileDialogFunction = std::function<QStringList(GUT_FileDialogMode mode
                                                          const QString& caption, const QString& start,
                                                          const QString& filter)>;
 GUT_FileDialogFunction GUT_SetFileDialogFunction(GUT_FileDialogFunction function);
+// The native dialog (or its replacement) as it stands: no folder remembered, no name checked,
+// no question about replacing a file. The chosen paths; none when cancelled.
+[[nodiscard]] QStringList GUT_RunFileDialog(GUT_FileDialogMode mode, QWidget* parent, const UT_String& caption,
+                                            const UT_String& start, const UT_String& filter);
 
 // The save dialog alone (no parent, no name check, no question about replacing a file and
 // no remembered folder): the chosen path, empty when cancelled. For commands that check and
