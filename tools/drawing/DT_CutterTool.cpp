@@ -6,7 +6,6 @@
 #include "tools/framework/DT_LassoRecorder.h"
 #include "tools/framework/DT_OverlayWindow.h"
 #include "tools/framework/DT_PastePlacement.h"
-#include "tools/framework/DT_Picking.h"
 #include "tools/framework/DT_RectRecorder.h"
 #include "tools/framework/DT_Selection.h"
 #include "tools/framework/DT_SelectionManipulator.h"
@@ -247,19 +246,19 @@ std::int32_t DT_CutterTool::GetCursorId(UT_Point /*point*/) {
 
 bool DT_CutterTool::IsOnPiece(UT_Point point) {
     if (m_scratch == nullptr || m_pieces.empty()) return false;
-    DT_Picking picking;
-    if (picking.Begin(*GetToolContext())) {
-        (void)DrawCutPiece(picking.GetRenderingContext());
-        picking.End();
-        return picking.PickAt(point.x, point.y) != nullptr;
-    }
-    // Without a picking canvas: the box of the piece where it is shown.
-    GR_BoundingBox box;
-    for (const UT_NodePath& path : m_pieces)
-        if (GR_Layer* layer = m_scratch->GetLayerAtPath(path)) box.Unite(layer->GetBoundingBox());
+    // The piece where it is shown: a region of a piece layer under the point, or, for a piece
+    // of lines only, the box of its layer.
     const GR_Point2d p =
-        GetCanvasContext().ScreenToModel(GR_Point2d{static_cast<double>(point.x), static_cast<double>(point.y)});
-    return box.Contains(p - m_offset);
+        GetCanvasContext().ScreenToModel(GR_Point2d{static_cast<double>(point.x), static_cast<double>(point.y)}) -
+        m_offset;
+    for (const UT_NodePath& path : m_pieces) {
+        GR_Layer* layer = m_scratch->GetLayerAtPath(path);
+        if (layer == nullptr) continue;
+        layer->UpdateTopology();
+        if (layer->FindContourAt(p) != nullptr) return true;
+        if (layer->GetFilledBoundingBox().IsEmpty() && layer->GetBoundingBox().Contains(p)) return true;
+    }
+    return false;
 }
 
 // ---- the cut -------------------------------------------------------------------------------
