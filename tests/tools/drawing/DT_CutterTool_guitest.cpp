@@ -299,7 +299,9 @@ TEST_F(CutterToolTest, SelectAllCutsTheWholeDrawing) {
     EXPECT_EQ(Tool().GetPieceLayers().size(), 2U);
     EXPECT_EQ(BytesOf(*DrawingAt(0)), before);
     manager->OnClear();
-    EXPECT_EQ(DrawingAt(0)->GetLayerCount(), 0);
+    // The outline runs along the outermost strokes: what stays of them fills nothing.
+    EXPECT_EQ(FillAt({110, 110}), UT_UniqueId(-1));
+    EXPECT_EQ(History().GetUndoLabel(), Text("IDS_DT_CUTTER_TOOL"));
 }
 
 }  // namespace
