@@ -119,7 +119,9 @@ void BM_CutterMove(benchmark::State& state) {
 
         state.PauseTiming();
         tool.Reset();
+        // The context's access lets go of the drawing before it goes.
         context.SetCurrentDrawing(nullptr, {});
+        (void)context.GetDrawingAccess();
         drawing.reset();
         state.ResumeTiming();
     }
