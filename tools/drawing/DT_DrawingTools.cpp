@@ -5,11 +5,14 @@
 #include "tools/drawing/CLineTool.h"
 #include "tools/drawing/DT_BrushSelectionTool.h"
 #include "tools/drawing/DT_CloseGapTool.h"
+#include "tools/drawing/DT_CutterTool.h"
 #include "tools/drawing/DT_DrawingOperations.h"
 #include "tools/drawing/DT_PaintTool.h"
+#include "tools/drawing/DT_PaintUnpaintedTool.h"
 #include "tools/drawing/DT_PenTool.h"
 #include "tools/drawing/DT_PolylineTool.h"
 #include "tools/drawing/DT_RectTool.h"
+#include "tools/drawing/DT_StrokeTool.h"
 #include "tools/drawing/DT_UnpaintTool.h"
 #include "tools/drawing/DT_VectorDrawingCommand.h"
 #include "tools/framework/DT_DrawingToolManager.h"
@@ -32,6 +35,10 @@ std::unique_ptr<CDrawTool> makeTool(std::int32_t id, DT_ToolContext* context) {
     case DT_ToolId::kUnpaint: return std::make_unique<DT_UnpaintTool>(context);
     case DT_ToolId::kEraser:
         return std::make_unique<DT_BrushSelectionTool>(DT_BrushSelectionTool::kEraserMode, context);
+    case DT_ToolId::kPaintUnpainted: return std::make_unique<DT_PaintUnpaintedTool>(context);
+    case DT_ToolId::kStroke: return std::make_unique<DT_StrokeTool>(DT_StrokeTool::kStrokeMode, context);
+    case DT_ToolId::kCutter: return std::make_unique<DT_StrokeTool>(DT_StrokeTool::kCuttingLineMode, context);
+    case DT_ToolId::kScissor: return std::make_unique<DT_CutterTool>(context);
     case DT_ToolId::kBrushSelection:
         return std::make_unique<DT_BrushSelectionTool>(DT_BrushSelectionTool::kFeedbackMode, context);
     default: return nullptr;

@@ -5,16 +5,13 @@
 #include "tools/framework/DT_CanvasRotateTool.h"
 #include "tools/framework/DT_CanvasZoomTool.h"
 #include "tools/framework/DT_ContourEditingTool.h"
-#include "tools/framework/DT_CutterTool.h"
 #include "tools/framework/DT_DrawingToolOptions.h"
 #include "tools/framework/DT_EditTransformTool.h"
 #include "tools/framework/DT_LatticeTool.h"
-#include "tools/framework/DT_PaintUnpaintedTool.h"
 #include "tools/framework/DT_PickTool.h"
 #include "tools/framework/DT_RepositionAllDrawingTool.h"
 #include "tools/framework/DT_ShowStroke.h"
 #include "tools/framework/DT_SelectTool.h"
-#include "tools/framework/DT_StrokeTool.h"
 #include "tools/framework/DT_TextTool.h"
 #include "tools/framework/DT_ToolContext.h"
 
@@ -46,8 +43,9 @@ namespace {
 
 DT_DrawingToolManager::ToolMaker g_toolMaker = nullptr;
 
-// The brush, the pencil, the line, polyline, rectangle, ellipse, close-gap, paint, unpaint and
-// eraser tools while the drawing tools are not installed: they take part in nothing.
+// The brush, the pencil, the line, polyline, rectangle, ellipse, close-gap, paint, unpaint,
+// paint-unpainted, eraser, stroke, cutting-line and cutter tools while the drawing tools are
+// not installed: they take part in nothing.
 class DrawingToolStandIn : public CDrawTool {
 public:
     using CDrawTool::CDrawTool;
@@ -157,7 +155,7 @@ std::unique_ptr<CDrawTool> DT_DrawingToolManager::MakeTool(std::int32_t id, DT_T
     case T::kBrush: return std::make_unique<DrawingToolStandIn>(context);
     case T::kLine: return std::make_unique<DrawingToolStandIn>(context);
     case T::kPaint: return std::make_unique<DrawingToolStandIn>(context);
-    case T::kPaintUnpainted: return std::make_unique<DT_PaintUnpaintedTool>(context);
+    case T::kPaintUnpainted: return std::make_unique<DrawingToolStandIn>(context);
     case T::kPencil: return std::make_unique<DrawingToolStandIn>(context);
     case T::kPerspective: return std::make_unique<DT_LatticeTool>(context);
     case T::kDropper: return std::make_unique<DT_PickTool>(context);
@@ -166,10 +164,10 @@ std::unique_ptr<CDrawTool> DT_DrawingToolManager::MakeTool(std::int32_t id, DT_T
     case T::kBrushSelection: return std::make_unique<DrawingToolStandIn>(context);
     case T::kRepositionAll: return std::make_unique<DT_RepositionAllDrawingTool>(context);
     case T::kSelect: return std::make_unique<DT_SelectTool>(&m_selection.GetDrawingSelection(), context);
-    case T::kStroke: return std::make_unique<DT_StrokeTool>(0, context);
+    case T::kStroke: return std::make_unique<DrawingToolStandIn>(context);
     case T::kUnpaint: return std::make_unique<DrawingToolStandIn>(context);
-    case T::kCutter: return std::make_unique<DT_StrokeTool>(1, context);
-    case T::kScissor: return std::make_unique<DT_CutterTool>(context);
+    case T::kCutter: return std::make_unique<DrawingToolStandIn>(context);
+    case T::kScissor: return std::make_unique<DrawingToolStandIn>(context);
     case T::kZoom: return std::make_unique<DT_CanvasZoomTool>(context);
     case T::kRotate: return std::make_unique<DT_CanvasRotateTool>(context);
     case T::kText: return std::make_unique<DT_TextTool>(context);

@@ -4,16 +4,13 @@
 #include "tools/framework/DT_CanvasRotateTool.h"
 #include "tools/framework/DT_CanvasZoomTool.h"
 #include "tools/framework/DT_ContourEditingTool.h"
-#include "tools/framework/DT_CutterTool.h"
 #include "tools/framework/DT_DrawingToolOptions.h"
 #include "tools/framework/DT_EditTransformTool.h"
 #include "tools/framework/DT_InvalidCanvasError.h"
 #include "tools/framework/DT_LatticeTool.h"
-#include "tools/framework/DT_PaintUnpaintedTool.h"
 #include "tools/framework/DT_PickTool.h"
 #include "tools/framework/DT_RepositionAllDrawingTool.h"
 #include "tools/framework/DT_SelectTool.h"
-#include "tools/framework/DT_StrokeTool.h"
 #include "tools/framework/DT_TextTool.h"
 #include "tools/framework/DT_ToolContext.h"
 
@@ -65,10 +62,6 @@ std::vector<ToolCase> AllTools(DT_ToolContext* context, DT_DrawingSelection* sel
     add("lattice", new DT_LatticeTool(context), 8);
     add("pick", new DT_PickTool(context), 0, true);
     add("reposition", new DT_RepositionAllDrawingTool(context), 0);
-    add("paint unpainted", new DT_PaintUnpaintedTool(context), 0);
-    add("pencil", new DT_StrokeTool(0, context), 0);
-    add("invisible line", new DT_StrokeTool(1, context), 0);
-    add("cutter", new DT_CutterTool(context), 1 | 4 | 8);
     add("text", new DT_TextTool(context), 8);
     return tools;
 }
