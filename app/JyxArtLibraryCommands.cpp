@@ -2,7 +2,7 @@
 
 #include "app/JyxApplication.h"
 #include "library/TB_ArtLibrary.h"
-#include "library/TB_ArtLibraryOrganizer.h"
+#include "library/browser/TB_ArtLibraryOrganizer.h"
 
 #include "platform/GUT_CmdUI.h"
 
@@ -18,8 +18,10 @@ bool JyxArtLibraryCommands::IsArtLibraryVisible() const { return m_artLibrary !=
 
 void JyxArtLibraryCommands::OnOpenLibraryOrganizer() {
     TB_ArtLibraryOrganizer organizer(m_application.GetMainWindow());
-    organizer.Initialize();
-    (void)organizer.exec();
+    if (!organizer.Initialize()) return;  // the organizer has told the user why
+    if (organizer.exec() != QDialog::Accepted) return;
+    auto* panel = qobject_cast<TB_ArtLibrary*>(m_artLibrary.data());
+    if (panel != nullptr && m_application.GetDocument() != nullptr) panel->UpdateAll();
 }
 
 void JyxArtLibraryCommands::OnUpdateOpenLibraryOrganizer(GUT_CmdUI* ui) const {

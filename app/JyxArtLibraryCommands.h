@@ -20,7 +20,8 @@ public:
     [[nodiscard]] bool IsArtLibraryVisible() const;
 
     // Runs the art library's organizer modally over the main window; the organizer applies
-    // its own changes.
+    // its own changes, and the panel is refreshed when it was accepted. An organizer whose
+    // layout cannot be built is not run.
     void OnOpenLibraryOrganizer();
     // Enabled from the third user level on.
     void OnUpdateOpenLibraryOrganizer(GUT_CmdUI* ui) const;

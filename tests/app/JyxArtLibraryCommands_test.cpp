@@ -7,24 +7,38 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "library/TB_ArtLibrary.h"
-#include "library/TB_ArtLibraryOrganizer.h"
+#include "library/browser/RUX_MyFavouritesListView.h"
+#include "library/browser/RUX_ProjectsListView.h"
+#include "library/browser/TB_ArtLibraryOrganizer.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/document/JyxDocument.h"
 
+#include "gui/command/GUT_Action.h"
+#include "scene/document/RUX_PreviewPrjFile.h"
+
+#include "platform/PR_Preferences.h"
 #include "platform/PR_PrefsGUI.h"
 #include "platform/PR_PrefsRend.h"
 #include "platform/UT_MessageHandlerScope.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/TestPaths.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QMimeData>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialogButtonBox>
+#include <QtGui/QDropEvent>
+#include <QtGui/QImage>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -95,6 +109,88 @@ TEST_F(ArtLibrary, TheOrganizerRunsModallyOverTheMainWindowAndChangesNothing) {
     EXPECT_EQ(application->GetArtLibraryPanel(), panel);
     EXPECT_TRUE(application->findChildren<TB_ArtLibraryOrganizer*>().isEmpty());
     EXPECT_TRUE(recorder.texts.empty());
+}
+
+// A packed project with a thumbnail and a template copy, as the organizer lists them.
+UT_String MakeSampleProject(const std::filesystem::path& path, const QColor& color) {
+    RUX_PreviewPrjFile project(W(path), true);
+    const std::filesystem::path added = P(project.GetAddedFilesFolder());
+    QImage thumbnail(48, 36, QImage::Format_ARGB32);
+    thumbnail.fill(color);
+    EXPECT_TRUE(thumbnail.save(QString::fromStdString((added / "thumb.png").string())));
+    EXPECT_TRUE(project.SetThumbnailFile(W(added / "thumb.png")));
+    std::ofstream(added / "t.kwy", std::ios::binary) << "template";
+    EXPECT_TRUE(project.SetTemplateFile(W(added / "t.kwy")));
+    EXPECT_TRUE(project.Save());
+    return W(path);
+}
+
+TEST_F(ArtLibrary, TheOrganizerFromItsMenuPicksFavouritesByDoubleClickAndDrop) {
+    const UT_MessageHandlerScope scope(&recorder);
+    const std::filesystem::path samples = world.Path() / "samples";
+    std::filesystem::create_directories(samples);
+    const UT_String jump = MakeSampleProject(samples / "Jump.zvp", QColor(220, 80, 60));
+    const UT_String run = MakeSampleProject(samples / "run.zvp", QColor(60, 160, 90));
+    const UT_String walk = MakeSampleProject(samples / "Walk.zvp", QColor(70, 90, 200));
+    (void)PR_Preferences::WriteString(u"UserFilePath", u"OpenLoadMyFavorites", W(samples));
+    application->SetUserLevel(3);
+    application->BuildLayout();
+    GUT_Action* command = application->GetActionTable().FindAction(QStringLiteral("libraryOrganizer"));
+    ASSERT_NE(command, nullptr);
+    QAction* item = FindMenuItem(application->GetMainWindow()->menuBar(), command->GetAction());
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+
+    std::vector<std::u16string> shownBeforeOK;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* organizer = qobject_cast<TB_ArtLibraryOrganizer*>(QApplication::activeModalWidget());
+        if (organizer == nullptr || !organizer->isVisible()) return;
+        poll.stop();
+        RUX_ProjectsListView* projects = organizer->GetProjectList();
+        RUX_MyFavouritesListView* favourites = organizer->GetFavouritesList();
+        if (projects == nullptr || favourites == nullptr || projects->count() != 3) {
+            organizer->reject();
+            return;
+        }
+        // "Jump" and "run" by double clicks, in the folder's order (names ignoring case).
+        for (const int row : {0, 1}) {
+            const QPoint at = projects->visualItemRect(projects->item(row)).center();
+            QTest::mouseClick(projects->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(projects->viewport(), Qt::LeftButton, {}, at);
+        }
+        // "Walk" dropped from outside as a file URL.
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdU16String(walk))});
+        const QPoint at(20, 20);
+        QDragEnterEvent enter(at, Qt::LinkAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(favourites->viewport(), &enter);
+        QDragMoveEvent move(at, Qt::LinkAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(favourites->viewport(), &move);
+        QDropEvent drop(at, Qt::LinkAction | Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(favourites->viewport(), &drop);
+        QApplication::processEvents();
+        for (int row = 0; row < favourites->count(); ++row) shownBeforeOK.push_back(favourites->item(row)->text().toStdU16String());
+        const QDir artifacts(QStringLiteral(PV_TEST_ARTIFACTS));
+        EXPECT_TRUE(artifacts.mkpath(QStringLiteral(".")));
+        EXPECT_TRUE(organizer->grab().save(artifacts.filePath(QStringLiteral("art_library_organizer.png"))));
+        auto* ok = organizer->findChild<QPushButton*>(QStringLiteral("btnOK"));
+        if (ok != nullptr) QTest::mouseClick(ok, Qt::LeftButton);
+        else organizer->reject();
+    });
+    QTimer safety;  // a dialog that went wrong must not hold the test
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    poll.start(20);
+    safety.start(15000);
+    item->trigger();
+    EXPECT_EQ(shownBeforeOK, (std::vector<std::u16string>{u"Jump", u"run", u"Walk"}));
+    EXPECT_EQ(PR_PrefsGUI::Instance().GetFavoriteProjects(), (std::vector<UT_String>{jump, run, walk}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    application->SetUserLevel(2);
+    for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
 }
 
 }  // namespace
