@@ -1,6 +1,7 @@
 #include "app/JyxAppCommandImplement.h"
 
 #include "app/JyxApplication.h"
+#include "dopesheet/CDopeSheetView.h"
 #include "render/views/CCanvasView.h"
 #include "tools/framework/DT_ToolManager.h"
 #include "render/views/CInteractivePlaybackControl.h"
@@ -24,8 +25,10 @@ CCanvasViewInterface* JyxAppCommandImplement::GetFocusedCanvasView() {
     return backEnd != nullptr ? backEnd->GetDelegateView() : nullptr;
 }
 
-// The exposure sheet has no window of its own in this program yet.
-bool JyxAppCommandImplement::IsDopeSheetActive() { return false; }
+bool JyxAppCommandImplement::IsDopeSheetActive() {
+    const CDopeSheetView* sheet = m_application.GetExposureSheet();
+    return sheet != nullptr && sheet->isActiveWindow();
+}
 
 bool JyxAppCommandImplement::IsDrawingViewActive() { return m_application.IsDrawingViewActive(); }
 

@@ -1,6 +1,7 @@
 // The views a layout build makes for the current document, their canvas hosts and the tool
 // managers they share; the layout's widgets are the main window's.
 #include "app/JyxApplication.h"
+#include "app/JyxPanelBuilder.h"
 
 #include "app/CViewHolder.h"
 #include "app/JyxPanelWiring.h"
@@ -224,6 +225,7 @@ void JyxApplication::TearDownViewObjects() {
     if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->RemoveObserver(this);
     GUT_SetCommandDocument(nullptr);
     ReleaseTimeline();  // it follows the project's settings
+    m_panelBuilder->ReleaseExposureSheet();  // it observes the project
     // The next document's views get a camera chooser of their own.
     m_windowCommands->ReleaseCameraListWidget();
     m_playback.reset();
