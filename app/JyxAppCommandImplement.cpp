@@ -25,9 +25,13 @@ CCanvasViewInterface* JyxAppCommandImplement::GetFocusedCanvasView() {
     return backEnd != nullptr ? backEnd->GetDelegateView() : nullptr;
 }
 
+// The dope sheet sits inside the main window: it is the active one while it holds the focus
+// of the active window.
 bool JyxAppCommandImplement::IsDopeSheetActive() {
     const CDopeSheetView* sheet = m_application.GetExposureSheet();
-    return sheet != nullptr && sheet->isActiveWindow();
+    if (sheet == nullptr || !sheet->isActiveWindow()) return false;
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == sheet || sheet->isAncestorOf(focus));
 }
 
 bool JyxAppCommandImplement::IsDrawingViewActive() { return m_application.IsDrawingViewActive(); }

@@ -210,6 +210,8 @@ void JyxApplication::TearDownViews() {
 
 void JyxApplication::TearDownViewObjects() {
     if (m_playback == nullptr && m_viewHolders[kDrawingView] == nullptr) return;
+    // The dope sheet shows the drawing view's light table and observes the project: it goes first.
+    m_panelBuilder->ReleaseExposureSheet();
     for (int view = kDrawingView; view < kViewWindowCount; ++view) RemoveCanvasHosts(static_cast<ViewWindow>(view));
     m_refreshTimer->stop();
     m_refreshRequester = nullptr;
@@ -225,7 +227,6 @@ void JyxApplication::TearDownViewObjects() {
     if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->RemoveObserver(this);
     GUT_SetCommandDocument(nullptr);
     ReleaseTimeline();  // it follows the project's settings
-    m_panelBuilder->ReleaseExposureSheet();  // it observes the project
     // The next document's views get a camera chooser of their own.
     m_windowCommands->ReleaseCameraListWidget();
     m_playback.reset();

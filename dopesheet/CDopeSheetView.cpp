@@ -22,7 +22,7 @@ constexpr char16_t kPreferenceGroup[] = u"";
 constexpr char16_t kShowElementListKey[] = u"ShowElementList";
 constexpr char16_t kShowLightTableKey[] = u"ShowSLT";
 
-void setChecked(GUT_CmdUI* command, bool checked) {
+void setCommandChecked(GUT_CmdUI* command, bool checked) {
     if (command == nullptr) return;
     (void)command->SetCheck(checked, true);
     command->Enable(true);
@@ -86,7 +86,9 @@ void CDopeSheetView::DoUpdateSelection_deferred() {
 
 void CDopeSheetView::OnTimer() { m_impl->OnThumbnailTimer(); }
 
-void CDopeSheetView::OnUpdateDopeSheetShowBmp(GUT_CmdUI* command) { setChecked(command, m_impl->GetShowThumbnails()); }
+void CDopeSheetView::OnUpdateDopeSheetShowBmp(GUT_CmdUI* command) {
+    setCommandChecked(command, m_impl->GetShowThumbnails());
+}
 void CDopeSheetView::OnDopeSheetShowBmp() { m_impl->ToggleShowThumbnails(); }
 
 void CDopeSheetView::OnUpdateUpdateallthumbnails(GUT_CmdUI* command) {
@@ -95,24 +97,26 @@ void CDopeSheetView::OnUpdateUpdateallthumbnails(GUT_CmdUI* command) {
 void CDopeSheetView::OnUpdateallthumbnails() { m_impl->UpdateAllThumbnails(); }
 
 void CDopeSheetView::OnUpdateDopeSheetShowLevelName(GUT_CmdUI* command) {
-    setChecked(command, m_impl->GetShowLevelNames());
+    setCommandChecked(command, m_impl->GetShowLevelNames());
 }
 void CDopeSheetView::OnDopeSheetShowLevelName() { m_impl->ToggleShowLevelNames(); }
 
 void CDopeSheetView::OnUpdateDopeSheetExposureWithText(GUT_CmdUI* command) {
-    setChecked(command, m_impl->GetExposureWithText());
+    setCommandChecked(command, m_impl->GetExposureWithText());
 }
 void CDopeSheetView::OnDopeSheetExposureWithText() { m_impl->ToggleExposureWithText(); }
 
 void CDopeSheetView::OnUpdateHideStaticLigthTable(GUT_CmdUI* command) {
-    setChecked(command, m_impl->GetShowLightTable());
+    setCommandChecked(command, m_impl->GetShowLightTable());
 }
 void CDopeSheetView::OnHideStaticLigthTable() {
     m_impl->ToggleLightTable();
     (void)PR_Preferences::WriteInt(kPreferenceGroup, kShowLightTableKey, m_impl->GetShowLightTable() ? 1 : 0);
 }
 
-void CDopeSheetView::OnUpdateHideKwyListBox(GUT_CmdUI* command) { setChecked(command, m_impl->GetShowElementList()); }
+void CDopeSheetView::OnUpdateHideKwyListBox(GUT_CmdUI* command) {
+    setCommandChecked(command, m_impl->GetShowElementList());
+}
 void CDopeSheetView::OnHideKwyListBox() {
     m_impl->ToggleElementList();
     (void)PR_Preferences::WriteInt(kPreferenceGroup, kShowElementListKey, m_impl->GetShowElementList() ? 1 : 0);

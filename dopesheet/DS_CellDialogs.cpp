@@ -41,19 +41,19 @@ UT_String trimmedName(const UT_String& text) {
 namespace {
 
 // A spin box's range, its value held to it, and its text selected for typing over.
-void prepareCountBox(QSpinBox* box, int minimum, int maximum) {
+void prepareDialogCountBox(QSpinBox* box, int minimum, int maximum) {
     if (box == nullptr) return;
     box->setRange(minimum, maximum);
     box->selectAll();
 }
 
-void setCount(QSpinBox* box, int value) {
+void setDialogCount(QSpinBox* box, int value) {
     if (box == nullptr) return;
     box->setValue(value);
     box->selectAll();
 }
 
-int countOf(const QSpinBox* box) { return box != nullptr ? box->value() : 0; }
+int dialogCountOf(const QSpinBox* box) { return box != nullptr ? box->value() : 0; }
 
 }  // namespace
 
@@ -72,8 +72,8 @@ CCreateCellDialog::CCreateCellDialog(bool namedAllowed, QWidget* parent)
         if (m_beforeButton != nullptr) m_placeGroup->addButton(m_beforeButton, 0);
         if (m_afterButton != nullptr) m_placeGroup->addButton(m_afterButton, 1);
     }
-    prepareCountBox(m_numberEdit, kMinimumCount, kMaximumCount);
-    setCount(m_numberEdit, kMinimumCount);
+    prepareDialogCountBox(m_numberEdit, kMinimumCount, kMaximumCount);
+    setDialogCount(m_numberEdit, kMinimumCount);
     if (m_namedCheckBox != nullptr) {
         m_namedCheckBox->setChecked(m_namedAllowed);
         m_namedCheckBox->setEnabled(m_namedAllowed);
@@ -107,8 +107,8 @@ void CCreateCellDialog::OnInAllElementsToggled() {
 
 void CCreateCellDialog::Accept() { UI_DialogController::Accept(); }
 
-int CCreateCellDialog::GetNumber() const { return countOf(m_numberEdit); }
-void CCreateCellDialog::SetNumber(int number) { setCount(m_numberEdit, number); }
+int CCreateCellDialog::GetNumber() const { return dialogCountOf(m_numberEdit); }
+void CCreateCellDialog::SetNumber(int number) { setDialogCount(m_numberEdit, number); }
 bool CCreateCellDialog::IsNamed() const { return m_namedCheckBox != nullptr && m_namedCheckBox->isChecked(); }
 void CCreateCellDialog::SetNamed(bool named) {
     if (m_namedCheckBox != nullptr) m_namedCheckBox->setChecked(named && m_namedAllowed);
@@ -130,12 +130,12 @@ void CCreateCellDialog::SetBefore(bool before) {
 CExposureDialog::CExposureDialog(QWidget* parent) : UI_DialogController(parent, "Set Exposure Dialog") {
     if (!LoadForm(kFormPath, parent, true)) return;
     m_framesEdit = FindWidget<QSpinBox>("m_framesEdit");
-    prepareCountBox(m_framesEdit, kMinimumFrames, kMaximumFrames);
+    prepareDialogCountBox(m_framesEdit, kMinimumFrames, kMaximumFrames);
     (void)ConnectOKCancel(u"m_OKCancelButtons");
 }
 
-int CExposureDialog::GetFrames() const { return countOf(m_framesEdit); }
-void CExposureDialog::SetFrames(int frames) { setCount(m_framesEdit, frames); }
+int CExposureDialog::GetFrames() const { return dialogCountOf(m_framesEdit); }
+void CExposureDialog::SetFrames(int frames) { setDialogCount(m_framesEdit, frames); }
 
 // ---- Extend exposure ----
 
@@ -143,7 +143,7 @@ DS_ExtendExposureDlg::DS_ExtendExposureDlg(std::int32_t frame, QWidget* parent)
     : UI_DialogController(parent, "Extend Exposure Dialog"), m_firstAcceptable(frame + 1) {
     if (!LoadForm(kFormPath, parent, true)) return;
     m_frameEdit = FindWidget<QSpinBox>("m_frameEdit");
-    prepareCountBox(m_frameEdit, 1, kMaximumFrame);
+    prepareDialogCountBox(m_frameEdit, 1, kMaximumFrame);
     (void)ConnectOKCancel(u"m_OKCancelButtons");
 }
 
@@ -153,9 +153,9 @@ void DS_ExtendExposureDlg::SetMaximum(std::int32_t maximum) {
     if (m_frameEdit != nullptr) m_frameEdit->setMaximum(std::clamp<std::int32_t>(maximum, 1, kMaximumFrame));
 }
 
-void DS_ExtendExposureDlg::SetFrame(std::int32_t frame) { setCount(m_frameEdit, frame); }
+void DS_ExtendExposureDlg::SetFrame(std::int32_t frame) { setDialogCount(m_frameEdit, frame); }
 
-std::int32_t DS_ExtendExposureDlg::GetFrame() const { return countOf(m_frameEdit); }
+std::int32_t DS_ExtendExposureDlg::GetFrame() const { return dialogCountOf(m_frameEdit); }
 
 void DS_ExtendExposureDlg::Accept() {
     if (GetFrame() < m_firstAcceptable) {
@@ -173,12 +173,12 @@ bool DS_ExtendExposureDlg::Show() { return Exec() == kResultAccepted; }
 DS_CreateCycleDlg::DS_CreateCycleDlg(QWidget* parent) : UI_DialogController(parent, "Create Cycle Dialog") {
     if (!LoadForm(kFormPath, parent, true)) return;
     m_cycleEdit = FindWidget<QSpinBox>("m_cycleEdit");
-    prepareCountBox(m_cycleEdit, kMinimumCycles, kMaximumCycles);
+    prepareDialogCountBox(m_cycleEdit, kMinimumCycles, kMaximumCycles);
     (void)ConnectOKCancel(u"m_OKCancelButtons");
 }
 
-int DS_CreateCycleDlg::GetCycles() const { return countOf(m_cycleEdit); }
-void DS_CreateCycleDlg::SetCycles(int cycles) { setCount(m_cycleEdit, cycles); }
+int DS_CreateCycleDlg::GetCycles() const { return dialogCountOf(m_cycleEdit); }
+void DS_CreateCycleDlg::SetCycles(int cycles) { setDialogCount(m_cycleEdit, cycles); }
 
 // ---- Annotation ----
 

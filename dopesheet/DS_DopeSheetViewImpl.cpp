@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int kExposureView = 3;
+constexpr int kDopeSheetRowView = 3;
 constexpr std::int32_t kSpareFramesNumberId = 1;  // empty frames after the animation
 constexpr std::int32_t kHighestFrameNumberId = 2;
 constexpr std::int32_t kFixedFrameCountFlagId = 46;
@@ -103,13 +103,13 @@ CDopeSheetObj* DS_DopeSheetViewImpl::GetScene() const {
 int DS_DopeSheetViewImpl::ElementCount() const {
     const CDopeSheetObj* scene = GetScene();
     const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
-    return order != nullptr ? order->GetViewCount(kExposureView) : 0;
+    return order != nullptr ? order->GetViewCount(kDopeSheetRowView) : 0;
 }
 
 AS_DopeSheetLevelObj* DS_DopeSheetViewImpl::ElementAt(int row) const {
     const CDopeSheetObj* scene = GetScene();
     const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
-    return order != nullptr && row >= 0 ? order->GetViewLevel2(kExposureView, row) : nullptr;
+    return order != nullptr && row >= 0 ? order->GetViewLevel2(kDopeSheetRowView, row) : nullptr;
 }
 
 void DS_DopeSheetViewImpl::BuildWidgets() {
@@ -192,7 +192,7 @@ void DS_DopeSheetViewImpl::DetachObservers() {
     if (AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal()) cell->RemoveObserver(this);
     if (m_project != nullptr && m_project->GetNotifProxy() != nullptr)
         m_project->GetNotifProxy()->RemoveObserver(this);
-    if (m_lightTableList != nullptr) m_lightTableList->SetProject(nullptr);
+    // The strip ends its own observation: the drawing view's light table may be gone already.
     m_project = nullptr;
 }
 
@@ -203,7 +203,7 @@ void DS_DopeSheetViewImpl::RebuildGrid() {
         const DopeSheetGridSilence silence(m_grid);
         m_grid->setUpdatesEnabled(false);
         m_grid->SetElementCount(elements);
-        const AS_CellRef current = AS_CellIteratorObservable::GetGlobal().GetCurrentCellInView(kExposureView);
+        const AS_CellRef current = AS_CellIteratorObservable::GetGlobal().GetCurrentCellInView(kDopeSheetRowView);
         m_grid->SetCurrentCell(current.frame, current.column);
         m_grid->setUpdatesEnabled(true);
     }
@@ -247,7 +247,7 @@ void DS_DopeSheetViewImpl::SyncGridSelection(bool ensureVisible) {
             int firstRow = -1;
             int lastRow = -1;
             for (const std::int32_t column : selected.GetColumns()) {
-                const int row = order->ToViewPosition(kExposureView, order->ToOrderIndex(viewKind, column)).index;
+                const int row = order->ToViewPosition(kDopeSheetRowView, order->ToOrderIndex(viewKind, column)).index;
                 if (row < 0 || row >= m_grid->GetElementCount()) continue;
                 firstRow = firstRow < 0 ? row : std::min(firstRow, row);
                 lastRow = std::max(lastRow, row);
@@ -261,7 +261,8 @@ void DS_DopeSheetViewImpl::SyncGridSelection(bool ensureVisible) {
             }
             selection->select(rows, QItemSelectionModel::Select);
         }
-        const AS_CellRef current = cells.GetScene() == scene ? cells.GetCurrentCellInView(kExposureView) : AS_CellRef();
+        const AS_CellRef current =
+            cells.GetScene() == scene ? cells.GetCurrentCellInView(kDopeSheetRowView) : AS_CellRef();
         if (cells.GetScene() != scene || current.column < 0 || current.column >= m_grid->GetElementCount()) {
             const int horizontal = m_grid->horizontalScrollBar()->value();
             const int vertical = m_grid->verticalScrollBar()->value();
@@ -271,7 +272,8 @@ void DS_DopeSheetViewImpl::SyncGridSelection(bool ensureVisible) {
         } else {
             m_grid->SetCurrentCell(current.frame, current.column);
             if (ensureVisible)
-                m_grid->scrollTo(m_grid->model()->index(current.column, current.frame), QAbstractItemView::EnsureVisible);
+                m_grid->scrollTo(m_grid->model()->index(current.column, current.frame),
+                                 QAbstractItemView::EnsureVisible);
         }
     }
     RepaintGrid();
@@ -391,7 +393,7 @@ void DS_DopeSheetViewImpl::OnThumbnailTimer() {
     const CDopeSheetObj* scene = GetScene();
     const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
     while (const std::optional<DS_ThumbnailKey> key = m_thumbnailQueue.Front()) {
-        const int row = order != nullptr ? order->GetViewPosition(kExposureView, key->levelId).index : -1;
+        const int row = order != nullptr ? order->GetViewPosition(kDopeSheetRowView, key->levelId).index : -1;
         if (row < 0) {
             m_thumbnailQueue.Remove(*key);
             continue;
@@ -410,7 +412,7 @@ void DS_DopeSheetViewImpl::UpdateAllThumbnails() {
     const CDopeSheetObj* scene = GetScene();
     const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
     while (const std::optional<DS_ThumbnailKey> key = m_thumbnailQueue.Front()) {
-        const int row = order != nullptr ? order->GetViewPosition(kExposureView, key->levelId).index : -1;
+        const int row = order != nullptr ? order->GetViewPosition(kDopeSheetRowView, key->levelId).index : -1;
         if (row >= 0) ComputeThumbnail(row, key->frame, true);
         m_thumbnailQueue.Remove(*key);
     }
@@ -455,8 +457,8 @@ void DS_DopeSheetViewImpl::SwitchThumbnailMode() {
     const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
     if (order != nullptr) {
         const DopeSheetWaitCursor wait;
-        for (int row = 0; row < order->GetViewCount(kExposureView); ++row) {
-            AS_DrawingLevelObj* level = asDrawingLevel(order->GetViewLevel2(kExposureView, row));
+        for (int row = 0; row < order->GetViewCount(kDopeSheetRowView); ++row) {
+            AS_DrawingLevelObj* level = asDrawingLevel(order->GetViewLevel2(kDopeSheetRowView, row));
             if (level == nullptr) continue;
             m_thumbnailCache->RemoveLevel(*scene, *level);
             if (!m_showThumbnails) continue;
@@ -571,7 +573,7 @@ void DS_DopeSheetViewImpl::OnSceneChanged(const AS_DopeSheetUpdateData& update) 
             UpdateFrameCount();
             if (update.code == Data::kCodeCellsChanged) {
                 const DopeSheetGridSilence silence(m_grid);
-                const AS_CellRef current = update.cells.GetCurrentCellInView(kExposureView);
+                const AS_CellRef current = update.cells.GetCurrentCellInView(kDopeSheetRowView);
                 if (current.column >= 0) m_grid->SetCurrentCell(current.frame, current.column);
             }
             UpdateElementWidths(update.cells);
@@ -601,7 +603,7 @@ void DS_DopeSheetViewImpl::OnCurrentCellChanged(const AS_CellIteratorObserverDat
     } else if (data.code == Data::kPlaybackStopped) {
         SyncGridSelection(false);
         const DopeSheetGridSilence silence(m_grid);
-        const AS_CellRef current = AS_CellIteratorObservable::GetGlobal().GetCurrentCellInView(kExposureView);
+        const AS_CellRef current = AS_CellIteratorObservable::GetGlobal().GetCurrentCellInView(kDopeSheetRowView);
         if (current.column >= 0) m_grid->SetCurrentCell(current.frame, current.column);
         RepaintGrid();
     }
@@ -633,11 +635,11 @@ void DS_DopeSheetViewImpl::SelectIntoCurrentCell() {
     lastSelectedRow = std::clamp(lastSelectedRow, 0, lastRow);
     AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
     if (cells.GetScene() != scene) cells.Reset(scene, scene->GetCompositionOrder());
-    cells.SelectRange(kExposureView, firstFrame, firstRow, lastFrame, lastSelectedRow);
+    cells.SelectRange(kDopeSheetRowView, firstFrame, firstRow, lastFrame, lastSelectedRow);
     const QModelIndex current = m_grid->currentIndex();
     const bool wholeRow = current.isValid() && m_grid->selectionModel()->isRowSelected(current.row(), QModelIndex());
     cells.SetWholeColumnMode(wholeRow);
-    if (current.isValid()) cells.SetCurrentCell(current.column(), kExposureView, std::min(current.row(), lastRow));
+    if (current.isValid()) cells.SetCurrentCell(current.column(), kDopeSheetRowView, std::min(current.row(), lastRow));
     cells.NotifyObservers(this, {AS_CellIteratorObserverData::kMoved, -1});
 }
 
@@ -645,7 +647,7 @@ void DS_DopeSheetViewImpl::SelectElementFromList(std::int32_t compositionIndex) 
     const CDopeSheetObj* scene = GetScene();
     const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
     if (order == nullptr || m_grid == nullptr) return;
-    const int row = order->ToViewPosition(kExposureView, compositionIndex).index;
+    const int row = order->ToViewPosition(kDopeSheetRowView, compositionIndex).index;
     if (row < 0) return;
     const int frame = std::max(m_grid->currentIndex().column(), 0);
     m_grid->selectionModel()->clearSelection();

@@ -86,7 +86,8 @@ class ScrollBenchSheet {
 public:
     ScrollBenchSheet() {
         ScrollBenchApplication();
-        static const bool registered = (GR_RegisterDrawingTypes(), UT_Config::SetInstance(new ScrollBenchConfig()), true);
+        static const bool registered =
+            (GR_RegisterDrawingTypes(), UT_Config::SetInstance(new ScrollBenchConfig()), true);
         static_cast<void>(registered);
         m_project.CreateDefaultPalette();
         m_scene = m_project.CreateBaseScene(u"Bench");

@@ -11,6 +11,7 @@
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
 #include "gui/UI_OKCancelButtons.h"
+#include "render/views/JyxAppCommandInterface.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DrawingLevelObj.h"
@@ -74,6 +75,10 @@ TEST_F(DopeSheetInMainWindow, ANewProjectShowsTheSceneAndACellClickMovesTheCurre
     cells.NotifyObservers(nullptr, {AS_CellIteratorObserverData::kMoved, -1});
     QApplication::processEvents();
 
+    application->GetMainWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(application->GetMainWindow()));
+    application->GetMainWindow()->setFocus();
+    EXPECT_FALSE(g_AppCommandInterface->IsDopeSheetActive());
     const QRect cell = grid->CellGeometryAt(0, row);
     ASSERT_TRUE(cell.isValid());
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
@@ -81,6 +86,8 @@ TEST_F(DopeSheetInMainWindow, ANewProjectShowsTheSceneAndACellClickMovesTheCurre
     EXPECT_EQ(cells.GetCurrentFrame(), 0);
     EXPECT_EQ(cells.GetCurrentCellInView(3).column, row);
     EXPECT_EQ(grid->currentIndex().column(), 0);
+    grid->setFocus();
+    EXPECT_TRUE(g_AppCommandInterface->IsDopeSheetActive());
     if (AS_DopeSheetDrawingObj* drawing = level->GetDrawingAtFrame(0)) {
         const DT_DrawingToolManager* tools = application->GetDrawingToolManager();
         ASSERT_NE(tools, nullptr);

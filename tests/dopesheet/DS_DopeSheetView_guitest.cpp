@@ -16,6 +16,7 @@
 #include "scene/PR_UserColorSettings.h"
 
 #include "platform/PR_Preferences.h"
+#include "tests/dopesheet/DopeSheetDialogResources.h"
 #include "tests/dopesheet/GridTestSupport.h"
 
 #include <QtCore/QTimer>
@@ -34,6 +35,7 @@ public:
 
 class DopeSheetViewTest : public DopeSheetGridTest {
 protected:
+    DopeSheetViewTest() { CopyDopeSheetDialogResources(root); }
     ~DopeSheetViewTest() override {
         view.reset();
         AS_CellIteratorObservable::GetGlobal().RemoveObserver(&cellLog);
@@ -57,8 +59,11 @@ protected:
         data.scene = target;
         project.GetNotifProxy()->NotifyObservers(nullptr, data);
     }
-    void SendLevelsAdded() { Send(AS_DopeSheetUpdateData::kLevelsChanged, AS_DopeSheetUpdateData::kCodeLevelsAdded, scene); }
+    void SendLevelsAdded() {
+        Send(AS_DopeSheetUpdateData::kLevelsChanged, AS_DopeSheetUpdateData::kCodeLevelsAdded, scene);
+    }
 
+    ResourceTestRoot root;
     std::unique_ptr<CDopeSheetView> view;
     CurrentCellLog cellLog;
 };
@@ -96,8 +101,9 @@ TEST_F(DopeSheetViewTest, BeforeSwitchUpdatesAndLevelUpdatesOfAnotherSceneAreIgn
     MakeView();
     CDopeSheetObj* other = project.CreateBaseScene(u"Scene 2");
     AddSquareLevel(*scene, red, 10.0, 3);
-    for (const std::int32_t kind : {AS_DopeSheetUpdateData::kLevelsChanged, AS_DopeSheetUpdateData::kLevelVisibilityChanged,
-                                    AS_DopeSheetUpdateData::kSceneChanged, AS_DopeSheetUpdateData::kDisplayChanged}) {
+    for (const std::int32_t kind :
+         {AS_DopeSheetUpdateData::kLevelsChanged, AS_DopeSheetUpdateData::kLevelVisibilityChanged,
+          AS_DopeSheetUpdateData::kSceneChanged, AS_DopeSheetUpdateData::kDisplayChanged}) {
         Send(kind, AS_DopeSheetUpdateData::kCodeBeforeSceneMadeCurrent, scene);
         EXPECT_EQ(Grid().GetElementCount(), 0) << kind;
     }
@@ -121,7 +127,8 @@ TEST_F(DopeSheetViewTest, RemovedLevelsRecountTheRowsFromTheExposureViewAndRefil
     data.kind = AS_DopeSheetUpdateData::kLevelsChanged;
     data.code = AS_DopeSheetUpdateData::kCodeLevelsRemoved;
     data.scene = scene;
-    data.levelIds = {first->GetId(), scene->GetCompositionOrder()->GetLevelIdAt(scene->GetCompositionOrder()->GetCount() - 1)};
+    data.levelIds = {first->GetId(),
+                     scene->GetCompositionOrder()->GetLevelIdAt(scene->GetCompositionOrder()->GetCount() - 1)};
     scene->RemoveLevel(first->GetId(), true);
     project.GetNotifProxy()->NotifyObservers(nullptr, data);
     EXPECT_EQ(Grid().GetElementCount(), ElementCount());

@@ -76,7 +76,8 @@ TEST(DS_ThumbnailQueue, QueueAllPendingListsUnflaggedKeysByLevelThenFrame) {
 
 TEST(DS_DopeSheetViewImpl, SpiralWalkVisitsEveryCellOnceFromTheCurrentCellOutwards) {
     std::vector<std::pair<int, int>> visited;  // (element, frame)
-    DS_DopeSheetViewImpl::WalkSpiral(0, 0, 3, 2, 1, 1, [&](int element, int frame) { visited.emplace_back(element, frame); });
+    DS_DopeSheetViewImpl::WalkSpiral(0, 0, 3, 2, 1, 1,
+                                     [&](int element, int frame) { visited.emplace_back(element, frame); });
     const std::vector<std::pair<int, int>> expected = {
         {1, 1}, {1, 2}, {1, 0}, {1, 3},  // the current element: after, before, after
         {2, 1}, {2, 2}, {2, 0}, {2, 3},  // then below
@@ -86,10 +87,12 @@ TEST(DS_DopeSheetViewImpl, SpiralWalkVisitsEveryCellOnceFromTheCurrentCellOutwar
 
     // A current cell outside the range starts at the range's first cell.
     visited.clear();
-    DS_DopeSheetViewImpl::WalkSpiral(2, 1, 3, 1, 9, 0, [&](int element, int frame) { visited.emplace_back(element, frame); });
+    DS_DopeSheetViewImpl::WalkSpiral(2, 1, 3, 1, 9, 0,
+                                     [&](int element, int frame) { visited.emplace_back(element, frame); });
     EXPECT_EQ(visited, (std::vector<std::pair<int, int>>{{1, 2}, {1, 3}}));
     // An empty range offers nothing.
     visited.clear();
-    DS_DopeSheetViewImpl::WalkSpiral(3, 0, 2, 0, 0, 0, [&](int element, int frame) { visited.emplace_back(element, frame); });
+    DS_DopeSheetViewImpl::WalkSpiral(3, 0, 2, 0, 0, 0,
+                                     [&](int element, int frame) { visited.emplace_back(element, frame); });
     EXPECT_TRUE(visited.empty());
 }
