@@ -28,8 +28,9 @@ UT_String takeTrimmedName(QLineEdit* edit) {
     return name;
 }
 
+// An empty name names no element, not even an unnamed one.
 bool sceneUsesName(const CDopeSheetObj* scene, const UT_String& name) {
-    return scene != nullptr && scene->IsLevelNameUsed(name);
+    return scene != nullptr && !name.empty() && scene->IsLevelNameUsed(name);
 }
 
 }  // namespace

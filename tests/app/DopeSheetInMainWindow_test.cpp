@@ -39,12 +39,12 @@ void KeepDopeSheetPicture(QWidget* widget, const QString& name) {
     EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
 }
 
+}  // namespace
+
 class DopeSheetInMainWindow : public AppProjectTest {
 protected:
     [[nodiscard]] CDopeSheetObj* Scene() const { return application->GetProject()->GetCurrentScene(); }
 };
-
-}  // namespace
 
 TEST_F(DopeSheetInMainWindow, ANewProjectShowsTheSceneAndACellClickMovesTheCurrentCell) {
     CDopeSheetView* sheet = application->GetExposureSheet();

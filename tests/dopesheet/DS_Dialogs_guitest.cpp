@@ -31,8 +31,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
 class DopeSheetDialogsTest : public ProjectTest {
 protected:
     DopeSheetDialogsTest() {
@@ -50,8 +48,6 @@ protected:
     MessageRecorder messages;
     UT_MessageHandlerScope scope{&messages};
 };
-
-}  // namespace
 
 TEST_F(DopeSheetDialogsTest, SpinBoxesHoldTheirRanges) {
     CCreateCellDialog cells(true, nullptr);
