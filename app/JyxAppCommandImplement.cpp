@@ -1,6 +1,7 @@
 #include "app/JyxAppCommandImplement.h"
 
 #include "app/JyxApplication.h"
+#include "dopesheet/CDopeSheetView.h"
 #include "render/views/CCanvasView.h"
 #include "tools/framework/DT_ToolManager.h"
 #include "render/views/CInteractivePlaybackControl.h"
@@ -24,8 +25,14 @@ CCanvasViewInterface* JyxAppCommandImplement::GetFocusedCanvasView() {
     return backEnd != nullptr ? backEnd->GetDelegateView() : nullptr;
 }
 
-// The exposure sheet has no window of its own in this program yet.
-bool JyxAppCommandImplement::IsDopeSheetActive() { return false; }
+// The dope sheet sits inside the main window: it is the active one while it holds the focus
+// of the active window.
+bool JyxAppCommandImplement::IsDopeSheetActive() {
+    const CDopeSheetView* sheet = m_application.GetExposureSheet();
+    if (sheet == nullptr || !sheet->isActiveWindow()) return false;
+    const QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr && (focus == sheet || sheet->isAncestorOf(focus));
+}
 
 bool JyxAppCommandImplement::IsDrawingViewActive() { return m_application.IsDrawingViewActive(); }
 

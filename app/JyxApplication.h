@@ -28,6 +28,7 @@
 class AS_CellIterator;
 class CAnimationSetObj;
 class CCanvasView;
+class CDopeSheetView;
 class CInteractivePlaybackControl;
 class CameraListWidgetWin;
 class EX_ExportDialogInterface;
@@ -233,7 +234,7 @@ public:
     void ApplyAppearance();
     void ReleaseTimeline();
     [[nodiscard]] JyxTimelinePanel* GetTimeline() const;
-    [[nodiscard]] JyxExposureSheetPanel* GetExposureSheet() const;
+    [[nodiscard]] CDopeSheetView* GetExposureSheet() const;
     // Forwarded to the panel wiring (JyxPanelWiring).
     [[nodiscard]] static int FrameRateOfSliderPosition(int position);
     [[nodiscard]] static int SliderPositionOfFrameRate(int rate);

@@ -54,7 +54,7 @@ void JyxApplication::BuildExposureSheet() { m_panelBuilder->BuildExposureSheet()
 void JyxApplication::ApplyAppearance() { m_panelBuilder->ApplyAppearance(); }
 void JyxApplication::ReleaseTimeline() { m_panelBuilder->ReleaseTimeline(); }
 JyxTimelinePanel* JyxApplication::GetTimeline() const { return m_panelBuilder->GetTimeline(); }
-JyxExposureSheetPanel* JyxApplication::GetExposureSheet() const { return m_panelBuilder->GetExposureSheet(); }
+CDopeSheetView* JyxApplication::GetExposureSheet() const { return m_panelBuilder->GetExposureSheet(); }
 
 // JyxPanelWiring
 

@@ -1,6 +1,7 @@
 // The views a layout build makes for the current document, their canvas hosts and the tool
 // managers they share; the layout's widgets are the main window's.
 #include "app/JyxApplication.h"
+#include "app/JyxPanelBuilder.h"
 
 #include "app/CViewHolder.h"
 #include "app/JyxPanelWiring.h"
@@ -209,6 +210,8 @@ void JyxApplication::TearDownViews() {
 
 void JyxApplication::TearDownViewObjects() {
     if (m_playback == nullptr && m_viewHolders[kDrawingView] == nullptr) return;
+    // The dope sheet shows the drawing view's light table and observes the project: it goes first.
+    m_panelBuilder->ReleaseExposureSheet();
     for (int view = kDrawingView; view < kViewWindowCount; ++view) RemoveCanvasHosts(static_cast<ViewWindow>(view));
     m_refreshTimer->stop();
     m_refreshRequester = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
+#include "dopesheet/CDopeSheetView.h"
 #include "commands/SPO_SettingsMgr.h"
 #include "export/EX_ExportCommands.h"
 #include "export/EX_FlashExporter.h"
@@ -62,7 +63,7 @@ bool JyxExportCommands::CanExport() const {
 }
 
 bool JyxExportCommands::IsExposureSheetActive() const {
-    const JyxExposureSheetPanel* sheet = m_application.GetExposureSheet();
+    const CDopeSheetView* sheet = m_application.GetExposureSheet();
     return sheet != nullptr && sheet->isActiveWindow();
 }
 

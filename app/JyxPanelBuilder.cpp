@@ -1,9 +1,12 @@
 #include "app/JyxPanelBuilder.h"
 
+#include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
 #include "app/JyxWorkspacePanels.h"
 #include "commands/SPO_SettingsMgr.h"
 #include "gui/FUI_FontTabDlg.h"
+#include "gui/styled/ZUL_Style.h"
+#include "render/views/CDrawingView.h"
 #include "scene/AS_CellIteratorObservable.h"
 
 #include "platform/PR_PrefsGUI.h"
@@ -61,11 +64,24 @@ void JyxPanelBuilder::BuildFontPanel() {
 
 void JyxPanelBuilder::BuildExposureSheet() {
     if (!m_exposureSheet.isNull()) return;
-    auto* grid = new JyxExposureSheetPanel(m_application.GetMainWindow());
-    grid->hide();
-    if (QWidget* place = FindLayoutWidget("xsheet")) PlaceInto(place, grid);
-    m_exposureSheet = grid;
+    auto* sheet = new CDopeSheetView(m_application.GetMainWindow());
+    sheet->hide();
+    if (std::unique_ptr<ZUL_Style> style = ZUL_Style::GetStyle(QStringLiteral("xsheet_grid"))) {
+        style->setParent(sheet);  // the window's child
+        sheet->SetGridStyle(style.release());
+    }
+    JyxApplication& application = m_application;
+    sheet->SetUserLevelFunction([&application] { return application.GetUserLevel(); });
+    const CViewHolder* holder = m_application.GetViewHolder(JyxApplication::kDrawingView);
+    if (auto* drawing = holder != nullptr ? dynamic_cast<CDrawingView*>(holder->canvasView) : nullptr)
+        sheet->SetLightTableControl(&drawing->GetStaticLightTable());
+    // A sub-window in a place of the layout, not a window of its own.
+    sheet->setWindowFlags(Qt::Widget);
+    if (QWidget* place = FindLayoutWidget("xsheet")) PlaceInto(place, sheet);
+    m_exposureSheet = sheet;
 }
+
+void JyxPanelBuilder::ReleaseExposureSheet() { delete m_exposureSheet.data(); }
 
 void JyxPanelBuilder::ApplyAppearance() {
     const PR_PrefsGUI& prefs = PR_PrefsGUI::Instance();

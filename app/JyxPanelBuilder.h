@@ -1,5 +1,6 @@
 #pragma once
 #include "app/JyxWorkspacePanels.h"
+#include "dopesheet/CDopeSheetView.h"
 
 #include <QtCore/QPointer>
 
@@ -7,7 +8,7 @@ class JyxApplication;
 class QWidget;
 
 // Builds the workspace panels into their places of the layout the application has just built:
-// the timeline, the exposure-sheet grid and the font panel, and paints the background frame by
+// the timeline, the dope sheet and the font panel, and paints the background frame by
 // the interface preferences. Owned by the application; the panels belong to the widgets that
 // hold them.
 class JyxPanelBuilder {
@@ -23,18 +24,21 @@ public:
     void ReleaseTimeline();
     // Places a font panel in the layout's "fontFrame"; nothing without one.
     void BuildFontPanel();
-    // Makes the exposure-sheet grid once and places it in the layout's "xsheet" place.
+    // Makes the dope sheet once, styled "xsheet_grid", with the drawing view's light table,
+    // and places it in the layout's "xsheet" place.
     void BuildExposureSheet();
+    // Deletes the dope sheet, which lets go of the project; nothing without one.
+    void ReleaseExposureSheet();
     // Paints the background frame and shows or hides the selection-order buttons by the
     // interface preferences.
     void ApplyAppearance();
     [[nodiscard]] JyxTimelinePanel* GetTimeline() const { return m_timeline; }
-    [[nodiscard]] JyxExposureSheetPanel* GetExposureSheet() const { return m_exposureSheet; }
+    [[nodiscard]] CDopeSheetView* GetExposureSheet() const { return m_exposureSheet; }
 
 private:
     [[nodiscard]] QWidget* FindLayoutWidget(const char* name) const;
 
     JyxApplication& m_application;
     QPointer<JyxTimelinePanel> m_timeline;            // in its frame, else a hidden child of the main window
-    QPointer<JyxExposureSheetPanel> m_exposureSheet;  // the same
+    QPointer<CDopeSheetView> m_exposureSheet;  // the same
 };

@@ -8,7 +8,3 @@ void JyxTimelinePanel::SetModel(CAnimationSetObj* project, AS_CellIteratorObserv
     m_settings = settings;
     m_selectedRows.clear();
 }
-
-JyxExposureSheetPanel::JyxExposureSheetPanel(QWidget* parent) : QFrame(parent) {
-    setObjectName(QStringLiteral("xsheetGrid"));
-}

@@ -40,10 +40,3 @@ private:
     SPO_SettingsMgr* m_settings = nullptr;
     std::vector<std::int32_t> m_selectedRows;
 };
-
-// The exposure sheet's cell grid's place in the workspace until the grid itself comes.
-class JyxExposureSheetPanel : public QFrame {
-    Q_OBJECT
-public:
-    explicit JyxExposureSheetPanel(QWidget* parent = nullptr);
-};

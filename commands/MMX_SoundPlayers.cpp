@@ -9,6 +9,11 @@ MMX_StopAllSoundPlayersHandler& handler() {
     return installed;
 }
 
+MMX_ComputeAllWaveFormsHandler& waveFormHandler() {
+    static MMX_ComputeAllWaveFormsHandler installed;
+    return installed;
+}
+
 }  // namespace
 
 void MMX_StopAllSoundPlayers() {
@@ -17,4 +22,12 @@ void MMX_StopAllSoundPlayers() {
 
 MMX_StopAllSoundPlayersHandler MMX_SetStopAllSoundPlayersHandler(MMX_StopAllSoundPlayersHandler replacement) {
     return std::exchange(handler(), std::move(replacement));
+}
+
+void MMX_ComputeAllWaveForms(UT_Progress* progress) {
+    if (const MMX_ComputeAllWaveFormsHandler& compute = waveFormHandler()) compute(progress);
+}
+
+MMX_ComputeAllWaveFormsHandler MMX_SetComputeAllWaveFormsHandler(MMX_ComputeAllWaveFormsHandler replacement) {
+    return std::exchange(waveFormHandler(), std::move(replacement));
 }

@@ -2,9 +2,11 @@
 
 #include "sound/MMX_QTSoundDataIterator.h"
 #include "sound/MMX_ScratchSoundDataIterator.h"
+#include "sound/MMX_SoundBufferRegistry.h"
 #include "sound/MMX_SoundFormatTable.h"
 #include "sound/MMX_SoundSupport.h"
 
+#include "commands/MMX_SoundPlayers.h"
 #include "scene/MMX_SoundData.h"
 #include "scene/MMX_SoundDecoding.h"
 #include "scene/MMX_SoundFormatReader.h"
@@ -84,9 +86,11 @@ std::optional<MMX_SoundFormatInfo> MMX_ReadSoundFormat(MMX_SoundData& sound) {
 void MMX_InstallSoundDecoding() {
     (void)MMX_SetSoundFormatReader(&MMX_ReadSoundFormat);
     (void)MMX_SetSoundDecoding({&openCreatedSoundSampleReader, &MMX_ReportSoundError});
+    (void)MMX_SetComputeAllWaveFormsHandler(&MMX_RebuildAllWaveForms);
 }
 
 void MMX_UninstallSoundDecoding() {
     (void)MMX_SetSoundFormatReader({});
     (void)MMX_SetSoundDecoding({});
+    (void)MMX_SetComputeAllWaveFormsHandler({});
 }

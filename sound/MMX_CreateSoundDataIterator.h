@@ -20,7 +20,7 @@ class MMX_SoundData;
 [[nodiscard]] std::optional<MMX_SoundFormatInfo> MMX_ReadSoundFormat(MMX_SoundData& sound);
 
 // Makes MMX_ReadSoundFormat the way sounds learn their format, MMX_CreateSoundDataIterator the
-// way the scene model decodes them and MMX_ReportSoundError its report (start-up); and takes
-// them away.
+// way the scene model decodes them, MMX_ReportSoundError its report and MMX_RebuildAllWaveForms
+// what MMX_ComputeAllWaveForms runs (start-up); and takes them away.
 void MMX_InstallSoundDecoding();
 void MMX_UninstallSoundDecoding();

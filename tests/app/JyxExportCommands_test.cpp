@@ -4,6 +4,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "commands/SPO_SettingsMgr.h"
+#include "dopesheet/CDopeSheetView.h"
 #include "export/EX_FlashExporter.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_RenderRange.h"

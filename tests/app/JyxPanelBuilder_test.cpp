@@ -52,7 +52,7 @@ TEST_F(ProjectLevels, ThePanelsGoIntoTheirPlacesOfTheLayout) {
     ASSERT_NE(timeline, nullptr);
     EXPECT_EQ(timeline->parentWidget(), central->findChild<QFrame*>(QStringLiteral("timelineview")));
     EXPECT_EQ(timeline->GetProject(), application->GetDocument()->GetAnimationSet());
-    JyxExposureSheetPanel* grid = application->GetExposureSheet();
+    CDopeSheetView* grid = application->GetExposureSheet();
     ASSERT_NE(grid, nullptr);
     QWidget* place = central->findChild<QWidget*>(QStringLiteral("xsheet"));
     EXPECT_EQ(grid->parentWidget(), place);

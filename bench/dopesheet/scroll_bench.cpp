@@ -1,0 +1,169 @@
+// One scroll of the dope sheet with thumbnails on: the grid moves by one column, tells the
+// view logic, which queues the visible cells' thumbnails again in spiral order around the
+// current cell (every cell selected, so the walk covers the whole visible range), over a
+// scene of 200 vector elements x 2000 frames in runs of 10 frames. Goal: under 1 ms per
+// scroll event (BM_DopeSheetScrollEvent, ms_per_event).
+//
+// The peer, BM_DopeSheetGridRepaint, is the grid's own repaint of the same viewport in the
+// same run (ms_per_repaint): the scroll's bookkeeping should stay well below it.
+
+// GCC 12 takes the release of a colour reference, inlined here, for a delete of a non-heap
+// object (the shared base sits at an offset in GR_Color): a false positive of optimised builds.
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
+
+#include "tests/scene/SquareDrawing.h"
+
+#include "dopesheet/CDopeSheetView.h"
+#include "dopesheet/DS_DopeSheetGrid.h"
+#include "dopesheet/DS_DopeSheetViewImpl.h"
+
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+
+#include "drawing/GR_RegisterDrawingTypes.h"
+
+#include "color/CM_PaletteList.h"
+
+#include "platform/UT_Config.h"
+
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kScrollBenchElements = 200;
+constexpr int kScrollBenchFrames = 2000;
+constexpr int kScrollBenchRun = 10;
+
+class ScrollBenchConfig : public UT_Config {
+public:
+    UT_String GetApplicationName() const override { return u"Bench"; }
+    UT_String GetVersionText() const override { return u"1.0"; }
+    UT_String GetRegistryKey() const override { return u"Software\\Bench\\"; }
+    UT_String GetDragMimeType() const override { return u"application/x-bench.dd"; }
+    UT_String GetTempFolderName() const override { return u"ScrollBenchTemp"; }
+    UT_String GetMessageBoxTitle() const override { return u"Bench"; }
+
+protected:
+    bool FillTables() override {
+        SetInt(1, 1);
+        SetInt(16, 100);
+        SetInt(17, 58);
+        SetInt(18, 90);
+        SetInt(19, 52);
+        return true;
+    }
+};
+
+void ScrollBenchApplication() {
+    static int argc = 1;
+    static char name[] = "bench_dopesheet";
+    static char* argv[] = {name, nullptr};
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+}
+
+UT_String ScrollBenchNumber(int n) {
+    const std::string text = std::to_string(n);
+    return UT_String(text.begin(), text.end());
+}
+
+// The project, its scene and the dope sheet over it, thumbnails on and every cell selected.
+class ScrollBenchSheet {
+public:
+    ScrollBenchSheet() {
+        ScrollBenchApplication();
+        static const bool registered =
+            (GR_RegisterDrawingTypes(), UT_Config::SetInstance(new ScrollBenchConfig()), true);
+        static_cast<void>(registered);
+        m_project.CreateDefaultPalette();
+        m_scene = m_project.CreateBaseScene(u"Bench");
+        SetCurrentAnimationSet(&m_project);
+        AS_CompositionOrder& order = *m_scene->GetCompositionOrder();
+        for (int i = 0; i < order.GetCount(); ++i) order.SetShownAt(i, false);
+        const UT_UniqueId color = AddSolidColor(*m_project.GetPaletteList(), CM_ColorRGBA(200, 30, 30, 255));
+        for (int e = 0; e < kScrollBenchElements; ++e) {
+            auto level = AS_VectorGraphicLevelObj::Create(u"E" + ScrollBenchNumber(e), m_scene->NewLevelId());
+            for (int start = 0, n = 0; start < kScrollBenchFrames; start += kScrollBenchRun, ++n) {
+                AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(ScrollBenchNumber(n + 1));
+                cell->SetDrawing(MakeSquareDrawing(color, 100.0 + 10.0 * (n % 20)));
+                level->SetCells(cell->GetId(), start, kScrollBenchRun);
+            }
+            (void)m_scene->AddLevel(std::move(level));
+        }
+        AS_CellIteratorObservable::GetGlobal().Reset(m_scene, m_scene->GetCompositionOrder());
+        m_view = std::make_unique<CDopeSheetView>(nullptr);
+        m_view->resize(1600, 700);
+        m_view->show();
+        QApplication::processEvents();
+        m_view->OnDopeSheetShowBmp();
+        Grid().selectAll();
+        Grid().SetCurrentCell(5, 3);
+        QApplication::processEvents();
+    }
+    ~ScrollBenchSheet() {
+        m_view.reset();
+        AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr);
+        SetCurrentAnimationSet(nullptr);
+    }
+    ScrollBenchSheet(const ScrollBenchSheet&) = delete;
+    ScrollBenchSheet& operator=(const ScrollBenchSheet&) = delete;
+
+    [[nodiscard]] DS_DopeSheetGrid& Grid() const { return *m_view->GetImpl().GetGrid(); }
+
+private:
+    CAnimationSetObj m_project;
+    CDopeSheetObj* m_scene = nullptr;
+    std::unique_ptr<CDopeSheetView> m_view;
+};
+
+void BM_DopeSheetScrollEvent(benchmark::State& state) {
+    ScrollBenchSheet sheet;
+    QScrollBar* bar = sheet.Grid().horizontalScrollBar();
+    const int step = bar->singleStep();
+    int value = bar->value();
+    double total = 0.0;
+    for (auto _ : state) {
+        value = value == 0 ? step : 0;
+        const auto start = std::chrono::steady_clock::now();
+        bar->setValue(value);  // the grid reports the scroll; the view logic re-queues
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        total += ms;
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["ms_per_event"] = total / static_cast<double>(state.iterations());
+}
+
+void BM_DopeSheetGridRepaint(benchmark::State& state) {
+    ScrollBenchSheet sheet;
+    QWidget* viewport = sheet.Grid().viewport();
+    QImage target(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+    viewport->render(&target);  // warm: every visible thumbnail rendered
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        viewport->render(&target);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        total += ms;
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["ms_per_repaint"] = total / static_cast<double>(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(BM_DopeSheetScrollEvent)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DopeSheetGridRepaint)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,0 +1,184 @@
+#pragma once
+#include "dopesheet/DS_StrivelGridObserverInterface.h"
+#include "dopesheet/DS_ThumbnailQueue.h"
+
+#include "color/CM_ColorEditorObserverInterface.h"
+#include "color/CM_ColorUpdateData.h"
+#include "scene/AS_CellIteratorObserverInterface.h"
+#include "scene/AS_DopeSheetObserverInterface.h"
+
+#include "platform/UT_UniqueId.h"
+
+#include <QtCore/QPointer>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class AS_CellIterator;
+class AS_CellIteratorObservable;
+class AS_DopeSheetLevelObj;
+class AS_DrawingLevelObj;
+class CAnimationSetObj;
+class CDopeSheetObj;
+class CDopeSheetView;
+class CKwyListBox;
+class DS_DopeSheetGrid;
+class DS_SLTListBox;
+class DS_ThumbnailCache;
+class QSplitter;
+class QTimer;
+
+// The logic behind the dope sheet window: it owns the exposure grid, the element list and the
+// light-table strip, keeps them in step with the current project's current scene and with the
+// global current cell, and renders out-of-date drawing thumbnails a few at a time on a timer.
+// The grid's rows are the scene's exposure view (view kind 3); its columns are frames. The
+// window makes it, then calls BuildWidgets; it detaches from every observable when it goes.
+// GUI thread only.
+class DS_DopeSheetViewImpl : public CM_ColorEditorObserverInterface,
+                             public AS_DopeSheetObserverInterface,
+                             public AS_CellIteratorObserverInterface,
+                             public DS_StrivelGridObserverInterface {
+public:
+    static constexpr int kThumbnailIntervalMs = 1000;
+    static constexpr int kElementListWidth = 110;
+    static constexpr int kLightTableExtraHeight = 114;  // above the strip's horizontal scroll bar
+    // Scheduling reasons.
+    static constexpr std::int32_t kReasonRefresh = 1;
+    static constexpr std::int32_t kReasonScrolled = 2;
+    static constexpr std::int32_t kReasonColorChanged = 4;
+    // The user level whose frame columns never shrink.
+    static constexpr int kGrowingUserLevel = 3;
+
+    // Answers whether a vector drawing may use a palette colour; by default every one may.
+    using ColorUseTest = std::function<bool(const AS_DopeSheetLevelObj&, std::int32_t frame, const UT_UniqueId&)>;
+
+    DS_DopeSheetViewImpl();
+    DS_DopeSheetViewImpl(const DS_DopeSheetViewImpl&) = delete;
+    DS_DopeSheetViewImpl& operator=(const DS_DopeSheetViewImpl&) = delete;
+    ~DS_DopeSheetViewImpl() override;
+
+    void SetView(CDopeSheetView* view) noexcept { m_view = view; }
+    void SetShowElementList(bool show) noexcept { m_showElementList = show; }
+    void SetShowLightTable(bool show) noexcept { m_showLightTable = show; }
+    // The application's user level (0 when unset).
+    void SetUserLevelFunction(std::function<int()> userLevel) { m_userLevel = std::move(userLevel); }
+    void SetColorUseTest(ColorUseTest test) { m_colorUse = std::move(test); }
+
+    // Makes the splitters, the grid, the element list and the strip in the window, then
+    // attaches to the current project.
+    void BuildWidgets();
+    void AttachObservers();
+    void DetachObservers();
+
+    void RebuildGrid();
+    void UpdateFrameCount();
+    void SyncGridSelection(bool ensureVisible);
+    void RefreshElementList();
+    // Element widths are kept with the project for the element-width views; the grid's
+    // columns are frames, which keep their own widths.
+    void UpdateElementWidth(const AS_DopeSheetLevelObj* level);
+    void UpdateElementWidths(const AS_CellIterator& cells);
+
+    void ScheduleThumbnails(std::int32_t reason, const UT_UniqueId& colorId);
+    void ComputeThumbnail(int row, int frame, bool force);
+    void OnThumbnailTimer();
+    void UpdateAllThumbnails();
+    void ToggleShowThumbnails();
+    void ToggleShowLevelNames();
+    void ToggleExposureWithText();
+    void ToggleElementList();
+    void ToggleLightTable();
+
+    void OnColorChanged(const UT_UniqueId& colorId);
+    void OnSceneChanged(const AS_DopeSheetUpdateData& update);
+    void OnCurrentCellChanged(const AS_CellIteratorObserverData& data);
+    void OnGridEvent(const DS_StrivelGridUpdateData& event);
+
+    void Update(const CM_ColorUpdateData& data) override { OnColorChanged(data.colorId); }
+    void Update(const AS_DopeSheetUpdateData& data) override { OnSceneChanged(data); }
+    void Update(const AS_CellIteratorObserverData& data) override { OnCurrentCellChanged(data); }
+    void Update(const DS_StrivelGridUpdateData& data) override { OnGridEvent(data); }
+
+    [[nodiscard]] DS_DopeSheetGrid* GetGrid() const noexcept { return m_grid; }
+    [[nodiscard]] CKwyListBox* GetElementList() const noexcept { return m_elementList; }
+    [[nodiscard]] DS_SLTListBox* GetLightTableList() const noexcept { return m_lightTableList; }
+    [[nodiscard]] QTimer* GetThumbnailTimer() const noexcept { return m_thumbnailTimer.get(); }
+    [[nodiscard]] DS_ThumbnailCache& GetThumbnailCache() const noexcept { return *m_thumbnailCache; }
+    [[nodiscard]] DS_ThumbnailQueue& GetThumbnailQueue() noexcept { return m_thumbnailQueue; }
+    [[nodiscard]] bool IsAttached() const noexcept { return m_attached; }
+    [[nodiscard]] bool GetShowThumbnails() const noexcept { return m_showThumbnails; }
+    [[nodiscard]] bool GetShowLevelNames() const noexcept { return m_showLevelNames; }
+    [[nodiscard]] bool GetExposureWithText() const noexcept { return m_exposureWithText; }
+    [[nodiscard]] bool GetShowAnnotations() const noexcept { return m_showAnnotations; }
+    [[nodiscard]] bool GetShowElementList() const noexcept { return m_showElementList; }
+    [[nodiscard]] bool GetShowLightTable() const noexcept { return m_showLightTable; }
+    // The project the view is attached to; null when none.
+    [[nodiscard]] CAnimationSetObj* GetProject() const noexcept { return m_project; }
+    [[nodiscard]] CDopeSheetObj* GetScene() const;
+
+    // The cells of the visible range (narrowed to the selection) in the order the thumbnail
+    // queue hears of them: the current element first, then alternately the elements below and
+    // above it, each from the current frame alternately after and before it.
+    template <class Visit>
+    static void WalkSpiral(int firstFrame, int firstElement, int lastFrame, int lastElement, int frame, int element,
+                           Visit&& visit);
+
+private:
+    [[nodiscard]] int ElementCount() const;
+    [[nodiscard]] AS_DopeSheetLevelObj* ElementAt(int row) const;
+    [[nodiscard]] int UserLevel() const { return m_userLevel ? m_userLevel() : 0; }
+    void SwitchThumbnailMode();
+    void ClearQueueOfGoneLevels();
+    void RepaintGrid();
+    void SelectIntoCurrentCell();
+    void SelectElementFromList(std::int32_t compositionIndex);
+    void StoreDisplayFlags();
+    [[nodiscard]] bool UsesColor(const AS_DopeSheetLevelObj& level, int frame, const UT_UniqueId& colorId) const;
+    void RepaintCell(int row, int frame);
+
+    std::unique_ptr<DS_ThumbnailCache> m_thumbnailCache;
+    DS_ThumbnailQueue m_thumbnailQueue;
+    CDopeSheetView* m_view = nullptr;  // not owned
+    bool m_showThumbnails = false;
+    bool m_showElementList = false;
+    bool m_showLightTable = false;
+    bool m_exposureWithText = true;
+    bool m_showLevelNames = true;
+    bool m_showAnnotations = true;
+    QSplitter* m_verticalSplitter = nullptr;  // the widgets belong to the window
+    QSplitter* m_horizontalSplitter = nullptr;
+    DS_DopeSheetGrid* m_grid = nullptr;
+    CKwyListBox* m_elementList = nullptr;
+    DS_SLTListBox* m_lightTableList = nullptr;
+    std::unique_ptr<QTimer> m_thumbnailTimer;
+    bool m_attached = false;
+    CAnimationSetObj* m_project = nullptr;  // attached to; not owned
+    std::function<int()> m_userLevel;
+    ColorUseTest m_colorUse;
+};
+
+template <class Visit>
+void DS_DopeSheetViewImpl::WalkSpiral(int firstFrame, int firstElement, int lastFrame, int lastElement, int frame,
+                                      int element, Visit&& visit) {
+    if (firstFrame > lastFrame || firstElement > lastElement) return;
+    if (frame < firstFrame || frame > lastFrame || element < firstElement || element > lastElement) {
+        frame = firstFrame;
+        element = firstElement;
+    }
+    const auto walkRow = [&](int row) {
+        visit(row, frame);
+        const int reach = std::max(lastFrame - frame, frame - firstFrame);
+        for (int d = 1; d <= reach; ++d) {
+            if (frame + d <= lastFrame) visit(row, frame + d);
+            if (frame - d >= firstFrame) visit(row, frame - d);
+        }
+    };
+    walkRow(element);
+    const int reach = std::max(lastElement - element, element - firstElement);
+    for (int d = 1; d <= reach; ++d) {
+        if (element + d <= lastElement) walkRow(element + d);
+        if (element - d >= firstElement) walkRow(element - d);
+    }
+}

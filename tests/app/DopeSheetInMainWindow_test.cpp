@@ -1,0 +1,130 @@
+// The dope sheet in the real main window: a new project shows it in its place with the
+// scene's elements, a click on a cell moves the current cell (and the drawing view follows),
+// and the create-cells dialog is filled and accepted through its widgets. Pictures are kept
+// for a person to look at.
+#include "app/JyxApplication.h"
+#include "app/WqApplication.h"
+#include "tests/app/AppTestSupport.h"
+
+#include "dopesheet/CCreateCellDialog.h"
+#include "dopesheet/CDopeSheetView.h"
+#include "dopesheet/DS_DopeSheetGrid.h"
+#include "dopesheet/DS_DopeSheetViewImpl.h"
+#include "gui/UI_OKCancelButtons.h"
+#include "render/views/JyxAppCommandInterface.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DrawingLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+#include "tools/framework/DT_DrawingToolManager.h"
+
+#include "platform/UT_Config.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void KeepDopeSheetPicture(QWidget* widget, const QString& name) {
+    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
+}
+
+}  // namespace
+
+class DopeSheetInMainWindow : public AppProjectTest {
+protected:
+    [[nodiscard]] CDopeSheetObj* Scene() const { return application->GetProject()->GetCurrentScene(); }
+};
+
+TEST_F(DopeSheetInMainWindow, ANewProjectShowsTheSceneAndACellClickMovesTheCurrentCell) {
+    CDopeSheetView* sheet = application->GetExposureSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->objectName(), QStringLiteral("DopeSheetView"));
+    QWidget* place = application->GetMainWindow()->centralWidget()->findChild<QWidget*>(QStringLiteral("xsheet"));
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(sheet->parentWidget(), place);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isVisible(); }, 2000));
+
+    DS_DopeSheetGrid* grid = sheet->GetImpl().GetGrid();
+    ASSERT_NE(grid, nullptr);
+    const AS_CompositionOrder* order = Scene()->GetCompositionOrder();
+    ASSERT_GT(order->GetViewCount(3), 0);
+    EXPECT_EQ(grid->GetElementCount(), order->GetViewCount(3));
+    EXPECT_GE(grid->GetFrameCount(), 2);
+
+    // A drawing row: the first whose element shows drawings.
+    int row = -1;
+    for (int r = 0; r < order->GetViewCount(3) && row < 0; ++r) {
+        const AS_DopeSheetLevelObj* level = order->GetViewLevel2(3, r);
+        if (level->GetKind() == AS_DopeSheetLevelObj::kVectorDrawing) row = r;
+    }
+    ASSERT_GE(row, 0);
+    auto* level = static_cast<AS_DrawingLevelObj*>(order->GetViewLevel2(3, row));
+    AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    cells.SetCurrentCell(1, 3, row);
+    cells.NotifyObservers(nullptr, {AS_CellIteratorObserverData::kMoved, -1});
+    QApplication::processEvents();
+
+    application->GetMainWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(application->GetMainWindow()));
+    application->GetMainWindow()->setFocus();
+    EXPECT_FALSE(g_AppCommandInterface->IsDopeSheetActive());
+    const QRect cell = grid->CellGeometryAt(0, row);
+    ASSERT_TRUE(cell.isValid());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QApplication::processEvents();
+    EXPECT_EQ(cells.GetCurrentFrame(), 0);
+    EXPECT_EQ(cells.GetCurrentCellInView(3).column, row);
+    EXPECT_EQ(grid->currentIndex().column(), 0);
+    grid->setFocus();
+    EXPECT_TRUE(g_AppCommandInterface->IsDopeSheetActive());
+    if (AS_DopeSheetDrawingObj* drawing = level->GetDrawingAtFrame(0)) {
+        const DT_DrawingToolManager* tools = application->GetDrawingToolManager();
+        ASSERT_NE(tools, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tools->GetCurrentDrawing() == drawing; }, 2000));
+    }
+    KeepDopeSheetPicture(application->GetMainWindow(), QStringLiteral("dopesheet_main_window.png"));
+    KeepDopeSheetPicture(sheet, QStringLiteral("dopesheet_view.png"));
+}
+
+TEST_F(DopeSheetInMainWindow, TheCreateCellsDialogIsFilledThroughItsWidgetsAndAccepted) {
+    CDopeSheetView* sheet = application->GetExposureSheet();
+    ASSERT_NE(sheet, nullptr);
+    CCreateCellDialog dialog(true, sheet);
+    ASSERT_NE(dialog.GetDialog(), nullptr);
+    bool filled = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* shown = dialog.GetDialog();
+        auto* number = shown->findChild<QSpinBox*>(QStringLiteral("m_numberEdit"));
+        auto* all = shown->findChild<QCheckBox*>(QStringLiteral("m_inAllElementsCheckBox"));
+        auto* after = shown->findChild<QRadioButton*>(QStringLiteral("m_afterButton"));
+        auto* buttons = shown->findChild<UI_OKCancelButtons*>(QStringLiteral("m_OKCancelButtons"));
+        if (number == nullptr || all == nullptr || after == nullptr || buttons == nullptr) {
+            dialog.Reject();
+            return;
+        }
+        (void)QTest::qWaitForWindowExposed(shown);
+        number->setValue(12);
+        QTest::mouseClick(all, Qt::LeftButton, Qt::NoModifier, QPoint(5, all->height() / 2));
+        QTest::mouseClick(after, Qt::LeftButton, Qt::NoModifier, QPoint(5, after->height() / 2));
+        KeepDopeSheetPicture(shown, QStringLiteral("dopesheet_create_cells.png"));
+        filled = true;
+        QTest::mouseClick(buttons->GetOKButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.Exec(), UI_DialogController::kResultAccepted);
+    EXPECT_TRUE(filled);
+    EXPECT_EQ(dialog.GetNumber(), 12);
+    EXPECT_TRUE(dialog.IsInAllElements());
+    EXPECT_FALSE(dialog.IsNamed());
+    EXPECT_FALSE(dialog.IsBefore());
+}
