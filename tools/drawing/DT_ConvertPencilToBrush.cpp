@@ -113,23 +113,26 @@ void convertGroups(const LineGroups& groups, const GR_BoundingBox& box, const GR
             CColorList colors;
             ops.SetColorTransform(&colors);
             canvas.AddColor(ops.GetDrawColor(colorId));
-            if (canvas.BeginFrame(false, true, false)) {
-                for (GR_VectorStroke* stroke : strokes) {
+            const bool framed = canvas.BeginFrame(false, true, false);
+            if (framed) {
+                for (GR_VectorStroke* stroke : strokes)
                     drawLine(canvas, stroke->GetPath(), stroke->GetLineStyle().GetThickness());
-                    (void)access.SetStrokeLineStyle(stroke, GR_LineStyle(0, UT_UniqueId(0), 1.0F));
-                }
                 canvas.EndFrame(false);
             }
             ops.SetColorTransform(nullptr);
             BM_PixelMap<BM_Pixel1>* bitmap = canvas.GetBitmap();
-            if (bitmap == nullptr || target == nullptr) continue;
+            if (!framed || bitmap == nullptr || target == nullptr) continue;
             GR_Bitmap2Vector<BM_Pixel1> vectorizer(bitmap, &work,
                                                    GR_PixelArea{area.first.x, area.first.y, area.second.x, area.second.y});
             std::vector<GR_ColoredBezierPath2d*> traced;
             vectorizer.Vectorize(traced, colors);
             std::vector<GR_ColoredBezierPath2d*> outlines;
             DT_FitOutlinePaths(outlines, traced, grid, pixels, smoothing);
+            if (outlines.empty()) continue;  // nothing traced: the lines keep showing
             access.CreateStrokes(outlines, target);
+            // The lines stay as invisible boundaries, so the fills they bound keep their shape.
+            for (GR_VectorStroke* stroke : strokes)
+                (void)access.SetStrokeLineStyle(stroke, GR_LineStyle(0, UT_UniqueId(0), 1.0F));
         }
     }
     (void)ops.SetCanvas(nullptr);

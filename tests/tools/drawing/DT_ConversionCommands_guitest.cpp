@@ -134,6 +134,41 @@ TEST_F(ConversionCommandsTest, PencilLinesOfTwoColoursBecomeTwoBrushLayersNextTo
     ExpectUndoAndRedoRestore(Drawing(), before, BytesOf(Drawing()));
 }
 
+TEST_F(ConversionCommandsTest, FillsBoundedByConvertedLinesStay) {
+    GR_DrawingAccess& access = Context().GetDrawingAccess();
+    const UT_SharePtr<GR_Color> fill = GR_Color::CreateFromId(UT_UniqueId(3));
+    access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
+    GR_Layer* source = access.InsertLayerAfter(3, nullptr);
+    GR_ColoredBezierPath2d square;
+    square.AppendLine({0, 0}, {60, 0});
+    square.AppendLine({60, 0}, {60, 60});
+    square.AppendLine({60, 60}, {0, 60});
+    square.AppendLine({0, 60}, {0, 0});
+    square.SetLineStyle(GR_LineStyle(4, UT_UniqueId(7), 4.0F));
+    square.SetSideColor(0, fill.Get());
+    (void)access.CreateStroke(&square, source);
+    access.EndChange();
+    History().Clear();
+    std::vector<std::pair<std::int64_t, std::int64_t>> sides;
+    const auto sideIds = [&] {
+        std::vector<std::pair<std::int64_t, std::int64_t>> ids;
+        for (int s = 0; s < source->GetStrokeCount(); ++s) {
+            const GR_VectorStroke* stroke = source->GetStroke(s);
+            ids.emplace_back(stroke->GetSideColor(0) != nullptr ? stroke->GetSideColor(0)->GetColorId().GetValue() : -1,
+                             stroke->GetSideColor(1) != nullptr ? stroke->GetSideColor(1)->GetColorId().GetValue() : -1);
+        }
+        return ids;
+    };
+    sides = sideIds();
+    ASSERT_FALSE(sides.empty());
+    SelectAllOf(*source);
+    DT_ConvertPencilToBrush(Context(), Context().GetPenStyle());
+    ASSERT_EQ(Drawing().GetLayerCount(), 2);
+    EXPECT_EQ(Drawing().GetLayerAt(0), source);
+    EXPECT_EQ(sideIds(), sides);
+    for (int s = 0; s < source->GetStrokeCount(); ++s) EXPECT_EQ(source->GetStroke(s)->GetLineStyle().GetKind(), 0);
+}
+
 TEST_F(ConversionCommandsTest, ALineLongerThanTheGridIsTracedWhole) {
     GR_Layer* source = AddLines({{{0, 0}, {3000, 0}}}, {7}, 8.0F);
     SelectAllOf(*source);
