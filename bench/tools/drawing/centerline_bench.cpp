@@ -26,7 +26,7 @@
 
 namespace {
 
-void SetUpOnce() {
+void SetUpCentreLineTypes() {
     static const bool done = [] {
         DB_RegisterPersistenceTypes();
         GR_RegisterDrawingTypes();
@@ -36,7 +36,7 @@ void SetUpOnce() {
 }
 
 // One layer of n filled bars, ten to a row.
-void AddShapes(GR_DrawingAccess& access, int count) {
+void AddCentreLineShapes(GR_DrawingAccess& access, int count) {
     const UT_SharePtr<GR_Color> fill = GR_Color::CreateFromId(UT_UniqueId(3));
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
     GR_Layer* layer = access.InsertLayerAfter(2, nullptr);
@@ -56,14 +56,14 @@ void AddShapes(GR_DrawingAccess& access, int count) {
 }
 
 void BM_CenterLine(benchmark::State& state) {
-    SetUpOnce();
+    SetUpCentreLineTypes();
     const auto count = static_cast<int>(state.range(0));
     DT_VectorToolContext context(nullptr, nullptr, nullptr);
     for (auto _ : state) {
         state.PauseTiming();
         auto drawing = std::make_unique<GR_VectorDrawingObj>();
         context.SetCurrentDrawing(drawing.get(), {});
-        AddShapes(context.GetDrawingAccess(), count);
+        AddCentreLineShapes(context.GetDrawingAccess(), count);
         state.ResumeTiming();
         DT_ExtractCenterLine(context);
         state.PauseTiming();
@@ -79,12 +79,12 @@ BENCHMARK(BM_CenterLine)->Arg(10)->Arg(500)->Unit(benchmark::kMillisecond);
 
 // The triangulation of the same regions alone.
 void BM_CenterLineTriangulationOnly(benchmark::State& state) {
-    SetUpOnce();
+    SetUpCentreLineTypes();
     const auto count = static_cast<int>(state.range(0));
     GR_VectorDrawingObj drawing;
     GR_DrawingAccess access(nullptr);
     access.SetDrawing(&drawing);
-    AddShapes(access, count);
+    AddCentreLineShapes(access, count);
     GR_Layer& layer = *drawing.GetLayerAt(0);
     std::vector<GR_CenterlineInput> inputs;
     for (GR_Contour* contour : layer.GetContours())

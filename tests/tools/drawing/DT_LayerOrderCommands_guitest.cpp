@@ -9,13 +9,13 @@
 
 namespace {
 
-using Command = std::function<void(DT_VectorToolContext&, const DT_DrawingSelection&)>;
+using LayerCommand = std::function<void(DT_VectorToolContext&, const DT_DrawingSelection&)>;
 
 class LayerOrderCommandsTest : public LayerTreeTest {
 protected:
     // Runs the command on the live selection and checks that it made exactly one undo step
     // under the label, which gives the drawing's bytes back and redoes them.
-    void RunAsOneStep(const Command& command, const char* labelKey) {
+    void RunAsOneStep(const LayerCommand& command, const char* labelKey) {
         const std::vector<std::uint8_t> before = BytesOf(Drawing());
         command(Context(), Selection());
         ASSERT_EQ(History().GetUndoCount(), 1U);
@@ -26,18 +26,18 @@ protected:
     }
 };
 
-struct ArrangeCase {
+struct ArrangeOrderCase {
     const char* name;
     const char* tree;
     std::vector<std::string> selected;
-    Command command;
+    LayerCommand command;
     const char* labelKey;
     const char* result;
     std::set<std::string> selectedAfter;
 };
 
 TEST_F(LayerOrderCommandsTest, ArrangeMovesSelectedContentIntoNewLayersAndGroupsWhole) {
-    const std::vector<ArrangeCase> cases = {
+    const std::vector<ArrangeOrderCase> cases = {
         {"part of B to the front", "A0 A1 | B0 B1 | C0", {"B0"}, DT_SendToFront, "IDS_DT_BRING_TO_FRONT",
          "A0 A1 | B1 | C0 | B0", {"B0"}},
         {"part of B to the back", "A0 A1 | B0 B1 | C0", {"B0"}, DT_SendToBack, "IDS_DT_SEND_TO_BACK",
@@ -55,7 +55,7 @@ TEST_F(LayerOrderCommandsTest, ArrangeMovesSelectedContentIntoNewLayersAndGroups
         {"a group stays where it is when sent down", "A0 | (G0) | B0", {"G0"}, DT_SendDownOneLayer,
          "IDS_DT_SEND_BACKWARD", "A0 | (G0) | B0", {"G0"}},
     };
-    for (const ArrangeCase& c : cases) {
+    for (const ArrangeOrderCase& c : cases) {
         SCOPED_TRACE(c.name);
         ClearTree();
         Selection().Clear();
@@ -81,7 +81,7 @@ TEST_F(LayerOrderCommandsTest, SelectedTextLayersAreReplacedByCopiesAndOneUndoRe
     for (std::uint32_t i = 0; i < 3; ++i) (void)AddText(i);
     History().Clear();
     struct TextCase {
-        Command command;
+        LayerCommand command;
         const char* texts;
     };
     for (const TextCase& c : {TextCase{DT_SendToFront, "bca"}, TextCase{DT_SendToBack, "abc"},
@@ -209,8 +209,8 @@ TEST_F(LayerOrderCommandsTest, ALockedDrawingIsLeftAloneAndTheMenuEntriesAreOff)
     EXPECT_TRUE(enabled(&DT_DrawingToolManager::OnUpdateMergeXLayersTo1));
     manager->GetCurrentDrawing()->SetLocked(true);
     const std::vector<std::uint8_t> before = BytesOf(Drawing());
-    for (const Command& command :
-         std::vector<Command>{DT_SendToFront, DT_SendToBack, DT_SendUpOneLayer, DT_SendDownOneLayer,
+    for (const LayerCommand& command :
+         std::vector<LayerCommand>{DT_SendToFront, DT_SendToBack, DT_SendUpOneLayer, DT_SendDownOneLayer,
                               [](auto& context, const auto& selection) { (void)DT_GroupSelection(context, selection); },
                               DT_UnGroupSelection, DT_MergeXLayersTo1, DT_MergeXLayersToN})
         command(Context(), Selection());
