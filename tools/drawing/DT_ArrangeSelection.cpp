@@ -6,6 +6,8 @@
 #include "tools/framework/DT_SwapTextLayerCommand.h"
 #include "tools/framework/DT_ToolContext.h"
 
+#include "persistence/DB_MemFile.h"
+
 #include "drawing/GR_Layer.h"
 #include "drawing/GR_LayerNode.h"
 #include "drawing/GR_TextNode.h"
@@ -50,6 +52,9 @@ public:
           m_history(context.GetCommandHistory()) {}
 
     void Run(Kind kind, const UT_String& label) {
+        // Every text record carries the tool state of before the command: later the live
+        // selection may name text layers the command has deleted.
+        m_toolState = DT_SaveToolState(m_context.GetManager());
         if (m_history != nullptr) m_history->BeginGroup();
         m_context.BeginUndoRecording(label);
         CollectTopNodes();
@@ -74,7 +79,13 @@ private:
         std::sort(m_textTops.begin(), m_textTops.end(), byIndex);
     }
 
-    std::unique_ptr<DB_MemFile> ToolState() const { return DT_SaveToolState(m_context.GetManager()); }
+    std::unique_ptr<DB_MemFile> ToolState() const {
+        if (m_toolState == nullptr) return nullptr;
+        auto copy = std::make_unique<DB_MemFile>();
+        if (m_toolState->GetSize() > 0) copy->Write(m_toolState->GetData(), static_cast<std::size_t>(m_toolState->GetSize()));
+        copy->Rewind();
+        return copy;
+    }
 
     void Record(DT_TextSwapKind kind, const UT_Node* node, const UT_NodePath& path, const UT_NodePath& second,
                 const char16_t* label) {
@@ -227,6 +238,7 @@ private:
     std::vector<UT_Node*> m_groups;
     std::vector<GR_Layer*> m_sourceLayers;
     std::vector<GR_TextLayer*> m_sourceTexts;
+    std::unique_ptr<DB_MemFile> m_toolState;
 };
 
 void arrange(DT_VectorToolContext& context, const DT_DrawingSelection& selection, Kind kind, const char* labelKey) {

@@ -52,8 +52,6 @@ TEST_F(LayerOrderCommandsTest, ArrangeMovesSelectedContentIntoNewLayersAndGroups
          "B0 | A0 | C0 | B1 | C1", {"B0", "C0"}},
         {"a wholly selected layer moved up leaves no empty source", "A0 | B0 | C0", {"A0"}, DT_SendUpOneLayer,
          "IDS_DT_BRING_FORWARD", "B0 | A0 | C0", {"A0"}},
-        {"a group stays where it is when sent down", "A0 | (G0) | B0", {"G0"}, DT_SendDownOneLayer,
-         "IDS_DT_SEND_BACKWARD", "A0 | (G0) | B0", {"G0"}},
     };
     for (const ArrangeOrderCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,6 +63,16 @@ TEST_F(LayerOrderCommandsTest, ArrangeMovesSelectedContentIntoNewLayersAndGroups
         EXPECT_EQ(Describe(), c.result);
         EXPECT_EQ(SelectedLayers(), c.selectedAfter);
     }
+}
+
+TEST_F(LayerOrderCommandsTest, GroupsStayWhereTheyAreWhenSentUpOrDown) {
+    Build("A0 | (G0,G1) | B0");
+    Select({"G0"});
+    DT_SendDownOneLayer(Context(), Selection());
+    DT_SendUpOneLayer(Context(), Selection());
+    EXPECT_EQ(Describe(), "A0 | (G0,G1) | B0");
+    EXPECT_EQ(SelectedLayers(), (std::set<std::string>{"G0", "G1"}));
+    EXPECT_EQ(History().GetUndoCount(), 0U) << "nothing changed, nothing recorded";
 }
 
 TEST_F(LayerOrderCommandsTest, NewLayersKeepTheirSourcesCodes) {

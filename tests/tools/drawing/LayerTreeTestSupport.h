@@ -157,7 +157,7 @@ private:
         GR_LayerNode* node = access.InsertLayer(code != codes.end() ? code->second : 0, path);
         ASSERT_NE(node, nullptr);
         for (const std::string& name : names) {
-            const double y = 10.0 * static_cast<double>(m_heights.size() + 1);
+            const double y = 10.0 * ++m_lastHeight;
             m_heights[name] = y;
             m_names[y] = name;
             GR_ColoredBezierPath2d line;
@@ -185,6 +185,7 @@ private:
         return text + ")";
     }
 
+    int m_lastHeight = 0;
     std::map<std::string, double> m_heights;
     std::map<double, std::string> m_names;
 };
