@@ -1,6 +1,6 @@
 // Lines are rasterised one drawing unit to one pixel whatever the view's zoom: the rendering
 // context is copied with identity projection, camera and model matrices and a 2-by-2
-// viewport, which maps one drawing unit to one pixel (y down). The union box of the lines is
+// viewport, which maps one drawing unit to one pixel. The union box of the lines is
 // then laid on the 2048-pixel grid by DT_BrushGridTransform, reduced by 1 / ceil(e / 2048)
 // when an extent e is larger, so that long lines are traced whole.
 #include "tools/drawing/DT_ConvertPencilToBrush.h"
@@ -31,6 +31,7 @@
 #include "geometry/GR_PathFlattener.h"
 #include "render/canvas/VS_Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -81,11 +82,13 @@ void drawLine(VS_CanvasObjBuilder& canvas, const GR_BezierPath2d& path, double t
     for (std::size_t i = 1; i < points.size(); ++i) DT_DrawTaperedSegment(canvas, points[i - 1], points[i], radius, radius);
 }
 
+// The new layers come back in `targets`.
 void convertGroups(const LineGroups& groups, const GR_BoundingBox& box, const GR_GraphicOps& source,
-                   VS_VectorizationCanvas& canvas, GR_DrawingAccess& access, double smoothing) {
+                   VS_VectorizationCanvas& canvas, GR_DrawingAccess& access, double smoothing,
+                   std::vector<GR_Layer*>& targets) {
     // One drawing unit to one pixel, independent of the view.
     GR_GraphicOps pixels = source;
-    pixels.SetViewport(0, 0, 2, 2);
+    pixels.SetViewport(0, 2, 2, 0);
     pixels.SetProjectionMatrix(VS_Matrix4::MakeIdentity());
     pixels.SetCameraMatrix(VS_Matrix4::MakeIdentity());
     pixels.SetModelMatrix(VS_Matrix4::MakeIdentity());
@@ -110,6 +113,7 @@ void convertGroups(const LineGroups& groups, const GR_BoundingBox& box, const GR
     for (const auto& [layer, byColor] : groups) {
         for (const auto& [colorId, strokes] : byColor) {
             GR_Layer* target = access.InsertLayerAfter(kBrushLayerCode, layer->GetNode());
+            if (target != nullptr) targets.push_back(target);
             CColorList colors;
             ops.SetColorTransform(&colors);
             canvas.AddColor(ops.GetDrawColor(colorId));
@@ -169,17 +173,18 @@ void DT_ConvertPencilToBrush(DT_VectorToolContext& context, const CPenStyle& pen
     live->Save(context);
 
     GR_DrawingAccess& access = context.GetDrawingAccess();
-    DT_DrawingSelection::ChangeListener listener;
     context.BeginUndoRecording(u"Convert Pencil Lines to Brush");
-    access.AddListener(&listener);
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
+    std::vector<GR_Layer*> targets;
     convertGroups(groups, box, context.GetRenderingContext(), context.GetVectorizationCanvas(), access,
-                  static_cast<double>(pen.GetSmoothing()));
+                  static_cast<double>(pen.GetSmoothing()), targets);
     access.EndChange();
-    std::vector<GR_Layer*> inserted;
-    listener.GetAddedLayers(*drawing, inserted);
-    access.RemoveListener(&listener);
     context.EndUndoRecording();
+    // The new layers that kept strokes (pointers compared only: the others are gone).
+    std::vector<GR_Layer*> inserted;
+    for (int i = 0; i < drawing->GetLayerCount(); ++i)
+        if (std::find(targets.begin(), targets.end(), drawing->GetLayerAt(i)) != targets.end())
+            inserted.push_back(drawing->GetLayerAt(i));
 
     live->Clear();
     live->Restore(context);
@@ -196,6 +201,7 @@ void DT_ConvertDrawingPencilToBrush(GR_VectorDrawingObj& drawing, const GR_Graph
     if (groups.empty()) return;
     VS_VectorizationCanvas canvas(DT_BrushGridTransform::kGridSize, DT_BrushGridTransform::kGridSize);
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
-    convertGroups(groups, box, ops, canvas, access, 0.0);
+    std::vector<GR_Layer*> targets;
+    convertGroups(groups, box, ops, canvas, access, 0.0, targets);
     access.EndChange();
 }
