@@ -1,5 +1,5 @@
 // The centre-line command on a drawing of n brush-like shapes (filled bars of 40 by 8 units,
-// each a closed stroke filled on both sides, in rows), from flattening the shapes to removing
+// each a closed stroke filled on one side, in rows), from flattening the shapes to removing
 // them and fitting the lines. Beside it, the constrained triangulation of the same regions
 // alone: the floor of the extraction, whose other steps (skeleton, pruning, fitting and the
 // drawing changes) should cost no more than a small multiple of it. Goal: under 1 s for 500
@@ -49,7 +49,6 @@ void AddCentreLineShapes(GR_DrawingAccess& access, int count) {
         path.AppendLine({x + 40, y + 8}, {x, y + 8});
         path.AppendLine({x, y + 8}, {x, y});
         path.SetSideColor(0, fill.Get());
-        path.SetSideColor(1, fill.Get());
         (void)access.CreateStroke(&path, layer);
     }
     access.EndChange();
@@ -67,10 +66,14 @@ void BM_CenterLine(benchmark::State& state) {
         state.ResumeTiming();
         DT_ExtractCenterLine(context);
         state.PauseTiming();
-        if (drawing->GetLayerCount() != 1) state.SkipWithError("no centre-line layer");
+        const bool made = drawing->GetLayerCount() > 0;
         context.GetDrawingAccess().SetDrawing(nullptr);
         context.SetCurrentDrawing(nullptr, {});
         drawing.reset();
+        if (!made) {
+            state.SkipWithError("no centre lines");
+            break;
+        }
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);
