@@ -287,7 +287,7 @@ void DT_DrawingToolManager::OnUpdateGroupSelection(GUT_CmdUI* ui) {
     const DT_DrawingSelection& selection = m_selection.GetDrawingSelection();
     CDrawTool* tool = GetEditTool();
     const bool drawingObjects = selection.HasContours() || selection.HasStrokes();
-    ui->Enable(GetCurrentVectorContext() != nullptr &&
+    ui->Enable(GetCurrentVectorContext() != nullptr && !IsDrawingLocked() &&
                (selection.GetSelectedCount() > 1 || selection.GetSelectedTextCount() > 1) && tool != nullptr &&
                tool->Supports(CDrawTool::kArranges) && drawingObjects != selection.HasTextLayers());
 }
@@ -299,7 +299,8 @@ void DT_DrawingToolManager::OnUnGroupSelection() {
 
 void DT_DrawingToolManager::OnUpdateUnGroupSelection(GUT_CmdUI* ui) {
     if (ui == nullptr) return;
-    ui->Enable(GetCurrentVectorContext() != nullptr && m_selection.GetDrawingSelection().HasGroupedLayers());
+    ui->Enable(GetCurrentVectorContext() != nullptr && !IsDrawingLocked() &&
+               m_selection.GetDrawingSelection().HasGroupedLayers());
 }
 
 void DT_DrawingToolManager::UpdateTransformCommand(GUT_CmdUI* ui) const {
@@ -424,7 +425,7 @@ void DT_DrawingToolManager::OnCommandPencilToBrush() {
 void DT_DrawingToolManager::OnUpdateCommandPencilToBrush(GUT_CmdUI* ui) {
     if (ui == nullptr || GetCurrentToolContext() == nullptr) return;
     DT_VectorToolContext* vector = GetCurrentVectorContext();
-    ui->Enable(vector != nullptr && vector->CanConvertPencilToBrush(vector->GetPenStyle()));
+    ui->Enable(vector != nullptr && !IsDrawingLocked() && vector->CanConvertPencilToBrush(vector->GetPenStyle()));
 }
 
 void DT_DrawingToolManager::OnBreakTextApart() {
