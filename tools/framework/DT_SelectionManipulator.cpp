@@ -73,8 +73,16 @@ void DT_SelectionManipulator::ExtractContour(const GR_Contour& contour, GR_Color
     copy.records.insert(std::move(record));
 }
 
-void DT_SelectionManipulator::ExtractEntry(const DT_LayerSelection& entry, DT_LayerCopy& copy, bool map,
-                                           std::map<const GR_Color*, UT_SharePtr<GR_Color>>& colours) {
+// The selection holds its strokes by identity; they are copied in the layer's own order so that
+// overlapping lines keep their stacking, whatever their addresses.
+void DT_SelectionManipulator::ExtractEntry(GR_Layer& layer, const DT_LayerSelection& entry, DT_LayerCopy& copy,
+                                           bool map, std::map<const GR_Color*, UT_SharePtr<GR_Color>>& colours) {
+    std::vector<const GR_VectorStroke*> strokes;
+    strokes.reserve(entry.strokes.size());
+    if (!entry.strokes.empty())
+        for (int i = 0; i < layer.GetStrokeCount(); ++i)
+            if (entry.strokes.count(layer.GetStroke(i)) != 0) strokes.push_back(layer.GetStroke(i));
+    if (strokes.size() != entry.strokes.size()) strokes.assign(entry.strokes.begin(), entry.strokes.end());
     for (const GR_Contour* contour : entry.contours) {
         const UT_SharePtr<GR_Color> fill = contour->GetFillColor();
         UT_SharePtr<GR_Color>& color = colours[fill.Get()];
@@ -94,7 +102,7 @@ void DT_SelectionManipulator::ExtractEntry(const DT_LayerSelection& entry, DT_La
         for (const GR_Component* nested : contour->GetNestedComponents())
             if (const GR_Contour* outer = nested->GetOuterContour()) ExtractContour(*outer, color.Get(), copy, map);
     }
-    for (const GR_VectorStroke* stroke : entry.strokes) {
+    for (const GR_VectorStroke* stroke : strokes) {
         std::unique_ptr<GR_ColoredBezierPath2d> path = CopyPath(stroke->MakeColoredPath(), map);
         path->SetSideColor(0, nullptr);
         path->SetSideColor(1, nullptr);
@@ -107,7 +115,7 @@ void DT_SelectionManipulator::ExtractSelection(const DT_DrawingSelection& select
     copies.clear();
     std::map<const GR_Color*, UT_SharePtr<GR_Color>> colours;
     for (const auto& [layer, entry] : selection.GetLayerSelections())
-        ExtractEntry(entry, copies[DT_DrawingSelection::GetLayerPath(*layer)], map, colours);
+        ExtractEntry(*layer, entry, copies[DT_DrawingSelection::GetLayerPath(*layer)], map, colours);
 }
 
 void DT_SelectionManipulator::ExtractLayer(const DT_DrawingSelection& selection, GR_Layer& layer,
@@ -117,7 +125,7 @@ void DT_SelectionManipulator::ExtractLayer(const DT_DrawingSelection& selection,
     std::map<const GR_Color*, UT_SharePtr<GR_Color>> colours;
     DT_LayerCopy& copy = copies[DT_DrawingSelection::GetLayerPath(layer)];
     copy = DT_LayerCopy();
-    ExtractEntry(*entry, copy, false, colours);
+    ExtractEntry(layer, *entry, copy, false, colours);
 }
 
 void DT_SelectionManipulator::ExtractTransformed(const DT_DrawingSelection& selection, DT_LayerCopyMap& copies,

@@ -107,7 +107,7 @@ public:
     void ReleasePicking() { m_picking.ReleaseCanvas(); }
 
 private:
-    void ExtractEntry(const DT_LayerSelection& entry, DT_LayerCopy& copy, bool map,
+    void ExtractEntry(GR_Layer& layer, const DT_LayerSelection& entry, DT_LayerCopy& copy, bool map,
                       std::map<const GR_Color*, UT_SharePtr<GR_Color>>& colours);
     void ExtractContour(const GR_Contour& contour, GR_Color* color, DT_LayerCopy& copy, bool map) const;
 
