@@ -82,6 +82,8 @@ TEST_F(ConversionCommandsTest, CentreLinesOfTwoBrushShapesBecomeOneLayerOfPenLin
     History().Clear();
     const std::vector<std::uint8_t> before = BytesOf(Drawing());
 
+    // The brush may have reloaded a pen of its own: the lines follow the pen in force.
+    const CPenStyle pen = Context().GetPenStyle();
     DT_ExtractCenterLine(Context());
 
     ASSERT_EQ(History().GetUndoCount(), 1U);
@@ -98,8 +100,8 @@ TEST_F(ConversionCommandsTest, CentreLinesOfTwoBrushShapesBecomeOneLayerOfPenLin
     for (int s = 0; s < lines->GetStrokeCount(); ++s) {
         const GR_VectorStroke& line = *lines->GetStroke(s);
         EXPECT_EQ(line.GetLineStyle().GetKind(), 4);
-        EXPECT_EQ(line.GetLineStyle().GetThickness(), 6.0F);
-        EXPECT_EQ(line.GetLineStyle().GetColorId(), PaletteColor(1));
+        EXPECT_EQ(line.GetLineStyle().GetThickness(), static_cast<float>(static_cast<unsigned>(pen.GetMaximumSize())));
+        EXPECT_EQ(line.GetLineStyle().GetColorId(), pen.GetLineColorId());
         EXPECT_EQ(line.GetSideColor(0), nullptr);
         EXPECT_EQ(line.GetSideColor(1), nullptr);
         const GR_BoundingBox box = line.GetPath().GetBoundingBox();
