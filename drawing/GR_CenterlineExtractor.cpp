@@ -423,15 +423,41 @@ void GR_CenterlineExtractor::Extract(GR_Layer* sourceLayer, GR_Layer* shapeLayer
         const GR_CenterlineInput input = BuildInput(*shapeLayer, *contour);
         if (input.points.size() < 3) continue;
         BuildSkeleton(input);
-        if (m_widthToThickness) lineStyle.SetThickness(static_cast<float>(m_meanWidth / 2.0));
+        if (m_widthToThickness && !m_keepLineStyle) lineStyle.SetThickness(static_cast<float>(m_meanWidth / 2.0));
+        std::vector<GR_VectorStroke*> made;
         for (const std::vector<GR_Point2d>& chain : TakeChains()) {
             GR_ColoredBezierPath2d path;
             for (const GR_Point2d& p : chain) (void)path.AddPoint(p, true);
-            lineStyle.SetColorId(GR_Color::NoColorId());
-            if (GR_VectorStroke* stroke = access.CreateStroke(&path, outputLayer))
+            if (!m_keepLineStyle) lineStyle.SetColorId(GR_Color::NoColorId());
+            if (GR_VectorStroke* stroke = access.CreateStroke(&path, outputLayer)) {
                 (void)access.SetStrokeLineStyle(stroke, lineStyle);
+                made.push_back(stroke);
+            }
         }
-        if (sourceLayer != nullptr) FinishRegion(sourceLayer, outputLayer, access);
+        if (sourceLayer == nullptr) continue;
+        if (m_keepLineStyle) {
+            FitInPlace(made, outputLayer, access);
+        } else {
+            FinishRegion(sourceLayer, outputLayer, access);
+        }
+    }
+}
+
+void GR_CenterlineExtractor::FitInPlace(const std::vector<GR_VectorStroke*>& strokes, GR_Layer* outputLayer,
+                                        GR_DrawingAccess& access) const {
+    if (m_mode < 2) return;
+    for (GR_VectorStroke* stroke : strokes) {
+        GR_BezierPath2dFitter fitter(m_tolerance, 3, 0, 1, 1, 1, 0, 3, 100.0);
+        GR_BezierPath2d fitted;
+        fitter.Fit(stroke->GetPath(), fitted);
+        GR_ColoredBezierPath2d path(fitted);
+        path.SetSideColor(0, stroke->GetSideColor(0));
+        path.SetSideColor(1, stroke->GetSideColor(1));
+        path.SetLineStyle(stroke->GetLineStyle());
+        path.SetFlagByte1(stroke->GetFlagByte1());
+        path.SetFlagByte2(stroke->GetFlagByte2());
+        // The unfitted line stays when the fitted one cannot be made.
+        if (access.CreateStroke(&path, outputLayer) != nullptr) access.RemoveStroke(stroke);
     }
 }
 

@@ -71,9 +71,17 @@ public:
     GR_CenterlineExtractor() = default;
 
     // Every change goes through access, inside the change the caller has begun; lineStyle
-    // is changed in place (thickness, colour id). outputLayer null: one is made.
+    // is changed in place (thickness, colour id) unless it is kept. outputLayer null: one of
+    // code 9 is made at the end of the layer tree.
     void Extract(GR_Layer* sourceLayer, GR_Layer* shapeLayer, GR_Layer* outputLayer, GR_LineStyle& lineStyle,
                  GR_DrawingAccess& access, double tolerance, std::int32_t mode, GR_Layer* diagnosticLayer);
+
+    // Keeping the line style: every centre line takes lineStyle as given (kind, thickness,
+    // colour) and stays in the output layer, fitted there when mode is 2 or more; the source
+    // layer then only asks for that fitting. Off by default: each line's thickness follows
+    // its region's width, and a finishing pass colours the lines from the source layer's
+    // regions into a new layer of code 0 per region.
+    void SetKeepLineStyle(bool keep) noexcept { m_keepLineStyle = keep; }
 
     // The region input of a filled contour of layer.
     [[nodiscard]] static GR_CenterlineInput BuildInput(GR_Layer& layer, GR_Contour& contour);
@@ -109,6 +117,7 @@ private:
     [[nodiscard]] double EdgeLength(const Edge& edge) const;
     void Prune();
     void FinishRegion(GR_Layer* sourceLayer, GR_Layer*& outputLayer, GR_DrawingAccess& access);
+    void FitInPlace(const std::vector<GR_VectorStroke*>& strokes, GR_Layer* outputLayer, GR_DrawingAccess& access) const;
 
     std::map<GR_VectorStroke*, std::pair<std::set<GR_VectorStroke*>, std::set<GR_VectorStroke*>>> m_strokeOrder;
     std::vector<GR_Point2d> m_points;
@@ -118,6 +127,7 @@ private:
     std::vector<std::int32_t> m_tips;
     std::set<std::int32_t> m_junctions;
     bool m_widthToThickness = true;
+    bool m_keepLineStyle = false;
     double m_meanWidth = 5.0;
     double m_tolerance = 10.0;
     std::int32_t m_mode = 3;

@@ -108,4 +108,36 @@ TEST_F(CenterlineExtractTest, FinishingPassColoursFromTheSourceAndLeavesALayerOf
     EXPECT_LE(outline, 4);
 }
 
+TEST_F(CenterlineExtractTest, AKeptLineStyleGoesUnchangedIntoTheGivenLayer) {
+    GR_Layer& shapes = AddLayer(drawing);
+    GR_Layer& source = AddLayer(drawing);
+    GR_Layer& target = AddLayer(drawing);
+    target.SetAttribute(GR_CenterlineExtractor::kOutputLayerValue);
+    const UT_SharePtr<GR_Color> pen = GR_Color::CreateFromId(UT_UniqueId(5));
+    const UT_SharePtr<GR_Color> own = GR_Color::CreateFromId(UT_UniqueId(6));
+    Polygon(shapes, {{0, 0}, {10, -3}, {20, 0}, {10, 3}}, pen.Get());
+    Polygon(shapes, {{0, 50}, {10, 47}, {20, 50}, {10, 53}}, pen.Get());
+    Polygon(source, {{0, 0}, {10, -3}, {20, 0}, {10, 3}}, own.Get());
+    Polygon(source, {{0, 50}, {10, 47}, {20, 50}, {10, 53}}, own.Get());
+
+    const GR_LineStyle given(4, UT_UniqueId(8), 7.0F);
+    GR_LineStyle style = given;
+    GR_CenterlineExtractor extractor;
+    extractor.SetKeepLineStyle(true);
+    access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
+    extractor.Extract(&source, &shapes, &target, style, access, 1.0, 3, nullptr);
+    access.EndChange();
+
+    EXPECT_EQ(style, given);
+    ASSERT_EQ(drawing.GetLayerCount(), 3) << "no layer of its own";
+    ASSERT_EQ(drawing.GetLayerAt(2), &target);
+    ASSERT_EQ(target.GetStrokeCount(), 2) << "one fitted line per region, the source outlines not copied";
+    for (int i = 0; i < target.GetStrokeCount(); ++i) {
+        EXPECT_EQ(target.GetStroke(i)->GetLineStyle(), given);
+        const std::vector<GR_Point2d> points = PointsOf(*target.GetStroke(i));
+        EXPECT_EQ(points.front().y, points.back().y);
+        EXPECT_DOUBLE_EQ(std::abs(points.front().x - points.back().x), 20.0);
+    }
+}
+
 }  // namespace

@@ -135,7 +135,10 @@ void DT_ExtractCenterLine(DT_VectorToolContext& context) {
         GR_Layer* result = access.InsertLayerAfter(GR_CenterlineExtractor::kOutputLayerValue, nullptr);
         GR_LineStyle style(4, pen.GetLineColorId(), static_cast<float>(static_cast<unsigned>(pen.GetMaximumSize())));
         const double tolerance = std::max(1.0, static_cast<double>(pen.GetSmoothing())) / ops.GetTessellationScale();
-        GR_CenterlineExtractor().Extract(own, alike, result, style, access, tolerance, 3, nullptr);
+        // Every centre line is a pen line of the result layer.
+        GR_CenterlineExtractor extractor;
+        extractor.SetKeepLineStyle(true);
+        extractor.Extract(own, alike, result, style, access, tolerance, 3, nullptr);
         for (GR_Layer* temporary : {own, alike})
             if (layerSurvived(*drawing, temporary, temporary == own ? ownListener : alikeListener))
                 removeAllStrokes(access, temporary);

@@ -7,7 +7,10 @@
 #include "color/CM_PaletteList.h"
 #include "drawing/GR_Color.h"
 #include "drawing/GR_Contour.h"
+#include "geometry/GR_BoundingBox.h"
 #include "platform/GUT_CmdUI.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -79,16 +82,34 @@ TEST_F(ConversionCommandsTest, CentreLinesOfTwoBrushShapesBecomeOneLayerOfPenLin
     History().Clear();
     const std::vector<std::uint8_t> before = BytesOf(Drawing());
 
+    // The brush may have reloaded a pen of its own: the lines follow the pen in force.
+    const CPenStyle pen = Context().GetPenStyle();
     DT_ExtractCenterLine(Context());
 
     ASSERT_EQ(History().GetUndoCount(), 1U);
     EXPECT_EQ(History().GetUndoLabel(), ToolText("IDS_DT_EXTRACT_CENTER_LINE"));
     EXPECT_EQ(FilledStrokes(), 0) << "the shapes are gone";
-    ASSERT_EQ(Drawing().GetLayerCount(), 1);
+    ASSERT_EQ(Drawing().GetLayerCount(), 1) << "one result layer, the temporary ones gone";
     const GR_Layer* lines = Drawing().GetLayerAt(0);
-    // The extractor's finishing pass gathers the lines into a layer of its own.
-    ASSERT_GT(lines->GetStrokeCount(), 0);
-    for (int s = 0; s < lines->GetStrokeCount(); ++s) EXPECT_NE(lines->GetStroke(s)->GetLineStyle().GetKind(), 0);
+    EXPECT_EQ(lines->GetAttribute(), 9);
+    // Both bars give a line along their middle, each a pen line of the pen's maximum size.
+    ASSERT_GE(lines->GetStrokeCount(), 2);
+    double lowest = 1e9;
+    double highest = -1e9;
+    double tallest = 0.0;
+    for (int s = 0; s < lines->GetStrokeCount(); ++s) {
+        const GR_VectorStroke& line = *lines->GetStroke(s);
+        EXPECT_EQ(line.GetLineStyle().GetKind(), 4);
+        EXPECT_EQ(line.GetLineStyle().GetThickness(), static_cast<float>(static_cast<unsigned>(pen.GetMaximumSize())));
+        EXPECT_EQ(line.GetLineStyle().GetColorId(), pen.GetLineColorId());
+        EXPECT_EQ(line.GetSideColor(0), nullptr);
+        EXPECT_EQ(line.GetSideColor(1), nullptr);
+        const GR_BoundingBox box = line.GetPath().GetBoundingBox();
+        lowest = std::min(lowest, box.GetCenter().y);
+        highest = std::max(highest, box.GetCenter().y);
+        tallest = std::max(tallest, box.GetHeight());
+    }
+    EXPECT_GT(highest - lowest, tallest) << "a line along each bar";
     EXPECT_EQ(Selection().GetLayerSelections().size(), 1U) << "the new layer is selected";
     ExpectUndoAndRedoRestore(Drawing(), before, BytesOf(Drawing()));
 }
