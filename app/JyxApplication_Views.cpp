@@ -173,6 +173,7 @@ void JyxApplication::BuildLayout() {
     BuildFontPanel();
     BuildTimeline();
     BuildExposureSheet();
+    m_panelBuilder->BuildPropertyPanels();
 
     // The other observers of the current cell learn of the new views: first a refresh of
     // everything but the views, then a move.
@@ -212,6 +213,7 @@ void JyxApplication::TearDownViewObjects() {
     if (m_playback == nullptr && m_viewHolders[kDrawingView] == nullptr) return;
     // The dope sheet shows the drawing view's light table and observes the project: it goes first.
     m_panelBuilder->ReleaseExposureSheet();
+    m_panelBuilder->ReleasePropertyPanels();
     for (int view = kDrawingView; view < kViewWindowCount; ++view) RemoveCanvasHosts(static_cast<ViewWindow>(view));
     m_refreshTimer->stop();
     m_refreshRequester = nullptr;

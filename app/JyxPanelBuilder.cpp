@@ -6,11 +6,14 @@
 #include "commands/SPO_SettingsMgr.h"
 #include "gui/FUI_FontTabDlg.h"
 #include "gui/styled/ZUL_Style.h"
+#include "panels/palette/CUI_ColorDlg.h"
 #include "render/views/CDrawingView.h"
 #include "scene/AS_CellIteratorObservable.h"
 
 #include "platform/PR_PrefsGUI.h"
+#include "platform/UT_LocalizedString.h"
 #include "platform/UT_QtString.h"
+#include "platform/UT_ResourceFolders.h"
 
 #include <QtGui/QPalette>
 #include <QtGui/QPixmap>
@@ -60,6 +63,32 @@ void JyxPanelBuilder::BuildFontPanel() {
     const JyxMainWindow* window = m_application.GetMainWindow();
     if (window == nullptr || window->centralWidget() == nullptr) return;
     (void)FUI_FontTabDlg::CreateInFrame(window->centralWidget());
+}
+
+void JyxPanelBuilder::BuildPropertyPanels() {
+    ReleasePropertyPanels();
+    JyxMainWindow* window = m_application.GetMainWindow();
+    const UT_String layoutFile = JyxApplication::LayoutFile(m_application.GetUserLevel());
+    if (window == nullptr || layoutFile.empty()) return;
+    const std::optional<JyxDockPlacement> placement = JyxPropertyDock::ReadPlacement(
+        UT_QStringFromWString(UT_GetResourcePath(layoutFile)), QString::fromLatin1(JyxPropertyDock::kObjectName));
+    if (!placement) return;
+    auto* dock = new JyxPropertyDock(window, *placement);
+    m_propertyDock = dock;
+    if (CUI_ColorDlg* colors = CUI_ColorDlg::Create(dock->GetTabs())) {
+        dock->AddPanel(colors, UT_QStringFromWString(UT_GetLocalizedString("IDS_PANEL_COLORS")));
+        colors->AttachProject(m_application.GetProject());
+    }
+}
+
+void JyxPanelBuilder::ReleasePropertyPanels() {
+    if (m_propertyDock == nullptr) return;
+    if (CUI_ColorDlg* colors = GetColorPanel()) colors->AttachProject(nullptr);
+    delete m_propertyDock.data();
+}
+
+CUI_ColorDlg* JyxPanelBuilder::GetColorPanel() const {
+    return m_propertyDock != nullptr ? m_propertyDock->findChild<CUI_ColorDlg*>() : nullptr;
 }
 
 void JyxPanelBuilder::BuildExposureSheet() {

@@ -1,9 +1,11 @@
 #pragma once
+#include "app/JyxPropertyDock.h"
 #include "app/JyxWorkspacePanels.h"
 #include "dopesheet/CDopeSheetView.h"
 
 #include <QtCore/QPointer>
 
+class CUI_ColorDlg;
 class JyxApplication;
 class QWidget;
 
@@ -29,11 +31,19 @@ public:
     void BuildExposureSheet();
     // Deletes the dope sheet, which lets go of the project; nothing without one.
     void ReleaseExposureSheet();
+    // Makes the main window's dock of property panels where the layout of the user level
+    // places one, with the colour panel as its tab attached to the project; without a place
+    // in the layout there is no dock.
+    void BuildPropertyPanels();
+    // Detaches the docked panels from the project and deletes the dock; nothing without one.
+    void ReleasePropertyPanels();
     // Paints the background frame and shows or hides the selection-order buttons by the
     // interface preferences.
     void ApplyAppearance();
     [[nodiscard]] JyxTimelinePanel* GetTimeline() const { return m_timeline; }
     [[nodiscard]] CDopeSheetView* GetExposureSheet() const { return m_exposureSheet; }
+    [[nodiscard]] JyxPropertyDock* GetPropertyDock() const { return m_propertyDock; }
+    [[nodiscard]] CUI_ColorDlg* GetColorPanel() const;
 
 private:
     [[nodiscard]] QWidget* FindLayoutWidget(const char* name) const;
@@ -41,4 +51,5 @@ private:
     JyxApplication& m_application;
     QPointer<JyxTimelinePanel> m_timeline;            // in its frame, else a hidden child of the main window
     QPointer<CDopeSheetView> m_exposureSheet;  // the same
+    QPointer<JyxPropertyDock> m_propertyDock;  // the main window's
 };

@@ -1,4 +1,5 @@
 // The program's own definition files, string tables, pictures and style sheet, as shipped.
+#include "app/JyxPropertyDock.h"
 #include "app/UI_ActionDefinition.h"
 #include "app/WqApplication.h"
 #include "dopesheet/DS_SLTListBox.h"
@@ -192,7 +193,7 @@ TEST_F(ProgramData, EverySlotIsImplementedOrListedForTheClassThatBringsIt) {
     const QMetaObject* targets[] = {&JyxDocument::staticMetaObject, &GUT_ToolBar::staticMetaObject,
                                     &WqApplication::staticMetaObject, &DT_DrawingToolManager::staticMetaObject,
                                     &CDrawingView::staticMetaObject, &CMainSceneView::staticMetaObject,
-                                    &DS_SLTListBox::staticMetaObject};
+                                    &DS_SLTListBox::staticMetaObject, &JyxPropertyDock::staticMetaObject};
     const auto implemented = [&targets](const QByteArray& slot) {
         const QByteArray normal = QMetaObject::normalizedSignature(slot.constData());
         for (const QMetaObject* target : targets)
