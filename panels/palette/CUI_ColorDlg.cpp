@@ -509,14 +509,19 @@ void CUI_ColorDlg::OnAddColor() {
         for (const CM_Flavour& style : styles)
             if (style.version != first) added->CopyVersion(first, style.version);
     }
-    m_currentColorId = added->GetId();
-    const CM_Color& entry = *added;
-    palette->AppendColor(std::move(added));
-    m_colorList->AppendColor(entry);
+    AppendNewEntry(*palette, std::move(added), "IDS_CUI_ADD_COLOR");
+}
+
+void CUI_ColorDlg::AppendNewEntry(CM_Palette& palette, std::unique_ptr<CM_BaseColorObj> entry,
+                                  const char* labelKey) {
+    m_currentColorId = entry->GetId();
+    const CM_BaseColorObj& appended = *entry;
+    palette.AppendColor(std::move(entry));
+    m_colorList->AppendColor(appended);
     SelectCurrentColor(true);
     Record(std::make_unique<CUI_RemoveColorCommand>(m_paletteList, m_currentPaletteId, m_currentColorId,
                                                     GetSceneNumber()),
-           "IDS_CUI_ADD_COLOR");
+           labelKey);
     ShowCurrentColorInPicker();
     SetPenStyleColor(true);
     UpdateButtons();
@@ -540,17 +545,7 @@ void CUI_ColorDlg::OnAddTexture() {
         if (texture->GetBitmap(first) == nullptr) continue;  // not a picture: nothing is added for it
         for (const CM_Flavour& style : styles)
             if (style.version != first) texture->CopyVersionFrom(style.version, first, *texture);
-        m_currentColorId = texture->GetId();
-        const CM_Texture& entry = *texture;
-        palette->AppendColor(std::move(texture));
-        m_colorList->AppendColor(entry);
-        SelectCurrentColor(true);
-        Record(std::make_unique<CUI_RemoveColorCommand>(m_paletteList, m_currentPaletteId, m_currentColorId,
-                                                        GetSceneNumber()),
-               "IDS_CUI_ADD_TEXTURE");
-        ShowCurrentColorInPicker();
-        SetPenStyleColor(true);
-        UpdateButtons();
+        AppendNewEntry(*palette, std::move(texture), "IDS_CUI_ADD_TEXTURE");
     }
 }
 

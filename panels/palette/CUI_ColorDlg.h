@@ -137,6 +137,9 @@ private:
     void SetCurrentToEntryAt(std::size_t position);
     void NotifyColorEdit() const;
     void Record(std::unique_ptr<UT_Command> undo, const char* labelKey) const;
+    // Appends a new entry to the palette and the list, makes it current and records its removal
+    // as the undo step under the label.
+    void AppendNewEntry(CM_Palette& palette, std::unique_ptr<CM_BaseColorObj> entry, const char* labelKey);
     void RefreshAfterPaletteChange();
     void RemoveEntryOnUndo(const CM_PaletteListData& data);
     // Empties the colour list without running the selection handler.

@@ -61,10 +61,7 @@ void DT_CloseGapTool::OnPointerDrag(PL_KeyModifiers /*modifiers*/, const UT_Poin
                                     std::int32_t count) {
     if (m_recorder == nullptr || points == nullptr || count <= 0) return;
     m_recorder->Add(points, count);
-    const DT_DrawingToolManager* manager = GetToolContext()->GetManager();
-    CCanvasViewInterface* view = manager != nullptr ? manager->GetCanvasView() : nullptr;
-    auto* overlay = view != nullptr ? dynamic_cast<DT_OverlayWindow*>(view->GetDragOverlayWindow()) : nullptr;
-    if (overlay != nullptr) m_recorder->DrawFeedback(GetCanvasContext(), overlay);
+    if (DT_OverlayWindow* overlay = GetFeedbackOverlay()) m_recorder->DrawFeedback(GetCanvasContext(), overlay);
 }
 
 bool DT_CloseGapTool::IsBreak(const Hit& a, const Hit& b) {

@@ -200,10 +200,7 @@ void DT_CutterTool::OnPointerDrag(PL_KeyModifiers /*modifiers*/, const UT_Point*
     }
     if (m_recorder == nullptr) return;
     m_recorder->Add(points, count);
-    const DT_DrawingToolManager* manager = GetToolContext()->GetManager();
-    CCanvasViewInterface* view = manager != nullptr ? manager->GetCanvasView() : nullptr;
-    auto* overlay = view != nullptr ? dynamic_cast<DT_OverlayWindow*>(view->GetDragOverlayWindow()) : nullptr;
-    if (overlay != nullptr) m_recorder->DrawFeedback(GetCanvasContext(), overlay);
+    if (DT_OverlayWindow* overlay = GetFeedbackOverlay()) m_recorder->DrawFeedback(GetCanvasContext(), overlay);
 }
 
 void DT_CutterTool::OnPointerRelease(PL_KeyModifiers /*modifiers*/, UT_Point point) {
@@ -594,32 +591,9 @@ void DT_CutterTool::InsertPastedLayers(DT_VectorPayload& payload, GR_Point2d off
     GR_DrawingAccess& access = GetDrawingAccess();
     GR_VectorDrawingObj* drawing = access.GetDrawing();
     if (drawing == nullptr || payload.layers.empty()) return;
-    const UT_Node* root = drawing->GetLayerRoot();
-    std::uint32_t topLevel = root != nullptr ? static_cast<std::uint32_t>(root->GetChildCount()) : 0;
-    std::map<const GR_Color*, UT_SharePtr<GR_Color>> colors;
-    std::uint32_t previous = 0;
-    bool first = true;
     GR_DrawingAccess::GR_ChangeListener listener;
     access.AddListener(&listener);
-    access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
-    for (auto& [source, copy] : payload.layers) {
-        if (!first && source[1] != previous) ++topLevel;
-        first = false;
-        previous = source[1];
-        UT_NodePath path{0, topLevel};
-        for (std::size_t level = 2; level < source.GetLength(); ++level) {
-            if (path.Resolve(drawing->GetLayerRoot()) == nullptr) (void)access.InsertGroup(path);
-            path.Append(source[level]);
-        }
-        DT_TranslatePathsRemapColors(offset, copy.paths, colors);
-        GR_LayerNode* node = access.InsertLayer(payload.codes[source], path);
-        if (node == nullptr || node->GetLayer() == nullptr) continue;
-        std::vector<GR_ColoredBezierPath2d*> paths;
-        for (auto& colored : copy.paths) paths.push_back(colored.release());  // CreateStrokes takes them
-        copy.paths.clear();
-        access.CreateStrokes(paths, node->GetLayer());
-    }
-    access.EndChange();
+    DT_InsertPayloadLayers(access, payload, offset);
     access.RemoveListener(&listener);
     std::set<UT_NodePath> added;
     listener.GetAddedNodePaths(added);

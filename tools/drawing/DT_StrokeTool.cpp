@@ -36,10 +36,7 @@ void DT_StrokeTool::OnPointerDrag(PL_KeyModifiers /*modifiers*/, const UT_Point*
                                   std::int32_t count) {
     if (m_recorder == nullptr || points == nullptr || count <= 0) return;
     m_recorder->Add(points, count);
-    const DT_DrawingToolManager* manager = GetToolContext()->GetManager();
-    CCanvasViewInterface* view = manager != nullptr ? manager->GetCanvasView() : nullptr;
-    auto* overlay = view != nullptr ? dynamic_cast<DT_OverlayWindow*>(view->GetDragOverlayWindow()) : nullptr;
-    if (overlay != nullptr) m_recorder->DrawFeedback(GetCanvasContext(), overlay);
+    if (DT_OverlayWindow* overlay = GetFeedbackOverlay()) m_recorder->DrawFeedback(GetCanvasContext(), overlay);
 }
 
 void DT_StrokeTool::OnPointerRelease(PL_KeyModifiers /*modifiers*/, UT_Point /*point*/) {

@@ -4,7 +4,10 @@
 #include "tools/framework/DT_DrawingToolOptions.h"
 #include "tools/framework/DT_InvalidCanvasError.h"
 #include "tools/framework/DT_LayerAdapter.h"
+#include "tools/framework/DT_OverlayWindow.h"
 #include "tools/framework/DT_ToolContext.h"
+
+#include "render/views/CCanvasView.h"
 
 #include "drawing/render/GR_CanvasObjList.h"
 #include "drawing/render/GR_GraphicOps.h"
@@ -118,4 +121,11 @@ void CDrawTool::ShowNewLayer(GR_Layer* layer) {
     if (layer == nullptr || m_context == nullptr) return;
     if (auto* vector = dynamic_cast<DT_VectorToolContext*>(m_context)) vector->ApplyNewLayerOptions();
     if (GR_CanvasObjList* list = m_context->GetCanvasObjList()) list->Redraw(GetCanvasContext());
+}
+
+DT_OverlayWindow* CDrawTool::GetFeedbackOverlay() const {
+    const DT_ToolContext* context = GetToolContext();
+    const DT_DrawingToolManager* manager = context != nullptr ? context->GetManager() : nullptr;
+    CCanvasViewInterface* view = manager != nullptr ? manager->GetCanvasView() : nullptr;
+    return view != nullptr ? dynamic_cast<DT_OverlayWindow*>(view->GetDragOverlayWindow()) : nullptr;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class DB_Archive;
+class DT_OverlayWindow;
 class DT_ToolContext;
 class GR_DrawingAccess;
 class GR_GraphicOps;
@@ -111,6 +112,8 @@ public:
     void ShowNewLayer(GR_Layer* layer);
 
 protected:
+    // Where the active canvas view shows drag feedback; null when it offers none.
+    [[nodiscard]] DT_OverlayWindow* GetFeedbackOverlay() const;
     // For Supports: whether the tool's capability set holds every bit of the mask.
     [[nodiscard]] static bool HasCapabilities(std::uint32_t set, std::uint32_t mask) noexcept {
         return (mask & ~set) == 0;

@@ -38,13 +38,6 @@ VL_View* DT_CanvasTool::GetActiveView() const {
     return context->GetRenderingContext().GetView();
 }
 
-DT_OverlayWindow* DT_CanvasTool::GetFeedbackOverlay() const {
-    const DT_ToolContext* context = GetToolContext();
-    const DT_DrawingToolManager* manager = context != nullptr ? context->GetManager() : nullptr;
-    CCanvasViewInterface* view = manager != nullptr ? manager->GetCanvasView() : nullptr;
-    return view != nullptr ? dynamic_cast<DT_OverlayWindow*>(view->GetDragOverlayWindow()) : nullptr;
-}
-
 void DT_CanvasTool::Repaint() const {
     GR_CanvasObjList* list = GetToolContext() != nullptr ? GetToolContext()->GetCanvasObjList() : nullptr;
     if (list != nullptr) list->UpdateWidget();

@@ -29,8 +29,6 @@ public:
 protected:
     // The view projection the tool acts on; null when there is none.
     [[nodiscard]] VL_View* GetActiveView() const;
-    // Where the active canvas view shows drag feedback; null when it offers none.
-    [[nodiscard]] DT_OverlayWindow* GetFeedbackOverlay() const;
     // Has the view's widget repainted (nothing without a canvas object list).
     void Repaint() const;
 

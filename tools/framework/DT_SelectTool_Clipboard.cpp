@@ -26,7 +26,6 @@
 
 namespace select_tool_clipboard {
 
-constexpr std::uint32_t kOrdinaryChange = 1;
 constexpr std::uint8_t kThinLine = 3;
 constexpr std::uint8_t kThickLine = 4;
 
@@ -122,34 +121,11 @@ void DT_SelectTool::PasteLayers(DT_VectorPayload& payload, GR_Point2d offset) {
     if (payload.layers.empty()) return;
     GR_DrawingAccess& access = GetDrawingAccess();
     GR_VectorDrawingObj* drawing = access.GetDrawing();
-    const UT_Node* root = drawing->GetLayerRoot();
-    std::uint32_t topLevel = root != nullptr ? static_cast<std::uint32_t>(root->GetChildCount()) : 0;
-    std::map<const GR_Color*, UT_SharePtr<GR_Color>> colors;
-    std::uint32_t previous = 0;
-    bool first = true;
     // The change may drop a layer none of whose strokes could be made: the layers to select
     // are those still there at its end.
     DT_DrawingSelection::ChangeListener listener;
     access.AddListener(&listener);
-    access.BeginChange(select_tool_clipboard::kOrdinaryChange);
-    for (auto& [source, copy] : payload.layers) {
-        if (!first && source[1] != previous) ++topLevel;
-        first = false;
-        previous = source[1];
-        UT_NodePath path{0, topLevel};
-        for (std::size_t level = 2; level < source.GetLength(); ++level) {
-            if (path.Resolve(drawing->GetLayerRoot()) == nullptr) (void)access.InsertGroup(path);
-            path.Append(source[level]);
-        }
-        DT_TranslatePathsRemapColors(offset, copy.paths, colors);
-        GR_LayerNode* node = access.InsertLayer(payload.codes[source], path);
-        if (node == nullptr || node->GetLayer() == nullptr) continue;
-        std::vector<GR_ColoredBezierPath2d*> paths;
-        for (auto& colored : copy.paths) paths.push_back(colored.release());  // CreateStrokes takes them
-        copy.paths.clear();
-        access.CreateStrokes(paths, node->GetLayer());
-    }
-    access.EndChange();
+    DT_InsertPayloadLayers(access, payload, offset);
     access.RemoveListener(&listener);
     std::vector<GR_Layer*> created;
     listener.GetAddedLayers(*drawing, created);

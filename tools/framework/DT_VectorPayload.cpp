@@ -22,6 +22,7 @@
 #include "drawing/GR_LayerNode.h"
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
+#include "drawing/access/GR_DrawingAccess.h"
 #include "drawing/text/GR_TextLayer.h"
 
 #include "color/CM_ColorReference.h"
@@ -228,4 +229,33 @@ void DT_TranslatePathsRemapColors(GR_Point2d offset, std::vector<std::unique_ptr
             colored->SetSideColor(side, moved.Get());
         }
     }
+}
+
+void DT_InsertPayloadLayers(GR_DrawingAccess& access, DT_VectorPayload& payload, GR_Point2d offset) {
+    GR_VectorDrawingObj* drawing = access.GetDrawing();
+    if (drawing == nullptr || payload.layers.empty()) return;
+    const UT_Node* root = drawing->GetLayerRoot();
+    std::uint32_t topLevel = root != nullptr ? static_cast<std::uint32_t>(root->GetChildCount()) : 0;
+    std::map<const GR_Color*, UT_SharePtr<GR_Color>> colors;
+    std::uint32_t previous = 0;
+    bool first = true;
+    access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
+    for (auto& [source, copy] : payload.layers) {
+        if (!first && source[1] != previous) ++topLevel;
+        first = false;
+        previous = source[1];
+        UT_NodePath path{0, topLevel};
+        for (std::size_t level = 2; level < source.GetLength(); ++level) {
+            if (path.Resolve(drawing->GetLayerRoot()) == nullptr) (void)access.InsertGroup(path);
+            path.Append(source[level]);
+        }
+        DT_TranslatePathsRemapColors(offset, copy.paths, colors);
+        GR_LayerNode* node = access.InsertLayer(payload.codes[source], path);
+        if (node == nullptr || node->GetLayer() == nullptr) continue;
+        std::vector<GR_ColoredBezierPath2d*> paths;
+        for (auto& colored : copy.paths) paths.push_back(colored.release());  // CreateStrokes takes them
+        copy.paths.clear();
+        access.CreateStrokes(paths, node->GetLayer());
+    }
+    access.EndChange();
 }

@@ -17,6 +17,7 @@ class CM_PaletteList;
 class DB_Archive;
 class DT_DrawingSelection;
 class GR_ColoredBezierPath2d;
+class GR_DrawingAccess;
 class GR_TextLayer;
 class GR_VectorDrawingObj;
 
@@ -107,3 +108,10 @@ inline constexpr std::size_t kDT_MaxPayloadDepth = 64;
 // (the map keeps them across calls), so shapes that shared a colour still share one.
 void DT_TranslatePathsRemapColors(GR_Point2d offset, std::vector<std::unique_ptr<GR_ColoredBezierPath2d>>& paths,
                                   std::map<const GR_Color*, UT_SharePtr<GR_Color>>& colors);
+
+// Pastes the payload's layers, moved by the offset, above the drawing's top-level nodes in one
+// ordinary drawing change: groups are rebuilt along each layer's path and each layer keeps its
+// code. The payload's paths are handed to the drawing. A layer none of whose strokes could be
+// made may be dropped when the change ends, so callers find what was added through a listener
+// registered around this call.
+void DT_InsertPayloadLayers(GR_DrawingAccess& access, DT_VectorPayload& payload, GR_Point2d offset);
