@@ -24,6 +24,7 @@
 #pragma GCC diagnostic ignored "-Wfree-nonheap-object"
 
 #include "bench/dopesheet/CurvedStrokesDrawing.h"
+#include "bench/dopesheet/DopeSheetBenchSupport.h"
 #include "tests/scene/SquareDrawing.h"
 
 #include "dopesheet/DS_DopeSheetGrid.h"
@@ -51,7 +52,6 @@
 
 #include "gui/styled/ZUL_Style.h"
 
-#include "platform/UT_Config.h"
 
 #include <QtCore/QAbstractTableModel>
 #include <QtGui/QImage>
@@ -74,45 +74,13 @@ namespace {
 constexpr int kViewWidth = 1600;
 constexpr int kViewHeight = 600;
 
-// The edition's dope-sheet numbers: rows 58 high, thumbnails 90 x 52, one spare frame.
-class GridBenchConfig : public UT_Config {
-public:
-    UT_String GetApplicationName() const override { return u"Bench"; }
-    UT_String GetVersionText() const override { return u"1.0"; }
-    UT_String GetRegistryKey() const override { return u"Software\\Bench\\"; }
-    UT_String GetDragMimeType() const override { return u"application/x-bench.dd"; }
-    UT_String GetTempFolderName() const override { return u"GridBenchTemp"; }
-    UT_String GetMessageBoxTitle() const override { return u"Bench"; }
-
-protected:
-    bool FillTables() override {
-        SetInt(1, 1);
-        SetInt(16, 100);
-        SetInt(17, 58);
-        SetInt(18, 90);
-        SetInt(19, 52);
-        return true;
-    }
-};
-
-QApplication& GridBenchApplication() {
-    static int argc = 1;
-    static char name[] = "bench_dopesheet";
-    static char* argv[] = {name, nullptr};
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
-
 // A project whose current scene shows `elements` vector elements over `frames` frames, each
 // element a run of square drawings of `runLength` frames.
 class GridBenchScene {
 public:
     // strokes 0: squares; otherwise drawings of that many curved strokes.
     GridBenchScene(int elements, int frames, int runLength, int strokes = 0) : m_strokes(strokes) {
-        static const bool registered = (GR_RegisterDrawingTypes(), UT_Config::SetInstance(new GridBenchConfig()), true);
-        static_cast<void>(registered);
+        DopeSheetBenchSetUp();
         m_project.CreateDefaultPalette();
         m_scene = m_project.CreateBaseScene(u"Bench");
         SetCurrentAnimationSet(&m_project);
@@ -202,7 +170,7 @@ void GridBenchRun(benchmark::State& state, QAbstractScrollArea& view) {
 
 // Arguments: elements, frames, thumbnails (0/1), scrolled (0/1), skinned (0/1).
 void BM_GridWarmRepaint(benchmark::State& state) {
-    GridBenchApplication();
+    DopeSheetBenchApplication();
     const int elements = static_cast<int>(state.range(0));
     const int frames = static_cast<int>(state.range(1));
     GridBenchScene scene(elements, frames, frames >= 10000 ? 1000 : 10);
@@ -227,7 +195,7 @@ void BM_GridWarmRepaint(benchmark::State& state) {
 }
 
 void BM_PlainTableRepaint(benchmark::State& state) {
-    GridBenchApplication();
+    DopeSheetBenchApplication();
     const int elements = static_cast<int>(state.range(0));
     const int frames = static_cast<int>(state.range(1));
     GridBenchEmptyModel model(elements, frames + 2);
@@ -245,7 +213,7 @@ void BM_PlainTableRepaint(benchmark::State& state) {
 // A repaint of 30 elements x 500 frames with every thumbnail rendered again; strokes 0 draws
 // squares, else drawings of that many curved strokes.
 void GridBenchColdPaints(benchmark::State& state, int strokes) {
-    GridBenchApplication();
+    DopeSheetBenchApplication();
     GridBenchScene scene(30, 500, 10, strokes);
     DS_ThumbnailCache cache;
     DS_DopeSheetGrid grid(502, 30, &cache, nullptr, QStringLiteral("grid"));
@@ -268,7 +236,7 @@ void BM_GridColdFirstPaint(benchmark::State& state) { GridBenchColdPaints(state,
 void BM_GridColdPaint200(benchmark::State& state) { GridBenchColdPaints(state, 200); }
 
 void BM_GridWarmPaint200(benchmark::State& state) {
-    GridBenchApplication();
+    DopeSheetBenchApplication();
     GridBenchScene scene(30, 500, 10, 200);
     DS_ThumbnailCache cache;
     DS_DopeSheetGrid grid(502, 30, &cache, nullptr, QStringLiteral("grid"));
@@ -290,7 +258,7 @@ double GridBenchResidentBytes() {
 }
 
 void BM_ThumbnailCacheMemory(benchmark::State& state) {
-    GridBenchApplication();
+    DopeSheetBenchApplication();
     constexpr int kElements = 50;
     constexpr int kDrawingsPerElement = 100;  // 5000 drawings, one frame each
     GridBenchScene scene(kElements, kDrawingsPerElement, 1);
@@ -318,7 +286,7 @@ void BM_ThumbnailCacheMemory(benchmark::State& state) {
 // One frame of the drawing view in software: the underlay pass, the current drawing, the
 // overlay pass, on a 640 x 480 canvas.
 void BM_DrawingViewFramePins(benchmark::State& state) {
-    GridBenchApplication();
+    DopeSheetBenchApplication();
     const int pins = static_cast<int>(state.range(0));
     GridBenchScene scene(pins + 1, 1, 1, 200);
     CDopeSheetObj& bench = *scene.GetScene();

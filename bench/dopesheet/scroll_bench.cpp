@@ -11,6 +11,7 @@
 // object (the shared base sits at an offset in GR_Color): a false positive of optimised builds.
 #pragma GCC diagnostic ignored "-Wfree-nonheap-object"
 
+#include "bench/dopesheet/DopeSheetBenchSupport.h"
 #include "tests/scene/SquareDrawing.h"
 
 #include "dopesheet/CDopeSheetView.h"
@@ -28,7 +29,6 @@
 
 #include "color/CM_PaletteList.h"
 
-#include "platform/UT_Config.h"
 
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
@@ -47,35 +47,6 @@ constexpr int kScrollBenchElements = 200;
 constexpr int kScrollBenchFrames = 2000;
 constexpr int kScrollBenchRun = 10;
 
-class ScrollBenchConfig : public UT_Config {
-public:
-    UT_String GetApplicationName() const override { return u"Bench"; }
-    UT_String GetVersionText() const override { return u"1.0"; }
-    UT_String GetRegistryKey() const override { return u"Software\\Bench\\"; }
-    UT_String GetDragMimeType() const override { return u"application/x-bench.dd"; }
-    UT_String GetTempFolderName() const override { return u"ScrollBenchTemp"; }
-    UT_String GetMessageBoxTitle() const override { return u"Bench"; }
-
-protected:
-    bool FillTables() override {
-        SetInt(1, 1);
-        SetInt(16, 100);
-        SetInt(17, 58);
-        SetInt(18, 90);
-        SetInt(19, 52);
-        return true;
-    }
-};
-
-void ScrollBenchApplication() {
-    static int argc = 1;
-    static char name[] = "bench_dopesheet";
-    static char* argv[] = {name, nullptr};
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-}
-
 UT_String ScrollBenchNumber(int n) {
     const std::string text = std::to_string(n);
     return UT_String(text.begin(), text.end());
@@ -85,10 +56,8 @@ UT_String ScrollBenchNumber(int n) {
 class ScrollBenchSheet {
 public:
     ScrollBenchSheet() {
-        ScrollBenchApplication();
-        static const bool registered =
-            (GR_RegisterDrawingTypes(), UT_Config::SetInstance(new ScrollBenchConfig()), true);
-        static_cast<void>(registered);
+        DopeSheetBenchApplication();
+        DopeSheetBenchSetUp();
         m_project.CreateDefaultPalette();
         m_scene = m_project.CreateBaseScene(u"Bench");
         SetCurrentAnimationSet(&m_project);

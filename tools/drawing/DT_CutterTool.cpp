@@ -39,7 +39,6 @@
 #include "geometry/GR_Matrix2d.h"
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_MemFile.h"
-#include "platform/UT_IntRect.h"
 #include "platform/UT_LocalizedString.h"
 
 #include <algorithm>
@@ -571,12 +570,8 @@ bool DT_CutterTool::PasteSelection(DB_Archive& archive) {
     if (drawing == nullptr) return false;
     if (existed) context->BeginUndoRecording(UT_GetLocalizedString("IDS_DT_PASTE_OBJECT", "DT_Strings"));
 
-    GR_Point2d offset{0.0, 0.0};
-    const auto viewport = GetCanvasContext().GetViewport();
-    const UT_IntRect view{{std::min(viewport[0], viewport[2]), std::min(viewport[1], viewport[3])},
-                          {std::max(viewport[0], viewport[2]), std::max(viewport[1], viewport[3])}};
-    if (view.second.x > view.first.x && view.second.y > view.first.y)
-        offset = DT_ComputePasteOffset(*context, GetCanvasContext(), view, payload.layers, payload.copyId);
+    const GR_Point2d offset =
+        DT_ComputePasteOffsetInViewport(*context, GetCanvasContext(), payload.layers, payload.copyId);
     InsertPastedLayers(payload, offset);
 
     m_scratch = DT_CopyVectorDrawing(*drawing, archive.GetPaletteList(), archive.GetContextValue());

@@ -6,6 +6,7 @@
 
 #include "geometry/GR_BoundingBox.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace paste_placement {
@@ -82,4 +83,13 @@ GR_Point2d DT_ComputePasteOffset(DT_VectorToolContext& context, const GR_Graphic
     GR_Point2d displacement;
     if (!DT_PastePlacement(ops, bounds.GetCenter(), view, offset, displacement)) context.SetPasteOffset(key, offset);
     return displacement;
+}
+
+GR_Point2d DT_ComputePasteOffsetInViewport(DT_VectorToolContext& context, const GR_GraphicOps& ops,
+                                           const DT_LayerCopyMap& content, const UT_UniqueId& source) {
+    const auto viewport = ops.GetViewport();
+    const UT_IntRect view{{std::min(viewport[0], viewport[2]), std::min(viewport[1], viewport[3])},
+                          {std::max(viewport[0], viewport[2]), std::max(viewport[1], viewport[3])}};
+    if (view.second.x <= view.first.x || view.second.y <= view.first.y) return {0.0, 0.0};
+    return DT_ComputePasteOffset(context, ops, view, content, source);
 }

@@ -33,3 +33,8 @@ GR_Point2d DT_AdvancePasteOffset(const GR_GraphicOps& ops, DT_PasteOffset& offse
 [[nodiscard]] GR_Point2d DT_ComputePasteOffset(DT_VectorToolContext& context, const GR_GraphicOps& ops,
                                                const UT_IntRect& view, const DT_LayerCopyMap& content,
                                                const UT_UniqueId& source);
+
+// The same, in the view the graphic ops show (their viewport, corners in any order). Without a
+// viewport (no view) the content lands where it was copied and no record changes.
+[[nodiscard]] GR_Point2d DT_ComputePasteOffsetInViewport(DT_VectorToolContext& context, const GR_GraphicOps& ops,
+                                                         const DT_LayerCopyMap& content, const UT_UniqueId& source);

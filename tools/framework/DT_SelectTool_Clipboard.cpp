@@ -96,13 +96,8 @@ bool DT_SelectTool::PasteSelection(DB_Archive& archive) {
     const bool vector = target != nullptr && context->GetVectorDrawing() != nullptr;
     if (vector && existed) context->BeginUndoRecording(select_tool_clipboard::pasteLabel(true));
 
-    // Without a view (no viewport) the content lands where it was copied.
-    GR_Point2d offset{0.0, 0.0};
-    const auto viewport = GetCanvasContext().GetViewport();
-    const UT_IntRect view{{std::min(viewport[0], viewport[2]), std::min(viewport[1], viewport[3])},
-                          {std::max(viewport[0], viewport[2]), std::max(viewport[1], viewport[3])}};
-    if (view.second.x > view.first.x && view.second.y > view.first.y)
-        offset = DT_ComputePasteOffset(*context, GetCanvasContext(), view, payload.layers, payload.copyId);
+    const GR_Point2d offset =
+        DT_ComputePasteOffsetInViewport(*context, GetCanvasContext(), payload.layers, payload.copyId);
     if (vector) {
         PasteLayers(payload, offset);
         DT_TextAccess& text = context->GetTextAccess();

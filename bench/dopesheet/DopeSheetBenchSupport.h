@@ -1,0 +1,47 @@
+#pragma once
+#include "drawing/GR_RegisterDrawingTypes.h"
+#include "platform/UT_Config.h"
+
+#include <QtWidgets/QApplication>
+
+#include <cstdlib>
+
+// What every dope sheet benchmark of this program needs once per process: one application
+// object (offscreen without a display) and the edition's dope-sheet numbers — rows 58 high,
+// thumbnails 90 x 52, one spare frame — with the drawing types registered.
+
+class DopeSheetBenchConfig : public UT_Config {
+public:
+    UT_String GetApplicationName() const override { return u"Bench"; }
+    UT_String GetVersionText() const override { return u"1.0"; }
+    UT_String GetRegistryKey() const override { return u"Software\\Bench\\"; }
+    UT_String GetDragMimeType() const override { return u"application/x-bench.dd"; }
+    UT_String GetTempFolderName() const override { return u"DopeSheetBenchTemp"; }
+    UT_String GetMessageBoxTitle() const override { return u"Bench"; }
+
+protected:
+    bool FillTables() override {
+        SetInt(1, 1);
+        SetInt(16, 100);
+        SetInt(17, 58);
+        SetInt(18, 90);
+        SetInt(19, 52);
+        return true;
+    }
+};
+
+inline QApplication& DopeSheetBenchApplication() {
+    static int argc = 1;
+    static char name[] = "bench_dopesheet";
+    static char* argv[] = {name, nullptr};
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+    return application;
+}
+
+inline void DopeSheetBenchSetUp() {
+    static const bool registered =
+        (GR_RegisterDrawingTypes(), UT_Config::SetInstance(new DopeSheetBenchConfig()), true);
+    static_cast<void>(registered);
+}
