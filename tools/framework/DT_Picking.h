@@ -36,6 +36,8 @@ public:
     [[nodiscard]] GR_GraphicOps& GetRenderingContext() noexcept { return m_ops; }
 
 private:
-    std::unique_ptr<GR_PickingCanvas> m_canvas;
+    // Declared before the canvas, so it outlives it: the canvas's binding and an open pass
+    // give the context its own canvas and colour transform back when they are destroyed.
     GR_GraphicOps m_ops;
+    std::unique_ptr<GR_PickingCanvas> m_canvas;
 };
