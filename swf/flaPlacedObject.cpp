@@ -32,11 +32,10 @@ void flaPlacedObject::WritePlaceObject2(flaDump& dump, const flaPlacedObject& ob
     if (!move) dump.WriteU16(static_cast<std::uint16_t>(object.character ? object.character->GetId() : 0));
     object.matrix.Write(dump);
     if (withTransform) object.colorTransform.Write(dump);
-    if (object.clipDepth != 0)
-        dump.WriteU16(static_cast<std::uint16_t>(object.clipDepth));
-    else
-        dump.Align();
+    // The format puts the name before the clip depth.
     if (sprite) dump.WriteString(std::to_string(object.depth).c_str());
+    if (object.clipDepth != 0) dump.WriteU16(static_cast<std::uint16_t>(object.clipDepth));
+    dump.Align();
     const std::int32_t bodyLength = dump.GetPosition() - start - 2;
     const auto header = static_cast<std::uint16_t>(kPlaceObject2Code * 64 + bodyLength);
     dump.WriteAt(start, &header, 16, 16, false);

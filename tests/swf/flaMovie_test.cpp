@@ -288,6 +288,18 @@ TEST(flaMovie, ASpriteIsDefinedBeforeItsPlacementAndJumpsWhenItsFrameIsNotTheNex
                                  kPlaceObject2, kShowFrame, kEnd}));
 }
 
+TEST(flaMovie, APlacedSpriteWritesItsNameBeforeItsClipDepth) {
+    flaMovie movie;
+    flaSprite sprite(3, movie);
+    flaPlacedObject object = Placed(&sprite, 12);
+    object.clipDepth = 0x1234;
+    flaDump dump(320, nullptr);
+    flaPlacedObject::WritePlaceObject2(dump, object, false, false);
+    // Header, flags (clip depth, name, matrix, character), depth, id, identity matrix, "12", clip depth.
+    const Bytes expected{0x8C, 0x06, 0x66, 12, 0, 3, 0, 0x04, 0x00, '1', '2', 0, 0x34, 0x12};
+    EXPECT_EQ(dump.GetBuffer(), expected);
+}
+
 TEST(flaMovie, SoundStartsAreCollectedThroughTheSpriteFrameShown) {
     flaMovie movie;
     movie.AddFrames(1);

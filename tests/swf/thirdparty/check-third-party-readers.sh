@@ -31,7 +31,7 @@ rm -f "$work/serve/"*.swf
 
 echo "== swf-parser"
 node "$work/npm/swf-parser-check.mjs" "$frames" "$width" "$height" "$rate" \
-    "$work/serve/three-fws.swf" "$work/serve/three-cws.swf"
+    "$work/serve/three-fws.swf" "$work/serve/three-cws.swf" "$work/serve/sprite-sound.swf"
 
 echo "== Ruffle in headless Chromium"
 cp "$here/ruffle-check.html" "$work/serve/"
