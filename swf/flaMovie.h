@@ -51,6 +51,12 @@ public:
     void SetStreamSampleCount(std::uint16_t count) noexcept { m_streamSampleCount = count; }
     [[nodiscard]] std::uint16_t GetStreamSampleCount() const noexcept { return m_streamSampleCount; }
     void SetProtected(bool isProtected) noexcept { m_protected = isProtected; }
+    // The movie carries the program's own tag.
+    void SetOwnTag(bool hasOwnTag) noexcept { m_hasOwnTag = hasOwnTag; }
+    [[nodiscard]] bool HasOwnTag() const noexcept { return m_hasOwnTag; }
+    // The frame that the next ShowFrame completes while a file is read.
+    [[nodiscard]] std::int32_t GetImportFrameIndex() const noexcept { return m_importFrameIndex; }
+    void SetImportFrameIndex(std::int32_t index) noexcept { m_importFrameIndex = index; }
     [[nodiscard]] bool IsProtected() const noexcept { return m_protected; }
 
     // The character carries its id already.

@@ -1,5 +1,6 @@
 #include "SwfTestMovies_helpers.h"
 
+#include "swf/flaDisplayListWalk.h"
 #include "swf/flaDump.h"
 #include "swf/flaMovie.h"
 #include "swf/flaRead.h"
@@ -351,4 +352,40 @@ TEST(flaMovie, TheCurrentMovieIsTheLatestTopLevelOneStillAlive) {
         EXPECT_EQ(flaMovie::GetCurrentMovie(), &top);
     }
     EXPECT_EQ(flaMovie::GetCurrentMovie(), nullptr);
+}
+
+TEST(flaMovie, TheDisplayListWalkDescendsIntoTheSpriteFrameShown) {
+    flaMovie movie;
+    movie.AddFrames(1);
+    SwfTestSquare square(1);
+    flaSprite sprite(2, movie);
+    sprite.AddFrames(2);
+    flaPlacedObject inner = Placed(&square, 1, 0.25f);
+    inner.colorTransform.Set(256, 256, 256, 256, 100, 0, 0, 0);
+    sprite.GetFrame(1)->AddObject(inner);
+    flaPlacedObject outside = Placed(&sprite, 2);
+    outside.matrix = flaMatrix(2, 0, 0, 2, 0.5f, 0.0f);
+    outside.colorTransform.Set(128, 256, 256, 256, 0, 0, 0, 0);
+    outside.framesShown = 5;  // frame 1 of 2
+    movie.GetFrame(0)->AddObject(Placed(&square, 1));
+    movie.GetFrame(0)->AddObject(outside);
+    movie.GetFrame(0)->AddObject(Placed(&square, 3));
+
+    flaDisplayListWalk walk(*movie.GetFrame(0));
+    std::vector<std::pair<std::int32_t, int>> seen;  // depth and nesting
+    flaMatrix innerWorld;
+    flaColorTransform innerColour;
+    while (const flaPlacedObject* object = walk.Next()) {
+        seen.emplace_back(object->depth, walk.GetNesting());
+        if (walk.GetNesting() == 1) {
+            innerWorld = walk.GetWorldMatrix();
+            innerColour = walk.GetWorldColorTransform();
+        }
+    }
+    const std::vector<std::pair<std::int32_t, int>> expected{{1, 0}, {2, 0}, {1, 1}, {3, 0}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(innerWorld, flaMatrix(2, 0, 0, 2, 1.0f, 0.0f));  // 0.25 scaled by 2, then moved by 0.5
+    EXPECT_TRUE(innerColour.hasMultiply);
+    EXPECT_EQ(innerColour.mul[0], 128);
+    EXPECT_EQ(innerColour.add[0], 50);  // the inner add term through the outer multiplier
 }
