@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <numeric>
 
 namespace {
@@ -27,8 +28,12 @@ constexpr std::uint8_t kPlaceMove = 0x01;
 constexpr std::uint8_t kPlaceHasCharacter = 0x02;
 
 struct CountingCallback : flaDump::SizeCallback {
-    void Report(std::int32_t, std::int32_t bits) override { total += bits; }
+    void Report(std::int32_t category, std::int32_t bits) override {
+        total += bits;
+        byCategory[category] += bits;
+    }
     std::int64_t total = 0;
+    std::map<std::int32_t, std::int64_t> byCategory;
 };
 
 class TestSound : public flaSound {
@@ -172,6 +177,20 @@ TEST(flaMovie, AMoveNamesNoCharacterAndANewPlacementDoes) {
     const SwfTestTag first = SwfTestParse(bytes).tags[1];
     EXPECT_EQ(bytes[static_cast<std::size_t>(first.body) + 1], 1);
     EXPECT_EQ(bytes[static_cast<std::size_t>(first.body) + 3], m.square->GetId());
+}
+
+TEST(flaMovie, TheSizeReportAddsUpToTheFileByObject) {
+    auto movie = SwfTestThreeFrameMovie();
+    movie->GetCharacters().front()->SetSizeCategory(3);
+    for (int i = 0; i < movie->GetFrameCount(); ++i) movie->GetFrame(i)->SetSizeCategory(4);
+    CountingCallback callback;
+    const Bytes bytes = WriteMovie(*movie, &callback);
+    const SwfTestParsed parsed = SwfTestParse(bytes);
+    EXPECT_EQ(callback.total, static_cast<std::int64_t>(bytes.size()) * 8);
+    EXPECT_EQ(callback.byCategory[3], (2 + parsed.tags[0].length) * 8);  // the DefineShape tag
+    std::int64_t frameBits = 0;
+    for (std::size_t i = 1; i + 1 < parsed.tags.size(); ++i) frameBits += (2 + parsed.tags[i].length) * 8;
+    EXPECT_EQ(callback.byCategory[4], frameBits);
 }
 
 TEST(flaMovie, WritingAMovieTwiceLeavesOutTheDefinitionsTheSecondTime) {
