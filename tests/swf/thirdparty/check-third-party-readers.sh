@@ -47,9 +47,13 @@ done
 
 status=0
 for movie in three-fws.swf three-cws.swf; do
-    timeout 120 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
-        --enable-logging=stderr --v=0 --virtual-time-budget=20000 --dump-dom \
-        "http://127.0.0.1:$port/ruffle-check.html?movie=$movie" >"$work/$movie.dom" 2>"$work/$movie.log" || true
+    # A slow machine may need more of the page's virtual time to load the player.
+    for budget in 20000 60000; do
+        timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
+            --enable-logging=stderr --v=0 --virtual-time-budget="$budget" --dump-dom \
+            "http://127.0.0.1:$port/ruffle-check.html?movie=$movie" >"$work/$movie.dom" 2>"$work/$movie.log" || true
+        grep -q '<pre id="result">{' "$work/$movie.dom" && break
+    done
     python3 - "$work/$movie.dom" "$work/$movie.log" "$movie" "$frames" "$width" "$height" "$rate" <<'PY' || status=1
 import html, json, re, sys
 dom, log, movie, frames, width, height, rate = sys.argv[1:]
