@@ -101,7 +101,7 @@ std::uint32_t flaRead::ReadU32() {
 }
 
 std::string flaRead::ReadString() {
-    Need(0);
+    Need(1);  // at least the NUL
     m_bitsLeft = 0;
     const std::uint8_t* begin = m_data.data() + m_position;
     const void* nul = std::memchr(begin, 0, static_cast<std::size_t>(m_dataLength - m_position));

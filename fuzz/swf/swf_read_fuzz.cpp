@@ -10,7 +10,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace swf_read_fuzz {
@@ -112,15 +117,33 @@ void ReadMovie(flaRead& in) {
     }
 }
 
+// The same bytes read from a file stream give the same data as from memory.
+void CompareWithStream(const std::uint8_t* data, std::size_t size, const flaRead* fromMemory) {
+    std::istringstream stream(std::string(reinterpret_cast<const char*>(data), size));
+    try {
+        flaRead fromStream(stream);
+        if (!fromMemory || fromStream.GetDataLength() != fromMemory->GetDataLength() ||
+            (fromStream.GetDataLength() > 0 && std::memcmp(fromStream.GetData(), fromMemory->GetData(), static_cast<std::size_t>(fromStream.GetDataLength())) != 0))
+            std::abort();
+    } catch (const flaRead::dekompressError&) {
+        if (fromMemory) std::abort();
+    }
+}
+
 }  // namespace swf_read_fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return 0;
+    std::unique_ptr<flaRead> in;
     try {
-        flaRead in(static_cast<std::int32_t>(size), data);
-        swf_read_fuzz::ReadMovie(in);
-    } catch (const flaRead::readError&) {
+        in = std::make_unique<flaRead>(static_cast<std::int32_t>(size), data);
     } catch (const flaRead::dekompressError&) {
+    }
+    swf_read_fuzz::CompareWithStream(data, size, in.get());
+    if (!in) return 0;
+    try {
+        swf_read_fuzz::ReadMovie(*in);
+    } catch (const flaRead::readError&) {
     }
     return 0;
 }

@@ -153,6 +153,7 @@ TEST(flaRead, EveryReadStopsAtTheEndOfTheData) {
         {"a header under 8 bytes", three, [](flaRead& in) { std::uint8_t h[8]; in.ReadHeader(h); }},
         {"u32 over 3 bytes", three, [](flaRead& in) { (void)in.ReadU32(); }},
         {"a string without its NUL", {0x41, 0x42}, [](flaRead& in) { (void)in.ReadString(); }},
+        {"a string at the end", three, [](flaRead& in) { in.SetPosition(3); (void)in.ReadString(); }},
         {"bits past the end", three, [](flaRead& in) { (void)in.ReadBits(25); }},
         {"a RECT past the end", three, [](flaRead& in) { in.SetPosition(2); (void)in.ReadRect(); }},
         {"a tag length past the data", {0x42, 0x00, 0xFF}, [](flaRead& in) { (void)in.ReadTagHeader(); }},
