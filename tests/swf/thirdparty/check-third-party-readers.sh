@@ -4,7 +4,8 @@
 # headless Chromium over a page served on 127.0.0.1) must report the frame count, size and
 # rate with no warning or error on the page's console.
 # Usage: check-third-party-readers.sh <swf_sample_movies program> <this folder> <work folder>
-# Exit 77 (a skipped test) when node, npm, chromium or python3 is missing.
+# Exit 77 (a skipped test) when node, npm, chromium or python3 is missing (node and npm come
+# with the machine; scripts/packages.txt brings chromium).
 set -euo pipefail
 writer="$1"
 here="$2"
@@ -13,7 +14,7 @@ readonly frames=3 width=320 height=240 rate=12
 
 for tool in node npm chromium python3; do
     if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is not installed (scripts/packages.txt lists it)"
+        echo "skipped: $tool is not installed"
         exit 77
     fi
 done
