@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Writes the sample movies and has two third-party readers read them: the npm parser
-# (swf-parser) must parse both with the right header, and the Ruffle player (npm, run in
-# headless Chromium over a page served on 127.0.0.1) must report the frame count, size and
-# rate with no warning or error on the page's console.
+# (swf-parser) must parse every sample with the right header, and the Ruffle player (npm, run in
+# headless Chromium over a page served on 127.0.0.1) must report, for the two three-frame
+# movies, the frame count, size and rate with no warning or error on the page's console.
 # Usage: check-third-party-readers.sh <swf_sample_movies program> <this folder> <work folder>
 # Exit 77 (a skipped test) when node, npm, chromium or python3 is missing (node and npm come
 # with the machine; scripts/packages.txt brings chromium).
