@@ -40,6 +40,9 @@ pkg_check_modules(PV_LIBZIP QUIET IMPORTED_TARGET libzip)
 pv_require_package(PV_LIBZIP_FOUND libzip-dev "libzip")
 pkg_check_modules(PV_SANE QUIET IMPORTED_TARGET sane-backends)
 pv_require_package(PV_SANE_FOUND libsane-dev "SANE")
+# zlib (compressed SWF files).
+find_package(ZLIB QUIET)
+pv_require_package(ZLIB_FOUND zlib1g-dev "zlib")
 
 if(PV_BUILD_TESTS AND NOT PV_FUZZ)
     find_package(GTest QUIET)

@@ -1,0 +1,114 @@
+#pragma once
+#include "swf/flaBitsJpegBase.h"
+#include "swf/flaCharacter.h"
+#include "swf/flaFrame.h"
+#include "swf/flaLosslessBits.h"
+#include "swf/flaSound.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class PL_FileSpec;
+class flaDump;
+
+// An SWF movie in memory: settings, the character dictionary (ids from 1), the frames with
+// their complete display lists, sounds and bitmaps. Written as the header, the definitions and
+// per frame the display-list changes against the previous frame. The most recently built
+// top-level movie is known process-wide (text characters read the movie size through it).
+class flaMovie {
+public:
+    // The progress of an import; false stops it.
+    class Progress {
+    public:
+        virtual ~Progress() = default;
+        virtual bool progress(float fraction) = 0;
+    };
+
+    static constexpr int kVersion = 4;
+    static constexpr std::int32_t kMaxFrameCount = 65535;  // the header's 16-bit frame count
+    static constexpr std::int32_t kMinFrameRate = 1;
+    static constexpr std::int32_t kMaxFrameRate = 100;
+
+    flaMovie();
+    flaMovie(const flaMovie&) = delete;
+    flaMovie& operator=(const flaMovie&) = delete;
+    virtual ~flaMovie();
+
+    [[nodiscard]] virtual flaCharacter* FindCharacter(std::int32_t id) const;  // null for a negative id
+    [[nodiscard]] virtual flaSound* FindSound(std::int32_t id) const;
+    [[nodiscard]] virtual std::vector<std::int32_t>& GetFeatureSet() { return m_unsupportedFeatures; }
+
+    // The most recently built top-level movie still alive, or null.
+    [[nodiscard]] static flaMovie* GetCurrentMovie() noexcept;
+
+    void SetFrameRate(std::int32_t rate);  // ignored outside 1..100
+    [[nodiscard]] std::int32_t GetFrameRate() const noexcept { return m_frameRate; }
+    void SetSize(std::int32_t width, std::int32_t height);  // ignored unless both are positive
+    void GetSize(std::int32_t& width, std::int32_t& height) const noexcept;
+    [[nodiscard]] double GetAspect() const noexcept { return m_aspect; }
+    [[nodiscard]] std::int32_t NextCharacterId() noexcept { return m_nextCharacterId++; }
+    void SetStreamSampleCount(std::uint16_t count) noexcept { m_streamSampleCount = count; }
+    [[nodiscard]] std::uint16_t GetStreamSampleCount() const noexcept { return m_streamSampleCount; }
+    void SetProtected(bool isProtected) noexcept { m_protected = isProtected; }
+    // The movie carries the program's own tag.
+    void SetOwnTag(bool hasOwnTag) noexcept { m_hasOwnTag = hasOwnTag; }
+    [[nodiscard]] bool HasOwnTag() const noexcept { return m_hasOwnTag; }
+    // The frame that the next ShowFrame completes while a file is read.
+    [[nodiscard]] std::int32_t GetImportFrameIndex() const noexcept { return m_importFrameIndex; }
+    void SetImportFrameIndex(std::int32_t index) noexcept { m_importFrameIndex = index; }
+    [[nodiscard]] bool IsProtected() const noexcept { return m_protected; }
+
+    // The character carries its id already.
+    std::int32_t AddCharacter(std::unique_ptr<flaCharacter> character);
+    [[nodiscard]] const std::vector<std::unique_ptr<flaCharacter>>& GetCharacters() const noexcept {
+        return m_characters;
+    }
+    // Bitmaps get the next id when they have none.
+    std::int32_t AddJpeg(std::unique_ptr<flaBitsJpegBase> bitmap);
+    std::int32_t AddLossless(std::unique_ptr<flaLosslessBits> bitmap);   // -1 for none
+    std::int32_t AddLossless2(std::unique_ptr<flaLosslessBits> bitmap);  // -1 for none
+    void SetJpegTables(std::vector<std::uint8_t> tables) { m_jpegTables = std::move(tables); }
+    // A sound already in the list gives its id; any other is taken over by the movie (it must
+    // come from new) and given the next id when it has none. -1 for none.
+    std::int32_t AddSound(flaSound* sound);
+
+    void AddFrames(int count);
+    [[nodiscard]] flaFrame* GetFrame(int index) const;  // null outside
+    [[nodiscard]] int GetFrameCount() const noexcept { return static_cast<int>(m_frames.size()); }
+
+    // The whole movie into the dump. False, with a message on standard output and nothing
+    // written, when the frames cannot be counted in the header.
+    [[nodiscard]] bool Write(flaDump& dump);
+    // Write, then the dump's SaveFile (compressed when *compress and smaller).
+    [[nodiscard]] bool Save(const PL_FileSpec& path, flaDump& dump, bool* compress);
+
+protected:
+    struct SpriteMovieTag {};
+    // The movie part of a sprite: never the process-wide movie.
+    explicit flaMovie(SpriteMovieTag);
+
+    // The StartSound tags of a frame, each after its sound's definition.
+    void WriteSoundStarts(flaDump& dump, const flaFrame& frame) const;
+
+private:
+    void WriteBitmaps(flaDump& dump) const;
+
+    std::uint16_t m_streamSampleCount = 0;
+    bool m_hasOwnTag = false;
+    std::int32_t m_importFrameIndex = 0;
+    std::vector<std::unique_ptr<flaFrame>> m_frames;
+    std::vector<std::unique_ptr<flaCharacter>> m_characters;
+    std::vector<std::unique_ptr<flaSound>> m_sounds;
+    std::vector<std::uint8_t> m_jpegTables;
+    std::vector<std::unique_ptr<flaBitsJpegBase>> m_jpegs;
+    std::vector<std::unique_ptr<flaLosslessBits>> m_lossless;
+    std::vector<std::unique_ptr<flaLosslessBits>> m_lossless2;
+    std::int32_t m_frameRate = 24;
+    std::int32_t m_width = 640;
+    std::int32_t m_height = 480;
+    double m_aspect = 0.0;
+    bool m_protected = false;
+    std::vector<std::int32_t> m_unsupportedFeatures;
+    std::int32_t m_nextCharacterId = 1;
+};

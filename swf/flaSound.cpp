@@ -1,0 +1,11 @@
+#include "swf/flaSound.h"
+
+#include "swf/flaDump.h"
+
+void flaSound::WriteOnce(flaDump& dump) {
+    if (m_written) return;
+    dump.SetSizeCategory(m_sizeCategory);
+    Write(dump);
+    dump.SetSizeCategory(0);
+    m_written = true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "swf/flaCharacter.h"
+#include "swf/flaMovie.h"
+
+// A movie clip: a character of its parent movie that has frames of its own. Its characters
+// and sounds are those of the parent, found through it. Owned by the parent's character list.
+class flaSprite : public flaCharacter, public flaMovie {
+public:
+    flaSprite(std::int32_t id, flaMovie& parent);
+
+    [[nodiscard]] bool IsSprite() const override { return true; }
+    // Every placed object of every frame gets its matrix followed by the given one.
+    void SetMatrix(const flaMatrix& matrix) override;
+    // The definitions the frames use, then DefineSprite with the frames' changes.
+    void Write(flaDump& dump) override;
+
+    [[nodiscard]] flaCharacter* FindCharacter(std::int32_t id) const override { return m_parent.FindCharacter(id); }
+    [[nodiscard]] flaSound* FindSound(std::int32_t id) const override { return m_parent.FindSound(id); }
+    [[nodiscard]] std::vector<std::int32_t>& GetFeatureSet() override { return m_parent.GetFeatureSet(); }
+    [[nodiscard]] flaMovie& GetParent() const noexcept { return m_parent; }
+
+private:
+    flaMovie& m_parent;
+};

@@ -1,0 +1,42 @@
+#pragma once
+#include "swf/flaCharacter.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class flaMovie;
+
+// A red square of 100 by 100 pixels as a DefineShape tag: fixed bytes after the character id.
+class SwfTestSquare : public flaCharacterBase {
+public:
+    using flaCharacterBase::flaCharacterBase;
+    void SetMatrix(const flaMatrix&) override {}
+    void Write(flaDump& dump) override;
+};
+
+// One tag of a written movie: its code, body length and where the body starts.
+struct SwfTestTag {
+    int code = 0;
+    std::int32_t length = 0;
+    std::int32_t body = 0;
+};
+
+// The header fields and the tags of an uncompressed movie, read with the library's stream.
+struct SwfTestParsed {
+    std::uint8_t version = 0;
+    std::uint32_t fileLength = 0;
+    std::int32_t width = 0;   // twips
+    std::int32_t height = 0;  // twips
+    std::uint16_t rate = 0;   // 8.8
+    std::uint16_t frameCount = 0;
+    std::vector<SwfTestTag> tags;
+};
+SwfTestParsed SwfTestParse(const std::vector<std::uint8_t>& bytes);
+
+// The tag codes in order.
+std::vector<int> SwfTestCodes(const SwfTestParsed& parsed);
+
+// A movie of three frames (a square moving right, then turning half transparent) of the size
+// 320 by 240 at 12 frames a second, with a square at depth 1 in every frame.
+std::unique_ptr<flaMovie> SwfTestThreeFrameMovie();
