@@ -14,6 +14,12 @@ for list in "${lists[@]}"; do
     while read -r pkg; do
         pkg="${pkg%%#*}"; pkg="$(echo "$pkg" | tr -d '[:space:]')"
         [ -n "$pkg" ] || continue
+        # "package?command": wanted only where the command is missing (npm ships inside
+        # some Node.js builds and conflicts with Debian's own npm package there).
+        if [[ "$pkg" == *\?* ]]; then
+            command -v "${pkg#*\?}" >/dev/null && continue
+            pkg="${pkg%%\?*}"
+        fi
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$pkg")
         fi

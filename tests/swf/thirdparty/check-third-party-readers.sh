@@ -4,8 +4,8 @@
 # headless Chromium over a page served on 127.0.0.1) must report, for the two three-frame
 # movies, the frame count, size and rate with no warning or error on the page's console.
 # Usage: check-third-party-readers.sh <swf_sample_movies program> <this folder> <work folder>
-# Exit 77 (a skipped test) when node, npm, chromium or python3 is missing (node and npm come
-# with the machine; scripts/packages.txt brings chromium).
+# Exit 77 (a skipped test) when node, npm, chromium or python3 is missing (scripts/packages.txt
+# brings them), or when the npm packages cannot be installed.
 set -euo pipefail
 writer="$1"
 here="$2"
@@ -23,7 +23,12 @@ mkdir -p "$work/npm" "$work/serve"
 # The readers come from npm at the versions of the lock file, installed once per lock file.
 if ! cmp -s "$here/package-lock.json" "$work/npm/package-lock.json" || [ ! -d "$work/npm/node_modules" ]; then
     cp "$here/package.json" "$here/package-lock.json" "$work/npm/"
-    (cd "$work/npm" && timeout 600 npm ci --no-audit --no-fund --loglevel=error)
+    if ! (cd "$work/npm" && timeout 600 npm ci --no-audit --no-fund --loglevel=error); then
+        # Without the registry (an offline machine) the readers cannot be had: not a fault of ours.
+        rm -rf "$work/npm/node_modules" "$work/npm/package-lock.json"
+        echo "skipped: the npm packages could not be installed"
+        exit 77
+    fi
 fi
 cp "$here/swf-parser-check.mjs" "$work/npm/"
 
