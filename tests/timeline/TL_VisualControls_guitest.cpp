@@ -4,6 +4,7 @@
 #include "tests/timeline/TimelineControlSupport.h"
 
 #include "timeline/TL_Buttons.h"
+#include "timeline/TL_DDDragObject.h"
 #include "timeline/TL_Listener.h"
 #include "timeline/TL_NativeControls.h"
 #include "timeline/TL_ScrollControls.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -313,6 +315,19 @@ TEST_F(TimelineControlsTest, TheViewportAutoScrollsInStepsUntilItsLimits) {
     viewport.OnTimer(195, 50, PL_KeyModifiers(), &stranger);
     viewport.OnTimer(195, 50, PL_KeyModifiers(), nullptr);
     EXPECT_EQ(viewport.GetOffsetX(), 0);
+
+    // A drag from elsewhere over the edge band runs the window's timer until it leaves.
+    Widget()->SetDragObject(std::make_unique<TL_DDDragObject>(nullptr));
+    viewport.OnDragEnter(100, 50, PL_KeyModifiers(), nullptr);
+    EXPECT_FALSE(Widget()->IsRepeatTimerRunning());
+    viewport.OnDragEnter(195, 50, PL_KeyModifiers(), nullptr);
+    EXPECT_TRUE(Widget()->IsRepeatTimerRunning());
+    viewport.OnTimer(195, 50, PL_KeyModifiers(), nullptr);
+    EXPECT_EQ(viewport.GetOffsetX(), 30);
+    viewport.OnDragLeave(nullptr);
+    EXPECT_FALSE(Widget()->IsRepeatTimerRunning());
+    Widget()->SetDragObject(nullptr);
+    scroll.SetScrollX(0);
 
     // A content narrower than the viewport never scrolls.
     content.SetSize(150, 80);
