@@ -1,5 +1,6 @@
 #pragma once
 #include <QtCore/QRect>
+#include <QtCore/QSize>
 #include <QtCore/QString>
 
 class QPainter;
@@ -14,3 +15,5 @@ void GUT_DrawElidedItemText(const QStyle& style, QPainter& painter, const QRect&
                             bool enabled, const QString& text);
 // The preferred size of a default check box, measured once.
 [[nodiscard]] QSize GUT_GetCheckBoxSize();
+// The same, under the name the timeline's row check box asks for.
+[[nodiscard]] inline QSize CheckBoxSizeHint() { return GUT_GetCheckBoxSize(); }

@@ -108,21 +108,19 @@ TL_BitmapQT::TL_BitmapQT(std::int32_t id) : m_id(id) {
     if (id < 0 || id >= kIdCount) return;
     TimelinePictureCache& cache = TimelinePictures();
     std::optional<QPixmap>& entry = cache.pixmaps[static_cast<std::size_t>(id)];
-    if (entry.has_value()) return;
-    const Source source = GetSource(id);
-    if (source.loading == Loading::None) {
-        entry = QPixmap();
-        return;
+    if (!entry.has_value()) {
+        const Source source = GetSource(id);
+        if (source.loading == Loading::None) {
+            entry = QPixmap();
+        } else {
+            entry = LoadTimelinePicture(source);
+            ++cache.loads;
+        }
     }
-    entry = LoadTimelinePicture(source);
-    ++cache.loads;
+    m_pixmap = *entry;
 }
 
-QPixmap TL_BitmapQT::GetPixmap() const {
-    if (m_id < 0 || m_id >= kIdCount) return {};
-    const std::optional<QPixmap>& entry = TimelinePictures().pixmaps[static_cast<std::size_t>(m_id)];
-    return entry.value_or(QPixmap());
-}
+QPixmap TL_BitmapQT::GetPixmap() const { return m_pixmap; }
 
 std::int32_t TL_BitmapQT::GetWidth() const { return GetPixmap().width(); }
 std::int32_t TL_BitmapQT::GetHeight() const { return GetPixmap().height(); }

@@ -65,4 +65,5 @@ public:
 
 private:
     std::int32_t m_id;
+    QPixmap m_pixmap;  // shares the cached pixmap's data
 };

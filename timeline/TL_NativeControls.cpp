@@ -39,7 +39,10 @@ void TL_ScrollBarQT::Create(QWidget* parent) {
     m_bar->move(m_x, m_y);
     if (m_width > 0 && m_height > 0) m_bar->resize(m_width, m_height);
     m_bar->setTracking(true);
-    QuietTimelineChange(m_bar, [this] { m_bar->setSingleStep(m_singleStep); });
+    QuietTimelineChange(m_bar, [this] {
+        m_bar->setSingleStep(m_singleStep);
+        if (m_page > 0) m_bar->setPageStep(m_page);  // a page given before the widget existed
+    });
     SetRange(m_total);
     connect(m_bar, &QScrollBar::valueChanged, this, &TL_ScrollBarQT::onValueChanged);
     m_bar->hide();

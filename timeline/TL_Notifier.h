@@ -32,6 +32,10 @@ public:
 
     [[nodiscard]] int GetListenerCount() const noexcept { return static_cast<int>(m_listeners.size()); }
 
+protected:
+    // For objects whose copies hear as the original does (the visual controls).
+    void CopyListenersFrom(const TL_Notifier& other) { m_listeners = other.m_listeners; }
+
 private:
     std::vector<TL_Listener*> m_listeners;  // not owned, registration order, no duplicates
 };

@@ -489,15 +489,19 @@ std::unique_ptr<TL_BitmapImplementation> TL_BasicWindowQT::CreateBitmap(std::int
     return std::make_unique<TL_BitmapQT>(id);
 }
 
+// A control made after the widget gets its own widget at once; earlier ones get theirs when
+// the window's widget is made.
 std::unique_ptr<TL_ScrollBarImplementation> TL_BasicWindowQT::CreateScrollBar() {
     auto bar = std::make_unique<TL_ScrollBarQT>();
     m_nativeControls.emplace_back(bar.get());
+    if (m_widget != nullptr) bar->Create(m_widget);
     return bar;
 }
 
 std::unique_ptr<TL_ButtonImplementation> TL_BasicWindowQT::CreateButton() {
     auto button = std::make_unique<TL_ButtonQT>();
     m_nativeControls.emplace_back(button.get());
+    if (m_widget != nullptr) button->Create(m_widget);
     return button;
 }
 
