@@ -17,7 +17,9 @@
 // cached); BM_ThumbnailCacheMemory reports the cache's pictures and the process's resident
 // growth after 5000 thumbnails. BM_DrawingViewFramePins times one software drawing-view frame
 // (640 x 480, a 200-stroke current drawing) with 0, 10 and 50 drawings of 200 strokes pinned
-// on the static light table; 0 pins is the peer. Goal: 10 pins within one 60 Hz frame.
+// on the static light table, with the light table's pass pictures (cached 1) and with every
+// pinned drawing rendered on every frame (cached 0); 0 pins is the peer. Goal: 10 pins within
+// one 60 Hz frame.
 
 // GCC 12 takes the release of a colour reference, inlined here, for a delete of a non-heap
 // object (the shared base sits at an offset in GR_Color): a false positive of optimised builds.
@@ -292,6 +294,7 @@ void BM_DrawingViewFramePins(benchmark::State& state) {
     CDopeSheetObj& bench = *scene.GetScene();
     AS_CompositionOrder& order = *bench.GetCompositionOrder();
     DS_StaticLightTableControl table;
+    table.SetPassCaching(state.range(1) != 0);
     AS_DopeSheetDrawingObj* current = nullptr;
     for (int e = 0; e < order.GetViewCount(3); ++e) {
         auto* level = dynamic_cast<AS_VectorGraphicLevelObj*>(order.GetViewLevel2(3, e));
@@ -313,7 +316,7 @@ void BM_DrawingViewFramePins(benchmark::State& state) {
     VL_DrawingView view;
     view.SetFieldSize(5000);
     view.SetAspectRatio(static_cast<double>(kFrameWidth) / kFrameHeight);
-    for (auto _ : state) {
+    const auto frame = [&] {
         GR_GraphicOps context(&renderer);
         context.SetViewport(0, 0, kFrameWidth, kFrameHeight);
         context.SetView(&view);
@@ -333,8 +336,15 @@ void BM_DrawingViewFramePins(benchmark::State& state) {
         renderer.EndRender();
         canvas.EndFrame(true);
         benchmark::DoNotOptimize(canvas.GetImage().constBits());
-    }
+    };
+    // The first frame renders the pass pictures; the loop times the frames after it.
+    const auto start = std::chrono::steady_clock::now();
+    frame();
+    state.counters["first_frame_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    for (auto _ : state) frame();
     state.counters["pins"] = static_cast<double>(table.GetEntries().size());
+    state.counters["pass_renders"] = static_cast<double>(table.GetPassRenderCount());
 }
 
 void GridBenchShapes(benchmark::internal::Benchmark* bench) {
@@ -358,4 +368,8 @@ BENCHMARK(BM_GridColdFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_GridColdPaint200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GridWarmPaint200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbnailCacheMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_DrawingViewFramePins)->Arg(0)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawingViewFramePins)
+    ->ArgNames({"pins", "cached"})
+    ->ArgsProduct({{0, 10, 50}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
