@@ -18,8 +18,8 @@
 // growth after 5000 thumbnails. BM_DrawingViewFramePins times one software drawing-view frame
 // (640 x 480, a 200-stroke current drawing) with 0, 10 and 50 drawings of 200 strokes pinned
 // on the static light table, with the light table's pass pictures (cached 1) and with every
-// pinned drawing rendered on every frame (cached 0); 0 pins is the peer. Goal: 10 pins within
-// one 60 Hz frame.
+// pinned drawing rendered on every frame (cached 0), under the current drawing or (over 1)
+// over it; 0 pins is the peer. Goal: 10 pins within one 60 Hz frame.
 
 // GCC 12 takes the release of a colour reference, inlined here, for a delete of a non-heap
 // object (the shared base sits at an offset in GR_Color): a false positive of optimised builds.
@@ -295,6 +295,7 @@ void BM_DrawingViewFramePins(benchmark::State& state) {
     AS_CompositionOrder& order = *bench.GetCompositionOrder();
     DS_StaticLightTableControl table;
     table.SetPassCaching(state.range(1) != 0);
+    const bool over = state.range(2) != 0;
     AS_DopeSheetDrawingObj* current = nullptr;
     for (int e = 0; e < order.GetViewCount(3); ++e) {
         auto* level = dynamic_cast<AS_VectorGraphicLevelObj*>(order.GetViewLevel2(3, e));
@@ -307,6 +308,7 @@ void BM_DrawingViewFramePins(benchmark::State& state) {
         (void)table.AddDrawing(drawing, {bench.GetNumber(), level->GetId(), drawing->GetId()}, QStringLiteral("pin"),
                                0xFFFFFF, true);
     }
+    table.SetAllOverlay(over);
     SR_BitMapCanvasQImage canvas;
     SR_BitMapRenderer renderer{false, false, false, false, true, true, false};
     constexpr int kFrameWidth = 640;
@@ -369,7 +371,9 @@ BENCHMARK(BM_GridColdPaint200)->UseManualTime()->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_GridWarmPaint200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbnailCacheMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DrawingViewFramePins)
-    ->ArgNames({"pins", "cached"})
-    ->ArgsProduct({{0, 10, 50}, {0, 1}})
+    ->ArgNames({"pins", "cached", "over"})
+    ->ArgsProduct({{0, 10, 50}, {0, 1}, {0}})
+    ->Args({10, 0, 1})
+    ->Args({10, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
