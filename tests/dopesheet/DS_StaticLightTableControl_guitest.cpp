@@ -206,7 +206,7 @@ TEST_F(LightTableFrameTest, APassPictureIsRenderedAgainOnlyWhenWhatItShowsChange
     };
     EXPECT_EQ(rendersAfter([&] { level->GetDrawingAtFrame(0)->GetLoadedDrawing()->RenewVersionId(); }), 1);
     EXPECT_EQ(rendersAfter([&] { control.ToggleOverlay(other); }), 2);  // both passes change
-    EXPECT_EQ(rendersAfter([&] { control.ToggleVisible(other); }), 1);  // the overlay is empty now
+    EXPECT_EQ(rendersAfter([&] { control.ToggleVisible(other); }), 0);  // the overlay empties, the underlay stays
     EXPECT_EQ(rendersAfter([&] { (void)PR_Preferences::WriteInt(u"OnionSkinColor", u"enableSLTShade", 0); }), 1);
     EXPECT_EQ(rendersAfter([&] { view.SetPan(0.1, 0.0); }), 1);
     EXPECT_EQ(rendersAfter([&] {
