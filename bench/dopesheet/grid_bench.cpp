@@ -19,7 +19,8 @@
 // (640 x 480, a 200-stroke current drawing) with 0, 10 and 50 drawings of 200 strokes pinned
 // on the static light table, with the light table's pass pictures (cached 1) and with every
 // pinned drawing rendered on every frame (cached 0), under the current drawing or (over 1)
-// over it; 0 pins is the peer. Goal: 10 pins within one 60 Hz frame.
+// over it; 0 pins is the peer. Goal: 10 pins within one 60 Hz frame. With panning 1 the view
+// moves on every frame, so every frame renders the pass picture again.
 
 // GCC 12 takes the release of a colour reference, inlined here, for a delete of a non-heap
 // object (the shared base sits at an offset in GR_Color): a false positive of optimised builds.
@@ -296,6 +297,8 @@ void BM_DrawingViewFramePins(benchmark::State& state) {
     DS_StaticLightTableControl table;
     table.SetPassCaching(state.range(1) != 0);
     const bool over = state.range(2) != 0;
+    const bool panning = state.range(3) != 0;
+    int panStep = 0;
     AS_DopeSheetDrawingObj* current = nullptr;
     for (int e = 0; e < order.GetViewCount(3); ++e) {
         auto* level = dynamic_cast<AS_VectorGraphicLevelObj*>(order.GetViewLevel2(3, e));
@@ -319,6 +322,7 @@ void BM_DrawingViewFramePins(benchmark::State& state) {
     view.SetFieldSize(5000);
     view.SetAspectRatio(static_cast<double>(kFrameWidth) / kFrameHeight);
     const auto frame = [&] {
+        if (panning) view.SetPan(0.001 * (++panStep % 2), 0.0);
         GR_GraphicOps context(&renderer);
         context.SetViewport(0, 0, kFrameWidth, kFrameHeight);
         context.SetView(&view);
@@ -371,9 +375,11 @@ BENCHMARK(BM_GridColdPaint200)->UseManualTime()->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_GridWarmPaint200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbnailCacheMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DrawingViewFramePins)
-    ->ArgNames({"pins", "cached", "over"})
-    ->ArgsProduct({{0, 10, 50}, {0, 1}, {0}})
-    ->Args({10, 0, 1})
-    ->Args({10, 1, 1})
+    ->ArgNames({"pins", "cached", "over", "panning"})
+    ->ArgsProduct({{0, 10, 50}, {0, 1}, {0}, {0}})
+    ->Args({10, 0, 1, 0})
+    ->Args({10, 1, 1, 0})
+    ->Args({10, 0, 0, 1})
+    ->Args({10, 1, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
