@@ -92,8 +92,9 @@ public:
     // once into a picture of the whole canvas and the picture is painted on every frame
     // after, until what it shows changes: the entries shown in the pass, their drawings'
     // version ids, a palette, the view's matrices, viewport or canvas size, or the shade
-    // preference. Picking passes, contexts with a colour transform of their own and, with
-    // caching off, every pass render the drawings themselves.
+    // preference. Contexts that do not draw through the software renderer (the OpenGL view
+    // replays its own display objects of each layer), picking passes, contexts with a colour
+    // transform of their own and, with caching off, every pass render the drawings themselves.
     void DrawUnderlay(GR_GraphicOps& context) { DrawPass(context, 0); }
     void DrawOverlay(GR_GraphicOps& context) { DrawPass(context, 1); }
     void SetPassCaching(bool on);
