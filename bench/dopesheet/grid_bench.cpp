@@ -17,7 +17,10 @@
 // cached); BM_ThumbnailCacheMemory reports the cache's pictures and the process's resident
 // growth after 5000 thumbnails. BM_DrawingViewFramePins times one software drawing-view frame
 // (640 x 480, a 200-stroke current drawing) with 0, 10 and 50 drawings of 200 strokes pinned
-// on the static light table; 0 pins is the peer. Goal: 10 pins within one 60 Hz frame.
+// on the static light table, with the light table's pass pictures (cached 1) and with every
+// pinned drawing rendered on every frame (cached 0), under the current drawing or (over 1)
+// over it; 0 pins is the peer. Goal: 10 pins within one 60 Hz frame. With panning 1 the view
+// moves on every frame, so every frame renders the pass picture again.
 
 // GCC 12 takes the release of a colour reference, inlined here, for a delete of a non-heap
 // object (the shared base sits at an offset in GR_Color): a false positive of optimised builds.
@@ -292,6 +295,10 @@ void BM_DrawingViewFramePins(benchmark::State& state) {
     CDopeSheetObj& bench = *scene.GetScene();
     AS_CompositionOrder& order = *bench.GetCompositionOrder();
     DS_StaticLightTableControl table;
+    table.SetPassCaching(state.range(1) != 0);
+    const bool over = state.range(2) != 0;
+    const bool panning = state.range(3) != 0;
+    int panStep = 0;
     AS_DopeSheetDrawingObj* current = nullptr;
     for (int e = 0; e < order.GetViewCount(3); ++e) {
         auto* level = dynamic_cast<AS_VectorGraphicLevelObj*>(order.GetViewLevel2(3, e));
@@ -304,6 +311,7 @@ void BM_DrawingViewFramePins(benchmark::State& state) {
         (void)table.AddDrawing(drawing, {bench.GetNumber(), level->GetId(), drawing->GetId()}, QStringLiteral("pin"),
                                0xFFFFFF, true);
     }
+    table.SetAllOverlay(over);
     SR_BitMapCanvasQImage canvas;
     SR_BitMapRenderer renderer{false, false, false, false, true, true, false};
     constexpr int kFrameWidth = 640;
@@ -313,7 +321,8 @@ void BM_DrawingViewFramePins(benchmark::State& state) {
     VL_DrawingView view;
     view.SetFieldSize(5000);
     view.SetAspectRatio(static_cast<double>(kFrameWidth) / kFrameHeight);
-    for (auto _ : state) {
+    const auto frame = [&] {
+        if (panning) view.SetPan(0.001 * (++panStep % 2), 0.0);
         GR_GraphicOps context(&renderer);
         context.SetViewport(0, 0, kFrameWidth, kFrameHeight);
         context.SetView(&view);
@@ -333,8 +342,15 @@ void BM_DrawingViewFramePins(benchmark::State& state) {
         renderer.EndRender();
         canvas.EndFrame(true);
         benchmark::DoNotOptimize(canvas.GetImage().constBits());
-    }
+    };
+    // The first frame renders the pass pictures; the loop times the frames after it.
+    const auto start = std::chrono::steady_clock::now();
+    frame();
+    state.counters["first_frame_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    for (auto _ : state) frame();
     state.counters["pins"] = static_cast<double>(table.GetEntries().size());
+    state.counters["pass_renders"] = static_cast<double>(table.GetPassRenderCount());
 }
 
 void GridBenchShapes(benchmark::internal::Benchmark* bench) {
@@ -358,4 +374,12 @@ BENCHMARK(BM_GridColdFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_GridColdPaint200)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GridWarmPaint200)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ThumbnailCacheMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_DrawingViewFramePins)->Arg(0)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawingViewFramePins)
+    ->ArgNames({"pins", "cached", "over", "panning"})
+    ->ArgsProduct({{0, 10, 50}, {0, 1}, {0}, {0}})
+    ->Args({10, 0, 1, 0})
+    ->Args({10, 1, 1, 0})
+    ->Args({10, 0, 0, 1})
+    ->Args({10, 1, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -1,11 +1,14 @@
 // One scroll of the dope sheet with thumbnails on: the grid moves by one column, tells the
 // view logic, which queues the visible cells' thumbnails again in spiral order around the
 // current cell (every cell selected, so the walk covers the whole visible range), over a
-// scene of 200 vector elements x 2000 frames in runs of 10 frames. Goal: under 1 ms per
-// scroll event (BM_DopeSheetScrollEvent, ms_per_event).
+// scene of 200 vector elements x 2000 frames in runs of 10 frames, and the window system's
+// repaint of what the scroll uncovered is handled. Goal: under 1 ms per scroll event
+// (BM_DopeSheetScrollEvent, ms_per_event); paints_per_event counts the grid's paint events
+// (1 when every scroll is painted). BM_DopeSheetScrollBookkeeping times the scroll alone,
+// its repaint left pending.
 //
-// The peer, BM_DopeSheetGridRepaint, is the grid's own repaint of the same viewport in the
-// same run (ms_per_repaint): the scroll's bookkeeping should stay well below it.
+// The peer, BM_DopeSheetGridRepaint, is the grid's own repaint of the whole viewport in the
+// same run (ms_per_repaint).
 
 // GCC 12 takes the release of a colour reference, inlined here, for a delete of a non-heap
 // object (the shared base sits at an offset in GR_Color): a false positive of optimised builds.
@@ -30,7 +33,10 @@
 #include "color/CM_PaletteList.h"
 
 
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QEvent>
 #include <QtGui/QImage>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
 
@@ -77,7 +83,7 @@ public:
         m_view = std::make_unique<CDopeSheetView>(nullptr);
         m_view->resize(1600, 700);
         m_view->show();
-        QApplication::processEvents();
+        WaitExposed();
         m_view->OnDopeSheetShowBmp();
         Grid().selectAll();
         Grid().SetCurrentCell(5, 3);
@@ -94,14 +100,38 @@ public:
     [[nodiscard]] DS_DopeSheetGrid& Grid() const { return *m_view->GetImpl().GetGrid(); }
 
 private:
+    // Paints happen only once the window system shows the window.
+    void WaitExposed() {
+        const QDeadlineTimer deadline(5000);
+        while (!deadline.hasExpired()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            const QWindow* window = m_view->window()->windowHandle();
+            if (window != nullptr && window->isExposed()) break;
+        }
+        QApplication::processEvents();
+    }
+
     CAnimationSetObj m_project;
     CDopeSheetObj* m_scene = nullptr;
     std::unique_ptr<CDopeSheetView> m_view;
 };
 
-void BM_DopeSheetScrollEvent(benchmark::State& state) {
+// Counts the paint events a widget receives.
+class ScrollBenchPaintCounter : public QObject {
+public:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+// Scrolls by one column back and forth; with painted, each scroll's repaint is handled too.
+void ScrollBenchRun(benchmark::State& state, bool painted) {
     ScrollBenchSheet sheet;
     QScrollBar* bar = sheet.Grid().horizontalScrollBar();
+    ScrollBenchPaintCounter counter;
+    sheet.Grid().viewport()->installEventFilter(&counter);
     const int step = bar->singleStep();
     int value = bar->value();
     double total = 0.0;
@@ -109,12 +139,18 @@ void BM_DopeSheetScrollEvent(benchmark::State& state) {
         value = value == 0 ? step : 0;
         const auto start = std::chrono::steady_clock::now();
         bar->setValue(value);  // the grid reports the scroll; the view logic re-queues
+        if (painted) QApplication::processEvents();  // the repaint the scroll asked for
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         total += ms;
         state.SetIterationTime(ms / 1000.0);
     }
+    sheet.Grid().viewport()->removeEventFilter(&counter);
     state.counters["ms_per_event"] = total / static_cast<double>(state.iterations());
+    state.counters["paints_per_event"] = static_cast<double>(counter.paints) / static_cast<double>(state.iterations());
 }
+
+void BM_DopeSheetScrollEvent(benchmark::State& state) { ScrollBenchRun(state, true); }
+void BM_DopeSheetScrollBookkeeping(benchmark::State& state) { ScrollBenchRun(state, false); }
 
 void BM_DopeSheetGridRepaint(benchmark::State& state) {
     ScrollBenchSheet sheet;
@@ -135,4 +171,5 @@ void BM_DopeSheetGridRepaint(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DopeSheetScrollEvent)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DopeSheetScrollBookkeeping)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DopeSheetGridRepaint)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class SR_ScanlineContext;
+class SR_ScreenImage;
 
 // The canvas the software renderer draws through: it keeps the matrices, the viewport (whose
 // size is the picture's) and the background colour that the renderer reads, and takes each
@@ -36,6 +37,9 @@ public:
 
     // Stores one finished row (0 at the top) of the render.
     virtual void WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) = 0;
+    // Composites the picture over the canvas's pixels at once (rows as WriteRow counts them);
+    // false, the pixels untouched, when this canvas cannot. Here always false.
+    virtual bool BlendScreenImage(const SR_ScreenImage& /*image*/) { return false; }
 
     [[nodiscard]] std::int32_t GetWidth() const noexcept { return m_width; }
     [[nodiscard]] std::int32_t GetHeight() const noexcept { return m_height; }

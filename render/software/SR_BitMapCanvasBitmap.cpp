@@ -7,6 +7,8 @@
 // 16-bit ones. Composited rows never write the alpha channel.
 #include "render/software/SR_BitMapCanvasBitmap.h"
 
+#include "render/software/SR_ScreenImage.h"
+
 #include "render/software/SR_ScanlineContext.h"
 
 #include "bitmap/BM_PixelMap.h"
@@ -249,4 +251,37 @@ void SR_BitMapCanvasBitmap::WriteRow(const SR_RenderOptions& options, std::int32
 #endif
     if (m_bitsPerChannel == 16) StoreRow(reinterpret_cast<std::uint16_t*>(first), straightAlpha, context);
     else StoreRow(first, straightAlpha, context);
+}
+
+bool SR_BitMapCanvasBitmap::BlendScreenImage(const SR_ScreenImage& image) {
+    if (m_target == nullptr || m_rowAddress == nullptr || m_bitsPerChannel != 8) return false;
+    UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+    if (!m_target->LockPixels(pin)) return false;
+    const std::int32_t step = m_alpha == kNoAlpha ? 3 : 4;
+    const std::int32_t width = m_target->GetWidth();
+    const std::int32_t left = image.GetLeft();
+    const auto blend = [](std::uint32_t source, std::uint32_t alpha, std::uint8_t& target) {
+        target = static_cast<std::uint8_t>((source * alpha + target * (255u - alpha) + 127u) / 255u);
+    };
+    for (std::int32_t r = 0; r < image.GetImage().height(); ++r) {
+        const std::int32_t row = image.GetTop() + r;
+        if (row < 0 || row >= m_target->GetHeight()) continue;
+        auto [first, last] = image.GetRowSpan(r);
+        first = std::max(first, -left);
+        last = std::min(last, width - 1 - left);
+        if (first > last) continue;
+        std::uint8_t* pixels = m_rowAddress(*m_target, row);
+        if (pixels == nullptr) continue;
+        const auto* source = reinterpret_cast<const std::uint32_t*>(image.GetImage().constScanLine(r));
+        for (std::int32_t x = first; x <= last; ++x) {
+            const std::uint32_t pixel = source[x];
+            const std::uint32_t alpha = pixel >> 24;
+            if (alpha == 0) continue;
+            std::uint8_t* target = pixels + static_cast<std::ptrdiff_t>(left + x) * step;
+            blend((pixel >> 16) & 0xFFu, alpha, target[m_red]);
+            blend((pixel >> 8) & 0xFFu, alpha, target[m_green]);
+            blend(pixel & 0xFFu, alpha, target[m_blue]);
+        }
+    }
+    return true;
 }

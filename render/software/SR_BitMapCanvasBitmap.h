@@ -31,6 +31,8 @@ public:
     void ClearDepth() override {}
 
     void WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) override;
+    // 8-bit layouts only; the alpha channel of the pixels is kept, as WriteRow keeps it.
+    bool BlendScreenImage(const SR_ScreenImage& image) override;
 
     // Attaches the target and takes its size; a pixel map of another layout (or none) leaves
     // the canvas without a target, so nothing is drawn.

@@ -17,9 +17,10 @@ public:
     SR_BitMapCanvasQImage() = default;
     ~SR_BitMapCanvasQImage() override;
 
-    // A new image of width x height; a request for 24 bits is told on the debug output and
+    // An image of width x height; a request for 24 bits is told on the debug output and
     // served with 32. Other depths than 24 and 32 are refused (the rows are written as 32-bit
-    // pixels). False without an image, and the previous one is gone in every case.
+    // pixels). False without an image. The previous image is kept, its pixels as they were,
+    // when it has the size asked for and no copy of it is shared; otherwise it is let go.
     bool SetSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) override;
 
     // A null image before the first successful SetSize.

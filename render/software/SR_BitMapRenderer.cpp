@@ -17,6 +17,7 @@
 #include "render/software/SR_FragmentPool.h"
 #include "render/software/SR_GradientShaderDual.h"
 #include "render/software/SR_GradientShaderMultiple.h"
+#include "render/software/SR_ImageLayer.h"
 #include "render/software/SR_PolyLine.h"
 #include "render/software/SR_Polygon.h"
 #include "render/software/SR_ScanlineContext.h"
@@ -341,6 +342,17 @@ void SR_BitMapRenderer::RenderBitmap(GR_GraphicOps& ops, BM_KwyBitmap* bitmap) {
     auto drawingLayer = std::make_unique<SR_DrawingLayer>();
     drawingLayer->AddFill(std::move(polygon));
     m_stack.back()->AddLayer(std::move(drawingLayer));
+}
+
+void SR_BitMapRenderer::RenderScreenImage(std::shared_ptr<const SR_ScreenImage> image) {
+    if (image == nullptr || image->IsBlank() || m_stack.empty()) return;
+    // Before anything is collected the picture lies behind the whole render: it goes straight
+    // into the canvas, over which the rows are composited at the end.
+    SR_BitMapCanvas* canvas = GetBitMapCanvas();
+    if (!m_straightAlpha && canvas != nullptr && m_stack.size() == 1 && m_stack.back()->GetLayers().empty() &&
+        canvas->BlendScreenImage(*image))
+        return;
+    m_stack.back()->AddLayer(std::make_unique<SR_ImageLayer>(std::move(image)));
 }
 
 void SR_BitMapRenderer::RenderTextLayer(GR_GraphicOps& ops, GR_TextLayer* layer) {

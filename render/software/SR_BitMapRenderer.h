@@ -14,6 +14,7 @@
 
 class GR_Color;
 class SR_BitMapCanvas;
+class SR_ScreenImage;
 class SR_Shader;
 
 // Renders drawings and scene frames into pictures without a window. The rendering context
@@ -46,6 +47,10 @@ public:
     void RenderBitmapFrame(GR_GraphicOps& /*ops*/, BM_KwyBitmap* /*bitmap*/, CM_ColorRGBA /*rgba*/) override {}
     // The glyph outlines of the text, placed by the text layer's matrix, as a drawing layer.
     void RenderTextLayer(GR_GraphicOps& ops, GR_TextLayer* layer) override;
+    // A picture already in device pixels, in front of what this render collected so far
+    // (nothing outside a render or with a null picture). The picture is shared until EndRender;
+    // before anything is collected it is composited into the canvas at once.
+    void RenderScreenImage(std::shared_ptr<const SR_ScreenImage> image);
     // Mask definitions never paint, whatever the argument asks.
     void BeginMask(bool invert) override;
     void EndMaskDefinition() override;

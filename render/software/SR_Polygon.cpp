@@ -17,6 +17,9 @@ namespace {
 // Horizontal and sloped spans narrower than this add nothing measurable on a 16-sample grid.
 constexpr float kMinSpanExtent = 0.01f;
 
+// Points a contour has room for at first: a stroke segment's outline with its round joins.
+constexpr std::size_t kPolygonContourReserve = 16;
+
 template <class Crossings>
 void InsertCrossing(Crossings& crossings, float x) {
     crossings.insert(std::lower_bound(crossings.begin(), crossings.end(), x), x);
@@ -26,7 +29,7 @@ void InsertCrossing(Crossings& crossings, float x) {
 SR_Polygon::SR_Polygon(bool reversed, std::unique_ptr<SR_Shader> shader)
     : SR_ShadedObject(std::move(shader)), m_reversed(reversed) {}
 
-void SR_Polygon::BeginContour() { m_contours.emplace_back(); }
+void SR_Polygon::BeginContour() { m_contours.emplace_back().reserve(kPolygonContourReserve); }
 
 void SR_Polygon::AddPoint(float x, float y) {
     if (m_contours.empty()) m_contours.emplace_back();
@@ -61,6 +64,10 @@ bool SR_Polygon::Prepare(std::int32_t height, std::int32_t width, const SR_Rende
     const std::int32_t last = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(m_maxRow) + 1, height) - 1);
     if (last < first) return false;
     m_table.emplace();
+    std::size_t points = 0;
+    for (const auto& contour : m_contours) points += contour.size();
+    m_edges.clear();
+    m_edges.reserve(points);
     m_table->firstRow = first;
     m_table->rows.resize(static_cast<std::size_t>(last - first + 1));
     const bool spans = options.edgeSpans != 0;

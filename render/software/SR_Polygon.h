@@ -2,7 +2,6 @@
 #include "render/software/SR_ScanlineTable.h"
 #include "render/software/SR_ShadedObject.h"
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,7 +51,9 @@ private:
     [[nodiscard]] bool IsHiddenInRow(const SR_ScanlineContext& context, std::int32_t row) const;
 
     std::optional<SR_ScanlineTable> m_table;
-    std::deque<SR_EdgeRecord> m_edges;  // spans point into it: a deque keeps the addresses
+    // Spans point into it: Prepare reserves one record per contour point (an edge adds at
+    // most one), so it never moves while the table is built.
+    std::vector<SR_EdgeRecord> m_edges;
     std::vector<std::vector<Point>> m_contours;
     bool m_reversed = false;
 };

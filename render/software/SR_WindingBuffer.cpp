@@ -22,6 +22,26 @@ void SR_WindingBuffer::Reset(std::int32_t row) noexcept {
     m_passed.clear();
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// kWindingPrefix[n]: the first n bytes set, the others clear.
+struct WindingPrefixMasks {
+    alignas(16) std::uint8_t bytes[17][16] = {};
+    WindingPrefixMasks() {
+        for (int n = 0; n <= 16; ++n)
+            for (int k = 0; k < n; ++k) bytes[n][k] = 0xFF;
+    }
+};
+const WindingPrefixMasks kWindingPrefix;
+
+inline __m128i WindingPrefix(int n) noexcept {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kWindingPrefix.bytes[n]));
+}
+
+}  // namespace
+#endif
+
 void SR_WindingBuffer::AddCounted(std::int32_t t, int n, int step) noexcept {
     const std::int32_t pixel = t >> 4;
     Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
@@ -33,12 +53,24 @@ void SR_WindingBuffer::AddCounted(std::int32_t t, int n, int step) noexcept {
         for (int i = 0; i < 16; ++i) {
             if (((p.touched >> i) & 1u) == 0) continue;
             const auto raise = static_cast<std::int8_t>(((p.lowered >> i) & 1u) != 0 ? -1 : 1);
+#if defined(__SSE2__)
+            // the block is clear here: the pass's depth becomes raise, the rest stays 0
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(block + i * 16),
+                             _mm_and_si128(_mm_set1_epi8(raise), WindingPrefix(depth[i])));
+#else
             for (int k = 0; k < depth[i]; ++k) block[i * 16 + k] = raise;
+#endif
         }
     }
     p.touched = static_cast<std::uint16_t>(p.touched | (1u << (t & 15)));
     std::int8_t* column = block + (t & 15) * 16;
+#if defined(__SSE2__)
+    auto* lanes = reinterpret_cast<__m128i*>(column);
+    const __m128i add = _mm_and_si128(_mm_set1_epi8(static_cast<char>(step)), WindingPrefix(n));
+    _mm_storeu_si128(lanes, _mm_add_epi8(_mm_loadu_si128(lanes), add));
+#else
     for (int k = 0; k < n; ++k) column[k] = static_cast<std::int8_t>(column[k] + step);
+#endif
 }
 
 void SR_WindingBuffer::Fold(std::int32_t pixel, SR_CoverageCell& cell) const noexcept {
@@ -50,6 +82,30 @@ void SR_WindingBuffer::Fold(std::int32_t pixel, SR_CoverageCell& cell) const noe
     std::uint32_t clear[8] = {};
     if (p.counted) {
         const std::int8_t* block = Block(pixel);
+#if defined(__SSE2__)
+        // Sub-row k's bits, one 16-bit lane per sub-row (sub-rows 0 to 7 in the low vectors),
+        // so that two neighbouring lanes read as one word of the cell.
+        const __m128i zero = _mm_setzero_si128();
+        __m128i setLow = zero;
+        __m128i setHigh = zero;
+        __m128i clearLow = zero;
+        __m128i clearHigh = zero;
+        for (std::uint32_t columns = p.touched; columns != 0; columns &= columns - 1) {
+            const int i = __builtin_ctz(columns);
+            const __m128i column = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + i * 16));
+            const __m128i bit = _mm_set1_epi16(static_cast<short>(1u << i));
+            const __m128i positive = _mm_cmpgt_epi8(column, zero);
+            const __m128i negative = _mm_cmpgt_epi8(zero, column);
+            setLow = _mm_or_si128(setLow, _mm_and_si128(_mm_unpacklo_epi8(positive, positive), bit));
+            setHigh = _mm_or_si128(setHigh, _mm_and_si128(_mm_unpackhi_epi8(positive, positive), bit));
+            clearLow = _mm_or_si128(clearLow, _mm_and_si128(_mm_unpacklo_epi8(negative, negative), bit));
+            clearHigh = _mm_or_si128(clearHigh, _mm_and_si128(_mm_unpackhi_epi8(negative, negative), bit));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(set), setLow);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(set + 4), setHigh);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(clear), clearLow);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(clear + 4), clearHigh);
+#else
         for (int i = 0; i < 16; ++i) {
             if (((p.touched >> i) & 1u) == 0) continue;
             const std::int8_t* column = block + i * 16;
@@ -59,6 +115,7 @@ void SR_WindingBuffer::Fold(std::int32_t pixel, SR_CoverageCell& cell) const noe
                 else if (column[k] < 0) clear[k >> 1] |= bit;
             }
         }
+#endif
     } else {
         // sub-row k lies on the far side of every pass deeper than k
         const std::uint8_t* depth = &m_depth[static_cast<std::size_t>(pixel) * 16];

@@ -6,18 +6,54 @@
 #include "bitmap/BM_PixelMap.h"
 #include "bitmap/BM_PixelTypes.h"
 #include "drawing/GR_DrawingObj.h"
+#include "color/CM_Palette.h"
+#include "drawing/render/GR_CanvasBinding.h"
 #include "drawing/render/GR_ColorTransformScope.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_GraphicOpsWashColorTransform.h"
 #include "platform/PR_Preferences.h"
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"
+#include "render/software/SR_ScreenImage.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_DrawingLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
 #include <QtCore/QTimer>
+
+#include <array>
+#include <tuple>
+#include <vector>
+
+// What a pass picture shows and how: the picture is rendered again whenever any of it differs.
+struct DS_LightTablePassSignature {
+    using Shown = std::tuple<DS_LightTableKey, GR_VersionId, CM_PaletteList*, std::int32_t>;
+    std::vector<Shown> shown;  // in drawing order
+    bool washed = false;
+    std::uint64_t paletteEdits = 0;
+    std::array<std::int32_t, 4> viewport{};
+    std::array<std::int32_t, 4> canvasViewport{};
+    std::int32_t canvasWidth = 0;
+    std::int32_t canvasHeight = 0;
+    VS_Matrix4 projection;
+    VS_Matrix4 camera;
+    VS_Matrix4 model;
+    const VL_View* view = nullptr;
+    bool highQuality = false;
+    bool antialias = false;
+    bool fragments = false;
+    std::int32_t renderPass = 0;
+
+    bool operator==(const DS_LightTablePassSignature&) const = default;
+};
+
+// One pass's picture: the whole canvas, transparent where no pinned drawing shows.
+struct DS_LightTablePassPicture {
+    DS_LightTablePassSignature signature;
+    std::shared_ptr<const SR_ScreenImage> image;
+    std::unique_ptr<SR_BitMapRenderer> renderer;
+};
 
 namespace static_light_table {
 
@@ -39,6 +75,11 @@ DS_StaticLightTableControl::DS_StaticLightTableControl()
       m_renderer(std::make_unique<SR_BitMapRenderer>(false, false, false, false, true, true, false)) {}
 
 DS_StaticLightTableControl::~DS_StaticLightTableControl() { *m_alive = false; }
+
+void DS_StaticLightTableControl::SetPassCaching(bool on) {
+    m_passCaching = on;
+    for (auto& picture : m_passPictures) picture.reset();
+}
 
 AS_DopeSheetDrawingObj* DS_StaticLightTableControl::Resolve(const DS_LightTableKey& key) const {
     const CAnimationSetObj* project = GetCurrentAnimationSet();
@@ -174,7 +215,11 @@ void DS_StaticLightTableControl::FollowCurrentProject() {
 
 void DS_StaticLightTableControl::DrawPass(GR_GraphicOps& context, std::int32_t pass) {
     FollowCurrentProject();
-    if (m_entries.empty()) return;
+    if (m_entries.empty()) {
+        m_passPictures[pass].reset();
+        return;
+    }
+    if (m_passCaching && DrawCachedPass(context, pass)) return;
     GR_GraphicOpsWashColorTransform wash(kShadeAmount);
     GR_ColorTransformScope transform(context);
     if (static_light_table::ShadeEnabled()) transform.Set(&wash);
@@ -192,6 +237,95 @@ void DS_StaticLightTableControl::DrawPass(GR_GraphicOps& context, std::int32_t p
         drawing->Render(context);
         (void)context.SetPaletteList(previous.first, previous.second);
     }
+}
+
+bool DS_StaticLightTableControl::DrawCachedPass(GR_GraphicOps& context, std::int32_t pass) {
+    auto* frameRenderer = dynamic_cast<SR_BitMapRenderer*>(context.GetRendererAdaptor());
+    auto* frameCanvas = dynamic_cast<SR_BitMapCanvas*>(context.GetCanvas());
+    if (frameRenderer == nullptr || frameCanvas == nullptr || context.GetPickingMode() != GR_GraphicOps::kPickNone ||
+        !context.IsDefaultColorTransform() || frameCanvas->GetWidth() <= 0 || frameCanvas->GetHeight() <= 0)
+        return false;
+
+    DS_LightTablePassSignature signature;
+    for (const auto& [key, entry] : m_entries) {
+        if (entry.visible == 0 || entry.overlay != pass) continue;
+        AS_DopeSheetDrawingObj* record = Resolve(key);
+        if (record == nullptr) continue;
+        const GR_DrawingObj* drawing = record->GetLoadedDrawing();
+        if (drawing == nullptr) {
+            QueueLoad(key);  // loading may report an error: never from inside a paint
+            continue;
+        }
+        const CDopeSheetObj* scene = m_project->GetScene(key.scene);
+        signature.shown.emplace_back(key, drawing->GetVersionId(), scene->GetPaletteList(), scene->GetNumber());
+    }
+    std::unique_ptr<DS_LightTablePassPicture>& picture = m_passPictures[pass];
+    if (signature.shown.empty()) {
+        picture.reset();
+        return true;
+    }
+    signature.washed = static_light_table::ShadeEnabled();
+    signature.paletteEdits = CM_Palette::GetEditGeneration();
+    signature.viewport = context.GetViewport();
+    frameCanvas->GetViewport(signature.canvasViewport[0], signature.canvasViewport[1], signature.canvasViewport[2],
+                             signature.canvasViewport[3]);
+    signature.canvasWidth = frameCanvas->GetWidth();
+    signature.canvasHeight = frameCanvas->GetHeight();
+    signature.projection = context.GetProjectionMatrix();
+    signature.camera = context.GetCameraMatrix();
+    signature.model = context.GetModelMatrix();
+    signature.view = context.GetView();
+    signature.highQuality = context.IsHighQuality();
+    signature.antialias = frameRenderer->IsAntialiased();
+    signature.fragments = frameRenderer->IsFragmentsEnabled();
+    signature.renderPass = context.GetRenderPass();
+
+    if (picture == nullptr || picture->image == nullptr || !(picture->signature == signature)) {
+        if (picture == nullptr) picture = std::make_unique<DS_LightTablePassPicture>();
+        if (picture->renderer == nullptr || picture->signature.antialias != signature.antialias ||
+            picture->signature.fragments != signature.fragments)
+            picture->renderer = std::make_unique<SR_BitMapRenderer>(false, signature.fragments, false, false,
+                                                                    signature.antialias, true, true);
+        // A new canvas and image every time: the previous picture may still be shared by a render.
+        picture->image.reset();
+        SR_BitMapCanvasQImage canvas;
+        if (!canvas.SetSize(signature.canvasWidth, signature.canvasHeight, 32)) {
+            picture.reset();
+            return false;
+        }
+        canvas.SetViewport(signature.canvasViewport[0], signature.canvasViewport[1], signature.canvasViewport[2],
+                           signature.canvasViewport[3]);
+        canvas.SetBackgroundColor(CM_ColorRGBA(0, 0, 0, 0));
+
+        GR_GraphicOps ops(picture->renderer.get());
+        ops.SetHighQuality(signature.highQuality);
+        ops.SetRenderPass(signature.renderPass);
+        ops.SetViewport(signature.viewport[0], signature.viewport[1], signature.viewport[2], signature.viewport[3]);
+        ops.SetView(context.GetView());
+        ops.SetProjectionMatrix(signature.projection);
+        ops.SetCameraMatrix(signature.camera);
+        ops.SetModelMatrix(signature.model);
+        GR_CanvasBinding binding(ops, &canvas);
+        GR_GraphicOpsWashColorTransform wash(kShadeAmount);
+        GR_ColorTransformScope transform(ops);
+        if (signature.washed) transform.Set(&wash);
+        (void)canvas.BeginFrame(true, true, false);
+        picture->renderer->BeginRender();
+        for (const auto& [key, stamp, palettes, paletteContext] : signature.shown) {
+            const AS_DopeSheetDrawingObj* record = Resolve(key);
+            const GR_DrawingObj* drawing = record != nullptr ? record->GetLoadedDrawing() : nullptr;
+            if (drawing == nullptr) continue;
+            (void)ops.SetPaletteList(palettes, paletteContext);
+            drawing->Render(ops);
+        }
+        picture->renderer->EndRender();
+        canvas.EndFrame(true);
+        picture->image = std::make_shared<const SR_ScreenImage>(canvas.GetImage());
+        picture->signature = std::move(signature);
+        ++m_passRenders;
+    }
+    frameRenderer->RenderScreenImage(picture->image);
+    return true;
 }
 
 void DS_StaticLightTableControl::QueueLoad(const DS_LightTableKey& key) {

@@ -17,6 +17,7 @@ class CAnimationSetObj;
 class GR_GraphicOps;
 class SR_BitMapCanvasQImage;
 class SR_BitMapRenderer;
+struct DS_LightTablePassPicture;
 
 // Which drawing a light-table entry pins: scene number, level id, drawing id.
 struct DS_LightTableKey {
@@ -87,15 +88,28 @@ public:
     void FollowCurrentProject();
 
     // The canvas passes: the visible entries under (overlay 0) and over (overlay 1) the
-    // current drawing, washed out unless the shade preference is off.
+    // current drawing, washed out unless the shade preference is off. A pass is rendered
+    // once into a picture of the whole canvas and the picture is painted on every frame
+    // after, until what it shows changes: the entries shown in the pass, their drawings'
+    // version ids, a palette, the view's matrices, viewport or canvas size, or the shade
+    // preference. Contexts that do not draw through the software renderer (the OpenGL view
+    // replays its own display objects of each layer), picking passes, contexts with a colour
+    // transform of their own and, with caching off, every pass render the drawings themselves.
     void DrawUnderlay(GR_GraphicOps& context) { DrawPass(context, 0); }
     void DrawOverlay(GR_GraphicOps& context) { DrawPass(context, 1); }
+    void SetPassCaching(bool on);
+    [[nodiscard]] bool IsPassCaching() const noexcept { return m_passCaching; }
+    // How many times a pass picture was rendered since the control was made.
+    [[nodiscard]] std::int32_t GetPassRenderCount() const noexcept { return m_passRenders; }
 
     [[nodiscard]] std::int32_t GetCurrentIndex() const noexcept { return m_currentIndex; }
     void SetCurrentIndex(std::int32_t index) noexcept { m_currentIndex = index; }
 
 private:
     void DrawPass(GR_GraphicOps& context, std::int32_t pass);
+    // Paints the pass's picture, rendering it first when stale; false when the context cannot
+    // take a picture (the pass is then rendered directly).
+    bool DrawCachedPass(GR_GraphicOps& context, std::int32_t pass);
     // The drawing, when it is in memory; otherwise its loading is queued after the paint.
     [[nodiscard]] AS_DopeSheetDrawingObj* Resolve(const DS_LightTableKey& key) const;
     void QueueLoad(const DS_LightTableKey& key);
@@ -110,4 +124,7 @@ private:
     std::int32_t m_currentIndex = -1;
     std::unique_ptr<SR_BitMapCanvasQImage> m_canvas;
     std::unique_ptr<SR_BitMapRenderer> m_renderer;
+    std::unique_ptr<DS_LightTablePassPicture> m_passPictures[2];
+    bool m_passCaching = true;
+    std::int32_t m_passRenders = 0;
 };

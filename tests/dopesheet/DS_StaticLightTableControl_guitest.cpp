@@ -5,14 +5,21 @@
 #include "tests/support/MessageRecorder.h"
 
 #include "drawing/GR_DrawingObj.h"
+#include "drawing/render/GR_CanvasBinding.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_RendererAdaptorObj.h"
+#include "platform/PR_Preferences.h"
 #include "platform/UT_MessageHandlerScope.h"
+#include "render/software/SR_BitMapCanvasQImage.h"
+#include "render/software/SR_BitMapRenderer.h"
+#include "render/views/VL_Views.h"
 
 #include <QtWidgets/QApplication>
 #include "scene/AS_DopeSheetDrawingObj.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -95,6 +102,122 @@ TEST_F(LightTableControlTest, ADrawingNotInMemoryIsLoadedAfterThePassNeverInside
     EXPECT_EQ(level->GetDrawingAtFrame(0)->GetLoadedDrawing(), nullptr);
     QApplication::processEvents();
     EXPECT_LE(messages.kinds.size(), 1U);  // one load after the paint, reported at most once
+}
+
+}  // namespace
+
+namespace {
+
+// A software frame of the drawing view with only the light table's two passes, as the drawing
+// view draws them around its current drawing.
+class LightTableFrameTest : public LightTableControlTest {
+protected:
+    static constexpr int kWidth = 200;
+    static constexpr int kHeight = 150;
+
+    LightTableFrameTest() {
+        view.SetFieldSize(5000);
+        view.SetAspectRatio(static_cast<double>(kWidth) / kHeight);
+        (void)canvas.SetSize(kWidth, kHeight, 32);
+        canvas.SetViewport(0, 0, kWidth, kHeight);
+        canvas.SetBackgroundColor(CM_ColorRGBA(255, 255, 255, 255));
+    }
+
+    QImage Frame() {
+        GR_GraphicOps context(&renderer);
+        context.SetViewport(0, 0, kWidth, kHeight);
+        context.SetView(&view);
+        context.SetPaletteList(scene->GetPaletteList(), scene->GetNumber());
+        VS_Matrix4 projection;
+        view.GetProjectionMatrix(projection, 0.0);
+        context.SetProjectionMatrix(projection);
+        context.SetCameraMatrix(VS_Matrix4::MakeIdentity());
+        GR_CanvasBinding binding(context, &canvas);
+        EXPECT_TRUE(canvas.BeginFrame(true, true, false));
+        renderer.BeginRender();
+        control.DrawUnderlay(context);
+        control.DrawOverlay(context);
+        renderer.EndRender();
+        canvas.EndFrame(true);
+        return canvas.GetImage().copy();
+    }
+
+    VL_DrawingView view;
+    SR_BitMapCanvasQImage canvas;
+    SR_BitMapRenderer renderer{false, false, false, false, true, true, false};
+};
+
+// Pixels of the two frames whose channels differ by more than the tolerance.
+int DifferingPixels(const QImage& a, const QImage& b, int tolerance) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+                std::abs(qBlue(p) - qBlue(q)) > tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(LightTableFrameTest, APassPictureShowsWhatRenderingTheDrawingsShows) {
+    const UT_UniqueId blue = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(0, 0, 255, 255));
+    Pin(*AddSquareLevel(*scene, red, 1800.0));
+    const DS_LightTableKey over = Pin(*AddSquareLevel(*scene, blue, 600.0));
+    control.ToggleOverlay(over);
+    for (const int shade : {1, 0}) {
+        ASSERT_TRUE(PR_Preferences::WriteInt(u"OnionSkinColor", u"enableSLTShade", shade));
+        control.SetPassCaching(false);
+        const QImage direct = Frame();
+        control.SetPassCaching(true);
+        const QImage cached = Frame();
+        EXPECT_EQ(cached.pixel(kWidth / 2, kHeight / 2), direct.pixel(kWidth / 2, kHeight / 2));  // the blue square
+        EXPECT_EQ(cached.pixel(kWidth / 2, kHeight / 2 + 25), direct.pixel(kWidth / 2, kHeight / 2 + 25));  // red
+        EXPECT_EQ(cached.pixel(2, 2), direct.pixel(2, 2));  // the background
+        // Only the squares' anti-aliased edges may differ, by their rounding.
+        EXPECT_EQ(DifferingPixels(cached, direct, 2), 0) << "shade " << shade;
+        EXPECT_LT(DifferingPixels(cached, direct, 0), kWidth * kHeight / 50) << "shade " << shade;
+    }
+    const QColor washed = [&] {
+        EXPECT_TRUE(PR_Preferences::WriteInt(u"OnionSkinColor", u"enableSLTShade", 1));
+        return QColor(Frame().pixel(kWidth / 2, kHeight / 2 + 25));
+    }();
+    EXPECT_GT(washed.green(), 90);  // lighter than the drawing's own red
+}
+
+TEST_F(LightTableFrameTest, APassPictureIsRenderedAgainOnlyWhenWhatItShowsChanges) {
+    AS_VectorGraphicLevelObj* level = AddSquareLevel(*scene, red, 1800.0);
+    const DS_LightTableKey key = Pin(*level);
+    const DS_LightTableKey other = Pin(*AddSquareLevel(*scene, red, 900.0));
+    ASSERT_TRUE(PR_Preferences::WriteInt(u"OnionSkinColor", u"enableSLTShade", 1));
+    (void)Frame();
+    EXPECT_EQ(control.GetPassRenderCount(), 1);  // the underlay; nothing shows over
+    (void)Frame();
+    (void)Frame();
+    EXPECT_EQ(control.GetPassRenderCount(), 1);
+
+    const auto rendersAfter = [&](const auto& change) {
+        const int before = control.GetPassRenderCount();
+        change();
+        (void)Frame();
+        return control.GetPassRenderCount() - before;
+    };
+    EXPECT_EQ(rendersAfter([&] { level->GetDrawingAtFrame(0)->GetLoadedDrawing()->RenewVersionId(); }), 1);
+    EXPECT_EQ(rendersAfter([&] { control.ToggleOverlay(other); }), 2);  // both passes change
+    EXPECT_EQ(rendersAfter([&] { control.ToggleVisible(other); }), 0);  // the overlay empties, the underlay stays
+    EXPECT_EQ(rendersAfter([&] { (void)PR_Preferences::WriteInt(u"OnionSkinColor", u"enableSLTShade", 0); }), 1);
+    EXPECT_EQ(rendersAfter([&] { view.SetPan(0.1, 0.0); }), 1);
+    EXPECT_EQ(rendersAfter([&] {
+                  (void)canvas.SetSize(kWidth + 10, kHeight, 32);
+                  canvas.SetViewport(0, 0, kWidth + 10, kHeight);
+              }),
+              1);
+    EXPECT_EQ(rendersAfter([] {}), 0);
+    control.Remove(key);
+    EXPECT_EQ(rendersAfter([] {}), 0);  // nothing left to show
+    ASSERT_TRUE(PR_Preferences::WriteInt(u"OnionSkinColor", u"enableSLTShade", 1));
 }
 
 }  // namespace

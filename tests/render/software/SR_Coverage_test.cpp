@@ -173,6 +173,41 @@ TEST(SR_PolygonCoverage, PassesThroughOneSubColumnAreCounted) {
     EXPECT_EQ(context.GetWindingBuffer().Block(1)[5 * 16 + 6], 1);
 }
 
+// Many passes through the sub-columns of one pixel, up and down, fold to the samples whose
+// summed count is positive set and negative cleared, whatever the cell held before.
+TEST(SR_WindingBuffer, ManyPassesFoldToTheSignOfTheirSums) {
+    std::uint32_t seed = 12345u;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (int trial = 0; trial < 200; ++trial) {
+        SR_WindingBuffer winding(3, 0);
+        int counts[16][16] = {};
+        const int passes = 1 + static_cast<int>(next(40));
+        for (int p = 0; p < passes; ++p) {
+            const int column = static_cast<int>(next(16));
+            const int n = 1 + static_cast<int>(next(16));
+            const int step = next(2) == 0 ? 1 : -1;
+            winding.Add(16 + column, n, step);
+            for (int k = 0; k < n; ++k) counts[column][k] += step;
+        }
+        SR_CoverageCell base;
+        base.Expand();
+        for (int k = 0; k < 16; ++k) base.SetSubRow(k, static_cast<std::uint16_t>(next(0x10000)));
+        SR_CoverageCell cell = base;
+        winding.Fold(1, cell);
+        for (int k = 0; k < 16; ++k) {
+            std::uint16_t expected = base.GetSubRow(k);
+            for (int i = 0; i < 16; ++i) {
+                if (counts[i][k] > 0) expected = static_cast<std::uint16_t>(expected | (1u << i));
+                if (counts[i][k] < 0) expected = static_cast<std::uint16_t>(expected & ~(1u << i));
+            }
+            ASSERT_EQ(cell.GetSubRow(k), expected) << "trial " << trial << " sub-row " << k;
+        }
+    }
+}
+
 TEST(SR_RowMask, ResetTouchesOnlyTheDirtyRangeAndUnionExtends) {
     SR_RowMask a(10, 0);
     SR_RowMask b(10, 0);
