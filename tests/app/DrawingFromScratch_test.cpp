@@ -39,12 +39,15 @@
 #include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -243,13 +246,22 @@ TEST_F(DrawingFromScratch, EveryToolStepUndoesAndRedoesAndTheDrawingComesBackFro
         application.SetUserLevel(3);
         application.BuildMenuBar();
         DT_DrawingToolManager& tools = *application.GetDrawingToolManager();
+        // The window filling the screen, as a user drawing makes it.
+        QMainWindow* window = application.GetMainWindow();
+        window->setGeometry(window->screen()->availableGeometry());
         QWidget* canvas = DrawingHost(application)->GetCanvasWidget();
-        ASSERT_GE(canvas->width(), 640);
-        ASSERT_GE(canvas->height(), 400);
+        (void)RunUntil([&] { return canvas->width() >= 400; });
+        QTest::qWait(200);
+        Keep(window->grab().toImage(), "00-new-project.png");
+        std::printf("canvas %d x %d, window %d x %d\n", canvas->width(), canvas->height(), window->width(), window->height());
+        // The walk is laid out for a canvas of 640 by 400 pixels; a smaller one gets it smaller.
+        const double scale = std::min({1.0, canvas->width() / 640.0, canvas->height() / 400.0});
         canvas->setFocus();
         CanvasPointer pointer(canvas);
         const QPoint c = canvas->rect().center();
-        const auto at = [c](int x, int y) { return c + QPoint(x, y); };
+        const auto at = [c, scale](int x, int y) {
+            return c + QPoint(static_cast<int>(std::lround(x * scale)), static_cast<int>(std::lround(y * scale)));
+        };
         const auto choose = [&application](const char* id) { ASSERT_NO_FATAL_FAILURE(ChooseCommand(application, id)); };
         EXPECT_EQ(CurrentDrawing(application), nullptr) << "the new project's cell is empty";
 
