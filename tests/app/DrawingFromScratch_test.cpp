@@ -490,6 +490,24 @@ TEST_F(DrawingFromScratch, EveryToolStepUndoesAndRedoesAndTheDrawingComesBackFro
                                  dynamic_cast<DT_BaseSelectionTool*>(tools.GetCurrentTool())->GetSelectionBox();
                              EXPECT_GT(box.GetYMax() - box.GetYMin(), selectedBox.GetYMax() - selectedBox.GetYMin() + 1.0)
                                  << "turned";
+                             // The handle box: its rotation handle hangs on a short stem from the
+                             // right side, with nothing drawn across the empty top-left corner.
+                             GR_GraphicOps& ops = tools.GetCurrentTool()->GetCanvasContext();
+                             const GR_Point2d topLeft = ops.ModelToScreen(GR_Point2d(box.GetXMin(), box.GetYMax()));
+                             const GR_Point2d rightMiddle =
+                                 ops.ModelToScreen(GR_Point2d(box.GetXMax(), (box.GetYMin() + box.GetYMax()) / 2));
+                             const std::optional<QPoint> handle =
+                                 FindHandle(tools, DT_SelectableObjectManipulator::kRotationHandle,
+                                            QPoint(static_cast<int>(rightMiddle.x) + 20, static_cast<int>(rightMiddle.y)), 10);
+                             ASSERT_TRUE(handle.has_value());
+                             const QImage shown = ViewPicture(application);
+                             const QPointF from(topLeft.x, topLeft.y);
+                             const QPoint across = (from + (QPointF(*handle) - from) * 0.15).toPoint();
+                             int marked = 0;
+                             for (int dy = -2; dy <= 2; ++dy)
+                                 for (int dx = -2; dx <= 2; ++dx)
+                                     if (shown.pixel(across + QPoint(dx, dy)) != shown.pixel(2, 2)) ++marked;
+                             EXPECT_EQ(marked, 0) << "a line across the handle box";
                          }});
 
         std::size_t expectedSteps = 0;
