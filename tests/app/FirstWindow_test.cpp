@@ -39,34 +39,6 @@
 
 namespace {
 
-// The vector drawing of the current cell, if any.
-GR_VectorDrawingObj* CurrentDrawing(JyxApplication& application) {
-    DT_DrawingToolManager* tools = application.GetDrawingToolManager();
-    AS_DopeSheetDrawingObj* record = tools != nullptr ? tools->GetCurrentDrawing() : nullptr;
-    return record != nullptr ? dynamic_cast<GR_VectorDrawingObj*>(record->GetDrawing()) : nullptr;
-}
-
-// Answers the next save dialog as a user does: puts the name into its field and presses Enter.
-void AnswerTheSaveDialogWith(const QString& path) {
-    auto* poll = new QTimer(QCoreApplication::instance());  // goes with the application at the latest
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (name == nullptr) {
-            dialog->reject();
-            return;
-        }
-        // Typed in one go (as pasted): letter by letter, the completer's list would take the Enter.
-        name->setFocus();
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    poll->start(50);
-}
-
 class FirstWindow : public AppRunTest {};
 
 TEST_F(FirstWindow, AStrokeDrawnShowsInTheCameraIsSavedAndComesBackFromTheRecentFiles) {

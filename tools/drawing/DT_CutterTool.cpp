@@ -26,6 +26,7 @@
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
 #include "drawing/access/GR_DrawingAccess.h"
+#include "drawing/render/DT_DrawingChangeListener.h"
 #include "drawing/render/DT_DrawingSelection.h"
 #include "drawing/render/GR_CanvasObjList.h"
 #include "drawing/render/GR_GraphicOps.h"
@@ -412,6 +413,10 @@ void DT_CutterTool::CommitMove(GR_Point2d offset) {
     }
     access.EndChange();
     access.SetDrawing(nullptr);
+    // The view keeps each layer's display until told: the pieces would stay drawn where
+    // they were cut out.
+    if (GetToolContext()->GetCanvasObjList() != nullptr)
+        for (GR_Layer* layer : layers) DT_DrawingChangeListener::ForgetLayer(layer);
     TranslateOutline(offset);
     m_offset = {0.0, 0.0};
     ReplaceDrawingByScratch();

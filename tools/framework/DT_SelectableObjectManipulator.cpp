@@ -296,9 +296,13 @@ void DT_SelectableObjectManipulator::DrawHandles(GR_GraphicOps& ops, const GR_Bo
     for (std::size_t i = 0; i < corners.size(); ++i) outline.AppendLine(corners[i], corners[(i + 1) % corners.size()]);
     const GR_Point2d rightMiddle = midpoint(corners[1], corners[2]);
     const GR_Point2d stem = ops.ScreenToModel(GR_Point2d(kStemPixels, 0)) - ops.ScreenToModel(GR_Point2d(0, 0));
-    outline.AppendLine(rightMiddle, rightMiddle + stem);
+    // The stem is a path of its own: appended to the box, it would be joined to the box's
+    // last corner.
+    GR_BezierPath2d rotationStem;
+    rotationStem.AppendLine(rightMiddle, rightMiddle + stem);
     GR_LayerRenderer renderer;
     renderer.DrawPath(ops, outline, DT_Util::kHandleBlue, false, kLineWidth, kLineFlattening);
+    renderer.DrawPath(ops, rotationStem, DT_Util::kHandleBlue, false, kLineWidth, kLineFlattening);
     VS_DrawSquareHandle(ops, toVec(rightMiddle + stem), DT_Util::kHandleBlue, kWhite, kRoundHandlePixels);
     for (std::size_t i = 0; i < corners.size(); ++i) {
         VS_DrawRotatedHandle(ops, toVec(corners[i]), 0.0, DT_Util::kHandleBlue, kWhite, kBoxHandlePixels);

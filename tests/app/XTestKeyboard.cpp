@@ -1,0 +1,75 @@
+#include "tests/app/XTestKeyboard.h"
+
+#include <set>
+
+#ifdef PV_HAVE_XTEST
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+struct XTestKeyboard::Connection {
+    Display* display = nullptr;
+    std::string why;
+    std::set<unsigned int> held;
+};
+
+namespace {
+KeySym xtestKeySym(XTestKeyboard::Key key) { return key == XTestKeyboard::Key::Shift ? XK_Shift_L : XK_Alt_L; }
+}  // namespace
+
+XTestKeyboard::XTestKeyboard() : m_connection(std::make_unique<Connection>()) {
+    m_connection->display = XOpenDisplay(nullptr);
+    if (m_connection->display == nullptr) {
+        m_connection->why = "no X display can be opened";
+        return;
+    }
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(m_connection->display, &eventBase, &errorBase, &major, &minor)) {
+        m_connection->why = "the X server does not offer the XTEST extension";
+        XCloseDisplay(m_connection->display);
+        m_connection->display = nullptr;
+    }
+}
+
+XTestKeyboard::~XTestKeyboard() {
+    if (m_connection->display == nullptr) return;
+    for (const unsigned int code : m_connection->held) XTestFakeKeyEvent(m_connection->display, code, False, CurrentTime);
+    XSync(m_connection->display, False);
+    XCloseDisplay(m_connection->display);
+}
+
+bool XTestKeyboard::IsAvailable() const noexcept { return m_connection->display != nullptr; }
+
+std::string XTestKeyboard::WhyUnavailable() const { return m_connection->why; }
+
+void XTestKeyboard::Press(Key key) {
+    if (!IsAvailable()) return;
+    const unsigned int code = XKeysymToKeycode(m_connection->display, xtestKeySym(key));
+    XTestFakeKeyEvent(m_connection->display, code, True, CurrentTime);
+    XSync(m_connection->display, False);
+    m_connection->held.insert(code);
+}
+
+void XTestKeyboard::Release(Key key) {
+    if (!IsAvailable()) return;
+    const unsigned int code = XKeysymToKeycode(m_connection->display, xtestKeySym(key));
+    XTestFakeKeyEvent(m_connection->display, code, False, CurrentTime);
+    XSync(m_connection->display, False);
+    m_connection->held.erase(code);
+}
+
+#else
+
+struct XTestKeyboard::Connection {};
+
+XTestKeyboard::XTestKeyboard() : m_connection(std::make_unique<Connection>()) {}
+XTestKeyboard::~XTestKeyboard() = default;
+bool XTestKeyboard::IsAvailable() const noexcept { return false; }
+std::string XTestKeyboard::WhyUnavailable() const { return "the tests were built without the XTest library (libxtst-dev)"; }
+void XTestKeyboard::Press(Key /*key*/) {}
+void XTestKeyboard::Release(Key /*key*/) {}
+
+#endif
