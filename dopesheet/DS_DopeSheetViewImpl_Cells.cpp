@@ -471,7 +471,7 @@ void DS_DopeSheetViewImpl::ExtendExposure() {
 }
 
 void DS_DopeSheetViewImpl::ChangeExposureByDrag(std::int32_t row, std::int32_t frame, std::int32_t endFrame) {
-    AS_CellIteratorObservable& cells = globalCells();
+    const AS_CellIteratorObservable& cells = globalCells();
     AS_DopeSheetLevelObj* level = ElementAt(row);
     if (m_project == nullptr || GetScene() == nullptr || !isDrawingKind(level)) return;
     if (!AS_CellIterator::SelectionHasContent(cells)) return;
@@ -479,7 +479,6 @@ void DS_DopeSheetViewImpl::ChangeExposureByDrag(std::int32_t row, std::int32_t f
     std::int32_t start = frame;
     const std::int32_t length = named->GetRunAt(start);
     const AS_DopeSheetCellIterator copy = singleCellCopy(cells, start, row);
-    cells.SetCurrentCell(start, kCellEditRowView, row);
     if (!cellExposedAt(*level, start)) return;
     const std::int32_t wanted = std::max(endFrame - start + 1, 1);
     if (wanted == length) return;

@@ -323,3 +323,25 @@ TEST_F(CycleImportValidateTest, InfoTabNamesFramesAndRefusesUnknownDrawings) {
     EXPECT_EQ(Cells(*a), "1 1 2 2 - - 4 4 5 5 ");
     EXPECT_EQ(History().GetUndoLabel(), Label("IDS_RENAME_CELL"));
 }
+
+TEST_F(CycleImportValidateTest, TemplateUpdateListsTheSelectedTemplateDrawingsOnceEach) {
+    AS_VectorGraphicLevelObj* a = AddNamedLevel(u"A", 3, 2);  // 1 1 2 2 3 3
+    const UT_UniqueId source(1, 1);
+    const UT_UniqueId version(1, 9);
+    a->FindDrawingByName(u"1")->SetUniqueIds(UT_UniqueId(2, 1), source, version);
+    a->FindDrawingByName(u"2")->SetUniqueIds(UT_UniqueId(2, 2), source, UT_UniqueId());
+    AS_CellIteratorObservable::GetGlobal().Reset(scene, scene->GetCompositionOrder());
+    Select(0, 0, 3, 0);
+    DC_TemplateDrawingUpdate update(&project, AS_CellIteratorObservable::GetGlobal(), {{3, 0}});
+    DC_TemplateDrawingList list;
+    update.FillList(list);
+    ASSERT_EQ(list.size(), 2U);  // drawing 3 came from no template
+    const DC_TemplateDrawingEntry& first = list.begin()->second;
+    EXPECT_EQ(first.drawingName, u"1");
+    EXPECT_EQ(first.elementName, u"A");
+    EXPECT_EQ(first.templateId, source);
+    EXPECT_EQ(first.templateVersion, version);
+    EXPECT_FALSE(first.isNew);
+    EXPECT_TRUE(std::next(list.begin())->second.isNew);
+    EXPECT_EQ(update.Perform(list, false), nullptr);
+}
