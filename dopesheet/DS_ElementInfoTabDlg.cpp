@@ -86,7 +86,8 @@ void DS_ElementInfoTabDlg::InitPanel() {
         m_slider->setTickInterval(1);
         m_slider->setPageStep(1);
     }
-    if (m_nameEdit != nullptr) connect(m_nameEdit, &QLineEdit::editingFinished, this, &DS_ElementInfoTabDlg::OnNameChange);
+    if (m_nameEdit != nullptr)
+        connect(m_nameEdit, &QLineEdit::editingFinished, this, &DS_ElementInfoTabDlg::OnNameChange);
     if (m_preview != nullptr) m_preview->setPixmap(QPixmap());
     m_canvas = std::make_unique<SR_BitMapCanvasQImage>();
     m_renderer = std::make_unique<SR_BitMapRenderer>(false, false, false, false, true, true, false);
@@ -130,7 +131,10 @@ void DS_ElementInfoTabDlg::RebuildNameList() {
     if (m_element != nullptr) {
         std::vector<AS_NamedCell> groups;
         m_element->ListDrawings(groups);
-        if (!groups.empty()) m_names.insert(m_names.end(), groups.front().itemNames.begin(), groups.front().itemNames.end());
+        if (!groups.empty()) {
+            const std::vector<UT_String>& names = groups.front().itemNames;
+            m_names.insert(m_names.end(), names.begin(), names.end());
+        }
     }
     if (m_slider == nullptr) return;
     const QSignalBlocker block(m_slider);

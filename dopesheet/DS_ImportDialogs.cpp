@@ -180,7 +180,8 @@ std::unique_ptr<UT_Command> DS_ImportImageDlg::CreateScalingCommand(const AS_Cel
     AS_DrawingLevelObj* level = cells.GetCurrentDrawingLevel();
     if (level == nullptr || level->GetKind() != AS_DopeSheetLevelObj::kBitmapDrawing) return nullptr;
     AS_DopeSheetDrawingObj* drawing = level->GetDrawingAtFrame(cells.GetCurrentFrame());
-    const auto* bitmapDrawing = drawing != nullptr ? dynamic_cast<GR_BitmapDrawingObj*>(drawing->GetDrawing()) : nullptr;
+    const auto* bitmapDrawing =
+        drawing != nullptr ? dynamic_cast<GR_BitmapDrawingObj*>(drawing->GetDrawing()) : nullptr;
     const BM_KwyBitmap* bitmap = bitmapDrawing != nullptr ? bitmapDrawing->GetBitmap() : nullptr;
     if (bitmap == nullptr || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0) return nullptr;
     const double present = level->GetScaleFactorX();

@@ -101,7 +101,8 @@ TEST_F(CellEditingEndToEnd, TwelveNamedCellsThroughTheDialogThenSetExposureTwoFr
     ChooseFromMenu(menu, insert);
     EXPECT_TRUE(answered);
     ASSERT_EQ(walk->GetLastExposedFrame(), 11);
-    for (int frame = 1; frame < 12; ++frame) EXPECT_NE(walk->GetDrawingIdAtFrame(frame), walk->GetDrawingIdAtFrame(frame - 1));
+    for (int frame = 1; frame < 12; ++frame)
+        EXPECT_NE(walk->GetDrawingIdAtFrame(frame), walk->GetDrawingIdAtFrame(frame - 1));
 
     // All twelve selected with the mouse, then twos.
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellGeometryAt(0, 0).center());

@@ -6,6 +6,7 @@
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "gui/UI_OKCancelButtons.h"
 
+#include "platform/GUT_CmdUI.h"
 #include "platform/UT_FormatString.h"
 
 #include <QtWidgets/QCheckBox>
@@ -68,7 +69,8 @@ TEST_F(CellEditingTest, BlankFrameInsertsExactlyOneCellAndNamedCellsEachGetANewD
 
     Select(1, 0, 2, 0);
     const std::size_t drawings = std::distance(a->DrawingsBegin(), a->DrawingsEnd());
-    ExpectOneStep({a}, "IDS_CREATE_NAMED_CELL", [&] { Impl().AddNamedCells(DS_DopeSheetViewImpl::InsertOptions(), 2, true); });
+    ExpectOneStep({a}, "IDS_CREATE_NAMED_CELL",
+                  [&] { Impl().AddNamedCells(DS_DopeSheetViewImpl::InsertOptions(), 2, true); });
     EXPECT_EQ(static_cast<std::size_t>(std::distance(a->DrawingsBegin(), a->DrawingsEnd())), drawings + 2);
     EXPECT_NE(a->GetDrawingIdAtFrame(1), a->GetDrawingIdAtFrame(2));
     EXPECT_GE(a->GetDrawingIdAtFrame(1), 0);
@@ -231,4 +233,39 @@ TEST_F(CellEditingTest, PasteOptionsNameTheCopyTargetAndLeaveDrawingsAlone) {
     const DS_PasteOptions insert = DS_DopeSheetViewImpl::InsertOptions();
     EXPECT_EQ(insert.pasteMode, 1);
     EXPECT_EQ(insert.subMode, 0);
+}
+
+TEST_F(CellEditingTest, ASingleCellAsksForTheCountAndInAllElementsInsertsEmptyFramesInEveryRow) {
+    AS_VectorGraphicLevelObj* a = AddNamedLevel(u"A", 3);
+    AS_VectorGraphicLevelObj* b = AddNamedLevel(u"B", 3);
+    MakeView();
+    Select(1, 0, 1, 0);
+    AnswerNextDialog([](QWidget* dialog) {
+        EXPECT_TRUE(dialog->findChild<QCheckBox*>(QStringLiteral("m_namedCheckBox"))->isEnabled());
+        dialog->findChild<QCheckBox*>(QStringLiteral("m_inAllElementsCheckBox"))->setChecked(true);
+        dialog->findChild<QSpinBox*>(QStringLiteral("m_numberEdit"))->setValue(2);
+        clickOk(dialog);
+    });
+    ExpectOneStep({a, b}, "IDS_ADD_EMPTY_CELL", [&] { view->OnInsertCells(); });
+    EXPECT_EQ(Cells(*a), "1 - - 2 3 ");
+    EXPECT_EQ(Cells(*b), "1 - - 2 3 ");
+}
+
+TEST_F(CellEditingTest, ExtendingASingleExposedCellAsksForTheLastFrame) {
+    AS_VectorGraphicLevelObj* a = AddNamedLevel(u"A", 3);
+    MakeView();
+    Select(1, 0, 1, 0);
+    EXPECT_TRUE(Impl().ExtendExposureAsks());
+    GUT_CmdUI ui;
+    view->OnUpdateExtendExposure(&ui);
+    EXPECT_TRUE(ui.enabled);
+    EXPECT_EQ(ui.text, Label("IDS_EXTEND_EXPOSURE_MORE_DATA"));
+    AnswerNextDialog([](QWidget* dialog) {
+        auto* frame = dialog->findChild<QSpinBox*>(QStringLiteral("m_frameEdit"));
+        EXPECT_EQ(frame->value(), 2);  // the selected frame, counted from 1
+        frame->setValue(4);
+        clickOk(dialog);
+    });
+    ExpectOneStep({a}, "IDS_CHANGE_EXPOSURE", [&] { view->OnExtendExposure(); });
+    EXPECT_EQ(Cells(*a), "1 2 2 2 3 ");
 }

@@ -47,7 +47,9 @@ protected:
     static void Loop(DS_AdvancedColumnateDlg& dialog, const char* button) {
         dialog.FindWidget<QRadioButton>(button)->click();
     }
-    static void To(DS_AdvancedColumnateDlg& dialog, int value) { dialog.FindWidget<QSlider>("m_toSlider")->setValue(value); }
+    static void To(DS_AdvancedColumnateDlg& dialog, int value) {
+        dialog.FindWidget<QSlider>("m_toSlider")->setValue(value);
+    }
 };
 
 TEST_F(CycleImportValidateTest, AdvancedCycleCountsPassesLoopsAndFrames) {
@@ -174,10 +176,17 @@ TEST_F(CycleImportValidateTest, ImageScalingChoices) {
         double x;
         double y;
     };
-    for (const Case& c : {Case{2, 800, 600, "150", "24", "24", 1.0, 1.0}, Case{2, 1000, 500, "150", "24", "24", 1.5, 1.5},
-                          Case{3, 1800, 600, "150", "24", "24", 0.5, 0.5}, Case{3, 1800, 600, "0", "24", "24", 0.7, 0.7},
-                          Case{4, 800, 600, "150", "0", "48", 2.0, 2.0}, Case{4, 800, 600, "150", "12", "0", 0.5, 0.5},
-                          Case{4, 800, 600, "150", "12", "48", 0.5, 2.0}, Case{1, 640, 200, "150", "24", "24", 1.0, 1.0}}) {
+    const Case cases[] = {
+        Case{2, 800, 600, "150", "24", "24", 1.0, 1.0},
+        Case{2, 1000, 500, "150", "24", "24", 1.5, 1.5},
+        Case{3, 1800, 600, "150", "24", "24", 0.5, 0.5},
+        Case{3, 1800, 600, "0", "24", "24", 0.7, 0.7},
+        Case{4, 800, 600, "150", "0", "48", 2.0, 2.0},
+        Case{4, 800, 600, "150", "12", "0", 0.5, 0.5},
+        Case{4, 800, 600, "150", "12", "48", 0.5, 2.0},
+        Case{1, 640, 200, "150", "24", "24", 1.0, 1.0},
+    };
+    for (const Case& c : cases) {
         dialog.FindWidget<QRadioButton>(("radioButton" + std::to_string(c.id + 1)).c_str())->click();
         EXPECT_EQ(dialog.FindWidget<QLineEdit>("m_dpiEdit")->isEnabled(), c.id == 3);
         EXPECT_EQ(dialog.FindWidget<QLineEdit>("m_vScaleEdit")->isEnabled(), c.id == 4);
