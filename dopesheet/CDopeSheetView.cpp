@@ -9,6 +9,7 @@
 #include "platform/GUT_CmdUI.h"
 #include "platform/PR_Preferences.h"
 #include "platform/UT_Config.h"
+#include "platform/UT_LocalizedString.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
 
@@ -131,3 +132,51 @@ void CDopeSheetView::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (m_impl != nullptr) m_impl->ScheduleThumbnails(DS_DopeSheetViewImpl::kReasonRefresh, UT_UniqueId());
 }
+
+// ---- Cell and exposure edits.
+
+void CDopeSheetView::OnInsertCells() { m_impl->InsertCells(); }
+void CDopeSheetView::OnDopeSheetAddUnNamedCell() { m_impl->AddUnNamedCells(); }
+void CDopeSheetView::OnInsertBlankFrame() { m_impl->InsertBlankFrame(); }
+void CDopeSheetView::OnDopeSheetRenameCell() { m_impl->RenameCellDrawing(); }
+void CDopeSheetView::OnDopeSheetEmptyCell() { m_impl->ClearDrawing(); }
+void CDopeSheetView::OnInsertCellAnnotation() { m_impl->EditCellNote(); }
+void CDopeSheetView::OnLockDrawing() { m_impl->LockDrawings(); }
+void CDopeSheetView::OnClear() { m_impl->ClearCells(); }
+void CDopeSheetView::OnRemoveBlankFrame() { m_impl->ClearCells(); }
+void CDopeSheetView::updateCopy(GUT_CmdUI* command) {
+    if (command == nullptr) return;
+    const bool enabled = m_impl->CanCopyCells();
+    command->text = UT_GetLocalizedString(enabled ? "IDS_DS_COPY_CELLS" : "IDS_DS_EDIT_COPY", "DS_Strings");
+    command->Enable(enabled);
+}
+
+void CDopeSheetView::copy() { m_impl->CopyCells(); }
+
+void CDopeSheetView::updateCut(GUT_CmdUI* command) {
+    if (command == nullptr) return;
+    const bool enabled = m_impl->CanCopyCells();
+    command->text = UT_GetLocalizedString(enabled ? "IDS_DS_CUT_CELLS" : "IDS_EDIT_CUT", "DS_Strings");
+    command->Enable(enabled);
+}
+
+void CDopeSheetView::cut() { m_impl->CutCells(); }
+void CDopeSheetView::OnEditPasteNewObject() { (void)m_impl->PasteCells(); }
+void CDopeSheetView::OnSetExposureTo1() { m_impl->SetExposure(1); }
+void CDopeSheetView::OnSetExposureTo2() { m_impl->SetExposure(2); }
+void CDopeSheetView::OnSetExposureTo3() { m_impl->SetExposure(3); }
+void CDopeSheetView::OnSetExposure() { m_impl->SetExposure(-1); }
+
+void CDopeSheetView::OnUpdateExtendExposure(GUT_CmdUI* command) {
+    if (command == nullptr) return;
+    const char* key = m_impl->ExtendExposureAsks() ? "IDS_EXTEND_EXPOSURE_MORE_DATA" : "IDS_EXTEND_EXPOSURE_NODOT";
+    command->text = UT_GetLocalizedString(key, "DS_Strings");
+    command->Enable(m_impl->CanExtendExposure());
+}
+
+void CDopeSheetView::OnExtendExposure() { m_impl->ExtendExposure(); }
+void CDopeSheetView::OnAddExposure() { m_impl->AddExposure(); }
+void CDopeSheetView::OnRemoveExposure() { m_impl->RemoveExposure(); }
+void CDopeSheetView::OnCreateCycle() { m_impl->AskCreateCycle(); }
+void CDopeSheetView::OnCreateAdvancedCycle() { m_impl->AdvancedCycle(); }
+void CDopeSheetView::OnEditCell() { m_impl->EditCell(); }

@@ -49,6 +49,32 @@ public slots:
     void OnHideStaticLigthTable();
     void OnUpdateHideKwyListBox(GUT_CmdUI* command);
     void OnHideKwyListBox();
+    // Cell and exposure edits.
+    void OnInsertCells();
+    void OnDopeSheetAddUnNamedCell();
+    void OnInsertBlankFrame();
+    void OnDopeSheetRenameCell();
+    void OnDopeSheetEmptyCell();
+    void OnInsertCellAnnotation();
+    void OnLockDrawing();
+    void OnClear();
+    void OnRemoveBlankFrame();
+    void updateCopy(GUT_CmdUI* command);
+    void copy();
+    void updateCut(GUT_CmdUI* command);
+    void cut();
+    void OnEditPasteNewObject();
+    void OnSetExposureTo1();
+    void OnSetExposureTo2();
+    void OnSetExposureTo3();
+    void OnSetExposure();
+    void OnUpdateExtendExposure(GUT_CmdUI* command);
+    void OnExtendExposure();
+    void OnAddExposure();
+    void OnRemoveExposure();
+    void OnCreateCycle();
+    void OnCreateAdvancedCycle();
+    void OnEditCell();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

@@ -663,6 +663,10 @@ void DS_DopeSheetViewImpl::OnGridEvent(const DS_StrivelGridUpdateData& event) {
         if (m_grid != nullptr) m_grid->setFocus();
         break;
     case DS_GridEventKind::SelectElement: SelectElementFromList(event.first); break;
+    case DS_GridEventKind::CellTextEdited: RelabelCell(event.text, event.controlHeld); break;
+    case DS_GridEventKind::ExposureDragged:
+        ChangeExposureByDrag(event.exposureLevel.index, event.startFrame, event.frame);
+        break;
     default: break;  // edits through the grid are the window's commands
     }
 }

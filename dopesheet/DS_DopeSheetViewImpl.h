@@ -7,6 +7,9 @@
 #include "scene/AS_CellIteratorObserverInterface.h"
 #include "scene/AS_DopeSheetObserverInterface.h"
 
+#include "scene/DS_PasteOptions.h"
+
+#include "platform/UT_String.h"
 #include "platform/UT_UniqueId.h"
 
 #include <QtCore/QPointer>
@@ -18,6 +21,7 @@
 
 class AS_CellIterator;
 class AS_CellIteratorObservable;
+class AS_DopeSheetCellIterator;
 class AS_DopeSheetLevelObj;
 class AS_DrawingLevelObj;
 class CAnimationSetObj;
@@ -29,6 +33,7 @@ class DS_SLTListBox;
 class DS_ThumbnailCache;
 class QSplitter;
 class QTimer;
+class UT_Command;
 
 // The logic behind the dope sheet window: it owns the exposure grid, the element list and the
 // light-table strip, keeps them in step with the current project's current scene and with the
@@ -101,6 +106,46 @@ public:
     void Update(const AS_CellIteratorObserverData& data) override { OnCurrentCellChanged(data); }
     void Update(const DS_StrivelGridUpdateData& data) override { OnGridEvent(data); }
 
+    // ---- Cell and exposure editing. Each reads the global current cell and its selection,
+    // builds one scene command and runs it through the project's history (one undo step);
+    // preconditions that fail end the operation quietly.
+    void AddEmptyCells(const DS_PasteOptions& options, std::int32_t count, bool before);
+    void AddNamedCells(const DS_PasteOptions& options, std::int32_t count, bool before);
+    void InsertFramesInAllElements(std::int32_t count, std::int32_t frame, bool after);
+    void InsertCells();             // asks with the create-cells dialog for a single cell
+    void AddUnNamedCells();
+    void InsertBlankFrame();        // one empty cell, no dialog
+    void RelabelCell(const UT_String& name, bool wholeExposure);
+    void RenameCellDrawing();
+    void ClearDrawing();
+    void EditCellNote();
+    void LockDrawings();
+    void DeleteCells(bool useCurrentSelection, const DS_PasteOptions& options);
+    void ClearCells();              // "OnClear" and "OnRemoveBlankFrame"
+    void CopyCells();
+    void CutCells();
+    // False when nothing was pasted (no dope-sheet cells on the clipboard, or refused).
+    bool PasteCells();
+    void SetExposure(std::int32_t frames);  // 1, 2, 3, or -1 to ask
+    void ExtendExposure();
+    void AddExposure();
+    void RemoveExposure();
+    void ChangeExposureByDrag(std::int32_t row, std::int32_t frame, std::int32_t endFrame);
+    void CreateCycle(std::int32_t count);
+    void AskCreateCycle();
+    void AdvancedCycle();
+    void EditCell();
+    // The options of the insert operations: paste mode 1, sub-mode 0.
+    [[nodiscard]] static DS_PasteOptions InsertOptions();
+    // The options of a paste of clipboard cells: a copy at paste mode 2, drawings left alone.
+    [[nodiscard]] static DS_PasteOptions PasteCellOptions();
+    // Whether "extend exposure" would ask for the frame (a single exposed cell selected).
+    [[nodiscard]] bool ExtendExposureAsks() const;
+    [[nodiscard]] bool CanExtendExposure() const;
+    // Copy and cut: every selected element takes its range as a unit, and some cell shows
+    // something.
+    [[nodiscard]] bool CanCopyCells() const;
+
     [[nodiscard]] DS_DopeSheetGrid* GetGrid() const noexcept { return m_grid; }
     [[nodiscard]] CKwyListBox* GetElementList() const noexcept { return m_elementList; }
     [[nodiscard]] DS_SLTListBox* GetLightTableList() const noexcept { return m_lightTableList; }
@@ -137,6 +182,11 @@ private:
     void StoreDisplayFlags();
     [[nodiscard]] bool UsesColor(const AS_DopeSheetLevelObj& level, int frame, const UT_UniqueId& colorId) const;
     void RepaintCell(int row, int frame);
+    // Runs the command through the project's history under the label of "DS_Strings".
+    bool Submit(UT_Command& command, const char* labelKey);
+    [[nodiscard]] std::int32_t SceneNumber() const;
+    // Moves the global current cell to the start of its selection.
+    void MoveCurrentToSelectionStart();
 
     std::unique_ptr<DS_ThumbnailCache> m_thumbnailCache;
     DS_ThumbnailQueue m_thumbnailQueue;

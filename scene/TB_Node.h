@@ -14,12 +14,19 @@ struct DS_PasteOptions;
 class TB_Node {
 public:
     TB_Node(UT_UniqueId id, UT_String name, UT_String fullPathName, bool isTemplate)
-        : m_id(id), m_name(std::move(name)), m_fullPathName(std::move(fullPathName)), m_isTemplate(isTemplate) {}
+        : m_id(id), m_uniqueId(id), m_name(std::move(name)), m_fullPathName(std::move(fullPathName)),
+          m_isTemplate(isTemplate) {}
     TB_Node(const TB_Node&) = delete;
     TB_Node& operator=(const TB_Node&) = delete;
     virtual ~TB_Node() = default;
 
     [[nodiscard]] const UT_UniqueId& GetId() const noexcept { return m_id; }
+    // The id the node was first given, which drawings taken from it keep as their source.
+    [[nodiscard]] const UT_UniqueId& GetFirstId() const noexcept { return m_id; }
+    // The node's present version: a new one each time the template's content is changed, so
+    // that drawings taken from an older version can tell.
+    [[nodiscard]] const UT_UniqueId& GetUniqueId() const noexcept { return m_uniqueId; }
+    void SetUniqueId(const UT_UniqueId& id) noexcept { m_uniqueId = id; }
     [[nodiscard]] virtual UT_String GetName() const { return m_name; }
     [[nodiscard]] virtual UT_String GetFullPathName() const { return m_fullPathName; }
     [[nodiscard]] virtual bool IsTemplate() const { return m_isTemplate; }
@@ -37,6 +44,7 @@ public:
 
 private:
     UT_UniqueId m_id;
+    UT_UniqueId m_uniqueId;
     UT_String m_name;
     UT_String m_fullPathName;
     bool m_isTemplate;

@@ -2,6 +2,7 @@
 #include "app/JyxPropertyDock.h"
 #include "app/UI_ActionDefinition.h"
 #include "app/WqApplication.h"
+#include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/DS_SLTListBox.h"
 #include "gui/GUT_IconLoaders.h"
 #include "gui/GUT_ToolBar.h"
@@ -193,7 +194,8 @@ TEST_F(ProgramData, EverySlotIsImplementedOrListedForTheClassThatBringsIt) {
     const QMetaObject* targets[] = {&JyxDocument::staticMetaObject, &GUT_ToolBar::staticMetaObject,
                                     &WqApplication::staticMetaObject, &DT_DrawingToolManager::staticMetaObject,
                                     &CDrawingView::staticMetaObject, &CMainSceneView::staticMetaObject,
-                                    &DS_SLTListBox::staticMetaObject, &JyxPropertyDock::staticMetaObject};
+                                    &DS_SLTListBox::staticMetaObject, &JyxPropertyDock::staticMetaObject,
+                                    &CDopeSheetView::staticMetaObject};
     const auto implemented = [&targets](const QByteArray& slot) {
         const QByteArray normal = QMetaObject::normalizedSignature(slot.constData());
         for (const QMetaObject* target : targets)

@@ -13,7 +13,9 @@ inline void CopyDopeSheetDialogResources(ResourceTestRoot& root) {
     for (const char* file :
          {"forms/DS_CreateCellDlg.ui", "forms/DS_ExposureDlg.ui", "forms/DS_ExtendExposureDlg.ui",
           "forms/DS_CreateCycleDlg.ui", "forms/DS_AnnotationDlg.ui", "forms/DS_AddLevelDlg.ui", "forms/DS_RenameDlg.ui",
-          "forms/DS_RenameCellDlg.ui", "English.lproj/DS_Strings.strings", "English.lproj/UI_Strings.strings",
+          "forms/DS_RenameCellDlg.ui", "forms/DS_AdvancedColumnateDlg.ui", "forms/DS_ImportVectorizeDlg.ui",
+          "forms/DS_ImportImageDlg.ui", "forms/DS_ValidateDrawingDlg.ui", "English.lproj/DS_Strings.strings",
+          "English.lproj/DC_Strings.strings", "English.lproj/UI_Strings.strings",
           "English.lproj/UI_HelpStringsPC.strings"}) {
         std::ifstream in(resources / file, std::ios::binary);
         std::ostringstream text;
