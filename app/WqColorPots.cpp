@@ -1,0 +1,40 @@
+#include "app/WqColorPots.h"
+
+#include "app/JyxApplication.h"
+#include "panels/CUI_FavoriteColor.h"
+#include "app/JyxMainWindow.h"
+#include "panels/CUI_MainColorPickerMgr.h"
+
+#include <QtWidgets/QFrame>
+
+void WqColorPots::Build(const UT_String& path) {
+    JyxMainWindow* window = m_application.GetMainWindow();
+    if (window == nullptr) return;
+    const QList<CUI_FavoriteColor*> pots = window->findChildren<CUI_FavoriteColor*>();
+    auto* frame = window->findChild<QFrame*>(QStringLiteral("colorFrame"));
+    // A layout without pots has nothing to manage.
+    if (frame == nullptr && pots.isEmpty()) return;
+    QObject* owner = frame != nullptr ? static_cast<QObject*>(frame) : static_cast<QObject*>(window);
+    auto* manager = new CUI_MainColorPickerMgr(owner, pots, this);
+    m_manager = manager;
+    manager->Init();
+    manager->LoadColors(path);
+}
+
+bool WqColorPots::Save(const UT_String& path) { return m_manager != nullptr && m_manager->SaveColors(path); }
+
+void WqColorPots::Load(const UT_String& path) {
+    if (m_manager != nullptr) m_manager->LoadColors(path);
+}
+
+void WqColorPots::EditSelected() {
+    if (m_manager != nullptr) m_manager->EditSelectedColor();
+}
+
+void WqColorPots::SetPenColorFromRgb(std::uint32_t rgb) { m_application.ApplyColorToPenStyle(rgb); }
+
+CAnimationSetObj* WqColorPots::GetProject() const { return m_application.GetProject(); }
+
+QWidget* WqColorPots::GetMainWidget() const { return m_application.GetMainWindow(); }
+
+int WqColorPots::GetUserLevel() const { return m_application.GetUserLevel(); }
