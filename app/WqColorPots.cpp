@@ -8,6 +8,8 @@
 #include <QtWidgets/QFrame>
 
 void WqColorPots::Build(const UT_String& path) {
+    // A layout wired again gets a new manager; the old one must not answer the pots twice.
+    delete m_manager.data();
     JyxMainWindow* window = m_application.GetMainWindow();
     if (window == nullptr) return;
     const QList<CUI_FavoriteColor*> pots = window->findChildren<CUI_FavoriteColor*>();

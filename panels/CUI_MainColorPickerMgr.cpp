@@ -163,21 +163,51 @@ void CUI_MainColorPickerMgr::EditSelectedColor() {
     ApplySelectedColor();
 }
 
-bool CUI_MainColorPickerMgr::SaveColors(const UT_String& path) {
+QByteArray CUI_MainColorPickerMgr::FormatColors(const std::vector<CM_ColorRGBA>& colors) {
     QDomImplementation implementation;
     QDomDocument document(implementation.createDocumentType(QString::fromLatin1(kPotsDocType), {}, {}));
     QDomElement root = document.createElement(QString::fromLatin1(kPotsRoot));
     document.appendChild(root);
-    for (CUI_FavoriteColor* pot : GetFavourites()) {
+    for (const CM_ColorRGBA& color : colors) {
         QDomElement element = document.createElement(QString::fromLatin1(kPotElement));
-        // A pot without a colour yet reads as black.
-        const QColor color = pot->GetColor().isValid() ? pot->GetColor() : QColor(0, 0, 0);
-        element.setAttribute(QStringLiteral("r"), color.red());
-        element.setAttribute(QStringLiteral("g"), color.green());
-        element.setAttribute(QStringLiteral("b"), color.blue());
+        element.setAttribute(QStringLiteral("r"), color.r);
+        element.setAttribute(QStringLiteral("g"), color.g);
+        element.setAttribute(QStringLiteral("b"), color.b);
         root.appendChild(element);
     }
-    const QByteArray bytes = document.toByteArray(kPotsIndent);
+    return document.toByteArray(kPotsIndent);
+}
+
+std::optional<std::vector<std::optional<CM_ColorRGBA>>> CUI_MainColorPickerMgr::ParseColors(const QByteArray& bytes,
+                                                                                             const QString& name,
+                                                                                             int potCount) {
+    QDomDocument document;
+    QString error;
+    if (!UT_XmlReader::ReadBytes(bytes, name, document, error)) return std::nullopt;
+    const QDomNodeList children = document.documentElement().childNodes();
+    const int count = std::max(0, std::min(potCount, static_cast<int>(children.size())));
+    std::vector<std::optional<CM_ColorRGBA>> colors(static_cast<std::size_t>(count));
+    for (int index = 0; index < count; ++index) {
+        // Every node takes its pot's place, whatever it is: a comment skips a pot.
+        const QDomElement element = children.at(index).toElement();
+        if (element.isNull() || element.tagName() != QLatin1String(kPotElement)) continue;
+        int red = 0;
+        int green = 0;
+        int blue = 0;
+        if (!ReadChannel(element, "r", red) || !ReadChannel(element, "g", green) || !ReadChannel(element, "b", blue))
+            continue;
+        colors[static_cast<std::size_t>(index)] = CM_ColorRGBA(
+            static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue), 255);
+    }
+    return colors;
+}
+
+bool CUI_MainColorPickerMgr::SaveColors(const UT_String& path) {
+    std::vector<CM_ColorRGBA> colors;
+    // A pot without a colour yet reads as black.
+    for (const CUI_FavoriteColor* pot : GetFavourites())
+        colors.push_back(pot->GetColor().isValid() ? pot->GetValue() : CM_ColorRGBA(0, 0, 0, 255));
+    const QByteArray bytes = FormatColors(colors);
 
     // The old file stays until the new one is complete on disk.
     DB_FileTransaction transaction;
@@ -206,21 +236,11 @@ void CUI_MainColorPickerMgr::LoadColors(const UT_String& path) {
 }
 
 void CUI_MainColorPickerMgr::LoadColorsFromBytes(const QByteArray& bytes, const QString& name) {
-    QDomDocument document;
-    QString error;
-    if (!UT_XmlReader::ReadBytes(bytes, name, document, error)) return;
-    const QDomNodeList children = document.documentElement().childNodes();
     const QList<CUI_FavoriteColor*> pots = GetFavourites();
-    const int count = std::min(static_cast<int>(pots.size()), static_cast<int>(children.size()));
-    for (int index = 0; index < count; ++index) {
-        const QDomElement element = children.at(index).toElement();
-        if (element.isNull() || element.tagName() != QLatin1String(kPotElement)) continue;
-        int red = 0;
-        int green = 0;
-        int blue = 0;
-        if (!ReadChannel(element, "r", red) || !ReadChannel(element, "g", green) || !ReadChannel(element, "b", blue))
-            continue;
-        pots.at(index)->SetColor(QColor(red, green, blue, 255));
-    }
+    const auto colors = ParseColors(bytes, name, static_cast<int>(pots.size()));
+    if (!colors) return;
+    for (std::size_t index = 0; index < colors->size(); ++index)
+        if (const std::optional<CM_ColorRGBA>& color = (*colors)[index])
+            pots.at(static_cast<qsizetype>(index))->SetColor(QColor(color->r, color->g, color->b, 255));
     ApplySelectedColor();
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include "panels/CUI_FavoriteColor.h"
+
 #include "drawing/GR_PenStyleManager.h"
+#include "platform/CM_ColorRGBA.h"
 #include "platform/UT_String.h"
 
 #include <QtCore/QList>
@@ -8,8 +11,8 @@
 
 #include <cstdint>
 #include <functional>
-
-class CUI_FavoriteColor;
+#include <optional>
+#include <vector>
 class CUI_MainColorPickerHost;
 class QByteArray;
 
@@ -47,6 +50,14 @@ public:
     void ApplySelectedColor();
 
     void OnPenStyleChanged(const OB_PenStyleUpdateData& data) override;
+
+    // The pots file of the colours (alpha ignored), as SaveColors writes it.
+    [[nodiscard]] static QByteArray FormatColors(const std::vector<CM_ColorRGBA>& colors);
+    // The colour a pots file gives each of potCount pots in order, none for a pot it leaves
+    // alone; none at all when the bytes are no well-formed document within the reader's bounds.
+    [[nodiscard]] static std::optional<std::vector<std::optional<CM_ColorRGBA>>> ParseColors(const QByteArray& bytes,
+                                                                                               const QString& name,
+                                                                                               int potCount);
 
     [[nodiscard]] CUI_FavoriteColor* GetSelected() const { return m_selected; }
     [[nodiscard]] QList<CUI_FavoriteColor*> GetFavourites() const;
