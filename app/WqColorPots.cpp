@@ -11,12 +11,14 @@ void WqColorPots::Build(const UT_String& path) {
     // A layout wired again gets a new manager; the old one must not answer the pots twice.
     delete m_manager.data();
     JyxMainWindow* window = m_application.GetMainWindow();
-    if (window == nullptr) return;
-    const QList<CUI_FavoriteColor*> pots = window->findChildren<CUI_FavoriteColor*>();
-    auto* frame = window->findChild<QFrame*>(QStringLiteral("colorFrame"));
+    // The layout just built; a layout being replaced may still linger beside it until deleted.
+    QWidget* layout = window != nullptr ? window->centralWidget() : nullptr;
+    if (layout == nullptr) return;
+    const QList<CUI_FavoriteColor*> pots = layout->findChildren<CUI_FavoriteColor*>();
+    auto* frame = layout->findChild<QFrame*>(QStringLiteral("colorFrame"));
     // A layout without pots has nothing to manage.
     if (frame == nullptr && pots.isEmpty()) return;
-    QObject* owner = frame != nullptr ? static_cast<QObject*>(frame) : static_cast<QObject*>(window);
+    QObject* owner = frame != nullptr ? static_cast<QObject*>(frame) : static_cast<QObject*>(layout);
     auto* manager = new CUI_MainColorPickerMgr(owner, pots, this);
     m_manager = manager;
     manager->Init();

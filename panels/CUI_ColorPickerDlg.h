@@ -1,10 +1,10 @@
 #pragma once
+#include "panels/CUI_ColorPreview.h"
+#include "panels/CUI_ColorSampling.h"
+
 #include <QtCore/QPointer>
 #include <QtGui/QRgb>
 #include <QtWidgets/QDialog>
-
-class CUI_ColorPreview;
-class CUI_ColorSampling;
 
 // The modal dialog in which a colour pot is given a new colour: built from the colour picker
 // layout of the user level (a frame "frame" holding the sampling image "colorSamplingImage"

@@ -199,3 +199,5 @@ QWidget* CUI_ColorSamplingBuilder::CreateWidget(const QDomNode& /*node*/, const 
     widget->SetIndicatorImage(CUI_LoadLayoutImage(element, "colorIndicator"));
     return widget;
 }
+
+CUI_ColorPreview* CUI_ColorSampling::GetMagnifiedPreview() const { return m_preview; }

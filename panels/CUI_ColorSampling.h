@@ -41,7 +41,7 @@ public:
     [[nodiscard]] QRgb GetColor() const noexcept { return m_currentColor; }
     [[nodiscard]] QPoint GetSelectedPoint() const noexcept { return m_selectedPoint; }
     [[nodiscard]] bool IsPressed() const noexcept { return m_pressed; }
-    [[nodiscard]] CUI_ColorPreview* GetMagnifiedPreview() const { return m_preview; }
+    [[nodiscard]] CUI_ColorPreview* GetMagnifiedPreview() const;
     [[nodiscard]] bool IsHidePending() const noexcept { return m_hidePending; }
 
 signals:

@@ -17,6 +17,7 @@
 #include "platform/UT_XmlReader.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QXmlStreamWriter>
 #include <QtXml/QDomDocument>
 
 #include <algorithm>
@@ -164,18 +165,23 @@ void CUI_MainColorPickerMgr::EditSelectedColor() {
 }
 
 QByteArray CUI_MainColorPickerMgr::FormatColors(const std::vector<CM_ColorRGBA>& colors) {
-    QDomImplementation implementation;
-    QDomDocument document(implementation.createDocumentType(QString::fromLatin1(kPotsDocType), {}, {}));
-    QDomElement root = document.createElement(QString::fromLatin1(kPotsRoot));
-    document.appendChild(root);
+    // Written by hand rather than through a DOM document, whose attribute order changes from
+    // run to run: the same pots give the same bytes.
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(kPotsIndent);
+    writer.writeDTD(QStringLiteral("<!DOCTYPE %1>").arg(QLatin1String(kPotsDocType)));
+    writer.writeStartElement(QLatin1String(kPotsRoot));
     for (const CM_ColorRGBA& color : colors) {
-        QDomElement element = document.createElement(QString::fromLatin1(kPotElement));
-        element.setAttribute(QStringLiteral("r"), color.r);
-        element.setAttribute(QStringLiteral("g"), color.g);
-        element.setAttribute(QStringLiteral("b"), color.b);
-        root.appendChild(element);
+        writer.writeEmptyElement(QLatin1String(kPotElement));
+        writer.writeAttribute(QStringLiteral("r"), QString::number(color.r));
+        writer.writeAttribute(QStringLiteral("g"), QString::number(color.g));
+        writer.writeAttribute(QStringLiteral("b"), QString::number(color.b));
     }
-    return document.toByteArray(kPotsIndent);
+    writer.writeEndElement();
+    writer.writeEndDocument();
+    return bytes;
 }
 
 std::optional<std::vector<std::optional<CM_ColorRGBA>>> CUI_MainColorPickerMgr::ParseColors(const QByteArray& bytes,

@@ -1,5 +1,6 @@
 #include "panels/penstyle/CPenSizeListBox.h"
 
+#include "panels/penstyle/PenListBoxItem.h"
 #include "panels/penstyle/PenStyleCommand.h"
 
 #include "drawing/CPenStyle.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr int kRowHeight = 16;
-
 std::int32_t CurrentSceneNumberOfList() {
     const AS_CellIteratorObservable* current = AS_CellIteratorObservable::FindGlobal();
     const CDopeSheetObj* scene = current != nullptr ? current->GetScene() : nullptr;
@@ -28,6 +27,7 @@ CPenSizeListBox::CPenSizeListBox(QWidget* parent, const QString& name) : QListWi
     setObjectName(name);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(true);
+    setItemDelegate(new PenListBoxItem(this));
     connect(this, &QListWidget::itemSelectionChanged, this, &CPenSizeListBox::OnNewName);
     connect(this, &QListWidget::itemDoubleClicked, this, &CPenSizeListBox::OnDoubleClickItem);
 }
@@ -53,9 +53,14 @@ void CPenSizeListBox::Reload() {
         auto* item = new QListWidgetItem(RowText(pen->GetSizeInUse(), pen->GetMaximumSize(), pen->GetSmoothing(),
                                                  UT_QStringFromWString(pen->GetName())),
                                          this);
-        item->setSizeHint(QSize(0, kRowHeight));
+        item->setSizeHint(QSize(0, PenListBoxItem::kRowHeight));
     }
     if (current >= 0 && current < count()) setCurrentRow(current);
+}
+
+const CPenStyle* CPenSizeListBox::GetPen(int row) const {
+    if (m_penList == nullptr || row < 0 || row >= m_penList->GetCount()) return nullptr;
+    return m_penList->GetAt(row);
 }
 
 void CPenSizeListBox::OnDoubleClickItem(QListWidgetItem* item) {
@@ -72,7 +77,12 @@ void CPenSizeListBox::StartRename() {
         connect(edit, &QLineEdit::editingFinished, this, &CPenSizeListBox::OnNewName);
         m_nameEdit = edit;
     }
-    m_nameEdit->setGeometry(visualItemRect(item(row)).adjusted(2, 2, 1, 1));
+    // Over the name column of the row, 2 pixels inside its top left and 1 outside its bottom right.
+    const QRect rowRect = visualItemRect(item(row));
+    const QRect name = PenListBoxItem::ComputeLayout(QRect(rowRect.left(), rowRect.top(), viewport()->width(),
+                                                           rowRect.height()))
+                           .name;
+    m_nameEdit->setGeometry(name.adjusted(2, 2, 1, 1));
     m_nameEdit->setText(UT_QStringFromWString(m_penList->GetAt(row)->GetName()));
     m_nameEdit->show();
     m_nameEdit->setFocus();

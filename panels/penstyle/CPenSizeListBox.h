@@ -3,6 +3,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 
+class CPenStyle;
 class CPenStyleList;
 
 class UT_CommandHistory;
@@ -24,6 +25,8 @@ public:
     // Starts renaming the current row.
     void StartRename();
     [[nodiscard]] int GetEditRow() const noexcept { return m_editRow; }
+    // The pen of a row; null outside the list.
+    [[nodiscard]] const CPenStyle* GetPen(int row) const;
     [[nodiscard]] QLineEdit* GetNameEdit() const { return m_nameEdit; }
     // The text of a row: effective minimum, maximum, smoothness and the name.
     [[nodiscard]] static QString RowText(int minimum, int maximum, int smoothing, const QString& name);

@@ -6,6 +6,7 @@
 #include "app/JyxPanelBuilder.h"
 #include "app/JyxPropertyDock.h"
 #include "app/WqApplication.h"
+#include "app/WqColorPots.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/panels/ModalDriver.h"
 #include "tests/support/MessageRecorder.h"
@@ -16,6 +17,7 @@
 #include "gui/GUT_FileDialogs.h"
 #include "panels/CUI_ColorSampling.h"
 #include "panels/CUI_FavoriteColor.h"
+#include "panels/CUI_MainColorPickerMgr.h"
 #include "panels/penstyle/CPenStyleEditorDlg.h"
 #include "panels/penstyle/CPenStyleEditorView.h"
 #include "scene/CAnimationSetObj.h"
@@ -27,6 +29,7 @@
 #include "platform/UT_MessageHandlerScope.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -92,6 +95,9 @@ TEST_F(ColorPotsInMainWindow, PotsGiveThePenTheirColourAreEditedInTheDialogAndTr
         KeepPotsPicture(modal, QStringLiteral("color-pots-dialog.png"));
         if (auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("okButton"))) ok->click();
     });
+    // A double click is a click (which selects the pot) and then the double click.
+    QTest::mouseClick(pots[4], Qt::LeftButton);
+    EXPECT_EQ(pots[4]->GetColor(), QColor(40, 80, 200));
     QTest::mouseDClick(pots[4], Qt::LeftButton);
     ASSERT_TRUE(picked.isValid());
     EXPECT_EQ(pots[4]->GetColor().rgb(), picked.rgb());
@@ -111,10 +117,17 @@ TEST_F(ColorPotsInMainWindow, PotsGiveThePenTheirColourAreEditedInTheDialogAndTr
     EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(std::u16string(colors))));
 
     pots[4]->SetColor(QColor(1, 1, 1));
-    const JyxDocument* before = application->GetDocument();
+    // The new layout of the reopened project brings new pots and a new manager.
+    const QPointer<CUI_MainColorPickerMgr> before = application->GetColorPotsHost().GetManager();
+    ASSERT_NE(before, nullptr);
     application->ReloadCurrentDocument();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return application->GetDocument() != nullptr && application->GetDocument() != before; },
-                                kStartMilliseconds));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return application->GetDocument() != nullptr && before == nullptr &&
+                   application->GetColorPots().size() == 9;
+        },
+        kStartMilliseconds))
+        << (application->GetDocument() != nullptr) << " " << before.isNull() << " " << application->GetColorPots().size();
     pots = application->GetColorPots();
     ASSERT_EQ(pots.size(), 9);
     EXPECT_EQ(pots[4]->GetColor().rgb(), picked.rgb());

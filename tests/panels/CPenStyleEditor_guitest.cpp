@@ -3,6 +3,7 @@
 
 #include "panels/penstyle/CPenSizeListBox.h"
 #include "panels/penstyle/CPenStyleEditorDlg.h"
+#include "panels/penstyle/PenListBoxItem.h"
 
 #include "drawing/GR_PenStyleManager.h"
 
@@ -152,4 +153,23 @@ TEST_F(PenEditor, RenamingInTheListRefusesAnotherPensNameAndIsOneStepOtherwise) 
     EXPECT_EQ(history.GetUndoLabel(), UT_GetLocalizedString("IDS_KWY_RENAME_PEN_COMMAND"));
     ASSERT_TRUE(history.Undo());
     EXPECT_EQ(pens.GetAt(1)->GetName(), u"Broad");
+}
+
+TEST_F(PenEditor, PenRowsAreLaidOutInColumnsAndPaintedWithThePensValues) {
+    const PenListBoxItem::Layout layout = PenListBoxItem::ComputeLayout(QRect(0, 16, 300, 16));
+    EXPECT_EQ(layout.preview, QRect(QPoint(4, 8), QPoint(35, 39)));
+    EXPECT_EQ(layout.minimum, QRect(QPoint(40, 16), QPoint(64, 31)));
+    EXPECT_EQ(layout.maximum, QRect(QPoint(65, 16), QPoint(89, 31)));
+    EXPECT_EQ(layout.smoothing, QRect(QPoint(90, 16), QPoint(114, 31)));
+    EXPECT_EQ(layout.name, QRect(QPoint(115, 16), QPoint(263, 31)));
+    EXPECT_EQ(layout.brush, QRect(QPoint(264, 16), QPoint(279, 31)));
+    EXPECT_EQ(layout.eraser, QRect(QPoint(280, 16), QPoint(295, 31)));
+
+    auto* list = panel->findChild<CPenSizeListBox*>(QStringLiteral("m_penList"));
+    ASSERT_NE(list, nullptr);
+    list->resize(320, 80);
+    const QImage shown = list->viewport()->grab().toImage();
+    // The grid's left edge of the first row is grey.
+    EXPECT_EQ(shown.pixel(list->visualItemRect(list->item(0)).bottomLeft()), qRgb(128, 128, 128));
+    EXPECT_EQ(list->visualItemRect(list->item(0)).height(), PenListBoxItem::kRowHeight);
 }
