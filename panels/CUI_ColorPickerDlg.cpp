@@ -9,11 +9,14 @@
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
 
-#include <QtCore/QDebug>
+#include <QtCore/QLoggingCategory>
 #include <QtGui/QIcon>
 #include <QtWidgets/QFrame>
 
 namespace {
+
+// The names of the dialog's parts, for whoever writes a layout (QT_LOGGING_RULES="pv.colorpicker.debug=true").
+Q_LOGGING_CATEGORY(lcColorPickerDialog, "pv.colorpicker", QtInfoMsg)
 
 // Qt::Dialog with the system menu: the window flags of the dialog unless configured otherwise.
 constexpr Qt::WindowFlags kPickerWindowFlags = Qt::Dialog | Qt::WindowSystemMenuHint;
@@ -53,7 +56,7 @@ void CUI_ColorPickerDlg::SetColor(const QRgb* rgb) {
     auto* frame = findChild<QFrame*>(QStringLiteral("frame"));
     if (frame != nullptr) {
         for (const QWidget* child : frame->findChildren<QWidget*>())
-            if (!child->objectName().isEmpty()) qDebug() << "colour picker dialog:" << child->objectName();
+            if (!child->objectName().isEmpty()) qCDebug(lcColorPickerDialog) << "colour picker dialog part:" << child->objectName();
         m_sampling = frame->findChild<CUI_ColorSampling*>(QStringLiteral("colorSamplingImage"));
         m_preview = frame->findChild<CUI_ColorPreview*>(QStringLiteral("colorPreview"));
     }
