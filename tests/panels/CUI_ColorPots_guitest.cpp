@@ -363,3 +363,14 @@ TEST(CUI_ColorPickerDlg, TheUserLevelChoosesTheLayoutAndThePickIsTheAnswer) {
     ZUL_Localizer::SetInstance(nullptr);
     UT_SkinManager::ResetInstance();
 }
+
+TEST(CUI_ColorSampling, AReleaseDuringTheShowAnimationHidesOnlyAfterItEnds) {
+    CUI_ColorSampling sampling(nullptr, QString());
+    sampling.showPreview_anim();
+    sampling.hidePreview_anim();
+    EXPECT_TRUE(sampling.IsHidePending());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sampling.IsHidePending(); }, 2000));
+    // At rest the previews paint untransformed and opaque.
+    QTest::qWait(CUI_ColorSampling::kHideAnimationMs + 100);
+    EXPECT_DOUBLE_EQ(CUI_ColorPreview::PreviewOpacity(), 1.0);
+}
