@@ -189,6 +189,8 @@ public:
         return path;
     }
     // A project saved under a new name is one the user will want to open again.
+    // The colour pots travel with the project as its "colors" file.
+    [[nodiscard]] bool ExportColors(const UT_String& path) override { return m_application.SaveColorPots(path); }
     void DocumentSavedAs(const UT_String& path) override {
         if (Jyx_RecentFileList* recent = m_application.GetRecentFileList()) recent->AddFile(path);
     }

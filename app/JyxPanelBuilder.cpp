@@ -7,6 +7,7 @@
 #include "gui/FUI_FontTabDlg.h"
 #include "gui/styled/ZUL_Style.h"
 #include "panels/palette/CUI_ColorDlg.h"
+#include "panels/penstyle/CPenStyleEditorDlg.h"
 #include "render/views/CDrawingView.h"
 #include "scene/AS_CellIteratorObservable.h"
 
@@ -79,11 +80,16 @@ void JyxPanelBuilder::BuildPropertyPanels() {
         dock->AddPanel(colors, UT_QStringFromWString(UT_GetLocalizedString("IDS_PANEL_COLORS")));
         colors->AttachProject(m_application.GetProject());
     }
+    if (CPenStyleEditorDlg* pens = CPenStyleEditorDlg::Create(dock->GetTabs())) {
+        dock->AddPanel(pens, UT_QStringFromWString(UT_GetLocalizedString("IDS_PANEL_PEN_STYLE")));
+        pens->OnDocumentChanged(m_application.GetDocument());
+    }
 }
 
 void JyxPanelBuilder::ReleasePropertyPanels() {
     if (m_propertyDock == nullptr) return;
     if (CUI_ColorDlg* colors = GetColorPanel()) colors->AttachProject(nullptr);
+    if (auto* pens = m_propertyDock->findChild<CPenStyleEditorDlg*>()) pens->OnDocumentChanged(nullptr);
     delete m_propertyDock.data();
 }
 

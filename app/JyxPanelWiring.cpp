@@ -8,6 +8,7 @@
 #include "color/CM_PaletteList.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "panels/CUI_ColorPickerCtrl.h"
+#include "panels/penstyle/CPenStyleEditorView.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/CAnimationSetObj.h"
@@ -51,9 +52,13 @@ void AddToPlace(QWidget* place, QWidget* panel) {
 }  // namespace
 
 JyxPanelWiring::JyxPanelWiring(JyxApplication& application)
-    : m_application(application), m_potListener(std::make_unique<JyxColorPotListener>()) {}
+    : m_application(application), m_potListener(std::make_unique<JyxColorPotListener>()) {
+    // The pen previews draw the pen in its colour in the current project's palettes.
+    CPenStyleEditorView::SetProjectSource([&application] { return application.GetProject(); });
+}
 
 JyxPanelWiring::~JyxPanelWiring() {
+    CPenStyleEditorView::SetProjectSource({});
     if (CUI_ColorPickerCtrl* picker = CUI_ColorPickerCtrl::FindInstance()) picker->DetachListener(m_potListener.get());
 }
 
@@ -78,9 +83,7 @@ void JyxPanelWiring::WirePanels() {
         OnBrushSizeSliderChanged(slider->minimum());
     }
     if (QWidget* frame = FindIn(central, "brushSizeIndicator"); frame != nullptr && m_brushPreview.isNull()) {
-        // Stands for the pen-style preview of the colour panels until they have one.
-        auto* preview = new QFrame(central);
-        preview->setObjectName(QStringLiteral("brushSizeIndicator"));
+        auto* preview = new CPenStyleEditorView(central, QStringLiteral("brushSizeIndicatorView"));
         AddToPlace(frame, preview);
         m_brushPreview = preview;
     }

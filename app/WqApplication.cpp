@@ -1,6 +1,8 @@
 #include "app/WqApplication.h"
 
+#include "app/WqColorPots.h"
 #include "panels/CUI_FavoriteColor.h"
+#include "panels/CUI_MainColorPickerMgr.h"
 #include "scene/document/JyxDocument.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 
@@ -30,7 +32,12 @@ constexpr char kLibraryPage[] = "ArtLibraryFrame";
 
 }  // namespace
 
-WqApplication::WqApplication(int& argc, char** argv) : JyxApplication(argc, argv) { SetUserLevel(StoredUserLevel()); }
+WqApplication::WqApplication(int& argc, char** argv)
+    : JyxApplication(argc, argv), m_colorPotsHost(std::make_unique<WqColorPots>(*this)) {
+    SetUserLevel(StoredUserLevel());
+}
+
+WqApplication::~WqApplication() = default;
 
 int WqApplication::StoredUserLevel() {
     const std::int32_t level = PR_Preferences::ReadInt(kLevelGroup, kLevelKey, kStartLevel);
@@ -44,29 +51,26 @@ void WqApplication::SetUserLevel(int level) {
 }
 
 void WqApplication::WireColorButtons() {
-    m_colorPots.clear();
-    JyxMainWindow* window = GetMainWindow();
-    auto* frame = window != nullptr ? window->findChild<QFrame*>(QStringLiteral("colorFrame")) : nullptr;
-    if (frame != nullptr)
-        for (CUI_FavoriteColor* pot : frame->findChildren<CUI_FavoriteColor*>()) m_colorPots.append(pot);
     UT_String path;
     if (const JyxDocument* document = GetDocument()) {
-        // A project without its own pots file reads the defaults.
-        if (!document->GetPrjFile().GetAddedFilePath(u"colors", path)) path.clear();
+        // A project without its own pots file keeps the layout's colours.
+        if (!document->GetPrjFile().GetAddedFilePath(RUX_PrjFile::kColorsId, path)) path.clear();
     }
-    LoadColorPots(path);
+    m_colorPotsPath = path;
+    m_colorPotsHost->Build(path);
 }
 
 QList<CUI_FavoriteColor*> WqApplication::GetColorPots() const {
-    QList<CUI_FavoriteColor*> pots;
-    for (const QPointer<CUI_FavoriteColor>& pot : m_colorPots)
-        if (!pot.isNull()) pots.append(pot.data());
-    return pots;
+    const CUI_MainColorPickerMgr* manager = m_colorPotsHost->GetManager();
+    return manager != nullptr ? manager->GetFavourites() : QList<CUI_FavoriteColor*>();
 }
 
-bool WqApplication::SaveColorPots(const UT_String& /*path*/) { return false; }
+bool WqApplication::SaveColorPots(const UT_String& path) { return m_colorPotsHost->Save(path); }
 
-void WqApplication::LoadColorPots(const UT_String& path) { m_colorPotsPath = path; }
+void WqApplication::LoadColorPots(const UT_String& path) {
+    m_colorPotsPath = path;
+    m_colorPotsHost->Load(path);
+}
 
 EX_ExportDialogInterface* WqApplication::CreateExportDialog(QObject* /*parent*/, CAnimationSetObj* /*project*/,
                                                             QWidget* /*parentWidget*/) {
@@ -95,7 +99,7 @@ void WqApplication::OnHelpTakeATour() { (void)OpenUserGuide(kTourPage); }
 
 void WqApplication::OnTroubleShootingHelp() { (void)UT_ShellOpen(UT_GetLocalizedString("IDS_WEB_SUPPORT_URL"), UT_String()); }
 
-void WqApplication::OnEditCurrentColor() {}
+void WqApplication::OnEditCurrentColor() { m_colorPotsHost->EditSelected(); }
 
 bool WqApplication::ShowSidePanelPage(const char* page) {
     JyxMainWindow* window = GetMainWindow();

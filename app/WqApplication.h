@@ -2,9 +2,11 @@
 #include "app/JyxApplication.h"
 
 #include <QtCore/QList>
-#include <QtCore/QPointer>
+
+#include <memory>
 
 class CUI_FavoriteColor;
+class WqColorPots;
 
 // The application object of this edition: it starts at the user level of the last run (the
 // second at a first start), binds the colour pots of its layouts, switches the side panel
@@ -20,13 +22,17 @@ public:
 
     // Starts at the user level kept in the preferences ("General/" "userLevel"), else at kStartLevel.
     WqApplication(int& argc, char** argv);
+    ~WqApplication() override;
 
     // Keeps a working level (1 to 3) in the preferences for the next start.
     void SetUserLevel(int level) override;
     // The kept level when it is a working level, else kStartLevel.
     [[nodiscard]] static int StoredUserLevel();
 
+    // Makes the colour pots' manager of the layout just built and loads it from the project's
+    // "colors" file.
     void WireColorButtons() override;
+    // The pots into the file; false when there are none or the file cannot be written.
     bool SaveColorPots(const UT_String& path) override;
     void LoadColorPots(const UT_String& path) override;
     // The export-and-share dialog; none until this program has one.
@@ -34,6 +40,7 @@ public:
                                                                QWidget* parentWidget) override;
     // The colour pots of the last wiring, in the layout's order.
     [[nodiscard]] QList<CUI_FavoriteColor*> GetColorPots() const;
+    [[nodiscard]] WqColorPots& GetColorPotsHost() const { return *m_colorPotsHost; }
     // The path the pots were last read from (empty: the defaults).
     [[nodiscard]] const UT_String& GetColorPotsPath() const { return m_colorPotsPath; }
 
@@ -56,6 +63,6 @@ private:
     // either is missing.
     bool ShowSidePanelPage(const char* page);
 
-    QList<QPointer<CUI_FavoriteColor>> m_colorPots;
+    std::unique_ptr<WqColorPots> m_colorPotsHost;
     UT_String m_colorPotsPath;
 };

@@ -6,24 +6,37 @@
 
 CUI_ColorPreview::CUI_ColorPreview(QWidget* parent, const QString& name) : QWidget(parent) { setObjectName(name); }
 
-void CUI_ColorPreview::SetColor(const QColor& color) {
-    m_color = color;
-    update();
+QTransform& CUI_ColorPreview::PreviewTransform() {
+    static QTransform transform;
+    return transform;
 }
 
-void CUI_ColorPreview::SetBackground(const QPixmap& background) {
-    m_background = background;
-    if (!background.isNull()) {
-        resize(background.size());
-        setMinimumSize(background.size());
+double& CUI_ColorPreview::PreviewOpacity() {
+    static double opacity = 1.0;
+    return opacity;
+}
+
+void CUI_ColorPreview::Refresh() {
+    if (!GetBackground().isNull()) {
+        resize(GetBackground().size());
+        setMinimumSize(GetBackground().size());
     }
     update();
 }
 
+QSize CUI_ColorPreview::sizeHint() const {
+    const QSize background = GetBackground().size();
+    const QSize layer = GetColorLayer().size();
+    return {std::max(background.width(), layer.width()), std::max(background.height(), layer.height())};
+}
+
 void CUI_ColorPreview::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    if (m_color.isValid()) painter.fillRect(rect(), m_color);
-    if (!m_background.isNull()) painter.drawPixmap(0, 0, m_background);
+    painter.setTransform(PreviewTransform(), true);
+    painter.setOpacity(PreviewOpacity());
+    // The frame goes over the colour: its transparent parts let the colour show.
+    if (!GetColorLayer().isNull()) painter.drawPixmap(0, 0, GetColorLayer());
+    if (!GetBackground().isNull()) painter.drawPixmap(0, 0, GetBackground());
 }
 
 QWidget* CUI_ColorPreviewBuilder::CreateWidget(const QDomNode& /*node*/, const QDomElement& element,
@@ -34,5 +47,6 @@ QWidget* CUI_ColorPreviewBuilder::CreateWidget(const QDomNode& /*node*/, const Q
     ApplyCommonAttributes(widget, element);
     ApplyStyle(widget, style);
     widget->SetBackground(QPixmap::fromImage(CUI_LoadLayoutImage(element, "image")));
+    widget->SetColorMask(CUI_MaskOf(CUI_LoadLayoutImage(element, "colorMask")));
     return widget;
 }

@@ -1,29 +1,31 @@
 #pragma once
+#include "panels/CUI_ColorPreviewBase.h"
+
 #include "gui/styled/ZUL_WidgetBuilder.h"
 
-#include <QtGui/QColor>
-#include <QtGui/QPixmap>
+#include <QtGui/QTransform>
 #include <QtWidgets/QWidget>
 
-// A swatch in a layout that shows one colour under its frame picture. A child of its
+// A swatch in a layout that shows one colour under its frame picture (the colour dialog's
+// preview, the magnifier of a sampling image). Every preview paints through one process-wide
+// transform and opacity, which only the magnifier's animation changes. A child of its
 // layout's widget.
-class CUI_ColorPreview : public QWidget {
+class CUI_ColorPreview : public QWidget, public CUI_ColorPreviewBase {
     Q_OBJECT
 
 public:
     CUI_ColorPreview(QWidget* parent, const QString& name);
 
-    void SetColor(const QColor& color);
-    [[nodiscard]] const QColor& GetColor() const noexcept { return m_color; }
-    // The frame picture; the widget takes its size.
-    void SetBackground(const QPixmap& background);
+    void Refresh() override;
+    [[nodiscard]] QSize GetSize() const override { return size(); }
+    [[nodiscard]] QSize sizeHint() const override;
+
+    // The transform and opacity every preview paints with (identity and 1 at rest).
+    [[nodiscard]] static QTransform& PreviewTransform();
+    [[nodiscard]] static double& PreviewOpacity();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private:
-    QColor m_color;
-    QPixmap m_background;
 };
 
 // Builds the layout element "colorPreview": nothing without its "image" and "colorMask"

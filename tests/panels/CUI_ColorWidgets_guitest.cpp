@@ -39,7 +39,20 @@ TEST(CUI_ColorWidgets, TheBuildersMakeTheirWidgetsAndRefuseElementsWithoutTheirP
     EXPECT_EQ(BuildFirst(preview, "<colorPreview name='p' image='a.png'/>", container), nullptr);
     EXPECT_EQ(BuildFirst(preview, "<colorPreview name='p' colorMask='b.png'/>", container), nullptr);
 
-    auto* pot = qobject_cast<CUI_FavoriteColor*>(BuildFirst(favorite, "<favoriteColor name='pot1'/>", container));
+    auto* pot = qobject_cast<CUI_FavoriteColor*>(BuildFirst(
+        favorite, "<favoriteColor name='pot1' image='a.png' imageSelected='b.png' colorMask='c.png' r='1' g='2' b='3'/>",
+        container));
     ASSERT_NE(pot, nullptr);
     EXPECT_EQ(pot->objectName(), QStringLiteral("pot1"));
+    EXPECT_EQ(pot->GetColor(), QColor(1, 2, 3));
+    // Without one of its three pictures no pot is built; a missing channel leaves it uncoloured.
+    for (const char* xml : {"<favoriteColor name='p' imageSelected='b.png' colorMask='c.png'/>",
+                            "<favoriteColor name='p' image='a.png' colorMask='c.png'/>",
+                            "<favoriteColor name='p' image='a.png' imageSelected='b.png'/>"})
+        EXPECT_EQ(BuildFirst(favorite, xml, container), nullptr) << xml;
+    auto* plain = qobject_cast<CUI_FavoriteColor*>(BuildFirst(
+        favorite, "<favoriteColor name='p' image='a.png' imageSelected='b.png' colorMask='c.png' r='1' g='2'/>",
+        container));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->GetColor().isValid());
 }
