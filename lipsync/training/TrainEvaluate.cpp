@@ -125,19 +125,20 @@ TrainEvaluation TrainEvaluate(const LipsyncDataProvider& provider, const std::ve
             agree += r == h;
             restAgree += (r == kTrainRestClass) == (h == kTrainRestClass);
         }
-        // The animation frames: the reference of frame k is the class of the observation frame
-        // whose window is centred nearest the middle of k.
+        // The animation frames: the reference track is the reference classes as labels, turned
+        // into codes the same way.
         const std::vector<int> codes = TrainLabelsToFrames(labels, kTrainEvaluationFps);
-        const auto reference = [&](long long k) {
-            const double middle = (static_cast<double>(k) + 0.5) / kTrainEvaluationFps;
-            const auto t = static_cast<long long>(std::lround((middle - 0.0125) / 0.01));
-            return chunk.classes[static_cast<std::size_t>(std::clamp<long long>(t, 0, static_cast<long long>(chunk.classes.size()) - 1))] + 1;
-        };
+        std::vector<LipsyncLabel> referenceLabels;
+        for (std::size_t t = 0; t < chunk.classes.size(); ++t) {
+            const int letter = kTrainClassLetters[chunk.classes[t]];
+            if (referenceLabels.empty() || referenceLabels.back().letter != letter) referenceLabels.push_back({letter, 0});
+            referenceLabels.back().duration += kTrainFramePeriod;
+        }
+        const std::vector<int> reference = TrainLabelsToFrames(referenceLabels, kTrainEvaluationFps);
+        const auto matches = [&](int code, std::size_t k) { return k < reference.size() && reference[k] == code; };
         for (std::size_t k = 0; k < codes.size(); ++k) {
             ++animation;
-            const auto kk = static_cast<long long>(k);
-            if (codes[k] == reference(kk) || (k > 0 && codes[k] == reference(kk - 1)) || codes[k] == reference(kk + 1))
-                ++animationAgree;
+            if (matches(codes[k], k) || (k > 0 && matches(codes[k], k - 1)) || matches(codes[k], k + 1)) ++animationAgree;
         }
     }
     result.frameAgreement = frames == 0 ? 0.0 : double(agree) / double(frames);
