@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <time.h>
 
 namespace {
 
@@ -22,6 +23,13 @@ constexpr std::int64_t kTrainFramePeriod = 100000;  // 10 ms in 100-ns units
 
 double TrainSecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Processor time of the calling thread: what one core spends, whatever else the machine runs.
+double TrainThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 int TrainClassOfLetter(int letter) {
@@ -58,11 +66,11 @@ TrainRecogniserRun::TrainRecogniserRun(const LipsyncDataProvider& provider) : m_
 TrainRecogniserRun::~TrainRecogniserRun() { delete m_manager; }
 
 std::vector<LipsyncLabel> TrainRecogniserRun::Recognise(const std::vector<std::int16_t>& samples, double& frontEndSeconds) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = TrainThreadSeconds();
     SpeechData data;
     ComputeFeatures(samples.data(), static_cast<int>(2 * samples.size()), data);
     SpOpen(data);
-    frontEndSeconds += TrainSecondsSince(start);
+    frontEndSeconds += TrainThreadSeconds() - start;
     if (data.sampSize / 4 != DecoderState().vecSize || data.sampKind != DecoderState().parmKind) {
         CloseSpeechData(data);
         throw std::runtime_error("the front end's vectors do not fit the models");
@@ -113,8 +121,10 @@ TrainEvaluation TrainEvaluate(const LipsyncDataProvider& provider, const std::ve
     TrainRecogniserRun run(provider);
     for (const TrainHeldOutChunk& chunk : chunks) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = TrainThreadSeconds();
         const std::vector<LipsyncLabel> labels = run.Recognise(chunk.samples, result.frontEndSeconds);
-        result.recogniserSeconds += TrainSecondsSince(start);
+        result.recogniserSeconds += TrainThreadSeconds() - cpuStart;
+        result.recogniserWallSeconds += TrainSecondsSince(start);
         result.audioSeconds += static_cast<double>(chunk.samples.size()) / 8000.0;
         const std::vector<int> hyp = TrainLabelClasses(labels);
         const std::size_t n = std::min(hyp.size(), chunk.classes.size());

@@ -29,8 +29,8 @@ public:
     TrainRecogniserRun(const TrainRecogniserRun&) = delete;
     TrainRecogniserRun& operator=(const TrainRecogniserRun&) = delete;
 
-    // The labels of one chunk of 8000 Hz samples; the seconds spent in the front end alone are
-    // added to frontEndSeconds.
+    // The labels of one chunk of 8000 Hz samples; the processor seconds spent in the front end
+    // alone are added to frontEndSeconds.
     [[nodiscard]] std::vector<LipsyncLabel> Recognise(const std::vector<std::int16_t>& samples, double& frontEndSeconds);
 
 private:
@@ -55,8 +55,9 @@ struct TrainEvaluation {
     double restAgreement = 0.0;      // of 10-ms frames, on rest against speech
     double animationAgreement = 0.0; // of 24-fps frames, equal to the reference there or a neighbour
     double audioSeconds = 0.0;
-    double recogniserSeconds = 0.0;  // front end and decoder
-    double frontEndSeconds = 0.0;
+    double recogniserSeconds = 0.0;  // front end and decoder, processor time of one thread
+    double recogniserWallSeconds = 0.0;
+    double frontEndSeconds = 0.0;    // processor time
 };
 
 [[nodiscard]] TrainEvaluation TrainEvaluate(const LipsyncDataProvider& provider, const std::vector<TrainHeldOutChunk>& chunks);

@@ -278,11 +278,13 @@ int Run(const Arguments& args) {
     report << "10-ms frames on rest against speech: " << Percent(e.restAgreement) << ", goal " << Percent(kRestGoal) << goal(e.restAgreement, kRestGoal) << "\n";
     report << "24-fps frames equal to the reference there or beside: " << Percent(e.animationAgreement) << ", goal "
            << Percent(kAnimationGoal) << goal(e.animationAgreement, kAnimationGoal) << "\n";
-    char speed[200];
-    std::snprintf(speed, sizeof speed, "recogniser %.4f x real time (goal below %.2f%s), front end alone %.4f x real time, one core\n",
+    char speed[300];
+    std::snprintf(speed, sizeof speed,
+                  "recogniser (front end and decoder) %.4f x real time in processor time of one core (goal below %.2f%s; "
+                  "%.4f x by the wall clock on the shared machine), front end alone %.4f x real time\n",
                   e.recogniserSeconds / e.audioSeconds, kRecogniserSpeedGoal,
                   e.recogniserSeconds / e.audioSeconds < kRecogniserSpeedGoal ? ", met" : ", not met",
-                  e.frontEndSeconds / e.audioSeconds);
+                  e.recogniserWallSeconds / e.audioSeconds, e.frontEndSeconds / e.audioSeconds);
     report << speed;
 
     // Ten seconds of silence, and one held-out sentence twice, each in a run of its own.
