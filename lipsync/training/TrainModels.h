@@ -52,7 +52,7 @@ struct TrainClassModel {
 };
 
 struct TrainOptions {
-    int passes = 8;
+    int passes = 24;
     int threads = 4;
     std::uint64_t seed = 1;
 };
