@@ -72,7 +72,7 @@ TrainRecordingRecipe TrainingRecipe(const std::vector<std::string>& words, Train
     r.leadSeconds = 0.1 + random.Uniform();
     r.trailSeconds = 0.1 + random.Uniform();
     r.gain = 0.25 + 0.75 * random.Uniform();
-    if (random.Below(2) == 0) {
+    if (random.Below(4) != 0) {
         r.noiseKind = 1 + random.Below(2);
         static const double kSnrs[] = {30.0, 20.0, 10.0};
         r.snrDb = kSnrs[random.Below(3)];
