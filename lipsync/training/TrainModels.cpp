@@ -227,7 +227,7 @@ public:
             }
             total += Align(T, stateLogs, states);
             frames += std::size_t(T);
-            for (int t = 0; t < T; ++t) {
+            for (int t = 0; t < T && T >= kTrainStates; ++t) {
                 const int j = states[t];
                 const float* x = m_data.Frame(seg.first + std::size_t(t));
                 for (int s = 0; s < kTrainStreams; ++s) {

@@ -10,7 +10,8 @@
 // frames of one class (a segment) starts cut into equal thirds; seeded k-means gives the first
 // components; then a fixed number of segmental passes aligns every segment to its class's model
 // by Viterbi and re-estimates the components (expectation-maximisation inside each state), the
-// stay probabilities from the state occupancies. Covariances keep their eigenvalues above a
+// stay probabilities from the state occupancies. A segment of fewer frames than states, which
+// the recogniser cannot match either, only helps to seed the first components. Covariances keep their eigenvalues above a
 // floor, so every inverse is positive definite; a component that gathers too few frames is
 // replaced by a split of the heaviest one. Each class is trained on its own thread and every sum
 // runs in segment order, so the result does not depend on the number of threads.

@@ -3,9 +3,9 @@
 // then holds them against held-out speech through the real recogniser.
 //
 // The corpus: sentences drawn with a fixed seed from the training word list, spoken by several
-// English voices and variants at 120 to 240 words per minute and pitch 20 to 80, some with white
-// or pink noise at 30, 20 or 10 dB, all with a random gain and leading and trailing silence,
-// until every class has its minimum of frames. The held-out set: sentences of the held-out
+// English voices and variants at 120 to 240 words per minute and pitch 20 to 80, three in four
+// with white or pink noise at 30, 20 or 10 dB, all with a random gain and leading and trailing
+// silence, until every class has its minimum of frames. The held-out set: sentences of the held-out
 // words, a variant and a rate never used in training, at 20 dB. Everything follows from the seed
 // and the synthesiser's version; the threads only share out the classes.
 #include "lipsync/LipsyncMemoryManager.h"
@@ -191,9 +191,11 @@ int Run(const Arguments& args) {
                 std::fflush(stdout);
             }
         }
+        // The held-out set has generators of its own, so it is the same whatever the corpus size.
         TrainRandom heldOutRandom(args.options.seed * 7919ULL + 17ULL);
+        TrainRandom heldOutNoise(args.options.seed * 104729ULL + 29ULL);
         for (int i = 0; i < args.heldOut; ++i) {
-            synth.Speak(HeldOutRecipe(heldOutWords, heldOutRandom, i), table, noise, samples, sampleClasses);
+            synth.Speak(HeldOutRecipe(heldOutWords, heldOutRandom, i), table, heldOutNoise, samples, sampleClasses);
             for (TrainChunk& chunk : TrainChunksOf(samples, synth.SampleRate(), sampleClasses))
                 heldOut.push_back({std::move(chunk.samples), std::move(chunk.classes)});
         }
