@@ -1,0 +1,352 @@
+// Trains the eight mouth-shape models of the lip-sync recogniser from synthetic speech and
+// writes them as the program's model file (eight blocks of 3823 floats, "A" to "G" and "X"),
+// then holds them against held-out speech through the real recogniser.
+//
+// The corpus: sentences drawn with a fixed seed from the training word list, spoken by several
+// English voices and variants at 120 to 240 words per minute and pitch 20 to 80, three in four
+// with white or pink noise at 30, 20 or 10 dB, all with a random gain and leading and trailing
+// silence, until every class has its minimum of frames. The held-out set: sentences of the held-out
+// words, a variant and a rate never used in training, at 20 dB. Everything follows from the seed
+// and the synthesiser's version; the threads only share out the classes.
+#include "lipsync/LipsyncMemoryManager.h"
+#include "lipsync/frontend/LipsyncError.h"
+#include "lipsync/models/HMMDef.h"
+#include "lipsync/models/LipsyncModelEncoder.h"
+#include "lipsync/models/LipsyncModelReader.h"
+#include "lipsync/training/TrainCorpus.h"
+#include "lipsync/training/TrainEvaluate.h"
+#include "lipsync/training/TrainModels.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kModelFloats = 3823;
+constexpr std::size_t kSharedHeaderFloats = 31;
+constexpr double kRecogniserSpeedGoal = 0.05;  // of real time
+constexpr double kFrameGoal = 0.70, kRestGoal = 0.92, kAnimationGoal = 0.85;
+constexpr int kHeldOutRate = 185;                 // words per minute; training uses multiples of 10
+constexpr const char* kHeldOutVariant = "f5";     // never used in training
+constexpr double kHeldOutSnr = 20.0;
+constexpr int kSilenceSamples = 80000;            // 10 s at 8000 Hz
+
+const char* const kTrainVoices[] = {"en-us", "en", "en-gb-scotland", "en-gb-x-rp", "en-029", "en-gb-x-gbclan"};
+const char* const kTrainVariants[] = {"m1", "m2", "m3", "m4", "m5", "m6", "m7", "f1", "f2", "f3", "f4"};
+
+struct Arguments {
+    std::string classes, trainWords, heldOutWords, output, note, golden, inputsHash;
+    TrainOptions options;
+    long long minFrames = 50000;
+    int maxRecordings = 1000000;
+    int heldOut = 80;
+};
+
+std::string Sentence(const std::vector<std::string>& words, TrainRandom& random) {
+    const int count = 4 + random.Below(9);
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) text += (i == count / 2 && random.Below(4) == 0) ? ", " : " ";
+        text += words[std::size_t(random.Below(int(words.size())))];
+    }
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    static const char* const kEnds[] = {".", ".", ".", "?", "!"};
+    return text + kEnds[random.Below(5)];
+}
+
+TrainRecordingRecipe TrainingRecipe(const std::vector<std::string>& words, TrainRandom& random) {
+    TrainRecordingRecipe r;
+    const int sentences = 1 + random.Below(3);
+    for (int i = 0; i < sentences; ++i) r.sentences.push_back(Sentence(words, random));
+    r.voice = std::string(kTrainVoices[random.Below(6)]) + "+" + kTrainVariants[random.Below(11)];
+    r.rate = 120 + 10 * random.Below(13);
+    r.pitch = 20 + random.Below(61);
+    r.leadSeconds = 0.1 + random.Uniform();
+    r.trailSeconds = 0.1 + random.Uniform();
+    r.gain = 0.25 + 0.75 * random.Uniform();
+    if (random.Below(4) != 0) {
+        r.noiseKind = 1 + random.Below(2);
+        static const double kSnrs[] = {30.0, 20.0, 10.0};
+        r.snrDb = kSnrs[random.Below(3)];
+    }
+    return r;
+}
+
+TrainRecordingRecipe HeldOutRecipe(const std::vector<std::string>& words, TrainRandom& random, int index) {
+    TrainRecordingRecipe r;
+    r.sentences.push_back(Sentence(words, random));
+    r.voice = std::string(kTrainVoices[random.Below(6)]) + "+" + kHeldOutVariant;
+    r.rate = kHeldOutRate;
+    r.pitch = 20 + random.Below(61);
+    r.leadSeconds = 0.1 + 0.5 * random.Uniform();
+    r.trailSeconds = 0.1 + 0.5 * random.Uniform();
+    r.gain = 0.25 + 0.75 * random.Uniform();
+    r.noiseKind = 1 + index % 2;
+    r.snrDb = kHeldOutSnr;
+    return r;
+}
+
+// The bigram of the recogniser's base data: probabilities [from][to] over A..G, X, ENTER, EXIT.
+std::vector<std::vector<float>> BaseBigram() {
+    std::istringstream stream;
+    LipsyncDataProvider().Open("bigram", stream);
+    const std::string bytes = stream.str();
+    std::vector<float> f(bytes.size() / 4);
+    std::memcpy(f.data(), bytes.data(), f.size() * 4);
+    const auto n = static_cast<std::size_t>(f.at(0));
+    std::vector<std::vector<float>> rows(n, std::vector<float>(n));
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) rows[i][j] = f.at(1 + i * (n + 1) + 1 + j);
+    return rows;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) throw std::runtime_error("cannot write " + path);
+}
+
+std::string Percent(double x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %%", 100.0 * x);
+    return text;
+}
+
+Arguments ParseArguments(int argc, char** argv) {
+    Arguments a;
+    for (int i = 1; i < argc; ++i) {
+        const std::string key = argv[i];
+        if (i + 1 >= argc) throw std::runtime_error("no value after " + key);
+        const std::string value = argv[++i];
+        if (key == "--classes") a.classes = value;
+        else if (key == "--train-words") a.trainWords = value;
+        else if (key == "--heldout-words") a.heldOutWords = value;
+        else if (key == "--output") a.output = value;
+        else if (key == "--note") a.note = value;
+        else if (key == "--golden") a.golden = value;
+        else if (key == "--inputs-hash") a.inputsHash = value;
+        else if (key == "--seed") a.options.seed = std::stoull(value);
+        else if (key == "--threads") a.options.threads = std::clamp(std::stoi(value), 1, 64);
+        else if (key == "--passes") a.options.passes = std::max(0, std::stoi(value));
+        else if (key == "--min-frames") a.minFrames = std::stoll(value);
+        else if (key == "--max-recordings") a.maxRecordings = std::max(1, std::stoi(value));
+        else if (key == "--heldout") a.heldOut = std::max(1, std::stoi(value));
+        else throw std::runtime_error("unknown option " + key);
+    }
+    if (a.classes.empty() || a.trainWords.empty() || a.heldOutWords.empty() || a.output.empty())
+        throw std::runtime_error("usage: pv_lipsync_train --classes FILE --train-words FILE --heldout-words FILE --output FILE "
+                                 "[--note FILE] [--golden PREFIX] [--seed N] [--threads N] [--passes N] [--min-frames N] "
+                                 "[--max-recordings N] [--heldout N] [--inputs-hash TEXT]");
+    return a;
+}
+
+int Run(const Arguments& args) {
+    const auto started = std::chrono::steady_clock::now();
+    const TrainClassTable table = TrainClassTable::Load(args.classes);
+    const std::vector<std::string> trainWords = LoadTrainWords(args.trainWords);
+    const std::vector<std::string> heldOutWords = LoadTrainWords(args.heldOutWords);
+    TrainSynthesiser synth;
+    std::printf("speech synthesiser %s, seed %llu, %d threads\n", synth.Version().c_str(),
+                static_cast<unsigned long long>(args.options.seed), args.options.threads);
+
+    // The corpus.
+    TrainFrames data;
+    std::vector<TrainHeldOutChunk> heldOut;
+    long long classFrames[kTrainClasses] = {};
+    long long transitions[10][10] = {};  // A..G, X, ENTER, EXIT as the bigram orders them
+    int recordings = 0;
+    double seconds = 0.0;
+    {
+        LipsyncMemoryManager manager;
+        TrainRandom random(args.options.seed);
+        TrainRandom noise(args.options.seed ^ 0x5bd1e995ULL);
+        std::vector<std::int16_t> samples;
+        std::vector<std::uint8_t> sampleClasses;
+        while (recordings < args.maxRecordings &&
+               *std::min_element(classFrames, classFrames + kTrainClasses) < args.minFrames) {
+            synth.Speak(TrainingRecipe(trainWords, random), table, noise, samples, sampleClasses);
+            ++recordings;
+            seconds += double(samples.size()) / synth.SampleRate();
+            for (const TrainChunk& chunk : TrainChunksOf(samples, synth.SampleRate(), sampleClasses)) {
+                int previous = 8;  // ENTER
+                for (const std::uint8_t c : chunk.classes) {
+                    ++classFrames[c];
+                    if (c != previous) ++transitions[previous][c], previous = c;
+                }
+                ++transitions[previous][9];
+                data.Add(chunk);
+            }
+            if (recordings % 500 == 0) {
+                std::printf("%d recordings, %.0f s:", recordings, seconds);
+                for (int c = 0; c < kTrainClasses; ++c) std::printf(" %c %lld", kTrainClassLetters[c], classFrames[c]);
+                std::printf("\n");
+                std::fflush(stdout);
+            }
+        }
+        // The held-out set has generators of its own, so it is the same whatever the corpus size.
+        TrainRandom heldOutRandom(args.options.seed * 7919ULL + 17ULL);
+        TrainRandom heldOutNoise(args.options.seed * 104729ULL + 29ULL);
+        for (int i = 0; i < args.heldOut; ++i) {
+            synth.Speak(HeldOutRecipe(heldOutWords, heldOutRandom, i), table, heldOutNoise, samples, sampleClasses);
+            for (TrainChunk& chunk : TrainChunksOf(samples, synth.SampleRate(), sampleClasses))
+                heldOut.push_back({std::move(chunk.samples), std::move(chunk.classes)});
+        }
+    }
+    std::printf("corpus: %d recordings, %.0f s of speech, %zu frames:", recordings, seconds, data.FrameCount());
+    for (int c = 0; c < kTrainClasses; ++c) std::printf(" %c %lld", kTrainClassLetters[c], classFrames[c]);
+    std::printf("\n");
+    const auto bigram = BaseBigram();
+    static const char* const kBigramNames[] = {"A", "B", "C", "D", "E", "F", "G", "X", "ENTER", "EXIT"};
+    long long forbidden = 0, all = 0;
+    for (int i = 0; i < 10; ++i)
+        for (int j = 0; j < 10; ++j) {
+            all += transitions[i][j];
+            if (bigram[std::size_t(i)][std::size_t(j)] <= 0.0f) forbidden += transitions[i][j];
+        }
+    std::printf("reference transitions the bigram forbids: %lld of %lld\n", forbidden, all);
+    std::printf("bigram of the references (for information):\n");
+    for (int i = 0; i < 10; ++i) {
+        long long row = 0;
+        for (int j = 0; j < 10; ++j) row += transitions[i][j];
+        std::printf("%-6s", kBigramNames[i]);
+        for (int j = 0; j < 10; ++j) std::printf(" %.4f", row == 0 ? (i == j ? 1.0 : 0.0) : double(transitions[i][j]) / double(row));
+        std::printf("\n");
+    }
+    if (*std::min_element(classFrames, classFrames + kTrainClasses) < args.minFrames)
+        std::printf("warning: a class has fewer than %lld frames\n", args.minFrames);
+    const double corpusSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("corpus made in %.0f s\n", corpusSeconds);
+    std::fflush(stdout);
+
+    // Training.
+    const std::vector<TrainClassModel> models = TrainAllModels(data, args.options);
+
+    // Every block through the reader and its checks, then all eight as the recogniser loads them.
+    std::string file;
+    TrainModelProvider provider;
+    {
+        LipsyncMemoryManager manager;
+        std::vector<float> header;
+        for (int c = 0; c < kTrainClasses; ++c) {
+            TrainModelProvider source;
+            source.Set("trained", HMMDefBytes(TrainDefinitionFloats(models[std::size_t(c)])));
+            HMMDef hmm;
+            HOpen("trained", source, hmm);
+            const std::vector<float> floats = EncodeHMMDef(hmm);
+            if (floats.size() != kModelFloats)
+                throw std::runtime_error("model " + std::string(1, kTrainClassLetters[c]) + " has " + std::to_string(floats.size()) + " floats");
+            if (c == 0) header.assign(floats.begin(), floats.begin() + kSharedHeaderFloats);
+            if (!std::equal(header.begin(), header.end(), floats.begin()))
+                throw std::runtime_error("the models' first floats differ");
+            const std::string block = HMMDefBytes(floats);
+            HMMDef again;
+            source.Set("encoded", block);
+            HOpen("encoded", source, again);
+            provider.Set(std::string(1, kTrainClassLetters[c]), block);
+            file += block;
+        }
+    }
+    { TrainRecogniserRun check(provider); }
+    WriteBytes(args.output, file);
+    std::printf("wrote %s (%zu bytes)\n", args.output.c_str(), file.size());
+
+    // The held-out figures.
+    const TrainEvaluation e = TrainEvaluate(provider, heldOut);
+    std::ostringstream report;
+    report << "held-out set: " << heldOut.size() << " chunks, " << std::lround(e.audioSeconds) << " s, variant "
+           << kHeldOutVariant << ", " << kHeldOutRate << " words per minute, " << kHeldOutSnr << " dB noise\n";
+    report << "confusion of 10-ms frames (rows reference, columns recognised):\n     ";
+    for (int h = 0; h < kTrainClasses; ++h) report << "       " << kTrainClassLetters[h];
+    report << "\n";
+    for (int r = 0; r < kTrainClasses; ++r) {
+        report << "  " << kTrainClassLetters[r] << "  ";
+        for (int h = 0; h < kTrainClasses; ++h) {
+            char cell[16];
+            std::snprintf(cell, sizeof cell, " %7lld", e.confusion[r][h]);
+            report << cell;
+        }
+        report << "\n";
+    }
+    const auto goal = [](double value, double target) { return value >= target ? " (goal met)" : " (below the goal)"; };
+    report << "10-ms frames on the eight codes: " << Percent(e.frameAgreement) << ", goal " << Percent(kFrameGoal) << goal(e.frameAgreement, kFrameGoal) << "\n";
+    report << "10-ms frames on rest against speech: " << Percent(e.restAgreement) << ", goal " << Percent(kRestGoal) << goal(e.restAgreement, kRestGoal) << "\n";
+    report << "24-fps frames equal to the reference there or beside: " << Percent(e.animationAgreement) << ", goal "
+           << Percent(kAnimationGoal) << goal(e.animationAgreement, kAnimationGoal) << "\n";
+    char speed[300];
+    std::snprintf(speed, sizeof speed,
+                  "recogniser (front end and decoder) %.4f x real time in processor time of one core (goal below %.2f%s; "
+                  "%.4f x by the wall clock on the shared machine), front end alone %.4f x real time\n",
+                  e.recogniserSeconds / e.audioSeconds, kRecogniserSpeedGoal,
+                  e.recogniserSeconds / e.audioSeconds < kRecogniserSpeedGoal ? ", met" : ", not met",
+                  e.recogniserWallSeconds / e.audioSeconds, e.frontEndSeconds / e.audioSeconds);
+    report << speed;
+
+    // Ten seconds of silence, and one held-out sentence twice, each in a run of its own.
+    std::vector<int> silence;
+    {
+        TrainRecogniserRun run(provider);
+        double unused = 0.0;
+        silence = TrainLabelClasses(run.Recognise(std::vector<std::int16_t>(kSilenceSamples, 0), unused));
+    }
+    const bool onlyRest = !silence.empty() && std::all_of(silence.begin(), silence.end(), [](int c) { return c == kTrainRestClass; });
+    report << "10 s of silence: " << (onlyRest ? "only X" : "NOT only X") << "\n";
+    std::vector<std::vector<int>> tracks;
+    for (int i = 0; i < 2; ++i) {
+        TrainRecogniserRun run(provider);
+        double unused = 0.0;
+        tracks.push_back(TrainLabelsToFrames(run.Recognise(heldOut.front().samples, unused), 24.0f));
+    }
+    report << "one held-out sentence twice: " << (tracks[0] == tracks[1] ? "the same track" : "DIFFERENT tracks") << "\n";
+    if (!args.golden.empty()) {
+        std::string raw(heldOut.front().samples.size() * 2, '\0');
+        for (std::size_t i = 0; i < heldOut.front().samples.size(); ++i) {
+            const auto v = static_cast<std::uint16_t>(heldOut.front().samples[i]);
+            raw[2 * i] = static_cast<char>(v & 0xff);
+            raw[2 * i + 1] = static_cast<char>(v >> 8);
+        }
+        WriteBytes(args.golden + ".raw", raw);
+        std::string codes;
+        for (const int c : tracks[0]) codes += std::to_string(c) + "\n";
+        WriteBytes(args.golden + ".codes", codes);
+    }
+    const double runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%s", report.str().c_str());
+    std::printf("run time %.0f s\n", runSeconds);
+
+    if (!args.note.empty()) {
+        std::ostringstream note;
+        note << "speech synthesiser: " << synth.Version() << "\n";
+        note << "seed: " << args.options.seed << "\n";
+        note << "inputs: " << args.inputsHash << "\n";
+        note << "corpus: " << recordings << " recordings, " << std::lround(seconds) << " s, " << data.FrameCount() << " frames (";
+        for (int c = 0; c < kTrainClasses; ++c) note << (c ? " " : "") << kTrainClassLetters[c] << " " << classFrames[c];
+        note << ")\n";
+        note << "passes: " << args.options.passes << ", threads: " << args.options.threads << "\n";
+        note << "reference transitions the bigram forbids: " << forbidden << " of " << all << "\n";
+        note << "run time of the trainer: " << std::lround(runSeconds) << " s (corpus " << std::lround(corpusSeconds) << " s)\n";
+        note << report.str();
+        WriteBytes(args.note, note.str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(ParseArguments(argc, argv));
+    } catch (const LipsyncError& error) {
+        std::fprintf(stderr, "recogniser error %d: %s\n", error.GetCode(), error.what());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+    }
+    return 1;
+}
