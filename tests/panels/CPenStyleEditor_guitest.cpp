@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace penstyleeditor_tests {
 
 class PenEditor : public ::testing::Test {
 protected:
@@ -61,7 +61,6 @@ protected:
     QSlider* smoothSlider = nullptr;
 };
 
-}  // namespace
 
 TEST_F(PenEditor, TheMaximumEditAppliesOnReturnWithOneStepAndRaisesSmallValuesToFive) {
     ASSERT_NE(panel, nullptr);
@@ -173,3 +172,5 @@ TEST_F(PenEditor, PenRowsAreLaidOutInColumnsAndPaintedWithThePensValues) {
     EXPECT_EQ(shown.pixel(list->visualItemRect(list->item(0)).bottomLeft()), qRgb(128, 128, 128));
     EXPECT_EQ(list->visualItemRect(list->item(0)).height(), PenListBoxItem::kRowHeight);
 }
+
+}  // namespace penstyleeditor_tests

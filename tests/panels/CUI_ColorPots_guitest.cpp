@@ -35,7 +35,7 @@
 #include <filesystem>
 #include <sys/resource.h>
 
-namespace {
+namespace colorpots_tests {
 
 QPixmap PotPicture(QColor fill) {
     QPixmap picture(24, 24);
@@ -66,7 +66,6 @@ private:
     CAnimationSetObj& m_project;
 };
 
-}  // namespace
 
 class ColorPots : public ::testing::Test {
 protected:
@@ -186,7 +185,9 @@ TEST_F(ColorPots, PotsAreSavedAsTheColorsFileAndComeBack) {
         char answer[64] = {};
         const std::size_t read = fread(answer, 1, sizeof(answer) - 1, pipe);
         const int status = pclose(pipe);
-        if (status == 0) EXPECT_EQ(QString::fromLatin1(answer, static_cast<qsizetype>(read)).trimmed(), QStringLiteral("3,200"));
+        if (status == 0) {
+            EXPECT_EQ(QString::fromLatin1(answer, static_cast<qsizetype>(read)).trimmed(), QStringLiteral("3,200"));
+        }
     }
 
     QWidget other;
@@ -374,3 +375,5 @@ TEST(CUI_ColorSampling, AReleaseDuringTheShowAnimationHidesOnlyAfterItEnds) {
     QTest::qWait(CUI_ColorSampling::kHideAnimationMs + 100);
     EXPECT_DOUBLE_EQ(CUI_ColorPreview::PreviewOpacity(), 1.0);
 }
+
+}  // namespace colorpots_tests

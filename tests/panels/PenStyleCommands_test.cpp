@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace {
+namespace penstylecommands_tests {
 
 // Counts the pen notifications by code while it lives.
 class PenNotificationLog : public GR_PenStyleObserverInterface {
@@ -50,7 +50,6 @@ protected:
     CPenStyleList list;
 };
 
-}  // namespace
 
 TEST_F(PenCommands, AnEditWithoutPressureWritesTheMaximumAsTheListMinimumAndUndoRestoresIt) {
     PenNotificationLog log;
@@ -134,3 +133,5 @@ TEST_F(PenCommands, InsertingAtMinusOneAppendsAndItsInverseRemovesThatPen) {
     EXPECT_EQ(EditPenListCommand(Pen(1, 99, 0, u"None"), &list, &editor, EditPenListCommand::kRemove, -1, 0).Execute(),
               nullptr);
 }
+
+}  // namespace penstylecommands_tests
