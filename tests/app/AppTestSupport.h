@@ -44,8 +44,10 @@ inline bool AppHasDisplay() {
     return display != nullptr && *display != '\0';
 }
 
-// Runs the event loop until the condition holds or five seconds pass; whether it held.
-inline bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 5000); }
+// Runs the event loop until the condition holds or twenty seconds pass; whether it held. The
+// limit only matters when something is wrong: a loaded machine, with the sanitizers, can take
+// several seconds to start the application and show its first dialog.
+inline bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20000); }
 
 // The command line of a run of the program: on the display when there is one, else without.
 inline std::vector<std::string> AppRunArguments(std::initializer_list<std::string> more = {}) {
