@@ -82,7 +82,8 @@ bool RenderFourShapes(const std::string& path) {
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Movies of this version show bitmap fills unsmoothed.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     QImage bitmap(4, 4, QImage::Format_ARGB32_Premultiplied);
     const auto source = SwfTestFourShapesPixels();
     for (int y = 0; y < 4; ++y)
