@@ -223,7 +223,10 @@ bool flaShapeReader::ReadRecord() {
             m_in.StartBits();
             fillBits = static_cast<int>(m_in.ReadBits(4));
             lineBits = static_cast<int>(m_in.ReadBits(4));
-            m_fill0 = m_fill1 = m_line = 0;
+            // The indices of this record select among the new styles; the others reset.
+            if (!(flags & 2u)) m_fill0 = 0;
+            if (!(flags & 4u)) m_fill1 = 0;
+            if (!(flags & 8u)) m_line = 0;
             StartList();
             m_points->push_back(PenPoint());
         }
@@ -350,8 +353,10 @@ flaStyle* flaShapeGroup::FindOrAddSolidFill(const std::uint8_t color[4], const s
     return AddFill(std::move(style));
 }
 
-flaStyle* flaShapeGroup::FindOrAddGradientFill(std::int32_t kind, const flaMatrix& matrix, const flaGradient& gradient,
+flaStyle* flaShapeGroup::FindOrAddGradientFill(std::int32_t kind, const flaMatrix& matrix, const flaGradient& stops,
                                                const std::uint32_t colorId[2]) {
+    flaGradient gradient = stops;
+    gradient.count = std::clamp(gradient.count, 0, flaGradient::kMaxStops);
     for (const auto& style : m_fills)
         if (style->kind == kind && flaSameColorId(style->colorId, colorId) && style->gradient == gradient &&
             style->matrix == matrix)
@@ -360,7 +365,6 @@ flaStyle* flaShapeGroup::FindOrAddGradientFill(std::int32_t kind, const flaMatri
     style->kind = kind;
     style->matrix = matrix;
     style->gradient = gradient;
-    style->gradient.count = std::clamp(gradient.count, 0, flaGradient::kMaxStops);
     style->colorId[0] = colorId[0];
     style->colorId[1] = colorId[1];
     return AddFill(std::move(style));
@@ -667,7 +671,7 @@ void flaGeometry::WriteGroups(flaDump& dump) const {
 }
 
 void flaGeometry::Decode() {
-    if (!m_body) return;
+    if (!m_body || m_decoded) return;
     flaRead& in = *m_body;
     in.SetPosition(0);
     flaShapeReader reader(*this, AddGroup(), in);

@@ -106,7 +106,7 @@ public:
     flaShapeGroup* AddGroup();
     // Reads the stored tag body into groups. A body that ends early, or a fill kind the format
     // does not have, ends the shape with the paths read so far.
-    void Decode();
+    void Decode();  // once; later calls do nothing
     void ClearGroups();
     void Transform(const flaMatrix& transform);
     [[nodiscard]] float MaxLineWidth() const;

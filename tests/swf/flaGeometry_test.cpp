@@ -428,3 +428,27 @@ TEST(flaGeometryBackgroundTest, OnlyFramesOfAnotherColourGetTheSharedBackground)
     EXPECT_EQ(shape->GetGroups()[0]->GetPaths()[0].points.size(), 4u);
     EXPECT_EQ(shape->GetGroups()[0]->GetFillStyles()[0]->color[3], 0);
 }
+
+TEST(flaGeometryReadTest, IndicesOfANewStylesRecordSelectAmongTheNewStyles) {
+    flaDump records(1, nullptr);
+    for (std::uint8_t byte : {0x00, 0x01, 0x00, 1, 2, 3, 255, 0x00, 0x10}) records.WriteU8(byte);
+    for (int bit : {0, 1, 0, 1, 0, 0}) records.WriteBit(bit);  // new styles and fill 1
+    records.WriteUnsignedBits(1, 1);
+    for (std::uint8_t byte : {0x01, 0x00, 9, 8, 7, 255, 0x00, 0x10}) records.WriteU8(byte);
+    for (int bit : {1, 1}) records.WriteBit(bit);
+    records.WriteUnsignedBits(8 - 2, 4);
+    records.WriteBit(1);
+    records.WriteSignedBits(40, 8);
+    records.WriteSignedBits(20, 8);
+    for (int i = 0; i < 6; ++i) records.WriteBit(0);
+    records.Align();
+    const auto shape = GeoReadBack(GeoTag(records.GetBuffer()));
+    ASSERT_EQ(shape->GetGroups().size(), 2u);
+    EXPECT_EQ(shape->GetGroups()[1]->GetFillKeyBase(), 1);
+    ASSERT_EQ(shape->GetGroups()[1]->GetPaths().size(), 1u);
+    const flaPath& path = shape->GetGroups()[1]->GetPaths()[0];
+    EXPECT_EQ(path.fill1Index, 1);
+    ASSERT_NE(path.styles.fill1, nullptr);
+    EXPECT_EQ(path.styles.fill1->color[0], 9);
+    EXPECT_EQ(shape->GetGroups()[1]->GetFillStyles()[0]->key, flaStyle::MakeKey(1, false, 7));
+}
