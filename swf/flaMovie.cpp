@@ -4,9 +4,11 @@
 #include "swf/flaMovie.h"
 
 #include "swf/flaDump.h"
+#include "swf/flaGeometry.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 constexpr int kEndCode = 0;
@@ -98,6 +100,37 @@ std::int32_t flaMovie::AddSound(flaSound* sound) {
     return sound->GetId();
 }
 
+flaBitsJpegBase* flaMovie::FindJpeg(std::int32_t id) const {
+    for (const auto& jpeg : m_jpegs)
+        if (jpeg->GetId() == id) return jpeg.get();
+    return nullptr;
+}
+
+void flaMovie::SetFrameBackground(int index) {
+    if (index < 1) return;
+    flaFrame* frame = GetFrame(index);
+    const flaFrame* first = GetFrame(0);
+    if (!frame || !first) return;
+    const std::uint8_t* color = frame->GetBackground();
+    if (std::memcmp(color, first->GetBackground(), 4) == 0) return;
+    if (!m_backgroundShape) {
+        auto shape = std::make_unique<flaGeometryBackground>(NextCharacterId());
+        m_backgroundShape = shape.get();
+        AddCharacter(std::move(shape));
+    }
+    flaPlacedObject object;
+    object.character = m_backgroundShape;
+    object.depth = 1;
+    object.spriteFrame = -1;
+    object.colorTransform.hasMultiply = true;
+    object.colorTransform.hasAdd = true;
+    for (int i = 0; i < 4; ++i) {
+        object.colorTransform.mul[i] = flaColorTransform::kUnit;
+        object.colorTransform.add[i] = color[i];
+    }
+    frame->AddObject(object);
+}
+
 void flaMovie::AddFrames(int count) {
     for (int i = 0; i < count; ++i) m_frames.push_back(std::make_unique<flaFrame>());
 }
@@ -118,7 +151,7 @@ void flaMovie::WriteBitmaps(flaDump& dump) const {
         dump.SetSizeCategory(0);
     }
     for (const auto& bits : m_lossless) bits->Write(dump);
-    for (const auto& bits : m_lossless2) bits->Write(dump);
+    for (const auto& bits : m_lossless2) bits->Write(dump, flaLosslessBits::kHeaderLossless2);
 }
 
 void flaMovie::WriteSoundStarts(flaDump& dump, const flaFrame& frame) const {

@@ -69,6 +69,16 @@ public:
     std::int32_t AddLossless(std::unique_ptr<flaLosslessBits> bitmap);   // -1 for none
     std::int32_t AddLossless2(std::unique_ptr<flaLosslessBits> bitmap);  // -1 for none
     void SetJpegTables(std::vector<std::uint8_t> tables) { m_jpegTables = std::move(tables); }
+    [[nodiscard]] const std::vector<std::uint8_t>& GetJpegTables() const noexcept { return m_jpegTables; }
+    // The first JPEG bitmap of the id in list order, or null.
+    [[nodiscard]] flaBitsJpegBase* FindJpeg(std::int32_t id) const;
+    [[nodiscard]] const std::vector<std::unique_ptr<flaBitsJpegBase>>& GetJpegs() const noexcept { return m_jpegs; }
+    [[nodiscard]] const std::vector<std::unique_ptr<flaLosslessBits>>& GetLossless() const noexcept { return m_lossless; }
+    [[nodiscard]] const std::vector<std::unique_ptr<flaLosslessBits>>& GetLossless2() const noexcept { return m_lossless2; }
+    // Shows frame n's own background colour when it differs from frame 0's: a placement at
+    // depth 1 of the movie's single background shape, tinted by the colour's add terms.
+    void SetFrameBackground(int index);
+    [[nodiscard]] flaCharacter* GetBackgroundShape() const noexcept { return m_backgroundShape; }
     // A sound already in the list gives its id; any other is taken over by the movie (it must
     // come from new) and given the next id when it has none. -1 for none.
     std::int32_t AddSound(flaSound* sound);
@@ -111,4 +121,5 @@ private:
     bool m_protected = false;
     std::vector<std::int32_t> m_unsupportedFeatures;
     std::int32_t m_nextCharacterId = 1;
+    flaCharacter* m_backgroundShape = nullptr;  // in the character list
 };

@@ -1,10 +1,15 @@
 // Reads arbitrary bytes as an SWF file through the input stream: the header (inflating a
 // compressed file), the movie RECT, and then every tag header up to End, reading the records
 // of the tags the stream's readers cover (matrices, colour transforms with and without alpha,
-// RECTs, colours, strings, bit fields, StartSound records). Whatever the bytes, every read
-// either stays inside the data or throws one of the stream's two exceptions.
+// RECTs, colours, strings, bit fields, StartSound records), decoding shapes with their styles
+// and handing out the JPEG streams and lossless data of bitmap tags. Whatever the bytes, every
+// read either stays inside the data or throws one of the stream's two exceptions.
+#include "swf/flaBitsJpeg.h"
 #include "swf/flaColorTransform.h"
+#include "swf/flaGeometry.h"
+#include "swf/flaLosslessBits.h"
 #include "swf/flaMatrix.h"
+#include "swf/flaMovie.h"
 #include "swf/flaRead.h"
 #include "swf/flaSoundStart.h"
 
@@ -27,12 +32,51 @@ constexpr std::uint8_t kPlaceHasColorTransform = 0x08;
 constexpr std::uint8_t kPlaceHasMatrix = 0x04;
 constexpr std::uint8_t kPlaceHasCharacter = 0x02;
 
-void ReadTagBody(flaRead& in, int code) {
+// Every byte of a handed-out view is read, so a view past the data shows up.
+std::uint32_t TouchView(const flaJpegView& view) {
+    std::uint32_t sum = 0;
+    for (std::int32_t i = 0; i < view.jpegLength; ++i) sum += view.jpeg[i];
+    for (std::int32_t i = 0; i < view.alphaLength; ++i) sum += view.alpha[i];
+    return sum;
+}
+
+volatile std::uint32_t g_swfFuzzSink = 0;
+
+void ReadTagBody(flaRead& in, int code, flaMovie& movie) {
     switch (code) {
-        case 2: case 22: case 32: {  // DefineShape 1..3: id and bounds, the style counts
-            (void)in.ReadU16();
-            (void)in.ReadRect();
-            (void)in.ReadU8();
+        case 2: case 22: case 32: {  // DefineShape 1..3, decoded as the import does
+            const std::int32_t id = in.ReadU16();
+            flaGeometry shape(id, in, code == 32 ? 1 : 0);
+            shape.Decode();
+            for (const auto& group : shape.GetGroups())
+                for (const flaPath& path : group->GetPaths()) {
+                    if (path.fill0Index != 0 && !path.styles.fill0) std::abort();
+                    if (path.fill1Index != 0 && !path.styles.fill1) std::abort();
+                    if (path.lineIndex != 0 && !path.styles.line) std::abort();
+                    if (path.points.size() < 2) std::abort();
+                }
+            break;
+        }
+        case 8: {  // JPEGTables
+            std::vector<std::uint8_t> tables(static_cast<std::size_t>(in.GetRestOfTagLength()));
+            in.ReadRestOfTag(tables.data());
+            movie.SetJpegTables(std::move(tables));
+            break;
+        }
+        case 6: case 21: case 35: {  // DefineBits, DefineBitsJPEG2, DefineBitsJPEG3
+            std::unique_ptr<flaBitsJpegBase> bits;
+            if (code == 6) bits = std::make_unique<flaBitsJpeg>(&movie);
+            else if (code == 21) bits = std::make_unique<flaBitsJpeg2>();
+            else bits = std::make_unique<flaBitsJpeg3>();
+            bits->Read(in);
+            flaJpegView view;
+            if (bits->GetJpeg(view)) g_swfFuzzSink = g_swfFuzzSink + TouchView(view);
+            if (view.jpegLength < 0 || view.alphaLength < 0) std::abort();
+            break;
+        }
+        case 20: case 36: {  // DefineBitsLossless, DefineBitsLossless2
+            flaLosslessBits bits;
+            bits.Read(in);
             break;
         }
         case 4: {  // PlaceObject: id, depth, matrix, optional CXFORM
@@ -82,7 +126,7 @@ void ReadTagBody(flaRead& in, int code) {
                 const int inner = in.ReadTagHeader();
                 if (inner == 0) break;
                 const std::int32_t innerEnd = in.GetTagEnd();
-                if (inner != 39) ReadTagBody(in, inner);
+                if (inner != 39) ReadTagBody(in, inner, movie);
                 in.SetPosition(innerEnd);
             }
             break;
@@ -100,6 +144,7 @@ void ReadTagBody(flaRead& in, int code) {
 }
 
 void ReadMovie(flaRead& in) {
+    flaMovie movie;
     std::uint8_t header[flaRead::kHeaderBytes];
     in.ReadHeader(header);
     if (header[0] != 'F' || header[1] != 'W' || header[2] != 'S') return;
@@ -112,7 +157,7 @@ void ReadMovie(flaRead& in) {
         const int code = in.ReadTagHeader();  // running out of data before End throws
         if (code == 0) return;
         const std::int32_t end = in.GetTagEnd();
-        ReadTagBody(in, code);
+        ReadTagBody(in, code, movie);
         in.SetPosition(end);
     }
 }

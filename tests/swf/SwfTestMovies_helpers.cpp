@@ -1,8 +1,14 @@
 #include "SwfTestMovies_helpers.h"
 
 #include "swf/flaDump.h"
+#include "swf/flaGeometry.h"
+#include "swf/flaLosslessBits.h"
 #include "swf/flaMovie.h"
 #include "swf/flaRead.h"
+
+#include <zlib.h>
+
+#include <cstring>
 
 namespace {
 constexpr int kDefineShapeCode = 2;
@@ -67,5 +73,102 @@ std::unique_ptr<flaMovie> SwfTestThreeFrameMovie() {
         movie->GetFrame(i)->AddObject(object);
         movie->GetFrame(i)->SetBackground(0x20, 0x40, 0x80, 0xFF);
     }
+    return movie;
+}
+
+std::vector<std::uint32_t> SwfTestFourShapesPixels() {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) pixels.push_back(x < 2 ? 0xFF2080E0u : (y < 2 ? 0xFFE0C020u : 0xFF30A040u));
+    return pixels;
+}
+
+namespace {
+constexpr float kFourWidth = 320.0f;
+constexpr std::uint32_t kFourNoId[2] = {0, 0};
+
+// Pixels to fractions of the movie width.
+std::pair<float, float> FourAt(float x, float y) { return {x / kFourWidth, y / kFourWidth}; }
+
+// The gradient square (±16384 twips) onto a w by h pixel box centred at (cx, cy).
+flaMatrix FourGradientMatrix(float cx, float cy, float w, float h) {
+    constexpr float kHalfSquare = 16384.0f;
+    return flaMatrix(w * 20.0f / (2 * kHalfSquare), 0.0f, 0.0f, h * 20.0f / (2 * kHalfSquare), cx / kFourWidth,
+                     cy / kFourWidth);
+}
+
+flaGeometry* FourShape(flaMovie& movie, int depth) {
+    auto owned = std::make_unique<flaGeometry>(movie.NextCharacterId());
+    flaGeometry* shape = owned.get();
+    movie.AddCharacter(std::move(owned));
+    flaPlacedObject object;
+    object.character = shape;
+    object.depth = depth;
+    movie.GetFrame(0)->AddObject(object);
+    return shape;
+}
+
+void FourPath(flaShapeGroup* group, flaPointList points, int straight, flaStyle* fill, flaStyle* line) {
+    auto styles = std::make_unique<flaPathStyles>();
+    styles->straight = straight;
+    styles->fill1 = fill;
+    styles->line = line;
+    group->AddPath(std::make_unique<flaPointList>(std::move(points)), std::move(styles));
+}
+}  // namespace
+
+std::unique_ptr<flaMovie> SwfTestFourShapesMovie() {
+    auto movie = std::make_unique<flaMovie>();
+    movie->SetSize(320, 240);
+    movie->SetFrameRate(12);
+    movie->AddFrames(1);
+
+    flaGradient ramp;
+    ramp.count = 3;
+    const std::uint8_t stops[3][4] = {{230, 30, 30, 255}, {250, 220, 40, 255}, {30, 60, 200, 255}};
+    const std::uint8_t ratios[3] = {0, 128, 255};
+    for (int i = 0; i < 3; ++i) {
+        std::memcpy(ramp.colors[i], stops[i], 4);
+        ramp.ratios[i] = ratios[i];
+    }
+
+    flaShapeGroup* linear = FourShape(*movie, 1)->AddGroup();
+    flaStyle* linearFill =
+        linear->FindOrAddGradientFill(flaStyle::kLinear, FourGradientMatrix(80, 60, 120, 80), ramp, kFourNoId);
+    FourPath(linear, {FourAt(20, 20), FourAt(140, 20), FourAt(140, 100), FourAt(20, 100), FourAt(20, 20)}, 1,
+             linearFill, nullptr);
+
+    flaShapeGroup* radial = FourShape(*movie, 2)->AddGroup();
+    flaStyle* radialFill =
+        radial->FindOrAddGradientFill(flaStyle::kRadial, FourGradientMatrix(240, 60, 100, 100), ramp, kFourNoId);
+    FourPath(radial,
+             {FourAt(240, 10), FourAt(290, 10), FourAt(290, 60), FourAt(290, 60), FourAt(290, 110), FourAt(240, 110),
+              FourAt(240, 110), FourAt(190, 110), FourAt(190, 60), FourAt(190, 60), FourAt(190, 10), FourAt(240, 10)},
+             0, radialFill, nullptr);
+
+    auto bits = std::make_unique<flaLosslessBits>();
+    bits->format = flaLosslessBits::kRgb32;
+    bits->width = 4;
+    bits->height = 4;
+    std::vector<std::uint8_t> argb;
+    for (std::uint32_t pixel : SwfTestFourShapesPixels())
+        for (int shift : {24, 16, 8, 0}) argb.push_back(static_cast<std::uint8_t>(pixel >> shift));
+    uLongf packed = compressBound(static_cast<uLong>(argb.size()));
+    bits->data.resize(packed);
+    compress(bits->data.data(), &packed, argb.data(), static_cast<uLong>(argb.size()));
+    bits->data.resize(packed);
+    const std::int32_t bitmapId = movie->AddLossless2(std::move(bits));
+    flaShapeGroup* bitmap = FourShape(*movie, 3)->AddGroup();
+    // One bitmap pixel is 20 screen pixels: 400 twips.
+    const flaMatrix place(400.0f, 0.0f, 0.0f, 400.0f, 40.0f / kFourWidth, 130.0f / kFourWidth);
+    flaStyle* bitmapFill = bitmap->FindOrAddBitmapFill(0, bitmapId, place, kFourNoId);
+    FourPath(bitmap, {FourAt(40, 130), FourAt(120, 130), FourAt(120, 210), FourAt(40, 210), FourAt(40, 130)}, 1,
+             bitmapFill, nullptr);
+
+    flaShapeGroup* line = FourShape(*movie, 4)->AddGroup();
+    constexpr std::uint8_t kInk[4] = {20, 20, 20, 255};
+    // 3.2 twips truncates to 3 in the line style.
+    flaStyle* pen = line->FindOrAddLineStyle(3.2f / (20.0f * kFourWidth), kInk, kFourNoId);
+    FourPath(line, {FourAt(160, 140), FourAt(300, 140), FourAt(300, 220)}, 1, nullptr, pen);
     return movie;
 }

@@ -40,3 +40,10 @@ std::vector<int> SwfTestCodes(const SwfTestParsed& parsed);
 // A movie of three frames (a square moving right, then turning half transparent) of the size
 // 320 by 240 at 12 frames a second, with a square at depth 1 in every frame.
 std::unique_ptr<flaMovie> SwfTestThreeFrameMovie();
+
+// One frame of 320 by 240 with four shapes built through the shape model: a linear and a
+// radial gradient, a clipped lossless bitmap of 4 by 4 pixels and a polyline 3 twips wide.
+// The shape record counts written (style changes and edges) are 5, 5, 5 and 3.
+std::unique_ptr<flaMovie> SwfTestFourShapesMovie();
+// The 4 by 4 bitmap of that movie, premultiplied ARGB rows.
+std::vector<std::uint32_t> SwfTestFourShapesPixels();

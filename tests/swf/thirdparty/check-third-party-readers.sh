@@ -2,7 +2,10 @@
 # Writes the sample movies and has two third-party readers read them: the npm parser
 # (swf-parser) must parse every sample with the right header, and the Ruffle player (npm, run in
 # headless Chromium over a page served on 127.0.0.1) must report, for the two three-frame
-# movies, the frame count, size and rate with no warning or error on the page's console.
+# movies, the frame count, size and rate with no warning or error on the page's console. The
+# four-shape movie must parse with the shape record counts we wrote, play with a clean console,
+# and Ruffle's picture of it may differ from our own QPainter drawing in at most 2% of the
+# pixels at an ImageMagick fuzz of 10%.
 # Usage: check-third-party-readers.sh <swf_sample_movies program> <this folder> <work folder>
 # Exit 77 (a skipped test) when node, npm, chromium or python3 is missing (scripts/packages.txt
 # brings them), or when the npm packages cannot be installed.
@@ -12,7 +15,7 @@ here="$2"
 work="$3"
 readonly frames=3 width=320 height=240 rate=12
 
-for tool in node npm chromium python3; do
+for tool in node npm chromium python3 compare convert; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: $tool is not installed"
         exit 77
@@ -30,7 +33,7 @@ if ! cmp -s "$here/package-lock.json" "$work/npm/package-lock.json" || [ ! -d "$
         exit 77
     fi
 fi
-cp "$here/swf-parser-check.mjs" "$work/npm/"
+cp "$here/swf-parser-check.mjs" "$here/swf-shapes-check.mjs" "$work/npm/"
 
 rm -f "$work/serve/"*.swf
 "$writer" "$work/serve"
@@ -38,6 +41,7 @@ rm -f "$work/serve/"*.swf
 echo "== swf-parser"
 node "$work/npm/swf-parser-check.mjs" "$frames" "$width" "$height" "$rate" \
     "$work/serve/three-fws.swf" "$work/serve/three-cws.swf" "$work/serve/sprite-sound.swf"
+node "$work/npm/swf-shapes-check.mjs" "$work/serve/four-shapes.swf" 5,5,5,3
 
 echo "== Ruffle in headless Chromium"
 cp "$here/ruffle-check.html" "$work/serve/"
@@ -52,7 +56,8 @@ for _ in $(seq 50); do
 done
 
 status=0
-for movie in three-fws.swf three-cws.swf; do
+check_movie() {
+    local movie="$1" movieFrames="$2"
     # A slow machine may need more of the page's virtual time to load the player.
     for budget in 20000 60000; do
         timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
@@ -60,7 +65,7 @@ for movie in three-fws.swf three-cws.swf; do
             "http://127.0.0.1:$port/ruffle-check.html?movie=$movie" >"$work/$movie.dom" 2>"$work/$movie.log" || true
         grep -q '<pre id="result">{' "$work/$movie.dom" && break
     done
-    python3 - "$work/$movie.dom" "$work/$movie.log" "$movie" "$frames" "$width" "$height" "$rate" <<'PY' || status=1
+    python3 - "$work/$movie.dom" "$work/$movie.log" "$movie" "$movieFrames" "$width" "$height" "$rate" <<'PY' || status=1
 import html, json, re, sys
 dom, log, movie, frames, width, height, rate = sys.argv[1:]
 page = open(dom, encoding="utf-8", errors="replace").read()
@@ -81,5 +86,26 @@ print(f"{movie}: {json.dumps(meta)}")
 if problems:
     sys.exit(f"{movie}: " + "; ".join(problems))
 PY
-done
+}
+check_movie three-fws.swf "$frames"
+check_movie three-cws.swf "$frames"
+check_movie four-shapes.swf 1
+
+# Ruffle's picture of the four shapes beside our own drawing of the same paths.
+timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
+    --hide-scrollbars --window-size="$width,$height" --virtual-time-budget=20000 \
+    --screenshot="$work/four-shapes-ruffle-full.png" \
+    "http://127.0.0.1:$port/ruffle-check.html?movie=four-shapes.swf" >"$work/four-shapes-shot.log" 2>&1 || true
+if [ ! -s "$work/four-shapes-ruffle-full.png" ]; then
+    echo "four-shapes.swf: no screenshot"
+    exit 1
+fi
+convert "$work/four-shapes-ruffle-full.png" -crop "${width}x${height}+0+0" +repage -alpha off "$work/four-shapes-ruffle.png"
+convert "$work/serve/four-shapes-ours.png" -alpha off "$work/four-shapes-ours.png"
+differing="$(compare -metric AE -fuzz 10% "$work/four-shapes-ruffle.png" "$work/four-shapes-ours.png" "$work/four-shapes-diff.png" 2>&1 >/dev/null || true)"
+allowed=$((width * height * 2 / 100))
+echo "four-shapes.swf: $differing of $((width * height)) pixels differ (at most $allowed)"
+if ! [[ "$differing" =~ ^[0-9]+$ ]] || [ "$differing" -gt "$allowed" ]; then
+    status=1
+fi
 exit "$status"
