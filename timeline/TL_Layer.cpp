@@ -64,7 +64,9 @@ TL_Layer::TL_Layer(TL_VisualControl* parent, const UT_String& name, std::int32_t
     m_renameField = new GUT_RenameLineEdit(nullptr, QString());
 }
 
-TL_Layer::~TL_Layer() { delete m_renameField; }
+TL_Layer::~TL_Layer() { delete m_renameField.data(); }
+
+GUT_RenameLineEdit* TL_Layer::GetRenameField() const { return m_renameField.data(); }
 
 void TL_Layer::SetWindow(TL_Window* window) {
     m_toggle.SetWindow(window);

@@ -7,6 +7,8 @@
 
 #include "platform/UT_String.h"
 
+#include <QtCore/QPointer>
+
 #include <cstdint>
 
 class CAnimationSetObj;
@@ -129,7 +131,7 @@ public:
     [[nodiscard]] std::int32_t GetNameOffset() const noexcept { return m_toggle.GetWidth() + 16; }
     [[nodiscard]] const TL_RadioButton& GetVisibilityToggle() const noexcept { return m_toggle; }
     [[nodiscard]] const TL_CollapseExpandControl& GetCollapseControl() const noexcept { return m_collapse; }
-    [[nodiscard]] GUT_RenameLineEdit* GetRenameField() const noexcept { return m_renameField; }
+    [[nodiscard]] GUT_RenameLineEdit* GetRenameField() const;
     // Where the row's element sits, for the visibility box: the project, the scene number and
     // the entry index in the scene's composition order (-1: the box changes nothing).
     void SetElementEntry(CAnimationSetObj* project, std::int32_t sceneNumber, std::int32_t entryIndex) noexcept {
@@ -179,7 +181,8 @@ private:
     UT_String m_annotation;
     bool m_italic;
     bool m_inactive;
-    GUT_RenameLineEdit* m_renameField = nullptr;  // owned
+    // Owned; once placed in the window its widget may delete it first.
+    QPointer<GUT_RenameLineEdit> m_renameField;
     CAnimationSetObj* m_project = nullptr;
     std::int32_t m_sceneNumber = -1;
     std::int32_t m_entryIndex = -1;

@@ -26,7 +26,7 @@
 namespace {
 
 constexpr std::int32_t kHeaderWidth = 200;
-constexpr std::int32_t kCell = 10;
+constexpr std::int32_t kRowsCell = 10;
 constexpr std::int32_t kColumns = 40;
 constexpr std::int32_t kRowHeight = 19;
 constexpr TL_Colour kTrackColour = TL_MakeColour(90, 140, 230);
@@ -43,7 +43,7 @@ public:
             row->SetPosition(0, i * kRowHeight);
             row->SetSize(kHeaderWidth, kRowHeight);
             row->Paint(context, originX, originY, 0, 0, kHeaderWidth, kRowHeight);
-            row->PaintTrack(context, this, originX + kHeaderWidth, originY + i * kRowHeight, kCell, row->IsSelected(),
+            row->PaintTrack(context, this, originX + kHeaderWidth, originY + i * kRowHeight, kRowsCell, row->IsSelected(),
                             TL_CellsSelection(), true, 0, kColumns, m_mapper);
         }
     }
@@ -121,9 +121,9 @@ TEST(TL_LayerRowsEndToEnd, EveryKindPaintsItsRowAndANameOpensTheRenameField) {
         peg.GetTrack().SetSymbol(frame, GetPegSymbol(walker.Step(), 0, 0, 0));
 
     RowsHost host;
-    host.Create(kHeaderWidth + kColumns * kCell, kRowHeight * 8);
+    host.Create(kHeaderWidth + kColumns * kRowsCell, kRowHeight * 8);
     RowsControl rows(list);
-    rows.SetSize(kHeaderWidth + kColumns * kCell, kRowHeight * 7);
+    rows.SetSize(kHeaderWidth + kColumns * kRowsCell, kRowHeight * 7);
     host.window.Attach(rows);
     for (TL_Layer* row : list.rows) row->SetWindow(&host.window);
     host.host.show();
@@ -131,7 +131,7 @@ TEST(TL_LayerRowsEndToEnd, EveryKindPaintsItsRowAndANameOpensTheRenameField) {
     QWidget* widget = host.window.Widget();
     const QImage shown = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const auto cell = [&](std::int32_t rowIndex, std::int32_t frame) {
-        return shown.copy(kHeaderWidth + frame * kCell + 1, rowIndex * kRowHeight + 3, kCell - 2, kRowHeight - 6);
+        return shown.copy(kHeaderWidth + frame * kRowsCell + 1, rowIndex * kRowHeight + 3, kRowsCell - 2, kRowHeight - 6);
     };
 
     // The peg's key marks sit at 0 and 12 only.
@@ -139,17 +139,17 @@ TEST(TL_LayerRowsEndToEnd, EveryKindPaintsItsRowAndANameOpensTheRenameField) {
     EXPECT_NE(cell(0, 0), cell(0, 1));
     EXPECT_EQ(cell(0, 11), cell(0, 10));
     // The drawing's exposure runs in "exposure_color_alt" of an unselected row.
-    EXPECT_EQ(shown.pixel(kHeaderWidth + 4 * kCell + 5, 1 * kRowHeight + 9), qRgb(128, 128, 0));
-    EXPECT_EQ(shown.pixel(kHeaderWidth + 15 * kCell + 5, 1 * kRowHeight + 9), qRgb(128, 128, 0));
-    EXPECT_NE(shown.pixel(kHeaderWidth + 25 * kCell + 5, 1 * kRowHeight + 9), qRgb(128, 128, 0));  // past the end
+    EXPECT_EQ(shown.pixel(kHeaderWidth + 4 * kRowsCell + 5, 1 * kRowHeight + 9), qRgb(128, 128, 0));
+    EXPECT_EQ(shown.pixel(kHeaderWidth + 15 * kRowsCell + 5, 1 * kRowHeight + 9), qRgb(128, 128, 0));
+    EXPECT_NE(shown.pixel(kHeaderWidth + 25 * kRowsCell + 5, 1 * kRowHeight + 9), qRgb(128, 128, 0));  // past the end
     // The media row's bar in its own colour.
-    EXPECT_EQ(shown.pixel(kHeaderWidth + 5 * kCell + 5, 5 * kRowHeight + 9), qRgb(90, 140, 230));
+    EXPECT_EQ(shown.pixel(kHeaderWidth + 5 * kRowsCell + 5, 5 * kRowHeight + 9), qRgb(90, 140, 230));
     // Wave-form lines of 10 pixels from the sound row's baseline, the bar above them.
     const std::int32_t soundTop = 4 * kRowHeight;
     EXPECT_EQ(shown.pixel(kHeaderWidth + 3, soundTop + 10), qRgb(0, 0, 0));
-    EXPECT_EQ(shown.pixel(kHeaderWidth + 27 * kCell + 3, soundTop + 10), qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(kHeaderWidth + 27 * kRowsCell + 3, soundTop + 10), qRgb(0, 0, 0));
     EXPECT_EQ(shown.pixel(kHeaderWidth + 3, soundTop + 3), qRgb(90, 140, 230));
-    EXPECT_NE(shown.pixel(kHeaderWidth + 32 * kCell + 3, soundTop + 10), qRgb(0, 0, 0));  // after the sound
+    EXPECT_NE(shown.pixel(kHeaderWidth + 32 * kRowsCell + 3, soundTop + 10), qRgb(0, 0, 0));  // after the sound
 
     const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
     ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));

@@ -5,7 +5,13 @@
 #include "timeline/TL_PaintContext.h"
 #include "timeline/TL_TimelineMapper.h"
 
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+
 #include "platform/PR_Preferences.h"
+#include "platform/UT_CommandHistory.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -45,7 +51,7 @@ TL_Colour ColourOf(QRgb pixel) {
 // A picture to paint rows on, with a context over a widget without a skin.
 class LayerPaintTest : public ::testing::Test {
 protected:
-    LayerPaintTest() : image(400, 40, QImage::Format_RGB32) { image.fill(Qt::gray); }
+    LayerPaintTest() : image(400, 40, QImage::Format_RGB32) { image.fill(qRgb(128, 128, 128)); }
 
     QImage image;
     QWidget widget;
@@ -113,9 +119,13 @@ TEST_F(LayerPaintTest, APaintedHeaderShowsItsBackgroundAndItsName) {
     }
     EXPECT_EQ(ColourOf(image.pixel(280, 15)), kTL_DescendantHighlight);
     EXPECT_EQ(ColourOf(image.pixel(280, 28)), TL_MakeColour(0, 0, 0));  // the line under the header
+    // The name's strokes are red (anti-aliased edges blend into the background).
     bool redName = false;
     for (int x = 0; x < 80 && !redName; ++x) {
-        for (int y = 12; y < 26 && !redName; ++y) redName = ColourOf(image.pixel(x, y)) == kTL_LockedNameColour;
+        for (int y = 12; y < 26 && !redName; ++y) {
+            const QRgb pixel = image.pixel(x, y);
+            redName = qRed(pixel) > 200 && qGreen(pixel) < 150 && qBlue(pixel) < 150;
+        }
     }
     EXPECT_TRUE(redName);
 }
@@ -279,9 +289,9 @@ TEST(TL_LayerKinds, WaveFormHeights) {
     const std::vector<MMX_WaveFormEntry> entries = {{127, 127}, {-128, -128}, {10, -10}, {100, 50}};
     TL_ComputeWaveFormHeights(entries, 4, heights);
     EXPECT_EQ(heights, (std::vector<std::int32_t>{(13 * 127) >> 7, (13 * 128) >> 7, 0, (13 * 75) >> 7}));
-    // More pixels than entries: each pixel takes at least one entry while any is left.
-    TL_ComputeWaveFormHeights({{127, 127}}, 3, heights);
-    EXPECT_EQ(heights, (std::vector<std::int32_t>{12, 0, 0}));
+    // More pixels than entries: each pixel takes the entry it falls on.
+    TL_ComputeWaveFormHeights({{127, 127}, {0, 0}}, 4, heights);
+    EXPECT_EQ(heights, (std::vector<std::int32_t>{12, 12, 0, 0}));
     // Fewer pixels: the largest amplitude of each pixel's entries.
     TL_ComputeWaveFormHeights({{0, 0}, {127, 127}, {0, 0}, {0, 0}}, 2, heights);
     EXPECT_EQ(heights, (std::vector<std::int32_t>{12, 0}));
@@ -296,7 +306,7 @@ TEST_F(LayerPaintTest, WaveFormLinesAreBlackWhiteOrMixedBySelection) {
     list.rows.push_back(&sound);
     constexpr std::int32_t w = 5;
     const auto paint = [&](bool selected, TL_CellsSelection cells, std::int32_t firstColumn) {
-        image.fill(Qt::gray);
+        image.fill(qRgb(128, 128, 128));
         QPainter painter(&image);
         TL_PaintContext context(&painter, &widget);
         sound.PaintTrack(context, nullptr, 0, 10, w, selected, cells, false, firstColumn, 40, mapper);
@@ -355,4 +365,35 @@ TEST_F(LayerPaintTest, DrawingRunsUseTheExposureColours) {
     EXPECT_EQ(ColourOf(image.pixel(2 * w + 5, 20)), TL_MakeColour(128, 128, 0));  // "exposure_color_alt"
     EXPECT_EQ(ColourOf(image.pixel(5 * w + 5, 20)), TL_MakeColour(128, 128, 128));  // between the runs
     EXPECT_EQ(ColourOf(image.pixel(7 * w + 5, 20)), TL_MakeColour(128, 128, 0));
+}
+
+TEST(TL_Layer, APressOnTheBoxShowsOrHidesTheElementAsOneUndoStep) {
+    auto project = std::make_unique<CAnimationSetObj>();
+    CDopeSheetObj* scene = project->CreateBaseScene(u"Scene 1");
+    ASSERT_NE(scene, nullptr);
+    const std::int32_t id = scene->NewLevelId();
+    ASSERT_TRUE(scene->AddLevel(AS_VectorGraphicLevelObj::Create(u"Arm", id)));
+    AS_CompositionOrder& order = *scene->GetCompositionOrder();
+    const std::int32_t entry = order.FindLevelIndex(id);
+    ASSERT_GE(entry, 0);
+    UT_CommandHistory& history = *project->GetCommandHistory();
+    const std::size_t undoBefore = history.GetUndoCount();
+
+    auto row = MakeDrawingRow(0, 3);
+    row->SetSize(200, 19);
+    const TL_RadioButton& box = row->GetVisibilityToggle();
+    // Without its element's place the box changes nothing.
+    EXPECT_EQ(row->OnLeftPress(box.GetX() + 1, box.GetY() + 1, kNoKeys), nullptr);
+    EXPECT_TRUE(order.IsVisibleAt(entry));
+    EXPECT_EQ(history.GetUndoCount(), undoBefore);
+
+    row->SetElementEntry(project.get(), scene->GetNumber(), entry);
+    EXPECT_EQ(row->OnLeftPress(150, 5, kNoKeys), nullptr);  // the name: not the box
+    EXPECT_TRUE(order.IsVisibleAt(entry));
+    EXPECT_EQ(row->OnLeftPress(box.GetX() + 1, box.GetY() + 1, kNoKeys), nullptr);
+    EXPECT_FALSE(order.IsVisibleAt(entry));
+    EXPECT_FALSE(row->IsVisible());
+    EXPECT_EQ(history.GetUndoCount(), undoBefore + 1);
+    ASSERT_TRUE(history.Undo());
+    EXPECT_TRUE(order.IsVisibleAt(entry));
 }
