@@ -1,0 +1,121 @@
+// The tracks area's repaint at a zoom of 5 pixels per frame: 300 columns of 100 rows, 10 of
+// them sound rows, painted into a 1500 x 1900 picture, warm. BM_TrackRowsRepaint/1 shows the
+// sound rows' wave forms; BM_TrackRowsRepaint/0, the peer in the same run, paints the same
+// rows with wave forms off, so the difference is what the wave forms cost.
+// Goal: every repaint within one 60 Hz frame, 16.7 ms. Reports ms_per_repaint.
+#include "timeline/TL_FrameSymbols.h"
+#include "timeline/TL_LayerKinds.h"
+#include "timeline/TL_LayerList.h"
+#include "timeline/TL_PaintContext.h"
+#include "timeline/TL_TimelineMapper.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kRows = 100;
+constexpr std::int32_t kSoundEvery = 10;
+constexpr std::int32_t kFrameWidth = 5;
+constexpr std::int32_t kColumns = 300;
+constexpr std::int32_t kFrames = 2000;
+constexpr std::int32_t kFirstColumn = 400;  // scrolled into the middle of the rows
+constexpr std::int32_t kWaveFormPerFrame = 62;  // 1500 entries a second at 24 frames a second
+
+QApplication& TracksBenchApplication() {
+    static int argc = 1;
+    static char name[] = "bench_timeline";
+    static char* argv[] = {name, nullptr};
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+    return application;
+}
+
+class BenchLayerList : public TL_LayerList {
+public:
+    std::vector<TL_Layer*> rows;
+    bool waveForms = false;
+    [[nodiscard]] std::int32_t GetRowCount() const override { return static_cast<std::int32_t>(rows.size()); }
+    [[nodiscard]] TL_Layer* GetRow(std::int32_t position) const override { return rows[static_cast<std::size_t>(position)]; }
+    [[nodiscard]] std::int32_t GetLayerCount() const override { return GetRowCount(); }
+    [[nodiscard]] TL_Layer* GetLayer(std::int32_t row) const override { return GetRow(row); }
+    [[nodiscard]] bool IsShowingWaveForms() const override { return waveForms; }
+};
+
+// A sound row over a synthetic sound: the entries of the asked frames are made as a sound
+// level hands them out, one vector filled per paint.
+class SyntheticSoundLayer : public TL_SoundLayer {
+public:
+    using TL_SoundLayer::TL_SoundLayer;
+
+protected:
+    void ReadWaveForm(std::int32_t firstFrame, std::int32_t lastFrame,
+                      std::vector<MMX_WaveFormEntry>& entries) const override {
+        entries.clear();
+        const std::int32_t count = (lastFrame - firstFrame + 1) * kWaveFormPerFrame;
+        entries.reserve(static_cast<std::size_t>(count));
+        for (std::int32_t i = 0; i < count; ++i) {
+            const auto value = static_cast<std::int8_t>(100.0 * std::sin(0.05 * (i + firstFrame * kWaveFormPerFrame)));
+            entries.push_back({value, static_cast<std::int8_t>(-value / 2)});
+        }
+    }
+};
+
+void BM_TrackRowsRepaint(benchmark::State& state) {
+    TracksBenchApplication();
+    BenchLayerList list;
+    list.waveForms = state.range(0) != 0;
+    std::vector<std::unique_ptr<TL_Layer>> rows;
+    for (std::int32_t i = 0; i < kRows; ++i) {
+        const TL_Colour colour = TL_MakeColour(40 + i, 120, 200);
+        if (i % kSoundEvery == 0) {
+            rows.push_back(std::make_unique<SyntheticSoundLayer>(nullptr, u"Sound", 0, true, false, false, 0, kFrames,
+                                                                 colour, false, 0, UT_String(), false, nullptr, &list));
+        } else {
+            auto row = std::make_unique<TL_ElementLayer>(nullptr, nullptr, u"Drawing", 1, true, false, false, 0, kFrames,
+                                                         colour, false, 0, false, false, false, UT_String());
+            for (std::int32_t run = 0; run < kFrames; run += 4) row->GetTrack().AddRun(run, 4);
+            for (std::int32_t frame = 0; frame < kFrames; ++frame)
+                row->GetTrack().SetSymbol(frame, GetDrawingSymbol(frame % 4 == 0 ? 1 : 2));
+            rows.push_back(std::move(row));
+        }
+        list.rows.push_back(rows.back().get());
+    }
+    QWidget widget;
+    QImage image(kColumns * kFrameWidth, kRows * 19, QImage::Format_RGB32);
+    TL_TimelineMapper mapper;
+    const auto repaint = [&] {
+        QPainter painter(&image);
+        TL_PaintContext context(&painter, &widget);
+        const std::int32_t x = -kFirstColumn * kFrameWidth;
+        for (std::int32_t i = 0; i < kRows; ++i) {
+            rows[static_cast<std::size_t>(i)]->PaintTrack(context, nullptr, x, i * 19, kFrameWidth, i == 3,
+                                                          TL_CellsSelection(), false, kFirstColumn, kColumns, mapper);
+        }
+    };
+    repaint();  // warm
+    double total = 0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        repaint();
+        const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - begin;
+        total += spent.count();
+        state.SetIterationTime(spent.count() / 1000.0);
+    }
+    state.counters["ms_per_repaint"] = total / static_cast<double>(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(BM_TrackRowsRepaint)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class AS_CompositionOrder;
+class AS_DopeSheetLevelObj;
+class C3DFunction;
+class CFunctionBase;
+
+// Walks the keys of one animation function (or the key points of a motion path) frame by
+// frame and answers, per frame, 0 (no mark: before the first key, after the last, or in a
+// held segment), 1 (inside an interpolated segment) or 2 (on a key).
+class TL_KeyWalker {
+public:
+    struct Key {
+        std::int32_t frame = 0;
+        bool constant = false;  // the segment after the key holds its value
+    };
+
+    // Keys sorted by frame; the walk starts at the start frame.
+    void Init(std::vector<Key> keys, std::int32_t startFrame);
+    void Init(const CFunctionBase& function, std::int32_t startFrame);
+    // Only the path's points that are key frames count.
+    void Init(const C3DFunction& path, std::int32_t startFrame);
+    // The state of the current frame; then moves to the next frame.
+    std::int32_t Step();
+
+private:
+    std::vector<Key> m_keys;
+    std::size_t m_next = 0;    // the next key not yet passed
+    std::int32_t m_last = -1;  // the index of the last key passed, -1 for none
+    std::int32_t m_frame = 0;
+};
+
+// The key walkers of every descendant of a row's level, at every depth, pegs included: per
+// frame, 2 where any of them is on a key, else 0. The walkers are offset by the difference of
+// the row's and the descendant's start frames.
+class TL_DescendantKeyCollector {
+public:
+    void Build(const AS_CompositionOrder& order, const AS_DopeSheetLevelObj& level);
+    std::int32_t Step();
+    [[nodiscard]] std::size_t GetWalkerCount() const noexcept { return m_pathWalkers.size() + m_scalarWalkers.size(); }
+
+private:
+    std::vector<TL_KeyWalker> m_pathWalkers;
+    std::vector<TL_KeyWalker> m_scalarWalkers;
+};
