@@ -4,7 +4,14 @@
 #include "dopesheet/DS_DopeSheetViewImpl.h"
 #include "dopesheet/DS_SLTListBox.h"
 
+#include "commands/DC_DopeClipboard.h"
 #include "gui/command/GUT_ActionTargetList.h"
+#include "gui/command/GUT_PasteStrategyManager.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_DopeSheetLevelObj.h"
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
 
 #include "platform/GUT_CmdUI.h"
 #include "platform/PR_Preferences.h"
@@ -14,7 +21,10 @@
 #include "platform/UT_ResourceFolders.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QIcon>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 
 namespace {
 
@@ -22,6 +32,8 @@ constexpr std::int32_t kWindowIconString = 12;
 constexpr char16_t kPreferenceGroup[] = u"";
 constexpr char16_t kShowElementListKey[] = u"ShowElementList";
 constexpr char16_t kShowLightTableKey[] = u"ShowSLT";
+constexpr std::int32_t kColorEffectKind = 6;
+constexpr std::int32_t kClipEffectKind = 7;
 
 void setCommandChecked(GUT_CmdUI* command, bool checked) {
     if (command == nullptr) return;
@@ -41,14 +53,18 @@ CDopeSheetView::CDopeSheetView(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     m_impl->SetView(this);
     GUT_ActionTargetList::Instance()->AddTarget(this);
+    GUT_PasteStrategyManager::Instance()->Register(this);
     connect(m_impl->GetThumbnailTimer(), &QTimer::timeout, this, &CDopeSheetView::OnTimer);
     m_impl->SetShowElementList(PR_Preferences::ReadInt(kPreferenceGroup, kShowElementListKey, 0) != 0);
     m_impl->SetShowLightTable(PR_Preferences::ReadInt(kPreferenceGroup, kShowLightTableKey, 0) != 0);
     m_impl->BuildWidgets();
+    if (DS_DopeSheetGrid* grid = m_impl->GetGrid())
+        connect(grid, &DS_DopeSheetGrid::EditAnnotationRequested, this, &CDopeSheetView::OnInsertLevelAnnotation);
 }
 
 CDopeSheetView::~CDopeSheetView() {
     GUT_ActionTargetList::Instance()->RemoveTarget(this);
+    GUT_PasteStrategyManager::Instance()->Unregister(this);
     m_impl->DetachObservers();
     // The widgets go with the window; the logic lets go of them first.
     m_impl.reset();
@@ -180,3 +196,218 @@ void CDopeSheetView::OnRemoveExposure() { m_impl->RemoveExposure(); }
 void CDopeSheetView::OnCreateCycle() { m_impl->AskCreateCycle(); }
 void CDopeSheetView::OnCreateAdvancedCycle() { m_impl->AdvancedCycle(); }
 void CDopeSheetView::OnEditCell() { m_impl->EditCell(); }
+
+// ---- Enablers of the cell edits.
+
+void CDopeSheetView::OnUpdateInsertCells(GUT_CmdUI* command) {
+    if (command == nullptr) return;
+    const bool single = AS_CellIteratorObservable::GetGlobal().IsSingleCell();
+    command->text = UT_GetLocalizedString(single ? "IDS_INSERT_DOT" : "IDS_INSERT_NODOT", "DS_Strings");
+    command->Enable(true);
+}
+
+void CDopeSheetView::OnUpdateDopeSheetAddUnNamedCell(GUT_CmdUI* command) {
+    if (command != nullptr) command->Enable(AS_CellIteratorObservable::GetGlobal().IsSingleCell());
+}
+
+void CDopeSheetView::OnUpdateRemoveBlankFrame(GUT_CmdUI* command) {
+    if (command == nullptr) return;
+    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    const AS_DopeSheetLevelObj* level = cells.GetCurrentLevel();
+    const bool kind = level != nullptr && (level->GetKind() == AS_DopeSheetLevelObj::kSound ||
+                                           level->GetKind() == AS_DopeSheetLevelObj::kMediaLink ||
+                                           level->GetKind() == AS_DopeSheetLevelObj::kBitmapDrawing ||
+                                           level->GetKind() == AS_DopeSheetLevelObj::kVectorDrawing);
+    command->Enable(kind && cells.IsSingleCell() && !DS_DopeSheetViewImpl::SelectionHasContent());
+}
+
+void CDopeSheetView::OnUpdateClear(GUT_CmdUI* command) {
+    if (command == nullptr) return;
+    command->text = UT_GetLocalizedString("IDS_DELETE_CELLS", "DS_Strings");
+    command->Enable(m_impl->SelectionIsWholeUnits());
+}
+
+void CDopeSheetView::OnUpdateEditPasteNewObject(GUT_CmdUI* command) {
+    if (command == nullptr) return;
+    command->text = UT_GetLocalizedString("IDS_DS_PASTE_NEW_OBJECT", "DS_Strings");
+    command->Enable(DC_IsDopeClipboardDataAvailable());
+}
+
+void CDopeSheetView::updatePaste(GUT_CmdUI* command) { GUT_PasteStrategyManager::Instance()->SelectForPaste(command); }
+void CDopeSheetView::paste() { GUT_PasteStrategyManager::Instance()->PasteCurrent(); }
+
+bool CDopeSheetView::UpdatePaste(GUT_CmdUI* ui) {
+    const bool takes = DC_IsDopeClipboardDataAvailable() && m_impl->SelectionIsWholeUnits();
+    if (ui != nullptr) {
+        ui->text = UT_GetLocalizedString(takes ? "IDS_DS_PASTE_CELLS" : "IDS_EDIT_PASTE", "DS_Strings");
+        ui->Enable(takes);
+    }
+    return takes;
+}
+
+void CDopeSheetView::Paste() { (void)m_impl->PasteCells(); }
+
+bool CDopeSheetView::IsDragRunning() const {
+    const DS_DopeSheetGrid* grid = m_impl->GetGrid();
+    return grid != nullptr && grid->IsOwnDrag();
+}
+
+void CDopeSheetView::AddDrawingToLightTable(std::int32_t sceneNumber, std::int32_t levelId, std::int32_t drawingId) {
+    if (DS_SLTListBox* list = m_impl->GetLightTableList()) list->AddByKey({sceneNumber, levelId, drawingId});
+}
+
+bool CDopeSheetView::RemoveDrawingFromLightTable(std::int32_t sceneNumber, std::int32_t levelId,
+                                                 std::int32_t drawingId) {
+    DS_SLTListBox* list = m_impl->GetLightTableList();
+    return list != nullptr && list->RemoveByKey({sceneNumber, levelId, drawingId});
+}
+
+// ---- Element edits.
+
+namespace {
+
+bool currentElementIsOfKind(std::int32_t kind) {
+    const AS_DopeSheetLevelObj* level = AS_CellIteratorObservable::GetGlobal().GetCurrentLevel();
+    return level != nullptr && level->GetKind() == kind;
+}
+
+void enableCommand(GUT_CmdUI* command, bool enabled) {
+    if (command != nullptr) command->Enable(enabled);
+}
+
+}  // namespace
+
+void CDopeSheetView::OnDopeSheetAddElement() { m_impl->AddElementFromDialog(); }
+void CDopeSheetView::OnAddVectorElement() { m_impl->AddElementOfKind(AS_DopeSheetLevelObj::kVectorDrawing); }
+void CDopeSheetView::OnAddImageElement() { m_impl->AddElementOfKind(AS_DopeSheetLevelObj::kBitmapDrawing); }
+void CDopeSheetView::OnAddSoundElement() { m_impl->AddElementOfKind(AS_DopeSheetLevelObj::kSound); }
+void CDopeSheetView::OnAddPegElement() { m_impl->AddElementOfKind(AS_DopeSheetLevelObj::kPeg); }
+void CDopeSheetView::OnAddCameraElement() { m_impl->AddElementOfKind(AS_DopeSheetLevelObj::kCamera); }
+void CDopeSheetView::OnAddMediaElement() { m_impl->AddElementOfKind(AS_DopeSheetLevelObj::kMediaLink); }
+void CDopeSheetView::OnAddColorFxElement() { m_impl->AddEffectOfKind(kColorEffectKind); }
+void CDopeSheetView::OnAddClipFxElement() { m_impl->AddEffectOfKind(kClipEffectKind); }
+
+void CDopeSheetView::OnUpdateDopeSheetDeleteElement(GUT_CmdUI* command) {
+    enableCommand(command, m_impl->CanDeleteElement());
+}
+void CDopeSheetView::OnDopeSheetDeleteElement() { m_impl->DeleteElement(); }
+
+void CDopeSheetView::OnUpdateDopeSheetRenameElement(GUT_CmdUI* command) {
+    enableCommand(command, m_impl->ExposureViewCount() > 0);
+}
+void CDopeSheetView::OnDopeSheetRenameElement() { m_impl->RenameElement(); }
+
+void CDopeSheetView::OnUpdateInsertLevelAnnotation(GUT_CmdUI* command) {
+    if (command == nullptr) return;
+    const AS_DopeSheetLevelObj* level = AS_CellIteratorObservable::GetGlobal().GetCurrentLevel();
+    const bool hasNote = level != nullptr && !level->GetNote().empty();
+    command->text = UT_GetLocalizedString(hasNote ? "IDS_UPDATE_ANNOT" : "IDS_INSERT_ANNOT", "DS_Strings");
+    command->Enable(true);
+}
+void CDopeSheetView::OnInsertLevelAnnotation() { m_impl->EditElementNote(); }
+
+void CDopeSheetView::OnUpdateCloneColumn(GUT_CmdUI* command) { enableCommand(command, m_impl->CanCloneElement()); }
+void CDopeSheetView::OnCloneColumn() { m_impl->CloneElement(); }
+
+void CDopeSheetView::OnUpdateHideThisElement(GUT_CmdUI* command) {
+    enableCommand(command, AS_CellIteratorObservable::GetGlobal().GetCurrentLevelId() >= 0 &&
+                               m_impl->ExposureViewCount() > 1);
+}
+void CDopeSheetView::OnHideThisElement() { m_impl->HideThisElement(); }
+void CDopeSheetView::OnUpdateHideAllOthers(GUT_CmdUI* command) { OnUpdateHideThisElement(command); }
+void CDopeSheetView::OnHideAllOthers() { m_impl->HideAllOthers(); }
+
+void CDopeSheetView::OnUpdateShowAllElements(GUT_CmdUI* command) { enableCommand(command, m_impl->CanShowAll()); }
+void CDopeSheetView::OnShowAllElements() { m_impl->ShowAllElements(); }
+
+void CDopeSheetView::OnUpdateElementBringToFront(GUT_CmdUI* command) {
+    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    enableCommand(command, cells.GetCurrentLevelId() >= 0 && cells.GetCurrentColumn() < m_impl->ExposureViewCount() - 1);
+}
+void CDopeSheetView::OnElementBringToFront() { m_impl->ArrangeElement(DS_DopeSheetViewImpl::ArrangeMove::ToFront); }
+void CDopeSheetView::OnUpdateElementBringForward(GUT_CmdUI* command) { OnUpdateElementBringToFront(command); }
+void CDopeSheetView::OnElementBringForward() { m_impl->ArrangeElement(DS_DopeSheetViewImpl::ArrangeMove::Forward); }
+
+void CDopeSheetView::OnUpdateElementSendToBack(GUT_CmdUI* command) {
+    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    enableCommand(command, cells.GetCurrentLevelId() >= 0 && cells.GetCurrentColumn() > 0);
+}
+void CDopeSheetView::OnElementSendToBack() { m_impl->ArrangeElement(DS_DopeSheetViewImpl::ArrangeMove::ToBack); }
+void CDopeSheetView::OnUpdateElementSendBackward(GUT_CmdUI* command) { OnUpdateElementSendToBack(command); }
+void CDopeSheetView::OnElementSendBackward() { m_impl->ArrangeElement(DS_DopeSheetViewImpl::ArrangeMove::Backward); }
+
+void CDopeSheetView::OnChangeElementColor() { m_impl->ChangeElementColor(); }
+void CDopeSheetView::OnDefaultElementColor() { m_impl->DefaultElementColor(); }
+void CDopeSheetView::OnResetWidth() { m_impl->ResetElementWidths(); }
+
+void CDopeSheetView::OnUpdateSendSelectionToSLT(GUT_CmdUI* command) {
+    enableCommand(command, m_impl->CanSendSelectionToLightTable());
+}
+void CDopeSheetView::OnSendSelectionToSLT() { (void)m_impl->SendSelectionToLightTable(); }
+
+// ---- Sound. Editing a sound in place has no editor: the command stays disabled.
+
+void CDopeSheetView::OnUpdateEditSound(GUT_CmdUI* command) { enableCommand(command, false); }
+void CDopeSheetView::OnEditSound() {}
+void CDopeSheetView::OnUpdateMuteSound(GUT_CmdUI* /*command*/) {}
+void CDopeSheetView::OnMuteSound() {}
+
+// ---- Video grabbers and import plug-ins have no driver or plug-in interface here.
+
+void CDopeSheetView::OnUpdateGrabberSelectDevice(GUT_CmdUI* command) { enableCommand(command, false); }
+void CDopeSheetView::OnGrabberSelectDevice() {}
+void CDopeSheetView::OnUpdateGrabberWithoutUI(GUT_CmdUI* command) { enableCommand(command, false); }
+void CDopeSheetView::OnGrabberWithoutUI() {}
+void CDopeSheetView::OnUpdateGrabberWithUI(GUT_CmdUI* command) { enableCommand(command, false); }
+void CDopeSheetView::OnGrabberWithUI() {}
+void CDopeSheetView::OnUpdateTwainMode(GUT_CmdUI* command) { enableCommand(command, false); }
+void CDopeSheetView::OnTwainMode() {}
+void CDopeSheetView::OnUpdateVfwMode(GUT_CmdUI* command) { enableCommand(command, false); }
+void CDopeSheetView::OnVfwMode() {}
+void CDopeSheetView::OnUpdateImportFromPlugin(GUT_CmdUI* command) { enableCommand(command, false); }
+void CDopeSheetView::OnImportFromPlugin() {}
+
+// ---- Window.
+
+void CDopeSheetView::OnUpdateToggleAnnotation(GUT_CmdUI* command) {
+    setCommandChecked(command, m_impl->GetShowAnnotations());
+}
+
+void CDopeSheetView::OnShowSceneList() {
+    CAnimationSetObj* project = m_impl->GetProject();
+    if (project == nullptr) return;
+    QMenu menu(this);
+    const std::vector<CDopeSheetObj*>& scenes = project->GetSceneOrder();
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        QAction* item = menu.addAction(UT_QStringFromWString(scenes[i]->GetName()));
+        item->setCheckable(true);
+        item->setChecked(scenes[i] == project->GetCurrentScene());
+        item->setData(static_cast<int>(i));
+    }
+    int chosen = -1;
+    if (m_chooseScene) {
+        chosen = m_chooseScene(menu);
+    } else if (const QAction* picked = menu.exec(QCursor::pos())) {
+        chosen = picked->data().toInt();
+    }
+    SwitchToScene(chosen);
+}
+
+void CDopeSheetView::SwitchToScene(int index) {
+    CAnimationSetObj* project = m_impl->GetProject();
+    if (project == nullptr) return;
+    const std::vector<CDopeSheetObj*>& scenes = project->GetSceneOrder();
+    if (index < 0 || static_cast<std::size_t>(index) >= scenes.size()) return;
+    CDopeSheetObj* scene = scenes[static_cast<std::size_t>(index)];
+    if (scene == project->GetCurrentScene()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    project->SetCurrentScene(scene, CAnimationSetObj::kProjectSceneKind);
+    if (AS_DopeSheetNotifProxy* proxy = project->GetNotifProxy())
+        proxy->NotifySceneChange(nullptr, AS_DopeSheetUpdateData::kCodeSceneMadeCurrent, scene);
+    QApplication::restoreOverrideCursor();
+}
+
+void CDopeSheetView::OnShowContextMenu() {
+    const DS_DopeSheetGrid* grid = m_impl->GetGrid();
+    if (QMenu* menu = grid != nullptr ? grid->GetElementMenu() : nullptr) menu->popup(QCursor::pos());
+}

@@ -1,12 +1,17 @@
 #pragma once
+#include "commands/DC_STLComponent.h"
+#include "gui/command/GUT_PasteStrategyInterface.h"
+
 #include <QtWidgets/QMainWindow>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 class DS_DopeSheetViewImpl;
 class DS_StaticLightTableControl;
 struct GUT_CmdUI;
+class QMenu;
 class QStyle;
 
 // The dope sheet window ("DopeSheetView"): the exposure grid with its element list and
@@ -14,7 +19,7 @@ class QStyle;
 // forward to the view logic (DS_DopeSheetViewImpl), which it owns; the window keeps only the
 // deferred selection update, which coalesces any number of requests within one event-loop
 // turn into one. Registered as a command target under its object name while it lives.
-class CDopeSheetView : public QMainWindow {
+class CDopeSheetView : public QMainWindow, public DC_STLComponent, public GUT_PasteStrategyInterface {
     Q_OBJECT
 
 public:
@@ -33,6 +38,15 @@ public:
     void RequestSelectionUpdate(bool ensureVisible);
     [[nodiscard]] bool IsSelectionUpdatePending() const noexcept { return m_selectionUpdatePending; }
     [[nodiscard]] DS_DopeSheetViewImpl& GetImpl() const noexcept { return *m_impl; }
+    [[nodiscard]] bool IsDragRunning() const;
+
+    // The static light table.
+    void AddDrawingToLightTable(std::int32_t sceneNumber, std::int32_t levelId, std::int32_t drawingId) override;
+    bool RemoveDrawingFromLightTable(std::int32_t sceneNumber, std::int32_t levelId, std::int32_t drawingId) override;
+    // The paste of dope-sheet cells: taken when the clipboard holds cells and every selected
+    // element accepts its selected range as a unit.
+    bool UpdatePaste(GUT_CmdUI* ui) override;
+    void Paste() override;
 
 public slots:
     void DoUpdateSelection_deferred();
@@ -75,6 +89,78 @@ public slots:
     void OnCreateCycle();
     void OnCreateAdvancedCycle();
     void OnEditCell();
+    void OnUpdateInsertCells(GUT_CmdUI* command);
+    void OnUpdateDopeSheetAddUnNamedCell(GUT_CmdUI* command);
+    void OnUpdateRemoveBlankFrame(GUT_CmdUI* command);
+    void OnUpdateClear(GUT_CmdUI* command);
+    void OnUpdateEditPasteNewObject(GUT_CmdUI* command);
+    void updatePaste(GUT_CmdUI* command);
+    void paste();
+    // Element edits.
+    void OnDopeSheetAddElement();
+    void OnAddVectorElement();
+    void OnAddImageElement();
+    void OnAddSoundElement();
+    void OnAddPegElement();
+    void OnAddCameraElement();
+    void OnAddMediaElement();
+    void OnAddColorFxElement();
+    void OnAddClipFxElement();
+    void OnUpdateDopeSheetDeleteElement(GUT_CmdUI* command);
+    void OnDopeSheetDeleteElement();
+    void OnUpdateDopeSheetRenameElement(GUT_CmdUI* command);
+    void OnDopeSheetRenameElement();
+    void OnUpdateInsertLevelAnnotation(GUT_CmdUI* command);
+    void OnInsertLevelAnnotation();
+    void OnUpdateCloneColumn(GUT_CmdUI* command);
+    void OnCloneColumn();
+    void OnUpdateHideThisElement(GUT_CmdUI* command);
+    void OnHideThisElement();
+    void OnUpdateHideAllOthers(GUT_CmdUI* command);
+    void OnHideAllOthers();
+    void OnUpdateShowAllElements(GUT_CmdUI* command);
+    void OnShowAllElements();
+    void OnUpdateElementBringToFront(GUT_CmdUI* command);
+    void OnElementBringToFront();
+    void OnUpdateElementBringForward(GUT_CmdUI* command);
+    void OnElementBringForward();
+    void OnUpdateElementSendToBack(GUT_CmdUI* command);
+    void OnElementSendToBack();
+    void OnUpdateElementSendBackward(GUT_CmdUI* command);
+    void OnElementSendBackward();
+    void OnChangeElementColor();
+    void OnDefaultElementColor();
+    void OnResetWidth();
+    void OnUpdateSendSelectionToSLT(GUT_CmdUI* command);
+    void OnSendSelectionToSLT();
+    // Sound.
+    void OnUpdateEditSound(GUT_CmdUI* command);
+    void OnEditSound();
+    void OnUpdateMuteSound(GUT_CmdUI* command);
+    void OnMuteSound();
+    // Devices this platform has no driver for: the commands stay disabled and do nothing.
+    void OnUpdateGrabberSelectDevice(GUT_CmdUI* command);
+    void OnGrabberSelectDevice();
+    void OnUpdateGrabberWithoutUI(GUT_CmdUI* command);
+    void OnGrabberWithoutUI();
+    void OnUpdateGrabberWithUI(GUT_CmdUI* command);
+    void OnGrabberWithUI();
+    void OnUpdateTwainMode(GUT_CmdUI* command);
+    void OnTwainMode();
+    void OnUpdateVfwMode(GUT_CmdUI* command);
+    void OnVfwMode();
+    void OnUpdateImportFromPlugin(GUT_CmdUI* command);
+    void OnImportFromPlugin();
+    // Window.
+    void OnUpdateToggleAnnotation(GUT_CmdUI* command);
+    void OnShowSceneList();
+    void OnShowContextMenu();
+
+public:
+    // The scene menu's choice; tests pick through it. Null leaves the popup to the user.
+    void SetSceneMenuChooser(std::function<int(QMenu&)> chooser) { m_chooseScene = std::move(chooser); }
+    // Makes the scene at that index of the project's order current, with its notifications.
+    void SwitchToScene(int index);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -84,4 +170,5 @@ private:
     std::unique_ptr<DS_DopeSheetViewImpl> m_impl;
     bool m_selectionUpdatePending = false;
     bool m_selectionEnsureVisible = false;
+    std::function<int(QMenu&)> m_chooseScene;
 };

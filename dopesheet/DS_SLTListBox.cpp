@@ -164,6 +164,17 @@ void DS_SLTListBox::AddByKey(const DS_LightTableKey& key) {
     if (const DS_LightTableEntry* entry = m_control->AddByKey(key, slt_list::PackedBase(this))) Append(*entry);
 }
 
+bool DS_SLTListBox::RemoveByKey(const DS_LightTableKey& key) {
+    bool removed = false;
+    RemoveWhere([&key, &removed](const DS_LightTableKey& entry) {
+        const bool match = entry == key;
+        removed = removed || match;
+        return match;
+    });
+    if (removed) update();
+    return removed;
+}
+
 bool DS_SLTListBox::AddSelection() {
     CDopeSheetObj* scene = m_grid != nullptr ? m_grid->GetScene() : nullptr;
     const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;

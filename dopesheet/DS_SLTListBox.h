@@ -52,6 +52,8 @@ public:
     // cell exposed a drawing.
     bool AddSelection();
     void AddByKey(const DS_LightTableKey& key);
+    // Takes the drawing's entry out and repaints; true when there was one.
+    bool RemoveByKey(const DS_LightTableKey& key);
     [[nodiscard]] DS_LightTableKey KeyAt(int position) const;
     [[nodiscard]] QTimer& GetRefreshTimer() noexcept { return m_timer; }
 

@@ -1,0 +1,288 @@
+// The dope sheet's edits of whole elements and the window commands around them: each edit is
+// one undo step under its label (or none when refused), the warnings they show, the enablers,
+// and the display settings that stay out of the history.
+#include "tests/dopesheet/DopeSheetCellEditSupport.h"
+
+#include "commands/DC_DopeClipboard.h"
+#include "commands/DC_RemoveLevelCommand.h"
+#include "dopesheet/DS_DopeSheetGrid.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_DopeSheetObserverInterface.h"
+#include "scene/PR_UserColorSettings.h"
+
+#include "platform/GUT_CmdUI.h"
+#include "platform/UT_FormatString.h"
+
+#include <QtWidgets/QMenu>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SceneNotificationLog : AS_DopeSheetObserverInterface {
+    void Update(const AS_DopeSheetUpdateData& data) override { records.emplace_back(data.kind, data.code); }
+    std::vector<std::pair<std::int32_t, std::int32_t>> records;
+};
+
+}  // namespace
+
+class ElementEditingTest : public DopeSheetCellEditTest {
+protected:
+    [[nodiscard]] std::size_t WarningsOf(const char* key) const {
+        return static_cast<std::size_t>(std::count(messages.texts.begin(), messages.texts.end(), Label(key)));
+    }
+    // The level ids of the exposure view, row 0 first.
+    [[nodiscard]] std::vector<std::int32_t> Rows() const {
+        std::vector<std::int32_t> ids;
+        const AS_CompositionOrder& order = *scene->GetCompositionOrder();
+        for (std::int32_t i = 0; i < order.GetViewCount(3); ++i) ids.push_back(order.GetViewLevelId({3, i}));
+        return ids;
+    }
+};
+
+TEST_F(ElementEditingTest, EachAddSlotMakesOneNamedElementAndOnlyPegsCamerasAndEffectsWarn) {
+    AddNamedLevel(u"A", 2);
+    MakeView();
+    Select(0, 0, 0, 0);
+    struct Case {
+        void (CDopeSheetView::*slot)();
+        const char* nameKey;
+        const char* label;
+        bool warns;
+    };
+    const Case cases[] = {
+        {&CDopeSheetView::OnAddVectorElement, "IDS_DRAWING_BASE_NAME", "IDS_ADD_ELEMENT", false},
+        {&CDopeSheetView::OnAddImageElement, "IDS_BASE_IMAGE_NAME", "IDS_ADD_ELEMENT", false},
+        {&CDopeSheetView::OnAddSoundElement, "IDS_BASE_SOUND_NAME", "IDS_ADD_ELEMENT", false},
+        {&CDopeSheetView::OnAddMediaElement, "IDS_BASE_MEDIA_NAME", "IDS_ADD_ELEMENT", false},
+        {&CDopeSheetView::OnAddPegElement, "IDS_BASE_PEG_NAME", "IDS_ADD_ELEMENT", true},
+        {&CDopeSheetView::OnAddCameraElement, "IDS_BASE_CAMERA_NAME", "IDS_ADD_ELEMENT", true},
+        {&CDopeSheetView::OnAddColorFxElement, "IDS_EFFECT_BASE_NAME", "IDS_DS_CREATE_EFFECT", true},
+    };
+    for (const Case& c : cases) {
+        const UT_String expected = scene->MakeUniqueLevelName(Label(c.nameKey));
+        const std::size_t steps = History().GetUndoCount();
+        const std::size_t warnings = WarningsOf("IDS_NEW_ELEM_WARN");
+        const std::int32_t levels = scene->GetLevelCount();
+        (view.get()->*c.slot)();
+        ASSERT_EQ(History().GetUndoCount(), steps + 1) << c.nameKey;
+        EXPECT_EQ(History().GetUndoLabel(), Label(c.label)) << c.nameKey;
+        EXPECT_GT(scene->GetLevelCount(), levels) << c.nameKey;
+        bool named = false;
+        const AS_CompositionOrder& order = *scene->GetCompositionOrder();
+        for (std::int32_t i = 0; i < order.GetCount(); ++i)
+            if (const AS_DopeSheetLevelObj* level = order.GetLevelAt(i); level != nullptr && level->GetName() == expected)
+                named = true;
+        EXPECT_TRUE(named) << c.nameKey;
+        EXPECT_EQ(WarningsOf("IDS_NEW_ELEM_WARN"), warnings + (c.warns ? 1 : 0)) << c.nameKey;
+    }
+}
+
+TEST_F(ElementEditingTest, RepeatedAddsGetUniqueNamesAndUndoTakesTheElementAway) {
+    AddNamedLevel(u"A", 2);
+    MakeView();
+    Select(0, 0, 0, 0);
+    view->OnAddVectorElement();
+    view->OnAddVectorElement();
+    const std::vector<std::int32_t> rows = Rows();
+    ASSERT_EQ(rows.size(), 3U);
+    std::vector<UT_String> names;
+    for (const std::int32_t id : rows) names.push_back(scene->GetLevel(id)->GetName());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Rows().size(), 2U);
+}
+
+TEST_F(ElementEditingTest, AMediaElementIsRefusedWhileAMediaObjectsSceneIsCurrent) {
+    AddNamedLevel(u"A", 2);
+    MakeView();
+    Select(0, 0, 0, 0);
+    project.SetCurrentScene(scene, CAnimationSetObj::kMediaSceneKind);
+    const std::size_t steps = History().GetUndoCount();
+    view->OnAddMediaElement();
+    EXPECT_EQ(History().GetUndoCount(), steps);
+    EXPECT_EQ(WarningsOf("IDS_NO_TEMPLATE_EDIT"), 1U);
+}
+
+TEST_F(ElementEditingTest, TheLastDrawingElementCannotBeDeletedButAnotherCan) {
+    // The scene's own hidden elements go first, so that A is its one drawing element.
+    std::vector<std::int32_t> defaults;
+    const AS_CompositionOrder& order = *scene->GetCompositionOrder();
+    for (std::int32_t i = 0; i < order.GetCount(); ++i) {
+        const std::int32_t kind = order.GetLevelAt(i)->GetKind();
+        if (kind != AS_DopeSheetLevelObj::kPeg && kind != AS_DopeSheetLevelObj::kCamera) defaults.push_back(order.GetLevelIdAt(i));
+    }
+    if (!defaults.empty()) {
+        DC_RemoveLevelCommand removal(&project, false, scene->GetNumber(), defaults);
+        ASSERT_NE(removal.Execute(), nullptr);
+    }
+    AddNamedLevel(u"A", 2);
+    MakeView();
+    Select(0, 0, 0, 0);
+    GUT_CmdUI ui;
+    view->OnUpdateDopeSheetDeleteElement(&ui);
+    EXPECT_FALSE(ui.enabled);
+    const std::size_t steps = History().GetUndoCount();
+    view->OnDopeSheetDeleteElement();
+    EXPECT_EQ(History().GetUndoCount(), steps);
+    EXPECT_EQ(Rows().size(), 1U);
+
+    AddNamedLevel(u"B", 2);
+    Impl().RebuildGrid();
+    Select(0, 0, 0, 0);
+    view->OnUpdateDopeSheetDeleteElement(&ui);
+    EXPECT_TRUE(ui.enabled);
+    view->OnDopeSheetDeleteElement();
+    ASSERT_EQ(History().GetUndoCount(), steps + 1);
+    EXPECT_EQ(History().GetUndoLabel(), Label("IDS_DELETE_ELEMENT"));
+    EXPECT_EQ(Rows().size(), 1U);
+}
+
+TEST_F(ElementEditingTest, ArrangingMovesTheCurrentRowUnderItsLabelAndTheEnablersStopAtTheEnds) {
+    AddNamedLevel(u"A", 1);
+    AddNamedLevel(u"B", 1);
+    AddNamedLevel(u"C", 1);
+    MakeView();
+    const std::vector<std::int32_t> start = Rows();  // C B A
+    ASSERT_EQ(start.size(), 3U);
+    Select(0, 0, 0, 0);
+    GUT_CmdUI back;
+    GUT_CmdUI front;
+    view->OnUpdateElementSendToBack(&back);
+    view->OnUpdateElementBringToFront(&front);
+    EXPECT_FALSE(back.enabled);
+    EXPECT_TRUE(front.enabled);
+    Select(0, 2, 0, 2);
+    view->OnUpdateElementSendBackward(&back);
+    view->OnUpdateElementBringForward(&front);
+    EXPECT_TRUE(back.enabled);
+    EXPECT_FALSE(front.enabled);
+
+    struct Case {
+        int row;
+        void (CDopeSheetView::*slot)();
+        const char* label;
+        int landsAt;
+    };
+    const Case cases[] = {
+        {2, &CDopeSheetView::OnElementSendToBack, "IDS_DS_ARRANGE_SEND_TO_BACK", 0},
+        {0, &CDopeSheetView::OnElementBringToFront, "IDS_DS_ARRANGE_SEND_TO_FRONT", 2},
+        {1, &CDopeSheetView::OnElementSendBackward, "IDS_DS_ARRANGE_SEND_BACKWARD", 0},
+        {1, &CDopeSheetView::OnElementBringForward, "IDS_DS_ARRANGE_SEND_FORWARD", 2},
+    };
+    for (const Case& c : cases) {
+        Select(0, c.row, 0, c.row);
+        const std::int32_t moved = Rows()[static_cast<std::size_t>(c.row)];
+        const std::size_t steps = History().GetUndoCount();
+        (view.get()->*c.slot)();
+        ASSERT_EQ(History().GetUndoCount(), steps + 1) << c.label;
+        EXPECT_EQ(History().GetUndoLabel(), Label(c.label));
+        EXPECT_EQ(Rows()[static_cast<std::size_t>(c.landsAt)], moved) << c.label;
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(Rows(), start) << c.label;
+    }
+}
+
+TEST_F(ElementEditingTest, HideAndShowAllAreStepsAndShowingAllWithNoneHiddenRecordsNothing) {
+    AddNamedLevel(u"A", 1);
+    AddNamedLevel(u"B", 1);
+    MakeView();
+    Select(0, 0, 0, 0);
+    view->OnHideThisElement();
+    EXPECT_EQ(History().GetUndoLabel(), Label("IDS_HIDE_ELEMENT"));
+    EXPECT_EQ(Rows().size(), 1U);
+    GUT_CmdUI ui;
+    view->OnUpdateShowAllElements(&ui);
+    EXPECT_TRUE(ui.enabled);
+    view->OnShowAllElements();
+    EXPECT_EQ(History().GetUndoLabel(), Label("IDS_SHOW_ALL_ELEMENT"));
+    EXPECT_EQ(static_cast<std::int32_t>(Rows().size()), scene->GetCompositionOrder()->GetCount());
+    view->OnUpdateShowAllElements(&ui);
+    EXPECT_FALSE(ui.enabled);
+    const std::size_t steps = History().GetUndoCount();
+    view->OnShowAllElements();
+    EXPECT_EQ(History().GetUndoCount(), steps);
+}
+
+TEST_F(ElementEditingTest, ColourCommandsStoreTheColourOutsideTheHistory) {
+    AddNamedLevel(u"A", 1);
+    MakeView();
+    Select(0, 0, 0, 0);
+    const AS_DopeSheetLevelObj& level = *AS_CellIteratorObservable::GetGlobal().GetCurrentLevel();
+    PR_UserColorSettings& settings = *project.GetUserColorSettings();
+    const std::size_t steps = History().GetUndoCount();
+    Impl().SetColorPicker([](const QColor&) { return QColor(10, 20, 30); });
+    view->OnChangeElementColor();
+    PR_UserColorSettings::ElementColorRecord record = settings.GetElementColor(level);
+    EXPECT_EQ(std::tuple(record.red, record.green, record.blue), std::tuple(10, 20, 30));
+    // A cancelled dialog changes nothing.
+    Impl().SetColorPicker([](const QColor&) { return QColor(); });
+    view->OnChangeElementColor();
+    EXPECT_EQ(settings.GetElementColor(level), record);
+    view->OnDefaultElementColor();
+    record = settings.GetElementColor(level);
+    EXPECT_EQ(record.width, DS_DopeSheetViewImpl::kDefaultColorValue);
+    EXPECT_EQ(History().GetUndoCount(), steps);
+}
+
+TEST_F(ElementEditingTest, WindowCommandsWithoutABackendAreDisabledAndThePasteTextFollowsTheClipboard) {
+    AddNamedLevel(u"A", 2);
+    MakeView();
+    Select(0, 0, 0, 0);
+    for (void (CDopeSheetView::*enabler)(GUT_CmdUI*) :
+         {&CDopeSheetView::OnUpdateEditSound, &CDopeSheetView::OnUpdateGrabberSelectDevice,
+          &CDopeSheetView::OnUpdateImportFromPlugin}) {
+        GUT_CmdUI ui;
+        ui.enabled = true;
+        (view.get()->*enabler)(&ui);
+        EXPECT_FALSE(ui.enabled);
+    }
+    GUT_CmdUI paste;
+    const bool takes = view->UpdatePaste(&paste);
+    EXPECT_EQ(paste.text, Label(takes ? "IDS_DS_PASTE_CELLS" : "IDS_EDIT_PASTE"));
+    EXPECT_EQ(paste.enabled, takes);
+    view->copy();
+    ASSERT_TRUE(DC_IsDopeClipboardDataAvailable());
+    EXPECT_TRUE(view->UpdatePaste(&paste));
+    EXPECT_EQ(paste.text, Label("IDS_DS_PASTE_CELLS"));
+}
+
+TEST_F(ElementEditingTest, TheSceneMenuSwitchesWithTheBeforeAndAfterNotifications) {
+    AddNamedLevel(u"A", 2);
+    CDopeSheetObj* second = project.CreateBaseScene(u"Scene 2");
+    project.SetCurrentScene(scene, CAnimationSetObj::kProjectSceneKind);
+    MakeView();
+    SceneNotificationLog log;
+    project.GetNotifProxy()->AddObserver(&log);
+    int items = 0;
+    bool firstChecked = false;
+    view->SetSceneMenuChooser([&](QMenu& menu) {
+        items = static_cast<int>(menu.actions().size());
+        firstChecked = menu.actions().front()->isChecked();
+        return 1;
+    });
+    view->OnShowSceneList();
+    project.GetNotifProxy()->RemoveObserver(&log);
+    EXPECT_EQ(items, 2);
+    EXPECT_TRUE(firstChecked);
+    EXPECT_EQ(project.GetCurrentScene(), second);
+    const std::vector<std::pair<std::int32_t, std::int32_t>> expected{
+        {AS_DopeSheetUpdateData::kSceneChanged, AS_DopeSheetUpdateData::kCodeBeforeSceneMadeCurrent},
+        {AS_DopeSheetUpdateData::kSceneChanged, AS_DopeSheetUpdateData::kCodeSceneMadeCurrent}};
+    EXPECT_EQ(log.records, expected);
+}
+
+TEST_F(ElementEditingTest, RemoveBlankFrameClearsLikeClear) {
+    AS_VectorGraphicLevelObj* a = AddNamedLevel(u"A", 3);
+    MakeView();
+    Select(1, 0, 1, 0);
+    view->OnRemoveBlankFrame();
+    EXPECT_EQ(History().GetUndoLabel(), Label("IDS_DELETE_CELLS"));
+    const std::string removed = Cells(*a);
+    ASSERT_TRUE(History().Undo());
+    Select(1, 0, 1, 0);
+    view->OnClear();
+    EXPECT_EQ(Cells(*a), removed);
+}
