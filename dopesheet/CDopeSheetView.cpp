@@ -266,11 +266,6 @@ bool CDopeSheetView::RemoveDrawingFromLightTable(std::int32_t sceneNumber, std::
 
 namespace {
 
-bool currentElementIsOfKind(std::int32_t kind) {
-    const AS_DopeSheetLevelObj* level = AS_CellIteratorObservable::GetGlobal().GetCurrentLevel();
-    return level != nullptr && level->GetKind() == kind;
-}
-
 void enableCommand(GUT_CmdUI* command, bool enabled) {
     if (command != nullptr) command->Enable(enabled);
 }

@@ -172,7 +172,9 @@ TEST(flaLosslessBitsTest, LengthsAndTableByteFollowTheFormat) {
         std::memcpy(&length, &tag[2], 4);
         EXPECT_EQ(length, bits.data.size() + c.extra);
         ASSERT_EQ(tag.size(), 6 + length);
-        if (c.format == flaLosslessBits::kColorMapped) EXPECT_EQ(tag[13], 255);
+        if (c.format == flaLosslessBits::kColorMapped) {
+            EXPECT_EQ(tag[13], 255);
+        }
 
         flaRead in(static_cast<std::int32_t>(tag.size()), nullptr);
         std::memcpy(in.GetData(), tag.data(), tag.size());

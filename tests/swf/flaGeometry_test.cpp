@@ -382,13 +382,17 @@ TEST(flaGeometryRoundTripTest, WrittenShapesDecodeToTheSamePathsAndStyles) {
         }
         const flaStyle& style = *read.GetFillStyles()[0];
         EXPECT_EQ(style.kind, c.kind);
-        if (c.kind == flaStyle::kSolid) EXPECT_EQ(std::memcmp(style.color, kBlue, 4), 0);
+        if (c.kind == flaStyle::kSolid) {
+            EXPECT_EQ(std::memcmp(style.color, kBlue, 4), 0);
+        }
         if (c.kind != flaStyle::kSolid) {
             EXPECT_FLOAT_EQ(style.matrix.a, 0.5f);
             EXPECT_NEAR(style.matrix.tx, 1.0f, kTwip);
             EXPECT_NEAR(style.matrix.ty, -2.0f, kTwip);
         }
-        if (c.kind == flaStyle::kLinear || c.kind == flaStyle::kRadial) EXPECT_TRUE(style.gradient == ramp);
+        if (c.kind == flaStyle::kLinear || c.kind == flaStyle::kRadial) {
+            EXPECT_TRUE(style.gradient == ramp);
+        }
         if (c.kind == flaStyle::kBitmap) {
             EXPECT_EQ(style.bitmapId, 3);
             EXPECT_EQ(style.repeat, c.repeat);

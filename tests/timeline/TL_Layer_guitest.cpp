@@ -21,7 +21,7 @@
 
 #include <memory>
 
-namespace {
+namespace layerrows_tests {
 
 constexpr TL_Colour kBlue = TL_MakeColour(0, 0, 200);
 const PL_KeyModifiers kNoKeys;
@@ -57,8 +57,6 @@ protected:
     QWidget widget;
     TL_TimelineMapper mapper;
 };
-
-}  // namespace
 
 TEST(TL_Layer, SharedConstantsAndPlacement) {
     EXPECT_EQ(TL_GetRowHeight(), 19);
@@ -397,3 +395,5 @@ TEST(TL_Layer, APressOnTheBoxShowsOrHidesTheElementAsOneUndoStep) {
     ASSERT_TRUE(history.Undo());
     EXPECT_TRUE(order.IsVisibleAt(entry));
 }
+
+}  // namespace layerrows_tests

@@ -74,7 +74,7 @@ TEST(TL_KeyWalker, NoKeysNoMarks) {
 
 #include <memory>
 
-namespace {
+namespace pegkeys_tests {
 
 class DescendantKeysTest : public ::testing::Test {
 protected:
@@ -102,7 +102,6 @@ protected:
     CDopeSheetObj scene;
 };
 
-}  // namespace
 
 TEST_F(DescendantKeysTest, KeysOfDescendantsAtEveryDepthAreOffsetByTheirStarts) {
     AS_PegLevelObj& top = Peg(1, 0, {0});  // its own keys are not its descendants'
@@ -115,3 +114,5 @@ TEST_F(DescendantKeysTest, KeysOfDescendantsAtEveryDepthAreOffsetByTheirStarts) 
     AS_PegLevelObj& lone = *dynamic_cast<AS_PegLevelObj*>(scene.GetCompositionOrder()->GetLevelAt(3));
     EXPECT_EQ(Collect(lone, 9), std::vector<std::int32_t>(9, 0));
 }
+
+}  // namespace pegkeys_tests
