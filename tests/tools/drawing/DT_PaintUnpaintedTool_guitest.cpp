@@ -97,7 +97,9 @@ TEST_F(PaintUnpaintedTest, GesturesPaintTheUnpaintedRegionsTheyTouch) {
         DragAlong(c.gesture, c.modifiers);
         for (const UT_Point p : c.painted) EXPECT_EQ(FillAt(p), paintColor) << p.x << "," << p.y;
         for (const UT_Point p : c.unpainted) EXPECT_EQ(FillAt(p), UT_UniqueId(-1)) << p.x << "," << p.y;
-        if (keptFill != UT_UniqueId(-1)) EXPECT_EQ(FillAt({175, 130}), keptFill);
+        if (keptFill != UT_UniqueId(-1)) {
+            EXPECT_EQ(FillAt({175, 130}), keptFill);
+        }
         if (c.painted.empty()) {
             EXPECT_EQ(BytesOf(drawing), before);
             EXPECT_EQ(History().GetUndoCount(), 0U);
