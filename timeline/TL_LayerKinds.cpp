@@ -31,6 +31,22 @@ std::vector<std::int32_t>& WaveHeightScratch() {
     return heights;
 }
 
+// The columns of a track's frames that fall among the painted ones: the first and how many
+// (none or fewer when the track ends or starts outside them).
+struct TL_KindsVisibleColumns {
+    std::int32_t first = 0;
+    std::int32_t count = 0;
+};
+
+TL_KindsVisibleColumns VisibleTrackColumns(const TL_Track& track, std::int32_t firstColumn, std::int32_t columnCount,
+                                           const TL_IndexMapper& mapper) {
+    const std::int32_t start = track.GetStart();
+    const std::int32_t first = std::max(firstColumn, mapper.FrameToColumn(start));
+    columnCount -= first - firstColumn;
+    const std::int32_t last = mapper.FrameToColumn(start + track.GetLength() - 1);
+    return {first, std::min(last - first + 1, columnCount)};
+}
+
 }  // namespace
 
 void TL_LayerList::GetSubtreeSpan(const TL_Layer& row, std::int32_t& start, std::int32_t& length) const {
@@ -103,13 +119,8 @@ void TL_ElementLayer::PaintBars(TL_PaintContext& context, TL_VisualControl* /*pa
                                 std::int32_t y, std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells,
                                 std::int32_t firstColumn, std::int32_t columnCount, const TL_IndexMapper& mapper) {
     const TL_Track& track = GetTrack();
-    const std::int32_t start = track.GetStart();
-    const std::int32_t length = track.GetLength();
-    if (length <= 0 && !rowSelected) return;
-    const std::int32_t c = mapper.FrameToColumn(start);
-    const std::int32_t first = std::max(firstColumn, c);
-    columnCount -= first - firstColumn;
-    const std::int32_t count = std::min(mapper.FrameToColumn(start + length - 1) - first + 1, columnCount);
+    if (track.GetLength() <= 0 && !rowSelected) return;
+    const auto [first, count] = VisibleTrackColumns(track, firstColumn, columnCount, mapper);
     const std::int32_t w = frameWidth;
     if (count > 0) {
         const TL_Colour exposure = rowSelected ? context.ExposureColor() : context.ExposureColorAlt();
@@ -408,13 +419,8 @@ void TL_MediaLayer::PaintBars(TL_PaintContext& context, TL_VisualControl* /*pare
                               std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells,
                               std::int32_t firstColumn, std::int32_t columnCount, const TL_IndexMapper& mapper) {
     const TL_Track& track = GetTrack();
-    const std::int32_t start = track.GetStart();
-    const std::int32_t length = track.GetLength();
-    if (length <= 0 && !rowSelected) return;
-    const std::int32_t c = mapper.FrameToColumn(start);
-    const std::int32_t first = std::max(firstColumn, c);
-    columnCount -= first - firstColumn;
-    const std::int32_t count = std::min(mapper.FrameToColumn(start + length - 1) - first + 1, columnCount);
+    if (track.GetLength() <= 0 && !rowSelected) return;
+    const auto [first, count] = VisibleTrackColumns(track, firstColumn, columnCount, mapper);
     const std::int32_t w = frameWidth;
     if (count > 0) {
         const TL_Colour colour = track.GetColour();

@@ -223,6 +223,15 @@ void DS_StaticLightTableControl::DrawPass(GR_GraphicOps& context, std::int32_t p
     GR_GraphicOpsWashColorTransform wash(kShadeAmount);
     GR_ColorTransformScope transform(context);
     if (static_light_table::ShadeEnabled()) transform.Set(&wash);
+    ForEachShownDrawing(pass, [&](const DS_LightTableKey&, const GR_DrawingObj& drawing, const CDopeSheetObj& scene) {
+        const auto previous = context.SetPaletteList(scene.GetPaletteList(), scene.GetNumber());
+        drawing.Render(context);
+        (void)context.SetPaletteList(previous.first, previous.second);
+    });
+}
+
+template <typename Visit>
+void DS_StaticLightTableControl::ForEachShownDrawing(std::int32_t pass, Visit&& visit) {
     for (const auto& [key, entry] : m_entries) {
         if (entry.visible == 0 || entry.overlay != pass) continue;
         AS_DopeSheetDrawingObj* record = Resolve(key);
@@ -232,10 +241,7 @@ void DS_StaticLightTableControl::DrawPass(GR_GraphicOps& context, std::int32_t p
             QueueLoad(key);  // loading may report an error: never from inside a paint
             continue;
         }
-        const CDopeSheetObj* scene = m_project->GetScene(key.scene);
-        const auto previous = context.SetPaletteList(scene->GetPaletteList(), scene->GetNumber());
-        drawing->Render(context);
-        (void)context.SetPaletteList(previous.first, previous.second);
+        visit(key, *drawing, *m_project->GetScene(key.scene));
     }
 }
 
@@ -247,18 +253,9 @@ bool DS_StaticLightTableControl::DrawCachedPass(GR_GraphicOps& context, std::int
         return false;
 
     DS_LightTablePassSignature signature;
-    for (const auto& [key, entry] : m_entries) {
-        if (entry.visible == 0 || entry.overlay != pass) continue;
-        AS_DopeSheetDrawingObj* record = Resolve(key);
-        if (record == nullptr) continue;
-        const GR_DrawingObj* drawing = record->GetLoadedDrawing();
-        if (drawing == nullptr) {
-            QueueLoad(key);  // loading may report an error: never from inside a paint
-            continue;
-        }
-        const CDopeSheetObj* scene = m_project->GetScene(key.scene);
-        signature.shown.emplace_back(key, drawing->GetVersionId(), scene->GetPaletteList(), scene->GetNumber());
-    }
+    ForEachShownDrawing(pass, [&](const DS_LightTableKey& key, const GR_DrawingObj& drawing, const CDopeSheetObj& scene) {
+        signature.shown.emplace_back(key, drawing.GetVersionId(), scene.GetPaletteList(), scene.GetNumber());
+    });
     std::unique_ptr<DS_LightTablePassPicture>& picture = m_passPictures[pass];
     if (signature.shown.empty()) {
         picture.reset();

@@ -110,6 +110,10 @@ private:
     // Paints the pass's picture, rendering it first when stale; false when the context cannot
     // take a picture (the pass is then rendered directly).
     bool DrawCachedPass(GR_GraphicOps& context, std::int32_t pass);
+    // Calls visit(key, drawing, scene) for each shown pin of the pass whose drawing is in
+    // memory, queueing the load of the others.
+    template <typename Visit>
+    void ForEachShownDrawing(std::int32_t pass, Visit&& visit);
     // The drawing, when it is in memory; otherwise its loading is queued after the paint.
     [[nodiscard]] AS_DopeSheetDrawingObj* Resolve(const DS_LightTableKey& key) const;
     void QueueLoad(const DS_LightTableKey& key);
