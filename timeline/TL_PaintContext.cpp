@@ -38,7 +38,15 @@ QRect TimelineTextBounds(const QFont& font, const QString& text) {
 }
 
 void SetTimelinePen(QPainter& painter, TL_Colour colour, Qt::PenStyle style = Qt::SolidLine) {
-    QPen pen(ToTimelineQColor(colour));
+    // Runs of lines share their pen: keep the painter's when it is already the one wanted
+    // (making a pen allocates).
+    const QColor wanted = ToTimelineQColor(colour);
+    const QPen& current = painter.pen();
+    if (current.style() == style && current.color() == wanted && current.brush().style() == Qt::SolidPattern &&
+        current.widthF() == 1.0 && current.capStyle() == Qt::SquareCap && current.joinStyle() == Qt::BevelJoin &&
+        !current.isCosmetic() && current.dashOffset() == 0.0)
+        return;
+    QPen pen(wanted);
     pen.setWidth(1);
     pen.setStyle(style);
     painter.setPen(pen);
