@@ -1,4 +1,5 @@
 #include "dopesheet/DS_DopeSheetGrid.h"
+#include "dopesheet/detail/dsLevelKinds.h"
 
 #include "dopesheet/DS_DopeSheetGridItem.h"
 
@@ -24,11 +25,7 @@ namespace {
 const AS_DrawingLevelObj* GridDrawingElement(const CDopeSheetObj* scene, int element) {
     const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
     const AS_DopeSheetLevelObj* level = order != nullptr ? order->GetViewLevel2(3, element) : nullptr;
-    if (level == nullptr) return nullptr;
-    const std::int32_t kind = level->GetKind();
-    return kind == AS_DopeSheetLevelObj::kVectorDrawing || kind == AS_DopeSheetLevelObj::kBitmapDrawing
-               ? static_cast<const AS_DrawingLevelObj*>(level)
-               : nullptr;
+    return ds_levels::AsDrawingLevel(level);
 }
 
 bool GridMovesCurrentCell(const QKeyEvent& event) {

@@ -1,4 +1,5 @@
 #include "dopesheet/DS_DopeSheetViewImpl.h"
+#include "dopesheet/detail/dsLevelKinds.h"
 
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/CKwyListBox.h"
@@ -63,21 +64,8 @@ public:
     DopeSheetWaitCursor& operator=(const DopeSheetWaitCursor&) = delete;
 };
 
-bool isExposureKind(std::int32_t kind) {
-    return kind == AS_DopeSheetLevelObj::kVectorDrawing || kind == AS_DopeSheetLevelObj::kBitmapDrawing ||
-           kind == AS_DopeSheetLevelObj::kSound || kind == AS_DopeSheetLevelObj::kMediaLink;
-}
-
 AS_DrawingLevelObj* asVectorLevel(AS_DopeSheetLevelObj* level) {
     return level != nullptr && level->GetKind() == AS_DopeSheetLevelObj::kVectorDrawing
-               ? static_cast<AS_DrawingLevelObj*>(level)
-               : nullptr;
-}
-
-AS_DrawingLevelObj* asDrawingLevel(AS_DopeSheetLevelObj* level) {
-    if (level == nullptr) return nullptr;
-    const std::int32_t kind = level->GetKind();
-    return kind == AS_DopeSheetLevelObj::kVectorDrawing || kind == AS_DopeSheetLevelObj::kBitmapDrawing
                ? static_cast<AS_DrawingLevelObj*>(level)
                : nullptr;
 }
@@ -288,7 +276,7 @@ void DS_DopeSheetViewImpl::RefreshElementList() {
     if (order != nullptr) {
         for (std::int32_t index = order->GetCount() - 1; index >= 0; --index) {
             const AS_DopeSheetLevelObj* level = order->GetLevelAt(index);
-            if (level == nullptr || !isExposureKind(level->GetKind())) continue;
+            if (level == nullptr || !ds_levels::HasCellsOfItsOwn(level->GetKind())) continue;
             m_elementList->AddElement(index, QString::fromStdU16String(level->GetName()), order->IsShownAt(index));
         }
     }
@@ -364,7 +352,7 @@ void DS_DopeSheetViewImpl::ScheduleThumbnails(std::int32_t reason, const UT_Uniq
 void DS_DopeSheetViewImpl::ComputeThumbnail(int row, int frame, bool force) {
     if (row < 0 || frame < 0) return;
     CDopeSheetObj* scene = GetScene();
-    AS_DrawingLevelObj* level = asDrawingLevel(ElementAt(row));
+    AS_DrawingLevelObj* level = ds_levels::AsDrawingLevel(ElementAt(row));
     if (scene == nullptr || level == nullptr) return;
     AS_DopeSheetDrawingObj* drawing = level->GetDrawingAtFrame(frame);
     if (drawing == nullptr) return;
@@ -458,7 +446,7 @@ void DS_DopeSheetViewImpl::SwitchThumbnailMode() {
     if (order != nullptr) {
         const DopeSheetWaitCursor wait;
         for (int row = 0; row < order->GetViewCount(kDopeSheetRowView); ++row) {
-            AS_DrawingLevelObj* level = asDrawingLevel(order->GetViewLevel2(kDopeSheetRowView, row));
+            AS_DrawingLevelObj* level = ds_levels::AsDrawingLevel(order->GetViewLevel2(kDopeSheetRowView, row));
             if (level == nullptr) continue;
             m_thumbnailCache->RemoveLevel(*scene, *level);
             if (!m_showThumbnails) continue;

@@ -215,6 +215,9 @@ public:
                            Visit&& visit);
 
 private:
+    // Lengthens or shortens the run of the current cell by change frames as one step under the
+    // label; a run never becomes shorter than one frame.
+    void ChangeCurrentRunLength(std::int32_t change, const char* label);
     [[nodiscard]] int ElementCount() const;
     [[nodiscard]] AS_DopeSheetLevelObj* ElementAt(int row) const;
     [[nodiscard]] int UserLevel() const { return m_userLevel ? m_userLevel() : 0; }

@@ -1,6 +1,7 @@
 // The dope sheet's cell and exposure edits: each builds one scene command from the global
 // current cell and its selection and runs it through the project's history.
 #include "dopesheet/CCreateCellDialog.h"
+#include "dopesheet/detail/dsLevelKinds.h"
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/CExposureDialog.h"
 #include "dopesheet/CRenameCellDlg.h"
@@ -50,8 +51,7 @@ constexpr std::int32_t kDeleteLeavesEmptyCellsFlagId = 46;
 AS_CellIteratorObservable& globalCells() { return AS_CellIteratorObservable::GetGlobal(); }
 
 bool isDrawingKind(const AS_DopeSheetLevelObj* level) {
-    return level != nullptr && (level->GetKind() == AS_DopeSheetLevelObj::kVectorDrawing ||
-                                level->GetKind() == AS_DopeSheetLevelObj::kBitmapDrawing);
+    return level != nullptr && ds_levels::IsDrawingKind(level->GetKind());
 }
 
 bool isVectorKind(const AS_DopeSheetLevelObj* level) {
@@ -336,16 +336,7 @@ void DS_DopeSheetViewImpl::CopyCells() {
 }
 
 bool DS_DopeSheetViewImpl::CanCopyCells() const {
-    const AS_CellIteratorObservable& cells = globalCells();
-    if (cells.IsSelectionEmpty() || !AS_CellIterator::SelectionHasContent(cells)) return false;
-    AS_CellIterator walk(cells);
-    for (bool more = walk.FirstSelectedColumn(); more; more = walk.NextSelectedColumn()) {
-        const AS_DopeSheetLevelObj* level = walk.GetCurrentLevel();
-        const AS_FrameRange range = walk.GetSelection().GetRangeOf(walk.GetCurrentColumn());
-        if (level != nullptr && range.count > 0 && !level->IsWholeUnitRange(range.start, range.GetLastFrame()))
-            return false;
-    }
-    return true;
+    return SelectionIsWholeUnits() && AS_CellIterator::SelectionHasContent(globalCells());
 }
 
 void DS_DopeSheetViewImpl::CutCells() {
@@ -390,22 +381,11 @@ void DS_DopeSheetViewImpl::SetExposure(std::int32_t frames) {
     (void)Submit(command, "IDS_CHANGE_EXPOSURE");
 }
 
-void DS_DopeSheetViewImpl::AddExposure() {
-    AS_CellIteratorObservable& cells = globalCells();
-    if (m_project == nullptr || GetScene() == nullptr || cells.IsSelectionEmpty()) return;
-    if (!AS_CellIterator::HasPegSide(cells.GetCurrentLevel())) return;
-    MoveCurrentToSelectionStart();
-    AS_NamedCellLevelInterface* named = cells.GetCurrentNamedCellLevel();
-    const AS_CellRef current = cells.GetCurrentCellInView(kCellEditRowView);
-    if (named == nullptr || current.column < 0) return;
-    std::int32_t runStart = current.frame;
-    const std::int32_t length = cellRunAt(*named, runStart);
-    const AS_DopeSheetCellIterator copy = singleCellCopy(cells, current.frame, current.column);
-    DC_RestoreTimingCommand command(m_project, true, false, length + 1, {length}, 1, copy, SceneNumber());
-    (void)Submit(command, "IDS_ADD_EXPOSURE");
-}
+void DS_DopeSheetViewImpl::AddExposure() { ChangeCurrentRunLength(+1, "IDS_ADD_EXPOSURE"); }
 
-void DS_DopeSheetViewImpl::RemoveExposure() {
+void DS_DopeSheetViewImpl::RemoveExposure() { ChangeCurrentRunLength(-1, "IDS_REMOVE_EXPOSURE"); }
+
+void DS_DopeSheetViewImpl::ChangeCurrentRunLength(std::int32_t change, const char* label) {
     AS_CellIteratorObservable& cells = globalCells();
     if (m_project == nullptr || GetScene() == nullptr || cells.IsSelectionEmpty()) return;
     if (!AS_CellIterator::HasPegSide(cells.GetCurrentLevel())) return;
@@ -415,10 +395,10 @@ void DS_DopeSheetViewImpl::RemoveExposure() {
     if (named == nullptr || current.column < 0) return;
     std::int32_t runStart = current.frame;
     const std::int32_t length = cellRunAt(*named, runStart);
-    if (length < 2) return;
+    if (length + change < 1) return;
     const AS_DopeSheetCellIterator copy = singleCellCopy(cells, current.frame, current.column);
-    DC_RestoreTimingCommand command(m_project, true, false, length - 1, {length}, 1, copy, SceneNumber());
-    (void)Submit(command, "IDS_REMOVE_EXPOSURE");
+    DC_RestoreTimingCommand command(m_project, true, false, length + change, {length}, 1, copy, SceneNumber());
+    (void)Submit(command, label);
 }
 
 bool DS_DopeSheetViewImpl::CanExtendExposure() const {

@@ -1,6 +1,7 @@
 // The dope sheet's edits of whole elements: adding, deleting, renaming, cloning, notes,
 // showing and hiding, stacking order, display colour and width, and the light-table strip.
 #include "dopesheet/CAddLevelDlg.h"
+#include "dopesheet/detail/dsLevelKinds.h"
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/CRenameDlg.h"
 #include "dopesheet/DS_AnnotationDlg.h"
@@ -39,10 +40,7 @@ AS_CellIteratorObservable& elementCells() { return AS_CellIteratorObservable::Ge
 
 // The kinds whose last element a delete keeps.
 bool isContentKind(const AS_DopeSheetLevelObj* level) {
-    if (level == nullptr) return false;
-    const std::int32_t kind = level->GetKind();
-    return kind == AS_DopeSheetLevelObj::kVectorDrawing || kind == AS_DopeSheetLevelObj::kBitmapDrawing ||
-           kind == AS_DopeSheetLevelObj::kSound || kind == AS_DopeSheetLevelObj::kMediaLink;
+    return level != nullptr && ds_levels::HasCellsOfItsOwn(level->GetKind());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "dopesheet/DS_ElementInfoTabDlg.h"
+#include "dopesheet/detail/dsLevelKinds.h"
 
 #include "dopesheet/DS_CellThumbnails.h"
 
@@ -31,14 +32,6 @@ namespace {
 
 constexpr char kElementInfoStrings[] = "DS_Strings";
 constexpr std::uint32_t kElementInfoWhite = 0xFFFFFF;
-
-AS_DrawingLevelObj* elementInfoDrawingLevel(AS_DopeSheetLevelObj* level) {
-    if (level == nullptr) return nullptr;
-    const std::int32_t kind = level->GetKind();
-    return kind == AS_DopeSheetLevelObj::kVectorDrawing || kind == AS_DopeSheetLevelObj::kBitmapDrawing
-               ? static_cast<AS_DrawingLevelObj*>(level)
-               : nullptr;
-}
 
 }  // namespace
 
@@ -107,7 +100,7 @@ bool DS_ElementInfoTabDlg::CurrentState(AS_DrawingLevelObj*& element, AS_DopeShe
     const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
     if (!m_active || cells.IsSelectionEmpty() || !cells.HasOneSelectedColumn()) return false;
     if (!cells.IsColumnSelected(cells.GetSelectionViewKind(), cells.GetCurrentColumn())) return false;
-    element = elementInfoDrawingLevel(cells.GetCurrentLevel());
+    element = ds_levels::AsDrawingLevel(cells.GetCurrentLevel());
     if (element == nullptr) return false;
     const std::int32_t frame = cells.GetCurrentFrame();
     drawing = element->GetDrawingAtFrame(frame);
