@@ -41,6 +41,7 @@
 #include "geometry/GR_Bezier2d.h"
 #include "persistence/DB_RegisterPersistenceTypes.h"
 #include "platform/PR_Preferences.h"
+#include "platform/UT_DebugOutput.h"
 #include "platform/UT_Registry.h"
 #include "render/canvas/VS_Framework.h"
 #include "render/opengl/VS_FrameworkGL.h"
@@ -257,6 +258,7 @@ int main(int argc, char** argv) {
     }
     argc = kept;
     QApplication application(argc, argv);
+    const UT_DebugOutputScope debugOutput;  // the pixel cache's diagnostics only with PV_DEBUG_OUTPUT, as in the program
     QTemporaryDir settingsFolder;
     UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, settingsFolder.path().toStdString());
     UT_Config::SetInstance(new TestProductConfig());
