@@ -138,7 +138,9 @@ void SP_PegDrawingObj::DrawGhostPaths(GR_GraphicOps& context, double frame) {
     for (std::int32_t i = order->ScanNext(scanner); !scanner.IsDone(); i = order->ScanNext(scanner)) {
         auto* element = dynamic_cast<AS_BaseLevelElement*>(order->GetLevelAt(i));
         if (element == nullptr || !order->IsVisibleAt(i)) continue;
-        // Where the element sits at the frame, through its own matrix and the peg's.
+        // Where the element sits at the frame, through its own matrix and the peg's, less the
+        // peg's pivot and position: the path is drawn about the peg's pivot, so the ghost passes
+        // through the element at the frame.
         VS_Matrix4 elementMatrix;
         element->GetMatrix(elementMatrix, frame);
         const VS_Vec3 placed = pegMatrix.TransformPoint(elementMatrix.TransformPoint(VS_Vec3{}));
