@@ -1,14 +1,18 @@
 #include "sceneplanning/SP_PegDrawingObj.h"
 
 #include "sceneplanning/SP_PickableFramePointObj.h"
+#include "sceneplanning/SP_PickableGhostSpline.h"
 #include "sceneplanning/SP_PickablePegLevelObj.h"
 #include "sceneplanning/SP_PickableSplinePointObj.h"
 
 #include "render/views/VS_OverlayShapes.h"
 
+#include "scene/AS_BaseLevelElement.h"
 #include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/AS_PegLevelBase.h"
+#include "scene/NoPegRecursionChildScanner.h"
 
 #include "functions/C3DFunction.h"
 #include "functions/C3DFunctionPoint.h"
@@ -28,6 +32,8 @@ namespace sp_peg_drawing {
 
 constexpr double kTickPixels = 7.0;
 constexpr double kMarkerPixels = 9.0;
+constexpr double kGhostMarkerPixels = 3.0;
+constexpr CM_ColorRGBA kGhostColor(160, 120, 65, 0);
 constexpr CM_ColorRGBA kMarkColor(0, 0, 128, 0);
 constexpr CM_ColorRGBA kRed(255, 0, 0, 0);
 
@@ -97,7 +103,7 @@ void SP_PegDrawingObj::Draw(GR_GraphicOps& context, bool showPivotPath, bool sho
     SetDrawColor(*canvas, context);
     m_peg->GetMotionPath()->Rebuild(false);
     const bool current = IsCurrentPeg();
-    (void)showPegGhosts;  // ghost paths come with the scene canvas adapter
+    if (showPegGhosts && current) DrawGhostPaths(context, frame);
     DrawMotionPath(context, selected);
     if (showPivotPath && current) DrawPivotPath(context, selected, showControlPoints);
     const AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal();
@@ -109,14 +115,53 @@ void SP_PegDrawingObj::Draw(GR_GraphicOps& context, bool showPivotPath, bool sho
 
 void SP_PegDrawingObj::DrawMotionPath(GR_GraphicOps& context, bool selected) {
     BeginPick(context, IsPickMode() ? std::make_unique<SP_PickablePegLevelObj>(m_level, 0) : nullptr);
-    DrawPathCycles(*context.GetCanvas(), context, *m_peg->GetMotionPath(), selected, IsPickMode() ? 3.0F : 1.0F);
+    DrawPathCycles(*context.GetCanvas(), context, *m_peg->GetMotionPath(), selected, IsPickMode() ? 3.0F : 1.0F,
+                   selected ? CM_ColorRGBA(190, 150, 80, 0) : CM_ColorRGBA(100, 75, 40, 0));
     EndPick(context);
 }
 
+void SP_PegDrawingObj::DrawGhostPaths(GR_GraphicOps& context, double frame) {
+    const AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal();
+    const AS_CompositionOrder* order = cell != nullptr ? cell->GetCompositionOrder() : nullptr;
+    if (order == nullptr) return;
+    const std::int32_t pegIndex = order->FindLevelIndex(m_level->GetId());
+    if (pegIndex < 0) return;
+    VS_Matrix4 pegMatrix;
+    m_peg->GetMatrix(pegMatrix, frame);
+    C3DPoint pegPosition;
+    m_peg->GetPosition(pegPosition, frame);
+    C3DPoint pivot;
+    m_peg->GetPivotPosition(pivot, frame, false);
+    const VS_Vec3 pegAnchor = sp_peg_drawing::ToVec(pegPosition).Plus(sp_peg_drawing::ToVec(pivot));
+    const VS_Matrix4 model = context.GetModelMatrix();
+    NoPegRecursionChildScanner scanner(*order, pegIndex);
+    for (std::int32_t i = order->ScanNext(scanner); !scanner.IsDone(); i = order->ScanNext(scanner)) {
+        auto* element = dynamic_cast<AS_BaseLevelElement*>(order->GetLevelAt(i));
+        if (element == nullptr || !order->IsVisibleAt(i)) continue;
+        // Where the element sits at the frame, through its own matrix and the peg's, less the
+        // peg's pivot and position: the path is drawn about the peg's pivot, so the ghost passes
+        // through the element at the frame.
+        VS_Matrix4 elementMatrix;
+        element->GetMatrix(elementMatrix, frame);
+        const VS_Vec3 placed = pegMatrix.TransformPoint(elementMatrix.TransformPoint(VS_Vec3{}));
+        VS_Matrix4 shift = VS_Matrix4::MakeIdentity();
+        shift.SetTranslationVec(placed.Minus(pegAnchor));
+        VS_Matrix4 ghostModel;
+        context.SetModelMatrix(shift.MultiplyTo(model, ghostModel));
+        VS_Canvas& canvas = *BeginPick(
+            context, IsPickMode() ? std::make_unique<SP_PickableGhostSpline>(m_level, element) : nullptr);
+        DrawPathCycles(canvas, context, *m_peg->GetMotionPath(), false, IsPickMode() ? 3.0F : 1.0F,
+                       sp_peg_drawing::kGhostColor);
+        EndPick(context);
+        DrawPositionMarker(context, frame, sp_peg_drawing::kGhostMarkerPixels);
+        context.SetModelMatrix(model);
+    }
+}
+
 void SP_PegDrawingObj::DrawPathCycles(VS_Canvas& canvas, GR_GraphicOps& context, const C3DFunction& path,
-                                      bool selected, float baseWidth) const {
+                                      bool selected, float baseWidth, CM_ColorRGBA firstColor) const {
     const float width = selected ? baseWidth + 1.0F : baseWidth;
-    SetTransformedColor(canvas, context, selected ? CM_ColorRGBA(190, 150, 80, 0) : CM_ColorRGBA(100, 75, 40, 0));
+    SetTransformedColor(canvas, context, firstColor);
     canvas.SetLineWidth(width);
     const CDiscretized3DCurve& curve = path.GetSampledCurve();
     const int samples = curve.GetSampleCount();

@@ -38,8 +38,12 @@ private:
     [[nodiscard]] bool IsCurrentPeg() const;
     [[nodiscard]] bool Rotates() const;
     void DrawMotionPath(GR_GraphicOps& context, bool selected);
+    // One strip per animation cycle: the first in firstColor (at baseWidth + 1 when selected),
+    // the later ones in blue.
     void DrawPathCycles(VS_Canvas& canvas, GR_GraphicOps& context, const C3DFunction& path, bool selected,
-                        float baseWidth) const;
+                        float baseWidth, CM_ColorRGBA firstColor) const;
+    // The current peg's path carried onto each of its child elements (none below another peg).
+    void DrawGhostPaths(GR_GraphicOps& context, double frame);
     void DrawPivotPath(GR_GraphicOps& context, bool selected, bool showControlPoints);
     void DrawPivotOffsets(GR_GraphicOps& context, bool showControlPoints, bool rotates);
     // A pivot offset turned about z by the peg's rotation at the frame, when the peg turns.

@@ -1,5 +1,6 @@
 #include "sceneplanning/SP_ElementDrawingObj.h"
 #include "sceneplanning/SP_PegDrawingObj.h"
+#include "sceneplanning/SP_PickableGhostSpline.h"
 #include "sceneplanning/SP_PickableHandle.h"
 
 #include "tests/scene/SceneTestLevels.h"
@@ -38,20 +39,24 @@ struct Primitive {
     Rgb color{};
     double width = 1.0;
     std::vector<std::array<double, 3>> vertices;
+    std::array<double, 3> modelShift{};  // the translation of the model matrix in force
 };
 
 std::vector<Primitive> Primitives(const RecordingCanvas& canvas) {
     std::vector<Primitive> out;
     Rgb color{};
     double width = 1.0;
+    std::array<double, 3> shift{};
     bool open = false;
     for (const RecordingCanvas::Call& call : canvas.GetCalls()) {
-        if (call.op == "AddColor") {
+        if (call.op == "SetModelViewMatrix") {
+            shift = {call.args[12], call.args[13], call.args[14]};
+        } else if (call.op == "AddColor") {
             color = {call.args[0], call.args[1], call.args[2]};
         } else if (call.op == "SetLineWidth") {
             width = call.args[0];
         } else if (call.op.starts_with("Begin") && call.op != "BeginGroup") {
-            out.push_back({call.op, color, width, {}});
+            out.push_back({call.op, color, width, {}, shift});
             open = true;
         } else if (call.op == "AddVertex" && open) {
             out.back().vertices.push_back({call.args[0], call.args[1], call.args[2]});
@@ -394,6 +399,113 @@ TEST_F(CurrentPegDrawableTest, ThePivotsOffsetsAreDrawnFromTheMotionPath) {
     ASSERT_EQ(turned.size(), 4u);
     EXPECT_NEAR(turned[1].vertices[1][0] - turned[1].vertices[0][0], -20.0, 1e-3);
     EXPECT_NEAR(turned[1].vertices[1][1] - turned[1].vertices[0][1], 0.0, 1e-3);
+}
+
+TEST_F(CurrentPegDrawableTest, GhostPathsCarryTheCurrentPegsPathOntoItsVisibleChildElements) {
+    AS_PegLevelObj& peg = Peg(1);
+    for (const double frame : {0.0, 9.0}) {
+        C3DPointInsertion insertion;
+        insertion.frame = frame;
+        insertion.position = C3DPoint{static_cast<float>(frame * 10.0), 0.0F, 0.0F};
+        insertion.keyFrame = true;
+        peg.GetMotionPath()->SetKeyAtFrame(insertion);
+    }
+    peg.SetPivotPosition(C3DPoint{});
+    Drawing(2).SetOffsetY(50.0);
+    Drawing(3).SetOffsetX(20.0);
+    (void)Peg(4);
+    (void)Drawing(5);
+    // 2 and 3 are the peg's elements, 5 sits below another peg.
+    Arrange("1:1 2:2 3:2 4:2 5:3");
+    Cell().SetCurrentCell(0, 1, Column(1));
+    ASSERT_EQ(Cell().GetCurrentLevel(), &peg);
+    const Rgb ghost{160, 120, 65};
+    SP_PegDrawingObj drawable(&peg);
+
+    drawable.Draw(context, false, false, false, 3.0, false, false);
+    EXPECT_TRUE(Strips(canvas, ghost).empty());  // ghosts off
+
+    Order()->SetVisibleAt(Order()->FindLevelIndex(3), false);
+    canvas.Clear();
+    drawable.Draw(context, false, true, false, 3.0, false, false);
+    std::vector<Primitive> ghosts = Strips(canvas, ghost);
+    ASSERT_EQ(ghosts.size(), 1u);
+    // The path moved by where the element sits less where the peg is: 50 up.
+    EXPECT_EQ(ghosts[0].vertices, Strips(canvas, {100, 75, 40}).at(0).vertices);
+    EXPECT_EQ(ghosts[0].modelShift, (std::array<double, 3>{0.0, 50.0, 0.0}));
+    ASSERT_FALSE(Primitives(canvas).empty());
+    EXPECT_EQ(Primitives(canvas).back().modelShift, (std::array<double, 3>{}));  // the model matrix is restored
+    EXPECT_EQ(context.GetModelMatrix().GetTranslation(), (VS_Vec3{}));
+
+    Order()->SetVisibleAt(Order()->FindLevelIndex(3), true);
+    canvas.Clear();
+    drawable.Draw(context, false, true, false, 3.0, false, false);
+    ghosts = Strips(canvas, ghost);
+    ASSERT_EQ(ghosts.size(), 2u);
+    EXPECT_EQ(ghosts[1].modelShift, (std::array<double, 3>{20.0, 0.0, 0.0}));
+
+    // In a picking pass each ghost registers the element it passes through.
+    GR_PickingColorTransform picking;
+    context.SetColorTransform(&picking);
+    context.SetPickingMode(GR_GraphicOps::kPickElements);
+    drawable.SetPickMode(true);
+    drawable.Draw(context, false, true, false, 3.0, false, false);
+    std::vector<AS_DopeSheetLevelObj*> elements;
+    for (std::size_t i = 1; i <= picking.GetPickableCount(); ++i) {
+        const auto* pickable = dynamic_cast<SP_PickableGhostSpline*>(
+            picking.LookupPickable(GR_PickingColorTransform::ColorOfIndex(i)));
+        if (pickable == nullptr) continue;
+        EXPECT_EQ(pickable->GetLevel(), &peg);
+        elements.push_back(pickable->GetElement());
+    }
+    EXPECT_EQ(elements, (std::vector<AS_DopeSheetLevelObj*>{Order()->GetLevelAt(1), Order()->GetLevelAt(2)}));
+    context.SetColorTransform(nullptr);
+}
+
+TEST_F(CurrentPegDrawableTest, TheCurrentPegsChosenFrameMarkAndPathPointAreBright) {
+    AS_PegLevelObj& peg = Peg(1);
+    for (const double frame : {0.0, 9.0}) {
+        C3DPointInsertion insertion;
+        insertion.frame = frame;
+        insertion.position = C3DPoint{static_cast<float>(frame * 10.0), 0.0F, 0.0F};
+        insertion.keyFrame = true;
+        peg.GetMotionPath()->SetKeyAtFrame(insertion);
+    }
+    Arrange("1:1");
+    Cell().SetCurrentCell(0, 1, Column(1));
+    SP_PegDrawingObj drawable(&peg);
+    const auto ticks = [&](const Rgb& color) {
+        std::size_t count = 0;
+        for (const Primitive& p : Strips(canvas, color)) count += p.vertices.size() == 2 ? 1 : 0;
+        return count;
+    };
+    const auto squares = [&](const Rgb& color) {
+        std::size_t count = 0;
+        for (const Primitive& p : Primitives(canvas)) count += p.op == "BeginTriangleStrip" && p.color == color ? 1 : 0;
+        return count;
+    };
+    drawable.Draw(context, false, false, true, 0.0, true, false);
+    // The position marker is red too.
+    const std::size_t redLines = ticks({255, 0, 0});
+    const std::size_t redFills = squares({255, 0, 0});
+    EXPECT_EQ(ticks({0, 0, 128}), 8u);
+    EXPECT_EQ(squares({128, 0, 0}), 2u);
+
+    // A frame mark picked in the canvas.
+    (void)Cell().PickPathPoint(peg, 4);
+    canvas.Clear();
+    drawable.Draw(context, false, false, true, 0.0, true, false);
+    EXPECT_EQ(ticks({0, 0, 128}), 7u);
+    EXPECT_EQ(ticks({255, 0, 0}), redLines + 1);
+
+    // A selected key-frame point.
+    const std::int32_t last = peg.GetMotionPath()->GetPoints().back()->GetIndex();
+    (void)Cell().SelectPathPoint(peg, last);
+    canvas.Clear();
+    drawable.Draw(context, false, false, true, 0.0, true, false);
+    EXPECT_EQ(squares({255, 0, 0}), redFills + 1);
+    EXPECT_EQ(squares({128, 0, 0}), 1u);
+    EXPECT_EQ(ticks({0, 0, 128}), 8u);
 }
 
 // ---- Picking.
