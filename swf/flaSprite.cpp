@@ -3,6 +3,8 @@
 #include "swf/flaDump.h"
 #include "swf/flaRead.h"
 
+#include <algorithm>
+
 flaSprite::flaSprite(std::int32_t id, flaMovie& parent)
     : flaCharacter(id), flaMovie(SpriteMovieTag{}), m_parent(parent) {}
 
@@ -11,7 +13,9 @@ flaSprite::flaSprite(std::int32_t id, flaMovie& parent, flaRead& in) : flaSprite
 void flaSprite::ReadBody(flaRead& in) {
     const std::int32_t end = in.GetTagEnd();
     m_frameCount = in.ReadU16();
-    AddFrames(m_frameCount);
+    // Every frame of a sprite ends with a ShowFrame of two bytes, so the tag's bytes bound the
+    // frames it can have: a lying count makes no more empty frames than that.
+    AddFrames(std::min<std::int32_t>(m_frameCount, std::max(end - in.GetPosition(), 0) / 2));
     while (in.GetPosition() < end) {
         const int code = in.ReadTagHeader();
         const std::int32_t tagEnd = in.GetTagEnd();

@@ -15,7 +15,8 @@ public:
     flaSprite(std::int32_t id, flaMovie& parent, flaRead& in);
 
     // The frame count and the sprite's control tags up to End or the tag's end; a DoAction
-    // marks the parent with kind 2; other tags are skipped.
+    // marks the parent with kind 2; other tags are skipped. The sprite gets the frames of the
+    // count, but no more than the tag has room for (two bytes of ShowFrame each).
     void ReadBody(flaRead& in);
     [[nodiscard]] std::int32_t GetSpriteFrameCount() const noexcept { return m_frameCount; }
 

@@ -154,6 +154,11 @@ TEST(flaSprite, ADoActionInASpriteMarksTheParent) {
     EXPECT_EQ(parent.GetFeatureSet(), (std::vector<std::int32_t>{flaSprite::kActionsKind}));
     EXPECT_EQ(sprite.GetFrameCount(), 1);
     EXPECT_EQ(in->GetPosition(), in->GetTagEnd());
+    // A count of 65535 frames in a tag of a few bytes makes no more frames than it could fill.
+    auto lying = SwfTestRawTag(kDefineSprite, Bytes{0xFF, 0xFF, 0x40, 0x00, 0x40, 0x00, 0x00, 0x00});
+    flaSprite small(2, parent, *lying);
+    EXPECT_EQ(small.GetSpriteFrameCount(), 65535);
+    EXPECT_EQ(small.GetFrameCount(), 3);
 }
 
 }  // namespace flaSpriteTest
