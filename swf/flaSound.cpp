@@ -133,6 +133,7 @@ void flaSound::WriteOnce(flaDump& dump) {
 }
 
 void flaSound::Write(flaDump& dump) {
+    if (m_written) return;
     dump.SetSizeCategory(m_sizeCategory);
     m_written = true;
     const std::int32_t start = dump.GetPosition();

@@ -34,7 +34,7 @@ public:
     flaSound& operator=(const flaSound&) = delete;
     virtual ~flaSound();
 
-    // The DefineSound tag.
+    // The DefineSound tag; nothing once the sound was written.
     virtual void Write(flaDump& dump);
     void WriteOnce(flaDump& dump);
 
