@@ -1,9 +1,11 @@
 #pragma once
 #include "swf/flaPlacedObject.h"
+#include "swf/flaSound.h"
 #include "swf/flaSoundStart.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,6 +38,10 @@ public:
     // it shows (frames shown modulo the sprite's frame count; a sprite without frames adds none).
     void CollectSoundStarts(std::vector<const flaSoundStart*>& starts) const;
 
+    // The frame's block of the movie's stream sound, or null.
+    void SetStreamBlock(std::unique_ptr<flaSoundBuffer> block) { m_streamBlock = std::move(block); }
+    [[nodiscard]] const flaSoundBuffer* GetStreamBlock() const noexcept { return m_streamBlock.get(); }
+
     [[nodiscard]] std::int32_t GetSizeCategory() const noexcept { return m_sizeCategory; }
     void SetSizeCategory(std::int32_t category) noexcept { m_sizeCategory = category; }
 
@@ -49,6 +55,7 @@ private:
 
     DisplayList m_displayList;
     std::vector<flaSoundStart> m_soundStarts;
+    std::unique_ptr<flaSoundBuffer> m_streamBlock;
     std::uint8_t m_background[4] = {255, 255, 255, 255};
     std::int32_t m_sizeCategory = 0;
 };

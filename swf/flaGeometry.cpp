@@ -692,6 +692,61 @@ void flaGeometry::Decode() {
     m_decoded = true;
 }
 
+void flaGeometry::AddGlyph(const flaGeometry& glyph, const flaMatrix* matrix, const std::uint8_t color[4]) {
+    for (const auto& source : glyph.GetGroups()) {
+        flaShapeGroup* group = AddGroup();
+        for (const flaPath& path : source->GetPaths())
+            group->AddPath(std::make_unique<flaPointList>(path.points), std::make_unique<flaPathStyles>(path.styles));
+        group->SetSingleFill(color);
+        if (matrix) group->Transform(*matrix);
+    }
+}
+
+// ---- flaGlyphGeometry
+
+bool flaGlyphGeometry::DecodeGlyph(flaRead& in) {
+    flaShapeGroup* group = AddGroup();
+    flaShapeReader reader(*this, group, in);
+    bool complete = true;
+    try {
+        const std::uint8_t widths = in.ReadU8();
+        reader.fillBits = widths >> 4;
+        reader.lineBits = widths & 0x0F;
+        static constexpr std::uint8_t kBlack[4] = {0, 0, 0, 255};
+        static constexpr std::uint32_t kNoColorId[2] = {0, 0};
+        (void)group->FindOrAddSolidFill(kBlack, kNoColorId);
+        in.StartBits();
+        while (reader.ReadRecord()) {
+        }
+    } catch (const flaRead::readError&) {
+        reader.FinishPath();
+        complete = false;
+    } catch (const flaShapeRefused&) {
+        complete = false;
+    }
+    SetDecoded();
+    return complete;
+}
+
+void flaGlyphGeometry::Write(flaDump& dump) {
+    const auto& groups = GetGroups();
+    if (groups.empty()) {
+        dump.WriteU8(0);  // no index bits, then the end record
+        for (int i = 0; i < 6; ++i) dump.WriteBit(0);
+        dump.Align();
+        return;
+    }
+    const flaShapeGroup& first = *groups.front();
+    int fillBits = flaDump::SignedWidth(static_cast<std::int64_t>(first.GetFillStyles().size())) - 1;
+    int lineBits = flaDump::SignedWidth(static_cast<std::int64_t>(first.GetLineStyles().size())) - 1;
+    dump.WriteUnsignedBits(static_cast<std::uint32_t>(fillBits), 4);
+    dump.WriteUnsignedBits(static_cast<std::uint32_t>(lineBits), 4);
+    first.WriteRecords(dump, fillBits, lineBits);
+    for (std::size_t i = 1; i < groups.size(); ++i) groups[i]->WriteNewStyles(dump, fillBits, lineBits);
+    for (int i = 0; i < 6; ++i) dump.WriteBit(0);
+    dump.Align();
+}
+
 // ---- flaGeometryBackground
 
 flaGeometryBackground::flaGeometryBackground(std::int32_t id) : flaGeometry(id) {

@@ -104,6 +104,9 @@ public:
     void Write(flaDump& dump) override;
 
     flaShapeGroup* AddGroup();
+    // For every group of the glyph a group of this shape with copies of its paths, filled with
+    // one opaque solid fill of the colour and mapped by the matrix when one is given.
+    void AddGlyph(const flaGeometry& glyph, const flaMatrix* matrix, const std::uint8_t color[4]);
     // Reads the stored tag body into groups. A body that ends early, or a fill kind the format
     // does not have, ends the shape with the paths read so far.
     void Decode();  // once; later calls do nothing
@@ -123,6 +126,7 @@ public:
 protected:
     // The shape records of every group and the end record, after the bounds.
     void WriteGroups(flaDump& dump) const;
+    void SetDecoded() noexcept { m_decoded = true; }
 
 private:
     std::vector<std::unique_ptr<flaShapeGroup>> m_groups;
@@ -139,4 +143,17 @@ private:
 class flaGeometryBackground : public flaGeometry {
 public:
     explicit flaGeometryBackground(std::int32_t id);
+};
+
+// One glyph of a font: a shape without an id whose single group has one opaque black fill.
+// Written as a SHAPE record without style arrays, as a font holds it. Owned by its font.
+class flaGlyphGeometry : public flaGeometry {
+public:
+    flaGlyphGeometry() : flaGeometry(-1) {}
+
+    // Reads one glyph SHAPE from the stream's position (the font's tag body). False when the
+    // body ended before the glyph's end record; the paths read so far stay.
+    bool DecodeGlyph(flaRead& in);
+    // The SHAPE record: index widths, the records of every group, the end record, aligned.
+    void Write(flaDump& dump) override;
 };

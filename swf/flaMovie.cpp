@@ -1,6 +1,7 @@
-// The SWF movie writer: the header, the protection tag, the bitmap definitions, then per
-// frame the sound starts and the frame's display-list changes, and the End tag; the file
-// length in the header is patched last.
+// The SWF movie writer: the header, the protection tag, the bitmap definitions, the fonts,
+// the stream head, then per frame the stream block, the sound starts and the frame's
+// display-list changes, the program's own tag and the End tag; the file length in the header
+// is patched last.
 #include "swf/flaMovie.h"
 
 #include "swf/flaDump.h"
@@ -16,6 +17,10 @@ constexpr int kJpegTablesCode = 8;
 constexpr int kProtectCode = 24;
 constexpr std::uint32_t kLengthPlaceholder = 2500;
 constexpr std::int32_t kLengthPosition = 4;
+constexpr int kSoundStreamHead2Code = 45;
+constexpr int kSoundStreamBlockCode = 19;
+constexpr int kOwnTagCode = 731;
+constexpr char kOwnTagMaker[12] = {'P', 'L', 'U', 'M', 'V', 'A', 'L', 'E', 'I', 'N', 'C', '\0'};
 
 flaMovie* s_flaCurrentMovie = nullptr;
 }  // namespace
@@ -154,6 +159,61 @@ void flaMovie::WriteBitmaps(flaDump& dump) const {
     for (const auto& bits : m_lossless2) bits->Write(dump, flaLosslessBits::kHeaderLossless2);
 }
 
+void flaMovie::WriteStreamHead(flaDump& dump) const {
+    if (m_streamSampleCount == 0) return;
+    dump.WriteTagHeader(kSoundStreamHead2Code, 4);
+    dump.WriteU8(0);  // playback: 5.5 kHz, 8-bit, mono
+    dump.WriteUnsignedBits(flaSound::kAdpcm, 4);
+    dump.WriteUnsignedBits(2, 2);  // 22 kHz
+    dump.WriteUnsignedBits(1, 1);  // 16-bit
+    dump.WriteUnsignedBits(1, 1);  // stereo
+    dump.WriteU16(m_streamSampleCount);
+}
+
+void flaMovie::WriteStreamBlock(flaDump& dump, const flaFrame& frame) {
+    const flaSoundBuffer* block = frame.GetStreamBlock();
+    if (!block || block->bytes.empty()) return;
+    dump.WriteLongTagHeader(kSoundStreamBlockCode, block->GetLength());
+    dump.WriteBytes(block->bytes.data(), block->GetLength());
+}
+
+void flaMovie::WriteFrameTags(flaDump& dump, const flaFrame& frame, const flaFrame* previous, bool background) const {
+    if (m_streamSampleCount != 0) WriteStreamBlock(dump, frame);
+    WriteSoundStarts(dump, frame);
+    frame.Write(dump, previous, background);
+}
+
+flaPaletteMap* flaMovie::GetOrCreatePaletteMap() {
+    if (!m_hasOwnTag) return nullptr;
+    if (!m_paletteMap) m_paletteMap = std::make_unique<flaPaletteMap>();
+    return m_paletteMap.get();
+}
+
+void flaMovie::WriteOwnTag(flaDump& dump) const {
+    if (!m_paletteMap) return;
+    const std::int32_t start = dump.GetPosition();
+    dump.WriteLongTagHeader(kOwnTagCode, 0);
+    dump.WriteBytes(kOwnTagMaker, sizeof(kOwnTagMaker));
+    m_paletteMap->WriteChunk(dump);
+    const auto length = static_cast<std::uint32_t>(dump.GetPosition() - start - 6);
+    dump.WriteAt(start + 2, &length, 32, 32, false);
+}
+
+void flaMovie::ReadOwnTag(flaRead& in) {
+    if (in.GetRestOfTagLength() < static_cast<std::int32_t>(sizeof(kOwnTagMaker))) return;
+    char maker[sizeof(kOwnTagMaker)];
+    in.ReadBytes(maker, sizeof(maker));
+    if (std::memcmp(maker, kOwnTagMaker, sizeof(maker)) != 0) return;
+    if (in.GetRestOfTagLength() <= 4) return;
+    std::uint8_t name[4];
+    in.ReadBytes(name, 4);
+    const std::uint32_t chunk = (static_cast<std::uint32_t>(name[0]) << 24) | (static_cast<std::uint32_t>(name[1]) << 16) |
+                                (static_cast<std::uint32_t>(name[2]) << 8) | name[3];
+    if ((chunk != flaPaletteMap::kPal1 && chunk != flaPaletteMap::kPalt) || m_paletteMap) return;
+    m_paletteMap = std::make_unique<flaPaletteMap>(chunk == flaPaletteMap::kPalt);
+    m_paletteMap->ReadChunk(in);
+}
+
 void flaMovie::WriteSoundStarts(flaDump& dump, const flaFrame& frame) const {
     for (const flaSoundStart& start : frame.GetSoundStarts()) {
         flaSound* sound = FindSound(start.soundId);
@@ -178,12 +238,14 @@ bool flaMovie::Write(flaDump& dump) {
     dump.WriteU16(static_cast<std::uint16_t>(m_frames.size()));
     if (m_protected) dump.WriteTagHeader(kProtectCode, 0);
     WriteBitmaps(dump);
+    for (const auto& [key, font] : m_exportFonts) font->Write(dump);
+    WriteStreamHead(dump);
     const flaFrame* previous = nullptr;
     for (const auto& frame : m_frames) {
-        WriteSoundStarts(dump, *frame);
-        frame->Write(dump, previous, true);
+        WriteFrameTags(dump, *frame, previous, true);
         previous = frame.get();
     }
+    if (m_hasOwnTag) WriteOwnTag(dump);
     dump.WriteTagHeader(kEndCode, 0);
     const auto length = static_cast<std::uint32_t>(dump.GetPosition());
     dump.WriteAt(kLengthPosition, &length, 32, 32, false);

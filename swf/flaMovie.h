@@ -1,20 +1,24 @@
 #pragma once
 #include "swf/flaBitsJpegBase.h"
 #include "swf/flaCharacter.h"
+#include "swf/flaFont.h"
 #include "swf/flaFrame.h"
 #include "swf/flaLosslessBits.h"
+#include "swf/flaPaletteMap.h"
 #include "swf/flaSound.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 class PL_FileSpec;
 class flaDump;
+class flaRead;
 
 // An SWF movie in memory: settings, the character dictionary (ids from 1), the frames with
-// their complete display lists, sounds and bitmaps. Written as the header, the definitions and
-// per frame the display-list changes against the previous frame. The most recently built
+// their complete display lists, sounds, bitmaps and fonts. Written as the header, the
+// definitions and per frame the display-list changes against the previous frame. The most recently built
 // top-level movie is known process-wide (text characters read the movie size through it).
 class flaMovie {
 public:
@@ -83,6 +87,63 @@ public:
     // come from new) and given the next id when it has none. -1 for none.
     std::int32_t AddSound(flaSound* sound);
 
+    // ---- fonts
+    // The font tags are kept as pending readers until ResolveFonts makes the fonts.
+    void ReadDefineFont(flaRead& in);
+    void ReadDefineFont2(flaRead& in);
+    void ReadDefineFontInfo(flaRead& in);
+    void ReadDefineFontInfo2(flaRead& in);
+    // DefineFont fonts first, then DefineFont2 fonts, then the font infos applied to them;
+    // an info without its font is reported on standard error and dropped.
+    void ResolveFonts();
+    // The first font read from the file with the id, or null.
+    [[nodiscard]] const flaFont* FindFont(std::int32_t id) const;
+    [[nodiscard]] const std::vector<std::unique_ptr<flaFont>>& GetFonts() const noexcept { return m_fonts; }
+    // The export font of the key, made with the next character id when missing.
+    flaFont& GetExportFont(const flaFontKey& key);
+    // The first export font, in key order, with the id, or null.
+    [[nodiscard]] const flaFont* FindExportFont(std::int32_t id) const;
+    [[nodiscard]] const std::map<flaFontKey, std::unique_ptr<flaFont>>& GetExportFonts() const noexcept {
+        return m_exportFonts;
+    }
+
+    // ---- sounds
+    // DefineSound: a sound appended to the movie's sounds.
+    void ReadDefineSound(flaRead& in);
+    // SoundStreamHead and SoundStreamHead2: the new head replaces any earlier one.
+    void ReadSoundStreamHead(flaRead& in);
+    // SoundStreamBlock: the block of the import frame when that frame and a head exist.
+    void ReadSoundStreamBlock(flaRead& in);
+    // StartSound: kept in the import frame unless it stops its sound or names no sound.
+    void ReadStartSound(flaRead& in);
+    // Appends the start to the import frame, adding empty frames up to it.
+    void AddSoundStart(const flaSoundStart& start);
+    [[nodiscard]] const std::vector<std::unique_ptr<flaSound>>& GetSounds() const noexcept { return m_sounds; }
+    [[nodiscard]] const flaSound* GetStreamSound() const noexcept { return m_streamSound.get(); }
+    // SoundStreamHead2 (22 kHz 16-bit stereo ADPCM) when the stream sample count is not 0.
+    void WriteStreamHead(flaDump& dump) const;
+    // The frame's SoundStreamBlock when it holds bytes.
+    static void WriteStreamBlock(flaDump& dump, const flaFrame& frame);
+
+    // ---- the program's own tag
+    // The map, made on first use; null without the own-tag flag.
+    flaPaletteMap* GetOrCreatePaletteMap();
+    [[nodiscard]] flaPaletteMap* GetPaletteMap() const noexcept { return m_paletteMap.get(); }
+    // Tag 731 holding the map; nothing without one.
+    void WriteOwnTag(flaDump& dump) const;
+    // Tag 731 from after its header: the map of the first tag with our maker name.
+    void ReadOwnTag(flaRead& in);
+
+    // ---- the display-list tags while a file is read
+    void ReadShowFrame();
+    void ReadPlaceObject(flaRead& in);
+    void ReadPlaceObject2(flaRead& in);
+    void ReadRemoveObject(flaRead& in);
+    void ReadRemoveObject2(flaRead& in);
+    // Records an unsupported-feature kind once, in the order met.
+    void ReportUnsupported(std::int32_t kind);
+    [[nodiscard]] const std::vector<flaPlacedObject>& GetImportDisplayList() const noexcept { return m_importDisplayList; }
+
     void AddFrames(int count);
     [[nodiscard]] flaFrame* GetFrame(int index) const;  // null outside
     [[nodiscard]] int GetFrameCount() const noexcept { return static_cast<int>(m_frames.size()); }
@@ -100,9 +161,13 @@ protected:
 
     // The StartSound tags of a frame, each after its sound's definition.
     void WriteSoundStarts(flaDump& dump, const flaFrame& frame) const;
+    // A frame's stream block (when the movie has a stream), sound starts and changes.
+    void WriteFrameTags(flaDump& dump, const flaFrame& frame, const flaFrame* previous, bool background) const;
 
 private:
     void WriteBitmaps(flaDump& dump) const;
+    flaPlacedObject* FindImportObject(std::int32_t depth);
+    void RemoveImportObject(std::int32_t depth);
 
     std::uint16_t m_streamSampleCount = 0;
     bool m_hasOwnTag = false;
@@ -122,4 +187,13 @@ private:
     std::vector<std::int32_t> m_unsupportedFeatures;
     std::int32_t m_nextCharacterId = 1;
     flaCharacter* m_backgroundShape = nullptr;  // in the character list
+    std::vector<std::unique_ptr<flaFont>> m_fonts;
+    std::vector<std::unique_ptr<ImportFont>> m_pendingFonts;
+    std::vector<std::unique_ptr<ImportFont>> m_pendingFonts2;
+    std::vector<std::unique_ptr<ImportDefineFontInfo>> m_pendingFontInfos;
+    std::vector<std::unique_ptr<ImportDefineFontInfo>> m_pendingFontInfos2;
+    std::map<flaFontKey, std::unique_ptr<flaFont>> m_exportFonts;
+    std::unique_ptr<flaSound> m_streamSound;
+    std::unique_ptr<flaPaletteMap> m_paletteMap;
+    std::vector<flaPlacedObject> m_importDisplayList;
 };

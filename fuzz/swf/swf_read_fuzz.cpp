@@ -1,9 +1,11 @@
 // Reads arbitrary bytes as an SWF file through the input stream: the header (inflating a
 // compressed file), the movie RECT, and then every tag header up to End, reading the records
 // of the tags the stream's readers cover (matrices, colour transforms with and without alpha,
-// RECTs, colours, strings, bit fields, StartSound records), decoding shapes with their styles
-// and handing out the JPEG streams and lossless data of bitmap tags. Whatever the bytes, every
-// read either stays inside the data or throws one of the stream's two exceptions.
+// RECTs, colours, strings, bit fields), decoding shapes with their styles and handing out the
+// JPEG streams and lossless data of bitmap tags, and handing the display-list, font, text,
+// sound, sprite and own tags to the movie's readers; at the end the fonts are resolved and the
+// texts decoded. Whatever the bytes, every read either stays inside the data or throws one of
+// the stream's two exceptions.
 #include "swf/flaBitsJpeg.h"
 #include "swf/flaColorTransform.h"
 #include "swf/flaGeometry.h"
@@ -12,7 +14,10 @@
 #include "swf/flaMovie.h"
 #include "swf/flaRead.h"
 #include "swf/flaSoundStart.h"
+#include "swf/flaSprite.h"
+#include "swf/flaTextGeometry.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,12 +30,8 @@
 
 namespace swf_read_fuzz {
 
-constexpr std::uint8_t kPlaceHasClipDepth = 0x40;
-constexpr std::uint8_t kPlaceHasName = 0x20;
-constexpr std::uint8_t kPlaceHasRatio = 0x10;
-constexpr std::uint8_t kPlaceHasColorTransform = 0x08;
-constexpr std::uint8_t kPlaceHasMatrix = 0x04;
-constexpr std::uint8_t kPlaceHasCharacter = 0x02;
+// Frames made for the header's count: enough to reach the frame handlers, bounded per input.
+constexpr int kMaxFuzzFrames = 512;
 
 // Every byte of a handed-out view is read, so a view past the data shows up.
 std::uint32_t TouchView(const flaJpegView& view) {
@@ -42,11 +43,13 @@ std::uint32_t TouchView(const flaJpegView& view) {
 
 volatile std::uint32_t g_swfFuzzSink = 0;
 
-void ReadTagBody(flaRead& in, int code, flaMovie& movie) {
+void ReadTagBody(flaRead& in, int code, flaMovie& movie, std::vector<flaTextGeometry*>& texts) {
     switch (code) {
         case 2: case 22: case 32: {  // DefineShape 1..3, decoded as the import does
             const std::int32_t id = in.ReadU16();
-            flaGeometry shape(id, in, code == 32 ? 1 : 0);
+            auto owned = std::make_unique<flaGeometry>(id, in, code == 32 ? 1 : 0);
+            flaGeometry& shape = *owned;
+            movie.AddCharacter(std::move(owned));
             shape.Decode();
             for (const auto& group : shape.GetGroups())
                 for (const flaPath& path : group->GetPaths()) {
@@ -79,58 +82,37 @@ void ReadTagBody(flaRead& in, int code, flaMovie& movie) {
             bits.Read(in);
             break;
         }
-        case 4: {  // PlaceObject: id, depth, matrix, optional CXFORM
-            (void)in.ReadU16();
-            (void)in.ReadU16();
-            flaMatrix matrix;
-            matrix.Read(in);
-            if (in.GetPosition() < in.GetTagEnd()) {
-                flaColorTransform transform;
-                transform.Read(in, false);
-            }
-            break;
-        }
+        case 1: movie.ReadShowFrame(); break;
+        case 4: movie.ReadPlaceObject(in); break;
+        case 5: movie.ReadRemoveObject(in); break;
+        case 26: movie.ReadPlaceObject2(in); break;
+        case 28: movie.ReadRemoveObject2(in); break;
         case 9: {  // SetBackgroundColor
             std::uint8_t rgba[4];
             in.ReadColor(rgba, false);
             break;
         }
-        case 15: {  // StartSound
-            flaSoundStart start;
-            start.Read(in);
+        case 10: movie.ReadDefineFont(in); break;
+        case 13: movie.ReadDefineFontInfo(in); break;
+        case 48: movie.ReadDefineFont2(in); break;
+        case 62: movie.ReadDefineFontInfo2(in); break;
+        case 11: {  // DefineText, decoded once the fonts are resolved
+            const std::int32_t id = in.ReadU16();
+            auto text = std::make_unique<flaTextGeometry>(id, in);
+            texts.push_back(text.get());
+            movie.AddCharacter(std::move(text));
             break;
         }
-        case 26: {  // PlaceObject2
-            const std::uint8_t flags = in.ReadU8();
-            (void)in.ReadU16();
-            if (flags & kPlaceHasCharacter) (void)in.ReadU16();
-            if (flags & kPlaceHasMatrix) {
-                flaMatrix matrix;
-                matrix.Read(in);
-            }
-            if (flags & kPlaceHasColorTransform) {
-                flaColorTransform transform;
-                transform.Read(in, true);
-            }
-            if (flags & kPlaceHasRatio) (void)in.ReadU16();
-            if (flags & kPlaceHasName) (void)in.ReadString();
-            if (flags & kPlaceHasClipDepth) (void)in.ReadU16();
+        case 14: movie.ReadDefineSound(in); break;
+        case 15: movie.ReadStartSound(in); break;
+        case 18: case 45: movie.ReadSoundStreamHead(in); break;
+        case 19: movie.ReadSoundStreamBlock(in); break;
+        case 39: {  // DefineSprite: id, then its own tags
+            const std::int32_t id = in.ReadU16();
+            movie.AddCharacter(std::make_unique<flaSprite>(id, movie, in));
             break;
         }
-        case 28: (void)in.ReadU16(); break;  // RemoveObject2
-        case 39: {  // DefineSprite: id, frame count, then its own tags
-            (void)in.ReadU16();
-            (void)in.ReadU16();
-            const std::int32_t end = in.GetTagEnd();
-            while (in.GetPosition() < end) {
-                const int inner = in.ReadTagHeader();
-                if (inner == 0) break;
-                const std::int32_t innerEnd = in.GetTagEnd();
-                if (inner != 39) ReadTagBody(in, inner, movie);
-                in.SetPosition(innerEnd);
-            }
-            break;
-        }
+        case 731: movie.ReadOwnTag(in); break;
         default: {  // the rest of the tag as bytes, or as bits when short
             std::vector<std::uint8_t> rest(static_cast<std::size_t>(in.GetRestOfTagLength()));
             if (rest.size() <= 8) {
@@ -143,8 +125,34 @@ void ReadTagBody(flaRead& in, int code, flaMovie& movie) {
     }
 }
 
+void ReadTags(flaRead& in, flaMovie& movie, std::vector<flaTextGeometry*>& texts);
+
+void CheckFonts(const flaMovie& movie) {
+    for (const auto& font : movie.GetFonts()) {
+        for (int i = 0; i < font->GetGlyphCount(); ++i)
+            for (const auto& group : font->GetGlyph(i)->GetGroups())
+                for (const flaPath& path : group->GetPaths())
+                    if (path.points.size() < 2) std::abort();
+    }
+}
+
 void ReadMovie(flaRead& in) {
     flaMovie movie;
+    std::vector<flaTextGeometry*> texts;
+    try {
+        ReadTags(in, movie, texts);
+    } catch (const flaRead::readError&) {
+    }
+    // What was read before the end or the fault is finished as the import does.
+    movie.ResolveFonts();
+    CheckFonts(movie);
+    for (flaTextGeometry* text : texts) text->Decode(movie);
+    if (const flaPaletteMap* map = movie.GetPaletteMap())
+        for (const auto& [key, color] : map->GetEntries())
+            if (!color || !color->paletteName) std::abort();
+}
+
+void ReadTags(flaRead& in, flaMovie& movie, std::vector<flaTextGeometry*>& texts) {
     std::uint8_t header[flaRead::kHeaderBytes];
     in.ReadHeader(header);
     if (header[0] != 'F' || header[1] != 'W' || header[2] != 'S') return;
@@ -152,12 +160,12 @@ void ReadMovie(flaRead& in) {
     const std::int64_t width = static_cast<std::int64_t>(frame.xMax) - frame.xMin;
     if (width > 0 && width < std::numeric_limits<std::int32_t>::max()) in.SetCoordinateScale(1.0f / static_cast<float>(width));
     (void)in.ReadU16();  // rate
-    (void)in.ReadUI16();  // frame count
+    movie.AddFrames(std::min<int>(in.ReadUI16(), kMaxFuzzFrames));
     for (;;) {
         const int code = in.ReadTagHeader();  // running out of data before End throws
         if (code == 0) return;
         const std::int32_t end = in.GetTagEnd();
-        ReadTagBody(in, code, movie);
+        ReadTagBody(in, code, movie, texts);
         in.SetPosition(end);
     }
 }

@@ -49,6 +49,36 @@ SwfTestParsed SwfTestParse(const std::vector<std::uint8_t>& bytes) {
     return parsed;
 }
 
+std::unique_ptr<flaRead> SwfTestOpenTag(const std::vector<std::uint8_t>& bytes, int index, std::int32_t widthPixels) {
+    auto in = std::make_unique<flaRead>(static_cast<std::int32_t>(bytes.size()), bytes.data());
+    std::uint8_t header[flaRead::kHeaderBytes];
+    in->ReadHeader(header);
+    (void)in->ReadRect();
+    (void)in->ReadU16();
+    (void)in->ReadU16();
+    in->SetCoordinateScale(1.0f / static_cast<float>(widthPixels * 20));
+    for (int i = 0;; ++i) {
+        (void)in->ReadTagHeader();
+        if (i == index) return in;
+        in->SetPosition(in->GetTagEnd());
+    }
+}
+
+std::unique_ptr<flaRead> SwfTestRawTag(int code, const std::vector<std::uint8_t>& body) {
+    // A leading 0 keeps the first byte from reading as a compressed signature.
+    std::vector<std::uint8_t> bytes{0};
+    const auto header = static_cast<std::uint16_t>(code << 6 | 63);
+    bytes.push_back(static_cast<std::uint8_t>(header & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(header >> 8));
+    const auto length = static_cast<std::uint32_t>(body.size());
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    auto in = std::make_unique<flaRead>(static_cast<std::int32_t>(bytes.size()), bytes.data());
+    in->SetPosition(1);
+    (void)in->ReadTagHeader();
+    return in;
+}
+
 std::vector<int> SwfTestCodes(const SwfTestParsed& parsed) {
     std::vector<int> codes;
     for (const SwfTestTag& tag : parsed.tags) codes.push_back(tag.code);

@@ -6,6 +6,7 @@
 #include <vector>
 
 class flaMovie;
+class flaRead;
 
 // A red square of 100 by 100 pixels as a DefineShape tag: fixed bytes after the character id.
 class SwfTestSquare : public flaCharacterBase {
@@ -47,3 +48,9 @@ std::unique_ptr<flaMovie> SwfTestThreeFrameMovie();
 std::unique_ptr<flaMovie> SwfTestFourShapesMovie();
 // The 4 by 4 bitmap of that movie, premultiplied ARGB rows.
 std::vector<std::uint32_t> SwfTestFourShapesPixels();
+
+// A stream over the written movie positioned at the body of its index-th tag (the tag's end
+// set), with the import's coordinate scale for a movie of the given width in pixels.
+std::unique_ptr<flaRead> SwfTestOpenTag(const std::vector<std::uint8_t>& bytes, int index, std::int32_t widthPixels);
+// A stream over one tag of the code with the body (long header form), positioned at the body.
+std::unique_ptr<flaRead> SwfTestRawTag(int code, const std::vector<std::uint8_t>& body);

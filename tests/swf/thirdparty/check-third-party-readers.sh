@@ -5,7 +5,11 @@
 # movies, the frame count, size and rate with no warning or error on the page's console. The
 # four-shape movie must parse with the shape record counts we wrote, play with a clean console,
 # and Ruffle's picture of it may differ from our own QPainter drawing in at most 2% of the
-# pixels at an ImageMagick fuzz of 10%.
+# pixels at an ImageMagick fuzz of 10%. The text movie must parse with its font's glyph count and
+# our own tag 731 as a raw tag, and Ruffle must paint each glyph of "Hello" red and the gaps white.
+# FFmpeg must read our stream sound as ADPCM at 22050 Hz in stereo of the right length, and an
+# SWF file that FFmpeg makes with an MP3 stream must read back through our reader with the
+# block count that the parser counts.
 # Usage: check-third-party-readers.sh <swf_sample_movies program> <this folder> <work folder>
 # Exit 77 (a skipped test) when node, npm, chromium or python3 is missing (scripts/packages.txt
 # brings them), or when the npm packages cannot be installed.
@@ -15,7 +19,7 @@ here="$2"
 work="$3"
 readonly frames=3 width=320 height=240 rate=12
 
-for tool in node npm chromium python3 compare convert; do
+for tool in node npm chromium python3 compare convert ffmpeg ffprobe; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: $tool is not installed"
         exit 77
@@ -33,15 +37,34 @@ if ! cmp -s "$here/package-lock.json" "$work/npm/package-lock.json" || [ ! -d "$
         exit 77
     fi
 fi
-cp "$here/swf-parser-check.mjs" "$here/swf-shapes-check.mjs" "$work/npm/"
+cp "$here/swf-parser-check.mjs" "$here/swf-shapes-check.mjs" "$here/swf-font-check.mjs" "$here/swf-stream-check.mjs" "$work/npm/"
 
 rm -f "$work/serve/"*.swf
 "$writer" "$work/serve"
 
 echo "== swf-parser"
 node "$work/npm/swf-parser-check.mjs" "$frames" "$width" "$height" "$rate" \
-    "$work/serve/three-fws.swf" "$work/serve/three-cws.swf" "$work/serve/sprite-sound.swf"
+    "$work/serve/three-fws.swf" "$work/serve/three-cws.swf" "$work/serve/sprite-sound.swf" \
+    "$work/serve/stream-sound.swf"
 node "$work/npm/swf-shapes-check.mjs" "$work/serve/four-shapes.swf" 5,5,5,3
+node "$work/npm/swf-font-check.mjs" "$work/serve/text-hello.swf" 4 5
+
+echo "== FFmpeg"
+probe="$(ffprobe -v error -select_streams a:0 -show_entries stream=codec_name,sample_rate,channels -of csv=p=0 "$work/serve/stream-sound.swf")"
+decoded="$(ffmpeg -v error -i "$work/serve/stream-sound.swf" -map a:0 -f s16le - | wc -c)"
+echo "stream-sound.swf: $probe, $decoded bytes decoded"
+if [ "$probe" != "adpcm_swf,22050,2" ] || [ "$decoded" -ne $((3 * 1837 * 4)) ]; then
+    echo "stream-sound.swf: expected adpcm_swf,22050,2 and $((3 * 1837 * 4)) bytes"
+    exit 1
+fi
+rm -f "$work/ffmpeg-mp3.swf"
+ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=22050:duration=1" -c:a libmp3lame -f swf "$work/ffmpeg-mp3.swf"
+ours="$("$writer" --stream-blocks "$work/ffmpeg-mp3.swf")"
+theirs="$(node "$work/npm/swf-stream-check.mjs" "$work/ffmpeg-mp3.swf")"
+echo "ffmpeg-mp3.swf: our reader: $ours; the parser: $theirs blocks"
+if [ "$ours" != "mp3 $theirs" ] || [ "$theirs" -lt 1 ]; then
+    exit 1
+fi
 
 echo "== Ruffle in headless Chromium"
 cp "$here/ruffle-check.html" "$work/serve/"
@@ -90,6 +113,28 @@ PY
 check_movie three-fws.swf "$frames"
 check_movie three-cws.swf "$frames"
 check_movie four-shapes.swf 1
+check_movie sprite-sound.swf "$frames"
+check_movie stream-sound.swf "$frames"
+check_movie text-hello.swf 1
+
+# Ruffle's picture of "Hello": red inside every glyph box, white in the gaps between them.
+timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
+    --hide-scrollbars --window-size="$width,$height" --virtual-time-budget=20000 \
+    --screenshot="$work/text-hello-ruffle.png" \
+    "http://127.0.0.1:$port/ruffle-check.html?movie=text-hello.swf" >"$work/text-hello-shot.log" 2>&1 || true
+if [ ! -s "$work/text-hello-ruffle.png" ]; then
+    echo "text-hello.swf: no screenshot"
+    exit 1
+fi
+for i in 0 1 2 3 4; do
+    inside="$(convert "$work/text-hello-ruffle.png" -format "%[fx:int(255*p{$((32 + i * 384 / 10 + 17)),110}.r)],%[fx:int(255*p{$((32 + i * 384 / 10 + 17)),110}.g)]" info:)"
+    gap="$(convert "$work/text-hello-ruffle.png" -format "%[fx:int(255*p{$((32 + i * 384 / 10 + 36)),110}.g)]" info:)"
+    echo "text-hello.swf: glyph $i red,green $inside; gap green $gap"
+    IFS=, read -r red green <<<"$inside"
+    if [ "$red" -lt 200 ] || [ "$green" -gt 60 ] || [ "$gap" -lt 200 ]; then
+        status=1
+    fi
+done
 
 # Ruffle's picture of the four shapes beside our own drawing of the same paths.
 timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
