@@ -40,9 +40,8 @@ private:
 
 // Asks which vector element gets the drawings of a sound's mouth shapes and the drawing name
 // of each shape, A to G and X (by default the shape's own letter).
+// Plain QDialog slots are all it needs: no meta-object of its own.
 class LipSyncMappingDlg : public QDialog {
-    Q_OBJECT
-
 public:
     LipSyncMappingDlg(const UT_String& soundName, const std::vector<UT_String>& elementNames, QWidget* parent);
 
