@@ -185,3 +185,33 @@ TEST_F(ImportScanTest, WithoutTheScannerTheAcquisitionEndsSilently) {
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(UT_TWAIN::Instance(), nullptr);
 }
+
+TEST_F(ImportScanTest, ADroppedSoundFileIsOneStepAndGetsItsWaveFormOnlyWhileThumbnailsShow) {
+    MMX_InstallSoundDecoding();
+    const std::int32_t id = scene->NewLevelId();
+    (void)scene->AddLevel(AS_SoundLevel::CreateWithNewContent(u"Voice", id));
+    auto* voice = dynamic_cast<AS_SoundLevel*>(scene->GetLevel(id));
+    MakeView();
+    const auto drop = [this](int frame, const std::string& name, std::uint8_t fill) {
+        Select(frame, 0, frame, 0);
+        const std::vector<std::uint8_t> wave = MakeWave(0.5, 8000, fill);
+        const std::filesystem::path path = folder.WriteFile(name, std::string(wave.begin(), wave.end()));
+        DS_StrivelGridUpdateData event;
+        event.kind = DS_GridEventKind::SoundFileChosen;
+        event.text = UT_WStringFromCString(path.string());
+        Impl().Update(event);
+    };
+    drop(0, "quiet.wav", 3);
+    ASSERT_EQ(History().GetUndoCount(), 1U);
+    EXPECT_EQ(History().GetUndoLabel(), Label("IDS_IMPORT_SOUND"));
+    ASSERT_NE(voice->FindClipAt(0), nullptr);
+    EXPECT_FALSE(voice->FindClipAt(0)->GetSound()->HasWaveForm());
+
+    Impl().ToggleShowThumbnails();
+    ASSERT_TRUE(Impl().GetShowThumbnails());
+    drop(40, "loud.wav", 9);
+    ASSERT_EQ(History().GetUndoCount(), 2U);
+    ASSERT_NE(voice->FindClipAt(40), nullptr);
+    EXPECT_TRUE(voice->FindClipAt(40)->GetSound()->HasWaveForm());
+    MMX_UninstallSoundDecoding();
+}
