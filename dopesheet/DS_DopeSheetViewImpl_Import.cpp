@@ -27,10 +27,10 @@ namespace {
 constexpr char kImportStrings[] = "DS_Strings";
 constexpr char kImportCommandStrings[] = "DC_Strings";
 
-AS_CellIteratorObservable& importCells() { return AS_CellIteratorObservable::GetGlobal(); }
+AS_CellIteratorObservable& dsImportCells() { return AS_CellIteratorObservable::GetGlobal(); }
 
-bool importTargetIsBitmap() {
-    const AS_DopeSheetLevelObj* level = importCells().GetCurrentLevel();
+bool dsImportTargetIsBitmap() {
+    const AS_DopeSheetLevelObj* level = dsImportCells().GetCurrentLevel();
     return level != nullptr && level->GetKind() == AS_DopeSheetLevelObj::kBitmapDrawing;
 }
 
@@ -50,10 +50,10 @@ UT_String DS_DopeSheetViewImpl::ImageFileFilter() {
 }
 
 void DS_DopeSheetViewImpl::ImportImages() {
-    AS_CellIteratorObservable& cells = importCells();
+    AS_CellIteratorObservable& cells = dsImportCells();
     DC_FileImporter* importer = DC_GetFileImporter();
     UT_CommandHistory* history = m_project != nullptr ? m_project->GetCommandHistory() : nullptr;
-    if (!importTargetIsBitmap() || importer == nullptr || history == nullptr) return;
+    if (!dsImportTargetIsBitmap() || importer == nullptr || history == nullptr) return;
     if (QImageReader::supportedImageFormats().isEmpty()) return;
     std::vector<PL_FileSpec> files;
     const UT_String documents =
@@ -82,11 +82,11 @@ void DS_DopeSheetViewImpl::ScannerSelectSource() {
 }
 
 void DS_DopeSheetViewImpl::ScannerAcquire() {
-    if (!importTargetIsBitmap() || m_project == nullptr) return;
+    if (!dsImportTargetIsBitmap() || m_project == nullptr) return;
     std::unique_ptr<UT_TWAIN> scanner = UT_TWAIN::Create();
     // A scanner connection that cannot start is closed (with the object) silently.
     if (scanner == nullptr || scanner->OpenSourceManager() != 0 || scanner->OpenSource() != 0) return;
-    AS_CellIterator cell(importCells());
+    AS_CellIterator cell(dsImportCells());
     DS_PasteOptions options = DS_PasteOptions::InitForCellEdit();
     options.pasteMode = 1;
     DC_TWAINAcquireImageCommandCreator creator(m_project, true, &cell, options, SceneNumber());

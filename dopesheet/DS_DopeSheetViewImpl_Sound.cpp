@@ -33,7 +33,7 @@ constexpr char kSoundEditStrings[] = "DS_Strings";
 constexpr char kInsertFileStrings[] = "DC_Strings";
 constexpr std::int32_t kSoundExposureView = 3;
 
-AS_CellIteratorObservable& soundCells() { return AS_CellIteratorObservable::GetGlobal(); }
+AS_CellIteratorObservable& dsSoundCells() { return AS_CellIteratorObservable::GetGlobal(); }
 
 // A progress that shows nothing, for a lip-sync analysis without the sound service.
 class QuietLipSyncProgress final : public CLipSyncProgressCallBack {
@@ -45,7 +45,7 @@ public:
     [[nodiscard]] bool Progress(int /*step*/) override { return true; }
 };
 
-std::unique_ptr<CLipSyncProgressCallBack> makeLipSyncProgress(QWidget* parent) {
+std::unique_ptr<CLipSyncProgressCallBack> dsMakeLipSyncProgress(QWidget* parent) {
     MMX_SoundService* service = MMX_GetSoundService();
     std::unique_ptr<CLipSyncProgressCallBack> progress =
         service != nullptr ? service->CreateLipSyncProgress(parent) : nullptr;
@@ -68,18 +68,18 @@ void soundSelectedFrames(const AS_CellIterator& cells, std::int32_t& first, std:
 
 }  // namespace
 
-AS_SoundLevel* DS_DopeSheetViewImpl::CurrentSoundLevel() { return soundCells().GetCurrentSoundLevel(); }
+AS_SoundLevel* DS_DopeSheetViewImpl::CurrentSoundLevel() { return dsSoundCells().GetCurrentSoundLevel(); }
 
 UT_String DS_DopeSheetViewImpl::CurrentSoundName() {
     UT_String name;
-    if (const AS_SoundLevel* level = CurrentSoundLevel()) (void)level->GetSoundNameAt(soundCells().GetCurrentFrame(), name);
+    if (const AS_SoundLevel* level = CurrentSoundLevel()) (void)level->GetSoundNameAt(dsSoundCells().GetCurrentFrame(), name);
     return name;
 }
 
 void DS_DopeSheetViewImpl::ComputeCurrentWaveForm() {
     if (!m_showThumbnails) return;
     const AS_SoundLevel* level = CurrentSoundLevel();
-    const AS_SoundClip* clip = level != nullptr ? level->FindClipAt(soundCells().GetCurrentFrame()) : nullptr;
+    const AS_SoundClip* clip = level != nullptr ? level->FindClipAt(dsSoundCells().GetCurrentFrame()) : nullptr;
     if (clip == nullptr || clip->GetSound() == nullptr) return;
     GUT_ProgressWnd progress(m_view);
     progress.SetTitle(UT_GetLocalizedString("IDS_COMPUTE_WAVEFORM", kSoundEditStrings));
@@ -89,7 +89,7 @@ void DS_DopeSheetViewImpl::ComputeCurrentWaveForm() {
 }
 
 void DS_DopeSheetViewImpl::ImportSoundFiles() {
-    AS_CellIteratorObservable& cells = soundCells();
+    AS_CellIteratorObservable& cells = dsSoundCells();
     DC_FileImporter* importer = DC_GetFileImporter();
     UT_CommandHistory* history = m_project != nullptr ? m_project->GetCommandHistory() : nullptr;
     if (cells.GetCurrentSoundLevel() == nullptr || importer == nullptr || history == nullptr) return;
@@ -112,7 +112,7 @@ void DS_DopeSheetViewImpl::ImportSoundFiles() {
 }
 
 void DS_DopeSheetViewImpl::ImportSoundFile(const UT_String& path) {
-    AS_CellIteratorObservable& cells = soundCells();
+    AS_CellIteratorObservable& cells = dsSoundCells();
     UT_CommandHistory* history = m_project != nullptr ? m_project->GetCommandHistory() : nullptr;
     if (cells.GetCurrentSoundLevel() == nullptr || history == nullptr || path.empty()) return;
     std::unique_ptr<UT_Command> undo = DC_ImportSoundAtCell(m_project, true, cells, path, SceneNumber());
@@ -122,14 +122,14 @@ void DS_DopeSheetViewImpl::ImportSoundFile(const UT_String& path) {
 }
 
 void DS_DopeSheetViewImpl::RemoveSoundClip() {
-    AS_CellIteratorObservable& cells = soundCells();
+    AS_CellIteratorObservable& cells = dsSoundCells();
     if (cells.GetCurrentSoundLevel() == nullptr) return;
     DC_RemoveSoundCommand command(m_project, true, cells, cells.GetCurrentFrame(), SceneNumber());
     (void)Submit(command, "IDS_REMOVE_SOUND");
 }
 
 void DS_DopeSheetViewImpl::SelectSoundClip(SoundRange range) {
-    AS_CellIteratorObservable& cells = soundCells();
+    AS_CellIteratorObservable& cells = dsSoundCells();
     const AS_SoundLevel* level = cells.GetCurrentSoundLevel();
     const std::int32_t frame = cells.GetCurrentFrame();
     const AS_SoundClip* clip = level != nullptr ? level->FindClipAt(frame) : nullptr;
@@ -148,10 +148,10 @@ void DS_DopeSheetViewImpl::SelectSoundClip(SoundRange range) {
 }
 
 void DS_DopeSheetViewImpl::ShowHideLipSync() {
-    AS_CellIteratorObservable& cells = soundCells();
+    AS_CellIteratorObservable& cells = dsSoundCells();
     const AS_SoundLevel* level = cells.GetCurrentSoundLevel();
     if (level == nullptr) return;
-    std::unique_ptr<CLipSyncProgressCallBack> progress = makeLipSyncProgress(m_view);
+    std::unique_ptr<CLipSyncProgressCallBack> progress = dsMakeLipSyncProgress(m_view);
     const bool shown = level->IsLipSyncShownAt(cells.GetCurrentFrame());
     DC_ShowHideLipSyncCommand command(m_project, true, cells, shown ? nullptr : progress.get(), SceneNumber());
     (void)Submit(command, shown ? "IDS_HIDE_LIPSYNC" : "IDS_SHOW_LIPSYNC");
@@ -159,16 +159,16 @@ void DS_DopeSheetViewImpl::ShowHideLipSync() {
 }
 
 void DS_DopeSheetViewImpl::RecomputeLipSync() {
-    AS_CellIteratorObservable& cells = soundCells();
+    AS_CellIteratorObservable& cells = dsSoundCells();
     if (cells.GetCurrentSoundLevel() == nullptr) return;
-    std::unique_ptr<CLipSyncProgressCallBack> progress = makeLipSyncProgress(m_view);
+    std::unique_ptr<CLipSyncProgressCallBack> progress = dsMakeLipSyncProgress(m_view);
     DC_RecomputeLipSyncCommand command(m_project, true, cells, SceneNumber(), progress.get());
     (void)Submit(command, "IDS_RECOMPUTE_LIPSYNC");
     progress->Finish();
 }
 
 void DS_DopeSheetViewImpl::SetMouthShape(std::int32_t shape) {
-    AS_CellIteratorObservable& cells = soundCells();
+    AS_CellIteratorObservable& cells = dsSoundCells();
     if (cells.GetCurrentSoundLevel() == nullptr || shape < 1 || shape > MMX_SoundService::kMouthShapeCount) return;
     DC_SetLipSyncUserInfoCommand command(m_project, true, cells, shape, false, SceneNumber());
     if (!command.ChangesCode()) return;
@@ -176,7 +176,7 @@ void DS_DopeSheetViewImpl::SetMouthShape(std::int32_t shape) {
 }
 
 void DS_DopeSheetViewImpl::ApplyLipSync() {
-    AS_CellIteratorObservable& cells = soundCells();
+    AS_CellIteratorObservable& cells = dsSoundCells();
     const AS_SoundLevel* sound = cells.GetCurrentSoundLevel();
     const CDopeSheetObj* scene = GetScene();
     const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
@@ -220,7 +220,7 @@ void DS_DopeSheetViewImpl::ApplyLipSync() {
 }
 
 void DS_DopeSheetViewImpl::PlaySound() {
-    const AS_CellIteratorObservable& cells = soundCells();
+    const AS_CellIteratorObservable& cells = dsSoundCells();
     const AS_SoundLevel* level = cells.GetCurrentSoundLevel();
     MMX_SoundService* service = MMX_GetSoundService();
     if (level == nullptr || service == nullptr || m_project == nullptr) return;
@@ -248,7 +248,7 @@ void DS_DopeSheetViewImpl::StopSounds(bool all) {
 
 bool DS_DopeSheetViewImpl::IsSelectedSoundPlaying() {
     const MMX_SoundService* service = MMX_GetSoundService();
-    const AS_CellIteratorObservable& cells = soundCells();
+    const AS_CellIteratorObservable& cells = dsSoundCells();
     if (service == nullptr) return false;
     std::int32_t first = 0;
     std::int32_t last = 0;
@@ -271,7 +271,7 @@ void DS_DopeSheetViewImpl::PlayMediaSound() {
     StopMediaSound();
     MMX_SoundService* service = MMX_GetSoundService();
     if (service == nullptr || m_project == nullptr) return;
-    m_mediaPlayer = service->CreateMediaSoundPlayer(AS_CellIterator(soundCells()));
+    m_mediaPlayer = service->CreateMediaSoundPlayer(AS_CellIterator(dsSoundCells()));
     if (m_mediaPlayer != nullptr) m_mediaPlayer->Start(m_project->GetFrameRate());
 }
 
