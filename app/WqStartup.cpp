@@ -23,6 +23,7 @@
 #include "scene/AS_RegisterSceneTypes.h"
 #include "scene/SP_SelectionManager.h"
 #include "sceneplanning/SP_SelectionMgrObservable.h"
+#include "sound/MMX_AudioSoundService.h"
 #include "sound/MMX_CreateSoundDataIterator.h"
 #include "timeline/TL_PasteSpecialDlg.h"
 #include "tools/drawing/DT_DrawingTools.h"
@@ -55,6 +56,7 @@ struct StartupState {
     std::vector<Step> steps;
     std::function<void(const std::string&)> log;
     std::unique_ptr<RM_CursorManager> cursors;  // the process's cursor manager
+    std::unique_ptr<MMX_AudioSoundService> sounds;  // clip players and lip-sync dialogs
 };
 
 StartupState& state() {
@@ -97,6 +99,12 @@ void WqStartup() {
     step("live timers", [] { (void)PL_Timer::GetLiveCount(); });
     step("sound-player mutex", [] { (void)PL_GetSoundPlayerMutex(); });
     step("sound decoding", MMX_InstallSoundDecoding, MMX_UninstallSoundDecoding);
+    step("sound playback",
+         [] {
+             state().sounds = std::make_unique<MMX_AudioSoundService>();
+             state().sounds->Install();
+         },
+         [] { state().sounds.reset(); });
     step(
         "memory budget",
         [] {

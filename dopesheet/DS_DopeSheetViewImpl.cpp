@@ -9,6 +9,7 @@
 
 #include "color/CM_ColorEditorObservable.h"
 #include "commands/MMX_SoundPlayers.h"
+#include "commands/MMX_SoundService.h"
 #include "gui/GUT_ProgressWnd.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CellIteratorObserverData.h"
@@ -76,6 +77,7 @@ DS_DopeSheetViewImpl::DS_DopeSheetViewImpl()
     : m_thumbnailCache(std::make_unique<DS_ThumbnailCache>()), m_thumbnailTimer(std::make_unique<QTimer>()) {}
 
 DS_DopeSheetViewImpl::~DS_DopeSheetViewImpl() {
+    StopMediaSound();
     m_thumbnailTimer->stop();
     m_thumbnailCache->Clear();
     if (m_grid != nullptr) m_grid->RemoveObserver(this);
@@ -652,6 +654,7 @@ void DS_DopeSheetViewImpl::OnGridEvent(const DS_StrivelGridUpdateData& event) {
         break;
     case DS_GridEventKind::SelectElement: SelectElementFromList(event.first); break;
     case DS_GridEventKind::CellTextEdited: RelabelCell(event.text, event.controlHeld); break;
+    case DS_GridEventKind::SoundFileChosen: ImportSoundFile(event.text); break;
     case DS_GridEventKind::ExposureDragged:
         ChangeExposureByDrag(event.exposureLevel.index, event.startFrame, event.frame);
         break;

@@ -26,6 +26,7 @@ class AS_CellIteratorObservable;
 class AS_DopeSheetCellIterator;
 class AS_DopeSheetLevelObj;
 class AS_DrawingLevelObj;
+class AS_SoundLevel;
 class CAnimationSetObj;
 class CDopeSheetObj;
 class CDopeSheetView;
@@ -33,6 +34,7 @@ class CKwyListBox;
 class DS_DopeSheetGrid;
 class DS_SLTListBox;
 class DS_ThumbnailCache;
+class MMX_MediaSoundPlayer;
 class QSplitter;
 class QTimer;
 class UT_Command;
@@ -190,6 +192,41 @@ public:
     // Every selected element accepts its selected frame range as a unit.
     [[nodiscard]] static bool SelectionIsWholeUnits();
 
+    // ---- Sound and lip-sync editing, on the sound element of the global current cell (each
+    // does nothing on another kind of element). The players, the sound-file filter and the
+    // lip-sync dialogs are the installed sound service's.
+    enum class SoundRange { WholeClip, FromClipStart, ToClipEnd };
+    void ImportSoundFiles();                    // open-file dialog, the importer's sound import
+    void ImportSoundFile(const UT_String& path);  // a sound file dropped on the element
+    void RemoveSoundClip();
+    void SelectSoundClip(SoundRange range);
+    void ShowHideLipSync();
+    void RecomputeLipSync();
+    // Mouth shapes 1 to 8 are A to G and X; the shape already there records nothing.
+    void SetMouthShape(std::int32_t shape);
+    void ApplyLipSync();
+    void PlaySound();
+    void StopSounds(bool all);
+    void PlayMediaSound();
+    void StopMediaSound();
+    [[nodiscard]] static AS_SoundLevel* CurrentSoundLevel();
+    // The sound's name at the current frame of the current sound element; empty without one.
+    [[nodiscard]] static UT_String CurrentSoundName();
+    // A clip overlapping the selected frames of a selected sound element is playing.
+    [[nodiscard]] static bool IsSelectedSoundPlaying();
+    [[nodiscard]] bool IsMediaSoundPlaying() const noexcept { return m_mediaPlayer != nullptr; }
+
+    // ---- Import into the current element.
+    // Open-file dialog ("ImageImport") for images of the kinds QImageReader reads, imported
+    // into the current bitmap element as one undo step.
+    void ImportImages();
+    // The open-file filter of the image kinds QImageReader reads, then "All files (*)".
+    [[nodiscard]] static UT_String ImageFileFilter();
+    // The scanner: choosing a source, and acquiring images into the current bitmap element.
+    // Without a scanner both end silently.
+    void ScannerSelectSource();
+    void ScannerAcquire();
+
     [[nodiscard]] DS_DopeSheetGrid* GetGrid() const noexcept { return m_grid; }
     [[nodiscard]] CKwyListBox* GetElementList() const noexcept { return m_elementList; }
     [[nodiscard]] DS_SLTListBox* GetLightTableList() const noexcept { return m_lightTableList; }
@@ -236,6 +273,8 @@ private:
     [[nodiscard]] bool MediaElementRefused() const;
     // Moves the global current cell to the start of its selection.
     void MoveCurrentToSelectionStart();
+    // Builds the wave form of the clip at the current frame when thumbnails are shown.
+    void ComputeCurrentWaveForm();
 
     std::unique_ptr<DS_ThumbnailCache> m_thumbnailCache;
     DS_ThumbnailQueue m_thumbnailQueue;
@@ -257,6 +296,7 @@ private:
     std::function<int()> m_userLevel;
     ColorUseTest m_colorUse;
     ColorPicker m_pickColor;
+    std::unique_ptr<MMX_MediaSoundPlayer> m_mediaPlayer;
 };
 
 template <class Visit>

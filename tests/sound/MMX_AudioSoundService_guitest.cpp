@@ -1,0 +1,116 @@
+// The sound service's players over the silent output, and the lip-sync mapping dialog.
+#include "sound/MMX_AudioSoundService.h"
+#include "sound/MMX_CreateSoundDataIterator.h"
+#include "sound/MMX_LipSyncDialogs.h"
+
+#include "tests/sound/SoundFileFixtures.h"
+
+#include "commands/MMX_SoundPlayers.h"
+#include "scene/MMX_SoundBuffer.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QProgressDialog>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two seconds of a 22050 Hz mono sound in a clip at 24 frames a second from frame 0.
+class SoundServiceTest : public ::testing::Test {
+protected:
+    SoundServiceTest() {
+        MMX_InstallSoundDecoding();
+        (void)sound->SetBytes(MakeWaveFile(44100, 22050, 1, 16, 7), u"two.wav");
+        MMX_SoundBufferSettings settings;
+        settings.startTime = 0.0f;
+        settings.stopTime = 2.0f;
+        settings.startFrame = 0;
+        settings.stopFrame = 48;
+        EXPECT_TRUE(buffer.Assign(settings));
+    }
+
+    ~SoundServiceTest() override { MMX_UninstallSoundDecoding(); }
+
+    bool WaitForEnd() {
+        return QTest::qWaitFor([this] { return service.GetPlayerCount() == 0; }, 10000);
+    }
+
+    UT_SharePtr<MMX_SoundData> sound{new MMX_SoundData()};
+    MMX_SoundBuffer buffer{sound.Get()};
+    MMX_AudioSoundService service{MMX_AudioSoundService::Output::Null};
+};
+
+TEST_F(SoundServiceTest, APlayerHearsFromTheStartTimeUpToTheEndOfItsLastFrameThenGoes) {
+    struct Case {
+        std::int32_t lastFrame;
+        double start;
+        std::uint64_t frames;
+    };
+    // Frames 2 to 7 at 24 fps: 1837 to 7350; to the end: 1837 to 44100.
+    for (const Case& c : {Case{7, 2.0 / 24, 7350 - 1837}, Case{-1, 2.0 / 24, 44100 - 1837}}) {
+        const std::uint64_t before = service.GetFramesPlayed();
+        service.PlaySound(buffer, c.lastFrame, 24, c.start);
+        EXPECT_TRUE(service.IsSoundPlaying(&buffer));
+        ASSERT_TRUE(WaitForEnd()) << c.lastFrame;
+        EXPECT_FALSE(service.IsSoundPlaying(&buffer));
+        EXPECT_EQ(service.GetFramesPlayed() - before, c.frames) << c.lastFrame;
+    }
+}
+
+TEST_F(SoundServiceTest, StoppingEndsTheClipsPlayersAndTheInstalledHandlerStopsThemAll) {
+    MMX_SoundBuffer other(sound.Get());
+    MMX_SoundBufferSettings settings;
+    settings.stopTime = 2.0f;
+    settings.stopFrame = 48;
+    ASSERT_TRUE(other.Assign(settings));
+    service.Install();
+    EXPECT_EQ(MMX_GetSoundService(), &service);
+    service.PlaySound(buffer, -1, 24, 0.0);
+    service.PlaySound(other, -1, 24, 0.0);
+    EXPECT_EQ(service.GetPlayerCount(), 2U);
+    service.StopSound(&buffer);
+    EXPECT_FALSE(service.IsSoundPlaying(&buffer));
+    EXPECT_TRUE(service.IsSoundPlaying(&other));
+    MMX_StopAllSoundPlayers();
+    EXPECT_EQ(service.GetPlayerCount(), 0U);
+    // A start past the clip's end plays nothing.
+    service.PlaySound(buffer, -1, 24, 5.0);
+    EXPECT_EQ(service.GetPlayerCount(), 0U);
+}
+
+TEST_F(SoundServiceTest, ASoundThatCannotBeDecodedPlaysNothing) {
+    UT_SharePtr<MMX_SoundData> broken(new MMX_SoundData());
+    const std::vector<std::uint8_t> junk(200, 0x5a);
+    (void)broken->SetBytes(junk, u"broken.wav");
+    MMX_SoundBuffer clip(broken.Get());
+    service.PlaySound(clip, -1, 24, 0.0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return service.GetPlayerCount() == 0; }, 5000));
+    EXPECT_FALSE(service.IsSoundPlaying(&clip));
+}
+
+TEST(LipSyncMappingDlg, ShapesDefaultToTheirLettersAndAnEmptyFieldKeepsTheLetter) {
+    LipSyncMappingDlg dialog(u"voice.wav", {u"Mouth", u"Face"}, nullptr);
+    EXPECT_EQ(dialog.GetMapping(), (std::vector<UT_String>{u"A", u"B", u"C", u"D", u"E", u"F", u"G", u"X"}));
+    dialog.GetElementBox()->setCurrentIndex(1);
+    dialog.GetNameEdit(0)->setText(QStringLiteral(" open "));
+    dialog.GetNameEdit(7)->setText(QString());
+    EXPECT_EQ(dialog.GetChosenIndex(), 1);
+    const std::vector<UT_String> mapping = dialog.GetMapping();
+    EXPECT_EQ(mapping.front(), u"open");
+    EXPECT_EQ(mapping.back(), u"X");
+}
+
+TEST(CLipSyncProgress, CancellingStopsTheAnalysis) {
+    CLipSyncProgress progress(nullptr);
+    progress.Start();
+    progress.SetPartCount(2);
+    progress.StartPart(10);
+    EXPECT_TRUE(progress.Progress(5));
+    progress.GetWindow()->cancel();
+    EXPECT_FALSE(progress.Progress(6));
+    progress.Finish();
+}
+
+}  // namespace
