@@ -2,14 +2,51 @@
 #include "timeline/TL_Notifier.h"
 
 #include <cstdint>
+#include <vector>
 
 class TL_Layer;
+class TL_Listener;
+class TL_MenuItem;
+class TL_Selection;
 
-// What the timeline's rows ask of the list that holds them: the rows (all of them, in
-// composition order, and the shown ones), the show-wave-forms flag and the frame span of a
-// row with its descendants. The list's edits, selection and menus are the implementation's.
+// The timeline's model as its rows, views and commands reach it: the rows (all of them, in
+// composition order, and the shown ones), their selection, the rebuild from the scene, the
+// show-wave-forms flag and the frame span of a row with its descendants. A display position
+// is an index into the shown rows, a row number an index into all rows. Notifies its own
+// listeners to redraw; a second notifier announces committed selection changes.
 class TL_LayerList : public TL_Notifier {
 public:
+    // The last frame a bar may reach, and the most elements the add-element dialog allows.
+    static constexpr std::int32_t kMaxFrame = 16000;
+    static constexpr std::int32_t kMaxElements = 10000;
+
+    // Marks the rows for a full rebuild; when not deferred, also reads the selection again
+    // from the current cell.
+    virtual void InvalidateRows(bool /*deferred*/) {}
+    // Rebuilds the rows when marked; restoreSelection keeps the selected elements selected.
+    virtual void Rebuild(bool /*restoreSelection*/) {}
+    // The selection in display positions.
+    virtual void GetSelection(TL_Selection& selection) const;
+    virtual void SetSelection(const TL_Selection& /*selection*/) {}
+    [[nodiscard]] virtual bool HasSelection() const { return false; }
+    // Writes the selection into the current cell and tells its observers.
+    virtual void CommitSelection() {}
+    // Collapse or expand the row shown at a display position.
+    virtual void CollapseRow(std::int32_t /*position*/) {}
+    virtual void ExpandRow(std::int32_t /*position*/) {}
+    // The text entries' ids chosen from a context menu; the list's own menus have none.
+    virtual bool OnMenuCommand(std::int32_t /*id*/) { return false; }
+    // Append the context menu of the layers area, respectively of the tracks area.
+    virtual void BuildLayersMenu(std::vector<TL_MenuItem*>& /*menu*/) {}
+    virtual void BuildTracksMenu(std::vector<TL_MenuItem*>& /*menu*/) {}
+    [[nodiscard]] virtual std::int32_t GetMaxFrame() const { return kMaxFrame; }
+    [[nodiscard]] virtual std::int32_t GetMaxElements() const { return kMaxElements; }
+
+    // Registers a listener of committed selection changes.
+    void AddRowListener(TL_Listener* listener) { m_rowNotifier.AddListener(listener); }
+    // The display position of a row object; -1 when it is not shown.
+    [[nodiscard]] std::int32_t GetRowPosition(const TL_Layer* row) const;
+
     // The shown rows, by display position.
     [[nodiscard]] virtual std::int32_t GetRowCount() const = 0;
     [[nodiscard]] virtual TL_Layer* GetRow(std::int32_t position) const = 0;
@@ -23,4 +60,10 @@ public:
     // with a greater depth (up to the next row of equal or smaller depth); rows with an empty
     // track are left out. Start and length 0 when the row is not in the list or all are empty.
     virtual void GetSubtreeSpan(const TL_Layer& row, std::int32_t& start, std::int32_t& length) const;
+
+protected:
+    [[nodiscard]] TL_Notifier& GetRowNotifier() noexcept { return m_rowNotifier; }
+
+private:
+    TL_Notifier m_rowNotifier;
 };
