@@ -1,4 +1,5 @@
 #pragma once
+#include "timeline/TL_Layer.h"
 #include "timeline/TL_StrivelLayerList.h"
 
 #include "scene/AS_CellIteratorObservable.h"

@@ -175,20 +175,20 @@ TEST_F(LayerListTest, ACollapsedRowHidesItsDeeperRowsAndHiddenParametersHideThei
     Place(id(top) + ":1 " + id(mid) + ":2 " + id(leaf) + ":3 " + id(next) + ":1 " + id(effect) + ":1 " + id(first) +
           ":2 " + id(under) + ":3 " + id(second) + ":2");
     AttachAndBuild();
-    EXPECT_EQ(ShownNames(), "Top Mid Leaf Next Fx P1 Under P2");
+    EXPECT_EQ(ShownNames(), "Top Mid Leaf Next Clipping: Fx P1 Under P2");
     EXPECT_EQ(list.GetLayerCount(), 8);
 
     list.CollapseRow(1);  // Mid
-    EXPECT_EQ(ShownNames(), "Top Mid Next Fx P1 Under P2");
+    EXPECT_EQ(ShownNames(), "Top Mid Next Clipping: Fx P1 Under P2");
     EXPECT_FALSE(Order().IsLayerListFlagAt(Order().FindLevelIndex(leaf.GetId())));
     list.CollapseRow(0);  // Top
-    EXPECT_EQ(ShownNames(), "Top Next Fx P1 Under P2");
+    EXPECT_EQ(ShownNames(), "Top Next Clipping: Fx P1 Under P2");
     list.ExpandRow(0);
-    EXPECT_EQ(ShownNames(), "Top Mid Next Fx P1 Under P2");
+    EXPECT_EQ(ShownNames(), "Top Mid Next Clipping: Fx P1 Under P2");
 
     Order().SetEffectParametersShownAt(Order().FindLevelIndex(effect.GetId()), false);
     RebuildAll();
-    EXPECT_EQ(ShownNames(), "Top Mid Next Fx");
+    EXPECT_EQ(ShownNames(), "Top Mid Next Clipping: Fx");
     EXPECT_EQ(list.GetLayerCount(), 8);
     EXPECT_FALSE(static_cast<TL_EffectLayer*>(list.GetLayer(RowOf(effect)))->GetParametersShown());
 }
