@@ -5,10 +5,11 @@
 
 #include <algorithm>
 
-// No timeline window rebuilds the rows before it paints yet: the count rebuilds them in full.
+// No timeline window rebuilds the rows before it paints yet: the count rebuilds them in full,
+// reading the selection from the current cell rather than writing its own into it.
 std::int32_t JyxTimelinePanel::GetRowCount() const {
     m_layerList->InvalidateRows(true);
-    m_layerList->Rebuild(true);
+    m_layerList->Rebuild(false);
     return m_layerList->GetRowCount();
 }
 

@@ -39,6 +39,22 @@ public:
     // Append the context menu of the layers area, respectively of the tracks area.
     virtual void BuildLayersMenu(std::vector<TL_MenuItem*>& /*menu*/) {}
     virtual void BuildTracksMenu(std::vector<TL_MenuItem*>& /*menu*/) {}
+    // A row below the one at the position, inside its subtree, is selected.
+    [[nodiscard]] virtual bool IsDescendantSelected(std::int32_t /*position*/) const { return false; }
+    // Selects, row by row from the first to the second position, the frames between the two
+    // (both included), up to the first row that takes no cells selection.
+    virtual void SelectCells(std::int32_t /*position0*/, std::int32_t /*frame0*/, std::int32_t /*position1*/,
+                             std::int32_t /*frame1*/) {}
+    // From the earliest to the latest selected frame, inclusive; 0 when nothing is selected.
+    [[nodiscard]] virtual std::int32_t GetSelectionFrameSpan() const { return 0; }
+    // A row other than a peg row is hidden.
+    [[nodiscard]] virtual bool HasHiddenRows() const { return false; }
+    // Over the visible rows that are neither camera, peg nor sound rows: the smallest track
+    // start of a non-empty track, and the frames from it to the largest last frame; 0 for none.
+    [[nodiscard]] virtual std::int32_t GetFirstFrame() const { return 0; }
+    [[nodiscard]] virtual std::int32_t GetFrameCount(bool /*withFeedback*/) const { return 0; }
+    // The largest last frame plus 1 over the shown rows; 0 without shown rows.
+    [[nodiscard]] virtual std::int32_t GetEndFrame(bool /*withFeedback*/) const { return 0; }
     [[nodiscard]] virtual std::int32_t GetMaxFrame() const { return kMaxFrame; }
     [[nodiscard]] virtual std::int32_t GetMaxElements() const { return kMaxElements; }
 

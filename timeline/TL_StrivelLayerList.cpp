@@ -383,6 +383,7 @@ void TL_StrivelLayerList::Rebuild(bool restoreSelection) {
         data.hasChildren = index + 1 < count && order->GetDepth(index + 1) > data.depth;
         data.annotation = level->GetNote();
         data.locked = level->IsLocked();
+        data.inactive = m_selectedOnly && !m_selectedOnlyLevels.contains(levelId);
         const std::int32_t exposedLength = std::max(0, level->GetExposedLength());
         const std::int32_t exposedStart = exposedLength > 0 ? level->GetFirstExposedFrame() : 0;
         data.start = exposedStart;
@@ -749,6 +750,83 @@ bool TL_StrivelLayerList::CollectElementsOf(const TL_Selection& selection, std::
     return !out.empty();
 }
 
+bool TL_StrivelLayerList::IsDescendantSelected(std::int32_t position) const {
+    const std::int32_t row = GetShownRow(position);
+    if (row < 0) return false;
+    for (std::int32_t below = row + 1; below < SubtreeEnd(row); ++below)
+        if (m_selection.ContainsRow(below)) return true;
+    return false;
+}
+
+void TL_StrivelLayerList::SelectCells(std::int32_t position0, std::int32_t frame0, std::int32_t position1,
+                                      std::int32_t frame1) {
+    const std::int32_t first = std::min(frame0, frame1);
+    const TL_CellsSelection cells(first, std::max(frame0, frame1) - first + 1);
+    TL_Selection selection;
+    const std::int32_t step = position1 >= position0 ? 1 : -1;
+    for (std::int32_t position = position0;; position += step) {
+        const TL_Layer* row = GetRow(position);
+        if (row == nullptr || !row->CanSelectCells()) break;
+        selection.AddRow(position, cells);
+        if (position == position1) break;
+    }
+    SetSelection(selection);
+}
+
+std::int32_t TL_StrivelLayerList::GetSelectionFrameSpan() const {
+    std::int32_t first = INT_MAX;
+    std::int32_t last = INT_MIN;
+    TL_Selection walk = m_selection;
+    for (std::int32_t row = walk.First(); row != TL_Selection::kNoRow; row = walk.Next()) {
+        const TL_Layer* layer = GetLayer(row);
+        if (layer == nullptr) continue;
+        const TL_CellsSelection cells = walk.GetCells();
+        const std::int32_t start = cells.IsSet() ? cells.GetFirst() : layer->GetTrack().GetStart();
+        const std::int32_t count = cells.IsSet() ? cells.GetCount() : layer->GetTrack().GetLength();
+        if (count <= 0) continue;
+        first = std::min(first, start);
+        last = std::max(last, start + count - 1);
+    }
+    return first <= last ? last - first + 1 : 0;
+}
+
+bool TL_StrivelLayerList::HasHiddenRows() const {
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const std::unique_ptr<TL_Layer>& row) {
+        return !row->IsVisible() && dynamic_cast<const TL_PegLayer*>(row.get()) == nullptr;
+    });
+}
+
+namespace {
+
+// The rows that count for the scene's frames: visible, and neither camera, peg nor sound rows.
+bool tlListCountsForFrames(const TL_Layer& row) {
+    return row.IsVisible() && dynamic_cast<const TL_CameraLayer*>(&row) == nullptr &&
+           dynamic_cast<const TL_PegLayer*>(&row) == nullptr && dynamic_cast<const TL_SoundLayer*>(&row) == nullptr;
+}
+
+}  // namespace
+
+std::int32_t TL_StrivelLayerList::GetFirstFrame() const {
+    std::int32_t first = INT_MAX;
+    for (const std::unique_ptr<TL_Layer>& row : m_rows)
+        if (tlListCountsForFrames(*row) && row->GetTrack().GetLength() > 0)
+            first = std::min(first, row->GetTrack().GetStart());
+    return first == INT_MAX ? 0 : first;
+}
+
+std::int32_t TL_StrivelLayerList::GetFrameCount(bool withFeedback) const {
+    std::int32_t end = 0;
+    for (const std::unique_ptr<TL_Layer>& row : m_rows)
+        if (tlListCountsForFrames(*row)) end = std::max(end, row->GetLastFrame(withFeedback) + 1);
+    return end - GetFirstFrame();
+}
+
+std::int32_t TL_StrivelLayerList::GetEndFrame(bool withFeedback) const {
+    std::int32_t end = 0;
+    for (const std::int32_t row : m_shownRows) end = std::max(end, GetLayer(row)->GetLastFrame(withFeedback) + 1);
+    return end;
+}
+
 // ---- Rows.
 
 void TL_StrivelLayerList::SetRowCollapsed(std::int32_t position, bool collapsed) {
@@ -768,6 +846,19 @@ void TL_StrivelLayerList::ExpandRow(std::int32_t position) { SetRowCollapsed(pos
 void TL_StrivelLayerList::BuildLayersMenu(std::vector<TL_MenuItem*>& /*menu*/) {}
 
 void TL_StrivelLayerList::BuildTracksMenu(std::vector<TL_MenuItem*>& menu) { menu.push_back(&m_waveFormsItem); }
+
+void TL_StrivelLayerList::SetSelectedOnly(bool on) {
+    m_selectedOnly = on;
+    m_selectedOnlyLevels.clear();
+    if (on) {
+        TL_Selection walk = m_selection;
+        for (std::int32_t row = walk.First(); row != TL_Selection::kNoRow; row = walk.Next())
+            if (GetRowLevelId(row) >= 0) m_selectedOnlyLevels.insert(GetRowLevelId(row));
+    }
+    CDopeSheetObj* scene = GetScene();
+    if (scene != nullptr && m_project->GetNotifProxy() != nullptr)
+        m_project->GetNotifProxy()->NotifyLevelVisibilityChange(nullptr, AS_DopeSheetUpdateData::kCodeLevelShown, scene);
+}
 
 std::int32_t TL_StrivelLayerList::GetKeyframeToolId() const {
     return m_keyframeOptions != nullptr ? m_keyframeOptions->GetCurrentToolId() : -1;

@@ -77,6 +77,13 @@ public:
     void CommitSelection() override;
     void CollapseRow(std::int32_t position) override;
     void ExpandRow(std::int32_t position) override;
+    [[nodiscard]] bool IsDescendantSelected(std::int32_t position) const override;
+    void SelectCells(std::int32_t position0, std::int32_t frame0, std::int32_t position1, std::int32_t frame1) override;
+    [[nodiscard]] std::int32_t GetSelectionFrameSpan() const override;
+    [[nodiscard]] bool HasHiddenRows() const override;
+    [[nodiscard]] std::int32_t GetFirstFrame() const override;
+    [[nodiscard]] std::int32_t GetFrameCount(bool withFeedback) const override;
+    [[nodiscard]] std::int32_t GetEndFrame(bool withFeedback) const override;
     void BuildLayersMenu(std::vector<TL_MenuItem*>& menu) override;
     void BuildTracksMenu(std::vector<TL_MenuItem*>& menu) override;
 
@@ -107,6 +114,11 @@ public:
     // listed row that is not a peg is hidden, shows every listed row but the pegs; otherwise
     // hides every listed row. Positions that name no entry are skipped.
     void ShowHideLayers(const std::vector<AS_ViewPosition>& rows);
+
+    // While set, only the rows selected when it was set are active; the others are built
+    // inactive. Setting or clearing it tells the scene's observers of a visibility change.
+    void SetSelectedOnly(bool on);
+    [[nodiscard]] bool IsSelectedOnly() const noexcept { return m_selectedOnly; }
 
     // The check mark of "showsoundwaveforms".
     void SetShowingWaveForms(bool on) noexcept { m_waveFormsItem.SetChecked(on); }
@@ -160,6 +172,7 @@ private:
     TL_Selection m_selection;
     TL_SimpleMenuItem m_waveFormsItem{UT_String(u"showsoundwaveforms")};
     bool m_selectedOnly = false;
+    std::set<std::int32_t> m_selectedOnlyLevels;  // the marked elements while selected-only is set
     bool m_broadcasting = false;
     bool m_fullRebuild = false;
     bool m_refresh = false;

@@ -193,6 +193,49 @@ TEST_F(LayerListTest, ACollapsedRowHidesItsDeeperRowsAndHiddenParametersHideThei
     EXPECT_FALSE(static_cast<TL_EffectLayer*>(list.GetLayer(RowOf(effect)))->GetParametersShown());
 }
 
+TEST_F(LayerListTest, SelectedOnlyLeavesTheOtherRowsInactiveUntilCleared) {
+    AS_VectorGraphicLevelObj& a = Drawing(u"A", 0, "A");
+    AS_VectorGraphicLevelObj& b = Drawing(u"B", 0, "B");
+    Place(std::to_string(a.GetId()) + ":1 " + std::to_string(b.GetId()) + ":1");
+    AttachAndBuild();
+    list.ApplySelection(TL_Selection(RowOf(b)));
+    list.SetSelectedOnly(true);
+    EXPECT_TRUE(list.IsFullRebuildMarked());  // the list heard the visibility change
+    list.Rebuild(true);
+    EXPECT_TRUE(list.GetLayer(RowOf(a))->IsInactive());
+    EXPECT_FALSE(list.GetLayer(RowOf(b))->IsInactive());
+    list.SetSelectedOnly(false);
+    list.Rebuild(true);
+    EXPECT_FALSE(list.GetLayer(RowOf(a))->IsInactive());
+}
+
+TEST_F(LayerListTest, FrameSpansLeaveOutPegsAndHiddenRowsAndCellSelectionsStopAtTheirRows) {
+    AS_PegLevelObj& peg = Peg(u"Peg", 0, 40);
+    AS_VectorGraphicLevelObj& a = Drawing(u"A", 3, "AAAA");
+    AS_VectorGraphicLevelObj& b = Drawing(u"B", 5, "BBBBBB");
+    AS_VectorGraphicLevelObj& hidden = Drawing(u"H", 0, "HHHHHHHHHHHHHHHHHHHH");
+    Place(std::to_string(peg.GetId()) + ":1 " + std::to_string(a.GetId()) + ":2 " + std::to_string(b.GetId()) +
+          ":2 " + std::to_string(hidden.GetId()) + ":1");
+    Order().SetVisibleAt(Order().FindLevelIndex(hidden.GetId()), false);
+    AttachAndBuild();
+    EXPECT_EQ(list.GetFirstFrame(), 3);
+    EXPECT_EQ(list.GetFrameCount(false), 8);  // frames 3 .. 10
+    EXPECT_EQ(list.GetEndFrame(false), 40);   // the peg is shown
+    EXPECT_TRUE(list.HasHiddenRows());
+
+    list.SelectCells(2, 7, 1, 4);
+    TL_Selection selection;
+    list.GetSelection(selection);
+    EXPECT_EQ(selection.GetCount(), 2);
+    ASSERT_TRUE(selection.Find(1));
+    EXPECT_EQ(selection.GetCells(), TL_CellsSelection(4, 4));
+    EXPECT_EQ(list.GetSelectionFrameSpan(), 4);
+    EXPECT_TRUE(list.IsDescendantSelected(0));
+    EXPECT_FALSE(list.IsDescendantSelected(1));
+    list.SetSelection(TL_Selection());
+    EXPECT_EQ(list.GetSelectionFrameSpan(), 0);
+}
+
 TEST_F(LayerListTest, BackgroundsOfTheAutoExtensionAreNoRows) {
     AS_VectorGraphicLevelObj& background = Drawing(u"Bkg", 0, "A");
     AS_VectorGraphicLevelObj& level = Drawing(u"A", 0, "A");
