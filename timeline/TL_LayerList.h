@@ -1,6 +1,8 @@
 #pragma once
 #include "timeline/TL_Notifier.h"
 
+#include "platform/UT_String.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -55,6 +57,12 @@ public:
     [[nodiscard]] virtual std::int32_t GetFrameCount(bool /*withFeedback*/) const { return 0; }
     // The largest last frame plus 1 over the shown rows; 0 without shown rows.
     [[nodiscard]] virtual std::int32_t GetEndFrame(bool /*withFeedback*/) const { return 0; }
+    // The scene selector: the project's scenes in order, the current one's index (the count
+    // when it is none of them), and making one current.
+    [[nodiscard]] virtual std::int32_t GetSceneCount() const { return 0; }
+    [[nodiscard]] virtual UT_String GetSceneName(std::int32_t /*index*/) const { return {}; }
+    [[nodiscard]] virtual std::int32_t GetCurrentSceneIndex() const { return 0; }
+    virtual void SetCurrentScene(std::int32_t /*index*/) {}
     [[nodiscard]] virtual std::int32_t GetMaxFrame() const { return kMaxFrame; }
     [[nodiscard]] virtual std::int32_t GetMaxElements() const { return kMaxElements; }
 

@@ -263,6 +263,7 @@ void TL_StrivelLayerList::OnSceneChanged(const AS_DopeSheetUpdateData& data) {
     std::int32_t forgetCode = -1;  // the code that empties the remembered children
     switch (data.kind) {
         case 0:
+        case AS_DopeSheetUpdateData::kSceneChanged:
             MarkLevelForRefresh(-1);
             forgetCode = AS_DopeSheetUpdateData::kCodeSceneMadeCurrent;
             break;
@@ -825,6 +826,30 @@ std::int32_t TL_StrivelLayerList::GetEndFrame(bool withFeedback) const {
     std::int32_t end = 0;
     for (const std::int32_t row : m_shownRows) end = std::max(end, GetLayer(row)->GetLastFrame(withFeedback) + 1);
     return end;
+}
+
+std::int32_t TL_StrivelLayerList::GetSceneCount() const {
+    return m_project != nullptr ? static_cast<std::int32_t>(m_project->GetSceneOrder().size()) : 0;
+}
+
+UT_String TL_StrivelLayerList::GetSceneName(std::int32_t index) const {
+    if (index < 0 || index >= GetSceneCount()) return {};
+    const CDopeSheetObj* scene = m_project->GetSceneOrder()[static_cast<std::size_t>(index)];
+    return scene != nullptr ? scene->GetName() : UT_String();
+}
+
+std::int32_t TL_StrivelLayerList::GetCurrentSceneIndex() const {
+    if (m_project == nullptr) return 0;
+    const std::vector<CDopeSheetObj*>& scenes = m_project->GetSceneOrder();
+    return static_cast<std::int32_t>(std::find(scenes.begin(), scenes.end(), GetScene()) - scenes.begin());
+}
+
+void TL_StrivelLayerList::SetCurrentScene(std::int32_t index) {
+    if (index < 0 || index >= GetSceneCount()) return;
+    CDopeSheetObj* scene = m_project->GetSceneOrder()[static_cast<std::size_t>(index)];
+    m_project->SetCurrentScene(scene, CAnimationSetObj::kProjectSceneKind);
+    if (AS_DopeSheetNotifProxy* proxy = m_project->GetNotifProxy())
+        proxy->NotifySceneChange(nullptr, AS_DopeSheetUpdateData::kCodeSceneMadeCurrent, scene);
 }
 
 // ---- Rows.

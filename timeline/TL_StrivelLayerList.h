@@ -84,6 +84,11 @@ public:
     [[nodiscard]] std::int32_t GetFirstFrame() const override;
     [[nodiscard]] std::int32_t GetFrameCount(bool withFeedback) const override;
     [[nodiscard]] std::int32_t GetEndFrame(bool withFeedback) const override;
+    [[nodiscard]] std::int32_t GetSceneCount() const override;
+    [[nodiscard]] UT_String GetSceneName(std::int32_t index) const override;
+    [[nodiscard]] std::int32_t GetCurrentSceneIndex() const override;
+    // Makes the scene current and tells the project's observers (the list too).
+    void SetCurrentScene(std::int32_t index) override;
     void BuildLayersMenu(std::vector<TL_MenuItem*>& menu) override;
     void BuildTracksMenu(std::vector<TL_MenuItem*>& menu) override;
 

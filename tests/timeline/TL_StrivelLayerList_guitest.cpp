@@ -66,6 +66,8 @@ TEST_F(LayerListTest, SceneChangesSetTheMarksOfTheirKind) {
     Place(std::to_string(level.GetId()) + ":1");
     const std::vector<MarkCase> cases{
         {"scene switched", 0, 5, false, {}, true, {}},
+        {"scene made current", 9, 5, false, {}, true, {}},
+        {"scene about to change", 9, 6, false, {}, true, {}},
         {"one level renamed", 1, 11, true, {}, false, {-2}},
         {"levels listed", 1, 14, false, {7, 8}, false, {7, 8}},
         {"all levels listed", 1, 14, false, {-1}, true, {}},
@@ -94,7 +96,7 @@ TEST_F(LayerListTest, SceneChangesSetTheMarksOfTheirKind) {
         EXPECT_EQ(fresh.GetRefreshSet(), expected);
         EXPECT_EQ(fresh.IsRefreshMarked(), !expected.empty());
         // The scene switch, a removed level and a visibility change forget the remembered children.
-        const bool forgets = (mark.kind == 0 && mark.code == 5) || (mark.kind == 1 && mark.code == 9) ||
+        const bool forgets = ((mark.kind == 0 || mark.kind == 9) && mark.code == 5) || (mark.kind == 1 && mark.code == 9) ||
                              (mark.kind == 4 && mark.code == 27);
         EXPECT_EQ(fresh.GetRememberedChildren().empty(), forgets);
     }
@@ -234,6 +236,21 @@ TEST_F(LayerListTest, FrameSpansLeaveOutPegsAndHiddenRowsAndCellSelectionsStopAt
     EXPECT_FALSE(list.IsDescendantSelected(1));
     list.SetSelection(TL_Selection());
     EXPECT_EQ(list.GetSelectionFrameSpan(), 0);
+}
+
+TEST_F(LayerListTest, TheSceneSelectorListsTheScenesAndMakesOneCurrent) {
+    CDopeSheetObj* second = AddTestScene(project, u"Second");
+    project.SetCurrentScene(scene, CAnimationSetObj::kProjectSceneKind);
+    AttachAndBuild();
+    ASSERT_EQ(list.GetSceneCount(), 2);
+    EXPECT_EQ(list.GetSceneName(1), u"Second");
+    EXPECT_TRUE(list.GetSceneName(2).empty());
+    EXPECT_EQ(list.GetCurrentSceneIndex(), 0);
+    list.SetCurrentScene(1);
+    EXPECT_EQ(project.GetCurrentScene(), second);
+    EXPECT_EQ(list.GetCurrentSceneIndex(), 1);
+    list.SetCurrentScene(5);  // no such scene: nothing changes
+    EXPECT_EQ(project.GetCurrentScene(), second);
 }
 
 TEST_F(LayerListTest, BackgroundsOfTheAutoExtensionAreNoRows) {
