@@ -2,7 +2,9 @@
 
 #include "app/JyxApplication.h"
 
-#include "app/TL_StrivelLayerList.h"
+#include "app/JyxWorkspacePanels.h"
+
+#include "timeline/TL_StrivelLayerList.h"
 #include "gui/command/GUT_Action.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
@@ -162,8 +164,7 @@ void JyxDisplayToggles::OnShowHideBkg() {
     }
     if (rows.empty()) return;
     m_backgroundShown = !m_backgroundShown;
-    if (m_application.GetTimeline() != nullptr)
-        TL_StrivelLayerList(m_application.GetTimeline()->GetProject()).ShowHideLayers(rows);
+    if (m_application.GetTimeline() != nullptr) m_application.GetTimeline()->GetLayerList().ShowHideLayers(rows);
 }
 
 // The background switch shows no state of its own.

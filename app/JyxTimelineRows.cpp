@@ -1,16 +1,16 @@
 #include "app/JyxWorkspacePanels.h"
 
-#include "scene/AS_CellIterator.h"
-#include "scene/AS_CompositionOrder.h"
-#include "scene/CAnimationSetObj.h"
-#include "scene/CDopeSheetObj.h"
+#include "timeline/TL_Selection.h"
+#include "timeline/TL_StrivelLayerList.h"
 
 #include <algorithm>
 
+// No timeline window rebuilds the rows before it paints yet: the count rebuilds them in full,
+// reading the selection from the current cell rather than writing its own into it.
 std::int32_t JyxTimelinePanel::GetRowCount() const {
-    const CDopeSheetObj* scene = m_project != nullptr ? m_project->GetCurrentScene() : nullptr;
-    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
-    return order != nullptr ? order->GetViewCount(AS_CellIterator::kGlobalViewKind) : 0;
+    m_layerList->InvalidateRows(true);
+    m_layerList->Rebuild(false);
+    return m_layerList->GetRowCount();
 }
 
 void JyxTimelinePanel::SetSelectedRows(std::vector<std::int32_t> rows) {
@@ -18,7 +18,15 @@ void JyxTimelinePanel::SetSelectedRows(std::vector<std::int32_t> rows) {
     std::erase_if(rows, [count](std::int32_t row) { return row < 0 || row >= count; });
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    m_selectedRows = std::move(rows);
+    TL_Selection selection;
+    for (const std::int32_t row : rows) selection.AddRow(row);
+    m_layerList->SetSelection(selection);
+    // The rows the list took, by display position.
+    TL_Selection taken;
+    m_layerList->GetSelection(taken);
+    taken.Sort();
+    m_selectedRows.clear();
+    for (std::int32_t row = taken.First(); row != TL_Selection::kNoRow; row = taken.Next()) m_selectedRows.push_back(row);
     update();
 }
 

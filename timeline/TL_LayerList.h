@@ -1,15 +1,76 @@
 #pragma once
 #include "timeline/TL_Notifier.h"
 
+#include "platform/UT_String.h"
+
 #include <cstdint>
+#include <vector>
 
 class TL_Layer;
+class TL_Listener;
+class TL_MenuItem;
+class TL_Selection;
 
-// What the timeline's rows ask of the list that holds them: the rows (all of them, in
-// composition order, and the shown ones), the show-wave-forms flag and the frame span of a
-// row with its descendants. The list's edits, selection and menus are the implementation's.
+// The timeline's model as its rows, views and commands reach it: the rows (all of them, in
+// composition order, and the shown ones), their selection, the rebuild from the scene, the
+// show-wave-forms flag and the frame span of a row with its descendants. A display position
+// is an index into the shown rows, a row number an index into all rows. Notifies its own
+// listeners to redraw; a second notifier announces committed selection changes.
 class TL_LayerList : public TL_Notifier {
 public:
+    // The last frame a bar may reach, and the most elements the add-element dialog allows.
+    static constexpr std::int32_t kMaxFrame = 16000;
+    static constexpr std::int32_t kMaxElements = 10000;
+
+    // Marks the rows for a full rebuild; when not deferred, also reads the selection again
+    // from the current cell.
+    virtual void InvalidateRows(bool /*deferred*/) {}
+    // Rebuilds the rows when marked; restoreSelection keeps the selected elements selected.
+    virtual void Rebuild(bool /*restoreSelection*/) {}
+    // The selection in display positions.
+    virtual void GetSelection(TL_Selection& selection) const;
+    virtual void SetSelection(const TL_Selection& /*selection*/) {}
+    [[nodiscard]] virtual bool HasSelection() const { return false; }
+    // Writes the selection into the current cell and tells its observers.
+    virtual void CommitSelection() {}
+    // Collapse or expand the row shown at a display position.
+    virtual void CollapseRow(std::int32_t /*position*/) {}
+    virtual void ExpandRow(std::int32_t /*position*/) {}
+    // The text entries' ids chosen from a context menu; the list's own menus have none.
+    virtual bool OnMenuCommand(std::int32_t /*id*/) { return false; }
+    // Append the context menu of the layers area, respectively of the tracks area.
+    virtual void BuildLayersMenu(std::vector<TL_MenuItem*>& /*menu*/) {}
+    virtual void BuildTracksMenu(std::vector<TL_MenuItem*>& /*menu*/) {}
+    // A row below the one at the position, inside its subtree, is selected.
+    [[nodiscard]] virtual bool IsDescendantSelected(std::int32_t /*position*/) const { return false; }
+    // Selects, row by row from the first to the second position, the frames between the two
+    // (both included), up to the first row that takes no cells selection.
+    virtual void SelectCells(std::int32_t /*position0*/, std::int32_t /*frame0*/, std::int32_t /*position1*/,
+                             std::int32_t /*frame1*/) {}
+    // From the earliest to the latest selected frame, inclusive; 0 when nothing is selected.
+    [[nodiscard]] virtual std::int32_t GetSelectionFrameSpan() const { return 0; }
+    // A row other than a peg row is hidden.
+    [[nodiscard]] virtual bool HasHiddenRows() const { return false; }
+    // Over the visible rows that are neither camera, peg nor sound rows: the smallest track
+    // start of a non-empty track, and the frames from it to the largest last frame; 0 for none.
+    [[nodiscard]] virtual std::int32_t GetFirstFrame() const { return 0; }
+    [[nodiscard]] virtual std::int32_t GetFrameCount(bool /*withFeedback*/) const { return 0; }
+    // The largest last frame plus 1 over the shown rows; 0 without shown rows.
+    [[nodiscard]] virtual std::int32_t GetEndFrame(bool /*withFeedback*/) const { return 0; }
+    // The scene selector: the project's scenes in order, the current one's index (the count
+    // when it is none of them), and making one current.
+    [[nodiscard]] virtual std::int32_t GetSceneCount() const { return 0; }
+    [[nodiscard]] virtual UT_String GetSceneName(std::int32_t /*index*/) const { return {}; }
+    [[nodiscard]] virtual std::int32_t GetCurrentSceneIndex() const { return 0; }
+    virtual void SetCurrentScene(std::int32_t /*index*/) {}
+    [[nodiscard]] virtual std::int32_t GetMaxFrame() const { return kMaxFrame; }
+    [[nodiscard]] virtual std::int32_t GetMaxElements() const { return kMaxElements; }
+
+    // Registers a listener of committed selection changes.
+    void AddRowListener(TL_Listener* listener) { m_rowNotifier.AddListener(listener); }
+    // The display position of a row object; -1 when it is not shown.
+    [[nodiscard]] std::int32_t GetRowPosition(const TL_Layer* row) const;
+
     // The shown rows, by display position.
     [[nodiscard]] virtual std::int32_t GetRowCount() const = 0;
     [[nodiscard]] virtual TL_Layer* GetRow(std::int32_t position) const = 0;
@@ -23,4 +84,10 @@ public:
     // with a greater depth (up to the next row of equal or smaller depth); rows with an empty
     // track are left out. Start and length 0 when the row is not in the list or all are empty.
     virtual void GetSubtreeSpan(const TL_Layer& row, std::int32_t& start, std::int32_t& length) const;
+
+protected:
+    [[nodiscard]] TL_Notifier& GetRowNotifier() noexcept { return m_rowNotifier; }
+
+private:
+    TL_Notifier m_rowNotifier;
 };

@@ -85,9 +85,16 @@ void TL_DescendantKeyCollector::Build(const AS_CompositionOrder& order, const AS
         const auto* peg = dynamic_cast<const AS_PegLevelBase*>(child);
         if (peg == nullptr) continue;
         const std::int32_t offset = rowStart - child->GetFirstExposedFrame();
-        if (const C3DFunction* path = peg->GetMotionPath()) m_pathWalkers.emplace_back().Init(*path, offset);
+        // A walker without keys never marks a frame: it is not kept, so that a large subtree
+        // of unanimated elements costs nothing per frame.
+        if (const C3DFunction* path = peg->GetMotionPath()) {
+            m_pathWalkers.emplace_back().Init(*path, offset);
+            if (!m_pathWalkers.back().HasKeys()) m_pathWalkers.pop_back();
+        }
         for (const CFunctionBase* function : {peg->GetRotation(), peg->GetScaleX(), peg->GetScaleY(), peg->GetSkew()}) {
-            if (function != nullptr) m_scalarWalkers.emplace_back().Init(*function, offset);
+            if (function == nullptr) continue;
+            m_scalarWalkers.emplace_back().Init(*function, offset);
+            if (!m_scalarWalkers.back().HasKeys()) m_scalarWalkers.pop_back();
         }
     }
 }

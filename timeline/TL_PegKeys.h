@@ -25,6 +25,8 @@ public:
     void Init(const C3DFunction& path, std::int32_t startFrame);
     // The state of the current frame; then moves to the next frame.
     std::int32_t Step();
+    // Without keys every step answers 0.
+    [[nodiscard]] bool HasKeys() const noexcept { return !m_keys.empty(); }
 
 private:
     std::vector<Key> m_keys;
@@ -35,7 +37,7 @@ private:
 
 // The key walkers of every descendant of a row's level, at every depth, pegs included: per
 // frame, 2 where any of them is on a key, else 0. The walkers are offset by the difference of
-// the row's and the descendant's start frames.
+// the row's and the descendant's start frames; functions without keys get no walker.
 class TL_DescendantKeyCollector {
 public:
     void Build(const AS_CompositionOrder& order, const AS_DopeSheetLevelObj& level);

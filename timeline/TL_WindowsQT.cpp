@@ -3,14 +3,17 @@
 #include "timeline/TL_Bitmap.h"
 #include "timeline/TL_DDDragObject.h"
 #include "timeline/TL_DDDragObjectTypes.h"
+#include "timeline/TL_Menu.h"
 #include "timeline/TL_NativeControls.h"
 #include "timeline/TL_PaintContext.h"
+#include "timeline/TL_PopupMenuQT.h"
 #include "timeline/TL_TimelineCommandHandlerQT.h"
 
 #include "commands/DD_DragObject.h"
 #include "commands/DD_DragSource.h"
 #include "commands/DD_QtDragSource.h"
 #include "gui/GUT_ValueDialog.h"
+#include "gui/RUX_ViewParser.h"
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_Config.h"
 #include "platform/UT_LocalizedString.h"
@@ -28,6 +31,7 @@
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QToolTip>
 
 #include <algorithm>
@@ -390,8 +394,9 @@ void TL_QTWindowWidget::mouseReleaseEvent(QMouseEvent* event) {
         if (TL_BasicWindow* owner = GetOwnerWindow()) owner->OnLeftRelease(m_lastX, m_lastY, m_modifiers, capture);
         m_capture = nullptr;
     } else if (event->button() == Qt::RightButton) {
+        const QPointer<TL_QTWindowWidget> self = this;
         if (m_implementation != nullptr) m_implementation->ShowContextMenu(m_lastX, m_lastY);
-        setFocus(Qt::OtherFocusReason);
+        if (self != nullptr) setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -625,6 +630,19 @@ void TL_BasicWindowQT::SetToolTip(const UT_String* text) {
     m_widget->setToolTip(text != nullptr ? UT_QStringFromWString(*text) : QString());
 }
 
-void TL_BasicWindowQT::ShowContextMenu(std::int32_t /*x*/, std::int32_t /*y*/) {
-    // No context menu is offered by the window itself.
+// The owner fills the menu, the popup runs where the right button went down, and the owner
+// hears that it closed; the popups and the menu go then (the items stay their owners').
+void TL_BasicWindowQT::ShowContextMenu(std::int32_t x, std::int32_t y) {
+    TL_BasicWindow* owner = GetOwner();
+    if (m_widget == nullptr || owner == nullptr) return;
+    TL_Menu menu;
+    owner->OnContextMenu(menu, x, y);
+    const QPoint screen = m_widget->mapToGlobal(QPoint(x, y));
+    const QPointer<TL_QTWindowWidget> widget = m_widget;
+    TL_PopupMenuQT popup(m_widget, RUX_ViewParser::GetActionTable(), [widget](std::int32_t id) {
+        if (widget != nullptr) widget->menuCommand(id);
+    });
+    popup.Build(menu)->exec(screen);
+    // The window may have gone while the popup ran.
+    if (widget != nullptr && widget->GetOwnerWindow() != nullptr) widget->GetOwnerWindow()->OnMenuClosed();
 }

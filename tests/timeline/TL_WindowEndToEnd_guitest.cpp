@@ -12,6 +12,7 @@
 #include "tests/timeline/TimelineTestResources.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
@@ -117,6 +118,10 @@ TEST(TL_WindowEndToEnd, RealInputReachesTheHostedControlTranslated) {
     QTest::mouseMove(widget, QPoint(70, 16));
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::ControlModifier, QPoint(72, 16));
     QTest::mousePress(widget, Qt::RightButton, Qt::AltModifier, QPoint(30, 20));
+    // The release opens the window's (empty) context menu; it is closed once it shows.
+    QTimer::singleShot(50, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
     QTest::mouseRelease(widget, Qt::RightButton, Qt::AltModifier, QPoint(30, 20));
     QWheelEvent wheel(QPointF(40, 20), widget->mapToGlobal(QPointF(40, 20)), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);

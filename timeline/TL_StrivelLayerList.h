@@ -1,0 +1,195 @@
+#pragma once
+#include "timeline/TL_LayerList.h"
+#include "timeline/TL_Menu.h"
+#include "timeline/TL_Selection.h"
+
+#include "scene/AS_CellIteratorObserverInterface.h"
+#include "scene/AS_DopeSheetObserverInterface.h"
+#include "scene/AS_ViewPosition.h"
+#include "scene/DS_PasteOptions.h"
+
+#include <QtCore/QObject>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+class AS_CellIterator;
+class AS_CellIteratorObservable;
+class AS_CompositionOrder;
+class AS_DopeSheetObservable;
+class CAnimationSetObj;
+class CDopeSheetObj;
+class SP_ScenePlanningToolManager;
+struct AS_CellIteratorObserverData;
+struct AS_DopeSheetUpdateData;
+
+// The model behind the timeline window: one row (TL_Layer) per element of the current scene's
+// hierarchy, in composition order, the rows shown (outside collapsed subtrees and hidden effect
+// parameters), the rows' selection and its mapping to and from the current cell. Scene and
+// current-cell changes only set refresh marks; Rebuild makes the rows again when one is set.
+// The list owns its rows; the project and the current cell are not owned. The owner attaches
+// it and detaches it (Attach without a project) before destroying it.
+//
+// Rows name their elements in the current cell as whole-hierarchy columns (view kind 1, the
+// entry's index in the composition order), the form the current-cell object keeps.
+class TL_StrivelLayerList : public QObject,
+                            public TL_LayerList,
+                            public AS_CellIteratorObserverInterface,
+                            public AS_DopeSheetObserverInterface {
+    Q_OBJECT
+public:
+    TL_StrivelLayerList();
+    TL_StrivelLayerList(const TL_StrivelLayerList&) = delete;
+    TL_StrivelLayerList& operator=(const TL_StrivelLayerList&) = delete;
+    ~TL_StrivelLayerList() override;
+
+    // Drops the rows, leaves the previous project and current cell, joins the new ones (none
+    // without a project), then clears the selection, rebuilds, and with driveCurrentCell
+    // commits the (empty) selection.
+    void Attach(CAnimationSetObj* project, AS_CellIteratorObservable* currentCell, bool driveCurrentCell);
+    // Drops every row and the selection (a scene switch).
+    void Clear();
+    [[nodiscard]] CAnimationSetObj* GetProject() const noexcept { return m_project; }
+    [[nodiscard]] AS_CellIteratorObservable* GetCurrentCell() const noexcept { return m_currentCell; }
+
+    // ---- Refresh marks. Level id -1 marks a full rebuild.
+    void MarkLevelForRefresh(std::int32_t levelId);
+    [[nodiscard]] bool IsFullRebuildMarked() const noexcept { return m_fullRebuild; }
+    [[nodiscard]] bool IsRefreshMarked() const noexcept { return m_refresh; }
+    [[nodiscard]] const std::set<std::int32_t>& GetRefreshSet() const noexcept { return m_refreshSet; }
+    // What a scene-change record marks; the timeline window hands every record here.
+    void OnSceneChanged(const AS_DopeSheetUpdateData& data);
+
+    // ---- TL_LayerList.
+    [[nodiscard]] std::int32_t GetRowCount() const override { return static_cast<std::int32_t>(m_shownRows.size()); }
+    [[nodiscard]] TL_Layer* GetRow(std::int32_t position) const override;
+    [[nodiscard]] std::int32_t GetLayerCount() const override { return static_cast<std::int32_t>(m_rows.size()); }
+    [[nodiscard]] TL_Layer* GetLayer(std::int32_t row) const override;
+    [[nodiscard]] bool IsShowingWaveForms() const override { return m_waveFormsItem.IsChecked(); }
+    void InvalidateRows(bool deferred) override;
+    void Rebuild(bool restoreSelection) override;
+    void GetSelection(TL_Selection& selection) const override;
+    void SetSelection(const TL_Selection& selection) override;
+    [[nodiscard]] bool HasSelection() const override { return m_selection.GetCount() > 0; }
+    void CommitSelection() override;
+    void CollapseRow(std::int32_t position) override;
+    void ExpandRow(std::int32_t position) override;
+    [[nodiscard]] bool IsDescendantSelected(std::int32_t position) const override;
+    void SelectCells(std::int32_t position0, std::int32_t frame0, std::int32_t position1, std::int32_t frame1) override;
+    [[nodiscard]] std::int32_t GetSelectionFrameSpan() const override;
+    [[nodiscard]] bool HasHiddenRows() const override;
+    [[nodiscard]] std::int32_t GetFirstFrame() const override;
+    [[nodiscard]] std::int32_t GetFrameCount(bool withFeedback) const override;
+    [[nodiscard]] std::int32_t GetEndFrame(bool withFeedback) const override;
+    [[nodiscard]] std::int32_t GetSceneCount() const override;
+    [[nodiscard]] UT_String GetSceneName(std::int32_t index) const override;
+    [[nodiscard]] std::int32_t GetCurrentSceneIndex() const override;
+    // Makes the scene current and tells the project's observers (the list too).
+    void SetCurrentScene(std::int32_t index) override;
+    void BuildLayersMenu(std::vector<TL_MenuItem*>& menu) override;
+    void BuildTracksMenu(std::vector<TL_MenuItem*>& menu) override;
+
+    // ---- The selection by row numbers.
+    [[nodiscard]] const TL_Selection& GetRowSelection() const noexcept { return m_selection; }
+    // Marks each row current and selected as the selection says, then stores it.
+    virtual void ApplySelection(const TL_Selection& selection);
+    virtual void SelectionFromCurrentCell();
+    // Adds, for each selected row, the rows of its subtree.
+    virtual void AddChildrenToSelection(TL_Selection& selection) const;
+    // Writes a selection of row numbers into a current cell (see the .cpp).
+    void SelectionToCurrentCell(const TL_Selection& selection, AS_CellIterator& currentCell, bool elementMode,
+                                bool byRows, bool fromFrameZero) const;
+    // Element references (whole-hierarchy columns) of the selected rows, for commands; with
+    // none selected and useCurrentCell, the current cell's element. False when none.
+    bool CollectSelectedElements(std::vector<AS_ViewPosition>& out, bool includeHiddenChildren, bool useCurrentCell,
+                                 bool topmostOnly) const;
+    [[nodiscard]] bool IsBroadcasting() const noexcept { return m_broadcasting; }
+
+    // ---- Rows and their elements.
+    [[nodiscard]] std::int32_t GetRowLevelId(std::int32_t row) const;
+    [[nodiscard]] std::int32_t GetRowEntry(std::int32_t row) const;  // the composition index
+    [[nodiscard]] std::int32_t FindRowOfLevel(std::int32_t levelId) const;  // -1 when none
+    [[nodiscard]] std::int32_t FindRowOfEntry(std::int32_t entryIndex) const;  // -1 when none
+    [[nodiscard]] std::int32_t GetShownRow(std::int32_t position) const;  // the row number, -1 outside
+
+    // Shows or hides the elements of the listed rows, one visibility command each: when one
+    // listed row that is not a peg is hidden, shows every listed row but the pegs; otherwise
+    // hides every listed row. Positions that name no entry are skipped.
+    void ShowHideLayers(const std::vector<AS_ViewPosition>& rows);
+
+    // While set, only the rows selected when it was set are active; the others are built
+    // inactive. Setting or clearing it tells the scene's observers of a visibility change.
+    void SetSelectedOnly(bool on);
+    [[nodiscard]] bool IsSelectedOnly() const noexcept { return m_selectedOnly; }
+
+    // The check mark of "showsoundwaveforms".
+    void SetShowingWaveForms(bool on) noexcept { m_waveFormsItem.SetChecked(on); }
+    [[nodiscard]] TL_SimpleMenuItem& GetWaveFormsItem() noexcept { return m_waveFormsItem; }
+
+    // The scene-planning tools whose current tool decides what keyframe edits key (not owned).
+    void SetKeyframeOptions(SP_ScenePlanningToolManager* tools) noexcept { m_keyframeOptions = tools; }
+    [[nodiscard]] SP_ScenePlanningToolManager* GetKeyframeOptions() const noexcept { return m_keyframeOptions; }
+    [[nodiscard]] std::int32_t GetKeyframeToolId() const;
+
+    [[nodiscard]] DS_PasteOptions& GetPasteSpecialOptions() noexcept { return m_pasteSpecialOptions; }
+    [[nodiscard]] DS_PasteOptions& GetDropOptions() noexcept { return m_dropOptions; }
+    [[nodiscard]] DS_PasteOptions& GetCutSpecialOptions() noexcept { return m_cutSpecialOptions; }
+    [[nodiscard]] std::map<std::int32_t, std::int32_t>& GetRememberedChildren() noexcept { return m_rememberedChildren; }
+
+    // Observers: the current cell only refreshes the selection (unless this list is telling
+    // it); of the scene changes only a visibility change (kind 4) marks a deferred rebuild.
+    void Update(const AS_CellIteratorObserverData& data) override;
+    void Update(const AS_DopeSheetUpdateData& data) override;
+
+public slots:
+    void Update();
+    void UpdateNoRestoreSelection();
+    void Update(bool restoreSelection);
+
+private:
+    struct RowBuild;
+    [[nodiscard]] CDopeSheetObj* GetScene() const;
+    [[nodiscard]] AS_CompositionOrder* GetOrder() const;
+    [[nodiscard]] bool IsTimelineEntry(const AS_CompositionOrder& order, std::int32_t index,
+                                       const std::vector<std::int32_t>& backgrounds) const;
+    // The row of a current-cell column in any view kind; -1 when none.
+    [[nodiscard]] std::int32_t RowOfColumn(std::int32_t viewKind, std::int32_t column) const;
+    [[nodiscard]] AS_ViewPosition ColumnOfRow(std::int32_t row) const { return {1, GetRowEntry(row)}; }
+    // The row after the subtree of a row (the next row of equal or smaller depth).
+    [[nodiscard]] std::int32_t SubtreeEnd(std::int32_t row) const;
+    [[nodiscard]] bool IsRowCollapsed(std::int32_t row) const;
+    bool CollectElementsOf(const TL_Selection& selection, std::vector<AS_ViewPosition>& out,
+                           bool includeHiddenChildren, bool useCurrentCell, bool topmostOnly) const;
+    void SetRowCollapsed(std::int32_t position, bool collapsed);
+    void DropRows();
+    void Leave();
+    void NotifyCurrentCell(std::int32_t code);
+
+    AS_CellIteratorObservable* m_currentCell = nullptr;
+    CAnimationSetObj* m_project = nullptr;
+    std::vector<std::int32_t> m_rowLevelIds;
+    std::vector<std::int32_t> m_rowEntries;  // composition index per row
+    std::vector<std::unique_ptr<TL_Layer>> m_rows;
+    std::vector<std::int32_t> m_shownRows;
+    TL_Selection m_selection;
+    TL_SimpleMenuItem m_waveFormsItem{UT_String(u"showsoundwaveforms")};
+    bool m_selectedOnly = false;
+    std::set<std::int32_t> m_selectedOnlyLevels;  // the marked elements while selected-only is set
+    bool m_broadcasting = false;
+    bool m_fullRebuild = false;
+    bool m_refresh = false;
+    std::set<std::int32_t> m_refreshSet;
+    bool m_driveCurrentCell = false;
+    std::map<std::int32_t, std::int32_t> m_rememberedChildren;
+    SP_ScenePlanningToolManager* m_keyframeOptions = nullptr;
+    DS_PasteOptions m_pasteSpecialOptions;
+    bool m_pasteSpecialConfirmed = false;
+    DS_PasteOptions m_dropOptions;
+    DS_PasteOptions m_cutSpecialOptions;
+    // Where the observers were registered, to leave them exactly.
+    AS_DopeSheetObservable* m_joinedBroadcaster = nullptr;
+    AS_CellIteratorObservable* m_joinedCurrentCell = nullptr;
+};
