@@ -9,6 +9,7 @@
 #include "gui/command/GUT_PasteStrategyManager.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetLevelObj.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_DrawingLevelObj.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/CAnimationSetObj.h"
@@ -292,6 +293,83 @@ void CDopeSheetView::OnUpdateCreateCycle(GUT_CmdUI* command) { EnableCellCommand
 
 void CDopeSheetView::OnUpdateCreateAdvancedCycle(GUT_CmdUI* command) {
     EnableCellCommand(command, IsPegCarrying(AS_CellIteratorObservable::GetGlobal().GetCurrentLevel()));
+}
+
+namespace {
+
+constexpr std::int32_t kRemoveExposureFlagId = 52;
+
+// The lock states of the drawings exposed in the selected cells of drawing elements.
+struct SelectedDrawingLocks {
+    bool any = false;
+    bool allLocked = true;
+    bool allUnlocked = true;
+    [[nodiscard]] bool Uniform() const noexcept { return any && (allLocked || allUnlocked); }
+};
+
+SelectedDrawingLocks ReadSelectedDrawingLocks() {
+    SelectedDrawingLocks locks;
+    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    if (cells.IsSelectionEmpty()) return locks;
+    AS_CellIterator walk(cells);
+    for (bool more = walk.FirstSelectedColumn(); more; more = walk.NextSelectedColumn()) {
+        const auto* level = dynamic_cast<const AS_DrawingLevelObj*>(walk.GetCurrentLevel());
+        if (level == nullptr) continue;
+        const AS_FrameRange range = walk.GetSelection().GetRangeOf(walk.GetCurrentColumn());
+        for (std::int32_t frame = range.start; frame < range.start + range.count; ++frame) {
+            const AS_DopeSheetDrawingObj* drawing = level->GetDrawingAtFrame(frame);
+            if (drawing == nullptr) continue;
+            locks.any = true;
+            (drawing->IsLocked() ? locks.allUnlocked : locks.allLocked) = false;
+        }
+    }
+    return locks;
+}
+
+bool CurrentIsVector() {
+    const AS_DopeSheetLevelObj* level = AS_CellIteratorObservable::GetGlobal().GetCurrentLevel();
+    return level != nullptr && level->GetKind() == AS_DopeSheetLevelObj::kVectorDrawing;
+}
+
+}  // namespace
+
+void CDopeSheetView::OnUpdateDopeSheetEmptyCell(GUT_CmdUI* command) {
+    const SelectedDrawingLocks locks = ReadSelectedDrawingLocks();
+    EnableCellCommand(command, CurrentIsVector() && locks.Uniform() && locks.allUnlocked);
+}
+
+void CDopeSheetView::OnUpdateLockDrawing(GUT_CmdUI* command) {
+    if (command == nullptr) return;
+    const SelectedDrawingLocks locks = ReadSelectedDrawingLocks();
+    const bool locked = locks.any && locks.allLocked;
+    command->text = UT_GetLocalizedString(locked ? "IDS_DS_UNLOCK" : "IDS_DS_LOCK", "DS_Strings");
+    command->Enable(locks.Uniform() && CurrentIsVector());
+}
+
+void CDopeSheetView::OnUpdateInsertCellAnnotation(GUT_CmdUI* command) {
+    if (command == nullptr) return;
+    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    const AS_DrawingLevelObj* level = cells.GetCurrentDrawingLevel();
+    if (level == nullptr || !cells.IsSingleCell() || !DS_DopeSheetViewImpl::SelectionHasContent()) {
+        command->Enable(false);
+        return;
+    }
+    const bool hasNote = !level->GetCellNote(cells.GetCurrentFrame()).empty();
+    command->text = UT_GetLocalizedString(hasNote ? "IDS_UPDATE_CELL_ANNOT" : "IDS_INSERT_CELL_ANNOT", "DS_Strings");
+    command->Enable(true);
+}
+
+void CDopeSheetView::OnUpdateRemoveExposure(GUT_CmdUI* command) {
+    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    bool longerThanOne = true;
+    if (const AS_DrawingLevelObj* level = cells.GetCurrentDrawingLevel()) {
+        const std::int32_t frame = cells.GetCurrentFrame();
+        const AS_DopeSheetDrawingObj* drawing = level->GetDrawingAtFrame(frame);
+        longerThanOne = drawing != nullptr && ((frame > 0 && level->GetDrawingAtFrame(frame - 1) == drawing) ||
+                                               level->GetDrawingAtFrame(frame + 1) == drawing);
+    }
+    EnableCellCommand(command, PegCarryingWithContent() && longerThanOne &&
+                                   UT_Config::FlagOr(kRemoveExposureFlagId, true));
 }
 
 void CDopeSheetView::OnUpdateFrameDeepCopy(GUT_CmdUI* command) { EnableCellCommand(command, m_impl->CanFrameDeepCopy()); }

@@ -106,6 +106,10 @@ public slots:
     void OnUpdateAddExposure(GUT_CmdUI* command);
     void OnUpdateCreateCycle(GUT_CmdUI* command);
     void OnUpdateCreateAdvancedCycle(GUT_CmdUI* command);
+    void OnUpdateDopeSheetEmptyCell(GUT_CmdUI* command);
+    void OnUpdateLockDrawing(GUT_CmdUI* command);
+    void OnUpdateInsertCellAnnotation(GUT_CmdUI* command);
+    void OnUpdateRemoveExposure(GUT_CmdUI* command);
     void OnUpdateFrameDeepCopy(GUT_CmdUI* command);
     void OnFrameDeepCopy();
     // Element edits.

@@ -23,10 +23,13 @@
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandlerScope.h"
+#include "platform/UT_StringUtils.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QImage>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -124,18 +127,28 @@ TEST_F(DopeSheetEndToEnd, AnElementFromTheMenuAPictureFromTheFileDialogAndADragO
     QApplication::processEvents();
     E2eKeepSheetPicture(application->GetMainWindow(), QStringLiteral("dopesheet_e2e_imported_picture.png"));
 
-    // The first cell of the first drawing element dragged onto the new element's third frame.
+    // The first cell of a drawing element dragged onto the other one's second frame.
+    constexpr int kTargetFrame = 1;
     vectors = E2eVectorRows(Scene());
     ASSERT_EQ(vectors.size(), 2u);
-    const int from = vectors.front();
-    const int onto = vectors.back();
-    ASSERT_NE(from, onto);
-    const auto* fromLevel = static_cast<const AS_DrawingLevelObj*>(Scene().GetCompositionOrder()->GetViewLevel2(3, from));
-    const auto* ontoLevel = static_cast<const AS_DrawingLevelObj*>(Scene().GetCompositionOrder()->GetViewLevel2(3, onto));
+    const auto levelAt = [&](int row) {
+        return static_cast<const AS_DrawingLevelObj*>(Scene().GetCompositionOrder()->GetViewLevel2(3, row));
+    };
+    // From the element that shows a drawing first (the new one shows none).
+    const bool firstShows = levelAt(vectors.front())->GetDrawingAtFrame(0) != nullptr;
+    const int from = firstShows ? vectors.front() : vectors.back();
+    const int onto = firstShows ? vectors.back() : vectors.front();
+    const AS_DrawingLevelObj* fromLevel = levelAt(from);
+    const AS_DrawingLevelObj* ontoLevel = levelAt(onto);
+    ClickCell(0, from);
+    if (fromLevel->GetDrawingAtFrame(0) == nullptr) {
+        sheet->GetImpl().AddNamedCells(DS_DopeSheetViewImpl::InsertOptions(), 1, true);
+        QApplication::processEvents();
+        ClickCell(0, from);
+    }
     const AS_DopeSheetDrawingObj* dragged = fromLevel->GetDrawingAtFrame(0);
     ASSERT_NE(dragged, nullptr);
     const std::size_t steps = History().GetUndoCount();
-    ClickCell(0, from);
     ASSERT_EQ(AS_CellIteratorObservable::GetGlobal().GetCurrentFrame(), 0);
 
     QWindow* window = application->GetMainWindow()->windowHandle();
@@ -144,7 +157,9 @@ TEST_F(DopeSheetEndToEnd, AnElementFromTheMenuAPictureFromTheFileDialogAndADragO
         return grid->viewport()->mapTo(application->GetMainWindow(), inViewport);
     };
     const QPoint start = inWindow(grid->CellGeometryAt(0, from).center());
-    const QPoint target = inWindow(grid->CellGeometryAt(2, onto).center());
+    ASSERT_GE(grid->GetFrameCount(), 2);
+    ASSERT_TRUE(grid->CellGeometryAt(kTargetFrame, onto).isValid());
+    const QPoint target = inWindow(grid->CellGeometryAt(kTargetFrame, onto).center());
     // While the drag runs, the pointer travels to the target and lets go; Escape afterwards
     // makes sure no drag is left hanging.
     int step = 0;
@@ -152,7 +167,9 @@ TEST_F(DopeSheetEndToEnd, AnElementFromTheMenuAPictureFromTheFileDialogAndADragO
     QObject::connect(&driver, &QTimer::timeout, [&] {
         constexpr int kSteps = 6;
         if (step < kSteps) {
-            QTest::mouseMove(window, start + (target - start) * (step + 1) / kSteps);
+            const QPoint at = start + (target - start) * (step + 1) / kSteps;
+            QCursor::setPos(application->GetMainWindow()->mapToGlobal(at));
+            QTest::mouseMove(window, at);
         } else if (step == kSteps) {
             QTest::mouseMove(window, target);
         } else if (step == kSteps + 1) {
@@ -162,6 +179,8 @@ TEST_F(DopeSheetEndToEnd, AnElementFromTheMenuAPictureFromTheFileDialogAndADragO
         }
         ++step;
     });
+    // The grid starts its drag where the pointer is: the pointer goes there as a hand would.
+    QCursor::setPos(application->GetMainWindow()->mapToGlobal(start));
     QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
     driver.start(60);
     QTest::mouseMove(window, start + QPoint(3, 0));
@@ -172,11 +191,23 @@ TEST_F(DopeSheetEndToEnd, AnElementFromTheMenuAPictureFromTheFileDialogAndADragO
 
     EXPECT_EQ(History().GetUndoCount(), steps + 1);
     EXPECT_EQ(History().GetUndoLabel(), UT_GetLocalizedString("IDS_DS_EDIT_MOVE", "DS_Strings"));
-    ASSERT_NE(ontoLevel->GetDrawingAtFrame(2), nullptr);
-    EXPECT_EQ(ontoLevel->GetDrawingAtFrame(2)->GetName(), dragged->GetName());
+    const auto shown = [](const AS_DrawingLevelObj& level) {
+        std::string text;
+        for (int frame = 0; frame <= level.GetLastExposedFrame(); ++frame) {
+            const AS_DopeSheetDrawingObj* drawing = level.GetDrawingAtFrame(frame);
+            text += drawing != nullptr ? UT_CStringFromWString(drawing->GetName()) : std::string("-");
+            text += ' ';
+        }
+        return text;
+    };
+    ASSERT_NE(ontoLevel->GetDrawingAtFrame(kTargetFrame), nullptr) << "from " << from << ": " << shown(*fromLevel) << " onto "
+                                                         << onto << ": " << shown(*ontoLevel) << " grid row "
+                                                         << grid->currentIndex().row() << " frame "
+                                                         << grid->currentIndex().column();
+    EXPECT_EQ(ontoLevel->GetDrawingAtFrame(kTargetFrame)->GetName(), dragged->GetName());
     EXPECT_EQ(fromLevel->GetDrawingAtFrame(0), nullptr);
-    EXPECT_EQ(AS_CellIteratorObservable::GetGlobal().GetCurrentFrame(), 2);
-    E2eKeepSheetPicture(sheet, QStringLiteral("dopesheet_e2e_dragged_cells.png"));
+    EXPECT_EQ(AS_CellIteratorObservable::GetGlobal().GetCurrentFrame(), kTargetFrame);
+    E2eKeepSheetPicture(application->GetMainWindow(), QStringLiteral("dopesheet_e2e_dragged_cells.png"));
 
     // One undo puts the cell back.
     ASSERT_TRUE(History().Undo());
