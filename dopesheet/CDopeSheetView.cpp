@@ -9,6 +9,8 @@
 #include "gui/command/GUT_PasteStrategyManager.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetLevelObj.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_DrawingLevelObj.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
@@ -233,6 +235,146 @@ void CDopeSheetView::OnUpdateEditPasteNewObject(GUT_CmdUI* command) {
     command->Enable(DC_IsDopeClipboardDataAvailable());
 }
 
+namespace {
+
+constexpr std::int32_t kInsertBlankFrameFlagId = 51;
+
+// A vector, bitmap or media-link element: the kinds that carry a peg side.
+bool IsPegCarrying(const AS_DopeSheetLevelObj* level) {
+    return level != nullptr && (level->GetKind() == AS_DopeSheetLevelObj::kVectorDrawing ||
+                                level->GetKind() == AS_DopeSheetLevelObj::kBitmapDrawing ||
+                                level->GetKind() == AS_DopeSheetLevelObj::kMediaLink);
+}
+
+void EnableCellCommand(GUT_CmdUI* command, bool enabled) {
+    if (command != nullptr) command->Enable(enabled);
+}
+
+// The current element carries a peg side and some selected cell shows something.
+bool PegCarryingWithContent() {
+    return IsPegCarrying(AS_CellIteratorObservable::GetGlobal().GetCurrentLevel()) &&
+           DS_DopeSheetViewImpl::SelectionHasContent();
+}
+
+}  // namespace
+
+void CDopeSheetView::OnUpdateDopeSheetRenameCell(GUT_CmdUI* command) {
+    if (command == nullptr) return;
+    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    const AS_DopeSheetLevelObj* level = cells.GetCurrentLevel();
+    if (level != nullptr && level->GetKind() == AS_DopeSheetLevelObj::kBitmapDrawing)
+        command->text = UT_GetLocalizedString("IDS_DS_RENAME_IMAGE", "DS_Strings");
+    else if (level != nullptr && level->GetKind() == AS_DopeSheetLevelObj::kVectorDrawing)
+        command->text = UT_GetLocalizedString("IDS_DS_RENAME_DRAWING", "DS_Strings");
+    const AS_DrawingLevelObj* drawings = cells.GetCurrentDrawingLevel();
+    command->Enable(DS_DopeSheetViewImpl::SelectionHasContent() && cells.IsSingleCell() && drawings != nullptr &&
+                    drawings->GetDrawingAtFrame(cells.GetCurrentFrame()) != nullptr);
+}
+
+void CDopeSheetView::OnUpdateEditCell(GUT_CmdUI* command) {
+    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    const AS_DopeSheetLevelObj* level = cells.GetCurrentLevel();
+    EnableCellCommand(command, cells.IsSingleCell() && level != nullptr && level->GetKind() != AS_DopeSheetLevelObj::kSound);
+}
+
+void CDopeSheetView::OnUpdateInsertBlankFrame(GUT_CmdUI* command) {
+    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    const AS_DopeSheetLevelObj* level = cells.GetCurrentLevel();
+    const bool kind = IsPegCarrying(level) || (level != nullptr && level->GetKind() == AS_DopeSheetLevelObj::kSound);
+    EnableCellCommand(command, kind && cells.IsSingleCell() && UT_Config::FlagOr(kInsertBlankFrameFlagId, true));
+}
+
+void CDopeSheetView::OnUpdateSetExposureTo1(GUT_CmdUI* command) { EnableCellCommand(command, PegCarryingWithContent()); }
+void CDopeSheetView::OnUpdateSetExposureTo2(GUT_CmdUI* command) { EnableCellCommand(command, PegCarryingWithContent()); }
+void CDopeSheetView::OnUpdateSetExposureTo3(GUT_CmdUI* command) { EnableCellCommand(command, PegCarryingWithContent()); }
+void CDopeSheetView::OnUpdateSetExposure(GUT_CmdUI* command) { EnableCellCommand(command, PegCarryingWithContent()); }
+void CDopeSheetView::OnUpdateAddExposure(GUT_CmdUI* command) { EnableCellCommand(command, PegCarryingWithContent()); }
+void CDopeSheetView::OnUpdateCreateCycle(GUT_CmdUI* command) { EnableCellCommand(command, PegCarryingWithContent()); }
+
+void CDopeSheetView::OnUpdateCreateAdvancedCycle(GUT_CmdUI* command) {
+    EnableCellCommand(command, IsPegCarrying(AS_CellIteratorObservable::GetGlobal().GetCurrentLevel()));
+}
+
+namespace {
+
+constexpr std::int32_t kRemoveExposureFlagId = 52;
+
+// The lock states of the drawings exposed in the selected cells of drawing elements.
+struct SelectedDrawingLocks {
+    bool any = false;
+    bool allLocked = true;
+    bool allUnlocked = true;
+    [[nodiscard]] bool Uniform() const noexcept { return any && (allLocked || allUnlocked); }
+};
+
+SelectedDrawingLocks ReadSelectedDrawingLocks() {
+    SelectedDrawingLocks locks;
+    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    if (cells.IsSelectionEmpty()) return locks;
+    AS_CellIterator walk(cells);
+    for (bool more = walk.FirstSelectedColumn(); more; more = walk.NextSelectedColumn()) {
+        const auto* level = dynamic_cast<const AS_DrawingLevelObj*>(walk.GetCurrentLevel());
+        if (level == nullptr) continue;
+        const AS_FrameRange range = walk.GetSelection().GetRangeOf(walk.GetCurrentColumn());
+        for (std::int32_t frame = range.start; frame < range.start + range.count; ++frame) {
+            const AS_DopeSheetDrawingObj* drawing = level->GetDrawingAtFrame(frame);
+            if (drawing == nullptr) continue;
+            locks.any = true;
+            (drawing->IsLocked() ? locks.allUnlocked : locks.allLocked) = false;
+        }
+    }
+    return locks;
+}
+
+bool CurrentIsVector() {
+    const AS_DopeSheetLevelObj* level = AS_CellIteratorObservable::GetGlobal().GetCurrentLevel();
+    return level != nullptr && level->GetKind() == AS_DopeSheetLevelObj::kVectorDrawing;
+}
+
+}  // namespace
+
+void CDopeSheetView::OnUpdateDopeSheetEmptyCell(GUT_CmdUI* command) {
+    const SelectedDrawingLocks locks = ReadSelectedDrawingLocks();
+    EnableCellCommand(command, CurrentIsVector() && locks.Uniform() && locks.allUnlocked);
+}
+
+void CDopeSheetView::OnUpdateLockDrawing(GUT_CmdUI* command) {
+    if (command == nullptr) return;
+    const SelectedDrawingLocks locks = ReadSelectedDrawingLocks();
+    const bool locked = locks.any && locks.allLocked;
+    command->text = UT_GetLocalizedString(locked ? "IDS_DS_UNLOCK" : "IDS_DS_LOCK", "DS_Strings");
+    command->Enable(locks.Uniform() && CurrentIsVector());
+}
+
+void CDopeSheetView::OnUpdateInsertCellAnnotation(GUT_CmdUI* command) {
+    if (command == nullptr) return;
+    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    const AS_DrawingLevelObj* level = cells.GetCurrentDrawingLevel();
+    if (level == nullptr || !cells.IsSingleCell() || !DS_DopeSheetViewImpl::SelectionHasContent()) {
+        command->Enable(false);
+        return;
+    }
+    const bool hasNote = !level->GetCellNote(cells.GetCurrentFrame()).empty();
+    command->text = UT_GetLocalizedString(hasNote ? "IDS_UPDATE_CELL_ANNOT" : "IDS_INSERT_CELL_ANNOT", "DS_Strings");
+    command->Enable(true);
+}
+
+void CDopeSheetView::OnUpdateRemoveExposure(GUT_CmdUI* command) {
+    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    bool longerThanOne = true;
+    if (const AS_DrawingLevelObj* level = cells.GetCurrentDrawingLevel()) {
+        const std::int32_t frame = cells.GetCurrentFrame();
+        const AS_DopeSheetDrawingObj* drawing = level->GetDrawingAtFrame(frame);
+        longerThanOne = drawing != nullptr && ((frame > 0 && level->GetDrawingAtFrame(frame - 1) == drawing) ||
+                                               level->GetDrawingAtFrame(frame + 1) == drawing);
+    }
+    EnableCellCommand(command, PegCarryingWithContent() && longerThanOne &&
+                                   UT_Config::FlagOr(kRemoveExposureFlagId, true));
+}
+
+void CDopeSheetView::OnUpdateFrameDeepCopy(GUT_CmdUI* command) { EnableCellCommand(command, m_impl->CanFrameDeepCopy()); }
+void CDopeSheetView::OnFrameDeepCopy() { m_impl->FrameDeepCopy(); }
+
 void CDopeSheetView::updatePaste(GUT_CmdUI* command) { GUT_PasteStrategyManager::Instance()->SelectForPaste(command); }
 void CDopeSheetView::paste() { GUT_PasteStrategyManager::Instance()->PasteCurrent(); }
 
@@ -249,7 +391,7 @@ void CDopeSheetView::Paste() { (void)m_impl->PasteCells(); }
 
 bool CDopeSheetView::IsDragRunning() const {
     const DS_DopeSheetGrid* grid = m_impl->GetGrid();
-    return grid != nullptr && grid->IsOwnDrag();
+    return m_impl->IsDragRunning() || (grid != nullptr && grid->IsOwnDrag());
 }
 
 void CDopeSheetView::AddDrawingToLightTable(std::int32_t sceneNumber, std::int32_t levelId, std::int32_t drawingId) {

@@ -96,6 +96,22 @@ public slots:
     void OnUpdateEditPasteNewObject(GUT_CmdUI* command);
     void updatePaste(GUT_CmdUI* command);
     void paste();
+    void OnUpdateDopeSheetRenameCell(GUT_CmdUI* command);
+    void OnUpdateEditCell(GUT_CmdUI* command);
+    void OnUpdateInsertBlankFrame(GUT_CmdUI* command);
+    void OnUpdateSetExposureTo1(GUT_CmdUI* command);
+    void OnUpdateSetExposureTo2(GUT_CmdUI* command);
+    void OnUpdateSetExposureTo3(GUT_CmdUI* command);
+    void OnUpdateSetExposure(GUT_CmdUI* command);
+    void OnUpdateAddExposure(GUT_CmdUI* command);
+    void OnUpdateCreateCycle(GUT_CmdUI* command);
+    void OnUpdateCreateAdvancedCycle(GUT_CmdUI* command);
+    void OnUpdateDopeSheetEmptyCell(GUT_CmdUI* command);
+    void OnUpdateLockDrawing(GUT_CmdUI* command);
+    void OnUpdateInsertCellAnnotation(GUT_CmdUI* command);
+    void OnUpdateRemoveExposure(GUT_CmdUI* command);
+    void OnUpdateFrameDeepCopy(GUT_CmdUI* command);
+    void OnFrameDeepCopy();
     // Element edits.
     void OnDopeSheetAddElement();
     void OnAddVectorElement();

@@ -83,7 +83,7 @@ void DS_DopeSheetGrid::ConfigureBehaviour() {
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     viewport()->setMouseTracking(true);
-    AttachTo(viewport());
+    AttachComponent(DD_QtComponent(viewport()));
     LoadElementMenu();
     viewport()->installEventFilter(this);
     verticalHeader()->installEventFilter(this);

@@ -15,6 +15,7 @@
 #include "scene/AS_CellIteratorObserverData.h"
 #include "scene/AS_CompositionEntry.h"
 #include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetCellIterator.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
@@ -657,6 +658,11 @@ void DS_DopeSheetViewImpl::OnGridEvent(const DS_StrivelGridUpdateData& event) {
     case DS_GridEventKind::SoundFileChosen: ImportSoundFile(event.text); break;
     case DS_GridEventKind::ExposureDragged:
         ChangeExposureByDrag(event.exposureLevel.index, event.startFrame, event.frame);
+        break;
+    case DS_GridEventKind::StartCellDrag: StartCellDrag(); break;
+    case DS_GridEventKind::Drop:
+        if (event.dragObject != nullptr)
+            DropOnGrid(*event.dragObject, event.pasteOptions, event.targetLevel.index, event.frame);
         break;
     default: break;  // edits through the grid are the window's commands
     }

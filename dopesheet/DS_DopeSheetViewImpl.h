@@ -7,6 +7,8 @@
 #include "scene/AS_CellIteratorObserverInterface.h"
 #include "scene/AS_DopeSheetObserverInterface.h"
 
+#include "scene/AS_CellRef.h"
+#include "scene/DS_CellCopyOptions.h"
 #include "scene/DS_PasteOptions.h"
 
 #include "platform/UT_String.h"
@@ -32,9 +34,12 @@ class CDopeSheetObj;
 class CDopeSheetView;
 class CKwyListBox;
 class DS_DopeSheetGrid;
+class DD_DropSource;
+class DD_QtDragSource;
 class DS_SLTListBox;
 class DS_ThumbnailCache;
 class MMX_MediaSoundPlayer;
+class QObject;
 class QSplitter;
 class QTimer;
 class UT_Command;
@@ -226,6 +231,22 @@ public:
     // Without a scanner both end silently.
     void ScannerSelectSource();
     void ScannerAcquire();
+    // ---- Dragging cells out of the grid and dropping on it. A drag is one undo step labelled
+    // by the action the drop took (nothing when cancelled), in a command group opened unless
+    // the caller has one open already.
+    static constexpr const char* kDropLabel = "Internal drop to dopesheet command";
+    // Makes the toolkit part of a drag from the widget; tests stand in for the user with it.
+    using DragSourceFactory = std::function<std::unique_ptr<DD_QtDragSource>(QObject* widget)>;
+    void SetDragSourceFactory(DragSourceFactory factory) { m_makeDragSource = std::move(factory); }
+    void StartCellDrag();
+    // The target element is a row of the grid (view kind 3).
+    void DropOnGrid(DD_DropSource& source, const DS_PasteOptions& options, std::int32_t row, std::int32_t frame);
+    [[nodiscard]] bool IsDragRunning() const noexcept { return m_dragRunning; }
+    // The current drawing of each selected element becomes a copy of its own in the next
+    // frame; never at the first user level.
+    [[nodiscard]] bool CanFrameDeepCopy() const;
+    void FrameDeepCopy();
+    [[nodiscard]] const DS_CellCopyOptions& GetDragCopyOptions() const noexcept { return m_dragCopyOptions; }
 
     [[nodiscard]] DS_DopeSheetGrid* GetGrid() const noexcept { return m_grid; }
     [[nodiscard]] CKwyListBox* GetElementList() const noexcept { return m_elementList; }
@@ -297,6 +318,16 @@ private:
     ColorUseTest m_colorUse;
     ColorPicker m_pickColor;
     std::unique_ptr<MMX_MediaSoundPlayer> m_mediaPlayer;
+    // The drag of grid cells.
+    DragSourceFactory m_makeDragSource;
+    bool m_dragFromGrid = false;
+    bool m_dragRunning = false;
+    bool m_dropIntoGrid = false;
+    bool m_dropMovedSource = false;
+    DS_PasteOptions m_dropOptions;
+    DS_CellCopyOptions m_dragCopyOptions;
+    std::unique_ptr<AS_DopeSheetCellIterator> m_dragSelection;
+    AS_CellRef m_dropTarget;
 };
 
 template <class Visit>

@@ -1,6 +1,7 @@
 // Arbitrary bytes as drag payloads over the exposure grid and the light-table strip of a small
 // project (two drawing elements and a media-link element), on the offscreen platform. The
-// first byte picks the payload's form (the program's drag-object stream, or a file list of
+// first byte picks the payload's form (the program's drag-object stream as a toolkit drag
+// carries it, read by the receivers' own reader, or a file list of
 // one name a line), the second the modifier keys and whether the grid's own cell drag runs,
 // the next two the pointer; the rest is the payload. Each receiver gets DragEnter, DragMove
 // and Drop. A crash, a leak, undefined behaviour, a drop taken although the options offered
@@ -10,6 +11,8 @@
 #include "dopesheet/DS_ThumbnailCache.h"
 
 #include "commands/DD_DragObject.h"
+#include "commands/DD_DragSource.h"
+#include "render/views/DD_DropReceiver.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_MediaLinkLevelObj.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
@@ -26,6 +29,7 @@
 
 #include "tests/support/TestConfig.h"
 
+#include <QtCore/QMimeData>
 #include <QtWidgets/QApplication>
 
 #include <cstddef>
@@ -58,19 +62,13 @@ public:
     std::unique_ptr<UT_Command> BuildCommand(CDopeSheetObj*, const DS_PasteOptions&) override { return nullptr; }
 
 private:
+    // Through the receivers' own reader of a toolkit drag's data.
     void ReadDragObject(const std::uint8_t* data, std::size_t size) {
-        DB_MemFile file;
-        file.Append(data, size);
-        file.Rewind();
-        DB_Archive archive(&file, true);
-        DS_PasteOptions options;
-        try {
-            const std::unique_ptr<DD_DragObject> object = DD_ReadDragObject(archive, options, false);
-            if (object != nullptr && object->GetLevelDescriptors() != nullptr)
-                m_levels = object->GetLevelDescriptors()->GetKindTags();
-        } catch (const DB_Exception&) {
-            m_levels.clear();  // a damaged stream is no drag
-        }
+        QMimeData mime;
+        mime.setData(QString::fromLatin1(DD_DragSource::kMimeFormat),
+                     QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+        if (const std::unique_ptr<DD_StreamDropSource> read = DD_StreamDropSource::FromMimeData(&mime))
+            m_levels = read->GetLevelKindTags();
     }
     void ReadFileList(const std::uint8_t* data, std::size_t size) {
         const std::string text(reinterpret_cast<const char*>(data), size);
