@@ -16,7 +16,7 @@
 
 #include <tuple>
 
-namespace {
+namespace dopesheet_sound_editing {
 
 class QuietProgress final : public CLipSyncProgressCallBack {
 public:
@@ -74,8 +74,6 @@ public:
     std::int32_t answerIndex = 0;
     std::vector<UT_String> answerMapping;
 };
-
-}  // namespace
 
 class SoundEditingTest : public DopeSheetCellEditTest {
 protected:
@@ -289,3 +287,5 @@ TEST_F(SoundEditingTest, SelectingTheClipSelectsItsFramesOnTheSoundRow) {
         EXPECT_EQ(cells.GetCurrentFrame(), 6);
     }
 }
+
+}  // namespace dopesheet_sound_editing
