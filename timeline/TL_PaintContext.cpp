@@ -56,7 +56,7 @@ void SetTimelinePen(QPainter& painter, TL_Colour colour, Qt::PenStyle style = Qt
 void PaintTimelineLines(QPainter& painter, const TL_Line* lines, std::int32_t count, TL_Colour colour,
                         Qt::PenStyle style) {
     if (count <= 0) return;
-    static std::vector<QLine> converted;  // painting happens on the GUI thread only
+    thread_local std::vector<QLine> converted;  // reused: a repaint sends thousands of lines
     converted.clear();
     converted.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {

@@ -1,5 +1,6 @@
 // The grid's scroll bar: a scroll repaints only the slider's old and new places, and what the
-// window shows after such scrolls is what a repaint of the whole bar shows.
+// window shows after such scrolls is what a repaint of the whole bar shows; the grid itself
+// repaints only the column a scroll uncovers.
 #include "tests/dopesheet/GridTestSupport.h"
 
 #include "dopesheet/DS_DopeSheetGridScrollBar.h"
@@ -81,8 +82,15 @@ TEST_F(DopeSheetGridTest, TheScrollBarStillScrollsTheGridAndReportsTheMove) {
     g.horizontalScrollBar()->setValue(5);
     EXPECT_EQ(g.columnAt(0), 5);
     EXPECT_FALSE(log.OfKind(DS_GridEventKind::ContentsMoving).empty());
+    QApplication::processEvents();
+    GridScrollBarPaintLog paints;  // the grid's own repaint: the uncovered column only
+    g.viewport()->installEventFilter(&paints);
     g.horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(g.columnAt(0), 6);
+    QApplication::processEvents();
+    g.viewport()->removeEventFilter(&paints);
+    ASSERT_FALSE(paints.rects.empty());
+    for (const QRect& rect : paints.rects) EXPECT_LE(rect.width(), g.columnWidth(6));
 }
 
 }  // namespace
