@@ -197,7 +197,16 @@ void TL_PaintContext::DrawBars(const TL_BarSpan* bars, std::int32_t count, std::
     stroke([&](const TL_BarSpan& bar) { if (bar.rightEdge) lines.push_back({right(bar), y, right(bar), bottom}); },
            dark, false);
     stroke([&](const TL_BarSpan& bar) { lines.push_back({bar.x, y, right(bar), y}); }, light, !topSolid);
-    stroke([&](const TL_BarSpan& bar) { lines.push_back({bar.x, bottom, right(bar), bottom}); }, dark, !bottomSolid);
+    stroke(
+        [&](const TL_BarSpan& bar) {
+            // Solid bottoms of bars that touch make one line (dotted ones start their dots anew).
+            if (bottomSolid && !lines.empty() && lines.back().x2 + 1 == bar.x) {
+                lines.back().x2 = right(bar);
+                return;
+            }
+            lines.push_back({bar.x, bottom, right(bar), bottom});
+        },
+        dark, !bottomSolid);
     if (tickStep == 0) return;
     stroke(
         [&](const TL_BarSpan& bar) {
