@@ -2,6 +2,7 @@
 
 #include "dopesheet/DS_DopeSheetGridItem.h"
 #include "dopesheet/DS_DopeSheetGridModel.h"
+#include "dopesheet/DS_DopeSheetGridScrollBar.h"
 #include "dopesheet/DS_TableHeaderHack.h"
 #include "dopesheet/DS_ThumbnailCache.h"
 
@@ -48,6 +49,7 @@ DS_DopeSheetGrid::DS_DopeSheetGrid(int frameCount, int elementCount, DS_Thumbnai
     m_model = new DS_DopeSheetGridModel(this);    // a child
     m_item = new DS_DopeSheetGridItem(this);      // a child
     m_headerHack = new DS_TableHeaderHack(this);  // a child
+    UseOwnHorizontalScrollBar();
     m_autoScrollTimer.setObjectName(QStringLiteral("Grid auto scroll timer"));
     m_autoScrollTimer.setSingleShot(true);
     m_rowHeight = UT_Config::IntOr(kRowHeightNumber, 58);
@@ -70,6 +72,16 @@ DS_DopeSheetGrid::DS_DopeSheetGrid(int frameCount, int elementCount, DS_Thumbnai
     ConfigureBehaviour();
     ConnectSignals();
     ConfigureLook();
+}
+
+void DS_DopeSheetGrid::UseOwnHorizontalScrollBar() {
+    auto* bar = new DS_DopeSheetGridScrollBar(Qt::Horizontal, this);
+    setHorizontalScrollBar(bar);  // the scroll area takes it and drops the old one
+    // The view's own handlers of the bar it made go with it: the new bar reaches them too.
+    connect(bar, &QScrollBar::actionTriggered, this, &DS_DopeSheetGrid::horizontalScrollbarAction,
+            Qt::UniqueConnection);
+    connect(bar, &QScrollBar::valueChanged, this, &DS_DopeSheetGrid::horizontalScrollbarValueChanged,
+            Qt::UniqueConnection);
 }
 
 void DS_DopeSheetGrid::ConfigureBehaviour() {

@@ -178,6 +178,7 @@ private:
     void HideDropIndicator();
     [[nodiscard]] bool IsOnOwnSelection() const;
     [[nodiscard]] DS_PasteOptions MatchDrop(const DS_PasteOptions& defaults, const DD_DragMessage& message) const;
+    void UseOwnHorizontalScrollBar();  // one that repaints only the slider's move
     void ConfigureBehaviour();  // selection, dragging, scrolling, the menu
     void ConnectSignals();
     void ConfigureLook();       // no headers, no grid lines, the scroll bars

@@ -344,6 +344,7 @@ void TL_Layer::PaintFrameSymbols(TL_PaintContext& context, TL_VisualControl* par
     const std::int32_t from = std::max(firstColumn, startColumn);
     const std::int32_t to = std::min(mapper.FrameToColumn(start + length - 1), firstColumn + columnCount - 1);
     TL_Window* window = parent != nullptr ? parent->GetWindow() : nullptr;
+    const TL_LineBatch batch(context);  // the symbols' lines, mostly of one colour, go together
     for (std::int32_t column = from; column <= to; ++column) {
         const std::int32_t index = column - startColumn;
         if (index < 0 || index >= length) continue;

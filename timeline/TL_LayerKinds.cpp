@@ -31,6 +31,12 @@ std::vector<std::int32_t>& WaveHeightScratch() {
     return heights;
 }
 
+// The exposure bars of one row's paint.
+std::vector<TL_BarSpan>& ExposureBarScratch() {
+    static std::vector<TL_BarSpan> bars;
+    return bars;
+}
+
 // The columns of a track's frames that fall among the painted ones: the first and how many
 // (none or fewer when the track ends or starts outside them).
 struct TL_KindsVisibleColumns {
@@ -126,6 +132,8 @@ void TL_ElementLayer::PaintBars(TL_PaintContext& context, TL_VisualControl* /*pa
         const TL_Colour exposure = rowSelected ? context.ExposureColor() : context.ExposureColorAlt();
         const TL_Colour edge = context.LineColor();
         const std::int32_t last = first + count;
+        std::vector<TL_BarSpan>& bars = ExposureBarScratch();
+        bars.clear();
         for (const TL_Track::Run& run : track.GetRuns()) {
             std::int32_t u = run.first;
             std::int32_t v = run.second;
@@ -142,8 +150,19 @@ void TL_ElementLayer::PaintBars(TL_PaintContext& context, TL_VisualControl* /*pa
                 v = last - u;
                 rightEnd = false;
             }
-            context.DrawBar(x + w * u, y, w * v, kKindRowHeight, exposure, exposure, edge, leftEnd, rightEnd, false,
-                            true, w);
+            bars.push_back({x + w * u, w * v, leftEnd, rightEnd});
+        }
+        // Runs follow each other without overlapping and go to the painter together; runs
+        // out of order are painted one by one, in their order.
+        const bool apart = std::adjacent_find(bars.begin(), bars.end(), [](const TL_BarSpan& a, const TL_BarSpan& b) {
+                               return b.x < a.x + std::max(a.width, 0);
+                           }) == bars.end();
+        if (apart) {
+            context.DrawBars(bars.data(), static_cast<std::int32_t>(bars.size()), y, kKindRowHeight, exposure, exposure,
+                             edge, false, true, w);
+        } else {
+            for (const TL_BarSpan& bar : bars)
+                context.DrawBars(&bar, 1, y, kKindRowHeight, exposure, exposure, edge, false, true, w);
         }
     }
     if (!rowSelected) return;
@@ -394,6 +413,7 @@ void TL_SoundLayer::PaintTrack(TL_PaintContext& context, TL_VisualControl* paren
                 s1 = (f + cells.GetCount() + startColumn - first) * frameWidth;
                 s0 = std::max(0, (f + startColumn - first) * frameWidth);
             }
+            const TL_LineBatch batch(context);
             for (std::int32_t i = 0; i < width; ++i) {
                 const bool white = s1 > 0 && i >= s0 && i < s1;
                 const std::int32_t top = baseline - heights[static_cast<std::size_t>(i)];

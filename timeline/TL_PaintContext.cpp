@@ -52,6 +52,21 @@ void SetTimelinePen(QPainter& painter, TL_Colour colour, Qt::PenStyle style = Qt
     painter.setPen(pen);
 }
 
+// The lines in one call of the painter, each end clamped.
+void PaintTimelineLines(QPainter& painter, const TL_Line* lines, std::int32_t count, TL_Colour colour,
+                        Qt::PenStyle style) {
+    if (count <= 0) return;
+    thread_local std::vector<QLine> converted;  // reused: a repaint sends thousands of lines
+    converted.clear();
+    converted.reserve(static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        const TL_Line& line = lines[i];
+        converted.emplace_back(ClampedTimelinePoint(line.x1, line.y1), ClampedTimelinePoint(line.x2, line.y2));
+    }
+    SetTimelinePen(painter, colour, style);
+    painter.drawLines(converted.data(), count);
+}
+
 }  // namespace
 
 TL_Colour Lighten(TL_Colour colour) noexcept {
@@ -67,6 +82,26 @@ TL_Colour Darken(TL_Colour colour) noexcept {
 TL_PaintContext::TL_PaintContext(QPainter* painter, QWidget* widget)
     : m_painter(painter), m_widget(widget),
       m_style(widget != nullptr ? dynamic_cast<const ZUL_Style*>(widget->style()) : nullptr) {}
+
+TL_PaintContext::~TL_PaintContext() {
+    if (m_painter != nullptr && m_painter->isActive()) FlushLines();
+}
+
+QPainter* TL_PaintContext::GetPainter() {
+    FlushLines();
+    return m_painter;
+}
+
+void TL_PaintContext::EndLineBatch() {
+    if (m_batchDepth > 0 && --m_batchDepth == 0) FlushLines();
+}
+
+void TL_PaintContext::FlushLines() {
+    if (m_heldLines.empty()) return;
+    PaintTimelineLines(*m_painter, m_heldLines.data(), static_cast<std::int32_t>(m_heldLines.size()), m_heldColour,
+                       Qt::SolidLine);
+    m_heldLines.clear();
+}
 
 TL_Colour TL_PaintContext::SkinColour(const char* key, TL_Colour fallback) const {
     if (m_style == nullptr) return fallback;
@@ -93,21 +128,35 @@ TL_Colour TL_PaintContext::TextColorOnSelection() const { return SkinColour("tex
 TL_Colour TL_PaintContext::TextColor() const { return SkinColour("text_color", TL_MakeColour(0, 0, 0)); }
 
 void TL_PaintContext::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TL_Colour colour) {
+    if (m_batchDepth > 0) {
+        if (!m_heldLines.empty() && colour != m_heldColour) FlushLines();
+        m_heldColour = colour;
+        m_heldLines.push_back({x1, y1, x2, y2});
+        return;
+    }
     SetTimelinePen(*m_painter, colour);
     m_painter->drawLine(ClampedTimelinePoint(x1, y1), ClampedTimelinePoint(x2, y2));
 }
 
+void TL_PaintContext::DrawLines(const TL_Line* lines, std::int32_t count, TL_Colour colour, bool dotted) {
+    FlushLines();
+    PaintTimelineLines(*m_painter, lines, count, colour, dotted ? Qt::DotLine : Qt::SolidLine);
+}
+
 void TL_PaintContext::FillRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                                TL_Colour colour) {
+    FlushLines();
     m_painter->fillRect(ClampedTimelineRect(x, y, width, height), ToTimelineQColor(colour));
 }
 
 void TL_PaintContext::FillPattern(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+    FlushLines();
     m_painter->fillRect(ClampedTimelineRect(x, y, width, height), QBrush(Qt::black, Qt::Dense4Pattern));
 }
 
 void TL_PaintContext::FillPolygon(const TL_Point* points, std::int32_t count, TL_Colour colour) {
     if (points == nullptr || count <= 0) return;
+    FlushLines();
     QPainterPath path;
     path.moveTo(ClampedTimelinePoint(points[0].x, points[0].y));
     for (std::int32_t i = 1; i < count; ++i) path.lineTo(ClampedTimelinePoint(points[i].x, points[i].y));
@@ -121,25 +170,57 @@ void TL_PaintContext::FillPolygon(const TL_Point* points, std::int32_t count, TL
 void TL_PaintContext::DrawBar(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, TL_Colour light,
                               TL_Colour fill, TL_Colour dark, bool leftEdge, bool rightEdge, bool topSolid,
                               bool bottomSolid, std::int32_t tickStep) {
-    if (width <= 2 || height <= 2) return;
-    const std::int32_t right = x + width - 1;
+    const TL_BarSpan bar{x, width, leftEdge, rightEdge};
+    DrawBars(&bar, 1, y, height, light, fill, dark, topSolid, bottomSolid, tickStep);
+}
+
+void TL_PaintContext::DrawBars(const TL_BarSpan* bars, std::int32_t count, std::int32_t y, std::int32_t height,
+                               TL_Colour light, TL_Colour fill, TL_Colour dark, bool topSolid, bool bottomSolid,
+                               std::int32_t tickStep) {
+    if (bars == nullptr || count <= 0 || height <= 2) return;
+    FlushLines();
     const std::int32_t bottom = y + height - 1;
-    FillRect(x, y, width, height, fill);
-    if (leftEdge) DrawLine(x, y, x, bottom, light);
-    if (rightEdge) DrawLine(right, y, right, bottom, dark);
-    SetTimelinePen(*m_painter, light, topSolid ? Qt::SolidLine : Qt::DotLine);
-    m_painter->drawLine(ClampedTimelinePoint(x, y), ClampedTimelinePoint(right, y));
-    SetTimelinePen(*m_painter, dark, bottomSolid ? Qt::SolidLine : Qt::DotLine);
-    m_painter->drawLine(ClampedTimelinePoint(x, bottom), ClampedTimelinePoint(right, bottom));
+    const auto shown = [](const TL_BarSpan& bar) { return bar.width > 2; };
+    const auto right = [](const TL_BarSpan& bar) { return bar.x + bar.width - 1; };
+    // The strokes of one bar overlap at its corners; those of different bars never do, so
+    // each kind of stroke of all the bars can go at once, kind after kind.
+    for (std::int32_t i = 0; i < count; ++i)
+        if (shown(bars[i])) FillRect(bars[i].x, y, bars[i].width, height, fill);
+    std::vector<TL_Line>& lines = m_scratchLines;
+    const auto stroke = [&](auto&& wanted, TL_Colour colour, bool dotted) {
+        lines.clear();
+        for (std::int32_t i = 0; i < count; ++i)
+            if (shown(bars[i])) wanted(bars[i]);
+        DrawLines(lines.data(), static_cast<std::int32_t>(lines.size()), colour, dotted);
+    };
+    stroke([&](const TL_BarSpan& bar) { if (bar.leftEdge) lines.push_back({bar.x, y, bar.x, bottom}); }, light, false);
+    stroke([&](const TL_BarSpan& bar) { if (bar.rightEdge) lines.push_back({right(bar), y, right(bar), bottom}); },
+           dark, false);
+    stroke([&](const TL_BarSpan& bar) { lines.push_back({bar.x, y, right(bar), y}); }, light, !topSolid);
+    stroke(
+        [&](const TL_BarSpan& bar) {
+            // Solid bottoms of bars that touch make one line (dotted ones start their dots anew).
+            if (bottomSolid && !lines.empty() && lines.back().x2 + 1 == bar.x) {
+                lines.back().x2 = right(bar);
+                return;
+            }
+            lines.push_back({bar.x, bottom, right(bar), bottom});
+        },
+        dark, !bottomSolid);
     if (tickStep == 0) return;
-    const std::int32_t ticks = width / tickStep;
-    for (std::int32_t k = leftEdge ? 1 : 0; k < ticks; ++k) {
-        const std::int32_t tickX = x + k * tickStep;
-        if (tickX > 0) DrawLine(tickX, bottom, tickX, bottom - 2, dark);
-    }
+    stroke(
+        [&](const TL_BarSpan& bar) {
+            const std::int32_t ticks = bar.width / tickStep;
+            for (std::int32_t k = bar.leftEdge ? 1 : 0; k < ticks; ++k) {
+                const std::int32_t tickX = bar.x + k * tickStep;
+                if (tickX > 0) lines.push_back({tickX, bottom, tickX, bottom - 2});
+            }
+        },
+        dark, false);
 }
 
 void TL_PaintContext::DrawBitmap(std::int32_t x, std::int32_t y, const TL_Bitmap& picture) {
+    FlushLines();
     const auto* qtPicture = dynamic_cast<const TL_BitmapQT*>(picture.GetImplementation());
     if (qtPicture == nullptr) return;
     const QPixmap pixmap = qtPicture->GetPixmap();
@@ -148,6 +229,7 @@ void TL_PaintContext::DrawBitmap(std::int32_t x, std::int32_t y, const TL_Bitmap
 
 void TL_PaintContext::DrawCheckBox(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                                    bool enabled, bool on) {
+    FlushLines();
     QStyleOptionButton option;
     if (m_widget != nullptr) option.initFrom(m_widget);
     option.rect = ClampedTimelineRect(x, y, width, height);
@@ -186,6 +268,7 @@ void TL_PaintContext::DrawText(std::int32_t x, std::int32_t y, std::int32_t pixe
     std::int32_t width = 0;
     std::int32_t height = 0;
     MeasureText(pixelSize, text, width, height, styleFlags);
+    FlushLines();
     SetTimelinePen(*m_painter, colour);
     m_painter->drawText(ClampedTimelineRect(x, y, width, height), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                         UT_QStringFromWString(text));

@@ -2,6 +2,7 @@
 #include "platform/UT_String.h"
 
 #include <cstdint>
+#include <vector>
 
 class QPainter;
 class QWidget;
@@ -32,6 +33,23 @@ struct TL_Point {
     std::int32_t y = 0;
 };
 
+// A line from (x1, y1) to (x2, y2), both ends drawn.
+struct TL_Line {
+    std::int32_t x1 = 0;
+    std::int32_t y1 = 0;
+    std::int32_t x2 = 0;
+    std::int32_t y2 = 0;
+};
+
+// One of a row of bars that share their top, height and colours: its left, its width and
+// which of its sides get an edge.
+struct TL_BarSpan {
+    std::int32_t x = 0;
+    std::int32_t width = 0;
+    bool leftEdge = true;
+    bool rightEdge = true;
+};
+
 // What the timeline's controls paint with during one repaint: the painter (not owned, never
 // ended here), the widget painted and its skin, the drawing primitives and the skin colours.
 // Coordinates are window pixels, clamped before they reach the painter.
@@ -45,7 +63,10 @@ public:
     TL_PaintContext(const TL_PaintContext&) = delete;
     TL_PaintContext& operator=(const TL_PaintContext&) = delete;
 
-    [[nodiscard]] QPainter* GetPainter() const noexcept { return m_painter; }
+    ~TL_PaintContext();
+
+    // The painter, with every line the context still holds drawn.
+    [[nodiscard]] QPainter* GetPainter();
     [[nodiscard]] QWidget* GetWidget() const noexcept { return m_widget; }
     [[nodiscard]] const ZUL_Style* GetStyle() const noexcept { return m_style; }
 
@@ -63,6 +84,8 @@ public:
     [[nodiscard]] TL_Colour TextColor() const;
 
     void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TL_Colour colour);
+    // The lines in one call, in their order; dotted lines each start their dot pattern afresh.
+    void DrawLines(const TL_Line* lines, std::int32_t count, TL_Colour colour, bool dotted = false);
     void FillRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, TL_Colour colour);
     // The 50 % dot pattern in black.
     void FillPattern(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
@@ -71,6 +94,11 @@ public:
     void DrawBar(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, TL_Colour light,
                  TL_Colour fill, TL_Colour dark, bool leftEdge, bool rightEdge, bool topSolid, bool bottomSolid,
                  std::int32_t tickStep);
+    // DrawBar for each span, the spans side by side without overlapping: each kind of stroke
+    // of every bar goes to the painter in one call, which draws the same picture as the bars
+    // drawn one by one.
+    void DrawBars(const TL_BarSpan* bars, std::int32_t count, std::int32_t y, std::int32_t height, TL_Colour light,
+                  TL_Colour fill, TL_Colour dark, bool topSolid, bool bottomSolid, std::int32_t tickStep);
     void DrawBitmap(std::int32_t x, std::int32_t y, const TL_Bitmap& picture);
     void DrawCheckBox(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, bool enabled, bool on);
     // The size of the text's bounding rectangle in the painter's font at that pixel size; an
@@ -81,11 +109,34 @@ public:
     void DrawText(std::int32_t x, std::int32_t y, std::int32_t pixelSize, const UT_String& text, TL_Colour colour,
                   std::int32_t styleFlags);
 
+    // While a batch is open, DrawLine keeps a run of lines of one colour and draws it in one
+    // call when the colour changes, anything else is painted, the painter is asked for or
+    // the last batch closes. Batches nest; the picture is the same as without them.
+    void BeginLineBatch() noexcept { ++m_batchDepth; }
+    void EndLineBatch();
+
 private:
+    void FlushLines();
     [[nodiscard]] TL_Colour SkinColour(const char* key, TL_Colour fallback) const;
     void SetTextFont(std::int32_t pixelSize, std::int32_t styleFlags);
 
     QPainter* m_painter;
     QWidget* m_widget;
     const ZUL_Style* m_style;
+    std::int32_t m_batchDepth = 0;
+    std::vector<TL_Line> m_heldLines;  // of m_heldColour, solid
+    TL_Colour m_heldColour = 0;
+    std::vector<TL_Line> m_scratchLines;  // DrawBars' strokes of one kind
+};
+
+// Opens a line batch of the context for its lifetime.
+class TL_LineBatch {
+public:
+    explicit TL_LineBatch(TL_PaintContext& context) noexcept : m_context(context) { m_context.BeginLineBatch(); }
+    ~TL_LineBatch() { m_context.EndLineBatch(); }
+    TL_LineBatch(const TL_LineBatch&) = delete;
+    TL_LineBatch& operator=(const TL_LineBatch&) = delete;
+
+private:
+    TL_PaintContext& m_context;
 };
