@@ -20,9 +20,15 @@ constexpr float kMinSpanExtent = 0.01f;
 // Points a contour has room for at first: a stroke segment's outline with its round joins.
 constexpr std::size_t kPolygonContourReserve = 16;
 
+// Rows mostly hold two crossings, arriving in any order: appended, then moved down past the
+// larger ones (equal crossings keep their order of arrival, as an insertion at the lower bound does).
 template <class Crossings>
 void InsertCrossing(Crossings& crossings, float x) {
-    crossings.insert(std::lower_bound(crossings.begin(), crossings.end(), x), x);
+    crossings.push_back(x);
+    float* const d = crossings.data();
+    std::size_t k = crossings.size() - 1;
+    for (; k > 0 && d[k - 1] >= x; --k) d[k] = d[k - 1];
+    d[k] = x;
 }
 }  // namespace
 

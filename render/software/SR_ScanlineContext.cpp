@@ -262,14 +262,6 @@ void SR_ScanlineContext::SetFlattenMode(bool on) noexcept {
     }
 }
 
-bool SR_ScanlineContext::IsRowFull() noexcept {
-    if (m_rowUntouched) return false;
-    if (m_rowFull) return true;
-    // every composite normalises its accumulator, so the count covers partial cells with all bits set
-    m_rowFull = m_fullCount >= m_width;
-    return m_rowFull;
-}
-
 bool SR_ScanlineContext::IsSpanFull(std::int32_t lo, std::int32_t hi) const noexcept {
     lo = std::max(lo, 0);
     hi = std::min(hi, m_width - 1);

@@ -57,7 +57,13 @@ public:
 
     // While on, every object paints only samples no earlier object painted since it was turned on.
     void SetFlattenMode(bool on) noexcept;
-    [[nodiscard]] bool IsRowFull() noexcept;
+    [[nodiscard]] bool IsRowFull() noexcept {
+        if (m_rowUntouched) return false;
+        if (m_rowFull) return true;
+        // every composite normalises its accumulator, so the count covers partial cells with all bits set
+        m_rowFull = m_fullCount >= m_width;
+        return m_rowFull;
+    }
 
     [[nodiscard]] std::int32_t GetWidth() const noexcept { return m_width; }
     [[nodiscard]] std::int32_t GetRow() const noexcept { return m_row; }

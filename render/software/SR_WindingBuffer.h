@@ -28,6 +28,9 @@ public:
         if (step < 0) p.lowered = static_cast<std::uint16_t>(p.lowered | bit);
         m_depth[static_cast<std::size_t>(t)] = static_cast<std::uint8_t>(n);
     }
+    // The passes of one edge through pixel `pixel`: sub-column i (a bit of `columns`) over
+    // sub-rows 0 .. depth[i] - 1; depth is zero outside `columns`. The same as Add per sub-column.
+    void AddPixel(std::int32_t pixel, std::uint16_t columns, const std::uint8_t* depth, int step) noexcept;
     // Counters above 0 set their sample in the cell, below 0 clear it, 0 leave it. The cell
     // becomes partial.
     void Fold(std::int32_t pixel, SR_CoverageCell& cell) const noexcept;
