@@ -100,6 +100,26 @@ void SR_ScanlineContext::CompositeOpaqueCell(std::int32_t i, SR_CoverageCell& ce
     FinishCell(i, cell);
 }
 
+void SR_ScanlineContext::CompositeUntouched(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color) {
+    // what PrepareCell, AddOpaque and FinishCell come to when the accumulator is empty
+    if (!UT_ASSERT(i >= 0 && i < m_width)) return;
+    Touch(i);
+    m_rowUntouched = false;
+    const int count = cell.CountBits();
+    if (count == 0) {
+        cell.SetEmpty();
+        return;
+    }
+    SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
+    a.color = Scaled(color, static_cast<float>(count) / static_cast<float>(SR_CoverageCell::kSamples));
+    a.cell = cell;
+    if (count == SR_CoverageCell::kSamples) {
+        a.cell.SetFull();
+        m_fullPixels[static_cast<std::size_t>(i)] = 1;
+        ++m_fullCount;
+    }
+}
+
 void SR_ScanlineContext::Touch(std::int32_t lo, std::int32_t hi) noexcept {
     if (lo > hi) return;
     m_dirtyLow = std::min(m_dirtyLow, lo);

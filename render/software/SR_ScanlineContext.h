@@ -33,6 +33,10 @@ public:
     void CompositeOpaque(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color) {
         // the common case of a full cell over an untouched pixel, without fragments or a group
         SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
+        if (cell.state == SR_CoverageCell::kPartial && m_touchedPixels[static_cast<std::size_t>(i)] == 0 && !m_flattenMode) {
+            CompositeUntouched(i, cell, color);
+            return;
+        }
         if (cell.state == SR_CoverageCell::kFull && a.cell.state == SR_CoverageCell::kEmpty && !m_flattenMode &&
             (!m_chainsAllocated || m_chains[static_cast<std::size_t>(i)] == nullptr)) {
             a.color = color;
@@ -90,6 +94,8 @@ public:
 
 private:
     void CompositeOpaqueCell(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
+    // A partial cell over a pixel nothing reached since the reset: it becomes the accumulator.
+    void CompositeUntouched(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
     void AddOpaque(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
     void AddTranslucent(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
     [[nodiscard]] bool PrepareCell(std::int32_t i, SR_CoverageCell& cell);
