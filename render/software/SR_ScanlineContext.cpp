@@ -289,11 +289,6 @@ bool SR_ScanlineContext::IsSpanFull(std::int32_t lo, std::int32_t hi) const noex
     return std::memchr(m_fullPixels.data() + lo, 0, static_cast<std::size_t>(hi - lo + 1)) == nullptr;
 }
 
-const SR_Fragment* SR_ScanlineContext::GetFragments(std::int32_t i) const noexcept {
-    if (!m_chainsAllocated || i < 0 || i >= m_width) return nullptr;
-    return m_chains[static_cast<std::size_t>(i)];
-}
-
 SR_Color SR_ScanlineContext::GetPixelColor(std::int32_t i) const noexcept {
     SR_Color c = m_accumulators[static_cast<std::size_t>(i)].color;
     for (const SR_Fragment* f = GetFragments(i); f; f = f->next) AddTo(c, Scaled(f->color, f->cell.Coverage()));

@@ -88,7 +88,10 @@ public:
     // read whole runs of full pixels from it at a time.
     [[nodiscard]] const std::uint8_t* GetFullFlags() const noexcept { return m_fullPixels.data(); }
     // Nullptr when the pixel has no fragments (always so unless chains are allocated).
-    [[nodiscard]] const SR_Fragment* GetFragments(std::int32_t i) const noexcept;
+    [[nodiscard]] const SR_Fragment* GetFragments(std::int32_t i) const noexcept {
+        if (!m_chainsAllocated || i < 0 || i >= m_width) return nullptr;
+        return m_chains[static_cast<std::size_t>(i)];
+    }
     // The accumulator's colour plus every fragment's colour times its coverage.
     [[nodiscard]] SR_Color GetPixelColor(std::int32_t i) const noexcept;
 
