@@ -9,13 +9,12 @@
 
 SR_WindingBuffer::SR_WindingBuffer(std::int32_t pixelCount, std::int32_t row)
     : m_row(row), m_pixelCount(std::max<std::int32_t>(pixelCount, 0)), m_pixels(static_cast<std::size_t>(m_pixelCount)),
-      m_depth(static_cast<std::size_t>(m_pixelCount) * 16, 0), m_counters(static_cast<std::size_t>(m_pixelCount) * 256, 0) {}
+      m_depth(static_cast<std::size_t>(m_pixelCount) * 16, 0), m_counters(new std::int8_t[static_cast<std::size_t>(m_pixelCount) * 256]) {}
 
 void SR_WindingBuffer::Reset(std::int32_t row) noexcept {
     m_row = row;
     for (const std::int32_t pixel : m_passed) {
         Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
-        if (p.counted) std::memset(&m_counters[static_cast<std::size_t>(pixel) * 256], 0, 256);
         std::memset(&m_depth[static_cast<std::size_t>(pixel) * 16], 0, 16);
         p = Pixel{};
     }
@@ -49,12 +48,13 @@ void SR_WindingBuffer::AddCounted(std::int32_t t, int n, int step) noexcept {
     if (!p.counted) {
         // the single passes so far become counters
         p.counted = true;
+        std::memset(block, 0, 256);
         const std::uint8_t* depth = &m_depth[static_cast<std::size_t>(pixel) * 16];
         for (int i = 0; i < 16; ++i) {
             if (((p.touched >> i) & 1u) == 0) continue;
             const auto raise = static_cast<std::int8_t>(((p.lowered >> i) & 1u) != 0 ? -1 : 1);
 #if defined(__SSE2__)
-            // the block is clear here: the pass's depth becomes raise, the rest stays 0
+            // the block was just cleared: the pass's depth becomes raise, the rest stays 0
             _mm_storeu_si128(reinterpret_cast<__m128i*>(block + i * 16),
                              _mm_and_si128(_mm_set1_epi8(raise), WindingPrefix(depth[i])));
 #else

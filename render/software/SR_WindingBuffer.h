@@ -2,6 +2,7 @@
 #include "render/software/SR_CoverageCell.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Where edges pass through the pixels of one row, per sub-column: an edge that passes sub-column
@@ -36,7 +37,7 @@ public:
     void Fold(std::int32_t pixel, SR_CoverageCell& cell) const noexcept;
     [[nodiscard]] bool IsPassed(std::int32_t pixel) const noexcept { return m_pixels[static_cast<std::size_t>(pixel)].touched != 0; }
 
-    // The counters of a pixel where passes met (zero elsewhere).
+    // The counters of a pixel where passes met (only such a pixel has them).
     [[nodiscard]] const std::int8_t* Block(std::int32_t pixel) const noexcept {
         return &m_counters[static_cast<std::size_t>(pixel) * 256];
     }
@@ -56,6 +57,8 @@ private:
     std::int32_t m_pixelCount = 0;
     std::vector<Pixel> m_pixels;
     std::vector<std::uint8_t> m_depth;  // per sub-column: n of its single pass
-    std::vector<std::int8_t> m_counters;
+    // Left as allocated: a pixel's block is cleared when it first gets counters, so the pages of
+    // pixels that never do are not even touched.
+    std::unique_ptr<std::int8_t[]> m_counters;
     std::vector<std::int32_t> m_passed;  // pixels passed since the reset
 };
