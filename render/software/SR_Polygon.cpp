@@ -86,6 +86,21 @@ bool SR_Polygon::Prepare(std::int32_t height, std::int32_t width, const SR_Rende
             AddEdge(s, e, first, last, width, spans);
         }
     }
+    m_extents.resize(m_table->rows.size());
+    for (std::size_t i = 0; i < m_extents.size(); ++i) {
+        const SR_ScanlineRow& scan = m_table->rows[i];
+        float lo = std::numeric_limits<float>::max();
+        float hi = std::numeric_limits<float>::lowest();
+        if (!scan.crossings.empty()) {
+            lo = scan.crossings[0];
+            hi = scan.crossings[scan.crossings.size() - 1];
+        }
+        for (const SR_EdgeSpan& span : scan.spans) {
+            lo = std::min(lo, span.x0);
+            hi = std::max(hi, span.x1);
+        }
+        m_extents[i] = {lo, hi};
+    }
     return true;
 }
 
@@ -149,7 +164,10 @@ void SR_Polygon::AddEdge(Point s, Point e, std::int32_t first, std::int32_t last
     if (!used) m_edges.pop_back();
 }
 
-void SR_Polygon::ReleasePrepared() { m_table.reset(); }
+void SR_Polygon::ReleasePrepared() {
+    m_table.reset();
+    m_extents.clear();
+}
 
 void SR_Polygon::FillObjectMask(SR_ScanlineContext& context, std::int32_t row) {
     SR_RowMask& mask = context.GetObjectMask();
@@ -166,18 +184,10 @@ void SR_Polygon::FillObjectMask(SR_ScanlineContext& context, std::int32_t row) {
 }
 
 bool SR_Polygon::IsHiddenInRow(const SR_ScanlineContext& context, std::int32_t row) const {
-    const SR_ScanlineRow* scan = GetScanlineRow(row);
-    if (!scan) return true;
-    float lo = std::numeric_limits<float>::max();
-    float hi = std::numeric_limits<float>::lowest();
-    if (!scan->crossings.empty()) {
-        lo = scan->crossings[0];
-        hi = scan->crossings[scan->crossings.size() - 1];
-    }
-    for (const SR_EdgeSpan& span : scan->spans) {
-        lo = std::min(lo, span.x0);
-        hi = std::max(hi, span.x1);
-    }
+    if (!m_table) return true;
+    const std::int64_t index = std::int64_t(row) - m_table->firstRow;
+    if (index < 0 || index >= static_cast<std::int64_t>(m_extents.size())) return true;
+    const auto [lo, hi] = m_extents[static_cast<std::size_t>(index)];
     if (lo > hi) return true;
     // a pixel's cell reaches from its left edge: one pixel of margin on either side
     const float width = static_cast<float>(context.GetWidth());

@@ -51,6 +51,13 @@ private:
     [[nodiscard]] bool IsHiddenInRow(const SR_ScanlineContext& context, std::int32_t row) const;
 
     std::optional<SR_ScanlineTable> m_table;
+    // Per table row, the leftmost and rightmost x its crossings and spans reach (lo > hi when
+    // none): the test whether a row is hidden reads these densely packed instead of the rows.
+    struct RowExtent {
+        float lo;
+        float hi;
+    };
+    std::vector<RowExtent> m_extents;
     // Spans point into it: Prepare reserves one record per contour point (an edge adds at
     // most one), so it never moves while the table is built.
     std::vector<SR_EdgeRecord> m_edges;
