@@ -198,6 +198,12 @@ bool SR_Polygon::IsHiddenInRow(const SR_ScanlineContext& context, std::int32_t r
 
 void SR_Polygon::RenderRow(SR_ScanlineContext& context) {
     const std::int32_t row = context.GetRow();
+    // rows are painted top to bottom: the next one's record is fetched while the other objects
+    // of this row are painted
+    if (const SR_ScanlineRow* next = GetScanlineRow(row + 1)) {
+        __builtin_prefetch(next);
+        __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+    }
     // front to back: what lies wholly behind covered pixels costs no coverage
     if (IsHiddenInRow(context, row)) return;
     SR_Shader* shader = GetShader();
