@@ -187,6 +187,8 @@ bool SR_Polygon::IsHiddenInRow(const SR_ScanlineContext& context, std::int32_t r
     if (!m_table) return true;
     const std::int64_t index = std::int64_t(row) - m_table->firstRow;
     if (index < 0 || index >= static_cast<std::int64_t>(m_extents.size())) return true;
+    // a cache line holds eight rows' reach: the line after next is fetched ahead
+    if (index + 16 < static_cast<std::int64_t>(m_extents.size())) __builtin_prefetch(&m_extents[static_cast<std::size_t>(index + 16)]);
     const auto [lo, hi] = m_extents[static_cast<std::size_t>(index)];
     if (lo > hi) return true;
     // a pixel's cell reaches from its left edge: one pixel of margin on either side
