@@ -148,6 +148,11 @@ void SR_ScanlineContext::CompositeOpaqueRun(std::int32_t lo, std::int32_t hi, co
     if (lo > hi) return;
     const SR_Color paint = color;
     const bool flatten = m_flattenMode;
+    if (!flatten && (hi < m_dirtyLow || lo > m_dirtyHigh)) {
+        // nothing written there since the reset
+        FillUntouched(lo, hi, paint);
+        return;
+    }
     std::int32_t i = lo;
     while (i <= hi) {
         // skip what is already full

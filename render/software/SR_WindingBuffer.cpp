@@ -15,7 +15,11 @@ void SR_WindingBuffer::Reset(std::int32_t row) noexcept {
     m_row = row;
     for (const std::int32_t pixel : m_passed) {
         Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
+#if defined(__SSE2__)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&m_depth[static_cast<std::size_t>(pixel) * 16]), _mm_setzero_si128());
+#else
         std::memset(&m_depth[static_cast<std::size_t>(pixel) * 16], 0, 16);
+#endif
         p = Pixel{};
     }
     m_passed.clear();
