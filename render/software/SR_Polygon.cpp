@@ -76,6 +76,7 @@ bool SR_Polygon::Prepare(std::int32_t height, std::int32_t width, const SR_Rende
     m_edges.reserve(points);
     m_table->firstRow = first;
     m_table->rows.resize(static_cast<std::size_t>(last - first + 1));
+    m_extents.assign(m_table->rows.size(), {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()});
     const bool spans = options.edgeSpans != 0;
     for (const auto& contour : m_contours) {
         const std::size_t n = contour.size();
@@ -85,21 +86,6 @@ bool SR_Polygon::Prepare(std::int32_t height, std::int32_t width, const SR_Rende
             if (m_reversed) std::swap(s, e);
             AddEdge(s, e, first, last, width, spans);
         }
-    }
-    m_extents.resize(m_table->rows.size());
-    for (std::size_t i = 0; i < m_extents.size(); ++i) {
-        const SR_ScanlineRow& scan = m_table->rows[i];
-        float lo = std::numeric_limits<float>::max();
-        float hi = std::numeric_limits<float>::lowest();
-        if (!scan.crossings.empty()) {
-            lo = scan.crossings[0];
-            hi = scan.crossings[scan.crossings.size() - 1];
-        }
-        for (const SR_EdgeSpan& span : scan.spans) {
-            lo = std::min(lo, span.x0);
-            hi = std::max(hi, span.x1);
-        }
-        m_extents[i] = {lo, hi};
     }
     return true;
 }
@@ -124,6 +110,7 @@ void SR_Polygon::AddEdge(Point s, Point e, std::int32_t first, std::int32_t last
             if (SR_ScanlineRow* row = rowAt(iStart)) {
                 m_edges.push_back({direction, 0.0f, s.y});
                 row->spans.push_back({xMin, xMax, &m_edges.back()});
+                Reach(iStart - first, xMin, xMax);
             }
         }
         return;
@@ -131,7 +118,10 @@ void SR_Polygon::AddEdge(Point s, Point e, std::int32_t first, std::int32_t last
     if (s.x == e.x) {
         for (std::int32_t i = iStart; i <= iEnd; ++i) {
             if (yLo < static_cast<float>(i)) {
-                if (SR_ScanlineRow* row = rowAt(i)) InsertCrossing(row->crossings, s.x);
+                if (SR_ScanlineRow* row = rowAt(i)) {
+                    InsertCrossing(row->crossings, s.x);
+                    Reach(i - first, s.x, s.x);
+                }
             }
         }
         return;
@@ -148,7 +138,10 @@ void SR_Polygon::AddEdge(Point s, Point e, std::int32_t first, std::int32_t last
         SR_ScanlineRow* row = rowAt(i);
         if (!row) continue;
         const float xi = (static_cast<float>(i) - intercept) / slope;
-        if (yLo < static_cast<float>(i)) InsertCrossing(row->crossings, xi);
+        if (yLo < static_cast<float>(i)) {
+            InsertCrossing(row->crossings, xi);
+            Reach(i - first, xi, xi);
+        }
         if (!edgeSpans) continue;
         const float other = xi + 1.0f / slope;
         const float lo = std::min(xi, other);
@@ -158,6 +151,7 @@ void SR_Polygon::AddEdge(Point s, Point e, std::int32_t first, std::int32_t last
         const float x1 = std::min(hi, xMax);
         if (x1 - x0 > kMinSpanExtent) {
             row->spans.push_back({x0, x1, record});
+            Reach(i - first, x0, x1);
             used = true;
         }
     }
