@@ -33,7 +33,8 @@ public:
     void CompositeOpaque(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color) {
         // the common case of a full cell over an untouched pixel, without fragments or a group
         SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
-        if (cell.state == SR_CoverageCell::kPartial && m_touchedPixels[static_cast<std::size_t>(i)] == 0 && !m_flattenMode) {
+        if (cell.state == SR_CoverageCell::kPartial && static_cast<std::uint32_t>(i) < static_cast<std::uint32_t>(m_width) &&
+            m_touchedPixels[static_cast<std::size_t>(i)] == 0 && !m_flattenMode) {
             CompositeUntouched(i, cell, color);
             return;
         }
