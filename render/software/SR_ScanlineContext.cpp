@@ -25,6 +25,17 @@ void AddTo(SR_Color& a, const SR_Color& b) {
     a.alpha += b.alpha;
 }
 
+// The first byte v of p[0 .. n - 1]: short stretches, which most searches are, in a plain
+// loop, long ones by the library's vector search.
+const std::uint8_t* FindRowByte(const std::uint8_t* p, std::size_t n, std::uint8_t v) noexcept {
+    if (n <= 16) {
+        for (std::size_t k = 0; k < n; ++k)
+            if (p[k] == v) return p + k;
+        return nullptr;
+    }
+    return static_cast<const std::uint8_t*>(std::memchr(p, v, n));
+}
+
 // front over back, premultiplied, every channel including alpha
 SR_Color OverAll(const SR_Color& front, const SR_Color& back) {
     const float t = 1.0f - front.alpha;
@@ -157,14 +168,14 @@ void SR_ScanlineContext::CompositeOpaqueRun(std::int32_t lo, std::int32_t hi, co
     while (i <= hi) {
         // skip what is already full
         const std::uint8_t* const full = m_fullPixels.data();
-        const void* open = std::memchr(full + i, 0, static_cast<std::size_t>(hi - i + 1));
+        const std::uint8_t* open = FindRowByte(full + i, static_cast<std::size_t>(hi - i + 1), 0);
         if (open == nullptr) return;
-        i = static_cast<std::int32_t>(static_cast<const std::uint8_t*>(open) - full);
+        i = static_cast<std::int32_t>(open - full);
         const std::uint8_t* const touched = m_touchedPixels.data();
         if (touched[i] == 0 && !flatten) {
             // a stretch nothing reached yet: whole-run stores
-            const void* reached = std::memchr(touched + i, 1, static_cast<std::size_t>(hi - i + 1));
-            const std::int32_t end = reached != nullptr ? static_cast<std::int32_t>(static_cast<const std::uint8_t*>(reached) - touched) - 1 : hi;
+            const std::uint8_t* reached = FindRowByte(touched + i, static_cast<std::size_t>(hi - i + 1), 1);
+            const std::int32_t end = reached != nullptr ? static_cast<std::int32_t>(reached - touched) - 1 : hi;
             FillUntouched(i, end, paint);
             i = end + 1;
             continue;
@@ -291,7 +302,7 @@ bool SR_ScanlineContext::IsSpanFull(std::int32_t lo, std::int32_t hi) const noex
     lo = std::max(lo, 0);
     hi = std::min(hi, m_width - 1);
     if (lo > hi) return true;
-    return std::memchr(m_fullPixels.data() + lo, 0, static_cast<std::size_t>(hi - lo + 1)) == nullptr;
+    return FindRowByte(m_fullPixels.data() + lo, static_cast<std::size_t>(hi - lo + 1), 0) == nullptr;
 }
 
 SR_Color SR_ScanlineContext::GetPixelColor(std::int32_t i) const noexcept {
