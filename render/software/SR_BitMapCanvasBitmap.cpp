@@ -163,6 +163,21 @@ void SR_BitMapCanvasBitmap::Clear(std::uint8_t* firstRow, std::int32_t bytesPerR
     const Channel alpha = scaled(background.a);
     const std::int32_t step = m_alpha == kNoAlpha ? 3 : 4;
     const std::int32_t width = m_target->GetWidth();
+    if (sizeof(Channel) == 1 && step == 4) {
+        // one pixel as a word, stored a row at a time
+        std::uint8_t bytes[4] = {};
+        bytes[m_red] = static_cast<std::uint8_t>(red);
+        bytes[m_green] = static_cast<std::uint8_t>(green);
+        bytes[m_blue] = static_cast<std::uint8_t>(blue);
+        bytes[m_alpha] = static_cast<std::uint8_t>(alpha);
+        std::uint32_t word;
+        std::memcpy(&word, bytes, sizeof word);
+        for (std::int32_t y = 0; y < m_target->GetHeight(); ++y) {
+            std::uint8_t* p = firstRow + static_cast<std::ptrdiff_t>(y) * bytesPerRow;
+            for (std::int32_t x = 0; x < width; ++x, p += 4) std::memcpy(p, &word, sizeof word);
+        }
+        return;
+    }
     for (std::int32_t y = 0; y < m_target->GetHeight(); ++y) {
         auto* p = reinterpret_cast<Channel*>(firstRow + static_cast<std::ptrdiff_t>(y) * bytesPerRow);
         for (std::int32_t x = 0; x < width; ++x, p += step) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -23,7 +24,8 @@ public:
     using reference = T&;
     using const_reference = const T&;
 
-    SR_InlineVector() = default;
+    // User-provided, so that value-initialising a row does not clear the inline bytes first.
+    SR_InlineVector() noexcept {}
     SR_InlineVector(std::initializer_list<T> values) { Assign(values.begin(), values.size()); }
     SR_InlineVector(const SR_InlineVector& other) { Assign(other.data(), other.size()); }
     SR_InlineVector(SR_InlineVector&& other) noexcept { Take(other); }
@@ -47,8 +49,8 @@ public:
         return *this;
     }
 
-    [[nodiscard]] T* data() noexcept { return m_heap ? m_heap.get() : m_inline; }
-    [[nodiscard]] const T* data() const noexcept { return m_heap ? m_heap.get() : m_inline; }
+    [[nodiscard]] T* data() noexcept { return m_heap ? m_heap.get() : Inline(); }
+    [[nodiscard]] const T* data() const noexcept { return m_heap ? m_heap.get() : Inline(); }
     [[nodiscard]] iterator begin() noexcept { return data(); }
     [[nodiscard]] iterator end() noexcept { return data() + m_size; }
     [[nodiscard]] const_iterator begin() const noexcept { return data(); }
@@ -111,8 +113,13 @@ private:
         other.m_capacity = N;
     }
 
+    // Raw bytes: elements come to life as they are copied in, so a new vector writes nothing
+    // there (a polygon's table makes one pair of these per pixel row).
+    T* Inline() noexcept { return std::launder(reinterpret_cast<T*>(m_inline)); }
+    const T* Inline() const noexcept { return std::launder(reinterpret_cast<const T*>(m_inline)); }
+
     std::size_t m_size = 0;
     std::size_t m_capacity = N;
     std::unique_ptr<T[]> m_heap;
-    T m_inline[N];
+    alignas(T) unsigned char m_inline[N * sizeof(T)];
 };

@@ -20,9 +20,15 @@ constexpr float kMinSpanExtent = 0.01f;
 // Points a contour has room for at first: a stroke segment's outline with its round joins.
 constexpr std::size_t kPolygonContourReserve = 16;
 
+// Rows mostly hold two crossings, arriving in any order: appended, then moved down past the
+// larger ones (equal crossings keep their order of arrival, as an insertion at the lower bound does).
 template <class Crossings>
 void InsertCrossing(Crossings& crossings, float x) {
-    crossings.insert(std::lower_bound(crossings.begin(), crossings.end(), x), x);
+    crossings.push_back(x);
+    float* const d = crossings.data();
+    std::size_t k = crossings.size() - 1;
+    for (; k > 0 && d[k - 1] >= x; --k) d[k] = d[k - 1];
+    d[k] = x;
 }
 }  // namespace
 
@@ -70,6 +76,7 @@ bool SR_Polygon::Prepare(std::int32_t height, std::int32_t width, const SR_Rende
     m_edges.reserve(points);
     m_table->firstRow = first;
     m_table->rows.resize(static_cast<std::size_t>(last - first + 1));
+    m_extents.assign(m_table->rows.size(), {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()});
     const bool spans = options.edgeSpans != 0;
     for (const auto& contour : m_contours) {
         const std::size_t n = contour.size();
@@ -103,6 +110,7 @@ void SR_Polygon::AddEdge(Point s, Point e, std::int32_t first, std::int32_t last
             if (SR_ScanlineRow* row = rowAt(iStart)) {
                 m_edges.push_back({direction, 0.0f, s.y});
                 row->spans.push_back({xMin, xMax, &m_edges.back()});
+                Reach(iStart - first, xMin, xMax);
             }
         }
         return;
@@ -110,7 +118,10 @@ void SR_Polygon::AddEdge(Point s, Point e, std::int32_t first, std::int32_t last
     if (s.x == e.x) {
         for (std::int32_t i = iStart; i <= iEnd; ++i) {
             if (yLo < static_cast<float>(i)) {
-                if (SR_ScanlineRow* row = rowAt(i)) InsertCrossing(row->crossings, s.x);
+                if (SR_ScanlineRow* row = rowAt(i)) {
+                    InsertCrossing(row->crossings, s.x);
+                    Reach(i - first, s.x, s.x);
+                }
             }
         }
         return;
@@ -127,7 +138,10 @@ void SR_Polygon::AddEdge(Point s, Point e, std::int32_t first, std::int32_t last
         SR_ScanlineRow* row = rowAt(i);
         if (!row) continue;
         const float xi = (static_cast<float>(i) - intercept) / slope;
-        if (yLo < static_cast<float>(i)) InsertCrossing(row->crossings, xi);
+        if (yLo < static_cast<float>(i)) {
+            InsertCrossing(row->crossings, xi);
+            Reach(i - first, xi, xi);
+        }
         if (!edgeSpans) continue;
         const float other = xi + 1.0f / slope;
         const float lo = std::min(xi, other);
@@ -137,13 +151,17 @@ void SR_Polygon::AddEdge(Point s, Point e, std::int32_t first, std::int32_t last
         const float x1 = std::min(hi, xMax);
         if (x1 - x0 > kMinSpanExtent) {
             row->spans.push_back({x0, x1, record});
+            Reach(i - first, x0, x1);
             used = true;
         }
     }
     if (!used) m_edges.pop_back();
 }
 
-void SR_Polygon::ReleasePrepared() { m_table.reset(); }
+void SR_Polygon::ReleasePrepared() {
+    m_table.reset();
+    m_extents.clear();
+}
 
 void SR_Polygon::FillObjectMask(SR_ScanlineContext& context, std::int32_t row) {
     SR_RowMask& mask = context.GetObjectMask();
@@ -160,18 +178,12 @@ void SR_Polygon::FillObjectMask(SR_ScanlineContext& context, std::int32_t row) {
 }
 
 bool SR_Polygon::IsHiddenInRow(const SR_ScanlineContext& context, std::int32_t row) const {
-    const SR_ScanlineRow* scan = GetScanlineRow(row);
-    if (!scan) return true;
-    float lo = std::numeric_limits<float>::max();
-    float hi = std::numeric_limits<float>::lowest();
-    if (!scan->crossings.empty()) {
-        lo = scan->crossings[0];
-        hi = scan->crossings[scan->crossings.size() - 1];
-    }
-    for (const SR_EdgeSpan& span : scan->spans) {
-        lo = std::min(lo, span.x0);
-        hi = std::max(hi, span.x1);
-    }
+    if (!m_table) return true;
+    const std::int64_t index = std::int64_t(row) - m_table->firstRow;
+    if (index < 0 || index >= static_cast<std::int64_t>(m_extents.size())) return true;
+    // a cache line holds eight rows' reach: the line after next is fetched ahead
+    if (index + 16 < static_cast<std::int64_t>(m_extents.size())) __builtin_prefetch(&m_extents[static_cast<std::size_t>(index + 16)]);
+    const auto [lo, hi] = m_extents[static_cast<std::size_t>(index)];
     if (lo > hi) return true;
     // a pixel's cell reaches from its left edge: one pixel of margin on either side
     const float width = static_cast<float>(context.GetWidth());
@@ -182,6 +194,12 @@ bool SR_Polygon::IsHiddenInRow(const SR_ScanlineContext& context, std::int32_t r
 
 void SR_Polygon::RenderRow(SR_ScanlineContext& context) {
     const std::int32_t row = context.GetRow();
+    // rows are painted top to bottom: the next one's record is fetched while the other objects
+    // of this row are painted
+    if (const SR_ScanlineRow* next = GetScanlineRow(row + 1)) {
+        __builtin_prefetch(next);
+        __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
+    }
     // front to back: what lies wholly behind covered pixels costs no coverage
     if (IsHiddenInRow(context, row)) return;
     SR_Shader* shader = GetShader();

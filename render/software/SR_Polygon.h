@@ -2,6 +2,7 @@
 #include "render/software/SR_ScanlineTable.h"
 #include "render/software/SR_ShadedObject.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,6 +45,12 @@ public:
 
 private:
     void AddEdge(Point s, Point e, std::int32_t first, std::int32_t last, std::int32_t width, bool edgeSpans);
+    // Widens the reach of table row `index` by lo..hi.
+    void Reach(std::int32_t index, float lo, float hi) noexcept {
+        RowExtent& extent = m_extents[static_cast<std::size_t>(index)];
+        extent.lo = std::min(extent.lo, lo);
+        extent.hi = std::max(extent.hi, hi);
+    }
     void FillObjectMask(SR_ScanlineContext& context, std::int32_t row);
     static void PaintMask(SR_ScanlineContext& context, SR_RowMask& mask, SR_Shader& shader);
     static void PaintSpans(SR_ScanlineContext& context, SR_CoverageSpans& spans, SR_Shader& shader);
@@ -51,6 +58,13 @@ private:
     [[nodiscard]] bool IsHiddenInRow(const SR_ScanlineContext& context, std::int32_t row) const;
 
     std::optional<SR_ScanlineTable> m_table;
+    // Per table row, the leftmost and rightmost x its crossings and spans reach (lo > hi when
+    // none): the test whether a row is hidden reads these densely packed instead of the rows.
+    struct RowExtent {
+        float lo;
+        float hi;
+    };
+    std::vector<RowExtent> m_extents;
     // Spans point into it: Prepare reserves one record per contour point (an edge adds at
     // most one), so it never moves while the table is built.
     std::vector<SR_EdgeRecord> m_edges;

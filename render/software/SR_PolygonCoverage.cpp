@@ -60,13 +60,24 @@ void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& co
         const SR_EdgeRecord& edge = *span.edge;
         const int step = edge.direction > 0.0f ? 1 : -1;
         const auto tEnd = static_cast<std::int32_t>(e * 16.0f);
-        float v = (edge.slope * g + edge.intercept - static_cast<float>(r)) * 16.0f;
-        for (auto t = static_cast<std::int32_t>(g * 16.0f); t < tEnd; ++t, v += edge.slope) {
-            if (16.0f - v <= -1.0f) continue;  // the edge is above the row: nothing to count
-            if (v >= 16.0f) v = 15.0f;
-            const auto n = static_cast<int>(16.0f - v);
-            if (n > 16 || n <= 0 || context.IsPixelFull(t >> 4)) continue;
-            winding.Add(t, n, step);
+        const float slope = edge.slope;
+        float v = (slope * g + edge.intercept - static_cast<float>(r)) * 16.0f;
+        // a pixel at a time: its sub-columns' depths gathered, then passed to the buffer at once
+        for (auto t = static_cast<std::int32_t>(g * 16.0f); t < tEnd;) {
+            const std::int32_t pixel = t >> 4;
+            const std::int32_t pixelEnd = std::min(tEnd, (pixel + 1) * 16);
+            alignas(16) std::uint8_t depth[16] = {};
+            std::uint32_t columns = 0;
+            for (; t < pixelEnd; ++t, v += slope) {
+                if (16.0f - v <= -1.0f) continue;  // the edge is above the row: nothing to count
+                if (v >= 16.0f) v = 15.0f;
+                const auto n = static_cast<int>(16.0f - v);
+                if (n > 16 || n <= 0) continue;
+                columns |= 1u << (t & 15);
+                depth[t & 15] = static_cast<std::uint8_t>(n);
+            }
+            if (columns != 0 && !context.IsPixelFull(pixel))
+                winding.AddPixel(pixel, static_cast<std::uint16_t>(columns), depth, step);
         }
     }
 }

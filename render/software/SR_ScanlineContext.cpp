@@ -25,6 +25,17 @@ void AddTo(SR_Color& a, const SR_Color& b) {
     a.alpha += b.alpha;
 }
 
+// The first byte v of p[0 .. n - 1]: short stretches, which most searches are, in a plain
+// loop, long ones by the library's vector search.
+const std::uint8_t* FindRowByte(const std::uint8_t* p, std::size_t n, std::uint8_t v) noexcept {
+    if (n <= 16) {
+        for (std::size_t k = 0; k < n; ++k)
+            if (p[k] == v) return p + k;
+        return nullptr;
+    }
+    return static_cast<const std::uint8_t*>(std::memchr(p, v, n));
+}
+
 // front over back, premultiplied, every channel including alpha
 SR_Color OverAll(const SR_Color& front, const SR_Color& back) {
     const float t = 1.0f - front.alpha;
@@ -38,7 +49,8 @@ SR_ScanlineContext::SR_ScanlineContext(std::int32_t width, std::int32_t row, boo
     : m_fragmentsEnabled(fragmentsEnabled && pool != nullptr), m_antialias(antialias), m_width(std::max(width, 0)), m_row(row),
       m_accumulators(static_cast<std::size_t>(m_width)), m_objectMask(m_width, row), m_lineMask(m_width, row),
       m_winding(m_width, row), m_pool(m_fragmentsEnabled ? pool : nullptr),
-      m_fullPixels(static_cast<std::size_t>(m_width), 0), m_flattenMasks(static_cast<std::size_t>(m_width)) {}
+      m_fullPixels(static_cast<std::size_t>(m_width), 0), m_touchedPixels(static_cast<std::size_t>(m_width), 0),
+      m_flattenMasks(static_cast<std::size_t>(m_width)) {}
 
 void SR_ScanlineContext::ResetRow(std::int32_t row) {
     // only state and colour: the sample bits count only in partial cells
@@ -47,8 +59,11 @@ void SR_ScanlineContext::ResetRow(std::int32_t row) {
         accumulators[i].cell.state = SR_CoverageCell::kEmpty;
         accumulators[i].color = SR_Color{};
     }
-    if (m_dirtyLow <= m_dirtyHigh)
-        std::memset(m_fullPixels.data() + m_dirtyLow, 0, static_cast<std::size_t>(m_dirtyHigh - m_dirtyLow + 1));
+    if (m_dirtyLow <= m_dirtyHigh) {
+        const auto count = static_cast<std::size_t>(m_dirtyHigh - m_dirtyLow + 1);
+        std::memset(m_fullPixels.data() + m_dirtyLow, 0, count);
+        std::memset(m_touchedPixels.data() + m_dirtyLow, 0, count);
+    }
     m_dirtyLow = m_width;
     m_dirtyHigh = -1;
     if (m_pool) m_pool->ResetAll();
@@ -74,7 +89,7 @@ bool SR_ScanlineContext::PrepareCell(std::int32_t i, SR_CoverageCell& cell) {
     if (!UT_ASSERT(i >= 0 && i < m_width)) return false;
     SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
     if (cell.state == SR_CoverageCell::kEmpty || a.cell.state == SR_CoverageCell::kFull) return false;
-    Touch(i, i);
+    Touch(i);
     cell.Subtract(a.cell);
     if (m_flattenMode) cell.Subtract(m_flattenMasks[static_cast<std::size_t>(i)]);
     return true;
@@ -96,41 +111,79 @@ void SR_ScanlineContext::CompositeOpaqueCell(std::int32_t i, SR_CoverageCell& ce
     FinishCell(i, cell);
 }
 
+void SR_ScanlineContext::CompositeUntouched(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color) {
+    // what PrepareCell, AddOpaque and FinishCell come to when the accumulator is empty
+    if (!UT_ASSERT(i >= 0 && i < m_width)) return;
+    Touch(i);
+    m_rowUntouched = false;
+    const int count = cell.CountBits();
+    if (count == 0) {
+        cell.SetEmpty();
+        return;
+    }
+    SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
+    a.color = Scaled(color, static_cast<float>(count) / static_cast<float>(SR_CoverageCell::kSamples));
+    a.cell = cell;
+    if (count == SR_CoverageCell::kSamples) {
+        a.cell.SetFull();
+        m_fullPixels[static_cast<std::size_t>(i)] = 1;
+        ++m_fullCount;
+    }
+}
+
+void SR_ScanlineContext::Touch(std::int32_t lo, std::int32_t hi) noexcept {
+    if (lo > hi) return;
+    m_dirtyLow = std::min(m_dirtyLow, lo);
+    m_dirtyHigh = std::max(m_dirtyHigh, hi);
+    std::memset(m_touchedPixels.data() + lo, 1, static_cast<std::size_t>(hi - lo + 1));
+}
+
+void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color) noexcept {
+    // an untouched accumulator is empty and has no fragments: it simply takes the colour
+    SR_PixelAccumulator* const accumulators = m_accumulators.data();
+    const SR_Color paint = color;
+    for (std::int32_t i = lo; i <= hi; ++i) {
+        accumulators[i].color = paint;
+        accumulators[i].cell.state = SR_CoverageCell::kFull;
+    }
+    const auto count = static_cast<std::size_t>(hi - lo + 1);
+    std::memset(m_fullPixels.data() + lo, 1, count);
+    m_fullCount += static_cast<std::int32_t>(count);
+    m_rowUntouched = false;
+    Touch(lo, hi);
+}
+
 void SR_ScanlineContext::CompositeOpaqueRun(std::int32_t lo, std::int32_t hi, const SR_Color& color) {
     lo = std::max(lo, 0);
     hi = std::min(hi, m_width - 1);
     if (lo > hi) return;
-    // locals throughout: the byte stores below may alias anything reached through this
-    std::uint8_t* const full = m_fullPixels.data();
-    SR_PixelAccumulator* const accumulators = m_accumulators.data();
-    SR_Fragment* const* const chains = m_chainsAllocated ? m_chains.data() : nullptr;
-    const bool flatten = m_flattenMode;
-    const bool plain = !flatten && chains == nullptr;
     const SR_Color paint = color;
+    const bool flatten = m_flattenMode;
+    if (!flatten && (hi < m_dirtyLow || lo > m_dirtyHigh)) {
+        // nothing written there since the reset
+        FillUntouched(lo, hi, paint);
+        return;
+    }
     std::int32_t i = lo;
     while (i <= hi) {
         // skip what is already full
-        const void* open = std::memchr(full + i, 0, static_cast<std::size_t>(hi - i + 1));
+        const std::uint8_t* const full = m_fullPixels.data();
+        const std::uint8_t* open = FindRowByte(full + i, static_cast<std::size_t>(hi - i + 1), 0);
         if (open == nullptr) return;
-        i = static_cast<std::int32_t>(static_cast<const std::uint8_t*>(open) - full);
-        const std::int32_t start = i;
-        std::int32_t filled = 0;
-        for (; i <= hi && full[i] == 0; ++i) {
-            SR_PixelAccumulator& a = accumulators[i];
-            if (a.cell.state == SR_CoverageCell::kEmpty && (plain || (!flatten && (chains == nullptr || chains[i] == nullptr)))) {
-                a.color = paint;
-                a.cell.state = SR_CoverageCell::kFull;
-                full[i] = 1;
-                ++filled;
-                continue;
-            }
-            SR_CoverageCell cell;
-            cell.SetFull();
-            CompositeOpaqueCell(i, cell, paint);
+        i = static_cast<std::int32_t>(open - full);
+        const std::uint8_t* const touched = m_touchedPixels.data();
+        if (touched[i] == 0 && !flatten) {
+            // a stretch nothing reached yet: whole-run stores
+            const std::uint8_t* reached = FindRowByte(touched + i, static_cast<std::size_t>(hi - i + 1), 1);
+            const std::int32_t end = reached != nullptr ? static_cast<std::int32_t>(reached - touched) - 1 : hi;
+            FillUntouched(i, end, paint);
+            i = end + 1;
+            continue;
         }
-        m_fullCount += filled;
-        m_rowUntouched = false;
-        Touch(start, i - 1);
+        SR_CoverageCell cell;
+        cell.SetFull();
+        CompositeOpaqueCell(i, cell, paint);
+        ++i;
     }
 }
 
@@ -245,24 +298,11 @@ void SR_ScanlineContext::SetFlattenMode(bool on) noexcept {
     }
 }
 
-bool SR_ScanlineContext::IsRowFull() noexcept {
-    if (m_rowUntouched) return false;
-    if (m_rowFull) return true;
-    // every composite normalises its accumulator, so the count covers partial cells with all bits set
-    m_rowFull = m_fullCount >= m_width;
-    return m_rowFull;
-}
-
 bool SR_ScanlineContext::IsSpanFull(std::int32_t lo, std::int32_t hi) const noexcept {
     lo = std::max(lo, 0);
     hi = std::min(hi, m_width - 1);
     if (lo > hi) return true;
-    return std::memchr(m_fullPixels.data() + lo, 0, static_cast<std::size_t>(hi - lo + 1)) == nullptr;
-}
-
-const SR_Fragment* SR_ScanlineContext::GetFragments(std::int32_t i) const noexcept {
-    if (!m_chainsAllocated || i < 0 || i >= m_width) return nullptr;
-    return m_chains[static_cast<std::size_t>(i)];
+    return FindRowByte(m_fullPixels.data() + lo, static_cast<std::size_t>(hi - lo + 1), 0) == nullptr;
 }
 
 SR_Color SR_ScanlineContext::GetPixelColor(std::int32_t i) const noexcept {

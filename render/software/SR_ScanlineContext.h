@@ -33,6 +33,11 @@ public:
     void CompositeOpaque(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color) {
         // the common case of a full cell over an untouched pixel, without fragments or a group
         SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
+        if (cell.state == SR_CoverageCell::kPartial && static_cast<std::uint32_t>(i) < static_cast<std::uint32_t>(m_width) &&
+            m_touchedPixels[static_cast<std::size_t>(i)] == 0 && !m_flattenMode) {
+            CompositeUntouched(i, cell, color);
+            return;
+        }
         if (cell.state == SR_CoverageCell::kFull && a.cell.state == SR_CoverageCell::kEmpty && !m_flattenMode &&
             (!m_chainsAllocated || m_chains[static_cast<std::size_t>(i)] == nullptr)) {
             a.color = color;
@@ -40,7 +45,7 @@ public:
             m_fullPixels[static_cast<std::size_t>(i)] = 1;
             ++m_fullCount;
             m_rowUntouched = false;
-            Touch(i, i);
+            Touch(i);
             return;
         }
         CompositeOpaqueCell(i, cell, color);
@@ -57,7 +62,13 @@ public:
 
     // While on, every object paints only samples no earlier object painted since it was turned on.
     void SetFlattenMode(bool on) noexcept;
-    [[nodiscard]] bool IsRowFull() noexcept;
+    [[nodiscard]] bool IsRowFull() noexcept {
+        if (m_rowUntouched) return false;
+        if (m_rowFull) return true;
+        // every composite normalises its accumulator, so the count covers partial cells with all bits set
+        m_rowFull = m_fullCount >= m_width;
+        return m_rowFull;
+    }
 
     [[nodiscard]] std::int32_t GetWidth() const noexcept { return m_width; }
     [[nodiscard]] std::int32_t GetRow() const noexcept { return m_row; }
@@ -74,22 +85,35 @@ public:
     [[nodiscard]] const SR_PixelAccumulator& GetAccumulator(std::int32_t i) const noexcept {
         return m_accumulators[static_cast<std::size_t>(i)];
     }
+    // One byte per pixel of the row, 1 where the accumulator is full and 0 elsewhere: row writers
+    // read whole runs of full pixels from it at a time.
+    [[nodiscard]] const std::uint8_t* GetFullFlags() const noexcept { return m_fullPixels.data(); }
     // Nullptr when the pixel has no fragments (always so unless chains are allocated).
-    [[nodiscard]] const SR_Fragment* GetFragments(std::int32_t i) const noexcept;
+    [[nodiscard]] const SR_Fragment* GetFragments(std::int32_t i) const noexcept {
+        if (!m_chainsAllocated || i < 0 || i >= m_width) return nullptr;
+        return m_chains[static_cast<std::size_t>(i)];
+    }
     // The accumulator's colour plus every fragment's colour times its coverage.
     [[nodiscard]] SR_Color GetPixelColor(std::int32_t i) const noexcept;
 
 private:
     void CompositeOpaqueCell(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
+    // A partial cell over a pixel nothing reached since the reset: it becomes the accumulator.
+    void CompositeUntouched(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
     void AddOpaque(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
     void AddTranslucent(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
     [[nodiscard]] bool PrepareCell(std::int32_t i, SR_CoverageCell& cell);
     void FinishCell(std::int32_t i, const SR_CoverageCell& cell);
     static void Accumulate(SR_PixelAccumulator& a, SR_CoverageCell& cell, const SR_Color& color) noexcept;
-    void Touch(std::int32_t lo, std::int32_t hi) noexcept {
-        m_dirtyLow = std::min(m_dirtyLow, lo);
-        m_dirtyHigh = std::max(m_dirtyHigh, hi);
+    // Marks the pixels written: their accumulators may be other than empty, or have fragments.
+    void Touch(std::int32_t i) noexcept {
+        m_dirtyLow = std::min(m_dirtyLow, i);
+        m_dirtyHigh = std::max(m_dirtyHigh, i);
+        m_touchedPixels[static_cast<std::size_t>(i)] = 1;
     }
+    void Touch(std::int32_t lo, std::int32_t hi) noexcept;
+    // Paints lo..hi, none of them touched since the reset, wholly with an opaque colour.
+    void FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color) noexcept;
 
     bool m_fragmentsEnabled = false;
     bool m_antialias = true;
@@ -108,6 +132,8 @@ private:
     std::vector<const SR_RowMask*> m_stencils;
     std::int32_t m_fullCount = 0;  // accumulators of this row that are full
     std::vector<std::uint8_t> m_fullPixels;  // 1 where the accumulator is full
+    // 1 where a pixel was written since the reset; 0 promises an empty accumulator without fragments
+    std::vector<std::uint8_t> m_touchedPixels;
     bool m_rowFull = false;
     bool m_rowUntouched = true;
     bool m_flattenMode = false;

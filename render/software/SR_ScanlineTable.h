@@ -23,6 +23,9 @@ struct SR_EdgeSpan {
 // ascending order) and the spans where edges pass through the row's band. A row of an
 // outline that does not fold holds two crossings and a few spans: they stay in the row.
 struct SR_ScanlineRow {
+    // User-provided: a table of fresh rows is built without clearing their inline storage.
+    SR_ScanlineRow() noexcept {}
+
     SR_InlineVector<float, 2> crossings;
     SR_InlineVector<SR_EdgeSpan, 4> spans;
 };

@@ -9,14 +9,17 @@
 
 SR_WindingBuffer::SR_WindingBuffer(std::int32_t pixelCount, std::int32_t row)
     : m_row(row), m_pixelCount(std::max<std::int32_t>(pixelCount, 0)), m_pixels(static_cast<std::size_t>(m_pixelCount)),
-      m_depth(static_cast<std::size_t>(m_pixelCount) * 16, 0), m_counters(static_cast<std::size_t>(m_pixelCount) * 256, 0) {}
+      m_depth(static_cast<std::size_t>(m_pixelCount) * 16, 0), m_counters(new std::int8_t[static_cast<std::size_t>(m_pixelCount) * 256]) {}
 
 void SR_WindingBuffer::Reset(std::int32_t row) noexcept {
     m_row = row;
     for (const std::int32_t pixel : m_passed) {
         Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
-        if (p.counted) std::memset(&m_counters[static_cast<std::size_t>(pixel) * 256], 0, 256);
+#if defined(__SSE2__)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(&m_depth[static_cast<std::size_t>(pixel) * 16]), _mm_setzero_si128());
+#else
         std::memset(&m_depth[static_cast<std::size_t>(pixel) * 16], 0, 16);
+#endif
         p = Pixel{};
     }
     m_passed.clear();
@@ -49,12 +52,13 @@ void SR_WindingBuffer::AddCounted(std::int32_t t, int n, int step) noexcept {
     if (!p.counted) {
         // the single passes so far become counters
         p.counted = true;
+        std::memset(block, 0, 256);
         const std::uint8_t* depth = &m_depth[static_cast<std::size_t>(pixel) * 16];
         for (int i = 0; i < 16; ++i) {
             if (((p.touched >> i) & 1u) == 0) continue;
             const auto raise = static_cast<std::int8_t>(((p.lowered >> i) & 1u) != 0 ? -1 : 1);
 #if defined(__SSE2__)
-            // the block is clear here: the pass's depth becomes raise, the rest stays 0
+            // the block was just cleared: the pass's depth becomes raise, the rest stays 0
             _mm_storeu_si128(reinterpret_cast<__m128i*>(block + i * 16),
                              _mm_and_si128(_mm_set1_epi8(raise), WindingPrefix(depth[i])));
 #else
@@ -71,6 +75,29 @@ void SR_WindingBuffer::AddCounted(std::int32_t t, int n, int step) noexcept {
 #else
     for (int k = 0; k < n; ++k) column[k] = static_cast<std::int8_t>(column[k] + step);
 #endif
+}
+
+void SR_WindingBuffer::AddPixel(std::int32_t pixel, std::uint16_t columns, const std::uint8_t* depth, int step) noexcept {
+    Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
+    if (p.touched == 0) m_passed.push_back(pixel);
+    if ((p.touched & columns) == 0 && !p.counted) {
+        // each sub-column's first pass: the depths join those of the other sub-columns
+        p.touched = static_cast<std::uint16_t>(p.touched | columns);
+        if (step < 0) p.lowered = static_cast<std::uint16_t>(p.lowered | columns);
+        std::uint8_t* own = &m_depth[static_cast<std::size_t>(pixel) * 16];
+#if defined(__SSE2__)
+        const __m128i joined = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(own)),
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(own), joined);
+#else
+        for (int i = 0; i < 16; ++i) own[i] = static_cast<std::uint8_t>(own[i] | depth[i]);
+#endif
+        return;
+    }
+    for (std::uint32_t left = columns; left != 0; left &= left - 1) {
+        const int i = __builtin_ctz(left);
+        Add(pixel * 16 + i, depth[i], step);
+    }
 }
 
 void SR_WindingBuffer::Fold(std::int32_t pixel, SR_CoverageCell& cell) const noexcept {

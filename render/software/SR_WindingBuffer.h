@@ -2,6 +2,7 @@
 #include "render/software/SR_CoverageCell.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Where edges pass through the pixels of one row, per sub-column: an edge that passes sub-column
@@ -28,12 +29,15 @@ public:
         if (step < 0) p.lowered = static_cast<std::uint16_t>(p.lowered | bit);
         m_depth[static_cast<std::size_t>(t)] = static_cast<std::uint8_t>(n);
     }
+    // The passes of one edge through pixel `pixel`: sub-column i (a bit of `columns`) over
+    // sub-rows 0 .. depth[i] - 1; depth is zero outside `columns`. The same as Add per sub-column.
+    void AddPixel(std::int32_t pixel, std::uint16_t columns, const std::uint8_t* depth, int step) noexcept;
     // Counters above 0 set their sample in the cell, below 0 clear it, 0 leave it. The cell
     // becomes partial.
     void Fold(std::int32_t pixel, SR_CoverageCell& cell) const noexcept;
     [[nodiscard]] bool IsPassed(std::int32_t pixel) const noexcept { return m_pixels[static_cast<std::size_t>(pixel)].touched != 0; }
 
-    // The counters of a pixel where passes met (zero elsewhere).
+    // The counters of a pixel where passes met (only such a pixel has them).
     [[nodiscard]] const std::int8_t* Block(std::int32_t pixel) const noexcept {
         return &m_counters[static_cast<std::size_t>(pixel) * 256];
     }
@@ -53,6 +57,8 @@ private:
     std::int32_t m_pixelCount = 0;
     std::vector<Pixel> m_pixels;
     std::vector<std::uint8_t> m_depth;  // per sub-column: n of its single pass
-    std::vector<std::int8_t> m_counters;
+    // Left as allocated: a pixel's block is cleared when it first gets counters, so the pages of
+    // pixels that never do are not even touched.
+    std::unique_ptr<std::int8_t[]> m_counters;
     std::vector<std::int32_t> m_passed;  // pixels passed since the reset
 };

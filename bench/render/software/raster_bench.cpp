@@ -19,7 +19,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,6 +66,23 @@ std::vector<std::unique_ptr<SR_Polygon>> MakePolygons(const std::vector<sr_test:
     return polygons;
 }
 
+std::uint8_t MaskLevel(float alpha) { return static_cast<std::uint8_t>(std::min(alpha, 1.0f) * 255.0f + 0.5f); }
+
+// The row's alpha as mask levels. The colour is opaque, so a full pixel is 255: those are
+// stored a vector at a time from the full flags and only the others read their accumulators.
+void StoreMaskRow(const SR_ScanlineContext& context, std::uint8_t* out) {
+    const std::uint8_t* full = context.GetFullFlags();
+    for (int x = 0; x < kFillWidth; ++x) out[x] = static_cast<std::uint8_t>(-static_cast<int>(full[x]));
+    for (int x = 0; x < kFillWidth;) {
+        const void* open = std::memchr(full + x, 0, static_cast<std::size_t>(kFillWidth - x));
+        if (open == nullptr) break;
+        x = static_cast<int>(static_cast<const std::uint8_t*>(open) - full);
+        const SR_PixelAccumulator& a = context.GetAccumulator(x);
+        if (a.cell.state != SR_CoverageCell::kEmpty) out[x] = MaskLevel(a.color.alpha);
+        ++x;
+    }
+}
+
 // All shapes front to back into one mask.
 void OurFill(std::vector<std::unique_ptr<SR_Polygon>>& polygons, std::vector<std::uint8_t>& mask) {
     SR_RenderOptions options;
@@ -80,9 +99,7 @@ void OurFill(std::vector<std::unique_ptr<SR_Polygon>>& polygons, std::vector<std
         }
         std::uint8_t* out = &mask[static_cast<std::size_t>(r) * kFillWidth];
         if (context.IsRowUntouched()) continue;
-        for (int x = 0; x < kFillWidth; ++x) {
-            out[x] = static_cast<std::uint8_t>(std::min(context.GetAccumulator(x).color.alpha, 1.0f) * 255.0f + 0.5f);
-        }
+        StoreMaskRow(context, out);
     }
     for (SR_Polygon* p : live) p->ReleasePrepared();
 }
@@ -149,6 +166,18 @@ bool CompareRasterWithCairo() {
                 edgePixels > 0 ? 100.0 * static_cast<double>(withinOne) / static_cast<double>(edgePixels) : 0.0);
     std::printf("  pixels beyond tolerance: %ld %s\n", over, ok ? "ok" : "FAILED");
     return ok;
+}
+
+void DumpRasterFill(const char* folder) {
+    auto polygons = MakePolygons(sr_test::MakeRandomShapes(kShapeCount, kFillWidth, kFillHeight, kSeed));
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(kFillWidth) * kFillHeight);
+    OurFill(polygons, mask);
+    const std::string path = std::string(folder) + "/fill.pgm";
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fprintf(f, "P5\n%d %d\n255\n", kFillWidth, kFillHeight);
+        std::fwrite(mask.data(), 1, mask.size(), f);
+        std::fclose(f);
+    }
 }
 
 void RegisterRasterBenchmarks() {

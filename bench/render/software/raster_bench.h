@@ -5,3 +5,5 @@
 // the same shapes registered as benchmarks "ours/fill" and "cairo/fill".
 bool CompareRasterWithCairo();
 void RegisterRasterBenchmarks();
+// Writes the timed fill's mask to <folder>/fill.pgm.
+void DumpRasterFill(const char* folder);

@@ -279,6 +279,8 @@ int main(int argc, char** argv) {
     }
     failed = !CompareRasterWithCairo() || failed;
     failed = !CompareRendererWithCairo() || failed;
+    // PV_BENCH_DUMP names a folder that receives our pictures
+    if (const char* dump = std::getenv("PV_BENCH_DUMP")) DumpRasterFill(dump);
     RegisterRasterBenchmarks();
     RegisterRendererBenchmarks();
     for (const Pattern& pattern : patterns()) {

@@ -173,24 +173,38 @@ TEST(SR_PolygonCoverage, PassesThroughOneSubColumnAreCounted) {
     EXPECT_EQ(context.GetWindingBuffer().Block(1)[5 * 16 + 6], 1);
 }
 
-// Many passes through the sub-columns of one pixel, up and down, fold to the samples whose
-// summed count is positive set and negative cleared, whatever the cell held before.
+// Many passes through the sub-columns of one pixel, up and down, one sub-column or a whole
+// pixel's worth at a time, fold to the samples whose summed count is positive set and negative
+// cleared, whatever the cell held before. One buffer serves every trial: a reset leaves nothing
+// of the counts before it.
 TEST(SR_WindingBuffer, ManyPassesFoldToTheSignOfTheirSums) {
     std::uint32_t seed = 12345u;
     const auto next = [&seed](std::uint32_t below) {
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) % below;
     };
+    SR_WindingBuffer winding(3, 0);
     for (int trial = 0; trial < 200; ++trial) {
-        SR_WindingBuffer winding(3, 0);
+        winding.Reset(trial);
         int counts[16][16] = {};
         const int passes = 1 + static_cast<int>(next(40));
         for (int p = 0; p < passes; ++p) {
-            const int column = static_cast<int>(next(16));
-            const int n = 1 + static_cast<int>(next(16));
             const int step = next(2) == 0 ? 1 : -1;
-            winding.Add(16 + column, n, step);
-            for (int k = 0; k < n; ++k) counts[column][k] += step;
+            if (next(2) == 0) {
+                const int column = static_cast<int>(next(16));
+                const int n = 1 + static_cast<int>(next(16));
+                winding.Add(16 + column, n, step);
+                for (int k = 0; k < n; ++k) counts[column][k] += step;
+                continue;
+            }
+            const auto columns = static_cast<std::uint16_t>(1 + next(0xFFFF));
+            std::uint8_t depth[16] = {};
+            for (int i = 0; i < 16; ++i) {
+                if (((columns >> i) & 1u) == 0) continue;
+                depth[i] = static_cast<std::uint8_t>(1 + next(16));
+                for (int k = 0; k < depth[i]; ++k) counts[i][k] += step;
+            }
+            winding.AddPixel(1, columns, depth, step);
         }
         SR_CoverageCell base;
         base.Expand();

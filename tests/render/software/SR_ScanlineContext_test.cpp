@@ -210,4 +210,14 @@ TEST(SR_ScanlineContext, OpaqueRunEqualsFullCellsOneByOne) {
         EXPECT_EQ(byRun.GetAccumulator(i).cell.state, SR_CoverageCell::kEmpty) << i;
         EXPECT_EQ(byRun.GetAccumulator(i).color, SR_Color{}) << i;
     }
+    // the next row: a half cell over a fresh pixel, then a run that must paint only the other half
+    auto half = Left(8);
+    byRun.CompositeOpaque(1, half, kScanBlue);
+    EXPECT_EQ(byRun.GetAccumulator(1).cell.state, SR_CoverageCell::kPartial);
+    ExpectColor(byRun.GetPixelColor(1), SR_Color{127.5f, 0.0f, 0.0f, 0.5f});
+    byRun.CompositeOpaqueRun(0, 3, kScanRed);
+    ExpectColor(byRun.GetPixelColor(1), SR_Color{127.5f, 0.0f, 127.5f, 1.0f});
+    for (int i : {0, 2, 3}) ExpectColor(byRun.GetPixelColor(i), kScanRed);
+    EXPECT_TRUE(byRun.IsSpanFull(0, 3));
+    EXPECT_EQ(byRun.GetAccumulator(4).cell.state, SR_CoverageCell::kEmpty);
 }
