@@ -271,6 +271,10 @@ TEST(flaMovieRead, FilesOfOtherWritersRead) {
         EXPECT_EQ(movie.GetFrameCount(), 10);
         EXPECT_EQ(movie.GetFrameRate(), 10);
         EXPECT_EQ(movie.GetFeatureSet(), (std::vector<std::int32_t>{13, 14}));
+        const std::string path = std::string(PV_TEST_DATA_DIR) + "/ffmpeg-flv1.swf";
+        flaMovie fromFile;
+        ASSERT_TRUE(fromFile.ImportFile(PL_FileSpec(UT_String(std::u16string(path.begin(), path.end()))), nullptr));
+        EXPECT_EQ(fromFile.GetFrameCount(), 10);
     }
     {
         // A JPEG per frame, all with character id 0, freed and defined again; the header
