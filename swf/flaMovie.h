@@ -134,6 +134,26 @@ public:
     // Tag 731 from after its header: the map of the first tag with our maker name.
     void ReadOwnTag(flaRead& in);
 
+    // ---- reading a file
+    // The whole file, or the bytes, read into this movie. False when the data cannot be
+    // opened, inflated or read (a message on standard error) or its header is refused (a
+    // message on standard output). A protected movie reads as true and IsProtected tells.
+    [[nodiscard]] bool ImportFile(const PL_FileSpec& path, Progress* progress);
+    [[nodiscard]] bool ImportMemory(const std::uint8_t* bytes, std::int32_t length, Progress* progress);
+    // The header, the tags and the finishing pass that re-centres the placements on the stage.
+    [[nodiscard]] bool ReadMovie(flaRead& in, Progress* progress);
+    // The tags up to End, the end of the data, a Protect tag or a progress that says stop;
+    // every tag is left at its stated end whatever its handler read.
+    void ReadTags(flaRead& in, Progress* progress);
+    // Unsupported-feature kinds of the tags the reader does not convert.
+    enum UnsupportedKind : std::int32_t {
+        kUnsupportedFont = 0, kUnsupportedMorphShape = 1, kUnsupportedAction = 2, kUnsupportedButton = 3,
+        kUnsupportedMask = 4, kUnsupportedLossless = 5, kUnsupportedNameCharacter = 6,
+        kUnsupportedFrameLabel = 7, kUnsupportedFreeCharacter = 8, kUnsupportedClipActions = 28,
+    };
+    // The kind a tag code reports, or -1 for a code the reader handles or skips silently.
+    [[nodiscard]] static std::int32_t UnsupportedKindOfTag(int code) noexcept;
+
     // ---- the display-list tags while a file is read
     void ReadShowFrame();
     void ReadPlaceObject(flaRead& in);
@@ -166,6 +186,9 @@ protected:
 
 private:
     void WriteBitmaps(flaDump& dump) const;
+    void ReadTag(flaRead& in, int code);
+    // Moves a matrix shared by all placements of a shape into the shape and centres the stage.
+    void RecentrePlacements();
     flaPlacedObject* FindImportObject(std::int32_t depth);
     void RemoveImportObject(std::int32_t depth);
 

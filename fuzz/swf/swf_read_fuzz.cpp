@@ -5,7 +5,8 @@
 // JPEG streams and lossless data of bitmap tags, and handing the display-list, font, text,
 // sound, sprite and own tags to the movie's readers; at the end the fonts are resolved and the
 // texts decoded. Whatever the bytes, every read either stays inside the data or throws one of
-// the stream's two exceptions.
+// the stream's two exceptions. The same bytes then go through the movie's own import
+// (header checks, the whole tag dispatch, the finishing pass), which answers true or false.
 #include "swf/flaBitsJpeg.h"
 #include "swf/flaColorTransform.h"
 #include "swf/flaGeometry.h"
@@ -183,10 +184,40 @@ void CompareWithStream(const std::uint8_t* data, std::size_t size, const flaRead
     }
 }
 
+// The import as the program runs it, with a progress that sees every tag; the shapes and
+// texts are then decoded as the import converter does.
+void ImportMovie(const std::uint8_t* data, std::size_t size) {
+    struct CountingProgress : flaMovie::Progress {
+        float last = 0.0f;
+        bool progress(float fraction) override {
+            if (fraction < 0.0f || fraction > 1.0f || fraction < last) std::abort();
+            last = fraction;
+            return true;
+        }
+    } progress;
+    flaMovie movie;
+    const bool read = movie.ImportMemory(data, static_cast<std::int32_t>(size), &progress);
+    if (!read) return;
+    if (movie.GetFrameCount() > flaMovie::kMaxFrameCount) std::abort();
+    const std::vector<std::int32_t>& features = movie.GetFeatureSet();
+    for (std::size_t i = 0; i < features.size(); ++i)
+        for (std::size_t j = i + 1; j < features.size(); ++j)
+            if (features[i] == features[j]) std::abort();
+    try {
+        movie.ResolveFonts();
+        for (const auto& character : movie.GetCharacters()) {
+            if (auto* shape = dynamic_cast<flaGeometry*>(character.get())) shape->Decode();
+            else if (auto* text = dynamic_cast<flaTextGeometry*>(character.get())) text->Decode(movie);
+        }
+    } catch (const flaRead::readError&) {
+    }
+}
+
 }  // namespace swf_read_fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return 0;
+    swf_read_fuzz::ImportMovie(data, size);
     std::unique_ptr<flaRead> in;
     try {
         in = std::make_unique<flaRead>(static_cast<std::int32_t>(size), data);
