@@ -62,8 +62,9 @@ GR_VectorDrawingObj::GR_VectorDrawingObj() = default;
 
 GR_VectorDrawingObj::~GR_VectorDrawingObj() {
     RenewVersionId();
-    DeleteTrees();
+    // The store first: the strokes then go without leaving their entries one by one.
     ClearPathStore();
+    DeleteTrees();
     m_mark = kMarkNone;
 }
 
