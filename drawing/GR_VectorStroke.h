@@ -106,7 +106,7 @@ public:
 private:
     // The path was checked with CanBuildFrom by the caller (a reader refusing bad data).
     struct CheckedPath {};
-    GR_VectorStroke(const GR_ColoredBezierPath2d& path, GR_Layer* layer, CheckedPath);
+    GR_VectorStroke(GR_ColoredBezierPath2d&& path, GR_Layer* layer, CheckedPath);
 
     // A stroke of the layer with the attributes of `attributes` over a path already stored
     // (read earlier in the same stream).
