@@ -62,8 +62,9 @@ GR_VectorDrawingObj::GR_VectorDrawingObj() = default;
 
 GR_VectorDrawingObj::~GR_VectorDrawingObj() {
     RenewVersionId();
-    DeleteTrees();
+    // The store first: the strokes then go without leaving their entries one by one.
     ClearPathStore();
+    DeleteTrees();
     m_mark = kMarkNone;
 }
 
@@ -313,7 +314,11 @@ void GR_VectorDrawingObj::LeaveEntry(GR_VectorStroke& stroke) {
 }
 
 void GR_VectorDrawingObj::SetStrokePath(GR_VectorStroke& stroke, const GR_BezierPath2d& path) {
-    auto copy = std::make_shared<GR_BezierPath2d>(path);
+    SetStrokePath(stroke, GR_BezierPath2d(path));
+}
+
+void GR_VectorDrawingObj::SetStrokePath(GR_VectorStroke& stroke, GR_BezierPath2d&& path) {
+    auto copy = std::make_shared<GR_BezierPath2d>(std::move(path));
     copy->Quantize(kPathQuantum);
     copy->StraightenSegments();
     (void)copy->CompressAnchorIndices();

@@ -112,6 +112,8 @@ public:
     // straight curves made lines and an even anchor list made a step; an equal stored path
     // is shared.
     void SetStrokePath(GR_VectorStroke& stroke, const GR_BezierPath2d& path);
+    // The same, taking the path's points and anchors rather than copying them.
+    void SetStrokePath(GR_VectorStroke& stroke, GR_BezierPath2d&& path);
     // The stroke joins the entry of the source's path: the source's own entry within this
     // drawing, an equal or new (not re-normalised) entry otherwise.
     void ShareStrokePath(GR_VectorStroke& stroke, const GR_VectorStroke& source);

@@ -208,8 +208,9 @@ void GR_VectorDrawingObj::Store(DB_Archive& archive) {
 void GR_VectorDrawingObj::Load(DB_Archive& archive) {
     const std::int32_t version = archive.GetVersion();
     RenewVersionId();
-    DeleteTrees();
+    // The store first: the strokes then go without leaving their entries one by one.
     ClearPathStore();
+    DeleteTrees();
     m_mark = kMarkNone;
     ClearPivot();
 

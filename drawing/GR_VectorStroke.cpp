@@ -31,10 +31,14 @@ GR_VectorDrawingObj& drawingOfLayer(GR_Layer* layer) {
 bool GR_VectorStroke::CanBuildFrom(const GR_BezierPath2d& path) { return GR_PathPointsRecord::CanStore(path); }
 
 GR_VectorStroke::GR_VectorStroke(const GR_ColoredBezierPath2d& path, GR_Layer* layer)
+    : GR_VectorStroke(
+          GR_ColoredBezierPath2d((UT_ASSERT_MSG(CanBuildFrom(path), "a stroke path must fit its stored record"), path)),
+          layer, CheckedPath{}) {}
+
+GR_VectorStroke::GR_VectorStroke(GR_ColoredBezierPath2d&& path, GR_Layer* layer, CheckedPath)
     : m_layer(layer), m_destinationLayer(layer), m_serial(++s_strokeSerial) {
-    UT_ASSERT_MSG(CanBuildFrom(path), "a stroke path must fit its stored record");
     TakeAttributes(path);
-    drawingOfLayer(layer).SetStrokePath(*this, path);
+    drawingOfLayer(layer).SetStrokePath(*this, std::move(path));
     UpdateTangents();
 }
 
@@ -128,7 +132,7 @@ std::unique_ptr<GR_VectorStroke> GR_VectorStroke::Load(DB_Archive& archive, GR_L
     if (archive.GetVersion() < kSharedPathVersion) {
         path.ReadPoints(archive);
         if (!CanBuildFrom(path)) archive.ThrowUnexpectedData();
-        return std::make_unique<GR_VectorStroke>(path, &layer);
+        return std::unique_ptr<GR_VectorStroke>(new GR_VectorStroke(std::move(path), &layer, CheckedPath{}));
     }
     DB_ObjectTable& table = archive.GetObjectTable();
     if (archive.ReadBool()) {
@@ -141,7 +145,7 @@ std::unique_ptr<GR_VectorStroke> GR_VectorStroke::Load(DB_Archive& archive, GR_L
     }
     path.ReadPoints(archive);
     if (!CanBuildFrom(path)) archive.ThrowUnexpectedData();
-    auto stroke = std::make_unique<GR_VectorStroke>(path, &layer);
+    std::unique_ptr<GR_VectorStroke> stroke(new GR_VectorStroke(std::move(path), &layer, CheckedPath{}));
     table.AppendReadEntry(stroke->GetSharedPath());
     return stroke;
 }

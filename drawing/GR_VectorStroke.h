@@ -104,6 +104,10 @@ public:
     [[nodiscard]] static std::unique_ptr<GR_VectorStroke> Load(DB_Archive& archive, GR_Layer& layer);
 
 private:
+    // The path was checked with CanBuildFrom by the caller (a reader refusing bad data).
+    struct CheckedPath {};
+    GR_VectorStroke(GR_ColoredBezierPath2d&& path, GR_Layer* layer, CheckedPath);
+
     // A stroke of the layer with the attributes of `attributes` over a path already stored
     // (read earlier in the same stream).
     GR_VectorStroke(const GR_ColoredBezierPath2d& attributes, std::shared_ptr<const GR_BezierPath2d> storedPath,

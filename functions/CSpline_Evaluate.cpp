@@ -106,7 +106,8 @@ CSpline::SegmentTable::SegmentTable(const CFunctionBase::KeyList& keys) {
     }
 }
 
-double CSpline::SegmentTable::Evaluate(double x) const {
+// Inlined into CSpline::Evaluate: playback calls it once per function and frame.
+__attribute__((always_inline)) inline double CSpline::SegmentTable::Evaluate(double x) const {
     // CFunctionBase::Evaluate's steps on the copied keys, of which there are at least two
     // (CSpline::Evaluate).
     const std::size_t count = m_knots.size();
@@ -197,8 +198,11 @@ const CSpline::SegmentTable& CSpline::GetSegmentTable() const {
 
 double CSpline::Evaluate(double frame) const {
     // Kinds built on the spline may read their segments differently; edits that evaluate half
-    // way through use the keys themselves, and so do functions without a segment.
-    if (typeid(*this) != typeid(CSpline) || !EvaluationCacheAllowed() || Keys().size() < 2)
-        return CFunctionBase::Evaluate(frame);
+    // way through use the keys themselves (no cache is handed out then), and so do functions
+    // without a segment (for which no table is built).
+    if (typeid(*this) != typeid(CSpline)) return CFunctionBase::Evaluate(frame);
+    if (const EvaluationCache* cache = GetEvaluationCache()) [[likely]]
+        return static_cast<const SegmentTable&>(*cache).Evaluate(frame);
+    if (!EvaluationCacheAllowed() || Keys().size() < 2) return CFunctionBase::Evaluate(frame);
     return GetSegmentTable().Evaluate(frame);
 }

@@ -161,6 +161,10 @@ void DB_Archive::ReadSlow(void* destination, std::size_t count) {
         m_bufferFile->Consume(destination, count);
         return;
     }
+    if (m_file != nullptr) {
+        m_file->Consume(destination, count);
+        return;
+    }
     if (m_stream == nullptr) throw DB_Exception("No stream to read from");
     m_stream->Read(destination, count);
 }

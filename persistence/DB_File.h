@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 // Stream over a disk file opened through the C library. Remembers the path of its last
 // successful open, whose file name (with extension) names the stream in messages.
@@ -25,7 +26,18 @@ public:
 
     // A short read throws the localised IDS_DB_READING_PAST_EOF at the end of the file and
     // IDS_DB_ERROR_READING_FROM_FILE otherwise (table "DB_Strings").
-    void Read(void* destination, std::size_t count) override;
+    // Files opened for reading are read ahead a buffer at a time, so that the archive's many
+    // small reads are copies from memory.
+    void Read(void* destination, std::size_t count) override { Consume(destination, count); }
+    // Read without the virtual call; the archive's path for disk files.
+    void Consume(void* destination, std::size_t count) {
+        if (count <= static_cast<std::size_t>(m_readEnd - m_readPosition)) {
+            if (count != 0) std::memcpy(destination, m_buffer.data() + m_readPosition, count);
+            m_readPosition += static_cast<std::int32_t>(count);
+            return;
+        }
+        ReadPastBuffer(destination, count);
+    }
     // A short write throws "Unable to write to file".
     void Write(const void* source, std::size_t count) override;
     [[nodiscard]] UT_String GetName() const override;
@@ -41,13 +53,22 @@ public:
     [[noreturn]] static void ThrowEndOfFile();
 
 private:
-    [[nodiscard]] bool Open(const PL_FileSpec& path, const char* mode);
+    [[nodiscard]] bool Open(const PL_FileSpec& path, const char* mode, bool readAhead);
+    void ReadPastBuffer(void* destination, std::size_t count);
+    // Puts the file's position back where the reader is and empties the read-ahead buffer.
+    void DropReadAhead() const;
+    [[nodiscard]] std::int32_t ReadAheadBytes() const noexcept { return m_readEnd - m_readPosition; }
 
-    // The C library's buffer for the open file, held here so that opening a file costs no
-    // allocation (a project open reads thousands of small files).
+    // The buffer of the open file, held here so that opening a file costs no allocation (a
+    // project open reads thousands of small files): the C library's for files opened for
+    // writing, the read-ahead for files opened for reading (whose stream is then unbuffered).
     static constexpr std::size_t kBufferBytes = 8192;
 
     PL_FileSpec m_path;
     std::FILE* m_file = nullptr;
+    bool m_readAhead = false;
+    // The read-ahead's unread bytes: m_buffer[m_readPosition, m_readEnd).
+    mutable std::int32_t m_readPosition = 0;
+    mutable std::int32_t m_readEnd = 0;
     std::array<char, kBufferBytes> m_buffer{};
 };

@@ -95,3 +95,40 @@ TEST(DB_File, AnArchiveRefusesAStringLongerThanTheRestOfTheFile) {
         EXPECT_EQ(e.GetKey(), "IDS_DB_READING_PAST_EOF");
     }
 }
+
+// A file read ahead a buffer at a time: reads of every size across the buffer's edges, moves
+// inside and outside what was read ahead, and the remaining count, all as the file's bytes say.
+TEST(DB_File, ReadsAheadAcrossBufferEdgesAndMovesAndCountsAsTheFileSays) {
+    TestFolder folder;
+    std::string content(20000, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7 % 251);
+    const auto path = folder.WriteFile("long.bin", content);
+    DB_File file;
+    ASSERT_TRUE(file.OpenForReading(SpecOf(path)));
+    std::size_t at = 0;
+    std::string out(9000, '\0');
+    for (const std::size_t size : {std::size_t{3}, std::size_t{8187}, std::size_t{5}, std::size_t{1}, std::size_t{9000}, std::size_t{100}}) {
+        file.Read(out.data(), size);
+        ASSERT_EQ(out.substr(0, size), content.substr(at, size)) << "at " << at << " size " << size;
+        at += size;
+        ASSERT_EQ(file.Tell(), static_cast<std::int32_t>(at));
+        ASSERT_EQ(file.GetRemaining(), static_cast<std::int64_t>(content.size() - at));
+    }
+    for (const std::int32_t move : {-50, 40, -3000, 5000, -17000}) {
+        file.Seek(move);
+        at = static_cast<std::size_t>(static_cast<std::int64_t>(at) + move);
+        ASSERT_EQ(file.Tell(), static_cast<std::int32_t>(at));
+        char c = 0;
+        file.Read(&c, 1);
+        ASSERT_EQ(c, content[at]) << "after a move of " << move;
+        ++at;
+    }
+    file.Rewind();
+    EXPECT_EQ(file.Tell(), 0);
+    // A read longer than what is left takes the rest and throws the end of the file.
+    file.Seek(static_cast<std::int32_t>(content.size()) - 4);
+    char tail[8] = {};
+    EXPECT_THROW(file.Read(tail, 8), DB_Exception);
+    EXPECT_EQ(std::string(tail, 4), content.substr(content.size() - 4));
+    EXPECT_EQ(file.GetRemaining(), 0);
+}
