@@ -140,7 +140,8 @@ void TL_TracksControl::Paint(TL_PaintContext& context, std::int32_t originX, std
         context.DrawLine(x0 + clipX, lineY, GetWidth(), lineY, line);
     }
     if (n > 0) {
-        const bool feedback = native != nullptr && native->GetDragObject() != nullptr;
+        // A bar end or loop being dragged shows its feedback too, not only a drag and drop.
+        const bool feedback = m_resizing || (native != nullptr && native->GetDragObject() != nullptr);
         TL_Selection selection;
         m_list->GetSelection(selection);
         const TL_IndexMapper& mapper = m_mapper != nullptr ? *m_mapper : TracksDefaultMapper();
