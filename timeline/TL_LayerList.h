@@ -66,6 +66,14 @@ public:
     // The frame of the current cell, which the tracks' gestures move.
     [[nodiscard]] virtual std::int32_t GetCurrentCellFrame() const { return m_currentCellFrame; }
     virtual void SetCurrentCellFrame(std::int32_t frame) { m_currentCellFrame = frame; }
+    // Moving the selected rows before, onto or after the row at a display position (-1: the
+    // end of the top level); the hierarchy edits come with the arrange commands.
+    [[nodiscard]] virtual bool CanMoveRows(std::int32_t /*target*/, bool /*onto*/, bool /*after*/) const {
+        return false;
+    }
+    virtual void MoveRows(std::int32_t /*target*/, bool /*onto*/, bool /*after*/) {}
+    // Shows or hides the element of the row at a display position.
+    virtual void ToggleRowVisibility(std::int32_t /*position*/) {}
     // Clears the drag feedback of every row.
     virtual void ResetRows();
     // True without a selection or when every selected row can resize its begin (respectively
