@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+class PL_KeyModifiers;
 class TL_Layer;
 class TL_Listener;
 class TL_MenuItem;
@@ -48,7 +49,41 @@ public:
     virtual void SelectCells(std::int32_t /*position0*/, std::int32_t /*frame0*/, std::int32_t /*position1*/,
                              std::int32_t /*frame1*/) {}
     // From the earliest to the latest selected frame, inclusive; 0 when nothing is selected.
-    [[nodiscard]] virtual std::int32_t GetSelectionFrameSpan() const { return 0; }
+    [[nodiscard]] virtual std::int32_t GetSelectionFrameSpan() const;
+    // The earliest selected frame over cells selections and the whole bars of selected rows;
+    // 0 when nothing is selected.
+    [[nodiscard]] virtual std::int32_t GetSelectionFirstFrame() const;
+    // Drag feedback. The selected bars grabbed at an offset from the first selected frame are
+    // shown at the pointer's frame, kept inside 0 .. GetMaxFrame; the first selected row shows
+    // its new end, begin or loop end. The drop operations make the change.
+    virtual void DragBars(std::int32_t grabOffset, std::int32_t frame, const PL_KeyModifiers& modifiers);
+    virtual void DragBarEnd(std::int32_t frame, const PL_KeyModifiers& modifiers);
+    virtual void DragBarBegin(std::int32_t frame, const PL_KeyModifiers& modifiers);
+    virtual void DragBarLoops(std::int32_t frame, const PL_KeyModifiers& modifiers);
+    virtual void DropBarEnd(std::int32_t /*frame*/, const PL_KeyModifiers& /*modifiers*/) { ResetRows(); }
+    virtual void DropBarBegin(std::int32_t /*frame*/, const PL_KeyModifiers& /*modifiers*/) { ResetRows(); }
+    virtual void DropBarLoops(std::int32_t /*frame*/, const PL_KeyModifiers& /*modifiers*/) { ResetRows(); }
+    // The frame of the current cell, which the tracks' gestures move.
+    [[nodiscard]] virtual std::int32_t GetCurrentCellFrame() const { return m_currentCellFrame; }
+    virtual void SetCurrentCellFrame(std::int32_t frame) { m_currentCellFrame = frame; }
+    // Moving the selected rows before, onto or after the row at a display position (-1: the
+    // end of the top level); the hierarchy edits come with the arrange commands.
+    [[nodiscard]] virtual bool CanMoveRows(std::int32_t /*target*/, bool /*onto*/, bool /*after*/) const {
+        return false;
+    }
+    virtual void MoveRows(std::int32_t /*target*/, bool /*onto*/, bool /*after*/) {}
+    // Shows or hides the element of the row at a display position.
+    virtual void ToggleRowVisibility(std::int32_t /*position*/) {}
+    // Clears the drag feedback of every row.
+    virtual void ResetRows();
+    // True without a selection or when every selected row can resize its begin (respectively
+    // its end).
+    [[nodiscard]] virtual bool CanChangeDuration() const;
+    [[nodiscard]] virtual bool CanChangeLoops() const;
+    // Over the row at the position and its descendants with non-empty tracks: the earliest
+    // start (0 for none), and the latest last frame (starting from the row's own).
+    [[nodiscard]] virtual std::int32_t GetSubtreeFirstFrame(std::int32_t position) const;
+    [[nodiscard]] virtual std::int32_t GetSubtreeLastFrame(std::int32_t position) const;
     // A row other than a peg row is hidden.
     [[nodiscard]] virtual bool HasHiddenRows() const { return false; }
     // Over the visible rows that are neither camera, peg nor sound rows: the smallest track
@@ -90,4 +125,5 @@ protected:
 
 private:
     TL_Notifier m_rowNotifier;
+    std::int32_t m_currentCellFrame = 0;
 };

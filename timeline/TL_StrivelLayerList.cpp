@@ -909,3 +909,12 @@ void TL_StrivelLayerList::ShowHideLayers(const std::vector<AS_ViewPosition>& row
         (void)command.Execute();
     }
 }
+
+std::int32_t TL_StrivelLayerList::GetCurrentCellFrame() const {
+    return m_currentCell != nullptr ? m_currentCell->GetCurrentFrame() : TL_LayerList::GetCurrentCellFrame();
+}
+
+void TL_StrivelLayerList::SetCurrentCellFrame(std::int32_t frame) {
+    if (m_currentCell != nullptr) m_currentCell->SetCurrentFrame(frame);
+    else TL_LayerList::SetCurrentCellFrame(frame);
+}

@@ -80,6 +80,8 @@ public:
     [[nodiscard]] bool IsDescendantSelected(std::int32_t position) const override;
     void SelectCells(std::int32_t position0, std::int32_t frame0, std::int32_t position1, std::int32_t frame1) override;
     [[nodiscard]] std::int32_t GetSelectionFrameSpan() const override;
+    [[nodiscard]] std::int32_t GetCurrentCellFrame() const override;
+    void SetCurrentCellFrame(std::int32_t frame) override;
     [[nodiscard]] bool HasHiddenRows() const override;
     [[nodiscard]] std::int32_t GetFirstFrame() const override;
     [[nodiscard]] std::int32_t GetFrameCount(bool withFeedback) const override;

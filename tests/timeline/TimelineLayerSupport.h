@@ -1,6 +1,7 @@
 #pragma once
 #include "timeline/TL_LayerKinds.h"
 #include "timeline/TL_LayerList.h"
+#include "timeline/TL_Selection.h"
 
 #include <vector>
 
@@ -17,6 +18,27 @@ public:
     [[nodiscard]] std::int32_t GetLayerCount() const override { return GetRowCount(); }
     [[nodiscard]] TL_Layer* GetLayer(std::int32_t row) const override { return GetRow(row); }
     [[nodiscard]] bool IsShowingWaveForms() const override { return waveForms; }
+};
+
+// A fake list that keeps its selection as given, in display positions, and selects cells
+// row by row as the timeline's layer list does.
+class SelectingLayerList : public FakeLayerList {
+public:
+    TL_Selection selection;
+    int commits = 0;
+
+    void GetSelection(TL_Selection& out) const override { out = selection; }
+    void SetSelection(const TL_Selection& in) override { selection = in; }
+    [[nodiscard]] bool HasSelection() const override { return selection.GetCount() > 0; }
+    void CommitSelection() override { ++commits; }
+    void SelectCells(std::int32_t position0, std::int32_t frame0, std::int32_t position1,
+                     std::int32_t frame1) override {
+        selection = TL_Selection();
+        const std::int32_t first = frame0 < frame1 ? frame0 : frame1;
+        const std::int32_t count = (frame0 < frame1 ? frame1 - frame0 : frame0 - frame1) + 1;
+        for (std::int32_t position = position0; position <= position1; ++position)
+            selection.AddRow(position, TL_CellsSelection(first, count));
+    }
 };
 
 // A sound row whose wave form is given, not read from a sound.
