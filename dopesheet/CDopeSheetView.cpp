@@ -299,33 +299,6 @@ namespace {
 
 constexpr std::int32_t kRemoveExposureFlagId = 52;
 
-// The lock states of the drawings exposed in the selected cells of drawing elements.
-struct SelectedDrawingLocks {
-    bool any = false;
-    bool allLocked = true;
-    bool allUnlocked = true;
-    [[nodiscard]] bool Uniform() const noexcept { return any && (allLocked || allUnlocked); }
-};
-
-SelectedDrawingLocks ReadSelectedDrawingLocks() {
-    SelectedDrawingLocks locks;
-    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
-    if (cells.IsSelectionEmpty()) return locks;
-    AS_CellIterator walk(cells);
-    for (bool more = walk.FirstSelectedColumn(); more; more = walk.NextSelectedColumn()) {
-        const auto* level = dynamic_cast<const AS_DrawingLevelObj*>(walk.GetCurrentLevel());
-        if (level == nullptr) continue;
-        const AS_FrameRange range = walk.GetSelection().GetRangeOf(walk.GetCurrentColumn());
-        for (std::int32_t frame = range.start; frame < range.start + range.count; ++frame) {
-            const AS_DopeSheetDrawingObj* drawing = level->GetDrawingAtFrame(frame);
-            if (drawing == nullptr) continue;
-            locks.any = true;
-            (drawing->IsLocked() ? locks.allUnlocked : locks.allLocked) = false;
-        }
-    }
-    return locks;
-}
-
 bool CurrentIsVector() {
     const AS_DopeSheetLevelObj* level = AS_CellIteratorObservable::GetGlobal().GetCurrentLevel();
     return level != nullptr && level->GetKind() == AS_DopeSheetLevelObj::kVectorDrawing;
@@ -334,13 +307,13 @@ bool CurrentIsVector() {
 }  // namespace
 
 void CDopeSheetView::OnUpdateDopeSheetEmptyCell(GUT_CmdUI* command) {
-    const SelectedDrawingLocks locks = ReadSelectedDrawingLocks();
+    const auto locks = DS_DopeSheetViewImpl::ReadSelectedDrawingLocks();
     EnableCellCommand(command, CurrentIsVector() && locks.Uniform() && locks.allUnlocked);
 }
 
 void CDopeSheetView::OnUpdateLockDrawing(GUT_CmdUI* command) {
     if (command == nullptr) return;
-    const SelectedDrawingLocks locks = ReadSelectedDrawingLocks();
+    const auto locks = DS_DopeSheetViewImpl::ReadSelectedDrawingLocks();
     const bool locked = locks.any && locks.allLocked;
     command->text = UT_GetLocalizedString(locked ? "IDS_DS_UNLOCK" : "IDS_DS_LOCK", "DS_Strings");
     command->Enable(locks.Uniform() && CurrentIsVector());

@@ -196,6 +196,14 @@ public:
     [[nodiscard]] static bool SelectionHasContent();
     // Every selected element accepts its selected frame range as a unit.
     [[nodiscard]] static bool SelectionIsWholeUnits();
+    // The lock states of the drawings exposed in the selected cells of drawing elements.
+    struct SelectedDrawingLocks {
+        bool any = false;
+        bool allLocked = true;
+        bool allUnlocked = true;
+        [[nodiscard]] bool Uniform() const noexcept { return any && (allLocked || allUnlocked); }
+    };
+    [[nodiscard]] static SelectedDrawingLocks ReadSelectedDrawingLocks();
 
     // ---- Sound and lip-sync editing, on the sound element of the global current cell (each
     // does nothing on another kind of element). The players, the sound-file filter and the

@@ -290,8 +290,17 @@ void DS_DopeSheetViewImpl::LockDrawings() {
     const AS_CellIteratorObservable& cells = globalCells();
     if (m_project == nullptr || GetScene() == nullptr || cells.IsSelectionEmpty()) return;
     // The common state of the selected drawings decides; any unlocked one locks them all.
-    bool locked = true;
-    bool any = false;
+    const SelectedDrawingLocks locks = ReadSelectedDrawingLocks();
+    if (!locks.any) return;
+    const bool locked = locks.allLocked;
+    DC_LockDrawingCommand command(m_project, true, !locked, cells, SceneNumber());
+    (void)Submit(command, locked ? "IDS_DS_UNLOCK" : "IDS_DS_LOCK");
+}
+
+DS_DopeSheetViewImpl::SelectedDrawingLocks DS_DopeSheetViewImpl::ReadSelectedDrawingLocks() {
+    SelectedDrawingLocks locks;
+    const AS_CellIteratorObservable& cells = globalCells();
+    if (cells.IsSelectionEmpty()) return locks;
     AS_CellIterator walk(cells);
     for (bool more = walk.FirstSelectedColumn(); more; more = walk.NextSelectedColumn()) {
         const auto* level = dynamic_cast<const AS_DrawingLevelObj*>(walk.GetCurrentLevel());
@@ -300,13 +309,11 @@ void DS_DopeSheetViewImpl::LockDrawings() {
         for (std::int32_t frame = range.start; frame < range.start + range.count; ++frame) {
             const AS_DopeSheetDrawingObj* drawing = level->GetDrawingAtFrame(frame);
             if (drawing == nullptr) continue;
-            any = true;
-            locked = locked && drawing->IsLocked();
+            locks.any = true;
+            (drawing->IsLocked() ? locks.allUnlocked : locks.allLocked) = false;
         }
     }
-    if (!any) return;
-    DC_LockDrawingCommand command(m_project, true, !locked, cells, SceneNumber());
-    (void)Submit(command, locked ? "IDS_DS_UNLOCK" : "IDS_DS_LOCK");
+    return locks;
 }
 
 // ---- Deleting, copying, cutting and pasting.

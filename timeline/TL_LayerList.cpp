@@ -8,6 +8,19 @@
 
 void TL_LayerList::GetSelection(TL_Selection& selection) const { selection = TL_Selection(); }
 
+void TL_LayerList::MarkSelectedRows() {
+    TL_Selection selection;
+    GetSelection(selection);
+    for (std::int32_t position = 0; position < GetRowCount(); ++position)
+        if (TL_Layer* row = GetRow(position)) row->SetSelected(selection.ContainsRow(position));
+}
+
+void TL_LayerList::SelectRowAlone(std::int32_t position) {
+    SetSelection(position >= 0 ? TL_Selection(position) : TL_Selection());
+    MarkSelectedRows();
+    CommitSelection();
+}
+
 std::int32_t TL_LayerList::GetRowPosition(const TL_Layer* row) const {
     for (std::int32_t position = 0; position < GetRowCount(); ++position)
         if (GetRow(position) == row) return position;

@@ -34,6 +34,11 @@ public:
     [[nodiscard]] virtual bool HasSelection() const { return false; }
     // Writes the selection into the current cell and tells its observers.
     virtual void CommitSelection() {}
+    // Marks each shown row selected or not as the selection has it.
+    void MarkSelectedRows();
+    // Selects the row at the display position alone (none for a negative one), marks the rows and
+    // commits the selection.
+    void SelectRowAlone(std::int32_t position);
     // Collapse or expand the row shown at a display position.
     virtual void CollapseRow(std::int32_t /*position*/) {}
     virtual void ExpandRow(std::int32_t /*position*/) {}

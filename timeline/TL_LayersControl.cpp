@@ -126,18 +126,14 @@ void TL_LayersControl::Paint(TL_PaintContext& context, std::int32_t originX, std
 }
 
 void TL_LayersControl::HighlightSelection() {
-    TL_Selection selection;
-    m_list->GetSelection(selection);
-    for (std::int32_t position = 0; position < RowCount(); ++position)
-        if (TL_Layer* row = Row(position)) row->SetSelected(selection.ContainsRow(position));
+    m_list->MarkSelectedRows();
     Invalidate();
 }
 
 void TL_LayersControl::SelectRowAlone(std::int32_t position) {
     if (m_list == nullptr) return;
-    m_list->SetSelection(position >= 0 ? TL_Selection(position) : TL_Selection());
-    HighlightSelection();
-    m_list->CommitSelection();
+    m_list->SelectRowAlone(position);
+    Invalidate();
 }
 
 TL_VisualControl* TL_LayersControl::OnLeftPress(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers) {

@@ -189,18 +189,14 @@ bool TL_TracksControl::NearBarBegin(const TL_Layer& row, std::int32_t x) const {
 }
 
 void TL_TracksControl::HighlightSelection() {
-    TL_Selection selection;
-    m_list->GetSelection(selection);
-    for (std::int32_t position = 0; position < RowCount(); ++position)
-        if (TL_Layer* row = Row(position)) row->SetSelected(selection.ContainsRow(position));
+    m_list->MarkSelectedRows();
     Invalidate();
 }
 
 void TL_TracksControl::SelectRowAlone(std::int32_t position) {
     if (m_list == nullptr) return;
-    m_list->SetSelection(position >= 0 ? TL_Selection(position) : TL_Selection());
-    HighlightSelection();
-    m_list->CommitSelection();
+    m_list->SelectRowAlone(position);
+    Invalidate();
 }
 
 void TL_TracksControl::SelectOneCell(std::int32_t row, std::int32_t frame, std::int32_t column) {
