@@ -7,6 +7,11 @@
 #include "gui/UI_DragListBox.h"
 #include "gui/UI_HotKeyButton.h"
 #include "gui/UI_OKCancelButtons.h"
+#include "platform/UT_QtString.h"
+#include "platform/UT_ResourceFolders.h"
+#include "platform/UT_StringUtils.h"
+
+#include <QtCore/QFile>
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
@@ -108,4 +113,12 @@ QWidget* UI_WidgetFactory::createWidget(const QString& className, QWidget* paren
 void UI_WidgetFactory::RegisterCreator(const QString& className, Creator creator) {
     if (!creator || BuiltInCreators().count(className) != 0) return;
     RegisteredCreators().emplace(className, std::move(creator));
+}
+
+QWidget* UI_WidgetFactory::LoadResourceForm(const char* resourcePath, QWidget* parent) {
+    const UT_String path = UT_GetResourcePath(UT_WStringFromCString(resourcePath));
+    QFile file(UT_QStringFromWString(path));
+    if (path.empty() || !file.open(QIODevice::ReadOnly)) return nullptr;
+    UI_WidgetFactory factory;
+    return factory.load(&file, parent);
 }

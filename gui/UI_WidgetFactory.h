@@ -23,4 +23,16 @@ public:
     // A class name of the program's own that forms may use. A name already known keeps its
     // first creator. GUI thread only.
     static void RegisterCreator(const QString& className, Creator creator);
+
+    // Loads the form at the path under the resources folder as a widget under the parent;
+    // nullptr when the form is missing or unreadable.
+    static QWidget* LoadResourceForm(const char* resourcePath, QWidget* parent);
+    // The same when the form's top widget is a Panel; any other widget is deleted.
+    template <class Panel>
+    static Panel* LoadResourceFormAs(const char* resourcePath, QWidget* parent) {
+        QWidget* loaded = LoadResourceForm(resourcePath, parent);
+        auto* panel = qobject_cast<Panel*>(loaded);
+        if (panel == nullptr) delete loaded;
+        return panel;
+    }
 };

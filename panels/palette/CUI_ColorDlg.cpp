@@ -88,17 +88,8 @@ void CUI_ColorDlg::RegisterWidgetClasses() {
 
 CUI_ColorDlg* CUI_ColorDlg::Create(QWidget* parent) {
     RegisterWidgetClasses();
-    const UT_String path = UT_GetResourcePath(UT_WStringFromCString(kFormPath));
-    QFile file(UT_QStringFromWString(path));
-    if (path.empty() || !file.open(QIODevice::ReadOnly)) return nullptr;
-    UI_WidgetFactory factory;
-    QWidget* loaded = factory.load(&file, parent);
-    auto* panel = qobject_cast<CUI_ColorDlg*>(loaded);
-    if (panel == nullptr) {
-        delete loaded;
-        return nullptr;
-    }
-    panel->InitPanel();
+    auto* panel = UI_WidgetFactory::LoadResourceFormAs<CUI_ColorDlg>(kFormPath, parent);
+    if (panel != nullptr) panel->InitPanel();
     return panel;
 }
 

@@ -59,17 +59,8 @@ void CPenStyleEditorDlg::RegisterWidgetClasses() {
 
 CPenStyleEditorDlg* CPenStyleEditorDlg::Create(QWidget* parent) {
     RegisterWidgetClasses();
-    const UT_String path = UT_GetResourcePath(UT_WStringFromCString(kFormPath));
-    QFile file(UT_QStringFromWString(path));
-    if (path.empty() || !file.open(QIODevice::ReadOnly)) return nullptr;
-    UI_WidgetFactory factory;
-    QWidget* loaded = factory.load(&file, parent);
-    auto* panel = qobject_cast<CPenStyleEditorDlg*>(loaded);
-    if (panel == nullptr) {
-        delete loaded;
-        return nullptr;
-    }
-    panel->InitPanel();
+    auto* panel = UI_WidgetFactory::LoadResourceFormAs<CPenStyleEditorDlg>(kFormPath, parent);
+    if (panel != nullptr) panel->InitPanel();
     return panel;
 }
 
