@@ -16,13 +16,7 @@
 // The lip-sync analysis of a 40-second clip under its progress window, cancelled by pressing the
 // window's Cancel button while the second chunk is recognised.
 
-namespace lipsync_progress_window_test {
-
 using namespace lipsync_clip_support;
-
-}  // namespace lipsync_progress_window_test
-
-using namespace lipsync_progress_window_test;
 
 TEST(LipsyncProgressWindow, PressingCancelDuringTheSecondChunkEndsTheRunAndKeepsTheClip) {
     const LipsyncRecognizer previous = LipsyncSetRecognizer(&LipsyncRecogniseClip);
