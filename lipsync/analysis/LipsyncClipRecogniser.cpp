@@ -50,12 +50,15 @@ bool recogniseCodes(const AS_SoundClip& clip, double fps, CLipSyncProgressCallBa
     for (;;) {
         auto count = static_cast<std::uint32_t>(kLipsyncChunkSamples);
         if (!reader.Read(samples.data(), count)) break;
+        // A tail shorter than one observation frame has nothing to recognise.
+        const int observations = SetupFrames(static_cast<int>(count)).numFrames;
         std::vector<LipsyncLabel> labels;
-        if (LipsyncRecogniseBuffer(samples.data(), static_cast<int>(2 * count), labels, &callback) != 0) return false;
+        if (observations > 0 &&
+            LipsyncRecogniseBuffer(samples.data(), static_cast<int>(2 * count), labels, &callback) != 0)
+            return false;
         const int first = frameOfSample(read, fps);
         codes.resize(static_cast<std::size_t>(first), kLipsyncRestCode);
         LabelsToFrames(labels, static_cast<float>(fps), codes);
-        const int observations = SetupFrames(static_cast<int>(count)).numFrames;
         coveredEnd = first + static_cast<int>(observations * kObservationSeconds * fps);
         read += count;
     }

@@ -3,6 +3,7 @@
 #include "lipsync/analysis/LipsyncRecogniser.h"
 
 #include "lipsync/LipsyncMemoryManager.h"
+#include "lipsync/decoder/LipsyncDecoder.h"
 #include "lipsync/frontend/LipsyncFeatures.h"
 #include "tests/lipsync/LipsyncClipSupport.h"
 
@@ -80,6 +81,8 @@ TEST(LipsyncLabelsToFrames, LabelsBecomeOneCodePerFrameTheyReach) {
 }
 
 TEST(LipsyncLabelsToFrames, AModelNameOutsideTheMouthLettersIsStoredAsRest) {
+    LipsyncMemoryManager run;  // resets the decoder's frame period at its end
+    SetObservationPeriod(100000);
     std::vector<LipsyncLabel> labels;
     AppendLabel(labels, 1, 50, "sil");
     AppendLabel(labels, 51, 100, "Bx");
@@ -119,14 +122,17 @@ TEST_F(LipsyncAnalysis, PartsCountTheChunksThatAreRead) {
     EXPECT_EQ(progress.steps.back(), SetupFrames(4000).numFrames);
 }
 
-TEST_F(LipsyncAnalysis, ClipsWithoutBufferOrSoundEndEmpty) {
+TEST_F(LipsyncAnalysis, ClipsWithoutBufferOrHearableSoundEndEmpty) {
     AS_SoundClip silent;
     GiveEditedTrack(silent);
     AS_SoundClip empty = ClipOf(SoundOf(WaveBytes(Babble(2.0))), 1.0f, 1.0f, 0, 48);  // the reader ends at once
     GiveEditedTrack(empty);
+    AS_SoundClip tiny = ClipOf(SoundOf(WaveBytes(Babble(2.0))), 0.0f, 0.0125f, 0, 48);  // 100 samples: no frame
     RecordingProgress progress;
-    LipsyncComputeClips({&silent, &empty}, 24.0, progress);
-    EXPECT_EQ(progress.calls, (std::vector<std::string>{"SetPartCount 1", "Start", "Finish"}));
+    LipsyncComputeClips({&silent, &empty, &tiny}, 24.0, progress);
+    EXPECT_EQ(progress.calls, (std::vector<std::string>{"SetPartCount 2", "Start", "Finish"}));
+    EXPECT_TRUE(tiny.GetCompleteFlag());
+    EXPECT_TRUE(tiny.GetCodes().empty());
     EXPECT_FALSE(silent.GetCompleteFlag());
     EXPECT_TRUE(silent.GetCodes().empty());
     EXPECT_TRUE(empty.GetCompleteFlag());
