@@ -155,7 +155,8 @@ TEST_F(LipsyncAnalysis, EachChunkStartsAtItsOwnFrameAndCodesStopAtTheClipsEnd) {
     EXPECT_TRUE(clip.GetCompleteFlag());
     ASSERT_EQ(clip.GetCodes().size(), 890u);
     EXPECT_TRUE(std::all_of(clip.GetCodes().begin(), clip.GetCodes().end(), [](std::uint8_t c) { return c >= 1 && c <= 8; }));
-    EXPECT_EQ(clip.GetCodes()[0], kLipsyncRestCode);
+    // The first chunk's observations reach 15.98 s: the frame before the second chunk is rest.
+    EXPECT_EQ(clip.GetCodes()[383], kLipsyncRestCode);
     EXPECT_GT(peakBlocks, 0);
     EXPECT_EQ(LipsyncMemoryManager::Current(), nullptr) << "the run's memory is gone";
 
@@ -181,7 +182,7 @@ TEST_F(LipsyncAnalysis, CancellingKeepsTheCancelledClipAndTheLaterOnesAsTheyWere
     EXPECT_EQ(progress.calls, (std::vector<std::string>{"SetPartCount 4", "Start", "StartPart", "StartPart", "StartPart",
                                                         "Finish"}));
     EXPECT_TRUE(first.GetCompleteFlag());
-    EXPECT_EQ(first.GetCodes().size(), 48u);
+    EXPECT_EQ(first.GetCodes().size(), 47u);  // the frames of 1.98 s of observations
     for (const AS_SoundClip* clip : {&cancelled, &later}) {
         EXPECT_EQ(CodesOf(*clip), (std::vector<int>{3, 3, 5, 7}));
         EXPECT_EQ(clip->GetNames(), (std::vector<UT_String>{u"a", u"", u"open", u""}));
@@ -199,7 +200,7 @@ TEST_F(LipsyncAnalysis, ARecogniserFailureResetsItsClipAndTheRunGoesOn) {
     EXPECT_TRUE(unreadable.GetCompleteFlag());
     EXPECT_TRUE(unreadable.GetCodes().empty());
     EXPECT_TRUE(unreadable.GetNames().empty());
-    EXPECT_EQ(readable.GetCodes().size(), 48u);
+    EXPECT_EQ(readable.GetCodes().size(), 47u);
 
     // Features that the models cannot read: the recogniser's error report ends the clip, not
     // the program.
