@@ -12,6 +12,7 @@
 #include "gui/styled/ZUL_WidgetBuilder.h"
 #include "functions/FN_RegisterFunctionTypes.h"
 #include "import/IM_GeneralFileImporter.h"
+#include "lipsync/analysis/LipsyncClipRecogniser.h"
 #include "persistence/DB_RegisterPersistenceTypes.h"
 #include "render/canvas/VS_Framework.h"
 #include "render/canvas/VS_Shader.h"
@@ -21,6 +22,7 @@
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_RegisterDrawingTypes.h"
 #include "scene/AS_RegisterSceneTypes.h"
+#include "scene/LipsyncComputeClip.h"
 #include "scene/SP_SelectionManager.h"
 #include "sceneplanning/SP_SelectionMgrObservable.h"
 #include "sound/MMX_AudioSoundService.h"
@@ -105,6 +107,7 @@ void WqStartup() {
              state().sounds->Install();
          },
          [] { state().sounds.reset(); });
+    step("lip-sync recogniser", LipsyncInstallRecogniser, [] { (void)LipsyncSetRecognizer(nullptr); });
     step(
         "memory budget",
         [] {

@@ -1,6 +1,7 @@
 #include "sound/MMX_AudioSoundService.h"
 
-#include "sound/MMX_LipSyncDialogs.h"
+#include "sound/dialogs/CLipSyncProgress.h"
+#include "sound/dialogs/LipSyncMappingDlg.h"
 #include "sound/MMX_SoundBufferDataIterator.h"
 #include "sound/MMX_SoundFormatTable.h"
 #include "sound/MMX_SoundSupport.h"
@@ -237,15 +238,12 @@ std::unique_ptr<MMX_MediaSoundPlayer> MMX_AudioSoundService::CreateMediaSoundPla
 }
 
 std::unique_ptr<CLipSyncProgressCallBack> MMX_AudioSoundService::CreateLipSyncProgress(QWidget* parent) {
-    return std::make_unique<CLipSyncProgress>(parent);
+    return std::make_unique<CLipSyncProgress>(0, parent);
 }
 
 bool MMX_AudioSoundService::RunLipSyncMapping(const UT_String& soundName, const std::vector<UT_String>& elementNames,
                                               std::int32_t& chosen, std::vector<UT_String>& mapping,
                                               QWidget* parent) {
-    LipSyncMappingDlg dialog(soundName, elementNames, parent);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    chosen = dialog.GetChosenIndex();
-    mapping = dialog.GetMapping();
-    return true;
+    LipSyncMappingDlg dialog(soundName, elementNames, chosen, mapping, parent);
+    return dialog.Exec() == UI_DialogController::kResultAccepted;
 }

@@ -1330,6 +1330,7 @@ protected:
                 clip.SetLipSyncPhoneme(f, static_cast<std::uint8_t>((f * 7) % 9), false);
                 clip.SetLipSyncName(f, u"");
             }
+            return true;
         });
     }
     void TearDownLipSync() { (void)LipsyncSetRecognizer(std::move(previousRecognizer)); }

@@ -38,6 +38,7 @@ protected:
             ++recognitions;
             for (std::int32_t f = clip.GetStartFrame(); f < clip.GetStopFrame(); ++f)
                 clip.SetLipSyncPhoneme(f, static_cast<std::uint8_t>(f % 8 + 1), false);
+            return true;
         });
     }
     ~SoundCommandTest() override {

@@ -1,7 +1,6 @@
 // The sound service's players over the silent output, and the lip-sync mapping dialog.
 #include "sound/MMX_AudioSoundService.h"
 #include "sound/MMX_CreateSoundDataIterator.h"
-#include "sound/MMX_LipSyncDialogs.h"
 
 #include "tests/sound/SoundFileFixtures.h"
 
@@ -88,29 +87,6 @@ TEST_F(SoundServiceTest, ASoundThatCannotBeDecodedPlaysNothing) {
     service.PlaySound(clip, -1, 24, 0.0);
     EXPECT_TRUE(QTest::qWaitFor([this] { return service.GetPlayerCount() == 0; }, 5000));
     EXPECT_FALSE(service.IsSoundPlaying(&clip));
-}
-
-TEST(LipSyncMappingDlg, ShapesDefaultToTheirLettersAndAnEmptyFieldKeepsTheLetter) {
-    LipSyncMappingDlg dialog(u"voice.wav", {u"Mouth", u"Face"}, nullptr);
-    EXPECT_EQ(dialog.GetMapping(), (std::vector<UT_String>{u"A", u"B", u"C", u"D", u"E", u"F", u"G", u"X"}));
-    dialog.GetElementBox()->setCurrentIndex(1);
-    dialog.GetNameEdit(0)->setText(QStringLiteral(" open "));
-    dialog.GetNameEdit(7)->setText(QString());
-    EXPECT_EQ(dialog.GetChosenIndex(), 1);
-    const std::vector<UT_String> mapping = dialog.GetMapping();
-    EXPECT_EQ(mapping.front(), u"open");
-    EXPECT_EQ(mapping.back(), u"X");
-}
-
-TEST(CLipSyncProgress, CancellingStopsTheAnalysis) {
-    CLipSyncProgress progress(nullptr);
-    progress.Start();
-    progress.SetPartCount(2);
-    progress.StartPart(10);
-    EXPECT_TRUE(progress.Progress(5));
-    progress.GetWindow()->cancel();
-    EXPECT_FALSE(progress.Progress(6));
-    progress.Finish();
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+// The lip-sync analysis of a 60-second clip, from the sound file's bytes to the clip's mouth
+// shapes: decoding and resampling a 22050 Hz wave file to 8000 Hz, the front end and the decoder
+// of four chunks, and storing the codes. Beside it, in the same run, the front end alone over the
+// same 60 s of 8000 Hz samples. "realtime_fraction" is the time taken per second of sound; the
+// whole road should stay under 0.05 on one core (3 s for the minute).
+#include "lipsync/LipsyncMemoryManager.h"
+#include "lipsync/analysis/LipsyncClipRecogniser.h"
+#include "lipsync/frontend/LipsyncFeatures.h"
+#include "lipsync/frontend/LipsyncSpeechIO.h"
+#include "lipsync/frontend/SpeechData.h"
+
+#include "scene/AS_SoundClip.h"
+#include "scene/CLipSyncProgressCallBack.h"
+#include "scene/LipsyncComputeClip.h"
+#include "scene/MMX_SoundBuffer.h"
+#include "scene/MMX_SoundData.h"
+
+#include "platform/UT_SharePtr.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr double kClipSeconds = 60.0;
+constexpr std::uint32_t kFileRate = 22050;
+constexpr int kChunkSamples = 128000;
+
+// Syllables of two tones under a rising and falling envelope, a pause every sixth one.
+std::vector<std::int16_t> Babble(std::uint32_t rate) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(kClipSeconds * rate));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const int syllable = static_cast<int>(t / 0.12);
+        const double envelope = syllable % 6 == 5 ? 0.0 : std::sin(std::numbers::pi * std::fmod(t, 0.12) / 0.12);
+        const double voice = 0.5 * std::sin(2 * std::numbers::pi * (110.0 + 15.0 * (syllable % 5)) * t) +
+                             0.35 * std::sin(2 * std::numbers::pi * (400.0 + 180.0 * ((syllable * 7) % 9)) * t);
+        samples[i] = static_cast<std::int16_t>(9000.0 * envelope * voice);
+    }
+    return samples;
+}
+
+std::vector<std::uint8_t> WaveBytes(const std::vector<std::int16_t>& samples, std::uint32_t rate) {
+    std::vector<std::uint8_t> bytes;
+    const auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    const auto tag = [&](const char* text) { bytes.insert(bytes.end(), text, text + 4); };
+    const auto dataBytes = static_cast<std::uint32_t>(2 * samples.size());
+    tag("RIFF");
+    put(36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(rate, 4);
+    put(rate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    tag("data");
+    put(dataBytes, 4);
+    for (const std::int16_t s : samples) put(static_cast<std::uint16_t>(s), 2);
+    return bytes;
+}
+
+class SilentProgress : public CLipSyncProgressCallBack {
+public:
+    void Start() override {}
+    void Finish() override {}
+    void SetPartCount(int /*count*/) override {}
+    void StartPart(int /*stepCount*/) override {}
+    [[nodiscard]] bool Progress(int /*step*/) override { return true; }
+};
+
+void SetRealTimeCounter(benchmark::State& state) {
+    state.counters["realtime_fraction"] =
+        benchmark::Counter(kClipSeconds * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_LipsyncComputeClipFromTheSoundsBytes(benchmark::State& state) {
+    const std::vector<std::uint8_t> bytes = WaveBytes(Babble(kFileRate), kFileRate);
+    const LipsyncRecognizer previous = LipsyncSetRecognizer(&LipsyncRecogniseClip);
+    SilentProgress progress;
+    for (auto _ : state) {
+        UT_SharePtr<MMX_SoundData> sound(new MMX_SoundData());
+        (void)sound->SetBytes(bytes, u"voice.wav");
+        auto buffer = std::make_shared<MMX_SoundBuffer>(sound.Get());
+        MMX_SoundBufferSettings settings;
+        settings.stopTime = static_cast<float>(kClipSeconds);
+        settings.stopFrame = static_cast<std::int32_t>(kClipSeconds * 24);
+        (void)buffer->Assign(settings);
+        AS_SoundClip clip(buffer);
+        LipsyncComputeClip(clip, 24.0, progress);
+        benchmark::DoNotOptimize(clip.GetCodes().data());
+    }
+    (void)LipsyncSetRecognizer(previous);
+    SetRealTimeCounter(state);
+}
+BENCHMARK(BM_LipsyncComputeClipFromTheSoundsBytes)->Unit(benchmark::kMillisecond);
+
+void BM_FrontEndAloneOverTheSameMinute(benchmark::State& state) {
+    const std::vector<std::int16_t> samples = Babble(8000);
+    LipsyncMemoryManager manager;
+    for (auto _ : state) {
+        for (std::size_t first = 0; first < samples.size(); first += kChunkSamples) {
+            const std::size_t count = std::min<std::size_t>(kChunkSamples, samples.size() - first);
+            SpeechData data;
+            ComputeFeatures(samples.data() + first, static_cast<int>(2 * count), data);
+            SpOpen(data);
+            benchmark::DoNotOptimize(data.data);
+            CloseSpeechData(data);
+        }
+    }
+    SetRealTimeCounter(state);
+}
+BENCHMARK(BM_FrontEndAloneOverTheSameMinute)->Unit(benchmark::kMillisecond);
+
+}  // namespace

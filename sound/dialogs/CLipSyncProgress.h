@@ -1,0 +1,45 @@
+#pragma once
+#include "scene/CLipSyncProgressCallBack.h"
+
+#include <memory>
+
+class AS_SoundClip;
+class GUT_ProgressWnd;
+class QWidget;
+
+// The progress window of the lip-sync analysis: one bar over all the parts (chunks) the
+// analysis announces, 100 steps a part, with a Cancel button that stops it. Owns its modal
+// progress window, which does not close itself at the end; lives for one analysis.
+class CLipSyncProgress : public CLipSyncProgressCallBack {
+public:
+    static constexpr int kStepsPerPart = 100;
+
+    // Titled "IDS_LS_LIPSYNC" and labelled "IDS_LS_COMPUTE" (table "LipSyncStrings").
+    CLipSyncProgress(int partCount, QWidget* parent);
+    ~CLipSyncProgress() override;
+    CLipSyncProgress(const CLipSyncProgress&) = delete;
+    CLipSyncProgress& operator=(const CLipSyncProgress&) = delete;
+
+    void Start() override;
+    void Finish() override;
+    // The range becomes 0 .. count x 100.
+    void SetPartCount(int count) override;
+    // The next part (the first is 0), of stepCount steps.
+    void StartPart(int stepCount) override;
+    // The value done x 100 / steps + part x 100; false once the user cancelled.
+    [[nodiscard]] bool Progress(int done) override;
+
+    [[nodiscard]] GUT_ProgressWnd* GetWindow() const noexcept { return m_window.get(); }
+    [[nodiscard]] int GetPartCount() const noexcept { return m_partCount; }
+    [[nodiscard]] int GetPartIndex() const noexcept { return m_partIndex; }
+
+private:
+    int m_partCount = 0;
+    int m_partIndex = -1;
+    int m_stepCount = -1;
+    std::unique_ptr<GUT_ProgressWnd> m_window;
+};
+
+// The lip-sync analysis of one clip at the frame rate under a progress window parented to the
+// given widget (the sound level editor's road); the clip's track holds the result.
+void MMX_RunLipSyncForClip(AS_SoundClip& clip, double framesPerSecond, QWidget* parent);
