@@ -20,12 +20,12 @@
 
 namespace {
 
-constexpr std::uint32_t kRate = 22050;
+constexpr std::uint32_t kOutputRate = 22050;
 constexpr std::uint32_t kPullLimitBytes = 8192;  // what one pull of the sink takes at most
 
 QAudioFormat ringFormat() {
     QAudioFormat format;
-    format.setSampleRate(static_cast<int>(kRate));
+    format.setSampleRate(static_cast<int>(kOutputRate));
     format.setChannelCount(2);
     format.setSampleFormat(QAudioFormat::Int16);
     return format;

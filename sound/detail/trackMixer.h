@@ -1,11 +1,11 @@
 #pragma once
+#include "sound/MMX_SoundBufferDataIterator.h"
+
 #include "scene/MMX_SoundTrack.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class MMX_SoundBufferDataIterator;
 
 // One reader of a scene mixer: the buffer's reader, entered under the track's key frame, and
 // the frames it sounds for.
