@@ -8,9 +8,16 @@
 
 #include "tests/sound/SceneSoundFixtures.h"
 
+#include "scene/AS_CellIterator.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_SoundLevel.h"
+#include "scene/CDopeSheetObj.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace scene_mixers_test {
@@ -202,6 +209,37 @@ TEST(MMX_CollectSoundTracks, ATrackIsTakenWhenItOverlapsTheFrames) {
     for (const Case& c : {Case{5, 12, true}, Case{20, 30, false}, Case{5, 30, true}, Case{12, 18, true},
                           Case{0, 10, false}, Case{21, 25, false}})
         EXPECT_EQ(MMX_TrackOverlapsFrames(c.start, c.end, 10, 20), c.taken) << c.start << "-" << c.end;
+}
+
+TEST_F(SceneMixers, CollectingAFrameRangeTakesTheClipsOverlappingIt) {
+    const Clip source = ConstantClip(22050, 0, 24, 100);
+    CDopeSheetObj scene;
+    scene.Init(1, u"Scene", nullptr);
+    struct Placement {
+        std::int32_t start;
+        std::int32_t stop;
+        bool taken;
+    };
+    const std::vector<Placement> placements = {{5, 12, true}, {20, 30, false}, {5, 30, true}};
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        auto level = AS_SoundLevel::CreateWithNewContent(u"sound", static_cast<std::int32_t>(20 + i));
+        MMX_SoundBufferSettings settings = source.buffer->GetSettings();
+        settings.startFrame = placements[i].start;
+        settings.stopFrame = placements[i].stop;
+        ASSERT_GT(level->AddClip(source.sound.Get(), settings), 0);
+        scene.AddLevel(std::move(level));
+    }
+    const std::int32_t columns = scene.GetCompositionOrder()->GetViewCount(1);
+    const AS_CellIterator cells(&scene, scene.GetCompositionOrder(), AS_CellRef{10, 1, 0}, AS_CellRef{20, 1, columns - 1});
+    MMX_SoundTrackList tracks;
+    MMX_CollectSoundTracks(cells, 3, tracks);
+    std::vector<std::pair<std::int32_t, std::int32_t>> taken;
+    for (const MMX_SoundTrack& track : tracks) {
+        EXPECT_EQ(track.shift, 3);
+        taken.emplace_back(track.start, track.end);
+    }
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(taken, (std::vector<std::pair<std::int32_t, std::int32_t>>{{5, 12}, {5, 30}}));
 }
 
 }  // namespace scene_mixers_test
