@@ -1,18 +1,18 @@
 #pragma once
+#include "sound/MMX_SoundEngine.h"
+
 #include "commands/MMX_SoundService.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class MMX_SoundPlayerAS;
-
-// The sound service of the program: each played clip gets a player that decodes it at
-// 22050 Hz, 16 bits, stereo and feeds a QAudioSink on the default output. Without an output
-// device (or when asked, as tests do) the player feeds a silent null sink that consumes the
-// samples at the pace of the clock, so that playing still takes its time and ends. A player
-// that reaches its end goes away by itself. Installs itself (and the stop-all handler of the
-// commands) for its lifetime when asked. GUI thread only.
+// The sound service of the program: each played clip gets a player of the sound-player
+// registry (one per clip), which decodes it at 22050 Hz, 16 bits, stereo into the sound
+// output: Qt's default output, or without one (or when asked, as tests do) the silent output
+// that plays at the pace of the clock, so that playing still takes its time and ends. A player
+// that reaches its end goes away by itself. Installs itself, the stop-all handler and the
+// timeline's scene sound players for its lifetime when asked. GUI thread only.
 class MMX_AudioSoundService : public MMX_SoundService {
 public:
     enum class Output { Default, Null };
@@ -20,8 +20,8 @@ public:
     explicit MMX_AudioSoundService(Output output = Output::Default);
     ~MMX_AudioSoundService() override;
 
-    // Puts this service in place of the commands' sound service and stop-all handler; the
-    // destructor takes both away again.
+    // Puts this service in place of the commands' sound service, stop-all handler and scene
+    // sound factory; the destructor takes them away again.
     void Install();
 
     [[nodiscard]] bool CheckSoundSupport() override;
@@ -38,21 +38,14 @@ public:
                                          QWidget* parent) override;
 
     // Players still running (tests).
-    [[nodiscard]] std::size_t GetPlayerCount() const noexcept { return m_players.size(); }
-    // How many sample frames the players have handed to their sinks so far, the ended ones
-    // included (tests).
-    [[nodiscard]] std::uint64_t GetFramesPlayed() const noexcept { return m_framesPlayed; }
+    [[nodiscard]] std::size_t GetPlayerCount() const;
 
     static constexpr std::uint32_t kRate = 22050;
     static constexpr std::int32_t kBits = 16;
     static constexpr std::uint32_t kChannels = 2;
 
 private:
-    friend class MMX_SoundPlayerAS;
-    void PlayerEnded(MMX_SoundPlayerAS* player);
-
     Output m_output;
     bool m_installed = false;
-    std::vector<std::unique_ptr<MMX_SoundPlayerAS>> m_players;
-    std::uint64_t m_framesPlayed = 0;
+    MMX_SoundEngine::DeviceOpener m_previousOpener;  // restored by the null output's destructor
 };

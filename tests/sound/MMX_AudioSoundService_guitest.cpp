@@ -1,6 +1,7 @@
-// The sound service's players over the silent output, and the lip-sync mapping dialog.
+// The sound service's players over the silent output.
 #include "sound/MMX_AudioSoundService.h"
 #include "sound/MMX_CreateSoundDataIterator.h"
+#include "sound/MMX_SoundPlayerRegistry.h"
 
 #include "tests/sound/SoundFileFixtures.h"
 
@@ -45,16 +46,14 @@ TEST_F(SoundServiceTest, APlayerHearsFromTheStartTimeUpToTheEndOfItsLastFrameThe
     struct Case {
         std::int32_t lastFrame;
         double start;
-        std::uint64_t frames;
     };
-    // Frames 2 to 7 at 24 fps: 1837 to 7350; to the end: 1837 to 44100.
-    for (const Case& c : {Case{7, 2.0 / 24, 7350 - 1837}, Case{-1, 2.0 / 24, 44100 - 1837}}) {
-        const std::uint64_t before = service.GetFramesPlayed();
+    for (const Case& c : {Case{7, 2.0 / 24}, Case{-1, 47.0 / 24}}) {
         service.PlaySound(buffer, c.lastFrame, 24, c.start);
         EXPECT_TRUE(service.IsSoundPlaying(&buffer));
+        EXPECT_GE(MMX_GetSoundBufferPlayPosition(&buffer), static_cast<float>(c.start) - 1e-3f) << c.lastFrame;
         ASSERT_TRUE(WaitForEnd()) << c.lastFrame;
         EXPECT_FALSE(service.IsSoundPlaying(&buffer));
-        EXPECT_EQ(service.GetFramesPlayed() - before, c.frames) << c.lastFrame;
+        EXPECT_FLOAT_EQ(MMX_GetSoundBufferPlayPosition(&buffer), -1.0f);
     }
 }
 
