@@ -291,13 +291,39 @@ TEST(flaMovieRead, FilesOfOtherWritersRead) {
 }
 
 TEST(flaMovieRead, NewerMoviesReportWhatTheyCarry) {
-    // A compressed version-10 movie with its file attributes and byte code.
-    Bytes newer = Movie(0x1800, 1, {{69, {0x08, 0, 0, 0}}, {82, {1, 0, 0, 0, 'm', 0, 0x10, 0x2E}}, {1, {}}});
-    newer[3] = 10;
-    flaMovie compressed;
-    ASSERT_TRUE(Import(compressed, Compressed(newer, false)));
-    EXPECT_EQ(compressed.GetFeatureSet(), (std::vector<std::int32_t>{18}));
-    // A header length one byte larger than the file, and a DefineShape4.
+    {
+        // A compressed version-10 movie with its file attributes and byte code: the byte code
+        // is passed over, the attributes reported.
+        flaMovie movie;
+        const Bytes bytes = Fixture("haxe-as3.swf");
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_EQ(bytes[0], 'C');
+        ASSERT_EQ(bytes[3], 10);
+        ASSERT_TRUE(Import(movie, bytes));
+        EXPECT_EQ(movie.GetFrameCount(), 1);
+        EXPECT_EQ(movie.GetFrameRate(), 12);
+        EXPECT_EQ(movie.GetImportFrameIndex(), 1);
+        EXPECT_EQ(movie.GetFeatureSet(), (std::vector<std::int32_t>{18}));
+        EXPECT_TRUE(movie.GetCharacters().empty());
+        EXPECT_EQ(movie.GetFrame(0)->GetBackground()[0], 0xFF);
+    }
+    {
+        // A compressed vector movie whose header states one byte more than it holds, its
+        // shapes all DefineShape4.
+        flaMovie movie;
+        const Bytes bytes = Fixture("freehep-vector.swf");
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_EQ(bytes[0], 'C');
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(Import(movie, bytes));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(movie.GetFrameCount(), 1);
+        EXPECT_EQ(movie.GetImportFrameIndex(), 1);
+        EXPECT_EQ(movie.GetFeatureSet(), (std::vector<std::int32_t>{18, 26}));
+        EXPECT_TRUE(movie.GetCharacters().empty());
+        EXPECT_TRUE(movie.GetFrame(0)->GetDisplayList().empty());
+    }
+    // The same lie in an uncompressed header.
     Bytes longer = Movie(0x1800, 1, {{83, Bytes(20, 0)}, {1, {}}});
     const auto stated = static_cast<std::uint32_t>(longer.size() + 1);
     for (int i = 0; i < 4; ++i) longer[4 + i] = static_cast<std::uint8_t>(stated >> (8 * i));
