@@ -2,6 +2,7 @@
 
 #include "platform/PL_FileSpec.h"
 #include "swf/flaDump.h"
+#include "swf/flaFrame.h"
 #include "swf/flaGeometry.h"
 #include "swf/flaMovie.h"
 #include "swf/flaRead.h"
@@ -218,21 +219,41 @@ TEST(flaMovieRead, PlacementsThatDifferAreEachMovedToTheStageCentre) {
     EXPECT_NEAR(movie.GetFrame(1)->GetDisplayList().at(1).matrix.ty, 0.075 - 0.375, 1e-6);
 }
 
+struct OwnExport {
+    const char* name;
+    std::unique_ptr<flaMovie> (*make)();
+    std::vector<std::int32_t> features;  // what the import cannot convert, in the order met
+};
+
 TEST(flaMovieRead, OurOwnExportsReadBackToTheSameFramesAndShapes) {
-    for (auto make : {&SwfTestThreeFrameMovie, &SwfTestFourShapesMovie}) {
-        const std::unique_ptr<flaMovie> original = make();
+    const OwnExport exports[] = {
+        {"three frames", &SwfTestThreeFrameMovie, {}},
+        {"four shapes", &SwfTestFourShapesMovie, {}},
+        {"sprite and sound", &SwfTestSpriteAndSoundMovie, {2, 4}},
+        {"text", &SwfTestTextHelloMovie, {}},
+        {"stream sound", &SwfTestStreamSoundMovie, {}},
+    };
+    for (const OwnExport& own : exports) {
+        SCOPED_TRACE(own.name);
+        const std::unique_ptr<flaMovie> original = own.make();
         const Bytes bytes = Written(*original);
         for (const Bytes& data : {bytes, Compressed(bytes, false)}) {
             flaMovie movie;
             ASSERT_TRUE(Import(movie, data));
             ASSERT_EQ(movie.GetFrameCount(), original->GetFrameCount());
             EXPECT_EQ(movie.GetFrameRate(), original->GetFrameRate());
-            for (int i = 0; i < movie.GetFrameCount(); ++i)
-                EXPECT_EQ(movie.GetFrame(i)->GetDisplayList().size(), original->GetFrame(i)->GetDisplayList().size());
+            for (int i = 0; i < movie.GetFrameCount(); ++i) {
+                const flaFrame& read = *movie.GetFrame(i);
+                const flaFrame& written = *original->GetFrame(i);
+                EXPECT_EQ(read.GetDisplayList().size(), written.GetDisplayList().size()) << i;
+                EXPECT_EQ(read.GetSoundStarts().size(), written.GetSoundStarts().size()) << i;
+                EXPECT_EQ(read.GetStreamBlock() != nullptr, written.GetStreamBlock() != nullptr) << i;
+            }
             EXPECT_EQ(movie.GetCharacters().size(), original->GetCharacters().size());
+            EXPECT_EQ(movie.GetSounds().size(), original->GetSounds().size());
             EXPECT_EQ(movie.GetLossless().size() + movie.GetLossless2().size(),
                       original->GetLossless().size() + original->GetLossless2().size());
-            EXPECT_TRUE(movie.GetFeatureSet().empty());
+            EXPECT_EQ(movie.GetFeatureSet(), own.features);
         }
     }
 }
