@@ -5,8 +5,9 @@
 // form ("FWS", the same version and length) in a buffer of L bytes; a stated length below the
 // header or above kMaxInflatedLength, or a stream that does not inflate to exactly L − 8 bytes,
 // throws dekompressError. One writer states one byte more than it writes: a complete stream
-// (its checksum good) exactly that one byte short is kept as it inflated. Only the first byte is tested here: the movie reader's header check
-// refuses anything that then does not begin with "FWS".
+// (its checksum good) exactly that one byte short is kept as it inflated. Only the first byte
+// is tested here: the movie reader's header check refuses anything that then does not begin
+// with "FWS".
 //
 // Every primitive read checks the bytes it needs against the data length first and throws
 // readError instead of reading past it. Bit reads keep the unread low bits of the current byte;
