@@ -91,6 +91,9 @@ void FL_DrawingOptimizer::ApplyPaths(bool keepLayers) {
         StrokeMap map(*this);
         GR_Merge merge(m_access.get());
         merge.Merge(&map);
+        // A shape is one planar layer: the levels the merge kept apart to save the look are
+        // laid into one too, where their crossings cut the strokes.
+        if (drawing->GetLayerCount() > 1) m_access->MergeAllLayers();
         return;
     }
     const std::vector<GR_Layer*> layers = FlaOptimizerLayers(*drawing);

@@ -41,8 +41,8 @@ public:
     [[nodiscard]] static std::int32_t IndexBits(std::size_t count);
     // A quadratic replacement path for every stroke of every layer, with its colours and line.
     void SimplifyPaths();
-    // Puts the replacement paths in place of the strokes: merged into as few planar layers as
-    // keep the look, or, keeping the layers, gathered in one new last layer in one change.
+    // Puts the replacement paths in place of the strokes: merged into one planar layer, or,
+    // keeping the layers, gathered in one new last layer in one change.
     void ApplyPaths(bool keepLayers);
     // The index widths and the stroke order of the layer's shape records. An empty layer gives
     // an empty order and keeps the widths. When the continuation gives no stroke, or one already

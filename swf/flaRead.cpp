@@ -4,8 +4,10 @@
 // total length L, followed by the zlib stream of the rest. It is turned into the uncompressed
 // form ("FWS", the same version and length) in a buffer of L bytes; a stated length below the
 // header or above kMaxInflatedLength, or a stream that does not inflate to exactly L − 8 bytes,
-// throws dekompressError. Only the first byte is tested here: the movie reader's header check
-// refuses anything that then does not begin with "FWS".
+// throws dekompressError. One writer states one byte more than it writes: a complete stream
+// (its checksum good) exactly that one byte short is kept as it inflated. Only the first byte
+// is tested here: the movie reader's header check refuses anything that then does not begin
+// with "FWS".
 //
 // Every primitive read checks the bytes it needs against the data length first and throws
 // readError instead of reading past it. Bit reads keep the unread low bits of the current byte;
@@ -57,9 +59,11 @@ void flaRead::Decompress() {
     uLongf produced = stated - kHeaderBytes;
     const uLong available = static_cast<uLong>(m_dataLength - kHeaderBytes);
     const int result = ::uncompress(inflated.data() + kHeaderBytes, &produced, m_data.data() + kHeaderBytes, available);
-    if (result != Z_OK || produced != stated - kHeaderBytes) throw dekompressError();
+    const uLongf expected = stated - kHeaderBytes;
+    if (result != Z_OK || (produced != expected && produced + kStatedLengthSlack != expected)) throw dekompressError();
+    inflated.resize(kHeaderBytes + produced);
     m_data = std::move(inflated);
-    m_dataLength = static_cast<std::int32_t>(stated);
+    m_dataLength = static_cast<std::int32_t>(m_data.size());
 }
 
 void flaRead::Need(std::int64_t count) const {

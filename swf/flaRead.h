@@ -34,6 +34,8 @@ public:
     // Largest uncompressed length a CWS header may state; larger files are refused before
     // anything is allocated (no movie this program reads or writes comes near it).
     static constexpr std::uint32_t kMaxInflatedLength = 256u * 1024u * 1024u;
+    // How many bytes a complete compressed stream may fall short of the stated length.
+    static constexpr std::uint32_t kStatedLengthSlack = 1;
     static constexpr int kLongTagLength = 63;
 
     // The whole stream from its start to its end (binary mode), then inflated when compressed.

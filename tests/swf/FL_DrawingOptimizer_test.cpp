@@ -6,6 +6,8 @@
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
 #include "drawing/access/GR_DrawingAccess.h"
+#include "drawing/edit/GR_Merge.h"
+#include "geometry/GR_BoundingBox.h"
 #include "geometry/GR_Bezier2d.h"
 #include "platform/UT_NodePath.h"
 
@@ -135,6 +137,60 @@ TEST(FL_DrawingOptimizer, ApplyingPathsMergesOrKeepsTheLayers) {
             }
         optimizer.SetDrawing(nullptr, 1.0);
     }
+}
+
+// A square with its lower left corner at (x, y): its four edges as strokes, filled inside when
+// a fill is given, drawn as a thin line of colour 5 when lined.
+void AddSquare(GR_Layer& layer, double x, double y, double size, GR_Color* fill, bool lined) {
+    const GR_Point2d corners[4] = {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}};
+    for (int i = 0; i < 4; ++i) {
+        GR_ColoredBezierPath2d path;
+        path.AppendLine(corners[i], corners[(i + 1) % 4]);
+        path.SetLineStyle(lined ? GR_LineStyle(GR_LineStyle::kThinLine, UT_UniqueId(5), 1.0f) : GR_LineStyle());
+        path.SetSideColor(0, fill);  // counter-clockwise: the inside is on the left
+        ASSERT_NE(layer.CreateStroke(path), nullptr);
+    }
+}
+
+TEST(FL_DrawingOptimizer, MergingLaysOverlappingLayersIntoOnePlanarLayer) {
+    // A fill over a line of the layer below: a merge that keeps the look keeps them apart.
+    GR_VectorDrawingObj drawing;
+    AddSquare(*AddLayer(drawing), 0, 0, 100, nullptr, true);
+    UT_SharePtr<GR_Color> green(new GR_Color(UT_UniqueId(9)));
+    AddSquare(*AddLayer(drawing), 50, 50, 100, green.Get(), false);
+    FL_DrawingOptimizer optimizer;
+    optimizer.SetDrawing(&drawing, 1.0);
+    {
+        GR_Merge levels(&optimizer.GetAccess());
+        levels.ComputeLevels();
+        ASSERT_EQ(levels.GetLevels().size(), 2u);
+    }
+    optimizer.SimplifyPaths();
+    optimizer.ApplyPaths(false);
+    EXPECT_FALSE(optimizer.GetAccess().IsInChange());
+    ASSERT_EQ(drawing.GetLayerCount(), 1);
+    const GR_Layer& layer = *drawing.GetLayerAt(0);
+    // The edges of the filled square that cross the lines are cut there (six pieces); the
+    // lines are cut too, and the two pieces under the fill, hidden, leave.
+    EXPECT_EQ(layer.GetStrokeCount(), 10);
+    int lined = 0;
+    int filled = 0;
+    for (int i = 0; i < layer.GetStrokeCount(); ++i) {
+        const GR_VectorStroke& stroke = *layer.GetStroke(i);
+        if (stroke.GetLineStyle().GetKind() == GR_LineStyle::kThinLine) {
+            ++lined;
+            const GR_BoundingBox box = stroke.GetPath().GetBoundingBox();
+            EXPECT_FALSE(box.GetXMin() >= 50 && box.GetYMin() >= 50) << "a line under the fill stays";
+        }
+        for (int side = 0; side < 2; ++side)
+            if (const GR_Color* color = stroke.GetSideColor(side); color && color->GetColorId() == UT_UniqueId(9)) {
+                ++filled;
+                break;
+            }
+    }
+    EXPECT_EQ(lined, 4);
+    EXPECT_EQ(filled, 6);
+    optimizer.SetDrawing(nullptr, 1.0);
 }
 
 }  // namespace FL_DrawingOptimizerTest

@@ -1,14 +1,20 @@
 #include "SwfTestMovies_helpers.h"
 
 #include "swf/flaDump.h"
+#include "swf/flaFont.h"
 #include "swf/flaGeometry.h"
 #include "swf/flaLosslessBits.h"
 #include "swf/flaMovie.h"
 #include "swf/flaRead.h"
+#include "swf/flaSound.h"
+#include "swf/flaSoundStart.h"
+#include "swf/flaSprite.h"
+#include "swf/flaTextGeometry.h"
 
 #include <zlib.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 constexpr int kDefineShapeCode = 2;
@@ -17,6 +23,17 @@ constexpr int kDefineShapeCode = 2;
 constexpr std::uint8_t kSquareShape[] = {0x60, 0x00, 0x3E, 0x80, 0x00, 0x3E, 0x80, 0x01, 0x00, 0xFF,
                                          0x00, 0x00, 0x00, 0x10, 0x0C, 0x41, 0xEC, 0x3E, 0x87, 0x69,
                                          0xF4, 0x3B, 0x30, 0x61, 0xDB, 0x83, 0x00, 0x00};
+// A DefineSound without samples: uncompressed, 44 kHz, 16-bit mono.
+class SwfTestSilence : public flaSound {
+public:
+    void Write(flaDump& dump) override {
+        constexpr int kDefineSoundCode = 14;
+        dump.WriteTagHeader(kDefineSoundCode, 7);
+        dump.WriteU16(static_cast<std::uint16_t>(GetId()));
+        dump.WriteU8(0x3E);  // format 3, rate 3, 16 bits, mono
+        dump.WriteU32(0);
+    }
+};
 }  // namespace
 
 void SwfTestSquare::Write(flaDump& dump) {
@@ -200,5 +217,97 @@ std::unique_ptr<flaMovie> SwfTestFourShapesMovie() {
     // 3.2 twips truncates to 3 in the line style.
     flaStyle* pen = line->FindOrAddLineStyle(3.2f / (20.0f * kFourWidth), kInk, kFourNoId);
     FourPath(line, {FourAt(160, 140), FourAt(300, 140), FourAt(300, 220)}, 1, nullptr, pen);
+    return movie;
+}
+
+std::unique_ptr<flaMovie> SwfTestSpriteAndSoundMovie() {
+    auto movie = SwfTestThreeFrameMovie();
+    flaCharacter* square = movie->GetCharacters().front().get();
+    auto owned = std::make_unique<flaSprite>(movie->NextCharacterId(), *movie);
+    flaSprite* sprite = owned.get();
+    movie->AddCharacter(std::move(owned));
+    sprite->AddFrames(2);
+    const std::int32_t soundId = movie->AddSound(new SwfTestSilence);
+    for (int i = 0; i < 2; ++i) {
+        flaPlacedObject inner;
+        inner.character = square;
+        inner.depth = 1;
+        inner.matrix = flaMatrix(0.5f, 0.25f, -0.25f, 0.5f, 0.05f * static_cast<float>(i), 0.0f);
+        sprite->GetFrame(i)->AddObject(inner);
+    }
+    flaSoundStart start;
+    start.soundId = soundId;
+    start.SetInPoint(10);
+    start.SetLoopCount(2);
+    start.AddEnvelopePoint({0, 0, 32768});
+    start.AddEnvelopePoint({4410, 32768, 0});
+    sprite->GetFrame(1)->AddSoundStart(start);
+    for (int i = 0; i < movie->GetFrameCount(); ++i) {
+        flaPlacedObject placed;
+        placed.character = sprite;
+        placed.depth = 5;
+        placed.clipDepth = i == 1 ? 6 : 0;
+        placed.spriteFrame = i == 2 ? 0 : i;
+        placed.colorTransform.Set(200, 256, 256, 256, 0, -20, 0, 0);
+        movie->GetFrame(i)->AddObject(placed);
+    }
+    movie->GetFrame(0)->AddSoundStart(start);
+    return movie;
+}
+
+// "Hello" at size 60: square glyphs of one em (34.7 pixels), 38.4 pixels apart, the first
+// at x = 32, standing on the baseline y = 128. The check script probes inside and between them.
+std::unique_ptr<flaMovie> SwfTestTextHelloMovie() {
+    auto movie = std::make_unique<flaMovie>();
+    movie->SetSize(320, 240);
+    movie->SetFrameRate(12);
+    movie->SetOwnTag(true);
+    flaFont& font = movie->GetExportFont({u"Blocks", 0, 0});
+    constexpr float kEm = 1024.0f / 6400.0f;  // one em in drawing units of a 320-pixel movie
+    static constexpr std::uint8_t kBlack[4] = {0, 0, 0, 255};
+    static constexpr std::uint32_t kNoId[2] = {0, 0};
+    for (const char16_t code : std::u16string(u"Helo")) {
+        auto glyph = std::make_unique<flaGlyphGeometry>();
+        flaShapeGroup* group = glyph->AddGroup();
+        auto styles = std::make_unique<flaPathStyles>();
+        styles->fill1 = group->FindOrAddSolidFill(kBlack, kNoId);
+        group->AddPath(std::make_unique<flaPointList>(flaPointList{{0, 0}, {0, -kEm}, {kEm, -kEm}, {kEm, 0}, {0, 0}}),
+                       std::move(styles));
+        font.AddGlyph(code, std::move(glyph), 20.0f);
+    }
+    auto owned = std::make_unique<flaTextGeometry>(movie->NextCharacterId());
+    flaTextGeometry* text = owned.get();
+    text->SetText(u"Hello");
+    text->SetFontId(font.GetId());
+    text->SetSize(60);
+    static constexpr std::uint8_t kRed[4] = {255, 0, 0, 255};
+    text->SetColor(kRed);
+    text->ExtendBounds(0.0, 0.0);
+    text->ExtendBounds(0.75, 0.4);
+    text->SetOffsets(0.1f, 0.0f, 0.0f, 0.0f);
+    movie->AddCharacter(std::move(owned));
+    movie->AddFrames(1);
+    flaPlacedObject object;
+    object.character = text;
+    object.depth = 1;
+    movie->GetFrame(0)->AddObject(object);
+    const std::uint32_t colorId[2] = {0xCAFEu, 1u};
+    movie->GetOrCreatePaletteMap()->AddEntry(1u << 17 | static_cast<std::uint32_t>(text->GetId()), colorId, u"Red", u"Basic");
+    return movie;
+}
+
+// Three frames of 1837 samples (22050 Hz at 12 frames a second) of stereo ADPCM silence: a
+// block holds the 2-bit code size (2 bits a code), per channel a 16-bit first sample and a
+// 6-bit step index, then 2 bits per further sample and channel, all zero.
+std::unique_ptr<flaMovie> SwfTestStreamSoundMovie() {
+    auto movie = SwfTestThreeFrameMovie();
+    constexpr std::uint16_t kSamples = 22050 / 12;
+    movie->SetStreamSampleCount(kSamples);
+    const std::size_t bits = 2 + 2 * 22 + (kSamples - 1) * 2 * 2;
+    for (int i = 0; i < movie->GetFrameCount(); ++i) {
+        auto block = std::make_unique<flaSoundBuffer>();
+        block->bytes.assign((bits + 7) / 8, 0);
+        movie->GetFrame(i)->SetStreamBlock(std::move(block));
+    }
     return movie;
 }

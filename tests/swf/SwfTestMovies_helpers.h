@@ -49,6 +49,16 @@ std::unique_ptr<flaMovie> SwfTestFourShapesMovie();
 // The 4 by 4 bitmap of that movie, premultiplied ARGB rows.
 std::vector<std::uint32_t> SwfTestFourShapesPixels();
 
+// The three-frame movie with a sprite of two frames placed at depth 5 in every frame (clipping
+// in the second), its jump actions, and an event sound of no samples started with an envelope
+// in the first frame of the movie and of the sprite.
+std::unique_ptr<flaMovie> SwfTestSpriteAndSoundMovie();
+// One frame of 320 by 240 with a red static text "Hello" in a font of square glyphs, and the
+// program's own tag naming the text's colour.
+std::unique_ptr<flaMovie> SwfTestTextHelloMovie();
+// The three-frame movie with a stream sound of ADPCM silence, a block in every frame.
+std::unique_ptr<flaMovie> SwfTestStreamSoundMovie();
+
 // A stream over the written movie positioned at the body of its index-th tag (the tag's end
 // set), with the import's coordinate scale for a movie of the given width in pixels.
 std::unique_ptr<flaRead> SwfTestOpenTag(const std::vector<std::uint8_t>& bytes, int index, std::int32_t widthPixels);

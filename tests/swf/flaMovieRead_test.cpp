@@ -2,6 +2,7 @@
 
 #include "platform/PL_FileSpec.h"
 #include "swf/flaDump.h"
+#include "swf/flaFrame.h"
 #include "swf/flaGeometry.h"
 #include "swf/flaMovie.h"
 #include "swf/flaRead.h"
@@ -218,21 +219,41 @@ TEST(flaMovieRead, PlacementsThatDifferAreEachMovedToTheStageCentre) {
     EXPECT_NEAR(movie.GetFrame(1)->GetDisplayList().at(1).matrix.ty, 0.075 - 0.375, 1e-6);
 }
 
+struct OwnExport {
+    const char* name;
+    std::unique_ptr<flaMovie> (*make)();
+    std::vector<std::int32_t> features;  // what the import cannot convert, in the order met
+};
+
 TEST(flaMovieRead, OurOwnExportsReadBackToTheSameFramesAndShapes) {
-    for (auto make : {&SwfTestThreeFrameMovie, &SwfTestFourShapesMovie}) {
-        const std::unique_ptr<flaMovie> original = make();
+    const OwnExport exports[] = {
+        {"three frames", &SwfTestThreeFrameMovie, {}},
+        {"four shapes", &SwfTestFourShapesMovie, {}},
+        {"sprite and sound", &SwfTestSpriteAndSoundMovie, {2, 4}},
+        {"text", &SwfTestTextHelloMovie, {}},
+        {"stream sound", &SwfTestStreamSoundMovie, {}},
+    };
+    for (const OwnExport& own : exports) {
+        SCOPED_TRACE(own.name);
+        const std::unique_ptr<flaMovie> original = own.make();
         const Bytes bytes = Written(*original);
         for (const Bytes& data : {bytes, Compressed(bytes, false)}) {
             flaMovie movie;
             ASSERT_TRUE(Import(movie, data));
             ASSERT_EQ(movie.GetFrameCount(), original->GetFrameCount());
             EXPECT_EQ(movie.GetFrameRate(), original->GetFrameRate());
-            for (int i = 0; i < movie.GetFrameCount(); ++i)
-                EXPECT_EQ(movie.GetFrame(i)->GetDisplayList().size(), original->GetFrame(i)->GetDisplayList().size());
+            for (int i = 0; i < movie.GetFrameCount(); ++i) {
+                const flaFrame& read = *movie.GetFrame(i);
+                const flaFrame& written = *original->GetFrame(i);
+                EXPECT_EQ(read.GetDisplayList().size(), written.GetDisplayList().size()) << i;
+                EXPECT_EQ(read.GetSoundStarts().size(), written.GetSoundStarts().size()) << i;
+                EXPECT_EQ(read.GetStreamBlock() != nullptr, written.GetStreamBlock() != nullptr) << i;
+            }
             EXPECT_EQ(movie.GetCharacters().size(), original->GetCharacters().size());
+            EXPECT_EQ(movie.GetSounds().size(), original->GetSounds().size());
             EXPECT_EQ(movie.GetLossless().size() + movie.GetLossless2().size(),
                       original->GetLossless().size() + original->GetLossless2().size());
-            EXPECT_TRUE(movie.GetFeatureSet().empty());
+            EXPECT_EQ(movie.GetFeatureSet(), own.features);
         }
     }
 }
@@ -291,13 +312,39 @@ TEST(flaMovieRead, FilesOfOtherWritersRead) {
 }
 
 TEST(flaMovieRead, NewerMoviesReportWhatTheyCarry) {
-    // A compressed version-10 movie with its file attributes and byte code.
-    Bytes newer = Movie(0x1800, 1, {{69, {0x08, 0, 0, 0}}, {82, {1, 0, 0, 0, 'm', 0, 0x10, 0x2E}}, {1, {}}});
-    newer[3] = 10;
-    flaMovie compressed;
-    ASSERT_TRUE(Import(compressed, Compressed(newer, false)));
-    EXPECT_EQ(compressed.GetFeatureSet(), (std::vector<std::int32_t>{18}));
-    // A header length one byte larger than the file, and a DefineShape4.
+    {
+        // A compressed version-10 movie with its file attributes and byte code: the byte code
+        // is passed over, the attributes reported.
+        flaMovie movie;
+        const Bytes bytes = Fixture("haxe-as3.swf");
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_EQ(bytes[0], 'C');
+        ASSERT_EQ(bytes[3], 10);
+        ASSERT_TRUE(Import(movie, bytes));
+        EXPECT_EQ(movie.GetFrameCount(), 1);
+        EXPECT_EQ(movie.GetFrameRate(), 12);
+        EXPECT_EQ(movie.GetImportFrameIndex(), 1);
+        EXPECT_EQ(movie.GetFeatureSet(), (std::vector<std::int32_t>{18}));
+        EXPECT_TRUE(movie.GetCharacters().empty());
+        EXPECT_EQ(movie.GetFrame(0)->GetBackground()[0], 0xFF);
+    }
+    {
+        // A compressed vector movie whose header states one byte more than it holds, its
+        // shapes all DefineShape4.
+        flaMovie movie;
+        const Bytes bytes = Fixture("freehep-vector.swf");
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_EQ(bytes[0], 'C');
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(Import(movie, bytes));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(movie.GetFrameCount(), 1);
+        EXPECT_EQ(movie.GetImportFrameIndex(), 1);
+        EXPECT_EQ(movie.GetFeatureSet(), (std::vector<std::int32_t>{18, 26}));
+        EXPECT_TRUE(movie.GetCharacters().empty());
+        EXPECT_TRUE(movie.GetFrame(0)->GetDisplayList().empty());
+    }
+    // The same lie in an uncompressed header.
     Bytes longer = Movie(0x1800, 1, {{83, Bytes(20, 0)}, {1, {}}});
     const auto stated = static_cast<std::uint32_t>(longer.size() + 1);
     for (int i = 0; i < 4; ++i) longer[4 + i] = static_cast<std::uint8_t>(stated >> (8 * i));

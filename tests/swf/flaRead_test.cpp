@@ -48,7 +48,7 @@ TEST(flaRead, ACompressedFileBecomesAnUncompressedOneOfTheSameVersion) {
 TEST(flaRead, CompressedDataThatDoesNotInflateToItsStatedLengthIsRefused) {
     const Bytes body(100, 42);
     const std::pair<const char*, Bytes> cases[] = {
-        {"stated longer than the content", Compressed(8, body, 8 + 101)},
+        {"stated two longer than the content", Compressed(8, body, 8 + 102)},
         {"stated shorter than the content", Compressed(8, body, 8 + 99)},
         {"stated below the header", Compressed(8, body, 7)},
         {"stated above the cap", Compressed(8, body, flaRead::kMaxInflatedLength + 1)},
@@ -56,6 +56,11 @@ TEST(flaRead, CompressedDataThatDoesNotInflateToItsStatedLengthIsRefused) {
     };
     for (const auto& [what, file] : cases)
         EXPECT_THROW(Over(file), flaRead::dekompressError) << what;
+    // A complete stream one byte short of what the header states keeps what it holds.
+    const Bytes oneShort = Compressed(8, body, 8 + 101);
+    flaRead in(static_cast<std::int32_t>(oneShort.size()), oneShort.data());
+    ASSERT_EQ(in.GetDataLength(), 8 + 100);
+    EXPECT_EQ(Bytes(in.GetData() + 8, in.GetData() + in.GetDataLength()), body);
 }
 
 TEST(flaRead, AMatrixWithoutScaleAndRotateIsTheIdentityWithItsTranslationScaled) {

@@ -30,52 +30,7 @@
 #include <string>
 
 namespace {
-// A DefineSound without samples: uncompressed, 44 kHz, 16-bit mono.
-class SampleSilence : public flaSound {
-public:
-    void Write(flaDump& dump) override {
-        constexpr int kDefineSoundCode = 14;
-        dump.WriteTagHeader(kDefineSoundCode, 7);
-        dump.WriteU16(static_cast<std::uint16_t>(GetId()));
-        dump.WriteU8(0x3E);  // format 3, rate 3, 16 bits, mono
-        dump.WriteU32(0);
-    }
-};
 
-std::unique_ptr<flaMovie> SpriteAndSoundMovie() {
-    auto movie = SwfTestThreeFrameMovie();
-    flaCharacter* square = movie->GetCharacters().front().get();
-    auto owned = std::make_unique<flaSprite>(movie->NextCharacterId(), *movie);
-    flaSprite* sprite = owned.get();
-    movie->AddCharacter(std::move(owned));
-    sprite->AddFrames(2);
-    const std::int32_t soundId = movie->AddSound(new SampleSilence);
-    for (int i = 0; i < 2; ++i) {
-        flaPlacedObject inner;
-        inner.character = square;
-        inner.depth = 1;
-        inner.matrix = flaMatrix(0.5f, 0.25f, -0.25f, 0.5f, 0.05f * static_cast<float>(i), 0.0f);
-        sprite->GetFrame(i)->AddObject(inner);
-    }
-    flaSoundStart start;
-    start.soundId = soundId;
-    start.SetInPoint(10);
-    start.SetLoopCount(2);
-    start.AddEnvelopePoint({0, 0, 32768});
-    start.AddEnvelopePoint({4410, 32768, 0});
-    sprite->GetFrame(1)->AddSoundStart(start);
-    for (int i = 0; i < movie->GetFrameCount(); ++i) {
-        flaPlacedObject placed;
-        placed.character = sprite;
-        placed.depth = 5;
-        placed.clipDepth = i == 1 ? 6 : 0;
-        placed.spriteFrame = i == 2 ? 0 : i;
-        placed.colorTransform.Set(200, 256, 256, 256, 0, -20, 0, 0);
-        movie->GetFrame(i)->AddObject(placed);
-    }
-    movie->GetFrame(0)->AddSoundStart(start);
-    return movie;
-}
 
 // The movie's shapes drawn with QPainter from the model: fills on fill 1, lines stroked.
 bool RenderFourShapes(const std::string& path) {
@@ -169,62 +124,7 @@ bool WriteSample(const std::string& folder, const char* name, bool compressed,
 }
 }  // namespace
 
-// "Hello" at size 60: square glyphs of one em (34.7 pixels), 38.4 pixels apart, the first
-// at x = 32, standing on the baseline y = 128. The check script probes inside and between them.
-std::unique_ptr<flaMovie> TextHelloMovie() {
-    auto movie = std::make_unique<flaMovie>();
-    movie->SetSize(320, 240);
-    movie->SetFrameRate(12);
-    movie->SetOwnTag(true);
-    flaFont& font = movie->GetExportFont({u"Blocks", 0, 0});
-    constexpr float kEm = 1024.0f / 6400.0f;  // one em in drawing units of a 320-pixel movie
-    static constexpr std::uint8_t kBlack[4] = {0, 0, 0, 255};
-    static constexpr std::uint32_t kNoId[2] = {0, 0};
-    for (const char16_t code : std::u16string(u"Helo")) {
-        auto glyph = std::make_unique<flaGlyphGeometry>();
-        flaShapeGroup* group = glyph->AddGroup();
-        auto styles = std::make_unique<flaPathStyles>();
-        styles->fill1 = group->FindOrAddSolidFill(kBlack, kNoId);
-        group->AddPath(std::make_unique<flaPointList>(flaPointList{{0, 0}, {0, -kEm}, {kEm, -kEm}, {kEm, 0}, {0, 0}}),
-                       std::move(styles));
-        font.AddGlyph(code, std::move(glyph), 20.0f);
-    }
-    auto owned = std::make_unique<flaTextGeometry>(movie->NextCharacterId());
-    flaTextGeometry* text = owned.get();
-    text->SetText(u"Hello");
-    text->SetFontId(font.GetId());
-    text->SetSize(60);
-    static constexpr std::uint8_t kRed[4] = {255, 0, 0, 255};
-    text->SetColor(kRed);
-    text->ExtendBounds(0.0, 0.0);
-    text->ExtendBounds(0.75, 0.4);
-    text->SetOffsets(0.1f, 0.0f, 0.0f, 0.0f);
-    movie->AddCharacter(std::move(owned));
-    movie->AddFrames(1);
-    flaPlacedObject object;
-    object.character = text;
-    object.depth = 1;
-    movie->GetFrame(0)->AddObject(object);
-    const std::uint32_t colorId[2] = {0xCAFEu, 1u};
-    movie->GetOrCreatePaletteMap()->AddEntry(1u << 17 | static_cast<std::uint32_t>(text->GetId()), colorId, u"Red", u"Basic");
-    return movie;
-}
 
-// Three frames of 1837 samples (22050 Hz at 12 frames a second) of stereo ADPCM silence: a
-// block holds the 2-bit code size (2 bits a code), per channel a 16-bit first sample and a
-// 6-bit step index, then 2 bits per further sample and channel, all zero.
-std::unique_ptr<flaMovie> StreamSoundMovie() {
-    auto movie = SwfTestThreeFrameMovie();
-    constexpr std::uint16_t kSamples = 22050 / 12;
-    movie->SetStreamSampleCount(kSamples);
-    const std::size_t bits = 2 + 2 * 22 + (kSamples - 1) * 2 * 2;
-    for (int i = 0; i < movie->GetFrameCount(); ++i) {
-        auto block = std::make_unique<flaSoundBuffer>();
-        block->bytes.assign((bits + 7) / 8, 0);
-        movie->GetFrame(i)->SetStreamBlock(std::move(block));
-    }
-    return movie;
-}
 
 // Reads the file's stream head and blocks through the movie's readers and prints the stream's
 // format and the number of frames holding a block: "mp3 42".
@@ -267,10 +167,10 @@ int main(int argc, char** argv) {
     }
     const bool fws = WriteSample(argv[1], "three-fws.swf", false);
     const bool cws = WriteSample(argv[1], "three-cws.swf", true);
-    const bool sprite = WriteSample(argv[1], "sprite-sound.swf", false, SpriteAndSoundMovie);
+    const bool sprite = WriteSample(argv[1], "sprite-sound.swf", false, SwfTestSpriteAndSoundMovie);
     const bool shapes = WriteSample(argv[1], "four-shapes.swf", false, SwfTestFourShapesMovie);
     const bool render = RenderFourShapes(std::string(argv[1]) + "/four-shapes-ours.png");
-    const bool text = WriteSample(argv[1], "text-hello.swf", false, TextHelloMovie);
-    const bool stream = WriteSample(argv[1], "stream-sound.swf", false, StreamSoundMovie);
+    const bool text = WriteSample(argv[1], "text-hello.swf", false, SwfTestTextHelloMovie);
+    const bool stream = WriteSample(argv[1], "stream-sound.swf", false, SwfTestStreamSoundMovie);
     return fws && cws && sprite && shapes && render && text && stream ? 0 : 1;
 }
