@@ -35,7 +35,8 @@ public:
     // Shows the project (none: detaches and hides). The project already shown changes nothing,
     // whatever the other two are; another project is left before the new one is joined.
     void Attach(CAnimationSetObj* project, AS_CellIteratorObservable* cellIterator, SPO_SettingsMgr* settings);
-    [[nodiscard]] TL_StrivelLayerList& GetStrivelLayerList() noexcept { return m_layerList; }
+    // The embedded layer list (the application shows and hides backgrounds through it).
+    [[nodiscard]] TL_StrivelLayerList& GetLayerList() noexcept { return m_layerList; }
     [[nodiscard]] CAnimationSetObj* GetProject() const noexcept { return m_layerList.GetProject(); }
     [[nodiscard]] SPO_SettingsMgr* GetSettings() const noexcept { return m_settings; }
 
