@@ -62,7 +62,7 @@ protected:
                 return std::make_unique<RecordingPlayer>(sound, mode == MMX_SceneSoundMode::kScrub ? "scrub" : "frame");
             });
         timeline = std::make_unique<TL_StrivelTimeline>(std::make_unique<TL_SplitterWindowQT>(nullptr), 3);
-        Drawing(u"A", 0, "aaaabbbb");
+        firstLevel = &Drawing(u"A", 0, "aaaabbbb");
         Drawing(u"B", 2, "cccccc");
         cell.SetScene(scene, scene->GetCompositionOrder());
     }
@@ -90,6 +90,7 @@ protected:
 
     SoundLog sound;
     std::vector<std::int32_t> rates;
+    AS_VectorGraphicLevelObj* firstLevel = nullptr;
     SPO_SettingsMgr settings{&project};
     std::unique_ptr<TL_StrivelTimeline> timeline;
 
@@ -233,17 +234,24 @@ TEST_F(StrivelTimelineTest, RemovingALevelKeepsTheSelectionAndASceneSwitchEmptie
     AS_VectorGraphicLevelObj& extra = Drawing(u"C", 0, "dd");
     Proxy().NotifyLevelsChange(nullptr, AS_DopeSheetUpdateData::kCodeLevelsAdded, scene, {extra.GetId()}, {});
     const std::int32_t rows = timeline->GetLayerList().GetRowCount();
-    const std::int32_t kept = timeline->GetLayerList().FindRowOfLevel(scene->GetCompositionOrder()->GetLevelAt(0)->GetId());
+    const std::int32_t kept = timeline->GetLayerList().FindRowOfLevel(firstLevel->GetId());
     ASSERT_GE(kept, 0);
     timeline->GetLayerList().SelectRowAlone(kept);
+    ASSERT_EQ(SelectedRows(), std::vector<std::int32_t>{kept});
     sound.made.clear();
     const std::int32_t extraId = extra.GetId();
     scene->RemoveLevel(extraId, true);
     Proxy().NotifyLevelChange(nullptr, AS_DopeSheetUpdateData::kCodeLevelRemoved, scene, nullptr);
     EXPECT_EQ(timeline->GetLayerList().GetRowCount(), rows - 1);
-    EXPECT_EQ(SelectedRows(), std::vector<std::int32_t>{kept});
+    // The same element stays selected in its new row.
+    const std::int32_t moved = timeline->GetLayerList().FindRowOfLevel(firstLevel->GetId());
+    EXPECT_NE(moved, kept);
+    EXPECT_EQ(SelectedRows(), std::vector<std::int32_t>{moved});
     // The scrub player is made again from the scene's tracks.
     EXPECT_EQ(sound.made, std::vector<MMX_SceneSoundMode>{MMX_SceneSoundMode::kScrub});
+    // A scene made current: the application puts the current cell into it with nothing selected.
+    cell.SetScene(scene, scene->GetCompositionOrder());
+    cell.ClearSelection();
     Proxy().NotifySceneChange(nullptr, AS_DopeSheetUpdateData::kCodeSceneMadeCurrent, scene);
     EXPECT_TRUE(SelectedRows().empty());
     EXPECT_EQ(timeline->GetLayerList().GetRowCount(), rows - 1);

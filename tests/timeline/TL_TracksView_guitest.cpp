@@ -150,12 +150,14 @@ TEST_F(TracksViewTest, ZoomingKeepsTheCurrentFrameInPlaceUnlessTheEdgesHoldIt) {
         EXPECT_EQ(ScreenX(view), 250) << cell;
     }
     // Near the start the offset stops at 0: the frame moves on screen.
-    view.SetCurrentFrame(3, false);
-    view.GetStrip().SetOffsetX(0);
     zoom.SetCellWidth(30);
     zoom.Notify(TL_NotifyCode::Changed);
+    view.SetCurrentFrame(3, false);
+    view.GetStrip().SetOffsetX(0);
+    zoom.SetCellWidth(5);
+    zoom.Notify(TL_NotifyCode::Changed);
     EXPECT_EQ(view.GetStrip().GetOffsetX(), 0);
-    EXPECT_EQ(ScreenX(view), 3 * 30);
+    EXPECT_EQ(ScreenX(view), 3 * 5);
 }
 
 TEST_F(TracksViewTest, ARulerDragIsPassedOnWithItsCodes) {
