@@ -92,22 +92,22 @@ TEST_F(TimelineInMainWindow, TheTimelineFollowsClicksTheSelectorTheZoomAndPlayba
     // frame at the same place on screen. A long custom range gives the tracks room to scroll.
     Timeline().SetCustomPlaybackRange(true, true);
     Timeline().SetPlaybackEndFrame(400, true);
-    Tracks().GetStrip().SetOffsetX(6 * cell - 40);
+    Tracks().GetStrip().SetOffsetX(6 * cell - 20);
     Tracks().GetStrip().Notify(TL_NotifyCode::Changed);
-    ASSERT_EQ(ColumnX(6), 40);
+    ASSERT_EQ(ColumnX(6), 20);
     TL_TimelineBar& zoom = Tracks().GetZoomBar();
     const QPoint slider(zoom.GetX() + TL_TimelineBar::kSelectorLeft + TL_ScaleFactorSelector::kTrackLeft,
                         zoom.GetY() + zoom.GetHeight() / 2);
     SendTimelineMouse(TracksPane(), QEvent::MouseButtonPress, slider, Qt::LeftButton, Qt::LeftButton);
     SendTimelineMouse(TracksPane(), QEvent::MouseButtonRelease, slider, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Tracks().GetRuler().GetCellWidth(), 5);
-    EXPECT_EQ(ColumnX(6), 40);
+    EXPECT_EQ(ColumnX(6), 20);
     const QPoint far = slider + QPoint(TL_ScaleFactorSelector::kTrackLength, 0);
     SendTimelineMouse(TracksPane(), QEvent::MouseButtonPress, slider, Qt::LeftButton, Qt::LeftButton);
     SendTimelineMouse(TracksPane(), QEvent::MouseMove, far, Qt::NoButton, Qt::LeftButton);
     SendTimelineMouse(TracksPane(), QEvent::MouseButtonRelease, far, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(Tracks().GetRuler().GetCellWidth(), 30);
-    EXPECT_EQ(ColumnX(6), 40);
+    EXPECT_EQ(ColumnX(6), 20);
     EXPECT_GE(MarkerX(), ColumnX(6));
     EXPECT_LT(MarkerX(), ColumnX(7));
     Save("timeline_zoomed.png");
