@@ -8,7 +8,6 @@
 #include "app/JyxMainWindow.h"
 #include "app/JyxPanelWiring.h"
 #include "app/JyxWindowCommands.h"
-#include "app/JyxWorkspacePanels.h"
 #include "scene/AS_CellIteratorObserverInterface.h"
 #include "scene/AS_DopeSheetObserverInterface.h"
 #include "scene/document/JyxReloadInfo.h"
@@ -56,6 +55,7 @@ class JyxDocument;
 class Jyx_RecentFileList;
 class QWidget;
 class SPO_SettingsMgr;
+class TL_StrivelTimeline;
 class SP_ScenePlanningToolManager;
 
 // The application object: it owns the main window, the action table, the recent files, the
@@ -233,7 +233,10 @@ public:
     void BuildExposureSheet();
     void ApplyAppearance();
     void ReleaseTimeline();
-    [[nodiscard]] JyxTimelinePanel* GetTimeline() const;
+    [[nodiscard]] TL_StrivelTimeline* GetTimeline() const;
+    // The timeline's dock window, which sits in the layout's "timelineview" frame; null without
+    // a timeline.
+    [[nodiscard]] QWidget* GetTimelineDockWidget() const;
     [[nodiscard]] CDopeSheetView* GetExposureSheet() const;
     // Forwarded to the panel wiring (JyxPanelWiring).
     [[nodiscard]] static int FrameRateOfSliderPosition(int position);

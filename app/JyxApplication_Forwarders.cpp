@@ -13,6 +13,7 @@
 #include "app/JyxPanelBuilder.h"
 #include "app/JyxPlaybackCommands.h"
 #include "app/JyxUserLevels.h"
+#include "timeline/TL_Window.h"
 
 #include <QtWidgets/QPushButton>
 
@@ -53,7 +54,11 @@ void JyxApplication::BuildFontPanel() { m_panelBuilder->BuildFontPanel(); }
 void JyxApplication::BuildExposureSheet() { m_panelBuilder->BuildExposureSheet(); }
 void JyxApplication::ApplyAppearance() { m_panelBuilder->ApplyAppearance(); }
 void JyxApplication::ReleaseTimeline() { m_panelBuilder->ReleaseTimeline(); }
-JyxTimelinePanel* JyxApplication::GetTimeline() const { return m_panelBuilder->GetTimeline(); }
+TL_StrivelTimeline* JyxApplication::GetTimeline() const { return m_panelBuilder->GetTimeline(); }
+QWidget* JyxApplication::GetTimelineDockWidget() const {
+    const TL_DockWindow* dock = m_panelBuilder->GetTimelineDock();
+    return dock != nullptr && dock->GetImplementation() != nullptr ? dock->GetImplementation()->GetWidget() : nullptr;
+}
 CDopeSheetView* JyxApplication::GetExposureSheet() const { return m_panelBuilder->GetExposureSheet(); }
 
 // JyxPanelWiring

@@ -32,6 +32,7 @@
 #include "scene/CDopeSheetObj.h"
 #include "scene/document/JyxDocument.h"
 #include "tools/framework/CDrawTool.h"
+#include "timeline/TL_StrivelTimeline.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 #include "tools/framework/DT_ToolContext.h"
 
@@ -118,8 +119,12 @@ void JyxApplication::BuildLayout() {
     m_playback = std::make_unique<CInteractivePlaybackControl>(nullptr, m_sceneSettings.get());
     // The end of playback may come from inside a current-cell notification: the application
     // takes it up once that is over.
-    m_playback->SetHooks({[this] { UpdateTitleStacks(); },
+    m_playback->SetHooks({[this] {
+                              UpdateTitleStacks();
+                              if (TL_StrivelTimeline* timeline = GetTimeline()) timeline->PrepareFrameSound();
+                          },
                           [this] {
+                              if (TL_StrivelTimeline* timeline = GetTimeline()) timeline->ReleaseFrameSound();
                               // A restart (a new rate) plays on by then.
                               QTimer::singleShot(0, this, [this] {
                                   if (!IsPlaying()) OnPlaybackStopped();

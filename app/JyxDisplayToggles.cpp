@@ -2,7 +2,7 @@
 
 #include "app/JyxApplication.h"
 
-#include "app/JyxWorkspacePanels.h"
+#include "timeline/TL_StrivelTimeline.h"
 
 #include "timeline/TL_StrivelLayerList.h"
 #include "gui/command/GUT_Action.h"

@@ -1,13 +1,14 @@
 #include "app/JyxNavigation.h"
 
 #include "app/JyxApplication.h"
-#include "app/JyxWorkspacePanels.h"
 #include "platform/GUT_CmdUI.h"
 #include "platform/UT_Config.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/DS_BkgAutoExtention.h"
+#include "timeline/TL_Selection.h"
+#include "timeline/TL_StrivelTimeline.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 
 #include <functional>
@@ -39,13 +40,27 @@ void JyxNavigation::NotifyCellMoved(bool selectionFollowed, AS_CellIteratorObser
         sender, {selectionFollowed ? AS_CellIteratorObserverData::kMoved : AS_CellIteratorObserverData::kRefresh, -1});
 }
 
+// Steps the timeline's row selection: with no row selected to the first (next) or last
+// (previous) row, with one row selected to its neighbour; several rows, or the end of the list,
+// stop it.
 void JyxNavigation::StepLevel(bool next) {
-    JyxTimelinePanel* timeline = m_application.GetTimeline();
+    TL_StrivelTimeline* timeline = m_application.GetTimeline();
     if (m_application.GetDocument() == nullptr || IsDrawingPointerDown() || timeline == nullptr) return;
-    if (next)
-        timeline->SelectNextRow();
-    else
-        timeline->SelectPreviousRow();
+    TL_StrivelLayerList& list = timeline->GetLayerList();
+    list.Rebuild(true);
+    const std::int32_t count = list.GetRowCount();
+    TL_Selection selection;
+    list.GetSelection(selection);
+    std::int32_t target = -1;
+    if (selection.GetCount() == 0) {
+        target = next ? 0 : count - 1;
+    } else if (selection.GetCount() == 1) {
+        const std::int32_t row = selection.First();
+        target = next ? row + 1 : row - 1;
+    }
+    if (target < 0 || target >= count) return;
+    list.SelectRowAlone(target);
+    timeline->RefreshViews();
 }
 
 void JyxNavigation::OnGlobalNextLevel() { StepLevel(true); }

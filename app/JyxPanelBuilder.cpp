@@ -2,7 +2,6 @@
 
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
-#include "app/JyxWorkspacePanels.h"
 #include "commands/SPO_SettingsMgr.h"
 #include "gui/FUI_FontTabDlg.h"
 #include "gui/styled/ZUL_Style.h"
@@ -10,6 +9,9 @@
 #include "panels/penstyle/CPenStyleEditorDlg.h"
 #include "render/views/CDrawingView.h"
 #include "scene/AS_CellIteratorObservable.h"
+#include "timeline/TL_StrivelTimeline.h"
+#include "timeline/TL_TimelineCommandHandlerQT.h"
+#include "timeline/TL_WindowsQT.h"
 
 #include "platform/PR_PrefsGUI.h"
 #include "platform/UT_LocalizedString.h"
@@ -42,22 +44,38 @@ QWidget* JyxPanelBuilder::FindLayoutWidget(const char* name) const {
     return central != nullptr ? central->findChild<QWidget*>(QString::fromLatin1(name)) : nullptr;
 }
 
+JyxPanelBuilder::JyxPanelBuilder(JyxApplication& application) : m_application(application) {}
+
+JyxPanelBuilder::~JyxPanelBuilder() { ReleaseTimeline(); }
+
 void JyxPanelBuilder::BuildTimeline() {
-    delete m_timeline.data();
+    ReleaseTimeline();
+    m_timelineHandler = std::make_unique<TL_TimelineCommandHandlerQT>();
     auto* frame = qobject_cast<QFrame*>(FindLayoutWidget("timelineview"));
+    m_timeline = std::make_unique<TL_StrivelTimeline>(std::make_unique<TL_SplitterWindowQT>(m_timelineHandler.get()),
+                                                      m_application.GetUserLevel());
+    m_timelineDock = std::make_unique<TL_DockWindow>();
+    m_timelineDock->SetImplementation(
+        std::make_unique<TL_DockWindowQT>(m_timelineHandler.get(), nullptr, frame != nullptr ? frame->style() : nullptr));
+    m_timelineDock->SetContent(*m_timeline);
+    m_timelineDock->Create();
     // Without its frame the timeline still follows the project, unseen.
-    auto* timeline = new JyxTimelinePanel(m_application.GetMainWindow());
-    timeline->hide();
-    if (frame != nullptr) PlaceInto(frame, timeline);
-    m_timeline = timeline;
-    CAnimationSetObj* project = m_application.GetProject();
-    timeline->SetModel(project, &AS_CellIteratorObservable::GetGlobal(), m_application.GetSceneSettings());
+    if (QWidget* dock = m_timelineDock->GetImplementation()->GetWidget()) {
+        dock->setWindowFlags(Qt::Widget);
+        if (frame != nullptr) PlaceInto(frame, dock);
+        else dock->hide();
+    }
+    m_timeline->Attach(m_application.GetProject(), &AS_CellIteratorObservable::GetGlobal(),
+                       m_application.GetSceneSettings());
+    m_timeline->Reload();
+    m_timeline->SetSceneToolManager(m_application.GetSceneToolManager());
 }
 
 void JyxPanelBuilder::ReleaseTimeline() {
-    if (m_timeline == nullptr) return;
-    m_timeline->SetModel(nullptr, nullptr, nullptr);
-    delete m_timeline.data();
+    if (m_timeline != nullptr) m_timeline->Attach(nullptr, nullptr, nullptr);
+    m_timeline.reset();
+    m_timelineDock.reset();
+    m_timelineHandler.reset();
 }
 
 void JyxPanelBuilder::BuildFontPanel() {

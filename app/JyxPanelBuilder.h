@@ -1,11 +1,15 @@
 #pragma once
 #include "app/JyxPropertyDock.h"
-#include "app/JyxWorkspacePanels.h"
 #include "dopesheet/CDopeSheetView.h"
 
 #include <QtCore/QPointer>
 
+#include <memory>
+
 class CUI_ColorDlg;
+class TL_DockWindow;
+class TL_StrivelTimeline;
+class TL_TimelineCommandHandlerQT;
 class JyxApplication;
 class QWidget;
 
@@ -15,14 +19,18 @@ class QWidget;
 // hold them.
 class JyxPanelBuilder {
 public:
-    explicit JyxPanelBuilder(JyxApplication& application) : m_application(application) {}
+    explicit JyxPanelBuilder(JyxApplication& application);
+    ~JyxPanelBuilder();
     JyxPanelBuilder(const JyxPanelBuilder&) = delete;
     JyxPanelBuilder& operator=(const JyxPanelBuilder&) = delete;
 
-    // Replaces the timeline with a new one attached to the project, placed in the layout's
-    // "timelineview" frame when there is one (else kept hidden).
+    // Replaces the timeline, its dock window and its command handler with new ones, the
+    // timeline attached to the project, the current cell and the project's scene-planning
+    // settings, the dock placed in the layout's "timelineview" frame when there is one (else
+    // kept unseen).
     void BuildTimeline();
-    // Detaches the timeline from the project and deletes it; nothing without one.
+    // Detaches the timeline and deletes it, its dock window and its command handler; nothing
+    // without one.
     void ReleaseTimeline();
     // Places a font panel in the layout's "fontFrame"; nothing without one.
     void BuildFontPanel();
@@ -40,7 +48,8 @@ public:
     // Paints the background frame and shows or hides the selection-order buttons by the
     // interface preferences.
     void ApplyAppearance();
-    [[nodiscard]] JyxTimelinePanel* GetTimeline() const { return m_timeline; }
+    [[nodiscard]] TL_StrivelTimeline* GetTimeline() const { return m_timeline.get(); }
+    [[nodiscard]] TL_DockWindow* GetTimelineDock() const { return m_timelineDock.get(); }
     [[nodiscard]] CDopeSheetView* GetExposureSheet() const { return m_exposureSheet; }
     [[nodiscard]] JyxPropertyDock* GetPropertyDock() const { return m_propertyDock; }
     [[nodiscard]] CUI_ColorDlg* GetColorPanel() const;
@@ -49,7 +58,9 @@ private:
     [[nodiscard]] QWidget* FindLayoutWidget(const char* name) const;
 
     JyxApplication& m_application;
-    QPointer<JyxTimelinePanel> m_timeline;            // in its frame, else a hidden child of the main window
+    std::unique_ptr<TL_TimelineCommandHandlerQT> m_timelineHandler;
+    std::unique_ptr<TL_StrivelTimeline> m_timeline;
+    std::unique_ptr<TL_DockWindow> m_timelineDock;  // its widget sits in the "timelineview" frame
     QPointer<CDopeSheetView> m_exposureSheet;  // the same
     QPointer<JyxPropertyDock> m_propertyDock;  // the main window's
 };

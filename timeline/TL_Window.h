@@ -69,6 +69,9 @@ public:
 
     [[nodiscard]] virtual std::int32_t GetWidth() const = 0;
     [[nodiscard]] virtual std::int32_t GetHeight() const = 0;
+    // A pane marked hidden before its widget is made stays hidden.
+    virtual void SetHidden(bool /*hidden*/) {}
+    [[nodiscard]] virtual bool IsHidden() const { return false; }
     virtual void SetClientRect(const TL_Rect& rect) = 0;
     [[nodiscard]] virtual TL_Rect GetClientRect() const = 0;
     virtual void StartTimer() = 0;

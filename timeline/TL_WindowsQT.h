@@ -182,7 +182,8 @@ public:
     // Creates the widget as a child of the parent, with the links, accepted types and native
     // controls given so far.
     void CreateWidget(QWidget* parent, std::int32_t index);
-    void SetHidden(bool hidden) noexcept { m_hidden = hidden; }
+    void SetHidden(bool hidden) override { m_hidden = hidden; }
+    [[nodiscard]] bool IsHidden() const override { return m_hidden; }
     [[nodiscard]] TL_QTWindowWidget* GetWindowWidget() const { return m_widget.data(); }
     // The native controls made through this window that still exist, in creation order.
     [[nodiscard]] std::vector<QObject*> GetNativeControls() const;

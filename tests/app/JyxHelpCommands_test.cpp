@@ -3,7 +3,7 @@
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
 #include "app/JyxMainWindow.h"
-#include "app/JyxWorkspacePanels.h"
+#include "timeline/TL_StrivelTimeline.h"
 #include "app/Jyx_RecentFileList.h"
 #include "app/WqApplication.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
-#include "app/JyxWorkspacePanels.h"
+#include "timeline/TL_StrivelTimeline.h"
 #include "app/Jyx_RecentFileList.h"
 #include "app/WqApplication.h"
 
@@ -48,9 +48,11 @@
 TEST_F(ProjectLevels, ThePanelsGoIntoTheirPlacesOfTheLayout) {
     QWidget* central = application->GetMainWindow()->centralWidget();
     // The second level has every place.
-    JyxTimelinePanel* timeline = application->GetTimeline();
+    TL_StrivelTimeline* timeline = application->GetTimeline();
     ASSERT_NE(timeline, nullptr);
-    EXPECT_EQ(timeline->parentWidget(), central->findChild<QFrame*>(QStringLiteral("timelineview")));
+    QWidget* dock = application->GetTimelineDockWidget();
+    ASSERT_NE(dock, nullptr);
+    EXPECT_EQ(dock->parentWidget(), central->findChild<QFrame*>(QStringLiteral("timelineview")));
     EXPECT_EQ(timeline->GetProject(), application->GetDocument()->GetAnimationSet());
     CDopeSheetView* grid = application->GetExposureSheet();
     ASSERT_NE(grid, nullptr);
@@ -65,7 +67,7 @@ TEST_F(ProjectLevels, ThePanelsGoIntoTheirPlacesOfTheLayout) {
     application->BuildTimeline();
     ASSERT_NE(application->GetTimeline(), nullptr);
     EXPECT_NE(application->GetTimeline(), timeline);
-    EXPECT_FALSE(application->GetTimeline()->isVisible());
+    EXPECT_FALSE(application->GetTimelineDockWidget()->isVisible());
     EXPECT_EQ(application->GetTimeline()->GetProject(), application->GetDocument()->GetAnimationSet());
 
     // The top and side views get no host here; the drawing view may get two, and both go.

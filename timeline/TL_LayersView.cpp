@@ -1,0 +1,57 @@
+#include "timeline/TL_LayersView.h"
+
+#include "timeline/TL_LayerList.h"
+#include "timeline/TL_PaintContext.h"
+#include "timeline/TL_Rulers.h"
+
+#include "platform/UT_LocalizedString.h"
+
+#include <algorithm>
+
+TL_LayersView::~TL_LayersView() { m_temporaries.clear(); }
+
+void TL_LayersView::SetImplementation(std::unique_ptr<TL_WindowImplementation> implementation) {
+    TL_BasicWindow::SetImplementation(std::move(implementation));
+    m_layers.SetWindow(this);
+    m_layers.SetPosition(0, TL_Ruler::kHeight);
+}
+
+void TL_LayersView::SetLayerList(TL_LayerList* list) {
+    m_list = list;
+    if (list != nullptr) list->AddListener(this);
+    m_layers.SetLayerList(list);
+    m_layers.AddListener(this);
+}
+
+void TL_LayersView::Refresh(bool repaint) {
+    m_layers.LayoutRows();
+    m_layers.UpdateCurrentRow(repaint);
+}
+
+void TL_LayersView::OnSize() {
+    const std::int32_t rows = m_list != nullptr ? m_list->GetRowCount() : 0;
+    m_layers.SetSize(std::max(m_layers.GetRequiredWidth(), GetWidth()),
+                     std::max(rows * TL_LayersControl::kRowHeight, GetHeight()));
+}
+
+void TL_LayersView::Paint(TL_PaintContext& context, const TL_Rect& /*rect*/) {
+    Notify(TL_NotifyCode::BeforePaint);
+    const std::int32_t width = m_layers.GetWidth();
+    const UT_String label = UT_GetLocalizedString("IDS_TL_FRAMES", "TL_Strings");
+    const std::int32_t textWidth = context.MeasureTextWidth(kLabelSize, label);
+    context.DrawText(width - textWidth - 1, kLabelTop, kLabelSize, label, context.TextColor(), 0);
+    const TL_Colour line = context.LineColor();
+    const std::int32_t ruler = TL_Ruler::kHeight;
+    context.DrawLine(0, ruler - 1, width, ruler - 1, line);
+    context.DrawLine(0, ruler - 2, width, ruler - 2, line);
+    context.DrawLine(width - 1, 0, width - 1, m_layers.GetHeight(), line);
+    context.DrawLine(width - 2, 0, width - 2, m_layers.GetHeight(), line);
+    m_layers.Paint(context, 0, 0, -m_layers.GetX(), -m_layers.GetY(), GetWidth(), GetHeight());
+}
+
+TL_VisualControl* TL_LayersView::OnLeftPress(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers) {
+    if (y < m_layers.GetY()) return nullptr;
+    return m_layers.OnLeftPress(x - m_layers.GetX(), y - m_layers.GetY(), modifiers);
+}
+
+void TL_LayersView::OnNotify(TL_Notifier& /*sender*/, int /*code*/) { Notify(TL_NotifyCode::Changed); }

@@ -1,0 +1,59 @@
+#pragma once
+#include "timeline/TL_LayersControl.h"
+#include "timeline/TL_Listener.h"
+#include "timeline/TL_Notifier.h"
+#include "timeline/TL_Window.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TL_LayerList;
+
+// The left pane of the timeline: the "Frames" label over one header per row. Only left presses
+// reach the headers. It re-announces the list's and the headers' changes (code 0) and its
+// paints (code 1) to its listeners. The layer list is not owned.
+class TL_LayersView : public TL_BasicWindow, public TL_Notifier, public TL_Listener {
+public:
+    // The label's text size, in points to measure and in pixels to draw.
+    static constexpr std::int32_t kLabelSize = 11;
+    static constexpr std::int32_t kLabelTop = 5;
+
+    TL_LayersView() = default;
+    TL_LayersView(const TL_LayersView&) = delete;
+    TL_LayersView& operator=(const TL_LayersView&) = delete;
+    ~TL_LayersView() override;
+
+    // Also gives the headers this window, below a ruler's height.
+    void SetImplementation(std::unique_ptr<TL_WindowImplementation> implementation) override;
+    void SetLayerList(TL_LayerList* list);
+    [[nodiscard]] TL_LayerList* GetLayerList() const noexcept { return m_list; }
+    // Lays the headers out again; with repaint the current row is repainted.
+    void Refresh(bool repaint);
+    // The layers pane never scrolls on its own: 0, and setting changes nothing.
+    [[nodiscard]] std::int32_t GetVerticalScroll() const noexcept { return 0; }
+    void SetVerticalScroll(std::int32_t /*offset*/, bool /*repaint*/) noexcept {}
+    // The current frame kept for the timeline; nothing draws it.
+    void SetFrame(std::int32_t frame, bool /*repaint*/) noexcept { m_frame = frame; }
+    [[nodiscard]] std::int32_t GetFrame() const noexcept { return m_frame; }
+    // Objects a context menu of this window needs until it closes.
+    void AddTemporary(std::unique_ptr<TL_Notifier> object) { m_temporaries.push_back(std::move(object)); }
+    [[nodiscard]] std::size_t GetTemporaryCount() const noexcept { return m_temporaries.size(); }
+
+    // ---- TL_BasicWindow.
+    void OnSize() override;
+    void Paint(TL_PaintContext& context, const TL_Rect& rect) override;
+    TL_VisualControl* OnLeftPress(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers) override;
+    void OnDragFinished(std::int32_t /*actions*/) override {}
+    void OnMenuClosed() override { m_temporaries.clear(); }
+
+    void OnNotify(TL_Notifier& sender, int code) override;
+
+    [[nodiscard]] TL_LayersControl& GetLayersControl() noexcept { return m_layers; }
+
+private:
+    TL_LayersControl m_layers;
+    std::vector<std::unique_ptr<TL_Notifier>> m_temporaries;
+    std::int32_t m_frame = 0;
+    TL_LayerList* m_list = nullptr;  // not owned
+};
