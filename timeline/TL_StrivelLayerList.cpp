@@ -6,6 +6,7 @@
 
 #include "commands/DC_EffectCommands.h"
 #include "commands/DC_ReSwitchLevelCommand.h"
+#include "commands/DC_RemoveCellsCommand.h"
 #include "commands/DC_SetSceneVisibleCommand.h"
 #include "commands/DC_UpdateCameraCommand.h"
 #include "commands/DC_UpdatePegCommand.h"
@@ -1080,4 +1081,20 @@ void TL_StrivelLayerList::ApplyDuration(TL_Layer& layer, bool shift, bool fromLe
     if (UT_CommandHistory* history = m_project->GetCommandHistory())
         (void)history->Execute(*command, UT_GetLocalizedString("IDS_TL_CHANGE_DURATION", "TL_Strings"));
     else (void)command->Execute();
+}
+
+// ---- Removing the cells that a drag moved away.
+
+void TL_StrivelLayerList::DeleteCells(bool closeGap) {
+    CDopeSheetObj* scene = GetScene();
+    if (scene == nullptr || m_currentCell == nullptr || m_selection.GetCount() == 0) return;
+    AS_CellIterator cell = *m_currentCell;
+    SelectionToCurrentCell(m_selection, cell, true, false, false);
+    DS_PasteOptions options = m_dropOptions;
+    options.subMode = closeGap ? DS_PasteOptions::kSubModeCloseUp : 1;
+    options.createKeyframe = true;
+    DC_RemoveCellsCommand command(m_project, true, cell, options, scene->GetNumber(), -1);
+    if (UT_CommandHistory* history = m_project->GetCommandHistory())
+        (void)history->Execute(command, UT_GetLocalizedString("IDS_TL_DELETE_CELLS", "TL_Strings"));
+    else (void)command.Execute();
 }

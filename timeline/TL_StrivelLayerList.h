@@ -102,6 +102,9 @@ public:
     // A peg row's animation takes the row's cycle and loops to its new length; a camera or
     // effect row's element takes its start and length. Other rows change nothing.
     void ApplyDuration(TL_Layer& row, bool shift, bool fromLeft) override;
+    // Removes the selected cells (the selected rows' whole exposures without cells) under
+    // "IDS_TL_DELETE_CELLS", with the drag-and-drop options.
+    void DeleteCells(bool closeGap) override;
 
     // ---- Arranging rows.
     // Whether the row shown at a display position may be moved as CanMoveRows asks.

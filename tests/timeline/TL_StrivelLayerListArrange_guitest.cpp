@@ -127,4 +127,33 @@ TEST_F(ArrangeTest, DroppingAPegsBarEndChangesItsTimingAsOneUndoStep) {
     EXPECT_EQ(history.GetUndoCount(), 0U);
 }
 
+// What a drawing level shows from frame 0 to `last`: the letter of each drawing, '.' for none.
+std::string Exposures(const AS_VectorGraphicLevelObj& level, const std::string& letters, std::int32_t last) {
+    std::string out;
+    for (std::int32_t frame = 0; frame <= last; ++frame) {
+        const std::int32_t id = level.GetDrawingIdAtFrame(frame);
+        out += id < 0 ? '.' : letters[static_cast<std::size_t>(id - level.GetDrawingIdAtFrame(0))];
+    }
+    return out;
+}
+
+TEST_F(ArrangeTest, CellsMovedAwayAreRemovedLeavingAGapOrClosingIt) {
+    CopyTimelineResources(root, {"English.lproj/TL_Strings.strings"});
+    AS_VectorGraphicLevelObj& level = Drawing(u"A", 0, "ABCD");
+    Place(Id(level) + ":1");
+    AttachAndBuild();
+    UT_CommandHistory& history = *project.GetCommandHistory();
+    history.Clear();
+    list.SelectCells(0, 1, 0, 2);
+    list.DeleteCells(false);
+    EXPECT_EQ(Exposures(level, "ABCD", 4), "A..D.");
+    EXPECT_EQ(history.GetUndoLabel(), u"Delete Cells");
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(Exposures(level, "ABCD", 4), "ABCD.");
+    RebuildAll();
+    list.SelectCells(0, 1, 0, 2);
+    list.DeleteCells(true);
+    EXPECT_EQ(Exposures(level, "ABCD", 4), "AD...");
+}
+
 }  // namespace layer_list_arrange_tests
