@@ -337,20 +337,25 @@ void TL_PegLayer::ShowBeginFeedback(std::int32_t delta, const PL_KeyModifiers& m
 
 void TL_PegLayer::ShowEndFeedback(std::int32_t lastOffset, const PL_KeyModifiers& modifiers) {
     TL_Layer::ShowEndFeedback(lastOffset, modifiers);
-    if (modifiers.IsControlDown() || GetTrack().GetLength() != m_loop) SetFeedbackColour(kTL_FeedbackGreen);
+    // Green: the cycle will repeat; a peg that does not loop has the whole bar as its cycle.
+    const std::int32_t cycle = m_loop > 0 ? m_loop : GetTrack().GetLength();
+    if (modifiers.IsControlDown() || GetTrack().GetLength() != cycle) SetFeedbackColour(kTL_FeedbackGreen);
 }
 
 void TL_PegLayer::ApplyBegin(std::int32_t delta, const PL_KeyModifiers& modifiers) {
     (void)ResetFeedback();
     const std::int32_t n = std::abs(delta) + 1;
-    m_loop = AtLeastTwo(modifiers.IsControlDown() ? std::min(n, m_loop) : m_loop + n - GetTrack().GetLength());
+    // A peg that does not loop runs its cycle over the whole bar.
+    const std::int32_t cycle = m_loop > 0 ? m_loop : GetTrack().GetLength();
+    m_loop = AtLeastTwo(modifiers.IsControlDown() ? std::min(n, cycle) : cycle + n - GetTrack().GetLength());
 }
 
 void TL_PegLayer::ApplyEnd(std::int32_t lastOffset, const PL_KeyModifiers& modifiers) {
     (void)ResetFeedback();
     const std::int32_t n = std::abs(lastOffset) + 1;
     const std::int32_t length = GetTrack().GetLength();
-    m_loop = AtLeastTwo(modifiers.IsControlDown() || length != m_loop ? std::min(n, m_loop) : m_loop + n - length);
+    const std::int32_t cycle = m_loop > 0 ? m_loop : length;
+    m_loop = AtLeastTwo(modifiers.IsControlDown() || length != cycle ? std::min(n, cycle) : cycle + n - length);
 }
 
 void TL_PegLayer::ApplyLoop(std::int32_t lastOffset, const PL_KeyModifiers& /*modifiers*/) {

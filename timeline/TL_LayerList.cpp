@@ -107,6 +107,48 @@ void TL_LayerList::DragBarBegin(std::int32_t frame, const PL_KeyModifiers& modif
     row->ShowBeginFeedback(delta, modifiers);
 }
 
+void TL_LayerList::DropBarEnd(std::int32_t frame, const PL_KeyModifiers& modifiers) {
+    TL_Layer* row = FirstSelectedLayer(*this);
+    if (row != nullptr) {
+        const std::int32_t offset = LayerListEndOffset(*this, *row, frame);
+        const std::int32_t length = row->GetTrack().GetLength();
+        row->ApplyEnd(offset, modifiers);
+        if (length != offset + 1) {
+            row->GetTrack().SetLength(offset + 1, true);
+            ApplyDuration(*row, modifiers.IsShiftDown(), false);
+        }
+    }
+    ResetRows();
+}
+
+void TL_LayerList::DropBarBegin(std::int32_t frame, const PL_KeyModifiers& modifiers) {
+    TL_Layer* row = FirstSelectedLayer(*this);
+    if (row != nullptr) {
+        const std::int32_t length = row->GetTrack().GetLength();
+        const std::int32_t last = row->GetTrack().GetStart() + length - 1;
+        std::int32_t delta = frame - last;
+        if (delta > 1 - row->GetMinimumLength()) delta = 1 - row->GetMinimumLength();
+        if (delta > 0) delta = 0;
+        if (delta < -last) delta = -last;
+        row->ApplyBegin(delta, modifiers);
+        if (length != 1 - delta) {
+            row->GetTrack().SetStart(last + delta, true);
+            row->GetTrack().SetLength(1 - delta, true);
+            ApplyDuration(*row, modifiers.IsShiftDown(), true);
+        }
+    }
+    ResetRows();
+}
+
+void TL_LayerList::DropBarLoops(std::int32_t frame, const PL_KeyModifiers& modifiers) {
+    TL_Layer* row = FirstSelectedLayer(*this);
+    if (row != nullptr) {
+        row->ApplyLoop(LayerListEndOffset(*this, *row, frame), modifiers);
+        ApplyDuration(*row, modifiers.IsShiftDown(), false);
+    }
+    ResetRows();
+}
+
 void TL_LayerList::ResetRows() {
     for (std::int32_t row = 0; row < GetLayerCount(); ++row)
         if (TL_Layer* layer = GetLayer(row)) (void)layer->ResetFeedback();

@@ -1,12 +1,16 @@
 #pragma once
+#include "timeline/TL_DragObject.h"
 #include "timeline/TL_Notifier.h"
 
 #include "platform/UT_String.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+struct DS_PasteOptions;
 class PL_KeyModifiers;
+class TL_DDDragObject;
 class TL_Layer;
 class TL_Listener;
 class TL_MenuItem;
@@ -65,9 +69,15 @@ public:
     virtual void DragBarEnd(std::int32_t frame, const PL_KeyModifiers& modifiers);
     virtual void DragBarBegin(std::int32_t frame, const PL_KeyModifiers& modifiers);
     virtual void DragBarLoops(std::int32_t frame, const PL_KeyModifiers& modifiers);
-    virtual void DropBarEnd(std::int32_t /*frame*/, const PL_KeyModifiers& /*modifiers*/) { ResetRows(); }
-    virtual void DropBarBegin(std::int32_t /*frame*/, const PL_KeyModifiers& /*modifiers*/) { ResetRows(); }
-    virtual void DropBarLoops(std::int32_t /*frame*/, const PL_KeyModifiers& /*modifiers*/) { ResetRows(); }
+    // The drops, on the first selected row: its new last frame (right end), first frame (left
+    // end) or loop end, kept to its minimum length and to 0 .. GetMaxFrame. The row is told and
+    // takes the new track; ApplyDuration then changes its element.
+    virtual void DropBarEnd(std::int32_t frame, const PL_KeyModifiers& modifiers);
+    virtual void DropBarBegin(std::int32_t frame, const PL_KeyModifiers& modifiers);
+    virtual void DropBarLoops(std::int32_t frame, const PL_KeyModifiers& modifiers);
+    // Gives the row's element the row's new track start and length, one undo step; Shift
+    // stretches the element's animation, fromLeft says which end moved.
+    virtual void ApplyDuration(TL_Layer& /*row*/, bool /*shift*/, bool /*fromLeft*/) {}
     // The frame of the current cell, which the tracks' gestures move.
     [[nodiscard]] virtual std::int32_t GetCurrentCellFrame() const { return m_currentCellFrame; }
     virtual void SetCurrentCellFrame(std::int32_t frame) { m_currentCellFrame = frame; }
@@ -79,6 +89,48 @@ public:
     virtual void MoveRows(std::int32_t /*target*/, bool /*onto*/, bool /*after*/) {}
     // Shows or hides the element of the row at a display position.
     virtual void ToggleRowVisibility(std::int32_t /*position*/) {}
+
+    // ---- Drag and drop. Actions are 1 move, 2 copy, 4 link; a result's target flags are
+    // selectionFlags[0] copy, [1] move, [2] link.
+    // Every selected effect-parameter row comes with its effect row; a drag of the selection
+    // starts only then.
+    [[nodiscard]] virtual bool AreParameterRowsWithEffect() const { return true; }
+    // The drag of the selection (with the rows' subtrees, from frame 0); null when there is
+    // nothing to drag.
+    [[nodiscard]] virtual std::unique_ptr<TL_DragObject> CreateDragObject(bool /*withChildren*/,
+                                                                          bool /*fromFrameZero*/) {
+        return nullptr;
+    }
+    // The frames a drop of the drag covers.
+    [[nodiscard]] virtual std::int32_t GetDropFrameCount(const TL_DDDragObject* /*drag*/) const { return 0; }
+    // Over the layers area: whether the drag may be dropped before, onto or after the row at
+    // the display position (-1: the end of the top level); the result's flags say how.
+    virtual bool CanDrop(const TL_DDDragObject* /*drag*/, DS_PasteOptions& /*result*/, std::int32_t /*target*/,
+                         const PL_KeyModifiers& /*modifiers*/, bool /*onto*/, bool /*after*/) {
+        return false;
+    }
+    // Over the tracks area: whether the drag may land at the frame of the row at the display
+    // position, showing where; internal when it started in the tracks.
+    virtual bool DragMove(const TL_DDDragObject* /*drag*/, DS_PasteOptions& /*result*/, std::int32_t /*target*/,
+                          const PL_KeyModifiers& /*modifiers*/, std::int32_t /*frame*/, bool /*internal*/) {
+        return false;
+    }
+    // The drops; each answers the action it performed (0 when it did nothing), so that the
+    // drag's source deletes what was dragged only after a move.
+    virtual std::int32_t DropOnLayers(TL_DDDragObject* /*drag*/, const DS_PasteOptions& /*options*/,
+                                      std::int32_t /*target*/, const PL_KeyModifiers& /*modifiers*/, bool /*onto*/,
+                                      bool /*after*/) {
+        return 0;
+    }
+    virtual std::int32_t DropOnTracks(TL_DDDragObject* /*drag*/, const DS_PasteOptions& /*options*/,
+                                      std::int32_t /*target*/, const PL_KeyModifiers& /*modifiers*/,
+                                      std::int32_t /*frame*/, std::int32_t /*frameOffset*/, bool /*internal*/) {
+        return 0;
+    }
+    // Removes the selected cells; closeGap pulls the later cells in.
+    virtual void DeleteCells(bool /*closeGap*/) {}
+    [[nodiscard]] virtual bool CanDeleteSelectedElements() const { return false; }
+    virtual void DeleteSelectedElements() {}
     // Clears the drag feedback of every row.
     virtual void ResetRows();
     // True without a selection or when every selected row can resize its begin (respectively

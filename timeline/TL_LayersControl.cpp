@@ -1,9 +1,13 @@
 #include "timeline/TL_LayersControl.h"
 
+#include "timeline/TL_DragObject.h"
 #include "timeline/TL_Layer.h"
 #include "timeline/TL_LayerList.h"
+#include "timeline/TL_Menu.h"
 #include "timeline/TL_PaintContext.h"
 #include "timeline/TL_Selection.h"
+
+#include "scene/DS_PasteOptions.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +19,14 @@ constexpr std::int32_t kLayersOntoZoneEnd = 15;
 constexpr std::int32_t kLayersDragX = 4;  // more than this many pixels
 constexpr std::int32_t kLayersDragY = 5;  // at least this many pixels
 constexpr std::int32_t kLayersSeparatorNormal = 1;
+constexpr std::int32_t kLayersMoveAction = 1;
+constexpr std::int32_t kLayersCopyAction = 2;
+constexpr std::int32_t kLayersLinkAction = 4;
+
+TL_BasicWindowImplementation* LayersNative(const TL_VisualControl& control) {
+    TL_BasicWindow* window = control.GetBasicWindow();
+    return window != nullptr ? window->GetBasicImplementation() : nullptr;
+}
 
 void LayersCapture(const TL_VisualControl& control) {
     TL_BasicWindow* window = control.GetBasicWindow();
@@ -235,7 +247,17 @@ void TL_LayersControl::ShowDropFeedback(std::int32_t y, const PL_KeyModifiers& m
     ResolveDropTarget(r, zone, target, onto, after);
     const TL_Layer* targetRow = Row(target);
     m_markerDepth = (targetRow != nullptr ? targetRow->GetDepth() : -1) + (onto ? 1 : 0);
-    if (m_list->CanMoveRows(target, onto, after)) {
+    if (m_externalDrag) {
+        const TL_BasicWindowImplementation* native = LayersNative(*this);
+        DS_PasteOptions result;
+        const bool accepted = native != nullptr &&
+                              m_list->CanDrop(native->GetDragObject(), result, target, modifiers, onto, after);
+        m_markerShown = accepted;
+        LayersDropActions(*this, !accepted                   ? 0
+                                 : result.selectionFlags[1] ? kLayersMoveAction
+                                 : result.selectionFlags[2] ? kLayersLinkAction
+                                                            : kLayersCopyAction);
+    } else if (m_list->CanMoveRows(target, onto, after)) {
         m_markerShown = true;
         LayersDropActions(*this, 1);
     } else {
@@ -254,52 +276,123 @@ void TL_LayersControl::ShowDropFeedback(std::int32_t y, const PL_KeyModifiers& m
     Invalidate();
 }
 
+bool TL_LayersControl::IsOwnDrag() const {
+    const TL_BasicWindowImplementation* native = LayersNative(*this);
+    return native != nullptr && native->GetCapture() == this;
+}
+
 void TL_LayersControl::OnMouseMove(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers,
                                    TL_VisualControl* captured) {
     if (m_list == nullptr) return;
+    if (m_externalDrag) {
+        ShowDropFeedback(y, modifiers);
+        return;
+    }
+    TL_BasicWindowImplementation* native = LayersNative(*this);
     if (captured == this) {
-        if (!m_draggingRows) {
-            if (!IsDragDistance(x - m_pressX, y - m_pressY)) return;
-            m_draggingRows = true;
+        const bool dragging = native != nullptr && native->GetDragObject() != nullptr;
+        if (!m_draggingRows && !dragging) {
+            if (!IsDragDistance(x - m_pressX, y - m_pressY) || !m_list->AreParameterRowsWithEffect()) return;
             m_insertionRow = -1;
             m_insertionZone = -1;
             LayersDropActions(*this, 0);
+            std::unique_ptr<TL_DragObject> object = m_list->CreateDragObject(true, true);
+            if (object != nullptr && native != nullptr) {
+                // The window runs the drag to its end; the feedback and the drop come back here.
+                native->StartDrag(std::move(object));
+                return;
+            }
+            // Without a drag object the rows are moved inside this control alone.
+            m_draggingRows = true;
         }
         ShowDropFeedback(y, modifiers);
         return;
     }
-    TL_BasicWindow* window = GetBasicWindow();
     const TL_Layer* row = Row(y >= 0 ? y / kRowHeight : -1);
-    if (row == nullptr || window == nullptr || window->GetBasicImplementation() == nullptr) return;
-    if (window->GetCapture() != nullptr || window->GetDragObject() != nullptr || x < 0 || x >= GetWidth()) return;
-    window->SetToolTip(row->GetAnnotation().empty() ? nullptr : &row->GetAnnotation());
+    if (row == nullptr || native == nullptr) return;
+    if (native->GetCapture() != nullptr || native->GetDragObject() != nullptr || x < 0 || x >= GetWidth()) return;
+    native->SetToolTip(row->GetAnnotation().empty() ? nullptr : &row->GetAnnotation());
+}
+
+void TL_LayersControl::DropHere(const PL_KeyModifiers& modifiers) {
+    TL_BasicWindowImplementation* native = LayersNative(*this);
+    std::int32_t performed = 0;
+    if (TL_Layer* row = Row(m_insertionRow)) {
+        const std::int32_t mode = row->GetSeparatorMode();
+        const DropZone zone = mode == 1 ? kOnto : mode == 2 ? kAfter : kBefore;
+        ResetSeparators(m_insertionRow);
+        std::int32_t target = 0;
+        bool onto = false;
+        bool after = false;
+        ResolveDropTarget(m_insertionRow, zone, target, onto, after);
+        if (m_externalDrag) {
+            if (native != nullptr)
+                performed = m_list->DropOnLayers(native->GetDragObject(), native->GetDropOptions(), target, modifiers,
+                                                 onto, after);
+        } else if (m_list->CanMoveRows(target, onto, after)) {
+            m_list->MoveRows(target, onto, after);
+            performed = kLayersMoveAction;
+        }
+    }
+    // What the drop performed, which the window reports to the drag's source.
+    if (native != nullptr && (m_externalDrag || native->GetDragObject() != nullptr))
+        native->SetDropActions(performed);
+    m_insertionRow = -1;
+    m_insertionZone = -1;
+    m_markerShown = false;
+    m_draggingRows = false;
+    Invalidate();
 }
 
 void TL_LayersControl::OnLeftRelease(std::int32_t /*x*/, std::int32_t y, const PL_KeyModifiers& modifiers,
                                      TL_VisualControl* captured) {
     if (m_list == nullptr) return;
-    if (captured == this && m_draggingRows) {
-        if (TL_Layer* row = Row(m_insertionRow)) {
-            const std::int32_t mode = row->GetSeparatorMode();
-            const DropZone zone = mode == 1 ? kOnto : mode == 2 ? kAfter : kBefore;
-            ResetSeparators(m_insertionRow);
-            std::int32_t target = 0;
-            bool onto = false;
-            bool after = false;
-            ResolveDropTarget(m_insertionRow, zone, target, onto, after);
-            if (m_list->CanMoveRows(target, onto, after)) m_list->MoveRows(target, onto, after);
-        }
-        m_insertionRow = -1;
-        m_insertionZone = -1;
-        m_markerShown = false;
-        m_draggingRows = false;
-        Invalidate();
+    const TL_BasicWindowImplementation* native = LayersNative(*this);
+    const bool dragging = native != nullptr && native->GetDragObject() != nullptr;
+    if ((captured == this && (m_draggingRows || dragging)) || m_externalDrag) {
+        DropHere(modifiers);
     } else if (captured == this) {
         const std::int32_t r = y >= 0 ? y / kRowHeight : -1;
         if (Row(r) != nullptr && !m_selectionChanged && !modifiers.IsShiftDown() && !modifiers.IsAltDown())
             SelectRowAlone(r);
     }
+    m_externalDrag = false;
     m_selectionChanged = false;
+}
+
+void TL_LayersControl::OnDragEnter(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers,
+                                   TL_VisualControl* captured) {
+    if (m_list == nullptr || IsOwnDrag()) return;
+    m_insertionRow = -1;
+    m_insertionZone = -1;
+    m_externalDrag = true;
+    OnMouseMove(x, y, modifiers, captured);
+}
+
+void TL_LayersControl::OnDragLeave(TL_VisualControl* /*captured*/) {
+    if (m_insertionRow >= 0) ResetSeparators(m_insertionRow);
+    m_insertionRow = -1;
+    m_insertionZone = -1;
+    m_markerShown = false;
+    m_externalDrag = false;
+    Invalidate();
+}
+
+void TL_LayersControl::OnContextMenu(TL_Menu& menu, std::int32_t /*x*/, std::int32_t /*y*/) {
+    if (m_list == nullptr) return;
+    std::vector<TL_MenuItem*> items;
+    m_list->BuildLayersMenu(items);
+    for (TL_MenuItem* item : items) menu.AddItem(item);
+}
+
+void TL_LayersControl::OnMenuCommand(std::int32_t id) {
+    if (m_list != nullptr && m_list->OnMenuCommand(id)) Invalidate();
+}
+
+void TL_LayersControl::OnDragFinished(std::int32_t actions) {
+    // Only a move the target reports as done takes the elements away; a copy leaves them.
+    if (m_list == nullptr || actions != kLayersMoveAction || !IsOwnDrag()) return;
+    if (m_list->CanDeleteSelectedElements()) m_list->DeleteSelectedElements();
 }
 
 void TL_LayersControl::OnRightPress(std::int32_t /*x*/, std::int32_t y, const PL_KeyModifiers& /*modifiers*/) {

@@ -9,7 +9,8 @@ class TL_LayerList;
 
 // The layers area: one header per row of the layer list, the rows themselves placed as its
 // children. Presses select rows, collapse and expand them; dragging the selected rows shows
-// where they would go (before, onto or after a row) and moves them at the release.
+// where they would go (before, onto or after a row) and moves them at the release. A drag from
+// elsewhere shows the same marker where the list would take it and is dropped there.
 class TL_LayersControl : public TL_GenericVisualControl, public TL_Listener {
 public:
     static constexpr std::int32_t kRowHeight = 19;
@@ -36,6 +37,14 @@ public:
     void OnMouseMove(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers,
                      TL_VisualControl* captured) override;
     void OnDoubleClick(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers) override;
+    void OnDragEnter(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers,
+                     TL_VisualControl* captured) override;
+    void OnDragLeave(TL_VisualControl* captured) override;
+    void OnContextMenu(TL_Menu& menu, std::int32_t x, std::int32_t y) override;
+    void OnMenuCommand(std::int32_t id) override;
+    // A drag of the rows ended outside the timeline: after a move the target performed, the
+    // dragged elements are deleted.
+    void OnDragFinished(std::int32_t actions) override;
     void OnChanged(TL_Notifier& sender) override;
 
     void SetLayerList(TL_LayerList* list);
@@ -53,6 +62,7 @@ public:
     [[nodiscard]] std::int32_t GetInsertionRow() const noexcept { return m_insertionRow; }
     [[nodiscard]] std::int32_t GetMarkerDepth() const noexcept { return m_markerDepth; }
     [[nodiscard]] bool IsMarkerShown() const noexcept { return m_markerShown; }
+    [[nodiscard]] bool IsExternalDrag() const noexcept { return m_externalDrag; }
 
 private:
     [[nodiscard]] std::int32_t RowCount() const;
@@ -61,6 +71,9 @@ private:
     void HighlightSelection();
     void ResetSeparators(std::int32_t row);
     void ShowDropFeedback(std::int32_t y, const PL_KeyModifiers& modifiers);
+    // The drag started in this control: the window holds it as its capture.
+    [[nodiscard]] bool IsOwnDrag() const;
+    void DropHere(const PL_KeyModifiers& modifiers);
 
     TL_LayerList* m_list = nullptr;  // not owned
     std::int32_t m_insertionRow = -1;
@@ -69,6 +82,7 @@ private:
     bool m_markerShown = false;
     bool m_selectionChanged = false;
     bool m_draggingRows = false;
+    bool m_externalDrag = false;
     PL_KeyModifiers m_modifiers;
     std::int32_t m_pressX = 0;
     std::int32_t m_pressY = 0;

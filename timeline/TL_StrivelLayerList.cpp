@@ -4,7 +4,12 @@
 #include "timeline/TL_LayerKinds.h"
 #include "timeline/TL_PegKeys.h"
 
+#include "commands/DC_EffectCommands.h"
+#include "commands/DC_ReSwitchLevelCommand.h"
+#include "commands/DC_RemoveCellsCommand.h"
 #include "commands/DC_SetSceneVisibleCommand.h"
+#include "commands/DC_UpdateCameraCommand.h"
+#include "commands/DC_UpdatePegCommand.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
@@ -19,6 +24,9 @@
 #include "scene/CDopeSheetObj.h"
 #include "scene/DS_BkgAutoExtention.h"
 #include "scene/PR_UserColorSettings.h"
+
+#include "platform/UT_CommandHistory.h"
+#include "platform/UT_LocalizedString.h"
 
 #include "functions/C3DFunction.h"
 #include "functions/CFunctionBase.h"
@@ -917,4 +925,176 @@ std::int32_t TL_StrivelLayerList::GetCurrentCellFrame() const {
 void TL_StrivelLayerList::SetCurrentCellFrame(std::int32_t frame) {
     if (m_currentCell != nullptr) m_currentCell->SetCurrentFrame(frame);
     else TL_LayerList::SetCurrentCellFrame(frame);
+}
+
+// ---- Arranging rows by dragging them.
+
+bool TL_StrivelLayerList::AreParameterRowsWithEffect() const {
+    for (std::int32_t row = 0; row < GetLayerCount(); ++row) {
+        if (!m_selection.ContainsRow(row) || dynamic_cast<const TL_EffectPrmLayer*>(GetLayer(row)) == nullptr) continue;
+        std::int32_t effect = row - 1;
+        while (effect >= 0 && dynamic_cast<const TL_EffectLayer*>(GetLayer(effect)) == nullptr) --effect;
+        if (effect < 0 || !m_selection.ContainsRow(effect)) return false;
+    }
+    return true;
+}
+
+bool TL_StrivelLayerList::CanMoveRows(std::int32_t target, bool reparent, bool after) const {
+    TL_Selection positions;
+    GetSelection(positions);
+    for (std::int32_t position = positions.First(); position != TL_Selection::kNoRow; position = positions.Next())
+        if (!CanMoveRowTo(position, target, reparent, after)) return false;
+    return true;
+}
+
+bool TL_StrivelLayerList::CanMoveRowTo(std::int32_t position, std::int32_t target, bool reparent, bool after) const {
+    const std::int32_t row = GetShownRow(position);
+    const TL_Layer* layer = GetLayer(row);
+    const AS_CompositionOrder* order = GetOrder();
+    if (layer == nullptr || order == nullptr) return false;
+    const std::int32_t parentEntry = order->GetParentIndex(GetRowEntry(row));
+    if (!layer->CanBeReordered()) {
+        // It moves with the nearest ancestor that is not itself carried along by a selected parent.
+        bool movable = false;
+        for (std::int32_t entry = parentEntry; entry >= 0; entry = order->GetParentIndex(entry)) {
+            const std::int32_t parentRow = FindRowOfEntry(entry);
+            const TL_Layer* parent = GetLayer(parentRow);
+            const bool reorderable = parent == nullptr || parent->CanBeReordered();
+            if (!m_selection.ContainsRow(parentRow) || reorderable) {
+                movable = reorderable;
+                break;
+            }
+        }
+        if (!movable) return false;
+    }
+    const std::int32_t subtreeEnd = SubtreeEnd(row);
+    const std::int32_t targetRow = GetShownRow(target);
+    const TL_Layer* targetLayer = GetLayer(targetRow);
+    if (reparent) {
+        if (target == -1) return true;
+        return targetLayer != nullptr && layer->CanBeAttached() && !m_selection.ContainsRow(targetRow) &&
+               targetLayer->CanAdoptChildren() && !(targetRow >= row && targetRow < subtreeEnd);
+    }
+    if (targetLayer == nullptr || target == position) return false;
+    // Drops that would leave the row where it is.
+    const TL_Layer* beforeTarget = GetRow(target - 1);
+    if (!after && target == position + 1 && beforeTarget != nullptr && beforeTarget->GetDepth() == targetLayer->GetDepth())
+        return false;
+    const TL_Layer* afterTarget = GetRow(target + 1);
+    if (after && position == target + 1 && afterTarget != nullptr && afterTarget->GetDepth() == targetLayer->GetDepth())
+        return false;
+    if (after ? targetLayer->BlocksDropAfter() : targetLayer->BlocksDropBefore()) return false;
+    const std::int32_t targetParent = order->GetParentIndex(GetRowEntry(targetRow));
+    if (targetParent == parentEntry) return true;
+    if (!layer->CanBeAttached()) return false;
+    if (targetParent >= 0) {
+        const TL_Layer* newParent = GetLayer(FindRowOfEntry(targetParent));
+        if (newParent != nullptr && !newParent->CanAdoptChildren()) return false;
+    }
+    return !(targetRow > row && targetRow < subtreeEnd);
+}
+
+void TL_StrivelLayerList::MoveRows(std::int32_t target, bool reparent, bool after) {
+    MoveRowsTo("IDS_TL_MOVE", target, reparent, after);
+}
+
+void TL_StrivelLayerList::MoveRowsTo(const char* labelKey, std::int32_t target, bool under, bool after) {
+    CDopeSheetObj* scene = GetScene();
+    AS_CompositionOrder* order = GetOrder();
+    if (scene == nullptr || order == nullptr) return;
+    // The whole hierarchy as it was, recorded first: undo puts it back in one step.
+    if (UT_CommandHistory* history = m_project->GetCommandHistory(); history != nullptr && m_currentCell != nullptr) {
+        const AS_CellIterator cell = *m_currentCell;
+        history->Record(std::make_unique<DC_ReSwitchLevelCommand>(m_project, true, cell, scene->GetNumber()),
+                        UT_GetLocalizedString(labelKey, "TL_Strings"));
+    }
+    // The topmost selected rows: a selected row inside an earlier one's subtree moves with it.
+    std::vector<std::int32_t> levels;
+    std::int32_t subtreeEnd = -1;
+    TL_Selection walk = m_selection;
+    std::vector<std::int32_t> selected;
+    for (std::int32_t row = walk.First(); row != TL_Selection::kNoRow; row = walk.Next()) selected.push_back(row);
+    std::sort(selected.begin(), selected.end());
+    for (const std::int32_t row : selected) {
+        if (row < subtreeEnd || GetLayer(row) == nullptr) continue;
+        levels.push_back(GetRowLevelId(row));
+        subtreeEnd = SubtreeEnd(row);
+    }
+    const std::int32_t targetLevel = target >= 0 ? GetRowLevelId(GetShownRow(target)) : -1;
+    for (const std::int32_t level : levels) {
+        const std::int32_t entry = order->FindLevelIndex(level);
+        const std::int32_t targetEntry = targetLevel >= 0 ? order->FindLevelIndex(targetLevel) : -1;
+        if (entry < 0) continue;
+        if (under || targetEntry < 0) {
+            (void)order->Reparent(entry, targetEntry);
+        } else {
+            const std::int32_t targetParent = order->GetParentIndex(targetEntry);
+            if (order->GetParentIndex(entry) != targetParent) (void)order->Reparent(entry, targetParent);
+            (void)order->MoveEntry(order->FindLevelIndex(level), order->FindLevelIndex(targetLevel), !after);
+        }
+        InvalidateRows(true);
+        Rebuild(true);
+        CommitSelection();
+        Notify(TL_NotifyCode::Changed);
+        if (AS_DopeSheetNotifProxy* broadcaster = m_project->GetNotifProxy())
+            broadcaster->NotifyLevelVisibilityChange(this, AS_DopeSheetUpdateData::kCodeLevelShown, scene);
+    }
+}
+
+// ---- Durations changed by dragging a bar's end.
+
+void TL_StrivelLayerList::ApplyDuration(TL_Layer& layer, bool shift, bool fromLeft) {
+    CDopeSheetObj* scene = GetScene();
+    if (scene == nullptr) return;
+    std::int32_t row = 0;
+    while (row < GetLayerCount() && GetLayer(row) != &layer) ++row;
+    const std::int32_t levelId = GetRowLevelId(row);
+    if (levelId < 0) return;
+    const std::int32_t start = layer.GetTrack().GetStart();
+    const std::int32_t length = layer.GetTrack().GetLength();
+    std::unique_ptr<UT_Command> command;
+    if (dynamic_cast<const TL_CameraLayer*>(&layer) != nullptr) {
+        CameraUpdateData data;
+        data.duration = length;
+        data.start = start;
+        data.flagA = shift;
+        data.flagB = fromLeft;
+        command = std::make_unique<DC_UpdateCameraCommand>(m_project, levelId, DC_CameraChange::kStartAndDuration, data,
+                                                           UT_String(), scene->GetNumber());
+    } else if (const auto* effect = dynamic_cast<const TL_EffectLayer*>(&layer)) {
+        command = std::make_unique<DC_GeneralEffectCommand>(m_project, levelId, DC_GeneralEffectCommand::kKindTiming,
+                                                            start, length, effect->GetLoopLength(),
+                                                            DC_ColorTransformChannels{}, scene->GetNumber());
+    } else if (const auto* peg = dynamic_cast<const TL_PegLayer*>(&layer)) {
+        // The animation keeps the row's cycle; the loop runs it for the row's length.
+        PegUpdateData data;
+        data.start = start;
+        data.length = peg->GetLoop() > 0 ? peg->GetLoop() : length;
+        data.loopType = 2;  // a number of frames
+        data.value = length;
+        data.flagA = shift;
+        data.flagB = fromLeft;
+        command = std::make_unique<DC_UpdatePegCommand>(m_project, levelId, DC_PegChange::kTiming, data,
+                                                        scene->GetNumber());
+    }
+    if (command == nullptr) return;
+    if (UT_CommandHistory* history = m_project->GetCommandHistory())
+        (void)history->Execute(*command, UT_GetLocalizedString("IDS_TL_CHANGE_DURATION", "TL_Strings"));
+    else (void)command->Execute();
+}
+
+// ---- Removing the cells that a drag moved away.
+
+void TL_StrivelLayerList::DeleteCells(bool closeGap) {
+    CDopeSheetObj* scene = GetScene();
+    if (scene == nullptr || m_currentCell == nullptr || m_selection.GetCount() == 0) return;
+    AS_CellIterator cell = *m_currentCell;
+    SelectionToCurrentCell(m_selection, cell, true, false, false);
+    DS_PasteOptions options = m_dropOptions;
+    options.subMode = closeGap ? DS_PasteOptions::kSubModeCloseUp : 1;
+    options.createKeyframe = true;
+    DC_RemoveCellsCommand command(m_project, true, cell, options, scene->GetNumber(), -1);
+    if (UT_CommandHistory* history = m_project->GetCommandHistory())
+        (void)history->Execute(command, UT_GetLocalizedString("IDS_TL_DELETE_CELLS", "TL_Strings"));
+    else (void)command.Execute();
 }

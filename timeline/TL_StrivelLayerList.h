@@ -93,6 +93,25 @@ public:
     void SetCurrentScene(std::int32_t index) override;
     void BuildLayersMenu(std::vector<TL_MenuItem*>& menu) override;
     void BuildTracksMenu(std::vector<TL_MenuItem*>& menu) override;
+    // Every selected row may go before, onto (reparent) or after the row at the target display
+    // position (-1 onto: the top level); true for an empty selection.
+    [[nodiscard]] bool CanMoveRows(std::int32_t target, bool reparent, bool after) const override;
+    // MoveRowsTo under "IDS_TL_MOVE".
+    void MoveRows(std::int32_t target, bool reparent, bool after) override;
+    [[nodiscard]] bool AreParameterRowsWithEffect() const override;
+    // A peg row's animation takes the row's cycle and loops to its new length; a camera or
+    // effect row's element takes its start and length. Other rows change nothing.
+    void ApplyDuration(TL_Layer& row, bool shift, bool fromLeft) override;
+    // Removes the selected cells (the selected rows' whole exposures without cells) under
+    // "IDS_TL_DELETE_CELLS", with the drag-and-drop options.
+    void DeleteCells(bool closeGap) override;
+
+    // ---- Arranging rows.
+    // Whether the row shown at a display position may be moved as CanMoveRows asks.
+    [[nodiscard]] bool CanMoveRowTo(std::int32_t position, std::int32_t target, bool reparent, bool after) const;
+    // Moves the selected rows' topmost subtrees under the target row (the top level for -1),
+    // or before or after it, one undo step under the localised label.
+    void MoveRowsTo(const char* labelKey, std::int32_t target, bool under, bool after);
 
     // ---- The selection by row numbers.
     [[nodiscard]] const TL_Selection& GetRowSelection() const noexcept { return m_selection; }

@@ -1,12 +1,16 @@
 #include "timeline/TL_TracksControl.h"
 
+#include "timeline/TL_DragObject.h"
 #include "timeline/TL_IndexMapper.h"
 #include "timeline/TL_Layer.h"
 #include "timeline/TL_LayerList.h"
+#include "timeline/TL_Menu.h"
 #include "timeline/TL_PaintContext.h"
 #include "timeline/TL_Selection.h"
 #include "timeline/TL_TimelineMapper.h"
 #include "timeline/TL_Track.h"
+
+#include "scene/DS_PasteOptions.h"
 
 #include "platform/PR_Preferences.h"
 #include "platform/UT_TimeUnits.h"
@@ -17,6 +21,16 @@
 namespace {
 
 constexpr std::int32_t kTracksResizeCursor = 0;
+constexpr std::int32_t kTracksMoveAction = 1;
+constexpr std::int32_t kTracksCopyAction = 2;
+constexpr std::int32_t kTracksLinkAction = 4;
+
+// The action a drop result asks for: move, else link, else copy.
+std::int32_t TracksResultAction(const DS_PasteOptions& result) {
+    if (result.selectionFlags[1]) return kTracksMoveAction;
+    if (result.selectionFlags[2]) return kTracksLinkAction;
+    return kTracksCopyAction;
+}
 
 const TL_IndexMapper& TracksDefaultMapper() {
     static const TL_TimelineMapper mapper;
@@ -141,7 +155,7 @@ void TL_TracksControl::Paint(TL_PaintContext& context, std::int32_t originX, std
     }
     if (n > 0) {
         // A bar end or loop being dragged shows its feedback too, not only a drag and drop.
-        const bool feedback = m_resizing || (native != nullptr && native->GetDragObject() != nullptr);
+        const bool feedback = m_dragOver || m_resizing || (native != nullptr && native->GetDragObject() != nullptr);
         TL_Selection selection;
         m_list->GetSelection(selection);
         const TL_IndexMapper& mapper = m_mapper != nullptr ? *m_mapper : TracksDefaultMapper();
@@ -338,10 +352,19 @@ void TL_TracksControl::ExtendCells(std::int32_t x) {
     m_lastColumn = c;
 }
 
-void TL_TracksControl::OnMouseMove(std::int32_t x, std::int32_t y, const PL_KeyModifiers& /*modifiers*/,
+void TL_TracksControl::OnMouseMove(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers,
                                    TL_VisualControl* captured) {
     if (m_list == nullptr || m_cellWidth <= 0) return;
+    if (m_dragOver) {
+        DragOver(x, y, modifiers);
+        return;
+    }
     if (captured == this) {
+        const TL_BasicWindowImplementation* native = TracksNative(*this);
+        if (!m_resizing && !m_selecting && native != nullptr && native->GetDragObject() == nullptr) {
+            StartSelectionDrag();
+            return;
+        }
         if (m_resizing) {
             if (TL_BasicWindow* window = GetBasicWindow();
                 window != nullptr && window->GetBasicImplementation() != nullptr)
@@ -376,6 +399,11 @@ void TL_TracksControl::OnMouseMove(std::int32_t x, std::int32_t y, const PL_KeyM
 void TL_TracksControl::OnLeftRelease(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers,
                                      TL_VisualControl* captured) {
     if (m_list == nullptr || m_cellWidth <= 0) return;
+    if (m_dragOver) {
+        DropOver(x, y, modifiers);
+        m_rangeSelected = false;
+        return;
+    }
     if (captured == this) {
         if (m_resizing) {
             // Clamped to the control as while dragging, so the drop lands where the feedback was.
@@ -414,4 +442,111 @@ void TL_TracksControl::OnRightPress(std::int32_t /*x*/, std::int32_t y, const PL
     TL_Selection selection;
     m_list->GetSelection(selection);
     if (!selection.ContainsRow(r)) SelectRowAlone(r);
+}
+
+// ---- Drag and drop ----
+
+bool TL_TracksControl::IsOwnDrag() const {
+    const TL_BasicWindowImplementation* native = TracksNative(*this);
+    return native != nullptr && native->GetCapture() == this;
+}
+
+void TL_TracksControl::StartSelectionDrag() {
+    TL_BasicWindowImplementation* native = TracksNative(*this);
+    if (native == nullptr || !m_list->AreParameterRowsWithEffect()) return;
+    TL_Selection selection;
+    m_list->GetSelection(selection);
+    // Whole bars may only be moved; cells are copied or moved by the drop.
+    native->SetDropActions(!selection.HasCells() && m_list->HasSelection() ? kTracksMoveAction : 0);
+    std::unique_ptr<TL_DragObject> object = m_list->CreateDragObject(false, false);
+    if (object != nullptr) native->StartDrag(std::move(object));
+    m_frameOffset = 0;
+}
+
+void TL_TracksControl::DragOver(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers) {
+    TL_BasicWindowImplementation* native = TracksNative(*this);
+    if (native == nullptr) return;
+    TL_DDDragObject* drag = native->GetDragObject();
+    const bool internal = IsOwnDrag();
+    const std::int32_t n = RowCount();
+    const std::int32_t r = internal ? m_anchorRow : (y >= 0 ? y / kRowHeight : -1);
+    const std::int32_t c = x >= 0 ? x / m_cellWidth : -1;
+    const std::int32_t maxFrame = m_list->GetMaxFrame();
+    if (drag != nullptr && r >= 0 && r < n && c >= 0 && c < GetWidth() / m_cellWidth - 1 && maxFrame >= 0) {
+        const std::int32_t frame = std::clamp(ToFirstFrame(c) - m_frameOffset, 0, std::max(maxFrame - 1, 0));
+        const std::int32_t row = std::clamp(r - m_rowOffset, 0, n - 1);
+        DS_PasteOptions result;
+        if (m_list->DragMove(drag, result, row, modifiers, frame, internal)) {
+            Notify(TL_NotifyCode::Changed);
+            native->SetDropActions(TracksResultAction(result));
+            Invalidate();
+            return;
+        }
+    }
+    m_list->ResetRows();
+    Notify(TL_NotifyCode::Changed);
+    native->SetDropActions(0);
+    Invalidate();
+}
+
+void TL_TracksControl::DropOver(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers) {
+    m_dragOver = false;
+    TL_BasicWindowImplementation* native = TracksNative(*this);
+    if (native == nullptr) return;
+    TL_DDDragObject* drag = native->GetDragObject();
+    const bool internal = IsOwnDrag();
+    const std::int32_t n = RowCount();
+    const std::int32_t r = internal ? m_anchorRow : (y >= 0 ? y / kRowHeight : -1);
+    const std::int32_t c = x >= 0 ? x / m_cellWidth : -1;
+    const std::int32_t count = m_list->GetDropFrameCount(drag);
+    const std::int32_t maxFrame = m_list->GetMaxFrame();
+    // What the drop performed, which the window reports to the drag's source.
+    std::int32_t performed = 0;
+    if (drag != nullptr && c >= 0 && c < GetWidth() / m_cellWidth && r >= 0 && r < n && maxFrame >= count) {
+        const std::int32_t frame = std::clamp(ToFirstFrame(c) - m_frameOffset, 0, std::max(maxFrame - 1, 0));
+        const std::int32_t row = std::clamp(r - m_rowOffset, 0, n - 1);
+        performed = m_list->DropOnTracks(drag, native->GetDropOptions(), row, modifiers, frame,
+                                         frame - m_list->GetSelectionFirstFrame(), internal);
+        m_list->InvalidateRows(true);
+        RepaintCells(row, frame, frame + count);
+    }
+    native->SetDropActions(performed);
+    m_list->ResetRows();
+    Invalidate();
+}
+
+void TL_TracksControl::OnDragEnter(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers,
+                                   TL_VisualControl* captured) {
+    if (m_list == nullptr || m_cellWidth <= 0) return;
+    m_dragOver = true;
+    if (!IsOwnDrag()) {
+        m_frameOffset = 0;
+        m_rowOffset = 0;
+        m_anchorColumn = 0;
+    }
+    OnMouseMove(x, y, modifiers, captured);
+}
+
+void TL_TracksControl::OnDragLeave(TL_VisualControl* /*captured*/) {
+    m_dragOver = false;
+    if (m_list == nullptr) return;
+    m_list->ResetRows();
+    Notify(TL_NotifyCode::Changed);
+    Invalidate();
+}
+
+void TL_TracksControl::OnContextMenu(TL_Menu& menu, std::int32_t /*x*/, std::int32_t /*y*/) {
+    if (m_list == nullptr) return;
+    std::vector<TL_MenuItem*> items;
+    m_list->BuildTracksMenu(items);
+    for (TL_MenuItem* item : items) menu.AddItem(item);
+}
+
+void TL_TracksControl::OnMenuCommand(std::int32_t id) {
+    if (m_list != nullptr && m_list->OnMenuCommand(id)) Notify(TL_NotifyCode::Changed);
+}
+
+void TL_TracksControl::OnDragFinished(std::int32_t actions) {
+    // Only a move the target reports as done takes the cells away; a copy leaves them.
+    if (m_list != nullptr && actions == kTracksMoveAction && IsOwnDrag()) m_list->DeleteCells(false);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class TL_DDDragObject;
 class TL_IndexMapper;
 class TL_Layer;
 class TL_LayerList;
@@ -11,7 +12,8 @@ class TL_LayerList;
 // The tracks area: one track per row of the layer list, the frame grid and the current-frame
 // line. Presses select rows and cells and move the current frame; a press near a resizable
 // bar end or a loop handle drags it, the layer list showing the feedback and making the change
-// at the release.
+// at the release. Dragging the selection starts a drag and drop of it; whatever is dragged over
+// the tracks shows where it would land, and is dropped at the frame and row under the pointer.
 class TL_TracksControl : public TL_GenericVisualControl, public TL_Listener {
 public:
     static constexpr std::int32_t kRowHeight = 19;
@@ -30,6 +32,14 @@ public:
                        TL_VisualControl* captured) override;
     void OnMouseMove(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers,
                      TL_VisualControl* captured) override;
+    void OnDragEnter(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers,
+                     TL_VisualControl* captured) override;
+    void OnDragLeave(TL_VisualControl* captured) override;
+    void OnContextMenu(TL_Menu& menu, std::int32_t x, std::int32_t y) override;
+    void OnMenuCommand(std::int32_t id) override;
+    // A drag of the selection ended outside the timeline: after a move the target performed,
+    // the source cells are removed.
+    void OnDragFinished(std::int32_t actions) override;
     void OnChanged(TL_Notifier& sender) override;
 
     void SetLayerList(TL_LayerList* list);
@@ -47,6 +57,7 @@ public:
 
     [[nodiscard]] bool IsResizing() const noexcept { return m_resizing; }
     [[nodiscard]] bool IsSelectingCells() const noexcept { return m_selecting; }
+    [[nodiscard]] bool IsDragOver() const noexcept { return m_dragOver; }
 
 private:
     [[nodiscard]] std::int32_t ToColumn(std::int32_t frame) const;
@@ -65,6 +76,11 @@ private:
     void SelectOneCell(std::int32_t row, std::int32_t frame, std::int32_t column);
     void ExtendCells(std::int32_t x);
     void CaptureMouse();
+    // The drag started in this control: the window holds it as its capture.
+    [[nodiscard]] bool IsOwnDrag() const;
+    void DragOver(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers);
+    void DropOver(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers);
+    void StartSelectionDrag();
 
     std::int32_t m_currentFrame = 0;
     std::int32_t m_cellWidth;
@@ -82,5 +98,6 @@ private:
     bool m_resizingLoop = false;
     bool m_selecting = false;
     bool m_rangeSelected = false;
+    bool m_dragOver = false;
     std::int32_t m_pressedFrame = 0;
 };

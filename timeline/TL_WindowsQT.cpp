@@ -310,6 +310,18 @@ bool TL_QTWindowWidget::Drop(const DS_PasteOptions& options, DD_DropSource& sour
     m_dragObject = std::make_unique<TL_DDDragObject>(source.TakeDragObject(), this);
     m_dropOptions = options;
     if (TL_BasicWindow* owner = GetOwnerWindow()) owner->OnLeftRelease(m_lastX, m_lastY, m_modifiers, m_capture);
+    // The control that took the drop left the actions it performed; a move asked for but not
+    // made is reported as the copy (or link) it was, so the source keeps what was dragged.
+    const Qt::DropAction asked = options.selectionFlags[kWindowMoveFlag]   ? Qt::MoveAction
+                                 : options.selectionFlags[kWindowLinkFlag] ? Qt::LinkAction
+                                                                           : Qt::CopyAction;
+    const std::int32_t askedBit = asked == Qt::MoveAction   ? kWindowMoveAction
+                                  : asked == Qt::LinkAction ? kWindowLinkAction
+                                                            : kWindowCopyAction;
+    if ((m_dropActions & askedBit) != 0) ReportPerformedAction(asked);
+    else if ((m_dropActions & kWindowLinkAction) != 0 && (m_dropActions & kWindowCopyAction) == 0)
+        ReportPerformedAction(Qt::LinkAction);
+    else ReportPerformedAction(Qt::CopyAction);
     m_dragObject.reset();
     m_droppedHere = true;
     setFocus(Qt::OtherFocusReason);

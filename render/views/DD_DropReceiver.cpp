@@ -159,11 +159,12 @@ private:
         options.selectionFlags[action == Qt::CopyAction ? kDropCopyFlag
                                : action == Qt::MoveAction ? kDropMoveFlag
                                                           : kDropLinkFlag] = true;
-        if (!m_receiver.Drop(options, *source)) {
+        m_receiver.m_performed = action;
+        if (!m_receiver.Drop(options, *source) || m_receiver.m_performed == Qt::IgnoreAction) {
             event.ignore();
             return;
         }
-        event.setDropAction(action);
+        event.setDropAction(m_receiver.m_performed);
         event.accept();
     }
 

@@ -118,6 +118,11 @@ public:
     virtual void DragLeave() = 0;
     // True when the drop was accepted.
     virtual bool Drop(const DS_PasteOptions& options, DD_DropSource& source) = 0;
+    // Called from Drop when it performed another action than the options asked (a copy where
+    // a move was asked, or nothing at all): the drag's source is told this action instead, so
+    // it removes what was dragged only after a move that took place.
+    void ReportPerformedAction(Qt::DropAction action) noexcept { m_performed = action; }
+    [[nodiscard]] Qt::DropAction GetPerformedAction() const noexcept { return m_performed; }
 
 private:
     class EventBridge;
@@ -125,4 +130,5 @@ private:
     QStringList m_kinds;
     QPointer<QWidget> m_widget;
     std::unique_ptr<EventBridge> m_bridge;
+    Qt::DropAction m_performed = Qt::IgnoreAction;  // of the drop under way
 };

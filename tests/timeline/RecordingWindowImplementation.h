@@ -19,6 +19,8 @@ public:
     int captures = 0;
     std::int32_t dropActions = -1;
     TL_VisualControl* capture = nullptr;
+    TL_DDDragObject* dragObject = nullptr;  // the drag passing over, not owned
+    std::vector<std::unique_ptr<TL_DragObject>> startedDrags;
     std::int32_t width = 800;
     std::int32_t height = 400;
     TL_Rect client{0, 0, 800, 400};
@@ -39,10 +41,10 @@ public:
     void SetCursor(std::int32_t shape) override { cursors.push_back(shape); }
     [[nodiscard]] TL_VisualControl* GetCapture() const override { return capture; }
     void Capture() override { ++captures; }
-    void StartDrag(std::unique_ptr<TL_DragObject> /*object*/) override {}
+    void StartDrag(std::unique_ptr<TL_DragObject> object) override { startedDrags.push_back(std::move(object)); }
     void SetAcceptedTypes(const TL_DragObjectTypes& /*types*/) override {}
     void SetDropActions(std::int32_t actions) override { dropActions = actions; }
-    [[nodiscard]] TL_DDDragObject* GetDragObject() const override { return nullptr; }
+    [[nodiscard]] TL_DDDragObject* GetDragObject() const override { return dragObject; }
     [[nodiscard]] const DS_PasteOptions& GetDropOptions() const override { return m_options; }
     void AddLinkedWindow(TL_BasicWindow* /*window*/) override {}
     bool ChooseColor(std::array<std::uint8_t, 4>& /*colour*/) override { return false; }
