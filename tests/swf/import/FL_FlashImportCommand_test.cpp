@@ -157,7 +157,7 @@ TEST_F(FL_FlashImportCommandTest, MoviesInMemoryReportTheirOwnRefusals) {
     EXPECT_EQ(refused.Execute(), nullptr);
     EXPECT_EQ(messages.texts, std::vector<UT_String>{flText("IDS_FL_PROTECTED_MOVIE")});
 
-    const std::vector<std::uint8_t> movie = dataBytes("freehep-shapes-cws.swf");
+    const std::vector<std::uint8_t> movie = dataBytes("freehep-shapes.swf");
     FL_FlashImportCommand accepted(movie.data(), static_cast<std::uint32_t>(movie.size()), u"movie.SWF", Scene(1),
                                    *project, nullptr);
     EXPECT_NE(accepted.Execute(), nullptr);
