@@ -5,9 +5,16 @@
 // or a changed project (an abort) is a finding.
 #include "swf/import/FL_FlashImportCommand.h"
 
+#include "scene/AS_RegisterDrawingTypes.h"
+#include "scene/AS_RegisterSceneTypes.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
+
+#include "functions/FN_RegisterFunctionTypes.h"
+#include "drawing/GR_RegisterDrawingTypes.h"
+#include "color/CM_RegisterColorTypes.h"
+#include "bitmap/BM_RegisterBitmapTypes.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_MemFile.h"
@@ -57,6 +64,12 @@ Fixture& fixture() {
     static Fixture made = [] {
         UT_Config::SetInstance(new TestProductConfig());
         DB_RegisterPersistenceTypes();
+        BM_RegisterBitmapTypes();
+        CM_RegisterColorTypes();
+        FN_RegisterFunctionTypes();
+        GR_RegisterDrawingTypes();
+        AS_RegisterSceneTypes();
+        AS_RegisterDrawingTypes();
         Fixture result;
         result.project = std::make_unique<CAnimationSetObj>();
         CAnimationSetObj& project = *result.project;
