@@ -11,6 +11,7 @@
 #include "drawing/text/FUI_FontPropObservable.h"
 #include "gui/styled/ZUL_WidgetBuilder.h"
 #include "functions/FN_RegisterFunctionTypes.h"
+#include "import/IM_FlashMovieImporter.h"
 #include "import/IM_GeneralFileImporter.h"
 #include "lipsync/analysis/LipsyncClipRecogniser.h"
 #include "persistence/DB_RegisterPersistenceTypes.h"
@@ -27,6 +28,7 @@
 #include "sceneplanning/SP_SelectionMgrObservable.h"
 #include "sound/MMX_AudioSoundService.h"
 #include "sound/MMX_CreateSoundDataIterator.h"
+#include "swf/import/FL_FlashMovieImporter.h"
 #include "timeline/TL_PasteSpecialDlg.h"
 #include "tools/drawing/DT_DrawingTools.h"
 #include "tools/framework/DT_OverlayWindow.h"
@@ -121,6 +123,8 @@ void WqStartup() {
     step("skins", [] { (void)UT_SkinManager::Instance(); }, [] { UT_SkinManager::ResetInstance(); });
     step("file importer", [] { DC_InstallFileImporter(&IM_GeneralFileImporter::Instance()); },
          [] { DC_InstallFileImporter(nullptr); });
+    step("Flash import", [] { IM_InstallFlashMovieImporter(&FL_FlashMovieImporter::Instance()); },
+         [] { IM_InstallFlashMovieImporter(nullptr); });
     step("handle shapes", VS_InstallCommandHandleShapes, [] { DC_InstallHandleShapes(nullptr); });
     step("canvas overlay", [] { DT_InstallOverlayWindowMaker(); }, [] { CCanvasView_SetOverlayMaker(nullptr); });
     step("paste-special dialog", TL_InstallPasteSpecialDialogMaker,

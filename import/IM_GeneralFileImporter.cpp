@@ -1,10 +1,15 @@
 #include "import/IM_GeneralFileImporter.h"
 
+#include "import/IM_FlashMovieImporter.h"
+#include "import/IM_ImportVectorFiles.h"
+
+#include "sound/MMX_SoundFormatTable.h"
+
+#include "dopesheet/DS_ImportImageOps.h"
+
 #include "commands/DC_CreateLevelCommand.h"
 #include "commands/DC_ImportImageCommand.h"
 #include "commands/DC_ImportSoundCommand.h"
-
-#include "sound/MMX_SoundFormatTable.h"
 
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
@@ -13,6 +18,8 @@
 #include "scene/DS_PasteOptions.h"
 
 #include "bitmap/BM_ImageFiles.h"
+#include "bitmap/BM_KwyBitmap.h"
+#include "bitmap/BM_UncompressedBitmap.h"
 
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_ComplexCommand.h"
@@ -22,16 +29,15 @@
 #include "platform/UT_Progress.h"
 #include "platform/UT_StringUtils.h"
 
-#include <QtCore/QString>
-
-
 namespace {
 
-constexpr const char16_t* kFlashExtension = u"swf";
-
-[[nodiscard]] bool equalNoCase(const UT_String& a, const char16_t* b) {
-    return QString::fromStdU16String(a).compare(QString::fromUtf16(b), Qt::CaseInsensitive) == 0;
-}
+constexpr std::int32_t kFirstEffectKind = 6;  // effect kinds 6 to 8 follow the level kinds 0 to 5
+constexpr std::int32_t kLastEffectKind = 8;
+constexpr std::int32_t kInsertedVectorValue = 10;   // the creation value of an inserted vector element
+constexpr std::int32_t kCapturePasteMode = 1;       // a captured image goes into the cell as a new drawing
+constexpr std::int32_t kCaptureProgressRange = 2;
+constexpr char16_t kCaptureLabel[] = u"Camera Capture Import";
+constexpr char16_t kCaptureFailed[] = u"Camera Capture Import Failed";
 
 [[nodiscard]] UT_String cannotImport(const PL_FileSpec& file) {
     return UT_FormatWString(UT_GetLocalizedString("IDS_IM_CANNOT_IMPORT_FILE", "IM_Strings"), file.GetFileName(true));
@@ -55,9 +61,33 @@ void startProgress(UT_Progress* progress, const UT_String& title, std::size_t co
     return progress->WasCanceled();
 }
 
+// The head of a category's group entry; empty for a category that has none.
+[[nodiscard]] UT_String groupHead(std::int32_t category) {
+    switch (category) {
+        case DC_FileImporter::kFlashCategory: return u"Flash (";
+        case DC_FileImporter::kImageCategory:
+            return UT_GetLocalizedString("IDS_BM_SUPPORTED_IMAGE_FORMATS", "BM_Strings") + u" (";
+        case DC_FileImporter::kSoundCategory:
+            return UT_GetLocalizedString("IDS_MMX_SUPPORTED_FORMATS", "MMX_Strings") + u" (";
+        case DC_FileImporter::kVectorCategory:
+            return UT_GetLocalizedString("IDS_All_ILLUSTRATOR_SUPPORTED_FILES", "IM_Strings") + u" (";
+        default: return {};
+    }
+}
+
+// The scene the application's current cell shows, bound to the current project's current scene.
+[[nodiscard]] AS_CellIteratorObservable* currentCell(CDopeSheetObj*& scene) {
+    CAnimationSetObj* project = GetCurrentAnimationSet();
+    scene = project != nullptr ? project->GetCurrentScene() : nullptr;
+    if (scene == nullptr) return nullptr;
+    AS_CellIteratorObservable& global = AS_CellIteratorObservable::GetGlobal();
+    if (global.GetScene() != scene) global.SetScene(scene, scene->GetCompositionOrder());
+    return &global;
+}
+
 }  // namespace
 
-IM_GeneralFileImporter::IM_GeneralFileImporter() { (void)MMX_CopySoundFormatTable(m_soundFormats); }
+IM_GeneralFileImporter::IM_GeneralFileImporter() = default;
 
 IM_GeneralFileImporter::~IM_GeneralFileImporter() = default;
 
@@ -66,48 +96,108 @@ IM_GeneralFileImporter& IM_GeneralFileImporter::Instance() {
     return importer;
 }
 
+// ---- categories
+
+bool IM_GeneralFileImporter::AddVectorExtensions(IM_FormatTable& table) { return IM_AddPluginExtensions(table); }
+
+void IM_GeneralFileImporter::BuildCategoryTable() {
+    m_categories.clear();
+    IM_FormatTable scratch;
+    if (BM_CopyImporterFormats(scratch)) m_categories[kImageCategory] = scratch;
+    if (MMX_CopySoundFormatTable(scratch)) m_categories[kSoundCategory] = scratch;
+    if (IM_FlashMovieImporter* flash = IM_GetFlashMovieImporter(); flash != nullptr && flash->AddFlashExtensions(scratch))
+        m_categories[kFlashCategory] = scratch;
+    if (AddVectorExtensions(scratch)) m_categories[kVectorCategory] = scratch;
+    m_tableBuilt = true;
+}
+
+UT_String IM_GeneralFileImporter::ComposeFileFilter(std::int32_t categoryMask) const {
+    if (m_categories.empty()) return {};
+    UT_String all = UT_GetLocalizedString("IDS_All_SUPPORTED_FILES", "IM_Strings") + u" (";
+    UT_String groups;
+    UT_String formats;
+    for (const auto& [category, table] : m_categories) {
+        if ((category & categoryMask) == 0) continue;
+        const UT_String head = groupHead(category);
+        if (head.empty()) continue;
+        const bool several = table.size() > 1;
+        if (several) groups += head;
+        for (const auto& [description, extensions] : table) {
+            formats += UT_WStringFromCString(description) + u" (";
+            for (const std::string& extension : extensions) {
+                const UT_String pattern = u"*." + UT_WStringFromCString(extension) + u" ";
+                if (all.find(pattern) != UT_String::npos) continue;
+                all += pattern;
+                if (several) groups += pattern;
+                formats += pattern;
+            }
+            formats += u");;";
+        }
+        if (several) groups += u");;";
+    }
+    UT_String filter = all + u");;" + groups + formats;
+    if (filter.ends_with(u";;")) filter.resize(filter.size() - 2);
+    return filter;
+}
+
 void IM_GeneralFileImporter::GetFileFilter(UT_String& filter, std::int32_t categoryMask) {
-    filter.clear();
-    UT_String defaultExtension;
-    if ((categoryMask & kImageCategory) != 0 && !BM_GetImageFileFilter(defaultExtension, filter)) filter.clear();
+    if (!m_tableBuilt) BuildCategoryTable();
+    filter = ComposeFileFilter(categoryMask);
 }
 
 bool IM_GeneralFileImporter::IsImportable(const UT_String& extension, std::int32_t categoryMask) {
-    if (extension.empty()) return false;
-    if ((categoryMask & kFlashCategory) != 0 && equalNoCase(extension, kFlashExtension)) return true;
-    if ((categoryMask & kImageCategory) != 0 && BM_IsImportableImageExtension(extension)) return true;
-    if ((categoryMask & kSoundCategory) != 0)
-        for (const auto& [format, extensions] : m_soundFormats)
+    if (!m_tableBuilt) BuildCategoryTable();
+    for (const auto& [category, table] : m_categories) {
+        if ((category & categoryMask) == 0) continue;
+        for (const auto& [description, extensions] : table)
             for (const std::string& known : extensions)
-                if (equalNoCase(extension, UT_WStringFromAnsi(known).c_str())) return true;
+                if (UT_CompareNoCase(UT_WStringFromCString(known), extension) == 0) return true;
+    }
     return false;
 }
 
+// ---- elements
+
 bool IM_GeneralFileImporter::CreateElement(std::int32_t count, const UT_String& name, std::int32_t kind,
                                            std::int32_t value, bool notify, UT_ComplexCommand* group) {
+    const bool level = kind >= kDC_VectorLevelKind && kind <= kDC_MediaLinkLevelKind;
+    const bool effect = kind >= kFirstEffectKind && kind <= kLastEffectKind;
+    CDopeSheetObj* scene = nullptr;
+    AS_CellIteratorObservable* global = currentCell(scene);
+    if (global == nullptr || (!level && !effect)) return false;
     CAnimationSetObj* project = GetCurrentAnimationSet();
-    CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
-    if (scene == nullptr || kind < kDC_VectorLevelKind || kind > kDC_MediaLinkLevelKind) return false;
-    AS_CellIteratorObservable& global = AS_CellIteratorObservable::GetGlobal();
-    if (global.GetScene() != scene) global.SetScene(scene, scene->GetCompositionOrder());
-    const std::int32_t viewKind = global.GetCurrentViewKind();
-    const AS_ViewPosition column{viewKind, global.IsSelectionEmpty() ? 0 : global.GetCurrentColumn()};
+    const std::int32_t viewKind = global->GetCurrentViewKind();
+    const AS_ViewPosition column{viewKind, global->IsSelectionEmpty() ? 0 : global->GetCurrentColumn()};
     const std::int32_t lastId = scene->GetLevelIdCounter();
-    DC_CreateLevelCommand command(project, notify, count, name, kind, column, value, scene->GetNumber());
+    std::unique_ptr<UT_Command> command;
+    UT_String label;
+    if (level) {
+        command = std::make_unique<DC_CreateLevelCommand>(project, notify, count, name, kind, column, value,
+                                                          scene->GetNumber());
+        label = UT_GetLocalizedString("IDS_TL_ADD_ELEMENT", "TL_Strings");
+    } else {
+        command = std::make_unique<DC_CreateEffectCommand>(project, notify, name, count, kind, scene->GetNumber());
+        label = UT_GetLocalizedString("IDS_TL_CREATE_EFFECT", "TL_Strings");
+    }
     if (group != nullptr) {
-        std::unique_ptr<UT_Command> undo = command.Execute();
+        std::unique_ptr<UT_Command> undo = command->Execute();
         if (!undo) return false;
         group->Add(std::move(undo));
-    } else if (project->GetCommandHistory() == nullptr ||
-               !project->GetCommandHistory()->Execute(command, UT_GetLocalizedString("IDS_TL_ADD_ELEMENT", "TL_Strings"))) {
+    } else if (project->GetCommandHistory() == nullptr || !project->GetCommandHistory()->Execute(*command, label)) {
         return false;
     }
     // The application's current cell shows the first new element.
     if (const AS_CompositionOrder* order = scene->GetCompositionOrder()) {
         const AS_ViewPosition made = order->GetViewPosition(viewKind, lastId + 1);
-        if (made.index >= 0) global.SetCurrentCell(global.GetCurrentFrame(), made.kind, made.index);
+        if (made.index >= 0) global->SetCurrentCell(global->GetCurrentFrame(), made.kind, made.index);
     }
     return true;
+}
+
+// ---- images and sounds
+
+std::unique_ptr<DS_ImportImageOps> IM_GeneralFileImporter::CreateImportImageOps() {
+    return std::make_unique<DS_ImportImageOps>();
 }
 
 std::unique_ptr<UT_Command> IM_GeneralFileImporter::ImportImageAt(const PL_FileSpec& file,
@@ -135,6 +225,10 @@ bool IM_GeneralFileImporter::ImportEach(const std::vector<PL_FileSpec>& files, c
         if (progress != nullptr) progress->SetText(file.GetFileName(true));
         std::unique_ptr<UT_Command> undo = images ? ImportImageAt(file, at, notify) : ImportSoundAt(file, at, notify);
         if (undo) {
+            if (images && !imported) {
+                if (!m_imageOps) m_imageOps = CreateImportImageOps();
+                if (m_imageOps) group.Add(m_imageOps->CreateScalingCommand(at));
+            }
             group.Add(std::move(undo));
             imported = true;
             (void)at.NextFrame();
@@ -156,18 +250,119 @@ bool IM_GeneralFileImporter::ImportSounds(const std::vector<PL_FileSpec>& files,
     return ImportEach(files, cell, group, notify, progress, false);
 }
 
-bool IM_GeneralFileImporter::ImportFlashMovies(const std::vector<PL_FileSpec>& files, const AS_CellIterator& /*cell*/,
-                                               UT_ComplexCommand& /*group*/, std::int32_t /*ignored*/,
+bool IM_GeneralFileImporter::ImportCapturedImage(std::unique_ptr<BM_UncompressedBitmap> pixelMap,
+                                                 const AS_CellIterator& cell, bool notify, UT_Progress* progress) {
+    startProgress(progress, UT_GetLocalizedString("IDS_DS_IMPORT_PROGRESS", "DS_Strings"), kCaptureProgressRange);
+    AS_CellIterator at(cell);
+    CAnimationSetObj* project = GetCurrentAnimationSet();
+    CDopeSheetObj* scene = at.GetScene();
+    std::unique_ptr<UT_Command> undo;
+    if (scene != nullptr && pixelMap) {
+        DC_ImportImageCommand command(project, notify, at, std::make_unique<BM_KwyBitmap>(std::move(pixelMap)),
+                                      DS_PasteOptions(kCapturePasteMode), scene->GetNumber());
+        undo = command.Execute();
+    }
+    if (undo && project != nullptr && project->GetCommandHistory() != nullptr) {
+        project->GetCommandHistory()->Record(std::move(undo), kCaptureLabel);
+        (void)at.NextFrame();
+    } else {
+        AddFailedFile(kCaptureFailed);
+    }
+    (void)stepProgress(progress);
+    return true;
+}
+
+// ---- Flash movies
+
+bool IM_GeneralFileImporter::ImportFlashMovies(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell,
+                                               UT_ComplexCommand& group, std::int32_t /*ignored*/,
                                                UT_Progress* progress) {
     startProgress(progress, UT_GetLocalizedString("IDS_KWY_IMPORTING_FLASH_MOVIE", "Localizable"), files.size());
+    IM_FlashMovieImporter* flash = IM_GetFlashMovieImporter();
+    CAnimationSetObj* project = GetCurrentAnimationSet();
+    CDopeSheetObj* scene = cell.GetScene();
+    bool imported = false;
     for (const PL_FileSpec& file : files) {
         if (progress != nullptr) progress->SetText(file.GetFileName(true));
-        AddFailedFile(UT_FormatWString(UT_GetLocalizedString("IDS_IM_FILE_INVALID_FLASH_OR_PROTECTED", "IM_Strings"),
-                                       file.GetFileName(true)));
+        std::unique_ptr<UT_Command> undo;
+        if (flash != nullptr && project != nullptr && scene != nullptr)
+            undo = flash->ImportFlashMovie(file, file.GetFileName(false), *scene, *project, progress);
+        if (undo) {
+            group.Add(std::move(undo));
+            imported = true;
+        } else {
+            AddFailedFile(UT_FormatWString(
+                UT_GetLocalizedString("IDS_IM_FILE_INVALID_FLASH_OR_PROTECTED", "IM_Strings"), file.GetFileName(true)));
+        }
         if (stepProgress(progress)) break;
     }
+    return imported;
+}
+
+// ---- vector files
+
+bool IM_GeneralFileImporter::DispatchVectorFiles(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell,
+                                                 UT_String& report, UT_Progress* progress) {
+    return IM_ImportVectorFiles(cell, files, GetCurrentAnimationSet(), report, progress);
+}
+
+bool IM_GeneralFileImporter::ImportVectorFiles(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell,
+                                               UT_Progress* progress) {
+    startProgress(progress, UT_GetLocalizedString("IDS_DS_IMPORT_PROGRESS", "DS_Strings"), files.size());
+    UT_String report;
+    const bool imported = DispatchVectorFiles(files, cell, report, progress);
+    if (!report.empty()) AddFailedFile(report);
+    return imported;
+}
+
+bool IM_GeneralFileImporter::InsertVectorFile(const PL_FileSpec& file, std::int32_t frame, UT_Progress* progress) {
+    CDopeSheetObj* scene = nullptr;
+    AS_CellIteratorObservable* global = currentCell(scene);
+    CAnimationSetObj* project = GetCurrentAnimationSet();
+    if (global == nullptr || project->GetCommandHistory() == nullptr) {
+        AddFailedFile(cannotImport(file));
+        return false;
+    }
+    UT_CommandHistory& history = *project->GetCommandHistory();
+    const UT_String label = UT_GetLocalizedString("IDS_TL_ADD_ELEMENT", "TL_Strings");
+    const UT_String name = scene->MakeUniqueLevelName(file.GetFileName(true).substr(0, kMaxElementNameLength));
+    auto group = std::make_unique<UT_ComplexCommand>();
+    if (!CreateElement(1, name, kDC_VectorLevelKind, kInsertedVectorValue, true, group.get())) {
+        AddFailedFile(cannotImport(file));
+        return false;
+    }
+    global->SetCurrentFrame(frame);
+    global->SelectCurrentCell();
+    // The group stays the removal of the element until the import is known to have failed.
+    std::shared_ptr<UT_Command> removal(std::move(group));
+    auto recorded = std::make_unique<UT_ComplexCommand>();
+    recorded->AddShared(removal);
+    history.Record(std::move(recorded), label);
+    if (ImportVectorFiles({file}, *global, progress)) return true;
+    removal->RestoreContext();
+    history.Record(removal->Execute(), label);
     return false;
 }
+
+bool IM_GeneralFileImporter::InsertVectorFiles(const std::vector<PL_FileSpec>& files, UT_Progress* progress) {
+    ClearFailedFiles();
+    startProgress(progress, UT_GetLocalizedString("IDS_IM_INSERT_FILE", "IM_Strings"), files.size());
+    const std::int32_t frame = AS_CellIteratorObservable::GetGlobal().GetCurrentFrame();
+    bool inserted = false;
+    for (const PL_FileSpec& file : files) {
+        if (progress != nullptr) progress->SetText(file.GetFileName(true));
+        if (IsImportable(file.GetExtension(), kVectorCategory)) {
+            if (InsertVectorFile(file, frame, progress)) inserted = true;
+        } else {
+            AddFailedFile(cannotImport(file));
+        }
+        AS_CellIteratorObservable::GetGlobal().SetCurrentFrame(frame);
+        if (stepProgress(progress)) break;
+    }
+    return inserted;
+}
+
+// ---- failures
 
 UT_String IM_GeneralFileImporter::FormatFailedFiles(const UT_String& header) const {
     if (m_failedFiles.empty()) return {};

@@ -1,48 +1,72 @@
 #pragma once
-#include "commands/DC_FileImporter.h"
+#include "import/IM_FormatTable.h"
 
-#include "sound/MMX_SoundFormatTable.h"
+#include "commands/DC_FileImporter.h"
 
 #include "platform/UT_Command.h"
 #include "platform/UT_String.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
+class BM_UncompressedBitmap;
+class DS_ImportImageOps;
+
 // The one place that knows which files can be imported and how each kind becomes part of the
-// current scene: the extension test by category, element creation at the application's
-// current cell, the imports of images and sounds (one file a frame, each an undoable scene
-// command whose undo goes into the caller's group) and the list of files that failed, shown
-// at the end as one numbered warning. Flash movies are refused (listed as failed) until the
-// Flash import is available; no vector-file importer is registered.
+// current scene: the table of import categories (1 Flash movies, 16 images, 256 sounds, 4096
+// the vector formats of the importer plug-ins), the open-file filter and the extension test
+// over it, element creation at the application's current cell, the imports by kind (their
+// undo commands go into the caller's group) and the list of files that failed, shown at the
+// end as one numbered warning. The category table is filled on first need and kept: formats
+// registered later are not listed.
 class IM_GeneralFileImporter : public DC_FileImporter {
 public:
     IM_GeneralFileImporter();
     ~IM_GeneralFileImporter() override;
+    IM_GeneralFileImporter(const IM_GeneralFileImporter&) = delete;
+    IM_GeneralFileImporter& operator=(const IM_GeneralFileImporter&) = delete;
 
     // The process-wide importer, made on first use.
     [[nodiscard]] static IM_GeneralFileImporter& Instance();
 
-    // The open-file filter of the masked categories: for images the readers' filter (every
-    // pattern, then one entry per format); the other categories add nothing yet. Empty when
-    // no masked category has a format.
+    // The open-file filter of the masked categories, in the syntax of Qt's file dialogs: the
+    // all-supported entry with every pattern, one group entry per category of several
+    // formats, one entry per format. Each "*.ext " pattern appears once, under the first
+    // format that lists it. Empty when the category table is.
     void GetFileFilter(UT_String& filter, std::int32_t categoryMask);
-    // Images: the formats of the installed image readers; sounds: the extensions of the sound
-    // format table; Flash movies: swf. Case is ignored.
+    // Whether a format of a masked category lists the extension (without dot, any case).
     [[nodiscard]] bool IsImportable(const UT_String& extension, std::int32_t categoryMask) override;
     // Kinds 0 to 5 (vector, bitmap, sound, peg, camera, media link) through the create-level
-    // command at the application's current cell (column 0 when nothing is selected), labelled
-    // "IDS_TL_ADD_ELEMENT" when it goes to the history. False when nothing was created.
+    // command, kinds 6 to 8 through the create-effect command of that effect kind, at the
+    // application's current cell (column 0 when nothing is selected). Without a group the
+    // creation goes to the history, labelled "IDS_TL_ADD_ELEMENT" or "IDS_TL_CREATE_EFFECT".
+    // False when nothing was created.
     bool CreateElement(std::int32_t count, const UT_String& name, std::int32_t kind, std::int32_t value, bool notify,
                        UT_ComplexCommand* group) override;
+    // The first image imported in the importer's life is followed by the image options'
+    // apply command, which goes into the group before that import's undo command.
     bool ImportImages(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell, UT_ComplexCommand& group,
                       bool notify, UT_Progress* progress) override;
     bool ImportSounds(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell, UT_ComplexCommand& group,
                       bool notify, UT_Progress* progress) override;
-    // Every movie is listed as failed ("IDS_IM_FILE_INVALID_FLASH_OR_PROTECTED").
+    // Each movie through the installed Flash import, all at the cell's scene; a movie that
+    // gives nothing is listed as "IDS_IM_FILE_INVALID_FLASH_OR_PROTECTED".
     bool ImportFlashMovies(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell,
                            UT_ComplexCommand& group, std::int32_t ignored, UT_Progress* progress) override;
+    // The whole list through the vector-file dispatch; its report, when not empty, becomes one
+    // failure entry. The dispatch's result.
+    bool ImportVectorFiles(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell, UT_Progress* progress);
+    // One new vector element per file of the vector category, named after the file (cut to
+    // 16 units, made unique), each recorded as its own step "IDS_TL_ADD_ELEMENT"; a file whose
+    // import fails has its element removed again as a second step. Empties the failure list
+    // first. True when at least one file was imported.
+    bool InsertVectorFiles(const std::vector<PL_FileSpec>& files, UT_Progress* progress);
+    // The pixel map as the image of the cell, recorded as "Camera Capture Import"; a failure
+    // is listed as "Camera Capture Import Failed". Always true.
+    bool ImportCapturedImage(std::unique_ptr<BM_UncompressedBitmap> pixelMap, const AS_CellIterator& cell,
+                             bool notify, UT_Progress* progress);
     void AddFailedFile(const UT_String& text) override { m_failedFiles.push_back(text); }
     // The header, then "\n%d- %S" per failed file (numbered from 1), as one warning.
     void ReportFailedFiles(const UT_String& header) override;
@@ -52,18 +76,36 @@ public:
     // The text of the report; empty when no file failed.
     [[nodiscard]] UT_String FormatFailedFiles(const UT_String& header) const;
 
+    // Longest element name that InsertVectorFiles takes from a file name, in UTF-16 units.
+    static constexpr std::size_t kMaxElementNameLength = 16;
+
 protected:
+    // The image options of the first imported image; the base makes options without a dialog.
+    [[nodiscard]] virtual std::unique_ptr<DS_ImportImageOps> CreateImportImageOps();
     // The one-file step of ImportImages and ImportSounds: the undo command, or null.
     [[nodiscard]] virtual std::unique_ptr<UT_Command> ImportImageAt(const PL_FileSpec& file,
                                                                     const AS_CellIterator& cell, bool notify);
     [[nodiscard]] virtual std::unique_ptr<UT_Command> ImportSoundAt(const PL_FileSpec& file,
                                                                     const AS_CellIterator& cell, bool notify);
+    // The providers of the vector category and of its import (the plug-ins' formats and the
+    // vector-file dispatch).
+    virtual bool AddVectorExtensions(IM_FormatTable& table);
+    [[nodiscard]] virtual bool DispatchVectorFiles(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell,
+                                                   UT_String& report, UT_Progress* progress);
 
 private:
+    // Fills the category table from the providers, in the order images, sounds, Flash,
+    // vector files; a provider that fails leaves its category out.
+    void BuildCategoryTable();
+    [[nodiscard]] UT_String ComposeFileFilter(std::int32_t categoryMask) const;
     // ImportImages and ImportSounds: one file a frame, failures listed.
     bool ImportEach(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell, UT_ComplexCommand& group,
                     bool notify, UT_Progress* progress, bool images);
+    // InsertVectorFiles for one file of the vector category: true when it was imported.
+    bool InsertVectorFile(const PL_FileSpec& file, std::int32_t frame, UT_Progress* progress);
 
+    std::unique_ptr<DS_ImportImageOps> m_imageOps;  // made at the first imported image
+    std::map<std::int32_t, IM_FormatTable> m_categories;
+    bool m_tableBuilt = false;
     std::vector<UT_String> m_failedFiles;
-    MMX_SoundFormatTable m_soundFormats;  // the sound category's formats and extensions
 };

@@ -1,51 +1,204 @@
 #include "tests/commands/ImportTestSupport.h"
 
+#include "import/IM_FlashMovieImporter.h"
 #include "import/IM_GeneralFileImporter.h"
+
+#include "dopesheet/DS_ImportImageOps.h"
 
 #include "commands/DC_CreateLevelCommand.h"
 
 #include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_EffectLevel.h"
 #include "scene/AS_SoundLevel.h"
 
+#include "bitmap/BM_PixelMap.h"
+
 #include "platform/UT_ComplexCommand.h"
+#include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+#include <map>
+#include <regex>
 
-TEST(IM_GeneralFileImporterCategories, ExtensionsAreTestedPerCategoryIgnoringCase) {
-    IM_GeneralFileImporter importer;
+namespace im_general_file_importer_test {
+
+// A command that does nothing, known by its tag.
+class MarkerCommand : public UT_Command {
+public:
+    explicit MarkerCommand(std::string tag) : m_tag(std::move(tag)) {}
+    [[nodiscard]] std::unique_ptr<UT_Command> Execute() override { return std::make_unique<MarkerCommand>(m_tag); }
+    [[nodiscard]] const std::string& Tag() const noexcept { return m_tag; }
+
+private:
+    std::string m_tag;
+};
+
+[[nodiscard]] std::string tagOf(const UT_Command* command) {
+    const auto* marker = dynamic_cast<const MarkerCommand*>(command);
+    return marker != nullptr ? marker->Tag() : std::string();
+}
+
+// The Flash import as the importer sees it: movies named "good*" give a marker command.
+class FakeFlashImporter : public IM_FlashMovieImporter {
+public:
+    bool AddFlashExtensions(IM_FormatTable& table) override {
+        table = {{"Flash", {"swf"}}};
+        return true;
+    }
+    [[nodiscard]] std::unique_ptr<UT_Command> ImportFlashMovie(const PL_FileSpec& path, const UT_String& name,
+                                                               CDopeSheetObj&, CAnimationSetObj&,
+                                                               UT_Progress*) override {
+        names.push_back(name);
+        if (!UT_CStringFromWString(path.GetFileName(true)).starts_with("good")) return nullptr;
+        return std::make_unique<MarkerCommand>("movie");
+    }
+    std::vector<UT_String> names;
+};
+
+// Image options whose apply command is a marker.
+class MarkerImageOps : public DS_ImportImageOps {
+public:
+    [[nodiscard]] std::unique_ptr<UT_Command> CreateScalingCommand(const AS_CellIterator&) override {
+        return std::make_unique<MarkerCommand>("apply");
+    }
+};
+
+// An importer with a vector format "tvec" whose dispatch succeeds or fails on demand, and
+// image options that apply a marker.
+class VectorImporter : public IM_GeneralFileImporter {
+public:
+    bool dispatchSucceeds = false;
+    UT_String dispatchReport;
+    int optionsMade = 0;
+
+protected:
+    [[nodiscard]] std::unique_ptr<DS_ImportImageOps> CreateImportImageOps() override {
+        ++optionsMade;
+        return std::make_unique<MarkerImageOps>();
+    }
+    bool AddVectorExtensions(IM_FormatTable& table) override {
+        table = {{"Test vectors", {"tvec"}}};
+        return true;
+    }
+    [[nodiscard]] bool DispatchVectorFiles(const std::vector<PL_FileSpec>&, const AS_CellIterator&, UT_String& report,
+                                           UT_Progress*) override {
+        report += dispatchReport;
+        return dispatchSucceeds;
+    }
+};
+
+// The "*.ext " patterns of one filter entry, in order.
+[[nodiscard]] std::vector<std::string> patternsOf(const std::string& entry) {
+    std::vector<std::string> patterns;
+    const std::regex pattern(R"(\*\.[^ ]+ )");
+    for (auto it = std::sregex_iterator(entry.begin(), entry.end(), pattern); it != std::sregex_iterator(); ++it)
+        patterns.push_back(it->str());
+    return patterns;
+}
+
+[[nodiscard]] std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+class IM_GeneralFileImporterCategories : public ::testing::Test {
+protected:
+    IM_GeneralFileImporterCategories() { IM_InstallFlashMovieImporter(&flash); }
+    ~IM_GeneralFileImporterCategories() override { IM_InstallFlashMovieImporter(nullptr); }
+
+    FakeFlashImporter flash;
+};
+
+TEST_F(IM_GeneralFileImporterCategories, ExtensionsAreTestedPerCategoryIgnoringCase) {
+    VectorImporter importer;
     struct Case {
         const char16_t* extension;
         std::int32_t mask;
         bool importable;
     };
     const Case cases[] = {
-        {u"png", 16, true},    {u"PNG", 16, true},   {u"Jpg", 16, true},  {u"png", 256, false},
-        {u"wav", 256, true},   {u"WAVE", 256, true}, {u"aifc", 256, true}, {u"m4a", 256, true},
-        {u"mp3", 16, false},   {u"swf", 1, true},    {u"SWF", 1, true},   {u"swf", 16 + 256, false},
-        {u"wav", 4369, true},  {u"txt", 4369, false}, {u"", 4369, false}, {u"ai", 4096, false},
+        {u"png", 16, true},    {u"PNG", 16, true},    {u"Jpg", 16, true},    {u"png", 256, false},
+        {u"wav", 256, true},   {u"WAVE", 256, true},  {u"aifc", 256, true},  {u"m4a", 256, true},
+        {u"mp3", 16, false},   {u"swf", 1, true},     {u"SWF", 1, true},     {u"swf", 16 + 256, false},
+        {u"wav", 4369, true},  {u"txt", 4369, false}, {u"", 4369, false},    {u"TVEC", 4096, true},
+        {u"tvec", 1 + 16 + 256, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(importer.IsImportable(c.extension, c.mask), c.importable)
             << UT_CStringFromWString(c.extension) << " " << c.mask;
 }
 
-TEST(IM_GeneralFileImporterCategories, TheImageFilterListsTheReadableFormats) {
+TEST_F(IM_GeneralFileImporterCategories, TheFilterOfAllCategoriesListsEachPatternOnceUnderItsFirstFormat) {
+    VectorImporter importer;
+    UT_String filter;
+    importer.GetFileFilter(filter, 4369);
+    const std::string text = UT_CStringFromWString(filter);
+    const std::string all = UT_CStringFromWString(UT_GetLocalizedString("IDS_All_SUPPORTED_FILES", "IM_Strings"));
+    const std::string sounds = UT_CStringFromWString(UT_GetLocalizedString("IDS_MMX_SUPPORTED_FORMATS", "MMX_Strings"));
+    const std::string images =
+        UT_CStringFromWString(UT_GetLocalizedString("IDS_BM_SUPPORTED_IMAGE_FORMATS", "BM_Strings"));
+
+    // The all-supported entry first, with every pattern once.
+    ASSERT_TRUE(text.starts_with(all + " (*.swf ")) << text;
+    const std::string allEntry = text.substr(0, text.find(");;") + 3);
+    const std::vector<std::string> everyPattern = patternsOf(allEntry);
+    EXPECT_EQ(std::set<std::string>(everyPattern.begin(), everyPattern.end()).size(), everyPattern.size());
+    for (const char* pattern : {"*.png ", "*.wav ", "*.tvec "}) EXPECT_EQ(countOf(allEntry, pattern), 1u) << pattern;
+
+    // One group per category of several formats: images and sounds, not Flash or the single
+    // vector format.
+    EXPECT_NE(text.find(");;" + images + " (*."), std::string::npos) << text;
+    EXPECT_NE(text.find(";;" + sounds + " (*.aif *.aifc *.aiff *.mp3 *.au *.wav *.wave *.m4a );;"), std::string::npos)
+        << text;
+    EXPECT_EQ(countOf(text, "Flash ("), 1u);
+    EXPECT_NE(text.find(";;Flash (*.swf );;"), std::string::npos);
+
+    // One entry per format, descriptions in byte order; the last entry has no ";;".
+    EXPECT_NE(text.find(";;AIFF (*.aif *.aifc *.aiff );;MP3 - mpeg1 layer3 (*.mp3 );;SUN uLaw (*.au );;"
+                        "Wave (*.wav *.wave );;m4a (*.m4a );;Test vectors (*.tvec )"),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(text.ends_with("Test vectors (*.tvec )")) << text;
+    // Every pattern appears in as many lists as it is shown in: all, its group, its format.
+    for (const std::string& pattern : everyPattern) EXPECT_LE(countOf(text, pattern), 3u) << pattern;
+}
+
+TEST_F(IM_GeneralFileImporterCategories, AnEmptyMaskGivesTheEmptyAllSupportedEntry) {
     IM_GeneralFileImporter importer;
     UT_String filter = u"old";
-    importer.GetFileFilter(filter, DC_FileImporter::kImageCategory);
-    const std::string text = UT_CStringFromWString(filter);
-    EXPECT_NE(text.find("*.png"), std::string::npos) << text;
-    EXPECT_NE(text.find("*.jpg"), std::string::npos) << text;
-    importer.GetFileFilter(filter, DC_FileImporter::kSoundCategory);
-    EXPECT_TRUE(filter.empty());
+    importer.GetFileFilter(filter, 0);
+    EXPECT_EQ(filter, UT_GetLocalizedString("IDS_All_SUPPORTED_FILES", "IM_Strings") + u" ()");
+    importer.GetFileFilter(filter, DC_FileImporter::kFlashCategory);
+    EXPECT_EQ(filter, UT_GetLocalizedString("IDS_All_SUPPORTED_FILES", "IM_Strings") + u" (*.swf );;Flash (*.swf )");
+}
+
+TEST_F(IM_GeneralFileImporterCategories, TheTableIsBuiltOnceSoFormatsAddedLaterAreNotListed) {
+    IM_InstallFlashMovieImporter(nullptr);
+    IM_GeneralFileImporter importer;
+    EXPECT_FALSE(importer.IsImportable(u"swf", 4369));
+    IM_InstallFlashMovieImporter(&flash);
+    EXPECT_FALSE(importer.IsImportable(u"swf", 4369));
+    UT_String filter;
+    importer.GetFileFilter(filter, 4369);
+    EXPECT_EQ(filter.find(u"swf"), UT_String::npos);
+    // A new importer sees it.
+    EXPECT_TRUE(IM_GeneralFileImporter().IsImportable(u"swf", 1));
 }
 
 class IM_GeneralFileImporterTest : public ImportTest {
 protected:
-    IM_GeneralFileImporter plain;
+    IM_GeneralFileImporterTest() { IM_InstallFlashMovieImporter(&flash); }
+    ~IM_GeneralFileImporterTest() override { IM_InstallFlashMovieImporter(nullptr); }
+
+    [[nodiscard]] static UT_String CannotImport(const UT_String& name) {
+        return UT_FormatWString(UT_GetLocalizedString("IDS_IM_CANNOT_IMPORT_FILE", "IM_Strings"), name);
+    }
+
+    VectorImporter plain;
+    FakeFlashImporter flash;
 };
 
 TEST_F(IM_GeneralFileImporterTest, TheReportNumbersEveryFailureOnItsOwnLineOnceAndEmptiesTheList) {
@@ -67,23 +220,29 @@ TEST_F(IM_GeneralFileImporterTest, TheReportNumbersEveryFailureOnItsOwnLineOnceA
     EXPECT_EQ(messages.texts.size(), 1u);
 }
 
-TEST_F(IM_GeneralFileImporterTest, ImagesGoOneAFrameAndUnreadableOnesAreListed) {
+TEST_F(IM_GeneralFileImporterTest, ImagesGoOneAFrameAndOnlyTheFirstSuccessCarriesTheOptionsCommand) {
     const std::int32_t id = AddBitmapLevel(u"Scan", 1);
     const AS_CellIterator cell = CellAt(id, 1);
     UT_ComplexCommand group;
-    const std::vector<PL_FileSpec> files = {PL_FileSpec(WriteImage("a.png")), PL_FileSpec(WriteText("bad.png")),
+    const std::vector<PL_FileSpec> files = {PL_FileSpec(WriteText("bad.png")), PL_FileSpec(WriteImage("a.png")),
                                             PL_FileSpec(WriteImage("b.png"))};
     CancellingProgress progress(100);
     EXPECT_TRUE(plain.ImportImages(files, cell, group, true, &progress));
-    EXPECT_EQ(group.GetCount(), 2u);
+    ASSERT_EQ(group.GetCount(), 3u);
+    EXPECT_EQ(tagOf(group.GetCommand(0)), "apply");  // before the first import's undo
+    EXPECT_EQ(tagOf(group.GetCommand(1)), "");
+    EXPECT_EQ(tagOf(group.GetCommand(2)), "");
     EXPECT_EQ(ShownNames(Bitmap(id)), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(progress.steps, 3);
-    ASSERT_EQ(plain.GetFailedFiles().size(), 1u);
-    EXPECT_NE(UT_CStringFromWString(plain.GetFailedFiles()[0]).find("bad.png"), std::string::npos);
+    EXPECT_EQ(plain.GetFailedFiles(), std::vector<UT_String>{CannotImport(u"bad.png")});
 
-    // Nothing imported: false, each file listed.
+    // A later import keeps the options but applies none; nothing imported: false.
+    UT_ComplexCommand more;
+    EXPECT_TRUE(plain.ImportImages({PL_FileSpec(WriteImage("c.png"))}, CellAt(id, 3), more, true, nullptr));
+    EXPECT_EQ(tagOf(more.GetCommand(0)), "apply");
+    EXPECT_EQ(plain.optionsMade, 1);
     UT_ComplexCommand none;
-    EXPECT_FALSE(plain.ImportImages({PL_FileSpec(WriteText("c.png"))}, cell, none, true, nullptr));
+    EXPECT_FALSE(plain.ImportImages({PL_FileSpec(WriteText("d.png"))}, cell, none, true, nullptr));
     EXPECT_TRUE(none.IsEmpty());
     EXPECT_EQ(plain.GetFailedFiles().size(), 2u);
 }
@@ -94,7 +253,7 @@ TEST_F(IM_GeneralFileImporterTest, ACancelStopsAfterTheCurrentFileKeepingWhatWas
     CancellingProgress progress(1);
     EXPECT_TRUE(plain.ImportImages({PL_FileSpec(WriteImage("a.png")), PL_FileSpec(WriteImage("b.png"))}, CellAt(id, 0),
                                    group, false, &progress));
-    EXPECT_EQ(group.GetCount(), 1u);
+    EXPECT_EQ(group.GetCount(), 2u);  // the options' command and one import
     EXPECT_EQ(ShownNames(Bitmap(id)).front(), "1");
 }
 
@@ -124,15 +283,108 @@ TEST_F(IM_GeneralFileImporterTest, SoundsGoIntoTheSoundElementAndUndoRemovesTheC
     EXPECT_EQ(sound->GetClips()[0].GetStartFrame(), 3);
 }
 
-TEST_F(IM_GeneralFileImporterTest, FlashMoviesAreRefusedAndUnknownKindsCreateNothing) {
-    UT_ComplexCommand group;
-    EXPECT_FALSE(plain.ImportFlashMovies({PL_FileSpec(WriteText("movie.swf"))}, Global(), group, 0, nullptr));
-    EXPECT_TRUE(group.IsEmpty());
-    EXPECT_EQ(plain.GetFailedFiles().size(), 1u);
+TEST_F(IM_GeneralFileImporterTest, EffectKindsCreateEffectElementsAndUnknownKindsNothing) {
     const std::vector<std::uint8_t> before = State();
-    EXPECT_FALSE(plain.CreateElement(1, u"Effect", 6, 0, true, &group));
+    const std::vector<std::uint8_t> order = OrderBytes(Order(1));
+    UT_ComplexCommand group;
     EXPECT_FALSE(plain.CreateElement(1, u"Odd", -1, 0, true, &group));
+    EXPECT_FALSE(plain.CreateElement(1, u"Odd", 9, 0, true, &group));
     EXPECT_EQ(State(), before);
+    for (const std::int32_t kind : {6, 7, 8}) {
+        const std::int32_t last = Scene(1).GetLevelIdCounter();
+        ASSERT_TRUE(plain.CreateElement(1, u"Effect", kind, 0, true, nullptr)) << kind;
+        EXPECT_NE(dynamic_cast<AS_EffectLevel*>(Scene(1).GetLevel(last + 1)), nullptr) << kind;
+        EXPECT_EQ(History().GetUndoLabel(), UT_GetLocalizedString("IDS_TL_CREATE_EFFECT", "TL_Strings"));
+    }
+    while (History().Undo()) {
+    }
+    EXPECT_EQ(OrderBytes(Order(1)), order);
 }
 
-}  // namespace
+TEST_F(IM_GeneralFileImporterTest, FlashMoviesGoThroughTheInstalledImportAndRefusedOnesAreListed) {
+    UT_ComplexCommand group;
+    EXPECT_TRUE(plain.ImportFlashMovies({PL_FileSpec(WriteText("good.swf")), PL_FileSpec(WriteText("bad.swf"))},
+                                        Global(), group, 0, nullptr));
+    ASSERT_EQ(group.GetCount(), 1u);
+    EXPECT_EQ(tagOf(group.GetCommand(0)), "movie");
+    EXPECT_EQ(flash.names, (std::vector<UT_String>{u"good", u"bad"}));
+    EXPECT_EQ(plain.GetFailedFiles(),
+              std::vector<UT_String>{UT_FormatWString(
+                  UT_GetLocalizedString("IDS_IM_FILE_INVALID_FLASH_OR_PROTECTED", "IM_Strings"), u"bad.swf")});
+
+    // Without a Flash import every movie is refused.
+    IM_InstallFlashMovieImporter(nullptr);
+    UT_ComplexCommand none;
+    EXPECT_FALSE(plain.ImportFlashMovies({PL_FileSpec(WriteText("good.swf"))}, Global(), none, 0, nullptr));
+    EXPECT_TRUE(none.IsEmpty());
+    EXPECT_EQ(plain.GetFailedFiles().size(), 2u);
+}
+
+TEST_F(IM_GeneralFileImporterTest, VectorFilesReportTheDispatchAsOneEntry) {
+    plain.dispatchReport = u"\nNo importer:\n/a.tvec\n/b.tvec\n";
+    EXPECT_FALSE(plain.ImportVectorFiles({PL_FileSpec(u"/a.tvec"), PL_FileSpec(u"/b.tvec")}, Global(), nullptr));
+    EXPECT_EQ(plain.GetFailedFiles(), std::vector<UT_String>{plain.dispatchReport});
+    plain.dispatchReport.clear();
+    plain.dispatchSucceeds = true;
+    EXPECT_TRUE(plain.ImportVectorFiles({PL_FileSpec(u"/a.tvec")}, Global(), nullptr));
+    EXPECT_EQ(plain.GetFailedFiles().size(), 1u);
+}
+
+TEST_F(IM_GeneralFileImporterTest, InsertedVectorFilesGetAnElementNamedAfterTheFileCutTo16Units) {
+    const UT_String label = UT_GetLocalizedString("IDS_TL_ADD_ELEMENT", "TL_Strings");
+    const std::vector<std::uint8_t> before = OrderBytes(Order(1));
+    plain.dispatchSucceeds = true;
+    plain.AddFailedFile(u"earlier");
+    const PL_FileSpec file(WriteText("abcdefghijklmno.tvec"));  // 20 units
+    ASSERT_EQ(file.GetFileName(true).size(), 20u);
+    EXPECT_TRUE(plain.InsertVectorFiles({file, file}, nullptr));
+    EXPECT_TRUE(plain.GetFailedFiles().empty());
+    EXPECT_NE(Scene(1).FindLevelByName(u"abcdefghijklmno."), nullptr);
+    EXPECT_EQ(History().GetUndoCount(), 2u);
+    EXPECT_EQ(History().GetUndoLabel(), label);
+    // The second element of the same name was made unique.
+    const std::int32_t last = Scene(1).GetLevelIdCounter();
+    ASSERT_NE(Scene(1).GetLevel(last), nullptr);
+    EXPECT_NE(Scene(1).GetLevel(last)->GetName(), u"abcdefghijklmno.");
+    while (History().Undo()) {
+    }
+    EXPECT_EQ(OrderBytes(Order(1)), before);
+}
+
+TEST_F(IM_GeneralFileImporterTest, AFailedInsertionLeavesTheAdditionAndTheRemovalInTheHistory) {
+    const std::vector<std::uint8_t> before = OrderBytes(Order(1));
+    plain.dispatchReport = u"no importer";
+    EXPECT_FALSE(plain.InsertVectorFiles({PL_FileSpec(WriteText("shape.tvec")), PL_FileSpec(WriteText("x.txt"))},
+                                         nullptr));
+    EXPECT_EQ(plain.GetFailedFiles(), (std::vector<UT_String>{u"no importer", CannotImport(u"x.txt")}));
+    EXPECT_EQ(History().GetUndoCount(), 2u);
+    EXPECT_EQ(Scene(1).FindLevelByName(u"shape.tvec"), nullptr);  // removed again
+    ASSERT_TRUE(History().Undo());                                // undoes the removal
+    EXPECT_NE(Scene(1).FindLevelByName(u"shape.tvec"), nullptr);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(OrderBytes(Order(1)), before);
+}
+
+TEST_F(IM_GeneralFileImporterTest, ACapturedImageIsOneStepAndAFailureIsListed) {
+    const std::int32_t id = AddBitmapLevel(u"Camera", 0);
+    const std::vector<std::uint8_t> before = State();
+    auto map = std::make_unique<BM_PixelMap<BM_PixelRgb24>>(4, 3);
+    CancellingProgress progress(100);
+    EXPECT_TRUE(plain.ImportCapturedImage(std::move(map), CellAt(id, 0), true, &progress));
+    EXPECT_EQ(progress.steps, 1);
+    EXPECT_EQ(History().GetUndoCount(), 1u);
+    EXPECT_EQ(History().GetUndoLabel(), u"Camera Capture Import");
+    EXPECT_EQ(ShownNames(Bitmap(id)).size(), 1u);
+    EXPECT_TRUE(plain.GetFailedFiles().empty());
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(State(), before);
+
+    // A cell of a vector element takes no image.
+    const std::int32_t vector = AddVectorLevel(1, u"Ink");
+    EXPECT_TRUE(plain.ImportCapturedImage(std::make_unique<BM_PixelMap<BM_PixelRgb24>>(4, 3), CellAt(vector, 0), true,
+                                          nullptr));
+    EXPECT_EQ(plain.GetFailedFiles(), std::vector<UT_String>{u"Camera Capture Import Failed"});
+    EXPECT_EQ(History().GetUndoCount(), 0u);
+}
+
+}  // namespace im_general_file_importer_test

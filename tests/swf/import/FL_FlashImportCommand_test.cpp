@@ -1,0 +1,256 @@
+#include "swf/import/FL_FlashImportCommand.h"
+
+#include "swf/import/FL_FlashImport.h"
+#include "swf/import/FL_FlashMovieImporter.h"
+#include "swf/import/FL_UndoImport.h"
+
+#include "tests/commands/CommandTestSupport.h"
+#include "tests/panels/PaletteTestSupport.h"
+
+#include "import/IM_GeneralFileImporter.h"
+
+#include "panels/palette/CUI_RemoveColorCommand.h"
+#include "panels/palette/CUI_RemovePaletteCommand.h"
+
+#include "commands/DC_RemoveLevelCommand.h"
+
+#include "scene/AS_DopeSheetLevelObj.h"
+
+#include "color/CM_PaletteList.h"
+
+#include "platform/UT_ComplexCommand.h"
+#include "platform/UT_FormatString.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_StringUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fl_flash_import_command_test {
+
+[[nodiscard]] std::filesystem::path dataPath(const std::string& name) {
+    return std::filesystem::path(PV_TEST_DATA_DIR) / name;
+}
+
+[[nodiscard]] std::vector<std::uint8_t> dataBytes(const std::string& name) {
+    std::ifstream in(dataPath(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+[[nodiscard]] UT_String flText(const char* key) { return UT_GetLocalizedString(key, "FL_Strings"); }
+
+[[nodiscard]] std::size_t countOf(const UT_String& text, const UT_String& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != UT_String::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// A project with two scenes, scene 1 current, and every scene broadcast recorded.
+class FL_FlashImportCommandTest : public CommandTest {
+protected:
+    // The movie file of the data folder, or a copy of its bytes under another name.
+    [[nodiscard]] PL_FileSpec Movie(const std::string& name) const {
+        return PL_FileSpec(UT_WStringFromCString(dataPath(name).string()));
+    }
+    [[nodiscard]] PL_FileSpec Written(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        const std::filesystem::path path = folder.Path() / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return PL_FileSpec(UT_WStringFromCString(path.string()));
+    }
+    [[nodiscard]] std::unique_ptr<UT_Command> Import(const PL_FileSpec& path, bool showMessages = true) {
+        FL_FlashImportCommand command(path, path.GetFileName(true), Scene(1), *project, nullptr, showMessages);
+        return command.Execute();
+    }
+    // Every live level of scene 1 not there before, by id.
+    [[nodiscard]] std::vector<std::int32_t> NewLevels(std::int32_t lastId) const {
+        std::vector<std::int32_t> ids;
+        for (std::int32_t id = lastId + 1; id <= Scene(1).GetLevelIdCounter(); ++id)
+            if (const AS_DopeSheetLevelObj* level = Scene(1).GetLevel(id);
+                level != nullptr && Scene(1).FindLevelByName(level->GetName()) == level)
+                ids.push_back(id);
+        return ids;
+    }
+};
+
+TEST_F(FL_FlashImportCommandTest, UnreadableAndProtectedMoviesAreRefusedLeavingTheSceneAsItWas) {
+    std::vector<std::uint8_t> half = dataBytes("freehep-shapes-cws.swf");
+    half.resize(half.size() / 2);
+    struct Case {
+        PL_FileSpec path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {Written("text.swf", {'h', 'e', 'l', 'l', 'o', '\n'}), "IDS_FL_INVALID_FLASH_MOVIE"},
+        {Written("half.swf", half), "IDS_FL_INVALID_FLASH_MOVIE"},
+        {Written("empty.swf", {}), "IDS_FL_INVALID_FLASH_MOVIE"},
+        {PL_FileSpec(UT_WStringFromCString((folder.Path() / "missing.swf").string())), "IDS_FL_INVALID_FLASH_MOVIE"},
+        {Movie("freehep-protected.swf"), "IDS_FL_PROTECTED_MOVIE"},
+    };
+    const std::vector<std::uint8_t> before = State();
+    UpdateRecorder updates(*project->GetNotifProxy());
+    for (const Case& c : cases) {
+        messages.texts.clear();
+        messages.kinds.clear();
+        EXPECT_EQ(Import(c.path), nullptr) << UT_CStringFromWString(c.path.GetString());
+        ASSERT_EQ(messages.texts.size(), 1u) << UT_CStringFromWString(c.path.GetString());
+        EXPECT_EQ(messages.texts[0], flText(c.message));
+        EXPECT_EQ(messages.kinds[0], UT_MessageKind::Critical);
+        // The general importer's way: no message of the command's own.
+        EXPECT_EQ(Import(c.path, false), nullptr);
+        EXPECT_EQ(messages.texts.size(), 1u);
+    }
+    EXPECT_EQ(State(), before);
+    EXPECT_TRUE(updates.seen.empty());
+    EXPECT_TRUE(History().IsUndoEmpty());
+}
+
+TEST_F(FL_FlashImportCommandTest, AMovieBecomesLevelsAnnouncedOnceAndUndoneAsOneStep) {
+    const std::vector<std::uint8_t> before = OrderBytes(Order(1));
+    const std::int32_t lastId = Scene(1).GetLevelIdCounter();
+    std::unique_ptr<UT_Command> undo;
+    std::vector<SeenUpdate> seen;
+    {
+        UpdateRecorder updates(*project->GetNotifProxy());
+        undo = Import(Movie("freehep-shapes.swf"));
+        seen = updates.seen;
+    }
+    ASSERT_NE(undo, nullptr);
+    const std::vector<std::int32_t> ids = NewLevels(lastId);
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(Scene(1).GetLevel(ids[0])->GetName(), u"freehep-shapes");
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].code, AS_DopeSheetUpdateData::kCodeLevelsAdded);
+    EXPECT_EQ(seen[0].levelIds, ids);
+    // FileAttributes twice in the file: its line once, in the one warning.
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.kinds[0], UT_MessageKind::Warning);
+    EXPECT_EQ(countOf(messages.texts[0], flText("IDS_FL_FILEATTRIBUTES_UNSUP")), 1u);
+    EXPECT_TRUE(messages.texts[0].starts_with(flText("IDS_FL_IMPORT_UNSUPPORTED") + u"\n"));
+
+    const std::vector<std::uint8_t> after = State();
+    History().Record(std::move(undo), u"Import");
+    EXPECT_EQ(History().GetUndoCount(), 1u);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(OrderBytes(Order(1)), before);
+    EXPECT_EQ(Scene(1).FindLevelByName(u"freehep-shapes"), nullptr);
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(State(), after);
+}
+
+TEST_F(FL_FlashImportCommandTest, AMovieOfActionScriptAloneAddsNothingButTellsWhatItHeld) {
+    const std::vector<std::uint8_t> before = State();
+    EXPECT_EQ(Import(Movie("haxe-as3.swf")), nullptr);
+    EXPECT_EQ(State(), before);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.kinds[0], UT_MessageKind::Warning);
+    EXPECT_TRUE(messages.texts[0].starts_with(flText("IDS_FL_IMPORT_UNSUPPORTED") + u"\n"));
+    EXPECT_EQ(countOf(messages.texts[0], flText("IDS_FL_FILEATTRIBUTES_UNSUP")), 1u);
+}
+
+TEST_F(FL_FlashImportCommandTest, MoviesInMemoryReportTheirOwnRefusals) {
+    const std::vector<std::uint8_t> protectedMovie = dataBytes("freehep-protected.swf");
+    FL_FlashImportCommand refused(protectedMovie.data(), static_cast<std::uint32_t>(protectedMovie.size()), u"movie",
+                                  Scene(1), *project, nullptr);
+    EXPECT_EQ(refused.Execute(), nullptr);
+    EXPECT_EQ(messages.texts, std::vector<UT_String>{flText("IDS_FL_PROTECTED_MOVIE")});
+
+    const std::vector<std::uint8_t> movie = dataBytes("freehep-shapes.swf");
+    FL_FlashImportCommand accepted(movie.data(), static_cast<std::uint32_t>(movie.size()), u"movie.SWF", Scene(1),
+                                   *project, nullptr);
+    EXPECT_NE(accepted.Execute(), nullptr);
+    EXPECT_NE(Scene(1).FindLevelByName(u"movie"), nullptr);
+}
+
+TEST_F(FL_FlashImportCommandTest, TheGeneralImporterGathersMoviesIntoOneStepAndListsTheRefusedOnes) {
+    IM_InstallFlashMovieImporter(&FL_FlashMovieImporter::Instance());
+    IM_GeneralFileImporter importer;
+    EXPECT_TRUE(importer.IsImportable(u"SWF", DC_FileImporter::kFlashCategory));
+    const std::vector<std::uint8_t> before = OrderBytes(Order(1));
+    auto group = std::make_unique<UT_ComplexCommand>();
+    const AS_CellIterator cell(&Scene(1), &Order(1));
+    EXPECT_TRUE(importer.ImportFlashMovies({Movie("freehep-shapes.swf"), Written("notes.swf", {'x'}),
+                                            Movie("freehep-protected.swf")},
+                                           cell, *group, 0, nullptr));
+    IM_InstallFlashMovieImporter(nullptr);
+    EXPECT_EQ(group->GetCount(), 1u);
+    const UT_String refused = UT_GetLocalizedString("IDS_IM_FILE_INVALID_FLASH_OR_PROTECTED", "IM_Strings");
+    EXPECT_EQ(importer.GetFailedFiles(), (std::vector<UT_String>{UT_FormatWString(refused, u"notes.swf"),
+                                                                  UT_FormatWString(refused, u"freehep-protected.swf")}));
+    EXPECT_EQ(messages.texts.size(), 1u);  // the converted movie's report alone
+    History().Record(std::move(group), u"Import");
+    EXPECT_EQ(History().GetUndoCount(), 1u);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(OrderBytes(Order(1)), before);
+}
+
+TEST_F(FL_FlashImportCommandTest, UndoRemovesTheLevelsThenTheAddedColoursThenTheCreatedPalettes) {
+    CM_PaletteList& list = *Scene(1).GetPaletteList();
+    ASSERT_GT(list.GetPaletteCount(), 0u);
+    CM_Palette& older = *list.GetPalette(0);
+    const UT_UniqueId olderId = older.GetId();
+    const UT_UniqueId added = AddSolid(older, u"0", {1, 2, 3, 255}).GetId();
+    const UT_UniqueId created = list.CreatePalette(u"movie", u"Normal")->GetId();
+    const std::int32_t level = AddVectorLevel(1, u"movie");
+    const std::vector<std::uint8_t> imported = State();
+
+    FL_UndoImport undo(project.get(), 1, {level}, &list, {created}, {added, UT_UniqueId::New()});
+    const auto* inner = dynamic_cast<const UT_ComplexCommand*>(undo.GetInner());
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(inner->GetCount(), 3u);  // the colour no palette holds is left out
+    EXPECT_NE(dynamic_cast<const CUI_RemovePaletteCommand*>(inner->GetCommand(0)), nullptr);
+    EXPECT_NE(dynamic_cast<const CUI_RemoveColorCommand*>(inner->GetCommand(1)), nullptr);
+    EXPECT_NE(dynamic_cast<const DC_RemoveLevelCommand*>(inner->GetCommand(2)), nullptr);
+
+    std::unique_ptr<UT_Command> redo = undo.Execute();
+    ASSERT_NE(redo, nullptr);
+    EXPECT_NE(dynamic_cast<FL_UndoImport*>(redo.get()), nullptr);
+    EXPECT_EQ(Scene(1).FindLevelByName(u"movie"), nullptr);
+    ASSERT_NE(list.FindPalette(olderId), nullptr);
+    EXPECT_EQ(list.FindPalette(olderId)->FindColor(added), nullptr);
+    EXPECT_EQ(list.FindPalette(created), nullptr);
+
+    std::unique_ptr<UT_Command> again = redo->Execute();
+    EXPECT_NE(again, nullptr);
+    EXPECT_NE(Scene(1).FindLevelByName(u"movie"), nullptr);
+    ASSERT_NE(list.FindPalette(olderId), nullptr);
+    EXPECT_NE(list.FindPalette(olderId)->FindColor(added), nullptr);
+    EXPECT_NE(list.FindPalette(created), nullptr);
+    EXPECT_EQ(State(), imported);
+}
+
+TEST_F(FL_FlashImportCommandTest, WithoutPalettesOrColoursTheUndoIsTheLevelRemoval) {
+    const std::int32_t level = AddVectorLevel(1, u"movie");
+    FL_UndoImport undo(project.get(), 1, {level}, Scene(1).GetPaletteList(), {}, {});
+    EXPECT_NE(dynamic_cast<const DC_RemoveLevelCommand*>(undo.GetInner()), nullptr);
+}
+
+TEST_F(FL_FlashImportCommandTest, FlashFilesAreKnownByTheirExtensionInAnyCase) {
+    for (const char16_t* extension : {u"swf", u"SWF", u"Swf"}) EXPECT_TRUE(FL_IsFlashExtension(extension));
+    for (const char16_t* extension : {u"", u"sw", u"swf2", u"fla"}) EXPECT_FALSE(FL_IsFlashExtension(extension));
+
+    const std::vector<std::uint8_t> movie = dataBytes("freehep-shapes.swf");
+    EXPECT_FALSE(FL_IsUnusableFlashMovie(Movie("freehep-shapes.swf")));
+    EXPECT_FALSE(FL_IsUnusableFlashMovie(Written("SHAPES.SWF", movie)));
+    EXPECT_TRUE(FL_IsUnusableFlashMovie(Written("shapes.txt", movie)));
+    EXPECT_TRUE(FL_IsUnusableFlashMovie(Movie("freehep-protected.swf")));
+    EXPECT_TRUE(FL_IsUnusableFlashMovie(Written("text.swf", {'a', 'b'})));
+
+    IM_FormatTable table = {{"Other", {"x"}}};
+    EXPECT_TRUE(FL_AddFlashExtensions(table));
+    EXPECT_EQ(table, (IM_FormatTable{{"Flash", {"swf"}}}));
+    EXPECT_EQ(FL_GetFlashImportFilter(),
+              u"Flash (*.swf);;" + UT_GetLocalizedString("IDS_IM_ALL_FILES", "IM_Strings") + u" (*)");
+}
+
+TEST_F(FL_FlashImportCommandTest, OnlyATrailingFlashExtensionIsCutFromTheName) {
+    const std::pair<UT_String, UT_String> cases[] = {
+        {u"intro.swf", u"intro"}, {u"intro.SWF", u"intro"},           {u".swf", u".swf"},
+        {u"intro", u"intro"},     {u"intro.swf.bak", u"intro.swf.bak"}, {u"a.b.swf", u"a.b"},
+    };
+    for (const auto& [name, cut] : cases) EXPECT_EQ(FL_FlashImport(name, Scene(1), nullptr).GetName(), cut);
+}
+
+}  // namespace fl_flash_import_command_test
