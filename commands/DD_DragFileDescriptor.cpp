@@ -7,6 +7,7 @@
 #include "platform/UT_Config.h"
 #include "platform/UT_QtString.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
@@ -79,7 +80,7 @@ std::optional<UT_String> DD_DecodeUriEntry(const UT_String& line) {
     if (!url.isValid() || !url.isLocalFile()) return std::nullopt;
     const QString path = url.toLocalFile();
     // An escaped NUL would cut the path short wherever it reaches the file system.
-    if (path.isEmpty() || path.contains(QChar(u'\0'))) return std::nullopt;
+    if (path.isEmpty() || path.contains(QChar(u'\0')) || !QDir::isAbsolutePath(path)) return std::nullopt;
     return UT_WStringFromQString(path);
 }
 

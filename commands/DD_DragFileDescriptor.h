@@ -67,7 +67,7 @@ private:
 
 // One line of a "text/uri-list" as a local path: a "file:" URI with its percent escapes
 // decoded as UTF-8 (a trailing carriage return is dropped first). None for an empty line, a
-// comment, or a URI that names no local file.
+// comment, or a URI that names no absolute local path.
 [[nodiscard]] std::optional<UT_String> DD_DecodeUriEntry(const UT_String& line);
 // The data of a "text/uri-list" split at every line feed, without its empty lines, in
 // order; each line is decoded as UTF-8 and keeps a carriage return that ends it.
