@@ -162,12 +162,14 @@ public:
     static constexpr std::uint16_t kTypeId = 62;
 
     // bool "no level data", the level data as an object, int32 count, per item a bool
-    // "absent" and the item as an object.
+    // "absent" and the item as an object. Level data other than a DD_DragDataStore, or an
+    // item other than a DD_DragSequence or a store, is damaged data.
     void Load(DB_Archive& archive) override;
     void Store(DB_Archive& archive) override;
 
     void SetLevelData(std::unique_ptr<CPersistentObjBase> data) { m_levelData = std::move(data); }
     [[nodiscard]] CPersistentObjBase* GetLevelData() const noexcept { return m_levelData.get(); }
+    [[nodiscard]] std::unique_ptr<CPersistentObjBase> TakeLevelData() noexcept { return std::move(m_levelData); }
     void Add(std::unique_ptr<CPersistentObjBase> item) { m_items.push_back(std::move(item)); }
     [[nodiscard]] std::int32_t ItemCount() const noexcept { return static_cast<std::int32_t>(m_items.size()); }
     [[nodiscard]] CPersistentObjBase* GetItem(std::int32_t index) const { return m_items.at(static_cast<std::size_t>(index)).get(); }
@@ -189,7 +191,8 @@ public:
     DD_DragLevelList(const UT_String& name, std::int32_t sceneNumber) : m_name(name), m_sceneNumber(sceneNumber) {}
 
     // int32 count, per level a bool "absent" and the level as an object, the name (from
-    // version 45) and the int32 scene number (from version 51).
+    // version 45) and the int32 scene number (from version 51). An entry that is not a
+    // DD_DragLevel is damaged data.
     void Load(DB_Archive& archive) override;
     void Store(DB_Archive& archive) override;
 
@@ -211,13 +214,15 @@ class DD_DragBmpList : public CPersistentObjBase {
 public:
     static constexpr std::uint16_t kTypeId = 77;
 
-    // uint32 count, per file its name and path in name order, then the path.
+    // uint32 count, per file its name and path in name order, then the path. Reading
+    // replaces the files; of a name read twice the later path stays.
     void Load(DB_Archive& archive) override;
     void Store(DB_Archive& archive) override;
 
     void SetFile(const UT_String& name, const UT_String& path) { m_files[name] = path; }
     [[nodiscard]] const std::map<UT_String, UT_String>& GetFiles() const noexcept { return m_files; }
     [[nodiscard]] const UT_String& GetPath() const noexcept { return m_path; }
+    void SetPath(const UT_String& path) { m_path = path; }
 
 private:
     std::map<UT_String, UT_String> m_files;

@@ -286,6 +286,21 @@ TEST_F(DD_DragDescriptorsTest, ABitmapListKeepsTheLastPathOfARepeatedName) {
     EXPECT_EQ(list.GetPath(), u"/t.kwy");
 }
 
+TEST_F(DD_DragDescriptorsTest, AStoreCarriesItsBytesAndWritesOnlyItsCountWhenEmpty) {
+    DD_DragDataStore empty;
+    EXPECT_EQ(StoredBytes(empty, 58), (std::vector<std::uint8_t>{0, 0, 0, 0, 0}));  // count, no offset
+    EXPECT_EQ(StoredBytes(empty, 53), (std::vector<std::uint8_t>{0, 0, 0, 0}));     // offsets came with 54
+    const std::vector<std::uint8_t> bytes{7, 0, 0, 0, 9};
+    DD_DragDataStore store(bytes);
+    EXPECT_EQ(store.GetArchive().ReadInt32(), 7);
+    EXPECT_EQ(store.CopyBytes(), bytes);
+    EXPECT_EQ(store.GetArchive().ReadInt32(), 7);  // copying rewinds
+    // A store read from an older archive reads its bytes with that version's rules.
+    const auto read = RoundTrip(store, kCopyMode, 56);
+    EXPECT_EQ(read->GetArchive().GetVersion(), 56);
+    EXPECT_EQ(read->CopyBytes(), bytes);
+}
+
 TEST_F(DD_DragDescriptorsTest, ADataListAndADraggedFileRoundTrip) {
     DD_DragObjectDataList list;
     list.Add(std::make_unique<DD_DragFile>(UT_UniqueId(7, 9), u"Tree"));
