@@ -1,5 +1,9 @@
 #include "commands/DD_DragObjectDataList.h"
 
+#include "commands/DD_DragObject.h"
+#include "commands/detail/dragObjectReader.h"
+#include "scene/DD_DragFile.h"
+
 #include "persistence/DB_Archive.h"
 
 namespace {
@@ -18,6 +22,9 @@ void DD_DragObjectDataList::Load(DB_Archive& archive) {
     const std::size_t count = archive.ReadCount(kStoredItemBytes);
     std::vector<std::unique_ptr<CPersistentObjBase>> items;
     items.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) items.push_back(archive.ReadBool() ? nullptr : archive.ReadNewObject());
+    // The things a drag carries side by side: dragged levels and library files.
+    for (std::size_t i = 0; i < count; ++i)
+        items.push_back(archive.ReadBool() ? nullptr
+                                           : readDragObjectOf(archive, {DD_DragLevelList::kTypeId, DD_DragFile::kTypeId}));
     m_items = std::move(items);
 }

@@ -12,7 +12,8 @@ class DD_DragObjectDataList : public CPersistentObjBase {
 public:
     static constexpr std::uint16_t kTypeId = 70;
 
-    // int32 count; per item a bool "absent" and, when present, the item as an object.
+    // int32 count; per item a bool "absent" and, when present, the item as an object: a
+    // DD_DragLevelList or a DD_DragFile, any other class being damaged data.
     void Load(DB_Archive& archive) override;
     void Store(DB_Archive& archive) override;
 

@@ -3,6 +3,8 @@
 #include "commands/DD_DragFileDescriptor.h"
 #include "commands/DD_DragObject.h"
 #include "commands/DD_DragObjectDataList.h"
+#include "commands/detail/dragObjectReader.h"
+#include "scene/DD_DragFile.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_Exception.h"
@@ -63,6 +65,11 @@ struct PayloadReader {
     DB_Archive archive;
 };
 
+// The data object of a drag: the bitmap list of dragged cells.
+std::unique_ptr<CPersistentObjBase> readDataObject(DB_Archive& archive) {
+    return readDragObjectOf(archive, {DD_DragBmpList::kTypeId});
+}
+
 // Fields 1 to 7 into data, the archive's version switched to the data version read.
 void readHead(DB_Archive& archive, DD_DragEnterData& data) {
     data.options.Read(archive);
@@ -71,14 +78,15 @@ void readHead(DB_Archive& archive, DD_DragEnterData& data) {
     if (version > static_cast<std::uint32_t>(DB_Archive::kCurrentVersion)) archive.ThrowUnexpectedData();
     data.version = static_cast<std::int32_t>(version);
     archive.SetVersion(data.version);
-    if (data.version >= kDataObjectVersion && archive.ReadBool()) data.dataObject = archive.ReadNewObject();
+    if (data.version >= kDataObjectVersion && archive.ReadBool()) data.dataObject = readDataObject(archive);
     for (float& value : data.geometry) value = narrowToFloat(archive.ReadDouble());
     data.sourceId = archive.ReadUniqueId();
     data.descriptor = archive.ReadNewObjectOf<DD_DragObjectDescriptor>();
 }
 
 std::unique_ptr<DD_DragEnterData> readExternalFiles(const QByteArray& bytes) {
-    const std::vector<UT_String> lines = DD_SplitUriList(std::span<const char>(bytes.constData(), bytes.size()));
+    const std::vector<UT_String> lines =
+        DD_SplitUriList(std::span<const char>(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     auto data = std::make_unique<DD_DragEnterData>();
     auto files = std::make_unique<DD_DragExternalFileDescriptor>(lines);
     data->options.selectionFlags = {};
@@ -149,7 +157,8 @@ std::unique_ptr<DD_DragEnterData> DD_ReadDragEnterPayload(const QByteArray& byte
 
 std::unique_ptr<DD_DragEnterData> DD_ReadDragEnter(const QMimeData& data) {
     const QString payloadType = DD_GetDragMimeType();
-    if (data.hasFormat(payloadType)) return DD_ReadDragEnterPayload(data.data(payloadType));
+    const QByteArray payload = data.hasFormat(payloadType) ? data.data(payloadType) : QByteArray();
+    if (!payload.isEmpty()) return DD_ReadDragEnterPayload(payload);
     const QString uriListType = QString::fromLatin1(kDD_UriListMimeType);
     if (!data.hasFormat(uriListType)) return nullptr;
     const QByteArray bytes = data.data(uriListType);
@@ -171,11 +180,12 @@ std::unique_ptr<CPersistentObjBase> DD_QtDragObject::GetData() {
             DS_PasteOptions options;
             options.Read(archive);
             (void)archive.ReadUInt32();  // the version recorded at drag enter stands
-            if (m_version >= kDataObjectVersion && archive.ReadBool()) (void)archive.ReadNewObject();
+            if (m_version >= kDataObjectVersion && archive.ReadBool()) (void)readDataObject(archive);
             for (int i = 0; i < static_cast<int>(DD_DragGeometry().size()); ++i) (void)archive.ReadDouble();
             (void)archive.ReadUniqueId();
             (void)archive.ReadNewObjectOf<DD_DragObjectDescriptor>();
-            content = archive.ReadNewObject();
+            content = readDragObjectOf(
+                archive, {DD_DragLevelList::kTypeId, DD_DragFile::kTypeId, DD_DragObjectDataList::kTypeId});
         } catch (const DB_Exception&) {
             content.reset();
         } catch (const std::bad_alloc&) {

@@ -55,7 +55,9 @@ struct DD_DragEnterData {
 };
 
 // The drag-enter read of the toolkit's drag data: the payload under the drag MIME type or,
-// without one, the files of a "text/uri-list". Null when the data holds neither, holds them
+// without one, the files of a "text/uri-list". The data object must be a DD_DragBmpList and
+// the content (read at the drop) a DD_DragLevelList, DD_DragFile or DD_DragObjectDataList:
+// other classes are damaged data. Null when the data holds neither, holds them
 // empty, or the payload is unreadable (truncated, malformed, of a later version): the drag
 // is refused.
 [[nodiscard]] std::unique_ptr<DD_DragEnterData> DD_ReadDragEnter(const QMimeData& data);

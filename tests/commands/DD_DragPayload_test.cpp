@@ -296,6 +296,16 @@ TEST_F(DD_DragPayloadTest, ADamagedPayloadIsRefusedWithoutAnException) {
     unknown[kAfterVersion + 1] = 49;
     EXPECT_EQ(DD_ReadDragEnterPayload(unknown), nullptr);
     EXPECT_EQ(DropContent(*PayloadMime(unknown), 58), nullptr);
+    // A content or data object of a class that a drag does not carry.
+    DD_DragObject strangeContent(std::make_unique<DD_DragOffset>(4), std::make_unique<DD_DragImageFileDescriptor>(),
+                                 nullptr);
+    const QByteArray strange = PayloadOf(strangeContent);
+    ASSERT_FALSE(strange.isEmpty());
+    EXPECT_NE(DD_ReadDragEnterPayload(strange), nullptr);
+    EXPECT_EQ(DropContent(*PayloadMime(strange), 58), nullptr);
+    DD_DragObject strangeData(std::make_unique<DD_DragFile>(), std::make_unique<DD_DragImageFileDescriptor>(),
+                              std::make_unique<DD_DragOffset>(4));
+    EXPECT_EQ(DD_ReadDragEnterPayload(PayloadOf(strangeData)), nullptr);
     // Nothing under the payload type and no files: no drag at all.
     EXPECT_EQ(DD_ReadDragEnter(*PayloadMime(QByteArray())), nullptr);
     EXPECT_EQ(DD_ReadDragEnter(QMimeData()), nullptr);
