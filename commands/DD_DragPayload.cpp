@@ -33,12 +33,12 @@ constexpr std::int32_t kDataObjectVersion = 58;
 constexpr std::size_t kCopyFlag = 0;
 
 // Restores an archive's version when it leaves scope.
-class VersionScope {
+class PayloadVersionScope {
 public:
-    explicit VersionScope(DB_Archive& archive) : m_archive(archive), m_version(archive.GetVersion()) {}
-    VersionScope(const VersionScope&) = delete;
-    VersionScope& operator=(const VersionScope&) = delete;
-    ~VersionScope() { m_archive.SetVersion(m_version); }
+    explicit PayloadVersionScope(DB_Archive& archive) : m_archive(archive), m_version(archive.GetVersion()) {}
+    PayloadVersionScope(const PayloadVersionScope&) = delete;
+    PayloadVersionScope& operator=(const PayloadVersionScope&) = delete;
+    ~PayloadVersionScope() { m_archive.SetVersion(m_version); }
 
 private:
     DB_Archive& m_archive;
@@ -111,7 +111,7 @@ bool DD_WriteDragPayload(DB_Archive& archive, const DD_DragObject& object, const
     std::int32_t version = object.GetVersion();
     if (version == kOwnVersionA || version == kOwnVersionB) version = archive.GetVersion();
     archive.WriteUInt32(static_cast<std::uint32_t>(version));
-    VersionScope scope(archive);
+    PayloadVersionScope scope(archive);
     archive.SetVersion(version);
     bool written = true;
     if (version >= kDataObjectVersion) {
