@@ -167,9 +167,8 @@ std::vector<std::string> WqGetStartupSteps() {
 void WqSetReleaseLog(std::function<void(const std::string&)> log) { state().log = std::move(log); }
 
 const std::vector<std::uint16_t>& WqGetPendingTypeIds() {
-    // The file descriptors and data lists of the import subsystem's drags, and the
-    // library's nodes other than the catalogue root.
-    static const std::vector<std::uint16_t> pending{57, 58, 59, 60, 69, 70, 71, 74, 76, 101, 103, 104, 105, 106};
+    // The library's nodes other than the catalogue root.
+    static const std::vector<std::uint16_t> pending{101, 103, 104, 105, 106};
     return pending;
 }
 

@@ -1,7 +1,12 @@
 #include "commands/DD_DragObject.h"
 
+#include "commands/DD_DragFileDescriptor.h"
+#include "commands/DD_DragObjectDataList.h"
+
 #include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/AS_RegisterSceneTypes.h"
+#include "scene/DD_DragDataStore.h"
+#include "scene/DD_DragSequence.h"
 #include "scene/DS_PasteOptions.h"
 
 #include "persistence/CPersistentType.h"
@@ -146,10 +151,18 @@ void DD_DragLevelDescriptorList::GetBounds(std::int32_t& firstColumn, std::int32
 // ---- Dragged levels.
 
 void DD_DragLevel::Load(DB_Archive& archive) {
-    std::unique_ptr<CPersistentObjBase> levelData = readOptional(archive);
+    std::unique_ptr<CPersistentObjBase> levelData;
+    if (!archive.ReadBool()) levelData = archive.ReadNewObjectOf<DD_DragDataStore>();
     const std::size_t count = archive.ReadCount(kFlagBytes);
     std::vector<std::unique_ptr<CPersistentObjBase>> items;
-    for (std::size_t i = 0; i < count; ++i) items.push_back(readOptional(archive));
+    for (std::size_t i = 0; i < count; ++i) {
+        std::unique_ptr<CPersistentObjBase> item = readOptional(archive);
+        // The frames of a run come as a sequence (drawing levels) or a store (the others).
+        if (item != nullptr && dynamic_cast<DD_DragSequence*>(item.get()) == nullptr &&
+            dynamic_cast<DD_DragDataStore*>(item.get()) == nullptr)
+            archive.ThrowUnexpectedData();
+        items.push_back(std::move(item));
+    }
     m_levelData = std::move(levelData);
     m_items = std::move(items);
 }
@@ -163,13 +176,9 @@ void DD_DragLevel::Store(DB_Archive& archive) {
 void DD_DragLevelList::Load(DB_Archive& archive) {
     const std::size_t count = archive.ReadCount(kFlagBytes);
     std::vector<std::unique_ptr<DD_DragLevel>> levels;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::unique_ptr<CPersistentObjBase> object = readOptional(archive);
-        // An entry of another class is held as absent.
-        auto* level = dynamic_cast<DD_DragLevel*>(object.get());
-        if (level != nullptr) (void)object.release();
-        levels.emplace_back(level);
-    }
+    // A level list holds dragged levels only: any other object means the data is damaged.
+    for (std::size_t i = 0; i < count; ++i)
+        levels.push_back(archive.ReadBool() ? nullptr : archive.ReadNewObjectOf<DD_DragLevel>());
     UT_String name;
     if (archive.GetVersion() >= kNameVersion) name = archive.ReadString();
     std::int32_t sceneNumber = -1;
@@ -262,6 +271,20 @@ void DD_RegisterDragTypes() {
         CPersistentType<DD_DragLevel>::Register("DragLevel", DD_DragLevel::kTypeId);
         CPersistentType<DD_DragLevelList>::Register("DragLevelList", DD_DragLevelList::kTypeId);
         CPersistentType<DD_DragBmpList>::Register("DragBmpList", DD_DragBmpList::kTypeId);
+        CPersistentType<DD_DragFileDescriptor>::Register("DragFileDescriptor", DD_DragFileDescriptor::kTypeId);
+        CPersistentType<DD_DragImageFileDescriptor>::Register("DragImageFileDescriptor",
+                                                              DD_DragImageFileDescriptor::kTypeId);
+        CPersistentType<DD_DragMovieFileDescriptor>::Register("DragMovieFileDescriptor",
+                                                              DD_DragMovieFileDescriptor::kTypeId);
+        CPersistentType<DD_DragSoundFileDescriptor>::Register("DragSoundFileDescriptor",
+                                                              DD_DragSoundFileDescriptor::kTypeId);
+        CPersistentType<DD_DragTemplateFileDescriptor>::Register("DragTemplateFileDescriptor",
+                                                                 DD_DragTemplateFileDescriptor::kTypeId);
+        CPersistentType<DD_DragCatalogFileDescriptor>::Register("DD_DragCatalogFileDescriptor",
+                                                                DD_DragCatalogFileDescriptor::kTypeId);
+        CPersistentType<DD_DragExternalFileDescriptor>::Register("DD_DragExternalFileDescriptor",
+                                                                 DD_DragExternalFileDescriptor::kTypeId);
+        CPersistentType<DD_DragObjectDataList>::Register("DragObjectDataList", DD_DragObjectDataList::kTypeId);
     });
 }
 

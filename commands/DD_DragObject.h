@@ -1,4 +1,6 @@
 #pragma once
+#include "scene/DD_DragObjectType.h"
+
 #include "persistence/CPersistentObjBase.h"
 
 #include "platform/UT_String.h"
@@ -7,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,21 +24,54 @@ struct DS_PasteOptions;
 // damaged data raises DB_Exception.
 
 // Base of the descriptors; writes nothing. Persistent type 67, "DragObjectDescriptor".
+// Descriptors carry a small type system of their own, by which receivers compare what is
+// dragged with the kinds they accept: every class has a type name (its own class name, the
+// name of its entry of kDD_DragObjectTypes), and a descriptor is of the kind of its own class
+// and of every class it derives from.
 class DD_DragObjectDescriptor : public CPersistentObjBase {
 public:
     static constexpr std::uint16_t kTypeId = 67;
+    static constexpr std::string_view kTypeName = "DD_DragObjectDescriptor";
 
     void Load(DB_Archive& archive) override;
     void Store(DB_Archive& archive) override;
+
+    [[nodiscard]] virtual std::string_view GetTypeName() const { return kTypeName; }
+    // 0 for every class of the program.
+    [[nodiscard]] std::int32_t GetTypeValue() const noexcept { return 0; }
+    // Whether this descriptor's class is the other's class or derives from it.
+    [[nodiscard]] bool IsKindOf(const DD_DragObjectDescriptor& other) const { return IsKindOfName(other.GetTypeName()); }
+    [[nodiscard]] bool IsKindOf(const DD_DragObjectType& type) const { return IsKindOfName(type.className); }
+    // Whether the two classes are the same one.
+    [[nodiscard]] bool IsExactly(const DD_DragObjectDescriptor& other) const { return GetTypeName() == other.GetTypeName(); }
+    [[nodiscard]] bool IsExactly(const DD_DragObjectType& type) const { return GetTypeName() == type.className; }
+    [[nodiscard]] virtual UT_String GetDisplayName() const { return u"Rora"; }
     // The three-letter kind tag; empty for lists.
     [[nodiscard]] virtual std::string GetTag() const { return {}; }
+
+protected:
+    [[nodiscard]] virtual bool IsKindOfName(std::string_view name) const { return name == kTypeName; }
 };
+
+// The type name and kind test of a descriptor class named Name deriving from Base; opens the
+// class body's public part.
+#define PV_DRAG_DESCRIPTOR_TYPE(Name, Base)                                                     \
+public:                                                                                         \
+    static constexpr std::string_view kTypeName = #Name;                                        \
+    [[nodiscard]] std::string_view GetTypeName() const override { return kTypeName; }           \
+                                                                                                \
+protected:                                                                                      \
+    [[nodiscard]] bool IsKindOfName(std::string_view name) const override {                     \
+        return name == kTypeName || Base::IsKindOfName(name);                                   \
+    }                                                                                           \
+                                                                                                \
+public:
 
 // One dragged level: its nesting depth among the dragged levels and its frame runs, pairs
 // (skip, count) where a run starts at the sum of everything before it plus its own skip.
 // Persistent type 61, "DragLevelDescriptor"; the kinds below derive from it.
 class DD_DragLevelDescriptor : public DD_DragObjectDescriptor {
-public:
+    PV_DRAG_DESCRIPTOR_TYPE(DD_DragLevelDescriptor, DD_DragObjectDescriptor)
     static constexpr std::uint16_t kTypeId = 61;
     // The first version that writes the trailing flag.
     static constexpr std::int32_t kFlagVersion = 57;
@@ -61,7 +97,7 @@ private:
 
 #define PV_DRAG_LEVEL_DESCRIPTOR(Name, id, tag)                                                 \
     class Name : public DD_DragLevelDescriptor {                                                 \
-    public:                                                                                      \
+        PV_DRAG_DESCRIPTOR_TYPE(Name, DD_DragLevelDescriptor)                                    \
         static constexpr std::uint16_t kTypeId = id;                                             \
         using DD_DragLevelDescriptor::DD_DragLevelDescriptor;                                    \
         [[nodiscard]] std::string GetTag() const override { return tag; }                        \
@@ -78,7 +114,7 @@ PV_DRAG_LEVEL_DESCRIPTOR(DD_DragParamGroupLevelDescriptor, 73, "PRM")
 
 // An ordered list of descriptors. Persistent type 68, "DragObjectDescriptorList".
 class DD_DragObjectDescriptorList : public DD_DragObjectDescriptor {
-public:
+    PV_DRAG_DESCRIPTOR_TYPE(DD_DragObjectDescriptorList, DD_DragObjectDescriptor)
     static constexpr std::uint16_t kTypeId = 68;
 
     // int32 count, then each entry as an object.
@@ -97,7 +133,7 @@ private:
 // pairs (levels without frames, levels with frames) for each stretch of columns with frames.
 // Persistent type 56, "DragLevelDescriptorList".
 class DD_DragLevelDescriptorList : public DD_DragObjectDescriptorList {
-public:
+    PV_DRAG_DESCRIPTOR_TYPE(DD_DragLevelDescriptorList, DD_DragObjectDescriptorList)
     static constexpr std::uint16_t kTypeId = 56;
 
     // The list, then int32 count and the group values; entries must be level descriptors.
@@ -126,12 +162,14 @@ public:
     static constexpr std::uint16_t kTypeId = 62;
 
     // bool "no level data", the level data as an object, int32 count, per item a bool
-    // "absent" and the item as an object.
+    // "absent" and the item as an object. Level data other than a DD_DragDataStore, or an
+    // item other than a DD_DragSequence or a store, is damaged data.
     void Load(DB_Archive& archive) override;
     void Store(DB_Archive& archive) override;
 
     void SetLevelData(std::unique_ptr<CPersistentObjBase> data) { m_levelData = std::move(data); }
     [[nodiscard]] CPersistentObjBase* GetLevelData() const noexcept { return m_levelData.get(); }
+    [[nodiscard]] std::unique_ptr<CPersistentObjBase> TakeLevelData() noexcept { return std::move(m_levelData); }
     void Add(std::unique_ptr<CPersistentObjBase> item) { m_items.push_back(std::move(item)); }
     [[nodiscard]] std::int32_t ItemCount() const noexcept { return static_cast<std::int32_t>(m_items.size()); }
     [[nodiscard]] CPersistentObjBase* GetItem(std::int32_t index) const { return m_items.at(static_cast<std::size_t>(index)).get(); }
@@ -153,7 +191,8 @@ public:
     DD_DragLevelList(const UT_String& name, std::int32_t sceneNumber) : m_name(name), m_sceneNumber(sceneNumber) {}
 
     // int32 count, per level a bool "absent" and the level as an object, the name (from
-    // version 45) and the int32 scene number (from version 51).
+    // version 45) and the int32 scene number (from version 51). An entry that is not a
+    // DD_DragLevel is damaged data.
     void Load(DB_Archive& archive) override;
     void Store(DB_Archive& archive) override;
 
@@ -175,13 +214,15 @@ class DD_DragBmpList : public CPersistentObjBase {
 public:
     static constexpr std::uint16_t kTypeId = 77;
 
-    // uint32 count, per file its name and path in name order, then the path.
+    // uint32 count, per file its name and path in name order, then the path. Reading
+    // replaces the files; of a name read twice the later path stays.
     void Load(DB_Archive& archive) override;
     void Store(DB_Archive& archive) override;
 
     void SetFile(const UT_String& name, const UT_String& path) { m_files[name] = path; }
     [[nodiscard]] const std::map<UT_String, UT_String>& GetFiles() const noexcept { return m_files; }
     [[nodiscard]] const UT_String& GetPath() const noexcept { return m_path; }
+    void SetPath(const UT_String& path) { m_path = path; }
 
 private:
     std::map<UT_String, UT_String> m_files;

@@ -15,6 +15,7 @@
 #include "scene/AS_SoundLevel.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/DD_DragDataStore.h"
+#include "scene/DD_DragFile.h"
 #include "scene/DD_DragFrame.h"
 #include "scene/DD_DragOffset.h"
 #include "scene/DD_DragSequence.h"
@@ -55,5 +56,6 @@ void AS_RegisterSceneTypes() {
     CPersistentType<DD_DragFrame>::Register("DragFrame", DD_DragFrame::kTypeId);
     CPersistentType<DD_DragSequence>::Register("DragSequence", DD_DragSequence::kTypeId);
     CPersistentType<DD_DragOffset>::Register("DragOffset", DD_DragOffset::kTypeId);
+    CPersistentType<DD_DragFile>::Register("DragFile", DD_DragFile::kTypeId);
     AS_RegisterDrawingTypes();
 }

@@ -8,7 +8,18 @@ constexpr std::size_t kCopyChunk = 64 * 1024;  // bytes moved per step when read
 
 DD_DragDataStore::DD_DragDataStore() : m_archive(&m_file, true) {}
 
+DD_DragDataStore::DD_DragDataStore(std::span<const std::uint8_t> bytes) : m_archive(&m_file, true) {
+    if (!bytes.empty()) m_file.Append(bytes.data(), bytes.size());
+    m_archive.Rewind();
+}
+
 DD_DragDataStore::~DD_DragDataStore() = default;
+
+std::vector<std::uint8_t> DD_DragDataStore::CopyBytes() {
+    Rewind();
+    const std::uint8_t* data = m_file.GetData();
+    return data == nullptr ? std::vector<std::uint8_t>() : std::vector<std::uint8_t>(data, data + m_file.GetSize());
+}
 
 void DD_DragDataStore::Store(DB_Archive& archive) {
     const std::int32_t size = m_file.GetSize();

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 // Level content that travels in a drag, a clipboard copy or a library template: a memory
 // file with an archive in copy mode over it, and optionally the frame offset of the copied
@@ -19,6 +21,8 @@ public:
     static constexpr std::int32_t kOffsetVersion = 54;
 
     DD_DragDataStore();
+    // A store holding a copy of the bytes, read from the first (a template's content).
+    explicit DD_DragDataStore(std::span<const std::uint8_t> bytes);
     DD_DragDataStore(const DD_DragDataStore&) = delete;
     DD_DragDataStore& operator=(const DD_DragDataStore&) = delete;
     ~DD_DragDataStore() override;
@@ -33,6 +37,10 @@ public:
     [[nodiscard]] DB_Archive& GetArchive() noexcept { return m_archive; }
     [[nodiscard]] DB_MemFile& GetMemFile() noexcept { return m_file; }
     [[nodiscard]] std::int32_t GetSize() const noexcept { return m_file.GetSize(); }
+    // Null while empty.
+    [[nodiscard]] const std::uint8_t* GetBytes() const noexcept { return m_file.GetData(); }
+    // Rewinds, then a copy of every byte.
+    [[nodiscard]] std::vector<std::uint8_t> CopyBytes();
     // Back to the first byte, with a fresh shared-object table.
     void Rewind() { m_archive.Rewind(); }
 

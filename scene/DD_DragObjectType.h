@@ -32,3 +32,10 @@ inline constexpr std::array<DD_DragObjectType, 19> kDD_DragObjectTypes{{
     {"DD_DragLevelDescriptor", 0},
     {"DD_DragCatalogFileDescriptor", 0},
 }};
+
+// The entry of the kind whose class is named className; null for a name that is none of them.
+[[nodiscard]] constexpr const DD_DragObjectType* DD_FindDragObjectType(std::string_view className) noexcept {
+    for (const DD_DragObjectType& type : kDD_DragObjectTypes)
+        if (type.className == className) return &type;
+    return nullptr;
+}

@@ -1,6 +1,7 @@
 #include "scene/DD_DragSequence.h"
 
 #include "scene/DD_DragDataStore.h"
+#include "scene/DD_DragFrame.h"
 
 #include "persistence/DB_Archive.h"
 
@@ -30,7 +31,9 @@ void DD_DragSequence::Load(DB_Archive& archive) {
     const std::size_t count = archive.ReadCount(kStoredItemBytes);
     std::vector<std::unique_ptr<CPersistentObjBase>> items;
     items.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) items.push_back(archive.ReadBool() ? nullptr : archive.ReadNewObject());
+    // A sequence holds frames only: any other object means the data is damaged.
+    for (std::size_t i = 0; i < count; ++i)
+        items.push_back(archive.ReadBool() ? nullptr : archive.ReadNewObjectOf<DD_DragFrame>());
     std::unique_ptr<DD_DragOffset> offset;
     if (archive.GetVersion() >= DD_DragDataStore::kOffsetVersion && archive.ReadBool())
         offset = archive.ReadNewObjectOf<DD_DragOffset>();

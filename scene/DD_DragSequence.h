@@ -19,7 +19,7 @@ public:
     ~DD_DragSequence() override;
 
     // int32 count; per entry a bool "absent" and the entry as an object; from version 54 a
-    // bool and the offset object.
+    // bool and the offset object. An entry that is not a DD_DragFrame is damaged data.
     void Load(DB_Archive& archive) override;
     void Store(DB_Archive& archive) override;
 
