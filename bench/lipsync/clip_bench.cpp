@@ -17,58 +17,23 @@
 
 #include "platform/UT_SharePtr.h"
 
+#include "tests/lipsync/LipsyncClipSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 namespace {
 
+using lipsync_clip_support::Babble;
+using lipsync_clip_support::WaveBytes;
+
 constexpr double kClipSeconds = 60.0;
 constexpr std::uint32_t kFileRate = 22050;
 constexpr int kChunkSamples = 128000;
-
-// Syllables of two tones under a rising and falling envelope, a pause every sixth one.
-std::vector<std::int16_t> Babble(std::uint32_t rate) {
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(kClipSeconds * rate));
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double t = static_cast<double>(i) / rate;
-        const int syllable = static_cast<int>(t / 0.12);
-        const double envelope = syllable % 6 == 5 ? 0.0 : std::sin(std::numbers::pi * std::fmod(t, 0.12) / 0.12);
-        const double voice = 0.5 * std::sin(2 * std::numbers::pi * (110.0 + 15.0 * (syllable % 5)) * t) +
-                             0.35 * std::sin(2 * std::numbers::pi * (400.0 + 180.0 * ((syllable * 7) % 9)) * t);
-        samples[i] = static_cast<std::int16_t>(9000.0 * envelope * voice);
-    }
-    return samples;
-}
-
-std::vector<std::uint8_t> WaveBytes(const std::vector<std::int16_t>& samples, std::uint32_t rate) {
-    std::vector<std::uint8_t> bytes;
-    const auto put = [&](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    };
-    const auto tag = [&](const char* text) { bytes.insert(bytes.end(), text, text + 4); };
-    const auto dataBytes = static_cast<std::uint32_t>(2 * samples.size());
-    tag("RIFF");
-    put(36 + dataBytes, 4);
-    tag("WAVE");
-    tag("fmt ");
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(rate, 4);
-    put(rate * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    tag("data");
-    put(dataBytes, 4);
-    for (const std::int16_t s : samples) put(static_cast<std::uint16_t>(s), 2);
-    return bytes;
-}
 
 class SilentProgress : public CLipSyncProgressCallBack {
 public:
@@ -86,7 +51,7 @@ void SetRealTimeCounter(benchmark::State& state) {
 }
 
 void BM_LipsyncComputeClipFromTheSoundsBytes(benchmark::State& state) {
-    const std::vector<std::uint8_t> bytes = WaveBytes(Babble(kFileRate), kFileRate);
+    const std::vector<std::uint8_t> bytes = WaveBytes(Babble(kClipSeconds, kFileRate), kFileRate);
     const LipsyncRecognizer previous = LipsyncSetRecognizer(&LipsyncRecogniseClip);
     SilentProgress progress;
     for (auto _ : state) {
@@ -107,7 +72,7 @@ void BM_LipsyncComputeClipFromTheSoundsBytes(benchmark::State& state) {
 BENCHMARK(BM_LipsyncComputeClipFromTheSoundsBytes)->Unit(benchmark::kMillisecond);
 
 void BM_FrontEndAloneOverTheSameMinute(benchmark::State& state) {
-    const std::vector<std::int16_t> samples = Babble(8000);
+    const std::vector<std::int16_t> samples = Babble(kClipSeconds, 8000);
     LipsyncMemoryManager manager;
     for (auto _ : state) {
         for (std::size_t first = 0; first < samples.size(); first += kChunkSamples) {

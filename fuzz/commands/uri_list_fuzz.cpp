@@ -2,12 +2,13 @@
 // drag-enter read and the drop read, with a general importer that takes a few extensions.
 // Every path kept must be a local path of an importable kind. A crash, an exception,
 // undefined behaviour or a kept path without such an extension is a finding.
-#include "commands/DC_FileImporter.h"
 #include "commands/DD_DragFileDescriptor.h"
 #include "commands/DD_DragObject.h"
 #include "commands/DD_DragPayload.h"
 
 #include "platform/UT_QtString.h"
+
+#include "tests/support/ExtensionFileImporter.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QFileInfo>
@@ -20,40 +21,17 @@
 
 namespace {
 
-bool importable(const QString& extension) {
-    const QString lower = extension.toLower();
-    return lower == u"png" || lower == u"wav" || lower == u"swf" || lower == u"ai";
-}
+using test_support::ExtensionFileImporter;
 
-class ExtensionImporter : public DC_FileImporter {
-public:
-    bool IsImportable(const UT_String& extension, std::int32_t /*mask*/) override {
-        return importable(UT_QStringFromWString(extension));
-    }
-    bool CreateElement(std::int32_t, const UT_String&, std::int32_t, std::int32_t, bool, UT_ComplexCommand*) override {
-        return false;
-    }
-    bool ImportImages(const std::vector<PL_FileSpec>&, const AS_CellIterator&, UT_ComplexCommand&, bool,
-                      UT_Progress*) override {
-        return false;
-    }
-    bool ImportSounds(const std::vector<PL_FileSpec>&, const AS_CellIterator&, UT_ComplexCommand&, bool,
-                      UT_Progress*) override {
-        return false;
-    }
-    bool ImportFlashMovies(const std::vector<PL_FileSpec>&, const AS_CellIterator&, UT_ComplexCommand&, std::int32_t,
-                           UT_Progress*) override {
-        return false;
-    }
-    void AddFailedFile(const UT_String&) override {}
-    void ReportFailedFiles(const UT_String&) override {}
-    void ClearFailedFiles() override {}
-};
+constexpr std::int32_t kEveryCategory = ExtensionFileImporter::kImageCategory | ExtensionFileImporter::kSoundCategory |
+                                        ExtensionFileImporter::kFlashCategory | ExtensionFileImporter::kVectorCategory;
+
+bool importable(const QString& extension) { return ExtensionFileImporter::Takes(extension, kEveryCategory); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static ExtensionImporter importer;
+    static ExtensionFileImporter importer;
     DD_RegisterDragTypes();
     DC_InstallFileImporter(&importer);
     QMimeData mime;

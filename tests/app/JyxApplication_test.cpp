@@ -111,7 +111,8 @@ TEST_F(ApplicationRun, ANewProjectStartsAndEachLayoutBuildReplacesTheCentralArea
     ASSERT_NE(application.GetPlaybackControl(), nullptr);
 
     // Another build replaces the frames and the views; the other observers of the current cell
-    // hear a refresh and then a move.
+    // hear the new timeline's reload take the current cell (a move and a refresh), then the
+    // build's refresh and move.
     QPointer<QFrame> old = first;
     QPointer<CScrollDrawView> oldHost = application.GetCanvasHosts().front();
     CellRecorder cell;
@@ -120,7 +121,7 @@ TEST_F(ApplicationRun, ANewProjectStartsAndEachLayoutBuildReplacesTheCentralArea
     EXPECT_TRUE(old.isNull());
     EXPECT_TRUE(oldHost.isNull());
     EXPECT_TRUE(application.GetMainWindow()->centralWidget()->isAncestorOf(application.GetLayoutFrame()));
-    EXPECT_EQ(cell.updates, (std::vector<std::pair<int, int>>{{2, -1}, {1, -1}}));
+    EXPECT_EQ(cell.updates, (std::vector<std::pair<int, int>>{{1, -1}, {0, -1}, {2, -1}, {1, -1}}));
     EXPECT_EQ(application.GetCanvasHosts().size(), 2U);
 
     // The first level loops its playback; at level 0 the views exist but are placed nowhere.

@@ -1,7 +1,6 @@
 // The persistent classes of a drag: their registration, the descriptors' kind tests, tags
 // and bounds, the file descriptors, the dragged-level containers and their refusals of
 // damaged data.
-#include "commands/DC_FileImporter.h"
 #include "commands/DD_DragFileDescriptor.h"
 #include "commands/DD_DragObject.h"
 #include "commands/DD_DragObjectDataList.h"
@@ -18,6 +17,7 @@
 #include "persistence/DB_MemFile.h"
 
 #include "tests/support/ArchiveRoundTrip.h"
+#include "tests/support/ExtensionFileImporter.h"
 
 #include <gtest/gtest.h>
 
@@ -32,35 +32,7 @@ namespace dd_descriptors_test {
 
 constexpr bool kCopyMode = true;
 
-// The general importer as far as the drags ask it: which extensions it takes, by category.
-class ExtensionImporter : public DC_FileImporter {
-public:
-    bool IsImportable(const UT_String& extension, std::int32_t mask) override {
-        const QString lower = QString::fromStdU16String(extension).toLower();
-        if ((mask & kImageCategory) && (lower == u"png" || lower == u"jpg")) return true;
-        if ((mask & kSoundCategory) && (lower == u"wav" || lower == u"mp3")) return true;
-        if ((mask & kFlashCategory) && lower == u"swf") return true;
-        return (mask & kVectorCategory) && lower == u"ai";
-    }
-    bool CreateElement(std::int32_t, const UT_String&, std::int32_t, std::int32_t, bool, UT_ComplexCommand*) override {
-        return false;
-    }
-    bool ImportImages(const std::vector<PL_FileSpec>&, const AS_CellIterator&, UT_ComplexCommand&, bool,
-                      UT_Progress*) override {
-        return false;
-    }
-    bool ImportSounds(const std::vector<PL_FileSpec>&, const AS_CellIterator&, UT_ComplexCommand&, bool,
-                      UT_Progress*) override {
-        return false;
-    }
-    bool ImportFlashMovies(const std::vector<PL_FileSpec>&, const AS_CellIterator&, UT_ComplexCommand&, std::int32_t,
-                           UT_Progress*) override {
-        return false;
-    }
-    void AddFailedFile(const UT_String&) override {}
-    void ReportFailedFiles(const UT_String&) override {}
-    void ClearFailedFiles() override {}
-};
+using ExtensionImporter = test_support::ExtensionFileImporter;
 
 class DD_DragDescriptorsTest : public ::testing::Test {
 protected:

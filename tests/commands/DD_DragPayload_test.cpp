@@ -1,7 +1,6 @@
 // The drag payload: its layout by version, the drag-enter and drop reads, a kept golden
 // payload, damaged payloads refused without an exception, and files dragged in from outside
 // as a "text/uri-list".
-#include "commands/DC_FileImporter.h"
 #include "commands/DD_DragFileDescriptor.h"
 #include "commands/DD_DragObject.h"
 #include "commands/DD_DragObjectDataList.h"
@@ -15,6 +14,8 @@
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_MemFile.h"
+
+#include "tests/support/ExtensionFileImporter.h"
 
 #include <gtest/gtest.h>
 
@@ -48,35 +49,7 @@ constexpr std::size_t kAfterVersion = kVersionAt + 4;
 constexpr DD_DragGeometry kGeometry{1.5f, -2.0f, 0.0f, 10.25f, 20.0f, 0.5f};
 const UT_UniqueId kSourceId(0x01020304u, 0x05060708u);
 
-// The general importer as far as outside files ask it.
-class ExtensionImporter : public DC_FileImporter {
-public:
-    bool IsImportable(const UT_String& extension, std::int32_t mask) override {
-        const QString lower = QString::fromStdU16String(extension).toLower();
-        if ((mask & kImageCategory) && lower == u"png") return true;
-        if ((mask & kSoundCategory) && lower == u"wav") return true;
-        if ((mask & kFlashCategory) && lower == u"swf") return true;
-        return (mask & kVectorCategory) && lower == u"ai";
-    }
-    bool CreateElement(std::int32_t, const UT_String&, std::int32_t, std::int32_t, bool, UT_ComplexCommand*) override {
-        return false;
-    }
-    bool ImportImages(const std::vector<PL_FileSpec>&, const AS_CellIterator&, UT_ComplexCommand&, bool,
-                      UT_Progress*) override {
-        return false;
-    }
-    bool ImportSounds(const std::vector<PL_FileSpec>&, const AS_CellIterator&, UT_ComplexCommand&, bool,
-                      UT_Progress*) override {
-        return false;
-    }
-    bool ImportFlashMovies(const std::vector<PL_FileSpec>&, const AS_CellIterator&, UT_ComplexCommand&, std::int32_t,
-                           UT_Progress*) override {
-        return false;
-    }
-    void AddFailedFile(const UT_String&) override {}
-    void ReportFailedFiles(const UT_String&) override {}
-    void ClearFailedFiles() override {}
-};
+using ExtensionImporter = test_support::ExtensionFileImporter;
 
 class DD_DragPayloadTest : public ::testing::Test {
 protected:

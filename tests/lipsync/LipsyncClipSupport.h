@@ -25,6 +25,7 @@ inline constexpr std::uint32_t kVoiceRate = 8000;
 // The bytes of a 16-bit mono wave file of the samples.
 inline std::vector<std::uint8_t> WaveBytes(const std::vector<std::int16_t>& samples, std::uint32_t rate = kVoiceRate) {
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(44 + 2 * samples.size());
     const auto put = [&](std::uint32_t value, int size) {
         for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     };
@@ -109,9 +110,11 @@ public:
     std::function<void()> onProgress;
 };
 
+#ifdef PV_TEST_DATA_DIR
 inline std::string ReadDataFile(const std::string& name) {
     std::ifstream in(std::string(PV_TEST_DATA_DIR) + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+#endif
 
 }  // namespace lipsync_clip_support
