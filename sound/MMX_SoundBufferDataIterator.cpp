@@ -28,17 +28,7 @@
 
 namespace {
 
-// A stretch of output frames [begin, end) whose gains run linearly from left and right at
-// begin by the differences over span frames (constant without a span).
-struct BufferGainSegment {
-    std::int64_t begin = 0;
-    std::int64_t end = 0;
-    double left = 1.0;
-    double right = 1.0;
-    double leftChange = 0.0;
-    double rightChange = 0.0;
-    double span = 0.0;
-};
+using BufferGainSegment = MMX_SoundBufferDataIterator::GainSegment;
 
 // The output frame of a point's time; times from a file may be huge or not a number, which
 // lie before every frame.
@@ -95,6 +85,15 @@ void scaleBufferSamples(std::uint8_t* bytes, std::uint32_t frames, std::uint32_t
             const double share = static_cast<double>(offset + f) / gain.span;
             left += gain.leftChange * share;
             right += gain.rightChange * share;
+        }
+        if (channels == 2) {  // the mixers' usual case, without the loop over channels
+            Sample pair[2];
+            std::memcpy(pair, bytes, sizeof pair);
+            pair[0] = scaledBufferSample(pair[0], left, silence);
+            pair[1] = scaledBufferSample(pair[1], right, silence);
+            std::memcpy(bytes, pair, sizeof pair);
+            bytes += sizeof pair;
+            continue;
         }
         for (std::uint32_t c = 0; c < channels; ++c) {
             Sample sample;
@@ -153,6 +152,7 @@ std::int32_t MMX_SoundBufferDataIterator::SetFormat(std::uint32_t rate, std::int
     (void)m_inner->SetFormat(rate, bits, channels);
     SeekInnerToWindowStart();
     ComputeSpans();
+    m_gain = bufferGainSegments(m_settings, static_cast<float>(m_rate));
     m_position = 0;
     m_loopIndex = 0;
     m_ended = false;
@@ -212,7 +212,7 @@ void MMX_SoundBufferDataIterator::ApplyGain(std::uint8_t* buffer, std::uint32_t 
     if (m_settings.envelope.empty() && m_settings.volume == 1.0f) return;
     const std::size_t frameBytes = static_cast<std::size_t>(m_bits / 8) * m_channels;
     const std::int64_t end = std::int64_t{first} + count;
-    for (const BufferGainSegment& segment : bufferGainSegments(m_settings, static_cast<float>(m_rate))) {
+    for (const BufferGainSegment& segment : m_gain) {
         const std::int64_t from = std::max<std::int64_t>(first, segment.begin);
         const std::int64_t to = std::min(end, segment.end);
         if (from >= to) continue;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class MMX_SoundBuffer;
 class MMX_SoundData;
@@ -38,6 +39,18 @@ public:
     // The decoding source's position, in output frames from the sound's start.
     [[nodiscard]] std::uint32_t GetInnerPosition() const noexcept;
 
+    // A stretch of output frames [begin, end) whose gains run linearly from left and right at
+    // begin by the differences over span frames (constant without a span).
+    struct GainSegment {
+        std::int64_t begin = 0;
+        std::int64_t end = 0;
+        double left = 1.0;
+        double right = 1.0;
+        double leftChange = 0.0;
+        double rightChange = 0.0;
+        double span = 0.0;
+    };
+
 private:
     // Window start and end, its length and the limit at the current output rate.
     void ComputeSpans() noexcept;
@@ -55,4 +68,6 @@ private:
     std::uint32_t m_windowEnd = 0;
     std::uint32_t m_windowLength = 0;
     std::uint32_t m_limit = 0;
+    // The gain's segments at the current output rate, worked out when the format is set.
+    std::vector<GainSegment> m_gain;
 };

@@ -247,6 +247,18 @@ struct SoundFileDecoder::State {
         return static_cast<std::size_t>(found - packets.begin());
     }
 
+    // Back to the first packet without opening the bytes again, which would probe the stream
+    // once more (the costliest part of opening): only where a seek gives exactly the packets
+    // of a fresh start, a sound whose packets decode alone and carry no skips. Otherwise, or
+    // when the seek fails, the bytes are opened again.
+    [[nodiscard]] bool Rewind() {
+        const bool seekable = codec != nullptr && byteSeek && exactIndex && !priming && !packets.empty() &&
+                              packets.front().position >= 0 &&
+                              std::ranges::none_of(packets, &PacketEntry::skips);
+        if (seekable && SeekToPacket(0) == std::optional<std::size_t>(0)) return Started();
+        return Open();
+    }
+
     // Gives the packet the skips the index recorded for it: after a seek by byte position the
     // container takes the packet for the stream's first and would skip the encoder's delay
     // again.
@@ -297,7 +309,7 @@ SoundFileDecoder::SoundFileDecoder(std::span<const std::uint8_t> bytes, const st
     if (!m_state->Open()) throw QT_Exception(QT_Exception::kNullResult);
     m_state->LearnFormat();
     m_state->ScanPackets();
-    if (!m_state->Open()) throw QT_Exception(QT_Exception::kNullResult);
+    if (!m_state->Rewind()) throw QT_Exception(QT_Exception::kNullResult);
 }
 
 SoundFileDecoder::~SoundFileDecoder() = default;
@@ -315,7 +327,7 @@ bool SoundFileDecoder::NeedsPriming() const noexcept { return m_state->priming; 
 std::uint64_t SoundFileDecoder::SeekBefore(std::uint64_t target) {
     State& s = *m_state;
     const auto rewind = [&s]() -> std::uint64_t {
-        if (!s.atStart && !s.Open()) s.Close();
+        if (!s.atStart && !s.Rewind()) s.Close();
         return 0;
     };
     if (target == 0 || s.packets.empty() || !s.exactIndex || s.codec == nullptr) return rewind();

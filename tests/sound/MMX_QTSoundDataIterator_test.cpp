@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -155,6 +157,37 @@ TEST(MMX_QTSoundDataIteratorTest, TheSameFormatKeepsTheConverterAndRewinds) {
     EXPECT_EQ(again, first);
     (void)source.SetFormat(8000, 16, 1);
     EXPECT_FALSE(source.HasConverter());
+}
+
+// Going back to the start after reading to the end (by seeking to the first packet where that
+// gives the same packets, else by opening the bytes again) gives the very samples of the first
+// reading, for every kind.
+TEST(MMX_QTSoundDataIteratorTest, ReadingAgainFromTheStartGivesTheSameSamples) {
+    ASSERT_SOUND_FILES();
+    for (const std::string& name : SoundFileFixtures::SoundNames()) {
+        SCOPED_TRACE(name);
+        const UT_SharePtr<MMX_SoundData> sound = SoundOfFile(SoundFileFixtures::Get().Path(name));
+        const std::unique_ptr<MMX_SoundDataIterator> source = MMX_CreateSoundDataIterator(sound.Get());
+        ASSERT_NE(source, nullptr);
+        const std::vector<std::int16_t> first = ReadWholeSource(*source, 22050, 2);
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(ReadWholeSource(*source, 22050, 2), first);
+        source->Seek(0);
+        std::vector<std::int16_t> block(1000 * 2);
+        std::uint32_t count = 1000;
+        ASSERT_TRUE(source->Read(block.data(), count));
+        ASSERT_EQ(count, 1000u);
+        EXPECT_TRUE(std::equal(block.begin(), block.end(), first.begin()));
+    }
+    // A wave file read in its own format gives its bytes exactly, the first time and again.
+    UT_SharePtr<MMX_SoundData> sound(new MMX_SoundData());
+    const std::vector<std::uint8_t> bytes = MakeWaveFile(30000, 22050, 2, 16);
+    (void)sound->SetBytes(bytes, u"long.wav");
+    MMX_QTSoundDataIterator source(*sound);
+    std::vector<std::int16_t> data(30000 * 2);
+    std::memcpy(data.data(), bytes.data() + 44, data.size() * 2);
+    EXPECT_EQ(ReadWholeSource(source, 22050, 2), data);
+    EXPECT_EQ(ReadWholeSource(source, 22050, 2), data);
 }
 
 TEST(MMX_QTSoundDataIteratorTest, SoundsWithoutBytesOrSoundStreamThrowTheirCodes) {
