@@ -23,6 +23,7 @@
 #include "persistence/DB_MemFile.h"
 #include "persistence/DB_RegisterPersistenceTypes.h"
 
+#include "tests/support/ProjectState.h"
 #include "tests/support/TestConfig.h"
 
 #include <cstddef>
@@ -42,15 +43,7 @@ protected:
     }
 };
 
-std::vector<std::uint8_t> stateOf(CAnimationSetObj& project) {
-    DB_MemFile file;
-    DB_Archive archive(&file, true);
-    project.Store(archive);
-    std::vector<std::uint8_t> bytes(file.GetData(), file.GetData() + file.GetSize());
-    for (const CDopeSheetObj* scene : project.GetSceneOrder())
-        for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i) bytes.push_back(scene->GetEntry(i).removed ? 1 : 0);
-    return bytes;
-}
+std::vector<std::uint8_t> stateOf(CAnimationSetObj& project) { return test_support::ProjectStateBytes(project); }
 
 struct Fixture {
     std::unique_ptr<CAnimationSetObj> project;

@@ -7,6 +7,7 @@
 #include "persistence/DB_MemFile.h"
 
 #include "tests/support/ArchiveRoundTrip.h"
+#include "tests/support/ProjectState.h"
 
 void UpdateRecorder::Update(const AS_DopeSheetUpdateData& data) {
     SeenUpdate update;
@@ -61,16 +62,7 @@ void CommandTest::Reparent(std::int32_t sceneNumber, std::int32_t childId, std::
     ASSERT_TRUE(order.Reparent(order.FindLevelIndex(childId), order.FindLevelIndex(parentId)));
 }
 
-std::vector<std::uint8_t> CommandTest::State() const {
-    DB_MemFile file;
-    DB_Archive archive(&file, true);
-    project->Store(archive);
-    std::vector<std::uint8_t> bytes = BytesOf(file);
-    for (const CDopeSheetObj* scene : project->GetSceneOrder())
-        for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i)
-            bytes.push_back(scene->GetEntry(i).removed ? 1 : 0);
-    return bytes;
-}
+std::vector<std::uint8_t> CommandTest::State() const { return test_support::ProjectStateBytes(*project); }
 
 std::vector<std::uint8_t> CommandTest::OrderBytes(AS_CompositionOrder& order) {
     DB_MemFile file;
