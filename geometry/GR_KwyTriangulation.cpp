@@ -43,8 +43,9 @@
 // Per pass, each new edge is tested only against the active edges listed in the same x
 // columns (detail/triActiveEdges.h) whose x range meets its own; a small fill keeps its few
 // active edges in one list. Piece lookups by boundary end answer from counts when at most one
-// piece can match; other lookups scan the active pieces, whose number is that of the edges
-// crossing the sweep line and stays small for the fills of a drawing.
+// piece can match; the piece containing a vertex is found by halving the active list once
+// crossings are settled and the list is long; other lookups scan the active pieces, whose
+// number is that of the edges crossing the sweep line and stays small for the fills of a drawing.
 
 #include "geometry/GR_KwyTriangulation.h"
 

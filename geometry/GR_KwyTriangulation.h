@@ -189,5 +189,7 @@ private:
     std::int32_t m_bottomPosition = 0;
     std::int32_t m_addedVertexCount = 0;
     std::int32_t m_crossingPassCount = 0;
+    // The last crossing removal ended with no crossings left (rather than at its pass limit).
+    bool m_crossingsSettled = false;
     TriangulationCallback* m_callback = nullptr;  // not owned
 };

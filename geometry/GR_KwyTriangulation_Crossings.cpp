@@ -175,6 +175,7 @@ void GR_KwyTriangulation::RemoveCrossings() {
             break;
     }
     m_crossingPassCount = pass;
+    m_crossingsSettled = m_crossings.empty();
     m_crossings.clear();
 }
 

@@ -24,6 +24,9 @@ namespace {
     return (p.y - s.y) * (e.x - s.x) - (p.x - s.x) * (e.y - s.y);
 }
 
+// Up to this many active pieces the containing piece is found by a plain scan.
+constexpr std::size_t kLinearScanPieces = 8;
+
 [[nodiscard]] GR_Segment2d closedEdge(GR_Point2d upper, GR_Point2d lower) noexcept {
     return {upper, 1, lower, 1};
 }
@@ -195,9 +198,18 @@ GR_KwyTriangulation::FoundRegion GR_KwyTriangulation::FindContainingRegion(std::
     // second is found walking back from the end of the run.
     const GR_Point2d p = Pt(v);
     FoundRegion found;
+    const auto leftOfPoint = [&p](const GR_TriRegion* r) { return sideOf(r->leftEdge, p) > 0.0; };
     std::size_t run = 0;
-    while (run < m_activeRegions.size() && sideOf(m_activeRegions[run]->leftEdge, p) > 0.0)
-        ++run;
+    if (m_activeRegions.size() > kLinearScanPieces && m_activeInOrder && m_crossingsSettled) {
+        // Once the rings meet only at shared vertices the listed pieces lie left to right
+        // along the sweep line, so the run is a prefix: found by halving.
+        run = static_cast<std::size_t>(
+            std::partition_point(m_activeRegions.begin(), m_activeRegions.end(), leftOfPoint) -
+            m_activeRegions.begin());
+    } else {
+        while (run < m_activeRegions.size() && leftOfPoint(m_activeRegions[run]))
+            ++run;
+    }
     if (run == 0)
         return found;
     found.position = m_activeRegions[run - 1]->position;
