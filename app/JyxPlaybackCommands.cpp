@@ -52,6 +52,7 @@ void JyxPlaybackCommands::OnUpdateDMPlaySceneSelection(GUT_CmdUI* ui) const {
 
 void JyxPlaybackCommands::PlayMovieFile(const UT_String& path, const UT_String& report) {
     try {
+        MMX_QuickTimePlaybackDlg::SetActionTable(&m_application.GetActionTable());
         MMX_PlayMovieFile(path, true, report, m_application.GetMainWindow());
         if (const std::int32_t error = QT_GetMoviesStickyError(); error != 0) throw QT_Exception(error);
     } catch (const std::exception&) {
