@@ -34,7 +34,8 @@ using movie_reader::MemoryInput;
 constexpr int kReadBlock = 32768;
 constexpr int kMaxPictureSide = 8192;       // larger pictures are refused
 constexpr double kDefaultFrameRate = 25.0;
-constexpr int kMaxPacketsPerPicture = 4096;  // a stream that gives no picture within these ends
+constexpr int kMaxPacketsPerPicture = 4096;
+constexpr double kStampTolerance = 0.001;   // seconds: a picture this little after a seek target still counts  // a stream that gives no picture within these ends
 
 int readInput(void* opaque, std::uint8_t* buffer, int size) {
     auto* input = static_cast<MemoryInput*>(opaque);
@@ -270,8 +271,8 @@ bool MMX_MovieReader::Seek(double seconds) {
     const double target = std::clamp(seconds, 0.0, GetDuration());
     m_pending = QImage();
     if (!m_state->SeekStream(target)) return false;
-    // Half a picture's time absorbs rounding of the time stamps.
-    const double limit = target + 0.5 / m_state->frameRate;
+    // A little time absorbs rounding of the time stamps.
+    const double limit = target + kStampTolerance;
     QImage shown;
     double shownTime = 0.0;
     while (m_state->Decode()) {

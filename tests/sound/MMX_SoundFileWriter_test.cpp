@@ -76,12 +76,16 @@ protected:
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
         return path;
     }
-    // soxi's and ffprobe's view of the file: rate, channels, sample frames.
-    static void ExpectToolsRead(const std::filesystem::path& path, int rate, int channels, std::size_t frames) {
+    // soxi's and ffprobe's view of the file: rate, channels, sample frames. soxi does not read
+    // the compression type "raw " of 8-bit AIFF-C files at all, which ffprobe reads.
+    static void ExpectToolsRead(const std::filesystem::path& path, int rate, int channels, std::size_t frames,
+                                bool soxReadsIt = true) {
         const std::string quoted = "'" + path.string() + "'";
-        EXPECT_EQ(firstLine("soxi -r " + quoted + " 2>/dev/null"), std::to_string(rate));
-        EXPECT_EQ(firstLine("soxi -c " + quoted + " 2>/dev/null"), std::to_string(channels));
-        EXPECT_EQ(firstLine("soxi -s " + quoted + " 2>/dev/null"), std::to_string(frames));
+        if (soxReadsIt) {
+            EXPECT_EQ(firstLine("soxi -r " + quoted + " 2>/dev/null"), std::to_string(rate));
+            EXPECT_EQ(firstLine("soxi -c " + quoted + " 2>/dev/null"), std::to_string(channels));
+            EXPECT_EQ(firstLine("soxi -s " + quoted + " 2>/dev/null"), std::to_string(frames));
+        }
         EXPECT_EQ(firstLine("ffprobe -v error -select_streams a:0 -show_entries stream=sample_rate,channels "
                             "-of csv=p=0 " + quoted),
                   std::to_string(rate) + "," + std::to_string(channels));
@@ -164,7 +168,10 @@ TEST_F(SoundFileWriterTest, EightBitAiffcIsRawAndKeepsItsBytes) {
     EXPECT_EQ(be(file, 4, 4), 64U + samples.size());
     EXPECT_EQ(be(file, 34, 4), samples.size());
     EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 72, file.end()), samples);
-    ExpectToolsRead(path, 11025, 1, samples.size());
+    ExpectToolsRead(path, 11025, 1, samples.size(), false);
+    EXPECT_EQ(firstLine("ffprobe -v error -select_streams a:0 -show_entries stream=codec_name -of csv=p=0 '" +
+                        path.string() + "'"),
+              "pcm_u8");
 }
 
 TEST_F(SoundFileWriterTest, AFileWriterRewritesItsHeaderOnDestruction) {

@@ -139,17 +139,18 @@ TEST_F(ImportOptionDlgTest, TheAlphaScaleIsClampedAndIsFullWhenUnchecked) {
 TEST_F(ImportOptionDlgTest, TickingABoxRunsItsRecheckSlot) {
     Store(2 | 4 | 8, 50);
     MMX_ImportOptionDlg dialog(1 | 2 | 4 | 8, nullptr);
+    using Slot = void (MMX_ImportOptionDlg::*)(bool);
     const struct {
         QCheckBox* box;
-        const char* slot;
-    } boxes[] = {{dialog.GetAlphaBox(), SLOT(setAlphaEnabled(bool))},
-                 {dialog.GetIllustratorBox(), SLOT(setIllustrLayersEnabled(bool))},
-                 {dialog.GetPsdBox(), SLOT(setPsdLayersEnabled(bool))},
-                 {dialog.GetScaleBox(), SLOT(setScaleImageToPrgResEnabled(bool))}};
+        Slot slot;
+    } boxes[] = {{dialog.GetAlphaBox(), &MMX_ImportOptionDlg::setAlphaEnabled},
+                 {dialog.GetIllustratorBox(), &MMX_ImportOptionDlg::setIllustrLayersEnabled},
+                 {dialog.GetPsdBox(), &MMX_ImportOptionDlg::setPsdLayersEnabled},
+                 {dialog.GetScaleBox(), &MMX_ImportOptionDlg::setScaleImageToPrgResEnabled}};
     for (const auto& b : boxes) {
         // Connected: disconnecting succeeds only for a live connection.
-        EXPECT_TRUE(QObject::disconnect(b.box, SIGNAL(toggled(bool)), &dialog, b.slot)) << b.slot;
-        EXPECT_TRUE(QObject::connect(b.box, SIGNAL(toggled(bool)), &dialog, b.slot));
+        EXPECT_TRUE(QObject::disconnect(b.box, &QCheckBox::toggled, &dialog, b.slot)) << b.box->objectName().toStdString();
+        QObject::connect(b.box, &QCheckBox::toggled, &dialog, b.slot);
     }
     // The slot checks a box whose saved bit is set again; false and unsaved boxes stay as they are.
     dialog.GetPsdBox()->setChecked(false);

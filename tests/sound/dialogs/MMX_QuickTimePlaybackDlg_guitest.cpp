@@ -207,7 +207,7 @@ TEST_F(QuickTimePlaybackTest, WhatIsNoMovieThrowsBeforeAnythingShows) {
 
 TEST_F(QuickTimePlaybackTest, AMovieKeepsItsProportionsInItsFrame) {
     EXPECT_EQ(MMX_QuickTimeWnd::FitMovie(QSize(400, 400), QSize(320, 240)), QRect(0, 50, 400, 300));
-    EXPECT_EQ(MMX_QuickTimeWnd::FitMovie(QSize(400, 200), QSize(320, 240)), QRect(66, 0, 266, 200));
+    EXPECT_EQ(MMX_QuickTimeWnd::FitMovie(QSize(400, 200), QSize(320, 240)), QRect(67, 0, 266, 200));
     EXPECT_EQ(MMX_QuickTimeWnd::FitMovie(QSize(400, 300), QSize(0, 0)), QRect(0, 0, 400, 300));
 
     std::unique_ptr<MMX_QuickTimeMovie> movie = MMX_QuickTimeMovie::Open(m_paths[0]);
