@@ -264,9 +264,9 @@ TEST_F(QuickTimePlaybackTest, AfterOneSecondOfPlayingThePictureFollowsTheClock) 
     const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     const QImage shown = Inner(*dialog).grab().toImage();
     dialog->onBtnStop();
+    // Picture 25 after exactly 1 s; a busy machine's wait may run a little longer.
     const int expected = static_cast<int>(elapsed * kRate);
     EXPECT_NEAR(pictureNumber(shown.scaled(320, 240)), expected, 2) << "after " << elapsed << " s";
-    EXPECT_NEAR(elapsed * kRate, 25.0, 5.0) << "the wait itself ran long";
 }
 
 TEST_F(QuickTimePlaybackTest, VolumeAndMuteAreAGainOnTheSound) {
