@@ -8,9 +8,13 @@
 
 #include "platform/GUT_CmdUI.h"
 #include "platform/QT_Exception.h"
+#include "platform/UT_Config.h"
+#include "platform/UT_ResourceFolders.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_QtString.h"
 
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
@@ -25,6 +29,7 @@ namespace {
 
 constexpr int kReportWidth = 200;
 constexpr int kReportHeight = 350;
+constexpr int kIconString = 12;  // the configuration string naming the windows' icon
 
 const UI_ActionTable* g_actionTable = nullptr;  // the application's
 
@@ -53,6 +58,13 @@ MMX_QuickTimePlaybackDlg::MMX_QuickTimePlaybackDlg(const std::vector<UT_String>&
     QWidget* dialog = GetDialog();
     dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     dialog->setWindowTitle(QStringLiteral("Zuvezav Id"));
+    if (const UT_Config* config = UT_Config::Instance()) {
+        const UT_String icon = config->GetString(kIconString);
+        if (!icon.empty()) {
+            const QPixmap picture(UT_QStringFromWString(UT_GetResourcePath(icon)));
+            if (!picture.isNull()) dialog->setWindowIcon(QIcon(picture));
+        }
+    }
 
     m_movieWnd = FindWidget<MMX_QuickTimeWnd>("m_quickTimeView");
     if (m_movieWnd == nullptr) {

@@ -66,7 +66,11 @@ public slots:
     void onChMutePressed();
     void onBtnShowSizeReportClicked();
     void onTimer();
-    // Throw QT_Exception when the movie there cannot be opened, leaving no movie shown.
+
+public:
+    // Throw QT_Exception when the movie there cannot be opened, leaving no movie shown; so
+    // they are no slots: the buttons reach them through a catching step that closes the
+    // dialog instead.
     void GoToNextMovie();
     void GoToPreviousMovie();
 
