@@ -295,3 +295,21 @@ TEST_F(QuickTimePlaybackTest, TheTimerUnchecksPlayWhenTheMovieEnds) {
 }
 
 }  // namespace quicktime_playback_test
+
+namespace quicktime_playback_test {
+
+TEST_F(QuickTimePlaybackTest, AutoplayStartsFromTheBeginningOnceTheWindowRuns) {
+    std::size_t index = 0;
+    auto dialog = MakeDialog(index, true);
+    QTest::qWait(50);
+    EXPECT_TRUE(dialog->IsPlaying());
+    EXPECT_LT(Inner(*dialog).GetCurrentTime(), 1.0);
+    EXPECT_TRUE(dialog->FindWidget<QToolButton>("m_btnPlayStop")->isChecked());
+    dialog->GoToNextMovie();
+    QTest::qWait(50);
+    EXPECT_EQ(index, 1U);
+    EXPECT_TRUE(dialog->IsPlaying()) << "each movie of the list plays in turn";
+    dialog->onBtnStop();
+}
+
+}  // namespace quicktime_playback_test
