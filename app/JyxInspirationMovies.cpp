@@ -45,6 +45,7 @@ void JyxInspirationMovies::OnZuvezavIdButtonClicked() {
             m_moviePlayer(m_inspirationMovies, m_inspirationPosition, m_application.GetMainWindow());
         } else {
             std::size_t position = m_inspirationPosition;
+            MMX_QuickTimePlaybackDlg::SetActionTable(&m_application.GetActionTable());
             MMX_PlayMovieList(m_inspirationMovies, position, true, UT_String(), m_application.GetMainWindow());
         }
     } catch (const std::exception&) {

@@ -9,7 +9,7 @@
 #include "platform/UT_MessageHandler.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "scene/AS_CellIteratorObservable.h"
-#include "sound/MMX_MoviePlayback.h"
+#include "sound/MMX_QuickTimePlaybackDlg.h"
 
 #include <exception>
 
@@ -52,7 +52,8 @@ void JyxPlaybackCommands::OnUpdateDMPlaySceneSelection(GUT_CmdUI* ui) const {
 
 void JyxPlaybackCommands::PlayMovieFile(const UT_String& path, const UT_String& report) {
     try {
-        MMX_PlayMovieInDialog(path, true, true, report, m_application.GetMainWindow());
+        MMX_QuickTimePlaybackDlg::SetActionTable(&m_application.GetActionTable());
+        MMX_PlayMovieFile(path, true, report, m_application.GetMainWindow());
         if (const std::int32_t error = QT_GetMoviesStickyError(); error != 0) throw QT_Exception(error);
     } catch (const std::exception&) {
         QT_ClearMoviesStickyError();

@@ -1,5 +1,6 @@
 #include "import/IM_GeneralFileImporter.h"
 
+#include "import/GUM_GeneralFileImporter.h"
 #include "import/IM_FlashMovieImporter.h"
 #include "import/IM_ImportVectorFiles.h"
 
@@ -91,10 +92,7 @@ IM_GeneralFileImporter::IM_GeneralFileImporter() = default;
 
 IM_GeneralFileImporter::~IM_GeneralFileImporter() = default;
 
-IM_GeneralFileImporter& IM_GeneralFileImporter::Instance() {
-    static IM_GeneralFileImporter importer;
-    return importer;
-}
+IM_GeneralFileImporter& IM_GeneralFileImporter::Instance() { return GUM_GeneralFileImporter::Instance(); }
 
 // ---- categories
 
