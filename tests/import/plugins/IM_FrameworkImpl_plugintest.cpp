@@ -128,8 +128,11 @@ TEST_F(PluginFolderTest, LoadsOnlyLibrariesThatEndInSoAndExportTheEntry) {
             // Each initialisation of the test plug-in registers one more importer with the
             // framework it was given.
             EXPECT_EQ(framework.GetImporters().size(), c.importers);
-            for (const auto& [name, content] : c.files)
-                if (content == Content::NoEntry) EXPECT_FALSE(isMapped(m_folder / name)) << "unloaded at once";
+            for (const auto& [name, content] : c.files) {
+                if (content == Content::NoEntry) {
+                    EXPECT_FALSE(isMapped(m_folder / name)) << "unloaded at once";
+                }
+            }
         }
         for (const fs::path& library : placed) EXPECT_FALSE(isMapped(library)) << library;
         EXPECT_TRUE(m_messages.GetFeatures().empty());
