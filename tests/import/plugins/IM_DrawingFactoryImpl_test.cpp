@@ -21,8 +21,10 @@ namespace im_drawing_factory_test {
 
 class FactoryTest : public ::testing::Test {
 protected:
-    // A drawing begun with one layer of tag 101, inside a change.
+    // A drawing begun with one layer of tag 101, inside a change; strokes draw thin lines (a
+    // stroke drawing nothing between equal colours is cleaned away when the change ends).
     GR_Layer* BeginWithLayer() {
+        m_factory.SetStrokeStyle(GR_LineStyle::kThinLine);
         m_factory.BeginDrawing();
         (void)m_factory.BeginChange();
         return m_factory.AddLayer(kTag);
@@ -220,11 +222,11 @@ TEST_F(FactoryTest, WalksAndEditsTheStrokesOfALayer) {
     EXPECT_EQ(bounds.yMax, 100.0F);
 
     // Edits outside a change bracket are kept as well.
-    m_factory.SetStrokeLineKind(a, GR_LineStyle::kThinLine);
+    m_factory.SetStrokeLineKind(a, GR_LineStyle::kThickLine);
     m_factory.SetStrokeColor(a, 1, m_factory.GetDefaultColor());
     m_factory.GetStrokePath(a);
     EXPECT_EQ(m_factory.GetCurrentPath().GetPointCount(), 2);
-    EXPECT_EQ(m_factory.GetCurrentPath().GetLineStyle().GetKind(), GR_LineStyle::kThinLine);
+    EXPECT_EQ(m_factory.GetCurrentPath().GetLineStyle().GetKind(), GR_LineStyle::kThickLine);
     ASSERT_NE(m_factory.GetColor(1), nullptr);
     EXPECT_EQ(m_factory.GetColor(1)->GetColorId(), UT_UniqueId(IM_DrawingFactoryImpl::kDefaultColorId));
     m_factory.EndDrawing();

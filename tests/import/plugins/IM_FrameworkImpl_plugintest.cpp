@@ -33,16 +33,15 @@ namespace im_framework_plugin_test {
 namespace fs = std::filesystem;
 
 // The loader asks Qt for the program's folder, which needs an application object.
+int g_argc = 1;
+char g_name[] = "import_plugin_tests";
+char* g_argv[] = {g_name, nullptr};
+std::unique_ptr<QCoreApplication> g_app;
+
 class ApplicationEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { m_app = std::make_unique<QCoreApplication>(m_argc, m_argv); }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[32] = "import_plugin_tests";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QCoreApplication> m_app;
+    void SetUp() override { g_app = std::make_unique<QCoreApplication>(g_argc, g_argv); }
+    void TearDown() override { g_app.reset(); }
 };
 const ::testing::Environment* const g_environment =
     ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);  // gtest owns it
@@ -169,6 +168,7 @@ TEST_F(PluginFolderTest, TheProcessFrameworkLoadsEachLibraryOnceAndUnloadsItAtEx
     EXPECT_EXIT(
         {
             (void)IM_FrameworkImpl::Instance();
+            g_app.reset();
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
@@ -210,9 +210,9 @@ TEST_F(PluginFolderTest, APluginBuildsItsDrawingsThroughTheFactory) {
                                             "end\n"
                                             "drawing\n"
                                             "layer 101\n"
-                                            "fill 1 eraser\n"
+                                            "fill 0 default\n"
                                             "stroke 2 2 3 9 9 9 9 -50 0 50 0\n"
-                                            "stroke 2 0 1 50 0 50 60\n"
+                                            "stroke 2 0 3 50 0 50 60 -50 60 -50 0\n"
                                             "end\n");
     IM_FrameworkImpl framework(&m_palettes, &m_messages);
     framework.LoadPlugins();
@@ -250,7 +250,7 @@ TEST_F(PluginFolderTest, APluginBuildsItsDrawingsThroughTheFactory) {
     const GR_Layer& two = *layersOf(*drawings[2])[0];
     ASSERT_EQ(two.GetStrokeCount(), 2);
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(colorIdOf(two.GetStroke(i)->GetSideColor(1)), IM_DrawingFactoryImpl::kEraserColorId);
+        EXPECT_EQ(colorIdOf(two.GetStroke(i)->GetSideColor(0)), IM_DrawingFactoryImpl::kDefaultColorId);
     EXPECT_TRUE(m_messages.GetFeatures().empty());
 }
 
