@@ -41,6 +41,18 @@ public:
                               UT_ComplexCommand& group, bool notify, UT_Progress* progress) = 0;
     virtual bool ImportFlashMovies(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell,
                                    UT_ComplexCommand& group, std::int32_t ignored, UT_Progress* progress) = 0;
+    // The open-file filter of the importer plug-ins' formats; false, with the filter empty,
+    // when no plug-in is loaded.
+    virtual bool GetPluginFileFilter(UT_String& filter) {
+        filter.clear();
+        return false;
+    }
+    // Imports vector files at the cell (each drawing into a new cell, one frame on for the
+    // next), failures joining the failed-file list. True when at least one file was imported.
+    virtual bool ImportVectorFiles(const std::vector<PL_FileSpec>& /*files*/, const AS_CellIterator& /*cell*/,
+                                   UT_Progress* /*progress*/) {
+        return false;
+    }
     // Adds one text to the failed-file list.
     virtual void AddFailedFile(const UT_String& text) = 0;
     // When the list is not empty, shows one warning made of the header and one numbered line

@@ -462,7 +462,7 @@ void CDopeSheetView::OnEditSound() {}
 void CDopeSheetView::OnUpdateMuteSound(GUT_CmdUI* /*command*/) {}
 void CDopeSheetView::OnMuteSound() {}
 
-// ---- Video grabbers and import plug-ins have no driver or plug-in interface here.
+// ---- Video grabbers have no driver here; import plug-ins come through the file importer.
 
 void CDopeSheetView::OnUpdateGrabberSelectDevice(GUT_CmdUI* command) { enableCommand(command, false); }
 void CDopeSheetView::OnGrabberSelectDevice() {}
@@ -474,8 +474,10 @@ void CDopeSheetView::OnUpdateTwainMode(GUT_CmdUI* command) { enableCommand(comma
 void CDopeSheetView::OnTwainMode() {}
 void CDopeSheetView::OnUpdateVfwMode(GUT_CmdUI* command) { enableCommand(command, false); }
 void CDopeSheetView::OnVfwMode() {}
-void CDopeSheetView::OnUpdateImportFromPlugin(GUT_CmdUI* command) { enableCommand(command, false); }
-void CDopeSheetView::OnImportFromPlugin() {}
+void CDopeSheetView::OnUpdateImportFromPlugin(GUT_CmdUI* command) {
+    enableCommand(command, DS_DopeSheetViewImpl::CanImportFromPlugins());
+}
+void CDopeSheetView::OnImportFromPlugin() { m_impl->ImportFromPlugins(); }
 
 // ---- Window.
 

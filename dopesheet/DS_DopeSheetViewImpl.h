@@ -235,6 +235,12 @@ public:
     void ImportImages();
     // The open-file filter of the image kinds QImageReader reads, then "All files (*)".
     [[nodiscard]] static UT_String ImageFileFilter();
+    // Whether the plug-in import can run: a single cell of a vector element is current and
+    // an importer plug-in is loaded.
+    [[nodiscard]] static bool CanImportFromPlugins();
+    // Open-file dialog ("PluginImport") with the plug-ins' filter; the chosen files are
+    // imported into the current cell, and the files that failed are reported.
+    void ImportFromPlugins();
     // The scanner: choosing a source, and acquiring images into the current bitmap element.
     // Without a scanner both end silently.
     void ScannerSelectSource();

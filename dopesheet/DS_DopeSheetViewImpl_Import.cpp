@@ -1,5 +1,5 @@
-// Content entering the dope sheet from outside: image files through the general importer and
-// pages from the scanner.
+// Content entering the dope sheet from outside: image files and the files of importer plug-ins
+// through the general importer, and pages from the scanner.
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
 
@@ -70,6 +70,35 @@ void DS_DopeSheetViewImpl::ImportImages() {
     }
     if (imported)
         history->Record(std::move(group), UT_GetLocalizedString("IDS_DC_INSERT_FILE", kImportCommandStrings));
+    importer->ReportFailedFiles(UT_GetLocalizedString("IDS_DC_FOLLOWING_ERR_DURING_INSERTION", kImportCommandStrings));
+}
+
+bool DS_DopeSheetViewImpl::CanImportFromPlugins() {
+    const AS_CellIteratorObservable& cells = dsImportCells();
+    const AS_DopeSheetLevelObj* level = cells.GetCurrentLevel();
+    if (level == nullptr || level->GetKind() != AS_DopeSheetLevelObj::kVectorDrawing || !cells.IsSingleCell())
+        return false;
+    DC_FileImporter* importer = DC_GetFileImporter();
+    UT_String filter;
+    return importer != nullptr && importer->GetPluginFileFilter(filter);
+}
+
+void DS_DopeSheetViewImpl::ImportFromPlugins() {
+    DC_FileImporter* importer = DC_GetFileImporter();
+    UT_String filter;
+    if (!CanImportFromPlugins() || importer == nullptr || !importer->GetPluginFileFilter(filter)) return;
+    std::vector<PL_FileSpec> files;
+    const UT_String documents =
+        UT_WStringFromQString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QWidget* parent = m_view != nullptr ? m_view->window() : nullptr;
+    GUT_GetOpenFileNames(files, true, documents, filter, parent, "PluginImport", UT_String());
+    if (files.empty()) return;
+    {
+        GUT_ProgressWnd progress(m_view);
+        (void)importer->ImportVectorFiles(files, dsImportCells(), &progress);
+        progress.Finish();
+    }
+    RebuildGrid();
     importer->ReportFailedFiles(UT_GetLocalizedString("IDS_DC_FOLLOWING_ERR_DURING_INSERTION", kImportCommandStrings));
 }
 

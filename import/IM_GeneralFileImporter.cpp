@@ -3,6 +3,7 @@
 #include "import/GUM_GeneralFileImporter.h"
 #include "import/IM_FlashMovieImporter.h"
 #include "import/IM_ImportVectorFiles.h"
+#include "import/plugins/IM_FrameworkImpl.h"
 
 #include "sound/MMX_SoundFormatTable.h"
 
@@ -97,6 +98,14 @@ IM_GeneralFileImporter& IM_GeneralFileImporter::Instance() { return GUM_GeneralF
 // ---- categories
 
 bool IM_GeneralFileImporter::AddVectorExtensions(IM_FormatTable& table) { return IM_AddPluginExtensions(table); }
+
+bool IM_GeneralFileImporter::GetPluginFileFilter(UT_String& filter) {
+    filter.clear();
+    const IM_FrameworkImpl& framework = IM_FrameworkImpl::Instance();
+    if (!framework.HasLoadedPlugins()) return false;
+    framework.ComposeFilter(filter);
+    return true;
+}
 
 void IM_GeneralFileImporter::BuildCategoryTable() {
     m_categories.clear();

@@ -57,7 +57,10 @@ public:
                            UT_ComplexCommand& group, std::int32_t ignored, UT_Progress* progress) override;
     // The whole list through the vector-file dispatch; its report, when not empty, becomes one
     // failure entry. The dispatch's result.
-    bool ImportVectorFiles(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell, UT_Progress* progress);
+    bool ImportVectorFiles(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell,
+                           UT_Progress* progress) override;
+    // The process's plug-in framework's filter (loading the plug-ins on the first call).
+    bool GetPluginFileFilter(UT_String& filter) override;
     // One new vector element per file of the vector category, named after the file (cut to
     // 16 units, made unique), each recorded as its own step "IDS_TL_ADD_ELEMENT"; a file whose
     // import fails has its element removed again as a second step. Empties the failure list

@@ -3,11 +3,6 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_Progress.h"
 
-bool IM_AddPluginExtensions(IM_FormatTable& table) {
-    table.clear();
-    return true;
-}
-
 bool IM_ImportVectorFiles(const AS_CellIterator& /*cell*/, const std::vector<PL_FileSpec>& files,
                           CAnimationSetObj* /*project*/, UT_String& report, UT_Progress* progress) {
     std::vector<const PL_FileSpec*> withoutImporter;

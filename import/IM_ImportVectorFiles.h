@@ -1,6 +1,4 @@
 #pragma once
-#include "import/IM_FormatTable.h"
-
 #include "platform/PL_FileSpec.h"
 #include "platform/UT_String.h"
 
@@ -9,10 +7,6 @@
 class AS_CellIterator;
 class CAnimationSetObj;
 class UT_Progress;
-
-// The vector category's formats: the formats of the registered importer plug-ins. Empties the
-// table first; true. No plug-in loader is built in yet, so the table stays empty.
-bool IM_AddPluginExtensions(IM_FormatTable& table);
 
 // Imports vector files into the scene at the cell, each drawing into a new cell. Files no
 // importer takes are appended to the report after a line feed and

@@ -1,0 +1,90 @@
+// The dope sheet's import through importer plug-ins: enabled only while a plug-in is loaded,
+// with the plug-ins' filter in the dialog and the chosen files handed to the importer.
+#include "tests/dopesheet/DopeSheetCellEditSupport.h"
+
+#include "commands/DC_FileImporter.h"
+#include "gui/GUT_FileDialogs.h"
+#include "import/IM_GeneralFileImporter.h"
+
+#include "platform/GUT_CmdUI.h"
+#include "platform/UT_QtString.h"
+
+#include <gtest/gtest.h>
+
+namespace ds_plugin_import_test {
+
+// The general importer with a plug-in framework that may or may not have a plug-in.
+class PluginImporter : public IM_GeneralFileImporter {
+public:
+    bool GetPluginFileFilter(UT_String& filter) override {
+        filter = pluginLoaded ? UT_String(kFilter) : UT_String();
+        return pluginLoaded;
+    }
+    bool ImportVectorFiles(const std::vector<PL_FileSpec>& files, const AS_CellIterator&, UT_Progress*) override {
+        imported.insert(imported.end(), files.begin(), files.end());
+        for (const PL_FileSpec& file : files) AddFailedFile(file.GetString());
+        return false;
+    }
+
+    static constexpr char16_t kFilter[] = u"All Supported Types (*.tvec *.ai);;Illustrator Files (*.ai);;"
+                                          u"Test(*.tvec);;All Files (*)";
+    bool pluginLoaded = false;
+    std::vector<PL_FileSpec> imported;
+};
+
+class PluginImportTest : public DopeSheetCellEditTest {
+protected:
+    PluginImportTest() {
+        previousImporter = DC_GetFileImporter();
+        DC_InstallFileImporter(&importer);
+        previousDialog = GUT_SetFileDialogFunction(
+            [this](GUT_FileDialogMode, QWidget*, const QString&, const QString&, const QString& filter) {
+                filters.push_back(filter);
+                return chosen;
+            });
+    }
+    ~PluginImportTest() override {
+        (void)GUT_SetFileDialogFunction(previousDialog);
+        DC_InstallFileImporter(previousImporter);
+    }
+    [[nodiscard]] bool Enabled() {
+        GUT_CmdUI ui;
+        ui.enabled = !ui.enabled;
+        view->OnUpdateImportFromPlugin(&ui);
+        return ui.enabled;
+    }
+
+    PluginImporter importer;
+    DC_FileImporter* previousImporter = nullptr;
+    GUT_FileDialogFunction previousDialog;
+    QStringList chosen;
+    QStringList filters;
+};
+
+TEST_F(PluginImportTest, TheCommandFollowsTheLoadedPluginsAndHandsTheFilesToTheImporter) {
+    AddNamedLevel(u"A", 2);
+    MakeView();
+    Select(0, 0, 0, 0);
+    EXPECT_FALSE(Enabled());
+    view->OnImportFromPlugin();
+    EXPECT_TRUE(filters.isEmpty()) << "no dialog without a plug-in";
+
+    importer.pluginLoaded = true;
+    EXPECT_TRUE(Enabled());
+    chosen = {QStringLiteral("/data/a.tvec"), QStringLiteral("/data/b.tvec")};
+    view->OnImportFromPlugin();
+    ASSERT_EQ(filters.size(), 1);
+    EXPECT_EQ(UT_WStringFromQString(filters[0]), PluginImporter::kFilter);
+    ASSERT_EQ(importer.imported.size(), 2U);
+    EXPECT_EQ(importer.imported[1].GetString(), u"/data/b.tvec");
+    // The failures were reported as one message and the list emptied.
+    ASSERT_EQ(messages.texts.size(), 1U);
+    EXPECT_NE(messages.texts[0].find(u"/data/b.tvec"), UT_String::npos);
+    EXPECT_TRUE(importer.GetFailedFiles().empty());
+
+    // Several cells selected: disabled.
+    Select(0, 0, 1, 0);
+    EXPECT_FALSE(Enabled());
+}
+
+}  // namespace ds_plugin_import_test
