@@ -56,20 +56,28 @@ bool MMX_BitmapExporter::FindFrame(std::int32_t index, CDopeSheetObj*& scene, st
 
 bool MMX_BitmapExporter::RenderFrame(std::int32_t index) {
     if (index < 0) return false;
-    AS_RenderRange walk(m_range);
-    AS_CellIterator cells;
-    while (walk.NextPart(cells)) {
-        m_frames.SetScene(cells.GetScene());
-        const std::int32_t first = cells.GetSelectionFirstFrame();
-        const std::int32_t last = cells.GetSelectionLastFrame();
-        if (first + index <= last) {
-            cells.SetCurrentFrame(first + index);
-            m_frames.RenderCells(cells);
-            return true;
+    if (m_pieceStart < 0 || index < m_pieceStart ||
+        index - m_pieceStart > m_cells.GetSelectionLastFrame() - m_cells.GetSelectionFirstFrame()) {
+        // Walk the ranges anew up to the piece holding the frame.
+        m_pieceStart = -1;
+        m_walk = m_range;
+        std::int32_t start = 0;
+        bool found = false;
+        while (m_walk.NextPart(m_cells)) {
+            const std::int32_t length = m_cells.GetSelectionLastFrame() - m_cells.GetSelectionFirstFrame() + 1;
+            if (index < start + length) {
+                found = true;
+                break;
+            }
+            start += length;
         }
-        index -= last - first + 1;
+        if (!found) return false;
+        m_pieceStart = start;
     }
-    return false;
+    m_frames.SetScene(m_cells.GetScene());
+    m_cells.SetCurrentFrame(m_cells.GetSelectionFirstFrame() + index - m_pieceStart);
+    m_frames.RenderCells(m_cells);
+    return true;
 }
 
 void MMX_CollectExportSoundTracks(const AS_RenderRange& range, MMX_SoundTrackList& tracks) {

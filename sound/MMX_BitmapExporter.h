@@ -1,6 +1,7 @@
 #pragma once
 #include "render/views/MMX_SceneFrameRenderer.h"
 
+#include "scene/AS_CellIterator.h"
 #include "scene/AS_RenderRange.h"
 #include "scene/MMX_SoundTrack.h"
 
@@ -36,6 +37,11 @@ private:
     std::unique_ptr<VL_View> m_ownedView;
     AS_RenderRange m_range;
     MMX_SceneFrameRenderer m_frames;
+    // The walk of the ranges that reached the piece last rendered, which the cells point into,
+    // and the export frame of that piece's first frame; frames of the same piece reuse them.
+    AS_RenderRange m_walk;
+    AS_CellIterator m_cells;
+    std::int32_t m_pieceStart = -1;
 };
 
 // The sound tracks of every range of the export, laid end to end as the frames are: a track

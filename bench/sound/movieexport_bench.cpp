@@ -16,7 +16,7 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
-#include "drawing/GR_RegisterDrawingTypes.h"
+#include "scene/AS_RegisterDrawingTypes.h"
 
 #include "persistence/DB_RegisterPersistenceTypes.h"
 
