@@ -20,6 +20,8 @@ constexpr std::int32_t kExposureViewKind = AS_CellIterator::kDopeSheetViewKind;
 
 void AS_RenderRange::Setup(CAnimationSetObj* project, bool singleScene, std::int32_t firstFrame,
                            std::int32_t lastFrame) {
+    m_ranges.clear();
+    m_nextRange = 0;
     m_project = project;
     m_singleScene = singleScene;
     m_firstFrame = firstFrame;
@@ -28,6 +30,8 @@ void AS_RenderRange::Setup(CAnimationSetObj* project, bool singleScene, std::int
 }
 
 void AS_RenderRange::SetupAllScenes(CAnimationSetObj* project) {
+    m_ranges.clear();
+    m_nextRange = 0;
     m_project = project;
     m_singleScene = true;
     m_scene = nullptr;
@@ -35,8 +39,29 @@ void AS_RenderRange::SetupAllScenes(CAnimationSetObj* project) {
     m_lastFrame = 0;
 }
 
+void AS_RenderRange::AddSceneRange(CAnimationSetObj* project, CDopeSheetObj* scene, std::int32_t firstFrame,
+                                   std::int32_t lastFrame) {
+    if (m_ranges.empty()) {
+        m_scene = nullptr;
+        m_singleScene = true;
+        m_nextRange = 0;
+    }
+    m_project = project;
+    m_ranges.push_back(SceneRange{scene, std::max(0, firstFrame), std::max(0, lastFrame)});
+}
+
 bool AS_RenderRange::NextPart(AS_CellIterator& iterator) {
     if (m_project == nullptr) return false;
+    if (!m_ranges.empty()) {
+        if (m_nextRange >= m_ranges.size()) return false;
+        const SceneRange& range = m_ranges[m_nextRange++];
+        if (range.scene == nullptr) return false;
+        m_firstFrame = range.first + 1;
+        m_lastFrame = range.last + 1;
+        PrepareScene(iterator, range.scene, false);
+        TrimToContent(iterator);
+        return true;
+    }
     if (m_scene == nullptr) return NextIncludedScene(iterator);
     if (m_singleScene) PrepareScene(iterator, m_scene, m_firstFrame == kWholeScene);
     else PrepareSelection(iterator);

@@ -1,7 +1,9 @@
 #pragma once
 #include "scene/AS_SPCompositionOrder.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class AS_CellIterator;
 class CAnimationSetObj;
@@ -31,6 +33,14 @@ public:
     void Setup(CAnimationSetObj* project, bool singleScene, std::int32_t firstFrame, std::int32_t lastFrame);
     // Every included scene of the project, in the project's order, each over its whole length.
     void SetupAllScenes(CAnimationSetObj* project);
+    // Frame ranges of scenes of the project, handed out in the order added: frames from 0, first
+    // to last inclusive. The first range added leaves the other set-ups.
+    void AddSceneRange(CAnimationSetObj* project, CDopeSheetObj* scene, std::int32_t firstFrame, std::int32_t lastFrame);
+
+    // Whether the frames are rendered through the scene's camera (the default) rather than as
+    // drawings.
+    void SetCameraMode(bool on) noexcept { m_camera = on; }
+    [[nodiscard]] bool IsCameraMode() const noexcept { return m_camera; }
 
     [[nodiscard]] CAnimationSetObj* GetAnimationSet() const noexcept { return m_project; }
     [[nodiscard]] bool IsSingleScene() const noexcept { return m_singleScene; }
@@ -61,4 +71,13 @@ private:
     bool m_singleScene = true;
     std::int32_t m_firstFrame = 0;     // from 1; -1 the whole scene; all scenes: next included scene
     std::int32_t m_lastFrame = 0;      // from 1
+    bool m_camera = true;
+    // AddSceneRange's ranges, and the next one to hand out.
+    struct SceneRange {
+        CDopeSheetObj* scene = nullptr;
+        std::int32_t first = 0;
+        std::int32_t last = 0;
+    };
+    std::vector<SceneRange> m_ranges;
+    std::size_t m_nextRange = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "sound/dialogs/CLipSyncProgress.h"
 #include "sound/dialogs/LipSyncMappingDlg.h"
+#include "sound/MMX_MediaLinkSoundPlayer.h"
 #include "sound/MMX_SoundDevice.h"
 #include "sound/MMX_SoundFormatTable.h"
 #include "sound/MMX_SoundPlayerRegistry.h"
@@ -16,14 +17,6 @@
 #include <utility>
 
 namespace {
-
-// The media-link elements keep their movies' sound in their media, which this build does not
-// play yet: the player starts and stops without a sound.
-class SilentMediaSoundPlayer final : public MMX_MediaSoundPlayer {
-public:
-    void Start(std::int32_t /*frameRate*/) override {}
-    void Stop() override {}
-};
 
 // Seconds the clip plays from its window's start: the looped window, cut at its frame span
 // (or at the end of frame lastFrame, counted from its start frame).
@@ -91,8 +84,8 @@ bool MMX_AudioSoundService::IsSoundPlaying(const MMX_SoundBuffer* sound) const {
 
 std::size_t MMX_AudioSoundService::GetPlayerCount() const { return MMX_GetSoundPlayerCount(); }
 
-std::unique_ptr<MMX_MediaSoundPlayer> MMX_AudioSoundService::CreateMediaSoundPlayer(const AS_CellIterator& /*cells*/) {
-    return std::make_unique<SilentMediaSoundPlayer>();
+std::unique_ptr<MMX_MediaSoundPlayer> MMX_AudioSoundService::CreateMediaSoundPlayer(const AS_CellIterator& cells) {
+    return std::make_unique<MMX_MediaLinkSoundPlayer>(cells);
 }
 
 std::unique_ptr<CLipSyncProgressCallBack> MMX_AudioSoundService::CreateLipSyncProgress(QWidget* parent) {

@@ -4,6 +4,7 @@
 #include "scene/AS_CellIterator.h"
 #include "scene/AS_ComposedFrame.h"
 #include "scene/AS_DopeSheetCompositor.h"
+#include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/AS_DopeSheetRenderer.h"
 #include "scene/AS_SPCompositionOrder.h"
 #include "scene/CDopeSheetObj.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 MMX_SceneFrameRenderer::MMX_SceneFrameRenderer() = default;
 MMX_SceneFrameRenderer::~MMX_SceneFrameRenderer() = default;
@@ -26,17 +28,30 @@ bool MMX_SceneFrameRenderer::Setup(bool cameraMode, std::int32_t width, std::int
     m_canvas = canvas;
     m_width = width;
     m_height = height;
-    m_cameraMode = cameraMode;
     bool sized = false;
     if (canvas != nullptr) {
         sized = canvas->SetSize(width, height, depth);
         canvas->SetViewport(0, 0, width, height);
     }
-    if (!m_context) m_context = std::make_unique<GR_GraphicOps>(adaptor != nullptr ? adaptor : GR_GetDefaultRendererAdaptor());
+    // A later set-up with another adaptor renders through that one.
+    GR_RendererAdaptor* wanted = adaptor != nullptr ? adaptor : GR_GetDefaultRendererAdaptor();
+    if (!m_context || m_context->GetRendererAdaptor() != wanted) m_context = std::make_unique<GR_GraphicOps>(wanted);
+    m_ownedView.reset();
     m_view = view;
+    if (m_view == nullptr) {
+        if (cameraMode) {
+            m_ownedView = std::make_unique<VL_CameraView>();
+        } else {
+            auto drawingView = std::make_unique<VL_DrawingView>();
+            drawingView->SetFieldSize(kDrawingField);
+            m_ownedView = std::move(drawingView);
+        }
+        m_view = m_ownedView.get();
+    }
     m_context->SetHighQuality(!cameraMode);
     m_context->SetViewport(0, 0, width, height);
-    m_context->SetView(view);
+    m_context->SetView(m_view);
+    m_view->SetAspectRatio(height > 0 ? static_cast<double>(width) / height : 1.0);
     return sized;
 }
 
@@ -50,10 +65,19 @@ void MMX_SceneFrameRenderer::SetScene(CDopeSheetObj* scene) {
         m_canvas->SetBackgroundColor(CM_ColorRGBA(static_cast<std::uint8_t>(color), static_cast<std::uint8_t>(color >> 8),
                                                   static_cast<std::uint8_t>(color >> 16), 0));
     }
-    if (!m_cameraMode || scene->GetCompositionOrder() == nullptr) return;
+    if (!IsCameraMode() || scene->GetCompositionOrder() == nullptr) return;
     m_order = std::make_unique<AS_SPCompositionOrder>();
     static_cast<AS_CompositionOrder&>(*m_order) = *scene->GetCompositionOrder();
     for (std::int32_t i = 0; i < m_order->GetCount(); ++i) m_order->SetRenderedAt(i, true);
+}
+
+void MMX_SceneFrameRenderer::GetCanvasSize(std::int32_t& width, std::int32_t& height) const {
+    width = 0;
+    height = 0;
+    if (m_canvas == nullptr) return;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    m_canvas->GetViewport(x, y, width, height);
 }
 
 void MMX_SceneFrameRenderer::SetupCamera(std::int32_t frame, double minZ, double maxZ, bool boundsEmpty) {
@@ -79,14 +103,32 @@ void MMX_SceneFrameRenderer::SetupCamera(std::int32_t frame, double minZ, double
     m_context->SetCameraMatrix(modelView);
 }
 
-void MMX_SceneFrameRenderer::RenderFrame(std::int32_t frame) {
-    if (m_scene == nullptr || m_canvas == nullptr || !m_context) return;
+template <class Draw>
+void MMX_SceneFrameRenderer::RenderInto(Draw&& draw) {
     m_context->SetPaletteList(m_scene->GetPaletteList(), m_scene->GetNumber());
     GR_CanvasBinding binding(*m_context, m_canvas);
     if (!m_canvas->BeginFrame(true, true, false)) return;
     GR_RendererAdaptor* adaptor = m_context->GetRendererAdaptor();
     if (adaptor != nullptr) adaptor->BeginRender();
-    if (m_cameraMode && m_order) {
+    draw();
+    if (adaptor != nullptr) adaptor->EndRender();
+    m_canvas->EndFrame(true);
+}
+
+void MMX_SceneFrameRenderer::RenderFrame(std::int32_t frame) {
+    if (m_scene == nullptr || m_canvas == nullptr || !m_context) return;
+    RenderInto([&] {
+        if (!IsCameraMode()) {
+            // The exposure columns in their view order, each drawing its cell at the frame.
+            m_view->SetupRenderContext(*m_context, frame);
+            const AS_CompositionOrder* order = m_scene->GetCompositionOrder();
+            if (order == nullptr) return;
+            for (std::int32_t i = 0; i < order->GetViewCount(AS_CellIterator::kDopeSheetViewKind); ++i)
+                if (AS_DopeSheetLevelObj* level = order->GetViewLevel2(AS_CellIterator::kDopeSheetViewKind, i))
+                    level->DrawAtFrame(*m_context, frame);
+            return;
+        }
+        if (!m_order) return;
         AS_CameraLevelObj* camera = m_scene->GetCurrentCamera();
         AS_DopeSheetCompositor compositor;
         AS_ComposedFrame composed;
@@ -95,9 +137,23 @@ void MMX_SceneFrameRenderer::RenderFrame(std::int32_t frame) {
         SetupCamera(frame, bounds.GetMin().z, bounds.GetMax().z, bounds.IsEmpty());
         AS_DopeSheetRenderer renderer;
         renderer.RenderFrame(*m_context, composed, nullptr);
-    }
-    if (adaptor != nullptr) adaptor->EndRender();
-    m_canvas->EndFrame(true);
+    });
 }
 
-void MMX_SceneFrameRenderer::RenderCells(const AS_CellIterator& cells) { RenderFrame(cells.GetCurrentFrame()); }
+void MMX_SceneFrameRenderer::RenderCells(const AS_CellIterator& cells) {
+    if (IsCameraMode()) {
+        RenderFrame(cells.GetCurrentFrame());
+        return;
+    }
+    if (m_scene == nullptr || m_canvas == nullptr || !m_context) return;
+    const std::int32_t frame = cells.GetCurrentFrame();
+    RenderInto([&] {
+        m_view->SetupRenderContext(*m_context, frame);
+        std::vector<AS_DopeSheetLevelObj*> levels;
+        AS_CellIterator walk(cells);
+        for (bool more = walk.FirstSelectedColumn(); more; more = walk.NextSelectedColumn())
+            if (AS_DopeSheetLevelObj* level = walk.GetCurrentLevel()) levels.push_back(level);
+        // The first column ends up on top.
+        for (auto level = levels.rbegin(); level != levels.rend(); ++level) (*level)->DrawAtFrame(*m_context, frame);
+    });
+}

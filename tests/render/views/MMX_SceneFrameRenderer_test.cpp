@@ -1,6 +1,15 @@
 #include "render/views/MMX_SceneFrameRenderer.h"
 
+#include "render/views/MMX_RenderDrawingToCanvas.h"
+#include "render/views/MMX_RenderMediaFrame.h"
+#include "render/views/VL_Views.h"
+
 #include "tests/scene/SquareLevelSupport.h"
+
+#include "scene/AS_CameraLevelObj.h"
+#include "scene/AS_CellIterator.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_MediaObj.h"
 
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"
@@ -12,7 +21,51 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include <algorithm>
+#include <stdexcept>
+
+namespace scene_frame_renderer_test {
+
+// A software renderer that counts its renders, or throws when it begins one.
+class CountingRenderer : public SR_BitMapRenderer {
+public:
+    explicit CountingRenderer(bool throws = false) : SR_BitMapRenderer(true, true, false, false, true, true, false), m_throws(throws) {}
+    void BeginRender() override {
+        ++renders;
+        if (m_throws) throw std::runtime_error("render failed");
+        SR_BitMapRenderer::BeginRender();
+    }
+    std::int32_t renders = 0;
+
+private:
+    bool m_throws;
+};
+
+// A drawing of one filled rectangle from (-halfWidth, -halfHeight) to (halfWidth, halfHeight).
+std::unique_ptr<GR_VectorDrawingObj> MakeRectangleDrawing(const UT_UniqueId& color, double halfWidth,
+                                                          double halfHeight) {
+    auto drawing = std::make_unique<GR_VectorDrawingObj>();
+    auto layer = std::make_unique<GR_Layer>(drawing.get(), static_cast<std::int16_t>(0));
+    const GR_Point2d corners[] = {
+        {-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}};
+    for (int i = 0; i < 4; ++i) {
+        GR_ColoredBezierPath2d path;
+        path.AppendLine(corners[i], corners[(i + 1) % 4]);
+        path.GetSideColorRef(0) = GR_Color::CreateFromId(color);
+        (void)layer->CreateStroke(path);
+    }
+    std::unique_ptr<UT_Node> node = std::make_unique<GR_LayerNode>(std::move(layer));
+    (void)drawing->InsertLayerNode(UT_NodePath{0, 0}, node);
+    return drawing;
+}
+
+// The exposure-sheet column of a level; -1 when it has none.
+std::int32_t ExposureColumnOf(const CDopeSheetObj& scene, const AS_DopeSheetLevelObj* level) {
+    const AS_CompositionOrder* order = scene.GetCompositionOrder();
+    for (std::int32_t i = 0; i < order->GetViewCount(AS_CellIterator::kDopeSheetViewKind); ++i)
+        if (order->GetViewLevel2(AS_CellIterator::kDopeSheetViewKind, i) == level) return i;
+    return -1;
+}
 
 class SceneFrameRendererTest : public ProjectTest {
 protected:
@@ -69,4 +122,139 @@ TEST_F(SceneFrameRendererTest, TheSceneIsTakenOnceWithAPrivateOrderEveryEntryOfW
     EXPECT_EQ(canvas.GetImage().pixelColor(20, 15).rgb(), QColor(1, 2, 3).rgb());
 }
 
-}  // namespace
+TEST_F(SceneFrameRendererTest, DrawingModeMakesADrawingViewAndDrawsTheFirstColumnOnTop) {
+    const UT_UniqueId blue = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(0, 0, 255, 255));
+    AS_DopeSheetLevelObj* first = AddSquareLevel(*scene, red, 400.0);
+    AS_DopeSheetLevelObj* second = AddSquareLevel(*scene, blue, 400.0);
+    ASSERT_TRUE(frames.Setup(false, 60, 60, &canvas, nullptr, &renderer, 32));
+    EXPECT_FALSE(frames.IsCameraMode());
+    const auto* view = dynamic_cast<const VL_DrawingView*>(frames.GetView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetFieldSize(), MMX_SceneFrameRenderer::kDrawingField);
+    frames.SetScene(scene);
+    EXPECT_EQ(frames.GetCompositionOrder(), nullptr);  // no private order in drawing mode
+
+    const std::int32_t a = ExposureColumnOf(*scene, first);
+    const std::int32_t b = ExposureColumnOf(*scene, second);
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    for (const bool firstIsLeft : {true, false}) {
+        const std::int32_t head = firstIsLeft ? std::min(a, b) : std::max(a, b);
+        const std::int32_t tail = firstIsLeft ? std::max(a, b) : std::min(a, b);
+        AS_CellIterator cells(scene, scene->GetCompositionOrder(), AS_CellRef(0, AS_CellIterator::kDopeSheetViewKind, head),
+                              AS_CellRef(0, AS_CellIterator::kDopeSheetViewKind, tail));
+        frames.RenderCells(cells);
+        AS_CellIterator walk(cells);
+        ASSERT_TRUE(walk.FirstSelectedColumn());
+        const bool redOnTop = walk.GetCurrentLevel() == first;
+        EXPECT_EQ(canvas.GetImage().pixelColor(30, 30).rgb(), redOnTop ? QColor(255, 0, 0).rgb() : QColor(0, 0, 255).rgb())
+            << firstIsLeft;
+    }
+}
+
+TEST_F(SceneFrameRendererTest, ALaterSetupWithAnotherAdaptorRendersThroughIt) {
+    AddSquareLevel(*scene, red, 200.0);
+    CountingRenderer one;
+    CountingRenderer two;
+    ASSERT_TRUE(frames.Setup(true, 20, 20, &canvas, nullptr, &one, 32));
+    frames.SetScene(scene);
+    frames.RenderFrame(0);
+    ASSERT_TRUE(frames.Setup(true, 20, 20, &canvas, nullptr, &two, 32));
+    frames.RenderFrame(0);
+    EXPECT_EQ(one.renders, 1);
+    EXPECT_EQ(two.renders, 1);
+    EXPECT_EQ(frames.GetContext()->GetRendererAdaptor(), &two);
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    frames.GetCanvasSize(width, height);
+    EXPECT_EQ(width, 20);
+    EXPECT_EQ(height, 20);
+}
+
+TEST_F(SceneFrameRendererTest, DrawingsAreFramedOnTheCameraOrOnTheirBounds) {
+    AS_CameraLevelObj* camera = scene->GetCurrentCamera() != nullptr ? scene->GetCurrentCamera() : scene->GetDefaultCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->SetSize(640, 480);
+    const auto rectangle = MakeRectangleDrawing(red, 150.0, 50.0);
+    const MMX_DrawingFraming onCamera = MMX_FrameDrawing(rectangle.get(), scene, true, true);
+    EXPECT_DOUBLE_EQ(onCamera.box.GetXMin(), -2500.0);
+    EXPECT_DOUBLE_EQ(onCamera.box.GetXMax(), 2500.0);
+    EXPECT_DOUBLE_EQ(onCamera.box.GetYMin(), -1875.0);
+    EXPECT_DOUBLE_EQ(onCamera.box.GetYMax(), 1875.0);
+    EXPECT_EQ(onCamera.field, 3750);
+    camera->SetSize(480, 640);  // upright: the height is the long side
+    EXPECT_EQ(MMX_FrameDrawing(rectangle.get(), scene, true, false).box.GetXMax(), 1875.0);
+
+    const MMX_DrawingFraming own = MMX_FrameDrawing(rectangle.get(), scene, false, true);
+    EXPECT_NEAR(own.box.GetWidth(), 500.0, 1e-6);
+    EXPECT_NEAR(own.box.GetHeight(), 300.0, 1e-6);
+    EXPECT_EQ(own.field, 500);
+    EXPECT_EQ(MMX_FrameDrawing(rectangle.get(), scene, false, false).field, 300);
+    EXPECT_EQ(MMX_FrameDrawing(nullptr, scene, false, false).field, 0);
+
+    // the rectangle fills the middle of a picture framed on it, the margin showing round it
+    ASSERT_TRUE(canvas.SetSize(50, 50, 32));
+    canvas.SetViewport(0, 0, 50, 50);
+    ASSERT_TRUE(MMX_RenderDrawingToCanvas(rectangle.get(), scene, canvas, CM_ColorRGBA(255, 255, 255, 255), &renderer,
+                                          false, true));
+    EXPECT_EQ(canvas.GetImage().pixelColor(25, 25).rgb(), QColor(255, 0, 0).rgb());
+    EXPECT_EQ(canvas.GetImage().pixelColor(1, 25).rgb(), QColor(255, 255, 255).rgb());
+}
+
+// Media whose embedded scene holds a red square level (and, when asked, a second level).
+class MediaPreviewTest : public SceneFrameRendererTest {
+protected:
+    void MakeMedia(bool secondLevel) {
+        auto embedded = std::make_unique<CDopeSheetObj>();
+        embedded->Init(1, u"Template", project.GetPaletteList());
+        AddSquareLevel(*embedded, red, 1000.0);
+        if (secondLevel) AddSquareLevel(*embedded, red, 10.0);
+        media = UT_SharePtr<AS_MediaObj>(new AS_MediaObj());
+        media->SetScene(std::move(embedded));
+    }
+
+    UT_SharePtr<AS_MediaObj> media;
+};
+
+TEST_F(MediaPreviewTest, OneDrawingElementIsPreviewedAsTheDrawing) {
+    MakeMedia(false);
+    ASSERT_EQ(media->GetScene()->GetCompositionOrder()->GetCount(), 1);
+    ASSERT_TRUE(canvas.SetSize(40, 40, 32));
+    canvas.SetViewport(0, 0, 40, 40);
+    EXPECT_TRUE(MMX_RenderMediaPreview(canvas, CM_ColorRGBA(255, 255, 255, 255), &renderer, frames, *media, 0, false,
+                                       true));
+    EXPECT_EQ(canvas.GetImage().pixelColor(20, 20).rgb(), QColor(255, 0, 0).rgb());
+    EXPECT_EQ(frames.GetScene(), nullptr);
+}
+
+TEST_F(MediaPreviewTest, OtherScenesRenderThroughTheDefaultCameraWhoseSizeComesBack) {
+    MakeMedia(true);
+    CDopeSheetObj& embedded = *media->GetScene();
+    ASSERT_TRUE(frames.Setup(true, 64, 48, &canvas, nullptr, &renderer, 32));
+    EXPECT_TRUE(MMX_RenderMediaPreview(canvas, CM_ColorRGBA(255, 255, 255, 255), &renderer, frames, *media, 0, false,
+                                       true));
+    AS_CameraLevelObj* camera = embedded.GetDefaultCamera();
+    ASSERT_NE(camera, nullptr);
+    const double width = camera->GetWidth();
+    const double height = camera->GetHeight();
+    EXPECT_NE(width, 64.0);
+    EXPECT_EQ(canvas.GetImage().pixelColor(32, 24).rgb(), QColor(255, 0, 0).rgb());
+    EXPECT_EQ(frames.GetScene(), nullptr);
+    AS_CameraLevelObj* current = embedded.GetCurrentCamera();
+
+    // a render that throws restores them too
+    CountingRenderer failing(true);
+    ASSERT_TRUE(frames.Setup(true, 64, 48, &canvas, nullptr, &failing, 32));
+    EXPECT_THROW((void)MMX_RenderMediaFrame(frames, *media, 0), std::runtime_error);
+    EXPECT_EQ(failing.renders, 1);
+    EXPECT_EQ(camera->GetWidth(), width);
+    EXPECT_EQ(camera->GetHeight(), height);
+    EXPECT_EQ(embedded.GetCurrentCamera(), current);
+    EXPECT_EQ(frames.GetScene(), nullptr);
+
+    // media without a scene renders nothing
+    const UT_SharePtr<AS_MediaObj> empty(new AS_MediaObj());
+    EXPECT_FALSE(MMX_RenderMediaFrame(frames, *empty, 0));
+}
+
+}  // namespace scene_frame_renderer_test

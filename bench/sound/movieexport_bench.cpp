@@ -1,0 +1,120 @@
+// The picture source of a movie export: 240 frames of a 640 x 480 scene of 10 vector elements
+// pulled through MMX_VideoTrackSource::GetData (range walk, the movie canvas's row resolve into
+// its graphics world), beside the scene-frame renderer alone drawing the same frames into a
+// software canvas, in the same run. Goal: the source within 1.2 times the renderer alone.
+// Both report frames_per_s.
+#include "sound/MMX_ExportTrackSources.h"
+
+#include "render/views/MMX_SceneFrameRenderer.h"
+
+#include "render/software/SR_BitMapCanvasQImage.h"
+#include "render/software/SR_BitMapRenderer.h"
+
+#include "scene/AS_RegisterSceneTypes.h"
+#include "scene/AS_RenderRange.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+
+#include "scene/AS_RegisterDrawingTypes.h"
+
+#include "persistence/DB_RegisterPersistenceTypes.h"
+
+#include "platform/UT_Config.h"
+
+#include "tests/scene/SquareDrawing.h"
+#include "tests/support/TestConfig.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace movieexport_bench {
+
+constexpr std::int32_t kFrames = 240;
+constexpr std::int32_t kWidth = 640;
+constexpr std::int32_t kHeight = 480;
+constexpr std::int32_t kElements = 10;
+constexpr std::int32_t kFps = 24;
+
+void SetUpOnce() {
+    static const bool done = [] {
+        UT_Config::SetInstance(new TestProductConfig());
+        DB_RegisterPersistenceTypes();
+        AS_RegisterSceneTypes();
+        AS_RegisterDrawingTypes();
+        return true;
+    }();
+    (void)done;
+}
+
+// Ten squares of different sizes and colours, each exposed over all the frames.
+struct BenchScene {
+    BenchScene() {
+        SetUpOnce();
+        project.SetFrameRateAndCameraSize(kFps, kWidth, kHeight);
+        project.CreateDefaultPalette();
+        SetCurrentAnimationSet(&project);
+        scene = project.CreateBaseScene(u"Bench");
+        for (std::int32_t i = 0; i < kElements; ++i) {
+            const auto shade = static_cast<std::uint8_t>(25 * i);
+            const UT_UniqueId color =
+                AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(shade, 255 - shade, 128, i % 2 == 0 ? 255 : 160));
+            auto level = AS_VectorGraphicLevelObj::Create(u"Square", scene->NewLevelId());
+            AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(u"1");
+            cell->SetDrawing(MakeSquareDrawing(color, 120.0 + 90.0 * i));
+            level->SetCells(cell->GetId(), 0, kFrames);
+            (void)scene->AddLevel(std::move(level));
+        }
+        range.AddSceneRange(&project, scene, 0, kFrames - 1);
+    }
+    ~BenchScene() { SetCurrentAnimationSet(nullptr); }
+
+    CAnimationSetObj project;
+    CDopeSheetObj* scene = nullptr;
+    AS_RenderRange range;
+};
+
+struct NoSettings : MMX_MovieExportComponent {
+    std::int32_t GetSettingsAsAtomContainer(QT_AtomContainer& /*settings*/) override { return 0; }
+};
+
+void BM_VideoSourceGetData(benchmark::State& state) {
+    BenchScene bench;
+    NoSettings component;
+    for (auto _ : state) {
+        MMX_VideoTrackSource video(&component, kWidth, kHeight, 32, bench.range, nullptr);
+        for (std::int32_t i = 0; i < kFrames; ++i) {
+            MMX_ExportGetDataParams params;
+            params.sourceTimeScale = kFps * MMX_VideoTrackSource::kSampleDuration;
+            params.requestedTime = i * MMX_VideoTrackSource::kSampleDuration;
+            if (video.GetData(params) != 0) state.SkipWithError("a frame was refused");
+            benchmark::DoNotOptimize(params.dataPtr);
+        }
+    }
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(kFrames) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_SceneRendererAlone(benchmark::State& state) {
+    BenchScene bench;
+    for (auto _ : state) {
+        SR_BitMapCanvasQImage canvas;
+        SR_BitMapRenderer renderer(true, true, true, true, true, true, true);
+        MMX_SceneFrameRenderer frames;
+        (void)frames.Setup(true, kWidth, kHeight, &canvas, nullptr, &renderer, 32);
+        frames.SetScene(bench.scene);
+        for (std::int32_t i = 0; i < kFrames; ++i) {
+            frames.RenderFrame(i);
+            benchmark::DoNotOptimize(canvas.GetImage().constBits());
+        }
+    }
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(kFrames) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_VideoSourceGetData)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SceneRendererAlone)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace movieexport_bench

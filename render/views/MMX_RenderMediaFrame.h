@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/CM_ColorRGBA.h"
+
+#include <cstdint>
+
+class AS_MediaObj;
+class AS_RenderRange;
+class GR_RendererAdaptor;
+class MMX_SceneFrameRenderer;
+class VS_Canvas;
+
+// Renders a frame (from 0) of the scene held by the media through that scene's default
+// camera, sized for the duration to the renderer's canvas. The camera's size and the scene's
+// current camera are restored on every way out, also when the rendering throws. False when
+// the media holds no scene.
+bool MMX_RenderMediaFrame(MMX_SceneFrameRenderer& renderer, AS_MediaObj& media, std::int32_t frame);
+
+// A library item's picture: the drawing at the frame when the media's scene has exactly one
+// element and it is a drawing element (MMX_RenderDrawingToCanvas into the canvas, answering
+// true), otherwise MMX_RenderMediaFrame.
+bool MMX_RenderMediaPreview(VS_Canvas& canvas, CM_ColorRGBA background, GR_RendererAdaptor* adaptor,
+                            MMX_SceneFrameRenderer& renderer, AS_MediaObj& media, std::int32_t frame,
+                            bool cameraFraming, bool margin);
+
+// Renders frame 0 of the current scene of the range's project through its camera into the
+// whole canvas (32 bits) with a renderer of its own.
+void MMX_RenderCurrentSceneFrame(const AS_RenderRange& range, GR_RendererAdaptor* adaptor, VS_Canvas& canvas);

@@ -1,0 +1,47 @@
+#pragma once
+#include "render/software/SR_BitMapCanvas.h"
+
+#include <cstdint>
+#include <memory>
+
+class QT_GWorld;
+
+// The software canvas of movie export: its pixels are an off-screen graphics world of the
+// media layer (24-bit R, G, B when the canvas chose three components, else 32-bit A, R, G,
+// B), which it owns. Rows arrive from the software renderer and are resolved into the world:
+// with straight alpha on a 32-bit world un-premultiplied with their alpha, otherwise laid
+// over the pixels already there. No world until SetSize succeeds.
+class MMX_QuickTimeCanvas : public SR_BitMapCanvas {
+public:
+    MMX_QuickTimeCanvas();
+    ~MMX_QuickTimeCanvas() override;
+
+    void SetDepthTest(bool depthTest, bool depthFuncEnabled) override;
+    void SetDepthFunc(std::int32_t code) override { m_depthFunc = code; }
+    void SetBlendMode(std::int32_t /*code*/) override {}
+    [[nodiscard]] bool IsDepthTestEnabled() const override { return m_depthTest; }
+    [[nodiscard]] bool IsDepthFuncEnabled() const override { return m_depthFuncEnabled; }
+    [[nodiscard]] std::int32_t GetDepthFunc() const override { return m_depthFunc; }
+
+    // The base's size first (false ends there), then the world of width x height, made or
+    // updated. False without a world.
+    bool SetSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) override;
+    // False without a world; with clear, the world takes the background colour.
+    bool BeginFrame(bool toBackBuffer, bool clear, bool keepFront) override;
+    void EndFrame(bool /*swap*/) override {}
+    void WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) override;
+
+    [[nodiscard]] QT_GWorld* GetWorld() const noexcept { return m_world.get(); }
+
+private:
+    std::unique_ptr<QT_GWorld> m_world;
+    bool m_depthTest = false;
+    bool m_depthFuncEnabled = false;
+    std::int32_t m_depthFunc = 0;
+};
+
+// The row resolve of the movie canvas: pixels of bytesPerPixel bytes with the channels at the
+// given byte positions (alpha ignored for 3-byte pixels).
+void MMX_ResolveRow(std::uint8_t* pixels, std::int32_t width, std::int32_t bytesPerPixel, std::int32_t red,
+                    std::int32_t green, std::int32_t blue, std::int32_t alpha, bool keepAlpha,
+                    const SR_ScanlineContext& context);
