@@ -7,13 +7,11 @@
 #include "platform/PL_DeviceContext.h"
 
 #include <QtCore/QSignalBlocker>
-#include <QtCore/QTimer>
 #include <QtGui/QCursor>
 #include <QtGui/QPainter>
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace {
@@ -140,6 +138,7 @@ void SE_ScrollerInterf::InstallContentView(std::unique_ptr<SE_View> view) {
     Activate(true);
     Enable(true);
     SubViewImageChanged(nullptr);
+    Refresh(true);  // the tree is new: draw all of it
 }
 
 void SE_ScrollerInterf::SetWidgetEnabled(bool enabled) { m_widget.setEnabled(enabled); }

@@ -2,6 +2,7 @@
 #include "sound/editor/SE_View.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QPixmap>
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 
 class QPainter;
 class QScrollBar;
-class QTimer;
 class SE_ScrollerQt;
 
 // The root view of a scroller widget: it holds the content view (the top of the hosted tree,

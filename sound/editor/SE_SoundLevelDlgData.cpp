@@ -501,9 +501,9 @@ void SE_SoundLevelDlgData::DrawClipWave(std::int32_t i, PL_DeviceContext& contex
 
     const MMX_SoundBuffer* buffer = GetClipBuffer(i);
     MMX_SoundFormatInfo info;
+    const bool known = buffer != nullptr && buffer->GetFormatInfo(info);
     const MMX_SoundData* sound = buffer != nullptr ? buffer->GetSound() : nullptr;
-    const bool ready = sound != nullptr && sound->GetWaveForm() != nullptr && buffer->GetFormatInfo(info);
-    if (ready) {
+    if (known && sound != nullptr && sound->GetWaveForm() != nullptr) {
         start = std::clamp(start, 0.0f, info.duration);
         if (stop < 0.0f || stop > info.duration) stop = info.duration;
         std::size_t first = 0;
@@ -525,7 +525,7 @@ void SE_SoundLevelDlgData::DrawClipWave(std::int32_t i, PL_DeviceContext& contex
             return;
         }
     }
-    const bool stereo = ready ? info.channels == 2 : (buffer != nullptr && buffer->GetFormatInfo(info) && info.channels == 2);
+    const bool stereo = known && info.channels == 2;
     const auto flat = [&](std::int32_t centre) {
         context.MoveTo({x, centre});
         context.LineTo({x + w, centre});

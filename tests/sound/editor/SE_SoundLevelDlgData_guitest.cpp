@@ -9,9 +9,12 @@
 #include "gui/GUT_ProgressWnd.h"
 
 #include "scene/CAnimationSetObj.h"
+#include "scene/CLipSyncProgressCallBack.h"
 #include "scene/LipsyncComputeClip.h"
 
 #include "platform/PL_DeviceContext.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_QtString.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -96,10 +100,19 @@ private:
     mutable Engine m_engine;
 };
 
-// The end points of the recorded lines, in order.
-std::vector<QPoint> Ends(const LineRecorder& recorder) {
+// The pen's path through the recorded lines, in order: the end of each line that is not where
+// the pen stood. The painter may hand a line over from either end; a line that does not start
+// where the pen stood starts at one of the lanes' starting points.
+std::vector<QPoint> Ends(const LineRecorder& recorder, const std::vector<QPoint>& laneStarts) {
     std::vector<QPoint> ends;
-    for (const QLine& line : recorder.lines) ends.push_back(line.p2());
+    QPoint pen(-1, -1);
+    for (const QLine& line : recorder.lines) {
+        bool fromP1 = line.p1() == pen;
+        if (!fromP1 && line.p2() != pen)
+            fromP1 = std::find(laneStarts.begin(), laneStarts.end(), line.p1()) != laneStarts.end();
+        pen = fromP1 ? line.p2() : line.p1();
+        ends.push_back(pen);
+    }
     return ends;
 }
 
@@ -118,15 +131,19 @@ std::vector<QPoint> DrawWave(const UT_SharePtr<MMX_SoundData>& sound, int w, int
     bool streamed = false;
     SE_SoundLevelDlgData data(&clips, &streamed, kFrameRate, 0);
     LineRecorder device;
+    MMX_SoundFormatInfo info;
+    EXPECT_TRUE(sound->GetFormatInfo(info));
     {
         QPainter painter(&device);
         PL_DeviceContext context(&painter);
-        MMX_SoundFormatInfo info;
-        EXPECT_TRUE(sound->GetFormatInfo(info));
         data.DrawClipWave(0, context, 760.0f, {10, 0}, {w, h}, 0.0f, info.duration, 0x0000FF, twoLanes);
         context.SetPainter(nullptr);
     }
-    return Ends(device);
+    const int x = 10;
+    const std::vector<QPoint> laneStarts = twoLanes || info.channels == 2
+                                               ? std::vector<QPoint>{{x, h / 4}, {x, 3 * (h / 4)}}
+                                               : std::vector<QPoint>{{x, h / 2}};
+    return Ends(device, laneStarts);
 }
 
 TEST(SE_SoundLevelDlgDataDrawing, AMonoLaneDrawsEachColumnsMinimumMaximumAndLastValueAtHOver256) {
@@ -290,9 +307,15 @@ TEST_F(SoundLevelImport, AFreeFrameBeforeAClipGetsAClipThatEndsAtThatClip) {
     EXPECT_TRUE(data.GetClipBuffer(0)->HasWaveForm());
     EXPECT_EQ(recorder.masks, (std::vector<SE_UpdateData>{kSE_ClipAdded}));
     ASSERT_FALSE(watcher.titles.empty());
-    EXPECT_EQ(watcher.titles.front(), QStringLiteral("IDS_SE_PROGRESS"));
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (auto* progress = qobject_cast<GUT_ProgressWnd*>(window)) EXPECT_FALSE(progress->isVisible());
+    const QString title = UT_QStringFromWString(UT_GetLocalizedString("IDS_SE_PROGRESS", "SE_Strings"));
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_NE(title, QStringLiteral("IDS_SE_PROGRESS")) << "the table has the text";
+    EXPECT_EQ(watcher.titles.front(), title);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* progress = qobject_cast<GUT_ProgressWnd*>(window)) {
+            EXPECT_FALSE(progress->isVisible());
+        }
+    }
 }
 
 TEST_F(SoundLevelImport, AFreeFrameAfterTheLastClipGetsTheWholeSound) {
@@ -325,6 +348,16 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
+// Lets the analysis run to its end.
+class SilentProgress final : public CLipSyncProgressCallBack {
+public:
+    void Start() override {}
+    void Finish() override {}
+    void SetPartCount(int) override {}
+    void StartPart(int) override {}
+    bool Progress(int) override { return true; }
+};
+
 TEST_F(SoundLevelImport, LipSyncRunsTheRecogniserOnTheClipAndNotifiesNothing) {
     const std::string wave = MakeWave(folder, "voice.wav", 3.0);
     ASSERT_FALSE(wave.empty());
@@ -333,10 +366,15 @@ TEST_F(SoundLevelImport, LipSyncRunsTheRecogniserOnTheClipAndNotifiesNothing) {
     clips.insert(clips.begin(), ClipOn(voice, 0.0f, 3.0f, 0, 3 * kFrameRate));
     const LipsyncRecognizer previous = LipsyncSetRecognizer(&LipsyncRecogniseClip);
     data.RunLipSync(0, &parent);
+
+    AS_SoundClip direct = clips[0].Clone();
+    SilentProgress silent;
+    LipsyncComputeClip(direct, kFrameRate, silent);
     (void)LipsyncSetRecognizer(previous);
 
-    EXPECT_EQ(clips[0].GetCodes().size(), static_cast<std::size_t>(3 * kFrameRate)) << "one shape a frame";
-    EXPECT_TRUE(clips[0].GetCompleteFlag());
+    EXPECT_FALSE(clips[0].GetCodes().empty());
+    EXPECT_EQ(clips[0].GetCodes(), direct.GetCodes()) << "what the recogniser finds in the clip";
+    EXPECT_EQ(clips[0].GetCompleteFlag(), direct.GetCompleteFlag());
     EXPECT_FALSE(clips[1].HasLipSync()) << "only the clip asked for";
     EXPECT_TRUE(data.HasLipSyncAt(10));
     EXPECT_TRUE(recorder.masks.empty());

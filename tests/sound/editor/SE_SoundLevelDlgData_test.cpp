@@ -53,13 +53,15 @@ double stopFrame(const SE_SoundLevelDlgData& d, int i) { return d.GetClipStopFra
 TEST_F(SoundLevelData, EveryEditKeepsItsLimitsAndNotifiesWhatChanged) {
     const std::vector<Case> cases = {
         {"start frame below 0", [](auto& d) { d.SetClipStartFrame(0, -5); }, [](auto& d) { return startFrame(d, 0); }, 0, {}},
-        {"start frame past the stop", [](auto& d) { d.SetClipStartFrame(0, 15); }, [](auto& d) { return startFrame(d, 0); }, 9, {8}},
-        {"start frame at the stop", [](auto& d) { d.SetClipStartFrame(0, 10); }, [](auto& d) { return startFrame(d, 0); }, 9, {8}},
+        {"start frame past the stop", [](auto& d) { d.SetClipStartFrame(0, 15); }, [](auto& d) { return startFrame(d, 0); }, 9, {8, 128}},
+        {"start frame at the stop", [](auto& d) { d.SetClipStartFrame(0, 10); }, [](auto& d) { return startFrame(d, 0); }, 9, {8, 128}},
+        {"the start marker on the old start follows it", [](auto& d) { d.SetClipStartFrame(0, 15); }, [](auto& d) { float s, e; d.GetPlayRange(s, e); return s; }, 10, {8, 128}},
         {"start frame inside the previous clip", [](auto& d) { d.SetClipStartFrame(1, 5); }, [](auto& d) { return startFrame(d, 1); }, 10, {8}},
         {"stop frame at the start", [](auto& d) { d.SetClipStopFrame(1, 20); }, [](auto& d) { return stopFrame(d, 1); }, 21, {8}},
         {"stop frame before the start", [](auto& d) { d.SetClipStopFrame(1, 15); }, [](auto& d) { return stopFrame(d, 1); }, 21, {8}},
         {"stop frame past the next start", [](auto& d) { d.SetClipStopFrame(1, 45); }, [](auto& d) { return stopFrame(d, 1); }, 40, {8}},
-        {"stop frame of the last clip", [](auto& d) { d.SetClipStopFrame(2, 5000); }, [](auto& d) { return stopFrame(d, 2); }, 5000, {8}},
+        {"stop frame of the last clip", [](auto& d) { d.SetClipStopFrame(2, 5000); }, [](auto& d) { return stopFrame(d, 2); }, 5000, {8, 128}},
+        {"the end marker swept by a stop frame follows it", [](auto& d) { d.SetClipStopFrame(2, 5000); }, [](auto& d) { float s, e; d.GetPlayRange(s, e); return e; }, 5001, {8, 128}},
         {"start time at the stop time", [](auto& d) { d.SetClipStartTime(0, 2.0f); }, [](auto& d) { return d.GetClipStartTime(0); }, 0.5, {}},
         {"start time past the stop time", [](auto& d) { d.SetClipStartTime(0, 3.0f); }, [](auto& d) { return d.GetClipStartTime(0); }, 0.5, {}},
         {"start time below 0", [](auto& d) { d.SetClipStartTime(0, -1.0f); }, [](auto& d) { return d.GetClipStartTime(0); }, 0.0, {2}},
