@@ -46,10 +46,15 @@ QApplication& BenchApplication() {
     return application;
 }
 
-// One clip on the strip: its span filled, its wave form over it.
+// One clip on the strip: its span filled, its wave form over it; kept in the picture, so a
+// partial pass leaves it alone.
 class ClipView : public SE_View {
 public:
     ClipView(SE_SoundLevelDlgData& data, std::int32_t index) : m_data(data), m_index(index) {}
+
+    void Draw(PL_DeviceContext& context, bool partial) override {
+        if (!partial) SE_View::Draw(context, partial);
+    }
 
 protected:
     void DrawSelf(PL_DeviceContext& context) override {
@@ -64,7 +69,17 @@ private:
     std::int32_t m_index;
 };
 
-// The strip of clip views, laid out from the data.
+// The play cursor: one line across the strip, drawn on every pass.
+class CursorView : public SE_View {
+protected:
+    void DrawSelf(PL_DeviceContext& context) override {
+        context.SetPen(0x000000FF, 1);
+        context.MoveTo({GetFrameWidth() / 2, 0});
+        context.LineTo({GetFrameWidth() / 2, GetFrameHeight()});
+    }
+};
+
+// The strip of clip views, laid out from the data, with the play cursor on top.
 class LevelStrip : public SE_View {
 public:
     explicit LevelStrip(SE_SoundLevelDlgData& data) : m_data(data) { SetFrameBinding(true, true, true, true); }
@@ -81,6 +96,9 @@ protected:
             clip->MoveTo(left, 8);
             clip->ResizeFrameTo(right - left, SE_ScrollerQt::kHeight - 16);
         }
+        SE_View* cursor = Adopt(std::make_unique<CursorView>());
+        cursor->MoveTo(GetImageWidth() / 2, 0);
+        cursor->ResizeFrameTo(3, SE_ScrollerQt::kHeight);
     }
 
 private:

@@ -7,8 +7,8 @@
 #include "gui/GUT_FileDialogs.h"
 #include "gui/GUT_ProgressWnd.h"
 
-#include "scene/CAnimationSetObj.h"
 #include "scene/AS_SoundBank.h"
+#include "scene/CAnimationSetObj.h"
 #include "scene/MMX_SoundBuffer.h"
 #include "scene/MMX_SoundFormatInfo.h"
 
