@@ -3,6 +3,8 @@
 
 #include "tools/framework/RM_CursorManager.h"
 
+#include "gui/UI_WidgetFactory.h"
+
 #include "platform/PL_DeviceContext.h"
 
 #include <QtCore/QDir>
@@ -199,6 +201,17 @@ TEST_F(ScrollerWindow, ThePulseTimerLivesWhileAViewPulses) {
     EXPECT_EQ(root.GetPulseTimer(), nullptr);
 }
 
+TEST_F(ScrollerWindow, ADestroyedPulsingViewLeavesThePulse) {
+    SE_ScrollerInterf& root = scroller->GetScrollerInterf();
+    auto* marker = strip->Adopt(std::make_unique<StripView>());
+    marker->StartRepeating();
+    ASSERT_NE(root.GetPulseTimer(), nullptr);
+    delete marker;  // owned by the strip until now
+    EXPECT_TRUE(root.GetPulseSet().empty());
+    EXPECT_EQ(root.GetPulseTimer(), nullptr);
+    QTest::qWait(30);
+}
+
 TEST_F(ScrollerWindow, AReleaseWithoutAPressDoesNothingAndAPressGoesToTheViewUnderIt) {
     SendMouse(QEvent::MouseButtonRelease, {40, 40}, Qt::LeftButton);
     EXPECT_TRUE(strip->releases.empty());
@@ -242,6 +255,22 @@ TEST_F(ScrollerWindow, DisablingAndHidingTheWidgetReachTheViews) {
     EXPECT_FALSE(strip->IsVisible());
     scroller->show();
     EXPECT_TRUE(strip->IsVisible());
+}
+
+TEST(SE_ScrollerQtForm, AFormNamingTheClassGetsAScroller) {
+    SE_ScrollerQt::RegisterFormClass();
+    QWidget dialog;
+    UI_WidgetFactory factory;
+    QWidget* made = factory.createWidget(QStringLiteral("SE_ScrollerQt"), &dialog, QStringLiteral("bufferScroller"));
+    auto* scroller = qobject_cast<SE_ScrollerQt*>(made);
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_EQ(scroller->objectName(), QStringLiteral("bufferScroller"));
+    EXPECT_EQ(scroller->parentWidget(), &dialog);
+    EXPECT_STREQ(scroller->metaObject()->className(), "SE_ScrollerQt");
+    EXPECT_GE(scroller->metaObject()->indexOfSlot("OnHScroll(int)"), 0);
+    EXPECT_GE(scroller->metaObject()->indexOfSlot("Pulse()"), 0);
+    EXPECT_EQ(scroller->GetScrollerInterf().GetId(), SE_ScrollerInterf::kRootViewId);
+    EXPECT_EQ(scroller->GetScrollerInterf().GetVisibleState(), SE_View::kOff) << "until a content view is installed";
 }
 
 }  // namespace sound_scroller_test

@@ -224,6 +224,25 @@ TEST(SE_ViewDrawing, AViewThatFailsToDrawStopsOnlyItsOwnTree) {
     EXPECT_EQ(log, (std::vector<int>{1, 10, 3, 30}));
 }
 
+TEST(SE_ViewDrawing, AViewScrolledFarIntoItsImageStillDraws) {
+    std::vector<int> log;
+    OnRoot root;
+    SE_View* content = root.Adopt(std::make_unique<DrawingView>(&log, 1, false));
+    content->ResizeFrameTo(300, 100);
+    content->ResizeImageTo(5000, 100);
+    content->ScrollImageTo(2000, 0);
+    SE_View* clip = content->Adopt(std::make_unique<DrawingView>(&log, 2, false));
+    clip->MoveTo(2100, 10);
+    clip->ResizeFrameTo(50, 50);
+    QImage image(300, 100, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PL_DeviceContext context(&painter);
+    root.Draw(context, false);
+    EXPECT_EQ(context.GetOrigin(), (UT_Point{2100 - 2000, 10})) << "the last view drawn: its local (0, 0) in port";
+    context.SetPainter(nullptr);
+    EXPECT_EQ(log, (std::vector<int>{1, 2}));
+}
+
 // ---- Importing and lip-sync with real sounds
 
 // A WAV file made by the sox program: a tone of the given seconds.
