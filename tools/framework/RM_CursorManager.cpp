@@ -130,6 +130,21 @@ void RM_CursorManager::SetCursor(std::int32_t id, QWidget* widget) {
     if (cursor.has_value() && widget != nullptr) widget->setCursor(*cursor);
 }
 
+void RM_CursorManager::SetWidgetCursor(std::int32_t id, QWidget* widget) {
+    if (id == kNoCursor) return;
+    if (RM_CursorManagerInterface* installed = Get()) {
+        installed->SetCursor(id, widget);
+        return;
+    }
+    // The table of its own stays out of the process's installed manager.
+    static RM_CursorManager& own = *[] {
+        static RM_CursorManager table;
+        Install(nullptr);
+        return &table;
+    }();
+    own.SetCursor(id, widget);
+}
+
 void RM_CursorManager::SetCursorForView(std::int32_t id, CCanvasViewInterface* view) {
     if (!m_filled) FillTable();
     if (id == kNoCursor) return;

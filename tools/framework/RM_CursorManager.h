@@ -27,6 +27,9 @@ public:
     ~RM_CursorManager() override;
 
     void SetCursor(std::int32_t id, QWidget* widget) override;
+    // Sets the cursor of the id on the widget through the installed manager, or through a
+    // table of its own while none is installed; nothing for id 0 or an unknown id.
+    static void SetWidgetCursor(std::int32_t id, QWidget* widget);
     void SetCursorForView(std::int32_t id, CCanvasViewInterface* view) override;
     void CreateWaitCursor(std::unique_ptr<GUT_WaitCursorInterface>& holder) override;
 
