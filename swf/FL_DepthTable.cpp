@@ -1,6 +1,7 @@
 #include "swf/FL_DepthTable.h"
 
 #include "swf/flaMovie.h"
+#include "swf/flaRead.h"
 
 #include <algorithm>
 

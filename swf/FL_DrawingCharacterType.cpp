@@ -2,6 +2,7 @@
 
 #include "swf/flaDisplayListWalk.h"
 #include "swf/flaMovie.h"
+#include "swf/flaRead.h"
 
 FL_DrawingCharacterType::FL_DrawingCharacterType(const flaMovie& movie) {
     const flaCharacter* background = movie.GetBackgroundShape();

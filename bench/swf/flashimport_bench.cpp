@@ -5,6 +5,7 @@
 #include "swf/import/FL_FlashImport.h"
 
 #include "swf/flaMovie.h"
+#include "swf/flaRead.h"
 
 #include "scene/AS_RegisterDrawingTypes.h"
 #include "scene/AS_RegisterSceneTypes.h"

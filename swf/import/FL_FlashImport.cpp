@@ -66,6 +66,9 @@ std::unique_ptr<flaMovie> FL_FlashImport::ReadMovie(const PL_FileSpec& path, con
         read = movie->ImportFile(path, &adapter);
     }
     if (!read) return nullptr;
+    // The header's frame count is only a claim: the movie has the frames its ShowFrame tags
+    // completed (fewer when the reading was cancelled).
+    movie->TruncateFrames(movie->GetImportFrameIndex());
     return movie;
 }
 

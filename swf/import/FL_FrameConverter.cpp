@@ -8,6 +8,7 @@
 #include "swf/flaDisplayListWalk.h"
 #include "swf/flaGeometry.h"
 #include "swf/flaMovie.h"
+#include "swf/flaRead.h"
 #include "swf/flaTextGeometry.h"
 
 #include "commands/DC_CreateLevelCommand.h"

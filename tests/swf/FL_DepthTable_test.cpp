@@ -3,6 +3,7 @@
 #include "swf/flaBitsJpeg.h"
 #include "swf/flaGeometry.h"
 #include "swf/flaMovie.h"
+#include "swf/flaRead.h"
 #include "swf/flaSound.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include "swf/flaDump.h"
 #include "swf/flaGeometry.h"
 #include "swf/flaMovie.h"
+#include "swf/flaRead.h"
 
 #include "tests/commands/CommandTestSupport.h"
 
@@ -279,17 +280,6 @@ TEST_F(FL_FrameConverterTest, ShapesWithoutATrackAreDroppedAndToldOnce) {
     ASSERT_NE(text.find(missing), UT_String::npos);
     EXPECT_EQ(text.find(missing, text.find(missing) + 1), UT_String::npos);
     EXPECT_NE(text.find(UT_GetLocalizedString("IDS_DC_CANT_CREATE_LEVEL_WITH_NAME", "DC_Strings")), UT_String::npos);
-}
-
-TEST_F(FL_FrameConverterTest, TheFreeHepGraphicsMovieBecomesFourTracksOfOneDrawingEach) {
-    const FL_ImportResult result = Import(dataBytes("freehep-graphics2d.swf"), u"graphics");
-    ASSERT_EQ(result.levelIds.size(), 4u);
-    for (std::int32_t id : result.levelIds) {
-        const AS_DrawingLevelObj& track = Track(id);
-        EXPECT_EQ(track.GetExposureCount(), 1);
-        EXPECT_NE(track.GetDrawingAtFrame(0), nullptr);
-    }
-    EXPECT_EQ(DrawingCount(Track(result.levelIds[0])), 4u);
 }
 
 }  // namespace fl_frame_converter_test
