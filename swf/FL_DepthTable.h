@@ -48,7 +48,6 @@ public:
     [[nodiscard]] std::optional<int> TrackIndexAtDepth(std::int32_t depth) const;
 
     [[nodiscard]] const std::vector<std::int32_t>& GetReferenceOrder() const noexcept { return m_reference; }
-    void SetReferenceOrder(std::vector<std::int32_t> order) { m_reference = std::move(order); }
 
 private:
     const std::vector<std::int32_t>& m_tracks;

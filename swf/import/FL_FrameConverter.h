@@ -60,6 +60,7 @@ public:
                       const VS_Matrix4& placementMatrix, DrawingCache& cache);
     // Gives every track its frame-0 values (its depth value as its z offset).
     void ApplyTracks();
+    // Colour transforms of placements are not recorded yet: nothing to apply.
     void ApplyColourTransforms() {}
     // Appends the track ids in track order.
     void CollectLevelIds(std::vector<std::int32_t>& ids) const;
