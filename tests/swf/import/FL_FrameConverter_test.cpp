@@ -9,6 +9,7 @@
 #include "swf/flaGeometry.h"
 #include "swf/flaMovie.h"
 #include "swf/flaRead.h"
+#include "swf/flaSprite.h"
 
 #include "tests/commands/CommandTestSupport.h"
 
@@ -32,7 +33,10 @@ namespace fl_frame_converter_test {
 using Bytes = std::vector<std::uint8_t>;
 
 // One placement of a test movie: which of its shapes, at which depth, moved right by dx
-// (fractions of the movie's width).
+// (fractions of the movie's width). Shape kSprite places a sprite of one frame that shows
+// shapes 1 and 2 at its depths 1 and 2.
+constexpr int kSprite = -1;
+
 struct Shown {
     int shape = 0;
     std::int32_t depth = 1;
@@ -62,11 +66,24 @@ struct Shown {
         characters.push_back(shape.get());
         movie.AddCharacter(std::move(shape));
     }
+    flaCharacter* sprite = nullptr;
+    if (shapes >= 3) {
+        auto made = std::make_unique<flaSprite>(movie.NextCharacterId(), movie);
+        made->AddFrames(1);
+        for (int i = 1; i <= 2; ++i) {
+            flaPlacedObject inner;
+            inner.character = characters[static_cast<std::size_t>(i)];
+            inner.depth = i;
+            made->GetFrame(0)->AddObject(inner);
+        }
+        sprite = made.get();
+        movie.AddCharacter(std::move(made));
+    }
     movie.AddFrames(static_cast<int>(frames.size()));
     for (std::size_t f = 0; f < frames.size(); ++f) {
         for (const Shown& shown : frames[f]) {
             flaPlacedObject object;
-            object.character = characters.at(static_cast<std::size_t>(shown.shape));
+            object.character = shown.shape == kSprite ? sprite : characters.at(static_cast<std::size_t>(shown.shape));
             object.depth = shown.depth;
             object.matrix.tx = shown.dx;
             movie.GetFrame(static_cast<int>(f))->AddObject(object);
@@ -186,6 +203,17 @@ TEST_F(FL_FrameConverterTest, DepthsBecomeSmallOrderedValuesAndAnAbsentTrackKeep
     EXPECT_DOUBLE_EQ(Track(converter.GetTracks()[1]).GetOffsetZ(), step);
 }
 
+TEST_F(FL_FrameConverterTest, APlacedSpriteContributesTheShapesOfItsFrameNotItself) {
+    // Frame 0: shape 0 at depth 1, below the sprite (shapes 1 and 2) at depth 2.
+    const FL_ImportResult result = Import(movieBytes(3, {{{0, 1}, {kSprite, 2}}}));
+    ASSERT_EQ(result.levelIds.size(), 3u);
+    EXPECT_EQ(DrawingCount(Track(result.levelIds[0])), 3u);
+    std::set<std::int32_t> shown;
+    for (std::int32_t id : result.levelIds) shown.insert(Track(id).GetDrawingIdAtFrame(0));
+    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_FALSE(shown.contains(-1));
+}
+
 TEST_F(FL_FrameConverterTest, AMovieWithoutDrawingPlacementsMakesNothing) {
     const std::vector<std::uint8_t> before = State();
     const FL_ImportResult result = Import(movieBytes(2, {{}, {}, {}}));
@@ -263,6 +291,13 @@ TEST_F(FL_FrameConverterTest, ImportFromMemoryRecordsNoStepAndAnnouncesNothing) 
     EXPECT_FALSE(refused.ImportFromMemory(protectedMovie.data(), static_cast<std::uint32_t>(protectedMovie.size())));
     EXPECT_EQ(State(), before);
     EXPECT_TRUE(messages.texts.empty());
+
+    // No collecting handler: the messages of a conversion reach the user one by one.
+    FL_FlashImport unnamed(u"", Scene(1), nullptr);
+    EXPECT_TRUE(unnamed.ImportFromMemory(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    EXPECT_EQ(messages.texts, (std::vector<UT_String>{
+                                  UT_GetLocalizedString("IDS_DC_CANT_CREATE_LEVEL_WITH_NAME", "DC_Strings"),
+                                  UT_GetLocalizedString("IDS_FL_TRACKS_MISSING", "FL_Strings")}));
 }
 
 // Without a track for them, shapes are dropped and the user is told once, with the
