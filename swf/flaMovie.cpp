@@ -136,6 +136,10 @@ void flaMovie::SetFrameBackground(int index) {
     frame->AddObject(object);
 }
 
+void flaMovie::TruncateFrames(int count) {
+    if (count >= 0 && static_cast<std::size_t>(count) < m_frames.size()) m_frames.resize(static_cast<std::size_t>(count));
+}
+
 void flaMovie::AddFrames(int count) {
     for (int i = 0; i < count; ++i) m_frames.push_back(std::make_unique<flaFrame>());
 }

@@ -165,6 +165,8 @@ public:
     [[nodiscard]] const std::vector<flaPlacedObject>& GetImportDisplayList() const noexcept { return m_importDisplayList; }
 
     void AddFrames(int count);
+    // Drops the frames from count on; nothing when the movie has no more.
+    void TruncateFrames(int count);
     [[nodiscard]] flaFrame* GetFrame(int index) const;  // null outside
     [[nodiscard]] int GetFrameCount() const noexcept { return static_cast<int>(m_frames.size()); }
 

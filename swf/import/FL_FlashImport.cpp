@@ -1,13 +1,17 @@
 #include "swf/import/FL_FlashImport.h"
 
+#include "swf/import/FL_ColourImporter.h"
+#include "swf/import/FL_FrameConverter.h"
 #include "swf/import/FL_UnsupportedReport.h"
+#include "swf/import/FL_ValueCompactor.h"
 
 #include "swf/flaMovie.h"
 #include "swf/flaRead.h"
 
-#include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CDopeSheetObj.h"
 
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_MessageHandler.h"
 #include "platform/UT_Progress.h"
 #include "platform/UT_StringUtils.h"
 
@@ -16,6 +20,7 @@
 namespace {
 
 constexpr char16_t kFlashExtension[] = u"swf";
+constexpr char kImportStringTable[] = "FL_Strings";
 
 [[nodiscard]] UT_String withoutFlashExtension(const UT_String& name) {
     const std::size_t dot = name.rfind(u'.');
@@ -40,14 +45,6 @@ private:
     UT_Progress* m_progress = nullptr;
 };
 
-// Whether some frame shows a placement other than the background.
-[[nodiscard]] bool showsPlacements(const flaMovie& movie) {
-    for (int i = 0; i < movie.GetFrameCount(); ++i)
-        for (const auto& [depth, object] : movie.GetFrame(i)->GetDisplayList())
-            if (object.character != nullptr && object.character != movie.GetBackgroundShape()) return true;
-    return false;
-}
-
 }  // namespace
 
 FL_FlashImport::FL_FlashImport(const UT_String& name, CDopeSheetObj& scene, UT_Progress* progress)
@@ -69,21 +66,55 @@ std::unique_ptr<flaMovie> FL_FlashImport::ReadMovie(const PL_FileSpec& path, con
         read = movie->ImportFile(path, &adapter);
     }
     if (!read) return nullptr;
+    // The header's frame count is only a claim: the movie has the frames its ShowFrame tags
+    // completed (fewer when the reading was cancelled).
+    movie->TruncateFrames(movie->GetImportFrameIndex());
     return movie;
+}
+
+double FL_FlashImport::FieldScale(double aspect) noexcept {
+    return aspect > kWideAspect ? kFieldWidth : kFieldWidth * aspect * kFieldHeightShare;
+}
+
+VS_Matrix4 FL_FlashImport::MakeImportMatrix(double aspect) {
+    const auto d = static_cast<float>(FieldScale(aspect));
+    VS_Matrix4 matrix = VS_Matrix4::MakeIdentity();
+    matrix.SetScale(d, -d, 0.0f);
+    return matrix;
+}
+
+VS_Matrix4 FL_FlashImport::MakeExportMatrix(double aspect) {
+    VS_Matrix4 matrix = VS_Matrix4::MakeIdentity();
+    matrix.SetScale(static_cast<float>(1.0 / kFieldWidth), static_cast<float>(-1.0 / kFieldWidth), 1.0f);
+    const float height = aspect > 0.0 ? static_cast<float>(0.5 / aspect) : 0.0f;
+    matrix.Translate3(0.5f, height, 0.0f);
+    return matrix;
 }
 
 FL_ImportResult FL_FlashImport::Convert(flaMovie& movie) {
     movie.ResolveFonts();
     FL_ImportResult result;
-    if (showsPlacements(movie)) {
-        const std::int32_t id = m_scene.NewLevelId();
-        (void)m_scene.AddLevel(AS_VectorGraphicLevelObj::Create(m_scene.MakeUniqueLevelName(m_name), id));
-        result.levelIds.push_back(id);
+    FL_ColourImporter colours(movie, m_scene.GetPaletteList(), m_name, m_scene.GetNumber());
+    const VS_Matrix4 geometryMatrix = MakeImportMatrix(movie.GetAspect());
+    const VS_Matrix4 placementMatrix = MakeImportMatrix(movie.GetAspect());
+    FL_FrameConverter frames(m_scene, *this, movie, colours, geometryMatrix);
+    const int count = movie.GetFrameCount();
+    for (int i = 0; i < count; ++i) {
+        FL_ValueCompactor compactor;
+        frames.ConvertFrame(*movie.GetFrame(i), i, count, compactor, placementMatrix, m_drawingCache);
+        compactor.Compact();
+        if (m_progress != nullptr) {
+            const auto share = static_cast<std::int64_t>(kProgressRange - kReadShare) * i / count;
+            m_progress->SetValue(kReadShare + static_cast<int>(share));
+            m_progress->ProcessEvents();
+        }
     }
-    if (m_progress != nullptr) {
-        m_progress->SetValue(kReadShare);
-        m_progress->ProcessEvents();
-    }
+    frames.ApplyTracks();
+    frames.ApplyColourTransforms();
+    colours.Finish(result.paletteIds, result.colorIds);
+    frames.CollectLevelIds(result.levelIds);
+    // Shapes that found no element are told once, however many there were.
+    if (frames.GetDroppedCount() > 0) (void)UT_ShowWarning(UT_GetLocalizedString("IDS_FL_TRACKS_MISSING", kImportStringTable));
     result.report = FL_BuildUnsupportedReport(movie.GetFeatureSet());
     return result;
 }

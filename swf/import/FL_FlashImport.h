@@ -1,14 +1,18 @@
 #pragma once
+#include "render/canvas/VS_Matrix4.h"
+
 #include "platform/PL_FileSpec.h"
 #include "platform/UT_String.h"
 #include "platform/UT_UniqueId.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 class CDopeSheetObj;
 class UT_Progress;
+class flaCharacter;
 class flaMovie;
 
 // What one conversion created and left out: the created levels, the palettes it created, the
@@ -20,13 +24,15 @@ struct FL_ImportResult {
     UT_String report;
 };
 
-// Turns one movie read by the SWF library into content of one scene. Reading reports to the
-// progress (0 to 800 of 1000 while reading); a cancel stops the reading and what was read is
-// converted. Serves one movie; the caller owns the movie it reads.
+// Turns one movie read by the SWF library into content of one scene: one movie frame becomes
+// the scene frame of the same number (from 0) in every element made, whatever the movie's
+// frame rate. Reading reports to the progress (0 to 800 of 1000 while reading, then 200 more
+// over the frames converted); a cancel stops the reading and what was read is converted.
+// Serves one movie; the caller owns the movie it reads.
 //
-// The conversion builds the movie's tracks: one vector drawing element, named after the
-// movie, when some frame shows a placement. Drawings, pegs, colours and sounds of the movie
-// are not converted yet.
+// The movie's shapes and texts become drawings of vector drawing elements (tracks), one
+// drawing per character, in colours of one palette made for the movie. Pegs, colour
+// transforms, bitmaps and sounds of the movie are not converted yet.
 class FL_FlashImport {
 public:
     // A name whose text after its last dot (not the first character) is "swf" in any case is
@@ -44,6 +50,20 @@ public:
 
     [[nodiscard]] const UT_String& GetName() const noexcept { return m_name; }
 
+    // The movie's frame, in units of its width with y down, fits a field kFieldWidth wide and
+    // kFieldWidth × kFieldHeightShare high: this scale d (wide movies span the width, the
+    // others the height). aspect is width / height.
+    [[nodiscard]] static double FieldScale(double aspect) noexcept;
+    // Scale (d, -d, 0): movie units to scene units, y flipped.
+    [[nodiscard]] static VS_Matrix4 MakeImportMatrix(double aspect);
+    // Scale (1/kFieldWidth, -1/kFieldWidth, 1), then a move by (0.5, 0.5 / aspect): scene
+    // units back to the movie's unit with the origin at its top left corner.
+    [[nodiscard]] static VS_Matrix4 MakeExportMatrix(double aspect);
+
+    static constexpr double kFieldWidth = 5000.0;
+    static constexpr double kFieldHeightShare = 0.75;
+    static constexpr double kWideAspect = 4.0 / 3.0;
+
     // Progress values: reading fills 0 to kReadShare of 0 to kProgressRange.
     static constexpr int kProgressRange = 1000;
     static constexpr int kReadShare = 800;
@@ -52,4 +72,5 @@ private:
     UT_String m_name;
     CDopeSheetObj& m_scene;
     UT_Progress* m_progress = nullptr;  // not owned; may be null
+    std::map<const flaCharacter*, std::int32_t> m_drawingCache;  // character -> drawing id
 };

@@ -64,13 +64,11 @@ protected:
         FL_FlashImportCommand command(path, path.GetFileName(true), Scene(1), *project, nullptr, showMessages);
         return command.Execute();
     }
-    // Every live level of scene 1 not there before, by id.
+    // Every level of scene 1 not there before that the composition order holds, by id.
     [[nodiscard]] std::vector<std::int32_t> NewLevels(std::int32_t lastId) const {
         std::vector<std::int32_t> ids;
         for (std::int32_t id = lastId + 1; id <= Scene(1).GetLevelIdCounter(); ++id)
-            if (const AS_DopeSheetLevelObj* level = Scene(1).GetLevel(id);
-                level != nullptr && Scene(1).FindLevelByName(level->GetName()) == level)
-                ids.push_back(id);
+            if (Scene(1).GetLevel(id) != nullptr && Order(1).FindLevelIndex(id) != -1) ids.push_back(id);
         return ids;
     }
 };

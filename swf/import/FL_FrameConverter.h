@@ -1,0 +1,94 @@
+#pragma once
+#include "swf/import/FL_ImportPeg.h"
+
+#include "swf/FL_DepthTable.h"
+#include "swf/FL_DrawingCharacterType.h"
+
+#include "render/canvas/VS_Matrix4.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CDopeSheetObj;
+class FL_ColourImporter;
+class FL_FlashImport;
+class FL_FrameConverter;
+class FL_ValueCompactor;
+class flaCharacter;
+class flaFrame;
+class flaMovie;
+
+// The drawing placements of a converter's frames: placements the frame walk reaches (inside
+// the sprite frames that placed sprites show) whose character is a drawing character. The
+// depth of each is its position in the frame's stacking order, counted from 1 over every
+// object walked, so placements inside sprites stay apart from the frame's own depths. A cap
+// keeps the listing to the first placements (the frame's lowest).
+class FL_FrameDepthDrawing : public FL_FrameDepthObjects {
+public:
+    static constexpr int kNoCap = -1;
+
+    explicit FL_FrameDepthDrawing(const FL_FrameConverter& converter, int cap = kNoCap)
+        : m_converter(converter), m_cap(cap) {}
+
+    void ListDepthObjects(int frame, std::vector<FL_DepthObject>& objects) override;
+    [[nodiscard]] int CountDepthObjects(int frame) override;
+
+private:
+    const FL_FrameConverter& m_converter;
+    int m_cap = kNoCap;
+};
+
+// Lays a movie's pictures out in the scene: as many vector drawing elements (tracks) as the
+// most crowded frame has drawing placements, the first named after the import and the others
+// its clones sharing one drawing bank; every frame puts each drawing placement on the track
+// the depth table gives it, as a drawing made once per character and exposed at the frame.
+// When fewer tracks could be made than a frame needs, the placements without a track are
+// dropped and counted. Built once per conversion; converts frames in increasing order from 0.
+class FL_FrameConverter {
+public:
+    // Shape or text character -> id of the drawing made from it.
+    using DrawingCache = std::map<const flaCharacter*, std::int32_t>;
+
+    // Creates the tracks. The colour importer and the movie must outlive the converter.
+    FL_FrameConverter(CDopeSheetObj& scene, FL_FlashImport& import, flaMovie& movie, FL_ColourImporter& colours,
+                      const VS_Matrix4& geometryMatrix);
+    ~FL_FrameConverter();
+
+    void ConvertFrame(const flaFrame& frame, int index, int frameCount, FL_ValueCompactor& compactor,
+                      const VS_Matrix4& placementMatrix, DrawingCache& cache);
+    // Gives every track its frame-0 values (its depth value as its z offset).
+    void ApplyTracks();
+    // Colour transforms of placements are not recorded yet: nothing to apply.
+    void ApplyColourTransforms() {}
+    // Appends the track ids in track order.
+    void CollectLevelIds(std::vector<std::int32_t>& ids) const;
+
+    [[nodiscard]] const std::vector<std::int32_t>& GetTracks() const noexcept { return m_tracks; }
+    [[nodiscard]] const FL_DepthTable& GetDepthTable() const noexcept { return m_depthTable; }
+    [[nodiscard]] const FL_ImportPeg* GetPegRecorder() const noexcept { return m_pegs.get(); }
+    // Drawing placements left without a track so far.
+    [[nodiscard]] int GetDroppedCount() const noexcept { return m_dropped; }
+    // The most drawing placements of one frame: the number of tracks the movie needs.
+    [[nodiscard]] int GetNeededTracks() const noexcept { return m_needed; }
+    [[nodiscard]] const flaMovie& GetMovie() const noexcept { return m_movie; }
+    [[nodiscard]] const FL_DrawingCharacterType& GetDrawingCharacters() const noexcept { return m_characters; }
+
+private:
+    // The drawing id shown for the character, made and cached on first use in the level; -1
+    // when the character gives no drawing.
+    std::int32_t DrawingFor(flaCharacter& character, std::int32_t levelId, int frame, DrawingCache& cache);
+
+    CDopeSheetObj& m_scene;
+    FL_FlashImport& m_import;
+    flaMovie& m_movie;
+    FL_ColourImporter& m_colours;
+    VS_Matrix4 m_geometryMatrix;
+    FL_DrawingCharacterType m_characters;
+    std::vector<std::int32_t> m_tracks;
+    FL_DepthTable m_depthTable;
+    std::unique_ptr<FL_ImportPeg> m_pegs;  // absent without tracks
+    int m_needed = 0;
+    int m_dropped = 0;
+};

@@ -1,0 +1,320 @@
+#include "swf/import/FL_FrameConverter.h"
+
+#include "swf/import/FL_ColourImporter.h"
+#include "swf/import/FL_FlashImport.h"
+#include "swf/import/FL_FlashImportCommand.h"
+#include "swf/import/FL_ValueCompactor.h"
+
+#include "swf/flaDump.h"
+#include "swf/flaGeometry.h"
+#include "swf/flaMovie.h"
+#include "swf/flaRead.h"
+#include "swf/flaSprite.h"
+
+#include "tests/commands/CommandTestSupport.h"
+
+#include "scene/AS_DrawingLevelObj.h"
+
+#include "color/CM_Palette.h"
+#include "color/CM_PaletteList.h"
+
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_Progress.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fl_frame_converter_test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// One placement of a test movie: which of its shapes, at which depth, moved right by dx
+// (fractions of the movie's width). Shape kSprite places a sprite of one frame that shows
+// shapes 1 and 2 at its depths 1 and 2.
+constexpr int kSprite = -1;
+
+struct Shown {
+    int shape = 0;
+    std::int32_t depth = 1;
+    float dx = 0.0f;
+};
+
+// A movie of `shapes` filled squares (each its own colour) showing the listed placements in
+// its frames, written by the library's writer.
+[[nodiscard]] Bytes movieBytes(int shapes, const std::vector<std::vector<Shown>>& frames, std::int32_t width = 640,
+                               std::int32_t height = 480, std::int32_t rate = 24) {
+    flaMovie movie;
+    movie.SetSize(width, height);
+    movie.SetFrameRate(rate);
+    std::vector<flaCharacter*> characters;
+    for (int i = 0; i < shapes; ++i) {
+        auto shape = std::make_unique<flaGeometry>(movie.NextCharacterId());
+        flaShapeGroup* group = shape->AddGroup();
+        const std::uint8_t color[4] = {static_cast<std::uint8_t>(40 * i), 20, 200, 255};
+        const std::uint32_t noId[2] = {0, 0};
+        flaStyle* fill = group->FindOrAddSolidFill(color, noId);
+        const float x = 0.05f * static_cast<float>(i);
+        auto points = std::make_unique<flaPointList>(
+            flaPointList{{x, 0.0f}, {x + 0.04f, 0.0f}, {x + 0.04f, 0.04f}, {x, 0.04f}, {x, 0.0f}});
+        auto styles = std::make_unique<flaPathStyles>();
+        styles->fill1 = fill;
+        group->AddPath(std::move(points), std::move(styles));
+        characters.push_back(shape.get());
+        movie.AddCharacter(std::move(shape));
+    }
+    flaCharacter* sprite = nullptr;
+    if (shapes >= 3) {
+        auto made = std::make_unique<flaSprite>(movie.NextCharacterId(), movie);
+        made->AddFrames(1);
+        for (int i = 1; i <= 2; ++i) {
+            flaPlacedObject inner;
+            inner.character = characters[static_cast<std::size_t>(i)];
+            inner.depth = i;
+            made->GetFrame(0)->AddObject(inner);
+        }
+        sprite = made.get();
+        movie.AddCharacter(std::move(made));
+    }
+    movie.AddFrames(static_cast<int>(frames.size()));
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        for (const Shown& shown : frames[f]) {
+            flaPlacedObject object;
+            object.character = shown.shape == kSprite ? sprite : characters.at(static_cast<std::size_t>(shown.shape));
+            object.depth = shown.depth;
+            object.matrix.tx = shown.dx;
+            movie.GetFrame(static_cast<int>(f))->AddObject(object);
+        }
+    }
+    flaDump dump(width, nullptr);
+    EXPECT_TRUE(movie.Write(dump));
+    return dump.GetBuffer();
+}
+
+[[nodiscard]] Bytes dataBytes(const std::string& name) {
+    std::ifstream in(std::filesystem::path(PV_TEST_DATA_DIR) / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Records every value set; cancels once a value reaches cancelAt.
+class RecordingProgress : public UT_Progress {
+public:
+    void SetRange(int first, int last, int) override { range = {first, last}; }
+    void Step() override {}
+    bool WasCanceled() override { return !values.empty() && values.back() >= cancelAt; }
+    void SetValue(int value) override { values.push_back(value); }
+    void ProcessEvents() override {}
+    void SetText(const UT_String&) override {}
+    void SetTitle(const UT_String&) override {}
+    void Start() override {}
+
+    std::pair<int, int> range;
+    std::vector<int> values;
+    int cancelAt = 100000;
+};
+
+class FL_FrameConverterTest : public CommandTest {
+protected:
+    [[nodiscard]] std::unique_ptr<flaMovie> Read(FL_FlashImport& import, const Bytes& bytes) {
+        return import.ReadMovie(PL_FileSpec(), bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    }
+    [[nodiscard]] FL_ImportResult Import(const Bytes& bytes, const UT_String& name = u"movie.swf",
+                                         UT_Progress* progress = nullptr) {
+        FL_FlashImport import(name, Scene(1), progress);
+        std::unique_ptr<flaMovie> movie = Read(import, bytes);
+        EXPECT_NE(movie, nullptr);
+        if (!movie) return {};
+        return import.Convert(*movie);
+    }
+    [[nodiscard]] AS_DrawingLevelObj& Track(std::int32_t id) const {
+        return dynamic_cast<AS_DrawingLevelObj&>(*Scene(1).GetLevel(id));
+    }
+    [[nodiscard]] static std::size_t DrawingCount(const AS_DrawingLevelObj& level) {
+        return static_cast<std::size_t>(std::distance(level.DrawingsBegin(), level.DrawingsEnd()));
+    }
+};
+
+TEST_F(FL_FrameConverterTest, TheMostCrowdedFrameSetsTheTracksWhichShareOneDrawingBank) {
+    const FL_ImportResult result =
+        Import(movieBytes(3, {{{0, 1}}, {{0, 1}, {1, 2}, {2, 3}}, {{1, 2}}}));
+    ASSERT_EQ(result.levelIds.size(), 3u);
+    EXPECT_EQ(Track(result.levelIds[0]).GetName(), u"movie");
+    for (std::int32_t id : result.levelIds) EXPECT_EQ(Track(id).GetBank(), Track(result.levelIds[0]).GetBank());
+    // One drawing per shape, in the one bank; frame 1 shows one shape on each track.
+    EXPECT_EQ(DrawingCount(Track(result.levelIds[0])), 3u);
+    std::set<std::int32_t> shown;
+    for (std::int32_t id : result.levelIds) shown.insert(Track(id).GetDrawingIdAtFrame(1));
+    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_FALSE(shown.contains(-1));
+    // The shapes' colours went into one new palette named after the movie.
+    ASSERT_EQ(result.paletteIds.size(), 1u);
+    const CM_Palette* palette = Scene(1).GetPaletteList()->FindPalette(result.paletteIds[0]);
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->GetName(), u"movie");
+    EXPECT_EQ(palette->GetColorCount(), 3u);
+    EXPECT_TRUE(result.colorIds.empty());
+}
+
+TEST_F(FL_FrameConverterTest, AShapeShownInTenFramesIsOneDrawingExposedTenTimesWhateverTheRate) {
+    std::vector<std::vector<Shown>> frames(10, std::vector<Shown>{{0, 1}});
+    const FL_ImportResult result = Import(movieBytes(1, frames, 640, 480, 30));
+    ASSERT_EQ(result.levelIds.size(), 1u);
+    const AS_DrawingLevelObj& track = Track(result.levelIds[0]);
+    EXPECT_EQ(DrawingCount(track), 1u);
+    EXPECT_EQ(track.GetExposureCount(), 10);
+    const std::int32_t drawing = track.GetDrawingIdAtFrame(0);
+    ASSERT_NE(track.GetDrawingAtFrame(0), nullptr);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(track.GetDrawingIdAtFrame(i), drawing) << i;
+    EXPECT_EQ(track.GetDrawingAtFrame(10), nullptr);
+    // The shape sits in the same place in every frame: no transform is left on the element.
+    EXPECT_DOUBLE_EQ(track.GetOffsetZ(), 0.0);
+}
+
+TEST_F(FL_FrameConverterTest, DepthsBecomeSmallOrderedValuesAndAnAbsentTrackKeepsItsLast) {
+    const Bytes bytes = movieBytes(3, {{{0, 1}, {1, 7}, {2, 20}}, {{0, 1}, {2, 20}}, {{2, 3}, {0, 9}}});
+    FL_FlashImport import(u"movie", Scene(1), nullptr);
+    std::unique_ptr<flaMovie> movie = Read(import, bytes);
+    ASSERT_NE(movie, nullptr);
+    FL_ColourImporter colours(*movie, Scene(1).GetPaletteList(), u"movie", 1);
+    const VS_Matrix4 matrix = FL_FlashImport::MakeImportMatrix(movie->GetAspect());
+    FL_FrameConverter converter(Scene(1), import, *movie, colours, matrix);
+    ASSERT_EQ(converter.GetTracks().size(), 3u);
+    FL_FrameConverter::DrawingCache cache;
+    for (int i = 0; i < movie->GetFrameCount(); ++i) {
+        FL_ValueCompactor compactor;
+        converter.ConvertFrame(*movie->GetFrame(i), i, movie->GetFrameCount(), compactor, matrix, cache);
+        compactor.Compact();
+    }
+    const FL_ImportPeg* pegs = converter.GetPegRecorder();
+    ASSERT_NE(pegs, nullptr);
+    constexpr double step = 1.0 / 256.0;
+    const double expected[3][3] = {
+        {0.0, step, 2 * step},  // depths 1, 7 and 20
+        {step, 0.0, 2 * step},  // the middle track is absent and keeps 1/256, below the others
+        {0.0, step, 2 * step},  // two shapes swapped: the reference order puts them on the last two tracks
+    };
+    for (int frame = 0; frame < 3; ++frame)
+        for (std::size_t t = 0; t < 3; ++t)
+            EXPECT_DOUBLE_EQ(pegs->GetDepthValue(t, frame), expected[frame][t]) << frame << " " << t;
+    converter.ApplyTracks();
+    EXPECT_DOUBLE_EQ(Track(converter.GetTracks()[1]).GetOffsetZ(), step);
+}
+
+TEST_F(FL_FrameConverterTest, APlacedSpriteContributesTheShapesOfItsFrameNotItself) {
+    // Frame 0: shape 0 at depth 1, below the sprite (shapes 1 and 2) at depth 2.
+    const FL_ImportResult result = Import(movieBytes(3, {{{0, 1}, {kSprite, 2}}}));
+    ASSERT_EQ(result.levelIds.size(), 3u);
+    EXPECT_EQ(DrawingCount(Track(result.levelIds[0])), 3u);
+    std::set<std::int32_t> shown;
+    for (std::int32_t id : result.levelIds) shown.insert(Track(id).GetDrawingIdAtFrame(0));
+    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_FALSE(shown.contains(-1));
+}
+
+TEST_F(FL_FrameConverterTest, AMovieWithoutDrawingPlacementsMakesNothing) {
+    const std::vector<std::uint8_t> before = State();
+    const FL_ImportResult result = Import(movieBytes(2, {{}, {}, {}}));
+    EXPECT_TRUE(result.levelIds.empty());
+    EXPECT_TRUE(result.paletteIds.empty());
+    EXPECT_EQ(State(), before);
+}
+
+TEST_F(FL_FrameConverterTest, TheMovieFitsTheFieldWithYFlipped) {
+    struct Case {
+        double width, height, d;
+    };
+    for (const Case& c : {Case{1920, 1080, 5000}, Case{640, 480, 5000}, Case{480, 480, 3750}}) {
+        const double aspect = c.width / c.height;
+        EXPECT_DOUBLE_EQ(FL_FlashImport::FieldScale(aspect), c.d) << c.width << "x" << c.height;
+        const VS_Matrix4 in = FL_FlashImport::MakeImportMatrix(aspect);
+        const VS_Vec3 corner = in.TransformPoint({0.5f, 0.25f, 0.0f});
+        EXPECT_NEAR(corner.x, 0.5 * c.d, 1e-3);
+        EXPECT_NEAR(corner.y, -0.25 * c.d, 1e-3);
+    }
+    const VS_Matrix4 out = FL_FlashImport::MakeExportMatrix(4.0 / 3.0);
+    EXPECT_NEAR(out.TransformPoint({-2500.0f, 0.0f, 0.0f}).x, 0.0, 1e-6);
+    EXPECT_NEAR(out.TransformPoint({2500.0f, 0.0f, 0.0f}).x, 1.0, 1e-6);
+    EXPECT_NEAR(out.TransformPoint({0.0f, -1875.0f, 0.0f}).y, 0.75, 1e-6);
+}
+
+TEST_F(FL_FrameConverterTest, ReadingFillsEightTenthsOfTheProgressAndEachFrameTheRest) {
+    RecordingProgress one;
+    (void)Import(movieBytes(1, {{{0, 1}}}), u"one", &one);
+    EXPECT_EQ(one.range, (std::pair<int, int>{0, 1000}));
+    ASSERT_FALSE(one.values.empty());
+    EXPECT_EQ(one.values.back(), 800);
+    EXPECT_EQ(std::count(one.values.begin(), one.values.end(), 800), 1);
+
+    RecordingProgress four;
+    (void)Import(movieBytes(1, std::vector<std::vector<Shown>>(4, std::vector<Shown>{{0, 1}})), u"four", &four);
+    ASSERT_GE(four.values.size(), 4u);
+    const std::vector<int> converting(four.values.end() - 4, four.values.end());
+    EXPECT_EQ(converting, (std::vector<int>{800, 850, 900, 950}));
+    for (auto it = four.values.begin(); it != four.values.end() - 4; ++it) {
+        EXPECT_GE(*it, 0);
+        EXPECT_LE(*it, 800);
+    }
+}
+
+TEST_F(FL_FrameConverterTest, ACancelWhileReadingConvertsTheFramesRead) {
+    std::vector<std::vector<Shown>> frames;
+    for (int i = 0; i < 40; ++i) frames.push_back({{0, 1, 0.01f * static_cast<float>(i)}});
+    const Bytes bytes = movieBytes(1, frames);
+    RecordingProgress progress;
+    progress.cancelAt = 400;
+    FL_FlashImport import(u"movie", Scene(1), &progress);
+    std::unique_ptr<flaMovie> movie = Read(import, bytes);
+    ASSERT_NE(movie, nullptr);
+    const int read = movie->GetFrameCount();
+    EXPECT_GT(read, 0);
+    EXPECT_LT(read, 40);
+    const FL_ImportResult result = import.Convert(*movie);
+    ASSERT_EQ(result.levelIds.size(), 1u);
+    EXPECT_EQ(Track(result.levelIds[0]).GetExposureCount(), read);
+}
+
+TEST_F(FL_FrameConverterTest, ImportFromMemoryRecordsNoStepAndAnnouncesNothing) {
+    const Bytes bytes = movieBytes(2, {{{0, 1}, {1, 2}}});
+    UpdateRecorder updates(*project->GetNotifProxy());
+    FL_FlashImport import(u"memory.swf", Scene(1), nullptr);
+    EXPECT_TRUE(import.ImportFromMemory(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    EXPECT_NE(Scene(1).FindLevelByName(u"memory"), nullptr);
+    EXPECT_TRUE(updates.seen.empty());
+    EXPECT_TRUE(History().IsUndoEmpty());
+
+    const Bytes protectedMovie = dataBytes("freehep-protected.swf");
+    const std::vector<std::uint8_t> before = State();
+    FL_FlashImport refused(u"locked", Scene(1), nullptr);
+    EXPECT_FALSE(refused.ImportFromMemory(protectedMovie.data(), static_cast<std::uint32_t>(protectedMovie.size())));
+    EXPECT_EQ(State(), before);
+    EXPECT_TRUE(messages.texts.empty());
+
+    // No collecting handler: the messages of a conversion reach the user one by one.
+    FL_FlashImport unnamed(u"", Scene(1), nullptr);
+    EXPECT_TRUE(unnamed.ImportFromMemory(bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+    EXPECT_EQ(messages.texts, (std::vector<UT_String>{
+                                  UT_GetLocalizedString("IDS_DC_CANT_CREATE_LEVEL_WITH_NAME", "DC_Strings"),
+                                  UT_GetLocalizedString("IDS_FL_TRACKS_MISSING", "FL_Strings")}));
+}
+
+// Without a track for them, shapes are dropped and the user is told once, with the
+// level-creation service's own message, in the one collected warning.
+TEST_F(FL_FrameConverterTest, ShapesWithoutATrackAreDroppedAndToldOnce) {
+    const Bytes bytes = movieBytes(2, {{{0, 1}, {1, 2}}, {{0, 1}}, {{1, 4}}});
+    const std::vector<std::uint8_t> before = State();
+    FL_FlashImportCommand command(bytes.data(), static_cast<std::uint32_t>(bytes.size()), u"", Scene(1), *project,
+                                  nullptr);
+    EXPECT_EQ(command.Execute(), nullptr);
+    EXPECT_EQ(State(), before);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    const UT_String& text = messages.texts[0];
+    const UT_String missing = UT_GetLocalizedString("IDS_FL_TRACKS_MISSING", "FL_Strings");
+    ASSERT_NE(text.find(missing), UT_String::npos);
+    EXPECT_EQ(text.find(missing, text.find(missing) + 1), UT_String::npos);
+    EXPECT_NE(text.find(UT_GetLocalizedString("IDS_DC_CANT_CREATE_LEVEL_WITH_NAME", "DC_Strings")), UT_String::npos);
+}
+
+}  // namespace fl_frame_converter_test
