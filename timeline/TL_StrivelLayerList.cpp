@@ -4,12 +4,8 @@
 #include "timeline/TL_LayerKinds.h"
 #include "timeline/TL_PegKeys.h"
 
-#include "commands/DC_EffectCommands.h"
 #include "commands/DC_ReSwitchLevelCommand.h"
-#include "commands/DC_RemoveCellsCommand.h"
 #include "commands/DC_SetSceneVisibleCommand.h"
-#include "commands/DC_UpdateCameraCommand.h"
-#include "commands/DC_UpdatePegCommand.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"

@@ -169,7 +169,7 @@ public:
     void CreateCells(const AS_CellIterator& cells, const DS_PasteOptions& options, std::int32_t count, bool named,
                      bool atCurrent);
     // count frames at a frame of every row.
-    void AddFrames(const AS_CellIterator& cells, std::int32_t count, std::int32_t frame, bool flag);
+    void AddFrames(const AS_CellIterator& cells, std::int32_t count, std::int32_t frame);
     // Asks the repetition count and cycles the current cell's selection, "IDS_TL_CREATE_CYCLE".
     void CreateCycle();
     void CreateAdvancedCycle();

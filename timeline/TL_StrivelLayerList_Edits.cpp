@@ -34,6 +34,9 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
+#include "functions/C3DFunction.h"
+#include "functions/CFunctionBase.h"
+
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_ComplexCommand.h"
 #include "platform/UT_LocalizedString.h"
@@ -135,7 +138,7 @@ void TL_StrivelLayerList::CreateCells(const AS_CellIterator& cells, const DS_Pas
     (void)Submit(command, named ? "IDS_CREATE_NAMED_CELL" : "IDS_ADD_EMPTY_CELL", kDopeSheetStrings);
 }
 
-void TL_StrivelLayerList::AddFrames(const AS_CellIterator& cells, std::int32_t count, std::int32_t frame, bool flag) {
+void TL_StrivelLayerList::AddFrames(const AS_CellIterator& cells, std::int32_t count, std::int32_t frame) {
     CDopeSheetObj* scene = GetScene();
     const AS_CompositionOrder* order = GetOrder();
     if (scene == nullptr || order == nullptr) return;
@@ -147,7 +150,7 @@ void TL_StrivelLayerList::AddFrames(const AS_CellIterator& cells, std::int32_t c
     if (columns.empty()) return;
     copy.SelectColumnsRange(columns, frame, frame);
     copy.SetCurrentCell(frame, columns.front().kind, columns.front().index);
-    DC_AddFramesCommand command(m_project, true, count, frame, copy, flag, options, scene->GetNumber());
+    DC_AddFramesCommand command(m_project, true, count, frame, copy, options, scene->GetNumber());
     (void)Submit(command, "IDS_ADD_EMPTY_CELL", kDopeSheetStrings);
 }
 
