@@ -240,7 +240,7 @@ TEST_F(EditsTest, InsertBlankFrameInsertsOneEmptyCellAtTheCurrentCellOnly) {
     list.InsertBlankFrame();
     EXPECT_EQ(Exposures(a, 3), "A.B.");  // an empty cell, no new drawing
     EXPECT_EQ(Exposures(b, 3), "CD..");
-    EXPECT_EQ(History().GetUndoLabel(), u"Add Empty Cell");
+    EXPECT_EQ(History().GetUndoLabel(), u"Add Empty Cells");
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(Exposures(a, 3), "AB..");
 }
