@@ -59,10 +59,16 @@ protected:
 TEST_F(TimelineTimingInMainWindow, BarsDroppedLaterAndABarEndDraggedAreOneUndoStepEach) {
     application->GetMainWindow()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(application->GetMainWindow()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TracksPane()->isVisible() && TracksPane()->width() > 400; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TracksPane()->isVisible() && TracksPane()->width() > 100; }, 2000));
+    // A long custom range gives the tracks room past the peg's end.
+    Timeline().SetCustomPlaybackRange(true, true);
+    Timeline().SetPlaybackEndFrame(100, true);
+    // The drawing element shows two drawings over frames 2 to 4.
     AS_DrawingLevelObj& drawing = DrawingLevel();
-    ASSERT_GT(drawing.GetExposedLength(), 0);
+    drawing.SetCells(drawing.CreateDrawingNamed(u"a"), 2, 2);
+    drawing.SetCells(drawing.CreateDrawingNamed(u"b"), 4, 1);
     const std::int32_t firstBefore = drawing.GetFirstExposedFrame();
+    ASSERT_EQ(firstBefore, 2);
 
     // A peg of 25 frames (last frame 24) beside the drawing.
     CDopeSheetObj& scene = Scene();
@@ -94,9 +100,13 @@ TEST_F(TimelineTimingInMainWindow, BarsDroppedLaterAndABarEndDraggedAreOneUndoSt
     Refresh();
     EXPECT_EQ(drawing.GetFirstExposedFrame(), firstBefore);
 
-    // The peg's bar end, grabbed 2 pixels left of its end, dragged to frame 30.
+    // The peg's bar end, grabbed 2 pixels left of its end, dragged to frame 30, with frame 20
+    // scrolled to the pane's left.
     List().SelectRowAlone(PositionOf(peg.GetId()));
+    Tracks().GetStrip().SetOffsetX(20 * CellWidth() - 20);
+    Tracks().GetStrip().Notify(TL_NotifyCode::Changed);
     Refresh();
+    ASSERT_LT(ColumnX(31), TracksPane()->width());
     const int y = RowY(PositionOf(peg.GetId()));
     const int end = ColumnX(25);
     SendTimelineMouse(TracksPane(), QEvent::MouseButtonPress, QPoint(end - 2, y), Qt::LeftButton, Qt::LeftButton);
