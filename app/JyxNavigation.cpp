@@ -40,26 +40,14 @@ void JyxNavigation::NotifyCellMoved(bool selectionFollowed, AS_CellIteratorObser
         sender, {selectionFollowed ? AS_CellIteratorObserverData::kMoved : AS_CellIteratorObserverData::kRefresh, -1});
 }
 
-// Steps the timeline's row selection: with no row selected to the first (next) or last
-// (previous) row, with one row selected to its neighbour; several rows, or the end of the list,
-// stop it.
+// The timeline's next or previous element; nothing while the drawing tool holds the pointer.
 void JyxNavigation::StepLevel(bool next) {
     TL_StrivelTimeline* timeline = m_application.GetTimeline();
     if (m_application.GetDocument() == nullptr || IsDrawingPointerDown() || timeline == nullptr) return;
     TL_StrivelLayerList& list = timeline->GetLayerList();
     list.Rebuild(true);
-    const std::int32_t count = list.GetRowCount();
-    TL_Selection selection;
-    list.GetSelection(selection);
-    std::int32_t target = -1;
-    if (selection.GetCount() == 0) {
-        target = next ? 0 : count - 1;
-    } else if (selection.GetCount() == 1) {
-        const std::int32_t row = selection.First();
-        target = next ? row + 1 : row - 1;
-    }
-    if (target < 0 || target >= count) return;
-    list.SelectRowAlone(target);
+    if (next) list.SelectNextLevel();
+    else list.SelectPreviousLevel();
     timeline->RefreshViews();
 }
 

@@ -145,6 +145,15 @@ std::unique_ptr<UT_Command> DC_ChangeExposureAt(CAnimationSetObj* project, bool 
     return command.Execute();
 }
 
+std::unique_ptr<UT_Command> DC_ChangeExposureAtCell(CAnimationSetObj* project, bool notify, std::int32_t count,
+                                                    const AS_CellIterator& cells, AS_ViewPosition element,
+                                                    std::int32_t sceneNumber) {
+    AS_CellIterator at(cells);
+    at.SetCurrentCell(cells.GetCurrentFrame(), element.kind, element.index);
+    at.SelectCurrentCell();
+    return DC_ChangeExposureAt(project, notify, count, at, sceneNumber);
+}
+
 namespace {
 
 // A copy of the iterator on the current scene with the cell (frame, level) current and alone

@@ -48,6 +48,12 @@ private:
                                                               std::int32_t count, const AS_CellIterator& cells,
                                                               std::int32_t sceneNumber);
 
+// DC_ChangeExposureAt for one element at the iterator's current frame: the iterator's current
+// cell moves to (current frame, element) and its selection becomes that cell first.
+[[nodiscard]] std::unique_ptr<UT_Command> DC_ChangeExposureAtCell(CAnimationSetObj* project, bool notify,
+                                                                  std::int32_t count, const AS_CellIterator& cells,
+                                                                  AS_ViewPosition element, std::int32_t sceneNumber);
+
 // Extends the current exposure of several levels, and of their pegs, up to a frame the user
 // chooses in the extend-exposure dialog; one undo step takes every level back. Works on the
 // current scene. Null when nothing changed: when the dialog is cancelled for every level

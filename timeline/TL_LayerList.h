@@ -69,6 +69,9 @@ public:
     virtual void DragBarEnd(std::int32_t frame, const PL_KeyModifiers& modifiers);
     virtual void DragBarBegin(std::int32_t frame, const PL_KeyModifiers& modifiers);
     virtual void DragBarLoops(std::int32_t frame, const PL_KeyModifiers& modifiers);
+    // The drop of the selected bars (grab offset and pointer frame as for DragBars): they start
+    // where the feedback showed them.
+    virtual void DropBars(std::int32_t /*grabOffset*/, std::int32_t /*frame*/, const PL_KeyModifiers& /*modifiers*/) {}
     // The drops, on the first selected row: its new last frame (right end), first frame (left
     // end) or loop end, kept to its minimum length and to 0 .. GetMaxFrame. The row is told and
     // takes the new track; ApplyDuration then changes its element.

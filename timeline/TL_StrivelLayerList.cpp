@@ -4,12 +4,8 @@
 #include "timeline/TL_LayerKinds.h"
 #include "timeline/TL_PegKeys.h"
 
-#include "commands/DC_EffectCommands.h"
 #include "commands/DC_ReSwitchLevelCommand.h"
-#include "commands/DC_RemoveCellsCommand.h"
 #include "commands/DC_SetSceneVisibleCommand.h"
-#include "commands/DC_UpdateCameraCommand.h"
-#include "commands/DC_UpdatePegCommand.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
@@ -316,10 +312,22 @@ void TL_StrivelLayerList::Update(const AS_DopeSheetUpdateData& data) {
     Notify(TL_NotifyCode::Changed);
 }
 
-void TL_StrivelLayerList::Update(const AS_CellIteratorObserverData& /*data*/) {
+// A move of the current cell carries its selection into the rows, unless it has no element or a
+// motion-path point of the scene views is selected: then the rows lose theirs. A refresh marks
+// the rows; the views redraw for everything but a refresh and a playback step.
+void TL_StrivelLayerList::Update(const AS_CellIteratorObserverData& data) {
     if (m_broadcasting) return;
-    SelectionFromCurrentCell();
-    Notify(TL_NotifyCode::Changed);
+    if (data.code == AS_CellIteratorObserverData::kMoved) {
+        const std::int32_t mask = m_currentCell != nullptr ? m_currentCell->GetSelectedKinds() : 0;
+        const bool pathPoint = (mask & (AS_CellIterator::kPathPointMask | AS_CellIterator::kPickedPathPointMask)) != 0;
+        if (m_currentCell == nullptr || m_currentCell->GetCurrentLevel() == nullptr || pathPoint)
+            ApplySelection(TL_Selection());
+        else SelectionFromCurrentCell();
+    } else if (data.code == AS_CellIteratorObserverData::kRefresh) {
+        InvalidateRows(true);
+    }
+    if (data.code != AS_CellIteratorObserverData::kRefresh && data.code != AS_CellIteratorObserverData::kPlaybackAdvanced)
+        Notify(TL_NotifyCode::Changed);
 }
 
 void TL_StrivelLayerList::Update() { Rebuild(true); }
@@ -762,8 +770,11 @@ bool TL_StrivelLayerList::CollectElementsOf(const TL_Selection& selection, std::
 bool TL_StrivelLayerList::IsDescendantSelected(std::int32_t position) const {
     const std::int32_t row = GetShownRow(position);
     if (row < 0) return false;
+    // A selected descendant that is itself shown carries its own highlight.
+    const auto later = m_shownRows.begin() + position + 1;
     for (std::int32_t below = row + 1; below < SubtreeEnd(row); ++below)
-        if (m_selection.ContainsRow(below)) return true;
+        if (m_selection.ContainsRow(below) && std::find(later, m_shownRows.end(), below) == m_shownRows.end())
+            return true;
     return false;
 }
 
@@ -1039,62 +1050,4 @@ void TL_StrivelLayerList::MoveRowsTo(const char* labelKey, std::int32_t target, 
         if (AS_DopeSheetNotifProxy* broadcaster = m_project->GetNotifProxy())
             broadcaster->NotifyLevelVisibilityChange(this, AS_DopeSheetUpdateData::kCodeLevelShown, scene);
     }
-}
-
-// ---- Durations changed by dragging a bar's end.
-
-void TL_StrivelLayerList::ApplyDuration(TL_Layer& layer, bool shift, bool fromLeft) {
-    CDopeSheetObj* scene = GetScene();
-    if (scene == nullptr) return;
-    std::int32_t row = 0;
-    while (row < GetLayerCount() && GetLayer(row) != &layer) ++row;
-    const std::int32_t levelId = GetRowLevelId(row);
-    if (levelId < 0) return;
-    const std::int32_t start = layer.GetTrack().GetStart();
-    const std::int32_t length = layer.GetTrack().GetLength();
-    std::unique_ptr<UT_Command> command;
-    if (dynamic_cast<const TL_CameraLayer*>(&layer) != nullptr) {
-        CameraUpdateData data;
-        data.duration = length;
-        data.start = start;
-        data.flagA = shift;
-        data.flagB = fromLeft;
-        command = std::make_unique<DC_UpdateCameraCommand>(m_project, levelId, DC_CameraChange::kStartAndDuration, data,
-                                                           UT_String(), scene->GetNumber());
-    } else if (const auto* effect = dynamic_cast<const TL_EffectLayer*>(&layer)) {
-        command = std::make_unique<DC_GeneralEffectCommand>(m_project, levelId, DC_GeneralEffectCommand::kKindTiming,
-                                                            start, length, effect->GetLoopLength(),
-                                                            DC_ColorTransformChannels{}, scene->GetNumber());
-    } else if (const auto* peg = dynamic_cast<const TL_PegLayer*>(&layer)) {
-        // The animation keeps the row's cycle; the loop runs it for the row's length.
-        PegUpdateData data;
-        data.start = start;
-        data.length = peg->GetLoop() > 0 ? peg->GetLoop() : length;
-        data.loopType = 2;  // a number of frames
-        data.value = length;
-        data.flagA = shift;
-        data.flagB = fromLeft;
-        command = std::make_unique<DC_UpdatePegCommand>(m_project, levelId, DC_PegChange::kTiming, data,
-                                                        scene->GetNumber());
-    }
-    if (command == nullptr) return;
-    if (UT_CommandHistory* history = m_project->GetCommandHistory())
-        (void)history->Execute(*command, UT_GetLocalizedString("IDS_TL_CHANGE_DURATION", "TL_Strings"));
-    else (void)command->Execute();
-}
-
-// ---- Removing the cells that a drag moved away.
-
-void TL_StrivelLayerList::DeleteCells(bool closeGap) {
-    CDopeSheetObj* scene = GetScene();
-    if (scene == nullptr || m_currentCell == nullptr || m_selection.GetCount() == 0) return;
-    AS_CellIterator cell = *m_currentCell;
-    SelectionToCurrentCell(m_selection, cell, true, false, false);
-    DS_PasteOptions options = m_dropOptions;
-    options.subMode = closeGap ? DS_PasteOptions::kSubModeCloseUp : 1;
-    options.createKeyframe = true;
-    DC_RemoveCellsCommand command(m_project, true, cell, options, scene->GetNumber(), -1);
-    if (UT_CommandHistory* history = m_project->GetCommandHistory())
-        (void)history->Execute(command, UT_GetLocalizedString("IDS_TL_DELETE_CELLS", "TL_Strings"));
-    else (void)command.Execute();
 }

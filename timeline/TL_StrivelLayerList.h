@@ -11,6 +11,7 @@
 #include <QtCore/QObject>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,7 +23,11 @@ class AS_CompositionOrder;
 class AS_DopeSheetObservable;
 class CAnimationSetObj;
 class CDopeSheetObj;
+class QWidget;
 class SP_ScenePlanningToolManager;
+class TL_PegLayer;
+class UT_Command;
+class UT_ComplexCommand;
 struct AS_CellIteratorObserverData;
 struct AS_DopeSheetUpdateData;
 
@@ -105,6 +110,113 @@ public:
     // Removes the selected cells (the selected rows' whole exposures without cells) under
     // "IDS_TL_DELETE_CELLS", with the drag-and-drop options.
     void DeleteCells(bool closeGap) override;
+    // Also false when the first selected row's cycle cannot repeat (a peg cycle of one frame, an
+    // effect of no frames): the loop count has no meaning there.
+    [[nodiscard]] bool CanChangeLoops() const override;
+
+    // ---- What the list asks of the application; the timeline's owner sets them. Without them
+    // the user level is 0, the application is never busy, number dialogs are refused, dialogs
+    // have no parent and nothing scrolls.
+    // Asks for a whole number in minimum..maximum starting at value; false when cancelled.
+    using NumberAsker = std::function<bool(const UT_String& title, const UT_String& label, std::int32_t minimum,
+                                           std::int32_t maximum, std::int32_t& value)>;
+    void SetUserLevel(int level) noexcept { m_userLevel = level; }
+    // The application's state; state 1 (busy) stops the page commands.
+    void SetApplicationStateFunction(std::function<int()> state) { m_applicationState = std::move(state); }
+    void SetNumberAsker(NumberAsker asker) { m_numberAsker = std::move(asker); }
+    void SetDialogParent(QWidget* parent) noexcept { m_dialogParent = parent; }
+    // Scrolls the tracks view to a vertical pixel position, with redraw.
+    void SetVerticalScroller(std::function<void(std::int32_t y)> scroll) { m_verticalScroller = std::move(scroll); }
+
+    // ---- Selection commands.
+    void SetSelectionWithChildren(const TL_Selection& selection);
+    void SelectAll();
+    void DeselectAll();
+    // The selection with the subtrees of its rows: applied to the rows (OnSelectChilds), or only
+    // stored (OnSelectChildren); both commit it.
+    void OnSelectChilds();
+    void OnSelectChildren();
+    // Through the hierarchy from the current cell's element; each selects one row and commits.
+    // The parent remembers the child it was reached from; the child goes back to it while it is
+    // still below. Next and previous stay among the siblings.
+    void SelectParent();
+    void SelectChild();
+    void SelectNextChild();
+    void SelectPreviousChild();
+    // The application's next and previous element: from no selection to the first (last) shown
+    // row, from one selected row to its neighbour; nothing otherwise.
+    void SelectNextLevel();
+    void SelectPreviousLevel();
+    // Scrolls to the row of the current cell's element, or of its nearest shown ancestor.
+    void ScrollToCurrentLevel();
+
+    // ---- Hierarchy rules. Rows by row number (shown or not).
+    [[nodiscard]] TL_Layer* GetRowAt(std::int32_t row) const { return GetLayer(row); }
+    [[nodiscard]] std::int32_t GetAllRowCount() const { return GetLayerCount(); }
+    // The next (previous) row of the same depth inside the same parent; -1 when none.
+    [[nodiscard]] std::int32_t NextSiblingRow(std::int32_t row) const;
+    [[nodiscard]] std::int32_t PreviousSiblingRow(std::int32_t row) const;
+    // Sets the collapsed flag of every selected element to the opposite of the first one's.
+    void CollapseExpandSelected();
+    // Flips the list's effect-parameters switch into the first selected row's entry.
+    void ToggleEffectParameters();
+    void ShowAllEffectParameters(bool show);
+
+    // ---- Cell edits.
+    // One empty cell at the current cell (nothing at user level 1), "IDS_ADD_EMPTY_CELL".
+    void InsertBlankFrame();
+    // count named or empty cells after the given cells' selection (at it with atCurrent).
+    void CreateCells(const AS_CellIterator& cells, const DS_PasteOptions& options, std::int32_t count, bool named,
+                     bool atCurrent);
+    // count frames at a frame of every row.
+    void AddFrames(const AS_CellIterator& cells, std::int32_t count, std::int32_t frame);
+    // Asks the repetition count and cycles the current cell's selection, "IDS_TL_CREATE_CYCLE".
+    void CreateCycle();
+    void CreateAdvancedCycle();
+    // Whether the extend-exposure command applies to the selection; extendAtEnd says that the
+    // current single cell shows a drawing with exposure from frame 0 up to it.
+    [[nodiscard]] bool CanExtendExposures(bool& extendAtEnd) const;
+    [[nodiscard]] bool CanExtendPeg() const;
+
+    // ---- Sound rows and pegs.
+    // Opens the sound editor on the current cell's sound; records "IDS_EDIT_SOUND" only when the
+    // sound changed.
+    void EditSound();
+    void ToggleWaveforms();
+    [[nodiscard]] bool IsShowingWaveforms() const { return IsShowingWaveForms(); }
+    // Builds the wave form of every sound under a progress window.
+    void BuildWaveforms();
+    void RefreshWaveforms();
+    // Resets the peg side of a level (nothing for a level without one); added to `complex` when
+    // given, else one undo step "IDS_TL_CLEAR_PEG".
+    void ClearPeg(std::int32_t levelId, UT_ComplexCommand* complex);
+    void ClearPegHierarchy(std::int32_t levelId, UT_ComplexCommand* complex);
+
+    // ---- Timing edits.
+    // Makes the row's element start at the row's track start; added to `outer` when given, else
+    // one undo step "IDS_TL_CHANGE_START_FRAME".
+    void ApplyStartFrame(std::int32_t row, UT_ComplexCommand* outer);
+    void ApplyStartFrameAt(std::int32_t position);
+    // The end of dragging the selected bars: grabbed `grabOffset` frames after the first
+    // selected frame, dropped with the pointer at `frame`. One undo step.
+    void DropBars(std::int32_t grabOffset, std::int32_t frame, const PL_KeyModifiers& modifiers) override;
+    // The dialogs of the first selected row: start frame, duration, loop count.
+    void SetStartFrame();
+    void ChangeDuration();
+    void ChangeLoops();
+    // Loop count of a peg (cycle c, consecutive loops share their end key) or effect (frame
+    // count c) of a length, and the length of a count; 0 loops for a cycle that cannot loop.
+    [[nodiscard]] static std::int32_t LoopsOfLength(bool peg, std::int32_t cycle, std::int32_t length);
+    [[nodiscard]] static std::int32_t LengthOfLoops(bool peg, std::int32_t cycle, std::int32_t loops);
+    // Extends the selected elements' exposures (or a peg's duration) to a frame asked for.
+    void ExtendExposure();
+    // True for the peg form (extending a peg's duration); `enabled` is the matching test.
+    [[nodiscard]] bool GetExtendMode(bool& enabled) const;
+    // One exposure more (or less) at the current frame of each selected element, one undo step.
+    void AddRemovePage(bool add);
+    // Removes the selected cells (the clipboard range), "IDS_DELETE_CELLS".
+    void DeleteSelectedCells();
+    [[nodiscard]] bool CanDeleteCells() const;
 
     // ---- Arranging rows.
     // Whether the row shown at a display position may be moved as CanMoveRows asks.
@@ -188,6 +300,17 @@ private:
     void DropRows();
     void Leave();
     void NotifyCurrentCell(std::int32_t code);
+    // Makes the row the only selected and current one, commits and redraws.
+    void SelectOnlyRow(std::int32_t row);
+    // The composition entry of the current cell's element; -1 when none.
+    [[nodiscard]] std::int32_t CurrentLevelEntry() const;
+    void StepShownSelection(bool next);
+    // Runs a command under a label of a string table; false when it changed nothing.
+    bool Submit(UT_Command& command, const char* labelKey, const char* table);
+    // The first selected row; -1 when none.
+    [[nodiscard]] std::int32_t FirstSelectedRow() const;
+    // A peg row's new duration as one complex command with the collected elements following it.
+    void ApplyPegDuration(std::int32_t row, const TL_PegLayer& peg, bool shift, bool fromLeft);
 
     AS_CellIteratorObservable* m_currentCell = nullptr;
     CAnimationSetObj* m_project = nullptr;
@@ -210,6 +333,12 @@ private:
     bool m_pasteSpecialConfirmed = false;
     DS_PasteOptions m_dropOptions;
     DS_PasteOptions m_cutSpecialOptions;
+    bool m_effectParametersSwitch = false;
+    int m_userLevel = 0;
+    std::function<int()> m_applicationState;
+    NumberAsker m_numberAsker;
+    QWidget* m_dialogParent = nullptr;  // not owned
+    std::function<void(std::int32_t)> m_verticalScroller;
     // Where the observers were registered, to leave them exactly.
     AS_DopeSheetObservable* m_joinedBroadcaster = nullptr;
     AS_CellIteratorObservable* m_joinedCurrentCell = nullptr;

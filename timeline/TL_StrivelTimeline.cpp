@@ -71,6 +71,14 @@ TL_StrivelTimeline::TL_StrivelTimeline(std::unique_ptr<TL_SplitterWindowImplemen
     if (GetTracksView().GetBasicImplementation() != nullptr) GetTracksView().SetAcceptedTypes(kinds);
     if (GetSecondTracksView().GetBasicImplementation() != nullptr) GetSecondTracksView().SetAcceptedTypes(kinds);
     SetLayerList(&m_layerList);
+    // The list's dialogs ask through the tracks view and scroll it.
+    m_layerList.SetUserLevel(userLevel);
+    m_layerList.SetNumberAsker([this](const UT_String& title, const UT_String& label, std::int32_t minimum,
+                                      std::int32_t maximum, std::int32_t& value) {
+        return GetTracksView().GetBasicImplementation() != nullptr &&
+               GetTracksView().AskInteger(title, label, minimum, maximum, value);
+    });
+    m_layerList.SetVerticalScroller([this](std::int32_t y) { GetTracksView().SetVerticalScroll(y, true); });
 }
 
 TL_StrivelTimeline::~TL_StrivelTimeline() {

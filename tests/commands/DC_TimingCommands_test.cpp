@@ -155,6 +155,20 @@ TEST_F(TimingTest, ChangeExposureAtPicksTheCommandForTheLevel) {
     EXPECT_EQ(State(), withPeg);
 }
 
+TEST_F(TimingTest, ChangeExposureAtCellWorksOnTheNamedElementAtTheCurrentFrame) {
+    const std::vector<std::uint8_t> before = State();
+    // Whatever the iterator selects and whichever column is current, the element's cell at the
+    // current frame is the one changed.
+    AS_CellIterator elsewhere = Cells(0, 2, Column(levelId));
+    elsewhere.SetCurrentCell(5, kView, -1);
+    std::unique_ptr<UT_Command> undo =
+        DC_ChangeExposureAtCell(project.get(), true, 1, elsewhere, {kView, Column(levelId)}, 1);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(Shown(), "aaa-bbbcccc");
+    ASSERT_NE(undo->Execute(), nullptr);
+    EXPECT_EQ(State(), before);
+}
+
 // Answers from a script: accepted or cancelled per showing, with the value the user gives.
 class ScriptedExtendDialog : public DS_ExtendExposureDlgInterface {
 public:

@@ -232,8 +232,16 @@ TEST_F(LayerListTest, FrameSpansLeaveOutPegsAndHiddenRowsAndCellSelectionsStopAt
     ASSERT_TRUE(selection.Find(1));
     EXPECT_EQ(selection.GetCells(), TL_CellsSelection(4, 4));
     EXPECT_EQ(list.GetSelectionFrameSpan(), 4);
-    EXPECT_TRUE(list.IsDescendantSelected(0));
+    // Selected rows that are shown carry their own highlight; once the peg is collapsed they
+    // count for it.
+    EXPECT_FALSE(list.IsDescendantSelected(0));
     EXPECT_FALSE(list.IsDescendantSelected(1));
+    list.CollapseRow(0);
+    list.SelectCells(0, 7, 0, 4);
+    TL_Selection rows = list.GetRowSelection();
+    rows.AddRow(RowOf(a));
+    list.ApplySelection(rows);
+    EXPECT_TRUE(list.IsDescendantSelected(0));
     list.SetSelection(TL_Selection());
     EXPECT_EQ(list.GetSelectionFrameSpan(), 0);
 }

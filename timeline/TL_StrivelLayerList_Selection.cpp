@@ -1,0 +1,223 @@
+// The layer list's selection commands and hierarchy rules: selecting all, none, subtrees,
+// the parent, a child or a sibling of the current element, the application's next and
+// previous element, scrolling to the current element, sibling lookups, collapsing and the
+// effect-parameter switches.
+#include "timeline/TL_StrivelLayerList.h"
+
+#include "timeline/TL_Layer.h"
+#include "timeline/TL_LayerKinds.h"
+#include "timeline/TL_TracksControl.h"
+
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+
+#include <algorithm>
+
+void TL_StrivelLayerList::SelectOnlyRow(std::int32_t row) {
+    TL_Selection selection;
+    selection.AddRow(row);
+    selection.SetCurrentRow(row);
+    ApplySelection(selection);
+    CommitSelection();
+    Notify(TL_NotifyCode::Changed);
+}
+
+std::int32_t TL_StrivelLayerList::CurrentLevelEntry() const {
+    const AS_CompositionOrder* order = GetOrder();
+    if (order == nullptr || m_currentCell == nullptr) return -1;
+    const std::int32_t levelId = m_currentCell->GetCurrentLevelId();
+    return levelId >= 0 ? order->FindLevelIndex(levelId) : -1;
+}
+
+void TL_StrivelLayerList::SetSelectionWithChildren(const TL_Selection& selection) {
+    SetSelection(selection);
+    TL_Selection withChildren = m_selection;
+    AddChildrenToSelection(withChildren);
+    m_selection = withChildren;
+}
+
+void TL_StrivelLayerList::SelectAll() {
+    TL_Selection selection;
+    for (std::int32_t row = 0; row < GetLayerCount(); ++row) selection.AddRow(row);
+    selection.SetCurrentRow(GetLayerCount() > 0 ? 0 : TL_Selection::kNoRow);
+    ApplySelection(selection);
+    CommitSelection();
+    Notify(TL_NotifyCode::Changed);
+}
+
+void TL_StrivelLayerList::DeselectAll() {
+    ApplySelection(TL_Selection());
+    CommitSelection();
+    Notify(TL_NotifyCode::Changed);
+}
+
+void TL_StrivelLayerList::OnSelectChilds() {
+    TL_Selection selection = m_selection;
+    AddChildrenToSelection(selection);
+    ApplySelection(selection);
+    CommitSelection();
+    Notify(TL_NotifyCode::Changed);
+}
+
+void TL_StrivelLayerList::OnSelectChildren() {
+    TL_Selection selection = m_selection;
+    AddChildrenToSelection(selection);
+    m_selection = selection;
+    CommitSelection();
+    Notify(TL_NotifyCode::Changed);
+}
+
+void TL_StrivelLayerList::SelectParent() {
+    const AS_CompositionOrder* order = GetOrder();
+    const std::int32_t entry = CurrentLevelEntry();
+    if (order == nullptr || entry < 0) return;
+    const std::int32_t parent = order->GetParentIndex(entry);
+    const std::int32_t row = FindRowOfEntry(parent);
+    if (parent < 0 || row < 0) return;
+    m_rememberedChildren[order->GetLevelIdAt(parent)] = order->GetLevelIdAt(entry);
+    SelectOnlyRow(row);
+}
+
+void TL_StrivelLayerList::SelectChild() {
+    const AS_CompositionOrder* order = GetOrder();
+    const std::int32_t entry = CurrentLevelEntry();
+    if (order == nullptr || entry < 0) return;
+    std::int32_t target = -1;
+    if (entry + 1 < order->GetCount() && order->GetDepth(entry + 1) > order->GetDepth(entry)) target = entry + 1;
+    if (const auto remembered = m_rememberedChildren.find(order->GetLevelIdAt(entry));
+        remembered != m_rememberedChildren.end()) {
+        const std::int32_t child = order->FindLevelIndex(remembered->second);
+        if (child > entry && order->IsAncestor(entry, child)) target = child;
+    }
+    const std::int32_t row = FindRowOfEntry(target);
+    if (row >= 0) SelectOnlyRow(row);
+}
+
+namespace {
+
+// The entries sharing the entry's parent (the top level without one), in composition order.
+std::vector<std::int32_t> tlListSiblingsOf(const AS_CompositionOrder& order, std::int32_t entry) {
+    const std::int32_t parent = order.GetParentIndex(entry);
+    std::vector<std::int32_t> siblings;
+    for (std::int32_t index = 0; index < order.GetCount(); ++index)
+        if (order.GetParentIndex(index) == parent) siblings.push_back(index);
+    return siblings;
+}
+
+}  // namespace
+
+void TL_StrivelLayerList::SelectNextChild() {
+    const AS_CompositionOrder* order = GetOrder();
+    const std::int32_t entry = CurrentLevelEntry();
+    if (order == nullptr || entry < 0) return;
+    const std::vector<std::int32_t> siblings = tlListSiblingsOf(*order, entry);
+    const auto at = std::find(siblings.begin(), siblings.end(), entry);
+    if (at == siblings.end() || at + 1 == siblings.end()) return;
+    const std::int32_t row = FindRowOfEntry(*(at + 1));
+    if (row >= 0) SelectOnlyRow(row);
+}
+
+void TL_StrivelLayerList::SelectPreviousChild() {
+    const AS_CompositionOrder* order = GetOrder();
+    const std::int32_t entry = CurrentLevelEntry();
+    if (order == nullptr || entry < 0) return;
+    const std::vector<std::int32_t> siblings = tlListSiblingsOf(*order, entry);
+    const auto at = std::find(siblings.begin(), siblings.end(), entry);
+    if (at == siblings.end() || at == siblings.begin()) return;
+    const std::int32_t row = FindRowOfEntry(*(at - 1));
+    if (row >= 0) SelectOnlyRow(row);
+}
+
+void TL_StrivelLayerList::StepShownSelection(bool next) {
+    TL_Selection selection;
+    GetSelection(selection);
+    const std::int32_t shown = GetRowCount();
+    std::int32_t target = -1;
+    if (selection.GetCount() == 0) {
+        if (shown > 0) target = next ? 0 : shown - 1;
+    } else if (selection.GetCount() == 1) {
+        const std::int32_t current = selection.GetCurrentRow() >= 0 ? selection.GetCurrentRow() : selection.First();
+        if (next && current < shown - 1) target = current + 1;
+        else if (!next && current > 0) target = current - 1;
+    }
+    if (target < 0) return;
+    TL_Selection one(target);
+    one.SetCurrentRow(target);
+    SetSelection(one);
+    CommitSelection();
+    Notify(TL_NotifyCode::Changed);
+}
+
+void TL_StrivelLayerList::SelectNextLevel() { StepShownSelection(true); }
+void TL_StrivelLayerList::SelectPreviousLevel() { StepShownSelection(false); }
+
+void TL_StrivelLayerList::ScrollToCurrentLevel() {
+    const AS_CompositionOrder* order = GetOrder();
+    std::int32_t entry = CurrentLevelEntry();
+    if (order == nullptr || entry < 0) return;
+    while (!order->IsLayerListFlagAt(entry)) {
+        entry = order->GetParentIndex(entry);
+        if (entry < 0) return;
+    }
+    const std::int32_t row = FindRowOfEntry(entry);
+    const auto shown = std::find(m_shownRows.begin(), m_shownRows.end(), row);
+    if (row < 0 || shown == m_shownRows.end()) return;
+    const auto position = static_cast<std::int32_t>(shown - m_shownRows.begin());
+    if (m_verticalScroller) m_verticalScroller(position * TL_TracksControl::kRowHeight);
+}
+
+// ---- Hierarchy rules.
+
+std::int32_t TL_StrivelLayerList::NextSiblingRow(std::int32_t row) const {
+    const TL_Layer* layer = GetLayer(row);
+    if (layer == nullptr) return -1;
+    for (std::int32_t next = row + 1; next < GetLayerCount(); ++next) {
+        const std::int32_t depth = GetLayer(next)->GetDepth();
+        if (depth < layer->GetDepth()) return -1;
+        if (depth == layer->GetDepth()) return next;
+    }
+    return -1;
+}
+
+std::int32_t TL_StrivelLayerList::PreviousSiblingRow(std::int32_t row) const {
+    const TL_Layer* layer = GetLayer(row);
+    if (layer == nullptr) return -1;
+    for (std::int32_t previous = row - 1; previous >= 0; --previous) {
+        const std::int32_t depth = GetLayer(previous)->GetDepth();
+        if (depth < layer->GetDepth()) return -1;
+        if (depth == layer->GetDepth()) return previous;
+    }
+    return -1;
+}
+
+void TL_StrivelLayerList::CollapseExpandSelected() {
+    AS_CompositionOrder* order = GetOrder();
+    std::vector<AS_ViewPosition> elements;
+    if (order == nullptr || !CollectSelectedElements(elements, true, false, false)) return;
+    const bool collapse = order->IsExpandedAt(order->ToOrderIndex(elements.front()));
+    for (const AS_ViewPosition element : elements) order->SetExpandedAt(order->ToOrderIndex(element), !collapse);
+    InvalidateRows(true);
+    Rebuild(false);
+    Notify(TL_NotifyCode::Changed);
+}
+
+void TL_StrivelLayerList::ToggleEffectParameters() {
+    AS_CompositionOrder* order = GetOrder();
+    m_effectParametersSwitch = !m_effectParametersSwitch;
+    TL_Selection walk = m_selection;
+    const std::int32_t first = walk.First();
+    if (order != nullptr && GetRowEntry(first) >= 0)
+        order->SetEffectParametersShownAt(GetRowEntry(first), m_effectParametersSwitch);
+    InvalidateRows(true);
+    Notify(TL_NotifyCode::Changed);
+}
+
+void TL_StrivelLayerList::ShowAllEffectParameters(bool show) {
+    AS_CompositionOrder* order = GetOrder();
+    if (order != nullptr)
+        for (std::int32_t index = 0; index < order->GetCount(); ++index) order->SetEffectParametersShownAt(index, show);
+    InvalidateRows(true);
+    Notify(TL_NotifyCode::Changed);
+}
