@@ -112,7 +112,7 @@ TEST_F(TB_TemplateNodeTest, AFileModeRoundTripReadsTheContentFromTheDataFiles) {
         EXPECT_FALSE(item->HasData());
         EXPECT_TRUE(item->GetSourceId().IsZero());
         EXPECT_EQ(item->GetPath(), u"Props/Trees/" + expected[i].name);
-        EXPECT_EQ(ReadFileBytes(CatalogFolder() / std::filesystem::path(expected[i].name)), Bytes(expected[i].bytes));
+        EXPECT_EQ(ReadFileBytes(CatalogFolder() / std::filesystem::path(static_cast<const std::u16string&>(expected[i].name))), Bytes(expected[i].bytes));
         EXPECT_EQ(item->GetDataBytes(), Bytes(expected[i].bytes));
         EXPECT_FALSE(item->HasData());
     }

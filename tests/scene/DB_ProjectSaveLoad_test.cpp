@@ -4,6 +4,7 @@
 #include "scene/AS_SoundBank.h"
 #include "scene/AS_SoundLevel.h"
 #include "scene/DB_ProjectSaveLoad.h"
+#include "scene/TB_Node.h"
 #include "drawing/GR_BitmapDrawingObj.h"
 #include "tests/scene/SoundTestSupport.h"
 
