@@ -6,6 +6,8 @@
 #include "scene/DS_PasteOptions.h"
 
 #include "platform/PL_FileSpec.h"
+#include "platform/UT_FormatString.h"
+#include "platform/UT_LocalizedString.h"
 
 #include <stdexcept>
 
@@ -39,6 +41,13 @@ TEST_F(TB_CatalogNodeTest, RenameAddsTheExtensionAndRefusesANameTakenIgnoringCas
     auto trees = std::make_unique<TB_CatalogNode>(root.get(), u"Trees.old", false);
     EXPECT_TRUE(trees->Rename(u"Trees"));
     EXPECT_EQ(trees->GetName(), u"Trees");
+}
+
+TEST_F(TB_CatalogNodeTest, KindTextsComeFromTheLibraryTable) {
+    auto root = NewRoot();
+    EXPECT_EQ(root->GetKindText(), u"Catalog");
+    EXPECT_EQ(AddItem<TB_SoundFileNode>(*root, u"Voice.wav", "v").GetKindText(), u"Sound file");
+    EXPECT_EQ(TB_Node(UT_UniqueId(1, 1), u"Odd", u"Global/Odd", true).GetKindText(), u"Template");
 }
 
 TEST_F(TB_CatalogNodeTest, DuplicateAndUniqueFileNamesCountOn) {
@@ -188,7 +197,9 @@ TEST_F(TB_CatalogNodeTest, ImportingAFileChoosesTheKindByItsExtension) {
 
     EXPECT_EQ(root->CreateFileNode(SpecOf(again), 7, u""), nullptr);
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0], u"IDS_TB_UNABLE_TO_OPEN_FILE");
+    EXPECT_EQ(messages.texts[0], UT_FormatWString(UT_GetLocalizedString("IDS_TB_UNABLE_TO_OPEN_FILE", "TB_Strings"),
+                                                  SpecOf(again).GetString()));
+    EXPECT_NE(messages.texts[0].find(u"cannot be opened"), UT_String::npos);
 }
 
 TEST_F(TB_CatalogNodeTest, ANodeMadeFromADragCopiesTheRegisteredSourceAndRefusesAnUnknownOne) {

@@ -5,6 +5,9 @@
 #include "persistence/CPersistentType.h"
 #include "persistence/DB_Exception.h"
 
+#include "platform/UT_FormatString.h"
+#include "platform/UT_LocalizedString.h"
+
 #include "tests/support/ArchiveRoundTrip.h"
 
 #include <algorithm>
@@ -224,7 +227,8 @@ TEST_F(TB_TemplateNodeTest, ADataFileThatCannotBeWrittenFailsTheSave) {
     EXPECT_FALSE(std::filesystem::exists(CatalogFolder() / "Props.kxc"));
     EXPECT_FALSE(std::filesystem::exists(CatalogFolder() / "Oak.png"));
     ASSERT_FALSE(messages.texts.empty());
-    EXPECT_EQ(messages.texts[0], u"IDS_TB_UNABLE_TO_SAVE_FILE");
+    EXPECT_EQ(messages.texts[0], UT_FormatWString(UT_GetLocalizedString("IDS_TB_UNABLE_TO_SAVE_FILE", "TB_Strings"),
+                                                  UT_String(u"/nonexistent-folder/never")));
     EXPECT_TRUE(root->IsModified());
     EXPECT_EQ(root->GetChild(0)->GetDataSize(), 11);
 }
