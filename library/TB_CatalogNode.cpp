@@ -29,11 +29,6 @@
 namespace {
 
 constexpr char kStringTable[] = "TB_Strings";
-// The file kinds of CreateFileNode.
-constexpr std::int32_t kTemplateFile = 1;
-constexpr std::int32_t kImageFile = 2;
-constexpr std::int32_t kMovieFile = 3;
-constexpr std::int32_t kSoundFile = 4;
 // A duplicate number of more digits is taken as text, so that counting cannot overflow.
 constexpr std::size_t kMaxDuplicateDigits = 9;
 
@@ -211,21 +206,21 @@ UT_String TB_CatalogNode::NextDuplicateName(const UT_String& name) {
     return next;
 }
 
-std::unique_ptr<TB_Node> TB_CatalogNode::CreateFileNode(const PL_FileSpec& path, std::int32_t kind,
-                                                        const UT_String& name) const {
+std::unique_ptr<TB_Node> TB_CatalogNode::CreateFileNode(const PL_FileSpec& path, TB_FileKind kind,
+                                                        const UT_String& name) {
     const UT_String nodeName = MakeUniqueChildName(name.empty() ? path.GetFileName(true) : name);
-    auto* parent = const_cast<TB_CatalogNode*>(this);
+    TB_CatalogNode* parent = this;
     switch (kind) {
-    case kTemplateFile: {
+    case TB_FileKind::kTemplate: {
         try {
             return std::make_unique<TB_PlumvaleTemplate>(parent, nodeName, false, path);
         } catch (const DB_Exception&) {
             return nullptr;
         }
     }
-    case kImageFile: return std::make_unique<TB_ImageFileNode>(parent, nodeName, false, path);
-    case kMovieFile: return std::make_unique<TB_MovieFileNode>(parent, nodeName, false, path);
-    case kSoundFile: return std::make_unique<TB_SoundFileNode>(parent, nodeName, false, path);
+    case TB_FileKind::kImage: return std::make_unique<TB_ImageFileNode>(parent, nodeName, false, path);
+    case TB_FileKind::kMovie: return std::make_unique<TB_MovieFileNode>(parent, nodeName, false, path);
+    case TB_FileKind::kSound: return std::make_unique<TB_SoundFileNode>(parent, nodeName, false, path);
     default:
         UT_ShowWarning(
             UT_FormatWString(UT_GetLocalizedString("IDS_TB_UNABLE_TO_OPEN_FILE", kStringTable), path.GetString()));
@@ -234,9 +229,9 @@ std::unique_ptr<TB_Node> TB_CatalogNode::CreateFileNode(const PL_FileSpec& path,
 }
 
 std::unique_ptr<TB_Node> TB_CatalogNode::CreateNodeFromDrag(const UT_String& name, const DD_DragObject& drag,
-                                                            TB_Node* source) const {
+                                                            TB_Node* source) {
     const DD_DragContents parts = DD_ExtractDragContents(drag);
-    auto* parent = const_cast<TB_CatalogNode*>(this);
+    TB_CatalogNode* parent = this;
     if (parts.fileDescriptor != nullptr && parts.file != nullptr) {
         AS_MediaManager* media = GetCurrentMediaManager();
         if (media == nullptr || media->FindTemplateNode(parts.file->GetId()) == nullptr)

@@ -1,4 +1,6 @@
 #pragma once
+#include "library/TB_FileKind.h"
+
 #include "scene/TB_Node.h"
 
 #include "platform/UT_String.h"
@@ -57,22 +59,22 @@ public:
     // Oak.kwy gives Oak(2).kwy, Oak(2).kwy gives Oak(3).kwy, Trees gives Trees(2); a
     // bracketed text that is not a number stays: A(b) gives A(b)(2).
     [[nodiscard]] static UT_String NextDuplicateName(const UT_String& name);
-    // An item node read from the file at path (kind 1 template, 2 image, 3 movie, 4 sound),
-    // named name (the file name when empty), made unique among the children; not added.
-    // Null, with a warning for an unknown kind, when none can be made.
-    [[nodiscard]] std::unique_ptr<TB_Node> CreateFileNode(const PL_FileSpec& path, std::int32_t kind,
-                                                          const UT_String& name) const;
+    // An item node of the kind read from the file at path, named name (the file name when
+    // empty), made unique among the children; not added. Null, with a warning for an unknown
+    // kind, when none can be made.
+    [[nodiscard]] std::unique_ptr<TB_Node> CreateFileNode(const PL_FileSpec& path, TB_FileKind kind,
+                                                          const UT_String& name);
     // A node made from what a drag carries, named name; not added. Throws std::runtime_error
     // "can't paste" when the dragged node is not registered with the current project.
     [[nodiscard]] std::unique_ptr<TB_Node> CreateNodeFromDrag(const UT_String& name, const DD_DragObject& drag,
-                                                              TB_Node* source) const;
+                                                              TB_Node* source);
 
     [[nodiscard]] std::int32_t GetChildCount() const noexcept { return static_cast<std::int32_t>(m_children.size()); }
     [[nodiscard]] TB_Node* GetChild(std::int32_t index) const { return m_children.at(static_cast<std::size_t>(index)).get(); }
     [[nodiscard]] const std::vector<std::unique_ptr<TB_Node>>& GetChildren() const noexcept { return m_children; }
 
 private:
-    // Adds a node that is already in the children: registration of it and its subtree.
+    // Registers the node and, for a catalogue, its whole subtree, marking each catalogue modified.
     static void RegisterSubtree(TB_Node& node);
     [[nodiscard]] TB_CatalogRootNode* FindRoot();
 

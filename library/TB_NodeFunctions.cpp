@@ -62,7 +62,7 @@ TB_FileKind TB_GetFileKind(const PL_FileSpec& path) {
 std::unique_ptr<TB_Node> TB_ImportFileIntoCatalog(const PL_FileSpec& path, TB_CatalogNode& catalog) {
     const TB_FileKind kind = TB_GetFileKind(path);
     if (kind == TB_FileKind::kOther) return nullptr;
-    return catalog.CreateFileNode(path, static_cast<std::int32_t>(kind), UT_String());
+    return catalog.CreateFileNode(path, kind, UT_String());
 }
 
 TB_FileKind TB_GetFileDescriptorKind(const DD_DragObject& drag) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "library/TB_FileKind.h"
+
 #include "platform/PL_FileSpec.h"
 #include "platform/UT_String.h"
 
@@ -11,10 +13,6 @@ class TB_Node;
 struct DS_PasteOptions;
 
 // The library's operations on files, drags and node kinds that no one node class owns.
-
-// Kinds of file and drag that the library takes in (the kind argument of
-// TB_CatalogNode::CreateFileNode).
-enum class TB_FileKind : std::int32_t { kOther = 0, kTemplate = 1, kImage = 2, kMovie = 3, kSound = 4 };
 
 // The kind of a file by its extension: the template extension (configuration string 6, exact
 // case), then an extension the installed importer takes as a sound, then "swf", then an image

@@ -1,5 +1,7 @@
 #include "tests/library/LibraryTestSupport.h"
 
+#include "tests/support/ArchiveRoundTrip.h"
+
 #include "commands/DD_DragFileDescriptor.h"
 #include "scene/AS_MediaManager.h"
 #include "scene/DD_DragFile.h"
@@ -107,12 +109,23 @@ TEST_F(TB_CatalogNodeTest, AddingRegistersTheWholeSubtreeAndRemovingReleasesItsF
     EXPECT_EQ(foundOak->GetFullPathName(), u"Global/Props/Trees/Oak.png");
 
     EXPECT_EQ(root->GetChildCount(), 1);
+    std::unique_ptr<TB_Node> snapshot = RoundTrip(*foundTrees, true);
+    ASSERT_NE(snapshot, nullptr);
 
     root->RemoveChild(foundTrees);
     EXPECT_EQ(Media().FindTemplateNode(treesId), nullptr);
     EXPECT_EQ(Media().FindTemplateNode(oakId), nullptr);
     EXPECT_EQ(root->GetPendingFiles(), (std::set<UT_String>{u"Oak.png"}));
     EXPECT_EQ(root->GetChildCount(), 0);
+
+    // Put back from its snapshot, as an undo does: other objects, the same ids.
+    TB_Node* restored = snapshot.get();
+    root->AddChild(std::move(snapshot));
+    EXPECT_EQ(Media().FindTemplateNode(treesId), restored);
+    TB_Node* restoredOak = Media().FindTemplateNode(oakId);
+    ASSERT_NE(restoredOak, nullptr);
+    EXPECT_EQ(restoredOak->GetParent(), restored);
+    EXPECT_EQ(restoredOak->GetPath(), u"Props/Trees/Oak.png");
 }
 
 TEST_F(TB_CatalogNodeTest, CopyingChildrenKeepsTheirOrderSetsSourceIdsAndRegistersNothing) {
@@ -195,7 +208,7 @@ TEST_F(TB_CatalogNodeTest, ImportingAFileChoosesTheKindByItsExtension) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetName(), u"Oak(2).png");
 
-    EXPECT_EQ(root->CreateFileNode(SpecOf(again), 7, u""), nullptr);
+    EXPECT_EQ(root->CreateFileNode(SpecOf(again), static_cast<TB_FileKind>(7), u""), nullptr);
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(messages.texts[0], UT_FormatWString(UT_GetLocalizedString("IDS_TB_UNABLE_TO_OPEN_FILE", "TB_Strings"),
                                                   SpecOf(again).GetString()));
