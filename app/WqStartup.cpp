@@ -13,6 +13,7 @@
 #include "functions/FN_RegisterFunctionTypes.h"
 #include "import/IM_FlashMovieImporter.h"
 #include "import/IM_GeneralFileImporter.h"
+#include "library/TB_NodeFunctions.h"
 #include "lipsync/analysis/LipsyncClipRecogniser.h"
 #include "persistence/DB_RegisterPersistenceTypes.h"
 #include "render/canvas/VS_Framework.h"
@@ -82,6 +83,7 @@ void registerPersistentTypes() {
     AS_RegisterSceneTypes();
     AS_RegisterDrawingTypes();
     DD_RegisterDragTypes();
+    TB_RegisterLibraryTypes();
 }
 
 void shutdownAtExit() { WqShutdown(); }
@@ -167,8 +169,7 @@ std::vector<std::string> WqGetStartupSteps() {
 void WqSetReleaseLog(std::function<void(const std::string&)> log) { state().log = std::move(log); }
 
 const std::vector<std::uint16_t>& WqGetPendingTypeIds() {
-    // The library's nodes other than the catalogue root.
-    static const std::vector<std::uint16_t> pending{101, 103, 104, 105, 106};
+    static const std::vector<std::uint16_t> pending;
     return pending;
 }
 

@@ -23,7 +23,6 @@
 #include "scene/FX_ClipEffect.h"
 #include "scene/FX_ColorTransform.h"
 #include "scene/FX_DropShadow.h"
-#include "scene/TB_CatalogRootNode.h"
 
 #include "color/CM_RegisterColorTypes.h"
 
@@ -38,7 +37,6 @@ void AS_RegisterSceneTypes() {
     CPersistentType<CAnimationSetObj>::Register("AnimationSet", CAnimationSetObj::kTypeId);
     CM_RegisterColorTypes();
     CPersistentType<PR_UserColorSettings>::Register("TL_UISettings", PR_UserColorSettings::kTypeId);
-    CPersistentType<TB_CatalogRootNode>::Register("TB_CatalogRootNode", TB_CatalogRootNode::kTypeId);
     CPersistentType<AS_SoundLevel>::Register("AS_SoundLevel", AS_SoundLevel::kTypeId);
     CPersistentType<AS_MediaLinkLevelObj>::Register(nullptr, AS_MediaLinkLevelObj::kTypeId);
     CPersistentType<AS_CommonSoundLevel>::Register("AS_CommonSoundLevel", AS_CommonSoundLevel::kTypeId);

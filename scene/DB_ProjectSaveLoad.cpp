@@ -2,7 +2,7 @@
 
 #include "scene/AS_SceneConfig.h"
 #include "scene/CAnimationSetObj.h"
-#include "scene/TB_CatalogRootNode.h"
+#include "scene/TB_Node.h"
 
 #include "persistence/DB_ErrorCollector.h"
 #include "persistence/DB_Exception.h"
@@ -83,15 +83,15 @@ bool DB_OpenProject(const PL_FileSpec& path, CAnimationSetObj& project, UT_Strin
     return true;
 }
 
-std::unique_ptr<TB_CatalogRootNode> DB_LoadCatalogFile(const PL_FileSpec& path) {
+std::unique_ptr<TB_Node> DB_LoadCatalogFile(const PL_FileSpec& path) {
     std::unique_ptr<CPersistentObjBase> object;
     DB_CollectingErrors([&] { object = DB_LoadNewObject(path, kDB_CatalogFileKind); });
-    auto* root = dynamic_cast<TB_CatalogRootNode*>(object.get());
-    if (root == nullptr) return nullptr;
+    auto* root = dynamic_cast<TB_Node*>(object.get());
+    if (root == nullptr || !root->IsCatalogRoot()) return nullptr;
     object.release();
-    return std::unique_ptr<TB_CatalogRootNode>(root);
+    return std::unique_ptr<TB_Node>(root);
 }
 
-void DB_SaveCatalogFile(const PL_FileSpec& path, TB_CatalogRootNode& root) {
+void DB_SaveCatalogFile(const PL_FileSpec& path, TB_Node& root) {
     DB_CollectingErrors([&] { DB_SaveNewObject(path, root, kDB_CatalogFileKind); });
 }

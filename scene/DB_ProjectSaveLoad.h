@@ -5,7 +5,7 @@
 
 class CAnimationSetObj;
 class PL_FileSpec;
-class TB_CatalogRootNode;
+class TB_Node;
 
 // Saving a project into its folder and opening a project file, and the catalogue files of
 // the template library, all inside the current file transaction and error collector
@@ -26,9 +26,10 @@ class TB_CatalogRootNode;
 // caller that says in its own words which project and which file failed.
 [[nodiscard]] bool DB_OpenProject(const PL_FileSpec& path, CAnimationSetObj& project, UT_String& failure);
 
-// A catalogue file's root, or null when the file's root is of another class. A DB_Exception
-// is added to the current collector and thrown on.
-[[nodiscard]] std::unique_ptr<TB_CatalogRootNode> DB_LoadCatalogFile(const PL_FileSpec& path);
+// A catalogue file's root (a library node that is a catalogue root, of the class the library
+// registers), or null when the file's root is of another class. A DB_Exception is added to
+// the current collector and thrown on.
+[[nodiscard]] std::unique_ptr<TB_Node> DB_LoadCatalogFile(const PL_FileSpec& path);
 // Writes the catalogue to path, normally a temporary name from the current transaction; a
 // DB_Exception is added to the current collector and thrown on.
-void DB_SaveCatalogFile(const PL_FileSpec& path, TB_CatalogRootNode& root);
+void DB_SaveCatalogFile(const PL_FileSpec& path, TB_Node& root);

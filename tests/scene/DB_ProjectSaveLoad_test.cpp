@@ -4,12 +4,12 @@
 #include "scene/AS_SoundBank.h"
 #include "scene/AS_SoundLevel.h"
 #include "scene/DB_ProjectSaveLoad.h"
+#include "scene/TB_Node.h"
 #include "drawing/GR_BitmapDrawingObj.h"
 #include "tests/scene/SoundTestSupport.h"
 
 #include "bitmap/BM_KwyBitmap.h"
 #include "bitmap/BM_PixelMap.h"
-#include "scene/TB_CatalogRootNode.h"
 
 #include "color/CM_PaletteList.h"
 
@@ -190,15 +190,7 @@ TEST_F(DB_ProjectSaveLoadTest, AProjectSavedAndOpenedStoresTheSameBytesAgain) {
     EXPECT_TRUE(messages.texts.empty());
 }
 
-TEST_F(DB_ProjectSaveLoadTest, CatalogueFilesHoldTheirRoot) {
-    TB_CatalogRootNode root(u"Global");
-    root.SetData({1, 2, 3});
-    DB_SaveCatalogFile(Folder("global.ctl"), root);
-    const std::unique_ptr<TB_CatalogRootNode> read = DB_LoadCatalogFile(Folder("global.ctl"));
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->GetName(), u"Global");
-    EXPECT_EQ(read->GetData(), (std::vector<std::uint8_t>{1, 2, 3}));
-
+TEST_F(DB_ProjectSaveLoadTest, CatalogueFilesOfAnotherRootOrMissingGiveNoRoot) {
     // A catalogue file whose root is of another class gives no root.
     CM_PaletteList palettes(1);
     DB_SaveNewObject(Folder("palettes.ctl"), palettes, kDB_CatalogFileKind);

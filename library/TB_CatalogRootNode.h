@@ -1,0 +1,66 @@
+#pragma once
+#include "library/TB_CatalogNode.h"
+
+#include "platform/PL_FileSpec.h"
+#include "platform/UT_LockFile.h"
+#include "platform/UT_String.h"
+
+#include <cstdint>
+#include <set>
+
+// The root of a catalogue tree and the root object of a catalogue file: its folder holds the
+// item data files, its data file name is the catalogue file name. It keeps the data file
+// names released since the last save (deleted by the next save) and the lock of the
+// catalogue. Owned by the library's catalogue list. Persistent type 100, "TB_CatalogRootNode".
+class TB_CatalogRootNode : public TB_CatalogNode {
+public:
+    static constexpr std::uint16_t kTypeId = 100;
+    // The catalogue-file version a new root has.
+    static constexpr std::int32_t kNewVersion = 58;
+
+    TB_CatalogRootNode() : TB_CatalogRootNode(UT_String()) {}
+    explicit TB_CatalogRootNode(const UT_String& name);
+    ~TB_CatalogRootNode() override;
+
+    // The catalogue form; loading then makes this the parent of every child, clears modified
+    // and takes the archive's version. In file mode storing writes the items' data files
+    // through the current save transaction and hands the data files no longer used to it
+    // for removal.
+    void Load(DB_Archive& archive) override;
+    void Store(DB_Archive& archive) override;
+
+    [[nodiscard]] std::unique_ptr<TB_Node> Clone() override;
+    [[nodiscard]] TB_CatalogRootNode* GetRoot() override { return this; }
+    [[nodiscard]] TB_CatalogRootNode* GetRootCatalog() override { return this; }
+    [[nodiscard]] bool IsCatalogRoot() const override { return true; }
+    [[nodiscard]] PL_FileSpec GetFolder() const override { return m_folder; }
+    [[nodiscard]] bool IsReadOnly() const override { return m_readOnly; }
+    // Also empties the pending files.
+    void ClearModified() override;
+
+    void SetFolder(const PL_FileSpec& folder) { m_folder = folder; }
+    void SetReadOnlyFlag(bool readOnly) noexcept { m_readOnly = readOnly; }
+    [[nodiscard]] bool IsGlobal() const noexcept { return m_global; }
+    [[nodiscard]] std::int32_t GetVersion() const noexcept { return m_version; }
+    [[nodiscard]] const UT_String& GetThumbnailTemplateId() const noexcept { return m_thumbnailTemplateId; }
+    void SetThumbnailTemplateId(const UT_String& id) { m_thumbnailTemplateId = id; }
+
+    void AddPendingFile(const UT_String& fileName) { m_pendingFiles.insert(fileName); }
+    [[nodiscard]] const std::set<UT_String>& GetPendingFiles() const noexcept { return m_pendingFiles; }
+    // The folder with name as file name; while a node of the tree uses that file name (ignoring
+    // case) a "1" goes before its last "." (Oak.kwy, Oak1.kwy, Oak11.kwy). Characters that
+    // cannot stand in a file name become "_".
+    [[nodiscard]] PL_FileSpec MakeUniqueFilePath(const UT_String& name) const;
+    // The names of before and of the pending files that no node uses any more, of files
+    // present in the folder, go to the save transaction for removal at commit.
+    void DeleteUnusedDataFiles(const std::set<UT_String>& before) const;
+
+private:
+    std::set<UT_String> m_pendingFiles;
+    PL_FileSpec m_folder;
+    bool m_readOnly = false;
+    UT_LockFile m_lock;
+    bool m_global = true;  // every catalogue is global
+    std::int32_t m_version = kNewVersion;
+    UT_String m_thumbnailTemplateId;
+};
