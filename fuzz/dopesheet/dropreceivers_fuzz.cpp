@@ -11,7 +11,7 @@
 #include "dopesheet/DS_ThumbnailCache.h"
 
 #include "commands/DD_DragObject.h"
-#include "commands/DD_DragSource.h"
+#include "commands/DD_DragPayload.h"
 #include "render/views/DD_DropReceiver.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_MediaLinkLevelObj.h"
@@ -65,7 +65,7 @@ private:
     // Through the receivers' own reader of a toolkit drag's data.
     void ReadDragObject(const std::uint8_t* data, std::size_t size) {
         QMimeData mime;
-        mime.setData(QString::fromLatin1(DD_DragSource::kMimeFormat),
+        mime.setData(DD_GetDragMimeType(),
                      QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
         if (const std::unique_ptr<DD_StreamDropSource> read = DD_StreamDropSource::FromMimeData(&mime))
             m_levels = read->GetLevelKindTags();

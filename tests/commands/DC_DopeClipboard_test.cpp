@@ -106,7 +106,7 @@ TEST_F(DopeClipboardTest, AThreeColumnCopyWritesTheOptionsThenThreeDescriptorsAn
 
     DB_Archive archive(file.get(), true);
     DS_PasteOptions read;
-    std::unique_ptr<DD_DragObject> object = DD_ReadDragObject(archive, read, false);
+    std::unique_ptr<DD_DragObject> object = DD_ReadCellData(archive, read, false);
     EXPECT_EQ(read.drawingMode, 2);
     ASSERT_NE(object->GetLevelDescriptors(), nullptr);
     ASSERT_NE(object->GetDragLevels(), nullptr);

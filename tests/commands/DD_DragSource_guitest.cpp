@@ -123,7 +123,7 @@ TEST(DD_DragSource, TheDragCarriesTheObjectWithTheOfferedOptions) {
     file.Rewind();
     DB_Archive archive(&file, true);
     DS_PasteOptions read;
-    const std::unique_ptr<DD_DragObject> back = DD_ReadDragObject(archive, read, false);
+    const std::unique_ptr<DD_DragObject> back = DD_ReadCellData(archive, read, false);
     ASSERT_NE(back, nullptr);
     ASSERT_NE(back->GetDragLevels(), nullptr);
     EXPECT_EQ(back->GetDragLevels()->GetSceneNumber(), 4);
