@@ -135,7 +135,8 @@ void DD_CellItrDragAdapter::Build(CDopeSheetObj* scene, AS_CompositionOrder* ord
                                   const DS_CellCopyOptions& copyOptions) {
     if (scene == nullptr || order == nullptr || columns.empty()) return;
     const std::int64_t frameCount = static_cast<std::int64_t>(last) - first + 1;
-    const std::int32_t n = frameCount > 0 && first >= 0 ? static_cast<std::int32_t>(std::min<std::int64_t>(frameCount, INT32_MAX)) : 0;
+    const std::int32_t n =
+        frameCount > 0 && first >= 0 ? static_cast<std::int32_t>(std::min<std::int64_t>(frameCount, INT32_MAX)) : 0;
 
     std::vector<AS_DopeSheetLevelObj*> levels;
     for (const AS_ViewPosition& column : columns) levels.push_back(order->GetViewLevel(column));

@@ -1,7 +1,7 @@
 // Arbitrary bytes as drag payloads over the exposure grid and the light-table strip of a small
 // project (two drawing elements and a media-link element), on the offscreen platform. The
-// first byte picks the payload's form (the program's drag-object stream as a toolkit drag
-// carries it, read by the receivers' own reader, or a file list of
+// first byte picks the payload's form (the program's drag payload as a toolkit drag carries
+// it, read by the receivers' own reader, or a file list of
 // one name a line), the second the modifier keys and whether the grid's own cell drag runs,
 // the next two the pointer; the rest is the payload. Each receiver gets DragEnter, DragMove
 // and Drop. A crash, a leak, undefined behaviour, a drop taken although the options offered

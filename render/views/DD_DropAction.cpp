@@ -3,6 +3,7 @@
 #include <QtGui/QGuiApplication>
 
 #include <array>
+#include <utility>
 
 namespace {
 

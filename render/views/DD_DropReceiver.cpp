@@ -113,7 +113,7 @@ DD_DropReceiver::~DD_DropReceiver() = default;
 
 void DD_DropReceiver::AddAcceptedKind(const QString& className) {
     const QByteArray name = className.toLatin1();
-    if (const DD_DragObjectType* kind = DD_FindDragObjectType(std::string_view(name.constData(), name.size())))
+    if (const DD_DragObjectType* kind = DD_FindDragObjectType(std::string_view(name.constData(), static_cast<std::size_t>(name.size()))))
         AddAcceptedKind(*kind);
 }
 

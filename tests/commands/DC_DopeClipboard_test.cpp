@@ -124,12 +124,12 @@ TEST_F(DopeClipboardTest, AThreeColumnCopyWritesTheOptionsThenThreeDescriptorsAn
 }
 
 TEST_F(DopeClipboardTest, KindTagsMatchColumnByColumnAndABitmapMayGoOntoAVectorColumn) {
-    EXPECT_TRUE(DD_MatchDropKind("BMP", "VECSND", 0));
-    EXPECT_FALSE(DD_MatchDropKind("VEC", "BMPSND", 0));
-    EXPECT_FALSE(DD_MatchDropKind("VECVEC", "VECSND", 0));
-    EXPECT_FALSE(DD_MatchDropKind("VEC", "VEC", 1));
-    EXPECT_TRUE(DD_MatchDropKind("VECPEG", "SNDVECPEG", 1));
-    EXPECT_FALSE(DD_MatchDropKind("VECVEC", "SNDVEC", 1));
+    EXPECT_TRUE(DD_DropKindFits("BMP", "VECSND", 0));
+    EXPECT_FALSE(DD_DropKindFits("VEC", "BMPSND", 0));
+    EXPECT_FALSE(DD_DropKindFits("VECVEC", "VECSND", 0));
+    EXPECT_FALSE(DD_DropKindFits("VEC", "VEC", 1));
+    EXPECT_TRUE(DD_DropKindFits("VECPEG", "SNDVECPEG", 1));
+    EXPECT_FALSE(DD_DropKindFits("VECVEC", "SNDVEC", 1));
 }
 
 TEST_F(DopeClipboardTest, APasteOverOtherCellsIsOneUndoStepAndUndoAndRedoAreExact) {

@@ -50,7 +50,6 @@ class RecordingView : public QWidget, public DD_DropReceiver {
 public:
     RecordingView() {
         AddAcceptedKind(*DD_FindDragObjectType("DD_DragVectorLevelDescriptor"));
-        AddAcceptedKind(*DD_FindDragObjectType("DD_DragLevelDescriptorList"));
         AddAcceptedKind(*DD_FindDragObjectType("DD_DragExternalFileDescriptor"));
         AttachComponent(DD_QtComponent(this));
         resize(200, 100);
