@@ -29,7 +29,7 @@ protected:
             auto* level = dynamic_cast<AS_DrawingLevelObj*>(Scene(1).GetLevel(id));
             for (std::int32_t f = 0; f < 4; ++f) level->SetCell(level->CreateDrawingAuto(), f);
             // The same drawing shown again at frame 4: one object of the table for both frames.
-            level->SetCell(level->GetDrawingAtFrame(0), 4);
+            level->SetCell(level->GetDrawingAtFrame(0)->GetId(), 4);
             drawings.push_back(id);
             EXPECT_TRUE(Order(1).Reparent(Order(1).FindLevelIndex(id), Order(1).FindLevelIndex(peg)));
         }
