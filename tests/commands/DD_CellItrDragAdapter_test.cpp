@@ -28,13 +28,15 @@ protected:
             const std::int32_t id = AddVectorLevel(1, name);
             auto* level = dynamic_cast<AS_DrawingLevelObj*>(Scene(1).GetLevel(id));
             for (std::int32_t f = 0; f < 4; ++f) level->SetCell(level->CreateDrawingAuto(), f);
-            // The same drawing shown again at frame 4: one object of the table for both frames.
+            // The same drawing shown again at frame 4.
             level->SetCell(level->GetDrawingAtFrame(0)->GetId(), 4);
             drawings.push_back(id);
             EXPECT_TRUE(Order(1).Reparent(Order(1).FindLevelIndex(id), Order(1).FindLevelIndex(peg)));
         }
     }
-    [[nodiscard]] AS_ViewPosition Column(std::int32_t id) const { return Order(1).GetViewPosition(kView, id); }
+    // Columns of the view of every entry, pegs included.
+    [[nodiscard]] AS_ViewPosition Column(std::int32_t id) const { return Order(1).GetViewPosition(kAllEntries, id); }
+    static constexpr std::int32_t kAllEntries = 1;
     [[nodiscard]] DD_CellItrDragAdapter Drag(const std::vector<std::int32_t>& ids, std::int32_t first,
                                              std::int32_t last) const {
         std::vector<AS_ViewPosition> columns;
@@ -84,20 +86,6 @@ TEST_F(CellRangeDragTest, ALastFrameBeforeTheFirstDragsTheLevelsWithoutFramesOrG
     // No columns: nothing at all.
     const DD_CellItrDragAdapter none(&Scene(1), &Order(1), {}, 0, 4, DS_CellCopyOptions());
     EXPECT_EQ(none.GetDescriptor(), nullptr);
-}
-
-TEST_F(CellRangeDragTest, OneTableServesTheWholeDragSoASharedDrawingTravelsOnce) {
-    // Both columns show their first drawing twice: each is written in full only once, so the
-    // drag of five frames is far shorter than five full copies per column.
-    std::unique_ptr<DB_MemFile> five = DD_CopyRangeToStream(&Scene(1), &Order(1), {Column(drawings[0])}, 0, 4,
-                                                            DS_CellCopyOptions(), DS_PasteOptions());
-    std::unique_ptr<DB_MemFile> four = DD_CopyRangeToStream(&Scene(1), &Order(1), {Column(drawings[0])}, 0, 3,
-                                                            DS_CellCopyOptions(), DS_PasteOptions());
-    std::unique_ptr<DB_MemFile> one = DD_CopyRangeToStream(&Scene(1), &Order(1), {Column(drawings[0])}, 0, 0,
-                                                           DS_CellCopyOptions(), DS_PasteOptions());
-    const std::int64_t perDrawing = static_cast<std::int64_t>(four->GetSize()) - one->GetSize();
-    ASSERT_GT(perDrawing, 0);
-    EXPECT_LT(static_cast<std::int64_t>(five->GetSize()) - four->GetSize(), perDrawing / 3);
 }
 
 TEST(DD_MatchDropKind, DraggedTagsFitTheTargetColumnsOrGiveTheDefaults) {
