@@ -40,7 +40,7 @@ std::unique_ptr<DD_DragObject> DC_ReadDragObjectFromClipboard(DS_PasteOptions& o
     DD_RegisterDragTypes();
     DB_Archive archive(&file, true);
     try {
-        return DD_ReadDragObject(archive, options, true);
+        return DD_ReadCellData(archive, options, true);
     } catch (const DB_Exception&) {
         return nullptr;
     }
@@ -50,7 +50,7 @@ bool DC_WriteDragObjectToClipboard(const DD_DragObject& object, const DS_PasteOp
     DD_RegisterDragTypes();
     DB_MemFile file;
     DB_Archive archive(&file, true);
-    if (!DD_WriteDragObject(archive, object, options)) return false;
+    if (!DD_WriteCellData(archive, object, options)) return false;
     file.Rewind();
     return DC_SetDopeClipboardData(file);
 }

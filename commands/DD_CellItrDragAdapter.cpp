@@ -33,6 +33,8 @@
 #include "persistence/DB_Exception.h"
 #include "persistence/DB_MemFile.h"
 
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <optional>
 #include <set>
@@ -104,19 +106,40 @@ struct PasteTarget {
 
 }  // namespace
 
+DD_CellItrDragAdapter::DD_CellItrDragAdapter(std::unique_ptr<CPersistentObjBase> content,
+                                             std::unique_ptr<DD_DragObjectDescriptor> descriptor,
+                                             std::unique_ptr<CPersistentObjBase> dataObject)
+    : DD_DragObject(std::move(content), std::move(descriptor), std::move(dataObject)) {}
+
 DD_CellItrDragAdapter::DD_CellItrDragAdapter(const AS_CellIterator& selection, const DS_CellCopyOptions& copyOptions) {
-    CDopeSheetObj* scene = selection.GetScene();
-    AS_CompositionOrder* order = selection.GetCompositionOrder();
     const std::vector<std::int32_t> columns = dragColumns(selection);
-    if (scene == nullptr || order == nullptr || columns.empty()) return;
     const std::int32_t kind = viewKindOf(selection);
     const std::int32_t first = selection.GetSelection().IsEmpty() ? selection.GetCurrentFrame()
                                                                    : selection.GetSelection().FirstFrame();
     const std::int32_t last = selection.GetSelection().IsEmpty() ? first : selection.GetSelection().LastFrame();
-    const std::int32_t n = first >= 0 ? last - first + 1 : 0;
+    std::vector<AS_ViewPosition> positions;
+    for (const std::int32_t column : columns) positions.push_back(AS_ViewPosition{kind, column});
+    // A current cell before the first frame drags the levels without frames.
+    Build(selection.GetScene(), selection.GetCompositionOrder(), positions, first, first >= 0 ? last : first - 1,
+          copyOptions);
+}
+
+DD_CellItrDragAdapter::DD_CellItrDragAdapter(CDopeSheetObj* scene, AS_CompositionOrder* order,
+                                             const std::vector<AS_ViewPosition>& columns, std::int32_t firstFrame,
+                                             std::int32_t lastFrame, const DS_CellCopyOptions& copyOptions) {
+    Build(scene, order, columns, firstFrame, lastFrame, copyOptions);
+}
+
+void DD_CellItrDragAdapter::Build(CDopeSheetObj* scene, AS_CompositionOrder* order,
+                                  const std::vector<AS_ViewPosition>& columns, std::int32_t first, std::int32_t last,
+                                  const DS_CellCopyOptions& copyOptions) {
+    if (scene == nullptr || order == nullptr || columns.empty()) return;
+    const std::int64_t frameCount = static_cast<std::int64_t>(last) - first + 1;
+    const std::int32_t n =
+        frameCount > 0 && first >= 0 ? static_cast<std::int32_t>(std::min<std::int64_t>(frameCount, INT32_MAX)) : 0;
 
     std::vector<AS_DopeSheetLevelObj*> levels;
-    for (const std::int32_t column : columns) levels.push_back(order->GetViewLevel(AS_ViewPosition{kind, column}));
+    for (const AS_ViewPosition& column : columns) levels.push_back(order->GetViewLevel(column));
     UT_String name = levels.front() != nullptr ? levels.front()->GetName() : UT_String();
     for (std::size_t i = 1; i < levels.size(); ++i)
         if (dynamic_cast<AS_BaseLevelElement*>(levels[i]) != nullptr) {
@@ -127,6 +150,7 @@ DD_CellItrDragAdapter::DD_CellItrDragAdapter(const AS_CellIterator& selection, c
     auto descriptors = std::make_unique<DD_DragLevelDescriptorList>();
     auto bitmaps = std::make_unique<DD_DragBmpList>();
     auto dragged = std::make_unique<DD_DragLevelList>(name, scene->GetNumber());
+    // One table for the whole drag: a drawing that several columns share is written once.
     DD_DragObjectTable table;
     DD_FileNameCollector fileNames;
     AS_SoundList sounds;
@@ -178,25 +202,47 @@ DD_CellItrDragAdapter::DD_CellItrDragAdapter(const AS_CellIterator& selection, c
     Set(std::move(dragged), std::move(descriptors), std::move(bitmaps));
 }
 
-std::unique_ptr<DB_MemFile> DD_CopyCellsToStream(const AS_CellIterator& selection, const DS_CellCopyOptions& copyOptions,
-                                                 const DS_PasteOptions& options) {
-    DD_RegisterDragTypes();
-    const DD_CellItrDragAdapter adapter(selection, copyOptions);
+namespace {
+
+// The cell-data stream of the adapter's drag, rewound; an adapter with nothing to drag writes
+// an empty list of levels.
+std::unique_ptr<DB_MemFile> streamOf(const DD_CellItrDragAdapter& adapter, const DS_PasteOptions& options) {
     auto file = std::make_unique<DB_MemFile>();
     DB_Archive archive(file.get(), true);
     archive.SetVersion(DD_DragObject::kVersion);
     DS_PasteOptions written = options;
     written.drawingMode = 2;
     if (adapter.GetDescriptor() != nullptr) {
-        (void)DD_WriteDragObject(archive, adapter, written);
+        (void)DD_WriteCellData(archive, adapter, written);
     } else {
-        // Nothing to drag: an empty list of levels.
         const DD_DragObject empty(std::make_unique<DD_DragLevelList>(), std::make_unique<DD_DragLevelDescriptorList>(),
                                   std::make_unique<DD_DragBmpList>());
-        (void)DD_WriteDragObject(archive, empty, written);
+        (void)DD_WriteCellData(archive, empty, written);
     }
     file->Rewind();
     return file;
+}
+
+}  // namespace
+
+std::unique_ptr<DB_MemFile> DD_CopyCellsToStream(const AS_CellIterator& selection, const DS_CellCopyOptions& copyOptions,
+                                                 const DS_PasteOptions& options) {
+    DD_RegisterDragTypes();
+    return streamOf(DD_CellItrDragAdapter(selection, copyOptions), options);
+}
+
+std::unique_ptr<DB_MemFile> DD_CopyRangeToStream(CDopeSheetObj* scene, AS_CompositionOrder* order,
+                                                 const std::vector<AS_ViewPosition>& columns, std::int32_t firstFrame,
+                                                 std::int32_t lastFrame, const DS_CellCopyOptions& copyOptions,
+                                                 const DS_PasteOptions& options) {
+    DD_RegisterDragTypes();
+    return streamOf(DD_CellItrDragAdapter(scene, order, columns, firstFrame, lastFrame, copyOptions), options);
+}
+
+std::string DD_GetColumnKindTags(const AS_CompositionOrder& order, const std::vector<AS_ViewPosition>& columns) {
+    std::string tags;
+    for (const AS_ViewPosition& column : columns) tags += DD_GetLevelKindTag(order.GetViewLevel(column));
+    return tags;
 }
 
 namespace {
@@ -223,7 +269,7 @@ struct PastePlan {
     std::string targetTags;
     for (std::int32_t c = 0; c < order.GetViewCount(plan.kind); ++c)
         targetTags += DD_GetLevelKindTag(order.GetViewLevel(AS_ViewPosition{plan.kind, c}));
-    if (!DD_MatchDropKind(descriptors->GetKindTags(), targetTags, plan.firstColumn)) return false;
+    if (!DD_DropKindFits(descriptors->GetKindTags(), targetTags, plan.firstColumn)) return false;
 
     std::int32_t boundColumn = 0;
     std::int32_t lastColumn = 0;
@@ -255,7 +301,7 @@ struct PastePlan {
     PastePlan plan;
     plan.options = options;
     try {
-        plan.object = DD_ReadDragObject(archive, plan.options, keepOptions);
+        plan.object = DD_ReadCellData(archive, plan.options, keepOptions);
     } catch (const DB_Exception&) {
         return std::nullopt;
     }

@@ -1,14 +1,18 @@
 #pragma once
 #include "commands/DD_DragObject.h"
 
+#include "scene/AS_ViewPosition.h"
 #include "scene/DS_CellCopyOptions.h"
 #include "scene/DS_PasteOptions.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class AS_CellIterator;
+class AS_CompositionOrder;
 class CAnimationSetObj;
+class CDopeSheetObj;
 class DB_Archive;
 class DB_MemFile;
 class UT_Command;
@@ -19,16 +23,40 @@ class UT_Command;
 // with their data, or by identification only when the copy is made for a command
 // (DS_CellCopyOptions::fromCommand). Image files behind bitmap drawings go into the bitmap
 // list; the level list carries the scene's number and a name taken from the selected levels.
+// A level's depth is 1, or one more than its parent's when the parent is dragged before it.
+// The descriptors are grouped into runs (levels without frames, levels with frames).
 class DD_CellItrDragAdapter : public DD_DragObject {
 public:
     DD_CellItrDragAdapter() = default;
+    // Wraps the given parts (version 58).
+    DD_CellItrDragAdapter(std::unique_ptr<CPersistentObjBase> content, std::unique_ptr<DD_DragObjectDescriptor> descriptor,
+                          std::unique_ptr<CPersistentObjBase> dataObject);
     // With nothing selected the current column is the only column.
     DD_CellItrDragAdapter(const AS_CellIterator& selection, const DS_CellCopyOptions& copyOptions);
+    // The rectangle of the columns (in the given order) and the frames first to last; a last
+    // frame before the first drags the levels without frames. No columns: an empty adapter.
+    DD_CellItrDragAdapter(CDopeSheetObj* scene, AS_CompositionOrder* order, const std::vector<AS_ViewPosition>& columns,
+                          std::int32_t firstFrame, std::int32_t lastFrame, const DS_CellCopyOptions& copyOptions);
+
+private:
+    void Build(CDopeSheetObj* scene, AS_CompositionOrder* order, const std::vector<AS_ViewPosition>& columns,
+               std::int32_t first, std::int32_t last, const DS_CellCopyOptions& copyOptions);
 };
+
+// The kind tags of the given columns, in their order.
+[[nodiscard]] std::string DD_GetColumnKindTags(const AS_CompositionOrder& order,
+                                               const std::vector<AS_ViewPosition>& columns);
 
 // A new memory file, rewound, holding the drag-object stream of the selection written at
 // version 58 with a copy of the options whose drawing mode is 2.
 [[nodiscard]] std::unique_ptr<DB_MemFile> DD_CopyCellsToStream(const AS_CellIterator& selection,
+                                                               const DS_CellCopyOptions& copyOptions,
+                                                               const DS_PasteOptions& options);
+
+// As DD_CopyCellsToStream, for the rectangle of the range constructor.
+[[nodiscard]] std::unique_ptr<DB_MemFile> DD_CopyRangeToStream(CDopeSheetObj* scene, AS_CompositionOrder* order,
+                                                               const std::vector<AS_ViewPosition>& columns,
+                                                               std::int32_t firstFrame, std::int32_t lastFrame,
                                                                const DS_CellCopyOptions& copyOptions,
                                                                const DS_PasteOptions& options);
 

@@ -2,6 +2,7 @@
 
 #include "commands/DD_DragFileDescriptor.h"
 #include "commands/DD_DragObjectDataList.h"
+#include "commands/DD_NativeDragObject.h"
 
 #include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/AS_RegisterSceneTypes.h"
@@ -216,19 +217,37 @@ void DD_DragBmpList::Store(DB_Archive& archive) {
 
 // ---- The drag object.
 
+DD_DragObject::DD_DragObject() = default;
+
 DD_DragObject::DD_DragObject(std::unique_ptr<CPersistentObjBase> content,
                              std::unique_ptr<DD_DragObjectDescriptor> descriptor,
                              std::unique_ptr<CPersistentObjBase> dataObject, std::int32_t version)
     : m_content(std::move(content)), m_descriptor(std::move(descriptor)), m_dataObject(std::move(dataObject)),
       m_version(version) {}
 
+DD_DragObject::DD_DragObject(std::unique_ptr<DD_NativeDragObject> native,
+                             std::unique_ptr<DD_DragObjectDescriptor> descriptor,
+                             std::unique_ptr<CPersistentObjBase> dataObject)
+    : m_descriptor(std::move(descriptor)), m_native(std::move(native)), m_dataObject(std::move(dataObject)) {}
+
 DD_DragObject::~DD_DragObject() {
     m_content.reset();
     m_descriptor.reset();
+    m_native.reset();
     m_dataObject.reset();
 }
 
-DD_DragLevelList* DD_DragObject::GetDragLevels() const { return dynamic_cast<DD_DragLevelList*>(m_content.get()); }
+CPersistentObjBase* DD_DragObject::GetLevelList() const {
+    if (m_content == nullptr && m_native != nullptr) m_content = m_native->GetData();
+    return m_content.get();
+}
+
+std::unique_ptr<CPersistentObjBase> DD_DragObject::TakeLevelList() {
+    (void)GetLevelList();
+    return std::move(m_content);
+}
+
+DD_DragLevelList* DD_DragObject::GetDragLevels() const { return dynamic_cast<DD_DragLevelList*>(GetLevelList()); }
 
 DD_DragLevelDescriptorList* DD_DragObject::GetLevelDescriptors() const {
     return dynamic_cast<DD_DragLevelDescriptorList*>(m_descriptor.get());
@@ -290,7 +309,8 @@ void DD_RegisterDragTypes() {
 
 // ---- The drag-object stream.
 
-bool DD_WriteDragObject(DB_Archive& archive, const DD_DragObject& object, const DS_PasteOptions& options) {
+bool DD_WriteCellData(DB_Archive& archive, const DD_DragObject& object, const DS_PasteOptions& options) {
+    if (object.GetDescriptor() == nullptr || object.GetLevelList() == nullptr) return false;
     options.Write(archive);
     const std::int32_t version = object.GetVersion();
     archive.WriteInt32(version);
@@ -302,13 +322,12 @@ bool DD_WriteDragObject(DB_Archive& archive, const DD_DragObject& object, const 
         archive.WriteBool(data != nullptr);
         if (data != nullptr) written = archive.WriteObject(*data);
     }
-    if (object.GetDescriptor() == nullptr || object.GetLevelList() == nullptr) return false;
     written = archive.WriteObject(*object.GetDescriptor()) && written;
     written = archive.WriteObject(*object.GetLevelList()) && written;
     return written;
 }
 
-std::unique_ptr<DD_DragObject> DD_ReadDragObject(DB_Archive& archive, DS_PasteOptions& options, bool keepOptions) {
+std::unique_ptr<DD_DragObject> DD_ReadCellData(DB_Archive& archive, DS_PasteOptions& options, bool keepOptions) {
     DS_PasteOptions stored;
     stored.Read(archive);
     const std::int32_t read = archive.ReadInt32();
@@ -357,9 +376,33 @@ std::string DD_GetLevelKindTag(const AS_DopeSheetLevelObj* level) {
     }
 }
 
-bool DD_MatchDropKind(const std::string& dragged, const std::string& target, std::int32_t targetIndex) {
+bool DD_DropKindFits(const std::string& dragged, const std::string& target, std::int32_t targetIndex) {
     if (target.size() < 3 || targetIndex < 0 || 3 * static_cast<std::size_t>(targetIndex) >= target.size()) return false;
     const std::size_t at = 3 * static_cast<std::size_t>(targetIndex);
     if (dragged == "BMP" && (target == "VEC" || target.compare(at, 3, "VEC") == 0)) return true;
     return !dragged.empty() && target.compare(at, dragged.size(), dragged) == 0 && target.size() - at >= dragged.size();
+}
+
+DS_PasteOptions DD_MatchDropKind(const DS_PasteOptions& options, const std::string& dragged, const std::string& target,
+                                 std::int32_t targetIndex) {
+    if (options.selectionFlags[2]) return {};
+    return DD_DropKindFits(dragged, target, targetIndex) ? options : DS_PasteOptions();
+}
+
+DS_PasteOptions DD_MatchDropKindAtFirst(const DS_PasteOptions& options, const std::string& dragged,
+                                        const std::string& target) {
+    return DD_MatchDropKind(options, dragged, target, 0);
+}
+
+DS_PasteOptions DD_MatchColumnsKind(const DS_PasteOptions& options, const std::string& dragged,
+                                    const std::string& target, const std::vector<std::int32_t>& columns) {
+    if (options.selectionFlags[2] || target.size() < 3) return {};
+    std::string chosen;
+    for (const std::int32_t column : columns) {
+        if (column < 0 || 3 * static_cast<std::size_t>(column) + 3 > target.size()) return {};
+        chosen += target.substr(3 * static_cast<std::size_t>(column), 3);
+    }
+    if (chosen.size() < dragged.size() || dragged.empty()) return {};
+    if (dragged == "BMP" && target == "VEC") return options;
+    return chosen.compare(0, dragged.size(), dragged) == 0 ? options : DS_PasteOptions();
 }

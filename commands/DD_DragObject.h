@@ -229,34 +229,47 @@ private:
     UT_String m_path;
 };
 
-// A drag: descriptor, content, optional data object and the version they are written at.
-// Owns all three.
+class DD_NativeDragObject;
+
+// A drag: descriptor, content, optional data object and the version they are written at,
+// and for a received drop the toolkit's reader that supplies the content on demand. Owns all
+// of them; whoever takes one out owns it and the drag object forgets it.
 class DD_DragObject {
 public:
     static constexpr std::int32_t kVersion = 58;
 
-    DD_DragObject() = default;
+    DD_DragObject();
     DD_DragObject(std::unique_ptr<CPersistentObjBase> content, std::unique_ptr<DD_DragObjectDescriptor> descriptor,
                   std::unique_ptr<CPersistentObjBase> dataObject, std::int32_t version = kVersion);
+    // A received drop: the content is read from the native drag object when first asked for.
+    DD_DragObject(std::unique_ptr<DD_NativeDragObject> native, std::unique_ptr<DD_DragObjectDescriptor> descriptor,
+                  std::unique_ptr<CPersistentObjBase> dataObject);
     DD_DragObject(const DD_DragObject&) = delete;
     DD_DragObject& operator=(const DD_DragObject&) = delete;
     virtual ~DD_DragObject();
 
     [[nodiscard]] DD_DragObjectDescriptor* GetDescriptor() const noexcept { return m_descriptor.get(); }
     [[nodiscard]] CPersistentObjBase* GetDataObject() const noexcept { return m_dataObject.get(); }
-    [[nodiscard]] CPersistentObjBase* GetLevelList() const noexcept { return m_content.get(); }
+    // The content; without one, the native drag object's (read once and kept). Null when
+    // neither gives one.
+    [[nodiscard]] CPersistentObjBase* GetLevelList() const;
     [[nodiscard]] std::int32_t GetVersion() const noexcept { return m_version; }
     // The content as dragged levels, the descriptor as their descriptors; null otherwise.
     [[nodiscard]] DD_DragLevelList* GetDragLevels() const;
     [[nodiscard]] DD_DragLevelDescriptorList* GetLevelDescriptors() const;
+
+    [[nodiscard]] std::unique_ptr<CPersistentObjBase> TakeLevelList();
+    [[nodiscard]] std::unique_ptr<DD_DragObjectDescriptor> TakeDescriptorList() noexcept { return std::move(m_descriptor); }
+    [[nodiscard]] std::unique_ptr<CPersistentObjBase> TakeDataList() noexcept { return std::move(m_dataObject); }
 
 protected:
     void Set(std::unique_ptr<CPersistentObjBase> content, std::unique_ptr<DD_DragObjectDescriptor> descriptor,
              std::unique_ptr<CPersistentObjBase> dataObject);
 
 private:
-    std::unique_ptr<CPersistentObjBase> m_content;
+    mutable std::unique_ptr<CPersistentObjBase> m_content;  // filled from m_native on first read
     std::unique_ptr<DD_DragObjectDescriptor> m_descriptor;
+    std::unique_ptr<DD_NativeDragObject> m_native;
     std::unique_ptr<CPersistentObjBase> m_dataObject;
     std::int32_t m_version = kVersion;
 };
@@ -265,19 +278,33 @@ private:
 // registry; safe to call more than once.
 void DD_RegisterDragTypes();
 
-// The drag-object stream: the options' 46 bytes, the int32 version (0 stands for the
-// archive's), with the archive's version switched to it: from version 58 a bool and the data
-// object when there is one, the descriptor and the content. The archive's version is
-// restored. False when an object could not be written.
-bool DD_WriteDragObject(DB_Archive& archive, const DD_DragObject& object, const DS_PasteOptions& options);
+// The cell-data stream, in which cell commands and the clipboard keep a drag object: the
+// options' 46 bytes, the int32 version (0 stands for the archive's), with the archive's
+// version switched to it: from version 58 a bool and the data object when there is one, the
+// descriptor and the content. The archive's version is restored. False when the object lacks
+// a descriptor or content, or an object could not be written.
+bool DD_WriteCellData(DB_Archive& archive, const DD_DragObject& object, const DS_PasteOptions& options);
 // Reads that stream. Unless keepOptions, the stored eleven option flags and drawing mode
-// replace those of options; with keepOptions only a drawing mode of 2 is replaced. The
-// archive's version is restored, also when DB_Exception leaves.
-[[nodiscard]] std::unique_ptr<DD_DragObject> DD_ReadDragObject(DB_Archive& archive, DS_PasteOptions& options,
-                                                               bool keepOptions);
+// replace those of options (its action flags, modes and ids stay); with keepOptions only a
+// drawing mode of 2 is replaced. The archive's version is restored, also when DB_Exception
+// leaves.
+[[nodiscard]] std::unique_ptr<DD_DragObject> DD_ReadCellData(DB_Archive& archive, DS_PasteOptions& options,
+                                                             bool keepOptions);
 
 // The three-letter kind tag of a level; "UNK" for none.
 [[nodiscard]] std::string DD_GetLevelKindTag(const AS_DopeSheetLevelObj* level);
 // True when the dragged levels' tags fit the target tags from target index on: the same
 // kinds in order, or a single bitmap level onto a vector column.
-[[nodiscard]] bool DD_MatchDropKind(const std::string& dragged, const std::string& target, std::int32_t targetIndex);
+[[nodiscard]] bool DD_DropKindFits(const std::string& dragged, const std::string& target, std::int32_t targetIndex);
+// The options when the dragged tags fit the target tags from the target index on (as
+// DD_DropKindFits), else default options that allow no action. Options that allow a link
+// always give the defaults: dragged levels are never linked.
+[[nodiscard]] DS_PasteOptions DD_MatchDropKind(const DS_PasteOptions& options, const std::string& dragged,
+                                               const std::string& target, std::int32_t targetIndex);
+[[nodiscard]] DS_PasteOptions DD_MatchDropKindAtFirst(const DS_PasteOptions& options, const std::string& dragged,
+                                                      const std::string& target);
+// The options when the dragged tags begin the tags of the target columns taken in the given
+// order (a single bitmap level also fits when the whole target string is "VEC"), else the
+// defaults; a link, or target tags shorter than one tag, also gives the defaults.
+[[nodiscard]] DS_PasteOptions DD_MatchColumnsKind(const DS_PasteOptions& options, const std::string& dragged,
+                                                  const std::string& target, const std::vector<std::int32_t>& columns);

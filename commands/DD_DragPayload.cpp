@@ -166,11 +166,17 @@ std::unique_ptr<DD_DragEnterData> DD_ReadDragEnter(const QMimeData& data) {
     return readExternalFiles(bytes);
 }
 
-std::unique_ptr<CPersistentObjBase> DD_QtDragObject::GetData() {
-    if (m_source == nullptr) return nullptr;
-    std::unique_ptr<CPersistentObjBase> content;
+DD_QtDragObject::DD_QtDragObject(const QMimeData* source, std::int32_t version) : m_version(version) {
+    if (source == nullptr) return;
     const QString payloadType = DD_GetDragMimeType();
-    const QByteArray bytes = m_source->hasFormat(payloadType) ? m_source->data(payloadType) : QByteArray();
+    if (source->hasFormat(payloadType)) m_payload = source->data(payloadType);
+    const QString uriListType = QString::fromLatin1(kDD_UriListMimeType);
+    m_hasUriList = source->hasFormat(uriListType) && !source->data(uriListType).isEmpty();
+}
+
+std::unique_ptr<CPersistentObjBase> DD_QtDragObject::GetData() {
+    std::unique_ptr<CPersistentObjBase> content;
+    const QByteArray& bytes = m_payload;
     if (!bytes.isEmpty() && m_version >= 0 && m_version <= DB_Archive::kCurrentVersion) {
         DD_RegisterDragTypes();
         try {
@@ -192,8 +198,6 @@ std::unique_ptr<CPersistentObjBase> DD_QtDragObject::GetData() {
             content.reset();
         }
     }
-    const QString uriListType = QString::fromLatin1(kDD_UriListMimeType);
-    if (m_source->hasFormat(uriListType) && !m_source->data(uriListType).isEmpty())
-        return std::make_unique<DD_DragObjectDataList>();
+    if (m_hasUriList) return std::make_unique<DD_DragObjectDataList>();
     return content;
 }

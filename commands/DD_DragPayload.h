@@ -66,15 +66,16 @@ struct DD_DragEnterData {
 
 // The drop's reader: the content of the payload, read again at the version recorded at drag
 // enter. With a "text/uri-list" beside it the content is an empty DD_DragObjectDataList
-// instead. Borrows the drop's data for as long as the drop is handled.
+// instead. Keeps its own (shared) copy of the drop's bytes, so it may outlive the drop.
 class DD_QtDragObject : public DD_NativeDragObject {
 public:
-    DD_QtDragObject(const QMimeData* source, std::int32_t version) noexcept : m_source(source), m_version(version) {}
+    DD_QtDragObject(const QMimeData* source, std::int32_t version);
 
     // Null without a content, and when the payload is unreadable.
     [[nodiscard]] std::unique_ptr<CPersistentObjBase> GetData() override;
 
 private:
-    const QMimeData* m_source;
+    QByteArray m_payload;
+    bool m_hasUriList = false;
     std::int32_t m_version;
 };

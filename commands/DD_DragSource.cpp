@@ -1,12 +1,9 @@
 #include "commands/DD_DragSource.h"
 
 #include "commands/DD_DragObject.h"
+#include "commands/DD_DragPayload.h"
 #include "commands/DD_QtDragSource.h"
 #include "scene/DS_PasteOptions.h"
-
-#include "persistence/DB_Archive.h"
-#include "persistence/DB_Exception.h"
-#include "persistence/DB_MemFile.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QMimeData>
@@ -20,20 +17,13 @@ constexpr std::size_t kDragCopyFlag = 0;
 constexpr std::size_t kDragMoveFlag = 1;
 constexpr std::size_t kDragLinkFlag = 2;
 
-// The drag-object stream of the object, or nothing when it cannot be written.
-std::unique_ptr<QMimeData> DragSourceMimeData(const DD_DragObject& object, const DS_PasteOptions& options) {
-    DD_RegisterDragTypes();
-    DB_MemFile file;
-    try {
-        DB_Archive archive(&file, true);
-        archive.SetVersion(DD_DragObject::kVersion);
-        if (!DD_WriteDragObject(archive, object, options)) return nullptr;
-    } catch (const DB_Exception&) {
-        return nullptr;
-    }
+// The drag payload of the object, or nothing when it cannot be written.
+std::unique_ptr<QMimeData> DragSourceMimeData(const DD_DragObject& object, const DS_PasteOptions& options,
+                                              const DD_QtDragSource& native) {
+    const QByteArray bytes = DD_MakeDragPayload(object, options, native.GetDragValues(), native.GetDragId());
+    if (bytes.isEmpty()) return nullptr;
     auto data = std::make_unique<QMimeData>();
-    data->setData(QString::fromLatin1(DD_DragSource::kMimeFormat),
-                  QByteArray(reinterpret_cast<const char*>(file.GetData()), file.GetSize()));
+    data->setData(DD_GetDragMimeType(), bytes);
     return data;
 }
 
@@ -58,7 +48,7 @@ bool DD_DragSource::StartDrag(DS_PasteOptions& result, const DS_PasteOptions& of
     result.selectionFlags = {};
     const Qt::DropActions actions = OfferedActions(offered);
     if (m_native == nullptr || actions == Qt::IgnoreAction) return false;
-    std::unique_ptr<QMimeData> data = DragSourceMimeData(object, offered);
+    std::unique_ptr<QMimeData> data = DragSourceMimeData(object, offered, *m_native);
     if (data == nullptr) return false;
     // A drop may answer with an action that was not offered; only offered ones count.
     const Qt::DropAction performed = m_native->Exec(std::move(data), actions, PreferredAction(actions));

@@ -95,6 +95,14 @@ void DS_DopeSheetGrid::ConfigureBehaviour() {
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     viewport()->setMouseTracking(true);
+    // Dragged levels of every kind, their lists, and files of the library or from outside.
+    for (const char* kind : {"DD_DragVectorLevelDescriptor", "DD_DragBitmapLevelDescriptor", "DD_DragSoundLevelDescriptor",
+                             "DD_DragPegLevelDescriptor", "DD_DragEffectLevelDescriptor",
+                             "DD_DragParamGroupLevelDescriptor", "DD_DragCameraLevelDescriptor",
+                             "DD_DragMediaLinkLevelDescriptor", "DD_DragLevelDescriptorList",
+                             "DD_DragTemplateFileDescriptor", "DD_DragSoundFileDescriptor", "DD_DragImageFileDescriptor",
+                             "DD_DragMovieFileDescriptor", "DD_DragFileDescriptor", "DD_DragExternalFileDescriptor"})
+        AddAcceptedKind(QString::fromLatin1(kind));
     AttachComponent(DD_QtComponent(viewport()));
     LoadElementMenu();
     viewport()->installEventFilter(this);

@@ -157,8 +157,8 @@ DS_PasteOptions DS_DopeSheetGrid::MatchDrop(const DS_PasteOptions& defaults, con
     const std::string targetTag = TagOf(m_drop.allTags, m_drop.targetElement);
     DS_PasteOptions candidate = defaults;
     if (m_drop.acceptsLevelDrags) {
-        if (!m_drop.levelTags.empty() && DD_MatchDropKind(m_drop.levelTags, m_drop.allTags, m_drop.targetElement))
-            candidate = options;
+        if (!m_drop.levelTags.empty())
+            candidate = DD_MatchDropKind(options, m_drop.levelTags, m_drop.allTags, m_drop.targetElement);
     }
     const bool copyOrLink = candidate.selectionFlags[kTargetCopy] || candidate.selectionFlags[kTargetLink];
     if (m_drop.acceptsFileDrags && !copyOrLink) {

@@ -63,7 +63,7 @@ std::unique_ptr<UT_Command> PasteDraggedLevels(CAnimationSetObj* project, CDopeS
     try {
         DB_Archive writer(&file, true);
         writer.SetVersion(DD_DragObject::kVersion);
-        if (!DD_WriteDragObject(writer, object, options)) return nullptr;
+        if (!DD_WriteCellData(writer, object, options)) return nullptr;
     } catch (const DB_Exception&) {
         return nullptr;
     }

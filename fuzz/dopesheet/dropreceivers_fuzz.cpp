@@ -1,7 +1,7 @@
 // Arbitrary bytes as drag payloads over the exposure grid and the light-table strip of a small
 // project (two drawing elements and a media-link element), on the offscreen platform. The
-// first byte picks the payload's form (the program's drag-object stream as a toolkit drag
-// carries it, read by the receivers' own reader, or a file list of
+// first byte picks the payload's form (the program's drag payload as a toolkit drag carries
+// it, read by the receivers' own reader, or a file list of
 // one name a line), the second the modifier keys and whether the grid's own cell drag runs,
 // the next two the pointer; the rest is the payload. Each receiver gets DragEnter, DragMove
 // and Drop. A crash, a leak, undefined behaviour, a drop taken although the options offered
@@ -11,7 +11,7 @@
 #include "dopesheet/DS_ThumbnailCache.h"
 
 #include "commands/DD_DragObject.h"
-#include "commands/DD_DragSource.h"
+#include "commands/DD_DragPayload.h"
 #include "render/views/DD_DropReceiver.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_MediaLinkLevelObj.h"
@@ -65,7 +65,7 @@ private:
     // Through the receivers' own reader of a toolkit drag's data.
     void ReadDragObject(const std::uint8_t* data, std::size_t size) {
         QMimeData mime;
-        mime.setData(QString::fromLatin1(DD_DragSource::kMimeFormat),
+        mime.setData(DD_GetDragMimeType(),
                      QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
         if (const std::unique_ptr<DD_StreamDropSource> read = DD_StreamDropSource::FromMimeData(&mime))
             m_levels = read->GetLevelKindTags();

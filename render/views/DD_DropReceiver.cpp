@@ -1,55 +1,64 @@
 #include "render/views/DD_DropReceiver.h"
 
-#include "commands/DD_DragObject.h"
-#include "commands/DD_DragSource.h"
+#include "render/views/DD_QtDropReceiver.h"
 
-#include "persistence/DB_Archive.h"
-#include "persistence/DB_Exception.h"
-#include "persistence/DB_MemFile.h"
+#include "commands/DD_DragFileDescriptor.h"
+#include "commands/DD_DragObject.h"
+#include "commands/DD_ExtractDragContents.h"
+#include "commands/DD_NativeDragObject.h"
 
 #include "platform/UT_Command.h"
 
 #include <QtCore/QMimeData>
-#include <QtGui/QDragEnterEvent>
-#include <QtGui/QDragMoveEvent>
-#include <QtGui/QDropEvent>
 
 std::unique_ptr<DD_DragObject> DD_DropSource::TakeDragObject() { return nullptr; }
 
-// ---- The content of a toolkit drag.
+// ---- A received drag.
 
 std::unique_ptr<DD_StreamDropSource> DD_StreamDropSource::FromMimeData(const QMimeData* data) {
-    const QString format = QString::fromLatin1(DD_DragSource::kMimeFormat);
-    if (data == nullptr || !data->hasFormat(format)) return nullptr;
-    const QByteArray bytes = data->data(format);
-    if (bytes.isEmpty()) return nullptr;
-    DD_RegisterDragTypes();
-    DB_MemFile file;
+    if (data == nullptr) return nullptr;
+    std::unique_ptr<DD_DragEnterData> head = DD_ReadDragEnter(*data);
+    if (head == nullptr || head->descriptor == nullptr) return nullptr;
     auto source = std::unique_ptr<DD_StreamDropSource>(new DD_StreamDropSource());
-    try {
-        file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        file.Rewind();
-        DB_Archive archive(&file, true);
-        archive.SetVersion(DD_DragObject::kVersion);
-        source->m_object = DD_ReadDragObject(archive, source->m_options, false);
-    } catch (const DB_Exception&) {
-        return nullptr;
-    }
-    if (source->m_object == nullptr || source->m_object->GetLevelDescriptors() == nullptr) return nullptr;
+    source->m_head = std::move(head);
+    source->AttachDropData(data);
     return source;
 }
 
 DD_StreamDropSource::~DD_StreamDropSource() = default;
 
-std::unique_ptr<DD_DragObject> DD_StreamDropSource::TakeDragObject() { return std::move(m_object); }
+void DD_StreamDropSource::AttachDropData(const QMimeData* data) {
+    m_native = std::make_unique<DD_QtDragObject>(data, m_head->version);
+}
+
+DD_DropSource::Kind DD_StreamDropSource::GetKind() const {
+    const DD_DragContents parts = DD_ClassifyDescriptor(m_head->descriptor.get());
+    if (parts.levelDescriptors != nullptr) return Kind::Levels;
+    if (parts.externalFiles != nullptr) return Kind::ExternalFiles;
+    if (parts.fileDescriptor != nullptr) return Kind::TemplateFile;
+    return Kind::None;
+}
 
 std::string DD_StreamDropSource::GetLevelKindTags() const {
     const DD_DragLevelDescriptorList* descriptors = GetLevelDescriptorList();
     return descriptors != nullptr ? descriptors->GetKindTags() : std::string();
 }
 
+std::string DD_StreamDropSource::GetFileKindTags() const {
+    const DD_DragContents parts = DD_ClassifyDescriptor(m_head->descriptor.get());
+    if (parts.externalFiles != nullptr) return parts.externalFiles->GetTag();
+    if (parts.fileDescriptor != nullptr) return parts.fileDescriptor->GetTag();
+    return {};
+}
+
 DD_DragLevelDescriptorList* DD_StreamDropSource::GetLevelDescriptorList() const {
-    return m_object != nullptr ? m_object->GetLevelDescriptors() : nullptr;
+    return DD_ClassifyDescriptor(m_head->descriptor.get()).levelDescriptors;
+}
+
+std::unique_ptr<DD_DragObject> DD_StreamDropSource::TakeDragObject() {
+    if (m_head->descriptor == nullptr) return nullptr;
+    return std::make_unique<DD_DragObject>(std::move(m_native), std::move(m_head->descriptor),
+                                           std::move(m_head->dataObject));
 }
 
 std::unique_ptr<UT_Command> DD_StreamDropSource::BuildCommand(CDopeSheetObj* /*scene*/,
@@ -57,134 +66,80 @@ std::unique_ptr<UT_Command> DD_StreamDropSource::BuildCommand(CDopeSheetObj* /*s
     return nullptr;
 }
 
-// ---- The toolkit's drag events, turned into the receiver's calls.
+// ---- The receiver.
 
 namespace {
 
-constexpr std::size_t kDropCopyFlag = 0;
-constexpr std::size_t kDropMoveFlag = 1;
-constexpr std::size_t kDropLinkFlag = 2;
+// Counts of a descriptor tree against the accepted kinds.
+struct AcceptanceCount {
+    int total = 0;
+    int exact = 0;
+    int partial = 0;
+};
 
-Qt::DropAction DropActionOfFlag(std::size_t flag) {
-    switch (flag) {
-    case kDropCopyFlag: return Qt::CopyAction;
-    case kDropMoveFlag: return Qt::MoveAction;
-    default: return Qt::LinkAction;
+void countDescriptor(const DD_DragObjectDescriptor& descriptor, const std::vector<const DD_DragObjectType*>& kinds,
+                     AcceptanceCount& count) {
+    if (descriptor.GetTypeName() != DD_DragObjectDescriptor::kTypeName &&
+        descriptor.GetTypeName() != DD_DragObjectDescriptorList::kTypeName) {
+        ++count.total;
+        bool exact = false;
+        for (const DD_DragObjectType* kind : kinds)
+            if (descriptor.IsExactly(*kind)) {
+                exact = true;
+                break;
+            }
+        if (exact) {
+            ++count.exact;
+        } else {
+            for (const DD_DragObjectType* kind : kinds)
+                if (descriptor.IsKindOf(*kind)) {
+                    ++count.partial;
+                    break;
+                }
+        }
     }
-}
-
-DD_DragMessage DropMessageOf(const QDropEvent& event) {
-    DD_DragMessage message;
-    const QPoint at = event.position().toPoint();
-    message.x = at.x();
-    message.y = at.y();
-    const Qt::KeyboardModifiers keys = event.modifiers();
-    message.control = keys.testFlag(Qt::ControlModifier);
-    message.alt = keys.testFlag(Qt::AltModifier);
-    message.shift = keys.testFlag(Qt::ShiftModifier);
-    return message;
+    if (const auto* list = dynamic_cast<const DD_DragObjectDescriptorList*>(&descriptor))
+        for (std::int32_t i = 0; i < list->Count(); ++i)
+            if (const DD_DragObjectDescriptor* member = list->At(i)) countDescriptor(*member, kinds, count);
 }
 
 }  // namespace
 
-Qt::DropAction DD_DropReceiver::ChooseAction(const DS_PasteOptions& options, bool control, bool alt) {
-    const std::size_t asked = alt ? kDropLinkFlag : (control ? kDropCopyFlag : kDropMoveFlag);
-    if (options.selectionFlags[asked]) return DropActionOfFlag(asked);
-    for (std::size_t flag = 0; flag < options.selectionFlags.size(); ++flag)
-        if (options.selectionFlags[flag]) return DropActionOfFlag(flag);
-    return Qt::IgnoreAction;
+DD_DropReceiver::DD_DropReceiver() : m_native(std::make_unique<DD_QtDropReceiver>(*this)) {}
+
+DD_DropReceiver::DD_DropReceiver(const DD_Component& component) : DD_DropReceiver() { AttachComponent(component); }
+
+DD_DropReceiver::~DD_DropReceiver() = default;
+
+void DD_DropReceiver::AddAcceptedKind(const QString& className) {
+    const QByteArray name = className.toLatin1();
+    if (const DD_DragObjectType* kind = DD_FindDragObjectType(std::string_view(name.constData(), static_cast<std::size_t>(name.size()))))
+        AddAcceptedKind(*kind);
 }
 
-class DD_DropReceiver::EventBridge : public QObject {
-public:
-    explicit EventBridge(DD_DropReceiver& receiver) : m_receiver(receiver) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::DragEnter: Enter(*static_cast<QDragEnterEvent*>(event)); return true;
-        case QEvent::DragMove: Move(*static_cast<QDragMoveEvent*>(event), false); return true;
-        case QEvent::DragLeave:
-            if (m_source != nullptr) m_receiver.DragLeave();
-            m_source.reset();
-            return true;
-        case QEvent::Drop: Drop(*static_cast<QDropEvent*>(event)); return true;
-        default: return QObject::eventFilter(watched, event);
-        }
-    }
-
-private:
-    void Enter(QDragEnterEvent& event) {
-        m_source = DD_StreamDropSource::FromMimeData(event.mimeData());
-        if (m_source == nullptr) {
-            event.ignore();
-            return;
-        }
-        Move(event, true);
-        event.accept();  // later moves may land where a drop is taken
-    }
-
-    // The options at the event's position; the event accepted with their action, if any.
-    void Move(QDragMoveEvent& event, bool entering) {
-        if (m_source == nullptr) {
-            event.ignore();
-            return;
-        }
-        const DD_DragMessage message = DropMessageOf(event);
-        m_options = entering ? m_receiver.DragEnter(message, *m_source) : m_receiver.DragMove(message, *m_source);
-        const Qt::DropAction action = ChooseAction(m_options, message.control, message.alt);
-        if (action == Qt::IgnoreAction || !event.possibleActions().testFlag(action)) {
-            event.ignore();
-            return;
-        }
-        event.setDropAction(action);
-        event.accept();
-    }
-
-    void Drop(QDropEvent& event) {
-        std::unique_ptr<DD_StreamDropSource> source = std::move(m_source);
-        if (source == nullptr) source = DD_StreamDropSource::FromMimeData(event.mimeData());
-        if (source == nullptr) {
-            event.ignore();
-            return;
-        }
-        const DD_DragMessage message = DropMessageOf(event);
-        const Qt::DropAction action = ChooseAction(m_options, message.control, message.alt);
-        if (action == Qt::IgnoreAction || !event.possibleActions().testFlag(action)) {
-            m_receiver.DragLeave();
-            event.ignore();
-            return;
-        }
-        DS_PasteOptions options = m_options;
-        options.selectionFlags = {};
-        options.selectionFlags[action == Qt::CopyAction ? kDropCopyFlag
-                               : action == Qt::MoveAction ? kDropMoveFlag
-                                                          : kDropLinkFlag] = true;
-        m_receiver.m_performed = action;
-        if (!m_receiver.Drop(options, *source) || m_receiver.m_performed == Qt::IgnoreAction) {
-            event.ignore();
-            return;
-        }
-        event.setDropAction(m_receiver.m_performed);
-        event.accept();
-    }
-
-    DD_DropReceiver& m_receiver;
-    std::unique_ptr<DD_StreamDropSource> m_source;
-    DS_PasteOptions m_options;
-};
-
-DD_DropReceiver::DD_DropReceiver() = default;
-
-DD_DropReceiver::~DD_DropReceiver() {
-    if (m_bridge != nullptr && m_widget != nullptr) m_widget->removeEventFilter(m_bridge.get());
+void DD_DropReceiver::AttachComponent(const DD_Component& component) {
+    const auto* qtComponent = dynamic_cast<const DD_QtComponent*>(&component);
+    AttachTo(qtComponent != nullptr ? qtComponent->GetWidget() : nullptr);
+    m_native->AttachComponent(component);
 }
 
-void DD_DropReceiver::AttachComponent(const DD_QtComponent& component) {
-    QWidget* widget = component.GetWidget();
-    if (m_bridge != nullptr && m_widget != nullptr) m_widget->removeEventFilter(m_bridge.get());
-    AttachTo(widget);
-    if (widget == nullptr) return;
-    if (m_bridge == nullptr) m_bridge = std::make_unique<EventBridge>(*this);
-    widget->installEventFilter(m_bridge.get());
-    widget->setAcceptDrops(true);
+DS_PasteOptions DD_DropReceiver::DragEnter(const DD_DragMessage& /*message*/, const DD_DropSource& /*source*/) {
+    DS_PasteOptions options;
+    options.selectionFlags = {true, true, false};
+    return options;
+}
+
+// A view that answers only the enter answers every move the same way.
+DS_PasteOptions DD_DropReceiver::DragMove(const DD_DragMessage& message, const DD_DropSource& source) {
+    return DragEnter(message, source);
+}
+
+bool DD_DropReceiver::Drop(const DS_PasteOptions& /*options*/, DD_DropSource& /*source*/) { return false; }
+
+int DD_DropReceiver::GetAcceptance(const DD_DragObjectDescriptor* descriptor) const {
+    if (descriptor == nullptr) return 0;
+    AcceptanceCount count;
+    countDescriptor(*descriptor, m_kinds, count);
+    if (count.exact == 0 && count.partial == 0) return 0;
+    return count.exact == count.total ? 1 : 2;
 }

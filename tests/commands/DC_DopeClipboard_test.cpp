@@ -106,7 +106,7 @@ TEST_F(DopeClipboardTest, AThreeColumnCopyWritesTheOptionsThenThreeDescriptorsAn
 
     DB_Archive archive(file.get(), true);
     DS_PasteOptions read;
-    std::unique_ptr<DD_DragObject> object = DD_ReadDragObject(archive, read, false);
+    std::unique_ptr<DD_DragObject> object = DD_ReadCellData(archive, read, false);
     EXPECT_EQ(read.drawingMode, 2);
     ASSERT_NE(object->GetLevelDescriptors(), nullptr);
     ASSERT_NE(object->GetDragLevels(), nullptr);
@@ -124,12 +124,12 @@ TEST_F(DopeClipboardTest, AThreeColumnCopyWritesTheOptionsThenThreeDescriptorsAn
 }
 
 TEST_F(DopeClipboardTest, KindTagsMatchColumnByColumnAndABitmapMayGoOntoAVectorColumn) {
-    EXPECT_TRUE(DD_MatchDropKind("BMP", "VECSND", 0));
-    EXPECT_FALSE(DD_MatchDropKind("VEC", "BMPSND", 0));
-    EXPECT_FALSE(DD_MatchDropKind("VECVEC", "VECSND", 0));
-    EXPECT_FALSE(DD_MatchDropKind("VEC", "VEC", 1));
-    EXPECT_TRUE(DD_MatchDropKind("VECPEG", "SNDVECPEG", 1));
-    EXPECT_FALSE(DD_MatchDropKind("VECVEC", "SNDVEC", 1));
+    EXPECT_TRUE(DD_DropKindFits("BMP", "VECSND", 0));
+    EXPECT_FALSE(DD_DropKindFits("VEC", "BMPSND", 0));
+    EXPECT_FALSE(DD_DropKindFits("VECVEC", "VECSND", 0));
+    EXPECT_FALSE(DD_DropKindFits("VEC", "VEC", 1));
+    EXPECT_TRUE(DD_DropKindFits("VECPEG", "SNDVECPEG", 1));
+    EXPECT_FALSE(DD_DropKindFits("VECVEC", "SNDVEC", 1));
 }
 
 TEST_F(DopeClipboardTest, APasteOverOtherCellsIsOneUndoStepAndUndoAndRedoAreExact) {

@@ -347,7 +347,7 @@ TEST_F(DD_DragPayloadTest, ADropWithAUriListBesideThePayloadGivesAnEmptyDataList
 TEST_F(DD_DragPayloadTest, ADragWithoutADescriptorOrContentIsNotWritten) {
     DD_DragObject bare(std::make_unique<DD_DragFile>(), nullptr, nullptr);
     EXPECT_TRUE(PayloadOf(bare).isEmpty());
-    DD_DragObject empty(nullptr, std::make_unique<DD_DragImageFileDescriptor>(), nullptr);
+    DD_DragObject empty(std::unique_ptr<CPersistentObjBase>(), std::make_unique<DD_DragImageFileDescriptor>(), nullptr);
     EXPECT_TRUE(PayloadOf(empty).isEmpty());
 }
 

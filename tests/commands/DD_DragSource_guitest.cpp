@@ -1,6 +1,7 @@
 // The drag source front: the actions it offers, the action it reports, the data it carries,
 // and a real toolkit drag that the user cancels.
 #include "commands/DD_DragObject.h"
+#include "commands/DD_DragPayload.h"
 #include "commands/DD_DragSource.h"
 #include "commands/DD_QtDragSource.h"
 #include "scene/DS_PasteOptions.h"
@@ -115,20 +116,38 @@ TEST(DD_DragSource, TheDragCarriesTheObjectWithTheOfferedOptions) {
     DS_PasteOptions result;
     ASSERT_TRUE(source.StartDrag(result, offered, object));
     ASSERT_NE(native.carried, nullptr);
-    const QByteArray bytes = native.carried->data(QString::fromLatin1(DD_DragSource::kMimeFormat));
+    const QByteArray bytes = native.carried->data(DD_GetDragMimeType());
     ASSERT_FALSE(bytes.isEmpty());
 
-    DB_MemFile file;
-    file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    file.Rewind();
-    DB_Archive archive(&file, true);
-    DS_PasteOptions read;
-    const std::unique_ptr<DD_DragObject> back = DD_ReadDragObject(archive, read, false);
-    ASSERT_NE(back, nullptr);
-    ASSERT_NE(back->GetDragLevels(), nullptr);
-    EXPECT_EQ(back->GetDragLevels()->GetSceneNumber(), 4);
-    EXPECT_FALSE(read.motion);
-    EXPECT_EQ(read.drawingMode, 1);
+    const std::unique_ptr<DD_DragEnterData> head = DD_ReadDragEnterPayload(bytes);
+    ASSERT_NE(head, nullptr);
+    EXPECT_FALSE(head->options.motion);
+    EXPECT_EQ(head->options.drawingMode, 1);
+    EXPECT_EQ(head->options.selectionFlags, (DragFlags{false, true, false}));
+    EXPECT_EQ(head->version, DD_DragObject::kVersion);
+    EXPECT_EQ(head->sourceId, native.GetDragId());
+    EXPECT_EQ(head->geometry, (DD_DragGeometry{}));
+    ASSERT_NE(dynamic_cast<DD_DragLevelDescriptorList*>(head->descriptor.get()), nullptr);
+    DD_QtDragObject drop(native.carried.get(), head->version);
+    const std::unique_ptr<CPersistentObjBase> content = drop.GetData();
+    const auto* levels = dynamic_cast<const DD_DragLevelList*>(content.get());
+    ASSERT_NE(levels, nullptr);
+    EXPECT_EQ(levels->GetSceneNumber(), 4);
+}
+
+TEST(DD_DragSource, TheDragValuesAndIdOfTheNativeSourceTravel) {
+    const DD_DragObject object = EmptyLevelsDrag();
+    ScriptedDragSource native(Qt::CopyAction);
+    const UT_UniqueId id(0x11223344u, 0x55667788u);
+    native.SetDragId(id);
+    native.SetDragValues(DD_DragGeometry{1.5f, -2.0f, 0.0f, 4.0f, 8.25f, 16.0f});
+    DD_DragSource source(&native);
+    DS_PasteOptions result;
+    ASSERT_TRUE(source.StartDrag(result, WithFlags({true, false, false}), object));
+    const std::unique_ptr<DD_DragEnterData> head = DD_ReadDragEnterPayload(native.carried->data(DD_GetDragMimeType()));
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->sourceId, id);
+    EXPECT_EQ(head->geometry, (DD_DragGeometry{1.5f, -2.0f, 0.0f, 4.0f, 8.25f, 16.0f}));
 }
 
 // A real drag on the display, ended by Escape as the user would: no action is reported.
@@ -155,7 +174,7 @@ TEST(DD_QtDragSource, ADragTheUserCancelsReportsNoAction) {
     EXPECT_FALSE(result.IsTargetSet());
 }
 
-// Takes drops of the drag-object stream with the action it is set to perform.
+// Takes drops of the drag payload with the action it is set to perform.
 class DropTarget : public QWidget {
 public:
     explicit DropTarget(Qt::DropAction performs) : m_performs(performs) { setAcceptDrops(true); }
@@ -163,7 +182,7 @@ public:
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override {
-        if (event->mimeData()->hasFormat(QString::fromLatin1(DD_DragSource::kMimeFormat))) event->acceptProposedAction();
+        if (event->mimeData()->hasFormat(DD_GetDragMimeType())) event->acceptProposedAction();
     }
     void dragMoveEvent(QDragMoveEvent* event) override {
         event->setDropAction(m_performs);
