@@ -6,6 +6,8 @@
 // played here. Sizes are checked before anything is allocated for a picture.
 #include "sound/MMX_MovieReader.h"
 
+#include "sound/detail/avioMemoryInput.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -17,49 +19,15 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 
-// The reader's state names these types, so they have a namespace of their own.
-namespace movie_reader {
-
-struct MemoryInput {
-    std::span<const std::uint8_t> bytes;
-    std::int64_t at = 0;
-};
-
-}  // namespace movie_reader
-
 namespace {
 
-using movie_reader::MemoryInput;
+using MemoryInput = avioMemoryInput;
 
 constexpr int kReadBlock = 32768;
 constexpr int kMaxPictureSide = 8192;       // larger pictures are refused
 constexpr double kDefaultFrameRate = 25.0;
-constexpr int kMaxPacketsPerPicture = 4096;
-constexpr double kStampTolerance = 0.001;   // seconds: a picture this little after a seek target still counts  // a stream that gives no picture within these ends
-
-int readInput(void* opaque, std::uint8_t* buffer, int size) {
-    auto* input = static_cast<MemoryInput*>(opaque);
-    const std::int64_t left = static_cast<std::int64_t>(input->bytes.size()) - input->at;
-    if (left <= 0 || size <= 0) return AVERROR_EOF;
-    const auto count = static_cast<int>(std::min<std::int64_t>(left, size));
-    std::memcpy(buffer, input->bytes.data() + input->at, static_cast<std::size_t>(count));
-    input->at += count;
-    return count;
-}
-
-std::int64_t seekInput(void* opaque, std::int64_t offset, int whence) {
-    auto* input = static_cast<MemoryInput*>(opaque);
-    const auto size = static_cast<std::int64_t>(input->bytes.size());
-    whence &= ~AVSEEK_FORCE;
-    if (whence == AVSEEK_SIZE) return size;
-    std::int64_t base = 0;
-    if (whence == SEEK_CUR) base = input->at;
-    else if (whence == SEEK_END) base = size;
-    else if (whence != SEEK_SET) return AVERROR(EINVAL);
-    if (offset < -base || offset > size - base) return AVERROR(EINVAL);
-    input->at = base + offset;
-    return input->at;
-}
+constexpr int kMaxPacketsPerPicture = 4096;  // a stream that gives no picture within these ends
+constexpr double kStampTolerance = 0.001;   // seconds: a picture this little after a seek target still counts
 
 [[nodiscard]] bool isFlashContainer(const AVFormatContext* format) {
     const char* name = format->iformat != nullptr ? format->iformat->name : nullptr;
@@ -85,7 +53,7 @@ struct MMX_MovieReader::State {
         input.bytes = bytes;
         auto* buffer = static_cast<std::uint8_t*>(av_malloc(kReadBlock));
         if (buffer == nullptr) return false;
-        io = avio_alloc_context(buffer, kReadBlock, 0, &input, &readInput, nullptr, &seekInput);
+        io = avio_alloc_context(buffer, kReadBlock, 0, &input, &avioMemoryRead, nullptr, &avioMemorySeek);
         if (io == nullptr) {
             av_free(buffer);
             return false;

@@ -18,6 +18,8 @@
 // still skips frames, the input is opened again and decoding starts at frame 0.
 #include "sound/detail/soundFileDecoder.h"
 
+#include "sound/detail/avioMemoryInput.h"
+
 #include "platform/QT_Exception.h"
 
 extern "C" {
@@ -35,10 +37,7 @@ extern "C" {
 // The decoder's state names these types, so they have a namespace of their own.
 namespace sound_file_decoder {
 
-struct MemoryReader {
-    std::span<const std::uint8_t> bytes;
-    std::int64_t at = 0;
-};
+using MemoryReader = avioMemoryInput;
 
 struct PacketEntry {
     std::int64_t position = -1;
@@ -65,30 +64,6 @@ constexpr std::size_t kPrimingPackets = 6;
 constexpr std::size_t kStartSkipPackets = 3;
 constexpr int kMaxSampleRate = 768000;
 constexpr int kMaxChannels = 64;
-
-int readMemory(void* opaque, std::uint8_t* buffer, int size) {
-    auto* reader = static_cast<MemoryReader*>(opaque);
-    const std::int64_t left = static_cast<std::int64_t>(reader->bytes.size()) - reader->at;
-    if (left <= 0 || size <= 0) return AVERROR_EOF;
-    const auto count = static_cast<int>(std::min<std::int64_t>(left, size));
-    std::memcpy(buffer, reader->bytes.data() + reader->at, static_cast<std::size_t>(count));
-    reader->at += count;
-    return count;
-}
-
-std::int64_t seekMemory(void* opaque, std::int64_t offset, int whence) {
-    auto* reader = static_cast<MemoryReader*>(opaque);
-    const auto size = static_cast<std::int64_t>(reader->bytes.size());
-    whence &= ~AVSEEK_FORCE;
-    if (whence == AVSEEK_SIZE) return size;
-    std::int64_t base = 0;
-    if (whence == SEEK_CUR) base = reader->at;
-    else if (whence == SEEK_END) base = size;
-    else if (whence != SEEK_SET) return AVERROR(EINVAL);
-    if (offset < -base || offset > size - base) return AVERROR(EINVAL);
-    reader->at = base + offset;
-    return reader->at;
-}
 
 // The container reader of each sound kind, by extension.
 const char* hintedDemuxer(std::string_view extension) {
@@ -124,7 +99,7 @@ struct SoundFileDecoder::State {
         memory.at = 0;
         auto* buffer = static_cast<std::uint8_t*>(av_malloc(kMemoryReadBlock));
         if (buffer == nullptr) return false;
-        io = avio_alloc_context(buffer, kMemoryReadBlock, 0, &memory, &readMemory, nullptr, &seekMemory);
+        io = avio_alloc_context(buffer, kMemoryReadBlock, 0, &memory, &avioMemoryRead, nullptr, &avioMemorySeek);
         if (io == nullptr) {
             av_free(buffer);
             return false;
