@@ -1,6 +1,7 @@
 #include "dopesheet/DS_CellThumbnails.h"
 
 #include "render/views/MMX_RenderDrawingToCanvas.h"
+#include "render/views/MMX_RenderMediaFrame.h"
 #include "render/views/MMX_SceneFrameRenderer.h"
 
 #include "render/software/SR_BitMapCanvasQImage.h"
@@ -32,30 +33,6 @@ QImage plainSquareOf(std::uint32_t bgr) {
     image.fill(QColor(color.r, color.g, color.b, 255));
     return image;
 }
-
-// Restores the camera's size and the scene's current camera when it goes.
-class MediaCameraScope {
-public:
-    MediaCameraScope(CDopeSheetObj& scene, AS_CameraLevelObj& camera)
-        : m_scene(scene), m_camera(camera), m_previous(scene.GetCurrentCamera()), m_width(camera.GetWidth()),
-          m_height(camera.GetHeight()) {
-        scene.SetCurrentCamera(&camera);
-        camera.SetSize(kMediaCellSize, kMediaCellSize);
-    }
-    ~MediaCameraScope() {
-        m_camera.SetSize(m_width, m_height);
-        m_scene.SetCurrentCamera(m_previous);
-    }
-    MediaCameraScope(const MediaCameraScope&) = delete;
-    MediaCameraScope& operator=(const MediaCameraScope&) = delete;
-
-private:
-    CDopeSheetObj& m_scene;
-    AS_CameraLevelObj& m_camera;
-    AS_CameraLevelObj* m_previous;
-    double m_width;
-    double m_height;
-};
 
 }  // namespace
 
@@ -97,7 +74,7 @@ QImage DS_RenderMediaCellImage(AS_MediaLinkLevelObj* level, std::int32_t frame, 
     SR_BitMapCanvasQImage canvas;
     SR_BitMapRenderer renderer{false, false, false, false, true, true, false};
     MMX_SceneFrameRenderer frames;
-    const MediaCameraScope cameraScope(*scene, *camera);
+    const MMX_CameraSizeScope cameraScope(*scene, *camera, kMediaCellSize, kMediaCellSize);
     if (!frames.Setup(true, kMediaCellSize, kMediaCellSize, &canvas, nullptr, &renderer, 32))
         return plainSquareOf(background);
     frames.SetScene(scene);

@@ -20,30 +20,6 @@ namespace {
 
 constexpr std::int32_t kExportDepth = 32;
 
-// Makes the default camera current and gives it the canvas's size until it goes.
-class DefaultCameraScope {
-public:
-    DefaultCameraScope(CDopeSheetObj& scene, AS_CameraLevelObj& camera, double width, double height)
-        : m_scene(scene), m_camera(camera), m_previous(scene.GetCurrentCamera()), m_width(camera.GetWidth()),
-          m_height(camera.GetHeight()) {
-        scene.SetCurrentCamera(&camera);
-        camera.SetSize(width, height);
-    }
-    ~DefaultCameraScope() {
-        m_camera.SetSize(m_width, m_height);
-        m_scene.SetCurrentCamera(m_previous);
-    }
-    DefaultCameraScope(const DefaultCameraScope&) = delete;
-    DefaultCameraScope& operator=(const DefaultCameraScope&) = delete;
-
-private:
-    CDopeSheetObj& m_scene;
-    AS_CameraLevelObj& m_camera;
-    AS_CameraLevelObj* m_previous;
-    double m_width;
-    double m_height;
-};
-
 // Leaves the renderer without a scene when it goes.
 class SceneScope {
 public:
@@ -79,7 +55,7 @@ bool MMX_RenderMediaFrame(MMX_SceneFrameRenderer& renderer, AS_MediaObj& media, 
     std::int32_t width = 0;
     std::int32_t height = 0;
     renderer.GetCanvasSize(width, height);
-    const DefaultCameraScope cameraScope(scene, *camera, width, height);
+    const MMX_CameraSizeScope cameraScope(scene, *camera, width, height);
     const SceneScope sceneScope(renderer, &scene);
     renderer.RenderFrame(frame);
     return true;
@@ -114,4 +90,16 @@ void MMX_RenderCurrentSceneFrame(const AS_RenderRange& range, GR_RendererAdaptor
     renderer.SetScene(project->GetCurrentScene());
     renderer.RenderFrame(0);
     renderer.SetScene(nullptr);
+}
+
+MMX_CameraSizeScope::MMX_CameraSizeScope(CDopeSheetObj& scene, AS_CameraLevelObj& camera, double width, double height)
+    : m_scene(scene), m_camera(camera), m_previous(scene.GetCurrentCamera()), m_width(camera.GetWidth()),
+      m_height(camera.GetHeight()) {
+    scene.SetCurrentCamera(&camera);
+    camera.SetSize(width, height);
+}
+
+MMX_CameraSizeScope::~MMX_CameraSizeScope() {
+    m_camera.SetSize(m_width, m_height);
+    m_scene.SetCurrentCamera(m_previous);
 }

@@ -3,11 +3,30 @@
 
 #include <cstdint>
 
+class AS_CameraLevelObj;
 class AS_MediaObj;
 class AS_RenderRange;
 class GR_RendererAdaptor;
 class MMX_SceneFrameRenderer;
+class CDopeSheetObj;
 class VS_Canvas;
+
+// Makes the camera the scene's current one with the given size, and gives the camera back
+// its size and the scene its current camera when it goes.
+class MMX_CameraSizeScope {
+public:
+    MMX_CameraSizeScope(CDopeSheetObj& scene, AS_CameraLevelObj& camera, double width, double height);
+    ~MMX_CameraSizeScope();
+    MMX_CameraSizeScope(const MMX_CameraSizeScope&) = delete;
+    MMX_CameraSizeScope& operator=(const MMX_CameraSizeScope&) = delete;
+
+private:
+    CDopeSheetObj& m_scene;
+    AS_CameraLevelObj& m_camera;
+    AS_CameraLevelObj* m_previous;
+    double m_width;
+    double m_height;
+};
 
 // Renders a frame (from 0) of the scene held by the media through that scene's default
 // camera, sized for the duration to the renderer's canvas. The camera's size and the scene's
