@@ -16,6 +16,7 @@ inline std::vector<std::uint8_t> MakeWave(double seconds, std::uint32_t rate = 8
     const auto frames = static_cast<std::uint32_t>(std::lround(seconds * rate));
     const std::uint32_t dataBytes = frames * 2;
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(44 + static_cast<std::size_t>(dataBytes));
     const auto put32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     };

@@ -105,6 +105,7 @@ inline std::vector<std::uint8_t> MakeWaveFile(std::uint32_t frames, std::uint32_
     const std::uint32_t frameBytes = channels * (bits / 8u);
     const std::uint32_t dataBytes = frames * frameBytes;
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(44 + static_cast<std::size_t>(dataBytes));
     const auto put = [&](std::uint32_t value, int size) {
         for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     };
