@@ -7,24 +7,14 @@
 #include "swf/flaMovie.h"
 #include "swf/flaRead.h"
 
-#include "scene/AS_RegisterDrawingTypes.h"
-#include "scene/AS_RegisterSceneTypes.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
-#include "functions/FN_RegisterFunctionTypes.h"
-#include "drawing/GR_RegisterDrawingTypes.h"
-#include "color/CM_RegisterColorTypes.h"
-#include "bitmap/BM_RegisterBitmapTypes.h"
-
-#include "persistence/DB_RegisterPersistenceTypes.h"
-
 #include "platform/PL_FileSpec.h"
-#include "platform/UT_Config.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_MessageHandlerScope.h"
 
-#include "tests/support/TestConfig.h"
+#include "tests/support/ScratchProject.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,21 +32,6 @@ const std::vector<std::uint8_t>& movieBytes() {
         return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }();
     return bytes;
-}
-
-void registerTypes() {
-    static const bool done = [] {
-        UT_Config::SetInstance(new TestProductConfig());
-        DB_RegisterPersistenceTypes();
-        BM_RegisterBitmapTypes();
-        CM_RegisterColorTypes();
-        FN_RegisterFunctionTypes();
-        GR_RegisterDrawingTypes();
-        AS_RegisterSceneTypes();
-        AS_RegisterDrawingTypes();
-        return true;
-    }();
-    (void)done;
 }
 
 class QuietMessages : public UT_MessageHandler {
@@ -90,7 +65,7 @@ void BM_FlashImport(benchmark::State& state) {
         state.SkipWithError("the benchmark movie is missing");
         return;
     }
-    registerTypes();
+    test_support::RegisterProjectTypes();
     QuietMessages messages;
     UT_MessageHandlerScope scope(&messages);
     for (auto _ : state) {

@@ -5,26 +5,16 @@
 // or a changed project (an abort) is a finding.
 #include "swf/import/FL_FlashImportCommand.h"
 
-#include "scene/AS_RegisterDrawingTypes.h"
-#include "scene/AS_RegisterSceneTypes.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
-#include "functions/FN_RegisterFunctionTypes.h"
-#include "drawing/GR_RegisterDrawingTypes.h"
-#include "color/CM_RegisterColorTypes.h"
-#include "bitmap/BM_RegisterBitmapTypes.h"
-
-#include "persistence/DB_RegisterPersistenceTypes.h"
-
 #include "platform/UT_Command.h"
-#include "platform/UT_Config.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_MessageHandlerScope.h"
 
 #include "tests/support/ProjectState.h"
-#include "tests/support/TestConfig.h"
+#include "tests/support/ScratchProject.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,22 +43,9 @@ struct Fixture {
 
 Fixture& fixture() {
     static Fixture made = [] {
-        UT_Config::SetInstance(new TestProductConfig());
-        DB_RegisterPersistenceTypes();
-        BM_RegisterBitmapTypes();
-        CM_RegisterColorTypes();
-        FN_RegisterFunctionTypes();
-        GR_RegisterDrawingTypes();
-        AS_RegisterSceneTypes();
-        AS_RegisterDrawingTypes();
         Fixture result;
-        result.project = std::make_unique<CAnimationSetObj>();
+        result.project = test_support::MakeScratchProject();
         CAnimationSetObj& project = *result.project;
-        project.CreateDefaultPalette();
-        project.CreateDefaultPenStyles();
-        project.CreateBaseScene(u"Scene 1");
-        SetCurrentAnimationSet(&project);
-        project.SelectScene(1);
         CDopeSheetObj& scene = *project.GetScene(1);
         (void)scene.AddLevel(AS_VectorGraphicLevelObj::Create(u"movie", scene.NewLevelId()));
         result.reference = stateOf(project);

@@ -9,26 +9,17 @@
 #include "swf/flaMovie.h"
 #include "swf/flaRead.h"
 
-#include "scene/AS_RegisterDrawingTypes.h"
-#include "scene/AS_RegisterSceneTypes.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
-#include "functions/FN_RegisterFunctionTypes.h"
-#include "drawing/GR_RegisterDrawingTypes.h"
 #include "color/CM_PaletteList.h"
-#include "color/CM_RegisterColorTypes.h"
-#include "bitmap/BM_RegisterBitmapTypes.h"
-
-#include "persistence/DB_RegisterPersistenceTypes.h"
 
 #include "platform/PL_FileSpec.h"
-#include "platform/UT_Config.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_MessageHandlerScope.h"
 
 #include "tests/support/ProjectState.h"
-#include "tests/support/TestConfig.h"
+#include "tests/support/ScratchProject.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,23 +46,9 @@ struct Scratch {
 
 Scratch& scratch() {
     static Scratch made = [] {
-        UT_Config::SetInstance(new TestProductConfig());
-        DB_RegisterPersistenceTypes();
-        BM_RegisterBitmapTypes();
-        CM_RegisterColorTypes();
-        FN_RegisterFunctionTypes();
-        GR_RegisterDrawingTypes();
-        AS_RegisterSceneTypes();
-        AS_RegisterDrawingTypes();
         Scratch result;
-        result.project = std::make_unique<CAnimationSetObj>();
-        CAnimationSetObj& project = *result.project;
-        project.CreateDefaultPalette();
-        project.CreateDefaultPenStyles();
-        project.CreateBaseScene(u"Scene 1");
-        SetCurrentAnimationSet(&project);
-        project.SelectScene(1);
-        result.reference = test_support::ProjectStateBytes(project);
+        result.project = test_support::MakeScratchProject();
+        result.reference = test_support::ProjectStateBytes(*result.project);
         return result;
     }();
     return made;
