@@ -248,3 +248,27 @@ TEST(SR_PolygonCoverage, PixelAlreadyFullTakesNoWork) {
     SR_PolygonCoverage::WriteMask(context.GetCoverageSpans(), mask, context);
     EXPECT_EQ(mask.Cell(2).state, SR_CoverageCell::kEmpty);
 }
+
+// A shallow top edge through one pixel row, walked from the end where it touches the band's
+// top and from the end where it touches the sample line: each pixel's coverage is the area
+// under the edge, to within one sub-row, wherever along the span the pixel lies.
+TEST(SR_PolygonCoverage, ShallowEdgeKeepsItsHeightAlongTheWholeSpan) {
+    constexpr int kWidth = 40;
+    constexpr int kRow = 10;
+    constexpr float kGrid = 1.0f / 16.0f + 0.01f;  // an edge this shallow counts whole sub-rows
+    struct Case {
+        const char* name;
+        float leftY;   // the top edge's height at x = 0 and at x = kWidth
+        float rightY;
+    };
+    const Case cases[] = {{"falling to the right", 11.0f, 10.0f}, {"rising to the right", 10.0f, 11.0f}};
+    for (const Case& c : cases) {
+        auto polygon = sr_test::MakePolygon({{{0.0f, 0.0f}, {float(kWidth), 0.0f}, {float(kWidth), c.rightY}, {0.0f, c.leftY}}});
+        const std::vector<float> coverage = sr_test::Rasterise(*polygon, kWidth, kRow + 2);
+        for (int x = 0; x < kWidth; ++x) {
+            const float centre = (static_cast<float>(x) + 0.5f) / kWidth;
+            const float exact = c.leftY + (c.rightY - c.leftY) * centre - static_cast<float>(kRow);
+            EXPECT_NEAR(coverage[static_cast<std::size_t>(kRow * kWidth + x)], exact, kGrid) << c.name << ", pixel " << x;
+        }
+    }
+}
