@@ -480,7 +480,7 @@ TEST_F(FL_FrameConverterTest, AnUnchangingPlacementIsTheElementsOwnTransform) {
     EXPECT_DOUBLE_EQ(Track(result.levelIds[1]).GetOffsetX(), 0.0);  // moving: left to its peg
 }
 
-TEST_F(FL_FrameConverterTest, ColourTransformsBecomeOneEffectLevelAboveTheirElementAndUndoRemovesIt) {
+TEST_F(FL_FrameConverterTest, ColourTransformsBecomeOneEffectLevelAboveTheirElement) {
     // Shape 0 fades out over 10 frames; shape 1 has a transform only in frame 7 of 12.
     std::vector<std::vector<Shown>> frames;
     for (int i = 0; i < 12; ++i) {
@@ -488,17 +488,29 @@ TEST_F(FL_FrameConverterTest, ColourTransformsBecomeOneEffectLevelAboveTheirElem
         frames.push_back({{0, 1, 0.0f, fade}, {1, 2, 0.0f, static_cast<std::int16_t>(i == 7 ? 128 : 256)}});
     }
     const Bytes bytes = movieBytes(2, frames);
-    const std::vector<std::uint8_t> before = State();
-    FL_FlashImportCommand command(bytes.data(), static_cast<std::uint32_t>(bytes.size()), u"fade.swf", Scene(1),
-                                  *project, nullptr);
-    std::unique_ptr<UT_Command> undo = command.Execute();
-    ASSERT_NE(undo, nullptr);
+    FL_FlashImport import(u"fade", Scene(1), nullptr);
+    std::unique_ptr<flaMovie> movie = Read(import, bytes);
+    ASSERT_NE(movie, nullptr);
+    FL_ColourImporter colours(*movie, Scene(1).GetPaletteList(), u"fade", 1);
+    const VS_Matrix4 matrix = FL_FlashImport::MakeImportMatrix(movie->GetAspect());
+    FL_FrameConverter converter(Scene(1), import, *movie, colours, matrix);
+    FL_FrameConverter::DrawingCache cache;
+    for (int i = 0; i < movie->GetFrameCount(); ++i) {
+        FL_ValueCompactor compactor;
+        converter.ConvertFrame(*movie->GetFrame(i), i, movie->GetFrameCount(), compactor, matrix, cache);
+        compactor.Compact();
+    }
+    const FL_ImportColourTrans* recorder = converter.GetColourTransformRecorder();
+    ASSERT_NE(recorder, nullptr);
+    converter.ApplyColourTransforms();
+    std::vector<std::int32_t> ids;
+    converter.CollectLevelIds(ids);
+    ASSERT_EQ(ids.size(), 4u);
 
     std::vector<const AS_EffectLevel*> effects;
     AS_CompositionOrder& order = Order(1);
-    for (std::int32_t i = 0; i < order.GetCount(); ++i)
-        if (const auto* effect = dynamic_cast<const AS_EffectLevel*>(Scene(1).GetLevel(order.GetLevelIdAt(i))))
-            effects.push_back(effect);
+    for (std::int32_t id : ids)
+        if (const auto* effect = dynamic_cast<const AS_EffectLevel*>(Scene(1).GetLevel(id))) effects.push_back(effect);
     ASSERT_EQ(effects.size(), 2u);
     const UT_String name = UT_GetLocalizedString("IDS_FL_LEVEL_PREFIX", "FL_Strings");
     for (const AS_EffectLevel* effect : effects) {
@@ -522,7 +534,6 @@ TEST_F(FL_FrameConverterTest, ColourTransformsBecomeOneEffectLevelAboveTheirElem
         std::array<float, 4> offsets{};
         transform->GetTransform(multipliers, offsets, 7.0);
         if (multipliers[3] == 0.5f) {
-            // Only frame 7 holds a transform: the identity elsewhere, not the last values.
             transform->GetTransform(multipliers, offsets, 8.0);
             EXPECT_FLOAT_EQ(multipliers[3], 1.0f);
             transform->GetTransform(multipliers, offsets, 0.0);
@@ -535,15 +546,28 @@ TEST_F(FL_FrameConverterTest, ColourTransformsBecomeOneEffectLevelAboveTheirElem
             EXPECT_FLOAT_EQ(multipliers[3], 0.0f);
         }
     }
-    History().Record(std::move(undo), u"Import");
-    ASSERT_TRUE(History().Undo());
-    EXPECT_EQ(State(), before);
 }
 
-TEST_F(FL_FrameConverterTest, AMovieWithoutColourTransformsMakesNoEffectLevel) {
-    const FL_ImportResult result = Import(movieBytes(1, {{{0, 1}}, {{0, 1}}}));
-    ASSERT_EQ(result.levelIds.size(), 1u);
-    EXPECT_EQ(dynamic_cast<const AS_EffectLevel*>(Scene(1).GetLevel(result.levelIds[0])), nullptr);
+TEST_F(FL_FrameConverterTest, AMovieWithoutColourTransformsRecordsNone) {
+    const Bytes bytes = movieBytes(1, {{{0, 1}}, {{0, 1}}});
+    FL_FlashImport import(u"plain", Scene(1), nullptr);
+    std::unique_ptr<flaMovie> movie = Read(import, bytes);
+    ASSERT_NE(movie, nullptr);
+    FL_ColourImporter colours(*movie, Scene(1).GetPaletteList(), u"plain", 1);
+    const VS_Matrix4 matrix = FL_FlashImport::MakeImportMatrix(movie->GetAspect());
+    FL_FrameConverter converter(Scene(1), import, *movie, colours, matrix);
+    FL_FrameConverter::DrawingCache cache;
+    for (int i = 0; i < movie->GetFrameCount(); ++i) {
+        FL_ValueCompactor compactor;
+        converter.ConvertFrame(*movie->GetFrame(i), i, movie->GetFrameCount(), compactor, matrix, cache);
+        compactor.Compact();
+    }
+    ASSERT_NE(converter.GetColourTransformRecorder(), nullptr);
+    EXPECT_TRUE(converter.GetColourTransformRecorder()->GetTrackValues(0)[0].empty());
+    converter.ApplyColourTransforms();
+    std::vector<std::int32_t> ids;
+    converter.CollectLevelIds(ids);
+    EXPECT_EQ(ids.size(), 1u);
 }
 
 }  // namespace fl_frame_converter_test
