@@ -110,8 +110,7 @@ FL_ImportResult FL_FlashImport::Convert(flaMovie& movie) {
         }
     }
     frames.ApplyTracks();
-    // The colour transforms are recorded, but their effect levels are not made here yet: the
-    // import's undo does not yet remove an element together with the effect level above it.
+    frames.ApplyColourTransforms();
     colours.Finish(result.paletteIds, result.colorIds);
     frames.CollectLevelIds(result.levelIds);
     // Shapes that found no element are told once, however many there were.

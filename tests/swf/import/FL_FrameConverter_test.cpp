@@ -548,6 +548,26 @@ TEST_F(FL_FrameConverterTest, ColourTransformsBecomeOneEffectLevelAboveTheirElem
     }
 }
 
+// The import command's undo removes the effect levels with the elements below them.
+TEST_F(FL_FrameConverterTest, AnImportWithEffectLevelsIsUndoneAsOneStep) {
+    std::vector<std::vector<Shown>> frames;
+    for (int i = 0; i < 4; ++i) frames.push_back({{0, 1, 0.0f, static_cast<std::int16_t>(256 - 64 * i)}});
+    const Bytes bytes = movieBytes(1, frames);
+    const std::vector<std::uint8_t> before = OrderBytes(Order(1));
+    FL_FlashImportCommand command(bytes.data(), static_cast<std::uint32_t>(bytes.size()), u"fade.swf", Scene(1),
+                                  *project, nullptr);
+    std::unique_ptr<UT_Command> undo = command.Execute();
+    ASSERT_NE(undo, nullptr);
+    const UT_String name = UT_GetLocalizedString("IDS_FL_LEVEL_PREFIX", "FL_Strings");
+    ASSERT_NE(Scene(1).FindLevelByName(name), nullptr);
+    ASSERT_NE(Scene(1).FindLevelByName(u"fade"), nullptr);
+    History().Record(std::move(undo), u"Import");
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(OrderBytes(Order(1)), before);
+    EXPECT_EQ(Scene(1).FindLevelByName(name), nullptr);
+    EXPECT_EQ(Scene(1).FindLevelByName(u"fade"), nullptr);
+}
+
 TEST_F(FL_FrameConverterTest, AMovieWithoutColourTransformsRecordsNone) {
     const Bytes bytes = movieBytes(1, {{{0, 1}}, {{0, 1}}});
     FL_FlashImport import(u"plain", Scene(1), nullptr);
