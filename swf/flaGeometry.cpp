@@ -27,6 +27,7 @@ constexpr double kFlaMaxTwips = 1073741823.0;          // 2^30 − 1: fits the 3
 constexpr int kFlaMaxCurveSplits = 24;
 constexpr std::uint8_t kFlaLinearCode = 0x10;
 constexpr std::uint8_t kFlaRadialCode = 0x12;
+constexpr std::uint8_t kFlaFocalRadialCode = 0x13;  // DefineShape4 only
 constexpr std::uint8_t kFlaRepeatingBitmapCode = 0x40;
 constexpr std::uint8_t kFlaClippedBitmapCode = 0x41;
 constexpr std::uint8_t kFlaLastBitmapCode = 0x43;
@@ -218,7 +219,8 @@ bool flaShapeReader::ReadRecord() {
         if (flags & 16u) {
             m_points.reset();
             m_group = m_shape.AddGroup();
-            const bool accepted = m_group->ReadStyles(m_in, m_shape.GetHasAlpha(), m_shape.GetId());
+            const bool accepted =
+                m_group->ReadStyles(m_in, m_shape.GetHasAlpha(), m_shape.GetId(), m_shape.IsDefineShape4());
             if (!accepted) throw flaShapeRefused();
             m_in.StartBits();
             fillBits = static_cast<int>(m_in.ReadBits(4));
@@ -539,39 +541,83 @@ void flaShapeGroup::WriteNewStyles(flaDump& dump, int& fillBits, int& lineBits) 
     WriteRecords(dump, fillBits, lineBits);
 }
 
-bool flaShapeGroup::ReadStyles(flaRead& in, int hasAlpha, std::int32_t ownerId) {
+namespace {
+// One FILLSTYLE record after its kind code; false for a kind the format does not have. The
+// focal radial gradient of DefineShape4 reads as a radial one; the spread and interpolation
+// modes of its gradients are passed over.
+bool flaReadFill(flaRead& in, std::uint8_t code, bool withAlpha, bool defineShape4, flaStyle& style) {
+    const bool focal = defineShape4 && code == kFlaFocalRadialCode;
+    if (code == kFlaLinearCode || code == kFlaRadialCode || focal) {
+        style.kind = code == kFlaLinearCode ? flaStyle::kLinear : flaStyle::kRadial;
+        style.matrix.Read(in);
+        const std::uint8_t head = in.ReadU8();
+        const int stops = defineShape4 ? head & 0x0F : head;
+        int kept = 0;
+        for (int s = 0; s < stops; ++s) {
+            const std::uint8_t ratio = in.ReadU8();
+            std::uint8_t color[4];
+            in.ReadColor(color, withAlpha);
+            if (kept < flaGradient::kMaxStops) {
+                style.gradient.ratios[kept] = ratio;
+                std::memcpy(style.gradient.colors[kept], color, 4);
+                ++kept;
+            }
+        }
+        style.gradient.count = kept;
+        if (focal) (void)in.ReadU16();  // the focal point
+    } else if (code >= kFlaRepeatingBitmapCode && code <= kFlaLastBitmapCode) {
+        style.kind = flaStyle::kBitmap;
+        style.bitmapId = in.ReadU16();
+        style.matrix.Read(in);
+        style.repeat = (code & 1u) == 0 ? 1 : 0;  // 0x41 and 0x43 are clipped
+    } else if (code == 0x00) {
+        style.kind = flaStyle::kSolid;
+        in.ReadColor(style.color, withAlpha);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The rest of a LINESTYLE2 record after its width: caps, join, flags, then a colour or a fill
+// style. False for a fill kind the format does not have.
+bool flaReadLineStyle2(flaRead& in, flaStyle& style) {
+    const std::uint8_t first = in.ReadU8();
+    const std::uint8_t second = in.ReadU8();
+    // A cap or join value the format does not name (3) is taken as round.
+    const auto known = [](std::uint8_t value) { return static_cast<std::uint8_t>(value > 2 ? 0 : value); };
+    style.startCap = known(static_cast<std::uint8_t>(first >> 6));
+    style.join = known(static_cast<std::uint8_t>((first >> 4) & 3u));
+    const bool hasFill = (first & 0x08u) != 0;
+    style.lineFlags = static_cast<std::uint8_t>(((first & 0x04u) ? 1u : 0u) | ((first & 0x02u) ? 2u : 0u) |
+                                                ((first & 0x01u) ? 4u : 0u) | ((second & 0x04u) ? 8u : 0u));
+    style.endCap = known(static_cast<std::uint8_t>(second & 3u));
+    if (style.join == flaStyle::kMiterJoin) style.miterLimit = static_cast<float>(in.ReadU16()) / 256.0f;
+    if (!hasFill) {
+        in.ReadColor(style.color, true);
+        return true;
+    }
+    auto fill = std::make_shared<flaStyle>();
+    if (!flaReadFill(in, in.ReadU8(), true, true, *fill)) return false;
+    if (fill->kind == flaStyle::kSolid) {
+        std::memcpy(style.color, fill->color, 4);
+    } else if (fill->kind != flaStyle::kBitmap && fill->gradient.count > 0) {
+        std::memcpy(style.color, fill->gradient.colors[0], 4);
+    } else {
+        static constexpr std::uint8_t kBlack[4] = {0, 0, 0, 255};
+        std::memcpy(style.color, kBlack, 4);
+    }
+    style.lineFill = std::move(fill);
+    return true;
+}
+}  // namespace
+
+bool flaShapeGroup::ReadStyles(flaRead& in, int hasAlpha, std::int32_t ownerId, bool lineStyle2) {
     const bool withAlpha = hasAlpha == 1;
     const std::int32_t fillCount = flaReadCount(in);
     for (std::int32_t i = 0; i < fillCount; ++i) {
         auto style = std::make_unique<flaStyle>();
-        const std::uint8_t code = in.ReadU8();
-        if (code == kFlaLinearCode || code == kFlaRadialCode) {
-            style->kind = code == kFlaLinearCode ? flaStyle::kLinear : flaStyle::kRadial;
-            style->matrix.Read(in);
-            const int stops = in.ReadU8();
-            int kept = 0;
-            for (int s = 0; s < stops; ++s) {
-                std::uint8_t ratio = in.ReadU8();
-                std::uint8_t color[4];
-                in.ReadColor(color, withAlpha);
-                if (kept < flaGradient::kMaxStops) {
-                    style->gradient.ratios[kept] = ratio;
-                    std::memcpy(style->gradient.colors[kept], color, 4);
-                    ++kept;
-                }
-            }
-            style->gradient.count = kept;
-        } else if (code >= kFlaRepeatingBitmapCode && code <= kFlaLastBitmapCode) {
-            style->kind = flaStyle::kBitmap;
-            style->bitmapId = in.ReadU16();
-            style->matrix.Read(in);
-            style->repeat = (code & 1u) == 0 ? 1 : 0;  // 0x41 and 0x43 are clipped
-        } else if (code == 0x00) {
-            style->kind = flaStyle::kSolid;
-            in.ReadColor(style->color, withAlpha);
-        } else {
-            return false;
-        }
+        if (!flaReadFill(in, in.ReadU8(), withAlpha, lineStyle2, *style)) return false;
         style->key = flaStyle::MakeKey(m_fillKeyBase + static_cast<std::int32_t>(m_fills.size()), false, ownerId);
         m_fills.push_back(std::move(style));
     }
@@ -580,7 +626,11 @@ bool flaShapeGroup::ReadStyles(flaRead& in, int hasAlpha, std::int32_t ownerId) 
         auto style = std::make_unique<flaStyle>();
         style->kind = flaStyle::kLine;
         const std::uint16_t width = in.ReadU16();
-        in.ReadColor(style->color, withAlpha);
+        if (lineStyle2) {
+            if (!flaReadLineStyle2(in, *style)) return false;
+        } else {
+            in.ReadColor(style->color, withAlpha);
+        }
         style->width = width > 1 ? static_cast<float>(width) * in.GetCoordinateScale() : 0.0f;
         style->key = flaStyle::MakeKey(m_lineKeyBase + static_cast<std::int32_t>(m_lines.size()), true, ownerId);
         m_lines.push_back(std::move(style));
@@ -592,7 +642,8 @@ bool flaShapeGroup::ReadStyles(flaRead& in, int hasAlpha, std::int32_t ownerId) 
 
 flaGeometry::flaGeometry(std::int32_t id) : flaCharacterBase(id) {}
 
-flaGeometry::flaGeometry(std::int32_t id, flaRead& in, int hasAlpha) : flaCharacterBase(id), m_hasAlpha(hasAlpha) {
+flaGeometry::flaGeometry(std::int32_t id, flaRead& in, int hasAlpha, bool defineShape4)
+    : flaCharacterBase(id), m_hasAlpha(defineShape4 ? 1 : hasAlpha), m_defineShape4(defineShape4) {
     const std::int32_t length = in.GetRestOfTagLength();
     // An empty stream of the length, filled afterwards: the copy is never taken for a
     // compressed file however its first bytes look.
@@ -677,7 +728,15 @@ void flaGeometry::Decode() {
     flaShapeReader reader(*this, AddGroup(), in);
     try {
         (void)in.ReadRect();
-        if (m_groups.back()->ReadStyles(in, m_hasAlpha, GetId())) {
+        if (m_defineShape4) {
+            const flaRead::Rect edges = in.ReadRect();
+            m_edgeBounds[0] = edges.xMin;
+            m_edgeBounds[1] = edges.xMax;
+            m_edgeBounds[2] = edges.yMin;
+            m_edgeBounds[3] = edges.yMax;
+            m_shapeFlags = static_cast<std::uint8_t>(in.ReadU8() & 0x07u);
+        }
+        if (m_groups.back()->ReadStyles(in, m_hasAlpha, GetId(), m_defineShape4)) {
             in.StartBits();
             reader.fillBits = static_cast<int>(in.ReadBits(4));
             reader.lineBits = static_cast<int>(in.ReadBits(4));

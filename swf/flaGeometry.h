@@ -63,9 +63,10 @@ public:
     void WriteRecords(flaDump& dump, int fillBits, int lineBits) const;
     // The style-change record that opens this group, its styles and its records.
     void WriteNewStyles(flaDump& dump, int& fillBits, int& lineBits) const;
-    // The two style arrays from a shape tag body. False when a fill kind is not one of the
-    // format's (the shape ends there).
-    [[nodiscard]] bool ReadStyles(flaRead& in, int hasAlpha, std::int32_t ownerId);
+    // The two style arrays from a shape tag body, the line styles as DefineShape4 writes them
+    // when lineStyle2 is set. False when a fill kind is not one of the format's (the shape ends
+    // there).
+    [[nodiscard]] bool ReadStyles(flaRead& in, int hasAlpha, std::int32_t ownerId, bool lineStyle2 = false);
 
     [[nodiscard]] const std::vector<flaPath>& GetPaths() const noexcept { return m_paths; }
     [[nodiscard]] const std::vector<std::unique_ptr<flaStyle>>& GetFillStyles() const noexcept { return m_fills; }
@@ -93,11 +94,16 @@ class flaGeometry : public flaCharacterBase {
 public:
     static constexpr double kEmptyMin = 999999999.0;
     static constexpr double kEmptyMax = -999999999.0;
+    // The flags of a DefineShape4 tag.
+    static constexpr std::uint8_t kUsesScalingStrokes = 1;
+    static constexpr std::uint8_t kUsesNonScalingStrokes = 2;
+    static constexpr std::uint8_t kUsesFillWindingRule = 4;
 
     // For export: colours with alpha, no groups, empty bounds.
     explicit flaGeometry(std::int32_t id);
-    // For import: copies the stream's bytes from its position to the tag end.
-    flaGeometry(std::int32_t id, flaRead& in, int hasAlpha);
+    // For import: copies the stream's bytes from its position to the tag end. A DefineShape4
+    // body holds edge bounds, flags and LINESTYLE2 records; its colours have alpha.
+    flaGeometry(std::int32_t id, flaRead& in, int hasAlpha, bool defineShape4 = false);
     ~flaGeometry() override;
 
     void SetMatrix(const flaMatrix& matrix) override;
@@ -118,6 +124,11 @@ public:
     [[nodiscard]] const std::vector<std::unique_ptr<flaShapeGroup>>& GetGroups() const noexcept { return m_groups; }
     [[nodiscard]] bool IsDecoded() const noexcept { return m_decoded; }
     [[nodiscard]] int GetHasAlpha() const noexcept { return m_hasAlpha; }
+    [[nodiscard]] bool IsDefineShape4() const noexcept { return m_defineShape4; }
+    // A decoded DefineShape4's bounds without its strokes, in twips as the file gives them
+    // (minimum x, maximum x, minimum y, maximum y), and its flags; zeros for other shapes.
+    [[nodiscard]] const std::int32_t* GetEdgeBounds() const noexcept { return m_edgeBounds; }
+    [[nodiscard]] std::uint8_t GetShapeFlags() const noexcept { return m_shapeFlags; }
     [[nodiscard]] const flaMatrix& GetMatrix() const noexcept { return m_matrix; }
     [[nodiscard]] bool IsMatrixSet() const noexcept { return m_matrixSet; }
     // Minimum x, maximum x, minimum y, maximum y in drawing units.
@@ -134,6 +145,9 @@ private:
     bool m_decoded = false;
     double m_bounds[4] = {kEmptyMin, kEmptyMax, kEmptyMin, kEmptyMax};
     int m_hasAlpha = 1;
+    bool m_defineShape4 = false;
+    std::int32_t m_edgeBounds[4] = {0, 0, 0, 0};
+    std::uint8_t m_shapeFlags = 0;
     flaMatrix m_matrix;
     bool m_matrixSet = false;
 };

@@ -146,9 +146,9 @@ void flaMovie::ReadTags(flaRead& in, Progress* progress) {
 void flaMovie::ReadTag(flaRead& in, int code) {
     switch (code) {
         case 1: ReadShowFrame(); break;
-        case 2: case 22: case 32: {
+        case 2: case 22: case 32: case 83: {
             const std::int32_t id = in.ReadU16();
-            AddCharacter(std::make_unique<flaGeometry>(id, in, code == 32 ? 1 : 0));
+            AddCharacter(std::make_unique<flaGeometry>(id, in, code == 32 ? 1 : 0, code == 83));
             break;
         }
         case 4: ReadPlaceObject(in); break;

@@ -2,6 +2,7 @@
 #include "swf/flaMatrix.h"
 
 #include <cstdint>
+#include <memory>
 
 class flaDump;
 
@@ -43,4 +44,17 @@ public:
     float width = 0.0f;  // drawing units (line styles)
     std::int32_t bitmapId = -1;
     std::uint8_t repeat = 1;  // 1 repeating bitmap fill, anything else clipped
+
+    // What a DefineShape4 line style (LINESTYLE2) adds; the defaults are those of the older
+    // line styles: round caps and joins, scaled both ways, closed.
+    enum Cap : std::uint8_t { kRoundCap = 0, kNoCap = 1, kSquareCap = 2 };
+    enum Join : std::uint8_t { kRoundJoin = 0, kBevelJoin = 1, kMiterJoin = 2 };
+    std::uint8_t startCap = kRoundCap;
+    std::uint8_t endCap = kRoundCap;
+    std::uint8_t join = kRoundJoin;
+    float miterLimit = 0.0f;          // the miter join's limit factor
+    std::uint8_t lineFlags = 0;       // 1 no horizontal scale, 2 no vertical scale, 4 pixel hinting, 8 no close
+    // A line painted with a fill style: that fill. The line's colour is then the fill's colour,
+    // a gradient's first stop or opaque black for a bitmap.
+    std::shared_ptr<const flaStyle> lineFill;
 };

@@ -46,9 +46,9 @@ volatile std::uint32_t g_swfFuzzSink = 0;
 
 void ReadTagBody(flaRead& in, int code, flaMovie& movie, std::vector<flaTextGeometry*>& texts) {
     switch (code) {
-        case 2: case 22: case 32: {  // DefineShape 1..3, decoded as the import does
+        case 2: case 22: case 32: case 83: {  // DefineShape 1..4, decoded as the import does
             const std::int32_t id = in.ReadU16();
-            auto owned = std::make_unique<flaGeometry>(id, in, code == 32 ? 1 : 0);
+            auto owned = std::make_unique<flaGeometry>(id, in, code == 32 ? 1 : 0, code == 83);
             flaGeometry& shape = *owned;
             movie.AddCharacter(std::move(owned));
             shape.Decode();

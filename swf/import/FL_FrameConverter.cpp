@@ -86,6 +86,7 @@ FL_FrameConverter::FL_FrameConverter(CDopeSheetObj& scene, FL_FlashImport& impor
     if (m_tracks.empty()) return;
     m_depthTable.ChooseReferenceOrder(movie, frames);
     m_pegs = std::make_unique<FL_ImportPeg>(m_tracks, m_depthTable);
+    m_colourTransforms = std::make_unique<FL_ImportColourTrans>(scene, m_tracks, m_depthTable);
 }
 
 FL_FrameConverter::~FL_FrameConverter() = default;
@@ -127,22 +128,37 @@ void FL_FrameConverter::ConvertFrame(const flaFrame& frame, int index, int, FL_V
     FL_FrameDepthDrawing fitting(*this, trackCount);
     m_dropped += m_depthTable.MapFrame(index, fitting);
 
-    std::vector<std::pair<std::int32_t, FL_PlacementRecord>> shown;  // level id, placement
+    struct Shown {
+        std::int32_t levelId = -1;
+        FL_PlacementRecord placement;
+        flaColorTransform colour;
+    };
+    std::vector<Shown> shown;
     walkDrawingPlacements(frame, m_characters,
                           [&](const flaPlacedObject& object, const flaDisplayListWalk& walk, std::int32_t depth) {
                               const std::optional<std::int32_t> levelId = m_depthTable.LevelIdAtDepth(depth);
                               if (!levelId) return true;
                               (void)DrawingFor(*object.character, *levelId, index, cache);
-                              shown.push_back({*levelId, FL_PlacementRecord{depth, walk.GetWorldMatrix()}});
+                              shown.push_back({*levelId, FL_PlacementRecord{depth, walk.GetWorldMatrix()},
+                                               walk.GetWorldColorTransform()});
                               return true;
                           });
     if (!m_pegs) return;
     std::vector<FL_PlacementRecord> placements;
-    for (const auto& [levelId, placement] : shown) {
-        const auto* level = dynamic_cast<const AS_DrawingLevelObj*>(m_scene.GetLevel(levelId));
-        if (level != nullptr && level->GetDrawingAtFrame(index) != nullptr) placements.push_back(placement);
+    std::vector<FL_ColourTransValues> colours;
+    for (const Shown& each : shown) {
+        const auto* level = dynamic_cast<const AS_DrawingLevelObj*>(m_scene.GetLevel(each.levelId));
+        if (level == nullptr || level->GetDrawingAtFrame(index) == nullptr) continue;
+        placements.push_back(each.placement);
+        colours.emplace_back(each.colour, each.placement.depth);
     }
     m_pegs->RecordFrame(placements, index, compactor, placementMatrix);
+    m_colourTransforms->RecordFrame(colours, index);
+    m_framesConverted = std::max(m_framesConverted, index + 1);
+}
+
+void FL_FrameConverter::ApplyColourTransforms() {
+    if (m_colourTransforms) m_colourTransforms->CreateEffectLevels(m_framesConverted, m_effectLevels);
 }
 
 void FL_FrameConverter::ApplyTracks() {
@@ -151,9 +167,15 @@ void FL_FrameConverter::ApplyTracks() {
         auto* element = dynamic_cast<AS_BaseLevelElement*>(m_scene.GetLevel(m_tracks[t]));
         if (element == nullptr) continue;
         element->SetOffsetZ(m_pegs->GetDepthValue(t, 0));
+        if (m_pegs->NeedsPeg(t)) continue;
+        // A placement that never changes is the element's own position. (Its scales and
+        // rotation live on the element's shared peg, which the import's redo does not keep.)
+        element->SetOffsetX(m_pegs->GetValue(t, FL_ImportPeg::kX, 0));
+        element->SetOffsetY(m_pegs->GetValue(t, FL_ImportPeg::kY, 0));
     }
 }
 
 void FL_FrameConverter::CollectLevelIds(std::vector<std::int32_t>& ids) const {
     ids.insert(ids.end(), m_tracks.begin(), m_tracks.end());
+    ids.insert(ids.end(), m_effectLevels.begin(), m_effectLevels.end());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "swf/import/FL_ImportColourTrans.h"
 #include "swf/import/FL_ImportPeg.h"
 
 #include "swf/FL_DepthTable.h"
@@ -60,14 +61,17 @@ public:
                       const VS_Matrix4& placementMatrix, DrawingCache& cache);
     // Gives every track its frame-0 values (its depth value as its z offset).
     void ApplyTracks();
-    // Colour transforms of placements are not recorded yet: nothing to apply.
-    void ApplyColourTransforms() {}
-    // Appends the track ids in track order.
+    // Gives every track whose placements carried a colour transform its effect level.
+    void ApplyColourTransforms();
+    // Appends the track ids in track order, then the ids of the effect levels made.
     void CollectLevelIds(std::vector<std::int32_t>& ids) const;
 
     [[nodiscard]] const std::vector<std::int32_t>& GetTracks() const noexcept { return m_tracks; }
     [[nodiscard]] const FL_DepthTable& GetDepthTable() const noexcept { return m_depthTable; }
     [[nodiscard]] const FL_ImportPeg* GetPegRecorder() const noexcept { return m_pegs.get(); }
+    [[nodiscard]] const FL_ImportColourTrans* GetColourTransformRecorder() const noexcept {
+        return m_colourTransforms.get();
+    }
     // Drawing placements left without a track so far.
     [[nodiscard]] int GetDroppedCount() const noexcept { return m_dropped; }
     // The most drawing placements of one frame: the number of tracks the movie needs.
@@ -89,6 +93,9 @@ private:
     std::vector<std::int32_t> m_tracks;
     FL_DepthTable m_depthTable;
     std::unique_ptr<FL_ImportPeg> m_pegs;  // absent without tracks
+    std::unique_ptr<FL_ImportColourTrans> m_colourTransforms;  // likewise
+    std::vector<std::int32_t> m_effectLevels;
+    int m_framesConverted = 0;
     int m_needed = 0;
     int m_dropped = 0;
 };

@@ -456,3 +456,176 @@ TEST(flaGeometryReadTest, IndicesOfANewStylesRecordSelectAmongTheNewStyles) {
     EXPECT_EQ(path.styles.fill1->color[0], 9);
     EXPECT_EQ(shape->GetGroups()[1]->GetFillStyles()[0]->key, flaStyle::MakeKey(1, false, 7));
 }
+
+namespace {
+// A hand-made DefineShape4 tag body (after the id) wrapped in its tag header and id 7, read
+// back and decoded as the import does.
+std::unique_ptr<flaGeometry> GeoReadBack4(const Bytes& body) {
+    Bytes tag = GeoTag(body);
+    const std::uint16_t header = 83 * 64 + 63;
+    tag[0] = static_cast<std::uint8_t>(header & 0xFF);
+    tag[1] = static_cast<std::uint8_t>(header >> 8);
+    flaRead in(static_cast<std::int32_t>(tag.size()), nullptr);
+    std::memcpy(in.GetData(), tag.data(), tag.size());
+    in.SetCoordinateScale(kTwip);
+    EXPECT_EQ(in.ReadTagHeader(), 83);
+    const std::int32_t id = in.ReadU16();
+    auto shape = std::make_unique<flaGeometry>(id, in, 0, true);
+    shape->Decode();
+    return shape;
+}
+
+// The bounds, edge bounds and flags of a DefineShape4 tag.
+void GeoWriteShape4Head(flaDump& dump, std::uint8_t flags) {
+    dump.WriteRect(-40, 440, -40, 240);
+    dump.Align();
+    dump.WriteRect(0, 400, 0, 200);
+    dump.Align();
+    dump.WriteU8(flags);
+}
+}  // namespace
+
+TEST(flaGeometryReadTest, DefineShape4ReadsEdgeBoundsFlagsAndSecondLineStyles) {
+    flaDump body(1, nullptr);
+    GeoWriteShape4Head(body, 0xF8 | flaGeometry::kUsesFillWindingRule | flaGeometry::kUsesScalingStrokes);
+    // One focal radial gradient of two stops, its count byte holding spread and interpolation
+    // modes; colours have alpha although the tag was made with hasAlpha 0.
+    body.WriteU8(0x01);
+    body.WriteU8(0x13);
+    body.WriteU8(0x00);  // identity matrix: no scale, no rotation, 0-bit translation
+    body.WriteU8(0x40 | 0x10 | 2);
+    for (std::uint8_t byte : {0, 10, 20, 30, 40, 255, 50, 60, 70, 80}) body.WriteU8(byte);
+    body.WriteU16(0x0080);  // focal point
+    // Three line styles: square start cap, bevel join, no close, no end cap; a miter join of
+    // limit 3; a line painted with a solid fill.
+    body.WriteU8(0x03);
+    body.WriteU16(40);
+    body.WriteU8(0x80 | 0x10 | 0x04 | 0x02 | 0x01);
+    body.WriteU8(0x04 | 0x01);
+    for (std::uint8_t byte : {1, 2, 3, 128}) body.WriteU8(byte);
+    body.WriteU16(60);
+    body.WriteU8(0x20);
+    body.WriteU8(0x02);
+    body.WriteU16(3 * 256);
+    for (std::uint8_t byte : {4, 5, 6, 255}) body.WriteU8(byte);
+    body.WriteU16(80);
+    body.WriteU8(0x08);
+    body.WriteU8(0x00);
+    for (std::uint8_t byte : {0x00, 7, 8, 9, 100}) body.WriteU8(byte);
+    body.WriteU8(0x12);  // fill width 1, line width 2
+    // Fill 1 and line 3, then a straight edge of (40, 20) twips.
+    for (int bit : {0, 0, 1, 1, 0, 0}) body.WriteBit(bit);
+    body.WriteUnsignedBits(1, 1);
+    body.WriteUnsignedBits(3, 2);
+    for (int bit : {1, 1}) body.WriteBit(bit);
+    body.WriteUnsignedBits(8 - 2, 4);
+    body.WriteBit(1);
+    body.WriteSignedBits(40, 8);
+    body.WriteSignedBits(20, 8);
+    // New styles: no fills, one line of a linear gradient fill, then an edge with it.
+    for (int bit : {0, 1, 1, 0, 0, 0}) body.WriteBit(bit);
+    body.WriteUnsignedBits(1, 2);
+    body.WriteU8(0x00);
+    body.WriteU8(0x01);
+    body.WriteU16(20);
+    body.WriteU8(0x08);
+    body.WriteU8(0x00);
+    body.WriteU8(0x10);
+    body.WriteU8(0x00);
+    body.WriteU8(0x01);
+    for (std::uint8_t byte : {0, 11, 12, 13, 200}) body.WriteU8(byte);
+    body.WriteU8(0x01);  // fill width 0, line width 1
+    for (int bit : {1, 1}) body.WriteBit(bit);
+    body.WriteUnsignedBits(8 - 2, 4);
+    body.WriteBit(0);
+    body.WriteBit(1);
+    body.WriteSignedBits(-20, 8);
+    for (int i = 0; i < 6; ++i) body.WriteBit(0);
+    body.Align();
+    const auto shape = GeoReadBack4(body.GetBuffer());
+
+    EXPECT_TRUE(shape->IsDefineShape4());
+    EXPECT_EQ(shape->GetHasAlpha(), 1);
+    EXPECT_EQ(shape->GetShapeFlags(), flaGeometry::kUsesFillWindingRule | flaGeometry::kUsesScalingStrokes);
+    const std::int32_t edges[4] = {0, 400, 0, 200};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(shape->GetEdgeBounds()[i], edges[i]) << i;
+    ASSERT_EQ(shape->GetGroups().size(), 2u);
+    const flaShapeGroup& first = *shape->GetGroups()[0];
+    ASSERT_EQ(first.GetFillStyles().size(), 1u);
+    const flaStyle& gradient = *first.GetFillStyles()[0];
+    EXPECT_EQ(gradient.kind, flaStyle::kRadial);
+    ASSERT_EQ(gradient.gradient.count, 2);
+    EXPECT_EQ(gradient.gradient.ratios[1], 255);
+    EXPECT_EQ(gradient.gradient.colors[1][3], 80);
+
+    struct Line {
+        float width;
+        std::uint8_t startCap, endCap, join;
+        float miterLimit;
+        std::uint8_t flags;
+        std::uint8_t color[4];
+        bool filled;
+    };
+    const Line lines[3] = {
+        {40 * kTwip, flaStyle::kSquareCap, flaStyle::kNoCap, flaStyle::kBevelJoin, 0.0f, 1 | 2 | 4 | 8, {1, 2, 3, 128}, false},
+        {60 * kTwip, flaStyle::kRoundCap, flaStyle::kSquareCap, flaStyle::kMiterJoin, 3.0f, 0, {4, 5, 6, 255}, false},
+        {80 * kTwip, flaStyle::kRoundCap, flaStyle::kRoundCap, flaStyle::kRoundJoin, 0.0f, 0, {7, 8, 9, 100}, true},
+    };
+    ASSERT_EQ(first.GetLineStyles().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const flaStyle& line = *first.GetLineStyles()[i];
+        const Line& want = lines[i];
+        EXPECT_EQ(line.kind, flaStyle::kLine);
+        EXPECT_FLOAT_EQ(line.width, want.width);
+        EXPECT_EQ(line.startCap, want.startCap);
+        EXPECT_EQ(line.endCap, want.endCap);
+        EXPECT_EQ(line.join, want.join);
+        EXPECT_FLOAT_EQ(line.miterLimit, want.miterLimit);
+        EXPECT_EQ(line.lineFlags, want.flags);
+        EXPECT_EQ(std::memcmp(line.color, want.color, 4), 0);
+        EXPECT_EQ(line.lineFill != nullptr, want.filled);
+    }
+    ASSERT_EQ(first.GetPaths().size(), 1u);
+    EXPECT_EQ(first.GetPaths()[0].styles.line, first.GetLineStyles()[2].get());
+    EXPECT_FLOAT_EQ(first.GetPaths()[0].points[1].first, 2.0f);
+
+    // The second group's line takes its colour from the first stop of its gradient fill.
+    const flaShapeGroup& second = *shape->GetGroups()[1];
+    ASSERT_EQ(second.GetLineStyles().size(), 1u);
+    const flaStyle& painted = *second.GetLineStyles()[0];
+    ASSERT_NE(painted.lineFill, nullptr);
+    EXPECT_EQ(painted.lineFill->kind, flaStyle::kLinear);
+    const std::uint8_t firstStop[4] = {11, 12, 13, 200};
+    EXPECT_EQ(std::memcmp(painted.color, firstStop, 4), 0);
+    ASSERT_EQ(second.GetPaths().size(), 1u);
+    EXPECT_EQ(second.GetPaths()[0].styles.line, &painted);
+    EXPECT_FLOAT_EQ(second.GetPaths()[0].points[1].second, 0.0f);
+}
+
+TEST(flaGeometryReadTest, DefineShape4EndsAtAnUnknownFillOfALineAndWhereItsBodyEnds) {
+    // A line style whose fill kind is not one of the format's ends the shape before any path.
+    flaDump unknown(1, nullptr);
+    GeoWriteShape4Head(unknown, 0);
+    for (std::uint8_t byte : {0x00, 0x01}) unknown.WriteU8(byte);
+    unknown.WriteU16(20);
+    for (std::uint8_t byte : {0x08, 0x00, 0x07, 0x11}) unknown.WriteU8(byte);
+    const auto refused = GeoReadBack4(unknown.GetBuffer());
+    ASSERT_EQ(refused->GetGroups().size(), 1u);
+    EXPECT_TRUE(refused->GetGroups()[0]->GetLineStyles().empty());
+    EXPECT_EQ(GeoPathCount(*refused), 0u);
+
+    // A body cut inside its edge bounds or inside a miter limit keeps nothing and throws nothing.
+    flaDump miter(1, nullptr);
+    GeoWriteShape4Head(miter, 0);
+    for (std::uint8_t byte : {0x00, 0x01}) miter.WriteU8(byte);
+    miter.WriteU16(20);
+    for (std::uint8_t byte : {0x20, 0x00, 0x03}) miter.WriteU8(byte);
+    for (const std::size_t keep : {std::size_t{8}, miter.GetBuffer().size()}) {
+        Bytes cut = miter.GetBuffer();
+        cut.resize(keep);
+        const auto shape = GeoReadBack4(cut);
+        EXPECT_EQ(GeoPathCount(*shape), 0u);
+        EXPECT_TRUE(shape->GetGroups()[0]->GetLineStyles().empty());
+    }
+}

@@ -330,7 +330,7 @@ TEST(flaMovieRead, NewerMoviesReportWhatTheyCarry) {
     }
     {
         // A compressed vector movie whose header states one byte more than it holds, its
-        // shapes all DefineShape4.
+        // shapes all DefineShape4: a filled square and a 3-pixel circle outline, both placed.
         flaMovie movie;
         const Bytes bytes = Fixture("freehep-vector.swf");
         ASSERT_FALSE(bytes.empty());
@@ -340,9 +340,19 @@ TEST(flaMovieRead, NewerMoviesReportWhatTheyCarry) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(movie.GetFrameCount(), 1);
         EXPECT_EQ(movie.GetImportFrameIndex(), 1);
-        EXPECT_EQ(movie.GetFeatureSet(), (std::vector<std::int32_t>{18, 26}));
-        EXPECT_TRUE(movie.GetCharacters().empty());
-        EXPECT_TRUE(movie.GetFrame(0)->GetDisplayList().empty());
+        EXPECT_EQ(movie.GetFeatureSet(), (std::vector<std::int32_t>{18}));
+        ASSERT_EQ(movie.GetCharacters().size(), 2u);
+        EXPECT_EQ(movie.GetFrame(0)->GetDisplayList().size(), 2u);
+        auto* circle = dynamic_cast<flaGeometry*>(movie.GetCharacters()[1].get());
+        ASSERT_NE(circle, nullptr);
+        circle->Decode();
+        EXPECT_TRUE(circle->IsDefineShape4());
+        ASSERT_FALSE(circle->GetGroups().empty());
+        ASSERT_EQ(circle->GetGroups()[0]->GetLineStyles().size(), 1u);
+        const flaStyle& outline = *circle->GetGroups()[0]->GetLineStyles()[0];
+        EXPECT_NEAR(outline.width * 200.0f, 3.0f, 1e-4);  // pixels of the 200-pixel-wide stage
+        EXPECT_EQ(outline.color[0], 0xCC);
+        EXPECT_EQ(outline.color[3], 0xFF);
     }
     // The same lie in an uncompressed header.
     Bytes longer = Movie(0x1800, 1, {{83, Bytes(20, 0)}, {1, {}}});
@@ -350,7 +360,7 @@ TEST(flaMovieRead, NewerMoviesReportWhatTheyCarry) {
     for (int i = 0; i < 4; ++i) longer[4 + i] = static_cast<std::uint8_t>(stated >> (8 * i));
     flaMovie vector;
     ASSERT_TRUE(Import(vector, longer));
-    EXPECT_EQ(vector.GetFeatureSet(), (std::vector<std::int32_t>{26}));
+    EXPECT_TRUE(vector.GetFeatureSet().empty());
     EXPECT_EQ(vector.GetImportFrameIndex(), 1);
 }
 

@@ -13,7 +13,25 @@
 
 #include "tests/commands/CommandTestSupport.h"
 
+#include "scene/AS_CameraLevelObj.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_EffectLevel.h"
+#include "scene/FX_ColorTransform.h"
+
+#include "functions/CFunctionBase.h"
 #include "scene/AS_DrawingLevelObj.h"
+
+#include "render/software/SR_BitMapCanvasQImage.h"
+#include "render/software/SR_BitMapRenderer.h"
+#include "render/views/MMX_RenderDrawingToCanvas.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+
+#include "drawing/GR_Color.h"
+#include "drawing/GR_ColoredBezierPath2d.h"
+#include "drawing/GR_Layer.h"
+#include "drawing/GR_LayerNode.h"
+#include "drawing/GR_VectorDrawingObj.h"
+#include "platform/UT_NodePath.h"
 
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
@@ -21,12 +39,19 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_Progress.h"
 
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QTransform>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace fl_frame_converter_test {
 
@@ -41,6 +66,7 @@ struct Shown {
     int shape = 0;
     std::int32_t depth = 1;
     float dx = 0.0f;
+    std::int16_t alpha = flaColorTransform::kUnit;  // the alpha multiplier of the placement
 };
 
 // A movie of `shapes` filled squares (each its own colour) showing the listed placements in
@@ -86,6 +112,7 @@ struct Shown {
             object.character = shown.shape == kSprite ? sprite : characters.at(static_cast<std::size_t>(shown.shape));
             object.depth = shown.depth;
             object.matrix.tx = shown.dx;
+            object.colorTransform.Set(256, 256, 256, shown.alpha, 0, 0, 0, 0);
             movie.GetFrame(static_cast<int>(f))->AddObject(object);
         }
     }
@@ -315,6 +342,252 @@ TEST_F(FL_FrameConverterTest, ShapesWithoutATrackAreDroppedAndToldOnce) {
     ASSERT_NE(text.find(missing), UT_String::npos);
     EXPECT_EQ(text.find(missing, text.find(missing) + 1), UT_String::npos);
     EXPECT_NE(text.find(UT_GetLocalizedString("IDS_DC_CANT_CREATE_LEVEL_WITH_NAME", "DC_Strings")), UT_String::npos);
+}
+
+// The ink of a picture: pixels that are not near white.
+[[nodiscard]] std::vector<bool> Ink(const QImage& image) {
+    std::vector<bool> ink;
+    ink.reserve(static_cast<std::size_t>(image.width() * image.height()));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            ink.push_back(std::min({c.red(), c.green(), c.blue()}) < 200);
+        }
+    return ink;
+}
+
+[[nodiscard]] double IntersectionOverUnion(const std::vector<bool>& a, const std::vector<bool>& b) {
+    std::size_t both = 0;
+    std::size_t either = 0;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        both += a[i] && b[i] ? 1 : 0;
+        either += a[i] || b[i] ? 1 : 0;
+    }
+    return either == 0 ? 0.0 : static_cast<double>(both) / static_cast<double>(either);
+}
+
+// The shapes that fixtures/MakeGraphics.java draws, painted by QPainter at the movie's size: each
+// fill with the hairline outline the writer gives it, and the wide round-capped line; `place`
+// maps the movie's pixels into the picture.
+[[nodiscard]] QImage ReferenceGraphics(const QTransform& place) {
+    QImage image(200, 150, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(place);
+    const auto fill = [&](const QPainterPath& path, QColor color) {
+        painter.setPen(QPen(color, 1.0));
+        painter.setBrush(color);
+        painter.drawPath(path);
+    };
+    QPainterPath rectangle;
+    rectangle.addRect(20, 20, 80, 50);
+    fill(rectangle, QColor(200, 30, 40));
+    QPainterPath oval;
+    oval.addEllipse(110, 60, 60, 60);
+    fill(oval, QColor(20, 40, 220));
+    QPainterPath triangle;
+    triangle.addPolygon(QPolygonF({QPointF(20, 90), QPointF(90, 100), QPointF(40, 140)}));
+    triangle.closeSubpath();
+    fill(triangle, QColor(30, 160, 60));
+    painter.setPen(QPen(QColor(240, 180, 0), 8.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(QPointF(120, 20), QPointF(180, 40));
+    return image;
+}
+
+// A movie drawn by another writer's Graphics2D: four DefineShape4 tags placed in one frame.
+TEST_F(FL_FrameConverterTest, AnOutsideMovieOfFourShapesBecomesFourTracksAndRendersLikeItsShapes) {
+    const Bytes bytes = dataBytes("freehep-graphics2d.swf");
+    ASSERT_FALSE(bytes.empty());
+    const FL_ImportResult result = Import(bytes, u"graphics.swf");
+    ASSERT_EQ(result.levelIds.size(), 4u);
+    std::set<std::int32_t> shown;
+    for (std::int32_t id : result.levelIds) {
+        const AS_DrawingLevelObj& track = Track(id);
+        EXPECT_EQ(track.GetExposureCount(), 1);
+        ASSERT_NE(track.GetDrawingAtFrame(0), nullptr);
+        shown.insert(track.GetDrawingIdAtFrame(0));
+    }
+    EXPECT_EQ(shown.size(), 4u);
+    EXPECT_EQ(DrawingCount(Track(result.levelIds[0])), 4u);
+
+    // Each drawing rendered on the framing of a camera of the movie's size, one over the
+    // other on white: the ink covers the shapes' own.
+    AS_CameraLevelObj* camera = Scene(1).GetCurrentCamera() ? Scene(1).GetCurrentCamera() : Scene(1).GetDefaultCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->SetSize(200, 150);
+    SR_BitMapCanvasQImage canvas;
+    SR_BitMapRenderer renderer{true, true, false, false, true, true, false};
+    ASSERT_TRUE(canvas.SetSize(200, 150, 32));
+    canvas.SetViewport(0, 0, 200, 150);
+    QImage ours(200, 150, QImage::Format_RGB32);
+    ours.fill(Qt::white);
+    for (std::int32_t id : result.levelIds) {
+        AS_DopeSheetDrawingObj* cell = Track(id).GetDrawingAtFrame(0);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(MMX_RenderDrawingToCanvas(cell->GetDrawing(), &Scene(1), canvas, CM_ColorRGBA(255, 255, 255, 255),
+                                              &renderer, true, false));
+        const QImage one = canvas.GetImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(one.size(), QSize(200, 150));
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (one.pixel(x, y) != qRgb(255, 255, 255)) ours.setPixel(x, y, one.pixel(x, y));
+    }
+    EXPECT_EQ(ours.pixelColor(60, 45).rgb(), QColor(200, 30, 40).rgb());
+    EXPECT_EQ(ours.pixelColor(140, 90).rgb(), QColor(20, 40, 220).rgb());
+    // The movie's frame (x -2500..2500, y -1875..1875) as one drawing through the same framing
+    // tells where the renderer puts the frame; the shapes' reference is drawn into that place.
+    const CM_Palette* palette = Scene(1).GetPaletteList()->FindPalette(result.paletteIds.at(0));
+    ASSERT_NE(palette, nullptr);
+    const auto frameDrawing = std::make_unique<GR_VectorDrawingObj>();
+    auto layer = std::make_unique<GR_Layer>(frameDrawing.get(), static_cast<std::int16_t>(0));
+    const GR_Point2d corners[] = {{-2500, -1875}, {2500, -1875}, {2500, 1875}, {-2500, 1875}};
+    for (int i = 0; i < 4; ++i) {
+        GR_ColoredBezierPath2d path;
+        path.AppendLine(corners[i], corners[(i + 1) % 4]);
+        path.GetSideColorRef(0) = GR_Color::CreateFromId(palette->GetColor(0)->GetId());
+        (void)layer->CreateStroke(path);
+    }
+    std::unique_ptr<UT_Node> node = std::make_unique<GR_LayerNode>(std::move(layer));
+    ASSERT_TRUE(frameDrawing->InsertLayerNode(UT_NodePath{0, 0}, node));
+    ASSERT_TRUE(MMX_RenderDrawingToCanvas(frameDrawing.get(), &Scene(1), canvas, CM_ColorRGBA(255, 255, 255, 255),
+                                          &renderer, true, false));
+    const std::vector<bool> frameInk = Ink(canvas.GetImage().convertToFormat(QImage::Format_RGB32));
+    QRect frameBox;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (frameInk[static_cast<std::size_t>(y * 200 + x)]) frameBox |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(frameBox.isEmpty());
+    const QTransform place(frameBox.width() / 200.0, 0.0, 0.0, frameBox.height() / 150.0, frameBox.left(),
+                           frameBox.top());
+    EXPECT_GE(IntersectionOverUnion(Ink(ours), Ink(ReferenceGraphics(place))), 0.95);
+}
+
+TEST_F(FL_FrameConverterTest, AnUnchangingPlacementIsTheElementsOwnTransform) {
+    // Shape 0 sits still, moved right by 0.1 of the width in every frame; shape 1 moves.
+    std::vector<std::vector<Shown>> frames;
+    for (int i = 0; i < 3; ++i) frames.push_back({{0, 1, 0.1f}, {1, 2, 0.05f * static_cast<float>(i)}});
+    const FL_ImportResult result = Import(movieBytes(2, frames));
+    ASSERT_EQ(result.levelIds.size(), 2u);
+    // A shape placed alike in every frame has its placement in its drawing.
+    for (std::int32_t id : result.levelIds) {
+        const AS_DrawingLevelObj& track = Track(id);
+        EXPECT_DOUBLE_EQ(track.GetScaleFactorX(), 1.0);
+        EXPECT_DOUBLE_EQ(track.GetScaleFactorY(), 1.0);
+        EXPECT_DOUBLE_EQ(track.GetRotationOffset(), 0.0);
+    }
+    EXPECT_DOUBLE_EQ(Track(result.levelIds[0]).GetOffsetX(), 0.0);
+    EXPECT_DOUBLE_EQ(Track(result.levelIds[1]).GetOffsetX(), 0.0);  // moving: left to its peg
+}
+
+TEST_F(FL_FrameConverterTest, ColourTransformsBecomeOneEffectLevelAboveTheirElement) {
+    // Shape 0 fades out over 10 frames; shape 1 has a transform only in frame 7 of 12.
+    std::vector<std::vector<Shown>> frames;
+    for (int i = 0; i < 12; ++i) {
+        const auto fade = static_cast<std::int16_t>(i < 10 ? 256 - 256 * i / 9 : 0);
+        frames.push_back({{0, 1, 0.0f, fade}, {1, 2, 0.0f, static_cast<std::int16_t>(i == 7 ? 128 : 256)}});
+    }
+    const Bytes bytes = movieBytes(2, frames);
+    FL_FlashImport import(u"fade", Scene(1), nullptr);
+    std::unique_ptr<flaMovie> movie = Read(import, bytes);
+    ASSERT_NE(movie, nullptr);
+    FL_ColourImporter colours(*movie, Scene(1).GetPaletteList(), u"fade", 1);
+    const VS_Matrix4 matrix = FL_FlashImport::MakeImportMatrix(movie->GetAspect());
+    FL_FrameConverter converter(Scene(1), import, *movie, colours, matrix);
+    FL_FrameConverter::DrawingCache cache;
+    for (int i = 0; i < movie->GetFrameCount(); ++i) {
+        FL_ValueCompactor compactor;
+        converter.ConvertFrame(*movie->GetFrame(i), i, movie->GetFrameCount(), compactor, matrix, cache);
+        compactor.Compact();
+    }
+    const FL_ImportColourTrans* recorder = converter.GetColourTransformRecorder();
+    ASSERT_NE(recorder, nullptr);
+    converter.ApplyColourTransforms();
+    std::vector<std::int32_t> ids;
+    converter.CollectLevelIds(ids);
+    ASSERT_EQ(ids.size(), 4u);
+
+    std::vector<const AS_EffectLevel*> effects;
+    AS_CompositionOrder& order = Order(1);
+    for (std::int32_t id : ids)
+        if (const auto* effect = dynamic_cast<const AS_EffectLevel*>(Scene(1).GetLevel(id))) effects.push_back(effect);
+    ASSERT_EQ(effects.size(), 2u);
+    const UT_String name = UT_GetLocalizedString("IDS_FL_LEVEL_PREFIX", "FL_Strings");
+    for (const AS_EffectLevel* effect : effects) {
+        EXPECT_EQ(effect->GetName(), name);
+        const std::int32_t index = order.FindLevelIndex(effect->GetId());
+        // The effect holds one element and is at the top of the order.
+        EXPECT_EQ(order.GetParentIndex(index), -1);
+        std::int32_t children = 0;
+        for (std::int32_t i = 0; i < order.GetCount(); ++i) {
+            if (order.GetParentIndex(i) != index) continue;
+            ++children;
+            EXPECT_NE(dynamic_cast<const AS_DrawingLevelObj*>(Scene(1).GetLevel(order.GetLevelIdAt(i))), nullptr);
+        }
+        EXPECT_EQ(children, 1);
+        const auto* transform = dynamic_cast<const FX_ColorTransform*>(effect->GetEffect());
+        ASSERT_NE(transform, nullptr);
+        const CFunctionBase* alpha = transform->GetChannelFunction(FX_ColorTransform::kMultAlpha);
+        ASSERT_NE(alpha, nullptr);
+        EXPECT_EQ(alpha->GetKeys().size(), 12u);
+        std::array<float, 4> multipliers{};
+        std::array<float, 4> offsets{};
+        transform->GetTransform(multipliers, offsets, 7.0);
+        if (multipliers[3] == 0.5f) {
+            transform->GetTransform(multipliers, offsets, 8.0);
+            EXPECT_FLOAT_EQ(multipliers[3], 1.0f);
+            transform->GetTransform(multipliers, offsets, 0.0);
+            EXPECT_FLOAT_EQ(multipliers[3], 1.0f);
+            EXPECT_FLOAT_EQ(offsets[0], 0.0f);
+        } else {
+            transform->GetTransform(multipliers, offsets, 0.0);
+            EXPECT_FLOAT_EQ(multipliers[3], 1.0f);
+            transform->GetTransform(multipliers, offsets, 9.0);
+            EXPECT_FLOAT_EQ(multipliers[3], 0.0f);
+        }
+    }
+}
+
+// The import command's undo removes the effect levels with the elements below them.
+TEST_F(FL_FrameConverterTest, AnImportWithEffectLevelsIsUndoneAsOneStep) {
+    std::vector<std::vector<Shown>> frames;
+    for (int i = 0; i < 4; ++i) frames.push_back({{0, 1, 0.0f, static_cast<std::int16_t>(256 - 64 * i)}});
+    const Bytes bytes = movieBytes(1, frames);
+    const std::vector<std::uint8_t> before = OrderBytes(Order(1));
+    FL_FlashImportCommand command(bytes.data(), static_cast<std::uint32_t>(bytes.size()), u"fade.swf", Scene(1),
+                                  *project, nullptr);
+    std::unique_ptr<UT_Command> undo = command.Execute();
+    ASSERT_NE(undo, nullptr);
+    const UT_String name = UT_GetLocalizedString("IDS_FL_LEVEL_PREFIX", "FL_Strings");
+    ASSERT_NE(Scene(1).FindLevelByName(name), nullptr);
+    ASSERT_NE(Scene(1).FindLevelByName(u"fade"), nullptr);
+    History().Record(std::move(undo), u"Import");
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(OrderBytes(Order(1)), before);
+    EXPECT_EQ(Scene(1).FindLevelByName(name), nullptr);
+    EXPECT_EQ(Scene(1).FindLevelByName(u"fade"), nullptr);
+}
+
+TEST_F(FL_FrameConverterTest, AMovieWithoutColourTransformsRecordsNone) {
+    const Bytes bytes = movieBytes(1, {{{0, 1}}, {{0, 1}}});
+    FL_FlashImport import(u"plain", Scene(1), nullptr);
+    std::unique_ptr<flaMovie> movie = Read(import, bytes);
+    ASSERT_NE(movie, nullptr);
+    FL_ColourImporter colours(*movie, Scene(1).GetPaletteList(), u"plain", 1);
+    const VS_Matrix4 matrix = FL_FlashImport::MakeImportMatrix(movie->GetAspect());
+    FL_FrameConverter converter(Scene(1), import, *movie, colours, matrix);
+    FL_FrameConverter::DrawingCache cache;
+    for (int i = 0; i < movie->GetFrameCount(); ++i) {
+        FL_ValueCompactor compactor;
+        converter.ConvertFrame(*movie->GetFrame(i), i, movie->GetFrameCount(), compactor, matrix, cache);
+        compactor.Compact();
+    }
+    ASSERT_NE(converter.GetColourTransformRecorder(), nullptr);
+    EXPECT_TRUE(converter.GetColourTransformRecorder()->GetTrackValues(0)[0].empty());
+    converter.ApplyColourTransforms();
+    std::vector<std::int32_t> ids;
+    converter.CollectLevelIds(ids);
+    EXPECT_EQ(ids.size(), 1u);
 }
 
 }  // namespace fl_frame_converter_test
