@@ -182,7 +182,7 @@ Box fitBox(int sourceWidth, int sourceHeight, int width, int height) {
 class PictureConverter {
 public:
     PictureConverter(int sourceWidth, int sourceHeight, int width, int height, AVPixelFormat format)
-        : m_sourceWidth(sourceWidth), m_sourceHeight(sourceHeight), m_width(width), m_height(height), m_format(format) {
+        : m_sourceWidth(sourceWidth), m_sourceHeight(sourceHeight), m_width(width), m_height(height) {
         m_box = fitBox(sourceWidth, sourceHeight, width, height);
         const int flags = SWS_BICUBIC | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT | SWS_FULL_CHR_H_INP;
         const bool bars = m_box.width != width || m_box.height != height;
@@ -236,7 +236,6 @@ private:
     int m_sourceHeight;
     int m_width;
     int m_height;
-    AVPixelFormat m_format;
     Box m_box;
     ScalePtr m_scale;
     ScalePtr m_convert;
@@ -494,8 +493,12 @@ private:
 
     void finishSound() {
         resampleInto(nullptr, 0);
-        // Exactly the announced duration at the output rate.
-        const std::int64_t wanted = av_rescale(m_soundEnd, m_soundCodec->sample_rate, kSourceRate);
+        // Exactly the announced duration at the output rate; a DV stream's last pictures are
+        // written only with their whole sound, so it gets sound up to the end of its pictures.
+        std::int64_t wanted = av_rescale(m_soundEnd, m_soundCodec->sample_rate, kSourceRate);
+        if (isDv())
+            wanted = std::max(wanted, av_rescale_rnd(m_pictureCount * m_rate.den, m_soundCodec->sample_rate, m_rate.num,
+                                                     AV_ROUND_UP));
         std::int64_t have = m_soundWritten + av_audio_fifo_size(m_fifo.get());
         if (have < wanted) {  // a sound shorter than the movie ends in silence
             const FramePtr silence = newFrame();
@@ -638,6 +641,8 @@ QT_AtomContainer defaultSettings(const ComponentKind& kind) {
 
 void QT_WriteMovie(const std::filesystem::path& path, const QT_MovieWriterFormat& format, const QT_MovieSource& video,
                    const QT_MovieSource* sound, const QT_MovieProgressProc& progress) {
+    // The encoders report through our errors; their own statistics would only fill stderr.
+    if (av_log_get_level() > AV_LOG_ERROR) av_log_set_level(AV_LOG_ERROR);
     try {
         MovieWriter writer(path, format, video, sound, progress);
         writer.Write();
