@@ -10,7 +10,9 @@
 
 #include "platform/QT_AtomContainer.h"
 #include "platform/QT_Exception.h"
+#include "platform/UT_ITunes.h"
 #include "platform/UT_LocalizedString.h"
+#include "platform/UT_Progress.h"
 #include "platform/UT_MessageHandler.h"
 
 #include <algorithm>
@@ -255,15 +257,22 @@ bool EX_QuickTimeExporter::Setup(std::int32_t formatId, const UT_String& outputP
     }
 }
 
-bool EX_QuickTimeExporter::Export(UT_Progress* progress, UT_String* /*messages*/, std::int32_t* /*flags*/) {
+bool EX_QuickTimeExporter::Export(UT_Progress* progress, UT_String* /*messages*/, std::int32_t* flags) {
     if (!m_component) return false;
     try {
         QT_MovieExportComponent& component = m_component->Get();
         component.SetProgressProc(EX_MovieExportProgress(progress));
         component.ExportToFile(toPath(m_outputPath));
-        // No music library to add the portable player's movie to: both targets end alike.
+        // The portable player's movie goes to the music library only where there is one.
+        const bool toLibrary = flags != nullptr && (*flags & kForPortablePlayer) != 0 && UT_IsITunesInstalled();
+        if (toLibrary) {
+            if (progress != nullptr) progress->Start();
+            UT_AddToITunes(m_outputPath);
+            if (progress != nullptr) progress->ProcessEvents();
+        }
         (void)UT_ShowMessage(UT_MessageKind::Information, UT_String(),
-                             UT_GetLocalizedString("IDS_EXPORT_SUCCESSFULLY_SAVED", kMovieStrings));
+                             UT_GetLocalizedString(toLibrary ? "IDS_EXPORT_ADD_TO_ITUNES" : "IDS_EXPORT_SUCCESSFULLY_SAVED",
+                                                   kMovieStrings));
         return true;
     } catch (const QT_Exception& error) {
         if (error.GetCode() != QT_MovieExportComponent::kUserCanceled) warnExportFailed();

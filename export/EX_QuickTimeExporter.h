@@ -35,9 +35,11 @@ public:
     [[nodiscard]] bool Setup(std::int32_t formatId, const UT_String& outputPath, const AS_RenderRange& range,
                              VL_View* view) override;
     // Writes the movie under a temporary name and puts it in place of the output when it is
-    // complete, then shows "IDS_EXPORT_SUCCESSFULLY_SAVED". A cancel returns false silently and
-    // an encoder failure after the "IDS_QUICKTIME_PLAYBACK_ERROR" warning; neither leaves a
-    // file. The messages are not used.
+    // complete, then shows "IDS_EXPORT_SUCCESSFULLY_SAVED" (for the portable player, flags bit
+    // 1, where a music library is installed: adds the movie to it and shows
+    // "IDS_EXPORT_ADD_TO_ITUNES"). A cancel returns false silently and an encoder failure after
+    // the "IDS_QUICKTIME_PLAYBACK_ERROR" warning; neither leaves a file. The messages are not
+    // used.
     [[nodiscard]] bool Export(UT_Progress* progress, UT_String* messages, std::int32_t* flags) override;
 
     // The box fitted into 640 by 480 for a portable player: a box at least that wide or high

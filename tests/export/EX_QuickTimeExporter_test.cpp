@@ -151,6 +151,22 @@ std::vector<std::uint8_t> RenderedPicture(const AS_RenderRange& range, std::int3
     return rgb;
 }
 
+// R, G, B bytes of kWidth x kHeight scaled by FFmpeg's default scaler.
+std::vector<std::uint8_t> Scaled(const std::vector<std::uint8_t>& rgb, int width, int height,
+                                 const std::filesystem::path& scratch) {
+    const std::filesystem::path source = scratch.string() + ".in";
+    {
+        std::ofstream out(source, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    }
+    const std::optional<Run> run = RunProgram(
+        "ffmpeg", {"-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", QString("%1x%2").arg(kWidth).arg(kHeight),
+                   "-i", Q(source), "-vf", QString("scale=%1:%2").arg(width).arg(height), "-f", "rawvideo", "-pix_fmt",
+                   "rgb24", Q(scratch)});
+    if (!run || !run->ok) return {};
+    return ReadBytes(scratch);
+}
+
 double Psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
     double sum = 0;
     for (std::size_t i = 0; i < a.size(); ++i) sum += (a[i] - b[i]) * static_cast<double>(a[i] - b[i]);
@@ -478,9 +494,12 @@ TEST_F(EX_QuickTimeExporterTest, TheMoviesPicturesAreTheRenderedFrames) {
     EX_QuickTimeExporter portableExporter;
     ASSERT_TRUE(portableExporter.Setup(static_cast<std::int32_t>(Code("M4V ")), Text(portable), range, nullptr));
     ASSERT_TRUE(portableExporter.Export(nullptr, nullptr, nullptr));
-    const std::vector<std::uint8_t> decoded = DecodedPicture(portable, 10, kWidth, kHeight, folder.Path() / "frame.raw");
-    ASSERT_EQ(decoded.size(), rendered.size());
-    EXPECT_GE(Psnr(decoded, rendered), 35.0);
+    // Against our frame grown to the portable size by FFmpeg's own scaler.
+    const std::vector<std::uint8_t> decoded = DecodedPicture(portable, 10, 640, 480, folder.Path() / "frame.raw");
+    const std::vector<std::uint8_t> reference = Scaled(rendered, 640, 480, folder.Path() / "reference.raw");
+    ASSERT_EQ(decoded.size(), reference.size());
+    ASSERT_EQ(decoded.size(), 640u * 480u * 3u);
+    EXPECT_GE(Psnr(decoded, reference), 35.0);
 }
 
 TEST_F(EX_QuickTimeExporterTest, AnImageSequenceIsOnePngPerFrame) {
