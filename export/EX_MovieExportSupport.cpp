@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr std::uint32_t kVideoAtom = MMX_FourCC("vide");
-constexpr std::uint32_t kSpatialAtom = MMX_FourCC("sptl");
+constexpr std::uint32_t kDepthVideoAtom = MMX_FourCC("vide");
+constexpr std::uint32_t kDepthSpatialAtom = MMX_FourCC("sptl");
 constexpr std::size_t kSpatialBytes = 14;
 constexpr std::size_t kDepthOffset = 8;
 constexpr std::int32_t kProgressStart = 0;
@@ -51,16 +51,16 @@ void EX_SaveSettings(const QT_MovieExportComponent& component, std::uint32_t sub
 
 std::int32_t EX_GetSettingsDepth(const QT_AtomContainer& settings, std::int32_t defaultDepth) {
     std::array<std::uint8_t, kSpatialBytes> spatial{};
-    if (!QT_GetAtomData(settings, kVideoAtom, kSpatialAtom, spatial.size(), spatial.data())) return defaultDepth;
+    if (!QT_GetAtomData(settings, kDepthVideoAtom, kDepthSpatialAtom, spatial.size(), spatial.data())) return defaultDepth;
     return static_cast<std::int16_t>((spatial[kDepthOffset] << 8) | spatial[kDepthOffset + 1]);
 }
 
 void EX_SetSettingsDepth(QT_AtomContainer& settings, std::int32_t depth) {
     std::array<std::uint8_t, kSpatialBytes> spatial{};
-    if (!QT_GetAtomData(settings, kVideoAtom, kSpatialAtom, spatial.size(), spatial.data())) return;
+    if (!QT_GetAtomData(settings, kDepthVideoAtom, kDepthSpatialAtom, spatial.size(), spatial.data())) return;
     spatial[kDepthOffset] = static_cast<std::uint8_t>((depth >> 8) & 0xff);
     spatial[kDepthOffset + 1] = static_cast<std::uint8_t>(depth & 0xff);
-    QT_SetAtomData(settings, kVideoAtom, kSpatialAtom, spatial.size(), spatial.data());
+    QT_SetAtomData(settings, kDepthVideoAtom, kDepthSpatialAtom, spatial.size(), spatial.data());
 }
 
 QT_MovieProgressProc EX_MovieExportProgress(UT_Progress* progress) {

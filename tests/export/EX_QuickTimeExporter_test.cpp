@@ -15,6 +15,7 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_Progress.h"
 #include "platform/UT_Registry.h"
+#include "platform/UT_StringUtils.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
