@@ -67,19 +67,19 @@ struct CancellingProgress : UT_Progress {
     int events = 0;
 };
 
-struct Run {
+struct ProgramRun {
     bool ok = false;
     QByteArray out;
     QByteArray err;
 };
 
 // Runs a program found on the path with fixed arguments.
-std::optional<Run> RunProgram(const QString& program, const QStringList& arguments) {
+std::optional<ProgramRun> RunProgram(const QString& program, const QStringList& arguments) {
     const QString found = QStandardPaths::findExecutable(program);
     if (found.isEmpty()) return std::nullopt;
     QProcess process;
     process.start(found, arguments);
-    Run run;
+    ProgramRun run;
     run.ok = process.waitForFinished(180000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
@@ -95,7 +95,7 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
 
 // "key=value" lines of ffprobe, per stream kind.
 std::map<std::string, std::map<std::string, std::string>> Probe(const std::filesystem::path& movie) {
-    const std::optional<Run> run = RunProgram(
+    const std::optional<ProgramRun> run = RunProgram(
         "ffprobe", {"-v", "error", "-count_frames", "-show_entries",
                     "stream=codec_type,codec_name,width,height,r_frame_rate,nb_read_frames,sample_rate,channels",
                     Q(movie)});
@@ -117,7 +117,7 @@ std::map<std::string, std::map<std::string, std::string>> Probe(const std::files
 
 // Sample frames of the movie's sound, decoded.
 std::int64_t DecodedSoundFrames(const std::filesystem::path& movie, const std::filesystem::path& scratch) {
-    const std::optional<Run> run = RunProgram(
+    const std::optional<ProgramRun> run = RunProgram(
         "ffmpeg", {"-v", "error", "-y", "-i", Q(movie), "-map", "0:a", "-f", "s16le", "-acodec", "pcm_s16le", Q(scratch)});
     if (!run || !run->ok) return -1;
     return static_cast<std::int64_t>(std::filesystem::file_size(scratch) / 4);
@@ -127,7 +127,7 @@ std::int64_t DecodedSoundFrames(const std::filesystem::path& movie, const std::f
 std::vector<std::uint8_t> DecodedPicture(const std::filesystem::path& movie, int index, int width, int height,
                                          const std::filesystem::path& scratch) {
     const QString filter = QString("select=eq(n\\,%1),scale=%2:%3").arg(index).arg(width).arg(height);
-    const std::optional<Run> run = RunProgram("ffmpeg", {"-v", "error", "-y", "-i", Q(movie), "-vf", filter, "-frames:v", "1",
+    const std::optional<ProgramRun> run = RunProgram("ffmpeg", {"-v", "error", "-y", "-i", Q(movie), "-vf", filter, "-frames:v", "1",
                                                          "-f", "rawvideo", "-pix_fmt", "rgb24", Q(scratch)});
     if (!run || !run->ok) return {};
     return ReadBytes(scratch);
@@ -161,7 +161,7 @@ std::vector<std::uint8_t> Scaled(const std::vector<std::uint8_t>& rgb, int width
         std::ofstream out(source, std::ios::binary);
         out.write(reinterpret_cast<const char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
     }
-    const std::optional<Run> run = RunProgram(
+    const std::optional<ProgramRun> run = RunProgram(
         "ffmpeg", {"-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", QString("%1x%2").arg(kWidth).arg(kHeight),
                    "-i", Q(source), "-vf", QString("scale=%1:%2").arg(width).arg(height), "-f", "rawvideo", "-pix_fmt",
                    "rgb24", Q(scratch)});
@@ -181,9 +181,9 @@ protected:
     EX_QuickTimeExporterTest() {
         UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, folder.Path() / "settings");
         SetCurrentAnimationSet(&project);
-        project.SetFrameRateAndCameraSize(kFps, kWidth, kHeight);
         project.CreateDefaultPalette();
         scene = project.CreateBaseScene(u"Movie");
+        project.SetFrameRateAndCameraSize(kFps, kWidth, kHeight);  // after the scene, which takes the preferred size
         const UT_UniqueId blue = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(40, 60, 230, 255));
         const UT_UniqueId red = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(230, 30, 20, 255));
         AddSquareLevel(*scene, blue, 150.0, kFrames);
@@ -205,7 +205,7 @@ protected:
     // One sound element: a sox-made stereo tone of 3 s. False when sox is missing.
     bool AddSound() {
         const std::filesystem::path tone = folder.Path() / "tone.wav";
-        const std::optional<Run> run =
+        const std::optional<ProgramRun> run =
             RunProgram("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", Q(tone), "synth", "3", "sine", "440", "vol", "0.5"});
         if (!run || !run->ok) return false;
         MMX_SoundData* sound = project.GetSoundBank()->AddFromMemory(u"tone.wav", ReadBytes(tone));
@@ -437,7 +437,7 @@ TEST_F(EX_QuickTimeExporterTest, EachMovieTargetHoldsThePicturesAndTheSound) {
         EXPECT_NEAR(static_cast<double>(DecodedSoundFrames(movie, folder.Path() / "sound.raw")), static_cast<double>(expected),
                     c.soundRate == 48000 ? 1920.0 : 1024.0);
 
-        const std::optional<Run> check = RunProgram("ffmpeg", {"-v", "error", "-i", Q(movie), "-f", "null", "-"});
+        const std::optional<ProgramRun> check = RunProgram("ffmpeg", {"-v", "error", "-i", Q(movie), "-f", "null", "-"});
         ASSERT_TRUE(check.has_value());
         EXPECT_TRUE(check->ok);
         EXPECT_TRUE(check->err.isEmpty()) << check->err.toStdString();
@@ -523,9 +523,11 @@ TEST_F(EX_QuickTimeExporterTest, AnImageSequenceIsOnePngPerFrame) {
     for (int y = 0; y < rgb.height(); ++y) bytes.insert(bytes.end(), rgb.constScanLine(y), rgb.constScanLine(y) + rgb.width() * 3);
     EXPECT_EQ(bytes, RenderedPicture(range, 10));
 
-    const std::optional<Run> identify =
+    const std::optional<ProgramRun> identify =
         RunProgram("identify", {"-format", "%wx%h %z", Q(sequence.parent_path() / "shot0011.png")});
-    if (identify && identify->ok) EXPECT_EQ(identify->out.toStdString(), "320x240 8");
+    if (identify && identify->ok) {
+        EXPECT_EQ(identify->out.toStdString(), "320x240 8");
+    }
 }
 
 TEST_F(EX_QuickTimeExporterTest, ACancelLeavesNoFileAndTheOldMovieInPlace) {
