@@ -55,10 +55,10 @@ void SetUpOnce() {
 struct BenchScene {
     BenchScene() {
         SetUpOnce();
-        project.SetFrameRateAndCameraSize(kFps, kWidth, kHeight);
         project.CreateDefaultPalette();
         SetCurrentAnimationSet(&project);
         scene = project.CreateBaseScene(u"Bench");
+        project.SetFrameRateAndCameraSize(kFps, kWidth, kHeight);  // after the scene, which takes the preferred size
         for (std::int32_t i = 0; i < kElements; ++i) {
             const auto shade = static_cast<std::uint8_t>(25 * i);
             const UT_UniqueId color =
@@ -89,6 +89,8 @@ struct NoSettings : MMX_MovieExportComponent {
     std::int32_t GetSettingsAsAtomContainer(QT_AtomContainer& /*settings*/) override { return 0; }
 };
 
+// Rates over the wall-clock time (the benchmarks run with UseRealTime): the encoders' threads
+// work beside the calling one.
 void Report(benchmark::State& state) {
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["frames_per_s"] = benchmark::Counter(kFrames * iterations, benchmark::Counter::kIsRate);
@@ -178,9 +180,9 @@ void BM_ExportMovie_FFmpegAlone(benchmark::State& state) {
     Report(state);
 }
 
-BENCHMARK(BM_ExportMovie_Portable)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ExportMovie_QuickTime)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ExportMovie_RendererAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ExportMovie_FFmpegAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportMovie_Portable)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ExportMovie_QuickTime)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ExportMovie_RendererAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ExportMovie_FFmpegAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace movieexport_bench
