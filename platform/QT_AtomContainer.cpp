@@ -71,3 +71,79 @@ void QT_SetAtomData(QT_AtomContainer& container, std::uint32_t outerType, std::u
         throw QT_Exception(QT_Exception::kMemoryFull);
     }
 }
+
+namespace {
+
+constexpr int kMaxAtomDepth = 16;
+constexpr std::size_t kAtomHeaderBytes = 16;
+
+void putWord(std::string& bytes, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((value >> shift) & 0xffu));
+}
+
+void putAtom(std::string& bytes, const QT_AtomContainer& atom) {
+    putWord(bytes, atom.GetType());
+    putWord(bytes, static_cast<std::uint32_t>(atom.GetId()));
+    putWord(bytes, static_cast<std::uint32_t>(atom.GetData().size()));
+    putWord(bytes, static_cast<std::uint32_t>(atom.GetChildren().size()));
+    bytes.append(reinterpret_cast<const char*>(atom.GetData().data()), atom.GetData().size());
+    for (const QT_AtomContainer& child : atom.GetChildren()) putAtom(bytes, child);
+}
+
+class AtomReader {
+public:
+    explicit AtomReader(const std::string& bytes) noexcept : m_bytes(bytes) {}
+
+    bool Read(QT_AtomContainer& atom, int depth) {
+        if (depth > kMaxAtomDepth || m_bytes.size() - m_offset < kAtomHeaderBytes) return false;
+        const std::uint32_t type = word();
+        const auto id = static_cast<std::int32_t>(word());
+        const std::uint32_t size = word();
+        const std::uint32_t children = word();
+        if (m_bytes.size() - m_offset < size) return false;
+        atom = QT_AtomContainer(type, id);
+        atom.SetData(m_bytes.data() + m_offset, size);
+        m_offset += size;
+        // Every child takes at least its header: a count beyond the bytes left is false at once.
+        if (children > (m_bytes.size() - m_offset) / kAtomHeaderBytes) return false;
+        for (std::uint32_t i = 0; i < children; ++i) {
+            QT_AtomContainer child;
+            if (!Read(child, depth + 1)) return false;
+            addChild(atom, std::move(child));
+        }
+        return true;
+    }
+
+    [[nodiscard]] bool AtEnd() const noexcept { return m_offset == m_bytes.size(); }
+
+private:
+    std::uint32_t word() noexcept {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(m_bytes[m_offset++]);
+        return value;
+    }
+
+    static void addChild(QT_AtomContainer& parent, QT_AtomContainer child) {
+        QT_AtomContainer& added = parent.AddChild(child.GetType(), child.GetId());
+        added = std::move(child);
+    }
+
+    const std::string& m_bytes;
+    std::size_t m_offset = 0;
+};
+
+}  // namespace
+
+std::string QT_AtomContainerToBytes(const QT_AtomContainer& container) {
+    std::string bytes;
+    putAtom(bytes, container);
+    return bytes;
+}
+
+bool QT_AtomContainerFromBytes(const std::string& bytes, QT_AtomContainer& container) {
+    AtomReader reader(bytes);
+    QT_AtomContainer read;
+    if (!reader.Read(read, 0) || !reader.AtEnd()) return false;
+    container = std::move(read);
+    return true;
+}

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Settings of the media layer (such as those of an export) as a tree of typed atoms. Each
@@ -50,3 +51,11 @@ private:
 // atom is missing, or kMemoryFull.
 void QT_SetAtomData(QT_AtomContainer& container, std::uint32_t outerType, std::uint32_t innerType,
                     std::size_t size, const void* data);
+
+// The byte form of a container, for keeping settings in the preferences. Each atom, the
+// root first, is its type, id, data size and child count (four bytes each, big-endian), its
+// data, then its children in order.
+[[nodiscard]] std::string QT_AtomContainerToBytes(const QT_AtomContainer& container);
+// Reads the byte form back; false (the container untouched) for bytes that are not exactly
+// one whole atom tree of at most 16 levels.
+[[nodiscard]] bool QT_AtomContainerFromBytes(const std::string& bytes, QT_AtomContainer& container);

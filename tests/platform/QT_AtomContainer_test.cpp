@@ -68,3 +68,25 @@ TEST(QT_AtomContainer, SettingAMissingAtomThrowsTheNullCode) {
         return expected;
     }());
 }
+
+TEST(QT_AtomContainer, TheByteFormReadsBackAndRefusesDamagedBytes) {
+    const QT_AtomContainer container = settings();
+    const std::string bytes = QT_AtomContainerToBytes(container);
+    ASSERT_EQ(bytes.substr(0, 16), std::string("\0\0\0\0\0\0\0\1\0\0\0\0\0\0\0\1", 16));  // the root: one child
+    QT_AtomContainer read;
+    ASSERT_TRUE(QT_AtomContainerFromBytes(bytes, read));
+    EXPECT_EQ(read, container);
+
+    QT_AtomContainer untouched = settings();
+    std::string huge = bytes;
+    huge[15] = '\x7f';  // a child count beyond the bytes
+    for (const std::string& damaged : {std::string(), bytes.substr(0, bytes.size() - 1), bytes + "x", huge}) {
+        EXPECT_FALSE(QT_AtomContainerFromBytes(damaged, untouched));
+        EXPECT_EQ(untouched, settings());
+    }
+    // Nesting deeper than 16 levels is refused.
+    QT_AtomContainer deep;
+    QT_AtomContainer* level = &deep;
+    for (int i = 0; i < 20; ++i) level = &level->AddChild(kVideo);
+    EXPECT_FALSE(QT_AtomContainerFromBytes(QT_AtomContainerToBytes(deep), untouched));
+}

@@ -8,8 +8,8 @@ class MMX_VideoTrackSource;
 
 namespace movie_muxer {
 
-// Pulls every sample of the two export sources, as a movie exporter does, into a QuickTime
-// movie: the pictures losslessly (QuickTime animation, ARGB) at frameRate, the sound as
+// Pulls every sample of the two export sources through the media layer's movie writer into a
+// QuickTime movie: the pictures losslessly (QuickTime animation, ARGB) at frameRate, the sound as
 // 16-bit little-endian PCM ("sowt") at 44100 Hz stereo. False with the reason in error.
 [[nodiscard]] bool WriteMovie(const std::filesystem::path& path, MMX_VideoTrackSource& video,
                               MMX_AudioTrackSource& audio, std::int32_t frameRate, std::int32_t width,

@@ -1,0 +1,188 @@
+// The movie export of a 1920 x 1080 scene of 240 frames at 24 fps (10 s), as the portable
+// player's movie ('M4V ', H.264) and as a QuickTime movie ('MooV', Animation), beside the
+// renderer alone drawing the same frames through the export's video source and FFmpeg alone
+// encoding the frames rendered beforehand, in the same run. Goal: 'M4V ' at real time or
+// better; each reports realtime_x (seconds of movie per second of export) and frames_per_s.
+#include "export/EX_QuickTimeExporter.h"
+
+#include "sound/MMX_ExportTrackSources.h"
+
+#include "scene/AS_RegisterDrawingTypes.h"
+#include "scene/AS_RegisterSceneTypes.h"
+#include "scene/AS_RenderRange.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+
+#include "persistence/DB_RegisterPersistenceTypes.h"
+
+#include "platform/QT_Exception.h"
+#include "platform/QT_MovieExport.h"
+#include "platform/UT_Config.h"
+#include "platform/UT_StringUtils.h"
+
+#include "tests/scene/SquareDrawing.h"
+#include "tests/support/TestConfig.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace movieexport_bench {
+
+constexpr std::int32_t kFrames = 240;
+constexpr std::int32_t kWidth = 1920;
+constexpr std::int32_t kHeight = 1080;
+constexpr std::int32_t kElements = 10;
+constexpr std::int32_t kFps = 24;
+
+void SetUpOnce() {
+    static const bool done = [] {
+        UT_Config::SetInstance(new TestProductConfig());
+        DB_RegisterPersistenceTypes();
+        AS_RegisterSceneTypes();
+        AS_RegisterDrawingTypes();
+        return true;
+    }();
+    (void)done;
+}
+
+// Ten squares of different sizes and colours, each exposed over all the frames.
+struct BenchScene {
+    BenchScene() {
+        SetUpOnce();
+        project.CreateDefaultPalette();
+        SetCurrentAnimationSet(&project);
+        scene = project.CreateBaseScene(u"Bench");
+        project.SetFrameRateAndCameraSize(kFps, kWidth, kHeight);  // after the scene, which takes the preferred size
+        for (std::int32_t i = 0; i < kElements; ++i) {
+            const auto shade = static_cast<std::uint8_t>(25 * i);
+            const UT_UniqueId color =
+                AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(shade, 255 - shade, 128, i % 2 == 0 ? 255 : 160));
+            auto level = AS_VectorGraphicLevelObj::Create(u"Square", scene->NewLevelId());
+            AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(u"1");
+            cell->SetDrawing(MakeSquareDrawing(color, 200.0 + 80.0 * i));
+            level->SetCells(cell->GetId(), 0, kFrames);
+            (void)scene->AddLevel(std::move(level));
+        }
+        range.AddSceneRange(&project, scene, 0, kFrames - 1);
+        folder = std::filesystem::temp_directory_path() / "pv_movieexport_bench";
+        std::filesystem::create_directories(folder);
+    }
+    ~BenchScene() {
+        SetCurrentAnimationSet(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    CAnimationSetObj project;
+    CDopeSheetObj* scene = nullptr;
+    AS_RenderRange range;
+    std::filesystem::path folder;
+};
+
+struct NoSettings : MMX_MovieExportComponent {
+    std::int32_t GetSettingsAsAtomContainer(QT_AtomContainer& /*settings*/) override { return 0; }
+};
+
+// Rates over the wall-clock time (the benchmarks run with UseRealTime): the encoders' threads
+// work beside the calling one.
+void Report(benchmark::State& state) {
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["frames_per_s"] = benchmark::Counter(kFrames * iterations, benchmark::Counter::kIsRate);
+    state.counters["realtime_x"] =
+        benchmark::Counter(static_cast<double>(kFrames) / kFps * iterations, benchmark::Counter::kIsRate);
+}
+
+void ExportAs(benchmark::State& state, std::uint32_t subtype, const char* file) {
+    BenchScene bench;
+    const UT_String output = UT_WStringFromCString((bench.folder / file).string());
+    for (auto _ : state) {
+        EX_QuickTimeExporter exporter;
+        if (!exporter.Setup(static_cast<std::int32_t>(subtype), output, bench.range, nullptr) ||
+            !exporter.Export(nullptr, nullptr, nullptr))
+            state.SkipWithError("the export failed");
+    }
+    Report(state);
+}
+
+void BM_ExportMovie_Portable(benchmark::State& state) { ExportAs(state, QT_FourCC("M4V "), "bench.m4v"); }
+void BM_ExportMovie_QuickTime(benchmark::State& state) { ExportAs(state, QT_FourCC("MooV"), "bench.mov"); }
+
+// The renderer alone: every frame pulled from the export's video source.
+void BM_ExportMovie_RendererAlone(benchmark::State& state) {
+    BenchScene bench;
+    NoSettings component;
+    for (auto _ : state) {
+        MMX_VideoTrackSource video(&component, kWidth, kHeight, 24, bench.range, nullptr);
+        for (std::int32_t i = 0; i < kFrames; ++i) {
+            MMX_ExportGetDataParams params;
+            params.sourceTimeScale = kFps * MMX_VideoTrackSource::kSampleDuration;
+            params.requestedTime = i * MMX_VideoTrackSource::kSampleDuration;
+            if (video.GetData(params) != 0) state.SkipWithError("a frame was refused");
+            benchmark::DoNotOptimize(params.dataPtr);
+        }
+    }
+    Report(state);
+}
+
+// FFmpeg alone: the same frames, rendered beforehand, encoded as the portable movie.
+void BM_ExportMovie_FFmpegAlone(benchmark::State& state) {
+    BenchScene bench;
+    NoSettings component;
+    std::vector<std::vector<std::uint8_t>> frames;
+    std::int32_t rowBytes = 0;
+    {
+        MMX_VideoTrackSource video(&component, kWidth, kHeight, 24, bench.range, nullptr);
+        for (std::int32_t i = 0; i < kFrames; ++i) {
+            MMX_ExportGetDataParams params;
+            params.sourceTimeScale = kFps * MMX_VideoTrackSource::kSampleDuration;
+            params.requestedTime = i * MMX_VideoTrackSource::kSampleDuration;
+            if (video.GetData(params) != 0) {
+                state.SkipWithError("a frame was refused");
+                return;
+            }
+            MMX_ImageDescription description;
+            std::memcpy(&description, params.desc->bytes.data(), sizeof description);
+            rowBytes = description.rowBytes;
+            const auto* pixels = static_cast<const std::uint8_t*>(params.dataPtr);
+            frames.emplace_back(pixels, pixels + static_cast<std::ptrdiff_t>(description.dataSize));
+        }
+    }
+    QT_MovieSource source;
+    source.timeScale = kFps * MMX_VideoTrackSource::kSampleDuration;
+    source.duration = static_cast<std::int64_t>(kFrames) * MMX_VideoTrackSource::kSampleDuration - 1;
+    source.video = [&](std::int32_t time, QT_MovieVideoSample& sample) -> std::int32_t {
+        const std::int32_t index = time / MMX_VideoTrackSource::kSampleDuration;
+        if (index >= kFrames) return -39;
+        sample.pixels = frames[static_cast<std::size_t>(index)].data();
+        sample.rowBytes = rowBytes;
+        sample.width = kWidth;
+        sample.height = kHeight;
+        return 0;
+    };
+    QT_MovieWriterFormat format;
+    format.container = QT_MovieWriterFormat::Container::Mpeg4;
+    format.video = QT_MovieWriterFormat::Video::H264;
+    format.rateNumerator = kFps;
+    format.spatialQuality = 1024;
+    for (auto _ : state) {
+        try {
+            QT_WriteMovie(bench.folder / "alone.m4v", format, source, nullptr, {});
+        } catch (const QT_Exception&) {
+            state.SkipWithError("the encoding failed");
+        }
+    }
+    Report(state);
+}
+
+BENCHMARK(BM_ExportMovie_Portable)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ExportMovie_QuickTime)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ExportMovie_RendererAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ExportMovie_FFmpegAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace movieexport_bench
