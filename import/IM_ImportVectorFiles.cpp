@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr char kStringTable[] = "IM_Strings";
+constexpr char kDispatchStrings[] = "IM_Strings";
 constexpr char16_t kImportDrawingLabel[] = u"Import Drawing";
 // The path buffer handed to a plug-in holds 1024 UTF-16 units with the terminating NUL.
 constexpr std::size_t kPathBufferUnits = 1024;
@@ -42,8 +42,8 @@ constexpr std::size_t kPathBufferUnits = 1024;
     return UT_CompareNoCaseLocale(extension, u"ai") == 0 || UT_CompareNoCaseLocale(extension, u"pdf") == 0;
 }
 
-[[nodiscard]] UT_String cannotImport(const PL_FileSpec& file) {
-    return UT_FormatWString(UT_GetLocalizedString("IDS_IM_CANNOT_IMPORT_FILE", kStringTable), file.GetFileName(true));
+[[nodiscard]] UT_String cannotImportLine(const PL_FileSpec& file) {
+    return UT_FormatWString(UT_GetLocalizedString("IDS_IM_CANNOT_IMPORT_FILE", kDispatchStrings), file.GetFileName(true));
 }
 
 // The framework's message handler and palette manager are the program's own classes.
@@ -117,7 +117,7 @@ bool IM_ImportVectorFiles(const AS_CellIterator& cell, const std::vector<PL_File
     }
     const UT_String readerFeatures = features.GetReport();
     if (!readerFeatures.empty() || !readerMessages.empty()) {
-        if (!readerFeatures.empty()) parts += UT_GetLocalizedString("IDS_IM_PDF_REPORT_HEADER", kStringTable);
+        if (!readerFeatures.empty()) parts += UT_GetLocalizedString("IDS_IM_PDF_REPORT_HEADER", kDispatchStrings);
         parts += readerFeatures;
         parts += readerMessages;
     }
@@ -158,10 +158,10 @@ bool IM_ImportVectorFiles(const AS_CellIterator& cell, const std::vector<PL_File
     }
 
     report += parts;
-    for (const PL_FileSpec& file : failed) report += cannotImport(file) + u'\n';
+    for (const PL_FileSpec& file : failed) report += cannotImportLine(file) + u'\n';
     if (!withoutImporter.empty()) {
         report += u'\n';
-        report += UT_GetLocalizedString("IDS_IM_UNSUPPORTED_FILE_FORMAT", kStringTable);
+        report += UT_GetLocalizedString("IDS_IM_UNSUPPORTED_FILE_FORMAT", kDispatchStrings);
         for (const PL_FileSpec& file : withoutImporter) report += file.GetString() + u'\n';
     }
     return imported != 0;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr char kStringTable[] = "IM_Strings";
+constexpr char kPlugInMessageStrings[] = "IM_Strings";
 constexpr std::array<const char*, 9> kFeatureKeys = {
     "IDS_IM_UNSUPPORTED_FEATURE_TEXT",           "IDS_IM_UNSUPPORTED_FEATURE_EO_CLIP",
     "IDS_IM_UNSUPPORTED_FEATURE_EO_FILL",        "IDS_IM_UNSUPPORTED_FEATURE_LINE_JOIN_TYPE",
@@ -37,8 +37,8 @@ void IM_MessageHandlerImpl::ReportUnsupportedFeature(std::int32_t kind) {
 UT_String IM_MessageHandlerImpl::GetReport() const {
     UT_String report;
     if (m_features.empty()) return report;
-    report = UT_GetLocalizedString("IDS_IM_UNSUPPORTED_FEATURE", kStringTable);
-    for (const std::int32_t kind : m_features) report += UT_GetLocalizedString(GetFeatureKey(kind), kStringTable);
+    report = UT_GetLocalizedString("IDS_IM_UNSUPPORTED_FEATURE", kPlugInMessageStrings);
+    for (const std::int32_t kind : m_features) report += UT_GetLocalizedString(GetFeatureKey(kind), kPlugInMessageStrings);
     report += u'\n';
     return report;
 }

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr char kStringTable[] = "IM_Strings";
+constexpr char kPaletteManagerStrings[] = "IM_Strings";
 constexpr char16_t kColorName[] = u"Color";
 constexpr char16_t kGradientName[] = u"Gradient";
 constexpr char16_t kTextureName[] = u"Texture";
@@ -95,7 +95,7 @@ CM_Palette* IM_PaletteManagerImpl::CreatePalette(const char* name) {
     if (name == nullptr || list == nullptr) return nullptr;
     const UT_String unique = list->MakeUniquePaletteName(UT_WStringFromCString(name));
     CM_Palette* palette =
-        list->CreatePalette(unique, UT_GetLocalizedString("IDS_IM_DEFAULT_PALETTE", kStringTable));
+        list->CreatePalette(unique, UT_GetLocalizedString("IDS_IM_DEFAULT_PALETTE", kPaletteManagerStrings));
     if (palette == nullptr) return nullptr;
     // The undo step that removes the palette is recorded when the file ends with the palette
     // kept (EndImport): a palette dropped there takes no undo step with it.
@@ -252,10 +252,10 @@ void IM_PaletteManagerImpl::RecordImportUndo(std::int32_t kind, CM_Palette* pale
     if (list == nullptr || history == nullptr || scene == nullptr || palette == nullptr) return;
     if (kind == kUndoRemovePalette) {
         history->Record(std::make_unique<CUI_RemovePaletteCommand>(list, palette->GetId(), false, scene->GetNumber()),
-                        UT_GetLocalizedString("IDS_IM_REMOVE_PALETTE", kStringTable));
+                        UT_GetLocalizedString("IDS_IM_REMOVE_PALETTE", kPaletteManagerStrings));
     } else if (kind == kUndoRemoveColor && color != nullptr) {
         history->Record(std::make_unique<CUI_RemoveColorCommand>(list, palette->GetId(), color->GetId(),
                                                                  scene->GetNumber()),
-                        UT_GetLocalizedString("IDS_IM_REMOVE_COLOR", kStringTable));
+                        UT_GetLocalizedString("IDS_IM_REMOVE_COLOR", kPaletteManagerStrings));
     }
 }
