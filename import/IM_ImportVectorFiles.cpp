@@ -141,7 +141,12 @@ bool IM_ImportVectorFiles(const AS_CellIterator& cell, const std::vector<PL_File
         IM_DrawingFactoryImpl factory(progress, &framework);
         std::array<char16_t, kPathBufferUnits> buffer{};
         std::copy(path.begin(), path.end(), buffer.begin());
-        const bool read = importer->Import(buffer.data(), &factory) >= 0;
+        bool read = false;
+        try {
+            read = importer->Import(buffer.data(), &factory) >= 0;
+        } catch (...) {
+            // A plug-in's exception stops at its call: the file counts as not imported.
+        }
         const UT_String fileFeatures = features.GetReport();
         if (!fileFeatures.empty()) parts += path + u":\n" + fileFeatures;
         features.Reset();
