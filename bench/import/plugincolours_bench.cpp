@@ -6,6 +6,8 @@
 #include "import/plugins/IM_MessageHandlerImpl.h"
 #include "import/plugins/IM_PaletteManagerImpl.h"
 
+#include "scene/CDopeSheetObj.h"
+
 #include "color/CM_Color.h"
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"

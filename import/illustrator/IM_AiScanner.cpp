@@ -224,6 +224,7 @@ public:
             std::size_t coveredFrom = std::string_view::npos;  // a digit run already followed from here
             std::size_t coveredEnd = 0;
             for (const std::size_t q : current) {
+                if (q >= coveredFrom && q < coveredEnd) continue;  // inside a run already followed
                 const std::size_t p = SkipDashes(q);
                 const std::size_t digits = Digits(p);
                 if (digits == 0) continue;
