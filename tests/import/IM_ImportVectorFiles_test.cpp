@@ -159,6 +159,25 @@ TEST_F(ImportVectorFilesTest, APathOf1023UnitsReachesThePlugInAndALongerOneFails
     EXPECT_FALSE(m_report.empty());
 }
 
+TEST_F(ImportVectorFilesTest, TheImporterTakesTwoPlugInFilesAndAnUnknownOneAsOneUndoStepWithOneWarning) {
+    const std::vector<std::uint8_t> before = State();
+    const std::size_t steps = History().GetUndoCount();
+    const std::vector<PL_FileSpec> files{PL_FileSpec(Path("a.fvec")), PL_FileSpec(Path("b.fvec")),
+                                         PL_FileSpec(Path("c.unknown"))};
+    History().BeginGroup();
+    EXPECT_TRUE(importer.ImportVectorFiles(files, CellAt(m_level, 3), nullptr));
+    History().EndGroup(u"Import");
+    EXPECT_EQ(History().GetUndoCount(), steps + 1);
+    EXPECT_NE(Level().GetDrawingAtFrame(3), nullptr);
+    EXPECT_NE(Level().GetDrawingAtFrame(4), nullptr);
+    importer.ReportFailedFiles(u"Header");
+    ASSERT_EQ(messages.texts.size(), 1U);
+    EXPECT_NE(messages.texts[0].find(Path("c.unknown")), UT_String::npos);
+    EXPECT_EQ(messages.texts[0].find(u"a.fvec"), UT_String::npos);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(State(), before);
+}
+
 TEST(ImportMessageHandlerTest, KeepsEachShownTextOnceAndAnswersNoQuestion) {
     Import_MessageHandler collector;
     {
