@@ -93,11 +93,16 @@ void DS_DopeSheetViewImpl::ImportFromPlugins() {
     QWidget* parent = m_view != nullptr ? m_view->window() : nullptr;
     GUT_GetOpenFileNames(files, true, documents, filter, parent, "PluginImport", UT_String());
     if (files.empty()) return;
+    // The cells, drawings and palette colours of the whole import are one undo step.
+    UT_CommandHistory* history = m_project != nullptr ? m_project->GetCommandHistory() : nullptr;
+    const bool grouped = history != nullptr && !history->IsGroupOpen();
+    if (grouped) history->BeginGroup();
     {
         GUT_ProgressWnd progress(m_view);
         (void)importer->ImportVectorFiles(files, dsImportCells(), &progress);
         progress.Finish();
     }
+    if (grouped) history->EndGroup(UT_GetLocalizedString("IDS_DC_INSERT_FILE", kImportCommandStrings));
     RebuildGrid();
     importer->ReportFailedFiles(UT_GetLocalizedString("IDS_DC_FOLLOWING_ERR_DURING_INSERTION", kImportCommandStrings));
 }

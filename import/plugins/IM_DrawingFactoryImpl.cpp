@@ -14,6 +14,8 @@
 #include "drawing/GR_VectorStroke.h"
 
 #include "color/CM_BaseColorObj.h"
+#include "color/CM_Palette.h"
+#include "color/CM_PaletteList.h"
 
 #include "geometry/GR_BoundingBox.h"
 
@@ -203,7 +205,19 @@ void IM_DrawingFactoryImpl::GetStrokePath(GR_VectorStroke* stroke) {
 
 // ---- the current path
 
+CM_BaseColorObj* IM_DrawingFactoryImpl::Known(CM_BaseColorObj* color) const {
+    const CM_PaletteList* list = Framework().GetPaletteList();
+    if (color == nullptr || list == nullptr) return nullptr;
+    for (std::size_t p = 0; p < list->GetPaletteCount(); ++p) {
+        const CM_Palette& palette = *list->GetPalette(p);
+        for (std::size_t c = 0; c < palette.GetColorCount(); ++c)
+            if (palette.GetColor(c) == color) return color;
+    }
+    return nullptr;
+}
+
 void IM_DrawingFactoryImpl::SetColorValue(std::int32_t side, CM_BaseColorObj* color, const double* matrix) {
+    color = Known(color);
     const int chosen = sideExactlyOne(side);
     if (color == nullptr) {
         m_path.SetSideColor(chosen, nullptr);
@@ -217,6 +231,7 @@ void IM_DrawingFactoryImpl::SetColorValue2(std::int32_t side, CM_BaseColorObj* c
 }
 
 void IM_DrawingFactoryImpl::SetColorFromPalette(std::int32_t side, CM_BaseColorObj* color) {
+    color = Known(color);
     const int chosen = sideExactlyOne(side);
     if (color == nullptr) {
         m_path.SetSideColor(chosen, nullptr);
@@ -230,6 +245,7 @@ void IM_DrawingFactoryImpl::SetStrokeStyle(std::uint32_t kind) {
 }
 
 void IM_DrawingFactoryImpl::SetPen(CM_BaseColorObj* color) {
+    color = Known(color);
     m_path.GetLineStyleRef().SetColorId(color != nullptr ? color->GetId() : GR_Color::NoColorId());
 }
 
@@ -265,6 +281,7 @@ GR_Color* IM_DrawingFactoryImpl::Keep(UT_SharePtr<GR_Color> color) {
 }
 
 GR_Color* IM_DrawingFactoryImpl::MakeColorRef(CM_BaseColorObj* color, const GR_Matrix2d& matrix) {
+    color = Known(color);
     return Keep(color != nullptr ? GR_Color::CreateMapped(color->GetId(), matrix) : UT_SharePtr<GR_Color>());
 }
 

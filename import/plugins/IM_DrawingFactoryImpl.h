@@ -83,7 +83,7 @@ public:
     bool ClosePath() override;
 
     // A new reference to the colour with the matrix, mapped, kept by the factory; null for a
-    // null colour (kept as well).
+    // null or unknown colour (kept as well).
     GR_Color* MakeColorRef(CM_BaseColorObj* color, const GR_Matrix2d& matrix);
 
     // The drawings finished so far, in order; the factory holds none of them afterwards.
@@ -94,6 +94,10 @@ public:
 
 private:
     [[nodiscard]] IM_FrameworkImpl& Framework() const;
+    // The handle when it is a colour of a palette of the project's list; null for any other
+    // (kept from an earlier file, of a removed palette, or not a colour at all): a plug-in's
+    // handle is never read before it is found there.
+    [[nodiscard]] CM_BaseColorObj* Known(CM_BaseColorObj* color) const;
     // Opens a change on the open drawing when none is; false without a drawing. Edits a
     // plug-in makes outside its change bracket are kept so.
     bool EnsureChange();

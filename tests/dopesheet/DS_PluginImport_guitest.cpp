@@ -5,6 +5,7 @@
 #include "commands/DC_FileImporter.h"
 #include "gui/GUT_FileDialogs.h"
 #include "import/IM_GeneralFileImporter.h"
+#include "import/plugins/IM_FrameworkImpl.h"
 
 #include "platform/GUT_CmdUI.h"
 #include "platform/UT_QtString.h"
@@ -30,6 +31,36 @@ public:
                                           u"Test(*.tvec);;All Files (*)";
     bool pluginLoaded = false;
     std::vector<PL_FileSpec> imported;
+};
+
+// The real general importer, as it is with a plug-in of "fvec" files loaded.
+class LoadedPluginImporter : public IM_GeneralFileImporter {
+public:
+    bool GetPluginFileFilter(UT_String& filter) override {
+        filter = u"Fake (*.fvec);;All Files (*)";
+        return true;
+    }
+};
+
+// A plug-in of "fvec" files inside the test: each file gives one drawing of one thin stroke.
+class FakeVectorPlugin final : public SDK_Importer {
+public:
+    static constexpr std::uint32_t kThinLine = 3;
+    std::int32_t Import(const char16_t*, SDK_DrawingFactory* factory) override {
+        factory->SetStrokeStyle(kThinLine);
+        factory->BeginDrawing();
+        (void)factory->BeginChange();
+        GR_Layer* layer = factory->AddLayer(0);
+        const std::int32_t knots[2] = {0, 1};
+        const float points[4] = {0.0F, 0.0F, 10.0F, 10.0F};
+        (void)factory->AddStroke(layer, 2, knots, points);
+        factory->EndChange();
+        factory->EndDrawing();
+        return 0;
+    }
+    const char* GetDescription() override { return "Fake"; }
+    std::int32_t GetExtensionCount() override { return 1; }
+    const char* GetExtension(std::int32_t index) override { return index == 0 ? "fvec" : nullptr; }
 };
 
 class PluginImportTest : public DopeSheetCellEditTest {
@@ -85,6 +116,26 @@ TEST_F(PluginImportTest, TheCommandFollowsTheLoadedPluginsAndHandsTheFilesToTheI
     // Several cells selected: disabled.
     Select(0, 0, 1, 0);
     EXPECT_FALSE(Enabled());
+}
+
+TEST_F(PluginImportTest, PluginFilesBecomeCellsInOneUndoStepAndAnUnknownFileOneWarning) {
+    LoadedPluginImporter real;
+    DC_InstallFileImporter(&real);
+    FakeVectorPlugin plugin;
+    IM_FrameworkImpl::Instance().RegisterImporter(&plugin);
+    const AS_VectorGraphicLevelObj* level = AddNamedLevel(u"A", 2);
+    MakeView();
+    Select(2, 0, 2, 0);
+    const std::size_t steps = History().GetUndoCount();
+    chosen = {QStringLiteral("/data/a.fvec"), QStringLiteral("/data/b.fvec"), QStringLiteral("/data/c.unknown")};
+    view->OnImportFromPlugin();
+    (void)IM_FrameworkImpl::Instance().UnregisterImporter(&plugin);
+    DC_InstallFileImporter(&importer);
+    EXPECT_EQ(History().GetUndoCount(), steps + 1) << "one undo step";
+    EXPECT_EQ(level->GetLastExposedFrame(), 3) << "one new cell for each file read";
+    ASSERT_EQ(messages.texts.size(), 1U);
+    EXPECT_NE(messages.texts[0].find(u"/data/c.unknown"), UT_String::npos);
+    EXPECT_EQ(messages.texts[0].find(u"a.fvec"), UT_String::npos);
 }
 
 }  // namespace ds_plugin_import_test

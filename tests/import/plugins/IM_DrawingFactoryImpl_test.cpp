@@ -3,7 +3,11 @@
 #include "import/plugins/IM_MessageHandlerImpl.h"
 #include "import/plugins/IM_PaletteManagerImpl.h"
 
+#include "tests/scene/ProjectTestSupport.h"
+
 #include "color/CM_Color.h"
+#include "color/CM_Palette.h"
+#include "color/CM_PaletteList.h"
 
 #include "drawing/GR_Color.h"
 #include "drawing/GR_Layer.h"
@@ -19,8 +23,17 @@
 
 namespace im_drawing_factory_test {
 
-class FactoryTest : public ::testing::Test {
+// The factory over a framework of its own, whose current project has a palette.
+class FactoryTest : public ProjectTest {
 protected:
+    FactoryTest() {
+        m_project->CreateDefaultPalette();
+        m_project->CreateBaseScene(u"Scene 1");
+        SetCurrentAnimationSet(m_project.get());
+        m_project->SelectScene(1);
+        m_framework.SetCurrentProject(m_project.get());
+    }
+
     // A drawing begun with one layer of tag 101, inside a change; strokes draw thin lines (a
     // stroke drawing nothing between equal colours is cleaned away when the change ends).
     GR_Layer* BeginWithLayer() {
@@ -31,7 +44,18 @@ protected:
     }
     static std::vector<float> Points(std::initializer_list<float> values) { return values; }
 
+    // A new colour of the project's first palette.
+    CM_Color& PaletteColor() {
+        CM_Palette& palette = *m_framework.GetPaletteList()->GetPalette(0);
+        auto color = std::make_unique<CM_Color>(palette.GetCurrentFlavourVersion(), u"c", CM_Color::kSolid,
+                                                UT_UniqueId::New(), true);
+        CM_Color& made = *color;
+        palette.AppendColor(std::move(color));
+        return made;
+    }
+
     static constexpr std::int32_t kTag = 101;
+    std::unique_ptr<CAnimationSetObj> m_project = std::make_unique<CAnimationSetObj>();
     IM_PaletteManagerImpl m_palettes;
     IM_MessageHandlerImpl m_messages;
     IM_FrameworkImpl m_framework{&m_palettes, &m_messages};
@@ -95,7 +119,7 @@ TEST_F(FactoryTest, LineStyleOfTheCurrentPath) {
     m_factory.SetStrokeStyle(2);
     m_factory.SetStrokeStyle(7);
     EXPECT_EQ(m_factory.GetCurrentPath().GetLineStyle().GetKind(), 2);
-    CM_Color pen;
+    CM_Color& pen = PaletteColor();
     m_factory.SetPen(&pen);
     EXPECT_EQ(m_factory.GetCurrentPath().GetLineStyle().GetColorId(), pen.GetId());
     m_factory.SetPen(nullptr);
@@ -123,7 +147,7 @@ TEST_F(FactoryTest, ClosePath) {
 }
 
 TEST_F(FactoryTest, SideArgumentsOfTheColourSlots) {
-    CM_Color red;
+    CM_Color& red = PaletteColor();
     const double matrix[6] = {2, 0, 0, 2, 5, 6};
     m_factory.SetColorValue(5, &red, matrix);  // only 1 picks side 1 here
     const GR_ColoredBezierPath2d& path = m_factory.GetCurrentPath();
@@ -148,6 +172,21 @@ TEST_F(FactoryTest, SideArgumentsOfTheColourSlots) {
     ASSERT_NE(mapped, nullptr);
     EXPECT_TRUE(mapped->IsMapped());
     EXPECT_EQ(m_factory.GetDefaultColor()->GetColorId(), UT_UniqueId(IM_DrawingFactoryImpl::kDefaultColorId));
+}
+
+TEST_F(FactoryTest, ColourHandlesOutsideThePalettesCountAsNone) {
+    CM_Color loose;  // in no palette, as a handle kept from an earlier file's removed palette
+    const double matrix[6] = {1, 0, 0, 1, 0, 0};
+    m_factory.SetColorFromPalette(0, &PaletteColor());
+    m_factory.SetColorValue(0, &loose, matrix);
+    EXPECT_EQ(m_factory.GetCurrentPath().GetSideColor(0), nullptr);
+    m_factory.SetColorFromPalette(1, &loose);
+    EXPECT_EQ(m_factory.GetCurrentPath().GetSideColor(1), nullptr);
+    m_factory.SetPen(&PaletteColor());
+    m_factory.SetPen(&loose);
+    EXPECT_EQ(m_factory.GetCurrentPath().GetLineStyle().GetColorId(), GR_Color::NoColorId());
+    EXPECT_EQ(m_factory.MakeColor(&loose), nullptr);
+    EXPECT_EQ(m_factory.MakeMappedColor(&loose, matrix), nullptr);
 }
 
 TEST_F(FactoryTest, OnlyDrawingsWithALayerAreKept) {

@@ -1,0 +1,456 @@
+#include "import/illustrator/IM_AiScanner.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr char kRasterItem[] = "Raster Objects";
+constexpr char kSwatchItem[] = "Swatch";
+constexpr char kTextItem[] = "Text";
+
+// Rules with an action of their own; every other rule skips its text.
+constexpr int kRuleSkipState = 1;
+constexpr int kRuleRaster = 5;
+constexpr int kRulePChar = 13;
+constexpr int kRuleSwatch = 14;
+constexpr int kRuleFloatWithPoint = 15;
+constexpr int kRuleFloat = 16;
+constexpr int kRuleBeginLayer = 26;
+
+// Rule and token (0: skip) of each fixed text.
+struct Literal {
+    int rule;
+    std::string_view text;
+    std::int32_t token;
+};
+constexpr std::array kLiterals = {
+    Literal{2, "%AI5_BeginLayer", kAiBeginLayerTag}, Literal{3, "%AI5_EndLayer--", kAiEndLayerTag},
+    Literal{4, "%AI3_Note:", 0},                     Literal{6, "%AI5_File:", 0},
+    Literal{7, "%%PageTrailer", kAiPageTrailer},     Literal{8, "%%Trailer", kAiPageTrailer},
+    Literal{28, "Bg", kAiGradData},                  Literal{29, "Bb", kAiBeginGrad},
+    Literal{30, "b", kAiClose},                      Literal{30, "B", kAiClose},
+    Literal{31, "c", kAiCurveToSmallC},              Literal{32, "C", kAiCurveToC},
+    Literal{33, "f", kAiClosePath},                  Literal{33, "F", kAiClosePath},
+    Literal{34, "g", kAiGrayTintFill},               Literal{35, "G", kAiGrayTintStroke},
+    Literal{36, "h", kAiClosePath},                  Literal{36, "H", kAiClosePath},
+    Literal{37, "k", kAiFillColor},                  Literal{38, "K", kAiContourColor},
+    Literal{39, "L", kAiLineToL},                    Literal{40, "Ln", 0},
+    Literal{41, "l", kAiLineToSmallL},               Literal{42, "LB", kAiEndLayer},
+    Literal{43, "N", kAiNewPath},                    Literal{43, "n", kAiNewPath},
+    Literal{44, "m", kAiMoveTo},                     Literal{45, "S", kAiCloseS},
+    Literal{45, "s", kAiCloseS},                     Literal{46, "Te", 0},
+    Literal{46, "Tj", 0},                            Literal{46, "TM", 0},
+    Literal{46, "TO", 0},                            Literal{46, "TP", 0},
+    Literal{46, "TX", 0},                            Literal{47, "Tx", 0},
+    Literal{48, "*U", kAiUngroup},                   Literal{49, "*u", kAiGroup},
+    Literal{50, "v", kAiCurveToV},                   Literal{50, "V", kAiCurveToV},
+    Literal{51, "w", kAiLineWidth},                  Literal{52, "x", kAiFillColor},
+    Literal{53, "X", kAiContourColor},               Literal{54, "Xa", kAiFillColorRgb},
+    Literal{55, "XA", kAiContourColorRgb},           Literal{56, "XB", 0},
+    Literal{56, "XH", 0},                            Literal{57, "Xk", kAiFillColor},
+    Literal{58, "XK", kAiContourColor},              Literal{59, "XT", 0},
+    Literal{59, "Xt", 0},                            Literal{60, "XR", kAiFillRule},
+    Literal{61, "y", kAiCurveToY},                   Literal{61, "Y", kAiCurveToY},
+};
+constexpr int kRuleTx = 47;
+
+// Rules that report the content they skip.
+[[nodiscard]] const char* reportOf(int rule) noexcept {
+    switch (rule) {
+    case kRuleRaster: return kRasterItem;
+    case kRuleSwatch: return kSwatchItem;
+    case 22: case 23: case 25: case kRuleTx: return kTextItem;
+    default: return nullptr;
+    }
+}
+
+[[nodiscard]] bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+// What the matchers found out about the rest of the current line and the input, so that
+// searches along a line or to the end of the input run once however many times a rule is
+// tried on them: scanning only moves forward.
+struct IM_AiScanner::Cache {
+    std::size_t lineFrom = std::string_view::npos;  // the facts below hold for [lineFrom, lineEnd]
+    std::size_t lineEnd = 0;
+    std::size_t lastClose = std::string_view::npos;   // the last ")" in [lineFrom, lineEnd)
+    std::size_t lastXT = std::string_view::npos;      // the last "XT" starting there
+    std::size_t lastSwatch = std::string_view::npos;  // the last ")" that a swatch's tail follows
+    std::size_t rasterFrom = std::string_view::npos;  // the first "%AI5_EndRaster" at or after rasterFrom
+    std::size_t rasterEnd = std::string_view::npos;
+    std::size_t dashFrom = std::string_view::npos;    // [dashFrom, dashEnd) is a run of "-"
+    std::size_t dashEnd = 0;
+};
+
+namespace {
+
+// The matchers: each answers the length of its rule's match at `at`, 0 for none.
+class Matcher {
+public:
+    Matcher(std::string_view text, IM_AiScanner::Cache& cache) noexcept : m_s(text), m_cache(cache) {}
+
+    [[nodiscard]] char At(std::size_t i) const noexcept { return i < m_s.size() ? m_s[i] : '\0'; }
+    [[nodiscard]] bool Has(std::size_t i) const noexcept { return i < m_s.size(); }
+    [[nodiscard]] std::size_t Lit(std::size_t at, std::string_view text) const noexcept {
+        return m_s.substr(at).starts_with(text) ? text.size() : 0;
+    }
+    [[nodiscard]] std::size_t Digits(std::size_t at) const noexcept {
+        std::size_t n = 0;
+        while (Has(at + n) && isDigit(m_s[at + n])) ++n;
+        return n;
+    }
+    // The position of the line feed ending the line of `at`, or the end.
+    [[nodiscard]] std::size_t LineEnd(std::size_t at) const noexcept {
+        Line(at);
+        return m_cache.lineEnd;
+    }
+    // The position after a run of "-" from `at`.
+    [[nodiscard]] std::size_t SkipDashes(std::size_t at) const noexcept {
+        if (At(at) != '-') return at;
+        if (at < m_cache.dashFrom || at >= m_cache.dashEnd) {
+            std::size_t q = at;
+            while (At(q) == '-') ++q;
+            m_cache.dashFrom = at;
+            m_cache.dashEnd = q;
+        }
+        return m_cache.dashEnd;
+    }
+    // A prefix and the rest of its line: up to the line feed, or with it when withFeed (then
+    // a line without one does not match).
+    [[nodiscard]] std::size_t PrefixLine(std::size_t at, std::string_view prefix, bool withFeed) const noexcept {
+        if (Lit(at, prefix) == 0) return 0;
+        const std::size_t end = LineEnd(at + prefix.size());
+        if (!withFeed) return end - at;
+        return end < m_s.size() ? end + 1 - at : 0;
+    }
+
+    // 5: "%AI5_BeginRaster", at least one character, then the first "%AI5_EndRaster".
+    [[nodiscard]] std::size_t Raster(std::size_t at) const noexcept {
+        constexpr std::string_view begin = "%AI5_BeginRaster";
+        constexpr std::string_view end = "%AI5_EndRaster";
+        if (Lit(at, begin) == 0) return 0;
+        const std::size_t from = at + begin.size() + 1;
+        if (m_cache.rasterFrom > from || (m_cache.rasterEnd != std::string_view::npos && m_cache.rasterEnd < from)) {
+            m_cache.rasterFrom = from;
+            m_cache.rasterEnd = m_s.find(end, from);
+        }
+        const std::size_t found = m_cache.rasterEnd;
+        return found == std::string_view::npos ? 0 : found + end.size() - at;
+    }
+    // 12: D+, a blank and one of the skipped operators.
+    [[nodiscard]] std::size_t NumberOperator(std::size_t at) const noexcept {
+        static constexpr std::array<std::string_view, 11> kOperators = {"A", "Ap", "Ar", "BB", "D", "J",
+                                                                        "O", "R",  "i",  "j",  "XD"};
+        const std::size_t digits = Digits(at);
+        if (digits == 0 || At(at + digits) != ' ') return 0;
+        std::size_t best = 0;
+        for (const std::string_view op : kOperators) best = std::max(best, Lit(at + digits + 1, op));
+        return best == 0 ? 0 : digits + 1 + best;
+    }
+    // 13: "(", at least one character of its line, ")": to the last ")" of the line.
+    [[nodiscard]] std::size_t Bracketed(std::size_t at) const noexcept {
+        if (At(at) != '(') return 0;
+        Line(at);
+        const std::size_t close = m_cache.lastClose;
+        return close == std::string_view::npos || close < at + 2 ? 0 : close + 1 - at;
+    }
+    // 14: "(", text, ") ", (D+ and a blank)*, "[", digits and blanks, "] p" and a line feed.
+    [[nodiscard]] std::size_t Swatch(std::size_t at) const noexcept {
+        // Every swatch tail ends with the line's feed, so the match reaches it from any ")"
+        // after the bracket that a tail follows.
+        if (At(at) != '(') return 0;
+        Line(at);
+        const std::size_t j = m_cache.lastSwatch;
+        return j == std::string_view::npos || j < at + 1 ? 0 : m_cache.lineEnd + 1 - at;
+    }
+    // 15 (withPoint) and 16: any "-", D+, and for 15 "." and D+.
+    [[nodiscard]] std::size_t Number(std::size_t at, bool withPoint) const noexcept {
+        std::size_t q = SkipDashes(at);
+        const std::size_t whole = Digits(q);
+        if (whole == 0) return 0;
+        q += whole;
+        if (!withPoint) return q - at;
+        if (At(q) != '.') return 0;
+        const std::size_t fraction = Digits(q + 1);
+        return fraction == 0 ? 0 : q + 1 + fraction - at;
+    }
+    // 19: "[] ", a digit, " d".
+    [[nodiscard]] std::size_t EmptyDash(std::size_t at) const noexcept {
+        return Lit(at, "[] ") != 0 && isDigit(At(at + 3)) && Lit(at + 4, " d") != 0 ? 6 : 0;
+    }
+    // 20: "/", text of its line, "XT": to the last "XT" of the line.
+    [[nodiscard]] std::size_t SlashXT(std::size_t at) const noexcept {
+        if (At(at) != '/') return 0;
+        Line(at);
+        const std::size_t found = m_cache.lastXT;
+        return found == std::string_view::npos || found < at + 1 ? 0 : found + 2 - at;
+    }
+    // 22: D+, " T" and one letter of the text operators.
+    [[nodiscard]] std::size_t TextOperator(std::size_t at) const noexcept {
+        constexpr std::string_view kLetters = "AGVYacgoqrstvw";
+        const std::size_t digits = Digits(at);
+        if (digits == 0 || Lit(at + digits, " T") == 0) return 0;
+        const char letter = At(at + digits + 2);
+        return letter != '\0' && kLetters.find(letter) != std::string_view::npos ? digits + 3 : 0;
+    }
+    // 23: D+ "." D+ " Tc"; 27: D+, optionally "." D+, then " M".
+    [[nodiscard]] std::size_t DecimalThen(std::size_t at, bool pointRequired, std::string_view suffix) const noexcept {
+        std::size_t q = at + Digits(at);
+        if (q == at) return 0;
+        if (At(q) == '.' && Digits(q + 1) > 0) q += 1 + Digits(q + 1);
+        else if (pointRequired) return 0;
+        return Lit(q, suffix) != 0 ? q + suffix.size() - at : 0;
+    }
+    // 24 to 26: minCount to maxCount numbers (any "-", D+, optionally "." D+), each followed
+    // by any blanks, then one of the suffixes. The numbers are not separated, so a run of
+    // digits may hold several: the positions reachable after each count are followed.
+    [[nodiscard]] std::size_t NumbersThen(std::size_t at, int minCount, int maxCount,
+                                          std::initializer_list<std::string_view> suffixes) const {
+        if (!isDigit(At(at)) && At(at) != '-') return 0;
+        std::vector<std::size_t> current{at};
+        std::vector<std::size_t> next;
+        std::size_t best = 0;
+        for (int count = 1; count <= maxCount && !current.empty(); ++count) {
+            next.clear();
+            std::size_t coveredFrom = std::string_view::npos;  // a digit run already followed from here
+            std::size_t coveredEnd = 0;
+            for (const std::size_t q : current) {
+                if (q >= coveredFrom && q < coveredEnd) continue;  // inside a run already followed
+                const std::size_t p = SkipDashes(q);
+                const std::size_t digits = Digits(p);
+                if (digits == 0) continue;
+                const std::size_t runEnd = p + digits;
+                if (runEnd == coveredEnd && p >= coveredFrom) continue;  // its ends are listed
+                coveredFrom = p;
+                coveredEnd = runEnd;
+                for (std::size_t e = p + 1; e <= runEnd; ++e) next.push_back(SkipBlanks(e));
+                if (At(runEnd) == '.') {
+                    const std::size_t fraction = Digits(runEnd + 1);
+                    for (std::size_t e = runEnd + 2; e <= runEnd + 1 + fraction; ++e) next.push_back(SkipBlanks(e));
+                }
+            }
+            std::sort(next.begin(), next.end());
+            next.erase(std::unique(next.begin(), next.end()), next.end());
+            if (count >= minCount)
+                for (const std::size_t e : next)
+                    for (const std::string_view suffix : suffixes)
+                        if (Lit(e, suffix) != 0) best = std::max(best, e + suffix.size() - at);
+            current.swap(next);
+        }
+        return best;
+    }
+    [[nodiscard]] std::size_t SkipBlanks(std::size_t at) const noexcept {
+        while (At(at) == ' ') ++at;
+        return at;
+    }
+    // 62: line feeds; 63: blanks and tabs.
+    [[nodiscard]] std::size_t RunOf(std::size_t at, std::string_view set) const noexcept {
+        std::size_t q = at;
+        while (Has(q) && set.find(m_s[q]) != std::string_view::npos) ++q;
+        return q - at;
+    }
+
+private:
+    // Fills the cache for the rest of the line of `at` unless it holds it already.
+    void Line(std::size_t at) const noexcept {
+        if (m_cache.lineFrom != std::string_view::npos && at >= m_cache.lineFrom && at <= m_cache.lineEnd) return;
+        const std::size_t found = m_s.find('\n', at);
+        const std::size_t end = found == std::string_view::npos ? m_s.size() : found;
+        const std::string_view line = m_s.substr(at, end - at);
+        const auto absolute = [at](std::size_t i) { return i == std::string_view::npos ? i : at + i; };
+        m_cache.lineFrom = at;
+        m_cache.lineEnd = end;
+        m_cache.lastClose = absolute(line.rfind(')'));
+        m_cache.lastXT = absolute(line.rfind("XT"));
+        m_cache.lastSwatch = std::string_view::npos;
+        // A tail holds only digits, blanks and brackets, so the tails of the line are read once.
+        for (std::size_t j = m_s.find(')', at); j < end; j = m_s.find(')', j + 1))
+            if (SwatchTailFits(j, end)) m_cache.lastSwatch = j;
+    }
+    // ") ", (D+ and a blank)*, "[", digits and blanks, "] p" and the line's feed.
+    [[nodiscard]] bool SwatchTailFits(std::size_t j, std::size_t end) const noexcept {
+        if (At(j + 1) != ' ') return false;
+        std::size_t q = j + 2;
+        for (std::size_t d = Digits(q); d > 0 && At(q + d) == ' '; d = Digits(q)) q += d + 1;
+        if (At(q) != '[') return false;
+        ++q;
+        while (Has(q) && (isDigit(m_s[q]) || m_s[q] == ' ')) ++q;
+        return Lit(q, "] p\n") != 0 && q + 3 == end;
+    }
+
+    std::string_view m_s;
+    IM_AiScanner::Cache& m_cache;
+};
+
+// The number of a float rule's text, as the C library's decimal conversion reads it: several
+// leading "-" give 0. Outside the float range: infinity of the sign.
+[[nodiscard]] float numberOf(std::string_view text) {
+    if (text.starts_with("--")) return 0.0F;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    (void)end;
+    const bool negative = text.starts_with('-');
+    if (error == std::errc::result_out_of_range) {
+        // Too small rounds to zero, too large overflows; tell them apart by the digits before the point.
+        const bool large = text.find_first_of("123456789") < text.find('.');
+        if (!large) return negative ? -0.0F : 0.0F;
+        return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    }
+    if (std::abs(value) > std::numeric_limits<float>::max())
+        return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+}  // namespace
+
+IM_AiScanner::IM_AiScanner() : m_cache(std::make_unique<Cache>()) {}
+IM_AiScanner::~IM_AiScanner() = default;
+
+void IM_AiScanner::Clear() {
+    *m_cache = Cache();
+    m_input.clear();
+    m_input.shrink_to_fit();
+    m_position = 0;
+    m_skipping = false;
+}
+
+void IM_AiScanner::AppendChunk(std::string chunk) {
+    if (m_crMode) {
+        std::replace(chunk.begin(), chunk.end(), '\r', '\n');
+    } else {
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < chunk.size(); ++i)
+            if (!(chunk[i] == '\r' && i + 1 < chunk.size() && chunk[i + 1] == '\n')) chunk[out++] = chunk[i];
+        chunk.resize(out);
+    }
+    m_input += chunk;
+}
+
+void IM_AiScanner::ReadAll(std::istream& stream) {
+    try {
+        std::string chunk(kChunkBytes, '\0');
+        while (stream) {
+            stream.read(chunk.data(), static_cast<std::streamsize>(kChunkBytes));
+            const auto count = static_cast<std::size_t>(stream.gcount());
+            if (count == 0) break;
+            AppendChunk(chunk.substr(0, count));
+        }
+    } catch (const std::bad_alloc&) {
+        // What was read stays: the input ends there.
+    } catch (const std::ios_base::failure&) {
+    }
+}
+
+void IM_AiScanner::Restart(std::istream& stream, bool crMode) {
+    Clear();
+    m_unsupported.clear();
+    m_crMode = crMode;
+    ReadAll(stream);
+}
+
+void IM_AiScanner::RestartOnText(const std::string& text, bool crMode) {
+    Clear();
+    m_unsupported.clear();
+    m_crMode = crMode;
+    try {
+        for (std::size_t at = 0; at < text.size(); at += kChunkBytes) AppendChunk(text.substr(at, kChunkBytes));
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+IM_AiScanner::Match IM_AiScanner::LongestMatch(std::size_t at) const {
+    const Matcher m(m_input, *m_cache);
+    Match best;
+    const auto offer = [&best](int rule, std::size_t length) {
+        if (length > best.length) best = {length, rule};
+    };
+    offer(kRuleSkipState, m.At(at) == '*' ? 1 : 0);
+    for (const Literal& literal : kLiterals)
+        if (literal.rule < 9) offer(literal.rule, m.Lit(at, literal.text));
+    offer(kRuleRaster, m.Raster(at));
+    offer(9, m.PrefixLine(at, "%%FH3_Note:", false));
+    offer(10, m.PrefixLine(at, "%_", true));
+    offer(11, m.PrefixLine(at, "%", false));
+    offer(12, m.NumberOperator(at));
+    offer(kRulePChar, m.Bracketed(at));
+    offer(kRuleSwatch, m.Swatch(at));
+    offer(kRuleFloatWithPoint, m.Number(at, true));
+    offer(kRuleFloat, m.Number(at, false));
+    offer(17, m.PrefixLine(at, "/Adobe_Brushed_Path", true));
+    offer(18, m.Lit(at, "[]") != 0 && isDigit(m.At(at + 2)) ? 3 : 0);
+    offer(19, m.EmptyDash(at));
+    offer(20, m.SlashXT(at));
+    offer(21, m.PrefixLine(at, "/_", false));
+    offer(22, m.TextOperator(at));
+    offer(23, m.DecimalThen(at, true, " Tc"));
+    offer(24, m.NumbersThen(at, 2, 7, {"Bc"}));
+    offer(25, m.NumbersThen(at, 2, 7, {"TC", "Tp"}));
+    offer(kRuleBeginLayer, m.NumbersThen(at, 9, 16, {"Lb"}));
+    offer(27, m.DecimalThen(at, false, " M"));
+    for (const Literal& literal : kLiterals)
+        if (literal.rule >= 28) offer(literal.rule, m.Lit(at, literal.text));
+    offer(62, m.RunOf(at, "\n"));
+    offer(63, m.RunOf(at, " \t"));
+    constexpr std::string_view kIgnoredLetters = "ADEIJMOPQRTUWZadeijopqrtuz";
+    offer(64, kIgnoredLetters.find(m.At(at)) != std::string_view::npos && m.Has(at) ? 1 : 0);
+    offer(65, m.Has(at) && m.At(at) != '\n' ? 1 : 0);
+    return best;
+}
+
+std::int32_t IM_AiScanner::Next(IM_AiToken& token) {
+    token = IM_AiToken();
+    while (true) {
+        if (m_skipping) {
+            const std::size_t star = m_input.find('*', m_position);
+            m_skipping = false;
+            if (star == std::string::npos) {
+                m_position = m_input.size();
+                return kAiEndOfInput;
+            }
+            m_position = star + 1;
+            continue;
+        }
+        if (m_position >= m_input.size()) return kAiEndOfInput;
+        const Match match = LongestMatch(m_position);
+        const std::string_view text = std::string_view(m_input).substr(m_position, match.length);
+        m_position += match.length;
+        if (match.rule == kRuleSkipState) {
+            m_skipping = true;
+            continue;
+        }
+        if (const char* item = reportOf(match.rule)) {
+            m_unsupported.insert(item);
+            continue;
+        }
+        if (match.rule == kRulePChar) {
+            token.code = kAiPChar;
+            token.text.assign(text);
+            return token.code;
+        }
+        if (match.rule == kRuleBeginLayer) {
+            token.code = kAiBeginLayer;
+            return token.code;
+        }
+        if (match.rule == kRuleFloatWithPoint || match.rule == kRuleFloat) {
+            token.code = kAiFloat;
+            token.number = numberOf(text);
+            return token.code;
+        }
+        for (const Literal& literal : kLiterals) {
+            if (literal.rule == match.rule && literal.text == text && literal.token != 0) {
+                token.code = literal.token;
+                return token.code;
+            }
+        }
+        // Any other rule skips its text; a character no rule takes is dropped silently.
+    }
+}

@@ -1,0 +1,142 @@
+#include "import/illustrator/IM_AiScanner.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <sstream>
+
+namespace im_ai_scanner_test {
+
+// The codes of every token of the text, with the scanner left at its end.
+std::vector<std::int32_t> codesOf(IM_AiScanner& scanner, const std::string& text, bool crMode = false) {
+    scanner.RestartOnText(text, crMode);
+    std::vector<std::int32_t> codes;
+    IM_AiToken token;
+    for (std::int32_t code = scanner.Next(token); code != kAiEndOfInput; code = scanner.Next(token))
+        codes.push_back(code);
+    return codes;
+}
+
+std::vector<std::int32_t> codesOf(const std::string& text) {
+    IM_AiScanner scanner;
+    return codesOf(scanner, text);
+}
+
+std::vector<IM_AiToken> tokensOf(const std::string& text) {
+    IM_AiScanner scanner;
+    scanner.RestartOnText(text, false);
+    std::vector<IM_AiToken> tokens;
+    for (IM_AiToken token; scanner.Next(token) != kAiEndOfInput;) tokens.push_back(token);
+    return tokens;
+}
+
+using Codes = std::vector<std::int32_t>;
+
+TEST(AiScannerTest, TurnsOperatorsAndOperandsIntoTokens) {
+    struct Case {
+        std::string input;
+        Codes codes;
+    };
+    const Codes fourFloats{kAiFloat, kAiFloat, kAiFloat, kAiFloat};
+    const auto with = [](Codes codes, std::initializer_list<std::int32_t> more) {
+        codes.insert(codes.end(), more);
+        return codes;
+    };
+    const Case cases[] = {
+        {"0 0 0 1 k", with(fourFloats, {kAiFillColor})},
+        {"0 0 0 1 Xk", with(fourFloats, {kAiFillColor})},
+        {"1 1 1 1 0 0 1 0 79 128 255 0 50 Lb", {kAiBeginLayer}},
+        {"0 0 1 1 0 0 1 0 Lb", with(with(fourFloats, {}), {kAiFloat, kAiFloat, kAiFloat, kAiFloat, kAiLineToL, kAiClose})},
+        {"(Layer 1) Ln", {kAiPChar}},
+        {"(a) (b)", {kAiPChar}},
+        {"()", {}},
+        {"1.5e3", {kAiFloat, kAiFloat}},
+        {"0 J 1 XD 4 M", {}},
+        {"-4 M", {kAiFloat}},
+        {"%AI5_BeginLayer\n%AI5_EndLayer--\nLB\n%%PageTrailer\n%%Trailer", {kAiBeginLayerTag, kAiEndLayerTag, kAiEndLayer, kAiPageTrailer, kAiPageTrailer}},
+        {"%AI5_BeginLayer with text after it", {}},
+        {"*u 1 2 m 3 4 l 5 6 L *U", {kAiGroup, kAiFloat, kAiFloat, kAiMoveTo, kAiFloat, kAiFloat, kAiLineToSmallL, kAiFloat, kAiFloat, kAiLineToL, kAiUngroup}},
+        {"c C v V y Y f F h H b B s S n N", {kAiCurveToSmallC, kAiCurveToC, kAiCurveToV, kAiCurveToV, kAiCurveToY, kAiCurveToY, kAiClosePath, kAiClosePath, kAiClosePath, kAiClosePath, kAiClose, kAiClose, kAiCloseS, kAiCloseS, kAiNewPath, kAiNewPath}},
+        {"g G w XR x X Xa XA XK K Bb Bg", {kAiGrayTintFill, kAiGrayTintStroke, kAiLineWidth, kAiFillRule, kAiFillColor, kAiContourColor, kAiFillColorRgb, kAiContourColorRgb, kAiContourColor, kAiContourColor, kAiBeginGrad, kAiGradData}},
+        {"1 2 3 Bc 1 2 3 Tp []2 [] 3 d /_x\n/abc XT XB Xt %_x\n%%FH3_Note: y", {}},
+        {"@#\x01\xff", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        EXPECT_EQ(codesOf(c.input), c.codes);
+    }
+}
+
+TEST(AiScannerTest, NumbersAndStringsCarryTheirValues) {
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    (void)std::setlocale(LC_NUMERIC, "de_DE.UTF-8");  // a decimal comma, where installed
+    const std::vector<IM_AiToken> tokens = tokensOf("0.5 -4 --7 1e (Layer (1)) 99999999999999999999999999999999999999999999");
+    (void)std::setlocale(LC_NUMERIC, previous.c_str());
+    ASSERT_EQ(tokens.size(), 6U);
+    EXPECT_FLOAT_EQ(tokens[0].number, 0.5F);
+    EXPECT_FLOAT_EQ(tokens[1].number, -4.0F);
+    EXPECT_FLOAT_EQ(tokens[2].number, 0.0F) << "several leading minus signs read as 0";
+    EXPECT_FLOAT_EQ(tokens[3].number, 1.0F);
+    EXPECT_EQ(tokens[4].code, kAiPChar);
+    EXPECT_EQ(tokens[4].text, "(Layer (1))");
+    EXPECT_TRUE(std::isinf(tokens[5].number));
+}
+
+TEST(AiScannerTest, SkippedContentIsReportedByKind) {
+    IM_AiScanner scanner;
+    const std::string raster = "%AI5_BeginRaster\nbytes\n%AI5_EndRaster\n";
+    EXPECT_EQ(codesOf(scanner, raster + "1 2 m\n" + raster), (Codes{kAiFloat, kAiFloat, kAiMoveTo}))
+        << "a raster block ends at its own end";
+    EXPECT_EQ(scanner.GetUnsupportedItems(), std::set<std::string>{"Raster Objects"});
+    EXPECT_EQ(codesOf(scanner, "%AI5_BeginRaster 1 2 m"), Codes{}) << "without an end: a comment";
+    EXPECT_TRUE(scanner.GetUnsupportedItems().empty());
+
+    EXPECT_EQ(codesOf(scanner, "3 Tr\n"), Codes{});
+    EXPECT_EQ(scanner.GetUnsupportedItems(), std::set<std::string>{"Text"});
+    EXPECT_EQ(codesOf(scanner, "() 0 0 1 1 0 0 0 0 0 [1 0 0 1 0 0] p\n"), Codes{});
+    EXPECT_EQ(scanner.GetUnsupportedItems(), std::set<std::string>{"Swatch"});
+    for (const char* text : {"1.5 Tc", "1 2 TC", "Tx", "12 Ta"}) {
+        EXPECT_EQ(codesOf(scanner, text), Codes{}) << text;
+        EXPECT_EQ(scanner.GetUnsupportedItems(), std::set<std::string>{"Text"}) << text;
+    }
+}
+
+TEST(AiScannerTest, ALoneStarSkipsToTheNextAndTheNextFileStartsAfresh) {
+    IM_AiScanner scanner;
+    EXPECT_EQ(codesOf(scanner, "1 * 2 m * 3"), (Codes{kAiFloat, kAiFloat}));
+    EXPECT_EQ(codesOf(scanner, "1 m * 2 3 4 l"), (Codes{kAiFloat, kAiMoveTo}));
+    EXPECT_FALSE(scanner.IsInSkipState());
+    EXPECT_EQ(codesOf(scanner, "5 6 m"), (Codes{kAiFloat, kAiFloat, kAiMoveTo}));
+    IM_AiToken token;
+    EXPECT_EQ(scanner.Next(token), kAiEndOfInput) << "and again at the end";
+}
+
+TEST(AiScannerTest, LineEndsFollowTheFileMode) {
+    IM_AiScanner scanner;
+    // Carriage returns alone end lines in carriage-return mode only: a comment stops there.
+    EXPECT_EQ(codesOf(scanner, "%c\r1 m", true), (Codes{kAiFloat, kAiMoveTo}));
+    EXPECT_EQ(codesOf(scanner, "%c\r1 m", false), Codes{});
+    EXPECT_EQ(codesOf(scanner, "%c\r\n1 m", false), (Codes{kAiFloat, kAiMoveTo}));
+    // A CR and LF split by the chunk border stay two characters; the LF still ends the line.
+    std::string split(IM_AiScanner::kChunkBytes - 1, ' ');
+    split += "\r\n(a)";
+    EXPECT_EQ(codesOf(scanner, split, false), Codes{kAiPChar});
+}
+
+TEST(AiScannerTest, AMatchLongerThanTheBufferIsReadWholeFromAStream) {
+    std::string body = "%AI5_BeginRaster\n";
+    body += std::string(100 * 1024, 'm');
+    body += "\n%AI5_EndRaster\n1 2 m\n";
+    std::istringstream stream(body);
+    IM_AiScanner scanner;
+    scanner.Restart(stream, false);
+    Codes codes;
+    IM_AiToken token;
+    for (std::int32_t code = scanner.Next(token); code != kAiEndOfInput; code = scanner.Next(token))
+        codes.push_back(code);
+    EXPECT_EQ(codes, (Codes{kAiFloat, kAiFloat, kAiMoveTo}));
+    EXPECT_EQ(scanner.GetUnsupportedItems(), std::set<std::string>{"Raster Objects"});
+}
+
+}  // namespace im_ai_scanner_test
