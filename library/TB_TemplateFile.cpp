@@ -21,6 +21,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -30,6 +31,29 @@ constexpr std::int32_t kFirstAcceptedVersion = 51;
 constexpr std::int32_t kOldVersions[] = {30, 31};
 // An attachment entry holds at least its name count and its size.
 constexpr std::size_t kMinEntryBytes = 8;
+
+// Kind codes of the dragged level descriptors, as the browser shows them, with their texts.
+struct LevelKind {
+    std::string_view typeName;
+    std::int32_t code;
+    const char* key;
+};
+constexpr std::array<LevelKind, 8> kLevelKinds = {{
+    {DD_DragVectorLevelDescriptor::kTypeName, 59414, "IDS_VECTOR"},
+    {DD_DragBitmapLevelDescriptor::kTypeName, 59415, "IDS_BITMAP_BMP"},
+    {DD_DragSoundLevelDescriptor::kTypeName, 59420, "IDS_SOUND"},
+    {DD_DragCameraLevelDescriptor::kTypeName, 59421, "IDS_CAMERA"},
+    {DD_DragPegLevelDescriptor::kTypeName, 59422, "IDS_PEG"},
+    {DD_DragMediaLinkLevelDescriptor::kTypeName, 59425, "IDS_MEDIA_LINK_LEVEL"},
+    {DD_DragEffectLevelDescriptor::kTypeName, 59440, "IDS_EFFECT"},
+    {DD_DragParamGroupLevelDescriptor::kTypeName, 59441, "IDS_PARAMGROUP"},
+}};
+
+const LevelKind* findLevelKind(const DD_DragLevelDescriptor& descriptor) {
+    for (const LevelKind& kind : kLevelKinds)
+        if (kind.typeName == descriptor.GetTypeName()) return &kind;
+    return nullptr;
+}
 
 struct VersionText {
     const char* text;
@@ -274,30 +298,11 @@ bool TB_ExtractTemplateAttachments(const PL_FileSpec& path) {
 }
 
 std::int32_t TB_GetLevelDescriptorKind(const DD_DragLevelDescriptor& descriptor) {
-    const std::string_view kind = descriptor.GetTypeName();
-    if (kind == DD_DragVectorLevelDescriptor::kTypeName) return 59414;
-    if (kind == DD_DragBitmapLevelDescriptor::kTypeName) return 59415;
-    if (kind == DD_DragSoundLevelDescriptor::kTypeName) return 59420;
-    if (kind == DD_DragCameraLevelDescriptor::kTypeName) return 59421;
-    if (kind == DD_DragPegLevelDescriptor::kTypeName) return 59422;
-    if (kind == DD_DragMediaLinkLevelDescriptor::kTypeName) return 59425;
-    if (kind == DD_DragEffectLevelDescriptor::kTypeName) return 59440;
-    if (kind == DD_DragParamGroupLevelDescriptor::kTypeName) return 59441;
-    return 0;
+    const LevelKind* kind = findLevelKind(descriptor);
+    return kind != nullptr ? kind->code : 0;
 }
 
 UT_String TB_GetLevelDescriptorKindText(const DD_DragLevelDescriptor& descriptor) {
-    const char* key = nullptr;
-    switch (TB_GetLevelDescriptorKind(descriptor)) {
-    case 59414: key = "IDS_VECTOR"; break;
-    case 59415: key = "IDS_BITMAP_BMP"; break;
-    case 59420: key = "IDS_SOUND"; break;
-    case 59421: key = "IDS_CAMERA"; break;
-    case 59422: key = "IDS_PEG"; break;
-    case 59425: key = "IDS_MEDIA_LINK_LEVEL"; break;
-    case 59440: key = "IDS_EFFECT"; break;
-    case 59441: key = "IDS_PARAMGROUP"; break;
-    default: return {};
-    }
-    return UT_GetLocalizedString(key, kTB_StringTable);
+    const LevelKind* kind = findLevelKind(descriptor);
+    return kind != nullptr ? UT_GetLocalizedString(kind->key, kTB_StringTable) : UT_String();
 }

@@ -12,6 +12,9 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_Registry.h"
 
+#include <QtCore/QDir>
+#include <QtCore/QStandardPaths>
+
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -284,6 +287,22 @@ TEST_F(TB_CatalogListTest, OnlyOneProcessAtATimeUnlocksACatalogue) {
         close(holder.answers);
         EXPECT_TRUE(unlockHere());
     }
+}
+
+TEST_F(TB_CatalogListTest, AFreshUserGetsTheLibraryInTheApplicationDataFolder) {
+    QStandardPaths::setTestModeEnabled(true);
+    ASSERT_TRUE(PR_Preferences::WriteString(u"Template", u"globaltemplatepath", u""));
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    PL_FileSpec library;
+    const bool defined = TB_GetLibraryFolder(library, false);
+    const bool made = QDir(data).exists();
+    QStandardPaths::setTestModeEnabled(false);
+    ASSERT_TRUE(defined);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(QString::fromStdU16String(std::u16string(library.GetString())),
+              QDir(data).filePath(QString::fromStdU16String(std::u16string(UT_Config::Instance()->GetString(20)))));
+    PL_FileSpec local;
+    EXPECT_FALSE(TB_GetLibraryFolder(local, true));  // the project has no folder
 }
 
 TEST_F(TB_CatalogListTest, NewCatalogueNamesSkipFoldersThatExist) {
