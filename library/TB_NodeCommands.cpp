@@ -11,6 +11,8 @@
 
 #include "persistence/DB_Exception.h"
 
+#include "platform/UT_StringUtils.h"
+
 #include <exception>
 
 namespace {
@@ -34,6 +36,10 @@ void deletePicture(TB_Node& node) {
     if (path.IsDirectory() || !TB_Node::IsPlainFileName(node.GetDataFileName()) || node.IsRenamed())
         path = root->MakeUniqueFilePath(node.GetName());
     path.SetExtension(kPictureExtension);
+    // An image item's own data file may carry that name: it goes only with a save.
+    const UT_String dataFile = node.GetDataFileName();
+    if (UT_CompareNoCaseLocale(path.GetFileName(true), dataFile) == 0 || !root->IsFileNameFree(path.GetFileName(true)))
+        return;
     if (path.IsFile()) (void)path.Delete();
 }
 

@@ -270,7 +270,9 @@ bool TB_ExtractTemplateAttachmentsTo(std::span<const std::uint8_t> bytes, const 
             if (size == 0 || !TB_Node::IsPlainFileName(name)) continue;
             const std::filesystem::path target = pathOf(joinFolder(folder.GetString(), name));
             std::error_code error;
-            if (std::filesystem::exists(target, error) || error) continue;
+            // Anything already there under that name, a dangling link too, is left alone.
+            const std::filesystem::file_status present = std::filesystem::symlink_status(target, error);
+            if (present.type() != std::filesystem::file_type::not_found) continue;
             std::filesystem::create_directories(target.parent_path(), error);
             std::ofstream out(target, std::ios::binary);
             out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));

@@ -100,6 +100,17 @@ TEST_F(TB_NodeCommandsTest, DeletingATemplateIsUndoneAndRedoneWithItsIdNameAndCo
     EXPECT_TRUE(root->IsModified());
 }
 
+TEST_F(TB_NodeCommandsTest, DeletingRemovesTheItemPictureButNeverADataFile) {
+    TB_PlumvaleTemplate& oak = AddItem<TB_PlumvaleTemplate>(*root, u"Oak.kwy", kTemplateBytes);
+    TB_ImageFileNode& pine = AddItem<TB_ImageFileNode>(*root, u"Pine.png", "pine");
+    ASSERT_TRUE(SaveCatalog(*root));
+    const std::filesystem::path picture = folder.WriteFile("Props/Oak.png", "thumbnail");
+    ASSERT_NE(TB_DeleteNodeCommand(&oak, &browser, &browser, 1).Execute(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(picture));
+    ASSERT_NE(TB_DeleteNodeCommand(&pine, &browser, &browser, 1).Execute(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(CatalogFolder() / "Pine.png"));  // until the next save
+}
+
 TEST_F(TB_NodeCommandsTest, UndoingACatalogueDeletionRegistersTheWholeSubtreeAgain) {
     auto trees = std::make_unique<TB_CatalogNode>(root.get(), u"Trees", true);
     TB_CatalogNode& added = *trees;
