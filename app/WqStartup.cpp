@@ -13,6 +13,7 @@
 #include "functions/FN_RegisterFunctionTypes.h"
 #include "import/IM_FlashMovieImporter.h"
 #include "import/IM_GeneralFileImporter.h"
+#include "library/TB_CatalogList.h"
 #include "library/TB_NodeFunctions.h"
 #include "lipsync/analysis/LipsyncClipRecogniser.h"
 #include "persistence/DB_RegisterPersistenceTypes.h"
@@ -84,6 +85,7 @@ void registerPersistentTypes() {
     AS_RegisterDrawingTypes();
     DD_RegisterDragTypes();
     TB_RegisterLibraryTypes();
+    TB_InstallLibraryPathFinder();
 }
 
 void shutdownAtExit() { WqShutdown(); }

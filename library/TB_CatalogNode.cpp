@@ -1,4 +1,5 @@
 #include "library/TB_CatalogNode.h"
+#include "library/detail/libraryConstants.h"
 
 #include "library/TB_CatalogRootNode.h"
 #include "library/TB_ImageFileNode.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr char kStringTable[] = "TB_Strings";
 // A duplicate number of more digits is taken as text, so that counting cannot overflow.
 constexpr std::size_t kMaxDuplicateDigits = 9;
 
@@ -223,7 +223,7 @@ std::unique_ptr<TB_Node> TB_CatalogNode::CreateFileNode(const PL_FileSpec& path,
     case TB_FileKind::kSound: return std::make_unique<TB_SoundFileNode>(parent, nodeName, false, path);
     default:
         UT_ShowWarning(
-            UT_FormatWString(UT_GetLocalizedString("IDS_TB_UNABLE_TO_OPEN_FILE", kStringTable), path.GetString()));
+            UT_FormatWString(UT_GetLocalizedString("IDS_TB_UNABLE_TO_OPEN_FILE", kTB_StringTable), path.GetString()));
         return nullptr;
     }
 }

@@ -25,9 +25,13 @@ public:
     // The catalogue form; loading then makes this the parent of every child, clears modified
     // and takes the archive's version. In file mode storing writes the items' data files
     // through the current save transaction and hands the data files no longer used to it
-    // for removal.
+    // for removal and writes (or removes) "addinf.cti" in the same transaction; a folder that
+    // is missing and cannot be made is reported to the collected errors.
     void Load(DB_Archive& archive) override;
     void Store(DB_Archive& archive) override;
+
+    // The file in the catalogue folder that names the cover template.
+    static constexpr char16_t kExtraInfoFileName[] = u"addinf.cti";
 
     [[nodiscard]] std::unique_ptr<TB_Node> Clone() override;
     [[nodiscard]] TB_CatalogRootNode* GetRoot() override { return this; }
@@ -38,12 +42,34 @@ public:
     // Also empties the pending files.
     void ClearModified() override;
 
-    void SetFolder(const PL_FileSpec& folder) { m_folder = folder; }
+    // Copies the folder; false when none is set.
+    [[nodiscard]] bool GetFolder(PL_FileSpec& folder) const;
+    // Sets the folder and takes the cover template from its "addinf.cti" (unchanged when the
+    // file is missing or unreadable).
+    void SetFolder(const PL_FileSpec& folder);
+    [[nodiscard]] const UT_String& GetFileName() const noexcept { return GetDataFileName(); }
     void SetReadOnlyFlag(bool readOnly) noexcept { m_readOnly = readOnly; }
+    // Locking lets the lock file go; unlocking takes it. False, changing nothing, when
+    // another holder (in this or another process) has the lock file.
+    [[nodiscard]] bool SetReadOnly(bool readOnly);
+    // "<folder>/<name>.lock", the name made a plain file name; empty without a folder.
+    [[nodiscard]] PL_FileSpec GetLockPath() const;
+    [[nodiscard]] bool IsLockHeld() const noexcept { return m_lock.IsLocked(); }
     [[nodiscard]] bool IsGlobal() const noexcept { return m_global; }
     [[nodiscard]] std::int32_t GetVersion() const noexcept { return m_version; }
+    void SetVersion(std::int32_t version) noexcept { m_version = version; }
     [[nodiscard]] const UT_String& GetThumbnailTemplateId() const noexcept { return m_thumbnailTemplateId; }
     void SetThumbnailTemplateId(const UT_String& id) { m_thumbnailTemplateId = id; }
+    // The direct child whose node id, as 16 hexadecimal digits, is the cover template id;
+    // null when none (or no id).
+    [[nodiscard]] TB_Node* GetThumbnailTemplate() const;
+    // Null clears the cover template.
+    void SetThumbnailTemplate(const TB_Node* node);
+    // The node id as 16 lower-case hexadecimal digits, high word first.
+    [[nodiscard]] static UT_String FormatNodeId(const UT_UniqueId& id);
+    // The message of a folder where the catalogue cannot be saved, with the hint to change
+    // the library location when no folder is known at all.
+    [[nodiscard]] static UT_String InvalidFolderMessage(const PL_FileSpec& folder);
 
     void AddPendingFile(const UT_String& fileName) { m_pendingFiles.insert(fileName); }
     [[nodiscard]] const std::set<UT_String>& GetPendingFiles() const noexcept { return m_pendingFiles; }

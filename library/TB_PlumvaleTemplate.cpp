@@ -1,7 +1,265 @@
 #include "library/TB_PlumvaleTemplate.h"
+#include "library/detail/libraryConstants.h"
+
+#include "library/TB_TemplateFile.h"
 
 #include "commands/DD_DragFileDescriptor.h"
+#include "commands/DD_DragObject.h"
+#include "commands/DD_DragObjectDataList.h"
+#include "commands/DD_ExtractDragContents.h"
+#include "scene/AS_MediaManager.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/DD_DragDataStore.h"
+#include "scene/DD_DragFile.h"
+
+#include "persistence/DB_Archive.h"
+#include "persistence/DB_MemFile.h"
+
+#include "platform/PR_Preferences.h"
+#include "platform/UT_FormatString.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_MessageHandler.h"
+
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <span>
+#include <vector>
+
+namespace {
+
+
+// An archive in file mode over a copy of the bytes.
+struct ByteReader {
+    explicit ByteReader(std::span<const std::uint8_t> bytes) {
+        memory.Append(bytes.data(), bytes.size());
+        archive.Init(&memory, false);
+    }
+    DB_MemFile memory;
+    DB_Archive archive;
+};
+
+// The length of head and data of a version 58 template file; 0 for anything else.
+std::int64_t bodyLength(std::span<const std::uint8_t> bytes) {
+    ByteReader reader(bytes);
+    const TB_TemplateHead head(reader.archive, false);
+    if (!head.IsValid() || head.GetVersion() != kTB_TemplateVersion) return 0;
+    const std::int64_t length = static_cast<std::int64_t>(reader.memory.GetReadPosition()) + head.GetDataSize();
+    return length <= static_cast<std::int64_t>(bytes.size()) ? length : 0;
+}
+
+}  // namespace
+
+TB_PlumvaleTemplate::TB_PlumvaleTemplate(TB_Node* parent, const UT_String& name, bool modified,
+                                         const DD_DragDataStore* content)
+    : TB_TemplateNode(parent, name, kTemplateKind, modified, content) {
+    (void)ParseHead();
+}
+
+TB_PlumvaleTemplate::TB_PlumvaleTemplate(TB_Node* parent, const UT_String& name, const UT_String& author,
+                                         const UT_String& copyright, const std::string& versionText,
+                                         const DD_DragDataStore* content)
+    : TB_TemplateNode(parent, name, kTemplateKind, false, content),
+      m_author(author),
+      m_copyright(copyright),
+      m_versionText(versionText) {
+    // The attached-file map lives in the head.
+    (void)ParseHead();
+    m_author = author;
+    m_copyright = copyright;
+    m_versionText = versionText;
+    m_version = kTB_TemplateVersion;
+}
+
+TB_PlumvaleTemplate::TB_PlumvaleTemplate(TB_Node* parent, const UT_String& name, bool modified, const PL_FileSpec& path)
+    : TB_TemplateNode(parent, name, kTemplateKind, modified, path) {
+    if (!ParseHead() || m_version != kTB_TemplateVersion) return;
+    // The attached files leave the content for the cache folder, from where the next write
+    // attaches them again.
+    const DD_DragDataStore* content = GetContent();
+    const std::int64_t body = bodyLength(std::span<const std::uint8_t>(content->GetBytes(), static_cast<std::size_t>(content->GetSize())));
+    if (body > 0 && body < content->GetSize()) {
+        (void)TB_ExtractTemplateAttachments(path);
+        TakeContent(std::make_unique<DD_DragDataStore>(
+            std::span<const std::uint8_t>(content->GetBytes(), static_cast<std::size_t>(body))));
+    }
+}
+
+TB_PlumvaleTemplate::TB_PlumvaleTemplate(TB_Node* parent, const UT_String& name, bool modified,
+                                         const DD_DragFile& dragged)
+    : TB_TemplateNode(parent, name, kTemplateKind, modified, dragged) {
+    AS_MediaManager* media = GetCurrentMediaManager();
+    const auto* source =
+        dynamic_cast<const TB_PlumvaleTemplate*>(media != nullptr ? media->FindTemplateNode(dragged.GetId()) : nullptr);
+    if (source == nullptr) return;
+    m_author = source->GetAuthor();
+    m_copyright = source->GetCopyright();
+    m_versionText = source->GetVersionText();
+    m_attachedFiles = source->GetAttachedFiles();
+    m_version = kTB_TemplateVersion;
+}
+
+TB_PlumvaleTemplate::TB_PlumvaleTemplate(TB_Node* parent, const UT_String& name, const DD_DragObject& drag)
+    : TB_TemplateNode(parent, name, kTemplateKind, true) {
+    BuildFromDrag(drag);
+}
+
+void TB_PlumvaleTemplate::Load(DB_Archive& archive) {
+    TB_TemplateNode::Load(archive);
+    if (archive.IsCopyMode()) (void)ParseHead();
+}
+
+std::unique_ptr<TB_Node> TB_PlumvaleTemplate::Clone() {
+    LoadData();
+    std::unique_ptr<TB_Node> copy;
+    if (GetContent() != nullptr)
+        copy = std::make_unique<TB_PlumvaleTemplate>(GetParent(), GetName(), m_author, m_copyright, m_versionText,
+                                                     GetContent());
+    ReleaseData();
+    return copy;
+}
 
 std::unique_ptr<DD_DragFileDescriptor> TB_PlumvaleTemplate::CreateFileDescriptor() const {
     return std::make_unique<DD_DragTemplateFileDescriptor>();
+}
+
+std::unique_ptr<DD_DragObject> TB_PlumvaleTemplate::CreateDragObject() const {
+    DD_DragLevelList* levels = nullptr;
+    DD_DragLevelDescriptorList* descriptors = nullptr;
+    std::int32_t version = 0;
+    // Reading the content for the drag leaves the node as it was.
+    return const_cast<TB_PlumvaleTemplate*>(this)->CreateDragParts(levels, descriptors, version);
+}
+
+void TB_PlumvaleTemplate::EnsureHeadInfo() const { const_cast<TB_PlumvaleTemplate*>(this)->EnsureInfo(); }
+
+UT_String TB_PlumvaleTemplate::GetAuthor() const {
+    EnsureHeadInfo();
+    return m_author;
+}
+
+UT_String TB_PlumvaleTemplate::GetCopyright() const {
+    EnsureHeadInfo();
+    return m_copyright;
+}
+
+std::string TB_PlumvaleTemplate::GetVersionText() const {
+    EnsureHeadInfo();
+    return m_versionText;
+}
+
+bool TB_PlumvaleTemplate::WriteDataFile(const PL_FileSpec& path) {
+    if (!TB_TemplateNode::WriteDataFile(path)) return false;
+    // Only a version 58 file carries attachments; an older one ends with its data.
+    if (m_version != kTB_TemplateVersion || !path.IsFile()) return true;
+    return TB_AppendAttachedFiles(path, m_attachedFiles);
+}
+
+bool TB_PlumvaleTemplate::ReadDataFile(const PL_FileSpec& path) {
+    const std::uint64_t fileSize = path.GetFileSize();
+    std::vector<std::uint8_t> bytes;
+    if (path.IsFile() && fileSize <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+        std::ifstream in;
+        path.OpenStream(in, std::ios::binary);
+        if (in.good()) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ByteReader reader(bytes);
+    const TB_TemplateHead head(reader.archive, false);
+    if (head.HasFailed() || bytes.empty()) {
+        (void)UT_ShowWarning(
+            UT_FormatWString(UT_GetLocalizedString("IDS_TB_UNABLE_TO_SAVE_FILE", kTB_StringTable), path.GetString()));
+        DropContent();
+        return false;
+    }
+    std::int64_t count = static_cast<std::int64_t>(bytes.size());
+    if (head.IsValid() && head.GetVersion() == kTB_TemplateVersion)
+        count = static_cast<std::int64_t>(reader.memory.GetReadPosition()) + head.GetDataSize();
+    if (!head.IsValid() || count > static_cast<std::int64_t>(bytes.size())) {
+        DropContent();
+        return false;
+    }
+    if (!ReadDataFileBytes(path, count) || !ParseHead()) {
+        DropContent();
+        return false;
+    }
+    return true;
+}
+
+bool TB_PlumvaleTemplate::ParseHead() {
+    const DD_DragDataStore* content = GetContent();
+    if (content == nullptr || content->GetSize() <= 0) {
+        m_version = 0;
+        return false;
+    }
+    ByteReader reader(std::span<const std::uint8_t>(content->GetBytes(), static_cast<std::size_t>(content->GetSize())));
+    const TB_TemplateHead head(reader.archive, false);
+    if (!head.IsValid()) {
+        m_version = 0;
+        return false;
+    }
+    m_version = head.GetVersion();
+    m_author = head.GetAuthor();
+    m_copyright = head.GetCopyright();
+    m_versionText = head.GetVersionText();
+    if (const DD_DragBmpList* files = head.GetFileList()) m_attachedFiles = files->GetFiles();
+    return true;
+}
+
+void TB_PlumvaleTemplate::BuildFromDrag(const DD_DragObject& drag) {
+    const DD_DragContents parts = DD_ExtractDragContents(drag);
+    if (parts.levels == nullptr || parts.levelDescriptors == nullptr) return;
+    auto* fileList = dynamic_cast<DD_DragBmpList*>(drag.GetDataObject());
+    m_author = PR_Preferences::ReadString(kTB_PreferenceGroup, u"name", UT_String());
+    m_copyright = PR_Preferences::ReadString(kTB_PreferenceGroup, u"copyright", UT_String());
+    m_versionText = kTB_TemplateVersionText;
+    m_version = kTB_TemplateVersion;
+    auto content = std::make_unique<DD_DragDataStore>();
+    content->GetArchive().SetVersion(kTB_TemplateVersion);
+    TB_WriteTemplateData(content->GetArchive(), kTB_TemplateTag, m_copyright, m_author, m_versionText,
+                         *parts.levelDescriptors, *parts.levels, fileList);
+    TakeContent(std::move(content));
+    if (fileList != nullptr) m_attachedFiles = fileList->GetFiles();
+}
+
+void TB_PlumvaleTemplate::ReadContents(std::unique_ptr<DD_DragLevelList>& levels,
+                                       std::unique_ptr<DD_DragLevelDescriptorList>& levelDescriptors,
+                                       std::unique_ptr<DD_DragBmpList>& fileList, std::int32_t& version) {
+    levels.reset();
+    levelDescriptors.reset();
+    fileList.reset();
+    LoadData();
+    if (const DD_DragDataStore* content = GetContent(); content != nullptr && content->GetSize() > 0) {
+        ByteReader reader(
+            std::span<const std::uint8_t>(content->GetBytes(), static_cast<std::size_t>(content->GetSize())));
+        TB_TemplateHead head(reader.archive, true);
+        if (head.IsValid()) {
+            levels = head.TakeLevels();
+            levelDescriptors = head.TakeLevelDescriptors();
+            fileList = head.TakeFileList();
+            if (fileList != nullptr) fileList->SetPath(GetDataFilePath().GetString());
+        }
+    }
+    version = m_version;
+    ReleaseData();
+}
+
+std::unique_ptr<DD_DragObject> TB_PlumvaleTemplate::CreateDragParts(DD_DragLevelList*& levels,
+                                                                    DD_DragLevelDescriptorList*& levelDescriptors,
+                                                                    std::int32_t& version) {
+    levels = nullptr;
+    levelDescriptors = nullptr;
+    std::unique_ptr<DD_DragLevelList> readLevels;
+    std::unique_ptr<DD_DragLevelDescriptorList> readDescriptors;
+    std::unique_ptr<DD_DragBmpList> fileList;
+    ReadContents(readLevels, readDescriptors, fileList, version);
+    if (readLevels == nullptr || readDescriptors == nullptr) return nullptr;
+    levels = readLevels.get();
+    levelDescriptors = readDescriptors.get();
+    auto data = std::make_unique<DD_DragObjectDataList>();
+    data->Add(std::move(readLevels));
+    data->Add(CreateDragFile());
+    auto descriptors = std::make_unique<DD_DragObjectDescriptorList>();
+    descriptors->Add(std::move(readDescriptors));
+    descriptors->Add(std::make_unique<DD_DragTemplateFileDescriptor>());
+    return std::make_unique<DD_DragObject>(std::move(data), std::move(descriptors), std::move(fileList), version);
 }

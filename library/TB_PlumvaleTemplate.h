@@ -1,11 +1,20 @@
 #pragma once
 #include "library/TB_TemplateNode.h"
 
-#include <cstdint>
-#include <memory>
+#include "platform/UT_String.h"
 
-// A template of the library: a piece of a scene kept as the bytes of a template file, read,
-// written, copied and dragged like the file items, with the template kind.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+class DD_DragBmpList;
+class DD_DragLevelDescriptorList;
+class DD_DragLevelList;
+
+// A template of the library: a piece of a scene kept as the bytes of a template file (head
+// and data; the attached files stay in the data file until a drop extracts them). Its head
+// gives the author, copyright, version and attached-file map.
 // Persistent type 105, "TB_PlumvaleTemplate".
 class TB_PlumvaleTemplate : public TB_TemplateNode {
 public:
@@ -14,13 +23,62 @@ public:
     TB_PlumvaleTemplate() = default;  // for loading
     TB_PlumvaleTemplate(TB_Node* parent, const UT_String& name, bool modified)
         : TB_TemplateNode(parent, name, kTemplateKind, modified) {}
-    TB_PlumvaleTemplate(TB_Node* parent, const UT_String& name, bool modified, const DD_DragDataStore* content)
-        : TB_TemplateNode(parent, name, kTemplateKind, modified, content) {}
-    TB_PlumvaleTemplate(TB_Node* parent, const UT_String& name, bool modified, const PL_FileSpec& path)
-        : TB_TemplateNode(parent, name, kTemplateKind, modified, path) {}
-    TB_PlumvaleTemplate(TB_Node* parent, const UT_String& name, bool modified, const DD_DragFile& dragged)
-        : TB_TemplateNode(parent, name, kTemplateKind, modified, dragged) {}
+    // A copy of the bytes of a template file; the head is parsed.
+    TB_PlumvaleTemplate(TB_Node* parent, const UT_String& name, bool modified, const DD_DragDataStore* content);
+    // From parts (a clone): the content copied, author, copyright and version text given.
+    TB_PlumvaleTemplate(TB_Node* parent, const UT_String& name, const UT_String& author, const UT_String& copyright,
+                        const std::string& versionText, const DD_DragDataStore* content);
+    // The head and data of the template file at path; its attached files go to the run's
+    // cache folder, so that the next write attaches them again.
+    TB_PlumvaleTemplate(TB_Node* parent, const UT_String& name, bool modified, const PL_FileSpec& path);
+    // A copy of a dragged library template, with its author, copyright and attached files.
+    TB_PlumvaleTemplate(TB_Node* parent, const UT_String& name, bool modified, const DD_DragFile& dragged);
+    // Dragged scene data written as a new template (modified); no content when the drag lacks
+    // its level list or descriptor list.
+    TB_PlumvaleTemplate(TB_Node* parent, const UT_String& name, const DD_DragObject& drag);
 
-    [[nodiscard]] std::unique_ptr<TB_Node> Clone() override { return CloneAs<TB_PlumvaleTemplate>(); }
+    // As the item node; in copy mode the head is parsed after loading.
+    void Load(DB_Archive& archive) override;
+
+    [[nodiscard]] std::unique_ptr<TB_Node> Clone() override;
     [[nodiscard]] std::unique_ptr<DD_DragFileDescriptor> CreateFileDescriptor() const override;
+    // The drag of the template's levels, with its id and name as the dragged file.
+    [[nodiscard]] std::unique_ptr<DD_DragObject> CreateDragObject() const override;
+    [[nodiscard]] UT_String GetAuthor() const override;
+    [[nodiscard]] UT_String GetCopyright() const override;
+    // Writes the content, then (version 58) the attached-files block.
+    [[nodiscard]] bool WriteDataFile(const PL_FileSpec& path) override;
+    // The head and data of a version 58 file, the whole of an older one; false, dropping the
+    // content, when the head is not a valid template head.
+    [[nodiscard]] bool ReadDataFile(const PL_FileSpec& path) override;
+
+    // Reads the author, copyright, version and attached files from the content's head; false
+    // (version 0) without content or with an invalid head.
+    bool ParseHead();
+    // Writes the drag's levels, descriptors and file list as the content.
+    void BuildFromDrag(const DD_DragObject& drag);
+    // The two lists and the file list of the content (each null when not there), and the
+    // version they are written at.
+    void ReadContents(std::unique_ptr<DD_DragLevelList>& levels,
+                      std::unique_ptr<DD_DragLevelDescriptorList>& levelDescriptors,
+                      std::unique_ptr<DD_DragBmpList>& fileList, std::int32_t& version);
+    // A drag object over the content's levels (levels and levelDescriptors point into it);
+    // null without both lists.
+    [[nodiscard]] std::unique_ptr<DD_DragObject> CreateDragParts(DD_DragLevelList*& levels,
+                                                                 DD_DragLevelDescriptorList*& levelDescriptors,
+                                                                 std::int32_t& version);
+
+    [[nodiscard]] std::map<UT_String, UT_String> GetAttachedFiles() const { return m_attachedFiles; }
+    [[nodiscard]] std::string GetVersionText() const;
+    [[nodiscard]] std::int32_t GetVersion() const noexcept { return m_version; }
+
+private:
+    // Author and copyright of the head need the content read once.
+    void EnsureHeadInfo() const;
+
+    UT_String m_author;
+    UT_String m_copyright;
+    std::string m_versionText;
+    std::int32_t m_version = 58;
+    std::map<UT_String, UT_String> m_attachedFiles;
 };

@@ -1,4 +1,5 @@
 #include "library/TB_TemplateNode.h"
+#include "library/detail/libraryConstants.h"
 
 #include "library/TB_CatalogRootNode.h"
 
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr char kStringTable[] = "TB_Strings";
 
 std::int64_t now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
@@ -122,13 +122,13 @@ void TB_TemplateNode::StoreContentFile() {
             // Nowhere inside a catalogue folder to keep the content.
             transaction->MarkFailed();
             DB_GetCurrentErrorCollector()->AddError(
-                UT_FormatWString(UT_GetLocalizedString("IDS_TB_UNABLE_TO_SAVE_FILE", kStringTable), GetName()));
+                UT_FormatWString(UT_GetLocalizedString("IDS_TB_UNABLE_TO_SAVE_FILE", kTB_StringTable), GetName()));
             return;
         }
         if (!WriteDataFile(transaction->AddNewFile(target))) {
             transaction->MarkFailed();
             DB_GetCurrentErrorCollector()->AddError(UT_FormatWString(
-                UT_GetLocalizedString("IDS_TB_UNABLE_TO_SAVE_FILE", kStringTable), target.GetString()));
+                UT_GetLocalizedString("IDS_TB_UNABLE_TO_SAVE_FILE", kTB_StringTable), target.GetString()));
         }
         SetDataFileName(target.GetFileName(true));
     }
@@ -170,7 +170,7 @@ bool TB_TemplateNode::WriteDataFile(const PL_FileSpec& path) {
         out.write(reinterpret_cast<const char*>(m_content->GetBytes()), m_content->GetSize());
     if (out.is_open()) out.close();
     if (!out.fail()) return true;
-    UT_ShowWarning(UT_FormatWString(UT_GetLocalizedString("IDS_TB_UNABLE_TO_SAVE_FILE", kStringTable), path.GetString()));
+    UT_ShowWarning(UT_FormatWString(UT_GetLocalizedString("IDS_TB_UNABLE_TO_SAVE_FILE", kTB_StringTable), path.GetString()));
     return false;
 }
 

@@ -85,10 +85,10 @@ protected:
         return copy;
     }
     void StoreContentFile();
-
-private:
     void TakeContent(std::unique_ptr<DD_DragDataStore> content);
     void DropContent();
+
+private:
 
     std::unique_ptr<DD_DragDataStore> m_content;
     bool m_infoLoaded = false;

@@ -1,10 +1,14 @@
 // Arbitrary bytes as a library catalogue file: the file header of the catalogue kind and the
-// node tree of the catalogue, over a folder holding one data file. A damaged file gives no
+// node tree of the catalogue, over a folder holding one data file. The same bytes are the
+// folder's extra-info file "addinf.cti", whose cover id is read when the folder is set; an
+// unreadable one leaves the cover unset. A damaged file gives no
 // root (DB_Exception, the errors go to the error collector). A root that loads is walked: every
 // item's size is asked, so every data file name is used to read; a name that is not a plain
 // file name must leave its item without content. The root is then copied through a copy-mode
-// archive and must read back with the same paths. A crash, a leak, a huge allocation or
-// undefined behaviour is a finding.
+// archive and must read back with the same paths. The root's lock is taken and let go, and its lock
+// file must lie in the folder. A crash, a leak, a huge allocation or undefined behaviour is a
+// finding.
+#include "library/TB_CatalogExtraInfo.h"
 #include "library/TB_CatalogRootNode.h"
 #include "library/TB_NodeFunctions.h"
 #include "library/TB_TemplateNode.h"
@@ -28,6 +32,7 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -76,6 +81,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         dataFile.OpenStream(out, std::ios::binary | std::ios::trunc);
         out << "oak";
     }
+    {
+        PL_FileSpec extraInfo = folderOf(file);
+        extraInfo.Append(u"/addinf.cti");
+        std::ofstream out;
+        extraInfo.OpenStream(out, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        out.close();
+        if (const std::optional<UT_String> id = TB_ReadCatalogExtraInfo(extraInfo); id && id->size() > size)
+            __builtin_trap();
+    }
     std::unique_ptr<TB_Node> read;
     try {
         read = DB_LoadCatalogFile(PL_FileSpec(file.GetPath()));
@@ -85,6 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* root = dynamic_cast<TB_CatalogRootNode*>(read.get());
     if (root == nullptr) return 0;
     root->SetFolder(folderOf(file));
+    root->SetReadOnlyFlag(true);
+    if (root->SetReadOnly(false)) {
+        PL_FileSpec lockFolder = root->GetLockPath();
+        if (lockFolder.RemoveLastComponent() != 0 || !(lockFolder == folderOf(file))) __builtin_trap();
+    }
+    (void)root->SetReadOnly(true);
     std::vector<UT_String> paths;
     walk(*root, paths);
 

@@ -1,5 +1,7 @@
 #include "tests/library/LibraryTestSupport.h"
 
+#include "library/TB_TemplateFile.h"
+
 #include "scene/DD_DragDataStore.h"
 
 #include "persistence/CPersistentType.h"
@@ -21,6 +23,10 @@ using library_test::SpecOf;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+// A version 57 template file: its head (tag, version text, empty copyright and author) and
+// data that only a drop reads.
+const std::string kTemplateBytes = std::string(kTB_TemplateTag) + '\0' + "v4.0" + '\0' + std::string(8, '\0') + "template bytes";
+
 // An image item whose data file cannot be written.
 class UnwritableImage : public TB_ImageFileNode {
 public:
@@ -41,7 +47,7 @@ protected:
     std::unique_ptr<TB_CatalogRootNode> NewTree() {
         auto root = NewRoot();
         auto trees = std::make_unique<TB_CatalogNode>(root.get(), u"Trees", true);
-        AddItem<TB_PlumvaleTemplate>(*trees, u"Ash.kwy", "template bytes");
+        AddItem<TB_PlumvaleTemplate>(*trees, u"Ash.kwy", kTemplateBytes);
         AddItem<TB_ImageFileNode>(*trees, u"Oak.png", "image bytes");
         AddItem<TB_MovieFileNode>(*trees, u"Wind.swf", "movie bytes");
         AddItem<TB_SoundFileNode>(*trees, u"Rustle.wav", "sound bytes");
@@ -55,7 +61,7 @@ protected:
         std::int32_t kind;
         std::string bytes;
     };
-    const std::vector<Expected> expected{{u"Ash.kwy", TB_Node::kTemplateKind, "template bytes"},
+    const std::vector<Expected> expected{{u"Ash.kwy", TB_Node::kTemplateKind, kTemplateBytes},
                                          {u"Oak.png", TB_Node::kImageFileKind, "image bytes"},
                                          {u"Wind.swf", TB_Node::kMovieFileKind, "movie bytes"},
                                          {u"Rustle.wav", TB_Node::kSoundFileKind, "sound bytes"}};
