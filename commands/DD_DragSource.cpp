@@ -2,7 +2,7 @@
 
 #include "commands/DD_DragObject.h"
 #include "commands/DD_DragPayload.h"
-#include "commands/DD_QtDragSource.h"
+#include "commands/DD_NativeDragSource.h"
 #include "scene/DS_PasteOptions.h"
 
 #include <QtCore/QByteArray>
@@ -19,7 +19,7 @@ constexpr std::size_t kDragLinkFlag = 2;
 
 // The drag payload of the object, or nothing when it cannot be written.
 std::unique_ptr<QMimeData> DragSourceMimeData(const DD_DragObject& object, const DS_PasteOptions& options,
-                                              const DD_QtDragSource& native) {
+                                              const DD_NativeDragSource& native) {
     const QByteArray bytes = DD_MakeDragPayload(object, options, native.GetDragValues(), native.GetDragId());
     if (bytes.isEmpty()) return nullptr;
     auto data = std::make_unique<QMimeData>();

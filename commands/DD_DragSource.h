@@ -2,7 +2,7 @@
 #include <QtCore/Qt>
 
 class DD_DragObject;
-class DD_QtDragSource;
+class DD_NativeDragSource;
 struct DS_PasteOptions;
 
 // The front of a drag that starts in an editor: writes the dragged object as the drag's data
@@ -12,10 +12,10 @@ struct DS_PasteOptions;
 class DD_DragSource {
 public:
     DD_DragSource() = default;
-    explicit DD_DragSource(DD_QtDragSource* native) noexcept : m_native(native) {}
+    explicit DD_DragSource(DD_NativeDragSource* native) noexcept : m_native(native) {}
 
-    void SetNativeSource(DD_QtDragSource* native) noexcept { m_native = native; }
-    [[nodiscard]] DD_QtDragSource* GetNativeSource() const noexcept { return m_native; }
+    void SetNativeSource(DD_NativeDragSource* native) noexcept { m_native = native; }
+    [[nodiscard]] DD_NativeDragSource* GetNativeSource() const noexcept { return m_native; }
 
     // Runs the drag to its end. The result's three target flags are cleared, then the one of
     // the action performed is set; a cancelled or refused drop sets none. False, with no drag
@@ -29,5 +29,5 @@ public:
     [[nodiscard]] static Qt::DropAction PreferredAction(Qt::DropActions offered);
 
 private:
-    DD_QtDragSource* m_native = nullptr;
+    DD_NativeDragSource* m_native = nullptr;
 };

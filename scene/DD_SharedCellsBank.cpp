@@ -30,6 +30,13 @@ void DD_SharedCellsBank::SetDrawing(const UT_String& drawingName, const UT_Strin
     entry.replacedData = std::move(replacedData);
 }
 
+void DD_SharedCellsBank::MoveReplacedDrawings(std::int32_t sceneNumber, std::vector<DD_ReplacedDrawing>& removals) {
+    for (auto& [name, entry] : m_drawings) {
+        if (entry.drawingId == -1) continue;
+        removals.push_back(DD_ReplacedDrawing{sceneNumber, m_contentId, entry.drawingId, std::move(entry.replacedData)});
+    }
+}
+
 std::int32_t DD_SharedCellsBank::CheckPlacement(const void* content, std::int32_t contentId) const {
     const auto found = m_placements.find(content);
     if (found == m_placements.end()) return kUnseen;

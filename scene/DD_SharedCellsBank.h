@@ -7,6 +7,16 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
+
+// A drawing that a paste replaced, for the removal command that gives it its old data back:
+// scene number, shared-content id and drawing id, and the data it had (none when it had none).
+struct DD_ReplacedDrawing {
+    std::int32_t sceneNumber = -1;
+    std::int32_t contentId = -1;
+    std::int32_t drawingId = -1;
+    std::unique_ptr<DD_DragDataStore> data;
+};
 
 // What one paste has done in one target content, so that the other levels of the paste that
 // share the content reuse it: the drawings made or replaced for each dragged drawing name
@@ -43,6 +53,9 @@ public:
         SetDrawing(drawingName, mappedName, -1, nullptr);
     }
 
+    // Appends every entry with a drawing id, in drawing-name order, as (scene number, this
+    // bank's content id, drawing id) with the entry's replaced data, which the list takes.
+    void MoveReplacedDrawings(std::int32_t sceneNumber, std::vector<DD_ReplacedDrawing>& removals);
     // kUnseen, kSeenHere when the content was placed into that content id, else kSeenElsewhere.
     [[nodiscard]] std::int32_t CheckPlacement(const void* content, std::int32_t contentId) const;
     void SetPlacement(const void* content, std::int32_t contentId);

@@ -20,3 +20,8 @@ DD_SharedCellsBank* DD_SharedCellsBankList::FindOrAdd(const UT_String& name, std
     if (DD_SharedCellsBank* bank = Find(name)) return bank;
     return Add(std::make_unique<DD_SharedCellsBank>(levelId, name, contentId));
 }
+
+void DD_SharedCellsBankList::CollectUnusedDrawings(std::int32_t sceneNumber,
+                                                   std::vector<DD_ReplacedDrawing>& removals) const {
+    for (const auto& [name, bank] : m_byName) bank->MoveReplacedDrawings(sceneNumber, removals);
+}

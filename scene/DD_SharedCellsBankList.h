@@ -18,6 +18,8 @@ public:
     [[nodiscard]] DD_SharedCellsBank* Find(const UT_String& name) const;  // null when absent
     // Enters the bank under its name, in place of a bank of that name (which stays owned).
     DD_SharedCellsBank* Add(std::unique_ptr<DD_SharedCellsBank> bank);
+    // MoveReplacedDrawings of every bank found by name, in name order.
+    void CollectUnusedDrawings(std::int32_t sceneNumber, std::vector<DD_ReplacedDrawing>& removals) const;
     // The bank of that name, made from the ids and added when absent.
     DD_SharedCellsBank* FindOrAdd(const UT_String& name, std::int32_t levelId, std::int32_t contentId);
 

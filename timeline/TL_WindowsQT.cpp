@@ -11,7 +11,7 @@
 
 #include "commands/DD_DragObject.h"
 #include "commands/DD_DragSource.h"
-#include "commands/DD_QtDragSource.h"
+#include "render/views/DD_QtDragSource.h"
 #include "gui/GUT_ValueDialog.h"
 #include "gui/RUX_ViewParser.h"
 #include "platform/UT_CommandHistory.h"

@@ -2,6 +2,7 @@
 // their matching, and the cell-data stream's options and versions.
 #include "tests/commands/CommandTestSupport.h"
 #include "tests/commands/DopeSheetView.h"
+#include "tests/scene/SquareDrawing.h"
 
 #include "commands/DD_CellItrDragAdapter.h"
 #include "commands/DD_DragObject.h"
@@ -156,6 +157,40 @@ TEST_F(CellRangeDragTest, TheStreamTakesTheArchivesVersionForZeroAndReadsOptions
     (void)DD_ReadCellData(reader, ownMode, true);
     EXPECT_EQ(ownMode.drawingMode, 0);  // any other mode stays
     EXPECT_EQ(reader.GetVersion(), DD_DragObject::kVersion);
+}
+
+// Clone elements share their drawings: a drag of both columns writes each shared drawing once
+// and refers to it from the second column, where an element with drawings of its own of the
+// same size carries them all again.
+TEST_F(CellRangeDragTest, ADrawingSharedByTwoColumnsTravelsOnce) {
+    constexpr std::int32_t kFrames = 4;
+    constexpr double kHalfSquare = 50.0;
+    const UT_UniqueId color = AddSolidColor(*project->GetPaletteList(), CM_ColorRGBA(10, 20, 30, 255));
+    const auto level = [&](std::int32_t id) { return dynamic_cast<AS_DrawingLevelObj*>(Scene(1).GetLevel(id)); };
+    const auto fill = [&](std::int32_t id) {
+        for (std::int32_t f = 0; f < kFrames; ++f)
+            level(id)->GetDrawingAtFrame(f)->SetDrawing(MakeSquareDrawing(color, kHalfSquare + f));
+    };
+    fill(drawings[0]);
+    fill(drawings[1]);
+    const std::int32_t clone = Scene(1).CloneLevel(drawings[0], -1, 0);
+    ASSERT_NE(clone, -1);
+    for (std::int32_t f = 0; f < kFrames; ++f) level(clone)->SetCell(level(drawings[0])->GetDrawingIdAtFrame(f), f);
+    ASSERT_EQ(level(clone)->GetDrawingAtFrame(2), level(drawings[0])->GetDrawingAtFrame(2));
+
+    const auto size = [&](const std::vector<std::int32_t>& ids) {
+        std::vector<AS_ViewPosition> columns;
+        for (const std::int32_t id : ids) columns.push_back(Column(id));
+        const std::unique_ptr<DB_MemFile> file = DD_CopyRangeToStream(&Scene(1), &Order(1), columns, 0, kFrames - 1,
+                                                                      DS_CellCopyOptions(), DS_PasteOptions());
+        return file != nullptr ? static_cast<std::int64_t>(file->GetSize()) : std::int64_t{-1};
+    };
+    const std::int64_t one = size({drawings[0]});
+    const std::int64_t withClone = size({drawings[0], clone});
+    const std::int64_t withOwn = size({drawings[0], drawings[1]});
+    ASSERT_GT(one, 0);
+    // The own drawings add their content; the clone adds only its level and references.
+    EXPECT_LT(2 * (withClone - one), withOwn - one) << one << " " << withClone << " " << withOwn;
 }
 
 }  // namespace dd_cell_itr_drag_adapter_test

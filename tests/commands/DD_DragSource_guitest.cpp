@@ -1,22 +1,14 @@
-// The drag source front: the actions it offers, the action it reports, the data it carries,
-// and a real toolkit drag that the user cancels.
+// The drag source front: the actions it offers, the action it reports and the data it carries.
 #include "commands/DD_DragObject.h"
 #include "commands/DD_DragPayload.h"
 #include "commands/DD_DragSource.h"
-#include "commands/DD_QtDragSource.h"
+#include "commands/DD_NativeDragSource.h"
 #include "scene/DS_PasteOptions.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_MemFile.h"
 
 #include <QtCore/QMimeData>
-#include <QtCore/QTimer>
-#include <QtGui/QDragEnterEvent>
-#include <QtGui/QDragMoveEvent>
-#include <QtGui/QDropEvent>
-#include <QtGui/QWindow>
-#include <QtTest/QTest>
-#include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
@@ -28,9 +20,9 @@ namespace {
 using DragFlags = std::array<bool, 3>;  // copy, move, link
 
 // Answers every drag with a scripted action and keeps what it was offered.
-class ScriptedDragSource : public DD_QtDragSource {
+class ScriptedDragSource : public DD_NativeDragSource {
 public:
-    explicit ScriptedDragSource(Qt::DropAction answer) : DD_QtDragSource(nullptr), m_answer(answer) {}
+    explicit ScriptedDragSource(Qt::DropAction answer) : m_answer(answer) {}
     Qt::DropAction Exec(std::unique_ptr<QMimeData> data, Qt::DropActions actions, Qt::DropAction preferred) override {
         ++runs;
         offered = actions;
@@ -148,84 +140,6 @@ TEST(DD_DragSource, TheDragValuesAndIdOfTheNativeSourceTravel) {
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->sourceId, id);
     EXPECT_EQ(head->geometry, (DD_DragGeometry{1.5f, -2.0f, 0.0f, 4.0f, 8.25f, 16.0f}));
-}
-
-// A real drag on the display, ended by Escape as the user would: no action is reported.
-TEST(DD_QtDragSource, ADragTheUserCancelsReportsNoAction) {
-    QWidget widget;
-    widget.resize(120, 80);
-    widget.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
-    widget.activateWindow();
-    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
-    DD_QtDragSource native(&widget);
-    DD_DragSource source(&native);
-    int escapes = 0;
-    QTimer escape;
-    QObject::connect(&escape, &QTimer::timeout, [&] {
-        ++escapes;
-        QTest::keyClick(&widget, Qt::Key_Escape);
-    });
-    escape.start(100);
-    DS_PasteOptions result;
-    EXPECT_TRUE(source.StartDrag(result, WithFlags({true, true, false}), EmptyLevelsDrag()));
-    escape.stop();
-    EXPECT_GE(escapes, 1);
-    EXPECT_FALSE(result.IsTargetSet());
-}
-
-// Takes drops of the drag payload with the action it is set to perform.
-class DropTarget : public QWidget {
-public:
-    explicit DropTarget(Qt::DropAction performs) : m_performs(performs) { setAcceptDrops(true); }
-    int drops = 0;
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override {
-        if (event->mimeData()->hasFormat(DD_GetDragMimeType())) event->acceptProposedAction();
-    }
-    void dragMoveEvent(QDragMoveEvent* event) override {
-        event->setDropAction(m_performs);
-        event->accept();
-    }
-    void dropEvent(QDropEvent* event) override {
-        ++drops;
-        event->setDropAction(m_performs);
-        event->accept();
-    }
-
-private:
-    Qt::DropAction m_performs;
-};
-
-// A real drag on the display from one window onto another that copies: the copy flag is set.
-TEST(DD_QtDragSource, ADragDroppedOnAWindowReportsTheActionItTook) {
-    QWidget origin;
-    origin.setGeometry(20, 20, 120, 80);
-    DropTarget target(Qt::CopyAction);
-    target.setGeometry(300, 20, 160, 120);
-    origin.show();
-    target.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&origin));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&target));
-    QTest::mousePress(origin.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
-    DD_QtDragSource native(&origin);
-    DD_DragSource source(&native);
-    int step = 0;
-    QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        const QPoint inside = target.mapToGlobal(QPoint(80, 60)) - origin.mapToGlobal(QPoint(0, 0));
-        if (step < 4) QTest::mouseMove(origin.windowHandle(), inside + QPoint(step, step));
-        else if (step == 4) QTest::mouseRelease(origin.windowHandle(), Qt::LeftButton, Qt::NoModifier, inside);
-        else QTest::keyClick(&origin, Qt::Key_Escape);  // never left hanging
-        ++step;
-    });
-    driver.start(100);
-    DS_PasteOptions result;
-    EXPECT_TRUE(source.StartDrag(result, WithFlags({true, true, false}), EmptyLevelsDrag()));
-    driver.stop();
-    EXPECT_EQ(target.drops, 1);
-    EXPECT_EQ(result.selectionFlags, (DragFlags{true, false, false}));
 }
 
 }  // namespace

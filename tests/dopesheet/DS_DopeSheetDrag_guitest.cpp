@@ -6,7 +6,7 @@
 
 #include "commands/DC_RemoveCellsCommand.h"
 #include "commands/DD_CellItrDragAdapter.h"
-#include "commands/DD_QtDragSource.h"
+#include "render/views/DD_QtDragSource.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "render/views/DD_DropReceiver.h"
 #include "scene/AS_CameraLevelObj.h"

@@ -8,7 +8,7 @@
 #include "timeline/TL_TimelineCommandHandlerQT.h"
 
 #include "commands/DD_DragObject.h"
-#include "commands/DD_QtDragSource.h"
+#include "render/views/DD_QtDragSource.h"
 #include "platform/UT_Command.h"
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"

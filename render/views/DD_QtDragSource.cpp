@@ -1,4 +1,4 @@
-#include "commands/DD_QtDragSource.h"
+#include "render/views/DD_QtDragSource.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QDrag>
