@@ -8,6 +8,8 @@
 #include "scene/AS_ViewPosition.h"
 #include "scene/DS_PasteOptions.h"
 
+#include "commands/SP_KeyframeCommands.h"
+
 #include <QtCore/QObject>
 
 #include <cstdint>
@@ -20,6 +22,7 @@
 class AS_CellIterator;
 class AS_CellIteratorObservable;
 class AS_CompositionOrder;
+class AS_DopeSheetLevelObj;
 class AS_DopeSheetObservable;
 class CAnimationSetObj;
 class CDopeSheetObj;
@@ -192,6 +195,30 @@ public:
     void ClearPeg(std::int32_t levelId, UT_ComplexCommand* complex);
     void ClearPegHierarchy(std::int32_t levelId, UT_ComplexCommand* complex);
 
+    // ---- Keys and pegs of the selected elements (the current cell's element when none is
+    // selected), at the current frame. Each is one undo step, but locking, which is not recorded.
+    // The channels a new key keys: the scene-planning tool's (4 rotation, 5 scaling, 6 skew,
+    // 7 position), all four for any other tool or without the tools.
+    [[nodiscard]] SP_KeyChannels GetKeyframeChannels() const;
+    // "Add Keyframe": pegs get keys, colour-transform effects a key at the frame's offset from
+    // their start (none outside their frames).
+    void AddKeyframe();
+    void RemoveKeyframe();
+    void UniformKeyframe(bool left, bool right);
+    // The segment at the current frame holds (or interpolates) on every drawing, media and
+    // peg element, "IDS_TL_TOGGLE_CONSTANT_INTERVAL".
+    void SetConstantInterval(bool constant);
+    void ApplyConstantInterval(std::int32_t levelId, bool constant, UT_ComplexCommand& complex);
+    // The selected pegs' constant Z: the opposite of the first one's when it is a peg with a
+    // Catmull-Rom path, else `state`. "Set Constant Z".
+    void ToggleConstantZ(bool state);
+    void ClearSelectedPegs();
+    void DuplicateDrawing();
+    // Some collected element has one of the kind codes.
+    [[nodiscard]] bool HasSelectedElementOfKind(std::int32_t k1, std::int32_t k2, std::int32_t k3) const;
+    void LockSelected();
+    void UnlockSelected();
+
     // ---- Timing edits.
     // Makes the row's element start at the row's track start; added to `outer` when given, else
     // one undo step "IDS_TL_CHANGE_START_FRAME".
@@ -223,7 +250,53 @@ public:
     [[nodiscard]] bool CanMoveRowTo(std::int32_t position, std::int32_t target, bool reparent, bool after) const;
     // Moves the selected rows' topmost subtrees under the target row (the top level for -1),
     // or before or after it, one undo step under the localised label.
-    void MoveRowsTo(const char* labelKey, std::int32_t target, bool under, bool after);
+    void MoveRowsTo(const char* labelKey, std::int32_t target, bool under, bool after,
+                    const char* table = "TL_Strings");
+    // The first selected row before its previous sibling; before the earliest previous sibling
+    // that may be reordered; after its next sibling; under its next sibling.
+    void BringForward();
+    void BringToFront();
+    void SendBackward();
+    void AttachToNextObject();
+    // The topmost selected rows move to the top level, "IDS_TL_DETACH".
+    void DetachSelected();
+    [[nodiscard]] bool CanDeleteSelectedElements() const override;
+    // The selected elements with their subtrees, "IDS_TL_DELETE_ELEMENTS".
+    void DeleteSelectedElements() override;
+    // A new peg named after each topmost selected element ("-P", made unique) takes its place
+    // with the element under it; one step "IDS_TL_ADD_ELEMENT".
+    void AddParentPegs();
+
+    // ---- Elements.
+    // count elements of a kind (0 drawing .. 5 media, 6 colour transform, 7 clip, 8 drop
+    // shadow), never more than the scene's element limit allows; one step.
+    void AddElements(std::int32_t count, const UT_String& baseName, std::int32_t kind, std::int32_t length);
+    void AddVectorElement();
+    void AddImageElement();
+    void AddSoundElement();
+    void AddPegElement();
+    void AddCameraElement();
+    // Refused with a warning while a media object's scene is current.
+    void AddMediaElement();
+    void AddColorFxElement();
+    void AddClipFxElement();
+    void AddDropShadowFxElement();
+    // The add-element dialog, then AddElementsOfType with its answers.
+    void AddElementWithDialog();
+    // The dialog's type (5 media is refused with a warning in a media object's scene).
+    void AddElementsOfType(std::int32_t count, const UT_String& name, std::int32_t type);
+    // The rename dialog's title key for the element's class; null for a class without one.
+    [[nodiscard]] static const char* RenameTitleKey(const AS_DopeSheetLevelObj& level);
+    void RenameSelectedElement();
+    // The row's element takes the row's visibility toggle: added to `complex`, else one step.
+    void SetRowVisibility(std::int32_t row, UT_ComplexCommand* complex);
+    void ToggleRowVisibility(std::int32_t position) override;
+    // ShowHideLayers for the selected elements.
+    void ShowHideSelected();
+    // Every row (showing skips the pegs), one step.
+    void ShowAll(bool show);
+    // Every row that is not a selected element (or inside one), one step.
+    void ShowAllOthers(bool show);
 
     // ---- The selection by row numbers.
     [[nodiscard]] const TL_Selection& GetRowSelection() const noexcept { return m_selection; }
@@ -248,9 +321,9 @@ public:
     [[nodiscard]] std::int32_t FindRowOfEntry(std::int32_t entryIndex) const;  // -1 when none
     [[nodiscard]] std::int32_t GetShownRow(std::int32_t position) const;  // the row number, -1 outside
 
-    // Shows or hides the elements of the listed rows, one visibility command each: when one
-    // listed row that is not a peg is hidden, shows every listed row but the pegs; otherwise
-    // hides every listed row. Positions that name no entry are skipped.
+    // Shows or hides the elements of the listed rows as one undo step ("IDS_TL_SHOW" or
+    // "IDS_TL_HIDE"): when one listed row that is not a peg is hidden, shows every listed row
+    // but the pegs; otherwise hides every listed row. Positions that name no entry are skipped.
     void ShowHideLayers(const std::vector<AS_ViewPosition>& rows);
 
     // While set, only the rows selected when it was set are active; the others are built
@@ -309,6 +382,21 @@ private:
     bool Submit(UT_Command& command, const char* labelKey, const char* table);
     // The first selected row; -1 when none.
     [[nodiscard]] std::int32_t FirstSelectedRow() const;
+    [[nodiscard]] AS_DopeSheetLevelObj* LevelOfElement(AS_ViewPosition element) const;
+    // Runs an edit per collected element (with the current-cell fallback) and records the undo
+    // commands it answers as one step under an untranslated label; the selection is kept.
+    void RunKeyEdit(const char* labelText, const std::function<std::unique_ptr<UT_Command>(AS_ViewPosition)>& edit,
+                    bool includeHiddenChildren);
+    // The performed key change of a colour-transform effect at the current frame; null for other
+    // elements and outside the effect's frames.
+    [[nodiscard]] std::unique_ptr<UT_Command> ColorTransformKey(AS_ViewPosition element, bool add) const;
+    void SetSelectedLocked(bool locked);
+    void AddElementOfKind(const char* baseNameKey, std::int32_t kind, std::int32_t length);
+    // The display position of a row number; -1 when not shown.
+    [[nodiscard]] std::int32_t ShownPositionOfRow(std::int32_t row) const;
+    // The level ids of the selected rows that no other selected row holds in its subtree.
+    [[nodiscard]] std::vector<std::int32_t> SelectedRootLevels() const;
+    [[nodiscard]] std::vector<std::int32_t> SelectedLevelsWithSubtrees() const;
     // A peg row's new duration as one complex command with the collected elements following it.
     void ApplyPegDuration(std::int32_t row, const TL_PegLayer& peg, bool shift, bool fromLeft);
 
