@@ -1,8 +1,11 @@
 #pragma once
 #include "timeline/TL_LayerList.h"
 #include "timeline/TL_Menu.h"
+#include "timeline/TL_PaintContext.h"
 #include "timeline/TL_Selection.h"
 
+#include "gui/CUI_ColorPickerListener.h"
+#include "scene/AS_CellIterator.h"
 #include "scene/AS_CellIteratorObserverInterface.h"
 #include "scene/AS_DopeSheetObserverInterface.h"
 #include "scene/AS_ViewPosition.h"
@@ -16,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -28,6 +32,8 @@ class CAnimationSetObj;
 class CDopeSheetObj;
 class QWidget;
 class SP_ScenePlanningToolManager;
+class TL_BasicWindow;
+enum class TL_PasteSpecialKind : int;
 class TL_PegLayer;
 class UT_Command;
 class UT_ComplexCommand;
@@ -46,7 +52,8 @@ struct AS_DopeSheetUpdateData;
 class TL_StrivelLayerList : public QObject,
                             public TL_LayerList,
                             public AS_CellIteratorObserverInterface,
-                            public AS_DopeSheetObserverInterface {
+                            public AS_DopeSheetObserverInterface,
+                            public CUI_ColorPickerListener {
     Q_OBJECT
 public:
     TL_StrivelLayerList();
@@ -298,6 +305,40 @@ public:
     // Every row that is not a selected element (or inside one), one step.
     void ShowAllOthers(bool show);
 
+    // ---- Colours of the first selected element (settings, not undo steps; each change is
+    // broadcast as a display change). The window asks for the colour; a cancel changes nothing.
+    void ChooseElementColour(TL_BasicWindow* window);
+    void ChooseElementBackgroundColour(TL_BasicWindow* window);
+    // Both stored colours go; the bar takes the kind's colour (grey 128 without one).
+    void ResetElementColours();
+    // Where a picked colour goes: the background when set, else the bar.
+    void SetBackgroundColourTarget(bool background) noexcept { m_backgroundColourTarget = background; }
+    void OnColorPicked(const CM_SingleVersionColor& color) override;
+    void OnGradientModeChanged(bool gradient) override;
+
+    // ---- Clipboard.
+    // The cells the clipboard commands work on: the first block of adjacent selected rows
+    // (their subtrees' hidden rows too) over the selection's frames; none without a selection.
+    [[nodiscard]] std::optional<AS_CellIterator> GetClipboardRange() const;
+    // Every column of the range takes a change (no locked element).
+    [[nodiscard]] bool CanUseClipboardRange() const;
+    // A drawing, media, sound or peg row is in the range (camera and effect rows alone are not).
+    [[nodiscard]] bool CanCopy() const;
+    [[nodiscard]] bool CanCut() const;
+    [[nodiscard]] bool CanPaste() const;
+    // Copy is not an undo step; cut is "IDS_EDIT_CUT". Special opens the cut-special dialog.
+    void Copy();
+    void Cut(bool special);
+    // Pastes at the current frame into the selected elements (the current cell's element
+    // without a selection). Special uses the paste-special options, asking for them when `ask`
+    // or when they were never confirmed. The current cell comes back where it was, announced.
+    void Paste(bool special, bool ask);
+    // Answers the options dialog of a kind (0 cut special, 1 drag and drop, 2 paste special):
+    // false when cancelled. Without it the paste-special dialog opens.
+    using PasteOptionsAsker = std::function<bool(int kind, DS_PasteOptions& options)>;
+    void SetPasteOptionsAsker(PasteOptionsAsker asker) { m_pasteOptionsAsker = std::move(asker); }
+    [[nodiscard]] bool IsPasteSpecialConfirmed() const noexcept { return m_pasteSpecialConfirmed; }
+
     // ---- The selection by row numbers.
     [[nodiscard]] const TL_Selection& GetRowSelection() const noexcept { return m_selection; }
     // Marks each row current and selected as the selection says, then stores it.
@@ -391,6 +432,13 @@ private:
     // elements and outside the effect's frames.
     [[nodiscard]] std::unique_ptr<UT_Command> ColorTransformKey(AS_ViewPosition element, bool add) const;
     void SetSelectedLocked(bool locked);
+    [[nodiscard]] std::vector<AS_DopeSheetLevelObj*> LevelsOfRange(const AS_CellIterator& range) const;
+    void RefreshWaveformsOfRange(const AS_CellIterator& range);
+    bool AskPasteOptions(TL_PasteSpecialKind kind, DS_PasteOptions& options);
+    [[nodiscard]] AS_DopeSheetLevelObj* FirstSelectedLevel() const;
+    void BroadcastDisplayChange();
+    void StoreElementColour(TL_Colour colour, bool background);
+    void ChooseColour(TL_BasicWindow* window, bool background);
     void AddElementOfKind(const char* baseNameKey, std::int32_t kind, std::int32_t length);
     // The display position of a row number; -1 when not shown.
     [[nodiscard]] std::int32_t ShownPositionOfRow(std::int32_t row) const;
@@ -422,9 +470,11 @@ private:
     DS_PasteOptions m_dropOptions;
     DS_PasteOptions m_cutSpecialOptions;
     bool m_effectParametersSwitch = false;
+    bool m_backgroundColourTarget = false;
     int m_userLevel = 0;
     std::function<int()> m_applicationState;
     NumberAsker m_numberAsker;
+    PasteOptionsAsker m_pasteOptionsAsker;
     QWidget* m_dialogParent = nullptr;  // not owned
     std::function<void(std::int32_t)> m_verticalScroller;
     // Where the observers were registered, to leave them exactly.
