@@ -11,6 +11,8 @@
 #include "scene/AS_ViewPosition.h"
 #include "scene/DS_PasteOptions.h"
 
+#include "platform/PL_FileSpec.h"
+
 #include "commands/SP_KeyframeCommands.h"
 
 #include <QtCore/QObject>
@@ -21,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 class AS_CellIterator;
@@ -33,6 +36,8 @@ class CDopeSheetObj;
 class QWidget;
 class SP_ScenePlanningToolManager;
 class TL_BasicWindow;
+class TL_DDDragObject;
+class PL_FileSpec;
 enum class TL_PasteSpecialKind : int;
 class TL_PegLayer;
 class UT_Command;
@@ -339,6 +344,40 @@ public:
     void SetPasteOptionsAsker(PasteOptionsAsker asker) { m_pasteOptionsAsker = std::move(asker); }
     [[nodiscard]] bool IsPasteSpecialConfirmed() const noexcept { return m_pasteSpecialConfirmed; }
 
+    // ---- Drag and drop. Result flags: [0] copy, [1] move, [2] link.
+    // The drag of the selection: with children every row from the first to the last selected
+    // one (subtrees added), else the selected elements; the cells selection's frames, or the
+    // dragged elements' exposures. Null without a selection.
+    [[nodiscard]] std::unique_ptr<TL_DragObject> CreateDragObject(bool withChildren, bool fromFrameZero) override;
+    // Dragged levels (or files from outside), the longest dragged range (or the file count), the
+    // earliest first dragged frame (0 for files).
+    [[nodiscard]] std::int32_t GetDropRowCount(const TL_DDDragObject* drag) const;
+    [[nodiscard]] std::int32_t GetDropFrameCount(const TL_DDDragObject* drag) const override;
+    [[nodiscard]] std::int32_t GetDropFirstFrame(const TL_DDDragObject* drag) const;
+    // Layers area: Alt asks for a link (refused in a media object's scene). Onto a row that
+    // takes children every drag but one carrying a sound level; between rows at the top level
+    // every drag; deeper only a descriptor list whose first entry is dragged levels (no sound).
+    bool CanDrop(const TL_DDDragObject* drag, DS_PasteOptions& result, std::int32_t target,
+                 const PL_KeyModifiers& modifiers, bool onto, bool after) override;
+    // Tracks area: the target flags and the landing frames shown on the rows.
+    bool DragMove(const TL_DDDragObject* drag, DS_PasteOptions& result, std::int32_t target,
+                  const PL_KeyModifiers& modifiers, std::int32_t frame, bool internal) override;
+    // Each drop is one undo step or none; the cameras are never touched. Both answer the action
+    // performed (1 move, 2 copy, 0 nothing).
+    std::int32_t DropOnLayers(TL_DDDragObject* drag, const DS_PasteOptions& options, std::int32_t target,
+                              const PL_KeyModifiers& modifiers, bool onto, bool after) override;
+    std::int32_t DropOnTracks(TL_DDDragObject* drag, const DS_PasteOptions& options, std::int32_t target,
+                              const PL_KeyModifiers& modifiers, std::int32_t frame, std::int32_t frameOffset,
+                              bool internal) override;
+    // Asks for files (several) and inserts them at the current cell: vector files through the
+    // installed importer, the others by the insert-file command; one step "IDS_DC_INSERT_FILE".
+    void InsertFiles();
+    void InsertChosenFiles(const std::vector<PL_FileSpec>& files);
+    // Chooses the files of the categories (a mask of the importer's categories); without it the
+    // program's file dialog opens.
+    using FileChooser = std::function<std::vector<PL_FileSpec>(std::int32_t categories)>;
+    void SetFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
+
     // ---- The selection by row numbers.
     [[nodiscard]] const TL_Selection& GetRowSelection() const noexcept { return m_selection; }
     // Marks each row current and selected as the selection says, then stores it.
@@ -432,6 +471,8 @@ private:
     // elements and outside the effect's frames.
     [[nodiscard]] std::unique_ptr<UT_Command> ColorTransformKey(AS_ViewPosition element, bool add) const;
     void SetSelectedLocked(bool locked);
+    // The kind tags of every row's element, in row order.
+    [[nodiscard]] std::string RowKindTags() const;
     [[nodiscard]] std::vector<AS_DopeSheetLevelObj*> LevelsOfRange(const AS_CellIterator& range) const;
     void RefreshWaveformsOfRange(const AS_CellIterator& range);
     bool AskPasteOptions(TL_PasteSpecialKind kind, DS_PasteOptions& options);
@@ -475,6 +516,7 @@ private:
     std::function<int()> m_applicationState;
     NumberAsker m_numberAsker;
     PasteOptionsAsker m_pasteOptionsAsker;
+    FileChooser m_fileChooser;
     QWidget* m_dialogParent = nullptr;  // not owned
     std::function<void(std::int32_t)> m_verticalScroller;
     // Where the observers were registered, to leave them exactly.
