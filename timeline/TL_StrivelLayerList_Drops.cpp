@@ -113,8 +113,7 @@ std::unique_ptr<TL_DragObject> TL_StrivelLayerList::CreateDragObject(bool withCh
     if (columns.empty()) return nullptr;
     std::int32_t first = 0;
     std::int32_t last = -1;
-    TL_Selection walk = m_selection;
-    if (walk.Find(m_selection.GetCurrentRow()) && walk.GetCells().IsSet()) {
+    if (m_selection.HasCells()) {
         AS_CellIterator cell = *m_currentCell;
         SelectionToCurrentCell(dragged, cell, true, false, fromFrameZero);
         first = cell.GetSelectionStartCell().frame;
@@ -246,8 +245,7 @@ bool TL_StrivelLayerList::DragMove(const TL_DDDragObject* drag, DS_PasteOptions&
                                    const PL_KeyModifiers& modifiers, std::int32_t frame, bool internal) {
     const AS_CompositionOrder* order = GetOrder();
     result.selectionFlags = {};
-    TL_Selection walk = m_selection;
-    const bool cellsSelected = walk.Find(m_selection.GetCurrentRow()) && walk.GetCells().IsSet();
+    const bool cellsSelected = m_selection.HasCells();
     if (internal) result.selectionFlags[modifiers.IsControlDown() && cellsSelected ? kCopyTarget : kMoveTarget] = true;
     else result.selectionFlags[kCopyTarget] = true;
     ResetRows();
@@ -315,8 +313,7 @@ std::int32_t TL_StrivelLayerList::DropOnTracks(TL_DDDragObject* drag, const DS_P
     CDopeSheetObj* scene = GetScene();
     UT_CommandHistory* history = m_project != nullptr ? m_project->GetCommandHistory() : nullptr;
     if (scene == nullptr || history == nullptr || drag == nullptr || m_currentCell == nullptr) return 0;
-    TL_Selection walk = m_selection;
-    const bool cellsSelected = walk.Find(m_selection.GetCurrentRow()) && walk.GetCells().IsSet();
+    const bool cellsSelected = m_selection.HasCells();
     // Bars of whole elements dragged along the tracks: their start frames move.
     if (internal && !cellsSelected) {
         std::vector<AS_ViewPosition> elements;
