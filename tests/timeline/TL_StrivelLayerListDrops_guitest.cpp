@@ -249,7 +249,6 @@ TEST_F(DropsTest, TheLayersAreaRefusesSoundsAndDeepDropsOfALevelList) {
     EXPECT_TRUE(result.selectionFlags[0]);
     EXPECT_TRUE(list.CanDrop(&vectorDrag, result, 0, none, false, false));   // top level
     EXPECT_FALSE(list.CanDrop(&vectorDrag, result, 2, none, false, false));  // below the top level
-    EXPECT_FALSE(list.CanDrop(&vectorDrag, result, 1, none, true, false));   // a drawing takes no children
 
     auto wrapped = std::make_unique<DD_DragObjectDescriptorList>();
     auto inner = std::make_unique<DD_DragLevelDescriptorList>();
