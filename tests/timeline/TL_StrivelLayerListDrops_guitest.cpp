@@ -13,6 +13,7 @@
 #include "commands/DC_CreateLevelCommand.h"
 #include "commands/DD_DragObject.h"
 #include "scene/AS_CameraLevelObj.h"
+#include "scene/AS_CellIteratorObserverData.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/PR_UserColorSettings.h"
@@ -202,6 +203,28 @@ TEST_F(DropsTest, PasteSpecialAsksUntilConfirmedOnceAndAgainWhenAsked) {
     EXPECT_EQ(asked, 3);
 }
 
+TEST_F(DropsTest, APasteCopiesIntoTheSelectedElementAndAnnouncesTheRestoredCurrentCell) {
+    AS_VectorGraphicLevelObj& a = Drawing(u"A", 0, "AB..");
+    AS_VectorGraphicLevelObj& b = Drawing(u"B", 0, "Z...");
+    Place(Id(a) + ":1 " + Id(b) + ":1");
+    AttachAndBuild();
+    list.SelectCells(0, 0, 0, 1);
+    ASSERT_TRUE(list.CanCopy());
+    list.Copy();
+    EXPECT_TRUE(History().IsUndoEmpty());
+    SelectShown({1});
+    cell.SetCurrentCell(2, 1, Order().FindLevelIndex(b.GetId()));
+    CellNewsRecorder news(&list);
+    cell.AddObserver(&news);
+    list.Paste(false, false);
+    cell.RemoveObserver(&news);
+    EXPECT_EQ(Exposures(b, 3), "ZAB.");
+    EXPECT_EQ(History().GetUndoCount(), 1U);
+    EXPECT_EQ(cell.GetCurrentFrame(), 2);
+    ASSERT_FALSE(news.news.empty());
+    EXPECT_EQ(news.news.back().first, AS_CellIteratorObserverData::kMoved);
+}
+
 // ---- Drops.
 
 TEST_F(DropsTest, CellsDraggedAlongTheTracksMoveWithoutControlAndCopyWithIt) {
@@ -280,6 +303,18 @@ TEST_F(DropsTest, OnlyVectorFilesImportAsOneInsertFileStep) {
     EXPECT_EQ(History().GetUndoCount(), 1U);
     EXPECT_EQ(History().GetUndoLabel(), u"Insert File");
     EXPECT_EQ(Order().GetCount(), 3);
+
+    // With a file of another kind the insertion reports the failures, those of the vector
+    // files among them.
+    list.SetFileChooser([&](std::int32_t) {
+        return std::vector<PL_FileSpec>{PL_FileSpec(UT_String(u"/tmp/three.ai")), PL_FileSpec(UT_String(u"/tmp/p.png"))};
+    });
+    DC_InstallFileImporter(&importer);
+    list.InsertFiles();
+    DC_InstallFileImporter(nullptr);
+    EXPECT_EQ(importer.imported, 3);
+    EXPECT_EQ(importer.reports, 2);
+    EXPECT_EQ(History().GetUndoCount(), 2U);
 }
 
 }  // namespace layer_list_drops_tests
