@@ -35,7 +35,9 @@ protected:
     }
     // The row shows a key of the motion path and of the rotation at the frame.
     [[nodiscard]] static bool IsKeyMark(const TL_Track& track, std::int32_t frame) {
-        const auto* symbol = dynamic_cast<const TL_PegSymbol*>(track.GetSymbol(frame - track.GetStart()));
+        const std::int32_t index = frame - track.GetStart();
+        if (index < 0 || index >= track.GetLength()) return false;
+        const auto* symbol = dynamic_cast<const TL_PegSymbol*>(track.GetSymbol(index));
         return symbol != nullptr && symbol->GetState(0) == 2 && symbol->GetState(2) == 2;
     }
     void Refresh() const {
@@ -82,7 +84,9 @@ TEST_F(TimelineKeysInMainWindow, AParentPegKeyedAtThreeFramesShowsKeyMarksThere)
     ASSERT_NE(row, nullptr);
     const TL_Track& track = row->GetTrack();
     ASSERT_GE(track.GetLength(), 24);
-    for (const std::int32_t frame : {0, 12, 23}) EXPECT_TRUE(IsKeyMark(track, frame)) << frame;
+    for (const std::int32_t frame : {0, 12, 23})
+        EXPECT_TRUE(IsKeyMark(track, frame)) << frame << " start " << track.GetStart() << " length " << track.GetLength()
+                                             << " peg start " << peg->GetStartFrame() << " pass " << peg->GetPassLength();
     for (const std::int32_t frame : {5, 18}) EXPECT_FALSE(IsKeyMark(track, frame)) << frame;
 
     const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));

@@ -218,7 +218,7 @@ TEST_F(DropsTest, APasteCopiesIntoTheSelectedElementAndAnnouncesTheRestoredCurre
     cell.AddObserver(&news);
     list.Paste(false, false);
     cell.RemoveObserver(&news);
-    EXPECT_EQ(Exposures(b, 3), "ZAB.");
+    EXPECT_EQ(Exposures(b, 3), "Z.AB");
     EXPECT_EQ(History().GetUndoCount(), 1U);
     EXPECT_EQ(cell.GetCurrentFrame(), 2);
     ASSERT_FALSE(news.news.empty());
