@@ -17,6 +17,8 @@
 #include "persistence/DB_MemFile.h"
 #include "persistence/PL_Clipboard.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kStringTable = "DC_Strings";
@@ -84,7 +86,8 @@ bool DC_PasteCellsFromClipboard(CAnimationSetObj* project, const AS_CellIterator
 
 bool DC_PasteLevelsFromClipboard(CAnimationSetObj* project, CDopeSheetObj* scene, AS_CompositionOrder* order,
                                  const std::vector<AS_ViewPosition>& targetColumns, std::int32_t destination,
-                                 const DS_PasteOptions& options) {
+                                 const DS_PasteOptions& options, std::vector<AS_ViewPosition>* pasted) {
+    if (pasted != nullptr) pasted->clear();
     DB_MemFile data;
     if (!DC_GetDopeClipboardData(data)) return false;
     data.Rewind();
@@ -97,7 +100,12 @@ bool DC_PasteLevelsFromClipboard(CAnimationSetObj* project, CDopeSheetObj* scene
     cell.SetCurrentCell(destination, targetColumns.front().kind, targetColumns.front().index);
     std::int32_t columns = 0;
     std::int32_t frames = 0;
-    return DC_PasteCellsFromData(project, cell, options, data, columns, frames);
+    if (!DC_PasteCellsFromData(project, cell, options, data, columns, frames)) return false;
+    if (pasted != nullptr) {
+        const std::size_t count = std::min(targetColumns.size(), static_cast<std::size_t>(std::max(columns, 0)));
+        pasted->assign(targetColumns.begin(), targetColumns.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+    return true;
 }
 
 // ---- Copy and cut.

@@ -45,10 +45,12 @@ bool DC_PasteCellsFromClipboard(CAnimationSetObj* project, const AS_CellIterator
 bool DC_PasteCellsFromData(CAnimationSetObj* project, const AS_CellIterator& cell, const DS_PasteOptions& options,
                            DB_MemFile& data, std::int32_t& columns, std::int32_t& frames);
 // Pastes clipboard cells onto the given adjacent columns of the scene from the destination
-// frame on; recorded and reported as DC_PasteCellsFromClipboard.
+// frame on; recorded and reported as DC_PasteCellsFromClipboard. A paste always copies (the
+// copy target is set whatever the options say). When given, pasted receives the target
+// columns the pasted block covered, in order.
 bool DC_PasteLevelsFromClipboard(CAnimationSetObj* project, CDopeSheetObj* scene, AS_CompositionOrder* order,
                                  const std::vector<AS_ViewPosition>& targetColumns, std::int32_t destination,
-                                 const DS_PasteOptions& options);
+                                 const DS_PasteOptions& options, std::vector<AS_ViewPosition>* pasted = nullptr);
 
 // Copies the selected cells to the clipboard. Changes nothing and returns null: callers run
 // it directly and never hand it to a command history (whose lists a null result empties).

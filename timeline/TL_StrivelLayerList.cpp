@@ -22,6 +22,7 @@
 #include "scene/PR_UserColorSettings.h"
 
 #include "platform/UT_CommandHistory.h"
+#include "platform/UT_ComplexCommand.h"
 #include "platform/UT_LocalizedString.h"
 
 #include "functions/C3DFunction.h"
@@ -920,13 +921,15 @@ void TL_StrivelLayerList::ShowHideLayers(const std::vector<AS_ViewPosition>& row
         const std::int32_t entry = order->ToOrderIndex(row);
         return entry >= 0 && !isPeg(row) && !order->IsVisibleAt(entry);
     });
+    UT_ComplexCommand complex;
     for (const AS_ViewPosition row : rows) {
         const std::int32_t entry = order->ToOrderIndex(row);
         if (entry < 0 || (show && isPeg(row))) continue;
+        if (TL_Layer* layer = GetLayer(FindRowOfEntry(entry))) layer->SetVisible(show);
         // The command tells the views and the other observers of the scene.
-        DC_SetSceneVisibleCommand command(m_project, true, entry, show, scene->GetNumber());
-        (void)command.Execute();
+        complex.Add(std::make_unique<DC_SetSceneVisibleCommand>(m_project, true, entry, show, scene->GetNumber()));
     }
+    if (!complex.IsEmpty()) (void)Submit(complex, show ? "IDS_TL_SHOW" : "IDS_TL_HIDE", "TL_Strings");
 }
 
 std::int32_t TL_StrivelLayerList::GetCurrentCellFrame() const {
@@ -1009,7 +1012,8 @@ void TL_StrivelLayerList::MoveRows(std::int32_t target, bool reparent, bool afte
     MoveRowsTo("IDS_TL_MOVE", target, reparent, after);
 }
 
-void TL_StrivelLayerList::MoveRowsTo(const char* labelKey, std::int32_t target, bool under, bool after) {
+void TL_StrivelLayerList::MoveRowsTo(const char* labelKey, std::int32_t target, bool under, bool after,
+                                     const char* table) {
     CDopeSheetObj* scene = GetScene();
     AS_CompositionOrder* order = GetOrder();
     if (scene == nullptr || order == nullptr) return;
@@ -1017,7 +1021,7 @@ void TL_StrivelLayerList::MoveRowsTo(const char* labelKey, std::int32_t target, 
     if (UT_CommandHistory* history = m_project->GetCommandHistory(); history != nullptr && m_currentCell != nullptr) {
         const AS_CellIterator cell = *m_currentCell;
         history->Record(std::make_unique<DC_ReSwitchLevelCommand>(m_project, true, cell, scene->GetNumber()),
-                        UT_GetLocalizedString(labelKey, "TL_Strings"));
+                        UT_GetLocalizedString(labelKey, table));
     }
     // The topmost selected rows: a selected row inside an earlier one's subtree moves with it.
     std::vector<std::int32_t> levels;

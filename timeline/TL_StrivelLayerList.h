@@ -1,12 +1,19 @@
 #pragma once
 #include "timeline/TL_LayerList.h"
 #include "timeline/TL_Menu.h"
+#include "timeline/TL_PaintContext.h"
 #include "timeline/TL_Selection.h"
 
+#include "gui/CUI_ColorPickerListener.h"
+#include "scene/AS_CellIterator.h"
 #include "scene/AS_CellIteratorObserverInterface.h"
 #include "scene/AS_DopeSheetObserverInterface.h"
 #include "scene/AS_ViewPosition.h"
 #include "scene/DS_PasteOptions.h"
+
+#include "platform/PL_FileSpec.h"
+
+#include "commands/SP_KeyframeCommands.h"
 
 #include <QtCore/QObject>
 
@@ -14,17 +21,24 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 class AS_CellIterator;
 class AS_CellIteratorObservable;
 class AS_CompositionOrder;
+class AS_DopeSheetLevelObj;
 class AS_DopeSheetObservable;
 class CAnimationSetObj;
 class CDopeSheetObj;
 class QWidget;
 class SP_ScenePlanningToolManager;
+class TL_BasicWindow;
+class TL_DDDragObject;
+class PL_FileSpec;
+enum class TL_PasteSpecialKind : int;
 class TL_PegLayer;
 class UT_Command;
 class UT_ComplexCommand;
@@ -43,7 +57,8 @@ struct AS_DopeSheetUpdateData;
 class TL_StrivelLayerList : public QObject,
                             public TL_LayerList,
                             public AS_CellIteratorObserverInterface,
-                            public AS_DopeSheetObserverInterface {
+                            public AS_DopeSheetObserverInterface,
+                            public CUI_ColorPickerListener {
     Q_OBJECT
 public:
     TL_StrivelLayerList();
@@ -192,6 +207,30 @@ public:
     void ClearPeg(std::int32_t levelId, UT_ComplexCommand* complex);
     void ClearPegHierarchy(std::int32_t levelId, UT_ComplexCommand* complex);
 
+    // ---- Keys and pegs of the selected elements (the current cell's element when none is
+    // selected), at the current frame. Each is one undo step, but locking, which is not recorded.
+    // The channels a new key keys: the scene-planning tool's (4 rotation, 5 scaling, 6 skew,
+    // 7 position), all four for any other tool or without the tools.
+    [[nodiscard]] SP_KeyChannels GetKeyframeChannels() const;
+    // "Add Keyframe": pegs get keys, colour-transform effects a key at the frame's offset from
+    // their start (none outside their frames).
+    void AddKeyframe();
+    void RemoveKeyframe();
+    void UniformKeyframe(bool left, bool right);
+    // The segment at the current frame holds (or interpolates) on every drawing, media and
+    // peg element, "IDS_TL_TOGGLE_CONSTANT_INTERVAL".
+    void SetConstantInterval(bool constant);
+    void ApplyConstantInterval(std::int32_t levelId, bool constant, UT_ComplexCommand& complex);
+    // The selected pegs' constant Z: the opposite of the first one's when it is a peg with a
+    // Catmull-Rom path, else `state`. "Set Constant Z".
+    void ToggleConstantZ(bool state);
+    void ClearSelectedPegs();
+    void DuplicateDrawing();
+    // Some collected element has one of the kind codes.
+    [[nodiscard]] bool HasSelectedElementOfKind(std::int32_t k1, std::int32_t k2, std::int32_t k3) const;
+    void LockSelected();
+    void UnlockSelected();
+
     // ---- Timing edits.
     // Makes the row's element start at the row's track start; added to `outer` when given, else
     // one undo step "IDS_TL_CHANGE_START_FRAME".
@@ -223,7 +262,121 @@ public:
     [[nodiscard]] bool CanMoveRowTo(std::int32_t position, std::int32_t target, bool reparent, bool after) const;
     // Moves the selected rows' topmost subtrees under the target row (the top level for -1),
     // or before or after it, one undo step under the localised label.
-    void MoveRowsTo(const char* labelKey, std::int32_t target, bool under, bool after);
+    void MoveRowsTo(const char* labelKey, std::int32_t target, bool under, bool after,
+                    const char* table = "TL_Strings");
+    // The first selected row before its previous sibling; before the earliest previous sibling
+    // that may be reordered; after its next sibling; under its next sibling.
+    void BringForward();
+    void BringToFront();
+    void SendBackward();
+    void AttachToNextObject();
+    // The topmost selected rows move to the top level, "IDS_TL_DETACH".
+    void DetachSelected();
+    [[nodiscard]] bool CanDeleteSelectedElements() const override;
+    // The selected elements with their subtrees, "IDS_TL_DELETE_ELEMENTS".
+    void DeleteSelectedElements() override;
+    // A new peg named after each topmost selected element ("-P", made unique) takes its place
+    // with the element under it; one step "IDS_TL_ADD_ELEMENT".
+    void AddParentPegs();
+
+    // ---- Elements.
+    // count elements of a kind (0 drawing .. 5 media, 6 colour transform, 7 clip, 8 drop
+    // shadow), never more than the scene's element limit allows; one step.
+    void AddElements(std::int32_t count, const UT_String& baseName, std::int32_t kind, std::int32_t length);
+    void AddVectorElement();
+    void AddImageElement();
+    void AddSoundElement();
+    void AddPegElement();
+    void AddCameraElement();
+    // Refused with a warning while a media object's scene is current.
+    void AddMediaElement();
+    void AddColorFxElement();
+    void AddClipFxElement();
+    void AddDropShadowFxElement();
+    // The add-element dialog, then AddElementsOfType with its answers.
+    void AddElementWithDialog();
+    // The dialog's type (5 media is refused with a warning in a media object's scene).
+    void AddElementsOfType(std::int32_t count, const UT_String& name, std::int32_t type);
+    // The rename dialog's title key for the element's class; null for a class without one.
+    [[nodiscard]] static const char* RenameTitleKey(const AS_DopeSheetLevelObj& level);
+    void RenameSelectedElement();
+    // The row's element takes the row's visibility toggle: added to `complex`, else one step.
+    void SetRowVisibility(std::int32_t row, UT_ComplexCommand* complex);
+    void ToggleRowVisibility(std::int32_t position) override;
+    // ShowHideLayers for the selected elements.
+    void ShowHideSelected();
+    // Every row (showing skips the pegs), one step.
+    void ShowAll(bool show);
+    // Every row that is not a selected element (or inside one), one step.
+    void ShowAllOthers(bool show);
+
+    // ---- Colours of the first selected element (settings, not undo steps; each change is
+    // broadcast as a display change). The window asks for the colour; a cancel changes nothing.
+    void ChooseElementColour(TL_BasicWindow* window);
+    void ChooseElementBackgroundColour(TL_BasicWindow* window);
+    // Both stored colours go; the bar takes the kind's colour (grey 128 without one).
+    void ResetElementColours();
+    // Where a picked colour goes: the background when set, else the bar.
+    void SetBackgroundColourTarget(bool background) noexcept { m_backgroundColourTarget = background; }
+    void OnColorPicked(const CM_SingleVersionColor& color) override;
+    void OnGradientModeChanged(bool gradient) override;
+
+    // ---- Clipboard.
+    // The cells the clipboard commands work on: the first block of adjacent selected rows
+    // (their subtrees' hidden rows too) over the selection's frames; none without a selection.
+    [[nodiscard]] std::optional<AS_CellIterator> GetClipboardRange() const;
+    // Every column of the range takes a change (no locked element).
+    [[nodiscard]] bool CanUseClipboardRange() const;
+    // A drawing, media, sound or peg row is in the range (camera and effect rows alone are not).
+    [[nodiscard]] bool CanCopy() const;
+    [[nodiscard]] bool CanCut() const;
+    [[nodiscard]] bool CanPaste() const;
+    // Copy is not an undo step; cut is "IDS_EDIT_CUT". Special opens the cut-special dialog.
+    void Copy();
+    void Cut(bool special);
+    // Pastes at the current frame into the selected elements (the current cell's element
+    // without a selection). Special uses the paste-special options, asking for them when `ask`
+    // or when they were never confirmed. The current cell comes back where it was, announced.
+    void Paste(bool special, bool ask);
+    // Answers the options dialog of a kind (0 cut special, 1 drag and drop, 2 paste special):
+    // false when cancelled. Without it the paste-special dialog opens.
+    using PasteOptionsAsker = std::function<bool(int kind, DS_PasteOptions& options)>;
+    void SetPasteOptionsAsker(PasteOptionsAsker asker) { m_pasteOptionsAsker = std::move(asker); }
+    [[nodiscard]] bool IsPasteSpecialConfirmed() const noexcept { return m_pasteSpecialConfirmed; }
+
+    // ---- Drag and drop. Result flags: [0] copy, [1] move, [2] link.
+    // The drag of the selection: with children every row from the first to the last selected
+    // one (subtrees added), else the selected elements; the cells selection's frames, or the
+    // dragged elements' exposures. Null without a selection.
+    [[nodiscard]] std::unique_ptr<TL_DragObject> CreateDragObject(bool withChildren, bool fromFrameZero) override;
+    // Dragged levels (or files from outside), the longest dragged range (or the file count), the
+    // earliest first dragged frame (0 for files).
+    [[nodiscard]] std::int32_t GetDropRowCount(const TL_DDDragObject* drag) const;
+    [[nodiscard]] std::int32_t GetDropFrameCount(const TL_DDDragObject* drag) const override;
+    [[nodiscard]] std::int32_t GetDropFirstFrame(const TL_DDDragObject* drag) const;
+    // Layers area: Alt asks for a link (refused in a media object's scene). Onto a row that
+    // takes children every drag but one carrying a sound level; between rows at the top level
+    // every drag; deeper only a descriptor list whose first entry is dragged levels (no sound).
+    bool CanDrop(const TL_DDDragObject* drag, DS_PasteOptions& result, std::int32_t target,
+                 const PL_KeyModifiers& modifiers, bool onto, bool after) override;
+    // Tracks area: the target flags and the landing frames shown on the rows.
+    bool DragMove(const TL_DDDragObject* drag, DS_PasteOptions& result, std::int32_t target,
+                  const PL_KeyModifiers& modifiers, std::int32_t frame, bool internal) override;
+    // Each drop is one undo step or none; the cameras are never touched. Both answer the action
+    // performed (1 move, 2 copy, 0 nothing).
+    std::int32_t DropOnLayers(TL_DDDragObject* drag, const DS_PasteOptions& options, std::int32_t target,
+                              const PL_KeyModifiers& modifiers, bool onto, bool after) override;
+    std::int32_t DropOnTracks(TL_DDDragObject* drag, const DS_PasteOptions& options, std::int32_t target,
+                              const PL_KeyModifiers& modifiers, std::int32_t frame, std::int32_t frameOffset,
+                              bool internal) override;
+    // Asks for files (several) and inserts them at the current cell: vector files through the
+    // installed importer, the others by the insert-file command; one step "IDS_DC_INSERT_FILE".
+    void InsertFiles();
+    void InsertChosenFiles(const std::vector<PL_FileSpec>& files);
+    // Chooses the files of the categories (a mask of the importer's categories); without it the
+    // program's file dialog opens.
+    using FileChooser = std::function<std::vector<PL_FileSpec>(std::int32_t categories)>;
+    void SetFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
 
     // ---- The selection by row numbers.
     [[nodiscard]] const TL_Selection& GetRowSelection() const noexcept { return m_selection; }
@@ -248,9 +401,9 @@ public:
     [[nodiscard]] std::int32_t FindRowOfEntry(std::int32_t entryIndex) const;  // -1 when none
     [[nodiscard]] std::int32_t GetShownRow(std::int32_t position) const;  // the row number, -1 outside
 
-    // Shows or hides the elements of the listed rows, one visibility command each: when one
-    // listed row that is not a peg is hidden, shows every listed row but the pegs; otherwise
-    // hides every listed row. Positions that name no entry are skipped.
+    // Shows or hides the elements of the listed rows as one undo step ("IDS_TL_SHOW" or
+    // "IDS_TL_HIDE"): when one listed row that is not a peg is hidden, shows every listed row
+    // but the pegs; otherwise hides every listed row. Positions that name no entry are skipped.
     void ShowHideLayers(const std::vector<AS_ViewPosition>& rows);
 
     // While set, only the rows selected when it was set are active; the others are built
@@ -309,6 +462,30 @@ private:
     bool Submit(UT_Command& command, const char* labelKey, const char* table);
     // The first selected row; -1 when none.
     [[nodiscard]] std::int32_t FirstSelectedRow() const;
+    [[nodiscard]] AS_DopeSheetLevelObj* LevelOfElement(AS_ViewPosition element) const;
+    // Runs an edit per collected element (with the current-cell fallback) and records the undo
+    // commands it answers as one step under an untranslated label; the selection is kept.
+    void RunKeyEdit(const char* labelText, const std::function<std::unique_ptr<UT_Command>(AS_ViewPosition)>& edit,
+                    bool includeHiddenChildren);
+    // The performed key change of a colour-transform effect at the current frame; null for other
+    // elements and outside the effect's frames.
+    [[nodiscard]] std::unique_ptr<UT_Command> ColorTransformKey(AS_ViewPosition element, bool add) const;
+    void SetSelectedLocked(bool locked);
+    // The kind tags of every row's element, in row order.
+    [[nodiscard]] std::string RowKindTags() const;
+    [[nodiscard]] std::vector<AS_DopeSheetLevelObj*> LevelsOfRange(const AS_CellIterator& range) const;
+    void RefreshWaveformsOfRange(const AS_CellIterator& range);
+    bool AskPasteOptions(TL_PasteSpecialKind kind, DS_PasteOptions& options);
+    [[nodiscard]] AS_DopeSheetLevelObj* FirstSelectedLevel() const;
+    void BroadcastDisplayChange();
+    void StoreElementColour(TL_Colour colour, bool background);
+    void ChooseColour(TL_BasicWindow* window, bool background);
+    void AddElementOfKind(const char* baseNameKey, std::int32_t kind, std::int32_t length);
+    // The display position of a row number; -1 when not shown.
+    [[nodiscard]] std::int32_t ShownPositionOfRow(std::int32_t row) const;
+    // The level ids of the selected rows that no other selected row holds in its subtree.
+    [[nodiscard]] std::vector<std::int32_t> SelectedRootLevels() const;
+    [[nodiscard]] std::vector<std::int32_t> SelectedLevelsWithSubtrees() const;
     // A peg row's new duration as one complex command with the collected elements following it.
     void ApplyPegDuration(std::int32_t row, const TL_PegLayer& peg, bool shift, bool fromLeft);
 
@@ -334,9 +511,12 @@ private:
     DS_PasteOptions m_dropOptions;
     DS_PasteOptions m_cutSpecialOptions;
     bool m_effectParametersSwitch = false;
+    bool m_backgroundColourTarget = false;
     int m_userLevel = 0;
     std::function<int()> m_applicationState;
     NumberAsker m_numberAsker;
+    PasteOptionsAsker m_pasteOptionsAsker;
+    FileChooser m_fileChooser;
     QWidget* m_dialogParent = nullptr;  // not owned
     std::function<void(std::int32_t)> m_verticalScroller;
     // Where the observers were registered, to leave them exactly.

@@ -668,5 +668,5 @@ void TL_StrivelLayerList::DeleteSelectedCells() {
 bool TL_StrivelLayerList::CanDeleteCells() const {
     if (m_selection.GetCount() == 0) return false;
     TL_Selection walk = m_selection;
-    return walk.Find(m_selection.GetCurrentRow()) && walk.GetCells().IsSet();
+    return walk.Find(m_selection.GetCurrentRow()) && walk.GetCells().IsSet() && CanCopy();
 }

@@ -57,6 +57,8 @@ public:
     static constexpr std::int32_t kSceneZoomTool = 9;
     // The current tool's id; 0 before a tool was chosen.
     [[nodiscard]] std::int32_t GetCurrentToolId() const noexcept { return m_currentToolId; }
+    // Makes a tool current by its id (4 rotate, 5 scale, 6 skew, 7 motion path, 8 hand, 9 zoom).
+    void SetCurrentToolId(std::int32_t id) noexcept { m_currentToolId = id; }
     // Whether the scene views' tools take the input rather than the drawing tools'; the
     // application switches it together with the drawing tool manager's.
     [[nodiscard]] bool IsActive() const noexcept { return m_active; }

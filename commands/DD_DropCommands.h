@@ -1,0 +1,48 @@
+#pragma once
+#include "scene/AS_ViewPosition.h"
+#include "scene/DS_PasteOptions.h"
+
+#include "platform/UT_Command.h"
+#include "platform/UT_String.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class AS_CompositionOrder;
+class CAnimationSetObj;
+class CDopeSheetObj;
+class DD_DragObject;
+class UT_Progress;
+
+// The drop classification and drop commands of views that drop onto chosen elements (the
+// timeline's tracks): which of the three target flags a drop may use, and the performed
+// command of a drop. Tags are three letters per level, as DD_GetLevelKindTag gives them.
+
+// The options when the dragged levels' tags are those of the elements, in order (a single
+// bitmap level also fits one vector element); else default options that allow nothing. A
+// link always gives the defaults.
+[[nodiscard]] DS_PasteOptions DD_MatchDropElements(const DS_PasteOptions& options, const std::string& dragged,
+                                                   const AS_CompositionOrder& order,
+                                                   const std::vector<AS_ViewPosition>& elements);
+// Dropped files onto the tags of a view's columns at the target index: one file onto a media
+// element ("MML") is a link only; otherwise, unless linking, the options when the target is a
+// bitmap element and the files come from outside ("EFL"), or when the file tags match the
+// column tags from the target on; else the defaults.
+[[nodiscard]] DS_PasteOptions DD_MatchDropFiles(const DS_PasteOptions& options, const std::string& fileTags,
+                                                const std::string& sceneTags, std::int32_t targetIndex);
+// Pastes the dragged levels' cells onto the elements (the first element's column and the
+// following ones) from the frame on; performed. The undo command, or null when the drag could
+// not be pasted (damaged data, kinds that do not fit), with the scene unchanged.
+[[nodiscard]] std::unique_ptr<UT_Command> DD_CreateInternalDropCommand(CAnimationSetObj* project, CDopeSheetObj* scene,
+                                                                       const DD_DragObject& drag,
+                                                                       const DS_PasteOptions& options,
+                                                                       const std::vector<AS_ViewPosition>& elements,
+                                                                       std::int32_t frame);
+// Inserts files from outside at the target column and frame as new elements through the file
+// insertion; performed. The undo command, or null when no file was inserted.
+[[nodiscard]] std::unique_ptr<UT_Command> DD_CreateExternalDropCommand(CAnimationSetObj* project, CDopeSheetObj* scene,
+                                                                       const std::vector<UT_String>& files,
+                                                                       AS_ViewPosition target, std::int32_t frame,
+                                                                       UT_Progress* progress);

@@ -1,0 +1,320 @@
+// The layer list's colours, clipboard, drops and file insertion: colour dialogs and resets,
+// the clipboard range of separated row blocks, what may be copied, when paste special asks,
+// moving and copying cells by dragging them along the tracks, what the layers area accepts,
+// and inserting vector files as one step.
+#include "tests/timeline/LayerListSupport.h"
+#include "tests/timeline/RecordingWindowImplementation.h"
+#include "tests/timeline/TimelineTestResources.h"
+
+#include "tests/support/ExtensionFileImporter.h"
+
+#include "timeline/TL_DDDragObject.h"
+
+#include "commands/DC_CreateLevelCommand.h"
+#include "commands/DD_DragObject.h"
+#include "scene/AS_CameraLevelObj.h"
+#include "scene/AS_CellIteratorObserverData.h"
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_DopeSheetUpdateData.h"
+#include "scene/PR_UserColorSettings.h"
+
+#include "platform/PL_KeyModifiers.h"
+#include "platform/UT_CommandHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace layer_list_drops_tests {
+
+std::string Id(const AS_DopeSheetLevelObj& level) { return std::to_string(level.GetId()); }
+
+std::string Exposures(const AS_VectorGraphicLevelObj& level, std::int32_t last) {
+    std::string out;
+    for (std::int32_t frame = 0; frame <= last; ++frame) {
+        const AS_DopeSheetDrawingObj* drawing = level.GetDrawingAtFrame(frame);
+        out += drawing == nullptr ? '.' : static_cast<char>(drawing->GetName().front());
+    }
+    return out;
+}
+
+class BroadcastLog : public AS_DopeSheetObserverInterface {
+public:
+    void Update(const AS_DopeSheetUpdateData& data) override { kinds.push_back(data.kind); }
+    std::vector<std::int32_t> kinds;
+};
+
+// A window whose colour dialog answers as the test says.
+class ColourWindow : public TL_BasicWindow {
+public:
+    class Native : public RecordingWindowImplementation {
+    public:
+        bool ChooseColor(std::array<std::uint8_t, 4>& colour) override {
+            offered = colour;
+            if (!accept) return false;
+            colour = answer;
+            return true;
+        }
+        bool accept = false;
+        std::array<std::uint8_t, 4> answer{};
+        std::array<std::uint8_t, 4> offered{};
+    };
+    ColourWindow() {
+        auto made = std::make_unique<Native>();
+        native = made.get();
+        SetImplementation(std::move(made));
+    }
+    void OnDragFinished(std::int32_t /*actions*/) override {}
+    Native* native = nullptr;
+};
+
+// Imports vector files by adding one element per file through the history.
+class VectorImporter : public test_support::ExtensionFileImporter {
+public:
+    explicit VectorImporter(CAnimationSetObj& project) : m_project(project) {}
+    bool ImportVectorFiles(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell,
+                           UT_Progress* /*progress*/) override {
+        imported += static_cast<int>(files.size());
+        DC_CreateLevelCommand command(&m_project, true, static_cast<std::int32_t>(files.size()), u"Vector", 0,
+                                      {1, cell.GetCurrentColumn()}, 10, m_project.GetCurrentScene()->GetNumber());
+        return m_project.GetCommandHistory()->Execute(command, u"inner");
+    }
+    void ReportFailedFiles(const UT_String& /*header*/) override { ++reports; }
+    int imported = 0;
+    int reports = 0;
+
+private:
+    CAnimationSetObj& m_project;
+};
+
+class DropsTest : public LayerListTest {
+protected:
+    DropsTest() {
+        CopyTimelineResources(root, {"English.lproj/TL_Strings.strings", "English.lproj/DS_Strings.strings",
+                                     "English.lproj/DC_Strings.strings", "English.lproj/GUT_Strings.strings"});
+    }
+    void SelectShown(std::initializer_list<std::int32_t> positions) {
+        TL_Selection selection;
+        for (const std::int32_t position : positions) selection.AddRow(position);
+        if (positions.size() > 0) selection.SetCurrentRow(*positions.begin());
+        list.SetSelection(selection);
+    }
+    [[nodiscard]] UT_CommandHistory& History() { return *project.GetCommandHistory(); }
+
+    ResourceTestRoot root;
+};
+
+// ---- Colours.
+
+TEST_F(DropsTest, ACancelledColourDialogChangesAndBroadcastsNothing) {
+    AS_VectorGraphicLevelObj& a = Drawing(u"A", 0, "AA");
+    Place(Id(a) + ":1");
+    AttachAndBuild();
+    SelectShown({0});
+    BroadcastLog log;
+    project.GetNotifProxy()->AddObserver(&log);
+    ColourWindow window;
+    const TL_Colour before = list.GetLayer(0)->GetTrack().GetColour();
+    list.ChooseElementColour(&window);
+    EXPECT_EQ(list.GetLayer(0)->GetTrack().GetColour(), before);
+    EXPECT_TRUE(project.GetUserColorSettings()->GetElementColors().empty());
+    EXPECT_TRUE(log.kinds.empty());
+
+    window.native->accept = true;
+    window.native->answer = {10, 20, 30, 0};
+    list.ChooseElementColour(&window);
+    EXPECT_EQ(list.GetLayer(0)->GetTrack().GetColour(), TL_MakeColour(10, 20, 30));
+    const PR_UserColorSettings::ElementColorRecord stored = project.GetUserColorSettings()->GetElementColor(a);
+    EXPECT_EQ(stored, (PR_UserColorSettings::ElementColorRecord{100, 10, 20, 30}));
+    ASSERT_EQ(log.kinds.size(), 1U);
+    EXPECT_EQ(log.kinds.front(), AS_DopeSheetUpdateData::kDisplayChanged);
+    EXPECT_TRUE(History().IsUndoEmpty());
+
+    window.native->answer = {1, 2, 3, 0};
+    list.ChooseElementBackgroundColour(&window);
+    EXPECT_EQ(list.GetLayer(0)->GetTrack().GetBackgroundColour(), TL_MakeColour(1, 2, 3));
+    EXPECT_TRUE(project.GetUserColorSettings()->HasBackgroundColor(a));
+
+    list.ResetElementColours();
+    EXPECT_EQ(list.GetLayer(0)->GetTrack().GetColour(),
+              TL_MakeColour(PR_UserColorSettings::GetKindColor(a).red, PR_UserColorSettings::GetKindColor(a).green,
+                            PR_UserColorSettings::GetKindColor(a).blue));
+    EXPECT_FALSE(list.GetLayer(0)->GetTrack().HasBackgroundColour());
+    EXPECT_FALSE(project.GetUserColorSettings()->HasBackgroundColor(a));
+    project.GetNotifProxy()->RemoveObserver(&log);
+}
+
+// ---- Clipboard.
+
+TEST_F(DropsTest, TheClipboardRangeIsTheFirstBlockOfAdjacentRows) {
+    AS_VectorGraphicLevelObj& a = Drawing(u"A", 0, "AAAA");
+    AS_VectorGraphicLevelObj& b = Drawing(u"B", 0, "BBBB");
+    AS_VectorGraphicLevelObj& c = Drawing(u"C", 0, "CCCC");
+    Place(Id(a) + ":1 " + Id(b) + ":1 " + Id(c) + ":1");
+    AttachAndBuild();
+    SelectShown({0, 2});
+    const std::optional<AS_CellIterator> range = list.GetClipboardRange();
+    ASSERT_TRUE(range.has_value());
+    EXPECT_EQ(range->GetSelectionStartCell().column, Order().FindLevelIndex(a.GetId()));
+    EXPECT_EQ(range->GetSelectionEndCell().column, Order().FindLevelIndex(a.GetId()));
+    SelectShown({0, 1});
+    EXPECT_EQ(list.GetClipboardRange()->GetSelectionEndCell().column, Order().FindLevelIndex(b.GetId()));
+}
+
+TEST_F(DropsTest, CameraRowsAloneCannotBeCopied) {
+    auto camera = CreateDefaultCameraLevel(u"Cam", scene->NewLevelId());
+    const std::int32_t cameraId = camera->GetId();
+    ASSERT_TRUE(scene->AddLevel(std::move(camera)));
+    AS_VectorGraphicLevelObj& a = Drawing(u"A", 0, "AA");
+    Place(std::to_string(cameraId) + ":1 " + Id(a) + ":1");
+    AttachAndBuild();
+    SelectShown({0});
+    EXPECT_FALSE(list.CanCopy());
+    SelectShown({0, 1});
+    EXPECT_TRUE(list.CanCopy());
+    SelectShown({});
+    EXPECT_FALSE(list.CanCopy());
+}
+
+TEST_F(DropsTest, PasteSpecialAsksUntilConfirmedOnceAndAgainWhenAsked) {
+    AS_VectorGraphicLevelObj& a = Drawing(u"A", 0, "AA");
+    Place(Id(a) + ":1");
+    AttachAndBuild();
+    SelectShown({0});
+    int asked = 0;
+    bool accept = false;
+    list.SetPasteOptionsAsker([&](int kind, DS_PasteOptions&) {
+        EXPECT_EQ(kind, 2);
+        ++asked;
+        return accept;
+    });
+    list.Paste(true, false);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(list.IsPasteSpecialConfirmed());
+    accept = true;
+    list.Paste(true, false);
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(list.IsPasteSpecialConfirmed());
+    list.Paste(true, false);
+    EXPECT_EQ(asked, 2);
+    list.Paste(true, true);
+    EXPECT_EQ(asked, 3);
+    list.Paste(false, false);
+    EXPECT_EQ(asked, 3);
+}
+
+TEST_F(DropsTest, APasteCopiesIntoTheSelectedElementAndAnnouncesTheRestoredCurrentCell) {
+    AS_VectorGraphicLevelObj& a = Drawing(u"A", 0, "AB..");
+    AS_VectorGraphicLevelObj& b = Drawing(u"B", 0, "Z...");
+    Place(Id(a) + ":1 " + Id(b) + ":1");
+    AttachAndBuild();
+    list.SelectCells(0, 0, 0, 1);
+    ASSERT_TRUE(list.CanCopy());
+    list.Copy();
+    EXPECT_TRUE(History().IsUndoEmpty());
+    SelectShown({1});
+    cell.SetCurrentCell(2, 1, Order().FindLevelIndex(b.GetId()));
+    CellNewsRecorder news(&list);
+    cell.AddObserver(&news);
+    list.Paste(false, false);
+    cell.RemoveObserver(&news);
+    EXPECT_EQ(Exposures(b, 3), "Z.AB");
+    EXPECT_EQ(History().GetUndoCount(), 1U);
+    EXPECT_EQ(cell.GetCurrentFrame(), 2);
+    ASSERT_FALSE(news.news.empty());
+    EXPECT_EQ(news.news.back().first, AS_CellIteratorObserverData::kMoved);
+}
+
+// ---- Drops.
+
+TEST_F(DropsTest, CellsDraggedAlongTheTracksMoveWithoutControlAndCopyWithIt) {
+    for (const bool control : {false, true}) {
+        SCOPED_TRACE(control);
+        AS_VectorGraphicLevelObj& a = Drawing(u"A", 0, "AB......");
+        Place(Id(a) + ":1");
+        AttachAndBuild();
+        History().Clear();
+        list.SelectCells(0, 0, 0, 1);
+        std::unique_ptr<TL_DragObject> dragged = list.CreateDragObject(false, false);
+        auto* drag = dynamic_cast<TL_DDDragObject*>(dragged.get());
+        ASSERT_NE(drag, nullptr);
+        const PL_KeyModifiers modifiers = control ? PL_KeyModifiers::FromBits(PL_KeyModifiers::kControl) : PL_KeyModifiers();
+        DS_PasteOptions options;
+        ASSERT_TRUE(list.DragMove(drag, options, 0, modifiers, 4, true));
+        EXPECT_EQ(options.selectionFlags[0], control);
+        EXPECT_EQ(options.selectionFlags[1], !control);
+        EXPECT_EQ(list.DropOnTracks(drag, options, 0, modifiers, 4, 4, true), control ? 2 : 1);
+        EXPECT_EQ(Exposures(a, 7), control ? "AB..AB.." : "....AB..");
+        EXPECT_EQ(History().GetUndoCount(), 1U);
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(Exposures(a, 7), "AB......");
+    }
+}
+
+TEST_F(DropsTest, TheLayersAreaRefusesSoundsAndDeepDropsOfALevelList) {
+    AS_PegLevelObj& peg = Peg(u"P", 0, 10);
+    AS_VectorGraphicLevelObj& a = Drawing(u"A", 0, "A");
+    AS_VectorGraphicLevelObj& b = Drawing(u"B", 0, "B");
+    Place(Id(peg) + ":1 " + Id(a) + ":2 " + Id(b) + ":2");
+    AttachAndBuild();
+    const PL_KeyModifiers none;
+    DS_PasteOptions result;
+
+    DD_DragLevelDescriptorList sound;
+    sound.Add(std::make_unique<DD_DragSoundLevelDescriptor>(1));
+    TL_DDDragObject soundDrag(&sound);
+    EXPECT_FALSE(list.CanDrop(&soundDrag, result, 0, none, true, false));
+
+    DD_DragLevelDescriptorList vector;
+    vector.Add(std::make_unique<DD_DragVectorLevelDescriptor>(1));
+    TL_DDDragObject vectorDrag(&vector);
+    EXPECT_TRUE(list.CanDrop(&vectorDrag, result, 0, none, true, false));
+    EXPECT_TRUE(result.selectionFlags[0]);
+    EXPECT_TRUE(list.CanDrop(&vectorDrag, result, 0, none, false, false));   // top level
+    EXPECT_FALSE(list.CanDrop(&vectorDrag, result, 2, none, false, false));  // below the top level
+
+    auto wrapped = std::make_unique<DD_DragObjectDescriptorList>();
+    auto inner = std::make_unique<DD_DragLevelDescriptorList>();
+    inner->Add(std::make_unique<DD_DragVectorLevelDescriptor>(1));
+    wrapped->Add(std::move(inner));
+    TL_DDDragObject wrappedDrag(std::make_unique<DD_DragObject>(std::unique_ptr<CPersistentObjBase>(), std::move(wrapped),
+                                                                std::unique_ptr<CPersistentObjBase>()),
+                                nullptr);
+    EXPECT_TRUE(list.CanDrop(&wrappedDrag, result, 2, none, false, false));
+    EXPECT_TRUE(History().IsUndoEmpty());
+}
+
+TEST_F(DropsTest, OnlyVectorFilesImportAsOneInsertFileStep) {
+    AS_VectorGraphicLevelObj& a = Drawing(u"A", 0, "A");
+    Place(Id(a) + ":1");
+    AttachAndBuild();
+    VectorImporter importer(project);
+    DC_InstallFileImporter(&importer);
+    std::int32_t categories = 0;
+    list.SetFileChooser([&](std::int32_t mask) {
+        categories = mask;
+        return std::vector<PL_FileSpec>{PL_FileSpec(UT_String(u"/tmp/one.ai")), PL_FileSpec(UT_String(u"/tmp/two.ai"))};
+    });
+    list.InsertFiles();
+    DC_InstallFileImporter(nullptr);
+    EXPECT_EQ(categories, 4369);
+    EXPECT_EQ(importer.imported, 2);
+    EXPECT_EQ(importer.reports, 1);
+    EXPECT_EQ(History().GetUndoCount(), 1U);
+    EXPECT_EQ(History().GetUndoLabel(), u"Insert File");
+    EXPECT_EQ(Order().GetCount(), 3);
+
+    // With a file of another kind the insertion reports the failures, those of the vector
+    // files among them.
+    list.SetFileChooser([&](std::int32_t) {
+        return std::vector<PL_FileSpec>{PL_FileSpec(UT_String(u"/tmp/three.ai")), PL_FileSpec(UT_String(u"/tmp/p.png"))};
+    });
+    DC_InstallFileImporter(&importer);
+    list.InsertFiles();
+    DC_InstallFileImporter(nullptr);
+    EXPECT_EQ(importer.imported, 3);
+    EXPECT_EQ(importer.reports, 2);
+    EXPECT_EQ(History().GetUndoCount(), 2U);
+}
+
+}  // namespace layer_list_drops_tests

@@ -1,0 +1,337 @@
+// The layer list's element edits: adding elements, renaming, showing and hiding, arranging
+// them in the hierarchy, deleting them and hanging them under new pegs. Each user action is
+// one undo step under a label of "TL_Strings" (or "DS_Strings" for the arrange commands).
+#include "timeline/TL_StrivelLayerList.h"
+
+#include "timeline/TL_Layer.h"
+#include "timeline/TL_LayerKinds.h"
+
+#include "dopesheet/CAddLevelDlg.h"
+#include "dopesheet/CRenameDlg.h"
+#include "gui/UI_DialogController.h"
+
+#include "commands/DC_CreateLevelCommand.h"
+#include "commands/DC_ReSwitchLevelCommand.h"
+#include "commands/DC_RemoveLevelCommand.h"
+#include "commands/DC_RenameLevelCommand.h"
+#include "commands/DC_SetSceneVisibleCommand.h"
+#include "scene/AS_CameraLevelObj.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetLevelObj.h"
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_DopeSheetUpdateData.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+
+#include "platform/UT_CommandHistory.h"
+#include "platform/UT_ComplexCommand.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_MessageHandler.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kElementTimelineStrings[] = "TL_Strings";
+constexpr char kElementSceneStrings[] = "AS_Strings";
+constexpr char kArrangeStrings[] = "DS_Strings";
+// The add-element dialog's media type, refused while a media object's scene is current.
+constexpr int kMediaElementType = 5;
+// The dialog's peg type has no length; the other kinds get this many frames.
+constexpr int kPegElementType = 3;
+constexpr std::int32_t kDialogElementLength = 20;
+// The project's name gives the dialog's first name, cut to this many characters.
+constexpr std::size_t kDialogNameLength = 16;
+// Element types from this one on are effects (colour transform, clip, drop shadow).
+constexpr std::int32_t kFirstEffectElementType = 6;
+
+}  // namespace
+
+// ---- Adding elements.
+
+void TL_StrivelLayerList::AddElements(std::int32_t count, const UT_String& baseName, std::int32_t kind,
+                                      std::int32_t length) {
+    CDopeSheetObj* scene = GetScene();
+    const AS_CompositionOrder* order = GetOrder();
+    if (m_project == nullptr || scene == nullptr || order == nullptr) return;
+    const std::int64_t present = order->GetCount();
+    const std::int64_t created = std::min<std::int64_t>(GetMaxElements(), present + count) - present;
+    if (created <= 0) return;
+    const AS_ViewPosition column = m_currentCell != nullptr
+                                       ? AS_ViewPosition{m_currentCell->GetCurrentViewKind(), m_currentCell->GetCurrentColumn()}
+                                       : AS_ViewPosition{1, -1};
+    if (kind >= kFirstEffectElementType) {
+        DC_CreateEffectCommand command(m_project, true, baseName, static_cast<std::int32_t>(created), kind,
+                                       scene->GetNumber());
+        (void)Submit(command, "IDS_TL_ADD_ELEMENT", kElementTimelineStrings);
+        return;
+    }
+    DC_CreateLevelCommand command(m_project, true, static_cast<std::int32_t>(created), baseName, kind, column, length,
+                                  scene->GetNumber());
+    (void)Submit(command, "IDS_TL_ADD_ELEMENT", kElementTimelineStrings);
+}
+
+void TL_StrivelLayerList::AddElementOfKind(const char* baseNameKey, std::int32_t kind, std::int32_t length) {
+    const CDopeSheetObj* scene = GetScene();
+    if (scene == nullptr) return;
+    AddElements(1, scene->MakeUniqueLevelName(UT_GetLocalizedString(baseNameKey, kElementSceneStrings)), kind, length);
+}
+
+void TL_StrivelLayerList::AddVectorElement() { AddElementOfKind("IDS_AS_DRAWING_BASE_NAME", 0, 10); }
+void TL_StrivelLayerList::AddImageElement() { AddElementOfKind("IDS_AS_IMAGE_BASE_NAME", 1, 10); }
+void TL_StrivelLayerList::AddSoundElement() { AddElementOfKind("IDS_AS_SOUND_BASE_NAME", 2, 10); }
+void TL_StrivelLayerList::AddPegElement() { AddElementOfKind("IDS_AS_PEG_BASE_NAME", 3, 0); }
+void TL_StrivelLayerList::AddCameraElement() { AddElementOfKind("IDS_AS_CAMERA_BASE_NAME", 4, 10); }
+void TL_StrivelLayerList::AddMediaElement() {
+    if (m_project != nullptr && m_project->IsMediaSceneCurrent()) {
+        (void)UT_ShowWarning(UT_GetLocalizedString("IDS_TL_NOT_ALLOWED_TEMPLATE_MODE", kElementTimelineStrings));
+        return;
+    }
+    AddElementOfKind("IDS_AS_MEDIA_BASE_NAME", 5, 10);
+}
+void TL_StrivelLayerList::AddColorFxElement() { AddElementOfKind("IDS_AS_EFFECT_BASE_NAME", 6, 20); }
+void TL_StrivelLayerList::AddClipFxElement() { AddElementOfKind("IDS_AS_EFFECT_BASE_NAME", 7, 20); }
+void TL_StrivelLayerList::AddDropShadowFxElement() { AddElementOfKind("IDS_AS_EFFECT_BASE_NAME", 8, 20); }
+
+void TL_StrivelLayerList::AddElementWithDialog() {
+    CDopeSheetObj* scene = GetScene();
+    if (m_project == nullptr || scene == nullptr) return;
+    CAddLevelDlg dialog(m_dialogParent);
+    dialog.SetScene(scene);
+    dialog.SetName(scene->MakeUniqueLevelName(m_project->GetName().substr(0, kDialogNameLength)));
+    dialog.SetNumber(1);
+    dialog.SetType(0);
+    if (dialog.Exec() != UI_DialogController::kResultAccepted) return;
+    AddElementsOfType(dialog.GetNumber(), dialog.GetName(), dialog.GetType());
+}
+
+void TL_StrivelLayerList::AddElementsOfType(std::int32_t count, const UT_String& name, std::int32_t type) {
+    if (type == kMediaElementType && m_project != nullptr && m_project->IsMediaSceneCurrent()) {
+        (void)UT_ShowWarning(UT_GetLocalizedString("IDS_TL_NOT_ALLOWED_TEMPLATE_MODE", kElementTimelineStrings));
+        return;
+    }
+    AddElements(count, name, type, type == kPegElementType ? 0 : kDialogElementLength);
+}
+
+// ---- Renaming.
+
+const char* TL_StrivelLayerList::RenameTitleKey(const AS_DopeSheetLevelObj& level) {
+    switch (level.GetKind()) {
+    case AS_DopeSheetLevelObj::kVectorDrawing: return "IDS_TL_RENAME_DRAWING_ELEMENT";
+    case AS_DopeSheetLevelObj::kBitmapDrawing: return "IDS_TL_RENAME_IMAGE_ELEMENT";
+    case AS_DopeSheetLevelObj::kSound: return "IDS_TL_RENAME_SOUND_ELEMENT";
+    case AS_DopeSheetLevelObj::kPeg: return "IDS_TL_RENAME_PEG_ELEMENT";
+    case AS_DopeSheetLevelObj::kCamera: return "IDS_TL_RENAME_CAMERA_ELEMENT";
+    case AS_DopeSheetLevelObj::kMediaLink: return "IDS_TL_RENAME_MEDIA_ELEMENT";
+    case AS_DopeSheetLevelObj::kEffect: return "IDS_TL_RENAME_EFFECT_ELEMENT";
+    default: return nullptr;
+    }
+}
+
+void TL_StrivelLayerList::RenameSelectedElement() {
+    CDopeSheetObj* scene = GetScene();
+    const std::int32_t row = FirstSelectedRow();
+    AS_DopeSheetLevelObj* level = scene != nullptr && row >= 0 ? scene->GetLevel(GetRowLevelId(row)) : nullptr;
+    if (level == nullptr) return;
+    const char* key = RenameTitleKey(*level);
+    const UT_String title = key != nullptr ? UT_GetLocalizedString(key, kElementTimelineStrings) : UT_String();
+    CRenameDlg dialog(title, m_dialogParent);
+    dialog.SetScene(scene);
+    dialog.SetName(level->GetName());
+    if (dialog.Exec() != UI_DialogController::kResultAccepted) return;
+    DC_RenameLevelCommand command(m_project, true, level->GetId(), dialog.GetName(), scene->GetNumber());
+    if (UT_CommandHistory* history = m_project->GetCommandHistory()) (void)history->Execute(command, title);
+    else (void)command.Execute();
+}
+
+// ---- Visibility.
+
+void TL_StrivelLayerList::SetRowVisibility(std::int32_t row, UT_ComplexCommand* complex) {
+    CDopeSheetObj* scene = GetScene();
+    const TL_Layer* layer = GetLayer(row);
+    if (scene == nullptr || layer == nullptr) return;
+    auto command = std::make_unique<DC_SetSceneVisibleCommand>(m_project, true, GetRowEntry(row), layer->IsVisible(),
+                                                               scene->GetNumber());
+    if (complex != nullptr) {
+        complex->Add(std::move(command));
+        return;
+    }
+    (void)Submit(*command, layer->IsVisible() ? "IDS_TL_SHOW" : "IDS_TL_HIDE", kElementTimelineStrings);
+}
+
+void TL_StrivelLayerList::ToggleRowVisibility(std::int32_t position) { SetRowVisibility(GetShownRow(position), nullptr); }
+
+void TL_StrivelLayerList::ShowHideSelected() {
+    std::vector<AS_ViewPosition> elements;
+    if (!CollectSelectedElements(elements, true, false, false)) return;
+    ShowHideLayers(elements);
+}
+
+void TL_StrivelLayerList::ShowAll(bool show) {
+    if (GetScene() == nullptr) return;
+    UT_ComplexCommand complex;
+    for (std::int32_t row = 0; row < GetLayerCount(); ++row) {
+        TL_Layer* layer = GetLayer(row);
+        if (show && dynamic_cast<const TL_PegLayer*>(layer) != nullptr) continue;
+        layer->SetVisible(show);
+        SetRowVisibility(row, &complex);
+    }
+    if (!complex.IsEmpty())
+        (void)Submit(complex, show ? "IDS_TL_SHOW_ALL" : "IDS_TL_HIDE_ALL", kElementTimelineStrings);
+}
+
+void TL_StrivelLayerList::ShowAllOthers(bool show) {
+    if (GetScene() == nullptr) return;
+    std::vector<AS_ViewPosition> elements;
+    (void)CollectSelectedElements(elements, true, false, false);
+    std::vector<std::int32_t> kept;
+    for (const AS_ViewPosition element : elements) kept.push_back(GetOrder()->ToOrderIndex(element));
+    UT_ComplexCommand complex;
+    for (std::int32_t row = 0; row < GetLayerCount(); ++row) {
+        if (std::find(kept.begin(), kept.end(), GetRowEntry(row)) != kept.end()) continue;
+        GetLayer(row)->SetVisible(show);
+        SetRowVisibility(row, &complex);
+    }
+    if (!complex.IsEmpty())
+        (void)Submit(complex, show ? "IDS_TL_SHOW_ALL_OTHERS" : "IDS_TL_HIDE_ALL_OTHERS", kElementTimelineStrings);
+}
+
+// ---- Arranging.
+
+void TL_StrivelLayerList::BringForward() {
+    const std::int32_t row = FirstSelectedRow();
+    const std::int32_t target = row >= 0 ? PreviousSiblingRow(row) : -1;
+    if (target < 0) return;
+    MoveRowsTo("IDS_DS_ARRANGE_SEND_FORWARD", ShownPositionOfRow(target), false, false, kArrangeStrings);
+}
+
+void TL_StrivelLayerList::BringToFront() {
+    const std::int32_t row = FirstSelectedRow();
+    if (row < 0) return;
+    std::int32_t target = row;
+    for (std::int32_t previous = PreviousSiblingRow(target);
+         previous >= 0 && GetLayer(previous) != nullptr && GetLayer(previous)->CanBeReordered();
+         previous = PreviousSiblingRow(previous))
+        target = previous;
+    if (target == row) return;
+    MoveRowsTo("IDS_DS_ARRANGE_SEND_TO_FRONT", ShownPositionOfRow(target), false, false, kArrangeStrings);
+}
+
+void TL_StrivelLayerList::SendBackward() {
+    const std::int32_t row = FirstSelectedRow();
+    const std::int32_t target = row >= 0 ? NextSiblingRow(row) : -1;
+    if (target < 0) return;
+    MoveRowsTo("IDS_DS_ARRANGE_SEND_BACKWARD", ShownPositionOfRow(target), false, true, kArrangeStrings);
+}
+
+void TL_StrivelLayerList::AttachToNextObject() {
+    const std::int32_t row = FirstSelectedRow();
+    const std::int32_t target = row >= 0 ? NextSiblingRow(row) : -1;
+    if (target < 0) return;
+    MoveRowsTo("IDS_TL_ARRANGE_ATTACHTONEXTOBJECT", ShownPositionOfRow(target), true, false, kElementTimelineStrings);
+}
+
+std::int32_t TL_StrivelLayerList::ShownPositionOfRow(std::int32_t row) const {
+    const auto found = std::find(m_shownRows.begin(), m_shownRows.end(), row);
+    return found != m_shownRows.end() ? static_cast<std::int32_t>(found - m_shownRows.begin()) : -1;
+}
+
+void TL_StrivelLayerList::DetachSelected() {
+    CDopeSheetObj* scene = GetScene();
+    AS_CompositionOrder* order = GetOrder();
+    if (scene == nullptr || order == nullptr || m_selection.GetCount() == 0) return;
+    if (UT_CommandHistory* history = m_project->GetCommandHistory(); history != nullptr && m_currentCell != nullptr)
+        history->Record(std::make_unique<DC_ReSwitchLevelCommand>(m_project, true, *m_currentCell, scene->GetNumber()),
+                        UT_GetLocalizedString("IDS_TL_DETACH", kElementTimelineStrings));
+    for (const std::int32_t level : SelectedRootLevels()) {
+        const std::int32_t entry = order->FindLevelIndex(level);
+        if (entry >= 0) (void)order->Reparent(entry, -1);
+    }
+    InvalidateRows(true);
+    Rebuild(true);
+    CommitSelection();
+    Notify(TL_NotifyCode::Changed);
+    if (AS_DopeSheetNotifProxy* broadcaster = m_project->GetNotifProxy())
+        broadcaster->NotifyLevelVisibilityChange(this, AS_DopeSheetUpdateData::kCodeLevelShown, scene);
+}
+
+std::vector<std::int32_t> TL_StrivelLayerList::SelectedRootLevels() const {
+    std::vector<std::int32_t> levels;
+    TL_Selection walk = m_selection;
+    std::vector<std::int32_t> selected;
+    for (std::int32_t row = walk.First(); row != TL_Selection::kNoRow; row = walk.Next()) selected.push_back(row);
+    std::sort(selected.begin(), selected.end());
+    std::int32_t subtreeEnd = -1;
+    for (const std::int32_t row : selected) {
+        if (row < subtreeEnd || GetLayer(row) == nullptr) continue;
+        levels.push_back(GetRowLevelId(row));
+        subtreeEnd = SubtreeEnd(row);
+    }
+    return levels;
+}
+
+// ---- Deleting.
+
+std::vector<std::int32_t> TL_StrivelLayerList::SelectedLevelsWithSubtrees() const {
+    TL_Selection withChildren = m_selection;
+    AddChildrenToSelection(withChildren);
+    std::vector<std::int32_t> ids;
+    for (std::int32_t row = 0; row < GetLayerCount(); ++row)
+        if (withChildren.ContainsRow(row) && GetRowLevelId(row) >= 0) ids.push_back(GetRowLevelId(row));
+    return ids;
+}
+
+bool TL_StrivelLayerList::CanDeleteSelectedElements() const {
+    const CDopeSheetObj* scene = GetScene();
+    if (scene == nullptr || !AreParameterRowsWithEffect()) return false;
+    const std::vector<std::int32_t> ids = SelectedLevelsWithSubtrees();
+    if (ids.empty()) return false;
+    const AS_CameraLevelObj* camera = scene->GetCurrentCamera();
+    if (camera != nullptr && std::find(ids.begin(), ids.end(), camera->GetId()) != ids.end()) return false;
+    return true;
+}
+
+void TL_StrivelLayerList::DeleteSelectedElements() {
+    CDopeSheetObj* scene = GetScene();
+    if (scene == nullptr) return;
+    std::vector<std::int32_t> ids = SelectedLevelsWithSubtrees();
+    if (ids.empty()) return;
+    DC_RemoveLevelCommand command(m_project, true, scene->GetNumber(), std::move(ids));
+    (void)Submit(command, "IDS_TL_DELETE_ELEMENTS", kElementTimelineStrings);
+}
+
+// ---- Parent pegs.
+
+void TL_StrivelLayerList::AddParentPegs() {
+    CDopeSheetObj* scene = GetScene();
+    const AS_CompositionOrder* order = GetOrder();
+    if (m_project == nullptr || scene == nullptr || order == nullptr || m_currentCell == nullptr) return;
+    std::vector<AS_ViewPosition> elements;
+    if (!CollectSelectedElements(elements, false, true, true)) return;
+    std::vector<std::int32_t> levels;
+    for (const AS_ViewPosition element : elements) levels.push_back(order->GetViewLevelId(element));
+    auto undo = std::make_unique<UT_ComplexCommand>();
+    const std::int32_t frame = GetCurrentCellFrame();
+    for (const std::int32_t levelId : levels) {
+        const AS_DopeSheetLevelObj* level = scene->GetLevel(levelId);
+        const std::int32_t entry = GetOrder()->FindLevelIndex(levelId);
+        if (level == nullptr || entry < 0) continue;
+        UT_String name = level->GetName();
+        name += u"-P";
+        name = scene->MakeUniqueLevelName(name);
+        const AS_ViewPosition column{1, entry};
+        AS_CellIterator cell(*m_currentCell);
+        cell.SetSelection(column.kind, frame, column.index, frame, column.index);
+        cell.SetCurrentCell(frame, column.kind, column.index);
+        DC_CreateLevelReparentCommand command(m_project, true, name, AS_DopeSheetLevelObj::kPeg, column, 0, cell,
+                                              scene->GetNumber());
+        undo->Add(command.Execute());
+    }
+    if (!undo->IsEmpty())
+        if (UT_CommandHistory* history = m_project->GetCommandHistory())
+            history->Record(std::move(undo), UT_GetLocalizedString("IDS_TL_ADD_ELEMENT", kElementTimelineStrings));
+    InvalidateRows(true);
+    Rebuild(true);
+    Notify(TL_NotifyCode::Changed);
+}
