@@ -253,7 +253,9 @@ void SE_SoundLevelView::BeginClipDrag(std::int32_t kind, std::int32_t clip, std:
         m_drag = std::make_unique<SE_SoundLevelDragStartFrame>(*m_data, clip, frame);
         break;
     case kDragStop:
-        m_drag = std::make_unique<SE_SoundLevelDragStopFrame>(*m_data, clip, frame);
+        // The boundary after the frame under the press, where the pulse's first move puts it
+        // too: a press released without moving keeps the stop frame.
+        m_drag = std::make_unique<SE_SoundLevelDragStopFrame>(*m_data, clip, frame + 1);
         break;
     case kDragClip:
         m_drag = std::make_unique<SE_SoundLevelDragClip>(*m_data, clip, frame);
@@ -384,8 +386,11 @@ void SE_WaveViewForSoundLevel::DrawLabels(PL_DeviceContext& context) {
     const bool selected = data->GetSelectedClip() == i;
     const std::int32_t width = GetFrameWidth();
     const std::int32_t height = GetFrameHeight();
-    const UT_String startText = QString::number(data->GetClipStartFrame(i) + 1).toStdU16String();
-    const UT_String stopText = QString::number(data->GetClipStopFrame(i) + 1).toStdU16String();
+    std::int32_t startFrame = 0;
+    std::int32_t stopFrame = 0;
+    m_level->GetClipFrames(i, startFrame, stopFrame);  // a drag's preview while one runs
+    const UT_String startText = QString::number(startFrame + 1).toStdU16String();
+    const UT_String stopText = QString::number(stopFrame + 1).toStdU16String();
     std::int32_t textHeight = 0;
     std::int32_t descent = 0;
     context.GetTextMetrics(textHeight, descent);

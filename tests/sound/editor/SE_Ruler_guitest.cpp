@@ -197,6 +197,7 @@ TEST_F(RulerWindow, MarkersStopAFrameShortOfEachOtherAndOfTheMaximum) {
 TEST(SE_Ruler, TheBufferRulerIgnoresPresses) {
     QWidget window;
     auto* scroller = new SE_ScrollerQt(&window);  // owned by the window
+    scroller->resize(400, SE_ScrollerQt::kHeight);
     window.resize(400, 128);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -4,6 +4,7 @@
 #include "sound/editor/SE_SoundBufferDragOperation.h"
 #include "sound/editor/SE_SoundLevelDlgData.h"
 
+#include "sound/MMX_CreateSoundDataIterator.h"
 #include "sound/MMX_SoundPlayer.h"
 
 #include "tests/sound/SceneSoundFixtures.h"
@@ -57,7 +58,9 @@ private:
 class BufferStrip : public ::testing::Test {
 protected:
     BufferStrip() {
+        MMX_InstallSoundDecoding();  // the sounds learn their format, as at start-up
         scene_sound_fixtures::Clip clip = scene_sound_fixtures::ConstantClip(44100, 0, 30, 3000);
+        EXPECT_TRUE(clip.sound->EnsureFormatInfo());  // as the edit command prepares its clips
         clips.emplace_back(std::shared_ptr<MMX_SoundBuffer>(clip.buffer.release()));
         data.SetData(&clips, &streamed, kFps, static_cast<std::int32_t>(kElementColour));
         data.SetClipTimes(0, 0.5f, 1.0f);
@@ -86,6 +89,8 @@ protected:
         QTest::qWait(20);
     }
 
+    ~BufferStrip() override { MMX_UninstallSoundDecoding(); }
+
     void SendMouse(QEvent::Type type, QPoint at) {
         QMouseEvent event(type, QPointF(at), QPointF(scroller->mapToGlobal(at)), Qt::LeftButton,
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
@@ -97,10 +102,10 @@ protected:
     std::vector<AS_SoundClip> clips;
     bool streamed = false;
     SE_SoundLevelDlgData data;
-    QWidget window;
+    std::int32_t players = 0;
+    QWidget window;  // destroyed first: its views stop their players
     SE_ScrollerQt* scroller = nullptr;
     SE_SingleWaveView* strip = nullptr;
-    std::int32_t players = 0;
 };
 
 TEST_F(BufferStrip, OneLoopDrawsTheWholeSoundInBlackWithTheLoopEqualToAllLoops) {
@@ -177,8 +182,9 @@ TEST_F(BufferStrip, APressGrabsInOrderOfPriority) {
         {"the implicit right handle", {126, 57}, Grab::kImplicitHandle, -1, false},
         {"the start edge", {126, 30}, Grab::kStartEdge, -1, true},
         {"the stop edge", {248, 30}, Grab::kStopEdge, -1, true},
-        {"the left line", {300, 9}, Grab::kSegment, -1, true},
-        {"the right line", {300, 60}, Grab::kSegment, -1, false},
+        {"the left line", {200, 9}, Grab::kSegment, -1, true},
+        {"the right line", {200, 60}, Grab::kSegment, -1, false},
+        {"past the loops' right end", {260, 9}, Grab::kNothing, -1, true},
         {"inside the loop", {200, 30}, Grab::kInside, -1, true},
         {"outside everything", {50, 30}, Grab::kNothing, -1, true},
         {"past the loops", {600, 30}, Grab::kNothing, -1, true},
@@ -198,14 +204,14 @@ TEST_F(BufferStrip, APressGrabsInOrderOfPriority) {
 }
 
 TEST_F(BufferStrip, APressOnTheWaveStartsADragThatIsStoredOnRelease) {
-    SendMouse(QEvent::MouseButtonPress, {300, 23 + 9});  // the left line: a new point
+    SendMouse(QEvent::MouseButtonPress, {200, 23 + 9});  // the left line: a new point
     ASSERT_NE(Wave().GetDrag(), nullptr);
-    SendMouse(QEvent::MouseButtonRelease, {300, 23 + 9});
+    SendMouse(QEvent::MouseButtonRelease, {200, 23 + 9});
     EXPECT_EQ(Wave().GetDrag(), nullptr);
     std::vector<MMX_EnvelopePoint> points;
     std::int32_t maximum = 0;
     ASSERT_TRUE(data.GetClipEnvelope(0, points, maximum)) << "stored without movement";
-    EXPECT_NEAR(points[0][0], 300.0f / 249.0f - 0.5f, 0.001f);
+    EXPECT_NEAR(points[0][0], 200.0f / 249.0f - 0.5f, 0.001f);
     SendMouse(QEvent::MouseButtonPress, {50, 23 + 30});
     EXPECT_EQ(Wave().GetDrag(), nullptr) << "nothing grabbed";
     SendMouse(QEvent::MouseButtonRelease, {50, 23 + 30});

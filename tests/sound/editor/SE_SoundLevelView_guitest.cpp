@@ -128,13 +128,13 @@ protected:
     std::vector<AS_SoundClip> clips;
     bool streamed = false;
     SE_SoundLevelDlgData data;
-    QWidget window;
-    SE_ScrollerQt* scroller = nullptr;
-    QScrollBar* scrollBar = nullptr;
-    SE_SoundLevelView* level = nullptr;
     MaskRecorder recorder;
     std::vector<std::int32_t> scrubbed;
     std::int32_t players = 0;
+    QWidget window;  // destroyed first: its views stop their players
+    SE_ScrollerQt* scroller = nullptr;
+    QScrollBar* scrollBar = nullptr;
+    SE_SoundLevelView* level = nullptr;
 };
 
 TEST_F(LevelStrip, ClipsSitBelowTheRulerAtTheirFramesAndTheRangeCoversThem) {
