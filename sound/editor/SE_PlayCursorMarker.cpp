@@ -9,7 +9,7 @@
 namespace {
 
 // The pixels of the painter's device in the rectangle; null for devices that cannot be read.
-QPixmap grabDevice(QPainter& painter, const QRect& rect) {
+QPixmap grabPaintedPixels(QPainter& painter, const QRect& rect) {
     QPaintDevice* device = painter.device();
     if (device == nullptr) return {};
     if (device->devType() == QInternal::Pixmap) return static_cast<QPixmap*>(device)->copy(rect);
@@ -27,7 +27,7 @@ void SE_PlayCursorMarker::Draw(PL_DeviceContext& context, std::int32_t top, std:
     const std::int32_t half = HalfWidth();
     if (partial && m_lastX != -1 && !m_saved.isNull())
         painter->drawPixmap(m_lastX - half + origin.x, m_lastTop + origin.y, m_saved);
-    m_saved = grabDevice(*painter, QRect(x - half + origin.x, top + origin.y, 2 * half + 1, std::max(1, bottom - top)));
+    m_saved = grabPaintedPixels(*painter, QRect(x - half + origin.x, top + origin.y, 2 * half + 1, std::max(1, bottom - top)));
     m_lastTop = top;
 
     context.SetPen(kColor, 1);

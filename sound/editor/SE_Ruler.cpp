@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
-constexpr std::uint32_t kDarkGrey = 0x00404040;  // (64, 64, 64)
-constexpr std::uint32_t kGrey = 0x00808080;      // (128, 128, 128)
-constexpr std::uint32_t kBlack = 0x00000000;
-constexpr std::int32_t kMarkerHalfWidth = 4;
-constexpr std::int32_t kMarkerCentre = 8;
-constexpr float kTickPixels = 40.0f;
-constexpr std::int32_t kLabelMargin = 5;
+constexpr std::uint32_t kRulerWhite = 0x00FFFFFF;
+constexpr std::uint32_t kRulerDarkGrey = 0x00404040;  // (64, 64, 64)
+constexpr std::uint32_t kRulerGrey = 0x00808080;      // (128, 128, 128)
+constexpr std::uint32_t kRulerBlack = 0x00000000;
+constexpr std::int32_t kRulerMarkerHalfWidth = 4;
+constexpr std::int32_t kRulerMarkerCentre = 8;
+constexpr float kRulerTickPixels = 40.0f;
+constexpr std::int32_t kRulerLabelMargin = 5;
 
 }  // namespace
 
@@ -62,7 +62,7 @@ float SE_Ruler::PixelToValue(float x) const noexcept {
 
 SE_Ruler::TickSpacing SE_Ruler::GetTickSpacing() const noexcept {
     if (!(m_pixelsPerStep > 0.0f)) return {1, 0};
-    const double steps = std::ceil(static_cast<double>(kTickPixels) / m_pixelsPerStep);
+    const double steps = std::ceil(static_cast<double>(kRulerTickPixels) / m_pixelsPerStep);
     // Beyond the int range the widest spacing holds anyway.
     const auto n = steps > 1.0e9 ? std::int32_t{1000000000} : static_cast<std::int32_t>(steps);
     return SpacingForSteps(n);
@@ -83,13 +83,13 @@ void SE_Ruler::DrawSelf(PL_DeviceContext& context) {
 
     context.SetBrushColor(kBackground);
     context.FillRect(0, 0, w, h - 1);
-    context.SetPen(kWhite, 1);
+    context.SetPen(kRulerWhite, 1);
     context.MoveTo({0, 0});
     context.LineTo({0, h});
-    context.SetPen(kDarkGrey, 1);
+    context.SetPen(kRulerDarkGrey, 1);
     context.MoveTo({0, h - 1});
     context.LineTo({w, h - 1});
-    context.SetPen(kGrey, 1);
+    context.SetPen(kRulerGrey, 1);
     context.MoveTo({0, h - 2});
     context.LineTo({w, h - 2});
 
@@ -108,7 +108,7 @@ void SE_Ruler::DrawSelf(PL_DeviceContext& context) {
     const std::int32_t first = t > 0.0f ? static_cast<std::int32_t>(static_cast<float>(clip.first.x) / t) : 0;
     const std::int32_t last = t > 0.0f ? static_cast<std::int32_t>(static_cast<float>(clip.second.x) / t) : 0;
     const auto isMajor = [&](std::int32_t i) { return spacing.period == 0 || i % spacing.period == 0; };
-    context.SetPen(kDarkGrey, 1);
+    context.SetPen(kRulerDarkGrey, 1);
     for (std::int32_t i = first; i <= last; ++i) {
         const auto x = static_cast<std::int32_t>(static_cast<float>(i) * t);
         context.MoveTo({x, isMajor(i) ? 0 : 3 * h / 4 - 1});
@@ -116,18 +116,18 @@ void SE_Ruler::DrawSelf(PL_DeviceContext& context) {
     }
 
     if (range) {
-        context.SetPen(kBlack, 1);
-        context.SetBrushColor(kBlack);
+        context.SetPen(kRulerBlack, 1);
+        context.SetBrushColor(kRulerBlack);
         for (const float value : {rangeStart, rangeEnd}) {
             const std::int32_t x = ValueToPixel(value);
             const UT_Point diamond[] = {{x, kMarkerBottom - 2},
-                                        {x + kMarkerHalfWidth, kMarkerCentre},
+                                        {x + kRulerMarkerHalfWidth, kRulerMarkerCentre},
                                         {x, kMarkerTop},
-                                        {x - kMarkerHalfWidth, kMarkerCentre},
+                                        {x - kRulerMarkerHalfWidth, kRulerMarkerCentre},
                                         {x, kMarkerBottom - 2}};
             // Filled row by row: the context fills rectangles only.
             for (std::int32_t y = kMarkerTop; y <= kMarkerBottom - 2; ++y) {
-                const std::int32_t half = kMarkerHalfWidth - std::abs(y - kMarkerCentre);
+                const std::int32_t half = kRulerMarkerHalfWidth - std::abs(y - kRulerMarkerCentre);
                 context.FillRect(x - half, y, x + half, y);
             }
             context.Polyline(diamond);
@@ -137,7 +137,7 @@ void SE_Ruler::DrawSelf(PL_DeviceContext& context) {
     for (std::int32_t i = first; i <= last; ++i) {
         if (!isMajor(i)) continue;
         const float g = static_cast<float>(i) * t;
-        if (!(static_cast<float>(w) > g + static_cast<float>(kLabelMargin))) continue;
+        if (!(static_cast<float>(w) > g + static_cast<float>(kRulerLabelMargin))) continue;
         const float value = static_cast<float>(i) * valuePerTick + m_origin;
         const QString text = QString::asprintf("%.*f", m_decimals, static_cast<double>(value));
         context.DrawText({static_cast<std::int32_t>(g + 2.0f), h - 8}, text.toStdU16String());

@@ -19,17 +19,17 @@
 
 namespace {
 
-constexpr std::int32_t kScrollUnit = 20;
-constexpr std::int32_t kTrailingFrames = 100;
-constexpr std::uint32_t kBlack = 0x00000000;
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
-constexpr std::uint32_t kStartLabel = 0x0000FF00;  // green
-constexpr std::uint32_t kStopLabel = 0x0000FFFF;   // yellow
+constexpr std::int32_t kBufferScrollUnit = 20;
+constexpr std::int32_t kBufferTrailingFrames = 100;
+constexpr std::uint32_t kBufferBlack = 0x00000000;
+constexpr std::uint32_t kHandleWhite = 0x00FFFFFF;
+constexpr std::uint32_t kStartFrameLabel = 0x0000FF00;  // green
+constexpr std::uint32_t kStopFrameLabel = 0x0000FFFF;   // yellow
 
-bool near(std::int32_t a, std::int32_t b) noexcept { return std::abs(a - b) < SE_WaveViewWithSel::kTolerance; }
+bool nearBufferTarget(std::int32_t a, std::int32_t b) noexcept { return std::abs(a - b) < SE_WaveViewWithSel::kTolerance; }
 
 // Whether (x, y) lies within the tolerance above or below the segment, x strictly inside it.
-bool nearSegment(UT_Point a, UT_Point b, std::int32_t x, std::int32_t y) noexcept {
+bool nearEnvelopeSegment(UT_Point a, UT_Point b, std::int32_t x, std::int32_t y) noexcept {
     if (!(x > a.x && x < b.x)) return false;
     const float t = static_cast<float>(x - a.x) / static_cast<float>(b.x - a.x);
     const float at = static_cast<float>(a.y) + t * static_cast<float>(b.y - a.y);
@@ -64,7 +64,7 @@ void SE_SingleWaveView::FinishCreateSelf() {
     m_wave->SetData(nullptr);
     m_waveHeight -= SE_Ruler::kHeight;
     m_wave->FitWidth(m_waveHeight);
-    SetScrollUnit(kScrollUnit, 0);
+    SetScrollUnit(kBufferScrollUnit, 0);
 }
 
 void SE_SingleWaveView::SetData(SE_SoundLevelDlgData* data) {
@@ -80,7 +80,7 @@ void SE_SingleWaveView::SetData(SE_SoundLevelDlgData* data) {
 void SE_SingleWaveView::LayOutBuffer() {
     if (m_data == nullptr || m_ruler == nullptr) return;
     const float pps = m_data->GetPixelsPerSecond();
-    m_ruler->SetScale(0.0f, static_cast<float>(m_data->GetLastStopFrame() + kTrailingFrames), pps / 1000.0f, 0.001f, 3);
+    m_ruler->SetScale(0.0f, static_cast<float>(m_data->GetLastStopFrame() + kBufferTrailingFrames), pps / 1000.0f, 0.001f, 3);
     ResizeImageTo(static_cast<std::int32_t>(pps * (m_wave->GetLoopedDuration() + 0.5f)), GetImageHeight());
     m_wave->FitWidth(m_waveHeight);
 }
@@ -263,7 +263,7 @@ SE_WaveViewWithSel::Geometry SE_WaveViewWithSel::GetGeometry() const {
 namespace {
 
 // The handles of one channel: the envelope's points on the all-loops rectangle.
-std::vector<UT_Point> channelHandles(const SE_WaveViewWithSel::Geometry& g, const std::vector<MMX_EnvelopePoint>& points,
+std::vector<UT_Point> envelopeHandles(const SE_WaveViewWithSel::Geometry& g, const std::vector<MMX_EnvelopePoint>& points,
                                      bool left) {
     std::vector<UT_Point> handles;
     for (const MMX_EnvelopePoint& point : points) {
@@ -277,7 +277,7 @@ std::vector<UT_Point> channelHandles(const SE_WaveViewWithSel::Geometry& g, cons
 
 // The polyline of one channel: from the left edge at the first point's level through the
 // handles to the right edge; flat at level 1 without points.
-std::vector<UT_Point> channelLine(const SE_WaveViewWithSel::Geometry& g, const std::vector<UT_Point>& handles,
+std::vector<UT_Point> envelopeLine(const SE_WaveViewWithSel::Geometry& g, const std::vector<UT_Point>& handles,
                                   bool left) {
     const std::int32_t flat = (left ? g.baseline : g.all.second.y) - g.half;
     const std::int32_t first = handles.empty() ? flat : handles.front().y;
@@ -293,27 +293,27 @@ std::vector<UT_Point> channelLine(const SE_WaveViewWithSel::Geometry& g, const s
 SE_WaveViewWithSel::Hit SE_WaveViewWithSel::HitTest(std::int32_t x, std::int32_t y) const {
     const Geometry g = GetGeometry();
     if (!g.valid) return {};
-    if (near(x, g.stopX)) return {Grab::kStopFrame};
+    if (nearBufferTarget(x, g.stopX)) return {Grab::kStopFrame};
     std::vector<MMX_EnvelopePoint> points;
     const bool hasPoints = Envelope(points);
-    const std::vector<UT_Point> left = channelHandles(g, points, true);
-    const std::vector<UT_Point> right = channelHandles(g, points, false);
+    const std::vector<UT_Point> left = envelopeHandles(g, points, true);
+    const std::vector<UT_Point> right = envelopeHandles(g, points, false);
     for (std::size_t i = 0; i < points.size(); ++i) {
-        if (near(x, left[i].x) && near(y, left[i].y)) return {Grab::kHandle, static_cast<std::int32_t>(i), true};
-        if (near(x, right[i].x) && near(y, right[i].y)) return {Grab::kHandle, static_cast<std::int32_t>(i), false};
+        if (nearBufferTarget(x, left[i].x) && nearBufferTarget(y, left[i].y)) return {Grab::kHandle, static_cast<std::int32_t>(i), true};
+        if (nearBufferTarget(x, right[i].x) && nearBufferTarget(y, right[i].y)) return {Grab::kHandle, static_cast<std::int32_t>(i), false};
     }
     if (!hasPoints) {
-        if (near(x, g.all.first.x) && near(y, g.baseline - g.half)) return {Grab::kImplicitHandle, -1, true};
-        if (near(x, g.all.first.x) && near(y, g.all.second.y - g.half)) return {Grab::kImplicitHandle, -1, false};
+        if (nearBufferTarget(x, g.all.first.x) && nearBufferTarget(y, g.baseline - g.half)) return {Grab::kImplicitHandle, -1, true};
+        if (nearBufferTarget(x, g.all.first.x) && nearBufferTarget(y, g.all.second.y - g.half)) return {Grab::kImplicitHandle, -1, false};
     }
-    const bool nearStart = near(x, g.loop.first.x);
-    const bool nearStop = near(x, g.loop.second.x);
+    const bool nearStart = nearBufferTarget(x, g.loop.first.x);
+    const bool nearStop = nearBufferTarget(x, g.loop.second.x);
     if (nearStart) return {nearStop ? Grab::kEitherEdge : Grab::kStartEdge};
     if (nearStop) return {Grab::kStopEdge};
     for (const bool channel : {true, false}) {
-        const std::vector<UT_Point> line = channelLine(g, channel ? left : right, channel);
+        const std::vector<UT_Point> line = envelopeLine(g, channel ? left : right, channel);
         for (std::size_t i = 0; i + 1 < line.size(); ++i)
-            if (nearSegment(line[i], line[i + 1], x, y)) return {Grab::kSegment, -1, channel};
+            if (nearEnvelopeSegment(line[i], line[i + 1], x, y)) return {Grab::kSegment, -1, channel};
     }
     if (x >= g.loop.first.x && x <= g.loop.second.x && y >= g.loop.first.y && y <= g.loop.second.y)
         return {Grab::kInside};
@@ -431,18 +431,18 @@ void SE_WaveViewWithSel::DrawBuffer(PL_DeviceContext& context, const Geometry& g
         m_data->DrawClipWave(clip, context, g.p, {x, 0}, {visibleRight - x, height}, start, to, colour, true);
     };
     if (g.n < 2) {
-        piece(0.0f, duration * g.p, 0.0f, duration, 0.0f, kBlack);
+        piece(0.0f, duration * g.p, 0.0f, duration, 0.0f, kBufferBlack);
         return;
     }
     const float loop = g.e - g.s;
-    piece(0.0f, g.e * g.p, 0.0f, g.e, 0.0f, kBlack);
+    piece(0.0f, g.e * g.p, 0.0f, g.e, 0.0f, kBufferBlack);
     for (std::int32_t k = 1; k < g.n; ++k) {
         const float x0 = g.e * g.p + static_cast<float>(k - 1) * loop * g.p;
         piece(x0, x0 + loop * g.p, g.s, g.e, static_cast<float>(k) * loop, kRepeatColor);
     }
     if (g.e < duration) {
         const float x0 = g.e * g.p + static_cast<float>(g.n - 1) * loop * g.p;
-        piece(x0, x0 + (duration - g.e) * g.p, g.e, duration, static_cast<float>(g.n - 1) * loop, kBlack);
+        piece(x0, x0 + (duration - g.e) * g.p, g.e, duration, static_cast<float>(g.n - 1) * loop, kBufferBlack);
     }
 }
 
@@ -452,13 +452,13 @@ void SE_WaveViewWithSel::DrawEnvelope(PL_DeviceContext& context, const Geometry&
     context.SetPen(kEnvelopeColor, 1);
     std::vector<UT_Point> handles;
     for (const bool left : {true, false}) {
-        std::vector<UT_Point> channel = channelHandles(g, points, left);
-        const std::vector<UT_Point> line = channelLine(g, channel, left);
+        std::vector<UT_Point> channel = envelopeHandles(g, points, left);
+        const std::vector<UT_Point> line = envelopeLine(g, channel, left);
         context.Polyline(line);
         if (channel.empty()) channel.push_back(line.front());
         handles.insert(handles.end(), channel.begin(), channel.end());
     }
-    context.SetBrushColor(kWhite);
+    context.SetBrushColor(kHandleWhite);
     for (const UT_Point& handle : handles)
         context.FrameRect(handle.x - kHandleHalf, handle.y - kHandleHalf, handle.x + kHandleHalf, handle.y + kHandleHalf);
 }
@@ -477,7 +477,7 @@ void SE_WaveViewWithSel::DrawMarks(PL_DeviceContext& context, const Geometry& g)
     const UT_String startText = QString::number(startFrame + 1).toStdU16String();
     const std::int32_t left = g.all.first.x;
     const std::int32_t startWidth = context.GetTextWidth(startText);
-    context.SetBrushColor(kStartLabel);
+    context.SetBrushColor(kStartFrameLabel);
     context.FillRect(left, kLoopTop, left + 1, height - 1);
     context.FillRect(left + 1, kLoopTop, left + startWidth + 4, th + kLoopTop - 1);
     context.DrawText({left + 3, textY}, startText);
@@ -486,7 +486,7 @@ void SE_WaveViewWithSel::DrawMarks(PL_DeviceContext& context, const Geometry& g)
     const UT_String stopText = QString::number(stopFrame + 1).toStdU16String();
     const std::int32_t stopWidth = context.GetTextWidth(stopText);
     const std::int32_t m = g.stopX;
-    context.SetBrushColor(kStopLabel);
+    context.SetBrushColor(kStopFrameLabel);
     context.FillRect(m - 2, kLoopTop, m - 1, height - 1);
     context.FillRect(m - stopWidth - 4, kLoopTop, m - 1, th + kLoopTop - 1);
     context.DrawText({m - stopWidth - 2, textY}, stopText);

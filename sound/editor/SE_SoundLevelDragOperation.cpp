@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::int64_t kDisplacementWeight = 1000;
 
-bool overlaps(const SE_ClipSpan& a, const SE_ClipSpan& b) noexcept {
+bool spansOverlap(const SE_ClipSpan& a, const SE_ClipSpan& b) noexcept {
     return a.first < b.first + b.second && b.first < a.first + a.second;
 }
 
@@ -88,7 +88,7 @@ void PlaceDraggedClip(std::vector<SE_ClipSpan>& others, SE_ClipSpan& dragged) {
         const SE_ClipSpan placed{candidate, length};
         std::int64_t cost = 0;
         for (const SE_ClipSpan& clip : p) {
-            if (overlaps(placed, clip)) {
+            if (spansOverlap(placed, clip)) {
                 cost = std::numeric_limits<std::int32_t>::max();
                 break;
             }

@@ -18,12 +18,12 @@
 
 namespace {
 
-constexpr std::int32_t kMinScrollUnit = 20;
-constexpr std::int32_t kScrubBits = 16;
-constexpr std::int32_t kScrubChannels = 2;
-constexpr std::uint32_t kBlack = 0x00000000;
-constexpr std::int32_t kLabelTop = 6;
-constexpr std::int32_t kEdgeBar = 2;
+constexpr std::int32_t kLevelMinScrollUnit = 20;
+constexpr std::int32_t kLevelScrubBits = 16;
+constexpr std::int32_t kLevelScrubChannels = 2;
+constexpr std::uint32_t kLevelBlack = 0x00000000;
+constexpr std::int32_t kClipLabelTop = 6;
+constexpr std::int32_t kClipEdgeBar = 2;
 
 }  // namespace
 
@@ -64,7 +64,7 @@ void SE_SoundLevelView::LayOutImage() {
     const std::int32_t end = m_data->GetLastStopFrame() + kTrailingFrames;
     const auto width = static_cast<std::int32_t>(static_cast<float>(end) * ppf);
     ResizeImageTo(width, GetImageHeight());
-    SetScrollUnit(std::max(kMinScrollUnit, static_cast<std::int32_t>(ppf)), 0);
+    SetScrollUnit(std::max(kLevelMinScrollUnit, static_cast<std::int32_t>(ppf)), 0);
     m_ruler->ResizeFrameTo(width, SE_Ruler::kHeight);
     m_ruler->SetScale(0.0f, static_cast<float>(end), ppf, 1.0f, 0);
 }
@@ -182,7 +182,7 @@ void SE_SoundLevelView::StartScrub() {
     const auto fps = static_cast<float>(m_data->GetFrameRate());
     if (m_player == nullptr && m_data->IsScrubbingEnabled()) {
         try {
-            auto source = std::make_unique<MMX_SoundTrackDataIterator>(true, kScrubRate, kScrubBits, kScrubChannels,
+            auto source = std::make_unique<MMX_SoundTrackDataIterator>(true, kScrubRate, kLevelScrubBits, kLevelScrubChannels,
                                                                        m_data->GetFrameRate());
             source->AddTracks(m_data->GetPlaybackTracks());
             std::unique_ptr<MMX_SoundPlayer> player =
@@ -363,7 +363,7 @@ void SE_WaveViewForSoundLevel::DrawWave(PL_DeviceContext& context) {
     const float p = data->GetPixelsPerFrame() * static_cast<float>(data->GetFrameRate());
     const float w = (e - s) * p;
     if (!(w > 0.0f)) {
-        data->DrawClipWave(i, context, p, {left, 0}, {right - left, GetFrameHeight() - 1}, s, e, kBlack, false);
+        data->DrawClipWave(i, context, p, {left, 0}, {right - left, GetFrameHeight() - 1}, s, e, kLevelBlack, false);
         return;
     }
     for (std::int32_t k = 0; k < loops; ++k) {
@@ -376,7 +376,7 @@ void SE_WaveViewForSoundLevel::DrawWave(PL_DeviceContext& context) {
             x = left;
             start = s + (static_cast<float>(left) - loopX) / p;
         }
-        data->DrawClipWave(i, context, p, {x, 0}, {right - x, GetFrameHeight() - 1}, start, e, kBlack, false);
+        data->DrawClipWave(i, context, p, {x, 0}, {right - x, GetFrameHeight() - 1}, start, e, kLevelBlack, false);
     }
 }
 
@@ -404,18 +404,18 @@ void SE_WaveViewForSoundLevel::DrawLabels(PL_DeviceContext& context) {
     const auto label = [&](std::uint32_t colour, std::int32_t barLeft, std::int32_t boxLeft, std::int32_t boxRight,
                            const UT_String& text) {
         context.SetBrushColor(colour);
-        context.FillRect(barLeft, 0, barLeft + kEdgeBar - 1, height - 1);
-        context.FillRect(boxLeft, kLabelTop, boxRight - 1, th + kLabelTop - 1);
-        context.SetPen(kBlack, 1);
+        context.FillRect(barLeft, 0, barLeft + kClipEdgeBar - 1, height - 1);
+        context.FillRect(boxLeft, kClipLabelTop, boxRight - 1, th + kClipLabelTop - 1);
+        context.SetPen(kLevelBlack, 1);
         context.DrawText({boxLeft + 2, textY}, text);
     };
     const std::uint32_t startColour = selected ? kStartLabel : kUnselectedLabel;
     const std::uint32_t stopColour = selected ? kStopLabel : kUnselectedLabel;
     if (outside) {
         label(startColour, 0, -startWidth - 4, 0, startText);
-        label(stopColour, width - kEdgeBar, width, width + stopWidth + 4, stopText);
+        label(stopColour, width - kClipEdgeBar, width, width + stopWidth + 4, stopText);
     } else {
         label(startColour, 0, 1, startWidth + 5, startText);
-        label(stopColour, width - kEdgeBar, width - stopWidth - 4, width, stopText);
+        label(stopColour, width - kClipEdgeBar, width - stopWidth - 4, width, stopText);
     }
 }

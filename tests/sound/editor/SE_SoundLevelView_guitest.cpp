@@ -62,6 +62,16 @@ private:
     std::int32_t& m_alive;
 };
 
+// Counts the paint events of the object it filters.
+class PaintCounter final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+    int paints = 0;
+};
+
 AS_SoundClip SecondOfSound(std::int32_t startFrame, std::int32_t stopFrame) {
     scene_sound_fixtures::Clip clip = scene_sound_fixtures::ConstantClip(22050, startFrame, stopFrame, 3000);
     return AS_SoundClip(std::shared_ptr<MMX_SoundBuffer>(clip.buffer.release()));
@@ -173,10 +183,21 @@ TEST_F(LevelStrip, TheCurrentFrameStartsAtOneFollowsTheCursorAndRedrawsOnlyTheCu
     const QColor under = Pixel(before, 100, 60);
 
     // The same frame in mode 0: no scroll and no repaint of any kind.
-    QApplication::processEvents();
+    PaintCounter counter;
+    scroller->installEventFilter(&counter);
+    QTest::qWait(30);
+    counter.paints = 0;
     level->SetCurrentFrame(1, SE_SoundLevelView::kKeepOnScreen);
+    QTest::qWait(30);
+    EXPECT_EQ(counter.paints, 0);
     EXPECT_FALSE(scroller->GetScrollerInterf().IsCacheDirty());
     EXPECT_EQ(level->GetScrollPosition().x, 0);
+    level->SetCurrentFrame(2, SE_SoundLevelView::kFollow);
+    QTest::qWait(30);
+    EXPECT_GE(counter.paints, 1) << "a new frame repaints";
+    scroller->removeEventFilter(&counter);
+    level->SetCurrentFrame(1, SE_SoundLevelView::kFollow);
+    before = Grab();
 
     // Inside the frame: only the cursor moves, over the kept picture.
     level->SetCurrentFrame(3, SE_SoundLevelView::kFollow);
