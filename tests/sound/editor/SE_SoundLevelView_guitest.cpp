@@ -172,6 +172,29 @@ TEST_F(LevelStrip, ClipsSitBelowTheRulerAtTheirFramesAndTheRangeCoversThem) {
     EXPECT_EQ(level->FrameCursorX(1), 60);  // (n + 0.5) frame widths
 }
 
+TEST_F(LevelStrip, ChangedFramesLayTheStripOutAndTheRangeWidensToTheClips) {
+    data.SetClipStopFrame(1, 20);  // change mask 8: the strip lays itself out
+    EXPECT_EQ(ClipView(1)->GetFrameWidth(), 10 * kPpf);
+    EXPECT_EQ(level->GetImageWidth(), (20 + 100) * kPpf);
+    EXPECT_EQ(level->GetRuler()->GetFrameWidth(), level->GetImageWidth());
+    EXPECT_EQ(level->GetRuler()->GetMaximum(), 120.0f);
+
+    data.SetPlayRange(5.0f, 8.0f);
+    level->ExtendRangeToClips();
+    float start = 0.0f;
+    float end = 0.0f;
+    data.GetPlayRange(start, end);
+    EXPECT_EQ(start, 3.0f);
+    EXPECT_EQ(end, 21.0f);
+
+    data.DeleteClip(0);
+    level->RebuildClipViews();
+    EXPECT_EQ(ClipView(1), nullptr);
+    ASSERT_NE(ClipView(0), nullptr);
+    EXPECT_EQ(ClipView(0)->GetLocation(), (UT_Point{11 * kPpf, 23}));
+    EXPECT_EQ(level->GetSubViews().size(), 2U) << "the ruler and one clip";
+}
+
 TEST_F(LevelStrip, TheCurrentFrameStartsAtOneFollowsTheCursorAndRedrawsOnlyTheCursor) {
     level->SetCurrentFrame(0, SE_SoundLevelView::kKeepOnScreen);
     EXPECT_EQ(level->GetCurrentFrame(), 1);
