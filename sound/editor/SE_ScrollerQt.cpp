@@ -65,7 +65,8 @@ void SE_ScrollerQt::mouseDoubleClickEvent(QMouseEvent* event) {
     SE_View::SetClickKind(SE_View::kClickDouble);
     const QPoint at = event->position().toPoint();
     guarded([&] { m_root.Click(at.x(), at.y()); });
-    QWidget::mouseDoubleClickEvent(event);
+    // Not QWidget's handler: it would deliver the double click once more as a single press.
+    event->accept();
 }
 
 void SE_ScrollerQt::mouseReleaseEvent(QMouseEvent* event) {
