@@ -7,22 +7,13 @@
 
 #include "sound/MMX_ExportTrackSources.h"
 
-#include "scene/AS_RegisterDrawingTypes.h"
-#include "scene/AS_RegisterSceneTypes.h"
 #include "scene/AS_RenderRange.h"
-#include "scene/AS_VectorGraphicLevelObj.h"
-#include "scene/CAnimationSetObj.h"
-#include "scene/CDopeSheetObj.h"
-
-#include "persistence/DB_RegisterPersistenceTypes.h"
 
 #include "platform/QT_Exception.h"
 #include "platform/QT_MovieExport.h"
-#include "platform/UT_Config.h"
 #include "platform/UT_StringUtils.h"
 
-#include "tests/scene/SquareDrawing.h"
-#include "tests/support/TestConfig.h"
+#include "tests/scene/SquaresScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,48 +31,17 @@ constexpr std::int32_t kHeight = 1080;
 constexpr std::int32_t kElements = 10;
 constexpr std::int32_t kFps = 24;
 
-void SetUpOnce() {
-    static const bool done = [] {
-        UT_Config::SetInstance(new TestProductConfig());
-        DB_RegisterPersistenceTypes();
-        AS_RegisterSceneTypes();
-        AS_RegisterDrawingTypes();
-        return true;
-    }();
-    (void)done;
-}
-
-// Ten squares of different sizes and colours, each exposed over all the frames.
-struct BenchScene {
-    BenchScene() {
-        SetUpOnce();
-        project.CreateDefaultPalette();
-        SetCurrentAnimationSet(&project);
-        scene = project.CreateBaseScene(u"Bench");
-        project.SetFrameRateAndCameraSize(kFps, kWidth, kHeight);  // after the scene, which takes the preferred size
-        for (std::int32_t i = 0; i < kElements; ++i) {
-            const auto shade = static_cast<std::uint8_t>(25 * i);
-            const UT_UniqueId color =
-                AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(shade, 255 - shade, 128, i % 2 == 0 ? 255 : 160));
-            auto level = AS_VectorGraphicLevelObj::Create(u"Square", scene->NewLevelId());
-            AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(u"1");
-            cell->SetDrawing(MakeSquareDrawing(color, 200.0 + 80.0 * i));
-            level->SetCells(cell->GetId(), 0, kFrames);
-            (void)scene->AddLevel(std::move(level));
-        }
-        range.AddSceneRange(&project, scene, 0, kFrames - 1);
+// The squares scene at the benchmark's size, with a scratch folder for the movies.
+struct BenchScene : SquaresScene {
+    BenchScene() : SquaresScene({kFrames, kFps, kWidth, kHeight, kElements, 200.0, 80.0}) {
         folder = std::filesystem::temp_directory_path() / "pv_movieexport_bench";
         std::filesystem::create_directories(folder);
     }
     ~BenchScene() {
-        SetCurrentAnimationSet(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
 
-    CAnimationSetObj project;
-    CDopeSheetObj* scene = nullptr;
-    AS_RenderRange range;
     std::filesystem::path folder;
 };
 

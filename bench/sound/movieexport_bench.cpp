@@ -10,20 +10,9 @@
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"
 
-#include "scene/AS_RegisterSceneTypes.h"
 #include "scene/AS_RenderRange.h"
-#include "scene/AS_VectorGraphicLevelObj.h"
-#include "scene/CAnimationSetObj.h"
-#include "scene/CDopeSheetObj.h"
 
-#include "scene/AS_RegisterDrawingTypes.h"
-
-#include "persistence/DB_RegisterPersistenceTypes.h"
-
-#include "platform/UT_Config.h"
-
-#include "tests/scene/SquareDrawing.h"
-#include "tests/support/TestConfig.h"
+#include "tests/scene/SquaresScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -38,42 +27,8 @@ constexpr std::int32_t kHeight = 480;
 constexpr std::int32_t kElements = 10;
 constexpr std::int32_t kFps = 24;
 
-void SetUpOnce() {
-    static const bool done = [] {
-        UT_Config::SetInstance(new TestProductConfig());
-        DB_RegisterPersistenceTypes();
-        AS_RegisterSceneTypes();
-        AS_RegisterDrawingTypes();
-        return true;
-    }();
-    (void)done;
-}
-
-// Ten squares of different sizes and colours, each exposed over all the frames.
-struct BenchScene {
-    BenchScene() {
-        SetUpOnce();
-        project.SetFrameRateAndCameraSize(kFps, kWidth, kHeight);
-        project.CreateDefaultPalette();
-        SetCurrentAnimationSet(&project);
-        scene = project.CreateBaseScene(u"Bench");
-        for (std::int32_t i = 0; i < kElements; ++i) {
-            const auto shade = static_cast<std::uint8_t>(25 * i);
-            const UT_UniqueId color =
-                AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(shade, 255 - shade, 128, i % 2 == 0 ? 255 : 160));
-            auto level = AS_VectorGraphicLevelObj::Create(u"Square", scene->NewLevelId());
-            AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(u"1");
-            cell->SetDrawing(MakeSquareDrawing(color, 120.0 + 90.0 * i));
-            level->SetCells(cell->GetId(), 0, kFrames);
-            (void)scene->AddLevel(std::move(level));
-        }
-        range.AddSceneRange(&project, scene, 0, kFrames - 1);
-    }
-    ~BenchScene() { SetCurrentAnimationSet(nullptr); }
-
-    CAnimationSetObj project;
-    CDopeSheetObj* scene = nullptr;
-    AS_RenderRange range;
+struct BenchScene : SquaresScene {
+    BenchScene() : SquaresScene({kFrames, kFps, kWidth, kHeight, kElements, 120.0, 90.0}) {}
 };
 
 struct NoSettings : MMX_MovieExportComponent {
