@@ -5,6 +5,8 @@
 
 #include "tests/scene/SoundTestSupport.h"
 #include "tests/scene/SquareLevelSupport.h"
+#include "tests/support/ExternalPrograms.h"
+#include "tests/support/FileBytes.h"
 
 #include "scene/AS_RenderRange.h"
 #include "scene/AS_SoundBank.h"
@@ -67,52 +69,10 @@ struct CancellingProgress : UT_Progress {
     int events = 0;
 };
 
-struct ProgramRun {
-    bool ok = false;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs a program found on the path with fixed arguments.
-std::optional<ProgramRun> RunProgram(const QString& program, const QStringList& arguments) {
-    const QString found = QStandardPaths::findExecutable(program);
-    if (found.isEmpty()) return std::nullopt;
-    QProcess process;
-    process.start(found, arguments);
-    ProgramRun run;
-    run.ok = process.waitForFinished(180000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
 QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// "key=value" lines of ffprobe, per stream kind.
 std::map<std::string, std::map<std::string, std::string>> Probe(const std::filesystem::path& movie) {
-    const std::optional<ProgramRun> run = RunProgram(
-        "ffprobe", {"-v", "error", "-count_frames", "-show_entries",
-                    "stream=codec_type,codec_name,width,height,r_frame_rate,nb_read_frames,sample_rate,channels",
-                    Q(movie)});
-    std::map<std::string, std::map<std::string, std::string>> streams;
-    if (!run || !run->ok) return streams;
-    std::map<std::string, std::string> current;
-    for (const QByteArray& line : run->out.split('\n')) {
-        const QString entry = QString::fromUtf8(line).trimmed();
-        if (entry == "[/STREAM]") {
-            streams[current["codec_type"]] = current;
-            current.clear();
-            continue;
-        }
-        const qsizetype equals = entry.indexOf('=');
-        if (equals > 0) current[entry.left(equals).toStdString()] = entry.mid(equals + 1).toStdString();
-    }
-    return streams;
+    return ProbeStreams(movie, "codec_type,codec_name,width,height,r_frame_rate,nb_read_frames,sample_rate,channels");
 }
 
 // Sample frames of the movie's sound, decoded.
@@ -130,7 +90,7 @@ std::vector<std::uint8_t> DecodedPicture(const std::filesystem::path& movie, int
     const std::optional<ProgramRun> run = RunProgram("ffmpeg", {"-v", "error", "-y", "-i", Q(movie), "-vf", filter, "-frames:v", "1",
                                                          "-f", "rawvideo", "-pix_fmt", "rgb24", Q(scratch)});
     if (!run || !run->ok) return {};
-    return ReadBytes(scratch);
+    return ReadFileBytes(scratch);
 }
 
 // The frame of the range as the exporter's video source renders it, as R, G, B bytes.
@@ -166,7 +126,7 @@ std::vector<std::uint8_t> Scaled(const std::vector<std::uint8_t>& rgb, int width
                    "-i", Q(source), "-vf", QString("scale=%1:%2").arg(width).arg(height), "-f", "rawvideo", "-pix_fmt",
                    "rgb24", Q(scratch)});
     if (!run || !run->ok) return {};
-    return ReadBytes(scratch);
+    return ReadFileBytes(scratch);
 }
 
 double Psnr(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
@@ -208,7 +168,7 @@ protected:
         const std::optional<ProgramRun> run =
             RunProgram("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", Q(tone), "synth", "3", "sine", "440", "vol", "0.5"});
         if (!run || !run->ok) return false;
-        MMX_SoundData* sound = project.GetSoundBank()->AddFromMemory(u"tone.wav", ReadBytes(tone));
+        MMX_SoundData* sound = project.GetSoundBank()->AddFromMemory(u"tone.wav", ReadFileBytes(tone));
         if (sound == nullptr) return false;
         auto level = AS_SoundLevel::CreateWithNewContent(u"Tone", scene->NewLevelId());
         if (level->AddClip(sound, 0) <= 0) return false;
@@ -544,7 +504,7 @@ TEST_F(EX_QuickTimeExporterTest, ACancelLeavesNoFileAndTheOldMovieInPlace) {
     EXPECT_GT(progress.events, 0);
     EXPECT_LT(progress.value, 65536);
     EXPECT_EQ(FilesIn(movie.parent_path()), std::vector<std::filesystem::path>{"movie.mov"});
-    EXPECT_EQ(ReadBytes(movie).size(), 9u);
+    EXPECT_EQ(ReadFileBytes(movie).size(), 9u);
 
     const std::filesystem::path sequence = Output("seq/shot.png");
     std::filesystem::create_directories(sequence.parent_path());

@@ -20,6 +20,7 @@
 
 #include "tests/support/ExtensionFileImporter.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestConfig.h"
 #include "tests/support/TestFolder.h"
 
@@ -34,11 +35,6 @@
 #include <vector>
 
 namespace library_test {
-
-inline std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 inline PL_FileSpec SpecOf(const std::filesystem::path& path) { return PL_FileSpec(UT_String(path.u16string())); }
 

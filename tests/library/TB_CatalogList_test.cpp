@@ -26,7 +26,6 @@
 namespace tb_catalog_list_test {
 
 using library_test::LibraryTest;
-using library_test::ReadFileBytes;
 using library_test::SpecOf;
 
 // A settings store of its own, whose global library location is a folder of the test; the

@@ -16,7 +16,6 @@
 namespace tb_plumvale_template_test {
 
 using library_test::LibraryTest;
-using library_test::ReadFileBytes;
 using library_test::SpecOf;
 
 using Bytes = std::vector<std::uint8_t>;

@@ -18,7 +18,6 @@
 namespace tb_template_node_test {
 
 using library_test::LibraryTest;
-using library_test::ReadFileBytes;
 using library_test::SpecOf;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }

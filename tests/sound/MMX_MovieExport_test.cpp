@@ -5,6 +5,8 @@
 #include "tests/scene/SoundTestSupport.h"
 #include "tests/scene/SquareLevelSupport.h"
 #include "tests/sound/MovieMuxer.h"
+#include "tests/support/ExternalPrograms.h"
+#include "tests/support/FileBytes.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
@@ -26,40 +28,6 @@ constexpr std::int32_t kWidth = 160;
 constexpr std::int32_t kHeight = 120;
 constexpr std::uint32_t kSamples = 88200;  // 2 s at 44100 Hz
 
-// Runs a program found on the path with fixed arguments; its standard output, or nothing
-// when it failed.
-std::optional<QByteArray> RunProgram(const QString& program, const QStringList& arguments) {
-    const QString found = QStandardPaths::findExecutable(program);
-    if (found.isEmpty()) return std::nullopt;
-    QProcess process;
-    process.start(found, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return process.readAllStandardOutput();
-}
-
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// "key=value" lines of ffprobe, per stream kind.
-std::map<std::string, std::map<std::string, std::string>> ParseStreams(const QByteArray& text) {
-    std::map<std::string, std::map<std::string, std::string>> streams;
-    std::map<std::string, std::string> current;
-    for (const QByteArray& line : text.split('\n')) {
-        const QString entry = QString::fromUtf8(line).trimmed();
-        if (entry == "[/STREAM]") {
-            streams[current["codec_type"]] = current;
-            current.clear();
-            continue;
-        }
-        const qsizetype equals = entry.indexOf('=');
-        if (equals > 0) current[entry.left(equals).toStdString()] = entry.mid(equals + 1).toStdString();
-    }
-    return streams;
-}
-
 class MovieExportTest : public ProjectTest {
 protected:
     MovieExportTest() { SetCurrentAnimationSet(&project); }
@@ -70,8 +38,9 @@ protected:
 
 TEST_F(MovieExportTest, ASpokenSceneBecomesAMovieWithTheMixersSound) {
     const std::filesystem::path speech = folder.Path() / "speech.wav";
-    if (!RunProgram("espeak-ng", {"-s", "90", "-w", QString::fromStdString(speech.string()),
-                           "The quick brown fox jumps over the lazy dog"}))
+    const std::optional<ProgramRun> spoken = RunProgram(
+        "espeak-ng", {"-s", "90", "-w", PathArgument(speech), "The quick brown fox jumps over the lazy dog"});
+    if (!spoken || !spoken->ok)
         GTEST_SKIP() << "espeak-ng is not available";
     if (QStandardPaths::findExecutable("ffprobe").isEmpty() || QStandardPaths::findExecutable("ffmpeg").isEmpty())
         GTEST_SKIP() << "ffmpeg is not available";
@@ -81,7 +50,7 @@ TEST_F(MovieExportTest, ASpokenSceneBecomesAMovieWithTheMixersSound) {
     CDopeSheetObj* scene = project.CreateBaseScene(u"Spoken");
     const UT_UniqueId red = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(255, 0, 0, 255));
     AddSquareLevel(*scene, red, 300.0, kFrames);
-    MMX_SoundData* voice = project.GetSoundBank()->AddFromMemory(u"speech.wav", ReadBytes(speech));
+    MMX_SoundData* voice = project.GetSoundBank()->AddFromMemory(u"speech.wav", ReadFileBytes(speech));
     ASSERT_NE(voice, nullptr);
     auto level = AS_SoundLevel::CreateWithNewContent(u"Voice", scene->NewLevelId());
     ASSERT_GT(level->AddClip(voice, 0), 0);
@@ -104,12 +73,9 @@ TEST_F(MovieExportTest, ASpokenSceneBecomesAMovieWithTheMixersSound) {
     std::string error;
     ASSERT_TRUE(movie_muxer::WriteMovie(movie, video, audio, kFps, kWidth, kHeight, error)) << error;
 
-    const std::optional<QByteArray> probe =
-        RunProgram("ffprobe", {"-v", "error", "-count_frames", "-show_entries",
-                        "stream=codec_type,codec_tag_string,nb_read_frames,sample_rate,channels,sample_fmt,duration",
-                        QString::fromStdString(movie.string())});
-    ASSERT_TRUE(probe.has_value());
-    auto streams = ParseStreams(*probe);
+    auto streams =
+        ProbeStreams(movie, "codec_type,codec_tag_string,nb_read_frames,sample_rate,channels,sample_fmt,duration");
+    ASSERT_FALSE(streams.empty());
     EXPECT_EQ(streams["video"]["nb_read_frames"], "24");
     EXPECT_EQ(streams["audio"]["sample_rate"], "44100");
     EXPECT_EQ(streams["audio"]["channels"], "2");
@@ -118,9 +84,10 @@ TEST_F(MovieExportTest, ASpokenSceneBecomesAMovieWithTheMixersSound) {
     EXPECT_DOUBLE_EQ(std::stod(streams["audio"]["duration"]), 2.0);
 
     const std::filesystem::path decoded = folder.Path() / "decoded.raw";
-    ASSERT_TRUE(RunProgram("ffmpeg", {"-v", "error", "-y", "-i", QString::fromStdString(movie.string()), "-map", "0:a", "-f",
-                               "s16le", "-acodec", "pcm_s16le", QString::fromStdString(decoded.string())}));
-    const std::vector<std::uint8_t> heard = ReadBytes(decoded);
+    const std::optional<ProgramRun> decode = RunProgram("ffmpeg", {"-v", "error", "-y", "-i", PathArgument(movie), "-map", "0:a",
+                                                                   "-f", "s16le", "-acodec", "pcm_s16le", PathArgument(decoded)});
+    ASSERT_TRUE(decode && decode->ok);
+    const std::vector<std::uint8_t> heard = ReadFileBytes(decoded);
 
     MMX_SoundTrackDataIterator mixer(true, 44100, 16, 2, kFps);
     mixer.AddTracks(tracks);

@@ -5,6 +5,8 @@
 #include "platform/UT_SharePtr.h"
 #include "platform/UT_StringUtils.h"
 
+#include "tests/support/FileBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -86,11 +88,6 @@ private:
 
 #define ASSERT_SOUND_FILES() \
     ASSERT_TRUE(SoundFileFixtures::Get().Failure().empty()) << "cannot make " << SoundFileFixtures::Get().Failure()
-
-inline std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A sound held in memory with the file's bytes under the file's name.
 inline UT_SharePtr<MMX_SoundData> SoundOfFile(const std::filesystem::path& path) {
