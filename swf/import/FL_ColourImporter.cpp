@@ -3,6 +3,8 @@
 #include "swf/flaMovie.h"
 #include "swf/flaStyle.h"
 
+#include "render/canvas/VS_Matrix4.h"
+
 #include "drawing/GR_Color.h"
 
 #include "color/CM_Color.h"
