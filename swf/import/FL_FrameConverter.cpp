@@ -16,9 +16,12 @@
 #include "scene/AS_BaseLevelElement.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_DrawingLevelObj.h"
+#include "scene/AS_PegLevelObj.h"
 #include "scene/CDopeSheetObj.h"
 
 #include "drawing/GR_VectorDrawingObj.h"
+
+#include "functions/CCatmullCurve.h"
 
 #include <algorithm>
 
@@ -85,7 +88,7 @@ FL_FrameConverter::FL_FrameConverter(CDopeSheetObj& scene, FL_FlashImport& impor
     }
     if (m_tracks.empty()) return;
     m_depthTable.ChooseReferenceOrder(movie, frames);
-    m_pegs = std::make_unique<FL_ImportPeg>(m_tracks, m_depthTable);
+    m_pegs = std::make_unique<FL_ImportPeg>(scene, import.GetName(), movie.GetFrameCount(), m_tracks, m_depthTable);
     m_colourTransforms = std::make_unique<FL_ImportColourTrans>(scene, m_tracks, m_depthTable);
 }
 
@@ -164,12 +167,31 @@ void FL_FrameConverter::ApplyColourTransforms() {
 void FL_FrameConverter::ApplyTracks() {
     if (!m_pegs) return;
     for (std::size_t t = 0; t < m_tracks.size(); ++t) {
+        if (m_pegs->NeedsPeg(t)) {
+            // A moving placement is replayed by a peg above the element; a peg that cannot be
+            // made leaves the element without a transform.
+            const std::int32_t pegId = m_pegs->CreatePeg(t);
+            auto* peg = pegId >= 0 ? dynamic_cast<AS_PegLevelObj*>(m_scene.GetLevel(pegId)) : nullptr;
+            if (peg == nullptr) continue;
+            if (C3DFunction* path = peg->GetMotionPath()) {
+                const auto* curve = dynamic_cast<const CCatmullCurve*>(path);
+                FL_SetPathPoints(*path, m_pegs->GetRow(t, FL_ImportPeg::kX), m_pegs->GetRow(t, FL_ImportPeg::kY),
+                                 m_pegs->GetRow(t, FL_ImportPeg::kZ),
+                                 curve != nullptr ? curve->GetVelocityLink() : nullptr);
+            }
+            if (CFunctionBase* scaleX = peg->GetScaleX())
+                FL_SetFunctionValues(*scaleX, m_pegs->GetRow(t, FL_ImportPeg::kScaleX));
+            if (CFunctionBase* scaleY = peg->GetScaleY())
+                FL_SetFunctionValues(*scaleY, m_pegs->GetRow(t, FL_ImportPeg::kScaleY));
+            if (CFunctionBase* rotation = peg->GetRotation())
+                FL_SetFunctionValues(*rotation, m_pegs->GetRow(t, FL_ImportPeg::kRotation));
+            continue;
+        }
         auto* element = dynamic_cast<AS_BaseLevelElement*>(m_scene.GetLevel(m_tracks[t]));
         if (element == nullptr) continue;
-        element->SetOffsetZ(m_pegs->GetDepthValue(t, 0));
-        if (m_pegs->NeedsPeg(t)) continue;
         // A placement that never changes is the element's own position. (Its scales and
         // rotation live on the element's shared peg, which the import's redo does not keep.)
+        element->SetOffsetZ(m_pegs->GetDepthValue(t, 0));
         element->SetOffsetX(m_pegs->GetValue(t, FL_ImportPeg::kX, 0));
         element->SetOffsetY(m_pegs->GetValue(t, FL_ImportPeg::kY, 0));
     }
@@ -177,5 +199,6 @@ void FL_FrameConverter::ApplyTracks() {
 
 void FL_FrameConverter::CollectLevelIds(std::vector<std::int32_t>& ids) const {
     ids.insert(ids.end(), m_tracks.begin(), m_tracks.end());
+    if (m_pegs) ids.insert(ids.end(), m_pegs->GetPegIds().begin(), m_pegs->GetPegIds().end());
     ids.insert(ids.end(), m_effectLevels.begin(), m_effectLevels.end());
 }

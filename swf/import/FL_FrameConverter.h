@@ -59,11 +59,13 @@ public:
 
     void ConvertFrame(const flaFrame& frame, int index, int frameCount, FL_ValueCompactor& compactor,
                       const VS_Matrix4& placementMatrix, DrawingCache& cache);
-    // Gives every track its frame-0 values (its depth value as its z offset).
+    // Gives every track whose placement moves a peg replaying it, and every other track its
+    // frame-0 values (its depth value as its z offset).
     void ApplyTracks();
     // Gives every track whose placements carried a colour transform its effect level.
     void ApplyColourTransforms();
-    // Appends the track ids in track order, then the ids of the effect levels made.
+    // Appends the track ids in track order, then the ids of the pegs, then those of the
+    // effect levels made.
     void CollectLevelIds(std::vector<std::int32_t>& ids) const;
 
     [[nodiscard]] const std::vector<std::int32_t>& GetTracks() const noexcept { return m_tracks; }

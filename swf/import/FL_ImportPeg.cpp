@@ -4,11 +4,34 @@
 
 #include "swf/FL_DepthTable.h"
 
+#include "commands/DC_CreateLevelCommand.h"
+
+#include "scene/AS_CompositionOrder.h"
+#include "scene/CDopeSheetObj.h"
+
+#include "functions/CCatmullCurve.h"
+#include "functions/CFunctionBase.h"
+
+#include "platform/UT_LocalizedString.h"
+
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
+
+namespace {
+constexpr char kPegStringTable[] = "FL_Strings";
+}  // namespace
 
 FL_ImportPeg::FL_ImportPeg(const std::vector<std::int32_t>& tracks, const FL_DepthTable& depths)
     : m_tracks(tracks), m_depths(depths), m_rows(tracks.size()) {}
+
+FL_ImportPeg::FL_ImportPeg(CDopeSheetObj& scene, const UT_String& baseName, int frameCount,
+                           const std::vector<std::int32_t>& tracks, const FL_DepthTable& depths)
+    : m_scene(&scene), m_baseName(baseName), m_frameCount(std::max(frameCount, 0)), m_tracks(tracks),
+      m_depths(depths), m_rows(tracks.size()) {}
+
+FL_ImportPeg::~FL_ImportPeg() = default;
 
 FL_ImportPeg::Values FL_ImportPeg::DecomposeMatrix(const flaMatrix& m, std::int32_t depth,
                                                    const VS_Matrix4& conversion) {
@@ -81,4 +104,61 @@ const std::vector<double>& FL_ImportPeg::GetRow(std::size_t track, Row row) cons
     static const std::vector<double> kNone;
     if (track >= m_rows.size() || row >= kRowCount) return kNone;
     return m_rows[track][row];
+}
+
+std::int32_t FL_ImportPeg::CreatePeg(std::size_t track) {
+    if (m_scene == nullptr || track >= m_tracks.size()) return -1;
+    const UT_String name =
+        m_scene->MakeUniqueLevelName(m_baseName + UT_GetLocalizedString("IDS_FL_PEG", kPegStringTable));
+    std::vector<std::int32_t> ids;
+    std::vector<std::int32_t> contentIds;
+    const std::int32_t length = m_frameCount < 3 ? 2 : m_frameCount;
+    if (DC_CreateLevels(*m_scene, 1, name, kDC_PegLevelKind, length, ids, contentIds) == nullptr || ids.size() != 1)
+        return -1;
+    const std::int32_t pegId = ids.front();
+    m_pegIds.push_back(pegId);
+    if (AS_CompositionOrder* order = m_scene->GetCompositionOrder()) {
+        const std::int32_t pegIndex = order->FindLevelIndex(pegId);
+        if (pegIndex >= 0) {
+            order->SetVisibleAt(pegIndex, false);
+            order->SetExpandedAt(pegIndex, true);
+            // The peg takes the element's place, then the element goes under it.
+            const std::int32_t elementIndex = order->FindLevelIndex(m_tracks[track]);
+            if (elementIndex >= 0) {
+                const std::int32_t parentIndex = order->GetParentIndex(elementIndex);
+                const std::int32_t parentId = parentIndex >= 0 ? order->GetLevelIdAt(parentIndex) : -1;
+                if (parentId >= 0) (void)order->Reparent(pegIndex, order->FindLevelIndex(parentId));
+                (void)order->Reparent(order->FindLevelIndex(m_tracks[track]), order->FindLevelIndex(pegId));
+            }
+        }
+    }
+    return pegId;
+}
+
+void FL_SetPathPoints(C3DFunction& path, const std::vector<double>& x, const std::vector<double>& y,
+                      const std::vector<double>& z, const std::unique_ptr<CFunctionBase>* velocity) {
+    auto* curve = dynamic_cast<CCatmullCurve*>(&path);
+    if (curve == nullptr) return;
+    const std::size_t count = std::min({x.size(), y.size(), z.size()});
+    static thread_local std::vector<C3DPoint> points;  // reused: one buffer for every track
+    points.clear();
+    points.reserve(std::max<std::size_t>(count, 2));
+    for (std::size_t i = 0; i < count; ++i) {
+        C3DPoint point;
+        point.SetX(static_cast<float>(x[i]));
+        point.SetY(static_cast<float>(y[i]));
+        point.SetZ(static_cast<float>(z[i]));
+        points.push_back(point);
+    }
+    if (points.empty()) return;
+    if (points.size() == 1) points.push_back(points.front());
+    curve->SetFromPositions(points, 0, velocity);
+}
+
+void FL_SetFunctionValues(CFunctionBase& function, const std::vector<double>& row) {
+    if (row.empty()) return;
+    std::vector<double> values = row;
+    if (values.size() == 1) values.push_back(values.front());
+    function.BuildFromValues(std::span<const double>(values.data(), values.size()), 0, true);
+    function.SetAllSegmentShapes(0);
 }

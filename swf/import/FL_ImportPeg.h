@@ -3,10 +3,16 @@
 
 #include "render/canvas/VS_Matrix4.h"
 
+#include "platform/UT_String.h"
+
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+class C3DFunction;
+class CDopeSheetObj;
+class CFunctionBase;
 class FL_DepthTable;
 class FL_ValueCompactor;
 
@@ -21,12 +27,19 @@ struct FL_PlacementRecord {
 // y in drawing units, the depth, the signed horizontal scale, the vertical scale and the
 // rotation in degrees, decomposed from each placement's matrix. A track absent from a frame
 // carries its previous values (0 in frame 0); the frame's depth values go to the compactor.
+// A track whose values change gets a peg level above its element that replays them.
 class FL_ImportPeg {
 public:
     enum Row : std::size_t { kX = 0, kY, kZ, kScaleX, kScaleY, kRotation, kRowCount };
     using Values = std::array<double, kRowCount>;
 
+    // A recorder only: it makes no pegs. The track list and depth table must outlive it.
     FL_ImportPeg(const std::vector<std::int32_t>& tracks, const FL_DepthTable& depths);
+    // A recorder that makes its pegs in the scene, named after the base name, lasting the
+    // movie's frames.
+    FL_ImportPeg(CDopeSheetObj& scene, const UT_String& baseName, int frameCount,
+                 const std::vector<std::int32_t>& tracks, const FL_DepthTable& depths);
+    virtual ~FL_ImportPeg();
 
     // The six values of a placement: X = Tx + Sx·tx, Y = Ty + Sy·ty with the conversion's
     // diagonal (Sx, Sy) and translation (Tx, Ty); Z the depth; SY = √(c² + d²); SX = ±√(a² + b²),
@@ -47,8 +60,28 @@ public:
     // The whole row of a track; empty for an unknown track.
     [[nodiscard]] const std::vector<double>& GetRow(std::size_t track, Row row) const;
 
+    // Makes a hidden, expanded peg level named base name + "IDS_FL_PEG" (made unique), lasting
+    // the movie's frames (at least 2), and moves the track's element under it. The peg's id;
+    // -1 when no level could be made.
+    std::int32_t CreatePeg(std::size_t track);
+    // The ids of the pegs made so far, in making order.
+    [[nodiscard]] const std::vector<std::int32_t>& GetPegIds() const noexcept { return m_pegIds; }
+
 private:
+    CDopeSheetObj* m_scene = nullptr;
+    UT_String m_baseName;
+    int m_frameCount = 0;
+    std::vector<std::int32_t> m_pegIds;
     const std::vector<std::int32_t>& m_tracks;
     const FL_DepthTable& m_depths;
     std::vector<std::array<std::vector<double>, kRowCount>> m_rows;  // [track][row][frame]
 };
+
+// Gives a motion path one key point per frame from frame 0 at the rows' positions (as
+// floats), every point a key frame; a single point is doubled so the path has two. The
+// velocity link is the owning peg's. Paths of other kinds are left as they are.
+void FL_SetPathPoints(C3DFunction& path, const std::vector<double>& x, const std::vector<double>& y,
+                      const std::vector<double>& z, const std::unique_ptr<CFunctionBase>* velocity);
+// Gives a function one key per value from frame 0 (a single value doubled), with straight
+// segments between them.
+void FL_SetFunctionValues(CFunctionBase& function, const std::vector<double>& row);

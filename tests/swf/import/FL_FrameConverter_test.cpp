@@ -16,14 +16,18 @@
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_EffectLevel.h"
+#include "scene/AS_PegLevelObj.h"
 #include "scene/FX_ColorTransform.h"
 
+#include "functions/C3DFunction.h"
+#include "functions/C3DFunctionPoint.h"
 #include "functions/CFunctionBase.h"
 #include "scene/AS_DrawingLevelObj.h"
 
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"
 #include "render/views/MMX_RenderDrawingToCanvas.h"
+#include "render/views/MMX_SceneFrameRenderer.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 
 #include "drawing/GR_Color.h"
@@ -47,6 +51,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +72,7 @@ struct Shown {
     std::int32_t depth = 1;
     float dx = 0.0f;
     std::int16_t alpha = flaColorTransform::kUnit;  // the alpha multiplier of the placement
+    float a = 1.0f, b = 0.0f, c = 0.0f, d = 1.0f;      // the placement's scale and rotation terms
 };
 
 // A movie of `shapes` filled squares (each its own colour) showing the listed placements in
@@ -111,7 +117,7 @@ struct Shown {
             flaPlacedObject object;
             object.character = shown.shape == kSprite ? sprite : characters.at(static_cast<std::size_t>(shown.shape));
             object.depth = shown.depth;
-            object.matrix.tx = shown.dx;
+            object.matrix = flaMatrix(shown.a, shown.b, shown.c, shown.d, shown.dx, 0.0f);
             object.colorTransform.Set(256, 256, 256, shown.alpha, 0, 0, 0, 0);
             movie.GetFrame(static_cast<int>(f))->AddObject(object);
         }
@@ -167,13 +173,15 @@ protected:
 TEST_F(FL_FrameConverterTest, TheMostCrowdedFrameSetsTheTracksWhichShareOneDrawingBank) {
     const FL_ImportResult result =
         Import(movieBytes(3, {{{0, 1}}, {{0, 1}, {1, 2}, {2, 3}}, {{1, 2}}}));
-    ASSERT_EQ(result.levelIds.size(), 3u);
+    // Three tracks, then the pegs of those whose depth values change.
+    ASSERT_GE(result.levelIds.size(), 3u);
     EXPECT_EQ(Track(result.levelIds[0]).GetName(), u"movie");
-    for (std::int32_t id : result.levelIds) EXPECT_EQ(Track(id).GetBank(), Track(result.levelIds[0]).GetBank());
+    for (std::size_t t = 0; t < 3; ++t)
+        EXPECT_EQ(Track(result.levelIds[t]).GetBank(), Track(result.levelIds[0]).GetBank());
     // One drawing per shape, in the one bank; frame 1 shows one shape on each track.
     EXPECT_EQ(DrawingCount(Track(result.levelIds[0])), 3u);
     std::set<std::int32_t> shown;
-    for (std::int32_t id : result.levelIds) shown.insert(Track(id).GetDrawingIdAtFrame(1));
+    for (std::size_t t = 0; t < 3; ++t) shown.insert(Track(result.levelIds[t]).GetDrawingIdAtFrame(1));
     EXPECT_EQ(shown.size(), 3u);
     EXPECT_FALSE(shown.contains(-1));
     // The shapes' colours went into one new palette named after the movie.
@@ -226,8 +234,21 @@ TEST_F(FL_FrameConverterTest, DepthsBecomeSmallOrderedValuesAndAnAbsentTrackKeep
     for (int frame = 0; frame < 3; ++frame)
         for (std::size_t t = 0; t < 3; ++t)
             EXPECT_DOUBLE_EQ(pegs->GetDepthValue(t, frame), expected[frame][t]) << frame << " " << t;
+    // The first two tracks' depth values change, so each gets a peg whose path carries them;
+    // the last keeps 2/256 throughout.
     converter.ApplyTracks();
-    EXPECT_DOUBLE_EQ(Track(converter.GetTracks()[1]).GetOffsetZ(), step);
+    std::vector<std::int32_t> ids;
+    converter.CollectLevelIds(ids);
+    ASSERT_EQ(ids.size(), 5u);
+    const auto* peg = dynamic_cast<const AS_PegLevelObj*>(Scene(1).GetLevel(ids[4]));
+    ASSERT_NE(peg, nullptr);
+    ASSERT_NE(peg->GetMotionPath(), nullptr);
+    ASSERT_EQ(peg->GetMotionPath()->GetPoints().size(), 3u);
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_FLOAT_EQ(peg->GetMotionPath()->GetPoint(frame)->GetPosition().z,
+                        static_cast<float>(expected[frame][1]));
+    EXPECT_DOUBLE_EQ(Track(converter.GetTracks()[1]).GetOffsetZ(), 0.0);
+    EXPECT_DOUBLE_EQ(Track(converter.GetTracks()[2]).GetOffsetZ(), 2 * step);
 }
 
 TEST_F(FL_FrameConverterTest, APlacedSpriteContributesTheShapesOfItsFrameNotItself) {
@@ -299,7 +320,7 @@ TEST_F(FL_FrameConverterTest, ACancelWhileReadingConvertsTheFramesRead) {
     EXPECT_GT(read, 0);
     EXPECT_LT(read, 40);
     const FL_ImportResult result = import.Convert(*movie);
-    ASSERT_EQ(result.levelIds.size(), 1u);
+    ASSERT_GE(result.levelIds.size(), 1u);  // the track, and its peg when the shape moves
     EXPECT_EQ(Track(result.levelIds[0]).GetExposureCount(), read);
 }
 
@@ -468,9 +489,9 @@ TEST_F(FL_FrameConverterTest, AnUnchangingPlacementIsTheElementsOwnTransform) {
     std::vector<std::vector<Shown>> frames;
     for (int i = 0; i < 3; ++i) frames.push_back({{0, 1, 0.1f}, {1, 2, 0.05f * static_cast<float>(i)}});
     const FL_ImportResult result = Import(movieBytes(2, frames));
-    ASSERT_EQ(result.levelIds.size(), 2u);
+    ASSERT_EQ(result.levelIds.size(), 3u);  // two tracks and the moving one's peg
     // A shape placed alike in every frame has its placement in its drawing.
-    for (std::int32_t id : result.levelIds) {
+    for (std::int32_t id : {result.levelIds[0], result.levelIds[1]}) {
         const AS_DrawingLevelObj& track = Track(id);
         EXPECT_DOUBLE_EQ(track.GetScaleFactorX(), 1.0);
         EXPECT_DOUBLE_EQ(track.GetScaleFactorY(), 1.0);
@@ -478,6 +499,152 @@ TEST_F(FL_FrameConverterTest, AnUnchangingPlacementIsTheElementsOwnTransform) {
     }
     EXPECT_DOUBLE_EQ(Track(result.levelIds[0]).GetOffsetX(), 0.0);
     EXPECT_DOUBLE_EQ(Track(result.levelIds[1]).GetOffsetX(), 0.0);  // moving: left to its peg
+}
+
+TEST_F(FL_FrameConverterTest, AMovingPlacementGetsAHiddenExpandedPegThatReplaysIt) {
+    // Shape 0 sits still; shape 1 moves right, turns and grows over 5 frames.
+    std::vector<std::vector<Shown>> frames;
+    for (int i = 0; i < 5; ++i) {
+        const double angle = 0.3 * i;
+        const auto scale = static_cast<float>(1.0 + 0.25 * i);
+        const auto cosine = static_cast<float>(std::cos(angle)) * scale;
+        const auto sine = static_cast<float>(std::sin(angle)) * scale;
+        frames.push_back({{0, 1, 0.1f}, {1, 2, 0.05f * static_cast<float>(i), 256, cosine, sine, -sine, cosine}});
+    }
+    const Bytes bytes = movieBytes(2, frames);
+    FL_FlashImport import(u"spin", Scene(1), nullptr);
+    std::unique_ptr<flaMovie> movie = Read(import, bytes);
+    ASSERT_NE(movie, nullptr);
+    FL_ColourImporter colours(*movie, Scene(1).GetPaletteList(), u"spin", 1);
+    const VS_Matrix4 matrix = FL_FlashImport::MakeImportMatrix(movie->GetAspect());
+    FL_FrameConverter converter(Scene(1), import, *movie, colours, matrix);
+    FL_FrameConverter::DrawingCache cache;
+    for (int i = 0; i < movie->GetFrameCount(); ++i) {
+        FL_ValueCompactor compactor;
+        converter.ConvertFrame(*movie->GetFrame(i), i, movie->GetFrameCount(), compactor, matrix, cache);
+        compactor.Compact();
+    }
+    converter.ApplyTracks();
+    std::vector<std::int32_t> ids;
+    converter.CollectLevelIds(ids);
+    ASSERT_EQ(ids.size(), 3u);
+    const auto* peg = dynamic_cast<AS_PegLevelObj*>(Scene(1).GetLevel(ids[2]));
+    ASSERT_NE(peg, nullptr);
+    EXPECT_EQ(peg->GetName(), u"spin" + UT_GetLocalizedString("IDS_FL_PEG", "FL_Strings"));
+    EXPECT_EQ(peg->GetPassLength(), 5);
+
+    AS_CompositionOrder& order = Order(1);
+    const std::int32_t pegIndex = order.FindLevelIndex(peg->GetId());
+    ASSERT_GE(pegIndex, 0);
+    EXPECT_FALSE(order.IsVisibleAt(pegIndex));
+    EXPECT_TRUE(order.IsExpandedAt(pegIndex));
+    EXPECT_EQ(order.GetParentIndex(order.FindLevelIndex(converter.GetTracks()[1])), pegIndex);
+    EXPECT_EQ(order.GetParentIndex(order.FindLevelIndex(converter.GetTracks()[0])), -1);
+
+    // The peg's path, scales and rotation give back the placements' decomposed values.
+    const FL_ImportPeg& recorder = *converter.GetPegRecorder();
+    C3DFunction* path = peg->GetMotionPath();
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(path->GetPoints().size(), 5u);
+    for (int f = 0; f < 5; ++f) {
+        SCOPED_TRACE(f);
+        const double frame = static_cast<double>(f);
+        const C3DPoint at = path->Evaluate(frame);
+        EXPECT_NEAR(at.x, recorder.GetValue(1, FL_ImportPeg::kX, f), 1e-2);
+        EXPECT_NEAR(at.y, recorder.GetValue(1, FL_ImportPeg::kY, f), 1e-2);
+        EXPECT_NEAR(peg->GetScaleX()->Evaluate(frame), recorder.GetValue(1, FL_ImportPeg::kScaleX, f), 1e-4);
+        EXPECT_NEAR(peg->GetScaleY()->Evaluate(frame), 1.0 + 0.25 * f, 1e-3);
+        EXPECT_NEAR(peg->GetRotation()->Evaluate(frame), recorder.GetValue(1, FL_ImportPeg::kRotation, f), 1e-4);
+        // R = -atan2(c, d) with c = -sin: the stored fixed-point terms round the angle a little.
+        EXPECT_NEAR(peg->GetRotation()->Evaluate(frame), 0.3 * f * 180.0 / std::numbers::pi, 1e-2);
+        EXPECT_EQ(peg->GetRotation()->GetKeys().size(), 5u);
+    }
+    // Halfway between two keys the rotation runs straight.
+    EXPECT_NEAR(peg->GetRotation()->Evaluate(1.5), 0.45 * 180.0 / std::numbers::pi, 1e-2);
+}
+
+TEST_F(FL_FrameConverterTest, AOneFrameMovieMakesAPegOfTwoFramesWithTwoEqualPoints) {
+    const Bytes bytes = movieBytes(1, {{{0, 1, 0.2f}}});
+    FL_FlashImport import(u"still", Scene(1), nullptr);
+    std::unique_ptr<flaMovie> movie = Read(import, bytes);
+    ASSERT_NE(movie, nullptr);
+    FL_ColourImporter colours(*movie, Scene(1).GetPaletteList(), u"still", 1);
+    const VS_Matrix4 matrix = FL_FlashImport::MakeImportMatrix(movie->GetAspect());
+    FL_FrameConverter converter(Scene(1), import, *movie, colours, matrix);
+    ASSERT_EQ(converter.GetTracks().size(), 1u);
+    FL_ImportPeg pegs(Scene(1), u"still", 1, converter.GetTracks(), converter.GetDepthTable());
+    FL_ValueCompactor compactor;
+    FL_FrameConverter::DrawingCache cache;
+    converter.ConvertFrame(*movie->GetFrame(0), 0, 1, compactor, matrix, cache);
+    pegs.RecordFrame({{1, flaMatrix(1.0f, 0.0f, 0.0f, 1.0f, 0.2f, 0.0f)}}, 0, compactor, matrix);
+    compactor.Compact();
+    EXPECT_FALSE(pegs.NeedsPeg(0));
+    // A second peg of the same name is made unique.
+    const std::int32_t first = pegs.CreatePeg(0);
+    const std::int32_t second = pegs.CreatePeg(0);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(pegs.GetPegIds(), (std::vector<std::int32_t>{first, second}));
+    EXPECT_NE(Scene(1).GetLevel(first)->GetName(), Scene(1).GetLevel(second)->GetName());
+    const auto* peg = dynamic_cast<AS_PegLevelObj*>(Scene(1).GetLevel(first));
+    ASSERT_NE(peg, nullptr);
+    EXPECT_EQ(peg->GetPassLength(), 2);
+    FL_SetPathPoints(*peg->GetMotionPath(), pegs.GetRow(0, FL_ImportPeg::kX), pegs.GetRow(0, FL_ImportPeg::kY),
+                     pegs.GetRow(0, FL_ImportPeg::kZ), nullptr);
+    ASSERT_EQ(peg->GetMotionPath()->GetPoints().size(), 2u);
+    const C3DPoint a = peg->GetMotionPath()->GetPoint(0)->GetPosition();
+    const C3DPoint b = peg->GetMotionPath()->GetPoint(1)->GetPosition();
+    EXPECT_FLOAT_EQ(a.x, b.x);
+    EXPECT_FLOAT_EQ(a.x, static_cast<float>(pegs.GetValue(0, FL_ImportPeg::kX, 0)));
+    EXPECT_FLOAT_EQ(a.y, b.y);
+    FL_SetFunctionValues(*peg->GetScaleX(), pegs.GetRow(0, FL_ImportPeg::kScaleX));
+    EXPECT_EQ(peg->GetScaleX()->GetKeys().size(), 2u);
+    // The recorder alone makes no pegs.
+    FL_ImportPeg recorderOnly(converter.GetTracks(), converter.GetDepthTable());
+    EXPECT_EQ(recorderOnly.CreatePeg(0), -1);
+}
+
+// Undo takes the pegs away with their elements; redo brings back the same scene.
+TEST_F(FL_FrameConverterTest, AnImportWithPegsIsUndoneAndRedoneAsOneStep) {
+    std::vector<std::vector<Shown>> frames;
+    for (int i = 0; i < 4; ++i) frames.push_back({{0, 1, 0.05f * static_cast<float>(i)}});
+    const Bytes bytes = movieBytes(1, frames);
+    const std::vector<std::uint8_t> before = OrderBytes(Order(1));
+    FL_FlashImportCommand command(bytes.data(), static_cast<std::uint32_t>(bytes.size()), u"slide.swf", Scene(1),
+                                  *project, nullptr);
+    std::unique_ptr<UT_Command> undo = command.Execute();
+    ASSERT_NE(undo, nullptr);
+    const UT_String pegName = u"slide" + UT_GetLocalizedString("IDS_FL_PEG", "FL_Strings");
+    ASSERT_NE(Scene(1).FindLevelByName(pegName), nullptr);
+    const std::vector<std::uint8_t> after = State();
+    History().Record(std::move(undo), u"Import");
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(OrderBytes(Order(1)), before);
+    EXPECT_EQ(Scene(1).FindLevelByName(pegName), nullptr);
+    EXPECT_EQ(Scene(1).FindLevelByName(u"slide"), nullptr);
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(State(), after);
+}
+
+// An imported movie shows through the scene's camera: still and moving shapes alike.
+TEST_F(FL_FrameConverterTest, AnImportedMovieShowsThroughTheCamera) {
+    std::vector<std::vector<Shown>> frames;
+    for (int i = 0; i < 3; ++i) frames.push_back({{0, 1, 0.0f}, {1, 2, 0.02f * static_cast<float>(i)}});
+    const FL_ImportResult result = Import(movieBytes(2, frames));
+    ASSERT_EQ(result.levelIds.size(), 3u);
+    SR_BitMapCanvasQImage canvas;
+    SR_BitMapRenderer renderer{true, true, false, false, true, true, false};
+    MMX_SceneFrameRenderer scene;
+    ASSERT_TRUE(scene.Setup(true, 200, 150, &canvas, nullptr, &renderer, 32));
+    scene.SetScene(&Scene(1));
+    scene.RenderFrame(0);
+    const QImage image = canvas.GetImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = image.pixel(0, 0);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != background) ++ink;
+    EXPECT_GT(ink, 0);
 }
 
 TEST_F(FL_FrameConverterTest, ColourTransformsBecomeOneEffectLevelAboveTheirElement) {
