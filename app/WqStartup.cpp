@@ -30,6 +30,7 @@
 #include "sceneplanning/SP_SelectionMgrObservable.h"
 #include "sound/MMX_AudioSoundService.h"
 #include "sound/MMX_CreateSoundDataIterator.h"
+#include "sound/editor/SE_SoundLevelEditor.h"
 #include "swf/import/FL_FlashMovieImporter.h"
 #include "timeline/TL_PasteSpecialDlg.h"
 #include "tools/drawing/DT_DrawingTools.h"
@@ -113,6 +114,7 @@ void WqStartup() {
              state().sounds->Install();
          },
          [] { state().sounds.reset(); });
+    step("sound level editor", SE_InstallSoundLevelEditor, SE_UninstallSoundLevelEditor);
     step("lip-sync recogniser", LipsyncInstallRecogniser, [] { (void)LipsyncSetRecognizer(nullptr); });
     step(
         "memory budget",

@@ -18,11 +18,14 @@ SE_EditSoundLevelCmd::SE_EditSoundLevelCmd(CAnimationSetObj* project, const AS_C
 bool SE_EditSoundLevelCmd::Edit(std::uint32_t barColour) {
     const EditHandler& edit = editHandler();
     if (!edit) return false;
-    m_undo = edit(m_project, m_cell, m_sceneNumber, barColour, m_progress);
-    return m_undo != nullptr;
+    m_change = edit(m_project, m_cell, m_sceneNumber, barColour, m_progress);
+    return m_change != nullptr;
 }
 
-std::unique_ptr<UT_Command> SE_EditSoundLevelCmd::Execute() { return std::move(m_undo); }
+std::unique_ptr<UT_Command> SE_EditSoundLevelCmd::Execute() {
+    std::unique_ptr<UT_Command> change = std::move(m_change);
+    return change != nullptr ? change->Execute() : nullptr;
+}
 
 SE_EditSoundLevelCmd::EditHandler SE_EditSoundLevelCmd::SetEditHandler(EditHandler handler) {
     return std::exchange(editHandler(), std::move(handler));

@@ -42,8 +42,9 @@ TEST(SE_EditSoundLevelCmd, TheEditorsChangeIsHandedOverOnce) {
     std::unique_ptr<UT_Command> undo = command.Execute();
     ASSERT_NE(undo, nullptr);
     EXPECT_EQ(command.Execute(), nullptr);
+    EXPECT_EQ(runs, 1) << "the edit is made when the command runs";
     (void)undo->Execute();
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(runs, 2);
 }
 
 }  // namespace se_edit_sound_level_cmd_tests
