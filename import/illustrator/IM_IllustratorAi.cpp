@@ -20,11 +20,13 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -34,6 +36,12 @@ constexpr std::string_view kEndGradient = "%AI5_EndGradient";
 
 // The low eight bits of v * 255 truncated toward zero (0 for what is not a finite number).
 std::uint8_t StopByte(float value) noexcept { return IM_AiParser::ToByte(value); }
+
+// The value rounded to a float; values beyond the float range are held at its ends.
+float AsFloat(double value) noexcept {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    return static_cast<float>(std::isnan(value) ? value : std::clamp(value, -kMax, kMax));
+}
 
 UT_String GradientKey(const std::string& name) {
     return UT_String(QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())).toStdU16String());
@@ -109,7 +117,7 @@ std::int32_t IM_IllustratorAi::ReadBody(const PL_FileSpec& file, const std::stri
 }
 
 GR_Point2d IM_IllustratorAi::ToDrawingSpace(double x, double y) noexcept {
-    return {static_cast<float>((x - kPageOriginX) * kScale), static_cast<float>((y - kPageOriginY) * kScale)};
+    return {AsFloat((x - kPageOriginX) * kScale), AsFloat((y - kPageOriginY) * kScale)};
 }
 
 void IM_IllustratorAi::BeginPath(float x, float y) {

@@ -27,7 +27,7 @@ class IllustratorAiTest : public CommandTest {
 protected:
     IllustratorAiTest()
         : m_palette(std::make_unique<IM_ColorPalette>(u"Import", Scene(1).GetPaletteList(), &History())),
-          m_reader(AS_CellIterator(), {}, project) {
+          m_reader(AS_CellIterator(), {}, project.get()) {
         m_reader.SetColorPalette(m_palette.get());
     }
 
