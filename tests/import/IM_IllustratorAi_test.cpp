@@ -97,7 +97,8 @@ TEST_F(IllustratorAiTest, PaintOperatorsAndBodyEnds) {
         {"100 100 m 200 100 l 0 0 0 1 k f\n%%PageTrailer\n", 1, 0},               // colour inside the path
         {"100 100 m 200 100 l 5 Bb f\n%%PageTrailer\n", 1, 0},                     // number before "Bb"
         {"100 100 m f\n%%PageTrailer\n100 100 m f\n", 0, 1},                       // nothing after the trailer
-        {"%AI5_BeginLayer\n(x) Lb\n100 100 m f\nLB\n%AI5_EndLayer--\n%%PageTrailer\n", 0, 1},
+        {"%AI5_BeginLayer\n0 1 1 1 0 0 0 79 128 255 Lb\n(Layer 1) Ln\n100 100 m f\nLB\n%AI5_EndLayer--\n%%PageTrailer\n", 0, 1},
+        {"%AI5_BeginLayer\n(Layer 1) Lb\n%%PageTrailer\n", 1, 0},                   // a layer tag without its operator
         {"1 2 3 4 5 k\n%%PageTrailer\n", 1, 0},
         {"(junk) 1 w *u 100 100 m F *U\n%%PageTrailer\n", 0, 1},
     };
@@ -114,7 +115,8 @@ TEST_F(IllustratorAiTest, PaintOperatorsAndBodyEnds) {
 }
 
 TEST_F(IllustratorAiTest, ColourOperatorsMatchPaletteColours) {
-    ASSERT_EQ(Read("0.5 g 0.5 G 1 0 0 0 (Cyan) 0.5 k 0.2 0.4 0.6 Xa 1 1 1 1 (Spot) 0 1 K\n%%PageTrailer\n"), 0);
+    // One operator a line: a string runs to the last closing bracket of its line.
+    ASSERT_EQ(Read("0.5 g 0.5 G\n1 0 0 0 (Cyan) 0.5 k 0.2 0.4 0.6 Xa\n1 1 1 1 (Spot) 0 1 K\n%%PageTrailer\n"), 0);
     const auto& entries = m_palette->GetEntries();
     ASSERT_EQ(entries.size(), 4U);
     EXPECT_EQ(entries[0].cmyk, IM_CMYK(0, 0, 0, 127));
@@ -250,7 +252,7 @@ TEST_F(IllustratorAiTest, BrokenGradientsLeaveTheFillUnchanged) {
         {"style 3", "%AI5_BeginGradient: (G)\n(G) 0 1 Bd\n0 0 0 0 3 50 0 %_Bs\n%AI5_EndGradient\n", 0},
         {"end of file", "%AI5_BeginGradient: (G)\n(G) 0 5 Bd\n1 0 50 0 %_Bs\n", 0},
         {"not in the file", "", 0},
-        {"too few numbers", "%AI5_BeginGradient: (G)\n(G) 0 1 Bd\n0 0 0 1 %_Bs\n%AI5_EndGradient\n", 0},
+        {"too few numbers", "%AI5_BeginGradient: (G)\n(G) 0 1 Bd\n0 0 0 1 50 0 %_Bs\n%AI5_EndGradient\n", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
