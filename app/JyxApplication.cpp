@@ -35,6 +35,7 @@
 #include "gui/RUX_ViewParser.h"
 #include "gui/styled/ZUL_NamedActions.h"
 #include "gui/styled/ZUL_WidgetBuilder.h"
+#include "library/TB_CatalogList.h"
 #include "panels/CUI_ColorPreview.h"
 #include "panels/CUI_ColorSampling.h"
 #include "panels/CUI_FavoriteColor.h"
@@ -181,6 +182,9 @@ public:
     void BeginDocumentSave() override { m_application.TakeOutBackground(); }
     void EndDocumentSave() override { m_application.PutBackBackground(); }
     void UpdateWindowTitle() override { m_application.UpdateWindowTitle(); }
+    // The global catalogues open with a new or opened project and close with it.
+    void ReloadLibrary() override { TB_OpenGlobalCatalogs(); }
+    void ResetLibrary() override { TB_CloseCatalogs(); }
     PL_FileSpec GetSaveFileName(const UT_String& startFolder, const UT_String& defaultName, const UT_String& filter,
                                 const UT_String& extension, const UT_String&, const UT_String& title) override {
         PL_FileSpec path;

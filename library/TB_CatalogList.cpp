@@ -250,6 +250,8 @@ std::vector<PL_FileSpec> TB_ScanGlobalCatalogFiles() {
 
 void TB_OpenGlobalCatalogs() {
     for (const PL_FileSpec& path : TB_ScanGlobalCatalogFiles()) {
+        // A catalogue already open stays as it is: a second copy would register its nodes twice.
+        if (TB_CatalogList::Instance().HasCatalogInFolder(path)) continue;
         if (TB_CatalogList::Instance().Open(path, true) != nullptr) continue;
         const UT_String text =
             path.IsSet()

@@ -62,8 +62,8 @@ private:
 void TB_SaveCatalogList();
 // Closes every catalogue (with the project).
 void TB_CloseCatalogs();
-// Opens the catalogue files found in the global library folder; each that cannot be opened
-// is reported and skipped.
+// Opens the catalogue files found in the global library folder that are not open yet; each
+// that cannot be opened is reported and skipped.
 void TB_OpenGlobalCatalogs();
 // The "*.kxc" files in the sub-folders of the global library folder; none when global
 // catalogues are off (configuration flag 48) or the folder is not readable.

@@ -5,6 +5,7 @@
 #include "library/TB_CatalogRootNode.h"
 #include "library/TB_PlumvaleTemplate.h"
 
+#include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_MediaManager.h"
 #include "scene/AS_MediaObj.h"
 #include "scene/CAnimationSetObj.h"
@@ -131,12 +132,19 @@ std::unique_ptr<UT_Command> TB_RenameNodeCommand::Execute() {
     const UT_String kept = node->GetName();
     (void)node->Rename(m_newName);
     if (m_selector != nullptr && isCatalog(*node)) m_selector->NodeChanged(node, m_nodeId);
-    if (dynamic_cast<TB_PlumvaleTemplate*>(node) != nullptr) {
-        // A template opened as a scene names that scene after itself.
-        AS_MediaManager* media = GetCurrentMediaManager();
-        if (AS_MediaObj* opened = media != nullptr ? media->FindByKey(m_nodeId) : nullptr;
-            opened != nullptr && opened->GetScene() != nullptr)
+    if (auto* plumvaleTemplate = dynamic_cast<TB_PlumvaleTemplate*>(node)) {
+        // A template opened as a scene names that scene after itself, and says so.
+        AS_MediaObj* opened = plumvaleTemplate->GetMedia(false, false);
+        if (opened == nullptr) {
+            AS_MediaManager* media = GetCurrentMediaManager();
+            opened = media != nullptr ? media->FindByKey(m_nodeId) : nullptr;
+        }
+        if (opened != nullptr && opened->GetScene() != nullptr) {
             opened->NameEmbeddedScene();
+            if (AS_DopeSheetNotifProxy* broadcaster = GetCurrentNotifProxy())
+                broadcaster->NotifySceneChange(nullptr, AS_DopeSheetUpdateData::kCodeTemplateNodeRenamed,
+                                               opened->GetScene());
+        }
     }
     if (m_list != nullptr && !m_catalogId.IsZero()) m_list->NodeChanged(m_catalogId, m_nodeId);
     return std::make_unique<TB_RenameNodeCommand>(m_nodeId, kept, m_list, m_selector, m_sceneNumber);

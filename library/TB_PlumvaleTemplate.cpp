@@ -3,10 +3,12 @@
 
 #include "library/TB_TemplateFile.h"
 
+#include "commands/DD_CellItrDragAdapter.h"
 #include "commands/DD_DragFileDescriptor.h"
 #include "commands/DD_DragObject.h"
 #include "commands/DD_DragObjectDataList.h"
 #include "commands/DD_ExtractDragContents.h"
+#include "scene/AS_CellIterator.h"
 #include "scene/AS_MediaManager.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/DD_DragDataStore.h"
@@ -107,6 +109,56 @@ TB_PlumvaleTemplate::TB_PlumvaleTemplate(TB_Node* parent, const UT_String& name,
 void TB_PlumvaleTemplate::Load(DB_Archive& archive) {
     TB_TemplateNode::Load(archive);
     if (archive.IsCopyMode()) (void)ParseHead();
+}
+
+void TB_PlumvaleTemplate::Store(DB_Archive& archive) {
+    // Changes made to the template's scene are saved, and an older template open as a scene
+    // is written at the current version.
+    if (HoldsScene()) RebuildFromMedia();
+    TB_TemplateNode::Store(archive);
+}
+
+void TB_PlumvaleTemplate::LoadData() {
+    if (HoldsScene()) RebuildFromMedia();
+    else TB_TemplateNode::LoadData();
+}
+
+bool TB_PlumvaleTemplate::HoldsScene() const noexcept { return m_media && m_media->GetScene() != nullptr; }
+
+AS_MediaObj* TB_PlumvaleTemplate::GetMedia(bool create, bool load) {
+    if (!m_media && create) {
+        AS_MediaManager* manager = GetCurrentMediaManager();
+        if (manager != nullptr) m_media = UT_SharePtr<AS_MediaObj>(manager->GetOrCreateForTemplate(*this));
+    }
+    if (!m_media) return nullptr;
+    if (load && m_media->EnsureLoaded() != nullptr) {
+        // The scene is now the source of the template.
+        DropContent();
+    }
+    return m_media.Get();
+}
+
+void TB_PlumvaleTemplate::RebuildFromMedia() {
+    AS_CellIterator cells;
+    if (!m_media || !m_media->ResetCellIterator(cells)) return;
+    cells.SelectAll(true);
+    const DD_CellItrDragAdapter drag(cells, DS_CellCopyOptions());
+    const DD_DragContents parts = DD_ExtractDragContents(drag);
+    if (parts.levels == nullptr || parts.levelDescriptors == nullptr) return;
+    auto* fileList = dynamic_cast<DD_DragBmpList*>(drag.GetDataObject());
+    m_versionText = kTB_TemplateVersionText;
+    m_version = kTB_TemplateVersion;
+    WriteContent(*parts.levelDescriptors, *parts.levels, fileList);
+}
+
+void TB_PlumvaleTemplate::WriteContent(DD_DragLevelDescriptorList& levelDescriptors, DD_DragLevelList& levels,
+                                       DD_DragBmpList* fileList) {
+    auto content = std::make_unique<DD_DragDataStore>();
+    content->GetArchive().SetVersion(kTB_TemplateVersion);
+    TB_WriteTemplateData(content->GetArchive(), kTB_TemplateTag, m_copyright, m_author, m_versionText,
+                         levelDescriptors, levels, fileList);
+    TakeContent(std::move(content));
+    if (fileList != nullptr) m_attachedFiles = fileList->GetFiles();
 }
 
 std::unique_ptr<TB_Node> TB_PlumvaleTemplate::Clone() {
@@ -213,12 +265,7 @@ void TB_PlumvaleTemplate::BuildFromDrag(const DD_DragObject& drag) {
     m_copyright = PR_Preferences::ReadString(kTB_PreferenceGroup, u"copyright", UT_String());
     m_versionText = kTB_TemplateVersionText;
     m_version = kTB_TemplateVersion;
-    auto content = std::make_unique<DD_DragDataStore>();
-    content->GetArchive().SetVersion(kTB_TemplateVersion);
-    TB_WriteTemplateData(content->GetArchive(), kTB_TemplateTag, m_copyright, m_author, m_versionText,
-                         *parts.levelDescriptors, *parts.levels, fileList);
-    TakeContent(std::move(content));
-    if (fileList != nullptr) m_attachedFiles = fileList->GetFiles();
+    WriteContent(*parts.levelDescriptors, *parts.levels, fileList);
 }
 
 void TB_PlumvaleTemplate::ReadContents(std::unique_ptr<DD_DragLevelList>& levels,
@@ -240,7 +287,9 @@ void TB_PlumvaleTemplate::ReadContents(std::unique_ptr<DD_DragLevelList>& levels
         }
     }
     version = m_version;
-    ReleaseData();
+    // A template open as a scene keeps no content of its own: the scene is its source.
+    if (HoldsScene()) DropContent();
+    else ReleaseData();
 }
 
 std::unique_ptr<DD_DragObject> TB_PlumvaleTemplate::CreateDragParts(DD_DragLevelList*& levels,

@@ -1,6 +1,7 @@
 #pragma once
 #include "library/TB_TemplateNode.h"
 
+#include "platform/UT_SharePtr.h"
 #include "platform/UT_String.h"
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 
+class AS_MediaObj;
 class DD_DragBmpList;
 class DD_DragLevelDescriptorList;
 class DD_DragLevelList;
@@ -39,6 +41,11 @@ public:
 
     // As the item node; in copy mode the head is parsed after loading.
     void Load(DB_Archive& archive) override;
+    // A template open as a scene is first rebuilt from it (an older one is so written at the
+    // current version). Then as the item node.
+    void Store(DB_Archive& archive) override;
+    // A template open as a scene is rebuilt from it; otherwise the data file is read.
+    void LoadData() override;
 
     [[nodiscard]] std::unique_ptr<TB_Node> Clone() override;
     [[nodiscard]] std::unique_ptr<DD_DragFileDescriptor> CreateFileDescriptor() const override;
@@ -55,6 +62,14 @@ public:
     // Reads the author, copyright, version and attached files from the content's head; false
     // (version 0) without content or with an invalid head.
     bool ParseHead();
+    // The template opened as a scene of the project: the media object it keeps, else (create
+    // set) one the project's media manager makes for it; with load set its scene is loaded,
+    // after which the scene is the template's source and the in-memory content is dropped.
+    // Null when there is none.
+    AS_MediaObj* GetMedia(bool create, bool load);
+    // The whole scene of the media object written as the content (version 58, "v4.5"); the
+    // attached files become those of the scene's file list. Nothing without a scene.
+    void RebuildFromMedia();
     // Writes the drag's levels, descriptors and file list as the content.
     void BuildFromDrag(const DD_DragObject& drag);
     // The two lists and the file list of the content (each null when not there), and the
@@ -75,10 +90,16 @@ public:
 private:
     // Author and copyright of the head need the content read once.
     void EnsureHeadInfo() const;
+    // The media object is there and has its scene loaded.
+    [[nodiscard]] bool HoldsScene() const noexcept;
+    // The two lists and the file list written as the content with this template's head.
+    void WriteContent(DD_DragLevelDescriptorList& levelDescriptors, DD_DragLevelList& levels,
+                      DD_DragBmpList* fileList);
 
     UT_String m_author;
     UT_String m_copyright;
     std::string m_versionText;
     std::int32_t m_version = 58;
     std::map<UT_String, UT_String> m_attachedFiles;
+    UT_SharePtr<AS_MediaObj> m_media;  // the template opened as a scene; null until asked for
 };

@@ -38,7 +38,7 @@ public:
     [[nodiscard]] virtual std::unique_ptr<DD_DragObject> CreateDragObject() const;
 
     // Reads the data file into memory unless the content is there or unavailable.
-    void LoadData();
+    virtual void LoadData();
     // Writes the content to the file at path; false, after a warning, when it cannot.
     [[nodiscard]] virtual bool WriteDataFile(const PL_FileSpec& path);
     // Reads the whole file as the content; false when it cannot.

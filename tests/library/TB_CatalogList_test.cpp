@@ -320,6 +320,7 @@ TEST_F(TB_CatalogListTest, TheGlobalCataloguesAreFoundOpenedAndWritableOnlyInThe
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found.front().GetFileName(true), u"Catalog 1.kxc");
     TB_OpenGlobalCatalogs();
+    TB_OpenGlobalCatalogs();  // with the next project: what is open stays open, once
     ASSERT_EQ(TB_CatalogList::Instance().GetRoots().size(), 1u);
     TB_CatalogRootNode& opened = *TB_CatalogList::Instance().GetRoots().front();
     EXPECT_FALSE(opened.IsReadOnly());

@@ -4,7 +4,13 @@
 #include "library/TB_NodeCommands.h"
 #include "library/TB_TemplateFile.h"
 
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_DopeSheetObserverInterface.h"
+#include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_MediaManager.h"
+#include "scene/CDopeSheetObj.h"
+
+#include "color/CM_PaletteList.h"
 
 #include <stdexcept>
 
@@ -164,6 +170,37 @@ TEST_F(TB_NodeCommandsTest, RenamingAnsweredWithTheKeptNameAlsoWhenNothingChange
     (void)TB_RenameNodeCommand(trees.GetId(), u"Woods", &browser, &browser, 1).Execute();
     EXPECT_EQ(trees.GetName(), u"Woods");
     EXPECT_EQ(browser.log.front(), "tree changed " + IdText(trees.GetId()) + " " + IdText(trees.GetId()));
+}
+
+// The scene changes announced, as (code, scene).
+class SceneChanges : public AS_DopeSheetObserverInterface {
+public:
+    void Update(const AS_DopeSheetUpdateData& data) override { heard.emplace_back(data.code, data.scene); }
+    std::vector<std::pair<std::int32_t, CDopeSheetObj*>> heard;
+};
+
+TEST_F(TB_NodeCommandsTest, RenamingATemplateOpenAsASceneNamesThatSceneAndAnnouncesIt) {
+    TB_PlumvaleTemplate& oak = AddItem<TB_PlumvaleTemplate>(*root, u"Oak.kwy", kTemplateBytes);
+    SceneChanges changes;
+    project.GetNotifProxy()->AddObserver(&changes);
+    // Not open as a scene: nothing to name or announce.
+    (void)TB_RenameNodeCommand(oak.GetId(), u"Elm", &browser, &browser, 1).Execute();
+    EXPECT_TRUE(changes.heard.empty());
+
+    CM_PaletteList palettes;
+    auto scene = std::make_unique<CDopeSheetObj>();
+    scene->Init(9, u"Embedded", &palettes);
+    AS_MediaObj* media = oak.GetMedia(true, false);
+    ASSERT_NE(media, nullptr);
+    media->SetScene(std::move(scene));
+    (void)TB_RenameNodeCommand(oak.GetId(), u"Pine", &browser, &browser, 1).Execute();
+    EXPECT_EQ(oak.GetName(), u"Pine.kwy");
+    EXPECT_NE(media->GetScene()->GetName(), u"Embedded");  // named after the template
+    ASSERT_EQ(changes.heard.size(), 1u);
+    EXPECT_EQ(changes.heard.front().first, AS_DopeSheetUpdateData::kCodeTemplateNodeRenamed);
+    EXPECT_EQ(changes.heard.front().second, media->GetScene());
+    project.GetNotifProxy()->RemoveObserver(&changes);
+    media->ClearScene();
 }
 
 TEST_F(TB_NodeCommandsTest, ADragOfAnUnknownNodeCannotBePasted) {

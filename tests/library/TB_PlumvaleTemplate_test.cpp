@@ -2,9 +2,16 @@
 
 #include "library/TB_TemplateFile.h"
 
+#include "commands/DD_CellItrDragAdapter.h"
 #include "commands/DD_DragObjectDataList.h"
 #include "commands/DD_ExtractDragContents.h"
+#include "scene/AS_CellIterator.h"
+#include "scene/AS_MediaObj.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CDopeSheetObj.h"
 #include "scene/DD_DragDataStore.h"
+
+#include "color/CM_PaletteList.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_MemFile.h"
@@ -262,6 +269,77 @@ TEST_F(TB_PlumvaleTemplateTest, DragsWithoutLevelsMakeNoContentAndDescriptorsNam
     EXPECT_EQ(TB_GetLevelDescriptorKind(DD_DragLevelDescriptor(0)), 0);
     EXPECT_EQ(TB_GetLevelDescriptorKindText(DD_DragPegLevelDescriptor(0)), u"Peg");
     EXPECT_EQ(TB_GetLevelDescriptorKindText(DD_DragLevelDescriptor(0)), u"");
+}
+
+
+// A scene of two vector levels, the second with two drawings over four frames.
+std::unique_ptr<CDopeSheetObj> TreeScene(CM_PaletteList& palettes) {
+    auto scene = std::make_unique<CDopeSheetObj>();
+    scene->Init(7, u"Trees", &palettes);
+    for (const char16_t* name : {u"Oak", u"Elm"}) {
+        auto level = AS_VectorGraphicLevelObj::Create(name, scene->NewLevelId());
+        AS_DopeSheetDrawingObj* first = level->NewDrawingNamed(u"1");
+        level->SetCells(first->GetId(), 0, 2);
+        if (name == std::u16string_view(u"Elm")) level->SetCells(level->NewDrawingNamed(u"2")->GetId(), 2, 2);
+        (void)scene->AddLevel(std::move(level));
+    }
+    return scene;
+}
+
+// The level list and descriptor list of a drag over the whole scene, in copy-mode bytes.
+std::pair<Bytes, Bytes> WholeSceneBytes(CDopeSheetObj& scene) {
+    AS_CellIterator cells;
+    cells.Reset(&scene, scene.GetCompositionOrder());
+    cells.SelectAll(true);
+    const DD_CellItrDragAdapter drag(cells, DS_CellCopyOptions());
+    const DD_DragContents parts = DD_ExtractDragContents(drag);
+    EXPECT_NE(parts.levels, nullptr);
+    EXPECT_NE(parts.levelDescriptors, nullptr);
+    if (parts.levels == nullptr || parts.levelDescriptors == nullptr) return {};
+    return {CopyBytes(*parts.levels), CopyBytes(*parts.levelDescriptors)};
+}
+
+TEST_F(TB_PlumvaleTemplateTest, ATemplateOpenAsASceneTakesItsContentFromThatScene) {
+    auto root = NewRoot();
+    TB_CatalogRootNode& catalog = *root;
+    auto& made = AddItem<TB_PlumvaleTemplate>(catalog, u"Trees.kwy", "");
+    // An older template, written anew from its scene.
+    EXPECT_EQ(made.GetMedia(false, false), nullptr);
+    AS_MediaObj* media = made.GetMedia(true, false);
+    ASSERT_NE(media, nullptr);
+    EXPECT_EQ(made.GetMedia(false, false), media);
+    EXPECT_EQ(Media().FindByKey(made.GetId()), media);
+
+    CM_PaletteList palettes;
+    media->SetScene(TreeScene(palettes));
+    const auto [levelBytes, descriptorBytes] = WholeSceneBytes(*media->GetScene());
+    made.LoadData();
+    ASSERT_TRUE(made.HasData());
+    EXPECT_EQ(made.GetVersion(), 58);
+    EXPECT_EQ(made.GetVersionText(), "v4.5");
+
+    // The template's levels and drawings are those of the scene, and stay so through the bytes.
+    DD_DragLevelList* levels = nullptr;
+    DD_DragLevelDescriptorList* descriptors = nullptr;
+    std::int32_t version = 0;
+    std::unique_ptr<DD_DragObject> back = made.CreateDragParts(levels, descriptors, version);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(version, 58);
+    EXPECT_EQ(CopyBytes(*levels), levelBytes);
+    EXPECT_EQ(CopyBytes(*descriptors), descriptorBytes);
+    EXPECT_FALSE(made.HasData());  // the scene is the source: no content kept beside it
+
+    // The save writes the scene's content as the data file, readable without the scene.
+    ASSERT_TRUE(SaveCatalog(catalog));
+    media->ClearScene();
+    made.LoadData();
+    TB_PlumvaleTemplate reread(nullptr, u"Trees.kwy", false, made.GetDataFilePath());
+    ASSERT_TRUE(reread.HasData());
+    EXPECT_EQ(reread.GetVersion(), 58);
+    std::unique_ptr<DD_DragObject> fromFile = reread.CreateDragParts(levels, descriptors, version);
+    ASSERT_NE(fromFile, nullptr);
+    EXPECT_EQ(CopyBytes(*levels), levelBytes);
+    EXPECT_EQ(CopyBytes(*descriptors), descriptorBytes);
 }
 
 }  // namespace tb_plumvale_template_test
