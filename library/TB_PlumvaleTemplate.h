@@ -1,6 +1,8 @@
 #pragma once
 #include "library/TB_TemplateNode.h"
 
+#include "scene/AS_MediaObj.h"
+
 #include "platform/UT_SharePtr.h"
 #include "platform/UT_String.h"
 
@@ -9,7 +11,6 @@
 #include <memory>
 #include <string>
 
-class AS_MediaObj;
 class DD_DragBmpList;
 class DD_DragLevelDescriptorList;
 class DD_DragLevelList;

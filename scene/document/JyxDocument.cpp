@@ -203,6 +203,8 @@ void JyxDocument::ReloadProject(const JyxReloadInfo& info) {
         project.SetPath(folder);
         project.SetName(baseName(info.projectFile.GetPath().empty() ? info.sceneFile : info.projectFile.GetPath()));
         if (!PL_IsExistingDirectory(m_projectFile.GetWorkingFolder())) throw JyxOpenError(kCannotOpen, false);
+        // The document that went before closed the library: it comes back as with any open.
+        if (AS_SceneConfig::GetFlag(AS_SceneConfig::Flag::ReloadLibrary)) Host().ReloadLibrary();
         if (!DB_OpenProject(PL_FileSpec(info.sceneFile), project)) throw JyxOpenError(kCannotOpen, true);
         ResetCellIterator();
         Host().BuildDocumentViews();

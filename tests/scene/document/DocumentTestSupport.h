@@ -28,6 +28,8 @@ public:
     void BeginDocumentSave() override { ++begins; }
     void EndDocumentSave() override { ++ends; }
     void DocumentSavedAs(const UT_String& path) override { savedAs.push_back(path); }
+    void ReloadLibrary() override { ++libraryReloads; }
+    void ResetLibrary() override { ++libraryResets; }
     PL_FileSpec GetSaveFileName(const UT_String&, const UT_String& defaultName, const UT_String&, const UT_String&,
                                 const UT_String& settingsKey, const UT_String&) override {
         ++dialogs;
@@ -40,6 +42,8 @@ public:
     int begins = 0;
     int ends = 0;
     int dialogs = 0;
+    int libraryReloads = 0;
+    int libraryResets = 0;
     UT_String proposedName;
     UT_String lastSettingsKey;
     std::vector<UT_String> savedAs;

@@ -296,6 +296,32 @@ TEST_F(JyxDocumentTest, AFailedCommitLeavesTheProjectModifiedAndThePackedFileAsI
     fs::permissions(scene, fs::perms::owner_write, fs::perm_options::add);
 }
 
+// The edition whose template library follows the project (flag 31).
+class LibraryFollowsProjectConfig : public ProjectTestConfig {
+protected:
+    bool FillTables() override {
+        ProjectTestConfig::FillTables();
+        SetFlag(31, true);
+        return true;
+    }
+};
+
+TEST_F(JyxDocumentTest, AReloadedProjectOpensTheLibraryTheClosedDocumentLeft) {
+    UT_Config::SetInstance(new LibraryFollowsProjectConfig());
+    const fs::path path = folder.Path() / "library.zvp";
+    auto document = SavedProject(path, u"Walk");
+    JyxReloadInfo info;
+    ASSERT_TRUE(document->SaveForReload(info));
+    const int reloadsBefore = host.libraryReloads;
+    document.reset();
+    EXPECT_GE(host.libraryResets, 1);
+
+    JyxDocument reloaded(&host);
+    reloaded.ReloadProject(info);
+    ASSERT_NE(reloaded.GetAnimationSet(), nullptr);
+    EXPECT_EQ(host.libraryReloads, reloadsBefore + 1);
+}
+
 TEST_F(JyxDocumentTest, AProjectSavedForReloadOpensAgainInPlace) {
     const fs::path path = folder.Path() / "reload.zvp";
     auto document = SavedProject(path, u"Walk");
