@@ -136,6 +136,7 @@ public:
     using NumberAsker = std::function<bool(const UT_String& title, const UT_String& label, std::int32_t minimum,
                                            std::int32_t maximum, std::int32_t& value)>;
     void SetUserLevel(int level) noexcept { m_userLevel = level; }
+    [[nodiscard]] int GetUserLevel() const noexcept { return m_userLevel; }
     // The application's state; state 1 (busy) stops the page commands.
     void SetApplicationStateFunction(std::function<int()> state) { m_applicationState = std::move(state); }
     void SetNumberAsker(NumberAsker asker) { m_numberAsker = std::move(asker); }
