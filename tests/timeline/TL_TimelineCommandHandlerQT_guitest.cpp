@@ -9,6 +9,7 @@
 #include "commands/SPO_SettingsMgr.h"
 #include "gui/command/GUT_ActionTargetList.h"
 #include "platform/GUT_CmdUI.h"
+#include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"
 
 #include <gtest/gtest.h>
