@@ -11,10 +11,15 @@
 #include "platform/GUT_CmdUI.h"
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"
+#include "platform/UT_StringUtils.h"
+#include "timeline/TL_Menu.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace timeline_command_handler_test {
 
@@ -152,6 +157,43 @@ TEST_F(TimelineCommandHandler, AddPegReparentAndInsertKeyframeAreUndoSteps) {
     ASSERT_TRUE(QMetaObject::invokeMethod(&handler, "OnAddPegReparent"));
     EXPECT_EQ(project.GetCommandHistory()->GetUndoCount(), before + 1);
     EXPECT_GE(Order().GetParentIndexOfLevel(body->GetId()), 0);
+}
+
+// The action names of a menu's items; submenus by title, separators as "|".
+std::vector<std::string> Names(const std::vector<TL_MenuItem*>& menu) {
+    std::vector<std::string> names;
+    for (TL_MenuItem* item : menu) {
+        if (const auto* simple = dynamic_cast<const TL_SimpleMenuItem*>(item))
+            names.push_back(UT_CStringFromWString(simple->GetActionName()));
+        else if (const auto* sub = dynamic_cast<const TL_Menu*>(item))
+            names.push_back("[" + UT_CStringFromWString(sub->GetTitle()) + "]");
+        else
+            names.emplace_back("|");
+    }
+    return names;
+}
+
+TEST_F(TimelineCommandHandler, ContextMenusFollowTheFirstSelectedRow) {
+    std::vector<TL_MenuItem*> layers;
+    std::vector<TL_MenuItem*> tracks;
+    Rows().BuildLayersMenu(layers);
+    Rows().BuildTracksMenu(tracks);
+    EXPECT_EQ(Names(layers), (std::vector<std::string>{"[New]", "|", "[Display]"}));
+    EXPECT_TRUE(tracks.empty());
+
+    SelectRows(0, 0, 0, 0);
+    layers.clear();
+    Rows().BuildLayersMenu(layers);
+    const std::vector<std::string> withRow = Names(layers);
+    ASSERT_FALSE(withRow.empty());
+    EXPECT_EQ(withRow.front(), "[Arrange]");
+    EXPECT_EQ(withRow.back(), "insertElementAnnotation");
+    tracks.clear();
+    Rows().BuildTracksMenu(tracks);
+    const std::vector<std::string> drawing = Names(tracks);
+    EXPECT_NE(std::find(drawing.begin(), drawing.end(), "[Import and Vectorize]"), drawing.end());
+    EXPECT_EQ(std::find(drawing.begin(), drawing.end(), "[Import Images]"), drawing.end());
+    EXPECT_NE(std::find(drawing.begin(), drawing.end(), "insertKeyframe"), drawing.end());
 }
 
 }  // namespace timeline_command_handler_test
