@@ -15,10 +15,10 @@ struct TL_StrivelLayerListMenus {
     // The item of an action id; a second item of the same action is named "id#2".
     TL_SimpleMenuItem* Item(const std::string& name) {
         auto found = items.find(name);
-        if (found == items.end())
-            found = items.emplace(name, TL_SimpleMenuItem(UT_String(name.substr(0, name.find('#')).begin(),
-                                                                    name.substr(0, name.find('#')).end())))
-                        .first;
+        if (found == items.end()) {
+            const std::string action = name.substr(0, name.find('#'));
+            found = items.emplace(name, TL_SimpleMenuItem(UT_String(action.begin(), action.end()))).first;
+        }
         return &found->second;
     }
     static TL_MenuItem* Bar() { return TL_MenuSeparator::GetSeparator(); }

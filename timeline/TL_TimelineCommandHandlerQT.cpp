@@ -617,7 +617,7 @@ void TL_TimelineCommandHandlerQT::OnCreateAdvancedCycle() {
 void TL_TimelineCommandHandlerQT::OnUpdateCreateAdvancedCycle(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, RuleE5()); }
 
 void TL_TimelineCommandHandlerQT::OnDuplicateDrawing() {
-    if (TL_StrivelLayerList* list = List()) list->DuplicateDrawing();
+    if (TL_StrivelLayerList* list = List(); list != nullptr && UserLevel() != 1) list->DuplicateDrawing();
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateDuplicateDrawing(GUT_CmdUI* io_cmdUI) {

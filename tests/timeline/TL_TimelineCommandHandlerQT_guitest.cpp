@@ -152,7 +152,8 @@ TEST_F(TimelineCommandHandler, AtUserLevelOneExposureCommandsDoNothing) {
 }
 
 TEST_F(TimelineCommandHandler, AddPegReparentAndInsertKeyframeAreUndoSteps) {
-    SelectRows(0, 0, 0, 0);
+    const std::int32_t position = Rows().GetRowPosition(Rows().GetLayer(Rows().FindRowOfLevel(body->GetId())));
+    SelectRows(position, position, 0, 0);
     const std::size_t before = project.GetCommandHistory()->GetUndoCount();
     ASSERT_TRUE(QMetaObject::invokeMethod(&handler, "OnAddPegReparent"));
     EXPECT_EQ(project.GetCommandHistory()->GetUndoCount(), before + 1);
