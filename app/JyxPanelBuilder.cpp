@@ -54,6 +54,18 @@ void JyxPanelBuilder::BuildTimeline() {
     auto* frame = qobject_cast<QFrame*>(FindLayoutWidget("timelineview"));
     m_timeline = std::make_unique<TL_StrivelTimeline>(std::make_unique<TL_SplitterWindowQT>(m_timelineHandler.get()),
                                                       m_application.GetUserLevel());
+    m_timelineHandler->SetTimeline(m_timeline.get());
+    // The timeline's set-exposure commands are the exposure sheet's.
+    m_timelineHandler->SetExposureSetter([this](std::int32_t frames) {
+        CDopeSheetView* sheet = m_exposureSheet;
+        if (sheet == nullptr) return;
+        switch (frames) {
+            case 1: sheet->OnSetExposureTo1(); break;
+            case 2: sheet->OnSetExposureTo2(); break;
+            case 3: sheet->OnSetExposureTo3(); break;
+            default: sheet->OnSetExposure(); break;
+        }
+    });
     m_timelineDock = std::make_unique<TL_DockWindow>();
     m_timelineDock->SetImplementation(
         std::make_unique<TL_DockWindowQT>(m_timelineHandler.get(), nullptr, frame != nullptr ? frame->style() : nullptr));
@@ -73,6 +85,7 @@ void JyxPanelBuilder::BuildTimeline() {
 
 void JyxPanelBuilder::ReleaseTimeline() {
     if (m_timeline != nullptr) m_timeline->Attach(nullptr, nullptr, nullptr);
+    if (m_timelineHandler != nullptr) m_timelineHandler->SetTimeline(nullptr);
     m_timeline.reset();
     m_timelineDock.reset();
     m_timelineHandler.reset();

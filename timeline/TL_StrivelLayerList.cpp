@@ -135,7 +135,8 @@ struct TL_StrivelLayerList::RowBuild {
 TL_StrivelLayerList::TL_StrivelLayerList()
     : m_pasteSpecialOptions(DS_PasteOptions::InitForTimeline()),
       m_dropOptions(DS_PasteOptions::InitForTimeline()),
-      m_cutSpecialOptions(DS_PasteOptions::InitForTimeline()) {}
+      m_cutSpecialOptions(DS_PasteOptions::InitForTimeline()),
+      m_menus(MakeMenus(m_waveFormsItem)) {}
 
 // Leaves the broadcasters too: an observer left behind would be called after its end.
 TL_StrivelLayerList::~TL_StrivelLayerList() {
@@ -887,10 +888,6 @@ void TL_StrivelLayerList::SetRowCollapsed(std::int32_t position, bool collapsed)
 
 void TL_StrivelLayerList::CollapseRow(std::int32_t position) { SetRowCollapsed(position, true); }
 void TL_StrivelLayerList::ExpandRow(std::int32_t position) { SetRowCollapsed(position, false); }
-
-void TL_StrivelLayerList::BuildLayersMenu(std::vector<TL_MenuItem*>& /*menu*/) {}
-
-void TL_StrivelLayerList::BuildTracksMenu(std::vector<TL_MenuItem*>& menu) { menu.push_back(&m_waveFormsItem); }
 
 void TL_StrivelLayerList::SetSelectedOnly(bool on) {
     m_selectedOnly = on;

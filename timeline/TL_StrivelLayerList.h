@@ -40,6 +40,7 @@ class TL_DDDragObject;
 class PL_FileSpec;
 enum class TL_PasteSpecialKind : int;
 class TL_PegLayer;
+struct TL_StrivelLayerListMenus;
 class UT_Command;
 class UT_ComplexCommand;
 struct AS_CellIteratorObserverData;
@@ -113,6 +114,8 @@ public:
     void SetCurrentScene(std::int32_t index) override;
     void BuildLayersMenu(std::vector<TL_MenuItem*>& menu) override;
     void BuildTracksMenu(std::vector<TL_MenuItem*>& menu) override;
+    // Appends the "showsoundwaveforms" item.
+    void AddWaveformMenuItem(std::vector<TL_MenuItem*>& menu);
     // Every selected row may go before, onto (reparent) or after the row at the target display
     // position (-1 onto: the top level); true for an empty selection.
     [[nodiscard]] bool CanMoveRows(std::int32_t target, bool reparent, bool after) const override;
@@ -136,6 +139,7 @@ public:
     using NumberAsker = std::function<bool(const UT_String& title, const UT_String& label, std::int32_t minimum,
                                            std::int32_t maximum, std::int32_t& value)>;
     void SetUserLevel(int level) noexcept { m_userLevel = level; }
+    [[nodiscard]] int GetUserLevel() const noexcept { return m_userLevel; }
     // The application's state; state 1 (busy) stops the page commands.
     void SetApplicationStateFunction(std::function<int()> state) { m_applicationState = std::move(state); }
     void SetNumberAsker(NumberAsker asker) { m_numberAsker = std::move(asker); }
@@ -437,6 +441,8 @@ public slots:
 
 private:
     struct RowBuild;
+    // The context menus' items and submenus (made in the menus' own file).
+    [[nodiscard]] static std::shared_ptr<TL_StrivelLayerListMenus> MakeMenus(TL_SimpleMenuItem& waveForms);
     [[nodiscard]] CDopeSheetObj* GetScene() const;
     [[nodiscard]] AS_CompositionOrder* GetOrder() const;
     [[nodiscard]] bool IsTimelineEntry(const AS_CompositionOrder& order, std::int32_t index,
@@ -519,6 +525,7 @@ private:
     FileChooser m_fileChooser;
     QWidget* m_dialogParent = nullptr;  // not owned
     std::function<void(std::int32_t)> m_verticalScroller;
+    std::shared_ptr<TL_StrivelLayerListMenus> m_menus;
     // Where the observers were registered, to leave them exactly.
     AS_DopeSheetObservable* m_joinedBroadcaster = nullptr;
     AS_CellIteratorObservable* m_joinedCurrentCell = nullptr;

@@ -16,6 +16,7 @@
 #include "render/views/CDrawingView.h"
 #include "render/views/CSceneView.h"
 #include "tools/framework/DT_DrawingToolManager.h"
+#include "timeline/TL_TimelineCommandHandlerQT.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
 #include "platform/UT_StringUtils.h"
@@ -195,7 +196,8 @@ TEST_F(ProgramData, EverySlotIsImplementedOrListedForTheClassThatBringsIt) {
                                     &WqApplication::staticMetaObject, &DT_DrawingToolManager::staticMetaObject,
                                     &CDrawingView::staticMetaObject, &CMainSceneView::staticMetaObject,
                                     &DS_SLTListBox::staticMetaObject, &JyxPropertyDock::staticMetaObject,
-                                    &CDopeSheetView::staticMetaObject};
+                                    &CDopeSheetView::staticMetaObject,
+                                    &TL_TimelineCommandHandlerQT::staticMetaObject};
     const auto implemented = [&targets](const QByteArray& slot) {
         const QByteArray normal = QMetaObject::normalizedSignature(slot.constData());
         for (const QMetaObject* target : targets)

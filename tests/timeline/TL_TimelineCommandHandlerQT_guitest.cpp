@@ -1,0 +1,200 @@
+// The timeline's command handler: its registration as the "TimeLine" command target, its
+// interface cast, and the enablers over a timeline of its own.
+#include "tests/timeline/LayerListSupport.h"
+
+#include "timeline/TL_StrivelTimeline.h"
+#include "timeline/TL_TimelineCommandHandlerQT.h"
+#include "timeline/TL_WindowsQT.h"
+
+#include "commands/SPO_SettingsMgr.h"
+#include "gui/command/GUT_ActionTargetList.h"
+#include "platform/GUT_CmdUI.h"
+#include "platform/UT_CommandHistory.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_StringUtils.h"
+#include "timeline/TL_Menu.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace timeline_command_handler_test {
+
+TEST(TL_TimelineCommandHandlerQT, RegistersAsTheTimelineTargetUntilDeleted) {
+    auto handler = std::make_unique<TL_TimelineCommandHandlerQT>();
+    EXPECT_EQ(GUT_ActionTargetList::Instance()->FindTarget("TimeLine"), handler.get());
+    EXPECT_EQ(handler->qt_metacast("TL_TimelineCommHandlerQTIntr"),
+              static_cast<TL_TimelineCommHandlerQTIntr*>(handler.get()));
+    EXPECT_EQ(handler->qt_metacast("TL_CommandHandlerQT"), static_cast<TL_CommandHandlerQT*>(handler.get()));
+    handler.reset();
+    EXPECT_EQ(GUT_ActionTargetList::Instance()->FindTarget("TimeLine"), nullptr);
+}
+
+// Runs an enabler slot by name, as the command layer does.
+GUT_CmdUI Validate(QObject& handler, const char* enabler) {
+    GUT_CmdUI ui;
+    ui.enabled = true;
+    EXPECT_TRUE(QMetaObject::invokeMethod(&handler, enabler, Q_ARG(GUT_CmdUI*, &ui))) << enabler;
+    return ui;
+}
+
+TEST(TL_TimelineCommandHandlerQT, WithoutATimelineEveryCommandIsDisabledAndDoesNothing) {
+    TL_TimelineCommandHandlerQT handler;
+    for (const char* enabler : {"OnUpdateDopeSheetAddElement", "OnUpdateDeselectAll", "OnUpdateCut", "OnUpdatePaste",
+                                "OnUpdateSoundPlayback", "OnUpdateFileImport", "OnUpdateSetExposure",
+                                "OnUpdateChangePlaybackStartFrame", "OnUpdateAddExposureKeyframe"})
+        EXPECT_FALSE(Validate(handler, enabler).enabled) << enabler;
+    for (const char* command : {"OnAddExposureKeyframe", "OnAddPegReparent", "OnCut", "OnSoundPlayback", "OnShowAll"})
+        EXPECT_TRUE(QMetaObject::invokeMethod(&handler, command)) << command;
+}
+
+class TimelineCommandHandler : public LayerListTest {
+protected:
+    TimelineCommandHandler() {
+        timeline = std::make_unique<TL_StrivelTimeline>(std::make_unique<TL_SplitterWindowQT>(nullptr), 3);
+        body = &Drawing(u"Body", 0, "aabbccdd");
+        Drawing(u"Arms", 0, "eeff");
+        cell.SetScene(scene, scene->GetCompositionOrder());
+        timeline->Attach(&project, &cell, &settings);
+        handler.SetTimeline(timeline.get());
+    }
+    ~TimelineCommandHandler() override {
+        handler.SetTimeline(nullptr);
+        timeline->Attach(nullptr, nullptr, nullptr);
+        timeline.reset();
+    }
+    [[nodiscard]] TL_StrivelLayerList& Rows() const { return timeline->GetLayerList(); }
+    void SelectRows(std::int32_t first, std::int32_t last, std::int32_t frame0, std::int32_t frame1) {
+        Rows().SelectCells(first, frame0, last, frame1);
+    }
+
+    SPO_SettingsMgr settings;
+    std::unique_ptr<TL_StrivelTimeline> timeline;
+    TL_TimelineCommandHandlerQT handler;
+    AS_VectorGraphicLevelObj* body = nullptr;
+};
+
+TEST_F(TimelineCommandHandler, EnablersFollowTheSelection) {
+    struct Case {
+        const char* enabler;
+        bool noSelection;
+        bool oneRow;
+        bool twoRows;
+    };
+    const Case cases[] = {
+        {"OnUpdateDopeSheetRenameElement", false, true, false},
+        {"OnUpdateChangeElementColor", false, true, false},
+        {"OnUpdateDeselectAll", false, true, true},
+        {"OnUpdateShowHide", false, true, true},
+        {"OnUpdateAddDefaultKeyframe", false, false, false},
+        {"OnUpdateLockOthers", false, false, false},
+        {"OnUpdateLockAll", false, false, false},
+        {"OnUpdateRemoveBlankFrame", false, false, false},
+        {"OnUpdateElementSendToBack", false, false, false},
+        {"OnUpdateCloneColumn", false, false, false},
+        {"OnUpdateAddExposure", true, true, true},
+        {"OnUpdateAddExposureKeyframe", true, true, true},
+        {"OnUpdateDopeSheetAddElement", true, true, true},
+        {"OnUpdateFileImport", true, true, true},
+    };
+    ASSERT_GE(Rows().GetRowCount(), 2);
+    for (const Case& c : cases) EXPECT_EQ(Validate(handler, c.enabler).enabled, c.noSelection) << c.enabler;
+    SelectRows(0, 0, 0, 0);
+    for (const Case& c : cases) EXPECT_EQ(Validate(handler, c.enabler).enabled, c.oneRow) << c.enabler << " one row";
+    SelectRows(0, 1, 0, 0);
+    for (const Case& c : cases) EXPECT_EQ(Validate(handler, c.enabler).enabled, c.twoRows) << c.enabler << " two rows";
+}
+
+TEST_F(TimelineCommandHandler, InsertCellsNamesOneCellForASelectionUnderTwoFramesAndStaysDisabled) {
+    SelectRows(0, 0, 1, 1);
+    GUT_CmdUI one = Validate(handler, "OnUpdateInsertCells");
+    EXPECT_EQ(one.text, UT_GetLocalizedString("IDS_TL_INSERT_ONE_CELL", "TL_Strings"));
+    EXPECT_FALSE(one.enabled);
+    SelectRows(0, 0, 1, 4);
+    EXPECT_EQ(Validate(handler, "OnUpdateInsertCells").text, UT_GetLocalizedString("IDS_TL_INSERT_MANY_CELL", "TL_Strings"));
+}
+
+TEST_F(TimelineCommandHandler, ScrubbingIsDisabledWhilePlaybackIsOffButKeepsItsCheck) {
+    const GUT_CmdUI off = Validate(handler, "OnUpdateSoundScrubbing");
+    EXPECT_FALSE(off.enabled);
+    EXPECT_TRUE(off.check);
+    EXPECT_FALSE(off.menuCheck);
+    handler.OnSoundPlayback();
+    EXPECT_TRUE(Validate(handler, "OnUpdateSoundScrubbing").enabled);
+    EXPECT_TRUE(Validate(handler, "OnUpdateSoundPlayback").check);
+}
+
+TEST_F(TimelineCommandHandler, PlaybackStartAndEndAreDisabledInAutomaticFit) {
+    handler.OnPlaybackRangeAutomaticFit();
+    EXPECT_FALSE(Validate(handler, "OnUpdateChangePlaybackStartFrame").enabled);
+    EXPECT_FALSE(Validate(handler, "OnUpdateChangePlaybackEndFrame").enabled);
+    EXPECT_TRUE(Validate(handler, "OnUpdatePlaybackRangeAutomaticFit").menuCheck);
+    handler.OnPlaybackRangeFree();
+    EXPECT_TRUE(Validate(handler, "OnUpdateChangePlaybackStartFrame").enabled);
+    EXPECT_TRUE(Validate(handler, "OnUpdatePlaybackRangeFree").menuCheck);
+}
+
+TEST_F(TimelineCommandHandler, AtUserLevelOneExposureCommandsDoNothing) {
+    Rows().SetUserLevel(1);
+    SelectRows(0, 0, 2, 2);
+    const std::size_t before = project.GetCommandHistory()->GetUndoCount();
+    handler.OnAddExposure();
+    handler.OnRemoveExposure();
+    handler.OnInsertBlankFrame();
+    handler.OnDuplicateDrawing();
+    EXPECT_EQ(project.GetCommandHistory()->GetUndoCount(), before);
+    Rows().SetUserLevel(3);
+    handler.OnAddExposure();
+    EXPECT_EQ(project.GetCommandHistory()->GetUndoCount(), before + 1);
+}
+
+TEST_F(TimelineCommandHandler, AddPegReparentAndInsertKeyframeAreUndoSteps) {
+    const std::int32_t position = Rows().GetRowPosition(Rows().GetLayer(Rows().FindRowOfLevel(body->GetId())));
+    SelectRows(position, position, 0, 0);
+    const std::size_t before = project.GetCommandHistory()->GetUndoCount();
+    ASSERT_TRUE(QMetaObject::invokeMethod(&handler, "OnAddPegReparent"));
+    EXPECT_EQ(project.GetCommandHistory()->GetUndoCount(), before + 1);
+    EXPECT_GE(Order().GetParentIndexOfLevel(body->GetId()), 0);
+}
+
+// The action names of a menu's items; submenus by title, separators as "|".
+std::vector<std::string> Names(const std::vector<TL_MenuItem*>& menu) {
+    std::vector<std::string> names;
+    for (TL_MenuItem* item : menu) {
+        if (const auto* simple = dynamic_cast<const TL_SimpleMenuItem*>(item))
+            names.push_back(UT_CStringFromWString(simple->GetActionName()));
+        else if (const auto* sub = dynamic_cast<const TL_Menu*>(item))
+            names.push_back("[" + UT_CStringFromWString(sub->GetTitle()) + "]");
+        else
+            names.emplace_back("|");
+    }
+    return names;
+}
+
+TEST_F(TimelineCommandHandler, ContextMenusFollowTheFirstSelectedRow) {
+    std::vector<TL_MenuItem*> layers;
+    std::vector<TL_MenuItem*> tracks;
+    Rows().BuildLayersMenu(layers);
+    Rows().BuildTracksMenu(tracks);
+    EXPECT_EQ(Names(layers), (std::vector<std::string>{"[New]", "|", "[Display]"}));
+    EXPECT_TRUE(tracks.empty());
+
+    SelectRows(0, 0, 0, 0);
+    layers.clear();
+    Rows().BuildLayersMenu(layers);
+    const std::vector<std::string> withRow = Names(layers);
+    ASSERT_FALSE(withRow.empty());
+    EXPECT_EQ(withRow.front(), "[Arrange]");
+    EXPECT_EQ(withRow.back(), "insertElementAnnotation");
+    tracks.clear();
+    Rows().BuildTracksMenu(tracks);
+    const std::vector<std::string> drawing = Names(tracks);
+    EXPECT_NE(std::find(drawing.begin(), drawing.end(), "[Import and Vectorize]"), drawing.end());
+    EXPECT_EQ(std::find(drawing.begin(), drawing.end(), "[Import Images]"), drawing.end());
+    EXPECT_NE(std::find(drawing.begin(), drawing.end(), "insertKeyframe"), drawing.end());
+}
+
+}  // namespace timeline_command_handler_test

@@ -1,0 +1,20 @@
+#pragma once
+
+struct GUT_CmdUI;
+
+// The standard edit commands the timeline's dock window hands to the command handler.
+class TL_TimelineCommHandlerQTIntr {
+public:
+    virtual ~TL_TimelineCommHandlerQTIntr() = default;
+
+    virtual void DeleteSelectedCells() = 0;
+    [[nodiscard]] virtual bool CanDeleteSelectedCells() = 0;
+    virtual void SelectAll() = 0;
+    virtual void DeselectAll() = 0;
+    virtual void UpdateDeselectAll(GUT_CmdUI* ui) = 0;
+
+protected:
+    TL_TimelineCommHandlerQTIntr() = default;
+    TL_TimelineCommHandlerQTIntr(const TL_TimelineCommHandlerQTIntr&) = default;
+    TL_TimelineCommHandlerQTIntr& operator=(const TL_TimelineCommHandlerQTIntr&) = default;
+};
