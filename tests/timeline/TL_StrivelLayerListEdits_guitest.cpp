@@ -300,7 +300,7 @@ TEST_F(EditsTest, WaveFormsAreBuiltWhenTurnedOnOnly) {
     EXPECT_EQ(titles, (std::vector<std::string>{"Working...", "Working...", "Working..."}));
 }
 
-// An undo step that counts its runs.
+// An edit that counts its runs, as does its inverse.
 class CountingCommand : public UT_Command {
 public:
     explicit CountingCommand(int& runs) : m_runs(runs) {}
@@ -333,8 +333,9 @@ TEST_F(EditsTest, TheSoundEditorRecordsAStepOnlyWhenItChangedTheSound) {
     (void)SE_EditSoundLevelCmd::SetEditHandler(previous);
     EXPECT_EQ(History().GetUndoCount(), 1U);
     EXPECT_EQ(History().GetUndoLabel(), u"Edit Sound");
+    EXPECT_EQ(runs, 1);  // the accepted edit, made once
     ASSERT_TRUE(History().Undo());
-    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(runs, 2);  // and its inverse
 }
 
 TEST_F(EditsTest, ClearingAPegResetsItAndALevelWithoutAPegSideIsLeftAlone) {
