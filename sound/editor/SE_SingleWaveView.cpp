@@ -102,18 +102,9 @@ void SE_SingleWaveView::SetCursorTime(float seconds, std::int32_t mode) {
     const auto n = static_cast<float>(m_data->GetClipLoopCount(clip));
     seconds = std::clamp(seconds, s, std::max(s, s + n * (e - s)));
     const std::int32_t x = TimeToX(seconds);
-    const std::int32_t scrollX = GetScrollPosition().x;
     bool scrolled = false;
     if (mode == kFollow || mode == kFollowToLeft) {
-        if (x < scrollX) {
-            ScrollPinnedImageTo(x, 0);
-            scrolled = true;
-        } else if (x > scrollX + GetFrameWidth()) {
-            ScrollPinnedImageTo(mode == kFollowToLeft ? x : x - GetFrameWidth(), 0);
-            scrolled = true;
-        } else {
-            scrolled = AutoScroll({x - scrollX, 0});
-        }
+        scrolled = FollowTo(x, mode == kFollowToLeft);
     } else if (m_cursorTime >= 0.0f) {
         const std::int32_t oldX = TimeToX(m_cursorTime);
         if (x != oldX) {

@@ -126,18 +126,9 @@ void SE_SoundLevelView::ResizeImageBy(std::int32_t dw, std::int32_t dh) {
 void SE_SoundLevelView::SetCurrentFrame(std::int32_t frame, std::int32_t mode) {
     frame = std::max(frame, 1);
     const std::int32_t x = FrameCursorX(frame);
-    const std::int32_t scrollX = GetScrollPosition().x;
     bool scrolled = false;
     if (mode == kFollow || mode == kFollowToLeft) {
-        if (x < scrollX) {
-            ScrollPinnedImageTo(x, 0);
-            scrolled = true;
-        } else if (x > scrollX + GetFrameWidth()) {
-            ScrollPinnedImageTo(mode == kFollowToLeft ? x : x - GetFrameWidth(), 0);
-            scrolled = true;
-        } else {
-            scrolled = AutoScroll({x - scrollX, 0});
-        }
+        scrolled = FollowTo(x, mode == kFollowToLeft);
     } else {
         const std::int32_t oldX = FrameCursorX(m_currentFrame);
         if (x != oldX) {

@@ -236,6 +236,19 @@ bool SE_View::AutoScroll(UT_Point point) {
     return ScrollPinnedImageBy(dx, dy);
 }
 
+bool SE_View::FollowTo(std::int32_t x, bool toLeft) {
+    const std::int32_t scrollX = m_scroll.x;
+    if (x < scrollX) {
+        ScrollPinnedImageTo(x, 0);
+        return true;
+    }
+    if (x > scrollX + m_frameWidth) {
+        ScrollPinnedImageTo(toLeft ? x : x - m_frameWidth, 0);
+        return true;
+    }
+    return AutoScroll({x - scrollX, 0});
+}
+
 // ---- Sub-views
 
 void SE_View::AddSubView(SE_View* view) { m_subViews.push_back(view); }

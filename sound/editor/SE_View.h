@@ -96,6 +96,10 @@ public:
     void SetScrollUnit(std::int32_t x, std::int32_t y);
     // Scrolls one unit towards a point (frame coordinates) outside the frame; false when it did not.
     bool AutoScroll(UT_Point point);
+    // Brings the image column x into view for a cursor that follows, the image at its top:
+    // past the left edge x becomes the left edge; past the right edge the right edge, or the
+    // left edge with toLeft; inside the frame, one auto-scroll step. True when it scrolled.
+    bool FollowTo(std::int32_t x, bool toLeft);
     // The last visible and enabled sub-view whose frame holds the local point; null when none.
     [[nodiscard]] SE_View* FindSubViewAt(std::int32_t x, std::int32_t y) const;
     // This view or the first in a depth-first search of the sub-views; null when none.
