@@ -14,6 +14,7 @@
 #include "platform/UT_StringUtils.h"
 
 #include "tests/scene/SquaresScene.h"
+#include "tests/sound/VideoSourceFrames.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,10 +46,6 @@ struct BenchScene : SquaresScene {
     std::filesystem::path folder;
 };
 
-struct NoSettings : MMX_MovieExportComponent {
-    std::int32_t GetSettingsAsAtomContainer(QT_AtomContainer& /*settings*/) override { return 0; }
-};
-
 // Rates over the wall-clock time (the benchmarks run with UseRealTime): the encoders' threads
 // work beside the calling one.
 void Report(benchmark::State& state) {
@@ -76,14 +73,12 @@ void BM_ExportMovie_QuickTime(benchmark::State& state) { ExportAs(state, QT_Four
 // The renderer alone: every frame pulled from the export's video source.
 void BM_ExportMovie_RendererAlone(benchmark::State& state) {
     BenchScene bench;
-    NoSettings component;
+    NoSettingsExportComponent component;
     for (auto _ : state) {
         MMX_VideoTrackSource video(&component, kWidth, kHeight, 24, bench.range, nullptr);
         for (std::int32_t i = 0; i < kFrames; ++i) {
             MMX_ExportGetDataParams params;
-            params.sourceTimeScale = kFps * MMX_VideoTrackSource::kSampleDuration;
-            params.requestedTime = i * MMX_VideoTrackSource::kSampleDuration;
-            if (video.GetData(params) != 0) state.SkipWithError("a frame was refused");
+            if (!PullVideoFrame(video, i, kFps, params)) state.SkipWithError("a frame was refused");
             benchmark::DoNotOptimize(params.dataPtr);
         }
     }
@@ -93,16 +88,14 @@ void BM_ExportMovie_RendererAlone(benchmark::State& state) {
 // FFmpeg alone: the same frames, rendered beforehand, encoded as the portable movie.
 void BM_ExportMovie_FFmpegAlone(benchmark::State& state) {
     BenchScene bench;
-    NoSettings component;
+    NoSettingsExportComponent component;
     std::vector<std::vector<std::uint8_t>> frames;
     std::int32_t rowBytes = 0;
     {
         MMX_VideoTrackSource video(&component, kWidth, kHeight, 24, bench.range, nullptr);
         for (std::int32_t i = 0; i < kFrames; ++i) {
             MMX_ExportGetDataParams params;
-            params.sourceTimeScale = kFps * MMX_VideoTrackSource::kSampleDuration;
-            params.requestedTime = i * MMX_VideoTrackSource::kSampleDuration;
-            if (video.GetData(params) != 0) {
+            if (!PullVideoFrame(video, i, kFps, params)) {
                 state.SkipWithError("a frame was refused");
                 return;
             }

@@ -13,6 +13,7 @@
 #include "scene/AS_RenderRange.h"
 
 #include "tests/scene/SquaresScene.h"
+#include "tests/sound/VideoSourceFrames.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,20 +32,14 @@ struct BenchScene : SquaresScene {
     BenchScene() : SquaresScene({kFrames, kFps, kWidth, kHeight, kElements, 120.0, 90.0}) {}
 };
 
-struct NoSettings : MMX_MovieExportComponent {
-    std::int32_t GetSettingsAsAtomContainer(QT_AtomContainer& /*settings*/) override { return 0; }
-};
-
 void BM_VideoSourceGetData(benchmark::State& state) {
     BenchScene bench;
-    NoSettings component;
+    NoSettingsExportComponent component;
     for (auto _ : state) {
         MMX_VideoTrackSource video(&component, kWidth, kHeight, 32, bench.range, nullptr);
         for (std::int32_t i = 0; i < kFrames; ++i) {
             MMX_ExportGetDataParams params;
-            params.sourceTimeScale = kFps * MMX_VideoTrackSource::kSampleDuration;
-            params.requestedTime = i * MMX_VideoTrackSource::kSampleDuration;
-            if (video.GetData(params) != 0) state.SkipWithError("a frame was refused");
+            if (!PullVideoFrame(video, i, kFps, params)) state.SkipWithError("a frame was refused");
             benchmark::DoNotOptimize(params.dataPtr);
         }
     }
