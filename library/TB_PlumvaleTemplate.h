@@ -47,6 +47,12 @@ public:
     void Store(DB_Archive& archive) override;
     // A template open as a scene is rebuilt from it; otherwise the data file is read.
     void LoadData() override;
+    // Extracts the attached files of the template file, makes the template's levels new
+    // levels at the end of the scene with their nesting, and pastes their frames from frame 0
+    // over (the options' paste mode becomes overwrite). Nothing is recorded for undo. False,
+    // with the scene as it was, without both lists or when the levels cannot be inserted or
+    // their frames pasted.
+    bool InsertTemplateInto(CDopeSheetObj& scene, const DS_PasteOptions& options) override;
 
     [[nodiscard]] std::unique_ptr<TB_Node> Clone() override;
     [[nodiscard]] std::unique_ptr<DD_DragFileDescriptor> CreateFileDescriptor() const override;
