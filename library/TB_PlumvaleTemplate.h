@@ -42,8 +42,9 @@ public:
 
     // As the item node; in copy mode the head is parsed after loading.
     void Load(DB_Archive& archive) override;
-    // A template open as a scene is first rebuilt from it (an older one is so written at the
-    // current version). Then as the item node.
+    // In file mode an older template is first opened as a scene of the current project, so
+    // that it is written from that scene at the current version; a template open as a scene
+    // is rebuilt from it. Then as the item node.
     void Store(DB_Archive& archive) override;
     // A template open as a scene is rebuilt from it; otherwise the data file is read.
     void LoadData() override;

@@ -287,7 +287,8 @@ TEST_F(TB_PlumvaleTemplateTest, DragsWithoutLevelsMakeNoContentAndDescriptorsNam
 }
 
 
-// A scene of two vector levels, the second with two drawings over four frames.
+// A scene of two vector levels, the second with two drawings over four frames, the second of
+// them with a drawing made.
 std::unique_ptr<CDopeSheetObj> TreeScene(CM_PaletteList& palettes) {
     auto scene = std::make_unique<CDopeSheetObj>();
     scene->Init(7, u"Trees", &palettes);
@@ -295,7 +296,11 @@ std::unique_ptr<CDopeSheetObj> TreeScene(CM_PaletteList& palettes) {
         auto level = AS_VectorGraphicLevelObj::Create(name, scene->NewLevelId());
         AS_DopeSheetDrawingObj* first = level->NewDrawingNamed(u"1");
         level->SetCells(first->GetId(), 0, 2);
-        if (name == std::u16string_view(u"Elm")) level->SetCells(level->NewDrawingNamed(u"2")->GetId(), 2, 2);
+        if (name == std::u16string_view(u"Elm")) {
+            AS_DopeSheetDrawingObj* second = level->NewDrawingNamed(u"2");
+            (void)second->CreateDrawing();
+            level->SetCells(second->GetId(), 2, 2);
+        }
         (void)scene->AddLevel(std::move(level));
     }
     return scene;
@@ -358,7 +363,7 @@ TEST_F(TB_PlumvaleTemplateTest, ATemplateOpenAsASceneTakesItsContentFromThatScen
 }
 
 // Each level of the scene in element order: its name and the drawing names of frames 0 to 4
-// ("-" for an empty cell).
+// ("-" for an empty cell, "*" after the name of a drawing with content).
 std::vector<std::u16string> Describe(CDopeSheetObj& scene) {
     std::vector<std::u16string> rows;
     const AS_CompositionOrder* order = scene.GetCompositionOrder();
@@ -368,8 +373,9 @@ std::vector<std::u16string> Describe(CDopeSheetObj& scene) {
         std::u16string row = level->GetName() + u":";
         const auto* drawings = dynamic_cast<const AS_DrawingLevelObj*>(level);
         for (std::int32_t frame = 0; drawings != nullptr && frame < 5; ++frame) {
-            const AS_DopeSheetDrawingObj* drawing = drawings->GetDrawingAtFrame(frame);
+            AS_DopeSheetDrawingObj* drawing = drawings->GetDrawingAtFrame(frame);
             row += drawing != nullptr ? std::u16string(drawing->GetName()) : u"-";
+            if (drawing != nullptr && drawing->GetDrawing() != nullptr) row += u"*";
             row += u" ";
         }
         rows.push_back(row);
@@ -389,7 +395,7 @@ TEST_F(TB_PlumvaleTemplateTest, ATemplateLoadsAsItsOwnSceneAndIsRebuiltFromIt) {
     CM_PaletteList palettes;
     std::unique_ptr<CDopeSheetObj> source = TreeScene(palettes);
     const std::vector<std::u16string> expected = Describe(*source);
-    ASSERT_EQ(expected, (std::vector<std::u16string>{u"Elm:1 1 2 2 - ", u"Oak:1 1 - - - "}));
+    ASSERT_EQ(expected, (std::vector<std::u16string>{u"Elm:1 1 2* 2* - ", u"Oak:1 1 - - - "}));
 
     auto root = NewRoot();
     auto made = std::make_unique<TB_PlumvaleTemplate>(root.get(), u"Trees.kwy", *WholeSceneDrag(*source));
