@@ -7,14 +7,18 @@
 #include "commands/DD_DragFileDescriptor.h"
 #include "commands/DD_DragObject.h"
 #include "commands/DD_DragObjectDataList.h"
+#include "commands/DD_DroppedLevels.h"
 #include "commands/DD_ExtractDragContents.h"
 #include "scene/AS_CellIterator.h"
+#include "scene/AS_CompositionOrder.h"
 #include "scene/AS_MediaManager.h"
 #include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
 #include "scene/DD_DragDataStore.h"
 #include "scene/DD_DragFile.h"
 
 #include "persistence/DB_Archive.h"
+#include "persistence/DB_Exception.h"
 #include "persistence/DB_MemFile.h"
 
 #include "platform/PR_Preferences.h"
@@ -30,6 +34,8 @@
 
 namespace {
 
+// The view in which a template's levels are inserted and pasted: every element.
+constexpr std::int32_t kInsertView = 1;
 
 // An archive in file mode over a copy of the bytes.
 struct ByteReader {
@@ -112,10 +118,73 @@ void TB_PlumvaleTemplate::Load(DB_Archive& archive) {
 }
 
 void TB_PlumvaleTemplate::Store(DB_Archive& archive) {
-    // Changes made to the template's scene are saved, and an older template open as a scene
-    // is written at the current version.
+    // An older template is opened as a scene and written from it at the current version;
+    // changes made to the template's scene are saved.
+    if (!archive.IsCopyMode() && m_version >= 1 && m_version < kTB_TemplateVersion) (void)GetMedia(true, true);
     if (HoldsScene()) RebuildFromMedia();
     TB_TemplateNode::Store(archive);
+}
+
+bool TB_PlumvaleTemplate::InsertTemplateInto(CDopeSheetObj& scene, const DS_PasteOptions& options) {
+    AS_CompositionOrder* order = scene.GetCompositionOrder();
+    CAnimationSetObj* project = GetCurrentAnimationSet();
+    if (order == nullptr || project == nullptr) return false;
+    std::unique_ptr<DD_DragLevelList> readLevels;
+    std::unique_ptr<DD_DragLevelDescriptorList> readDescriptors;
+    std::unique_ptr<DD_DragBmpList> fileList;
+    std::int32_t version = 0;
+    ReadContents(readLevels, readDescriptors, fileList, version);
+    if (readLevels == nullptr || readDescriptors == nullptr) return false;
+    if (fileList != nullptr && !fileList->GetPath().empty())
+        (void)TB_ExtractTemplateAttachments(PL_FileSpec(fileList->GetPath()));
+    const DD_DragLevelList& levels = *readLevels;
+    const DD_DragLevelDescriptorList& descriptors = *readDescriptors;
+    // The cells travel as a plain drag of the two lists, read with the template's version.
+    const DD_DragObject drag(std::move(readLevels), std::move(readDescriptors), std::move(fileList), version);
+
+    std::vector<DD_DropTarget> targets;
+    if (!DD_InsertDroppedLevels(levels, descriptors, scene, *order, true, kInsertView, -1, true, targets) ||
+        targets.empty())
+        return false;
+    auto takeBack = [&] {
+        for (auto it = targets.rbegin(); it != targets.rend(); ++it) scene.RemoveLevel(it->levelId, true);
+        return false;
+    };
+
+    // Levels without frames are complete once inserted.
+    std::int32_t firstColumn = 0;
+    std::int32_t firstFrame = 0;
+    std::int32_t lastColumn = 0;
+    std::int32_t endFrame = 0;
+    descriptors.GetBounds(firstColumn, firstFrame, lastColumn, endFrame);
+    if (endFrame <= firstFrame) return true;
+
+    DS_PasteOptions over = options;
+    over.pasteMode = DS_PasteOptions::kOverwrite;
+    DB_MemFile stream;
+    try {
+        DB_Archive writer(&stream, true);
+        writer.SetVersion(DD_DragObject::kVersion);
+        if (!DD_WriteCellData(writer, drag, over)) return takeBack();
+    } catch (const DB_Exception&) {
+        return takeBack();
+    }
+    stream.Rewind();
+    const AS_ViewPosition first = order->GetViewPosition(kInsertView, targets.front().levelId);
+    AS_CellIterator cell(&scene, order);
+    cell.SetCurrentCell(0, first.kind, first.index);
+    std::int32_t columns = 0;
+    std::int32_t frames = 0;
+    try {
+        DB_Archive reader(&stream, true);
+        reader.SetVersion(DD_DragObject::kVersion);
+        // The scene is new: the paste's undo is not kept.
+        if (DD_PasteCellData(project, cell, reader, over, true, false, scene.GetNumber(), columns, frames) == nullptr)
+            return takeBack();
+    } catch (const DB_Exception&) {
+        return takeBack();
+    }
+    return true;
 }
 
 void TB_PlumvaleTemplate::LoadData() {

@@ -42,11 +42,18 @@ public:
 
     // As the item node; in copy mode the head is parsed after loading.
     void Load(DB_Archive& archive) override;
-    // A template open as a scene is first rebuilt from it (an older one is so written at the
-    // current version). Then as the item node.
+    // In file mode an older template is first opened as a scene of the current project, so
+    // that it is written from that scene at the current version; a template open as a scene
+    // is rebuilt from it. Then as the item node.
     void Store(DB_Archive& archive) override;
     // A template open as a scene is rebuilt from it; otherwise the data file is read.
     void LoadData() override;
+    // Extracts the attached files of the template file, makes the template's levels new
+    // levels at the end of the scene with their nesting, and pastes their frames from frame 0
+    // over (the options' paste mode becomes overwrite). Nothing is recorded for undo. False,
+    // with the scene as it was, without both lists or when the levels cannot be inserted or
+    // their frames pasted.
+    bool InsertTemplateInto(CDopeSheetObj& scene, const DS_PasteOptions& options) override;
 
     [[nodiscard]] std::unique_ptr<TB_Node> Clone() override;
     [[nodiscard]] std::unique_ptr<DD_DragFileDescriptor> CreateFileDescriptor() const override;

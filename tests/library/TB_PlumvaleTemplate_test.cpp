@@ -6,6 +6,9 @@
 #include "commands/DD_DragObjectDataList.h"
 #include "commands/DD_ExtractDragContents.h"
 #include "scene/AS_CellIterator.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_DrawingLevelObj.h"
 #include "scene/AS_MediaObj.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CDopeSheetObj.h"
@@ -89,6 +92,18 @@ struct Lists {
         EXPECT_TRUE(archive.WriteObject(levels));
         return Bytes(memory.GetData(), memory.GetData() + memory.GetSize());
     }
+};
+
+// The data size a version 58 head gives.
+struct ByteCounter {
+    explicit ByteCounter(const Bytes& bytes) {
+        DB_MemFile memory;
+        memory.Append(bytes.data(), bytes.size());
+        DB_Archive archive(&memory, false);
+        const TB_TemplateHead head(archive, false);
+        dataSize = head.GetDataSize();
+    }
+    std::int32_t dataSize = 0;
 };
 
 class TB_PlumvaleTemplateTest : public LibraryTest {
@@ -272,7 +287,8 @@ TEST_F(TB_PlumvaleTemplateTest, DragsWithoutLevelsMakeNoContentAndDescriptorsNam
 }
 
 
-// A scene of two vector levels, the second with two drawings over four frames.
+// A scene of two vector levels, the second with two drawings over four frames, the second of
+// them with a drawing made.
 std::unique_ptr<CDopeSheetObj> TreeScene(CM_PaletteList& palettes) {
     auto scene = std::make_unique<CDopeSheetObj>();
     scene->Init(7, u"Trees", &palettes);
@@ -280,7 +296,11 @@ std::unique_ptr<CDopeSheetObj> TreeScene(CM_PaletteList& palettes) {
         auto level = AS_VectorGraphicLevelObj::Create(name, scene->NewLevelId());
         AS_DopeSheetDrawingObj* first = level->NewDrawingNamed(u"1");
         level->SetCells(first->GetId(), 0, 2);
-        if (name == std::u16string_view(u"Elm")) level->SetCells(level->NewDrawingNamed(u"2")->GetId(), 2, 2);
+        if (name == std::u16string_view(u"Elm")) {
+            AS_DopeSheetDrawingObj* second = level->NewDrawingNamed(u"2");
+            (void)second->CreateDrawing();
+            level->SetCells(second->GetId(), 2, 2);
+        }
         (void)scene->AddLevel(std::move(level));
     }
     return scene;
@@ -340,6 +360,112 @@ TEST_F(TB_PlumvaleTemplateTest, ATemplateOpenAsASceneTakesItsContentFromThatScen
     ASSERT_NE(fromFile, nullptr);
     EXPECT_EQ(CopyBytes(*levels), levelBytes);
     EXPECT_EQ(CopyBytes(*descriptors), descriptorBytes);
+}
+
+// Each level of the scene in element order: its name and the drawing names of frames 0 to 4
+// ("-" for an empty cell, "*" after the name of a drawing with content).
+std::vector<std::u16string> Describe(CDopeSheetObj& scene) {
+    std::vector<std::u16string> rows;
+    const AS_CompositionOrder* order = scene.GetCompositionOrder();
+    for (std::int32_t i = 0; order != nullptr && i < order->GetCount(); ++i) {
+        const AS_DopeSheetLevelObj* level = order->GetLevelAt(i);
+        if (level == nullptr) continue;
+        std::u16string row = level->GetName() + u":";
+        const auto* drawings = dynamic_cast<const AS_DrawingLevelObj*>(level);
+        for (std::int32_t frame = 0; drawings != nullptr && frame < 5; ++frame) {
+            AS_DopeSheetDrawingObj* drawing = drawings->GetDrawingAtFrame(frame);
+            row += drawing != nullptr ? std::u16string(drawing->GetName()) : u"-";
+            if (drawing != nullptr && drawing->GetDrawing() != nullptr) row += u"*";
+            row += u" ";
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The drag of the whole scene, as a library template would take it.
+std::unique_ptr<DD_CellItrDragAdapter> WholeSceneDrag(CDopeSheetObj& scene) {
+    AS_CellIterator cells;
+    cells.Reset(&scene, scene.GetCompositionOrder());
+    cells.SelectAll(true);
+    return std::make_unique<DD_CellItrDragAdapter>(cells, DS_CellCopyOptions());
+}
+
+TEST_F(TB_PlumvaleTemplateTest, ATemplateLoadsAsItsOwnSceneAndIsRebuiltFromIt) {
+    CM_PaletteList palettes;
+    std::unique_ptr<CDopeSheetObj> source = TreeScene(palettes);
+    const std::vector<std::u16string> expected = Describe(*source);
+    ASSERT_EQ(expected, (std::vector<std::u16string>{u"Elm:1 1 2* 2* - ", u"Oak:1 1 - - - "}));
+
+    auto root = NewRoot();
+    auto made = std::make_unique<TB_PlumvaleTemplate>(root.get(), u"Trees.kwy", *WholeSceneDrag(*source));
+    TB_PlumvaleTemplate& tree = *made;
+    root->AddChild(std::move(made));
+    AS_MediaObj* media = tree.GetMedia(true, true);
+    ASSERT_NE(media, nullptr);
+    ASSERT_NE(media->GetScene(), nullptr);
+    EXPECT_EQ(Describe(*media->GetScene()), expected);
+    EXPECT_EQ(media->GetLength(), 4);
+    EXPECT_FALSE(tree.HasData());  // the scene is now the template's source
+    EXPECT_TRUE(messages.texts.empty());
+
+    // Its content, rebuilt from the scene, loads as the same scene again.
+    const auto [levelBytes, descriptorBytes] = WholeSceneBytes(*media->GetScene());
+    DD_DragLevelList* levels = nullptr;
+    DD_DragLevelDescriptorList* descriptors = nullptr;
+    std::int32_t version = 0;
+    const std::unique_ptr<DD_DragObject> back = tree.CreateDragParts(levels, descriptors, version);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(CopyBytes(*levels), levelBytes);
+    EXPECT_EQ(CopyBytes(*descriptors), descriptorBytes);
+    tree.LoadData();
+    TB_PlumvaleTemplate copy(root.get(), u"Copy.kwy", true, tree.GetContent());
+    AS_MediaObj* copyMedia = copy.GetMedia(true, true);
+    ASSERT_NE(copyMedia, nullptr);
+    ASSERT_NE(copyMedia->GetScene(), nullptr);
+    EXPECT_EQ(Describe(*copyMedia->GetScene()), expected);
+}
+
+TEST_F(TB_PlumvaleTemplateTest, ATemplateThatCannotBeLoadedLeavesNoSceneAndKeepsItsContent) {
+    // A valid head over data that holds no level lists.
+    const Bytes bytes = Writer().Text(kTB_TemplateTag).Text("v4.0").Wide(u"(c)").Wide(u"me").Int32(0).bytes;
+    auto root = NewRoot();
+    TB_PlumvaleTemplate& broken = AddItem<TB_PlumvaleTemplate>(*root, u"Broken.kwy", std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(broken.GetVersion(), 57);
+    AS_MediaObj* media = broken.GetMedia(true, true);
+    ASSERT_NE(media, nullptr);
+    EXPECT_EQ(media->GetScene(), nullptr);
+    EXPECT_TRUE(media->HasLoadFailed());
+    EXPECT_EQ(messages.texts.size(), 1U);
+    EXPECT_EQ(broken.GetDataBytes(), bytes);
+}
+
+TEST_F(TB_PlumvaleTemplateTest, AnOlderTemplateIsSavedFromItsSceneAtTheCurrentVersion) {
+    CM_PaletteList palettes;
+    std::unique_ptr<CDopeSheetObj> source = TreeScene(palettes);
+    const std::vector<std::u16string> expected = Describe(*source);
+    // The same levels in a version 57 file: no data size, no file list, no attachments.
+    const TB_PlumvaleTemplate current(nullptr, u"Trees.kwy", *WholeSceneDrag(*source));
+    const Bytes content = const_cast<TB_PlumvaleTemplate&>(current).GetDataBytes();
+    ByteCounter counter(content);
+    const Bytes data(content.end() - counter.dataSize, content.end());
+    const Bytes old = Writer().Text(kTB_TemplateTag).Text("v4.0").Wide(u"(c) me").Wide(u"me").Append(data).bytes;
+
+    auto root = NewRoot();
+    TB_PlumvaleTemplate& tree = AddItem<TB_PlumvaleTemplate>(*root, u"Trees.kwy", std::string(old.begin(), old.end()));
+    ASSERT_EQ(tree.GetVersion(), 57);
+    ASSERT_TRUE(SaveCatalog(*root));
+    EXPECT_TRUE(messages.texts.empty());
+
+    TB_PlumvaleTemplate reread(nullptr, u"Trees.kwy", false, tree.GetDataFilePath());
+    ASSERT_TRUE(reread.HasData());
+    EXPECT_EQ(reread.GetVersion(), 58);
+    EXPECT_EQ(reread.GetVersionText(), "v4.5");
+    EXPECT_EQ(reread.GetCopyright(), u"(c) me");
+    AS_MediaObj* media = reread.GetMedia(true, true);
+    ASSERT_NE(media, nullptr);
+    ASSERT_NE(media->GetScene(), nullptr);
+    EXPECT_EQ(Describe(*media->GetScene()), expected);
 }
 
 }  // namespace tb_plumvale_template_test
