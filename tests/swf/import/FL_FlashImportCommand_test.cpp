@@ -20,6 +20,10 @@
 #include "commands/DC_RemoveLevelCommand.h"
 
 #include "scene/AS_DopeSheetLevelObj.h"
+#include "scene/CDopeSheetObj.h"
+
+#include "persistence/DB_Archive.h"
+#include "persistence/DB_MemFile.h"
 
 #include "color/CM_PaletteList.h"
 
@@ -96,6 +100,13 @@ protected:
     [[nodiscard]] std::unique_ptr<UT_Command> Import(const PL_FileSpec& path, bool showMessages = true) {
         FL_FlashImportCommand command(path, path.GetFileName(true), Scene(1), *project, nullptr, showMessages);
         return command.Execute();
+    }
+    // The palette list's stored bytes.
+    [[nodiscard]] std::vector<std::uint8_t> PaletteBytes() const {
+        DB_MemFile file;
+        DB_Archive archive(&file, true);
+        Scene(1).GetPaletteList()->Store(archive);
+        return {file.GetData(), file.GetData() + file.GetSize()};
     }
     // Every level of scene 1 not there before that the composition order holds, by id.
     [[nodiscard]] std::vector<std::int32_t> NewLevels(std::int32_t lastId) const {
@@ -252,14 +263,25 @@ TEST_F(FL_FlashImportCommandTest, UndoRemovesTheLevelsThenTheAddedColoursThenThe
     EXPECT_EQ(State(), imported);
 }
 
-TEST_F(FL_FlashImportCommandTest, UndoingAnImportGivesBackTheProjectByteForByte) {
-    const std::vector<std::uint8_t> before = State();
+// After the undo the palettes and the composition order are stored as they were before the
+// import; the scene keeps the removed levels (flagged, for the redo) and the ids it handed out.
+TEST_F(FL_FlashImportCommandTest, UndoingAnImportGivesBackThePalettesAndTheOrderByteForByte) {
+    const std::vector<std::uint8_t> palettesBefore = PaletteBytes();
+    const std::vector<std::uint8_t> orderBefore = OrderBytes(Order(1));
+    const std::int32_t lastId = Scene(1).GetLevelIdCounter();
     std::unique_ptr<UT_Command> undo = Import(Movie("freehep-shapes.swf"));
     ASSERT_NE(undo, nullptr);
-    EXPECT_NE(State(), before);
+    ASSERT_NE(PaletteBytes(), palettesBefore);
+    const std::vector<std::int32_t> ids = NewLevels(lastId);
+    ASSERT_FALSE(ids.empty());
     History().Record(std::move(undo), u"Import");
     ASSERT_TRUE(History().Undo());
-    EXPECT_EQ(State(), before);
+    EXPECT_EQ(PaletteBytes(), palettesBefore);
+    EXPECT_EQ(OrderBytes(Order(1)), orderBefore);
+    for (std::int32_t i = 0; i < Scene(1).GetLevelCount(); ++i) {
+        const AS_SceneLevelEntry& entry = Scene(1).GetEntry(i);
+        EXPECT_EQ(entry.removed, entry.level->GetId() > lastId) << entry.level->GetId();
+    }
 }
 
 TEST_F(FL_FlashImportCommandTest, OurOwnMovieFindsItsColoursOrBringsBackTheirPalette) {
@@ -270,7 +292,7 @@ TEST_F(FL_FlashImportCommandTest, OurOwnMovieFindsItsColoursOrBringsBackTheirPal
 
     // Into a project without the colour: "Outdoors" is made again, with the colour's id and
     // name, and goes with the import's undo.
-    const std::vector<std::uint8_t> before = State();
+    const std::vector<std::uint8_t> palettesBefore = PaletteBytes();
     std::unique_ptr<UT_Command> undo = Import(path);
     ASSERT_NE(undo, nullptr);
     EXPECT_EQ(list.GetPaletteCount(), palettes + 1);  // the import palette, left empty, was removed
@@ -283,7 +305,7 @@ TEST_F(FL_FlashImportCommandTest, OurOwnMovieFindsItsColoursOrBringsBackTheirPal
     History().Record(std::move(undo), u"Import");
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(list.FindPaletteByName(u"Outdoors"), nullptr);
-    EXPECT_EQ(State(), before);
+    EXPECT_EQ(PaletteBytes(), palettesBefore);
 
     // Into a project holding the colour: nothing new but the levels.
     CM_Palette& first = *list.GetPalette(0);

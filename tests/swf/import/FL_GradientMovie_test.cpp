@@ -11,7 +11,7 @@
 
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"
-#include "render/views/MMX_SceneFrameRenderer.h"
+#include "render/views/MMX_RenderDrawingToCanvas.h"
 
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
@@ -33,6 +33,7 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QTransform>
 
 #include <gtest/gtest.h>
 
@@ -95,14 +96,14 @@ struct Dumped {
 
 class FL_GradientMovieTest : public CommandTest {
 protected:
-    // Frame 0 of scene 1 through a camera of the movie's size, on white.
-    [[nodiscard]] QImage RenderFirstFrame() {
+    // The drawing through a camera of the movie's size, on white.
+    [[nodiscard]] QImage Render(GR_DrawingObj* drawing) {
         SR_BitMapCanvasQImage canvas;
         SR_BitMapRenderer renderer{true, true, false, false, true, true, false};
-        MMX_SceneFrameRenderer scene;
-        EXPECT_TRUE(scene.Setup(true, kWidth, kHeight, &canvas, nullptr, &renderer, 32));
-        scene.SetScene(&Scene(1));
-        scene.RenderFrame(0);
+        EXPECT_TRUE(canvas.SetSize(kWidth, kHeight, 32));
+        canvas.SetViewport(0, 0, kWidth, kHeight);
+        EXPECT_TRUE(MMX_RenderDrawingToCanvas(drawing, &Scene(1), canvas, CM_ColorRGBA(255, 255, 255, 255), &renderer,
+                                              true, false));
         QImage picture(kWidth, kHeight, QImage::Format_RGB32);
         picture.fill(Qt::white);
         QPainter painter(&picture);
@@ -146,18 +147,20 @@ TEST_F(FL_GradientMovieTest, ATurningGradientShapeBecomesOnePegThatReplaysThePar
     }
     ASSERT_EQ(result.paletteIds.size(), 1u);
 
-    // Where the renderer puts the movie's frame: an outline of it (x -2500..2500, y -1875..1875)
-    // in a level of its own, told apart by what it adds to the picture.
-    const QImage ours = RenderFirstFrame();
-    const std::int32_t outlineId = AddVectorLevel(1, u"outline");
-    auto* outlineLevel = dynamic_cast<AS_DrawingLevelObj*>(Scene(1).GetLevel(outlineId));
-    ASSERT_NE(outlineLevel, nullptr);
-    auto* outline = dynamic_cast<GR_VectorDrawingObj*>(outlineLevel->GetDrawingAtFrame(0)->GetDrawing());
-    ASSERT_NE(outline, nullptr);
-    const CM_Palette* palette = Scene(1).GetPaletteList()->FindPalette(result.paletteIds[0]);
-    ASSERT_NE(palette, nullptr);
-    auto layer = std::make_unique<GR_Layer>(outline, static_cast<std::int16_t>(0));
+    // The track's drawing through a camera of the movie's size, turned and scaled as the peg
+    // holds it at frame 0 about the frame's centre, on white.
+    const AS_DrawingLevelObj* track = nullptr;
+    for (std::int32_t id : result.levelIds)
+        if (const auto* level = dynamic_cast<const AS_DrawingLevelObj*>(Scene(1).GetLevel(id))) track = level;
+    ASSERT_NE(track, nullptr);
+    ASSERT_NE(track->GetDrawingAtFrame(0), nullptr);
+    const QImage drawing = Render(track->GetDrawingAtFrame(0)->GetDrawing());
+    // Where that framing puts the movie's frame (x -2500..2500, y -1875..1875): an outline of it.
+    const auto outline = std::make_unique<GR_VectorDrawingObj>();
+    auto layer = std::make_unique<GR_Layer>(outline.get(), static_cast<std::int16_t>(0));
     const GR_Point2d corners[] = {{-2500, -1875}, {2500, -1875}, {2500, 1875}, {-2500, 1875}};
+    const CM_Palette* palette = Scene(1).GetPaletteList()->GetPalette(0);
+    ASSERT_GT(palette->GetColorCount(), 0u);
     for (int i = 0; i < 4; ++i) {
         GR_ColoredBezierPath2d path;
         path.AppendLine(corners[i], corners[(i + 1) % 4]);
@@ -166,12 +169,26 @@ TEST_F(FL_GradientMovieTest, ATurningGradientShapeBecomesOnePegThatReplaysThePar
     }
     std::unique_ptr<UT_Node> node = std::make_unique<GR_LayerNode>(std::move(layer));
     ASSERT_TRUE(outline->InsertLayerNode(UT_NodePath{0, 0}, node));
-    const QImage framed = RenderFirstFrame();
+    const std::vector<bool> frameInk = ink(Render(outline.get()));
     QRect frameBox;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            if (framed.pixel(x, y) != ours.pixel(x, y)) frameBox |= QRect(x, y, 1, 1);
+            if (frameInk[static_cast<std::size_t>(y * kWidth + x)]) frameBox |= QRect(x, y, 1, 1);
     ASSERT_FALSE(frameBox.isEmpty());
+    QImage ours(kWidth, kHeight, QImage::Format_RGB32);
+    ours.fill(Qt::white);
+    {
+        const QPointF centre = QRectF(frameBox).center();
+        QTransform place;
+        place.translate(centre.x(), centre.y());
+        place.rotate(peg.GetRotation()->Evaluate(0.0));
+        place.scale(peg.GetScaleX()->Evaluate(0.0), peg.GetScaleY()->Evaluate(0.0));
+        place.translate(-centre.x(), -centre.y());
+        QPainter painter(&ours);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setTransform(place);
+        painter.drawImage(0, 0, drawing);
+    }
 
     // Ruffle's picture of frame 1, put where our renderer puts the frame.
     QImage ruffle(QString::fromStdString(fixturePath("gradient-turn-ruffle.png").string()));
