@@ -4,6 +4,8 @@
 #include "swf/import/FL_ImportBitmap.h"
 
 #include "swf/flaBitsJpeg.h"
+#include "swf/flaDump.h"
+#include "swf/flaGeometry.h"
 #include "swf/flaMovie.h"
 #include "swf/flaPaletteMap.h"
 #include "swf/flaRead.h"
@@ -11,6 +13,14 @@
 
 #include "tests/commands/CommandTestSupport.h"
 #include "tests/panels/PaletteTestSupport.h"
+
+#include "render/software/SR_BitMapCanvasQImage.h"
+#include "render/software/SR_BitMapRenderer.h"
+#include "render/views/MMX_RenderDrawingToCanvas.h"
+
+#include "scene/AS_CameraLevelObj.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_DrawingLevelObj.h"
 
 #include "drawing/GR_Color.h"
 
@@ -440,6 +450,68 @@ TEST_F(FL_ColourImporterTest, AnAlphaPlaneGivesTheBitmapItsTransparencyWithThePr
     ASSERT_NE(opaqueRgba, nullptr);
     EXPECT_EQ(opaqueRgba->GetConstPixelAddress(1, 0)[3], 255);
     EXPECT_EQ(FL_ImportBitmapPixelMap(movie, 1234), nullptr);
+}
+
+TEST_F(FL_ColourImporterTest, AShapeFilledWithAJpegIsPaintedWithItsPixels) {
+    // A square a tenth of the movie wide (64 pixels), filled with a grey picture of 16 x 16
+    // pixels stretched over it: 4 movie pixels per picture pixel.
+    flaMovie source;
+    source.SetSize(640, 480);
+    const std::int32_t picture = source.AddJpeg(std::make_unique<flaBitsJpeg2>(0, greyJpeg(16, 16, 128)));
+    auto shape = std::make_unique<flaGeometry>(source.NextCharacterId());
+    flaShapeGroup* group = shape->AddGroup();
+    const std::uint32_t noId[2] = {0, 0};
+    flaStyle* fill = group->FindOrAddBitmapFill(1, picture, flaMatrix(80.0f, 0.0f, 0.0f, 80.0f, 0.0f, 0.0f), noId);
+    auto points = std::make_unique<flaPointList>(
+        flaPointList{{0.0f, 0.0f}, {0.1f, 0.0f}, {0.1f, 0.1f}, {0.0f, 0.1f}, {0.0f, 0.0f}});
+    auto styles = std::make_unique<flaPathStyles>();
+    styles->fill1 = fill;
+    group->AddPath(std::move(points), std::move(styles));
+    flaPlacedObject object;
+    object.character = shape.get();
+    object.depth = 1;
+    source.AddCharacter(std::move(shape));
+    source.AddFrames(1);
+    source.GetFrame(0)->AddObject(object);
+    flaDump dump(640, nullptr);
+    ASSERT_TRUE(source.Write(dump));
+    const std::vector<std::uint8_t> bytes = dump.GetBuffer();
+
+    FL_FlashImport import(u"grey", Scene(1), nullptr);
+    std::unique_ptr<flaMovie> read = import.ReadMovie(PL_FileSpec(), bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    ASSERT_NE(read, nullptr);
+    const FL_ImportResult result = import.Convert(*read);
+    ASSERT_EQ(result.levelIds.size(), 1u);
+    ASSERT_EQ(result.paletteIds.size(), 1u);
+    const CM_Palette* palette = Palette(result.paletteIds[0]);
+    ASSERT_NE(palette, nullptr);
+    ASSERT_EQ(palette->GetColorCount(), 1u);
+    EXPECT_NE(dynamic_cast<const CM_Texture*>(palette->GetColor(0)), nullptr);
+
+    AS_CameraLevelObj* camera = Scene(1).GetCurrentCamera() ? Scene(1).GetCurrentCamera() : Scene(1).GetDefaultCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->SetSize(640, 480);
+    auto* track = dynamic_cast<AS_DrawingLevelObj*>(Scene(1).GetLevel(result.levelIds[0]));
+    ASSERT_NE(track, nullptr);
+    ASSERT_NE(track->GetDrawingAtFrame(0), nullptr);
+    SR_BitMapCanvasQImage canvas;
+    SR_BitMapRenderer renderer{true, true, false, false, true, true, false};
+    ASSERT_TRUE(canvas.SetSize(640, 480, 32));
+    canvas.SetViewport(0, 0, 640, 480);
+    ASSERT_TRUE(MMX_RenderDrawingToCanvas(track->GetDrawingAtFrame(0)->GetDrawing(), &Scene(1), canvas,
+                                          CM_ColorRGBA(255, 255, 255, 255), &renderer, true, false));
+    const QImage image = canvas.GetImage().convertToFormat(QImage::Format_RGB32);
+    int grey = 0;
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - 128) < 12 && std::abs(c.green() - 128) < 12 && std::abs(c.blue() - 128) < 12) ++grey;
+            if (c.red() > 200 && c.green() < 60) ++red;
+        }
+    // Most of the square's 64 x 64 pixels (less what the framing shrinks) are the picture's grey.
+    EXPECT_GT(grey, 2000);
+    EXPECT_EQ(red, 0);
 }
 
 }  // namespace fl_colour_importer_test
