@@ -418,6 +418,39 @@ TEST_F(FL_ColourImporterTest, ABitmapFillBecomesATextureMappedAtTheMoviesScaleOr
     EXPECT_EQ(palette->GetColor(2)->GetName(), u"4");
 }
 
+TEST_F(FL_ColourImporterTest, ASavedBitmapFillComesBackAsAnUntiledTextureOfItsSavedIdAndName) {
+    movie.SetOwnTag(true);
+    const std::int32_t good = movie.AddJpeg(std::make_unique<flaBitsJpeg2>(0, greyJpeg(8, 8, 200)));
+    const flaStyle picture = keyed(bitmapFill(good), 0);
+    const flaStyle broken = keyed(bitmapFill(77), 1);
+    const UT_UniqueId pictureId(0x10u, 0x20u);
+    const UT_UniqueId brokenId(0x30u, 0x40u);
+    mapStyle(movie, picture, pictureId, u"Wood", u"Textures");
+    mapStyle(movie, broken, brokenId, u"Lost", u"Textures");
+    FL_ColourImporter importer(movie, Scene(1).GetPaletteList(), u"own", 1);
+    const UT_SharePtr<GR_Color> a = importer.GetStyleColor(&picture, geometry);
+    const UT_SharePtr<GR_Color> b = importer.GetStyleColor(&broken, geometry);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->GetColorId(), pictureId);
+    EXPECT_EQ(b->GetColorId(), brokenId);
+    std::vector<UT_UniqueId> palettes;
+    std::vector<UT_UniqueId> created;
+    importer.Finish(palettes, created);
+    ASSERT_EQ(palettes.size(), 1u);  // "Textures"; the import palette stayed empty
+    const CM_Palette* textures = Palette(palettes[0]);
+    ASSERT_NE(textures, nullptr);
+    EXPECT_EQ(textures->GetName(), u"Textures");
+    ASSERT_EQ(textures->GetColorCount(), 2u);
+    const auto* wood = dynamic_cast<const CM_Texture*>(textures->GetColor(0));
+    ASSERT_NE(wood, nullptr);
+    EXPECT_EQ(wood->GetName(), u"Wood");
+    EXPECT_FALSE(wood->IsTiled(textures->GetCurrentFlavourVersion()));
+    const auto* lost = dynamic_cast<const CM_Color*>(textures->GetColor(1));
+    ASSERT_NE(lost, nullptr);  // red under the saved name
+    EXPECT_EQ(lost->GetName(), u"Lost");
+}
+
 TEST_F(FL_ColourImporterTest, AnAlphaPlaneGivesTheBitmapItsTransparencyWithThePremultiplicationUndone) {
     const std::vector<std::uint8_t> jpeg = greyJpeg(4, 1, 64);
     const std::uint8_t alpha[4] = {255, 0, 128, 255};
