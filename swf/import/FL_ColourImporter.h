@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
-#include <optional>
 #include <vector>
 
 class CM_BaseColorObj;
@@ -54,7 +54,7 @@ public:
     // the style's fill matrix, then the 2-D part of the geometry matrix. A singular result
     // keeps its origin and gets usable axes.
     [[nodiscard]] static GR_Matrix2d GradientMapping(const flaStyle& style, double q, const VS_Matrix4& geometry);
-    // The same for a texture of width x height pixels: its pixels at the movie's twips.
+    // The same for a texture of width x height pixels, one pixel a twip before the fill matrix.
     [[nodiscard]] static GR_Matrix2d TextureMapping(const flaStyle& style, double q, std::int32_t width,
                                                     std::int32_t height, const VS_Matrix4& geometry);
 
