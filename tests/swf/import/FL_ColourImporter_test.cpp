@@ -11,6 +11,7 @@
 #include "swf/flaRead.h"
 #include "swf/flaStyle.h"
 
+#include "tests/color/PaletteListRecorder.h"
 #include "tests/commands/CommandTestSupport.h"
 #include "tests/panels/PaletteTestSupport.h"
 
@@ -294,7 +295,10 @@ TEST_F(FL_ColourImporterTest, SavedPalettesComeBackWithTheirNamesAndTheirColours
     for (const flaStyle* style : {&sky, &grass, &rust, &plain}) ASSERT_NE(importer.GetStyleColor(style, geometry), nullptr);
     std::vector<UT_UniqueId> created;
     std::vector<UT_UniqueId> added;
+    PaletteListRecorder announced;
+    list.AddObserver(&announced);
     importer.Finish(created, added);
+    list.RemoveObserver(&announced);
 
     // The import palette and "Outdoors" are new; "Kept" was there and only gained a colour.
     ASSERT_EQ(created.size(), 2u);
@@ -323,6 +327,10 @@ TEST_F(FL_ColourImporterTest, SavedPalettesComeBackWithTheirNamesAndTheirColours
     EXPECT_EQ(kept.GetColor(0)->GetId(), rustId);
     EXPECT_EQ(added, std::vector<UT_UniqueId>{rustId});
     EXPECT_EQ(list.FindPalette(keptId), &kept);
+    // Each made palette is announced, with code 7 and its id; "Kept" is not.
+    ASSERT_EQ(announced.codes(), (std::vector<std::int32_t>{7, 7}));
+    EXPECT_EQ(announced.seen[0].paletteId, created[0]);
+    EXPECT_EQ(announced.seen[1].paletteId, created[1]);
 }
 
 TEST_F(FL_ColourImporterTest, AnEntryTheMapDescribesInconsistentlyIsMadeAsAnUnsavedStyle) {
