@@ -7,6 +7,11 @@
 #include "tests/commands/CommandTestSupport.h"
 #include "tests/panels/PaletteTestSupport.h"
 
+#include "swf/flaDump.h"
+#include "swf/flaGeometry.h"
+#include "swf/flaMovie.h"
+#include "swf/flaPaletteMap.h"
+
 #include "import/IM_GeneralFileImporter.h"
 
 #include "panels/palette/CUI_RemoveColorCommand.h"
@@ -15,6 +20,10 @@
 #include "commands/DC_RemoveLevelCommand.h"
 
 #include "scene/AS_DopeSheetLevelObj.h"
+#include "scene/CDopeSheetObj.h"
+
+#include "persistence/DB_Archive.h"
+#include "persistence/DB_MemFile.h"
 
 #include "color/CM_PaletteList.h"
 
@@ -37,6 +46,34 @@ namespace fl_flash_import_command_test {
 [[nodiscard]] std::vector<std::uint8_t> dataBytes(const std::string& name) {
     std::ifstream in(dataPath(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A movie as our own export writes it: one frame with a square filled with the colour of the
+// id, which its palette tag names "Sky" of the palette "Outdoors".
+[[nodiscard]] std::vector<std::uint8_t> ownMovieBytes(const UT_UniqueId& colour) {
+    flaMovie movie;
+    movie.SetSize(640, 480);
+    movie.SetOwnTag(true);
+    auto shape = std::make_unique<flaGeometry>(movie.NextCharacterId());
+    flaShapeGroup* group = shape->AddGroup();
+    const std::uint8_t blue[4] = {0, 0, 255, 255};
+    const std::uint32_t id[2] = {colour.GetLowWord(), colour.GetHighWord()};
+    flaStyle* fill = group->FindOrAddSolidFill(blue, id);
+    movie.GetOrCreatePaletteMap()->AddEntry(static_cast<std::uint32_t>(fill->key), id, u"Sky", u"Outdoors");
+    auto points = std::make_unique<flaPointList>(
+        flaPointList{{0.0f, 0.0f}, {0.1f, 0.0f}, {0.1f, 0.1f}, {0.0f, 0.1f}, {0.0f, 0.0f}});
+    auto styles = std::make_unique<flaPathStyles>();
+    styles->fill1 = fill;
+    group->AddPath(std::move(points), std::move(styles));
+    flaPlacedObject object;
+    object.character = shape.get();
+    object.depth = 1;
+    movie.AddCharacter(std::move(shape));
+    movie.AddFrames(1);
+    movie.GetFrame(0)->AddObject(object);
+    flaDump dump(640, nullptr);
+    EXPECT_TRUE(movie.Write(dump));
+    return dump.GetBuffer();
 }
 
 [[nodiscard]] UT_String flText(const char* key) { return UT_GetLocalizedString(key, "FL_Strings"); }
@@ -63,6 +100,13 @@ protected:
     [[nodiscard]] std::unique_ptr<UT_Command> Import(const PL_FileSpec& path, bool showMessages = true) {
         FL_FlashImportCommand command(path, path.GetFileName(true), Scene(1), *project, nullptr, showMessages);
         return command.Execute();
+    }
+    // The palette list's stored bytes.
+    [[nodiscard]] std::vector<std::uint8_t> PaletteBytes() const {
+        DB_MemFile file;
+        DB_Archive archive(&file, true);
+        Scene(1).GetPaletteList()->Store(archive);
+        return {file.GetData(), file.GetData() + file.GetSize()};
     }
     // Every level of scene 1 not there before that the composition order holds, by id.
     [[nodiscard]] std::vector<std::int32_t> NewLevels(std::int32_t lastId) const {
@@ -217,6 +261,59 @@ TEST_F(FL_FlashImportCommandTest, UndoRemovesTheLevelsThenTheAddedColoursThenThe
     EXPECT_NE(list.FindPalette(olderId)->FindColor(added), nullptr);
     EXPECT_NE(list.FindPalette(created), nullptr);
     EXPECT_EQ(State(), imported);
+}
+
+// After the undo the palettes and the composition order are stored as they were before the
+// import; the scene keeps the removed levels (flagged, for the redo) and the ids it handed out.
+TEST_F(FL_FlashImportCommandTest, UndoingAnImportGivesBackThePalettesAndTheOrderByteForByte) {
+    const std::vector<std::uint8_t> palettesBefore = PaletteBytes();
+    const std::vector<std::uint8_t> orderBefore = OrderBytes(Order(1));
+    const std::int32_t lastId = Scene(1).GetLevelIdCounter();
+    std::unique_ptr<UT_Command> undo = Import(Movie("freehep-shapes.swf"));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(PaletteBytes(), palettesBefore);
+    const std::vector<std::int32_t> ids = NewLevels(lastId);
+    ASSERT_FALSE(ids.empty());
+    History().Record(std::move(undo), u"Import");
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(PaletteBytes(), palettesBefore);
+    EXPECT_EQ(OrderBytes(Order(1)), orderBefore);
+    for (std::int32_t i = 0; i < Scene(1).GetLevelCount(); ++i) {
+        const AS_SceneLevelEntry& entry = Scene(1).GetEntry(i);
+        EXPECT_EQ(entry.removed, entry.level->GetId() > lastId) << entry.level->GetId();
+    }
+}
+
+TEST_F(FL_FlashImportCommandTest, OurOwnMovieFindsItsColoursOrBringsBackTheirPalette) {
+    CM_PaletteList& list = *Scene(1).GetPaletteList();
+    const UT_UniqueId sky(0x00ABCDEFu, 0x12345678u);
+    const PL_FileSpec path = Written("own.swf", ownMovieBytes(sky));
+    const std::size_t palettes = list.GetPaletteCount();
+
+    // Into a project without the colour: "Outdoors" is made again, with the colour's id and
+    // name, and goes with the import's undo.
+    const std::vector<std::uint8_t> palettesBefore = PaletteBytes();
+    std::unique_ptr<UT_Command> undo = Import(path);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(list.GetPaletteCount(), palettes + 1);  // the import palette, left empty, was removed
+    const CM_Palette* outdoors = list.FindPaletteByName(u"Outdoors");
+    ASSERT_NE(outdoors, nullptr);
+    ASSERT_EQ(outdoors->GetColorCount(), 1u);
+    EXPECT_EQ(outdoors->GetColor(0)->GetId(), sky);
+    EXPECT_EQ(outdoors->GetColor(0)->GetName(), u"Sky");
+    EXPECT_EQ(list.FindPaletteByName(u"own"), nullptr);
+    History().Record(std::move(undo), u"Import");
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(list.FindPaletteByName(u"Outdoors"), nullptr);
+    EXPECT_EQ(PaletteBytes(), palettesBefore);
+
+    // Into a project holding the colour: nothing new but the levels.
+    CM_Palette& first = *list.GetPalette(0);
+    AddColor(first, u"Sky", sky, CM_Color::kSolid, {{first.GetCurrentFlavourVersion(), SolidStops({0, 0, 255, 255})}});
+    const std::size_t colours = first.GetColorCount();
+    ASSERT_NE(Import(path), nullptr);
+    EXPECT_EQ(list.GetPaletteCount(), palettes);
+    EXPECT_EQ(first.GetColorCount(), colours);
 }
 
 TEST_F(FL_FlashImportCommandTest, WithoutPalettesOrColoursTheUndoIsTheLevelRemoval) {

@@ -1,0 +1,103 @@
+#include "swf/import/FL_ImportBitmap.h"
+
+#include "swf/flaBitsJpeg.h"
+#include "swf/flaMovie.h"
+
+#include "color/CM_Texture.h"
+
+#include "bitmap/BM_ImageFiles.h"
+#include "bitmap/BM_PixelMap.h"
+
+#include "platform/QT_Exception.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr int kOpaqueDepth = 0;  // the image's own depth
+constexpr int kAlphaDepth = 32;
+
+// Undoes the premultiplication of one pixel whose alpha the plane gave.
+void FL_Unpremultiply(std::uint8_t* rgba) {
+    const std::uint32_t alpha = rgba[3];
+    if (alpha == 255) return;
+    if (alpha == 0) {
+        rgba[0] = rgba[1] = rgba[2] = 0;
+        return;
+    }
+    std::uint32_t c[3];
+    std::uint32_t largest = 0;
+    for (int i = 0; i < 3; ++i) {
+        c[i] = (static_cast<std::uint32_t>(rgba[i]) * 256) / (alpha + 1);
+        largest = std::max(largest, c[i]);
+    }
+    for (int i = 0; i < 3; ++i)
+        rgba[i] = static_cast<std::uint8_t>(largest > 255 ? 255 * c[i] / largest : c[i]);
+}
+
+// Puts the inflated plane into the map's alpha; nothing when it does not inflate to a byte
+// per pixel.
+void FL_ApplyAlphaPlane(BM_PixelMap<BM_PixelRgba32>& map, const std::uint8_t* plane, std::int32_t length) {
+    const auto width = static_cast<std::size_t>(map.GetWidth());
+    const auto height = static_cast<std::size_t>(map.GetHeight());
+    std::vector<std::uint8_t> alpha;
+    try {
+        alpha.resize(width * height);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    uLongf inflated = static_cast<uLongf>(alpha.size());
+    if (uncompress(alpha.data(), &inflated, plane, static_cast<uLong>(length)) != Z_OK || inflated != alpha.size())
+        return;
+    for (std::size_t y = 0; y < height; ++y) {
+        std::uint8_t* row = map.GetPixelAddress(0, static_cast<std::int32_t>(y));
+        if (row == nullptr) return;
+        for (std::size_t x = 0; x < width; ++x) {
+            std::uint8_t* pixel = row + 4 * x;
+            pixel[3] = alpha[y * width + x];
+            FL_Unpremultiply(pixel);
+        }
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<BM_UncompressedBitmap> FL_ImportBitmapPixelMap(const flaMovie& movie, std::int32_t characterId) {
+    const flaBitsJpegBase* bitmap = movie.FindJpeg(characterId);
+    flaJpegView view;
+    if (bitmap == nullptr || !bitmap->GetJpeg(view) || view.jpeg == nullptr || view.jpegLength <= 0) return nullptr;
+    const bool withAlpha = view.alpha != nullptr && view.alphaLength > 0;
+    BM_ImageFileData data("jpg", 0);
+    data.Resize(view.jpegLength);
+    if (!data.CopyBytes(view.jpeg, view.jpegLength)) return nullptr;
+    std::unique_ptr<BM_UncompressedBitmap> map;
+    try {
+        map = BM_ReadImageData(data, withAlpha ? kAlphaDepth : kOpaqueDepth);
+    } catch (const QT_Exception&) {
+        return nullptr;
+    }
+    if (map == nullptr || map->GetWidth() <= 0 || map->GetHeight() <= 0) return nullptr;
+    if (withAlpha)
+        if (auto* rgba = dynamic_cast<BM_PixelMap<BM_PixelRgba32>*>(map.get()))
+            FL_ApplyAlphaPlane(*rgba, view.alpha, view.alphaLength);
+    return map;
+}
+
+std::unique_ptr<CM_Texture> FL_ImportTextureFromFill(const flaMovie& movie, std::int32_t characterId,
+                                                     const UT_String& name, const UT_UniqueId& colourId,
+                                                     const UT_UniqueId& version) {
+    std::unique_ptr<BM_UncompressedBitmap> map = FL_ImportBitmapPixelMap(movie, characterId);
+    if (map == nullptr) return nullptr;
+    return std::make_unique<CM_Texture>(version, name, std::move(map), false, colourId);
+}
+
+std::unique_ptr<CM_Texture> FL_ImportTextureNamed(const flaMovie& movie, std::int32_t characterId,
+                                                  const UT_String& name, const UT_UniqueId& version) {
+    std::unique_ptr<BM_UncompressedBitmap> map = FL_ImportBitmapPixelMap(movie, characterId);
+    if (map == nullptr) return nullptr;
+    return std::make_unique<CM_Texture>(version, name, std::move(map), true);
+}
