@@ -49,7 +49,9 @@ TEST(AiScannerTest, TurnsOperatorsAndOperandsIntoTokens) {
         {"1 1 1 1 0 0 1 0 79 128 255 0 50 Lb", {kAiBeginLayer}},
         {"0 0 1 1 0 0 1 0 Lb", with(with(fourFloats, {}), {kAiFloat, kAiFloat, kAiFloat, kAiFloat, kAiLineToL, kAiClose})},
         {"(Layer 1) Ln", {kAiPChar}},
-        {"(a) (b)", {kAiPChar}},
+        {"(a) (b)", {kAiPChar, kAiPChar}},
+        {"(a (b) c) (d\\) e)", {kAiPChar, kAiPChar}},
+        {"(a (b) c", {kAiPChar, kAiCurveToSmallC}},  // not closed: to the last ")" of the line
         {"()", {}},
         {"1.5e3", {kAiFloat, kAiFloat}},
         {"0 J 1 XD 4 M", {}},
