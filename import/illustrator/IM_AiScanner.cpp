@@ -154,12 +154,16 @@ public:
         const std::size_t found = m_cache.rasterEnd;
         return found == std::string_view::npos ? 0 : found + end.size() - at;
     }
-    // 12: D+, a blank and one of the skipped operators.
+    // 12: D+, optionally "." and D+, a blank and one of the skipped operators. The operand may
+    // be written with a fraction ("1.0 i", as converters write the flatness): it goes with its
+    // operator all the same, and is never left behind as an operand of the next operator.
     [[nodiscard]] std::size_t NumberOperator(std::size_t at) const noexcept {
         static constexpr std::array<std::string_view, 11> kOperators = {"A", "Ap", "Ar", "BB", "D", "J",
                                                                         "O", "R",  "i",  "j",  "XD"};
-        const std::size_t digits = Digits(at);
-        if (digits == 0 || At(at + digits) != ' ') return 0;
+        std::size_t digits = Digits(at);
+        if (digits == 0) return 0;
+        if (At(at + digits) == '.' && Digits(at + digits + 1) > 0) digits += 1 + Digits(at + digits + 1);
+        if (At(at + digits) != ' ') return 0;
         std::size_t best = 0;
         for (const std::string_view op : kOperators) best = std::max(best, Lit(at + digits + 1, op));
         return best == 0 ? 0 : digits + 1 + best;
