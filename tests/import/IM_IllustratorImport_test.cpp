@@ -267,6 +267,7 @@ QImage RenderPaths(const IM_IllustratorAi& reader, double dpi, double pageHeight
         const GR_ColoredBezierPath2d& path = *item.main.path;
         if (path.GetSideColor(0) == nullptr || path.GetPointCount() == 0) continue;
         QPainterPath outline(toPixels(path.GetPoint(0)));
+        outline.setFillRule(Qt::WindingFill);  // as PostScript fills
         for (int i = 1; i < path.GetPointCount();) {
             if (path.IsAnchorPoint(i) || i + 2 >= path.GetPointCount()) {
                 outline.lineTo(toPixels(path.GetPoint(i)));
@@ -308,7 +309,7 @@ TEST_F(IllustratorImportTest, AGhostscriptConversionImportsAsOneDrawing) {
     const std::filesystem::path png = folder.Path() / "gs.png";
     const auto run = RunProgram(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"),
                                                         QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"),
-                                                        QStringLiteral("-sDEVICE=pnggray"), QStringLiteral("-r36"),
+                                                        QStringLiteral("-sDEVICE=pnggray"), QStringLiteral("-r72"),
                                                         QStringLiteral("-sOutputFile=") + PathArgument(png),
                                                         PathArgument(folder.Path() / "converted.ai")});
     if (!run) GTEST_SKIP() << "Ghostscript (gs) is not installed";
@@ -318,9 +319,10 @@ TEST_F(IllustratorImportTest, AGhostscriptConversionImportsAsOneDrawing) {
     IM_IllustratorAi body(CellAt(m_level, 3), {}, project.get());
     const std::size_t start = file.find("%AI5_BeginLayer");
     ASSERT_EQ(body.ReadBody(PL_FileSpec(path), file.substr(start)), 0);
-    const QImage ours = RenderPaths(body, 36.0, 792.0, reference.size());
-    const int textTop = static_cast<int>((792.0 - 680.0) * 0.5);  // the text stands at 650 points
-    const int textBottom = static_cast<int>((792.0 - 640.0) * 0.5);
+    const double pageHeight = reference.height();  // Ghostscript's default page, one pixel a point
+    const QImage ours = RenderPaths(body, 72.0, pageHeight, reference.size());
+    const int textTop = static_cast<int>(pageHeight - 680.0);  // the text stands at 650 points
+    const int textBottom = static_cast<int>(pageHeight - 640.0);
     int both = 0;
     int either = 0;
     for (int y = 0; y < reference.height(); ++y) {
