@@ -64,7 +64,8 @@ void moveOneFrameOn(AS_CellIterator& cell) {
 }  // namespace
 
 bool IM_ImportDrawingIntoCell(CAnimationSetObj* project, const AS_CellIterator& cell,
-                              std::unique_ptr<GR_DrawingObj> drawing) {
+                              std::unique_ptr<GR_DrawingObj> drawing, const UT_String& label) {
+    const UT_String undoLabel = label.empty() ? UT_String(kImportDrawingLabel) : label;
     const CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
     UT_CommandHistory* history = project != nullptr ? project->GetCommandHistory() : nullptr;
     if (scene == nullptr || history == nullptr || drawing == nullptr) return false;
@@ -77,12 +78,12 @@ bool IM_ImportDrawingIntoCell(CAnimationSetObj* project, const AS_CellIterator& 
     position.SelectRange(position.GetCurrentViewKind(), position.GetCurrentFrame(), position.GetCurrentColumn(),
                          position.GetCurrentFrame(), position.GetCurrentColumn());
     DC_CreateCellsCommand create(project, true, 1, true, position, options, scene->GetNumber());
-    if (!history->Execute(create, kImportDrawingLabel)) return false;
+    if (!history->Execute(create, undoLabel)) return false;
     AS_DopeSheetDrawingObj* target = position.GetCurrentDrawing();
     if (target == nullptr) return false;
     target->SetDrawing(std::move(drawing));
     history->Record(std::make_unique<DC_RemoveDrawingCommand>(project, true, position, scene->GetNumber()),
-                    kImportDrawingLabel);
+                    undoLabel);
     return true;
 }
 
@@ -108,7 +109,7 @@ bool IM_ImportVectorFiles(const AS_CellIterator& cell, const std::vector<PL_File
             Import_MessageHandler collector;
             {
                 const UT_MessageHandlerScope scope(&collector);
-                imported = reader.Import(progress);
+                imported = reader.Import(false, progress);
             }
             (void)collector.GetMessages(readerMessages);
         } else {

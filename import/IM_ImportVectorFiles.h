@@ -25,8 +25,8 @@ class UT_Progress;
                                         CAnimationSetObj* project, UT_String& report, UT_Progress* progress);
 
 // Puts the drawing into a new cell at the cell's current position through the project's
-// command history, under "Import Drawing": one undo step when no group is open. False, with
-// nothing changed and the drawing dropped, when the project has no current scene or the
-// current element is not a vector element.
+// command history, under the label ("Import Drawing" when empty): one undo step when no group is
+// open. False, with nothing changed and the drawing dropped, when the project has no current
+// scene or the current element is not a vector element.
 [[nodiscard]] bool IM_ImportDrawingIntoCell(CAnimationSetObj* project, const AS_CellIterator& cell,
-                                            std::unique_ptr<GR_DrawingObj> drawing);
+                                            std::unique_ptr<GR_DrawingObj> drawing, const UT_String& label = {});

@@ -15,14 +15,23 @@ bool insertable(UT_Node* node, UT_Node* into) {
     return UT_ASSERT_MSG(node != into->GetRoot(), "node inserted into its own tree");
 }
 
+// The node whose children this thread is deleting: they are not renumbered meanwhile.
+thread_local const UT_Node* t_deletingChildrenOf = nullptr;
+
 }  // namespace
 
 UT_Node::~UT_Node() {
     Detach();
-    while (m_firstChild) delete m_firstChild;  // each child's destructor moves the link on
+    // Each child's destructor moves the link on. The children still to go keep their indexes
+    // meanwhile, so a node of many children goes in time linear in their number.
+    const UT_Node* const outer = t_deletingChildrenOf;
+    t_deletingChildrenOf = this;
+    while (m_firstChild) delete m_firstChild;
+    t_deletingChildrenOf = outer;
 }
 
 void UT_Node::RenumberFromHere() noexcept {
+    if (m_parent != nullptr && m_parent == t_deletingChildrenOf) return;
     for (UT_Node* node = this; node; node = node->m_nextSibling)
         node->m_index = node->m_prevSibling ? node->m_prevSibling->m_index + 1 : 0;
 }

@@ -172,6 +172,17 @@ GR_LayerNode* GR_DrawingAccess::InsertLayer(std::int16_t kind, const UT_NodePath
 
 GR_Layer* GR_DrawingAccess::InsertLayerAfter(std::int16_t kind, const UT_Node* node) {
     if (m_drawing == nullptr) return nullptr;
+    auto* after = const_cast<UT_Node*>(node);
+    if (after != nullptr && after->GetParent() != nullptr && after->GetRoot() == m_drawing->GetLayerRoot()) {
+        // Straight after the node, without a walk along its siblings to find it again: a drawing
+        // built layer after layer takes time linear in their number.
+        const UT_NodePath path = withLastIndex(node, 1);
+        auto* layerNode = new GR_LayerNode(std::make_unique<GR_Layer>(m_drawing, kind));
+        after->InsertAfter(layerNode);
+        m_drawing->RenewVersionId();
+        NotifyNodeChange(layerNode, {GR_NodeChange::kInserted, path, {}});
+        return layerNode->GetLayer();
+    }
     const UT_NodePath path = node != nullptr ? withLastIndex(node, 1) : AfterLastTopLevel(m_drawing->GetLayerRoot());
     GR_LayerNode* inserted = InsertLayer(kind, path);
     return inserted != nullptr ? inserted->GetLayer() : nullptr;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -84,6 +85,13 @@ struct IM_AiScanner::Cache {
     std::size_t lineEnd = 0;
     std::size_t lastClose = std::string_view::npos;   // the last ")" in [lineFrom, lineEnd)
     std::size_t lastXT = std::string_view::npos;      // the last "XT" starting there
+    // The pairs of brackets of [lineFrom, lineEnd), by the opening one, read once a line.
+    std::vector<std::pair<std::size_t, std::size_t>> closeOf;
+    std::vector<std::size_t> openStack;
+    std::size_t lastBc = std::string_view::npos;      // the last "Bc", "TC", "Tp" and "Lb" there
+    std::size_t lastTC = std::string_view::npos;
+    std::size_t lastTp = std::string_view::npos;
+    std::size_t lastLb = std::string_view::npos;
     std::size_t lastSwatch = std::string_view::npos;  // the last ")" that a swatch's tail follows
     std::size_t rasterFrom = std::string_view::npos;  // the first "%AI5_EndRaster" at or after rasterFrom
     std::size_t rasterEnd = std::string_view::npos;
@@ -146,20 +154,30 @@ public:
         const std::size_t found = m_cache.rasterEnd;
         return found == std::string_view::npos ? 0 : found + end.size() - at;
     }
-    // 12: D+, a blank and one of the skipped operators.
+    // 12: D+, optionally "." and D+, a blank and one of the skipped operators. The operand may
+    // be written with a fraction ("1.0 i", as converters write the flatness): it goes with its
+    // operator all the same, and is never left behind as an operand of the next operator.
     [[nodiscard]] std::size_t NumberOperator(std::size_t at) const noexcept {
         static constexpr std::array<std::string_view, 11> kOperators = {"A", "Ap", "Ar", "BB", "D", "J",
                                                                         "O", "R",  "i",  "j",  "XD"};
-        const std::size_t digits = Digits(at);
-        if (digits == 0 || At(at + digits) != ' ') return 0;
+        std::size_t digits = Digits(at);
+        if (digits == 0) return 0;
+        if (At(at + digits) == '.' && Digits(at + digits + 1) > 0) digits += 1 + Digits(at + digits + 1);
+        if (At(at + digits) != ' ') return 0;
         std::size_t best = 0;
         for (const std::string_view op : kOperators) best = std::max(best, Lit(at + digits + 1, op));
         return best == 0 ? 0 : digits + 1 + best;
     }
-    // 13: "(", at least one character of its line, ")": to the last ")" of the line.
+    // 13: "(", at least one character of its line, ")". The string ends at the bracket that
+    // closes it, as in PostScript: brackets inside pair up and a backslash escapes the next
+    // character, so two strings on one line stay two. A string its line does not close runs to
+    // the last ")" of the line.
     [[nodiscard]] std::size_t Bracketed(std::size_t at) const noexcept {
         if (At(at) != '(') return 0;
         Line(at);
+        const auto& pairs = m_cache.closeOf;
+        const auto found = std::lower_bound(pairs.begin(), pairs.end(), std::pair(at, std::size_t{0}));
+        if (found != pairs.end() && found->first == at) return found->second < at + 2 ? 0 : found->second + 1 - at;
         const std::size_t close = m_cache.lastClose;
         return close == std::string_view::npos || close < at + 2 ? 0 : close + 1 - at;
     }
@@ -216,6 +234,12 @@ public:
     [[nodiscard]] std::size_t NumbersThen(std::size_t at, int minCount, int maxCount,
                                           std::initializer_list<std::string_view> suffixes) const {
         if (!isDigit(At(at)) && At(at) != '-') return 0;
+        // The numbers and blanks stay on the line, so without a suffix later on it there is
+        // no match: most lines are ruled out without following their numbers.
+        Line(at);
+        const bool suffixFollows =
+            std::ranges::any_of(suffixes, [this, at](std::string_view suffix) { return FollowsOnLine(suffix, at); });
+        if (!suffixFollows) return 0;
         std::vector<std::size_t> current{at};
         std::vector<std::size_t> next;
         std::size_t best = 0;
@@ -260,6 +284,16 @@ public:
     }
 
 private:
+    // Whether the suffix starts after `at` on the cached line of `at`.
+    [[nodiscard]] bool FollowsOnLine(std::string_view suffix, std::size_t at) const noexcept {
+        std::size_t last = std::string_view::npos;
+        if (suffix == "Bc") last = m_cache.lastBc;
+        else if (suffix == "TC") last = m_cache.lastTC;
+        else if (suffix == "Tp") last = m_cache.lastTp;
+        else if (suffix == "Lb") last = m_cache.lastLb;
+        else return true;  // not cached: it may follow
+        return last != std::string_view::npos && last > at;
+    }
     // Fills the cache for the rest of the line of `at` unless it holds it already.
     void Line(std::size_t at) const noexcept {
         if (m_cache.lineFrom != std::string_view::npos && at >= m_cache.lineFrom && at <= m_cache.lineEnd) return;
@@ -271,10 +305,37 @@ private:
         m_cache.lineEnd = end;
         m_cache.lastClose = absolute(line.rfind(')'));
         m_cache.lastXT = absolute(line.rfind("XT"));
+        m_cache.lastBc = absolute(line.rfind("Bc"));
+        m_cache.lastTC = absolute(line.rfind("TC"));
+        m_cache.lastTp = absolute(line.rfind("Tp"));
+        m_cache.lastLb = absolute(line.rfind("Lb"));
         m_cache.lastSwatch = std::string_view::npos;
+        PairBrackets(at, end);
         // A tail holds only digits, blanks and brackets, so the tails of the line are read once.
-        for (std::size_t j = m_s.find(')', at); j < end; j = m_s.find(')', j + 1))
-            if (SwatchTailFits(j, end)) m_cache.lastSwatch = j;
+        for (std::size_t i = line.find(')'); i != std::string_view::npos; i = line.find(')', i + 1))
+            if (SwatchTailFits(at + i, end)) m_cache.lastSwatch = at + i;
+    }
+    void PairBrackets(std::size_t from, std::size_t end) const noexcept {
+        m_cache.closeOf.clear();
+        std::vector<std::size_t>& open = m_cache.openStack;
+        open.clear();
+        try {
+            for (std::size_t q = from; q < end; ++q) {
+                const char c = m_s[q];
+                if (c == '\\') {
+                    ++q;
+                } else if (c == '(') {
+                    open.push_back(q);
+                } else if (c == ')' && !open.empty()) {
+                    m_cache.closeOf.emplace_back(open.back(), q);
+                    open.pop_back();
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            // Without memory the strings run to the last bracket of the line.
+            m_cache.closeOf.clear();
+        }
+        std::sort(m_cache.closeOf.begin(), m_cache.closeOf.end());
     }
     // ") ", (D+ and a blank)*, "[", digits and blanks, "] p" and the line's feed.
     [[nodiscard]] bool SwatchTailFits(std::size_t j, std::size_t end) const noexcept {
@@ -362,6 +423,7 @@ void IM_AiScanner::RestartOnText(const std::string& text, bool crMode) {
     m_unsupported.clear();
     m_crMode = crMode;
     try {
+        m_input.reserve(text.size());
         for (std::size_t at = 0; at < text.size(); at += kChunkBytes) AppendChunk(text.substr(at, kChunkBytes));
     } catch (const std::bad_alloc&) {
     }
@@ -373,36 +435,56 @@ IM_AiScanner::Match IM_AiScanner::LongestMatch(std::size_t at) const {
     const auto offer = [&best](int rule, std::size_t length) {
         if (length > best.length) best = {length, rule};
     };
-    offer(kRuleSkipState, m.At(at) == '*' ? 1 : 0);
-    for (const Literal& literal : kLiterals)
-        if (literal.rule < 9) offer(literal.rule, m.Lit(at, literal.text));
-    offer(kRuleRaster, m.Raster(at));
-    offer(9, m.PrefixLine(at, "%%FH3_Note:", false));
-    offer(10, m.PrefixLine(at, "%_", true));
-    offer(11, m.PrefixLine(at, "%", false));
-    offer(12, m.NumberOperator(at));
-    offer(kRulePChar, m.Bracketed(at));
-    offer(kRuleSwatch, m.Swatch(at));
-    offer(kRuleFloatWithPoint, m.Number(at, true));
-    offer(kRuleFloat, m.Number(at, false));
-    offer(17, m.PrefixLine(at, "/Adobe_Brushed_Path", true));
-    offer(18, m.Lit(at, "[]") != 0 && isDigit(m.At(at + 2)) ? 3 : 0);
-    offer(19, m.EmptyDash(at));
-    offer(20, m.SlashXT(at));
-    offer(21, m.PrefixLine(at, "/_", false));
-    offer(22, m.TextOperator(at));
-    offer(23, m.DecimalThen(at, true, " Tc"));
-    offer(24, m.NumbersThen(at, 2, 7, {"Bc"}));
-    offer(25, m.NumbersThen(at, 2, 7, {"TC", "Tp"}));
-    offer(kRuleBeginLayer, m.NumbersThen(at, 9, 16, {"Lb"}));
-    offer(27, m.DecimalThen(at, false, " M"));
-    for (const Literal& literal : kLiterals)
-        if (literal.rule >= 28) offer(literal.rule, m.Lit(at, literal.text));
-    offer(62, m.RunOf(at, "\n"));
-    offer(63, m.RunOf(at, " \t"));
+    // Only the rules that can match the first character are tried, in their order, so the
+    // earlier rule still wins a tie.
+    const char first = m.At(at);
+    const auto offerLiterals = [&](bool early) {
+        for (const Literal& literal : kLiterals)
+            if ((literal.rule < 9) == early && literal.text.front() == first) offer(literal.rule, m.Lit(at, literal.text));
+    };
+    if (first == '*') offer(kRuleSkipState, 1);
+    if (first == '%') {
+        offerLiterals(true);
+        offer(kRuleRaster, m.Raster(at));
+        offer(9, m.PrefixLine(at, "%%FH3_Note:", false));
+        offer(10, m.PrefixLine(at, "%_", true));
+        offer(11, m.PrefixLine(at, "%", false));
+    }
+    const bool number = isDigit(first) || first == '-';
+    if (isDigit(first)) offer(12, m.NumberOperator(at));
+    if (first == '(') {
+        offer(kRulePChar, m.Bracketed(at));
+        offer(kRuleSwatch, m.Swatch(at));
+    }
+    if (number) {
+        offer(kRuleFloatWithPoint, m.Number(at, true));
+        offer(kRuleFloat, m.Number(at, false));
+    }
+    if (first == '/') offer(17, m.PrefixLine(at, "/Adobe_Brushed_Path", true));
+    if (first == '[') {
+        offer(18, m.Lit(at, "[]") != 0 && isDigit(m.At(at + 2)) ? 3 : 0);
+        offer(19, m.EmptyDash(at));
+    }
+    if (first == '/') {
+        offer(20, m.SlashXT(at));
+        offer(21, m.PrefixLine(at, "/_", false));
+    }
+    if (isDigit(first)) {
+        offer(22, m.TextOperator(at));
+        offer(23, m.DecimalThen(at, true, " Tc"));
+    }
+    if (number) {
+        offer(24, m.NumbersThen(at, 2, 7, {"Bc"}));
+        offer(25, m.NumbersThen(at, 2, 7, {"TC", "Tp"}));
+        offer(kRuleBeginLayer, m.NumbersThen(at, 9, 16, {"Lb"}));
+    }
+    if (isDigit(first)) offer(27, m.DecimalThen(at, false, " M"));
+    if (first != '%') offerLiterals(false);
+    if (first == '\n') offer(62, m.RunOf(at, "\n"));
+    if (first == ' ' || first == '\t') offer(63, m.RunOf(at, " \t"));
     constexpr std::string_view kIgnoredLetters = "ADEIJMOPQRTUWZadeijopqrtuz";
-    offer(64, kIgnoredLetters.find(m.At(at)) != std::string_view::npos && m.Has(at) ? 1 : 0);
-    offer(65, m.Has(at) && m.At(at) != '\n' ? 1 : 0);
+    offer(64, kIgnoredLetters.find(first) != std::string_view::npos && m.Has(at) ? 1 : 0);
+    offer(65, m.Has(at) && first != '\n' ? 1 : 0);
     return best;
 }
 

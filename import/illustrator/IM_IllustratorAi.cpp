@@ -1,18 +1,25 @@
 #include "import/illustrator/IM_IllustratorAi.h"
 
 #include "import/IM_ColorPalette.h"
+#include "import/IM_ImportVectorFiles.h"
+#include "import/plugins/IM_DrawingFactoryImpl.h"
+#include "import/plugins/IM_FrameworkImpl.h"
+#include "import/plugins/IM_PaletteManagerImpl.h"
 
 #include "scene/AS_CellIterator.h"
 #include "scene/CAnimationSetObj.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CDopeSheetObj.h"
 
 #include "drawing/access/GR_DrawingAccess.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/GR_Layer.h"
+#include "drawing/GR_LayerNode.h"
 #include "drawing/GR_VectorDrawingObj.h"
 
 #include "geometry/GR_GradientAxis.h"
 
+#include "platform/UT_CommandHistory.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
@@ -20,7 +27,12 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <cstdio>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -31,7 +43,29 @@
 
 namespace {
 
+constexpr char kStrings[] = "IM_Strings";
 constexpr std::string_view kBeginGradient = "%AI5_BeginGradient: ";
+// The path buffer handed to a plug-in holds 1024 UTF-16 units with the terminating NUL.
+constexpr std::size_t kPathBufferUnits = 1024;
+
+UT_String Localized(const char* key) { return UT_GetLocalizedString(key, kStrings); }
+
+// The warning of the key, formatted with the file's name.
+void Warn(const char* key, const PL_FileSpec& file) {
+    (void)UT_ShowWarning(UT_FormatWString(Localized(key), file.GetFileName(true)));
+}
+
+// A C stream that closes itself.
+struct FileCloser {
+    void operator()(std::FILE* file) const noexcept { (void)std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+FilePtr OpenBinary(const PL_FileSpec& file) {
+    if (file.GetString().empty()) return nullptr;
+    const std::filesystem::path path(std::u16string(file.GetString()));
+    return FilePtr(std::fopen(path.c_str(), "rb"));
+}
 constexpr std::string_view kEndGradient = "%AI5_EndGradient";
 
 // The low eight bits of v * 255 truncated toward zero (0 for what is not a finite number).
@@ -77,24 +111,239 @@ bool IM_FindNumbers(const std::string& line, int count, float* numbers, char ope
     return read == count;
 }
 
-IM_IllustratorAi::IM_IllustratorAi(const AS_CellIterator& /*cell*/, std::vector<PL_FileSpec> files,
+IM_LineReader::IM_LineReader(std::FILE* file) : m_file(file) {
+    bool lineFeed = false;
+    if (m_file != nullptr && ::fseeko(m_file, 0, SEEK_SET) == 0) {
+        std::size_t count = 0;
+        while (!lineFeed && (count = std::fread(m_buffer, 1, kBufferBytes, m_file)) > 0)
+            lineFeed = std::memchr(m_buffer, '\n', count) != nullptr;
+        (void)::fseeko(m_file, 0, SEEK_SET);
+    }
+    m_crMode = !lineFeed;
+}
+
+std::string IM_LineReader::ReadLine(std::int64_t position, std::int64_t& next) {
+    next = position;
+    if (m_file == nullptr || position < 0 || ::fseeko(m_file, static_cast<off_t>(position), SEEK_SET) != 0) return {};
+    constexpr std::size_t kMost = kBufferBytes - 1;
+    const std::size_t count = std::fread(m_buffer, 1, kMost, m_file);
+    std::size_t length = count;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (m_buffer[i] == '\n') {
+            length = i + 1;
+            break;
+        }
+        if (m_buffer[i] == '\r') {
+            length = i + 1;
+            if (i + 1 < count && m_buffer[i + 1] == '\n') length = i + 2;
+            break;
+        }
+    }
+    next = position + static_cast<std::int64_t>(length);
+    const auto* end = static_cast<const char*>(std::memchr(m_buffer, '\0', length));
+    return {m_buffer, end != nullptr ? static_cast<std::size_t>(end - m_buffer) : length};
+}
+
+bool IM_LineReader::FindLine(std::string_view text, std::int64_t from, std::int64_t& found) {
+    std::int64_t position = from;
+    for (;;) {
+        std::int64_t next = position;
+        const std::string line = ReadLine(position, next);
+        if (next == position) return false;
+        if (const std::size_t at = line.find(text); at != std::string::npos) {
+            found = position + static_cast<std::int64_t>(at);
+            return true;
+        }
+        position = next;
+    }
+}
+
+IM_IllustratorAi::IM_IllustratorAi(const AS_CellIterator& cell, std::vector<PL_FileSpec> files,
                                    CAnimationSetObj* project)
-    : m_project(project), m_files(std::move(files)),
-      m_usable(project != nullptr && project->GetCurrentScene() != nullptr) {
+    : m_cell(cell), m_project(project), m_files(std::move(files)),
+      m_label(UT_GetLocalizedString("IDS_IM_ILLUSTRATOR_IMPORT", kStrings)) {
+    m_cell.SetWholeColumnMode(false);
     Reset();
+    CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
+    if (scene == nullptr || scene->GetPaletteList() == nullptr) return;
+    m_history = project->GetCommandHistory();
+    m_importPalette = std::make_unique<IM_ColorPalette>(Localized("IDS_IM_ILLUSTRATOR"), scene->GetPaletteList(), m_history);
+    m_palette = m_importPalette.get();
+    m_usable = m_history != nullptr && m_importPalette->GetPalette() != nullptr;
 }
 
 IM_IllustratorAi::~IM_IllustratorAi() = default;
 
-std::int32_t IM_IllustratorAi::Import(UT_Progress* progress) {
+std::int32_t IM_IllustratorAi::Import(bool group, UT_Progress* progress) {
     if (!m_usable) return 0;
+    if (group) m_history->BeginGroup();
+    std::int32_t imported = 0;
     for (const PL_FileSpec& file : m_files) {
-        if (progress != nullptr && progress->WasCanceled()) break;
-        (void)UT_ShowWarning(UT_FormatWString(UT_GetLocalizedString("IDS_IM_ILLUSTRATOR_NOT_READ", "IM_Strings"),
-                                              file.GetFileName(true)));
-        if (progress != nullptr) progress->Step();
+        const bool testCancel = ImportFile(file, progress, imported);
+        if (progress != nullptr) {
+            progress->Step();
+            if (testCancel && progress->WasCanceled()) break;
+        }
     }
-    return 0;
+    Reset();
+    if (imported == 0) {
+        m_importPalette->RemovePalette();
+        if (group) m_history->DiscardGroup();
+    } else if (group) {
+        m_history->EndGroup(m_label);
+    }
+    return imported;
+}
+
+bool IM_IllustratorAi::ImportFile(const PL_FileSpec& file, UT_Progress* progress, std::int32_t& imported) {
+    if (IsPdfFile(file)) return ImportThroughPlugIn(file, progress, imported);
+    Reset();
+    m_unsupported.clear();
+    m_file = file;
+    const FilePtr binary = OpenBinary(file);
+    if (binary == nullptr) {
+        Warn("IDS_IM_CANNOT_IMPORT_FILE", file);
+        return false;
+    }
+    std::int32_t kind = kNoKind;
+    float version = 0.0F;
+    IM_LineReader lines(binary.get());
+    if (!CheckHeader(lines, file, kind, version)) return false;
+    std::int64_t endSetup = 0;
+    if (!lines.FindLine("%%EndSetup", 0, endSetup)) {
+        Warn("IDS_IM_ERROR_TOKEN_ENDSETUP", file);
+        return false;
+    }
+    std::int64_t start = endSetup;
+    if (kind == kIllustratorKind && !lines.FindLine("%AI5_BeginLayer", endSetup, start)) {
+        Warn("IDS_IM_ERROR_TOKEN_AI5", file);
+        return false;
+    }
+    std::ifstream text(std::filesystem::path(std::u16string(file.GetString())), std::ios::binary);
+    if (!text) {
+        Warn("IDS_IM_CANNOT_IMPORT_FILE_2", file);
+        return false;
+    }
+    if (!text.seekg(static_cast<std::streamoff>(start))) {
+        Warn("IDS_IM_CANNOT_READ_FILE", file);
+        return false;
+    }
+    const std::int32_t result = ReadBody(file, text, lines.IsCarriageReturnMode());
+    if (result != IM_AiParser::kResultAccepted) {
+        Warn("IDS_IM_ILLUSTRATOR_FULL_ERROR", file);
+        return true;
+    }
+    // Announce the palette only for a drawing that has a place to go.
+    if (dynamic_cast<AS_VectorGraphicLevelObj*>(m_cell.GetCurrentLevel()) == nullptr) {
+        Warn("IDS_IM_CANNOT_IMPORT_FILE", file);
+        return true;
+    }
+    if (!m_importPalette->IsAnnounced() && m_importPalette->AnnouncePalette()) m_importPalette->RecordPaletteUndo();
+    if (!PlaceParsedDrawing(m_cell)) {
+        Warn("IDS_IM_CANNOT_IMPORT_FILE", file);
+        return true;
+    }
+    MoveOneFrameOn();
+    ++imported;
+    if (!m_unsupported.empty()) ShowSkippedItems();
+    return true;
+}
+
+bool IM_IllustratorAi::ImportThroughPlugIn(const PL_FileSpec& file, UT_Progress* progress, std::int32_t& imported) {
+    IM_FrameworkImpl& framework = IM_FrameworkImpl::Instance();
+    SDK_Importer* importer = framework.FindImporter(file);
+    if (importer == nullptr) {
+        (void)UT_ShowWarning(Localized("IDS_IM_UNSUPPORTED_FILE_FORMAT") + file.GetString());
+        return true;
+    }
+    const UT_String path = file.GetString();
+    // A longer path would reach the plug-in cut, naming another file: the file fails.
+    if (path.size() >= kPathBufferUnits) {
+        Warn("IDS_IM_CANNOT_IMPORT_FILE", file);
+        return true;
+    }
+    framework.SetCurrentProject(m_project);
+    IM_DrawingFactoryImpl factory(progress, &framework);
+    std::array<char16_t, kPathBufferUnits> buffer{};
+    std::copy(path.begin(), path.end(), buffer.begin());
+    bool read = false;
+    try {
+        read = importer->Import(buffer.data(), &factory) >= 0;
+    } catch (...) {
+        // A plug-in's exception stops at its call: the file counts as not imported.
+    }
+    bool placed = true;
+    for (std::unique_ptr<GR_VectorDrawingObj>& drawing : factory.TakeDrawings()) {
+        placed = PlaceDrawing(m_cell, std::move(drawing));
+        if (!placed) break;  // the element takes no drawings: the others are dropped
+        MoveOneFrameOn();
+    }
+    if (!placed) Warn("IDS_IM_CANNOT_IMPORT_FILE", file);
+    else if (read) ++imported;
+    static_cast<IM_PaletteManagerImpl&>(*framework.GetPaletteManager()).EndImport();
+    return true;
+}
+
+bool IM_IllustratorAi::IsPdfFile(const PL_FileSpec& file) {
+    const FilePtr binary = OpenBinary(file);
+    if (binary == nullptr) return false;
+    IM_LineReader lines(binary.get());
+    std::int64_t next = 0;
+    return lines.ReadLine(0, next).find("%PDF") != std::string::npos;
+}
+
+bool IM_IllustratorAi::CheckHeader(IM_LineReader& lines, const PL_FileSpec& file, std::int32_t& kind,
+                                   float& version) const {
+    kind = kNoKind;
+    version = 0.0F;
+    std::int64_t next = 0;
+    std::int64_t creator = 0;
+    if (lines.ReadLine(0, next).find("%!PS-Adobe") == std::string::npos || !lines.FindLine("%%Creator:", 0, creator)) {
+        Warn("IDS_IM_NOT_ILLUSTRATOR_FILE", file);
+        return false;
+    }
+    const std::string text = lines.ReadLine(creator, next);
+    if (text.find("Illustrator") != std::string::npos) {
+        kind = kIllustratorKind;
+        float number = 0.0F;
+        if (!IM_FindNumbers(text, 1, &number, '(', ')')) {
+            Warn("IDS_IM_BAD_ILLUSTRATOR_VERSION", file);
+            return false;
+        }
+        version = number;
+        if (!(number >= kLowestVersion && number <= kHighestVersion)) {
+            Warn("IDS_IM_ILLUSTRATOR_VERSION", file);
+            return false;
+        }
+        return true;
+    }
+    if (text.find("FreeHand") != std::string::npos) {
+        kind = kFreeHandKind;
+        return true;
+    }
+    const UT_String name = file.GetFileName(true);
+    (void)UT_ShowWarning(name + UT_FormatWString(Localized("IDS_IM_NOT_ILLUSTRATOR_OR_FREEHAND"), name));
+    return false;
+}
+
+bool IM_IllustratorAi::PlaceParsedDrawing(const AS_CellIterator& cell) const {
+    return PlaceDrawing(cell, BuildDrawing(cell));
+}
+
+bool IM_IllustratorAi::PlaceDrawing(const AS_CellIterator& cell, std::unique_ptr<GR_DrawingObj> drawing) const {
+    return IM_ImportDrawingIntoCell(m_project, cell, std::move(drawing), m_label);
+}
+
+void IM_IllustratorAi::MoveOneFrameOn() {
+    const std::int32_t frame = m_cell.GetCurrentFrame() + 1;
+    m_cell.SetCurrentCell(frame, m_cell.GetCurrentViewKind(), m_cell.GetCurrentColumn());
+    m_cell.SelectRange(m_cell.GetCurrentViewKind(), frame, m_cell.GetCurrentColumn(), frame, m_cell.GetCurrentColumn());
+}
+
+void IM_IllustratorAi::ShowSkippedItems() const {
+    UT_String text = Localized("IDS_IM_ILLUSTRATOR_ERROR_HEADER");
+    for (const std::string& item : m_unsupported) text += u"- " + UT_String(item.begin(), item.end()) + u'\r';
+    (void)UT_ShowMessage(UT_MessageKind::Warning, Localized("IDS_IM_ERROR"), text, UT_String(), UT_String(), UT_String());
 }
 
 void IM_IllustratorAi::Reset() {
@@ -112,8 +361,23 @@ std::int32_t IM_IllustratorAi::ReadBody(const PL_FileSpec& file, const std::stri
     m_file = file;
     IM_AiScanner scanner;
     scanner.RestartOnText(body, body.find('\n') == std::string::npos);
+    return Parse(scanner);
+}
+
+std::int32_t IM_IllustratorAi::ReadBody(const PL_FileSpec& file, std::istream& body, bool crMode) {
+    Reset();
+    m_file = file;
+    IM_AiScanner scanner;
+    scanner.Restart(body, crMode);
+    return Parse(scanner);
+}
+
+std::int32_t IM_IllustratorAi::Parse(IM_AiScanner& scanner) {
     IM_AiParser parser(scanner, *this);
-    return parser.Parse();
+    const std::int32_t result = parser.Parse();
+    m_unsupported = scanner.GetUnsupportedItems();
+    scanner.Clear();
+    return result;
 }
 
 GR_Point2d IM_IllustratorAi::ToDrawingSpace(double x, double y) noexcept {
@@ -196,7 +460,9 @@ std::unique_ptr<GR_VectorDrawingObj> IM_IllustratorAi::BuildDrawing(const AS_Cel
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
     GR_Layer* layer = nullptr;
     for (const IM_AiPathItem& item : m_pathList) {
-        if (!item.main.compound || layer == nullptr) layer = access.InsertLayerAfter(kImportLayerValue, nullptr);
+        // Each new layer goes after the one before it, the last, found without a search.
+        if (!item.main.compound || layer == nullptr)
+            layer = access.InsertLayerAfter(kImportLayerValue, layer != nullptr ? layer->GetNode() : nullptr);
         if (layer == nullptr) break;
         (void)access.CreateStroke(item.main.path.get(), layer);
         if (item.closing) (void)access.CreateStroke(item.closing->path.get(), layer);

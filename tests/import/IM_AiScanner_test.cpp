@@ -49,11 +49,14 @@ TEST(AiScannerTest, TurnsOperatorsAndOperandsIntoTokens) {
         {"1 1 1 1 0 0 1 0 79 128 255 0 50 Lb", {kAiBeginLayer}},
         {"0 0 1 1 0 0 1 0 Lb", with(with(fourFloats, {}), {kAiFloat, kAiFloat, kAiFloat, kAiFloat, kAiLineToL, kAiClose})},
         {"(Layer 1) Ln", {kAiPChar}},
-        {"(a) (b)", {kAiPChar}},
+        {"(a) (b)", {kAiPChar, kAiPChar}},
+        {"(a (b) c) (d\\) e)", {kAiPChar, kAiPChar}},
+        {"(a (b) c", {kAiPChar, kAiCurveToSmallC}},  // not closed: to the last ")" of the line
         {"()", {}},
         {"1.5e3", {kAiFloat, kAiFloat}},
         {"0 J 1 XD 4 M", {}},
         {"-4 M", {kAiFloat}},
+        {"1.0 i 0.5 j 1.0 w", {kAiFloat, kAiLineWidth}},  // an operand with a fraction goes with its operator
         {"%AI5_BeginLayer\n%AI5_EndLayer--\nLB\n%%PageTrailer\n%%Trailer", {kAiBeginLayerTag, kAiEndLayerTag, kAiEndLayer, kAiPageTrailer, kAiPageTrailer}},
         {"%AI5_BeginLayer with text after it", {}},
         {"*u 1 2 m 3 4 l 5 6 L *U", {kAiGroup, kAiFloat, kAiFloat, kAiMoveTo, kAiFloat, kAiFloat, kAiLineToSmallL, kAiFloat, kAiFloat, kAiLineToL, kAiUngroup}},

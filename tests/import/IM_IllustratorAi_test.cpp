@@ -115,8 +115,8 @@ TEST_F(IllustratorAiTest, PaintOperatorsAndBodyEnds) {
 }
 
 TEST_F(IllustratorAiTest, ColourOperatorsMatchPaletteColours) {
-    // One operator a line: a string runs to the last closing bracket of its line.
-    ASSERT_EQ(Read("0.5 g 0.5 G\n1 0 0 0 (Cyan) 0.5 k 0.2 0.4 0.6 Xa\n1 1 1 1 (Spot) 0 1 K\n%%PageTrailer\n"), 0);
+    // Two named colours on one line are two colours: each string ends at its own bracket.
+    ASSERT_EQ(Read("0.5 g 0.5 G\n1 0 0 0 (Cyan) 0.5 k 0.2 0.4 0.6 Xa 1 1 1 1 (Spot) 0 1 K\n%%PageTrailer\n"), 0);
     const auto& entries = m_palette->GetEntries();
     ASSERT_EQ(entries.size(), 4U);
     EXPECT_EQ(entries[0].cmyk, IM_CMYK(0, 0, 0, 127));

@@ -84,7 +84,7 @@ TEST_F(ImportVectorFilesTest, FilesGoToTheReaderThePlugInOrTheListOfUnreadFiles)
     const UT_String unknown = Path("d.xyz");
     EXPECT_TRUE(Import({Path("A.AI"), Path("b.pdf"), Path("c.fvec"), unknown}));
     EXPECT_EQ(m_plugin.paths, std::vector<UT_String>{Path("c.fvec")});
-    const UT_String notRead = text("IDS_IM_ILLUSTRATOR_NOT_READ");
+    const UT_String notRead = text("IDS_IM_CANNOT_IMPORT_FILE");  // the reader's files do not exist
     const UT_String expected = UT_FormatWString(notRead, UT_String(u"A.AI")) + u'\n' +
                                UT_FormatWString(notRead, UT_String(u"b.pdf")) + u'\n' + u'\n' +
                                text("IDS_IM_UNSUPPORTED_FILE_FORMAT") + unknown + u'\n';

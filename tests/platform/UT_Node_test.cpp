@@ -103,6 +103,29 @@ TEST(UT_Node, DeletingARootDeletesEveryNodeBelowIt) {
     EXPECT_EQ(destroyed, 6);
 }
 
+// Deletes another node when it goes.
+class NodeDeletingAnother : public UT_Node {
+public:
+    explicit NodeDeletingAnother(UT_Node* other) : m_other(other) {}
+    ~NodeDeletingAnother() override { delete m_other; }
+
+private:
+    UT_Node* m_other;
+};
+
+TEST(UT_Node, ADeletionInsideAnotherStillRenumbersItsOwnSiblings) {
+    ThreeChildren t;
+    auto* root = new UT_Node;
+    root->AppendChild(new NodeDeletingAnother(t.a));
+    root->AppendChild(new UT_Node);
+    root->AppendChild(new UT_Node);
+    delete root;
+    EXPECT_EQ(t.root.GetFirstChild(), t.b);
+    EXPECT_EQ(t.b->GetIndex(), 0);
+    EXPECT_EQ(t.c->GetIndex(), 1);
+    EXPECT_EQ(t.root.GetChildCount(), 2);
+}
+
 TEST(UT_Node, DeletingAChildUnlinksItFromTheTree) {
     int destroyed = 0;
     ThreeChildren t;

@@ -1,0 +1,119 @@
+// A whole Illustrator file of 20,000 closed, filled four-point paths imported into a cell of a
+// vector element: header checks, the body read from the file, the drawing built and placed,
+// each import undone again outside the timing. Beside it, Ghostscript rendering the same paths,
+// written as PostScript, to its null device. Goal: under 2 s and under the Ghostscript time.
+// Without Ghostscript on the path the peer is skipped.
+#include "import/illustrator/IM_IllustratorAi.h"
+
+#include "scene/AS_CellIterator.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+
+#include "platform/UT_CommandHistory.h"
+#include "platform/UT_MessageHandler.h"
+#include "platform/UT_MessageHandlerScope.h"
+
+#include "tests/support/ScratchProject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace illustrator_import_bench {
+
+constexpr int kPaths = 20000;
+
+// Path i: a small square on a grid of the page, its own grey.
+void AppendSquare(std::string& text, int i, bool postScript) {
+    const int x = 20 + (i % 100) * 5;
+    const int y = 20 + (i / 100) % 150 * 5;
+    const std::string grey = std::to_string((i % 10) / 10.0).substr(0, 3);
+    if (postScript) {
+        text += grey + " setgray " + std::to_string(x) + " " + std::to_string(y) +
+                " moveto 4 0 rlineto 0 4 rlineto -4 0 rlineto closepath fill\n";
+        return;
+    }
+    text += grey + " g\n" + std::to_string(x) + " " + std::to_string(y) + " m\n" + std::to_string(x + 4) + " " +
+            std::to_string(y) + " l\n" + std::to_string(x + 4) + " " + std::to_string(y + 4) + " l\n" +
+            std::to_string(x) + " " + std::to_string(y + 4) + " l\nf\n";
+}
+
+std::string IllustratorFile(int paths) {
+    std::string text = "%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 8.0\n%%BoundingBox: 0 0 612 792\n"
+                       "%%EndSetup\n%AI5_BeginLayer\n0 1 0 1 0 0 0 79 128 255 Lb\n(Layer 1) Ln\n";
+    for (int i = 0; i < paths; ++i) AppendSquare(text, i, false);
+    text += "LB\n%AI5_EndLayer--\n%%PageTrailer\n%%EOF\n";
+    return text;
+}
+
+std::string PostScript(int paths) {
+    std::string text = "%!PS\n";
+    for (int i = 0; i < paths; ++i) AppendSquare(text, i, true);
+    text += "showpage\n";
+    return text;
+}
+
+// Every message is taken and answered "no".
+class SilentMessages : public UT_MessageHandler {
+public:
+    int ShowMessage(UT_MessageKind, const UT_String&, const UT_String&, const UT_String&, const UT_String&,
+                    const UT_String&) override {
+        return 0;
+    }
+};
+
+void BM_IllustratorImport(benchmark::State& state) {
+    QTemporaryDir folder;
+    const std::string file = folder.filePath(QStringLiteral("paths.ai")).toStdString();
+    std::ofstream(file, std::ios::binary) << IllustratorFile(static_cast<int>(state.range(0)));
+    std::unique_ptr<CAnimationSetObj> project = test_support::MakeScratchProject();
+    CDopeSheetObj& scene = *project->GetScene(1);
+    const std::int32_t level = scene.NewLevelId();
+    (void)scene.AddLevel(AS_VectorGraphicLevelObj::Create(u"art", level));
+    AS_CellIterator cell(&scene, scene.GetCompositionOrder());
+    const AS_ViewPosition column = scene.GetCompositionOrder()->GetViewPosition(AS_CellIterator::kGlobalViewKind, level);
+    cell.SetCurrentCell(0, column.kind, column.index);
+    cell.SelectCurrentCell();
+    SilentMessages messages;
+    const UT_MessageHandlerScope scope(&messages);
+    const std::vector<PL_FileSpec> files{PL_FileSpec(UT_String(QString::fromStdString(file).toStdU16String()))};
+    for (auto _ : state) {
+        std::int32_t imported = 0;
+        {
+            IM_IllustratorAi reader(cell, files, project.get());
+            imported = reader.Import(true, nullptr);
+        }
+        state.PauseTiming();
+        if (imported != 1 || !project->GetCommandHistory()->Undo()) state.SkipWithError("the file was not imported");
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_IllustratorImport)->Arg(kPaths)->Unit(benchmark::kMillisecond);
+
+void BM_GhostscriptNullDeviceFile(benchmark::State& state) {
+    const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
+    if (gs.isEmpty()) {
+        state.SkipWithError("Ghostscript (gs) is not installed");
+        return;
+    }
+    QTemporaryDir folder;
+    const std::string file = folder.filePath(QStringLiteral("paths.ps")).toStdString();
+    std::ofstream(file) << PostScript(static_cast<int>(state.range(0)));
+    // The file name is our own temporary path: no outside text reaches the command.
+    std::string command(1, '\'');
+    command += gs.toStdString() + "' -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + file + "' >/dev/null 2>&1";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) state.SkipWithError("Ghostscript failed");
+    }
+}
+BENCHMARK(BM_GhostscriptNullDeviceFile)->Arg(kPaths)->Unit(benchmark::kMillisecond);
+
+}  // namespace illustrator_import_bench

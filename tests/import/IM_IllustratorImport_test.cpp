@@ -1,0 +1,388 @@
+#include "tests/commands/ImportTestSupport.h"
+#include "tests/support/ExternalPrograms.h"
+
+#include "import/IM_ColorPalette.h"
+#include "import/illustrator/IM_IllustratorAi.h"
+#include "import/plugins/IM_FrameworkImpl.h"
+
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+
+#include "drawing/GR_VectorDrawingObj.h"
+
+#include "color/CM_PaletteList.h"
+
+#include "platform/UT_CommandHistory.h"
+#include "platform/UT_FormatString.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_MessageHandlerScope.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace im_illustrator_import_test {
+
+[[nodiscard]] UT_String Text(const char* key) { return UT_GetLocalizedString(key, "IM_Strings"); }
+[[nodiscard]] UT_String Formatted(const char* key, const char16_t* name) {
+    return UT_FormatWString(Text(key), UT_String(name));
+}
+
+// Keeps every message shown while it is the current handler.
+class RecordingHandler : public UT_MessageHandler {
+public:
+    struct Message {
+        UT_MessageKind kind;
+        UT_String title;
+        UT_String text;
+    };
+    int ShowMessage(UT_MessageKind kind, const UT_String& title, const UT_String& text, const UT_String&,
+                    const UT_String&, const UT_String&) override {
+        messages.push_back({kind, title, text});
+        return 1;
+    }
+    [[nodiscard]] std::vector<UT_String> Texts() const {
+        std::vector<UT_String> texts;
+        for (const Message& message : messages) texts.push_back(message.text);
+        return texts;
+    }
+    std::vector<Message> messages;
+};
+
+// A plug-in for "ai" files inside the test: each file gives the number of one-stroke drawings.
+class AiPlugIn final : public SDK_Importer {
+public:
+    std::int32_t Import(const char16_t* path, SDK_DrawingFactory* factory) override {
+        paths.emplace_back(path);
+        factory->SetStrokeStyle(3);
+        for (int i = 0; i < drawings; ++i) {
+            factory->BeginDrawing();
+            (void)factory->BeginChange();
+            GR_Layer* layer = factory->AddLayer(0);
+            const std::int32_t knots[2] = {0, 1};
+            const float points[4] = {0.0F, 0.0F, 10.0F * static_cast<float>(i + 1), 10.0F};
+            (void)factory->AddStroke(layer, 2, knots, points);
+            factory->EndChange();
+            factory->EndDrawing();
+        }
+        return 0;
+    }
+    const char* GetDescription() override { return "Test PDF"; }
+    std::int32_t GetExtensionCount() override { return 1; }
+    const char* GetExtension(std::int32_t index) override { return index == 0 ? "ai" : nullptr; }
+
+    std::vector<UT_String> paths;
+    int drawings = 2;
+};
+
+constexpr const char* kSquare = "0 0 0 1 k\n100 100 m\n200 100 l\n200 200 l\n100 200 l\nf\n";
+
+// An Illustrator file: the first line, the creator line, a setup, then the body.
+std::string AiFile(const std::string& creator, const std::string& body = kSquare,
+                   const std::string& first = "%!PS-Adobe-3.0") {
+    return first + "\n%%Creator: " + creator + "\n%%BoundingBox: 0 0 612 792\n%%EndSetup\n%AI5_BeginLayer\n" +
+           "0 1 0 1 0 0 0 79 128 255 Lb\n(Layer 1) Ln\n" + body + "LB\n%AI5_EndLayer--\n%%PageTrailer\n%%EOF\n";
+}
+
+class IllustratorImportTest : public ImportTest {
+protected:
+    IllustratorImportTest() : m_level(AddVectorLevel(1, u"V")), m_scope(&m_messages) {}
+
+    std::int32_t Import(const std::vector<UT_String>& paths, bool group = false, std::int32_t level = 0) {
+        std::vector<PL_FileSpec> files;
+        for (const UT_String& path : paths) files.emplace_back(path);
+        IM_IllustratorAi reader(CellAt(level != 0 ? level : m_level, 3), files, project.get());
+        EXPECT_TRUE(reader.IsUsable());
+        return reader.Import(group, nullptr);
+    }
+    UT_String Write(const std::string& name, const std::string& text) const { return WriteText(name, text); }
+    [[nodiscard]] AS_VectorGraphicLevelObj& Level() const {
+        return dynamic_cast<AS_VectorGraphicLevelObj&>(*Scene(1).GetLevel(m_level));
+    }
+    [[nodiscard]] GR_VectorDrawingObj* DrawingAt(std::int32_t frame) const {
+        AS_DopeSheetDrawingObj* cell = Level().GetDrawingAtFrame(frame);
+        return cell != nullptr ? dynamic_cast<GR_VectorDrawingObj*>(cell->GetDrawing()) : nullptr;
+    }
+
+    std::int32_t m_level;
+    RecordingHandler m_messages;
+    UT_MessageHandlerScope m_scope;
+};
+
+TEST_F(IllustratorImportTest, HeaderChecks) {
+    struct Case {
+        const char16_t* name;
+        std::string file;
+        UT_String message;  // empty: imported
+    };
+    const Case cases[] = {
+        {u"a.ai", AiFile("Adobe Illustrator(R) 8.0"), {}},
+        {u"b.ai", AiFile("Adobe Illustrator(R) 9.0"), Formatted("IDS_IM_ILLUSTRATOR_VERSION", u"b.ai")},
+        {u"c.ai", AiFile("Adobe Illustrator CS"), Formatted("IDS_IM_BAD_ILLUSTRATOR_VERSION", u"c.ai")},
+        {u"d.ai", AiFile("Adobe Illustrator(TM) 5.5"), {}},
+        {u"e.ai", AiFile("Adobe Illustrator(R) 4.0"), Formatted("IDS_IM_ILLUSTRATOR_VERSION", u"e.ai")},
+        {u"f.ai", AiFile("ps2ai.ps vers. 2.14"), u"f.ai" + Formatted("IDS_IM_NOT_ILLUSTRATOR_OR_FREEHAND", u"f.ai")},
+        {u"g.ai", AiFile("Adobe Illustrator(R) 8.0", kSquare, "%!PS"), Formatted("IDS_IM_NOT_ILLUSTRATOR_FILE", u"g.ai")},
+        {u"h.ai", "%!PS-Adobe-3.0\n%%Title: no creator\n%%EndSetup\n", Formatted("IDS_IM_NOT_ILLUSTRATOR_FILE", u"h.ai")},
+        {u"i.ai", "%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 7.0\n%AI5_BeginLayer\n" + std::string(kSquare),
+         Formatted("IDS_IM_ERROR_TOKEN_ENDSETUP", u"i.ai")},
+        // A layer start before the end of the setup does not count.
+        {u"j.ai", "%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 7.0\n%AI5_BeginLayer\n%%EndSetup\n" +
+                      std::string(kSquare) + "%%PageTrailer\n",
+         Formatted("IDS_IM_ERROR_TOKEN_AI5", u"j.ai")},
+        // The creator line may stand anywhere; FreeHand bodies start at the end of the setup.
+        {u"k.ai", "%!PS-Adobe-2.0\n%%Title: k\n%%EndSetup\n" + std::string(kSquare) + "%%Creator: FreeHand 9\n%%PageTrailer\n", {}},
+        {u"empty.ai", "", Formatted("IDS_IM_NOT_ILLUSTRATOR_FILE", u"empty.ai")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(UT_CStringFromWString(c.name));
+        m_messages.messages.clear();
+        const UT_String path = Write(UT_CStringFromWString(c.name), c.file);
+        const std::int32_t imported = Import({path});
+        if (c.message.empty()) {
+            EXPECT_EQ(imported, 1);
+            EXPECT_TRUE(m_messages.messages.empty()) << UT_CStringFromWString(m_messages.Texts().front());
+            ASSERT_NE(DrawingAt(3), nullptr);
+            EXPECT_EQ(DrawingAt(3)->GetLayerCount(), 1);
+        } else {
+            EXPECT_EQ(imported, 0);
+            EXPECT_EQ(m_messages.Texts(), std::vector<UT_String>{c.message});
+        }
+    }
+}
+
+TEST_F(IllustratorImportTest, FilesFillConsecutiveCellsAsOneUndoGroup) {
+    const std::vector<std::uint8_t> before = State();
+    const std::size_t palettes = Scene(1).GetPaletteList()->GetPaletteCount();
+    const std::size_t steps = History().GetUndoCount();
+    const UT_String a = Write("a.ai", AiFile("Adobe Illustrator(R) 8.0"));
+    const UT_String b = Write("b.ai", AiFile("Adobe Illustrator(R) 6.0", "1 0 0 0 k\n10 10 m 20 10 l 20 20 l f\n"));
+    const UT_String c = Write("c.ai", AiFile("Adobe Illustrator(R) 5.0"));
+    EXPECT_EQ(Import({a, b, c}, true), 3);
+    EXPECT_TRUE(m_messages.messages.empty());
+    EXPECT_EQ(History().GetUndoCount(), steps + 1);
+    EXPECT_EQ(History().GetUndoLabel(), Text("IDS_IM_ILLUSTRATOR_IMPORT"));
+    for (std::int32_t frame = 3; frame < 6; ++frame) EXPECT_NE(DrawingAt(frame), nullptr) << frame;
+    EXPECT_NE(DrawingAt(3), DrawingAt(4));
+    EXPECT_EQ(Scene(1).GetPaletteList()->GetPaletteCount(), palettes + 1) << "one import palette for the run";
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(Scene(1).GetPaletteList()->GetPaletteCount(), palettes);
+}
+
+TEST_F(IllustratorImportTest, FailedFilesLeaveNoPaletteCellOrStep) {
+    const std::vector<std::uint8_t> before = State();
+    const std::size_t palettes = Scene(1).GetPaletteList()->GetPaletteCount();
+    const std::size_t steps = History().GetUndoCount();
+    const UT_String bad = Write("bad.ai", AiFile("Adobe Illustrator(R) 8.0", "0 1 0 0 k\n100 100 m 0 0 0 1 k f\n"));
+    const UT_String old = Write("old.ai", AiFile("Adobe Illustrator(R) 3.0"));
+    const UT_String missing = UT_String((folder.Path() / "missing.ai").u16string());
+    EXPECT_EQ(Import({bad, old, missing}, true), 0);
+    EXPECT_EQ(m_messages.Texts(), (std::vector<UT_String>{Formatted("IDS_IM_ILLUSTRATOR_FULL_ERROR", u"bad.ai"),
+                                                          Formatted("IDS_IM_ILLUSTRATOR_VERSION", u"old.ai"),
+                                                          Formatted("IDS_IM_CANNOT_IMPORT_FILE", u"missing.ai")}));
+    EXPECT_EQ(History().GetUndoCount(), steps);
+    EXPECT_EQ(Scene(1).GetPaletteList()->GetPaletteCount(), palettes);
+    EXPECT_EQ(State(), before);
+}
+
+TEST_F(IllustratorImportTest, ADrawingWithoutAPlaceFailsItsFile) {
+    const std::int32_t bitmap = AddBitmapLevel(u"B", 4);
+    const std::vector<std::uint8_t> before = State();
+    const std::size_t palettes = Scene(1).GetPaletteList()->GetPaletteCount();
+    EXPECT_EQ(Import({Write("a.ai", AiFile("Adobe Illustrator(R) 8.0"))}, false, bitmap), 0);
+    EXPECT_EQ(m_messages.Texts(), std::vector<UT_String>{Formatted("IDS_IM_CANNOT_IMPORT_FILE", u"a.ai")});
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(Scene(1).GetPaletteList()->GetPaletteCount(), palettes);
+}
+
+TEST_F(IllustratorImportTest, EachFileReportsItsOwnSkippedItems) {
+    const std::string skipped = "%AI5_BeginRaster\n1 2 3\n%AI5_EndRaster\n0 To\n(Hello) Tx\nTO\n";
+    const UT_String first = Write("first.ai", AiFile("Adobe Illustrator(R) 8.0", skipped + kSquare));
+    const UT_String second = Write("second.ai", AiFile("Adobe Illustrator(R) 8.0"));
+    EXPECT_EQ(Import({first, second}), 2);
+    ASSERT_EQ(m_messages.messages.size(), 1U);
+    const RecordingHandler::Message& report = m_messages.messages[0];
+    EXPECT_EQ(report.kind, UT_MessageKind::Warning);
+    EXPECT_EQ(report.title, Text("IDS_IM_ERROR"));
+    EXPECT_EQ(report.text, Text("IDS_IM_ILLUSTRATOR_ERROR_HEADER") + u"- Raster Objects\r- Text\r");
+}
+
+TEST_F(IllustratorImportTest, PdfFilesGoToTheirPlugIn) {
+    AiPlugIn plugIn;
+    const UT_String pdf = Write("drawing.ai", "%PDF-1.4\n%binary\n");
+    const UT_String ai = Write("after.ai", AiFile("Adobe Illustrator(R) 8.0"));
+    IM_FrameworkImpl::Instance().RegisterImporter(&plugIn);
+    const std::int32_t imported = Import({pdf, ai});
+    (void)IM_FrameworkImpl::Instance().UnregisterImporter(&plugIn);
+    EXPECT_EQ(imported, 2);
+    EXPECT_EQ(plugIn.paths, std::vector<UT_String>{pdf});
+    EXPECT_TRUE(m_messages.messages.empty());
+    for (std::int32_t frame = 3; frame < 6; ++frame) EXPECT_NE(DrawingAt(frame), nullptr) << frame;
+
+    // Without a plug-in the file is listed as one no importer reads.
+    m_messages.messages.clear();
+    EXPECT_EQ(Import({pdf}), 0);
+    EXPECT_EQ(m_messages.Texts(), std::vector<UT_String>{Text("IDS_IM_UNSUPPORTED_FILE_FORMAT") + pdf});
+}
+
+// --- a file of Ghostscript's PostScript-to-Illustrator conversion
+
+// The data file as it is.
+std::string ReadData(const std::string& name) {
+    std::ifstream stream(std::filesystem::path(PV_TEST_DATA_DIR) / "ghostscript" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+// The conversion made an Illustrator 5 file: its creator line changed and a layer started
+// after its setup.
+std::string AsIllustrator5(std::string file) {
+    const std::size_t creator = file.find("%%Creator:");
+    file.replace(creator, file.find('\n', creator) - creator, "%%Creator: Adobe Illustrator(R) 5.0");
+    const std::string endSetup = "%%EndSetup\n";
+    file.insert(file.find(endSetup) + endSetup.size(), "%AI5_BeginLayer\n0 1 0 1 0 0 0 79 128 255 Lb\n");
+    return file;
+}
+
+// The filled paths of the reader's path list drawn black on white at `dpi`, the page's
+// height `pageHeight` points, as Ghostscript draws a page.
+QImage RenderPaths(const IM_IllustratorAi& reader, double dpi, double pageHeight, QSize size) {
+    QImage image(size, QImage::Format_Grayscale8);
+    image.fill(255);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const double scale = dpi / 72.0;
+    const auto toPixels = [&](const GR_Point2d& p) {
+        const double x = p.x / IM_IllustratorAi::kScale + IM_IllustratorAi::kPageOriginX;
+        const double y = p.y / IM_IllustratorAi::kScale + IM_IllustratorAi::kPageOriginY;
+        return QPointF(x * scale, (pageHeight - y) * scale);
+    };
+    for (const IM_AiPathItem& item : reader.GetPathList()) {
+        const GR_ColoredBezierPath2d& path = *item.main.path;
+        if (path.GetSideColor(0) == nullptr || path.GetPointCount() == 0) continue;
+        QPainterPath outline(toPixels(path.GetPoint(0)));
+        outline.setFillRule(Qt::WindingFill);  // as PostScript fills
+        for (int i = 1; i < path.GetPointCount();) {
+            if (path.IsAnchorPoint(i) || i + 2 >= path.GetPointCount()) {
+                outline.lineTo(toPixels(path.GetPoint(i)));
+                ++i;
+            } else {
+                outline.cubicTo(toPixels(path.GetPoint(i)), toPixels(path.GetPoint(i + 1)), toPixels(path.GetPoint(i + 2)));
+                i += 3;
+            }
+        }
+        outline.closeSubpath();
+        painter.fillPath(outline, Qt::black);
+    }
+    return image;
+}
+
+TEST_F(IllustratorImportTest, AGhostscriptConversionImportsAsOneDrawing) {
+    const std::string converted = ReadData("star_curve_text.ai");
+    ASSERT_FALSE(converted.empty());
+    EXPECT_EQ(Import({Write("converted.ai", converted)}), 0) << "as converted it is not an Illustrator file";
+    EXPECT_EQ(m_messages.Texts(), std::vector<UT_String>{
+                                      u"converted.ai" + Formatted("IDS_IM_NOT_ILLUSTRATOR_OR_FREEHAND", u"converted.ai")});
+
+    m_messages.messages.clear();
+    const std::string file = AsIllustrator5(converted);
+    const UT_String path = Write("art.ai", file);
+    std::vector<IM_CMYK> colours;
+    {
+        IM_IllustratorAi reader(CellAt(m_level, 3), {PL_FileSpec(path)}, project.get());
+        ASSERT_EQ(reader.Import(false, nullptr), 1);
+        for (const IM_ColorContainer& entry : reader.GetImportPalette()->GetEntries())
+            if (entry.cmyk) colours.push_back(*entry.cmyk);
+    }
+    ASSERT_NE(DrawingAt(3), nullptr);
+    EXPECT_EQ(colours, (std::vector<IM_CMYK>{IM_CMYK(0, 0, 0, 255), IM_CMYK(0, 255, 255, 0), IM_CMYK(255, 255, 0, 0)}));
+    ASSERT_EQ(m_messages.messages.size(), 1U);
+    EXPECT_EQ(m_messages.messages[0].text, Text("IDS_IM_ILLUSTRATOR_ERROR_HEADER") + u"- Text\r");
+
+    // Beside Ghostscript's own drawing of the converted file, outside its line of text.
+    const std::filesystem::path png = folder.Path() / "gs.png";
+    const auto run = RunProgram(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"),
+                                                        QStringLiteral("-dBATCH"), QStringLiteral("-dSAFER"),
+                                                        QStringLiteral("-sDEVICE=pnggray"), QStringLiteral("-r72"),
+                                                        QStringLiteral("-sOutputFile=") + PathArgument(png),
+                                                        PathArgument(folder.Path() / "converted.ai")});
+    if (!run) GTEST_SKIP() << "Ghostscript (gs) is not installed";
+    ASSERT_TRUE(run->ok) << run->err.toStdString();
+    const QImage reference = QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(reference.isNull());
+    IM_IllustratorAi body(CellAt(m_level, 3), {}, project.get());
+    const std::size_t start = file.find("%AI5_BeginLayer");
+    ASSERT_EQ(body.ReadBody(PL_FileSpec(path), file.substr(start)), 0);
+    const double pageHeight = reference.height();  // Ghostscript's default page, one pixel a point
+    const QImage ours = RenderPaths(body, 72.0, pageHeight, reference.size());
+    const int textTop = static_cast<int>(pageHeight - 680.0);  // the text stands at 650 points
+    const int textBottom = static_cast<int>(pageHeight - 640.0);
+    int both = 0;
+    int either = 0;
+    for (int y = 0; y < reference.height(); ++y) {
+        if (y >= textTop && y <= textBottom) continue;
+        for (int x = 0; x < reference.width(); ++x) {
+            const bool inkThere = qGray(reference.pixel(x, y)) < 250;
+            const bool inkHere = qGray(ours.pixel(x, y)) < 250;
+            both += inkThere && inkHere ? 1 : 0;
+            either += inkThere || inkHere ? 1 : 0;
+        }
+    }
+    ASSERT_GT(either, 1000);
+    EXPECT_GE(static_cast<double>(both) / either, 0.95) << both << " of " << either;
+}
+
+// --- the line reader
+
+class LineReaderTest : public ::testing::Test {
+protected:
+    // A reader over a temporary file holding the bytes.
+    IM_LineReader& Over(const std::string& bytes) {
+        m_file.reset(std::tmpfile());
+        (void)std::fwrite(bytes.data(), 1, bytes.size(), m_file.get());
+        m_reader = std::make_unique<IM_LineReader>(m_file.get());
+        return *m_reader;
+    }
+    struct Closer {
+        void operator()(std::FILE* file) const noexcept { (void)std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, Closer> m_file;
+    std::unique_ptr<IM_LineReader> m_reader;
+};
+
+TEST_F(LineReaderTest, ReadsLinesOfAtMost511Bytes) {
+    using namespace std::string_literals;
+    IM_LineReader& lines = Over(std::string(600, 'x') + "\r\nsecond\rthird\0hidden\nlast"s);
+    EXPECT_FALSE(lines.IsCarriageReturnMode());
+    std::int64_t next = 0;
+    EXPECT_EQ(lines.ReadLine(0, next), std::string(511, 'x'));
+    EXPECT_EQ(next, 511);
+    EXPECT_EQ(lines.ReadLine(next, next), std::string(89, 'x') + "\r\n");
+    EXPECT_EQ(lines.ReadLine(next, next), "second\r");
+    EXPECT_EQ(lines.ReadLine(next, next), "third") << "a NUL ends the text";
+    EXPECT_EQ(lines.ReadLine(next, next), "last");
+    const std::int64_t end = next;
+    EXPECT_EQ(lines.ReadLine(end, next), "");
+    EXPECT_EQ(next, end);
+    std::int64_t found = 0;
+    EXPECT_TRUE(lines.FindLine("cond", 0, found));
+    EXPECT_EQ(found, 602 + 2);
+    EXPECT_FALSE(lines.FindLine("cond", 610, found));
+    EXPECT_TRUE(Over("a\rb\r").IsCarriageReturnMode());
+}
+
+TEST(FindNumbersTest, SkipsBracketsAndDropsATrailingSign) {
+    float v[2] = {};
+    EXPECT_TRUE(IM_FindNumbers("Adobe Illustrator(R 2) 5.5+ 7-", 2, v, '(', ')'));
+    EXPECT_EQ(v[0], 5.5F);
+    EXPECT_EQ(v[1], 7.0F);
+    EXPECT_FALSE(IM_FindNumbers("Adobe Illustrator CS", 1, v, '(', ')'));
+}
+
+}  // namespace im_illustrator_import_test
