@@ -175,12 +175,10 @@ protected:
                 field->selectAll();
                 QTest::keyClicks(field, name);
             }
-
         });
         Choose("dopeSheetAddElement");
         EXPECT_TRUE(RunUntilLong([&] { return shown; }));
         QApplication::processEvents();
-
     }
 
     // In the element's first cell: twelve named cells from the create-cells dialog, the twelve
@@ -191,12 +189,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(FocusSheet());
         ClickCell(0, column);
         ClickCell(0, column);  // the first click after a range in another column leaves a range
+        ASSERT_TRUE(Cell().IsSingleCell());
         bool shown = false;
         AnswerNextDialog(shown, [](QWidget* dialog) {
             if (auto* number = dialog->findChild<QSpinBox*>(QStringLiteral("m_numberEdit"))) number->setValue(12);
             if (auto* named = dialog->findChild<QCheckBox*>(QStringLiteral("m_namedCheckBox"))) named->setChecked(true);
         });
-        ASSERT_TRUE(Cell().IsSingleCell());
         Choose("editInsertCells");
         ASSERT_TRUE(RunUntilLong([&] { return shown; }));
         QApplication::processEvents();
