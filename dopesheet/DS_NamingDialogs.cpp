@@ -52,6 +52,15 @@ CAddLevelDlg::CAddLevelDlg(QWidget* parent) : UI_DialogController(parent, "Add L
     m_typeComboBox = FindWidget<QComboBox>("m_typeComboBox");
     m_nameEdit = FindWidget<QLineEdit>("m_nameEdit");
     m_numberEdit = FindWidget<QSpinBox>("m_numberEdit");
+    // The kinds by their index: vector drawing, image, sound, peg, camera, media link, colour
+    // effect, clip effect. Without them no kind could be chosen and OK would add nothing.
+    if (m_typeComboBox != nullptr && m_typeComboBox->count() == 0) {
+        for (const char* key : {"IDS_DRAWING_BASE_NAME", "IDS_BASE_IMAGE_NAME", "IDS_BASE_SOUND_NAME",
+                                "IDS_BASE_PEG_NAME", "IDS_BASE_CAMERA_NAME", "IDS_BASE_MEDIA_NAME",
+                                "IDS_DS_KIND_COLOR_EFFECT", "IDS_DS_KIND_CLIP_EFFECT"})
+            m_typeComboBox->addItem(UT_QStringFromWString(UT_GetLocalizedString(key, "DS_Strings")));
+        m_typeComboBox->setCurrentIndex(0);
+    }
     DS_NameValidator::Install(m_nameEdit);
     (void)ConnectOKCancel(u"m_OKCancelButtons");
 }

@@ -54,4 +54,18 @@ TL_VisualControl* TL_LayersView::OnLeftPress(std::int32_t x, std::int32_t y, con
     return m_layers.OnLeftPress(x - m_layers.GetX(), y - m_layers.GetY(), modifiers);
 }
 
+// A right press over the headers selects as the headers do; the context menu that follows is
+// theirs. Over the label above them there is neither.
+void TL_LayersView::OnRightPress(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers) {
+    if (y < m_layers.GetY()) return;
+    m_layers.OnRightPress(x - m_layers.GetX(), y - m_layers.GetY(), modifiers);
+}
+
+void TL_LayersView::OnContextMenu(TL_Menu& menu, std::int32_t x, std::int32_t y) {
+    if (y < m_layers.GetY()) return;
+    m_layers.OnContextMenu(menu, x - m_layers.GetX(), y - m_layers.GetY());
+}
+
+void TL_LayersView::OnMenuCommand(std::int32_t id) { m_layers.OnMenuCommand(id); }
+
 void TL_LayersView::OnNotify(TL_Notifier& /*sender*/, int /*code*/) { Notify(TL_NotifyCode::Changed); }

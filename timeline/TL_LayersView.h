@@ -10,8 +10,8 @@
 
 class TL_LayerList;
 
-// The left pane of the timeline: the "Frames" label over one header per row. Only left presses
-// reach the headers. It re-announces the list's and the headers' changes (code 0) and its
+// The left pane of the timeline: the "Frames" label over one header per row. Left and right
+// presses reach the headers, and a right click shows their context menu. It re-announces the list's and the headers' changes (code 0) and its
 // paints (code 1) to its listeners. The layer list is not owned.
 class TL_LayersView : public TL_BasicWindow, public TL_Notifier, public TL_Listener {
 public:
@@ -44,7 +44,10 @@ public:
     void OnSize() override;
     void Paint(TL_PaintContext& context, const TL_Rect& rect) override;
     TL_VisualControl* OnLeftPress(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers) override;
+    void OnRightPress(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers) override;
     void OnDragFinished(std::int32_t /*actions*/) override {}
+    void OnContextMenu(TL_Menu& menu, std::int32_t x, std::int32_t y) override;
+    void OnMenuCommand(std::int32_t id) override;
     void OnMenuClosed() override { m_temporaries.clear(); }
 
     void OnNotify(TL_Notifier& sender, int code) override;

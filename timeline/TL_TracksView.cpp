@@ -294,6 +294,18 @@ void TL_TracksView::OnDragLeave(TL_VisualControl* capture) { m_rows.OnDragLeave(
 
 void TL_TracksView::OnDragFinished(std::int32_t actions) { m_rows.OnDragFinished(actions); }
 
+// Only the rows area has a context menu: the tracks control's, at the point moved into the
+// tracks' own frame (the rows area's origin, its viewport's place and the scrolled offset).
+void TL_TracksView::OnContextMenu(TL_Menu& menu, std::int32_t x, std::int32_t y) {
+    if (y < StripBottom() || InZoomBar(x, y)) return;
+    TL_PortionVisualControl& viewport = m_rows.GetViewport();
+    const std::int32_t vx = x - m_rows.GetX() - viewport.GetX();
+    const std::int32_t vy = y - m_rows.GetY() - viewport.GetY();
+    if (vx < 0 || vy < 0 || vx >= viewport.GetWidth() || vy >= viewport.GetHeight()) return;
+    m_tracks.OnContextMenu(menu, vx + viewport.GetOffsetX() - m_tracks.GetX(),
+                           vy + viewport.GetOffsetY() - m_tracks.GetY());
+}
+
 void TL_TracksView::OnMenuCommand(std::int32_t id) { m_rows.OnMenuCommand(id); }
 
 // ---- notifications ----

@@ -77,6 +77,7 @@ public:
                      TL_VisualControl* capture) override;
     void OnDragLeave(TL_VisualControl* capture) override;
     void OnDragFinished(std::int32_t actions) override;
+    void OnContextMenu(TL_Menu& menu, std::int32_t x, std::int32_t y) override;
     void OnMenuCommand(std::int32_t id) override;
 
     void OnNotify(TL_Notifier& sender, int code) override;

@@ -25,6 +25,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QSpinBox>
@@ -183,6 +184,17 @@ TEST_F(DopeSheetDialogsTest, AddElementChecksNumberThenEmptinessThenCharactersTh
     trimmed.FindWidget<QLineEdit>("m_nameEdit")->setText(QStringLiteral("  Run \t"));
     trimmed.Accept();
     EXPECT_EQ(trimmed.GetName(), u"Run");
+
+    // The eight kinds are offered, the vector drawing first and chosen: OK adds an element.
+    CAddLevelDlg kinds(nullptr);
+    auto* combo = kinds.FindWidget<QComboBox>("m_typeComboBox");
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 8);
+    EXPECT_EQ(combo->itemText(0), QString::fromStdU16String(Text("IDS_DRAWING_BASE_NAME")));
+    EXPECT_EQ(combo->itemText(5), QString::fromStdU16String(Text("IDS_BASE_MEDIA_NAME")));
+    EXPECT_EQ(kinds.GetType(), 0);
+    kinds.SetType(3);
+    EXPECT_EQ(kinds.GetType(), 3);
 }
 
 TEST_F(DopeSheetDialogsTest, RenameAcceptsTheOwnNameInOtherLettersAndRefusesAnotherElementsName) {

@@ -11,7 +11,9 @@
 #include "platform/GUT_CmdUI.h"
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"
+#include "platform/UT_Config.h"
 #include "platform/UT_StringUtils.h"
+#include "tests/scene/ProjectTestSupport.h"
 #include "timeline/TL_Menu.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +108,75 @@ TEST_F(TimelineCommandHandler, EnablersFollowTheSelection) {
     for (const Case& c : cases) EXPECT_EQ(Validate(handler, c.enabler).enabled, c.oneRow) << c.enabler << " one row";
     SelectRows(0, 1, 0, 0);
     for (const Case& c : cases) EXPECT_EQ(Validate(handler, c.enabler).enabled, c.twoRows) << c.enabler << " two rows";
+}
+
+// A configuration whose flags 27, 28, 51 and 52 are as a case sets them.
+class FlagsConfig : public ProjectTestConfig {
+public:
+    explicit FlagsConfig(std::vector<std::int32_t> off) : m_off(std::move(off)) {}
+
+protected:
+    bool FillTables() override {
+        ProjectTestConfig::FillTables();
+        for (const std::int32_t id : {27, 28, 51, 52}) SetFlag(id, true);
+        for (const std::int32_t id : m_off) SetFlag(id, false);
+        return true;
+    }
+
+private:
+    std::vector<std::int32_t> m_off;
+};
+
+TEST_F(TimelineCommandHandler, ExposureRulesFollowTheFlagsTheUserLevelAndTheSelection) {
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> flagsOff;
+        int userLevel;
+        bool select;  // one cell of "Body" at the frame, else nothing selected
+        std::int32_t frame;
+        bool setExposure;       // E1
+        bool removeExposure;    // E2
+        bool insertBlankFrame;  // E3
+        bool createCycle;       // E5
+    };
+    // "Body" shows drawings over frames 0 to 7, the scene's last frame.
+    const Case cases[] = {
+        {"defaults", {}, 3, true, 2, true, true, true, true},
+        {"flag 28 changes nothing", {28}, 3, true, 2, true, true, true, true},
+        {"nothing selected", {}, 3, false, 2, false, true, true, false},
+        {"no removing exposure without flag 52", {52}, 3, true, 2, true, false, true, true},
+        {"level 2 inside the scene", {}, 2, true, 2, true, true, true, true},
+        {"level 2 past the scene's end", {}, 2, true, 9, false, false, true, true},
+        {"no blank frames without flag 51", {51}, 3, true, 2, true, true, false, true},
+        {"without flag 27 inside the scene", {27}, 3, true, 7, true, true, true, true},
+        {"without flag 27 past the scene's end", {27}, 3, true, 9, false, true, false, true},
+        {"without flag 27 at level 1 on a drawing", {27}, 1, true, 4, true, true, true, true},
+        {"without flag 27 at level 1 past the drawings", {27}, 1, true, 9, false, true, false, true},
+    };
+    handler.SetExposureSetter([](std::int32_t) {});
+    // "Body"'s column in the scene's global view.
+    std::int32_t column = -1;
+    for (std::int32_t c = 0; c < Order().GetViewCount(AS_CellIterator::kGlobalViewKind) && column < 0; ++c)
+        if (Order().GetViewLevel2(AS_CellIterator::kGlobalViewKind, c) == body) column = c;
+    ASSERT_GE(column, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UT_Config::SetInstance(new FlagsConfig(c.flagsOff));
+        Rows().SetUserLevel(c.userLevel);
+        // The current cell moved as a click in the exposure sheet moves it; the rows follow.
+        cell.SetWholeColumnMode(false);
+        cell.SetCurrentCell(c.frame, AS_CellIterator::kGlobalViewKind, column);
+        if (c.select) cell.SelectCurrentCell();
+        else cell.ClearSelection();
+        Rows().SelectionFromCurrentCell();
+        if (!c.select) Rows().SelectCells(-1, 0, -1, 0);
+        EXPECT_EQ(Validate(handler, "OnUpdateSetExposureTo2").enabled, c.setExposure);
+        EXPECT_EQ(Validate(handler, "OnUpdateRemoveExposure").enabled, c.removeExposure);
+        EXPECT_EQ(Validate(handler, "OnUpdateInsertBlankFrame").enabled, c.insertBlankFrame);
+        EXPECT_EQ(Validate(handler, "OnUpdateCreateCycle").enabled, c.createCycle);
+        EXPECT_FALSE(Validate(handler, "OnUpdateRemoveBlankFrame").enabled);
+    }
+    UT_Config::SetInstance(new ProjectTestConfig());
 }
 
 TEST_F(TimelineCommandHandler, InsertCellsNamesOneCellForASelectionUnderTwoFramesAndStaysDisabled) {

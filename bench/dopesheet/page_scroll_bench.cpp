@@ -1,0 +1,165 @@
+// Where the user waits: page scrolls across the exposure sheet, each timed from the scroll to
+// the frame it paints. 100 page scrolls to the right and 100 back, over a scene of 100 vector
+// elements x 10,000 frames in runs of 10 frames (BM_ExposureSheetPageScrollLarge). Goal: the
+// 95th percentile (p95_ms) within one 60 Hz frame, 16.7 ms; mean_ms and max_ms beside it.
+//
+// The peer, BM_ExposureSheetPageScrollSmall, makes the same scrolls across a 3 x 24 sheet in
+// the same run: a sheet that fits the window does not move, so each of its scrolls is timed to
+// the repaint it asks for.
+
+// GCC 12 takes the release of a colour reference, inlined here, for a delete of a non-heap
+// object (the shared base sits at an offset in GR_Color): a false positive of optimised builds.
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
+
+#include "bench/dopesheet/DopeSheetBenchSupport.h"
+
+#include "dopesheet/CDopeSheetView.h"
+#include "dopesheet/DS_DopeSheetGrid.h"
+#include "dopesheet/DS_DopeSheetViewImpl.h"
+
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QEvent>
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPageScrolls = 100;
+constexpr int kPageScrollRun = 10;
+
+UT_String PageScrollNumber(int n) {
+    const std::string text = std::to_string(n);
+    return UT_String(text.begin(), text.end());
+}
+
+// A shown exposure sheet over a scene of the given size; the first cell is current.
+class PageScrollSheet {
+public:
+    PageScrollSheet(int elements, int frames) {
+        DopeSheetBenchApplication();
+        DopeSheetBenchSetUp();
+        m_project.CreateDefaultPalette();
+        m_scene = m_project.CreateBaseScene(u"Bench");
+        SetCurrentAnimationSet(&m_project);
+        AS_CompositionOrder& order = *m_scene->GetCompositionOrder();
+        for (int i = 0; i < order.GetCount(); ++i) order.SetShownAt(i, false);
+        for (int e = 0; e < elements; ++e) {
+            auto level = AS_VectorGraphicLevelObj::Create(u"E" + PageScrollNumber(e), m_scene->NewLevelId());
+            for (int start = 0, n = 0; start < frames; start += kPageScrollRun, ++n) {
+                AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(PageScrollNumber(n + 1));
+                level->SetCells(cell->GetId(), start, std::min(kPageScrollRun, frames - start));
+            }
+            (void)m_scene->AddLevel(std::move(level));
+        }
+        AS_CellIteratorObservable::GetGlobal().Reset(m_scene, m_scene->GetCompositionOrder());
+        m_view = std::make_unique<CDopeSheetView>(nullptr);
+        m_view->resize(1600, 700);
+        m_view->show();
+        WaitExposed();
+        Grid().SetCurrentCell(0, 0);
+        QApplication::processEvents();
+    }
+    ~PageScrollSheet() {
+        m_view.reset();
+        AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr);
+        SetCurrentAnimationSet(nullptr);
+    }
+    PageScrollSheet(const PageScrollSheet&) = delete;
+    PageScrollSheet& operator=(const PageScrollSheet&) = delete;
+
+    [[nodiscard]] DS_DopeSheetGrid& Grid() const { return *m_view->GetImpl().GetGrid(); }
+
+private:
+    void WaitExposed() {
+        const QDeadlineTimer deadline(5000);
+        while (!deadline.hasExpired()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+            const QWindow* window = m_view->window()->windowHandle();
+            if (window != nullptr && window->isExposed()) break;
+        }
+        QApplication::processEvents();
+    }
+
+    CAnimationSetObj m_project;
+    CDopeSheetObj* m_scene = nullptr;
+    std::unique_ptr<CDopeSheetView> m_view;
+};
+
+// Counts the paint events a widget receives.
+class PageScrollPaintCounter : public QObject {
+public:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    int paints = 0;
+};
+
+// One page scroll (direction +1 or -1) and the wait for its painted frame, in milliseconds.
+double TimedPageScroll(QScrollBar& bar, QWidget& viewport, PageScrollPaintCounter& counter, int direction) {
+    const int before = counter.paints;
+    const auto start = std::chrono::steady_clock::now();
+    const int value = bar.value();
+    bar.setValue(value + direction * bar.pageStep());
+    if (bar.value() == value) viewport.update();  // a sheet that cannot move still repaints
+    const QDeadlineTimer deadline(2000);
+    while (counter.paints == before && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void PageScrollRun(benchmark::State& state, int elements, int frames) {
+    PageScrollSheet sheet(elements, frames);
+    QScrollBar* bar = sheet.Grid().horizontalScrollBar();
+    QWidget* viewport = sheet.Grid().viewport();
+    PageScrollPaintCounter counter;
+    viewport->installEventFilter(&counter);
+    std::vector<double> times;
+    for (auto _ : state) {
+        times.clear();
+        bar->setValue(0);
+        QApplication::processEvents();
+        double total = 0.0;
+        for (const int direction : {1, -1}) {
+            for (int i = 0; i < kPageScrolls; ++i) {
+                times.push_back(TimedPageScroll(*bar, *viewport, counter, direction));
+                total += times.back();
+            }
+        }
+        state.SetIterationTime(total / 1000.0);
+    }
+    viewport->removeEventFilter(&counter);
+    std::sort(times.begin(), times.end());
+    if (times.empty()) return;
+    double sum = 0.0;
+    for (const double t : times) sum += t;
+    const std::size_t p95 = std::min(times.size() - 1, (times.size() * 95 + 99) / 100 - 1);
+    state.counters["p95_ms"] = times[p95];
+    state.counters["mean_ms"] = sum / static_cast<double>(times.size());
+    state.counters["max_ms"] = times.back();
+    state.counters["scrolls"] = static_cast<double>(times.size());
+}
+
+void BM_ExposureSheetPageScrollLarge(benchmark::State& state) { PageScrollRun(state, 100, 10000); }
+void BM_ExposureSheetPageScrollSmall(benchmark::State& state) { PageScrollRun(state, 3, 24); }
+
+}  // namespace
+
+BENCHMARK(BM_ExposureSheetPageScrollLarge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExposureSheetPageScrollSmall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,449 @@
+// A new user times a scene in the exposure sheet and the timeline of the real main window,
+// through its menus, dialogs and widgets: three drawing elements made in the add-element
+// dialog, twelve named drawings in each exposed for two frames, a parent peg keyed from the
+// timeline's ruler and context menu, playback that moves the timeline's marker and the current
+// frame (the sheet's current cell follows when it stops), and the scene saved through the save dialog and opened again from the recent
+// files of a second run. A picture of the window is kept after every step in test-artifacts/app.
+#include "tests/app/AppFirstRunSupport.h"
+#include "tests/app/AppNavigationFixture.h"
+
+#include "app/JyxApplication.h"
+#include "app/Jyx_RecentFileList.h"
+#include "dopesheet/CDopeSheetView.h"
+#include "dopesheet/DS_DopeSheetGrid.h"
+#include "dopesheet/DS_DopeSheetViewImpl.h"
+#include "gui/UI_OKCancelButtons.h"
+#include "gui/command/GUT_Action.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "timeline/TL_Layer.h"
+#include "timeline/TL_Rulers.h"
+#include "timeline/TL_StrivelTimeline.h"
+#include "timeline/TL_TracksView.h"
+#include "scene/AS_CompositionOrder.h"
+
+#include "platform/UT_CommandHistory.h"
+#include "platform/UT_StringUtils.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace timing_a_scene_as_a_new_user {
+
+// Presses OK in the next modal dialog once it shows, after filling it; whether one showed.
+void AnswerNextDialog(bool& shown, const std::function<void(QWidget*)>& fill) {
+    auto* poll = new QTimer(QCoreApplication::instance());  // goes with the application at the latest
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &shown, fill] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr || !dialog->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        shown = true;
+        fill(dialog);
+        auto* buttons = dialog->findChild<UI_OKCancelButtons*>(QStringLiteral("m_OKCancelButtons"));
+        if (buttons == nullptr) {
+            dialog->close();
+            return;
+        }
+        QTest::mouseClick(buttons->GetOKButton(), Qt::LeftButton);
+    });
+    poll->start(20);
+}
+
+class TimingASceneAsANewUser : public Navigation {
+protected:
+    void SetUp() override {
+        // A new user: no settings and no caches of an earlier run.
+        const QDir home(QString::fromStdString(world.Path().string()));
+        ASSERT_TRUE(home.mkpath(QStringLiteral("config")) && home.mkpath(QStringLiteral("cache")));
+        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
+        m_savedCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
+        Navigation::SetUp();
+    }
+    void TearDown() override {
+        Navigation::TearDown();
+        qputenv("XDG_CONFIG_HOME", m_savedConfig);
+        qputenv("XDG_CACHE_HOME", m_savedCache);
+    }
+
+    [[nodiscard]] TL_StrivelTimeline& Timeline() const { return *application->GetTimeline(); }
+    [[nodiscard]] TL_StrivelLayerList& Rows() const { return Timeline().GetLayerList(); }
+    [[nodiscard]] TL_TracksView& Tracks() const { return Timeline().GetTracksView(); }
+    [[nodiscard]] QWidget* TracksPane() const { return Tracks().GetBasicImplementation()->GetWidget(); }
+    [[nodiscard]] QWidget* LayersPane() const {
+        return Timeline().GetLayersView().GetBasicImplementation()->GetWidget();
+    }
+    [[nodiscard]] DS_DopeSheetGrid& Grid() const { return *application->GetExposureSheet()->GetImpl().GetGrid(); }
+    [[nodiscard]] UT_CommandHistory& History() const {
+        return *application->GetDocument()->GetAnimationSet()->GetCommandHistory();
+    }
+
+    // The menu-bar item of the action, its menu validated as when it opens.
+    [[nodiscard]] QAction* MenuItem(const char* id) const {
+        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
+        return command != nullptr ? FindMenuItem(application->GetMainWindow()->menuBar(), command->GetAction())
+                                  : nullptr;
+    }
+    // Chooses the menu item as the user does: it must be there and enabled.
+    void Choose(const char* id) const {
+        QAction* item = MenuItem(id);
+        ASSERT_NE(item, nullptr) << id;
+        ASSERT_TRUE(item->isEnabled()) << id;
+        item->trigger();
+        QApplication::processEvents();
+    }
+    // A picture of the main window after a step.
+    void Step(const char* name) {
+        QApplication::processEvents();
+        const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
+        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+        const QString file = QStringLiteral("new_user_timing_%1_%2.png").arg(++m_step, 2, 10, QLatin1Char('0'))
+                                 .arg(QString::fromLatin1(name));
+        EXPECT_TRUE(application->GetMainWindow()->grab().save(folder.filePath(file))) << name;
+    }
+
+    // The sheet's column of the element named so; -1 when it shows none.
+    [[nodiscard]] int Column(const char16_t* name) const {
+        const AS_CompositionOrder* order = Scene().GetCompositionOrder();
+        for (int column = 0; column < order->GetViewCount(AS_CellIterator::kGlobalViewKind); ++column)
+            if (order->GetViewLevel2(AS_CellIterator::kGlobalViewKind, column)->GetName() == name) return column;
+        return -1;
+    }
+    [[nodiscard]] AS_DrawingLevelObj* Level(const char16_t* name) const {
+        const int column = Column(name);
+        return column < 0 ? nullptr
+                          : dynamic_cast<AS_DrawingLevelObj*>(
+                                Scene().GetCompositionOrder()->GetViewLevel2(AS_CellIterator::kGlobalViewKind, column));
+    }
+    // The drawing names of the element's frames from 0 on, "." for an empty frame.
+    [[nodiscard]] std::vector<std::string> Exposure(const char16_t* name, int frames) const {
+        std::vector<std::string> names;
+        const AS_DrawingLevelObj* level = Level(name);
+        for (int frame = 0; frame < frames; ++frame) {
+            const AS_DopeSheetDrawingObj* drawing = level != nullptr ? level->GetDrawingAtFrame(frame) : nullptr;
+            names.push_back(drawing != nullptr ? UT_CStringFromWString(drawing->GetName()) : ".");
+        }
+        return names;
+    }
+    void ClickCell(int frame, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        const QRect cell = Grid().CellGeometryAt(frame, column);
+        ASSERT_TRUE(cell.isValid()) << frame << " " << column;
+        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, modifiers, cell.center());
+        QApplication::processEvents();
+    }
+
+    // The exposure sheet takes the keyboard focus, as a click into it gives it; the commands
+    // without a target of their own then reach the sheet.
+    void FocusSheet() const {
+        QWidget* window = application->GetMainWindow();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        LayersPane()->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        Grid().setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(Grid().hasFocus());
+    }
+
+    // Adds a vector drawing element of that name through the exposure sheet's dialog.
+    void AddDrawingElement(const QString& name) {
+        ASSERT_NO_FATAL_FAILURE(FocusSheet());
+        bool shown = false;
+        AnswerNextDialog(shown, [name](QWidget* dialog) {
+            if (auto* type = dialog->findChild<QComboBox*>(QStringLiteral("m_typeComboBox"))) type->setCurrentIndex(0);
+            if (auto* number = dialog->findChild<QSpinBox*>(QStringLiteral("m_numberEdit"))) number->setValue(1);
+            if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("m_nameEdit"))) {
+                field->setFocus();
+                field->selectAll();
+                QTest::keyClicks(field, name);
+            }
+        });
+        Choose("dopeSheetAddElement");
+        EXPECT_TRUE(RunUntilLong([&] { return shown; }));
+        QApplication::processEvents();
+    }
+
+    // In the element's first cell: twelve named cells from the create-cells dialog, the twelve
+    // selected and exposed for two frames each.
+    void TwelveDrawingsOnTwos(const char16_t* name) {
+        const int column = Column(name);
+        ASSERT_GE(column, 0);
+        ASSERT_NO_FATAL_FAILURE(FocusSheet());
+        ClickCell(0, column);
+        ClickCell(0, column);  // the first click after a range in another column leaves a range
+        ASSERT_TRUE(Cell().IsSingleCell());
+        bool shown = false;
+        AnswerNextDialog(shown, [](QWidget* dialog) {
+            if (auto* number = dialog->findChild<QSpinBox*>(QStringLiteral("m_numberEdit"))) number->setValue(12);
+            if (auto* named = dialog->findChild<QCheckBox*>(QStringLiteral("m_namedCheckBox"))) named->setChecked(true);
+        });
+        Choose("editInsertCells");
+        ASSERT_TRUE(RunUntilLong([&] { return shown; }));
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(FocusSheet());
+        ClickCell(0, column);
+        ClickCell(11, column, Qt::ShiftModifier);
+        Choose("editSetExposure2");
+    }
+
+    // What the scene's timing holds: every element's exposure over 30 frames, the peg's name
+    // and its child, and the marks of the peg's row over those frames.
+    [[nodiscard]] std::vector<std::string> Timing() {
+        std::vector<std::string> timing;
+        for (const char16_t* name : {u"Body", u"Arms", u"Head"}) {
+            std::string row = UT_CStringFromWString(name) + ":";
+            for (const std::string& drawing : Exposure(name, 30)) row += " " + drawing;
+            timing.push_back(row);
+        }
+        const AS_DrawingLevelObj* body = Level(u"Body");
+        const AS_CompositionOrder* order = Scene().GetCompositionOrder();
+        const int pegIndex = body != nullptr ? order->GetParentIndexOfLevel(body->GetId()) : -1;
+        const AS_DopeSheetLevelObj* peg = pegIndex >= 0 ? order->GetLevelAt(pegIndex) : nullptr;
+        timing.push_back("parent of Body: " + (peg != nullptr ? UT_CStringFromWString(peg->GetName()) : "none"));
+        if (peg != nullptr) {
+            Rows().InvalidateRows(true);
+            Rows().Rebuild(true);
+            const TL_Layer* row = Rows().GetLayer(Rows().FindRowOfLevel(peg->GetId()));
+            std::string marks = "peg marks:";
+            const TL_Track* track = row != nullptr ? &row->GetTrack() : nullptr;
+            for (int index = 0; track != nullptr && index < std::min(track->GetLength(), 30); ++index)
+                marks += track->GetSymbol(index) == track->GetSymbol(5) ? " -" : " k";
+            timing.push_back(marks);
+        }
+        return timing;
+    }
+    // Both timeline panes at the first frame with nothing selected.
+    [[nodiscard]] std::vector<QImage> Panes() {
+        Rows().SelectCells(-1, 0, -1, 0);
+        Rows().CommitSelection();
+        Timeline().RefreshViews();
+        QTest::qWait(100);
+        return {LayersPane()->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                TracksPane()->grab().toImage().convertToFormat(QImage::Format_RGB32)};
+    }
+    // The program quits and starts again with the same folders, as a second run does.
+    void Restart() {
+        if (application->GetDocument() != nullptr) application->GetDocument()->GetAnimationSet()->SetModified(false);
+        application->OnQuit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        application.reset();
+        m_secondLine = std::make_unique<AppCommandLine>(AppRunArguments());
+        application = std::make_unique<WqApplication>(m_secondLine->argc, m_secondLine->argv.data());
+        ASSERT_TRUE(RunUntilLong([&] { return application->GetDocument() != nullptr; }));
+    }
+
+private:
+    std::unique_ptr<AppCommandLine> m_secondLine;  // outlives the second run, which keeps argv
+    int m_step = 0;
+    QByteArray m_savedConfig;
+    QByteArray m_savedCache;
+};
+
+TEST_F(TimingASceneAsANewUser, TimesAThreeElementSceneInTheSheetAndTheTimeline) {
+    QWidget* window = application->GetMainWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(RunUntilLong([&] { return TracksPane()->isVisible() && TracksPane()->width() > 100; }));
+    Step("start");
+
+    // 1. The workspace whose timeline names its rows: the next user levels, from the menu.
+    for (int tries = 0; tries < 3 && !LayersPane()->isVisible(); ++tries) {
+        Choose("fileNextUserLevel");
+        (void)RunUntilLong([&] { return LayersPane()->isVisible(); });
+    }
+    ASSERT_TRUE(LayersPane()->isVisible());
+    Step("layer_names");
+    for (const char* name : {"Body", "Arms", "Head"}) {
+        AddDrawingElement(QString::fromLatin1(name));
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    for (const char16_t* name : {u"Body", u"Arms", u"Head"}) {
+        ASSERT_GE(Column(name), 0) << UT_CStringFromWString(name);
+        ASSERT_NE(Level(name), nullptr) << UT_CStringFromWString(name);
+        EXPECT_EQ(Level(name)->GetKind(), AS_DopeSheetLevelObj::kVectorDrawing);
+        EXPECT_GE(Rows().FindRowOfLevel(Level(name)->GetId()), 0);
+    }
+    Step("three_elements");
+
+    // 2. Twelve drawings on twos in every row: drawings 1 to 12, two frames each, frames 1-24.
+    std::vector<std::string> onTwos;
+    for (int drawing = 1; drawing <= 12; ++drawing) onTwos.insert(onTwos.end(), 2, std::to_string(drawing));
+    for (const char16_t* name : {u"Body", u"Arms", u"Head"}) {
+        TwelveDrawingsOnTwos(name);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::vector<std::string> shown = Exposure(name, 24);
+        EXPECT_EQ(shown, onTwos) << UT_CStringFromWString(name);
+        Step("on_twos");
+    }
+
+    // 4. In the timeline: a parent peg for "Body", then a click on the ruler at frames 1, 12
+    // and 24, each followed by "insertKeyframe" from the peg's context menu.
+    AS_DrawingLevelObj* body = Level(u"Body");
+    ASSERT_NE(body, nullptr);
+    Rows().SelectRowAlone(Rows().GetRowPosition(Rows().GetLayer(Rows().FindRowOfLevel(body->GetId()))));
+    GUT_Action* reparent = application->GetActionTable().FindAction(QStringLiteral("addPegReparent"));
+    ASSERT_NE(reparent, nullptr);
+    reparent->activateAction();
+    QApplication::processEvents();
+    const AS_CompositionOrder* order = Scene().GetCompositionOrder();
+    const int pegIndex = order->GetParentIndexOfLevel(body->GetId());
+    ASSERT_GE(pegIndex, 0);
+    const AS_DopeSheetLevelObj* peg = order->GetLevelAt(pegIndex);
+    ASSERT_NE(peg, nullptr);
+    EXPECT_EQ(UT_CStringFromWString(peg->GetName()), "Body-P");
+    Step("parent_peg");
+
+    Timeline().SetCustomPlaybackRange(true, true);
+    Timeline().SetPlaybackEndFrame(40, true);
+    Tracks().GetStrip().SetOffsetX(0);
+    Tracks().GetStrip().Notify(TL_NotifyCode::Changed);
+    QApplication::processEvents();
+    const int cell = Tracks().GetRuler().GetCellWidth();
+    const auto columnX = [&](int frame) { return frame * cell - Tracks().GetStrip().GetOffsetX() + cell / 2; };
+    const auto pegRowY = [&] {
+        const std::int32_t position = Rows().GetRowPosition(Rows().GetLayer(Rows().FindRowOfLevel(peg->GetId())));
+        return Tracks().GetRowsArea().GetY() + position * TL_TracksControl::kRowHeight + TL_TracksControl::kRowHeight / 2;
+    };
+    // The frame's column scrolled into the pane, a little right of its left edge.
+    const auto showFrame = [&](int frame) {
+        Tracks().GetStrip().SetOffsetX(std::max(0, frame * cell - 4 * cell));
+        Tracks().GetStrip().Notify(TL_NotifyCode::Changed);
+        QApplication::processEvents();
+        ASSERT_LT(columnX(frame) + 4 * cell, TracksPane()->width());
+    };
+    History().Clear();
+    const QString insertKeyframe =
+        application->GetActionTable().FindAction(QStringLiteral("insertKeyframe"))->GetAction()->text();
+    for (const int frame : {0, 11, 23}) {
+        ASSERT_NO_FATAL_FAILURE(showFrame(frame));
+        QTest::mouseClick(TracksPane(), Qt::LeftButton, Qt::NoModifier, QPoint(columnX(frame), 10));
+        EXPECT_EQ(Cell().GetCurrentFrame(), frame);
+        QStringList seen;
+        QTimer::singleShot(200, [&seen, insertKeyframe] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (popup == nullptr) return;
+            for (QAction* action : popup->actions()) {
+                seen.push_back(action->text());
+                if (action->text() == insertKeyframe && action->isEnabled()) {
+                    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(action).center());
+                    return;
+                }
+            }
+            popup->close();
+        });
+        QTest::mousePress(TracksPane(), Qt::RightButton, Qt::NoModifier, QPoint(columnX(frame), pegRowY()));
+        QTest::mouseRelease(TracksPane(), Qt::RightButton, Qt::NoModifier, QPoint(columnX(frame), pegRowY()));
+        ASSERT_TRUE(RunUntilLong([&] { return !seen.isEmpty(); }));
+        EXPECT_TRUE(seen.contains(insertKeyframe)) << seen.join(',').toStdString();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(History().GetUndoCount(), 3U);
+    EXPECT_EQ(History().GetUndoLabel(), u"Add Keyframe");
+    Rows().SelectCells(-1, 0, -1, 0);
+    Timeline().RefreshViews();
+    QApplication::processEvents();
+    Step("keys");
+    // The key marks: the peg's row looks different in the column of a key than three columns
+    // away, between keys.
+    for (const int frame : {0, 11, 23}) {
+        ASSERT_NO_FATAL_FAILURE(showFrame(frame));
+        QTest::qWait(50);
+        const QImage tracks = TracksPane()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int y = pegRowY();
+        const auto column = [&](int at) {
+            std::vector<QRgb> pixels;
+            for (int dy = -TL_TracksControl::kRowHeight / 2 + 1; dy < TL_TracksControl::kRowHeight / 2; ++dy)
+                pixels.push_back(tracks.pixel(columnX(at), y + dy));
+            return pixels;
+        };
+        EXPECT_NE(column(frame), column(frame == 23 ? 20 : frame + 3)) << frame;
+    }
+
+    // 5. Play from frame 1: the timeline's marker and the sheet's current frame move; stop.
+    ASSERT_NO_FATAL_FAILURE(showFrame(0));
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    ClickCell(0, Column(u"Body"));
+    ClickCell(0, Column(u"Body"));
+    ASSERT_EQ(Cell().GetCurrentFrame(), 0);
+    ASSERT_EQ(Grid().currentIndex().column(), 0);
+    Choose("playbackPlay");
+    EXPECT_TRUE(RunUntilLong([&] { return Tracks().GetCurrentFrame() > 2; }));
+    EXPECT_TRUE(RunUntilLong([&] { return Cell().GetCurrentFrame() > 2; }));
+    Step("playing");
+    Choose("playbackStop");
+    EXPECT_FALSE(application->GetPlaybackControl()->IsPlaying());
+    // The sheet's current cell is where playback stopped.
+    QApplication::processEvents();
+    EXPECT_GT(Grid().currentIndex().column(), 0);
+    EXPECT_EQ(Grid().currentIndex().column(), Cell().GetCurrentFrame());
+    Step("stopped");
+
+    // 6. Saved through the save dialog as a new file; the program quits, starts again and opens
+    // it from File > Recent Files: the timing and both panes at the first frame are as before.
+    ASSERT_NO_FATAL_FAILURE(showFrame(0));
+    QTest::mouseClick(TracksPane(), Qt::LeftButton, Qt::NoModifier, QPoint(columnX(0), 10));
+    const std::vector<std::string> before = Timing();
+    ASSERT_EQ(before.size(), 5U);
+    EXPECT_EQ(before[3], "parent of Body: Body-P");
+    EXPECT_EQ(before[4].substr(0, 16), "peg marks: k - -");
+    const std::vector<QImage> panesBefore = Panes();
+    Step("before_saving");
+    const std::filesystem::path target = world.Path() / "files" / "timed.zvp";
+    std::filesystem::create_directories(target.parent_path());
+    AnswerTheSaveDialogWith(QString::fromStdString(target.string()));
+    Choose("fileSaveAs");
+    ASSERT_TRUE(RunUntilLong([&] { return std::filesystem::is_regular_file(target); }));
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    application->GetMainWindow()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(application->GetMainWindow()));
+    QMenu* recent = application->GetRecentFileList()->GetMenu();
+    ASSERT_NE(recent, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(recent, "aboutToShow"));  // the submenu fills itself as it opens
+    QAction* first = nullptr;
+    for (QAction* action : recent->actions())
+        if (first == nullptr && !action->isSeparator() && action->isEnabled()) first = action;
+    ASSERT_NE(first, nullptr) << "the saved project is not among the recent files";
+    const JyxDocument* untitled = application->GetDocument();
+    first->trigger();
+    ASSERT_TRUE(RunUntilLong([&] { return application->GetDocument() != nullptr && application->GetDocument() != untitled; }));
+    ASSERT_TRUE(RunUntilLong([&] { return Level(u"Head") != nullptr && TracksPane()->isVisible(); }));
+    QTest::qWait(200);
+    Step("reopened");
+    EXPECT_EQ(Timing(), before);
+    // The playback range is the window's, not the scene's: the same as before saving.
+    Timeline().SetCustomPlaybackRange(true, true);
+    Timeline().SetPlaybackEndFrame(40, true);
+    Tracks().GetStrip().SetOffsetX(0);
+    Tracks().GetStrip().Notify(TL_NotifyCode::Changed);
+    QTest::mouseClick(TracksPane(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(Tracks().GetRuler().GetCellWidth() / 2, 10));
+    const std::vector<QImage> panesAfter = Panes();
+    for (std::size_t pane = 0; pane < panesBefore.size(); ++pane) {
+        EXPECT_EQ(Differing(panesBefore[pane], panesAfter[pane]), 0) << "pane " << pane;
+        const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
+        (void)panesBefore[pane].save(folder.filePath(QStringLiteral("new_user_timing_pane%1_before.png").arg(pane)));
+        (void)panesAfter[pane].save(folder.filePath(QStringLiteral("new_user_timing_pane%1_after.png").arg(pane)));
+    }
+}
+
+}  // namespace timing_a_scene_as_a_new_user
