@@ -137,7 +137,9 @@ protected:
     void DriveEditor(EditorRun& run, int attempts = kAttempts) {
         auto* editor = application->GetMainWindow()->findChild<SE_SoundLevelEditorDlg*>();
         if (editor == nullptr || editor->GetDialog() == nullptr || !editor->GetDialog()->isVisible()) {
-            if (attempts > 0) QTimer::singleShot(kAttemptMs, [this, &run, attempts] { DriveEditor(run, attempts - 1); });
+            if (attempts > 0)
+                QTimer::singleShot(kAttemptMs, application->GetMainWindow(),
+                                   [this, &run, attempts] { DriveEditor(run, attempts - 1); });
             return;
         }
         run.opened = true;
@@ -228,7 +230,7 @@ TEST_F(SoundEditorFromTimeline, TheSoundRowMenuEditsASpokenClipInOneUndoableStep
     GUT_Action* editSound = application->GetActionTable().FindAction(QStringLiteral("editSound"));
     ASSERT_NE(editSound, nullptr);
     EditorRun run;
-    QTimer::singleShot(kAttemptMs, [this, &run] { DriveEditor(run); });
+    QTimer::singleShot(kAttemptMs, application->GetMainWindow(), [this, &run] { DriveEditor(run); });
     editSound->GetAction()->trigger();
     ASSERT_TRUE(RunUntil([&] { return run.opened && application->GetMainWindow()->findChild<SE_SoundLevelEditorDlg*>() == nullptr; }))
         << "the editor opened and closed";
