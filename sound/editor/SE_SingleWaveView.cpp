@@ -195,6 +195,8 @@ void SE_SingleWaveView::Draw(PL_DeviceContext& context, bool partial) {
 
 // ---- The selected clip's sound
 
+SE_WaveViewWithSel::SE_WaveViewWithSel() { SetId(0); }
+
 SE_WaveViewWithSel::~SE_WaveViewWithSel() = default;
 
 std::int32_t SE_WaveViewWithSel::SelectedClip() const {

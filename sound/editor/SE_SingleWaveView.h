@@ -116,7 +116,7 @@ public:
         std::int32_t stopX = 0;
     };
 
-    SE_WaveViewWithSel() { SetId(0); }
+    SE_WaveViewWithSel();
     ~SE_WaveViewWithSel() override;
 
     void SetData(SE_SoundLevelDlgData* data) noexcept { m_data = data; }

@@ -271,27 +271,64 @@ void SE_SoundLevelEditorDlg::Connect() {
 // ---- Reactions to the data
 
 void SE_SoundLevelEditorDlg::DataChanged(const SE_UpdateData& data) {
-    const auto any = [data](SE_UpdateData bits) { return (data & bits) != 0; };
-    if (m_levelView != nullptr) {
-        if (any(kSE_ClipAdded | kSE_ClipFramesChanged)) m_levelView->RebuildClipViews();
-        if (any(kSE_LoopCountChanged | kSE_ZoomChanged)) m_levelView->LayOutClips();
-        if (any(kSE_ClipAdded | kSE_LoopCountChanged)) m_levelView->ExtendRangeToClips();
-    }
-    if (m_bufferView != nullptr) {
-        if (any(kSE_ClipTimesChanged | kSE_LoopCountChanged | kSE_ZoomChanged)) m_bufferView->LayOutBuffer();
-        if (any(kSE_ClipTimesChanged)) m_bufferView->ResetCursorTime();
-    }
-    if (m_levelView != nullptr &&
-        any(kSE_SelectionChanged | kSE_ClipTimesChanged | kSE_ClipAdded | kSE_ClipFramesChanged |
-            kSE_LoopCountChanged | kSE_ZoomChanged))
-        m_levelView->Refresh(true);
-    if (m_bufferView != nullptr && (data & ~kSE_PlayRangeChanged) != 0) m_bufferView->Refresh(true);
-    if (any(kSE_ClipTimesChanged | kSE_ClipFramesChanged | kSE_LoopCountChanged)) UpdateClipPanel();
-    if (any(kSE_ClipTimesChanged | kSE_ClipAdded | kSE_ClipFramesChanged | kSE_LoopCountChanged)) UpdateFramePanel();
-    if (any(kSE_SelectionChanged)) SelectionChanged();
-    if (any(kSE_SelectionChanged | kSE_ClipTimesChanged | kSE_ClipAdded | kSE_ClipFramesChanged |
-            kSE_LoopCountChanged))
+    using R = Reaction;
+    // Each reaction runs when the mask has any of its bits, in this order.
+    static constexpr std::pair<SE_UpdateData, Reaction> kReactions[] = {
+        {kSE_ClipAdded | kSE_ClipFramesChanged, R::kRebuildClipViews},
+        {kSE_LoopCountChanged | kSE_ZoomChanged, R::kLayOutClips},
+        {kSE_ClipAdded | kSE_LoopCountChanged, R::kExtendRangeToClips},
+        {kSE_ClipTimesChanged | kSE_LoopCountChanged | kSE_ZoomChanged, R::kLayOutBuffer},
+        {kSE_ClipTimesChanged, R::kResetCursorTime},
+        {kSE_SelectionChanged | kSE_ClipTimesChanged | kSE_ClipAdded | kSE_ClipFramesChanged | kSE_LoopCountChanged |
+             kSE_ZoomChanged,
+         R::kRefreshLevel},
+        {~kSE_PlayRangeChanged, R::kRefreshBuffer},
+        {kSE_ClipTimesChanged | kSE_ClipFramesChanged | kSE_LoopCountChanged, R::kUpdateClipPanel},
+        {kSE_ClipTimesChanged | kSE_ClipAdded | kSE_ClipFramesChanged | kSE_LoopCountChanged, R::kUpdateFramePanel},
+        {kSE_SelectionChanged, R::kSelectionChanged},
+        {kSE_SelectionChanged | kSE_ClipTimesChanged | kSE_ClipAdded | kSE_ClipFramesChanged | kSE_LoopCountChanged,
+         R::kUpdateButtons},
+    };
+    for (const auto& [bits, reaction] : kReactions)
+        if ((data & bits) != 0) React(reaction);
+}
+
+void SE_SoundLevelEditorDlg::React(Reaction reaction) {
+    switch (reaction) {
+    case Reaction::kRebuildClipViews:
+        if (m_levelView != nullptr) m_levelView->RebuildClipViews();
+        break;
+    case Reaction::kLayOutClips:
+        if (m_levelView != nullptr) m_levelView->LayOutClips();
+        break;
+    case Reaction::kExtendRangeToClips:
+        if (m_levelView != nullptr) m_levelView->ExtendRangeToClips();
+        break;
+    case Reaction::kLayOutBuffer:
+        if (m_bufferView != nullptr) m_bufferView->LayOutBuffer();
+        break;
+    case Reaction::kResetCursorTime:
+        if (m_bufferView != nullptr) m_bufferView->ResetCursorTime();
+        break;
+    case Reaction::kRefreshLevel:
+        if (m_levelView != nullptr) m_levelView->Refresh(true);
+        break;
+    case Reaction::kRefreshBuffer:
+        if (m_bufferView != nullptr) m_bufferView->Refresh(true);
+        break;
+    case Reaction::kUpdateClipPanel:
+        UpdateClipPanel();
+        break;
+    case Reaction::kUpdateFramePanel:
+        UpdateFramePanel();
+        break;
+    case Reaction::kSelectionChanged:
+        SelectionChanged();
+        break;
+    case Reaction::kUpdateButtons:
         UpdateButtons();
+        break;
+    }
 }
 
 std::int32_t SE_SoundLevelEditorDlg::Selected() const {

@@ -89,6 +89,21 @@ public:
     [[nodiscard]] QTimer* GetPlaybackTimer() const noexcept { return m_timer; }
     void SetPlayerFactory(PlayerFactory factory) { m_playerFactory = std::move(factory); }
 
+    // What DataChanged does for a change mask, in the order it does it.
+    enum class Reaction {
+        kRebuildClipViews,
+        kLayOutClips,
+        kExtendRangeToClips,
+        kLayOutBuffer,
+        kResetCursorTime,
+        kRefreshLevel,
+        kRefreshBuffer,
+        kUpdateClipPanel,
+        kUpdateFramePanel,
+        kSelectionChanged,
+        kUpdateButtons,
+    };
+
 public slots:
     void zoomChanged(int value);
     void OnStartFrameChange();
@@ -122,6 +137,10 @@ public slots:
     void OnLipSync();
     void OnDelete();
     void OnImport();
+
+protected:
+    // Carries out one reaction of DataChanged.
+    virtual void React(Reaction reaction);
 
 private:
     void SetUp();

@@ -4,7 +4,20 @@
 
 #include "tests/sound/editor/SoundEditorFixtures.h"
 
+#include "sound/MMX_CreateSoundDataIterator.h"
+#include "sound/dialogs/CLipSyncProgress.h"
+
+#include "lipsync/analysis/LipsyncClipRecogniser.h"
+
+#include "scene/CLipSyncProgressCallBack.h"
+#include "scene/LipsyncComputeClip.h"
+
+#include "gui/GUT_ProgressWnd.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -14,7 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace sound_level_editor_dlg_test {
@@ -93,6 +110,14 @@ TEST_F(SoundLevelEditorDlgTest, TheSelectedClipsFieldsAreShownAndTypedValuesClam
     EXPECT_EQ(clips[0].GetStartFrame(), 0);
     EXPECT_EQ(Text("startFrameEdit"), QStringLiteral("1"));
 
+    dialog->GetData().SetSelectedClip(1);
+    Type("stopFrameEdit", "40000");
+    EXPECT_EQ(clips[1].GetStopFrame(), 32766);
+    EXPECT_EQ(Text("stopFrameEdit"), QStringLiteral("32767"));
+    Type("stopFrameEdit", "0");
+    EXPECT_EQ(clips[1].GetStopFrame(), 41) << "frame 0 asked for, then kept after the clip's start";
+
+    dialog->GetData().SetSelectedClip(0);
     Type("loopCountEdit", "2");
     EXPECT_EQ(dialog->GetData().GetClipLoopCount(0), 2);
     Type("loopCountEdit", "0");
@@ -136,6 +161,171 @@ TEST_F(SoundLevelEditorDlgTest, PlayingTheWaveWithoutASelectionUnchecksItself) {
 TEST_F(SoundLevelEditorDlgTest, TheStreamedBoxWritesTheCallersFlag) {
     Find<QCheckBox>("streamed")->setChecked(true);
     EXPECT_TRUE(streamed);
+}
+
+// ---- Reactions to the data
+
+using Reaction = SE_SoundLevelEditorDlg::Reaction;
+
+// The editor, recording each reaction to a change of its data before carrying it out.
+class SpyDialog final : public SE_SoundLevelEditorDlg {
+public:
+    SpyDialog() : SE_SoundLevelEditorDlg(nullptr) {}
+    std::vector<Reaction> reactions;
+
+protected:
+    void React(Reaction reaction) override {
+        reactions.push_back(reaction);
+        SE_SoundLevelEditorDlg::React(reaction);
+    }
+};
+
+TEST_F(SoundLevelEditorDlgTest, EachChangeOfTheDataGetsItsReactionsInOrder) {
+    using R = Reaction;
+    struct Case {
+        SE_UpdateData mask;
+        std::vector<Reaction> reactions;
+    };
+    const Case cases[] = {
+        {kSE_SelectionChanged, {R::kRefreshLevel, R::kRefreshBuffer, R::kSelectionChanged, R::kUpdateButtons}},
+        {kSE_ClipTimesChanged,
+         {R::kLayOutBuffer, R::kResetCursorTime, R::kRefreshLevel, R::kRefreshBuffer, R::kUpdateClipPanel,
+          R::kUpdateFramePanel, R::kUpdateButtons}},
+        {kSE_ClipAdded,
+         {R::kRebuildClipViews, R::kExtendRangeToClips, R::kRefreshLevel, R::kRefreshBuffer, R::kUpdateFramePanel,
+          R::kUpdateButtons}},
+        {kSE_ClipDeleted,
+         {R::kRebuildClipViews, R::kExtendRangeToClips, R::kRefreshLevel, R::kRefreshBuffer, R::kUpdateFramePanel,
+          R::kSelectionChanged, R::kUpdateButtons}},
+        {kSE_ClipFramesChanged,
+         {R::kRebuildClipViews, R::kRefreshLevel, R::kRefreshBuffer, R::kUpdateClipPanel, R::kUpdateFramePanel,
+          R::kUpdateButtons}},
+        {kSE_LoopCountChanged,
+         {R::kLayOutClips, R::kExtendRangeToClips, R::kLayOutBuffer, R::kRefreshLevel, R::kRefreshBuffer,
+          R::kUpdateClipPanel, R::kUpdateFramePanel, R::kUpdateButtons}},
+        {kSE_EnvelopeChanged, {R::kRefreshBuffer}},
+        {kSE_ZoomChanged, {R::kLayOutClips, R::kLayOutBuffer, R::kRefreshLevel, R::kRefreshBuffer}},
+        {kSE_PlayRangeChanged, {}},
+    };
+    SpyDialog spy;
+    spy.SetSoundLevelData(&clips, &streamed, 24, 0);
+    spy.GetData().SetSelectedClip(0);
+    for (const Case& c : cases) {
+        spy.reactions.clear();
+        spy.DataChanged(c.mask);
+        EXPECT_EQ(spy.reactions, c.reactions) << "mask " << c.mask;
+    }
+    // The dialog hears its data: a new zoom lays both strips out again.
+    spy.reactions.clear();
+    spy.GetData().SetZoom(0.5f);
+    EXPECT_EQ(spy.reactions, cases[7].reactions);
+}
+
+// ---- Mouth shapes
+
+TEST_F(SoundLevelEditorDlgTest, TheMouthButtonsSetTheShapeOfTheCurrentFrameOnlyWhereTheClipHasLipSync) {
+    for (std::int32_t frame = 4; frame < 28; ++frame) clips[0].SetLipSyncPhoneme(frame, 8, false);
+    clips[0].MarkLipSyncComplete();
+    SE_SoundLevelView* level = dialog->GetLevelView();
+    const char* const buttons[] = {"lipSyncA", "lipSyncB", "lipSyncC", "lipSyncD",
+                                   "lipSyncE", "lipSyncF", "lipSyncG", "lipSyncX"};
+    for (std::int32_t shape = 1; shape <= 8; ++shape) {
+        level->SetCurrentFrame(10 + shape, SE_SoundLevelView::kKeepOnScreen);
+        QPushButton* button = Find<QPushButton>(buttons[shape - 1]);
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+        EXPECT_EQ(clips[0].GetCodes()[static_cast<std::size_t>(10 + shape - 1 - 4)], shape) << buttons[shape - 1];
+    }
+    level->SetCurrentFrame(13, SE_SoundLevelView::kKeepOnScreen);
+    EXPECT_EQ(Text("lipsyncUserName"), QStringLiteral("(C)"));
+    EXPECT_EQ(clips[0].GetCodes()[0], 8) << "frames not current keep theirs";
+    EXPECT_FALSE(clips[0].GetCompleteFlag()) << "a user's edit";
+
+    // Frame 45 lies in the clip without lip-sync, frame 35 in no clip.
+    for (const std::int32_t frame : {45, 35}) {
+        level->SetCurrentFrame(frame, SE_SoundLevelView::kKeepOnScreen);
+        EXPECT_FALSE(Find<QPushButton>("lipSyncA")->isEnabled()) << frame;
+        EXPECT_TRUE(Text("lipsyncUserName").isEmpty()) << frame;
+        dialog->OnLipsyncMouthA();
+        EXPECT_FALSE(clips[1].HasLipSync()) << frame;
+    }
+}
+
+// A WAV file made by the sox program: a mono 22050 Hz tone of the given seconds; empty when
+// sox fails.
+std::string MakeToneWave(const QTemporaryDir& folder, double seconds) {
+    const std::string path = QDir(folder.path()).absoluteFilePath(QStringLiteral("tone.wav")).toStdString();
+    const std::string command = "sox -n -r 22050 -b 16 -c 1 '" + path + "' synth " + std::to_string(seconds) +
+                                " sine 180 sine 900 remix - vol 0.6 2>&1";
+    if (std::system(command.c_str()) != 0) return {};
+    return path;
+}
+
+UT_SharePtr<MMX_SoundData> SoundOfWave(const std::string& path, const UT_String& name) {
+    std::ifstream stream(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    UT_SharePtr<MMX_SoundData> sound(new MMX_SoundData());
+    (void)sound->SetBytes(bytes, name);
+    return sound;
+}
+
+// Lets the analysis run to its end.
+class QuietProgress final : public CLipSyncProgressCallBack {
+public:
+    void Start() override {}
+    void Finish() override {}
+    void SetPartCount(int) override {}
+    void StartPart(int) override {}
+    bool Progress(int) override { return true; }
+};
+
+// Counts the lip-sync progress windows shown while it lives.
+class LipSyncWindowWatcher final : public QObject {
+public:
+    LipSyncWindowWatcher() { qApp->installEventFilter(this); }
+    ~LipSyncWindowWatcher() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<GUT_ProgressWnd*>(watched) != nullptr) ++shown;
+        return false;
+    }
+};
+
+class SoundLevelEditorOnAFile : public ::testing::Test {
+protected:
+    SoundLevelEditorOnAFile() { MMX_InstallSoundDecoding(); }
+    ~SoundLevelEditorOnAFile() override { MMX_UninstallSoundDecoding(); }
+    QTemporaryDir folder;
+};
+
+TEST_F(SoundLevelEditorOnAFile, TheSoundOfASoxFileIsDescribedAndTheLipSyncButtonRunsTheRecogniser) {
+    const std::string wave = MakeToneWave(folder, 2.5);
+    ASSERT_FALSE(wave.empty()) << "sox";
+    UT_SharePtr<MMX_SoundData> tone = SoundOfWave(wave, u"tone.wav");
+    std::vector<AS_SoundClip> clips{ClipOn(tone, 0.0f, 2.5f, 0, 60)};
+    ASSERT_TRUE(clips[0].GetSound()->EnsureFormatInfo()) << "as the edit command does before the editor opens";
+    bool streamed = false;
+    SE_SoundLevelEditorDlg dialog(nullptr);
+    dialog.SetSoundLevelData(&clips, &streamed, 24, 0);
+    dialog.GetData().SetSelectedClip(0);
+    EXPECT_EQ(dialog.FindWidget<QLabel>("soundProperties")->text(), QStringLiteral("2.500 Sec 22.050 Khz 16 Bits Mono"));
+    EXPECT_EQ(dialog.FindWidget<QLabel>("soundName")->text(), QStringLiteral("tone.wav"));
+
+    const LipsyncRecognizer previous = LipsyncSetRecognizer(&LipsyncRecogniseClip);
+    LipSyncWindowWatcher watcher;
+    dialog.FindWidget<QPushButton>("lipSyncButton")->click();
+    AS_SoundClip direct = ClipOn(tone, 0.0f, 2.5f, 0, 60);
+    QuietProgress quiet;
+    LipsyncComputeClip(direct, 24.0, quiet);
+    (void)LipsyncSetRecognizer(previous);
+
+    EXPECT_GE(watcher.shown, 1) << "under its progress window";
+    ASSERT_FALSE(clips[0].GetCodes().empty());
+    EXPECT_EQ(clips[0].GetCodes(), direct.GetCodes()) << "what the recogniser finds in the clip";
+    EXPECT_TRUE(dialog.FindWidget<QPushButton>("lipSyncA")->isEnabled()) << "the current frame has a shape now";
+    EXPECT_FALSE(dialog.FindWidget<QLabel>("lipsyncUserName")->text().isEmpty());
 }
 
 }  // namespace sound_level_editor_dlg_test
