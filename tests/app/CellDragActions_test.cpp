@@ -31,6 +31,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -40,15 +41,11 @@
 
 namespace cell_drag_actions_test {
 
-// Disabled: in the main window no drag starts from the grid yet (the pointer's press on the
-// block does not begin a drag; the block stays where it was), so these wait for that to be found.
-
 constexpr int kDraggedElements = 3;
 constexpr int kDraggedFrames = 4;
-constexpr int kSheetHeight = 320;  // pixels: all rows of the scene
 constexpr int kWindowWidth = 1600;
 constexpr int kWindowHeight = 1000;
-constexpr int kTargetFrame = 4;  // where the block lands on the target elements: the column after it
+constexpr int kTargetFrame = 1;  // where the block lands on the target elements: the panel shows two frames
 
 void KeepPicture(QWidget* widget, const QString& name) {
     const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
@@ -87,8 +84,6 @@ protected:
         grid = sheet->GetImpl().GetGrid();
         ASSERT_NE(grid, nullptr);
         AddDrawingElements();
-        // Room for every row of the six elements, as a user would make it.
-        grid->setMinimumHeight(kSheetHeight);
         application->GetMainWindow()->resize(kWindowWidth, kWindowHeight);
         QApplication::processEvents();
         application->GetMainWindow()->activateWindow();
@@ -133,14 +128,29 @@ protected:
         return grid->viewport()->mapTo(application->GetMainWindow(), grid->CellGeometryAt(frame, row).center());
     }
 
-    // Selects the first four frames of the three filled elements with two clicks.
+    // Selects the first four frames of the three filled elements as a user does in the narrow
+    // panel: a click on the first cell, Shift with the arrow keys to the block's far corner, and
+    // the grid scrolled back to its first frame.
     void SelectDraggedBlock() const {
-        grid->scrollTo(grid->model()->index(first, 0));
+        grid->horizontalScrollBar()->setValue(0);
+        grid->verticalScrollBar()->setValue(0);
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->CellGeometryAt(0, first).center());
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
-                          grid->CellGeometryAt(kDraggedFrames - 1, first + kDraggedElements - 1).center());
+        for (int f = 1; f < kDraggedFrames; ++f) QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+        for (int e = 1; e < kDraggedElements; ++e) QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+        grid->horizontalScrollBar()->setValue(0);
         QApplication::processEvents();
-        grid->setFocus();
+        int firstFrame = 0;
+        int firstElement = 0;
+        int lastFrame = 0;
+        int lastElement = 0;
+        grid->GetSelectionBounds(firstFrame, firstElement, lastFrame, lastElement);
+        EXPECT_EQ(firstFrame, 0);
+        EXPECT_EQ(lastFrame, kDraggedFrames - 1);
+        EXPECT_EQ(firstElement, first);
+        EXPECT_EQ(lastElement, first + kDraggedElements - 1);
+        // The pressed cell and the target show in the panel.
+        EXPECT_TRUE(grid->viewport()->rect().contains(grid->CellGeometryAt(0, first).center()));
+        EXPECT_TRUE(grid->viewport()->rect().contains(grid->CellGeometryAt(kTargetFrame, first + kDraggedElements).center()));
     }
 
     // Presses on the block's first cell and drags it to the point of the main window, holding
@@ -151,9 +161,11 @@ protected:
         ASSERT_NE(window, nullptr);
         const QPoint start = CellInWindow(0, first);
         int step = 0;
+        bool started = false;  // the grid's drag ran
         QTimer driver;
         constexpr int kSteps = 6;
         QObject::connect(&driver, &QTimer::timeout, [&] {
+            started = started || sheet->GetImpl().IsDragRunning();
             if (step == 0 && key) keyboard.Press(*key);
             if (step < kSteps) {
                 const QPoint at = start + (target - start) * (step + 1) / kSteps;
@@ -180,6 +192,7 @@ protected:
         if (end == DragEnd::Escape) QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, target);
         QApplication::processEvents();
         ASSERT_TRUE(ended);
+        ASSERT_TRUE(started) << "no drag started from the block";
     }
 
     // The drawing names an element shows in the frames, "-" for an empty cell.
@@ -205,11 +218,12 @@ protected:
     int first = -1;  // the row of the first filled element
 };
 
-TEST_F(CellDragActions, DISABLED_APlainDragMovesTheBlockAsOneUndoStepThatUndoesToTheSameProject) {
+TEST_F(CellDragActions, APlainDragMovesTheBlockAsOneUndoStepThatUndoesToTheSameProject) {
     SelectDraggedBlock();
     const std::vector<std::uint8_t> before = test_support::ProjectStateBytes(*application->GetProject());
     const std::size_t steps = History().GetUndoCount();
     KeepPicture(application->GetMainWindow(), QStringLiteral("cell_drag_selected_block.png"));
+    KeepPicture(sheet, QStringLiteral("cell_drag_selected_sheet.png"));
 
     DragBlockTo(CellInWindow(kTargetFrame, first + kDraggedElements), std::nullopt, DragEnd::Release);
 
@@ -230,7 +244,7 @@ TEST_F(CellDragActions, DISABLED_APlainDragMovesTheBlockAsOneUndoStepThatUndoesT
 
 // Control asks for a copy and Alt for a link; the grid offers neither for its own cells, so
 // the drop is refused and the source records nothing.
-TEST_F(CellDragActions, DISABLED_ControlAndAltDragsOntoTheGridAreRefusedAndLeaveNoStep) {
+TEST_F(CellDragActions, ControlAndAltDragsOntoTheGridAreRefusedAndLeaveNoStep) {
     const struct {
         XTestKeyboard::Key key;
         const char* picture;
@@ -248,7 +262,7 @@ TEST_F(CellDragActions, DISABLED_ControlAndAltDragsOntoTheGridAreRefusedAndLeave
     }
 }
 
-TEST_F(CellDragActions, DISABLED_EscapeAndAViewThatRefusesTheDropLeaveTheHistoryUnchanged) {
+TEST_F(CellDragActions, EscapeAndAViewThatRefusesTheDropLeaveTheHistoryUnchanged) {
     SelectDraggedBlock();
     const std::vector<std::uint8_t> before = test_support::ProjectStateBytes(*application->GetProject());
     const std::size_t steps = History().GetUndoCount();
