@@ -7,6 +7,7 @@
 #include "commands/DC_DopeClipboard.h"
 #include "gui/command/GUT_ActionTargetList.h"
 #include "gui/command/GUT_PasteStrategyManager.h"
+#include "gui/styled/ZUL_Style.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
@@ -73,7 +74,12 @@ CDopeSheetView::~CDopeSheetView() {
 }
 
 void CDopeSheetView::SetGridStyle(QStyle* style) {
-    if (DS_DopeSheetGrid* grid = m_impl->GetGrid(); grid != nullptr && style != nullptr) grid->setStyle(style);
+    DS_DopeSheetGrid* grid = m_impl->GetGrid();
+    if (grid == nullptr || style == nullptr) return;
+    if (auto* skin = dynamic_cast<ZUL_Style*>(style))
+        grid->SetSkin(skin);
+    else
+        grid->setStyle(style);
 }
 
 void CDopeSheetView::SetLightTableControl(DS_StaticLightTableControl* control) {

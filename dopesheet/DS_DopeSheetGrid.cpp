@@ -159,6 +159,16 @@ void DS_DopeSheetGrid::LoadElementMenu() {
     }
 }
 
+void DS_DopeSheetGrid::SetSkin(ZUL_Style* skin) {
+    m_skin = skin;
+    if (skin != nullptr) setStyle(skin);
+}
+
+const ZUL_Style* DS_DopeSheetGrid::GetSkin() const {
+    if (const auto* own = dynamic_cast<const ZUL_Style*>(style())) return own;
+    return m_skin.data();
+}
+
 void DS_DopeSheetGrid::SetFrameCount(int frames) { m_model->SetColumnCount(frames); }
 
 void DS_DopeSheetGrid::SetElementCount(int elements) {
@@ -295,7 +305,7 @@ void DS_DopeSheetGrid::paintEvent(QPaintEvent* event) {
 }
 
 void DS_DopeSheetGrid::PaintEmptyArea(QPainter& painter, const QRect& exposed) const {
-    const auto* style = dynamic_cast<const ZUL_Style*>(this->style());
+    const ZUL_Style* style = GetSkin();
     QColor fill = palette().color(QPalette::Button);
     if (style != nullptr && style->GetFillColor(false).isValid()) fill = style->GetFillColor(false);
     const int right = GetFrameCount() > 0 ? columnViewportPosition(GetFrameCount() - 1) +
@@ -313,7 +323,7 @@ void DS_DopeSheetGrid::PaintEmptyArea(QPainter& painter, const QRect& exposed) c
 
 void DS_DopeSheetGrid::PaintFocus(QPainter& painter) const {
     if (!UT_Config::FlagOr(kFocusPictureFlag, true) || !currentIndex().isValid()) return;
-    const auto* style = dynamic_cast<const ZUL_Style*>(this->style());
+    const ZUL_Style* style = GetSkin();
     if (style == nullptr) return;
     const QPixmap picture = style->GetPixmap(QStringLiteral("cellFgImgCurrent"));
     if (picture.isNull()) return;

@@ -3,6 +3,7 @@
 
 #include "render/views/DD_DropReceiver.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QRect>
 #include <QtCore/QTimer>
 #include <QtWidgets/QTableView>
@@ -17,6 +18,7 @@ class DS_DopeSheetGridModel;
 class DS_TableHeaderHack;
 class DS_ThumbnailCache;
 class QMenu;
+class ZUL_Style;
 
 // The exposure grid of the dope sheet: one row per element of the scene's exposure view
 // (view kind 3 of its composition order) and one column per frame. The grid stores no cell
@@ -51,6 +53,13 @@ public:
 
     [[nodiscard]] DS_ThumbnailCache* GetThumbnailCache() const noexcept { return m_thumbnailCache; }
     [[nodiscard]] DS_DopeSheetGridItem& GetItem() const noexcept { return *m_item; }
+
+    // The skin the cells are painted with, made the grid's style (not owned). It stays the skin
+    // while an application style sheet is in force, which wraps the grid's style in one of its
+    // own.
+    void SetSkin(ZUL_Style* skin);
+    // The grid's style when it is a skin, else the skin given to SetSkin; null when neither.
+    [[nodiscard]] const ZUL_Style* GetSkin() const;
 
     // Display options; setting one does not repaint (the caller repaints).
     void SetShowElementNames(bool show) noexcept { m_showElementNames = show; }
@@ -196,6 +205,7 @@ private:
     DS_DopeSheetGridModel* m_model = nullptr;         // a child
     DS_DopeSheetGridItem* m_item = nullptr;          // a child, the one cell painter
     DS_ThumbnailCache* m_thumbnailCache = nullptr;  // not owned
+    QPointer<ZUL_Style> m_skin;                      // not owned
     CDopeSheetObj* m_scene = nullptr;                // not owned; null: the current scene
     DS_TableHeaderHack* m_headerHack = nullptr;      // the column header, a child
     bool m_showElementNames = true;

@@ -63,7 +63,7 @@ DS_DopeSheetGridItem::DS_DopeSheetGridItem(DS_DopeSheetGrid* grid)
 
 void DS_DopeSheetGridItem::BeginPaint() {
     m_endColumn = m_grid->ComputeEndColumn();
-    const auto* style = dynamic_cast<const ZUL_Style*>(m_grid->style());
+    const ZUL_Style* style = m_grid->GetSkin();
     m_skin = Skin{};
     m_skin.style = style;
     if (style == nullptr) return;

@@ -14,7 +14,14 @@ struct XTestKeyboard::Connection {
 };
 
 namespace {
-KeySym xtestKeySym(XTestKeyboard::Key key) { return key == XTestKeyboard::Key::Shift ? XK_Shift_L : XK_Alt_L; }
+KeySym xtestKeySym(XTestKeyboard::Key key) {
+    switch (key) {
+    case XTestKeyboard::Key::Shift: return XK_Shift_L;
+    case XTestKeyboard::Key::Control: return XK_Control_L;
+    case XTestKeyboard::Key::Alt: break;
+    }
+    return XK_Alt_L;
+}
 }  // namespace
 
 XTestKeyboard::XTestKeyboard() : m_connection(std::make_unique<Connection>()) {

@@ -7,7 +7,7 @@
 // events reach the widgets only and leave that state as it is.
 class XTestKeyboard {
 public:
-    enum class Key { Shift, Alt };
+    enum class Key { Shift, Alt, Control };
 
     XTestKeyboard();
     ~XTestKeyboard();  // releases every key still held

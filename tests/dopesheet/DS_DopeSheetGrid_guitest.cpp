@@ -308,4 +308,40 @@ TEST_F(DopeSheetGridTest, TheElementMenuComesFromTheGridsMenuFile) {
     EXPECT_EQ(without.GetElementMenu(), nullptr);
 }
 
+// The program sets an application style sheet, which wraps the grid's style in one of the
+// sheet's own: the cells keep their skin, the highlighted ones their alternate fill.
+TEST_F(DopeSheetGridTest, TheSkinStillPaintsTheCellsUnderAnApplicationStyleSheet) {
+    AS_VectorGraphicLevelObj* level = AddSquareLevel(*scene, red, 10.0, 2);
+    struct SheetInForce {
+        SheetInForce() : previous(qApp->styleSheet()) {
+            qApp->setStyleSheet(QStringLiteral("QPushButton { color: black; }"));
+        }
+        ~SheetInForce() { qApp->setStyleSheet(previous); }
+        QString previous;
+    } sheet;
+    DS_DopeSheetGrid& g = MakeGrid(6);
+    g.SetShowThumbnails(false);
+    g.UpdateRowHeights();
+    const QColor highlighted(200, 10, 30);
+    auto skin = LargeCellSkin(QColor(10, 200, 30), 3);
+    skin->SetValue(QStringLiteral("fill_color_alt"), highlighted.name());
+    skin->setParent(&g);
+    g.SetSkin(skin.get());
+    const ZUL_Style* given = skin.release();  // the grid's child
+    EXPECT_EQ(dynamic_cast<const ZUL_Style*>(g.style()), nullptr);
+    EXPECT_EQ(g.GetSkin(), given);
+    g.resize(700, 200);
+    const int row = RowOf(*level);
+    g.SelectFrames(row, 0, 0);
+    g.SetCurrentCell(0, row);
+    const QImage picture = g.viewport()->grab().toImage();
+    const auto probe = [&](int frame) {
+        const QRect cell = g.CellGeometryAt(frame, row);
+        return picture.pixelColor(cell.left() + 12, cell.center().y());  // clear of the frame number
+    };
+    EXPECT_EQ(probe(0), highlighted);
+    EXPECT_NE(probe(1), highlighted);
+    EXPECT_EQ(probe(3), QColor(Qt::white));  // no drawing: the skin picture's content area
+}
+
 }  // namespace
