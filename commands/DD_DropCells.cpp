@@ -395,7 +395,7 @@ std::unique_ptr<UT_Command> dropCellsAsNewLevels(const DD_DragLevelList& levels,
         return nullptr;
     }
     std::unique_ptr<UT_Command> removal = std::make_unique<DD_RemoveDroppedLevelsCommand>(
-        target.project, true, scene.GetNumber(), ids, counterBefore);
+        target.project, true, scene.GetNumber(), ids, counterBefore, scene.GetLevelIdCounter());
     if (target.apply && target.options.pasteMode != DS_PasteOptions::kMerge)
         if (AS_DopeSheetNotifProxy* broadcaster = target.project->GetNotifProxy())
             broadcaster->NotifyLevelsChange(nullptr, AS_DopeSheetUpdateData::kCodeLevelsAdded, &scene, ids, contentIds);
