@@ -1,8 +1,10 @@
 // Dropping 20 columns of 200 cells onto 20 existing drawing columns of another scene, against
-// the cell commands' own paste of the same cells (the memory file their undo keeps, pasted at
-// the same cell). Both sides paste over the cells there; each iteration's paste is undone
-// outside the timing, so every iteration starts from the same project. Goal: the drop under
-// 300 ms and at most twice the cell commands' paste.
+// the cell commands' own paste of the same cells: the clipboard's paste of their cell-data
+// stream at the same cell, which brings the drawings' content as the drop does, and the paste
+// of the memory file that the cell commands' undo keeps, which names drawings only (a lower
+// bound). Every side pastes over the cells there; each iteration's paste is undone outside
+// the timing, so every iteration starts from the same project. Goal: the drop under 300 ms
+// and at most twice the clipboard's paste.
 #include "commands/DD_CellItrDragAdapter.h"
 #include "commands/DD_CellSnapshot.h"
 #include "commands/DD_DragObject.h"
@@ -109,6 +111,32 @@ void BM_DropCells(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kColumns * kFrames);
 }
 BENCHMARK(BM_DropCells)->Unit(benchmark::kMillisecond);
+
+void BM_ClipboardPasteCells(benchmark::State& state) {
+    DropProject p;
+    CDopeSheetObj& scene = p.Scene(2);
+    const std::unique_ptr<DB_MemFile> file = DD_CopyRangeToStream(
+        &p.Scene(1), p.Scene(1).GetCompositionOrder(), p.source, 0, kFrames - 1, DS_CellCopyOptions(), Over());
+    const AS_CellRef at(0, kAllEntries, p.target.front().index);
+    const AS_CellIterator cell(&scene, scene.GetCompositionOrder(), at, at);
+    for (auto _ : state) {
+        file->Rewind();
+        DB_Archive archive(file.get(), true);
+        std::int32_t columns = 0;
+        std::int32_t frames = 0;
+        std::unique_ptr<UT_Command> undo =
+            DD_PasteCellData(p.project.get(), cell, archive, Over(), true, true, scene.GetNumber(), columns, frames);
+        if (undo == nullptr) {
+            state.SkipWithError("the paste was refused");
+            break;
+        }
+        state.PauseTiming();
+        (void)undo->Execute();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kColumns * kFrames);
+}
+BENCHMARK(BM_ClipboardPasteCells)->Unit(benchmark::kMillisecond);
 
 void BM_CellCommandsPaste(benchmark::State& state) {
     DropProject p;
