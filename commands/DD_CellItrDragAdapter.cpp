@@ -1,43 +1,23 @@
 #include "commands/DD_CellItrDragAdapter.h"
 
-#include "commands/DC_AddCellsCommand.h"
-#include "commands/DC_DrawingRefList.h"
-#include "commands/DC_RemoveCellsCommand.h"
-#include "commands/DC_RemoveDrawingCommand.h"
 #include "commands/DD_CellSnapshot.h"
-#include "commands/detail/DrawingIdCounterCommand.h"
-#include "commands/detail/selectedColumns.h"
 
 #include "scene/AS_BaseLevelElement.h"
 #include "scene/AS_CellIterator.h"
-#include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_CopyCellsArgs.h"
-#include "scene/AS_DopeSheetNotifProxy.h"
-#include "scene/AS_DopeSheetUpdateData.h"
-#include "scene/AS_DrawingLevelObj.h"
-#include "scene/AS_PasteCellsArgs.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/DD_DragDataStore.h"
-#include "scene/DD_DragFrame.h"
 #include "scene/DD_DragObjectTable.h"
-#include "scene/DD_DragSequence.h"
-#include "scene/DD_SharedCellsBank.h"
-#include "scene/DD_SharedCellsBankList.h"
 #include "scene/MMX_SoundData.h"
 
-#include "platform/UT_ComplexCommand.h"
-
 #include "persistence/DB_Archive.h"
-#include "persistence/DB_Exception.h"
 #include "persistence/DB_MemFile.h"
 
 #include <algorithm>
 #include <climits>
 #include <map>
-#include <optional>
-#include <set>
 
 namespace {
 

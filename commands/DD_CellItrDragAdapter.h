@@ -103,7 +103,8 @@ inline constexpr std::int32_t kMostPastedFrames = 100000;
 // whole stream is read before anything changes: damaged data, a kind mismatch or nothing to
 // paste give null with the project unchanged. Otherwise the paste is applied and its undo
 // returned (the cells put back, drawings the paste added removed and drawings it overwrote
-// given their content back); columns and frames receive the pasted block's size.
+// given their content back); columns and frames receive the pasted block's size. sceneNumber
+// names the cell's scene, whose own number the commands take.
 [[nodiscard]] std::unique_ptr<UT_Command> DD_PasteCellData(CAnimationSetObj* project, const AS_CellIterator& cell,
                                                            DB_Archive& archive, const DS_PasteOptions& options,
                                                            bool keepOptions, bool notify, std::int32_t sceneNumber,

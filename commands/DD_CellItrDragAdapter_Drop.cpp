@@ -7,6 +7,7 @@
 #include "scene/AS_CellIterator.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/CDopeSheetObj.h"
+#include "scene/TB_Library.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_Exception.h"
@@ -45,6 +46,9 @@ constexpr std::size_t kLinkTarget = 2;
     const DD_DragLevelList* levels = drag.GetDragLevels();
     const DD_DragLevelDescriptorList* descriptors = drag.GetLevelDescriptors();
     if (levels == nullptr || descriptors == nullptr) return nullptr;
+    // A template's levels may draw on image files the template keeps: they come first.
+    if (const auto* files = dynamic_cast<const DD_DragBmpList*>(drag.GetDataObject()); files != nullptr)
+        TB_ExtractTemplateAddedFiles(files->GetPath());
     const DropCellsTarget target{project, scene, order, options, frame, apply};
     if (newLevels) return dropCellsAsNewLevels(*levels, *descriptors, target, kind, column, asChildren);
     return dropCellsOnColumns(*levels, *descriptors, target, columnsFrom(kind, column, levels->Count()),

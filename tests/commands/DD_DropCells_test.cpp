@@ -15,6 +15,7 @@
 #include "scene/AS_DrawingLevelObj.h"
 #include "scene/AS_PasteCellsArgs.h"
 #include "scene/CDopeSheetObj.h"
+#include "scene/TB_Library.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_MemFile.h"
@@ -181,6 +182,21 @@ TEST_F(DropCellsTest, ThreeColumnsOntoTheSecondToLastColumnAreRefusedWithNothing
     EXPECT_TRUE(outcome.commandMade);
     EXPECT_EQ(outcome.columns, 3);
     EXPECT_EQ(outcome.frames, 3);
+}
+
+TEST_F(DropCellsTest, ATemplatesImageFilesComeOutBeforeItsLevelsAreDropped) {
+    std::vector<UT_String> extracted;
+    TB_Library::SetAddedFilesExtractor([&](const UT_String& path) { extracted.push_back(path); });
+    DD_CellItrDragAdapter drag = Drag({a}, 0, 2);
+    dynamic_cast<DD_DragBmpList&>(*drag.GetDataObject()).SetPath(u"/library/Walk.tpl");
+    EXPECT_NE(drag.CreateDropCommand(project.get(), &Scene(2), &Order(2), CopyOptions(DS_PasteOptions::kOverwrite),
+                                     true, kAllEntries, 0, 0, false),
+              nullptr);
+    EXPECT_NE(drag.BuildColumnsDropCommand(project.get(), &Scene(2), &Order(2), CopyOptions(DS_PasteOptions::kOverwrite),
+                                           {Column(2, targets[0])}, 0, true),
+              nullptr);
+    TB_Library::SetAddedFilesExtractor({});
+    EXPECT_EQ(extracted, std::vector<UT_String>{u"/library/Walk.tpl"});  // the columns drop extracts nothing
 }
 
 TEST_F(DropCellsTest, ALinkOfCellsIsRefused) {
