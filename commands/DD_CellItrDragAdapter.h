@@ -38,6 +38,39 @@ public:
     DD_CellItrDragAdapter(CDopeSheetObj* scene, AS_CompositionOrder* order, const std::vector<AS_ViewPosition>& columns,
                           std::int32_t firstFrame, std::int32_t lastFrame, const DS_CellCopyOptions& copyOptions);
 
+    // The drop of the adapter's cells at (listKind, column) and frame of the scene, performed;
+    // the undo returned (owned by the caller), null when the drop is refused or fails, with the
+    // scene as it was. With newLevels the dragged levels become new levels inserted at the
+    // column with their nesting (as children of the column's level with asChildren) and the
+    // undo removes them, ids included; otherwise their cells are pasted into the existing
+    // columns from column on. With apply the current cell moves to the pasted cells and the
+    // scene's observers are told: cells changed (code 24, not for paste mode 4) or levels
+    // added (code 14, not for paste mode 4).
+    [[nodiscard]] std::unique_ptr<UT_Command> BuildDropCommand(CDopeSheetObj* scene, AS_CompositionOrder* order,
+                                                               const DS_PasteOptions& options, bool newLevels,
+                                                               std::int32_t listKind, std::int32_t column,
+                                                               std::int32_t frame, bool asChildren,
+                                                               CAnimationSetObj* project, bool apply);
+    // BuildDropCommand with apply.
+    [[nodiscard]] std::unique_ptr<UT_Command> CreateDropCommand(CAnimationSetObj* project, CDopeSheetObj* scene,
+                                                                AS_CompositionOrder* order,
+                                                                const DS_PasteOptions& options, bool newLevels,
+                                                                std::int32_t listKind, std::int32_t column,
+                                                                std::int32_t frame, bool asChildren);
+    // The paste of the adapter's cells into the given existing columns (dragged level i into
+    // columns[i]; at least one column per dragged level) at the frame; with apply the scene's
+    // observers always hear of the cells. As BuildDropCommand otherwise.
+    [[nodiscard]] std::unique_ptr<UT_Command> BuildColumnsDropCommand(CAnimationSetObj* project, CDopeSheetObj* scene,
+                                                                      AS_CompositionOrder* order,
+                                                                      const DS_PasteOptions& options,
+                                                                      const std::vector<AS_ViewPosition>& columns,
+                                                                      std::int32_t frame, bool apply);
+    // BuildColumnsDropCommand into the selected columns of the target (from its first selected
+    // column, in selection order) at its first selected frame.
+    [[nodiscard]] std::unique_ptr<UT_Command> CreateColumnsDropCommand(CAnimationSetObj* project,
+                                                                       const AS_CellIterator& target,
+                                                                       const DS_PasteOptions& options, bool apply);
+
 private:
     void Build(CDopeSheetObj* scene, AS_CompositionOrder* order, const std::vector<AS_ViewPosition>& columns,
                std::int32_t first, std::int32_t last, const DS_CellCopyOptions& copyOptions);
@@ -70,7 +103,8 @@ inline constexpr std::int32_t kMostPastedFrames = 100000;
 // whole stream is read before anything changes: damaged data, a kind mismatch or nothing to
 // paste give null with the project unchanged. Otherwise the paste is applied and its undo
 // returned (the cells put back, drawings the paste added removed and drawings it overwrote
-// given their content back); columns and frames receive the pasted block's size.
+// given their content back); columns and frames receive the pasted block's size. sceneNumber
+// names the cell's scene, whose own number the commands take.
 [[nodiscard]] std::unique_ptr<UT_Command> DD_PasteCellData(CAnimationSetObj* project, const AS_CellIterator& cell,
                                                            DB_Archive& archive, const DS_PasteOptions& options,
                                                            bool keepOptions, bool notify, std::int32_t sceneNumber,

@@ -3,14 +3,12 @@
 #include "commands/DC_InsertFileCommand.h"
 #include "commands/DD_CellItrDragAdapter.h"
 #include "commands/DD_DragObject.h"
+#include "commands/detail/dropCells.h"
 #include "scene/AS_CellIterator.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
-#include "persistence/DB_Archive.h"
-#include "persistence/DB_Exception.h"
-#include "persistence/DB_MemFile.h"
 
 #include <algorithm>
 
@@ -49,29 +47,14 @@ std::unique_ptr<UT_Command> DD_CreateInternalDropCommand(CAnimationSetObj* proje
                                                          std::int32_t frame) {
     if (project == nullptr || scene == nullptr || elements.empty() || frame < 0) return nullptr;
     AS_CompositionOrder* order = scene->GetCompositionOrder();
-    if (order == nullptr) return nullptr;
-    DD_RegisterDragTypes();
-    DB_MemFile file;
-    try {
-        DB_Archive writer(&file, true);
-        writer.SetVersion(DD_DragObject::kVersion);
-        if (!DD_WriteCellData(writer, drag, options)) return nullptr;
-    } catch (const DB_Exception&) {
-        return nullptr;
-    }
-    file.Rewind();
-    AS_CellIterator cell(scene, order);
-    cell.SelectColumnsRange(elements, frame, frame);
-    cell.SetCurrentCell(frame, elements.front().kind, elements.front().index);
-    std::int32_t columns = 0;
-    std::int32_t frames = 0;
-    try {
-        DB_Archive reader(&file, true);
-        reader.SetVersion(DD_DragObject::kVersion);
-        return DD_PasteCellData(project, cell, reader, options, true, true, scene->GetNumber(), columns, frames);
-    } catch (const DB_Exception&) {
-        return nullptr;
-    }
+    const DD_DragLevelList* levels = drag.GetDragLevels();
+    const DD_DragLevelDescriptorList* descriptors = drag.GetLevelDescriptors();
+    if (order == nullptr || levels == nullptr || descriptors == nullptr) return nullptr;
+    std::vector<AS_ViewPosition> columns;
+    for (std::int32_t i = 0; i < levels->Count(); ++i)
+        columns.push_back(AS_ViewPosition{elements.front().kind, elements.front().index + i});
+    return dropCellsOnColumns(*levels, *descriptors, DropCellsTarget{project, scene, order, options, frame, true},
+                              columns, true);
 }
 
 std::unique_ptr<UT_Command> DD_CreateExternalDropCommand(CAnimationSetObj* project, CDopeSheetObj* scene,

@@ -46,3 +46,45 @@ class UT_Progress;
                                                                        const std::vector<UT_String>& files,
                                                                        AS_ViewPosition target, std::int32_t frame,
                                                                        UT_Progress* progress);
+
+class AS_CellIterator;
+class DB_Archive;
+
+// What a drop reports besides its command: the size of the dragged cell rectangle once cells
+// were pasted (else 1 by 1), whether the dragged kinds fitted the target, and whether a
+// command resulted.
+struct DD_DropOutcome {
+    std::int32_t columns = 1;
+    std::int32_t frames = 1;
+    bool accepted = false;
+    bool commandMade = false;
+};
+
+// A received drag of cells dropped at (listKind, column) and frame: new levels there, or the
+// cells pasted into the existing columns from column on when the dragged kinds fit them. A
+// link is refused. Performed; the undo, or null when refused (scene unchanged).
+[[nodiscard]] std::unique_ptr<UT_Command> DD_DropOnCell(const DD_DragObject& drag, const DS_PasteOptions& options,
+                                                        CAnimationSetObj* project, CDopeSheetObj* scene,
+                                                        AS_CompositionOrder* order, std::int32_t listKind,
+                                                        std::int32_t column, std::int32_t frame, bool newLevels,
+                                                        bool asChildren, bool apply, DD_DropOutcome& outcome);
+// Dragged cells pasted into the given columns (dragged level i into columns[i]) when their
+// kinds fit those columns in that order.
+[[nodiscard]] std::unique_ptr<UT_Command> DD_DropOnColumns(const DD_DragObject& drag, const DS_PasteOptions& options,
+                                                           CAnimationSetObj* project, CDopeSheetObj* scene,
+                                                           AS_CompositionOrder* order,
+                                                           const std::vector<AS_ViewPosition>& columns,
+                                                           std::int32_t frame, bool apply, DD_DropOutcome& outcome);
+// Dragged cells pasted into the selected columns of the target, at its first selected frame,
+// when their kinds fit the view's columns from the first selected column on.
+[[nodiscard]] std::unique_ptr<UT_Command> DD_DropOnSelection(const DD_DragObject& drag, const DS_PasteOptions& options,
+                                                             CAnimationSetObj* project, const AS_CellIterator& target,
+                                                             bool apply, DD_DropOutcome& outcome);
+// Cells kept in the cell-data stream (cell commands, the clipboard) pasted into the target's
+// selected columns (intoSelection) or at its first selected cell. Options that name no action
+// paste as a copy. keepOptions as DD_ReadCellData. Performed; the undo, or null.
+[[nodiscard]] std::unique_ptr<UT_Command> DD_PasteCellData(bool intoSelection, CAnimationSetObj* project,
+                                                           const AS_CellIterator& target, DB_Archive& archive,
+                                                           const DS_PasteOptions& options, bool apply,
+                                                           bool keepOptions, std::int32_t& columns,
+                                                           std::int32_t& frames);

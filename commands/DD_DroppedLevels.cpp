@@ -1,10 +1,14 @@
 #include "commands/DD_DroppedLevels.h"
 
+#include "commands/DC_TimingCommands.h"
 #include "commands/DD_DragObject.h"
 
 #include "scene/AS_BitmapLevelObj.h"
 #include "scene/AS_CameraLevelObj.h"
+#include "scene/AS_CellIterator.h"
 #include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DrawingLevelObj.h"
+#include "scene/AS_PasteCellsArgs.h"
 #include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/AS_EffectLevel.h"
 #include "scene/FX_Base.h"
@@ -15,6 +19,10 @@
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/DD_DragDataStore.h"
+#include "scene/DD_DragObjectTable.h"
+#include "scene/MMX_SoundData.h"
+
+#include "platform/UT_ComplexCommand.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_Exception.h"
@@ -151,8 +159,10 @@ bool DD_InsertDroppedLevels(const DD_DragLevelList& levels, const DD_DragLevelDe
 
     std::vector<std::int32_t> parents{parentId};
     std::vector<std::int32_t> inserted;
+    const std::int32_t counterBefore = scene.GetLevelIdCounter();
     auto undo = [&] {
-        for (auto it = inserted.rbegin(); it != inserted.rend(); ++it) scene.RemoveLevel(*it, true);
+        // Nothing of the levels inserted so far stays: not their entries, not their ids.
+        scene.DiscardAddedLevels(inserted, counterBefore);
         targets.clear();
         return false;
     };
@@ -196,4 +206,102 @@ bool DD_InsertDroppedLevels(const DD_DragLevelList& levels, const DD_DragLevelDe
         }
     }
     return true;
+}
+
+void DD_PasteDroppedRuns(AS_DopeSheetLevelObj& target, const DD_DragLevel& dragged,
+                         const DD_DragLevelDescriptor& descriptor, std::int32_t shift, std::int32_t column,
+                         const AS_PasteCellsArgs& common, AS_CellRef& first, AS_CellRef& last) {
+    for (std::int32_t k = 0; k < descriptor.RunCount(); ++k) {
+        const auto [start, count] = descriptor.GetRun(k);
+        const std::int32_t at = start + shift;
+        if (CPersistentObjBase* item = k < dragged.ItemCount() ? dragged.GetItem(k) : nullptr) {
+            AS_PasteCellsArgs args = common;
+            args.firstFrame = at;
+            args.count = count;
+            args.dragData = item;
+            (void)target.PasteCells(args);
+        }
+        const std::int32_t end = at + count - 1;
+        if (first.frame == -1) {
+            first = AS_CellRef(at, 1, column);
+            last = AS_CellRef(end, 1, column);
+        }
+        first.column = std::min(first.column, column);
+        first.frame = std::min(first.frame, at);
+        last.column = std::max(last.column, column);
+        last.frame = std::max(last.frame, end);
+    }
+}
+
+bool DD_PasteDroppedLevels(const DD_DragLevelList& levels, const DD_DragLevelDescriptorList& descriptors,
+                           const DS_PasteOptions& options, CDopeSheetObj& scene, CAnimationSetObj* project,
+                           AS_CompositionOrder& order, std::int32_t frame, const std::vector<DD_DropTarget>& targets,
+                           bool create, AS_CellRef& first, AS_CellRef& last, DD_SharedCellsBankList& banks,
+                           UT_ComplexCommand& group) {
+    DD_DragObjectTable table;
+    AS_SoundList sounds;
+    std::int32_t firstColumn = 0;
+    std::int32_t firstFrame = 0;
+    std::int32_t lastColumn = 0;
+    std::int32_t endFrame = 0;
+    descriptors.GetBounds(firstColumn, firstFrame, lastColumn, endFrame);
+    const std::int32_t count = std::min<std::int32_t>(levels.Count(), static_cast<std::int32_t>(targets.size()));
+    try {
+        for (std::int32_t i = 0; i < count; ++i) {
+            const DD_DropTarget& record = targets[static_cast<std::size_t>(i)];
+            const DD_DragLevel* dragged = levels.At(i);
+            const DD_DragLevelDescriptor* descriptor = descriptors.LevelAt(i);
+            AS_DopeSheetLevelObj* target = record.levelId != -1 ? scene.GetLevel(record.levelId) : nullptr;
+            if (target == nullptr || dragged == nullptr || descriptor == nullptr) continue;
+            // Existing targets keep their own settings: only a new level takes the dragged ones.
+            if (auto* store = dynamic_cast<DD_DragDataStore*>(dragged->GetLevelData()); store != nullptr && create)
+                target->LoadFromDragData(*store, true);
+
+            DS_PasteOptions levelOptions = options;
+            levelOptions.velocity = true;
+            if (levelOptions.drawingMode == 2) {
+                const bool sameContent = scene.GetNumber() == levels.GetSceneNumber() &&
+                                         target->GetCommonId() == record.draggedContentId;
+                levelOptions.drawingMode = sameContent ? 1 : 0;
+            }
+            AS_PasteCellsArgs common;
+            common.options = &levelOptions;
+            common.dragTable = &table;
+            common.banks = &banks;
+            common.sounds = &sounds;
+            common.contextValue = scene.GetNumber();
+            common.compositionOrder = &order;
+            common.project = project;
+            common.commandGroup = &group;
+            DD_PasteDroppedRuns(*target, *dragged, *descriptor, frame - firstFrame,
+                                order.FindLevelIndex(record.levelId), common, first, last);
+        }
+    } catch (const DB_Exception&) {
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<UT_ComplexCommand> DD_ExtendTargetLevels(const DS_PasteOptions& options,
+                                                        const std::vector<DD_DropTarget>& targets, std::int32_t frame,
+                                                        CDopeSheetObj& scene, AS_CompositionOrder& order,
+                                                        CAnimationSetObj* project) {
+    if (!options.autoExtendExposure || !options.drawingTiming || options.pasteMode == DS_PasteOptions::kDrawingsOnly ||
+        frame <= 0)
+        return nullptr;
+    auto undo = std::make_unique<UT_ComplexCommand>();
+    const std::int32_t until = frame - 1;
+    for (const DD_DropTarget& record : targets) {
+        const auto* level = dynamic_cast<const AS_DrawingLevelObj*>(scene.GetLevel(record.levelId));
+        if (level == nullptr) continue;
+        const std::int32_t column = order.FindLevelIndex(record.levelId);
+        const std::int32_t end = level->GetLastFrame();
+        if (column < 0 || end < 0 || end >= until) continue;
+        AS_CellIterator cells(&scene, &order);
+        cells.SetCurrentCell(end, 1, column);
+        cells.SelectCurrentCell();
+        undo->Add(DC_ChangeExposureAt(project, false, until - end, cells, scene.GetNumber()));
+    }
+    if (undo->IsEmpty()) return nullptr;
+    return undo;
 }

@@ -7,6 +7,7 @@
 #include "commands/DD_CellItrDragAdapter.h"
 #include "commands/DD_DragObject.h"
 #include "commands/DD_DragSource.h"
+#include "commands/DD_DropCommands.h"
 #include "render/views/DD_DropReceiver.h"
 #include "render/views/DD_QtDragSource.h"
 #include "scene/AS_CellIteratorObservable.h"
@@ -18,10 +19,6 @@
 #include "scene/AS_DrawingLevelObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/DS_BkgAutoExtention.h"
-
-#include "persistence/DB_Archive.h"
-#include "persistence/DB_Exception.h"
-#include "persistence/DB_MemFile.h"
 
 #include "platform/UT_Command.h"
 #include "platform/UT_CommandHistory.h"
@@ -52,34 +49,6 @@ const char* DragActionLabel(const DS_PasteOptions& options) {
 }
 
 UT_String DropLabel() { return UT_WStringFromCString(DS_DopeSheetViewImpl::kDropLabel); }
-
-// The dragged levels pasted at the target cell; the paste's undo, null when it could not be
-// made (the project is then unchanged).
-std::unique_ptr<UT_Command> PasteDraggedLevels(CAnimationSetObj* project, CDopeSheetObj* scene,
-                                               const DD_DragObject& object, const DS_PasteOptions& options,
-                                               std::int32_t row, std::int32_t frame) {
-    DD_RegisterDragTypes();
-    DB_MemFile file;
-    try {
-        DB_Archive writer(&file, true);
-        writer.SetVersion(DD_DragObject::kVersion);
-        if (!DD_WriteCellData(writer, object, options)) return nullptr;
-    } catch (const DB_Exception&) {
-        return nullptr;
-    }
-    file.Rewind();
-    const AS_CellRef target(frame, kDragRowView, row);
-    const AS_CellIterator cell(scene, scene->GetCompositionOrder(), target, target);
-    std::int32_t columns = 0;
-    std::int32_t frames = 0;
-    try {
-        DB_Archive reader(&file, true);
-        reader.SetVersion(DD_DragObject::kVersion);
-        return DD_PasteCellData(project, cell, reader, options, true, true, scene->GetNumber(), columns, frames);
-    } catch (const DB_Exception&) {
-        return nullptr;
-    }
-}
 
 }  // namespace
 
@@ -212,7 +181,8 @@ void DS_DopeSheetViewImpl::DropOnGrid(DD_DropSource& source, const DS_PasteOptio
             DS_PasteOptions paste = options;
             paste.drawingMode = 2;
             if (std::unique_ptr<UT_Command> undo =
-                    PasteDraggedLevels(m_project, scene, *object, paste, row, std::max(target, 0))) {
+                    DD_CreateInternalDropCommand(m_project, scene, *object, paste, {AS_ViewPosition{kDragRowView, row}},
+                                                 std::max(target, 0))) {
                 history->Record(std::move(undo), DropLabel());
                 built = true;
             }

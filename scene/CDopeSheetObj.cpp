@@ -156,6 +156,19 @@ void CDopeSheetObj::RemoveLevel(std::int32_t id, bool deleteContent) {
     if (m_compositionOrder) m_compositionOrder->RemoveLevelEntry(id);
 }
 
+void CDopeSheetObj::DiscardAddedLevels(const std::vector<std::int32_t>& ids, std::int32_t counter) {
+    for (const std::int32_t id : ids) {
+        const auto mapped = m_idMap.find(id);
+        if (mapped == m_idMap.end()) continue;
+        AS_DopeSheetLevelObj* level = mapped->second;
+        if (m_compositionOrder) m_compositionOrder->RemoveLevelEntry(id);
+        if (m_currentCamera == level) m_currentCamera = m_defaultCamera.get();
+        m_idMap.erase(mapped);
+        std::erase_if(m_levels, [level](const AS_SceneLevelEntry& entry) { return entry.level.get() == level; });
+    }
+    m_levelIdCounter = counter;
+}
+
 void CDopeSheetObj::RenameLevel(std::int32_t id, const UT_String& name) {
     if (AS_DopeSheetLevelObj* level = GetLevel(id)) level->SetName(name);
 }

@@ -63,6 +63,9 @@ public:
     std::int32_t NewLevelId() noexcept { return ++m_levelIdCounter; }
     // The last id handed out (or the counter's start).
     [[nodiscard]] std::int32_t GetLevelIdCounter() const noexcept { return m_levelIdCounter; }
+    // Puts the counter where a redone operation left it; only commands that take levels back
+    // and bring them again call it.
+    void RestoreLevelIdCounter(std::int32_t counter) noexcept { m_levelIdCounter = counter; }
     // Entries of the level list, removed ones included.
     [[nodiscard]] std::int32_t GetLevelCount() const noexcept { return static_cast<std::int32_t>(m_levels.size()); }
     [[nodiscard]] const AS_SceneLevelEntry& GetEntry(std::int32_t index) const { return m_levels.at(index); }
@@ -83,6 +86,10 @@ public:
     // Marks the level's entries removed and drops its composition entry with its subtree;
     // the level stays reachable by id.
     void RemoveLevel(std::int32_t id, bool deleteContent);
+    // Takes back levels that an operation being undone or refused added last: their list
+    // entries, map entries and composition entries go entirely, and the id counter returns to
+    // counter, so that the scene is as it was before they came. Ids naming no level are skipped.
+    void DiscardAddedLevels(const std::vector<std::int32_t>& ids, std::int32_t counter);
     void RenameLevel(std::int32_t id, const UT_String& name);
     // New level sharing the content (Clone) or with a copy of it (Duplicate); newId -1 takes
     // a new id. The new id, or -1 when the level cannot be cloned or duplicated.

@@ -15,4 +15,14 @@ public:
     // The library node for "Local/" or "Global/" + path, loaded when needed; null when none.
     [[nodiscard]] static TB_Node* FindByPath(const UT_String& path, bool localBank);
     static void SetPathFinder(PathFinder finder);
+
+    // Writes the image files a template file keeps into the project before the template's
+    // levels are dropped into a scene.
+    using AddedFilesExtractor = std::function<void(const UT_String& templatePath)>;
+    static void SetAddedFilesExtractor(AddedFilesExtractor extractor);
+    [[nodiscard]] static const AddedFilesExtractor& GetAddedFilesExtractor();
 };
+
+// The image files kept in the template file at path, written into the project's files by the
+// library's extractor; nothing before the library installs it.
+void TB_ExtractTemplateAddedFiles(const UT_String& path);

@@ -1512,6 +1512,35 @@ protected:
         std::int32_t m_sceneNumber;
     };
 
+    // Drops dragged cells as new levels at a column; a refused drop makes a step that does
+    // nothing.
+    class DropAsLevelsStep : public UT_Command {
+    public:
+        DropAsLevelsStep(CAnimationSetObj* project, std::unique_ptr<DD_CellItrDragAdapter> drag,
+                         std::int32_t sceneNumber, AS_ViewPosition column, std::int32_t frame, bool asChildren)
+            : m_project(project), m_drag(std::move(drag)), m_sceneNumber(sceneNumber), m_column(column),
+              m_frame(frame), m_asChildren(asChildren) {}
+        [[nodiscard]] std::unique_ptr<UT_Command> Execute() override {
+            CDopeSheetObj* scene = m_project->GetScene(m_sceneNumber);
+            DS_PasteOptions options = DS_PasteOptions::InitForCellEdit();
+            options.selectionFlags[0] = true;
+            std::unique_ptr<UT_Command> undo =
+                scene == nullptr ? nullptr
+                                 : m_drag->CreateDropCommand(m_project, scene, scene->GetCompositionOrder(), options,
+                                                             true, m_column.kind, m_column.index, m_frame,
+                                                             m_asChildren);
+            return undo != nullptr ? std::move(undo) : std::make_unique<NoChangeStep>();
+        }
+
+    private:
+        CAnimationSetObj* m_project;
+        std::unique_ptr<DD_CellItrDragAdapter> m_drag;
+        std::int32_t m_sceneNumber;
+        AS_ViewPosition m_column;
+        std::int32_t m_frame;
+        bool m_asChildren;
+    };
+
     // Resets the media of the current media-link level as the dope sheet does: the segments
     // are reset directly and the media command taken before is the undo.
     class MediaResetStep : public UT_Command {
@@ -1582,6 +1611,21 @@ protected:
                     return std::make_unique<MediaResetStep>(project.get(), notify, cell, number);
                 }
                 break;
+            }
+            case 4: {
+                if (Coin()) break;
+                const std::int32_t from = project->GetSceneOrder()[static_cast<std::size_t>(Pick(kSceneCount))]->GetNumber();
+                lastCells = RandomCells(from, true);
+                auto drag = std::make_unique<DD_CellItrDragAdapter>(lastCells, DS_CellCopyOptions());
+                const std::int32_t kind = AS_CellIterator::kGlobalViewKind;
+                const std::int32_t columns = Order(number).GetViewCount(kind);
+                const AS_ViewPosition column{kind, columns > 0 ? Pick(columns + 1) - 1 : -1};
+                const std::int32_t frame = Pick(6);
+                const bool asChildren = Pick(4) == 0;
+                what = "drop from scene " + std::to_string(from) + " as new levels at " + std::to_string(column.index) +
+                       (asChildren ? " as children" : "") + " frame " + std::to_string(frame) + CellsText(from);
+                return std::make_unique<DropAsLevelsStep>(project.get(), std::move(drag), number, column, frame,
+                                                          asChildren);
             }
             default:
                 break;

@@ -8,6 +8,7 @@
 
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"
+#include "scene/AS_ParamGroupLevel.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/DD_DragDataStore.h"
 
@@ -123,6 +124,39 @@ TEST_F(DroppedLevelsTest, DepthsThatSkipALevelRefuseTheDropWithTheSceneUnchanged
         EXPECT_TRUE(targets.empty());
         EXPECT_EQ(State(), state);
     }
+}
+
+TEST_F(DroppedLevelsTest, ParameterGroupsOfOneNameEachGetTheirOwnContent) {
+    std::vector<std::int32_t> groups;
+    for (int i = 0; i < 2; ++i) {
+        const std::int32_t id = Scene(1).NewLevelId();
+        ASSERT_TRUE(Scene(1).AddLevel(CreateParamGroupLevel(u"Group", id)));
+        groups.push_back(id);
+    }
+    std::vector<DD_DropTarget> targets;
+    ASSERT_TRUE(Insert(Drag(groups), true, 0, false, targets));
+    ASSERT_EQ(targets.size(), 2U);
+    EXPECT_NE(targets[0].contentId, targets[1].contentId);
+}
+
+TEST_F(DroppedLevelsTest, AnInsertionThatFailsPartWayLeavesTheSceneAndItsIdsAsTheyWere) {
+    DD_DragLevelList levels(u"Drop", 1);
+    DD_DragLevelDescriptorList descriptors;
+    for (int i = 0; i < 3; ++i) {
+        auto level = std::make_unique<DD_DragLevel>();
+        level->SetLevelData(Scene(1).GetLevel(i == 1 ? b : a)->CreateDragData());
+        levels.Add(std::move(level));
+    }
+    descriptors.Add(std::make_unique<DD_DragVectorLevelDescriptor>(1));
+    descriptors.Add(std::make_unique<DD_DragVectorLevelDescriptor>(1));
+    descriptors.Add(std::make_unique<DD_DragLevelDescriptor>(1));  // no level can be made for it
+    const std::vector<std::uint8_t> state = State();
+    const std::int32_t counter = Scene(2).GetLevelIdCounter();
+    std::vector<DD_DropTarget> targets;
+    EXPECT_FALSE(DD_InsertDroppedLevels(levels, descriptors, Scene(2), Order(2), true, kAllEntries, 0, false, targets));
+    EXPECT_TRUE(targets.empty());
+    EXPECT_EQ(Scene(2).GetLevelIdCounter(), counter);
+    EXPECT_EQ(State(), state);
 }
 
 }  // namespace dd_dropped_levels_test

@@ -1,0 +1,168 @@
+// Dropping 20 columns of 200 cells onto 20 existing drawing columns of another scene, against
+// the cell commands' own paste of the same cells: the clipboard's paste of their cell-data
+// stream at the same cell, which brings the drawings' content as the drop does, and the paste
+// of the memory file that the cell commands' undo keeps, which names drawings only (a lower
+// bound). Every side pastes over the cells there; each iteration's paste is undone outside
+// the timing, so every iteration starts from the same project. Goal: the drop under 300 ms
+// and at most twice the clipboard's paste.
+#include "commands/DD_CellItrDragAdapter.h"
+#include "commands/DD_CellSnapshot.h"
+#include "commands/DD_DragObject.h"
+
+#include "scene/AS_CellIterator.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+#include "color/CM_PaletteList.h"
+
+#include "persistence/DB_Archive.h"
+#include "persistence/DB_MemFile.h"
+#include "persistence/DB_RegisterPersistenceTypes.h"
+
+#include "platform/UT_Command.h"
+#include "platform/UT_Config.h"
+#include "platform/UT_StringUtils.h"
+
+#include "tests/support/TestConfig.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kColumns = 20;
+constexpr std::int32_t kFrames = 200;
+constexpr std::int32_t kRun = 10;  // frames per drawing
+constexpr std::int32_t kAllEntries = 1;
+
+// Two scenes of 20 drawing levels, each exposing 20 drawings for 10 frames; the drop goes
+// from the first scene's levels onto the second's.
+struct DropProject {
+    DropProject() {
+        static const bool once = (UT_Config::SetInstance(new TestProductConfig()), DB_RegisterPersistenceTypes(),
+                                  DD_RegisterDragTypes(), true);
+        (void)once;
+        project = std::make_unique<CAnimationSetObj>();
+        project->CreateDefaultPalette();
+        project->CreateBaseScene(u"Scene 1");
+        SetCurrentAnimationSet(project.get());
+        project->SelectScene(1);
+        for (CDopeSheetObj* scene : {project->GetScene(1), MakeScene(u"Scene 2")}) {
+            std::vector<AS_ViewPosition> columns;
+            for (std::int32_t c = 0; c < kColumns; ++c) {
+                auto level = AS_VectorGraphicLevelObj::Create(u"Level " + UT_WStringFromCString(std::to_string(c)),
+                                                              scene->NewLevelId());
+                for (std::int32_t d = 0; d < kFrames / kRun; ++d)
+                    level->SetCells(level->CreateDrawingAuto(), d * kRun, kRun);
+                const std::int32_t id = level->GetId();
+                (void)scene->AddLevel(std::move(level));
+                columns.push_back(scene->GetCompositionOrder()->GetViewPosition(kAllEntries, id));
+            }
+            (scene->GetNumber() == 1 ? source : target) = columns;
+        }
+    }
+    ~DropProject() { SetCurrentAnimationSet(nullptr); }
+
+    CDopeSheetObj* MakeScene(const UT_String& name) {
+        auto scene = std::make_unique<CDopeSheetObj>();
+        const std::int32_t number = project->NewSceneNumber();
+        scene->Init(number, name, project->GetPaletteList());
+        project->GetPaletteList()->OnSceneAdded(number);
+        scene->CreateDefaultContent(project->GetCameraWidth(), project->GetCameraHeight());
+        CDopeSheetObj* added = scene.get();
+        project->AddScene(std::move(scene), -1);
+        return added;
+    }
+    [[nodiscard]] CDopeSheetObj& Scene(std::int32_t number) const { return *project->GetScene(number); }
+
+    std::unique_ptr<CAnimationSetObj> project;
+    std::vector<AS_ViewPosition> source;
+    std::vector<AS_ViewPosition> target;
+};
+
+DS_PasteOptions Over() {
+    DS_PasteOptions options(DS_PasteOptions::kOverwrite);
+    options.selectionFlags[0] = true;
+    return options;
+}
+
+void BM_DropCells(benchmark::State& state) {
+    DropProject p;
+    DD_CellItrDragAdapter drag(&p.Scene(1), p.Scene(1).GetCompositionOrder(), p.source, 0, kFrames - 1,
+                               DS_CellCopyOptions());
+    CDopeSheetObj& scene = p.Scene(2);
+    for (auto _ : state) {
+        std::unique_ptr<UT_Command> undo = drag.CreateDropCommand(p.project.get(), &scene, scene.GetCompositionOrder(),
+                                                                  Over(), false, kAllEntries, p.target.front().index,
+                                                                  0, false);
+        if (undo == nullptr) {
+            state.SkipWithError("the drop was refused");
+            break;
+        }
+        state.PauseTiming();
+        (void)undo->Execute();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kColumns * kFrames);
+}
+BENCHMARK(BM_DropCells)->Unit(benchmark::kMillisecond);
+
+void BM_ClipboardPasteCells(benchmark::State& state) {
+    DropProject p;
+    CDopeSheetObj& scene = p.Scene(2);
+    const std::unique_ptr<DB_MemFile> file = DD_CopyRangeToStream(
+        &p.Scene(1), p.Scene(1).GetCompositionOrder(), p.source, 0, kFrames - 1, DS_CellCopyOptions(), Over());
+    const AS_CellRef at(0, kAllEntries, p.target.front().index);
+    const AS_CellIterator cell(&scene, scene.GetCompositionOrder(), at, at);
+    for (auto _ : state) {
+        file->Rewind();
+        DB_Archive archive(file.get(), true);
+        std::int32_t columns = 0;
+        std::int32_t frames = 0;
+        std::unique_ptr<UT_Command> undo =
+            DD_PasteCellData(p.project.get(), cell, archive, Over(), true, true, scene.GetNumber(), columns, frames);
+        if (undo == nullptr) {
+            state.SkipWithError("the paste was refused");
+            break;
+        }
+        state.PauseTiming();
+        (void)undo->Execute();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kColumns * kFrames);
+}
+BENCHMARK(BM_ClipboardPasteCells)->Unit(benchmark::kMillisecond);
+
+void BM_CellCommandsPaste(benchmark::State& state) {
+    DropProject p;
+    CDopeSheetObj& scene = p.Scene(2);
+    const AS_CellIterator cells(&p.Scene(1), p.Scene(1).GetCompositionOrder(),
+                                AS_CellRef(0, kAllEntries, p.source.front().index),
+                                AS_CellRef(kFrames - 1, kAllEntries, p.source.back().index));
+    const std::unique_ptr<DB_MemFile> file = DD_CopyCellsToMemFile(cells, DS_CellCopyOptions(), Over());
+    const AS_CellIterator at(&scene, scene.GetCompositionOrder(), AS_CellRef(0, kAllEntries, p.target.front().index),
+                             AS_CellRef(kFrames - 1, kAllEntries, p.target.back().index));
+    for (auto _ : state) {
+        file->Rewind();
+        DB_Archive archive(file.get(), true);
+        std::int32_t length = 0;
+        std::unique_ptr<UT_Command> undo =
+            DD_PasteDragDataAtCell(p.project.get(), at, archive, Over(), false, scene.GetNumber(), length);
+        if (undo == nullptr) {
+            state.SkipWithError("the paste was refused");
+            break;
+        }
+        state.PauseTiming();
+        (void)undo->Execute();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kColumns * kFrames);
+}
+BENCHMARK(BM_CellCommandsPaste)->Unit(benchmark::kMillisecond);
+
+}  // namespace
