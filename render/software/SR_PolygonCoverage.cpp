@@ -66,6 +66,13 @@ void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& co
         for (auto t = static_cast<std::int32_t>(g * 16.0f); t < tEnd;) {
             const std::int32_t pixel = t >> 4;
             const std::int32_t pixelEnd = std::min(tEnd, (pixel + 1) * 16);
+            if (context.IsPixelFull(pixel)) {
+                // nothing shows there: only the walk's height goes on, clamped as below
+                for (; t < pixelEnd; ++t, v += slope) {
+                    if (!(16.0f - v <= -1.0f) && v >= 16.0f) v = 15.0f;
+                }
+                continue;
+            }
             alignas(16) std::uint8_t depth[16] = {};
             std::uint32_t columns = 0;
             for (; t < pixelEnd; ++t, v += slope) {
@@ -76,8 +83,7 @@ void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& co
                 columns |= 1u << (t & 15);
                 depth[t & 15] = static_cast<std::uint8_t>(n);
             }
-            if (columns != 0 && !context.IsPixelFull(pixel))
-                winding.AddPixel(pixel, static_cast<std::uint16_t>(columns), depth, step);
+            if (columns != 0) winding.AddPixel(pixel, static_cast<std::uint16_t>(columns), depth, step);
         }
     }
 }
