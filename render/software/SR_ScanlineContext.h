@@ -99,6 +99,8 @@ public:
     // One bit per pixel of the row, set where the pixel is full: bit i % 64 of word i / 64.
     // Row writers read 64 pixels at a time from it.
     [[nodiscard]] const std::uint64_t* GetFullBits() const noexcept { return m_fullBits.data(); }
+    // The same for the pixels written since the reset: a pixel without its bit is empty.
+    [[nodiscard]] const std::uint64_t* GetTouchedBits() const noexcept { return m_touchedBits.data(); }
     // The row's opaque spans, left to right and disjoint. Their pixels have no fragments and
     // their accumulators read empty: row writers store each span whole.
     [[nodiscard]] const std::vector<OpaqueSpan>& GetOpaqueSpans() const noexcept { return m_opaqueSpans; }
