@@ -39,7 +39,15 @@ public:
     std::vector<SR_ScanlineRow> Take(std::size_t count) {
         std::vector<SR_ScanlineRow> rows;
         if (!m_tables.empty()) {
-            rows = std::move(m_tables.back());
+            // the smallest table that is large enough, else the largest
+            std::size_t best = 0;
+            for (std::size_t k = 1; k < m_tables.size(); ++k) {
+                const std::size_t size = m_tables[k].size();
+                const std::size_t bestSize = m_tables[best].size();
+                if (bestSize < count ? size > bestSize : size >= count && size < bestSize) best = k;
+            }
+            rows = std::move(m_tables[best]);
+            if (best + 1 != m_tables.size()) m_tables[best] = std::move(m_tables.back());
             m_tables.pop_back();
             m_rows -= rows.size();
         }

@@ -67,8 +67,12 @@ void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& co
             const std::int32_t pixel = t >> 4;
             const std::int32_t pixelEnd = std::min(tEnd, (pixel + 1) * 16);
             if (context.IsPixelFull(pixel)) {
-                // nothing shows there: only the walk's height goes on, clamped as below
-                for (; t < pixelEnd; ++t, v += slope) {
+                // nothing shows there; when nothing further along does either, the walk ends
+                const std::int32_t open = context.FindOpenPixel(pixel, hi);
+                if (open < 0) break;
+                // else only the walk's height goes on up to that pixel, clamped as below
+                const std::int32_t skipEnd = std::min(tEnd, open * 16);
+                for (; t < skipEnd; ++t, v += slope) {
                     if (!(16.0f - v <= -1.0f) && v >= 16.0f) v = 15.0f;
                 }
                 continue;

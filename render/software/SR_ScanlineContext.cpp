@@ -308,6 +308,10 @@ bool SR_ScanlineContext::IsSpanFull(std::int32_t lo, std::int32_t hi) const noex
     return srDetail::findBit<false>(m_fullBits.data(), lo, hi) < 0;
 }
 
+std::int32_t SR_ScanlineContext::FindOpenPixel(std::int32_t lo, std::int32_t hi) const noexcept {
+    return srDetail::findBit<false>(m_fullBits.data(), lo, hi);
+}
+
 SR_PixelAccumulator SR_ScanlineContext::SpanAccumulator(std::int32_t i) const noexcept {
     SR_PixelAccumulator a = m_accumulators[static_cast<std::size_t>(i)];
     auto at = std::upper_bound(m_opaqueSpans.begin(), m_opaqueSpans.end(), i,

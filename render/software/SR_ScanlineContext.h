@@ -89,6 +89,8 @@ public:
     // Whether every pixel lo..hi (inside the row) is fully covered: nothing painted there
     // can show any more.
     [[nodiscard]] bool IsSpanFull(std::int32_t lo, std::int32_t hi) const noexcept;
+    // The first pixel of lo .. hi (inside the row) that is not full, or -1.
+    [[nodiscard]] std::int32_t FindOpenPixel(std::int32_t lo, std::int32_t hi) const noexcept;
     [[nodiscard]] bool IsPixelFull(std::int32_t i) const noexcept { return TestBit(m_fullBits, i); }
     // Pixel i's samples and colour, a pixel of an opaque span included.
     [[nodiscard]] SR_PixelAccumulator GetAccumulator(std::int32_t i) const noexcept {
