@@ -148,9 +148,15 @@ public:
         }
     }
 
-    // Pixels lo .. hi, which spans pass: the intervals folded with the winding counters.
-    void Passed(std::int32_t lo, std::int32_t hi, const SR_WindingBuffer& winding) {
+    // Pixels lo .. hi, which spans pass: the intervals folded with the winding counters. A pixel
+    // already full shows nothing more, so its coverage is never read: it is left as a run.
+    void Passed(std::int32_t lo, std::int32_t hi, const SR_ScanlineContext& context) {
+        const SR_WindingBuffer& winding = context.GetWindingBuffer();
         for (std::int32_t p = lo; p <= hi; ++p) {
+            if (context.IsPixelFull(p)) {
+                m_out.AddRun(p, p);
+                continue;
+            }
             SR_CoverageCell cell;
             SetRows(cell, BaseBits(p));
             winding.Fold(p, cell);
@@ -207,7 +213,7 @@ void SR_PolygonCoverage::Cover(const SR_ScanlineRow& row, std::int32_t r, SR_Sca
     std::int32_t next = 0;
     for (const Stretch& range : out.ranges) {
         writer.Inside(next, range.first - 1);
-        writer.Passed(range.first, range.second, context.GetWindingBuffer());
+        writer.Passed(range.first, range.second, context);
         next = range.second + 1;
     }
     writer.Inside(next, width - 1);

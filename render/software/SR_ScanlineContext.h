@@ -33,6 +33,7 @@ public:
     [[nodiscard]] SR_RowMask& GetObjectMask() noexcept { return m_objectMask; }
     [[nodiscard]] SR_RowMask& GetLineMask() noexcept { return m_lineMask; }
     [[nodiscard]] SR_WindingBuffer& GetWindingBuffer() noexcept { return m_winding; }
+    [[nodiscard]] const SR_WindingBuffer& GetWindingBuffer() const noexcept { return m_winding; }
     [[nodiscard]] SR_CoverageSpans& GetCoverageSpans() noexcept { return m_spans; }
     // Reset to the current row.
     [[nodiscard]] SR_RowMask& GetResetObjectMask() noexcept;
