@@ -92,31 +92,49 @@ inline std::uint32_t StoreThree(__m128 v) noexcept {
 }
 
 // Composited rows of four bytes blue, green, red, alpha: each pixel's three channels in one
-// vector and one word written, the alpha byte kept.
+// vector and one word written, the alpha byte kept. An opaque span stores one word throughout.
 void StoreBgraRow(std::uint8_t* pixels, std::int32_t width, const SR_ScanlineContext& context) noexcept {
     const bool chains = context.AreChainsAllocated();
     const __m128 inverse = _mm_set1_ps(kInverse255);
-    for (std::int32_t i = 0; i < width; ++i, pixels += 4) {
-        const SR_PixelAccumulator& accumulator = context.GetAccumulator(i);
-        const bool chain = chains && context.GetFragments(i) != nullptr;
-        SR_Color c = accumulator.color;
-        if (chain && !IsWhole(accumulator.cell)) c = context.GetPixelColor(i);
-        std::uint32_t stored;
-        std::memcpy(&stored, pixels, sizeof stored);
-        const __m128 color = _mm_loadu_ps(&c.blue);
-        std::uint32_t three;
-        if ((!chain && accumulator.cell.state == SR_CoverageCell::kFull) || c.alpha >= 1.0f) {
-            three = StoreThree(_mm_mul_ps(color, inverse));
-        } else if (c.alpha <= 0.0f) {
-            continue;
-        } else {
-            const __m128i bytes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(stored)), _mm_setzero_si128()),
-                                                     _mm_setzero_si128());
-            const __m128 old = _mm_div_ps(_mm_cvtepi32_ps(bytes), _mm_set1_ps(255.0f));
-            three = StoreThree(_mm_add_ps(_mm_mul_ps(old, _mm_set1_ps(1.0f - c.alpha)), _mm_mul_ps(color, inverse)));
+    const auto& spans = context.GetOpaqueSpans();
+    auto span = spans.begin();
+    for (std::int32_t i = 0; i < width;) {
+        const std::int32_t stop = span != spans.end() ? std::min(span->lo, width) : width;
+        for (; i < stop; ++i) {
+            std::uint8_t* const pixel = pixels + static_cast<std::ptrdiff_t>(i) * 4;
+            const SR_PixelAccumulator accumulator = context.GetAccumulator(i);
+            const bool chain = chains && context.GetFragments(i) != nullptr;
+            SR_Color c = accumulator.color;
+            if (chain && !IsWhole(accumulator.cell)) c = context.GetPixelColor(i);
+            std::uint32_t stored;
+            std::memcpy(&stored, pixel, sizeof stored);
+            const __m128 color = _mm_loadu_ps(&c.blue);
+            std::uint32_t three;
+            if ((!chain && accumulator.cell.state == SR_CoverageCell::kFull) || c.alpha >= 1.0f) {
+                three = StoreThree(_mm_mul_ps(color, inverse));
+            } else if (c.alpha <= 0.0f) {
+                continue;
+            } else {
+                const __m128i bytes = _mm_unpacklo_epi16(
+                    _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(stored)), _mm_setzero_si128()), _mm_setzero_si128());
+                const __m128 old = _mm_div_ps(_mm_cvtepi32_ps(bytes), _mm_set1_ps(255.0f));
+                three = StoreThree(_mm_add_ps(_mm_mul_ps(old, _mm_set1_ps(1.0f - c.alpha)), _mm_mul_ps(color, inverse)));
+            }
+            stored = (stored & 0xFF000000u) | three;
+            std::memcpy(pixel, &stored, sizeof stored);
         }
-        stored = (stored & 0xFF000000u) | three;
-        std::memcpy(pixels, &stored, sizeof stored);
+        if (i >= width) break;
+        // the span's pixels are full and have no fragments
+        const std::uint32_t three = StoreThree(_mm_mul_ps(_mm_loadu_ps(&span->color.blue), inverse));
+        const std::int32_t last = std::min(span->hi, width - 1);
+        for (; i <= last; ++i) {
+            std::uint8_t* const pixel = pixels + static_cast<std::ptrdiff_t>(i) * 4;
+            std::uint32_t stored;
+            std::memcpy(&stored, pixel, sizeof stored);
+            stored = (stored & 0xFF000000u) | three;
+            std::memcpy(pixel, &stored, sizeof stored);
+        }
+        ++span;
     }
 }
 #endif
@@ -206,47 +224,61 @@ void SR_BitMapCanvasBitmap::StoreRow(Channel* pixels, bool straightAlpha, const 
     const std::int32_t width = std::min(context.GetWidth(), m_target->GetWidth());
     const bool chains = context.AreChainsAllocated();
     constexpr float maximum = kMaximum<Channel>;
-    for (std::int32_t i = 0; i < width; ++i, pixels += step) {
-        const SR_PixelAccumulator& accumulator = context.GetAccumulator(i);
-        const SR_CoverageCell& cell = accumulator.cell;
-        const bool chain = chains && context.GetFragments(i) != nullptr;
-        SR_Color c = accumulator.color;
-        if (chain) {
-            // a partial cell with every sample set is full: it takes no fragments
-            const bool full = straightAlpha ? cell.state == SR_CoverageCell::kFull : IsWhole(cell);
-            if (!full) c = context.GetPixelColor(i);
-        }
+    // whole: the pixel is full and has no fragments
+    auto store = [&](Channel* p, const SR_Color& c, bool whole) {
         if (straightAlpha) {
             if (c.alpha <= 0.0f) {
-                pixels[m_alpha] = 0;
+                p[m_alpha] = 0;
             } else if (c.alpha >= 1.0f) {
-                pixels[m_red] = Store<Channel>(c.red * kInverse255);
-                pixels[m_green] = Store<Channel>(c.green * kInverse255);
-                pixels[m_blue] = Store<Channel>(c.blue * kInverse255);
-                pixels[m_alpha] = static_cast<Channel>(maximum);
+                p[m_red] = Store<Channel>(c.red * kInverse255);
+                p[m_green] = Store<Channel>(c.green * kInverse255);
+                p[m_blue] = Store<Channel>(c.blue * kInverse255);
+                p[m_alpha] = static_cast<Channel>(maximum);
             } else {
                 const float scale = 1.0f / (c.alpha * 255.0f);
-                pixels[m_red] = Store<Channel>(c.red * scale);
-                pixels[m_green] = Store<Channel>(c.green * scale);
-                pixels[m_blue] = Store<Channel>(c.blue * scale);
-                pixels[m_alpha] = Store<Channel>(c.alpha);
+                p[m_red] = Store<Channel>(c.red * scale);
+                p[m_green] = Store<Channel>(c.green * scale);
+                p[m_blue] = Store<Channel>(c.blue * scale);
+                p[m_alpha] = Store<Channel>(c.alpha);
             }
-            continue;
+            return;
         }
-        if ((!chain && cell.state == SR_CoverageCell::kFull) || c.alpha >= 1.0f) {
-            pixels[m_red] = Store<Channel>(c.red * kInverse255);
-            pixels[m_green] = Store<Channel>(c.green * kInverse255);
-            pixels[m_blue] = Store<Channel>(c.blue * kInverse255);
-            continue;
+        if (whole || c.alpha >= 1.0f) {
+            p[m_red] = Store<Channel>(c.red * kInverse255);
+            p[m_green] = Store<Channel>(c.green * kInverse255);
+            p[m_blue] = Store<Channel>(c.blue * kInverse255);
+            return;
         }
-        if (c.alpha <= 0.0f) continue;
+        if (c.alpha <= 0.0f) return;
         const float keep = 1.0f - c.alpha;
         auto blend = [&](Channel& stored, float channel) {
             stored = Store<Channel>(static_cast<float>(stored) / maximum * keep + channel * kInverse255);
         };
-        blend(pixels[m_red], c.red);
-        blend(pixels[m_green], c.green);
-        blend(pixels[m_blue], c.blue);
+        blend(p[m_red], c.red);
+        blend(p[m_green], c.green);
+        blend(p[m_blue], c.blue);
+    };
+    const auto& spans = context.GetOpaqueSpans();
+    auto span = spans.begin();
+    for (std::int32_t i = 0; i < width;) {
+        const std::int32_t stop = span != spans.end() ? std::min(span->lo, width) : width;
+        for (; i < stop; ++i) {
+            const SR_PixelAccumulator accumulator = context.GetAccumulator(i);
+            const SR_CoverageCell& cell = accumulator.cell;
+            const bool chain = chains && context.GetFragments(i) != nullptr;
+            SR_Color c = accumulator.color;
+            if (chain) {
+                // a partial cell with every sample set is full: it takes no fragments
+                const bool full = straightAlpha ? cell.state == SR_CoverageCell::kFull : IsWhole(cell);
+                if (!full) c = context.GetPixelColor(i);
+            }
+            store(pixels + static_cast<std::ptrdiff_t>(i) * step, c, !chain && cell.state == SR_CoverageCell::kFull);
+        }
+        if (i >= width) break;
+        const SR_Color c = span->color;
+        const std::int32_t last = std::min(span->hi, width - 1);
+        for (; i <= last; ++i) store(pixels + static_cast<std::ptrdiff_t>(i) * step, c, true);
+        ++span;
     }
 }
 

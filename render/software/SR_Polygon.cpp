@@ -30,6 +30,54 @@ void InsertCrossing(Crossings& crossings, float x) {
     for (; k > 0 && d[k - 1] >= x; --k) d[k] = d[k - 1];
     d[k] = x;
 }
+// Row tables of polygons released on this thread, kept for the next polygons prepared here:
+// frames build and drop hundreds of tables, and reusing their rows (with any heap blocks the
+// rows grew) costs less than allocating and freeing them. Holds at most kStoredRows rows.
+class RowStore {
+public:
+    // Rows already there keep their storage and are cleared; the others are made.
+    std::vector<SR_ScanlineRow> Take(std::size_t count) {
+        std::vector<SR_ScanlineRow> rows;
+        if (!m_tables.empty()) {
+            // the smallest table that is large enough, else the largest
+            std::size_t best = 0;
+            for (std::size_t k = 1; k < m_tables.size(); ++k) {
+                const std::size_t size = m_tables[k].size();
+                const std::size_t bestSize = m_tables[best].size();
+                if (bestSize < count ? size > bestSize : size >= count && size < bestSize) best = k;
+            }
+            rows = std::move(m_tables[best]);
+            if (best + 1 != m_tables.size()) m_tables[best] = std::move(m_tables.back());
+            m_tables.pop_back();
+            m_rows -= rows.size();
+        }
+        const std::size_t kept = std::min(rows.size(), count);
+        for (std::size_t i = 0; i < kept; ++i) {
+            rows[i].crossings.clear();
+            rows[i].spans.clear();
+        }
+        rows.resize(count);
+        return rows;
+    }
+    void Give(std::vector<SR_ScanlineRow>&& rows) {
+        if (rows.empty() || m_rows + rows.size() > kStoredRows) return;
+        m_rows += rows.size();
+        m_tables.push_back(std::move(rows));
+    }
+
+private:
+    // about 15 MB of rows: a full-height table for every polygon of a busy frame's row pass
+    static constexpr std::size_t kStoredRows = std::size_t{1} << 17;
+
+    std::vector<std::vector<SR_ScanlineRow>> m_tables;
+    std::size_t m_rows = 0;
+};
+
+RowStore& ThreadRowStore() {
+    thread_local RowStore store;
+    return store;
+}
+
 }  // namespace
 
 SR_Polygon::SR_Polygon(bool reversed, std::unique_ptr<SR_Shader> shader)
@@ -69,13 +117,14 @@ bool SR_Polygon::Prepare(std::int32_t height, std::int32_t width, const SR_Rende
     const std::int32_t first = std::max(m_minRow, 0);
     const std::int32_t last = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(m_maxRow) + 1, height) - 1);
     if (last < first) return false;
+    if (m_table) ThreadRowStore().Give(std::move(m_table->rows));
     m_table.emplace();
     std::size_t points = 0;
     for (const auto& contour : m_contours) points += contour.size();
     m_edges.clear();
     m_edges.reserve(points);
     m_table->firstRow = first;
-    m_table->rows.resize(static_cast<std::size_t>(last - first + 1));
+    m_table->rows = ThreadRowStore().Take(static_cast<std::size_t>(last - first + 1));
     m_extents.assign(m_table->rows.size(), {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()});
     const bool spans = options.edgeSpans != 0;
     for (const auto& contour : m_contours) {
@@ -159,6 +208,7 @@ void SR_Polygon::AddEdge(Point s, Point e, std::int32_t first, std::int32_t last
 }
 
 void SR_Polygon::ReleasePrepared() {
+    if (m_table) ThreadRowStore().Give(std::move(m_table->rows));
     m_table.reset();
     m_extents.clear();
 }

@@ -66,6 +66,17 @@ void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& co
         for (auto t = static_cast<std::int32_t>(g * 16.0f); t < tEnd;) {
             const std::int32_t pixel = t >> 4;
             const std::int32_t pixelEnd = std::min(tEnd, (pixel + 1) * 16);
+            if (context.IsPixelFull(pixel)) {
+                // nothing shows there; when nothing further along does either, the walk ends
+                const std::int32_t open = context.FindOpenPixel(pixel, hi);
+                if (open < 0) break;
+                // else only the walk's height goes on up to that pixel, clamped as below
+                const std::int32_t skipEnd = std::min(tEnd, open * 16);
+                for (; t < skipEnd; ++t, v += slope) {
+                    if (!(16.0f - v <= -1.0f) && v >= 16.0f) v = 15.0f;
+                }
+                continue;
+            }
             alignas(16) std::uint8_t depth[16] = {};
             std::uint32_t columns = 0;
             for (; t < pixelEnd; ++t, v += slope) {
@@ -76,8 +87,7 @@ void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& co
                 columns |= 1u << (t & 15);
                 depth[t & 15] = static_cast<std::uint8_t>(n);
             }
-            if (columns != 0 && !context.IsPixelFull(pixel))
-                winding.AddPixel(pixel, static_cast<std::uint16_t>(columns), depth, step);
+            if (columns != 0) winding.AddPixel(pixel, static_cast<std::uint16_t>(columns), depth, step);
         }
     }
 }
@@ -138,9 +148,15 @@ public:
         }
     }
 
-    // Pixels lo .. hi, which spans pass: the intervals folded with the winding counters.
-    void Passed(std::int32_t lo, std::int32_t hi, const SR_WindingBuffer& winding) {
+    // Pixels lo .. hi, which spans pass: the intervals folded with the winding counters. A pixel
+    // already full shows nothing more, so its coverage is never read: it is left as a run.
+    void Passed(std::int32_t lo, std::int32_t hi, const SR_ScanlineContext& context) {
+        const SR_WindingBuffer& winding = context.GetWindingBuffer();
         for (std::int32_t p = lo; p <= hi; ++p) {
+            if (context.IsPixelFull(p)) {
+                m_out.AddRun(p, p);
+                continue;
+            }
             SR_CoverageCell cell;
             SetRows(cell, BaseBits(p));
             winding.Fold(p, cell);
@@ -197,7 +213,7 @@ void SR_PolygonCoverage::Cover(const SR_ScanlineRow& row, std::int32_t r, SR_Sca
     std::int32_t next = 0;
     for (const Stretch& range : out.ranges) {
         writer.Inside(next, range.first - 1);
-        writer.Passed(range.first, range.second, context.GetWindingBuffer());
+        writer.Passed(range.first, range.second, context);
         next = range.second + 1;
     }
     writer.Inside(next, width - 1);

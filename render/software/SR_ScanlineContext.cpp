@@ -9,10 +9,11 @@
 // keeps only a thinned share of its samples (screen door).
 #include "render/software/SR_ScanlineContext.h"
 
+#include "render/software/detail/rowBits.h"
+
 #include "platform/UT_Assert.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -23,17 +24,6 @@ void AddTo(SR_Color& a, const SR_Color& b) {
     a.green += b.green;
     a.red += b.red;
     a.alpha += b.alpha;
-}
-
-// The first byte v of p[0 .. n - 1]: short stretches, which most searches are, in a plain
-// loop, long ones by the library's vector search.
-const std::uint8_t* FindRowByte(const std::uint8_t* p, std::size_t n, std::uint8_t v) noexcept {
-    if (n <= 16) {
-        for (std::size_t k = 0; k < n; ++k)
-            if (p[k] == v) return p + k;
-        return nullptr;
-    }
-    return static_cast<const std::uint8_t*>(std::memchr(p, v, n));
 }
 
 // front over back, premultiplied, every channel including alpha
@@ -49,20 +39,29 @@ SR_ScanlineContext::SR_ScanlineContext(std::int32_t width, std::int32_t row, boo
     : m_fragmentsEnabled(fragmentsEnabled && pool != nullptr), m_antialias(antialias), m_width(std::max(width, 0)), m_row(row),
       m_accumulators(static_cast<std::size_t>(m_width)), m_objectMask(m_width, row), m_lineMask(m_width, row),
       m_winding(m_width, row), m_pool(m_fragmentsEnabled ? pool : nullptr),
-      m_fullPixels(static_cast<std::size_t>(m_width), 0), m_touchedPixels(static_cast<std::size_t>(m_width), 0),
+      m_fullBits(srDetail::rowBitWords(m_width), 0), m_touchedBits(srDetail::rowBitWords(m_width), 0),
       m_flattenMasks(static_cast<std::size_t>(m_width)) {}
 
 void SR_ScanlineContext::ResetRow(std::int32_t row) {
-    // only state and colour: the sample bits count only in partial cells
+    // only state and colour: the sample bits count only in partial cells; the opaque spans'
+    // accumulators were never written
     SR_PixelAccumulator* const accumulators = m_accumulators.data();
-    for (std::int32_t i = m_dirtyLow, end = m_dirtyHigh; i <= end; ++i) {
-        accumulators[i].cell.state = SR_CoverageCell::kEmpty;
-        accumulators[i].color = SR_Color{};
+    std::int32_t i = m_dirtyLow;
+    auto clearTo = [&](std::int32_t end) {
+        for (; i <= end; ++i) {
+            accumulators[i].cell.state = SR_CoverageCell::kEmpty;
+            accumulators[i].color = SR_Color{};
+        }
+    };
+    for (const OpaqueSpan& span : m_opaqueSpans) {
+        clearTo(span.lo - 1);
+        i = std::max(i, span.hi + 1);
     }
+    clearTo(m_dirtyHigh);
+    m_opaqueSpans.clear();
     if (m_dirtyLow <= m_dirtyHigh) {
-        const auto count = static_cast<std::size_t>(m_dirtyHigh - m_dirtyLow + 1);
-        std::memset(m_fullPixels.data() + m_dirtyLow, 0, count);
-        std::memset(m_touchedPixels.data() + m_dirtyLow, 0, count);
+        srDetail::clearRange(m_fullBits.data(), m_dirtyLow, m_dirtyHigh);
+        srDetail::clearRange(m_touchedBits.data(), m_dirtyLow, m_dirtyHigh);
     }
     m_dirtyLow = m_width;
     m_dirtyHigh = -1;
@@ -87,8 +86,8 @@ SR_RowMask& SR_ScanlineContext::GetResetLineMask() noexcept {
 
 bool SR_ScanlineContext::PrepareCell(std::int32_t i, SR_CoverageCell& cell) {
     if (!UT_ASSERT(i >= 0 && i < m_width)) return false;
+    if (cell.state == SR_CoverageCell::kEmpty || TestBit(m_fullBits, i)) return false;
     SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
-    if (cell.state == SR_CoverageCell::kEmpty || a.cell.state == SR_CoverageCell::kFull) return false;
     Touch(i);
     cell.Subtract(a.cell);
     if (m_flattenMode) cell.Subtract(m_flattenMasks[static_cast<std::size_t>(i)]);
@@ -98,7 +97,7 @@ bool SR_ScanlineContext::PrepareCell(std::int32_t i, SR_CoverageCell& cell) {
 void SR_ScanlineContext::FinishCell(std::int32_t i, const SR_CoverageCell& cell) {
     // PrepareCell let only a pixel that was not full through
     if (m_accumulators[static_cast<std::size_t>(i)].cell.IsFull()) {
-        m_fullPixels[static_cast<std::size_t>(i)] = 1;
+        SetBit(m_fullBits, i);
         ++m_fullCount;
     }
     m_rowUntouched = false;
@@ -126,7 +125,7 @@ void SR_ScanlineContext::CompositeUntouched(std::int32_t i, SR_CoverageCell& cel
     a.cell = cell;
     if (count == SR_CoverageCell::kSamples) {
         a.cell.SetFull();
-        m_fullPixels[static_cast<std::size_t>(i)] = 1;
+        SetBit(m_fullBits, i);
         ++m_fullCount;
     }
 }
@@ -135,20 +134,27 @@ void SR_ScanlineContext::Touch(std::int32_t lo, std::int32_t hi) noexcept {
     if (lo > hi) return;
     m_dirtyLow = std::min(m_dirtyLow, lo);
     m_dirtyHigh = std::max(m_dirtyHigh, hi);
-    std::memset(m_touchedPixels.data() + lo, 1, static_cast<std::size_t>(hi - lo + 1));
+    srDetail::setRange(m_touchedBits.data(), lo, hi);
 }
 
-void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color) noexcept {
-    // an untouched accumulator is empty and has no fragments: it simply takes the colour
-    SR_PixelAccumulator* const accumulators = m_accumulators.data();
-    const SR_Color paint = color;
-    for (std::int32_t i = lo; i <= hi; ++i) {
-        accumulators[i].color = paint;
-        accumulators[i].cell.state = SR_CoverageCell::kFull;
+void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color) {
+    // an untouched pixel is empty and has no fragments: the stretch becomes an opaque span and
+    // the accumulators stay as they are
+    auto at = std::upper_bound(m_opaqueSpans.begin(), m_opaqueSpans.end(), lo,
+                               [](std::int32_t x, const OpaqueSpan& span) { return x < span.lo; });
+    if (at != m_opaqueSpans.begin() && std::prev(at)->hi + 1 == lo && std::prev(at)->color == color) {
+        std::prev(at)->hi = hi;
+        if (at != m_opaqueSpans.end() && at->lo == hi + 1 && at->color == color) {
+            std::prev(at)->hi = at->hi;
+            m_opaqueSpans.erase(at);
+        }
+    } else if (at != m_opaqueSpans.end() && at->lo == hi + 1 && at->color == color) {
+        at->lo = lo;
+    } else {
+        m_opaqueSpans.insert(at, {lo, hi, color});
     }
-    const auto count = static_cast<std::size_t>(hi - lo + 1);
-    std::memset(m_fullPixels.data() + lo, 1, count);
-    m_fullCount += static_cast<std::int32_t>(count);
+    srDetail::setRange(m_fullBits.data(), lo, hi);
+    m_fullCount += hi - lo + 1;
     m_rowUntouched = false;
     Touch(lo, hi);
 }
@@ -167,15 +173,12 @@ void SR_ScanlineContext::CompositeOpaqueRun(std::int32_t lo, std::int32_t hi, co
     std::int32_t i = lo;
     while (i <= hi) {
         // skip what is already full
-        const std::uint8_t* const full = m_fullPixels.data();
-        const std::uint8_t* open = FindRowByte(full + i, static_cast<std::size_t>(hi - i + 1), 0);
-        if (open == nullptr) return;
-        i = static_cast<std::int32_t>(open - full);
-        const std::uint8_t* const touched = m_touchedPixels.data();
-        if (touched[i] == 0 && !flatten) {
+        i = srDetail::findBit<false>(m_fullBits.data(), i, hi);
+        if (i < 0) return;
+        if (!TestBit(m_touchedBits, i) && !flatten) {
             // a stretch nothing reached yet: whole-run stores
-            const std::uint8_t* reached = FindRowByte(touched + i, static_cast<std::size_t>(hi - i + 1), 1);
-            const std::int32_t end = reached != nullptr ? static_cast<std::int32_t>(reached - touched) - 1 : hi;
+            const std::int32_t reached = srDetail::findBit<true>(m_touchedBits.data(), i, hi);
+            const std::int32_t end = reached >= 0 ? reached - 1 : hi;
             FillUntouched(i, end, paint);
             i = end + 1;
             continue;
@@ -302,11 +305,26 @@ bool SR_ScanlineContext::IsSpanFull(std::int32_t lo, std::int32_t hi) const noex
     lo = std::max(lo, 0);
     hi = std::min(hi, m_width - 1);
     if (lo > hi) return true;
-    return FindRowByte(m_fullPixels.data() + lo, static_cast<std::size_t>(hi - lo + 1), 0) == nullptr;
+    return srDetail::findBit<false>(m_fullBits.data(), lo, hi) < 0;
+}
+
+std::int32_t SR_ScanlineContext::FindOpenPixel(std::int32_t lo, std::int32_t hi) const noexcept {
+    return srDetail::findBit<false>(m_fullBits.data(), lo, hi);
+}
+
+SR_PixelAccumulator SR_ScanlineContext::SpanAccumulator(std::int32_t i) const noexcept {
+    SR_PixelAccumulator a = m_accumulators[static_cast<std::size_t>(i)];
+    auto at = std::upper_bound(m_opaqueSpans.begin(), m_opaqueSpans.end(), i,
+                               [](std::int32_t x, const OpaqueSpan& span) { return x < span.lo; });
+    if (at != m_opaqueSpans.begin() && std::prev(at)->hi >= i) {
+        a.color = std::prev(at)->color;
+        a.cell.SetFull();
+    }
+    return a;
 }
 
 SR_Color SR_ScanlineContext::GetPixelColor(std::int32_t i) const noexcept {
-    SR_Color c = m_accumulators[static_cast<std::size_t>(i)].color;
+    SR_Color c = GetAccumulator(i).color;
     for (const SR_Fragment* f = GetFragments(i); f; f = f->next) AddTo(c, Scaled(f->color, f->cell.Coverage()));
     return c;
 }

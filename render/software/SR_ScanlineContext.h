@@ -12,9 +12,18 @@
 // The state of the pixel row being painted: objects arrive front to back and each pixel keeps
 // which samples are already covered, so what is painted first hides what comes later.
 // Translucent colours become exact fragment chains (with a pool) or a thinned sample mask.
+// An opaque run over pixels nothing reached since the reset is kept as one opaque span: its
+// pixels' accumulators stay empty and only their full and touched flags are set.
 // One context per render and thread; the pool is the renderer's.
 class SR_ScanlineContext {
 public:
+    // Pixels lo .. hi wholly painted with one opaque premultiplied colour.
+    struct OpaqueSpan {
+        std::int32_t lo = 0;
+        std::int32_t hi = 0;
+        SR_Color color;
+    };
+
     SR_ScanlineContext(std::int32_t width, std::int32_t row, bool fragmentsEnabled, bool antialias, SR_FragmentPool* pool);
     SR_ScanlineContext(const SR_ScanlineContext&) = delete;
     SR_ScanlineContext& operator=(const SR_ScanlineContext&) = delete;
@@ -24,6 +33,7 @@ public:
     [[nodiscard]] SR_RowMask& GetObjectMask() noexcept { return m_objectMask; }
     [[nodiscard]] SR_RowMask& GetLineMask() noexcept { return m_lineMask; }
     [[nodiscard]] SR_WindingBuffer& GetWindingBuffer() noexcept { return m_winding; }
+    [[nodiscard]] const SR_WindingBuffer& GetWindingBuffer() const noexcept { return m_winding; }
     [[nodiscard]] SR_CoverageSpans& GetCoverageSpans() noexcept { return m_spans; }
     // Reset to the current row.
     [[nodiscard]] SR_RowMask& GetResetObjectMask() noexcept;
@@ -34,15 +44,16 @@ public:
         // the common case of a full cell over an untouched pixel, without fragments or a group
         SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
         if (cell.state == SR_CoverageCell::kPartial && static_cast<std::uint32_t>(i) < static_cast<std::uint32_t>(m_width) &&
-            m_touchedPixels[static_cast<std::size_t>(i)] == 0 && !m_flattenMode) {
+            !TestBit(m_touchedBits, i) && !m_flattenMode) {
             CompositeUntouched(i, cell, color);
             return;
         }
-        if (cell.state == SR_CoverageCell::kFull && a.cell.state == SR_CoverageCell::kEmpty && !m_flattenMode &&
+        if (cell.state == SR_CoverageCell::kFull && a.cell.state == SR_CoverageCell::kEmpty &&
+            !TestBit(m_fullBits, i) && !m_flattenMode &&
             (!m_chainsAllocated || m_chains[static_cast<std::size_t>(i)] == nullptr)) {
             a.color = color;
             a.cell.SetFull();
-            m_fullPixels[static_cast<std::size_t>(i)] = 1;
+            SetBit(m_fullBits, i);
             ++m_fullCount;
             m_rowUntouched = false;
             Touch(i);
@@ -79,15 +90,23 @@ public:
     // Whether every pixel lo..hi (inside the row) is fully covered: nothing painted there
     // can show any more.
     [[nodiscard]] bool IsSpanFull(std::int32_t lo, std::int32_t hi) const noexcept;
-    [[nodiscard]] bool IsPixelFull(std::int32_t i) const noexcept {
-        return m_accumulators[static_cast<std::size_t>(i)].cell.state == SR_CoverageCell::kFull;
+    // The first pixel of lo .. hi (inside the row) that is not full, or -1.
+    [[nodiscard]] std::int32_t FindOpenPixel(std::int32_t lo, std::int32_t hi) const noexcept;
+    [[nodiscard]] bool IsPixelFull(std::int32_t i) const noexcept { return TestBit(m_fullBits, i); }
+    // Pixel i's samples and colour, a pixel of an opaque span included.
+    [[nodiscard]] SR_PixelAccumulator GetAccumulator(std::int32_t i) const noexcept {
+        const SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
+        if (!TestBit(m_fullBits, i) || a.cell.state == SR_CoverageCell::kFull) return a;
+        return SpanAccumulator(i);
     }
-    [[nodiscard]] const SR_PixelAccumulator& GetAccumulator(std::int32_t i) const noexcept {
-        return m_accumulators[static_cast<std::size_t>(i)];
-    }
-    // One byte per pixel of the row, 1 where the accumulator is full and 0 elsewhere: row writers
-    // read whole runs of full pixels from it at a time.
-    [[nodiscard]] const std::uint8_t* GetFullFlags() const noexcept { return m_fullPixels.data(); }
+    // One bit per pixel of the row, set where the pixel is full: bit i % 64 of word i / 64.
+    // Row writers read 64 pixels at a time from it.
+    [[nodiscard]] const std::uint64_t* GetFullBits() const noexcept { return m_fullBits.data(); }
+    // The same for the pixels written since the reset: a pixel without its bit is empty.
+    [[nodiscard]] const std::uint64_t* GetTouchedBits() const noexcept { return m_touchedBits.data(); }
+    // The row's opaque spans, left to right and disjoint. Their pixels have no fragments and
+    // their accumulators read empty: row writers store each span whole.
+    [[nodiscard]] const std::vector<OpaqueSpan>& GetOpaqueSpans() const noexcept { return m_opaqueSpans; }
     // Nullptr when the pixel has no fragments (always so unless chains are allocated).
     [[nodiscard]] const SR_Fragment* GetFragments(std::int32_t i) const noexcept {
         if (!m_chainsAllocated || i < 0 || i >= m_width) return nullptr;
@@ -109,11 +128,18 @@ private:
     void Touch(std::int32_t i) noexcept {
         m_dirtyLow = std::min(m_dirtyLow, i);
         m_dirtyHigh = std::max(m_dirtyHigh, i);
-        m_touchedPixels[static_cast<std::size_t>(i)] = 1;
+        SetBit(m_touchedBits, i);
     }
     void Touch(std::int32_t lo, std::int32_t hi) noexcept;
     // Paints lo..hi, none of them touched since the reset, wholly with an opaque colour.
-    void FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color) noexcept;
+    void FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color);
+    [[nodiscard]] SR_PixelAccumulator SpanAccumulator(std::int32_t i) const noexcept;
+    static bool TestBit(const std::vector<std::uint64_t>& bits, std::int32_t i) noexcept {
+        return (bits[static_cast<std::size_t>(i) >> 6] >> (i & 63)) & 1u;
+    }
+    static void SetBit(std::vector<std::uint64_t>& bits, std::int32_t i) noexcept {
+        bits[static_cast<std::size_t>(i) >> 6] |= std::uint64_t{1} << (i & 63);
+    }
 
     bool m_fragmentsEnabled = false;
     bool m_antialias = true;
@@ -131,11 +157,12 @@ private:
     SR_FragmentPool* m_pool = nullptr;
     std::vector<const SR_RowMask*> m_stencils;
     std::int32_t m_fullCount = 0;  // accumulators of this row that are full
-    std::vector<std::uint8_t> m_fullPixels;  // 1 where the accumulator is full
-    // 1 where a pixel was written since the reset; 0 promises an empty accumulator without fragments
-    std::vector<std::uint8_t> m_touchedPixels;
+    std::vector<std::uint64_t> m_fullBits;  // set where the pixel is full
+    // set where a pixel was written since the reset; clear promises an empty accumulator without fragments
+    std::vector<std::uint64_t> m_touchedBits;
     bool m_rowFull = false;
     bool m_rowUntouched = true;
     bool m_flattenMode = false;
     std::vector<SR_CoverageCell> m_flattenMasks;
+    std::vector<OpaqueSpan> m_opaqueSpans;  // sorted by lo
 };

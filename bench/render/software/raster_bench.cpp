@@ -68,18 +68,30 @@ std::vector<std::unique_ptr<SR_Polygon>> MakePolygons(const std::vector<sr_test:
 
 std::uint8_t MaskLevel(float alpha) { return static_cast<std::uint8_t>(std::min(alpha, 1.0f) * 255.0f + 0.5f); }
 
-// The row's alpha as mask levels. The colour is opaque, so a full pixel is 255: those are
-// stored a vector at a time from the full flags and only the others read their accumulators.
+// The row's alpha as mask levels. The colour is opaque, so a full pixel is 255 and one nothing
+// reached is 0: those are stored 64 at a time from the row's bits and only the others read
+// their accumulators.
 void StoreMaskRow(const SR_ScanlineContext& context, std::uint8_t* out) {
-    const std::uint8_t* full = context.GetFullFlags();
-    for (int x = 0; x < kFillWidth; ++x) out[x] = static_cast<std::uint8_t>(-static_cast<int>(full[x]));
-    for (int x = 0; x < kFillWidth;) {
-        const void* open = std::memchr(full + x, 0, static_cast<std::size_t>(kFillWidth - x));
-        if (open == nullptr) break;
-        x = static_cast<int>(static_cast<const std::uint8_t*>(open) - full);
-        const SR_PixelAccumulator& a = context.GetAccumulator(x);
-        if (a.cell.state != SR_CoverageCell::kEmpty) out[x] = MaskLevel(a.color.alpha);
-        ++x;
+    const std::uint64_t* full = context.GetFullBits();
+    const std::uint64_t* touched = context.GetTouchedBits();
+    for (int x0 = 0; x0 < kFillWidth; x0 += 64) {
+        const int n = std::min(64, kFillWidth - x0);
+        const std::uint64_t fullWord = full[x0 / 64];
+        const std::uint64_t touchedWord = touched[x0 / 64];
+        if (n == 64 && (fullWord == ~std::uint64_t{0} || touchedWord == 0)) {
+            std::memset(out + x0, touchedWord == 0 ? 0 : 255, 64);
+            continue;
+        }
+        for (int k = 0; k < n; ++k) {
+            if ((fullWord >> k) & 1u) {
+                out[x0 + k] = 255;
+            } else if (((touchedWord >> k) & 1u) == 0) {
+                out[x0 + k] = 0;
+            } else {
+                const SR_PixelAccumulator a = context.GetAccumulator(x0 + k);
+                out[x0 + k] = a.cell.state != SR_CoverageCell::kEmpty ? MaskLevel(a.color.alpha) : 0;
+            }
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -209,6 +210,57 @@ TEST(SR_BitMapCanvas, ClearingAndStoringScaleToEachChannelSize) {
          {9, 9, 9, 0}},
     };
     for (const Case& c : cases) EXPECT_EQ(c.run(), c.want) << c.name;
+}
+
+TEST(SR_BitMapCanvas, OpaqueSpansAreStoredAsTheSameCellsPaintedOneByOne) {
+    // The same row painted by runs (kept as spans) and by full cells one pixel at a time, over
+    // a partial pixel and a translucent fragment; both rows stored over the same old pixels.
+    auto paint = [](SR_ScanlineContext& c, bool runs) {
+        auto half = Full();
+        half.SetLeftOf(8);
+        c.CompositeOpaque(5, half, SR_Color::Opaque(0, 0, 200));
+        auto cell = Full();
+        c.CompositeTranslucent(40, cell, SR_Color{10.0f, 20.0f, 30.0f, 0.5f});
+        const SR_Color red = SR_Color::Opaque(250, 10, 0);
+        const SR_Color green{0.0f, 240.0f, 5.0f, 1.0f};
+        for (auto [lo, hi, color] : {std::tuple{2, 30, red}, std::tuple{31, 60, green}, std::tuple{90, 99, red}}) {
+            if (runs) {
+                c.CompositeOpaqueRun(lo, hi, color);
+                continue;
+            }
+            for (int i = lo; i <= hi; ++i) {
+                auto full = Full();
+                c.CompositeOpaque(i, full, color);
+            }
+        }
+    };
+    auto store = [&](auto& map, bool straightAlpha, bool runs) {
+        Fill(map, 77);
+        SR_BitMapCanvasBitmap canvas;
+        canvas.SetPixelMap(&map);
+        SR_FragmentPool pool(4);
+        SR_ScanlineContext context(100, 0, true, true, &pool);
+        context.ResetRow(0);
+        paint(context, runs);
+        EXPECT_EQ(context.GetOpaqueSpans().empty(), !runs);
+        SR_RenderOptions options;
+        options.straightAlpha = straightAlpha ? 1 : 0;
+        canvas.WriteRow(options, 0, context);
+        std::vector<int> row;
+        for (std::int32_t x = 0; x < map.GetWidth(); ++x) {
+            const std::vector<int> pixel = Channels(map, x);
+            row.insert(row.end(), pixel.begin(), pixel.end());
+        }
+        return row;
+    };
+    BM_PixelMap<BM_PixelBgra32> bgra(100, 1);
+    BM_PixelMap<BM_PixelRgb24> rgb(100, 1);
+    BM_PixelMap<BM_PixelRgba64> rgba64(100, 1);
+    for (const bool straight : {false, true}) {
+        EXPECT_EQ(store(bgra, straight, true), store(bgra, straight, false)) << "Bgra32 " << straight;
+        EXPECT_EQ(store(rgb, straight, true), store(rgb, straight, false)) << "Rgb24 " << straight;
+        EXPECT_EQ(store(rgba64, straight, true), store(rgba64, straight, false)) << "Rgba64 " << straight;
+    }
 }
 
 TEST(SR_BitMapCanvas, WithoutATargetNothingIsWrittenAndOtherSizesAreRefused) {

@@ -221,3 +221,43 @@ TEST(SR_ScanlineContext, OpaqueRunEqualsFullCellsOneByOne) {
     EXPECT_TRUE(byRun.IsSpanFull(0, 3));
     EXPECT_EQ(byRun.GetAccumulator(4).cell.state, SR_CoverageCell::kEmpty);
 }
+
+// Runs over untouched pixels are kept as opaque spans: neighbours of one colour join, other
+// colours and pixels painted cell by cell stay apart, and every pixel reads as it was painted.
+TEST(SR_ScanlineContext, OpaqueRunsOverFreshPixelsBecomeSortedSpans) {
+    SR_ScanlineContext context(300, 0, false, true, nullptr);
+    context.ResetRow(0);
+    auto half = Left(8);
+    context.CompositeOpaque(100, half, kScanBlue);
+    context.CompositeOpaqueRun(150, 299, kScanRed);
+    context.CompositeOpaqueRun(0, 69, kScanRed);
+    context.CompositeOpaqueRun(70, 120, kScanRed);  // joins 0 .. 69, stops at the touched pixel
+    context.CompositeOpaqueRun(130, 149, kScanBlue);
+    const auto& spans = context.GetOpaqueSpans();
+    ASSERT_EQ(spans.size(), 4U);
+    const std::int32_t want[][2] = {{0, 99}, {101, 120}, {130, 149}, {150, 299}};
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        EXPECT_EQ(spans[k].lo, want[k][0]) << k;
+        EXPECT_EQ(spans[k].hi, want[k][1]) << k;
+    }
+    for (const std::int32_t i : {0, 69, 70, 99, 101, 120, 150, 299}) {
+        EXPECT_EQ(context.GetAccumulator(i).cell.state, SR_CoverageCell::kFull) << i;
+        ExpectColor(context.GetPixelColor(i), kScanRed);
+    }
+    ExpectColor(context.GetPixelColor(140), kScanBlue);
+    ExpectColor(context.GetPixelColor(100), SR_Color{127.5f, 0.0f, 127.5f, 1.0f});
+    EXPECT_EQ(context.GetAccumulator(125).cell.state, SR_CoverageCell::kEmpty);
+    EXPECT_FALSE(context.IsSpanFull(0, 299));
+    EXPECT_EQ(context.FindOpenPixel(0, 299), 121);
+    context.CompositeOpaqueRun(121, 129, kScanBlue);
+    EXPECT_TRUE(context.IsRowFull());
+    EXPECT_EQ(context.FindOpenPixel(0, 299), -1);
+    // a new row forgets the spans and finds every pixel empty
+    context.ResetRow(1);
+    EXPECT_TRUE(context.GetOpaqueSpans().empty());
+    for (std::int32_t i = 0; i < 300; ++i) {
+        EXPECT_EQ(context.GetAccumulator(i).cell.state, SR_CoverageCell::kEmpty) << i;
+        EXPECT_EQ(context.GetAccumulator(i).color, SR_Color{}) << i;
+    }
+    EXPECT_EQ(context.FindOpenPixel(0, 299), 0);
+}
