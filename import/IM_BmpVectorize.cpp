@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -124,7 +125,12 @@ bool IM_BmpVectorize::ImportFiles(UT_Progress* progress) {
     OnAcquireStart();
     for (std::size_t i = 0; i < fileCount; ++i) {
         const PL_FileSpec& file = (*m_files)[i];
-        std::unique_ptr<BM_UncompressedBitmap> image = BM_ReadImageFile(file, 0, true);
+        std::unique_ptr<BM_UncompressedBitmap> image;
+        try {
+            image = BM_ReadImageFile(file, 0, true);
+        } catch (const std::exception&) {
+            // A file the readers refuse is an unreadable file like any other.
+        }
         m_colorList.Clear();
         const bool read = image != nullptr && (m_mode == kModeTexture ? PrepareTextureColor(*image) : PrepareSolidColor());
         const bool prepared = read && (m_mode == kModeTexture ? PrepareMaskBits(*image) : PrepareBits(*image));
