@@ -3,6 +3,7 @@
 
 #include "library/TB_CatalogRootNode.h"
 #include "library/TB_NodeFunctions.h"
+#include "library/TB_TemplateFile.h"
 
 #include "scene/AS_MediaManager.h"
 #include "scene/CAnimationSetObj.h"
@@ -345,4 +346,6 @@ void TB_InstallLibraryPathFinder() {
     TB_Library::SetPathFinder([](const UT_String& path, bool localBank) -> TB_Node* {
         return TB_AddFileToLibraryPath(UT_String(localBank ? u"Local/" : u"Global/") + path, localBank);
     });
+    // A drop of a template's cells brings the files attached to its template file.
+    TB_Library::SetAddedFilesExtractor([](const UT_String& path) { TB_ExtractTemplateAttachments(PL_FileSpec(path)); });
 }

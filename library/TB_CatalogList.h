@@ -80,5 +80,6 @@ void TB_OpenGlobalCatalogs();
 // file it names in the library folder is imported into the first global catalogue, below new
 // catalogue nodes for the folders that catalogue lacks. Null when there is no such file.
 [[nodiscard]] TB_Node* TB_AddFileToLibraryPath(const UT_String& libraryPath, bool local);
-// Installs the library's answer to the scene model's path look-up (TB_Library::FindByPath).
+// Installs the library's answers to the scene model's path look-up (TB_Library::FindByPath) and
+// to the extraction of a dropped template's attached files.
 void TB_InstallLibraryPathFinder();

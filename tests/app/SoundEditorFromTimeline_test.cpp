@@ -36,6 +36,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
 #include <QtTest/QTest>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSlider>
 
@@ -224,14 +225,30 @@ TEST_F(SoundEditorFromTimeline, TheSoundRowMenuEditsASpokenClipInOneUndoableStep
     QTest::mouseClick(TracksPane(), Qt::LeftButton, Qt::NoModifier, onClip);
     Keep(application->GetMainWindow(), "sound_editor_before.png");
 
-    // The row's "Edit Sound..." command, as its menu entry runs it, and the editor driven as a
-    // user would. The right press selects the row the menu is for.
-    SendMouse(TracksPane(), QEvent::MouseButtonPress, onClip, Qt::RightButton);
+    // "Edit Sound..." chosen from the row's right-click menu, and the editor driven as a user
+    // would.
     GUT_Action* editSound = application->GetActionTable().FindAction(QStringLiteral("editSound"));
     ASSERT_NE(editSound, nullptr);
+    const QString editSoundText = editSound->GetAction()->text();
     EditorRun run;
-    QTimer::singleShot(kAttemptMs, application->GetMainWindow(), [this, &run] { DriveEditor(run); });
-    editSound->GetAction()->trigger();
+    QStringList seen;
+    QTimer::singleShot(200, application->GetMainWindow(), [this, &run, &seen, editSoundText] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (popup == nullptr) return;
+        for (QAction* action : popup->actions()) {
+            seen.push_back(action->text());
+            if (action->text() == editSoundText && action->isEnabled()) {
+                QTimer::singleShot(kAttemptMs, application->GetMainWindow(), [this, &run] { DriveEditor(run); });
+                QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(action).center());
+                return;
+            }
+        }
+        popup->close();
+    });
+    SendMouse(TracksPane(), QEvent::MouseButtonPress, onClip, Qt::RightButton);
+    SendMouse(TracksPane(), QEvent::MouseButtonRelease, onClip, Qt::RightButton);
+    ASSERT_TRUE(RunUntil([&] { return !seen.isEmpty(); })) << "the row's menu opened";
+    ASSERT_TRUE(seen.contains(editSoundText)) << seen.join(',').toStdString();
     ASSERT_TRUE(RunUntil([&] { return run.opened && application->GetMainWindow()->findChild<SE_SoundLevelEditorDlg*>() == nullptr; }))
         << "the editor opened and closed";
     EXPECT_EQ(run.stopBefore, oldStop);
