@@ -43,11 +43,6 @@ namespace {
 constexpr int kPageScrolls = 100;
 constexpr int kPageScrollRun = 10;
 
-UT_String PageScrollNumber(int n) {
-    const std::string text = std::to_string(n);
-    return UT_String(text.begin(), text.end());
-}
-
 // A shown exposure sheet over a scene of the given size; the first cell is current.
 class PageScrollSheet {
 public:
@@ -60,9 +55,9 @@ public:
         AS_CompositionOrder& order = *m_scene->GetCompositionOrder();
         for (int i = 0; i < order.GetCount(); ++i) order.SetShownAt(i, false);
         for (int e = 0; e < elements; ++e) {
-            auto level = AS_VectorGraphicLevelObj::Create(u"E" + PageScrollNumber(e), m_scene->NewLevelId());
+            auto level = AS_VectorGraphicLevelObj::Create(u"E" + DopeSheetBenchNumber(e), m_scene->NewLevelId());
             for (int start = 0, n = 0; start < frames; start += kPageScrollRun, ++n) {
-                AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(PageScrollNumber(n + 1));
+                AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(DopeSheetBenchNumber(n + 1));
                 level->SetCells(cell->GetId(), start, std::min(kPageScrollRun, frames - start));
             }
             (void)m_scene->AddLevel(std::move(level));
@@ -71,7 +66,7 @@ public:
         m_view = std::make_unique<CDopeSheetView>(nullptr);
         m_view->resize(1600, 700);
         m_view->show();
-        WaitExposed();
+        DopeSheetBenchWaitExposed(*m_view);
         Grid().SetCurrentCell(0, 0);
         QApplication::processEvents();
     }
@@ -86,33 +81,13 @@ public:
     [[nodiscard]] DS_DopeSheetGrid& Grid() const { return *m_view->GetImpl().GetGrid(); }
 
 private:
-    void WaitExposed() {
-        const QDeadlineTimer deadline(5000);
-        while (!deadline.hasExpired()) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-            const QWindow* window = m_view->window()->windowHandle();
-            if (window != nullptr && window->isExposed()) break;
-        }
-        QApplication::processEvents();
-    }
-
     CAnimationSetObj m_project;
     CDopeSheetObj* m_scene = nullptr;
     std::unique_ptr<CDopeSheetView> m_view;
 };
 
-// Counts the paint events a widget receives.
-class PageScrollPaintCounter : public QObject {
-public:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-    int paints = 0;
-};
-
 // One page scroll (direction +1 or -1) and the wait for its painted frame, in milliseconds.
-double TimedPageScroll(QScrollBar& bar, QWidget& viewport, PageScrollPaintCounter& counter, int direction) {
+double TimedPageScroll(QScrollBar& bar, QWidget& viewport, DopeSheetBenchPaintCounter& counter, int direction) {
     const int before = counter.paints;
     const auto start = std::chrono::steady_clock::now();
     const int value = bar.value();
@@ -128,7 +103,7 @@ void PageScrollRun(benchmark::State& state, int elements, int frames) {
     PageScrollSheet sheet(elements, frames);
     QScrollBar* bar = sheet.Grid().horizontalScrollBar();
     QWidget* viewport = sheet.Grid().viewport();
-    PageScrollPaintCounter counter;
+    DopeSheetBenchPaintCounter counter;
     viewport->installEventFilter(&counter);
     std::vector<double> times;
     for (auto _ : state) {

@@ -53,11 +53,6 @@ constexpr int kScrollBenchElements = 200;
 constexpr int kScrollBenchFrames = 2000;
 constexpr int kScrollBenchRun = 10;
 
-UT_String ScrollBenchNumber(int n) {
-    const std::string text = std::to_string(n);
-    return UT_String(text.begin(), text.end());
-}
-
 // The project, its scene and the dope sheet over it, thumbnails on and every cell selected.
 class ScrollBenchSheet {
 public:
@@ -71,9 +66,9 @@ public:
         for (int i = 0; i < order.GetCount(); ++i) order.SetShownAt(i, false);
         const UT_UniqueId color = AddSolidColor(*m_project.GetPaletteList(), CM_ColorRGBA(200, 30, 30, 255));
         for (int e = 0; e < kScrollBenchElements; ++e) {
-            auto level = AS_VectorGraphicLevelObj::Create(u"E" + ScrollBenchNumber(e), m_scene->NewLevelId());
+            auto level = AS_VectorGraphicLevelObj::Create(u"E" + DopeSheetBenchNumber(e), m_scene->NewLevelId());
             for (int start = 0, n = 0; start < kScrollBenchFrames; start += kScrollBenchRun, ++n) {
-                AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(ScrollBenchNumber(n + 1));
+                AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(DopeSheetBenchNumber(n + 1));
                 cell->SetDrawing(MakeSquareDrawing(color, 100.0 + 10.0 * (n % 20)));
                 level->SetCells(cell->GetId(), start, kScrollBenchRun);
             }
@@ -83,7 +78,7 @@ public:
         m_view = std::make_unique<CDopeSheetView>(nullptr);
         m_view->resize(1600, 700);
         m_view->show();
-        WaitExposed();
+        DopeSheetBenchWaitExposed(*m_view);
         m_view->OnDopeSheetShowBmp();
         Grid().selectAll();
         Grid().SetCurrentCell(5, 3);
@@ -100,37 +95,16 @@ public:
     [[nodiscard]] DS_DopeSheetGrid& Grid() const { return *m_view->GetImpl().GetGrid(); }
 
 private:
-    // Paints happen only once the window system shows the window.
-    void WaitExposed() {
-        const QDeadlineTimer deadline(5000);
-        while (!deadline.hasExpired()) {
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-            const QWindow* window = m_view->window()->windowHandle();
-            if (window != nullptr && window->isExposed()) break;
-        }
-        QApplication::processEvents();
-    }
-
     CAnimationSetObj m_project;
     CDopeSheetObj* m_scene = nullptr;
     std::unique_ptr<CDopeSheetView> m_view;
-};
-
-// Counts the paint events a widget receives.
-class ScrollBenchPaintCounter : public QObject {
-public:
-    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return false;
-    }
-    int paints = 0;
 };
 
 // Scrolls by one column back and forth; with painted, each scroll's repaint is handled too.
 void ScrollBenchRun(benchmark::State& state, bool painted) {
     ScrollBenchSheet sheet;
     QScrollBar* bar = sheet.Grid().horizontalScrollBar();
-    ScrollBenchPaintCounter counter;
+    DopeSheetBenchPaintCounter counter;
     sheet.Grid().viewport()->installEventFilter(&counter);
     const int step = bar->singleStep();
     int value = bar->value();
