@@ -4,6 +4,8 @@
 // undone again, and the project as it then is becomes the reference. A crash, a leak, an
 // exception other than DB_Exception leaving the paste, undefined behaviour or a changed
 // project after a refused paste (an abort) is a finding.
+#include "fuzz/commands/SmallCellsProject.h"
+
 #include "commands/DD_CellItrDragAdapter.h"
 #include "commands/DD_DragObject.h"
 
@@ -34,49 +36,9 @@
 
 namespace {
 
-// The family's defaults; frames limited so that a hostile exposure count stays small.
-class FuzzConfig : public TestProductConfig {
-protected:
-    bool FillTables() override {
-        SetInt(2, 10000);  // the highest frame number
-        return true;
-    }
-};
+using fuzz_cells::Fixture;
 
-std::vector<std::uint8_t> stateOf(CAnimationSetObj& project) { return test_support::ProjectStateBytes(project); }
-
-struct Fixture {
-    std::unique_ptr<CAnimationSetObj> project;
-    std::vector<std::uint8_t> reference;
-};
-
-Fixture& fixture() {
-    static Fixture made = [] {
-        UT_Config::SetInstance(new FuzzConfig());
-        DB_RegisterPersistenceTypes();
-        DD_RegisterDragTypes();
-        FontManagerWrap::resetInstance(std::make_unique<FM_FixedFontFileSource>());
-        Fixture result;
-        result.project = std::make_unique<CAnimationSetObj>();
-        CAnimationSetObj& project = *result.project;
-        project.CreateDefaultPalette();
-        project.CreateDefaultPenStyles();
-        project.CreateBaseScene(u"Scene 1");
-        SetCurrentAnimationSet(&project);
-        project.SelectScene(1);
-        CDopeSheetObj& scene = *project.GetScene(1);
-        for (const char16_t* name : {u"A", u"B"}) {
-            auto level = AS_VectorGraphicLevelObj::Create(name, scene.NewLevelId());
-            for (std::int32_t f = 0; f < 4; ++f) level->SetCell(level->CreateDrawingAuto(), f);
-            (void)scene.AddLevel(std::move(level));
-        }
-        (void)scene.AddLevel(AS_BitmapLevelObj::Create(u"Image", scene.NewLevelId()));
-        (void)scene.AddLevel(CreatePegLevel(u"Peg", scene.NewLevelId(), 6));
-        result.reference = stateOf(project);
-        return result;
-    }();
-    return made;
-}
+Fixture& fixture() { return fuzz_cells::SmallCellsProject(); }
 
 }  // namespace
 
@@ -101,10 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t frames = 0;
     std::unique_ptr<UT_Command> undo = DD_PasteCellData(&project, cell, archive, options, true, false, 1, columns, frames);
     if (undo == nullptr) {
-        if (stateOf(project) != f.reference) std::abort();
+        if (test_support::ProjectStateBytes(project) != f.reference) std::abort();
         return 0;
     }
     (void)undo->Execute();
-    f.reference = stateOf(project);
+    f.reference = test_support::ProjectStateBytes(project);
     return 0;
 }

@@ -5,6 +5,8 @@
 // undone, and the project as it then is becomes the reference. A crash, a leak, an exception
 // leaving the drop, undefined behaviour or a changed project after a refused drop (an abort)
 // is a finding.
+#include "fuzz/commands/SmallCellsProject.h"
+
 #include "commands/DD_DragObject.h"
 #include "commands/DD_DragPayload.h"
 #include "commands/DD_DropCommands.h"
@@ -37,47 +39,9 @@
 
 namespace {
 
-// The family's defaults; frames limited so that a hostile exposure count stays small.
-class FuzzConfig : public TestProductConfig {
-protected:
-    bool FillTables() override {
-        SetInt(2, 10000);  // the highest frame number
-        return true;
-    }
-};
+using fuzz_cells::Fixture;
 
-struct Fixture {
-    std::unique_ptr<CAnimationSetObj> project;
-    std::vector<std::uint8_t> reference;
-};
-
-Fixture& fixture() {
-    static Fixture made = [] {
-        UT_Config::SetInstance(new FuzzConfig());
-        DB_RegisterPersistenceTypes();
-        DD_RegisterDragTypes();
-        FontManagerWrap::resetInstance(std::make_unique<FM_FixedFontFileSource>());
-        Fixture result;
-        result.project = std::make_unique<CAnimationSetObj>();
-        CAnimationSetObj& project = *result.project;
-        project.CreateDefaultPalette();
-        project.CreateDefaultPenStyles();
-        project.CreateBaseScene(u"Scene 1");
-        SetCurrentAnimationSet(&project);
-        project.SelectScene(1);
-        CDopeSheetObj& scene = *project.GetScene(1);
-        for (const char16_t* name : {u"A", u"B"}) {
-            auto level = AS_VectorGraphicLevelObj::Create(name, scene.NewLevelId());
-            for (std::int32_t f = 0; f < 4; ++f) level->SetCell(level->CreateDrawingAuto(), f);
-            (void)scene.AddLevel(std::move(level));
-        }
-        (void)scene.AddLevel(AS_BitmapLevelObj::Create(u"Image", scene.NewLevelId()));
-        (void)scene.AddLevel(CreatePegLevel(u"Peg", scene.NewLevelId(), 6));
-        result.reference = test_support::ProjectStateBytes(project);
-        return result;
-    }();
-    return made;
-}
+Fixture& fixture() { return fuzz_cells::SmallCellsProject(); }
 
 // The dragged object the payload holds; null when it does not read.
 std::unique_ptr<DD_DragObject> readPayload(const std::uint8_t* data, std::size_t size) {
