@@ -17,12 +17,12 @@
 
 #include "tests/support/ScratchProject.h"
 
+#include "bench/import/GhostscriptNullDevice.h"
+
 #include <benchmark/benchmark.h>
 
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -99,20 +99,7 @@ void BM_IllustratorImport(benchmark::State& state) {
 BENCHMARK(BM_IllustratorImport)->Arg(kPaths)->Unit(benchmark::kMillisecond);
 
 void BM_GhostscriptNullDeviceFile(benchmark::State& state) {
-    const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
-    if (gs.isEmpty()) {
-        state.SkipWithError("Ghostscript (gs) is not installed");
-        return;
-    }
-    QTemporaryDir folder;
-    const std::string file = folder.filePath(QStringLiteral("paths.ps")).toStdString();
-    std::ofstream(file) << PostScript(static_cast<int>(state.range(0)));
-    // The file name is our own temporary path: no outside text reaches the command.
-    std::string command(1, '\'');
-    command += gs.toStdString() + "' -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + file + "' >/dev/null 2>&1";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) state.SkipWithError("Ghostscript failed");
-    }
+    RunGhostscriptNullDevice(state, PostScript(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_GhostscriptNullDeviceFile)->Arg(kPaths)->Unit(benchmark::kMillisecond);
 

@@ -6,14 +6,12 @@
 
 #include "scene/AS_CellIterator.h"
 
+#include "bench/import/GhostscriptNullDevice.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace illustrator_parse_bench {
@@ -61,20 +59,7 @@ void BM_IllustratorParse(benchmark::State& state) {
 BENCHMARK(BM_IllustratorParse)->Arg(12000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 void BM_GhostscriptNullDevice(benchmark::State& state) {
-    const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
-    if (gs.isEmpty()) {
-        state.SkipWithError("Ghostscript (gs) is not installed");
-        return;
-    }
-    QTemporaryDir folder;
-    const std::string file = folder.filePath(QStringLiteral("paths.ps")).toStdString();
-    std::ofstream(file) << PostScript(static_cast<int>(state.range(0)));
-    // The file name is our own temporary path: no outside text reaches the command.
-    const std::string command =
-        "'" + gs.toStdString() + "' -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage '" + file + "' >/dev/null 2>&1";
-    for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) state.SkipWithError("Ghostscript failed");
-    }
+    RunGhostscriptNullDevice(state, PostScript(static_cast<int>(state.range(0))));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_GhostscriptNullDevice)->Arg(12000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
