@@ -216,6 +216,11 @@ void TB_PreviewCtrl::showEvent(QShowEvent* event) {
     DrawCurrentFrame();
 }
 
+void TB_PreviewCtrl::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    OnStop();
+}
+
 void TB_PreviewCtrl::OnTimeout() {
     if (!isVisible() || m_frameCount == 0) {
         OnStop();

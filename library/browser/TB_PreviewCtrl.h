@@ -66,6 +66,8 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Playback stops with the control out of sight.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void BuildControls();

@@ -5,6 +5,7 @@
 
 #include "scene/AS_MediaManager.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSlider>
@@ -154,6 +155,35 @@ TEST_F(PreviewTest, WithThePreviewDisabledTheItemIsKeptButNotLoaded) {
     EXPECT_EQ(preview.GetItemHandle(), treeHandle);
     EXPECT_EQ(preview.GetFrameCount(), 4U);
     ExpectIdleControls();
+}
+
+TEST_F(PreviewTest, OnceShownItDrawsTheFrameAndItsPlayControlsStepThroughTheFrames) {
+    preview.resize(120, 90);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    preview.SetItem(treeHandle);
+    EXPECT_TRUE(preview.CanPlay());
+    EXPECT_TRUE(preview.GetPlayStopButton()->isEnabled());
+    QSlider& slider = *preview.GetFrameSlider();
+    EXPECT_TRUE(slider.isEnabled());
+    EXPECT_EQ(slider.maximum(), 3);
+    auto* label = preview.findChild<QLabel*>(QStringLiteral("preview label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->pixmap().size(), QSize(40, 40));
+
+    slider.setValue(2);
+    EXPECT_EQ(preview.GetCurrentFrame(), 2);
+    preview.GetPlayStopButton()->setChecked(true);
+    for (const std::int32_t expected : {3, 0, 1}) {
+        preview.OnTimeout();
+        EXPECT_EQ(preview.GetCurrentFrame(), expected);
+        EXPECT_EQ(slider.value(), expected);
+    }
+    preview.GetPlayStopButton()->setChecked(false);
+    preview.ClearItem();
+    EXPECT_FALSE(preview.CanPlay());
+    EXPECT_FALSE(slider.isEnabled());
+    EXPECT_TRUE(label->pixmap().isNull());
 }
 
 }  // namespace tb_preview_ctrl_test
