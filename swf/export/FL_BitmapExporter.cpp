@@ -1,0 +1,178 @@
+// JPEG bitmap characters of an exported movie.
+//
+// A 32-bit map is copied into a map of the same pixel kind whose width is rounded up to a
+// multiple of 4, premultiplied (every pixel of the padded width) and encoded; its alpha bytes,
+// width × height of them row after row, go out zlib-compressed after the JPEG stream. Maps of
+// other formats are encoded as they stand and carry no alpha. When the alpha plane does not
+// compress the bitmap goes out without it.
+#include "swf/export/FL_BitmapExporter.h"
+
+#include "swf/flaBitsJpeg.h"
+#include "swf/flaMovie.h"
+#include "swf/flaRead.h"
+
+#include "bitmap/BM_PixelFormatConversion.h"
+#include "bitmap/BM_PixelMap.h"
+
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
+#include <QtGui/QImageWriter>
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr std::uint8_t kFlaMarker = 0xFF;
+constexpr std::uint8_t kFlaStartOfImage = 0xD8;
+constexpr std::uint8_t kFlaEndOfImage = 0xD9;
+constexpr int kFlaWidthAlignment = 4;  // padded width of maps with alpha
+
+bool flaHasOwnMarkers(const std::vector<std::uint8_t>& jpeg) {
+    const std::size_t n = jpeg.size();
+    return n >= 4 && jpeg[0] == kFlaMarker && jpeg[1] == kFlaStartOfImage && jpeg[n - 2] == kFlaMarker &&
+           jpeg[n - 1] == kFlaEndOfImage;
+}
+
+// The stream as the payload carries it: the encoder's bytes, with markers added only when the
+// encoder left them out.
+void flaAppendStream(std::vector<std::uint8_t>& payload, const std::vector<std::uint8_t>& jpeg) {
+    const bool own = flaHasOwnMarkers(jpeg);
+    if (!own) payload.insert(payload.end(), {kFlaMarker, kFlaStartOfImage});
+    payload.insert(payload.end(), jpeg.begin(), jpeg.end());
+    if (!own) payload.insert(payload.end(), {kFlaMarker, kFlaEndOfImage});
+}
+
+template <class P>
+const BM_PixelMap<P>* flaAs(const BM_UncompressedBitmap& map) {
+    return map.GetFormat() == P::kFormat ? static_cast<const BM_PixelMap<P>*>(&map) : nullptr;
+}
+
+// A QImage over the map's pixels, alpha ignored; valid while the map's pixels stay put.
+QImage flaImageOf(const BM_UncompressedBitmap& map, std::unique_ptr<BM_PixelMap<BM_PixelRgba32>>& converted) {
+    const int width = map.GetWidth();
+    const int height = map.GetHeight();
+    if (const auto* rgba = flaAs<BM_PixelRgba32>(map)) {
+        const std::uint8_t* bits = rgba->GetConstPixelAddress(0, 0);
+        return bits ? QImage(bits, width, height, rgba->GetBytesPerRow(), QImage::Format_RGBX8888) : QImage();
+    }
+    if (const auto* bgra = flaAs<BM_PixelBgra32>(map)) {
+        const std::uint8_t* bits = bgra->GetConstPixelAddress(0, 0);
+        if (!bits || QSysInfo::ByteOrder != QSysInfo::LittleEndian) return QImage();
+        return QImage(bits, width, height, bgra->GetBytesPerRow(), QImage::Format_RGB32);
+    }
+    if (const auto* rgb = flaAs<BM_PixelRgb24>(map)) {
+        const std::uint8_t* bits = rgb->GetConstPixelAddress(0, 0);
+        return bits ? QImage(bits, width, height, rgb->GetBytesPerRow(), QImage::Format_RGB888) : QImage();
+    }
+    converted = std::make_unique<BM_PixelMap<BM_PixelRgba32>>();
+    if (!BM_ConvertInto(*converted, map)) return QImage();
+    return flaImageOf(*converted, converted);
+}
+
+// A copy of a 32-bit map widened to the alignment, premultiplied; null for other formats.
+template <class P>
+std::unique_ptr<BM_PixelMap<P>> flaPremultipliedCopy(const BM_PixelMap<P>& source) {
+    const std::int32_t width = (source.GetWidth() + kFlaWidthAlignment - 1) & ~(kFlaWidthAlignment - 1);
+    const std::int32_t height = source.GetHeight();
+    auto copy = std::make_unique<BM_PixelMap<P>>(width, height);
+    for (std::int32_t y = 0; y < height; ++y) {
+        const std::uint8_t* from = source.GetConstPixelAddress(0, y);
+        std::uint8_t* to = copy->GetPixelAddress(0, y);
+        if (from == nullptr || to == nullptr) return nullptr;
+        std::memcpy(to, from, static_cast<std::size_t>(source.GetWidth()) * 4);
+        for (std::int32_t x = 0; x < width; ++x) {
+            std::uint8_t* pixel = to + 4 * x;
+            for (int c = 0; c < 3; ++c) pixel[c] = FL_PremultiplyByte(pixel[c], pixel[3]);
+        }
+    }
+    return copy;
+}
+
+// The alpha bytes of a 32-bit map, compressed; false when they cannot be had or compressed.
+bool flaCompressAlpha(const BM_UncompressedBitmap& map, std::vector<std::uint8_t>& compressed) {
+    const auto width = static_cast<std::size_t>(map.GetWidth());
+    const auto height = static_cast<std::size_t>(map.GetHeight());
+    std::vector<std::uint8_t> alpha(width * height);
+    const auto* rgba = flaAs<BM_PixelRgba32>(map);
+    const auto* bgra = flaAs<BM_PixelBgra32>(map);
+    for (std::size_t y = 0; y < height; ++y) {
+        const auto row = static_cast<std::int32_t>(y);
+        const std::uint8_t* pixels = rgba ? rgba->GetConstPixelAddress(0, row) : bgra->GetConstPixelAddress(0, row);
+        if (pixels == nullptr) return false;
+        for (std::size_t x = 0; x < width; ++x) alpha[y * width + x] = pixels[4 * x + 3];
+    }
+    uLongf length = compressBound(static_cast<uLong>(alpha.size()));
+    compressed.resize(length);
+    if (compress(compressed.data(), &length, alpha.data(), static_cast<uLong>(alpha.size())) != Z_OK) return false;
+    compressed.resize(length);
+    return true;
+}
+
+}  // namespace
+
+bool FL_EncodeJpeg(const BM_UncompressedBitmap& map, int quality, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    if (map.GetWidth() <= 0 || map.GetHeight() <= 0) return false;
+    std::unique_ptr<BM_PixelMap<BM_PixelRgba32>> converted;
+    const QImage image = flaImageOf(map, converted);
+    if (image.isNull()) return false;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpg");
+    writer.setQuality(std::clamp(quality, 0, 100));
+    if (!writer.write(image)) return false;
+    const QByteArray& data = buffer.data();
+    bytes.assign(data.begin(), data.end());
+    return !bytes.empty();
+}
+
+std::vector<std::uint8_t> FL_MakeJpeg2Payload(const std::vector<std::uint8_t>& jpeg) {
+    std::vector<std::uint8_t> payload{kFlaMarker, kFlaEndOfImage, kFlaMarker, kFlaStartOfImage};
+    flaAppendStream(payload, jpeg);
+    return payload;
+}
+
+std::vector<std::uint8_t> FL_MakeJpeg3Payload(const std::vector<std::uint8_t>& jpeg,
+                                              const std::vector<std::uint8_t>& compressedAlpha) {
+    std::vector<std::uint8_t> payload(4);
+    flaAppendStream(payload, jpeg);
+    const auto length = static_cast<std::uint32_t>(payload.size() - 4);
+    for (int i = 0; i < 4; ++i) payload[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (8 * i));
+    payload.insert(payload.end(), compressedAlpha.begin(), compressedAlpha.end());
+    return payload;
+}
+
+FL_BitmapExporter::FL_BitmapExporter(flaMovie& movie, int jpegQuality) : m_movie(movie), m_jpegQuality(jpegQuality) {}
+
+std::int32_t FL_BitmapExporter::AddBitmapCharacter(const BM_UncompressedBitmap& pixelMap,
+                                                   std::int32_t reportCategory) {
+    if (const auto found = m_bitmapIds.find(&pixelMap); found != m_bitmapIds.end()) return found->second;
+    std::unique_ptr<BM_UncompressedBitmap> premultiplied;
+    try {
+        if (const auto* rgba = flaAs<BM_PixelRgba32>(pixelMap))
+            premultiplied = flaPremultipliedCopy(*rgba);
+        else if (const auto* bgra = flaAs<BM_PixelBgra32>(pixelMap))
+            premultiplied = flaPremultipliedCopy(*bgra);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    const bool withAlpha = flaAs<BM_PixelRgba32>(pixelMap) != nullptr || flaAs<BM_PixelBgra32>(pixelMap) != nullptr;
+    if (withAlpha && premultiplied == nullptr) return -1;
+    const BM_UncompressedBitmap& encoded = premultiplied ? *premultiplied : pixelMap;
+    std::vector<std::uint8_t> jpeg;
+    if (!FL_EncodeJpeg(encoded, m_jpegQuality, jpeg)) return -1;
+    std::vector<std::uint8_t> alpha;
+    std::unique_ptr<flaBitsJpegBase> character;
+    if (withAlpha && flaCompressAlpha(encoded, alpha))
+        character = std::make_unique<flaBitsJpeg3>(reportCategory, FL_MakeJpeg3Payload(jpeg, alpha));
+    else
+        character = std::make_unique<flaBitsJpeg2>(reportCategory, FL_MakeJpeg2Payload(jpeg));
+    const std::int32_t id = m_movie.AddJpeg(std::move(character));
+    m_bitmapIds.emplace(&pixelMap, id);
+    return id;
+}
