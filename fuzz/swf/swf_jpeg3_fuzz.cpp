@@ -4,6 +4,7 @@
 // map or null, and allocates no image larger than the stream can describe.
 #include "swf/flaBitsJpeg.h"
 #include "swf/flaMovie.h"
+#include "swf/flaRead.h"
 #include "swf/import/FL_ImportBitmap.h"
 
 #include "bitmap/BM_UncompressedBitmap.h"

@@ -84,17 +84,13 @@ void FL_SoundImporter::ConvertFrame(const flaFrame& frame, int index) {
     const flaSound* stream = m_movie.GetStreamSound();
     if (stream != nullptr && frame.GetStreamBlock() != nullptr) {
         const flaFrame* previous = index > 0 ? m_movie.GetFrame(index - 1) : nullptr;
-        if (previous == nullptr || previous->GetStreamBlock() == nullptr) {
-            const std::int32_t level = FreeSoundLevel(index);
-            if (level != -1) (void)PlaceSound(level, *stream, index);
-        }
+        if (previous == nullptr || previous->GetStreamBlock() == nullptr) (void)PlaceSound(*stream, index);
     }
     for (const flaSoundStart& start : frame.GetSoundStarts()) {
         const flaSound* sound = m_movie.FindSound(start.soundId);
         if (sound == nullptr) continue;
-        const std::int32_t level = FreeSoundLevel(index);
-        if (level == -1) continue;
-        if (PlaceSound(level, *sound, index)) ApplyStartSettings(level, start, index);
+        const std::int32_t level = PlaceSound(*sound, index);
+        if (level != -1) ApplyStartSettings(level, start, index);
     }
 }
 
@@ -115,11 +111,13 @@ std::int32_t FL_SoundImporter::FreeSoundLevel(int index) {
     return ids.front();
 }
 
-bool FL_SoundImporter::PlaceSound(std::int32_t levelId, const flaSound& sound, int index) {
+std::int32_t FL_SoundImporter::PlaceSound(const flaSound& sound, int index) {
     MMX_SoundData* data = SoundDataOf(sound, index);
-    auto* level = dynamic_cast<AS_SoundLevel*>(m_scene.GetLevel(levelId));
-    if (data == nullptr || level == nullptr) return false;
-    return level->AddClip(data, index) > 0;
+    if (data == nullptr) return -1;  // no element is made for a sound that cannot be had
+    const std::int32_t levelId = FreeSoundLevel(index);
+    auto* level = levelId != -1 ? dynamic_cast<AS_SoundLevel*>(m_scene.GetLevel(levelId)) : nullptr;
+    if (level == nullptr || level->AddClip(data, index) <= 0) return -1;
+    return levelId;
 }
 
 MMX_SoundData* FL_SoundImporter::SoundDataOf(const flaSound& sound, int index) {

@@ -35,8 +35,9 @@ public:
 
 private:
     [[nodiscard]] std::int32_t FreeSoundLevel(int index);
-    // The clip's start frame on success, -1 when nothing was placed.
-    bool PlaceSound(std::int32_t levelId, const flaSound& sound, int index);
+    // The sound's file placed at the frame on the first free element; that element's id, or
+    // -1 when nothing was placed.
+    std::int32_t PlaceSound(const flaSound& sound, int index);
     [[nodiscard]] MMX_SoundData* SoundDataOf(const flaSound& sound, int index);
     [[nodiscard]] UT_SharePtr<MMX_SoundData> MakeSoundData(const flaSound& sound,
                                                            const std::vector<const std::vector<std::uint8_t>*>& blocks);

@@ -7,6 +7,8 @@
 
 #include "tests/commands/CommandTestSupport.h"
 
+#include "sound/MMX_CreateSoundDataIterator.h"
+
 #include "scene/AS_SoundBank.h"
 #include "scene/AS_SoundLevel.h"
 #include "scene/MMX_SoundBufferSettings.h"
@@ -115,8 +117,10 @@ class FL_SoundImporterTest : public CommandTest {
 protected:
     void SetUp() override {
         CommandTest::SetUp();
+        MMX_InstallSoundDecoding();  // the sounds learn their format, as at start-up
         project->SetFrameRateAndCameraSize(kFps, 640, 480);
     }
+    void TearDown() override { MMX_UninstallSoundDecoding(); }
 
     std::vector<std::int32_t> Import(const Bytes& bytes, const char16_t* name = u"tune") {
         FL_FlashImport import(name, Scene(1), nullptr);
