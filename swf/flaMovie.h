@@ -192,6 +192,9 @@ private:
     // Moves a matrix shared by all placements of a shape into the shape and centres the stage.
     void RecentrePlacements();
     flaPlacedObject* FindImportObject(std::int32_t depth);
+    // The frame being read, appended (with any before it) when the header counted fewer; null
+    // beyond the frame limit.
+    flaFrame* GrowImportFrame();
     void RemoveImportObject(std::int32_t depth);
 
     std::uint16_t m_streamSampleCount = 0;
