@@ -51,6 +51,7 @@ public:
     void SetSize(std::int32_t width, std::int32_t height);  // ignored unless both are positive
     void GetSize(std::int32_t& width, std::int32_t& height) const noexcept;
     [[nodiscard]] double GetAspect() const noexcept { return m_aspect; }
+    [[nodiscard]] std::int32_t GetWidth() const noexcept { return m_width; }  // pixels
     [[nodiscard]] std::int32_t NextCharacterId() noexcept { return m_nextCharacterId++; }
     void SetStreamSampleCount(std::uint16_t count) noexcept { m_streamSampleCount = count; }
     [[nodiscard]] std::uint16_t GetStreamSampleCount() const noexcept { return m_streamSampleCount; }

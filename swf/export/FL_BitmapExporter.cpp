@@ -11,6 +11,13 @@
 #include "swf/flaMovie.h"
 #include "swf/flaRead.h"
 
+#include "swf/flaFrame.h"
+#include "swf/flaStyle.h"
+
+#include "drawing/GR_BitmapDrawingObj.h"
+#include "geometry/GR_BoundingBox.h"
+
+#include "bitmap/BM_KwyBitmap.h"
 #include "bitmap/BM_PixelFormatConversion.h"
 #include "bitmap/BM_PixelMap.h"
 
@@ -31,6 +38,7 @@ constexpr std::uint8_t kFlaMarker = 0xFF;
 constexpr std::uint8_t kFlaStartOfImage = 0xD8;
 constexpr std::uint8_t kFlaEndOfImage = 0xD9;
 constexpr int kFlaWidthAlignment = 4;  // padded width of maps with alpha
+constexpr std::uint8_t kFlaClippedFill = 0;  // a bitmap fill that does not repeat
 
 bool flaHasOwnMarkers(const std::vector<std::uint8_t>& jpeg) {
     const std::size_t n = jpeg.size();
@@ -147,7 +155,76 @@ std::vector<std::uint8_t> FL_MakeJpeg3Payload(const std::vector<std::uint8_t>& j
     return payload;
 }
 
-FL_BitmapExporter::FL_BitmapExporter(flaMovie& movie, int jpegQuality) : m_movie(movie), m_jpegQuality(jpegQuality) {}
+FL_BitmapRectangle FL_MakeBitmapRectangle(const GR_BoundingBox& box, const VS_Matrix4& drawingToMovie,
+                                          std::int32_t bitmapWidth, std::int32_t movieWidth) {
+    FL_BitmapRectangle rectangle;
+    const GR_Point2d low = box.GetMin();
+    const GR_Point2d high = box.GetMax();
+    const double corners[5][2] = {{high.x, high.y}, {high.x, low.y}, {low.x, low.y}, {low.x, high.y}, {high.x, high.y}};
+    for (const auto& corner : corners) {
+        double x = 0;
+        double y = 0;
+        drawingToMovie.TransformPoint2D(corner[0], corner[1], x, y);
+        rectangle.points.emplace_back(static_cast<float>(x), static_cast<float>(y));
+    }
+    double scale = 0;
+    if (!box.IsEmpty() && bitmapWidth > 0)
+        scale = (high.x - low.x) / bitmapWidth * movieWidth / FL_BitmapRectangle::kDrawingUnitsPerMovie *
+                FL_BitmapRectangle::kTwipsPerPixel;
+    const auto d = static_cast<float>(scale);
+    rectangle.fill = flaMatrix(d, 0.0f, 0.0f, d, rectangle.points[3].first, rectangle.points[3].second);
+    return rectangle;
+}
+
+FL_BitmapExporter::FL_BitmapExporter(flaMovie& movie, int jpegQuality, const VS_Matrix4& drawingToMovie)
+    : m_movie(movie), m_jpegQuality(jpegQuality), m_drawingToMovie(drawingToMovie) {}
+
+void FL_BitmapExporter::ExportBitmapDrawing(flaFrame& frame, std::int32_t depth, const flaMatrix& placement,
+                                            const GR_BitmapDrawingObj& drawing, const flaColorTransform& colorTransform,
+                                            std::int32_t clipCount, std::int32_t sizeCategory) {
+    flaGeometry* shape = nullptr;
+    if (const auto found = m_shapes.find(&drawing); found != m_shapes.end()) {
+        shape = found->second;
+    } else {
+        auto made = std::make_unique<flaGeometry>(m_movie.NextCharacterId());
+        made->SetSizeCategory(sizeCategory);
+        BuildBitmapFill(*made, drawing, sizeCategory);
+        shape = made.get();
+        m_movie.AddCharacter(std::move(made));
+        m_shapes.emplace(&drawing, shape);
+    }
+    flaPlacedObject object;
+    object.character = shape;
+    object.depth = depth;
+    object.matrix = placement;
+    object.colorTransform = colorTransform;
+    if (clipCount != 0) object.clipDepth = depth + clipCount - 1;
+    frame.AddObject(object);
+}
+
+void FL_BitmapExporter::BuildBitmapFill(flaGeometry& shape, const GR_BitmapDrawingObj& drawing,
+                                        std::int32_t sizeCategory) {
+    const BM_KwyBitmap* bitmap = drawing.GetBitmap();
+    const BM_UncompressedBitmap* pixelMap = bitmap != nullptr ? bitmap->GetPixelMap() : nullptr;
+    const std::int32_t bitmapWidth = pixelMap != nullptr ? pixelMap->GetWidth() : 0;
+    FL_BitmapRectangle rectangle =
+        FL_MakeBitmapRectangle(drawing.GetBoundingBox(), m_drawingToMovie, bitmapWidth, m_movie.GetWidth());
+    flaStyle* fill = nullptr;
+    if (const auto found = m_fills.find(&drawing); found != m_fills.end()) {
+        fill = found->second;
+    } else {
+        const std::int32_t id = pixelMap != nullptr ? AddBitmapCharacter(*pixelMap, sizeCategory) : -1;
+        if (id == -1) return;  // the shape stays empty
+        const std::uint32_t noColourId[2] = {0, 0};
+        flaShapeGroup* group = shape.GetGroups().empty() ? shape.AddGroup() : shape.GetGroups().front().get();
+        fill = group->FindOrAddBitmapFill(kFlaClippedFill, id, rectangle.fill, noColourId);
+        m_fills.emplace(&drawing, fill);
+    }
+    flaShapeGroup* group = shape.GetGroups().empty() ? shape.AddGroup() : shape.GetGroups().front().get();
+    auto styles = std::make_unique<flaPathStyles>();
+    styles->fill1 = fill;
+    group->AddPath(std::make_unique<flaPointList>(std::move(rectangle.points)), std::move(styles));
+}
 
 std::int32_t FL_BitmapExporter::AddBitmapCharacter(const BM_UncompressedBitmap& pixelMap,
                                                    std::int32_t reportCategory) {

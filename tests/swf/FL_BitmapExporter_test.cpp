@@ -3,6 +3,13 @@
 #include "swf/flaMovie.h"
 #include "swf/import/FL_ImportBitmap.h"
 
+#include "swf/flaFrame.h"
+#include "swf/flaStyle.h"
+
+#include "drawing/GR_BitmapDrawingObj.h"
+#include "geometry/GR_BoundingBox.h"
+
+#include "bitmap/BM_KwyBitmap.h"
 #include "bitmap/BM_PixelMap.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +154,83 @@ TEST(FL_BitmapExporter, PayloadsAddMarkersOnlyToAStreamWithoutThem) {
     EXPECT_EQ(FL_MakeJpeg2Payload(own), (Bytes{0xFF, 0xD9, 0xFF, 0xD8, 0xFF, 0xD8, 7, 0xFF, 0xD9}));
     EXPECT_EQ(FL_MakeJpeg3Payload(bare, {9}), (Bytes{7, 0, 0, 0, 0xFF, 0xD8, 1, 2, 3, 0xFF, 0xD9, 9}));
     EXPECT_EQ(FL_MakeJpeg3Payload(own, {9}), (Bytes{5, 0, 0, 0, 0xFF, 0xD8, 7, 0xFF, 0xD9, 9}));
+}
+
+std::unique_ptr<GR_BitmapDrawingObj> Drawing(std::unique_ptr<BM_UncompressedBitmap> map) {
+    return GR_BitmapDrawingObj::GR_BitmapDrawingObjFromBitmap(std::make_unique<BM_KwyBitmap>(std::move(map)));
+}
+
+const flaGeometry* ShapeAt(const flaFrame& frame, std::int32_t depth) {
+    const auto found = frame.GetDisplayList().find(depth);
+    return found == frame.GetDisplayList().end() ? nullptr : dynamic_cast<const flaGeometry*>(found->second.character);
+}
+
+TEST(FL_BitmapExporter, ABitmapDrawingIsOneShapeFilledWithItsBitmapPlacedAndClipping) {
+    flaMovie movie;
+    movie.AddFrames(2);
+    FL_BitmapExporter exporter(movie, 75);
+    const auto drawing = Drawing(Picture<BM_PixelRgb24>(20, 10, 255, false));
+    const flaMatrix placement(1.0f, 0.0f, 0.0f, 1.0f, 0.1f, 0.2f);
+    exporter.ExportBitmapDrawing(*movie.GetFrame(0), 10, placement, *drawing, flaColorTransform(), 3, 4);
+    exporter.ExportBitmapDrawing(*movie.GetFrame(1), 2, placement, *drawing, flaColorTransform(), 0, 4);
+
+    const flaGeometry* shape = ShapeAt(*movie.GetFrame(0), 10);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(ShapeAt(*movie.GetFrame(1), 2), shape);  // one shape however often it shows
+    EXPECT_EQ(movie.GetFrame(0)->GetDisplayList().at(10).clipDepth, 12);
+    EXPECT_EQ(movie.GetFrame(1)->GetDisplayList().at(2).clipDepth, 0);
+    EXPECT_FLOAT_EQ(movie.GetFrame(0)->GetDisplayList().at(10).matrix.tx, 0.1f);
+    EXPECT_EQ(shape->GetSizeCategory(), 4);
+    EXPECT_EQ(movie.GetJpegs().size(), 1u);
+    ASSERT_EQ(shape->GetGroups().size(), 1u);
+    const flaShapeGroup& group = *shape->GetGroups().front();
+    ASSERT_EQ(group.GetFillStyles().size(), 1u);
+    const flaStyle& fill = *group.GetFillStyles().front();
+    EXPECT_EQ(fill.bitmapId, movie.GetJpegs().front()->GetId());
+    EXPECT_EQ(fill.repeat, 0);  // clipped, not tiled
+    ASSERT_EQ(group.GetPaths().size(), 1u);
+    EXPECT_EQ(group.GetPaths()[0].points.size(), 5u);
+    EXPECT_EQ(group.GetPaths()[0].styles.fill1, &fill);
+}
+
+TEST(FL_BitmapExporter, OnePixelMapInTwoDrawingsIsOneBitmapCharacter) {
+    flaMovie movie;
+    movie.AddFrames(1);
+    FL_BitmapExporter exporter(movie, 75);
+    auto first = Drawing(Picture<BM_PixelRgb24>(8, 8, 255, false));
+    // The pixel map, already written for a texture colour, then shown by a bitmap drawing.
+    const BM_UncompressedBitmap* shared = first->GetBitmap()->GetPixelMap();
+    const std::int32_t id = exporter.AddBitmapCharacter(*shared, 0);
+    exporter.ExportBitmapDrawing(*movie.GetFrame(0), 1, flaMatrix(), *first, flaColorTransform(), 0, 0);
+    EXPECT_EQ(movie.GetJpegs().size(), 1u);
+    EXPECT_EQ(ShapeAt(*movie.GetFrame(0), 1)->GetGroups().front()->GetFillStyles().front()->bitmapId, id);
+}
+
+TEST(FL_BitmapExporter, ADrawingWhoseBitmapCannotBeEncodedKeepsAnEmptyShape) {
+    flaMovie movie;
+    movie.AddFrames(1);
+    FL_BitmapExporter exporter(movie, 75);
+    const auto drawing = Drawing(std::make_unique<BM_PixelMap<BM_PixelRgb24>>());
+    exporter.ExportBitmapDrawing(*movie.GetFrame(0), 1, flaMatrix(), *drawing, flaColorTransform(), 0, 0);
+    const flaGeometry* shape = ShapeAt(*movie.GetFrame(0), 1);
+    ASSERT_NE(shape, nullptr);  // placed all the same
+    EXPECT_TRUE(shape->GetGroups().empty() || shape->GetGroups().front()->GetPaths().empty());
+    EXPECT_TRUE(movie.GetJpegs().empty());
+}
+
+TEST(FL_BitmapExporter, TheRectangleScalesTheFillToTwipsPerPixelAndAnEmptyBoxToZero) {
+    GR_BoundingBox box;
+    box.AddPoint({-1000.0, -500.0});
+    box.AddPoint({1000.0, 500.0});
+    const FL_BitmapRectangle rectangle = FL_MakeBitmapRectangle(box, VS_Matrix4::MakeIdentity(), 100, 640);
+    // 2000 units over 100 pixels, 640 pixels over 5000 units, 20 twips a pixel.
+    EXPECT_FLOAT_EQ(rectangle.fill.a, static_cast<float>(2000.0 / 100 * 640 / 5000 * 20));
+    EXPECT_FLOAT_EQ(rectangle.fill.d, rectangle.fill.a);
+    EXPECT_FLOAT_EQ(rectangle.fill.tx, -1000.0f);
+    EXPECT_FLOAT_EQ(rectangle.fill.ty, 500.0f);
+    ASSERT_EQ(rectangle.points.size(), 5u);
+    EXPECT_EQ(rectangle.points.front(), rectangle.points.back());
+    EXPECT_EQ(FL_MakeBitmapRectangle(GR_BoundingBox(), VS_Matrix4::MakeIdentity(), 100, 640).fill.a, 0.0f);
 }
 
 }  // namespace FL_BitmapExporterTest
