@@ -14,6 +14,9 @@
 #include "swf/flaFrame.h"
 #include "swf/flaStyle.h"
 
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_DrawingLevelObj.h"
+
 #include "drawing/GR_BitmapDrawingObj.h"
 #include "geometry/GR_BoundingBox.h"
 
@@ -178,6 +181,16 @@ FL_BitmapRectangle FL_MakeBitmapRectangle(const GR_BoundingBox& box, const VS_Ma
 
 FL_BitmapExporter::FL_BitmapExporter(flaMovie& movie, int jpegQuality, const VS_Matrix4& drawingToMovie)
     : m_movie(movie), m_jpegQuality(jpegQuality), m_drawingToMovie(drawingToMovie) {}
+
+void FL_BitmapExporter::ExportBitmapLevel(flaFrame& frame, std::int32_t frameNumber, const flaMatrix& placement,
+                                          const AS_DrawingLevelObj& level, std::int32_t levelCategory,
+                                          std::int32_t depth, const flaColorTransform& colorTransform,
+                                          std::int32_t clipCount) {
+    AS_DopeSheetDrawingObj* exposed = level.GetDrawingAtFrame(frameNumber);
+    const auto* drawing = exposed != nullptr ? dynamic_cast<const GR_BitmapDrawingObj*>(exposed->GetDrawing()) : nullptr;
+    if (drawing == nullptr) return;
+    ExportBitmapDrawing(frame, depth, placement, *drawing, colorTransform, clipCount, levelCategory);
+}
 
 void FL_BitmapExporter::ExportBitmapDrawing(flaFrame& frame, std::int32_t depth, const flaMatrix& placement,
                                             const GR_BitmapDrawingObj& drawing, const flaColorTransform& colorTransform,

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+class AS_DrawingLevelObj;
 class BM_UncompressedBitmap;
 class GR_BitmapDrawingObj;
 class GR_BoundingBox;
@@ -59,6 +60,11 @@ public:
     // map could not be encoded. reportCategory: the size-report category the bytes go to.
     std::int32_t AddBitmapCharacter(const BM_UncompressedBitmap& pixelMap, std::int32_t reportCategory);
 
+    // Exports the drawing the level exposes at the frame number when it is a bitmap drawing;
+    // nothing otherwise. levelCategory: the report category of the level.
+    void ExportBitmapLevel(flaFrame& frame, std::int32_t frameNumber, const flaMatrix& placement,
+                           const AS_DrawingLevelObj& level, std::int32_t levelCategory, std::int32_t depth,
+                           const flaColorTransform& colorTransform, std::int32_t clipCount);
     // Places the drawing's shape (made once per drawing: a rectangle filled with its bitmap) in
     // the frame at the depth with the placement matrix and colour transform; a clip count n
     // above 0 makes it clip the depths up to depth + n - 1. A drawing whose bitmap cannot be

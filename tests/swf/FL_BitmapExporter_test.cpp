@@ -3,6 +3,8 @@
 #include "swf/flaMovie.h"
 #include "swf/import/FL_ImportBitmap.h"
 
+#include "color/CM_Texture.h"
+
 #include "swf/flaFrame.h"
 #include "swf/flaStyle.h"
 
@@ -231,6 +233,29 @@ TEST(FL_BitmapExporter, TheRectangleScalesTheFillToTwipsPerPixelAndAnEmptyBoxToZ
     ASSERT_EQ(rectangle.points.size(), 5u);
     EXPECT_EQ(rectangle.points.front(), rectangle.points.back());
     EXPECT_EQ(FL_MakeBitmapRectangle(GR_BoundingBox(), VS_Matrix4::MakeIdentity(), 100, 640).fill.a, 0.0f);
+}
+
+TEST(FL_BitmapExporter, ExportedBitmapsComeBackAsTexturesTiledOnlyWhenNamed) {
+    flaMovie movie;
+    FL_BitmapExporter exporter(movie, 75);
+    const auto map = Picture<BM_PixelRgb24>(6, 6, 255, false);
+    const std::int32_t id = exporter.AddBitmapCharacter(*map, 0);
+    const UT_UniqueId version(7, 8);
+    const UT_UniqueId saved(0x1234, 0x5678);
+    const auto fromFill = FL_ImportTextureFromFill(movie, id, u"saved", saved, version);
+    ASSERT_NE(fromFill, nullptr);
+    EXPECT_EQ(fromFill->GetId(), saved);
+    EXPECT_EQ(fromFill->GetName(), u"saved");
+    EXPECT_FALSE(fromFill->IsTiled(version));
+    ASSERT_NE(fromFill->GetBitmap(version), nullptr);
+    EXPECT_EQ(fromFill->GetBitmap(version)->GetWidth(), 6);
+
+    const auto named = FL_ImportTextureNamed(movie, id, u"named", version);
+    ASSERT_NE(named, nullptr);
+    EXPECT_NE(named->GetId(), saved);
+    EXPECT_EQ(named->GetName(), u"named");
+    EXPECT_TRUE(named->IsTiled(version));
+    EXPECT_EQ(FL_ImportTextureNamed(movie, id + 100, u"none", version), nullptr);
 }
 
 }  // namespace FL_BitmapExporterTest

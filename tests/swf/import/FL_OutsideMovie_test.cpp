@@ -124,6 +124,20 @@ TEST_F(FL_OutsideMovieTest, AnFfmpegMovieBecomesAPictureElementAndOneSoundElemen
     }
     const double mse = error / (kWidth * kHeight * 3);
     EXPECT_GE(10.0 * std::log10(255.0 * 255.0 / std::max(mse, 1e-9)), 40.0);
+
+    // A second import makes a new MP3 file: an MP3 sound is not matched by its bytes.
+    FL_FlashImport again(u"outside", Scene(1), nullptr);
+    std::unique_ptr<flaMovie> second =
+        again.ReadMovie(PL_FileSpec(), reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::uint32_t>(bytes.size()));
+    ASSERT_NE(second, nullptr);
+    const FL_ImportResult repeated = again.Convert(*second);
+    const AS_SoundLevel* secondSound = nullptr;
+    for (const std::int32_t id : repeated.levelIds)
+        if (const auto* level = dynamic_cast<const AS_SoundLevel*>(Scene(1).GetLevel(id))) secondSound = level;
+    ASSERT_NE(secondSound, nullptr);
+    ASSERT_NE(secondSound->GetSoundDataAt(0).Get(), nullptr);
+    EXPECT_NE(secondSound->GetSoundDataAt(0).Get(), data.Get());
+    EXPECT_NE(secondSound->GetSoundDataAt(0)->GetName(), data->GetName());
 }
 
 }  // namespace fl_outside_movie_test
