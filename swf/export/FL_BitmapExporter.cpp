@@ -242,6 +242,7 @@ void FL_BitmapExporter::BuildBitmapFill(flaGeometry& shape, const GR_BitmapDrawi
 std::int32_t FL_BitmapExporter::AddBitmapCharacter(const BM_UncompressedBitmap& pixelMap,
                                                    std::int32_t reportCategory) {
     if (const auto found = m_bitmapIds.find(&pixelMap); found != m_bitmapIds.end()) return found->second;
+    if (pixelMap.GetWidth() <= 0 || pixelMap.GetHeight() <= 0) return -1;
     std::unique_ptr<BM_UncompressedBitmap> premultiplied;
     try {
         if (const auto* rgba = flaAs<BM_PixelRgba32>(pixelMap))
