@@ -13,6 +13,7 @@
 #include "scene/AS_SoundLevel.h"
 #include "scene/MMX_SoundBufferSettings.h"
 #include "scene/MMX_SoundData.h"
+#include "scene/MMX_SoundFormatInfo.h"
 
 #include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
@@ -80,6 +81,15 @@ public:
         PutU32(body, static_cast<std::uint32_t>(count));
         const Bytes data = Adpcm(Tone(count, 0.05));
         body.insert(body.end(), data.begin(), data.end());
+        PutTag(m_tags, 14, body);
+    }
+    // A mono 8-bit 11025 Hz uncompressed event sound of the bytes (unsigned samples).
+    void DefineRawSound(int id, const Bytes& samples, std::uint32_t declared) {
+        Bytes body;
+        PutU16(body, static_cast<std::uint32_t>(id));
+        body.push_back(static_cast<std::uint8_t>(flaSound::kUncompressed << 4 | kRateCode << 2));
+        PutU32(body, declared);
+        body.insert(body.end(), samples.begin(), samples.end());
         PutTag(m_tags, 14, body);
     }
     void StartSound(int id, int loops = -1, std::int64_t in = -1, std::int64_t out = -1) {
@@ -231,6 +241,24 @@ TEST_F(FL_SoundImporterTest, ImportingTwiceReusesTheAiffFiles) {
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(first[0]->GetSoundDataAt(0).Get(), second[0]->GetSoundDataAt(0).Get());
     EXPECT_EQ(project->GetSoundBank()->GetSoundCount(), 1u);
+}
+
+TEST_F(FL_SoundImporterTest, AnUncompressedEightBitSoundBecomesASixteenBitAiffOfWhatItHolds) {
+    Bytes samples(11025, 128);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(128 + 100 * std::sin(0.05 * i));
+    MovieBuilder movie;
+    movie.DefineRawSound(5, samples, 4000000);  // declares far more than it holds
+    movie.StartSound(5);
+    movie.ShowFrame();
+    const std::vector<AS_SoundLevel*> levels = SoundLevels(Import(movie.Finish()));
+    ASSERT_EQ(levels.size(), 1u);
+    const UT_SharePtr<MMX_SoundData> data = levels[0]->GetSoundDataAt(0);
+    ASSERT_NE(data.Get(), nullptr);
+    EXPECT_EQ(data->GetExtension(), u"aiff");
+    MMX_SoundFormatInfo info;
+    ASSERT_TRUE(data->GetFormatInfo(info));
+    EXPECT_EQ(info.length, 11025u);
+    EXPECT_NEAR(info.duration, 1.0, 0.01);
 }
 
 }  // namespace fl_sound_importer_test
