@@ -258,4 +258,20 @@ TEST(FL_BitmapExporter, ExportedBitmapsComeBackAsTexturesTiledOnlyWhenNamed) {
     EXPECT_EQ(FL_ImportTextureNamed(movie, id + 100, u"none", version), nullptr);
 }
 
+TEST(FL_BitmapExporter, AStreamNamingAFrameFarLargerThanItsBytesIsNotDecoded) {
+    Bytes jpeg;
+    ASSERT_TRUE(FL_EncodeJpeg(*Picture<BM_PixelRgb24>(16, 16, 255, false), 75, jpeg));
+    // The frame header (FF C0): length, precision, then height and width.
+    std::size_t at = 2;
+    while (at + 9 < jpeg.size() && !(jpeg[at] == 0xFF && jpeg[at + 1] == 0xC0)) at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3]);
+    ASSERT_LT(at + 9, jpeg.size());
+    for (const std::size_t field : {at + 5, at + 7}) {
+        jpeg[field] = 0xEA;  // 60000 pixels
+        jpeg[field + 1] = 0x60;
+    }
+    flaMovie movie;
+    const std::int32_t id = movie.AddJpeg(std::make_unique<flaBitsJpeg2>(0, FL_MakeJpeg2Payload(jpeg)));
+    EXPECT_EQ(FL_ImportBitmapPixelMap(movie, id), nullptr);
+}
+
 }  // namespace FL_BitmapExporterTest
