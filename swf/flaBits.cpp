@@ -67,7 +67,11 @@ bool flaBitsJpeg2::GetJpeg(flaJpegView& view) const {
     if (m_data.empty()) return false;
     const bool emptyPair = m_data.size() >= 4 && m_data[0] == kFlaMarker && m_data[1] == kFlaEndOfImage &&
                            m_data[2] == kFlaMarker && m_data[3] == kFlaStartOfImage;
-    const std::int32_t skip = emptyPair ? 4 : 0;
+    // A start and end marker with nothing between before the real stream, as ffmpeg writes it.
+    const bool emptyImage = m_data.size() >= 6 && m_data[0] == kFlaMarker && m_data[1] == kFlaStartOfImage &&
+                            m_data[2] == kFlaMarker && m_data[3] == kFlaEndOfImage && m_data[4] == kFlaMarker &&
+                            m_data[5] == kFlaStartOfImage;
+    const std::int32_t skip = emptyPair || emptyImage ? 4 : 0;
     view.jpeg = m_data.data() + skip;
     view.jpegLength = GetLength() - skip;
     return true;

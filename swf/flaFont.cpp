@@ -22,6 +22,8 @@ constexpr std::size_t kFlaMaxGlyphs = 65535;
 
 // ---- the pending readers
 
+std::unique_ptr<flaRead> ImportFont::TakeBody() { return std::move(m_body); }
+
 ImportFont::~ImportFont() = default;
 
 void ImportFont::Read(flaRead& in) {

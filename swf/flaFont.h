@@ -22,7 +22,8 @@ public:
     void Read(flaRead& in);
     [[nodiscard]] std::int32_t GetFontId() const noexcept { return m_fontId; }
     // The body; the font that takes it over leaves the reader without one.
-    std::unique_ptr<flaRead> TakeBody() { return std::move(m_body); }
+    // Defined beside the reader, so that this header needs only its declaration.
+    std::unique_ptr<flaRead> TakeBody();
 
 private:
     std::int32_t m_fontId = -1;

@@ -51,6 +51,7 @@ public:
     void SetSize(std::int32_t width, std::int32_t height);  // ignored unless both are positive
     void GetSize(std::int32_t& width, std::int32_t& height) const noexcept;
     [[nodiscard]] double GetAspect() const noexcept { return m_aspect; }
+    [[nodiscard]] std::int32_t GetWidth() const noexcept { return m_width; }  // pixels
     [[nodiscard]] std::int32_t NextCharacterId() noexcept { return m_nextCharacterId++; }
     void SetStreamSampleCount(std::uint16_t count) noexcept { m_streamSampleCount = count; }
     [[nodiscard]] std::uint16_t GetStreamSampleCount() const noexcept { return m_streamSampleCount; }
@@ -192,6 +193,9 @@ private:
     // Moves a matrix shared by all placements of a shape into the shape and centres the stage.
     void RecentrePlacements();
     flaPlacedObject* FindImportObject(std::int32_t depth);
+    // The frame being read, appended (with any before it) when the header counted fewer; null
+    // beyond the frame limit.
+    flaFrame* GrowImportFrame();
     void RemoveImportObject(std::int32_t depth);
 
     std::uint16_t m_streamSampleCount = 0;

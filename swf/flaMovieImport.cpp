@@ -106,8 +106,9 @@ void flaMovie::ReadSoundStreamHead(flaRead& in) {
 }
 
 void flaMovie::ReadSoundStreamBlock(flaRead& in) {
-    flaFrame* frame = GetFrame(m_importFrameIndex);
-    if (!frame || !m_streamSound) return;
+    if (!m_streamSound) return;
+    flaFrame* frame = GrowImportFrame();
+    if (!frame) return;
     frame->SetStreamBlock(m_streamSound->ReadBlock(in));
 }
 
@@ -120,9 +121,13 @@ void flaMovie::ReadStartSound(flaRead& in) {
 }
 
 void flaMovie::AddSoundStart(const flaSoundStart& start) {
-    if (m_importFrameIndex < 0 || m_importFrameIndex >= kMaxFrameCount) return;
+    if (flaFrame* frame = GrowImportFrame()) frame->AddSoundStart(start);
+}
+
+flaFrame* flaMovie::GrowImportFrame() {
+    if (m_importFrameIndex < 0 || m_importFrameIndex >= kMaxFrameCount) return nullptr;
     if (GetFrameCount() <= m_importFrameIndex) AddFrames(m_importFrameIndex + 1 - GetFrameCount());
-    GetFrame(m_importFrameIndex)->AddSoundStart(start);
+    return GetFrame(m_importFrameIndex);
 }
 
 // ---- the display list
@@ -145,7 +150,8 @@ void flaMovie::RemoveImportObject(std::int32_t depth) {
 }
 
 void flaMovie::ReadShowFrame() {
-    if (flaFrame* frame = GetFrame(m_importFrameIndex)) {
+    // Writers that count no frames in the header (ffmpeg's among them) still end each frame.
+    if (flaFrame* frame = GrowImportFrame()) {
         for (flaPlacedObject& object : m_importDisplayList) {
             if (frame->GetDisplayList().count(object.depth)) continue;
             frame->AddObject(object);

@@ -160,8 +160,7 @@ void flaSound::Write(flaDump& dump) {
 
 void flaSound::ReadFormatBits(flaRead& in) {
     in.StartBits();
-    const int format = static_cast<int>(in.ReadBits(4));
-    if (format <= kMp3) m_format = format;  // other formats leave it as it was
+    m_format = static_cast<int>(in.ReadBits(4));  // formats other than the three are kept to be skipped
     m_rate = RateOfCode(static_cast<int>(in.ReadBits(2)));
     m_bits = in.ReadBits(1) ? 16 : 8;
     m_channels = static_cast<int>(in.ReadBits(1)) + 1;

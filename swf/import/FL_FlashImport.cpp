@@ -2,6 +2,7 @@
 
 #include "swf/import/FL_ColourImporter.h"
 #include "swf/import/FL_FrameConverter.h"
+#include "swf/import/FL_SoundImporter.h"
 #include "swf/import/FL_UnsupportedReport.h"
 #include "swf/import/FL_ValueCompactor.h"
 
@@ -98,10 +99,12 @@ FL_ImportResult FL_FlashImport::Convert(flaMovie& movie) {
     const VS_Matrix4 geometryMatrix = MakeImportMatrix(movie.GetAspect());
     const VS_Matrix4 placementMatrix = MakeImportMatrix(movie.GetAspect());
     FL_FrameConverter frames(m_scene, *this, movie, colours, geometryMatrix);
+    FL_SoundImporter sounds(m_scene, m_name, movie);
     const int count = movie.GetFrameCount();
     for (int i = 0; i < count; ++i) {
         FL_ValueCompactor compactor;
         frames.ConvertFrame(*movie.GetFrame(i), i, count, compactor, placementMatrix, m_drawingCache);
+        sounds.ConvertFrame(*movie.GetFrame(i), i);
         compactor.Compact();
         if (m_progress != nullptr) {
             const auto share = static_cast<std::int64_t>(kProgressRange - kReadShare) * i / count;
@@ -113,6 +116,15 @@ FL_ImportResult FL_FlashImport::Convert(flaMovie& movie) {
     frames.ApplyColourTransforms();
     colours.Finish(result.paletteIds, result.colorIds);
     frames.CollectLevelIds(result.levelIds);
+    sounds.CollectLevelIds(result.levelIds);
+    if (!sounds.GetSkippedFormats().empty()) {
+        UT_String warning = UT_GetLocalizedString("IDS_FL_SOUNDS_SKIPPED", kImportStringTable);
+        for (const UT_String& format : sounds.GetSkippedFormats()) {
+            warning += u"\n- ";
+            warning += format;
+        }
+        (void)UT_ShowWarning(warning);
+    }
     // Shapes that found no element are told once, however many there were.
     if (frames.GetDroppedCount() > 0) (void)UT_ShowWarning(UT_GetLocalizedString("IDS_FL_TRACKS_MISSING", kImportStringTable));
     result.report = FL_BuildUnsupportedReport(movie.GetFeatureSet());

@@ -31,8 +31,9 @@ struct FL_ImportResult {
 // Serves one movie; the caller owns the movie it reads.
 //
 // The movie's shapes and texts become drawings of vector drawing elements (tracks), one
-// drawing per character, in colours of one palette made for the movie. Pegs, colour
-// transforms, bitmaps and sounds of the movie are not converted yet.
+// drawing per character, in colours of one palette made for the movie. Its stream and event
+// sounds become sound elements (FL_SoundImporter); sounds of formats that cannot be read are
+// named in one warning.
 class FL_FlashImport {
 public:
     // A name whose text after its last dot (not the first character) is "swf" in any case is

@@ -20,6 +20,49 @@ namespace {
 
 constexpr int kOpaqueDepth = 0;  // the image's own depth
 constexpr int kAlphaDepth = 32;
+// zlib's deflate gains at most about 1032 to 1: a plane that would inflate further is damaged.
+constexpr std::uint64_t kMaxInflateRatio = 1032;
+// Pixels a JPEG stream may describe per byte of it. Real encoders spend more than two bits on
+// every 8 × 8 block (at most 256 pixels a byte); the margin leaves room for odd encoders while
+// a few bytes cannot make the decoder allocate a huge image.
+constexpr std::uint64_t kMaxPixelsPerJpegByte = 4096;
+constexpr std::uint64_t kFreePixels = 1u << 20;  // images this small are always decoded
+
+// The width and height of the first frame header of a JPEG stream; false when none is found.
+bool FL_JpegDimensions(const std::uint8_t* jpeg, std::int32_t length, std::uint32_t& width, std::uint32_t& height) {
+    std::int64_t at = 2;  // after the start marker
+    while (at + 4 <= length) {
+        if (jpeg[at] != 0xFF) return false;
+        const std::uint8_t marker = jpeg[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0xD9 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        const std::int64_t segment = (jpeg[at + 2] << 8) | jpeg[at + 3];
+        const bool frameHeader = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frameHeader) {
+            if (at + 9 > length) return false;
+            height = (static_cast<std::uint32_t>(jpeg[at + 5]) << 8) | jpeg[at + 6];
+            width = (static_cast<std::uint32_t>(jpeg[at + 7]) << 8) | jpeg[at + 8];
+            return true;
+        }
+        at += 2 + segment;
+    }
+    return false;
+}
+
+// Whether the stream names a frame small enough for its own size.
+bool FL_IsPlausibleJpeg(const std::uint8_t* jpeg, std::int32_t length) {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    if (!FL_JpegDimensions(jpeg, length, width, height)) return true;  // the decoder refuses it
+    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * height;
+    return pixels <= kFreePixels || pixels <= kMaxPixelsPerJpegByte * static_cast<std::uint64_t>(length);
+}
 
 // Undoes the premultiplication of one pixel whose alpha the plane gave.
 void FL_Unpremultiply(std::uint8_t* rgba) {
@@ -44,6 +87,7 @@ void FL_Unpremultiply(std::uint8_t* rgba) {
 void FL_ApplyAlphaPlane(BM_PixelMap<BM_PixelRgba32>& map, const std::uint8_t* plane, std::int32_t length) {
     const auto width = static_cast<std::size_t>(map.GetWidth());
     const auto height = static_cast<std::size_t>(map.GetHeight());
+    if (length <= 0 || width * height > kMaxInflateRatio * static_cast<std::uint64_t>(length)) return;
     std::vector<std::uint8_t> alpha;
     try {
         alpha.resize(width * height);
@@ -71,6 +115,7 @@ std::unique_ptr<BM_UncompressedBitmap> FL_ImportBitmapPixelMap(const flaMovie& m
     flaJpegView view;
     if (bitmap == nullptr || !bitmap->GetJpeg(view) || view.jpeg == nullptr || view.jpegLength <= 0) return nullptr;
     const bool withAlpha = view.alpha != nullptr && view.alphaLength > 0;
+    if (!FL_IsPlausibleJpeg(view.jpeg, view.jpegLength)) return nullptr;
     BM_ImageFileData data("jpg", 0);
     data.Resize(view.jpegLength);
     if (!data.CopyBytes(view.jpeg, view.jpegLength)) return nullptr;

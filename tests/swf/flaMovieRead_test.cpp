@@ -299,12 +299,12 @@ TEST(flaMovieRead, FilesOfOtherWritersRead) {
     }
     {
         // A JPEG per frame, all with character id 0, freed and defined again; the header
-        // counts no frames.
+        // counts no frames, the frames shown are kept all the same.
         flaMovie movie;
         const Bytes bytes = Fixture("ffmpeg-mjpeg.swf");
         ASSERT_FALSE(bytes.empty());
         ASSERT_TRUE(Import(movie, bytes));
-        EXPECT_EQ(movie.GetFrameCount(), 0);
+        EXPECT_EQ(movie.GetFrameCount(), 3);
         ASSERT_EQ(movie.GetJpegs().size(), 3u);
         for (const auto& jpeg : movie.GetJpegs()) EXPECT_EQ(jpeg->GetId(), 0);
         EXPECT_EQ(movie.GetFeatureSet(), (std::vector<std::int32_t>{flaMovie::kUnsupportedFreeCharacter}));

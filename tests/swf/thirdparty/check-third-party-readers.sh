@@ -48,6 +48,7 @@ node "$work/npm/swf-parser-check.mjs" "$frames" "$width" "$height" "$rate" \
     "$work/serve/stream-sound.swf"
 node "$work/npm/swf-shapes-check.mjs" "$work/serve/four-shapes.swf" 5,5,5,3
 node "$work/npm/swf-font-check.mjs" "$work/serve/text-hello.swf" 4 5
+node "$work/npm/swf-parser-check.mjs" 1 "$width" "$height" "$rate" "$work/serve/jpeg-bitmaps.swf"
 
 echo "== FFmpeg"
 probe="$(ffprobe -v error -select_streams a:0 -show_entries stream=codec_name,sample_rate,channels -of csv=p=0 "$work/serve/stream-sound.swf")"
@@ -116,6 +117,7 @@ check_movie four-shapes.swf 1
 check_movie sprite-sound.swf "$frames"
 check_movie stream-sound.swf "$frames"
 check_movie text-hello.swf 1
+check_movie jpeg-bitmaps.swf 1
 
 # Ruffle's picture of "Hello": red inside every glyph box, white in the gaps between them.
 timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \

@@ -6,9 +6,13 @@
 // our own QPainter drawing of the same paths to hold a player's picture against,
 // "text-hello.swf", one frame with a red static text "Hello" in a font of square glyphs and our
 // own tag 731, and "stream-sound.swf", three frames with a stream sound of ADPCM silence at
-// 22050 Hz in stereo. Exit code 0 when all were written.
+// 22050 Hz in stereo, and "jpeg-bitmaps.swf", one frame showing two bitmap drawings as the export
+// writes them (an opaque picture as a JPEG bitmap, a half-transparent one as a JPEG bitmap with
+// its alpha plane). Exit code 0 when all were written.
 #include "SwfTestMovies_helpers.h"
 
+#include "swf/export/FL_BitmapExporter.h"
+#include "swf/import/FL_FlashImport.h"
 #include "swf/flaDump.h"
 #include "swf/flaFont.h"
 #include "swf/flaMovie.h"
@@ -18,6 +22,11 @@
 #include "swf/flaGeometry.h"
 #include "swf/flaLosslessBits.h"
 #include "platform/PL_FileSpec.h"
+
+#include "drawing/GR_BitmapDrawingObj.h"
+
+#include "bitmap/BM_KwyBitmap.h"
+#include "bitmap/BM_PixelMap.h"
 
 #include <QImage>
 #include <QLinearGradient>
@@ -106,6 +115,38 @@ bool RenderFourShapes(const std::string& path) {
     return true;
 }
 
+// A width × height picture of colour bands; alpha as given on every pixel.
+template <class P>
+std::unique_ptr<GR_BitmapDrawingObj> BandDrawing(std::int32_t width, std::int32_t height, std::uint8_t alpha) {
+    auto map = std::make_unique<BM_PixelMap<P>>(width, height);
+    for (std::int32_t y = 0; y < height; ++y) {
+        std::uint8_t* row = map->GetPixelAddress(0, y);
+        for (std::int32_t x = 0; x < width; ++x) {
+            std::uint8_t* pixel = row + static_cast<std::ptrdiff_t>(x) * (BM_PixelMap<P>::kBitsPerPixel / 8);
+            pixel[0] = static_cast<std::uint8_t>(x * 255 / width);
+            pixel[1] = static_cast<std::uint8_t>(y * 255 / height);
+            pixel[2] = 128;
+            if constexpr (BM_PixelMap<P>::kBitsPerPixel == 32) pixel[3] = alpha;
+        }
+    }
+    return GR_BitmapDrawingObj::GR_BitmapDrawingObjFromBitmap(std::make_unique<BM_KwyBitmap>(std::move(map)));
+}
+
+std::unique_ptr<flaMovie> JpegBitmapsMovie() {
+    auto movie = std::make_unique<flaMovie>();
+    movie->SetSize(320, 240);
+    movie->SetFrameRate(12);
+    movie->AddFrames(1);
+    static const auto opaque = BandDrawing<BM_PixelRgb24>(30, 20, 255);
+    static const auto clear = BandDrawing<BM_PixelRgba32>(21, 20, 128);
+    FL_BitmapExporter exporter(*movie, 80, FL_FlashImport::MakeExportMatrix(movie->GetAspect()));
+    exporter.ExportBitmapDrawing(*movie->GetFrame(0), 1, flaMatrix(1.0f, 0.0f, 0.0f, 1.0f, -0.2f, 0.0f), *opaque,
+                                 flaColorTransform(), 0, 0);
+    exporter.ExportBitmapDrawing(*movie->GetFrame(0), 2, flaMatrix(1.0f, 0.0f, 0.0f, 1.0f, 0.2f, 0.0f), *clear,
+                                 flaColorTransform(), 0, 0);
+    return movie;
+}
+
 bool WriteSample(const std::string& folder, const char* name, bool compressed,
                  std::unique_ptr<flaMovie> (*make)() = SwfTestThreeFrameMovie) {
     const std::string path = folder + "/" + name;
@@ -172,5 +213,6 @@ int main(int argc, char** argv) {
     const bool render = RenderFourShapes(std::string(argv[1]) + "/four-shapes-ours.png");
     const bool text = WriteSample(argv[1], "text-hello.swf", false, SwfTestTextHelloMovie);
     const bool stream = WriteSample(argv[1], "stream-sound.swf", false, SwfTestStreamSoundMovie);
-    return fws && cws && sprite && shapes && render && text && stream ? 0 : 1;
+    const bool jpegs = WriteSample(argv[1], "jpeg-bitmaps.swf", false, JpegBitmapsMovie);
+    return fws && cws && sprite && shapes && render && text && stream && jpegs ? 0 : 1;
 }
