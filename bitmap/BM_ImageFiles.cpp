@@ -107,6 +107,11 @@ std::unique_ptr<BM_UncompressedBitmap> copyPlainTga(std::FILE* file, const bitma
 std::unique_ptr<BM_UncompressedBitmap> readPlainTga(const std::uint8_t* bytes, std::size_t count, int depth,
                                                     bool excludeFromCache) {
     if (bytes == nullptr || count == 0) return nullptr;
+    // A file with the footer is the media layer's to read, or to refuse.
+    static constexpr char kFooterSignature[] = "TRUEVISION-XFILE.";
+    constexpr std::size_t kSignatureBytes = sizeof kFooterSignature;  // with its closing zero
+    if (count >= kSignatureBytes && std::memcmp(bytes + count - kSignatureBytes, kFooterSignature, kSignatureBytes) == 0)
+        return nullptr;
     // A read-only stream over the caller's bytes: the cast only fits the C interface.
     FilePtr file(::fmemopen(const_cast<std::uint8_t*>(bytes), count, "rb"));
     if (!file) return nullptr;
