@@ -11,6 +11,7 @@
 #include "drawing/text/FUI_FontPropObservable.h"
 #include "gui/styled/ZUL_WidgetBuilder.h"
 #include "functions/FN_RegisterFunctionTypes.h"
+#include "import/IM_BmpVectorizeService.h"
 #include "import/IM_FlashMovieImporter.h"
 #include "import/IM_GeneralFileImporter.h"
 #include "library/TB_CatalogList.h"
@@ -129,6 +130,8 @@ void WqStartup() {
     step("skins", [] { (void)UT_SkinManager::Instance(); }, [] { UT_SkinManager::ResetInstance(); });
     step("file importer", [] { DC_InstallFileImporter(&IM_GeneralFileImporter::Instance()); },
          [] { DC_InstallFileImporter(nullptr); });
+    step("image vectoriser", [] { DS_InstallImageVectorizer(&IM_BmpVectorizeService::Instance()); },
+         [] { DS_InstallImageVectorizer(nullptr); });
     step("Flash import", [] { IM_InstallFlashMovieImporter(&FL_FlashMovieImporter::Instance()); },
          [] { IM_InstallFlashMovieImporter(nullptr); });
     step("handle shapes", VS_InstallCommandHandleShapes, [] { DC_InstallHandleShapes(nullptr); });

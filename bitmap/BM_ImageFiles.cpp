@@ -68,13 +68,75 @@ std::unique_ptr<BM_UncompressedBitmap> BM_ReadImporterImage(QT_GraphicsImporter&
     return copyDecoded<BM_PixelRgba32>(importer, QT_GraphicsImporter::Layout::Rgba32, excludeFromCache);
 }
 
+// The pixels of a plain TGA file (bitmap_detail::readTgaInfo) as a new map of P, R, G, B (A)
+// from the file's B, G, R (A) rows; an alpha the file lacks is opaque. Null when a row cannot
+// be read or the map not be made.
+template <class P>
+std::unique_ptr<BM_UncompressedBitmap> copyPlainTga(std::FILE* file, const bitmap_detail::TgaInfo& info,
+                                                    bool excludeFromCache) {
+    constexpr int kOut = static_cast<int>(sizeof(P));
+    const int in = info.bitsPerPixel / 8;
+    auto map = std::make_unique<BM_PixelMap<P>>(true, excludeFromCache);
+    std::vector<std::uint8_t> row;
+    try {
+        map->Resize(info.width, info.height);
+        row.resize(static_cast<std::size_t>(info.width) * static_cast<std::size_t>(in));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    BufferPin pin;
+    if (!map->LockPixels(pin)) return nullptr;
+    for (std::int32_t y = 0; y < info.height; ++y) {
+        std::uint8_t* target = map->GetPixelAddress(0, y);
+        if (target == nullptr || !bitmap_detail::readTgaRow(file, info, y, row.data())) return nullptr;
+        for (std::int32_t x = 0; x < info.width; ++x) {
+            const std::uint8_t* pixel = row.data() + static_cast<std::ptrdiff_t>(x) * in;
+            std::uint8_t* out = target + static_cast<std::ptrdiff_t>(x) * kOut;
+            out[0] = pixel[2];
+            out[1] = pixel[1];
+            out[2] = pixel[0];
+            if constexpr (kOut == 4) out[3] = in == 4 ? pixel[3] : 255;
+        }
+    }
+    return map;
+}
+
+// The bytes of a plain TGA file (uncompressed true colour, either row order), which the media
+// layer's reader refuses without the footer of TGA 2.0 that many writers leave out; null when
+// the bytes are not such a file or the picture is over the image byte limit.
+std::unique_ptr<BM_UncompressedBitmap> readPlainTga(const std::uint8_t* bytes, std::size_t count, int depth,
+                                                    bool excludeFromCache) {
+    if (bytes == nullptr || count == 0) return nullptr;
+    // A file with the footer is the media layer's to read, or to refuse.
+    static constexpr char kFooterSignature[] = "TRUEVISION-XFILE.";
+    constexpr std::size_t kSignatureBytes = sizeof kFooterSignature;  // with its closing zero
+    if (count >= kSignatureBytes && std::memcmp(bytes + count - kSignatureBytes, kFooterSignature, kSignatureBytes) == 0)
+        return nullptr;
+    // A read-only stream over the caller's bytes: the cast only fits the C interface.
+    FilePtr file(::fmemopen(const_cast<std::uint8_t*>(bytes), count, "rb"));
+    if (!file) return nullptr;
+    const std::optional<bitmap_detail::TgaInfo> info = bitmap_detail::readTgaInfo(file.get(), count);
+    if (!info || info->width <= 0 || info->height <= 0) return nullptr;
+    const int chosen = depth != 0 ? depth : (info->bitsPerPixel == 32 ? 32 : 24);
+    if (BM_ExceedsImageByteLimit(info->width, info->height, chosen)) return nullptr;
+    if (chosen == 24) return copyPlainTga<BM_PixelRgb24>(file.get(), *info, excludeFromCache);
+    return copyPlainTga<BM_PixelRgba32>(file.get(), *info, excludeFromCache);
+}
+
 // The bytes of an image file: the extension and file type are hints for choosing the reader.
 std::unique_ptr<BM_UncompressedBitmap> BM_ImportImageFromHandle(const std::string& extension, std::int32_t fileType,
                                                                 const std::uint8_t* bytes, std::size_t count,
                                                                 int depth, bool excludeFromCache) {
     QT_GraphicsImporter importer(bytes, count, extension, fileType);
-    if (!importer.IsOpen()) throw QT_Exception(QT_Exception::kNoCodec);
-    return BM_ReadImporterImage(importer, depth, excludeFromCache);
+    const bool tga = bitmap_detail::asciiLower(extension) == "tga";
+    if (!importer.IsOpen()) {
+        if (std::unique_ptr<BM_UncompressedBitmap> map = tga ? readPlainTga(bytes, count, depth, excludeFromCache) : nullptr)
+            return map;
+        throw QT_Exception(QT_Exception::kNoCodec);
+    }
+    std::unique_ptr<BM_UncompressedBitmap> map = BM_ReadImporterImage(importer, depth, excludeFromCache);
+    if (map == nullptr && tga) map = readPlainTga(bytes, count, depth, excludeFromCache);
+    return map;
 }
 
 QT_GraphicsExporter::Layout layoutOf(std::uint16_t format) {

@@ -206,7 +206,7 @@ public slots:
     void OnUpdateTWAINAcquire(GUT_CmdUI* command);
     void OnTWAINAcquire();
     void DoTWAINAcquire();
-    // Vectorising imports have no vectoriser here: disabled, and they do nothing.
+    // Vectorising imports, through the installed image vectoriser: single cell of a vector element.
     void OnUpdateTWAINAcquireAndVectorize(GUT_CmdUI* command);
     void OnTWAINAcquireAndVectorize();
     void DoTWAINAcquireAndVectorize();

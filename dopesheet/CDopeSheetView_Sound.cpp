@@ -145,8 +145,14 @@ void CDopeSheetView::OnUpdateTWAINAcquire(GUT_CmdUI* command) {
 void CDopeSheetView::OnTWAINAcquire() { QTimer::singleShot(0, this, &CDopeSheetView::DoTWAINAcquire); }
 void CDopeSheetView::DoTWAINAcquire() { m_impl->ScannerAcquire(); }
 
-void CDopeSheetView::OnUpdateTWAINAcquireAndVectorize(GUT_CmdUI* command) { svEnable(command, false); }
-void CDopeSheetView::OnTWAINAcquireAndVectorize() {}
-void CDopeSheetView::DoTWAINAcquireAndVectorize() {}
-void CDopeSheetView::OnUpdateImportAndVectorize(GUT_CmdUI* command) { svEnable(command, false); }
-void CDopeSheetView::OnImportAndVectorize() {}
+void CDopeSheetView::OnUpdateTWAINAcquireAndVectorize(GUT_CmdUI* command) {
+    svEnable(command, DS_DopeSheetViewImpl::CanVectorize());
+}
+void CDopeSheetView::OnTWAINAcquireAndVectorize() {
+    QTimer::singleShot(0, this, &CDopeSheetView::DoTWAINAcquireAndVectorize);
+}
+void CDopeSheetView::DoTWAINAcquireAndVectorize() { m_impl->ScannerAcquireAndVectorize(); }
+void CDopeSheetView::OnUpdateImportAndVectorize(GUT_CmdUI* command) {
+    svEnable(command, DS_DopeSheetViewImpl::CanVectorize());
+}
+void CDopeSheetView::OnImportAndVectorize() { m_impl->ImportAndVectorize(); }

@@ -245,6 +245,15 @@ public:
     // Without a scanner both end silently.
     void ScannerSelectSource();
     void ScannerAcquire();
+    // Whether the vectorising imports can run: a single cell of a vector element is current and
+    // an image vectoriser is installed.
+    [[nodiscard]] static bool CanVectorize();
+    // Open-file dialog ("ImageImport") for one image, vectorised into a new cell at the current
+    // cell, the shapes filled with the image itself.
+    void ImportAndVectorize();
+    // Asks for the filter and threshold (the vectorise dialog), then vectorises every scanned
+    // page into a new cell from the current cell on. Without a scanner it ends silently.
+    void ScannerAcquireAndVectorize();
     // ---- Dragging cells out of the grid and dropping on it. A drag is one undo step labelled
     // by the action the drop took (nothing when cancelled), in a command group opened unless
     // the caller has one open already.

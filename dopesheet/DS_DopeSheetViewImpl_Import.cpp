@@ -1,8 +1,12 @@
 // Content entering the dope sheet from outside: image files and the files of importer plug-ins
-// through the general importer, and pages from the scanner.
+// through the general importer, pages from the scanner, and images and pages vectorised into
+// new drawings through the image vectoriser.
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
+#include "dopesheet/DS_ImageVectorizer.h"
+#include "dopesheet/DS_ImportDialogs.h"
 
+#include "bitmap/UT_TWAINListener.h"
 #include "bitmap/scanner/UT_TWAIN.h"
 #include "commands/DC_FileImporter.h"
 #include "commands/DC_TWAINAcquireImageCommandCreator.h"
@@ -125,6 +129,51 @@ void DS_DopeSheetViewImpl::ScannerAcquire() {
     options.pasteMode = 1;
     DC_TWAINAcquireImageCommandCreator creator(m_project, true, &cell, options, SceneNumber());
     (void)scanner->Acquire(&creator);
+    (void)scanner->CloseSource();
+    (void)scanner->CloseSourceManager();
+    RebuildGrid();
+}
+
+bool DS_DopeSheetViewImpl::CanVectorize() {
+    const AS_CellIteratorObservable& cells = dsImportCells();
+    const AS_DopeSheetLevelObj* level = cells.GetCurrentLevel();
+    return DS_GetImageVectorizer() != nullptr && level != nullptr &&
+           level->GetKind() == AS_DopeSheetLevelObj::kVectorDrawing && cells.IsSingleCell();
+}
+
+void DS_DopeSheetViewImpl::ImportAndVectorize() {
+    DS_ImageVectorizer* vectorizer = DS_GetImageVectorizer();
+    if (!CanVectorize() || vectorizer == nullptr || m_project == nullptr) return;
+    if (QImageReader::supportedImageFormats().isEmpty()) return;
+    std::vector<PL_FileSpec> files;
+    const UT_String documents =
+        UT_WStringFromQString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QWidget* parent = m_view != nullptr ? m_view->window() : nullptr;
+    GUT_GetOpenFileNames(files, false, documents, ImageFileFilter(), parent, "ImageImport", UT_String());
+    if (files.empty()) return;
+    {
+        // The vectoriser makes its own cells, drawings, colours and undo step.
+        GUT_ProgressWnd progress(m_view);
+        vectorizer->ImportFiles(m_project, dsImportCells(), files, 0, DS_ImportVectorizeDlg::kFilterNone,
+                                DS_ImageVectorizer::kModeTexture, &progress);
+        progress.Finish();
+    }
+    RebuildGrid();
+}
+
+void DS_DopeSheetViewImpl::ScannerAcquireAndVectorize() {
+    DS_ImageVectorizer* vectorizer = DS_GetImageVectorizer();
+    if (!CanVectorize() || vectorizer == nullptr || m_project == nullptr) return;
+    std::unique_ptr<UT_TWAIN> scanner = UT_TWAIN::Create();
+    if (scanner == nullptr || scanner->OpenSourceManager() != 0 || scanner->OpenSource() != 0) return;
+    DS_ImportVectorizeDlg dialog(m_view);
+    if (dialog.Exec() == UI_DialogController::kResultAccepted) {
+        // The listener goes before anything can undo its step: its import palette refers to a
+        // palette the undo removes.
+        std::unique_ptr<UT_TWAINListener> listener = vectorizer->CreateScanListener(
+            m_project, AS_CellIterator(dsImportCells()), dialog.GetThreshold(), dialog.GetFilter());
+        if (listener != nullptr) (void)scanner->Acquire(listener.get());
+    }
     (void)scanner->CloseSource();
     (void)scanner->CloseSourceManager();
     RebuildGrid();

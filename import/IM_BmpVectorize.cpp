@@ -333,14 +333,19 @@ bool IM_BmpVectorize::PrepareTextureColor(const BM_UncompressedBitmap& image) {
 
 void IM_BmpVectorize::TraceBits() {
     if (m_bits == nullptr) return;
+    // The tracer's rows grow downwards, the drawing's y upwards: the rows go in reverse, so
+    // that the image's last row lies at the field's -1875 and the picture stands upright.
     BitMap inverted(*m_bits);
     PixelPin pin;
     if (inverted.GetWidth() > 0 && inverted.GetHeight() > 0) {
         if (!inverted.LockPixels(pin)) return;
         std::uint8_t* data = inverted.GetPixelAddress(0, 0);
         if (data == nullptr) return;
-        const std::size_t bytes = static_cast<std::size_t>(inverted.GetBytesPerRow()) * inverted.GetHeight();
-        for (std::size_t i = 0; i < bytes; ++i) data[i] = static_cast<std::uint8_t>(~data[i]);
+        const auto rowBytes = static_cast<std::size_t>(inverted.GetBytesPerRow());
+        const auto height = static_cast<std::size_t>(inverted.GetHeight());
+        for (std::size_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(data + top * rowBytes, data + (top + 1) * rowBytes, data + bottom * rowBytes);
+        for (std::size_t i = 0; i < rowBytes * height; ++i) data[i] = static_cast<std::uint8_t>(~data[i]);
     }
     std::vector<GR_ColoredBezierPath2d*> traced;
     {

@@ -30,9 +30,10 @@ class UT_Progress;
 // Turns raster images into vector drawings, each into a new cell of the current element, one
 // frame after the other: the image is made grey, run through the chosen filter kernels,
 // thresholded to one bit a pixel, traced, fitted with cubic curves and scaled so that its width
-// spans the 5000 units of the drawing field from -2500, its top row at -1875. In mode 0 the
-// shapes get a new black colour of the import palette, in mode 1 the image itself as a texture
-// (threshold 254, traced from the alpha channel). One run - a list of files, or one scanner
+// spans the 5000 units of the drawing field from -2500, upright (the drawing's y grows
+// upwards), its last row at -1875. In mode 0 the shapes get a new black colour of the import
+// palette, in mode 1 the image itself as a texture (threshold 254, traced from the alpha
+// channel). One run - a list of files, or one scanner
 // acquisition, for which this object is the listener - is one undo step; a run that places no
 // drawing leaves no step and no palette. GUI thread only; one object serves one run.
 class IM_BmpVectorize : public UT_TWAINListener {

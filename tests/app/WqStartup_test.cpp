@@ -2,6 +2,7 @@
 #include "app/WqStartup.h"
 
 #include "commands/DC_FileImporter.h"
+#include "import/IM_BmpVectorizeService.h"
 #include "import/IM_GeneralFileImporter.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "drawing/render/GR_GraphicNormalColorTransform.h"
@@ -193,6 +194,8 @@ TEST(WqStartup, TheSingletonsExistWithTheirFirstState) {
     EXPECT_EQ(VS_ShaderPtr::GetTypeCategory(), UT_SimpleCacheMgr::kShaderCategory);
     // The insert-file and import commands find the general importer.
     EXPECT_EQ(DC_GetFileImporter(), &IM_GeneralFileImporter::Instance());
+    // The vectorising imports find the image vectoriser.
+    EXPECT_EQ(DS_GetImageVectorizer(), &IM_BmpVectorizeService::Instance());
     // Sounds learn their format by decoding.
     EXPECT_TRUE(MMX_GetSoundFormatReader());
     // Nothing opened the media framework.
@@ -215,6 +218,7 @@ TEST(WqStartup, ShutdownReleasesInTheReverseOrderOfConstruction) {
     EXPECT_EQ(UT_SimpleCacheMgr::FindInstance(), nullptr);
     EXPECT_EQ(VS_ShaderPtr::GetTypeCategory(), 0);
     EXPECT_EQ(DC_GetFileImporter(), nullptr);
+    EXPECT_EQ(DS_GetImageVectorizer(), nullptr);
     EXPECT_FALSE(MMX_GetSoundFormatReader());
     EXPECT_TRUE(WqGetStartupSteps().empty());
     WqShutdown();  // a second one has nothing left to release

@@ -1,5 +1,7 @@
 #include "bitmap/BM_ImageFileTest.h"
 #include "bitmap/BM_ImageFiles.h"
+#include "bitmap/BM_CacheableBitmapBuffer.h"
+#include "bitmap/BM_PixelFormatConversion.h"
 #include "bitmap/BM_PixelMap.h"
 
 #include "platform/QT_Exception.h"
@@ -157,6 +159,59 @@ TEST(BM_ImageFiles, ATgaDeclaringMorePixelsThanItHoldsIsRefusedBeforeDecoding) {
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->GetWidth(), 3000);
     EXPECT_EQ(map->GetHeight(), 2000);
+}
+
+TEST(BM_ImageFiles, APlainTgaWithoutTheFooterIsReadInEitherRowOrder) {
+    // 3 x 2 pixels, uncompressed true colour without the version 2 footer, as many writers
+    // leave it out; pixel (x, y) is (R, G, B) = (10x, 100y, 7), alpha 200.
+    const auto tga = [](int bits, bool topRowFirst, std::size_t cut) {
+        std::string bytes(18, '\0');
+        bytes[2] = 2;
+        bytes[12] = 3;
+        bytes[14] = 2;
+        bytes[16] = static_cast<char>(bits);
+        bytes[17] = static_cast<char>((topRowFirst ? 0x20 : 0) | (bits == 32 ? 8 : 0));
+        for (int stored = 0; stored < 2; ++stored) {
+            const int y = topRowFirst ? stored : 1 - stored;
+            for (int x = 0; x < 3; ++x) {
+                bytes += {'\x07', static_cast<char>(100 * y), static_cast<char>(10 * x)};
+                if (bits == 32) bytes += static_cast<char>(200);
+            }
+        }
+        return bytes.substr(0, bytes.size() - cut);
+    };
+    const TestFolder folder;
+    for (const int bits : {24, 32}) {
+        for (const bool top : {true, false}) {
+            const std::string name = "plain" + std::to_string(bits) + (top ? "top" : "bottom") + ".tga";
+            const auto map = BM_ReadImageFile(specOf(folder.WriteFile(name, tga(bits, top, 0))), 0, true);
+            ASSERT_NE(map, nullptr) << name;
+            ASSERT_EQ(map->GetWidth(), 3);
+            ASSERT_EQ(map->GetHeight(), 2);
+            BM_PixelMap<BM_PixelRgba32> rgba(true, true);
+            ASSERT_TRUE(BM_ConvertInto(rgba, *map));
+            UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+            ASSERT_TRUE(rgba.LockPixels(pin));
+            for (int y = 0; y < 2; ++y) {
+                for (int x = 0; x < 3; ++x) {
+                    const std::uint8_t* pixel = rgba.GetConstPixelAddress(x, y);
+                    EXPECT_EQ(pixel[0], 10 * x) << name << " " << x << "," << y;
+                    EXPECT_EQ(pixel[1], 100 * y) << name << " " << x << "," << y;
+                    EXPECT_EQ(pixel[2], 7) << name;
+                    EXPECT_EQ(pixel[3], bits == 32 ? 200 : 255) << name;
+                }
+            }
+        }
+        // One byte short of its pixels, it gives no map.
+        bool loaded = false;
+        try {
+            loaded = BM_ReadImageFile(specOf(folder.WriteFile("short" + std::to_string(bits) + ".tga",
+                                                              tga(bits, false, 1))),
+                                      0, true) != nullptr;
+        } catch (const QT_Exception&) {  // NOLINT(bugprone-empty-catch): no reader takes it at all
+        }
+        EXPECT_FALSE(loaded) << bits;
+    }
 }
 
 TEST(BM_ImageFiles, FilesThatGiveNoImageThrowWithTheirCode) {

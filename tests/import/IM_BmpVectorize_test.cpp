@@ -210,7 +210,8 @@ TEST_F(VectorizeTest, TheImageWidthSpansTheFieldFromItsLeftEdge) {
     const GR_Point2d corner = IM_BmpVectorize::PlacePoint({0, 0}, 5.0);
     EXPECT_DOUBLE_EQ(corner.x, -2500);
     EXPECT_DOUBLE_EQ(corner.y, -1875);
-    // The texture lies over the 5000 x 3750 field.
+    // The texture lies over the 5000 x 3750 field; texture space's t = 0, the image's last row,
+    // at the bottom (y grows upwards).
     const GR_Matrix2d texture = IM_BmpVectorize::MakeTextureMatrix(1000, 750);
     const GR_Point2d first = texture.TransformPoint({0, 0});
     const GR_Point2d last = texture.TransformPoint({1, 1});
@@ -219,7 +220,8 @@ TEST_F(VectorizeTest, TheImageWidthSpansTheFieldFromItsLeftEdge) {
     EXPECT_DOUBLE_EQ(last.x, 2500);
     EXPECT_DOUBLE_EQ(last.y, 1875);
 
-    // A traced square of pixels 200..299 lands at x -1500..-1000, y -1125..-625.
+    // A traced square of pixels 200..299 across and rows 150..249 lands at x -1500..-1000 and,
+    // the image's last row at the bottom (y grows upwards), y 625..1125.
     auto vectorize = Make(178, 1);
     vectorize->BuildFilterList();
     const auto image = BM_ReadImageFile(PL_FileSpec(WriteSquare("square.png")), 0, true);
@@ -241,8 +243,8 @@ TEST_F(VectorizeTest, TheImageWidthSpansTheFieldFromItsLeftEdge) {
     }
     EXPECT_NEAR(left, -1500, 15);
     EXPECT_NEAR(right, -1000, 15);
-    EXPECT_NEAR(top, -1125, 15);
-    EXPECT_NEAR(bottom, -625, 15);
+    EXPECT_NEAR(top, 625, 15);
+    EXPECT_NEAR(bottom, 1125, 15);
     // The shapes carry the new black colour.
     bool coloured = false;
     for (const auto& path : vectorize->GetPaths())
