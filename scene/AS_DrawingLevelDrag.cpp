@@ -256,15 +256,16 @@ AS_DopeSheetDrawingObj* AS_DrawingLevelDrag::ResolveDraggedDrawing(
             break;
         }
     }
-    if (!mapped.empty() && reuse) {
-        if (found == nullptr) return level.FindDrawingByName(mapped);
-        if (const auto known = found->find(mapped); known != found->end()) return known->second;
-        AS_DopeSheetDrawingObj* named = level.FindDrawingByName(mapped);
-        if (named != nullptr) found->emplace(mapped, named);
+    const auto findByName = [&level, found](const UT_String& name) {
+        if (found == nullptr) return level.FindDrawingByName(name);
+        if (const auto known = found->find(name); known != found->end()) return known->second;
+        AS_DopeSheetDrawingObj* named = level.FindDrawingByName(name);
+        if (named != nullptr) found->emplace(name, named);
         return named;
-    }
+    };
+    if (!mapped.empty() && reuse) return findByName(mapped);
 
-    AS_DopeSheetDrawingObj* drawing = level.FindDrawingByName(draggedName);
+    AS_DopeSheetDrawingObj* drawing = findByName(draggedName);
     if (drawing != nullptr && options.drawingMode == 1) {
         GR_DrawingObj* old = drawing->GetDrawing();
         if (old != content) {

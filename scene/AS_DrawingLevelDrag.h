@@ -61,7 +61,7 @@ public:
     // renames nor removes drawings, so a drawing found stays the first of its name.
     using FoundDrawings = std::map<UT_String, AS_DopeSheetDrawingObj*>;
     // The drawing a dragged frame becomes in the level's bank. found, when given, keeps the
-    // drawings looked up by their mapped names across the frames of one paste.
+    // drawings looked up by name across the frames of one paste.
     static AS_DopeSheetDrawingObj* ResolveDraggedDrawing(AS_DrawingLevelObj& level, std::int32_t contextValue,
                                                          const DD_DragFrame* frame, DD_DragObjectTable* table,
                                                          const DS_PasteOptions& options, DD_SharedCellsBank& globalBank,
