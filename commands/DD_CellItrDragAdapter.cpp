@@ -1,11 +1,13 @@
 #include "commands/DD_CellItrDragAdapter.h"
 
 #include "commands/DD_CellSnapshot.h"
+#include "commands/detail/selectedColumns.h"
 
 #include "scene/AS_BaseLevelElement.h"
 #include "scene/AS_CellIterator.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_CopyCellsArgs.h"
+#include "scene/AS_DrawingLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/DD_DragDataStore.h"
@@ -43,6 +45,13 @@ namespace {
     return {selection.GetCurrentColumn()};
 }
 
+// The frames first to last as a range; none when last is before first or first is negative.
+[[nodiscard]] AS_FrameRange rectangleFrames(std::int32_t first, std::int32_t last) {
+    const std::int64_t frameCount = static_cast<std::int64_t>(last) - first + 1;
+    if (frameCount <= 0 || first < 0) return AS_FrameRange{first, 0};
+    return AS_FrameRange{first, static_cast<std::int32_t>(std::min<std::int64_t>(frameCount, INT32_MAX))};
+}
+
 [[nodiscard]] std::int32_t viewKindOf(const AS_CellIterator& cell) {
     return cell.GetSelection().IsEmpty() ? cell.GetCurrentViewKind() : cell.GetSelectionViewKind();
 }
@@ -63,23 +72,29 @@ DD_CellItrDragAdapter::DD_CellItrDragAdapter(const AS_CellIterator& selection, c
     std::vector<AS_ViewPosition> positions;
     for (const std::int32_t column : columns) positions.push_back(AS_ViewPosition{kind, column});
     // A current cell before the first frame drags the levels without frames.
-    Build(selection.GetScene(), selection.GetCompositionOrder(), positions, first, first >= 0 ? last : first - 1,
-          copyOptions);
+    const AS_FrameRange range = rectangleFrames(first, first >= 0 ? last : first - 1);
+    Build(selection.GetScene(), selection.GetCompositionOrder(), positions,
+          std::vector<AS_FrameRange>(positions.size(), range), -1, copyOptions);
 }
 
 DD_CellItrDragAdapter::DD_CellItrDragAdapter(CDopeSheetObj* scene, AS_CompositionOrder* order,
                                              const std::vector<AS_ViewPosition>& columns, std::int32_t firstFrame,
                                              std::int32_t lastFrame, const DS_CellCopyOptions& copyOptions) {
-    Build(scene, order, columns, firstFrame, lastFrame, copyOptions);
+    Build(scene, order, columns,
+          std::vector<AS_FrameRange>(columns.size(), rectangleFrames(firstFrame, lastFrame)), -1, copyOptions);
+}
+
+DD_CellItrDragAdapter::DD_CellItrDragAdapter(CDopeSheetObj* scene, AS_CompositionOrder* order,
+                                             const std::vector<AS_ViewPosition>& columns,
+                                             const std::vector<AS_FrameRange>& ranges, std::int32_t emptyStart,
+                                             const DS_CellCopyOptions& copyOptions) {
+    if (ranges.size() == columns.size()) Build(scene, order, columns, ranges, emptyStart, copyOptions);
 }
 
 void DD_CellItrDragAdapter::Build(CDopeSheetObj* scene, AS_CompositionOrder* order,
-                                  const std::vector<AS_ViewPosition>& columns, std::int32_t first, std::int32_t last,
-                                  const DS_CellCopyOptions& copyOptions) {
+                                  const std::vector<AS_ViewPosition>& columns, const std::vector<AS_FrameRange>& ranges,
+                                  std::int32_t emptyStart, const DS_CellCopyOptions& copyOptions) {
     if (scene == nullptr || order == nullptr || columns.empty()) return;
-    const std::int64_t frameCount = static_cast<std::int64_t>(last) - first + 1;
-    const std::int32_t n =
-        frameCount > 0 && first >= 0 ? static_cast<std::int32_t>(std::min<std::int64_t>(frameCount, INT32_MAX)) : 0;
 
     std::vector<AS_DopeSheetLevelObj*> levels;
     for (const AS_ViewPosition& column : columns) levels.push_back(order->GetViewLevel(column));
@@ -101,8 +116,11 @@ void DD_CellItrDragAdapter::Build(CDopeSheetObj* scene, AS_CompositionOrder* ord
     std::map<std::int32_t, std::int32_t> depths;
     std::int32_t withoutFrames = 0;
     std::int32_t withFrames = 0;
-    for (AS_DopeSheetLevelObj* level : levels) {
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        AS_DopeSheetLevelObj* level = levels[i];
         if (level == nullptr) continue;
+        const std::int32_t start = ranges[i].start;
+        const std::int32_t n = start >= 0 ? std::max(ranges[i].count, 0) : 0;
         std::int32_t depth = 1;
         const std::int32_t parent = order->GetParentIndexOfLevel(level->GetId());
         if (parent >= 0) {
@@ -115,9 +133,9 @@ void DD_CellItrDragAdapter::Build(CDopeSheetObj* scene, AS_CompositionOrder* ord
         auto draggedLevel = std::make_unique<DD_DragLevel>();
         draggedLevel->SetLevelData(level->CreateDragData());
         if (n > 0) {
-            descriptor->AddRun(first, n);
+            descriptor->AddRun(start, n);
             AS_CopyCellsArgs args;
-            args.firstFrame = first;
+            args.firstFrame = start;
             args.count = n;
             args.dragTable = &table;
             args.withoutContent = copyOptions.fromCommand;
@@ -129,6 +147,9 @@ void DD_CellItrDragAdapter::Build(CDopeSheetObj* scene, AS_CompositionOrder* ord
             std::unique_ptr<CPersistentObjBase> cells = level->CopyCells(args);
             if (cells != nullptr && !isRegistered(*cells)) cells.reset();
             draggedLevel->Add(std::move(cells));
+            ++withFrames;
+        } else if (emptyStart >= 0) {
+            descriptor->AddRun(emptyStart, 0);
             ++withFrames;
         } else {
             if (withFrames > 0) {
@@ -180,6 +201,36 @@ std::unique_ptr<DB_MemFile> DD_CopyRangeToStream(CDopeSheetObj* scene, AS_Compos
                                                  const DS_PasteOptions& options) {
     DD_RegisterDragTypes();
     return streamOf(DD_CellItrDragAdapter(scene, order, columns, firstFrame, lastFrame, copyOptions), options);
+}
+
+std::unique_ptr<DB_MemFile> DD_CopyCellsToMemFile(const AS_CellIterator& selection,
+                                                  const DS_CellCopyOptions& copyOptions,
+                                                  const DS_PasteOptions& options) {
+    DD_RegisterDragTypes();
+    DS_CellCopyOptions byName = copyOptions;
+    byName.fromCommand = true;
+    const std::int32_t first = selection.GetSelection().FirstFrame();
+    const std::int32_t kind = selection.GetSelectionViewKind();
+    std::vector<AS_ViewPosition> positions;
+    std::vector<AS_FrameRange> ranges;
+    std::vector<std::int32_t> seenPegs;
+    if (first >= 0) {
+        for (const SelectedColumn& column : selectedColumns(selection)) {
+            if (column.level == nullptr) continue;
+            AS_FrameRange range = column.range;
+            // A peg and its clones share their keys: they travel once. Cells past a drawing
+            // level's exposures do not exist: pasting them back would pad the exposures.
+            if (column.cells == nullptr || isPegContentSeen(*column.level, seenPegs))
+                range.count = 0;
+            else if (const auto* drawings = dynamic_cast<const AS_DrawingLevelObj*>(column.level))
+                range.count = std::clamp(drawings->GetExposureCount() - range.start, 0, range.count);
+            positions.push_back(AS_ViewPosition{kind, column.column});
+            ranges.push_back(range);
+        }
+    }
+    return streamOf(DD_CellItrDragAdapter(selection.GetScene(), selection.GetCompositionOrder(), positions, ranges,
+                                          first, byName),
+                    options);
 }
 
 std::string DD_GetColumnKindTags(const AS_CompositionOrder& order, const std::vector<AS_ViewPosition>& columns) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "commands/DD_DragObject.h"
 
+#include "scene/AS_FrameRange.h"
 #include "scene/AS_ViewPosition.h"
 #include "scene/DS_CellCopyOptions.h"
 #include "scene/DS_PasteOptions.h"
@@ -37,6 +38,12 @@ public:
     // frame before the first drags the levels without frames. No columns: an empty adapter.
     DD_CellItrDragAdapter(CDopeSheetObj* scene, AS_CompositionOrder* order, const std::vector<AS_ViewPosition>& columns,
                           std::int32_t firstFrame, std::int32_t lastFrame, const DS_CellCopyOptions& copyOptions);
+    // Each column with its own frames, ranges[i] those of columns[i]. A range without frames
+    // gives its level an empty run at emptyStart, so that it keeps its place in the list and
+    // the other columns' runs keep theirs.
+    DD_CellItrDragAdapter(CDopeSheetObj* scene, AS_CompositionOrder* order, const std::vector<AS_ViewPosition>& columns,
+                          const std::vector<AS_FrameRange>& ranges, std::int32_t emptyStart,
+                          const DS_CellCopyOptions& copyOptions);
 
     // The drop of the adapter's cells at (listKind, column) and frame of the scene, performed;
     // the undo returned (owned by the caller), null when the drop is refused or fails, with the
@@ -72,8 +79,10 @@ public:
                                                                        const DS_PasteOptions& options, bool apply);
 
 private:
+    // ranges[i] are the frames of columns[i]; emptyStart as in the constructor, -1 for none.
     void Build(CDopeSheetObj* scene, AS_CompositionOrder* order, const std::vector<AS_ViewPosition>& columns,
-               std::int32_t first, std::int32_t last, const DS_CellCopyOptions& copyOptions);
+               const std::vector<AS_FrameRange>& ranges, std::int32_t emptyStart,
+               const DS_CellCopyOptions& copyOptions);
 };
 
 // The kind tags of the given columns, in their order.

@@ -235,7 +235,7 @@ std::unique_ptr<DD_DragSequence> AS_DrawingLevelDrag::CopyCells(AS_DrawingLevelO
 AS_DopeSheetDrawingObj* AS_DrawingLevelDrag::ResolveDraggedDrawing(
     AS_DrawingLevelObj& level, std::int32_t contextValue, const DD_DragFrame* frame, DD_DragObjectTable* table,
     const DS_PasteOptions& options, DD_SharedCellsBank& globalBank, DD_SharedCellsBank& levelBank,
-    GR_DrawingObj* content, const UT_String& draggedName) {
+    GR_DrawingObj* content, const UT_String& draggedName, FoundDrawings* found) {
     const UT_String mapped = levelBank.GetMappedName(draggedName);
     std::unique_ptr<GR_DrawingObj> copy;
     bool reuse = true;
@@ -256,9 +256,16 @@ AS_DopeSheetDrawingObj* AS_DrawingLevelDrag::ResolveDraggedDrawing(
             break;
         }
     }
-    if (!mapped.empty() && reuse) return level.FindDrawingByName(mapped);
+    const auto findByName = [&level, found](const UT_String& name) {
+        if (found == nullptr) return level.FindDrawingByName(name);
+        if (const auto known = found->find(name); known != found->end()) return known->second;
+        AS_DopeSheetDrawingObj* named = level.FindDrawingByName(name);
+        if (named != nullptr) found->emplace(name, named);
+        return named;
+    };
+    if (!mapped.empty() && reuse) return findByName(mapped);
 
-    AS_DopeSheetDrawingObj* drawing = level.FindDrawingByName(draggedName);
+    AS_DopeSheetDrawingObj* drawing = findByName(draggedName);
     if (drawing != nullptr && options.drawingMode == 1) {
         GR_DrawingObj* old = drawing->GetDrawing();
         if (old != content) {
@@ -339,6 +346,7 @@ bool AS_DrawingLevelDrag::PasteCells(AS_DrawingLevelObj& level, const AS_PasteCe
     DD_SharedCellsBank& levelBank = levelBankOf(level, banks);
     DD_SharedCellsBank& globalBank = globalBankOf(banks);
     bool handled = false;
+    FoundDrawings found;
 
     if (options.drawingTiming) {
         std::int32_t extra = 0;
@@ -403,7 +411,7 @@ bool AS_DrawingLevelDrag::PasteCells(AS_DrawingLevelObj& level, const AS_PasteCe
                 AS_ReadDraggedContent(*frame, table, level.GetPaletteList(), options.updateColors, args.contextValue);
             AS_DopeSheetDrawingObj* drawing = ResolveDraggedDrawing(level, args.contextValue, frame, &table, options,
                                                                     globalBank, levelBank, content,
-                                                                    frame->GetDrawingName());
+                                                                    frame->GetDrawingName(), &found);
             if (drawing != nullptr && inRange && mode != DS_PasteOptions::kDrawingsOnly) {
                 if (mode == DS_PasteOptions::kOverwrite && level.GetDrawingAtFrame(t) == nullptr)
                     level.ClearCells(t, false, 1);

@@ -57,12 +57,16 @@ public:
                                                                     DD_FileNameCollector* collector);
     // Pastes a DD_DragSequence at the frame; true when at least one frame was handled.
     static bool PasteCells(AS_DrawingLevelObj& level, const AS_PasteCellsArgs& args, DD_SharedCellsBankList& banks);
-    // The drawing a dragged frame becomes in the level's bank.
+    // The drawings found by name while pasting, by the exact name looked for. A paste neither
+    // renames nor removes drawings, so a drawing found stays the first of its name.
+    using FoundDrawings = std::map<UT_String, AS_DopeSheetDrawingObj*>;
+    // The drawing a dragged frame becomes in the level's bank. found, when given, keeps the
+    // drawings looked up by name across the frames of one paste.
     static AS_DopeSheetDrawingObj* ResolveDraggedDrawing(AS_DrawingLevelObj& level, std::int32_t contextValue,
                                                          const DD_DragFrame* frame, DD_DragObjectTable* table,
                                                          const DS_PasteOptions& options, DD_SharedCellsBank& globalBank,
                                                          DD_SharedCellsBank& levelBank, GR_DrawingObj* content,
-                                                         const UT_String& draggedName);
+                                                         const UT_String& draggedName, FoundDrawings* found = nullptr);
     // Copies the layers of the source (the level's merge selection, or all) into the target
     // as new layers; with undo the command that takes them out again.
     [[nodiscard]] static std::unique_ptr<UT_Command> MergeDrawing(AS_DrawingLevelObj& level, bool useMergeSelection,

@@ -1,16 +1,17 @@
 // Dropping 20 columns of 200 cells onto 20 existing drawing columns of another scene, against
 // the cell commands' own paste of the same cells: the clipboard's paste of their cell-data
 // stream at the same cell, which brings the drawings' content as the drop does, and the paste
-// of the memory file that the cell commands' undo keeps, which names drawings only (a lower
-// bound). Every side pastes over the cells there; each iteration's paste is undone outside
-// the timing, so every iteration starts from the same project. Goal: the drop under 300 ms
-// and at most twice the clipboard's paste.
+// back of the cell commands' undo data (the same stream with drawings named only, through the
+// same paste), a lower bound. Every side pastes over the cells there and must add drawings to
+// the target; each iteration's paste is undone outside the timing, so every iteration starts
+// from the same project. Goal: the drop under 300 ms and at most twice the paste.
 #include "commands/DD_CellItrDragAdapter.h"
 #include "commands/DD_CellSnapshot.h"
 #include "commands/DD_DragObject.h"
 
 #include "scene/AS_CellIterator.h"
 #include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DrawingLevelObj.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
@@ -29,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +87,17 @@ struct DropProject {
     std::vector<AS_ViewPosition> target;
 };
 
+// The drawings of the target levels: every side's paste adds the dragged drawings as new ones
+// (they come from another scene), so a paste that adds none pasted nothing.
+[[nodiscard]] std::size_t TargetDrawings(const DropProject& p) {
+    std::size_t count = 0;
+    CDopeSheetObj& scene = p.Scene(2);
+    for (const AS_ViewPosition& column : p.target)
+        if (const auto* level = dynamic_cast<const AS_DrawingLevelObj*>(scene.GetCompositionOrder()->GetViewLevel(column)))
+            count += static_cast<std::size_t>(std::distance(level->DrawingsBegin(), level->DrawingsEnd()));
+    return count;
+}
+
 DS_PasteOptions Over() {
     DS_PasteOptions options(DS_PasteOptions::kOverwrite);
     options.selectionFlags[0] = true;
@@ -96,6 +109,7 @@ void BM_DropCells(benchmark::State& state) {
     DD_CellItrDragAdapter drag(&p.Scene(1), p.Scene(1).GetCompositionOrder(), p.source, 0, kFrames - 1,
                                DS_CellCopyOptions());
     CDopeSheetObj& scene = p.Scene(2);
+    const std::size_t drawingsBefore = TargetDrawings(p);
     for (auto _ : state) {
         std::unique_ptr<UT_Command> undo = drag.CreateDropCommand(p.project.get(), &scene, scene.GetCompositionOrder(),
                                                                   Over(), false, kAllEntries, p.target.front().index,
@@ -105,8 +119,15 @@ void BM_DropCells(benchmark::State& state) {
             break;
         }
         state.PauseTiming();
+        const std::size_t added = TargetDrawings(p) - drawingsBefore;
+        const bool pasted = added > 0;
+        state.counters["drawings_added"] = static_cast<double>(added);
         (void)undo->Execute();
         state.ResumeTiming();
+        if (!pasted) {
+            state.SkipWithError("nothing was pasted");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * kColumns * kFrames);
 }
@@ -119,6 +140,7 @@ void BM_ClipboardPasteCells(benchmark::State& state) {
         &p.Scene(1), p.Scene(1).GetCompositionOrder(), p.source, 0, kFrames - 1, DS_CellCopyOptions(), Over());
     const AS_CellRef at(0, kAllEntries, p.target.front().index);
     const AS_CellIterator cell(&scene, scene.GetCompositionOrder(), at, at);
+    const std::size_t drawingsBefore = TargetDrawings(p);
     for (auto _ : state) {
         file->Rewind();
         DB_Archive archive(file.get(), true);
@@ -131,8 +153,15 @@ void BM_ClipboardPasteCells(benchmark::State& state) {
             break;
         }
         state.PauseTiming();
+        const std::size_t added = TargetDrawings(p) - drawingsBefore;
+        const bool pasted = added > 0;
+        state.counters["drawings_added"] = static_cast<double>(added);
         (void)undo->Execute();
         state.ResumeTiming();
+        if (!pasted) {
+            state.SkipWithError("nothing was pasted");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * kColumns * kFrames);
 }
@@ -147,6 +176,7 @@ void BM_CellCommandsPaste(benchmark::State& state) {
     const std::unique_ptr<DB_MemFile> file = DD_CopyCellsToMemFile(cells, DS_CellCopyOptions(), Over());
     const AS_CellIterator at(&scene, scene.GetCompositionOrder(), AS_CellRef(0, kAllEntries, p.target.front().index),
                              AS_CellRef(kFrames - 1, kAllEntries, p.target.back().index));
+    const std::size_t drawingsBefore = TargetDrawings(p);
     for (auto _ : state) {
         file->Rewind();
         DB_Archive archive(file.get(), true);
@@ -158,8 +188,15 @@ void BM_CellCommandsPaste(benchmark::State& state) {
             break;
         }
         state.PauseTiming();
+        const std::size_t added = TargetDrawings(p) - drawingsBefore;
+        const bool pasted = added > 0;
+        state.counters["drawings_added"] = static_cast<double>(added);
         (void)undo->Execute();
         state.ResumeTiming();
+        if (!pasted) {
+            state.SkipWithError("nothing was pasted");
+            break;
+        }
     }
     state.SetItemsProcessed(state.iterations() * kColumns * kFrames);
 }
