@@ -6,8 +6,9 @@
 
 namespace {
 
-// The smallest table: room for a few vertices before the first growth.
-constexpr std::size_t kVertexTableMinCapacity = 16;
+// The smallest table: room for the three vertices of most layers before the first growth
+// (many layers hold one closed shape of one vertex).
+constexpr std::size_t kVertexTableMinCapacity = 4;
 
 // Bits of a coordinate with the values that match one another made alike: -0 as 0, every
 // NaN as one quiet NaN.
