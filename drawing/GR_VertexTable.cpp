@@ -6,8 +6,8 @@
 
 namespace {
 
-// The smallest table: room for the three vertices of most layers before the first growth
-// (many layers hold one closed shape of one vertex).
+// The smallest table: room for three vertices before the first growth. Imported drawings
+// can hold thousands of layers of one closed shape, one vertex each.
 constexpr std::size_t kVertexTableMinCapacity = 4;
 
 // Bits of a coordinate with the values that match one another made alike: -0 as 0, every
