@@ -412,6 +412,13 @@ void GR_Layer::NestComponentsAgain(const std::vector<GR_Component*>& components)
 }
 
 void GR_Layer::NestComponents() {
+    // One component alone has no other to lie in: it stands at the top, as the sweep would
+    // place it (a component without a probe point is placed nowhere).
+    if (m_components.size() == 1) {
+        GR_Point2d probe;
+        if (m_components.front()->GetProbePoint(probe)) m_topLevel.push_back(m_components.front().get());
+        return;
+    }
     std::vector<NestEvent> events;
     events.reserve(m_components.size() + 2 * m_contours.size());
     for (const auto& owned : m_components) {
@@ -441,17 +448,19 @@ void GR_Layer::NestComponents() {
     // Active contours by serial, each also filed in every y bucket its box spans, so that a
     // query at a component's box looks only at the contours of one bucket.
     const GR_BoundingBox& layerBox = m_box;
-    constexpr int kBuckets = 256;  // enough to keep buckets short in dense layers, few when empty
+    // Enough to keep buckets short in dense layers; no more than there are contours, so that a
+    // layer of a few shapes does not make and clear hundreds of empty ones.
+    const int bucketCount = static_cast<int>(std::clamp<std::size_t>(m_contours.size(), 1, 256));
     const double y0 = layerBox.IsEmpty() ? 0.0 : layerBox.GetYMin();
     const double height = layerBox.IsEmpty() ? 0.0 : layerBox.GetHeight();
-    const double scale = height > 0.0 && std::isfinite(height) ? kBuckets / height : 0.0;
+    const double scale = height > 0.0 && std::isfinite(height) ? bucketCount / height : 0.0;
     const auto bucketOf = [&](double y) {
         const double b = std::floor((y - y0) * scale);
         if (!(b >= 0.0)) return 0;  // below the box, or not a number
-        return b >= kBuckets ? kBuckets - 1 : static_cast<int>(b);
+        return b >= bucketCount ? bucketCount - 1 : static_cast<int>(b);
     };
     using Active = std::set<std::pair<std::int64_t, GR_Contour*>>;
-    std::vector<Active> buckets(kBuckets);
+    std::vector<Active> buckets(static_cast<std::size_t>(bucketCount));
     // A contour spanning many buckets would be filed many times: those taller than this many
     // buckets stay in one shared list, scanned by every query.
     constexpr int kMaxSpan = 8;

@@ -6,8 +6,9 @@
 
 namespace {
 
-// The smallest table: room for a few vertices before the first growth.
-constexpr std::size_t kVertexTableMinCapacity = 16;
+// The smallest table: room for three vertices before the first growth. Imported drawings
+// can hold thousands of layers of one closed shape, one vertex each.
+constexpr std::size_t kVertexTableMinCapacity = 4;
 
 // Bits of a coordinate with the values that match one another made alike: -0 as 0, every
 // NaN as one quiet NaN.

@@ -8,7 +8,13 @@
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 
+#include "render/software/SR_BitMapCanvasQImage.h"
+#include "render/software/SR_BitMapRenderer.h"
+#include "render/views/VL_Views.h"
+
 #include "drawing/GR_VectorDrawingObj.h"
+#include "drawing/render/GR_CanvasBinding.h"
+#include "drawing/render/GR_GraphicOps.h"
 
 #include "color/CM_PaletteList.h"
 
@@ -18,11 +24,10 @@
 #include "platform/UT_MessageHandlerScope.h"
 
 #include <QtGui/QImage>
-#include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -250,37 +255,41 @@ std::string AsIllustrator5(std::string file) {
     return file;
 }
 
-// The filled paths of the reader's path list drawn black on white at `dpi`, the page's
-// height `pageHeight` points, as Ghostscript draws a page.
-QImage RenderPaths(const IM_IllustratorAi& reader, double dpi, double pageHeight, QSize size) {
-    QImage image(size, QImage::Format_Grayscale8);
-    image.fill(255);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    const double scale = dpi / 72.0;
-    const auto toPixels = [&](const GR_Point2d& p) {
-        const double x = p.x / IM_IllustratorAi::kScale + IM_IllustratorAi::kPageOriginX;
-        const double y = p.y / IM_IllustratorAi::kScale + IM_IllustratorAi::kPageOriginY;
-        return QPointF(x * scale, (pageHeight - y) * scale);
-    };
-    for (const IM_AiPathItem& item : reader.GetPathList()) {
-        const GR_ColoredBezierPath2d& path = *item.main.path;
-        if (path.GetSideColor(0) == nullptr || path.GetPointCount() == 0) continue;
-        QPainterPath outline(toPixels(path.GetPoint(0)));
-        outline.setFillRule(Qt::WindingFill);  // as PostScript fills
-        for (int i = 1; i < path.GetPointCount();) {
-            if (path.IsAnchorPoint(i) || i + 2 >= path.GetPointCount()) {
-                outline.lineTo(toPixels(path.GetPoint(i)));
-                ++i;
-            } else {
-                outline.cubicTo(toPixels(path.GetPoint(i)), toPixels(path.GetPoint(i + 1)), toPixels(path.GetPoint(i + 2)));
-                i += 3;
-            }
-        }
-        outline.closeSubpath();
-        painter.fillPath(outline, Qt::black);
-    }
-    return image;
+// The drawing through a drawing view at Ghostscript's scale at 72 dots an inch, drawn by the
+// software renderer without smoothing on white: a square of `side` pixels (a multiple of 5,
+// so that the view's field is whole units) whose pixel (0, 0) is Ghostscript's pixel (left,
+// top) of a page `pageHeight` points high.
+QImage RenderAsGhostscript(const GR_DrawingObj& drawing, CDopeSheetObj& scene, int side, int left, int top,
+                           double pageHeight) {
+    SR_BitMapCanvasQImage canvas;
+    SR_BitMapRenderer renderer{true, true, false, false, false, true, false};
+    EXPECT_TRUE(canvas.SetSize(side, side, 32));
+    canvas.SetViewport(0, 0, side, side);
+    canvas.SetBackgroundColor(CM_ColorRGBA(255, 255, 255, 255));
+    VL_DrawingView view;
+    view.GetState().baseFactor = 1.0;  // the field fills the width exactly
+    view.MarkDirty();
+    view.SetFieldSize(static_cast<std::int32_t>(std::lround(side * IM_IllustratorAi::kScale)));
+    // The square's centre, a page point, in drawing space.
+    const double centreX = left + side / 2.0;
+    const double centreY = pageHeight - (top + side / 2.0);
+    view.SetDrawingOffset((centreX - IM_IllustratorAi::kPageOriginX) * IM_IllustratorAi::kScale,
+                          (centreY - IM_IllustratorAi::kPageOriginY) * IM_IllustratorAi::kScale);
+    view.SetAspectRatio(1.0);
+    GR_GraphicOps context(&renderer);
+    context.SetViewport(0, 0, side, side);
+    (void)context.SetPaletteList(scene.GetPaletteList(), scene.GetNumber());
+    view.SetupRenderContext(context, 0.0);
+    VS_Matrix4 identity;
+    identity.SetIdentity();
+    context.SetCameraMatrix(identity);
+    GR_CanvasBinding binding(context, &canvas);
+    EXPECT_TRUE(canvas.BeginFrame(true, true, false));
+    renderer.BeginRender();
+    drawing.Render(context);
+    renderer.EndRender();
+    canvas.EndFrame(true);
+    return canvas.GetImage().convertToFormat(QImage::Format_Grayscale8);
 }
 
 TEST_F(IllustratorImportTest, AGhostscriptConversionImportsAsOneDrawing) {
@@ -316,11 +325,17 @@ TEST_F(IllustratorImportTest, AGhostscriptConversionImportsAsOneDrawing) {
     ASSERT_TRUE(run->ok) << run->err.toStdString();
     const QImage reference = QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_Grayscale8);
     ASSERT_FALSE(reference.isNull());
-    IM_IllustratorAi body(CellAt(m_level, 3), {}, project.get());
-    const std::size_t start = file.find("%AI5_BeginLayer");
-    ASSERT_EQ(body.ReadBody(PL_FileSpec(path), file.substr(start)), 0);
     const double pageHeight = reference.height();  // Ghostscript's default page, one pixel a point
-    const QImage ours = RenderPaths(body, 72.0, pageHeight, reference.size());
+    // Ours is a square over every shape; ink of Ghostscript's outside it counts as missed.
+    constexpr int kSide = 600;
+    constexpr int kLeft = 6;
+    constexpr int kTop = 96;
+    const QImage ours = RenderAsGhostscript(*DrawingAt(3), Scene(1), kSide, kLeft, kTop, pageHeight);
+    const auto oursInk = [&](int x, int y) {
+        const int u = x - kLeft;
+        const int v = y - kTop;
+        return u >= 0 && v >= 0 && u < kSide && v < kSide && qGray(ours.pixel(u, v)) < 250;
+    };
     const int textTop = static_cast<int>(pageHeight - 680.0);  // the text stands at 650 points
     const int textBottom = static_cast<int>(pageHeight - 640.0);
     int both = 0;
@@ -329,7 +344,7 @@ TEST_F(IllustratorImportTest, AGhostscriptConversionImportsAsOneDrawing) {
         if (y >= textTop && y <= textBottom) continue;
         for (int x = 0; x < reference.width(); ++x) {
             const bool inkThere = qGray(reference.pixel(x, y)) < 250;
-            const bool inkHere = qGray(ours.pixel(x, y)) < 250;
+            const bool inkHere = oursInk(x, y);
             both += inkThere && inkHere ? 1 : 0;
             either += inkThere || inkHere ? 1 : 0;
         }
