@@ -365,6 +365,25 @@ TEST_F(StartDragTest, APerformedDragBecomesOneUndoStepUnderItsActionsLabel) {
     EXPECT_EQ(UT_GetLocalizedString("IDS_TL_COPY", "TL_Strings"), u"Copy Cells");
 }
 
+// Bars moved along their tracks change start frames: the drop names the step so, and the
+// next drag is named by its action again.
+TEST_F(StartDragTest, ADropThatNamesItsStepGivesTheStepThatName) {
+    const UT_String startFrame = UT_GetLocalizedString("IDS_TL_CHANGE_START_FRAME", "TL_Strings");
+    TL_BasicWindowQT::SetDragSourceFactory([this, startFrame](QWidget* widget) {
+        return std::make_unique<ScriptedDragSource>(widget, Qt::CopyAction, [this, startFrame] {
+            NoChangeCommand command;
+            EXPECT_TRUE(History().Execute(command, u"drop"));
+            Window().GetBasicImplementation()->SetDropLabel(startFrame);
+        });
+    });
+    Window().StartDrag(CellDrag());
+    EXPECT_EQ(History().GetUndoCount(), 1u);
+    EXPECT_EQ(History().GetUndoLabel(), startFrame);
+    Drag(Qt::CopyAction, true);
+    EXPECT_EQ(History().GetUndoCount(), 2u);
+    EXPECT_EQ(History().GetUndoLabel(), UT_GetLocalizedString("IDS_TL_COPY", "TL_Strings"));
+}
+
 TEST_F(StartDragTest, ADragThatPerformsNothingLeavesNoUndoStep) {
     Drag(Qt::IgnoreAction, true);
     EXPECT_TRUE(groupOpenDuringDrag);
