@@ -80,8 +80,11 @@ TL_Colour Darken(TL_Colour colour) noexcept {
 }
 
 TL_PaintContext::TL_PaintContext(QPainter* painter, QWidget* widget)
-    : m_painter(painter), m_widget(widget),
-      m_style(widget != nullptr ? dynamic_cast<const ZUL_Style*>(widget->style()) : nullptr) {}
+    : TL_PaintContext(painter, widget,
+                      widget != nullptr ? dynamic_cast<const ZUL_Style*>(widget->style()) : nullptr) {}
+
+TL_PaintContext::TL_PaintContext(QPainter* painter, QWidget* widget, const ZUL_Style* skin)
+    : m_painter(painter), m_widget(widget), m_style(skin) {}
 
 TL_PaintContext::~TL_PaintContext() {
     if (m_painter != nullptr && m_painter->isActive()) FlushLines();

@@ -59,7 +59,10 @@ public:
     static constexpr std::int32_t kBold = 0x1;
     static constexpr std::int32_t kItalic = 0x2;
 
+    // The skin is the widget's style when that is one.
     TL_PaintContext(QPainter* painter, QWidget* widget);
+    // A skin the widget keeps beside its style (null for the default colours).
+    TL_PaintContext(QPainter* painter, QWidget* widget, const ZUL_Style* skin);
     TL_PaintContext(const TL_PaintContext&) = delete;
     TL_PaintContext& operator=(const TL_PaintContext&) = delete;
 

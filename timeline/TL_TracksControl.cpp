@@ -13,6 +13,7 @@
 #include "scene/DS_PasteOptions.h"
 
 #include "platform/PR_Preferences.h"
+#include "platform/UT_LocalizedString.h"
 #include "platform/UT_TimeUnits.h"
 
 #include <algorithm>
@@ -502,6 +503,9 @@ void TL_TracksControl::DropOver(std::int32_t x, std::int32_t y, const PL_KeyModi
     const std::int32_t maxFrame = m_list->GetMaxFrame();
     // What the drop performed, which the window reports to the drag's source.
     std::int32_t performed = 0;
+    TL_Selection selection;
+    m_list->GetSelection(selection);
+    const bool bars = internal && !selection.HasCells();  // whole bars: their start frames move
     if (drag != nullptr && c >= 0 && c < GetWidth() / m_cellWidth && r >= 0 && r < n && maxFrame >= count) {
         const std::int32_t frame = std::clamp(ToFirstFrame(c) - m_frameOffset, 0, std::max(maxFrame - 1, 0));
         const std::int32_t row = std::clamp(r - m_rowOffset, 0, n - 1);
@@ -510,6 +514,8 @@ void TL_TracksControl::DropOver(std::int32_t x, std::int32_t y, const PL_KeyModi
         m_list->InvalidateRows(true);
         RepaintCells(row, frame, frame + count);
     }
+    if (bars && performed != 0)
+        native->SetDropLabel(UT_GetLocalizedString("IDS_TL_CHANGE_START_FRAME", "TL_Strings"));
     native->SetDropActions(performed);
     m_list->ResetRows();
     Invalidate();

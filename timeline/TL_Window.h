@@ -91,6 +91,9 @@ public:
     virtual void SetAcceptedTypes(const TL_DragObjectTypes& types) = 0;
     // 1 move, 2 copy, 4 link, combinable.
     virtual void SetDropActions(std::int32_t actions) = 0;
+    // The undo step's name of what a drop on this window did, when the drag's own copy, move
+    // or link does not name it (bars moved along their tracks change start frames).
+    virtual void SetDropLabel(const UT_String& /*label*/) {}
     [[nodiscard]] virtual TL_DDDragObject* GetDragObject() const = 0;
     [[nodiscard]] virtual const DS_PasteOptions& GetDropOptions() const = 0;
     virtual void AddLinkedWindow(TL_BasicWindow* window) = 0;

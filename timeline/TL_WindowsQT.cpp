@@ -10,6 +10,7 @@
 #include "timeline/TL_TimelineCommandHandlerQT.h"
 
 #include "commands/DD_DragObject.h"
+#include "gui/styled/ZUL_Style.h"
 #include "commands/DD_DragSource.h"
 #include "render/views/DD_QtDragSource.h"
 #include "gui/GUT_ValueDialog.h"
@@ -152,6 +153,9 @@ void TL_DockWindowQT::Create() {
     if (QWidget* content = m_content->GetWidget()) {
         if (m_style != nullptr) content->setStyle(m_style);
         m_dock->setCentralWidget(content);
+        // The panes keep the skin even when a style sheet wraps the style they inherit.
+        if (auto* skin = dynamic_cast<ZUL_Style*>(m_style))
+            for (TL_QTWindowWidget* pane : content->findChildren<TL_QTWindowWidget*>()) pane->SetSkin(skin);
     }
 }
 
@@ -209,6 +213,17 @@ TL_QTWindowWidget::TL_QTWindowWidget(QWidget* parent, TL_BasicWindowQT* implemen
 }
 
 TL_QTWindowWidget::~TL_QTWindowWidget() = default;
+
+void TL_QTWindowWidget::SetSkin(ZUL_Style* skin) {
+    m_skin = skin;
+    if (skin != nullptr) setStyle(skin);
+    update();
+}
+
+const ZUL_Style* TL_QTWindowWidget::GetSkin() const {
+    if (const auto* own = dynamic_cast<const ZUL_Style*>(style())) return own;
+    return m_skin.data();
+}
 
 std::int32_t TL_QTWindowWidget::NextRepeatInterval(std::int32_t interval) noexcept {
     if (interval >= 300) {
@@ -338,7 +353,7 @@ void TL_QTWindowWidget::paintEvent(QPaintEvent* event) {
     if (!rect.has_value()) return;
     {
         QPainter painter(this);
-        TL_PaintContext context(&painter, this);
+        TL_PaintContext context(&painter, this, GetSkin());
         if (TL_BasicWindow* owner = GetOwnerWindow()) owner->Paint(context, *rect);
     }
     m_pending = TL_Rect();
@@ -567,6 +582,7 @@ void TL_BasicWindowQT::StartDrag(std::unique_ptr<TL_DragObject> object) {
     }
     widget->SetDragObject(std::make_unique<TL_DDDragObject>(descriptors));
     widget->SetDroppedHere(false);
+    widget->SetDropLabel(UT_String());
 
     DS_PasteOptions result;
     const bool ran = dragged != nullptr && dragged->GetDrag() != nullptr &&
@@ -580,8 +596,11 @@ void TL_BasicWindowQT::StartDrag(std::unique_ptr<TL_DragObject> object) {
     if (widget != nullptr && !widget->IsDroppedHere()) {
         if (TL_BasicWindow* owner = GetOwner()) owner->OnDragFinished(actions);
     }
+    const UT_String dropLabel = widget != nullptr ? widget->GetDropLabel() : UT_String();
     if (ownGroup) {
-        if (copied) {
+        if ((copied || moved || linked) && !dropLabel.empty()) {
+            history->EndGroup(dropLabel);
+        } else if (copied) {
             history->EndGroup(UT_GetLocalizedString("IDS_TL_COPY", "TL_Strings"));
         } else if (moved) {
             history->EndGroup(UT_GetLocalizedString("IDS_TL_MOVE", "TL_Strings"));
@@ -607,6 +626,10 @@ void TL_BasicWindowQT::SetAcceptedTypes(const TL_DragObjectTypes& types) {
 
 void TL_BasicWindowQT::SetDropActions(std::int32_t actions) {
     if (m_widget != nullptr) m_widget->SetDropActions(actions);
+}
+
+void TL_BasicWindowQT::SetDropLabel(const UT_String& label) {
+    if (m_widget != nullptr) m_widget->SetDropLabel(label);
 }
 
 TL_DDDragObject* TL_BasicWindowQT::GetDragObject() const {

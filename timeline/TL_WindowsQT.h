@@ -21,6 +21,7 @@ class TL_BasicWindowQT;
 class TL_DDDragObject;
 class TL_DDDragObjectTypes;
 class TL_TimelineCommandHandlerQT;
+class ZUL_Style;
 
 // The main window that frames the timeline; its slots carry the timeline's edit commands to
 // the command handler, so that the command routing finds them while the timeline has focus.
@@ -110,6 +111,11 @@ public:
 
     [[nodiscard]] TL_BasicWindowQT* GetImplementation() const noexcept { return m_implementation; }
     [[nodiscard]] TL_BasicWindow* GetOwnerWindow() const;
+    // The skin the window paints with. An application style sheet wraps the widget's style in
+    // one of its own, so the skin given here is kept beside the style.
+    void SetSkin(ZUL_Style* skin);
+    // The widget's style when it is a skin, else the skin given to SetSkin; null when neither.
+    [[nodiscard]] const ZUL_Style* GetSkin() const;
     // The rectangle a paint of the area covers: the area, or when it is empty the pending
     // rectangle; none when that is a single point.
     [[nodiscard]] std::optional<TL_Rect> ChoosePaintRect(const QRect& area) const;
@@ -121,6 +127,8 @@ public:
     [[nodiscard]] TL_DDDragObject* GetDragObject() const noexcept { return m_dragObject.get(); }
     void SetDragObject(std::unique_ptr<TL_DDDragObject> object);
     void SetDropActions(std::int32_t actions) noexcept { m_dropActions = actions; }
+    void SetDropLabel(const UT_String& label) { m_dropLabel = label; }
+    [[nodiscard]] const UT_String& GetDropLabel() const noexcept { return m_dropLabel; }
     [[nodiscard]] std::int32_t GetDropActions() const noexcept { return m_dropActions; }
     [[nodiscard]] const DS_PasteOptions& GetDropOptions() const noexcept { return m_dropOptions; }
     void AddLink(TL_BasicWindow* window) { m_links.push_back(window); }
@@ -159,12 +167,14 @@ private:
     void StoreEventPosition(const QMouseEvent& event);
 
     TL_BasicWindowQT* m_implementation;
+    QPointer<ZUL_Style> m_skin;
     TL_Rect m_pending;
     TL_VisualControl* m_capture = nullptr;
     std::int32_t m_lastX = 0;
     std::int32_t m_lastY = 0;
     std::unique_ptr<TL_DDDragObject> m_dragObject;
     std::int32_t m_dropActions = 0;
+    UT_String m_dropLabel;
     PL_KeyModifiers m_modifiers;
     DS_PasteOptions m_dropOptions;
     std::vector<TL_BasicWindow*> m_links;
@@ -208,6 +218,7 @@ public:
     void StartDrag(std::unique_ptr<TL_DragObject> object) override;
     void SetAcceptedTypes(const TL_DragObjectTypes& types) override;
     void SetDropActions(std::int32_t actions) override;
+    void SetDropLabel(const UT_String& label) override;
     [[nodiscard]] TL_DDDragObject* GetDragObject() const override;
     [[nodiscard]] const DS_PasteOptions& GetDropOptions() const override;
     void AddLinkedWindow(TL_BasicWindow* window) override { m_pendingLinks.push_back(window); }

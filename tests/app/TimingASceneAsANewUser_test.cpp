@@ -1,9 +1,10 @@
 // A new user times a scene in the exposure sheet and the timeline of the real main window,
 // through its menus, dialogs and widgets: three drawing elements made in the add-element
-// dialog, twelve named drawings in each exposed for two frames, a parent peg keyed from the
-// timeline's ruler and context menu, playback that moves the timeline's marker and the current
-// frame (the sheet's current cell follows when it stops), and the scene saved through the save dialog and opened again from the recent
-// files of a second run. A picture of the window is kept after every step in test-artifacts/app.
+// dialog, twelve named drawings in each exposed for two frames, one element retimed by
+// dragging its exposure handle in the sheet, a parent peg keyed from the timeline's ruler and context menu, playback that moves the
+// timeline's marker and the current frame (the sheet's current cell follows when it stops),
+// and the scene saved through the save dialog and opened again from the recent files of a
+// second run. A picture of the window is kept after every step in test-artifacts/app.
 #include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppNavigationFixture.h"
 
@@ -23,6 +24,7 @@
 #include "scene/AS_CompositionOrder.h"
 
 #include "platform/UT_CommandHistory.h"
+#include "platform/UT_LocalizedString.h"
 #include "platform/UT_StringUtils.h"
 
 #include <QtCore/QDir>
@@ -296,6 +298,60 @@ TEST_F(TimingASceneAsANewUser, TimesAThreeElementSceneInTheSheetAndTheTimeline) 
         Step("on_twos");
     }
 
+    // 3. Retiming by dragging. "Arms"' first exposure handle, at the end of frame 2, dragged in
+    // the exposure sheet to frame 5: a run of five frames and the later drawings three frames
+    // on, one undo step that the Edit menu's Undo and Redo take back and give again.
+    History().Clear();
+    const int arms = Column(u"Arms");
+    ASSERT_GE(arms, 0);
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    Grid().scrollTo(Grid().model()->index(arms, 0));
+    QApplication::processEvents();
+    const QRect runEnd = Grid().CellGeometryAt(1, arms);
+    const QPoint handle(runEnd.right() - 1, runEnd.center().y());
+    ASSERT_TRUE(Grid().IsOnExposureHandle(handle));
+    QTest::mouseMove(Grid().viewport(), handle);
+    QTest::mousePress(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, handle);
+    EXPECT_TRUE(Grid().IsExposureDragActive());
+    const QPoint frame5 = Grid().CellGeometryAt(4, arms).center();  // where it shows once pressed
+    QTest::mouseMove(Grid().viewport(), Grid().CellGeometryAt(3, arms).center());
+    QTest::mouseMove(Grid().viewport(), frame5);
+    QTest::mouseRelease(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, frame5);
+    QApplication::processEvents();
+    EXPECT_FALSE(Grid().IsExposureDragActive());
+    std::vector<std::string> armsRetimed(5, "1");
+    for (int drawing = 2; drawing <= 12; ++drawing) armsRetimed.insert(armsRetimed.end(), 2, std::to_string(drawing));
+    std::vector<std::string> armsOnTwos = onTwos;
+    armsOnTwos.insert(armsOnTwos.end(), 3, ".");
+    EXPECT_EQ(Exposure(u"Arms", 27), armsRetimed);
+    EXPECT_EQ(History().GetUndoCount(), 1U);
+    EXPECT_EQ(History().GetUndoLabel(), UT_GetLocalizedString("IDS_CHANGE_EXPOSURE", "DS_Strings"));
+    Step("arms_retimed");
+    Choose("editUndo");
+    EXPECT_EQ(Exposure(u"Arms", 27), armsOnTwos);
+    Choose("editRedo");
+    EXPECT_EQ(Exposure(u"Arms", 27), armsRetimed);
+    EXPECT_EQ(History().GetUndoCount(), 1U);
+
+    Timeline().SetCustomPlaybackRange(true, true);
+    Timeline().SetPlaybackEndFrame(40, true);
+    Tracks().GetStrip().SetOffsetX(0);
+    Tracks().GetStrip().Notify(TL_NotifyCode::Changed);
+    QApplication::processEvents();
+    const int cell = Tracks().GetRuler().GetCellWidth();
+    const auto columnX = [&](int frame) { return frame * cell - Tracks().GetStrip().GetOffsetX() + cell / 2; };
+    // The middle of the element's row in the tracks pane.
+    const auto rowY = [&](const auto& level) {
+        const std::int32_t position = Rows().GetRowPosition(Rows().GetLayer(Rows().FindRowOfLevel(level)));
+        return Tracks().GetRowsArea().GetY() + position * TL_TracksControl::kRowHeight + TL_TracksControl::kRowHeight / 2;
+    };
+    // The frame's column scrolled into the pane, a little right of its left edge.
+    const auto showFrame = [&](int frame) {
+        Tracks().GetStrip().SetOffsetX(std::max(0, frame * cell - 4 * cell));
+        Tracks().GetStrip().Notify(TL_NotifyCode::Changed);
+        QApplication::processEvents();
+        ASSERT_LT(columnX(frame) + 4 * cell, TracksPane()->width());
+    };
     // 4. In the timeline: a parent peg for "Body", then a click on the ruler at frames 1, 12
     // and 24, each followed by "insertKeyframe" from the peg's context menu.
     AS_DrawingLevelObj* body = Level(u"Body");
@@ -313,24 +369,6 @@ TEST_F(TimingASceneAsANewUser, TimesAThreeElementSceneInTheSheetAndTheTimeline) 
     EXPECT_EQ(UT_CStringFromWString(peg->GetName()), "Body-P");
     Step("parent_peg");
 
-    Timeline().SetCustomPlaybackRange(true, true);
-    Timeline().SetPlaybackEndFrame(40, true);
-    Tracks().GetStrip().SetOffsetX(0);
-    Tracks().GetStrip().Notify(TL_NotifyCode::Changed);
-    QApplication::processEvents();
-    const int cell = Tracks().GetRuler().GetCellWidth();
-    const auto columnX = [&](int frame) { return frame * cell - Tracks().GetStrip().GetOffsetX() + cell / 2; };
-    const auto pegRowY = [&] {
-        const std::int32_t position = Rows().GetRowPosition(Rows().GetLayer(Rows().FindRowOfLevel(peg->GetId())));
-        return Tracks().GetRowsArea().GetY() + position * TL_TracksControl::kRowHeight + TL_TracksControl::kRowHeight / 2;
-    };
-    // The frame's column scrolled into the pane, a little right of its left edge.
-    const auto showFrame = [&](int frame) {
-        Tracks().GetStrip().SetOffsetX(std::max(0, frame * cell - 4 * cell));
-        Tracks().GetStrip().Notify(TL_NotifyCode::Changed);
-        QApplication::processEvents();
-        ASSERT_LT(columnX(frame) + 4 * cell, TracksPane()->width());
-    };
     History().Clear();
     const QString insertKeyframe =
         application->GetActionTable().FindAction(QStringLiteral("insertKeyframe"))->GetAction()->text();
@@ -351,8 +389,8 @@ TEST_F(TimingASceneAsANewUser, TimesAThreeElementSceneInTheSheetAndTheTimeline) 
             }
             popup->close();
         });
-        QTest::mousePress(TracksPane(), Qt::RightButton, Qt::NoModifier, QPoint(columnX(frame), pegRowY()));
-        QTest::mouseRelease(TracksPane(), Qt::RightButton, Qt::NoModifier, QPoint(columnX(frame), pegRowY()));
+        QTest::mousePress(TracksPane(), Qt::RightButton, Qt::NoModifier, QPoint(columnX(frame), rowY(peg->GetId())));
+        QTest::mouseRelease(TracksPane(), Qt::RightButton, Qt::NoModifier, QPoint(columnX(frame), rowY(peg->GetId())));
         ASSERT_TRUE(RunUntilLong([&] { return !seen.isEmpty(); }));
         EXPECT_TRUE(seen.contains(insertKeyframe)) << seen.join(',').toStdString();
         QApplication::processEvents();
@@ -369,7 +407,7 @@ TEST_F(TimingASceneAsANewUser, TimesAThreeElementSceneInTheSheetAndTheTimeline) 
         ASSERT_NO_FATAL_FAILURE(showFrame(frame));
         QTest::qWait(50);
         const QImage tracks = TracksPane()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const int y = pegRowY();
+        const int y = rowY(peg->GetId());
         const auto column = [&](int at) {
             std::vector<QRgb> pixels;
             for (int dy = -TL_TracksControl::kRowHeight / 2 + 1; dy < TL_TracksControl::kRowHeight / 2; ++dy)

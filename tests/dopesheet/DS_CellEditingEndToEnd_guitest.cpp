@@ -124,4 +124,48 @@ TEST_F(CellEditingEndToEnd, TwelveNamedCellsThroughTheDialogThenSetExposureTwoFr
     RecordProperty("screenshot", kept.toStdString());
 }
 
+// A range chosen with the mouse in one element's row, then a plain click on a cell of another
+// row: the click alone chooses that one cell, in the grid and in the current cell.
+TEST_F(CellEditingEndToEnd, AClickInAnotherRowAfterARangeChoosesOneCell) {
+    for (const char16_t* name : {u"Walk", u"Run"}) {
+        auto level = AS_VectorGraphicLevelObj::Create(name, scene->NewLevelId());
+        for (int n = 1; n <= 6; ++n)
+            level->SetCell(level->NewDrawingNamed(UT_String(1, char16_t(u'0' + n)))->GetId(), n - 1);
+        (void)scene->AddLevel(std::move(level));
+    }
+    AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    cells.Reset(scene, scene->GetCompositionOrder());
+    view = std::make_unique<CDopeSheetView>(nullptr);
+    view->resize(1200, 300);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    DS_DopeSheetGrid& grid = *view->GetImpl().GetGrid();
+    ASSERT_EQ(grid.GetElementCount(), 2);
+    ASSERT_GE(grid.GetFrameCount(), 6);
+    const auto click = [&](int frame, int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, modifiers, grid.CellGeometryAt(frame, row).center());
+        QApplication::processEvents();
+    };
+    click(0, 0, Qt::NoModifier);
+    click(4, 0, Qt::ShiftModifier);
+    ASSERT_EQ(cells.GetSelectionLastFrame() - cells.GetSelectionFirstFrame() + 1, 5);
+    view->OnSetExposureTo2();
+    QTest::qWait(100);
+    click(2, 1, Qt::NoModifier);
+    QTest::qWait(100);  // the sheet's deferred updates
+    EXPECT_TRUE(cells.IsSingleCell());
+    EXPECT_EQ(cells.GetSelectionFirstFrame(), 2);
+    EXPECT_EQ(cells.GetSelectionLastFrame(), 2);
+    EXPECT_EQ(cells.GetCurrentFrame(), 2);
+    int firstFrame = 0;
+    int firstRow = 0;
+    int lastFrame = 0;
+    int lastRow = 0;
+    grid.GetSelectionBounds(firstFrame, firstRow, lastFrame, lastRow);
+    EXPECT_EQ(firstFrame, 2);
+    EXPECT_EQ(lastFrame, 2);
+    EXPECT_EQ(firstRow, 1);
+    EXPECT_EQ(lastRow, 1);
+}
+
 }  // namespace

@@ -5,9 +5,11 @@
 
 #include "timeline/TL_DDDragObject.h"
 #include "timeline/TL_NativeControls.h"
+#include "timeline/TL_PaintContext.h"
 #include "timeline/TL_TimelineCommandHandlerQT.h"
 
 #include "commands/DD_DragObject.h"
+#include "gui/styled/ZUL_Style.h"
 #include "render/views/DD_QtDragSource.h"
 #include "platform/UT_Command.h"
 #include "platform/UT_CommandHistory.h"
@@ -363,6 +365,25 @@ TEST_F(StartDragTest, APerformedDragBecomesOneUndoStepUnderItsActionsLabel) {
     EXPECT_EQ(UT_GetLocalizedString("IDS_TL_COPY", "TL_Strings"), u"Copy Cells");
 }
 
+// Bars moved along their tracks change start frames: the drop names the step so, and the
+// next drag is named by its action again.
+TEST_F(StartDragTest, ADropThatNamesItsStepGivesTheStepThatName) {
+    const UT_String startFrame = UT_GetLocalizedString("IDS_TL_CHANGE_START_FRAME", "TL_Strings");
+    TL_BasicWindowQT::SetDragSourceFactory([this, startFrame](QWidget* widget) {
+        return std::make_unique<ScriptedDragSource>(widget, Qt::CopyAction, [this, startFrame] {
+            NoChangeCommand command;
+            EXPECT_TRUE(History().Execute(command, u"drop"));
+            Window().GetBasicImplementation()->SetDropLabel(startFrame);
+        });
+    });
+    Window().StartDrag(CellDrag());
+    EXPECT_EQ(History().GetUndoCount(), 1u);
+    EXPECT_EQ(History().GetUndoLabel(), startFrame);
+    Drag(Qt::CopyAction, true);
+    EXPECT_EQ(History().GetUndoCount(), 2u);
+    EXPECT_EQ(History().GetUndoLabel(), UT_GetLocalizedString("IDS_TL_COPY", "TL_Strings"));
+}
+
 TEST_F(StartDragTest, ADragThatPerformsNothingLeavesNoUndoStep) {
     Drag(Qt::IgnoreAction, true);
     EXPECT_TRUE(groupOpenDuringDrag);
@@ -465,6 +486,51 @@ TEST(TL_DockWindowQT, TheDockFramesTheSplitterAndCarriesTheEditCommands) {
     EXPECT_EQ(handler.calls, expected);
     static_cast<TL_DockWindowQT*>(dock.GetImplementation())->SetTitle(u"Timeline");
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Timeline"));
+}
+
+// The program sets an application style sheet, which wraps the style a pane inherits in one of
+// the sheet's own: the panes still paint with the skin the dock was given.
+class SkinRecordingWindow : public RecordingTimelineWindow {
+public:
+    std::vector<TL_Colour> fills;
+    void Paint(TL_PaintContext& context, const TL_Rect& rect) override {
+        fills.push_back(context.FillColor());
+        RecordingTimelineWindow::Paint(context, rect);
+    }
+};
+
+TEST(TL_DockWindowQT, ThePanesKeepTheirSkinUnderAnApplicationStyleSheet) {
+    struct SheetInForce {
+        SheetInForce() : previous(qApp->styleSheet()) {
+            qApp->setStyleSheet(QStringLiteral("QPushButton { color: black; }"));
+        }
+        ~SheetInForce() { qApp->setStyleSheet(previous); }
+        QString previous;
+    } sheet;
+    ZUL_Style skin;
+    skin.SetValue(QStringLiteral("fill_color"), QStringLiteral("#102030"));
+    CountingCommandHandler handler;
+    TL_DockWindow dock;
+    dock.SetImplementation(std::make_unique<TL_DockWindowQT>(&handler, nullptr, &skin));
+    TL_SplitterWindow splitter;
+    splitter.SetImplementation(std::make_unique<TL_SplitterWindowQT>(&handler));
+    SkinRecordingWindow pane;
+    pane.SetImplementation(static_cast<TL_SplitterWindowQT*>(splitter.GetImplementation())->AddPane());
+    dock.SetContent(splitter);
+    dock.Create();
+    TL_QTWindowWidget* widget = pane.Widget();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(dynamic_cast<const ZUL_Style*>(widget->style()), nullptr);  // the sheet's own style
+    EXPECT_EQ(widget->GetSkin(), &skin);
+    QWidget* window = dock.GetImplementation()->GetWidget();
+    window->resize(300, 80);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    pane.fills.clear();
+    widget->repaint();
+    ASSERT_FALSE(pane.fills.empty());
+    EXPECT_EQ(pane.fills.back(), TL_MakeColour(0x10, 0x20, 0x30));
+    window->hide();
 }
 
 }  // namespace
