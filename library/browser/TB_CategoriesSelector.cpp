@@ -110,6 +110,8 @@ TB_CategoriesSelectorItem::TB_CategoriesSelectorItem(std::uint32_t handle, TB_Ca
     } else {
         resize(TB_CategoriesSelector::kItemWidth, kPlainHeight);
     }
+    AddAcceptedKind(QStringLiteral("DD_DragTemplateFileDescriptor"));
+    AttachComponent(DD_QtComponent(this));
 }
 
 void TB_CategoriesSelectorItem::SetPicture(const QPixmap& picture) {
@@ -207,7 +209,7 @@ void TB_CategoriesSelectorItem::DragLeave() {
     UpdatePicture();
 }
 
-bool TB_CategoriesSelectorItem::Drop() {
+bool TB_CategoriesSelectorItem::DropCover() {
     TB_CatalogRootNode* catalog = GetCatalog();
     if (catalog == nullptr || catalog->IsReadOnly()) return false;
     const auto& children = catalog->GetChildren();
@@ -229,6 +231,19 @@ bool TB_CategoriesSelectorItem::Drop() {
     UpdatePicture();
     return true;
 }
+
+DS_PasteOptions TB_CategoriesSelectorItem::DragEnter(const DD_DragMessage& message, const DD_DropSource&) {
+    DS_PasteOptions options;
+    options.selectionFlags[0] = DragOver(message.sourceId);
+    options.selectionFlags[1] = false;
+    return options;
+}
+
+DS_PasteOptions TB_CategoriesSelectorItem::DragMove(const DD_DragMessage& message, const DD_DropSource& source) {
+    return DragEnter(message, source);
+}
+
+bool TB_CategoriesSelectorItem::Drop(const DS_PasteOptions&, DD_DropSource&) { return DropCover(); }
 
 // ---- the selector ----
 

@@ -2,6 +2,8 @@
 #include "library/TB_BrowserInterfaces.h"
 #include "library/browser/TB_LeftTreeCtrlItemIntr.h"
 
+#include "render/views/DD_DropReceiver.h"
+
 #include "platform/UT_UniqueId.h"
 
 #include <QtGui/QPixmap>
@@ -24,7 +26,7 @@ struct GUT_CmdUI;
 // One catalogue button of the strip: paints its picture at the scale and opacity the strip's
 // layout gives it, and takes the templates of its own catalogue dragged over it as the
 // catalogue's cover. Owned by the selector as a child widget.
-class TB_CategoriesSelectorItem : public TB_LeftTreeCtrlItemIntr, public QAbstractButton {
+class TB_CategoriesSelectorItem : public TB_LeftTreeCtrlItemIntr, public QAbstractButton, public DD_DropReceiver {
 public:
     TB_CategoriesSelectorItem(std::uint32_t handle, TB_CategoriesSelector* selector);
 
@@ -52,10 +54,16 @@ public:
     // template of its own, unlocked catalogue, whose thumbnail the button then shows).
     bool DragOver(const UT_UniqueId& dragId);
     // The drag left: the catalogue picture comes back.
-    void DragLeave();
-    // The dragged template becomes the catalogue's cover. Answers success as a drop receiver
-    // does.
-    bool Drop();
+    void DragLeave() override;
+    // The dragged template becomes the catalogue's cover and is written to "addinf.cti";
+    // false, keeping the old cover, when the catalogue is locked, does not hold the template
+    // or the file cannot be written.
+    bool DropCover();
+
+    // The drop receiver's answers: copy when DragOver takes the drag's item, never move.
+    DS_PasteOptions DragEnter(const DD_DragMessage& message, const DD_DropSource& source) override;
+    DS_PasteOptions DragMove(const DD_DragMessage& message, const DD_DropSource& source) override;
+    bool Drop(const DS_PasteOptions& options, DD_DropSource& source) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -12,6 +12,7 @@
 #include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_Registry.h"
+#include "platform/UT_Command.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QEnterEvent>
@@ -419,6 +420,17 @@ TEST_F(SelectorTest, ClosingAModifiedLibraryAsksAndDoesNotSave) {
 
 // ---- drags onto a button ----
 
+class EmptySource : public DD_DropSource {
+public:
+    Kind GetKind() const override { return Kind::TemplateFile; }
+    std::unique_ptr<UT_Command> BuildCommand(CDopeSheetObj*, const DS_PasteOptions&) override { return nullptr; }
+};
+
+const DD_DropSource& NoSource() {
+    static EmptySource source;
+    return source;
+}
+
 TEST_F(SelectorTest, ATemplateOfItsOwnCatalogueBecomesTheCover) {
     Build(2);
     auto* own = dynamic_cast<TB_CatalogRootNode*>(NodeOf(Button(0)));
@@ -440,8 +452,13 @@ TEST_F(SelectorTest, ATemplateOfItsOwnCatalogueBecomesTheCover) {
     button->DragLeave();
     EXPECT_EQ(button->GetPicture().toImage(), before);
 
-    ASSERT_TRUE(button->DragOver(red.GetId()));
-    EXPECT_TRUE(button->Drop());
+    // As the drop receiver answers a drag of the item list.
+    DD_DragMessage message;
+    message.sourceId = red.GetId();
+    const DS_PasteOptions answer = button->DragEnter(message, NoSource());
+    EXPECT_TRUE(answer.selectionFlags[0]);
+    EXPECT_FALSE(answer.selectionFlags[1]);
+    EXPECT_TRUE(button->DropCover());
     EXPECT_EQ(own->GetThumbnailTemplate(), &red);
     const auto cover = TB_ReadCatalogExtraInfo(SpecOf(PathOf(own->GetFolder()) / "addinf.cti"));
     ASSERT_TRUE(cover.has_value());
@@ -456,7 +473,7 @@ TEST_F(SelectorTest, ACoverThatCannotBeWrittenFailsTheDropAndKeepsTheOldCover) {
     std::filesystem::create_directories(PathOf(own->GetFolder()) / "addinf.cti" / "blocked");
     TB_CategoriesSelectorItem* button = Button(0);
     ASSERT_TRUE(button->DragOver(red.GetId()));
-    EXPECT_FALSE(button->Drop());
+    EXPECT_FALSE(button->DropCover());
     EXPECT_EQ(own->GetThumbnailTemplate(), nullptr);
 }
 
