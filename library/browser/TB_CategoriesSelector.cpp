@@ -261,10 +261,9 @@ TB_CategoriesSelector::TB_CategoriesSelector(TB_ItemMap* items, QWidget* parent)
     UpdateSelectionLabel();
 }
 
-TB_CategoriesSelector::~TB_CategoriesSelector() {
-    // The map outlives the strip: its entries must not keep the buttons.
-    for (TB_CategoriesSelectorItem* button : m_buttons) m_items->Erase(button->GetHandle());
-}
+// The buttons go with the widget. The item map may already be gone (the panel that owns both
+// destroys its members before its child widgets), so it is not touched here.
+TB_CategoriesSelector::~TB_CategoriesSelector() = default;
 
 int TB_CategoriesSelector::GetCurrentIndex() const {
     const auto found = std::find(m_buttons.begin(), m_buttons.end(), m_current);

@@ -245,6 +245,8 @@ TEST_F(SelectorTest, EnablersFollowLockRootVisibilityAndCurrentNode) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        selector.reset();
+        map.Clear();  // the panel's map goes with its strip
         TB_CatalogList::Instance().CloseAll();
         selector = std::make_unique<TB_CategoriesSelector>(&map, nullptr);
         selector->SetItemList(&list);
