@@ -339,7 +339,7 @@ TEST_F(SelectorTest, OpenAsksAgainAfterAnOpenFolderOrADamagedFileAndAppendsUnsel
     EXPECT_EQ(selector->GetSelectionLabel()->text(), "1 / 2");  // until the next selection change
 }
 
-TEST_F(SelectorTest, LockingAskesFirstWhenModifiedAndReloadsToTheEnd) {
+TEST_F(SelectorTest, LockingAsksFirstWhenModifiedAndReloadsToTheEnd) {
     Build(3);
     TB_CatalogRootNode* first = dynamic_cast<TB_CatalogRootNode*>(NodeOf(Button(0)));
     first->SetModified(true);
@@ -362,7 +362,6 @@ TEST_F(SelectorTest, LockingAskesFirstWhenModifiedAndReloadsToTheEnd) {
 TEST_F(SelectorTest, DeletingALibraryKeepsForeignFilesAndTheIndexAndRefreshesLater) {
     Build(3);
     selector->setSelectedItemNdx(1);
-    TB_CatalogRootNode* middle = dynamic_cast<TB_CatalogRootNode*>(NodeOf(Button(1)));
     const std::filesystem::path where = PathOf(library) / "Cat1";
     std::ofstream(where / "book.png") << "png";
     std::ofstream(where / "notes.txt") << "the user's own";
@@ -381,7 +380,6 @@ TEST_F(SelectorTest, DeletingALibraryKeepsForeignFilesAndTheIndexAndRefreshesLat
     selector->OnDeleteLibrary();
     EXPECT_EQ(selector->GetButtons().size(), 2U);
     EXPECT_EQ(TB_CatalogList::Instance().GetRoots().size(), 2U);
-    (void)middle;
     EXPECT_FALSE(std::filesystem::exists(where / "Cat1.kxc"));
     EXPECT_FALSE(std::filesystem::exists(where / "book.png"));
     EXPECT_TRUE(std::filesystem::exists(where / "notes.txt"));
