@@ -1,7 +1,13 @@
 #pragma once
 #include "platform/UT_UniqueId.h"
 
+#include <cstdint>
+
+class CAnimationSetObj;
+class TB_CatalogRootNode;
+class TB_ItemRef;
 class TB_Node;
+class TB_RightListCtrl;
 
 // How the library's node commands tell the browser's item list what changed. Implemented by
 // the item list; the commands never own it.
@@ -25,4 +31,20 @@ public:
     virtual void CatalogItemRemoved(const UT_UniqueId& catalogId, const UT_UniqueId& nodeId) = 0;
     virtual void CatalogItemAdded(const UT_UniqueId& catalogId, TB_Node* node) = 0;
     virtual void Refresh() = 0;
+
+    // The browser's side of the selector. The item list it drives and the project are not
+    // owned; Rebuild makes one entry per open catalogue.
+    virtual void SetItemList(TB_RightListCtrl* list) { (void)list; }
+    virtual void SetProject(CAnimationSetObj* project) { (void)project; }
+    virtual void Rebuild() {}
+    // The item handle of the current entry; 0 for none.
+    [[nodiscard]] virtual std::uint32_t GetCurrentHandle() const { return 0; }
+    virtual bool CopyItem(const TB_ItemRef& item) {
+        (void)item;
+        return false;
+    }
+    virtual void Paste() {}
+    // Reads the current catalogue again from its file; the root now in the catalogue list, or
+    // null.
+    virtual TB_CatalogRootNode* ReloadCurrentLibrary() { return nullptr; }
 };
