@@ -4,6 +4,7 @@
 #include "sceneplanning/SP_CanvasSelectTool.h"
 #include "sceneplanning/SP_CanvasZoomTool.h"
 #include "sceneplanning/SP_PlainCanvasTool.h"
+#include "sceneplanning/SP_RenderingImpl.h"
 
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "tools/framework/RM_CursorManagerInterface.h"
@@ -36,9 +37,11 @@ void showCursor(std::int32_t id, CCanvasViewInterface* view) {
 void SP_InstallSceneTools() {
     SP_ScenePlanningToolManager::InstallToolMaker(&makeTool);
     SP_ScenePlanningToolManager::InstallCursorSetter(&showCursor);
+    AS_DopeSheetRenderer::SetSPRendering(&SP_RenderingImpl::Instance());
 }
 
 void SP_UninstallSceneTools() {
     SP_ScenePlanningToolManager::InstallToolMaker(nullptr);
     SP_ScenePlanningToolManager::InstallCursorSetter(nullptr);
+    AS_DopeSheetRenderer::SetSPRendering(nullptr);
 }
