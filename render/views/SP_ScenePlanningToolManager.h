@@ -8,10 +8,10 @@
 #include "scene/AS_CellIteratorObserverInterface.h"
 #include "scene/AS_DopeSheetObserverInterface.h"
 #include "platform/GUT_CmdUI.h"
+#include "platform/UT_Dialog.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QtGlobal>
 
 #include <cstdint>
 #include <functional>
@@ -27,8 +27,6 @@ class CSceneViewInterface;
 class SP_CanvasTool;
 class SP_ToolContext;
 class SPO_SettingsMgr;
-class UT_Dialog;
-Q_DECLARE_OPAQUE_POINTER(UT_Dialog*)
 
 // What the scene views can pick: a scene-planning object that hands a hit to the current
 // scene tool (possibly null) by calling the tool's operation for its kind, and answers the
