@@ -92,13 +92,15 @@ TEST_F(SceneToolsInTheCameraView, SpaceGivesTheHandForADragAndTheZoomToolFramesA
     EXPECT_EQ(tools->GetCurrentTool(), chosen);
     EXPECT_FALSE(tools->IsOverrideActive());
 
-    // Zoom: a rectangle of 120 x 80 pixels comes to fill the view.
+    // Zoom: a rectangle of a quarter of the view's width and height comes to fill it.
     ASSERT_TRUE(Trigger(application, "sceneZoomTool"));
     ASSERT_EQ(tools->GetCurrentToolId(), SP_ScenePlanningToolManager::kSceneZoomTool);
     GR_GraphicOps* context = holder->canvasView->GetGraphicOps();
     ASSERT_NE(context, nullptr);
-    const QPoint from = centre + QPoint(-100, -60);
-    const QPoint to = centre + QPoint(20, 20);
+    const QPoint quarter(canvas->width() / 4, canvas->height() / 4);
+    ASSERT_GT(quarter.x(), 24);
+    const QPoint from = centre - quarter / 2 + QPoint(-30, -20);
+    const QPoint to = from + quarter;
     const GR_Point2d framed = context->ScreenToCamera(GR_Point2d((from.x() + to.x()) / 2, (from.y() + to.y()) / 2));
     const std::int32_t step = view->GetState().zoomStep;
     QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
@@ -106,7 +108,8 @@ TEST_F(SceneToolsInTheCameraView, SpaceGivesTheHandForADragAndTheZoomToolFramesA
     QTest::qWait(50);
     KeepPicture(window, QStringLiteral("scene-tools-2-zoom-rectangle.png"));
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
-    EXPECT_GT(view->GetState().zoomStep, step + 1);
+    // A factor of about 4: four steps of 4/3.
+    EXPECT_GE(view->GetState().zoomStep, step + 3) << canvas->width() << " x " << canvas->height();
     double panX = 0.0;
     double panY = 0.0;
     view->GetPan(panX, panY);
