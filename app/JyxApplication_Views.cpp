@@ -137,7 +137,7 @@ void JyxApplication::BuildLayout() {
     // The drawing and scene-planning tool managers, for the project, shared by the view records.
     const CViewHolder::ToolManagerHandle drawingTools(new DT_DrawingToolManager(project));
     auto* drawingManager = static_cast<DT_DrawingToolManager*>(drawingTools.Get());
-    const CViewHolder::ToolManagerHandle sceneTools(new SP_ScenePlanningToolManager(project));
+    const CViewHolder::ToolManagerHandle sceneTools(new SP_ScenePlanningToolManager(project, m_sceneSettings.get()));
     auto* sceneManager = static_cast<SP_ScenePlanningToolManager*>(sceneTools.Get());
 
     auto drawingView = std::make_unique<CDrawingView>(project);
@@ -149,6 +149,13 @@ void JyxApplication::BuildLayout() {
     drawingProjection->SetFieldSize(CDrawingView::kDrawingFieldSize);
     CDrawingView* const drawing = drawingView.get();
     CMainSceneView* const camera = cameraView.get();
+    // The scene tools redraw the three scene views, and choosing one makes the drawing tools inactive.
+    sceneManager->SetCameraView(camera);
+    sceneManager->SetTopView(topView.get());
+    sceneManager->SetSideView(sideView.get());
+    sceneManager->SetActivationPartner([drawingTools = QPointer<DT_DrawingToolManager>(drawingManager)](bool active) {
+        if (drawingTools != nullptr) drawingTools->SetActive(active);
+    });
     m_viewHolders[kDrawingView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_DRAWINGVIEW"), drawingTools,
                                                                 std::move(drawingProjection), std::move(drawingView));
     m_viewHolders[kCameraView] =

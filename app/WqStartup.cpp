@@ -28,6 +28,7 @@
 #include "scene/AS_RegisterSceneTypes.h"
 #include "scene/LipsyncComputeClip.h"
 #include "scene/SP_SelectionManager.h"
+#include "sceneplanning/SP_SceneTools.h"
 #include "sceneplanning/SP_SelectionMgrObservable.h"
 #include "sound/MMX_AudioSoundService.h"
 #include "sound/MMX_CreateSoundDataIterator.h"
@@ -139,6 +140,7 @@ void WqStartup() {
     step("paste-special dialog", TL_InstallPasteSpecialDialogMaker,
          [] { CCanvasView_SetPasteSpecialDialogMaker(nullptr); });
     step("drawing tools", [] { DT_InstallDrawingTools(); }, [] { DT_UninstallDrawingTools(); });
+    step("scene tools", [] { SP_InstallSceneTools(); }, [] { SP_UninstallSceneTools(); });
     step("cursor manager", [] { state().cursors = std::make_unique<RM_CursorManager>(); },
          [] { state().cursors.reset(); });
     // The renderer choice runs the OpenGL back-end's probe; its shared context goes at the end,

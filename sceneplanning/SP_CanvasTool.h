@@ -1,23 +1,45 @@
 #pragma once
+#include "render/views/SP_SceneToolInterface.h"
+
+#include "render/canvas/VS_Vec3.h"
+
 #include <cstdint>
+#include <span>
 
 class AS_CameraLevelObj;
 class AS_DopeSheetLevelObj;
+class SP_ScenePlanningToolManager;
 
-// A tool of the camera, top and side views, as far as picked objects reach it: one pick
-// operation and one cursor query per kind of pickable. A pick does nothing and every cursor
-// is 1 unless a tool says otherwise.
-class SP_CanvasTool {
+// The base of the tools of the camera, top and side views: the operations the tool manager
+// calls, one pick operation and one cursor query per kind of pickable (a pick on a peg or an
+// element selects it, other picks do nothing; every cursor is the arrow unless a tool says
+// otherwise) and the snapping the tools share. The manager owns the tools; a tool borrows the
+// settings the manager gives it.
+class SP_CanvasTool : public SP_SceneToolInterface {
 public:
     SP_CanvasTool() = default;
-    SP_CanvasTool(const SP_CanvasTool&) = delete;
-    SP_CanvasTool& operator=(const SP_CanvasTool&) = delete;
-    virtual ~SP_CanvasTool() = default;
+    ~SP_CanvasTool() override = default;
+
+    void OnActivate() override {}
+    void OnDeactivate() override {}
+    void OnSuspend() override {}
+    void OnResume() override {}
+    void OnModelChanged(SP_ToolContext& /*ctx*/, bool /*suspended*/) override {}
+    [[nodiscard]] int GetCursorId(SP_ToolContext& /*ctx*/, UT_Point /*position*/) override { return 1; }
+    // The tool's cursor at the pointer position the manager last saw ((0, 0) without a manager).
+    [[nodiscard]] int GetCursorIdForPick(SP_ToolContext& ctx, SP_PickableObj* picked) override;
+    bool OnKeyRelease(SP_ToolContext& /*ctx*/, int /*key*/) override { return false; }
+    void DrawOverlay(GR_GraphicOps& /*context*/) override {}
+    void SetSettings(SPO_SettingsMgr* settings) override { m_settings = settings; }
+    void VisitPickable(SP_PickableObj& picked) override;
 
     virtual void OnPickHandle(std::int32_t /*handleId*/) {}
     virtual void OnPickCamera(AS_CameraLevelObj* /*camera*/) {}
-    virtual void OnPickPeg(AS_DopeSheetLevelObj* /*peg*/) {}
-    virtual void OnPickElement(AS_DopeSheetLevelObj* /*element*/) {}
+    // Selects the peg's column, then NotifySelectionChanged.
+    virtual void OnPickPeg(AS_DopeSheetLevelObj* peg);
+    // In peg-only mode the nearest peg above the element stands for it (nothing picked
+    // without one); otherwise the element's column is selected.
+    virtual void OnPickElement(AS_DopeSheetLevelObj* element);
     virtual void OnPickEffect(AS_DopeSheetLevelObj* /*effect*/) {}
     virtual void OnPickFramePoint(AS_DopeSheetLevelObj* peg, std::int32_t /*frame*/) { OnPickPeg(peg); }
     virtual void OnPickSplinePoint(AS_DopeSheetLevelObj* peg, std::int32_t /*pointIndex*/) { OnPickPeg(peg); }
@@ -27,7 +49,46 @@ public:
     [[nodiscard]] virtual int GetCameraCursorId() { return 1; }
     [[nodiscard]] virtual int GetPegCursorId(std::int32_t /*part*/) { return 1; }
     [[nodiscard]] virtual int GetElementCursorId(AS_DopeSheetLevelObj* /*element*/) { return 1; }
+    [[nodiscard]] virtual int GetDefaultPickCursorId() { return 1; }
     [[nodiscard]] virtual int GetFramePointCursorId(std::int32_t /*frame*/) { return 1; }
     [[nodiscard]] virtual int GetSplinePointCursorId(std::int32_t /*pointIndex*/) { return 1; }
     [[nodiscard]] virtual int GetEffectCursorId() { return 1; }
+
+    [[nodiscard]] bool EditsMotionPath() override { return false; }
+    // Tells the observers of the current cell that the selection changed (code 1, value -1).
+    void NotifySelectionChanged() override;
+    // Clears the selection of the current cell, then NotifySelectionChanged.
+    void OnPickNothing() override;
+    void GetPasteSpecialDefaults(PasteOptions& options) override { options.fill(false); }
+    [[nodiscard]] bool CanPaste() override { return false; }
+    // Pastes a copied control-point record with the options; false when nothing was pasted.
+    [[nodiscard]] virtual bool PasteSpecial(SP_ToolContext& /*ctx*/, std::span<const std::byte> /*record*/,
+                                            const PasteOptions& /*options*/, bool /*fromDialog*/) {
+        return false;
+    }
+
+    [[nodiscard]] SPO_SettingsMgr* GetSettings() const noexcept { return m_settings; }
+    // The depth of the current camera, set before the overlay is drawn.
+    void SetCameraDepth(float depth) noexcept { m_cameraDepth = depth; }
+    [[nodiscard]] float GetCameraDepth() const noexcept { return m_cameraDepth; }
+
+    // The point moved to the nearest 15-degree direction from the origin in the view plane,
+    // at the same distance and the origin's depth; the origin itself for a point on it.
+    [[nodiscard]] static VS_Vec3 SnapTo15Degrees(const VS_Vec3& origin, const VS_Vec3& point);
+    // The point moved onto whichever of A, -A, B and -B (view-plane directions) lies closest
+    // in angle to the offset from the origin, at the same distance.
+    [[nodiscard]] static VS_Vec3 SnapToAxes(const VS_Vec3& origin, const VS_Vec3& point, const VS_Vec3& a,
+                                           const VS_Vec3& b);
+    // The same with A and -A only.
+    [[nodiscard]] static VS_Vec3 SnapToAxis(const VS_Vec3& origin, const VS_Vec3& point, const VS_Vec3& a);
+    // The guide of a Shift-constrained move: a line between the world points and a dot at
+    // each end.
+    static void DrawConstraintGuide(GR_GraphicOps& context, const VS_Vec3& from, const VS_Vec3& to);
+
+protected:
+    [[nodiscard]] static SP_ScenePlanningToolManager* GetManager(const SP_ToolContext& ctx) noexcept;
+
+private:
+    SPO_SettingsMgr* m_settings = nullptr;
+    float m_cameraDepth = 0.0f;
 };

@@ -1,19 +1,32 @@
 #pragma once
 #include "render/views/CToolManagerInterface.h"
 #include "render/views/CameraListWidget.h"
+#include "render/views/SP_SceneToolInterface.h"
 
+#include "commands/SPO_SettingsObserverInterface.h"
 #include "drawing/render/GR_PickableObj.h"
+#include "scene/AS_CellIteratorObserverInterface.h"
+#include "scene/AS_DopeSheetObserverInterface.h"
 #include "platform/GUT_CmdUI.h"
+#include "platform/UT_Dialog.h"
 
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 class AS_CameraLevelObj;
+class AS_DopeSheetLevelObj;
 class CAnimationSetObj;
+class CCanvasViewInterface;
 class CSceneViewInterface;
 class SP_CanvasTool;
+class SP_ToolContext;
+class SPO_SettingsMgr;
 
 // What the scene views can pick: a scene-planning object that hands a hit to the current
 // scene tool (possibly null) by calling the tool's operation for its kind, and answers the
@@ -25,65 +38,255 @@ public:
     [[nodiscard]] virtual int GetRank() const { return 1; }
 };
 
-// The tool manager of the top, side and camera views, in its least form until the scene
-// planning tools come: it knows its current view and whether there is a scene to show, and
-// ignores the pointer and the keys.
-class SP_ScenePlanningToolManager : public QObject, public CToolManagerInterface {
+// A set of tools that one command steps through.
+struct SP_ToolGroup {
+    std::vector<std::int32_t> ids;
+    std::int32_t lastId = 0;
+};
+
+// The tool manager of the top, side and camera views, one per main window. It owns the ten
+// scene tools (made by the maker the scene planning installs at start; stand-ins that do
+// nothing without one), keeps the tool the user chose and the one that takes the events now,
+// swaps in the hand, zoom or select tool while Space or Control is held, turns the views'
+// pointer and key events into tool calls, follows the current cell and the scene, redraws the
+// three views and carries the scene-planning commands as slots. The views, the project and the
+// settings are borrowed.
+class SP_ScenePlanningToolManager : public QObject,
+                                    public CToolManagerInterface,
+                                    public AS_CellIteratorObserverInterface,
+                                    public AS_DopeSheetObserverInterface,
+                                    public SPO_SettingsObserverInterface {
     Q_OBJECT
 public:
-    explicit SP_ScenePlanningToolManager(CAnimationSetObj* project = nullptr) : m_project(project) {}
+    // Tool ids.
+    static constexpr std::int32_t kSelectTool = 1;
+    static constexpr std::int32_t kTransformTool = 2;
+    static constexpr std::int32_t kStaticTransformTool = 3;
+    static constexpr std::int32_t kRotateTool = 4;
+    static constexpr std::int32_t kScaleTool = 5;
+    static constexpr std::int32_t kSkewTool = 6;
+    static constexpr std::int32_t kMotionTool = 7;
+    static constexpr std::int32_t kSceneHandTool = 8;
+    static constexpr std::int32_t kSceneZoomTool = 9;
+    static constexpr std::int32_t kShadowTool = 10;
+    // The order in which the tools are made (and listed in the tool table).
+    static constexpr std::array<std::int32_t, 10> kToolOrder{1, 2, 3, 10, 4, 5, 6, 7, 9, 8};
+    // The pointer must leave this squared distance (pixels) from the press before a drag.
+    static constexpr std::int32_t kDragRadiusSquared = 9;
 
-    void SetCurrentView(CSceneViewInterface* view) noexcept { m_view = view; }
-    [[nodiscard]] CSceneViewInterface* GetCurrentView() const noexcept { return m_view; }
+    // Makes the scene tool of an id; null for an id it does not make (a stand-in that does
+    // nothing takes its place). Installed by the scene planning; empty removes it.
+    using ToolMaker = std::function<std::unique_ptr<SP_SceneToolInterface>(std::int32_t id)>;
+    static void InstallToolMaker(ToolMaker maker);
+    // Shows a cursor id on a view (the process's cursor manager); installed with the tools.
+    using CursorSetter = void (*)(std::int32_t id, CCanvasViewInterface* view);
+    static void InstallCursorSetter(CursorSetter setter) noexcept;
+
+    // Both are borrowed and may be null.
+    explicit SP_ScenePlanningToolManager(CAnimationSetObj* project = nullptr, SPO_SettingsMgr* settings = nullptr);
+    ~SP_ScenePlanningToolManager() override;
+
+    // ---- Wiring.
+    void SetTopView(CSceneViewInterface* view) noexcept { m_topView = view; }
+    void SetSideView(CSceneViewInterface* view) noexcept { m_sideView = view; }
+    void SetCameraView(CSceneViewInterface* view) noexcept { m_cameraView = view; }
+    // The view that hands this manager its events; fills the tool context's view fields.
+    void SetActiveView(CSceneViewInterface* view);
+    void SetCurrentView(CSceneViewInterface* view) { SetActiveView(view); }
+    [[nodiscard]] CSceneViewInterface* GetActiveView() const noexcept { return m_activeView; }
+    [[nodiscard]] CSceneViewInterface* GetCurrentView() const noexcept { return m_activeView; }
+    [[nodiscard]] std::int32_t GetActiveViewType() const noexcept { return m_activeViewType; }
     // True while the project has a current scene.
     [[nodiscard]] bool HasScene() const;
+    [[nodiscard]] CAnimationSetObj* GetAnimationSet() const noexcept { return m_project; }
+    [[nodiscard]] SP_ToolContext& GetToolContext() const noexcept { return *m_toolContext; }
 
     // The camera chooser this manager fills (not owned; null lets the fill do nothing).
     void SetCameraList(CameraListWidgetIntr* list);
     [[nodiscard]] CameraListWidgetIntr* GetCameraList() const noexcept { return m_cameraList; }
     // The camera of each entry of the chooser, in the chooser's order.
     [[nodiscard]] const std::vector<AS_CameraLevelObj*>& GetCameraEntries() const noexcept { return m_cameraEntries; }
+    // Shows the camera in the camera, top and side views (their view camera) and redraws them.
+    void ShowCamera(AS_DopeSheetLevelObj* camera);
 
-    void OnKeyUp(PL_KeyCode /*key*/) override {}
-    void OnKeyDown(PL_KeyCode /*key*/, bool /*autoRepeat*/, const std::u16string& /*text*/) override {}
-    bool OnPointerEvent(std::int32_t /*kind*/, PL_KeyModifiers /*modifiers*/, const UT_Point* /*points*/,
-                        const float* /*pressures*/, std::int32_t /*count*/, const PL_WindowRef& /*window*/) override {
-        return false;
-    }
-    void UpdateCursor(UT_Point /*point*/) override {}
-
-    // ---- Zoom and hand tools ----
-    static constexpr std::int32_t kSceneHandTool = 8;
-    static constexpr std::int32_t kSceneZoomTool = 9;
-    // The current tool's id; 0 before a tool was chosen.
-    [[nodiscard]] std::int32_t GetCurrentToolId() const noexcept { return m_currentToolId; }
-    // Makes a tool current by its id (4 rotate, 5 scale, 6 skew, 7 motion path, 8 hand, 9 zoom).
-    void SetCurrentToolId(std::int32_t id) noexcept { m_currentToolId = id; }
-    // Whether the scene views' tools take the input rather than the drawing tools'; the
-    // application switches it together with the drawing tool manager's.
+    // Whether the scene views' tools take the input rather than the drawing tools'. Making
+    // this manager active makes its partner (the drawing tool manager) inactive.
     [[nodiscard]] bool IsActive() const noexcept { return m_active; }
-    void SetActive(bool active) noexcept { m_active = active; }
-    // ---- end of zoom and hand tools ----
+    void SetActive(bool active);
+    void SetActivationPartner(std::function<void(bool active)> partner) { m_partner = std::move(partner); }
+
+    // ---- Tools.
+    [[nodiscard]] std::int32_t GetCurrentToolId() const noexcept { return m_currentToolId; }
+    [[nodiscard]] SP_SceneToolInterface* GetCurrentTool() const noexcept { return m_currentTool; }
+    [[nodiscard]] SP_SceneToolInterface* GetSelectedTool() const noexcept { return m_selectedTool; }
+    [[nodiscard]] SP_SceneToolInterface* GetTool(std::int32_t id) const;
+    [[nodiscard]] bool IsOverrideActive() const noexcept { return m_overrideActive; }
+    [[nodiscard]] bool IsToolAvailable(std::int32_t id) const;
+    // Makes the tool of the id current (none when it is not available); always true.
+    bool SetCurrentTool(std::int32_t id);
+    void SetCurrentToolId(std::int32_t id) { (void)SetCurrentTool(id); }
+    // Swaps the hand, zoom or select tool in or out by the keys held; true when it swapped.
+    bool UpdateToolOverride();
+    void RedrawViews();
+    void CycleToolGroup(SP_ToolGroup& group);
+    // Picks the object under the position in the active view for the tool (its pick
+    // operation, or its OnPickNothing), then the tool's NotifySelectionChanged.
+    void PickForTool(SP_ToolContext& ctx, SP_SceneToolInterface& tool, UT_Point position, bool widePick);
+    // Where the pointer was last seen (canvas-widget pixels).
+    [[nodiscard]] UT_Point GetLastPointerPosition() const noexcept { return m_lastPointer; }
+    // The last cursor id shown (0 before any).
+    [[nodiscard]] std::int32_t GetShownCursorId() const noexcept { return m_shownCursorId; }
+    [[nodiscard]] bool IsSuspended() const noexcept { return m_suspended; }
+    void Suspend() noexcept { m_suspended = true; }
+    void Resume() noexcept { m_suspended = false; }
+    void CancelGesture();
+
+    // ---- Input (CToolManagerInterface).
+    void OnKeyUp(PL_KeyCode key) override { (void)OnKeyRelease(key.GetCode()); }
+    void OnKeyDown(PL_KeyCode key, bool autoRepeat, const std::u16string& /*text*/) override {
+        (void)OnKeyPress(key.GetCode(), autoRepeat ? 1 : 0);
+    }
+    bool OnKeyRelease(int key);
+    bool OnKeyPress(int key, int autoRepeat);
+    bool OnPointerEvent(std::int32_t kind, PL_KeyModifiers modifiers, const UT_Point* points, const float* pressures,
+                        std::int32_t count, const PL_WindowRef& window) override;
+    void UpdateCursor(UT_Point point) override;
+    [[nodiscard]] bool IsButtonDown() const override;
+
+    // ---- Observers.
+    void Update(const AS_CellIteratorObserverData& data) override { OnCellIteratorChanged(data); }
+    void Update(const AS_DopeSheetUpdateData& data) override { OnSceneChanged(data); }
+    void Update(const SPO_SettingsUpdateData& data) override { OnSettingsChanged(data); }
+    void OnCellIteratorChanged(const AS_CellIteratorObserverData& data);
+    void OnSceneChanged(const AS_DopeSheetUpdateData& data);
+    void OnSettingsChanged(const SPO_SettingsUpdateData& /*data*/) {}
 
 public slots:
-    // Choose the zoom or hand tool and redraw the current scene view.
+    // Edit commands; those of the motion-path points and the cell clipboard come later and
+    // answer disabled until then.
+    void cut() {}
+    void updateCut(GUT_CmdUI* ui) { DisableLater(ui); }
+    void copy() {}
+    void updateCopy(GUT_CmdUI* ui) { DisableLater(ui); }
+    void paste() {}
+    void updatePaste(GUT_CmdUI* ui) { DisableLater(ui); }
+    void OnEditPasteSpecial(UT_Dialog* /*dialog*/) {}
+    void OnUpdateEditPasteSpecial(GUT_CmdUI* ui) { DisableLater(ui); }
+    void OnEditPasteSpecialAgain() {}
+    void OnUpdateEditPasteSpecialAgain(GUT_CmdUI* ui) { DisableLater(ui); }
+    void OnClear() {}
+    void OnUpdateClear(GUT_CmdUI* ui) { DisableLater(ui); }
+    void selectAll() {}
+    void updateSelectAll(GUT_CmdUI* ui) { DisableLater(ui); }
+    void deselect() {}
+    void updateDeselect(GUT_CmdUI* ui) { DisableLater(ui); }
+    // View options and the camera chooser.
+    void OnShowAllPegs() {}
+    void OnUpdateShowAllPegs(GUT_CmdUI* ui) { DisableLater(ui); }
+    void OnShowPivotPath() {}
+    void OnUpdateShowPivotPath(GUT_CmdUI* ui) { DisableLater(ui); }
+    void OnShowPegGhosts() {}
+    void OnUpdateShowPegGhosts(GUT_CmdUI* ui) { DisableLater(ui); }
+    void OnShowElementsArms() {}
+    void OnUpdateShowElementsArms(GUT_CmdUI* ui) { DisableLater(ui); }
+    void OnShowPivotPathMenu() {}
+    void OnUpdateShowPivotPathMenu(GUT_CmdUI* ui) { DisableLater(ui); }
+    void OnShowPegGhostsMenu() {}
+    void OnUpdateShowPegGhostsMenu(GUT_CmdUI* ui) { DisableLater(ui); }
+    void OnShowElementsArmsMenu() {}
+    void OnUpdateShowElementsArmsMenu(GUT_CmdUI* ui) { DisableLater(ui); }
+    void OnShowFrames() {}
+    void OnUpdateShowFrames(GUT_CmdUI* ui) { DisableLater(ui); }
+    void OnDisableAllEffects() {}
+    void OnUpdateDisableAllEffects(GUT_CmdUI* ui) { DisableLater(ui); }
+    void OnSelectCurrentCamera() {}
+    void OnUpdateSelectCurrentCamera(GUT_CmdUI* ui) { DisableLater(ui); }
+    // Tool selection.
+    void OnSceneSelectTool();
+    void OnUpdateSceneSelectTool(GUT_CmdUI* ui);
+    void OnTransformTool();
+    void OnUpdateTransformTool(GUT_CmdUI* ui);
+    void OnStaticTransformTool();
+    void OnUpdateStaticTransformTool(GUT_CmdUI* ui);
+    void OnRotateTool();
+    void OnUpdateRotateTool(GUT_CmdUI* ui);
+    void OnScaleTool();
+    void OnUpdateScaleTool(GUT_CmdUI* ui);
+    void OnSkewTool();
+    void OnUpdateSkewTool(GUT_CmdUI* ui);
+    void OnMotionTool();
+    void OnUpdateMotionTool(GUT_CmdUI* ui);
     void OnSceneZoomTool();
-    void OnSceneGrabberTool();
-    // Enabled; both checks while that tool is current.
     void OnUpdateSceneZoomTool(GUT_CmdUI* ui);
+    void OnSceneGrabberTool();
     void OnUpdateSceneGrabberTool(GUT_CmdUI* ui);
+    void OnPegOnlyMode() {}
+    void OnUpdatePegOnlyMode(GUT_CmdUI* ui) { DisableLater(ui); }
+    // Flips.
+    void OnElementFlipVertical() {}
+    void OnUpdateElementFlipVertical(GUT_CmdUI* ui) { DisableLater(ui); }
+    void OnElementFlipHorizontal() {}
+    void OnUpdateElementFlipHorizontal(GUT_CmdUI* ui) { DisableLater(ui); }
+    // Motion-path points.
+    void OnUpdatePreviousSplinePoint(GUT_CmdUI* ui) { DisableLater(ui); }
+    void OnPreviousSplinePoint() {}
+    void OnUpdateNextSplinePoint(GUT_CmdUI* ui) { DisableLater(ui); }
+    void OnNextSplinePoint() {}
+    void OnDeleteSplinePoint() {}
+    // Keyframes.
+    void OnAddLeftKeyframe() {}
+    void OnUpdateAddLeftKeyframe(GUT_CmdUI* ui) { DisableLater(ui); }
+    void OnAddRightKeyframe() {}
+    void OnUpdateAddRightKeyframe(GUT_CmdUI* ui) { DisableLater(ui); }
+    void OnAddBothKeyframe() {}
+    void OnUpdateAddBothKeyframe(GUT_CmdUI* ui) { DisableLater(ui); }
     // Refills the chooser: the scene's default camera first, then the camera of every column
     // of the scene's view; the current camera is the one selected.
     void OnDropdownCameraList();
+    void OnSelectionChangedCameraList() {}
+    // Rotate and skew in turn.
+    void OnCycleRotate();
+
+protected:
+    // The keyboard now: the modifiers and whether the space bar is held.
+    virtual void ReadKeyboard(PL_KeyModifiers& modifiers, bool& spaceDown) const;
+    // The type of the application's active canvas view (4 the drawing view); 0 without one.
+    [[nodiscard]] virtual std::int32_t GetActiveCanvasViewType() const;
 
 private:
+    [[nodiscard]] bool IsDrawingViewActive() const;
+    void SelectTool(std::int32_t id);
+    // Enabled unless a drawing view is active; checked while id is the current tool.
+    void UpdateTool(GUT_CmdUI* ui, std::int32_t id, bool setsEnabled) const;
+    void BuildTools();
+    void NotifyModelChanged();
+    // Commands of later work answer disabled.
+    static void DisableLater(GUT_CmdUI* ui) {
+        if (ui != nullptr) ui->Enable(false);
+    }
+
+    std::unique_ptr<SP_ToolContext> m_toolContext;
+    std::map<std::int32_t, std::unique_ptr<SP_SceneToolInterface>> m_tools;
+    SP_SceneToolInterface* m_currentTool = nullptr;
+    SP_SceneToolInterface* m_selectedTool = nullptr;
+    bool m_overrideActive = false;
+    std::int32_t m_currentToolId = 0;
     CAnimationSetObj* m_project = nullptr;
-    CSceneViewInterface* m_view = nullptr;
     QPointer<CameraListWidgetIntr> m_cameraList;
     std::vector<AS_CameraLevelObj*> m_cameraEntries;
-    std::int32_t m_currentToolId = 0;
+    CSceneViewInterface* m_activeView = nullptr;
+    CSceneViewInterface* m_topView = nullptr;
+    CSceneViewInterface* m_sideView = nullptr;
+    CSceneViewInterface* m_cameraView = nullptr;
+    std::int32_t m_activeViewType = 1;
+    SPO_SettingsMgr* m_settings = nullptr;
+    UT_Point m_pressPoint{0, 0};
+    bool m_dragStarted = false;
+    bool m_buttonDown = false;
+    bool m_suspended = false;
     bool m_active = false;
-
-    void SelectTool(std::int32_t id);
-    void UpdateTool(GUT_CmdUI* ui, std::int32_t id) const;
+    std::function<void(bool)> m_partner;
+    std::vector<SP_ToolGroup> m_toolGroups;
+    std::int32_t m_shownCursorId = 0;
+    UT_Point m_lastPointer{0, 0};
 };

@@ -15,6 +15,7 @@
 #include "platform/PR_PrefsGUI.h"
 #include "render/views/CDrawingView.h"
 #include "render/views/CSceneView.h"
+#include "render/views/SP_ScenePlanningToolManager.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 #include "timeline/TL_TimelineCommandHandlerQT.h"
 #include "platform/UT_QtString.h"
@@ -197,7 +198,8 @@ TEST_F(ProgramData, EverySlotIsImplementedOrListedForTheClassThatBringsIt) {
                                     &CDrawingView::staticMetaObject, &CMainSceneView::staticMetaObject,
                                     &DS_SLTListBox::staticMetaObject, &JyxPropertyDock::staticMetaObject,
                                     &CDopeSheetView::staticMetaObject,
-                                    &TL_TimelineCommandHandlerQT::staticMetaObject};
+                                    &TL_TimelineCommandHandlerQT::staticMetaObject,
+                                    &SP_ScenePlanningToolManager::staticMetaObject};
     const auto implemented = [&targets](const QByteArray& slot) {
         const QByteArray normal = QMetaObject::normalizedSignature(slot.constData());
         for (const QMetaObject* target : targets)

@@ -1,4 +1,4 @@
-#include "sceneplanning/SP_CanvasTool.h"
+#include "sceneplanning/SP_PlainCanvasTool.h"
 #include "sceneplanning/SP_PickableGhostSpline.h"
 #include "sceneplanning/SP_PickablePegLevelObj.h"
 #include "sceneplanning/SP_PickableSplinePointObj.h"
@@ -30,7 +30,7 @@ protected:
     }
 };
 
-class TransformTool : public SP_CanvasTool {
+class TransformTool : public SP_PlainCanvasTool {
 public:
     int picks = 0;
     void OnPickKeyFramePoint(AS_DopeSheetLevelObj* /*peg*/, std::int32_t /*key*/) override { ++picks; }

@@ -45,7 +45,7 @@ public:
 };
 
 // Any other tool: the base's operations.
-class OtherTool : public SP_CanvasTool {};
+class OtherTool : public SP_PlainCanvasTool {};
 
 class PickablesTest : public ::testing::Test {
 protected:

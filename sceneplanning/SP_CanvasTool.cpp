@@ -1,0 +1,133 @@
+#include "sceneplanning/SP_CanvasTool.h"
+
+#include "render/views/SP_ScenePlanningToolManager.h"
+#include "render/views/VS_OverlayShapes.h"
+
+#include "commands/SPO_SettingsMgr.h"
+#include "commands/SP_ToolContext.h"
+#include "drawing/render/GR_GraphicOps.h"
+#include "render/canvas/VS_Canvas.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetLevelObj.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace sp_canvas_tool {
+
+// The snapping step of a Shift-constrained move, in degrees.
+constexpr double kSnapStepDegrees = 15.0;
+// The constraint guide: its line (0xFF8040, red in the low byte) and its end dots.
+constexpr CM_ColorRGBA kGuideColor{64, 128, 255, 255};
+constexpr CM_ColorRGBA kGuideStartDot{64, 128, 255, 255};
+constexpr CM_ColorRGBA kGuideEndDot{255, 255, 255, 255};
+constexpr std::int32_t kGuideDotPixels = 6;
+
+double length2d(double x, double y) { return std::sqrt(x * x + y * y); }
+
+// The offset's length laid along the unit direction (dx, dy) from the origin, depth kept.
+VS_Vec3 along(const VS_Vec3& origin, double length, double dx, double dy) {
+    return {static_cast<float>(origin.x + length * dx), static_cast<float>(origin.y + length * dy), origin.z};
+}
+
+// The angle in radians between the offset and the direction (both non-zero).
+double angleBetween(double ox, double oy, double dx, double dy) {
+    const double cosine = (ox * dx + oy * dy) / (length2d(ox, oy) * length2d(dx, dy));
+    return std::acos(std::clamp(cosine, -1.0, 1.0));
+}
+
+}  // namespace sp_canvas_tool
+
+SP_ScenePlanningToolManager* SP_CanvasTool::GetManager(const SP_ToolContext& ctx) noexcept { return ctx.manager; }
+
+int SP_CanvasTool::GetCursorIdForPick(SP_ToolContext& ctx, SP_PickableObj* /*picked*/) {
+    const SP_ScenePlanningToolManager* manager = GetManager(ctx);
+    const UT_Point at = manager != nullptr && manager->GetActiveView() != nullptr ? manager->GetLastPointerPosition()
+                                                                                  : UT_Point{0, 0};
+    return GetCursorId(ctx, at);
+}
+
+void SP_CanvasTool::VisitPickable(SP_PickableObj& picked) { picked.Visit(this); }
+
+void SP_CanvasTool::OnPickPeg(AS_DopeSheetLevelObj* peg) {
+    if (peg != nullptr) AS_CellIteratorObservable::GetGlobal().SelectLevel(*peg);
+    NotifySelectionChanged();
+}
+
+void SP_CanvasTool::OnPickElement(AS_DopeSheetLevelObj* element) {
+    if (element == nullptr) return;
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    if (m_settings != nullptr && m_settings->IsPegOnlyMode()) {
+        const AS_CompositionOrder* order = cell.GetCompositionOrder();
+        AS_DopeSheetLevelObj* peg = order != nullptr ? order->GetParentPeg(element->GetId()) : nullptr;
+        if (peg != nullptr)
+            OnPickPeg(peg);
+        else
+            OnPickNothing();
+        return;
+    }
+    cell.SelectLevel(*element);
+    NotifySelectionChanged();
+}
+
+void SP_CanvasTool::NotifySelectionChanged() {
+    AS_CellIteratorObservable::GetGlobal().NotifyObservers(nullptr, {AS_CellIteratorObserverData::kMoved, -1});
+}
+
+void SP_CanvasTool::OnPickNothing() {
+    AS_CellIteratorObservable::GetGlobal().ClearSelection();
+    NotifySelectionChanged();
+}
+
+VS_Vec3 SP_CanvasTool::SnapTo15Degrees(const VS_Vec3& origin, const VS_Vec3& point) {
+    const double ox = static_cast<double>(point.x) - origin.x;
+    const double oy = static_cast<double>(point.y) - origin.y;
+    const double length = sp_canvas_tool::length2d(ox, oy);
+    const double degrees = length > 0.0 ? std::atan2(oy, ox) * 180.0 / std::numbers::pi : 0.0;
+    const double snapped =
+        std::floor(degrees / sp_canvas_tool::kSnapStepDegrees + 0.5) * sp_canvas_tool::kSnapStepDegrees;
+    const double radians = snapped * std::numbers::pi / 180.0;
+    return sp_canvas_tool::along(origin, length, std::cos(radians), std::sin(radians));
+}
+
+VS_Vec3 SP_CanvasTool::SnapToAxes(const VS_Vec3& origin, const VS_Vec3& point, const VS_Vec3& a, const VS_Vec3& b) {
+    const double ox = static_cast<double>(point.x) - origin.x;
+    const double oy = static_cast<double>(point.y) - origin.y;
+    const double length = sp_canvas_tool::length2d(ox, oy);
+    if (length == 0.0) return {origin.x, origin.y, origin.z};
+    const std::array<std::array<double, 2>, 4> directions{{{a.x, a.y}, {-a.x, -a.y}, {b.x, b.y}, {-b.x, -b.y}}};
+    double best = std::numeric_limits<double>::max();
+    std::array<double, 2> chosen{1.0, 0.0};
+    for (const auto& [dx, dy] : directions) {
+        if (sp_canvas_tool::length2d(dx, dy) == 0.0) continue;
+        const double angle = sp_canvas_tool::angleBetween(ox, oy, dx, dy);
+        if (angle < best) {
+            best = angle;
+            chosen = {dx, dy};
+        }
+    }
+    const double norm = sp_canvas_tool::length2d(chosen[0], chosen[1]);
+    return sp_canvas_tool::along(origin, length, chosen[0] / norm, chosen[1] / norm);
+}
+
+VS_Vec3 SP_CanvasTool::SnapToAxis(const VS_Vec3& origin, const VS_Vec3& point, const VS_Vec3& a) {
+    return SnapToAxes(origin, point, a, a);
+}
+
+void SP_CanvasTool::DrawConstraintGuide(GR_GraphicOps& context, const VS_Vec3& from, const VS_Vec3& to) {
+    VS_Canvas* canvas = context.GetCanvas();
+    if (canvas == nullptr) return;
+    canvas->AddColor(sp_canvas_tool::kGuideColor);
+    canvas->BeginLineStrip();
+    canvas->AddVertex(from);
+    canvas->AddVertex(to);
+    canvas->EndPrimitive();
+    VS_DrawSquareHandle(context, from, sp_canvas_tool::kGuideStartDot, sp_canvas_tool::kGuideStartDot,
+                        sp_canvas_tool::kGuideDotPixels);
+    VS_DrawSquareHandle(context, to, sp_canvas_tool::kGuideEndDot, sp_canvas_tool::kGuideEndDot,
+                        sp_canvas_tool::kGuideDotPixels);
+}

@@ -1,0 +1,47 @@
+#include "sceneplanning/SP_SceneTools.h"
+
+#include "sceneplanning/SP_CanvasGrabberTool.h"
+#include "sceneplanning/SP_CanvasSelectTool.h"
+#include "sceneplanning/SP_CanvasZoomTool.h"
+#include "sceneplanning/SP_PlainCanvasTool.h"
+#include "sceneplanning/SP_RenderingImpl.h"
+
+#include "render/views/SP_ScenePlanningToolManager.h"
+#include "tools/framework/RM_CursorManagerInterface.h"
+
+namespace {
+
+std::unique_ptr<SP_SceneToolInterface> makeTool(std::int32_t id) {
+    using M = SP_ScenePlanningToolManager;
+    switch (id) {
+    case M::kSelectTool: return std::make_unique<SP_CanvasSelectTool>();
+    case M::kSceneHandTool: return std::make_unique<SP_CanvasGrabberTool>();
+    case M::kSceneZoomTool: return std::make_unique<SP_CanvasZoomTool>();
+    case M::kTransformTool:
+    case M::kStaticTransformTool:
+    case M::kRotateTool:
+    case M::kScaleTool:
+    case M::kSkewTool:
+    case M::kMotionTool:
+    case M::kShadowTool: return std::make_unique<SP_PlainCanvasTool>();
+    default: return nullptr;
+    }
+}
+
+void showCursor(std::int32_t id, CCanvasViewInterface* view) {
+    if (RM_CursorManagerInterface* cursors = RM_CursorManagerInterface::Get()) cursors->SetCursorForView(id, view);
+}
+
+}  // namespace
+
+void SP_InstallSceneTools() {
+    SP_ScenePlanningToolManager::InstallToolMaker(&makeTool);
+    SP_ScenePlanningToolManager::InstallCursorSetter(&showCursor);
+    AS_DopeSheetRenderer::SetSPRendering(&SP_RenderingImpl::Instance());
+}
+
+void SP_UninstallSceneTools() {
+    SP_ScenePlanningToolManager::InstallToolMaker(nullptr);
+    SP_ScenePlanningToolManager::InstallCursorSetter(nullptr);
+    AS_DopeSheetRenderer::SetSPRendering(nullptr);
+}
