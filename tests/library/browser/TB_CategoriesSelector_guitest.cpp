@@ -495,14 +495,17 @@ TEST_F(SelectorTest, TheStripOnScreenFollowsClicksAndSteps) {
     selector->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(selector.get()));
 
-    const std::filesystem::path shots = folder.Path() / "shots";
+    // The pictures are kept beside the test's working folder for a look after the run.
+    const std::filesystem::path shots = std::filesystem::current_path() / "TB_CategoriesSelector_shots";
     std::filesystem::create_directories(shots);
     const auto probe = [&](const std::string& step, int expectedIndex) {
         SCOPED_TRACE(step);
         QCoreApplication::processEvents();
         ASSERT_EQ(selector->GetCurrentIndex(), expectedIndex);
         const QImage shot = selector->grab().toImage();
-        EXPECT_TRUE(shot.save(QString::fromStdU16String((shots / (step + ".png")).u16string())));
+        const QString kept = QString::fromStdU16String((shots / (step + ".png")).u16string());
+        EXPECT_TRUE(shot.save(kept));
+        ::testing::Test::RecordProperty("screenshot_" + step, kept.toStdString());
         const QPoint centre = selector->GetCurrentButton()->geometry().center();
         EXPECT_EQ(shot.pixelColor(centre), QColor(0, 160, 0));
         // A neighbour is faded towards the white background.
