@@ -1,4 +1,4 @@
-#include "tests/library/LibraryTestSupport.h"
+#include "tests/library/browser/BrowserTestSupport.h"
 
 #include "library/TB_TemplateFile.h"
 
@@ -286,25 +286,7 @@ TEST_F(TB_PlumvaleTemplateTest, DragsWithoutLevelsMakeNoContentAndDescriptorsNam
     EXPECT_EQ(TB_GetLevelDescriptorKindText(DD_DragLevelDescriptor(0)), u"");
 }
 
-
-// A scene of two vector levels, the second with two drawings over four frames, the second of
-// them with a drawing made.
-std::unique_ptr<CDopeSheetObj> TreeScene(CM_PaletteList& palettes) {
-    auto scene = std::make_unique<CDopeSheetObj>();
-    scene->Init(7, u"Trees", &palettes);
-    for (const char16_t* name : {u"Oak", u"Elm"}) {
-        auto level = AS_VectorGraphicLevelObj::Create(name, scene->NewLevelId());
-        AS_DopeSheetDrawingObj* first = level->NewDrawingNamed(u"1");
-        level->SetCells(first->GetId(), 0, 2);
-        if (name == std::u16string_view(u"Elm")) {
-            AS_DopeSheetDrawingObj* second = level->NewDrawingNamed(u"2");
-            (void)second->CreateDrawing();
-            level->SetCells(second->GetId(), 2, 2);
-        }
-        (void)scene->AddLevel(std::move(level));
-    }
-    return scene;
-}
+using browser_test::TwoLevelScene;
 
 // The level list and descriptor list of a drag over the whole scene, in copy-mode bytes.
 std::pair<Bytes, Bytes> WholeSceneBytes(CDopeSheetObj& scene) {
@@ -331,7 +313,7 @@ TEST_F(TB_PlumvaleTemplateTest, ATemplateOpenAsASceneTakesItsContentFromThatScen
     EXPECT_EQ(Media().FindByKey(made.GetId()), media);
 
     CM_PaletteList palettes;
-    media->SetScene(TreeScene(palettes));
+    media->SetScene(TwoLevelScene(palettes));
     const auto [levelBytes, descriptorBytes] = WholeSceneBytes(*media->GetScene());
     made.LoadData();
     ASSERT_TRUE(made.HasData());
@@ -393,7 +375,7 @@ std::unique_ptr<DD_CellItrDragAdapter> WholeSceneDrag(CDopeSheetObj& scene) {
 
 TEST_F(TB_PlumvaleTemplateTest, ATemplateLoadsAsItsOwnSceneAndIsRebuiltFromIt) {
     CM_PaletteList palettes;
-    std::unique_ptr<CDopeSheetObj> source = TreeScene(palettes);
+    std::unique_ptr<CDopeSheetObj> source = TwoLevelScene(palettes);
     const std::vector<std::u16string> expected = Describe(*source);
     ASSERT_EQ(expected, (std::vector<std::u16string>{u"Elm:1 1 2* 2* - ", u"Oak:1 1 - - - "}));
 
@@ -442,7 +424,7 @@ TEST_F(TB_PlumvaleTemplateTest, ATemplateThatCannotBeLoadedLeavesNoSceneAndKeeps
 
 TEST_F(TB_PlumvaleTemplateTest, AnOlderTemplateIsSavedFromItsSceneAtTheCurrentVersion) {
     CM_PaletteList palettes;
-    std::unique_ptr<CDopeSheetObj> source = TreeScene(palettes);
+    std::unique_ptr<CDopeSheetObj> source = TwoLevelScene(palettes);
     const std::vector<std::u16string> expected = Describe(*source);
     // The same levels in a version 57 file: no data size, no file list, no attachments.
     const TB_PlumvaleTemplate current(nullptr, u"Trees.kwy", *WholeSceneDrag(*source));
