@@ -98,6 +98,26 @@ struct DropProject {
     return count;
 }
 
+// Counts what one timed paste added, then undoes it outside the timing so every iteration pastes
+// onto the same cells. False (with the benchmark skipped) when the paste was refused or added nothing.
+bool TakeBack(benchmark::State& state, const DropProject& p, std::size_t drawingsBefore, UT_Command* undo,
+              const char* refused) {
+    if (undo == nullptr) {
+        state.SkipWithError(refused);
+        return false;
+    }
+    state.PauseTiming();
+    const std::size_t added = TargetDrawings(p) - drawingsBefore;
+    state.counters["drawings_added"] = static_cast<double>(added);
+    (void)undo->Execute();
+    state.ResumeTiming();
+    if (added == 0) {
+        state.SkipWithError("nothing was pasted");
+        return false;
+    }
+    return true;
+}
+
 DS_PasteOptions Over() {
     DS_PasteOptions options(DS_PasteOptions::kOverwrite);
     options.selectionFlags[0] = true;
@@ -114,20 +134,7 @@ void BM_DropCells(benchmark::State& state) {
         std::unique_ptr<UT_Command> undo = drag.CreateDropCommand(p.project.get(), &scene, scene.GetCompositionOrder(),
                                                                   Over(), false, kAllEntries, p.target.front().index,
                                                                   0, false);
-        if (undo == nullptr) {
-            state.SkipWithError("the drop was refused");
-            break;
-        }
-        state.PauseTiming();
-        const std::size_t added = TargetDrawings(p) - drawingsBefore;
-        const bool pasted = added > 0;
-        state.counters["drawings_added"] = static_cast<double>(added);
-        (void)undo->Execute();
-        state.ResumeTiming();
-        if (!pasted) {
-            state.SkipWithError("nothing was pasted");
-            break;
-        }
+        if (!TakeBack(state, p, drawingsBefore, undo.get(), "the drop was refused")) break;
     }
     state.SetItemsProcessed(state.iterations() * kColumns * kFrames);
 }
@@ -148,20 +155,7 @@ void BM_ClipboardPasteCells(benchmark::State& state) {
         std::int32_t frames = 0;
         std::unique_ptr<UT_Command> undo =
             DD_PasteCellData(p.project.get(), cell, archive, Over(), true, true, scene.GetNumber(), columns, frames);
-        if (undo == nullptr) {
-            state.SkipWithError("the paste was refused");
-            break;
-        }
-        state.PauseTiming();
-        const std::size_t added = TargetDrawings(p) - drawingsBefore;
-        const bool pasted = added > 0;
-        state.counters["drawings_added"] = static_cast<double>(added);
-        (void)undo->Execute();
-        state.ResumeTiming();
-        if (!pasted) {
-            state.SkipWithError("nothing was pasted");
-            break;
-        }
+        if (!TakeBack(state, p, drawingsBefore, undo.get(), "the paste was refused")) break;
     }
     state.SetItemsProcessed(state.iterations() * kColumns * kFrames);
 }
@@ -183,20 +177,7 @@ void BM_CellCommandsPaste(benchmark::State& state) {
         std::int32_t length = 0;
         std::unique_ptr<UT_Command> undo =
             DD_PasteDragDataAtCell(p.project.get(), at, archive, Over(), false, scene.GetNumber(), length);
-        if (undo == nullptr) {
-            state.SkipWithError("the paste was refused");
-            break;
-        }
-        state.PauseTiming();
-        const std::size_t added = TargetDrawings(p) - drawingsBefore;
-        const bool pasted = added > 0;
-        state.counters["drawings_added"] = static_cast<double>(added);
-        (void)undo->Execute();
-        state.ResumeTiming();
-        if (!pasted) {
-            state.SkipWithError("nothing was pasted");
-            break;
-        }
+        if (!TakeBack(state, p, drawingsBefore, undo.get(), "the paste was refused")) break;
     }
     state.SetItemsProcessed(state.iterations() * kColumns * kFrames);
 }
