@@ -87,6 +87,20 @@ bool IM_ImportDrawingIntoCell(CAnimationSetObj* project, const AS_CellIterator& 
     return true;
 }
 
+bool IM_PathFitsImporterPlugin(const UT_String& path) { return path.size() < kPathBufferUnits; }
+
+bool IM_RunImporterPlugin(SDK_Importer& importer, const UT_String& path, IM_DrawingFactoryImpl& factory) {
+    if (!IM_PathFitsImporterPlugin(path)) return false;
+    std::array<char16_t, kPathBufferUnits> buffer{};
+    std::copy(path.begin(), path.end(), buffer.begin());
+    try {
+        return importer.Import(buffer.data(), &factory) >= 0;
+    } catch (...) {
+        // A plug-in's exception stops at its call: the file counts as not imported.
+        return false;
+    }
+}
+
 bool IM_ImportVectorFiles(const AS_CellIterator& cell, const std::vector<PL_FileSpec>& files,
                           CAnimationSetObj* project, UT_String& report, UT_Progress* progress) {
     std::vector<PL_FileSpec> readerFiles;
@@ -133,21 +147,13 @@ bool IM_ImportVectorFiles(const AS_CellIterator& cell, const std::vector<PL_File
             continue;
         }
         const UT_String path = file.GetString();
-        // A longer path would reach the plug-in cut, naming another file: the file fails.
-        if (path.size() >= kPathBufferUnits || project == nullptr || project->GetCurrentScene() == nullptr) {
+        if (!IM_PathFitsImporterPlugin(path) || project == nullptr || project->GetCurrentScene() == nullptr) {
             failed.push_back(file);
             continue;
         }
         framework.SetCurrentProject(project);
         IM_DrawingFactoryImpl factory(progress, &framework);
-        std::array<char16_t, kPathBufferUnits> buffer{};
-        std::copy(path.begin(), path.end(), buffer.begin());
-        bool read = false;
-        try {
-            read = importer->Import(buffer.data(), &factory) >= 0;
-        } catch (...) {
-            // A plug-in's exception stops at its call: the file counts as not imported.
-        }
+        const bool read = IM_RunImporterPlugin(*importer, path, factory);
         const UT_String fileFeatures = features.GetReport();
         if (!fileFeatures.empty()) parts += path + u":\n" + fileFeatures;
         features.Reset();

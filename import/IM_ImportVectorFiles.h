@@ -8,6 +8,8 @@
 class AS_CellIterator;
 class CAnimationSetObj;
 class GR_DrawingObj;
+class IM_DrawingFactoryImpl;
+class SDK_Importer;
 class UT_Progress;
 
 // Imports vector files into the scene at the cell, each drawing into a new cell, one frame on
@@ -30,3 +32,10 @@ class UT_Progress;
 // scene or the current element is not a vector element.
 [[nodiscard]] bool IM_ImportDrawingIntoCell(CAnimationSetObj* project, const AS_CellIterator& cell,
                                             std::unique_ptr<GR_DrawingObj> drawing, const UT_String& label = {});
+
+// Runs the importer plug-in on the file at path, its drawings going to the factory. The plug-in
+// takes the path in a buffer of 1024 UTF-16 units with the terminating NUL: a longer path would
+// reach it cut, naming another file, so it is refused (false, and the plug-in is not called). An
+// exception the plug-in throws stops here. True when the plug-in read the file.
+[[nodiscard]] bool IM_PathFitsImporterPlugin(const UT_String& path);
+[[nodiscard]] bool IM_RunImporterPlugin(SDK_Importer& importer, const UT_String& path, IM_DrawingFactoryImpl& factory);

@@ -30,7 +30,6 @@
 #include <sys/types.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <cstdio>
 #include <charconv>
@@ -45,8 +44,6 @@ namespace {
 
 constexpr char kStrings[] = "IM_Strings";
 constexpr std::string_view kBeginGradient = "%AI5_BeginGradient: ";
-// The path buffer handed to a plug-in holds 1024 UTF-16 units with the terminating NUL.
-constexpr std::size_t kPathBufferUnits = 1024;
 
 UT_String Localized(const char* key) { return UT_GetLocalizedString(key, kStrings); }
 
@@ -257,21 +254,13 @@ bool IM_IllustratorAi::ImportThroughPlugIn(const PL_FileSpec& file, UT_Progress*
         return true;
     }
     const UT_String path = file.GetString();
-    // A longer path would reach the plug-in cut, naming another file: the file fails.
-    if (path.size() >= kPathBufferUnits) {
+    if (!IM_PathFitsImporterPlugin(path)) {
         Warn("IDS_IM_CANNOT_IMPORT_FILE", file);
         return true;
     }
     framework.SetCurrentProject(m_project);
     IM_DrawingFactoryImpl factory(progress, &framework);
-    std::array<char16_t, kPathBufferUnits> buffer{};
-    std::copy(path.begin(), path.end(), buffer.begin());
-    bool read = false;
-    try {
-        read = importer->Import(buffer.data(), &factory) >= 0;
-    } catch (...) {
-        // A plug-in's exception stops at its call: the file counts as not imported.
-    }
+    const bool read = IM_RunImporterPlugin(*importer, path, factory);
     bool placed = true;
     for (std::unique_ptr<GR_VectorDrawingObj>& drawing : factory.TakeDrawings()) {
         placed = PlaceDrawing(m_cell, std::move(drawing));
