@@ -47,6 +47,9 @@ public:
         filter.clear();
         return false;
     }
+    // The open-file filter of the masked categories' formats (all of them first, then one
+    // entry per category); empty when the importer knows no formats.
+    virtual void GetFileFilter(UT_String& filter, std::int32_t /*categoryMask*/) { filter.clear(); }
     // Imports vector files at the cell (each drawing into a new cell, one frame on for the
     // next), failures joining the failed-file list. True when at least one file was imported.
     virtual bool ImportVectorFiles(const std::vector<PL_FileSpec>& /*files*/, const AS_CellIterator& /*cell*/,

@@ -35,7 +35,7 @@ public:
     // all-supported entry with every pattern, one group entry per category of several
     // formats, one entry per format. Each "*.ext " pattern appears once, under the first
     // format that lists it. Empty when the category table is.
-    void GetFileFilter(UT_String& filter, std::int32_t categoryMask);
+    void GetFileFilter(UT_String& filter, std::int32_t categoryMask) override;
     // Whether a format of a masked category lists the extension (without dot, any case).
     [[nodiscard]] bool IsImportable(const UT_String& extension, std::int32_t categoryMask) override;
     // Kinds 0 to 5 (vector, bitmap, sound, peg, camera, media link) through the create-level

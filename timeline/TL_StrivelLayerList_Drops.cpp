@@ -395,12 +395,15 @@ std::int32_t TL_StrivelLayerList::DropOnTracks(TL_DDDragObject* drag, const DS_P
 // ---- Inserting files.
 
 void TL_StrivelLayerList::InsertFiles() {
+    constexpr std::int32_t categories = DC_FileImporter::kFlashCategory | DC_FileImporter::kImageCategory |
+                                        DC_FileImporter::kSoundCategory | DC_FileImporter::kVectorCategory;
     std::vector<PL_FileSpec> files;
     if (m_fileChooser) {
-        files = m_fileChooser(DC_FileImporter::kFlashCategory | DC_FileImporter::kImageCategory |
-                              DC_FileImporter::kSoundCategory | DC_FileImporter::kVectorCategory);
+        files = m_fileChooser(categories);
     } else {
-        GUT_GetOpenFileNames(files, true, UT_String(), UT_String(), m_dialogParent, "LastImport", UT_String());
+        UT_String filter;
+        if (DC_FileImporter* importer = DC_GetFileImporter()) importer->GetFileFilter(filter, categories);
+        GUT_GetOpenFileNames(files, true, UT_String(), filter, m_dialogParent, "LastImport", UT_String());
     }
     if (!files.empty()) InsertChosenFiles(files);
 }

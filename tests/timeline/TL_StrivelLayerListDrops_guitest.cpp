@@ -18,6 +18,7 @@
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/PR_UserColorSettings.h"
 
+#include "gui/GUT_FileDialogs.h"
 #include "platform/PL_KeyModifiers.h"
 #include "platform/UT_CommandHistory.h"
 
@@ -315,6 +316,34 @@ TEST_F(DropsTest, OnlyVectorFilesImportAsOneInsertFileStep) {
     EXPECT_EQ(importer.imported, 3);
     EXPECT_EQ(importer.reports, 2);
     EXPECT_EQ(History().GetUndoCount(), 2U);
+}
+
+// The file dialog lists the formats the importer knows for the four inserted kinds.
+TEST_F(DropsTest, TheInsertFileDialogOffersTheImportersFilter) {
+    Drawing(u"A", 0, "A");
+    AttachAndBuild();
+    class FilterImporter : public test_support::ExtensionFileImporter {
+    public:
+        void GetFileFilter(UT_String& filter, std::int32_t categoryMask) override {
+            mask = categoryMask;
+            filter = u"All (*.png *.wav)";
+        }
+        std::int32_t mask = 0;
+    } importer;
+    DC_InstallFileImporter(&importer);
+    QString shown;
+    const GUT_FileDialogFunction previous = GUT_SetFileDialogFunction(
+        [&](GUT_FileDialogMode, QWidget*, const QString&, const QString&, const QString& filter) {
+            shown = filter;
+            return QStringList();
+        });
+    list.SetFileChooser({});
+    list.InsertFiles();
+    (void)GUT_SetFileDialogFunction(previous);
+    DC_InstallFileImporter(nullptr);
+    EXPECT_EQ(importer.mask, 4369);
+    EXPECT_EQ(shown, QStringLiteral("All (*.png *.wav)"));
+    EXPECT_TRUE(History().IsUndoEmpty());
 }
 
 }  // namespace layer_list_drops_tests
