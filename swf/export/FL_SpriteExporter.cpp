@@ -27,7 +27,9 @@ void FL_SpriteExporter::CountRuns(const AS_MediaLinkLevelObj& level, std::int32_
         m_runs.emplace(media, 1);
         return;
     }
-    if (level.FindSegmentAt(frame - 1) != segment) ++found->second;
+    // A segment that plays on where the one before ends is the same stretch.
+    const AS_MediaSegment* before = level.FindSegmentAt(frame - 1);
+    if (before != segment && (before == nullptr || !before->IsContinuedBy(*segment))) ++found->second;
 }
 
 std::int32_t FL_SpriteExporter::GetRunCount(const AS_MediaObj* media) const {

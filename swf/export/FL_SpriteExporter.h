@@ -24,7 +24,8 @@ public:
     FL_SpriteExporter(FL_MovieBuilder& builder, FL_SizeReporter& reporter);
 
     // Counts the stretch shown at the frame: a media object met first gets 1, and a new
-    // stretch (the frame before shows another segment or none) adds 1.
+    // stretch (the frame before shows none, or a segment that this one does not continue)
+    // adds 1.
     void CountRuns(const AS_MediaLinkLevelObj& level, std::int32_t frame);
     [[nodiscard]] std::int32_t GetRunCount(const AS_MediaObj* media) const;
     // The media object shown at the frame was counted in more than one run and embeds a scene.

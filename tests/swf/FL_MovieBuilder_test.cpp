@@ -37,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -153,13 +154,15 @@ TEST(FL_ViewTransform, ThroughTheDrawingViewTheFieldSpansTheMovieAndBehindTheCam
         EXPECT_NEAR(identity->d, 1.0f, 1e-6f);
         EXPECT_NEAR(identity->tx, 0.0f, 1e-6f);
         EXPECT_NEAR(identity->ty, 0.0f, 1e-6f);
-        // The field's right edge and top edge: 2500 units across, 1875 up at 4:3.
+        // Moved half the field's width right and 1875 units up: half the movie's width right
+        // and 0.375 of it up, whatever the aspect.
         VS_Matrix4 moved = VS_Matrix4::MakeIdentity();
         moved.SetTranslation(2500.0f, 1875.0f, 0.0f);
         const auto edge = transform.DrawingViewPlacement(moved, view);
         ASSERT_TRUE(edge);
+        EXPECT_NEAR(edge->a, 1.0f, 1e-6f);
         EXPECT_NEAR(edge->tx, 0.5f, 1e-5f);
-        EXPECT_NEAR(edge->ty, static_cast<float>(0.5 / aspect - 0.375), 1e-5f);
+        EXPECT_NEAR(edge->ty, -0.375f, 1e-5f);
     }
     VS_Matrix4 behind = VS_Matrix4::MakeIdentity();
     behind.Set(3, 3, 0.04f);
@@ -391,8 +394,8 @@ TEST(FL_MovieBuilder, TheExportOptionsReachTheFile) {
 
 // ---- Media objects as sprites.
 
-// A scene that shows a media object (an embedded scene with one bitmap level) through two
-// media-link levels: the first in frames 1-10 and 20-30, the second (when asked) in 40-44.
+// A scene that shows a media object (an embedded scene with one bitmap level) through
+// media-link levels whose stretches each show consecutive frames of it.
 struct MediaScene {
     MediaScene() {
         auto embedded = std::make_unique<CDopeSheetObj>();
@@ -409,8 +412,14 @@ struct MediaScene {
         media->SetScene(std::move(embedded));
     }
 
-    AS_MediaLinkLevelObj& Link(std::int32_t id) {
-        return scene.Add(AS_MediaLinkLevelObj::CreateWithNewContent(u"link", id));
+    // Stretches as (first frame, frame count, first media frame).
+    AS_MediaLinkLevelObj& Link(std::int32_t id, const std::vector<std::array<std::int32_t, 3>>& stretches) {
+        AS_MediaLinkLevelObj& link = scene.Add(AS_MediaLinkLevelObj::CreateWithNewContent(u"link", id));
+        AS_MediaLinkLevelObj::SegmentList segments;
+        for (const auto& [first, count, offset] : stretches)
+            segments.emplace_back(media.Get(), first, first + count, offset);
+        link.SetSegments(std::move(segments));
+        return link;
     }
 
     CM_PaletteList mediaPalettes;
@@ -427,11 +436,8 @@ std::vector<const flaSprite*> Sprites(const flaMovie& movie) {
 
 TEST(FL_MovieBuilder, AMediaObjectShownInTwoStretchesIsOneSpritePlacedInBoth) {
     MediaScene test;
-    AS_MediaLinkLevelObj& link = test.Link(1);
-    link.SetMediaCells(test.media.Get(), 0, 1, 10);
-    link.SetMediaCells(test.media.Get(), 3, 20, 11);
-    AS_MediaLinkLevelObj& other = test.Link(2);
-    other.SetMediaCells(test.media.Get(), 0, 40, 5);
+    AS_MediaLinkLevelObj& link = test.Link(1, {{1, 10, 0}, {20, 11, 3}});
+    test.Link(2, {{40, 5, 0}});
     test.scene.Arrange("1:1 2:1");
 
     FL_MovieBuilder::Settings settings = Options();
@@ -490,9 +496,10 @@ TEST(FL_MovieBuilder, AMediaObjectShownInTwoStretchesIsOneSpritePlacedInBoth) {
 TEST(FL_MovieBuilder, AMediaObjectInOneStretchOrWithClipOffIsFlattenedInline) {
     for (const bool twoStretches : {false, true}) {
         MediaScene test;
-        AS_MediaLinkLevelObj& link = test.Link(1);
-        link.SetMediaCells(test.media.Get(), 0, 0, 4);
-        if (twoStretches) link.SetMediaCells(test.media.Get(), 0, 6, 2);
+        if (twoStretches)
+            test.Link(1, {{0, 4, 0}, {6, 2, 0}});
+        else
+            test.Link(1, {{0, 4, 0}, {4, 4, 4}});  // one stretch in two segments
         test.scene.Arrange("1:1");
         FL_MovieBuilder::Settings settings = Options();
         settings.sprites = !twoStretches;  // one stretch with clip on, two with clip off
@@ -510,8 +517,7 @@ TEST(FL_MovieBuilder, AMediaObjectWithoutAScenePlacesNothing) {
     TestScene scene(u"Main", 1);
     const UT_SharePtr<AS_MediaObj> empty(new AS_MediaObj());
     AS_MediaLinkLevelObj& link = scene.Add(AS_MediaLinkLevelObj::CreateWithNewContent(u"link", 1));
-    link.SetMediaCells(empty.Get(), 0, 0, 2);
-    link.SetMediaCells(empty.Get(), 0, 4, 2);
+    link.SetSegments({AS_MediaSegment(empty.Get(), 0, 2, 0), AS_MediaSegment(empty.Get(), 4, 6, 0)});
     scene.Arrange("1:1");
     FL_MovieBuilder::Settings settings = Options();
     settings.sprites = true;
