@@ -46,7 +46,9 @@ constexpr std::int32_t kWidth = 320;
 constexpr std::int32_t kHeight = 240;
 constexpr std::int32_t kRate = 12;
 
-// Blocks of flat colour: what a JPEG keeps well.
+// Blocks of flat colour, a little apart in brightness: what a JPEG keeps well, and whose edges
+// two players that scale with and without smoothing draw alike. The sizes below put about one
+// bitmap pixel on one movie pixel.
 std::unique_ptr<BM_UncompressedBitmap> Blocks(std::int32_t width, std::int32_t height, std::uint8_t r, std::uint8_t g,
                                               std::uint8_t b, std::int32_t block) {
     auto map = std::make_unique<BM_PixelMap<BM_PixelRgb24>>(width, height);
@@ -54,9 +56,9 @@ std::unique_ptr<BM_UncompressedBitmap> Blocks(std::int32_t width, std::int32_t h
         std::uint8_t* row = map->GetPixelAddress(0, y);
         for (std::int32_t x = 0; x < width; ++x) {
             const bool odd = ((x / block) + (y / block)) % 2 == 1;
-            row[3 * x] = odd ? r : static_cast<std::uint8_t>(r / 2);
-            row[3 * x + 1] = odd ? g : static_cast<std::uint8_t>(g / 2);
-            row[3 * x + 2] = odd ? b : static_cast<std::uint8_t>(b / 2);
+            row[3 * x] = odd ? r : static_cast<std::uint8_t>(r * 7 / 8);
+            row[3 * x + 1] = odd ? g : static_cast<std::uint8_t>(g * 7 / 8);
+            row[3 * x + 2] = odd ? b : static_cast<std::uint8_t>(b * 7 / 8);
         }
     }
     return map;
@@ -77,7 +79,7 @@ struct Scene {
         // The template: one bitmap, shown in every one of its 12 frames.
         auto embedded = std::make_unique<CDopeSheetObj>();
         embedded->Init(2, u"Template", &mediaPalettes);
-        embedded->AddLevel(BitmapLevel(1, Blocks(32, 32, 250, 220, 40, 8), 12));
+        embedded->AddLevel(BitmapLevel(1, Blocks(60, 60, 250, 220, 40, 15), 12));
         LoadOrder(*embedded->GetCompositionOrder(), Entries("1:1"));
         media = UT_SharePtr<AS_MediaObj>(new AS_MediaObj());
         media->SetNumber(3);
@@ -85,7 +87,7 @@ struct Scene {
 
         scene.Init(1, u"Export", &palettes);
         scene.EnsureDefaultCamera(kWidth, kHeight);
-        scene.AddLevel(BitmapLevel(1, Blocks(64, 48, 60, 120, 220, 16), kFrames));  // the background
+        scene.AddLevel(BitmapLevel(1, Blocks(240, 180, 60, 120, 220, 60), kFrames));  // the background
         auto left = CreatePegLevel(u"left peg", 2, 0);
         left->SetOffsetX(-1300.0);
         left->SetOffsetY(600.0);
@@ -93,7 +95,7 @@ struct Scene {
         left->SetScaleFactorY(0.3);
         left->SetOffsetZ(1.0);
         scene.AddLevel(std::move(left));
-        scene.AddLevel(BitmapLevel(3, Blocks(40, 40, 230, 60, 60, 10), kFrames));
+        scene.AddLevel(BitmapLevel(3, Blocks(72, 72, 230, 60, 60, 18), kFrames));
         auto right = CreatePegLevel(u"right peg", 4, 0);
         right->SetOffsetX(1200.0);
         right->SetOffsetY(-500.0);
@@ -101,7 +103,7 @@ struct Scene {
         right->SetScaleFactorY(0.25);
         right->SetOffsetZ(2.0);
         scene.AddLevel(std::move(right));
-        scene.AddLevel(BitmapLevel(5, Blocks(40, 30, 60, 200, 90, 10), kFrames));
+        scene.AddLevel(BitmapLevel(5, Blocks(60, 44, 60, 200, 90, 15), kFrames));
         auto link = AS_MediaLinkLevelObj::CreateWithNewContent(u"link", 6);
         // Two stretches, the second from the template's start again.
         link->SetSegments({AS_MediaSegment(media.Get(), 0, 12, 0), AS_MediaSegment(media.Get(), 12, 24, 0)});
