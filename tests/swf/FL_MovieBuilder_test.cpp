@@ -13,12 +13,14 @@
 #include "scene/AS_BitmapLevelObj.h"
 #include "scene/AS_CellIterator.h"
 #include "scene/AS_CompositionOrder.h"
+#include "scene/AS_EffectLevel.h"
 #include "scene/AS_MediaLinkLevelObj.h"
 #include "scene/AS_MediaObj.h"
 #include "scene/AS_PegLevelObj.h"
 #include "scene/AS_SoundLevel.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CDopeSheetObj.h"
+#include "scene/FX_ColorTransform.h"
 
 #include "render/views/VL_Views.h"
 
@@ -311,6 +313,28 @@ TEST(FL_MovieBuilder, ASceneOfSoundsOnlyGivesEmptyFramesAndFrameZeroAlwaysExists
     ASSERT_EQ(back.GetFrameCount(), 2);
     EXPECT_EQ(back.GetFrame(0)->GetObjectCount(), 0);
     EXPECT_EQ(back.GetFrame(1)->GetObjectCount(), 0);
+}
+
+TEST(FL_MovieBuilder, AnEffectBecomesOneMergedDrawingOfATemporaryLevel) {
+    TestFolder folder;
+    TestScene test(u"A", 1);
+    auto tint = std::make_unique<FX_ColorTransform>();
+    tint->SetFlatten(true);
+    test.Add(AS_EffectLevel::Create(u"tint", 1, std::move(tint)));
+    AS_VectorGraphicLevelObj& vector = test.Add(AS_VectorGraphicLevelObj::Create(u"vector", 2));
+    vector.SetCells(vector.CreateDrawingAuto(), 0, 3);
+    test.Bitmap(3, 0, 3);
+    test.Bitmap(4, 0, 3, 8);
+    test.Arrange("1:1 2:2 3:2 4:1");
+    FL_MovieBuilder builder(Options(true));
+    const auto path = folder.Path() / "effect.swf";
+    ASSERT_TRUE(Build(builder, {test.Cells(2), test.Cells(2)}, path));
+    flaMovie back;
+    ASSERT_TRUE(back.ImportFile(Spec(path), nullptr));
+    ASSERT_EQ(back.GetFrameCount(), 6);
+    // The merged drawing takes the effect's place (vector drawings are not written yet); the
+    // bitmap outside the effect is placed in every frame of both ranges.
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(back.GetFrame(i)->GetObjectCount(), 1) << i;
 }
 
 TEST(FL_MovieBuilder, CancellingEitherPassStopsTheRange) {
