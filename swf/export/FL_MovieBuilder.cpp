@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -85,8 +86,9 @@ FL_MovieBuilder::FL_MovieBuilder(const Settings& settings)
     m_view->SetReferenceAspect(1.0);
 
     m_movie = std::make_unique<flaMovie>();
-    m_movie->SetSize(static_cast<std::int32_t>(std::min<std::uint32_t>(m_width, 0x7fffffffU)),
-                     static_cast<std::int32_t>(std::min<std::uint32_t>(m_height, 0x7fffffffU)));
+    constexpr auto kLargestSize = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+    m_movie->SetSize(static_cast<std::int32_t>(std::min(m_width, kLargestSize)),
+                     static_cast<std::int32_t>(std::min(m_height, kLargestSize)));
     m_movie->SetFrameRate(settings.framesPerSecond);
     m_movie->SetProtected(settings.protect);
     m_movie->SetOwnTag(settings.palette);

@@ -18,7 +18,7 @@
 #include <array>
 #include <memory>
 
-namespace FL_DisplayListTest {
+namespace FL_MovieBuilderDisplayListTest {
 
 using Channels = std::array<float, 4>;
 
@@ -175,4 +175,4 @@ TEST_F(DisplayListTest, AMediaLinkIsFlattenedInlineUnlessExportedAsASprite) {
     }
 }
 
-}  // namespace FL_DisplayListTest
+}  // namespace FL_MovieBuilderDisplayListTest
