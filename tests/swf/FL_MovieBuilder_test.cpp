@@ -25,7 +25,7 @@ TEST(FL_MovieBuilder, TwoScenesMakeOneMovieWithACategoryPerSceneAndNumberedFrame
     ASSERT_GT(bytes.size(), 8u);
     EXPECT_EQ(builder.GetSizeReporter().GetTotalBits() / 8, bytes.size());
     flaMovie back;
-    ASSERT_TRUE(back.ImportFile(Spec(path), nullptr));
+    ASSERT_TRUE(back.ImportFile(FileSpecOf(path), nullptr));
     ASSERT_EQ(back.GetFrameCount(), 5);
     EXPECT_EQ(back.GetFrameRate(), 12);
     EXPECT_EQ(back.GetJpegs().size(), 2u);
@@ -48,7 +48,7 @@ TEST(FL_MovieBuilder, TwoScenesMakeOneMovieWithACategoryPerSceneAndNumberedFrame
     EXPECT_GT(report.GetCategories()[1].bits, 0u);
 
     const UT_String header = builder.GetSizeReporter().GetHeader();
-    const UT_String expected = UT_FormatWString(Text("IDS_FL_REPORT_DUMP"), Spec(path).GetString(),
+    const UT_String expected = UT_FormatWString(Text("IDS_FL_REPORT_DUMP"), FileSpecOf(path).GetString(),
                                                 static_cast<long long>(bytes.size()), 320u, 240u, 12) +
                                u"\r\n";
     EXPECT_EQ(header, expected);
@@ -114,7 +114,7 @@ TEST(FL_MovieBuilder, ASceneOfSoundsOnlyGivesEmptyFramesAndFrameZeroAlwaysExists
     const auto path = folder.Path() / "sound.swf";
     ASSERT_TRUE(Build(builder, {test.Cells(1)}, path));
     flaMovie back;
-    ASSERT_TRUE(back.ImportFile(Spec(path), nullptr));
+    ASSERT_TRUE(back.ImportFile(FileSpecOf(path), nullptr));
     ASSERT_EQ(back.GetFrameCount(), 2);
     EXPECT_EQ(back.GetFrame(0)->GetObjectCount(), 0);
     EXPECT_EQ(back.GetFrame(1)->GetObjectCount(), 0);
@@ -135,7 +135,7 @@ TEST(FL_MovieBuilder, AnEffectBecomesOneMergedDrawingOfATemporaryLevel) {
     const auto path = folder.Path() / "effect.swf";
     ASSERT_TRUE(Build(builder, {test.Cells(2), test.Cells(2)}, path));
     flaMovie back;
-    ASSERT_TRUE(back.ImportFile(Spec(path), nullptr));
+    ASSERT_TRUE(back.ImportFile(FileSpecOf(path), nullptr));
     ASSERT_EQ(back.GetFrameCount(), 6);
     // The merged drawing takes the effect's place (vector drawings are not written yet); the
     // bitmap outside the effect is placed in every frame of both ranges.
@@ -176,7 +176,7 @@ TEST(FL_MovieBuilder, AFileThatCannotBeWrittenIsAMessageAndFalse) {
     const auto path = folder.Path() / "missing" / "movie.swf";
     EXPECT_FALSE(Build(builder, {test.Cells(0)}, path));
     ASSERT_EQ(builder.GetMessages().size(), 1u);
-    EXPECT_EQ(builder.GetMessages()[0], u"Cannot open file for write: " + Spec(path).GetString() + u"\n");
+    EXPECT_EQ(builder.GetMessages()[0], u"Cannot open file for write: " + FileSpecOf(path).GetString() + u"\n");
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(builder.WasCompressed());
     builder.AddMessage(builder.GetMessages()[0]);
@@ -196,7 +196,7 @@ TEST(FL_MovieBuilder, TheExportOptionsReachTheFile) {
     const auto protectedPath = folder.Path() / "protected.swf";
     ASSERT_TRUE(Build(protectedBuilder, {test.Cells(1)}, protectedPath));
     flaMovie back;
-    ASSERT_TRUE(back.ImportFile(Spec(protectedPath), nullptr));
+    ASSERT_TRUE(back.ImportFile(FileSpecOf(protectedPath), nullptr));
     EXPECT_TRUE(back.IsProtected());
 
     settings = Options();

@@ -58,9 +58,9 @@ TEST(FL_SpriteExporter, AMediaObjectShownInTwoStretchesIsOneSpritePlacedInBoth) 
 
     TestFolder folder;
     const auto path = folder.Path() / "sprite.swf";
-    ASSERT_TRUE(builder.Write(Spec(path)));
+    ASSERT_TRUE(builder.Write(FileSpecOf(path)));
     flaMovie back;
-    ASSERT_TRUE(back.ImportFile(Spec(path), nullptr));
+    ASSERT_TRUE(back.ImportFile(FileSpecOf(path), nullptr));
     EXPECT_EQ(back.GetFrameCount(), 45);
     EXPECT_EQ(Sprites(back).size(), 1u);
 }

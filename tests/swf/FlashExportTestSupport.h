@@ -74,7 +74,7 @@ inline std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline PL_FileSpec Spec(const std::filesystem::path& path) { return PL_FileSpec(UT_String(path.u16string())); }
+inline PL_FileSpec FileSpecOf(const std::filesystem::path& path) { return PL_FileSpec(UT_String(path.u16string())); }
 
 // A scene of bitmap levels whose hierarchy is set once its levels are in.
 struct TestScene {
@@ -127,7 +127,7 @@ inline bool Build(FL_MovieBuilder& builder, std::vector<AS_CellIterator> ranges,
     builder.FinishScan(frames);
     for (const AS_CellIterator& range : ranges)
         if (!builder.ExportRange(range)) return false;
-    return builder.Write(Spec(path));
+    return builder.Write(FileSpecOf(path));
 }
 
 class CancellingProgress : public UT_Progress {
