@@ -7,6 +7,8 @@
 // compress the bitmap goes out without it.
 #include "swf/export/FL_BitmapExporter.h"
 
+#include "swf/export/FL_SizeReporter.h"
+
 #include "swf/flaBitsJpeg.h"
 #include "swf/flaMovie.h"
 #include "swf/flaRead.h"
@@ -189,7 +191,10 @@ void FL_BitmapExporter::ExportBitmapLevel(flaFrame& frame, std::int32_t frameNum
     AS_DopeSheetDrawingObj* exposed = level.GetDrawingAtFrame(frameNumber);
     const auto* drawing = exposed != nullptr ? dynamic_cast<const GR_BitmapDrawingObj*>(exposed->GetDrawing()) : nullptr;
     if (drawing == nullptr) return;
-    ExportBitmapDrawing(frame, depth, placement, *drawing, colorTransform, clipCount, levelCategory);
+    std::int32_t category = levelCategory;
+    if (m_reporter != nullptr && m_shapes.count(drawing) == 0)
+        category = m_reporter->AddCategory(exposed->GetName(), levelCategory);
+    ExportBitmapDrawing(frame, depth, placement, *drawing, colorTransform, clipCount, category);
 }
 
 void FL_BitmapExporter::ExportBitmapDrawing(flaFrame& frame, std::int32_t depth, const flaMatrix& placement,

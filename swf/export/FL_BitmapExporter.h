@@ -13,6 +13,7 @@ class AS_DrawingLevelObj;
 class BM_UncompressedBitmap;
 class GR_BitmapDrawingObj;
 class GR_BoundingBox;
+class FL_SizeReporter;
 class flaFrame;
 class flaMovie;
 class flaStyle;
@@ -60,6 +61,10 @@ public:
     // map could not be encoded. reportCategory: the size-report category the bytes go to.
     std::int32_t AddBitmapCharacter(const BM_UncompressedBitmap& pixelMap, std::int32_t reportCategory);
 
+    // Registers every new bitmap drawing of ExportBitmapLevel in the size report, under its
+    // level's category with the drawing's name; none (null) charges the level's category.
+    void SetSizeReporter(FL_SizeReporter* reporter) noexcept { m_reporter = reporter; }
+
     // Exports the drawing the level exposes at the frame number when it is a bitmap drawing;
     // nothing otherwise. levelCategory: the report category of the level.
     void ExportBitmapLevel(flaFrame& frame, std::int32_t frameNumber, const flaMatrix& placement,
@@ -79,6 +84,7 @@ private:
     flaMovie& m_movie;
     int m_jpegQuality = 75;
     VS_Matrix4 m_drawingToMovie;
+    FL_SizeReporter* m_reporter = nullptr;  // not owned
     std::map<const BM_UncompressedBitmap*, std::int32_t> m_bitmapIds;
     std::map<const GR_BitmapDrawingObj*, flaGeometry*> m_shapes;  // owned by the movie
     std::map<const GR_BitmapDrawingObj*, flaStyle*> m_fills;      // owned by the shapes
