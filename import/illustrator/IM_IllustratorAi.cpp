@@ -315,8 +315,8 @@ bool IM_IllustratorAi::CheckHeader(IM_LineReader& lines, const PL_FileSpec& file
     return false;
 }
 
-bool IM_IllustratorAi::PlaceParsedDrawing(const AS_CellIterator& cell) const {
-    return PlaceDrawing(cell, BuildDrawing(cell));
+bool IM_IllustratorAi::PlaceParsedDrawing(const AS_CellIterator& cell) {
+    return PlaceDrawing(cell, MakeDrawing(cell, &m_pathList));
 }
 
 bool IM_IllustratorAi::PlaceDrawing(const AS_CellIterator& cell, std::unique_ptr<GR_DrawingObj> drawing) const {
@@ -437,6 +437,11 @@ void IM_IllustratorAi::EndPath(bool fill) {
 }
 
 std::unique_ptr<GR_VectorDrawingObj> IM_IllustratorAi::BuildDrawing(const AS_CellIterator& cell) const {
+    return MakeDrawing(cell, nullptr);
+}
+
+std::unique_ptr<GR_VectorDrawingObj> IM_IllustratorAi::MakeDrawing(const AS_CellIterator& cell,
+                                                                   std::vector<IM_AiPathItem>* used) const {
     const CDopeSheetObj* scene = cell.GetScene();
     if (scene == nullptr && m_project != nullptr) scene = m_project->GetCurrentScene();
     auto drawing = std::make_unique<GR_VectorDrawingObj>();
@@ -448,14 +453,17 @@ std::unique_ptr<GR_VectorDrawingObj> IM_IllustratorAi::BuildDrawing(const AS_Cel
     access.SetDrawing(drawing.get());
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
     GR_Layer* layer = nullptr;
-    for (const IM_AiPathItem& item : m_pathList) {
+    for (std::size_t i = 0; i < m_pathList.size(); ++i) {
+        const IM_AiPathItem& item = m_pathList[i];
         // Each new layer goes after the one before it, the last, found without a search.
         if (!item.main.compound || layer == nullptr)
             layer = access.InsertLayerAfter(kImportLayerValue, layer != nullptr ? layer->GetNode() : nullptr);
         if (layer == nullptr) break;
         (void)access.CreateStroke(item.main.path.get(), layer);
         if (item.closing) (void)access.CreateStroke(item.closing->path.get(), layer);
+        if (used != nullptr) (*used)[i] = IM_AiPathItem();
     }
+    if (used != nullptr) std::vector<IM_AiPathItem>().swap(*used);
     access.EndChange();
     access.SetDrawing(nullptr);
     return drawing;

@@ -123,8 +123,10 @@ public:
     // warning shown, when it is not an Illustrator file of an accepted version or a FreeHand file.
     bool CheckHeader(IM_LineReader& lines, const PL_FileSpec& file, std::int32_t& kind, float& version) const;
     // Puts the drawing of the path list, or the drawing given, into a new cell at the cell;
-    // false, with nothing placed, when that cannot be done.
-    bool PlaceParsedDrawing(const AS_CellIterator& cell) const;
+    // false, with nothing placed, when that cannot be done. The path list is used up: each path
+    // goes once its strokes are made, so that a large drawing grows into the memory its paths
+    // held.
+    bool PlaceParsedDrawing(const AS_CellIterator& cell);
     bool PlaceDrawing(const AS_CellIterator& cell, std::unique_ptr<GR_DrawingObj> drawing) const;
     // The kinds of content the last body read skipped and reports, in their order.
     [[nodiscard]] const std::set<std::string>& GetUnsupportedItems() const noexcept { return m_unsupported; }
@@ -177,6 +179,10 @@ public:
     [[nodiscard]] static std::int32_t GetStopStyle(const std::string& line);
 
 private:
+    // BuildDrawing's work; with `used`, the list's paths are released as they are made into
+    // strokes and the list is emptied.
+    [[nodiscard]] std::unique_ptr<GR_VectorDrawingObj> MakeDrawing(const AS_CellIterator& cell,
+                                                                   std::vector<IM_AiPathItem>* used) const;
     // One file of Import; true when cancelling is to be tested after it.
     bool ImportFile(const PL_FileSpec& file, UT_Progress* progress, std::int32_t& imported);
     bool ImportThroughPlugIn(const PL_FileSpec& file, UT_Progress* progress, std::int32_t& imported);
