@@ -441,7 +441,7 @@ std::unique_ptr<GR_VectorDrawingObj> IM_IllustratorAi::BuildDrawing(const AS_Cel
 }
 
 std::unique_ptr<GR_VectorDrawingObj> IM_IllustratorAi::MakeDrawing(const AS_CellIterator& cell,
-                                                                   std::vector<IM_AiPathItem>* used) const {
+                                                                   std::deque<IM_AiPathItem>* used) const {
     const CDopeSheetObj* scene = cell.GetScene();
     if (scene == nullptr && m_project != nullptr) scene = m_project->GetCurrentScene();
     auto drawing = std::make_unique<GR_VectorDrawingObj>();
@@ -453,17 +453,24 @@ std::unique_ptr<GR_VectorDrawingObj> IM_IllustratorAi::MakeDrawing(const AS_Cell
     access.SetDrawing(drawing.get());
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
     GR_Layer* layer = nullptr;
-    for (std::size_t i = 0; i < m_pathList.size(); ++i) {
-        const IM_AiPathItem& item = m_pathList[i];
+    // False when no layer could be made.
+    const auto add = [&](const IM_AiPathItem& item) {
         // Each new layer goes after the one before it, the last, found without a search.
         if (!item.main.compound || layer == nullptr)
             layer = access.InsertLayerAfter(kImportLayerValue, layer != nullptr ? layer->GetNode() : nullptr);
-        if (layer == nullptr) break;
+        if (layer == nullptr) return false;
         (void)access.CreateStroke(item.main.path.get(), layer);
         if (item.closing) (void)access.CreateStroke(item.closing->path.get(), layer);
-        if (used != nullptr) (*used)[i] = IM_AiPathItem();
+        return true;
+    };
+    if (used == nullptr) {
+        for (const IM_AiPathItem& item : m_pathList)
+            if (!add(item)) break;
+    } else {
+        for (; !used->empty(); used->pop_front())
+            if (!add(used->front())) break;
+        used->clear();
     }
-    if (used != nullptr) std::vector<IM_AiPathItem>().swap(*used);
     access.EndChange();
     access.SetDrawing(nullptr);
     return drawing;
