@@ -58,7 +58,7 @@ GR_VectorStroke* GR_Layer::AddStroke(std::unique_ptr<GR_VectorStroke> stroke, st
     LinkStrokeSides(added);
     if (m_topologyKept) {
         m_topologyValid = false;
-        m_changedStrokes.insert(added);
+        m_index->changedStrokes.insert(added);
         NoteRingChange(added->GetPath().GetFirstPoint());
         NoteRingChange(added->GetPath().GetLastPoint());
     } else {
@@ -77,14 +77,15 @@ std::unique_ptr<GR_VectorStroke> GR_Layer::RemoveStroke(GR_VectorStroke* stroke)
     UnlinkStrokeSide({stroke, 1});
     if (m_topologyKept) {
         m_topologyValid = false;
-        m_changedStrokes.erase(stroke);
-        if (m_sideContoursValid) {
-            m_sideContours.erase(SideKey({stroke, 0}));
-            m_sideContours.erase(SideKey({stroke, 1}));
+        TopologyIndex& index = *m_index;
+        index.changedStrokes.erase(stroke);
+        if (index.sideContoursValid) {
+            index.sideContours.erase(SideKey({stroke, 0}));
+            index.sideContours.erase(SideKey({stroke, 1}));
         }
-        if (const auto owner = m_strokeComponents.find(stroke); owner != m_strokeComponents.end()) {
-            m_emptiedComponents.insert(owner->second);
-            m_strokeComponents.erase(owner);
+        if (const auto owner = index.strokeComponents.find(stroke); owner != index.strokeComponents.end()) {
+            index.emptiedComponents.insert(owner->second);
+            index.strokeComponents.erase(owner);
         }
         NoteRingChange(stroke->GetPath().GetFirstPoint());
         NoteRingChange(stroke->GetPath().GetLastPoint());

@@ -25,8 +25,8 @@ class GR_VectorStroke;
 // points, and the planar topology derived from them. Owned by its layer node; it knows its
 // drawing (whose path store holds its strokes' paths) and its node. The vertex rings follow
 // every addition and removal at once; contours and components are brought up to date by the
-// first query after a change: only the components the change touched are rebuilt, and the
-// result is the same as a complete rebuild. A contour or component is good until the strokes
+// first query after a change: in a layer of many strokes only the components the change
+// touched are rebuilt, and the result is the same as a complete rebuild. A contour or component is good until the strokes
 // change again.
 class GR_Layer {
 public:
@@ -151,21 +151,31 @@ private:
     }
     void IndexContourSides(GR_Contour* contour);
 
+    // What partial updates and side queries of a layer with many strokes work from. A layer
+    // of a few strokes (most imported layers hold one shape) has none: it is rebuilt
+    // completely after a change and its side queries walk its few contours.
+    struct TopologyIndex {
+        std::unordered_set<GR_VectorStroke*> changedStrokes;  // added, or in a ring that changed
+        std::unordered_set<GR_Component*> emptiedComponents;  // had a stroke removed
+        std::unordered_map<const GR_VectorStroke*, GR_Component*> strokeComponents;  // while kept
+        // Contour of every side, built by the first side query after a complete rebuild and
+        // kept up to date by the partial ones.
+        std::unordered_map<std::uintptr_t, GR_Contour*> sideContours;
+        bool sideContoursValid = false;
+    };
+    // Layers with no more strokes than this keep no topology index.
+    static constexpr std::size_t kIndexedStrokeCount = 16;
+
     GR_VectorDrawingObj* m_drawing = nullptr;
     GR_LayerNode* m_node = nullptr;
     std::int16_t m_attribute = 0;
+    bool m_topologyValid = false;
+    // Whether the components and contours still describe every stroke the change left alone
+    // (only while there is an index).
+    bool m_topologyKept = false;
     std::vector<std::unique_ptr<GR_VectorStroke>> m_strokes;
     GR_VertexTable m_vertices;  // point -> head of its ring
-    bool m_topologyValid = false;
-    // Whether the components and contours still describe every stroke the change left alone.
-    bool m_topologyKept = false;
-    std::unordered_set<GR_VectorStroke*> m_changedStrokes;  // added, or in a ring that changed
-    std::unordered_set<GR_Component*> m_emptiedComponents;  // had a stroke removed
-    std::unordered_map<const GR_VectorStroke*, GR_Component*> m_strokeComponents;  // while kept
-    // Contour of every side, built by the first side query after a complete rebuild and kept
-    // up to date by the partial ones.
-    std::unordered_map<std::uintptr_t, GR_Contour*> m_sideContours;
-    bool m_sideContoursValid = false;
+    std::unique_ptr<TopologyIndex> m_index;  // made by a complete rebuild of a layer of many strokes
     std::vector<GR_Component*> m_topLevel;                     // not owned
     std::vector<std::unique_ptr<GR_Component>> m_components;   // nesting order once valid
     std::vector<std::unique_ptr<GR_Contour>> m_contours;       // nesting order once valid

@@ -68,11 +68,7 @@ bool GR_Layer::SerialLess(const GR_VectorStroke* a, const GR_VectorStroke* b) no
 
 void GR_Layer::InvalidateTopology() {
     m_topologyKept = false;
-    m_changedStrokes.clear();
-    m_emptiedComponents.clear();
-    m_strokeComponents.clear();
-    m_sideContours.clear();
-    m_sideContoursValid = false;
+    m_index.reset();
     if (!m_topologyValid && m_components.empty() && m_contours.empty()) return;
     m_topologyValid = false;
     ClearComponents();
@@ -95,19 +91,23 @@ void GR_Layer::UpdateTopology() {
     if (m_topologyValid) return;
     if (!m_topologyKept || !UpdateChangedTopology()) RebuildTopology();
     m_topologyValid = true;
-    m_topologyKept = true;
-    m_changedStrokes.clear();
-    m_emptiedComponents.clear();
+    m_topologyKept = m_index != nullptr;
+    if (m_index != nullptr) {
+        m_index->changedStrokes.clear();
+        m_index->emptiedComponents.clear();
+    }
 }
 
 void GR_Layer::RebuildTopology() {
     ClearComponents();
     ClearContours();
     m_box.Reset();
-    m_strokeComponents.clear();
-    m_strokeComponents.reserve(m_strokes.size());
-    m_sideContours.clear();
-    m_sideContoursValid = false;
+    if (m_strokes.size() > kIndexedStrokeCount) {
+        m_index = std::make_unique<TopologyIndex>();
+        m_index->strokeComponents.reserve(m_strokes.size());
+    } else {
+        m_index.reset();
+    }
     std::vector<GR_VectorStroke*> strokes;
     strokes.reserve(m_strokes.size());
     for (const auto& stroke : m_strokes) {
@@ -145,7 +145,7 @@ void GR_Layer::BuildContours(const std::vector<GR_VectorStroke*>& strokes) {
             for (std::size_t n = 0; n < maxWalk; ++n) {
                 if (!placed(c.GetStroke())) {
                     pending.push(c.GetOpposite());
-                    m_strokeComponents[c.GetStroke()] = component;
+                    if (m_index != nullptr) m_index->strokeComponents[c.GetStroke()] = component;
                 }
                 c.SetVisited();
                 c = c.GetNext().GetOpposite();
@@ -166,7 +166,7 @@ void GR_Layer::NoteRingChange(GR_Point2d point) {
     const GR_StrokeSide head = GetVertex(point);
     GR_StrokeSide side = head;
     for (std::size_t n = 0; !side.IsClear() && n <= 2 * m_strokes.size(); ++n) {
-        m_changedStrokes.insert(side.GetStroke());
+        m_index->changedStrokes.insert(side.GetStroke());
         side = side.GetNext();
         if (side == head) break;
     }
@@ -279,13 +279,14 @@ void detachComponentsInFresh(const std::vector<GR_Component*>& fresh, const Comp
 // container went, or when a new contour's box encloses it: otherwise every contour that could
 // hold it is unchanged, and so is the choice among them.
 bool GR_Layer::UpdateChangedTopology() {
+    TopologyIndex& index = *m_index;
     std::vector<GR_VectorStroke*> strokes;
-    if (!collectConnectedStrokes(m_changedStrokes, m_strokes.size(), strokes)) return false;
+    if (!collectConnectedStrokes(index.changedStrokes, m_strokes.size(), strokes)) return false;
     // The components that go: those holding a stroke walked again, and those that lost one.
-    std::unordered_set<GR_Component*> gone(m_emptiedComponents.begin(), m_emptiedComponents.end());
+    std::unordered_set<GR_Component*> gone(index.emptiedComponents.begin(), index.emptiedComponents.end());
     for (GR_VectorStroke* stroke : strokes) {
-        const auto owner = m_strokeComponents.find(stroke);
-        if (owner != m_strokeComponents.end()) gone.insert(owner->second);
+        const auto owner = index.strokeComponents.find(stroke);
+        if (owner != index.strokeComponents.end()) gone.insert(owner->second);
         stroke->SetFlags(static_cast<std::uint16_t>(stroke->GetFlags() & ~kVisitedBits));
     }
     std::sort(strokes.begin(), strokes.end(), GR_Layer::SerialLess);
@@ -303,7 +304,7 @@ bool GR_Layer::UpdateChangedTopology() {
     std::vector<GR_Component*> fresh;
     for (std::size_t i = oldComponents; i < m_components.size(); ++i) fresh.push_back(m_components[i].get());
     // The new contours hold every side of the strokes walked again, removed strokes are out.
-    if (m_sideContoursValid)
+    if (index.sideContoursValid)
         for (std::size_t i = oldContours; i < m_contours.size(); ++i) IndexContourSides(m_contours[i].get());
     const ComponentSet isFresh(fresh.begin(), fresh.end());
     const auto byOrigin = [](const std::unique_ptr<GR_Component>& a, const std::unique_ptr<GR_Component>& b) {
@@ -596,20 +597,31 @@ GR_Contour* GR_Layer::FindContourOfSide(const GR_StrokeSide& side) {
 }
 
 void GR_Layer::IndexContourSides(GR_Contour* contour) {
-    contour->ForEachSide([this, contour](const GR_StrokeSide& side) { m_sideContours[SideKey(side)] = contour; });
+    auto& sideContours = m_index->sideContours;
+    contour->ForEachSide([&sideContours, contour](const GR_StrokeSide& side) { sideContours[SideKey(side)] = contour; });
 }
 
 GR_Contour* GR_Layer::GetContourOfSide(const GR_StrokeSide& side) {
     if (side.IsClear()) return nullptr;
     UpdateTopology();
-    if (!m_sideContoursValid) {
-        m_sideContours.clear();
-        m_sideContours.reserve(2 * m_strokes.size());
-        for (GR_Contour* contour : m_contourOrder) IndexContourSides(contour);
-        m_sideContoursValid = true;
+    if (m_index == nullptr) {
+        // A few strokes: their contours are walked.
+        for (GR_Contour* contour : m_contourOrder) {
+            bool found = false;
+            contour->ForEachSide([&](const GR_StrokeSide& s) { found = found || s == side; });
+            if (found) return contour;
+        }
+        return nullptr;
     }
-    const auto found = m_sideContours.find(SideKey(side));
-    return found != m_sideContours.end() ? found->second : nullptr;
+    TopologyIndex& index = *m_index;
+    if (!index.sideContoursValid) {
+        index.sideContours.clear();
+        index.sideContours.reserve(2 * m_strokes.size());
+        for (GR_Contour* contour : m_contourOrder) IndexContourSides(contour);
+        index.sideContoursValid = true;
+    }
+    const auto found = index.sideContours.find(SideKey(side));
+    return found != index.sideContours.end() ? found->second : nullptr;
 }
 
 GR_Component* GR_Layer::FindComponentOfStroke(const GR_VectorStroke* stroke) {

@@ -10,11 +10,38 @@
 #include "geometry/GR_CurveIntersection.h"
 #include "geometry/detail/segment_ranges.h"
 
+#include <algorithm>
 #include <limits>
+#include <span>
 
 using namespace geometry_detail;
 
 namespace {
+
+// Whether every point of the path's segment (those GetSegment gives its curve) lies beyond
+// one side of the box, so that the segment's box misses the box whatever its edges. A NaN
+// coordinate lies beyond no side.
+bool segmentLiesBeyond(const GR_BezierPath2d& a, int segment, const GR_BoundingBox& box) {
+    const std::span<const GR_BezierPath2d::StoredPoint> points = a.GetStoredPoints();
+    if (points.empty() || box.IsEmpty()) return false;
+    const unsigned first = a.GetAnchorIndex(segment);
+    const unsigned end = a.GetAnchorIndex(segment + 1);
+    const unsigned degree = std::min<unsigned>(end > first ? end - first : 0U, GR_Bezier2d::kMaxDegree);
+    bool left = true;
+    bool right = true;
+    bool below = true;
+    bool above = true;
+    for (unsigned i = 0; i <= degree; ++i) {
+        const GR_BezierPath2d::StoredPoint& p = points[std::min<std::size_t>(first + i, points.size() - 1)];
+        const double x = p.x;
+        const double y = p.y;
+        left = left && x < box.GetXMin();
+        right = right && x > box.GetXMax();
+        below = below && y < box.GetYMin();
+        above = above && y > box.GetYMax();
+    }
+    return left || right || below || above;
+}
 
 int intersectRanges(const GR_BezierPath2d& a, const GR_BezierPath2d& b, const GR_SegmentRange& ra,
                     const GR_SegmentRange& rb, GR_PathIntersectionList& records) {
@@ -127,8 +154,11 @@ int GR_GetCrossingNumber(const GR_BezierPath2d& a, const GR_Segment2d& ray, bool
                          double& nearestRayParameter) {
     touched = false;
     int sum = 0;
+    const GR_BoundingBox rayBox = ray.GetBoundingBox();
     GR_Bezier2d curve(3, 1, 1);
     for (int i = 0; i < a.GetSegmentCount(); ++i) {
+        // A segment whose box misses the ray's crosses and touches nothing.
+        if (segmentLiesBeyond(a, i, rayBox)) continue;
         a.GetSegment(i, curve);
         curve.SetInterval(i, i + 1);
         bool touchedHere = false;

@@ -52,7 +52,7 @@ void BM_IllustratorParse(benchmark::State& state) {
         const std::int32_t result = reader.ReadBody(PL_FileSpec(), body);
         if (result != 0 || reader.GetPathList().size() != static_cast<std::size_t>(state.range(0)))
             state.SkipWithError("the body was not read whole");
-        benchmark::DoNotOptimize(reader.GetPathList().data());
+        benchmark::DoNotOptimize(reader.GetPathList().size());
     }
     state.SetComplexityN(state.range(0));
 }

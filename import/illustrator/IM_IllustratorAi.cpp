@@ -315,8 +315,8 @@ bool IM_IllustratorAi::CheckHeader(IM_LineReader& lines, const PL_FileSpec& file
     return false;
 }
 
-bool IM_IllustratorAi::PlaceParsedDrawing(const AS_CellIterator& cell) const {
-    return PlaceDrawing(cell, BuildDrawing(cell));
+bool IM_IllustratorAi::PlaceParsedDrawing(const AS_CellIterator& cell) {
+    return PlaceDrawing(cell, MakeDrawing(cell, &m_pathList));
 }
 
 bool IM_IllustratorAi::PlaceDrawing(const AS_CellIterator& cell, std::unique_ptr<GR_DrawingObj> drawing) const {
@@ -437,6 +437,11 @@ void IM_IllustratorAi::EndPath(bool fill) {
 }
 
 std::unique_ptr<GR_VectorDrawingObj> IM_IllustratorAi::BuildDrawing(const AS_CellIterator& cell) const {
+    return MakeDrawing(cell, nullptr);
+}
+
+std::unique_ptr<GR_VectorDrawingObj> IM_IllustratorAi::MakeDrawing(const AS_CellIterator& cell,
+                                                                   std::deque<IM_AiPathItem>* used) const {
     const CDopeSheetObj* scene = cell.GetScene();
     if (scene == nullptr && m_project != nullptr) scene = m_project->GetCurrentScene();
     auto drawing = std::make_unique<GR_VectorDrawingObj>();
@@ -448,13 +453,23 @@ std::unique_ptr<GR_VectorDrawingObj> IM_IllustratorAi::BuildDrawing(const AS_Cel
     access.SetDrawing(drawing.get());
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
     GR_Layer* layer = nullptr;
-    for (const IM_AiPathItem& item : m_pathList) {
+    // False when no layer could be made.
+    const auto add = [&](const IM_AiPathItem& item) {
         // Each new layer goes after the one before it, the last, found without a search.
         if (!item.main.compound || layer == nullptr)
             layer = access.InsertLayerAfter(kImportLayerValue, layer != nullptr ? layer->GetNode() : nullptr);
-        if (layer == nullptr) break;
+        if (layer == nullptr) return false;
         (void)access.CreateStroke(item.main.path.get(), layer);
         if (item.closing) (void)access.CreateStroke(item.closing->path.get(), layer);
+        return true;
+    };
+    if (used == nullptr) {
+        for (const IM_AiPathItem& item : m_pathList)
+            if (!add(item)) break;
+    } else {
+        for (; !used->empty(); used->pop_front())
+            if (!add(used->front())) break;
+        used->clear();
     }
     access.EndChange();
     access.SetDrawing(nullptr);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <set>
@@ -123,8 +124,10 @@ public:
     // warning shown, when it is not an Illustrator file of an accepted version or a FreeHand file.
     bool CheckHeader(IM_LineReader& lines, const PL_FileSpec& file, std::int32_t& kind, float& version) const;
     // Puts the drawing of the path list, or the drawing given, into a new cell at the cell;
-    // false, with nothing placed, when that cannot be done.
-    bool PlaceParsedDrawing(const AS_CellIterator& cell) const;
+    // false, with nothing placed, when that cannot be done. The path list is used up: each path
+    // goes once its strokes are made, so that a large drawing grows into the memory its paths
+    // held.
+    bool PlaceParsedDrawing(const AS_CellIterator& cell);
     bool PlaceDrawing(const AS_CellIterator& cell, std::unique_ptr<GR_DrawingObj> drawing) const;
     // The kinds of content the last body read skipped and reports, in their order.
     [[nodiscard]] const std::set<std::string>& GetUnsupportedItems() const noexcept { return m_unsupported; }
@@ -145,7 +148,7 @@ public:
     std::int32_t ReadBody(const PL_FileSpec& file, const std::string& body);
     // The same over a stream from its current position (the file's body start).
     std::int32_t ReadBody(const PL_FileSpec& file, std::istream& body, bool crMode);
-    [[nodiscard]] const std::vector<IM_AiPathItem>& GetPathList() const noexcept { return m_pathList; }
+    [[nodiscard]] const std::deque<IM_AiPathItem>& GetPathList() const noexcept { return m_pathList; }
     // One drawing of the path list, in the palette list of the cell's scene (else the project's
     // current scene): a new layer (value 101) for each path that is not compound, compound paths
     // in the layer of the path before them. Null when the drawing cannot be made.
@@ -177,6 +180,10 @@ public:
     [[nodiscard]] static std::int32_t GetStopStyle(const std::string& line);
 
 private:
+    // BuildDrawing's work; with `used` (the path list), each path leaves the list once it is
+    // made into strokes, and the list ends empty.
+    [[nodiscard]] std::unique_ptr<GR_VectorDrawingObj> MakeDrawing(const AS_CellIterator& cell,
+                                                                   std::deque<IM_AiPathItem>* used) const;
     // One file of Import; true when cancelling is to be tested after it.
     bool ImportFile(const PL_FileSpec& file, UT_Progress* progress, std::int32_t& imported);
     bool ImportThroughPlugIn(const PL_FileSpec& file, UT_Progress* progress, std::int32_t& imported);
@@ -205,5 +212,7 @@ private:
     UT_SharePtr<GR_Color> m_fillColor;
     bool m_compound = false;
     GR_BezierPath2d m_path;
-    std::vector<IM_AiPathItem> m_pathList;
+    // A deque: a long list grows without copying itself, and gives its memory back from the
+    // front as the drawing is built.
+    std::deque<IM_AiPathItem> m_pathList;
 };

@@ -231,6 +231,30 @@ TEST_F(LayerTopologyTest, TopologyIsRebuiltOnlyOnTheFirstQueryAfterAChange) {
     EXPECT_EQ(layer.GetBoundingBox(), GR_BoundingBox(0, 0, 4, 4));
 }
 
+// A layer of a few strokes walks its contours for a side query; one of many keeps an index,
+// also through partial updates. Both answer with the contour holding the side.
+TEST_F(LayerTopologyTest, SideQueriesFindTheContourOfEverySideInSmallAndLargeLayers) {
+    const auto expectEverySideFound = [this](const char* what) {
+        for (GR_Contour* contour : layer.GetContours())
+            for (const GR_StrokeSide& side : contour->GetSides())
+                EXPECT_EQ(layer.GetContourOfSide(side), contour) << what;
+    };
+    std::vector<GR_VectorStroke*> strokes = Square(0, 0, 4);
+    expectEverySideFound("one square");
+    std::unique_ptr<GR_VectorStroke> removed = layer.RemoveStroke(strokes[0]);
+    EXPECT_EQ(layer.GetContourOfSide({removed.get(), 0}), nullptr);
+    expectEverySideFound("an open chain");
+    for (int i = 1; i <= 6; ++i) {
+        const std::vector<GR_VectorStroke*> more = Square(10.0 * i, 0, 4);
+        strokes.insert(strokes.end(), more.begin(), more.end());
+    }
+    expectEverySideFound("seven squares");
+    removed = layer.RemoveStroke(strokes[8]);
+    EXPECT_EQ(layer.GetContourOfSide({removed.get(), 1}), nullptr);
+    (void)Line({0, 0}, {0, 4});
+    expectEverySideFound("seven squares changed");
+}
+
 TEST_F(LayerTopologyTest, FillColoursLiveOnTheSidesAndSurviveRebuilds) {
     (void)Square(0, 0, 10);
     (void)Square(3, 3, 2);
