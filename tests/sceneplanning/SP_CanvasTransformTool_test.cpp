@@ -23,6 +23,9 @@ using scene_tool_test::FakeSceneView;
 using Tool = SP_CanvasTransformTool;
 
 // ---- The drag maths.
+// The signed angle a is measured from the pointer to the press, so a counter-clockwise turn
+// has a negative a: Shift snaps a downwards, which turns a counter-clockwise drag up to the
+// next multiple of 15 degrees and a clockwise one back to the previous.
 
 struct ScaleCase {
     std::int32_t handle;
@@ -78,7 +81,7 @@ TEST(SP_CanvasTransformToolMaths, RotationFollowsThePointerAndShiftSnapsDownTo15
         double pointer;
         bool shift;
         double turned;  // counter-clockwise, degrees
-    } cases[] = {{40, false, 40}, {40, true, 30}, {-40, false, -40}, {-40, true, -45}, {14, true, 0}};
+    } cases[] = {{40, false, 40}, {40, true, 45}, {-40, false, -40}, {-40, true, -30}, {14, true, 15}, {-14, true, 0}};
     for (const auto& test : cases) {
         double shown = 0.0;
         const VS_Matrix4 m = Tool::ComputeDragMatrix(Tool::kRotateHandle, c, p, at(test.pointer), test.shift, &shown);
@@ -168,6 +171,7 @@ protected:
         Reparent(1, childId, pegId);
         AS_CellIteratorObservable::GetGlobal().Reset(&Scene(1), &Order(1));
         AS_CellIteratorObservable::GetGlobal().SetCurrentFrame(1);
+        AS_CellIteratorObservable::GetGlobal().ClearSelection();
         manager.SetActiveView(&view);
         ctx = &manager.GetToolContext();
     }
