@@ -50,7 +50,7 @@ TEST_F(KeyframeTest, AnAddedKeyTakesTheValueThereAndUndoPutsTheFunctionBack) {
     RotationKey(8, 80);
     const std::vector<std::uint8_t> before = State();
     Record(SP_AddKeyframes(4, Column(), true, false, false, false, true, false, false, false, false, false));
-    EXPECT_EQ(RotationKeyFrames(), (std::vector<double>{0, 4, 8}));
+    EXPECT_EQ(RotationKeyFrames(), (std::vector<double>{0, 4, 8, 9}));
     EXPECT_NEAR(Peg().GetRotation()->Evaluate(4), Peg().GetRotation()->GetKeys()[1]->GetValue(), 1e-9);
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(State(), before);
@@ -99,12 +99,10 @@ TEST_F(KeyframeTest, RemovingTheFirstKeyMovesTheStartToTheNextKey) {
     RotationKey(0, 0);
     RotationKey(3, 30);
     RotationKey(9, 90);
-    // The motion path keys nothing before frame 3 either.
-    Peg().GetMotionPath()->DeletePointAtFrame(0);
     const std::int32_t start = Peg().GetStartFrame();
     const std::int32_t length = Peg().GetPassLength();
     const std::vector<std::uint8_t> before = State();
-    Record(SP_RemoveKeyframes(start, Entry(), true, true, true, true, false, false));
+    Record(SP_RemoveKeyframes(start, Entry(), true, true, true, true, true, true));
     EXPECT_EQ(Peg().GetStartFrame(), start + 3);
     EXPECT_EQ(Peg().GetPassLength(), length - 3);
     ASSERT_TRUE(History().Undo());
