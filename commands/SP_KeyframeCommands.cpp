@@ -49,11 +49,16 @@ struct PegTarget {
     std::int32_t levelId = -1;
 };
 
-PegTarget targetOf(AS_DopeSheetLevelObj* level) {
+// The cell given, else the global one.
+const AS_CellIterator* cellOr(const AS_CellIterator* cell) {
+    return cell != nullptr ? cell : AS_CellIteratorObservable::FindGlobal();
+}
+
+PegTarget targetOf(AS_DopeSheetLevelObj* level, CAnimationSetObj* project, const CDopeSheetObj* scene) {
     PegTarget target;
-    target.project = GetCurrentAnimationSet();
-    CDopeSheetObj* scene = target.project != nullptr ? target.project->GetCurrentScene() : nullptr;
-    if (scene == nullptr || level == nullptr) return {};
+    target.project = project != nullptr ? project : GetCurrentAnimationSet();
+    if (scene == nullptr && target.project != nullptr) scene = target.project->GetCurrentScene();
+    if (target.project == nullptr || scene == nullptr || level == nullptr) return {};
     target.sceneNumber = scene->GetNumber();
     target.level = level;
     target.peg = AS_GetPegSide(level);
@@ -61,10 +66,11 @@ PegTarget targetOf(AS_DopeSheetLevelObj* level) {
     return target;
 }
 
-PegTarget targetAtEntry(std::int32_t entry) {
-    const AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal();
-    const AS_CompositionOrder* order = cell != nullptr ? cell->GetCompositionOrder() : nullptr;
-    return targetOf(order != nullptr ? order->GetLevelAt(entry) : nullptr);
+PegTarget targetAtEntry(std::int32_t entry, CAnimationSetObj* project, const AS_CellIterator* cell) {
+    const AS_CellIterator* current = cellOr(cell);
+    const AS_CompositionOrder* order = current != nullptr ? current->GetCompositionOrder() : nullptr;
+    return targetOf(order != nullptr ? order->GetLevelAt(entry) : nullptr, project,
+                    current != nullptr ? current->GetScene() : nullptr);
 }
 
 bool useLinearSpline() { return PR_Preferences::Instance().GetUseLinearSpline(); }
@@ -291,13 +297,14 @@ void SP_UniformPath(C3DFunction& path, std::int32_t frame, bool left, bool right
 
 std::unique_ptr<UT_ComplexCommand> SP_AddKeyframes(std::int32_t frame, std::int32_t column, bool atFrame, bool left,
                                                    bool right, bool motion, bool rotation, bool scale, bool skew,
-                                                   bool velocity, bool pivot, bool constantInterval) {
-    const AS_CellIteratorObservable* global = AS_CellIteratorObservable::FindGlobal();
-    if (global == nullptr) return nullptr;
-    AS_CellIterator cell(*global);
+                                                   bool velocity, bool pivot, bool constantInterval,
+                                                   CAnimationSetObj* project, const AS_CellIterator* current) {
+    const AS_CellIterator* given = nk::cellOr(current);
+    if (given == nullptr) return nullptr;
+    AS_CellIterator cell(*given);
     cell.SelectRange(AS_CellIterator::kGlobalViewKind, frame, column, frame, column);
     cell.SetCurrentCell(frame, AS_CellIterator::kGlobalViewKind, column);
-    const nk::PegTarget target = nk::targetOf(cell.GetCurrentLevel());
+    const nk::PegTarget target = nk::targetOf(cell.GetCurrentLevel(), project, cell.GetScene());
     if (target.peg == nullptr) return nullptr;
     AS_PegLevelBase& peg = *target.peg;
     const std::int32_t first = peg.GetStartFrame();
@@ -358,8 +365,9 @@ std::unique_ptr<UT_ComplexCommand> SP_AddKeyframes(std::int32_t frame, std::int3
 }
 
 std::unique_ptr<UT_ComplexCommand> SP_RemoveKeyframes(std::int32_t frame, std::int32_t entry, bool motion,
-                                                      bool rotation, bool scale, bool skew, bool velocity, bool pivot) {
-    const nk::PegTarget target = nk::targetAtEntry(entry);
+                                                      bool rotation, bool scale, bool skew, bool velocity, bool pivot,
+                                                      CAnimationSetObj* project, const AS_CellIterator* cell) {
+    const nk::PegTarget target = nk::targetAtEntry(entry, project, cell);
     if (target.peg == nullptr) return nullptr;
     AS_PegLevelBase& peg = *target.peg;
     const std::int32_t first = peg.GetStartFrame();
@@ -428,8 +436,9 @@ std::unique_ptr<UT_ComplexCommand> SP_RemoveKeyframes(std::int32_t frame, std::i
 }
 
 std::unique_ptr<UT_ComplexCommand> SP_UniformKeyframes(std::int32_t frame, std::int32_t entry, bool left, bool right,
-                                                       bool motion, bool rotation, bool scale) {
-    const nk::PegTarget target = nk::targetAtEntry(entry);
+                                                       bool motion, bool rotation, bool scale,
+                                                       CAnimationSetObj* project, const AS_CellIterator* cell) {
+    const nk::PegTarget target = nk::targetAtEntry(entry, project, cell);
     if (target.peg == nullptr) return nullptr;
     AS_PegLevelBase& peg = *target.peg;
     const std::int32_t first = peg.GetStartFrame();
@@ -463,19 +472,15 @@ std::unique_ptr<UT_ComplexCommand> SP_UniformKeyframes(std::int32_t frame, std::
 }
 
 void SP_SetConstantInterval(AS_PegLevelBase& peg, std::int32_t localFrame, bool constant, bool motion, bool rotation,
-                            bool scale, bool skew, UT_ComplexCommand& command) {
+                            bool scale, bool skew, UT_ComplexCommand& command, CAnimationSetObj* project) {
     if (localFrame < 0) return;
-    AS_DopeSheetLevelObj* level = dynamic_cast<AS_DopeSheetLevelObj*>(&peg);
-    nk::PegTarget target = nk::targetOf(level);
-    if (target.peg == nullptr) {
-        // An element's peg side is the element itself; a plain peg base is found by its id.
-        target.project = GetCurrentAnimationSet();
-        CDopeSheetObj* scene = target.project != nullptr ? target.project->GetCurrentScene() : nullptr;
-        if (scene == nullptr) return;
-        target.sceneNumber = scene->GetNumber();
-        target.peg = &peg;
-        (void)peg.GetLevelId(target.levelId);
-    }
+    nk::PegTarget target;
+    target.project = project != nullptr ? project : GetCurrentAnimationSet();
+    const CDopeSheetObj* scene = target.project != nullptr ? target.project->GetCurrentScene() : nullptr;
+    if (scene == nullptr) return;
+    target.sceneNumber = scene->GetNumber();
+    target.peg = &peg;
+    (void)peg.GetLevelId(target.levelId);
     const auto add = [&](PegUpdateData data, DC_PegChange kind) {
         command.Add(std::make_unique<DC_UpdatePegCommand>(target.project, target.levelId, kind, data, target.sceneNumber));
     };

@@ -100,7 +100,7 @@ void TL_StrivelLayerList::AddKeyframe() {
         if (level->GetKind() == AS_DopeSheetLevelObj::kEffect) return ColorTransformKey(element, true);
         return SP_AddKeyframes(GetCurrentCellFrame(), GetOrder()->ToOrderIndex(element), true, false, false,
                                channels.position, channels.rotation, channels.scaling, channels.skew, false, false,
-                               hold);
+                               hold, m_project, m_currentCell);
     }, true);
 }
 
@@ -111,7 +111,8 @@ void TL_StrivelLayerList::RemoveKeyframe() {
         if (level == nullptr) return nullptr;
         if (level->GetKind() == AS_DopeSheetLevelObj::kEffect) return ColorTransformKey(element, false);
         return SP_RemoveKeyframes(GetCurrentCellFrame(), GetOrder()->ToOrderIndex(element), channels.position,
-                                  channels.rotation, channels.scaling, channels.skew, false, false);
+                                  channels.rotation, channels.scaling, channels.skew, false, false, m_project,
+                                  m_currentCell);
     }, false);
 }
 
@@ -119,7 +120,7 @@ void TL_StrivelLayerList::UniformKeyframe(bool left, bool right) {
     const SP_KeyChannels channels = GetKeyframeChannels();
     RunKeyEdit("Uniform Keyframe", [&](AS_ViewPosition element) -> std::unique_ptr<UT_Command> {
         return SP_UniformKeyframes(GetCurrentCellFrame(), GetOrder()->ToOrderIndex(element), left, right,
-                                   channels.position, channels.rotation, channels.scaling);
+                                   channels.position, channels.rotation, channels.scaling, m_project, m_currentCell);
     }, false);
 }
 
@@ -141,7 +142,7 @@ void TL_StrivelLayerList::ApplyConstantInterval(std::int32_t levelId, bool const
     if (peg == nullptr) return;
     const SP_KeyChannels channels = GetKeyframeChannels();
     SP_SetConstantInterval(*peg, GetCurrentCellFrame() - peg->GetStartFrame(), constant, channels.position,
-                           channels.rotation, channels.scaling, channels.skew, complex);
+                           channels.rotation, channels.scaling, channels.skew, complex, m_project);
 }
 
 void TL_StrivelLayerList::SetConstantInterval(bool constant) {
