@@ -1,305 +1,518 @@
-// Key edits of a peg side at a frame: add, remove, straighten and hold keys of the motion
-// path and the rotation, scale and skew functions. Each edit notes the whole animation of the
-// peg first (functions, paths, start, length, loop) and its undo puts that back, so that the
-// curves around an added or removed key come back exactly.
+// Key edits of a peg side at a frame: adding keys (with holds beside them), removing keys,
+// making keys uniform with their neighbours and setting their constant-interval flag. Every
+// edit works on copies of the functions and installs each changed copy through one peg update
+// (DC_UpdatePegCommand), whose undo goes into the complex command the caller records.
 #include "commands/SP_KeyframeCommands.h"
 
-#include "commands/DC_Command.h"
+#include "commands/DC_PegChange.h"
 #include "commands/DC_UpdatePegCommand.h"
+#include "scene/AS_CellIterator.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CommonPegLevel.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_LevelMatrix.h"
+#include "scene/AS_LoopMode.h"
 #include "scene/AS_PegLevelBase.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
 #include "functions/C3DFunction.h"
 #include "functions/C3DFunctionPoint.h"
+#include "functions/C3DPointInsertion.h"
 #include "functions/CFunctionBase.h"
 #include "functions/CFunctionPoint.h"
+#include "functions/CUIControlPoint.h"
 
 #include "platform/PR_Preferences.h"
 #include "platform/UT_ComplexCommand.h"
 
-#include <functional>
-#include <utility>
+#include <algorithm>
+#include <cmath>
 
-namespace {
+namespace sp_keyframes {
 
-// The broadcast code of a key change (the views redraw the peg and its marks).
-constexpr std::int32_t kCodeKeysChanged = 29;
-// The straight segment shape of the spline functions.
-constexpr int kStraightSegment = 0;
+// The scene notification of a key change: kind and code.
+constexpr std::int32_t kKeysChangedKind = 5;
+constexpr std::int32_t kKeysChangedCode = 29;
+// A key index nobody gave a key.
+constexpr std::int16_t kUndefinedIndex = 65535 - 65536;
 
-std::unique_ptr<CFunctionBase> cloneOf(const CFunctionBase* f) { return f != nullptr ? f->Clone(true) : nullptr; }
-std::unique_ptr<C3DFunction> cloneOf(const C3DFunction* p) { return p != nullptr ? p->Clone(true) : nullptr; }
-
-AS_PegLevelBase* findPeg(CAnimationSetObj* project, std::int32_t sceneNumber, std::int32_t levelId) {
-    if (project == nullptr) return nullptr;
-    CDopeSheetObj* scene = project->GetScene(sceneNumber);
-    AS_DopeSheetLevelObj* level = scene != nullptr ? scene->GetLevel(levelId) : nullptr;
-    return level != nullptr ? AS_GetPegSide(level) : nullptr;
-}
-
-// Everything a key edit may change of a peg side, and putting it back.
-class PegSnapshotCommand : public UT_Command {
-public:
-    PegSnapshotCommand(CAnimationSetObj* project, std::int32_t sceneNumber, std::int32_t levelId)
-        : m_project(project), m_sceneNumber(sceneNumber), m_levelId(levelId) {}
-
-    void Take(const AS_PegLevelBase& peg) {
-        m_rotation = cloneOf(peg.GetRotation());
-        m_skew = cloneOf(peg.GetSkew());
-        m_scaleX = cloneOf(peg.GetScaleX());
-        m_scaleY = cloneOf(peg.GetScaleY());
-        m_velocity = cloneOf(peg.GetVelocity());
-        m_motionPath = cloneOf(peg.GetMotionPath());
-        m_pivotPath = cloneOf(peg.GetPivotPath());
-        m_passLength = peg.GetPassLength();
-        m_start = peg.GetStartFrame();
-        m_loopEnabled = peg.IsLoopEnabled();
-        m_loopMode = peg.GetLoopMode();
-        m_loopValue = peg.GetLoopValue();
-    }
-
-    void RestoreContext() override { ActivateCommandScene(m_sceneNumber); }
-
-    [[nodiscard]] std::unique_ptr<UT_Command> Execute() override {
-        AS_PegLevelBase* peg = findPeg(m_project, m_sceneNumber, m_levelId);
-        if (peg == nullptr) return nullptr;
-        auto inverse = std::make_unique<PegSnapshotCommand>(m_project, m_sceneNumber, m_levelId);
-        inverse->Take(*peg);
-        if (m_rotation) (void)peg->SetRotation(std::move(m_rotation));
-        if (m_skew) (void)peg->SetSkew(std::move(m_skew));
-        if (m_scaleX) (void)peg->SetScaleX(std::move(m_scaleX));
-        if (m_scaleY) (void)peg->SetScaleY(std::move(m_scaleY));
-        if (m_velocity) (void)peg->SetVelocity(std::move(m_velocity));
-        if (m_motionPath) (void)peg->SetMotionPath(std::move(m_motionPath));
-        if (m_pivotPath) (void)peg->SetPivotPath(std::move(m_pivotPath));
-        peg->SetPassLength(m_passLength);
-        peg->SetStartFrame(m_start);
-        peg->SetLoopMode(m_loopMode);
-        peg->SetLoopValue(m_loopValue);
-        peg->SetLoopEnabled(m_loopEnabled);
-        DC_BroadcastTransformChange(m_project, kCodeKeysChanged, dynamic_cast<CPersistentObjBase*>(peg));
-        return inverse;
-    }
-
-private:
-    CAnimationSetObj* m_project = nullptr;  // not owned
-    std::int32_t m_sceneNumber = -1;
-    std::int32_t m_levelId = -1;
-    std::unique_ptr<CFunctionBase> m_rotation;
-    std::unique_ptr<CFunctionBase> m_skew;
-    std::unique_ptr<CFunctionBase> m_scaleX;
-    std::unique_ptr<CFunctionBase> m_scaleY;
-    std::unique_ptr<CFunctionBase> m_velocity;
-    std::unique_ptr<C3DFunction> m_motionPath;
-    std::unique_ptr<C3DFunction> m_pivotPath;
-    std::int32_t m_passLength = 0;
-    std::int32_t m_start = 0;
-    bool m_loopEnabled = false;
-    std::int32_t m_loopMode = 0;
-    std::int32_t m_loopValue = 1;
+// What the edits need of the level: the project, its scene number, the level and its peg side.
+struct PegTarget {
+    CAnimationSetObj* project = nullptr;
+    std::int32_t sceneNumber = -1;
+    AS_DopeSheetLevelObj* level = nullptr;
+    AS_PegLevelBase* peg = nullptr;
+    std::int32_t levelId = -1;
 };
 
-bool addKey(CFunctionBase* function, double frame, bool hold) {
-    if (function == nullptr || function->IsKeyFrame(frame)) return false;
-    function->AddKey(PR_Preferences::Instance().GetUseLinearSpline(), hold, frame, function->Evaluate(frame), true);
-    return function->IsKeyFrame(frame);
+// The cell given, else the global one.
+const AS_CellIterator* cellOr(const AS_CellIterator* cell) {
+    return cell != nullptr ? cell : AS_CellIteratorObservable::FindGlobal();
 }
 
-bool addPathKey(C3DFunction* path, double frame, bool hold) {
-    if (path == nullptr) return false;
-    const std::int16_t existing = path->FindPointAtFrame(frame);
-    if (existing != -1) {
-        const C3DFunctionPoint* point = path->GetPoint(existing);
-        if (point == nullptr || point->IsKeyFrame()) return false;
-        path->SetKeyFrame(point->GetIndex(), frame, true);
-        return true;
-    }
-    C3DPointInsertion record;
-    record.frame = frame;
-    record.position = path->Evaluate(frame);
-    record.keyFrame = true;
-    record.constant = hold;
-    path->SetKeyAtFrame(record);
-    const std::int16_t at = path->FindPointAtFrame(frame);
-    if (at == -1) return false;
-    if (const C3DFunctionPoint* point = path->GetPoint(at)) path->SetKeyFrame(point->GetIndex(), frame, true);
-    path->Invalidate();
-    return true;
+PegTarget targetOf(AS_DopeSheetLevelObj* level, CAnimationSetObj* project, const CDopeSheetObj* scene) {
+    PegTarget target;
+    target.project = project != nullptr ? project : GetCurrentAnimationSet();
+    if (scene == nullptr && target.project != nullptr) scene = target.project->GetCurrentScene();
+    if (target.project == nullptr || scene == nullptr || level == nullptr) return {};
+    target.sceneNumber = scene->GetNumber();
+    target.level = level;
+    target.peg = AS_GetPegSide(level);
+    if (target.peg != nullptr) (void)target.peg->GetLevelId(target.levelId);
+    return target;
 }
 
-bool removePathKey(C3DFunction* path, double frame) {
-    if (path == nullptr) return false;
-    const bool removed = path->DeletePointAtFrame(frame);
-    if (removed) path->Invalidate();
-    return removed;
+PegTarget targetAtEntry(std::int32_t entry, CAnimationSetObj* project, const AS_CellIterator* cell) {
+    const AS_CellIterator* current = cellOr(cell);
+    const AS_CompositionOrder* order = current != nullptr ? current->GetCompositionOrder() : nullptr;
+    return targetOf(order != nullptr ? order->GetLevelAt(entry) : nullptr, project,
+                    current != nullptr ? current->GetScene() : nullptr);
+}
+
+bool useLinearSpline() { return PR_Preferences::Instance().GetUseLinearSpline(); }
+bool createConstantKey() { return PR_Preferences::Instance().GetCreateConstantKeyFrame(); }
+
+void perform(const PegTarget& target, DC_PegChange kind, const PegUpdateData& data, UT_ComplexCommand& complex) {
+    DC_UpdatePegCommand command(target.project, target.levelId, kind, data, target.sceneNumber);
+    complex.Add(command.Execute());
+}
+
+void performFunction(const PegTarget& target, std::unique_ptr<CFunctionBase> copy, DC_PegChange kind, bool isLast,
+                     UT_ComplexCommand& complex) {
+    if (copy == nullptr) return;
+    PegUpdateData data;
+    data.function = copy.release();  // the command owns it until it installs it
+    data.keepEndAsIs = isLast;
+    perform(target, kind, data, complex);
+}
+
+void performPath(const PegTarget& target, std::unique_ptr<C3DFunction> copy, DC_PegChange kind, bool isLast,
+                 UT_ComplexCommand& complex) {
+    if (copy == nullptr) return;
+    PegUpdateData data;
+    data.path = copy.release();
+    data.keepEndAsIs = isLast;
+    perform(target, kind, data, complex);
+}
+
+std::unique_ptr<CFunctionBase> copyOf(const CFunctionBase* f) { return f != nullptr ? f->Clone(true) : nullptr; }
+std::unique_ptr<C3DFunction> copyOf(const C3DFunction* p) { return p != nullptr ? p->Clone(true) : nullptr; }
+
+void notifyKeysChanged(const PegTarget& target) {
+    if (target.project == nullptr || target.project->GetNotifProxy() == nullptr) return;
+    AS_DopeSheetUpdateData update;
+    update.kind = kKeysChangedKind;
+    update.code = kKeysChangedCode;
+    update.object = target.level;
+    target.project->GetNotifProxy()->NotifyObservers(nullptr, update);
 }
 
 // The list position of the key at the frame; -1 when none.
-int keyPosition(const CFunctionBase& function, double frame) {
-    const CFunctionBase::KeyView keys = function.GetKeys();
+int keyAt(const CFunctionBase& f, double frame) {
+    const CFunctionBase::KeyView keys = f.GetKeys();
     for (std::size_t i = 0; i < keys.size(); ++i)
         if (keys[i]->GetFrame() == frame) return static_cast<int>(i);
     return -1;
 }
 
-bool straighten(CFunctionBase* function, double frame, bool left, bool right) {
-    if (function == nullptr) return false;
-    const int at = keyPosition(*function, frame);
-    if (at < 0) return false;
-    const CFunctionBase::KeyView keys = function->GetKeys();
-    bool changed = false;
-    if (left && at > 0) {
-        function->SetSegmentShape(keys[static_cast<std::size_t>(at - 1)]->GetIndex(), kStraightSegment);
-        changed = true;
+// The key at a list position; the list is read again after every change.
+const CFunctionPoint* key(const CFunctionBase& f, int at) {
+    const CFunctionBase::KeyView keys = f.GetKeys();
+    return at >= 0 && static_cast<std::size_t>(at) < keys.size() ? keys[static_cast<std::size_t>(at)] : nullptr;
+}
+
+int keyCount(const CFunctionBase& f) { return static_cast<int>(f.GetKeys().size()); }
+
+// Puts the key's outgoing (right) or incoming (left) handle onto the key itself.
+void collapseHandle(CFunctionBase& f, int at, bool right) {
+    const CFunctionPoint* k = key(f, at);
+    if (k == nullptr) return;
+    (void)f.EditKey(k->GetIndex(), [right](CFunctionPoint& point) {
+        CUIControlPoint* handle = right ? point.GetOutHandle() : point.GetInHandle();
+        if (handle != nullptr) handle->SetPosition(C2DPoint(point.GetFrame(), point.GetValue()));
+    });
+}
+
+void ensureKey(CFunctionBase& f, double frame) {
+    if (keyAt(f, frame) >= 0) return;
+    f.AddKey(useLinearSpline(), createConstantKey(), frame, f.Evaluate(frame), false);
+}
+
+bool samePosition(const C3DFunctionPoint& a, const C3DFunctionPoint& b) {
+    return a.GetPosition().x == b.GetPosition().x && a.GetPosition().y == b.GetPosition().y &&
+           a.GetPosition().z == b.GetPosition().z;
+}
+
+// Inserts a key-frame point at the frame; its list position.
+int insertPathPoint(C3DFunction& path, double frame, const C3DPoint& position, bool constant) {
+    C3DPointInsertion record;
+    record.frame = frame;
+    record.position = position;
+    record.constant = constant;
+    record.keyFrame = true;
+    path.InsertPoint(record);
+    const int at = path.FindPointAtFrame(frame);
+    if (C3DFunctionPoint* point = path.GetPoint(at)) {
+        point->SetConstant(constant);
+        if (!point->IsKeyFrame()) path.SetKeyFrame(point->GetIndex(), frame, true);
     }
-    if (right && static_cast<std::size_t>(at) + 1 < keys.size()) {
-        function->SetSegmentShape(keys[static_cast<std::size_t>(at)]->GetIndex(), kStraightSegment);
-        changed = true;
-    }
-    return changed;
+    path.Invalidate();
+    return at;
 }
 
-bool holdSegment(CFunctionBase* function, double frame, bool constant) {
-    if (function == nullptr) return false;
-    const CFunctionPoint* key = function->FindSegmentStartKey(frame);
-    if (key == nullptr || key->IsHold() == constant) return false;
-    (void)function->SetHold(key->GetIndex(), constant);
-    return true;
-}
+int pointCount(const C3DFunction& path) { return static_cast<int>(path.GetPoints().size()); }
 
-bool holdPathSegment(C3DFunction* path, double frame, bool constant) {
-    if (path == nullptr || frame < 0) return false;
-    C3DFunctionPoint* point = path->LastKeyAtOrBefore(static_cast<int>(frame));
-    if (point == nullptr || point->IsConstant() == constant) return false;
-    point->SetConstant(constant);
-    path->Invalidate();
-    return true;
-}
+// A peg of a scalar function in the uniform and constant edits: the kind of its update.
+struct FunctionSlot {
+    CFunctionBase* (AS_PegLevelBase::*get)() const;
+    DC_PegChange kind;
+};
 
-std::int32_t levelIdOfEntry(CAnimationSetObj* project, std::int32_t entry) {
-    CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
-    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
-    const AS_DopeSheetLevelObj* level = order != nullptr ? order->GetLevelAt(entry) : nullptr;
-    return level != nullptr ? level->GetId() : -1;
-}
+}  // namespace sp_keyframes
 
-std::unique_ptr<UT_Command> runEdit(CAnimationSetObj* project, std::int32_t entry, SP_KeyEdit edit,
-                                    std::int32_t frame, SP_KeyChannels channels,
-                                    const std::function<void(SP_PegKeysCommand&)>& setUp) {
-    CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
-    const std::int32_t levelId = levelIdOfEntry(project, entry);
-    if (scene == nullptr || levelId < 0) return nullptr;
-    SP_PegKeysCommand command(project, scene->GetNumber(), levelId, edit, frame, channels);
-    if (setUp) setUp(command);
-    return command.Execute();
-}
+namespace nk = sp_keyframes;
 
-}  // namespace
+// ---- Steps.
 
-SP_PegKeysCommand::SP_PegKeysCommand(CAnimationSetObj* project, std::int32_t sceneNumber, std::int32_t levelId,
-                                     SP_KeyEdit edit, std::int32_t frame, SP_KeyChannels channels)
-    : m_project(project), m_sceneNumber(sceneNumber), m_levelId(levelId), m_edit(edit), m_frame(frame),
-      m_channels(channels) {}
-
-SP_PegKeysCommand::~SP_PegKeysCommand() = default;
-
-void SP_PegKeysCommand::RestoreContext() { ActivateCommandScene(m_sceneNumber); }
-
-std::unique_ptr<UT_Command> SP_PegKeysCommand::Execute() {
-    AS_PegLevelBase* peg = findPeg(m_project, m_sceneNumber, m_levelId);
-    if (peg == nullptr) return nullptr;
-    auto undo = std::make_unique<PegSnapshotCommand>(m_project, m_sceneNumber, m_levelId);
-    undo->Take(*peg);
-    if (!Apply(*peg)) return nullptr;
-    DC_BroadcastTransformChange(m_project, kCodeKeysChanged, dynamic_cast<CPersistentObjBase*>(peg));
-    return undo;
-}
-
-bool SP_PegKeysCommand::Apply(AS_PegLevelBase& peg) {
-    switch (m_edit) {
-    case SP_KeyEdit::kAdd: {
-        // The peg's animation first reaches the frame (a peg without frames starts there).
-        std::unique_ptr<UT_Command> extended = DC_ExtendPegToFrame(peg, m_frame - peg.GetStartFrame(), m_project);
-        const double frame = m_frame - peg.GetStartFrame();
-        bool changed = extended != nullptr;
-        if (m_channels.position) changed |= addPathKey(peg.GetMotionPath(), frame, m_holdNewKeys);
-        if (m_channels.rotation) changed |= addKey(peg.GetRotation(), frame, m_holdNewKeys);
-        if (m_channels.scaling) {
-            changed |= addKey(peg.GetScaleX(), frame, m_holdNewKeys);
-            changed |= addKey(peg.GetScaleY(), frame, m_holdNewKeys);
+void SP_AddKeyToFunction(CFunctionBase& f, std::int32_t frame, bool left, bool right) {
+    const double a = frame;
+    nk::ensureKey(f, a);
+    int i = nk::keyAt(f, a);
+    if (i < 0) return;
+    if (right && i < nk::keyCount(f) - 1) {
+        const CFunctionPoint* n = nk::key(f, i + 1);
+        if (a + 1 < n->GetFrame()) {
+            const double value = n->GetValue();
+            nk::collapseHandle(f, i, true);
+            nk::collapseHandle(f, i + 1, false);
+            f.AddKey(nk::useLinearSpline(), nk::createConstantKey(), a + 1, value, false);
+            const int added = nk::keyAt(f, a + 1);
+            nk::collapseHandle(f, added, false);
+            nk::collapseHandle(f, added, true);
         }
-        if (m_channels.skew) changed |= addKey(peg.GetSkew(), frame, m_holdNewKeys);
-        return changed;
     }
-    case SP_KeyEdit::kRemove: {
-        const double frame = m_frame - peg.GetStartFrame();
-        bool changed = false;
-        if (m_channels.position) changed |= removePathKey(peg.GetMotionPath(), frame);
-        if (m_channels.rotation && peg.GetRotation() != nullptr) changed |= peg.GetRotation()->RemoveKeyAt(frame);
-        if (m_channels.scaling) {
-            if (peg.GetScaleX() != nullptr) changed |= peg.GetScaleX()->RemoveKeyAt(frame);
-            if (peg.GetScaleY() != nullptr) changed |= peg.GetScaleY()->RemoveKeyAt(frame);
+    i = nk::keyAt(f, a);
+    if (left && i > 0) {
+        const CFunctionPoint* p = nk::key(f, i - 1);
+        if (a - 1 > p->GetFrame()) {
+            const double value = p->GetValue();
+            nk::collapseHandle(f, i, false);
+            nk::collapseHandle(f, i - 1, true);
+            f.AddKey(nk::useLinearSpline(), nk::createConstantKey(), a - 1, value, false);
+            const int added = nk::keyAt(f, a - 1);
+            nk::collapseHandle(f, added, false);
+            nk::collapseHandle(f, added, true);
         }
-        if (m_channels.skew && peg.GetSkew() != nullptr) changed |= peg.GetSkew()->RemoveKeyAt(frame);
-        return changed;
     }
-    case SP_KeyEdit::kUniform: {
-        const double frame = m_frame - peg.GetStartFrame();
-        bool changed = false;
-        if (m_channels.position) changed |= straighten(peg.GetVelocity(), frame, m_left, m_right);
-        if (m_channels.rotation) changed |= straighten(peg.GetRotation(), frame, m_left, m_right);
-        if (m_channels.scaling) {
-            changed |= straighten(peg.GetScaleX(), frame, m_left, m_right);
-            changed |= straighten(peg.GetScaleY(), frame, m_left, m_right);
+}
+
+void SP_AddKeyToPath(C3DFunction& path, std::int32_t frame, bool left, bool right, bool constantInterval) {
+    const double a = frame;
+    int i = path.FindPointAtFrame(a);
+    if (i < 0) i = nk::insertPathPoint(path, a, path.Evaluate(a), constantInterval);
+    if (i < 0) return;
+    if (right && i < nk::pointCount(path) - 1) {
+        const C3DFunctionPoint* n = path.GetPoint(i + 1);
+        if (a + 1 < n->GetFrame()) (void)nk::insertPathPoint(path, a + 1, n->GetPosition(), n->IsConstant());
+    }
+    i = path.FindPointAtFrame(a);
+    if (left && i > 0) {
+        const C3DFunctionPoint* p = path.GetPoint(i - 1);
+        if (a - 1 > p->GetFrame()) (void)nk::insertPathPoint(path, a - 1, p->GetPosition(), p->IsConstant());
+    }
+}
+
+void SP_UniformFunction(CFunctionBase& f, std::int32_t frame, bool left, bool right) {
+    const double a = frame;
+    nk::ensureKey(f, a);
+    int i = nk::keyAt(f, a);
+    if (i < 0) return;
+    const double value = nk::key(f, i)->GetValue();
+    if (right) {
+        while (i + 1 < nk::keyCount(f)) {
+            const CFunctionPoint* n = nk::key(f, i + 1);
+            if (n->GetValue() != value) {
+                (void)f.SetKeyValue(n->GetIndex(), value);
+                nk::collapseHandle(f, i + 1, false);
+                nk::collapseHandle(f, i, true);
+                break;
+            }
+            if (i + 2 == nk::keyCount(f)) break;
+            f.RemoveKey(n->GetIndex());
         }
-        if (m_channels.skew) changed |= straighten(peg.GetSkew(), frame, m_left, m_right);
-        return changed;
     }
-    case SP_KeyEdit::kConstant: {
-        const double frame = m_frame;
-        bool changed = false;
-        if (m_channels.position) changed |= holdPathSegment(peg.GetMotionPath(), frame, m_constant);
-        if (m_channels.rotation) changed |= holdSegment(peg.GetRotation(), frame, m_constant);
-        if (m_channels.scaling) {
-            changed |= holdSegment(peg.GetScaleX(), frame, m_constant);
-            changed |= holdSegment(peg.GetScaleY(), frame, m_constant);
+    if (left) {
+        for (int j = i - 1; j >= 0; --j) {
+            const CFunctionPoint* p = nk::key(f, j);
+            if (p->GetValue() != value) {
+                (void)f.SetKeyValue(p->GetIndex(), value);
+                nk::collapseHandle(f, j, true);
+                nk::collapseHandle(f, j + 1, false);
+                break;
+            }
+            if (j == 0) break;
+            f.RemoveKey(p->GetIndex());
         }
-        if (m_channels.skew) changed |= holdSegment(peg.GetSkew(), frame, m_constant);
-        return changed;
     }
+}
+
+void SP_UniformPath(C3DFunction& path, std::int32_t frame, bool left, bool right) {
+    const double a = frame;
+    int i = path.FindPointAtFrame(a);
+    if (i < 0) i = nk::insertPathPoint(path, a, path.Evaluate(a), false);
+    if (i < 0) return;
+    const C3DPoint position = path.GetPoint(i)->GetPosition();
+    // The point at j against the point at the frame: a different key frame takes its
+    // position, a different plain point goes; true when the walk stops there.
+    const auto differs = [&](int j) {
+        C3DFunctionPoint* n = path.GetPoint(j);
+        if (n->GetPosition().x == position.x && n->GetPosition().y == position.y && n->GetPosition().z == position.z)
+            return false;
+        if (n->IsKeyFrame())
+            (void)path.SetPointPosition(static_cast<std::int16_t>(j), position);
+        else
+            path.DeletePoint(n->GetIndex());
+        return true;
+    };
+    if (right) {
+        for (int j = i + 1; j < nk::pointCount(path);) {
+            if (differs(j) || j == nk::pointCount(path) - 1) break;
+            path.DeletePoint(path.GetPoint(j)->GetIndex());
+        }
     }
-    return false;
+    if (left) {
+        for (int j = path.FindPointAtFrame(a) - 1; j >= 0; --j) {
+            if (differs(j) || j == 0) break;
+            path.DeletePoint(path.GetPoint(j)->GetIndex());
+        }
+    }
+    path.Invalidate();
 }
 
-std::unique_ptr<UT_Command> SP_AddKeyframeCommand(CAnimationSetObj* project, std::int32_t frame, std::int32_t entry,
-                                                  SP_KeyChannels channels, bool holdNewKeys) {
-    return runEdit(project, entry, SP_KeyEdit::kAdd, frame, channels,
-                   [holdNewKeys](SP_PegKeysCommand& command) { command.SetHoldNewKeys(holdNewKeys); });
+// ---- Builders.
+
+std::unique_ptr<UT_ComplexCommand> SP_AddKeyframes(std::int32_t frame, std::int32_t column, bool atFrame, bool left,
+                                                   bool right, bool motion, bool rotation, bool scale, bool skew,
+                                                   bool velocity, bool pivot, bool constantInterval,
+                                                   CAnimationSetObj* project, const AS_CellIterator* current) {
+    const AS_CellIterator* given = nk::cellOr(current);
+    if (given == nullptr) return nullptr;
+    AS_CellIterator cell(*given);
+    cell.SelectRange(AS_CellIterator::kGlobalViewKind, frame, column, frame, column);
+    cell.SetCurrentCell(frame, AS_CellIterator::kGlobalViewKind, column);
+    const nk::PegTarget target = nk::targetOf(cell.GetCurrentLevel(), project, cell.GetScene());
+    if (target.peg == nullptr) return nullptr;
+    AS_PegLevelBase& peg = *target.peg;
+    const std::int32_t first = peg.GetStartFrame();
+    const std::int32_t last = first + peg.GetPassLength() - 1;
+    bool boundary = false;
+    if (frame <= first) {
+        boundary = true;
+        left = false;
+    }
+    if (frame >= last) {
+        boundary = true;
+        right = false;
+    }
+    if (!atFrame && !left && !right) return nullptr;
+    const bool isLast = frame == last;
+    std::int32_t local = frame - first;
+    auto complex = std::make_unique<UT_ComplexCommand>();
+    if (local < 0) {
+        complex->Add(DC_ExtendPegToFrame(peg, local, target.project));
+        local = 0;
+    }
+    const auto scalar = [&](const CFunctionBase* f, DC_PegChange kind) {
+        std::unique_ptr<CFunctionBase> copy = nk::copyOf(f);
+        if (copy == nullptr) return;
+        SP_AddKeyToFunction(*copy, local, left, right);
+        nk::performFunction(target, std::move(copy), kind, isLast, *complex);
+    };
+    const auto path = [&](const C3DFunction* p, DC_PegChange kind) {
+        std::unique_ptr<C3DFunction> copy = nk::copyOf(p);
+        if (copy == nullptr) return;
+        SP_AddKeyToPath(*copy, local, left, right, constantInterval);
+        nk::performPath(target, std::move(copy), kind, isLast, *complex);
+    };
+    if (rotation) scalar(peg.GetRotation(), DC_PegChange::kRotationFunction);
+    if (scale) {
+        scalar(peg.GetScaleX(), DC_PegChange::kScaleEWFunction);
+        scalar(peg.GetScaleY(), DC_PegChange::kScaleNSFunction);
+    }
+    if (motion) path(peg.GetMotionPath(), DC_PegChange::kMotionPath);
+    if (skew) scalar(peg.GetSkew(), DC_PegChange::kSkewFunction);
+    if (velocity || boundary) {
+        std::unique_ptr<CFunctionBase> copy = nk::copyOf(peg.GetVelocity());
+        if (copy != nullptr) {
+            if (velocity) SP_AddKeyToFunction(*copy, local, left, right);
+            if (boundary && !nk::useLinearSpline()) {
+                const int index = nk::keyAt(*copy, local);
+                if (index >= 0)
+                    if (const CFunctionPoint* segment = nk::key(*copy, std::max(index - 1, 0)))
+                        copy->SetSegmentShape(segment->GetIndex(), 1);
+            }
+            nk::performFunction(target, std::move(copy), DC_PegChange::kVelocityFunction, isLast, *complex);
+        }
+    }
+    if (pivot) path(peg.GetPivotPath(), DC_PegChange::kPivotPath);
+    complex->Add(DC_ExtendPegToFrame(peg, local, target.project));
+    nk::notifyKeysChanged(target);
+    return complex;
 }
 
-std::unique_ptr<UT_Command> SP_RemoveKeyframeCommand(CAnimationSetObj* project, std::int32_t frame,
-                                                     std::int32_t entry, SP_KeyChannels channels) {
-    return runEdit(project, entry, SP_KeyEdit::kRemove, frame, channels, {});
+std::unique_ptr<UT_ComplexCommand> SP_RemoveKeyframes(std::int32_t frame, std::int32_t entry, bool motion,
+                                                      bool rotation, bool scale, bool skew, bool velocity, bool pivot,
+                                                      CAnimationSetObj* project, const AS_CellIterator* cell) {
+    const nk::PegTarget target = nk::targetAtEntry(entry, project, cell);
+    if (target.peg == nullptr) return nullptr;
+    AS_PegLevelBase& peg = *target.peg;
+    const std::int32_t first = peg.GetStartFrame();
+    const std::int32_t last = first + peg.GetPassLength() - 1;
+    if (frame < first || frame > last) return nullptr;
+    const bool isFirst = frame == first;
+    const bool isLastFrame = frame == last;
+    const std::int32_t local = frame - first;
+    auto complex = std::make_unique<UT_ComplexCommand>();
+    const auto scalar = [&](const CFunctionBase* f, DC_PegChange kind) {
+        std::unique_ptr<CFunctionBase> copy = nk::copyOf(f);
+        if (copy == nullptr) return;
+        (void)copy->RemoveKeyAt(local);
+        nk::performFunction(target, std::move(copy), kind, false, *complex);
+    };
+    const auto path = [&](const C3DFunction* p, DC_PegChange kind, bool lockEnds) {
+        std::unique_ptr<C3DFunction> copy = nk::copyOf(p);
+        if (copy == nullptr) return;
+        if (copy->DeletePointAtFrame(local)) copy->Invalidate();
+        if (lockEnds) {
+            int lastPointFrame = 0;
+            (void)copy->LockEnds(lastPointFrame);
+        }
+        nk::performPath(target, std::move(copy), kind, false, *complex);
+    };
+    if (motion) path(peg.GetMotionPath(), DC_PegChange::kMotionPath, true);
+    if (rotation) scalar(peg.GetRotation(), DC_PegChange::kRotationFunction);
+    if (scale) {
+        scalar(peg.GetScaleX(), DC_PegChange::kScaleEWFunction);
+        scalar(peg.GetScaleY(), DC_PegChange::kScaleNSFunction);
+    }
+    if (skew) scalar(peg.GetSkew(), DC_PegChange::kSkewFunction);
+    if (velocity) scalar(peg.GetVelocity(), DC_PegChange::kVelocityFunction);
+    if (pivot) path(peg.GetPivotPath(), DC_PegChange::kPivotPath, false);
+    const AS_CommonPegLevel* shared = peg.GetSharedPeg();
+    if (isFirst && shared != nullptr) {
+        const std::int32_t k = shared->GetFirstKeyFrame(false);
+        PegUpdateData data;
+        if (k == -1) {
+            nk::perform(target, DC_PegChange::kStartAndLength, data, *complex);
+        } else if (k > 0) {
+            data.start = first + k;
+            data.length = last - k - first + 1;
+            data.secondValue = -k;
+            data.loopType = static_cast<std::int32_t>(AS_LoopMode::kFrameCount);
+            data.value = data.length;
+            if (peg.IsLoopEnabled()) {
+                data.loopType = peg.GetLoopMode();
+                data.value = peg.GetLoopValue();
+            }
+            nk::perform(target, DC_PegChange::kTiming, data, *complex);
+        }
+    } else if (isLastFrame && shared != nullptr) {
+        const std::int32_t k = shared->GetLastKeyFrame(false);
+        PegUpdateData data;
+        if (k == -1) {
+            nk::perform(target, DC_PegChange::kStartAndLength, data, *complex);
+        } else if (first + k < last) {
+            data.start = first;
+            data.length = k + 1;
+            nk::perform(target, DC_PegChange::kStartAndLength, data, *complex);
+        }
+    }
+    nk::notifyKeysChanged(target);
+    return complex;
 }
 
-std::unique_ptr<UT_Command> SP_UniformKeyframeCommand(CAnimationSetObj* project, std::int32_t frame,
-                                                      std::int32_t entry, bool left, bool right, bool position,
-                                                      bool rotation, bool scaling) {
-    const SP_KeyChannels channels{position, rotation, scaling, false};
-    return runEdit(project, entry, SP_KeyEdit::kUniform, frame, channels,
-                   [left, right](SP_PegKeysCommand& command) { command.SetSides(left, right); });
+std::unique_ptr<UT_ComplexCommand> SP_UniformKeyframes(std::int32_t frame, std::int32_t entry, bool left, bool right,
+                                                       bool motion, bool rotation, bool scale,
+                                                       CAnimationSetObj* project, const AS_CellIterator* cell) {
+    const nk::PegTarget target = nk::targetAtEntry(entry, project, cell);
+    if (target.peg == nullptr) return nullptr;
+    AS_PegLevelBase& peg = *target.peg;
+    const std::int32_t first = peg.GetStartFrame();
+    const std::int32_t last = first + peg.GetPassLength() - 1;
+    if (frame < first || frame > last) return nullptr;
+    if (left && frame <= first) left = false;
+    if (right && frame >= last) right = false;
+    if (!left && !right) return nullptr;
+    const bool isLast = frame == last;
+    const std::int32_t local = frame - first;
+    auto complex = std::make_unique<UT_ComplexCommand>();
+    const auto scalar = [&](const CFunctionBase* f, DC_PegChange kind) {
+        std::unique_ptr<CFunctionBase> copy = nk::copyOf(f);
+        if (copy == nullptr) return;
+        SP_UniformFunction(*copy, local, left, right);
+        nk::performFunction(target, std::move(copy), kind, isLast, *complex);
+    };
+    if (rotation) scalar(peg.GetRotation(), DC_PegChange::kRotationFunction);
+    if (scale) {
+        scalar(peg.GetScaleX(), DC_PegChange::kScaleEWFunction);
+        scalar(peg.GetScaleY(), DC_PegChange::kScaleNSFunction);
+    }
+    if (motion) {
+        if (std::unique_ptr<C3DFunction> copy = nk::copyOf(peg.GetMotionPath())) {
+            SP_UniformPath(*copy, local, left, right);
+            nk::performPath(target, std::move(copy), DC_PegChange::kMotionPath, isLast, *complex);
+        }
+        if (rotation && scale) scalar(peg.GetSkew(), DC_PegChange::kSkewFunction);
+    }
+    return complex;
 }
 
-void SP_SetConstantInterval(CAnimationSetObj* project, std::int32_t levelId, std::int32_t frame, bool constant,
-                            SP_KeyChannels channels, UT_ComplexCommand& complex) {
-    CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
+void SP_SetConstantInterval(AS_PegLevelBase& peg, std::int32_t localFrame, bool constant, bool motion, bool rotation,
+                            bool scale, bool skew, UT_ComplexCommand& command, CAnimationSetObj* project) {
+    if (localFrame < 0) return;
+    nk::PegTarget target;
+    target.project = project != nullptr ? project : GetCurrentAnimationSet();
+    const CDopeSheetObj* scene = target.project != nullptr ? target.project->GetCurrentScene() : nullptr;
     if (scene == nullptr) return;
-    auto command = std::make_unique<SP_PegKeysCommand>(project, scene->GetNumber(), levelId, SP_KeyEdit::kConstant,
-                                                       frame, channels);
-    command->SetConstant(constant);
-    complex.Add(std::move(command));
+    target.sceneNumber = scene->GetNumber();
+    target.peg = &peg;
+    (void)peg.GetLevelId(target.levelId);
+    const auto add = [&](PegUpdateData data, DC_PegChange kind) {
+        command.Add(std::make_unique<DC_UpdatePegCommand>(target.project, target.levelId, kind, data, target.sceneNumber));
+    };
+    const auto functionKey = [&](const CFunctionBase* f, DC_PegChange kind) {
+        if (f == nullptr) return;
+        const int at = nk::keyAt(*f, localFrame);
+        const CFunctionPoint* k = nk::key(*f, at);
+        if (k == nullptr || k->GetIndex() == nk::kUndefinedIndex) return;
+        std::unique_ptr<CFunctionBase> copy = f->Clone(true);
+        (void)copy->SetHold(k->GetIndex(), constant);
+        PegUpdateData data;
+        data.function = copy.release();
+        add(data, kind);
+    };
+    if (motion) {
+        if (const C3DFunction* path = peg.GetMotionPath()) {
+            const int at = path->FindPointAtFrame(localFrame);
+            const C3DFunctionPoint* point = path->GetPoint(at);
+            if (point != nullptr && point->GetIndex() != nk::kUndefinedIndex) {
+                std::unique_ptr<C3DFunction> copy = path->Clone(true);
+                copy->GetPoint(at)->SetConstant(constant);
+                copy->Invalidate();
+                PegUpdateData data;
+                data.path = copy.release();
+                add(data, DC_PegChange::kMotionPath);
+            }
+        }
+    }
+    if (rotation) functionKey(peg.GetRotation(), DC_PegChange::kRotationFunction);
+    if (scale) {
+        functionKey(peg.GetScaleY(), DC_PegChange::kScaleNSFunction);
+        functionKey(peg.GetScaleX(), DC_PegChange::kScaleEWFunction);
+    }
+    if (skew) functionKey(peg.GetSkew(), DC_PegChange::kSkewFunction);
 }

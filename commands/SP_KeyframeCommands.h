@@ -1,17 +1,16 @@
 #pragma once
-#include "platform/UT_Command.h"
-
 #include <cstdint>
 #include <memory>
 
+class AS_CellIterator;
 class AS_PegLevelBase;
 class C3DFunction;
 class CAnimationSetObj;
 class CFunctionBase;
 class UT_ComplexCommand;
 
-// The peg channels a key edit touches: position is the motion path (and, for uniform keys,
-// its velocity), rotation and skew their functions, scaling both scale functions.
+// The peg channels a key edit of the timeline touches: position is the motion path, rotation
+// and skew their functions, scaling both scale functions.
 struct SP_KeyChannels {
     bool position = true;
     bool rotation = true;
@@ -21,67 +20,45 @@ struct SP_KeyChannels {
     bool operator==(const SP_KeyChannels&) const = default;
 };
 
-// What one key edit does at a frame of a peg side.
-enum class SP_KeyEdit : std::int32_t {
-    kAdd = 0,       // a key with the value the channel has there
-    kRemove = 1,    // the key there
-    kUniform = 2,   // the segments before (left) and after (right) the key become straight
-    kConstant = 3,  // the segment the frame lies in holds (or stops holding) its value
-};
+// Key edits of the peg side of a level at a scene frame. Each builder changes copies of the
+// chosen functions, performs one peg update per changed copy at once and returns the undo
+// commands of those updates in one complex command, which the caller records as one step
+// (already performed); null when there is nothing to do. They work in the scene of a current
+// cell: the global one in the current project unless the caller gives its own (a view with a
+// cell iterator of its own, and its project). New keys take the "Scene" preferences
+// "useLinearSpline" and, for paths, the constantInterval given.
 
-// One key edit of the peg side of an element, by level id in a scene. Executing it notes the
-// peg's functions, paths, start, length and loop, applies the edit and answers a command that
-// puts all of them back (whose own inverse puts back the edited ones); null when the element
-// has no peg side or the edit changed nothing. The frame is a scene frame for add, remove and
-// uniform, and relative to the peg's start for the constant change.
-class SP_PegKeysCommand : public UT_Command {
-public:
-    SP_PegKeysCommand(CAnimationSetObj* project, std::int32_t sceneNumber, std::int32_t levelId, SP_KeyEdit edit,
-                      std::int32_t frame, SP_KeyChannels channels);
-    ~SP_PegKeysCommand() override;
+// Adds keys at the frame in the cell (frame, column of view kind 1): with left or right a
+// hold key beside it makes the value stay flat up to it (dropped at the peg's first and last
+// frames). A frame outside the peg's frames lengthens the peg to it.
+[[nodiscard]] std::unique_ptr<UT_ComplexCommand> SP_AddKeyframes(std::int32_t frame, std::int32_t column, bool atFrame,
+                                                                 bool left, bool right, bool motion, bool rotation,
+                                                                 bool scale, bool skew, bool velocity, bool pivot,
+                                                                 bool constantInterval,
+                                                                 CAnimationSetObj* project = nullptr,
+                                                                 const AS_CellIterator* cell = nullptr);
+// Removes the keys at the frame of the level at a composition-order entry; removing at the
+// peg's first or last frame moves its start or end to the nearest remaining key.
+[[nodiscard]] std::unique_ptr<UT_ComplexCommand> SP_RemoveKeyframes(std::int32_t frame, std::int32_t entry,
+                                                                    bool motion, bool rotation, bool scale, bool skew,
+                                                                    bool velocity, bool pivot,
+                                                                    CAnimationSetObj* project = nullptr,
+                                                                    const AS_CellIterator* cell = nullptr);
+// Makes the neighbouring keys on the chosen sides take the value of the key at the frame
+// (removing the keys in between that already had it). The skew follows only when motion,
+// rotation and scale are all chosen.
+[[nodiscard]] std::unique_ptr<UT_ComplexCommand> SP_UniformKeyframes(std::int32_t frame, std::int32_t entry, bool left,
+                                                                     bool right, bool motion, bool rotation, bool scale,
+                                                                     CAnimationSetObj* project = nullptr,
+                                                                     const AS_CellIterator* cell = nullptr);
+// Adds to the command (not performed) the peg updates that set the constant-interval flag of
+// the keys at a frame relative to the peg's start.
+void SP_SetConstantInterval(AS_PegLevelBase& peg, std::int32_t localFrame, bool constant, bool motion, bool rotation,
+                            bool scale, bool skew, UT_ComplexCommand& command,
+                            CAnimationSetObj* project = nullptr);
 
-    // left and right of the uniform edit; on or off of the constant change.
-    void SetSides(bool left, bool right) noexcept {
-        m_left = left;
-        m_right = right;
-    }
-    void SetConstant(bool constant) noexcept { m_constant = constant; }
-    // Hold keys for added keys (the preferences' constant-key setting).
-    void SetHoldNewKeys(bool hold) noexcept { m_holdNewKeys = hold; }
-
-    [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
-    void RestoreContext() override;
-
-private:
-    [[nodiscard]] bool Apply(AS_PegLevelBase& peg);
-
-    CAnimationSetObj* m_project = nullptr;  // not owned
-    std::int32_t m_sceneNumber = -1;
-    std::int32_t m_levelId = -1;
-    SP_KeyEdit m_edit = SP_KeyEdit::kAdd;
-    std::int32_t m_frame = 0;
-    SP_KeyChannels m_channels;
-    bool m_left = false;
-    bool m_right = false;
-    bool m_constant = false;
-    bool m_holdNewKeys = false;
-};
-
-// Keys the chosen channels of the element at a composition index of the current scene at a
-// scene frame, lengthening its peg side to reach the frame; the undo command, or null when
-// nothing changed. holdNewKeys: the preferences' constant-key setting.
-[[nodiscard]] std::unique_ptr<UT_Command> SP_AddKeyframeCommand(CAnimationSetObj* project, std::int32_t frame,
-                                                                std::int32_t entry, SP_KeyChannels channels,
-                                                                bool holdNewKeys);
-// Removes the keys of the chosen channels at a scene frame; the undo command or null.
-[[nodiscard]] std::unique_ptr<UT_Command> SP_RemoveKeyframeCommand(CAnimationSetObj* project, std::int32_t frame,
-                                                                   std::int32_t entry, SP_KeyChannels channels);
-// Straightens the segments on the chosen sides of the keys at a scene frame; the skew is not
-// touched. The undo command or null.
-[[nodiscard]] std::unique_ptr<UT_Command> SP_UniformKeyframeCommand(CAnimationSetObj* project, std::int32_t frame,
-                                                                    std::int32_t entry, bool left, bool right,
-                                                                    bool position, bool rotation, bool scaling);
-// Adds to the complex command the change that makes the chosen channels of a peg hold (or
-// interpolate, constant false) over the segment at a frame relative to the peg's start.
-void SP_SetConstantInterval(CAnimationSetObj* project, std::int32_t levelId, std::int32_t frame, bool constant,
-                            SP_KeyChannels channels, UT_ComplexCommand& complex);
+// ---- The steps, on a function or path of its own. Frames are relative to the peg's start.
+void SP_AddKeyToFunction(CFunctionBase& function, std::int32_t frame, bool left, bool right);
+void SP_AddKeyToPath(C3DFunction& path, std::int32_t frame, bool left, bool right, bool constantInterval);
+void SP_UniformFunction(CFunctionBase& function, std::int32_t frame, bool left, bool right);
+void SP_UniformPath(C3DFunction& path, std::int32_t frame, bool left, bool right);

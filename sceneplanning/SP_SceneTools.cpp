@@ -2,6 +2,7 @@
 
 #include "sceneplanning/SP_CanvasGrabberTool.h"
 #include "sceneplanning/SP_CanvasSelectTool.h"
+#include "sceneplanning/SP_CanvasTransformTool.h"
 #include "sceneplanning/SP_CanvasZoomTool.h"
 #include "sceneplanning/SP_PlainCanvasTool.h"
 #include "sceneplanning/SP_RenderingImpl.h"
@@ -17,8 +18,8 @@ std::unique_ptr<SP_SceneToolInterface> makeTool(std::int32_t id) {
     case M::kSelectTool: return std::make_unique<SP_CanvasSelectTool>();
     case M::kSceneHandTool: return std::make_unique<SP_CanvasGrabberTool>();
     case M::kSceneZoomTool: return std::make_unique<SP_CanvasZoomTool>();
-    case M::kTransformTool:
-    case M::kStaticTransformTool:
+    case M::kTransformTool: return std::make_unique<SP_CanvasTransformTool>(false);
+    case M::kStaticTransformTool: return std::make_unique<SP_CanvasTransformTool>(true);
     case M::kRotateTool:
     case M::kScaleTool:
     case M::kSkewTool:

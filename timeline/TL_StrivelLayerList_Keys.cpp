@@ -98,7 +98,9 @@ void TL_StrivelLayerList::AddKeyframe() {
         const AS_DopeSheetLevelObj* level = LevelOfElement(element);
         if (level == nullptr) return nullptr;
         if (level->GetKind() == AS_DopeSheetLevelObj::kEffect) return ColorTransformKey(element, true);
-        return SP_AddKeyframeCommand(m_project, GetCurrentCellFrame(), GetOrder()->ToOrderIndex(element), channels, hold);
+        return SP_AddKeyframes(GetCurrentCellFrame(), GetOrder()->ToOrderIndex(element), true, false, false,
+                               channels.position, channels.rotation, channels.scaling, channels.skew, false, false,
+                               hold, m_project, m_currentCell);
     }, true);
 }
 
@@ -108,15 +110,17 @@ void TL_StrivelLayerList::RemoveKeyframe() {
         const AS_DopeSheetLevelObj* level = LevelOfElement(element);
         if (level == nullptr) return nullptr;
         if (level->GetKind() == AS_DopeSheetLevelObj::kEffect) return ColorTransformKey(element, false);
-        return SP_RemoveKeyframeCommand(m_project, GetCurrentCellFrame(), GetOrder()->ToOrderIndex(element), channels);
+        return SP_RemoveKeyframes(GetCurrentCellFrame(), GetOrder()->ToOrderIndex(element), channels.position,
+                                  channels.rotation, channels.scaling, channels.skew, false, false, m_project,
+                                  m_currentCell);
     }, false);
 }
 
 void TL_StrivelLayerList::UniformKeyframe(bool left, bool right) {
     const SP_KeyChannels channels = GetKeyframeChannels();
     RunKeyEdit("Uniform Keyframe", [&](AS_ViewPosition element) -> std::unique_ptr<UT_Command> {
-        return SP_UniformKeyframeCommand(m_project, GetCurrentCellFrame(), GetOrder()->ToOrderIndex(element), left, right,
-                                         channels.position, channels.rotation, channels.scaling);
+        return SP_UniformKeyframes(GetCurrentCellFrame(), GetOrder()->ToOrderIndex(element), left, right,
+                                   channels.position, channels.rotation, channels.scaling, m_project, m_currentCell);
     }, false);
 }
 
@@ -134,10 +138,11 @@ bool tlKeysTakesPegEdits(const AS_DopeSheetLevelObj* level) {
 void TL_StrivelLayerList::ApplyConstantInterval(std::int32_t levelId, bool constant, UT_ComplexCommand& complex) {
     CDopeSheetObj* scene = GetScene();
     AS_DopeSheetLevelObj* level = scene != nullptr ? scene->GetLevel(levelId) : nullptr;
-    const AS_PegLevelBase* peg = level != nullptr ? AS_GetPegSide(level) : nullptr;
+    AS_PegLevelBase* peg = level != nullptr ? AS_GetPegSide(level) : nullptr;
     if (peg == nullptr) return;
-    SP_SetConstantInterval(m_project, levelId, GetCurrentCellFrame() - peg->GetStartFrame(), constant,
-                           GetKeyframeChannels(), complex);
+    const SP_KeyChannels channels = GetKeyframeChannels();
+    SP_SetConstantInterval(*peg, GetCurrentCellFrame() - peg->GetStartFrame(), constant, channels.position,
+                           channels.rotation, channels.scaling, channels.skew, complex, m_project);
 }
 
 void TL_StrivelLayerList::SetConstantInterval(bool constant) {

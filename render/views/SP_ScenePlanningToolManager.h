@@ -141,6 +141,10 @@ public:
     void Resume() noexcept { m_suspended = false; }
     void CancelGesture();
 
+    // The functions a timeline key edit touches with the current tool: the rotate, scale,
+    // skew and motion tools their own one, every other tool all four.
+    void GetKeyframeFunctionFlags(bool& motion, bool& scale, bool& rotation, bool& skew) const;
+
     // ---- Input (CToolManagerInterface).
     void OnKeyUp(PL_KeyCode key) override { (void)OnKeyRelease(key.GetCode()); }
     void OnKeyDown(PL_KeyCode key, bool autoRepeat, const std::u16string& /*text*/) override {
@@ -222,24 +226,26 @@ public slots:
     void OnUpdateSceneGrabberTool(GUT_CmdUI* ui);
     void OnPegOnlyMode() {}
     void OnUpdatePegOnlyMode(GUT_CmdUI* ui) { DisableLater(ui); }
-    // Flips.
-    void OnElementFlipVertical() {}
-    void OnUpdateElementFlipVertical(GUT_CmdUI* ui) { DisableLater(ui); }
-    void OnElementFlipHorizontal() {}
-    void OnUpdateElementFlipHorizontal(GUT_CmdUI* ui) { DisableLater(ui); }
+    // Flips: the current element by an element change, the transform tools' selection by
+    // the tool, otherwise the current peg by a key of its scale at the current frame.
+    void OnElementFlipVertical();
+    void OnUpdateElementFlipVertical(GUT_CmdUI* ui);
+    void OnElementFlipHorizontal();
+    void OnUpdateElementFlipHorizontal(GUT_CmdUI* ui);
     // Motion-path points.
     void OnUpdatePreviousSplinePoint(GUT_CmdUI* ui) { DisableLater(ui); }
     void OnPreviousSplinePoint() {}
     void OnUpdateNextSplinePoint(GUT_CmdUI* ui) { DisableLater(ui); }
     void OnNextSplinePoint() {}
     void OnDeleteSplinePoint() {}
-    // Keyframes.
-    void OnAddLeftKeyframe() {}
-    void OnUpdateAddLeftKeyframe(GUT_CmdUI* ui) { DisableLater(ui); }
-    void OnAddRightKeyframe() {}
-    void OnUpdateAddRightKeyframe(GUT_CmdUI* ui) { DisableLater(ui); }
-    void OnAddBothKeyframe() {}
-    void OnUpdateAddBothKeyframe(GUT_CmdUI* ui) { DisableLater(ui); }
+    // Keyframes at the current cell for the functions of the current tool, with a hold on
+    // the left, the right or both sides; always enabled.
+    void OnAddLeftKeyframe() { AddKeyframe(true, false); }
+    void OnUpdateAddLeftKeyframe(GUT_CmdUI* ui) { EnableAlways(ui); }
+    void OnAddRightKeyframe() { AddKeyframe(false, true); }
+    void OnUpdateAddRightKeyframe(GUT_CmdUI* ui) { EnableAlways(ui); }
+    void OnAddBothKeyframe() { AddKeyframe(true, true); }
+    void OnUpdateAddBothKeyframe(GUT_CmdUI* ui) { EnableAlways(ui); }
     // Refills the chooser: the scene's default camera first, then the camera of every column
     // of the scene's view; the current camera is the one selected.
     void OnDropdownCameraList();
@@ -260,6 +266,13 @@ private:
     void UpdateTool(GUT_CmdUI* ui, std::int32_t id, bool setsEnabled) const;
     void BuildTools();
     void NotifyModelChanged();
+    void AddKeyframe(bool left, bool right);
+    // Keys the current peg's north-south (vertical) or east-west scale at the current frame
+    // with its value negated, recorded as one step.
+    void FlipPeg(bool vertical);
+    static void EnableAlways(GUT_CmdUI* ui) {
+        if (ui != nullptr) ui->Enable(true);
+    }
     // Commands of later work answer disabled.
     static void DisableLater(GUT_CmdUI* ui) {
         if (ui != nullptr) ui->Enable(false);

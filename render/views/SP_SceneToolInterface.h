@@ -52,4 +52,6 @@ public:
     virtual void CancelGesture(SP_ToolContext& ctx) = 0;
     virtual void GetPasteSpecialDefaults(PasteOptions& options) = 0;
     [[nodiscard]] virtual bool CanPaste() = 0;
+    // Mirrors the tool's selection as one undo step; false when the tool has no flip.
+    virtual bool Flip(SP_ToolContext& /*ctx*/, bool /*flipX*/, bool /*flipY*/) { return false; }
 };
