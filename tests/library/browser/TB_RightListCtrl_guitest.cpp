@@ -7,7 +7,9 @@
 #include "tests/library/browser/BrowserTestSupport.h"
 
 #include "gui/IconView.h"
+#include "gui/IconViewItem.h"
 #include "gui/ListView.h"
+#include "gui/ListViewItem.h"
 #include "platform/GUT_CmdUI.h"
 #include "platform/UT_Cache.h"
 #include "platform/UT_CommandHistory.h"
@@ -357,7 +359,9 @@ TEST_F(ListTest, RenamingFollowsTheTableOfTypedTexts) {
             EXPECT_TRUE(titled.texts.empty());
         }
         EXPECT_EQ(History().GetUndoCount(), undoBefore + (c.recorded ? 1U : 0U));
-        if (c.recorded) EXPECT_EQ(History().GetUndoLabel(), Localised("IDS_TB_RENAME_COMMAND_LABEL"));
+        if (c.recorded) {
+            EXPECT_EQ(History().GetUndoLabel(), Localised("IDS_TB_RENAME_COMMAND_LABEL"));
+        }
     }
     // No name ends in a dot.
     EXPECT_NE(NodeAt(2)->GetName().back(), u'.');
