@@ -283,7 +283,8 @@ void TB_RightListCtrl::UpdateItemRenameEnabled(TB_RightListCtrlItem* item) {
 
 bool TB_RightListCtrl::RenderNodeFrame(TB_Node* node, bool force) {
     if (!force && mode() != LargeIconMode) return false;
-    if (node == nullptr) return false;
+    // A node whose content failed to load was reported once; it is not tried again.
+    if (node == nullptr || node->HasFailed()) return false;
     AS_MediaManager* manager = m_project != nullptr ? m_project->GetMediaManager() : nullptr;
     AS_MediaObj* media = nullptr;
     if (auto* plumvale = dynamic_cast<TB_PlumvaleTemplate*>(node)) media = plumvale->GetMedia(false, false);

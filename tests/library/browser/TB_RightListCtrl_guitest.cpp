@@ -80,13 +80,17 @@ std::string SolidPng(QColor colour, int side = 8) {
 class ListTest : public LibraryTest {
 protected:
     ListTest() : messageScopeWithTitles(&titled), root(NewRoot()) {
+        (void)Media().RegisterTemplateNode(root.get());
         root->AddChild(std::make_unique<TB_CatalogNode>(root.get(), u"Inner", true));
         preview.hide();
         preview.SetProject(&project);
         list.SetProject(&project);
         rootHandle = map.Insert(TB_ItemRef(root.get()));
     }
-    ~ListTest() override { list.ClearItems(); }
+    ~ListTest() override {
+        list.ClearItems();
+        (void)Media().UnregisterTemplateNode(root->GetId());
+    }
 
     [[nodiscard]] TB_RightListCtrlItem* Item(int row) const { return dynamic_cast<TB_RightListCtrlItem*>(list.item(row)); }
     [[nodiscard]] TB_Node* NodeAt(int row) const { return map.Find(Item(row)->GetHandle()).GetNode(); }
@@ -528,11 +532,15 @@ TEST_F(ListTest, ACatalogueWhoseLockAnotherHolderHasIsTreatedAsReadOnly) {
     EXPECT_TRUE(list.GetThumbnailPath(&tree).IsFile());
 }
 
-TEST_F(ListTest, ImagesGetThumbnailsOnlyInLargeIconModeAndSoundsAndMoviesTheirIcons) {
-    AddItem<TB_ImageFileNode>(*root, u"Sky.png", SolidPng(QColor(0, 0, 255), 64));
+TEST_F(ListTest, ImagesAreRenderedOnlyInLargeIconModeAndSoundsAndMoviesKeepTheirIcons) {
+    TB_ImageFileNode& sky = AddItem<TB_ImageFileNode>(*root, u"Sky.png", SolidPng(QColor(0, 0, 255), 64));
     AddItem<TB_SoundFileNode>(*root, u"Bell.wav", "RIFF");
     AddItem<TB_MovieFileNode>(*root, u"Clip.mov", "moov");
+    browser_test::AddTwoLevelTemplate(*root, u"Trees.kwy");
     list.ShowCatalog(rootHandle);
+    // In list mode the image is not sent to the renderer at all.
+    EXPECT_FALSE(sky.HasFailed());
+    EXPECT_TRUE(titled.texts.empty());
     const QImage errorIcon = list.item(0)->largePixmap().toImage();
     const QImage soundIcon = list.item(1)->largePixmap().toImage();
     const QImage movieIcon = list.item(2)->largePixmap().toImage();
@@ -541,16 +549,22 @@ TEST_F(ListTest, ImagesGetThumbnailsOnlyInLargeIconModeAndSoundsAndMoviesTheirIc
     EXPECT_FALSE(movieIcon.isNull());
     EXPECT_NE(errorIcon, soundIcon);
     EXPECT_NE(soundIcon, movieIcon);
+    EXPECT_FALSE(list.item(0)->smallPixmap().isNull());
 
-    list.OnViewLargeIcon();  // refills
-    ASSERT_EQ(list.count(), 3);
-    const QImage thumbnail = list.item(0)->largePixmap().toImage();
-    EXPECT_EQ(thumbnail.size(), QSize(80, 80));
-    EXPECT_NE(thumbnail, errorIcon);
+    // The large-icon mode refills and renders the image. An image item that gives no scene
+    // keeps the error icon, and its failure is reported once, not at every refill.
+    list.OnViewLargeIcon();
+    ASSERT_EQ(list.count(), 4);
+    EXPECT_TRUE(sky.HasFailed());
+    EXPECT_EQ(titled.texts.size(), 1U);
+    list.OnRefresh();
+    EXPECT_EQ(titled.texts.size(), 1U);
+    EXPECT_EQ(list.item(0)->largePixmap().toImage(), errorIcon);
     EXPECT_EQ(list.item(1)->largePixmap().toImage(), soundIcon);
     EXPECT_EQ(list.item(2)->largePixmap().toImage(), movieIcon);
     // One canvas of the configured size serves every rendering.
     EXPECT_EQ(list.GetCanvasImage().size(), QSize(80, 80));
+    EXPECT_EQ(list.item(3)->largePixmap().size(), QSize(80, 80));
 }
 
 // ---- what the node commands tell ----
@@ -616,8 +630,10 @@ TEST_F(ListTest, PropertiesShowTheCurrentItemAndFollowTheSelectionWhileVisible) 
     EXPECT_TRUE(properties.enabled);
     list.OnTbContextProperties();
     TB_PropertyDialog* dialog = list.GetPropertyDialog();
-    ASSERT_TRUE(dialog->IsVisible());
     ASSERT_TRUE(dialog->IsComplete());
+    // A window of its own over the hidden list, not a widget inside it.
+    ASSERT_TRUE(dialog->IsVisible());
+    EXPECT_TRUE(dialog->GetDialog()->isWindow());
     EXPECT_EQ(dialog->GetDetailsTable()->rowCount(), 2);  // the template's two elements
 
     list.setCurrentItem(list.item(1));
