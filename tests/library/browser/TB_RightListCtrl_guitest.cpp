@@ -210,6 +210,36 @@ TEST_F(ListTest, RefreshingALockedSelectedCatalogueReloadsItInsteadOfRefilling) 
     EXPECT_NE(Item(0)->GetHandle(), handle);
 }
 
+TEST_F(ListTest, TheViewCommandsAreCheckedInTheirOwnMode) {
+    list.ShowCatalog(rootHandle);
+    struct Step {
+        void (TB_RightListCtrl::*command)();
+        UI_MultipleListView::Mode mode;
+    };
+    for (const Step step : {Step{&TB_RightListCtrl::OnViewLargeIcon, UI_MultipleListView::LargeIconMode},
+                            Step{&TB_RightListCtrl::OnViewDetails, UI_MultipleListView::DetailsMode},
+                            Step{&TB_RightListCtrl::OnViewList, UI_MultipleListView::SmallListMode}}) {
+        SCOPED_TRACE(static_cast<int>(step.mode));
+        (list.*step.command)();
+        EXPECT_EQ(list.mode(), step.mode);
+        GUT_CmdUI large;
+        GUT_CmdUI details;
+        GUT_CmdUI small;
+        list.OnUpdateViewLargeIcon(&large);
+        list.OnUpdateViewDetails(&details);
+        list.OnUpdateViewList(&small);
+        EXPECT_TRUE(large.enabled && details.enabled && small.enabled);
+        EXPECT_EQ(large.check, step.mode == UI_MultipleListView::LargeIconMode);
+        EXPECT_EQ(details.check, step.mode == UI_MultipleListView::DetailsMode);
+        EXPECT_EQ(small.menuCheck, step.mode == UI_MultipleListView::SmallListMode);
+    }
+    // Copy and paste stop at the list, disabled.
+    GUT_CmdUI copy;
+    copy.enabled = true;
+    list.updateCopy(&copy);
+    EXPECT_FALSE(copy.enabled);
+}
+
 TEST_F(ListTest, SwitchingFromDetailsToAnEntryWithoutANodeFallsBackToListMode) {
     list.ShowCatalog(rootHandle);
     list.OnViewDetails();
