@@ -22,8 +22,12 @@
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
+#include "scene/DB_ProjectSaveLoad.h"
 
 #include "color/CM_PaletteList.h"
+#include "persistence/DB_Exception.h"
+#include "persistence/DB_FileTransaction.h"
+#include "persistence/DB_FileWrappers.h"
 #include "persistence/DB_RegisterPersistenceTypes.h"
 
 #include "platform/UT_Config.h"
@@ -97,6 +101,8 @@ struct LibraryBench {
         root->SetFolder(PL_FileSpec(UT_WStringFromQString(folder.path())));
         root->SetDataFileName(u"Bench.kxc");
         for (int i = 0; i < kTemplateCount; ++i) addTemplate(*root, UT_WStringFromQString(QStringLiteral("T%1.kwy").arg(i, 3, 10, QLatin1Char('0'))));
+        // As the user has it: a catalogue file with a data file per template.
+        saved = SaveCatalog();
         rootHandle = map.Insert(TB_ItemRef(root.get()));
         list = std::make_unique<TB_RightListCtrl>(&map, nullptr, nullptr);
         list->SetProject(&project);
@@ -106,6 +112,18 @@ struct LibraryBench {
         list.reset();
         root.reset();
         SetCurrentAnimationSet(nullptr);
+    }
+
+    bool SaveCatalog() {
+        SharedHandle<DB_FileTransaction> transaction = DB_GetCurrentTransaction();
+        try {
+            DB_SaveCatalogFile(transaction->AddNewFile(root->GetDataFilePath()), *root);
+        } catch (const DB_Exception&) {
+            transaction->MarkFailed();
+        }
+        const bool committed = transaction->Commit();
+        if (committed) root->ClearModified();
+        return committed;
     }
 
     void RemovePngs() const {
@@ -120,6 +138,7 @@ struct LibraryBench {
     TB_ItemMap map;
     std::unique_ptr<TB_RightListCtrl> list;
     std::uint32_t rootHandle = 0;
+    bool saved = false;
 };
 
 LibraryBench& bench() {
@@ -137,6 +156,7 @@ void setTemplateCounter(benchmark::State& state) {
 void BM_LibraryList(benchmark::State& state) {
     LibraryBench& b = bench();
     const bool again = state.range(0) != 0;
+    if (!b.saved) state.SkipWithError("the catalogue was not saved");
     if (again) b.list->ShowCatalog(b.rootHandle);
     for (auto _ : state) {
         if (!again) {

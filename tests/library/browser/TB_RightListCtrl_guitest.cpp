@@ -222,6 +222,8 @@ TEST_F(ListTest, TheViewCommandsAreCheckedInTheirOwnMode) {
         SCOPED_TRACE(static_cast<int>(step.mode));
         (list.*step.command)();
         EXPECT_EQ(list.mode(), step.mode);
+        // Drops are taken on the view now shown.
+        EXPECT_EQ(list.GetAttachedWidget(), list.viewport());
         GUT_CmdUI large;
         GUT_CmdUI details;
         GUT_CmdUI small;
