@@ -193,13 +193,8 @@ void TB_RightListCtrl::Refill(bool keepPreview) {
     ClearItems();
     if (m_items == nullptr) return;
     if (TB_CatalogNode* catalog = m_items->Find(m_sourceHandle).GetCatalogNode()) {
-        // The children are copied first: filling may not change the catalogue, but a refill
-        // must never walk a vector that a thumbnail's rendering could touch.
-        std::vector<TB_Node*> children;
-        children.reserve(catalog->GetChildren().size());
         for (const std::unique_ptr<TB_Node>& child : catalog->GetChildren())
-            if (dynamic_cast<TB_CatalogNode*>(child.get()) == nullptr) children.push_back(child.get());
-        for (TB_Node* child : children) AddNodeItem(child);
+            if (dynamic_cast<TB_CatalogNode*>(child.get()) == nullptr) AddNodeItem(child.get());
     }
     if (keepPreview && m_preview != nullptr) {
         m_preview->ClearItem();

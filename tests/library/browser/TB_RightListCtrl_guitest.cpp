@@ -24,6 +24,7 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTableWidget>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -332,6 +333,27 @@ TEST_F(ListTest, ItemsCompareByEachColumnAsTheTableSays) {
     // An entry without a node compares equal to anything.
     map.Erase(itemOf(bell)->GetHandle());
     EXPECT_EQ(list.CompareItems(itemOf(bell), itemOf(apple), 0), 0);
+}
+
+TEST_F(ListTest, ItemsCompareByTheAgeOfTheirFiles) {
+    const auto addAged = [&](const char16_t* name, int hoursAgo) -> TB_Node& {
+        const std::filesystem::path source = folder.WriteFile("aged/" + std::to_string(hoursAgo), "RIFF");
+        std::filesystem::last_write_time(source, std::filesystem::file_time_type::clock::now() -
+                                                     std::chrono::hours(hoursAgo));
+        auto node = std::make_unique<TB_SoundFileNode>(root.get(), name, false, SpecOf(source));
+        TB_Node& added = *node;
+        root->AddChild(std::move(node));
+        return added;
+    };
+    TB_Node& old = addAged(u"Old.wav", 48);
+    TB_Node& recent = addAged(u"Recent.wav", 1);
+    list.ShowCatalog(rootHandle);
+    ASSERT_EQ(NodeAt(0), &old);
+    EXPECT_EQ(list.CompareItems(Item(0), Item(1), 3), -1);
+    EXPECT_EQ(list.CompareItems(Item(1), Item(0), 3), 1);
+    EXPECT_EQ(list.CompareItems(Item(1), Item(1), 3), 0);
+    EXPECT_NE(list.item(0)->text(3), list.item(1)->text(3));
+    (void)recent;
 }
 
 TEST_F(ListTest, SortingTheDetailsByVersionAscendingPutsNonTemplatesFirst) {
