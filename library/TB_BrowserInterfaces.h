@@ -17,6 +17,8 @@ public:
     virtual void NodeRemoved(const UT_UniqueId& catalogId, const UT_UniqueId& nodeId) = 0;
     virtual void NodeAdded(const UT_UniqueId& catalogId, TB_Node* node) = 0;
     virtual void NodeChanged(const UT_UniqueId& catalogId, const UT_UniqueId& nodeId) = 0;
+    // Paints the view now shown again.
+    virtual void Repaint() {}
 };
 
 // How the node commands tell the browser's catalogue selector what changed. Implemented by

@@ -25,6 +25,12 @@ std::uint32_t TB_ItemMap::FindHandleByNodeId(const UT_UniqueId& nodeId) const {
     return kNoItem;
 }
 
+std::uint32_t TB_ItemMap::FindHandle(const TB_ItemRef& item) const {
+    for (const auto& [handle, entry] : m_items)
+        if (entry == item) return handle;
+    return kNoItem;
+}
+
 const TB_ItemRef& TB_ItemMap::GetEmptyItem() noexcept {
     static const TB_ItemRef empty;
     return empty;

@@ -24,6 +24,8 @@ public:
     [[nodiscard]] const TB_ItemRef& FindByNodeId(const UT_UniqueId& nodeId) const;
     // The handle of that entry; kNoItem when none has.
     [[nodiscard]] std::uint32_t FindHandleByNodeId(const UT_UniqueId& nodeId) const;
+    // The first handle, in handle order, whose entry equals the item; kNoItem when none does.
+    [[nodiscard]] std::uint32_t FindHandle(const TB_ItemRef& item) const;
     void Clear() noexcept { m_items.clear(); }
 
     [[nodiscard]] std::size_t GetCount() const noexcept { return m_items.size(); }

@@ -34,7 +34,10 @@ void reportMissingWidget(const char* className, const char* name) {
 TB_PropertyDialog::TB_PropertyDialog(QWidget* parent) : UI_DialogController(parent, kDialogName) {
     if (!LoadForm(kFormPath, parent, true)) return;
     QWidget* dialog = GetDialog();
-    dialog->setParent(parent, dialog->windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // The form loader makes a form loaded under a parent a plain child widget: the window is
+    // a dialog of its own, over its parent rather than inside it.
+    dialog->setParent(parent, (dialog->windowFlags() & ~Qt::WindowType_Mask & ~Qt::WindowContextHelpButtonHint) |
+                                  Qt::Dialog);
     if (!FindWidgets()) {
         // A window whose setters would miss a widget is never shown.
         delete dialog;

@@ -385,7 +385,7 @@ TEST_F(SelectorTest, DeletingALibraryKeepsForeignFilesAndTheIndexAndRefreshesLat
     EXPECT_TRUE(std::filesystem::exists(where / "notes.txt"));
     EXPECT_EQ(selector->GetCurrentIndex(), 1);
     EXPECT_EQ(CurrentName(), u"Cat2");
-    EXPECT_EQ(list.GetShownHandle(), 0U);  // emptied; shown again after the event loop
+    EXPECT_EQ(list.count(), 0);  // emptied; shown again after the event loop
     QCoreApplication::processEvents();
     EXPECT_EQ(list.GetShownHandle(), selector->GetCurrentHandle());
 
