@@ -165,7 +165,7 @@ void BM_ScenePickHover(benchmark::State& state) {
             state.PauseTiming();
             hosted.Paint();
             state.ResumeTiming();
-            const UT_Point at{kWidth / 2 - 200 + 20 * i, kHeight / 2 - 50 + 5 * i};
+            const UT_Point at{kWidth / 2 - 100 + 10 * i, kHeight / 2 - 40 + 4 * i};
             clock.start();
             if (hosted.view.Pick(at, true) != nullptr) ++found;
             seconds += static_cast<double>(clock.nsecsElapsed()) * 1e-9;
