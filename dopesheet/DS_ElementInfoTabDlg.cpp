@@ -1,7 +1,7 @@
 #include "dopesheet/DS_ElementInfoTabDlg.h"
 #include "dopesheet/detail/dsLevelKinds.h"
 
-#include "dopesheet/DS_CellThumbnails.h"
+#include "render/views/MMX_RenderDrawingToCanvas.h"
 
 #include "commands/DC_ReplaceCellsCommands.h"
 #include "render/software/SR_BitMapCanvasQImage.h"
@@ -21,6 +21,8 @@
 #include "platform/UT_QtString.h"
 
 #include <QtCore/QSignalBlocker>
+#include <QtGui/QHideEvent>
+#include <QtGui/QShowEvent>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -31,7 +33,7 @@
 namespace {
 
 constexpr char kElementInfoStrings[] = "DS_Strings";
-constexpr std::uint32_t kElementInfoWhite = 0xFFFFFF;
+constexpr CM_ColorRGBA kPreviewBackground(255, 255, 255, 255);
 
 }  // namespace
 
@@ -83,6 +85,8 @@ void DS_ElementInfoTabDlg::InitPanel() {
         connect(m_nameEdit, &QLineEdit::editingFinished, this, &DS_ElementInfoTabDlg::OnNameChange);
     if (m_preview != nullptr) m_preview->setPixmap(QPixmap());
     m_canvas = std::make_unique<SR_BitMapCanvasQImage>();
+    if (m_canvas->SetSize(kPreviewSide, kPreviewSide, 32)) m_canvas->SetViewport(0, 0, kPreviewSide, kPreviewSide);
+    m_canvas->SetBackgroundColor(kPreviewBackground);
     m_renderer = std::make_unique<SR_BitMapRenderer>(false, false, false, false, true, true, false);
     Refresh();
 }
@@ -92,26 +96,49 @@ void DS_ElementInfoTabDlg::SetActive(bool active) {
     Refresh();
 }
 
+void DS_ElementInfoTabDlg::showEvent(QShowEvent* event) {
+    GUT_BasePanelDlg::showEvent(event);
+    if (!m_active) SetActive(true);
+}
+
+void DS_ElementInfoTabDlg::hideEvent(QHideEvent* event) {
+    GUT_BasePanelDlg::hideEvent(event);
+    if (m_active) SetActive(false);
+}
+
+bool DS_ElementInfoTabDlg::GetCurrentDrawingCell(AS_DrawingLevelObj*& level, AS_DopeSheetDrawingObj*& drawing,
+                                                 std::int32_t& span, std::int32_t& frame) const {
+    level = nullptr;
+    drawing = nullptr;
+    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    if (!m_active || cells.IsSelectionEmpty()) return false;
+    const std::int32_t column = cells.GetFirstSelectedColumn().index;
+    if (column != cells.GetLastSelectedColumn().index || column != cells.GetCurrentColumn()) return false;
+    AS_DrawingLevelObj* current = ds_levels::AsDrawingLevel(cells.GetCurrentLevel());
+    if (current == nullptr) return false;
+    level = current;
+    frame = cells.GetCurrentFrame();
+    drawing = current->GetDrawingAtFrame(frame);
+    span = GetFrameSpan(current, &cells);
+    return true;
+}
+
+std::int32_t DS_ElementInfoTabDlg::GetFrameSpan(AS_DrawingLevelObj* level, const AS_CellIterator* iterator) {
+    if (level == nullptr || iterator == nullptr) return 1;
+    if (iterator->IsSingleCell() || iterator->IsWholeColumnMode()) {
+        const std::int32_t frame = iterator->GetCurrentFrame();
+        std::int32_t start = frame;
+        const std::int32_t length = level->GetRunAt(start);
+        return start + length - frame;
+    }
+    return iterator->GetSelectionLastFrame() - iterator->GetSelectionFirstFrame() + 1;
+}
+
 bool DS_ElementInfoTabDlg::CurrentState(AS_DrawingLevelObj*& element, AS_DopeSheetDrawingObj*& drawing,
                                         std::int32_t& count) const {
-    element = nullptr;
-    drawing = nullptr;
     count = 0;
-    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
-    if (!m_active || cells.IsSelectionEmpty() || !cells.HasOneSelectedColumn()) return false;
-    if (!cells.IsColumnSelected(cells.GetSelectionViewKind(), cells.GetCurrentColumn())) return false;
-    element = ds_levels::AsDrawingLevel(cells.GetCurrentLevel());
-    if (element == nullptr) return false;
-    const std::int32_t frame = cells.GetCurrentFrame();
-    drawing = element->GetDrawingAtFrame(frame);
-    if (cells.IsSingleCell()) {
-        std::int32_t start = frame;
-        const std::int32_t length = element->GetRunAt(start);
-        count = std::max(start + length - frame, 1);
-    } else {
-        count = cells.GetSelectionLastFrame() - cells.GetSelectionFirstFrame() + 1;
-    }
-    return true;
+    std::int32_t frame = 0;
+    return GetCurrentDrawingCell(element, drawing, count, frame);
 }
 
 int DS_ElementInfoTabDlg::IndexOfName(const UT_String& name) const {
@@ -173,6 +200,7 @@ void DS_ElementInfoTabDlg::Refresh() {
         const QSignalBlocker block(m_nameEdit);
         m_nameEdit->setText(m_drawing != nullptr ? UT_QStringFromWString(m_drawing->GetName()) : QString());
     }
+    UpdatePreview();
 }
 
 void DS_ElementInfoTabDlg::RetakeCount() {
@@ -261,15 +289,11 @@ void DS_ElementInfoTabDlg::OnNameChange() {
 }
 
 void DS_ElementInfoTabDlg::UpdatePreview() {
-    if (m_preview == nullptr) return;
-    QPixmap picture;
     const CDopeSheetObj* scene = AS_CellIteratorObservable::GetGlobal().GetScene();
-    if (m_drawing != nullptr && m_canvas != nullptr && m_renderer != nullptr) {
-        const QImage image = DS_RenderDrawingThumbnailImage(*m_canvas, *m_renderer, m_drawing->GetDrawing(),
-                                                            kElementInfoWhite, kPreviewSide, kPreviewSide, scene);
-        if (!image.isNull()) picture = QPixmap::fromImage(image);
-    }
-    m_preview->setPixmap(picture);
+    if (scene == nullptr || m_preview == nullptr || m_canvas == nullptr) return;
+    (void)MMX_RenderDrawingToCanvas(m_drawing, scene, *m_canvas, kPreviewBackground, m_renderer.get(), true, true);
+    m_preview->clear();
+    m_preview->setPixmap(QPixmap::fromImage(m_canvas->GetImage()));
 }
 
 void DS_ElementInfoTabDlg::Reset() {

@@ -10,11 +10,14 @@
 #include <memory>
 #include <vector>
 
+class AS_CellIterator;
 class AS_DopeSheetDrawingObj;
 class AS_DrawingLevelObj;
 class CAnimationSetObj;
+class QHideEvent;
 class QLabel;
 class QLineEdit;
+class QShowEvent;
 class QSlider;
 class SR_BitMapCanvasQImage;
 class SR_BitMapRenderer;
@@ -40,8 +43,25 @@ public:
 
     void InitPanel() override;
     void UpdatePanel() override { Refresh(); }
+    // The tab describes the current cell only while active: it is made active while it is
+    // shown and inactive while hidden.
     void SetActive(bool active);
+    [[nodiscard]] bool IsActive() const noexcept { return m_active; }
     void Reset();
+
+    // The drawing cell the tab describes: the current cell of the global cell iterator while
+    // the tab is active, exactly one column is selected, it is the current cell's column and
+    // its level is a drawing level. Then level, drawing (null for an empty cell or past the
+    // exposures), span and frame are filled and the answer is true; otherwise level and
+    // drawing are null, span and frame are left as they were and the answer is false.
+    bool GetCurrentDrawingCell(AS_DrawingLevelObj*& level, AS_DopeSheetDrawingObj*& drawing, std::int32_t& span,
+                               std::int32_t& frame) const;
+    // The frames the description covers. A single cell or whole columns: from the current
+    // frame to the end of its run of equal cells (a run of empty cells up to the next drawing;
+    // 1 past the exposures or for empty cells that reach their end); otherwise the selected
+    // frame range.
+    [[nodiscard]] static std::int32_t GetFrameSpan(AS_DrawingLevelObj* level, const AS_CellIterator* iterator);
+    [[nodiscard]] QLabel* GetPreviewLabel() const noexcept { return m_preview; }
 
     void Update(const AS_CellIteratorObserverData& data) override;
     void Update(const AS_DopeSheetUpdateData& data) override;
@@ -57,6 +77,10 @@ public slots:
     void OnFrameSliderReleased();
     void OnFrameSliderChange(int value);
     void OnNameChange();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     // Whether the tab shows a drawing element's cells now; fills element, drawing and count.

@@ -6,6 +6,7 @@
 #include "sceneplanning/SP_CanvasZoomTool.h"
 #include "sceneplanning/SP_PlainCanvasTool.h"
 #include "sceneplanning/SP_RenderingImpl.h"
+#include "sceneplanning/SP_SceneCanvasAdapter.h"
 
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "tools/framework/RM_CursorManagerInterface.h"
@@ -39,10 +40,12 @@ void SP_InstallSceneTools() {
     SP_ScenePlanningToolManager::InstallToolMaker(&makeTool);
     SP_ScenePlanningToolManager::InstallCursorSetter(&showCursor);
     AS_DopeSheetRenderer::SetSPRendering(&SP_RenderingImpl::Instance());
+    SP_InstallSceneCanvasMaker(&SP_SceneCanvasAdapter::Make);
 }
 
 void SP_UninstallSceneTools() {
     SP_ScenePlanningToolManager::InstallToolMaker(nullptr);
     SP_ScenePlanningToolManager::InstallCursorSetter(nullptr);
     AS_DopeSheetRenderer::SetSPRendering(nullptr);
+    SP_InstallSceneCanvasMaker(nullptr);
 }

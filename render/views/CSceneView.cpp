@@ -4,7 +4,7 @@
 #include "render/views/CViewRecord.h"
 #include "render/views/GlobalCellIteratorCanvasAdapter.h"
 #include "render/views/JyxAppServices.h"
-#include "render/views/SP_SceneCanvasAdapter.h"
+#include "render/views/SP_SceneCanvasMaker.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "render/views/detail/currentFrame.h"
 
@@ -130,10 +130,14 @@ void CSceneView::Detach() {
 void CSceneView::BuildCanvasObjects() {
     GR_CanvasObjList& list = *GetCanvasObjList();
     CToolManagerInterface* drawing = GetDrawingToolManager();
-    const CViewRecord* record = GetViewRecord();
-    auto scene = std::make_unique<SP_SceneCanvasAdapter>(GetProject(), record != nullptr ? record->sceneToolManager : nullptr,
-                                                        drawing, m_settings, CCanvasView::GetView(),
-                                                        m_onionSkinControl.get());
+    SP_SceneCanvasParts parts;
+    parts.project = GetProject();
+    parts.sceneTools = GetSceneToolManager();
+    parts.drawingTools = drawing;
+    parts.settings = m_settings;
+    parts.view = CCanvasView::GetView();
+    parts.onionFlag = m_onionSkinControl ? 1 : 0;
+    std::unique_ptr<SP_SceneCanvasObj> scene = SP_MakeSceneCanvas(parts);
     m_sceneObj = scene.get();
     list.Add(std::move(scene));
     const auto over = [this, &list](std::unique_ptr<CCanvasObj> inner) {

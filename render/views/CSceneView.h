@@ -11,7 +11,7 @@
 #include <array>
 
 class SPO_SettingsMgr;
-class SP_SceneCanvasAdapter;
+class SP_SceneCanvasObj;
 class SP_ScenePlanningToolManager;
 struct GUT_CmdUI;
 
@@ -60,7 +60,7 @@ public:
     // The camera view with a vector drawing current, the drawing tool manager in use with a
     // tool and the current drawing shown over the scene.
     [[nodiscard]] bool IsCurrentDrawingShown() const;
-    [[nodiscard]] SP_SceneCanvasAdapter* GetSceneCanvasObj() const noexcept { return m_sceneObj; }
+    [[nodiscard]] SP_SceneCanvasObj* GetSceneCanvasObj() const noexcept { return m_sceneObj; }
     [[nodiscard]] bool IsCameraView() const;
 
     // ---- Observers.
@@ -96,7 +96,7 @@ private:
     [[nodiscard]] double ZoomFactor();
 
     SPO_SettingsMgr* m_settings = nullptr;
-    SP_SceneCanvasAdapter* m_sceneObj = nullptr;  // owned by the canvas object list
+    SP_SceneCanvasObj* m_sceneObj = nullptr;  // owned by the canvas object list
     GR_PickingCanvas m_picking;
     bool m_drawingOverScene = true;
     bool m_built = false;

@@ -3,6 +3,7 @@
 #include "render/views/VL_Views.h"
 
 #include "scene/AS_CameraLevelObj.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/CDopeSheetObj.h"
 
 #include "drawing/GR_DrawingObj.h"
@@ -90,4 +91,12 @@ bool MMX_RenderDrawingToCanvas(const GR_DrawingObj* drawing, const CDopeSheetObj
         canvas.EndFrame(true);
     }
     return begun;
+}
+
+bool MMX_RenderDrawingToCanvas(AS_DopeSheetDrawingObj* drawing, const CDopeSheetObj* scene, VS_Canvas& canvas,
+                               CM_ColorRGBA background, GR_RendererAdaptor* renderer, bool cameraFraming,
+                               bool margin) {
+    const GR_DrawingObj* picture = drawing != nullptr ? drawing->GetDrawing() : nullptr;
+    if (picture == nullptr) canvas.GetBackgroundColor(background);
+    return MMX_RenderDrawingToCanvas(picture, scene, canvas, background, renderer, cameraFraming, margin);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class AS_DopeSheetDrawingObj;
 class CDopeSheetObj;
 class GR_DrawingObj;
 class GR_RendererAdaptor;
@@ -29,5 +30,12 @@ struct MMX_DrawingFraming {
 // scene's palettes. A null drawing leaves the background only. Answers false when the canvas
 // frame cannot begin.
 bool MMX_RenderDrawingToCanvas(const GR_DrawingObj* drawing, const CDopeSheetObj* scene, VS_Canvas& canvas,
+                               CM_ColorRGBA background, GR_RendererAdaptor* renderer, bool cameraFraming,
+                               bool margin);
+
+// The same for a drawing of a drawing level, read from its file on first use. Without a
+// drawing object, or when it yields no drawing, the canvas is only cleared to the background
+// colour it already has; the given background is not taken then.
+bool MMX_RenderDrawingToCanvas(AS_DopeSheetDrawingObj* drawing, const CDopeSheetObj* scene, VS_Canvas& canvas,
                                CM_ColorRGBA background, GR_RendererAdaptor* renderer, bool cameraFraming,
                                bool margin);

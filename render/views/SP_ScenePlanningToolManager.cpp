@@ -5,6 +5,11 @@
 #include "render/views/JyxAppCommandInterface.h"
 
 #include "render/canvas/VL_View.h"
+#include "commands/DC_UpdateCameraCommand.h"
+#include "platform/UT_CommandHistory.h"
+#include "platform/UT_FormatString.h"
+#include "platform/UT_LocalizedString.h"
+#include "scene/AS_CellIteratorObserverData.h"
 #include "commands/SPO_SettingsMgr.h"
 #include "commands/SP_ToolContext.h"
 #include "gui/command/GUT_ActionTargetList.h"
@@ -476,8 +481,148 @@ void SP_ScenePlanningToolManager::OnCycleRotate() {
 // ---- Camera chooser.
 
 void SP_ScenePlanningToolManager::SetCameraList(CameraListWidgetIntr* list) {
+    if (m_cameraList != nullptr) disconnect(m_cameraList, nullptr, this, nullptr);
     m_cameraList = list;
+    if (list != nullptr)
+        connect(list, &CameraListWidgetIntr::selectionChanged, this,
+                &SP_ScenePlanningToolManager::OnSelectionChangedCameraList);
     OnDropdownCameraList();
+}
+
+void SP_ScenePlanningToolManager::OnSelectionChangedCameraList() {
+    if (m_cameraList == nullptr || m_project == nullptr) return;
+    CDopeSheetObj* scene = m_project->GetCurrentScene();
+    const int index = m_cameraList->CurrentIndex();
+    if (scene == nullptr || index < 0 || index >= static_cast<int>(m_cameraEntries.size())) return;
+    AS_CameraLevelObj* camera = m_cameraEntries[static_cast<std::size_t>(index)];
+    AS_CameraLevelObj* current = scene->GetCurrentCamera();
+    if (camera == nullptr || camera == current || m_project->GetCommandHistory() == nullptr) return;
+    DC_SetCurrentCameraCommand command(m_project, scene->GetNumber(), current != nullptr ? current->GetId() : -1,
+                                       camera->GetId());
+    (void)m_project->GetCommandHistory()->Execute(command, DC_GetCameraChangeLabel());
+}
+
+void SP_ScenePlanningToolManager::OnSelectCurrentCamera() {
+    const CDopeSheetObj* scene = m_project != nullptr ? m_project->GetCurrentScene() : nullptr;
+    if (scene == nullptr || scene->GetCurrentCamera() == nullptr || scene->GetCurrentCamera() == scene->GetDefaultCamera())
+        return;
+    AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    cells.SelectLevel(*scene->GetCurrentCamera());
+    cells.NotifyObservers(this, {AS_CellIteratorObserverData::kMoved, -1});
+}
+
+void SP_ScenePlanningToolManager::OnUpdateSelectCurrentCamera(GUT_CmdUI* ui) {
+    if (ui == nullptr) return;
+    const CDopeSheetObj* scene = m_project != nullptr ? m_project->GetCurrentScene() : nullptr;
+    ui->Enable(scene != nullptr && scene->GetCurrentCamera() != scene->GetDefaultCamera());
+}
+
+// ---- View options.
+
+void SP_ScenePlanningToolManager::UpdateOption(GUT_CmdUI* ui, bool on, const char* feature, const char* onFormat,
+                                               const char* offFormat) {
+    if (ui == nullptr) return;
+    (void)ui->SetCheck(on, false);
+    ui->text = UT_FormatWString(UT_GetLocalizedString(on ? onFormat : offFormat), UT_GetLocalizedString(feature));
+}
+
+namespace sp_manager {
+
+// The state formats of the view options' labels.
+constexpr const char* kHide = "IDS_COMMON_SHOWHIDE_HIDE";
+constexpr const char* kShow = "IDS_COMMON_SHOWHIDE_SHOW";
+
+}  // namespace sp_manager
+
+void SP_ScenePlanningToolManager::OnShowAllPegs() {
+    if (m_settings == nullptr) return;
+    m_settings->SetShowAllPegs(!m_settings->IsShowAllPegs());
+    RedrawViews();
+}
+
+void SP_ScenePlanningToolManager::OnUpdateShowAllPegs(GUT_CmdUI* ui) {
+    if (ui != nullptr && m_settings != nullptr) (void)ui->SetCheck(m_settings->IsShowAllPegs(), true);
+}
+
+void SP_ScenePlanningToolManager::OnShowPivotPath() {
+    if (m_settings == nullptr) return;
+    m_settings->SetShowPivotPath(!m_settings->IsShowPivotPath());
+    RedrawViews();
+}
+
+void SP_ScenePlanningToolManager::OnUpdateShowPivotPath(GUT_CmdUI* ui) {
+    if (m_settings != nullptr)
+        UpdateOption(ui, m_settings->IsShowPivotPath(), "IDS_VIEWPEGS_PIVOTPATH", sp_manager::kHide, sp_manager::kShow);
+}
+
+void SP_ScenePlanningToolManager::OnShowPegGhosts() {
+    if (m_settings == nullptr) return;
+    m_settings->SetShowPegGhosts(!m_settings->IsShowPegGhosts());
+    RedrawViews();
+}
+
+void SP_ScenePlanningToolManager::OnUpdateShowPegGhosts(GUT_CmdUI* ui) {
+    if (m_settings != nullptr)
+        UpdateOption(ui, m_settings->IsShowPegGhosts(), "IDS_VIEWPEGS_GHOSTS", sp_manager::kHide, sp_manager::kShow);
+}
+
+void SP_ScenePlanningToolManager::OnShowElementsArms() {
+    if (m_settings == nullptr) return;
+    m_settings->SetShowElementsArms(!m_settings->IsShowElementsArms());
+    RedrawViews();
+}
+
+void SP_ScenePlanningToolManager::OnUpdateShowElementsArms(GUT_CmdUI* ui) {
+    if (m_settings != nullptr)
+        UpdateOption(ui, m_settings->IsShowElementsArms(), "IDS_VIEWPEGS_ARMS", sp_manager::kHide, sp_manager::kShow);
+}
+
+void SP_ScenePlanningToolManager::OnUpdateShowPivotPathMenu(GUT_CmdUI* ui) {
+    OnUpdateShowPivotPath(ui);
+    if (ui != nullptr) (void)ui->SetCheck(false, false);
+}
+
+void SP_ScenePlanningToolManager::OnUpdateShowPegGhostsMenu(GUT_CmdUI* ui) {
+    OnUpdateShowPegGhosts(ui);
+    if (ui != nullptr) (void)ui->SetCheck(false, false);
+}
+
+void SP_ScenePlanningToolManager::OnUpdateShowElementsArmsMenu(GUT_CmdUI* ui) {
+    OnUpdateShowElementsArms(ui);
+    if (ui != nullptr) (void)ui->SetCheck(false, false);
+}
+
+void SP_ScenePlanningToolManager::OnShowFrames() {
+    if (m_settings == nullptr) return;
+    m_settings->SetShowFrames(!m_settings->IsShowFrames());
+    RedrawViews();
+}
+
+void SP_ScenePlanningToolManager::OnUpdateShowFrames(GUT_CmdUI* ui) {
+    if (m_settings != nullptr)
+        UpdateOption(ui, m_settings->IsShowFrames(), "IDS_VIEWPEGS_FRAMES", sp_manager::kHide, sp_manager::kShow);
+}
+
+void SP_ScenePlanningToolManager::OnDisableAllEffects() {
+    if (m_settings == nullptr) return;
+    m_settings->SetDisableAllEffects(!m_settings->IsDisableAllEffects());
+    RedrawViews();
+}
+
+void SP_ScenePlanningToolManager::OnUpdateDisableAllEffects(GUT_CmdUI* ui) {
+    if (m_settings != nullptr)
+        UpdateOption(ui, m_settings->IsDisableAllEffects(), "IDS_VIEWEFFECTS_EFFECTSENABLEDISABLE",
+                     "IDS_COMMON_ENABLEDISABLE_ENABLE", "IDS_COMMON_ENABLEDISABLE_DISABLE");
+}
+
+void SP_ScenePlanningToolManager::OnPegOnlyMode() {
+    if (m_settings != nullptr) m_settings->SetPegOnlyMode(!m_settings->IsPegOnlyMode());
+}
+
+void SP_ScenePlanningToolManager::OnUpdatePegOnlyMode(GUT_CmdUI* ui) {
+    if (m_settings != nullptr)
+        UpdateOption(ui, m_settings->IsPegOnlyMode(), "IDS_TOOLSPEG_PEGONLYMODE", "IDS_COMMON_TURNONOFF_OFF",
+                     "IDS_COMMON_TURNONOFF_ON");
 }
 
 void SP_ScenePlanningToolManager::OnDropdownCameraList() {

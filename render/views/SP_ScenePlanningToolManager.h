@@ -184,27 +184,31 @@ public slots:
     void updateSelectAll(GUT_CmdUI* ui) { DisableLater(ui); }
     void deselect() {}
     void updateDeselect(GUT_CmdUI* ui) { DisableLater(ui); }
-    // View options and the camera chooser.
-    void OnShowAllPegs() {}
-    void OnUpdateShowAllPegs(GUT_CmdUI* ui) { DisableLater(ui); }
-    void OnShowPivotPath() {}
-    void OnUpdateShowPivotPath(GUT_CmdUI* ui) { DisableLater(ui); }
-    void OnShowPegGhosts() {}
-    void OnUpdateShowPegGhosts(GUT_CmdUI* ui) { DisableLater(ui); }
-    void OnShowElementsArms() {}
-    void OnUpdateShowElementsArms(GUT_CmdUI* ui) { DisableLater(ui); }
-    void OnShowPivotPathMenu() {}
-    void OnUpdateShowPivotPathMenu(GUT_CmdUI* ui) { DisableLater(ui); }
-    void OnShowPegGhostsMenu() {}
-    void OnUpdateShowPegGhostsMenu(GUT_CmdUI* ui) { DisableLater(ui); }
-    void OnShowElementsArmsMenu() {}
-    void OnUpdateShowElementsArmsMenu(GUT_CmdUI* ui) { DisableLater(ui); }
-    void OnShowFrames() {}
-    void OnUpdateShowFrames(GUT_CmdUI* ui) { DisableLater(ui); }
-    void OnDisableAllEffects() {}
-    void OnUpdateDisableAllEffects(GUT_CmdUI* ui) { DisableLater(ui); }
-    void OnSelectCurrentCamera() {}
-    void OnUpdateSelectCurrentCamera(GUT_CmdUI* ui) { DisableLater(ui); }
+    // View options: each toggles one display flag of the settings and redraws the three views;
+    // a Menu variant toggles the same flag and never shows a check.
+    void OnShowAllPegs();
+    void OnUpdateShowAllPegs(GUT_CmdUI* ui);
+    void OnShowPivotPath();
+    void OnUpdateShowPivotPath(GUT_CmdUI* ui);
+    void OnShowPegGhosts();
+    void OnUpdateShowPegGhosts(GUT_CmdUI* ui);
+    void OnShowElementsArms();
+    void OnUpdateShowElementsArms(GUT_CmdUI* ui);
+    void OnShowPivotPathMenu() { OnShowPivotPath(); }
+    void OnUpdateShowPivotPathMenu(GUT_CmdUI* ui);
+    void OnShowPegGhostsMenu() { OnShowPegGhosts(); }
+    void OnUpdateShowPegGhostsMenu(GUT_CmdUI* ui);
+    void OnShowElementsArmsMenu() { OnShowElementsArms(); }
+    void OnUpdateShowElementsArmsMenu(GUT_CmdUI* ui);
+    void OnShowFrames();
+    void OnUpdateShowFrames(GUT_CmdUI* ui);
+    void OnDisableAllEffects();
+    void OnUpdateDisableAllEffects(GUT_CmdUI* ui);
+    // Selects the column of the scene's current camera and tells the cell's observers (code
+    // 1, value -1, this manager the sender); nothing while the default camera is current.
+    void OnSelectCurrentCamera();
+    // Enabled while the current camera is not the scene's default camera.
+    void OnUpdateSelectCurrentCamera(GUT_CmdUI* ui);
     // Tool selection.
     void OnSceneSelectTool();
     void OnUpdateSceneSelectTool(GUT_CmdUI* ui);
@@ -224,8 +228,9 @@ public slots:
     void OnUpdateSceneZoomTool(GUT_CmdUI* ui);
     void OnSceneGrabberTool();
     void OnUpdateSceneGrabberTool(GUT_CmdUI* ui);
-    void OnPegOnlyMode() {}
-    void OnUpdatePegOnlyMode(GUT_CmdUI* ui) { DisableLater(ui); }
+    // Toggles peg-only mode; redraws nothing.
+    void OnPegOnlyMode();
+    void OnUpdatePegOnlyMode(GUT_CmdUI* ui);
     // Flips: the current element by an element change, the transform tools' selection by
     // the tool, otherwise the current peg by a key of its scale at the current frame.
     void OnElementFlipVertical();
@@ -249,7 +254,9 @@ public slots:
     // Refills the chooser: the scene's default camera first, then the camera of every column
     // of the scene's view; the current camera is the one selected.
     void OnDropdownCameraList();
-    void OnSelectionChangedCameraList() {}
+    // Makes the chosen camera the scene's current camera, one undo step; choosing the current
+    // camera does nothing.
+    void OnSelectionChangedCameraList();
     // Rotate and skew in turn.
     void OnCycleRotate();
 
@@ -273,6 +280,9 @@ private:
     static void EnableAlways(GUT_CmdUI* ui) {
         if (ui != nullptr) ui->Enable(true);
     }
+    // A view option's enabler: its toolbar check and its label from the state and feature
+    // keys.
+    static void UpdateOption(GUT_CmdUI* ui, bool on, const char* feature, const char* onFormat, const char* offFormat);
     // Commands of later work answer disabled.
     static void DisableLater(GUT_CmdUI* ui) {
         if (ui != nullptr) ui->Enable(false);

@@ -4,7 +4,7 @@
 #include "render/views/CScrollDrawView.h"
 #include "render/views/CViewRecord.h"
 #include "render/views/JyxCanvasBackEnds.h"
-#include "render/views/SP_SceneCanvasAdapter.h"
+#include "render/views/SP_SceneCanvasMaker.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "render/views/VL_Views.h"
 #include "tests/render/views/HostedCanvasGrab.h"

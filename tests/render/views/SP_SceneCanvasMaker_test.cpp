@@ -1,4 +1,4 @@
-#include "render/views/SP_SceneCanvasAdapter.h"
+#include "render/views/SP_SceneCanvasMaker.h"
 
 #include "render/views/VL_Views.h"
 #include "tests/scene/ProjectTestSupport.h"
@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace scene_canvas_maker_test {
 
 class SceneCanvasTest : public ProjectTest {
 protected:
@@ -43,23 +43,31 @@ protected:
     GR_GraphicOps context;
 };
 
-TEST_F(SceneCanvasTest, TheCameraViewDrawsTheComposedFrameAndTheOtherViewsNothingYet) {
+TEST_F(SceneCanvasTest, ThePlainPictureDrawsTheCameraViewsFrameAndTheOtherViewsNothing) {
     VL_CameraView camera;
-    SP_SceneCanvasAdapter inCamera(&project, nullptr, nullptr, nullptr, &camera, nullptr);
-    inCamera.Draw(context);
-    EXPECT_EQ(inCamera.GetFramesDrawn(), 1);
+    SP_SceneCanvasParts parts;
+    parts.project = &project;
+    parts.view = &camera;
+    // Without an installed maker the view gets the plain picture.
+    std::unique_ptr<SP_SceneCanvasObj> inCamera = SP_MakeSceneCanvas(parts);
+    ASSERT_NE(dynamic_cast<SP_PlainSceneCanvas*>(inCamera.get()), nullptr);
+    inCamera->Draw(context);
+    EXPECT_EQ(inCamera->GetFramesDrawn(), 1);
     std::vector<std::int32_t> drawn = IdsOf(draws);
     std::sort(drawn.begin(), drawn.end());
     EXPECT_EQ(drawn, ids);
 
     draws.clear();
     VL_TopView top;
-    SP_SceneCanvasAdapter inTop(&project, nullptr, nullptr, nullptr, &top, nullptr);
+    parts.view = &top;
+    SP_PlainSceneCanvas inTop(parts);
     inTop.Draw(context);
     EXPECT_TRUE(draws.empty());
-    SP_SceneCanvasAdapter withoutProject(nullptr, nullptr, nullptr, nullptr, &camera, nullptr);
+    parts.project = nullptr;
+    parts.view = &camera;
+    SP_PlainSceneCanvas withoutProject(parts);
     withoutProject.Draw(context);
     EXPECT_TRUE(draws.empty());
 }
 
-}  // namespace
+}  // namespace scene_canvas_maker_test

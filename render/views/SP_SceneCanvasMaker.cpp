@@ -1,4 +1,4 @@
-#include "render/views/SP_SceneCanvasAdapter.h"
+#include "render/views/SP_SceneCanvasMaker.h"
 
 #include "render/canvas/VL_View.h"
 #include "scene/AS_CellIteratorObservable.h"
@@ -8,19 +8,23 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
-SP_SceneCanvasAdapter::SP_SceneCanvasAdapter(CAnimationSetObj* project, CToolManagerInterface* sceneManager,
-                                             CToolManagerInterface* drawingManager, SPO_SettingsMgr* settings,
-                                             VL_View* projection, COnionSkinControl* onionSkin)
-    : m_project(project),
-      m_sceneManager(sceneManager),
-      m_drawingManager(drawingManager),
-      m_settings(settings),
-      m_projection(projection),
-      m_onionSkin(onionSkin) {}
+namespace {
 
-void SP_SceneCanvasAdapter::Draw(GR_GraphicOps& context) {
-    if (m_projection == nullptr || m_projection->GetViewType() != VL_View::kCameraView) return;
-    CDopeSheetObj* scene = m_project != nullptr ? m_project->GetCurrentScene() : nullptr;
+SP_SceneCanvasMaker g_sceneCanvasMaker = nullptr;
+
+}  // namespace
+
+void SP_InstallSceneCanvasMaker(SP_SceneCanvasMaker maker) noexcept { g_sceneCanvasMaker = maker; }
+
+std::unique_ptr<SP_SceneCanvasObj> SP_MakeSceneCanvas(const SP_SceneCanvasParts& parts) {
+    if (g_sceneCanvasMaker != nullptr)
+        if (std::unique_ptr<SP_SceneCanvasObj> made = g_sceneCanvasMaker(parts)) return made;
+    return std::make_unique<SP_PlainSceneCanvas>(parts);
+}
+
+void SP_PlainSceneCanvas::Draw(GR_GraphicOps& context) {
+    if (m_parts.view == nullptr || m_parts.view->GetViewType() != VL_View::kCameraView) return;
+    CDopeSheetObj* scene = m_parts.project != nullptr ? m_parts.project->GetCurrentScene() : nullptr;
     if (scene == nullptr || scene->GetCompositionOrder() == nullptr) return;
     const AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal();
     const std::int32_t frame = cell != nullptr ? cell->GetCurrentFrame() : 0;
@@ -30,5 +34,5 @@ void SP_SceneCanvasAdapter::Draw(GR_GraphicOps& context) {
                             false, false, VL_View::kCameraView);
     AS_DopeSheetRenderer renderer;
     renderer.RenderFrame(context, composed, nullptr);
-    ++m_framesDrawn;
+    CountFrame();
 }

@@ -1,0 +1,308 @@
+#include "sceneplanning/SP_SceneCanvasAdapter.h"
+
+#include "sceneplanning/SP_PickableBaseLevelObj.h"
+#include "sceneplanning/SP_PlainCanvasTool.h"
+#include "sceneplanning/SP_SceneTools.h"
+
+#include "tests/scene/ProjectTestSupport.h"
+#include "tests/scene/SceneTestLevels.h"
+#include "tests/scene/SquareDrawing.h"
+#include "tests/support/RecordingCanvas.h"
+
+#include "render/views/JyxAppServices.h"
+#include "render/views/SP_ScenePlanningToolManager.h"
+#include "render/views/VL_Views.h"
+
+#include "commands/SPO_SettingsMgr.h"
+#include "drawing/render/GR_GraphicOps.h"
+#include "drawing/render/GR_PickingColorTransform.h"
+#include "platform/PR_Preferences.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_PegLevelObj.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <set>
+
+namespace scene_canvas_adapter_test {
+
+// The onion-skin-off-while-playing flag and the renderer type as the test wants them.
+class AdapterConfig : public ProjectTestConfig {
+public:
+    explicit AdapterConfig(bool noOnionWhilePlaying, std::int32_t renderer = 0)
+        : m_noOnion(noOnionWhilePlaying), m_renderer(renderer) {}
+
+protected:
+    bool FillTables() override {
+        ProjectTestConfig::FillTables();
+        SetFlag(22, m_noOnion);
+        if (m_renderer != 0) SetInt(13, m_renderer);
+        return true;
+    }
+
+private:
+    bool m_noOnion;
+    std::int32_t m_renderer;
+};
+
+// Playback and onion-skin counts set by the test.
+class FakeRender final : public JyxAppRenderInterface {
+public:
+    void OnWindowFocus(QWidget* /*widget*/, bool /*gained*/) override {}
+    bool IsPlaying() override { return playing; }
+    int GetOnionSkinPrevious() override { return previous; }
+    int GetOnionSkinNext() override { return next; }
+    bool IsAutoLightTableOn() override { return false; }
+
+    bool playing = false;
+    int previous = 0;
+    int next = 0;
+};
+
+// A tool that counts the overlays it is asked to draw.
+class OverlaySpy final : public SP_PlainCanvasTool {
+public:
+    void DrawOverlay(GR_GraphicOps& /*context*/) override { ++overlays; }
+    static inline int overlays = 0;
+};
+
+// A project whose scene holds a peg with one drawing element under it (exposed on frames 0
+// to 5), with a scene tool manager of counting tools and a recording canvas.
+class SceneCanvasAdapterTest : public ProjectTest {
+protected:
+    SceneCanvasAdapterTest() {
+        UT_Config::SetInstance(new AdapterConfig(false));
+        saved = g_AppRenderInterface;
+        g_AppRenderInterface = &render;
+        OverlaySpy::overlays = 0;
+        SP_ScenePlanningToolManager::InstallToolMaker(
+            [](std::int32_t /*id*/) { return std::make_unique<OverlaySpy>(); });
+        scene = project.CreateBaseScene(u"One");
+        auto peg = CreatePegLevel(u"P", scene->NewLevelId(), 10);
+        pegLevel = peg.get();
+        scene->AddLevel(std::move(peg));
+        auto element = AS_VectorGraphicLevelObj::Create(u"V", scene->NewLevelId());
+        elementLevel = element.get();
+        scene->AddLevel(std::move(element));
+        elementLevel->SetCells(elementLevel->NewDrawingNamed(u"1")->GetId(), 0, 6);
+        LoadOrder(*scene->GetCompositionOrder(), Entries(std::to_string(pegLevel->GetId()) + ":0 " +
+                                                         std::to_string(elementLevel->GetId()) + ":1"));
+        Cell().Reset(scene, scene->GetCompositionOrder());
+        context.SetCanvas(&canvas);
+        context.SetViewport(0, 0, 400, 300);
+        manager = std::make_unique<SP_ScenePlanningToolManager>(&project, &settings);
+        manager->SetActive(true);
+    }
+    ~SceneCanvasAdapterTest() override {
+        manager.reset();
+        Cell().Reset(nullptr, nullptr);
+        SP_ScenePlanningToolManager::InstallToolMaker(nullptr);
+        g_AppRenderInterface = saved;
+    }
+
+    static AS_CellIteratorObservable& Cell() { return AS_CellIteratorObservable::GetGlobal(); }
+    [[nodiscard]] std::int32_t Column(const AS_DopeSheetLevelObj& level) const {
+        return scene->GetCompositionOrder()->GetViewPosition(1, level.GetId()).index;
+    }
+    SP_SceneCanvasAdapter Adapter(VL_View& view, std::int32_t onionFlag = 0) {
+        SP_SceneCanvasParts parts;
+        parts.project = &project;
+        parts.sceneTools = manager.get();
+        parts.settings = &settings;
+        parts.view = &view;
+        parts.onionFlag = onionFlag;
+        return SP_SceneCanvasAdapter(parts);
+    }
+    // The colours the canvas was given, red, green and blue.
+    [[nodiscard]] std::vector<std::array<double, 3>> Colors() const {
+        std::vector<std::array<double, 3>> colors;
+        for (const RecordingCanvas::Call& call : canvas.GetCalls())
+            if (call.op == "AddColor") colors.push_back({call.args[0], call.args[1], call.args[2]});
+        return colors;
+    }
+
+    CAnimationSetObj project;
+    FakeRender render;
+    JyxAppRenderInterface* saved = nullptr;
+    CDopeSheetObj* scene = nullptr;
+    AS_PegLevelObj* pegLevel = nullptr;
+    AS_VectorGraphicLevelObj* elementLevel = nullptr;
+    SPO_SettingsMgr settings{nullptr};
+    std::unique_ptr<SP_ScenePlanningToolManager> manager;
+    RecordingCanvas canvas;
+    GR_GraphicOps context;
+    VL_CameraView camera;
+    VL_TopView top;
+    VL_SideView side;
+};
+
+TEST_F(SceneCanvasAdapterTest, TheToolOverlayNeedsACurrentLevelUnlessTheToolZoomsAndNeverShowsWhilePlaying) {
+    Cell().SetCurrentCell(0, AS_CellIterator::kGlobalViewKind, -1);
+    SP_SceneCanvasAdapter adapter = Adapter(camera);
+    (void)manager->SetCurrentTool(SP_ScenePlanningToolManager::kSelectTool);
+    adapter.Draw(context);
+    EXPECT_EQ(OverlaySpy::overlays, 0);
+
+    (void)manager->SetCurrentTool(SP_ScenePlanningToolManager::kSceneZoomTool);
+    adapter.Draw(context);
+    EXPECT_EQ(OverlaySpy::overlays, 1);
+
+    Cell().SetCurrentCell(0, AS_CellIterator::kGlobalViewKind, Column(*elementLevel));
+    (void)manager->SetCurrentTool(SP_ScenePlanningToolManager::kSelectTool);
+    adapter.Draw(context);
+    EXPECT_EQ(OverlaySpy::overlays, 2) << "a current level lets every tool draw";
+
+    render.playing = true;
+    (void)manager->SetCurrentTool(SP_ScenePlanningToolManager::kSceneZoomTool);
+    adapter.Draw(context);
+    EXPECT_EQ(OverlaySpy::overlays, 2);
+
+    render.playing = false;
+    manager->SetActive(false);
+    adapter.Draw(context);
+    EXPECT_EQ(OverlaySpy::overlays, 2) << "an inactive manager has no current tool for the views";
+}
+
+TEST_F(SceneCanvasAdapterTest, OnionFramesBeforeFrameZeroAreSkippedAndTheConfigurationCanTurnThemOffWhilePlaying) {
+    render.previous = 3;
+    render.next = 2;
+    Cell().SetCurrentCell(1, AS_CellIterator::kGlobalViewKind, Column(*elementLevel));
+    SP_SceneCanvasAdapter withOnion = Adapter(camera, 1);
+    withOnion.Draw(context);
+    EXPECT_EQ(withOnion.GetFramesComposed(), 4) << "frames 0, 1, 2 and 3; -1 and -2 are skipped";
+
+    SP_SceneCanvasAdapter withoutOnion = Adapter(camera, 0);
+    withoutOnion.Draw(context);
+    EXPECT_EQ(withoutOnion.GetFramesComposed(), 1);
+
+    GR_PickingColorTransform picking;
+    context.SetColorTransform(&picking);
+    context.SetPickingMode(GR_GraphicOps::kPickElements);
+    withOnion.Draw(context);
+    EXPECT_EQ(withOnion.GetFramesComposed(), 1) << "no onion skin in a picking pass";
+    context.SetPickingMode(GR_GraphicOps::kPickNone);
+    context.SetColorTransform(nullptr);
+
+    render.playing = true;
+    withOnion.Draw(context);
+    EXPECT_EQ(withOnion.GetFramesComposed(), 4) << "playing alone keeps the onion skin";
+    UT_Config::SetInstance(new AdapterConfig(true));
+    withOnion.Draw(context);
+    EXPECT_EQ(withOnion.GetFramesComposed(), 1);
+}
+
+TEST_F(SceneCanvasAdapterTest, SmoothingIsForbiddenUnderTheFullSceneAntiAliasingRenderer) {
+    PR_Preferences& preferences = PR_Preferences::Instance();
+    struct Case {
+        std::int32_t renderer;
+        bool antiAliasing;
+        bool smooth;
+    };
+    for (const Case& c : {Case{14, true, false}, Case{14, false, true}, Case{12, true, true}}) {
+        UT_Config::SetInstance(new AdapterConfig(false, c.renderer));
+        preferences.Reset();
+        ASSERT_EQ(preferences.GetRendererTypeInEffect(), c.renderer);
+        preferences.SetSmoothPegs(true);
+        preferences.SetSmoothTools(true);
+        preferences.SetAntiAliasingInEffect(c.antiAliasing);
+        SP_SceneCanvasAdapter adapter = Adapter(top);
+        adapter.Draw(context);
+        EXPECT_EQ(adapter.IsSmoothPegs(), c.smooth) << c.renderer << " " << c.antiAliasing;
+        EXPECT_EQ(adapter.IsSmoothTools(), c.smooth) << c.renderer << " " << c.antiAliasing;
+    }
+}
+
+TEST_F(SceneCanvasAdapterTest, TheSideAndTopViewsDrawTheOriginAxesInLightGrey) {
+    const std::array<double, 3> grey{192, 192, 192};
+    for (VL_View* view : {static_cast<VL_View*>(&top), static_cast<VL_View*>(&side)}) {
+        canvas.Clear();
+        SP_SceneCanvasAdapter adapter = Adapter(*view);
+        adapter.Draw(context);
+        const std::vector<std::array<double, 3>> colors = Colors();
+        ASSERT_GE(colors.size(), 2u);
+        EXPECT_EQ(colors[0], grey);
+        EXPECT_EQ(colors[1], grey);
+    }
+    canvas.Clear();
+    SP_SceneCanvasAdapter inCamera = Adapter(camera);
+    inCamera.Draw(context);
+    const std::vector<std::array<double, 3>> colors = Colors();
+    EXPECT_TRUE(colors.empty() || colors[0] != grey);
+}
+
+TEST_F(SceneCanvasAdapterTest, ThePickingPassDrawsEveryMarkInTheColourOfARegisteredPickable) {
+    GR_PickingColorTransform picking;
+    context.SetColorTransform(&picking);
+    context.SetPickingMode(GR_GraphicOps::kPickElements);
+    SP_SceneCanvasAdapter adapter = Adapter(top);
+    adapter.Draw(context);
+    context.SetPickingMode(GR_GraphicOps::kPickNone);
+    context.SetColorTransform(nullptr);
+
+    ASSERT_GT(picking.GetPickableCount(), 0u);
+    std::set<AS_DopeSheetLevelObj*> levels;
+    bool sawColor = false;
+    for (const RecordingCanvas::Call& call : canvas.GetCalls()) {
+        if (call.op != "AddColor") continue;
+        const CM_ColorRGBA color(static_cast<std::uint8_t>(call.args[0]), static_cast<std::uint8_t>(call.args[1]),
+                                 static_cast<std::uint8_t>(call.args[2]), 255);
+        GR_PickableObj* found = picking.LookupPickable(color);
+        // The origin axes are drawn in the colour of nothing.
+        if (color == CM_ColorRGBA(0, 0, 0, 255)) continue;
+        ASSERT_NE(found, nullptr) << call.args[0] << " " << call.args[1] << " " << call.args[2];
+        sawColor = true;
+        if (auto* element = dynamic_cast<SP_PickableBaseLevelObj*>(found)) levels.insert(element->GetLevel());
+    }
+    EXPECT_TRUE(sawColor);
+    EXPECT_EQ(levels.count(elementLevel), 1u) << "the element's outline gives back the element";
+}
+
+TEST_F(SceneCanvasAdapterTest, ASelectedPathPointDrawsItsPegInUnselectedColours) {
+    // Frame 7 lies past the element's exposures: only the peg is drawn. The current cell is
+    // the peg's unless the peg is to be drawn plainly.
+    const auto colorsOfPeg = [this](bool select, bool point) {
+        Cell().ClearSelection();
+        Cell().SetCurrentCell(7, AS_CellIterator::kGlobalViewKind, Column(select ? static_cast<AS_DopeSheetLevelObj&>(*pegLevel) : *elementLevel));
+        if (select) Cell().SelectColumn(AS_CellIterator::kGlobalViewKind, Column(*pegLevel));
+        if (point) (void)Cell().PickPathPoint(*pegLevel, 0);
+        canvas.Clear();
+        SP_SceneCanvasAdapter adapter = Adapter(top);
+        adapter.Draw(context);
+        const std::vector<std::array<double, 3>> all = Colors();
+        return std::set<std::array<double, 3>>(all.begin(), all.end());
+    };
+    const std::set<std::array<double, 3>> unselected = colorsOfPeg(false, false);
+    const std::set<std::array<double, 3>> selected = colorsOfPeg(true, false);
+    EXPECT_NE(selected, unselected);
+    EXPECT_EQ(colorsOfPeg(true, true), unselected);
+}
+
+TEST_F(SceneCanvasAdapterTest, OutlineOnSelectionOutlinesTheSelectedDrawingsStrokesInsteadOfDrawingItsBox) {
+    const UT_UniqueId red = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(255, 0, 0, 255));
+    elementLevel->GetDrawingAtFrame(0)->SetDrawing(MakeSquareDrawing(red, 100.0));
+    context.SetPaletteList(project.GetPaletteList(), scene->GetNumber());
+    Cell().SetCurrentCell(0, AS_CellIterator::kGlobalViewKind, Column(*elementLevel));
+    Cell().SelectColumn(AS_CellIterator::kGlobalViewKind, Column(*elementLevel));
+    const std::array<double, 3> box{64, 64, 220};
+    PR_Preferences& preferences = PR_Preferences::Instance();
+    for (const bool strokes : {false, true}) {
+        SCOPED_TRACE(strokes);
+        preferences.SetOutlineOnSelection(strokes);
+        canvas.Clear();
+        SP_SceneCanvasAdapter adapter = Adapter(camera);
+        adapter.Draw(context);
+        const std::vector<std::array<double, 3>> colors = Colors();
+        // With the option the drawing's own strokes stand for the box (in one colour, through
+        // the layer renderer, which draws nothing on this canvas).
+        EXPECT_EQ(std::count(colors.begin(), colors.end(), box) > 0, !strokes);
+    }
+}
+
+}  // namespace scene_canvas_adapter_test
