@@ -59,6 +59,32 @@ void pointCurrentCellAt(CDopeSheetObj& scene, AS_CompositionOrder& order, std::i
     global.SelectCurrentCell();
 }
 
+// The levels made since the id counter stood at counterBefore (sounds and Flash movies come
+// in at the front) moved behind the anchor's subtree, in the order they were made. Their
+// removal does not depend on where they stand.
+void placeAfter(AS_CompositionOrder& order, std::int32_t anchorId, std::int32_t counterBefore) {
+    if (anchorId < 0) return;
+    std::vector<std::int32_t> made;
+    for (std::int32_t i = 0; i < order.GetViewCount(1); ++i) {
+        const std::int32_t id = order.GetViewLevelId(AS_ViewPosition{1, i});
+        if (id > counterBefore) made.push_back(id);
+    }
+    std::sort(made.begin(), made.end());
+    // Behind the anchor's top-level ancestor, so that no subtree is split.
+    std::int32_t top = order.FindLevelIndex(anchorId);
+    while (top >= 0 && order.GetParentIndex(top) >= 0) top = order.GetParentIndex(top);
+    if (top < 0) return;
+    std::int32_t previous = order.GetLevelIdAt(top);
+    for (const std::int32_t id : made) {
+        const std::int32_t index = order.FindLevelIndex(id);
+        const std::int32_t behind = order.FindLevelIndex(previous);
+        if (index < 0 || behind < 0) continue;
+        // Only top-level entries move: children travel with their parents.
+        if (order.GetParentIndex(index) >= 0) continue;
+        if (order.MoveEntry(index, behind, false)) previous = id;
+    }
+}
+
 }  // namespace
 
 DS_PasteOptions DD_MatchFileKind(const DS_PasteOptions& options, const std::string& fileKind,
@@ -119,6 +145,8 @@ std::unique_ptr<UT_Command> DD_FileDragAdapter::CreateExternalDropCommands(CDope
     }
     importer->ClearFailedFiles();
     auto result = std::make_unique<UT_ComplexCommand>();
+    const std::int32_t anchorId = order.GetViewLevelId(AS_ViewPosition{listKind, column});
+    const std::int32_t counterBefore = scene.GetLevelIdCounter();
 
     // Images fill the bitmap column's cells, one frame after the other.
     if (!images.empty()) {
@@ -152,6 +180,7 @@ std::unique_ptr<UT_Command> DD_FileDragAdapter::CreateExternalDropCommands(CDope
     }
     importer->ReportFailedFiles(UT_GetLocalizedString("IDS_DC_FOLLOWING_ERR_DURING_INSERTION", kInsertStrings));
     if (result->IsEmpty()) return nullptr;
+    placeAfter(order, anchorId, counterBefore);
     return result;
 }
 

@@ -355,7 +355,6 @@ TEST_F(DD_DragDescriptorsTest, ADescriptorListWithADataListIsTakenApartByIndex) 
     EXPECT_EQ(none.fileDescriptor, nullptr);
 }
 
-}  // namespace dd_descriptors_test
 
 TEST_F(DD_DragDescriptorsTest, ADataListWritesANullItemAsTrueAloneAndReadsItBackUnowned) {
     DD_DragObjectDataList list;
@@ -391,3 +390,5 @@ TEST_F(DD_DragDescriptorsTest, ADataListDeletesOnlyTheItemsItOwns) {
     }
     EXPECT_EQ(kept.GetName(), u"kept");  // still alive: ASan would have caught a delete
 }
+
+}  // namespace dd_descriptors_test

@@ -3,6 +3,7 @@
 #include "scene/AS_CommonDrawingLevel.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/DD_DragDataStore.h"
 #include "scene/DD_DragFrame.h"
 #include "scene/DD_DragSequence.h"
 
@@ -15,11 +16,11 @@ namespace drawing_drag_test {
 class DrawingDragTest : public CommandTest {
 protected:
     // A vector level of scene 1 with drawings "1".."n", each shown once.
-    AS_VectorGraphicLevelObj& AddDrawings(const UT_String& name, int count) {
+    AS_VectorGraphicLevelObj& AddDrawings(const UT_String& name, int count, char16_t firstName = u'1') {
         CDopeSheetObj& scene = Scene(1);
         auto level = AS_VectorGraphicLevelObj::Create(name, scene.NewLevelId());
         for (int i = 0; i < count; ++i) {
-            AS_DopeSheetDrawingObj* drawing = level->NewDrawingNamed(UT_String(1, static_cast<char16_t>(u'1' + i)));
+            AS_DopeSheetDrawingObj* drawing = level->NewDrawingNamed(UT_String(1, static_cast<char16_t>(firstName + i)));
             level->SetCell(drawing->GetId(), i);
         }
         AS_VectorGraphicLevelObj& kept = *level;
@@ -109,13 +110,20 @@ TEST_F(DrawingDragTest, ApplyingToATemplateLevelKeepsTheLevelsAndReplacingNothin
     DD_CellItrDragAdapter drag(&Scene(1), &Order(1),
                                {AS_ViewPosition{1, pegColumn}, AS_ViewPosition{1, walkColumn}}, 0, 2,
                                DS_CellCopyOptions());
-    AS_VectorGraphicLevelObj& target = AddDrawings(u"Other", 1);
+    AS_VectorGraphicLevelObj& other = AddDrawings(u"Other", 1, u'x');
     const std::int32_t levels = Scene(1).GetLevelCount();
     const std::int32_t entries = Order(1).GetViewCount(1);
     AS_CellIterator cell(&Scene(1), &Order(1));
-    EXPECT_EQ(drag.ApplyToTemplateLevel(project.get(), Scene(1), cell, DS_PasteOptions(), target, nullptr), nullptr);
+    EXPECT_EQ(drag.ApplyToTemplateLevel(project.get(), Scene(1), cell, DS_PasteOptions(), other, nullptr), nullptr);
     EXPECT_EQ(Scene(1).GetLevelCount(), levels);
     EXPECT_EQ(Order(1).GetViewCount(1), entries);
+
+    // A drawing of a dragged name is replaced: its removal comes back.
+    AS_VectorGraphicLevelObj& named = AddDrawings(u"Named", 1);
+    DD_TemplateMergeRecord record;
+    EXPECT_NE(drag.ApplyToTemplateLevel(project.get(), Scene(1), cell, DS_PasteOptions(), named, &record), nullptr);
+    EXPECT_EQ(record.name, u"Walk");
+    EXPECT_EQ(Order(1).GetViewCount(1), entries + 1);
 }
 
 }  // namespace drawing_drag_test
