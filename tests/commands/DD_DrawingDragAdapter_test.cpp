@@ -114,16 +114,18 @@ TEST_F(DrawingDragTest, ApplyingToATemplateLevelKeepsTheLevelsAndReplacingNothin
     const std::int32_t levels = Scene(1).GetLevelCount();
     const std::int32_t entries = Order(1).GetViewCount(1);
     AS_CellIterator cell(&Scene(1), &Order(1));
-    EXPECT_EQ(drag.ApplyToTemplateLevel(project.get(), Scene(1), cell, DS_PasteOptions(), other, nullptr), nullptr);
-    EXPECT_EQ(Scene(1).GetLevelCount(), levels);
+    DD_TemplateMergeRecord record;
+    (void)drag.ApplyToTemplateLevel(project.get(), Scene(1), cell, DS_PasteOptions(), other, &record);
+    EXPECT_EQ(record.name, u"Walk");
+    EXPECT_EQ(Scene(1).GetLevelCount(), levels);  // the peg went through a level of its own, gone again
     EXPECT_EQ(Order(1).GetViewCount(1), entries);
 
-    // A drawing of a dragged name is replaced: its removal comes back.
-    AS_VectorGraphicLevelObj& named = AddDrawings(u"Named", 1);
-    DD_TemplateMergeRecord record;
-    EXPECT_NE(drag.ApplyToTemplateLevel(project.get(), Scene(1), cell, DS_PasteOptions(), named, &record), nullptr);
-    EXPECT_EQ(record.name, u"Walk");
-    EXPECT_EQ(Order(1).GetViewCount(1), entries + 1);
+    // A drag whose levels hold nothing of the target's kind replaces nothing.
+    DD_CellItrDragAdapter pegOnly(&Scene(1), &Order(1), {AS_ViewPosition{1, Order(1).GetViewPosition(1, peg).index}},
+                                  0, 2, DS_CellCopyOptions());
+    EXPECT_EQ(pegOnly.ApplyToTemplateLevel(project.get(), Scene(1), cell, DS_PasteOptions(), other, nullptr), nullptr);
+    EXPECT_EQ(Scene(1).GetLevelCount(), levels);
+    EXPECT_EQ(Order(1).GetViewCount(1), entries);
 }
 
 }  // namespace drawing_drag_test
