@@ -162,10 +162,6 @@ TEST_F(GridDropTest, TheKindTagsOfASelectionCoverEveryColumnOfItsView) {
     EXPECT_EQ(DD_GetSelectionKindTags(AS_CellIterator()), "UNK");  // no view, no columns
 }
 
-}  // namespace
-
-namespace grid_outside_drop_test {
-
 // Answers every drop with the given result, as the dope sheet does.
 class DropAnswer : public DS_StrivelGridObserverInterface {
 public:
@@ -195,4 +191,4 @@ TEST_F(GridDropTest, FilesFromOutsideAreOfferedACopyAndADropThatChangesNothingTa
     }
 }
 
-}  // namespace grid_outside_drop_test
+}  // namespace
