@@ -5,6 +5,7 @@
 #include "commands/DC_FileImporter.h"
 #include "commands/DC_HandleShapes.h"
 #include "commands/DD_DragObject.h"
+#include "commands/DD_LibraryItemDrop.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "drawing/GR_RegisterDrawingTypes.h"
 #include "drawing/render/GR_GraphicNormalColorTransform.h"
@@ -133,8 +134,15 @@ void WqStartup() {
          [] { DC_InstallFileImporter(nullptr); });
     step("image vectoriser", [] { DS_InstallImageVectorizer(&IM_BmpVectorizeService::Instance()); },
          [] { DS_InstallImageVectorizer(nullptr); });
-    step("Flash import", [] { IM_InstallFlashMovieImporter(&FL_FlashMovieImporter::Instance()); },
-         [] { IM_InstallFlashMovieImporter(nullptr); });
+    step("Flash import",
+         [] {
+             IM_InstallFlashMovieImporter(&FL_FlashMovieImporter::Instance());
+             DD_InstallFlashItemImporter(&FL_FlashMovieImporter::Instance());
+         },
+         [] {
+             DD_InstallFlashItemImporter(nullptr);
+             IM_InstallFlashMovieImporter(nullptr);
+         });
     step("handle shapes", VS_InstallCommandHandleShapes, [] { DC_InstallHandleShapes(nullptr); });
     step("canvas overlay", [] { DT_InstallOverlayWindowMaker(); }, [] { CCanvasView_SetOverlayMaker(nullptr); });
     step("paste-special dialog", TL_InstallPasteSpecialDialogMaker,

@@ -56,6 +56,13 @@ public:
                                    UT_Progress* /*progress*/) {
         return false;
     }
+    // Inserts each vector file as a new vector element at the application's current cell,
+    // its drawings from the current frame on, recording through the project's command history
+    // (into its open group when there is one); failures join the failed-file list, which is
+    // emptied first. True when at least one file was inserted.
+    virtual bool InsertVectorFiles(const std::vector<PL_FileSpec>& /*files*/, UT_Progress* /*progress*/) {
+        return false;
+    }
     // Adds one text to the failed-file list.
     virtual void AddFailedFile(const UT_String& text) = 0;
     // When the list is not empty, shows one warning made of the header and one numbered line

@@ -11,6 +11,13 @@
 #include <vector>
 
 class AS_CellIterator;
+class AS_DrawingLevelObj;
+
+// What the template import-and-merge hands to a drawing level: here only the content name of
+// the dragged level being merged.
+struct DD_TemplateMergeRecord {
+    UT_String name;
+};
 class AS_CompositionOrder;
 class CAnimationSetObj;
 class CDopeSheetObj;
@@ -77,6 +84,21 @@ public:
     [[nodiscard]] std::unique_ptr<UT_Command> CreateColumnsDropCommand(CAnimationSetObj* project,
                                                                        const AS_CellIterator& target,
                                                                        const DS_PasteOptions& options, bool apply);
+
+    // The dragged levels of the target's kind merged into the target drawing level: their
+    // drawings join its bank (no cells change); the record takes the name of each level
+    // merged. Always true.
+    bool MergeIntoDrawingLevel(const DS_PasteOptions& options, AS_DrawingLevelObj& target,
+                               DD_TemplateMergeRecord& record);
+    // The dragged levels of the target's kind update the target's drawings (paste mode 3,
+    // sub-mode 2); the other dragged levels go through levels of their own that are taken out
+    // again, so that the scene keeps its levels. The removal of the drawings the update
+    // replaced, built on the cell of its scene; null when none was replaced.
+    [[nodiscard]] std::unique_ptr<UT_Command> ApplyToTemplateLevel(CAnimationSetObj* project, CDopeSheetObj& scene,
+                                                                   const AS_CellIterator& cell,
+                                                                   const DS_PasteOptions& options,
+                                                                   AS_DrawingLevelObj& target,
+                                                                   DD_TemplateMergeRecord* record);
 
 private:
     // ranges[i] are the frames of columns[i]; emptyStart as in the constructor, -1 for none.

@@ -1,7 +1,10 @@
 // The drops of dragged cells: the adapter's drop commands, the drop of a received drag on a
 // cell, on columns or on a selection, and the paste of the cell-data stream.
 #include "commands/DD_CellItrDragAdapter.h"
+#include "commands/DD_DragFileDescriptor.h"
 #include "commands/DD_DropCommands.h"
+#include "commands/DD_ExtractDragContents.h"
+#include "commands/DD_FileDragAdapter.h"
 #include "commands/detail/dropCells.h"
 
 #include "scene/AS_CellIterator.h"
@@ -130,6 +133,29 @@ std::unique_ptr<UT_Command> DD_DropOnCell(const DD_DragObject& drag, const DS_Pa
                                           bool newLevels, bool asChildren, bool apply, DD_DropOutcome& outcome) {
     outcome = DD_DropOutcome{};
     outcome.accepted = true;
+    // Files: a library file with its descriptor, or files from outside.
+    const DD_DragContents parts = DD_ExtractDragContents(drag);
+    if (scene != nullptr && order != nullptr &&
+        ((parts.fileDescriptor != nullptr && parts.file != nullptr) || parts.externalFiles != nullptr)) {
+        if (!newLevels) {
+            const std::string tag =
+                parts.externalFiles != nullptr ? parts.externalFiles->GetTag() : parts.fileDescriptor->GetTag();
+            outcome.accepted = DD_MatchFileKind(options, tag, viewTags(*order, listKind), column).IsTargetSet();
+        }
+        if (!outcome.accepted) return nullptr;
+        std::unique_ptr<UT_Command> command;
+        if (parts.externalFiles != nullptr) {
+            DD_FileDragAdapter files(parts.externalFiles, nullptr, nullptr);
+            command = files.CreateDropCommands(scene, order, options, newLevels, listKind, column, frame, asChildren,
+                                               project, apply);
+        } else {
+            DD_FileDragAdapter file(parts.file, parts.fileDescriptor, parts.dataObject, nullptr);
+            command = file.CreateDropCommands(scene, order, options, newLevels, listKind, column, frame, asChildren,
+                                              project, apply);
+        }
+        outcome.commandMade = command != nullptr;
+        return command;
+    }
     const DD_DragLevelList* levels = drag.GetDragLevels();
     const DD_DragLevelDescriptorList* descriptors = drag.GetLevelDescriptors();
     if (scene == nullptr || order == nullptr || levels == nullptr || descriptors == nullptr ||

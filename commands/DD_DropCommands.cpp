@@ -12,33 +12,10 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr std::size_t kTagLength = 3;
-constexpr std::size_t kLinkTarget = 2;
-
-}  // namespace
-
 DS_PasteOptions DD_MatchDropElements(const DS_PasteOptions& options, const std::string& dragged,
                                      const AS_CompositionOrder& order, const std::vector<AS_ViewPosition>& elements) {
     if (elements.empty() || dragged.empty()) return {};
     return DD_MatchDropKind(options, dragged, DD_GetColumnKindTags(order, elements), 0);
-}
-
-DS_PasteOptions DD_MatchDropFiles(const DS_PasteOptions& options, const std::string& fileTags,
-                                  const std::string& sceneTags, std::int32_t targetIndex) {
-    if (targetIndex < 0 || fileTags.empty()) return {};
-    const std::size_t at = static_cast<std::size_t>(targetIndex) * kTagLength;
-    if (at >= sceneTags.size()) return {};
-    const std::string target = sceneTags.substr(at, kTagLength);
-    if (target == "MML" && fileTags.size() == kTagLength) {
-        DS_PasteOptions link = options;
-        link.selectionFlags = {false, false, true};
-        return link;
-    }
-    if (options.selectionFlags[kLinkTarget]) return {};
-    if ((target == "BMP" && fileTags == "EFL") || sceneTags.compare(at, fileTags.size(), fileTags) == 0) return options;
-    return {};
 }
 
 std::unique_ptr<UT_Command> DD_CreateInternalDropCommand(CAnimationSetObj* project, CDopeSheetObj* scene,

@@ -1,4 +1,5 @@
 #pragma once
+#include "commands/DD_FileDragAdapter.h"
 #include "scene/AS_ViewPosition.h"
 #include "scene/DS_PasteOptions.h"
 
@@ -26,12 +27,6 @@ class UT_Progress;
 [[nodiscard]] DS_PasteOptions DD_MatchDropElements(const DS_PasteOptions& options, const std::string& dragged,
                                                    const AS_CompositionOrder& order,
                                                    const std::vector<AS_ViewPosition>& elements);
-// Dropped files onto the tags of a view's columns at the target index: one file onto a media
-// element ("MML") is a link only; otherwise, unless linking, the options when the target is a
-// bitmap element and the files come from outside ("EFL"), or when the file tags match the
-// column tags from the target on; else the defaults.
-[[nodiscard]] DS_PasteOptions DD_MatchDropFiles(const DS_PasteOptions& options, const std::string& fileTags,
-                                                const std::string& sceneTags, std::int32_t targetIndex);
 // Pastes the dragged levels' cells onto the elements (the first element's column and the
 // following ones) from the frame on; performed. The undo command, or null when the drag could
 // not be pasted (damaged data, kinds that do not fit), with the scene unchanged.

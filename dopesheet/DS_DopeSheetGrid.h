@@ -114,9 +114,11 @@ public:
     }
     [[nodiscard]] bool IsAutoScrolling() const { return m_autoScrollTimer.isActive(); }
 
-    // Drops: the grid takes a move of its own cells onto elements of the same kinds and a
-    // link of one file onto a media-link element; everything else, copies included, is
-    // refused with options that have no target flag. Positions are viewport pixels.
+    // Drops: the grid takes a move of its own cells onto elements of the same kinds, a link
+    // of one file onto a media-link element and a copy of files from outside onto any other
+    // element; everything else is refused with options that have no target flag. A drop the
+    // dope sheet answers as changing nothing is reported as taking no action. Positions are
+    // viewport pixels.
     DS_PasteOptions DragEnter(const DD_DragMessage& message, const DD_DropSource& source) override;
     DS_PasteOptions DragMove(const DD_DragMessage& message, const DD_DropSource& source) override;
     void DragLeave() override;

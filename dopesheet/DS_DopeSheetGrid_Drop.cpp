@@ -3,6 +3,7 @@
 #include "dopesheet/DS_ElementMoveRule.h"
 
 #include "commands/DD_DragObject.h"
+#include "commands/DD_FileDragAdapter.h"
 #include "commands/DD_SelectionKindTags.h"
 #include "scene/AS_CellIterator.h"
 #include "scene/AS_CompositionOrder.h"
@@ -18,15 +19,12 @@ constexpr std::size_t kTagLength = 3;  // letters per element in a kind-tag stri
 constexpr int kTargetCopy = 0;         // the paste options' action flags
 constexpr int kTargetMove = 1;
 constexpr int kTargetLink = 2;
+constexpr char kOutsideFiles[] = "EFL";  // the kind tag of files dragged in from outside
 
 // The tags from the element on; empty past the end.
 std::string TagsFrom(const std::string& tags, int element) {
     const std::size_t start = static_cast<std::size_t>(std::max(element, 0)) * kTagLength;
     return start < tags.size() ? tags.substr(start) : std::string{};
-}
-
-bool StartsWith(const std::string& text, const std::string& start) {
-    return !start.empty() && text.compare(0, start.size(), start) == 0;
 }
 
 std::string TagOf(const std::string& tags, int element) { return TagsFrom(tags, element).substr(0, kTagLength); }
@@ -136,7 +134,8 @@ DS_PasteOptions DS_DopeSheetGrid::DragMove(const DD_DragMessage& message, const 
     if (IsOnOwnSelection()) return defaults;
     if (!m_drop.acceptsLevelDrags && !m_drop.acceptsFileDrags) return defaults;
     DS_PasteOptions result = MatchDrop(defaults, message);
-    result.selectionFlags[grid_drop::kTargetCopy] = false;  // the grid never offers a copy
+    // The grid offers a copy only to files from outside, which cannot be moved or linked.
+    if (m_drop.fileTags != grid_drop::kOutsideFiles) result.selectionFlags[grid_drop::kTargetCopy] = false;
     return result;
 }
 
@@ -162,14 +161,11 @@ DS_PasteOptions DS_DopeSheetGrid::MatchDrop(const DS_PasteOptions& defaults, con
     }
     const bool copyOrLink = candidate.selectionFlags[kTargetCopy] || candidate.selectionFlags[kTargetLink];
     if (m_drop.acceptsFileDrags && !copyOrLink) {
-        if (targetTag == "MML" && m_drop.fileTags.size() == kTagLength) {
+        candidate = DD_MatchFileKind(options, m_drop.fileTags, m_drop.allTags, m_drop.targetElement);
+        // Files from outside that do not fill a bitmap element become new elements after it.
+        if (m_drop.fileTags == kOutsideFiles && !candidate.IsTargetSet() && targetTag != "MML" && !targetTag.empty() &&
+            options.selectionFlags[kTargetCopy])
             candidate = options;
-            candidate.selectionFlags = {false, false, true};
-        } else if (!options.selectionFlags[kTargetLink] &&
-                   ((targetTag == "BMP" && m_drop.fileTags == "EFL") ||
-                    StartsWith(TagsFrom(m_drop.allTags, m_drop.targetElement), m_drop.fileTags))) {
-            candidate = options;
-        }
     }
     if (candidate.selectionFlags[kTargetLink] && !m_allowLinkDrops) return defaults;
     return candidate;
@@ -192,7 +188,11 @@ bool DS_DopeSheetGrid::Drop(const DS_PasteOptions& options, DD_DropSource& sourc
         data.frame = std::max(m_drop.targetFrame, 0);
         data.appendAsNewElement = m_drop.appendAsNewElement;
         data.columnDrop = true;
+        std::int32_t answer = -1;
+        data.dropResult = &answer;
         NotifyObservers(nullptr, data);
+        // A drop that changed nothing leaves the source nothing to do.
+        if (answer == 0) ReportPerformedAction(Qt::IgnoreAction);
     }
     StopAutoScroll();
     HideDropIndicator();

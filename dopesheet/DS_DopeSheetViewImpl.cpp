@@ -661,8 +661,10 @@ void DS_DopeSheetViewImpl::OnGridEvent(const DS_StrivelGridUpdateData& event) {
         break;
     case DS_GridEventKind::StartCellDrag: StartCellDrag(); break;
     case DS_GridEventKind::Drop:
-        if (event.dragObject != nullptr)
-            DropOnGrid(*event.dragObject, event.pasteOptions, event.targetLevel.index, event.frame);
+        if (event.dragObject != nullptr) {
+            const bool changed = DropOnGrid(*event.dragObject, event.pasteOptions, event.targetLevel.index, event.frame);
+            if (event.dropResult != nullptr) *event.dropResult = changed ? 1 : 0;
+        }
         break;
     default: break;  // edits through the grid are the window's commands
     }

@@ -263,7 +263,8 @@ public:
     void SetDragSourceFactory(DragSourceFactory factory) { m_makeDragSource = std::move(factory); }
     void StartCellDrag();
     // The target element is a row of the grid (view kind 3).
-    void DropOnGrid(DD_DropSource& source, const DS_PasteOptions& options, std::int32_t row, std::int32_t frame);
+    // True when the drop changed the scene (one undo step).
+    bool DropOnGrid(DD_DropSource& source, const DS_PasteOptions& options, std::int32_t row, std::int32_t frame);
     [[nodiscard]] bool IsDragRunning() const noexcept { return m_dragRunning; }
     // The current drawing of each selected element becomes a copy of its own in the next
     // frame; never at the first user level.

@@ -7,7 +7,9 @@
 #include "commands/DD_CellItrDragAdapter.h"
 #include "commands/DD_DragObject.h"
 #include "commands/DD_DragSource.h"
+#include "commands/DD_DragFileDescriptor.h"
 #include "commands/DD_DropCommands.h"
+#include "commands/DD_ExtractDragContents.h"
 #include "render/views/DD_DropReceiver.h"
 #include "render/views/DD_QtDragSource.h"
 #include "scene/AS_CellIteratorObservable.h"
@@ -138,13 +140,13 @@ void DS_DopeSheetViewImpl::StartCellDrag() {
     m_dragSelection.reset();
 }
 
-void DS_DopeSheetViewImpl::DropOnGrid(DD_DropSource& source, const DS_PasteOptions& options, std::int32_t row,
+bool DS_DopeSheetViewImpl::DropOnGrid(DD_DropSource& source, const DS_PasteOptions& options, std::int32_t row,
                                       std::int32_t frame) {
     CDopeSheetObj* scene = GetScene();
     UT_CommandHistory* history = m_project != nullptr ? m_project->GetCommandHistory() : nullptr;
     if (scene == nullptr || history == nullptr) {
         m_dragFromGrid = false;
-        return;
+        return false;
     }
     const DD_DropSource::Kind kind = source.GetKind();
     const bool files = kind == DD_DropSource::Kind::ExternalFiles || kind == DD_DropSource::Kind::TemplateFile;
@@ -173,7 +175,23 @@ void DS_DopeSheetViewImpl::DropOnGrid(DD_DropSource& source, const DS_PasteOptio
 
     bool built = false;
     if (files) {
-        if (std::unique_ptr<UT_Command> command = source.BuildCommand(scene, options)) {
+        if (std::unique_ptr<DD_DragObject> object = source.TakeDragObject()) {
+            // Files from outside that do not fill a bitmap element come in as new elements.
+            const DD_DragContents parts = DD_ExtractDragContents(*object);
+            const bool newElements = parts.externalFiles != nullptr &&
+                                     !DD_MatchFileKind(options, parts.externalFiles->GetTag(),
+                                                       DD_GetLevelKindTag(scene->GetCompositionOrder()->GetViewLevel(
+                                                           AS_ViewPosition{kDragRowView, row})),
+                                                       0)
+                                          .IsTargetSet();
+            DD_DropOutcome outcome;
+            if (std::unique_ptr<UT_Command> undo =
+                    DD_DropOnCell(*object, options, m_project, scene, scene->GetCompositionOrder(), kDragRowView, row,
+                                  std::max(target, 0), newElements, false, true, outcome)) {
+                history->Record(std::move(undo), DropLabel());
+                built = true;
+            }
+        } else if (std::unique_ptr<UT_Command> command = source.BuildCommand(scene, options)) {
             built = history->Execute(*command, DropLabel());
         }
     } else if (levels && !options.selectionFlags[kDragLink]) {
@@ -222,6 +240,7 @@ void DS_DopeSheetViewImpl::DropOnGrid(DD_DropSource& source, const DS_PasteOptio
         }
     }
     m_dragFromGrid = false;
+    return built;
 }
 
 // ---- Deep copy of the current frame's drawings.

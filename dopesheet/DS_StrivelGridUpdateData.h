@@ -46,4 +46,7 @@ struct DS_StrivelGridUpdateData {
     bool appendAsNewElement = false;
     bool columnDrop = false;
     bool controlHeld = false;
+    // Drop only: the handler's answer, set to whether the drop changed the scene; untouched
+    // when no handler answers. Not owned.
+    std::int32_t* dropResult = nullptr;
 };

@@ -65,7 +65,7 @@ public:
     // 16 units, made unique), each recorded as its own step "IDS_TL_ADD_ELEMENT"; a file whose
     // import fails has its element removed again as a second step. Empties the failure list
     // first. True when at least one file was imported.
-    bool InsertVectorFiles(const std::vector<PL_FileSpec>& files, UT_Progress* progress);
+    bool InsertVectorFiles(const std::vector<PL_FileSpec>& files, UT_Progress* progress) override;
     // The pixel map as the image of the cell, recorded as "Camera Capture Import"; a failure
     // is listed as "Camera Capture Import Failed". Always true.
     bool ImportCapturedImage(std::unique_ptr<BM_UncompressedBitmap> pixelMap, const AS_CellIterator& cell,

@@ -361,6 +361,21 @@ void TB_PlumvaleTemplate::ReadContents(std::unique_ptr<DD_DragLevelList>& levels
     else ReleaseData();
 }
 
+bool TB_PlumvaleTemplate::GetDragContents(std::unique_ptr<CPersistentObjBase>& levels,
+                                          std::unique_ptr<CPersistentObjBase>& levelDescriptors,
+                                          std::unique_ptr<CPersistentObjBase>& fileList) {
+    std::unique_ptr<DD_DragLevelList> readLevels;
+    std::unique_ptr<DD_DragLevelDescriptorList> readDescriptors;
+    std::unique_ptr<DD_DragBmpList> readFiles;
+    std::int32_t version = 0;
+    ReadContents(readLevels, readDescriptors, readFiles, version);
+    const bool complete = readLevels != nullptr && readDescriptors != nullptr;
+    levels = std::move(readLevels);
+    levelDescriptors = std::move(readDescriptors);
+    fileList = std::move(readFiles);
+    return complete;
+}
+
 std::unique_ptr<DD_DragObject> TB_PlumvaleTemplate::CreateDragParts(DD_DragLevelList*& levels,
                                                                     DD_DragLevelDescriptorList*& levelDescriptors,
                                                                     std::int32_t& version) {

@@ -82,6 +82,10 @@ public:
     void BuildFromDrag(const DD_DragObject& drag);
     // The two lists and the file list of the content (each null when not there), and the
     // version they are written at.
+    // ReadContents as plain persistent objects; true when both lists were read.
+    bool GetDragContents(std::unique_ptr<CPersistentObjBase>& levels,
+                         std::unique_ptr<CPersistentObjBase>& levelDescriptors,
+                         std::unique_ptr<CPersistentObjBase>& fileList) override;
     void ReadContents(std::unique_ptr<DD_DragLevelList>& levels,
                       std::unique_ptr<DD_DragLevelDescriptorList>& levelDescriptors,
                       std::unique_ptr<DD_DragBmpList>& fileList, std::int32_t& version);

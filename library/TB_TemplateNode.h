@@ -50,6 +50,7 @@ public:
     void ReleaseData();
     // A copy of the content bytes (none without content).
     [[nodiscard]] std::vector<std::uint8_t> GetDataBytes();
+    [[nodiscard]] std::vector<std::uint8_t> GetData() override { return GetDataBytes(); }
     // Reads the content once to learn its size and time, keeping nothing.
     void EnsureInfo();
 

@@ -51,6 +51,9 @@ public:
     // Records the open group under the label unless it is empty; no group is open afterwards.
     void EndGroup(const UT_String& label);
     // Drops the open group without recording it; its changes stay applied.
+    // Closes the open group and hands its commands over instead of recording them; null
+    // when no group is open.
+    [[nodiscard]] std::unique_ptr<UT_ComplexCommand> TakeGroup() noexcept { return std::move(m_group); }
     void DiscardGroup();
     [[nodiscard]] bool IsGroupOpen() const noexcept { return m_group != nullptr; }
 

@@ -147,3 +147,12 @@ bool TB_Node::HasChildNamed(const UT_String& name) const {
     static_cast<void>(name);
     return false;
 }
+
+bool TB_Node::GetDragContents(std::unique_ptr<CPersistentObjBase>& levels,
+                              std::unique_ptr<CPersistentObjBase>& levelDescriptors,
+                              std::unique_ptr<CPersistentObjBase>& fileList) {
+    levels.reset();
+    levelDescriptors.reset();
+    fileList.reset();
+    return false;
+}

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <vector>
 
 class CDopeSheetObj;
 class DD_DragFile;
@@ -78,6 +79,15 @@ public:
     // Inserts the template's content into the scene with the paste options; false when the
     // content cannot be had or inserted.
     virtual bool InsertTemplateInto(CDopeSheetObj& scene, const DS_PasteOptions& options);
+    // A copy of the item's bytes (an image, sound or movie file, or a template file); empty
+    // for a catalogue or when the content cannot be had.
+    [[nodiscard]] virtual std::vector<std::uint8_t> GetData() { return {}; }
+    // A template's cells as new drag parts owned by the caller: its level list, its
+    // level-descriptor list and its image-file list (each null when missing). False, all
+    // three null, for any other node or a template whose content cannot be read.
+    virtual bool GetDragContents(std::unique_ptr<CPersistentObjBase>& levels,
+                                 std::unique_ptr<CPersistentObjBase>& levelDescriptors,
+                                 std::unique_ptr<CPersistentObjBase>& fileList);
     [[nodiscard]] bool HasFailed() const noexcept { return m_failed; }
     void MarkFailed() noexcept { m_failed = true; }
 

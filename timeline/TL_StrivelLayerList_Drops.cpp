@@ -291,7 +291,7 @@ bool TL_StrivelLayerList::DragMove(const TL_DDDragObject* drag, DS_PasteOptions&
     if (parts.outsideFiles != nullptr && parts.outsideFiles->GetCount() > 0) {
         std::string fileTags;
         for (std::int32_t i = 0; i < parts.outsideFiles->GetCount(); ++i) fileTags += "EFL";
-        const DS_PasteOptions matched = DD_MatchDropFiles(result, "EFL", RowKindTags(), targetRow);
+        const DS_PasteOptions matched = DD_MatchFileKind(result, "EFL", RowKindTags(), targetRow);
         result.selectionFlags = matched.selectionFlags;
         if (!result.selectionFlags[kCopyTarget] && !result.selectionFlags[kLinkTarget]) return false;
         if (TL_Layer* layer = GetLayer(targetRow)) layer->SetFeedback(frame, parts.outsideFiles->GetCount());
@@ -299,7 +299,7 @@ bool TL_StrivelLayerList::DragMove(const TL_DDDragObject* drag, DS_PasteOptions&
         return true;
     }
     if (parts.file != nullptr) {
-        const DS_PasteOptions matched = DD_MatchDropFiles(result, parts.file->GetTag(), RowKindTags(), targetRow);
+        const DS_PasteOptions matched = DD_MatchFileKind(result, parts.file->GetTag(), RowKindTags(), targetRow);
         result.selectionFlags = matched.selectionFlags;
         return result.selectionFlags[kCopyTarget] || result.selectionFlags[kLinkTarget];
     }

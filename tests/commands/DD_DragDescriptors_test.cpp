@@ -355,4 +355,40 @@ TEST_F(DD_DragDescriptorsTest, ADescriptorListWithADataListIsTakenApartByIndex) 
     EXPECT_EQ(none.fileDescriptor, nullptr);
 }
 
+
+TEST_F(DD_DragDescriptorsTest, ADataListWritesANullItemAsTrueAloneAndReadsItBackUnowned) {
+    DD_DragObjectDataList list;
+    list.Add(nullptr, true);
+    const std::vector<std::uint8_t> bytes = StoredBytes(list, DB_Archive::kCurrentVersion);
+    ASSERT_EQ(bytes.size(), sizeof(std::int32_t) + 1);  // the count, then "absent"
+    EXPECT_EQ(bytes.back(), 1);
+    EXPECT_FALSE(list.IsOwned(0));
+    EXPECT_EQ(list.SetOwned(0, true), nullptr);
+    EXPECT_FALSE(list.IsOwned(0));
+
+    const std::unique_ptr<DD_DragObjectDataList> read = RoundTrip(list, true);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->GetCount(), 1);
+    EXPECT_EQ(read->GetAt(0), nullptr);
+    EXPECT_FALSE(read->IsOwned(0));
+}
+
+TEST_F(DD_DragDescriptorsTest, ADataListDeletesOnlyTheItemsItOwns) {
+    DD_DragFile kept(UT_UniqueId::New(), u"kept");
+    {
+        DD_DragObjectDataList list;
+        list.Add(&kept, false);
+        list.Add(std::make_unique<DD_DragFile>());
+        EXPECT_FALSE(list.IsOwned(0));
+        EXPECT_TRUE(list.IsOwned(1));
+        EXPECT_EQ(list.SetOwned(0, true), &kept);
+        EXPECT_EQ(list.SetOwned(0, false), &kept);  // handed back before the list goes
+        const std::unique_ptr<DD_DragObjectDataList> read = RoundTrip(list, true);
+        ASSERT_NE(read, nullptr);
+        EXPECT_TRUE(read->IsOwned(0));
+        EXPECT_EQ(static_cast<DD_DragFile*>(read->GetAt(0))->GetName(), u"kept");
+    }
+    EXPECT_EQ(kept.GetName(), u"kept");  // still alive: ASan would have caught a delete
+}
+
 }  // namespace dd_descriptors_test

@@ -23,7 +23,7 @@ DS_PasteOptions Link() {
     return options;
 }
 
-TEST(DD_MatchDropFiles, ClassifiesFilesByTheTargetColumn) {
+TEST(DD_MatchFileKind, ClassifiesFilesByTheTargetColumn) {
     const struct {
         const char* files;
         const char* scene;
@@ -32,6 +32,9 @@ TEST(DD_MatchDropFiles, ClassifiesFilesByTheTargetColumn) {
         std::array<bool, 3> expected;
     } cases[] = {
         {"BMP", "VECMML", 1, Copy(), {false, false, true}},     // one file onto a media element links
+        {"SND", "MML", 0, Copy(), {false, false, true}},        // whatever was asked for
+        {"SND", "SND", 0, Link(), {false, false, false}},       // a link anywhere else is refused
+        {"BMP", "BMP", 0, Copy(), {true, false, false}},
         {"BMPBMP", "VECMML", 1, Copy(), {false, false, false}},  // several files onto media: nothing
         {"EFL", "BMPVEC", 0, Copy(), {true, false, false}},      // outside files onto a bitmap element
         {"EFL", "BMPVEC", 1, Copy(), {false, false, false}},
@@ -42,7 +45,7 @@ TEST(DD_MatchDropFiles, ClassifiesFilesByTheTargetColumn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.files) + " onto " + c.scene);
-        EXPECT_EQ(DD_MatchDropFiles(c.options, c.files, c.scene, c.target).selectionFlags, c.expected);
+        EXPECT_EQ(DD_MatchFileKind(c.options, c.files, c.scene, c.target).selectionFlags, c.expected);
     }
 }
 

@@ -162,4 +162,33 @@ TEST_F(GridDropTest, TheKindTagsOfASelectionCoverEveryColumnOfItsView) {
     EXPECT_EQ(DD_GetSelectionKindTags(AS_CellIterator()), "UNK");  // no view, no columns
 }
 
+// Answers every drop with the given result, as the dope sheet does.
+class DropAnswer : public DS_StrivelGridObserverInterface {
+public:
+    explicit DropAnswer(std::int32_t answer) : m_answer(answer) {}
+    void Update(const DS_StrivelGridUpdateData& data) override {
+        if (data.kind == DS_GridEventKind::Drop && data.dropResult != nullptr) *data.dropResult = m_answer;
+    }
+
+private:
+    std::int32_t m_answer;
+};
+
+TEST_F(GridDropTest, FilesFromOutsideAreOfferedACopyAndADropThatChangesNothingTakesNoAction) {
+    TaggedSource outside("", "EFL");
+    const DS_PasteOptions options = grid->DragEnter(At(CentreOf(2, 1)), outside);
+    EXPECT_EQ(options.selectionFlags, (std::array<bool, 3>{true, false, false}));
+
+    for (const std::int32_t answer : {1, 0}) {
+        SCOPED_TRACE(answer);
+        DropAnswer handler(answer);
+        grid->AddObserver(&handler);
+        grid->ReportPerformedAction(Qt::CopyAction);
+        (void)grid->DragEnter(At(CentreOf(2, 1)), outside);
+        EXPECT_TRUE(grid->Drop(options, outside));
+        EXPECT_EQ(grid->GetPerformedAction(), answer == 0 ? Qt::IgnoreAction : Qt::CopyAction);
+        grid->RemoveObserver(&handler);
+    }
+}
+
 }  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+#include "commands/DD_CellItrDragAdapter.h"
+
+#include <memory>
+
+class AS_DopeSheetDrawingObj;
+class AS_DrawingLevelObj;
+class CDopeSheetObj;
+
+// The drag of a drawing level's drawings (all of its content, or one drawing): one dragged
+// level, the level's own settings and one frame per drawing in the content's order, each
+// with its drawing data and an empty cell name, over the single run (0, n). The drag list is
+// named after the level's content and numbered with the scene's number; there is no data
+// object.
+class DD_DrawingDragAdapter : public DD_CellItrDragAdapter {
+public:
+    DD_DrawingDragAdapter(CDopeSheetObj& scene, AS_DrawingLevelObj& level);
+    DD_DrawingDragAdapter(CDopeSheetObj& scene, AS_DrawingLevelObj& level, AS_DopeSheetDrawingObj& drawing);
+
+private:
+    void Build(CDopeSheetObj& scene, AS_DrawingLevelObj& level, AS_DopeSheetDrawingObj* drawing);
+};
+
+// A stored template's three parts handed back into a scene as a drag (it owns them).
+class DD_TemplateUpdateDragAdapter : public DD_CellItrDragAdapter {
+public:
+    DD_TemplateUpdateDragAdapter(std::unique_ptr<DD_DragLevelList> levels,
+                                 std::unique_ptr<DD_DragLevelDescriptorList> descriptors,
+                                 std::unique_ptr<DD_DragBmpList> files);
+};

@@ -1,0 +1,235 @@
+// Files dragged in from another program onto the exposure grid of the real program: a second
+// program offers a picture, a voice, a Flash movie and a text file as a "text/uri-list", and
+// the display's own pointer carries them over through the X server's test extension. The
+// picture goes into a bitmap element; the others become new elements, one undo step each; the
+// text file is refused. Pictures of each drop are kept for a person to look at.
+#include "app/JyxApplication.h"
+#include "app/WqApplication.h"
+#include "tests/app/AppFirstRunSupport.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/app/XTestPointer.h"
+#include "tests/support/MessageRecorder.h"
+
+#include "commands/DC_CreateLevelCommand.h"
+#include "dopesheet/CDopeSheetView.h"
+#include "dopesheet/DS_DopeSheetGrid.h"
+#include "dopesheet/DS_DopeSheetViewImpl.h"
+#include "scene/AS_BitmapLevelObj.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_SoundLevel.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+
+#include "platform/UT_CommandHistory.h"
+#include "platform/UT_MessageHandlerScope.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QScreen>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace file_drop_from_outside {
+
+// A program of the path run with the arguments: nothing when it is not installed, else
+// whether it finished with exit code 0, and what it wrote on its error stream.
+struct ToolRun {
+    bool ok = false;
+    QByteArray err;
+};
+std::optional<ToolRun> RunTool(const QString& program, const QStringList& arguments) {
+    const QString found = QStandardPaths::findExecutable(program);
+    if (found.isEmpty()) return std::nullopt;
+    QProcess process;
+    process.start(found, arguments);
+    ToolRun run;
+    run.ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+const std::filesystem::path kSourceRoot = std::filesystem::path(PV_TEST_DATA_DIR) / ".." / ".." / "..";
+
+void KeepPicture(QWidget* widget, const QString& name) {
+    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
+}
+
+class FileDropFromOutside : public AppProjectTest {
+protected:
+    void SetUp() override {
+        AppProjectTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        if (!pointer.IsAvailable()) GTEST_SKIP() << pointer.WhyUnavailable();
+        application->SetUserLevel(3);
+        sheet = application->GetExposureSheet();
+        ASSERT_NE(sheet, nullptr);
+        grid = sheet->GetImpl().GetGrid();
+        ASSERT_NE(grid, nullptr);
+        application->GetMainWindow()->move(0, 0);
+        application->GetMainWindow()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(application->GetMainWindow()));
+    }
+    [[nodiscard]] CDopeSheetObj& Scene() const { return *application->GetProject()->GetCurrentScene(); }
+    [[nodiscard]] UT_CommandHistory& History() const { return *application->GetProject()->GetCommandHistory(); }
+    [[nodiscard]] const AS_CompositionOrder& Order() const { return *Scene().GetCompositionOrder(); }
+    // The first grid row of an element of the class; -1 when none.
+    template <class Level>
+    [[nodiscard]] int RowOf() const {
+        for (int r = 0; r < Order().GetViewCount(3); ++r)
+            if (dynamic_cast<const Level*>(Order().GetViewLevel2(3, r)) != nullptr) return r;
+        return -1;
+    }
+    template <class Level>
+    [[nodiscard]] int CountOf() const {
+        int count = 0;
+        for (int r = 0; r < Order().GetViewCount(3); ++r)
+            if (dynamic_cast<const Level*>(Order().GetViewLevel2(3, r)) != nullptr) ++count;
+        return count;
+    }
+    void AddElement(std::int32_t kind, const UT_String& name) {
+        DC_CreateLevelCommand create(application->GetProject(), true, 1, name, kind, AS_ViewPosition{1, 0}, 10,
+                                     Scene().GetNumber());
+        ASSERT_TRUE(History().Execute(create, name));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->GetElementCount() == Order().GetViewCount(3); }, 2000));
+    }
+    // The second program drags the files onto the grid's cell at (frame, row) under the
+    // display's pointer; its answer ("dropped" or "refused").
+    std::string DragFromOutside(const std::vector<std::filesystem::path>& files, int frame, int row) {
+        grid->scrollTo(grid->model()->index(row, frame));
+        QApplication::processEvents();
+        const QRect cell = grid->CellGeometryAt(frame, row);
+        const QPoint target = grid->viewport()->mapToGlobal(cell.center());
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QPoint source(screen.right() - 120, screen.bottom() - 120);
+        QStringList arguments{QString::number(source.x()), QString::number(source.y())};
+        for (const auto& file : files) arguments << QString::fromStdString(file.string());
+        QProcess peer;
+        peer.start(QStringLiteral(PV_URI_DRAG_PEER), arguments);
+        if (!peer.waitForStarted(5000)) return "peer did not start";
+        QByteArray said;
+        if (!QTest::qWaitFor(
+                [&] {
+                    said += peer.readAllStandardOutput();
+                    return said.contains("ready");
+                },
+                10000))
+            return "peer never showed";
+        const QPoint grab = source + QPoint(40, 40);
+        pointer.MoveTo(grab.x(), grab.y());
+        QTest::qWait(100);
+        pointer.Press();
+        QTest::qWait(150);
+        constexpr int kSteps = 16;
+        for (int i = 1; i <= kSteps; ++i) {
+            const QPoint at = grab + (target - grab) * i / kSteps;
+            pointer.MoveTo(at.x(), at.y());
+            QTest::qWait(40);
+        }
+        pointer.MoveTo(target.x() + 1, target.y());
+        QTest::qWait(200);
+        pointer.Release();
+        const bool ended = QTest::qWaitFor(
+            [&] {
+                said += peer.readAllStandardOutput();
+                return said.contains("dropped") || said.contains("refused");
+            },
+            20000);
+        if (!ended) {
+            peer.kill();
+            peer.waitForFinished(2000);
+            return "no answer: " + said.toStdString();
+        }
+        (void)peer.waitForFinished(5000);
+        QApplication::processEvents();
+        return said.contains("dropped") ? "dropped" : "refused";
+    }
+
+    XTestPointer pointer;
+    CDopeSheetView* sheet = nullptr;
+    DS_DopeSheetGrid* grid = nullptr;
+};
+
+TEST_F(FileDropFromOutside, PicturesFillABitmapCellOtherFilesBecomeElementsAndTextIsRefused) {
+    MessageRecorder messages;
+    const UT_MessageHandlerScope scope(&messages);
+    const std::filesystem::path folder = world.WriteFile("drops/.keep").parent_path();
+
+    // The files, made by the programs that make such files.
+    const std::filesystem::path picture = folder / "orange.png";
+    const auto convert = RunTool(QStringLiteral("convert"),
+                                    {QStringLiteral("-size"), QStringLiteral("16x12"), QStringLiteral("xc:orange"),
+                                     PathText(picture)});
+    if (!convert) GTEST_SKIP() << "ImageMagick (convert) is not installed";
+    ASSERT_TRUE(convert->ok) << convert->err.toStdString();
+    const std::filesystem::path spoken = folder / "spoken.wav";
+    const std::filesystem::path voice = folder / "voice.wav";
+    const auto speak = RunTool(QStringLiteral("espeak-ng"),
+                                  {QStringLiteral("-w"), PathText(spoken), QStringLiteral("one two")});
+    if (!speak) GTEST_SKIP() << "espeak-ng is not installed";
+    ASSERT_TRUE(speak->ok) << speak->err.toStdString();
+    const auto resample = RunTool(QStringLiteral("sox"), {PathText(spoken), QStringLiteral("-r"),
+                                                             QStringLiteral("22050"), PathText(voice)});
+    if (!resample) GTEST_SKIP() << "sox is not installed";
+    ASSERT_TRUE(resample->ok) << resample->err.toStdString();
+    // A movie written by FreeHEP's SWF writer.
+    const std::filesystem::path movie = folder / "shapes.swf";
+    std::filesystem::copy_file(kSourceRoot / "fuzz" / "swf" / "corpus" / "flash_import" / "freehep-shapes.swf", movie);
+    const std::filesystem::path text = world.WriteFile("drops/notes.txt", "not a picture");
+
+    AddElement(kDC_BitmapLevelKind, u"Paper");
+    AddElement(kDC_VectorLevelKind, u"Ink");
+    const int bitmapRow = RowOf<AS_BitmapLevelObj>();
+    ASSERT_GE(bitmapRow, 0);
+    constexpr int kFrame = 2;
+
+    // The picture onto the bitmap element fills its cell at the frame.
+    std::size_t steps = History().GetUndoCount();
+    EXPECT_EQ(DragFromOutside({picture}, kFrame, bitmapRow), "dropped");
+    const auto* paper = dynamic_cast<const AS_BitmapLevelObj*>(Order().GetViewLevel2(3, RowOf<AS_BitmapLevelObj>()));
+    ASSERT_NE(paper, nullptr);
+    bool shows = false;
+    for (int f = 0; f <= paper->GetLastExposedFrame(); ++f) shows = shows || paper->GetDrawingAtFrame(f) != nullptr;
+    EXPECT_TRUE(shows);
+    EXPECT_EQ(History().GetUndoCount(), steps + 1);
+    KeepPicture(application->GetMainWindow(), QStringLiteral("file_drop_picture.png"));
+
+    // The voice and the movie onto the vector element come in as new elements.
+    const auto inkRow = [&] { return RowOf<AS_VectorGraphicLevelObj>(); };
+    steps = History().GetUndoCount();
+    const int sounds = CountOf<AS_SoundLevel>();
+    EXPECT_EQ(DragFromOutside({voice}, kFrame, inkRow()), "dropped");
+    EXPECT_EQ(CountOf<AS_SoundLevel>(), sounds + 1);
+    EXPECT_EQ(History().GetUndoCount(), steps + 1);
+    KeepPicture(application->GetMainWindow(), QStringLiteral("file_drop_voice.png"));
+
+    steps = History().GetUndoCount();
+    int elements = Order().GetViewCount(3);
+    EXPECT_EQ(DragFromOutside({movie}, kFrame, inkRow()), "dropped");
+    EXPECT_GT(Order().GetViewCount(3), elements);
+    EXPECT_EQ(History().GetUndoCount(), steps + 1);
+    KeepPicture(application->GetMainWindow(), QStringLiteral("file_drop_movie.png"));
+
+    // A text file is nothing the program imports: refused, no step.
+    steps = History().GetUndoCount();
+    elements = Order().GetViewCount(3);
+    EXPECT_EQ(DragFromOutside({text}, kFrame, inkRow()), "refused");
+    EXPECT_EQ(History().GetUndoCount(), steps);
+    EXPECT_EQ(Order().GetViewCount(3), elements);
+    KeepPicture(application->GetMainWindow(), QStringLiteral("file_drop_text_refused.png"));
+}
+
+}  // namespace file_drop_from_outside

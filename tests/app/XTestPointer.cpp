@@ -1,0 +1,77 @@
+#include "tests/app/XTestPointer.h"
+
+#ifdef PV_HAVE_XTEST
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+struct XTestPointer::Connection {
+    Display* display = nullptr;
+    std::string why;
+    bool held = false;
+};
+
+namespace {
+constexpr unsigned int kLeftButton = 1;
+}  // namespace
+
+XTestPointer::XTestPointer() : m_connection(std::make_unique<Connection>()) {
+    m_connection->display = XOpenDisplay(nullptr);
+    if (m_connection->display == nullptr) {
+        m_connection->why = "no X display can be opened";
+        return;
+    }
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XTestQueryExtension(m_connection->display, &eventBase, &errorBase, &major, &minor)) {
+        m_connection->why = "the X server does not offer the XTEST extension";
+        XCloseDisplay(m_connection->display);
+        m_connection->display = nullptr;
+    }
+}
+
+XTestPointer::~XTestPointer() {
+    if (m_connection->display == nullptr) return;
+    if (m_connection->held) XTestFakeButtonEvent(m_connection->display, kLeftButton, False, CurrentTime);
+    XSync(m_connection->display, False);
+    XCloseDisplay(m_connection->display);
+}
+
+bool XTestPointer::IsAvailable() const noexcept { return m_connection->display != nullptr; }
+
+std::string XTestPointer::WhyUnavailable() const { return m_connection->why; }
+
+void XTestPointer::MoveTo(int x, int y) {
+    if (m_connection->display == nullptr) return;
+    XTestFakeMotionEvent(m_connection->display, -1, x, y, CurrentTime);
+    XSync(m_connection->display, False);
+}
+
+void XTestPointer::Press() {
+    if (m_connection->display == nullptr) return;
+    XTestFakeButtonEvent(m_connection->display, kLeftButton, True, CurrentTime);
+    XSync(m_connection->display, False);
+    m_connection->held = true;
+}
+
+void XTestPointer::Release() {
+    if (m_connection->display == nullptr) return;
+    XTestFakeButtonEvent(m_connection->display, kLeftButton, False, CurrentTime);
+    XSync(m_connection->display, False);
+    m_connection->held = false;
+}
+
+#else
+
+struct XTestPointer::Connection {};
+
+XTestPointer::XTestPointer() : m_connection(std::make_unique<Connection>()) {}
+XTestPointer::~XTestPointer() = default;
+bool XTestPointer::IsAvailable() const noexcept { return false; }
+std::string XTestPointer::WhyUnavailable() const { return "built without the X test extension's library"; }
+void XTestPointer::MoveTo(int, int) {}
+void XTestPointer::Press() {}
+void XTestPointer::Release() {}
+
+#endif
