@@ -217,6 +217,7 @@ private:
     bool m_allowLinkDrops = true;
     bool m_showFrameNumbers = true;
     bool m_ownDrag = false;
+    bool m_pressing = false;  // a press chooses the current cell: it stays under the pointer
     ExposureDrag m_exposureDrag;
     DropState m_drop;
     QTimer m_autoScrollTimer;

@@ -70,7 +70,7 @@ void DS_DopeSheetGrid::keyPressEvent(QKeyEvent* event) {
 
 void DS_DopeSheetGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
-    if (current.isValid() && isVisible()) scrollTo(current, QAbstractItemView::EnsureVisible);
+    if (current.isValid() && isVisible() && !m_pressing) scrollTo(current, QAbstractItemView::EnsureVisible);
 }
 
 int DS_DopeSheetGrid::StartOfRun(int element, int frame) const {
@@ -109,8 +109,9 @@ void DS_DopeSheetGrid::BeginExposureDrag(int element, int frame, int x) {
     m_exposureDrag.currentFrame = frame;
     m_exposureDrag.rect = ExposureRectTo(frame);
     m_exposureDrag.previousRect = m_exposureDrag.rect;
+    // The sheet scrolls once the handle is dragged towards an edge, not at the press: a handle
+    // pressed near the edge stays under the pointer.
     SetAutoScrollDirections(true, true);
-    StartAutoScroll();
     viewport()->update(m_exposureDrag.rect);
 }
 
@@ -149,7 +150,11 @@ void DS_DopeSheetGrid::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    // The table selects the cell under the pointer after making it current; scrolling it into
+    // view in between would select whatever cell the scroll brought under the pointer.
+    m_pressing = true;
     QTableView::mousePressEvent(event);
+    m_pressing = false;
 }
 
 void DS_DopeSheetGrid::mouseMoveEvent(QMouseEvent* event) {
@@ -157,6 +162,7 @@ void DS_DopeSheetGrid::mouseMoveEvent(QMouseEvent* event) {
     m_pointer = position;
     if (m_exposureDrag.active) {
         MoveExposureDrag(position);
+        if (!m_autoScrollTimer.isActive()) StartAutoScroll();
         event->accept();
         return;
     }

@@ -490,7 +490,9 @@ void TL_BasicWindowQT::CreateWidget(QWidget* parent, std::int32_t /*index*/) {
         }
         m_acceptedTypes.reset();
     }
-    m_widget->AttachTo(m_widget);
+    // The widget watches its own drag events: drags from other views and the bars moved
+    // along the tracks reach the window through them.
+    m_widget->AttachComponent(DD_QtComponent(m_widget));
     for (QObject* control : GetNativeControls()) {
         if (auto* native = dynamic_cast<TL_NativeControlQT*>(control)) native->Create(m_widget);
     }

@@ -1,7 +1,8 @@
 // A new user times a scene in the exposure sheet and the timeline of the real main window,
 // through its menus, dialogs and widgets: three drawing elements made in the add-element
 // dialog, twelve named drawings in each exposed for two frames, one element retimed by
-// dragging its exposure handle in the sheet, a parent peg keyed from the timeline's ruler and context menu, playback that moves the
+// dragging its exposure handle in the sheet and another by dragging its bar in the timeline,
+// a parent peg keyed from the timeline's ruler and context menu, playback that moves the
 // timeline's marker and the current frame (the sheet's current cell follows when it stops),
 // and the scene saved through the save dialog and opened again from the recent files of a
 // second run. A picture of the window is kept after every step in test-artifacts/app.
@@ -19,6 +20,7 @@
 #include "scene/CAnimationSetObj.h"
 #include "timeline/TL_Layer.h"
 #include "timeline/TL_Rulers.h"
+#include "timeline/TL_Selection.h"
 #include "timeline/TL_StrivelTimeline.h"
 #include "timeline/TL_TracksView.h"
 #include "scene/AS_CompositionOrder.h"
@@ -29,6 +31,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -145,7 +149,10 @@ protected:
         }
         return names;
     }
+    // A click on the cell, scrolled into the sheet first as the user scrolls to it.
     void ClickCell(int frame, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        Grid().scrollTo(Grid().model()->index(column, frame), QAbstractItemView::EnsureVisible);
+        QApplication::processEvents();
         const QRect cell = Grid().CellGeometryAt(frame, column);
         ASSERT_TRUE(cell.isValid()) << frame << " " << column;
         QTest::mouseClick(Grid().viewport(), Qt::LeftButton, modifiers, cell.center());
@@ -163,6 +170,15 @@ protected:
         Grid().setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         ASSERT_TRUE(Grid().hasFocus());
+    }
+
+    // The workspace whose timeline names its rows: the next user levels, from the menu.
+    void ShowLayerNames() {
+        for (int tries = 0; tries < 3 && !LayersPane()->isVisible(); ++tries) {
+            Choose("fileNextUserLevel");
+            (void)RunUntilLong([&] { return LayersPane()->isVisible(); });
+        }
+        ASSERT_TRUE(LayersPane()->isVisible());
     }
 
     // Adds a vector drawing element of that name through the exposure sheet's dialog.
@@ -190,7 +206,6 @@ protected:
         ASSERT_GE(column, 0);
         ASSERT_NO_FATAL_FAILURE(FocusSheet());
         ClickCell(0, column);
-        ClickCell(0, column);  // the first click after a range in another column leaves a range
         ASSERT_TRUE(Cell().IsSingleCell());
         bool shown = false;
         AnswerNextDialog(shown, [](QWidget* dialog) {
@@ -204,6 +219,42 @@ protected:
         ClickCell(0, column);
         ClickCell(11, column, Qt::ShiftModifier);
         Choose("editSetExposure2");
+    }
+
+    // Drags with the mouse in the tracks pane from one point to another, as a hand does: the
+    // pane starts its drag at the first move with the button held, and while the drag runs the
+    // pointer travels to the target and lets go.
+    void DragBar(const QPoint& from, const QPoint& to) {
+        QWidget* main = application->GetMainWindow();
+        QWindow* window = main->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const QPoint start = TracksPane()->mapTo(main, from);
+        const QPoint target = TracksPane()->mapTo(main, to);
+        const auto dragging = [this] { return Tracks().GetBasicImplementation()->GetDragObject() != nullptr; };
+        constexpr int kSteps = 6;
+        int step = 0;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            if (step < kSteps) {
+                const QPoint at = start + (target - start) * (step + 1) / kSteps;
+                QCursor::setPos(main->mapToGlobal(at));
+                QTest::mouseMove(window, at);
+            } else if (step == kSteps) {
+                QTest::mouseMove(window, target);
+            } else if (step == kSteps + 1) {
+                QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, target);
+            } else if (dragging()) {
+                QTest::keyClick(window, Qt::Key_Escape);  // no drag is left hanging
+            }
+            ++step;
+        });
+        QCursor::setPos(main->mapToGlobal(start));
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+        driver.start(60);
+        QTest::mouseMove(window, start + QPoint(2, 0));
+        ASSERT_TRUE(RunUntilLong([&] { return step > kSteps + 2 && !dragging(); }));
+        driver.stop();
+        QApplication::processEvents();
     }
 
     // What the scene's timing holds: every element's exposure over 30 frames, the peg's name
@@ -269,11 +320,7 @@ TEST_F(TimingASceneAsANewUser, TimesAThreeElementSceneInTheSheetAndTheTimeline) 
     Step("start");
 
     // 1. The workspace whose timeline names its rows: the next user levels, from the menu.
-    for (int tries = 0; tries < 3 && !LayersPane()->isVisible(); ++tries) {
-        Choose("fileNextUserLevel");
-        (void)RunUntilLong([&] { return LayersPane()->isVisible(); });
-    }
-    ASSERT_TRUE(LayersPane()->isVisible());
+    ASSERT_NO_FATAL_FAILURE(ShowLayerNames());
     Step("layer_names");
     for (const char* name : {"Body", "Arms", "Head"}) {
         AddDrawingElement(QString::fromLatin1(name));
@@ -312,10 +359,12 @@ TEST_F(TimingASceneAsANewUser, TimesAThreeElementSceneInTheSheetAndTheTimeline) 
     ASSERT_TRUE(Grid().IsOnExposureHandle(handle));
     QTest::mouseMove(Grid().viewport(), handle);
     QTest::mousePress(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, handle);
+    EXPECT_EQ(Grid().CellGeometryAt(1, arms), runEnd);  // the pressed handle stays under the pointer
     EXPECT_TRUE(Grid().IsExposureDragActive());
-    const QPoint frame5 = Grid().CellGeometryAt(4, arms).center();  // where it shows once pressed
+    // Dragged on to frame 5; the sheet scrolls as the handle nears its edge.
     QTest::mouseMove(Grid().viewport(), Grid().CellGeometryAt(3, arms).center());
-    QTest::mouseMove(Grid().viewport(), frame5);
+    QTest::mouseMove(Grid().viewport(), Grid().CellGeometryAt(4, arms).center());
+    const QPoint frame5 = Grid().CellGeometryAt(4, arms).center();
     QTest::mouseRelease(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, frame5);
     QApplication::processEvents();
     EXPECT_FALSE(Grid().IsExposureDragActive());
@@ -352,6 +401,37 @@ TEST_F(TimingASceneAsANewUser, TimesAThreeElementSceneInTheSheetAndTheTimeline) 
         QApplication::processEvents();
         ASSERT_LT(columnX(frame) + 4 * cell, TracksPane()->width());
     };
+    // "Head"'s bar, chosen by its name in the layers pane, dragged in the tracks pane two frames
+    // later: its drawings start two frames on, one undo step that Undo and Redo take back and
+    // give again.
+    const AS_DrawingLevelObj* head = Level(u"Head");
+    ASSERT_NE(head, nullptr);
+    ASSERT_NO_FATAL_FAILURE(showFrame(0));
+    Timeline().RefreshViews();
+    QApplication::processEvents();
+    const std::int32_t headRow = Rows().GetRowPosition(Rows().GetLayer(Rows().FindRowOfLevel(head->GetId())));
+    QTest::mouseClick(LayersPane(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(LayersPane()->width() * 2 / 3, rowY(head->GetId())));
+    QApplication::processEvents();
+    TL_Selection chosen;
+    Rows().GetSelection(chosen);
+    ASSERT_TRUE(chosen.ContainsRow(headRow) && chosen.GetCount() == 1 && !chosen.HasCells());
+    History().Clear();
+    ASSERT_NO_FATAL_FAILURE(DragBar(QPoint(columnX(5), rowY(head->GetId())), QPoint(columnX(7), rowY(head->GetId()))));
+    std::vector<std::string> headLater(2, ".");
+    headLater.insert(headLater.end(), onTwos.begin(), onTwos.end());
+    std::vector<std::string> headOnTwos = onTwos;
+    headOnTwos.insert(headOnTwos.end(), 2, ".");
+    EXPECT_EQ(Exposure(u"Head", 26), headLater);
+    EXPECT_EQ(History().GetUndoCount(), 1U);
+    EXPECT_EQ(History().GetUndoLabel(), UT_GetLocalizedString("IDS_TL_CHANGE_START_FRAME", "TL_Strings"));
+    Step("head_later");
+    Choose("editUndo");
+    EXPECT_EQ(Exposure(u"Head", 26), headOnTwos);
+    Choose("editRedo");
+    EXPECT_EQ(Exposure(u"Head", 26), headLater);
+    EXPECT_EQ(History().GetUndoCount(), 1U);
+
     // 4. In the timeline: a parent peg for "Body", then a click on the ruler at frames 1, 12
     // and 24, each followed by "insertKeyframe" from the peg's context menu.
     AS_DrawingLevelObj* body = Level(u"Body");
@@ -421,7 +501,6 @@ TEST_F(TimingASceneAsANewUser, TimesAThreeElementSceneInTheSheetAndTheTimeline) 
     ASSERT_NO_FATAL_FAILURE(showFrame(0));
     ASSERT_NO_FATAL_FAILURE(FocusSheet());
     ClickCell(0, Column(u"Body"));
-    ClickCell(0, Column(u"Body"));
     ASSERT_EQ(Cell().GetCurrentFrame(), 0);
     ASSERT_EQ(Grid().currentIndex().column(), 0);
     Choose("playbackPlay");
@@ -482,6 +561,42 @@ TEST_F(TimingASceneAsANewUser, TimesAThreeElementSceneInTheSheetAndTheTimeline) 
         (void)panesBefore[pane].save(folder.filePath(QStringLiteral("new_user_timing_pane%1_before.png").arg(pane)));
         (void)panesAfter[pane].save(folder.filePath(QStringLiteral("new_user_timing_pane%1_after.png").arg(pane)));
     }
+}
+
+// After a range chosen in one element's row of the sheet, a plain click on a cell of another
+// row chooses that one cell, with the timeline beside the sheet in the main window.
+TEST_F(TimingASceneAsANewUser, AClickInAnotherRowAfterARangeChoosesOneCell) {
+    QWidget* window = application->GetMainWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(RunUntilLong([&] { return TracksPane()->isVisible() && TracksPane()->width() > 100; }));
+    ASSERT_NO_FATAL_FAILURE(ShowLayerNames());
+    for (const char* name : {"Body", "Arms"}) {
+        AddDrawingElement(QString::fromLatin1(name));
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_NO_FATAL_FAILURE(TwelveDrawingsOnTwos(u"Body"));
+    ASSERT_FALSE(Cell().IsSingleCell());
+    const int arms = Column(u"Arms");
+    ASSERT_GE(arms, 0);
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    ClickCell(3, arms);
+    QTest::qWait(100);  // the sheet's deferred updates
+    EXPECT_TRUE(Cell().IsSingleCell());
+    EXPECT_EQ(Cell().GetSelectionFirstFrame(), 3);
+    EXPECT_EQ(Cell().GetSelectionLastFrame(), 3);
+    EXPECT_EQ(Cell().GetCurrentFrame(), 3);
+    int firstFrame = 0;
+    int firstRow = 0;
+    int lastFrame = 0;
+    int lastRow = 0;
+    Grid().GetSelectionBounds(firstFrame, firstRow, lastFrame, lastRow);
+    EXPECT_EQ(firstFrame, 3);
+    EXPECT_EQ(lastFrame, 3);
+    EXPECT_EQ(firstRow, arms);
+    EXPECT_EQ(lastRow, arms);
 }
 
 }  // namespace timing_a_scene_as_a_new_user

@@ -129,6 +129,61 @@ TEST_F(DopeSheetGridTest, AutoScrollMovesOneLineTowardsTheEdgeButNeverAboveRowZe
     EXPECT_FALSE(g.IsAutoScrolling());
 }
 
+// A run's handle pressed at the sheet's right edge stays under the pointer: the sheet scrolls
+// once the handle is dragged, not at the press.
+TEST_F(DopeSheetGridTest, PressingAHandleAtTheEdgeLeavesTheSheetWhereItIs) {
+    AS_VectorGraphicLevelObj* level = AddSquareLevel(*scene, red, 10.0, 2);  // frames 0 and 1
+    DS_DopeSheetGrid& g = MakeGrid(12);
+    g.SetShowThumbnails(false);
+    g.UpdateRowHeights();
+    const int row = RowOf(*level);
+    g.resize(g.CellGeometryAt(2, row).left() + 2, 200);  // frame 2 ends at the viewport's edge
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    const QRect runEnd = g.CellGeometryAt(1, row);
+    const QPoint handle(runEnd.right() - 1, runEnd.center().y());
+    ASSERT_GT(handle.x(), g.viewport()->width() - DS_DopeSheetGrid::kAutoScrollMargin);
+    ASSERT_TRUE(g.IsOnExposureHandle(handle));
+
+    QTest::mousePress(g.viewport(), Qt::LeftButton, Qt::NoModifier, handle);
+    ASSERT_TRUE(g.IsExposureDragActive());
+    QTest::qWait(3 * DS_DopeSheetGrid::kAutoScrollIntervalMs);
+    EXPECT_EQ(g.horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(g.CellGeometryAt(1, row), runEnd);
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(handle + QPoint(1, 0)), g.viewport()->mapToGlobal(QPointF(handle + QPoint(1, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g.viewport(), &move);
+    EXPECT_EQ(g.horizontalScrollBar()->value(), 1);  // dragged on at the edge: the sheet follows
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, Qt::NoModifier, handle);
+    EXPECT_FALSE(g.IsExposureDragActive());
+    EXPECT_FALSE(g.IsAutoScrolling());
+}
+
+// A click on a cell that shows only in part at the sheet's edge chooses that cell, current and
+// selected, and the sheet does not move under the pointer.
+TEST_F(DopeSheetGridTest, AClickOnACellHalfShownAtTheEdgeChoosesThatCell) {
+    AS_VectorGraphicLevelObj* level = AddSquareLevel(*scene, red, 10.0, 6);
+    DS_DopeSheetGrid& g = MakeGrid(12);
+    g.SetShowThumbnails(false);
+    g.UpdateRowHeights();
+    const int row = RowOf(*level);
+    g.resize(g.CellGeometryAt(2, row).center().x(), 200);  // frame 3 shows its left half at most
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    const QRect half = g.CellGeometryAt(2, row).intersected(g.viewport()->rect());
+    ASSERT_FALSE(half.isEmpty());
+    ASSERT_LT(half.width(), g.CellGeometryAt(2, row).width());
+
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::NoModifier, half.center());
+    EXPECT_EQ(g.currentIndex().column(), 2);
+    EXPECT_EQ(g.horizontalScrollBar()->value(), 0);
+    const QModelIndexList selected = g.selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().column(), 2);
+    EXPECT_EQ(selected.front().row(), row);
+}
+
 TEST_F(DopeSheetGridTest, DraggingARunsHandleReportsTheExposureChangeOnce) {
     AS_VectorGraphicLevelObj* level = AddSquareLevel(*scene, red, 10.0, 3);  // frames 0 to 2
     DS_DopeSheetGrid& g = MakeGrid(12);

@@ -11,6 +11,9 @@
 #include "commands/DD_DragObject.h"
 #include "gui/styled/ZUL_Style.h"
 #include "render/views/DD_QtDragSource.h"
+#include "render/views/DD_QtDropReceiver.h"
+#include "commands/DD_DragPayload.h"
+#include "timeline/TL_DDDragObjectTypes.h"
 #include "platform/UT_Command.h"
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"
@@ -20,7 +23,10 @@
 #include "tests/scene/SquareLevelSupport.h"
 #include "tests/timeline/TimelineTestResources.h"
 
+#include <QtCore/QMimeData>
 #include <QtCore/QTimer>
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QDropEvent>
 #include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -263,6 +269,51 @@ TEST(TL_BasicWindowQT, ADropIsHandledAsAReleaseWhereTheDragLastMoved) {
     EXPECT_TRUE(window.GetDropOptions().selectionFlags[1]);
     EXPECT_TRUE(window.Widget()->IsDroppedHere());
     EXPECT_EQ(window.GetDragObject(), nullptr);
+}
+
+// The toolkit's drag events over a pane that takes dragged elements reach its window: the
+// enter where the pointer is, and the drop as a release where the drag last moved.
+TEST(TL_BasicWindowQT, TheToolkitsDragEventsOverAPaneReachItsWindow) {
+    TL_QTWindowWidget::SetKeyboardReader([] { return Qt::KeyboardModifiers(); });
+    DD_QtDropReceiver::SetKeyboardReader([] { return Qt::KeyboardModifiers(); });
+    DD_RegisterDragTypes();
+    TimelineWindowHost host(1);
+    RecordingTimelineWindow& window = *host.windows[0];
+    TL_DDDragObjectTypes kinds;
+    kinds.Add(DD_FindDragObjectType("DD_DragVectorLevelDescriptor"));
+    kinds.Add(DD_FindDragObjectType("DD_DragLevelDescriptorList"));
+    window.SetAcceptedTypes(kinds);
+    host.Create();
+    window.dropActionsOnEnter = 1;  // a move
+    EXPECT_TRUE(window.Widget()->acceptDrops());
+
+    auto levels = std::make_unique<DD_DragLevelList>(u"A", 0);
+    levels->Add(std::make_unique<DD_DragLevel>());
+    auto descriptors = std::make_unique<DD_DragLevelDescriptorList>();
+    descriptors->Add(std::make_unique<DD_DragVectorLevelDescriptor>(1));
+    const DD_DragObject object(std::move(levels), std::move(descriptors), std::make_unique<DD_DragBmpList>());
+    DS_PasteOptions allowed;
+    allowed.selectionFlags = {true, true, false};
+    QMimeData data;
+    data.setData(DD_GetDragMimeType(),
+                 DD_MakeDragPayload(object, allowed, DD_DragGeometry{0, 0, 0, 0, 0, 0}, UT_UniqueId::New()));
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(QPoint(20, 8), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.Widget(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    ASSERT_FALSE(window.events.empty());
+    EXPECT_EQ(window.events.front(), "drag enter 20,8 0");
+    QDragMoveEvent move(QPoint(26, 9), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.Widget(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_EQ(window.events.back(), "move 26,9 0");
+    QDropEvent drop(QPointF(26, 9), offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.Widget(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(window.events.back(), "left release 26,9 0");
+    EXPECT_TRUE(window.Widget()->IsDroppedHere());
+    TL_QTWindowWidget::SetKeyboardReader(nullptr);
+    DD_QtDropReceiver::SetKeyboardReader(nullptr);
 }
 
 // A command that changes nothing and undoes to another like it.
