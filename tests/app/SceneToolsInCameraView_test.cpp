@@ -147,6 +147,7 @@ TEST_F(SceneToolsInTheCameraView, TheSceneToolbarsZoomButtonMakesTheZoomToolCurr
     SP_ScenePlanningToolManager* manager = application.GetSceneToolManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_FALSE(manager->IsActive());
+    ASSERT_TRUE(Trigger(application, "viewSwitchToCamera"));
     QAction* zoom = application.GetActionTable().FindAction(QStringLiteral("sceneZoomTool"))->GetAction();
     auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(zoom));
     ASSERT_NE(button, nullptr);
