@@ -33,6 +33,7 @@
 #include "gui/GUI_StyleSheetEditor.h"
 #include "gui/RUX_Localizer.h"
 #include "gui/RUX_ViewParser.h"
+#include "gui/UI_ToolBarDefinition.h"
 #include "gui/styled/ZUL_NamedActions.h"
 #include "gui/styled/ZUL_WidgetBuilder.h"
 #include "library/TB_CatalogList.h"
@@ -116,6 +117,7 @@ constexpr char16_t kSampleProject[] = u"Bouncing_ball_sample.zvp";
 // The window decoration of a plain dialog: a title bar with a system menu, no help button.
 constexpr Qt::WindowFlags kPlainDialogFlags = Qt::Dialog | Qt::WindowSystemMenuHint;
 constexpr char16_t kActionFile[] = u"actions.xml";
+constexpr char16_t kToolBarFile[] = u"toolbars.xml";
 constexpr char kOpenSaveKey[] = "OpenSaveDoc";
 // How long after the last request the editor views are redrawn.
 constexpr int kRefreshEditorsDelayMs = 1000;
@@ -359,6 +361,8 @@ void JyxApplication::LoadActions() {
     m_actionTable.GetQActionMap(named);
     ZUL_SetNamedActions(named);
     RUX_ViewParser::SetActionTable(&m_actionTable);
+    // The main window's toolbars show actions of the table.
+    LoadDefinition([this] { UI_LoadToolBarDefinition(kToolBarFile, m_actionTable, m_mainWindow.get()); });
 }
 
 UT_String JyxApplication::LayoutFile(int userLevel) {

@@ -20,6 +20,16 @@ namespace {
 // content byte.
 constexpr std::size_t kMinRecordBytes = 4 + 4 + 4 + 1 + 1;
 
+// A drawing file's name below a folder known to exist: refused as a path component is refused
+// (empty, too long, any of "?*:/\" or a null), without asking the disk about the folder again.
+bool AppendToCheckedFolder(PL_FileSpec& folder, const UT_String& name) {
+    if (name.empty() || name.size() > PL_FileSpec::kMaxComponentLength) return false;
+    if (name.find_first_of(u"?*:/\\") != UT_String::npos || name.find(u'\0') != UT_String::npos) return false;
+    if (folder.GetString().empty() || folder.GetString().back() != u'/') folder.Append(u"/");
+    folder.Append(name);
+    return true;
+}
+
 }  // namespace
 
 AS_CommonDrawingLevel::AS_CommonDrawingLevel() = default;
@@ -165,7 +175,7 @@ void AS_CommonDrawingLevel::LoadAllDrawings() {
     struct CheckedFolderScope {
         explicit CheckedFolderScope(AS_CommonDrawingLevel& level) : owner(level) {
             PL_FileSpec folder;
-            if (owner.BuildContentFolderPath(folder)) owner.m_checkedContentFolder = folder;
+            if (owner.BuildContentFolderPath(folder) && folder.IsDirectory()) owner.m_checkedContentFolder = folder;
         }
         ~CheckedFolderScope() { owner.m_checkedContentFolder = PL_FileSpec(); }
         CheckedFolderScope(const CheckedFolderScope&) = delete;
@@ -203,11 +213,13 @@ bool AS_CommonDrawingLevel::BuildContentFolderPath(PL_FileSpec& path) const {
 }
 
 bool AS_CommonDrawingLevel::BuildFilePath(const UT_String& stem, PL_FileSpec& path) const {
-    if (m_checkedContentFolder.IsSet())
+    if (m_checkedContentFolder.IsSet()) {
+        // Loading every drawing: the folder was checked once for the run.
         path = m_checkedContentFolder;
-    else if (!BuildContentFolderPath(path))
+        if (!AppendToCheckedFolder(path, stem)) return false;
+    } else if (!BuildContentFolderPath(path) || path.AppendComponent(stem) != 0) {
         return false;
-    if (path.AppendComponent(stem) != 0) return false;
+    }
     path.AddExtension(GetFileExtension());
     return true;
 }

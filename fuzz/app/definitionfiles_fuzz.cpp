@@ -1,11 +1,12 @@
-// Arbitrary bytes as the action definition file, as a menu definition file and as the theme's
-// style sheet, each read the way the program reads it, on the offscreen platform. A load may
-// succeed or fail with its runtime error; a crash, a hang, a leak or any other exception is a
-// finding.
+// Arbitrary bytes as the action definition file, as a menu and a toolbar definition file and as
+// the theme's style sheet, each read the way the program reads it, on the offscreen platform. A
+// load may succeed or fail with its runtime error; a crash, a hang, a leak or any other exception
+// is a finding.
 #include "app/UI_ActionDefinition.h"
 #include "gui/GUT_IconLoaders.h"
 #include "gui/UI_ActionTable.h"
 #include "gui/UI_MenuDefinition.h"
+#include "gui/UI_ToolBarDefinition.h"
 #include "gui/command/GUT_Action.h"
 
 #include "platform/UT_QtString.h"
@@ -17,6 +18,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenuBar>
 
 #include <cstddef>
@@ -40,6 +42,7 @@ struct FuzzWorld {
         // The inputs are written before the first lookup lists the folder.
         write(QStringLiteral("Resources/actions.xml"), nullptr, 0);
         write(QStringLiteral("Resources/menus.xml"), nullptr, 0);
+        write(QStringLiteral("Resources/toolbars.xml"), nullptr, 0);
         write(QStringLiteral("Resources/Styles/qstyle.qss"), nullptr, 0);
         known = std::make_unique<GUT_Action>(QStringLiteral("Known"), QKeySequence(), nullptr, QStringLiteral("known"));
     }
@@ -76,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzWorld& w = world();
     w.write(QStringLiteral("Resources/actions.xml"), data, size);
     w.write(QStringLiteral("Resources/menus.xml"), data, size);
+    w.write(QStringLiteral("Resources/toolbars.xml"), data, size);
     w.write(QStringLiteral("Resources/Styles/qstyle.qss"), data, size);
     QMenuBar owner;
     UI_ActionTable table;
@@ -87,6 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     UI_MenuMap map;
     try {
         UI_LoadMenuDefinition(u"menus.xml", table, &owner, &map);
+    } catch (const std::runtime_error&) {  // NOLINT(bugprone-empty-catch): a refused file is an answer
+    }
+    QMainWindow window;
+    try {
+        UI_LoadToolBarDefinition(u"toolbars.xml", table, &window);
     } catch (const std::runtime_error&) {  // NOLINT(bugprone-empty-catch): a refused file is an answer
     }
     (void)GUT_LoadStyleSheet();

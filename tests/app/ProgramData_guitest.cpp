@@ -8,6 +8,7 @@
 #include "gui/GUT_ToolBar.h"
 #include "gui/UI_ActionTable.h"
 #include "gui/UI_MenuDefinition.h"
+#include "gui/UI_ToolBarDefinition.h"
 #include "gui/command/GUT_Action.h"
 #include "gui/command/GUT_PopupMenu.h"
 #include "scene/document/JyxDocument.h"
@@ -26,6 +27,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenuBar>
 #include <QtXml/QDomDocument>
 
@@ -135,6 +137,14 @@ TEST_F(ProgramData, EveryDefinitionFileLoads) {
         EXPECT_NE(GUT_FindSubMenu(&bar, "Skin"), nullptr) << file;
         EXPECT_EQ(map.count(u"Goodies"), 1U) << file;
     }
+
+    QMainWindow window;
+    try {
+        UI_LoadToolBarDefinition(u"toolbars.xml", table, &window);
+    } catch (const std::runtime_error& error) {
+        ADD_FAILURE() << "toolbars.xml: " << error.what();
+    }
+    EXPECT_NE(window.findChild<GUT_ToolBar*>(QStringLiteral("sceneToolsBar")), nullptr);
 }
 
 TEST_F(ProgramData, EveryKeyHasAnEnglishText) {
@@ -155,6 +165,12 @@ TEST_F(ProgramData, EveryKeyHasAnEnglishText) {
             if (!key.isEmpty()) {
                 EXPECT_EQ(help.count(key), 1U) << key.toStdString();
             }
+        }
+    }
+    for (const QDomElement& element : Elements(ReadXml("toolbars.xml"))) {
+        const QString key = element.attribute(QStringLiteral("text"));
+        if (!key.isEmpty()) {
+            EXPECT_EQ(texts.count(key), 1U) << "toolbars.xml: " << key.toStdString();
         }
     }
     for (const char* file : kMenuFiles)

@@ -9,6 +9,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "drawing/render/GR_GraphicOps.h"
+#include "gui/GUT_ToolBar.h"
 #include "gui/command/GUT_Action.h"
 #include "render/canvas/VL_View.h"
 #include "render/views/CScrollDrawView.h"
@@ -18,6 +19,7 @@
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,55 @@ TEST_F(SceneToolsInTheCameraView, SpaceGivesTheHandForADragAndTheZoomToolFramesA
     EXPECT_NEAR(panY, -framed.y, 1e-6);
     QTest::qWait(100);
     KeepPicture(window, QStringLiteral("scene-tools-3-zoomed.png"));
+    application.OnQuit();
+}
+
+TEST_F(SceneToolsInTheCameraView, TheSceneToolbarsZoomButtonMakesTheZoomToolCurrent) {
+    ProgramRun run;
+    WqApplication& application = run.application;
+    ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr; }));
+    QMainWindow* window = application.GetMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* bar = window->findChild<GUT_ToolBar*>(QStringLiteral("sceneToolsBar"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(window->toolBarArea(bar), Qt::TopToolBarArea);
+    EXPECT_EQ(bar->windowTitle(), QStringLiteral("Scene Tools"));
+    // The tools, the hand and zoom, and the display options, each a button with its icon.
+    const char* const tools[] = {"sceneSelectTool", "sceneTransformTool", "sceneStaticTransformTool",
+                                 "sceneRotateTool", "sceneScaleTool",     "sceneSkewTool",
+                                 "sceneMotionTool", "sceneGrabberTool",   "sceneZoomTool"};
+    for (const char* id : tools) {
+        GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
+        ASSERT_NE(command, nullptr) << id;
+        EXPECT_TRUE(bar->actions().contains(command->GetAction())) << id;
+        EXPECT_FALSE(command->GetAction()->icon().isNull()) << id;
+    }
+
+    SP_ScenePlanningToolManager* manager = application.GetSceneToolManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_FALSE(manager->IsActive());
+    ASSERT_TRUE(Trigger(application, "viewSwitchToCamera"));
+    QAction* zoom = application.GetActionTable().FindAction(QStringLiteral("sceneZoomTool"))->GetAction();
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(zoom));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return button->isEnabled(); }));
+    EXPECT_FALSE(button->isChecked());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(manager->IsActive());
+    EXPECT_EQ(manager->GetCurrentToolId(), SP_ScenePlanningToolManager::kSceneZoomTool);
+    EXPECT_EQ(manager->GetCurrentTool(), manager->GetTool(SP_ScenePlanningToolManager::kSceneZoomTool));
+    // The enablers check the button of the current tool only.
+    EXPECT_TRUE(RunUntil([&] { return button->isChecked(); }));
+    QAction* hand = application.GetActionTable().FindAction(QStringLiteral("sceneGrabberTool"))->GetAction();
+    EXPECT_FALSE(hand->isChecked());
+
+    // The window menu's item hides and shows the toolbar.
+    ASSERT_TRUE(Trigger(application, "windowSceneToolbar"));
+    EXPECT_FALSE(bar->isVisible());
+    ASSERT_TRUE(Trigger(application, "windowSceneToolbar"));
+    EXPECT_TRUE(bar->isVisible());
+    KeepPicture(window, QStringLiteral("scene-tools-4-toolbar.png"));
     application.OnQuit();
 }
 

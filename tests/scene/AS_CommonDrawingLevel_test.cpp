@@ -259,6 +259,22 @@ TEST_F(AS_CommonDrawingLevelTest, LoadingAllDrawingsReadsEveryFileAndLeavesLater
     EXPECT_FALSE(loaded->BuildFilePath(u"Walk-1", path));
 }
 
+TEST_F(AS_CommonDrawingLevelTest, LoadingAllDrawingsFromAContentFolderThatIsAFileFindsNone) {
+    const PL_FileSpec folder = MakeLevelFolder();
+    auto bank = MakeBank<AS_CommonVectorDrawingLevel>(u"Walk");
+    bank->SetFolder(folder);
+    AddDrawing(*bank, u"1", {1});
+    auto loaded = RoundTrip(*bank, false, folder);
+    std::filesystem::remove_all(folder.ToNarrowString() + "/Drawing");
+    (void)this->folder.WriteFile("Drawing", "a file in the folder's place");
+
+    loaded->LoadAllDrawings();
+    EXPECT_EQ(loaded->FindByName(u"1")->GetLoadedDrawing(), nullptr);
+    EXPECT_TRUE(loaded->FindByName(u"1")->IsStored());
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find(u"Walk-1"), UT_String::npos);
+}
+
 TEST_F(AS_CommonDrawingLevelTest, ADrawingThatCannotBeWrittenFailsTheSave) {
     const PL_FileSpec folder = MakeLevelFolder();
     auto bank = MakeBank<AS_CommonVectorDrawingLevel>(u"Walk");
