@@ -29,11 +29,19 @@ static_assert(QEvent::TabletMove == 87 && QEvent::TabletPress == 92 && QEvent::U
 
 GUT_IdleTimeValidator* GUT_IdleTimeValidator::Instance() {
     static GUT_IdleTimeValidator* const validator = new GUT_IdleTimeValidator;  // kept until the process ends
+    validator->AttachToApplication();
     return validator;
 }
 
-GUT_IdleTimeValidator::GUT_IdleTimeValidator() {
-    if (QCoreApplication* application = QCoreApplication::instance()) application->installEventFilter(this);
+GUT_IdleTimeValidator::GUT_IdleTimeValidator() { AttachToApplication(); }
+
+void GUT_IdleTimeValidator::AttachToApplication() {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr || application == m_application) return;
+    // The queued pass of an earlier application object went with it.
+    m_application = application;
+    m_pending = false;
+    application->installEventFilter(this);
 }
 
 void GUT_IdleTimeValidator::Join(QObject* receiver, const char* slot) {

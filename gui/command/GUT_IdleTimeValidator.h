@@ -1,5 +1,8 @@
 #pragma once
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
+
+class QCoreApplication;
 
 class QEvent;
 
@@ -8,7 +11,9 @@ class QEvent;
 // pass is pending or a popup is open it schedules none, so a burst of events gives one pass.
 // Mouse moves, paints, child removals, tablet moves and presses and user events (1000 and up)
 // never schedule one. One instance, an event filter on the application, made on first use
-// and kept until the process ends. GUI thread only.
+// and kept until the process ends; when the process makes a new application object, the
+// filter moves to it and a pass lost with the old one no longer counts as pending. GUI
+// thread only.
 class GUT_IdleTimeValidator : public QObject {
     Q_OBJECT
 public:
@@ -37,7 +42,10 @@ protected:
     // Neither a pass pending nor a popup open.
     [[nodiscard]] bool MaySchedule() const;
     void Schedule();
+    // Filters the present application's events, once per application object.
+    void AttachToApplication();
 
 private:
+    QPointer<QCoreApplication> m_application;
     bool m_pending = false;
 };
