@@ -131,6 +131,16 @@ TEST_F(IM_GeneralFileImporterCategories, ExtensionsAreTestedPerCategoryIgnoringC
             << UT_CStringFromWString(c.extension) << " " << c.mask;
 }
 
+TEST_F(IM_GeneralFileImporterCategories, IllustratorFilesAreVectorFilesWithoutAnyPlugIn) {
+    IM_GeneralFileImporter importer;
+    EXPECT_TRUE(importer.IsImportable(u"ai", DC_FileImporter::kVectorCategory));
+    EXPECT_TRUE(importer.IsImportable(u"AI", DC_FileImporter::kVectorCategory));
+    EXPECT_FALSE(importer.IsImportable(u"ai", DC_FileImporter::kImageCategory + DC_FileImporter::kSoundCategory));
+    UT_String filter;
+    importer.GetFileFilter(filter, DC_FileImporter::kVectorCategory);
+    EXPECT_NE(filter.find(u"*.ai "), UT_String::npos) << UT_CStringFromWString(filter);
+}
+
 TEST_F(IM_GeneralFileImporterCategories, TheFilterOfAllCategoriesListsEachPatternOnceUnderItsFirstFormat) {
     VectorImporter importer;
     UT_String filter;
