@@ -189,10 +189,18 @@ TEST_F(FileDropFromOutside, PicturesFillABitmapCellOtherFilesBecomeElementsAndTe
     // A movie written by FreeHEP's SWF writer.
     const std::filesystem::path movie = folder / "shapes.swf";
     std::filesystem::copy_file(kSourceRoot / "fuzz" / "swf" / "corpus" / "flash_import" / "freehep-shapes.swf", movie);
-    // An Illustrator drawing written by Ghostscript's ps2ai.
-    const std::filesystem::path drawing = folder / "star_curve_text.ai";
-    std::filesystem::copy_file(kSourceRoot / "tests" / "import" / "data" / "ghostscript" / "star_curve_text.ai",
-                               drawing);
+    // An Illustrator drawing written by Ghostscript's ps2ai, its header made that of an
+    // Illustrator 5 file (ps2ai's own header names no program the reader knows).
+    std::ifstream converted(kSourceRoot / "tests" / "import" / "data" / "ghostscript" / "star_curve_text.ai",
+                            std::ios::binary);
+    std::string art((std::istreambuf_iterator<char>(converted)), std::istreambuf_iterator<char>());
+    const std::size_t creator = art.find("%%Creator:");
+    const std::string endSetup = "%%EndSetup\n";
+    ASSERT_NE(creator, std::string::npos);
+    ASSERT_NE(art.find(endSetup), std::string::npos);
+    art.replace(creator, art.find('\n', creator) - creator, "%%Creator: Adobe Illustrator(R) 5.0");
+    art.insert(art.find(endSetup) + endSetup.size(), "%AI5_BeginLayer\n0 1 0 1 0 0 0 79 128 255 Lb\n");
+    const std::filesystem::path drawing = world.WriteFile("drops/star_curve_text.ai", art);
     const std::filesystem::path text = world.WriteFile("drops/notes.txt", "not a picture");
 
     AddElement(kDC_BitmapLevelKind, u"Paper");
