@@ -113,6 +113,8 @@ protected:
         grid->scrollTo(grid->model()->index(row, frame));
         QApplication::processEvents();
         const QRect cell = grid->CellGeometryAt(frame, row);
+        // A cell the grid does not show has no place on the display to drop on.
+        if (!cell.isValid()) return "cell not shown: " + std::to_string(grid->GetFrameCount()) + " frames";
         const QPoint target = grid->viewport()->mapToGlobal(cell.center());
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const QPoint source(screen.right() - 120, screen.bottom() - 120);
@@ -207,7 +209,10 @@ TEST_F(FileDropFromOutside, PicturesFillABitmapCellOtherFilesBecomeElementsAndTe
     AddElement(kDC_VectorLevelKind, u"Ink");
     const int bitmapRow = RowOf<AS_BitmapLevelObj>();
     ASSERT_GE(bitmapRow, 0);
-    constexpr int kFrame = 2;
+    // The grid of an empty scene shows frames 0 and 1 only: the drop frame is the later one, a
+    // cell on the display (a frame past the grid has no place to drop on).
+    constexpr int kFrame = 1;
+    ASSERT_GT(grid->GetFrameCount(), kFrame);
 
     // The picture onto the bitmap element fills its cell at the frame.
     std::size_t steps = History().GetUndoCount();
