@@ -35,6 +35,8 @@ namespace {
 
 constexpr std::int32_t kFirstEffectKind = 6;  // effect kinds 6 to 8 follow the level kinds 0 to 5
 constexpr std::int32_t kLastEffectKind = 8;
+constexpr char kIllustratorFormat[] = "Illustrator Files";  // the built-in vector reader's format
+constexpr char kIllustratorExtension[] = "ai";
 constexpr std::int32_t kInsertedVectorValue = 10;   // the creation value of an inserted vector element
 constexpr std::int32_t kCapturePasteMode = 1;       // a captured image goes into the cell as a new drawing
 constexpr std::int32_t kCaptureProgressRange = 2;
@@ -97,7 +99,12 @@ IM_GeneralFileImporter& IM_GeneralFileImporter::Instance() { return GUM_GeneralF
 
 // ---- categories
 
-bool IM_GeneralFileImporter::AddVectorExtensions(IM_FormatTable& table) { return IM_AddPluginExtensions(table); }
+bool IM_GeneralFileImporter::AddVectorExtensions(IM_FormatTable& table) {
+    (void)IM_AddPluginExtensions(table);
+    // Illustrator files are read by the program's own reader, with or without plug-ins.
+    table[kIllustratorFormat].insert(kIllustratorExtension);
+    return true;
+}
 
 bool IM_GeneralFileImporter::GetPluginFileFilter(UT_String& filter) {
     filter.clear();

@@ -1,8 +1,9 @@
 // Files dragged in from another program onto the exposure grid of the real program: a second
-// program offers a picture, a voice, a Flash movie and a text file as a "text/uri-list", and
-// the display's own pointer carries them over through the X server's test extension. The
-// picture goes into a bitmap element; the others become new elements, one undo step each; the
-// text file is refused. Pictures of each drop are kept for a person to look at.
+// program offers a picture, a voice, a Flash movie, an Illustrator drawing and a text file as a
+// "text/uri-list", and the display's own pointer carries them over through the X server's test
+// extension. The picture goes into a bitmap element at the drop frame; the others become new
+// elements, one undo step each; the text file is refused. Pictures of each drop are kept for a
+// person to look at.
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
 #include "tests/app/AppFirstRunSupport.h"
@@ -112,6 +113,8 @@ protected:
         grid->scrollTo(grid->model()->index(row, frame));
         QApplication::processEvents();
         const QRect cell = grid->CellGeometryAt(frame, row);
+        // A cell the grid does not show has no place on the display to drop on.
+        if (!cell.isValid()) return "cell not shown: " + std::to_string(grid->GetFrameCount()) + " frames";
         const QPoint target = grid->viewport()->mapToGlobal(cell.center());
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         const QPoint source(screen.right() - 120, screen.bottom() - 120);
@@ -188,22 +191,36 @@ TEST_F(FileDropFromOutside, PicturesFillABitmapCellOtherFilesBecomeElementsAndTe
     // A movie written by FreeHEP's SWF writer.
     const std::filesystem::path movie = folder / "shapes.swf";
     std::filesystem::copy_file(kSourceRoot / "fuzz" / "swf" / "corpus" / "flash_import" / "freehep-shapes.swf", movie);
+    // An Illustrator drawing written by Ghostscript's ps2ai, its header made that of an
+    // Illustrator 5 file (ps2ai's own header names no program the reader knows).
+    std::ifstream converted(kSourceRoot / "tests" / "import" / "data" / "ghostscript" / "star_curve_text.ai",
+                            std::ios::binary);
+    std::string art((std::istreambuf_iterator<char>(converted)), std::istreambuf_iterator<char>());
+    const std::size_t creator = art.find("%%Creator:");
+    const std::string endSetup = "%%EndSetup\n";
+    ASSERT_NE(creator, std::string::npos);
+    ASSERT_NE(art.find(endSetup), std::string::npos);
+    art.replace(creator, art.find('\n', creator) - creator, "%%Creator: Adobe Illustrator(R) 5.0");
+    art.insert(art.find(endSetup) + endSetup.size(), "%AI5_BeginLayer\n0 1 0 1 0 0 0 79 128 255 Lb\n");
+    const std::filesystem::path drawing = world.WriteFile("drops/star_curve_text.ai", art);
     const std::filesystem::path text = world.WriteFile("drops/notes.txt", "not a picture");
 
     AddElement(kDC_BitmapLevelKind, u"Paper");
     AddElement(kDC_VectorLevelKind, u"Ink");
     const int bitmapRow = RowOf<AS_BitmapLevelObj>();
     ASSERT_GE(bitmapRow, 0);
-    constexpr int kFrame = 2;
+    // The grid of an empty scene shows frames 0 and 1 only: the drop frame is the later one, a
+    // cell on the display (a frame past the grid has no place to drop on).
+    constexpr int kFrame = 1;
+    ASSERT_GT(grid->GetFrameCount(), kFrame);
 
     // The picture onto the bitmap element fills its cell at the frame.
     std::size_t steps = History().GetUndoCount();
     EXPECT_EQ(DragFromOutside({picture}, kFrame, bitmapRow), "dropped");
     const auto* paper = dynamic_cast<const AS_BitmapLevelObj*>(Order().GetViewLevel2(3, RowOf<AS_BitmapLevelObj>()));
     ASSERT_NE(paper, nullptr);
-    bool shows = false;
-    for (int f = 0; f <= paper->GetLastExposedFrame(); ++f) shows = shows || paper->GetDrawingAtFrame(f) != nullptr;
-    EXPECT_TRUE(shows);
+    EXPECT_NE(paper->GetDrawingAtFrame(kFrame), nullptr);
+    for (int f = 0; f < kFrame; ++f) EXPECT_EQ(paper->GetDrawingAtFrame(f), nullptr) << f;
     EXPECT_EQ(History().GetUndoCount(), steps + 1);
     KeepPicture(application->GetMainWindow(), QStringLiteral("file_drop_picture.png"));
 
@@ -222,6 +239,21 @@ TEST_F(FileDropFromOutside, PicturesFillABitmapCellOtherFilesBecomeElementsAndTe
     EXPECT_GT(Order().GetViewCount(3), elements);
     EXPECT_EQ(History().GetUndoCount(), steps + 1);
     KeepPicture(application->GetMainWindow(), QStringLiteral("file_drop_movie.png"));
+
+    // An Illustrator file written by Ghostscript's ps2ai comes in as a new vector element whose
+    // drawing starts at the drop frame.
+    steps = History().GetUndoCount();
+    const int vectors = CountOf<AS_VectorGraphicLevelObj>();
+    EXPECT_EQ(DragFromOutside({drawing}, kFrame, inkRow()), "dropped");
+    EXPECT_EQ(CountOf<AS_VectorGraphicLevelObj>(), vectors + 1);
+    EXPECT_EQ(History().GetUndoCount(), steps + 1);
+    bool drawnAtFrame = false;
+    for (int r = 0; r < Order().GetViewCount(3); ++r)
+        if (const auto* level = dynamic_cast<const AS_VectorGraphicLevelObj*>(Order().GetViewLevel2(3, r));
+            level != nullptr && level->GetName().starts_with(u"star_curve_text"))
+            drawnAtFrame = level->GetDrawingAtFrame(kFrame) != nullptr && level->GetDrawingAtFrame(0) == nullptr;
+    EXPECT_TRUE(drawnAtFrame);
+    KeepPicture(application->GetMainWindow(), QStringLiteral("file_drop_illustrator.png"));
 
     // A text file is nothing the program imports: refused, no step.
     steps = History().GetUndoCount();

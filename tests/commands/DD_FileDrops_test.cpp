@@ -155,6 +155,18 @@ TEST_F(FileDropTest, ImagesOnABitmapElementFillItsCellsFromTheFrameAsOneStep) {
     EXPECT_EQ(shown.back(), "2");
 }
 
+TEST_F(FileDropTest, AnImageOnAnEmptyBitmapElementLandsAtTheDropFrame) {
+    const std::int32_t bitmap = AddBitmapLevel(u"Paper", 0);
+    std::unique_ptr<UT_Command> undo = DropOutside({WriteImage("orange.png")}, false, ColumnOf(bitmap), 2);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(Bitmap(bitmap).GetDrawingAtFrame(0), nullptr);
+    EXPECT_EQ(Bitmap(bitmap).GetDrawingAtFrame(1), nullptr);
+    EXPECT_NE(Bitmap(bitmap).GetDrawingAtFrame(2), nullptr);
+    History().Record(std::move(undo), u"Drop");
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Bitmap(bitmap).GetDrawingAtFrame(2), nullptr);
+}
+
 TEST_F(FileDropTest, FilesOnAnotherElementBecomeNewElementsAfterItAtTheFrame) {
     const std::int32_t ink = AddVectorLevel(1, u"Ink");
     const std::int32_t column = ColumnOf(ink);

@@ -6,10 +6,14 @@
 #include "dopesheet/DS_ImportImageOps.h"
 
 #include "commands/DC_CreateLevelCommand.h"
+#include "commands/DD_DragFileDescriptor.h"
+#include "commands/DD_FileDragAdapter.h"
 
+#include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_EffectLevel.h"
 #include "scene/AS_SoundLevel.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
 
 #include "bitmap/BM_PixelMap.h"
 
@@ -19,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 
@@ -129,6 +136,16 @@ TEST_F(IM_GeneralFileImporterCategories, ExtensionsAreTestedPerCategoryIgnoringC
     for (const Case& c : cases)
         EXPECT_EQ(importer.IsImportable(c.extension, c.mask), c.importable)
             << UT_CStringFromWString(c.extension) << " " << c.mask;
+}
+
+TEST_F(IM_GeneralFileImporterCategories, IllustratorFilesAreVectorFilesWithoutAnyPlugIn) {
+    IM_GeneralFileImporter importer;
+    EXPECT_TRUE(importer.IsImportable(u"ai", DC_FileImporter::kVectorCategory));
+    EXPECT_TRUE(importer.IsImportable(u"AI", DC_FileImporter::kVectorCategory));
+    EXPECT_FALSE(importer.IsImportable(u"ai", DC_FileImporter::kImageCategory + DC_FileImporter::kSoundCategory));
+    UT_String filter;
+    importer.GetFileFilter(filter, DC_FileImporter::kVectorCategory);
+    EXPECT_NE(filter.find(u"*.ai "), UT_String::npos) << UT_CStringFromWString(filter);
 }
 
 TEST_F(IM_GeneralFileImporterCategories, TheFilterOfAllCategoriesListsEachPatternOnceUnderItsFirstFormat) {
@@ -348,6 +365,46 @@ TEST_F(IM_GeneralFileImporterTest, InsertedVectorFilesGetAnElementNamedAfterTheF
     EXPECT_NE(Scene(1).GetLevel(last)->GetName(), u"abcdefghijklmno.");
     while (History().Undo()) {
     }
+    EXPECT_EQ(OrderBytes(Order(1)), before);
+}
+
+TEST_F(IM_GeneralFileImporterTest, AnIllustratorFileDroppedFromOutsideBecomesANewElementAtTheFrameAsOneStep) {
+    // Ghostscript's ps2ai output with an Illustrator 5 header, which the built-in reader reads.
+    std::ifstream stream(std::filesystem::path(PV_TEST_DATA_DIR) / "ghostscript" / "star_curve_text.ai",
+                         std::ios::binary);
+    std::string art((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const std::size_t creator = art.find("%%Creator:");
+    const std::string endSetup = "%%EndSetup\n";
+    ASSERT_NE(creator, std::string::npos);
+    ASSERT_NE(art.find(endSetup), std::string::npos);
+    art.replace(creator, art.find('\n', creator) - creator, "%%Creator: Adobe Illustrator(R) 5.0");
+    art.insert(art.find(endSetup) + endSetup.size(), "%AI5_BeginLayer\n0 1 0 1 0 0 0 79 128 255 Lb\n");
+    const UT_String path = WriteText("star.ai", art);
+
+    IM_GeneralFileImporter real;  // no plug-in loaded
+    DC_InstallFileImporter(&real);
+    const std::int32_t ink = AddVectorLevel(1, u"Ink");
+    const std::int32_t column = Order(1).GetViewPosition(1, ink).index;
+    const std::vector<std::uint8_t> before = OrderBytes(Order(1));
+    const std::size_t steps = History().GetUndoCount();
+    const std::vector<UT_String> lines{u"file://" + path};
+    const DD_DragExternalFileDescriptor files(lines);
+    DD_FileDragAdapter drag(&files, nullptr, nullptr);
+    DS_PasteOptions copy(DS_PasteOptions::kInsert);
+    copy.selectionFlags[0] = true;
+    std::unique_ptr<UT_Command> undo =
+        drag.CreateDropCommands(&Scene(1), &Order(1), copy, true, 1, column, 2, false, project.get(), true);
+    DC_InstallFileImporter(&importer);
+    ASSERT_NE(undo, nullptr);
+    const auto* star = dynamic_cast<const AS_VectorGraphicLevelObj*>(Scene(1).FindLevelByName(u"star.ai"));
+    ASSERT_NE(star, nullptr);
+    EXPECT_EQ(Order(1).GetViewPosition(1, star->GetId()).index, column + 1);  // after the drop column
+    EXPECT_EQ(star->GetDrawingAtFrame(0), nullptr);
+    EXPECT_NE(star->GetDrawingAtFrame(2), nullptr);
+    EXPECT_EQ(History().GetUndoCount(), steps);
+    History().Record(std::move(undo), u"Drop");
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Scene(1).FindLevelByName(u"star.ai"), nullptr);
     EXPECT_EQ(OrderBytes(Order(1)), before);
 }
 
