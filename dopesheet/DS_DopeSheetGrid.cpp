@@ -177,7 +177,7 @@ void DS_DopeSheetGrid::SetElementCount(int elements) {
 }
 
 int DS_DopeSheetGrid::GetFrameCount() const { return m_model->columnCount(); }
-int DS_DopeSheetGrid::GetElementCount() const { return m_model->rowCount(); }
+int DS_DopeSheetGrid::GetElementCount() const { return m_transposed ? m_model->columnCount() : m_model->rowCount(); }
 
 int DS_DopeSheetGrid::GetRuleRowHeight(int row) const {
     if (!m_showThumbnails) return std::max(kGlobalStrut.height(), kPlainRowHeight);

@@ -49,7 +49,11 @@ public:
     void SetFrameCount(int frames);
     void SetElementCount(int elements);
     [[nodiscard]] int GetFrameCount() const;
+    // The number of element lines: the table's columns when the grid is transposed, else its rows.
     [[nodiscard]] int GetElementCount() const;
+    // True when elements are the table's columns and frames its rows. Cleared when the grid is
+    // built; nothing sets it.
+    [[nodiscard]] bool IsTransposed() const noexcept { return m_transposed; }
 
     [[nodiscard]] DS_ThumbnailCache* GetThumbnailCache() const noexcept { return m_thumbnailCache; }
     [[nodiscard]] DS_DopeSheetGridItem& GetItem() const noexcept { return *m_item; }
@@ -210,6 +214,7 @@ private:
     QPointer<ZUL_Style> m_skin;                      // not owned
     CDopeSheetObj* m_scene = nullptr;                // not owned; null: the current scene
     DS_TableHeaderHack* m_headerHack = nullptr;      // the column header, a child
+    bool m_transposed = false;
     bool m_showElementNames = true;
     bool m_showHoldMarks = true;
     bool m_showAnnotations = true;

@@ -220,7 +220,7 @@ void SP_SceneCanvasAdapter::Draw(GR_GraphicOps& context) {
         const CToolManagerInterface* drawing = m_parts.drawingTools;
         if (cameraView && drawing != nullptr && drawing->IsActiveWithTool()) mode = playing ? 2 : 0;
         if (cameraView)
-            DrawCameraView(context, currentLevel, playing);
+            DrawCameraView(context, currentLevel, playing, mode);
         else
             DrawSideOrTopView(context, currentLevel, global);
         canvas->PopState();
@@ -241,7 +241,8 @@ void SP_SceneCanvasAdapter::Draw(GR_GraphicOps& context) {
     context.SetModelMatrix(savedModel);
 }
 
-void SP_SceneCanvasAdapter::DrawCameraView(GR_GraphicOps& context, AS_DopeSheetLevelObj* currentLevel, bool playing) {
+void SP_SceneCanvasAdapter::DrawCameraView(GR_GraphicOps& context, AS_DopeSheetLevelObj* currentLevel, bool playing,
+                                           std::int32_t mode) {
     VS_Canvas& canvas = *context.GetCanvas();
     canvas.SetDepthTest(true, canvas.IsDepthFuncEnabled());
     canvas.SetDepthFunc(canvas.IsDepthFuncEnabled() ? VS_Canvas::kDepthLessOrEqual : VS_Canvas::kDepthAlways);
@@ -263,11 +264,14 @@ void SP_SceneCanvasAdapter::DrawCameraView(GR_GraphicOps& context, AS_DopeSheetL
     SP_RenderingImpl& hook = SP_RenderingImpl::Instance();
     hook.SetSceneViewRenderer(&renderer);
     hook.SetDefaultCamera(m_defaultCamera);
+    SP_ScenePlanningToolManager* tools = m_parts.sceneTools;
+    if (tools != nullptr) tools->SetCameraViewFlag(mode == 2);
     if (m_onionMatrices.empty())
         renderer.RenderFrame(context, m_composed, &matrix);
     else
         renderer.RenderFrameWithGhosts(context, m_composed, m_onionMatrices, &matrix);
     hook.SetSceneViewRenderer(nullptr);
+    if (tools != nullptr) tools->SetCameraViewFlag(mode != 2);
     m_currentMatrix = matrix;
     if (m_viewCamera != nullptr && renderer.GetCapturedCamera() == m_viewCamera &&
         renderer.GetCameraEntry().level == m_viewCamera) {

@@ -37,7 +37,8 @@ private:
     void ReadPreferences();
     // False when the draw stops after composing (playing with the onion-skin-off flag).
     bool ComposeFrame(GR_GraphicOps& context, std::int32_t frame, bool picking, bool playing);
-    void DrawCameraView(GR_GraphicOps& context, AS_DopeSheetLevelObj* currentLevel, bool playing);
+    // Mode: 1, or while a drawing tool is in use 2 when playing and 0 otherwise.
+    void DrawCameraView(GR_GraphicOps& context, AS_DopeSheetLevelObj* currentLevel, bool playing, std::int32_t mode);
     void DrawSideOrTopView(GR_GraphicOps& context, AS_DopeSheetLevelObj* currentLevel,
                            const AS_CellIterator& cells);
     void DrawUnderSelectedPegs(GR_GraphicOps& context, const AS_CellIterator& cells, bool cameraView);

@@ -90,6 +90,10 @@ public:
     void SetTopView(CSceneViewInterface* view) noexcept { m_topView = view; }
     void SetSideView(CSceneViewInterface* view) noexcept { m_sideView = view; }
     void SetCameraView(CSceneViewInterface* view) noexcept { m_cameraView = view; }
+    // Set by the camera view's scene picture around its render: on while a drawing tool draws
+    // during playback (the scene is drawn without its selection), off otherwise.
+    void SetCameraViewFlag(bool on) noexcept { m_cameraViewFlag = on; }
+    [[nodiscard]] bool GetCameraViewFlag() const noexcept { return m_cameraViewFlag; }
     // The view that hands this manager its events; fills the tool context's view fields.
     void SetActiveView(CSceneViewInterface* view);
     void SetCurrentView(CSceneViewInterface* view) { SetActiveView(view); }
@@ -301,6 +305,7 @@ private:
     CSceneViewInterface* m_topView = nullptr;
     CSceneViewInterface* m_sideView = nullptr;
     CSceneViewInterface* m_cameraView = nullptr;
+    bool m_cameraViewFlag = false;
     std::int32_t m_activeViewType = 1;
     SPO_SettingsMgr* m_settings = nullptr;
     UT_Point m_pressPoint{0, 0};

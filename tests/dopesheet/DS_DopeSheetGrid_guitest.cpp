@@ -31,6 +31,10 @@ TEST_F(DopeSheetGridTest, RowsTakeTheRuleHeightsAndCannotBeResized) {
     AddSquareLevel(*scene, red, 10.0, 3);
     AddSquareLevel(*scene, red, 10.0, 3);
     DS_DopeSheetGrid& g = MakeGrid(10);
+    // Elements are the rows: the grid is built untransposed.
+    EXPECT_FALSE(g.IsTransposed());
+    EXPECT_EQ(g.GetElementCount(), g.model()->rowCount());
+    EXPECT_NE(g.GetElementCount(), g.model()->columnCount());
     const int last = g.GetElementCount() - 1;
     ASSERT_GE(last, 1);
     EXPECT_EQ(g.rowHeight(0), 58);

@@ -9,6 +9,7 @@
 #include "tests/scene/SquareDrawing.h"
 #include "tests/support/RecordingCanvas.h"
 
+#include "render/views/CToolManagerInterface.h"
 #include "render/views/JyxAppServices.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "render/views/VL_Views.h"
@@ -73,6 +74,21 @@ public:
     static inline int overlays = 0;
 };
 
+// A drawing tool manager in use with a tool or not, as the test sets it.
+class DrawingTools final : public CToolManagerInterface {
+public:
+    void OnKeyUp(PL_KeyCode /*key*/) override {}
+    void OnKeyDown(PL_KeyCode /*key*/, bool /*autoRepeat*/, const std::u16string& /*text*/) override {}
+    bool OnPointerEvent(std::int32_t /*kind*/, PL_KeyModifiers /*modifiers*/, const UT_Point* /*points*/,
+                        const float* /*pressures*/, std::int32_t /*count*/, const PL_WindowRef& /*window*/) override {
+        return false;
+    }
+    void UpdateCursor(UT_Point /*point*/) override {}
+    [[nodiscard]] bool IsActiveWithTool() const override { return withTool; }
+
+    bool withTool = false;
+};
+
 // A project whose scene holds a peg with one drawing element under it (exposed on frames 0
 // to 5), with a scene tool manager of counting tools and a recording canvas.
 class SceneCanvasAdapterTest : public ProjectTest {
@@ -111,10 +127,11 @@ protected:
     [[nodiscard]] std::int32_t Column(const AS_DopeSheetLevelObj& level) const {
         return scene->GetCompositionOrder()->GetViewPosition(1, level.GetId()).index;
     }
-    SP_SceneCanvasAdapter Adapter(VL_View& view, std::int32_t onionFlag = 0) {
+    SP_SceneCanvasAdapter Adapter(VL_View& view, std::int32_t onionFlag = 0, CToolManagerInterface* drawing = nullptr) {
         SP_SceneCanvasParts parts;
         parts.project = &project;
         parts.sceneTools = manager.get();
+        parts.drawingTools = drawing;
         parts.settings = &settings;
         parts.view = &view;
         parts.onionFlag = onionFlag;
@@ -168,6 +185,31 @@ TEST_F(SceneCanvasAdapterTest, TheToolOverlayNeedsACurrentLevelUnlessTheToolZoom
     manager->SetActive(false);
     adapter.Draw(context);
     EXPECT_EQ(OverlaySpy::overlays, 2) << "an inactive manager has no current tool for the views";
+}
+
+TEST_F(SceneCanvasAdapterTest, TheCameraViewLeavesTheManagersCameraViewFlagOffOnlyWhenADrawingToolDrawsWhilePlaying) {
+    Cell().SetCurrentCell(0, AS_CellIterator::kGlobalViewKind, Column(*elementLevel));
+    DrawingTools drawing;
+    struct Case {
+        bool withTool;
+        bool playing;
+        bool flag;
+    };
+    for (const Case& c : {Case{false, false, true}, Case{false, true, true}, Case{true, false, true},
+                          Case{true, true, false}}) {
+        drawing.withTool = c.withTool;
+        render.playing = c.playing;
+        manager->SetCameraViewFlag(!c.flag);
+        SP_SceneCanvasAdapter adapter = Adapter(camera, 0, &drawing);
+        adapter.Draw(context);
+        EXPECT_EQ(manager->GetCameraViewFlag(), c.flag) << c.withTool << " " << c.playing;
+    }
+    // The top view leaves the flag alone.
+    manager->SetCameraViewFlag(false);
+    render.playing = false;
+    SP_SceneCanvasAdapter inTop = Adapter(top, 0, &drawing);
+    inTop.Draw(context);
+    EXPECT_FALSE(manager->GetCameraViewFlag());
 }
 
 TEST_F(SceneCanvasAdapterTest, OnionFramesBeforeFrameZeroAreSkippedAndTheConfigurationCanTurnThemOffWhilePlaying) {
