@@ -256,6 +256,7 @@ void CSceneView::ClampScrollPosition() {
 }
 
 void CSceneView::UpdateWidget() {
+    m_pickedScreenFrame = -1;
     if (QWidget* widget = GetCanvasWidget()) widget->update();
 }
 
@@ -263,17 +264,30 @@ void CSceneView::UpdateWidget() {
 
 bool CSceneView::PreparePicking() {
     GR_CanvasObjList& list = *GetCanvasObjList();
+    const VS_Canvas* screen = list.GetCanvas();
     VS_Canvas* picking = CCanvasView::GetPickingCanvas();
-    if (m_picking.IsUpToDate(list.GetCanvas())) return true;
+    if (screen == nullptr || picking == nullptr) return false;
+    // The picking image stays good until a frame is drawn on screen.
+    if (m_picking.IsImageValid() && m_pickedCanvas == picking && m_pickedScreenFrame == screen->GetFrameCounter())
+        return true;
     GR_GraphicOps& context = *GetGraphicOps();
-    if (picking == nullptr || !m_picking.Begin(picking, &context)) return false;
+    if (!m_picking.Begin(picking, &context)) return false;
+    // The pass draws the objects straight onto the picking canvas the pass has bound: drawn
+    // through the list, they would go to the screen canvas and leave the picking image empty.
     CAnimationSetObj* project = GetProject();
     if (project != nullptr && project->GetCurrentScene() != nullptr)
         context.SetPaletteList(project->GetCurrentScene()->GetPaletteList(), project->GetCurrentScene()->GetNumber());
+    if (VL_View* view = CCanvasView::GetView()) view->SetupRenderContext(context, views_detail::CurrentFrame());
+    const bool saved = context.GetSceneRenderFlag(1);
+    context.SetSceneRenderFlag(1, true);
     context.SetPickingMode(1);
-    list.RedrawFrom(context, 0);
+    const SP_ScenePlanningToolManager* scene = GetSceneToolManager();
+    if (scene == nullptr || scene->HasScene()) list.DrawFrom(context, 0);
     m_picking.End();
     context.SetPickingMode(0);
+    context.SetSceneRenderFlag(1, saved);
+    m_pickedCanvas = picking;
+    m_pickedScreenFrame = screen->GetFrameCounter();
     return true;
 }
 
@@ -326,14 +340,17 @@ void CSceneView::OnCenterOnMouse() {
 // ---- Observers.
 
 void CSceneView::Update(const AS_CellIteratorObserverData& data) {
+    m_pickedScreenFrame = -1;  // what the picking image shows may have changed
     if (data.code >= 0 && data.code <= 5) Refresh();
 }
 
 void CSceneView::Update(const SPO_SettingsUpdateData& data) {
+    m_pickedScreenFrame = -1;  // what the picking image shows may have changed
     if (data.code < 6 || data.code > 8) Refresh();
 }
 
 void CSceneView::Update(const AS_DopeSheetUpdateData& data) {
+    m_pickedScreenFrame = -1;  // what the picking image shows may have changed
     using Data = AS_DopeSheetUpdateData;
     if (data.code == Data::kCodeBeforeSceneMadeCurrent) return;
     VL_View* view = CCanvasView::GetView();

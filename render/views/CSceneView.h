@@ -71,7 +71,10 @@ public:
 
     // The CCanvasViewInterface operations, from the canvas view.
     [[nodiscard]] VL_View* GetView() override { return CCanvasView::GetView(); }
-    void Refresh() override { CCanvasView::Refresh(); }
+    void Refresh() override {
+        m_pickedScreenFrame = -1;
+        CCanvasView::Refresh();
+    }
     [[nodiscard]] GR_CanvasObjList* GetCanvasObjList() override { return CCanvasView::GetCanvasObjList(); }
     [[nodiscard]] GR_GraphicOps* GetGraphicOps() override { return CCanvasView::GetGraphicOps(); }
     [[nodiscard]] VS_Canvas* GetPickingCanvas() override { return CCanvasView::GetPickingCanvas(); }
@@ -98,6 +101,9 @@ private:
     SPO_SettingsMgr* m_settings = nullptr;
     SP_SceneCanvasObj* m_sceneObj = nullptr;  // owned by the canvas object list
     GR_PickingCanvas m_picking;
+    // The picking canvas of the last picking pass and the screen canvas's frame count then.
+    const VS_Canvas* m_pickedCanvas = nullptr;
+    std::int32_t m_pickedScreenFrame = -1;
     bool m_drawingOverScene = true;
     bool m_built = false;
 };

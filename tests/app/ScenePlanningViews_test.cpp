@@ -10,12 +10,18 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/scene/SquareDrawing.h"
 
+#include "sceneplanning/SP_PickableFramePointObj.h"
+#include "sceneplanning/SP_PickableLevelObj.h"
+
 #include "commands/SPO_SettingsMgr.h"
+#include "drawing/render/GR_CanvasObjList.h"
 #include "functions/C3DFunction.h"
 #include "functions/C3DPointInsertion.h"
 #include "gui/command/GUT_Action.h"
 #include "platform/UT_CommandHistory.h"
 #include "render/canvas/VL_View.h"
+#include "render/canvas/VS_Canvas.h"
+#include "render/views/CSceneView.h"
 #include "render/views/CScrollDrawView.h"
 #include "render/views/CameraListWidget.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
@@ -41,6 +47,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace scene_planning_views_test {
 
@@ -122,6 +130,13 @@ AS_CameraLevelObj* BuildScene(CAnimationSetObj& project) {
     return far;
 }
 
+// The level a pickable stands for: an element's outline, a peg's path or one of its marks.
+AS_DopeSheetLevelObj* LevelOf(SP_PickableObj* picked) {
+    if (const auto* level = dynamic_cast<const SP_PickableLevelObj*>(picked)) return level->GetLevel();
+    if (const auto* mark = dynamic_cast<const SP_PickableFramePointObj*>(picked)) return mark->GetLevel();
+    return nullptr;
+}
+
 TEST_F(ScenePlanningViews, TheFrameTicksFollowTheOptionAndTheChooserChangesTheCameraView) {
     ProgramRun run;
     WqApplication& application = run.application;
@@ -143,16 +158,57 @@ TEST_F(ScenePlanningViews, TheFrameTicksFollowTheOptionAndTheChooserChangesTheCa
     ASSERT_NE(top, nullptr);
     const QImage withTicks = Picture(top, QStringLiteral("scene-planning-3-top-with-frames.png"));
 
-    // Frame marks off: the ticks along the path go, nothing else changes much.
+    // The probes: the pixels of the frame ticks and of the elements' outlines, as the view's
+    // picking pass finds them under the pointer.
+    auto* topView = dynamic_cast<CSceneView*>(application.GetViewHolder(JyxApplication::kTopView)->canvasView);
+    ASSERT_NE(topView, nullptr);
+    std::vector<QPoint> tickProbes;
+    std::vector<QPoint> outlineProbes;
+    for (int y = 1; y < top->height(); ++y) {
+        for (int x = 0; x < top->width(); ++x) {
+            SP_PickableObj* picked = topView->Pick(UT_Point{x, y}, false);
+            const auto* mark = dynamic_cast<const SP_PickableFramePointObj*>(picked);
+            if (mark != nullptr && mark->GetFrame() >= 0) tickProbes.emplace_back(x, y);
+            const AS_DopeSheetLevelObj* level = LevelOf(picked);
+            if (mark == nullptr && level != nullptr && level->GetKind() == AS_DopeSheetLevelObj::kVectorDrawing)
+                outlineProbes.emplace_back(x, y);
+        }
+    }
+    // Outline pixels beside a tick may take some of its colour: they are left out.
+    const auto nearATick = [&](const QPoint& p) {
+        return std::any_of(tickProbes.begin(), tickProbes.end(),
+                           [&](const QPoint& t) { return (t - p).manhattanLength() <= 4; });
+    };
+    outlineProbes.erase(std::remove_if(outlineProbes.begin(), outlineProbes.end(), nearATick), outlineProbes.end());
+    ASSERT_FALSE(tickProbes.empty());
+    ASSERT_FALSE(outlineProbes.empty());
+    const QRgb background = withTicks.pixel(2, 2);
+    const auto showing = [](const QImage& image, const std::vector<QPoint>& probes, QRgb colour) {
+        return static_cast<int>(std::count_if(probes.begin(), probes.end(),
+                                              [&](const QPoint& p) { return image.pixel(p) != colour; }));
+    };
+    const int tickPixels = showing(withTicks, tickProbes, background);
+    EXPECT_GT(tickPixels, static_cast<int>(tickProbes.size()) / 2) << "the ticks are drawn where they are picked";
+
+    // Frame marks off: the ticks' pixels away from the path show the background; the
+    // outlines stay as they were.
     SPO_SettingsMgr* settings = application.GetSceneSettings();
     ASSERT_NE(settings, nullptr);
     ASSERT_TRUE(settings->IsShowFrames());
     ASSERT_TRUE(Trigger(application, "sceneShowFrames"));
     EXPECT_FALSE(settings->IsShowFrames());
     const QImage withoutTicks = Picture(top, QStringLiteral("scene-planning-4-top-without-frames.png"));
-    EXPECT_GT(DifferingPixels(withTicks, withoutTicks), 0);
+    int cleared = 0;
+    for (const QPoint& p : tickProbes)
+        if (withTicks.pixel(p) != background && withoutTicks.pixel(p) == background) ++cleared;
+    EXPECT_GT(cleared, tickPixels / 3) << "of " << tickPixels << " tick pixels";
+    const auto changed = [](const QImage& a, const QImage& b, const std::vector<QPoint>& probes) {
+        return std::count_if(probes.begin(), probes.end(), [&](const QPoint& p) { return a.pixel(p) != b.pixel(p); });
+    };
+    EXPECT_EQ(changed(withTicks, withoutTicks, outlineProbes), 0) << "of " << outlineProbes.size() << " outline pixels";
     ASSERT_TRUE(Trigger(application, "sceneShowFrames"));
-    EXPECT_EQ(DifferingPixels(withTicks, Picture(top, QStringLiteral("scene-planning-5-top-frames-again.png"))), 0);
+    const QImage ticksAgain = Picture(top, QStringLiteral("scene-planning-5-top-frames-again.png"));
+    EXPECT_EQ(changed(withTicks, ticksAgain, tickProbes), 0) << "of " << tickProbes.size() << " tick pixels";
 
     // The chooser over a combo box: the far camera becomes current, one undo step, and the
     // camera view follows.
@@ -175,6 +231,60 @@ TEST_F(ScenePlanningViews, TheFrameTicksFollowTheOptionAndTheChooserChangesTheCa
     EXPECT_EQ(application.GetViewHolder(JyxApplication::kCameraView)->canvasView->GetView()->GetCameraElement(), far);
     EXPECT_GT(DifferingPixels(cameraBefore, Picture(camera, QStringLiteral("scene-planning-6-far-camera.png"))), 0);
     tools->SetCameraList(own);
+    application.OnQuit();
+}
+
+TEST_F(ScenePlanningViews, TheTopViewPicksThePegAndTheElementsUnderThePointerWithoutDrawingThePassOnScreen) {
+    ProgramRun run;
+    WqApplication& application = run.application;
+    ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(application.GetMainWindow()));
+    CAnimationSetObj* project = application.GetProject();
+    ASSERT_NE(project, nullptr);
+    (void)BuildScene(*project);
+    QWidget* top = ShowView(application, "viewSwitchToTop", JyxApplication::kTopView);
+    ASSERT_NE(top, nullptr);
+    const QImage shown = Picture(top, QStringLiteral("scene-planning-7-top-picked.png"));
+    auto* view = dynamic_cast<CSceneView*>(application.GetViewHolder(JyxApplication::kTopView)->canvasView);
+    ASSERT_NE(view, nullptr);
+    const VS_Canvas* screen = view->GetCanvasObjList()->GetCanvas();
+    ASSERT_NE(screen, nullptr);
+    const std::int32_t framesOnScreen = screen->GetFrameCounter();
+
+    // The pointer walked over the view: each level answers where the picture shows a mark.
+    const QRgb background = shown.pixel(2, 2);
+    std::map<const AS_DopeSheetLevelObj*, int> hits;
+    int offMarks = 0;
+    for (int y = 1; y < top->height(); y += 2) {
+        for (int x = 0; x < top->width(); x += 2) {
+            const AS_DopeSheetLevelObj* level = LevelOf(view->Pick(UT_Point{x, y}, false));
+            if (level == nullptr) continue;
+            ++hits[level];
+            // Antialiased marks may spread a pixel either way of the picked one.
+            bool marked = false;
+            for (int dy = -1; dy <= 1 && !marked; ++dy)
+                for (int dx = -1; dx <= 1 && !marked; ++dx)
+                    marked = shown.valid(x + dx, y + dy) && shown.pixel(x + dx, y + dy) != background;
+            if (!marked) ++offMarks;
+        }
+    }
+    int pegs = 0;
+    int elements = 0;
+    for (const auto& [level, count] : hits) {
+        if (level->GetKind() == AS_DopeSheetLevelObj::kPeg) pegs += count;
+        if (level->GetKind() == AS_DopeSheetLevelObj::kVectorDrawing) ++elements;
+    }
+    EXPECT_GT(pegs, 0) << "the peg's path and frame marks";
+    EXPECT_EQ(elements, 2) << "both elements' outlines";
+    EXPECT_EQ(offMarks, 0) << "a pick where the picture shows nothing";
+    EXPECT_EQ(screen->GetFrameCounter(), framesOnScreen) << "the picking pass never draws on screen";
+
+    // The tolerant pick finds a mark a pixel or two beside the pointer, as a hovering tool does.
+    bool besideTheMark = false;
+    for (int y = 3; y < top->height() - 3 && !besideTheMark; y += 2)
+        for (int x = 3; x < top->width() - 3 && !besideTheMark; x += 2)
+            besideTheMark = view->Pick(UT_Point{x, y}, false) == nullptr && view->Pick(UT_Point{x, y}, true) != nullptr;
+    EXPECT_TRUE(besideTheMark);
     application.OnQuit();
 }
 

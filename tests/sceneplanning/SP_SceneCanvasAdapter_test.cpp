@@ -15,15 +15,20 @@
 #include "render/views/VL_Views.h"
 
 #include "commands/SPO_SettingsMgr.h"
+#include "drawing/render/GR_CanvasBinding.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_PickingColorTransform.h"
 #include "platform/PR_Preferences.h"
+#include "render/software/SR_BitMapCanvasQImage.h"
+#include "render/software/SR_BitMapRenderer.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_PegLevelObj.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -345,6 +350,52 @@ TEST_F(SceneCanvasAdapterTest, OutlineOnSelectionOutlinesTheSelectedDrawingsStro
         // the layer renderer, which draws nothing on this canvas).
         EXPECT_EQ(std::count(colors.begin(), colors.end(), box) > 0, !strokes);
     }
+}
+
+// The camera view painted by the software renderer: the layer renderer draws the drawings,
+// so the outline's colour can be read off the picture.
+TEST_F(SceneCanvasAdapterTest, OutlineOnSelectionPaintsTheSelectedDrawingInOpaqueBlueOnThePicture) {
+    const UT_UniqueId red = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(255, 0, 0, 255));
+    elementLevel->GetDrawingAtFrame(0)->SetDrawing(MakeSquareDrawing(red, 40.0));
+    Cell().SetCurrentCell(0, AS_CellIterator::kGlobalViewKind, Column(*elementLevel));
+    Cell().SelectColumn(AS_CellIterator::kGlobalViewKind, Column(*elementLevel));
+    constexpr int kWidth = 400;
+    constexpr int kHeight = 300;
+    SR_BitMapRenderer renderer(false, false, false, false, false, false, false);
+    SR_BitMapCanvasQImage picture;
+    ASSERT_TRUE(picture.SetSize(kWidth, kHeight, 32));
+    picture.SetViewport(0, 0, kWidth, kHeight);
+    picture.SetBackgroundColor(CM_ColorRGBA(255, 255, 255, 255));
+    GR_GraphicOps painter(&renderer);
+    painter.SetViewport(0, 0, kWidth, kHeight);
+    painter.SetPaletteList(project.GetPaletteList(), scene->GetNumber());
+    const auto paint = [&](bool outline) {
+        PR_Preferences::Instance().SetOutlineOnSelection(outline);
+        SP_SceneCanvasAdapter adapter = Adapter(camera);
+        const GR_CanvasBinding binding(painter, &picture);
+        if (!picture.BeginFrame(true, true, false)) return QImage();
+        renderer.BeginRender();
+        adapter.Draw(painter);
+        renderer.EndRender();
+        picture.EndFrame(true);
+        return picture.GetImage().copy();
+    };
+    const QImage plain = paint(false);
+    const QImage outlined = paint(true);
+    ASSERT_FALSE(plain.isNull());
+    ASSERT_FALSE(outlined.isNull());
+    // Probes over the square (centred on the view) and one far outside it.
+    const QPoint centre(kWidth / 2, kHeight / 2);
+    for (const QPoint& probe : {centre, centre + QPoint(3, 2), centre - QPoint(2, 3)}) {
+        SCOPED_TRACE(::testing::Message() << probe.x() << "," << probe.y());
+        EXPECT_EQ(outlined.pixelColor(probe), QColor(0, 0, 255, 255));
+        const QColor drawn = plain.pixelColor(probe);
+        EXPECT_GT(drawn.red(), drawn.blue()) << "the drawing in its own colours without the option";
+    }
+    const QPoint corner(4, 4);
+    EXPECT_EQ(outlined.pixelColor(corner), plain.pixelColor(corner));
+    EXPECT_NE(outlined.pixelColor(corner), QColor(0, 0, 255, 255));
+    PR_Preferences::Instance().SetOutlineOnSelection(false);
 }
 
 }  // namespace scene_canvas_adapter_test
