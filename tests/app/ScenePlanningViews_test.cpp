@@ -130,6 +130,17 @@ AS_CameraLevelObj* BuildScene(CAnimationSetObj& project) {
     return far;
 }
 
+// Zooms the top view in five steps round the origin: the path, its ticks and the outlines
+// stand apart.
+CSceneView* ZoomedTopView(JyxApplication& application) {
+    auto* view = dynamic_cast<CSceneView*>(application.GetViewHolder(JyxApplication::kTopView)->canvasView);
+    if (view == nullptr || view->GetView() == nullptr) return nullptr;
+    for (int step = 0; step < 5; ++step) view->GetView()->ZoomIn();
+    view->Refresh();
+    QTest::qWait(100);
+    return view;
+}
+
 // The level a pickable stands for: an element's outline, a peg's path or one of its marks.
 AS_DopeSheetLevelObj* LevelOf(SP_PickableObj* picked) {
     if (const auto* level = dynamic_cast<const SP_PickableLevelObj*>(picked)) return level->GetLevel();
@@ -156,12 +167,12 @@ TEST_F(ScenePlanningViews, TheFrameTicksFollowTheOptionAndTheChooserChangesTheCa
     (void)Picture(side, QStringLiteral("scene-planning-2-side.png"));
     QWidget* top = ShowView(application, "viewSwitchToTop", JyxApplication::kTopView);
     ASSERT_NE(top, nullptr);
+    CSceneView* topView = ZoomedTopView(application);
+    ASSERT_NE(topView, nullptr);
     const QImage withTicks = Picture(top, QStringLiteral("scene-planning-3-top-with-frames.png"));
 
     // The probes: the pixels of the frame ticks and of the elements' outlines, as the view's
     // picking pass finds them under the pointer.
-    auto* topView = dynamic_cast<CSceneView*>(application.GetViewHolder(JyxApplication::kTopView)->canvasView);
-    ASSERT_NE(topView, nullptr);
     std::vector<QPoint> tickProbes;
     std::vector<QPoint> outlineProbes;
     for (int y = 1; y < top->height(); ++y) {
@@ -244,9 +255,9 @@ TEST_F(ScenePlanningViews, TheTopViewPicksThePegAndTheElementsUnderThePointerWit
     (void)BuildScene(*project);
     QWidget* top = ShowView(application, "viewSwitchToTop", JyxApplication::kTopView);
     ASSERT_NE(top, nullptr);
-    const QImage shown = Picture(top, QStringLiteral("scene-planning-7-top-picked.png"));
-    auto* view = dynamic_cast<CSceneView*>(application.GetViewHolder(JyxApplication::kTopView)->canvasView);
+    CSceneView* view = ZoomedTopView(application);
     ASSERT_NE(view, nullptr);
+    const QImage shown = Picture(top, QStringLiteral("scene-planning-7-top-picked.png"));
     const VS_Canvas* screen = view->GetCanvasObjList()->GetCanvas();
     ASSERT_NE(screen, nullptr);
     const std::int32_t framesOnScreen = screen->GetFrameCounter();
