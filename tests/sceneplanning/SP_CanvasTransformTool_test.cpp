@@ -5,6 +5,7 @@
 #include "sceneplanning/SP_PickablePegLevelObj.h"
 
 #include "tests/commands/CommandTestSupport.h"
+#include "tests/scene/ProjectTestSupport.h"
 #include "tests/scene/SquareDrawing.h"
 #include "tests/sceneplanning/SceneToolTestSupport.h"
 #include "tests/support/RecordingCanvas.h"
@@ -18,6 +19,7 @@
 #include "scene/CDopeSheetObj.h"
 #include "render/views/VL_Views.h"
 #include "scene/SP_CameraDrawingObj.h"
+#include "platform/UT_Config.h"
 #include "platform/UT_LocalizedString.h"
 
 #include <QtCore/Qt>
@@ -243,6 +245,24 @@ protected:
         tool.OnPointerDrag(*ctx, keys, &to, &pressure, 1);
         tool.OnPointerRelease(*ctx, keys, to);
     }
+    // A vector element whose drawing is a filled square of the half size at the origin,
+    // exposed at frames 0 to 2; its id.
+    std::int32_t AddSquare(double half = 50.0) {
+        CDopeSheetObj& scene = Scene(1);
+        auto square = AS_VectorGraphicLevelObj::Create(u"Square", scene.NewLevelId());
+        AS_DopeSheetDrawingObj* drawing = square->NewDrawingNamed(u"1");
+        drawing->SetDrawing(
+            MakeSquareDrawing(AddSolidColor(*project->GetPaletteList(), CM_ColorRGBA(0, 0, 200, 255)), half));
+        square->SetCells(drawing->GetId(), 0, 3);
+        const std::int32_t id = square->GetId();
+        (void)scene.AddLevel(std::move(square));
+        AS_CellIteratorObservable::GetGlobal().Reset(&scene, &Order(1));
+        return id;
+    }
+    [[nodiscard]] UT_Point OnScreen(float x, float y) {
+        const VS_Vec3 screen = view.context.WorldToScreen3d(VS_Vec3{x, y, 0.0F});
+        return {static_cast<std::int32_t>(std::lround(screen.x)), static_cast<std::int32_t>(std::lround(screen.y))};
+    }
     [[nodiscard]] static UT_String TransformLabel() {
         return UT_GetLocalizedString("IDS_SC_TRANSFORM", "SceneCmd_Strings");
     }
@@ -408,15 +428,8 @@ TEST_F(TransformToolTest, TheFieldOfViewHandleFollowsThePointerAsOneStep) {
 
 TEST_F(TransformToolTest, OnlyTheCameraViewDrawsTheSelectionBox) {
     TestTool tool(true);
-    CDopeSheetObj& scene = Scene(1);
-    auto square = AS_VectorGraphicLevelObj::Create(u"Square", scene.NewLevelId());
-    AS_DopeSheetDrawingObj* drawing = square->NewDrawingNamed(u"1");
-    drawing->SetDrawing(MakeSquareDrawing(AddSolidColor(*project->GetPaletteList(), CM_ColorRGBA(0, 0, 200, 255)), 50.0));
-    square->SetCells(drawing->GetId(), 0, 3);
-    const std::int32_t squareId = square->GetId();
-    (void)scene.AddLevel(std::move(square));
+    const std::int32_t squareId = AddSquare();
     AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
-    cell.Reset(&scene, &Order(1));
     cell.SelectLevel(*Level(squareId));
     cell.SetCurrentCell(1, 1, Order(1).GetViewPosition(1, squareId).index);
     tool.OnActivate();
@@ -446,6 +459,54 @@ TEST_F(TransformToolTest, OnlyTheCameraViewDrawsTheSelectionBox) {
         else
             EXPECT_EQ(strips, 0);
     }
+}
+
+// The edition whose transform tools select by rectangle and add to the selection with Shift.
+class RectangleSelectionConfig : public ProjectTestConfig {
+protected:
+    bool FillTables() override {
+        ProjectTestConfig::FillTables();
+        SetFlag(SP_CanvasTransformTool::kRectangleSelectionFlag, true);
+        return true;
+    }
+};
+
+// With configuration flag 3 a press on nothing in the camera view starts a rubber band that
+// selects the elements it meets, and Shift adds a pressed element to the selection; without
+// the flag neither.
+TEST_F(TransformToolTest, TheRectangleSelectionFlagGivesARubberBandAndShiftAddsToTheSelection) {
+    const bool hadConfig = UT_Config::Instance() != nullptr;
+    const std::int32_t squareId = AddSquare();
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    const UT_Point a = OnScreen(-80.0F, 80.0F);
+    const UT_Point b = OnScreen(0.0F, 0.0F);
+    const UT_Point c = OnScreen(-60.0F, 60.0F);
+    const PL_KeyModifiers shift = PL_KeyModifiers::FromBits(PL_KeyModifiers::kShift);
+    for (const bool flag : {false, true}) {
+        SCOPED_TRACE(flag ? "flag on" : "flag off");
+        if (flag) UT_Config::SetInstance(new RectangleSelectionConfig());
+        TestTool tool(true);
+        cell.ClearSelection();
+        view.picked = nullptr;
+        const float pressure = 1.0F;
+        tool.OnPointerPress(*ctx, PL_KeyModifiers(), a, 1.0F);
+        EXPECT_EQ(tool.IsRubberBandActive(), flag);
+        tool.OnPointerDrag(*ctx, PL_KeyModifiers(), &c, &pressure, 1);
+        tool.OnPointerDrag(*ctx, PL_KeyModifiers(), &b, &pressure, 1);
+        tool.OnPointerRelease(*ctx, PL_KeyModifiers(), b);
+        EXPECT_FALSE(tool.IsRubberBandActive());
+        EXPECT_EQ(cell.IsLevelSelected(squareId), flag);
+        EXPECT_EQ(History().GetUndoCount(), 0U);
+
+        // Shift and a press on another element: added with the flag, chosen alone without.
+        cell.SelectLevel(*Level(squareId));
+        PointAt(loneId);
+        tool.OnPointerPress(*ctx, shift, a, 1.0F);
+        tool.OnPointerRelease(*ctx, shift, a);
+        EXPECT_TRUE(cell.IsLevelSelected(loneId));
+        EXPECT_EQ(cell.IsLevelSelected(squareId), flag);
+    }
+    UT_Config::SetInstance(hadConfig ? new ProjectTestConfig() : nullptr);
 }
 
 TEST_F(TransformToolTest, APressOnNothingClearsTheSelection) {
