@@ -19,6 +19,7 @@
 #include "scene/AS_LevelMatrix.h"
 #include "scene/AS_PegLevelBase.h"
 #include "scene/CDopeSheetObj.h"
+#include "scene/SP_CameraDrawingObj.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_PickingColorTransform.h"
 #include "render/canvas/VL_View.h"
@@ -666,10 +667,18 @@ void SP_CanvasTransformTool::OnPointerDrag(SP_ToolContext& ctx, PL_KeyModifiers 
         m_currentWorld = ctx.graphicOps != nullptr ? ctx.graphicOps->ScreenToWorld3d(s) : s;
         AS_DopeSheetLevelObj* level = ttool::cell().GetCurrentLevel();
         if (m_cameraCommand != nullptr && m_handle == kFieldOfViewHandle && ctx.pickMode != SP_ToolContext::kMotionPickMode) {
-            if (const auto* camera = dynamic_cast<const AS_CameraLevelObj*>(level)) {
-                const VS_Vec3 eye = ttool::levelToWorld(*camera, ttool::currentFrame()).TransformPoint(VS_Vec3{});
-                const double half = std::abs(static_cast<double>(m_currentWorld.x) - eye.x);
-                m_cameraCommand->SetFieldOfView(2.0 * std::atan2(half, ttool::kCameraFrameDistance) * 180.0 / std::numbers::pi);
+            // The field of view whose handle lies under the pointer, as the camera drawable maps
+            // it: a press on the handle that does not move leaves the field of view as it is.
+            if (auto* camera = dynamic_cast<AS_CameraLevelObj*>(level); camera != nullptr && ctx.graphicOps != nullptr) {
+                const std::int32_t frame = ttool::currentFrame();
+                VS_Matrix4 parents = VS_Matrix4::MakeIdentity();
+                AS_ComputeCurrentLevelMatrix(parents, frame, camera);
+                const VS_Matrix4 saved = ctx.graphicOps->GetModelMatrix();
+                ctx.graphicOps->SetModelMatrix(parents);
+                const double fov =
+                    SP_CameraDrawingObj(camera, nullptr).GetFovFromPointer(*ctx.graphicOps, frame, position.x);
+                ctx.graphicOps->SetModelMatrix(saved);
+                m_cameraCommand->SetFieldOfView(fov);
             }
         } else if (m_handle == kPivotHandle) {
             VS_Matrix4 inverse;

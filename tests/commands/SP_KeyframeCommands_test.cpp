@@ -9,6 +9,9 @@
 #include "functions/C3DFunction.h"
 #include "functions/CFunctionBase.h"
 #include "functions/CFunctionPoint.h"
+#include "functions/CUIControlPoint.h"
+
+#include "platform/PR_Preferences.h"
 
 #include "platform/UT_ComplexCommand.h"
 
@@ -93,6 +96,60 @@ TEST_F(KeyframeTest, HoldKeysBesideTheAddedKey) {
 TEST_F(KeyframeTest, AddLeftAtTheFirstFrameDoesNothing) {
     EXPECT_EQ(SP_AddKeyframes(0, Column(), false, true, false, true, true, true, true, false, false, false), nullptr);
     EXPECT_EQ(SP_AddKeyframes(9, Column(), false, false, true, true, true, true, true, false, false, false), nullptr);
+}
+
+// A key at the peg's first or last frame updates the velocity too; unless new keys are linear,
+// the velocity segment at that key is re-smoothed to the flat shape of the key creation
+// (handles flat at a quarter of the segment from either end).
+TEST_F(KeyframeTest, AKeyAtTheEndsReSmoothsTheVelocityUnlessSplinesAreLinear) {
+    struct Handles {
+        double outX, outY, inX, inY;
+        bool operator==(const Handles&) const = default;
+    };
+    const auto firstSegment = [this] {
+        const CFunctionBase::KeyView keys = Peg().GetVelocity()->GetKeys();
+        EXPECT_GE(keys.size(), 2U);
+        if (keys.size() < 2) return Handles{};
+        const CUIControlPoint* out = keys[0]->GetOutHandle();
+        const CUIControlPoint* in = keys[1]->GetInHandle();
+        EXPECT_NE(out, nullptr);
+        EXPECT_NE(in, nullptr);
+        if (out == nullptr || in == nullptr) return Handles{};
+        return Handles{out->x, out->y, in->x, in->y};
+    };
+    struct PreferenceBack {
+        ~PreferenceBack() { PR_Preferences::Instance().SetUseLinearSpline(true); }
+    } back;
+    for (const bool linear : {true, false}) {
+        for (const std::int32_t frame : {0, 9}) {
+            SCOPED_TRACE(std::to_string(frame) + (linear ? " linear" : " smooth"));
+            History().Clear();
+            (void)Peg().SetRotation(Peg().GetRotation()->Clone(false));
+            // A straight velocity, with its handles at the thirds.
+            Peg().GetVelocity()->SetAllSegmentShapes(0);
+            const Handles straight = firstSegment();
+            PR_Preferences::Instance().SetUseLinearSpline(linear);
+            const std::vector<std::uint8_t> before = State();
+            Record(SP_AddKeyframes(frame, Column(), true, false, false, false, true, false, false, false, false,
+                                   false));
+            const CFunctionBase::KeyView keys = Peg().GetVelocity()->GetKeys();
+            ASSERT_GE(keys.size(), 2U);
+            if (linear) {
+                EXPECT_EQ(firstSegment(), straight);
+            } else {
+                const double l = keys[0]->GetFrame();
+                const double m = keys[1]->GetFrame();
+                const Handles smooth{l + (m - l) / 4.0, keys[0]->GetValue(), m - (m - l) / 4.0, keys[1]->GetValue()};
+                const Handles now = firstSegment();
+                EXPECT_NEAR(now.outX, smooth.outX, 1e-9);
+                EXPECT_NEAR(now.outY, smooth.outY, 1e-9);
+                EXPECT_NEAR(now.inX, smooth.inX, 1e-9);
+                EXPECT_NEAR(now.inY, smooth.inY, 1e-9);
+            }
+            ASSERT_TRUE(History().Undo());
+            EXPECT_EQ(State(), before);
+        }
+    }
 }
 
 TEST_F(KeyframeTest, RemovingTheFirstKeyMovesTheStartToTheNextKey) {

@@ -1,19 +1,32 @@
 #include "sceneplanning/SP_CanvasTransformTool.h"
 
 #include "sceneplanning/SP_PickableBaseLevelObj.h"
+#include "sceneplanning/SP_PickableHandle.h"
 #include "sceneplanning/SP_PickablePegLevelObj.h"
 
 #include "tests/commands/CommandTestSupport.h"
+#include "tests/scene/ProjectTestSupport.h"
+#include "tests/scene/SquareDrawing.h"
 #include "tests/sceneplanning/SceneToolTestSupport.h"
+#include "tests/support/RecordingCanvas.h"
 
+#include "scene/AS_CameraLevelObj.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_LevelMatrix.h"
 #include "scene/AS_PegLevelBase.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+#include "render/views/VL_Views.h"
+#include "scene/SP_CameraDrawingObj.h"
+#include "platform/UT_Config.h"
 #include "platform/UT_LocalizedString.h"
 
 #include <QtCore/Qt>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -107,6 +120,46 @@ TEST(SP_CanvasTransformToolMaths, AMoveTranslatesAndSkewKeepsTheCentre) {
     EXPECT_GT(skew.TransformPoint(VS_Vec3{5, 15, 0}).x, 5.5F);  // the top edge leans right
 }
 
+// The skew handles: the press point follows the pointer along the handle's axis only, the
+// centre and the line through it along that axis stay where they are.
+TEST(SP_CanvasTransformToolMaths, SkewHandlesLeanTheBoxAlongTheirAxis) {
+    const struct {
+        const char* what;
+        std::int32_t handle;
+        VS_Vec3 c;
+        VS_Vec3 press;
+        VS_Vec3 now;
+        VS_Vec3 pressGoesTo;
+        VS_Vec3 fixed;  // a point of the base line
+    } cases[] = {
+        {"top edge right", Tool::kSkewXHandle, {0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 10, 0}, {5, 0, 0}},
+        {"top edge left", Tool::kSkewXHandle, {0, 0, 0}, {0, 10, 0}, {-10, 10, 0}, {-10, 10, 0}, {5, 0, 0}},
+        // Below the centre the lean is measured the other way round.
+        {"bottom edge right", Tool::kSkewXHandle, {0, 0, 0}, {0, -10, 0}, {10, -10, 0}, {10, -10, 0}, {-7, 0, 0}},
+        // Only the x of the pointer counts: a vertical drag leaves the box as it is.
+        {"top edge up", Tool::kSkewXHandle, {0, 0, 0}, {0, 10, 0}, {0, 30, 0}, {0, 10, 0}, {5, 0, 0}},
+        {"off centre", Tool::kSkewXHandle, {4, 6, 0}, {4, 16, 0}, {9, 16, 0}, {9, 16, 0}, {20, 6, 0}},
+        {"right edge up", Tool::kSkewYHandle, {0, 0, 0}, {10, 0, 0}, {10, 5, 0}, {10, 5, 0}, {0, 5, 0}},
+        {"left edge up", Tool::kSkewYHandle, {0, 0, 0}, {-10, 0, 0}, {-10, 5, 0}, {-10, 5, 0}, {0, -8, 0}},
+        {"right edge sideways", Tool::kSkewYHandle, {0, 0, 0}, {10, 0, 0}, {30, 0, 0}, {10, 0, 0}, {0, 5, 0}},
+        // The press on the centre's line gives nothing to lean.
+        {"press on the base", Tool::kSkewXHandle, {0, 0, 0}, {3, 0, 0}, {8, 0, 0}, {3, 0, 0}, {5, 0, 0}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        const VS_Matrix4 m = Tool::ComputeDragMatrix(test.handle, test.c, test.press, test.now, false);
+        const VS_Vec3 pressed = m.TransformPoint(test.press);
+        EXPECT_NEAR(pressed.x, test.pressGoesTo.x, 1e-3);
+        EXPECT_NEAR(pressed.y, test.pressGoesTo.y, 1e-3);
+        const VS_Vec3 centre = m.TransformPoint(test.c);
+        EXPECT_NEAR(centre.x, test.c.x, 1e-4);
+        EXPECT_NEAR(centre.y, test.c.y, 1e-4);
+        const VS_Vec3 fixed = m.TransformPoint(test.fixed);
+        EXPECT_NEAR(fixed.x, test.fixed.x, 1e-4);
+        EXPECT_NEAR(fixed.y, test.fixed.y, 1e-4);
+    }
+}
+
 TEST(SP_CanvasTransformToolMaths, HandleCursors) {
     const struct {
         std::int32_t handle;
@@ -191,6 +244,24 @@ protected:
         const float pressure = 1.0f;
         tool.OnPointerDrag(*ctx, keys, &to, &pressure, 1);
         tool.OnPointerRelease(*ctx, keys, to);
+    }
+    // A vector element whose drawing is a filled square of the half size at the origin,
+    // exposed at frames 0 to 2; its id.
+    std::int32_t AddSquare(double half = 50.0) {
+        CDopeSheetObj& scene = Scene(1);
+        auto square = AS_VectorGraphicLevelObj::Create(u"Square", scene.NewLevelId());
+        AS_DopeSheetDrawingObj* drawing = square->NewDrawingNamed(u"1");
+        drawing->SetDrawing(
+            MakeSquareDrawing(AddSolidColor(*project->GetPaletteList(), CM_ColorRGBA(0, 0, 200, 255)), half));
+        square->SetCells(drawing->GetId(), 0, 3);
+        const std::int32_t id = square->GetId();
+        (void)scene.AddLevel(std::move(square));
+        AS_CellIteratorObservable::GetGlobal().Reset(&scene, &Order(1));
+        return id;
+    }
+    [[nodiscard]] UT_Point OnScreen(float x, float y) {
+        const VS_Vec3 screen = view.context.WorldToScreen3d(VS_Vec3{x, y, 0.0F});
+        return {static_cast<std::int32_t>(std::lround(screen.x)), static_cast<std::int32_t>(std::lround(screen.y))};
     }
     [[nodiscard]] static UT_String TransformLabel() {
         return UT_GetLocalizedString("IDS_SC_TRANSFORM", "SceneCmd_Strings");
@@ -304,6 +375,138 @@ TEST_F(TransformToolTest, FlipMirrorsTheSelectionAsOneStep) {
     EXPECT_NE(State(), before);
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(State(), before);
+}
+
+// The static tool's field-of-view handle: the field of view follows the handle under the
+// pointer as the camera drawable maps it, one camera step that undo takes back; a press on the
+// handle that does not move changes nothing.
+TEST_F(TransformToolTest, TheFieldOfViewHandleFollowsThePointerAsOneStep) {
+    TestTool tool(true);
+    auto created = CreateDefaultCameraLevel(u"Camera", Scene(1).NewLevelId());
+    AS_CameraLevelObj* camera = created.get();
+    (void)Scene(1).AddLevel(std::move(created));
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    cell.Reset(&Scene(1), &Order(1));
+    cell.SelectLevel(*camera);
+    cell.SetCurrentCell(1, 1, Order(1).GetViewPosition(1, camera->GetId()).index);
+    ASSERT_EQ(cell.GetSelectedKinds(), AS_CellIterator::kCameraBit);
+    ASSERT_TRUE(tool.CanTransformSelection());
+    const double before = camera->GetFieldOfView(1);
+    SP_PickableHandle handle(Tool::kFieldOfViewHandle);
+    view.picked = &handle;
+
+    // The handle's place on screen for a field of view.
+    const auto handleX = [&](double fov) {
+        const double depth = camera->GetFrontBack() - 4000.0;
+        const VS_Vec3 world{static_cast<float>(camera->GetEastWest() + SP_CameraDrawingObj::GetFovHandleOffset(fov)),
+                            static_cast<float>(camera->GetNorthSouth()), static_cast<float>(depth)};
+        return static_cast<std::int32_t>(std::lround(view.context.WorldToScreen3d(world).x));
+    };
+    const std::int32_t at = handleX(before);
+    const std::int32_t wide = handleX(80.0);
+    ASSERT_GT(std::abs(wide - at), 4) << "the field is too narrow on screen to drag along";
+
+    // The press lands on the nearest pixel of the handle: the field of view stays within a
+    // hundredth of a degree (a pixel is far less in this view).
+    Gesture(tool, {at, 150}, {at, 150});
+    EXPECT_NEAR(camera->GetFieldOfView(1), before, 0.01);
+    EXPECT_FALSE(tool.IsBusy());
+
+    const double pressed = camera->GetFieldOfView(1);
+    const std::size_t steps = History().GetUndoCount();
+    Gesture(tool, {at, 150}, {wide, 150});
+    EXPECT_FALSE(tool.IsBusy());
+    EXPECT_NEAR(camera->GetFieldOfView(1), SP_CameraDrawingObj(camera, nullptr).GetFovFromPointer(view.context, 1, wide),
+                1e-6);
+    EXPECT_NEAR(camera->GetFieldOfView(1), 80.0, 0.01);
+    // Only the field of view: the camera stays where it was.
+    EXPECT_EQ(camera->GetEastWest(), 0.0);
+    ASSERT_EQ(History().GetUndoCount(), steps + 1);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(camera->GetFieldOfView(1), pressed);
+}
+
+TEST_F(TransformToolTest, OnlyTheCameraViewDrawsTheSelectionBox) {
+    TestTool tool(true);
+    const std::int32_t squareId = AddSquare();
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    cell.SelectLevel(*Level(squareId));
+    cell.SetCurrentCell(1, 1, Order(1).GetViewPosition(1, squareId).index);
+    tool.OnActivate();
+    ASSERT_FALSE(tool.GetSelectionBox().IsEmpty());
+
+    RecordingCanvas canvas;
+    GR_GraphicOps context;
+    context.SetCanvas(&canvas);
+    context.SetViewport(0, 0, FakeSceneView::kWidth, FakeSceneView::kHeight);
+    VL_CameraView camera;
+    VL_SideView side;
+    VL_TopView top;
+    const struct {
+        const char* what;
+        VL_View* view;
+        bool drawn;
+    } cases[] = {{"camera", &camera, true}, {"side", &side, false}, {"top", &top, false}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        test.view->SetupRenderContext(context, 1.0);
+        canvas.Clear();
+        tool.DrawOverlay(context);
+        const auto strips = std::count_if(canvas.GetCalls().begin(), canvas.GetCalls().end(),
+                                          [](const RecordingCanvas::Call& call) { return call.op.starts_with("Begin"); });
+        if (test.drawn)
+            EXPECT_GT(strips, 0);
+        else
+            EXPECT_EQ(strips, 0);
+    }
+}
+
+// The edition whose transform tools select by rectangle and add to the selection with Shift.
+class RectangleSelectionConfig : public ProjectTestConfig {
+protected:
+    bool FillTables() override {
+        ProjectTestConfig::FillTables();
+        SetFlag(SP_CanvasTransformTool::kRectangleSelectionFlag, true);
+        return true;
+    }
+};
+
+// With configuration flag 3 a press on nothing in the camera view starts a rubber band that
+// selects the elements it meets, and Shift adds a pressed element to the selection; without
+// the flag neither.
+TEST_F(TransformToolTest, TheRectangleSelectionFlagGivesARubberBandAndShiftAddsToTheSelection) {
+    const bool hadConfig = UT_Config::Instance() != nullptr;
+    const std::int32_t squareId = AddSquare();
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    const UT_Point a = OnScreen(-80.0F, 80.0F);
+    const UT_Point b = OnScreen(0.0F, 0.0F);
+    const UT_Point c = OnScreen(-60.0F, 60.0F);
+    const PL_KeyModifiers shift = PL_KeyModifiers::FromBits(PL_KeyModifiers::kShift);
+    for (const bool flag : {false, true}) {
+        SCOPED_TRACE(flag ? "flag on" : "flag off");
+        if (flag) UT_Config::SetInstance(new RectangleSelectionConfig());
+        TestTool tool(true);
+        cell.ClearSelection();
+        view.picked = nullptr;
+        const float pressure = 1.0F;
+        tool.OnPointerPress(*ctx, PL_KeyModifiers(), a, 1.0F);
+        EXPECT_EQ(tool.IsRubberBandActive(), flag);
+        tool.OnPointerDrag(*ctx, PL_KeyModifiers(), &c, &pressure, 1);
+        tool.OnPointerDrag(*ctx, PL_KeyModifiers(), &b, &pressure, 1);
+        tool.OnPointerRelease(*ctx, PL_KeyModifiers(), b);
+        EXPECT_FALSE(tool.IsRubberBandActive());
+        EXPECT_EQ(cell.IsLevelSelected(squareId), flag);
+        EXPECT_EQ(History().GetUndoCount(), 0U);
+
+        // Shift and a press on another element: added with the flag, chosen alone without.
+        cell.SelectLevel(*Level(squareId));
+        PointAt(loneId);
+        tool.OnPointerPress(*ctx, shift, a, 1.0F);
+        tool.OnPointerRelease(*ctx, shift, a);
+        EXPECT_TRUE(cell.IsLevelSelected(loneId));
+        EXPECT_EQ(cell.IsLevelSelected(squareId), flag);
+    }
+    UT_Config::SetInstance(hadConfig ? new ProjectTestConfig() : nullptr);
 }
 
 TEST_F(TransformToolTest, APressOnNothingClearsTheSelection) {

@@ -7,6 +7,9 @@
 #include "commands/DC_UpdateElementCommand.h"
 #include "scene/AS_LevelMatrix.h"
 #include "scene/AS_PegLevelBase.h"
+#include "functions/C3DFunction.h"
+#include "functions/C3DFunctionPoint.h"
+#include "functions/C3DPointInsertion.h"
 #include "functions/CFunctionBase.h"
 #include "platform/GUT_CmdUI.h"
 #include "platform/UT_LocalizedString.h"
@@ -97,6 +100,54 @@ TEST_F(ManagerKeysTest, AddKeyframeRecordsOneLiteralStepOnlyWhenItKeysSomething)
     ASSERT_EQ(History().GetUndoCount(), 1U);
     EXPECT_EQ(History().GetUndoLabel(), UT_String(u"Add Keyframe"));
     EXPECT_TRUE(Peg(pegId).GetRotation()->IsKeyFrame(4 - Peg(pegId).GetStartFrame()));
+}
+
+// With the motion tool and a motion-path point selected, the keys go to the point's frame
+// counted from the peg's first frame, whatever the current frame; a point that is not locked
+// to its frame keys nothing.
+TEST_F(ManagerKeysTest, AddKeyframeWithASelectedPathPointKeysAtThatPointsFrame) {
+    const struct {
+        const char* what;
+        bool keyFrame;
+        std::vector<double> frames;  // the path's point frames afterwards (local)
+    } cases[] = {
+        // The point at local 4 of a peg from frame 10 keys scene frame 14: a right hold at 5.
+        {"key-frame point", true, {0, 4, 5, 8}},
+        {"free point", false, {0, 4, 8}},
+    };
+    manager->SetCurrentToolId(Manager::kMotionTool);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        History().Clear();
+        AS_PegLevelBase& peg = Peg(pegId);
+        peg.SetStartFrame(10);
+        (void)peg.SetMotionPath(peg.GetMotionPath()->Clone(false));
+        for (const double frame : {0.0, 4.0, 8.0}) {
+            C3DPointInsertion point;
+            point.frame = frame;
+            point.position = C3DPoint{static_cast<float>(10 * frame), 0.0F, 0.0F};
+            point.keyFrame = frame != 4.0 || test.keyFrame;
+            peg.GetMotionPath()->InsertPoint(point);
+            if (point.keyFrame) {
+                const std::int16_t at = peg.GetMotionPath()->FindPointAtFrame(frame);
+                peg.GetMotionPath()->SetKeyFrame(peg.GetMotionPath()->GetPoint(at)->GetIndex(), frame, true);
+            }
+        }
+        const std::int16_t selected = peg.GetMotionPath()->FindPointAtFrame(4.0);
+        ASSERT_GE(selected, 0);
+        ASSERT_EQ(peg.GetMotionPath()->GetPoint(selected)->IsKeyFrame(), test.keyFrame);
+        MakeCurrent(pegId, 16);
+        (void)Cell().SelectPathPoint(*Level(pegId), selected);
+        ASSERT_EQ(Cell().GetCurrentFrame(), 16);
+        ASSERT_NE(Cell().GetSelectedPathPoint(), nullptr);
+
+        manager->OnAddRightKeyframe();
+        std::vector<double> frames;
+        for (const auto& point : Peg(pegId).GetMotionPath()->GetPoints()) frames.push_back(point->GetFrame());
+        EXPECT_EQ(frames, test.frames);
+        EXPECT_EQ(Peg(pegId).GetStartFrame(), 10);
+        EXPECT_EQ(History().GetUndoCount(), test.keyFrame ? 1U : 0U);
+    }
 }
 
 TEST_F(ManagerKeysTest, FlippingAPegTwiceRestoresItsScaleAndLeavesAKey) {
