@@ -14,6 +14,7 @@
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"
+#include "scene/AS_LevelMatrix.h"
 #include "scene/AS_PegLevelBase.h"
 
 #include <cmath>
@@ -195,14 +196,15 @@ void SP_CanvasRotateTool::OnPointerPress(SP_ToolContext& ctx, PL_KeyModifiers bu
         (void)m_command->SetReference(nullptr);
     }
     if (ctx.viewType == SP_ToolContext::kCameraView) {
-        if (ctx.manager != nullptr) ctx.manager->PickForTool(ctx, *this, position, true);
-        // The view's pick sees the tools' own pickables only: the command's handles are
-        // hit-tested here.
-        if (m_command != nullptr && m_command->GetPickedPart() == -1 && !m_command->HasReference() &&
-            m_command->GetTarget() == rtool::currentLevel()) {
-            const std::int32_t hit = HitHandle(ctx, position);
-            if (hit != -1) m_command->SetPickedPart(hit);
-        }
+        // The command's handles lie over everything else and the view's pick does not see
+        // them: they are hit-tested first.
+        const std::int32_t hit = m_command != nullptr && m_command->GetTarget() == rtool::currentLevel()
+                                     ? HitHandle(ctx, position)
+                                     : -1;
+        if (hit != -1)
+            m_command->SetPickedPart(hit);
+        else if (ctx.manager != nullptr)
+            ctx.manager->PickForTool(ctx, *this, position, true);
     }
     if (m_command != nullptr) {
         if (m_command->GetTarget() != rtool::cell().GetCurrentLevel()) {

@@ -19,6 +19,7 @@
 #include "render/canvas/VS_Canvas.h"
 #include "scene/AS_BaseLevelElement.h"
 #include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/AS_LevelMatrix.h"
 #include "scene/AS_PegLevelBase.h"
@@ -329,11 +330,13 @@ void SP_CanvasScaleTool::OnPointerPress(SP_ToolContext& ctx, PL_KeyModifiers but
     const std::int32_t frame = stool5::currentFrame();
     AS_ComputeCurrentLevelMatrix(m_parentMatrix, frame, m_level);
     if (ctx.viewType == SP_ToolContext::kCameraView) {
-        if (ctx.manager != nullptr) ctx.manager->PickForTool(ctx, *this, position, true);
-        // Without a picking pass over the overlay the handles are hit-tested here.
-        if (m_handle == -1 && c.GetCurrentLevel() == m_level && !AS_IsDragLockedDrawing(m_level) &&
-            AS_GetPegSide(m_level) != nullptr)
-            OnPickHandle(HitHandle(ctx, position));
+        // The handles lie over everything else: a press on one as drawn takes it without a
+        // pick (a view without a picking pass over the overlay still finds it).
+        const std::int32_t hit = c.HasOneSelectedColumn() && !AS_IsDragLockedDrawing(m_level) ? HitHandle(ctx, position) : -1;
+        if (hit != -1)
+            OnPickHandle(hit);
+        else if (ctx.manager != nullptr)
+            ctx.manager->PickForTool(ctx, *this, position, true);
     }
     if (c.GetCurrentLevel() != m_level) {
         m_command.reset();

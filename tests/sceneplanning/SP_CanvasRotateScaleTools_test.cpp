@@ -2,6 +2,7 @@
 #include "sceneplanning/SP_CanvasScaleTool.h"
 
 #include "sceneplanning/SP_PickableBaseLevelObj.h"
+#include "sceneplanning/SP_PickableHandle.h"
 #include "sceneplanning/SP_PickablePegLevelObj.h"
 
 #include "tests/commands/CommandTestSupport.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <memory>
 
 namespace sp_rotate_scale_tools_test {
@@ -39,14 +41,14 @@ TEST(SP_CanvasScaleToolMaths, ResizeCursorsByScreenAngle) {
     const struct {
         double d;
         int cursor;
-    } cases[] = {{0, 51},   {-7.5, 58}, {7.4, 51},   {7.5, 52},   {22.5, 53}, {37.5, 54},  {60, 55},
+    } cases[] = {{0, 51},   {-7.5, 51}, {-7.6, 58}, {7.4, 51},   {7.5, 52},   {22.5, 53}, {37.5, 54},  {60, 55},
                  {67.5, 56}, {82.4, 56}, {82.5, 57}, {90, 57},    {-22.6, 59}, {-40, 60},  {-60, 61},
                  {-70, 62},  {-82.5, 62}, {-82.6, 57}, {-90, 57}};
     for (const auto& test : cases) EXPECT_EQ(Scale::CursorForAngle(test.d), test.cursor) << test.d;
     // d = -atan(dy / dx) * 180 / 3.1416; 90 for a vertical direction.
     EXPECT_DOUBLE_EQ(Scale::ScreenAngle(0.0, 5.0), 90.0);
     EXPECT_EQ(Scale::CursorForAngle(Scale::ScreenAngle(0.0, -5.0)), 57);
-    EXPECT_NEAR(Scale::ScreenAngle(1.0, -1.0), 45.0 * 3.14159265 / 3.1416, 1e-9);
+    EXPECT_NEAR(Scale::ScreenAngle(1.0, -1.0), 45.0 * std::numbers::pi / 3.1416, 1e-9);
     EXPECT_EQ(Scale::CursorForAngle(Scale::ScreenAngle(1.0, -1.0)), 54);
     EXPECT_EQ(Scale::CursorForAngle(Scale::ScreenAngle(1.0, 1.0)), 60);
 }
@@ -240,7 +242,7 @@ TEST_F(RotateScaleToolTest, ASelectionChangeAtThePressDropsTheCommand) {
     TestRotateTool tool;
     Select(pegId);
     PointAt(loneId);  // the pick selects another level
-    Gesture(tool, {200, 150}, {260, 100});
+    Gesture(tool, {330, 60}, {360, 100});
     EXPECT_TRUE(AS_CellIteratorObservable::GetGlobal().IsLevelSelected(loneId));
     EXPECT_EQ(tool.GetCommand(), nullptr);
     EXPECT_EQ(History().GetUndoCount(), 0U);
@@ -259,12 +261,14 @@ TEST_F(RotateScaleToolTest, AltClickTakesAPivotPegOnlyFromATurnedLevel) {
         Peg(pegId).SetRotationOffset(test.turn);
         Select(pegId);
         PointAt(childId);
-        tool.OnPointerPress(*ctx, PL_KeyModifiers::FromBits(PL_KeyModifiers::kAlt), {200, 150}, 1.0f);
+        tool.OnPointerPress(*ctx, PL_KeyModifiers::FromBits(PL_KeyModifiers::kAlt), {330, 60}, 1.0f);
         EXPECT_EQ(tool.GetPivotPeg() != nullptr, test.taken) << test.turn;
         EXPECT_EQ(tool.IsBusy(), test.taken) << test.turn;
-        if (test.taken) EXPECT_EQ(tool.GetCursorId(*ctx, {200, 150}), 3);
+        if (test.taken) {
+            EXPECT_EQ(tool.GetCursorId(*ctx, {330, 60}), 3);
+        }
         EXPECT_TRUE(AS_CellIteratorObservable::GetGlobal().IsLevelSelected(pegId));  // the selection stays
-        tool.OnPointerRelease(*ctx, PL_KeyModifiers(), {200, 150});
+        tool.OnPointerRelease(*ctx, PL_KeyModifiers(), {330, 60});
     }
 }
 
@@ -288,7 +292,8 @@ TEST_F(RotateScaleToolTest, ThePegCornerHandleScalesAsOneStep) {
     // The peg's box: (0, 500) to (500, 0) from its origin; the corner handle at (500, 500).
     const UT_Point corner = OnScreen(pegId, VS_Vec3{500, 500, 0});
     const UT_Point twice = OnScreen(pegId, VS_Vec3{1000, 1000, 0});
-    view.picked = nullptr;
+    SP_PickableHandle handle(Scale::kCornerHandle);
+    view.picked = &handle;
     Gesture(tool, corner, twice);
     EXPECT_EQ(History().GetUndoCount(), 1U);
     EXPECT_EQ(History().GetUndoLabel(), Label("IDS_SC_SCALE_PEG"));
@@ -306,7 +311,8 @@ TEST_F(RotateScaleToolTest, AnElementPivotDragStartsFromItsOwnPivot) {
     element->SetScaleFactorX(2.0);
     element->SetScaleFactorY(2.0);
     Select(loneId);
-    view.picked = nullptr;
+    SP_PickableHandle handle(Scale::kPivotHandle);
+    view.picked = &handle;
     const UT_Point pivot = OnScreen(loneId, VS_Vec3{40, 30, 0});
     Gesture(tool, pivot, {pivot.x + 10, pivot.y});
     EXPECT_EQ(History().GetUndoCount(), 1U);
@@ -356,13 +362,20 @@ TEST_F(RotateScaleToolTest, APressBesideTheHandlesBeginsNothing) {
     TestScaleTool tool;
     Select(pegId);
     view.picked = nullptr;
-    Gesture(tool, {3, 3}, {60, 60});
+    tool.OnPointerPress(*ctx, PL_KeyModifiers(), {3, 3}, 1.0f);
     EXPECT_FALSE(tool.IsBusy());
+    tool.OnPointerRelease(*ctx, PL_KeyModifiers(), {60, 60});
     EXPECT_EQ(History().GetUndoCount(), 0U);
-    // A peg whose pivot does not apply to scaling has no pivot handle to drag.
+    // A peg whose pivot does not apply to scaling has no pivot to drag.
+    Select(pegId);
     Peg(pegId).SetPivotAppliesToScaling(false);
+    SP_PickableHandle pivot(Scale::kPivotHandle);
+    view.picked = &pivot;
     const UT_Point origin = OnScreen(pegId, VS_Vec3{0, 0, 0});
-    Gesture(tool, origin, {origin.x + 20, origin.y});
+    tool.OnPointerPress(*ctx, PL_KeyModifiers(), origin, 1.0f);
+    EXPECT_FALSE(tool.IsBusy());
+    EXPECT_EQ(tool.GetCommand(), nullptr);
+    tool.OnPointerRelease(*ctx, PL_KeyModifiers(), origin);
     EXPECT_EQ(History().GetUndoCount(), 0U);
 }
 

@@ -85,6 +85,12 @@ protected:
         AS_CellIteratorObservable::GetGlobal().Reset(&Scene(1), &Order(1));
         AS_CellIteratorObservable::GetGlobal().SetCurrentFrame(1);
         AS_CellIteratorObservable::GetGlobal().ClearSelection();
+        // The side and top views look at the scene only with a camera.
+        auto* cam = dynamic_cast<AS_CameraLevelObj*>(Level(cameraId));
+        side.typed.SetCameraElement(cam);
+        side.typed.SetupRenderContext(side.context, 0.0);
+        top.typed.SetCameraElement(cam);
+        top.typed.SetupRenderContext(top.context, 0.0);
         UseView(camera);
     }
     ~SelectToolTest() override { AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr); }
