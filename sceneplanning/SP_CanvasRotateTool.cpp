@@ -165,15 +165,19 @@ void SP_CanvasRotateTool::OnPickElement(AS_DopeSheetLevelObj* element) {
 
 // ---- Pointer.
 
-std::int32_t SP_CanvasRotateTool::HitHandle(SP_ToolContext& ctx, UT_Point position) {
-    if (m_command == nullptr || ctx.graphicOps == nullptr) return -1;
-    if (AS_IsDragLockedDrawing(m_command->GetTarget())) return -1;
-    // The handles as they are drawn now: a drawing pass without a canvas places them.
-    GR_GraphicOps& ops = *ctx.graphicOps;
+void SP_CanvasRotateTool::PlaceHandles(GR_GraphicOps& ops) {
+    // A drawing pass without a canvas places the handles where they are drawn now.
     VS_Canvas* canvas = ops.SetCanvas(nullptr);
     m_command->SetDepthLimit(GetCameraDepth());
     m_command->Draw(&ops);
     ops.SetCanvas(canvas);
+}
+
+std::int32_t SP_CanvasRotateTool::HitHandle(SP_ToolContext& ctx, UT_Point position) {
+    if (m_command == nullptr || ctx.graphicOps == nullptr) return -1;
+    if (AS_IsDragLockedDrawing(m_command->GetTarget())) return -1;
+    GR_GraphicOps& ops = *ctx.graphicOps;
+    PlaceHandles(ops);
     const auto near = [&](const C3DPoint& world) {
         const VS_Vec3 s = ops.WorldToScreen3d(VS_Vec3{world.x, world.y, world.z});
         return std::hypot(s.x - position.x, s.y - position.y) <= kHandleHitPixels;

@@ -215,6 +215,14 @@ TEST_F(RotateScaleToolTest, TheMainHandleTurnsThePegAsOneStep) {
     EXPECT_EQ(History().GetUndoCount(), 1U);
     EXPECT_EQ(History().GetUndoLabel(), Label("IDS_SC_ROTATE_PEG"));
     EXPECT_NEAR(std::abs(Peg(pegId).GetRotationAt(1)), 90.0, 2.0);
+    // The pivot is an odd handle: the move cursor.
+    const UT_Point onPivot{static_cast<std::int32_t>(std::lround(ps.x)), static_cast<std::int32_t>(std::lround(ps.y))};
+    tool.OnPointerPress(*ctx, PL_KeyModifiers(), onPivot, 1.0f);
+    ASSERT_TRUE(tool.IsBusy());
+    EXPECT_EQ(tool.GetCommand()->GetPickedPart(), DC_InteractiveRotateCommand::kPivotPart);
+    EXPECT_EQ(tool.GetCursorId(*ctx, onPivot), 3);
+    tool.CancelGesture(*ctx);
+    EXPECT_FALSE(tool.IsBusy());
 }
 
 TEST_F(RotateScaleToolTest, APressInTheTopOrSideViewNeverRotates) {
