@@ -189,7 +189,14 @@ void BM_SceneSelectDrag(benchmark::State& state) {
         state.SkipWithError("no canvas on this display");
         return;
     }
+    // The select tool cannot be chosen over a transform tool: another tool first.
+    (void)hosted.tools.SetCurrentTool(SP_ScenePlanningToolManager::kRotateTool);
     (void)hosted.tools.SetCurrentTool(SP_ScenePlanningToolManager::kSelectTool);
+    if (hosted.tools.GetCurrentTool() == nullptr ||
+        hosted.tools.GetCurrentToolId() != SP_ScenePlanningToolManager::kSelectTool) {
+        state.SkipWithError("the select tool could not be chosen");
+        return;
+    }
     SP_PickablePegLevelObj peg(bench.scene->GetLevel(bench.pegId), 0);
     hosted.picking.picked = &peg;
     const float pressure = 1.0f;
