@@ -102,8 +102,7 @@ private:
     // The scale pivot of the level at the frame (x, y, z), in its own space.
     [[nodiscard]] static VS_Vec3 GetScalePivot(const AS_DopeSheetLevelObj& level, std::int32_t frame);
     [[nodiscard]] VS_Vec3 PointerToLevelSpace(const SP_ToolContext& ctx, UT_Point pointer, bool positionOnly) const;
-    // The handle's position and screen angle under the current matrices; -1 for a handle that
-    // is not drawn.
+    // The handle under the point, as the overlay draws the handles; -1 for none.
     [[nodiscard]] std::int32_t HitHandle(SP_ToolContext& ctx, UT_Point position);
     void UpdateScaleCursor(SP_ToolContext& ctx, bool shift);
     void Repaint(SP_ToolContext& ctx) const;
@@ -115,7 +114,7 @@ private:
     std::int32_t m_handle = -1;
     double m_startX = 1.0;
     double m_startY = 1.0;
-    VS_Vec3 m_rememberedPivot;
+    VS_Vec3 m_rememberedPivot;  // a peg's pivot during its pivot drag
     // An element's pivot drag: its pivot and the pointer at the press, in position space.
     VS_Vec3 m_pressPivot;
     VS_Vec3 m_pressPointer;
