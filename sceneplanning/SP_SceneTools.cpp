@@ -1,6 +1,8 @@
 #include "sceneplanning/SP_SceneTools.h"
 
 #include "sceneplanning/SP_CanvasGrabberTool.h"
+#include "sceneplanning/SP_CanvasRotateTool.h"
+#include "sceneplanning/SP_CanvasScaleTool.h"
 #include "sceneplanning/SP_CanvasSelectTool.h"
 #include "sceneplanning/SP_CanvasTransformTool.h"
 #include "sceneplanning/SP_CanvasZoomTool.h"
@@ -21,8 +23,8 @@ std::unique_ptr<SP_SceneToolInterface> makeTool(std::int32_t id) {
     case M::kSceneZoomTool: return std::make_unique<SP_CanvasZoomTool>();
     case M::kTransformTool: return std::make_unique<SP_CanvasTransformTool>(false);
     case M::kStaticTransformTool: return std::make_unique<SP_CanvasTransformTool>(true);
-    case M::kRotateTool:
-    case M::kScaleTool:
+    case M::kRotateTool: return std::make_unique<SP_CanvasRotateTool>();
+    case M::kScaleTool: return std::make_unique<SP_CanvasScaleTool>();
     case M::kSkewTool:
     case M::kMotionTool:
     case M::kShadowTool: return std::make_unique<SP_PlainCanvasTool>();

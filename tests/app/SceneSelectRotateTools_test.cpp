@@ -1,0 +1,247 @@
+// The select and rotate tools on the main window's scene views: over a
+// peg carrying a square drawing element, the select tool drags the peg in the top view (east-
+// west and front-back change, north-south does not) and then in the camera view (east-west
+// and north-south change, front-back does not); the rotate tool turns the element by about 45
+// degrees with its handle. Each gesture is one undo step. The pictures after each step are
+// kept with the test artifacts.
+#include "app/CViewHolder.h"
+#include "app/JyxApplication.h"
+#include "app/WqApplication.h"
+#include "tests/app/AppFirstRunSupport.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/scene/SquareDrawing.h"
+
+#include "sceneplanning/SP_CanvasRotateTool.h"
+
+#include "commands/DC_InteractiveRotateCommand.h"
+#include "commands/SPO_SettingsMgr.h"
+#include "commands/SP_ToolContext.h"
+#include "drawing/render/GR_GraphicOps.h"
+#include "gui/command/GUT_Action.h"
+#include "platform/UT_CommandHistory.h"
+#include "render/canvas/VL_View.h"
+#include "render/views/CScrollDrawView.h"
+#include "render/views/SP_ScenePlanningToolManager.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CellIteratorObserverData.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_DopeSheetUpdateData.h"
+#include "scene/AS_LevelMatrix.h"
+#include "scene/AS_PegLevelBase.h"
+#include "scene/AS_PegLevelObj.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+
+#include <QtCore/QDir>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QMainWindow>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace scene_select_rotate_tools_test {
+
+class SceneSelectRotateTools : public AppRunTest {};
+
+bool Trigger(JyxApplication& application, const char* id) {
+    GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
+    if (command == nullptr || command->GetAction() == nullptr) return false;
+    command->GetAction()->trigger();
+    return true;
+}
+
+void KeepPicture(QWidget* widget, const QString& name) {
+    QTest::qWait(100);
+    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
+}
+
+// The canvas widget of a view window, shown and taking input.
+QWidget* ShowView(JyxApplication& application, const char* action, JyxApplication::ViewWindow which) {
+    if (!Trigger(application, action)) return nullptr;
+    CViewHolder* holder = application.GetViewHolder(which);
+    if (holder == nullptr) return nullptr;
+    auto* host = qobject_cast<CScrollDrawView*>(holder->host.data());
+    QWidget* canvas = host != nullptr ? host->GetCanvasWidget() : nullptr;
+    if (canvas == nullptr ||
+        !RunUntilLong([&] { return canvas->isVisible() && holder->canvasView->IsInputEnabled(); }))
+        return nullptr;
+    canvas->setFocus();
+    QTest::qWait(100);
+    return canvas;
+}
+
+// The screen point of a world point in a view, as the last painting left its projection.
+QPoint OnScreen(JyxApplication& application, JyxApplication::ViewWindow which, const VS_Vec3& world) {
+    GR_GraphicOps* context = application.GetViewHolder(which)->canvasView->GetGraphicOps();
+    const VS_Vec3 s = context->WorldToScreen3d(world);
+    return {static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))};
+}
+
+// A press, some moves and a release given to the current tool on a view of the main window.
+// The hosted views' pick does not find the levels yet: the gesture goes to the tool through
+// the manager's context without the manager, so the press keeps the selection the test made
+// instead of picking.
+void Gesture(SP_ScenePlanningToolManager& tools, JyxApplication& application, JyxApplication::ViewWindow which,
+             QPoint from, QPoint to, int steps = 6) {
+    CCanvasView* view = application.GetViewHolder(which)->canvasView;
+    SP_ToolContext ctx = tools.GetToolContext();
+    ctx.manager = nullptr;
+    ctx.view = view->GetView();
+    ctx.viewType = ctx.view->GetViewType();
+    ctx.graphicOps = view->GetGraphicOps();
+    ctx.canvasObjects = view->GetCanvasObjList();
+    SP_SceneToolInterface& tool = *tools.GetCurrentTool();
+    tool.OnPointerPress(ctx, PL_KeyModifiers(), UT_Point{from.x(), from.y()}, 1.0f);
+    const float pressure = 1.0f;
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint at = from + (to - from) * i / steps;
+        const UT_Point point{at.x(), at.y()};
+        tool.OnPointerDrag(ctx, PL_KeyModifiers(), &point, &pressure, 1);
+    }
+    tool.OnPointerRelease(ctx, PL_KeyModifiers(), UT_Point{to.x(), to.y()});
+    QTest::qWait(50);
+}
+
+// Makes the level the selection and the current column, as a click on it would.
+void Select(AS_DopeSheetLevelObj& level) {
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    cell.SelectLevel(level);
+    const AS_ViewPosition column = cell.GetCompositionOrder()->GetViewPosition(1, level.GetId());
+    cell.SetCurrentCell(cell.GetCurrentFrame(), column.kind, column.index);
+    cell.NotifyObservers(nullptr, {AS_CellIteratorObserverData::kMoved, -1});
+}
+
+struct Scene {
+    AS_PegLevelBase* peg = nullptr;
+    AS_DopeSheetLevelObj* pegLevel = nullptr;
+    AS_DopeSheetLevelObj* element = nullptr;
+};
+
+// A peg at the origin carrying a square drawing element, 600 units wide.
+Scene BuildScene(CAnimationSetObj& project) {
+    CDopeSheetObj& scene = *project.GetCurrentScene();
+    const UT_UniqueId color = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(20, 120, 40, 255));
+    auto peg = CreatePegLevel(u"Carrier", scene.NewLevelId(), 24);
+    Scene built;
+    built.peg = peg.get();
+    built.pegLevel = peg.get();
+    const std::int32_t pegId = peg->GetId();
+    scene.AddLevel(std::move(peg));
+    AS_CompositionOrder& order = *scene.GetCompositionOrder();
+    auto element = AS_VectorGraphicLevelObj::Create(u"Square", scene.NewLevelId());
+    AS_DopeSheetDrawingObj* drawing = element->NewDrawingNamed(u"1");
+    drawing->SetDrawing(MakeSquareDrawing(color, 300));
+    element->SetCells(drawing->GetId(), 0, 24);
+    built.element = element.get();
+    const std::int32_t id = element->GetId();
+    scene.AddLevel(std::move(element));
+    (void)order.Reparent(order.FindLevelIndex(id), order.FindLevelIndex(pegId));
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    cell.Reset(&scene, &order);
+    cell.ClearSelection();
+    cell.SetCurrentFrame(2);
+    AS_DopeSheetUpdateData added;
+    added.kind = 1;
+    added.code = AS_DopeSheetUpdateData::kCodeLevelsAdded;
+    project.GetNotifProxy()->NotifyObservers(nullptr, added);
+    return built;
+}
+
+TEST_F(SceneSelectRotateTools, TheSelectToolDragsAPegInTheTopAndCameraViewsAndTheRotateToolTurnsAnElement) {
+    ProgramRun run;
+    WqApplication& application = run.application;
+    ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr; }));
+    QMainWindow* window = application.GetMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    CAnimationSetObj* project = application.GetProject();
+    ASSERT_NE(project, nullptr);
+    const Scene scene = BuildScene(*project);
+    SP_ScenePlanningToolManager* tools = application.GetSceneToolManager();
+    ASSERT_NE(tools, nullptr);
+    UT_CommandHistory& history = *project->GetCommandHistory();
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+
+    // The top view: east-west and front-back follow the pointer, north-south stays.
+    QWidget* top = ShowView(application, "viewSwitchToTop", JyxApplication::kTopView);
+    ASSERT_NE(top, nullptr);
+    // The select tool cannot be chosen over a transform tool (the first start's tool): the
+    // rotate tool first.
+    ASSERT_TRUE(Trigger(application, "sceneRotateTool"));
+    ASSERT_TRUE(Trigger(application, "sceneSelectTool"));
+    ASSERT_EQ(tools->GetCurrentToolId(), SP_ScenePlanningToolManager::kSelectTool);
+    KeepPicture(window, QStringLiteral("select-rotate-1-top-before.png"));
+    Select(*scene.pegLevel);
+    std::size_t steps = history.GetUndoCount();
+    const QPoint origin = OnScreen(application, JyxApplication::kTopView, VS_Vec3{});
+    ASSERT_TRUE(top->rect().contains(origin)) << origin.x() << "," << origin.y();
+    Gesture(*tools, application, JyxApplication::kTopView, origin, origin + QPoint(60, 40));
+    top->update();
+    EXPECT_EQ(cell.GetCurrentLevel(), scene.pegLevel);
+    EXPECT_EQ(history.GetUndoCount(), steps + 1);
+    EXPECT_NE(scene.peg->GetOffsetX(), 0.0);
+    EXPECT_NE(scene.peg->GetOffsetZ(), 0.0);
+    EXPECT_EQ(scene.peg->GetOffsetY(), 0.0);
+    KeepPicture(window, QStringLiteral("select-rotate-2-top-dragged.png"));
+
+    // The camera view: east-west and north-south follow, front-back stays.
+    QWidget* camera = ShowView(application, "viewSwitchToCamera", JyxApplication::kCameraView);
+    ASSERT_NE(camera, nullptr);
+    KeepPicture(window, QStringLiteral("select-rotate-3-camera-before.png"));
+    const double x = scene.peg->GetOffsetX();
+    const double z = scene.peg->GetOffsetZ();
+    steps = history.GetUndoCount();
+    // The press needs no pick: the middle of the view.
+    const QPoint at = camera->rect().center();
+    Gesture(*tools, application, JyxApplication::kCameraView, at, at + QPoint(-50, 30));
+    camera->update();
+    EXPECT_EQ(history.GetUndoCount(), steps + 1);
+    EXPECT_NE(scene.peg->GetOffsetX(), x);
+    EXPECT_NE(scene.peg->GetOffsetY(), 0.0);
+    EXPECT_EQ(scene.peg->GetOffsetZ(), z);
+    KeepPicture(window, QStringLiteral("select-rotate-4-camera-dragged.png"));
+
+    // The rotate tool on the element: its handle turned by 45 degrees about the pivot.
+    Select(*scene.element);
+    ASSERT_TRUE(Trigger(application, "sceneRotateTool"));
+    ASSERT_EQ(tools->GetCurrentToolId(), SP_ScenePlanningToolManager::kRotateTool);
+    auto* rotate = dynamic_cast<SP_CanvasRotateTool*>(tools->GetCurrentTool());
+    ASSERT_NE(rotate, nullptr);
+    camera->update();
+    ASSERT_TRUE(RunUntilLong([&] { return rotate->GetCommand() != nullptr; }));
+    QTest::qWait(200);
+    KeepPicture(window, QStringLiteral("select-rotate-5-rotate-handles.png"));
+    const C3DPoint h = rotate->GetCommand()->GetHandleStart();
+    C3DPoint p;
+    (void)rotate->GetCommand()->GetPivot(p);
+    const QPoint handle = OnScreen(application, JyxApplication::kCameraView, VS_Vec3{h.x, h.y, h.z});
+    const QPoint pivot = OnScreen(application, JyxApplication::kCameraView, VS_Vec3{p.x, p.y, p.z});
+    const double a = std::numbers::pi / 4.0;
+    const double dx = handle.x() - pivot.x();
+    const double dy = handle.y() - pivot.y();
+    ASSERT_GT(std::hypot(dx, dy), 10.0);
+    // Counter-clockwise on the screen (y grows downwards).
+    const QPoint turned(pivot.x() + static_cast<int>(std::lround(dx * std::cos(a) + dy * std::sin(a))),
+                        pivot.y() + static_cast<int>(std::lround(-dx * std::sin(a) + dy * std::cos(a))));
+    steps = history.GetUndoCount();
+    // One move: the rotate command measures each step from its handle as last drawn.
+    Gesture(*tools, application, JyxApplication::kCameraView, handle, turned, 1);
+    camera->update();
+    EXPECT_EQ(history.GetUndoCount(), steps + 1);
+    auto* turnedSide = AS_GetPegSide(scene.element);
+    ASSERT_NE(turnedSide, nullptr);
+    EXPECT_NEAR(std::abs(turnedSide->GetRotationAt(cell.GetCurrentFrame()) + turnedSide->GetRotationOffset()), 45.0, 3.0);
+    KeepPicture(window, QStringLiteral("select-rotate-6-rotated.png"));
+    application.OnQuit();
+}
+
+}  // namespace scene_select_rotate_tools_test
