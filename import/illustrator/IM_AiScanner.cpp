@@ -384,26 +384,46 @@ void IM_AiScanner::Clear() {
     m_skipping = false;
 }
 
-void IM_AiScanner::AppendChunk(std::string chunk) {
+void IM_AiScanner::AppendChunk(std::string_view chunk) {
+    // The chunk is normalised as it is appended, straight into the input.
+    const std::size_t from = m_input.size();
     if (m_crMode) {
-        std::replace(chunk.begin(), chunk.end(), '\r', '\n');
-    } else {
-        std::size_t out = 0;
-        for (std::size_t i = 0; i < chunk.size(); ++i)
-            if (!(chunk[i] == '\r' && i + 1 < chunk.size() && chunk[i + 1] == '\n')) chunk[out++] = chunk[i];
-        chunk.resize(out);
+        m_input.append(chunk);
+        std::replace(m_input.begin() + static_cast<std::ptrdiff_t>(from), m_input.end(), '\r', '\n');
+        return;
     }
-    m_input += chunk;
+    for (std::size_t i = 0; i < chunk.size();) {
+        const std::size_t cr = chunk.find('\r', i);
+        if (cr == std::string_view::npos) {
+            m_input.append(chunk.substr(i));
+            break;
+        }
+        // Up to the carriage return; it goes too unless a line feed of the chunk follows it.
+        const bool dropped = cr + 1 < chunk.size() && chunk[cr + 1] == '\n';
+        m_input.append(chunk.substr(i, cr - i + (dropped ? 0 : 1)));
+        i = cr + 1;
+    }
 }
 
 void IM_AiScanner::ReadAll(std::istream& stream) {
     try {
-        std::string chunk(kChunkBytes, '\0');
+        // The rest of the stream, when it can be told, is read into input of that size at once,
+        // so the input is not moved again and again as it grows.
+        const std::istream::pos_type here = stream.tellg();
+        if (here != std::istream::pos_type(-1) && stream.seekg(0, std::ios::end)) {
+            const std::istream::pos_type end = stream.tellg();
+            stream.seekg(here);
+            if (end != std::istream::pos_type(-1) && end > here)
+                m_input.reserve(static_cast<std::size_t>(static_cast<std::streamoff>(end - here)));
+        }
+        stream.clear(stream.rdstate() & ~std::ios::failbit);
+        if (stream.tellg() != here) return;  // the position cannot be gone back to: nothing is read
+        std::array<char, kChunkBytes> chunk{};
         while (stream) {
             stream.read(chunk.data(), static_cast<std::streamsize>(kChunkBytes));
             const auto count = static_cast<std::size_t>(stream.gcount());
             if (count == 0) break;
-            AppendChunk(chunk.substr(0, count));
+            AppendChunk(std::string_view(chunk.data(), count));
         }
     } catch (const std::bad_alloc&) {
         // What was read stays: the input ends there.
@@ -424,7 +444,8 @@ void IM_AiScanner::RestartOnText(const std::string& text, bool crMode) {
     m_crMode = crMode;
     try {
         m_input.reserve(text.size());
-        for (std::size_t at = 0; at < text.size(); at += kChunkBytes) AppendChunk(text.substr(at, kChunkBytes));
+        const std::string_view all(text);
+        for (std::size_t at = 0; at < all.size(); at += kChunkBytes) AppendChunk(all.substr(at, kChunkBytes));
     } catch (const std::bad_alloc&) {
     }
 }

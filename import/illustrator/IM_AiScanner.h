@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 // Token codes of the Illustrator grammar.
 enum IM_AiTokenCode : std::int32_t {
@@ -93,7 +94,7 @@ public:
 
 private:
     void ReadAll(std::istream& stream);
-    void AppendChunk(std::string chunk);
+    void AppendChunk(std::string_view chunk);
     // Length of the longest match of a normal-state rule at the position (at least 1) and
     // the rule's number.
     struct Match {

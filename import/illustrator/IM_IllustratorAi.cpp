@@ -422,11 +422,11 @@ void IM_IllustratorAi::EndPath(bool fill) {
         const GR_Point2d first = m_path.GetPoint(0);
         const GR_Point2d last = m_path.GetPoint(count - 1);
         if (first.x != last.x || first.y != last.y) {
-            GR_BezierPath2d segment;
-            (void)segment.AddPoint(last, true);
-            (void)segment.AddPoint(first, true);
+            // The segment is made in its own path: no path is copied for it.
             IM_AiPathEntry closing;
-            closing.path = std::make_unique<GR_ColoredBezierPath2d>(segment);
+            closing.path = std::make_unique<GR_ColoredBezierPath2d>();
+            (void)closing.path->AddPoint(last, true);
+            (void)closing.path->AddPoint(first, true);
             closing.path->SetSideColor(0, side);
             closing.path->SetLineStyle(GR_LineStyle());
             closing.compound = m_compound;

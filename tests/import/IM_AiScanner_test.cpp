@@ -142,4 +142,21 @@ TEST(AiScannerTest, AMatchLongerThanTheBufferIsReadWholeFromAStream) {
     EXPECT_EQ(scanner.GetUnsupportedItems(), std::set<std::string>{"Raster Objects"});
 }
 
+TEST(AiScannerTest, AStreamIsReadFromItsPositionWithItsChunksNormalisedAlone) {
+    // The header before the position is not read; a CR LF split by a chunk border stays two
+    // characters, one within a chunk becomes one line feed.
+    std::string file = "1 2 m\n";
+    const std::size_t bodyStart = file.size();
+    file += std::string(IM_AiScanner::kChunkBytes - 1, ' ') + "\r\n(a)\r\n%c\r\n3 4 m";
+    std::istringstream stream(file);
+    stream.seekg(static_cast<std::streamoff>(bodyStart));
+    IM_AiScanner scanner;
+    scanner.Restart(stream, false);
+    Codes codes;
+    IM_AiToken token;
+    for (std::int32_t code = scanner.Next(token); code != kAiEndOfInput; code = scanner.Next(token))
+        codes.push_back(code);
+    EXPECT_EQ(codes, (Codes{kAiPChar, kAiFloat, kAiFloat, kAiMoveTo}));
+}
+
 }  // namespace im_ai_scanner_test
