@@ -977,30 +977,34 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
         }
         editor->FindWidget<UI_OKCancelButtons>("m_OKCancelButtons")->GetOKButton()->click();
     };
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    ASSERT_NO_FATAL_FAILURE(ClickCell(10, soundColumn));
+    ASSERT_EQ(Cell().GetCurrentSoundLevel(), Sound());
     ASSERT_NO_FATAL_FAILURE(ChooseFromSoundRowMenu("editSound", [&drive] { drive(200); }));
-    ASSERT_TRUE(RunUntilLong([&] {
-        return editorOpened && Editor() == nullptr;
-    })) << "the sound editor opened and closed";
-    EXPECT_EQ(startAfterDrag, before.GetStartFrame() + kMoveBy);
-    ASSERT_NE(Clip(), nullptr);
-    EXPECT_EQ(Clip()->GetStartFrame(), before.GetStartFrame() + kMoveBy);
-    EXPECT_EQ(History().GetUndoCount(), 1U);
-    EXPECT_EQ(History().GetUndoLabel(), UT_GetLocalizedString("IDS_EDIT_SOUND", "DS_Strings"));
-    const std::string codesMoved = MouthCodes(lastFrame + 1 + kMoveBy);
-    EXPECT_EQ(codesMoved.substr(kMoveBy, static_cast<std::size_t>(Clip()->GetStopFrame() - kMoveBy)),
-              codesBefore.substr(0, static_cast<std::size_t>(Clip()->GetStopFrame() - kMoveBy)))
-        << "the mouths moved " << kMoveBy << " frames later";
-    for (int frame = 1; frame + kMoveBy < Clip()->GetStopFrame(); ++frame)
-        EXPECT_EQ(WaveFormAt(frame + kMoveBy), wavesBefore[static_cast<std::size_t>(frame)])
-            << "the wave form of frame " << frame << " moved " << kMoveBy << " frames later";
-    const std::string placementMoved = Placement();
-    Step("sound_edited");
-    Choose("editUndo");
-    EXPECT_EQ(Clip()->GetStartFrame(), before.GetStartFrame());
-    EXPECT_EQ(MouthCodes(lastFrame + 1 + kMoveBy), codesBefore);
-    Choose("editRedo");
-    EXPECT_EQ(Placement(), placementMoved);
-    EXPECT_EQ(MouthCodes(lastFrame + 1 + kMoveBy), codesMoved);
+    const bool edited = RunUntilLong([&] { return editorOpened && Editor() == nullptr; });
+    EXPECT_TRUE(edited) << "the sound editor opened and closed";
+    if (edited) {
+        EXPECT_EQ(startAfterDrag, before.GetStartFrame() + kMoveBy);
+        ASSERT_NE(Clip(), nullptr);
+        EXPECT_EQ(Clip()->GetStartFrame(), before.GetStartFrame() + kMoveBy);
+        EXPECT_EQ(History().GetUndoCount(), 1U);
+        EXPECT_EQ(History().GetUndoLabel(), UT_GetLocalizedString("IDS_EDIT_SOUND", "DS_Strings"));
+        const std::string codesMoved = MouthCodes(lastFrame + 1 + kMoveBy);
+        EXPECT_EQ(codesMoved.substr(kMoveBy, static_cast<std::size_t>(Clip()->GetStopFrame() - kMoveBy)),
+                  codesBefore.substr(0, static_cast<std::size_t>(Clip()->GetStopFrame() - kMoveBy)))
+            << "the mouths moved " << kMoveBy << " frames later";
+        for (int frame = 1; frame + kMoveBy < Clip()->GetStopFrame(); ++frame)
+            EXPECT_EQ(WaveFormAt(frame + kMoveBy), wavesBefore[static_cast<std::size_t>(frame)])
+                << "the wave form of frame " << frame << " moved " << kMoveBy << " frames later";
+        const std::string placementMoved = Placement();
+        Step("sound_edited");
+        Choose("editUndo");
+        EXPECT_EQ(Clip()->GetStartFrame(), before.GetStartFrame());
+        EXPECT_EQ(MouthCodes(lastFrame + 1 + kMoveBy), codesBefore);
+        Choose("editRedo");
+        EXPECT_EQ(Placement(), placementMoved);
+        EXPECT_EQ(MouthCodes(lastFrame + 1 + kMoveBy), codesMoved);
+    }
 
     // 7. Saved through the save dialog as a new file; the program quits, and a second process
     // opens the file from the recent files and finds it as it was.
@@ -1024,6 +1028,7 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
 
     // 8 (first run). No message box came up.
     EXPECT_TRUE(watcher.messageBoxes.isEmpty()) << watcher.messageBoxes.join(QStringLiteral(" | ")).toStdString();
+    const QString program = QCoreApplication::applicationFilePath();  // known while the application runs
     Quit();
 
     QProcess second;
@@ -1031,8 +1036,9 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
     environment.insert(QString::fromLatin1(kReopenFolder), QString::fromStdString(world.Path().string()));
     second.setProcessEnvironment(environment);
     second.setProcessChannelMode(QProcess::MergedChannels);
-    second.start(QCoreApplication::applicationFilePath(),
+    second.start(program,
                  {QStringLiteral("--gtest_filter=") + QString::fromLatin1(kReopenTest)});
+    ASSERT_TRUE(second.waitForStarted(20000)) << program.toStdString();
     ASSERT_TRUE(second.waitForFinished(180000)) << "the second run ended";
     const QString output = QString::fromLocal8Bit(second.readAll());
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
