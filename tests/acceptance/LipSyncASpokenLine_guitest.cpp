@@ -52,6 +52,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
@@ -1075,21 +1076,29 @@ TEST_F(ReopeningTheLipSyncedLine, TheSecondRunFindsTheLineAsSaved) {
     QTest::qWait(300);
     Step("reopened");
 
-    // The project's "Sound" folder holds the MP3 and its wave form.
+    // The project's "Sound" folder holds the MP3 and its wave form: in the saved folder, or as
+    // entries of the saved archive.
     const std::filesystem::path saved = m_first / "files" / "spoken line.zvp";
-    std::vector<std::filesystem::path> soundFolders;
-    const std::filesystem::path root = std::filesystem::is_directory(saved) ? saved : saved.parent_path();
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        if (entry.is_directory() && entry.path().filename() == "Sound") soundFolders.push_back(entry.path());
-    ASSERT_EQ(soundFolders.size(), 1U) << "one \"Sound\" folder beside the project";
-    bool mp3 = false;
-    bool waveForm = false;
-    for (const auto& entry : std::filesystem::directory_iterator(soundFolders.front())) {
-        mp3 = mp3 || entry.path().extension() == ".mp3";
-        waveForm = waveForm || entry.path().extension() == ".wff";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    QStringList soundFiles;
+    if (std::filesystem::is_directory(saved)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(saved))
+            if (entry.is_regular_file() && entry.path().parent_path().filename() == "Sound")
+                soundFiles.push_back(QStringLiteral("Sound/") + QString::fromStdString(entry.path().filename().string()));
+    } else {
+        QFile archive(QString::fromStdString(saved.string()));
+        ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+        const QByteArray bytes = archive.readAll();
+        static const QRegularExpression entryName(QStringLiteral("Sound/[^\\x00-\\x1f/]+\\.(mp3|wff)"));
+        for (auto match = entryName.globalMatch(QString::fromLatin1(bytes)); match.hasNext();)
+            soundFiles.push_back(match.next().captured(0));
     }
-    EXPECT_TRUE(mp3);
-    EXPECT_TRUE(waveForm);
+    const auto holds = [&](const char* extension) {
+        return std::any_of(soundFiles.begin(), soundFiles.end(),
+                           [extension](const QString& name) { return name.endsWith(QLatin1String(extension)); });
+    };
+    EXPECT_TRUE(holds(".mp3")) << soundFiles.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(holds(".wff")) << soundFiles.join(QLatin1Char(' ')).toStdString();
     const QString sampling = UT_QStringFromWString(UT_GetLocalizedString("IDS_MMX_WAVE_FORM_SAMPLING", "MMX_Strings"));
     EXPECT_EQ(watcher.ProgressWindows(sampling), 0) << "the wave form was read, not sampled again";
 
