@@ -531,28 +531,6 @@ protected:
         ASSERT_TRUE(RunUntilLong([&] { return TracksPane()->isVisible() && TracksPane()->width() > 100; }));
     }
 
-    // The picture of the sheet's cell.
-    [[nodiscard]] QImage CellPicture(int frame, int column) const {
-        Grid().scrollTo(Grid().model()->index(column, frame), QAbstractItemView::EnsureVisible);
-        QApplication::processEvents();
-        Grid().viewport()->repaint();
-        const QRect cell = Grid().CellGeometryAt(frame, column);
-        return Grid().viewport()->grab(cell).toImage().convertToFormat(QImage::Format_RGB32);
-    }
-    // The widest run of dark pixels in a row of the upper part of the picture (the frame
-    // number is written below it): a flat wave form is a thin line, speech makes wide bars.
-    static int WidestDarkRun(const QImage& picture) {
-        int widest = 0;
-        for (int y = 0; y < picture.height() * 3 / 5; ++y) {
-            int run = 0;
-            for (int x = 0; x < picture.width(); ++x) {
-                run = qGray(picture.pixel(x, y)) < 80 ? run + 1 : 0;
-                widest = std::max(widest, run);
-            }
-        }
-        return widest;
-    }
-
     // The sheet at frame 1 with nothing selected.
     [[nodiscard]] QImage SheetAtFirstFrame() {
         Cell().SetCurrentCell(0, AS_CellIterator::kGlobalViewKind, 0);
