@@ -1,5 +1,6 @@
 // The wait of a user who lip-syncs a minute of speech in the real main window: from the sound
-// menu's "Recompute Lip-Sync" command on a sound element holding a 60-second recording spoken by
+// menu's "Show Lip-Sync" command (which computes the mouth shapes of a clip without them) on a
+// sound element holding a 60-second recording spoken by
 // the speech synthesiser (the espeak-ng program) to the exposure sheet painted with the mouth
 // pictures. Beside it, in the same run, the lip-sync driver alone on the same clip. The goal is
 // under 4 s in the window and within 1.3 times the driver alone. Needs a display (run under
@@ -138,7 +139,7 @@ public:
         }
         m_grid = m_application->GetExposureSheet()->GetImpl().GetGrid();
         m_grid->SetShowThumbnails(true);
-        m_command = m_application->GetActionTable().FindAction(QStringLiteral("dopeSheetRecomputeLipSync"));
+        m_command = m_application->GetActionTable().FindAction(QStringLiteral("dopeSheetShowLipSync"));
         if (m_command == nullptr) m_error = "no lip-sync command";
         QApplication::processEvents();
     }
@@ -165,8 +166,11 @@ public:
         m_grid->viewport()->repaint();
         QApplication::processEvents();
     }
+    // Undone, so that the next run computes the shapes again.
     void Forget() {
-        m_application->GetDocument()->GetAnimationSet()->GetCommandHistory()->Clear();
+        UT_CommandHistory& history = *m_application->GetDocument()->GetAnimationSet()->GetCommandHistory();
+        (void)history.Undo();
+        history.Clear();
         QApplication::processEvents();
     }
 
