@@ -68,6 +68,9 @@ public:
     [[nodiscard]] bool IsRangeEmpty(std::int32_t firstFrame, std::int32_t lastFrame) const override;
     [[nodiscard]] std::int32_t GetFirstExposedFrame() const override;
     [[nodiscard]] std::int32_t GetLastExposedFrame() const override;
+    // The last frame of the last clip, -1 without clips: the scene's frame range and its
+    // playback cover the sound.
+    [[nodiscard]] std::int32_t GetLastFrame() const override { return m_clips.empty() ? -1 : GetLastExposedFrame(); }
     void LoadFromDragData(DD_DragDataStore& store, bool takeNote) override;
     [[nodiscard]] std::unique_ptr<DD_DragDataStore> CreateDragData() override;
     // With a bank list and a sound list of its own; see the form below.

@@ -39,6 +39,16 @@ TEST_F(AS_SoundLevelTest, AddingAWholeSoundCoversItsDurationPlusOneFrame) {
     EXPECT_EQ(level->GetExposedLength(), 25);
 }
 
+// The scene's frame range, and so its playback, counts a level up to its last frame; a level
+// without clips occupies none.
+TEST_F(AS_SoundLevelTest, TheLastFrameIsTheLastClipsLastFrame) {
+    EXPECT_EQ(level->GetLastFrame(), -1);
+    ASSERT_EQ(level->AddClip(voice, 10), 25);
+    EXPECT_EQ(level->GetLastFrame(), 34);
+    ASSERT_EQ(level->AddClip(drums, 40), 13);
+    EXPECT_EQ(level->GetLastFrame(), 52);
+}
+
 TEST_F(AS_SoundLevelTest, AddingJustBeforeAClipEndsAtItsStartAndAnOccupiedFrameRefuses) {
     ASSERT_EQ(level->AddClip(voice, 20), 25);
     EXPECT_EQ(level->AddClip(drums, 15), 5);  // 13 frames cut at 20

@@ -1,0 +1,1114 @@
+// A new user lip-syncs a spoken line in the exposure sheet of the real main window, plays it
+// with sound, saves and reopens it. The line is spoken by the speech synthesiser at test time
+// and turned into an MP3 by the ffmpeg program; the synthesiser's phoneme events give the
+// reference mouth shape of every frame. The user imports the MP3 into a sound element through
+// the open dialog, makes a "Mouth" element of eight drawings named after the mouth shapes, plays
+// the scene with sound and scrubs the timeline's ruler, runs lip-sync from the sound row's menu,
+// applies it to "Mouth" through the mapping dialog, moves the clip six frames later in the sound
+// editor, saves through the save dialog and quits; a second process (this test program again,
+// as a child) opens the file from File > Recent Files and finds everything as it was. A picture
+// is kept after every step in test-artifacts/acceptance.
+#include "tests/app/AppFirstRunSupport.h"
+#include "tests/app/AppNavigationFixture.h"
+
+#include "app/JyxApplication.h"
+#include "app/Jyx_RecentFileList.h"
+#include "commands/MMX_SceneSoundPlayer.h"
+#include "dopesheet/CDopeSheetView.h"
+#include "dopesheet/DS_DopeSheetGrid.h"
+#include "dopesheet/DS_DopeSheetGridItem.h"
+#include "dopesheet/DS_DopeSheetViewImpl.h"
+#include "gui/UI_OKCancelButtons.h"
+#include "gui/command/GUT_Action.h"
+#include "lipsync/analysis/LipsyncLabelsToFrames.h"
+#include "lipsync/training/TrainCorpus.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_SoundClip.h"
+#include "scene/AS_SoundLevel.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/MMX_SoundBuffer.h"
+#include "sound/MMX_SoundPlayer.h"
+#include "sound/MMX_TimelineSoundPlayer.h"
+#include "sound/editor/SE_ScrollerQt.h"
+#include "sound/editor/SE_SoundLevelDlgData.h"
+#include "sound/editor/SE_SoundLevelEditorDlg.h"
+#include "sound/editor/SE_SoundLevelView.h"
+#include "timeline/TL_Layer.h"
+#include "timeline/TL_LayerKinds.h"
+#include "timeline/TL_Rulers.h"
+#include "timeline/TL_StrivelTimeline.h"
+#include "timeline/TL_TracksControl.h"
+#include "timeline/TL_TracksView.h"
+
+#include "platform/UT_CommandHistory.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_QtString.h"
+#include "platform/UT_Registry.h"
+#include "platform/UT_StringUtils.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QPointer>
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTimer>
+#include <QtGui/QCursor>
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QProgressDialog>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QSpinBox>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lip_sync_a_spoken_line {
+
+constexpr char kSentence[] = "Bob will show you the wide open valley, fifty feet away.";
+constexpr int kFps = 24;
+constexpr int kRestCode = kLipsyncRestCode;  // "X"
+constexpr std::int32_t kSheetView = 3;       // the view whose elements the exposure sheet shows
+constexpr std::int32_t kMoveBy = 6;          // frames the sound editor moves the clip's start
+constexpr char kShapeLetters[] = "ABCDEFGX";
+constexpr char kReopenFolder[] = "PV_LIPSYNC_REOPEN_FOLDER";  // set in the child run only
+constexpr char kReopenTest[] = "ReopeningTheLipSyncedLine.TheSecondRunFindsTheLineAsSaved";
+
+// ---- The spoken line
+
+struct SpokenLine {
+    std::filesystem::path mp3;
+    std::vector<int> reference;  // mouth code (1..8) per frame at kFps
+    double seconds = 0.0;
+    std::string error;
+};
+
+// A 16-bit mono WAV file of the samples.
+bool WriteWave(const std::filesystem::path& path, const std::vector<std::int16_t>& samples, int rate) {
+    std::ofstream out(path, std::ios::binary);
+    const auto put32 = [&out](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFFU));
+    };
+    const auto put16 = [&out](std::uint16_t value) {
+        out.put(static_cast<char>(value & 0xFFU));
+        out.put(static_cast<char>(value >> 8));
+    };
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    out.write("RIFF", 4);
+    put32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    put32(16);
+    put16(1);
+    put16(1);
+    put32(static_cast<std::uint32_t>(rate));
+    put32(static_cast<std::uint32_t>(rate) * 2);
+    put16(2);
+    put16(16);
+    out.write("data", 4);
+    put32(bytes);
+    for (const std::int16_t sample : samples) put16(static_cast<std::uint16_t>(sample));
+    return static_cast<bool>(out);
+}
+
+// The reference code of each frame: the synthesiser's phonemes as labels, turned into frames
+// as the analysis turns its own labels.
+std::vector<int> ReferenceCodes(const std::vector<std::uint8_t>& classes, int rate) {
+    constexpr double kUnitsPerSecond = 1e7;  // label durations count 100-ns units
+    std::vector<LipsyncLabel> labels;
+    std::int64_t done = 0;
+    for (std::size_t first = 0; first < classes.size();) {
+        std::size_t last = first;
+        while (last < classes.size() && classes[last] == classes[first]) ++last;
+        const auto end = static_cast<std::int64_t>(std::llround(static_cast<double>(last) * kUnitsPerSecond / rate));
+        labels.push_back({kTrainClassLetters[classes[first]], end - done});
+        done = end;
+        first = last;
+    }
+    std::vector<int> codes;
+    LabelsToFrames(labels, static_cast<float>(kFps), codes);
+    return codes;
+}
+
+// The sentence spoken with half a second of silence before and after, its reference codes, and
+// the MP3 the ffmpeg program makes of it.
+SpokenLine SpeakTheLine(const std::filesystem::path& folder, const std::vector<std::string>& sentences,
+                        const char* name) {
+    SpokenLine line;
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty()) {
+        line.error = "the ffmpeg program is not installed";
+        return line;
+    }
+    static TrainSynthesiser* synthesiser = new TrainSynthesiser();  // opened once per process
+    const TrainClassTable table = TrainClassTable::Load(std::string(PV_LIPSYNC_TRAINING_DIR) + "/mouth-classes.txt");
+    TrainRecordingRecipe recipe;
+    recipe.sentences = sentences;
+    recipe.voice = "en-us";
+    recipe.rate = 160;
+    recipe.pitch = 50;
+    recipe.leadSeconds = 0.5;
+    recipe.trailSeconds = 0.5;
+    recipe.gain = 3.0;  // loud enough for the wave form to be seen in the cells
+    std::vector<std::int16_t> samples;
+    std::vector<std::uint8_t> classes;
+    TrainRandom noise(1);
+    synthesiser->Speak(recipe, table, noise, samples, classes);
+    const int rate = synthesiser->SampleRate();
+    line.seconds = static_cast<double>(samples.size()) / rate;
+    line.reference = ReferenceCodes(classes, rate);
+    const std::filesystem::path wave = folder / (std::string(name) + ".wav");
+    line.mp3 = folder / (std::string(name) + ".mp3");
+    if (!WriteWave(wave, samples, rate)) {
+        line.error = "cannot write " + wave.string();
+        return line;
+    }
+    QProcess process;
+    process.start(ffmpeg, {QStringLiteral("-y"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                           QStringLiteral("-i"), QString::fromStdString(wave.string()), QStringLiteral("-b:a"),
+                           QStringLiteral("128k"), QString::fromStdString(line.mp3.string())});
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        line.error = "ffmpeg: " + process.readAllStandardError().toStdString();
+    return line;
+}
+
+// The share of the frames [0, frames) whose code the reference has there or one frame before
+// or after.
+double Agreement(const std::vector<int>& codes, const std::vector<int>& reference) {
+    if (codes.empty()) return 0.0;
+    std::size_t right = 0;
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        const auto near = [&](std::size_t j) { return j < reference.size() && reference[j] == codes[k]; };
+        right += (near(k) || (k > 0 && near(k - 1)) || near(k + 1)) ? 1U : 0U;
+    }
+    return static_cast<double>(right) / static_cast<double>(codes.size());
+}
+
+// The mouth a frame of a clip shows: a frame past the analysis's last code shows "X", as the
+// sheet draws it and as lip-sync applies it.
+int ShownCode(int code) { return code >= 1 && code <= 8 ? code : kRestCode; }
+
+// ---- Watching the program
+
+// Every window that shows: its class, title and (for a progress window) label, and every
+// message box, which it records and closes so that no run hangs on one.
+class WindowWatcher : public QObject {
+public:
+    struct Shown {
+        QString kind;
+        QString title;
+        QString label;
+    };
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::Show && event->type() != QEvent::Hide) return false;
+        auto* widget = qobject_cast<QWidget*>(object);
+        if (widget == nullptr || !widget->isWindow()) return false;
+        QString label;
+        if (auto* progress = qobject_cast<QProgressDialog*>(widget))
+            if (auto* text = progress->findChild<QLabel*>()) label = text->text();
+        if (event->type() == QEvent::Hide) {
+            if (qobject_cast<QProgressDialog*>(widget) != nullptr) hiddenProgress.push_back({widget->metaObject()->className(), widget->windowTitle(), label});
+            return false;
+        }
+        shown.push_back({widget->metaObject()->className(), widget->windowTitle(), label});
+        if (auto* box = qobject_cast<QMessageBox*>(widget)) {
+            messageBoxes.push_back(box->windowTitle() + QStringLiteral(": ") + box->text());
+            QTimer::singleShot(0, box, [box = QPointer<QMessageBox>(box)] {
+                if (box != nullptr) box->reject();
+            });
+        }
+        return false;
+    }
+
+    // Progress windows shown or hidden whose title or label holds the text.
+    [[nodiscard]] int ProgressWindows(const QString& text) const {
+        int count = 0;
+        for (const std::vector<Shown>* list : {&shown, &hiddenProgress})
+            for (const Shown& window : *list)
+                if (window.kind != QStringLiteral("QMessageBox") && !text.isEmpty() &&
+                    (window.title.contains(text) || window.label.contains(text)))
+                    ++count;
+        return count;
+    }
+
+    std::vector<Shown> shown;
+    std::vector<Shown> hiddenProgress;
+    QStringList messageBoxes;
+};
+
+// What the timeline asked of its scene sound players.
+struct SoundLog {
+    std::vector<std::int32_t> starts;
+    std::vector<std::int32_t> scrubbed;
+    int madeFrameSound = 0;
+    int madeScrub = 0;
+    int refused = 0;
+};
+
+// A scene sound player that records what the timeline asks of it and hands everything on to the
+// program's own player.
+class RecordingSoundPlayer final : public MMX_SceneSoundPlayer {
+public:
+    RecordingSoundPlayer(std::unique_ptr<MMX_SceneSoundPlayer> inner, SoundLog& log)
+        : m_inner(std::move(inner)), m_log(&log) {}
+
+    void Start(std::int32_t frame) override {
+        m_log->starts.push_back(frame);
+        m_inner->Start(frame);
+    }
+    void MoveToFrame(std::int32_t frame) override { m_inner->MoveToFrame(frame); }
+    void StartScrub() override { m_inner->StartScrub(); }
+    void ScrubFrame(std::int32_t frame) override {
+        m_log->scrubbed.push_back(frame);
+        m_inner->ScrubFrame(frame);
+    }
+    void StopScrub() override { m_inner->StopScrub(); }
+
+    // The program's player's position in seconds through its own query; -1 when not playing.
+    [[nodiscard]] float PlayPosition() const {
+        auto* timeline = dynamic_cast<MMX_TimelineSoundPlayer*>(m_inner.get());
+        return timeline != nullptr ? timeline->GetPlayer().GetPlayPosition() : -1.0F;
+    }
+
+private:
+    std::unique_ptr<MMX_SceneSoundPlayer> m_inner;
+    SoundLog* m_log;
+};
+
+// ---- The runs of the program
+
+// Presses OK in the next modal dialog once it shows, after filling it; whether one showed.
+void AnswerNextDialog(bool& shown, const std::function<void(QWidget*)>& fill) {
+    auto* poll = new QTimer(QCoreApplication::instance());  // goes with the application at the latest
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &shown, fill] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr || !dialog->isVisible() || qobject_cast<QProgressDialog*>(dialog) != nullptr) return;
+        poll->stop();
+        poll->deleteLater();
+        shown = true;
+        fill(dialog);
+        auto* buttons = dialog->findChild<UI_OKCancelButtons*>(QStringLiteral("m_OKCancelButtons"));
+        if (buttons == nullptr) {
+            dialog->close();
+            return;
+        }
+        QTest::mouseClick(buttons->GetOKButton(), Qt::LeftButton);
+    });
+    poll->start(20);
+}
+
+// Answers the next open dialog as a user does: the file's path in its name field, then Enter.
+void AnswerTheOpenDialogWith(const QString& path, bool& shown) {
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, path, &shown] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        shown = true;
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name == nullptr) {
+            dialog->reject();
+            return;
+        }
+        name->setFocus();
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    poll->start(50);
+}
+
+class SpokenLineRun : public Navigation {
+protected:
+    // The user's private folders: the home given, else this test's own.
+    void StartIn(const std::filesystem::path& home) {
+        const QDir folder(QString::fromStdString(home.string()));
+        ASSERT_TRUE(folder.mkpath(QStringLiteral("config")) && folder.mkpath(QStringLiteral("cache")));
+        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
+        m_savedCache = qgetenv("XDG_CACHE_HOME");
+        m_changedEnvironment = true;
+        qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", folder.filePath(QStringLiteral("cache")).toLocal8Bit());
+        Navigation::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        qApp->installEventFilter(&watcher);
+        // The timeline's sound players, recorded on their way to the program's own.
+        m_realFactory = MMX_SetSceneSoundPlayerFactory({});
+        MMX_SetSceneSoundPlayerFactory([this](const AS_CellIterator& cells, std::int32_t rate, MMX_SceneSoundMode mode)
+                                           -> std::unique_ptr<MMX_SceneSoundPlayer> {
+            std::unique_ptr<MMX_SceneSoundPlayer> player = m_realFactory ? m_realFactory(cells, rate, mode) : nullptr;
+            if (player == nullptr) {
+                ++sounds.refused;
+                return nullptr;
+            }
+            ++(mode == MMX_SceneSoundMode::kScrub ? sounds.madeScrub : sounds.madeFrameSound);
+            return std::make_unique<RecordingSoundPlayer>(std::move(player), sounds);
+        });
+        m_factoryInstalled = true;
+    }
+    void TearDown() override {
+        Quit();
+        Navigation::TearDown();
+        if (m_changedEnvironment) {
+            qputenv("XDG_CONFIG_HOME", m_savedConfig);
+            qputenv("XDG_CACHE_HOME", m_savedCache);
+        }
+    }
+    // The program quits as the user quits it: the project already saved.
+    void Quit() {
+        if (!application) return;
+        CInteractivePlaybackControl* playback = application->GetPlaybackControl();
+        if (playback != nullptr && playback->IsPlaying()) playback->OnPlayStop();
+        qApp->removeEventFilter(&watcher);
+        if (m_factoryInstalled) {
+            (void)MMX_SetSceneSoundPlayerFactory(m_realFactory);
+            m_factoryInstalled = false;
+        }
+        if (application->GetDocument() != nullptr) application->GetDocument()->GetAnimationSet()->SetModified(false);
+        application->OnQuit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        application.reset();
+    }
+
+    [[nodiscard]] CAnimationSetObj& Project() const { return *application->GetDocument()->GetAnimationSet(); }
+    [[nodiscard]] UT_CommandHistory& History() const { return *Project().GetCommandHistory(); }
+    [[nodiscard]] TL_StrivelTimeline& Timeline() const { return *application->GetTimeline(); }
+    [[nodiscard]] TL_StrivelLayerList& Rows() const { return Timeline().GetLayerList(); }
+    [[nodiscard]] TL_TracksView& Tracks() const { return Timeline().GetTracksView(); }
+    [[nodiscard]] QWidget* TracksPane() const { return Tracks().GetBasicImplementation()->GetWidget(); }
+    [[nodiscard]] QWidget* LayersPane() const {
+        return Timeline().GetLayersView().GetBasicImplementation()->GetWidget();
+    }
+    [[nodiscard]] DS_DopeSheetGrid& Grid() const { return *application->GetExposureSheet()->GetImpl().GetGrid(); }
+
+    [[nodiscard]] QAction* MenuItem(const char* id) const {
+        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
+        return command != nullptr ? FindMenuItem(application->GetMainWindow()->menuBar(), command->GetAction())
+                                  : nullptr;
+    }
+    // Chooses the menu item as the user does: it must be there and enabled.
+    void Choose(const char* id) const {
+        QAction* item = MenuItem(id);
+        ASSERT_NE(item, nullptr) << id;
+        ASSERT_TRUE(item->isEnabled()) << id;
+        item->trigger();
+        QApplication::processEvents();
+    }
+    // A picture of the main window after a step.
+    void Step(const char* name) {
+        QApplication::processEvents();
+        const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
+        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+        const QString file = QStringLiteral("%1_%2_%3.png")
+                                 .arg(QString::fromLatin1(m_prefix))
+                                 .arg(++m_step, 2, 10, QLatin1Char('0'))
+                                 .arg(QString::fromLatin1(name));
+        EXPECT_TRUE(application->GetMainWindow()->grab().save(folder.filePath(file))) << name;
+    }
+
+    // The sheet's column of the element named so, or of the first sound element; -1 when none.
+    [[nodiscard]] int Column(const char16_t* name) const {
+        const AS_CompositionOrder* order = Scene().GetCompositionOrder();
+        for (int column = 0; column < order->GetViewCount(AS_CellIterator::kGlobalViewKind); ++column) {
+            const AS_DopeSheetLevelObj* level = order->GetViewLevel2(AS_CellIterator::kGlobalViewKind, column);
+            if (name != nullptr ? level->GetName() == name : dynamic_cast<const AS_SoundLevel*>(level) != nullptr)
+                return column;
+        }
+        return -1;
+    }
+    // The exposure sheet's column of the element named so, or of the first sound element: the
+    // sheet shows the elements of its own view; -1 when it shows none.
+    [[nodiscard]] int SheetColumn(const char16_t* name) const {
+        const AS_CompositionOrder* order = Scene().GetCompositionOrder();
+        for (int column = 0; column < order->GetViewCount(kSheetView); ++column) {
+            const AS_DopeSheetLevelObj* level = order->GetViewLevel2(kSheetView, column);
+            if (name != nullptr ? level->GetName() == name : dynamic_cast<const AS_SoundLevel*>(level) != nullptr)
+                return column;
+        }
+        return -1;
+    }
+    [[nodiscard]] AS_SoundLevel* Sound() const {
+        const int column = Column(nullptr);
+        return column < 0 ? nullptr
+                          : dynamic_cast<AS_SoundLevel*>(
+                                Scene().GetCompositionOrder()->GetViewLevel2(AS_CellIterator::kGlobalViewKind, column));
+    }
+    [[nodiscard]] const AS_SoundClip* Clip() const {
+        const AS_SoundLevel* sound = Sound();
+        return sound != nullptr && sound->GetClips().size() == 1 ? &sound->GetClips().front() : nullptr;
+    }
+    [[nodiscard]] AS_DrawingLevelObj* Mouth() const {
+        const int column = Column(u"Mouth");
+        return column < 0 ? nullptr
+                          : dynamic_cast<AS_DrawingLevelObj*>(
+                                Scene().GetCompositionOrder()->GetViewLevel2(AS_CellIterator::kGlobalViewKind, column));
+    }
+    // The drawing names of "Mouth"'s frames from 0 on, "." for an empty frame.
+    [[nodiscard]] std::string MouthExposure(int frames) const {
+        std::string names;
+        const AS_DrawingLevelObj* level = Mouth();
+        for (int frame = 0; frame < frames; ++frame) {
+            const AS_DopeSheetDrawingObj* drawing = level != nullptr ? level->GetDrawingAtFrame(frame) : nullptr;
+            names += drawing != nullptr ? UT_CStringFromWString(drawing->GetName()) : ".";
+        }
+        return names;
+    }
+    // The sound element's mouth shape letters from frame 0 on, "." where it has none.
+    [[nodiscard]] std::string MouthCodes(int frames) const {
+        std::string letters;
+        const AS_SoundLevel* sound = Sound();
+        for (int frame = 0; frame < frames; ++frame) {
+            const AS_SoundClip* clip = sound != nullptr ? sound->FindClipAt(frame) : nullptr;
+            const int code = clip != nullptr ? ShownCode(sound->GetMouthShapeAt(frame)) : 0;
+            letters += code >= 1 && code <= 8 ? kShapeLetters[code - 1] : '.';
+        }
+        return letters;
+    }
+    // Where the clip lies: its frames and the stretch of the sound it plays.
+    [[nodiscard]] std::string Placement() const {
+        const AS_SoundClip* clip = Clip();
+        if (clip == nullptr) return "no single clip";
+        const MMX_SoundBufferSettings params = clip->GetParams();
+        return "frames " + std::to_string(clip->GetStartFrame()) + "-" + std::to_string(clip->GetStopFrame()) +
+               " seconds " + std::to_string(params.startTime) + "-" + std::to_string(params.stopTime);
+    }
+
+    // A click on the cell, scrolled into the sheet first as the user scrolls to it.
+    void ClickCell(int frame, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        Grid().scrollTo(Grid().model()->index(column, frame), QAbstractItemView::EnsureVisible);
+        QApplication::processEvents();
+        const QRect cell = Grid().CellGeometryAt(frame, column);
+        ASSERT_TRUE(cell.isValid()) << frame << " " << column;
+        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, modifiers, cell.center());
+        QApplication::processEvents();
+    }
+    void FocusSheet() const {
+        QWidget* window = application->GetMainWindow();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        LayersPane()->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        Grid().setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(Grid().hasFocus());
+    }
+    // The workspace whose menus hold the sheet's cell and sound commands.
+    void ShowLayerNames() {
+        for (int tries = 0; tries < 3 && !LayersPane()->isVisible(); ++tries) {
+            Choose("fileNextUserLevel");
+            (void)RunUntilLong([&] { return LayersPane()->isVisible(); });
+        }
+        ASSERT_TRUE(LayersPane()->isVisible());
+    }
+    void ShowWindow() {
+        QWidget* window = application->GetMainWindow();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(RunUntilLong([&] { return TracksPane()->isVisible() && TracksPane()->width() > 100; }));
+    }
+
+    // The sheet at frame 1 with nothing selected.
+    [[nodiscard]] QImage SheetAtFirstFrame() {
+        Cell().SetCurrentCell(0, AS_CellIterator::kGlobalViewKind, 0);
+        Cell().ClearSelection();
+        Cell().NotifyObservers(nullptr, {AS_CellIteratorObserverData::kMoved, -1});
+        Grid().scrollTo(Grid().model()->index(0, 0), QAbstractItemView::PositionAtTop);
+        QTest::qWait(200);
+        CDopeSheetView* sheet = application->GetExposureSheet();
+        sheet->repaint();
+        return sheet->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Opens the row's right-click menu in the timeline's tracks pane and chooses the item of the
+    // command; then runs `after` from the event loop, while whatever the item opened is open.
+    void ChooseFromSoundRowMenu(const char* id, const std::function<void()>& after = {}) {
+        const std::int32_t row = SoundRow();
+        ASSERT_GE(row, 0) << "the timeline shows the sound element";
+        const std::int32_t cell = Tracks().GetRuler().GetCellWidth();
+        const QPoint onClip(10 * cell + cell / 2 - Tracks().GetStrip().GetOffsetX(),
+                            Tracks().GetRowsArea().GetY() + Rows().GetRowPosition(Rows().GetLayer(row)) *
+                                                                 TL_TracksControl::kRowHeight +
+                                TL_TracksControl::kRowHeight / 2);
+        QTest::mouseClick(TracksPane(), Qt::LeftButton, Qt::NoModifier, onClip);
+        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
+        ASSERT_NE(command, nullptr) << id;
+        const QString text = command->GetAction()->text();
+        QStringList seen;
+        bool chosen = false;
+        QTimer::singleShot(200, application->GetMainWindow(), [&seen, &chosen, text, after] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (popup == nullptr) return;
+            for (QAction* action : popup->actions()) {
+                seen.push_back(action->text());
+                if (action->text() == text && action->isEnabled()) {
+                    chosen = true;
+                    if (after) QTimer::singleShot(50, after);
+                    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, popup->actionGeometry(action).center());
+                    return;
+                }
+            }
+            popup->close();
+        });
+        QTest::mousePress(TracksPane(), Qt::RightButton, Qt::NoModifier, onClip);
+        QTest::mouseRelease(TracksPane(), Qt::RightButton, Qt::NoModifier, onClip);
+        ASSERT_TRUE(RunUntilLong([&] { return !seen.isEmpty(); })) << "the row's menu opened";
+        ASSERT_TRUE(chosen) << id << " in " << seen.join(',').toStdString();
+        QApplication::processEvents();
+    }
+    // The timeline row of the sound element; -1 when it shows none.
+    [[nodiscard]] std::int32_t SoundRow() const {
+        for (std::int32_t row = 0; row < Rows().GetRowCount(); ++row)
+            if (dynamic_cast<TL_SoundLayer*>(Rows().GetLayer(row)) != nullptr) return row;
+        return -1;
+    }
+    // The wave-form samples the sheet draws in the sound element's cell of the frame.
+    [[nodiscard]] std::vector<MMX_WaveFormEntry> WaveFormAt(int frame) const {
+        const AS_SoundClip* clip = Sound() != nullptr ? Sound()->FindClipAt(frame) : nullptr;
+        if (clip == nullptr) return {};
+        bool stereo = false;
+        const std::span<const MMX_WaveFormEntry> samples =
+            DS_DopeSheetGridItem::FrameSamples(*clip, frame, Project().GetFrameRate(), stereo);
+        return {samples.begin(), samples.end()};
+    }
+    // The sound editor while it is open.
+    [[nodiscard]] static SE_SoundLevelEditorDlg* Editor() {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* editor = window->findChild<SE_SoundLevelEditorDlg*>()) return editor;
+            if (auto* editor = qobject_cast<SE_SoundLevelEditorDlg*>(window->parent())) return editor;
+        }
+        return nullptr;
+    }
+    [[nodiscard]] RecordingSoundPlayer* FrameSound() const {
+        return dynamic_cast<RecordingSoundPlayer*>(Timeline().GetFrameSoundPlayer());
+    }
+
+    WindowWatcher watcher;
+    SoundLog sounds;
+    const char* m_prefix = "lipsync";
+
+private:
+    MMX_SceneSoundPlayerFactory m_realFactory;
+    bool m_factoryInstalled = false;
+    bool m_changedEnvironment = false;
+    int m_step = 0;
+    QByteArray m_savedConfig;
+    QByteArray m_savedCache;
+};
+
+// The first run: every step of the user up to saving and quitting, then the second run.
+class LipSyncASpokenLine : public SpokenLineRun {
+protected:
+    void SetUp() override { StartIn(world.Path()); }
+};
+
+// The second run, started by the first as its child: the same user folders and settings.
+class ReopeningTheLipSyncedLine : public SpokenLineRun {
+protected:
+    void SetUp() override {
+        const QByteArray folder = qgetenv(kReopenFolder);
+        if (folder.isEmpty()) GTEST_SKIP() << "run by the lip-sync acceptance test as its second run";
+        m_first = std::filesystem::path(folder.toStdString());
+        UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, m_first / "settings");
+        PR_Preferences::Instance().Reset();
+        m_prefix = "lipsync_reopened";
+        StartIn(m_first);
+    }
+
+    std::filesystem::path m_first;
+};
+
+TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
+    const SpokenLine line = SpeakTheLine(world.Path(), {kSentence}, "line");
+    ASSERT_TRUE(line.error.empty()) << line.error;
+    const auto frames = static_cast<int>(line.reference.size());
+    ASSERT_GT(frames, 3 * kFps) << "a sentence of some seconds";
+    ASSERT_EQ(line.reference.front(), kRestCode);
+    ASSERT_EQ(line.reference.back(), kRestCode);
+    for (int code = 1; code <= 8; ++code)
+        EXPECT_NE(std::find(line.reference.begin(), line.reference.end(), code), line.reference.end())
+            << "the sentence holds mouth shape " << kShapeLetters[code - 1];
+
+    ASSERT_NO_FATAL_FAILURE(ShowWindow());
+    ASSERT_NO_FATAL_FAILURE(ShowLayerNames());
+    // The project at 24 frames a second, from its settings dialog.
+    bool settingsShown = false;
+    AnswerNextDialog(settingsShown, [](QWidget* dialog) {
+        if (auto* rate = dialog->findChild<QLineEdit*>(QStringLiteral("m_frameRateEdit"))) {
+            rate->setFocus();
+            rate->selectAll();
+            QTest::keyClicks(rate, QString::number(kFps));
+        }
+    });
+    Choose("fileAnimationSettings");
+    ASSERT_TRUE(RunUntilLong([&] { return settingsShown; }));
+    QApplication::processEvents();
+    ASSERT_EQ(Project().GetFrameRate(), kFps);
+    Step("new_project");
+
+    // 1. A sound element from the sheet's menu; the MP3 imported at frame 1 through the open
+    // dialog. Its column covers the sentence, with wave-form lines where the line speaks and
+    // flat lines in the silence before and after.
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    if (!Grid().GetShowThumbnails()) Choose("dopeSheetShowThumbnails");
+    ASSERT_TRUE(Grid().GetShowThumbnails());
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    Choose("dopeSheetAddSoundElement");
+    int soundColumn = SheetColumn(nullptr);
+    ASSERT_GE(soundColumn, 0) << "a sound element was added";
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    ASSERT_NO_FATAL_FAILURE(ClickCell(0, soundColumn));
+    ASSERT_EQ(Cell().GetCurrentSoundLevel(), Sound());
+    bool opened = false;
+    AnswerTheOpenDialogWith(QString::fromStdString(line.mp3.string()), opened);
+    Choose("dopeSheetImportSound");
+    ASSERT_TRUE(RunUntilLong([&] { return Clip() != nullptr; })) << "the MP3 was imported";
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(Clip()->GetStartFrame(), 0);
+    EXPECT_GE(Clip()->GetStopFrame(), frames - 1);
+    EXPECT_LE(Clip()->GetStopFrame(), frames + 2);
+    Step("sound_imported");
+    EXPECT_TRUE(Clip()->GetSound() != nullptr && Clip()->GetSound()->HasWaveForm()) << "the import sampled the wave form";
+    {
+        // The wave form the sheet draws in each cell: lines that reach out where the line speaks,
+        // flat where it is silent.
+        const auto reach = [&](int frame) {
+            int loudest = 0;
+            for (const MMX_WaveFormEntry& entry : WaveFormAt(frame)) loudest = std::max(loudest, std::abs(int{entry.left}));
+            return loudest;
+        };
+        int speechCells = 0;
+        int wavy = 0;
+        for (int frame = 1; frame + 1 < frames; ++frame) {
+            const bool speech = line.reference[frame - 1] != kRestCode && line.reference[frame] != kRestCode &&
+                                line.reference[frame + 1] != kRestCode;
+            if (!speech) continue;
+            ++speechCells;
+            if (reach(frame) >= 8) ++wavy;  // a bar at least four pixels either side
+        }
+        EXPECT_GE(wavy * 10, speechCells * 8) << wavy << " of " << speechCells << " speech cells show a wave";
+        int lead = 0;
+        while (lead < frames && line.reference[lead] == kRestCode) ++lead;
+        int trail = frames - 1;
+        while (trail > 0 && line.reference[trail] == kRestCode) --trail;
+        ASSERT_GT(lead, 4);
+        ASSERT_LT(trail, frames - 4);
+        for (const int frame : {0, 1, lead - 3, trail + 3, frames - 2}) {
+            EXPECT_FALSE(WaveFormAt(frame).empty()) << frame;
+            EXPECT_LE(reach(frame), 1) << "a flat line at frame " << frame;
+        }
+    }
+
+    // 2. A vector element "Mouth" with eight drawings, made in the create-cells dialog and named
+    // "A" to "G" and "X" in the rename dialog.
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    bool shown = false;
+    AnswerNextDialog(shown, [](QWidget* dialog) {
+        if (auto* type = dialog->findChild<QComboBox*>(QStringLiteral("m_typeComboBox"))) type->setCurrentIndex(0);
+        if (auto* number = dialog->findChild<QSpinBox*>(QStringLiteral("m_numberEdit"))) number->setValue(1);
+        if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("m_nameEdit"))) {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QStringLiteral("Mouth"));
+        }
+    });
+    Choose("dopeSheetAddElement");
+    ASSERT_TRUE(RunUntilLong([&] { return shown && Mouth() != nullptr; }));
+    const int mouthColumn = SheetColumn(u"Mouth");
+    soundColumn = SheetColumn(nullptr);  // the new element may come before it
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    ASSERT_NO_FATAL_FAILURE(ClickCell(0, mouthColumn));
+    shown = false;
+    AnswerNextDialog(shown, [](QWidget* dialog) {
+        if (auto* number = dialog->findChild<QSpinBox*>(QStringLiteral("m_numberEdit"))) number->setValue(8);
+        if (auto* named = dialog->findChild<QCheckBox*>(QStringLiteral("m_namedCheckBox"))) named->setChecked(true);
+    });
+    Choose("editInsertCells");
+    ASSERT_TRUE(RunUntilLong([&] { return shown; }));
+    for (int frame = 0; frame < 8; ++frame) {
+        ASSERT_NO_FATAL_FAILURE(FocusSheet());
+        ASSERT_NO_FATAL_FAILURE(ClickCell(frame, mouthColumn));
+        const QString letter(QChar::fromLatin1(kShapeLetters[frame]));
+        shown = false;
+        AnswerNextDialog(shown, [letter](QWidget* dialog) {
+            if (auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("m_nameEdit"))) {
+                field->setFocus();
+                field->selectAll();
+                QTest::keyClicks(field, letter);
+            }
+        });
+        Choose("dopeSheetRenameCell");
+        ASSERT_TRUE(RunUntilLong([&] { return shown; }));
+    }
+    const std::string eightMouths = MouthExposure(9);
+    EXPECT_EQ(eightMouths, "ABCDEFGX.");
+    Step("mouth_drawings");
+
+    // 3. Play from frame 1 with sound: the current frame moves in the sheet and the timeline,
+    // the player's position moves with it, and playback stops at the end. Then the ruler is
+    // scrubbed across frames 5 to 10.
+    GUT_Action* soundPlayback = application->GetActionTable().FindAction(QStringLiteral("timelineSoundPlayback"));
+    ASSERT_NE(soundPlayback, nullptr);
+    if (!Timeline().IsSoundPlaybackOn()) soundPlayback->activateAction();
+    ASSERT_TRUE(Timeline().IsSoundPlaybackOn());
+    // Played once through: the Play menu's Loop switched off.
+    if (application->GetPlaybackControl()->IsLooping()) Choose("playbackLoop");
+    ASSERT_FALSE(application->GetPlaybackControl()->IsLooping());
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    ASSERT_NO_FATAL_FAILURE(ClickCell(0, soundColumn));
+    ASSERT_EQ(Cell().GetCurrentFrame(), 0);
+    struct Sample {
+        int frame;
+        float seconds;
+    };
+    std::vector<Sample> samples;
+    int sheetFrameSeen = 0;
+    int timelineFrameSeen = 0;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        RecordingSoundPlayer* player = FrameSound();
+        if (player != nullptr && application->GetPlaybackControl()->IsPlaying())
+            samples.push_back({Cell().GetCurrentFrame(), player->PlayPosition()});
+        sheetFrameSeen = std::max(sheetFrameSeen, Grid().currentIndex().column());
+        timelineFrameSeen = std::max(timelineFrameSeen, static_cast<int>(Tracks().GetCurrentFrame()));
+    });
+    sampler.start(40);
+    Choose("playbackPlay");
+    ASSERT_TRUE(RunUntilLong([&] { return application->GetPlaybackControl()->IsPlaying(); }));
+    EXPECT_TRUE(RunUntilLong([&] { return Cell().GetCurrentFrame() > 2 * kFps; }));
+    Step("playing");
+    const bool stopped = QTest::qWaitFor([&] { return !application->GetPlaybackControl()->IsPlaying(); },
+                                         static_cast<int>(line.seconds * 1000) + 20000);
+    sampler.stop();
+    EXPECT_TRUE(stopped) << "playback stops at the end";
+    EXPECT_GE(sounds.madeFrameSound, 1) << "a frame sound player was made (refused " << sounds.refused << ")";
+    ASSERT_FALSE(sounds.starts.empty());
+    EXPECT_EQ(sounds.starts.front(), 0);
+    EXPECT_GT(timelineFrameSeen, kFps) << "the timeline's current frame advanced";
+    EXPECT_GE(Cell().GetCurrentFrame(), Clip()->GetStopFrame() - 2) << "playback ran to the end";
+    {
+        std::vector<Sample> playing;
+        for (const Sample& sample : samples)
+            if (sample.seconds >= 0.0F) playing.push_back(sample);
+        ASSERT_GT(playing.size(), 10U) << "the player's position was read while playing";
+        EXPECT_GT(playing.back().seconds, playing.front().seconds + 1.0F) << "the player's position advanced";
+        // The picture never runs ahead of the sound. How far it trails is printed: the frame
+        // timer drops the ticks a slow redraw misses without catching up, so on a loaded machine
+        // (the sanitizer build) the picture falls behind the sound by several frames.
+        int ahead = 0;
+        double trails = 0.0;
+        for (const Sample& sample : playing) {
+            const double lag = sample.seconds * kFps - sample.frame;
+            if (lag < -1.0) ++ahead;
+            trails = std::max(trails, lag);
+        }
+        EXPECT_EQ(ahead, 0) << "frames shown before the sound reached them";
+        std::cout << "[ lip-sync ] the picture trailed the sound by up to " << trails << " frames\n";
+        RecordProperty("picture_lag_frames", std::to_string(trails));
+    }
+    Step("played");
+    // Scrubbing: the ruler pressed at frame 5 and dragged through frame 10.
+    {
+        Tracks().GetStrip().SetOffsetX(0);
+        Tracks().GetStrip().Notify(TL_NotifyCode::Changed);
+        QApplication::processEvents();
+        const int cell = Tracks().GetRuler().GetCellWidth();
+        const auto columnX = [&](int frame) { return frame * cell + cell / 2 - Tracks().GetStrip().GetOffsetX(); };
+        sounds.scrubbed.clear();
+        QTest::mousePress(TracksPane(), Qt::LeftButton, Qt::NoModifier, QPoint(columnX(4), 10));
+        for (int frame = 5; frame <= 9; ++frame) {
+            QTest::mouseMove(TracksPane(), QPoint(columnX(frame), 10));
+            QTest::qWait(30);
+        }
+        QTest::mouseRelease(TracksPane(), Qt::LeftButton, Qt::NoModifier, QPoint(columnX(9), 10));
+        QApplication::processEvents();
+        std::vector<std::int32_t> asked;
+        for (const std::int32_t frame : sounds.scrubbed)
+            if (asked.empty() || asked.back() != frame) asked.push_back(frame);
+        EXPECT_EQ(asked, (std::vector<std::int32_t>{4, 5, 6, 7, 8, 9})) << "the scrub player is asked for each frame";
+        Step("scrubbed");
+    }
+
+    // 4. Lip-sync from the sheet's sound menu, "Show Lip-Sync", which computes the mouth shapes
+    // of a clip without them: its progress window opens and closes, the sound cells show mouths
+    // that follow the reference, in one undo step. (The sound row's "Modify Lip-Sync" computes
+    // them again only once they cover the whole clip, which the analysis's track, ending with
+    // its last observation a frame or two before the clip, never does.)
+    History().Clear();
+    const QString lipSyncTitle = UT_QStringFromWString(UT_GetLocalizedString("IDS_LS_LIPSYNC", "LipSyncStrings"));
+    const std::size_t windowsBefore = watcher.shown.size();
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    ASSERT_NO_FATAL_FAILURE(ClickCell(0, soundColumn));
+    Choose("dopeSheetShowLipSync");
+    ASSERT_TRUE(RunUntilLong([&] { return Clip() != nullptr && Clip()->HasLipSync() && QApplication::activeModalWidget() == nullptr; }));
+    {
+        bool progressShown = false;
+        for (std::size_t i = windowsBefore; i < watcher.shown.size(); ++i)
+            progressShown = progressShown || watcher.shown[i].title == lipSyncTitle;
+        EXPECT_TRUE(progressShown) << "the lip-sync progress window opened";
+        for (QWidget* window : QApplication::topLevelWidgets())
+            EXPECT_FALSE(window->isVisible() && window->windowTitle() == lipSyncTitle) << "and closed";
+    }
+    EXPECT_TRUE(Clip()->IsLipSyncShown());
+    EXPECT_TRUE(Sound()->IsLipSyncShownAt(frames / 2)) << "the sound cells show mouths";
+    const int lastFrame = Clip()->GetStopFrame() - 1;
+    std::vector<int> codes;
+    for (int frame = 0; frame <= lastFrame; ++frame) codes.push_back(ShownCode(Sound()->GetMouthShapeAt(frame)));
+    const double agreement = Agreement(codes, line.reference);
+    EXPECT_GE(agreement, 0.8) << "recognised " << MouthCodes(lastFrame + 1);
+    EXPECT_EQ(codes.front(), kRestCode);
+    EXPECT_EQ(codes.back(), kRestCode);
+    EXPECT_EQ(History().GetUndoCount(), 1U);
+    Step("lip_synced");
+
+    // 5. Lip-sync applied to "Mouth" through the mapping dialog, accepted as it opens: every
+    // frame shows the drawing named after its mouth shape; undo and redo follow.
+    History().Clear();
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    ASSERT_NO_FATAL_FAILURE(ClickCell(0, soundColumn));
+    shown = false;
+    QString destination;
+    AnswerNextDialog(shown, [&destination](QWidget* dialog) {
+        if (auto* box = dialog->findChild<QComboBox*>(QStringLiteral("m_destinationComboBox")))
+            destination = box->currentText();
+    });
+    Choose("dopeSheetApplyLipSync");
+    ASSERT_TRUE(RunUntilLong([&] { return shown; }));
+    QApplication::processEvents();
+    EXPECT_EQ(destination, QStringLiteral("Mouth"));
+    const std::string applied = MouthExposure(lastFrame + 1);
+    EXPECT_EQ(applied, MouthCodes(lastFrame + 1));
+    EXPECT_EQ(History().GetUndoCount(), 1U);
+    Step("applied");
+    Choose("editUndo");
+    EXPECT_EQ(MouthExposure(9), eightMouths);
+    Choose("editRedo");
+    EXPECT_EQ(MouthExposure(lastFrame + 1), applied);
+
+    // 6. The sound editor from the timeline's "editSound": the clip's start dragged six frames
+    // later moves the wave form and the mouths six frames later, in one step that undo and redo
+    // take back and give again.
+    History().Clear();
+    const AS_SoundClip before = *Clip();
+    const std::string codesBefore = MouthCodes(lastFrame + 1 + kMoveBy);
+    std::vector<std::vector<MMX_WaveFormEntry>> wavesBefore;
+    for (int frame = 0; frame <= lastFrame; ++frame) wavesBefore.push_back(WaveFormAt(frame));
+    bool editorOpened = false;
+    std::int32_t startAfterDrag = -1;
+    std::function<void(int)> drive = [&](int attempts) {
+        SE_SoundLevelEditorDlg* editor = Editor();
+        if (editor == nullptr || editor->GetDialog() == nullptr || !editor->GetDialog()->isVisible()) {
+            if (attempts > 0) QTimer::singleShot(50, [&drive, attempts] { drive(attempts - 1); });
+            return;
+        }
+        editorOpened = true;
+        QTest::qWait(100);
+        SE_SoundLevelDlgData& data = editor->GetData();
+        if (auto* zoom = editor->FindWidget<QSlider>("zoomSlider")) zoom->setValue(10);
+        auto* strip = editor->FindWidget<SE_ScrollerQt>("levelScroller");
+        const SE_View* clip = editor->GetLevelView()->FindSubViewById(1);
+        if (strip != nullptr && clip != nullptr) {
+            QApplication::processEvents();
+            UT_Point edge{3, clip->GetFrameHeight() / 2};
+            clip->LocalToPortPoint(edge);
+            const QPoint from(edge.x, edge.y);
+            const QPoint to = from + QPoint(static_cast<int>(kMoveBy * data.GetPixelsPerFrame()), 0);
+            const auto send = [strip](QEvent::Type type, QPoint at) {
+                QMouseEvent event(type, QPointF(at), QPointF(strip->mapToGlobal(at)),
+                                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(strip, &event);
+            };
+            send(QEvent::MouseButtonPress, from);
+            for (const QPoint& at : {(from + to) / 2, to}) {
+                QCursor::setPos(strip->mapToGlobal(at));
+                QApplication::processEvents();
+                strip->Pulse();
+            }
+            send(QEvent::MouseButtonRelease, to);
+            startAfterDrag = data.GetClipStartFrame(0);
+            QApplication::processEvents();
+            (void)editor->GetDialog()->grab().save(
+                QDir(QStringLiteral(PV_TEST_ARTIFACTS)).filePath(QStringLiteral("lipsync_sound_editor.png")));
+        }
+        editor->FindWidget<UI_OKCancelButtons>("m_OKCancelButtons")->GetOKButton()->click();
+    };
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    ASSERT_NO_FATAL_FAILURE(ClickCell(10, soundColumn));
+    ASSERT_EQ(Cell().GetCurrentSoundLevel(), Sound());
+    ASSERT_NO_FATAL_FAILURE(ChooseFromSoundRowMenu("editSound", [&drive] { drive(200); }));
+    const bool edited = RunUntilLong([&] { return editorOpened && Editor() == nullptr; });
+    EXPECT_TRUE(edited) << "the sound editor opened and closed";
+    if (edited) {
+        EXPECT_EQ(startAfterDrag, before.GetStartFrame() + kMoveBy);
+        ASSERT_NE(Clip(), nullptr);
+        EXPECT_EQ(Clip()->GetStartFrame(), before.GetStartFrame() + kMoveBy);
+        EXPECT_EQ(History().GetUndoCount(), 1U);
+        EXPECT_EQ(History().GetUndoLabel(), UT_GetLocalizedString("IDS_EDIT_SOUND", "DS_Strings"));
+        const std::string codesMoved = MouthCodes(lastFrame + 1 + kMoveBy);
+        EXPECT_EQ(codesMoved.substr(kMoveBy, static_cast<std::size_t>(Clip()->GetStopFrame() - kMoveBy)),
+                  codesBefore.substr(0, static_cast<std::size_t>(Clip()->GetStopFrame() - kMoveBy)))
+            << "the mouths moved " << kMoveBy << " frames later";
+        for (int frame = 1; frame + kMoveBy < Clip()->GetStopFrame(); ++frame)
+            EXPECT_EQ(WaveFormAt(frame + kMoveBy), wavesBefore[static_cast<std::size_t>(frame)])
+                << "the wave form of frame " << frame << " moved " << kMoveBy << " frames later";
+        const std::string placementMoved = Placement();
+        Step("sound_edited");
+        Choose("editUndo");
+        EXPECT_EQ(Clip()->GetStartFrame(), before.GetStartFrame());
+        EXPECT_EQ(MouthCodes(lastFrame + 1 + kMoveBy), codesBefore);
+        Choose("editRedo");
+        EXPECT_EQ(Placement(), placementMoved);
+        EXPECT_EQ(MouthCodes(lastFrame + 1 + kMoveBy), codesMoved);
+    }
+
+    // 7. Saved through the save dialog as a new file; the program quits, and a second process
+    // opens the file from the recent files and finds it as it was.
+    const int span = Clip()->GetStopFrame() + 2;
+    const std::filesystem::path expected = world.Path() / "expected";
+    std::filesystem::create_directories(expected);
+    {
+        std::ofstream state(expected / "state.txt");
+        state << span << "\n" << MouthCodes(span) << "\n" << MouthExposure(span) << "\n" << Placement() << "\n";
+    }
+    const QImage sheetBefore = SheetAtFirstFrame();
+    ASSERT_TRUE(sheetBefore.save(QString::fromStdString((expected / "sheet.png").string())));
+    Step("before_saving");
+    const std::filesystem::path target = world.Path() / "files" / "spoken line.zvp";
+    std::filesystem::create_directories(target.parent_path());
+    AnswerTheSaveDialogWith(QString::fromStdString(target.string()));
+    Choose("fileSaveAs");
+    ASSERT_TRUE(RunUntilLong([&] { return std::filesystem::exists(target) && !Project().IsModified(); }));
+    QTest::qWait(200);
+    Step("saved");
+
+    // 8 (first run). No message box came up.
+    EXPECT_TRUE(watcher.messageBoxes.isEmpty()) << watcher.messageBoxes.join(QStringLiteral(" | ")).toStdString();
+    const QString program = QCoreApplication::applicationFilePath();  // known while the application runs
+    Quit();
+
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kReopenFolder), QString::fromStdString(world.Path().string()));
+    second.setProcessEnvironment(environment);
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(program,
+                 {QStringLiteral("--gtest_filter=") + QString::fromLatin1(kReopenTest)});
+    ASSERT_TRUE(second.waitForStarted(20000)) << program.toStdString();
+    ASSERT_TRUE(second.waitForFinished(180000)) << "the second run ended";
+    const QString output = QString::fromLocal8Bit(second.readAll());
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+TEST_F(ReopeningTheLipSyncedLine, TheSecondRunFindsTheLineAsSaved) {
+    const std::filesystem::path expected = m_first / "expected";
+    std::ifstream state(expected / "state.txt");
+    int span = 0;
+    std::string codes;
+    std::string exposure;
+    std::string placement;
+    state >> span;
+    state.ignore();
+    std::getline(state, codes);
+    std::getline(state, exposure);
+    std::getline(state, placement);
+    ASSERT_GT(span, 0) << "the first run wrote what it saved";
+
+    ASSERT_NO_FATAL_FAILURE(ShowWindow());
+    QMenu* recent = application->GetRecentFileList()->GetMenu();
+    ASSERT_NE(recent, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(recent, "aboutToShow"));  // the submenu fills itself as it opens
+    QAction* first = nullptr;
+    for (QAction* action : recent->actions())
+        if (first == nullptr && !action->isSeparator() && action->isEnabled()) first = action;
+    ASSERT_NE(first, nullptr) << "the saved project is among the recent files";
+    const JyxDocument* untitled = application->GetDocument();
+    first->trigger();
+    ASSERT_TRUE(RunUntilLong([&] { return application->GetDocument() != nullptr && application->GetDocument() != untitled; }));
+    ASSERT_TRUE(RunUntilLong([&] { return Mouth() != nullptr && Clip() != nullptr && TracksPane()->isVisible(); }));
+    QTest::qWait(300);
+    Step("reopened");
+
+    // The project's "Sound" folder holds the MP3 and its wave form: in the saved folder, or as
+    // entries of the saved archive.
+    const std::filesystem::path saved = m_first / "files" / "spoken line.zvp";
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    QStringList soundFiles;
+    if (std::filesystem::is_directory(saved)) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(saved))
+            if (entry.is_regular_file() && entry.path().parent_path().filename() == "Sound")
+                soundFiles.push_back(QStringLiteral("Sound/") + QString::fromStdString(entry.path().filename().string()));
+    } else {
+        QFile archive(QString::fromStdString(saved.string()));
+        ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+        const QByteArray bytes = archive.readAll();
+        static const QRegularExpression entryName(QStringLiteral("Sound/[^\\x00-\\x1f/]+\\.(mp3|wff)"));
+        for (auto match = entryName.globalMatch(QString::fromLatin1(bytes)); match.hasNext();)
+            soundFiles.push_back(match.next().captured(0));
+    }
+    const auto holds = [&](const char* extension) {
+        return std::any_of(soundFiles.begin(), soundFiles.end(),
+                           [extension](const QString& name) { return name.endsWith(QLatin1String(extension)); });
+    };
+    EXPECT_TRUE(holds(".mp3")) << soundFiles.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(holds(".wff")) << soundFiles.join(QLatin1Char(' ')).toStdString();
+    const QString sampling = UT_QStringFromWString(UT_GetLocalizedString("IDS_MMX_WAVE_FORM_SAMPLING", "MMX_Strings"));
+    EXPECT_EQ(watcher.ProgressWindows(sampling), 0) << "the wave form was read, not sampled again";
+
+    EXPECT_EQ(MouthCodes(span), codes);
+    EXPECT_EQ(MouthExposure(span), exposure);
+    EXPECT_EQ(Placement(), placement);
+
+    const QImage sheet = SheetAtFirstFrame();
+    const QImage sheetBefore(QString::fromStdString((expected / "sheet.png").string()));
+    (void)sheet.save(QDir(QStringLiteral(PV_TEST_ARTIFACTS)).filePath(QStringLiteral("lipsync_sheet_reopened.png")));
+    (void)sheetBefore.save(QDir(QStringLiteral(PV_TEST_ARTIFACTS)).filePath(QStringLiteral("lipsync_sheet_saved.png")));
+    EXPECT_EQ(Differing(sheetBefore, sheet), 0) << "the exposure sheet at frame 1 as before saving";
+
+    // Playing from frame 1 moves the player.
+    GUT_Action* soundPlayback = application->GetActionTable().FindAction(QStringLiteral("timelineSoundPlayback"));
+    ASSERT_NE(soundPlayback, nullptr);
+    if (!Timeline().IsSoundPlaybackOn()) soundPlayback->activateAction();
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    ASSERT_NO_FATAL_FAILURE(ClickCell(0, SheetColumn(nullptr)));
+    Choose("playbackPlay");
+    float firstPosition = -1.0F;
+    ASSERT_TRUE(RunUntilLong([&] {
+        const RecordingSoundPlayer* player = FrameSound();
+        if (player == nullptr) return false;
+        if (firstPosition < 0.0F) firstPosition = player->PlayPosition();
+        return firstPosition >= 0.0F && player->PlayPosition() > firstPosition + 0.5F;
+    })) << "the player's position advances";
+    Step("playing_reopened");
+    Choose("playbackStop");
+
+    // 8 (second run). No message box came up.
+    EXPECT_TRUE(watcher.messageBoxes.isEmpty()) << watcher.messageBoxes.join(QStringLiteral(" | ")).toStdString();
+}
+
+}  // namespace lip_sync_a_spoken_line
