@@ -52,6 +52,14 @@ void DC_ImportImageCommand::RestoreContext() {
     (void)BindCellIterator(m_cell);
 }
 
+DS_PasteOptions DC_ImportImageCommand::RemovalOptions() const {
+    // The cell was inserted whatever the paste mode: its removal closes the gap again, so the
+    // cells after it come back to the frames they had (an overwrite mode would empty it in place).
+    DS_PasteOptions options = m_options.ConvertedModes();
+    options.subMode = DS_PasteOptions::kSubModeCloseUp;
+    return options;
+}
+
 AS_CellIterator DC_ImportImageCommand::CurrentCellOnly() const {
     AS_CellIterator cell(m_cell);
     cell.SelectCurrentCell();
@@ -59,7 +67,7 @@ AS_CellIterator DC_ImportImageCommand::CurrentCellOnly() const {
 }
 
 std::unique_ptr<UT_Command> DC_ImportImageCommand::BuildUndoCommand() const {
-    return DC_BuildCellsUndoCommand(GetProject(), true, CurrentCellOnly(), m_options.ConvertedModes(),
+    return DC_BuildCellsUndoCommand(GetProject(), true, CurrentCellOnly(), RemovalOptions(),
                                     DC_DrawingRefList(), GetSceneNumber());
 }
 
@@ -95,7 +103,7 @@ std::unique_ptr<UT_Command> DC_ImportImageCommand::Execute() {
     if (AS_DopeSheetNotifProxy* broadcaster = GetNotifyTarget())
         broadcaster->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, m_cell);
 
-    inverse->Add(DC_BuildCellsUndoCommand(GetProject(), true, CurrentCellOnly(), m_options.ConvertedModes(),
+    inverse->Add(DC_BuildCellsUndoCommand(GetProject(), true, CurrentCellOnly(), RemovalOptions(),
                                           std::move(refs), GetSceneNumber()));
     return inverse;
 }

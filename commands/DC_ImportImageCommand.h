@@ -35,6 +35,9 @@ public:
 
 private:
     [[nodiscard]] AS_CellIterator CurrentCellOnly() const;
+    // The options of the inverse's removal: the command's options in the cell commands'
+    // numbering, always closing up the inserted cell.
+    [[nodiscard]] DS_PasteOptions RemovalOptions() const;
 
     UT_String m_file;
     std::unique_ptr<BM_KwyBitmap> m_image;

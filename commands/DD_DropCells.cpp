@@ -274,7 +274,8 @@ private:
     for (std::int32_t i = 0; i < levels.Count(); ++i) {
         const AS_ViewPosition column = columns[static_cast<std::size_t>(i)];
         AS_DopeSheetLevelObj* level = column.kind == plan.kind ? target.order->GetViewLevel(column) : nullptr;
-        if (level == nullptr) return std::nullopt;
+        // A list read from damaged bytes may hold an empty entry: nothing is pasted.
+        if (level == nullptr || levels.At(i) == nullptr) return std::nullopt;
         targetTags += DD_GetLevelKindTag(level);
         plan.firstColumn = std::min(plan.firstColumn, column.index);
         plan.lastColumn = std::max(plan.lastColumn, column.index);

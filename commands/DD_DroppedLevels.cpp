@@ -122,7 +122,12 @@ bool DD_InsertDroppedLevels(const DD_DragLevelList& levels, const DD_DragLevelDe
     // Read every header first: damaged data refuses the drop before anything changes.
     std::vector<DD_DraggedLevelHeader> headers;
     try {
-        for (std::int32_t i = 0; i < count; ++i) headers.push_back(DD_MatchDraggedLevel(*levels.At(i)));
+        for (std::int32_t i = 0; i < count; ++i) {
+            // A list read from damaged bytes may hold an empty entry.
+            const DD_DragLevel* level = levels.At(i);
+            if (level == nullptr) return false;
+            headers.push_back(DD_MatchDraggedLevel(*level));
+        }
     } catch (const DB_Exception&) {
         return false;
     }

@@ -6,6 +6,8 @@
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_MediaLinkLevelObj.h"
+#include "scene/AS_MediaManager.h"
+#include "scene/AS_MediaObj.h"
 #include "scene/AS_SoundLevel.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/DD_SharedCellsBankList.h"
@@ -171,6 +173,11 @@ bool DD_FillMediaLinkLevel(TB_Node& item, AS_MediaLinkLevelObj& level, std::int3
                            const DS_PasteOptions& options, std::int32_t& filled) {
     filled = 0;
     if (frame < 0) return false;
+    // The item's media takes its scene from the library node the first time it is placed: a
+    // media never shown before would otherwise be refused as not loaded.
+    AS_MediaManager* manager = level.GetMediaManager();
+    if (manager != nullptr && options.pasteMode != DS_PasteOptions::kDrawingsOnly)
+        if (AS_MediaObj* media = manager->GetOrCreateForTemplate(item)) (void)media->EnsureLoaded();
     return level.InsertMedia(item, frame, options, filled);
 }
 

@@ -87,7 +87,8 @@ bool DD_FillLevelFromItem(TB_Node& item, DD_LibraryItemKind kind, AS_DopeSheetLe
 // give no image.
 bool DD_FillBitmapLevel(TB_Node& item, AS_BitmapLevelObj& level, std::int32_t frame, const DS_PasteOptions& options,
                         std::int32_t& filled, DD_SharedCellsBankList& banks);
-// The item placed as media at the frame; filled receives the frames it covers.
+// The item placed as media at the frame, its media's scene loaded from the item first when it
+// has none; filled receives the frames it covers.
 bool DD_FillMediaLinkLevel(TB_Node& item, AS_MediaLinkLevelObj& level, std::int32_t frame,
                            const DS_PasteOptions& options, std::int32_t& filled);
 // The item's bytes placed as a sound file named after the item at the frame.

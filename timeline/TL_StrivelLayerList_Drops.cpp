@@ -87,6 +87,27 @@ std::pair<std::int32_t, std::int32_t> tlLevelSpan(const DD_DragLevelDescriptor& 
     return {first, std::max(lastStart + lastCount - first, 0)};
 }
 
+// Files from the library or from outside dropped onto the target element at the frame, the way
+// the exposure sheet drops them: images from outside onto a bitmap element fill its cells from
+// the frame on, other files from outside become new elements after the target (asNewElements
+// makes every file one), library files are placed into the target element. Performed; the
+// undo, or null when nothing was imported (the scene unchanged).
+std::unique_ptr<UT_Command> tlDropFiles(const DD_DragObject& drag, const DS_PasteOptions& options,
+                                        CAnimationSetObj* project, CDopeSheetObj* scene, AS_ViewPosition target,
+                                        std::int32_t frame, bool asNewElements) {
+    AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
+    if (project == nullptr || order == nullptr) return nullptr;
+    const DD_DragContents parts = DD_ExtractDragContents(drag);
+    bool newElements = asNewElements;
+    if (parts.externalFiles != nullptr && !newElements)
+        newElements = !DD_MatchFileKind(options, parts.externalFiles->GetTag(),
+                                        DD_GetLevelKindTag(order->GetViewLevel(target)), 0)
+                           .IsTargetSet();
+    DD_DropOutcome outcome;
+    return DD_DropOnCell(drag, options, project, scene, order, target.kind, target.index, std::max(frame, 0),
+                         newElements, false, true, outcome);
+}
+
 }  // namespace
 
 // ---- The drag of the selection.
@@ -209,10 +230,12 @@ std::int32_t TL_StrivelLayerList::DropOnLayers(TL_DDDragObject* drag, const DS_P
         if (targetRow >= 0)
             undo = DD_CreateInternalDropCommand(m_project, scene, *drag->GetDrag(), options, {ColumnOfRow(targetRow)},
                                                 GetDropFirstFrame(drag));
-    } else if (parts.outsideFiles != nullptr) {
+    } else if (parts.outsideFiles != nullptr && drag->GetDrag() != nullptr) {
+        // New elements at the target row (after it with the after flag), from frame 0: they
+        // are placed after the element in front of that place.
         const std::int32_t row = targetRow >= 0 ? targetRow + (after ? 1 : 0) : -1;
-        undo = DD_CreateExternalDropCommand(m_project, scene, parts.outsideFiles->GetPaths(),
-                                            row >= 0 ? ColumnOfRow(row) : AS_ViewPosition{1, 0}, 0, nullptr);
+        const AS_ViewPosition inFront = row > 0 ? ColumnOfRow(row - 1) : AS_ViewPosition{1, -1};
+        undo = tlDropFiles(*drag->GetDrag(), options, m_project, scene, inFront, 0, true);
     }
     // The scene's cameras keep their sizes: a drop adds cells and elements only.
     const bool recorded = undo != nullptr;
@@ -289,12 +312,17 @@ bool TL_StrivelLayerList::DragMove(const TL_DDDragObject* drag, DS_PasteOptions&
         return true;
     }
     if (parts.outsideFiles != nullptr && parts.outsideFiles->GetCount() > 0) {
-        std::string fileTags;
-        for (std::int32_t i = 0; i < parts.outsideFiles->GetCount(); ++i) fileTags += "EFL";
-        const DS_PasteOptions matched = DD_MatchFileKind(result, "EFL", RowKindTags(), targetRow);
-        result.selectionFlags = matched.selectionFlags;
+        const std::string tags = RowKindTags();
+        const DS_PasteOptions matched = DD_MatchFileKind(result, "EFL", tags, targetRow);
+        const std::size_t at = static_cast<std::size_t>(targetRow) * kTagLength;
+        const bool mediaLink = at < tags.size() && tags.compare(at, kTagLength, "MML") == 0;
+        // Files that do not fill a bitmap element become new elements after the target one
+        // (a copy); a media-link element takes no files from outside but as a link.
+        const bool newElements = !matched.IsTargetSet() && !mediaLink && result.selectionFlags[kCopyTarget];
+        if (!newElements) result.selectionFlags = matched.selectionFlags;
         if (!result.selectionFlags[kCopyTarget] && !result.selectionFlags[kLinkTarget]) return false;
-        if (TL_Layer* layer = GetLayer(targetRow)) layer->SetFeedback(frame, parts.outsideFiles->GetCount());
+        if (!newElements)
+            if (TL_Layer* layer = GetLayer(targetRow)) layer->SetFeedback(frame, parts.outsideFiles->GetCount());
         Notify(TL_NotifyCode::Changed);
         return true;
     }
@@ -371,9 +399,8 @@ std::int32_t TL_StrivelLayerList::DropOnTracks(TL_DDDragObject* drag, const DS_P
     } else {
         const TlDropParts parts = tlDropParts(drag);
         const std::int32_t targetRow = GetShownRow(target);
-        if (parts.outsideFiles != nullptr && targetRow >= 0)
-            undo = DD_CreateExternalDropCommand(m_project, scene, parts.outsideFiles->GetPaths(), ColumnOfRow(targetRow),
-                                                frame, nullptr);
+        if ((parts.outsideFiles != nullptr || parts.file != nullptr) && drag->GetDrag() != nullptr && targetRow >= 0)
+            undo = tlDropFiles(*drag->GetDrag(), dropOptions, m_project, scene, ColumnOfRow(targetRow), frame, false);
         else if (parts.levels != nullptr && drag->GetDrag() != nullptr && targetRow >= 0)
             undo = DD_CreateInternalDropCommand(m_project, scene, *drag->GetDrag(), dropOptions,
                                                 {ColumnOfRow(targetRow)}, frame);

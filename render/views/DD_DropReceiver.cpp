@@ -3,9 +3,12 @@
 #include "render/views/DD_QtDropReceiver.h"
 
 #include "commands/DD_DragFileDescriptor.h"
+#include "commands/DD_DropAtCurrentCellCommand.h"
 #include "commands/DD_DragObject.h"
 #include "commands/DD_ExtractDragContents.h"
 #include "commands/DD_NativeDragObject.h"
+
+#include "scene/CAnimationSetObj.h"
 
 #include "platform/UT_Command.h"
 
@@ -61,9 +64,12 @@ std::unique_ptr<DD_DragObject> DD_StreamDropSource::TakeDragObject() {
                                            std::move(m_head->dataObject));
 }
 
-std::unique_ptr<UT_Command> DD_StreamDropSource::BuildCommand(CDopeSheetObj* /*scene*/,
-                                                              const DS_PasteOptions& /*options*/) {
-    return nullptr;
+std::unique_ptr<UT_Command> DD_StreamDropSource::BuildCommand(CDopeSheetObj* scene, const DS_PasteOptions& options) {
+    CAnimationSetObj* project = GetCurrentAnimationSet();
+    if (scene == nullptr || project == nullptr || GetKind() == Kind::None) return nullptr;
+    std::unique_ptr<DD_DragObject> drag = TakeDragObject();
+    if (drag == nullptr) return nullptr;
+    return std::make_unique<DD_DropAtCurrentCellCommand>(project, scene, std::move(drag), options);
 }
 
 // ---- The receiver.

@@ -95,7 +95,9 @@ public:
     [[nodiscard]] DD_DragLevelDescriptorList* GetLevelDescriptorList() const override;
     // The descriptor and data object with a reader of the content; once only.
     [[nodiscard]] std::unique_ptr<DD_DragObject> TakeDragObject() override;
-    // File drops build their commands in the views that know the target; none here.
+    // The drop into the scene of the current project at the application's current cell
+    // (DD_DropAtCurrentCellCommand), to be executed; it takes the drag object over. Null when
+    // the drag object was already taken, there is no scene or project, or nothing is dragged.
     [[nodiscard]] std::unique_ptr<UT_Command> BuildCommand(CDopeSheetObj* scene,
                                                            const DS_PasteOptions& options) override;
 

@@ -32,28 +32,35 @@ protected:
     }
 };
 
+// The cell is inserted in every paste mode, so its undo closes the gap again: the cell-edit
+// options (overwrite) the general importer uses must not leave an empty cell behind.
 TEST_F(ImportImageTest, TheImageGoesIntoANewCellAndUndoTakesCellAndDrawingAway) {
-    const std::int32_t id = AddBitmapLevel(u"Scan", 3);
-    const std::vector<std::uint8_t> before = State();
-    UpdateRecorder recorder(*project->GetNotifProxy());
-    DC_ImportImageCommand command(project.get(), true, CellAt(id, 1), WriteImage("page.png", 7, 5), ScanOptions(), 1);
-    ASSERT_TRUE(History().Execute(command, u"Import"));
+    for (const DS_PasteOptions& options : {ScanOptions(), DS_PasteOptions::InitForCellEdit()}) {
+        SCOPED_TRACE(options.pasteMode);
+        const std::int32_t id = AddBitmapLevel(u"Scan", 3);
+        const std::vector<std::uint8_t> before = State();
+        UpdateRecorder recorder(*project->GetNotifProxy());
+        DC_ImportImageCommand command(project.get(), true, CellAt(id, 1), WriteImage("page.png", 7, 5), options, 1);
+        ASSERT_TRUE(History().Execute(command, u"Import"));
 
-    AS_BitmapLevelObj& level = Bitmap(id);
-    EXPECT_EQ(ShownNames(level), (Names{"1", "4", "2", "3"}));  // later cells moved down
-    auto* content = dynamic_cast<GR_BitmapDrawingObj*>(level.GetContentAtFrame(1));
-    ASSERT_NE(content, nullptr);
-    ASSERT_NE(content->GetBitmap(), nullptr);
-    EXPECT_EQ(content->GetBitmap()->GetWidth(), 7);
-    EXPECT_EQ(content->GetBitmap()->GetHeight(), 5);
-    EXPECT_EQ(recorder.Codes(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{3, 24}}));
+        AS_BitmapLevelObj& level = Bitmap(id);
+        EXPECT_EQ(ShownNames(level), (Names{"1", "4", "2", "3"}));  // later cells moved down
+        auto* content = dynamic_cast<GR_BitmapDrawingObj*>(level.GetContentAtFrame(1));
+        ASSERT_NE(content, nullptr);
+        ASSERT_NE(content->GetBitmap(), nullptr);
+        EXPECT_EQ(content->GetBitmap()->GetWidth(), 7);
+        EXPECT_EQ(content->GetBitmap()->GetHeight(), 5);
+        EXPECT_EQ(recorder.Codes(), (std::vector<std::pair<std::int32_t, std::int32_t>>{{3, 24}}));
+        const std::vector<std::uint8_t> after = State();
 
-    ASSERT_TRUE(History().Undo());
-    EXPECT_EQ(ShownNames(level), (Names{"1", "2", "3"}));
-    EXPECT_EQ(level.FindDrawingByName(u"4"), nullptr);
-    EXPECT_EQ(State(), before);
-    ASSERT_TRUE(History().Redo());
-    EXPECT_EQ(ShownNames(level), (Names{"1", "4", "2", "3"}));
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(ShownNames(level), (Names{"1", "2", "3"}));
+        EXPECT_EQ(level.FindDrawingByName(u"4"), nullptr);
+        EXPECT_EQ(State(), before);
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(ShownNames(level), (Names{"1", "4", "2", "3"}));
+        EXPECT_EQ(State(), after);
+    }
 }
 
 TEST_F(ImportImageTest, AtOrPastTheLastCellTheUndoAlsoTakesThePaddingAway) {

@@ -11,6 +11,7 @@
 #include "scene/AS_MediaLinkLevelObj.h"
 #include "scene/AS_MediaManager.h"
 #include "scene/AS_SoundLevel.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/DD_DragFile.h"
 #include "scene/DD_SharedCellsBankList.h"
 #include "scene/TB_Node.h"
@@ -47,6 +48,15 @@ public:
         return true;
     }
     void SetTemplate(std::unique_ptr<DD_DragObject> drag) { m_template = std::move(drag); }
+    // A template's embedded scene, as a media-link element shows it: one vector level
+    // exposed over `frames` frames.
+    bool InsertTemplateInto(CDopeSheetObj& scene, const DS_PasteOptions& /*options*/) override {
+        if (frames <= 0) return false;
+        auto level = AS_VectorGraphicLevelObj::Create(u"Walk", scene.NewLevelId());
+        level->SetCells(level->NewDrawingAuto()->GetId(), 0, frames);
+        return scene.AddLevel(std::move(level));
+    }
+    std::int32_t frames = 0;
 
 private:
     template <class T>
@@ -147,12 +157,15 @@ TEST_F(FileDropTest, ImagesOnABitmapElementFillItsCellsFromTheFrameAsOneStep) {
         DropOutside({WriteImage("a.png"), WriteImage("b.png")}, false, ColumnOf(bitmap), 1);
     ASSERT_NE(undo, nullptr);
     EXPECT_EQ(ShownNames(Bitmap(bitmap)), (std::vector<std::string>{"1", "3", "4", "2"}));
+    const auto after = State();
     History().Record(std::move(undo), u"Drop");
+    // The undo gives back the cells exactly as they were, no empty cell left; the redo the drop.
     ASSERT_TRUE(History().Undo());
-    const std::vector<std::string> shown = ShownNames(Bitmap(bitmap));
-    EXPECT_EQ(std::ranges::count(shown, "3") + std::ranges::count(shown, "4"), 0);
-    EXPECT_EQ(shown.front(), "1");
-    EXPECT_EQ(shown.back(), "2");
+    EXPECT_EQ(ShownNames(Bitmap(bitmap)), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(State(), before);
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(ShownNames(Bitmap(bitmap)), (std::vector<std::string>{"1", "3", "4", "2"}));
+    EXPECT_EQ(State(), after);
 }
 
 TEST_F(FileDropTest, AnImageOnAnEmptyBitmapElementLandsAtTheDropFrame) {
@@ -326,6 +339,39 @@ TEST_F(FileDropTest, AFileThatFillsNoFrameMakesNoCommandAndNoNotification) {
     ASSERT_NE(undo, nullptr);
     EXPECT_EQ(ShownNames(Bitmap(bitmap)).size(), 3U);
     EXPECT_FALSE(recorder.seen.empty());
+}
+
+// A template dropped onto a media-link element is placed there as a file (the element shows
+// the template's frames), not merged as dropped cells; the drop is one undo step.
+TEST_F(FileDropTest, ATemplateOnAMediaLinkElementIsPlacedAsAFile) {
+    auto made = AS_MediaLinkLevelObj::CreateWithNewContent(u"Linked", Scene(1).NewLevelId());
+    made->SetMediaManager(Scene(1).GetMediaManager());
+    AS_MediaLinkLevelObj& linked = *made;
+    ASSERT_TRUE(Scene(1).AddLevel(std::move(made)));
+    const std::int32_t ink = AddVectorLevel(1, u"Ink");
+    FakeItem& walk = Register(std::make_unique<FakeItem>(u"walk", TB_Node::kTemplateKind, std::vector<std::uint8_t>{}));
+    AS_CellIterator cells(&Scene(1), &Order(1));
+    cells.SetSelection(1, 0, ColumnOf(ink), 2, ColumnOf(ink));
+    walk.SetTemplate(std::make_unique<DD_CellItrDragAdapter>(cells, DS_CellCopyOptions()));
+    walk.frames = 4;
+    const std::int32_t entries = Order(1).GetViewCount(1);
+    const auto before = State();
+
+    // The file kind matches a media-link element as a link only.
+    DS_PasteOptions link = CopyOptions();
+    link = DD_MatchFileKind(link, DD_DragTemplateFileDescriptor().GetTag(), DD_GetLevelKindTag(&linked), 0);
+    ASSERT_TRUE(link.IsTargetSet());
+    std::unique_ptr<UT_Command> undo = DropItem(walk, std::make_unique<DD_DragTemplateFileDescriptor>(), link, false,
+                                                ColumnOf(linked.GetId()), 2);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(Order(1).GetViewCount(1), entries);  // no level of the template's own
+    ASSERT_EQ(linked.GetSegments().size(), 1U);
+    EXPECT_EQ(linked.GetSegments()[0].GetStart(), 2);
+    EXPECT_EQ(linked.GetSegments()[0].GetStop(), 6);
+    History().Record(std::move(undo), u"Drop");
+    ASSERT_TRUE(History().Undo());
+    EXPECT_TRUE(linked.GetSegments().empty());
+    EXPECT_EQ(State(), before);
 }
 
 TEST_F(FileDropTest, ADraggedFileWhoseItemIsGoneMakesNothing) {

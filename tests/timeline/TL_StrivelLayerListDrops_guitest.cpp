@@ -11,7 +11,10 @@
 #include "timeline/TL_DDDragObject.h"
 
 #include "commands/DC_CreateLevelCommand.h"
+#include "commands/DD_DragFileDescriptor.h"
 #include "commands/DD_DragObject.h"
+#include "scene/AS_BitmapLevelObj.h"
+#include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIteratorObserverData.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
@@ -21,6 +24,7 @@
 #include "gui/GUT_FileDialogs.h"
 #include "platform/PL_KeyModifiers.h"
 #include "platform/UT_CommandHistory.h"
+#include "platform/UT_ComplexCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +91,44 @@ public:
 private:
     CAnimationSetObj& m_project;
 };
+
+// Files from outside as the drops hand them over: vector files add one element per file at the
+// application's current cell through the history; images note the cell they would fill.
+class OutsideFilesImporter : public test_support::ExtensionFileImporter {
+public:
+    explicit OutsideFilesImporter(CAnimationSetObj& project) : m_project(project) {}
+    bool InsertVectorFiles(const std::vector<PL_FileSpec>& files, UT_Progress* /*progress*/) override {
+        const AS_CellIteratorObservable& at = AS_CellIteratorObservable::GetGlobal();
+        vectorFrame = at.GetCurrentFrame();
+        DC_CreateLevelCommand command(&m_project, true, static_cast<std::int32_t>(files.size()), u"Vector", 0,
+                                      {1, at.GetCurrentColumn()}, 10, m_project.GetCurrentScene()->GetNumber());
+        return m_project.GetCommandHistory()->Execute(command, u"inner");
+    }
+    bool ImportImages(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell, UT_ComplexCommand& group,
+                      bool /*notify*/, UT_Progress* /*progress*/) override {
+        imageCell = {cell.GetCurrentFrame(), cell.GetCurrentColumn()};
+        images += static_cast<int>(files.size());
+        group.Add(std::make_unique<UT_ComplexCommand>());
+        return true;
+    }
+    std::int32_t vectorFrame = -1;
+    std::pair<std::int32_t, std::int32_t> imageCell{-1, -1};
+    int images = 0;
+
+private:
+    CAnimationSetObj& m_project;
+};
+
+// A drag of files from outside, as a drop hands it to the timeline.
+std::unique_ptr<TL_DDDragObject> OutsideDrag(std::initializer_list<const char16_t*> paths) {
+    std::vector<UT_String> lines;
+    for (const char16_t* path : paths) lines.push_back(UT_String(u"file://") + path);
+    return std::make_unique<TL_DDDragObject>(
+        std::make_unique<DD_DragObject>(std::unique_ptr<CPersistentObjBase>(),
+                                        std::make_unique<DD_DragExternalFileDescriptor>(lines),
+                                        std::unique_ptr<CPersistentObjBase>()),
+        nullptr);
+}
 
 class DropsTest : public LayerListTest {
 protected:
@@ -316,6 +358,58 @@ TEST_F(DropsTest, OnlyVectorFilesImportAsOneInsertFileStep) {
     EXPECT_EQ(importer.imported, 3);
     EXPECT_EQ(importer.reports, 2);
     EXPECT_EQ(History().GetUndoCount(), 2U);
+}
+
+// Files from outside dropped on the tracks go where the exposure sheet puts them: onto a vector
+// element they become new elements after it at the drop frame, onto a bitmap element an image
+// fills its cells from the drop frame; each drop is one undo step.
+TEST_F(DropsTest, FilesFromOutsideOnTheTracksBecomeNewElementsOrFillABitmapElement) {
+    AS_VectorGraphicLevelObj& ink = Drawing(u"Ink", 0, "A");
+    auto made = AS_BitmapLevelObj::Create(u"Paper", scene->NewLevelId());
+    AS_BitmapLevelObj& paper = *made;
+    ASSERT_TRUE(scene->AddLevel(std::move(made)));
+    Place(Id(ink) + ":1 " + Id(paper) + ":1");
+    AttachAndBuild();
+    History().Clear();
+    OutsideFilesImporter importer(project);
+    DC_InstallFileImporter(&importer);
+    const PL_KeyModifiers none;
+
+    const std::unique_ptr<TL_DDDragObject> vector = OutsideDrag({u"/tmp/one.ai"});
+    DS_PasteOptions options;
+    ASSERT_TRUE(list.DragMove(vector.get(), options, 0, none, 3, false));
+    EXPECT_TRUE(options.selectionFlags[0]);
+    EXPECT_EQ(list.DropOnTracks(vector.get(), options, 0, none, 3, 3, false), 2);
+    EXPECT_EQ(importer.vectorFrame, 3);
+    ASSERT_EQ(Order().GetCount(), 3);
+    EXPECT_EQ(Order().GetLevelIdAt(0), ink.GetId());
+    EXPECT_GT(Order().GetLevelIdAt(1), paper.GetId());  // the new element, right after the target
+    EXPECT_EQ(Order().GetLevelIdAt(2), paper.GetId());
+    EXPECT_EQ(History().GetUndoCount(), 1U);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Order().GetCount(), 2);
+
+    const std::unique_ptr<TL_DDDragObject> picture = OutsideDrag({u"/tmp/p.png"});
+    const std::int32_t paperRow = RowOf(paper);
+    ASSERT_TRUE(list.DragMove(picture.get(), options, paperRow, none, 2, false));
+    EXPECT_EQ(list.DropOnTracks(picture.get(), options, paperRow, none, 2, 2, false), 2);
+    EXPECT_EQ(importer.images, 1);
+    EXPECT_EQ(importer.imageCell, std::make_pair(2, ColumnOf(paper).index));
+    EXPECT_EQ(Order().GetCount(), 2);
+    EXPECT_EQ(History().GetUndoCount(), 1U);
+
+    // Onto the layers area, after the first row: a new element there, from frame 0.
+    ASSERT_TRUE(list.CanDrop(vector.get(), options, 0, none, false, true));
+    EXPECT_EQ(list.DropOnLayers(vector.get(), options, 0, none, false, true), 2);
+    EXPECT_EQ(importer.vectorFrame, 0);
+    ASSERT_EQ(Order().GetCount(), 3);
+    EXPECT_GT(Order().GetLevelIdAt(1), paper.GetId());
+    EXPECT_EQ(History().GetUndoCount(), 2U);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Order().GetCount(), 2);
+
+    DC_InstallFileImporter(nullptr);
+    AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr);
 }
 
 // The file dialog lists the formats the importer knows for the four inserted kinds.
