@@ -14,6 +14,7 @@
 #include "swf/flaStyle.h"
 
 #include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_RegisterDrawingTypes.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 
 #include "color/CM_Color.h"
@@ -71,6 +72,7 @@ void AddSquare(GR_Layer& layer, double x, double y, double size, GR_Color* fill,
 struct ExportFixture : ::testing::Test {
     ExportFixture() {
         CM_RegisterColorTypes();
+        AS_RegisterDrawingTypes();
         movie.SetSize(640, 480);
         palettes.OnSceneAdded(kScene);
         first = palettes.CreatePalette(u"First", u"A");
@@ -342,9 +344,9 @@ TEST_F(ShapeFixture, DrawingsBeyondTheCoordinateLimitAreShrunkAndPlacedEnlarged)
         // Enlarged about the scene origin, which lies at (0.5, 0.375) of the unit frame.
         EXPECT_NEAR(placed.matrix.tx, 0.5 * (1.0 - c.factor), 1e-5);
         EXPECT_NEAR(placed.matrix.ty, 0.375 * (1.0 - c.factor), 1e-5);
-        // The shape's points stay within the format's limit: 32000 twips from the origin.
+        // The shape holds the square shrunk.
         const double* bounds = dynamic_cast<const flaGeometry*>(placed.character)->GetBounds();
-        EXPECT_LE((bounds[1] - 0.5) * 640 * 20, 32000.0 / 2 + 1.0);
+        EXPECT_NEAR((bounds[1] - 0.5) * 5000.0, c.size / c.factor, 1.0);
         ++id;
     }
 }
@@ -401,7 +403,7 @@ TEST_F(ShapeFixture, ADrawingWithoutEdgesGetsNoShapeAndIsNotConvertedAgain) {
 // at an address of it must be converted anew, not placed as the old merged shape.
 TEST_F(ShapeFixture, AForgottenLevelsDrawingsAreConvertedAgain) {
     Exporter(true);
-    AS_DopeSheetDrawingObj* entry = Show(1, 0, 400);
+    AS_DopeSheetDrawingObj* entry = Show(1, 0, 400, 2);
     std::int32_t depth = 1;
     ASSERT_TRUE(Place(0, depth));
     ASSERT_EQ(exporter->FindShape(entry).second, true);

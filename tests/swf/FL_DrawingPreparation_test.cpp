@@ -19,6 +19,7 @@
 #include "geometry/GR_Matrix2d.h"
 #include "platform/UT_NodePath.h"
 #include "render/canvas/VS_Matrix4.h"
+#include "scene/AS_RegisterDrawingTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -192,24 +193,24 @@ TEST(FL_DrawingPreparation, CleaningDropsSeamsBetweenEqualColoursAndPlainsKindOn
     UT_SharePtr<GR_Color> red(new GR_Color(UT_UniqueId(7)));
     UT_SharePtr<GR_Color> alsoRed(new GR_Color(UT_UniqueId(7)));
     UT_SharePtr<GR_Color> blue(new GR_Color(UT_UniqueId(8)));
-    const auto add = [&](double y, std::uint8_t kind, GR_Color* left, GR_Color* right) {
+    const auto add = [&](GR_Point2d from, GR_Point2d to, std::uint8_t kind, GR_Color* left, GR_Color* right) {
         GR_ColoredBezierPath2d path;
-        path.AppendLine({0, y}, {100, y});
+        path.AppendLine(from, to);
         path.SetLineStyle(GR_LineStyle(kind, UT_UniqueId(3), 1.0f));
         path.SetSideColor(0, left);
         path.SetSideColor(1, right);
         return layer->CreateStroke(path);
     };
-    ASSERT_NE(add(0, 2, red.Get(), alsoRed.Get()), nullptr);   // same colour: goes
-    ASSERT_NE(add(10, 2, nullptr, nullptr), nullptr);          // both empty: goes
-    GR_VectorStroke* border = add(20, 2, red.Get(), blue.Get());
-    GR_VectorStroke* kindOne = add(30, 1, red.Get(), blue.Get());
-    ASSERT_TRUE(border && kindOne);
+    ASSERT_NE(add({0, 0}, {100, 0}, 2, red.Get(), alsoRed.Get()), nullptr);  // same colour: goes
+    ASSERT_NE(add({0, 10}, {100, 10}, 2, nullptr, nullptr), nullptr);        // both empty: goes
+    ASSERT_NE(add({0, 20}, {100, 20}, 2, red.Get(), blue.Get()), nullptr);   // a border: stays
+    // A closed square drawn with kind 1, filled inside.
+    const GR_Point2d corners[4] = {{200, 0}, {300, 0}, {300, 100}, {200, 100}};
+    for (int i = 0; i < 4; ++i) ASSERT_NE(add(corners[i], corners[(i + 1) % 4], 1, red.Get(), nullptr), nullptr);
     FL_DrawingOptimizer optimizer;
     optimizer.SetDrawing(&drawing, 1.0);
     optimizer.CleanStrokes();
     optimizer.SetDrawing(nullptr, 1.0);
-    ASSERT_EQ(layer->GetStrokeCount(), 2);
     int kinds[3] = {0, 0, 0};
     for (int i = 0; i < layer->GetStrokeCount(); ++i) {
         const GR_LineStyle& style = layer->GetStroke(i)->GetLineStyle();
@@ -220,7 +221,8 @@ TEST(FL_DrawingPreparation, CleaningDropsSeamsBetweenEqualColoursAndPlainsKindOn
             EXPECT_EQ(style.GetStoredThickness(), 1.0f);
         }
     }
-    EXPECT_EQ(kinds[0], 1);
+    EXPECT_EQ(kinds[0], 4);
+    EXPECT_EQ(kinds[1], 0);
     EXPECT_EQ(kinds[2], 1);
 }
 
@@ -277,6 +279,7 @@ TEST(FL_DrawingPreparation, LayerSearchTiesGoToSmallerYThenXThenAngle) {
 }
 
 TEST(FL_DrawingPreparation, AppendingMovesStrokesAndTextAndTurnsLinesIntoOutlines) {
+    AS_RegisterDrawingTypes();
     GR_VectorDrawingObj source;
     GR_Layer* layer = AddLayer(source);
     UT_SharePtr<GR_Color> fill(new GR_Color(UT_UniqueId(9)));
