@@ -6,6 +6,7 @@
 #include "swf/export/FL_BitmapExporter.h"
 #include "swf/export/FL_SizeReporter.h"
 
+#include "swf/flaDump.h"
 #include "swf/flaFrame.h"
 #include "swf/flaGeometry.h"
 #include "swf/flaMovie.h"
@@ -29,10 +30,15 @@
 #include "drawing/GR_LineStyle.h"
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
+#include "geometry/GR_Bezier2d.h"
 #include "geometry/GR_Matrix2d.h"
 #include "platform/UT_NodePath.h"
 
 #include "bitmap/BM_PixelMap.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 
 #include <gtest/gtest.h>
 
@@ -415,6 +421,96 @@ TEST_F(ShapeFixture, AForgottenLevelsDrawingsAreConvertedAgain) {
     entry->SetDrawing(std::move(drawing));
     ASSERT_TRUE(Place(1, depth));
     EXPECT_EQ(Shapes().size(), 2u);
+}
+
+// The ink of the written movie, read back by our reader, covers what the source drawing covers.
+TEST_F(ShapeFixture, TheShapeReadBackFromTheFileCoversTheSourceDrawing) {
+    Exporter(true);
+    // A square and a disc of four cubic quarters, both filled.
+    auto drawing = std::make_unique<GR_VectorDrawingObj>();
+    GR_Layer* layer = AddLayer(*drawing);
+    AddSquare(*layer, -1500, -1000, 1200, ink.Get());
+    const double cx = 800;
+    const double cy = 300;
+    const double r = 700;
+    const double k = 0.5523 * r;
+    const GR_Point2d points[13] = {{cx + r, cy}, {cx + r, cy + k}, {cx + k, cy + r}, {cx, cy + r}, {cx - k, cy + r},
+                                   {cx - r, cy + k}, {cx - r, cy}, {cx - r, cy - k}, {cx - k, cy - r}, {cx, cy - r},
+                                   {cx + k, cy - r}, {cx + r, cy - k}, {cx + r, cy}};
+    GR_ColoredBezierPath2d disc;
+    for (int i = 0; i < 4; ++i) {
+        GR_Bezier2d quarter(3);
+        for (unsigned j = 0; j < 4; ++j) quarter.SetControlPoint(j, points[3 * i + j]);
+        disc.AppendSegment(quarter);
+    }
+    disc.SetSideColor(0, ink.Get());
+    ASSERT_NE(layer->CreateStroke(disc), nullptr);
+    level->ReplaceCellDrawing(0, 1, u"shapes", std::move(drawing));
+    level->SetCells(1, 0, 1);
+    std::int32_t depth = 1;
+    ASSERT_TRUE(Place(0, depth));
+
+    flaDump dump(movie.GetWidth(), nullptr);
+    ASSERT_TRUE(movie.Write(dump));
+    flaMovie read;
+    ASSERT_TRUE(read.ImportMemory(dump.GetBuffer().data(), static_cast<std::int32_t>(dump.GetBuffer().size()), nullptr));
+
+    // The reader keeps a shape placed alike everywhere about the stage centre (0.5, 0.375):
+    // back to the unit frame, then to pixels (× 640).
+    QPainterPath theirs;
+    theirs.setFillRule(Qt::OddEvenFill);
+    int shapes = 0;
+    for (const auto& character : read.GetCharacters()) {
+        auto* shape = dynamic_cast<flaGeometry*>(character.get());
+        if (shape == nullptr) continue;
+        ++shapes;
+        shape->Decode();
+        for (const auto& group : shape->GetGroups())
+            for (const flaPath& path : group->GetPaths()) {
+                if (path.points.empty() || (path.styles.fill0 == nullptr && path.styles.fill1 == nullptr)) continue;
+                const auto pixel = [](const std::pair<float, float>& p) {
+                    return QPointF((p.first + 0.5) * 640.0, (p.second + 0.375) * 640.0);
+                };
+                QPainterPath edges(pixel(path.points.front()));
+                if (path.styles.straight == 1) {
+                    for (std::size_t i = 1; i < path.points.size(); ++i) edges.lineTo(pixel(path.points[i]));
+                } else {
+                    for (std::size_t i = 0; i + 2 < path.points.size(); i += 3)
+                        edges.quadTo(pixel(path.points[i + 1]), pixel(path.points[i + 2]));
+                }
+                theirs.addPath(edges);
+            }
+    }
+    ASSERT_EQ(shapes, 1);
+    // The source, through the export transform: x / 5000 + 0.5, 0.375 - y / 5000.
+    const auto pixel = [](double x, double y) { return QPointF((x / 5000.0 + 0.5) * 640.0, (0.375 - y / 5000.0) * 640.0); };
+    QPainterPath ours;
+    ours.addPolygon(QPolygonF({pixel(-1500, -1000), pixel(-300, -1000), pixel(-300, 200), pixel(-1500, 200)}));
+    ours.closeSubpath();
+    const QPointF centre = pixel(cx, cy);
+    ours.addEllipse(centre, r / 5000.0 * 640.0, r / 5000.0 * 640.0);
+
+    const auto paint = [](const QPainterPath& path) {
+        QImage image(640, 480, QImage::Format_Grayscale8);
+        image.fill(0);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillPath(path, Qt::white);
+        return image;
+    };
+    const QImage a = paint(ours);
+    const QImage b = paint(theirs);
+    long both = 0;
+    long either = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const bool inA = a.constScanLine(y)[x] > 127;
+            const bool inB = b.constScanLine(y)[x] > 127;
+            both += inA && inB ? 1 : 0;
+            either += inA || inB ? 1 : 0;
+        }
+    ASSERT_GT(either, 1000);
+    EXPECT_GE(static_cast<double>(both) / static_cast<double>(either), 0.98);
 }
 
 }  // namespace FL_DrawingExporterTest
