@@ -4,6 +4,7 @@
 #include "swf/export/FL_DrawingExporter.h"
 
 #include "swf/export/FL_BitmapExporter.h"
+#include "swf/export/FL_MovieBuilder.h"
 #include "swf/export/FL_SizeReporter.h"
 
 #include "swf/flaDump.h"
@@ -14,7 +15,10 @@
 #include "swf/flaPlacedObject.h"
 #include "swf/flaStyle.h"
 
+#include "scene/AS_CellIterator.h"
+#include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/CDopeSheetObj.h"
 #include "scene/AS_RegisterDrawingTypes.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 
@@ -35,6 +39,8 @@
 #include "platform/UT_NodePath.h"
 
 #include "bitmap/BM_PixelMap.h"
+
+#include "tests/scene/SceneTestLevels.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -511,6 +517,48 @@ TEST_F(ShapeFixture, TheShapeReadBackFromTheFileCoversTheSourceDrawing) {
         }
     ASSERT_GT(either, 1000);
     EXPECT_GE(static_cast<double>(both) / static_cast<double>(either), 0.98);
+}
+
+// The movie builder hands its vector levels to the drawing exporter: one shape, placed in every
+// frame that shows the drawing.
+TEST_F(ExportFixture, TheMovieBuilderPlacesTheShapesOfVectorLevels) {
+    AS_RegisterDrawingTypes();
+    UT_SharePtr<GR_Color> red(new GR_Color(Solid(*first, CM_ColorRGBA(255, 0, 0, 255))));
+    CDopeSheetObj scene;
+    scene.Init(kScene, u"Scene", &palettes);
+    auto level = AS_VectorGraphicLevelObj::Create(u"ink", 1);
+    auto drawing = std::make_unique<GR_VectorDrawingObj>();
+    AddSquare(*AddLayer(*drawing), -500, -500, 1000, red.Get());
+    level->ReplaceCellDrawing(0, 1, u"square", std::move(drawing));
+    level->SetCells(1, 0, 6);
+    ASSERT_TRUE(scene.AddLevel(std::move(level)));
+    LoadOrder(*scene.GetCompositionOrder(), Entries("1:1"));
+    AS_CellIterator cells(&scene, scene.GetCompositionOrder());
+    cells.SetSelection(AS_CellIterator::kGlobalViewKind, 0, 0, 5, scene.GetCompositionOrder()->GetCount() - 1);
+
+    FL_MovieBuilder::Settings settings;
+    settings.wholeScene = false;
+    settings.width = 320;
+    settings.height = 240;
+    settings.paletteList = &palettes;
+    settings.paletteContext = kScene;
+    FL_MovieBuilder builder(settings);
+    ASSERT_TRUE(builder.ScanRange(cells));
+    builder.FinishScan(builder.GetFramesDone());
+    ASSERT_TRUE(builder.ExportRange(cells));
+    const flaMovie& made = *builder.GetMovie();
+    std::vector<const flaGeometry*> shapes;
+    for (const auto& character : made.GetCharacters())
+        if (const auto* shape = dynamic_cast<const flaGeometry*>(character.get())) shapes.push_back(shape);
+    ASSERT_EQ(shapes.size(), 1u);
+    ASSERT_EQ(made.GetFrameCount(), 6);
+    for (int frame = 0; frame < 6; ++frame) {
+        ASSERT_EQ(made.GetFrame(frame)->GetObjectCount(), 1) << frame;
+        EXPECT_EQ(made.GetFrame(frame)->GetDisplayList().begin()->second.character, shapes.front());
+    }
+    const flaShapeGroup& group = *shapes.front()->GetGroups().front();
+    ASSERT_EQ(group.GetFillStyles().size(), 1u);
+    EXPECT_EQ(group.GetFillStyles().front()->color[0], 255);
 }
 
 }  // namespace FL_DrawingExporterTest
