@@ -49,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <memory>
 #include <vector>
 
@@ -517,6 +518,57 @@ TEST_F(ShapeFixture, TheShapeReadBackFromTheFileCoversTheSourceDrawing) {
         }
     ASSERT_GT(either, 1000);
     EXPECT_GE(static_cast<double>(both) / static_cast<double>(either), 0.98);
+}
+
+// Seeded random drawings with zero-length strokes, strokes of one point and coordinates of a
+// million units: the movie is written and our reader takes it back, every shape whole.
+TEST_F(ShapeFixture, RandomDrawingsGiveMoviesOurReaderTakesBack) {
+    Exporter(true);
+    std::mt19937 random(195);
+    std::uniform_real_distribution<double> near(-3000.0, 3000.0);
+    std::uniform_real_distribution<double> far(-1.0e6, 1.0e6);
+    for (std::int32_t id = 1; id <= 12; ++id) {
+        auto drawing = std::make_unique<GR_VectorDrawingObj>();
+        GR_Layer* layer = AddLayer(*drawing);
+        for (int i = 0; i < 12; ++i) {
+            GR_ColoredBezierPath2d path;
+            const bool huge = (random() % 4) == 0;
+            const GR_Point2d start{huge ? far(random) : near(random), huge ? far(random) : near(random)};
+            switch (random() % 4) {
+                case 0: path.AppendLine(start, start); break;     // zero length
+                case 1: (void)path.AddPoint(start, true); break;  // one point
+                case 2: {
+                    GR_Bezier2d curve(static_cast<unsigned>(2 + random() % 2));
+                    curve.SetControlPoint(0, start);
+                    for (unsigned k = 1; k <= curve.GetDegree(); ++k)
+                        curve.SetControlPoint(k, {near(random), near(random)});
+                    path.AppendSegment(curve);
+                    break;
+                }
+                default: path.AppendLine(start, {near(random), near(random)}); break;
+            }
+            path.SetLineStyle(GR_LineStyle(static_cast<std::uint8_t>(random() % 5), ink->GetColorId(), 4.0f));
+            path.SetSideColor(static_cast<int>(random() % 2), ink.Get());
+            (void)layer->CreateStroke(path);
+        }
+        AddSquare(*layer, near(random), near(random), 200, ink.Get());
+        level->ReplaceCellDrawing(id - 1, id, u"random", std::move(drawing));
+        level->SetCells(id, id - 1, 1);
+        std::int32_t depth = 1;
+        ASSERT_TRUE(Place(id - 1, depth)) << id;
+    }
+    flaDump dump(movie.GetWidth(), nullptr);
+    ASSERT_TRUE(movie.Write(dump));
+    flaMovie read;
+    ASSERT_TRUE(read.ImportMemory(dump.GetBuffer().data(), static_cast<std::int32_t>(dump.GetBuffer().size()), nullptr));
+    int shapes = 0;
+    for (const auto& character : read.GetCharacters())
+        if (auto* shape = dynamic_cast<flaGeometry*>(character.get())) {
+            shape->Decode();
+            EXPECT_FALSE(shape->GetGroups().empty());
+            ++shapes;
+        }
+    EXPECT_EQ(shapes, 12);
 }
 
 // The movie builder hands its vector levels to the drawing exporter: one shape, placed in every
