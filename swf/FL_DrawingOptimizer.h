@@ -100,6 +100,7 @@ public:
 
     [[nodiscard]] std::int32_t GetFillIndexWidth() const noexcept { return m_fillIndexWidth; }
     [[nodiscard]] std::int32_t GetLineIndexWidth() const noexcept { return m_lineIndexWidth; }
+    // The unit scales s across (0) and down (1): output units per drawing unit over W and H.
     [[nodiscard]] double GetTolerance(int which) const noexcept { return m_tolerances[which == 0 ? 0 : 1]; }
     void SetTolerance(int which, double tolerance) noexcept { m_tolerances[which == 0 ? 0 : 1] = tolerance; }
     [[nodiscard]] double GetScale() const noexcept { return m_scale; }
