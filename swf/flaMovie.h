@@ -52,6 +52,7 @@ public:
     void GetSize(std::int32_t& width, std::int32_t& height) const noexcept;
     [[nodiscard]] double GetAspect() const noexcept { return m_aspect; }
     [[nodiscard]] std::int32_t GetWidth() const noexcept { return m_width; }  // pixels
+    [[nodiscard]] std::int32_t GetHeight() const noexcept { return m_height; }  // pixels
     [[nodiscard]] std::int32_t NextCharacterId() noexcept { return m_nextCharacterId++; }
     void SetStreamSampleCount(std::uint16_t count) noexcept { m_streamSampleCount = count; }
     [[nodiscard]] std::uint16_t GetStreamSampleCount() const noexcept { return m_streamSampleCount; }

@@ -169,6 +169,8 @@ bool FL_MovieBuilder::ExportRange(const AS_CellIterator& cells) {
     m_pass = Pass::Export;
     MakePlacementMaker(cells);
     const bool finished = RunFrames(cells, &FL_MovieBuilder::ExportFrame);
+    // A drawing made later at an address of this level must not pass for one already converted.
+    if (m_effectLevel) m_drawingExporter->ForgetLevel(*m_effectLevel);
     m_effectLevel.reset();
     return finished;
 }

@@ -72,8 +72,8 @@ TEST(FL_DrawingOptimizer, QuadraticPathsKeepTheStrokeLooks) {
 
 // Continues with the stroke it is given: without the guard the order would never end.
 class StuckOptimizer : public FL_DrawingOptimizer {
-protected:
-    GR_StrokeSide NextStrokePosition(GR_Layer&, const GR_StrokeSide& current) override { return current; }
+public:
+    GR_StrokeSide NextStrokeSide(GR_Layer&, const GR_StrokeSide& current) override { return current; }
 };
 
 TEST(FL_DrawingOptimizer, TheOrderHoldsEveryStrokeOnceAndTheWidthsCountTheStyles) {

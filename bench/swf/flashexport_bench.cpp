@@ -1,0 +1,253 @@
+// A scene exported as a Flash movie, where the user waits: 1920 x 1080, 240 frames at 24 frames
+// per second, 20 vector elements on animated pegs (each drawing a few hundred filled, outlined
+// blobs; 4 of the elements cycle through 12 drawings, two frames each) over one full-frame
+// bitmap. BM_FlashMovieBuilder times the whole export (scan pass, export pass and the file
+// written); beside it, in the same run, BM_FlashMovieBuilderScan the scan pass alone and
+// BM_FlashSceneRenderer our off-screen renderer drawing the same 240 frames. Goal: the export
+// under 2 s (5 times real time). Each reports seconds and x_realtime (the movie's 10 s over the
+// time taken); the export also its ratios to the two peers.
+#include "swf/export/FL_MovieBuilder.h"
+
+#include "tests/scene/SceneTestLevels.h"
+
+#include "scene/AS_BitmapLevelObj.h"
+#include "scene/AS_CellIterator.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_PegLevelObj.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CDopeSheetObj.h"
+
+#include "render/software/SR_BitMapCanvasQImage.h"
+#include "render/software/SR_BitMapRenderer.h"
+#include "render/views/MMX_SceneFrameRenderer.h"
+
+#include "drawing/GR_BitmapDrawingObj.h"
+#include "drawing/GR_Color.h"
+#include "drawing/GR_ColoredBezierPath2d.h"
+#include "drawing/GR_Layer.h"
+#include "drawing/GR_LayerNode.h"
+#include "drawing/GR_VectorDrawingObj.h"
+#include "functions/C3DFunction.h"
+#include "geometry/GR_Bezier2d.h"
+
+#include "bitmap/BM_KwyBitmap.h"
+#include "bitmap/BM_PixelMap.h"
+
+#include "color/CM_Color.h"
+#include "color/CM_Palette.h"
+#include "color/CM_PaletteList.h"
+
+#include "platform/PL_FileSpec.h"
+#include "platform/UT_NodePath.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace flashexport_bench {
+
+constexpr std::int32_t kFrames = 240;
+constexpr std::int32_t kRate = 24;
+constexpr std::int32_t kWidth = 1920;
+constexpr std::int32_t kHeight = 1080;
+constexpr int kElements = 20;
+constexpr int kCycling = 4;
+constexpr int kCycleDrawings = 12;
+constexpr int kStrokesPerDrawing = 240;
+constexpr double kMovieSeconds = static_cast<double>(kFrames) / kRate;
+
+// A closed outline of four cubic segments around (x, y), filled inside, with a thick line.
+GR_ColoredBezierPath2d Blob(double x, double y, double radius, GR_Color* fill, const UT_UniqueId& line) {
+    const double k = 0.5523 * radius;  // control distance of a cubic quarter circle
+    const double px[5] = {x + radius, x, x - radius, x, x + radius};
+    const double py[5] = {y, y + radius, y, y - radius, y};
+    GR_ColoredBezierPath2d path;
+    for (int i = 0; i < 4; ++i) {
+        const double tx0 = -(py[i] - y) / radius, ty0 = (px[i] - x) / radius;
+        const double tx1 = -(py[i + 1] - y) / radius, ty1 = (px[i + 1] - x) / radius;
+        GR_Bezier2d curve(3, 1, 1);
+        curve.SetControlPoint(0, {px[i], py[i]});
+        curve.SetControlPoint(1, {px[i] + k * tx0, py[i] + k * ty0});
+        curve.SetControlPoint(2, {px[i + 1] - k * tx1, py[i + 1] - k * ty1});
+        curve.SetControlPoint(3, {px[i + 1], py[i + 1]});
+        path.AppendSegment(curve);
+    }
+    path.SetLineStyle(GR_LineStyle(4, line, 3.0f));
+    path.SetSideColor(0, fill);
+    return path;
+}
+
+std::unique_ptr<GR_VectorDrawingObj> MakeDrawing(const std::vector<UT_UniqueId>& colours, int seed) {
+    auto drawing = std::make_unique<GR_VectorDrawingObj>();
+    auto owned = std::make_unique<GR_Layer>(drawing.get(), 0);
+    GR_Layer* layer = owned.get();
+    std::unique_ptr<UT_Node> node = std::make_unique<GR_LayerNode>(std::move(owned));
+    (void)drawing->InsertLayerNode(UT_NodePath{0, 0}, node);
+    for (int i = 0; i < kStrokesPerDrawing; ++i) {
+        const UT_SharePtr<GR_Color> fill = GR_Color::CreateFromId(colours[static_cast<std::size_t>(i + seed) % colours.size()]);
+        const double radius = 9.0 + ((i * 7 + seed) % 5);
+        layer->CreateStroke(Blob((i % 20) * 30.0 + seed % 7, (i / 20) * 30.0, radius, fill.Get(), colours[0]));
+    }
+    layer->UpdateTopology();
+    return drawing;
+}
+
+struct BenchScene {
+    BenchScene() {
+        scene.Init(1, u"Bench", &palettes);
+        scene.EnsureDefaultCamera(kWidth, kHeight);
+        palettes.OnSceneAdded(1);
+        CM_Palette* palette = palettes.CreatePalette(u"Bench", u"Main");
+        const UT_UniqueId version = palette->GetFlavours()[0].version;
+        palettes.SetSceneFlavour(1, palette->GetId(), version);
+        std::vector<UT_UniqueId> colours;
+        for (int i = 0; i < 8; ++i) {
+            const UT_UniqueId id = UT_UniqueId::New();
+            auto colour = std::make_unique<CM_Color>(version, u"colour", CM_Color::kSolid, id, true);
+            colour->AddGradientStop(version, {0.0, CM_ColorRGBA(static_cast<std::uint8_t>(30 * i), 90,
+                                                                static_cast<std::uint8_t>(250 - 30 * i), 255)});
+            palette->AppendColor(std::move(colour));
+            colours.push_back(id);
+        }
+
+        auto map = std::make_unique<BM_PixelMap<BM_PixelRgb24>>(kWidth, kHeight);
+        for (std::int32_t y = 0; y < kHeight; ++y) {
+            std::uint8_t* row = map->GetPixelAddress(0, y);
+            for (std::int32_t x = 0; x < 3 * kWidth; ++x) row[x] = static_cast<std::uint8_t>((x / 3 + y) / 16 * 8);
+        }
+        auto background = AS_BitmapLevelObj::Create(u"background", scene.NewLevelId());
+        background->ReplaceCellDrawing(0, 1, u"background",
+                                       GR_BitmapDrawingObj::GR_BitmapDrawingObjFromBitmap(
+                                           std::make_unique<BM_KwyBitmap>(std::move(map))));
+        background->SetCells(1, 0, kFrames);
+        (void)scene.AddLevel(std::move(background));
+
+        for (int i = 0; i < kElements; ++i) {
+            auto peg = CreatePegLevel(u"Peg", scene.NewLevelId(), kFrames);
+            C3DFunction& path = *peg->GetMotionPath();
+            const C3DPoint start(-2000.0 + 800.0 * (i % 5), -1200.0 + 600.0 * (i / 5), 1.0 + i);
+            (void)path.SetPointPosition(0, start);
+            (void)path.SetPointPosition(1, C3DPoint(start.x + 300.0, start.y + 200.0, start.z));
+            for (const auto& point : path.GetPoints()) point->SetConstant(false);
+            const std::int32_t pegId = peg->GetId();
+            (void)scene.AddLevel(std::move(peg));
+
+            auto level = AS_VectorGraphicLevelObj::Create(u"Element", scene.NewLevelId());
+            if (i < kCycling) {
+                for (std::int32_t frame = 0; frame < kFrames; frame += 2) {
+                    const std::int32_t drawing = (frame / 2) % kCycleDrawings + 1;
+                    if (frame < 2 * kCycleDrawings)
+                        level->ReplaceCellDrawing(frame, drawing, u"cycle", MakeDrawing(colours, i * 31 + drawing));
+                    level->SetCells(drawing, frame, 2);
+                }
+            } else {
+                level->ReplaceCellDrawing(0, 1, u"still", MakeDrawing(colours, i));
+                level->SetCells(1, 0, kFrames);
+            }
+            const std::int32_t levelId = level->GetId();
+            (void)scene.AddLevel(std::move(level));
+            AS_CompositionOrder& order = *scene.GetCompositionOrder();
+            (void)order.Reparent(order.FindLevelIndex(levelId), order.FindLevelIndex(pegId));
+        }
+    }
+
+    AS_CellIterator Cells() {
+        AS_CellIterator cells(&scene, scene.GetCompositionOrder());
+        cells.SetSelection(AS_CellIterator::kGlobalViewKind, 0, 0, kFrames - 1,
+                           scene.GetCompositionOrder()->GetCount() - 1);
+        return cells;
+    }
+
+    CM_PaletteList palettes;
+    CDopeSheetObj scene;
+};
+
+BenchScene& Scene() {
+    static BenchScene scene;
+    return scene;
+}
+
+FL_MovieBuilder::Settings Settings(BenchScene& bench) {
+    FL_MovieBuilder::Settings settings;
+    settings.wholeScene = true;
+    settings.framesPerSecond = kRate;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.paletteList = &bench.palettes;
+    settings.paletteContext = bench.scene.GetNumber();
+    return settings;
+}
+
+double g_exportSeconds = 0.0;
+double g_scanSeconds = 0.0;
+double g_renderSeconds = 0.0;
+
+void Report(benchmark::State& state, double seconds) {
+    state.counters["seconds"] = seconds;
+    state.counters["x_realtime"] = seconds > 0.0 ? kMovieSeconds / seconds : 0.0;
+}
+
+void BM_FlashMovieBuilderScan(benchmark::State& state) {
+    BenchScene& bench = Scene();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        FL_MovieBuilder builder(Settings(bench));
+        if (!builder.ScanRange(bench.Cells())) state.SkipWithError("the scan stopped");
+        g_scanSeconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+    }
+    Report(state, g_scanSeconds);
+}
+
+void BM_FlashSceneRenderer(benchmark::State& state) {
+    BenchScene& bench = Scene();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        SR_BitMapCanvasQImage canvas;
+        SR_BitMapRenderer renderer(true, true, true, true, true, true, true);
+        MMX_SceneFrameRenderer frames;
+        (void)frames.Setup(true, kWidth, kHeight, &canvas, nullptr, &renderer, 32);
+        frames.SetScene(&bench.scene);
+        for (std::int32_t i = 0; i < kFrames; ++i) {
+            frames.RenderFrame(i);
+            benchmark::DoNotOptimize(canvas.GetImage().constBits());
+        }
+        g_renderSeconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+    }
+    Report(state, g_renderSeconds);
+}
+
+void BM_FlashMovieBuilder(benchmark::State& state) {
+    BenchScene& bench = Scene();
+    QTemporaryDir folder;
+    const PL_FileSpec path(UT_String(QDir(folder.path()).filePath(QStringLiteral("bench.swf")).toStdU16String()));
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        FL_MovieBuilder builder(Settings(bench));
+        const AS_CellIterator cells = bench.Cells();
+        if (!builder.ScanRange(cells)) state.SkipWithError("the scan stopped");
+        builder.FinishScan(builder.GetFramesDone());
+        if (!builder.ExportRange(cells)) state.SkipWithError("the export stopped");
+        if (!builder.Write(path)) state.SkipWithError("the movie was not written");
+        g_exportSeconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
+    }
+    Report(state, g_exportSeconds);
+    if (g_scanSeconds > 0.0) state.counters["over_scan"] = g_exportSeconds / g_scanSeconds;
+    if (g_renderSeconds > 0.0) state.counters["over_renderer"] = g_exportSeconds / g_renderSeconds;
+    state.counters["goal_2s"] = g_exportSeconds < 2.0 ? 1.0 : 0.0;
+}
+
+BENCHMARK(BM_FlashMovieBuilderScan)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FlashSceneRenderer)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FlashMovieBuilder)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace flashexport_bench
