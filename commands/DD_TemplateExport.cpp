@@ -33,16 +33,16 @@ namespace dd_template_export {
 // The configuration string of the template file extension.
 constexpr std::int32_t kTemplateExtensionString = 6;
 
-// The selected strokes of each selected layer, moved by the offset, each layer's into a new
+// The selected strokes (and those bounding selected regions) of each selected layer, moved by the offset, each layer's into a new
 // layer of the target, after the layers it holds.
 void copySelectedStrokes(const DT_DrawingSelection& selection, GR_Point2d offset, GR_VectorDrawingObj& target) {
     const GR_Matrix2d shift = GR_Matrix2d::Translation(offset);
     for (const auto& [source, selected] : selection.GetLayerSelections()) {
-        if (source == nullptr || selected.strokes.empty()) continue;
+        if (source == nullptr || selected.IsEmpty()) continue;
         auto layer = std::make_unique<GR_Layer>(&target, source->GetAttribute());
         for (int i = 0; i < source->GetStrokeCount(); ++i) {
             GR_VectorStroke* stroke = source->GetStroke(i);
-            if (!selected.strokes.contains(stroke)) continue;
+            if (!selection.IsStrokeSelected(stroke)) continue;
             GR_ColoredBezierPath2d path = stroke->MakeColoredPath();
             path.Transform(shift);
             (void)layer->CreateStroke(path);
@@ -54,9 +54,13 @@ void copySelectedStrokes(const DT_DrawingSelection& selection, GR_Point2d offset
     }
 }
 
+// A stroke selected itself or bounding a selected region.
 bool selectsStrokes(const DT_DrawingSelection& selection) {
-    for (const auto& [layer, selected] : selection.GetLayerSelections())
-        if (layer != nullptr && !selected.strokes.empty()) return true;
+    for (const auto& [layer, selected] : selection.GetLayerSelections()) {
+        if (layer == nullptr || selected.IsEmpty()) continue;
+        for (int i = 0; i < layer->GetStrokeCount(); ++i)
+            if (selection.IsStrokeSelected(layer->GetStroke(i))) return true;
+    }
     return false;
 }
 

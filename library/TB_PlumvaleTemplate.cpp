@@ -402,7 +402,7 @@ std::unique_ptr<UT_Command> TB_MakeTemplateFromDrag(TB_Node& folder, const UT_St
                                                     TB_RightListCtrlIntr* list, TB_LeftTreeCtrlIntr* selector,
                                                     std::int32_t sceneNumber) {
     TB_PlumvaleTemplate made(&folder, name, drag);
-    if (made.GetDataSize() <= 0) return nullptr;
+    if (!made.HasData()) return nullptr;
     TB_NewNodeCommand add(&made, list, selector, folder.GetId(), name, sceneNumber);
     return add.Execute();
 }

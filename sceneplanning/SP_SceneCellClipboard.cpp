@@ -91,9 +91,12 @@ bool SP_SceneCellClipboard::Paste(CAnimationSetObj* project, bool special, UT_Di
 
     AS_CellIteratorObservable& cells = sp_cell_clipboard::globalCells();
     const AS_CellIterator before(cells);
+    // The paste lands on the current cell: a selection of levels covers their whole columns.
+    AS_CellIterator target(cells);
+    target.SelectCurrentCell();
     std::int32_t columns = 0;
     std::int32_t frames = 0;
-    (void)DC_PasteCellsFromClipboard(project, cells, options, columns, frames);
+    (void)DC_PasteCellsFromClipboard(project, target, options, columns, frames);
     cells.AssignSelection(before);
     cells.NotifyObservers(nullptr, {AS_CellIteratorObserverData::kMoved, -1});
     return true;

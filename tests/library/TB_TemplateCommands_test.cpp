@@ -3,14 +3,14 @@
 // templates.
 #include "tests/library/LibraryTestSupport.h"
 
-#include "library/TB_CatalogList.h"
-
 #include "commands/DD_DrawingDragAdapter.h"
 #include "commands/DD_TemplateExport.h"
 #include "commands/DD_TemplateMerge.h"
 #include "commands/DD_TemplateUpdater.h"
 
 #include "scene/AS_CellIterator.h"
+#include "scene/AS_CommonDrawingLevel.h"
+#include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_MediaManager.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
@@ -89,7 +89,7 @@ class TemplateCommandsTest : public LibraryTest {
 protected:
     TemplateCommandsTest() : root(NewRoot()) {
         (void)Media().RegisterTemplateNode(root.get());
-        TB_InstallLibraryPathFinder();
+        TB_TemplateMaker::Install(&TB_MakeTemplateFromDrag);
         DC_TemplateMergeOffsets::Clear();
         color = AddSolidColor(*project.GetPaletteList(), {10, 20, 30, 255});
         auto made = std::make_unique<CDopeSheetObj>();
@@ -110,7 +110,7 @@ protected:
         leafTemplate = node.get();
         root->AddChild(std::move(node));
         (void)Media().RegisterTemplateNode(leafTemplate);
-        // The drawing the template was taken from leaves the element again.
+        leafDrawing = leaf;
     }
     ~TemplateCommandsTest() override {
         TB_TemplateMaker::Install(nullptr);

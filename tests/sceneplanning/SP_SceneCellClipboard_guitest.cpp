@@ -29,6 +29,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 
+#include <cstdlib>
 #include <vector>
 
 namespace sp_cell_clipboard_test {
@@ -123,15 +124,26 @@ protected:
 TEST_F(SceneCellClipboardTest, CutTakesTheCurrentFramesCellsOfThePegAndItsElementAsOneUndoStep) {
     const std::vector<std::int32_t> aBefore = Shown(a);
     const std::vector<std::int32_t> bBefore = Shown(b);
+    Cells().ClearSelection();
     At(peg, 4);
     clipboard.Cut(project.get());
     EXPECT_EQ(History().GetUndoLabel(), UT_GetLocalizedString("IDS_EDIT_CUT", "DS_Strings"));
+    EXPECT_EQ(History().GetUndoCount(), 1U);
     EXPECT_EQ(Level(a).GetDrawingIdAtFrame(4), -1);
     EXPECT_EQ(Level(a).GetDrawingIdAtFrame(5), aBefore[5]);
     EXPECT_EQ(Shown(b), bBefore);  // not gathered
     EXPECT_TRUE(DC_IsDopeClipboardDataAvailable());
     EXPECT_TRUE(History().Undo());
     EXPECT_EQ(Shown(a), aBefore);
+}
+
+TEST_F(SceneCellClipboardTest, CutOfAnElementAloneIsUndone) {
+    const std::vector<std::int32_t> bBefore = Shown(b);
+    At(b, 4);
+    clipboard.Cut(project.get());
+    EXPECT_EQ(Level(b).GetDrawingIdAtFrame(4), -1);
+    EXPECT_TRUE(History().Undo());
+    EXPECT_EQ(Shown(b), bBefore);
 }
 
 TEST_F(SceneCellClipboardTest, NothingIsCutOrCopiedWithoutACurrentLevel) {
@@ -160,10 +172,10 @@ TEST_F(SceneCellClipboardTest, CopyPutsTheCellsInTheDopeSheetFormatAndPasteOverw
     EXPECT_TRUE(clipboard.Paste(project.get(), false, nullptr, true));
     Cells().RemoveObserver(&moves);
     EXPECT_EQ(History().GetUndoLabel(), UT_GetLocalizedString("IDS_DC_PASTE", "DC_Strings"));
-    // Pasted over the selection's first cell; the selection is given back; one notice.
-    EXPECT_DOUBLE_EQ(Half(b, 1), copied);
-    EXPECT_NE(Level(b).GetDrawingIdAtFrame(1), Level(b).GetDrawingIdAtFrame(3));  // a new drawing
-    EXPECT_EQ(Level(b).GetDrawingIdAtFrame(2), before[2]);
+    // Pasted over the current cell; the selection is given back; one notice.
+    EXPECT_DOUBLE_EQ(Half(b, 8), copied);
+    EXPECT_NE(Level(b).GetDrawingIdAtFrame(8), Level(b).GetDrawingIdAtFrame(3));  // a new drawing
+    EXPECT_EQ(Level(b).GetDrawingIdAtFrame(9), before[9]);
     EXPECT_EQ(Cells().GetSelectionFirstFrame(), 1);
     EXPECT_EQ(Cells().GetSelectionLastFrame(), 2);
     EXPECT_EQ(moves.seen, (std::vector<std::pair<std::int32_t, std::int32_t>>{{1, -1}}));
@@ -178,7 +190,7 @@ TEST_F(SceneCellClipboardTest, APasteSpecialStoresTheConfirmedOptionsAndACancelK
     const DS_PasteOptions initial = clipboard.GetPasteOptions();
     ScriptedPasteDialog dialog;
     dialog.chosen.velocity = false;
-    dialog.chosen.drawingTiming = false;
+    dialog.chosen.scaling = false;
     EXPECT_TRUE(clipboard.Paste(project.get(), true, &dialog, true));
     EXPECT_EQ(dialog.runs, 1);
     EXPECT_EQ(dialog.shown, initial);
@@ -269,32 +281,3 @@ TEST_F(ManagerEditSlotsTest, TheEditSlotsCutCopyAndPasteCellsAndTheirEnablersFol
 }
 
 }  // namespace sp_cell_clipboard_test
-
-namespace sp_cell_clipboard_seed_tmp {
-using sp_cell_clipboard_test::SceneCellClipboardTest;
-TEST_F(SceneCellClipboardTest, TmpWriteSeeds) {
-    const char* out = std::getenv("PV_SEED_OUT");
-    if (out == nullptr) GTEST_SKIP();
-    int n = 0;
-    auto write = [&] {
-        const QByteArray bytes =
-            QGuiApplication::clipboard()->mimeData()->data(QString::fromStdU16String(DC_GetDopeClipboardFormat()));
-        QFile file(QString::fromUtf8(out) + QStringLiteral("/seed-%1").arg(n++));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.mid(1));
-    };
-    At(b, 3);
-    clipboard.Copy(project.get());
-    write();
-    At(peg, 2);
-    clipboard.Copy(project.get());
-    write();
-    At(a, 0);
-    Cells().SelectRange(kSceneView, 0, Column(a), 0, Column(b));
-    clipboard.Copy(project.get());
-    write();
-    At(peg, 5);
-    clipboard.Cut(project.get());
-    write();
-}
-}  // namespace sp_cell_clipboard_seed_tmp
