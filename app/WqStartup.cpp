@@ -6,6 +6,7 @@
 #include "commands/DC_HandleShapes.h"
 #include "commands/DD_DragObject.h"
 #include "commands/DD_LibraryItemDrop.h"
+#include "commands/DD_TemplateMerge.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "drawing/GR_RegisterDrawingTypes.h"
 #include "drawing/render/GR_GraphicNormalColorTransform.h"
@@ -23,6 +24,7 @@
 #include "render/canvas/VS_Shader.h"
 #include "render/views/CCanvasView.h"
 #include "render/views/VS_CommandHandleShapes.h"
+#include "render/views/JyxAppCommandInterface.h"
 #include "render/views/JyxCanvasBackEnds.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_RegisterDrawingTypes.h"
@@ -37,6 +39,7 @@
 #include "swf/import/FL_FlashMovieImporter.h"
 #include "timeline/TL_PasteSpecialDlg.h"
 #include "tools/drawing/DT_DrawingTools.h"
+#include "tools/framework/DT_DrawingToolManager.h"
 #include "tools/framework/DT_OverlayWindow.h"
 #include "tools/framework/RM_CursorManager.h"
 
@@ -94,6 +97,17 @@ void registerPersistentTypes() {
 
 void shutdownAtExit() { WqShutdown(); }
 
+// After a template merged with notification: the drawing tools drop their selection and start
+// their tool again, and the canvas views are refreshed.
+void resetDrawingToolsAfterMerge() {
+    if (g_AppCommandInterface == nullptr) return;
+    if (auto* tools = dynamic_cast<DT_DrawingToolManager*>(g_AppCommandInterface->GetCurrentToolManager())) {
+        tools->ClearSelection(false);
+        tools->Reset();
+    }
+    g_AppCommandInterface->RefreshAllEditorsLater(nullptr);
+}
+
 }  // namespace
 
 void WqStartup() {
@@ -147,7 +161,15 @@ void WqStartup() {
     step("canvas overlay", [] { DT_InstallOverlayWindowMaker(); }, [] { CCanvasView_SetOverlayMaker(nullptr); });
     step("paste-special dialog", TL_InstallPasteSpecialDialogMaker,
          [] { CCanvasView_SetPasteSpecialDialogMaker(nullptr); });
-    step("drawing tools", [] { DT_InstallDrawingTools(); }, [] { DT_UninstallDrawingTools(); });
+    step("drawing tools",
+         [] {
+             DT_InstallDrawingTools();
+             DC_ImportAndMergeTemplateCommand::InstallAfterMergeHook(&resetDrawingToolsAfterMerge);
+         },
+         [] {
+             DC_ImportAndMergeTemplateCommand::InstallAfterMergeHook(nullptr);
+             DT_UninstallDrawingTools();
+         });
     step("scene tools", [] { SP_InstallSceneTools(); }, [] { SP_UninstallSceneTools(); });
     step("cursor manager", [] { state().cursors = std::make_unique<RM_CursorManager>(); },
          [] { state().cursors.reset(); });

@@ -4,6 +4,9 @@
 #include "commands/DC_RemoveDrawingCommand.h"
 #include "commands/DD_DroppedLevels.h"
 #include "scene/AS_CellIterator.h"
+#include "scene/AS_CommonDrawingLevel.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/TB_Node.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DrawingLevelDrag.h"
 #include "scene/AS_PasteCellsArgs.h"
@@ -17,6 +20,8 @@
 #include "persistence/DB_Exception.h"
 
 #include "platform/UT_Command.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -61,6 +66,40 @@ DD_TemplateUpdateDragAdapter::DD_TemplateUpdateDragAdapter(std::unique_ptr<DD_Dr
                                                            std::unique_ptr<DD_DragLevelDescriptorList> descriptors,
                                                            std::unique_ptr<DD_DragBmpList> files)
     : DD_CellItrDragAdapter(std::move(levels), std::move(descriptors), std::move(files)) {}
+
+void DD_TemplateUpdateDragAdapter::AddValidationEntries(AS_DrawingLevelObj& level, const TB_Node& node,
+                                                        DC_TemplateDrawingList& validation) const {
+    AS_CommonDrawingLevel* bank = level.GetBank();
+    if (bank == nullptr) return;
+    for (auto it = bank->Begin(); it != bank->End(); ++it) {
+        AS_DopeSheetDrawingObj& drawing = it->second;
+        if (drawing.GetSourceId() != node.GetId()) continue;
+        const auto key = std::make_pair(level.GetId(), drawing.GetId());
+        if (validation.contains(key)) continue;
+        DC_TemplateDrawingEntry entry;
+        entry.templateId = drawing.GetSourceId();
+        entry.templateVersion = drawing.GetOriginId();
+        entry.drawingName = drawing.GetName();
+        entry.elementName = level.GetName();
+        entry.levelId = level.GetId();
+        entry.drawingId = drawing.GetId();
+        entry.modified = drawing.IsModified();
+        entry.isNew = drawing.GetOriginId().IsZero();
+        entry.update = true;
+        validation.emplace(key, std::move(entry));
+    }
+}
+
+std::unique_ptr<UT_Command> DD_TemplateUpdateDragAdapter::BuildUpdateCommand(
+    CAnimationSetObj* project, CDopeSheetObj& scene, const AS_CellIterator& cell, const DS_PasteOptions& options,
+    AS_DrawingLevelObj& level, const TB_Node& node, const DC_TemplateDrawingList& validation) {
+    const bool wanted = std::ranges::any_of(validation, [&](const auto& item) {
+        const DC_TemplateDrawingEntry& entry = item.second;
+        return entry.levelId == level.GetId() && entry.templateId == node.GetId() && entry.update;
+    });
+    if (!wanted) return nullptr;
+    return ApplyToTemplateLevel(project, scene, cell, options, level, nullptr);
+}
 
 namespace {
 

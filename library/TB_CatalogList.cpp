@@ -1,5 +1,8 @@
 #include "library/TB_CatalogList.h"
 #include "library/detail/libraryConstants.h"
+#include "library/TB_PlumvaleTemplate.h"
+
+#include "scene/TB_Node.h"
 
 #include "library/TB_CatalogRootNode.h"
 #include "library/TB_NodeFunctions.h"
@@ -348,4 +351,6 @@ void TB_InstallLibraryPathFinder() {
     });
     // A drop of a template's cells brings the files attached to its template file.
     TB_Library::SetAddedFilesExtractor([](const UT_String& path) { TB_ExtractTemplateAttachments(PL_FileSpec(path)); });
+    // New templates made by the scene's template commands.
+    TB_TemplateMaker::Install(&TB_MakeTemplateFromDrag);
 }

@@ -1,6 +1,7 @@
 #include "library/TB_PlumvaleTemplate.h"
 #include "library/detail/libraryConstants.h"
 
+#include "library/TB_NodeCommands.h"
 #include "library/TB_TemplateFile.h"
 
 #include "commands/DD_CellItrDragAdapter.h"
@@ -395,4 +396,13 @@ std::unique_ptr<DD_DragObject> TB_PlumvaleTemplate::CreateDragParts(DD_DragLevel
     descriptors->Add(std::move(readDescriptors));
     descriptors->Add(std::make_unique<DD_DragTemplateFileDescriptor>());
     return std::make_unique<DD_DragObject>(std::move(data), std::move(descriptors), std::move(fileList), version);
+}
+
+std::unique_ptr<UT_Command> TB_MakeTemplateFromDrag(TB_Node& folder, const UT_String& name, const DD_DragObject& drag,
+                                                    TB_RightListCtrlIntr* list, TB_LeftTreeCtrlIntr* selector,
+                                                    std::int32_t sceneNumber) {
+    TB_PlumvaleTemplate made(&folder, name, drag);
+    if (!made.HasData()) return nullptr;
+    TB_NewNodeCommand add(&made, list, selector, folder.GetId(), name, sceneNumber);
+    return add.Execute();
 }

@@ -14,6 +14,9 @@
 class DD_DragBmpList;
 class DD_DragLevelDescriptorList;
 class DD_DragLevelList;
+class TB_LeftTreeCtrlIntr;
+class TB_RightListCtrlIntr;
+class UT_Command;
 
 // A template of the library: a piece of a scene kept as the bytes of a template file (head
 // and data; the attached files stay in the data file until a drop extracts them). Its head
@@ -115,3 +118,13 @@ private:
     std::map<UT_String, UT_String> m_attachedFiles;
     UT_SharePtr<AS_MediaObj> m_media;  // the template opened as a scene; null until asked for
 };
+
+// A new template node made in the folder from the drag, added under the name through the
+// library's new-node command; that command's inverse (deleting the node), null when the drag
+// gives no template or the node could not be added. What the scene commands reach through
+// TB_TemplateMaker.
+[[nodiscard]] std::unique_ptr<UT_Command> TB_MakeTemplateFromDrag(TB_Node& folder, const UT_String& name,
+                                                                  const DD_DragObject& drag,
+                                                                  TB_RightListCtrlIntr* list,
+                                                                  TB_LeftTreeCtrlIntr* selector,
+                                                                  std::int32_t sceneNumber);

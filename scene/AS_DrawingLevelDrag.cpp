@@ -24,6 +24,8 @@
 #include "drawing/GR_LayerNode.h"
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
+#include "geometry/GR_Matrix2d.h"
+#include "geometry/GR_Point2d.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_Exception.h"
@@ -92,9 +94,15 @@ private:
 };
 
 // Copies a layer of one drawing as a new top layer of another.
-void copyLayerOnTop(const GR_Layer& source, GR_VectorDrawingObj& target) {
+void copyLayerOnTop(const GR_Layer& source, GR_VectorDrawingObj& target, GR_Point2d offset) {
     auto layer = std::make_unique<GR_Layer>(&target, source.GetAttribute());
-    for (int i = 0; i < source.GetStrokeCount(); ++i) (void)layer->CreateStroke(source.GetStroke(i)->MakeColoredPath());
+    const bool shifted = offset.x != 0.0 || offset.y != 0.0;
+    const GR_Matrix2d shift = GR_Matrix2d::Translation(offset);
+    for (int i = 0; i < source.GetStrokeCount(); ++i) {
+        GR_ColoredBezierPath2d path = source.GetStroke(i)->MakeColoredPath();
+        if (shifted) path.Transform(shift);
+        (void)layer->CreateStroke(path);
+    }
     std::unique_ptr<UT_Node> node = std::make_unique<GR_LayerNode>(std::move(layer));
     const UT_Node* root = target.GetLayerRoot();
     const auto position = static_cast<std::uint32_t>(root != nullptr ? root->GetChildCount() : 0);
@@ -310,7 +318,9 @@ std::unique_ptr<UT_Command> AS_DrawingLevelDrag::MergeDrawing(AS_DrawingLevelObj
             layers.push_back(node->GetLayer());
     if (layers.empty()) return nullptr;
     std::vector<std::uint8_t> before = withUndo ? snapshotOf(*into) : std::vector<std::uint8_t>{};
-    for (const GR_Layer* layer : layers) copyLayerOnTop(*layer, *into);
+    GR_Point2d offset{0.0, 0.0};
+    level.GetMergeOffset(offset.x, offset.y);
+    for (const GR_Layer* layer : layers) copyLayerOnTop(*layer, *into, offset);
     if (!withUndo) return nullptr;
     return std::make_unique<SwapDrawingDataCommand>(*into, std::move(before));
 }

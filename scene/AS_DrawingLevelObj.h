@@ -71,6 +71,16 @@ public:
     void SetMergeSource(GR_DrawingObj* source) noexcept { m_mergeSource = source; }
     [[nodiscard]] DT_DrawingSelection* GetMergeSelection() const noexcept { return m_mergeSelection; }
     [[nodiscard]] GR_DrawingObj* GetMergeSource() const noexcept { return m_mergeSource; }
+    // The shift (drawing units) that a merge of dragged artwork into a drawing applies to it;
+    // set by the template merge before its drop, cleared after.
+    void SetMergeOffset(double x, double y) noexcept {
+        m_mergeOffsetX = x;
+        m_mergeOffsetY = y;
+    }
+    void GetMergeOffset(double& x, double& y) const noexcept {
+        x = m_mergeOffsetX;
+        y = m_mergeOffsetY;
+    }
     // Called after a drawing received new content; nothing here.
     virtual void DrawingReplaced(AS_DopeSheetDrawingObj& drawing);
     // Whether the path (in the level's own plane) touches the drawing shown at the frame.
@@ -185,6 +195,8 @@ private:
     double m_dropX = 0.0;
     double m_dropY = 0.0;
     DT_DrawingSelection* m_mergeSelection = nullptr;  // set by the merge command for one paste
+    double m_mergeOffsetX = 0.0;
+    double m_mergeOffsetY = 0.0;
     GR_DrawingObj* m_mergeSource = nullptr;           // idem
     CM_PaletteList* m_paletteList = nullptr;
     std::int32_t m_contextValue = -1;

@@ -4,9 +4,11 @@
 
 #include "persistence/DB_Archive.h"
 
+#include "platform/UT_Command.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_StringUtils.h"
 
+#include <string>
 #include <utility>
 
 namespace {
@@ -155,4 +157,32 @@ bool TB_Node::GetDragContents(std::unique_ptr<CPersistentObjBase>& levels,
     levelDescriptors.reset();
     fileList.reset();
     return false;
+}
+
+UT_String TB_MakeUniqueNodeName(const TB_Node& folder, const UT_String& name) {
+    if (!folder.HasChildNamed(name)) return name;
+    const std::size_t dot = name.rfind(u'.');
+    const UT_String stem = dot == UT_String::npos ? name : name.substr(0, dot);
+    const UT_String extension = dot == UT_String::npos ? UT_String() : name.substr(dot);
+    for (std::uint32_t n = 1;; ++n) {
+        const std::string number = std::to_string(n);
+        UT_String candidate = stem + u"_" + UT_String(number.begin(), number.end()) + extension;
+        if (!folder.HasChildNamed(candidate)) return candidate;
+    }
+}
+
+namespace tb_template_maker {
+TB_TemplateMaker::Maker& maker() {
+    static TB_TemplateMaker::Maker installed;
+    return installed;
+}
+}  // namespace tb_template_maker
+
+void TB_TemplateMaker::Install(Maker maker) { tb_template_maker::maker() = std::move(maker); }
+
+std::unique_ptr<UT_Command> TB_TemplateMaker::AddTemplate(TB_Node& folder, const UT_String& name,
+                                                          const DD_DragObject& drag, TB_RightListCtrlIntr* list,
+                                                          TB_LeftTreeCtrlIntr* selector, std::int32_t sceneNumber) {
+    if (!tb_template_maker::maker()) return nullptr;
+    return tb_template_maker::maker()(folder, name, drag, list, selector, sceneNumber);
 }

@@ -6,12 +6,17 @@
 #include "platform/UT_UniqueId.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
 
 class CDopeSheetObj;
 class DD_DragFile;
+class DD_DragObject;
+class TB_LeftTreeCtrlIntr;
+class TB_RightListCtrlIntr;
+class UT_Command;
 struct DS_PasteOptions;
 
 // A node of a library catalogue: a catalogue (inner node or root) or an item (template,
@@ -139,4 +144,25 @@ private:
     std::int32_t m_kind = 0;
     UT_String m_fullPathName;  // set only for nodes made outside a catalogue
     bool m_failed = false;
+};
+
+// The name, or, when the folder already holds a node of that name (ignoring case), the first
+// free one of "stem_1.ext", "stem_2.ext" and so on; the extension is the text after the last ".".
+[[nodiscard]] UT_String TB_MakeUniqueNodeName(const TB_Node& folder, const UT_String& name);
+
+// The library's making of a new template node in a folder from a drag of scene content, added
+// through the library's undoable new-node command (list and selector are the browser parts it
+// tells, either may be null). The library installs it at start-up.
+class TB_TemplateMaker {
+public:
+    // The new-node command's inverse (deleting the node again), null when nothing was added.
+    using Maker = std::function<std::unique_ptr<UT_Command>(TB_Node& folder, const UT_String& name,
+                                                            const DD_DragObject& drag, TB_RightListCtrlIntr* list,
+                                                            TB_LeftTreeCtrlIntr* selector, std::int32_t sceneNumber)>;
+    static void Install(Maker maker);
+    // Null without an installed maker.
+    [[nodiscard]] static std::unique_ptr<UT_Command> AddTemplate(TB_Node& folder, const UT_String& name,
+                                                                 const DD_DragObject& drag, TB_RightListCtrlIntr* list,
+                                                                 TB_LeftTreeCtrlIntr* selector,
+                                                                 std::int32_t sceneNumber);
 };

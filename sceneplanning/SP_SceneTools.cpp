@@ -9,6 +9,7 @@
 #include "sceneplanning/SP_PlainCanvasTool.h"
 #include "sceneplanning/SP_RenderingImpl.h"
 #include "sceneplanning/SP_SceneCanvasAdapter.h"
+#include "sceneplanning/SP_SceneCellClipboard.h"
 
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "tools/framework/RM_CursorManagerInterface.h"
@@ -41,6 +42,8 @@ void showCursor(std::int32_t id, CCanvasViewInterface* view) {
 void SP_InstallSceneTools() {
     SP_ScenePlanningToolManager::InstallToolMaker(&makeTool);
     SP_ScenePlanningToolManager::InstallCursorSetter(&showCursor);
+    SP_ScenePlanningToolManager::InstallCellClipboardMaker(
+        []() -> std::unique_ptr<SP_CellClipboardInterface> { return std::make_unique<SP_SceneCellClipboard>(); });
     AS_DopeSheetRenderer::SetSPRendering(&SP_RenderingImpl::Instance());
     SP_InstallSceneCanvasMaker(&SP_SceneCanvasAdapter::Make);
 }
@@ -48,6 +51,7 @@ void SP_InstallSceneTools() {
 void SP_UninstallSceneTools() {
     SP_ScenePlanningToolManager::InstallToolMaker(nullptr);
     SP_ScenePlanningToolManager::InstallCursorSetter(nullptr);
+    SP_ScenePlanningToolManager::InstallCellClipboardMaker(nullptr);
     AS_DopeSheetRenderer::SetSPRendering(nullptr);
     SP_InstallSceneCanvasMaker(nullptr);
 }

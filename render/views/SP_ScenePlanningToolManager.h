@@ -1,6 +1,7 @@
 #pragma once
 #include "render/views/CToolManagerInterface.h"
 #include "render/views/CameraListWidget.h"
+#include "render/views/SP_CellClipboardInterface.h"
 #include "render/views/SP_SceneToolInterface.h"
 
 #include "commands/SPO_SettingsObserverInterface.h"
@@ -81,6 +82,10 @@ public:
     // Shows a cursor id on a view (the process's cursor manager); installed with the tools.
     using CursorSetter = void (*)(std::int32_t id, CCanvasViewInterface* view);
     static void InstallCursorSetter(CursorSetter setter) noexcept;
+    // Makes the cell clipboard a manager owns; installed by the scene planning, empty removes
+    // it. A manager asks for its clipboard when first needed.
+    using CellClipboardMaker = std::function<std::unique_ptr<SP_CellClipboardInterface>()>;
+    static void InstallCellClipboardMaker(CellClipboardMaker maker);
 
     // Both are borrowed and may be null.
     explicit SP_ScenePlanningToolManager(CAnimationSetObj* project = nullptr, SPO_SettingsMgr* settings = nullptr);
@@ -104,6 +109,8 @@ public:
     [[nodiscard]] bool HasScene() const;
     [[nodiscard]] CAnimationSetObj* GetAnimationSet() const noexcept { return m_project; }
     [[nodiscard]] SP_ToolContext& GetToolContext() const noexcept { return *m_toolContext; }
+    // The cell clipboard (made on first use); null while none is installed.
+    [[nodiscard]] SP_CellClipboardInterface* GetCellClipboard();
 
     // The camera chooser this manager fills (not owned; null lets the fill do nothing).
     void SetCameraList(CameraListWidgetIntr* list);
@@ -170,18 +177,22 @@ public:
     void OnSettingsChanged(const SPO_SettingsUpdateData& /*data*/) {}
 
 public slots:
-    // Edit commands; those of the motion-path points and the cell clipboard come later and
-    // answer disabled until then.
-    void cut() {}
-    void updateCut(GUT_CmdUI* ui) { DisableLater(ui); }
-    void copy() {}
-    void updateCopy(GUT_CmdUI* ui) { DisableLater(ui); }
-    void paste() {}
-    void updatePaste(GUT_CmdUI* ui) { DisableLater(ui); }
-    void OnEditPasteSpecial(UT_Dialog* /*dialog*/) {}
-    void OnUpdateEditPasteSpecial(GUT_CmdUI* ui) { DisableLater(ui); }
-    void OnEditPasteSpecialAgain() {}
-    void OnUpdateEditPasteSpecialAgain(GUT_CmdUI* ui) { DisableLater(ui); }
+    // Edit commands on the cells at the current frame (the cell clipboard); those of the
+    // motion-path points come later. Without an installed cell clipboard they do nothing and
+    // answer disabled.
+    void cut();
+    void updateCut(GUT_CmdUI* ui);
+    void copy();
+    void updateCopy(GUT_CmdUI* ui);
+    void paste();
+    void updatePaste(GUT_CmdUI* ui);
+    // A cell paste-options dialog pastes cells with the options it confirms; any other
+    // dialog does nothing until the motion-path points come.
+    void OnEditPasteSpecial(UT_Dialog* dialog);
+    void OnUpdateEditPasteSpecial(GUT_CmdUI* ui);
+    // The options of the last confirmed paste special; a plain paste before any.
+    void OnEditPasteSpecialAgain();
+    void OnUpdateEditPasteSpecialAgain(GUT_CmdUI* ui);
     void OnClear() {}
     void OnUpdateClear(GUT_CmdUI* ui) { DisableLater(ui); }
     void selectAll() {}
@@ -293,6 +304,7 @@ private:
     }
 
     std::unique_ptr<SP_ToolContext> m_toolContext;
+    std::unique_ptr<SP_CellClipboardInterface> m_cellClipboard;
     std::map<std::int32_t, std::unique_ptr<SP_SceneToolInterface>> m_tools;
     SP_SceneToolInterface* m_currentTool = nullptr;
     SP_SceneToolInterface* m_selectedTool = nullptr;
