@@ -12,6 +12,7 @@
 
 #include "persistence/CPersistentType.h"
 #include "persistence/DB_Archive.h"
+#include "persistence/DB_Exception.h"
 
 #include <algorithm>
 #include <mutex>
@@ -60,6 +61,14 @@ void DD_DragLevelDescriptor::Load(DB_Archive& archive) {
     for (std::int32_t& value : runs) value = archive.ReadInt32();
     // Runs come in pairs: a lone value has no count.
     if (runs.size() % 2 != 0) runs.pop_back();
+    // A run's cells are made when it is pasted: a negative count, or a run reaching past
+    // any frame a scene can hold, is damaged data, not a request for millions of cells.
+    std::int64_t end = 0;
+    for (std::size_t i = 0; i < runs.size(); i += 2) {
+        end += static_cast<std::int64_t>(runs[i]) + runs[i + 1];
+        if (runs[i + 1] < 0 || end > kMaxRunFrame || end < -kMaxRunFrame)
+            throw DB_Exception::FromKey("IDS_DB_UNEXPECTED_DATA");
+    }
     if (archive.GetVersion() >= kFlagVersion) (void)archive.ReadBool();
     m_depth = depth;
     m_runs = std::move(runs);

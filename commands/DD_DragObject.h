@@ -79,6 +79,9 @@ class DD_DragLevelDescriptor : public DD_DragObjectDescriptor {
     DD_DragLevelDescriptor() = default;
     explicit DD_DragLevelDescriptor(std::int32_t depth) noexcept : m_depth(depth) {}
 
+    // The furthest frame a run may reach; reading refuses runs past it.
+    static constexpr std::int64_t kMaxRunFrame = std::int64_t{1} << 20;
+
     // uint32 depth, int32 count and the run values, from version 57 a bool (true).
     void Load(DB_Archive& archive) override;
     void Store(DB_Archive& archive) override;

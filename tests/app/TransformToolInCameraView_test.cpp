@@ -10,6 +10,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/scene/SquareDrawing.h"
 
+#include "commands/DC_UpdateElementCommand.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "gui/GUT_ToolBar.h"
 #include "gui/command/GUT_Action.h"
@@ -241,13 +242,13 @@ TEST_F(TransformToolInTheCameraView, ASecondPressDragsTheElementAsOneStepThatThe
     EXPECT_EQ(history->GetUndoCount(), steps + 1);
     KeepPicture(window, QStringLiteral("transform-tool-6-redone.png"));
 
-    // The context menu's horizontal flip goes to the tool: the selection mirrored about its
-    // pivot as one transform step, which Undo takes back.
+    // The context menu's horizontal flip on a current element flips the element itself, as one
+    // step, which Undo takes back.
     const std::int32_t frame = cell.GetCurrentFrame();
     ASSERT_GT(MirrorSign(*element, frame), 0.0);
     ASSERT_TRUE(ChooseFromContextMenu(application, canvas, centre, "Transform", "sceneFlipHorizontal"));
     EXPECT_EQ(history->GetUndoCount(), steps + 2);
-    EXPECT_EQ(history->GetUndoLabel(), UT_GetLocalizedString("IDS_SC_TRANSFORM", "SceneCmd_Strings"));
+    EXPECT_EQ(history->GetUndoLabel(), DC_UpdateElementCommand::GetLabel(DC_ElementChange::kFlipHorizontal));
     EXPECT_LT(MirrorSign(*element, frame), 0.0);
     KeepPicture(window, QStringLiteral("transform-tool-7-flipped.png"));
     ASSERT_NO_FATAL_FAILURE(ChooseFromMenuBar(application, "editUndo"));

@@ -148,6 +148,41 @@ TEST_F(DD_DragDescriptorsTest, ALevelDescriptorRoundTripsWithItsFlagFromVersion5
     }
 }
 
+TEST_F(DD_DragDescriptorsTest, ALevelDescriptorWithRunsNoSceneCanHoldIsRefused) {
+    // Each row: the runs as stored (skip, count pairs). A damaged count once asked the
+    // paste for a million-frame exposure per run and the drop ran for minutes.
+    const std::vector<std::vector<std::int32_t>> refused = {
+        {0, -1},                      // a negative count
+        {0, (1 << 20) + 1},           // past the last frame a run may reach
+        {(1 << 20), 1},               // a skip that far
+        {1 << 19, 1 << 19, 0, 1},     // the sum of runs past it
+        {-(1 << 20) - 1, 0},          // as far before the start
+    };
+    for (const auto& runs : refused) {
+        SCOPED_TRACE(::testing::PrintToString(runs));
+        DD_DragVectorLevelDescriptor written(1);
+        for (std::size_t i = 0; i < runs.size(); i += 2) written.AddRun(runs[i], runs[i + 1]);
+        const std::vector<std::uint8_t> bytes = StoredBytes(written, 58);
+        DB_MemFile file;
+        file.Write(bytes.data(), bytes.size());
+        file.Rewind();
+        DB_Archive archive(&file, kCopyMode);
+        archive.SetVersion(58);
+        DD_DragVectorLevelDescriptor read;
+        try {
+            read.Load(archive);
+            FAIL() << "damaged runs were read";
+        } catch (const DB_Exception& error) {
+            EXPECT_EQ(error.GetKey(), "IDS_DB_UNEXPECTED_DATA");
+        }
+        EXPECT_EQ(read.RunCount(), 0);
+    }
+    // Right at the limit is still a run.
+    DD_DragVectorLevelDescriptor edge(1);
+    edge.AddRun(0, 1 << 20);
+    EXPECT_EQ(RoundTrip(edge, kCopyMode, 58)->GetRun(0), std::make_pair(0, 1 << 20));
+}
+
 TEST_F(DD_DragDescriptorsTest, KindTestsFollowTheClassChain) {
     DD_DragBitmapLevelDescriptor bitmap;
     const DD_DragObjectType& level = *DD_FindDragObjectType("DD_DragLevelDescriptor");
