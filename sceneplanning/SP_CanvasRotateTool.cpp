@@ -99,27 +99,7 @@ int SP_CanvasRotateTool::GetCursorId(SP_ToolContext& /*ctx*/, UT_Point /*positio
 int SP_CanvasRotateTool::GetCursorIdForPick(SP_ToolContext& ctx, SP_PickableObj* picked) {
     if (picked == nullptr || ctx.viewType != SP_ToolContext::kCameraView) return 1;
     if (auto* handle = dynamic_cast<SP_PickableHandle*>(picked)) return handle->GetHandleId() % 2 != 0 ? 3 : 5;
-    // The picked object's level: a probe answers it without selecting anything.
-    class LevelProbe final : public SP_CanvasTool {
-    public:
-        void OnPickCamera(AS_CameraLevelObj* /*camera*/) override {}
-        void OnPickPeg(AS_DopeSheetLevelObj* peg) override { level = peg; }
-        void OnPickElement(AS_DopeSheetLevelObj* element) override { level = element; }
-        void OnPickFramePoint(AS_DopeSheetLevelObj* peg, std::int32_t /*frame*/) override { level = peg; }
-        void OnPickSplinePoint(AS_DopeSheetLevelObj* peg, std::int32_t /*index*/) override { level = peg; }
-        void OnPointerPress(SP_ToolContext&, PL_KeyModifiers, UT_Point, float) override {}
-        void OnPointerRelease(SP_ToolContext&, PL_KeyModifiers, UT_Point) override {}
-        void OnPointerDrag(SP_ToolContext&, PL_KeyModifiers, const UT_Point*, const float*, std::int32_t) override {}
-        void OnPointerDoubleClick(SP_ToolContext&, PL_KeyModifiers, UT_Point) override {}
-        void OnPointerKind4(SP_ToolContext&, PL_KeyModifiers, UT_Point) override {}
-        bool OnKeyPress(SP_ToolContext&, int, bool) override { return false; }
-        bool IsBusy() override { return false; }
-        void CancelGesture(SP_ToolContext&) override {}
-        void OnPickNothing() override {}
-        AS_DopeSheetLevelObj* level = nullptr;
-    } probe;
-    picked->Visit(&probe);
-    AS_DopeSheetLevelObj* l = probe.level;
+    AS_DopeSheetLevelObj* l = GetPickedLevel(*picked, false);
     if (l == nullptr || AS_GetPegSide(l) == nullptr) return 1;
     AS_DopeSheetLevelObj* q = rtool::currentLevel();
     const bool alt = IsAltHeld();

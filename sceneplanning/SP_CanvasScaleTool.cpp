@@ -228,25 +228,7 @@ int SP_CanvasScaleTool::GetCursorIdForPick(SP_ToolContext& ctx, SP_PickableObj* 
         if (id >= kVerticalHandle && id <= kCornerHandle) return CursorForAngle(handle->GetValue());
         return 1;
     }
-    class LevelProbe final : public SP_CanvasTool {
-    public:
-        void OnPickPeg(AS_DopeSheetLevelObj* peg) override { level = peg; }
-        void OnPickElement(AS_DopeSheetLevelObj* element) override { level = element; }
-        void OnPickFramePoint(AS_DopeSheetLevelObj* peg, std::int32_t /*frame*/) override { level = peg; }
-        void OnPickSplinePoint(AS_DopeSheetLevelObj* peg, std::int32_t /*index*/) override { level = peg; }
-        void OnPointerPress(SP_ToolContext&, PL_KeyModifiers, UT_Point, float) override {}
-        void OnPointerRelease(SP_ToolContext&, PL_KeyModifiers, UT_Point) override {}
-        void OnPointerDrag(SP_ToolContext&, PL_KeyModifiers, const UT_Point*, const float*, std::int32_t) override {}
-        void OnPointerDoubleClick(SP_ToolContext&, PL_KeyModifiers, UT_Point) override {}
-        void OnPointerKind4(SP_ToolContext&, PL_KeyModifiers, UT_Point) override {}
-        bool OnKeyPress(SP_ToolContext&, int, bool) override { return false; }
-        bool IsBusy() override { return false; }
-        void CancelGesture(SP_ToolContext&) override {}
-        void OnPickNothing() override {}
-        AS_DopeSheetLevelObj* level = nullptr;
-    } probe;
-    picked->Visit(&probe);
-    AS_DopeSheetLevelObj* l = probe.level;
+    AS_DopeSheetLevelObj* l = GetPickedLevel(*picked, false);
     if (l == nullptr || AS_GetPegSide(l) == nullptr) return 1;
     AS_DopeSheetLevelObj* current = stool5::cell().IsSelectionEmpty() ? nullptr : stool5::cell().GetCurrentLevel();
     if (l->GetKind() != AS_DopeSheetLevelObj::kPeg && GetSettings() != nullptr && GetSettings()->IsPegOnlyMode()) {

@@ -53,6 +53,41 @@ int SP_CanvasTool::GetCursorIdForPick(SP_ToolContext& ctx, SP_PickableObj* /*pic
 
 void SP_CanvasTool::VisitPickable(SP_PickableObj& picked) { picked.Visit(this); }
 
+AS_DopeSheetLevelObj* SP_CanvasTool::GetPickedLevel(SP_PickableObj& picked, bool allKinds) {
+    class LevelProbe final : public SP_CanvasTool {
+    public:
+        explicit LevelProbe(bool all) : m_all(all) {}
+        void OnPickCamera(AS_CameraLevelObj* camera) override {
+            if (m_all) level = camera;
+        }
+        void OnPickPeg(AS_DopeSheetLevelObj* peg) override { level = peg; }
+        void OnPickElement(AS_DopeSheetLevelObj* element) override { level = element; }
+        void OnPickEffect(AS_DopeSheetLevelObj* effect) override {
+            if (m_all) level = effect;
+        }
+        void OnPickFramePoint(AS_DopeSheetLevelObj* peg, std::int32_t /*frame*/) override { level = peg; }
+        void OnPickSplinePoint(AS_DopeSheetLevelObj* peg, std::int32_t /*index*/) override { level = peg; }
+        void OnPickKeyFramePoint(AS_DopeSheetLevelObj* peg, std::int32_t /*index*/) override {
+            if (m_all) level = peg;
+        }
+        void OnPointerPress(SP_ToolContext&, PL_KeyModifiers, UT_Point, float) override {}
+        void OnPointerRelease(SP_ToolContext&, PL_KeyModifiers, UT_Point) override {}
+        void OnPointerDrag(SP_ToolContext&, PL_KeyModifiers, const UT_Point*, const float*, std::int32_t) override {}
+        void OnPointerDoubleClick(SP_ToolContext&, PL_KeyModifiers, UT_Point) override {}
+        void OnPointerKind4(SP_ToolContext&, PL_KeyModifiers, UT_Point) override {}
+        bool OnKeyPress(SP_ToolContext&, int, bool) override { return false; }
+        bool IsBusy() override { return false; }
+        void CancelGesture(SP_ToolContext&) override {}
+        void OnPickNothing() override {}
+        AS_DopeSheetLevelObj* level = nullptr;
+
+    private:
+        bool m_all;
+    } probe(allKinds);
+    picked.Visit(&probe);
+    return probe.level;
+}
+
 void SP_CanvasTool::OnPickPeg(AS_DopeSheetLevelObj* peg) {
     if (peg != nullptr) AS_CellIteratorObservable::GetGlobal().SelectLevel(*peg);
     NotifySelectionChanged();

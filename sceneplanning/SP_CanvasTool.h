@@ -45,6 +45,11 @@ public:
     virtual void OnPickSplinePoint(AS_DopeSheetLevelObj* peg, std::int32_t /*pointIndex*/) { OnPickPeg(peg); }
     virtual void OnPickKeyFramePoint(AS_DopeSheetLevelObj* /*peg*/, std::int32_t /*keyIndex*/) {}
 
+    // The level a pickable stands for, found by visiting it without selecting anything: the
+    // peg of a frame or spline point, the element or the peg itself; with allKinds also a
+    // camera, an effect and the peg of a key-frame point. Null for anything else.
+    [[nodiscard]] static AS_DopeSheetLevelObj* GetPickedLevel(SP_PickableObj& picked, bool allKinds);
+
     [[nodiscard]] virtual int GetHandleCursorId(std::int32_t /*handleId*/) { return 1; }
     [[nodiscard]] virtual int GetCameraCursorId() { return 1; }
     [[nodiscard]] virtual int GetPegCursorId(std::int32_t /*part*/) { return 1; }

@@ -475,28 +475,7 @@ int SP_CanvasTransformTool::GetCursorId(SP_ToolContext& /*ctx*/, UT_Point /*posi
 int SP_CanvasTransformTool::GetCursorIdForPick(SP_ToolContext& /*ctx*/, SP_PickableObj* picked) {
     if (picked == nullptr) return 1;
     if (auto* handle = dynamic_cast<SP_PickableHandle*>(picked)) return GetHandleCursor(handle->GetHandleId(), m_static);
-    // The picked object's level: visiting it with a probe answers it without selecting anything.
-    class LevelProbe final : public SP_CanvasTool {
-    public:
-        void OnPickCamera(AS_CameraLevelObj* camera) override { level = camera; }
-        void OnPickPeg(AS_DopeSheetLevelObj* peg) override { level = peg; }
-        void OnPickElement(AS_DopeSheetLevelObj* element) override { level = element; }
-        void OnPickEffect(AS_DopeSheetLevelObj* effect) override { level = effect; }
-        void OnPickFramePoint(AS_DopeSheetLevelObj* peg, std::int32_t /*frame*/) override { level = peg; }
-        void OnPickSplinePoint(AS_DopeSheetLevelObj* peg, std::int32_t /*index*/) override { level = peg; }
-        void OnPickKeyFramePoint(AS_DopeSheetLevelObj* peg, std::int32_t /*index*/) override { level = peg; }
-        void OnPointerPress(SP_ToolContext&, PL_KeyModifiers, UT_Point, float) override {}
-        void OnPointerRelease(SP_ToolContext&, PL_KeyModifiers, UT_Point) override {}
-        void OnPointerDrag(SP_ToolContext&, PL_KeyModifiers, const UT_Point*, const float*, std::int32_t) override {}
-        void OnPointerDoubleClick(SP_ToolContext&, PL_KeyModifiers, UT_Point) override {}
-        void OnPointerKind4(SP_ToolContext&, PL_KeyModifiers, UT_Point) override {}
-        bool OnKeyPress(SP_ToolContext&, int, bool) override { return false; }
-        bool IsBusy() override { return false; }
-        void CancelGesture(SP_ToolContext&) override {}
-        AS_DopeSheetLevelObj* level = nullptr;
-    } probe;
-    picked->Visit(&probe);
-    AS_DopeSheetLevelObj* level = probe.level;
+    AS_DopeSheetLevelObj* level = GetPickedLevel(*picked, true);
     if (level == nullptr) return 1;
     const AS_CompositionOrder* order = ttool::cell().GetCompositionOrder();
     const bool shift = IsShiftHeld();
