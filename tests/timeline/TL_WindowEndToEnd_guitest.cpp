@@ -138,12 +138,10 @@ TEST(TL_WindowEndToEnd, RealInputReachesTheHostedControlTranslated) {
 
     EXPECT_NE(widget->cursor().shape(), Qt::BitmapCursor);
     QTest::mouseMove(widget, QPoint(202, 20));
-    QTest::qWait(20);
-    EXPECT_EQ(widget->cursor().shape(), Qt::BitmapCursor);  // the left-right arrows over the handle
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widget->cursor().shape() == Qt::BitmapCursor; }, 3000));  // the left-right arrows over the handle
     EXPECT_EQ(widget->cursor().hotSpot(), QPoint(15, 14));
     QTest::mouseMove(widget, QPoint(150, 20));
-    QTest::qWait(20);
-    EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return widget->cursor().shape() == Qt::ArrowCursor; }, 3000));
 
     const QImage screen = KeepTimelineScreenshot(host, "timeline_window_hosting_control.png");
     const qreal scale = screen.devicePixelRatio();

@@ -301,8 +301,8 @@ namespace quicktime_playback_test {
 TEST_F(QuickTimePlaybackTest, AutoplayStartsFromTheBeginningOnceTheWindowRuns) {
     std::size_t index = 0;
     auto dialog = MakeDialog(index, true);
-    QTest::qWait(50);
-    EXPECT_TRUE(dialog->IsPlaying());
+    // Polled rather than waited for a fixed time: on a loaded machine a long wait would let the movie run on.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->IsPlaying(); }, 5000));
     EXPECT_LT(Inner(*dialog).GetCurrentTime(), 1.0);
     EXPECT_TRUE(dialog->FindWidget<QToolButton>("m_btnPlayStop")->isChecked());
     dialog->GoToNextMovie();

@@ -84,10 +84,14 @@ PY
 done
 
 # Ruffle's picture of the movie beside our own rendering of the scene's first frame.
-timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
-    --hide-scrollbars --window-size="$width,$height" --virtual-time-budget=20000 \
-    --screenshot="$work/export-ruffle-full.png" \
-    "http://127.0.0.1:$port/ruffle-check.html?movie=export-fws.swf" >"$work/export-shot.log" 2>&1 || true
+# A loaded machine can make headless Chromium miss its time budget: up to three tries.
+for _ in 1 2 3; do
+    timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
+        --hide-scrollbars --window-size="$width,$height" --virtual-time-budget=20000 \
+        --screenshot="$work/export-ruffle-full.png" \
+        "http://127.0.0.1:$port/ruffle-check.html?movie=export-fws.swf" >"$work/export-shot.log" 2>&1 || true
+    [ -s "$work/export-ruffle-full.png" ] && break
+done
 if [ ! -s "$work/export-ruffle-full.png" ]; then
     echo "export-fws.swf: no screenshot"
     exit 1

@@ -120,10 +120,14 @@ check_movie text-hello.swf 1
 check_movie jpeg-bitmaps.swf 1
 
 # Ruffle's picture of "Hello": red inside every glyph box, white in the gaps between them.
-timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
-    --hide-scrollbars --window-size="$width,$height" --virtual-time-budget=20000 \
-    --screenshot="$work/text-hello-ruffle.png" \
-    "http://127.0.0.1:$port/ruffle-check.html?movie=text-hello.swf" >"$work/text-hello-shot.log" 2>&1 || true
+# A loaded machine can make headless Chromium miss its time budget: up to three tries.
+for _ in 1 2 3; do
+    timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
+        --hide-scrollbars --window-size="$width,$height" --virtual-time-budget=20000 \
+        --screenshot="$work/text-hello-ruffle.png" \
+        "http://127.0.0.1:$port/ruffle-check.html?movie=text-hello.swf" >"$work/text-hello-shot.log" 2>&1 || true
+    [ -s "$work/text-hello-ruffle.png" ] && break
+done
 if [ ! -s "$work/text-hello-ruffle.png" ]; then
     echo "text-hello.swf: no screenshot"
     exit 1
@@ -139,10 +143,14 @@ for i in 0 1 2 3 4; do
 done
 
 # Ruffle's picture of the four shapes beside our own drawing of the same paths.
-timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
-    --hide-scrollbars --window-size="$width,$height" --virtual-time-budget=20000 \
-    --screenshot="$work/four-shapes-ruffle-full.png" \
-    "http://127.0.0.1:$port/ruffle-check.html?movie=four-shapes.swf" >"$work/four-shapes-shot.log" 2>&1 || true
+# A loaded machine can make headless Chromium miss its time budget: up to three tries.
+for _ in 1 2 3; do
+    timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
+        --hide-scrollbars --window-size="$width,$height" --virtual-time-budget=20000 \
+        --screenshot="$work/four-shapes-ruffle-full.png" \
+        "http://127.0.0.1:$port/ruffle-check.html?movie=four-shapes.swf" >"$work/four-shapes-shot.log" 2>&1 || true
+    [ -s "$work/four-shapes-ruffle-full.png" ] && break
+done
 if [ ! -s "$work/four-shapes-ruffle-full.png" ]; then
     echo "four-shapes.swf: no screenshot"
     exit 1
