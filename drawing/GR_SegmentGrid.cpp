@@ -13,8 +13,10 @@
 // reaches the large-segment threshold (4 * (2 * cell height + 2 * cell width)), split at 0.5
 // until its pieces are smaller, so a long curve does not claim every cell of its box. Each
 // cell heads an intrusive doubly linked list of its entries; a stroke's entries live in its
-// own vector (never reallocated while linked), so inserting or removing a stroke touches only
-// its own entries.
+// own block (the only entry in place, more in one array of their number, never moved while
+// linked), so inserting or removing a stroke touches only its own entries. The strokes are
+// entered again in creation order when the grid grows, so that every cell lists its entries
+// as a grid built at that size from the start would.
 //
 // Probes (box, segment, curve, path, path with margin, point) are entered the same way into a
 // temporary vector, and the strokes found in their cells are reported. Coordinates that are
@@ -92,14 +94,31 @@ void GR_SegmentGrid::EnsureCovers(const GR_BoundingBox& box) {
         m_box.SetEdge(GR_BoundingBox::Edge::YMax, m_box.GetYMax(), 0);
     } while (!m_box.Encloses(box) && std::isfinite(m_box.GetWidth()));
     Layout();
-    for (auto& [stroke, entries] : m_strokes) {
-        entries.clear();
-        BuildPathEntries(entries, stroke->GetPath());
-        LinkEntries(stroke, entries);
+    std::vector<GR_VectorStroke*> strokes;
+    strokes.reserve(m_strokes.size());
+    for (const auto& entered : m_strokes) strokes.push_back(entered.first);
+    std::sort(strokes.begin(), strokes.end(), StrokeLess());
+    for (GR_VectorStroke* stroke : strokes) {
+        m_building.clear();
+        BuildPathEntries(m_building, stroke->GetPath());
+        StrokeEntries& entries = m_strokes[stroke];
+        entries.Assign(m_building);
+        LinkEntries(stroke, entries.Get());
     }
 }
 
-void GR_SegmentGrid::LinkEntries(GR_VectorStroke* stroke, EntryVector& entries) {
+void GR_SegmentGrid::StrokeEntries::Assign(const EntryVector& entries) {
+    m_count = entries.size();
+    m_many.reset();
+    if (m_count == 1) {
+        m_one = entries.front();
+    } else if (m_count > 1) {
+        m_many = std::make_unique<Entry[]>(m_count);
+        std::copy(entries.begin(), entries.end(), m_many.get());
+    }
+}
+
+void GR_SegmentGrid::LinkEntries(GR_VectorStroke* stroke, std::span<Entry> entries) {
     for (Entry& e : entries) {
         e.stroke = stroke;
         Entry*& head = m_cells[static_cast<std::size_t>(e.cell)];
@@ -113,24 +132,28 @@ void GR_SegmentGrid::LinkEntries(GR_VectorStroke* stroke, EntryVector& entries) 
 void GR_SegmentGrid::InsertStroke(GR_VectorStroke* stroke) {
     if (stroke == nullptr) return;
     EnsureCovers(stroke->GetPath().GetBoundingBox());
-    auto [at, inserted] = m_strokes.try_emplace(stroke);
-    if (!inserted) return;
-    BuildPathEntries(at->second, stroke->GetPath());
-    LinkEntries(stroke, at->second);
+    if (m_strokes.contains(stroke)) return;
+    m_building.clear();
+    BuildPathEntries(m_building, stroke->GetPath());
+    StrokeEntries& entries = m_strokes[stroke];
+    entries.Assign(m_building);
+    LinkEntries(stroke, entries.Get());
 }
 
 void GR_SegmentGrid::InsertStrokeEntries(GR_VectorStroke* stroke, EntryVector entries) {
     if (stroke == nullptr) return;
     const auto cellCount = static_cast<std::int32_t>(m_cells.size());
     std::erase_if(entries, [cellCount](const Entry& e) { return e.cell < 0 || e.cell >= cellCount; });
-    auto [at, inserted] = m_strokes.try_emplace(stroke, std::move(entries));
-    if (inserted) LinkEntries(stroke, at->second);
+    auto [at, inserted] = m_strokes.try_emplace(stroke);
+    if (!inserted) return;
+    at->second.Assign(entries);
+    LinkEntries(stroke, at->second.Get());
 }
 
 void GR_SegmentGrid::RemoveStroke(GR_VectorStroke* stroke) {
     const auto found = m_strokes.find(stroke);
     if (found == m_strokes.end()) return;
-    for (Entry& e : found->second) {
+    for (Entry& e : found->second.Get()) {
         if (e.previous != nullptr)
             e.previous->next = e.next;
         else
@@ -140,9 +163,9 @@ void GR_SegmentGrid::RemoveStroke(GR_VectorStroke* stroke) {
     m_strokes.erase(found);
 }
 
-const GR_SegmentGrid::EntryVector* GR_SegmentGrid::GetEntries(const GR_VectorStroke* stroke) const {
+std::span<const GR_SegmentGrid::Entry> GR_SegmentGrid::GetEntries(const GR_VectorStroke* stroke) const {
     const auto found = m_strokes.find(const_cast<GR_VectorStroke*>(stroke));
-    return found != m_strokes.end() ? &found->second : nullptr;
+    return found != m_strokes.end() ? found->second.Get() : std::span<const Entry>();
 }
 
 // ---- probe entries -----------------------------------------------------------------------

@@ -5,8 +5,10 @@
 #include "geometry/GR_Point2d.h"
 
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <set>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 class GR_Layer;
@@ -71,7 +73,8 @@ public:
     // Unlinks and forgets the stroke's entries; nothing when it is not entered.
     void RemoveStroke(GR_VectorStroke* stroke);
     [[nodiscard]] bool Contains(const GR_VectorStroke* stroke) const { return m_strokes.contains(const_cast<GR_VectorStroke*>(stroke)); }
-    [[nodiscard]] const EntryVector* GetEntries(const GR_VectorStroke* stroke) const;
+    // The stroke's entries; none when it is not entered.
+    [[nodiscard]] std::span<const Entry> GetEntries(const GR_VectorStroke* stroke) const;
     [[nodiscard]] std::size_t GetStrokeCount() const noexcept { return m_strokes.size(); }
 
     // Queries: the strokes with an entry in a cell of the probe, once each into a set, or
@@ -112,9 +115,25 @@ public:
     [[nodiscard]] double GetLargeSegmentThreshold() const noexcept { return m_threshold; }
 
 private:
+    // A stroke's entries in one block: the only one in place (most strokes of a drawing lie
+    // in one cell), more in an array of exactly their number. Never moved while linked.
+    class StrokeEntries {
+    public:
+        void Assign(const EntryVector& entries);
+        [[nodiscard]] std::span<Entry> Get() noexcept { return {m_count > 1 ? m_many.get() : &m_one, m_count}; }
+        [[nodiscard]] std::span<const Entry> Get() const noexcept {
+            return {m_count > 1 ? m_many.get() : &m_one, m_count};
+        }
+
+    private:
+        Entry m_one;
+        std::unique_ptr<Entry[]> m_many;
+        std::size_t m_count = 0;
+    };
+
     void Layout();
     void EnsureCovers(const GR_BoundingBox& box);
-    void LinkEntries(GR_VectorStroke* stroke, EntryVector& entries);
+    void LinkEntries(GR_VectorStroke* stroke, std::span<Entry> entries);
     static void AddEntry(EntryVector& entries, std::int32_t i, std::int32_t cell);
     [[nodiscard]] bool IsLarge(const GR_BoundingBox& box) const noexcept;
     // Calls report(stroke) for every entry in a cell of each probe entry.
@@ -122,7 +141,8 @@ private:
     void ReportEntries(const EntryVector& probe, Reporter&& report) const;
 
     std::vector<Entry*> m_cells;
-    std::map<GR_VectorStroke*, EntryVector, StrokeLess> m_strokes;
+    std::unordered_map<GR_VectorStroke*, StrokeEntries> m_strokes;
+    EntryVector m_building;  // the entries of the stroke being entered, before they are placed
     GR_BoundingBox m_box;
     std::int32_t m_rows = 0;
     std::int32_t m_columns = 0;

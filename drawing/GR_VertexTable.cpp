@@ -32,6 +32,14 @@ bool vertexSameCoordinate(double a, double b) noexcept {
     return a == b || (a != a && b != b);
 }
 
+// The stored form of a coordinate: every NaN becomes the one quiet NaN.
+double vertexStoredCoordinate(double v) noexcept {
+    return v != v ? std::bit_cast<double>(std::uint64_t{0x7FF8000000000000ULL}) : v;
+}
+
+// The x of a free slot: a signalling NaN, never stored since every NaN is stored quiet.
+constexpr std::uint64_t kVertexFreeXBits = 0x7FF0DEAD0000F4EEULL;
+
 bool vertexCoordinateLess(double a, double b) noexcept {
     const bool aNaN = a != a;
     const bool bNaN = b != b;
@@ -39,6 +47,10 @@ bool vertexCoordinateLess(double a, double b) noexcept {
 }
 
 }  // namespace
+
+const double GR_VertexTable::kFreeX = std::bit_cast<double>(kVertexFreeXBits);
+
+bool GR_VertexTable::Slot::IsUsed() const noexcept { return std::bit_cast<std::uint64_t>(point.x) != kVertexFreeXBits; }
 
 bool GR_VertexTable::PointLess(GR_Point2d a, GR_Point2d b) noexcept {
     if (vertexCoordinateLess(a.x, b.x)) return true;
@@ -57,20 +69,19 @@ bool GR_VertexTable::SamePoint(GR_Point2d a, GR_Point2d b) noexcept {
 std::size_t GR_VertexTable::Probe(GR_Point2d point) const noexcept {
     const std::size_t mask = m_slots.size() - 1;
     std::size_t i = static_cast<std::size_t>(Hash(point)) & mask;
-    while (m_slots[i].used && !SamePoint(m_slots[i].point, point)) i = (i + 1) & mask;
+    while (m_slots[i].IsUsed() && !SamePoint(m_slots[i].point, point)) i = (i + 1) & mask;
     return i;
 }
 
 GR_StrokeSide& GR_VertexTable::operator[](GR_Point2d point) {
     if (!m_slots.empty()) {
         const std::size_t at = Probe(point);
-        if (m_slots[at].used) return m_slots[at].head;
+        if (m_slots[at].IsUsed()) return m_slots[at].head;
     }
     Reserve(m_count + 1);
     Slot& slot = m_slots[Probe(point)];
-    slot.point = point;
+    slot.point = {vertexStoredCoordinate(point.x), vertexStoredCoordinate(point.y)};
     slot.head = {};
-    slot.used = true;
     ++m_count;
     return slot.head;
 }
@@ -78,23 +89,23 @@ GR_StrokeSide& GR_VertexTable::operator[](GR_Point2d point) {
 GR_StrokeSide* GR_VertexTable::Find(GR_Point2d point) noexcept {
     if (m_count == 0) return nullptr;
     Slot& slot = m_slots[Probe(point)];
-    return slot.used ? &slot.head : nullptr;
+    return slot.IsUsed() ? &slot.head : nullptr;
 }
 
 const GR_StrokeSide* GR_VertexTable::Find(GR_Point2d point) const noexcept {
     if (m_count == 0) return nullptr;
     const Slot& slot = m_slots[Probe(point)];
-    return slot.used ? &slot.head : nullptr;
+    return slot.IsUsed() ? &slot.head : nullptr;
 }
 
 void GR_VertexTable::Erase(GR_Point2d point) noexcept {
     if (m_count == 0) return;
     std::size_t hole = Probe(point);
-    if (!m_slots[hole].used) return;
+    if (!m_slots[hole].IsUsed()) return;
     // Backward shift: each later entry of the probe run whose home is not between the hole
     // and itself moves into the hole, so that no run is broken.
     const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t j = (hole + 1) & mask; m_slots[j].used; j = (j + 1) & mask) {
+    for (std::size_t j = (hole + 1) & mask; m_slots[j].IsUsed(); j = (j + 1) & mask) {
         const std::size_t home = static_cast<std::size_t>(Hash(m_slots[j].point)) & mask;
         const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
         if (stays) continue;
@@ -120,14 +131,14 @@ void GR_VertexTable::Rehash(std::size_t capacity) {
     std::vector<Slot> old(capacity);
     old.swap(m_slots);
     for (const Slot& slot : old)
-        if (slot.used) m_slots[Probe(slot.point)] = slot;
+        if (slot.IsUsed()) m_slots[Probe(slot.point)] = slot;
 }
 
 std::vector<GR_StrokeSide> GR_VertexTable::GetHeadsInPointOrder() const {
     std::vector<const Slot*> order;
     order.reserve(m_count);
     for (const Slot& slot : m_slots)
-        if (slot.used) order.push_back(&slot);
+        if (slot.IsUsed()) order.push_back(&slot);
     std::sort(order.begin(), order.end(), [](const Slot* a, const Slot* b) { return PointLess(a->point, b->point); });
     std::vector<GR_StrokeSide> heads;
     heads.reserve(order.size());

@@ -9,9 +9,11 @@
 
 // The vertex rings of a layer by their point: an open-addressing table (linear probing,
 // power-of-two capacity, at most three quarters full) holding points and ring heads in one
-// block, so that a layer's vertices cost one allocation and a look-up touches one or two
-// cache lines. Points match as the vertex order ranks them equal: -0 matches 0, and a NaN
-// coordinate (only damaged files hold one) matches any NaN. Owned by its layer.
+// block of 32-byte slots, so that a layer's vertices cost one allocation and a look-up
+// touches one or two cache lines. Points match as the vertex order ranks them equal: -0
+// matches 0, and a NaN coordinate (only damaged files hold one) matches any NaN; a stored
+// NaN is kept as the one quiet NaN, so that a free slot can be told by its x alone. Owned
+// by its layer.
 class GR_VertexTable {
 public:
     // x, then y, ascending; a NaN coordinate ranks after every number and equal to other NaNs,
@@ -36,11 +38,13 @@ public:
     [[nodiscard]] std::vector<GR_StrokeSide> GetHeadsInPointOrder() const;
 
 private:
+    // A free slot holds kFreeX as its x: a signalling NaN, which no stored point keeps.
     struct Slot {
-        GR_Point2d point;
+        GR_Point2d point{kFreeX, 0.0};
         GR_StrokeSide head;
-        bool used = false;
+        [[nodiscard]] bool IsUsed() const noexcept;
     };
+    static const double kFreeX;
 
     [[nodiscard]] static std::uint64_t Hash(GR_Point2d point) noexcept;
     [[nodiscard]] static bool SamePoint(GR_Point2d a, GR_Point2d b) noexcept;

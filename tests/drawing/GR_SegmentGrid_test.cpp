@@ -158,12 +158,11 @@ TEST_F(SegmentGridTest, EntriesAreRunsAndQueriesReportOncePerEntryOrOncePerStrok
     grid.InsertStroke(zigzag);
     grid.InsertStroke(zigzag);
     EXPECT_EQ(grid.GetStrokeCount(), 1U);
-    const GR_SegmentGrid::EntryVector* entries = grid.GetEntries(zigzag);
-    ASSERT_NE(entries, nullptr);
-    ASSERT_EQ(entries->size(), 2U);  // segments 0-3 share cell (64, 64); segment 3 also enters (65, 64)
-    EXPECT_EQ((*entries)[0].first, 0);
-    EXPECT_EQ((*entries)[0].end, 4);
-    EXPECT_EQ((*entries)[1].first, 3);
+    const std::span<const GR_SegmentGrid::Entry> entries = grid.GetEntries(zigzag);
+    ASSERT_EQ(entries.size(), 2U);  // segments 0-3 share cell (64, 64); segment 3 also enters (65, 64)
+    EXPECT_EQ(entries[0].first, 0);
+    EXPECT_EQ(entries[0].end, 4);
+    EXPECT_EQ(entries[1].first, 3);
 
     GR_SegmentGrid::StrokeSet set;
     std::vector<GR_VectorStroke*> list;
