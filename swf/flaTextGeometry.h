@@ -40,6 +40,14 @@ public:
     [[nodiscard]] std::uint32_t GetSize() const noexcept { return m_size; }
     void SetColor(const std::uint8_t rgba[4]) noexcept;
     void ExtendBounds(double x, double y) noexcept;
+    [[nodiscard]] const std::uint8_t* GetColor() const noexcept { return m_color; }
+    // minX, maxX, minY, maxY; min above max while empty.
+    [[nodiscard]] const double* GetBounds() const noexcept { return m_bounds; }
+    [[nodiscard]] const std::vector<std::int32_t>& GetSpacing() const noexcept { return m_spacing; }
+    [[nodiscard]] float GetXOffset() const noexcept { return m_xOffset; }
+    [[nodiscard]] float GetYOffset() const noexcept { return m_yOffset; }
+    // The largest y of the bounds; 0 while they are empty.
+    [[nodiscard]] double GetBoundsMaxY() const noexcept { return m_bounds[2] <= m_bounds[3] ? m_bounds[3] : 0.0; }
     void SetOffsets(float x, float y, float x2, float y2) noexcept;
     void SetSpacing(int index, std::int32_t value);
     [[nodiscard]] std::int32_t MaxSpacing() const noexcept;

@@ -1,7 +1,8 @@
 // A scene exported as a Flash movie, where the user waits: 1920 x 1080, 240 frames at 24 frames
 // per second, 20 vector elements on animated pegs (each drawing a few hundred filled, outlined
 // blobs; 4 of the elements cycle through 12 drawings, two frames each) over one full-frame
-// bitmap. BM_FlashMovieBuilder times the whole export (scan pass, export pass and the file
+// bitmap, with a text layer shown on every frame, a 10-s stream sound and two event sounds.
+// BM_FlashMovieBuilder times the whole export (scan pass, export pass and the file
 // written); beside it, in the same run, BM_FlashMovieBuilderScan the scan pass alone and
 // BM_FlashSceneRenderer our off-screen renderer drawing the same 240 frames. Goal: the export
 // under 2 s (5 times real time). Each reports seconds and x_realtime (the movie's 10 s over the
@@ -15,19 +16,27 @@
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_PegLevelObj.h"
+#include "scene/AS_SoundLevel.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CDopeSheetObj.h"
+#include "scene/MMX_SoundBufferSettings.h"
+#include "scene/MMX_SoundData.h"
 
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"
 #include "render/views/MMX_SceneFrameRenderer.h"
+
+#include "sound/MMX_CreateSoundDataIterator.h"
 
 #include "drawing/GR_BitmapDrawingObj.h"
 #include "drawing/GR_Color.h"
 #include "drawing/GR_ColoredBezierPath2d.h"
 #include "drawing/GR_Layer.h"
 #include "drawing/GR_LayerNode.h"
+#include "drawing/GR_TextNode.h"
 #include "drawing/GR_VectorDrawingObj.h"
+#include "drawing/text/FontManagerWrap.h"
+#include "drawing/text/GR_TextLayer.h"
 #include "functions/C3DFunction.h"
 #include "geometry/GR_Bezier2d.h"
 
@@ -39,6 +48,7 @@
 #include "color/CM_PaletteList.h"
 
 #include "platform/PL_FileSpec.h"
+#include "platform/UT_SharePtr.h"
 #include "platform/UT_NodePath.h"
 
 #include <QtCore/QDir>
@@ -47,8 +57,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace flashexport_bench {
@@ -99,8 +111,52 @@ std::unique_ptr<GR_VectorDrawingObj> MakeDrawing(const std::vector<UT_UniqueId>&
     return drawing;
 }
 
+// A 16-bit wave file of a tone, in memory.
+UT_SharePtr<MMX_SoundData> ToneSound(const UT_String& name, std::uint32_t rate, std::uint16_t channels, double seconds,
+                                     double hertz) {
+    const auto frames = static_cast<std::uint32_t>(rate * seconds);
+    const std::uint32_t dataBytes = frames * channels * 2u;
+    std::vector<std::uint8_t> bytes;
+    const auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    };
+    const auto tag = [&](const char* text) { bytes.insert(bytes.end(), text, text + 4); };
+    tag("RIFF");
+    put(36 + dataBytes, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * channels * 2u, 4);
+    put(channels * 2u, 2);
+    put(16, 2);
+    tag("data");
+    put(dataBytes, 4);
+    for (std::uint32_t i = 0; i < frames; ++i)
+        for (std::uint16_t c = 0; c < channels; ++c)
+            put(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000.0 * std::sin(i * hertz * 6.283185 / rate))), 2);
+    UT_SharePtr<MMX_SoundData> sound(new MMX_SoundData());
+    (void)sound->SetBytes(bytes, name);
+    return sound;
+}
+
+std::unique_ptr<AS_SoundLevel> SoundLevel(std::int32_t id, MMX_SoundData* sound, std::int32_t first,
+                                          std::int32_t frames, float seconds, bool streamed) {
+    auto level = AS_SoundLevel::CreateWithNewContent(u"Sound", id);
+    MMX_SoundBufferSettings params;
+    params.startFrame = first;
+    params.stopFrame = first + frames;
+    params.stopTime = seconds;
+    (void)level->AddClip(sound, params);
+    level->SetSoundSelected(streamed);
+    return level;
+}
+
 struct BenchScene {
     BenchScene() {
+        MMX_InstallSoundDecoding();  // the sounds learn their format, as at start-up
         scene.Init(1, u"Bench", &palettes);
         scene.EnsureDefaultCamera(kWidth, kHeight);
         palettes.OnSceneAdded(1);
@@ -156,6 +212,26 @@ struct BenchScene {
             AS_CompositionOrder& order = *scene.GetCompositionOrder();
             (void)order.Reparent(order.FindLevelIndex(levelId), order.FindLevelIndex(pegId));
         }
+
+        // A caption on every frame, in the fixture font.
+        FontManagerWrap::resetInstance(std::make_unique<FM_FixedFontFileSource>(
+            std::vector<std::string>{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}));
+        auto caption = std::make_unique<GR_VectorDrawingObj>();
+        auto text = std::make_unique<GR_TextLayer>();
+        (void)text->InsertText(u"An exported caption\rand a second line");
+        std::unique_ptr<UT_Node> textNode = std::make_unique<GR_TextNode>(std::move(text));
+        (void)caption->InsertTextNode(UT_NodePath{0, 0}, textNode);
+        auto words = AS_VectorGraphicLevelObj::Create(u"Caption", scene.NewLevelId());
+        words->ReplaceCellDrawing(0, 1, u"caption", std::move(caption));
+        words->SetCells(1, 0, kFrames);
+        (void)scene.AddLevel(std::move(words));
+
+        stream = ToneSound(u"stream.wav", 44100, 2, kMovieSeconds, 440.0);
+        clap = ToneSound(u"clap.wav", 22050, 1, 1.0, 880.0);
+        bell = ToneSound(u"bell.wav", 48000, 2, 2.0, 660.0);
+        (void)scene.AddLevel(SoundLevel(scene.NewLevelId(), stream.Get(), 0, kFrames, static_cast<float>(kMovieSeconds), true));
+        (void)scene.AddLevel(SoundLevel(scene.NewLevelId(), clap.Get(), 24, 24, 1.0f, false));
+        (void)scene.AddLevel(SoundLevel(scene.NewLevelId(), bell.Get(), 120, 48, 2.0f, false));
     }
 
     AS_CellIterator Cells() {
@@ -167,6 +243,9 @@ struct BenchScene {
 
     CM_PaletteList palettes;
     CDopeSheetObj scene;
+    UT_SharePtr<MMX_SoundData> stream;
+    UT_SharePtr<MMX_SoundData> clap;
+    UT_SharePtr<MMX_SoundData> bell;
 };
 
 BenchScene& Scene() {

@@ -14,6 +14,7 @@
 #include "swf/flaMovie.h"
 #include "swf/flaPlacedObject.h"
 #include "swf/flaStyle.h"
+#include "swf/flaTextGeometry.h"
 
 #include "scene/AS_DeepCopyDrawing.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
@@ -27,6 +28,7 @@
 #include "drawing/GR_Color.h"
 #include "drawing/GR_Layer.h"
 #include "drawing/GR_LineStyle.h"
+#include "drawing/GR_TextNode.h"
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
 #include "drawing/access/GR_DrawingAccess.h"
@@ -135,6 +137,10 @@ void FL_DrawingExporter::ForgetLevel(const AS_DrawingLevelObj& level) {
     for (auto it = m_shapes.begin(); it != m_shapes.end();) {
         if (it->second.level == &level) {
             m_drawingScales.erase(it->second.drawing);
+            if (it->second.drawing != nullptr)
+                for (const GR_TextNode* node = it->second.drawing->GetFirstTextNode(); node != nullptr;
+                     node = node->GetNextTextNode())
+                    std::erase_if(m_texts, [&](const auto& text) { return text.first.first == node->GetTextLayer(); });
             it = m_shapes.erase(it);
         } else {
             ++it;
@@ -153,15 +159,15 @@ bool FL_DrawingExporter::ExportDrawing(flaFrame& frame, std::int32_t& depth, std
     auto* drawing = dynamic_cast<GR_VectorDrawingObj*>(entry->GetDrawing());
     if (drawing == nullptr || (drawing->GetLayerCount() == 0 && !FlaHasText(*drawing))) return false;
 
-    flaGeometry* shape = nullptr;
+    const ShapeEntry* known = nullptr;
     if (const auto found = m_shapes.find(entry); found != m_shapes.end()) {
-        shape = found->second.shape;
+        known = &found->second;
     } else {
-        shape = BuildShape(*entry, *drawing, levelCategory, levelScale, mask);
-        m_shapes[entry] = ShapeEntry{shape, &level, drawing};
+        ShapeEntry made{BuildShape(*entry, *drawing, levelCategory, levelScale, mask), &level, drawing, {}};
+        made.texts = ExportTexts(*drawing, entry->GetName(), levelCategory);
+        known = &(m_shapes[entry] = std::move(made));
     }
-    // Text characters are not written yet: a drawing with text only places nothing.
-    if (shape == nullptr) return false;
+    if (known->shape == nullptr && known->texts.empty()) return false;
 
     flaMatrix matrix = placement;
     const double f = GetShrinkFactor(drawing);
@@ -176,14 +182,19 @@ bool FL_DrawingExporter::ExportDrawing(flaFrame& frame, std::int32_t& depth, std
             matrix = flaMatrix::Multiply(FlaReduce(product), placement);
         }
     }
-    flaPlacedObject object;
-    object.character = shape;
-    object.depth = depth;
-    object.matrix = matrix;
-    object.colorTransform = colorTransform;
-    if (clipCount != 0) object.clipDepth = depth + clipCount - 1;
-    frame.AddObject(object);
-    ++depth;
+    const auto place = [&](flaCharacter* character, const flaMatrix& objectMatrix) {
+        flaPlacedObject object;
+        object.character = character;
+        object.depth = depth;
+        object.matrix = objectMatrix;
+        object.colorTransform = colorTransform;
+        if (clipCount != 0) object.clipDepth = depth + clipCount - 1;
+        frame.AddObject(object);
+        ++depth;
+    };
+    if (known->shape != nullptr) place(known->shape, matrix);
+    for (const TextPlacement& text : known->texts)
+        place(text.text, flaMatrix::Multiply(TextToMovie(text.matrix, m_movie.GetAspect()), matrix));
     return true;
 }
 
