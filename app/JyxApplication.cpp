@@ -421,6 +421,7 @@ void JyxApplication::Post(const char* slot) {
 bool JyxApplication::CloseDocument() {
     if (!m_document) return true;
     if (!m_document->CanClose()) return false;
+    m_artLibraryCommands->SaveCatalogsOnClose();
     m_document.reset();
     m_backgroundFrame = nullptr;
     m_layoutFrame = nullptr;

@@ -5,6 +5,31 @@
 #include "library/browser/TB_ArtLibraryOrganizer.h"
 
 #include "platform/GUT_CmdUI.h"
+#include "platform/UT_Config.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QVBoxLayout>
+
+namespace {
+
+constexpr std::int32_t kSaveCatalogsOnCloseFlag = 34;
+
+// Puts the part into the named frame below central; false when there is no such frame.
+bool placeInFrame(QWidget* central, const char* frameName, QWidget* part) {
+    QWidget* frame = central != nullptr ? central->findChild<QWidget*>(QString::fromLatin1(frameName)) : nullptr;
+    if (frame == nullptr || part == nullptr) return false;
+    if (frame->layout() == nullptr) {
+        auto* layout = new QVBoxLayout(frame);  // owned by the frame
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    frame->layout()->addWidget(part);
+    part->show();
+    return true;
+}
+
+}  // namespace
 
 void JyxArtLibraryCommands::CreateArtLibraryPanel() {
     if (auto* old = qobject_cast<TB_ArtLibrary*>(m_artLibrary.data())) old->SetProject(nullptr);
@@ -12,6 +37,18 @@ void JyxArtLibraryCommands::CreateArtLibraryPanel() {
     auto* panel = new TB_ArtLibrary(m_application.GetDrawingToolManager(), nullptr);
     panel->SetProject(m_application.GetProject());
     m_artLibrary = panel;
+}
+
+void JyxArtLibraryCommands::PlaceBrowserParts(QWidget* central) {
+    auto* panel = qobject_cast<TB_ArtLibrary*>(m_artLibrary.data());
+    if (panel == nullptr) return;
+    (void)placeInFrame(central, "artLibCatSelector", panel->GetSelector());
+    (void)placeInFrame(central, "selectionLabel", panel->GetSelectionLabel());
+    panel->UpdateAll();
+}
+
+void JyxArtLibraryCommands::SaveCatalogsOnClose() {
+    if (m_artLibrary != nullptr && UT_Config::FlagOr(kSaveCatalogsOnCloseFlag, false)) TB_SaveCatalogs();
 }
 
 bool JyxArtLibraryCommands::IsArtLibraryVisible() const { return m_artLibrary != nullptr && m_artLibrary->isVisible(); }

@@ -17,6 +17,12 @@ public:
     // the panel has no parent until the layout places it.
     void CreateArtLibraryPanel();
     [[nodiscard]] QWidget* GetArtLibraryPanel() const { return m_artLibrary; }
+    // Puts the panel's categories selector into the layout's frame "artLibCatSelector" and its
+    // selection label into "selectionLabel"; a part without its frame stays hidden in the panel.
+    void PlaceBrowserParts(QWidget* central);
+    // Saves the open catalogues when a panel exists and a document closes while the
+    // configuration asks for it.
+    void SaveCatalogsOnClose();
     [[nodiscard]] bool IsArtLibraryVisible() const;
 
     // Runs the art library's organizer modally over the main window; the organizer applies

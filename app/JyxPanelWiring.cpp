@@ -104,6 +104,7 @@ void JyxPanelWiring::WirePanels() {
         if (panel->parentWidget() != window) panel->setParent(window);
         panel->hide();
     }
+    library.PlaceBrowserParts(central);
     UpdateTitleStacks();
 }
 

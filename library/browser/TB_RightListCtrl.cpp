@@ -120,6 +120,7 @@ TB_RightListCtrl::TB_RightListCtrl(TB_ItemMap* items, TB_PreviewCtrl* preview, Q
     connect(this, &UI_MultipleListView::modeChanged, this, &TB_RightListCtrl::OnModeChanged);
     setSelectionMode(0);
     setFrameStyle(QFrame::NoFrame);
+    RegisterDropKinds();
 }
 
 TB_RightListCtrl::~TB_RightListCtrl() {

@@ -6,6 +6,8 @@
 #include "render/views/DD_DropReceiver.h"
 #include "render/views/MMX_SceneFrameRenderer.h"
 
+#include "drawing/render/DT_DrawingSelection.h"
+
 #include "gui/UI_MultipleListView.h"
 
 #include "platform/PL_FileSpec.h"
@@ -15,10 +17,18 @@
 #include <QtGui/QPixmap>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CAnimationSetObj;
+class CDopeSheetObj;
+class DD_DragObject;
+class DD_DragObjectDescriptor;
+class DD_DragLevelDescriptorList;
+class DD_DragLevelList;
+class DD_NativeDragSource;
 class GR_VectorDrawingObj;
+class QDrag;
 class QMenu;
 class TB_ItemMap;
 class TB_ItemRef;
@@ -96,8 +106,52 @@ public:
     void NodeChanged(const UT_UniqueId& catalogId, const UT_UniqueId& nodeId) override;
     void Repaint() override;
 
+    // ---- Traffic with files and scenes.
+
+    // The shared body of the four import commands: the chosen files become items of the
+    // selected catalogue in one undo step under the label (a "TB_Strings" key). Protected or
+    // unreadable Flash movies are skipped and reported once at the end.
+    void LibraryImport(const UT_String& filter, const char* label);
+
+    // The drop receiver: drops add the dragged content to the selected catalogue as a copy.
+    [[nodiscard]] int GetAcceptance(const DD_DragObjectDescriptor* descriptor) const override;
+    DS_PasteOptions DragEnter(const DD_DragMessage& message, const DD_DropSource& source) override;
+    DS_PasteOptions DragMove(const DD_DragMessage& message, const DD_DropSource& source) override;
+    void DragLeave() override {}
+    bool Drop(const DS_PasteOptions& options, DD_DropSource& source) override;
+
+    // Drags the current item out of the list, in one undo step named after the action the
+    // drop target took.
+    void StartDrag();
+    // Both views' drag hooks run StartDrag; the list view gets no toolkit drag of its own.
+    [[nodiscard]] QDrag* dragObject() override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    // Makes the native source a drag out of the list runs on; the toolkit's drag over the
+    // widget when none is installed (tests script the drop target here).
+    using DragSourceMaker = std::function<std::unique_ptr<DD_NativeDragSource>(QWidget* widget)>;
+    void SetDragSourceMaker(DragSourceMaker maker) { m_makeDragSource = std::move(maker); }
+    [[nodiscard]] bool IsDragging() const noexcept { return m_dragging; }
+    [[nodiscard]] std::uint32_t GetDraggedHandle() const noexcept { return m_draggedHandle; }
+
+    // Reads the template's vector drawing (the first frame of its first level) as the
+    // template drawing, with every layer in the template selection; a content without one
+    // leaves both empty. The lists are borrowed; either may be null.
+    void PrepareTemplateSelection(const DD_DragLevelList* levels, const DD_DragLevelDescriptorList* descriptors,
+                                  std::int32_t version, bool updateColors);
+    // Whether a vector drawing was read into the template drawing; its layers are added to
+    // the selection. Damaged content reads as none.
+    bool LoadTemplateDrawing(const DD_DragLevelList* levels, const DD_DragLevelDescriptorList* descriptors,
+                             std::int32_t version, bool updateColors, DT_DrawingSelection& selection);
     // The drawing read from a template for the drawing tool; null until one is prepared.
     [[nodiscard]] virtual GR_VectorDrawingObj* GetTemplateDrawing() const noexcept { return m_templateDrawing.get(); }
+    [[nodiscard]] DT_DrawingSelection& GetTemplateSelection() noexcept { return m_templateSelection; }
+
+    // Opens the template of the handle's entry as the project's current scene; the project
+    // scene that was current becomes the one to return to. Templates without a scene are
+    // left alone.
+    void EditTemplate(std::uint32_t handle);
+    // The project scene the return command goes back to; -1 before the first edit.
+    [[nodiscard]] std::int32_t GetReturnScene() const noexcept { return m_returnScene; }
     [[nodiscard]] TB_PropertyDialog* GetPropertyDialog() const noexcept { return m_propertyDialog; }
     [[nodiscard]] QMenu* GetContextMenu() const noexcept { return m_contextMenu; }
     [[nodiscard]] TB_ItemMap* GetItemMap() const noexcept { return m_items; }
@@ -117,19 +171,19 @@ public slots:
     void OnUpdateViewList(GUT_CmdUI* cmdUI);
     void OnRefresh();
     void OnUpdateRefresh(GUT_CmdUI* cmdUI);
-    void OnTbContextImportImage() {}
+    void OnTbContextImportImage();
     void OnUpdateTbContextImportImage(GUT_CmdUI* cmdUI);
-    void OnTbContextImportMovie() {}
+    void OnTbContextImportMovie();
     void OnUpdateTbContextImportMovie(GUT_CmdUI* cmdUI);
-    void OnTbContextImportSound() {}
+    void OnTbContextImportSound();
     void OnUpdateTbContextImportSound(GUT_CmdUI* cmdUI);
-    void OnTbContextImportTemplate() {}
+    void OnTbContextImportTemplate();
     void OnUpdateTbContextImportTemplate(GUT_CmdUI* cmdUI);
     void OnContextRename();
     void OnUpdateContextRename(GUT_CmdUI* cmdUI);
-    void OnContextEdit() {}
+    void OnContextEdit();
     void OnUpdateContextEdit(GUT_CmdUI* cmdUI);
-    void OnTbReturnToScene() {}
+    void OnTbReturnToScene();
     void OnUpdateTbReturnToScene(GUT_CmdUI* cmdUI);
     void OnTbContextProperties();
     void OnUpdateTbContextProperties(GUT_CmdUI* cmdUI);
@@ -154,6 +208,15 @@ private:
     [[nodiscard]] std::uint32_t ActingCatalogHandle(const UT_UniqueId& catalogId) const;
     [[nodiscard]] std::int32_t CurrentSceneNumber() const;
     void RestartRename(TB_RightListCtrlItem* item);
+    // Registers the descriptor kinds a drop may carry and watches the shown view.
+    void RegisterDropKinds();
+    // Whether a drop may go into the selected catalogue now.
+    [[nodiscard]] bool AcceptsDrop(const DD_DragMessage& message, const DD_DropSource& source) const;
+    // The project scene the return command goes back to; null outside template editing.
+    [[nodiscard]] CDopeSheetObj* ReturnTarget() const;
+    // Runs the drag of the object and closes or discards the open group by its outcome.
+    void RunDrag(const DD_DragObject& object, const DS_PasteOptions& offered, const TB_Node& node,
+                 const DD_DragLevelList* levels, const DD_DragLevelDescriptorList* descriptors, std::int32_t version);
 
     TB_LeftTreeCtrlIntr* m_selector = nullptr;  // not owned
     bool m_dragging = false;
@@ -162,6 +225,8 @@ private:
     std::uint32_t m_sourceHandle = 0;
     CAnimationSetObj* m_project = nullptr;         // not owned
     std::unique_ptr<GR_VectorDrawingObj> m_templateDrawing;
+    DT_DrawingSelection m_templateSelection;  // every layer of the template drawing
+    DragSourceMaker m_makeDragSource;
     TB_ItemMap* m_items = nullptr;                 // the panel's
     std::int32_t m_returnScene = -1;
     TB_PreviewCtrl* m_preview = nullptr;  // the panel's

@@ -267,10 +267,6 @@ void TB_RightListCtrl::OnUpdateContextEdit(GUT_CmdUI* cmdUI) {
     cmdUI->Enable(node != nullptr && !node->IsLocked() && node->GetKind() == TB_Node::kTemplateKind);
 }
 
-void TB_RightListCtrl::OnUpdateTbReturnToScene(GUT_CmdUI* cmdUI) {
-    if (cmdUI != nullptr) cmdUI->Enable(false);
-}
-
 void TB_RightListCtrl::OnUpdateTbContextProperties(GUT_CmdUI* cmdUI) {
     if (cmdUI != nullptr) cmdUI->Enable(CurrentNode() != nullptr);
 }

@@ -72,7 +72,11 @@ TEST_F(ArtLibrary, EachLayoutBuildMakesAPanelBoundToTheDocumentsProject) {
     ASSERT_NE(second->parentWidget(), nullptr);
     EXPECT_EQ(second->parentWidget()->objectName(), QStringLiteral("artLib"));
     EXPECT_FALSE(second->isHidden());  // shown with its side-panel page
-    EXPECT_EQ(second->GetSelectionLabel(), nullptr);
+    // The categories selector goes into its own frame beside the panel.
+    ASSERT_NE(second->GetSelector(), nullptr);
+    ASSERT_NE(second->GetSelector()->parentWidget(), nullptr);
+    EXPECT_EQ(second->GetSelector()->parentWidget()->objectName(), QStringLiteral("artLibCatSelector"));
+    EXPECT_NE(second->GetSelectionLabel(), nullptr);
     second->UpdateAll();
 
     // A new document gets a panel of its own.

@@ -8,6 +8,8 @@
 #include "gui/GUT_ToolBar.h"
 #include "gui/UI_ActionTable.h"
 #include "gui/UI_MenuDefinition.h"
+#include "library/TB_ArtLibrary.h"
+#include "library/browser/TB_RightListCtrl.h"
 #include "gui/UI_ToolBarDefinition.h"
 #include "gui/command/GUT_Action.h"
 #include "gui/command/GUT_PopupMenu.h"
@@ -215,7 +217,8 @@ TEST_F(ProgramData, EverySlotIsImplementedOrListedForTheClassThatBringsIt) {
                                     &DS_SLTListBox::staticMetaObject, &JyxPropertyDock::staticMetaObject,
                                     &CDopeSheetView::staticMetaObject,
                                     &TL_TimelineCommandHandlerQT::staticMetaObject,
-                                    &SP_ScenePlanningToolManager::staticMetaObject};
+                                    &SP_ScenePlanningToolManager::staticMetaObject,
+                                    &TB_ArtLibrary::staticMetaObject, &TB_RightListCtrl::staticMetaObject};
     const auto implemented = [&targets](const QByteArray& slot) {
         const QByteArray normal = QMetaObject::normalizedSignature(slot.constData());
         for (const QMetaObject* target : targets)

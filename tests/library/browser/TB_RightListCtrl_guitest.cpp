@@ -7,6 +7,7 @@
 #include "tests/library/browser/BrowserTestSupport.h"
 
 #include "gui/IconView.h"
+#include "scene/AS_MediaManager.h"
 #include "gui/IconViewItem.h"
 #include "gui/ListView.h"
 #include "gui/ListViewItem.h"
