@@ -210,7 +210,7 @@ void CSplineTabDlg::RefreshPanel() {
         SetContinuity(catmull->GetContinuity());
         SetTension(catmull->GetTension());
     }
-    if (!m_sliderHeld) {
+    if (!m_sliderHeld && !m_applyingSlider) {
         m_pressTension = m_tension;
         m_pressContinuity = m_continuity;
         m_pressBias = m_bias;

@@ -127,6 +127,9 @@ private:
     float m_pressContinuity = 0.0F;
     float m_pressBias = 0.0F;
     bool m_sliderHeld = false;
+    // Set while a slider's value is applied and committed: the refreshes its broadcasts cause
+    // must not take the live value as the value before the change.
+    bool m_applyingSlider = false;
     bool m_allPoints = false;
     std::vector<SplinePointValue> m_savedValues;  // every point's value while m_allPoints
     std::function<bool()> m_shiftHeld;

@@ -275,6 +275,11 @@ void CSplineTabDlg::UpdateAllPointsMode(DC_SplinePointProperty property, C3DFunc
 
 void CSplineTabDlg::SliderChanged(DC_SplinePointProperty property, int position) {
     if (m_sliderHeld) return;
+    m_applyingSlider = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{m_applyingSlider};
     SliderMoved(property, position);
     if (Cell().GetSelectedPathPoint() == nullptr) return;
     const Parameter p = ParameterOf(property);

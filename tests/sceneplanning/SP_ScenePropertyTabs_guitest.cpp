@@ -112,10 +112,12 @@ protected:
     [[nodiscard]] AS_PegLevelBase& Peg() const { return *AS_GetPegSide(Level(pegId)); }
     [[nodiscard]] C3DFunction& Path() const { return *Peg().GetMotionPath(); }
     [[nodiscard]] std::int32_t Column(std::int32_t id) const { return Order(2).GetViewPosition(1, id).index; }
-    [[nodiscard]] AS_CameraLevelObj* Camera() const {
-        for (std::int32_t i = 0; i < Scene(2).GetLevelCount(); ++i)
-            if (auto* camera = dynamic_cast<AS_CameraLevelObj*>(Scene(2).GetEntry(i).level.get())) return camera;
-        return nullptr;
+    // A camera level of 640 by 480, added to the scene.
+    [[nodiscard]] AS_CameraLevelObj* AddCamera() {
+        const std::int32_t id = Scene(2).NewLevelId();
+        if (!Scene(2).AddLevel(CreateCameraLevel(u"Camera", id, 10, 640, 480))) return nullptr;
+        Cell().Reset(&Scene(2), &Order(2));
+        return Scene(2).FindCamera(id);
     }
     void MakeCurrent(const AS_DopeSheetLevelObj& level) {
         Cell().SelectLevel(level);
@@ -136,6 +138,7 @@ protected:
         Path().InsertPoint(record);
         Path().Rebuild(true);
         ASSERT_EQ(Path().GetPoints().size(), 3U);
+        Path().GetPoint(1)->SetFrame(4.0);  // the velocity timed it; put it on its frame
     }
     // Types the text into the tab's edit and finishes the edit as Return does.
     static void Type(QWidget* tab, const char* edit, const QString& text) {
@@ -494,9 +497,8 @@ TEST_F(ScenePropertyTabsTest, PegTabShowsTheLoopAndConstantZOfItsPath) {
 // ---- Camera tab
 
 TEST_F(ScenePropertyTabsTest, CameraTabMovesOneAxisAndSwitchesTheFieldOfViewMode) {
-    AS_CameraLevelObj* camera = Camera();
+    AS_CameraLevelObj* camera = AddCamera();
     ASSERT_NE(camera, nullptr);
-    camera->SetSize(640, 480);
     camera->SetOffsets(10, 20, 30);
     camera->SetFieldOfViewStatic(true);
     MakeCurrent(*camera);
