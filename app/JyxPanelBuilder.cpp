@@ -9,6 +9,7 @@
 #include "panels/penstyle/CPenStyleEditorDlg.h"
 #include "render/views/CDrawingView.h"
 #include "scene/AS_CellIteratorObservable.h"
+#include "sceneplanning/SP_ScenePropertyTabs.h"
 #include "timeline/TL_StrivelTimeline.h"
 #include "timeline/TL_TimelineCommandHandlerQT.h"
 #include "timeline/TL_WindowsQT.h"
@@ -115,12 +116,15 @@ void JyxPanelBuilder::BuildPropertyPanels() {
         dock->AddPanel(pens, UT_QStringFromWString(UT_GetLocalizedString("IDS_PANEL_PEN_STYLE")));
         pens->OnDocumentChanged(m_application.GetDocument());
     }
+    m_sceneTabs = std::make_unique<SP_ScenePropertyTabs>(dock->GetTabs());
+    m_sceneTabs->SetProject(m_application.GetProject());
 }
 
 void JyxPanelBuilder::ReleasePropertyPanels() {
     if (m_propertyDock == nullptr) return;
     if (CUI_ColorDlg* colors = GetColorPanel()) colors->AttachProject(nullptr);
     if (auto* pens = m_propertyDock->findChild<CPenStyleEditorDlg*>()) pens->OnDocumentChanged(nullptr);
+    m_sceneTabs.reset();
     delete m_propertyDock.data();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 class CUI_ColorDlg;
+class SP_ScenePropertyTabs;
 class TL_DockWindow;
 class TL_StrivelTimeline;
 class TL_TimelineCommandHandlerQT;
@@ -40,8 +41,8 @@ public:
     // Deletes the dope sheet, which lets go of the project; nothing without one.
     void ReleaseExposureSheet();
     // Makes the main window's dock of property panels where the layout of the user level
-    // places one, with the colour panel as its tab attached to the project; without a place
-    // in the layout there is no dock.
+    // places one, with the colour, pen-style and scene property panels as its tabs attached to
+    // the project; without a place in the layout there is no dock.
     void BuildPropertyPanels();
     // Detaches the docked panels from the project and deletes the dock; nothing without one.
     void ReleasePropertyPanels();
@@ -53,6 +54,8 @@ public:
     [[nodiscard]] CDopeSheetView* GetExposureSheet() const { return m_exposureSheet; }
     [[nodiscard]] JyxPropertyDock* GetPropertyDock() const { return m_propertyDock; }
     [[nodiscard]] CUI_ColorDlg* GetColorPanel() const;
+    // The host of the path-point, peg, camera and element tabs; null without a dock.
+    [[nodiscard]] SP_ScenePropertyTabs* GetSceneTabs() const { return m_sceneTabs.get(); }
 
 private:
     [[nodiscard]] QWidget* FindLayoutWidget(const char* name) const;
@@ -63,4 +66,5 @@ private:
     std::unique_ptr<TL_DockWindow> m_timelineDock;  // its widget sits in the "timelineview" frame
     QPointer<CDopeSheetView> m_exposureSheet;  // the same
     QPointer<JyxPropertyDock> m_propertyDock;  // the main window's
+    std::unique_ptr<SP_ScenePropertyTabs> m_sceneTabs;  // its tabs are the dock's
 };
