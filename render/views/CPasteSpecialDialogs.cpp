@@ -14,6 +14,8 @@ namespace cpaste_special {
 
 // The configuration string naming the table of the what's-this texts.
 constexpr std::int32_t kWhatsThisTableConfig = 18;
+// That table when no configuration is loaded.
+constexpr char16_t kDefaultWhatsThisTable[] = u"UI_HelpStringsPC";
 
 CPasteSpecialDlgIntr::Flags& remembered() {
     static CPasteSpecialDlgIntr::Flags choices = CPasteSpecialDlg::kInitialChoices;
@@ -33,7 +35,8 @@ namespace cps = cpaste_special;
 CPasteSpecialDlg::CPasteSpecialDlg(QWidget* parent) : UI_DialogController(parent, "CPasteSpecialDlg") {
     if (!LoadForm(kFormPath, parent, true)) return;
     const UT_Config* config = UT_Config::Instance();
-    const UT_String table = config != nullptr ? config->GetString(cps::kWhatsThisTableConfig) : UT_String();
+    UT_String table = config != nullptr ? config->GetString(cps::kWhatsThisTableConfig) : UT_String();
+    if (table.empty()) table = cps::kDefaultWhatsThisTable;
     for (std::size_t i = 0; i < kBoxCount; ++i) {
         m_boxes[i] = FindWidget<QCheckBox>(kBoxNames[i]);
         if (m_boxes[i]) m_boxes[i]->setWhatsThis(UT_QStringFromWString(UT_GetLocalizedString(UT_WStringFromQString(QString::fromLatin1(kWhatsThisKeys[i])), table)));

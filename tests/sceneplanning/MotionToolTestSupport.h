@@ -113,6 +113,12 @@ protected:
         Aim(pickable.get());
     }
     void SelectPoint(std::int32_t index) { (void)Cell().SelectPathPoint(*Level(pegId), index); }
+    // Another tool's doing: the camera's column selected and current, no peg current.
+    void MakeCameraCurrent() {
+        Cell().SelectLevel(*Level(cameraId));
+        const AS_ViewPosition at = Order(1).GetViewPosition(AS_CellIterator::kGlobalViewKind, cameraId);
+        Cell().SetCurrentCell(Cell().GetCurrentFrame(), at.kind, at.index);
+    }
     // Where the path is at the path parameter, on the active view's screen.
     [[nodiscard]] UT_Point ScreenAt(double t) {
         const C3DPoint p = Path().Evaluate(t);
