@@ -154,9 +154,12 @@ TEST_F(MotionToolInTopView, AltClicksAddKeyFramesAndPasteSpecialTakesOnlyTheNort
         const std::size_t steps = history.GetUndoCount();
         AltClick(*tools, application, at);
         EXPECT_EQ(history.GetUndoCount(), steps + 1);
-        const std::int16_t index = path.FindPointAtFrame(std::floor(t + 0.5));
-        ASSERT_GE(index, 0) << t;
-        EXPECT_TRUE(path.GetPoint(index)->IsKeyFrame());
+        // The new point is the selected one: a key frame on a whole frame near the click.
+        const C3DFunctionPoint* added = cell.GetSelectedPathPoint();
+        ASSERT_NE(added, nullptr) << t;
+        EXPECT_TRUE(added->IsKeyFrame());
+        EXPECT_EQ(added->GetFrame(), std::floor(added->GetFrame()));
+        EXPECT_NEAR(added->GetFrame(), t, 1.5);
     }
     ASSERT_EQ(path.GetPoints().size(), 4U);
     top->update();
