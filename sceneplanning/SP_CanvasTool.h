@@ -66,11 +66,6 @@ public:
     void OnPickNothing() override;
     void GetPasteSpecialDefaults(PasteOptions& options) override { options.fill(false); }
     [[nodiscard]] bool CanPaste() override { return false; }
-    // Pastes a copied control-point record with the options; false when nothing was pasted.
-    [[nodiscard]] virtual bool PasteSpecial(SP_ToolContext& /*ctx*/, std::span<const std::byte> /*record*/,
-                                            const PasteOptions& /*options*/, bool /*fromDialog*/) {
-        return false;
-    }
 
     [[nodiscard]] SPO_SettingsMgr* GetSettings() const noexcept { return m_settings; }
     // The depth of the current camera, set before the overlay is drawn.

@@ -1,5 +1,6 @@
 #include "sceneplanning/SP_SceneTools.h"
 
+#include "sceneplanning/SP_CanvasControlPointTool.h"
 #include "sceneplanning/SP_CanvasGrabberTool.h"
 #include "sceneplanning/SP_CanvasRotateTool.h"
 #include "sceneplanning/SP_CanvasScaleTool.h"
@@ -26,8 +27,8 @@ std::unique_ptr<SP_SceneToolInterface> makeTool(std::int32_t id) {
     case M::kStaticTransformTool: return std::make_unique<SP_CanvasTransformTool>(true);
     case M::kRotateTool: return std::make_unique<SP_CanvasRotateTool>();
     case M::kScaleTool: return std::make_unique<SP_CanvasScaleTool>();
+    case M::kMotionTool: return std::make_unique<SP_CanvasControlPointTool>();
     case M::kSkewTool:
-    case M::kMotionTool:
     case M::kShadowTool: return std::make_unique<SP_PlainCanvasTool>();
     default: return nullptr;
     }

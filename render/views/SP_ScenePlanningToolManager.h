@@ -18,9 +18,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class AS_CameraLevelObj;
+class AS_PegLevelBase;
+class CPasteSpecialDlgIntr;
+class UT_Command;
+class UT_ComplexCommand;
+struct SP_SplinePointClip;
 class AS_DopeSheetLevelObj;
 class CAnimationSetObj;
 class CCanvasViewInterface;
@@ -152,6 +158,32 @@ public:
     void Resume() noexcept { m_suspended = false; }
     void CancelGesture();
 
+    // ---- Motion-path points.
+    // Whether a point of the current level's motion path is selected.
+    [[nodiscard]] static bool IsPointSelected();
+    // A point is selected and is neither the first nor the last of its path.
+    [[nodiscard]] static bool CanDeletePathPoint();
+    // The motion tool deletes the selected point when a point is selected.
+    void DeletePointOrSelection(bool cutting);
+    // The record of the selected point (see SP_SplinePointClip); none without one.
+    [[nodiscard]] static std::optional<SP_SplinePointClip> MakeSelectedPointClip();
+    // Pastes the copied point onto the selected one: with the dialog, the options it
+    // confirms (nothing when cancelled); without, the selected tool's defaults.
+    void PastePathPoint(CPasteSpecialDlgIntr* dialog);
+    // The paste parts: each makes one command per enabled option for the point of the peg
+    // level and adds it to the group, or, without a group, runs it at once as one undo step.
+    using PasteOptions = SP_SceneToolInterface::PasteOptions;
+    void PastePositionPart(UT_ComplexCommand* group, const SP_SplinePointClip& clip, const PasteOptions& options,
+                           AS_DopeSheetLevelObj& peg, std::int32_t pointIndex);
+    void PasteCurveParametersPart(UT_ComplexCommand* group, const SP_SplinePointClip& clip,
+                                  const PasteOptions& options, AS_DopeSheetLevelObj& peg, std::int32_t pointIndex);
+    void PastePivotPart(UT_ComplexCommand* group, const SP_SplinePointClip& clip, const PasteOptions& options,
+                        AS_DopeSheetLevelObj& peg, std::int32_t pointIndex);
+    void PasteRotationPart(UT_ComplexCommand* group, const SP_SplinePointClip& clip, const PasteOptions& options,
+                           AS_DopeSheetLevelObj& peg, std::int32_t pointIndex);
+    void PasteScalePart(UT_ComplexCommand* group, const SP_SplinePointClip& clip, const PasteOptions& options,
+                        AS_DopeSheetLevelObj& peg, std::int32_t pointIndex);
+
     // The functions a timeline key edit touches with the current tool: the rotate, scale,
     // skew and motion tools their own one, every other tool all four.
     void GetKeyframeFunctionFlags(bool& motion, bool& scale, bool& rotation, bool& skew) const;
@@ -177,24 +209,28 @@ public:
     void OnSettingsChanged(const SPO_SettingsUpdateData& /*data*/) {}
 
 public slots:
-    // Edit commands on the cells at the current frame (the cell clipboard); those of the
-    // motion-path points come later. Without an installed cell clipboard they do nothing and
-    // answer disabled.
+    // Edit commands: on the selected motion-path point while one is selected (the selected-
+    // level mask is 128 and the current level has a peg side), else on the cells at the
+    // current frame (the cell clipboard). Without an installed cell clipboard the cell case
+    // does nothing and answers disabled. The first and the last point of a path are never
+    // cut nor deleted: their cut and delete answer disabled.
     void cut();
     void updateCut(GUT_CmdUI* ui);
     void copy();
     void updateCopy(GUT_CmdUI* ui);
     void paste();
     void updatePaste(GUT_CmdUI* ui);
-    // A cell paste-options dialog pastes cells with the options it confirms; any other
-    // dialog does nothing until the motion-path points come.
+    // A point paste-options dialog (CPasteSpecialDlgIntr) pastes the copied point with the
+    // options it confirms; with a copied point on the clipboard any other dialog pastes it with
+    // the selected tool's default options; otherwise the cell paste runs with the dialog.
     void OnEditPasteSpecial(UT_Dialog* dialog);
     void OnUpdateEditPasteSpecial(GUT_CmdUI* ui);
     // The options of the last confirmed paste special; a plain paste before any.
     void OnEditPasteSpecialAgain();
     void OnUpdateEditPasteSpecialAgain(GUT_CmdUI* ui);
-    void OnClear() {}
-    void OnUpdateClear(GUT_CmdUI* ui) { DisableLater(ui); }
+    // The selected point's deletion; the cell case (the timeline's selection) is not here.
+    void OnClear();
+    void OnUpdateClear(GUT_CmdUI* ui);
     void selectAll() {}
     void updateSelectAll(GUT_CmdUI* ui) { DisableLater(ui); }
     void deselect() {}
@@ -252,12 +288,13 @@ public slots:
     void OnUpdateElementFlipVertical(GUT_CmdUI* ui);
     void OnElementFlipHorizontal();
     void OnUpdateElementFlipHorizontal(GUT_CmdUI* ui);
-    // Motion-path points.
-    void OnUpdatePreviousSplinePoint(GUT_CmdUI* ui) { DisableLater(ui); }
-    void OnPreviousSplinePoint() {}
-    void OnUpdateNextSplinePoint(GUT_CmdUI* ui) { DisableLater(ui); }
-    void OnNextSplinePoint() {}
-    void OnDeleteSplinePoint() {}
+    // Motion-path points: stepping selects the point before or after the selected one; with
+    // a peg selected and no point, the last or the first point.
+    void OnUpdatePreviousSplinePoint(GUT_CmdUI* ui);
+    void OnPreviousSplinePoint();
+    void OnUpdateNextSplinePoint(GUT_CmdUI* ui);
+    void OnNextSplinePoint();
+    void OnDeleteSplinePoint();
     // Keyframes at the current cell for the functions of the current tool, with a hold on
     // the left, the right or both sides; always enabled.
     void OnAddLeftKeyframe() { AddKeyframe(true, false); }
@@ -292,6 +329,10 @@ private:
     // Keys the current peg's north-south (vertical) or east-west scale at the current frame
     // with its value negated, recorded as one step.
     void FlipPeg(bool vertical);
+    void CopyPoint();
+    [[nodiscard]] bool CanPastePoint() const;
+    void StepSplinePoint(bool forward);
+    void SubmitPastePart(UT_ComplexCommand* group, std::unique_ptr<UT_Command> command);
     static void EnableAlways(GUT_CmdUI* ui) {
         if (ui != nullptr) ui->Enable(true);
     }

@@ -3,7 +3,9 @@
 #include "platform/UT_Point.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 class GR_GraphicOps;
 class SP_PickableObj;
@@ -52,6 +54,15 @@ public:
     virtual void CancelGesture(SP_ToolContext& ctx) = 0;
     virtual void GetPasteSpecialDefaults(PasteOptions& options) = 0;
     [[nodiscard]] virtual bool CanPaste() = 0;
+    // Pastes a copied control-point record (SP_SplinePointClip bytes) with the options onto the
+    // selected control point; false when nothing was pasted.
+    [[nodiscard]] virtual bool PasteSpecial(SP_ToolContext& /*ctx*/, std::span<const std::byte> /*record*/,
+                                            const PasteOptions& /*options*/, bool /*fromDialog*/) {
+        return false;
+    }
+    // Deletes the selected motion-path point (never the first or the last); a tool that edits
+    // no motion path does nothing.
+    virtual void DeleteSelectedPoint(SP_ToolContext& /*ctx*/, bool /*asCut*/) {}
     // Mirrors the tool's selection as one undo step; false when the tool has no flip.
     virtual bool Flip(SP_ToolContext& /*ctx*/, bool /*flipX*/, bool /*flipY*/) { return false; }
 };

@@ -59,9 +59,10 @@ public slots:
     void OnEditPasteSpecial(UT_Dialog* dialog) {
         ++pasteSpecials;
         shownDialog = dialog;
-        auto* shown = dynamic_cast<QDialog*>(dialog);
+        auto* shown = dynamic_cast<QObject*>(dialog);
         dialogClass = shown != nullptr ? QString::fromLatin1(shown->metaObject()->className()) : QString();
-        dialogParent = shown != nullptr ? shown->parentWidget() : nullptr;
+        auto* widget = qobject_cast<QWidget*>(shown);
+        dialogParent = widget != nullptr ? widget->parentWidget() : nullptr;
     }
 };
 
