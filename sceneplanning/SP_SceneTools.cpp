@@ -4,6 +4,8 @@
 #include "sceneplanning/SP_CanvasRotateTool.h"
 #include "sceneplanning/SP_CanvasScaleTool.h"
 #include "sceneplanning/SP_CanvasSelectTool.h"
+#include "sceneplanning/SP_CanvasShadowTool.h"
+#include "sceneplanning/SP_CanvasSkewTool.h"
 #include "sceneplanning/SP_CanvasTransformTool.h"
 #include "sceneplanning/SP_CanvasZoomTool.h"
 #include "sceneplanning/SP_PlainCanvasTool.h"
@@ -26,9 +28,9 @@ std::unique_ptr<SP_SceneToolInterface> makeTool(std::int32_t id) {
     case M::kStaticTransformTool: return std::make_unique<SP_CanvasTransformTool>(true);
     case M::kRotateTool: return std::make_unique<SP_CanvasRotateTool>();
     case M::kScaleTool: return std::make_unique<SP_CanvasScaleTool>();
-    case M::kSkewTool:
-    case M::kMotionTool:
-    case M::kShadowTool: return std::make_unique<SP_PlainCanvasTool>();
+    case M::kSkewTool: return std::make_unique<SP_CanvasSkewTool>();
+    case M::kShadowTool: return std::make_unique<SP_CanvasShadowTool>();
+    case M::kMotionTool: return std::make_unique<SP_PlainCanvasTool>();
     default: return nullptr;
     }
 }
