@@ -427,7 +427,9 @@ TEST_F(SkewShadowToolTest, ShiftKeepsAMoveOnFifteenDegreeSteps) {
     const C2DPoint o = DropShadow().GetOrigin();
     const double degrees = std::atan2(o.y, o.x) * 180.0 / std::numbers::pi;
     EXPECT_NEAR(std::remainder(degrees, 15.0), 0.0, 1e-3);
-    EXPECT_GT(std::hypot(o.x, o.y), 1.0) << o.x << "," << o.y << " handle " << tool.GetHandle();
+    const VS_Vec3 a = ToWorld({100, 100}, VS_Vec3{});
+    const VS_Vec3 b = ToWorld({200, 108}, VS_Vec3{});
+    EXPECT_NEAR(std::hypot(o.x, o.y), std::hypot(b.x - a.x, b.y - a.y), 1e-3);  // the length stays
 }
 
 }  // namespace sp_skew_shadow_tools_test
