@@ -5,6 +5,8 @@
 #include "commands/SPO_SettingsMgr.h"
 #include "gui/FUI_FontTabDlg.h"
 #include "gui/styled/ZUL_Style.h"
+#include "panels/effects/FXUI_ColorTransform.h"
+#include "panels/effects/FXUI_DropShadow.h"
 #include "panels/palette/CUI_ColorDlg.h"
 #include "panels/penstyle/CPenStyleEditorDlg.h"
 #include "render/views/CDrawingView.h"
@@ -118,6 +120,14 @@ void JyxPanelBuilder::BuildPropertyPanels() {
     }
     m_sceneTabs = std::make_unique<SP_ScenePropertyTabs>(dock->GetTabs());
     m_sceneTabs->SetProject(m_application.GetProject());
+    if (FXUI_DropShadow* shadow = FXUI_DropShadow::Create(dock->GetTabs())) {
+        dock->AddPanel(shadow, UT_QStringFromWString(UT_GetLocalizedString("IDS_PANEL_DROP_SHADOW")));
+        shadow->AttachProject(m_application.GetProject());
+    }
+    if (FXUI_ColorTransform* transform = FXUI_ColorTransform::Create(dock->GetTabs())) {
+        dock->AddPanel(transform, UT_QStringFromWString(UT_GetLocalizedString("IDS_PANEL_COLOR_TRANSFORM")));
+        transform->AttachProject(m_application.GetProject(), m_application.GetSceneSettings());
+    }
 }
 
 void JyxPanelBuilder::ReleasePropertyPanels() {
@@ -125,6 +135,8 @@ void JyxPanelBuilder::ReleasePropertyPanels() {
     if (CUI_ColorDlg* colors = GetColorPanel()) colors->AttachProject(nullptr);
     if (auto* pens = m_propertyDock->findChild<CPenStyleEditorDlg*>()) pens->OnDocumentChanged(nullptr);
     m_sceneTabs.reset();
+    if (auto* shadow = m_propertyDock->findChild<FXUI_DropShadow*>()) shadow->AttachProject(nullptr);
+    if (auto* transform = m_propertyDock->findChild<FXUI_ColorTransform*>()) transform->AttachProject(nullptr, nullptr);
     delete m_propertyDock.data();
 }
 

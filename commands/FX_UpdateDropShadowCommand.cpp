@@ -67,10 +67,13 @@ std::unique_ptr<UT_Command> FX_UpdateDropShadowCommand::Execute() {
     shadow->SetXAxis(xAxis);
     shadow->SetYAxis(yAxis);
     shadow->SetOrigin(origin);
-    // The record holds the opacity truncated to 0..255: a value that reads back as what the
-    // effect holds leaves the effect's finer opacity as it is, so that a change of the other
-    // values (a shadow drag) and its undo keep the opacity exactly.
-    if ((all || m_kind == 7) && v.alpha != ReadValues(*shadow).alpha)
+    // The record holds the opacity truncated to 0..255: an inverse carries the exact opacity
+    // it gives back, and a value that reads back as what the effect holds leaves the effect's
+    // finer opacity as it is, so that a change of the other values (a shadow drag) keeps it.
+    inverse->SetExactAlpha(shadow->GetAlpha());
+    if ((all || m_kind == 7) && m_exactAlpha)
+        shadow->SetAlpha(*m_exactAlpha);
+    else if ((all || m_kind == 7) && v.alpha != ReadValues(*shadow).alpha)
         shadow->SetAlpha(static_cast<float>(v.alpha / kOpacityScale));
     if (all || m_kind == 8) {
         std::array<std::uint8_t, 4> color = shadow->GetShadowColor();

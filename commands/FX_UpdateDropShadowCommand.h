@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class CAnimationSetObj;
 class FX_DropShadow;
@@ -28,7 +29,8 @@ struct FX_DropShadowValues {
 // Changes the drop shadow of an effect level of the current scene: 0 to 3 one axis value
 // (x axis x, x axis y, y axis x, y axis y), 4 and 5 the origin, 6 every value, 7 the
 // opacity, 8 the colour, 9 hide elements. Execute broadcasts a transform change and returns
-// the inverse, a change of the same kind holding the values as they were.
+// the inverse, a change of the same kind holding the values as they were; the inverse also
+// keeps the exact opacity it replaces, which the record's 0..255 cannot hold.
 class FX_UpdateDropShadowCommand : public UT_Command {
 public:
     static constexpr std::uint32_t kAllValues = 6;
@@ -47,6 +49,8 @@ public:
     [[nodiscard]] static UT_String GetLabel();
     [[nodiscard]] std::uint32_t GetKind() const noexcept { return m_kind; }
     [[nodiscard]] const FX_DropShadowValues& GetValues() const noexcept { return m_values; }
+    // The opacity (0 to 1) that kinds 6 and 7 set in place of the record's.
+    void SetExactAlpha(float alpha) noexcept { m_exactAlpha = alpha; }
 
 private:
     std::uint32_t m_kind = kAllValues;
@@ -54,4 +58,5 @@ private:
     std::int32_t m_levelId = -1;
     CAnimationSetObj* m_project = nullptr;  // not owned
     std::int32_t m_sceneNumber = -1;
+    std::optional<float> m_exactAlpha;
 };

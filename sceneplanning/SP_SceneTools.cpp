@@ -5,9 +5,10 @@
 #include "sceneplanning/SP_CanvasRotateTool.h"
 #include "sceneplanning/SP_CanvasScaleTool.h"
 #include "sceneplanning/SP_CanvasSelectTool.h"
+#include "sceneplanning/SP_CanvasShadowTool.h"
+#include "sceneplanning/SP_CanvasSkewTool.h"
 #include "sceneplanning/SP_CanvasTransformTool.h"
 #include "sceneplanning/SP_CanvasZoomTool.h"
-#include "sceneplanning/SP_PlainCanvasTool.h"
 #include "sceneplanning/SP_RenderingImpl.h"
 #include "sceneplanning/SP_SceneCanvasAdapter.h"
 #include "sceneplanning/SP_SceneCellClipboard.h"
@@ -28,8 +29,8 @@ std::unique_ptr<SP_SceneToolInterface> makeTool(std::int32_t id) {
     case M::kRotateTool: return std::make_unique<SP_CanvasRotateTool>();
     case M::kScaleTool: return std::make_unique<SP_CanvasScaleTool>();
     case M::kMotionTool: return std::make_unique<SP_CanvasControlPointTool>();
-    case M::kSkewTool:
-    case M::kShadowTool: return std::make_unique<SP_PlainCanvasTool>();
+    case M::kSkewTool: return std::make_unique<SP_CanvasSkewTool>();
+    case M::kShadowTool: return std::make_unique<SP_CanvasShadowTool>();
     default: return nullptr;
     }
 }

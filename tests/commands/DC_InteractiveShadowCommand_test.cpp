@@ -102,7 +102,7 @@ TEST_F(ShadowDragTest, AnEffectThatIsNoDropShadowLeavesTheCommandInactive) {
 }
 
 // An opacity change through the record: kind 7 sets it from 0..255 and undo puts back the
-// value the record read.
+// exact value it replaced (0.5, which the record alone would give back as 127 / 255).
 TEST_F(ShadowDragTest, OpacityChangeAndItsUndo) {
     FX_DropShadowValues values;
     values.alpha = 200;
@@ -111,11 +111,30 @@ TEST_F(ShadowDragTest, OpacityChangeAndItsUndo) {
     EXPECT_FLOAT_EQ(Shadow().GetAlpha(), 200.0F / 255.0F);
     EXPECT_EQ(Shadow().GetOrigin().x, 5.0);  // only the opacity
     ASSERT_TRUE(History().Undo());
-    EXPECT_FLOAT_EQ(Shadow().GetAlpha(), 127.0F / 255.0F);
+    EXPECT_EQ(Shadow().GetAlpha(), 0.5F);
+    ASSERT_TRUE(History().Redo());
+    EXPECT_FLOAT_EQ(Shadow().GetAlpha(), 200.0F / 255.0F);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Shadow().GetAlpha(), 0.5F);
     FX_UpdateDropShadowCommand unknown(project.get(), shadowId, 10, values, 2);
     EXPECT_EQ(unknown.Execute(), nullptr);
     FX_UpdateDropShadowCommand notShadow(project.get(), otherId, 6, values, 2);
     EXPECT_EQ(notShadow.Execute(), nullptr);
+}
+
+// Undo of a change made in another scene makes that scene current first.
+TEST_F(ShadowDragTest, UndoFromAnotherSceneMakesTheEffectsSceneCurrent) {
+    FX_DropShadowValues values;
+    values.color = 0x030201;
+    FX_UpdateDropShadowCommand change(project.get(), shadowId, 8, values, 2);
+    ASSERT_TRUE(History().Execute(change, FX_UpdateDropShadowCommand::GetLabel()));
+    EXPECT_EQ(Shadow().GetShadowColor()[0], 1);
+    EXPECT_EQ(Shadow().GetShadowColor()[2], 3);
+    project->SelectScene(1);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(project->GetCurrentScene(), &Scene(2));
+    EXPECT_EQ(Shadow().GetShadowColor()[0], 10);
+    EXPECT_EQ(Shadow().GetShadowColor()[2], 30);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
 #include "commands/DC_EffectCommands.h"
+#include "commands/DC_UpdateColorTransformCommand.h"
 #include "commands/DC_ImportSoundCommand.h"
 #include "commands/DC_LipSyncCommands.h"
 #include "commands/DC_ShiftSoundCommand.h"
@@ -1343,7 +1344,8 @@ protected:
         }
         if (timed.empty()) return nullptr;
         AS_EffectLevel& level = *timed[static_cast<std::size_t>(Pick(static_cast<int>(timed.size())))];
-        const int choice = dynamic_cast<FX_ColorTransform*>(level.GetEffect()) != nullptr ? Pick(3) : 0;
+        auto* transform = dynamic_cast<FX_ColorTransform*>(level.GetEffect());
+        const int choice = transform != nullptr ? Pick(4) : 0;
         if (choice == 0) {
             const std::int32_t content = 1 + Pick(30);
             const std::int32_t exposure = content + (Coin() ? 0 : 1 + Pick(10));
@@ -1353,6 +1355,15 @@ protected:
                                                              exposure, content, DC_ColorTransformChannels{}, number);
         }
         const std::int32_t frame = Pick(level.GetFrameCount() + 2);
+        if (choice == 3) {
+            const auto channel = static_cast<std::uint32_t>(Pick(FX_ColorTransform::kChannelCount));
+            DC_ColorTransformKeyChange change;
+            change.frame = level.GetStartFrame() + frame;
+            change.value = Pick(511) - 255;
+            change.function = transform->GetChannelFunction(static_cast<FX_ColorTransform::Channel>(channel));
+            what = "colour value " + std::to_string(channel) + " at " + std::to_string(frame);
+            return std::make_unique<DC_UpdateColorTransformCommand>(project.get(), level.GetId(), channel, change, number);
+        }
         what = std::string(choice == 1 ? "add" : "delete") + " colour keys at " + std::to_string(frame);
         if (choice == 1)
             return std::make_unique<DC_AddColorTransformPointCommand>(project.get(), &settings, level.GetId(), frame, number);

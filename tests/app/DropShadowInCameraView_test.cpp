@@ -1,0 +1,192 @@
+// A drop shadow on the main window's camera view, driven as a user drives it: a drop-shadow
+// effect over a drawing element, selected, makes the shadow tool stand for the static
+// transform tool; a drag of the shadow's x-axis handle stretches the shadow as one undo step
+// and the docked drop-shadow panel follows; a drag of the panel's opacity slider is one more
+// step. The pictures after each step are kept with the test artifacts.
+#include "app/CViewHolder.h"
+#include "app/JyxApplication.h"
+#include "app/JyxPanelBuilder.h"
+#include "app/WqApplication.h"
+#include "tests/app/AppFirstRunSupport.h"
+#include "tests/app/AppTestSupport.h"
+#include "tests/scene/SquareDrawing.h"
+
+#include "drawing/render/GR_GraphicOps.h"
+#include "gui/command/GUT_Action.h"
+#include "panels/effects/FXUI_DropShadow.h"
+#include "platform/UT_CommandHistory.h"
+#include "render/canvas/VS_Matrix4.h"
+#include "render/views/CScrollDrawView.h"
+#include "render/views/SP_ScenePlanningToolManager.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CellIteratorObserverData.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_DopeSheetUpdateData.h"
+#include "scene/AS_EffectLevel.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+#include "scene/FX_DropShadow.h"
+#include "scene/FX_Factory.h"
+
+#include <QtCore/QDir>
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionSlider>
+#include <QtWidgets/QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace drop_shadow_in_camera_view_test {
+
+class DropShadowInTheCameraView : public AppRunTest {};
+
+void KeepPicture(QWidget* widget, const QString& name) {
+    QTest::qWait(100);
+    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
+}
+
+// A filled square of 500 units across at the origin under a drop-shadow effect, the effect
+// selected at frame 0; the effect's id.
+std::int32_t BuildScene(CAnimationSetObj& project) {
+    CDopeSheetObj& scene = *project.GetCurrentScene();
+    const UT_UniqueId color = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(40, 120, 200, 255));
+    auto element = AS_VectorGraphicLevelObj::Create(u"Square", scene.NewLevelId());
+    AS_DopeSheetDrawingObj* drawing = element->NewDrawingNamed(u"1");
+    drawing->SetDrawing(MakeSquareDrawing(color, 250.0));
+    element->SetCells(drawing->GetId(), 0, 24);
+    const std::int32_t elementId = element->GetId();
+    scene.AddLevel(std::move(element));
+    auto shadow = AS_EffectLevel::Create(u"Shadow", scene.NewLevelId(),
+                                         FX_Factory::Instance().Create(FX_Factory::kDropShadowCode));
+    const std::int32_t shadowId = shadow->GetId();
+    scene.AddLevel(std::move(shadow));
+    AS_CompositionOrder& order = *scene.GetCompositionOrder();
+    (void)order.Reparent(order.FindLevelIndex(elementId), order.FindLevelIndex(shadowId));
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    cell.Reset(&scene, &order);
+    cell.ClearSelection();
+    cell.SelectLevel(*scene.GetLevel(shadowId));
+    cell.SetCurrentCell(0, 1, order.GetViewPosition(1, shadowId).index);
+    AS_DopeSheetUpdateData added;
+    added.kind = 1;
+    added.code = AS_DopeSheetUpdateData::kCodeLevelsAdded;
+    project.GetNotifProxy()->NotifyObservers(nullptr, added);
+    cell.NotifyObservers(nullptr, {AS_CellIteratorObserverData::kMoved, -1});
+    return shadowId;
+}
+
+QPoint OnCanvas(const GR_GraphicOps& context, const VS_Vec3& world) {
+    const VS_Vec3 s = context.WorldToScreen3d(world);
+    return {static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))};
+}
+
+TEST_F(DropShadowInTheCameraView, TheAxisHandleDragStretchesTheShadowAndThePanelFollows) {
+    ProgramRun run;
+    WqApplication& application = run.application;
+    ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr; }));
+    QMainWindow* window = application.GetMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    CAnimationSetObj* project = application.GetProject();
+    ASSERT_NE(project, nullptr);
+    const std::int32_t shadowId = BuildScene(*project);
+    auto* level = dynamic_cast<AS_EffectLevel*>(project->GetCurrentScene()->GetLevel(shadowId));
+    ASSERT_NE(level, nullptr);
+    auto* shadow = dynamic_cast<FX_DropShadow*>(level->GetEffect());
+    ASSERT_NE(shadow, nullptr);
+    UT_CommandHistory* history = project->GetCommandHistory();
+    ASSERT_NE(history, nullptr);
+
+    GUT_Action* cameraCommand = application.GetActionTable().FindAction(QStringLiteral("viewSwitchToCamera"));
+    ASSERT_NE(cameraCommand, nullptr);
+    cameraCommand->GetAction()->trigger();
+    CViewHolder* holder = application.GetViewHolder(JyxApplication::kCameraView);
+    ASSERT_NE(holder, nullptr);
+    auto* host = qobject_cast<CScrollDrawView*>(holder->host.data());
+    ASSERT_NE(host, nullptr);
+    QWidget* canvas = host->GetCanvasWidget();
+    ASSERT_NE(canvas, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(RunUntilLong([&] { return canvas->isVisible() && holder->canvasView->IsInputEnabled(); }));
+    SP_ScenePlanningToolManager* tools = application.GetSceneToolManager();
+    ASSERT_NE(tools, nullptr);
+
+    // The docked drop-shadow panel, its tab brought to the front.
+    JyxPropertyDock* dock = application.GetPanelBuilder().GetPropertyDock();
+    ASSERT_NE(dock, nullptr);
+    auto* panel = dock->findChild<FXUI_DropShadow*>();
+    ASSERT_NE(panel, nullptr);
+    dock->show();
+    dock->GetTabs()->setCurrentWidget(panel);
+    QApplication::processEvents();
+    panel->UpdatePanel();
+    auto* xAxisX = panel->findChild<QLineEdit*>(QStringLiteral("_xAxisXLE"));
+    ASSERT_NE(xAxisX, nullptr);
+    EXPECT_EQ(xAxisX->text(), QStringLiteral("1"));
+
+    // The static transform tool chosen with the effect selected: the shadow tool.
+    GUT_Action* toolCommand = application.GetActionTable().FindAction(QStringLiteral("sceneStaticTransformTool"));
+    ASSERT_NE(toolCommand, nullptr);
+    toolCommand->GetAction()->trigger();
+    ASSERT_EQ(tools->GetCurrentToolId(), SP_ScenePlanningToolManager::kShadowTool);
+    GR_GraphicOps* context = holder->canvasView->GetGraphicOps();
+    ASSERT_NE(context, nullptr);
+    QApplication::processEvents();
+    KeepPicture(window, QStringLiteral("drop-shadow-1-before.png"));
+
+    // The x-axis handle, at (500, 250) of the shadow's plane, dragged 80 pixels to the right.
+    const QPoint handle = OnCanvas(*context, shadow->GetShadowMatrix().TransformPoint(VS_Vec3{500.0f, 250.0f, 0.0f}));
+    ASSERT_TRUE(canvas->rect().contains(handle)) << handle.x() << ", " << handle.y();
+    const std::size_t steps = history->GetUndoCount();
+    canvas->setFocus();
+    QTest::mouseMove(canvas, handle);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, handle);
+    for (int step = 1; step <= 4; ++step) QTest::mouseMove(canvas, handle + QPoint(20 * step, 0));
+    KeepPicture(window, QStringLiteral("drop-shadow-2-dragging.png"));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, handle + QPoint(80, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(history->GetUndoCount(), steps + 1);
+    EXPECT_GT(shadow->GetXAxis().x, 1.05);
+    EXPECT_NEAR(shadow->GetYAxis().x, 1.0, 1e-9);
+    panel->UpdatePanel();
+    EXPECT_EQ(xAxisX->text().toDouble(), std::floor(shadow->GetXAxis().x * 100.0 + 0.5) / 100.0);
+    KeepPicture(window, QStringLiteral("drop-shadow-3-stretched.png"));
+
+    // The opacity slider dragged by its handle: one more step.
+    QSlider* alpha = panel->GetAlphaSlider();
+    ASSERT_NE(alpha, nullptr);
+    ASSERT_TRUE(alpha->isVisible());
+    EXPECT_EQ(alpha->value(), 127);
+    QStyleOptionSlider option;
+    option.initFrom(alpha);
+    option.orientation = alpha->orientation();
+    option.minimum = alpha->minimum();
+    option.maximum = alpha->maximum();
+    option.sliderPosition = alpha->sliderPosition();
+    option.sliderValue = alpha->value();
+    const QRect knob = alpha->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, alpha);
+    const QPoint grab = knob.center();
+    QTest::mousePress(alpha, Qt::LeftButton, Qt::NoModifier, grab);
+    for (int step = 1; step <= 5; ++step) QTest::mouseMove(alpha, grab + QPoint(step * alpha->width() / 12, 0));
+    QTest::mouseRelease(alpha, Qt::LeftButton, Qt::NoModifier, grab + QPoint(5 * alpha->width() / 12, 0));
+    QApplication::processEvents();
+    EXPECT_GT(alpha->value(), 127);
+    EXPECT_EQ(history->GetUndoCount(), steps + 2);
+    EXPECT_FLOAT_EQ(shadow->GetAlpha(), static_cast<float>(alpha->value()) / 255.0F);
+    KeepPicture(window, QStringLiteral("drop-shadow-4-opacity.png"));
+    application.OnQuit();
+}
+
+}  // namespace drop_shadow_in_camera_view_test
