@@ -191,11 +191,14 @@ void DS_DopeSheetGridItem::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->fillRect(cell.rect, background);
 
     const QPixmap& skinPicture = cell.highlighted ? m_skin.cellSelected : m_skin.cell;
+    // The skin's cell picture is the cell's background, stretched over the cell and painted
+    // under what the cell shows, which fills it less the skin's margin.
     if (!skinPicture.isNull()) {
-        cell.picture = QRect(cell.rect.topLeft(), skinPicture.size());
+        cell.picture = cell.rect;
         if (cell.lastRow && m_grid->GetShowThumbnails() && labelStrip)
             cell.picture.setBottom(cell.rect.bottom() - kLastRowSkinGap);
         cell.content = cell.picture.adjusted(m_skin.margin, m_skin.margin, -m_skin.margin, -m_skin.margin);
+        painter->drawPixmap(cell.picture, skinPicture);
     }
     painter->save();
     painter->setPen(option.palette.color(QPalette::Text));
@@ -223,8 +226,6 @@ void DS_DopeSheetGridItem::paint(QPainter* painter, const QStyleOptionViewItem& 
                 break;
         }
     }
-    if (!isEndColumn && m_skin.style != nullptr && !skinPicture.isNull())
-        painter->drawPixmap(cell.picture, skinPicture);
     if (labelStrip && cell.lastRow && !isEndColumn) PaintFrameNumber(*painter, cell);
     painter->restore();
 }
