@@ -191,14 +191,11 @@ void DS_DopeSheetGridItem::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->fillRect(cell.rect, background);
 
     const QPixmap& skinPicture = cell.highlighted ? m_skin.cellSelected : m_skin.cell;
-    // The skin's cell picture is the cell's background, stretched over the cell and painted
-    // under what the cell shows, which fills it less the skin's margin.
     if (!skinPicture.isNull()) {
-        cell.picture = cell.rect;
+        cell.picture = QRect(cell.rect.topLeft(), skinPicture.size());
         if (cell.lastRow && m_grid->GetShowThumbnails() && labelStrip)
             cell.picture.setBottom(cell.rect.bottom() - kLastRowSkinGap);
         cell.content = cell.picture.adjusted(m_skin.margin, m_skin.margin, -m_skin.margin, -m_skin.margin);
-        painter->drawPixmap(cell.picture, skinPicture);
     }
     painter->save();
     painter->setPen(option.palette.color(QPalette::Text));
@@ -226,6 +223,8 @@ void DS_DopeSheetGridItem::paint(QPainter* painter, const QStyleOptionViewItem& 
                 break;
         }
     }
+    if (!isEndColumn && m_skin.style != nullptr && !skinPicture.isNull())
+        painter->drawPixmap(cell.picture, skinPicture);
     if (labelStrip && cell.lastRow && !isEndColumn) PaintFrameNumber(*painter, cell);
     painter->restore();
 }
@@ -275,6 +274,11 @@ void DS_DopeSheetGridItem::PaintDrawingCell(QPainter& painter, const Cell& cell,
 
 void DS_DopeSheetGridItem::PaintSoundCell(QPainter& painter, const Cell& cell, AS_SoundLevel& level) const {
     if (!m_grid->GetShowThumbnails() || cell.content.isEmpty()) return;
+    // The wave form or the mouth fills the cell less the skin's margin, above the frame numbers
+    // under the last row, whatever the size of the skin's cell picture.
+    QRect area = cell.rect;
+    if (cell.lastRow && m_grid->GetShowFrameNumbers()) area.setBottom(cell.rect.bottom() - kLastRowSkinGap);
+    area.adjust(m_skin.margin, m_skin.margin, -m_skin.margin, -m_skin.margin);
     const AS_SoundClip* clip = level.FindClipAt(cell.frame);
     if (clip == nullptr) return;
     if (clip->IsLipSyncShown()) {
@@ -282,7 +286,7 @@ void DS_DopeSheetGridItem::PaintSoundCell(QPainter& painter, const Cell& cell, A
         UT_String name;
         (void)clip->GetLipSync(cell.frame, shape, name);
         const QPixmap mouth = UT_LoadResourcePixmap(MouthPictureName(shape).toStdU16String());
-        if (!mouth.isNull()) painter.drawPixmap(cell.content, mouth);
+        if (!mouth.isNull()) painter.drawPixmap(area, mouth);
         return;
     }
     const CAnimationSetObj* project = GetCurrentAnimationSet();
@@ -291,7 +295,7 @@ void DS_DopeSheetGridItem::PaintSoundCell(QPainter& painter, const Cell& cell, A
     const std::span<const MMX_WaveFormEntry> samples = FrameSamples(*clip, cell.frame, frameRate, stereo);
     const QPalette& palette = m_grid->palette();
     const QColor background = palette.color(cell.highlighted ? QPalette::Midlight : QPalette::Button);
-    painter.drawImage(cell.content, RenderWaveForm(samples, stereo, background));
+    painter.drawImage(area, RenderWaveForm(samples, stereo, background));
 }
 
 void DS_DopeSheetGridItem::PaintMediaCell(QPainter& painter, const Cell& cell, AS_DopeSheetLevelObj& level) const {

@@ -658,8 +658,8 @@ protected:
         return Grid().viewport()->grab(cell).toImage().convertToFormat(QImage::Format_RGB32);
     }
     // The mouth picture a sound cell shows on the screen: the shape (1..8) whose picture, painted
-    // where the sheet paints a cell's picture (the cell less the skin's margin, above the frame
-    // numbers under the last row), is nearest to the cell's pixels there.
+    // where the sheet paints a sound cell's picture (the cell less the skin's margin, above the
+    // frame numbers under the last row), is nearest to the cell's pixels there.
     [[nodiscard]] int ShownMouth(const QImage& cell, int column) const {
         const ZUL_Style* skin = Grid().GetSkin();
         if (skin == nullptr || cell.isNull()) return 0;
