@@ -47,6 +47,7 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -130,7 +131,12 @@ void JyxApplication::BuildLayout() {
                                   if (!IsPlaying()) OnPlaybackStopped();
                               });
                           },
-                          [this] { UpdateTitleStacks(); }, [this] { return m_userLevel; }});
+                          [this] { UpdateTitleStacks(); }, [this] { return m_userLevel; },
+                          // Playback keeps with the sound the timeline plays beside it.
+                          [this]() -> std::optional<double> {
+                              const TL_StrivelTimeline* timeline = GetTimeline();
+                              return timeline != nullptr ? timeline->GetFrameSoundPosition() : std::nullopt;
+                          }});
     AS_CellIteratorObservable::GetGlobal().AddObserver(this);
     if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->AddObserver(this);
 

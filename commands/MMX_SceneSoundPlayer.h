@@ -20,6 +20,9 @@ public:
     virtual void Start(std::int32_t frame) = 0;
     // Frame sound: the playing sound moves to the frame and keeps playing from there.
     virtual void MoveToFrame(std::int32_t frame) = 0;
+    // Frame sound: the time of the scene being heard, in seconds from the scene's first frame;
+    // -1 while nothing plays. Playback shows the frame this time falls in.
+    [[nodiscard]] virtual float GetPlayPosition() { return -1.0F; }
 
     // Scrubbing: StartScrub begins a drag, ScrubFrame sounds one frame's stretch of sound
     // (one frame long; it seeks only when the frame does not follow the last one sounded),

@@ -274,6 +274,11 @@ void DS_DopeSheetGridItem::PaintDrawingCell(QPainter& painter, const Cell& cell,
 
 void DS_DopeSheetGridItem::PaintSoundCell(QPainter& painter, const Cell& cell, AS_SoundLevel& level) const {
     if (!m_grid->GetShowThumbnails() || cell.content.isEmpty()) return;
+    // The wave form or the mouth fills the cell less the skin's margin, above the frame numbers
+    // under the last row, whatever the size of the skin's cell picture.
+    QRect area = cell.rect;
+    if (cell.lastRow && m_grid->GetShowFrameNumbers()) area.setBottom(cell.rect.bottom() - kLastRowSkinGap);
+    area.adjust(m_skin.margin, m_skin.margin, -m_skin.margin, -m_skin.margin);
     const AS_SoundClip* clip = level.FindClipAt(cell.frame);
     if (clip == nullptr) return;
     if (clip->IsLipSyncShown()) {
@@ -281,7 +286,7 @@ void DS_DopeSheetGridItem::PaintSoundCell(QPainter& painter, const Cell& cell, A
         UT_String name;
         (void)clip->GetLipSync(cell.frame, shape, name);
         const QPixmap mouth = UT_LoadResourcePixmap(MouthPictureName(shape).toStdU16String());
-        if (!mouth.isNull()) painter.drawPixmap(cell.content, mouth);
+        if (!mouth.isNull()) painter.drawPixmap(area, mouth);
         return;
     }
     const CAnimationSetObj* project = GetCurrentAnimationSet();
@@ -290,7 +295,7 @@ void DS_DopeSheetGridItem::PaintSoundCell(QPainter& painter, const Cell& cell, A
     const std::span<const MMX_WaveFormEntry> samples = FrameSamples(*clip, cell.frame, frameRate, stereo);
     const QPalette& palette = m_grid->palette();
     const QColor background = palette.color(cell.highlighted ? QPalette::Midlight : QPalette::Button);
-    painter.drawImage(cell.content, RenderWaveForm(samples, stereo, background));
+    painter.drawImage(area, RenderWaveForm(samples, stereo, background));
 }
 
 void DS_DopeSheetGridItem::PaintMediaCell(QPainter& painter, const Cell& cell, AS_DopeSheetLevelObj& level) const {

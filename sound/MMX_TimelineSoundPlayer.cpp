@@ -34,6 +34,8 @@ void MMX_TimelineSoundPlayer::Start(std::int32_t frame) {
 
 void MMX_TimelineSoundPlayer::MoveToFrame(std::int32_t frame) { Start(frame); }
 
+float MMX_TimelineSoundPlayer::GetPlayPosition() { return m_forward != nullptr ? m_player->GetPlayPosition() : -1.0F; }
+
 void MMX_TimelineSoundPlayer::StartScrub() {
     if (m_frames != nullptr) m_player->BeginFrameScrub();
 }

@@ -21,6 +21,8 @@ public:
 
     void Start(std::int32_t frame) override;
     void MoveToFrame(std::int32_t frame) override;
+    // The player's own position; -1 also for a scrub player, whose time is no playback's.
+    [[nodiscard]] float GetPlayPosition() override;
     void StartScrub() override;
     void ScrubFrame(std::int32_t frame) override;
     void StopScrub() override;

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <exception>
 #include <string_view>
 
@@ -309,8 +310,16 @@ void TL_StrivelTimeline::PrepareScrubPlayer() {
     m_scrubPlayer = MakePlayer(MMX_SceneSoundMode::kScrub);
 }
 
+std::optional<double> TL_StrivelTimeline::GetFrameSoundPosition() const {
+    if (m_frameSound == nullptr || m_frameSoundPending) return std::nullopt;
+    const float seconds = m_frameSound->GetPlayPosition();
+    if (!(seconds >= 0.0F)) return std::nullopt;
+    return static_cast<double>(seconds) * FrameRate();
+}
+
 // The frame sound plays on by itself from frame to frame: it is moved only when the frame is
-// not the one after the last.
+// neither the one after the last nor within a frame of where the sound is heard (playback
+// that follows the sound skips the frames a slow redraw misses).
 void TL_StrivelTimeline::FollowFrameWithSound() {
     const std::int32_t frame = CurrentCellFrame();
     if (m_frameSoundPending && m_frameSound != nullptr) {
@@ -318,7 +327,9 @@ void TL_StrivelTimeline::FollowFrameWithSound() {
         m_frameSoundPending = false;
         m_lastSoundFrame = frame;
     } else if (m_frameSound != nullptr) {
-        if (frame != m_lastSoundFrame + 1 && frame != m_lastSoundFrame) m_frameSound->MoveToFrame(frame);
+        const std::optional<double> heard = GetFrameSoundPosition();
+        const bool nearSound = heard.has_value() && std::abs(frame - std::floor(*heard)) <= 1.0;
+        if (frame != m_lastSoundFrame + 1 && frame != m_lastSoundFrame && !nearSound) m_frameSound->MoveToFrame(frame);
         m_lastSoundFrame = frame;
     } else if (m_scrubPlayer != nullptr && m_scrubbingActive) {
         m_scrubPlayer->ScrubFrame(frame);

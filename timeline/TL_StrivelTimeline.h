@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class AS_CellIteratorObservable;
 class AS_DopeSheetObservable;
@@ -66,6 +67,9 @@ public:
     [[nodiscard]] bool IsFrameSoundPending() const noexcept { return m_frameSoundPending; }
     [[nodiscard]] bool IsScrubbingActive() const noexcept { return m_scrubbingActive; }
     [[nodiscard]] MMX_SceneSoundPlayer* GetFrameSoundPlayer() const noexcept { return m_frameSound.get(); }
+    // The frame the frame sound is heard at, fractional, counted from the scene's first frame;
+    // none while it does not play.
+    [[nodiscard]] std::optional<double> GetFrameSoundPosition() const;
     [[nodiscard]] MMX_SceneSoundPlayer* GetScrubPlayer() const noexcept { return m_scrubPlayer.get(); }
 
     // ---- Observers.

@@ -79,6 +79,12 @@ bool LipsyncRecogniseClip(AS_SoundClip& clip, double framesPerSecond, CLipSyncPr
         clip.ResetLipSync(true);
         return true;
     }
+    // The last observation ends up to a window's length before the sound does: the clip's
+    // last frames keep the last shape recognised, so that the track covers the whole clip. A
+    // sound too short for one observation keeps an empty track.
+    const std::int64_t clipFrames = static_cast<std::int64_t>(clip.GetStopFrame()) - clip.GetStartFrame();
+    if (!codes.empty() && static_cast<std::int64_t>(codes.size()) < clipFrames)
+        codes.resize(static_cast<std::size_t>(clipFrames), codes.back());
     const std::int32_t start = clip.GetStartFrame();
     for (std::size_t i = 0; i < codes.size(); ++i)
         clip.SetLipSyncPhoneme(start + static_cast<std::int32_t>(i), static_cast<std::uint8_t>(codes[i]), false);

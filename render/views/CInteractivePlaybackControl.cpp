@@ -14,6 +14,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -119,6 +121,7 @@ void CInteractivePlaybackControl::OnPlay() {
         return;
     }
     m_idleTimer->start();
+    m_shownFrame = -1;
     m_timingRate = m_frameRate;
     SetCurrentFrame(m_playbackFrame);
     m_clock->Restart();
@@ -186,37 +189,76 @@ void CInteractivePlaybackControl::Update(const AS_CellIteratorObserverData& /*da
 
 // ---- The two timers.
 
-void CInteractivePlaybackControl::OnTimeOut() {
-    if (m_phase != kReady) return;
+std::optional<std::int32_t> CInteractivePlaybackControl::HeardFrame() const {
+    if (!m_hooks.soundFrame) return std::nullopt;
+    const CAnimationSetObj* project = GetProject();
+    if (project == nullptr || SaneRate(project->GetFrameRate()) != m_timingRate) return std::nullopt;
+    const std::optional<double> heard = m_hooks.soundFrame();
+    if (!heard.has_value() || !(*heard >= 0.0) || *heard >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::nullopt;
+    return static_cast<std::int32_t>(std::floor(*heard));
+}
+
+void CInteractivePlaybackControl::ShowPlaybackFrame() {
     m_phase = kShowing;
     const bool beyondContent = m_contentEnd >= 0 && m_playbackFrame > m_contentEnd;
     if (!beyondContent) SetCurrentFrame(m_playbackFrame);
+    m_shownFrame = m_playbackFrame;
     Broadcast(AS_CellIteratorObserverData::kPlaybackAdvanced);
     m_phase = kShown;
 }
 
-void CInteractivePlaybackControl::OnIdle() {
-    if (!m_playing || m_phase != kShown) return;
-    std::int32_t next = m_playbackFrame + 1;
-    if (m_skipFrames) {
-        const double elapsed = static_cast<double>(m_clock->ElapsedMs()) / 1000.0;
-        next = static_cast<std::int32_t>(m_clockStartFrame + m_timingRate * elapsed + 0.5);
-    }
+bool CInteractivePlaybackControl::WrapAtRangeEnd(std::int32_t& next) {
     const std::int32_t start = GetRangeStart();
     const std::int32_t end = GetRangeEnd();
-    if (next > end && !m_loop && !m_autoLoopingPlay) {
+    if ((next > end && !m_loop && !m_autoLoopingPlay) || start >= end) {
         OnStop();
-        return;
-    }
-    if (start >= end) {
-        OnStop();
-        return;
+        return false;
     }
     if (next > end) {
         next = start;
         m_clock->Restart();
         m_clockStartFrame = start;
     }
+    return true;
+}
+
+void CInteractivePlaybackControl::OnTimeOut() {
+    if (m_phase == kShowing) return;
+    if (const std::optional<std::int32_t> heard = HeardFrame()) {
+        FollowSound(*heard);
+        return;
+    }
+    if (m_phase != kReady) return;
+    ShowPlaybackFrame();
+}
+
+// The sound never waits for the picture: a frame the ticks missed is skipped. The picture
+// holds while the sound has not reached the frame shown (it starts a moment after it), and
+// the last frame of the range is shown before playback ends or loops.
+void CInteractivePlaybackControl::FollowSound(std::int32_t heard) {
+    if (!m_playing) return;
+    std::int32_t next = std::max(heard, m_playbackFrame);
+    const std::int32_t end = GetRangeEnd();
+    if (next > end && m_shownFrame >= 0 && m_shownFrame < end) next = end;
+    if (next > end && !WrapAtRangeEnd(next)) return;
+    if (next == m_shownFrame) return;  // nothing new to show
+    m_playbackFrame = next;
+    ShowPlaybackFrame();
+}
+
+void CInteractivePlaybackControl::OnIdle() {
+    if (!m_playing || m_phase != kShown) return;
+    if (HeardFrame().has_value()) {
+        m_phase = kReady;  // the next tick asks the sound
+        return;
+    }
+    std::int32_t next = m_playbackFrame + 1;
+    if (m_skipFrames) {
+        const double elapsed = static_cast<double>(m_clock->ElapsedMs()) / 1000.0;
+        next = static_cast<std::int32_t>(m_clockStartFrame + m_timingRate * elapsed + 0.5);
+    }
+    if (!WrapAtRangeEnd(next)) return;
     m_playbackFrame = next;
     m_phase = kReady;
 }

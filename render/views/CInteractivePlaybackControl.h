@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CAnimationSetObj;
 class PL_Timer;
@@ -31,6 +32,9 @@ struct CPlaybackHooks {
     std::function<void()> stopped;     // playback ended: they are resumed
     std::function<void()> afterToggle; // after a play/stop toggle
     std::function<int()> userLevel;    // 0 when empty
+    // The frame the scene's sound is heard at while it plays with playback, fractional,
+    // counted from the scene's first frame; none while no sound plays.
+    std::function<std::optional<double>()> soundFrame;
 };
 
 // Plays the current scene in the views: advances the global current frame at the chosen
@@ -38,7 +42,9 @@ struct CPlaybackHooks {
 // draws nothing: each frame moves the current cell and tells its observers. A frame timer
 // ticks at the frame period and shows the next frame; an idle timer (interval 0) computes
 // the frame after it once the event loop is free. A tick that arrives before the idle step
-// is dropped, so a slow redraw drops frames instead of queueing them. Named
+// is dropped, so a slow redraw drops frames instead of queueing them. While the scene's sound
+// plays at the rate played, every tick shows the frame the sound is heard at instead, so
+// that dropped ticks skip frames and the picture keeps with the sound. Named
 // "InteractivePlaybackControl" and registered as command target under that name.
 class CInteractivePlaybackControl : public QObject, public AS_CellIteratorObserverInterface {
     Q_OBJECT
@@ -138,6 +144,14 @@ private:
     void Broadcast(std::int32_t code);
     void StepTo(std::int32_t frame);
     void TakeContentEnd();
+    // The frame the sound is heard at, when playback follows it: only while the sound plays
+    // and at the project's rate, which is the rate the sound plays the scene at.
+    [[nodiscard]] std::optional<std::int32_t> HeardFrame() const;
+    void ShowPlaybackFrame();
+    void FollowSound(std::int32_t heard);
+    // The frame after the range end: back to the range start when looping (true), else
+    // playback stops (false).
+    bool WrapAtRangeEnd(std::int32_t& next);
 
     bool m_loop = true;
     bool m_playing = false;
@@ -145,6 +159,7 @@ private:
     QTimer* m_idleTimer = nullptr;     // child
     std::int32_t m_phase = kReady;
     std::int32_t m_playbackFrame = 0;
+    std::int32_t m_shownFrame = -1;  // the playback frame last shown; -1 before the first
     std::int32_t m_contentEnd = -1;
     SPO_SettingsMgr* m_settings = nullptr;
     bool m_skipFrames = false;

@@ -17,11 +17,14 @@
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetGridItem.h"
+#include "gui/styled/ZUL_Style.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
 #include "gui/UI_OKCancelButtons.h"
 #include "gui/command/GUT_Action.h"
 #include "lipsync/analysis/LipsyncLabelsToFrames.h"
 #include "lipsync/training/TrainCorpus.h"
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CellIteratorObserverData.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_SoundClip.h"
@@ -44,6 +47,7 @@
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_QtString.h"
+#include "platform/UT_ResourceImages.h"
 #include "platform/UT_Registry.h"
 #include "platform/UT_StringUtils.h"
 
@@ -56,6 +60,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
+#include <QtGui/QPainter>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -77,8 +82,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <functional>
+#include <iostream>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -209,6 +215,24 @@ double Agreement(const std::vector<int>& codes, const std::vector<int>& referenc
 // sheet draws it and as lip-sync applies it.
 int ShownCode(int code) { return code >= 1 && code <= 8 ? code : kRestCode; }
 
+// ---- Pixel probes
+
+// The wave form's reach in a sound cell's picture: the widest stretch of dark pixels along a
+// row, in the middle two thirds across and the upper half down (clear of the skin's edges and
+// of the frame numbers under the last row). A flat line is one pixel wide.
+int WaveReach(const QImage& cell) {
+    constexpr int kDark = 96;  // grey level below which a pixel is part of a line
+    int widest = 0;
+    for (int y = cell.height() / 6; y < cell.height() / 2; ++y) {
+        int run = 0;
+        for (int x = cell.width() / 6; x < cell.width() * 5 / 6; ++x) {
+            run = qGray(cell.pixel(x, y)) < kDark ? run + 1 : 0;
+            widest = std::max(widest, run);
+        }
+    }
+    return widest;
+}
+
 // ---- Watching the program
 
 // Every window that shows: its class, title and (for a progress window) label, and every
@@ -262,6 +286,7 @@ public:
 struct SoundLog {
     std::vector<std::int32_t> starts;
     std::vector<std::int32_t> scrubbed;
+    int moved = 0;  // frame sounds moved to another frame while playing
     int madeFrameSound = 0;
     int madeScrub = 0;
     int refused = 0;
@@ -278,7 +303,11 @@ public:
         m_log->starts.push_back(frame);
         m_inner->Start(frame);
     }
-    void MoveToFrame(std::int32_t frame) override { m_inner->MoveToFrame(frame); }
+    void MoveToFrame(std::int32_t frame) override {
+        ++m_log->moved;
+        m_inner->MoveToFrame(frame);
+    }
+    [[nodiscard]] float GetPlayPosition() override { return m_inner->GetPlayPosition(); }
     void StartScrub() override { m_inner->StartScrub(); }
     void ScrubFrame(std::int32_t frame) override {
         m_log->scrubbed.push_back(frame);
@@ -295,6 +324,32 @@ public:
 private:
     std::unique_ptr<MMX_SceneSoundPlayer> m_inner;
     SoundLog* m_log;
+};
+
+// Each frame playback shows, with the player's position read as it is shown.
+class ShownFrames final : public AS_CellIteratorObserverInterface {
+public:
+    struct Shown {
+        int frame;
+        float seconds;
+    };
+
+    explicit ShownFrames(std::function<float()> position) : m_position(std::move(position)) {
+        AS_CellIteratorObservable::GetGlobal().AddObserver(this);
+    }
+    ~ShownFrames() override { AS_CellIteratorObservable::GetGlobal().RemoveObserver(this); }
+    ShownFrames(const ShownFrames&) = delete;
+    ShownFrames& operator=(const ShownFrames&) = delete;
+
+    void Update(const AS_CellIteratorObserverData& data) override {
+        if (data.code == AS_CellIteratorObserverData::kPlaybackAdvanced)
+            shown.push_back({AS_CellIteratorObservable::GetGlobal().GetCurrentFrame(), m_position()});
+    }
+
+    std::vector<Shown> shown;
+
+private:
+    std::function<float()> m_position;
 };
 
 // ---- The runs of the program
@@ -594,6 +649,51 @@ protected:
             DS_DopeSheetGridItem::FrameSamples(*clip, frame, Project().GetFrameRate(), stereo);
         return {samples.begin(), samples.end()};
     }
+    // The cell's picture as the sheet shows it on the screen, scrolled into view first.
+    [[nodiscard]] QImage CellPicture(int frame, int column) const {
+        Grid().scrollTo(Grid().model()->index(column, frame), QAbstractItemView::EnsureVisible);
+        QApplication::processEvents();
+        const QRect cell = Grid().CellGeometryAt(frame, column);
+        if (!cell.isValid()) return {};
+        return Grid().viewport()->grab(cell).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // The mouth picture a sound cell shows on the screen: the shape (1..8) whose picture, painted
+    // where the sheet paints a sound cell's picture (the cell less the skin's margin, above the
+    // frame numbers under the last row), is nearest to the cell's pixels there.
+    [[nodiscard]] int ShownMouth(const QImage& cell, int column) const {
+        const ZUL_Style* skin = Grid().GetSkin();
+        if (skin == nullptr || cell.isNull()) return 0;
+        QRect picture = cell.rect();
+        if (column == Grid().GetElementCount() - 1 && Grid().GetShowThumbnails() && Grid().GetShowFrameNumbers())
+            picture.setBottom(cell.height() - 1 - DS_DopeSheetGridItem::kLastRowSkinGap);
+        bool ok = false;
+        const int margin = skin->GetValue(QStringLiteral("backgroundMargin"), QString()).toInt(&ok);
+        const QRect content = ok ? picture.adjusted(margin, margin, -margin, -margin) : picture;
+        const QRect probed = content.intersected(cell.rect()).adjusted(1, 1, -1, -1);  // clear of the skin's edge
+        if (probed.isEmpty()) return 0;
+        int nearest = 0;
+        std::int64_t least = std::numeric_limits<std::int64_t>::max();
+        for (int shape = 1; shape <= 8; ++shape) {
+            QImage expected(cell.size(), QImage::Format_RGB32);
+            expected.fill(skin->GetFillColor(false));
+            {
+                QPainter painter(&expected);
+                painter.drawPixmap(content, UT_LoadResourcePixmap(DS_DopeSheetGridItem::MouthPictureName(shape).toStdU16String()));
+            }
+            std::int64_t difference = 0;
+            for (int y = probed.top(); y <= probed.bottom(); ++y)
+                for (int x = probed.left(); x <= probed.right(); ++x) {
+                    const QRgb a = cell.pixel(x, y);
+                    const QRgb b = expected.pixel(x, y);
+                    difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+                }
+            if (difference < least) {
+                least = difference;
+                nearest = shape;
+            }
+        }
+        return nearest;
+    }
     // The sound editor while it is open.
     [[nodiscard]] static SE_SoundLevelEditorDlg* Editor() {
         for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -693,13 +793,10 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
     Step("sound_imported");
     EXPECT_TRUE(Clip()->GetSound() != nullptr && Clip()->GetSound()->HasWaveForm()) << "the import sampled the wave form";
     {
-        // The wave form the sheet draws in each cell: lines that reach out where the line speaks,
-        // flat where it is silent.
-        const auto reach = [&](int frame) {
-            int loudest = 0;
-            for (const MMX_WaveFormEntry& entry : WaveFormAt(frame)) loudest = std::max(loudest, std::abs(int{entry.left}));
-            return loudest;
-        };
+        // Pixel probes of the cells on the screen: wave-form lines that reach out where the
+        // line speaks, a flat line where it is silent.
+        constexpr int kWavy = 4;  // pixels: a bar reaching out at least this far is a wave
+        constexpr int kFlat = 2;  // pixels: a line no wider is flat
         int speechCells = 0;
         int wavy = 0;
         for (int frame = 1; frame + 1 < frames; ++frame) {
@@ -707,7 +804,7 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
                                 line.reference[frame + 1] != kRestCode;
             if (!speech) continue;
             ++speechCells;
-            if (reach(frame) >= 8) ++wavy;  // a bar at least four pixels either side
+            if (WaveReach(CellPicture(frame, soundColumn)) >= kWavy) ++wavy;
         }
         EXPECT_GE(wavy * 10, speechCells * 8) << wavy << " of " << speechCells << " speech cells show a wave";
         int lead = 0;
@@ -717,9 +814,12 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
         ASSERT_GT(lead, 4);
         ASSERT_LT(trail, frames - 4);
         for (const int frame : {0, 1, lead - 3, trail + 3, frames - 2}) {
-            EXPECT_FALSE(WaveFormAt(frame).empty()) << frame;
-            EXPECT_LE(reach(frame), 1) << "a flat line at frame " << frame;
+            const QImage cell = CellPicture(frame, soundColumn);
+            (void)cell.save(QDir(QStringLiteral(PV_TEST_ARTIFACTS)).filePath(QStringLiteral("lipsync_cell_%1.png").arg(frame)));
+            EXPECT_GE(WaveReach(cell), 1) << "a line at frame " << frame;
+            EXPECT_LE(WaveReach(cell), kFlat) << "a flat line at frame " << frame;
         }
+        Grid().scrollTo(Grid().model()->index(soundColumn, 0), QAbstractItemView::EnsureVisible);
     }
 
     // 2. A vector element "Mouth" with eight drawings, made in the create-cells dialog and named
@@ -785,15 +885,17 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
         float seconds;
     };
     std::vector<Sample> samples;
-    int sheetFrameSeen = 0;
     int timelineFrameSeen = 0;
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         RecordingSoundPlayer* player = FrameSound();
         if (player != nullptr && application->GetPlaybackControl()->IsPlaying())
             samples.push_back({Cell().GetCurrentFrame(), player->PlayPosition()});
-        sheetFrameSeen = std::max(sheetFrameSeen, Grid().currentIndex().column());
         timelineFrameSeen = std::max(timelineFrameSeen, static_cast<int>(Tracks().GetCurrentFrame()));
+    });
+    ShownFrames shownFrames([this] {
+        const RecordingSoundPlayer* player = FrameSound();
+        return player != nullptr ? player->PlayPosition() : -1.0F;
     });
     sampler.start(40);
     Choose("playbackPlay");
@@ -807,26 +909,43 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
     EXPECT_GE(sounds.madeFrameSound, 1) << "a frame sound player was made (refused " << sounds.refused << ")";
     ASSERT_FALSE(sounds.starts.empty());
     EXPECT_EQ(sounds.starts.front(), 0);
+    EXPECT_EQ(sounds.moved, 0) << "the sound played through: the picture followed it";
     EXPECT_GT(timelineFrameSeen, kFps) << "the timeline's current frame advanced";
     EXPECT_GE(Cell().GetCurrentFrame(), Clip()->GetStopFrame() - 2) << "playback ran to the end";
+    // The sheet marks the frame playback reached once it stops.
+    EXPECT_EQ(Grid().currentIndex().column(), Cell().GetCurrentFrame()) << "the sheet's current frame advanced";
     {
         std::vector<Sample> playing;
         for (const Sample& sample : samples)
             if (sample.seconds >= 0.0F) playing.push_back(sample);
         ASSERT_GT(playing.size(), 10U) << "the player's position was read while playing";
         EXPECT_GT(playing.back().seconds, playing.front().seconds + 1.0F) << "the player's position advanced";
-        // The picture never runs ahead of the sound. How far it trails is printed: the frame
-        // timer drops the ticks a slow redraw misses without catching up, so on a loaded machine
-        // (the sanitizer build) the picture falls behind the sound by several frames.
-        int ahead = 0;
+        // Every frame shown while the sound plays is within a frame of the frame the sound is in.
+        int shownWithSound = 0;
+        int apart = 0;
+        double farthest = 0.0;
+        for (const ShownFrames::Shown& shown : shownFrames.shown) {
+            if (shown.seconds < 0.0F) continue;
+            ++shownWithSound;
+            // The frame the sound is in as the observers hear of the frame shown.
+            const double heard = static_cast<double>(shown.seconds) * kFps;
+            farthest = std::max(farthest, std::abs(heard - shown.frame));
+            if (std::abs(std::floor(heard) - shown.frame) > 1.0) ++apart;
+        }
+        EXPECT_GT(shownWithSound, 2 * kFps) << "frames shown while the sound played";
+        EXPECT_EQ(apart, 0) << "frames shown more than a frame away from the sound, up to " << farthest;
+        // Read from outside, the frame may be read up to a redraw after it was shown.
         double trails = 0.0;
+        int ahead = 0;
         for (const Sample& sample : playing) {
-            const double lag = sample.seconds * kFps - sample.frame;
-            if (lag < -1.0) ++ahead;
+            const double lag = static_cast<double>(sample.seconds) * kFps - sample.frame;
             trails = std::max(trails, lag);
+            if (lag < -1.0) ++ahead;
         }
         EXPECT_EQ(ahead, 0) << "frames shown before the sound reached them";
-        std::cout << "[ lip-sync ] the picture trailed the sound by up to " << trails << " frames\n";
+        std::cout << "[ lip-sync ] frames shown within " << farthest << " frames of the sound; read between redraws, "
+                  << "the picture trailed by up to " << trails << " frames\n";
+        RecordProperty("picture_gap_frames", std::to_string(farthest));
         RecordProperty("picture_lag_frames", std::to_string(trails));
     }
     Step("played");
@@ -852,18 +971,22 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
         Step("scrubbed");
     }
 
-    // 4. Lip-sync from the sheet's sound menu, "Show Lip-Sync", which computes the mouth shapes
-    // of a clip without them: its progress window opens and closes, the sound cells show mouths
-    // that follow the reference, in one undo step. (The sound row's "Modify Lip-Sync" computes
-    // them again only once they cover the whole clip, which the analysis's track, ending with
-    // its last observation a frame or two before the clip, never does.)
-    History().Clear();
+    // 4. Lip-sync from the sound row's menu: the sheet's sound menu shows the lip-sync column
+    // ("Show Lip-Sync" computes the mouth shapes of a clip without them), whose shapes cover
+    // the whole clip, and the row's "Modify Lip-Sync" computes them: its progress window opens
+    // and closes, the sound cells show mouths that follow the reference, in one undo step.
     const QString lipSyncTitle = UT_QStringFromWString(UT_GetLocalizedString("IDS_LS_LIPSYNC", "LipSyncStrings"));
-    const std::size_t windowsBefore = watcher.shown.size();
     ASSERT_NO_FATAL_FAILURE(FocusSheet());
     ASSERT_NO_FATAL_FAILURE(ClickCell(0, soundColumn));
     Choose("dopeSheetShowLipSync");
     ASSERT_TRUE(RunUntilLong([&] { return Clip() != nullptr && Clip()->HasLipSync() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(Clip()->IsLipSyncComplete()) << "the mouth shapes cover the clip";
+    History().Clear();
+    const std::size_t windowsBefore = watcher.shown.size();
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    ASSERT_NO_FATAL_FAILURE(ClickCell(10, soundColumn));
+    ASSERT_NO_FATAL_FAILURE(ChooseFromSoundRowMenu("modifyLipsync"));
+    ASSERT_TRUE(RunUntilLong([&] { return History().GetUndoCount() > 0 && QApplication::activeModalWidget() == nullptr; }));
     {
         bool progressShown = false;
         for (std::size_t i = windowsBefore; i < watcher.shown.size(); ++i)
@@ -872,16 +995,29 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
         for (QWidget* window : QApplication::topLevelWidgets())
             EXPECT_FALSE(window->isVisible() && window->windowTitle() == lipSyncTitle) << "and closed";
     }
+    EXPECT_EQ(History().GetUndoCount(), 1U);
+    EXPECT_EQ(History().GetUndoLabel(), UT_GetLocalizedString("IDS_RECOMPUTE_LIPSYNC", "DS_Strings"));
+    EXPECT_TRUE(Clip()->IsLipSyncComplete());
     EXPECT_TRUE(Clip()->IsLipSyncShown());
     EXPECT_TRUE(Sound()->IsLipSyncShownAt(frames / 2)) << "the sound cells show mouths";
     const int lastFrame = Clip()->GetStopFrame() - 1;
+    // The mouths read from the pixels of the sound cells on the screen.
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    ASSERT_NO_FATAL_FAILURE(ClickCell(0, mouthColumn));
     std::vector<int> codes;
-    for (int frame = 0; frame <= lastFrame; ++frame) codes.push_back(ShownCode(Sound()->GetMouthShapeAt(frame)));
+    int unlike = 0;
+    for (int frame = 0; frame <= lastFrame; ++frame) {
+        const QImage cell = CellPicture(frame, soundColumn);
+        if (frame < 3) (void)cell.save(QDir(QStringLiteral(PV_TEST_ARTIFACTS)).filePath(QStringLiteral("lipsync_mouth_%1.png").arg(frame)));
+        codes.push_back(ShownMouth(cell, soundColumn));
+        if (codes.back() != ShownCode(Sound()->GetMouthShapeAt(frame))) ++unlike;
+    }
+    Grid().scrollTo(Grid().model()->index(soundColumn, 0), QAbstractItemView::EnsureVisible);
+    EXPECT_EQ(unlike, 0) << "cells whose picture is not their mouth shape's";
     const double agreement = Agreement(codes, line.reference);
     EXPECT_GE(agreement, 0.8) << "recognised " << MouthCodes(lastFrame + 1);
     EXPECT_EQ(codes.front(), kRestCode);
     EXPECT_EQ(codes.back(), kRestCode);
-    EXPECT_EQ(History().GetUndoCount(), 1U);
     Step("lip_synced");
 
     // 5. Lip-sync applied to "Mouth" through the mapping dialog, accepted as it opens: every

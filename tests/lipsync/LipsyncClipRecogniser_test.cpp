@@ -163,7 +163,7 @@ TEST_F(LipsyncAnalysis, EachChunkStartsAtItsOwnFrameAndCodesStopAtTheClipsEnd) {
     // The second chunk read alone (16 s on) gives the codes the whole clip has from frame 384 on.
     AS_SoundClip second = ClipOf(SoundOf(WaveBytes(Babble(40.0))), 16.0f, 32.0f, 0, 384);
     LipsyncComputeClip(second, 24.0, progress);
-    ASSERT_EQ(second.GetCodes().size(), 383u);
+    ASSERT_EQ(second.GetCodes().size(), 384u) << "the whole clip";
     const std::vector<std::uint8_t> within(clip.GetCodes().begin() + 384, clip.GetCodes().begin() + 384 + 383);
     EXPECT_EQ(within, std::vector<std::uint8_t>(second.GetCodes().begin(), second.GetCodes().begin() + 383));
 }
@@ -182,7 +182,10 @@ TEST_F(LipsyncAnalysis, CancellingKeepsTheCancelledClipAndTheLaterOnesAsTheyWere
     EXPECT_EQ(progress.calls, (std::vector<std::string>{"SetPartCount 4", "Start", "StartPart", "StartPart", "StartPart",
                                                         "Finish"}));
     EXPECT_TRUE(first.GetCompleteFlag());
-    EXPECT_EQ(first.GetCodes().size(), 47u);  // the frames of 1.98 s of observations
+    // 1.98 s of observations, the last shape held to the clip's end.
+    ASSERT_EQ(first.GetCodes().size(), 48u);
+    EXPECT_EQ(first.GetCodes()[47], first.GetCodes()[46]);
+    EXPECT_TRUE(first.IsLipSyncComplete()) << "the track covers the clip";
     for (const AS_SoundClip* clip : {&cancelled, &later}) {
         EXPECT_EQ(CodesOf(*clip), (std::vector<int>{3, 3, 5, 7}));
         EXPECT_EQ(clip->GetNames(), (std::vector<UT_String>{u"a", u"", u"open", u""}));
@@ -200,7 +203,7 @@ TEST_F(LipsyncAnalysis, ARecogniserFailureResetsItsClipAndTheRunGoesOn) {
     EXPECT_TRUE(unreadable.GetCompleteFlag());
     EXPECT_TRUE(unreadable.GetCodes().empty());
     EXPECT_TRUE(unreadable.GetNames().empty());
-    EXPECT_EQ(readable.GetCodes().size(), 47u);
+    EXPECT_EQ(readable.GetCodes().size(), 48u);
 
     // Features that the models cannot read: the recogniser's error report ends the clip, not
     // the program.
@@ -229,5 +232,11 @@ TEST_F(LipsyncAnalysis, TheGoldenSentenceGivesItsCodeTrackThroughAClip) {
     AS_SoundClip clip = ClipOf(SoundOf(WaveBytes(samples)), 0.0f, seconds, 5, 5 + 24 * 4);
     RecordingProgress progress;
     LipsyncComputeClip(clip, 24.0, progress);
-    EXPECT_EQ(CodesOf(clip), golden);
+    // The golden codes end with the last observation; the track holds the last one to the
+    // clip's end.
+    ASSERT_LT(golden.size(), 24U * 4U);
+    std::vector<int> expected = golden;
+    expected.resize(24U * 4U, golden.back());
+    EXPECT_EQ(CodesOf(clip), expected);
+    EXPECT_TRUE(clip.IsLipSyncComplete());
 }

@@ -22,6 +22,7 @@ namespace strivel_timeline_test {
 // What the players made during a test did, in order, and how they were asked for.
 struct SoundLog {
     std::vector<std::string> calls;
+    float position = -1.0F;  // the frame sound's play position, in seconds
     std::vector<MMX_SceneSoundMode> made;
     bool hasTracks = true;
     bool throws = false;
@@ -33,6 +34,7 @@ public:
     ~RecordingPlayer() override { Record("deleted"); }
     void Start(std::int32_t frame) override { Record("start " + std::to_string(frame)); }
     void MoveToFrame(std::int32_t frame) override { Record("move " + std::to_string(frame)); }
+    float GetPlayPosition() override { return m_log.position; }
     void StartScrub() override { Record("scrub start"); }
     void ScrubFrame(std::int32_t frame) override { Record("scrub " + std::to_string(frame)); }
     void StopScrub() override { Record("scrub stop"); }
@@ -276,6 +278,25 @@ TEST_F(StrivelTimelineTest, ThePlaybackSoundStartsAtTheNextFrameAndSeeksOnlyOnJu
     timeline->ReleaseFrameSound();
     EXPECT_EQ(timeline->GetFrameSoundPlayer(), nullptr);
     EXPECT_EQ(sound.calls, (std::vector<std::string>{"frame start 1", "frame move 0", "frame deleted"}));
+}
+
+TEST_F(StrivelTimelineTest, PlaybackThatSkipsToWhereTheSoundIsHeardLeavesTheSoundPlaying) {
+    AttachAll();
+    EXPECT_TRUE(timeline->ToggleSoundPlayback());
+    timeline->PrepareFrameSound();
+    ASSERT_NE(timeline->GetFrameSoundPlayer(), nullptr);
+    EXPECT_FALSE(timeline->GetFrameSoundPosition().has_value()) << "not started";
+    MoveCell(1, AS_CellIteratorObserverData::kPlaybackAdvanced);
+    const double rate = project.GetFrameRate();
+    sound.position = static_cast<float>(4.5 / rate);
+    ASSERT_TRUE(timeline->GetFrameSoundPosition().has_value());
+    EXPECT_NEAR(*timeline->GetFrameSoundPosition(), 4.5, 1e-3);
+    MoveCell(4, AS_CellIteratorObserverData::kPlaybackAdvanced);  // frames 2 and 3 skipped
+    sound.position = static_cast<float>(6.2 / rate);
+    MoveCell(7, AS_CellIteratorObserverData::kPlaybackAdvanced);  // a frame ahead
+    MoveCell(2, AS_CellIteratorObserverData::kPlaybackAdvanced);  // a jump back
+    timeline->ReleaseFrameSound();
+    EXPECT_EQ(sound.calls, (std::vector<std::string>{"frame start 1", "frame move 2", "frame deleted"}));
 }
 
 TEST_F(StrivelTimelineTest, ScrubbingSoundsEachFrameOfTheSelectorDrag) {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -230,7 +231,7 @@ TEST_F(PlaybackFixture, AStoredRateOfZeroPlaysAtOneAndAFailingTimerLeavesPlaybac
 TEST_F(PlaybackFixture, ACurrentCellChangeFromElsewhereStopsSilently) {
     TestPlayback control(nullptr, &settings);
     int stopped = 0;
-    control.SetHooks({nullptr, [&stopped] { ++stopped; }, nullptr, nullptr});
+    control.SetHooks({nullptr, [&stopped] { ++stopped; }, nullptr, nullptr, nullptr});
     control.OnPlayStop();
     ASSERT_TRUE(CInteractivePlaybackControl::IsAnyPlaying());
     recorder.codes.clear();
@@ -272,6 +273,57 @@ TEST_F(PlaybackFixture, SkipFramesFollowsTheClock) {
     now = 1500 + 125;  // 12 x 1.625 = 19.5, rounded up
     control.OnIdle();
     EXPECT_EQ(control.GetPlaybackFrame(), 4 + 20);
+}
+
+// While the scene's sound plays, each tick shows the frame the sound is heard at: frames the
+// ticks missed are skipped, the picture holds until the sound reaches the frame it shows, and
+// the range's last frame is shown before playback stops.
+TEST_F(PlaybackFixture, WhileTheSoundPlaysEachTickShowsTheFrameTheSoundIsHeardAt) {
+    settings.SetCustomPlaybackRange(0, 20);
+    std::optional<double> heard;  // none until the sound starts with the first frame
+    TestPlayback control(nullptr, &settings);
+    control.SetHooks({nullptr, nullptr, nullptr, nullptr, [&heard] { return heard; }});
+    control.OnLoop();
+    ASSERT_FALSE(control.IsLooping());
+    control.OnPlayStop();
+    std::vector<std::int32_t> shown;
+    for (const std::optional<double> at : std::vector<std::optional<double>>{std::nullopt, 0.2, 0.9, 4.7, 4.9, 19.5, 21.0}) {
+        heard = at;
+        Frame(control);
+        shown.push_back(cell().GetCurrentFrame());
+    }
+    EXPECT_EQ(shown, (std::vector<std::int32_t>{0, 1, 1, 4, 4, 19, 20}));
+    EXPECT_EQ(recorder.codes, (std::vector<std::int32_t>{3, 3, 3, 3, 3}));
+    EXPECT_TRUE(control.IsPlaying());
+    heard = 21.5;
+    Frame(control);
+    EXPECT_FALSE(control.IsPlaying());
+    EXPECT_EQ(cell().GetCurrentFrame(), 20);
+}
+
+TEST_F(PlaybackFixture, WithTheSoundPastTheRangeLoopingStartsOverAndARateOfItsOwnCountsTicks) {
+    settings.SetCustomPlaybackRange(0, 20);
+    std::optional<double> heard = 18.5;
+    TestPlayback control(nullptr, &settings);
+    control.SetHooks({nullptr, nullptr, nullptr, nullptr, [&heard] { return heard; }});
+    cell().SetCurrentFrame(18);
+    control.OnPlayStop();
+    Frame(control);
+    EXPECT_EQ(cell().GetCurrentFrame(), 18);
+    heard = 20.5;
+    Frame(control);
+    EXPECT_EQ(cell().GetCurrentFrame(), 20);
+    heard = 21.2;  // the sound moves back with the first frame shown
+    Frame(control);
+    EXPECT_EQ(cell().GetCurrentFrame(), 0);
+    EXPECT_TRUE(control.IsPlaying());
+
+    // At a rate of its own (30 frames a second) the sound, which plays the scene at the
+    // project's rate, is not followed.
+    control.On30FPS();
+    heard = 10.0;
+    for (int tick = 0; tick < 3; ++tick) Frame(control);
+    EXPECT_EQ(cell().GetCurrentFrame(), 2);
 }
 
 }  // namespace
