@@ -1,5 +1,7 @@
-// The rotate tool's drag-time commands. Angles are degrees unless named radians; a turn by a
-// positive angle turns the pointer's direction counter-clockwise on the screen (y up).
+// The rotate tool's drag-time commands. Angles are degrees unless named radians. A positive
+// rotation turns a level's image clockwise on the screen (y up), and a pointer turning clockwise
+// about the pivot gives a positive step: the handle turns with the image and stays under the
+// pointer.
 #include "commands/DC_InteractiveRotateCommand.h"
 #include "commands/DC_InteractiveRotatePegCommand.h"
 
@@ -156,15 +158,18 @@ C3DPoint& DC_InteractiveRotatePegCommand::DragTo(C3DPoint& out, GR_GraphicOps* o
     return out;
 }
 
-// One step adds the turn from the handle start to the pointer, seen from the pivot.
+// One step adds the turn from the handle to the pointer, seen from the pivot, and turns the
+// handle with the image as the next drawing would place it: the next step measures from there,
+// so the turn follows the pointer however many moves come between two paints.
 void DC_InteractiveRotatePegCommand::Rotate(const C3DPoint& world, bool shift) {
     C3DPoint c;
     (void)GetPivot(c);
-    C3DPoint s = m_handleStart;
+    C3DPoint* handle = &m_handleStart;
     if (m_pickedPart > kMainHandlePart) {
         const std::size_t arm = static_cast<std::size_t>((m_pickedPart - 1) / 2 - 1);
-        if (arm < m_armHandles.size()) s = m_armHandles[arm];
+        if (arm < m_armHandles.size()) handle = &m_armHandles[arm];
     }
+    const C3DPoint s = *handle;
     const double ax = world.x - c.x;
     const double ay = world.y - c.y;
     const double az = world.z - c.z;
@@ -178,6 +183,12 @@ void DC_InteractiveRotatePegCommand::Rotate(const C3DPoint& world, bool shift) {
     double angle = std::atan2(double{a.x} * h.y - double{a.y} * h.x, double{a.x} * h.x + double{a.y} * h.y + double{a.z} * h.z) *
                    kDegreesPerRadian;
     if (shift) angle = SnapAngle(angle);
+    // Clockwise on the screen by the step, under a mirroring parent too (its key is negated).
+    const double r = angle / kDegreesPerRadian;
+    const double dx = double{s.x} - c.x;
+    const double dy = double{s.y} - c.y;
+    handle->x = static_cast<float>(c.x + dx * std::cos(r) + dy * std::sin(r));
+    handle->y = static_cast<float>(c.y - dx * std::sin(r) + dy * std::cos(r));
     if (isMirrored(WorldMatrix())) angle = -angle;
     m_angle += angle;
     if (m_rotationSnapshot == nullptr) return;

@@ -1,7 +1,9 @@
 // The rotate tool's handles in the camera view: the main handle with its pivot, the angle
 // arc, the arms to the peg's child elements with their handles and the depth axis. Sizes in
-// pixels are world lengths at the point concerned; a turn by a positive angle is
-// counter-clockwise (y up). In a picking pass each handle registers its part.
+// pixels are world lengths at the point concerned; `turned` by a positive angle is
+// counter-clockwise (y up), the opposite of the turn a positive rotation gives a level's image,
+// so the handles turn with the image by minus the level's angle. In a picking pass each handle
+// registers its part.
 #include "commands/DC_HandleShapes.h"
 #include "commands/DC_InteractiveRotatePegCommand.h"
 #include "commands/SPO_SettingsMgr.h"
@@ -261,7 +263,8 @@ void DC_InteractiveRotatePegCommand::Draw(GR_GraphicOps* ops) {
     ops->SetModelMatrix(VS_Matrix4::MakeIdentity());
 
     // The main handle: at the origin, or 50 pixels out from the pivot when the origin lies
-    // closer on the screen (towards the origin, or along the angle when they meet).
+    // closer on the screen (towards the origin, or when they meet along the x axis turned with
+    // the image, clockwise for a positive angle, so that the handle follows a drag on it).
     const VS_Vec3& p = frame.pivot;
     VS_Vec3 h = frame.origin;
     bool movedOut = false;
@@ -271,7 +274,7 @@ void DC_InteractiveRotatePegCommand::Draw(GR_GraphicOps* ops) {
     double dy = os.y - ps.y;
     if (std::hypot(dx, dy) < kHandleDistance) {
         if (std::hypot(dx, dy) < kSamePixel) {
-            const VS_Vec3 towards = ops->WorldToScreen3d(plus(p, turned(VS_Vec3{1.0F, 0.0F, 0.0F}, frame.angle)));
+            const VS_Vec3 towards = ops->WorldToScreen3d(plus(p, turned(VS_Vec3{1.0F, 0.0F, 0.0F}, -frame.angle)));
             dx = towards.x - ps.x;
             dy = towards.y - ps.y;
         }

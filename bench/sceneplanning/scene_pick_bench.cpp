@@ -4,53 +4,18 @@
 // same run, the same frame drawn on screen without picking (BM_ScenePickFrameDraw). Goal: the
 // hover pick under 8 ms per pointer move.
 
-// GCC 12 takes an observable's walk record on the stack for a dangling pointer (it is
-// unlinked before the walk returns): a false positive.
-#pragma GCC diagnostic ignored "-Wdangling-pointer"
-#include "sceneplanning/SP_SceneTools.h"
+#include "bench/sceneplanning/SceneViewBenchSupport.h"
 
-#include "render/views/CSceneView.h"
-#include "render/views/CScrollDrawView.h"
-#include "render/views/CViewRecord.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
-#include "render/views/VL_Views.h"
-
-#include "commands/SPO_SettingsMgr.h"
 #include "functions/C3DFunction.h"
 #include "functions/C3DPointInsertion.h"
-#include "persistence/DB_RegisterPersistenceTypes.h"
-#include "platform/PR_Preferences.h"
-#include "platform/UT_DebugOutput.h"
-#include "platform/UT_Registry.h"
-#include "render/canvas/VS_Framework.h"
-#include "render/opengl/VS_FrameworkGL.h"
 #include "scene/AS_CellIteratorObservable.h"
-#include "scene/AS_CompositionOrder.h"
-#include "scene/AS_DopeSheetDrawingObj.h"
-#include "scene/AS_PegLevelObj.h"
-#include "scene/AS_RegisterDrawingTypes.h"
-#include "scene/AS_RegisterSceneTypes.h"
-#include "scene/AS_VectorGraphicLevelObj.h"
-#include "scene/CAnimationSetObj.h"
-#include "scene/CDopeSheetObj.h"
-#include "tests/support/TestConfig.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <memory>
 
 namespace scene_pick_bench {
 
 constexpr int kPegs = 50;  // each with a drawing under it: 100 levels
 constexpr std::int32_t kFrames = 48;
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 constexpr int kMovesPerIteration = 20;
 
 struct BenchProject {
@@ -60,7 +25,7 @@ struct BenchProject {
     BenchProject() {
         scene = project.CreateBaseScene(u"Picking");
         for (int i = 0; i < kPegs; ++i) {
-            auto peg = CreatePegLevel(u"Peg", scene->NewLevelId(), kFrames);
+            AS_PegLevelObj& peg = scene_view_bench::AddPeg(*scene, kFrames);
             for (std::int32_t k = 0; k < kFrames; k += 12) {
                 C3DPointInsertion insertion;
                 insertion.frame = k;
@@ -68,17 +33,9 @@ struct BenchProject {
                                               static_cast<float>(30.0 * std::sin(k / 8.0 + i)),
                                               static_cast<float>(40 * (i / 10) - 100)};
                 insertion.keyFrame = true;
-                peg->GetMotionPath()->SetKeyAtFrame(insertion);
+                peg.GetMotionPath()->SetKeyAtFrame(insertion);
             }
-            const std::int32_t pegId = peg->GetId();
-            scene->AddLevel(std::move(peg));
-            auto level = AS_VectorGraphicLevelObj::Create(u"Element", scene->NewLevelId());
-            AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(u"1");
-            level->SetCells(cell->GetId(), 0, kFrames);
-            const std::int32_t levelId = level->GetId();
-            scene->AddLevel(std::move(level));
-            AS_CompositionOrder& order = *scene->GetCompositionOrder();
-            (void)order.Reparent(order.FindLevelIndex(levelId), order.FindLevelIndex(pegId));
+            (void)scene_view_bench::AddElementUnder(*scene, peg.GetId(), kFrames);
         }
     }
 };
@@ -90,38 +47,19 @@ public:
         : CSceneView(project, settings, false, QStringLiteral("TopView")) {}
 };
 
-// The hosted top view of the project with its scene tool manager.
-struct HostedView {
+// The hosted top view of the project, the manager's top and active view.
+struct HostedView : scene_view_bench::HostedView<TopView, VL_TopView> {
     explicit HostedView(BenchProject& bench)
-        : settings(&bench.project), tools(&bench.project, &settings), view(&bench.project, &settings) {
-        host.resize(kWidth, kHeight);
-        host.SetView(&record);
-        host.show();
-        QElapsedTimer exposing;
-        exposing.start();
-        while (host.GetCanvas() == nullptr && exposing.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        for (int i = 0; i < 10; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        : scene_view_bench::HostedView<TopView, VL_TopView>(bench.project, QStringLiteral("Top View"),
+                                                            QStringLiteral("TopViewWindow")) {
         tools.SetTopView(&view);
         tools.SetActiveView(&view);
         tools.SetActive(true);
     }
-    ~HostedView() { host.SetView(nullptr); }
-    HostedView(const HostedView&) = delete;
-    HostedView& operator=(const HostedView&) = delete;
-
-    [[nodiscard]] bool IsShown() const { return host.GetCanvas() != nullptr && host.GetCanvasWidget() != nullptr; }
     void Paint() {
         view.Refresh();
-        host.GetCanvasWidget()->repaint();
+        scene_view_bench::HostedView<TopView, VL_TopView>::Paint();
     }
-
-    SPO_SettingsMgr settings;
-    SP_ScenePlanningToolManager tools;
-    TopView view;
-    VL_TopView projection;
-    CViewRecord record{nullptr, &tools, &projection, &view, nullptr, QStringLiteral("Top View")};
-    CScrollDrawView host{nullptr, QStringLiteral("TopViewWindow")};
 };
 
 BenchProject& Project() {
@@ -165,7 +103,7 @@ void BM_ScenePickHover(benchmark::State& state) {
             state.PauseTiming();
             hosted.Paint();
             state.ResumeTiming();
-            const UT_Point at{kWidth / 2 - 100 + 10 * i, kHeight / 2 - 40 + 4 * i};
+            const UT_Point at{scene_view_bench::kWidth / 2 - 100 + 10 * i, scene_view_bench::kHeight / 2 - 40 + 4 * i};
             clock.start();
             if (hosted.view.Pick(at, true) != nullptr) ++found;
             seconds += static_cast<double>(clock.nsecsElapsed()) * 1e-9;
@@ -180,28 +118,10 @@ void BM_ScenePickHover(benchmark::State& state) {
 }  // namespace scene_pick_bench
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    const UT_DebugOutputScope debugOutput;
-    QTemporaryDir settingsFolder;
-    UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, settingsFolder.path().toStdString());
-    UT_Config::SetInstance(new TestProductConfig());
-    PR_Preferences::Instance().Reset();
-    DB_RegisterPersistenceTypes();
-    AS_RegisterSceneTypes();
-    AS_RegisterDrawingTypes();
-    SP_InstallSceneTools();
-    VS_FrameworkGL::Register();
-    VS_Framework::ResetChoice();
-    if (!VS_Framework::SelectDirectDraw(false, false)) return 1;
-
-    benchmark::RegisterBenchmark("BM_ScenePickFrameDraw", scene_pick_bench::BM_ScenePickFrameDraw)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ScenePickHover", scene_pick_bench::BM_ScenePickHover)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SP_UninstallSceneTools();
-    UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, {});
-    return 0;
+    return scene_view_bench::RunSceneViewBenchmarks(argc, argv, [] {
+        benchmark::RegisterBenchmark("BM_ScenePickFrameDraw", scene_pick_bench::BM_ScenePickFrameDraw)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_ScenePickHover", scene_pick_bench::BM_ScenePickHover)
+            ->Unit(benchmark::kMillisecond);
+    });
 }

@@ -7,50 +7,14 @@
 // Reported: ms_per_move for each; routing_ms, the routing's own time per move (goal: under
 // 0.5 ms), and routing_share, that time over the redraw's.
 
-// GCC 12 takes an observable's walk record on the stack for a dangling pointer (it is
-// unlinked before the walk returns): a false positive.
-#pragma GCC diagnostic ignored "-Wdangling-pointer"
-#include "sceneplanning/SP_SceneTools.h"
+#include "bench/sceneplanning/SceneViewBenchSupport.h"
 
-#include "render/views/CSceneView.h"
-#include "render/views/CScrollDrawView.h"
-#include "render/views/CViewRecord.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
-#include "render/views/VL_Views.h"
-
-#include "commands/SPO_SettingsMgr.h"
-#include "persistence/DB_RegisterPersistenceTypes.h"
-#include "platform/PR_Preferences.h"
-#include "platform/UT_DebugOutput.h"
-#include "platform/UT_Registry.h"
-#include "render/canvas/VS_Framework.h"
-#include "render/opengl/VS_FrameworkGL.h"
 #include "scene/AS_CellIteratorObservable.h"
-#include "scene/AS_CompositionOrder.h"
-#include "scene/AS_DopeSheetDrawingObj.h"
-#include "scene/AS_PegLevelObj.h"
-#include "scene/AS_RegisterDrawingTypes.h"
-#include "scene/AS_RegisterSceneTypes.h"
-#include "scene/AS_VectorGraphicLevelObj.h"
-#include "scene/CAnimationSetObj.h"
-#include "scene/CDopeSheetObj.h"
-#include "tests/support/TestConfig.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
 constexpr int kPegs = 50;  // each with a drawing under it: 100 levels
 constexpr std::int32_t kFrames = 24;
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 constexpr int kMovesPerIteration = 100;
 // The time of one move in either run, kept for the difference.
 double g_routedMs = 0.0;
@@ -62,51 +26,20 @@ struct BenchProject {
 
     BenchProject() {
         scene = project.CreateBaseScene(u"Routing");
-        for (int i = 0; i < kPegs; ++i) {
-            auto peg = CreatePegLevel(u"Peg", scene->NewLevelId(), kFrames);
-            const std::int32_t pegId = peg->GetId();
-            scene->AddLevel(std::move(peg));
-            auto level = AS_VectorGraphicLevelObj::Create(u"Element", scene->NewLevelId());
-            AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(u"1");
-            level->SetCells(cell->GetId(), 0, kFrames);
-            const std::int32_t levelId = level->GetId();
-            scene->AddLevel(std::move(level));
-            AS_CompositionOrder& order = *scene->GetCompositionOrder();
-            (void)order.Reparent(order.FindLevelIndex(levelId), order.FindLevelIndex(pegId));
-        }
+        for (int i = 0; i < kPegs; ++i)
+            (void)scene_view_bench::AddElementUnder(*scene, scene_view_bench::AddPeg(*scene, kFrames).GetId(), kFrames);
     }
 };
 
-// The hosted camera view of the project with its scene tool manager.
-struct HostedView {
+// The hosted camera view of the project, the manager's camera and active view.
+struct HostedView : scene_view_bench::HostedView<CMainSceneView, VL_CameraView> {
     explicit HostedView(BenchProject& bench)
-        : settings(&bench.project), tools(&bench.project, &settings), view(&bench.project, &settings) {
-        projection.SetCameraElement(bench.scene->GetCurrentCamera());
-        host.resize(kWidth, kHeight);
-        host.SetView(&record);
-        host.show();
-        QElapsedTimer exposing;
-        exposing.start();
-        while (host.GetCanvas() == nullptr && exposing.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        for (int i = 0; i < 10; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        : scene_view_bench::HostedView<CMainSceneView, VL_CameraView>(
+              bench.project, QStringLiteral("Camera View"), QStringLiteral("CameraViewWindow"),
+              bench.scene->GetCurrentCamera()) {
         tools.SetCameraView(&view);
         tools.SetActiveView(&view);
     }
-    ~HostedView() { host.SetView(nullptr); }
-    HostedView(const HostedView&) = delete;
-    HostedView& operator=(const HostedView&) = delete;
-
-    [[nodiscard]] bool IsShown() const { return host.GetCanvas() != nullptr && host.GetCanvasWidget() != nullptr; }
-    // Paints what was asked for now, as the event loop would.
-    void Paint() { host.GetCanvasWidget()->repaint(); }
-
-    SPO_SettingsMgr settings;
-    SP_ScenePlanningToolManager tools;
-    CMainSceneView view;
-    VL_CameraView projection;
-    CViewRecord record{nullptr, &tools, &projection, &view, nullptr, QStringLiteral("Camera View")};
-    CScrollDrawView host{nullptr, QStringLiteral("CameraViewWindow")};
 };
 
 BenchProject& Project() {
@@ -154,7 +87,7 @@ void BM_SceneToolRouting(benchmark::State& state) {
         return;
     }
     const float pressure = 1.0f;
-    const UT_Point press{kWidth / 2, kHeight / 2};
+    const UT_Point press{scene_view_bench::kWidth / 2, scene_view_bench::kHeight / 2};
     (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kPress, PL_KeyModifiers(), &press, &pressure, 1, {});
     QElapsedTimer clock;
     double moves = 0.0;
@@ -182,28 +115,8 @@ void BM_SceneToolRouting(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    const UT_DebugOutputScope debugOutput;  // the pixel cache's diagnostics only with PV_DEBUG_OUTPUT
-    QTemporaryDir settingsFolder;
-    UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, settingsFolder.path().toStdString());
-    UT_Config::SetInstance(new TestProductConfig());
-    PR_Preferences::Instance().Reset();
-    DB_RegisterPersistenceTypes();
-    AS_RegisterSceneTypes();
-    AS_RegisterDrawingTypes();
-    SP_InstallSceneTools();
-    // The plain canvas, this edition's default renderer.
-    VS_FrameworkGL::Register();
-    VS_Framework::ResetChoice();
-    if (!VS_Framework::SelectDirectDraw(false, false)) return 1;
-
-    benchmark::RegisterBenchmark("BM_SceneViewRedraw", BM_SceneViewRedraw)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_SceneToolRouting", BM_SceneToolRouting)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SP_UninstallSceneTools();
-    UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, {});
-    return 0;
+    return scene_view_bench::RunSceneViewBenchmarks(argc, argv, [] {
+        benchmark::RegisterBenchmark("BM_SceneViewRedraw", BM_SceneViewRedraw)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_SceneToolRouting", BM_SceneToolRouting)->Unit(benchmark::kMillisecond);
+    });
 }

@@ -6,45 +6,12 @@
 // Reported: ms_per_move for each (goal for the drag: under 16 ms per move) and drag_over_redraw,
 // the drag's time over the redraw's.
 
-// GCC 12 takes an observable's walk record on the stack for a dangling pointer (it is
-// unlinked before the walk returns): a false positive.
-#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#include "bench/sceneplanning/SceneViewBenchSupport.h"
+
 #include "sceneplanning/SP_PickableBaseLevelObj.h"
-#include "sceneplanning/SP_SceneTools.h"
 
-#include "render/views/CSceneView.h"
-#include "render/views/CScrollDrawView.h"
-#include "render/views/CViewRecord.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
-#include "render/views/VL_Views.h"
-
-#include "commands/SPO_SettingsMgr.h"
-#include "persistence/DB_RegisterPersistenceTypes.h"
-#include "platform/PR_Preferences.h"
-#include "platform/UT_DebugOutput.h"
-#include "platform/UT_Registry.h"
-#include "render/canvas/VS_Framework.h"
-#include "render/opengl/VS_FrameworkGL.h"
 #include "scene/AS_CellIterator.h"
 #include "scene/AS_CellIteratorObservable.h"
-#include "scene/AS_CompositionOrder.h"
-#include "scene/AS_DopeSheetDrawingObj.h"
-#include "scene/AS_PegLevelObj.h"
-#include "scene/AS_RegisterDrawingTypes.h"
-#include "scene/AS_RegisterSceneTypes.h"
-#include "scene/AS_VectorGraphicLevelObj.h"
-#include "scene/CAnimationSetObj.h"
-#include "scene/CDopeSheetObj.h"
-#include "tests/support/TestConfig.h"
-
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
 
 #include <vector>
 
@@ -52,8 +19,6 @@ namespace {
 
 constexpr int kPegs = 50;  // each with an element under it: 100 levels
 constexpr std::int32_t kFrames = 24;
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
 constexpr int kMovesPerIteration = 20;
 double g_dragMs = 0.0;
 double g_bareMs = 0.0;
@@ -67,81 +32,26 @@ struct BenchProject {
         scene = project.CreateBaseScene(u"Transform");
         SetCurrentAnimationSet(&project);
         for (int i = 0; i < kPegs; ++i) {
-            auto peg = CreatePegLevel(u"Peg", scene->NewLevelId(), kFrames);
-            const std::int32_t pegId = peg->GetId();
-            scene->AddLevel(std::move(peg));
-            auto level = AS_VectorGraphicLevelObj::Create(u"Element", scene->NewLevelId());
-            AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(u"1");
-            level->SetCells(cell->GetId(), 0, kFrames);
-            const std::int32_t levelId = level->GetId();
-            elementIds.push_back(levelId);
-            scene->AddLevel(std::move(level));
-            AS_CompositionOrder& order = *scene->GetCompositionOrder();
-            (void)order.Reparent(order.FindLevelIndex(levelId), order.FindLevelIndex(pegId));
+            const std::int32_t pegId = scene_view_bench::AddPeg(*scene, kFrames).GetId();
+            elementIds.push_back(scene_view_bench::AddElementUnder(*scene, pegId, kFrames));
         }
     }
     ~BenchProject() { SetCurrentAnimationSet(nullptr); }
 };
 
-// The camera view as the manager sees it, with the pick answered by the first element: the
+// The hosted camera view of the project, with the pick answered by the first element: the
 // elements have no strokes to be picked by colour.
-class PickingView : public CSceneViewInterface {
-public:
-    explicit PickingView(CMainSceneView& view) : m_view(view) {}
-
-    VL_View* GetView() override { return m_view.GetView(); }
-    void Refresh() override { m_view.Refresh(); }
-    GR_CanvasObjList* GetCanvasObjList() override { return m_view.GetCanvasObjList(); }
-    GR_GraphicOps* GetGraphicOps() override { return m_view.GetGraphicOps(); }
-    VS_Canvas* GetPickingCanvas() override { return m_view.GetPickingCanvas(); }
-    PL_WindowRef GetWindowRef() override { return m_view.GetWindowRef(); }
-    CCanvasOverlay* GetKeptOverlayWindow() override { return m_view.GetKeptOverlayWindow(); }
-    CCanvasOverlay* GetCurrentOverlayWindow() override { return m_view.GetCurrentOverlayWindow(); }
-    CCanvasOverlay* GetDragOverlayWindow() override { return m_view.GetDragOverlayWindow(); }
-    void CloseOverlayWindow() override { m_view.CloseOverlayWindow(); }
-    void Activate() override { m_view.Activate(); }
-    bool PreparePicking() override { return true; }
-    SP_PickableObj* Pick(UT_Point /*point*/, bool /*extended*/) override { return picked; }
-    void SetCurrentDrawingOverScene(bool on) override { m_view.SetCurrentDrawingOverScene(on); }
-    void ClampScrollPosition() override { m_view.ClampScrollPosition(); }
-    void UpdateWidget() override { m_view.UpdateWidget(); }
-
-    SP_PickableObj* picked = nullptr;
-
-private:
-    CMainSceneView& m_view;
-};
-
-// The hosted camera view of the project with its scene tool manager.
-struct HostedView {
+struct HostedView : scene_view_bench::HostedView<CMainSceneView, VL_CameraView> {
     explicit HostedView(BenchProject& bench)
-        : settings(&bench.project), tools(&bench.project, &settings), view(&bench.project, &settings), picking(view) {
-        projection.SetCameraElement(bench.scene->GetCurrentCamera());
-        host.resize(kWidth, kHeight);
-        host.SetView(&record);
-        host.show();
-        QElapsedTimer exposing;
-        exposing.start();
-        while (host.GetCanvas() == nullptr && exposing.elapsed() < 5000)
-            QApplication::processEvents(QEventLoop::AllEvents, 50);
-        for (int i = 0; i < 10; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        : scene_view_bench::HostedView<CMainSceneView, VL_CameraView>(
+              bench.project, QStringLiteral("Camera View"), QStringLiteral("CameraViewWindow"),
+              bench.scene->GetCurrentCamera()),
+          picking(view) {
         tools.SetCameraView(&picking);
         tools.SetActiveView(&picking);
     }
-    ~HostedView() { host.SetView(nullptr); }
-    HostedView(const HostedView&) = delete;
-    HostedView& operator=(const HostedView&) = delete;
 
-    [[nodiscard]] bool IsShown() const { return host.GetCanvas() != nullptr && host.GetCanvasWidget() != nullptr; }
-    void Paint() { host.GetCanvasWidget()->repaint(); }
-
-    SPO_SettingsMgr settings;
-    SP_ScenePlanningToolManager tools;
-    CMainSceneView view;
-    PickingView picking;
-    VL_CameraView projection;
-    CViewRecord record{nullptr, &tools, &projection, &view, nullptr, QStringLiteral("Camera View")};
-    CScrollDrawView host{nullptr, QStringLiteral("CameraViewWindow")};
+    scene_view_bench::PickingView picking;
 };
 
 BenchProject& Project() {
@@ -200,7 +110,7 @@ void BM_TransformDrag(benchmark::State& state) {
     SP_PickableBaseLevelObj element(bench.scene->GetLevel(bench.elementIds.front()));
     hosted.picking.picked = &element;
     const float pressure = 1.0f;
-    const UT_Point press{kWidth / 2, kHeight / 2};
+    const UT_Point press{scene_view_bench::kWidth / 2, scene_view_bench::kHeight / 2};
     (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kPress, PL_KeyModifiers(), &press, &pressure, 1, {});
     if (!hosted.tools.GetCurrentTool()->IsBusy()) {
         state.SkipWithError("the press did not begin a transform");
@@ -228,28 +138,8 @@ void BM_TransformDrag(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    const UT_DebugOutputScope debugOutput;  // the pixel cache's diagnostics only with PV_DEBUG_OUTPUT
-    QTemporaryDir settingsFolder;
-    UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, settingsFolder.path().toStdString());
-    UT_Config::SetInstance(new TestProductConfig());
-    PR_Preferences::Instance().Reset();
-    DB_RegisterPersistenceTypes();
-    AS_RegisterSceneTypes();
-    AS_RegisterDrawingTypes();
-    SP_InstallSceneTools();
-    // The plain canvas, this edition's default renderer.
-    VS_FrameworkGL::Register();
-    VS_Framework::ResetChoice();
-    if (!VS_Framework::SelectDirectDraw(false, false)) return 1;
-
-    benchmark::RegisterBenchmark("BM_SceneViewRedraw", BM_SceneViewRedraw)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_TransformDrag", BM_TransformDrag)->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    SP_UninstallSceneTools();
-    UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, {});
-    return 0;
+    return scene_view_bench::RunSceneViewBenchmarks(argc, argv, [] {
+        benchmark::RegisterBenchmark("BM_SceneViewRedraw", BM_SceneViewRedraw)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_TransformDrag", BM_TransformDrag)->Unit(benchmark::kMillisecond);
+    });
 }

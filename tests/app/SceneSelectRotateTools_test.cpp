@@ -1,9 +1,11 @@
-// The select and rotate tools on the main window's scene views: over a
+// The select and rotate tools on the main window's scene views, driven by the mouse: over a
 // peg carrying a square drawing element, the select tool drags the peg in the top view (east-
 // west and front-back change, north-south does not) and then in the camera view (east-west
 // and north-south change, front-back does not); the rotate tool turns the element by about 45
-// degrees with its handle. Each gesture is one undo step. The pictures after each step are
-// kept with the test artifacts.
+// degrees with its handle, pressed and dragged with the mouse. The top view's press lands where
+// the view's own pick finds the peg; the camera view's pick finds no element yet, so there the
+// test makes the selection and the select drag goes to the tool directly. Each
+// gesture is one undo step. The pictures after each step are kept with the test artifacts.
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
@@ -12,6 +14,8 @@
 #include "tests/scene/SquareDrawing.h"
 
 #include "sceneplanning/SP_CanvasRotateTool.h"
+#include "sceneplanning/SP_PickableFramePointObj.h"
+#include "sceneplanning/SP_PickableLevelObj.h"
 
 #include "commands/DC_InteractiveRotateCommand.h"
 #include "commands/SPO_SettingsMgr.h"
@@ -20,6 +24,7 @@
 #include "gui/command/GUT_Action.h"
 #include "platform/UT_CommandHistory.h"
 #include "render/canvas/VL_View.h"
+#include "render/views/CSceneView.h"
 #include "render/views/CScrollDrawView.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
@@ -44,6 +49,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace scene_select_rotate_tools_test {
 
@@ -85,8 +91,50 @@ QPoint OnScreen(JyxApplication& application, JyxApplication::ViewWindow which, c
     return {static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))};
 }
 
+// A press, some moves and a release of the left button on a view's canvas, as the user gives
+// them.
+void Drag(QWidget* canvas, QPoint from, QPoint to, int steps = 6) {
+    QTest::mouseMove(canvas, from);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= steps; ++i) QTest::mouseMove(canvas, from + (to - from) * i / steps);
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
+    QTest::qWait(50);
+}
+
+// The level a pickable stands for: an element, a peg's path or one of its marks.
+const AS_DopeSheetLevelObj* LevelOf(SP_PickableObj* picked) {
+    if (const auto* level = dynamic_cast<const SP_PickableLevelObj*>(picked)) return level->GetLevel();
+    if (const auto* mark = dynamic_cast<const SP_PickableFramePointObj*>(picked)) return mark->GetLevel();
+    return nullptr;
+}
+
+// The canvas point nearest to the given one, within the reach, where the view's own pick finds
+// the level; none when it finds it nowhere there.
+std::optional<QPoint> WherePicked(JyxApplication& application, JyxApplication::ViewWindow which,
+                                  const AS_DopeSheetLevelObj* level, QPoint around, int reach = 60) {
+    auto* view = dynamic_cast<CSceneView*>(application.GetViewHolder(which)->canvasView);
+    if (view == nullptr) return std::nullopt;
+    std::optional<QPoint> best;
+    for (int dy = -reach; dy <= reach; dy += 2) {
+        for (int dx = -reach; dx <= reach; dx += 2) {
+            if (best.has_value() && dx * dx + dy * dy >= QPoint::dotProduct(*best - around, *best - around)) continue;
+            const QPoint at = around + QPoint(dx, dy);
+            if (LevelOf(view->Pick(UT_Point{at.x(), at.y()}, false)) == level) best = at;
+        }
+    }
+    return best;
+}
+
+// Where the peg places its children at the frame: its path position plus its offsets.
+C3DPoint Placed(const AS_PegLevelBase& peg, std::int32_t frame) {
+    C3DPoint position;
+    (void)peg.GetPosition(position, frame);
+    return {static_cast<float>(position.x + peg.GetOffsetX()), static_cast<float>(position.y + peg.GetOffsetY()),
+            static_cast<float>(position.z + peg.GetOffsetZ())};
+}
+
 // A press, some moves and a release given to the current tool on a view of the main window.
-// The hosted views' pick does not find the levels yet: the gesture goes to the tool through
+// The camera view's pick does not find the elements yet: the gesture goes to the tool through
 // the manager's context without the manager, so the press keeps the selection the test made
 // instead of picking.
 void Gesture(SP_ScenePlanningToolManager& tools, JyxApplication& application, JyxApplication::ViewWindow which,
@@ -171,6 +219,8 @@ TEST_F(SceneSelectRotateTools, TheSelectToolDragsAPegInTheTopAndCameraViewsAndTh
     UT_CommandHistory& history = *project->GetCommandHistory();
     AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
 
+    const std::int32_t frame = cell.GetCurrentFrame();
+
     // The top view: east-west and front-back follow the pointer, north-south stays.
     QWidget* top = ShowView(application, "viewSwitchToTop", JyxApplication::kTopView);
     ASSERT_NE(top, nullptr);
@@ -180,38 +230,39 @@ TEST_F(SceneSelectRotateTools, TheSelectToolDragsAPegInTheTopAndCameraViewsAndTh
     ASSERT_TRUE(Trigger(application, "sceneSelectTool"));
     ASSERT_EQ(tools->GetCurrentToolId(), SP_ScenePlanningToolManager::kSelectTool);
     KeepPicture(window, QStringLiteral("select-rotate-1-top-before.png"));
-    Select(*scene.pegLevel);
     std::size_t steps = history.GetUndoCount();
     const QPoint origin = OnScreen(application, JyxApplication::kTopView, VS_Vec3{});
     ASSERT_TRUE(top->rect().contains(origin)) << origin.x() << "," << origin.y();
-    Gesture(*tools, application, JyxApplication::kTopView, origin, origin + QPoint(60, 40));
-    top->update();
+    const std::optional<QPoint> onPeg = WherePicked(application, JyxApplication::kTopView, scene.pegLevel, origin);
+    ASSERT_TRUE(onPeg.has_value()) << "the top view's pick finds the peg near its place";
+    const C3DPoint before = Placed(*scene.peg, frame);
+    Drag(top, *onPeg, *onPeg + QPoint(60, 40));
     EXPECT_EQ(cell.GetCurrentLevel(), scene.pegLevel);
     EXPECT_EQ(history.GetUndoCount(), steps + 1);
-    EXPECT_NE(scene.peg->GetOffsetX(), 0.0);
-    EXPECT_NE(scene.peg->GetOffsetZ(), 0.0);
-    EXPECT_EQ(scene.peg->GetOffsetY(), 0.0);
+    const C3DPoint moved = Placed(*scene.peg, frame);
+    EXPECT_NE(moved.x, before.x);
+    EXPECT_NE(moved.z, before.z);
+    EXPECT_EQ(moved.y, before.y);
     KeepPicture(window, QStringLiteral("select-rotate-2-top-dragged.png"));
 
     // The camera view: east-west and north-south follow, front-back stays.
     QWidget* camera = ShowView(application, "viewSwitchToCamera", JyxApplication::kCameraView);
     ASSERT_NE(camera, nullptr);
     KeepPicture(window, QStringLiteral("select-rotate-3-camera-before.png"));
-    const double x = scene.peg->GetOffsetX();
-    const double z = scene.peg->GetOffsetZ();
     steps = history.GetUndoCount();
-    // The press needs no pick: the middle of the view.
     const QPoint at = camera->rect().center();
     Gesture(*tools, application, JyxApplication::kCameraView, at, at + QPoint(-50, 30));
     camera->update();
+    EXPECT_EQ(cell.GetCurrentLevel(), scene.pegLevel);
     EXPECT_EQ(history.GetUndoCount(), steps + 1);
-    EXPECT_NE(scene.peg->GetOffsetX(), x);
-    EXPECT_NE(scene.peg->GetOffsetY(), 0.0);
-    EXPECT_EQ(scene.peg->GetOffsetZ(), z);
+    const C3DPoint after = Placed(*scene.peg, frame);
+    EXPECT_NE(after.x, moved.x);
+    EXPECT_NE(after.y, moved.y);
+    EXPECT_EQ(after.z, moved.z);
     KeepPicture(window, QStringLiteral("select-rotate-4-camera-dragged.png"));
 
-    // The rotate tool on the element: its handle turned by 45 degrees about the pivot.
     Select(*scene.element);
+    // The rotate tool on the element: its handle turned by 45 degrees about the pivot.
     ASSERT_TRUE(Trigger(application, "sceneRotateTool"));
     ASSERT_EQ(tools->GetCurrentToolId(), SP_ScenePlanningToolManager::kRotateTool);
     auto* rotate = dynamic_cast<SP_CanvasRotateTool*>(tools->GetCurrentTool());
@@ -233,13 +284,12 @@ TEST_F(SceneSelectRotateTools, TheSelectToolDragsAPegInTheTopAndCameraViewsAndTh
     const QPoint turned(pivot.x() + static_cast<int>(std::lround(dx * std::cos(a) + dy * std::sin(a))),
                         pivot.y() + static_cast<int>(std::lround(-dx * std::sin(a) + dy * std::cos(a))));
     steps = history.GetUndoCount();
-    // One move: the rotate command measures each step from its handle as last drawn.
-    Gesture(*tools, application, JyxApplication::kCameraView, handle, turned, 1);
-    camera->update();
+    // Several moves: the turn follows the pointer whether or not the view paints between them.
+    Drag(camera, handle, turned);
     EXPECT_EQ(history.GetUndoCount(), steps + 1);
     auto* turnedSide = AS_GetPegSide(scene.element);
     ASSERT_NE(turnedSide, nullptr);
-    EXPECT_NEAR(std::abs(turnedSide->GetRotationAt(cell.GetCurrentFrame()) + turnedSide->GetRotationOffset()), 45.0, 3.0);
+    EXPECT_NEAR(turnedSide->GetRotationAt(frame) + turnedSide->GetRotationOffset(), -45.0, 3.0);
     KeepPicture(window, QStringLiteral("select-rotate-6-rotated.png"));
     application.OnQuit();
 }

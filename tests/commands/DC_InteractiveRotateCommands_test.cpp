@@ -125,13 +125,57 @@ TEST_F(RotateDragTest, RotationDragKeysTheTurnAndUndoRestoresIt) {
     History().Init();
     ASSERT_TRUE(History().IsUndoEmpty());
     const double start = Peg().GetRotation()->Evaluate(2.0);
-    ASSERT_NEAR(start, 90.0, 1e-3);  // the handle now points up the y axis
+    ASSERT_NEAR(start, 90.0, 1e-3);  // the handle turned with the image: it points down the y axis
     // 10 degrees clockwise of the handle, with Shift, turn by 15.
     const double ten = 10.0 * std::numbers::pi / 180.0;
     Drag(shifted, pegId, DC_InteractiveRotateCommand::kMainHandlePart,
-         {{static_cast<float>(std::sin(ten)), static_cast<float>(std::cos(ten)), 0.0F}}, true);
+         {{-static_cast<float>(std::sin(ten)), -static_cast<float>(std::cos(ten)), 0.0F}}, true);
     const double turned = Peg().GetRotation()->Evaluate(2.0) - start;
     EXPECT_NEAR(turned, 15.0, 1e-3);
+}
+
+// The pointer's path a quarter turn clockwise from the handle (0.5, 0) about the origin, in
+// steps of the given degrees, ending at the given turn.
+std::vector<C3DPoint> ArcPath(double step, double end) {
+    std::vector<C3DPoint> path;
+    for (double d = step; d <= end + 1e-9; d += step) {
+        const double r = d * std::numbers::pi / 180.0;
+        path.push_back({static_cast<float>(0.5 * std::cos(r)), static_cast<float>(-0.5 * std::sin(r)), 0.0F});
+    }
+    return path;
+}
+
+// The turn follows the pointer whether or not the handles are drawn between the moves: nine
+// moves of 10 degrees clockwise key 90 degrees either way; with Shift the steps of 10 degrees
+// snap to 15-degree stops that stay within half a stop of the pointer.
+TEST_F(RotateDragTest, TurnFollowsThePointerWithOrWithoutAPaintBetweenMoves) {
+    struct Case {
+        double step;
+        double end;
+        bool shift;
+        double keyed;
+    };
+    const std::unique_ptr<CFunctionBase> unturned = Peg().GetRotation()->Clone(true);
+    for (const Case& c : {Case{10.0, 90.0, false, 90.0}, Case{30.0, 150.0, false, 150.0}, Case{10.0, 40.0, true, 45.0},
+                          Case{5.0, 65.0, true, 60.0}}) {
+        for (const bool paint : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.step << " to " << c.end << (c.shift ? " shift" : "")
+                                            << (paint ? " painted" : " unpainted"));
+            (void)Peg().SetRotation(unturned->Clone(true));
+            DC_InteractiveRotatePegCommand command(nullptr);
+            ASSERT_TRUE(command.SetTarget(Level(pegId)));
+            command.Draw(&ops);  // the handles as the press found them
+            command.SetPickedPart(DC_InteractiveRotateCommand::kMainHandlePart);
+            command.Begin(project.get(), Level(pegId));
+            for (const C3DPoint& p : ArcPath(c.step, c.end)) {
+                if (paint) command.Draw(&ops);
+                C3DPoint used;
+                (void)command.DragTo(used, &ops, p, c.shift);
+            }
+            command.End(&context);
+            EXPECT_NEAR(Peg().GetRotation()->Evaluate(2.0), c.keyed, 1e-3);
+        }
+    }
 }
 
 // Under a mirroring parent the level turns with the pointer: the step's sign flips.
@@ -372,7 +416,7 @@ TEST_F(RotateHandleDrawingTest, MainHandleStandsFiftyPixelsOutAlongTheAngle) {
     command.Draw(&ops);
     const double r = 30.0 * std::numbers::pi / 180.0;
     EXPECT_NEAR(command.GetHandleStart().x, 0.5 * std::cos(r), 1e-4);
-    EXPECT_NEAR(command.GetHandleStart().y, 0.5 * std::sin(r), 1e-4);
+    EXPECT_NEAR(command.GetHandleStart().y, -0.5 * std::sin(r), 1e-4);  // turned clockwise, with the image
     const auto handles = Handles();
     ASSERT_EQ(handles.size(), 1U);
     EXPECT_NEAR(handles[0][0], 0.5 * std::cos(r), 1e-4);

@@ -1,0 +1,165 @@
+// What the benchmarks of a hosted scene-planning view share: the program started as the tests
+// start it around the runs, pegs carrying drawing elements, and a 1280 x 720 view hosted in a
+// scroll window with a scene tool manager of its own.
+#pragma once
+
+// GCC 12 takes an observable's walk record on the stack for a dangling pointer (it is
+// unlinked before the walk returns): a false positive.
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#include "sceneplanning/SP_SceneTools.h"
+
+#include "render/views/CSceneView.h"
+#include "render/views/CScrollDrawView.h"
+#include "render/views/CViewRecord.h"
+#include "render/views/SP_ScenePlanningToolManager.h"
+#include "render/views/VL_Views.h"
+
+#include "commands/SPO_SettingsMgr.h"
+#include "persistence/DB_RegisterPersistenceTypes.h"
+#include "platform/PR_Preferences.h"
+#include "platform/UT_DebugOutput.h"
+#include "platform/UT_Registry.h"
+#include "render/canvas/VS_Framework.h"
+#include "render/opengl/VS_FrameworkGL.h"
+#include "scene/AS_CameraLevelObj.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_PegLevelObj.h"
+#include "scene/AS_RegisterDrawingTypes.h"
+#include "scene/AS_RegisterSceneTypes.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+#include "tests/support/TestConfig.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace scene_view_bench {
+
+inline constexpr int kWidth = 1280;
+inline constexpr int kHeight = 720;
+
+// A peg of the frames added to the scene.
+inline AS_PegLevelObj& AddPeg(CDopeSheetObj& scene, std::int32_t frames) {
+    auto peg = CreatePegLevel(u"Peg", scene.NewLevelId(), frames);
+    AS_PegLevelObj& added = *peg;
+    scene.AddLevel(std::move(peg));
+    return added;
+}
+
+// A drawing level with one empty drawing exposed over the frames, under the peg; its id.
+inline std::int32_t AddElementUnder(CDopeSheetObj& scene, std::int32_t pegId, std::int32_t frames) {
+    auto level = AS_VectorGraphicLevelObj::Create(u"Element", scene.NewLevelId());
+    AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(u"1");
+    level->SetCells(cell->GetId(), 0, frames);
+    const std::int32_t id = level->GetId();
+    scene.AddLevel(std::move(level));
+    AS_CompositionOrder& order = *scene.GetCompositionOrder();
+    (void)order.Reparent(order.FindLevelIndex(id), order.FindLevelIndex(pegId));
+    return id;
+}
+
+// A scene view of the project hosted in a shown scroll window, with its own settings and tool
+// manager; the bench tells the manager which views it has. Through a camera projection it looks
+// through the given camera.
+template <class SceneView, class Projection>
+struct HostedView {
+    HostedView(CAnimationSetObj& project, const QString& title, const QString& windowName,
+               AS_CameraLevelObj* camera = nullptr)
+        : settings(&project),
+          tools(&project, &settings),
+          view(&project, &settings),
+          record{nullptr, &tools, &projection, &view, nullptr, title},
+          host{nullptr, windowName} {
+        if (camera != nullptr) projection.SetCameraElement(camera);
+        host.resize(kWidth, kHeight);
+        host.SetView(&record);
+        host.show();
+        QElapsedTimer exposing;
+        exposing.start();
+        while (host.GetCanvas() == nullptr && exposing.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (int i = 0; i < 10; ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ~HostedView() { host.SetView(nullptr); }
+    HostedView(const HostedView&) = delete;
+    HostedView& operator=(const HostedView&) = delete;
+
+    [[nodiscard]] bool IsShown() const { return host.GetCanvas() != nullptr && host.GetCanvasWidget() != nullptr; }
+    // Paints what was asked for now, as the event loop would.
+    void Paint() { host.GetCanvasWidget()->repaint(); }
+
+    SPO_SettingsMgr settings;
+    SP_ScenePlanningToolManager tools;
+    SceneView view;
+    Projection projection;
+    CViewRecord record;
+    CScrollDrawView host;
+};
+
+// A hosted view as the manager sees it, with the pick answered by the pickable the bench sets.
+class PickingView : public CSceneViewInterface {
+public:
+    explicit PickingView(CMainSceneView& view) : m_view(view) {}
+
+    VL_View* GetView() override { return m_view.GetView(); }
+    void Refresh() override { m_view.Refresh(); }
+    GR_CanvasObjList* GetCanvasObjList() override { return m_view.GetCanvasObjList(); }
+    GR_GraphicOps* GetGraphicOps() override { return m_view.GetGraphicOps(); }
+    VS_Canvas* GetPickingCanvas() override { return m_view.GetPickingCanvas(); }
+    PL_WindowRef GetWindowRef() override { return m_view.GetWindowRef(); }
+    CCanvasOverlay* GetKeptOverlayWindow() override { return m_view.GetKeptOverlayWindow(); }
+    CCanvasOverlay* GetCurrentOverlayWindow() override { return m_view.GetCurrentOverlayWindow(); }
+    CCanvasOverlay* GetDragOverlayWindow() override { return m_view.GetDragOverlayWindow(); }
+    void CloseOverlayWindow() override { m_view.CloseOverlayWindow(); }
+    void Activate() override { m_view.Activate(); }
+    bool PreparePicking() override { return true; }
+    SP_PickableObj* Pick(UT_Point /*point*/, bool /*extended*/) override { return picked; }
+    void SetCurrentDrawingOverScene(bool on) override { m_view.SetCurrentDrawingOverScene(on); }
+    void ClampScrollPosition() override { m_view.ClampScrollPosition(); }
+    void UpdateWidget() override { m_view.UpdateWidget(); }
+
+    SP_PickableObj* picked = nullptr;
+
+private:
+    CMainSceneView& m_view;
+};
+
+// Runs the benchmarks that registerBenchmarks registers with the program set up as the tests
+// set it up: settings in a folder of their own, the persistent types and the scene tools
+// installed, and the plain canvas, this edition's default renderer. Answers the exit code.
+template <class Register>
+int RunSceneViewBenchmarks(int argc, char** argv, Register registerBenchmarks) {
+    QApplication application(argc, argv);
+    const UT_DebugOutputScope debugOutput;  // the pixel cache's diagnostics only with PV_DEBUG_OUTPUT
+    QTemporaryDir settingsFolder;
+    UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, settingsFolder.path().toStdString());
+    UT_Config::SetInstance(new TestProductConfig());
+    PR_Preferences::Instance().Reset();
+    DB_RegisterPersistenceTypes();
+    AS_RegisterSceneTypes();
+    AS_RegisterDrawingTypes();
+    SP_InstallSceneTools();
+    VS_FrameworkGL::Register();
+    VS_Framework::ResetChoice();
+    if (!VS_Framework::SelectDirectDraw(false, false)) return 1;
+
+    registerBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    SP_UninstallSceneTools();
+    UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, {});
+    return 0;
+}
+
+}  // namespace scene_view_bench
