@@ -12,6 +12,7 @@
 #include "commands/DC_InteractiveSelectCommand.h"
 #include "functions/C3DFunction.h"
 #include "scene/AS_CameraLevelObj.h"
+#include "scene/AS_LevelMatrix.h"
 #include "scene/AS_PegLevelBase.h"
 #include "platform/UT_LocalizedString.h"
 
