@@ -365,11 +365,10 @@ void DT_DrawingToolManager::Update(const AS_DopeSheetUpdateData& data) {
     if ((data.code == AS_DopeSheetUpdateData::kCodeDrawingChanging ||
          data.code == AS_DopeSheetUpdateData::kCodeDrawingRemoved) &&
         data.secondObject != nullptr &&
-        (data.secondObject == m_currentDrawing || data.secondObject == currentCell().GetCurrentDrawing())) {
+        (data.secondObject == m_currentDrawing || data.secondObject == currentCell().GetCurrentDrawing()))
         SetCurrentDrawing(nullptr);
-        return;
-    }
-    TakeCurrentCellDrawing();
+    else
+        TakeCurrentCellDrawing();
     DeselectOnToolChange();
     ResyncCurrentTool();
     Reset();
