@@ -33,6 +33,7 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -289,8 +290,20 @@ TB_CategoriesSelectorItem* TB_CategoriesSelector::FindButton(const UT_UniqueId& 
 }
 
 void TB_CategoriesSelector::Rebuild() {
+    // The strip is made anew: the buttons of an earlier build go, with their entries.
+    m_current = nullptr;
+    for (TB_CategoriesSelectorItem* button : std::exchange(m_buttons, {})) {
+        m_items->Erase(button->GetHandle());
+        button->disconnect();
+        delete button;
+    }
     for (const auto& root : TB_CatalogList::Instance().GetRoots()) (void)AddButton(TB_ItemRef(root.get()), nullptr);
-    if (!m_buttons.empty()) setSelected(m_buttons.front());
+    if (!m_buttons.empty()) {
+        setSelected(m_buttons.front());
+    } else {
+        UpdateSelectionLabel();
+        UpdateRight();
+    }
 }
 
 TB_CategoriesSelectorItem* TB_CategoriesSelector::AddButton(const TB_ItemRef& entry,

@@ -194,12 +194,6 @@ TEST_F(PanelTest, ImportWithASoundItemCurrentIsEnabledButRecordsNothing) {
 }
 
 TEST_F(PanelTest, ImportMergesTheCurrentTemplateIntoTheDrawingInOneStep) {
-    // The import needs no drawing tools; without them no tool holds the drawing the undo replaces.
-    panel.reset();
-    tools.reset();
-    panel = std::make_unique<TB_ArtLibrary>(nullptr);
-    panel->SetProject(&project);
-    panel->show();
     const DD_DrawingDragAdapter drag(*scene, *level, *level->GetDrawingAtFrame(0));
     auto made = std::make_unique<TB_PlumvaleTemplate>(collection, u"Square.kwy", drag);
     TB_PlumvaleTemplate* square = made.get();

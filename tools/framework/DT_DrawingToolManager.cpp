@@ -358,7 +358,17 @@ void DT_DrawingToolManager::Update(const AS_CellIteratorObserverData& /*data*/) 
 void DT_DrawingToolManager::Update(const AS_DopeSheetUpdateData& data) {
     if (data.code == AS_DopeSheetUpdateData::kCodeBeforeSceneMadeCurrent) return;
     ForgetShowStrokeOverlay();
-    TakeCurrentCellDrawing();
+    // The current cell's drawing is about to take other content or to go: the tools let go of
+    // it (and of its selected strokes) while it is still alive, and take the current cell's
+    // drawing again when told of the change made. Taking it here would hold on to the content
+    // that goes.
+    if ((data.code == AS_DopeSheetUpdateData::kCodeDrawingChanging ||
+         data.code == AS_DopeSheetUpdateData::kCodeDrawingRemoved) &&
+        data.secondObject != nullptr &&
+        (data.secondObject == m_currentDrawing || data.secondObject == currentCell().GetCurrentDrawing()))
+        SetCurrentDrawing(nullptr);
+    else
+        TakeCurrentCellDrawing();
     DeselectOnToolChange();
     ResyncCurrentTool();
     Reset();

@@ -200,6 +200,30 @@ TEST_F(SelectorTest, AnEmptyStripIgnoresStepsAndIndexes) {
     EXPECT_EQ(selector->GetSelectionLabel()->text(), "0 / 0");
 }
 
+TEST_F(SelectorTest, ARebuildReplacesTheStripInsteadOfAddingToIt) {
+    Build(3);
+    selector->setSelectedItemNdx(2);
+    const std::uint32_t oldHandle = Button(0)->GetHandle();
+    const std::size_t entries = map.GetCount();
+    selector->Rebuild();
+    ASSERT_EQ(selector->GetButtons().size(), 3U);
+    EXPECT_EQ(map.GetCount(), entries);
+    EXPECT_EQ(map.Find(oldHandle).GetNode(), nullptr);
+    EXPECT_EQ(selector->GetCurrentIndex(), 0);
+    EXPECT_EQ(selector->GetSelectionLabel()->text(), "1 / 3");
+    EXPECT_EQ(list.GetShownHandle(), selector->GetCurrentHandle());
+    EXPECT_EQ(NodeOf(Button(2))->GetName(), u"Cat2");
+
+    // With every catalogue closed the strip empties and the list shows nothing.
+    TB_CatalogList::Instance().CloseAll();
+    selector->Rebuild();
+    EXPECT_TRUE(selector->GetButtons().empty());
+    EXPECT_EQ(map.GetCount(), entries - 3);
+    EXPECT_EQ(selector->GetCurrentButton(), nullptr);
+    EXPECT_EQ(selector->GetSelectionLabel()->text(), "0 / 0");
+    EXPECT_EQ(list.GetShownHandle(), 0U);
+}
+
 TEST_F(SelectorTest, ACatalogueNodeGetsAButtonAndItsCaptionNamesItsPath) {
     Build(2);
     TB_CatalogRootNode* root = dynamic_cast<TB_CatalogRootNode*>(NodeOf(Button(0)));

@@ -286,6 +286,35 @@ TEST_F(DrawingToolManagerTest, MovingToAnotherDrawingDropsTheSelectionButCode6Ch
 }
 
 
+TEST_F(DrawingToolManagerTest, ContentAboutToBeReplacedIsLetGoAndTheNewContentTakenAfter) {
+    KeyboardManager& m = Make();
+    GR_Layer* layer = AddLine();
+    m.OnSelectTool();
+    ASSERT_TRUE(m.GetSelection().GetDrawingSelection().SelectNode(*layer));
+    auto* context = dynamic_cast<DT_VectorToolContext*>(m.GetToolContext(Manager::kVectorTable));
+    ASSERT_EQ(context->GetDrawingAccess().GetDrawing(), DrawingAt(0));
+    AS_DopeSheetDrawingObj* current = Vector().GetDrawingAtFrame(0);
+    AS_DopeSheetNotifProxy& proxy = *project->GetNotifProxy();
+    const AS_DrawingReference reference{Scene().GetNumber(), vectorId, current->GetId()};
+    // As the removal commands tell it: removed, then changing.
+    for (const std::int32_t code : {AS_DopeSheetUpdateData::kCodeDrawingRemoved, AS_DopeSheetUpdateData::kCodeDrawingChanging})
+        proxy.NotifyDrawingChange(nullptr, code, reference, &Scene(), &Vector(), current);
+    EXPECT_TRUE(m.GetSelection().IsEmpty());
+    // The old content goes; the tools must not look at it again.
+    current->SetDrawing(std::make_unique<GR_VectorDrawingObj>());
+    proxy.NotifyDrawingChange(nullptr, AS_DopeSheetUpdateData::kCodeDrawingsCleared, reference, &Scene(), &Vector(),
+                              nullptr);
+    EXPECT_EQ(m.GetCurrentDrawing(), current);
+    EXPECT_EQ(context->GetDrawingAccess().GetDrawing(), DrawingAt(0));
+
+    // Another drawing's change leaves the current one held.
+    AS_DopeSheetDrawingObj* other = Vector().GetDrawingAtFrame(3);
+    proxy.NotifyDrawingChange(nullptr, AS_DopeSheetUpdateData::kCodeDrawingChanging,
+                              {Scene().GetNumber(), vectorId, other->GetId()}, &Scene(), &Vector(), other);
+    EXPECT_EQ(m.GetCurrentDrawing(), current);
+}
+
+
 // A select tool that holds a selection and counts its recolourings.
 class RecolouringSelectTool : public DT_SelectTool {
 public:
