@@ -2,10 +2,10 @@
 // peg carrying a square drawing element, the select tool drags the peg in the top view (east-
 // west and front-back change, north-south does not) and then in the camera view (east-west
 // and north-south change, front-back does not); the rotate tool turns the element by about 45
-// degrees with its handle, pressed and dragged with the mouse. The top view's press lands where
-// the view's own pick finds the peg; the camera view's pick finds no element yet, so there the
-// test makes the selection and the select drag goes to the tool directly. Each
-// gesture is one undo step. The pictures after each step are kept with the test artifacts.
+// degrees with its handle, pressed and dragged with the mouse. Each press lands where the view's
+// own pick finds the peg or the element; the top view's move is undone first, so that the element
+// is back inside the camera field when the camera view is clicked. Each gesture is one undo step. The pictures after each step are kept with the test
+// artifacts.
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
@@ -19,7 +19,6 @@
 
 #include "commands/DC_InteractiveRotateCommand.h"
 #include "commands/SPO_SettingsMgr.h"
-#include "commands/SP_ToolContext.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "gui/command/GUT_Action.h"
 #include "platform/UT_CommandHistory.h"
@@ -133,31 +132,6 @@ C3DPoint Placed(const AS_PegLevelBase& peg, std::int32_t frame) {
             static_cast<float>(position.z + peg.GetOffsetZ())};
 }
 
-// A press, some moves and a release given to the current tool on a view of the main window.
-// The camera view's pick does not find the elements yet: the gesture goes to the tool through
-// the manager's context without the manager, so the press keeps the selection the test made
-// instead of picking.
-void Gesture(SP_ScenePlanningToolManager& tools, JyxApplication& application, JyxApplication::ViewWindow which,
-             QPoint from, QPoint to, int steps = 6) {
-    CCanvasView* view = application.GetViewHolder(which)->canvasView;
-    SP_ToolContext ctx = tools.GetToolContext();
-    ctx.manager = nullptr;
-    ctx.view = view->GetView();
-    ctx.viewType = ctx.view->GetViewType();
-    ctx.graphicOps = view->GetGraphicOps();
-    ctx.canvasObjects = view->GetCanvasObjList();
-    SP_SceneToolInterface& tool = *tools.GetCurrentTool();
-    tool.OnPointerPress(ctx, PL_KeyModifiers(), UT_Point{from.x(), from.y()}, 1.0f);
-    const float pressure = 1.0f;
-    for (int i = 1; i <= steps; ++i) {
-        const QPoint at = from + (to - from) * i / steps;
-        const UT_Point point{at.x(), at.y()};
-        tool.OnPointerDrag(ctx, PL_KeyModifiers(), &point, &pressure, 1);
-    }
-    tool.OnPointerRelease(ctx, PL_KeyModifiers(), UT_Point{to.x(), to.y()});
-    QTest::qWait(50);
-}
-
 // Makes the level the selection and the current column, as a click on it would.
 void Select(AS_DopeSheetLevelObj& level) {
     AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
@@ -249,16 +223,31 @@ TEST_F(SceneSelectRotateTools, TheSelectToolDragsAPegInTheTopAndCameraViewsAndTh
     QWidget* camera = ShowView(application, "viewSwitchToCamera", JyxApplication::kCameraView);
     ASSERT_NE(camera, nullptr);
     KeepPicture(window, QStringLiteral("select-rotate-3-camera-before.png"));
-    steps = history.GetUndoCount();
-    const QPoint at = camera->rect().center();
-    Gesture(*tools, application, JyxApplication::kCameraView, at, at + QPoint(-50, 30));
+    // The top view's move undone, the element is back inside the camera field.
+    ASSERT_TRUE(history.Undo());
+    ASSERT_EQ(Placed(*scene.peg, frame).x, before.x);
     camera->update();
-    EXPECT_EQ(cell.GetCurrentLevel(), scene.pegLevel);
+    QTest::qWait(100);
+    steps = history.GetUndoCount();
+    // A click on the element picks it; the drag then moves the element's level as picked.
+    const QPoint placed = OnScreen(application, JyxApplication::kCameraView, VS_Vec3{before.x, before.y, before.z});
+    ASSERT_TRUE(camera->rect().contains(placed)) << placed.x() << "," << placed.y();
+    const std::optional<QPoint> onElement =
+        WherePicked(application, JyxApplication::kCameraView, scene.element, placed);
+    ASSERT_TRUE(onElement.has_value()) << "the camera view's pick finds the element where it is drawn";
+    const C3DPoint pegBefore = Placed(*scene.peg, frame);
+    const C3DPoint elementBefore = Placed(*AS_GetPegSide(scene.element), frame);
+    Drag(camera, *onElement, *onElement + QPoint(-50, 30));
+    // The press selects the level the pick found or the peg that carries it; the drag moves
+    // what it selected.
+    AS_DopeSheetLevelObj* dragged = cell.GetCurrentLevel();
+    ASSERT_TRUE(dragged == scene.element || dragged == scene.pegLevel);
     EXPECT_EQ(history.GetUndoCount(), steps + 1);
-    const C3DPoint after = Placed(*scene.peg, frame);
-    EXPECT_NE(after.x, moved.x);
-    EXPECT_NE(after.y, moved.y);
-    EXPECT_EQ(after.z, moved.z);
+    const C3DPoint start = dragged == scene.pegLevel ? pegBefore : elementBefore;
+    const C3DPoint after = Placed(*AS_GetPegSide(dragged), frame);
+    EXPECT_NE(after.x, start.x);
+    EXPECT_NE(after.y, start.y);
+    EXPECT_EQ(after.z, start.z);
     KeepPicture(window, QStringLiteral("select-rotate-4-camera-dragged.png"));
 
     Select(*scene.element);
