@@ -10,6 +10,7 @@
 #include "panels/palette/CUI_ColorDlg.h"
 #include "panels/penstyle/CPenStyleEditorDlg.h"
 #include "render/views/CDrawingView.h"
+#include "render/views/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "sceneplanning/SP_ScenePropertyTabs.h"
 #include "timeline/TL_StrivelTimeline.h"
@@ -84,11 +85,17 @@ void JyxPanelBuilder::BuildTimeline() {
                        m_application.GetSceneSettings());
     m_timeline->Reload();
     m_timeline->SetSceneToolManager(m_application.GetSceneToolManager());
+    // Clear, select all and deselect in the scene views act on the timeline's selection.
+    m_sceneToolsUsingHandler = m_application.GetSceneToolManager();
+    if (m_sceneToolsUsingHandler != nullptr) m_sceneToolsUsingHandler->SetTimelineHandler(m_timelineHandler.get());
 }
 
 void JyxPanelBuilder::ReleaseTimeline() {
     if (m_timeline != nullptr) m_timeline->Attach(nullptr, nullptr, nullptr);
     if (m_timelineHandler != nullptr) m_timelineHandler->SetTimeline(nullptr);
+    if (m_sceneToolsUsingHandler != nullptr && m_sceneToolsUsingHandler->GetTimelineHandler() == m_timelineHandler.get())
+        m_sceneToolsUsingHandler->SetTimelineHandler(nullptr);
+    m_sceneToolsUsingHandler = nullptr;
     m_timeline.reset();
     m_timelineDock.reset();
     m_timelineHandler.reset();
@@ -121,10 +128,13 @@ void JyxPanelBuilder::BuildPropertyPanels() {
     m_sceneTabs = std::make_unique<SP_ScenePropertyTabs>(dock->GetTabs());
     m_sceneTabs->SetProject(m_application.GetProject());
     if (FXUI_DropShadow* shadow = FXUI_DropShadow::Create(dock->GetTabs())) {
+        // The effect panels take the width the other panels give the dock.
+        shadow->setSizePolicy(QSizePolicy::Ignored, shadow->sizePolicy().verticalPolicy());
         dock->AddPanel(shadow, UT_QStringFromWString(UT_GetLocalizedString("IDS_PANEL_DROP_SHADOW")));
         shadow->AttachProject(m_application.GetProject());
     }
     if (FXUI_ColorTransform* transform = FXUI_ColorTransform::Create(dock->GetTabs())) {
+        transform->setSizePolicy(QSizePolicy::Ignored, transform->sizePolicy().verticalPolicy());
         dock->AddPanel(transform, UT_QStringFromWString(UT_GetLocalizedString("IDS_PANEL_COLOR_TRANSFORM")));
         transform->AttachProject(m_application.GetProject(), m_application.GetSceneSettings());
     }

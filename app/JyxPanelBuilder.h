@@ -7,6 +7,7 @@
 #include <memory>
 
 class CUI_ColorDlg;
+class SP_ScenePlanningToolManager;
 class SP_ScenePropertyTabs;
 class TL_DockWindow;
 class TL_StrivelTimeline;
@@ -62,6 +63,8 @@ private:
 
     JyxApplication& m_application;
     std::unique_ptr<TL_TimelineCommandHandlerQT> m_timelineHandler;
+    // The scene tools the handler was handed to (gone with the views first at shutdown).
+    QPointer<SP_ScenePlanningToolManager> m_sceneToolsUsingHandler;
     std::unique_ptr<TL_StrivelTimeline> m_timeline;
     std::unique_ptr<TL_DockWindow> m_timelineDock;  // its widget sits in the "timelineview" frame
     QPointer<CDopeSheetView> m_exposureSheet;  // the same

@@ -111,6 +111,10 @@ public:
     virtual void SetSkewOffset(double degrees);
     [[nodiscard]] virtual bool GetPivotAppliesToScaling() const;
     virtual void SetPivotAppliesToScaling(bool on);
+    // The drag lock: the peg's vector drawings cannot be dragged in the scene views. A setting of
+    // the working session, not stored.
+    [[nodiscard]] bool IsDragLocked() const noexcept { return m_dragLocked; }
+    void SetDragLocked(bool on) noexcept { m_dragLocked = on; }
 
     // ---- Values at a scene frame, the loop applied.
     virtual C3DPoint& GetPosition(C3DPoint& out, double frame) const;
@@ -213,4 +217,5 @@ private:
     // IsLoopEnabled switches a loop that cannot run off, also from const callers.
     mutable AS_PegSettings m_live;
     AS_PegSettings m_spare;
+    bool m_dragLocked = false;
 };

@@ -34,8 +34,6 @@
 #include <QtCore/Qt>
 
 #include <algorithm>
-#include <mutex>
-#include <set>
 
 namespace sp_select_tool {
 
@@ -64,17 +62,6 @@ VS_Matrix4 ancestors(const AS_DopeSheetLevelObj* level, std::int32_t frame, std:
 
 bool isFramePointSelected() { return cell().GetSelectedKinds() == AS_CellIterator::kPickedPathPointMask; }
 
-// The pegs whose drawings are drag-locked, for the session.
-struct DragLocks {
-    std::mutex mutex;
-    std::set<const AS_PegLevelBase*> pegs;
-};
-
-DragLocks& dragLocks() {
-    static DragLocks locks;
-    return locks;
-}
-
 }  // namespace sp_select_tool
 
 namespace stool = sp_select_tool;
@@ -86,11 +73,7 @@ bool AS_IsDragLockedDrawing(const AS_DopeSheetLevelObj* level, bool* first) {
     const AS_DopeSheetLevelObj* peg = order != nullptr ? order->GetParentPeg(level->GetId()) : nullptr;
     const AS_PegLevelBase* side = AS_GetPegSide(const_cast<AS_DopeSheetLevelObj*>(peg));
     if (side == nullptr) return false;
-    {
-        stool::DragLocks& locks = stool::dragLocks();
-        const std::scoped_lock lock(locks.mutex);
-        if (!locks.pegs.contains(side)) return false;
-    }
+    if (!side->IsDragLocked()) return false;
     if (first != nullptr) {
         const std::int32_t pegIndex = order->FindLevelIndex(peg->GetId());
         for (std::int32_t n = 0;; ++n) {
@@ -106,14 +89,8 @@ bool AS_IsDragLockedDrawing(const AS_DopeSheetLevelObj* level, bool* first) {
     return true;
 }
 
-void AS_SetDragLock(const AS_PegLevelBase* peg, bool on) {
-    if (peg == nullptr) return;
-    stool::DragLocks& locks = stool::dragLocks();
-    const std::scoped_lock lock(locks.mutex);
-    if (on)
-        locks.pegs.insert(peg);
-    else
-        locks.pegs.erase(peg);
+void AS_SetDragLock(AS_PegLevelBase* peg, bool on) {
+    if (peg != nullptr) peg->SetDragLocked(on);
 }
 
 SP_CanvasSelectTool::SP_CanvasSelectTool() = default;

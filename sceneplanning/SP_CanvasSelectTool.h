@@ -16,8 +16,8 @@ class DC_InteractiveSelectCommand;
 // whether it is that peg's first vector-drawing child. Drag-locked drawings are moved by
 // their peg, never by themselves.
 [[nodiscard]] bool AS_IsDragLockedDrawing(const AS_DopeSheetLevelObj* level, bool* first = nullptr);
-// Turns the drag lock of a peg side on or off (kept for the session only).
-void AS_SetDragLock(const AS_PegLevelBase* peg, bool on);
+// Turns the drag lock of a peg side on or off (a setting of the session, not stored).
+void AS_SetDragLock(AS_PegLevelBase* peg, bool on);
 
 // The select tool of the camera, top and side views (tool 1, also the tool Control switches
 // in over the others). A click selects the element, peg, camera, motion-path point or frame

@@ -32,6 +32,8 @@ Tab* addTab(QTabWidget* tabs, const char* titleKey) {
     Tab* tab = UI_WidgetFactory::LoadResourceFormAs<Tab>(Tab::kFormPath, tabs);
     if (tab == nullptr) return nullptr;
     tab->InitPanel();
+    // The dock keeps the width its other panels give it; a scene tab takes that width.
+    tab->setSizePolicy(QSizePolicy::Ignored, tab->sizePolicy().verticalPolicy());
     tabs->addTab(tab, UT_QStringFromWString(UT_GetLocalizedString(titleKey)));
     return tab;
 }

@@ -318,8 +318,8 @@ std::optional<double> TL_StrivelTimeline::GetFrameSoundPosition() const {
 }
 
 // The frame sound plays on by itself from frame to frame: it is moved only when the frame is
-// neither the one after the last nor within a frame of where the sound is heard (playback
-// that follows the sound skips the frames a slow redraw misses).
+// neither the one after the last nor where the sound is heard (playback that follows the sound
+// skips the frames a slow redraw misses).
 void TL_StrivelTimeline::FollowFrameWithSound() {
     const std::int32_t frame = CurrentCellFrame();
     if (m_frameSoundPending && m_frameSound != nullptr) {
@@ -327,8 +327,12 @@ void TL_StrivelTimeline::FollowFrameWithSound() {
         m_frameSoundPending = false;
         m_lastSoundFrame = frame;
     } else if (m_frameSound != nullptr) {
+        // Playback that follows the sound shows a frame the sound has reached; by the time the
+        // frame is announced (after a slow redraw) the sound may be some way past it, and moving it
+        // back would be heard as a stutter. Half a second of lag is taken as following.
         const std::optional<double> heard = GetFrameSoundPosition();
-        const bool nearSound = heard.has_value() && std::abs(frame - std::floor(*heard)) <= 1.0;
+        const double lag = heard.has_value() ? *heard - frame : 0.0;
+        const bool nearSound = heard.has_value() && lag >= -1.0 && lag <= std::max(1.0, 0.5 * FrameRate());
         if (frame != m_lastSoundFrame + 1 && frame != m_lastSoundFrame && !nearSound) m_frameSound->MoveToFrame(frame);
         m_lastSoundFrame = frame;
     } else if (m_scrubPlayer != nullptr && m_scrubbingActive) {

@@ -34,6 +34,7 @@ class CSceneViewInterface;
 class SP_CanvasTool;
 class SP_ToolContext;
 class SPO_SettingsMgr;
+class TL_TimelineCommHandlerQTIntr;
 
 // What the scene views can pick: a scene-planning object that hands a hit to the current
 // scene tool (possibly null) by calling the tool's operation for its kind, and answers the
@@ -117,6 +118,10 @@ public:
     [[nodiscard]] SP_ToolContext& GetToolContext() const noexcept { return *m_toolContext; }
     // The cell clipboard (made on first use); null while none is installed.
     [[nodiscard]] SP_CellClipboardInterface* GetCellClipboard();
+    // The timeline's command interface, not owned: clear, select all and deselect act on its
+    // selection when no motion-path point is selected.
+    void SetTimelineHandler(TL_TimelineCommHandlerQTIntr* handler) noexcept { m_timelineHandler = handler; }
+    [[nodiscard]] TL_TimelineCommHandlerQTIntr* GetTimelineHandler() const noexcept { return m_timelineHandler; }
 
     // The camera chooser this manager fills (not owned; null lets the fill do nothing).
     void SetCameraList(CameraListWidgetIntr* list);
@@ -228,13 +233,14 @@ public slots:
     // The options of the last confirmed paste special; a plain paste before any.
     void OnEditPasteSpecialAgain();
     void OnUpdateEditPasteSpecialAgain(GUT_CmdUI* ui);
-    // The selected point's deletion; the cell case (the timeline's selection) is not here.
+    // The selected point's deletion, or else the timeline's selection.
     void OnClear();
     void OnUpdateClear(GUT_CmdUI* ui);
-    void selectAll() {}
-    void updateSelectAll(GUT_CmdUI* ui) { DisableLater(ui); }
-    void deselect() {}
-    void updateDeselect(GUT_CmdUI* ui) { DisableLater(ui); }
+    // Select all and deselect are the timeline's.
+    void selectAll();
+    void updateSelectAll(GUT_CmdUI* ui);
+    void deselect();
+    void updateDeselect(GUT_CmdUI* ui);
     // View options: each toggles one display flag of the settings and redraws the three views;
     // a Menu variant toggles the same flag and never shows a check.
     void OnShowAllPegs();
@@ -345,6 +351,7 @@ private:
     }
 
     std::unique_ptr<SP_ToolContext> m_toolContext;
+    TL_TimelineCommHandlerQTIntr* m_timelineHandler = nullptr;
     std::unique_ptr<SP_CellClipboardInterface> m_cellClipboard;
     std::map<std::int32_t, std::unique_ptr<SP_SceneToolInterface>> m_tools;
     SP_SceneToolInterface* m_currentTool = nullptr;

@@ -2,6 +2,7 @@
 // paste special of a point through the clipboard, deleting it, and stepping through the
 // points; and the paste parts the motion tool's paste special combines.
 #include "render/views/SP_ScenePlanningToolManager.h"
+#include "render/views/TL_TimelineCommHandlerQTIntr.h"
 
 #include "render/views/CPasteSpecialDialogs.h"
 #include "render/views/SP_SplinePointClip.h"
@@ -76,7 +77,10 @@ bool SP_ScenePlanningToolManager::CanDeletePathPoint() {
 }
 
 void SP_ScenePlanningToolManager::DeletePointOrSelection(bool cutting) {
-    if (spp::cell().GetSelectedKinds() != AS_CellIterator::kPathPointMask) return;
+    if (spp::cell().GetSelectedKinds() != AS_CellIterator::kPathPointMask) {
+        if (!spp::cell().IsWholeColumnMode() && m_timelineHandler != nullptr) m_timelineHandler->DeleteSelectedCells();
+        return;
+    }
     if (SP_SceneToolInterface* motion = GetTool(kMotionTool)) motion->DeleteSelectedPoint(*m_toolContext, cutting);
 }
 
@@ -244,8 +248,31 @@ void SP_ScenePlanningToolManager::PasteScalePart(UT_ComplexCommand* group, const
 void SP_ScenePlanningToolManager::OnClear() { DeletePointOrSelection(false); }
 
 void SP_ScenePlanningToolManager::OnUpdateClear(GUT_CmdUI* ui) {
+    if (spp::cell().GetSelectedKinds() != AS_CellIterator::kPathPointMask) {
+        if (ui != nullptr)
+            ui->Enable(!spp::cell().IsWholeColumnMode() && m_timelineHandler != nullptr &&
+                       m_timelineHandler->CanDeleteSelectedCells());
+        return;
+    }
     const bool enabled = CanDeletePathPoint();
     spp::setLabel(ui, enabled, enabled ? "IDS_SPT_DELETE_POINT" : "IDS_SPT_DELETE_NOTHING");
+}
+
+void SP_ScenePlanningToolManager::selectAll() {
+    if (m_timelineHandler != nullptr) m_timelineHandler->SelectAll();
+}
+
+void SP_ScenePlanningToolManager::updateSelectAll(GUT_CmdUI* ui) {
+    if (ui != nullptr) ui->Enable(m_timelineHandler != nullptr);
+}
+
+void SP_ScenePlanningToolManager::deselect() {
+    if (m_timelineHandler != nullptr) m_timelineHandler->DeselectAll();
+}
+
+void SP_ScenePlanningToolManager::updateDeselect(GUT_CmdUI* ui) {
+    if (m_timelineHandler != nullptr) m_timelineHandler->UpdateDeselectAll(ui);
+    else if (ui != nullptr) ui->Enable(false);
 }
 
 void SP_ScenePlanningToolManager::OnDeleteSplinePoint() { DeletePointOrSelection(false); }

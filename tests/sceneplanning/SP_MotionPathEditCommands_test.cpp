@@ -3,6 +3,7 @@
 #include "tests/sceneplanning/MotionToolTestSupport.h"
 
 #include "render/views/SP_SplinePointClip.h"
+#include "render/views/TL_TimelineCommHandlerQTIntr.h"
 
 #include "functions/C3DInterpolation.h"
 #include "functions/CCatmullPoint.h"
@@ -117,6 +118,69 @@ TEST_F(MotionToolTest, TheClipOfAPointCarriesTheOffsetsAndCurveValues) {
     EXPECT_EQ(zeros->bias, 0.0f);
     Cell().ClearSelection();
     EXPECT_FALSE(Manager::MakeSelectedPointClip());
+}
+
+}  // namespace sp_motion_path_edit_test
+
+namespace sp_motion_path_edit_test {
+
+// The timeline's selection as the scene tools see it: what was asked of it.
+class RecordingTimelineHandler : public TL_TimelineCommHandlerQTIntr {
+public:
+    void DeleteSelectedCells() override { asked.push_back("delete"); }
+    bool CanDeleteSelectedCells() override { return canDelete; }
+    void SelectAll() override { asked.push_back("select all"); }
+    void DeselectAll() override { asked.push_back("deselect"); }
+    void UpdateDeselectAll(GUT_CmdUI* ui) override { ui->Enable(hasSelection); }
+
+    std::vector<std::string> asked;
+    bool canDelete = true;
+    bool hasSelection = true;
+};
+
+// With no path point selected, clear, select all and deselect are the timeline's; a selected
+// point keeps clear to itself, and whole-column mode never clears cells from a scene view.
+TEST_F(MotionToolTest, WithoutAPointTheEditCommandsGoToTheTimelinesSelection) {
+    GUT_CmdUI none;
+    manager.OnUpdateClear(&none);
+    EXPECT_FALSE(none.enabled);
+    manager.OnClear();
+    manager.selectAll();
+
+    RecordingTimelineHandler timeline;
+    manager.SetTimelineHandler(&timeline);
+    Cell().SetSelection(AS_CellIterator::kGlobalViewKind, 0, 0, 3, 0);  // cells, as the timeline selects them
+    for (const bool can : {true, false}) {
+        timeline.canDelete = can;
+        GUT_CmdUI clear;
+        manager.OnUpdateClear(&clear);
+        EXPECT_EQ(clear.enabled, can);
+    }
+    manager.OnClear();
+    manager.selectAll();
+    manager.deselect();
+    for (const bool selection : {true, false}) {
+        timeline.hasSelection = selection;
+        GUT_CmdUI deselect;
+        manager.updateDeselect(&deselect);
+        EXPECT_EQ(deselect.enabled, selection);
+    }
+    EXPECT_EQ(timeline.asked, (std::vector<std::string>{"delete", "select all", "deselect"}));
+
+    Cell().SetWholeColumnMode(true);
+    timeline.canDelete = true;
+    GUT_CmdUI whole;
+    manager.OnUpdateClear(&whole);
+    EXPECT_FALSE(whole.enabled);
+    manager.OnClear();
+    Cell().SetWholeColumnMode(false);
+
+    const std::int32_t count = PointCount();
+    SelectPoint(1);
+    manager.OnClear();
+    EXPECT_EQ(PointCount(), count - 1);
+    EXPECT_EQ(timeline.asked.size(), 3U);
+    manager.SetTimelineHandler(nullptr);
 }
 
 }  // namespace sp_motion_path_edit_test

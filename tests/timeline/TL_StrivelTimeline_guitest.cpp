@@ -294,9 +294,11 @@ TEST_F(StrivelTimelineTest, PlaybackThatSkipsToWhereTheSoundIsHeardLeavesTheSoun
     MoveCell(4, AS_CellIteratorObserverData::kPlaybackAdvanced);  // frames 2 and 3 skipped
     sound.position = static_cast<float>(6.2 / rate);
     MoveCell(7, AS_CellIteratorObserverData::kPlaybackAdvanced);  // a frame ahead
-    MoveCell(2, AS_CellIteratorObserverData::kPlaybackAdvanced);  // a jump back
+    sound.position = static_cast<float>(9.0 / rate);
+    MoveCell(6, AS_CellIteratorObserverData::kPlaybackAdvanced);  // announced after a slow redraw: the sound is past it
+    MoveCell(1, AS_CellIteratorObserverData::kPlaybackAdvanced);  // a jump back of more than half a second
     timeline->ReleaseFrameSound();
-    EXPECT_EQ(sound.calls, (std::vector<std::string>{"frame start 1", "frame move 2", "frame deleted"}));
+    EXPECT_EQ(sound.calls, (std::vector<std::string>{"frame start 1", "frame move 1", "frame deleted"}));
 }
 
 TEST_F(StrivelTimelineTest, ScrubbingSoundsEachFrameOfTheSelectorDrag) {

@@ -2,7 +2,8 @@
 
 struct GUT_CmdUI;
 
-// The standard edit commands the timeline's dock window hands to the command handler.
+// The standard edit commands of the timeline's selection, as its dock window hands them to the
+// command handler and the scene tools use them when no motion-path point is selected.
 class TL_TimelineCommHandlerQTIntr {
 public:
     virtual ~TL_TimelineCommHandlerQTIntr() = default;
