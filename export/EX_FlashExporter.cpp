@@ -1,74 +1,43 @@
 #include "export/EX_FlashExporter.h"
 
+#include "swf/export/FL_SizeReporter.h"
+
+#include "render/views/VL_Views.h"
+#include "scene/AS_CellIterator.h"
 #include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
 
 #include "platform/PL_FileSpec.h"
 #include "platform/PR_Preferences.h"
+#include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
+#include "platform/UT_MessageHandler.h"
 #include "platform/UT_Progress.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 namespace {
 
-// SWF file layout (little-endian): "FWS", version, uint32 file length, the frame rectangle
-// in twips as a bit-packed RECT, frame rate as 8.8 fixed point, uint16 frame count, then tags
-// with a uint16 header (code << 6 | length).
-constexpr std::uint8_t kSwfVersion = 6;
-constexpr int kTwipsPerPixel = 20;
-constexpr std::uint16_t kShowFrameTag = 1 << 6;
-constexpr std::uint16_t kEndTag = 0;
-constexpr std::int32_t kMaxFrames = 0xffff;
+constexpr std::size_t kReportIndent = 4;  // blanks per level below the top
+constexpr std::int32_t kBitsPerByte = 8;
 
-class BitWriter {
-public:
-    explicit BitWriter(std::vector<std::uint8_t>& bytes) : m_bytes(bytes) {}
-    void Put(std::uint32_t value, int bits) {
-        for (int bit = bits - 1; bit >= 0; --bit) {
-            if (m_used == 0) m_bytes.push_back(0);
-            if ((value >> bit) & 1u) m_bytes.back() |= static_cast<std::uint8_t>(0x80u >> m_used);
-            m_used = (m_used + 1) % 8;
-        }
+bool flashCancelled(UT_Progress* progress) { return progress != nullptr && progress->WasCanceled(); }
+
+// One report line: the indented name (cut when too long), a tab, the size in a column.
+UT_String flashReportLine(const UT_String& name, std::int32_t depth, std::uint64_t bits) {
+    UT_String line(kReportIndent * static_cast<std::size_t>(std::max(depth - 1, 0)), u' ');
+    line += name;
+    if (line.size() > EX_FlashExporter::kReportNameWidth) {
+        line.resize(EX_FlashExporter::kReportNameWidth);
+        line += u"...";
     }
-
-private:
-    std::vector<std::uint8_t>& m_bytes;
-    int m_used = 0;  // bits used in the last byte
-};
-
-void putUInt16(std::vector<std::uint8_t>& bytes, std::uint32_t value) {
-    bytes.push_back(static_cast<std::uint8_t>(value));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-// The bits a RECT field needs for values 0 to maximum, sign bit included.
-int rectBits(std::uint32_t maximum) {
-    int bits = 1;
-    while (bits < 31 && (maximum >> (bits - 1)) != 0) ++bits;
-    return bits;
-}
-
-std::vector<std::uint8_t> emptyMovie(std::int32_t width, std::int32_t height, std::int32_t frameRate,
-                                     std::int32_t frames) {
-    std::vector<std::uint8_t> bytes = {'F', 'W', 'S', kSwfVersion, 0, 0, 0, 0};
-    const auto xMax = static_cast<std::uint32_t>(std::clamp(width, 0, 0xffff) * kTwipsPerPixel);
-    const auto yMax = static_cast<std::uint32_t>(std::clamp(height, 0, 0xffff) * kTwipsPerPixel);
-    const int bits = rectBits(std::max(xMax, yMax));
-    BitWriter rect(bytes);
-    rect.Put(static_cast<std::uint32_t>(bits), 5);
-    rect.Put(0, bits);
-    rect.Put(xMax, bits);
-    rect.Put(0, bits);
-    rect.Put(yMax, bits);
-    putUInt16(bytes, static_cast<std::uint32_t>(std::clamp(frameRate, 1, 255)) << 8);
-    const std::int32_t count = std::clamp(frames, 0, kMaxFrames);
-    putUInt16(bytes, static_cast<std::uint32_t>(count));
-    for (std::int32_t i = 0; i < count; ++i) putUInt16(bytes, kShowFrameTag);
-    putUInt16(bytes, kEndTag);
-    const auto length = static_cast<std::uint32_t>(bytes.size());
-    for (int i = 0; i < 4; ++i) bytes[4 + i] = static_cast<std::uint8_t>(length >> (8 * i));
-    return bytes;
+    line += u'\t';
+    const std::string size = std::to_string(static_cast<long long>(bits / kBitsPerByte)) + "\n";
+    if (size.size() < EX_FlashExporter::kReportSizeWidth)
+        line.append(2 * (EX_FlashExporter::kReportSizeWidth - size.size()), u' ');
+    line.append(size.begin(), size.end());
+    return line;
 }
 
 }  // namespace
@@ -99,18 +68,80 @@ void EX_FlashExporter::SaveOptions() const {
     (void)PR_Preferences::WriteInt(u"Export", u"FlashCompression", m_compression ? 1 : 0);
 }
 
-bool EX_FlashExporter::Export(UT_Progress* progress, UT_String* /*messages*/, std::int32_t* /*flags*/) {
-    if (progress != nullptr && progress->WasCanceled()) return false;
-    const CAnimationSetObj* project = m_range.GetAnimationSet();
-    const std::int32_t frameRate = project != nullptr ? project->GetFrameRate() : CAnimationSetObj::kDefaultFrameRate;
-    const std::int32_t width = project != nullptr ? project->GetCameraWidth() : CAnimationSetObj::kDefaultCameraWidth;
-    const std::int32_t height = project != nullptr ? project->GetCameraHeight() : CAnimationSetObj::kDefaultCameraHeight;
-    const std::int32_t frames = project != nullptr ? m_range.CountFrames() : 0;
-    if (progress != nullptr && progress->WasCanceled()) return false;
+std::unique_ptr<FL_MovieBuilder> EX_FlashExporter::MakeBuilder(const FL_MovieBuilder::Settings& settings) {
+    return std::make_unique<FL_MovieBuilder>(settings);
+}
 
-    const std::vector<std::uint8_t> movie = emptyMovie(width, height, frameRate, frames);
-    std::FILE* file = PL_FileSpec(m_outputPath).OpenFile("wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(movie.data(), 1, movie.size(), file) == movie.size();
-    return std::fclose(file) == 0 && written;
+FL_MovieBuilder::Settings EX_FlashExporter::MakeSettings(UT_Progress* progress) const {
+    const CAnimationSetObj* project = m_range.GetAnimationSet();
+    const CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
+    FL_MovieBuilder::Settings settings;
+    settings.wholeScene = m_range.IsSingleScene();
+    settings.framesPerSecond = project != nullptr ? project->GetFrameRate() : CAnimationSetObj::kDefaultFrameRate;
+    settings.width = static_cast<std::uint32_t>(
+        std::max(project != nullptr ? project->GetCameraWidth() : CAnimationSetObj::kDefaultCameraWidth, 0));
+    settings.height = static_cast<std::uint32_t>(
+        std::max(project != nullptr ? project->GetCameraHeight() : CAnimationSetObj::kDefaultCameraHeight, 0));
+    settings.protect = m_protectMovie;
+    settings.sprites = m_exportClip;
+    settings.palette = m_exportPalette;
+    settings.jpegQuality = m_jpegQuality;
+    settings.compress = m_compression;
+    if (m_range.HasNoScene() || scene == nullptr)
+        settings.paletteList = project != nullptr ? project->GetPaletteList() : nullptr;
+    else
+        settings.paletteList = scene->GetPaletteList();
+    settings.paletteContext = scene != nullptr ? scene->GetNumber() : -1;
+    settings.view = dynamic_cast<const VL_DrawingView*>(m_view);
+    settings.progress = progress;
+    return settings;
+}
+
+bool EX_FlashExporter::Export(UT_Progress* progress, UT_String* messages, std::int32_t* /*flags*/) {
+    std::unique_ptr<FL_MovieBuilder> builder = MakeBuilder(MakeSettings(progress));
+    if (!builder) return false;
+
+    // The scan pass over a copy of the range, span by span; the range itself is kept for the
+    // export pass (and a later export).
+    AS_RenderRange scan(m_range);
+    AS_CellIterator cells;
+    while (scan.NextPart(cells)) {
+        if (flashCancelled(progress) || !builder->ScanRange(cells)) return false;
+    }
+    if (flashCancelled(progress)) return false;
+    builder->FinishScan(m_range.CountFrames());
+
+    AS_RenderRange pass(m_range);
+    while (pass.NextPart(cells)) {
+        if (flashCancelled(progress) || !builder->ExportRange(cells)) return false;
+    }
+    if (flashCancelled(progress)) return false;
+
+    const bool written = builder->Write(PL_FileSpec(m_outputPath));
+    const std::vector<UT_String>& errors = builder->GetMessages();
+    if (!errors.empty() || !written) {
+        // The builder's problems, each on a line of its own; a movie written with problems is
+        // not a finished export.
+        UT_String text;
+        for (const UT_String& error : errors) {
+            text += error;
+            if (text.empty() || text.back() != u'\n') text += u'\n';
+        }
+        if (text.empty()) text = UT_FormatWString(u"Cannot open file for write: %S\n", m_outputPath);
+        (void)UT_ShowWarning(text);
+        return false;
+    }
+    if (messages != nullptr) *messages += FormatSizeReport(builder->GetSizeReporter());
+    return true;
+}
+
+UT_String EX_FlashExporter::FormatSizeReport(const FL_SizeReporter& reporter) {
+    FL_SizeReporter sorted(reporter);
+    sorted.Sort();
+    UT_String text = sorted.GetHeader();
+    text += UT_GetLocalizedString("IDS_JYX_FLASH_REPORT_HEADER", "Localizable");
+    const FL_SizeReporter::Categories& categories = sorted.GetCategories();
+    for (std::size_t i = 0; i < categories.size(); ++i)
+        text += flashReportLine(categories[i].name, sorted.GetDepth(static_cast<std::int32_t>(i)), categories[i].bits);
+    return text;
 }

@@ -1,0 +1,78 @@
+// The Flash export of the movie benchmarks' scene (1920 x 1080, 240 frames at 24 fps: 10 s of
+// animation) through the exporter, beside the software renderer alone drawing the same frames
+// through the movie export's video source, in the same run. Goal: the SWF export at five times
+// real time or better (under 2 s); each reports realtime_x (seconds of animation per second of
+// export) and frames_per_s.
+#include "export/EX_FlashExporter.h"
+
+#include "sound/MMX_ExportTrackSources.h"
+
+#include "platform/UT_StringUtils.h"
+
+#include "tests/scene/SquaresScene.h"
+#include "tests/sound/VideoSourceFrames.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+
+namespace swfexport_bench {
+
+constexpr std::int32_t kFrames = 240;
+constexpr std::int32_t kWidth = 1920;
+constexpr std::int32_t kHeight = 1080;
+constexpr std::int32_t kElements = 10;
+constexpr std::int32_t kFps = 24;
+
+struct BenchScene : SquaresScene {
+    BenchScene() : SquaresScene({kFrames, kFps, kWidth, kHeight, kElements, 200.0, 80.0}) {
+        folder = std::filesystem::temp_directory_path() / "pv_swfexport_bench";
+        std::filesystem::create_directories(folder);
+    }
+    ~BenchScene() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    std::filesystem::path folder;
+};
+
+void Report(benchmark::State& state) {
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["frames_per_s"] = benchmark::Counter(kFrames * iterations, benchmark::Counter::kIsRate);
+    state.counters["realtime_x"] =
+        benchmark::Counter(static_cast<double>(kFrames) / kFps * iterations, benchmark::Counter::kIsRate);
+}
+
+void BM_ExportSwf(benchmark::State& state) {
+    BenchScene bench;
+    const UT_String output = UT_WStringFromCString((bench.folder / "bench.swf").string());
+    for (auto _ : state) {
+        EX_FlashExporter exporter;
+        if (!exporter.Setup(EX_FlashExporter::kFormatId, output, bench.range, nullptr) ||
+            !exporter.Export(nullptr, nullptr, nullptr))
+            state.SkipWithError("the export failed");
+    }
+    Report(state);
+}
+
+// Our renderer alone over the same frames: what a movie export pays before any encoding.
+void BM_ExportSwf_RendererAlone(benchmark::State& state) {
+    BenchScene bench;
+    NoSettingsExportComponent component;
+    for (auto _ : state) {
+        MMX_VideoTrackSource video(&component, kWidth, kHeight, 24, bench.range, nullptr);
+        for (std::int32_t i = 0; i < kFrames; ++i) {
+            MMX_ExportGetDataParams params;
+            if (!PullVideoFrame(video, i, kFps, params)) state.SkipWithError("a frame was refused");
+            benchmark::DoNotOptimize(params.dataPtr);
+        }
+    }
+    Report(state);
+}
+
+BENCHMARK(BM_ExportSwf)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportSwf_RendererAlone)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace swfexport_bench
