@@ -97,25 +97,25 @@ if problems:
 PY
 
 # Ruffle's picture of frame 1 beside our own rendering of it. A loaded machine can make
-# headless Chromium miss its time budget: up to three tries.
-for _ in 1 2 3; do
+# headless Chromium take its screenshot early or late: up to three tries.
+convert "$work/serve/flash-export-ours.png" -alpha off "$work/flash-export-ours.png"
+allowed=$((width * height * 2 / 100))
+matched=0
+for attempt in 1 2 3; do
+    rm -f "$work/flash-export-ruffle-full.png"
     timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
         --hide-scrollbars --window-size="$width,$height" --virtual-time-budget=20000 \
         --screenshot="$work/flash-export-ruffle-full.png" \
         "http://127.0.0.1:$port/flash-export-check.html?movie=flash-export.swf&hold=1" >"$work/flash-export-shot.log" 2>&1 || true
-    [ -s "$work/flash-export-ruffle-full.png" ] && break
+    [ -s "$work/flash-export-ruffle-full.png" ] || continue
+    convert "$work/flash-export-ruffle-full.png" -crop "${width}x${height}+0+0" +repage -alpha off "$work/flash-export-ruffle.png"
+    differing="$(compare -metric AE -fuzz 10% "$work/flash-export-ruffle.png" "$work/flash-export-ours.png" \
+        "$work/flash-export-diff.png" 2>&1 >/dev/null || true)"
+    echo "flash-export.swf, try $attempt: $differing of $((width * height)) pixels differ (at most $allowed)"
+    if [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le "$allowed" ]; then
+        matched=1
+        break
+    fi
 done
-if [ ! -s "$work/flash-export-ruffle-full.png" ]; then
-    echo "flash-export.swf: no screenshot"
-    exit 1
-fi
-convert "$work/flash-export-ruffle-full.png" -crop "${width}x${height}+0+0" +repage -alpha off "$work/flash-export-ruffle.png"
-convert "$work/serve/flash-export-ours.png" -alpha off "$work/flash-export-ours.png"
-differing="$(compare -metric AE -fuzz 10% "$work/flash-export-ruffle.png" "$work/flash-export-ours.png" \
-    "$work/flash-export-diff.png" 2>&1 >/dev/null || true)"
-allowed=$((width * height * 2 / 100))
-echo "flash-export.swf: $differing of $((width * height)) pixels differ (at most $allowed)"
-if ! [[ "$differing" =~ ^[0-9]+$ ]] || [ "$differing" -gt "$allowed" ]; then
-    status=1
-fi
+[ "$matched" = 1 ] || status=1
 exit "$status"

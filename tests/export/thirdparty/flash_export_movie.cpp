@@ -3,7 +3,7 @@
 //   flash_export_movie <folder>
 // writes flash-export.swf, flash-export-ours.png and flash-export-report.txt (the size
 // report). The project: 24 frames at 12 frames per second, 320 x 240, two squares that move
-// across the camera field frame by frame, and a two-second tone on a sound element.
+// across the camera field frame by frame, and a tone of 1.5 s on a sound element.
 #include "export/EX_FlashExporter.h"
 
 #include "sound/MMX_ExportTrackSources.h"
@@ -46,7 +46,7 @@ constexpr std::int32_t kWidth = 320;
 constexpr std::int32_t kHeight = 240;
 constexpr std::int32_t kRate = 12;
 constexpr std::int32_t kSampleRate = 44100;
-constexpr std::int32_t kToneSeconds = 2;
+constexpr std::int32_t kToneFrames = kSampleRate * 3 / 2;  // 1.5 s: ends inside the drawings' 24 frames
 
 // A filled square of the colour, from centre - half to centre + half on both axes.
 std::unique_ptr<GR_VectorDrawingObj> SquareAt(const UT_UniqueId& color, double centreX, double centreY, double half) {
@@ -69,7 +69,7 @@ std::unique_ptr<GR_VectorDrawingObj> SquareAt(const UT_UniqueId& color, double c
 
 // A 16-bit stereo WAV file of a 440 Hz tone at half strength.
 std::vector<std::uint8_t> Tone() {
-    const std::uint32_t frames = kSampleRate * kToneSeconds;
+    const std::uint32_t frames = kToneFrames;
     const std::uint32_t dataBytes = frames * 4;
     std::vector<std::uint8_t> bytes;
     const auto put = [&bytes](std::uint32_t value, int width) {
