@@ -15,12 +15,12 @@
 
 #include "drawing/GR_VectorDrawingObj.h"
 #include "platform/PL_FileSpec.h"
+#include "platform/QT_MovieExport.h"
 #include "platform/ShowWarningMessage.h"
 #include "platform/UT_Beep.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
-#include "platform/QT_MovieExport.h"
 #include "platform/UT_QtString.h"
 
 namespace {

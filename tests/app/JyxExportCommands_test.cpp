@@ -115,10 +115,14 @@ TEST_F(QuickExport, TheRangeFollowsTheActiveWindowAndTheMovieGoesToTheDesktopUnt
     ASSERT_NE(cell.GetScene(), nullptr);
 
     // The exposure sheet active: one cell or none selected is the whole scene, several the selection.
+    // (The export's progress window takes the activation while the movie is built: the sheet's
+    // window is made active again before each export.)
     cell.SelectCurrentCell();
     application->OnQuickFlashExport();
+    ActivateMainWindow();
     cell.SelectRange(1, 0, 0, 2, 0);
     application->OnQuickFlashExport();
+    ActivateMainWindow();
     cell.ClearSelection();
     application->OnQuickFlashExport();
     const std::vector<Range> sheet = {{false, -1, -1}, {false, 0, -1}, {false, -1, -1}};
