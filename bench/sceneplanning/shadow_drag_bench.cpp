@@ -1,4 +1,4 @@
-// Dragging the far-corner handle of a drop shadow cast by 20 elements with the shadow tool in
+// Dragging the far-corner handle of a drop shadow cast by 20 square elements with the shadow tool in
 // a hosted camera view: each move goes through the manager's routing, the tool's new shadow
 // geometry written live into the effect, and the redraw of the view (elements and their
 // shadows), painted at once. Beside it, in the same run, the bare redraw of the same view.
@@ -15,6 +15,7 @@
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_EffectLevel.h"
 #include "scene/FX_Factory.h"
+#include "tests/scene/SquareDrawing.h"
 
 namespace {
 
@@ -36,7 +37,20 @@ struct BenchProject {
                                              FX_Factory::Instance().Create(FX_Factory::kDropShadowCode));
         shadowId = shadow->GetId();
         scene->AddLevel(std::move(shadow));
-        for (int i = 0; i < kElements; ++i) (void)scene_view_bench::AddElementUnder(*scene, shadowId, kFrames);
+        // Filled squares in a row across the camera field, each casting its shadow.
+        const UT_UniqueId color = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(160, 40, 40, 255));
+        for (int i = 0; i < kElements; ++i) {
+            auto level = AS_VectorGraphicLevelObj::Create(u"Element", scene->NewLevelId());
+            AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(u"1");
+            cell->SetDrawing(MakeSquareDrawing(color, 60.0));
+            level->SetCells(cell->GetId(), 0, kFrames);
+            level->SetOffsetX(-1900.0 + 200.0 * i);
+            level->SetOffsetY(100.0 * (i % 5) - 200.0);
+            const std::int32_t id = level->GetId();
+            scene->AddLevel(std::move(level));
+            AS_CompositionOrder& order = *scene->GetCompositionOrder();
+            (void)order.Reparent(order.FindLevelIndex(id), order.FindLevelIndex(shadowId));
+        }
     }
     ~BenchProject() { SetCurrentAnimationSet(nullptr); }
 };
