@@ -115,6 +115,10 @@ public:
     // the working session, not stored.
     [[nodiscard]] bool IsDragLocked() const noexcept { return m_dragLocked; }
     void SetDragLocked(bool on) noexcept { m_dragLocked = on; }
+    // The group lock: the peg holds its vector drawings as one group, whose own transformations
+    // are not edited in the element tab. A setting of the working session, not stored.
+    [[nodiscard]] bool IsGroupLocked() const noexcept { return m_groupLocked; }
+    void SetGroupLocked(bool on) noexcept { m_groupLocked = on; }
 
     // ---- Values at a scene frame, the loop applied.
     virtual C3DPoint& GetPosition(C3DPoint& out, double frame) const;
@@ -218,4 +222,5 @@ private:
     mutable AS_PegSettings m_live;
     AS_PegSettings m_spare;
     bool m_dragLocked = false;
+    bool m_groupLocked = false;
 };

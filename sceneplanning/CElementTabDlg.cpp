@@ -1,5 +1,4 @@
 #include "sceneplanning/CElementTabDlg.h"
-#include "sceneplanning/SP_PegGroupLock.h"
 
 #include "commands/DC_UpdateElementCommand.h"
 
@@ -97,7 +96,7 @@ bool CElementTabDlg::IsGroupLocked(const AS_BaseLevelElement& element) const {
     const AS_PegLevelBase* peg = parent != nullptr && dynamic_cast<AS_BaseLevelElement*>(parent) == nullptr
                                      ? AS_GetPegSide(parent)
                                      : nullptr;
-    return peg != nullptr && SP_IsGroupLocked(*peg);
+    return peg != nullptr && peg->IsGroupLocked();
 }
 
 void CElementTabDlg::RefreshPanel() {

@@ -11,6 +11,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/scene/SquareDrawing.h"
 
+#include "sceneplanning/CElementTabDlg.h"
 #include "sceneplanning/CPegTabDlg.h"
 #include "sceneplanning/SP_ScenePropertyTabs.h"
 
@@ -24,6 +25,7 @@
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_PegLevelObj.h"
+#include "scene/AS_SoundLevel.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
@@ -34,6 +36,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +153,44 @@ TEST_F(ScenePropertyTabsInMainWindow, ARotationTypedIntoThePegTabTurnsTheElement
     QTest::qWait(50);
     EXPECT_FALSE(rotation->hasFocus());
     EXPECT_EQ(history.GetUndoCount(), steps + 1);
+}
+
+TEST_F(ScenePropertyTabsInMainWindow, TheVelocityButtonsRunTheApplicationsVelocityCommandWhereALevelHasAPegSide) {
+    ProgramRun run;
+    WqApplication& application = run.application;
+    ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr; }));
+    CAnimationSetObj* project = application.GetProject();
+    ASSERT_NE(project, nullptr);
+    JyxPropertyDock* dock = application.GetPanelBuilder().GetPropertyDock();
+    SP_ScenePropertyTabs* tabs = application.GetPanelBuilder().GetSceneTabs();
+    ASSERT_NE(dock, nullptr);
+    ASSERT_NE(tabs, nullptr);
+    dock->show();
+    GUT_Action* velocity = application.GetActionTable().FindAction(QStringLiteral("EditVelocityCurve"));
+    ASSERT_NE(velocity, nullptr);
+    EXPECT_EQ(velocity->GetSlot(), QByteArray("1OnEditVelocity()"));  // a coded slot
+    QToolButton* buttons[] = {tabs->GetPegTab()->findChild<QToolButton*>(QStringLiteral("m_btnEditVelocity")),
+                              tabs->GetElementTab()->findChild<QToolButton*>(QStringLiteral("m_btnEditVelocity"))};
+    for (QToolButton* button : buttons) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->defaultAction(), velocity->GetAction());
+    }
+
+    // A peg is current: the command is there, validated at idle time.
+    dock->GetTabs()->setCurrentWidget(tabs->GetPegTab());
+    (void)BuildAndSelectPeg(*project);
+    EXPECT_TRUE(RunUntilLong([&] { return buttons[0]->isEnabled(); }));
+
+    // A sound level has no motion to time: the command is off.
+    CDopeSheetObj& scene = *project->GetCurrentScene();
+    const std::int32_t sound = scene.NewLevelId();
+    ASSERT_TRUE(scene.AddLevel(AS_SoundLevel::CreateWithNewContent(u"Voice", sound)));
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    const AS_ViewPosition column = scene.GetCompositionOrder()->GetViewPosition(1, sound);
+    cell.SetCurrentCell(0, column.kind, column.index);
+    ASSERT_EQ(cell.GetCurrentLevel(), scene.GetLevel(sound));
+    EXPECT_TRUE(RunUntilLong([&] { return !velocity->GetAction()->isEnabled(); }));
+    EXPECT_FALSE(buttons[0]->isEnabled());
 }
 
 }  // namespace scene_property_tabs_app_test

@@ -171,6 +171,36 @@ TEST_F(DropShadowPanelTest, ColourAndHideElements) {
     EXPECT_EQ(History().GetUndoCount(), 2U);
 }
 
+// An edit made in the panel and undone while another scene is current brings the shadow's scene
+// back as current, and the panel shows the value from before the edit.
+TEST_F(DropShadowPanelTest, UndoOfAPanelEditFromAnotherSceneMakesTheShadowsSceneCurrent) {
+    ASSERT_NE(panel, nullptr);
+    QLineEdit* edit = Find<QLineEdit>(panel, "_xAxisXLE");
+    ASSERT_NE(edit, nullptr);
+    const QString before = edit->text();
+    const double axisBefore = Shadow().GetXAxis().x;
+    Commit(edit, "3");
+    EXPECT_EQ(Shadow().GetXAxis().x, 3.0);
+    ASSERT_EQ(History().GetUndoCount(), 1U);
+
+    project->SelectScene(2);
+    AS_CellIteratorObservable::GetGlobal().Reset(&Scene(2), &Order(2));
+    ASSERT_EQ(project->GetCurrentScene(), &Scene(2));
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(project->GetCurrentScene(), &Scene(1));
+    EXPECT_EQ(Shadow().GetXAxis().x, axisBefore);
+
+    AS_CellIteratorObservable::GetGlobal().Reset(&Scene(1), &Order(1));
+    Select(shadowId, 0);
+    panel->UpdatePanel();
+    EXPECT_EQ(edit->text(), before);
+    // The next edit is the shadow's again, in its own scene.
+    Commit(edit, "2");
+    EXPECT_EQ(Shadow().GetXAxis().x, 2.0);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Shadow().GetXAxis().x, axisBefore);
+}
+
 TEST_F(DropShadowPanelTest, WithEastWestFieldsTheOriginYShowsNorthSouthFields) {
     ASSERT_NE(panel, nullptr);
     PR_Preferences::Instance().SetCoordinateUnit(3);

@@ -19,6 +19,8 @@
 #include "scene/AS_VectorGraphicLevelObj.h"
 
 #include "functions/C3DFunction.h"
+#include "functions/C3DInterpolation.h"
+#include "functions/CCatmullCurve.h"
 #include "functions/C3DPointInsertion.h"
 #include "functions/CCatmullPoint.h"
 #include "functions/CFunctionBase.h"
@@ -478,6 +480,59 @@ TEST_F(ScenePropertyTabsTest, PegTabKeepProportionsDisablesTheEastWestScale) {
     EXPECT_FALSE(Enabled(tab, "scaleEW"));
 }
 
+TEST_F(ScenePropertyTabsTest, PegTabEnablesTheEastWestScaleOnlyWithoutKeepProportions) {
+    MakeCurrent(*Level(pegId));
+    CPegTabDlg* tab = host->GetPegTab();
+    auto* box = tab->findChild<QCheckBox*>(QStringLiteral("propScale"));
+    ASSERT_NE(box, nullptr);
+    // Whether the box is ticked by hand or the model is shown as it is, east-west follows it.
+    const struct {
+        bool proportional;
+        bool byBox;
+    } cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    for (const auto& c : cases) {
+        if (c.byBox) {
+            box->setChecked(c.proportional);
+        } else {
+            Peg().SetProportionalScaling(c.proportional);
+            host->Refresh();
+        }
+        EXPECT_EQ(Peg().GetProportionalScaling(), c.proportional);
+        EXPECT_EQ(box->isChecked(), c.proportional);
+        EXPECT_EQ(Enabled(tab, "scaleEW"), !c.proportional) << c.proportional << " " << c.byBox;
+        EXPECT_TRUE(Enabled(tab, "scaleNS"));
+    }
+}
+
+TEST_F(ScenePropertyTabsTest, PegTabConstantZFollowsACatmullPathOnly) {
+    CPegTabDlg* tab = host->GetPegTab();
+    auto* box = tab->findChild<QCheckBox*>(QStringLiteral("constantZ"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(dynamic_cast<CCatmullCurve*>(Peg().GetMotionPath()), nullptr);
+    auto* curve = dynamic_cast<CCatmullCurve*>(Peg().GetMotionPath());
+    curve->SetConstantZ(true);
+    MakeCurrent(*Level(pegId));
+    EXPECT_TRUE(box->isChecked());
+    box->setChecked(false);
+    EXPECT_FALSE(curve->GetOptionFlag());
+    EXPECT_EQ(History().GetUndoLabel(), Label("IDS_SC_CONSTANT_Z"));
+
+    // A path that is not Catmull-Rom shows the box unticked, and ticking it changes nothing.
+    (void)Peg().SetMotionPath(
+        std::make_unique<C3DInterpolation>(C3DPoint(), 0, C3DPoint(1.0, 2.0, 3.0), 9, C3DPoint(4.0, 5.0, 6.0)));
+    host->Refresh();
+    EXPECT_FALSE(box->isChecked());
+    const C3DPoint before = Peg().GetMotionPath()->Evaluate(4.5);
+    box->setChecked(true);
+    const C3DPoint after = Peg().GetMotionPath()->Evaluate(4.5);
+    EXPECT_EQ(dynamic_cast<CCatmullCurve*>(Peg().GetMotionPath()), nullptr);
+    EXPECT_DOUBLE_EQ(after.x, before.x);
+    EXPECT_DOUBLE_EQ(after.y, before.y);
+    EXPECT_DOUBLE_EQ(after.z, before.z);
+    host->Refresh();
+    EXPECT_FALSE(box->isChecked());
+}
+
 TEST_F(ScenePropertyTabsTest, PegTabShowsTheLoopAndConstantZOfItsPath) {
     MakeCurrent(*Level(pegId));
     CPegTabDlg* tab = host->GetPegTab();
@@ -568,6 +623,32 @@ TEST_F(ScenePropertyTabsTest, ElementTabEditsTheElementsOwnTransformation) {
     EXPECT_DOUBLE_EQ(element->GetOffsetY(), 250.0);
     EXPECT_DOUBLE_EQ(element->GetOffsetX(), eastWest);
     EXPECT_DOUBLE_EQ(element->GetOffsetZ(), frontBack);
+}
+
+TEST_F(ScenePropertyTabsTest, AGroupLockedPegDisablesItsVectorElementsTransformEdits) {
+    auto* element = dynamic_cast<AS_BaseLevelElement*>(Level(drawingId));
+    ASSERT_NE(element, nullptr);
+    CElementTabDlg* tab = host->GetElementTab();
+    const char* const transformEdits[] = {"rotation", "skew", "offsetNS", "offsetEW", "offsetFB", "scaleNS", "propScale"};
+    const struct {
+        bool locked;
+        bool proportional;
+    } cases[] = {{false, false}, {true, false}, {true, true}, {false, true}};
+    for (const auto& c : cases) {
+        Peg().SetGroupLocked(c.locked);
+        element->SetProportionalScaling(c.proportional);
+        MakeCurrent(*element);
+        ASSERT_EQ(host->GetCurrentKindTab(), tab);
+        for (const char* name : transformEdits) EXPECT_EQ(Enabled(tab, name), !c.locked) << name << " " << c.locked;
+        // East-west follows keep proportions alone.
+        EXPECT_EQ(Enabled(tab, "scaleEW"), !c.proportional) << c.locked << " " << c.proportional;
+    }
+    // The lock is the parent peg's: an element outside the peg is free.
+    Peg().SetGroupLocked(true);
+    const std::int32_t looseId = AddVectorLevel(2, u"Loose");
+    Cell().Reset(&Scene(2), &Order(2));
+    MakeCurrent(*Level(looseId));
+    for (const char* name : transformEdits) EXPECT_TRUE(Enabled(tab, name)) << name;
 }
 
 TEST_F(ScenePropertyTabsTest, AnElementWithoutExposureStartsAtOneForNoFrames) {
