@@ -344,6 +344,8 @@ bool FL_MovieBuilder::ExportEffectEntry(flaFrame& frame, std::int32_t frameNumbe
     AS_DopeSheetDrawingObj* record = m_effectLevel->NewDrawingAuto();
     if (record == nullptr) return false;
     m_effectLevel->SetCell(record->GetId(), entry.contentFrame);
+    // A new drawing record holds no content yet: the children are merged into an empty drawing.
+    if (record->GetDrawing() == nullptr) record->SetDrawing(std::make_unique<GR_VectorDrawingObj>());
     GR_DrawingObj* merged = record->GetDrawing();
 
     // The merged drawing sits at the depth of the last drawing among the children.
