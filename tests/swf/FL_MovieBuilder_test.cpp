@@ -15,6 +15,8 @@
 
 #include "platform/UT_NodePath.h"
 
+#include <set>
+
 namespace FL_MovieBuilderTest {
 
 using namespace FlashExportTestSupport;
@@ -176,7 +178,13 @@ TEST(FL_MovieBuilder, AnEffectBecomesOneMergedDrawingOfATemporaryLevel) {
     ASSERT_EQ(back.GetFrameCount(), 6);
     // The vector drawing under the effect is merged into one shape that takes the effect's
     // place; the bitmap outside the effect is placed in every frame of both ranges.
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(back.GetFrame(i)->GetObjectCount(), 2) << i;
+    // Equal content is merged once per range: the three frames of a range place one shape.
+    std::set<const flaCharacter*> placed;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(back.GetFrame(i)->GetObjectCount(), 2) << i;
+        for (const auto& [depth, object] : back.GetFrame(i)->GetDisplayList()) placed.insert(object.character);
+    }
+    EXPECT_EQ(placed.size(), 3u) << "a merged shape per range and the bitmap";
 }
 
 TEST(FL_MovieBuilder, CancellingEitherPassStopsTheRange) {
