@@ -8,6 +8,8 @@
 // under 2 s (5 times real time). Each reports seconds and x_realtime (the movie's 10 s over the
 // time taken); the export also its ratios to the two peers.
 #include "swf/export/FL_MovieBuilder.h"
+#include "swf/flaGeometry.h"
+#include "swf/flaMovie.h"
 
 #include "tests/scene/SceneTestLevels.h"
 
@@ -16,6 +18,7 @@
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_PegLevelObj.h"
+#include "scene/AS_RegisterDrawingTypes.h"
 #include "scene/AS_SoundLevel.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CDopeSheetObj.h"
@@ -46,6 +49,7 @@
 #include "color/CM_Color.h"
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
+#include "color/CM_RegisterColorTypes.h"
 
 #include "platform/PL_FileSpec.h"
 #include "platform/UT_SharePtr.h"
@@ -53,6 +57,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -156,7 +161,11 @@ std::unique_ptr<AS_SoundLevel> SoundLevel(std::int32_t id, MMX_SoundData* sound,
 
 struct BenchScene {
     BenchScene() {
-        MMX_InstallSoundDecoding();  // the sounds learn their format, as at start-up
+        // The drawing and colour kinds and the sound formats, as at start-up: without them the
+        // drawings convert to nothing.
+        CM_RegisterColorTypes();
+        AS_RegisterDrawingTypes();
+        MMX_InstallSoundDecoding();
         scene.Init(1, u"Bench", &palettes);
         scene.EnsureDefaultCamera(kWidth, kHeight);
         palettes.OnSceneAdded(1);
@@ -307,6 +316,7 @@ void BM_FlashSceneRenderer(benchmark::State& state) {
 void BM_FlashMovieBuilder(benchmark::State& state) {
     BenchScene& bench = Scene();
     QTemporaryDir folder;
+    int shapes = 0;
     const PL_FileSpec path(UT_String(QDir(folder.path()).filePath(QStringLiteral("bench.swf")).toStdU16String()));
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -316,9 +326,15 @@ void BM_FlashMovieBuilder(benchmark::State& state) {
         if (!builder.ScanRange(cells)) state.SkipWithError("the scan stopped");
         builder.FinishScan(builder.GetFramesDone());
         if (!builder.ExportRange(cells)) state.SkipWithError("the export stopped");
+        shapes = 0;
+        for (const auto& character : builder.GetMovie()->GetCharacters())
+            shapes += dynamic_cast<const flaGeometry*>(character.get()) != nullptr ? 1 : 0;
         if (!builder.Write(path)) state.SkipWithError("the movie was not written");
         g_exportSeconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
     }
+    // What was written, so that a scene exported as nothing shows.
+    state.counters["shapes"] = shapes;
+    state.counters["file_kb"] = static_cast<double>(QFileInfo(QString::fromStdString(path.ToNarrowString())).size()) / 1024.0;
     Report(state, g_exportSeconds);
     if (g_scanSeconds > 0.0) state.counters["over_scan"] = g_exportSeconds / g_scanSeconds;
     if (g_renderSeconds > 0.0) state.counters["over_renderer"] = g_exportSeconds / g_renderSeconds;

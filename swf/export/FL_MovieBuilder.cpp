@@ -172,6 +172,7 @@ bool FL_MovieBuilder::ExportRange(const AS_CellIterator& cells) {
     // A drawing made later at an address of this level must not pass for one already converted.
     if (m_effectLevel) m_drawingExporter->ForgetLevel(*m_effectLevel);
     m_effectLevel.reset();
+    m_mergedDrawings.clear();
     return finished;
 }
 
@@ -341,10 +342,6 @@ bool FL_MovieBuilder::ExportVectorEntry(flaFrame& frame, std::int32_t frameNumbe
 bool FL_MovieBuilder::ExportEffectEntry(flaFrame& frame, std::int32_t frameNumber, AS_DopeSheetLevelObj& level,
                                         const FL_DisplayEntry& entry, std::int32_t& depth, std::int32_t parent) {
     if (!m_effectLevel) m_effectLevel = AS_VectorGraphicLevelObj::Create(UT_String(), -1);
-    AS_DopeSheetDrawingObj* record = m_effectLevel->NewDrawingAuto();
-    if (record == nullptr) return false;
-    m_effectLevel->SetCell(record->GetId(), entry.contentFrame);
-    GR_DrawingObj* merged = record->GetDrawing();
 
     // The merged drawing sits at the depth of the last drawing among the children.
     float z = 0.0f;
@@ -352,13 +349,31 @@ bool FL_MovieBuilder::ExportEffectEntry(flaFrame& frame, std::int32_t frameNumbe
         if (IsDrawingKind(child)) z = childEntry->matrix.At(3, 2);
     if (!MakePlacement(Translation(0.0f, 0.0f, z), frameNumber)) return false;
 
+    std::vector<std::pair<const GR_DrawingObj*, std::array<float, 16>>> content;
     float scale = 0.0f;
     for (const auto& [child, childEntry] : entry.children) {
         if (!IsDrawingKind(child) || !MakePlacement(childEntry->matrix, frameNumber)) continue;
-        const auto* drawing = dynamic_cast<const GR_VectorDrawingObj*>(ContentAt(*child, childEntry->contentFrame));
-        if (drawing == nullptr) continue;
-        if (merged != nullptr) m_drawingExporter->AppendDrawing(*merged, *drawing, childEntry->matrix);
+        std::array<float, 16> matrix{};
+        for (int i = 0; i < 16; ++i) matrix[static_cast<std::size_t>(i)] = childEntry->matrix.At(i / 4, i % 4);
+        content.emplace_back(ContentAt(*child, childEntry->contentFrame), matrix);
         scale = std::max(scale, GetLevelScale(child));
+    }
+    if (const auto found = m_mergedDrawings.find(content); found != m_mergedDrawings.end()) {
+        m_effectLevel->SetCell(found->second, entry.contentFrame);
+    } else {
+        AS_DopeSheetDrawingObj* record = m_effectLevel->NewDrawingAuto();
+        if (record == nullptr) return false;
+        m_effectLevel->SetCell(record->GetId(), entry.contentFrame);
+        // A new drawing record holds no content yet: the children are merged into an empty drawing.
+        if (record->GetDrawing() == nullptr) record->SetDrawing(std::make_unique<GR_VectorDrawingObj>());
+        GR_DrawingObj* merged = record->GetDrawing();
+        for (const auto& [child, childEntry] : entry.children) {
+            if (!IsDrawingKind(child) || !MakePlacement(childEntry->matrix, frameNumber)) continue;
+            const auto* drawing = dynamic_cast<const GR_VectorDrawingObj*>(ContentAt(*child, childEntry->contentFrame));
+            if (drawing != nullptr && merged != nullptr)
+                m_drawingExporter->AppendDrawing(*merged, *drawing, childEntry->matrix);
+        }
+        m_mergedDrawings.emplace(std::move(content), record->GetId());
     }
     FL_DisplayEntry mergedEntry(entry.offsets, entry.multipliers, Translation(0.0f, 0.0f, z), entry.paletteList,
                                 entry.paletteContext, entry.contentFrame, entry.clipCount);

@@ -6,6 +6,7 @@
 
 #include "render/canvas/VS_Matrix4.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -166,6 +167,9 @@ private:
     CM_PaletteList* m_paletteList = nullptr;  // not owned
     std::int32_t m_paletteContext = -1;
     std::unique_ptr<AS_VectorGraphicLevelObj> m_effectLevel;
+    // The drawing of the effect level that merged each content (the children's drawings with
+    // their matrices): equal content in a later frame is placed again, not merged again.
+    std::map<std::vector<std::pair<const GR_DrawingObj*, std::array<float, 16>>>, std::int32_t> m_mergedDrawings;
     VS_Matrix4 m_exportTransform;
     std::unique_ptr<FL_BitmapExporter> m_bitmapExporter;
     std::unique_ptr<FL_DrawingExporter> m_drawingExporter;

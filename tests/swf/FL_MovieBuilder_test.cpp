@@ -2,6 +2,21 @@
 
 #include "tests/swf/FlashExportTestSupport.h"
 
+#include "scene/AS_RegisterDrawingTypes.h"
+
+#include "drawing/GR_Color.h"
+#include "drawing/GR_ColoredBezierPath2d.h"
+#include "drawing/GR_Layer.h"
+#include "drawing/GR_LayerNode.h"
+#include "drawing/GR_VectorDrawingObj.h"
+
+#include "color/CM_Color.h"
+#include "color/CM_Palette.h"
+
+#include "platform/UT_NodePath.h"
+
+#include <set>
+
 namespace FL_MovieBuilderTest {
 
 using namespace FlashExportTestSupport;
@@ -121,13 +136,37 @@ TEST(FL_MovieBuilder, ASceneOfSoundsOnlyGivesEmptyFramesAndFrameZeroAlwaysExists
 }
 
 TEST(FL_MovieBuilder, AnEffectBecomesOneMergedDrawingOfATemporaryLevel) {
+    AS_RegisterDrawingTypes();
     TestFolder folder;
     TestScene test(u"A", 1);
+    test.palettes.OnSceneAdded(1);
+    CM_Palette& palette = *test.palettes.CreatePalette(u"Inks", u"A");
+    const UT_UniqueId version = palette.GetFlavours()[0].version;
+    test.palettes.SetSceneFlavour(1, palette.GetId(), version);
+    const UT_UniqueId green = UT_UniqueId::New();
+    auto colour = std::make_unique<CM_Color>(version, u"green", CM_Color::kSolid, green, true);
+    colour->AddGradientStop(version, {0.0, CM_ColorRGBA(0, 160, 0, 255)});
+    palette.AppendColor(std::move(colour));
+    const UT_SharePtr<GR_Color> fill(new GR_Color(green));
+
     auto tint = std::make_unique<FX_ColorTransform>();
     tint->SetFlatten(true);
     test.Add(AS_EffectLevel::Create(u"tint", 1, std::move(tint)));
     AS_VectorGraphicLevelObj& vector = test.Add(AS_VectorGraphicLevelObj::Create(u"vector", 2));
-    vector.SetCells(vector.CreateDrawingAuto(), 0, 3);
+    auto drawing = std::make_unique<GR_VectorDrawingObj>();
+    auto layer = std::make_unique<GR_Layer>(drawing.get(), 100);
+    GR_Layer& strokes = *layer;
+    std::unique_ptr<UT_Node> node = std::make_unique<GR_LayerNode>(std::move(layer));
+    ASSERT_TRUE(drawing->InsertLayerNode(UT_NodePath{0, 0}, node));
+    const GR_Point2d corners[4] = {{-500, -500}, {500, -500}, {500, 500}, {-500, 500}};
+    for (int i = 0; i < 4; ++i) {
+        GR_ColoredBezierPath2d path;
+        path.AppendLine(corners[i], corners[(i + 1) % 4]);
+        path.SetSideColor(0, fill.Get());
+        ASSERT_NE(strokes.CreateStroke(path), nullptr);
+    }
+    vector.ReplaceCellDrawing(0, 1, u"square", std::move(drawing));
+    vector.SetCells(1, 0, 3);
     test.Bitmap(3, 0, 3);
     test.Bitmap(4, 0, 3, 8);
     test.Arrange("1:1 2:2 3:2 4:1");
@@ -137,9 +176,15 @@ TEST(FL_MovieBuilder, AnEffectBecomesOneMergedDrawingOfATemporaryLevel) {
     flaMovie back;
     ASSERT_TRUE(back.ImportFile(FileSpecOf(path), nullptr));
     ASSERT_EQ(back.GetFrameCount(), 6);
-    // The merged drawing takes the effect's place (vector drawings are not written yet); the
-    // bitmap outside the effect is placed in every frame of both ranges.
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(back.GetFrame(i)->GetObjectCount(), 1) << i;
+    // The vector drawing under the effect is merged into one shape that takes the effect's
+    // place; the bitmap outside the effect is placed in every frame of both ranges.
+    // Equal content is merged once per range: the three frames of a range place one shape.
+    std::set<const flaCharacter*> placed;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(back.GetFrame(i)->GetObjectCount(), 2) << i;
+        for (const auto& [depth, object] : back.GetFrame(i)->GetDisplayList()) placed.insert(object.character);
+    }
+    EXPECT_EQ(placed.size(), 3u) << "a merged shape per range and the bitmap";
 }
 
 TEST(FL_MovieBuilder, CancellingEitherPassStopsTheRange) {

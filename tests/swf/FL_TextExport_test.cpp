@@ -8,6 +8,7 @@
 
 #include "swf/flaFont.h"
 #include "swf/flaFrame.h"
+#include "swf/flaGeometry.h"
 #include "swf/flaMovie.h"
 #include "swf/flaPlacedObject.h"
 #include "swf/flaTextGeometry.h"
@@ -27,9 +28,16 @@
 #include "drawing/text/GR_TextLayer.h"
 #include "platform/UT_NodePath.h"
 
+#include "tests/support/TestFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +51,27 @@ const std::vector<std::string> kDejaVuSans = {"/usr/share/fonts/truetype/dejavu/
                                               "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf"};
 constexpr double kG1 = 5000.0 / 864.0;
 constexpr double kG2 = kG1 / 4608.0;
+
+// A copy of the font file whose header gives the units per EM; the outlines stay as they are.
+std::string FontWithUnitsPerEm(const std::filesystem::path& folder, const std::string& file, std::uint16_t unitsPerEm) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto u16 = [&](std::size_t at) {
+        return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes.at(at)) << 8 |
+                                          static_cast<std::uint8_t>(bytes.at(at + 1)));
+    };
+    const auto u32 = [&](std::size_t at) { return static_cast<std::uint32_t>(u16(at)) << 16 | u16(at + 2); };
+    for (std::size_t table = 0; table < u16(4); ++table) {
+        const std::size_t record = 12 + 16 * table;
+        if (std::string(&bytes.at(record), 4) != "head") continue;
+        const std::size_t at = u32(record + 8) + 18;  // the head table's unitsPerEm
+        bytes.at(at) = static_cast<char>(unitsPerEm >> 8);
+        bytes.at(at + 1) = static_cast<char>(unitsPerEm & 0xFF);
+    }
+    const std::filesystem::path path = folder / ("units" + std::to_string(unitsPerEm) + ".ttf");
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+}
 
 struct TextFixture : ::testing::Test {
     TextFixture() {
@@ -243,6 +272,82 @@ TEST_F(TextFixture, GlyphAdvancesAndColours) {
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(std::vector<std::uint8_t>(texts[1]->GetColor(), texts[1]->GetColor() + 4),
               (std::vector<std::uint8_t>{0, 0, 0, 255}));
+}
+
+// The text exported alone with the fonts of the files, in a movie of its own: the font's first
+// glyph's box (x min, x max, y min, y max) and the text character's bounds.
+struct ExportedText {
+    std::array<double, 4> glyph{flaGeometry::kEmptyMin, flaGeometry::kEmptyMax, flaGeometry::kEmptyMin,
+                                flaGeometry::kEmptyMax};
+    std::array<double, 4> bounds{};
+    std::int32_t texts = 0;
+};
+
+ExportedText ExportAlone(const std::vector<std::string>& files, const UT_String& text) {
+    FontManagerWrap::resetInstance(std::make_unique<FM_FixedFontFileSource>(files));
+    flaMovie movie;
+    movie.SetSize(640, 480);
+    movie.AddFrames(1);
+    CM_PaletteList palettes{false};
+    palettes.OnSceneAdded(kScene);
+    VS_Matrix4 transform = VS_Matrix4::MakeIdentity();
+    transform.Scale(1.0f / 5000.0f, -1.0f / 5000.0f, 1.0f);
+    transform.Translate3(0.5f, 0.5f * 480.0f / 640.0f, 0.0f);
+    FL_SizeReporter reporter;
+    FL_BitmapExporter bitmaps(movie, 80, transform);
+    FL_DrawingExporter exporter(movie, bitmaps, &palettes, transform, reporter, kScene);
+    auto level = AS_VectorGraphicLevelObj::Create(u"words", 1);
+    auto drawing = std::make_unique<GR_VectorDrawingObj>();
+    TextFixture::AddText(*drawing, text);
+    level->ReplaceCellDrawing(0, 1, u"words", std::move(drawing));
+    level->SetCells(1, 0, 1);
+    std::int32_t depth = 1;
+    EXPECT_TRUE(exporter.ExportDrawing(*movie.GetFrame(0), depth, 0, flaMatrix(), *level, 0, flaColorTransform(), 0,
+                                       1.0f, false));
+    ExportedText exported;
+    for (const auto& character : movie.GetCharacters())
+        if (const auto* made = dynamic_cast<const flaTextGeometry*>(character.get())) {
+            ++exported.texts;
+            std::copy(made->GetBounds(), made->GetBounds() + 4, exported.bounds.begin());
+        }
+    if (!movie.GetExportFonts().empty() && movie.GetExportFonts().begin()->second->GetGlyphCount() > 0)
+        for (const auto& group : movie.GetExportFonts().begin()->second->GetGlyph(0)->GetGroups())
+            for (const flaPath& path : group->GetPaths())
+                for (const auto& [x, y] : path.points) {
+                    exported.glyph[0] = std::min(exported.glyph[0], static_cast<double>(x));
+                    exported.glyph[1] = std::max(exported.glyph[1], static_cast<double>(x));
+                    exported.glyph[2] = std::min(exported.glyph[2], static_cast<double>(y));
+                    exported.glyph[3] = std::max(exported.glyph[3], static_cast<double>(y));
+                }
+    return exported;
+}
+
+// Glyphs are kept in units of an EM of 1024: the same outlines in a face of 2048 units per EM
+// are exported at half the size.
+TEST_F(TextFixture, AFaceOfTwoThousandAndFortyEightUnitsPerEmIsScaledByAHalf) {
+    TestFolder folder;
+    const std::string regular = kDejaVuSans.front();
+    const ExportedText thousand = ExportAlone({FontWithUnitsPerEm(folder.Path(), regular, 1024)}, u"H");
+    const ExportedText twoThousand = ExportAlone({FontWithUnitsPerEm(folder.Path(), regular, 2048)}, u"H");
+    const ExportedText dejaVu = ExportAlone({regular}, u"H");  // DejaVu Sans has 2048 units per EM
+    const double height = thousand.glyph[3] - thousand.glyph[2];
+    ASSERT_GT(height, 0.0);
+    EXPECT_NEAR((twoThousand.glyph[3] - twoThousand.glyph[2]) / height, 0.5, 0.01);
+    EXPECT_NEAR((twoThousand.glyph[1] - twoThousand.glyph[0]) / (thousand.glyph[1] - thousand.glyph[0]), 0.5, 0.01);
+    EXPECT_NEAR((dejaVu.glyph[3] - dejaVu.glyph[2]) / height, 0.5, 0.01);
+}
+
+// A text box that measures nothing (no face to lay it out with) keeps the bounds of an empty
+// box: (0, 0) to (0, 100) in text units, 100 / 5000 of the movie's width high.
+TEST_F(TextFixture, ATextBoxThatMeasuresNothingHasTheEmptyBoxBounds) {
+    ::testing::internal::CaptureStderr();
+    const ExportedText exported = ExportAlone({}, u"Hi");
+    (void)::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(exported.texts, 1);
+    EXPECT_DOUBLE_EQ(exported.bounds[0], 0.0);
+    EXPECT_DOUBLE_EQ(exported.bounds[1], 0.0);
+    EXPECT_DOUBLE_EQ(exported.bounds[2], 0.0);
+    EXPECT_NEAR(exported.bounds[3], 100.0 / 5000.0, 1e-7);
 }
 
 TEST_F(TextFixture, TheTextMatrixInTheMovie) {

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Exports a scene as a Flash movie (uncompressed and compressed) and has two third-party
-# readers read it: the npm parser (swf-parser) must find 24 frames at 12 per second, a
-# 6400 x 4800 twips stage and one DefineSprite in both files; the Ruffle player (npm, in
-# headless Chromium over a page served on 127.0.0.1) must report 24 frames with no warning or
-# error on the console, and its picture may differ from our own off-screen rendering of the
-# scene's first frame in at most 2% of the pixels at an ImageMagick fuzz of 10%. Ruffle's
-# screenshot is kept in the work folder.
+# Exports scenes as Flash movies (swf_export_movie says which) and has two third-party readers
+# read them.
+# - The npm parser (swf-parser): the bitmap scene has 24 frames at 12 per second, a 6400 x 4800
+#   twips stage and one DefineSprite in both files; for the vector, random and text-and-sound
+#   movies it must find what our export says it wrote: DefineShape and DefineText counts, the
+#   clip depths of frame 1, the font's glyph count, each DefineSound's format, rate and sample
+#   count and every StartSound's points.
+# - The Ruffle player (npm, in headless Chromium over a page served on 127.0.0.1) must report 24
+#   frames of every movie with no warning or error on the console. Its picture of the bitmap and
+#   vector movies may differ from our own off-screen rendering of the first frame in at most 2%
+#   of the pixels at an ImageMagick fuzz of 10%; its ink of "Hello" must match ours with an
+#   intersection over union of at least 0.9. Ruffle's screenshots are kept in the work folder.
+# The stream sound is espeak-ng speech made stereo at 22050 Hz by sox; the event sound an MP3
+# that FFmpeg makes.
 # Usage: check-exported-movie.sh <swf_export_movie program> <this folder> <work folder>
 # Exit 77 (a skipped test) when a tool is missing (scripts/packages.txt brings them) or when the
 # npm packages cannot be installed.
@@ -15,7 +22,7 @@ here="$2"
 work="$3"
 readonly frames=24 width=320 height=240 rate=12
 
-for tool in node npm chromium python3 compare convert; do
+for tool in node npm chromium python3 compare convert ffmpeg espeak-ng sox; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: $tool is not installed"
         exit 77
@@ -31,20 +38,34 @@ if ! cmp -s "$here/package-lock.json" "$work/npm/package-lock.json" || [ ! -d "$
         exit 77
     fi
 fi
-cp "$here/swf-export-check.mjs" "$work/npm/"
+cp "$here/swf-export-check.mjs" "$here/swf-contents-check.mjs" "$work/npm/"
 
-rm -f "$work/serve/"*.swf "$work/serve/"*.png
+rm -f "$work/serve/"*.swf "$work/serve/"*.png "$work/serve/"*.json "$work/serve/"*.wav "$work/serve/"*.mp3
+espeak-ng -w "$work/voice.wav" "Hello, this is the stream sound"
+sox "$work/voice.wav" -r 22050 -c 2 -b 16 "$work/serve/speech.wav" pad 0 3 trim 0 2
+ffmpeg -v error -y -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=1" -c:a libmp3lame "$work/serve/event.mp3"
 "$writer" "$work/serve"
 
 echo "== swf-parser"
 node "$work/npm/swf-export-check.mjs" "$frames" "$width" "$height" "$rate" \
     "$work/serve/export-fws.swf" "$work/serve/export-cws.swf"
+status=0
+for movie in vector random text-sound; do
+    node "$work/npm/swf-contents-check.mjs" "$work/serve/$movie.swf" "$work/serve/$movie.json" || status=1
+done
+# The text movie: one font of the four glyphs of "Hello", one text.
+python3 - "$work/serve/text-sound.json" <<'PY' || status=1
+import json, sys
+wrote = json.load(open(sys.argv[1]))
+if wrote["fonts"] != [4] or wrote["texts"] != 1:
+    sys.exit(f"text-sound.swf: fonts {wrote['fonts']}, texts {wrote['texts']} (expected [4] and 1)")
+PY
 
 echo "== Ruffle in headless Chromium"
 cp "$here/ruffle-check.html" "$work/serve/"
 ln -sfn "$work/npm/node_modules/@ruffle-rs/ruffle" "$work/serve/ruffle"
 port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-timeout 300 python3 -m http.server --bind 127.0.0.1 "$port" --directory "$work/serve" >"$work/http.log" 2>&1 &
+timeout 600 python3 -m http.server --bind 127.0.0.1 "$port" --directory "$work/serve" >"$work/http.log" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
@@ -52,8 +73,7 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 
-status=0
-for movie in export-fws.swf export-cws.swf; do
+for movie in export-fws.swf export-cws.swf vector.swf random.swf text-sound.swf; do
     for budget in 20000 60000; do
         timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
             --enable-logging=stderr --v=0 --virtual-time-budget="$budget" --dump-dom \
@@ -83,25 +103,51 @@ if problems:
 PY
 done
 
-# Ruffle's picture of the movie beside our own rendering of the scene's first frame.
-# A loaded machine can make headless Chromium miss its time budget: up to three tries.
-for _ in 1 2 3; do
-    timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
-        --hide-scrollbars --window-size="$width,$height" --virtual-time-budget=20000 \
-        --screenshot="$work/export-ruffle-full.png" \
-        "http://127.0.0.1:$port/ruffle-check.html?movie=export-fws.swf" >"$work/export-shot.log" 2>&1 || true
-    [ -s "$work/export-ruffle-full.png" ] && break
-done
-if [ ! -s "$work/export-ruffle-full.png" ]; then
-    echo "export-fws.swf: no screenshot"
-    exit 1
-fi
-convert "$work/export-ruffle-full.png" -crop "${width}x${height}+0+0" +repage -alpha off "$work/export-ruffle.png"
-convert "$work/serve/export-ours.png" -alpha off "$work/export-ours.png"
-differing="$(compare -metric AE -fuzz 10% "$work/export-ruffle.png" "$work/export-ours.png" "$work/export-diff.png" 2>&1 >/dev/null || true)"
-allowed=$((width * height * 2 / 100))
-echo "export-fws.swf: $differing of $((width * height)) pixels differ (at most $allowed)"
-if ! [[ "$differing" =~ ^[0-9]+$ ]] || [ "$differing" -gt "$allowed" ]; then
+# Ruffle's picture of the movie, cropped to the stage: work/<name>-ruffle.png.
+screenshot() {
+    local name="$1"
+    rm -f "$work/$name-ruffle-full.png"
+    # A loaded machine can make headless Chromium miss its time budget: up to three tries.
+    for _ in 1 2 3; do
+        timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
+            --hide-scrollbars --window-size="$width,$height" --virtual-time-budget=20000 \
+            --screenshot="$work/$name-ruffle-full.png" \
+            "http://127.0.0.1:$port/ruffle-check.html?movie=$name.swf" >"$work/$name-shot.log" 2>&1 || true
+        [ -s "$work/$name-ruffle-full.png" ] && break
+    done
+    if [ ! -s "$work/$name-ruffle-full.png" ]; then
+        echo "$name.swf: no screenshot"
+        return 1
+    fi
+    convert "$work/$name-ruffle-full.png" -crop "${width}x${height}+0+0" +repage -alpha off "$work/$name-ruffle.png"
+}
+
+# Ruffle's picture beside our own rendering of the scene's first frame: at most 2% of the
+# pixels differ at a fuzz of 10%.
+compare_pictures() {
+    local name="$1" ours="$2"
+    screenshot "$name" || return 1
+    convert "$work/serve/$ours" -alpha off "$work/$ours"
+    local differing
+    differing="$(compare -metric AE -fuzz 10% "$work/$name-ruffle.png" "$work/$ours" "$work/$name-diff.png" 2>&1 >/dev/null || true)"
+    local allowed=$((width * height * 2 / 100))
+    echo "$name.swf: $differing of $((width * height)) pixels differ (at most $allowed)"
+    [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le "$allowed" ]
+}
+compare_pictures export-fws export-ours.png || status=1
+compare_pictures vector vector-ours.png || status=1
+
+# The ink (darker than middle grey) of Ruffle's "Hello" against ours: intersection over union.
+ink_count() { convert "$@" -format "%[fx:round((1-mean)*w*h)]" info:; }
+if screenshot text-sound; then
+    convert "$work/text-sound-ruffle.png" -colorspace gray -threshold 50% "$work/text-ink-ruffle.png"
+    convert "$work/serve/text-ours.png" -alpha off -colorspace gray -threshold 50% "$work/text-ink-ours.png"
+    both="$(ink_count "$work/text-ink-ruffle.png" "$work/text-ink-ours.png" -compose lighten -composite)"
+    either="$(ink_count "$work/text-ink-ruffle.png" "$work/text-ink-ours.png" -compose darken -composite)"
+    echo "text-sound.swf: ink in both $both, in either $either pixels"
+    python3 -c "import sys; both, either = map(int, sys.argv[1:]); sys.exit(0 if either >= 20 and both >= 0.9 * either else 1)" \
+        "$both" "$either" || status=1
+else
     status=1
 fi
 exit "$status"
