@@ -108,23 +108,50 @@ struct NestEvent {
 
 }  // namespace
 
+// The block's header: the room made and the objects made so far; what follows it is found
+// from the room. Counts fit 32 bits: a layer holds far fewer strokes than that.
 struct GR_Layer::TopologyBlock {
-    std::size_t componentCount = 0;  // made so far
-    std::size_t contourCount = 0;
-    GR_Component* components = nullptr;
-    GR_Contour* contours = nullptr;
-    GR_Contour** innerContours = nullptr;  // each component's room from its first contour's place
+    std::uint32_t componentRoom = 0;
+    std::uint32_t contourRoom = 0;
+    std::uint32_t componentCount = 0;  // made so far
+    std::uint32_t contourCount = 0;
+
+    [[nodiscard]] std::byte* At(std::size_t offset) noexcept { return reinterpret_cast<std::byte*>(this) + offset; }
+    [[nodiscard]] std::size_t ContoursAt() const noexcept {
+        return blockRoundUp(sizeof(TopologyBlock)) + blockRoundUp(componentRoom * sizeof(GR_Component));
+    }
+    [[nodiscard]] void** Pointers(std::size_t skip) noexcept {
+        return reinterpret_cast<void**>(At(ContoursAt() + blockRoundUp(contourRoom * sizeof(GR_Contour)))) + skip;
+    }
+    [[nodiscard]] GR_Component* Components() noexcept {
+        return reinterpret_cast<GR_Component*>(At(blockRoundUp(sizeof(TopologyBlock))));
+    }
+    [[nodiscard]] GR_Contour* Contours() noexcept { return reinterpret_cast<GR_Contour*>(At(ContoursAt())); }
+    // Each component's room from its first contour's place.
+    [[nodiscard]] GR_Contour** InnerContours() noexcept { return reinterpret_cast<GR_Contour**>(Pointers(0)); }
     // With lists only: every component and contour in walk order, and the three orders.
-    GR_Component** componentList = nullptr;
-    GR_Contour** contourList = nullptr;
-    GR_Component** topLevel = nullptr;
-    GR_Component** componentOrder = nullptr;
-    GR_Contour** contourOrder = nullptr;
+    [[nodiscard]] GR_Component** ComponentList() noexcept {
+        return reinterpret_cast<GR_Component**>(Pointers(contourRoom));
+    }
+    [[nodiscard]] GR_Contour** ContourList() noexcept {
+        return reinterpret_cast<GR_Contour**>(Pointers(contourRoom + componentRoom));
+    }
+    [[nodiscard]] GR_Component** TopLevel() noexcept {
+        return reinterpret_cast<GR_Component**>(Pointers(2 * std::size_t{contourRoom} + componentRoom));
+    }
+    [[nodiscard]] GR_Component** ComponentOrder() noexcept {
+        return reinterpret_cast<GR_Component**>(Pointers(2 * std::size_t{contourRoom} + 2 * std::size_t{componentRoom}));
+    }
+    [[nodiscard]] GR_Contour** ContourOrder() noexcept {
+        return reinterpret_cast<GR_Contour**>(Pointers(2 * std::size_t{contourRoom} + 3 * std::size_t{componentRoom}));
+    }
 };
 
 void GR_Layer::TopologyBlockFree::operator()(TopologyBlock* block) const noexcept {
-    for (std::size_t i = block->contourCount; i-- > 0;) block->contours[i].~GR_Contour();
-    for (std::size_t i = block->componentCount; i-- > 0;) block->components[i].~GR_Component();
+    GR_Contour* contours = block->Contours();
+    GR_Component* components = block->Components();
+    for (std::size_t i = block->contourCount; i-- > 0;) contours[i].~GR_Contour();
+    for (std::size_t i = block->componentCount; i-- > 0;) components[i].~GR_Component();
     block->~TopologyBlock();
     ::operator delete(static_cast<void*>(block));
 }
@@ -180,14 +207,14 @@ void GR_Layer::RebuildTopology() {
         std::sort(strokes.begin(), strokes.end(), GR_Layer::SerialLess);
     m_block = BuildContours(strokes, true);
     topologyWalk().Release();
-    const TopologyBlock& block = *m_block;
-    m_components = {block.componentList, block.componentCount};
-    m_contours = {block.contourList, block.contourCount};
+    TopologyBlock& block = *m_block;
+    m_components = {block.ComponentList(), block.componentCount};
+    m_contours = {block.ContourList(), block.contourCount};
     for (const GR_Contour* contour : m_contours) m_box.Unite(contour->GetBoundingBox());
-    m_topLevel = {block.topLevel, NestComponents(block.topLevel)};
-    const auto [components, contours] = OrderTopology(block.componentOrder, block.contourOrder);
-    m_componentOrder = {block.componentOrder, components};
-    m_contourOrder = {block.contourOrder, contours};
+    m_topLevel = {block.TopLevel(), NestComponents(block.TopLevel())};
+    const auto [components, contours] = OrderTopology(block.ComponentOrder(), block.ContourOrder());
+    m_componentOrder = {block.ComponentOrder(), components};
+    m_contourOrder = {block.ContourOrder(), contours};
 }
 
 GR_Layer::TopologyBlockPtr GR_Layer::BuildContours(std::span<GR_VectorStroke* const> strokes, bool withLists) {
@@ -241,38 +268,24 @@ GR_Layer::TopologyBlockPtr GR_Layer::BuildContours(std::span<GR_VectorStroke* co
     const std::size_t componentCount = walk.components.size();
     const std::size_t contourCount = walk.firstSides.size();
     const std::size_t listEntries = withLists ? 3 * componentCount + 2 * contourCount : 0;
-    const std::size_t componentsAt = blockRoundUp(sizeof(TopologyBlock));
-    const std::size_t contoursAt = componentsAt + blockRoundUp(componentCount * sizeof(GR_Component));
-    const std::size_t pointersAt = contoursAt + blockRoundUp(contourCount * sizeof(GR_Contour));
-    const std::size_t bytes = pointersAt + (contourCount + listEntries) * sizeof(void*);
-    TopologyBlockPtr block(::new (::operator new(bytes)) TopologyBlock);
-    std::byte* const base = reinterpret_cast<std::byte*>(block.get());
-    block->components = reinterpret_cast<GR_Component*>(base + componentsAt);
-    block->contours = reinterpret_cast<GR_Contour*>(base + contoursAt);
-    void** pointers = reinterpret_cast<void**>(base + pointersAt);
-    const auto take = [&pointers](std::size_t count) {
-        void** room = pointers;
-        pointers += count;
-        return room;
-    };
-    block->innerContours = reinterpret_cast<GR_Contour**>(take(contourCount));
-    if (withLists) {
-        block->componentList = reinterpret_cast<GR_Component**>(take(componentCount));
-        block->contourList = reinterpret_cast<GR_Contour**>(take(contourCount));
-        block->topLevel = reinterpret_cast<GR_Component**>(take(componentCount));
-        block->componentOrder = reinterpret_cast<GR_Component**>(take(componentCount));
-        block->contourOrder = reinterpret_cast<GR_Contour**>(take(contourCount));
-    }
+    TopologyBlock shape;
+    shape.componentRoom = static_cast<std::uint32_t>(componentCount);
+    shape.contourRoom = static_cast<std::uint32_t>(contourCount);
+    const std::size_t bytes = shape.ContoursAt() + blockRoundUp(contourCount * sizeof(GR_Contour)) +
+                              (contourCount + listEntries) * sizeof(void*);
+    TopologyBlockPtr block(::new (::operator new(bytes)) TopologyBlock(shape));
+    GR_Component* const components = block->Components();
+    GR_Contour* const contours = block->Contours();
 
     std::size_t contourAt = 0;
     for (std::size_t i = 0; i < componentCount; ++i) {
-        GR_Component* component = ::new (static_cast<void*>(block->components + i)) GR_Component;
+        GR_Component* component = ::new (static_cast<void*>(components + i)) GR_Component;
         ++block->componentCount;
         component->SetOriginSerial(walk.components[i].originSerial);
-        component->SetContourStorage(block->innerContours + contourAt);
+        component->SetContourStorage(block->InnerContours() + contourAt);
         for (std::size_t k = 0; k < walk.components[i].contours; ++k, ++contourAt) {
             GR_Contour* contour =
-                ::new (static_cast<void*>(block->contours + contourAt)) GR_Contour(walk.firstSides[contourAt]);
+                ::new (static_cast<void*>(contours + contourAt)) GR_Contour(walk.firstSides[contourAt]);
             ++block->contourCount;
             contour->SetSerial(static_cast<std::int64_t>(contourAt + 1));
             contour->SetComponent(component);
@@ -282,10 +295,12 @@ GR_Layer::TopologyBlockPtr GR_Layer::BuildContours(std::span<GR_VectorStroke* co
     }
     if (m_index != nullptr)
         for (const auto& [stroke, component] : walk.strokeComponents)
-            m_index->strokeComponents[stroke] = block->components + component;
+            m_index->strokeComponents[stroke] = components + component;
     if (withLists) {
-        for (std::size_t i = 0; i < componentCount; ++i) block->componentList[i] = block->components + i;
-        for (std::size_t i = 0; i < contourCount; ++i) block->contourList[i] = block->contours + i;
+        GR_Component** const componentList = block->ComponentList();
+        GR_Contour** const contourList = block->ContourList();
+        for (std::size_t i = 0; i < componentCount; ++i) componentList[i] = components + i;
+        for (std::size_t i = 0; i < contourCount; ++i) contourList[i] = contours + i;
     }
     return block;
 }
@@ -442,9 +457,9 @@ bool GR_Layer::UpdateChangedTopology() {
     TopologyBlockPtr block = BuildContours(strokes, false);
     topologyWalk().Release();
     std::vector<GR_Component*> fresh;
-    for (std::size_t i = 0; i < block->componentCount; ++i) fresh.push_back(block->components + i);
+    for (std::size_t i = 0; i < block->componentCount; ++i) fresh.push_back(block->Components() + i);
     index.components.insert(index.components.end(), fresh.begin(), fresh.end());
-    for (std::size_t i = 0; i < block->contourCount; ++i) index.contours.push_back(block->contours + i);
+    for (std::size_t i = 0; i < block->contourCount; ++i) index.contours.push_back(block->Contours() + i);
     index.blocks.push_back(std::move(block));
     // The new contours hold every side of the strokes walked again, removed strokes are out.
     if (index.sideContoursValid)
