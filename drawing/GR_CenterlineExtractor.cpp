@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <span>
 
 namespace {
 
@@ -415,7 +416,8 @@ void GR_CenterlineExtractor::Extract(GR_Layer* sourceLayer, GR_Layer* shapeLayer
     m_tolerance = tolerance;
     m_mode = mode;
     if (shapeLayer == nullptr) return;
-    const std::vector<GR_Contour*> contours = shapeLayer->GetContours();
+    const std::span<GR_Contour* const> listed = shapeLayer->GetContours();
+    const std::vector<GR_Contour*> contours(listed.begin(), listed.end());
     for (GR_Contour* contour : contours) {
         if (contour->IsOuterContour() || !contour->GetFillColor()) continue;
         if (outputLayer == nullptr) outputLayer = access.InsertLayerAfter(kOutputLayerValue, nullptr);

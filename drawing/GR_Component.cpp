@@ -22,7 +22,13 @@ constexpr double kComponentHalfGrid = 1.0 / 2048.0;
 }  // namespace
 
 void GR_Component::AddContour(GR_Contour* contour) {
-    if (contour != m_outer) m_contours.push_back(contour);
+    if (contour != m_outer) {
+        if (!m_storageGiven) {
+            m_ownContours.push_back(contour);
+            m_inner = m_ownContours.data();
+        }
+        m_inner[m_innerCount++] = contour;
+    }
     m_controlBounds.Unite(contour->GetBoundingBox());
     m_anchorBounds.Unite(contour->GetKnotBoundingBox());
 }
@@ -60,10 +66,10 @@ bool GR_Component::GetProbeLine(GR_Segment2d& segment, bool& vertical) const {
 }
 
 void GR_Component::ChooseOuterContour() {
-    if (m_contours.empty()) return;
-    if (m_contours.size() == 1) {
-        m_outer = m_contours.front();
-        m_contours.clear();
+    if (m_innerCount == 0) return;
+    if (m_innerCount == 1) {
+        m_outer = m_inner[0];
+        RemoveInnerContour(m_outer);
         return;
     }
     GR_Segment2d probe;
@@ -79,7 +85,7 @@ void GR_Component::ChooseOuterContour() {
     // A contour whose box misses the probe has no stroke that meets it, nor the side chosen:
     // it is passed over whole.
     std::vector<GR_Contour*> crossed;
-    for (GR_Contour* contour : m_contours)
+    for (GR_Contour* contour : GetInnerContours())
         if (contour->GetBoundingBox().Intersects(probeBox)) crossed.push_back(contour);
     for (GR_Contour* contour : crossed) contour->ForEachSide([](const GR_StrokeSide& s) { s.ClearVisited(); });
     GR_PathIntersectionList records;
@@ -113,13 +119,22 @@ void GR_Component::ChooseOuterContour() {
             if (s == chosen) winner = contour;
         });
     }
-    if (winner == nullptr) winner = m_contours.front();
+    if (winner == nullptr) winner = m_inner[0];
     m_outer = winner;
-    m_contours.erase(std::find(m_contours.begin(), m_contours.end(), winner));
+    RemoveInnerContour(winner);
+}
+
+void GR_Component::RemoveInnerContour(const GR_Contour* contour) {
+    GR_Contour** end = m_inner + m_innerCount;
+    GR_Contour** found = std::find(m_inner, end, contour);
+    if (found == end) return;
+    std::copy(found + 1, end, found);
+    --m_innerCount;
+    if (!m_storageGiven) m_ownContours.pop_back();
 }
 
 bool GR_Component::GetProbePoint(GR_Point2d& point) const {
-    const GR_Contour* contour = m_outer != nullptr ? m_outer : (m_contours.empty() ? nullptr : m_contours.front());
+    const GR_Contour* contour = m_outer != nullptr ? m_outer : (m_innerCount == 0 ? nullptr : m_inner[0]);
     if (contour == nullptr || contour->GetFirstSide().IsClear()) return false;
     point = contour->GetFirstSide().GetStroke()->GetPath().GetFirstPoint();
     return true;
@@ -133,5 +148,5 @@ bool GR_Component::IsInsideContour(const GR_Contour& contour) const {
 
 void GR_Component::CollectStrokes(std::set<GR_VectorStroke*>& strokes) const {
     if (m_outer != nullptr) m_outer->CollectStrokes(strokes);
-    for (const GR_Contour* contour : m_contours) contour->CollectStrokes(strokes);
+    for (const GR_Contour* contour : GetInnerContours()) contour->CollectStrokes(strokes);
 }

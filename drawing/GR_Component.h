@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <set>
+#include <span>
 #include <vector>
 
 class GR_Contour;
@@ -13,17 +14,24 @@ class GR_VectorStroke;
 // The strokes of a layer connected through shared vertices, seen through their contours:
 // one outer contour facing away from the component and the inner contours bounding its
 // regions. Box A (control bounds) unites the contours' boxes, box B (anchor bounds) their
-// knot boxes. Owned by the layer and rebuilt with its topology; contours are not owned.
+// knot boxes. Owned by the layer and rebuilt with its topology; contours are not owned. The
+// list of inner contours lives in room the layer gives (SetContourStorage) or, for a
+// component built apart from a layer, in the component's own list.
 class GR_Component {
 public:
     GR_Component() = default;
     GR_Component(const GR_Component&) = delete;
     GR_Component& operator=(const GR_Component&) = delete;
 
+    // Room for as many contour pointers as will be added; given before the first AddContour.
+    void SetContourStorage(GR_Contour** storage) noexcept {
+        m_inner = storage;
+        m_storageGiven = true;
+    }
     // Appends the contour to the inner contours unless it is the outer one, and grows both
     // boxes by it.
     void AddContour(GR_Contour* contour);
-    [[nodiscard]] const std::vector<GR_Contour*>& GetInnerContours() const noexcept { return m_contours; }
+    [[nodiscard]] std::span<GR_Contour* const> GetInnerContours() const noexcept { return {m_inner, m_innerCount}; }
     [[nodiscard]] GR_Contour* GetOuterContour() const noexcept { return m_outer; }
 
     // The contour this component lies directly in; null at the top level.
@@ -68,7 +76,12 @@ public:
     void SetOriginSerial(std::uint64_t serial) noexcept { m_originSerial = serial; }
 
 private:
-    std::vector<GR_Contour*> m_contours;
+    void RemoveInnerContour(const GR_Contour* contour);
+
+    GR_Contour** m_inner = nullptr;  // the layer's room, or m_ownContours' data
+    std::size_t m_innerCount = 0;
+    std::vector<GR_Contour*> m_ownContours;  // only without the layer's room
+    bool m_storageGiven = false;
     GR_Contour* m_outer = nullptr;
     GR_Contour* m_container = nullptr;
     GR_BoundingBox m_controlBounds;

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class DB_Archive;
@@ -27,7 +29,8 @@ class GR_VectorStroke;
 // every addition and removal at once; contours and components are brought up to date by the
 // first query after a change: in a layer of many strokes only the components the change
 // touched are rebuilt, and the result is the same as a complete rebuild. A contour or component is good until the strokes
-// change again.
+// change again. The components, contours and their lists that a rebuild makes share one
+// allocation sized after the walk of the strokes.
 class GR_Layer {
 public:
     // File-format version from which the layer record holds the attribute word.
@@ -88,12 +91,13 @@ public:
 
     // Every region after the region containing it: a component's outer contour, then each
     // inner contour followed by the components nested in it.
-    [[nodiscard]] const std::vector<GR_Contour*>& GetContours();
-    [[nodiscard]] std::vector<GR_Contour*>::const_iterator GetContoursBegin() { return GetContours().begin(); }
-    [[nodiscard]] std::vector<GR_Contour*>::const_iterator GetContoursEnd() { return GetContours().end(); }
+    // The lists are good until the strokes change.
+    [[nodiscard]] std::span<GR_Contour* const> GetContours();
+    [[nodiscard]] std::span<GR_Contour* const>::iterator GetContoursBegin() { return GetContours().begin(); }
+    [[nodiscard]] std::span<GR_Contour* const>::iterator GetContoursEnd() { return GetContours().end(); }
     // Components in nesting order, and those no contour contains.
-    [[nodiscard]] const std::vector<GR_Component*>& GetComponents();
-    [[nodiscard]] const std::vector<GR_Component*>& GetTopLevelComponents();
+    [[nodiscard]] std::span<GR_Component* const> GetComponents();
+    [[nodiscard]] std::span<GR_Component* const> GetTopLevelComponents();
 
     // Union of the boxes of every point of the strokes' paths; empty without strokes.
     [[nodiscard]] GR_BoundingBox GetBoundingBox();
@@ -127,17 +131,28 @@ public:
     void Load(DB_Archive& archive);
 
 private:
+    // One allocation holding the components and contours of one walk, each component's
+    // inner-contour room and, for a complete rebuild, the layer's lists.
+    struct TopologyBlock;
+    struct TopologyBlockFree {
+        void operator()(TopologyBlock* block) const noexcept;
+    };
+    using TopologyBlockPtr = std::unique_ptr<TopologyBlock, TopologyBlockFree>;
+
     void UnlinkStrokeSide(const GR_StrokeSide& side);
-    void ClearComponents();
-    void ClearContours();
+    void ClearTopology();
     void RebuildTopology();
     // Walks the strokes (in creation order, their sides unmarked) into new components and
-    // contours appended to the layer's lists.
-    void BuildContours(const std::vector<GR_VectorStroke*>& strokes);
-    void NestComponents();
+    // contours, made in one block; with withLists the block also has room for the layer's
+    // lists of them.
+    [[nodiscard]] TopologyBlockPtr BuildContours(std::span<GR_VectorStroke* const> strokes, bool withLists);
+    // Fills topLevel (room for every component); returns how many are at the top.
+    std::size_t NestComponents(GR_Component** topLevel);
     // Places each of the components (out of every list) where NestComponents would.
-    void NestComponentsAgain(const std::vector<GR_Component*>& components);
-    void OrderTopology();
+    void NestComponentsAgain(const std::vector<GR_Component*>& components, std::vector<GR_Component*>& topLevel);
+    // Fills the orders (room for every component and contour) depth first from the top
+    // level; returns the counts listed.
+    std::pair<std::size_t, std::size_t> OrderTopology(GR_Component** componentOrder, GR_Contour** contourOrder) const;
     static bool SerialLess(const GR_VectorStroke* a, const GR_VectorStroke* b) noexcept;
     // Notes a stroke added or removed while the topology is kept: the strokes of the rings at
     // the point are rewalked by the next update.
@@ -162,6 +177,17 @@ private:
         // kept up to date by the partial ones.
         std::unordered_map<std::uintptr_t, GR_Contour*> sideContours;
         bool sideContoursValid = false;
+        // After a partial update the layer's lists are kept here, and the components and
+        // contours it built in blocks of their own; those it dropped stay in their blocks
+        // until the next complete rebuild.
+        bool ownsLists = false;
+        std::vector<GR_Component*> components;
+        std::vector<GR_Contour*> contours;
+        std::vector<GR_Component*> topLevel;
+        std::vector<GR_Component*> componentOrder;
+        std::vector<GR_Contour*> contourOrder;
+        std::vector<TopologyBlockPtr> blocks;
+        std::size_t droppedContours = 0;
     };
     // Layers with no more strokes than this keep no topology index.
     static constexpr std::size_t kIndexedStrokeCount = 16;
@@ -176,11 +202,13 @@ private:
     std::vector<std::unique_ptr<GR_VectorStroke>> m_strokes;
     GR_VertexTable m_vertices;  // point -> head of its ring
     std::unique_ptr<TopologyIndex> m_index;  // made by a complete rebuild of a layer of many strokes
-    std::vector<GR_Component*> m_topLevel;                     // not owned
-    std::vector<std::unique_ptr<GR_Component>> m_components;   // nesting order once valid
-    std::vector<std::unique_ptr<GR_Contour>> m_contours;       // nesting order once valid
-    std::vector<GR_Component*> m_componentOrder;
-    std::vector<GR_Contour*> m_contourOrder;
+    TopologyBlockPtr m_block;  // of the last complete rebuild
+    // The lists, in m_block or, after a partial update, in the index.
+    std::span<GR_Component* const> m_components;  // by first stroke's serial
+    std::span<GR_Contour* const> m_contours;      // by serial, each component's together
+    std::span<GR_Component* const> m_topLevel;
+    std::span<GR_Component* const> m_componentOrder;
+    std::span<GR_Contour* const> m_contourOrder;
     GR_BoundingBox m_box;
     std::intptr_t m_textureKey = 0;
 };

@@ -22,6 +22,13 @@
 //    the new ones are merged into the lists by their first stroke's serial. Only the new
 //    components, those nested in contours that went and those a new contour's box encloses
 //    are nested again, each by the rule of 2. alone; the order of 3. is then made anew.
+//
+// Storage: the walk of 1. is recorded first (each contour's first side, each component's
+// contour count) in scratch kept by the thread, and then one block is allocated for the
+// components, the contours, the components' inner-contour lists and, for a complete rebuild,
+// the layer's five lists. A partial update keeps the lists in the index and makes the new
+// components and contours in a block of their own; the ones it drops stay in their blocks
+// until a complete rebuild, which comes once they outnumber the contours kept.
 #include "drawing/GR_Layer.h"
 
 #include "drawing/GR_Component.h"
@@ -32,7 +39,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <queue>
+#include <cstddef>
+#include <new>
 #include <set>
 #include <tuple>
 #include <unordered_set>
@@ -52,6 +60,44 @@ struct SideAfter {
 // The visited marks of both sides in a stroke's flag word.
 constexpr std::uint16_t kVisitedBits = 4 | 8;
 
+// What a walk of the strokes records before its block is made; kept by the thread between
+// walks so that a layer of one shape allocates nothing but its block.
+struct TopologyWalk {
+    struct Component {
+        std::uint64_t originSerial = 0;
+        std::size_t contours = 0;
+    };
+    std::vector<GR_VectorStroke*> strokes;       // a complete rebuild's strokes by serial
+    std::vector<GR_StrokeSide> pending;          // heap by SideAfter: the least side on top
+    std::vector<GR_StrokeSide> firstSides;       // of each contour, in walk order
+    std::vector<Component> components;           // in walk order, their contours consecutive
+    std::vector<std::pair<GR_VectorStroke*, std::size_t>> strokeComponents;  // indexed layers
+
+    // Scratch past this many entries is given back after the walk rather than kept.
+    static constexpr std::size_t kKeptEntries = 4096;
+
+    void Release() {
+        const auto trim = [](auto& list) {
+            if (list.capacity() > kKeptEntries) std::decay_t<decltype(list)>().swap(list);
+        };
+        trim(strokes);
+        trim(pending);
+        trim(firstSides);
+        trim(components);
+        trim(strokeComponents);
+    }
+};
+
+TopologyWalk& topologyWalk() {
+    thread_local TopologyWalk walk;
+    return walk;
+}
+
+// Offsets in a block are kept to the strictest alignment of what it holds.
+constexpr std::size_t kBlockAlign = std::max({alignof(GR_Component), alignof(GR_Contour), alignof(void*)});
+
+constexpr std::size_t blockRoundUp(std::size_t bytes) { return (bytes + kBlockAlign - 1) / kBlockAlign * kBlockAlign; }
+
 struct NestEvent {
     double x = 0.0;
     double y = 0.0;
@@ -62,29 +108,74 @@ struct NestEvent {
 
 }  // namespace
 
+// The block's header: the room made and the objects made so far; what follows it is found
+// from the room. Counts fit 32 bits: a layer holds far fewer strokes than that.
+struct GR_Layer::TopologyBlock {
+    std::uint32_t componentRoom = 0;
+    std::uint32_t contourRoom = 0;
+    std::uint32_t componentCount = 0;  // made so far
+    std::uint32_t contourCount = 0;
+
+    [[nodiscard]] std::byte* At(std::size_t offset) noexcept { return reinterpret_cast<std::byte*>(this) + offset; }
+    [[nodiscard]] std::size_t ContoursAt() const noexcept {
+        return blockRoundUp(sizeof(TopologyBlock)) + blockRoundUp(componentRoom * sizeof(GR_Component));
+    }
+    [[nodiscard]] void** Pointers(std::size_t skip) noexcept {
+        return reinterpret_cast<void**>(At(ContoursAt() + blockRoundUp(contourRoom * sizeof(GR_Contour)))) + skip;
+    }
+    [[nodiscard]] GR_Component* Components() noexcept {
+        return reinterpret_cast<GR_Component*>(At(blockRoundUp(sizeof(TopologyBlock))));
+    }
+    [[nodiscard]] GR_Contour* Contours() noexcept { return reinterpret_cast<GR_Contour*>(At(ContoursAt())); }
+    // Each component's room from its first contour's place.
+    [[nodiscard]] GR_Contour** InnerContours() noexcept { return reinterpret_cast<GR_Contour**>(Pointers(0)); }
+    // With lists only: every component and contour in walk order, and the three orders.
+    [[nodiscard]] GR_Component** ComponentList() noexcept {
+        return reinterpret_cast<GR_Component**>(Pointers(contourRoom));
+    }
+    [[nodiscard]] GR_Contour** ContourList() noexcept {
+        return reinterpret_cast<GR_Contour**>(Pointers(contourRoom + componentRoom));
+    }
+    [[nodiscard]] GR_Component** TopLevel() noexcept {
+        return reinterpret_cast<GR_Component**>(Pointers(2 * std::size_t{contourRoom} + componentRoom));
+    }
+    [[nodiscard]] GR_Component** ComponentOrder() noexcept {
+        return reinterpret_cast<GR_Component**>(Pointers(2 * std::size_t{contourRoom} + 2 * std::size_t{componentRoom}));
+    }
+    [[nodiscard]] GR_Contour** ContourOrder() noexcept {
+        return reinterpret_cast<GR_Contour**>(Pointers(2 * std::size_t{contourRoom} + 3 * std::size_t{componentRoom}));
+    }
+};
+
+void GR_Layer::TopologyBlockFree::operator()(TopologyBlock* block) const noexcept {
+    GR_Contour* contours = block->Contours();
+    GR_Component* components = block->Components();
+    for (std::size_t i = block->contourCount; i-- > 0;) contours[i].~GR_Contour();
+    for (std::size_t i = block->componentCount; i-- > 0;) components[i].~GR_Component();
+    block->~TopologyBlock();
+    ::operator delete(static_cast<void*>(block));
+}
+
 bool GR_Layer::SerialLess(const GR_VectorStroke* a, const GR_VectorStroke* b) noexcept {
     return a->GetSerial() < b->GetSerial();
 }
 
 void GR_Layer::InvalidateTopology() {
     m_topologyKept = false;
-    m_index.reset();
-    if (!m_topologyValid && m_components.empty() && m_contours.empty()) return;
+    if (!m_topologyValid && m_block == nullptr && m_index == nullptr) return;
     m_topologyValid = false;
-    ClearComponents();
-    ClearContours();
+    ClearTopology();
+}
+
+void GR_Layer::ClearTopology() {
+    m_components = {};
+    m_contours = {};
+    m_topLevel = {};
+    m_componentOrder = {};
+    m_contourOrder = {};
+    m_index.reset();
+    m_block.reset();
     m_box.Reset();
-}
-
-void GR_Layer::ClearComponents() {
-    m_topLevel.clear();
-    m_componentOrder.clear();
-    m_components.clear();
-}
-
-void GR_Layer::ClearContours() {
-    m_contourOrder.clear();
-    m_contours.clear();
 }
 
 void GR_Layer::UpdateTopology() {
@@ -99,16 +190,13 @@ void GR_Layer::UpdateTopology() {
 }
 
 void GR_Layer::RebuildTopology() {
-    ClearComponents();
-    ClearContours();
-    m_box.Reset();
+    ClearTopology();
     if (m_strokes.size() > kIndexedStrokeCount) {
         m_index = std::make_unique<TopologyIndex>();
         m_index->strokeComponents.reserve(m_strokes.size());
-    } else {
-        m_index.reset();
     }
-    std::vector<GR_VectorStroke*> strokes;
+    std::vector<GR_VectorStroke*>& strokes = topologyWalk().strokes;
+    strokes.clear();
     strokes.reserve(m_strokes.size());
     for (const auto& stroke : m_strokes) {
         strokes.push_back(stroke.get());
@@ -117,49 +205,104 @@ void GR_Layer::RebuildTopology() {
     // Strokes appended in creation order need no sort.
     if (!std::is_sorted(strokes.begin(), strokes.end(), GR_Layer::SerialLess))
         std::sort(strokes.begin(), strokes.end(), GR_Layer::SerialLess);
-    BuildContours(strokes);
-    for (const auto& contour : m_contours) m_box.Unite(contour->GetBoundingBox());
-    NestComponents();
-    OrderTopology();
+    m_block = BuildContours(strokes, true);
+    topologyWalk().Release();
+    TopologyBlock& block = *m_block;
+    m_components = {block.ComponentList(), block.componentCount};
+    m_contours = {block.ContourList(), block.contourCount};
+    for (const GR_Contour* contour : m_contours) m_box.Unite(contour->GetBoundingBox());
+    m_topLevel = {block.TopLevel(), NestComponents(block.TopLevel())};
+    const auto [components, contours] = OrderTopology(block.ComponentOrder(), block.ContourOrder());
+    m_componentOrder = {block.ComponentOrder(), components};
+    m_contourOrder = {block.ContourOrder(), contours};
 }
 
-void GR_Layer::BuildContours(const std::vector<GR_VectorStroke*>& strokes) {
+GR_Layer::TopologyBlockPtr GR_Layer::BuildContours(std::span<GR_VectorStroke* const> strokes, bool withLists) {
     const auto placed = [](const GR_VectorStroke* k) { return (k->GetFlags() & kVisitedBits) != 0; };
     // A contour passes each side once; a longer walk means a broken ring.
     const std::size_t maxWalk = 2 * m_strokes.size() + 1;
+    TopologyWalk& walk = topologyWalk();
+    walk.firstSides.clear();
+    walk.components.clear();
+    walk.strokeComponents.clear();
     // The sides not yet walked whose strokes were met, as a heap; walked sides are dropped
     // when they come to the top.
-    std::priority_queue<GR_StrokeSide, std::vector<GR_StrokeSide>, SideAfter> pending;
+    std::vector<GR_StrokeSide>& pending = walk.pending;
+    pending.clear();
+    const SideAfter after;
+    const auto push = [&pending, &after](const GR_StrokeSide& side) {
+        pending.push_back(side);
+        std::push_heap(pending.begin(), pending.end(), after);
+    };
+    const auto pop = [&pending, &after] {
+        std::pop_heap(pending.begin(), pending.end(), after);
+        pending.pop_back();
+    };
     for (GR_VectorStroke* origin : strokes) {
         if (placed(origin)) continue;
-        m_components.push_back(std::make_unique<GR_Component>());
-        GR_Component* component = m_components.back().get();
-        component->SetOriginSerial(origin->GetSerial());
-        pending.push({origin, 0});
+        const std::size_t component = walk.components.size();
+        walk.components.push_back({origin->GetSerial(), 0});
+        push({origin, 0});
         for (;;) {
-            while (!pending.empty() && pending.top().IsVisited()) pending.pop();
+            while (!pending.empty() && pending.front().IsVisited()) pop();
             if (pending.empty()) break;
-            const GR_StrokeSide first = pending.top();
-            pending.pop();
+            const GR_StrokeSide first = pending.front();
+            pop();
             GR_StrokeSide c = first;
             for (std::size_t n = 0; n < maxWalk; ++n) {
                 if (!placed(c.GetStroke())) {
-                    pending.push(c.GetOpposite());
-                    if (m_index != nullptr) m_index->strokeComponents[c.GetStroke()] = component;
+                    push(c.GetOpposite());
+                    if (m_index != nullptr) walk.strokeComponents.emplace_back(c.GetStroke(), component);
                 }
                 c.SetVisited();
                 c = c.GetNext().GetOpposite();
                 if (c.IsClear() || c == first) break;
             }
             UT_ASSERT_MSG(c == first, "stroke ring broken while walking a contour");
-            m_contours.push_back(std::make_unique<GR_Contour>(first));
-            GR_Contour* contour = m_contours.back().get();
-            contour->SetSerial(static_cast<std::int64_t>(m_contours.size()));
+            walk.firstSides.push_back(first);
+            ++walk.components.back().contours;
+        }
+    }
+
+    // The block, sized after the walk.
+    const std::size_t componentCount = walk.components.size();
+    const std::size_t contourCount = walk.firstSides.size();
+    const std::size_t listEntries = withLists ? 3 * componentCount + 2 * contourCount : 0;
+    TopologyBlock shape;
+    shape.componentRoom = static_cast<std::uint32_t>(componentCount);
+    shape.contourRoom = static_cast<std::uint32_t>(contourCount);
+    const std::size_t bytes = shape.ContoursAt() + blockRoundUp(contourCount * sizeof(GR_Contour)) +
+                              (contourCount + listEntries) * sizeof(void*);
+    TopologyBlockPtr block(::new (::operator new(bytes)) TopologyBlock(shape));
+    GR_Component* const components = block->Components();
+    GR_Contour* const contours = block->Contours();
+
+    std::size_t contourAt = 0;
+    for (std::size_t i = 0; i < componentCount; ++i) {
+        GR_Component* component = ::new (static_cast<void*>(components + i)) GR_Component;
+        ++block->componentCount;
+        component->SetOriginSerial(walk.components[i].originSerial);
+        component->SetContourStorage(block->InnerContours() + contourAt);
+        for (std::size_t k = 0; k < walk.components[i].contours; ++k, ++contourAt) {
+            GR_Contour* contour =
+                ::new (static_cast<void*>(contours + contourAt)) GR_Contour(walk.firstSides[contourAt]);
+            ++block->contourCount;
+            contour->SetSerial(static_cast<std::int64_t>(contourAt + 1));
             contour->SetComponent(component);
             component->AddContour(contour);
         }
         component->ChooseOuterContour();
     }
+    if (m_index != nullptr)
+        for (const auto& [stroke, component] : walk.strokeComponents)
+            m_index->strokeComponents[stroke] = components + component;
+    if (withLists) {
+        GR_Component** const componentList = block->ComponentList();
+        GR_Contour** const contourList = block->ContourList();
+        for (std::size_t i = 0; i < componentCount; ++i) componentList[i] = components + i;
+        for (std::size_t i = 0; i < contourCount; ++i) contourList[i] = contours + i;
+    }
+    return block;
 }
 
 void GR_Layer::NoteRingChange(GR_Point2d point) {
@@ -221,17 +364,16 @@ void detachGoneComponents(const std::unordered_set<GR_Component*>& gone, std::ve
 
 // 3. Contours in the order of their components, each component's contours kept together: the
 // old ones stand before oldContours, the fresh components' after it.
-void mergeContoursByComponent(const std::vector<std::unique_ptr<GR_Component>>& components,
-                              std::vector<std::unique_ptr<GR_Contour>>& contours, std::size_t oldContours,
-                              const ComponentSet& isFresh) {
-    std::vector<std::unique_ptr<GR_Contour>> merged;
+void mergeContoursByComponent(const std::vector<GR_Component*>& components, std::vector<GR_Contour*>& contours,
+                              std::size_t oldContours, const ComponentSet& isFresh) {
+    std::vector<GR_Contour*> merged;
     merged.reserve(contours.size());
     std::size_t oldAt = 0;
     std::size_t freshAt = oldContours;
-    for (const auto& component : components) {
+    for (const GR_Component* component : components) {
         const std::size_t count = component->GetInnerContours().size() + (component->GetOuterContour() != nullptr ? 1 : 0);
-        std::size_t& at = isFresh.contains(component.get()) ? freshAt : oldAt;
-        for (std::size_t i = 0; i < count; ++i) merged.push_back(std::move(contours[at++]));
+        std::size_t& at = isFresh.contains(component) ? freshAt : oldAt;
+        for (std::size_t i = 0; i < count; ++i) merged.push_back(contours[at++]);
     }
     UT_ASSERT_MSG(oldAt == oldContours && freshAt == contours.size(), "contours out of step with their components");
     contours = std::move(merged);
@@ -239,7 +381,7 @@ void mergeContoursByComponent(const std::vector<std::unique_ptr<GR_Component>>& 
 
 // 4. Components a new contour may now hold come out of their places to be re-nested.
 void detachComponentsInFresh(const std::vector<GR_Component*>& fresh, const ComponentSet& isFresh,
-                             const ComponentSet& renesting, const std::vector<std::unique_ptr<GR_Component>>& components,
+                             const ComponentSet& renesting, const std::vector<GR_Component*>& components,
                              std::vector<GR_Component*>& topLevel, std::vector<GR_Component*>& renest) {
     GR_BoundingBox freshBox;
     std::vector<const GR_Contour*> freshInner;
@@ -249,8 +391,7 @@ void detachComponentsInFresh(const std::vector<GR_Component*>& fresh, const Comp
             freshBox.Unite(contour->GetBoundingBox());
         }
     if (freshInner.empty()) return;
-    for (const auto& owned : components) {
-        GR_Component* component = owned.get();
+    for (GR_Component* component : components) {
         if (isFresh.contains(component) || renesting.contains(component)) continue;
         const GR_BoundingBox& b = component->GetKnotBoundingBox();
         if (!freshBox.ContainsBox(b)) continue;
@@ -280,6 +421,9 @@ void detachComponentsInFresh(const std::vector<GR_Component*>& fresh, const Comp
 // hold it is unchanged, and so is the choice among them.
 bool GR_Layer::UpdateChangedTopology() {
     TopologyIndex& index = *m_index;
+    // The contours dropped so far stay in their blocks: once they pass those kept, a complete
+    // rebuild frees them.
+    if (index.droppedContours > m_contours.size() + kIndexedStrokeCount) return false;
     std::vector<GR_VectorStroke*> strokes;
     if (!collectConnectedStrokes(index.changedStrokes, m_strokes.size(), strokes)) return false;
     // The components that go: those holding a stroke walked again, and those that lost one.
@@ -291,38 +435,61 @@ bool GR_Layer::UpdateChangedTopology() {
     }
     std::sort(strokes.begin(), strokes.end(), GR_Layer::SerialLess);
 
-    std::vector<GR_Component*> renest;
-    ComponentSet renesting;
-    detachGoneComponents(gone, m_topLevel, renest, renesting);
-
-    // 3. The components that go, and the new ones built.
-    std::erase_if(m_contours, [&gone](const std::unique_ptr<GR_Contour>& c) { return gone.contains(c->GetComponent()); });
-    std::erase_if(m_components, [&gone](const std::unique_ptr<GR_Component>& c) { return gone.contains(c.get()); });
-    const std::size_t oldComponents = m_components.size();
-    const std::size_t oldContours = m_contours.size();
-    BuildContours(strokes);
-    std::vector<GR_Component*> fresh;
-    for (std::size_t i = oldComponents; i < m_components.size(); ++i) fresh.push_back(m_components[i].get());
-    // The new contours hold every side of the strokes walked again, removed strokes are out.
-    if (index.sideContoursValid)
-        for (std::size_t i = oldContours; i < m_contours.size(); ++i) IndexContourSides(m_contours[i].get());
-    const ComponentSet isFresh(fresh.begin(), fresh.end());
-    const auto byOrigin = [](const std::unique_ptr<GR_Component>& a, const std::unique_ptr<GR_Component>& b) {
-        return a->GetOriginSerial() < b->GetOriginSerial();
-    };
-    std::inplace_merge(m_components.begin(), m_components.begin() + static_cast<std::ptrdiff_t>(oldComponents),
-                       m_components.end(), byOrigin);
-    mergeContoursByComponent(m_components, m_contours, oldContours, isFresh);
-    m_box.Reset();
-    for (std::size_t i = 0; i < m_contours.size(); ++i) {
-        m_contours[i]->SetSerial(static_cast<std::int64_t>(i + 1));
-        m_box.Unite(m_contours[i]->GetBoundingBox());
+    // From the first partial update on, the lists are the index's.
+    if (!index.ownsLists) {
+        index.components.assign(m_components.begin(), m_components.end());
+        index.contours.assign(m_contours.begin(), m_contours.end());
+        index.topLevel.assign(m_topLevel.begin(), m_topLevel.end());
+        index.ownsLists = true;
     }
 
-    detachComponentsInFresh(fresh, isFresh, renesting, m_components, m_topLevel, renest);
+    std::vector<GR_Component*> renest;
+    ComponentSet renesting;
+    detachGoneComponents(gone, index.topLevel, renest, renesting);
+
+    // 3. The components that go, and the new ones built.
+    const std::size_t contoursBefore = index.contours.size();
+    std::erase_if(index.contours, [&gone](const GR_Contour* c) { return gone.contains(c->GetComponent()); });
+    std::erase_if(index.components, [&gone](GR_Component* c) { return gone.contains(c); });
+    index.droppedContours += contoursBefore - index.contours.size();
+    const std::size_t oldComponents = index.components.size();
+    const std::size_t oldContours = index.contours.size();
+    TopologyBlockPtr block = BuildContours(strokes, false);
+    topologyWalk().Release();
+    std::vector<GR_Component*> fresh;
+    for (std::size_t i = 0; i < block->componentCount; ++i) fresh.push_back(block->Components() + i);
+    index.components.insert(index.components.end(), fresh.begin(), fresh.end());
+    for (std::size_t i = 0; i < block->contourCount; ++i) index.contours.push_back(block->Contours() + i);
+    index.blocks.push_back(std::move(block));
+    // The new contours hold every side of the strokes walked again, removed strokes are out.
+    if (index.sideContoursValid)
+        for (std::size_t i = oldContours; i < index.contours.size(); ++i) IndexContourSides(index.contours[i]);
+    const ComponentSet isFresh(fresh.begin(), fresh.end());
+    const auto byOrigin = [](const GR_Component* a, const GR_Component* b) {
+        return a->GetOriginSerial() < b->GetOriginSerial();
+    };
+    std::inplace_merge(index.components.begin(), index.components.begin() + static_cast<std::ptrdiff_t>(oldComponents),
+                       index.components.end(), byOrigin);
+    mergeContoursByComponent(index.components, index.contours, oldContours, isFresh);
+    m_components = index.components;
+    m_contours = index.contours;
+    m_box.Reset();
+    for (std::size_t i = 0; i < index.contours.size(); ++i) {
+        index.contours[i]->SetSerial(static_cast<std::int64_t>(i + 1));
+        m_box.Unite(index.contours[i]->GetBoundingBox());
+    }
+
+    detachComponentsInFresh(fresh, isFresh, renesting, index.components, index.topLevel, renest);
     renest.insert(renest.end(), fresh.begin(), fresh.end());
-    NestComponentsAgain(renest);
-    OrderTopology();
+    NestComponentsAgain(renest, index.topLevel);
+    m_topLevel = index.topLevel;
+    index.componentOrder.resize(index.components.size());
+    index.contourOrder.resize(index.contours.size());
+    const auto [components, contours] = OrderTopology(index.componentOrder.data(), index.contourOrder.data());
+    index.componentOrder.resize(components);
+    index.contourOrder.resize(contours);
+    m_componentOrder = index.componentOrder;
+    m_contourOrder = index.contourOrder;
     return true;
 }
 
@@ -360,7 +527,8 @@ EventKey placeEvent(const GR_Component* component) {
 // bounds and that hold its probe point, the one with the nearest crossing, then the least
 // serial. The component goes into its container's list (or the top level) at the place of
 // its event.
-void GR_Layer::NestComponentsAgain(const std::vector<GR_Component*>& components) {
+void GR_Layer::NestComponentsAgain(const std::vector<GR_Component*>& components,
+                                   std::vector<GR_Component*>& topLevel) {
     if (components.empty()) return;
     // The inner contours with their boxes apart, so that the scan for each component reads
     // little more than the boxes.
@@ -368,8 +536,8 @@ void GR_Layer::NestComponentsAgain(const std::vector<GR_Component*>& components)
     std::vector<GR_Contour*> contours;
     boxes.reserve(m_contours.size());
     contours.reserve(m_contours.size());
-    for (const auto& owned : m_components)
-        for (GR_Contour* contour : owned->GetInnerContours()) {
+    for (const GR_Component* owner : m_components)
+        for (GR_Contour* contour : owner->GetInnerContours()) {
             boxes.push_back(contour->GetBoundingBox());
             contours.push_back(contour);
         }
@@ -407,23 +575,23 @@ void GR_Layer::NestComponentsAgain(const std::vector<GR_Component*>& components)
             k->SetContainer(best);
         } else {
             k->SetContainer(nullptr);
-            m_topLevel.insert(std::lower_bound(m_topLevel.begin(), m_topLevel.end(), at, before), k);
+            topLevel.insert(std::lower_bound(topLevel.begin(), topLevel.end(), at, before), k);
         }
     }
 }
 
-void GR_Layer::NestComponents() {
+std::size_t GR_Layer::NestComponents(GR_Component** topLevel) {
+    std::size_t topCount = 0;
     // One component alone has no other to lie in: it stands at the top, as the sweep would
     // place it (a component without a probe point is placed nowhere).
     if (m_components.size() == 1) {
         GR_Point2d probe;
-        if (m_components.front()->GetProbePoint(probe)) m_topLevel.push_back(m_components.front().get());
-        return;
+        if (m_components.front()->GetProbePoint(probe)) topLevel[topCount++] = m_components.front();
+        return topCount;
     }
     std::vector<NestEvent> events;
     events.reserve(m_components.size() + 2 * m_contours.size());
-    for (const auto& owned : m_components) {
-        GR_Component* component = owned.get();
+    for (GR_Component* component : m_components) {
         const GR_BoundingBox& b = component->GetKnotBoundingBox();
         events.push_back({b.GetXMax(), b.GetYMax(), events.size(), nullptr, component});
         for (GR_Contour* contour : component->GetInnerContours()) {
@@ -507,16 +675,16 @@ void GR_Layer::NestComponents() {
             best->AddNestedComponent(k);
             k->SetContainer(best);
         } else {
-            m_topLevel.push_back(k);
+            topLevel[topCount++] = k;
         }
     }
+    return topCount;
 }
 
-void GR_Layer::OrderTopology() {
-    m_componentOrder.clear();
-    m_contourOrder.clear();
-    m_componentOrder.reserve(m_components.size());
-    m_contourOrder.reserve(m_contours.size());
+std::pair<std::size_t, std::size_t> GR_Layer::OrderTopology(GR_Component** componentOrder,
+                                                            GR_Contour** contourOrder) const {
+    std::size_t componentCount = 0;
+    std::size_t contourCount = 0;
     // Depth first without recursion: nesting can be as deep as there are components.
     struct Frame {
         GR_Component* component = nullptr;
@@ -526,22 +694,22 @@ void GR_Layer::OrderTopology() {
     };
     std::vector<Frame> stack;
     const auto enter = [&](GR_Component* component) {
-        m_componentOrder.push_back(component);
-        if (component->GetOuterContour() != nullptr) m_contourOrder.push_back(component->GetOuterContour());
+        componentOrder[componentCount++] = component;
+        if (component->GetOuterContour() != nullptr) contourOrder[contourCount++] = component->GetOuterContour();
         stack.push_back({component, 0, 0, false});
     };
     for (GR_Component* top : m_topLevel) {
         enter(top);
         while (!stack.empty()) {
             Frame& f = stack.back();
-            const std::vector<GR_Contour*>& inner = f.component->GetInnerContours();
+            const std::span<GR_Contour* const> inner = f.component->GetInnerContours();
             if (f.contour >= inner.size()) {
                 stack.pop_back();
                 continue;
             }
             GR_Contour* contour = inner[f.contour];
             if (!f.listed) {
-                m_contourOrder.push_back(contour);
+                contourOrder[contourCount++] = contour;
                 f.listed = true;
             }
             const std::vector<GR_Component*>& nested = contour->GetNestedComponents();
@@ -555,19 +723,20 @@ void GR_Layer::OrderTopology() {
             }
         }
     }
+    return {componentCount, contourCount};
 }
 
-const std::vector<GR_Contour*>& GR_Layer::GetContours() {
+std::span<GR_Contour* const> GR_Layer::GetContours() {
     UpdateTopology();
     return m_contourOrder;
 }
 
-const std::vector<GR_Component*>& GR_Layer::GetComponents() {
+std::span<GR_Component* const> GR_Layer::GetComponents() {
     UpdateTopology();
     return m_componentOrder;
 }
 
-const std::vector<GR_Component*>& GR_Layer::GetTopLevelComponents() {
+std::span<GR_Component* const> GR_Layer::GetTopLevelComponents() {
     UpdateTopology();
     return m_topLevel;
 }

@@ -26,6 +26,7 @@
 #include <bit>
 #include <cmath>
 #include <utility>
+#include <span>
 
 namespace {
 constexpr double kFlaQuadraticTolerance = 100.0;
@@ -194,7 +195,7 @@ void FL_DrawingOptimizer::OrderStrokes(GR_Layer& layer, std::vector<GR_StrokeSid
     m_lineIndexWidth = IndexBits(lineStyles.size());
 
     GR_StrokeSide position(layer.GetStroke(0), 0);
-    const std::vector<GR_Contour*>& contours = layer.GetContours();
+    const std::span<GR_Contour* const> contours = layer.GetContours();
     if (!contours.empty() && !contours.front()->GetFirstSide().IsClear()) position = contours.front()->GetFirstSide();
     for (const GR_Contour* contour : contours) {
         const std::size_t sides = contour->GetSides().size();

@@ -22,6 +22,7 @@
 
 #include <map>
 #include <vector>
+#include <span>
 
 namespace {
 
@@ -114,7 +115,8 @@ void GR_DrawingAccess::InheritFillColors(GR_Layer* layer) {
         GR_StrokeSide(stroke, 0).ClearVisited();
         GR_StrokeSide(stroke, 1).ClearVisited();
     }
-    const std::vector<GR_Component*> topLevel = layer->GetTopLevelComponents();
+    const std::span<GR_Component* const> listed = layer->GetTopLevelComponents();
+    const std::vector<GR_Component*> topLevel(listed.begin(), listed.end());
     for (const GR_Component* component : topLevel)
         if (component->GetOuterContour() != nullptr) InheritRegionColors(component->GetOuterContour());
     ReleaseTally();
@@ -250,7 +252,8 @@ void GR_DrawingAccess::RepairFillSides(GR_Layer* layer) {
             stroke->SetSideColor(1, side0.Get());
         }
     }
-    const std::vector<GR_Contour*> contours = layer->GetContours();
+    const std::span<GR_Contour* const> listed = layer->GetContours();
+    const std::vector<GR_Contour*> contours(listed.begin(), listed.end());
     for (GR_Contour* contour : contours) {
         if (!contour->IsOuterContour()) {
             contour->SetFillColorWithNested(DominantColorByLength(contour));
@@ -306,7 +309,8 @@ void GR_DrawingAccess::RefreshContourColor(GR_Contour* contour) {
 void GR_DrawingAccess::RefreshContourColors(GR_Layer* layer) {
     if (layer == nullptr) return;
     layer->UpdateTopology();
-    const std::vector<GR_Component*> topLevel = layer->GetTopLevelComponents();
+    const std::span<GR_Component* const> listed = layer->GetTopLevelComponents();
+    const std::vector<GR_Component*> topLevel(listed.begin(), listed.end());
     for (const GR_Component* component : topLevel) {
         if (component->GetOuterContour() != nullptr) RefreshContourColor(component->GetOuterContour());
         for (GR_Contour* contour : component->GetInnerContours()) RefreshContourColor(contour);

@@ -36,6 +36,7 @@
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <span>
 
 static_assert(sizeof(GR_Point2d) == 2 * sizeof(double), "the point buffer is handed over as pairs of doubles");
 static_assert(sizeof(GR_VectorStroke) >= 64, "strokes never share a cache line, nor a slot of the stroke tables");
@@ -378,7 +379,7 @@ void GR_LayerRenderer::CollectFillRegions(GR_Layer* layer, std::vector<Region>& 
     layer->UpdateTopology();
     std::vector<Region>& collected = m_collected;
     collected.clear();
-    const std::vector<GR_Contour*>& contours = layer->GetContours();
+    const std::span<GR_Contour* const> contours = layer->GetContours();
     for (std::size_t c = 0; c < contours.size(); ++c) {
         // The contours lie apart in memory: the one after next is asked for ahead.
         if (c + 2 < contours.size()) __builtin_prefetch(contours[c + 2]);

@@ -12,10 +12,17 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A layer's list as a vector, for comparing whole lists.
+template <class T>
+std::vector<T*> Listed(std::span<T* const> list) {
+    return {list.begin(), list.end()};
+}
 
 class LayerTopologyTest : public ::testing::Test {
 protected:
@@ -45,7 +52,7 @@ TEST_F(LayerTopologyTest, ACounterClockwiseSquareHasTheLeftSidesInsideAndTheRigh
     const GR_Contour* inner = component->GetInnerContours().front();
     const GR_Contour* outer = component->GetOuterContour();
     ASSERT_NE(outer, nullptr);
-    EXPECT_EQ(layer.GetContours(), (std::vector<GR_Contour*>{const_cast<GR_Contour*>(outer), const_cast<GR_Contour*>(inner)}));
+    EXPECT_EQ(Listed(layer.GetContours()), (std::vector<GR_Contour*>{const_cast<GR_Contour*>(outer), const_cast<GR_Contour*>(inner)}));
     for (const GR_StrokeSide& s : Sides(inner)) EXPECT_EQ(s.GetSide(), 0);
     for (const GR_StrokeSide& s : Sides(outer)) EXPECT_EQ(s.GetSide(), 1);
     EXPECT_EQ(Sides(inner).size(), 4U);
@@ -55,7 +62,7 @@ TEST_F(LayerTopologyTest, ACounterClockwiseSquareHasTheLeftSidesInsideAndTheRigh
     EXPECT_EQ(layer.FindContourAt({5, 2}), nullptr);
     EXPECT_EQ(layer.FindContourOfSide({square[2], 1}), outer);
     EXPECT_EQ(layer.FindComponentOfStroke(square[3]), component);
-    EXPECT_EQ(layer.GetTopLevelComponents(), (std::vector<GR_Component*>{const_cast<GR_Component*>(component)}));
+    EXPECT_EQ(Listed(layer.GetTopLevelComponents()), (std::vector<GR_Component*>{const_cast<GR_Component*>(component)}));
     EXPECT_EQ(GR_StrokeSide(square[0], 0).GetRingSize(), 2);
     EXPECT_EQ(layer.GetVertexCount(), 4);
 }
@@ -76,7 +83,7 @@ TEST_F(LayerTopologyTest, AStrokeWithTwoFreeEndsIsOneOuterContourAndNothingFilla
 TEST_F(LayerTopologyTest, ASquareInsideASquareNestsInItsInnerContour) {
     (void)Square(0, 0, 10);
     (void)Square(3, 3, 2);
-    const std::vector<GR_Component*>& components = layer.GetComponents();
+    const std::span<GR_Component* const> components = layer.GetComponents();
     ASSERT_EQ(components.size(), 2U);
     const GR_Component* big = components[0];
     const GR_Component* small = components[1];
@@ -88,7 +95,7 @@ TEST_F(LayerTopologyTest, ASquareInsideASquareNestsInItsInnerContour) {
               (std::vector<GR_Component*>{const_cast<GR_Component*>(small)}));
     const std::vector<GR_Contour*> expected = {big->GetOuterContour(), big->GetInnerContours().front(),
                                                small->GetOuterContour(), small->GetInnerContours().front()};
-    EXPECT_EQ(layer.GetContours(), expected);
+    EXPECT_EQ(Listed(layer.GetContours()), expected);
     EXPECT_EQ(layer.FindContourAt({4, 4}), small->GetInnerContours().front());
     EXPECT_EQ(layer.FindContourAt({1, 1}), big->GetInnerContours().front());
 
@@ -392,8 +399,8 @@ TEST_F(LayerTopologyTest, StrokesWithCoordinatesThatAreNoNumbersStillBuildATopol
 // builds can be compared whatever objects they made.
 std::vector<std::string> DescribeTopology(GR_Layer& layer) {
     std::vector<std::string> lines;
-    const std::vector<GR_Contour*>& contours = layer.GetContours();
-    const std::vector<GR_Component*>& components = layer.GetComponents();
+    const std::span<GR_Contour* const> contours = layer.GetContours();
+    const std::span<GR_Component* const> components = layer.GetComponents();
     const auto contourIndex = [&contours](const GR_Contour* c) {
         const auto found = std::find(contours.begin(), contours.end(), c);
         return found == contours.end() ? -1 : static_cast<int>(found - contours.begin());

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include <span>
 
 namespace {
 
@@ -116,7 +117,8 @@ void DT_PaintUnpaintedTool::PaintUnpaintedInPath(const GR_BezierPath2d& path) {
     if (recorder != nullptr) recorder->Begin(UT_GetLocalizedString("IDS_DT_PAINT_UNPAINT_TOOL", "DT_Strings"));
     m_painter.ReloadPenStyle();
     merged->UpdateTopology();
-    const std::vector<GR_Contour*> contours = merged->GetContours();
+    const std::span<GR_Contour* const> listed = merged->GetContours();
+    const std::vector<GR_Contour*> contours(listed.begin(), listed.end());
     const GR_Point2d first = path.GetFirstPoint();
     for (const GR_Contour* contour : contours) {
         merged->UpdateTopology();

@@ -40,6 +40,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <span>
 
 namespace contour_model {
 
@@ -246,7 +247,8 @@ void DT_ContourEditingTool::RedrawList() {
 
 void DT_ContourEditingTool::LoadComponentAnchors(AnchorTable& table, GR_Component* component) const {
     if (component == nullptr) return;
-    std::vector<GR_Contour*> contours = component->GetInnerContours();
+    const std::span<GR_Contour* const> inner = component->GetInnerContours();
+    std::vector<GR_Contour*> contours(inner.begin(), inner.end());
     if (GR_Contour* outer = component->GetOuterContour()) contours.push_back(outer);
     for (const GR_Contour* contour : contours) {
         const GR_StrokeSide& side = contour->GetFirstSide();

@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <span>
 
 namespace contour_commit {
 
@@ -146,7 +147,8 @@ void DT_ContourEditingTool::DeleteSelection(const UT_String& /*undoLabel*/) {
     RemovedEnds removedEnds;
     for (const SelectedComponentCanvasObj& item : m_components) {
         if (item.component == nullptr) continue;
-        std::vector<GR_Contour*> contours = item.component->GetInnerContours();
+        const std::span<GR_Contour* const> inner = item.component->GetInnerContours();
+        std::vector<GR_Contour*> contours(inner.begin(), inner.end());
         if (GR_Contour* outer = item.component->GetOuterContour()) contours.push_back(outer);
         for (GR_Contour* contour : contours) DeleteInContour(contour, deleted, added, removedEnds);
     }
