@@ -26,6 +26,7 @@
 #include "drawing/render/GR_GraphicOps.h"
 #include "functions/C3DFunction.h"
 #include "functions/C3DFunctionPoint.h"
+#include "gui/UI_OKCancelButtons.h"
 #include "gui/command/GUT_Action.h"
 #include "panels/CUI_ColorPickerCtrl.h"
 #include "panels/CUI_ColorPickerQt.h"
@@ -75,17 +76,20 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
+#include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionSlider>
 #include <QtWidgets/QTabWidget>
@@ -587,6 +591,26 @@ protected:
     std::filesystem::path m_first;
 };
 
+// Presses OK in the next modal dialog once it shows, after filling it; whether one showed.
+void AnswerNextDialog(bool& shown, const std::function<void(QWidget*)>& fill) {
+    auto* poll = new QTimer(QCoreApplication::instance());  // goes with the application at the latest
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &shown, fill] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr || !dialog->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        shown = true;
+        fill(dialog);
+        auto* buttons = dialog->findChild<UI_OKCancelButtons*>(QStringLiteral("m_OKCancelButtons"));
+        if (buttons == nullptr) {
+            dialog->close();
+            return;
+        }
+        QTest::mouseClick(buttons->GetOKButton(), Qt::LeftButton);
+    });
+    poll->start(20);
+}
+
 QString Label(const char* key, const char* table = nullptr) {
     return QString::fromStdU16String(table != nullptr ? UT_GetLocalizedString(key, table) : UT_GetLocalizedString(key));
 }
@@ -632,6 +656,22 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
     AS_DopeSheetLevelObj* element = Element();
     ASSERT_NE(element, nullptr);
     ASSERT_NE(CurrentDrawing(*application), nullptr) << "the brush drew in the element's cell";
+    // The drawing exposed for 24 frames: its cell chosen in the timeline, the exposure set in
+    // the dialog.
+    {
+        const std::int32_t row = Rows().GetRowPosition(Rows().GetLayer(Rows().FindRowOfLevel(element->GetId())));
+        Rows().SelectCells(row, 0, row, 0);
+        Rows().CommitSelection();
+        QApplication::processEvents();
+        bool shown = false;
+        AnswerNextDialog(shown, [](QWidget* dialog) {
+            if (auto* frames = dialog->findChild<QSpinBox*>(QStringLiteral("m_framesEdit"))) frames->setValue(24);
+        });
+        ASSERT_NO_FATAL_FAILURE(Run("dopesheetSetExposureCustom"));
+        ASSERT_TRUE(RunUntilLong([&] { return shown; }));
+        QApplication::processEvents();
+        ASSERT_GE(element->GetLastFrame(), 23) << "the drawing is exposed for 24 frames";
+    }
     Keep(window->grab().toImage(), "00-drawn");
 
     const int columnsBefore = static_cast<int>(Levels().size());
