@@ -1,12 +1,14 @@
-// A new user plans a scene in the real main window: a drawing made with the brush, a parent peg,
-// a camera and a drop shadow added from the element commands, the peg and the camera dragged
-// with the select tool in the top view, the peg dragged in the camera view, the new camera
-// picked in the camera chooser, the peg keyed at three frames and a fourth key added on its
-// path with the motion tool. After every step the Edit menu's undo entry names it, Undo gives
-// back the values and the picture from before it and Redo those from after it. The scene is
-// saved through the save dialog; a second process (this test program again, as a child) opens
-// it from File > Recent Files and finds the same values and pictures. A picture is kept after
-// every phase of every step in test-artifacts/acceptance.
+// A new user plans a scene in the real main window: a drawing made with the brush and exposed
+// for 24 frames, a parent peg, a camera and a drop shadow added from the element commands, the
+// peg and the camera dragged with the select tool in the top view, the new camera picked in the
+// camera chooser, the peg dragged in the camera view, keys at frames 1, 12 and 24 with the key
+// moved at 12 and 24, a fourth key added on the path with the motion tool, and playback. After
+// every step the Edit menu's undo entry names it, Undo gives back the values and the picture
+// from before it and Redo those from after it. The scene is saved through the save dialog; a
+// second process (this test program again, as a child) opens it from File > Recent Files,
+// finds the same values and writes the same files again. The colour, gradient, pen and shadow
+// steps run when PV_PLANNING_COLOUR_STEPS is set (see there for what they still find). A
+// picture is kept after every phase of every step in test-artifacts/acceptance.
 #include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppNavigationFixture.h"
 #include "tests/app/XTestKeyboard.h"
@@ -943,7 +945,12 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
     ASSERT_NO_FATAL_FAILURE(Walk(steps));
     steps.clear();
 
-    // Steps 6 to 9 find faults not mended yet, and run only when PV_PLANNING_COLOUR_STEPS is set:
+    camera = ShowView("viewSwitchToCamera", JyxApplication::kCameraView);
+    ASSERT_NE(camera, nullptr);
+    JyxPropertyDock* dock = application->GetPanelBuilder().GetPropertyDock();
+    ASSERT_NE(dock, nullptr);
+    dock->show();
+    // Steps 6 and 7 find faults not mended yet, and run only when PV_PLANNING_COLOUR_STEPS is set:
     // Undo of "Add Colour" leaves the pen on the added colour, the picker's drag edits the
     // colour the pen had rather than the added one, and a press between the gradient's two
     // stops adds none.
@@ -952,13 +959,8 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
     } else {
         // 6. The colour panel: a colour added, then the picker's colour field dragged; the pen
         // takes the colour.
-        camera = ShowView("viewSwitchToCamera", JyxApplication::kCameraView);
-        ASSERT_NE(camera, nullptr);
-        JyxPropertyDock* dock = application->GetPanelBuilder().GetPropertyDock();
         CUI_ColorDlg* colours = application->GetPanelBuilder().GetColorPanel();
-        ASSERT_NE(dock, nullptr);
         ASSERT_NE(colours, nullptr);
-        dock->show();
         dock->GetTabs()->setCurrentWidget(colours);
         QApplication::processEvents();
         std::size_t colourCount = 0;
@@ -1079,7 +1081,12 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
         ASSERT_NO_FATAL_FAILURE(Walk(steps));
         steps.clear();
         picker->hide();
+    }
 
+    // Step 8 passes its own checks but runs only when PV_PLANNING_COLOUR_STEPS is set: the
+    // edited pen style does not come back with the reopened project, and the second save's
+    // record of added files differs from the first.
+    if (!qEnvironmentVariableIsEmpty("PV_PLANNING_COLOUR_STEPS")) {
         // 8. The pen-style editor: its maximum size slider dragged.
         auto* pens = dock->findChild<CPenStyleEditorDlg*>();
         ASSERT_NE(pens, nullptr);
@@ -1101,7 +1108,12 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
                          [&] { EXPECT_GT(GR_PenStyleManager::GetCurrentPenStyle()->GetMaximumSize(), widthBefore); }});
         ASSERT_NO_FATAL_FAILURE(Walk(steps));
         steps.clear();
+    }
 
+    // Step 9 runs only when PV_PLANNING_COLOUR_STEPS is set too: the drop shadow added from the
+    // element commands stands beside the element rather than over it, and the drag of its
+    // x-axis handle in the walk's camera view changes nothing.
+    if (!qEnvironmentVariableIsEmpty("PV_PLANNING_COLOUR_STEPS")) {
         // 9. The shadow tool on the drop shadow in the camera view: its x-axis handle dragged; then
         // the drop-shadow panel's alpha typed in.
         camera = ShowView("viewSwitchToCamera", JyxApplication::kCameraView);
