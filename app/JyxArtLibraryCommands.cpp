@@ -5,6 +5,7 @@
 #include "library/browser/TB_ArtLibraryOrganizer.h"
 
 #include "platform/GUT_CmdUI.h"
+#include "platform/UT_CommandHistory.h"
 #include "platform/UT_Config.h"
 
 #include <QtWidgets/QLabel>
@@ -49,6 +50,11 @@ void JyxArtLibraryCommands::PlaceBrowserParts(QWidget* central) {
 
 void JyxArtLibraryCommands::SaveCatalogsOnClose() {
     if (m_artLibrary != nullptr && UT_Config::FlagOr(kSaveCatalogsOnCloseFlag, false)) TB_SaveCatalogs();
+}
+
+void JyxArtLibraryCommands::SaveCatalogsAfterWrite(UT_CommandHistory& history) {
+    if (m_artLibrary != nullptr) TB_SaveCatalogs();
+    history.SetLibraryMark();
 }
 
 bool JyxArtLibraryCommands::IsArtLibraryVisible() const { return m_artLibrary != nullptr && m_artLibrary->isVisible(); }

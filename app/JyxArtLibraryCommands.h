@@ -3,6 +3,7 @@
 
 class JyxApplication;
 class QWidget;
+class UT_CommandHistory;
 struct GUT_CmdUI;
 
 // The art library of the application: its panel, bound to the current document's project and
@@ -23,6 +24,9 @@ public:
     // Saves the open catalogues when a panel exists and a document closes while the
     // configuration asks for it.
     void SaveCatalogsOnClose();
+    // After a project was written: saves the open catalogues when a panel exists; either way
+    // the history's library mark is set, so the saved project no longer counts as modified.
+    void SaveCatalogsAfterWrite(UT_CommandHistory& history);
     [[nodiscard]] bool IsArtLibraryVisible() const;
 
     // Runs the art library's organizer modally over the main window; the organizer applies
