@@ -177,6 +177,7 @@ public:
     void BuildDocumentViews() override { m_application.BuildLayout(); }
     // The document goes: its views go first (the application may already have let go of it).
     void ReleaseDocumentViews() override {
+        m_application.m_artLibraryCommands->ReleaseArtLibraryPanel();
         m_application.m_backgroundImport->ForgetBackground();
         m_application.TearDownViewObjects();
     }

@@ -33,11 +33,15 @@ bool placeInFrame(QWidget* central, const char* frameName, QWidget* part) {
 }  // namespace
 
 void JyxArtLibraryCommands::CreateArtLibraryPanel() {
-    if (auto* old = qobject_cast<TB_ArtLibrary*>(m_artLibrary.data())) old->SetProject(nullptr);
-    delete m_artLibrary.data();
+    ReleaseArtLibraryPanel();
     auto* panel = new TB_ArtLibrary(m_application.GetDrawingToolManager(), nullptr);
     panel->SetProject(m_application.GetProject());
     m_artLibrary = panel;
+}
+
+void JyxArtLibraryCommands::ReleaseArtLibraryPanel() {
+    if (auto* panel = qobject_cast<TB_ArtLibrary*>(m_artLibrary.data())) panel->SetProject(nullptr);
+    delete m_artLibrary.data();
 }
 
 void JyxArtLibraryCommands::PlaceBrowserParts(QWidget* central) {

@@ -18,6 +18,9 @@ public:
     // the panel has no parent until the layout places it.
     void CreateArtLibraryPanel();
     [[nodiscard]] QWidget* GetArtLibraryPanel() const { return m_artLibrary; }
+    // The document goes: its panel lets go of the project, then goes too (its list and preview
+    // would otherwise still read the project while the main window deletes them).
+    void ReleaseArtLibraryPanel();
     // Puts the panel's categories selector into the layout's frame "artLibCatSelector" and its
     // selection label into "selectionLabel"; a part without its frame stays hidden in the panel.
     void PlaceBrowserParts(QWidget* central);
