@@ -177,6 +177,7 @@ public:
     void BuildDocumentViews() override { m_application.BuildLayout(); }
     // The document goes: its views go first (the application may already have let go of it).
     void ReleaseDocumentViews() override {
+        m_application.m_artLibraryCommands->ReleaseArtLibraryPanel();
         m_application.m_backgroundImport->ForgetBackground();
         m_application.TearDownViewObjects();
     }
@@ -187,6 +188,10 @@ public:
     // The global catalogues open with a new or opened project and close with it.
     void ReloadLibrary() override { TB_OpenGlobalCatalogs(); }
     void ResetLibrary() override { TB_CloseCatalogs(); }
+    // A project that reached its file takes the catalogues' edits with it.
+    void SaveLibraryCatalogs(UT_CommandHistory& history) override {
+        m_application.m_artLibraryCommands->SaveCatalogsAfterWrite(history);
+    }
     PL_FileSpec GetSaveFileName(const UT_String& startFolder, const UT_String& defaultName, const UT_String& filter,
                                 const UT_String& extension, const UT_String&, const UT_String& title) override {
         PL_FileSpec path;

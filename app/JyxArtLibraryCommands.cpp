@@ -5,6 +5,7 @@
 #include "library/browser/TB_ArtLibraryOrganizer.h"
 
 #include "platform/GUT_CmdUI.h"
+#include "platform/UT_CommandHistory.h"
 #include "platform/UT_Config.h"
 
 #include <QtWidgets/QLabel>
@@ -32,11 +33,15 @@ bool placeInFrame(QWidget* central, const char* frameName, QWidget* part) {
 }  // namespace
 
 void JyxArtLibraryCommands::CreateArtLibraryPanel() {
-    if (auto* old = qobject_cast<TB_ArtLibrary*>(m_artLibrary.data())) old->SetProject(nullptr);
-    delete m_artLibrary.data();
+    ReleaseArtLibraryPanel();
     auto* panel = new TB_ArtLibrary(m_application.GetDrawingToolManager(), nullptr);
     panel->SetProject(m_application.GetProject());
     m_artLibrary = panel;
+}
+
+void JyxArtLibraryCommands::ReleaseArtLibraryPanel() {
+    if (auto* panel = qobject_cast<TB_ArtLibrary*>(m_artLibrary.data())) panel->SetProject(nullptr);
+    delete m_artLibrary.data();
 }
 
 void JyxArtLibraryCommands::PlaceBrowserParts(QWidget* central) {
@@ -49,6 +54,11 @@ void JyxArtLibraryCommands::PlaceBrowserParts(QWidget* central) {
 
 void JyxArtLibraryCommands::SaveCatalogsOnClose() {
     if (m_artLibrary != nullptr && UT_Config::FlagOr(kSaveCatalogsOnCloseFlag, false)) TB_SaveCatalogs();
+}
+
+void JyxArtLibraryCommands::SaveCatalogsAfterWrite(UT_CommandHistory& history) {
+    if (m_artLibrary != nullptr) TB_SaveCatalogs();
+    history.SetLibraryMark();
 }
 
 bool JyxArtLibraryCommands::IsArtLibraryVisible() const { return m_artLibrary != nullptr && m_artLibrary->isVisible(); }

@@ -72,8 +72,10 @@ void GR_DrawingAccess::SetDrawing(GR_DrawingObj* drawing) {
     auto* vector = dynamic_cast<GR_VectorDrawingObj*>(drawing);
     if (vector == m_drawing) return;
     UT_ASSERT_MSG(!m_inChange, "the drawing of an access cannot change inside a change");
-    if (vector != nullptr && m_drawing != nullptr && vector->GetVersionId() == m_drawing->GetVersionId())
-        vector->RenewVersionId();
+    // The drawing held until now may be gone already (a replace that swapped a cell's content
+    // before anyone was told), so it is never read here: a drawing carrying the version the
+    // segment index was built for gets a new one, and the index is never taken for it.
+    if (vector != nullptr && vector->GetVersionId() == m_indexVersion) vector->RenewVersionId();
     m_drawing = vector;
     if (m_drawing != nullptr && m_drawing->GetNormalizationMark() != GR_VectorDrawingObj::kMarkNone) RebuildAllStrokes();
 }

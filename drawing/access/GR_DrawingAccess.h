@@ -148,8 +148,9 @@ public:
     [[nodiscard]] const GR_ColorLookup* GetColorLookup() const noexcept { return m_colorLookup; }
     void SetColorLookup(const GR_ColorLookup* lookup) noexcept { m_colorLookup = lookup; }
     // Any drawing that is not a vector drawing leaves the access without one. A drawing
-    // carrying the version id of the current one gets a new id first. A normalisation mark
-    // makes its strokes re-inserted at once. Not inside a change.
+    // carrying the version id the segment index was built for gets a new id first; the
+    // drawing held until now is not read (it may have been deleted already). A normalisation
+    // mark makes its strokes re-inserted at once. Not inside a change.
     void SetDrawing(GR_DrawingObj* drawing);
 
     void AddListener(GR_Listener* listener) { m_listeners.insert(listener); }

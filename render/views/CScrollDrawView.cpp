@@ -48,7 +48,8 @@ void CScrollDrawView::SetViewAttachedHook(std::function<void()> hook) { ViewAtta
 CScrollDrawView::CScrollDrawView(QWidget* parent, const QString& name) : QWidget(parent) {
     setObjectName(name);
     AddAcceptedKind(QString::fromLatin1(kTemplateKind));
-    AttachTo(this);
+    // The toolkit's drags over the canvas reach the host: the canvas widgets take no drops.
+    AttachComponent(DD_QtComponent(this));
     auto* inner = new QWidget(this);
     inner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* hostLayout = new QGridLayout(this);
@@ -247,7 +248,12 @@ bool CScrollDrawView::Drop(const DS_PasteOptions& options, DD_DropSource& source
         if (openedHere) history->DiscardGroup();
         return false;
     }
-    static_cast<void>(history->Execute(*command, kDropLabel));
+    // A command that fails has changed nothing it could undo: the drop did not take place.
+    if (!history->Execute(*command, kDropLabel)) {
+        if (openedHere) history->DiscardGroup();
+        DragLeave();
+        return false;
+    }
     if (openedHere) history->EndGroup(kDropLabel);
     if (kind == DD_DropSource::Kind::TemplateFile && options.pasteMode == DS_PasteOptions::kMerge) view->Refresh();
     DragLeave();

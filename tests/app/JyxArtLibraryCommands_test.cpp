@@ -4,9 +4,12 @@
 #include "app/JyxApplication.h"
 #include "app/JyxMainWindow.h"
 #include "app/WqApplication.h"
+#include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppTestSupport.h"
 
 #include "library/TB_ArtLibrary.h"
+#include "library/TB_CatalogList.h"
+#include "library/TB_CatalogRootNode.h"
 #include "library/browser/RUX_MyFavouritesListView.h"
 #include "library/browser/RUX_ProjectsListView.h"
 #include "library/browser/TB_ArtLibraryOrganizer.h"
@@ -17,6 +20,7 @@
 #include "scene/document/RUX_PreviewPrjFile.h"
 
 #include "platform/PR_Preferences.h"
+#include "platform/UT_CommandHistory.h"
 #include "platform/PR_PrefsGUI.h"
 #include "platform/PR_PrefsRend.h"
 #include "platform/UT_MessageHandlerScope.h"
@@ -194,6 +198,46 @@ TEST_F(ArtLibrary, TheOrganizerFromItsMenuPicksFavouritesByDoubleClickAndDrop) {
     EXPECT_EQ(PR_PrefsGUI::Instance().GetFavoriteProjects(), (std::vector<UT_String>{jump, run, walk}));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     application->SetUserLevel(2);
+    for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
+}
+
+// The catalogues travel with the project's writes: a save that reached the project file
+// writes them, a cancelled one writes nothing, and either way no catalogue is left open.
+TEST_F(ArtLibrary, ASavedProjectWritesTheOpenCataloguesAndACancelledSaveDoesNot) {
+    const UT_MessageHandlerScope scope(&recorder);
+    ASSERT_NE(Panel(), nullptr);
+    const std::filesystem::path catalog = world.Path() / "library" / "Props" / "Props.kxc";
+    std::filesystem::create_directories(catalog.parent_path());
+    TB_CatalogRootNode* root = TB_CatalogList::Instance().Create(PL_FileSpec(UT_String(catalog.u16string())), u"Props");
+    ASSERT_NE(root, nullptr);
+    ASSERT_FALSE(root->IsReadOnly());
+    struct Closing {
+        TB_CatalogRootNode* root;
+        ~Closing() { TB_CatalogList::Instance().Remove(root); }
+    } closing{root};
+    JyxDocument* document = application->GetDocument();
+
+    // Cancelled: the dialog is closed unanswered.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&cancel] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            cancel.stop();
+            dialog->close();
+        }
+    });
+    cancel.start(20);
+    EXPECT_FALSE(document->saveAs());
+    cancel.stop();
+    EXPECT_FALSE(std::filesystem::exists(catalog));
+
+    const std::filesystem::path target = world.Path() / "files" / "with-library.zvp";
+    std::filesystem::create_directories(target.parent_path());
+    AnswerTheSaveDialogWith(QString::fromStdString(target.string()));
+    ASSERT_TRUE(document->saveAs());
+    QApplication::processEvents();
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_TRUE(std::filesystem::exists(catalog)) << "the catalogue was not written with the project";
+    EXPECT_FALSE(document->GetAnimationSet()->GetCommandHistory()->IsModified(false));
     for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
 }
 

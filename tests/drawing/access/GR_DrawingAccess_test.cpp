@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -418,6 +419,40 @@ TEST_F(DrawingAccessTest, TheIndexIsRebuiltOnlyWhenTheVersionMovedElsewhere) {
     access.EndChange();
     access.SetDrawing(nullptr);
     EXPECT_EQ(access.GetDrawing(), nullptr);
+}
+
+// A replace may delete the cell's content before the access hears of the new one: taking
+// the new drawing reads nothing of the old (the sanitizer sees any read), and a new drawing
+// carrying the version the index was built for still gets its own.
+TEST_F(DrawingAccessTest, TakingADrawingReadsNothingOfTheOneDeletedBeforeIt) {
+    GR_DrawingAccess own(nullptr);
+    auto old = std::make_unique<GR_VectorDrawingObj>();
+    GR_Layer& layer = AddLayer(*old);
+    (void)Line(layer, {0, 0}, {10, 0});
+    own.SetDrawing(old.get());
+    own.BeginChange(GR_DrawingAccess::kOrdinaryChange);
+    own.EndChange();
+    const GR_VersionId indexed = own.GetIndexVersion();
+    GR_VectorDrawingObj replacement;
+    ASSERT_EQ(LoadBytes(replacement, StoreBytes(*old)), 0U);
+    replacement.SetVersionId(old->GetVersionId());
+    ASSERT_EQ(replacement.GetVersionId(), indexed);
+    old.reset();  // the cell's old content goes first
+
+    own.SetDrawing(&replacement);
+    EXPECT_EQ(own.GetDrawing(), &replacement);
+    EXPECT_NE(replacement.GetVersionId(), indexed);
+    GR_VectorStroke* nearest = nullptr;
+    double parameter = 0.0;
+    ASSERT_TRUE(own.FindNearestStroke({5, 1}, 4.0, nearest, parameter));
+    EXPECT_EQ(nearest, replacement.GetLayerAt(0)->GetStroke(0)) << "the index of the deleted drawing was taken";
+
+    // Another drawing that never shared the index keeps its version.
+    GR_VectorDrawingObj unrelated;
+    const GR_VersionId ownVersion = unrelated.GetVersionId();
+    own.SetDrawing(&unrelated);
+    EXPECT_EQ(unrelated.GetVersionId(), ownVersion);
+    own.SetDrawing(nullptr);
 }
 
 TEST_F(DrawingAccessTest, ChangeListenersKeepStructureAndLayerListenersTheirLayer) {

@@ -3,6 +3,9 @@
 #include "tests/render/views/ViewTestSupport.h"
 #include "tests/support/HostedDrawingView.h"
 
+#include "commands/DD_DragFileDescriptor.h"
+#include "commands/DD_DragObject.h"
+#include "commands/DD_DragPayload.h"
 #include "gui/command/FocusSniffer.h"
 #include "gui/command/GUT_CommandRoute.h"
 #include "platform/PR_Preferences.h"
@@ -20,9 +23,14 @@
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
+#include "scene/DD_DragFile.h"
 #include "tests/support/TestConfig.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFocusEvent>
 #include <QImage>
 #include <QSurfaceFormat>
@@ -110,12 +118,19 @@ private:
     int* m_runs;
 };
 
+// A command that changes nothing and has no inverse: it fails.
+class FailingCommand : public UT_Command {
+public:
+    std::unique_ptr<UT_Command> Execute() override { return nullptr; }
+};
+
 class FakeSource : public DD_DropSource {
 public:
-    FakeSource(Kind kind, bool builds) : m_kind(kind), m_builds(builds) {}
+    FakeSource(Kind kind, bool builds, bool fails = false) : m_kind(kind), m_builds(builds), m_fails(fails) {}
     Kind GetKind() const override { return m_kind; }
     std::unique_ptr<UT_Command> BuildCommand(CDopeSheetObj* /*scene*/, const DS_PasteOptions& /*options*/) override {
         ++built;
+        if (m_fails) return std::make_unique<FailingCommand>();
         return m_builds ? std::make_unique<CountingCommand>(&runs) : nullptr;
     }
     int built = 0;
@@ -124,6 +139,7 @@ public:
 private:
     Kind m_kind;
     bool m_builds;
+    bool m_fails;
 };
 
 struct HostFixture : ::testing::Test {
@@ -183,6 +199,66 @@ TEST_F(HostFixture, AttachingMovesTheFilterAndTheTitle) {
     CScrollDrawView::SetViewAttachedHook(nullptr);
 }
 
+// A host that records the drops the toolkit hands it.
+class ToolkitDropHost : public CScrollDrawView {
+public:
+    ToolkitDropHost() : CScrollDrawView(nullptr, QStringLiteral("DrawingViewWindow")) {}
+    bool Drop(const DS_PasteOptions& options, DD_DropSource& source) override {
+        ++drops;
+        kind = source.GetKind();
+        agreed = options;
+        return false;
+    }
+    int drops = 0;
+    DD_DropSource::Kind kind = DD_DropSource::Kind::None;
+    DS_PasteOptions agreed;
+};
+
+// The toolkit's drag events reach the host's receiver: a library template dragged over the
+// host is taken as a copy at the drop; other drags are refused at enter.
+TEST_F(HostFixture, TheToolkitsDragOfATemplateReachesTheHost) {
+    UT_Config::SetInstance(new FlagConfig(true));
+    DD_RegisterDragTypes();
+    ToolkitDropHost dropHost;
+    dropHost.SetView(&record);
+    dropHost.resize(200, 100);
+    EXPECT_TRUE(dropHost.acceptDrops());
+    EXPECT_FALSE(dropHost.GetCanvasWidget()->acceptDrops()) << "the canvas would take the drags from the host";
+
+    const auto send = [&dropHost](const QMimeData& data) {
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(QPoint(20, 30), offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&dropHost, &enter);
+        QDragMoveEvent move(QPoint(21, 31), offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&dropHost, &move);
+        QDropEvent drop(QPointF(22, 32), offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&dropHost, &drop);
+        return enter.isAccepted();
+    };
+    DS_PasteOptions offered;
+    offered.selectionFlags = {true, true, true};
+    const DD_DragObject templateDrag(std::make_unique<DD_DragFile>(UT_UniqueId::New(), u"Tree"),
+                                     std::make_unique<DD_DragTemplateFileDescriptor>(), nullptr);
+    QMimeData templateData;
+    templateData.setData(DD_GetDragMimeType(),
+                         DD_MakeDragPayload(templateDrag, offered, DD_DragGeometry{}, UT_UniqueId::New()));
+    EXPECT_TRUE(send(templateData));
+    EXPECT_EQ(dropHost.GetDragMessage().x, 21);
+    ASSERT_EQ(dropHost.drops, 1);
+    EXPECT_EQ(dropHost.kind, DD_DropSource::Kind::TemplateFile);
+    EXPECT_TRUE(dropHost.agreed.selectionFlags[0]) << "the canvas takes a copy";
+    EXPECT_EQ(dropHost.agreed.pasteMode, DS_PasteOptions::kMerge);
+
+    const DD_DragObject imageDrag(std::make_unique<DD_DragFile>(UT_UniqueId::New(), u"Tree"),
+                                  std::make_unique<DD_DragImageFileDescriptor>(), nullptr);
+    QMimeData imageData;
+    imageData.setData(DD_GetDragMimeType(), DD_MakeDragPayload(imageDrag, offered, DD_DragGeometry{}, UT_UniqueId::New()));
+    EXPECT_FALSE(send(imageData));
+    EXPECT_EQ(dropHost.drops, 1);
+    dropHost.SetView(nullptr);
+    UT_Config::SetInstance(nullptr);
+}
+
 TEST(CScrollDrawView, DropsBecomeOneUndoStep) {
     CAnimationSetObj project;
     project.CreateBaseScene(u"Scene 1");
@@ -219,6 +295,16 @@ TEST(CScrollDrawView, DropsBecomeOneUndoStep) {
     EXPECT_FALSE(host.Drop(refused, levels));
     EXPECT_EQ(levels.built, 0);
     EXPECT_EQ(history.GetUndoCount(), before + 2);
+    EXPECT_FALSE(history.IsGroupOpen());
+
+    // A command that fails is no drop, and leaves no group behind.
+    history.BeginGroup();
+    FakeSource failing(DD_DropSource::Kind::TemplateFile, true, true);
+    EXPECT_FALSE(host.Drop(DS_PasteOptions{}, failing));
+    EXPECT_TRUE(history.IsGroupOpen()) << "the group of the drag's source is its own to close";
+    history.DiscardGroup();
+    FakeSource failingAlone(DD_DropSource::Kind::TemplateFile, true, true);
+    EXPECT_FALSE(host.Drop(DS_PasteOptions{}, failingAlone));
     EXPECT_FALSE(history.IsGroupOpen());
     host.SetView(nullptr);
 }
