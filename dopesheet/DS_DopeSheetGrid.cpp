@@ -18,6 +18,7 @@
 
 #include "platform/UT_Config.h"
 
+#include <QtCore/QSignalBlocker>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
@@ -277,6 +278,26 @@ void DS_DopeSheetGrid::SetCurrentCell(int frame, int element) {
     selectionModel()->setCurrentIndex(m_model->index(element, frame), QItemSelectionModel::NoUpdate);
 }
 
+void DS_DopeSheetGrid::ShowPlaybackFrame(int frame, int element) {
+    if (frame < 0 || frame >= GetFrameCount() || element < 0 || element >= GetElementCount()) return;
+    const QModelIndex reached = m_model->index(element, frame);
+    const QModelIndex left = currentIndex();
+    if (reached == left) return;
+    {
+        // Neither the grid's selection handlers nor the view's own scrolling hear of it.
+        const QSignalBlocker silence(selectionModel());
+        selectionModel()->setCurrentIndex(reached, QItemSelectionModel::NoUpdate);
+    }
+    const QRect cell = visualRect(reached);
+    if (isVisible() && (cell.left() < 0 || cell.right() > viewport()->width() - 1)) {
+        horizontalScrollBar()->setValue(frame);  // a column a step: the frame comes first
+        viewport()->update();
+        return;
+    }
+    if (left.isValid()) viewport()->update(visualRect(left));
+    viewport()->update(cell);
+}
+
 void DS_DopeSheetGrid::SelectFrames(int element, int firstFrame, int lastFrame) {
     if (firstFrame > lastFrame) std::swap(firstFrame, lastFrame);
     const QItemSelection range(m_model->index(element, std::max(firstFrame, 0)),
@@ -328,5 +349,12 @@ void DS_DopeSheetGrid::PaintFocus(QPainter& painter) const {
     const QPixmap picture = style->GetPixmap(QStringLiteral("cellFgImgCurrent"));
     if (picture.isNull()) return;
     const QRect cell = visualRect(currentIndex());
+    if (picture.width() < cell.width() || picture.height() < cell.height()) {
+        // A pattern: the frame round the current cell, at the cell's size.
+        bool ok = false;
+        const int margin = style->GetValue(QStringLiteral("backgroundMargin"), QString()).toInt(&ok);
+        DS_DopeSheetGridItem::DrawSkinPattern(painter, cell, picture, ok ? margin : 0);
+        return;
+    }
     painter.drawPixmap(cell.topLeft(), picture, QRect(0, 0, std::min(cell.width(), picture.width()), picture.height()));
 }

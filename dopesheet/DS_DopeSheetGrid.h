@@ -97,6 +97,10 @@ public:
     // The cell's rectangle in viewport coordinates.
     [[nodiscard]] QRect CellGeometryAt(int frame, int element) const;
     void SetCurrentCell(int frame, int element);
+    // The frame playback shows: made the current cell of the element's row without a word to the
+    // grid's observers, repainting only the cell left and the cell reached. A frame past the
+    // visible columns turns the page, so that it becomes the first one shown.
+    void ShowPlaybackFrame(int frame, int element);
     // Selects the frames of the element's row from firstFrame to lastFrame (inclusive).
     void SelectFrames(int element, int firstFrame, int lastFrame);
     void SelectSoundClipAt(int frame, int element);

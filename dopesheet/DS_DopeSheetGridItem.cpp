@@ -22,6 +22,7 @@
 #include "platform/UT_ResourceImages.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/qdrawutil.h>
 
 #include <algorithm>
 #include <cmath>
@@ -118,6 +119,14 @@ QFont DS_DopeSheetGridItem::FrameNumberFont(QFont font, bool highlighted) {
     return font;
 }
 
+void DS_DopeSheetGridItem::DrawSkinPattern(QPainter& painter, const QRect& target, const QPixmap& picture,
+                                           int margin) {
+    if (picture.isNull() || target.isEmpty()) return;
+    const int edge = std::min({std::max(margin, 1), picture.width() / 2, picture.height() / 2, target.width() / 2,
+                               target.height() / 2});
+    qDrawBorderPixmap(&painter, target, QMargins(edge, edge, edge, edge), picture);
+}
+
 QImage DS_DopeSheetGridItem::RenderWaveForm(std::span<const MMX_WaveFormEntry> samples, bool stereo,
                                             const QColor& background) {
     QImage picture(kWaveFormWidth, kWaveFormHeight, QImage::Format_ARGB32_Premultiplied);
@@ -189,10 +198,18 @@ void DS_DopeSheetGridItem::paint(QPainter* painter, const QStyleOptionViewItem& 
     if (m_skin.style != nullptr && m_skin.fill.isValid()) background = m_skin.fill;
     if (m_skin.style != nullptr && cell.highlighted && m_skin.fillAlt.isValid()) background = m_skin.fillAlt;
     painter->fillRect(cell.rect, background);
+    cell.background = background;
 
     const QPixmap& skinPicture = cell.highlighted ? m_skin.cellSelected : m_skin.cell;
+    AS_DopeSheetLevelObj* element = ElementAt(cell.row);
+    // Under a sound cell's wave form or mouth, a skin picture smaller than the cell is the
+    // pattern of a cell of any size: the cell's background, stretched over it with its edges
+    // kept. Otherwise the picture lies over the cell from its corner.
+    const bool patternPicture = element != nullptr && element->GetKind() == AS_DopeSheetLevelObj::kSound &&
+                                !skinPicture.isNull() &&
+                                (skinPicture.width() < cell.rect.width() || skinPicture.height() < cell.rect.height());
     if (!skinPicture.isNull()) {
-        cell.picture = QRect(cell.rect.topLeft(), skinPicture.size());
+        cell.picture = patternPicture ? cell.rect : QRect(cell.rect.topLeft(), skinPicture.size());
         if (cell.lastRow && m_grid->GetShowThumbnails() && labelStrip)
             cell.picture.setBottom(cell.rect.bottom() - kLastRowSkinGap);
         cell.content = cell.picture.adjusted(m_skin.margin, m_skin.margin, -m_skin.margin, -m_skin.margin);
@@ -201,12 +218,12 @@ void DS_DopeSheetGridItem::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setPen(option.palette.color(QPalette::Text));
     const bool endColumnShown = !UT_Config::FlagOr(kNoEndColumnFlag, false);
     const bool isEndColumn = endColumnShown && cell.frame == m_endColumn;
-    AS_DopeSheetLevelObj* element = ElementAt(cell.row);
     if (element != nullptr && isEndColumn) {
         PaintEndColumn(*painter, cell);
         painter->restore();
         return;
     }
+    if (patternPicture) DrawSkinPattern(*painter, cell.rect, skinPicture, m_skin.margin);
     if (element != nullptr) {
         switch (element->GetKind()) {
             case AS_DopeSheetLevelObj::kVectorDrawing:
@@ -223,7 +240,7 @@ void DS_DopeSheetGridItem::paint(QPainter* painter, const QStyleOptionViewItem& 
                 break;
         }
     }
-    if (!isEndColumn && m_skin.style != nullptr && !skinPicture.isNull())
+    if (!isEndColumn && m_skin.style != nullptr && !skinPicture.isNull() && !patternPicture)
         painter->drawPixmap(cell.picture, skinPicture);
     if (labelStrip && cell.lastRow && !isEndColumn) PaintFrameNumber(*painter, cell);
     painter->restore();
@@ -293,9 +310,7 @@ void DS_DopeSheetGridItem::PaintSoundCell(QPainter& painter, const Cell& cell, A
     const int frameRate = project != nullptr ? project->GetFrameRate() : CAnimationSetObj::kDefaultFrameRate;
     bool stereo = false;
     const std::span<const MMX_WaveFormEntry> samples = FrameSamples(*clip, cell.frame, frameRate, stereo);
-    const QPalette& palette = m_grid->palette();
-    const QColor background = palette.color(cell.highlighted ? QPalette::Midlight : QPalette::Button);
-    painter.drawImage(area, RenderWaveForm(samples, stereo, background));
+    painter.drawImage(area, RenderWaveForm(samples, stereo, cell.background));
 }
 
 void DS_DopeSheetGridItem::PaintMediaCell(QPainter& painter, const Cell& cell, AS_DopeSheetLevelObj& level) const {

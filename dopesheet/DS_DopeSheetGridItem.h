@@ -49,6 +49,9 @@ public:
     // nothing when neither frame lies in a clip.
     void SelectSoundRange(int frameA, int frameB, int element) const;
 
+    // A skin's pattern picture stretched over the target, its edges (margin pixels wide, at
+    // least one) kept as they are: the cell pictures of a skin are drawn so at any cell size.
+    static void DrawSkinPattern(QPainter& painter, const QRect& target, const QPixmap& picture, int margin);
     // "icons/LipSyncLib/Mouth" + letter + "_big.png": "A" to "G" for shapes 1 to 7, else "X".
     [[nodiscard]] static QString MouthPictureName(int shape);
     // The 64 x 50 wave-form picture of a frame's samples on the background colour.
@@ -74,6 +77,7 @@ private:
         QRect rect;     // the cell
         QRect picture;  // the skin picture's rectangle (R)
         QRect content;  // R less the margin (C)
+        QColor background;  // what the cell is filled with
         int row = 0;
         int frame = 0;
         bool highlighted = false;

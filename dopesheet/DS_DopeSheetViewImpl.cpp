@@ -606,7 +606,12 @@ void DS_DopeSheetViewImpl::OnCurrentCellChanged(const AS_CellIteratorObserverDat
         m_grid->SetFrameCount(m_grid->GetFrameCount() + UT_Config::IntOr(kSpareFramesNumberId, 1));
         m_grid->UpdateRowHeights();
     }
-    if (data.code == Data::kPlaybackAdvanced) return;
+    if (data.code == Data::kPlaybackAdvanced) {
+        // The frame shown is marked as it plays, at the cost of the two cells it changes.
+        const AS_CellRef current = AS_CellIteratorObservable::GetGlobal().GetCurrentCellInView(kDopeSheetRowView);
+        if (current.column >= 0) m_grid->ShowPlaybackFrame(current.frame, current.column);
+        return;
+    }
     RepaintGrid();
 }
 

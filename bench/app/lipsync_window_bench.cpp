@@ -107,6 +107,9 @@ public:
         const QByteArray bytes = file.readAll();
 
         WqStartup();
+        // The preferences read so far are dropped, so that the program reads the stored "no
+        // introduction": a modal dialog at start-up would hold the run.
+        PR_Preferences::Instance().Reset();
         (void)PR_Preferences::WriteInt(u"General", u"showIntroductionDlg", 0);
         m_application = std::make_unique<WqApplication>(m_argc, m_argv);
         if (!QTest::qWaitFor([&] { return m_application->GetDocument() != nullptr; }, 20000)) {

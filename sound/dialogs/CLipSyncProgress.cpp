@@ -6,6 +6,8 @@
 
 #include "platform/UT_LocalizedString.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr char kLipSyncStrings[] = "LipSyncStrings";
@@ -35,12 +37,17 @@ void CLipSyncProgress::SetPartCount(int count) {
 void CLipSyncProgress::StartPart(int stepCount) {
     ++m_partIndex;
     m_stepCount = stepCount;
+    m_sinceRefresh.invalidate();
 }
 
 bool CLipSyncProgress::Progress(int done) {
-    const int within = m_stepCount > 0 ? done * kStepsPerPart / m_stepCount : 0;
-    m_window->SetValue(within + m_partIndex * kStepsPerPart);
-    m_window->ProcessEvents();
+    const bool partDone = done >= m_stepCount;
+    if (partDone || !m_sinceRefresh.isValid() || m_sinceRefresh.hasExpired(kRefreshMs)) {
+        const int within = m_stepCount > 0 ? static_cast<int>(static_cast<std::int64_t>(done) * kStepsPerPart / m_stepCount) : 0;
+        m_window->SetValue(within + m_partIndex * kStepsPerPart);
+        m_window->ProcessEvents();
+        m_sinceRefresh.start();
+    }
     return !m_window->WasCanceled();
 }
 

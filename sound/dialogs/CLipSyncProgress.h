@@ -1,6 +1,8 @@
 #pragma once
 #include "scene/CLipSyncProgressCallBack.h"
 
+#include <QtCore/QElapsedTimer>
+
 #include <memory>
 
 class AS_SoundClip;
@@ -9,10 +11,15 @@ class QWidget;
 
 // The progress window of the lip-sync analysis: one bar over all the parts (chunks) the
 // analysis announces, 100 steps a part, with a Cancel button that stops it. Owns its modal
-// progress window, which does not close itself at the end; lives for one analysis.
+// progress window, which does not close itself at the end; lives for one analysis. The
+// analysis reports a step for every 10 ms of sound, far more often than the window can be
+// redrawn: the bar moves and the window's events run at most every kRefreshMs (and at each
+// part's first and last step), which keeps a long analysis from spending its time in the
+// event loop.
 class CLipSyncProgress : public CLipSyncProgressCallBack {
 public:
     static constexpr int kStepsPerPart = 100;
+    static constexpr int kRefreshMs = 30;
 
     // Titled "IDS_LS_LIPSYNC" and labelled "IDS_LS_COMPUTE" (table "LipSyncStrings").
     CLipSyncProgress(int partCount, QWidget* parent);
@@ -38,6 +45,7 @@ private:
     int m_partIndex = -1;
     int m_stepCount = -1;
     std::unique_ptr<GUT_ProgressWnd> m_window;
+    QElapsedTimer m_sinceRefresh;  // invalid until the first refresh of a part
 };
 
 // The lip-sync analysis of one clip at the frame rate under a progress window parented to the

@@ -640,15 +640,6 @@ protected:
             if (dynamic_cast<TL_SoundLayer*>(Rows().GetLayer(row)) != nullptr) return row;
         return -1;
     }
-    // The wave-form samples the sheet draws in the sound element's cell of the frame.
-    [[nodiscard]] std::vector<MMX_WaveFormEntry> WaveFormAt(int frame) const {
-        const AS_SoundClip* clip = Sound() != nullptr ? Sound()->FindClipAt(frame) : nullptr;
-        if (clip == nullptr) return {};
-        bool stereo = false;
-        const std::span<const MMX_WaveFormEntry> samples =
-            DS_DopeSheetGridItem::FrameSamples(*clip, frame, Project().GetFrameRate(), stereo);
-        return {samples.begin(), samples.end()};
-    }
     // The cell's picture as the sheet shows it on the screen, scrolled into view first.
     [[nodiscard]] QImage CellPicture(int frame, int column) const {
         Grid().scrollTo(Grid().model()->index(column, frame), QAbstractItemView::EnsureVisible);
@@ -656,6 +647,19 @@ protected:
         const QRect cell = Grid().CellGeometryAt(frame, column);
         if (!cell.isValid()) return {};
         return Grid().viewport()->grab(cell).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // What a sound cell shows on the screen: its picture less the skin's margin, above the frame
+    // numbers under the last row.
+    [[nodiscard]] QImage SoundCellContent(int frame, int column) const {
+        const QImage cell = CellPicture(frame, column);
+        const ZUL_Style* skin = Grid().GetSkin();
+        if (cell.isNull()) return cell;
+        QRect picture = cell.rect();
+        if (column == Grid().GetElementCount() - 1 && Grid().GetShowThumbnails() && Grid().GetShowFrameNumbers())
+            picture.setBottom(cell.height() - 1 - DS_DopeSheetGridItem::kLastRowSkinGap);
+        bool ok = false;
+        const int margin = skin != nullptr ? skin->GetValue(QStringLiteral("backgroundMargin"), QString()).toInt(&ok) : 0;
+        return cell.copy(ok ? picture.adjusted(margin, margin, -margin, -margin) : picture);
     }
     // The mouth picture a sound cell shows on the screen: the shape (1..8) whose picture, painted
     // where the sheet paints a sound cell's picture (the cell less the skin's margin, above the
@@ -886,11 +890,17 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
     };
     std::vector<Sample> samples;
     int timelineFrameSeen = 0;
+    int sheetFrameSeen = 0;
+    int sheetApart = 0;  // samples whose sheet frame is not the frame shown
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         RecordingSoundPlayer* player = FrameSound();
-        if (player != nullptr && application->GetPlaybackControl()->IsPlaying())
+        if (player != nullptr && application->GetPlaybackControl()->IsPlaying()) {
             samples.push_back({Cell().GetCurrentFrame(), player->PlayPosition()});
+            const QModelIndex marked = Grid().currentIndex();
+            if (marked.column() != Cell().GetCurrentFrame() || marked.row() != soundColumn) ++sheetApart;
+            sheetFrameSeen = std::max(sheetFrameSeen, marked.column());
+        }
         timelineFrameSeen = std::max(timelineFrameSeen, static_cast<int>(Tracks().GetCurrentFrame()));
     });
     ShownFrames shownFrames([this] {
@@ -901,6 +911,23 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
     Choose("playbackPlay");
     ASSERT_TRUE(RunUntilLong([&] { return application->GetPlaybackControl()->IsPlaying(); }));
     EXPECT_TRUE(RunUntilLong([&] { return Cell().GetCurrentFrame() > 2 * kFps; }));
+    {
+        // The sheet marks the frame shown in the sound element's row, scrolled into view, with
+        // the skin's current-cell frame round it.
+        const QModelIndex marked = Grid().currentIndex();
+        const QImage sheet = Grid().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(marked.column(), Cell().GetCurrentFrame());
+        const QRect cell = Grid().CellGeometryAt(marked.column(), marked.row());
+        EXPECT_TRUE(sheet.rect().contains(cell)) << "the frame shown is in view";
+        const ZUL_Style* skin = Grid().GetSkin();
+        const QImage frame =
+            skin != nullptr ? skin->GetPixmap(QStringLiteral("cellFgImgCurrent")).toImage() : QImage();
+        if (!frame.isNull() && sheet.rect().contains(cell)) {
+            const QRgb edge = frame.pixel(frame.width() / 2, 0);
+            EXPECT_EQ(sheet.pixel(cell.center().x(), cell.top()), edge | 0xFF000000U) << "marked at its top edge";
+            EXPECT_EQ(sheet.pixel(cell.left(), cell.center().y()), edge | 0xFF000000U) << "marked at its left edge";
+        }
+    }
     Step("playing");
     const bool stopped = QTest::qWaitFor([&] { return !application->GetPlaybackControl()->IsPlaying(); },
                                          static_cast<int>(line.seconds * 1000) + 20000);
@@ -912,7 +939,9 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
     EXPECT_EQ(sounds.moved, 0) << "the sound played through: the picture followed it";
     EXPECT_GT(timelineFrameSeen, kFps) << "the timeline's current frame advanced";
     EXPECT_GE(Cell().GetCurrentFrame(), Clip()->GetStopFrame() - 2) << "playback ran to the end";
-    // The sheet marks the frame playback reached once it stops.
+    // The sheet marked each frame as playback showed it, and the frame reached once it stops.
+    EXPECT_GT(sheetFrameSeen, 2 * kFps) << "the sheet's current frame advanced while playing";
+    EXPECT_EQ(sheetApart, 0) << "samples whose sheet frame was not the frame shown";
     EXPECT_EQ(Grid().currentIndex().column(), Cell().GetCurrentFrame()) << "the sheet's current frame advanced";
     {
         std::vector<Sample> playing;
@@ -1049,12 +1078,19 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
 
     // 6. The sound editor from the timeline's "editSound": the clip's start dragged six frames
     // later moves the wave form and the mouths six frames later, in one step that undo and redo
-    // take back and give again.
+    // take back and give again. The wave forms are read from the sound cells on the screen, with
+    // the mouths hidden ("Show Lip-Sync" again) and shown once more after.
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    ASSERT_NO_FATAL_FAILURE(ClickCell(10, soundColumn));
+    Choose("dopeSheetShowLipSync");
+    ASSERT_FALSE(Clip()->IsLipSyncShown()) << "the mouths hidden";
     History().Clear();
     const AS_SoundClip before = *Clip();
     const std::string codesBefore = MouthCodes(lastFrame + 1 + kMoveBy);
-    std::vector<std::vector<MMX_WaveFormEntry>> wavesBefore;
-    for (int frame = 0; frame <= lastFrame; ++frame) wavesBefore.push_back(WaveFormAt(frame));
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    ASSERT_NO_FATAL_FAILURE(ClickCell(0, mouthColumn));  // no sound cell highlighted
+    std::vector<QImage> wavesBefore;
+    for (int frame = 0; frame <= lastFrame; ++frame) wavesBefore.push_back(SoundCellContent(frame, soundColumn));
     bool editorOpened = false;
     std::int32_t startAfterDrag = -1;
     std::function<void(int)> drive = [&](int attempts) {
@@ -1111,9 +1147,22 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
         EXPECT_EQ(codesMoved.substr(kMoveBy, static_cast<std::size_t>(Clip()->GetStopFrame() - kMoveBy)),
                   codesBefore.substr(0, static_cast<std::size_t>(Clip()->GetStopFrame() - kMoveBy)))
             << "the mouths moved " << kMoveBy << " frames later";
-        for (int frame = 1; frame + kMoveBy < Clip()->GetStopFrame(); ++frame)
-            EXPECT_EQ(WaveFormAt(frame + kMoveBy), wavesBefore[static_cast<std::size_t>(frame)])
-                << "the wave form of frame " << frame << " moved " << kMoveBy << " frames later";
+        ASSERT_NO_FATAL_FAILURE(FocusSheet());
+        ASSERT_NO_FATAL_FAILURE(ClickCell(0, mouthColumn));
+        for (int frame = 0; frame < kMoveBy; ++frame)
+            EXPECT_EQ(WaveReach(SoundCellContent(frame, soundColumn)), 0) << "no sound left at frame " << frame;
+        int wavesMoved = 0;
+        for (int frame = 1; frame + kMoveBy < Clip()->GetStopFrame(); ++frame) {
+            const QImage& was = wavesBefore[static_cast<std::size_t>(frame)];
+            const QImage now = SoundCellContent(frame + kMoveBy, soundColumn);
+            if (!was.isNull() && Differing(was, now) == 0) {
+                ++wavesMoved;
+            } else {
+                ADD_FAILURE() << "the wave form of frame " << frame << " moved " << kMoveBy << " frames later";
+                (void)now.save(QDir(QStringLiteral(PV_TEST_ARTIFACTS)).filePath(QStringLiteral("lipsync_moved_%1.png").arg(frame)));
+            }
+        }
+        EXPECT_GT(wavesMoved, 2 * kFps);
         const std::string placementMoved = Placement();
         Step("sound_edited");
         Choose("editUndo");
@@ -1123,6 +1172,10 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
         EXPECT_EQ(Placement(), placementMoved);
         EXPECT_EQ(MouthCodes(lastFrame + 1 + kMoveBy), codesMoved);
     }
+    ASSERT_NO_FATAL_FAILURE(FocusSheet());
+    ASSERT_NO_FATAL_FAILURE(ClickCell(10 + kMoveBy, soundColumn));
+    Choose("dopeSheetShowLipSync");
+    EXPECT_TRUE(Clip()->IsLipSyncShown()) << "the mouths shown again";
 
     // 7. Saved through the save dialog as a new file; the program quits, and a second process
     // opens the file from the recent files and finds it as it was.

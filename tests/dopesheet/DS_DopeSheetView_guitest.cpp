@@ -21,6 +21,7 @@
 
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -133,16 +134,26 @@ TEST_F(DopeSheetViewTest, RemovedLevelsRecountTheRowsFromTheExposureViewAndRefil
     EXPECT_EQ(Impl().GetElementList()->count(), listed - 1);
 }
 
-TEST_F(DopeSheetViewTest, ACurrentFrameAtTheLastColumnAddsOneAndPlaybackTicksNeitherRepaintNorReselect) {
+TEST_F(DopeSheetViewTest, ACurrentFrameAtTheLastColumnAddsOneAndPlaybackTicksMarkTheFrameWithoutReselecting) {
     AddSquareLevel(*scene, red, 10.0, 3);
     MakeView();
     ASSERT_EQ(Grid().GetFrameCount(), 4);
     AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    cells.AddObserver(&cellLog);
+    Grid().SelectFrames(0, 1, 2);
+    QApplication::processEvents();
+    const QModelIndexList selected = Grid().selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 2);
     cells.SetCurrentCell(4, 3, 0);
+    cellLog.codes.clear();
     cells.NotifyObservers(nullptr, {AS_CellIteratorObserverData::kPlaybackAdvanced, -1});
     EXPECT_EQ(Grid().GetFrameCount(), 5);
-    // The tick left the grid's selection alone and asked for no update.
-    EXPECT_NE(Grid().currentIndex().column(), 4);
+    // The tick marked the frame as the grid's current cell, left the grid's selection alone,
+    // sent nothing back to the current cell's observers and asked for no update.
+    EXPECT_EQ(Grid().currentIndex().column(), 4);
+    EXPECT_EQ(Grid().currentIndex().row(), 0);
+    EXPECT_EQ(Grid().selectionModel()->selectedIndexes(), selected);
+    EXPECT_EQ(cellLog.codes, (std::vector<std::int32_t>{AS_CellIteratorObserverData::kPlaybackAdvanced}));
     EXPECT_FALSE(view->IsSelectionUpdatePending());
 
     cells.NotifyObservers(nullptr, {AS_CellIteratorObserverData::kMoved, -1});
@@ -152,6 +163,38 @@ TEST_F(DopeSheetViewTest, ACurrentFrameAtTheLastColumnAddsOneAndPlaybackTicksNei
     QTRY_VERIFY(!view->IsSelectionUpdatePending());
     EXPECT_EQ(Grid().currentIndex().column(), 4);
     EXPECT_EQ(Grid().currentIndex().row(), 0);
+}
+
+TEST_F(DopeSheetViewTest, PlaybackTurnsThePageWhenTheFrameShownLeavesTheVisibleColumns) {
+    AddSquareLevel(*scene, red, 10.0, 120);
+    MakeView();
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    int firstFrame = 0;
+    int firstElement = 0;
+    int lastFrame = 0;
+    int lastElement = 0;
+    Grid().GetVisibleRange(firstFrame, firstElement, lastFrame, lastElement);
+    ASSERT_EQ(firstFrame, 0);
+    ASSERT_LT(lastFrame, 60) << "the frames do not all fit";
+    int pages = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        cells.SetCurrentCell(frame, 3, 0);
+        cells.NotifyObservers(nullptr, {AS_CellIteratorObserverData::kPlaybackAdvanced, -1});
+        EXPECT_EQ(Grid().currentIndex().column(), frame);
+        const QRect cell = Grid().CellGeometryAt(frame, 0);
+        EXPECT_TRUE(cell.left() >= 0 && cell.right() < Grid().viewport()->width()) << "frame " << frame << " shows";
+        int first = 0;
+        Grid().GetVisibleRange(first, firstElement, lastFrame, lastElement);
+        if (first != firstFrame) {
+            ++pages;
+            EXPECT_EQ(first, frame) << "the page turned to the frame reached";
+            firstFrame = first;
+        }
+    }
+    EXPECT_GE(pages, 1);
+    EXPECT_FALSE(view->IsSelectionUpdatePending());
 }
 
 TEST_F(DopeSheetViewTest, AGridSelectionBecomesTheGlobalCurrentCell) {

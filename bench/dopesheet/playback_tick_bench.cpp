@@ -1,0 +1,142 @@
+// What the exposure sheet adds to each frame of playback: the sheet marks the frame shown in
+// the current element's row, so every tick of playback moves its current cell and repaints the
+// two cells that change, and a frame past the visible columns turns the page. Timed from the
+// tick's notice to the frame it paints, over 480 ticks (20 s at 24 fps) of a shown sheet of 30
+// vector elements x 500 frames in a 1600 x 700 window (BM_ExposureSheetPlaybackTick). Goal: the 95th percentile (p95_ms) far within the 41.7 ms a
+// frame lasts at 24 fps.
+//
+// The peer, BM_ExposureSheetFullRepaintPerTick, repaints the whole visible sheet on each tick
+// of the same run, as a sheet that redrew itself for every frame shown would.
+
+// GCC 12 takes the release of a colour reference, inlined here, for a delete of a non-heap
+// object (the shared base sits at an offset in GR_Color): a false positive of optimised builds.
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
+
+#include "bench/dopesheet/DopeSheetBenchSupport.h"
+
+#include "dopesheet/CDopeSheetView.h"
+#include "dopesheet/DS_DopeSheetGrid.h"
+#include "dopesheet/DS_DopeSheetViewImpl.h"
+
+#include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CellIteratorObserverData.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kTickElements = 30;
+constexpr int kTickFrames = 500;
+constexpr int kTicks = 480;   // 20 s at 24 fps
+constexpr int kTickRun = 6;  // frames a drawing is held
+constexpr std::int32_t kSheetView = 3;  // the view whose elements the exposure sheet shows
+
+// A shown exposure sheet; the first cell of the middle element is current.
+class PlaybackSheet {
+public:
+    PlaybackSheet() {
+        DopeSheetBenchApplication();
+        DopeSheetBenchSetUp();
+        m_project.CreateDefaultPalette();
+        m_scene = m_project.CreateBaseScene(u"Bench");
+        SetCurrentAnimationSet(&m_project);
+        AS_CompositionOrder& order = *m_scene->GetCompositionOrder();
+        for (int i = 0; i < order.GetCount(); ++i) order.SetShownAt(i, false);
+        for (int e = 0; e < kTickElements; ++e) {
+            auto level = AS_VectorGraphicLevelObj::Create(u"E" + DopeSheetBenchNumber(e), m_scene->NewLevelId());
+            for (int start = 0, n = 0; start < kTickFrames; start += kTickRun, ++n) {
+                AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(DopeSheetBenchNumber(n + 1));
+                level->SetCells(cell->GetId(), start, std::min(kTickRun, kTickFrames - start));
+            }
+            (void)m_scene->AddLevel(std::move(level));
+        }
+        AS_CellIteratorObservable::GetGlobal().Reset(m_scene, m_scene->GetCompositionOrder());
+        m_view = std::make_unique<CDopeSheetView>(nullptr);
+        m_view->resize(1600, 700);
+        m_view->show();
+        DopeSheetBenchWaitExposed(*m_view);
+        QApplication::processEvents();
+    }
+    ~PlaybackSheet() {
+        m_view.reset();
+        AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr);
+        SetCurrentAnimationSet(nullptr);
+    }
+    PlaybackSheet(const PlaybackSheet&) = delete;
+    PlaybackSheet& operator=(const PlaybackSheet&) = delete;
+
+    [[nodiscard]] DS_DopeSheetGrid& Grid() const { return *m_view->GetImpl().GetGrid(); }
+
+private:
+    CAnimationSetObj m_project;
+    CDopeSheetObj* m_scene = nullptr;
+    std::unique_ptr<CDopeSheetView> m_view;
+};
+
+// Each tick announces the next frame as playback does; fullRepaint also repaints the whole
+// visible sheet. Reports the ticks' times to their painted frame.
+void PlaybackTickRun(benchmark::State& state, bool fullRepaint) {
+    PlaybackSheet sheet;
+    AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    QWidget* viewport = sheet.Grid().viewport();
+    DopeSheetBenchPaintCounter counter;
+    viewport->installEventFilter(&counter);
+    std::vector<double> times;
+    int pages = 0;
+    for (auto _ : state) {
+        times.clear();
+        cells.SetCurrentCell(0, kSheetView, kTickElements / 2);
+        cells.NotifyObservers(nullptr, {AS_CellIteratorObserverData::kMoved, -1});
+        sheet.Grid().horizontalScrollBar()->setValue(0);
+        QApplication::processEvents();
+        double total = 0.0;
+        for (int frame = 1; frame <= kTicks; ++frame) {
+            const int before = counter.paints;
+            const int firstShown = sheet.Grid().horizontalScrollBar()->value();
+            const auto start = std::chrono::steady_clock::now();
+            cells.SetCurrentCell(frame, cells.GetCurrentViewKind(), cells.GetCurrentColumn());
+            cells.NotifyObservers(nullptr, {AS_CellIteratorObserverData::kPlaybackAdvanced, -1});
+            if (fullRepaint) viewport->update();
+            const QDeadlineTimer deadline(2000);
+            while (counter.paints == before && !deadline.hasExpired())
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            total += times.back();
+            if (sheet.Grid().horizontalScrollBar()->value() != firstShown) ++pages;
+        }
+        state.SetIterationTime(total / 1000.0);
+    }
+    viewport->removeEventFilter(&counter);
+    std::sort(times.begin(), times.end());
+    if (times.empty()) return;
+    double sum = 0.0;
+    for (const double t : times) sum += t;
+    const std::size_t p95 = std::min(times.size() - 1, (times.size() * 95 + 99) / 100 - 1);
+    state.counters["p95_ms"] = times[p95];
+    state.counters["mean_ms"] = sum / static_cast<double>(times.size());
+    state.counters["max_ms"] = times.back();
+    state.counters["page_turns"] = pages;
+}
+
+void BM_ExposureSheetPlaybackTick(benchmark::State& state) { PlaybackTickRun(state, false); }
+void BM_ExposureSheetFullRepaintPerTick(benchmark::State& state) { PlaybackTickRun(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_ExposureSheetPlaybackTick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExposureSheetFullRepaintPerTick)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
