@@ -129,10 +129,11 @@ void JyxExportCommands::OnUpdateQuickFlashExport(GUT_CmdUI* ui) const {
 void JyxExportCommands::OnAppExport() {
     if (m_application.GetDocument() == nullptr) return;
     const std::unique_ptr<VL_DrawingView> projection = CopyDrawingProjection(m_application);
-    UT_String path;
+    PL_FileSpec path;
     bool flag = false;
     UT_String text;
-    EX_RunExportDialog(m_application.GetProject(), projection.get(), path, flag, text, m_application.GetMainWindow());
+    EX_RunExportCommand(m_application.GetProject(), projection.get(), path, flag, text, m_application.GetMainWindow(),
+                        m_application.GetSceneSettings());
 }
 
 void JyxExportCommands::OnUpdateAppExport(GUT_CmdUI* ui) const { ui->Enable(CanExport()); }

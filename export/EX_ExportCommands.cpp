@@ -1,5 +1,9 @@
 #include "export/EX_ExportCommands.h"
 
+#include "export/EX_FlashExporter.h"
+#include "export/EX_QuickTimeExporter.h"
+#include "export/EX_SimpleExportDialog.h"
+
 #include "export/EX_PdfDrawingExporter.h"
 #include "export/EX_PdfLibrary.h"
 #include "export/EX_PrinterExporter.h"
@@ -22,6 +26,7 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_QtString.h"
+#include "platform/UT_ShellOpen.h"
 
 namespace {
 
@@ -55,11 +60,99 @@ bool HoldsFrame(const AS_RenderRange& range, std::int32_t frame) {
     return false;
 }
 
+EX_ExportDialogFactory& ExportDialogFactory() {
+    static EX_ExportDialogFactory factory;
+    return factory;
+}
+
+std::unique_ptr<EX_ExportDialogInterface> MakeExportDialog(const std::vector<EX_ExporterBase*>& exporters,
+                                                           CAnimationSetObj* project, const SPO_SettingsMgr* settings) {
+    if (ExportDialogFactory()) return ExportDialogFactory()(exporters, project, settings);
+    return std::make_unique<EX_SimpleExportDialog>(exporters, project, settings);
+}
+
+// Whether an existing file may be replaced: it is writable and so is its folder, where the
+// finished export is put in its place.
+bool CanReplaceFile(const PL_FileSpec& path) {
+    if (path.CheckAccess(true) != 0) return false;
+    PL_FileSpec folder = path;
+    return folder.RemoveLastComponent() >= 0 && folder.CheckAccess(true) == 0;
+}
+
 }  // namespace
 
-void EX_RunExportDialog(CAnimationSetObj* /*project*/, VL_View* /*view*/, UT_String& /*outputPath*/, bool& flag,
-                        UT_String& /*text*/, QWidget* /*mainWindow*/) {
-    flag = false;
+EX_ExportDialogFactory EX_SetExportDialogFactory(EX_ExportDialogFactory factory) {
+    EX_ExportDialogFactory previous = std::move(ExportDialogFactory());
+    ExportDialogFactory() = std::move(factory);
+    return previous;
+}
+
+void EX_RunExportCommand(CAnimationSetObj* project, VL_View* view, PL_FileSpec& path, bool& playAfterwards,
+                         UT_String& text, QWidget* parent, const SPO_SettingsMgr* settings) {
+    path.Clear();
+    playAfterwards = false;
+    text.clear();
+
+    EX_FlashExporter flash;
+    EX_QuickTimeExporter quickTime;
+    const std::vector<EX_ExporterBase*> exporters{&flash, &quickTime};
+    const std::unique_ptr<EX_ExportDialogInterface> dialog = MakeExportDialog(exporters, project, settings);
+
+    AS_RenderRange range;
+    for (;;) {
+        range = AS_RenderRange();
+        if (!dialog->Exec()) return;
+        dialog->GetPath(path);
+        dialog->FillRenderRange(range);
+        // A playback range starting after the animation's end leaves nothing to export.
+        if (range.CountFrames() <= 0 || range.GetLastFrame() < range.GetFirstFrame()) {
+            ShowWarningMessage(UT_GetLocalizedString("IDS_MMX_NOTHING_TO_EXPORT", "MMX_Strings"));
+            return;
+        }
+        EX_ExporterBase* chosen = dialog->GetExporter();
+        if (chosen == nullptr) return;
+        if (path.CheckAccess() == 0 && chosen->ReplacesExistingFile()) {
+            const UT_String question = UT_FormatWString(UT_GetLocalizedString("IDS_GUT_FILENAME_EXIST", kExGutStrings),
+                                                        path.GetFileName(true));
+            if (UT_ShowMessage(UT_MessageKind::Information, UT_GetLocalizedString("IDS_GUT_SAVE_AS", kExGutStrings),
+                               question, u"Yes", u"No") != 1)
+                continue;
+            // The old file stays until the exporter puts a finished one in its place.
+            if (!CanReplaceFile(path)) {
+                (void)UT_ShowMessage(UT_MessageKind::Warning,
+                                     UT_GetLocalizedString("IDS_GUT_FILE_EXIST_N_LOCK_TITLE", kExGutStrings),
+                                     UT_GetLocalizedString("IDS_GUT_FILE_EXIST_N_LOCK_MSG", kExGutStrings));
+                continue;
+            }
+        }
+        break;
+    }
+
+    EX_ExporterBase* exporter = dialog->GetExporter();
+    if (!exporter->Setup(dialog->GetFormatId(), path.GetString(), range, view)) return;
+
+    GUT_ProgressWnd progress(parent);
+    progress.SetTitle(UT_GetLocalizedString("Exporting"));
+    progress.setCancelButtonText(UT_QStringFromWString(UT_GetLocalizedString("CancelButtonText")));
+    progress.SetValue(0);
+    progress.Start();
+    std::int32_t flags = dialog->GetFlags();
+    bool done = exporter->ExportWithSettings(&progress, nullptr, &flags, dialog->GetAuthor(), dialog->GetTitle());
+    if (!done) {
+        flags = dialog->GetFlags();
+        done = exporter->Export(&progress, nullptr, &flags);
+    }
+    if (done) {
+        if ((dialog->GetFlags() & EX_ExporterBase::kForVideoSite) != 0 &&
+            (exporter->GetShareCapabilities() & EX_ExporterBase::kForVideoSite) != 0) {
+            (void)UT_ShellOpen(UT_GetLocalizedString("IDS_YOUTUBE_UPLOAD_WEBPAGE", "MMX_Strings"));
+            ShowWarningMessage(UT_GetLocalizedString("IDS_EXPORT_FINISH_BROWSER_ON_YOUTUBE", "MMX_Strings"));
+        }
+        if (dynamic_cast<EX_FlashExporter*>(exporter) != nullptr)
+            (void)UT_ShowMessage(UT_MessageKind::Information, UT_GetLocalizedString("IDS_APP_EXPORT_COMPLETE"),
+                                 UT_GetLocalizedString("IDS_APP_EXPORT_PLAYER_NOT_OPENED"));
+    }
+    progress.Finish();
 }
 
 void EX_PrintCurrentFrame(CAnimationSetObj* project, VL_View* view, const UT_String& text, QWidget* mainWindow) {

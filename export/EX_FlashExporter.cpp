@@ -13,8 +13,10 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_Progress.h"
+#include "platform/UT_QtString.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -117,7 +119,20 @@ bool EX_FlashExporter::Export(UT_Progress* progress, UT_String* messages, std::i
     }
     if (flashCancelled(progress)) return false;
 
-    const bool written = builder->Write(PL_FileSpec(m_outputPath));
+    // The movie is written beside its name and put in place only when whole, so a failed
+    // export leaves a file it was to replace as it was.
+    const UT_String partPath = m_outputPath + u".part";
+    bool written = builder->Write(PL_FileSpec(partPath));
+    if (written) {
+        std::error_code error;
+        std::filesystem::rename(UT_QStringFromWString(partPath).toStdString(),
+                                UT_QStringFromWString(m_outputPath).toStdString(), error);
+        written = !error;
+    }
+    if (!written) {
+        std::error_code ignored;
+        std::filesystem::remove(UT_QStringFromWString(partPath).toStdString(), ignored);
+    }
     const std::vector<UT_String>& errors = builder->GetMessages();
     if (!errors.empty() || !written) {
         // The builder's problems, each on a line of its own; a movie written with problems is
@@ -128,10 +143,20 @@ bool EX_FlashExporter::Export(UT_Progress* progress, UT_String* messages, std::i
             if (text.empty() || text.back() != u'\n') text += u'\n';
         }
         if (text.empty()) text = UT_FormatWString(u"Cannot open file for write: %S\n", m_outputPath);
+        // the file is named by its final name
+        for (std::size_t at = text.find(partPath); at != UT_String::npos;
+             at = text.find(partPath, at + m_outputPath.size()))
+            text.replace(at, partPath.size(), m_outputPath);
         (void)UT_ShowWarning(text);
         return false;
     }
-    if (messages != nullptr) *messages += FormatSizeReport(builder->GetSizeReporter());
+    if (messages != nullptr) {
+        // the report names the file by its final name
+        UT_String report = FormatSizeReport(builder->GetSizeReporter());
+        if (const std::size_t at = report.find(partPath); at != UT_String::npos)
+            report.replace(at, partPath.size(), m_outputPath);
+        *messages += report;
+    }
     return true;
 }
 
