@@ -35,8 +35,11 @@ QStringList RunQtDialog(GUT_FileDialogMode mode, QWidget* parent, const QString&
         return path.isEmpty() ? QStringList() : QStringList{path};
     }
     case GUT_FileDialogMode::Save: {
-        const QString path =
-            QFileDialog::getSaveFileName(parent, caption, start, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+        // The toolkit's own save dialog on every desktop, not the desktop's; the overwrite
+        // question is the caller's.
+        const QString path = QFileDialog::getSaveFileName(parent, caption, start, filter, nullptr,
+                                                          QFileDialog::DontConfirmOverwrite |
+                                                              QFileDialog::DontUseNativeDialog);
         return path.isEmpty() ? QStringList() : QStringList{path};
     }
     }
