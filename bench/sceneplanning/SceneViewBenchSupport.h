@@ -133,6 +133,28 @@ private:
     CMainSceneView& m_view;
 };
 
+// A hosted camera view looking through the camera, with the pick answered by the pickable the
+// bench sets; the manager takes it for its camera view and its active view.
+struct PickingCameraView : HostedView<CMainSceneView, VL_CameraView> {
+    PickingCameraView(CAnimationSetObj& project, AS_CameraLevelObj* camera)
+        : HostedView(project, QStringLiteral("Camera View"), QStringLiteral("CameraViewWindow"), camera),
+          picking(view) {
+        tools.SetCameraView(&picking);
+        tools.SetActiveView(&picking);
+    }
+
+    PickingView picking;
+};
+
+// Reports a run's milliseconds per move, keeping them in kept, and the drag's cost over the
+// plain redraw once both runs are in.
+inline void ReportPerMove(benchmark::State& state, double& kept, double seconds, double moves, const double& dragMs,
+                          const double& bareMs) {
+    kept = seconds * 1000.0 / moves;
+    state.counters["ms_per_move"] = kept;
+    if (dragMs > 0.0 && bareMs > 0.0) state.counters["drag_over_redraw"] = dragMs / bareMs;
+}
+
 // Runs the benchmarks that registerBenchmarks registers with the program set up as the tests
 // set it up: settings in a folder of their own, the persistent types and the scene tools
 // installed, and the plain canvas, this edition's default renderer. Answers the exit code.

@@ -55,12 +55,6 @@ BenchProject& Project() {
     return project;
 }
 
-void Report(benchmark::State& state, double& kept, double seconds, double moves) {
-    kept = seconds * 1000.0 / moves;
-    state.counters["ms_per_move"] = kept;
-    if (g_dragMs > 0.0 && g_bareMs > 0.0) state.counters["drag_over_redraw"] = g_dragMs / g_bareMs;
-}
-
 void BindScene(BenchProject& bench) {
     AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
     cell.SetScene(bench.scene, bench.scene->GetCompositionOrder());
@@ -85,7 +79,8 @@ void BM_SceneViewRedraw(benchmark::State& state) {
         }
         moves += kMovesPerIteration;
     }
-    Report(state, g_bareMs, static_cast<double>(clock.nsecsElapsed()) * 1e-9, moves);
+    scene_view_bench::ReportPerMove(state, g_bareMs, static_cast<double>(clock.nsecsElapsed()) * 1e-9, moves,
+                                    g_dragMs, g_bareMs);
     AS_CellIteratorObservable::GetGlobal().SetScene(nullptr, nullptr);
 }
 
@@ -126,7 +121,8 @@ void BM_SceneSelectDrag(benchmark::State& state) {
         }
         moves += kMovesPerIteration;
     }
-    Report(state, g_dragMs, static_cast<double>(clock.nsecsElapsed()) * 1e-9, moves);
+    scene_view_bench::ReportPerMove(state, g_dragMs, static_cast<double>(clock.nsecsElapsed()) * 1e-9, moves,
+                                    g_dragMs, g_bareMs);
     (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kRelease, PL_KeyModifiers(), &press, &pressure, 1,
                                       {});
     hosted.picking.picked = nullptr;

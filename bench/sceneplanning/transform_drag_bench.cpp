@@ -41,28 +41,14 @@ struct BenchProject {
 
 // The hosted camera view of the project, with the pick answered by the first element: the
 // elements have no strokes to be picked by colour.
-struct HostedView : scene_view_bench::HostedView<CMainSceneView, VL_CameraView> {
+struct HostedView : scene_view_bench::PickingCameraView {
     explicit HostedView(BenchProject& bench)
-        : scene_view_bench::HostedView<CMainSceneView, VL_CameraView>(
-              bench.project, QStringLiteral("Camera View"), QStringLiteral("CameraViewWindow"),
-              bench.scene->GetCurrentCamera()),
-          picking(view) {
-        tools.SetCameraView(&picking);
-        tools.SetActiveView(&picking);
-    }
-
-    scene_view_bench::PickingView picking;
+        : scene_view_bench::PickingCameraView(bench.project, bench.scene->GetCurrentCamera()) {}
 };
 
 BenchProject& Project() {
     static BenchProject project;
     return project;
-}
-
-void Report(benchmark::State& state, double& kept, double seconds, double moves) {
-    kept = seconds * 1000.0 / moves;
-    state.counters["ms_per_move"] = kept;
-    if (g_dragMs > 0.0 && g_bareMs > 0.0) state.counters["drag_over_redraw"] = g_dragMs / g_bareMs;
 }
 
 void BindScene(BenchProject& bench) {
@@ -94,7 +80,8 @@ void BM_SceneViewRedraw(benchmark::State& state) {
         }
         moves += kMovesPerIteration;
     }
-    Report(state, g_bareMs, static_cast<double>(clock.nsecsElapsed()) * 1e-9, moves);
+    scene_view_bench::ReportPerMove(state, g_bareMs, static_cast<double>(clock.nsecsElapsed()) * 1e-9, moves,
+                                    g_dragMs, g_bareMs);
     AS_CellIteratorObservable::GetGlobal().SetScene(nullptr, nullptr);
 }
 
@@ -128,7 +115,8 @@ void BM_TransformDrag(benchmark::State& state) {
         }
         moves += kMovesPerIteration;
     }
-    Report(state, g_dragMs, static_cast<double>(clock.nsecsElapsed()) * 1e-9, moves);
+    scene_view_bench::ReportPerMove(state, g_dragMs, static_cast<double>(clock.nsecsElapsed()) * 1e-9, moves,
+                                    g_dragMs, g_bareMs);
     (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kRelease, PL_KeyModifiers(), &press, &pressure, 1,
                                       {});
     hosted.picking.picked = nullptr;
