@@ -13,8 +13,9 @@
 #include "platform/QT_MovieExport.h"
 #include "platform/UT_StringUtils.h"
 
-#include "tests/scene/SquaresScene.h"
 #include "tests/sound/VideoSourceFrames.h"
+
+#include "bench/export/ExportBenchScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,37 +27,10 @@
 
 namespace movieexport_bench {
 
-constexpr std::int32_t kFrames = 240;
-constexpr std::int32_t kWidth = 1920;
-constexpr std::int32_t kHeight = 1080;
-constexpr std::int32_t kElements = 10;
-constexpr std::int32_t kFps = 24;
-
-// The squares scene at the benchmark's size, with a scratch folder for the movies.
-struct BenchScene : SquaresScene {
-    BenchScene() : SquaresScene({kFrames, kFps, kWidth, kHeight, kElements, 200.0, 80.0}) {
-        folder = std::filesystem::temp_directory_path() / "pv_movieexport_bench";
-        std::filesystem::create_directories(folder);
-    }
-    ~BenchScene() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    std::filesystem::path folder;
-};
-
-// Rates over the wall-clock time (the benchmarks run with UseRealTime): the encoders' threads
-// work beside the calling one.
-void Report(benchmark::State& state) {
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["frames_per_s"] = benchmark::Counter(kFrames * iterations, benchmark::Counter::kIsRate);
-    state.counters["realtime_x"] =
-        benchmark::Counter(static_cast<double>(kFrames) / kFps * iterations, benchmark::Counter::kIsRate);
-}
+using namespace export_bench;
 
 void ExportAs(benchmark::State& state, std::uint32_t subtype, const char* file) {
-    BenchScene bench;
+    BenchScene bench("pv_movieexport_bench");
     const UT_String output = UT_WStringFromCString((bench.folder / file).string());
     for (auto _ : state) {
         EX_QuickTimeExporter exporter;
@@ -72,7 +46,7 @@ void BM_ExportMovie_QuickTime(benchmark::State& state) { ExportAs(state, QT_Four
 
 // The renderer alone: every frame pulled from the export's video source.
 void BM_ExportMovie_RendererAlone(benchmark::State& state) {
-    BenchScene bench;
+    BenchScene bench("pv_movieexport_bench");
     NoSettingsExportComponent component;
     for (auto _ : state) {
         MMX_VideoTrackSource video(&component, kWidth, kHeight, 24, bench.range, nullptr);
@@ -87,7 +61,7 @@ void BM_ExportMovie_RendererAlone(benchmark::State& state) {
 
 // FFmpeg alone: the same frames, rendered beforehand, encoded as the portable movie.
 void BM_ExportMovie_FFmpegAlone(benchmark::State& state) {
-    BenchScene bench;
+    BenchScene bench("pv_movieexport_bench");
     NoSettingsExportComponent component;
     std::vector<std::vector<std::uint8_t>> frames;
     std::int32_t rowBytes = 0;

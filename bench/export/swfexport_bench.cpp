@@ -9,8 +9,9 @@
 
 #include "platform/UT_StringUtils.h"
 
-#include "tests/scene/SquaresScene.h"
 #include "tests/sound/VideoSourceFrames.h"
+
+#include "bench/export/ExportBenchScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,34 +20,10 @@
 
 namespace swfexport_bench {
 
-constexpr std::int32_t kFrames = 240;
-constexpr std::int32_t kWidth = 1920;
-constexpr std::int32_t kHeight = 1080;
-constexpr std::int32_t kElements = 10;
-constexpr std::int32_t kFps = 24;
-
-struct BenchScene : SquaresScene {
-    BenchScene() : SquaresScene({kFrames, kFps, kWidth, kHeight, kElements, 200.0, 80.0}) {
-        folder = std::filesystem::temp_directory_path() / "pv_swfexport_bench";
-        std::filesystem::create_directories(folder);
-    }
-    ~BenchScene() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    std::filesystem::path folder;
-};
-
-void Report(benchmark::State& state) {
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["frames_per_s"] = benchmark::Counter(kFrames * iterations, benchmark::Counter::kIsRate);
-    state.counters["realtime_x"] =
-        benchmark::Counter(static_cast<double>(kFrames) / kFps * iterations, benchmark::Counter::kIsRate);
-}
+using namespace export_bench;
 
 void BM_ExportSwf(benchmark::State& state) {
-    BenchScene bench;
+    BenchScene bench("pv_swfexport_bench");
     const UT_String output = UT_WStringFromCString((bench.folder / "bench.swf").string());
     for (auto _ : state) {
         EX_FlashExporter exporter;
@@ -59,7 +36,7 @@ void BM_ExportSwf(benchmark::State& state) {
 
 // Our renderer alone over the same frames: what a movie export pays before any encoding.
 void BM_ExportSwf_RendererAlone(benchmark::State& state) {
-    BenchScene bench;
+    BenchScene bench("pv_swfexport_bench");
     NoSettingsExportComponent component;
     for (auto _ : state) {
         MMX_VideoTrackSource video(&component, kWidth, kHeight, 24, bench.range, nullptr);
