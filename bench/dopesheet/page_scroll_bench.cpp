@@ -11,7 +11,7 @@
 // object (the shared base sits at an offset in GR_Color): a false positive of optimised builds.
 #pragma GCC diagnostic ignored "-Wfree-nonheap-object"
 
-#include "bench/dopesheet/DopeSheetBenchSupport.h"
+#include "bench/dopesheet/DopeSheetBenchSheet.h"
 
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
@@ -44,46 +44,12 @@ constexpr int kPageScrolls = 100;
 constexpr int kPageScrollRun = 10;
 
 // A shown exposure sheet over a scene of the given size; the first cell is current.
-class PageScrollSheet {
+class PageScrollSheet : public DopeSheetBenchSheet {
 public:
-    PageScrollSheet(int elements, int frames) {
-        DopeSheetBenchApplication();
-        DopeSheetBenchSetUp();
-        m_project.CreateDefaultPalette();
-        m_scene = m_project.CreateBaseScene(u"Bench");
-        SetCurrentAnimationSet(&m_project);
-        AS_CompositionOrder& order = *m_scene->GetCompositionOrder();
-        for (int i = 0; i < order.GetCount(); ++i) order.SetShownAt(i, false);
-        for (int e = 0; e < elements; ++e) {
-            auto level = AS_VectorGraphicLevelObj::Create(u"E" + DopeSheetBenchNumber(e), m_scene->NewLevelId());
-            for (int start = 0, n = 0; start < frames; start += kPageScrollRun, ++n) {
-                AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(DopeSheetBenchNumber(n + 1));
-                level->SetCells(cell->GetId(), start, std::min(kPageScrollRun, frames - start));
-            }
-            (void)m_scene->AddLevel(std::move(level));
-        }
-        AS_CellIteratorObservable::GetGlobal().Reset(m_scene, m_scene->GetCompositionOrder());
-        m_view = std::make_unique<CDopeSheetView>(nullptr);
-        m_view->resize(1600, 700);
-        m_view->show();
-        DopeSheetBenchWaitExposed(*m_view);
+    PageScrollSheet(int elements, int frames) : DopeSheetBenchSheet(elements, frames, kPageScrollRun) {
         Grid().SetCurrentCell(0, 0);
         QApplication::processEvents();
     }
-    ~PageScrollSheet() {
-        m_view.reset();
-        AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr);
-        SetCurrentAnimationSet(nullptr);
-    }
-    PageScrollSheet(const PageScrollSheet&) = delete;
-    PageScrollSheet& operator=(const PageScrollSheet&) = delete;
-
-    [[nodiscard]] DS_DopeSheetGrid& Grid() const { return *m_view->GetImpl().GetGrid(); }
-
-private:
-    CAnimationSetObj m_project;
-    CDopeSheetObj* m_scene = nullptr;
-    std::unique_ptr<CDopeSheetView> m_view;
 };
 
 // One page scroll (direction +1 or -1) and the wait for its painted frame, in milliseconds.

@@ -12,7 +12,7 @@
 // object (the shared base sits at an offset in GR_Color): a false positive of optimised builds.
 #pragma GCC diagnostic ignored "-Wfree-nonheap-object"
 
-#include "bench/dopesheet/DopeSheetBenchSupport.h"
+#include "bench/dopesheet/DopeSheetBenchSheet.h"
 
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
@@ -46,46 +46,10 @@ constexpr int kTicks = 480;   // 20 s at 24 fps
 constexpr int kTickRun = 6;  // frames a drawing is held
 constexpr std::int32_t kSheetView = 3;  // the view whose elements the exposure sheet shows
 
-// A shown exposure sheet; the first cell of the middle element is current.
-class PlaybackSheet {
+// The shown exposure sheet the ticks play over.
+class PlaybackSheet : public DopeSheetBenchSheet {
 public:
-    PlaybackSheet() {
-        DopeSheetBenchApplication();
-        DopeSheetBenchSetUp();
-        m_project.CreateDefaultPalette();
-        m_scene = m_project.CreateBaseScene(u"Bench");
-        SetCurrentAnimationSet(&m_project);
-        AS_CompositionOrder& order = *m_scene->GetCompositionOrder();
-        for (int i = 0; i < order.GetCount(); ++i) order.SetShownAt(i, false);
-        for (int e = 0; e < kTickElements; ++e) {
-            auto level = AS_VectorGraphicLevelObj::Create(u"E" + DopeSheetBenchNumber(e), m_scene->NewLevelId());
-            for (int start = 0, n = 0; start < kTickFrames; start += kTickRun, ++n) {
-                AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(DopeSheetBenchNumber(n + 1));
-                level->SetCells(cell->GetId(), start, std::min(kTickRun, kTickFrames - start));
-            }
-            (void)m_scene->AddLevel(std::move(level));
-        }
-        AS_CellIteratorObservable::GetGlobal().Reset(m_scene, m_scene->GetCompositionOrder());
-        m_view = std::make_unique<CDopeSheetView>(nullptr);
-        m_view->resize(1600, 700);
-        m_view->show();
-        DopeSheetBenchWaitExposed(*m_view);
-        QApplication::processEvents();
-    }
-    ~PlaybackSheet() {
-        m_view.reset();
-        AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr);
-        SetCurrentAnimationSet(nullptr);
-    }
-    PlaybackSheet(const PlaybackSheet&) = delete;
-    PlaybackSheet& operator=(const PlaybackSheet&) = delete;
-
-    [[nodiscard]] DS_DopeSheetGrid& Grid() const { return *m_view->GetImpl().GetGrid(); }
-
-private:
-    CAnimationSetObj m_project;
-    CDopeSheetObj* m_scene = nullptr;
-    std::unique_ptr<CDopeSheetView> m_view;
+    PlaybackSheet() : DopeSheetBenchSheet(kTickElements, kTickFrames, kTickRun) { QApplication::processEvents(); }
 };
 
 // Each tick announces the next frame as playback does; fullRepaint also repaints the whole
