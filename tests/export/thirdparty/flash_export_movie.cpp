@@ -1,8 +1,8 @@
 // Exports a small project through the Flash exporter for the third-party readers, and renders
 // its first frame with our own software renderer for the picture comparison:
 //   flash_export_movie <folder>
-// writes flash-export.swf, flash-export-ours.png and flash-export-report.txt (the size
-// report). The project: 24 frames at 12 frames per second, 320 x 240, two squares that move
+// writes flash-export.swf, flash-export-ours-01.png to -24.png (our picture of each frame) and
+// flash-export-report.txt (the size report). The project: 24 frames at 12 frames per second, 320 x 240, two squares that move
 // across the camera field frame by frame, and a tone of 1.5 s on a sound element.
 #include "export/EX_FlashExporter.h"
 
@@ -142,11 +142,9 @@ struct Project {
     bool soundAdded = false;
 };
 
-bool Render(const AS_RenderRange& range, const std::string& path) {
-    NoSettingsExportComponent component;
-    MMX_VideoTrackSource video(&component, kWidth, kHeight, 32, range, nullptr);
+bool Render(MMX_VideoTrackSource& video, std::int32_t frame, const std::string& path) {
     MMX_ExportGetDataParams params;
-    if (!PullVideoFrame(video, 0, kRate, params)) return false;
+    if (!PullVideoFrame(video, frame, kRate, params)) return false;
     MMX_ImageDescription description;
     std::memcpy(&description, params.desc->bytes.data(), sizeof description);
     QImage image(description.width, description.height, QImage::Format_RGB32);
@@ -183,5 +181,12 @@ int main(int argc, char** argv) {
     }
     QFile text(QString::fromStdString(folder + "/flash-export-report.txt"));
     if (!text.open(QIODevice::WriteOnly) || text.write(UT_QStringFromWString(report).toUtf8()) < 0) return 1;
-    return Render(project.range, folder + "/flash-export-ours.png") ? 0 : 1;
+    NoSettingsExportComponent component;
+    MMX_VideoTrackSource video(&component, kWidth, kHeight, 32, project.range, nullptr);
+    for (std::int32_t frame = 0; frame < kFrames; ++frame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/flash-export-ours-%02d.png", static_cast<int>(frame + 1));
+        if (!Render(video, frame, folder + name)) return 1;
+    }
+    return 0;
 }
