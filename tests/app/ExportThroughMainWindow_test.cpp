@@ -1,0 +1,265 @@
+// The export command as the user runs it: File > Export in the main window, the QuickTime
+// button of the export and share dialog, a name typed into the save dialog, the progress
+// window, then the exporter's message in a message box; the movie holds the range's frames.
+//
+// Every dialog on the way is modal and runs an event loop of its own inside the one before
+// it. Each step of the user is therefore a timer of its own that stops before it acts: a
+// timer whose slot has not returned does not fire again, so a step that opens the next
+// dialog from a still-running timer would wait for ever.
+#include "tests/app/AppTestSupport.h"
+#include "tests/scene/SquareDrawing.h"
+
+#include "commands/SPO_SettingsMgr.h"
+#include "export/EX_SimpleExportDialog.h"
+#include "gui/GUT_MessageHandler.h"
+#include "gui/GUT_ProgressWnd.h"
+#include "gui/command/GUT_Action.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+
+#include "platform/PR_Preferences.h"
+#include "platform/UT_Config.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_MessageHandlerScope.h"
+#include "platform/UT_QtString.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTimer>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr std::int32_t kExportSceneFrames = 4;
+// The playback range starts at the second frame: the export runs from there to the end.
+constexpr std::int32_t kExportPlaybackStart = 1;
+constexpr std::int32_t kExportedMovieFrames = kExportSceneFrames - kExportPlaybackStart;
+// Long enough for a movie written under the sanitizers on a loaded machine.
+constexpr int kExportStepMilliseconds = 120000;
+
+// Runs act once on the widget of type T when it is the active modal widget (or, for a menu,
+// the active popup) and visible; the timer stops itself before act, which may open the next
+// modal dialog. Gives up after kExportStepMilliseconds. The timer goes with owner at the latest.
+template <typename T>
+void WhenExportStepShown(QObject* owner, std::function<void(T*)> act) {
+    auto* poll = new QTimer(owner);
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, [poll, clock, act = std::move(act)] {
+        QWidget* top = QApplication::activePopupWidget();
+        if (top == nullptr) top = QApplication::activeModalWidget();
+        auto* wanted = qobject_cast<T*>(top);
+        const bool late = clock->elapsed() > kExportStepMilliseconds;
+        if ((wanted == nullptr || !wanted->isVisible()) && !late) return;
+        poll->stop();
+        poll->deleteLater();
+        if (wanted != nullptr && wanted->isVisible()) act(wanted);
+    });
+    poll->start();
+}
+
+// Closes whatever modal dialog is still up once the test has given up on it, so that a
+// broken step fails the test instead of holding the run.
+class ExportModalGuard {
+public:
+    explicit ExportModalGuard(int milliseconds) {
+        m_timer.setInterval(500);
+        m_clock.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this, milliseconds] {
+            if (m_clock.elapsed() < milliseconds) return;
+            if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                fired = true;
+                dialog->reject();
+            }
+        });
+        m_timer.start();
+    }
+    bool fired = false;
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+};
+
+void KeepExportPicture(QWidget* widget, const QString& name) {
+    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
+}
+
+// The number of video frames ffprobe counts in the file; -1 when it could not read it.
+int CountExportedFrames(const std::filesystem::path& movie) {
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"),
+                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                 QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+                 QStringLiteral("stream=nb_read_frames"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
+                 QString::fromStdString(movie.string())});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0) return -1;
+    bool number = false;
+    const int frames = QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toInt(&number);
+    return number ? frames : -1;
+}
+
+class ExportThroughMainWindow : public AppProjectTest {
+protected:
+    void TearDown() override {
+        // Steps still waiting hold references into the finished test.
+        qDeleteAll(steps.findChildren<QTimer*>(Qt::FindDirectChildrenOnly));
+        AppProjectTest::TearDown();
+    }
+
+    // Adds a level of red squares on the scene's first frames.
+    void AddSquares() {
+        CAnimationSetObj* project = application->GetProject();
+        ASSERT_NE(project, nullptr);
+        CDopeSheetObj* scene = project->GetCurrentScene();
+        ASSERT_NE(scene, nullptr);
+        auto level = AS_VectorGraphicLevelObj::Create(u"Square", scene->NewLevelId());
+        AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(u"1");
+        cell->SetDrawing(MakeSquareDrawing(AddSolidColor(*project->GetPaletteList(), {200, 40, 40, 255}), 300.0));
+        level->SetCells(cell->GetId(), 0, kExportSceneFrames);
+        (void)scene->AddLevel(std::move(level));
+    }
+
+    // Opens the main window's File menu with the mouse and clicks the Export item; returns
+    // once the command has ended.
+    void ChooseFileExport() {
+        GUT_Action* command = application->GetActionTable().FindAction(QStringLiteral("fileExport"));
+        ASSERT_NE(command, nullptr);
+        QMenuBar* bar = application->GetMainWindow()->menuBar();
+        QAction* item = FindMenuItem(bar, command->GetAction());
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->isEnabled());
+        QAction* fileMenu = nullptr;
+        for (QAction* top : bar->actions())
+            if (top->menu() != nullptr && top->menu()->actions().contains(item)) fileMenu = top;
+        ASSERT_NE(fileMenu, nullptr) << "Export is an item of a menu of the menu bar";
+        bool clicked = false;
+        WhenExportStepShown<QMenu>(&steps, [&clicked, item](QMenu* menu) {
+            if (!menu->actions().contains(item)) {
+                menu->close();
+                return;
+            }
+            clicked = true;
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+        });
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(fileMenu).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return clicked; }, kExportStepMilliseconds)) << "the File menu did not open";
+    }
+
+    // The user's steps still waiting when the test ends go with it.
+    QObject steps;
+};
+
+TEST_F(ExportThroughMainWindow, TheQuickTimeTargetWritesTheMovieTheUserNamed) {
+    if (QStandardPaths::findExecutable("ffmpeg").isEmpty() || QStandardPaths::findExecutable("ffprobe").isEmpty())
+        GTEST_SKIP() << "FFmpeg is not available";
+    // The program's own message boxes, as main shows them.
+    GUT_MessageHandler boxes;
+    const UT_MessageHandlerScope scope(&boxes);
+    ASSERT_NO_FATAL_FAILURE(AddSquares());
+    SPO_SettingsMgr* settings = application->GetSceneSettings();
+    ASSERT_NE(settings, nullptr);
+    settings->SetCustomPlaybackRange(kExportPlaybackStart, kExportPlaybackStart);
+    // The last export went to a folder of this test's own.
+    const std::filesystem::path movies = world.Path() / "movies";
+    std::filesystem::create_directories(movies);
+    ASSERT_TRUE(PR_Preferences::WriteString(u"Export", u"UserPath", AppTestWorld::Text(movies / "earlier.swf")));
+    QMainWindow* window = application->GetMainWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    QString shareTitle;
+    bool clickedTarget = false;
+    QString startFolder;
+    QString startName;
+    bool typedName = false;
+    QString progressTitle;
+    QString progressCancel;
+    QStringList boxTexts;
+    WhenExportStepShown<EX_SimpleExportDialog>(&steps, [&](EX_SimpleExportDialog* share) {
+        shareTitle = share->windowTitle();
+        QTest::qWait(50);
+        KeepExportPicture(share, QStringLiteral("export-share-dialog.png"));
+        auto* button = share->findChild<QAbstractButton*>(QStringLiteral("btnQuickTime"));
+        if (button == nullptr) return share->reject();
+        WhenExportStepShown<QFileDialog>(&steps, [&](QFileDialog* save) {
+            startFolder = save->directory().absolutePath();
+            auto* name = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (name == nullptr) return save->reject();
+            startName = name->text();
+            KeepExportPicture(save, QStringLiteral("export-save-dialog.png"));
+            WhenExportStepShown<QMessageBox>(&steps, [&](QMessageBox* box) {
+                boxTexts.push_back(box->text());
+                KeepExportPicture(box, QStringLiteral("export-finished-message.png"));
+                QAbstractButton* ok = box->button(QMessageBox::Ok);
+                if (ok == nullptr) return box->reject();
+                QTest::mouseClick(ok, Qt::LeftButton);
+            });
+            typedName = true;
+            name->selectAll();
+            // Typed without an extension: the target's own is added.
+            QTest::keyClicks(name, QStringLiteral("typed"));
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        clickedTarget = true;
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    // The progress window is no dialog of its own loop: it is read while the export runs.
+    QTimer progressWatch;
+    QObject::connect(&progressWatch, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<GUT_ProgressWnd*>(widget);
+            if (progress == nullptr || !progress->isVisible()) continue;
+            progressTitle = progress->windowTitle();
+            if (auto* cancel = progress->findChild<QAbstractButton*>()) progressCancel = cancel->text();
+        }
+    });
+    progressWatch.start(10);
+    ExportModalGuard guard(4 * kExportStepMilliseconds);
+
+    ASSERT_NO_FATAL_FAILURE(ChooseFileExport());
+    progressWatch.stop();
+
+    EXPECT_FALSE(guard.fired) << "a dialog was left open";
+    const UT_Config* config = UT_Config::Instance();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(shareTitle, UT_QStringFromWString(config->GetApplicationName() + UT_GetLocalizedString("IDS_EXPORT_JYX")));
+    EXPECT_TRUE(clickedTarget);
+    EXPECT_TRUE(typedName) << "the save dialog is the toolkit's own";
+    EXPECT_EQ(startFolder.toStdString(), movies.string()) << "the save dialog starts where the last export went";
+    EXPECT_EQ(startName, QStringLiteral("earlier.mov")) << "with the target's extension";
+    EXPECT_EQ(progressTitle, UT_QStringFromWString(UT_GetLocalizedString("Exporting")));
+    EXPECT_EQ(progressCancel, UT_QStringFromWString(UT_GetLocalizedString("CancelButtonText")));
+    EXPECT_EQ(boxTexts, QStringList{UT_QStringFromWString(UT_GetLocalizedString("IDS_EXPORT_SUCCESSFULLY_SAVED", "MMX_Strings"))})
+        << "a movie ends with the exporter's own message alone";
+
+    const std::filesystem::path movie = movies / "typed.mov";
+    ASSERT_TRUE(std::filesystem::exists(movie));
+    EXPECT_EQ(UT_QStringFromWString(PR_Preferences::ReadString(u"Export", u"UserPath", {})).toStdString(), movie.string())
+        << "the next export starts at the new movie";
+    EXPECT_EQ(CountExportedFrames(movie), kExportedMovieFrames);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(PV_TEST_ARTIFACTS) / "export-share-dialog.png"));
+}
+
+}  // namespace
