@@ -12,6 +12,7 @@
 
 #include "platform/PR_Preferences.h"
 #include "platform/QT_MovieExport.h"
+#include "platform/UT_Config.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandlerScope.h"
@@ -115,6 +116,25 @@ public:
 private:
     std::deque<Choice>& m_choices;
     int& m_shown;
+};
+
+// The test configuration with the share window's configuration flag (55: keep the toolkit's
+// own dialog flags) and icon picture (string 12) chosen.
+class ShareWindowConfig : public ProjectTestConfig {
+public:
+    ShareWindowConfig(bool toolkitFlags, UT_String icon) : m_toolkitFlags(toolkitFlags), m_icon(std::move(icon)) {}
+
+protected:
+    bool FillTables() override {
+        ProjectTestConfig::FillTables();
+        SetFlag(55, m_toolkitFlags);
+        SetString(12, m_icon);
+        return true;
+    }
+
+private:
+    bool m_toolkitFlags;
+    UT_String m_icon;
 };
 
 // A three-frame project of coloured squares, with the messages, the file dialog and the
@@ -335,6 +355,63 @@ TEST_F(EX_ExportCommandTest, TheFileStartsInTheDocumentsFolderAndIsRememberedWit
     QMetaObject::invokeMethod(&next, "OnExportToFlash");
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[1].toStdString(), Out("x.swf").string());
+}
+
+TEST_F(EX_ExportCommandTest, AStoredPathThatIsNotAbsoluteStartsInTheDocumentsFolder) {
+    ListingExporter flash({Format(0, u"swf")});
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString firstUse =
+        documents + u'/' + UT_QStringFromWString(UT_GetLocalizedString("My animation")) + QStringLiteral(".swf");
+    for (const char16_t* stored : {u"movies/earlier.swf", u"earlier.swf", u"~/earlier.swf", u"C:\\movies\\earlier.swf"}) {
+        SCOPED_TRACE(UT_CStringFromWString(stored));
+        ASSERT_TRUE(PR_Preferences::WriteString(u"Export", u"UserPath", stored));
+        starts.clear();
+        EX_SimpleExportDialog dialog({&flash}, &project, settings.get());
+        QMetaObject::invokeMethod(&dialog, "OnExportToFlash");
+        ASSERT_EQ(starts.size(), 1u);
+        EXPECT_EQ(starts[0], firstUse);
+        EXPECT_EQ(UT_QStringFromWString(PR_Preferences::ReadString(u"Export", u"UserPath", {})),
+                  UT_QStringFromWString(stored))
+            << "a cancelled choice writes nothing";
+    }
+    // The next choice puts an absolute path in its place.
+    answers = {UT_QStringFromWString(UT_WStringFromCString(Out("chosen").string()))};
+    EX_SimpleExportDialog dialog({&flash}, &project, settings.get());
+    QMetaObject::invokeMethod(&dialog, "OnExportToFlash");
+    EXPECT_EQ(UT_QStringFromWString(PR_Preferences::ReadString(u"Export", u"UserPath", {})).toStdString(),
+              Out("chosen.swf").string());
+}
+
+TEST_F(EX_ExportCommandTest, TheWindowTakesItsFlagsAndIconFromTheConfiguration) {
+    ListingExporter flash({Format(0, u"swf")});
+    const Qt::WindowFlags toolkitDefault = QDialog().windowFlags();
+    struct Case {
+        bool toolkitFlags;
+        const char16_t* icon;
+        bool iconShown;
+    };
+    for (const Case& c : {Case{false, u"AppIconPng_small.png", true}, Case{true, u"AppIconPng.png", true},
+                          Case{false, u"no-such-icon.png", false}, Case{false, u"", false}}) {
+        SCOPED_TRACE(UT_CStringFromWString(c.icon));
+        UT_Config::SetInstance(new ShareWindowConfig(c.toolkitFlags, c.icon));
+        EX_SimpleExportDialog dialog({&flash}, &project, settings.get());
+        const Qt::WindowFlags flags = dialog.windowFlags();
+        if (c.toolkitFlags) {
+            EXPECT_EQ(flags, toolkitDefault);
+        } else {
+            // A plain dialog with its system menu: no help, minimise or maximise button.
+            EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+            EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+            EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+            EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        }
+        EXPECT_EQ(!dialog.windowIcon().isNull(), c.iconShown);
+        // A missing picture costs the icon alone.
+        EXPECT_NE(dialog.findChild<QAbstractButton*>(QStringLiteral("btnFlash")), nullptr);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Test Product") +
+                                            UT_QStringFromWString(UT_GetLocalizedString("IDS_EXPORT_JYX")));
+    }
 }
 
 TEST_F(EX_ExportCommandTest, TheRangeStartsAtThePlaybackStartAndEndsAtTheAnimationsEnd) {
