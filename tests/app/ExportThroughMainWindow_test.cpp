@@ -20,6 +20,7 @@
 
 #include "platform/PR_Preferences.h"
 #include "platform/UT_Config.h"
+#include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandlerScope.h"
 #include "platform/UT_QtString.h"
@@ -42,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -125,7 +127,21 @@ protected:
     void TearDown() override {
         // Steps still waiting hold references into the finished test.
         qDeleteAll(steps.findChildren<QTimer*>(Qt::FindDirectChildrenOnly));
+        m_boxes.reset();
         AppProjectTest::TearDown();
+    }
+
+    // The program's own message boxes, as main shows them; the squares; the last export in a
+    // folder of this test's own; the main window on the screen.
+    void ShowProjectOfSquares() {
+        m_boxes = std::make_unique<UT_MessageHandlerScope>(&m_messageBoxes);
+        ASSERT_NO_FATAL_FAILURE(AddSquares());
+        movies = world.Path() / "movies";
+        std::filesystem::create_directories(movies);
+        ASSERT_TRUE(PR_Preferences::WriteString(u"Export", u"UserPath", AppTestWorld::Text(movies / "earlier.swf")));
+        QMainWindow* window = application->GetMainWindow();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
 
     // Adds a level of red squares on the scene's first frames.
@@ -167,27 +183,41 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return clicked; }, kExportStepMilliseconds)) << "the File menu did not open";
     }
 
+    // Types the name into the save dialog's name field in place of the proposed one and
+    // presses Return.
+    static void TypeName(QFileDialog* save, const QString& typed) {
+        auto* name = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name == nullptr) return save->reject();
+        name->selectAll();
+        QTest::keyClicks(name, typed);
+        QTest::keyClick(name, Qt::Key_Return);
+    }
+
+    // Clicks the button of the box that has the text.
+    static void ClickBoxButton(QMessageBox* box, const QString& text) {
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text().remove(u'&') == text) return QTest::mouseClick(button, Qt::LeftButton);
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
+        box->reject();
+    }
+
     // The user's steps still waiting when the test ends go with it.
     QObject steps;
+    std::filesystem::path movies;
+
+private:
+    GUT_MessageHandler m_messageBoxes;
+    std::unique_ptr<UT_MessageHandlerScope> m_boxes;
 };
 
 TEST_F(ExportThroughMainWindow, TheQuickTimeTargetWritesTheMovieTheUserNamed) {
     if (QStandardPaths::findExecutable("ffmpeg").isEmpty() || QStandardPaths::findExecutable("ffprobe").isEmpty())
         GTEST_SKIP() << "FFmpeg is not available";
-    // The program's own message boxes, as main shows them.
-    GUT_MessageHandler boxes;
-    const UT_MessageHandlerScope scope(&boxes);
-    ASSERT_NO_FATAL_FAILURE(AddSquares());
+    ASSERT_NO_FATAL_FAILURE(ShowProjectOfSquares());
     SPO_SettingsMgr* settings = application->GetSceneSettings();
     ASSERT_NE(settings, nullptr);
     settings->SetCustomPlaybackRange(kExportPlaybackStart, kExportPlaybackStart);
-    // The last export went to a folder of this test's own.
-    const std::filesystem::path movies = world.Path() / "movies";
-    std::filesystem::create_directories(movies);
-    ASSERT_TRUE(PR_Preferences::WriteString(u"Export", u"UserPath", AppTestWorld::Text(movies / "earlier.swf")));
-    QMainWindow* window = application->GetMainWindow();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
     QString shareTitle;
     bool clickedTarget = false;
@@ -260,6 +290,77 @@ TEST_F(ExportThroughMainWindow, TheQuickTimeTargetWritesTheMovieTheUserNamed) {
         << "the next export starts at the new movie";
     EXPECT_EQ(CountExportedFrames(movie), kExportedMovieFrames);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(PV_TEST_ARTIFACTS) / "export-share-dialog.png"));
+}
+
+// Replacing a movie asks first: "No" brings the export dialog back with its choice, "Yes"
+// writes the new movie over the old one, and a Flash movie ends with the completion message.
+TEST_F(ExportThroughMainWindow, AnExistingMovieIsReplacedOnlyAfterTheUserAgrees) {
+    ASSERT_NO_FATAL_FAILURE(ShowProjectOfSquares());
+    const std::filesystem::path old = movies / "old.swf";
+    std::ofstream(old, std::ios::binary) << "old movie";
+    const QString yes = UT_QStringFromWString(UT_GetLocalizedString("Yes"));
+    const QString no = UT_QStringFromWString(UT_GetLocalizedString("No"));
+
+    int sharesShown = 0;
+    QString secondStart;
+    QStringList boxTitles;
+    QStringList boxTexts;
+    const auto note = [&](QMessageBox* box) {
+        boxTitles.push_back(box->windowTitle());
+        boxTexts.push_back(box->text());
+    };
+    const auto chooseFlash = [&](EX_SimpleExportDialog* share) {
+        ++sharesShown;
+        auto* button = share->findChild<QAbstractButton*>(QStringLiteral("btnFlash"));
+        if (button == nullptr) return share->reject();
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    WhenExportStepShown<EX_SimpleExportDialog>(&steps, [&](EX_SimpleExportDialog* share) {
+        WhenExportStepShown<QFileDialog>(&steps, [&](QFileDialog* save) {
+            WhenExportStepShown<QMessageBox>(&steps, [&](QMessageBox* question) {
+                note(question);
+                // The dialog comes back: the same target, the name it proposes now is the old movie's.
+                WhenExportStepShown<EX_SimpleExportDialog>(&steps, [&](EX_SimpleExportDialog* again) {
+                    WhenExportStepShown<QFileDialog>(&steps, [&](QFileDialog* saveAgain) {
+                        if (auto* name = saveAgain->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                            secondStart = name->text();
+                        WhenExportStepShown<QMessageBox>(&steps, [&](QMessageBox* questionAgain) {
+                            note(questionAgain);
+                            WhenExportStepShown<QMessageBox>(&steps, [&](QMessageBox* finished) {
+                                note(finished);
+                                KeepExportPicture(finished, QStringLiteral("export-flash-finished-message.png"));
+                                ClickBoxButton(finished, UT_QStringFromWString(UT_GetLocalizedString("OK")));
+                            });
+                            ClickBoxButton(questionAgain, yes);
+                        });
+                        QTest::keyClick(saveAgain, Qt::Key_Return);
+                    });
+                    chooseFlash(again);
+                });
+                ClickBoxButton(question, no);
+            });
+            TypeName(save, QStringLiteral("old"));
+        });
+        chooseFlash(share);
+    });
+    ExportModalGuard guard(4 * kExportStepMilliseconds);
+
+    ASSERT_NO_FATAL_FAILURE(ChooseFileExport());
+
+    EXPECT_FALSE(guard.fired) << "a dialog was left open";
+    EXPECT_EQ(sharesShown, 2);
+    EXPECT_EQ(secondStart, QStringLiteral("old.swf"));
+    const QString question = UT_QStringFromWString(
+        UT_FormatWString(UT_GetLocalizedString("IDS_GUT_FILENAME_EXIST", "GUT_Strings"), UT_String(u"old.swf")));
+    ASSERT_EQ(boxTexts.size(), 3);
+    EXPECT_EQ(boxTexts[0], question);
+    EXPECT_EQ(boxTexts[1], question);
+    EXPECT_EQ(boxTitles[2], UT_QStringFromWString(UT_GetLocalizedString("IDS_APP_EXPORT_COMPLETE")));
+    EXPECT_EQ(boxTexts[2], UT_QStringFromWString(UT_GetLocalizedString("IDS_APP_EXPORT_PLAYER_NOT_OPENED")));
+    std::ifstream written(old, std::ios::binary);
+    std::string signature(3, '\0');
+    written.read(signature.data(), 3);
+    EXPECT_EQ(signature.substr(1), "WS") << "a Flash movie over the old file";
 }
 
 }  // namespace
