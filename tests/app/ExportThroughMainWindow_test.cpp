@@ -39,13 +39,17 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -133,9 +137,9 @@ protected:
 
     // The program's own message boxes, as main shows them; the squares; the last export in a
     // folder of this test's own; the main window on the screen.
-    void ShowProjectOfSquares() {
+    void ShowProjectOfSquares(std::int32_t frames = kExportSceneFrames) {
         m_boxes = std::make_unique<UT_MessageHandlerScope>(&m_messageBoxes);
-        ASSERT_NO_FATAL_FAILURE(AddSquares());
+        ASSERT_NO_FATAL_FAILURE(AddSquares(frames));
         movies = world.Path() / "movies";
         std::filesystem::create_directories(movies);
         ASSERT_TRUE(PR_Preferences::WriteString(u"Export", u"UserPath", AppTestWorld::Text(movies / "earlier.swf")));
@@ -145,7 +149,7 @@ protected:
     }
 
     // Adds a level of red squares on the scene's first frames.
-    void AddSquares() {
+    void AddSquares(std::int32_t frames) {
         CAnimationSetObj* project = application->GetProject();
         ASSERT_NE(project, nullptr);
         CDopeSheetObj* scene = project->GetCurrentScene();
@@ -153,7 +157,7 @@ protected:
         auto level = AS_VectorGraphicLevelObj::Create(u"Square", scene->NewLevelId());
         AS_DopeSheetDrawingObj* cell = level->NewDrawingNamed(u"1");
         cell->SetDrawing(MakeSquareDrawing(AddSolidColor(*project->GetPaletteList(), {200, 40, 40, 255}), 300.0));
-        level->SetCells(cell->GetId(), 0, kExportSceneFrames);
+        level->SetCells(cell->GetId(), 0, frames);
         (void)scene->AddLevel(std::move(level));
     }
 
@@ -361,6 +365,61 @@ TEST_F(ExportThroughMainWindow, AnExistingMovieIsReplacedOnlyAfterTheUserAgrees)
     std::string signature(3, '\0');
     written.read(signature.data(), 3);
     EXPECT_EQ(signature.substr(1), "WS") << "a Flash movie over the old file";
+}
+
+// Cancelling the export in its progress window leaves the old movie as it was, byte for
+// byte, and leaves nothing else behind; no message claims a movie was saved.
+TEST_F(ExportThroughMainWindow, ACancelledExportLeavesTheOldMovieAsItWas) {
+    if (QStandardPaths::findExecutable("ffmpeg").isEmpty()) GTEST_SKIP() << "FFmpeg is not available";
+    // Frames enough that the export is still running when the user cancels.
+    ASSERT_NO_FATAL_FAILURE(ShowProjectOfSquares(240));
+    const std::filesystem::path old = movies / "old.mov";
+    const std::string oldBytes = "old movie";
+    std::ofstream(old, std::ios::binary) << oldBytes;
+
+    bool cancelled = false;
+    QStringList boxTexts;
+    // Once the question is answered the export runs: the progress window's Cancel button is
+    // clicked as soon as it shows, and any message after it is noted and closed.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* top = QApplication::activeModalWidget();
+        if (auto* progress = qobject_cast<GUT_ProgressWnd*>(top); progress != nullptr && !cancelled) {
+            auto* cancel = progress->findChild<QPushButton*>();
+            if (cancel == nullptr || !cancel->isVisible()) return;
+            cancelled = true;
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        } else if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && cancelled) {
+            boxTexts.push_back(box->text());
+            box->reject();
+        }
+    });
+    WhenExportStepShown<EX_SimpleExportDialog>(&steps, [&](EX_SimpleExportDialog* share) {
+        WhenExportStepShown<QFileDialog>(&steps, [&](QFileDialog* save) {
+            WhenExportStepShown<QMessageBox>(&steps, [&](QMessageBox* question) {
+                user.start(10);
+                ClickBoxButton(question, UT_QStringFromWString(UT_GetLocalizedString("Yes")));
+            });
+            TypeName(save, QStringLiteral("old"));
+        });
+        auto* button = share->findChild<QAbstractButton*>(QStringLiteral("btnQuickTime"));
+        if (button == nullptr) return share->reject();
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    ExportModalGuard guard(4 * kExportStepMilliseconds);
+
+    ASSERT_NO_FATAL_FAILURE(ChooseFileExport());
+    user.stop();
+
+    EXPECT_FALSE(guard.fired) << "a dialog was left open";
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(boxTexts.contains(
+        UT_QStringFromWString(UT_GetLocalizedString("IDS_EXPORT_SUCCESSFULLY_SAVED", "MMX_Strings"))));
+    std::ifstream kept(old, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), oldBytes);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(movies)) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"old.mov"});
 }
 
 }  // namespace
