@@ -422,4 +422,36 @@ TEST_F(ExportThroughMainWindow, ACancelledExportLeavesTheOldMovieAsItWas) {
     EXPECT_EQ(left, std::vector<std::string>{"old.mov"});
 }
 
+// The export command's shortcut opens the dialog from the main window too; its Cancel button
+// ends the command with nothing asked, written or remembered.
+TEST_F(ExportThroughMainWindow, TheShortcutOpensTheDialogAndCancelEndsTheCommand) {
+    ASSERT_NO_FATAL_FAILURE(ShowProjectOfSquares());
+    QMainWindow* window = application->GetMainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    bool shown = false;
+    bool askedMore = false;
+    WhenExportStepShown<EX_SimpleExportDialog>(&steps, [&](EX_SimpleExportDialog* share) {
+        shown = true;
+        // Anything modal after the dialog is a question the user should not have had.
+        WhenExportStepShown<QDialog>(&steps, [&](QDialog* other) {
+            askedMore = true;
+            other->reject();
+        });
+        auto* cancel = share->findChild<QAbstractButton*>(QStringLiteral("btnCancel"));
+        if (cancel == nullptr) return share->reject();
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    ExportModalGuard guard(4 * kExportStepMilliseconds);
+    QTest::keyClick(window, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(RunUntil([&] { return shown; })) << "Ctrl+E did not open the export dialog";
+    QTest::qWait(200);
+
+    EXPECT_FALSE(guard.fired);
+    EXPECT_FALSE(askedMore);
+    EXPECT_TRUE(std::filesystem::is_empty(movies));
+    EXPECT_EQ(UT_QStringFromWString(PR_Preferences::ReadString(u"Export", u"UserPath", {})).toStdString(),
+              (movies / "earlier.swf").string());
+}
+
 }  // namespace
