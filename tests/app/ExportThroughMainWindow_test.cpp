@@ -24,12 +24,14 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandlerScope.h"
 #include "platform/UT_QtString.h"
+#include "platform/UT_ShellOpen.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
+#include <QtCore/QUrl>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -452,6 +454,58 @@ TEST_F(ExportThroughMainWindow, TheShortcutOpensTheDialogAndCancelEndsTheCommand
     EXPECT_TRUE(std::filesystem::is_empty(movies));
     EXPECT_EQ(UT_QStringFromWString(PR_Preferences::ReadString(u"Export", u"UserPath", {})).toStdString(),
               (movies / "earlier.swf").string());
+}
+
+// A movie for the video site: the exporter's message, then the site's upload page opened once
+// (the desktop's opener is replaced by a recorder) and the message that points to it.
+TEST_F(ExportThroughMainWindow, AVideoSiteMovieOpensTheUploadPageOnce) {
+    if (QStandardPaths::findExecutable("ffmpeg").isEmpty() || QStandardPaths::findExecutable("ffprobe").isEmpty())
+        GTEST_SKIP() << "FFmpeg is not available";
+    ASSERT_NO_FATAL_FAILURE(ShowProjectOfSquares());
+    std::vector<QUrl> opened;
+    UT_SetUrlOpener([&opened](const QUrl& url) {
+        opened.push_back(url);
+        return true;
+    });
+    struct OpenerBack {
+        ~OpenerBack() { UT_SetUrlOpener({}); }
+    } openerBack;
+
+    QStringList boxTexts;
+    // Once the name is typed every message is noted and closed with OK.
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        boxTexts.push_back(box->text());
+        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) QTest::mouseClick(ok, Qt::LeftButton);
+        else box->reject();
+    });
+    WhenExportStepShown<EX_SimpleExportDialog>(&steps, [&](EX_SimpleExportDialog* share) {
+        WhenExportStepShown<QFileDialog>(&steps, [&](QFileDialog* save) {
+            user.start(10);
+            TypeName(save, QStringLiteral("shared"));
+        });
+        auto* button = share->findChild<QAbstractButton*>(QStringLiteral("btnYouTube"));
+        if (button == nullptr) return share->reject();
+        QTest::mouseClick(button, Qt::LeftButton);
+    });
+    ExportModalGuard guard(4 * kExportStepMilliseconds);
+
+    ASSERT_NO_FATAL_FAILURE(ChooseFileExport());
+    user.stop();
+
+    EXPECT_FALSE(guard.fired) << "a dialog was left open";
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toString(),
+              UT_QStringFromWString(UT_GetLocalizedString("IDS_YOUTUBE_UPLOAD_WEBPAGE", "MMX_Strings")));
+    ASSERT_FALSE(boxTexts.isEmpty());
+    EXPECT_EQ(boxTexts.back(),
+              UT_QStringFromWString(UT_GetLocalizedString("IDS_EXPORT_FINISH_BROWSER_ON_YOUTUBE", "MMX_Strings")));
+    EXPECT_FALSE(boxTexts.contains(UT_QStringFromWString(UT_GetLocalizedString("IDS_APP_EXPORT_COMPLETE"))));
+    const std::filesystem::path movie = movies / "shared.m4v";
+    ASSERT_TRUE(std::filesystem::exists(movie));
+    EXPECT_EQ(CountExportedFrames(movie), kExportSceneFrames);
 }
 
 }  // namespace
