@@ -1,6 +1,7 @@
-// The export command as the user runs it: File > Export in the main window, the QuickTime
-// button of the export and share dialog, a name typed into the save dialog, the progress
-// window, then the exporter's message in a message box; the movie holds the range's frames.
+// The export command as the user runs it in the main window: File > Export (or its shortcut),
+// a target button of the export and share dialog, a name typed into the toolkit's own save
+// dialog, the question before a movie is replaced, the progress window, then the program's own
+// message boxes; the movies written are read back with ffprobe.
 //
 // Every dialog on the way is modal and runs an event loop of its own inside the one before
 // it. Each step of the user is therefore a timer of its own that stops before it acts: a
@@ -280,19 +281,22 @@ TEST_F(ExportThroughMainWindow, TheQuickTimeTargetWritesTheMovieTheUserNamed) {
     EXPECT_FALSE(guard.fired) << "a dialog was left open";
     const UT_Config* config = UT_Config::Instance();
     ASSERT_NE(config, nullptr);
-    EXPECT_EQ(shareTitle, UT_QStringFromWString(config->GetApplicationName() + UT_GetLocalizedString("IDS_EXPORT_JYX")));
+    EXPECT_EQ(shareTitle,
+              UT_QStringFromWString(config->GetApplicationName() + UT_GetLocalizedString("IDS_EXPORT_JYX")));
     EXPECT_TRUE(clickedTarget);
     EXPECT_TRUE(typedName) << "the save dialog is the toolkit's own";
     EXPECT_EQ(startFolder.toStdString(), movies.string()) << "the save dialog starts where the last export went";
     EXPECT_EQ(startName, QStringLiteral("earlier.mov")) << "with the target's extension";
     EXPECT_EQ(progressTitle, UT_QStringFromWString(UT_GetLocalizedString("Exporting")));
     EXPECT_EQ(progressCancel, UT_QStringFromWString(UT_GetLocalizedString("CancelButtonText")));
-    EXPECT_EQ(boxTexts, QStringList{UT_QStringFromWString(UT_GetLocalizedString("IDS_EXPORT_SUCCESSFULLY_SAVED", "MMX_Strings"))})
+    const QString saved = UT_QStringFromWString(UT_GetLocalizedString("IDS_EXPORT_SUCCESSFULLY_SAVED", "MMX_Strings"));
+    EXPECT_EQ(boxTexts, QStringList{saved})
         << "a movie ends with the exporter's own message alone";
 
     const std::filesystem::path movie = movies / "typed.mov";
     ASSERT_TRUE(std::filesystem::exists(movie));
-    EXPECT_EQ(UT_QStringFromWString(PR_Preferences::ReadString(u"Export", u"UserPath", {})).toStdString(), movie.string())
+    EXPECT_EQ(UT_QStringFromWString(PR_Preferences::ReadString(u"Export", u"UserPath", {})).toStdString(),
+              movie.string())
         << "the next export starts at the new movie";
     EXPECT_EQ(CountExportedFrames(movie), kExportedMovieFrames);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(PV_TEST_ARTIFACTS) / "export-share-dialog.png"));
@@ -420,7 +424,8 @@ TEST_F(ExportThroughMainWindow, ACancelledExportLeavesTheOldMovieAsItWas) {
     std::ifstream kept(old, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), oldBytes);
     std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(movies)) left.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(movies))
+        left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"old.mov"});
 }
 

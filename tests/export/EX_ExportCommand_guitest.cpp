@@ -362,7 +362,9 @@ TEST_F(EX_ExportCommandTest, AStoredPathThatIsNotAbsoluteStartsInTheDocumentsFol
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString firstUse =
         documents + u'/' + UT_QStringFromWString(UT_GetLocalizedString("My animation")) + QStringLiteral(".swf");
-    for (const char16_t* stored : {u"movies/earlier.swf", u"earlier.swf", u"~/earlier.swf", u"C:\\movies\\earlier.swf"}) {
+    // Relative, in the home folder's shorthand, or with a drive letter: none is a path here.
+    for (const char16_t* stored :
+         {u"movies/earlier.swf", u"earlier.swf", u"~/earlier.swf", u"C:\\movies\\earlier.swf"}) {
         SCOPED_TRACE(UT_CStringFromWString(stored));
         ASSERT_TRUE(PR_Preferences::WriteString(u"Export", u"UserPath", stored));
         starts.clear();
