@@ -10,11 +10,14 @@ namespace {
 
 // The lists every thread hands its surplus to, and every chunk ever carved (so that the
 // blocks stay reachable to leak checkers). Made once and never destroyed: threads may give
-// back blocks while the program ends.
+// back blocks while the program ends. Surplus comes as whole batches of kBatchBlocks, kept
+// linked so that a thread takes one without walking it; the lists of ended threads come
+// loose.
 struct objectPoolShared {
+    static constexpr std::size_t kClasses = objectPool::kMaxPooledBytes / objectPool::kGranule;
     std::mutex mutex;
-    void* head[objectPool::kMaxPooledBytes / objectPool::kGranule] = {};
-    std::size_t count[objectPool::kMaxPooledBytes / objectPool::kGranule] = {};
+    void* batches[kClasses] = {};
+    void* loose[kClasses] = {};
     std::vector<void*> chunks;
 };
 
@@ -38,9 +41,8 @@ struct objectPoolThreadExit {
         for (std::size_t c = 0; c < objectPool::kClasses; ++c) {
             while (objectPool::FreeBlock* block = lists.head[c]) {
                 lists.head[c] = block->next;
-                block->next = static_cast<objectPool::FreeBlock*>(shared.head[c]);
-                shared.head[c] = block;
-                ++shared.count[c];
+                block->next = static_cast<objectPool::FreeBlock*>(shared.loose[c]);
+                shared.loose[c] = block;
             }
             lists.count[c] = 0;
         }
@@ -59,44 +61,52 @@ void armThreadExit() {
 }  // namespace
 
 void* objectPool::allocateSlow(std::size_t sizeClass) {
-    armThreadExit();
     ThreadLists& lists = t_lists;
+    const std::size_t blockBytes = (sizeClass + 1) * kGranule;
+    // The rest of the chunk being carved first: no lock. The shared lists are looked at
+    // only when it is used up.
+    if (static_cast<std::size_t>(lists.chunkEnd - lists.chunkNext) >= blockBytes && lists.chunkNext != nullptr) {
+        void* block = lists.chunkNext;
+        lists.chunkNext += blockBytes;
+        return block;
+    }
+    armThreadExit();
     objectPoolShared& shared = sharedLists();
     {
         const std::lock_guard lock(shared.mutex);
-        // A batch from the shared list when it has one.
-        if (shared.head[sizeClass] != nullptr) {
-            std::size_t taken = 0;
-            auto* first = static_cast<FreeBlock*>(shared.head[sizeClass]);
+        // A whole batch when there is one, else up to a batch of loose blocks.
+        if (auto* batch = static_cast<FreeBlock*>(shared.batches[sizeClass])) {
+            shared.batches[sizeClass] = batch->nextBatch;
+            lists.head[sizeClass] = batch->next;
+            lists.count[sizeClass] = kBatchBlocks - 1;
+            return batch;
+        }
+        if (auto* first = static_cast<FreeBlock*>(shared.loose[sizeClass])) {
             FreeBlock* last = first;
-            while (taken + 1 < kBatchBlocks && last->next != nullptr) {
+            std::size_t taken = 1;
+            while (taken < kBatchBlocks && last->next != nullptr) {
                 last = last->next;
                 ++taken;
             }
-            ++taken;
-            shared.head[sizeClass] = last->next;
-            shared.count[sizeClass] -= taken;
-            last->next = lists.head[sizeClass];
+            shared.loose[sizeClass] = last->next;
+            last->next = nullptr;
             lists.head[sizeClass] = first->next;
-            lists.count[sizeClass] += taken - 1;
+            lists.count[sizeClass] = taken - 1;
             return first;
         }
     }
-    const std::size_t blockBytes = (sizeClass + 1) * kGranule;
-    if (lists.chunkNext == nullptr || static_cast<std::size_t>(lists.chunkEnd - lists.chunkNext) < blockBytes) {
-        auto* chunk = static_cast<char*>(::operator new(kChunkBytes));
-        {
-            const std::lock_guard lock(shared.mutex);
-            try {
-                shared.chunks.push_back(chunk);
-            } catch (...) {
-                ::operator delete(chunk);
-                throw;
-            }
+    auto* chunk = static_cast<char*>(::operator new(kChunkBytes));
+    {
+        const std::lock_guard lock(shared.mutex);
+        try {
+            shared.chunks.push_back(chunk);
+        } catch (...) {
+            ::operator delete(chunk);
+            throw;
         }
-        lists.chunkNext = chunk;
-        lists.chunkEnd = chunk + kChunkBytes;
     }
+    lists.chunkNext = chunk;
+    lists.chunkEnd = chunk + kChunkBytes;
     void* block = lists.chunkNext;
     lists.chunkNext += blockBytes;
     return block;
@@ -111,11 +121,11 @@ void objectPool::releaseSlow(std::size_t sizeClass) noexcept {
         last = last->next;
     lists.head[sizeClass] = last->next;
     lists.count[sizeClass] -= kBatchBlocks;
+    last->next = nullptr;
     objectPoolShared& shared = sharedLists();
     const std::lock_guard lock(shared.mutex);
-    last->next = static_cast<FreeBlock*>(shared.head[sizeClass]);
-    shared.head[sizeClass] = first;
-    shared.count[sizeClass] += kBatchBlocks;
+    first->nextBatch = static_cast<FreeBlock*>(shared.batches[sizeClass]);
+    shared.batches[sizeClass] = first;
 }
 
 void objectPool::firstRelease() noexcept {

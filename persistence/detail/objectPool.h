@@ -31,9 +31,13 @@ public:
     [[nodiscard]] static std::size_t cachedBlocks(std::size_t bytes) noexcept;
 
 private:
+    // A free block; in the shared lists the first block of each batch also links the next
+    // batch (every block has room for two pointers).
     struct FreeBlock {
         FreeBlock* next;
+        FreeBlock* nextBatch;
     };
+    static_assert(sizeof(FreeBlock) <= kGranule);
     static constexpr std::size_t kClasses = kMaxPooledBytes / kGranule;
 
     // The calling thread's lists; plain data, so that reaching them costs no guard.

@@ -24,7 +24,7 @@
 class pointerIndexMap {
 public:
     pointerIndexMap() { clear(); }
-    ~pointerIndexMap() { s_lastSlotCount = m_slotCount; }
+    ~pointerIndexMap() { noteFinalSize(); }
     pointerIndexMap(const pointerIndexMap&) = delete;
     pointerIndexMap& operator=(const pointerIndexMap&) = delete;
 
@@ -63,8 +63,7 @@ public:
     }
 
     void clear() {
-        if (m_slots)
-            s_lastSlotCount = m_slotCount;
+        noteFinalSize();
         m_slots = emptySlots(kFirstSlots);
         m_slotCount = kFirstSlots;
         m_shift = 64 - kFirstSlotsLog2;
@@ -121,6 +120,12 @@ private:
         m_shift -= steps;
         for (std::size_t i = 0; i < oldCount; ++i)
             if (old[i].key != kEmptyKey) m_slots[probe(old[i].key)] = old[i];
+    }
+
+    // A table that held more than the null entry sets the size the next one grows towards.
+    void noteFinalSize() const noexcept {
+        if (m_slots && m_count > 1)
+            s_lastSlotCount = m_slotCount;
     }
 
     // The slot count the calling thread's last table ended with.
