@@ -425,8 +425,9 @@ GR_TriRegion* GR_KwyTriangulation::SplitRegion(GR_TriRegion* p, std::int32_t v) 
 void GR_KwyTriangulation::ComputeCanonicalVertices() {
     m_vertices.LinkSweepOrder();
     const std::vector<GR_TriVertex>& vertices = m_vertices.m_vertices;
-    // A piece is read only where the count shows one listed in this sweep.
-    m_sweepVertices.assign(vertices.size(), GR_TriSweepVertex{});
+    // Every vertex is in the sweep order, so the walk below sets each record whole: no pass
+    // of its own to clear them.
+    m_sweepVertices.resize(vertices.size());
     std::int32_t canonical = -1;
     const std::vector<std::int32_t>& order = m_vertices.m_order;
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -439,7 +440,7 @@ void GR_KwyTriangulation::ComputeCanonicalVertices() {
         const GR_TriVertex& at = vertices[static_cast<std::size_t>(v)];
         if (canonical < 0 || !at.coincident || Pt(canonical) != at.GetPoint())
             canonical = v;
-        m_sweepVertices[static_cast<std::size_t>(v)].canonical = canonical;
+        m_sweepVertices[static_cast<std::size_t>(v)] = GR_TriSweepVertex{canonical, {0, 0}, {nullptr, nullptr}};
     }
 }
 
