@@ -9,6 +9,7 @@
 
 struct GR_TriClusterEdge;
 struct GR_TriRegion;
+struct GR_TriSweepVertex;
 class triActiveEdges;
 
 // One output triangle: three indices into the triangulator's vertex list. No orientation is
@@ -148,6 +149,7 @@ private:
         const GR_TriVertex& v = m_vertices.m_vertices[static_cast<std::size_t>(i)];
         return {v.x, v.y};
     }
+    [[nodiscard]] std::int32_t Canonical(std::int32_t i) const noexcept;
     [[nodiscard]] GR_TriVertex& Vx(std::int32_t i) noexcept {
         return m_vertices.m_vertices[static_cast<std::size_t>(i)];
     }
@@ -176,12 +178,9 @@ private:
     std::vector<std::int32_t> m_chainFlags;
     std::vector<std::int32_t> m_mergedOrder;
     std::vector<std::int32_t> m_stack;
-    // Per vertex: the first vertex in sweep order with the same point.
-    std::vector<std::int32_t> m_canonical;
-    // Per vertex and boundary end (front, back): how many pieces' boundaries start (end) there,
-    // and the last piece counted, so that end lookups need not scan every piece.
-    std::vector<std::int32_t> m_endCount[2];
-    std::vector<GR_TriRegion*> m_endPiece[2];
+    // Per vertex: its canonical vertex and the counts of pieces' boundary ends there, so that
+    // end lookups need not scan every piece.
+    std::vector<GR_TriSweepVertex> m_sweepVertices;
     // Cluster work vectors: the vertices at the point and the edges leaving it.
     std::vector<std::int32_t> m_clusterRun;
     std::vector<GR_TriClusterEdge> m_clusterEdges;

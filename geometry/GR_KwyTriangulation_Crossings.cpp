@@ -39,8 +39,10 @@ struct SegmentMeeting {
 // GetIntersections: one for a crossing, two for the ends of a collinear overlap (in A's
 // order), none for degenerate, apart or parallel segments. Parameters are decided by
 // comparing numerators with the positive denominator, so a crossing at an end is exact.
-// Written out here because it runs for every pair of active edges.
-int meetSegments(const GR_Segment2d& a, const GR_Segment2d& b, SegmentMeeting out[2]) noexcept {
+// Written out here because it runs for every pair of active edges; A and B are anything with
+// the ends p0 and p1.
+template <class A, class B>
+int meetSegments(const A& a, const B& b, SegmentMeeting out[2]) noexcept {
     const GR_Point2d dA = a.p1 - a.p0;
     const GR_Point2d dB = b.p1 - b.p0;
     const GR_Point2d w = a.p0 - b.p0;
@@ -112,6 +114,8 @@ void GR_KwyTriangulation::RemoveCrossings() {
         } else {
             double minX = Pt(m_vertices.m_head).x;
             double maxX = minX;
+            // Every vertex's endingEdge is -1 here: new vertices start so, and a pass retires
+            // each edge it lists at the edge's lower vertex, which comes later in sweep order.
             for (const GR_TriVertex& vertex : m_vertices.m_vertices) {
                 minX = std::min(minX, vertex.x);
                 maxX = std::max(maxX, vertex.x);
@@ -192,7 +196,7 @@ void GR_KwyTriangulation::InsertSegment(std::int32_t upper, std::int32_t lower) 
     // only the x ranges can tell them apart cheaply.
     const double sMinX = std::min(s.p0.x, s.p1.x);
     const double sMaxX = std::max(s.p0.x, s.p1.x);
-    const auto meet = [&](const GR_TriSegment& c) {
+    const auto meet = [&](const auto& c) {
         SegmentMeeting meetings[2];
         const int found = meetSegments(c, s, meetings);
         for (int i = 0; i < found; ++i) {
@@ -212,14 +216,14 @@ void GR_KwyTriangulation::InsertSegment(std::int32_t upper, std::int32_t lower) 
         m_smallActive.push_back(s);
         return;
     }
-    m_activeSegments->meetAndAdd(s, sMinX, sMaxX, meet);
+    m_activeSegments->meetAndAdd(s, sMinX, sMaxX, Vx(lower).endingEdge, meet);
 }
 
 void GR_KwyTriangulation::RetireSegmentsEndingAt(std::int32_t vertex) {
     if (m_smallCrossingPass)
         std::erase_if(m_smallActive, [vertex](const GR_TriSegment& c) { return c.second == vertex; });
     else
-        m_activeSegments->removeEndingAt(vertex);
+        m_activeSegments->removeEndingAt(Vx(vertex).endingEdge);
 }
 
 void GR_KwyTriangulation::AddCrossing(std::int32_t first, std::int32_t second, double t, GR_Point2d point) {

@@ -33,6 +33,10 @@ constexpr std::size_t kLinearScanPieces = 8;
 
 }  // namespace
 
+std::int32_t GR_KwyTriangulation::Canonical(std::int32_t i) const noexcept {
+    return m_sweepVertices[static_cast<std::size_t>(i)].canonical;
+}
+
 // ---- Pieces: pool, active list, parked map --------------------------------------------------
 
 GR_TriRegion* GR_KwyTriangulation::AllocateRegion() {
@@ -154,7 +158,7 @@ void GR_KwyTriangulation::Unpark(GR_TriRegion* r) {
 void GR_KwyTriangulation::InitRegion(GR_TriRegion* r, std::int32_t left, std::int32_t v, std::int32_t right) {
     UnlistEnds(r);
     r->boundary.clear();
-    v = m_canonical[static_cast<std::size_t>(v)];
+    v = Canonical(v);
     r->boundary.push_back(v);
     ListEnds(r);
     r->anchor = v;
@@ -165,7 +169,7 @@ void GR_KwyTriangulation::InitRegion(GR_TriRegion* r, std::int32_t left, std::in
 }
 
 void GR_KwyTriangulation::PushFront(GR_TriRegion* r, std::int32_t u) {
-    u = m_canonical[static_cast<std::size_t>(u)];
+    u = Canonical(u);
     r->leftEdge = closedEdge(r->leftEdge.p1, Pt(u));
     if (r->boundary.empty()) {
         r->boundary.push_front(u);
@@ -178,7 +182,7 @@ void GR_KwyTriangulation::PushFront(GR_TriRegion* r, std::int32_t u) {
 }
 
 void GR_KwyTriangulation::PushBack(GR_TriRegion* r, std::int32_t u) {
-    u = m_canonical[static_cast<std::size_t>(u)];
+    u = Canonical(u);
     r->rightEdge = closedEdge(r->rightEdge.p1, Pt(u));
     if (r->boundary.empty()) {
         r->boundary.push_back(u);
@@ -234,9 +238,10 @@ void GR_KwyTriangulation::ListEnds(GR_TriRegion* r) {
     const std::int32_t ends[2] = {r->boundary.front(), r->boundary.back()};
     for (int side = 0; side < 2; ++side) {
         const auto u = static_cast<std::size_t>(ends[side]);
-        if (u < m_endCount[side].size()) {
-            ++m_endCount[side][u];
-            m_endPiece[side][u] = r;
+        if (u < m_sweepVertices.size()) {
+            GR_TriSweepVertex& at = m_sweepVertices[u];
+            ++at.endCount[side];
+            at.endPiece[side] = r;
         }
     }
 }
@@ -247,28 +252,34 @@ void GR_KwyTriangulation::UnlistEnds(GR_TriRegion* r) {
     const std::int32_t ends[2] = {r->boundary.front(), r->boundary.back()};
     for (int side = 0; side < 2; ++side) {
         const auto u = static_cast<std::size_t>(ends[side]);
-        if (u < m_endCount[side].size())
-            --m_endCount[side][u];
+        if (u < m_sweepVertices.size())
+            --m_sweepVertices[u].endCount[side];
     }
 }
 
 void GR_KwyTriangulation::RelistEnd(GR_TriRegion* r, int side, std::int32_t from, std::int32_t to) {
-    std::vector<std::int32_t>& counts = m_endCount[side];
-    if (static_cast<std::size_t>(from) < counts.size())
-        --counts[static_cast<std::size_t>(from)];
-    if (static_cast<std::size_t>(to) < counts.size()) {
-        ++counts[static_cast<std::size_t>(to)];
-        m_endPiece[side][static_cast<std::size_t>(to)] = r;
+    const std::size_t count = m_sweepVertices.size();
+    if (static_cast<std::size_t>(from) < count)
+        --m_sweepVertices[static_cast<std::size_t>(from)].endCount[side];
+    if (static_cast<std::size_t>(to) < count) {
+        GR_TriSweepVertex& at = m_sweepVertices[static_cast<std::size_t>(to)];
+        ++at.endCount[side];
+        at.endPiece[side] = r;
     }
 }
 
 GR_TriRegion* GR_KwyTriangulation::SoleRegionByEnd(std::int32_t u, bool front, bool& sure) const {
     const int side = front ? 0 : 1;
     const auto at = static_cast<std::size_t>(u);
-    sure = at < m_endCount[side].size() && m_endCount[side][at] <= 1;
-    if (!sure || m_endCount[side][at] == 0)
+    if (at >= m_sweepVertices.size()) {
+        sure = false;
         return nullptr;
-    GR_TriRegion* r = m_endPiece[side][at];
+    }
+    const GR_TriSweepVertex& ends = m_sweepVertices[at];
+    sure = ends.endCount[side] <= 1;
+    if (!sure || ends.endCount[side] == 0)
+        return nullptr;
+    GR_TriRegion* r = ends.endPiece[side];
     const bool listed = r->active || r->parkedKey >= 0;
     sure = listed && !r->boundary.empty() && (front ? r->boundary.front() : r->boundary.back()) == u;
     return sure ? r : nullptr;
@@ -288,7 +299,7 @@ GR_TriRegion* GR_KwyTriangulation::FindRegionByEnd(std::int32_t v, bool front) c
     // The vertices at the point are adjacent in sweep order, from the canonical one on.
     const GR_Point2d p = Pt(v);
     GR_TriRegion* found = nullptr;
-    for (std::int32_t u = m_canonical[static_cast<std::size_t>(v)]; u != -1 && Pt(u) == p;
+    for (std::int32_t u = Canonical(v); u != -1 && Pt(u) == p;
          u = m_vertices.m_vertices[static_cast<std::size_t>(u)].sweepNext) {
         if (u == v)
             continue;
@@ -331,7 +342,7 @@ GR_TriRegion* GR_KwyTriangulation::FindRegionByEdge(const GR_Segment2d& edge, bo
     // A chain's lowest edge ends at the chain's end of the boundary, so only pieces with that
     // end can match: when the counts show at most one, it alone is tried.
     bool sure = false;
-    GR_TriRegion* sole = SoleRegionByEnd(m_canonical[static_cast<std::size_t>(lower)], left, sure);
+    GR_TriRegion* sole = SoleRegionByEnd(Canonical(lower), left, sure);
     if (sure)
         return sole && (left ? sole->leftEdge : sole->rightEdge) == edge ? sole : nullptr;
     for (GR_TriRegion* r : m_activeRegions)
@@ -359,7 +370,7 @@ GR_TriRegion* GR_KwyTriangulation::FindRegionClosingAt(std::int32_t v) const {
     };
     // Only a piece whose boundary starts at the point can close there.
     bool sure = false;
-    GR_TriRegion* sole = SoleRegionByEnd(m_canonical[static_cast<std::size_t>(v)], true, sure);
+    GR_TriRegion* sole = SoleRegionByEnd(Canonical(v), true, sure);
     if (sure) {
         if (!sole)
             return nullptr;
@@ -414,31 +425,28 @@ GR_TriRegion* GR_KwyTriangulation::SplitRegion(GR_TriRegion* p, std::int32_t v) 
 void GR_KwyTriangulation::ComputeCanonicalVertices() {
     m_vertices.LinkSweepOrder();
     const std::vector<GR_TriVertex>& vertices = m_vertices.m_vertices;
-    m_canonical.resize(vertices.size());
+    // Every vertex is in the sweep order, so the walk below sets each record whole: no pass
+    // of its own to clear them.
+    m_sweepVertices.resize(vertices.size());
     std::int32_t canonical = -1;
     const std::vector<std::int32_t>& order = m_vertices.m_order;
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (i + GR_TriVertexList::kPrefetchAhead < order.size()) {
             const std::int32_t ahead = order[i + GR_TriVertexList::kPrefetchAhead];
             __builtin_prefetch(&vertices[static_cast<std::size_t>(ahead)]);
-            __builtin_prefetch(&m_canonical[static_cast<std::size_t>(ahead)], 1);
+            __builtin_prefetch(&m_sweepVertices[static_cast<std::size_t>(ahead)], 1);
         }
         const std::int32_t v = order[i];
         const GR_TriVertex& at = vertices[static_cast<std::size_t>(v)];
         if (canonical < 0 || !at.coincident || Pt(canonical) != at.GetPoint())
             canonical = v;
-        m_canonical[static_cast<std::size_t>(v)] = canonical;
+        m_sweepVertices[static_cast<std::size_t>(v)] = GR_TriSweepVertex{canonical, {0, 0}, {nullptr, nullptr}};
     }
 }
 
 void GR_KwyTriangulation::Sweep() {
     ComputeCanonicalVertices();
     m_poolLowWater = m_regionPool.size();
-    for (int side = 0; side < 2; ++side) {
-        // A piece is read only where the count shows one listed in this sweep.
-        m_endCount[side].assign(m_vertices.m_vertices.size(), 0);
-        m_endPiece[side].resize(m_vertices.m_vertices.size(), nullptr);
-    }
     const std::vector<std::int32_t>& order = m_vertices.m_order;
     for (std::size_t i = 0; i < order.size();) {
         if (i + GR_TriVertexList::kPrefetchAhead < order.size())

@@ -264,14 +264,14 @@ bool GR_TriVertexList::MakePackedKeys() const {
 }
 
 bool GR_TriVertexList::SortPackedWords() const {
-    // Point above vertex in one word, when both fit, the vertex in whole bytes of its own:
-    // the radix sort is stable and the words are made in vertex order, so it passes over the
-    // point's bytes only.
+    // Point above vertex in one word, when both fit: the radix sort is stable and the words
+    // are made in vertex order, so it passes over the bytes that hold point bits only. One
+    // word per vertex moves a third of the bytes that a full key would in every pass.
     Packing packing;
     if (!FindPacking(packing))
         return false;
     const auto count = static_cast<std::int32_t>(m_vertices.size());
-    const int indexBits = 8 * ((std::bit_width(static_cast<std::uint32_t>(count - 1 - m_linked)) + 7) / 8);
+    const int indexBits = std::bit_width(static_cast<std::uint32_t>(count - 1 - m_linked));
     if (packing.bits + indexBits > 64)
         return false;
     m_words.clear();
@@ -295,7 +295,7 @@ void GR_TriVertexList::LinkSweepOrder() const {
     m_keys.clear();
     // Packing pays only where the radix sort runs, or with the vertex in the word too.
     const auto adding = static_cast<std::size_t>(count - m_linked);
-    const bool sorted = adding > kInsertionSortKeys && adding <= kComparisonSortKeys && SortPackedWords();
+    const bool sorted = adding > kInsertionSortKeys && SortPackedWords();
     if (!sorted) {
         if (adding <= kComparisonSortKeys || !MakePackedKeys()) {
             for (std::int32_t v = m_linked; v < count; ++v) {

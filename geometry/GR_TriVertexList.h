@@ -6,7 +6,9 @@
 
 // One vertex of the triangulator: a point on the 1/1024 grid, its neighbours in its contour
 // ring and in the sweep-ordered list (-1 where unset), and whether another vertex of the list
-// has exactly the same point.
+// has exactly the same point. endingEdge belongs to the triangulator's crossing search (the
+// first edge on the sweep line that ends here); it fills what would be padding, so that the
+// search reads it with the vertex rather than from a table of its own.
 struct GR_TriVertex {
     double x = 0.0;
     double y = 0.0;
@@ -14,6 +16,7 @@ struct GR_TriVertex {
     std::int32_t ringNext = -1;
     std::int32_t sweepPrev = -1;
     std::int32_t sweepNext = -1;
+    std::int32_t endingEdge = -1;
     bool coincident = false;
 
     [[nodiscard]] GR_Point2d GetPoint() const noexcept { return {x, y}; }

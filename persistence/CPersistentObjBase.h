@@ -1,13 +1,53 @@
 #pragma once
+#include "persistence/detail/objectPool.h"
+
+#include <cstddef>
+#include <new>
 
 class DB_Archive;
+
+// The address sanitizer sees only blocks of the global heap: its builds make persistent objects
+// there, so that it still catches their misuse.
+#if defined(__SANITIZE_ADDRESS__)
+#define PV_PERSISTENT_OBJECT_POOL 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define PV_PERSISTENT_OBJECT_POOL 0
+#endif
+#endif
+#ifndef PV_PERSISTENT_OBJECT_POOL
+#define PV_PERSISTENT_OBJECT_POOL 1
+#endif
 
 // Base of every object that can be written to a file or a memory stream. Load reads exactly
 // what Store writes, in the same order, through the archive; a class gates fields added in
 // later file-format versions on DB_Archive::GetVersion when loading. The class must be
 // registered (CPersistentType.h) before an archive writes or reads it as an object.
+// Objects made by new come from a pool of small blocks (objectPool): reading a document makes
+// them by the thousand, one after another.
 class CPersistentObjBase {
 public:
+    static void* operator new(std::size_t bytes) {
+#if PV_PERSISTENT_OBJECT_POOL
+        return objectPool::allocate(bytes);
+#else
+        return ::operator new(bytes);
+#endif
+    }
+    static void operator delete(void* object, std::size_t bytes) noexcept {
+#if PV_PERSISTENT_OBJECT_POOL
+        objectPool::release(object, bytes);
+#else
+        (void)bytes;
+        ::operator delete(object);
+#endif
+    }
+    // Classes aligned beyond the fundamental alignment bypass the pool.
+    static void* operator new(std::size_t bytes, std::align_val_t alignment) { return ::operator new(bytes, alignment); }
+    static void operator delete(void* object, std::size_t bytes, std::align_val_t alignment) noexcept {
+        ::operator delete(object, bytes, alignment);
+    }
+
     CPersistentObjBase() = default;
     CPersistentObjBase(const CPersistentObjBase&) = default;
     CPersistentObjBase& operator=(const CPersistentObjBase&) = default;

@@ -8,6 +8,10 @@
 //  - blobs: flattened closed curves of 50 vertices scattered so that they overlap, every
 //    fourth one a hole turning the other way inside the previous one (crossings everywhere);
 //  - outline: one large wavy outline with a few holes (long chains, no crossings).
+//
+// BM_PerVertexGrowth times the large set and the small one alternately in every iteration
+// (the small one as often as makes the same number of vertices), so that both see the same
+// load of the machine, and reports the ratio of their times per vertex (goal: at most 1.5).
 
 #include "geometry/GR_KwyTriangulation.h"
 
@@ -163,5 +167,36 @@ void BM_TriangulatorVsGlu(benchmark::State& state) {
     ReportPerVertex(state, rings);
 }
 BENCHMARK(BM_TriangulatorVsGlu)->Apply(SetArguments)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The argument is the family; 100,000 vertices against 1,000.
+void BM_PerVertexGrowth(benchmark::State& state) {
+    constexpr int kSmall = 1000;
+    constexpr int kLarge = 100000;
+    const Rings small = MakeSet(static_cast<int>(state.range(0)), kSmall);
+    const Rings large = MakeSet(static_cast<int>(state.range(0)), kLarge);
+    const auto smallRuns = static_cast<int>(VertexCount(large) / VertexCount(small));
+    GR_KwyTriangulation tri;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration smallTime{};
+    Clock::duration largeTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < smallRuns; ++i)
+            benchmark::DoNotOptimize(RunOurs(tri, small));
+        const auto t1 = Clock::now();
+        benchmark::DoNotOptimize(RunOurs(tri, large));
+        const auto t2 = Clock::now();
+        smallTime += t1 - t0;
+        largeTime += t2 - t1;
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+    }
+    const double smallPerVertex = std::chrono::duration<double>(smallTime).count() /
+                                  (static_cast<double>(smallRuns) * static_cast<double>(VertexCount(small)));
+    const double largePerVertex = std::chrono::duration<double>(largeTime).count() / static_cast<double>(VertexCount(large));
+    state.counters["large/small"] = largePerVertex / std::max(1e-15, smallPerVertex);
+    state.counters["small_ns"] = smallPerVertex * 1e9 / static_cast<double>(state.iterations());
+    state.counters["large_ns"] = largePerVertex * 1e9 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PerVertexGrowth)->ArgName("family")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -33,3 +33,12 @@ struct GR_TriClusterEdge {
     std::int32_t far = -1;
     std::int32_t delta = 0;
 };
+
+// What the sweep keeps per vertex, together so that a lookup by vertex touches one record:
+// the first vertex in sweep order with the same point, and per boundary end (front, back)
+// how many listed pieces' boundaries start (end) at the vertex and the last piece counted.
+struct GR_TriSweepVertex {
+    std::int32_t canonical = -1;
+    std::int32_t endCount[2] = {0, 0};
+    GR_TriRegion* endPiece[2] = {nullptr, nullptr};
+};

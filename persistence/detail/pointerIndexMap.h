@@ -8,6 +8,12 @@
 // rather than at a cache miss each, while regular strides of any size still spread. Entries
 // are only ever added (the table is reset as a whole), so no tombstones are needed. The empty slot is
 // marked by kEmptyKey, an address no object can have; the null pointer is an ordinary key.
+//
+// Growing re-probes every entry and fills a new array. Archives of one thread mostly repeat
+// the size of the one before (the snapshots and saves of one document), so a table grows
+// towards the size the last table of its thread reached in steps of up to kMaxGrowthLog2
+// doublings rather than one: it re-probes each entry about once in all instead of about once
+// per doubling, while a small table after a large one still ends small.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +24,9 @@
 class pointerIndexMap {
 public:
     pointerIndexMap() { clear(); }
+    ~pointerIndexMap() { noteFinalSize(); }
+    pointerIndexMap(const pointerIndexMap&) = delete;
+    pointerIndexMap& operator=(const pointerIndexMap&) = delete;
 
     [[nodiscard]] std::size_t size() const noexcept { return m_count; }
 
@@ -54,6 +63,7 @@ public:
     }
 
     void clear() {
+        noteFinalSize();
         m_slots = emptySlots(kFirstSlots);
         m_slotCount = kFirstSlots;
         m_shift = 64 - kFirstSlotsLog2;
@@ -63,6 +73,7 @@ public:
 
 private:
     static constexpr int kFirstSlotsLog2 = 4;
+    static constexpr int kMaxGrowthLog2 = 3;
     // At most three quarters full: the array is filled anew at every doubling, and a document's
     // objects mostly come in runs whose probes stay within a cache line or two.
     static constexpr std::size_t kMaxLoadNumerator = 3;
@@ -101,12 +112,24 @@ private:
     }
 
     void grow() {
-        std::unique_ptr<Slot[]> old = std::exchange(m_slots, emptySlots(2 * m_slotCount));
-        const std::size_t oldCount = std::exchange(m_slotCount, 2 * m_slotCount);
-        --m_shift;
+        int steps = 1;
+        while (steps < kMaxGrowthLog2 && (m_slotCount << steps) < s_lastSlotCount)
+            ++steps;
+        std::unique_ptr<Slot[]> old = std::exchange(m_slots, emptySlots(m_slotCount << steps));
+        const std::size_t oldCount = std::exchange(m_slotCount, m_slotCount << steps);
+        m_shift -= steps;
         for (std::size_t i = 0; i < oldCount; ++i)
             if (old[i].key != kEmptyKey) m_slots[probe(old[i].key)] = old[i];
     }
+
+    // A table that held more than the null entry sets the size the next one grows towards.
+    void noteFinalSize() const noexcept {
+        if (m_slots && m_count > 1)
+            s_lastSlotCount = m_slotCount;
+    }
+
+    // The slot count the calling thread's last table ended with.
+    static inline thread_local std::size_t s_lastSlotCount = 0;
 
     std::unique_ptr<Slot[]> m_slots;
     std::size_t m_slotCount = 0;  // a power of two

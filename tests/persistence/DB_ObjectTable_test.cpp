@@ -104,3 +104,18 @@ TEST(DB_ObjectTable, PlainEntriesShareTheNumberingAndReadBackOnlyAsTheirOwnClass
     EXPECT_TRUE(watch.expired());
     EXPECT_EQ(table.GetReadEntry<std::string>(1), nullptr);
 }
+
+TEST(DB_ObjectTable, ATableAfterALargeOneGrowsInLongerStepsAndKeepsEveryIndex) {
+    // The first table sets the size the next one grows towards; both must still find every
+    // object, null included, in small and large steps alike.
+    for (const int count : {50000, 40, 70000, 3}) {
+        DB_ObjectTable table;
+        for (int i = 1; i <= count; ++i)
+            ASSERT_EQ(table.Add(Fake(0x10000 + 24 * static_cast<std::uintptr_t>(i))), i);
+        EXPECT_EQ(table.FindIndex(nullptr), 0);
+        for (int i = 1; i <= count; ++i)
+            ASSERT_EQ(table.FindIndex(Fake(0x10000 + 24 * static_cast<std::uintptr_t>(i))), i);
+        EXPECT_EQ(table.FindIndex(Fake(0x8)), std::nullopt);
+        EXPECT_EQ(table.GetWrittenCount(), count + 1);
+    }
+}
