@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 // The grid as the dope sheet shows it: a real window under the test display with the
@@ -84,7 +87,7 @@ TEST_F(DopeSheetGridEndToEnd, ArrowsMoveTheCurrentCellAndTheScreenShowsTheSkinCo
 TEST_F(DopeSheetGridEndToEnd, DrawingAndMediaCellsLieOnTheSkinsCellPatternStretchedToTheCell) {
     ASSERT_TRUE(loaded);
     AS_VectorGraphicLevelObj* drawings = AddSquareLevel(*scene, red, 10.0, 4);  // frames 0 to 3
-    // A media element showing a scene with a square half as wide as its camera sees, frames 0 to 4.
+    // A media element showing, at frames 0 to 4, a scene whose square lies in the middle of its frame.
     TB_Node node{UT_UniqueId(0x10u, 0x1u), u"Walk", u"Global/Walk", true};
     project.GetMediaManager()->RegisterTemplateNode(&node);
     AS_MediaObj* media = project.GetMediaManager()->GetOrCreateForTemplate(node);
@@ -93,7 +96,8 @@ TEST_F(DopeSheetGridEndToEnd, DrawingAndMediaCellsLieOnTheSkinsCellPatternStretc
     AddSquareLevel(*medium, red, 160.0, 5);
     medium->EnsureDefaultCamera(640.0, 480.0);
     media->SetScene(std::move(medium));
-    std::unique_ptr<AS_MediaLinkLevelObj> owned = AS_MediaLinkLevelObj::CreateWithNewContent(u"Crowd", scene->NewLevelId());
+    std::unique_ptr<AS_MediaLinkLevelObj> owned =
+        AS_MediaLinkLevelObj::CreateWithNewContent(u"Crowd", scene->NewLevelId());
     owned->SetMediaManager(project.GetMediaManager());
     owned->SetMediaCells(media, 0, 0, 5);
     AS_MediaLinkLevelObj* mediaLevel = owned.get();
@@ -113,6 +117,8 @@ TEST_F(DopeSheetGridEndToEnd, DrawingAndMediaCellsLieOnTheSkinsCellPatternStretc
     const QColor line = pattern.pixelColor(pattern.width() - 1, 0);  // the right edge
     const QColor fill = pattern.pixelColor(pattern.width() / 2, pattern.height() / 2);
     const QColor frameColour = focus.pixelColor(focus.width() / 2, 0);
+    const QColor highlight(skin->GetValue(QStringLiteral("fill_color_alt"), QString()));
+    ASSERT_TRUE(highlight.isValid());
     skin->setParent(&g);
     g.setStyle(skin.release());  // the grid's child
     g.resize(1100, 200);
@@ -156,16 +162,19 @@ TEST_F(DopeSheetGridEndToEnd, DrawingAndMediaCellsLieOnTheSkinsCellPatternStretc
     // The current cell, without a drawing, shows the highlight through its white and the skin's
     // frame round the whole cell.
     const QColor tinted = at(current, drawingRow, middleX, middleY);
-    EXPECT_NE(tinted, QColor(Qt::white));
-    EXPECT_NE(tinted, fill);
-    EXPECT_LT(tinted.blue() - tinted.red(), 0x34 + 1) << "between white and the highlight";
-    EXPECT_GT(tinted.blue() - tinted.red(), 0) << "blue like the highlight";
+    const auto between = [](int value, int white, int other) {
+        return value > std::min(white, other) && value < std::max(white, other);
+    };
+    EXPECT_TRUE(between(tinted.red(), 255, highlight.red()) && between(tinted.green(), 255, highlight.green()) &&
+                between(tinted.blue(), 255, highlight.blue()))
+        << "between white and the highlight: " << tinted.name().toStdString();
     EXPECT_EQ(at(current, drawingRow, middleX, 0), frameColour);
     EXPECT_EQ(at(current, drawingRow, -1, middleY), frameColour);
     EXPECT_EQ(at(current, drawingRow, 0, middleY), frameColour);
 
     // A media cell shows the medium's square frame in the middle of the cell, on its background.
-    const QImage frame = DS_RenderMediaCellImage(mediaLevel, 1, 0xfafafau);
+    const QImage frame = DS_RenderMediaCellImage(
+        mediaLevel, 1, static_cast<std::uint32_t>(fill.red() | (fill.green() << 8) | (fill.blue() << 16)));
     const QColor square = frame.pixelColor(frame.width() / 2, frame.height() / 2);
     ASSERT_NE(square, fill) << "the medium's square shows in its frame";
     EXPECT_EQ(at(1, mediaRow, middleX, middleY), square) << "the medium's frame";
