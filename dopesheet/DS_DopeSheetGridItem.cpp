@@ -119,6 +119,10 @@ QFont DS_DopeSheetGridItem::FrameNumberFont(QFont font, bool highlighted) {
     return font;
 }
 
+bool DS_DopeSheetGridItem::IsSkinPattern(const QPixmap& picture, const QRect& cell) {
+    return !picture.isNull() && (picture.width() < cell.width() || picture.height() < cell.height());
+}
+
 void DS_DopeSheetGridItem::DrawSkinPattern(QPainter& painter, const QRect& target, const QPixmap& picture,
                                            int margin) {
     if (picture.isNull() || target.isEmpty()) return;
@@ -202,12 +206,11 @@ void DS_DopeSheetGridItem::paint(QPainter* painter, const QStyleOptionViewItem& 
 
     const QPixmap& skinPicture = cell.highlighted ? m_skin.cellSelected : m_skin.cell;
     AS_DopeSheetLevelObj* element = ElementAt(cell.row);
-    // Under a sound cell's wave form or mouth, a skin picture smaller than the cell is the
-    // pattern of a cell of any size: the cell's background, stretched over it with its edges
-    // kept. Otherwise the picture lies over the cell from its corner.
-    const bool patternPicture = element != nullptr && element->GetKind() == AS_DopeSheetLevelObj::kSound &&
-                                !skinPicture.isNull() &&
-                                (skinPicture.width() < cell.rect.width() || skinPicture.height() < cell.rect.height());
+    // A skin picture smaller than the cell is the pattern of a cell of any size: the cell's
+    // background, stretched over it with its edges kept, under what the cell shows. A picture as
+    // large as the cell lies over the cell from its corner, after what the cell shows.
+    const bool patternPicture = IsSkinPattern(skinPicture, cell.rect);
+    cell.pattern = patternPicture;
     if (!skinPicture.isNull()) {
         cell.picture = patternPicture ? cell.rect : QRect(cell.rect.topLeft(), skinPicture.size());
         if (cell.lastRow && m_grid->GetShowThumbnails() && labelStrip)
@@ -248,7 +251,9 @@ void DS_DopeSheetGridItem::paint(QPainter* painter, const QStyleOptionViewItem& 
 
 void DS_DopeSheetGridItem::PaintEndColumn(QPainter& painter, const Cell& cell) const {
     if (!m_skin.last.isNull()) {
-        if (!cell.picture.isEmpty())
+        if (IsSkinPattern(m_skin.last, cell.picture))
+            DrawSkinPattern(painter, cell.picture, m_skin.last, m_skin.margin);
+        else if (!cell.picture.isEmpty())
             painter.drawPixmap(cell.picture.topLeft(), m_skin.last, QRect(QPoint(0, 0), cell.picture.size()));
         return;
     }
@@ -267,7 +272,13 @@ void DS_DopeSheetGridItem::PaintEndColumn(QPainter& painter, const Cell& cell) c
 void DS_DopeSheetGridItem::PaintDrawingCell(QPainter& painter, const Cell& cell, AS_DrawingLevelObj& level) const {
     AS_DopeSheetDrawingObj* drawing = level.GetDrawingAtFrame(cell.frame);
     if (drawing == nullptr) {
-        painter.fillRect(cell.content, Qt::white);
+        // Under a pattern the highlight of the current or a selected cell would be lost under
+        // the white: there the white is tinted with it, half and half.
+        QColor blank(Qt::white);
+        if (cell.pattern && cell.highlighted)
+            blank.setRgb((255 + cell.background.red()) / 2, (255 + cell.background.green()) / 2,
+                         (255 + cell.background.blue()) / 2);
+        painter.fillRect(cell.content, blank);
         return;
     }
     const CDopeSheetObj* scene = m_grid->GetScene();
@@ -316,9 +327,20 @@ void DS_DopeSheetGridItem::PaintSoundCell(QPainter& painter, const Cell& cell, A
 void DS_DopeSheetGridItem::PaintMediaCell(QPainter& painter, const Cell& cell, AS_DopeSheetLevelObj& level) const {
     if (!m_grid->GetShowThumbnails() || cell.content.isEmpty()) return;
     auto& media = static_cast<AS_MediaLinkLevelObj&>(level);
-    const QImage picture =
-        DS_RenderMediaCellImage(&media, cell.frame, GridItemRendererColor(m_grid->palette().color(QPalette::Base)));
-    painter.drawImage(cell.content, picture);
+    if (!cell.pattern) {
+        const QImage picture = DS_RenderMediaCellImage(
+            &media, cell.frame, GridItemRendererColor(m_grid->palette().color(QPalette::Base)));
+        painter.drawImage(cell.content, picture);
+        return;
+    }
+    // On a pattern the medium's square frame is drawn square in the middle of the content area,
+    // on the cell's own background, so that the cell's highlight shows round and under it.
+    if (media.FindSegmentAt(cell.frame) == nullptr) return;
+    const QImage picture = DS_RenderMediaCellImage(&media, cell.frame, GridItemRendererColor(cell.background));
+    const QSize size = picture.size().scaled(cell.content.size(), Qt::KeepAspectRatio);
+    const QRect square(cell.content.left() + (cell.content.width() - size.width()) / 2,
+                       cell.content.top() + (cell.content.height() - size.height()) / 2, size.width(), size.height());
+    painter.drawImage(square, picture);
 }
 
 void DS_DopeSheetGridItem::PaintFrameNumber(QPainter& painter, const Cell& cell) const {

@@ -49,6 +49,8 @@ public:
     // nothing when neither frame lies in a clip.
     void SelectSoundRange(int frameA, int frameB, int element) const;
 
+    // Whether a skin picture is a pattern for the cell: smaller than it either way.
+    [[nodiscard]] static bool IsSkinPattern(const QPixmap& picture, const QRect& cell);
     // A skin's pattern picture stretched over the target, its edges (margin pixels wide, at
     // least one) kept as they are: the cell pictures of a skin are drawn so at any cell size.
     static void DrawSkinPattern(QPainter& painter, const QRect& target, const QPixmap& picture, int margin);
@@ -82,6 +84,7 @@ private:
         int frame = 0;
         bool highlighted = false;
         bool lastRow = false;
+        bool pattern = false;  // the skin picture is a pattern, stretched under the content
     };
 
     [[nodiscard]] AS_DopeSheetLevelObj* ElementAt(int row) const;

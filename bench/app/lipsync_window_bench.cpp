@@ -6,6 +6,7 @@
 // under 4 s in the window and within 1.3 times the driver alone. Needs a display (run under
 // xvfb-run) and espeak-ng; without them the benchmarks say why they skip.
 #include "app/WqApplication.h"
+#include "app/WqConfig.h"
 #include "app/WqStartup.h"
 #include "commands/DC_CreateLevelCommand.h"
 #include "commands/DC_ImportSoundCommand.h"
@@ -23,10 +24,12 @@
 #include "scene/CDopeSheetObj.h"
 #include "scene/CLipSyncProgressCallBack.h"
 #include "scene/LipsyncComputeClip.h"
+#include "scene/MMX_SoundBufferSettings.h"
 #include "scene/document/JyxDocument.h"
 
 #include "platform/PR_Preferences.h"
 #include "platform/UT_CommandHistory.h"
+#include "platform/UT_Config.h"
 #include "platform/UT_Registry.h"
 
 #include <QtCore/QDir>
@@ -34,8 +37,10 @@
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 
 #include <benchmark/benchmark.h>
 
@@ -51,7 +56,10 @@ extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace {
 
-constexpr int kFps = 24;
+constexpr int kFps = 24;  // as the user sets the project for lip-sync
+constexpr int kSentenceCount = 20;
+constexpr double kLeastSeconds = 60.0;
+constexpr int kModalGuardMs = 500;
 const char* const kSentences[] = {
     "Bob will show you the wide open valley, fifty feet away.",
     "The jaguar and the kitten found a lantern in the jungle.",
@@ -89,9 +97,10 @@ public:
         qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
         UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, home.filePath(QStringLiteral("settings")).toStdU16String());
 
-        // A minute of speech: the sentences said again and again, a little past 60 s.
+        // A minute of speech: the sentences said again and again, a little past 60 s (each takes
+        // about three seconds).
         QString text;
-        for (int i = 0; i < 24; ++i) text += QString::fromLatin1(kSentences[i % 5]) + QLatin1Char(' ');
+        for (int i = 0; i < kSentenceCount; ++i) text += QString::fromLatin1(kSentences[i % 5]) + QLatin1Char(' ');
         const QString wave = home.filePath(QStringLiteral("minute.wav"));
         QProcess speak;
         speak.start(speaker, {QStringLiteral("-w"), wave, text});
@@ -107,11 +116,20 @@ public:
         const QByteArray bytes = file.readAll();
 
         WqStartup();
+        // The program's own configuration, as its start gives it: without it the preferences
+        // have no key in the settings store, so that the stored "no introduction" below would
+        // never be read and the introduction dialog would hold the run.
+        UT_Config::SetInstance(new WqConfig());
         // The preferences read so far are dropped, so that the program reads the stored "no
-        // introduction": a modal dialog at start-up would hold the run.
+        // introduction".
         PR_Preferences::Instance().Reset();
         (void)PR_Preferences::WriteInt(u"General", u"showIntroductionDlg", 0);
         m_application = std::make_unique<WqApplication>(m_argc, m_argv);
+        // Any other modal window that waits for the user would hold the run as well: it is
+        // named and closed, and the benchmark reports it in place of a time.
+        m_modalGuard.setInterval(kModalGuardMs);
+        QObject::connect(&m_modalGuard, &QTimer::timeout, &m_modalGuard, [this] { CloseModalWindow(); });
+        m_modalGuard.start();
         if (!QTest::qWaitFor([&] { return m_application->GetDocument() != nullptr; }, 20000)) {
             m_error = "the program did not open its project";
             return;
@@ -120,6 +138,7 @@ public:
         (void)QTest::qWaitForWindowExposed(m_application->GetMainWindow());
 
         CAnimationSetObj& project = *m_application->GetDocument()->GetAnimationSet();
+        project.SetFrameRateAndCameraSize(kFps, project.GetCameraWidth(), project.GetCameraHeight());
         CDopeSheetObj& scene = *project.GetCurrentScene();
         AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
         DC_CreateLevelCommand create(&project, true, 1, u"Speech", AS_DopeSheetLevelObj::kSound, AS_ViewPosition{}, 0,
@@ -140,13 +159,22 @@ public:
             m_error = "the recording was not imported";
             return;
         }
+        m_frameRate = project.GetFrameRate();
+        if (Seconds() < kLeastSeconds) {
+            m_error = "the recording is shorter than a minute";
+            return;
+        }
         m_grid = m_application->GetExposureSheet()->GetImpl().GetGrid();
         m_grid->SetShowThumbnails(true);
         m_command = m_application->GetActionTable().FindAction(QStringLiteral("dopeSheetShowLipSync"));
-        if (m_command == nullptr) m_error = "no lip-sync command";
-        QApplication::processEvents();
+        if (m_command == nullptr) {
+            m_error = "no lip-sync command";
+            return;
+        }
+        if (!FocusSheet()) m_error = "the exposure sheet is not shown or gets no focus";
     }
     ~LipSyncWindow() {
+        m_modalGuard.stop();
         if (m_application && m_application->GetDocument() != nullptr)
             m_application->GetDocument()->GetAnimationSet()->SetModified(false);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -157,7 +185,16 @@ public:
     LipSyncWindow& operator=(const LipSyncWindow&) = delete;
 
     [[nodiscard]] const std::string& Error() const { return m_error; }
+    // The modal window that opened while a run was timed, if any: that run's time is void.
+    [[nodiscard]] const std::string& ModalWindow() const { return m_modalWindow; }
     [[nodiscard]] const AS_SoundClip& Clip() const { return m_level->GetClips().front(); }
+    // The project's frame rate, at which the window computes the shapes.
+    [[nodiscard]] int FrameRate() const { return m_frameRate; }
+    // The clip's length in seconds of sound.
+    [[nodiscard]] double Seconds() const {
+        const MMX_SoundBufferSettings params = Clip().GetParams();
+        return static_cast<double>(params.stopTime) - params.startTime;
+    }
 
     // The command as the menu gives it, on the element's first cell, then the sheet painted.
     void LipSync() {
@@ -169,16 +206,47 @@ public:
         m_grid->viewport()->repaint();
         QApplication::processEvents();
     }
-    // Undone, so that the next run computes the shapes again.
+    // The clip's shapes dropped and hidden, so that the next run computes them again (undoing
+    // the command would only hide them).
     void Forget() {
-        UT_CommandHistory& history = *m_application->GetDocument()->GetAnimationSet()->GetCommandHistory();
-        (void)history.Undo();
-        history.Clear();
+        if (AS_SoundClip* clip = m_level->FindClipAt(Clip().GetStartFrame())) {
+            clip->SetLipSyncShown(false);
+            clip->ResetLipSync(false);
+        }
+        m_application->GetDocument()->GetAnimationSet()->GetCommandHistory()->Clear();
+        m_grid->viewport()->repaint();
         QApplication::processEvents();
+        (void)FocusSheet();
     }
 
 private:
+    // The menu's commands go to the view that has the keyboard focus: the sheet, as after the
+    // user's click on it. The progress window takes the activation with it when it closes, so
+    // the main window is made active again before every run.
+    bool FocusSheet() {
+        QWidget* window = m_application->GetMainWindow();
+        window->activateWindow();
+        (void)QTest::qWaitForWindowActive(window);
+        m_grid->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        return m_grid->isVisible() && m_grid->hasFocus();
+    }
+    void CloseModalWindow() {
+        QWidget* modal = QApplication::activeModalWidget();
+        // A progress window is modal but holds nothing: the work it reports runs on.
+        if (modal == nullptr || modal->inherits("QProgressDialog")) return;
+        if (m_modalWindow.empty()) {
+            m_modalWindow = "a modal window opened: \"" + modal->windowTitle().toStdString() + "\" (" +
+                            modal->metaObject()->className() + ")";
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+
     QTemporaryDir m_folder;
+    QTimer m_modalGuard;
     int m_argc = 1;
     char m_name[20] = "plumvale-animation";
     char* m_argv[2] = {m_name, nullptr};
@@ -187,7 +255,9 @@ private:
     DS_DopeSheetGrid* m_grid = nullptr;
     GUT_Action* m_command = nullptr;
     std::int32_t m_column = 0;
+    int m_frameRate = 0;
     std::string m_error;
+    std::string m_modalWindow;
 };
 
 LipSyncWindow& Window() {
@@ -195,8 +265,9 @@ LipSyncWindow& Window() {
     return *window;
 }
 
-void SetSeconds(benchmark::State& state, const AS_SoundClip& clip) {
-    state.counters["clip_seconds"] = static_cast<double>(clip.GetStopFrame() - clip.GetStartFrame()) / kFps;
+void SetSeconds(benchmark::State& state, const LipSyncWindow& window) {
+    state.counters["clip_seconds"] = window.Seconds();
+    state.counters["frames_per_second"] = window.FrameRate();
 }
 
 void BM_LipSyncInTheWindowFromTheMenuToThePaintedMouths(benchmark::State& state) {
@@ -208,11 +279,15 @@ void BM_LipSyncInTheWindowFromTheMenuToThePaintedMouths(benchmark::State& state)
     for (auto _ : state) {
         window.LipSync();
         state.PauseTiming();
-        if (!window.Clip().HasLipSync()) state.SkipWithError("no mouth shapes");
+        const bool computed = window.Clip().HasLipSync() && window.Clip().IsLipSyncShown();
         window.Forget();
+        if (!computed || !window.ModalWindow().empty()) {
+            state.SkipWithError(!window.ModalWindow().empty() ? window.ModalWindow().c_str() : "no mouth shapes");
+            break;  // a skipped run neither resumes nor goes on timing
+        }
         state.ResumeTiming();
     }
-    SetSeconds(state, window.Clip());
+    SetSeconds(state, window);
 }
 BENCHMARK(BM_LipSyncInTheWindowFromTheMenuToThePaintedMouths)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -225,10 +300,10 @@ void BM_TheLipSyncDriverAloneOnTheSameClip(benchmark::State& state) {
     SilentProgress progress;
     for (auto _ : state) {
         AS_SoundClip clip = window.Clip();
-        LipsyncComputeClip(clip, kFps, progress);
+        LipsyncComputeClip(clip, window.FrameRate(), progress);
         benchmark::DoNotOptimize(clip.GetCodes().data());
     }
-    SetSeconds(state, window.Clip());
+    SetSeconds(state, window);
 }
 BENCHMARK(BM_TheLipSyncDriverAloneOnTheSameClip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
