@@ -102,11 +102,42 @@ void SR_WindingBuffer::AddPixel(std::int32_t pixel, std::uint16_t columns, const
 
 void SR_WindingBuffer::Fold(std::int32_t pixel, SR_CoverageCell& cell) const noexcept {
     cell.Expand();
-    const Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
-    if (p.touched == 0) return;
-    // bits of sub-rows 2j and 2j + 1 in word j, as the cell keeps them
     std::uint32_t set[8] = {};
     std::uint32_t clear[8] = {};
+    if (!GatherPasses(pixel, set, clear)) return;
+    for (int j = 0; j < 8; ++j) cell.words[j] = (cell.words[j] | set[j]) & ~clear[j];
+}
+
+void SR_WindingBuffer::FoldRows(std::int32_t pixel, std::uint32_t bits, SR_CoverageCell& cell) const noexcept {
+    const std::uint32_t base = bits | (bits << 16);
+    std::uint32_t set[8] = {};
+    std::uint32_t clear[8] = {};
+    if (!GatherPasses(pixel, set, clear)) {
+        if (bits == 0xFFFFu) {
+            cell.state = SR_CoverageCell::kFull;
+        } else if (bits == 0) {
+            cell.state = SR_CoverageCell::kEmpty;
+        } else {
+            for (auto& word : cell.words) word = base;
+            cell.state = SR_CoverageCell::kPartial;
+        }
+        return;
+    }
+    std::uint32_t all = ~0u;
+    std::uint32_t any = 0;
+    for (int j = 0; j < 8; ++j) {
+        const std::uint32_t word = (base | set[j]) & ~clear[j];
+        cell.words[j] = word;
+        all &= word;
+        any |= word;
+    }
+    cell.state = all == ~0u ? SR_CoverageCell::kFull : any == 0 ? SR_CoverageCell::kEmpty : SR_CoverageCell::kPartial;
+}
+
+bool SR_WindingBuffer::GatherPasses(std::int32_t pixel, std::uint32_t* set, std::uint32_t* clear) const noexcept {
+    const Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
+    if (p.touched == 0) return false;
+    // bits of sub-rows 2j and 2j + 1 in word j, as the cell keeps them
     if (p.counted) {
         const std::int8_t* block = Block(pixel);
 #if defined(__SSE2__)
@@ -164,5 +195,5 @@ void SR_WindingBuffer::Fold(std::int32_t pixel, SR_CoverageCell& cell) const noe
         }
 #endif
     }
-    for (int j = 0; j < 8; ++j) cell.words[j] = (cell.words[j] | set[j]) & ~clear[j];
+    return true;
 }

@@ -35,6 +35,9 @@ public:
     // Counters above 0 set their sample in the cell, below 0 clear it, 0 leave it. The cell
     // becomes partial.
     void Fold(std::int32_t pixel, SR_CoverageCell& cell) const noexcept;
+    // The same for a cell whose sub-rows all hold `bits` (16 sub-columns) before the fold; the
+    // cell comes out full, empty or partial as its samples are.
+    void FoldRows(std::int32_t pixel, std::uint32_t bits, SR_CoverageCell& cell) const noexcept;
     [[nodiscard]] bool IsPassed(std::int32_t pixel) const noexcept { return m_pixels[static_cast<std::size_t>(pixel)].touched != 0; }
 
     // The counters of a pixel where passes met (only such a pixel has them).
@@ -52,6 +55,8 @@ private:
     };
 
     void AddCounted(std::int32_t t, int n, int step) noexcept;
+    // The samples the passes through the pixel set and clear, as cell words; false when none pass.
+    bool GatherPasses(std::int32_t pixel, std::uint32_t* set, std::uint32_t* clear) const noexcept;
 
     std::int32_t m_row = 0;
     std::int32_t m_pixelCount = 0;
