@@ -77,29 +77,6 @@ void SR_WindingBuffer::AddCounted(std::int32_t t, int n, int step) noexcept {
 #endif
 }
 
-void SR_WindingBuffer::AddPixel(std::int32_t pixel, std::uint16_t columns, const std::uint8_t* depth, int step) noexcept {
-    Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
-    if (p.touched == 0) m_passed.push_back(pixel);
-    if ((p.touched & columns) == 0 && !p.counted) {
-        // each sub-column's first pass: the depths join those of the other sub-columns
-        p.touched = static_cast<std::uint16_t>(p.touched | columns);
-        if (step < 0) p.lowered = static_cast<std::uint16_t>(p.lowered | columns);
-        std::uint8_t* own = &m_depth[static_cast<std::size_t>(pixel) * 16];
-#if defined(__SSE2__)
-        const __m128i joined = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(own)),
-                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(own), joined);
-#else
-        for (int i = 0; i < 16; ++i) own[i] = static_cast<std::uint8_t>(own[i] | depth[i]);
-#endif
-        return;
-    }
-    for (std::uint32_t left = columns; left != 0; left &= left - 1) {
-        const int i = __builtin_ctz(left);
-        Add(pixel * 16 + i, depth[i], step);
-    }
-}
-
 void SR_WindingBuffer::Fold(std::int32_t pixel, SR_CoverageCell& cell) const noexcept {
     cell.Expand();
     std::uint32_t set[8] = {};
