@@ -10,10 +10,6 @@
 #include <array>
 #include <atomic>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 constexpr int kLevels = SR_CoverageCell::kSamples + 1;
@@ -70,16 +66,6 @@ std::atomic<std::uint32_t> g_ditherIndex{0};
 
 constexpr std::uint32_t kAllBits = 0xFFFFFFFFu;
 
-#if !defined(__SSE2__)
-// Bit count without relying on a population-count instruction (the build targets plain x86-64,
-// where std::popcount becomes a library call).
-inline int CountWordBits(std::uint32_t v) noexcept {
-    v = v - ((v >> 1) & 0x55555555u);
-    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
-    v = (v + (v >> 4)) & 0x0F0F0F0Fu;
-    return static_cast<int>((v * 0x01010101u) >> 24);
-}
-#endif
 
 }  // namespace
 
@@ -207,36 +193,6 @@ void SR_CoverageCell::Thin(float alpha) noexcept {
     for (int k = 0; k < 16; ++k) {
         SetSubRow(k, static_cast<std::uint16_t>(GetSubRow(k) & tables.patterns[level][perm[k]]));
     }
-}
-
-int SR_CoverageCell::CountBits() const noexcept {
-    if (state == kFull) return kSamples;
-    if (state == kEmpty) return 0;
-#if defined(__SSE2__)
-    // the same bit count on both halves of the cell at once, the byte sums added by sad
-    const __m128i m1 = _mm_set1_epi8(0x55);
-    const __m128i m2 = _mm_set1_epi8(0x33);
-    const __m128i m4 = _mm_set1_epi8(0x0F);
-    auto bytes = [&](__m128i v) {
-        v = _mm_sub_epi8(v, _mm_and_si128(_mm_srli_epi16(v, 1), m1));
-        v = _mm_add_epi8(_mm_and_si128(v, m2), _mm_and_si128(_mm_srli_epi16(v, 2), m2));
-        return _mm_and_si128(_mm_add_epi8(v, _mm_srli_epi16(v, 4)), m4);
-    };
-    const __m128i low = bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words)));
-    const __m128i high = bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 4)));
-    const __m128i sums = _mm_sad_epu8(_mm_add_epi8(low, high), _mm_setzero_si128());
-    return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
-#else
-    int n = 0;
-    for (auto w : words) n += CountWordBits(w);
-    return n;
-#endif
-}
-
-float SR_CoverageCell::Coverage() const noexcept {
-    if (state == kFull) return 1.0f;
-    if (state == kEmpty) return 0.0f;
-    return static_cast<float>(CountBits()) / static_cast<float>(kSamples);
 }
 
 bool SR_CoverageCell::GetSample(int subColumn, int subRow) const noexcept {

@@ -1,5 +1,10 @@
 #pragma once
+#include <bit>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Which of a pixel's 16 x 16 samples an object covers. Full and empty cells carry no bits;
 // a partial cell keeps sixteen 16-bit sub-rows in eight words (sub-row k is the low half of
@@ -50,9 +55,37 @@ struct SR_CoverageCell {
     // a process-wide dither counter so that overlapping layers do not keep the same samples.
     void Thin(float alpha) noexcept;
 
-    [[nodiscard]] int CountBits() const noexcept;
+    // Inline: every composite of a partial cell counts its samples.
+    [[nodiscard]] int CountBits() const noexcept {
+        if (state == kFull) return kSamples;
+        if (state == kEmpty) return 0;
+#if defined(__SSE2__)
+        // the same bit count on both halves of the cell at once, the byte sums added by sad
+        // (the build targets plain x86-64, where std::popcount becomes a library call)
+        const __m128i m1 = _mm_set1_epi8(0x55);
+        const __m128i m2 = _mm_set1_epi8(0x33);
+        const __m128i m4 = _mm_set1_epi8(0x0F);
+        auto bytes = [&](__m128i v) {
+            v = _mm_sub_epi8(v, _mm_and_si128(_mm_srli_epi16(v, 1), m1));
+            v = _mm_add_epi8(_mm_and_si128(v, m2), _mm_and_si128(_mm_srli_epi16(v, 2), m2));
+            return _mm_and_si128(_mm_add_epi8(v, _mm_srli_epi16(v, 4)), m4);
+        };
+        const __m128i low = bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words)));
+        const __m128i high = bytes(_mm_loadu_si128(reinterpret_cast<const __m128i*>(words + 4)));
+        const __m128i sums = _mm_sad_epu8(_mm_add_epi8(low, high), _mm_setzero_si128());
+        return _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+#else
+        int n = 0;
+        for (auto w : words) n += std::popcount(w);
+        return n;
+#endif
+    }
     // 1 full, 0 empty, set bits / 256 partial.
-    [[nodiscard]] float Coverage() const noexcept;
+    [[nodiscard]] float Coverage() const noexcept {
+        if (state == kFull) return 1.0f;
+        if (state == kEmpty) return 0.0f;
+        return static_cast<float>(CountBits()) / static_cast<float>(kSamples);
+    }
     [[nodiscard]] bool GetSample(int subColumn, int subRow) const noexcept;
     [[nodiscard]] std::uint16_t GetSubRow(int k) const noexcept {
         return static_cast<std::uint16_t>(words[k >> 1] >> ((k & 1) * 16));

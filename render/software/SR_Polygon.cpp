@@ -23,7 +23,7 @@ constexpr std::size_t kPolygonContourReserve = 16;
 // Rows mostly hold two crossings, arriving in any order: appended, then moved down past the
 // larger ones (equal crossings keep their order of arrival, as an insertion at the lower bound does).
 template <class Crossings>
-void InsertCrossing(Crossings& crossings, float x) {
+inline void InsertCrossing(Crossings& crossings, float x) {
     crossings.push_back(x);
     float* const d = crossings.data();
     std::size_t k = crossings.size() - 1;
@@ -183,23 +183,27 @@ void SR_Polygon::AddEdge(Point s, Point e, std::int32_t first, std::int32_t last
     bool used = false;
     const float xMin = std::min(s.x, e.x);
     const float xMax = std::max(s.x, e.x);
-    for (std::int32_t i = iStart; i <= iEnd; ++i) {
-        SR_ScanlineRow* row = rowAt(i);
-        if (!row) continue;
-        const float xi = (static_cast<float>(i) - intercept) / slope;
-        if (yLo < static_cast<float>(i)) {
-            InsertCrossing(row->crossings, xi);
+    // the run across one row, worked out once rather than in every row
+    const float across = 1.0f / slope;
+    const float right = static_cast<float>(width);
+    SR_ScanlineRow* const rows = m_table->rows.data();
+    for (std::int32_t i = std::max(iStart, first); i <= iEnd; ++i) {
+        SR_ScanlineRow& row = rows[i - first];
+        const auto y = static_cast<float>(i);
+        const float xi = (y - intercept) / slope;
+        if (yLo < y) {
+            InsertCrossing(row.crossings, xi);
             Reach(i - first, xi, xi);
         }
         if (!edgeSpans) continue;
-        const float other = xi + 1.0f / slope;
+        const float other = xi + across;
         const float lo = std::min(xi, other);
         const float hi = std::max(xi, other);
-        if (!(lo <= static_cast<float>(width) && hi > 0.0f && hi != lo)) continue;
+        if (!(lo <= right && hi > 0.0f && hi != lo)) continue;
         const float x0 = std::max(lo, xMin);
         const float x1 = std::min(hi, xMax);
         if (x1 - x0 > kMinSpanExtent) {
-            row->spans.push_back({x0, x1, record});
+            row.spans.push_back({x0, x1, record});
             Reach(i - first, x0, x1);
             used = true;
         }

@@ -22,6 +22,7 @@ namespace {
 using Stretch = std::pair<std::int32_t, std::int32_t>;
 
 constexpr std::uint32_t kRowBits = 0xFFFFu;
+constexpr std::size_t kFewRanges = 16;
 
 void CollectIntervals(const SR_ScanlineRow& row, std::int32_t width, std::vector<Stretch>& out) {
     out.clear();
@@ -95,7 +96,14 @@ void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& co
 // Sorts the ranges and joins those that overlap or touch.
 void MergeRanges(std::vector<Stretch>& ranges) {
     if (ranges.size() < 2) return;
-    std::sort(ranges.begin(), ranges.end());
+    // a row's edges come mostly in a few ranges: those are sorted by insertion
+    if (ranges.size() > kFewRanges) std::sort(ranges.begin(), ranges.end());
+    for (std::size_t i = 1; i < ranges.size(); ++i) {
+        const Stretch r = ranges[i];
+        std::size_t k = i;
+        for (; k > 0 && r < ranges[k - 1]; --k) ranges[k] = ranges[k - 1];
+        ranges[k] = r;
+    }
     std::size_t kept = 0;
     for (std::size_t i = 1; i < ranges.size(); ++i) {
         if (ranges[i].first <= ranges[kept].second + 1) {
@@ -158,9 +166,9 @@ public:
                 continue;
             }
             SR_CoverageCell cell;
-            SetRows(cell, BaseBits(p));
-            winding.Fold(p, cell);
-            Add(p, cell);
+            winding.FoldRows(p, BaseBits(p), cell);
+            if (cell.state == SR_CoverageCell::kFull) m_out.AddRun(p, p);
+            else if (cell.state != SR_CoverageCell::kEmpty) m_out.AddCell(p) = cell;
         }
         m_lastCell = hi;
     }

@@ -159,6 +159,23 @@ void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const S
     Touch(lo, hi);
 }
 
+void SR_ScanlineContext::FillPartial(std::int32_t i, const SR_Color& color) {
+    // what CompositeOpaqueCell comes to for a full cell: the colour weighted by the samples
+    // still open, and the pixel full
+    SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
+    if (a.cell.state == SR_CoverageCell::kEmpty) {
+        a.color = color;
+    } else {
+        const int open = SR_CoverageCell::kSamples - a.cell.CountBits();
+        if (open > 0) AddTo(a.color, Scaled(color, static_cast<float>(open) / static_cast<float>(SR_CoverageCell::kSamples)));
+    }
+    a.cell.SetFull();
+    SetBit(m_fullBits, i);
+    ++m_fullCount;
+    m_rowUntouched = false;
+    Touch(i);
+}
+
 void SR_ScanlineContext::CompositeOpaqueRun(std::int32_t lo, std::int32_t hi, const SR_Color& color) {
     lo = std::max(lo, 0);
     hi = std::min(hi, m_width - 1);
@@ -183,9 +200,13 @@ void SR_ScanlineContext::CompositeOpaqueRun(std::int32_t lo, std::int32_t hi, co
             i = end + 1;
             continue;
         }
-        SR_CoverageCell cell;
-        cell.SetFull();
-        CompositeOpaqueCell(i, cell, paint);
+        if (!flatten && (!m_chainsAllocated || m_chains[static_cast<std::size_t>(i)] == nullptr)) {
+            FillPartial(i, paint);
+        } else {
+            SR_CoverageCell cell;
+            cell.SetFull();
+            CompositeOpaqueCell(i, cell, paint);
+        }
         ++i;
     }
 }
@@ -299,17 +320,6 @@ void SR_ScanlineContext::SetFlattenMode(bool on) noexcept {
     if (on) {
         for (auto& c : m_flattenMasks) c.SetEmpty();
     }
-}
-
-bool SR_ScanlineContext::IsSpanFull(std::int32_t lo, std::int32_t hi) const noexcept {
-    lo = std::max(lo, 0);
-    hi = std::min(hi, m_width - 1);
-    if (lo > hi) return true;
-    return srDetail::findBit<false>(m_fullBits.data(), lo, hi) < 0;
-}
-
-std::int32_t SR_ScanlineContext::FindOpenPixel(std::int32_t lo, std::int32_t hi) const noexcept {
-    return srDetail::findBit<false>(m_fullBits.data(), lo, hi);
 }
 
 SR_PixelAccumulator SR_ScanlineContext::SpanAccumulator(std::int32_t i) const noexcept {

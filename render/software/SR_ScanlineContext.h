@@ -4,6 +4,7 @@
 #include "render/software/SR_FragmentPool.h"
 #include "render/software/SR_RowMask.h"
 #include "render/software/SR_WindingBuffer.h"
+#include "render/software/detail/rowBits.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -89,9 +90,16 @@ public:
     [[nodiscard]] bool AreChainsAllocated() const noexcept { return m_chainsAllocated; }
     // Whether every pixel lo..hi (inside the row) is fully covered: nothing painted there
     // can show any more.
-    [[nodiscard]] bool IsSpanFull(std::int32_t lo, std::int32_t hi) const noexcept;
+    [[nodiscard]] bool IsSpanFull(std::int32_t lo, std::int32_t hi) const noexcept {
+        lo = std::max(lo, 0);
+        hi = std::min(hi, m_width - 1);
+        if (lo > hi) return true;
+        return srDetail::findBit<false>(m_fullBits.data(), lo, hi) < 0;
+    }
     // The first pixel of lo .. hi (inside the row) that is not full, or -1.
-    [[nodiscard]] std::int32_t FindOpenPixel(std::int32_t lo, std::int32_t hi) const noexcept;
+    [[nodiscard]] std::int32_t FindOpenPixel(std::int32_t lo, std::int32_t hi) const noexcept {
+        return srDetail::findBit<false>(m_fullBits.data(), lo, hi);
+    }
     [[nodiscard]] bool IsPixelFull(std::int32_t i) const noexcept { return TestBit(m_fullBits, i); }
     // Pixel i's samples and colour, a pixel of an opaque span included.
     [[nodiscard]] SR_PixelAccumulator GetAccumulator(std::int32_t i) const noexcept {
@@ -133,6 +141,8 @@ private:
     void Touch(std::int32_t lo, std::int32_t hi) noexcept;
     // Paints lo..hi, none of them touched since the reset, wholly with an opaque colour.
     void FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color);
+    // Paints pixel i, touched but not full, without fragments, wholly with an opaque colour.
+    void FillPartial(std::int32_t i, const SR_Color& color);
     [[nodiscard]] SR_PixelAccumulator SpanAccumulator(std::int32_t i) const noexcept;
     static bool TestBit(const std::vector<std::uint64_t>& bits, std::int32_t i) noexcept {
         return (bits[static_cast<std::size_t>(i) >> 6] >> (i & 63)) & 1u;

@@ -21,12 +21,13 @@ struct SR_EdgeSpan {
 
 // One pixel row of a prepared polygon: where edges cross the row's sample line y = row (in
 // ascending order) and the spans where edges pass through the row's band. A row of an
-// outline that does not fold holds two crossings and a few spans: they stay in the row.
+// outline that does not fold holds two crossings and a few spans, one with a hole or a
+// notch four crossings: they stay in the row (128 bytes, two cache lines).
 struct SR_ScanlineRow {
     // User-provided: a table of fresh rows is built without clearing their inline storage.
     SR_ScanlineRow() noexcept {}
 
-    SR_InlineVector<float, 2> crossings;
+    SR_InlineVector<float, 4> crossings;
     SR_InlineVector<SR_EdgeSpan, 4> spans;
 };
 

@@ -77,36 +77,44 @@ void SR_WindingBuffer::AddCounted(std::int32_t t, int n, int step) noexcept {
 #endif
 }
 
-void SR_WindingBuffer::AddPixel(std::int32_t pixel, std::uint16_t columns, const std::uint8_t* depth, int step) noexcept {
-    Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
-    if (p.touched == 0) m_passed.push_back(pixel);
-    if ((p.touched & columns) == 0 && !p.counted) {
-        // each sub-column's first pass: the depths join those of the other sub-columns
-        p.touched = static_cast<std::uint16_t>(p.touched | columns);
-        if (step < 0) p.lowered = static_cast<std::uint16_t>(p.lowered | columns);
-        std::uint8_t* own = &m_depth[static_cast<std::size_t>(pixel) * 16];
-#if defined(__SSE2__)
-        const __m128i joined = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(own)),
-                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(own), joined);
-#else
-        for (int i = 0; i < 16; ++i) own[i] = static_cast<std::uint8_t>(own[i] | depth[i]);
-#endif
-        return;
-    }
-    for (std::uint32_t left = columns; left != 0; left &= left - 1) {
-        const int i = __builtin_ctz(left);
-        Add(pixel * 16 + i, depth[i], step);
-    }
-}
-
 void SR_WindingBuffer::Fold(std::int32_t pixel, SR_CoverageCell& cell) const noexcept {
     cell.Expand();
-    const Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
-    if (p.touched == 0) return;
-    // bits of sub-rows 2j and 2j + 1 in word j, as the cell keeps them
     std::uint32_t set[8] = {};
     std::uint32_t clear[8] = {};
+    if (!GatherPasses(pixel, set, clear)) return;
+    for (int j = 0; j < 8; ++j) cell.words[j] = (cell.words[j] | set[j]) & ~clear[j];
+}
+
+void SR_WindingBuffer::FoldRows(std::int32_t pixel, std::uint32_t bits, SR_CoverageCell& cell) const noexcept {
+    const std::uint32_t base = bits | (bits << 16);
+    std::uint32_t set[8] = {};
+    std::uint32_t clear[8] = {};
+    if (!GatherPasses(pixel, set, clear)) {
+        if (bits == 0xFFFFu) {
+            cell.state = SR_CoverageCell::kFull;
+        } else if (bits == 0) {
+            cell.state = SR_CoverageCell::kEmpty;
+        } else {
+            for (auto& word : cell.words) word = base;
+            cell.state = SR_CoverageCell::kPartial;
+        }
+        return;
+    }
+    std::uint32_t all = ~0u;
+    std::uint32_t any = 0;
+    for (int j = 0; j < 8; ++j) {
+        const std::uint32_t word = (base | set[j]) & ~clear[j];
+        cell.words[j] = word;
+        all &= word;
+        any |= word;
+    }
+    cell.state = all == ~0u ? SR_CoverageCell::kFull : any == 0 ? SR_CoverageCell::kEmpty : SR_CoverageCell::kPartial;
+}
+
+bool SR_WindingBuffer::GatherPasses(std::int32_t pixel, std::uint32_t* set, std::uint32_t* clear) const noexcept {
+    const Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
+    if (p.touched == 0) return false;
+    // bits of sub-rows 2j and 2j + 1 in word j, as the cell keeps them
     if (p.counted) {
         const std::int8_t* block = Block(pixel);
 #if defined(__SSE2__)
@@ -164,5 +172,5 @@ void SR_WindingBuffer::Fold(std::int32_t pixel, SR_CoverageCell& cell) const noe
         }
 #endif
     }
-    for (int j = 0; j < 8; ++j) cell.words[j] = (cell.words[j] | set[j]) & ~clear[j];
+    return true;
 }

@@ -5,6 +5,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Where edges pass through the pixels of one row, per sub-column: an edge that passes sub-column
 // t separates sub-rows 0 .. n - 1 from the row's sample line, and raises (+1) or lowers (-1) their
 // counters. A sub-column that one edge passes keeps just that pass; a pixel where a second pass
@@ -31,10 +35,35 @@ public:
     }
     // The passes of one edge through pixel `pixel`: sub-column i (a bit of `columns`) over
     // sub-rows 0 .. depth[i] - 1; depth is zero outside `columns`. The same as Add per sub-column.
-    void AddPixel(std::int32_t pixel, std::uint16_t columns, const std::uint8_t* depth, int step) noexcept;
+    // Inline: edge walks pass every pixel they reach here.
+    void AddPixel(std::int32_t pixel, std::uint16_t columns, const std::uint8_t* depth, int step) noexcept {
+        Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
+        if (p.touched == 0) m_passed.push_back(pixel);
+        if ((p.touched & columns) == 0 && !p.counted) {
+            // each sub-column's first pass: the depths join those of the other sub-columns
+            p.touched = static_cast<std::uint16_t>(p.touched | columns);
+            if (step < 0) p.lowered = static_cast<std::uint16_t>(p.lowered | columns);
+            std::uint8_t* own = &m_depth[static_cast<std::size_t>(pixel) * 16];
+#if defined(__SSE2__)
+            const __m128i joined = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(own)),
+                                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(own), joined);
+#else
+            for (int i = 0; i < 16; ++i) own[i] = static_cast<std::uint8_t>(own[i] | depth[i]);
+#endif
+            return;
+        }
+        for (std::uint32_t left = columns; left != 0; left &= left - 1) {
+            const int i = __builtin_ctz(left);
+            Add(pixel * 16 + i, depth[i], step);
+        }
+    }
     // Counters above 0 set their sample in the cell, below 0 clear it, 0 leave it. The cell
     // becomes partial.
     void Fold(std::int32_t pixel, SR_CoverageCell& cell) const noexcept;
+    // The same for a cell whose sub-rows all hold `bits` (16 sub-columns) before the fold; the
+    // cell comes out full, empty or partial as its samples are.
+    void FoldRows(std::int32_t pixel, std::uint32_t bits, SR_CoverageCell& cell) const noexcept;
     [[nodiscard]] bool IsPassed(std::int32_t pixel) const noexcept { return m_pixels[static_cast<std::size_t>(pixel)].touched != 0; }
 
     // The counters of a pixel where passes met (only such a pixel has them).
@@ -52,6 +81,8 @@ private:
     };
 
     void AddCounted(std::int32_t t, int n, int step) noexcept;
+    // The samples the passes through the pixel set and clear, as cell words; false when none pass.
+    bool GatherPasses(std::int32_t pixel, std::uint32_t* set, std::uint32_t* clear) const noexcept;
 
     std::int32_t m_row = 0;
     std::int32_t m_pixelCount = 0;

@@ -16,6 +16,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -68,8 +69,19 @@ std::vector<std::unique_ptr<SR_Polygon>> MakePolygons(const std::vector<sr_test:
 
 std::uint8_t MaskLevel(float alpha) { return static_cast<std::uint8_t>(std::min(alpha, 1.0f) * 255.0f + 0.5f); }
 
+// Eight mask bytes from eight pixel bits: 255 where the bit is set, 0 elsewhere.
+struct ByteMasks {
+    std::uint64_t bytes[256] = {};
+    ByteMasks() {
+        for (int b = 0; b < 256; ++b)
+            for (int k = 0; k < 8; ++k)
+                if ((b >> k) & 1) bytes[b] |= std::uint64_t{0xFF} << (8 * k);
+    }
+};
+const ByteMasks kByteMasks;
+
 // The row's alpha as mask levels. The colour is opaque, so a full pixel is 255 and one nothing
-// reached is 0: those are stored 64 at a time from the row's bits and only the others read
+// reached is 0: those are stored eight at a time from the row's bits and only the others read
 // their accumulators.
 void StoreMaskRow(const SR_ScanlineContext& context, std::uint8_t* out) {
     const std::uint64_t* full = context.GetFullBits();
@@ -78,19 +90,19 @@ void StoreMaskRow(const SR_ScanlineContext& context, std::uint8_t* out) {
         const int n = std::min(64, kFillWidth - x0);
         const std::uint64_t fullWord = full[x0 / 64];
         const std::uint64_t touchedWord = touched[x0 / 64];
-        if (n == 64 && (fullWord == ~std::uint64_t{0} || touchedWord == 0)) {
-            std::memset(out + x0, touchedWord == 0 ? 0 : 255, 64);
-            continue;
-        }
-        for (int k = 0; k < n; ++k) {
-            if ((fullWord >> k) & 1u) {
-                out[x0 + k] = 255;
-            } else if (((touchedWord >> k) & 1u) == 0) {
-                out[x0 + k] = 0;
-            } else {
-                const SR_PixelAccumulator a = context.GetAccumulator(x0 + k);
-                out[x0 + k] = a.cell.state != SR_CoverageCell::kEmpty ? MaskLevel(a.color.alpha) : 0;
+        if (n == 64) {
+            for (int k = 0; k < 64; k += 8) {
+                const std::uint64_t bytes = kByteMasks.bytes[(fullWord >> k) & 0xFFu];
+                std::memcpy(out + x0 + k, &bytes, sizeof bytes);
             }
+        } else {
+            for (int k = 0; k < n; ++k) out[x0 + k] = ((fullWord >> k) & 1u) != 0 ? 255 : 0;
+        }
+        const std::uint64_t last = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+        for (std::uint64_t partial = touchedWord & ~fullWord & last; partial != 0; partial &= partial - 1) {
+            const int k = std::countr_zero(partial);
+            const SR_PixelAccumulator a = context.GetAccumulator(x0 + k);
+            out[x0 + k] = a.cell.state != SR_CoverageCell::kEmpty ? MaskLevel(a.color.alpha) : 0;
         }
     }
 }
@@ -102,11 +114,23 @@ void OurFill(std::vector<std::unique_ptr<SR_Polygon>>& polygons, std::vector<std
     for (auto& p : polygons) {
         if (p->Prepare(kFillHeight, kFillWidth, options)) live.push_back(p.get());
     }
+    // the polygons by first row; those reaching the row are kept in front-to-back order
+    std::vector<std::size_t> byFirstRow(live.size());
+    for (std::size_t k = 0; k < live.size(); ++k) byFirstRow[k] = k;
+    std::stable_sort(byFirstRow.begin(), byFirstRow.end(),
+                     [&](std::size_t a, std::size_t b) { return live[a]->GetMinRow() < live[b]->GetMinRow(); });
+    std::vector<std::size_t> active;
+    std::size_t next = 0;
     SR_ScanlineContext context(kFillWidth, 0, false, true, nullptr);
     for (int r = 0; r < kFillHeight; ++r) {
         context.ResetRow(r);
-        for (SR_Polygon* p : live) {
-            if (p->GetMinRow() <= r && r <= p->GetMaxRow()) p->RenderRow(context);
+        std::erase_if(active, [&](std::size_t k) { return live[k]->GetMaxRow() < r; });
+        for (; next < byFirstRow.size() && live[byFirstRow[next]]->GetMinRow() <= r; ++next) {
+            const std::size_t k = byFirstRow[next];
+            if (live[k]->GetMaxRow() >= r) active.insert(std::lower_bound(active.begin(), active.end(), k), k);
+        }
+        for (const std::size_t k : active) {
+            live[k]->RenderRow(context);
             if (context.IsRowFull()) break;
         }
         std::uint8_t* out = &mask[static_cast<std::size_t>(r) * kFillWidth];

@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -255,14 +256,27 @@ void timeCairo(benchmark::State& state, const Pattern* pattern) {
     cairo_pattern_destroy(source);
 }
 
-// Keeps the real time of each run by name, for the ratios.
+// Keeps the real time of each benchmark by name, for the ratios: the median when it was
+// repeated, else its one run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name != "median") continue;
+                medians.insert(name);
+            } else if (medians.count(name) != 0) {
+                continue;
+            }
+            times[name] = run.GetAdjustedRealTime();
+        }
     }
     std::map<std::string, double> times;
+
+private:
+    std::set<std::string> medians;
 };
 
 }  // namespace

@@ -219,7 +219,33 @@ TEST(SR_WindingBuffer, ManyPassesFoldToTheSignOfTheirSums) {
             }
             ASSERT_EQ(cell.GetSubRow(k), expected) << "trial " << trial << " sub-row " << k;
         }
+        // the same fold over one sample line's answer in every sub-row, which also says
+        // whether the pixel came out full or empty
+        const auto rows = static_cast<std::uint16_t>(next(4) == 0 ? (next(2) == 0 ? 0u : 0xFFFFu) : next(0x10000));
+        SR_CoverageCell uniform;
+        uniform.Expand();
+        for (int k = 0; k < 16; ++k) uniform.SetSubRow(k, rows);
+        winding.Fold(1, uniform);
+        SR_CoverageCell folded;
+        winding.FoldRows(1, rows, folded);
+        SR_CoverageCell normalised = uniform;
+        (void)normalised.IsFull();
+        (void)normalised.IsEmpty();
+        ASSERT_EQ(folded.state, normalised.state) << "trial " << trial;
+        if (folded.state == SR_CoverageCell::kPartial) {
+            for (int k = 0; k < 16; ++k) ASSERT_EQ(folded.GetSubRow(k), uniform.GetSubRow(k)) << "trial " << trial << " sub-row " << k;
+        }
     }
+    // a pixel no pass reached keeps the sample line's answer
+    winding.Reset(0);
+    SR_CoverageCell untouched;
+    winding.FoldRows(1, 0xFFFFu, untouched);
+    EXPECT_EQ(untouched.state, SR_CoverageCell::kFull);
+    winding.FoldRows(1, 0u, untouched);
+    EXPECT_EQ(untouched.state, SR_CoverageCell::kEmpty);
+    winding.FoldRows(1, 0x00F0u, untouched);
+    EXPECT_EQ(untouched.state, SR_CoverageCell::kPartial);
+    EXPECT_EQ(untouched.CountBits(), 4 * 16);
 }
 
 TEST(SR_RowMask, ResetTouchesOnlyTheDirtyRangeAndUnionExtends) {
