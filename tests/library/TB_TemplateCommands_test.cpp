@@ -4,6 +4,7 @@
 #include "tests/library/LibraryTestSupport.h"
 
 #include "commands/DD_DrawingDragAdapter.h"
+#include "commands/DD_FileDragAdapter.h"
 #include "commands/DD_TemplateExport.h"
 #include "commands/DD_TemplateMerge.h"
 #include "commands/DD_TemplateUpdater.h"
@@ -226,6 +227,44 @@ TEST_F(TemplateCommandsTest, TheImportIsOneStepAndANodeThatIsNoTemplateMergesNot
     EXPECT_FALSE(DC_RunTemplateImport(refused, history));
     EXPECT_EQ(history.GetUndoCount(), 0U);
     EXPECT_EQ(Layers(0).size(), 1U);
+}
+
+// A template dropped on the canvas in merge mode: the template's artwork, never the cell's own,
+// goes into the drawing at the cell, where the canvas put the drop; an empty cell gets a new
+// drawing holding the artwork alone. One undo takes it out again.
+TEST_F(TemplateCommandsTest, AMergeDropTakesTheTemplatesArtworkToTheDropPoint) {
+    DS_PasteOptions merge;
+    merge.pasteMode = DS_PasteOptions::kMerge;
+    merge.subMode = 3;
+    AS_CompositionOrder* order = scene->GetCompositionOrder();
+    const std::int32_t column = order->GetViewPosition(1, level->GetId()).index;
+    level->SetDropPoint(25.0, -5.0);
+    std::unique_ptr<UT_Command> undo =
+        DD_DropTemplate(*leafTemplate, scene, order, merge, true, 1, column, 0, false, &project, true);
+    ASSERT_NE(undo, nullptr);
+    const std::vector<GR_Point2d> layers = Layers(0);
+    ASSERT_EQ(layers.size(), 2U);
+    ExpectNear(layers[0], {0.0, 0.0});
+    ExpectNear(layers[1], {55.0, 35.0});
+    EXPECT_EQ(scene->GetCompositionOrder()->GetViewCount(1), order->GetViewCount(1)) << "no new element";
+    std::unique_ptr<UT_Command> redo = undo->Execute();
+    EXPECT_EQ(Layers(0).size(), 1U);
+    ASSERT_NE(redo, nullptr);
+    (void)redo->Execute();
+    EXPECT_EQ(Layers(0).size(), 2U);
+
+    // An empty cell: its drawing is the template's artwork, which undo takes away again.
+    level->SetDropPoint(0.0, 0.0);
+    ASSERT_EQ(level->GetDrawingAtFrame(12), nullptr);
+    std::unique_ptr<UT_Command> intoEmpty =
+        DD_DropTemplate(*leafTemplate, scene, order, merge, false, 1, column, 12, false, &project, true);
+    ASSERT_NE(intoEmpty, nullptr);
+    ASSERT_NE(level->GetDrawingAtFrame(12), nullptr);
+    const std::vector<GR_Point2d> created = Layers(12);
+    ASSERT_EQ(created.size(), 1U);
+    ExpectNear(created[0], {30.0, 40.0});
+    (void)intoEmpty->Execute();
+    EXPECT_EQ(level->GetDrawingAtFrame(12), nullptr);
 }
 
 // ---- New template from a selection.
