@@ -3,19 +3,24 @@
 // templates.
 #include "tests/library/LibraryTestSupport.h"
 
+#include "commands/DD_DragFileDescriptor.h"
+#include "commands/DD_DragObject.h"
 #include "commands/DD_DrawingDragAdapter.h"
+#include "commands/DD_DropAtCurrentCellCommand.h"
 #include "commands/DD_FileDragAdapter.h"
 #include "commands/DD_TemplateExport.h"
 #include "commands/DD_TemplateMerge.h"
 #include "commands/DD_TemplateUpdater.h"
 
 #include "scene/AS_CellIterator.h"
+#include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CommonDrawingLevel.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_MediaManager.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CDopeSheetObj.h"
+#include "scene/DD_DragFile.h"
 #include "scene/TB_Library.h"
 
 #include "drawing/GR_BitmapDrawingObj.h"
@@ -265,6 +270,31 @@ TEST_F(TemplateCommandsTest, AMergeDropTakesTheTemplatesArtworkToTheDropPoint) {
     ExpectNear(created[0], {30.0, 40.0});
     (void)intoEmpty->Execute();
     EXPECT_EQ(level->GetDrawingAtFrame(12), nullptr);
+}
+
+// The canvas's drop of a dragged library template at the application's current cell: merged
+// into the drawing there (a vector element, whose kind tag is not the template's), as one undo.
+TEST_F(TemplateCommandsTest, TheCanvasDropOfATemplateMergesItIntoTheCurrentElement) {
+    AS_CellIteratorObservable& current = AS_CellIteratorObservable::GetGlobal();
+    current.SetScene(scene, scene->GetCompositionOrder());
+    const AS_CellIterator cell = At(4);
+    current.SetCurrentCell(4, 1, cell.GetCurrentColumn());
+    DS_PasteOptions merge;
+    merge.pasteMode = DS_PasteOptions::kMerge;
+    merge.subMode = 3;
+    merge.selectionFlags[0] = true;
+    auto drag = std::make_unique<DD_DragObject>(std::make_unique<DD_DragFile>(leafTemplate->GetId(), u"Leaf"),
+                                                std::make_unique<DD_DragTemplateFileDescriptor>(), nullptr);
+    DD_DropAtCurrentCellCommand drop(&project, scene, std::move(drag), merge);
+    std::unique_ptr<UT_Command> undo = drop.Execute();
+    current.Reset(nullptr, nullptr);
+    ASSERT_NE(undo, nullptr) << "the drop was refused";
+    const std::vector<GR_Point2d> layers = Layers(4);
+    ASSERT_EQ(layers.size(), 2U);
+    ExpectNear(layers[1], {30.0, 40.0});
+    EXPECT_EQ(Layers(3).size(), 2U) << "frames 0 to 9 show the same drawing";
+    (void)undo->Execute();
+    EXPECT_EQ(Layers(4).size(), 1U);
 }
 
 // ---- New template from a selection.
