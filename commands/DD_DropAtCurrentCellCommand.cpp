@@ -29,8 +29,15 @@ std::unique_ptr<UT_Command> DD_DropAtCurrentCellCommand::Execute() {
     const std::int32_t column = here ? std::max(current.GetCurrentColumn(), 0) : 0;
     const std::int32_t frame = here ? std::max(current.GetCurrentFrame(), 0) : 0;
     try {
-        // Files from outside that do not fill the target bitmap element come in as new elements.
         const DD_DragContents parts = DD_ExtractDragContents(*m_drag);
+        // A library template goes into the elements from the target on whatever their kinds:
+        // merged into their drawings in paste mode 4, its cells pasted there otherwise.
+        if (parts.file != nullptr && dynamic_cast<const DD_DragTemplateFileDescriptor*>(parts.fileDescriptor) != nullptr) {
+            DD_FileDragAdapter file(parts.file, parts.fileDescriptor, parts.dataObject, nullptr);
+            return file.CreateDropCommands(m_scene, order, m_options, false, kind, column, frame, false, m_project,
+                                           true);
+        }
+        // Files from outside that do not fill the target bitmap element come in as new elements.
         const bool newElements =
             parts.externalFiles != nullptr &&
             !DD_MatchFileKind(m_options, parts.externalFiles->GetTag(),

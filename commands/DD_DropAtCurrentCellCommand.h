@@ -12,10 +12,12 @@ class DD_DragObject;
 // The drop of a received drag into a scene at the application's current cell, built when the
 // drag is dropped and performed when executed (views that take drops without a cell of their
 // own: the canvas). The target is the current cell's view kind, column and frame when the
-// current cell is in the scene, else the first column at frame 0. The drop is that of the
-// exposure sheet (DD_DropOnCell): files from outside fill a bitmap element with their images
-// and otherwise become new elements after the target; a library file or dragged cells go into
-// the columns from the target on when their kinds fit. The command owns the drag.
+// current cell is in the scene, else the first column at frame 0. A library template goes into
+// the columns from the target on (merged into their drawings in paste mode 4). Anything else
+// drops as on the exposure sheet (DD_DropOnCell): files from outside fill a bitmap element with
+// their images and otherwise become new elements after the target; another library file or
+// dragged cells go into the columns from the target on when their kinds fit. The command owns
+// the drag.
 class DD_DropAtCurrentCellCommand : public UT_Command {
 public:
     DD_DropAtCurrentCellCommand(CAnimationSetObj* project, CDopeSheetObj* scene, std::unique_ptr<DD_DragObject> drag,

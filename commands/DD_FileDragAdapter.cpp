@@ -271,11 +271,9 @@ std::unique_ptr<UT_Command> DD_DropTemplate(TB_Node& node, CDopeSheetObj* scene,
                                             std::int32_t column, std::int32_t frame, bool asChildren,
                                             CAnimationSetObj* project, bool apply) {
     if (!node.IsTemplate()) return nullptr;
-    if (options.pasteMode == DS_PasteOptions::kMerge) {
-        DD_CellItrDragAdapter current(AS_CellIteratorObservable::GetGlobal(), DS_CellCopyOptions());
-        return current.BuildDropCommand(scene, order, options, false, listKind, column, frame, asChildren, project,
-                                        apply);
-    }
+    // A merge takes the template's own artwork into the drawings already at the cells: the
+    // first frame of each dragged level goes into the drawing of its column at the frame.
+    const bool intoNewLevels = newLevels && options.pasteMode != DS_PasteOptions::kMerge;
     std::unique_ptr<CPersistentObjBase> levels;
     std::unique_ptr<CPersistentObjBase> descriptors;
     std::unique_ptr<CPersistentObjBase> files;
@@ -287,8 +285,8 @@ std::unique_ptr<UT_Command> DD_DropTemplate(TB_Node& node, CDopeSheetObj* scene,
     DD_CellItrDragAdapter drag(std::move(levels), std::unique_ptr<DD_DragObjectDescriptor>(descriptorList),
                                std::move(files));
     try {
-        return drag.BuildDropCommand(scene, order, options, newLevels, listKind, column, frame, asChildren, project,
-                                     apply);
+        return drag.BuildDropCommand(scene, order, options, intoNewLevels, listKind, column, frame, asChildren,
+                                     project, apply);
     } catch (const DB_Exception&) {
         return nullptr;
     }

@@ -68,9 +68,11 @@ private:
 };
 
 // A library template dropped at (listKind, column) and frame: its cells as a drag of dropped
-// cells (DD_CellItrDragAdapter::BuildDropCommand), new levels or pasted into the columns; in
-// paste mode 4 the application's current cells are dropped instead. Null for a node that is
-// no template, a template without its lists, or a refused drop.
+// cells (DD_CellItrDragAdapter::BuildDropCommand), new levels or pasted into the columns. In
+// paste mode 4 the artwork of the template's first frames is merged into the drawings at the
+// frame of the columns from column on (never new levels), each level shifted by its merge
+// offset and drop point. Null for a node that is no template, a template without its lists,
+// or a refused drop.
 [[nodiscard]] std::unique_ptr<UT_Command> DD_DropTemplate(TB_Node& node, CDopeSheetObj* scene,
                                                           AS_CompositionOrder* order, const DS_PasteOptions& options,
                                                           bool newLevels, std::int32_t listKind, std::int32_t column,

@@ -43,6 +43,9 @@ public:
     [[nodiscard]] TB_ItemMap& GetItemMap() noexcept { return m_items; }
 
 public slots:
+    // Called by the application after the organizer was accepted and after placing the panel.
+    // The panel shows no favourite projects (the organizer keeps them in the preferences) and
+    // its lists follow the catalogues as they change: nothing is left to refresh.
     void UpdateAll() {}
     void UpdateFavProjects() {}
     void ExportTemplate();

@@ -318,8 +318,12 @@ std::unique_ptr<UT_Command> AS_DrawingLevelDrag::MergeDrawing(AS_DrawingLevelObj
             layers.push_back(node->GetLayer());
     if (layers.empty()) return nullptr;
     std::vector<std::uint8_t> before = withUndo ? snapshotOf(*into) : std::vector<std::uint8_t>{};
+    // The merge offset of a repeated import, and where a drop on the canvas put the artwork.
     GR_Point2d offset{0.0, 0.0};
     level.GetMergeOffset(offset.x, offset.y);
+    GR_Point2d dropped{0.0, 0.0};
+    level.GetDropPoint(dropped.x, dropped.y);
+    offset = offset + dropped;
     for (const GR_Layer* layer : layers) copyLayerOnTop(*layer, *into, offset);
     if (!withUndo) return nullptr;
     return std::make_unique<SwapDrawingDataCommand>(*into, std::move(before));

@@ -68,7 +68,8 @@ public:
                                                          DD_SharedCellsBank& levelBank, GR_DrawingObj* content,
                                                          const UT_String& draggedName, FoundDrawings* found = nullptr);
     // Copies the layers of the source (the level's merge selection, or all) into the target
-    // as new layers; with undo the command that takes them out again.
+    // as new layers, shifted by the level's merge offset plus its drop point (drawing units);
+    // with undo the command that takes them out again.
     [[nodiscard]] static std::unique_ptr<UT_Command> MergeDrawing(AS_DrawingLevelObj& level, bool useMergeSelection,
                                                                   GR_DrawingObj& source, bool withUndo,
                                                                   GR_DrawingObj& target);

@@ -2,6 +2,7 @@
 
 #include "drawing/render/GR_GraphicOps.h"
 #include "gui/command/GUT_SlotInvocation.h"
+#include "platform/UT_Command.h"
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_Config.h"
 #include "platform/UT_QtString.h"
@@ -21,7 +22,9 @@
 #include <QIcon>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -181,18 +184,32 @@ VS_Vec3 CScrollDrawView::DropPointInWorld(CCanvasView& view) const {
         VS_Vec3{static_cast<float>(m_dragMessage.x), static_cast<float>(m_dragMessage.y), origin.z});
 }
 
-void CScrollDrawView::PlaceDrop(CCanvasView& view, CDopeSheetObj* scene) {
+std::vector<std::int32_t> CScrollDrawView::PlaceDrop(CCanvasView& view, CDopeSheetObj* scene, DD_DropSource::Kind kind) {
+    std::vector<std::int32_t> placed;
     const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
-    if (order == nullptr) return;
+    if (order == nullptr) return placed;
     const VS_Vec3 at = DropPointInWorld(view);
     const double centreX = (static_cast<double>(m_dragMessage.minX) + m_dragMessage.maxX) / 2.0;
     const double centreY = (static_cast<double>(m_dragMessage.minY) + m_dragMessage.maxY) / 2.0;
     const AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
-    for (std::int32_t i = 0; i < m_draggedColumns; ++i) {
-        auto* level = dynamic_cast<AS_DrawingLevelObj*>(
-            order->GetViewLevel2(cell.GetCurrentViewKind(), cell.GetCurrentColumn() + i));
-        if (level != nullptr) level->SetDropPoint(at.x - centreX, at.y - centreY);
+    const std::int32_t viewKind = cell.GetCurrentViewKind();
+    const std::int32_t first = std::max(cell.GetCurrentColumn(), 0);
+    // A template's levels are known only once its content is read: every column it may reach.
+    const std::int32_t count =
+        kind == DD_DropSource::Kind::Levels ? m_draggedColumns : order->GetViewCount(viewKind) - first;
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto* level = dynamic_cast<AS_DrawingLevelObj*>(order->GetViewLevel2(viewKind, first + i));
+        if (level == nullptr) continue;
+        level->SetDropPoint(at.x - centreX, at.y - centreY);
+        placed.push_back(level->GetId());
     }
+    return placed;
+}
+
+void CScrollDrawView::ClearDropPlacement(CDopeSheetObj* scene, const std::vector<std::int32_t>& levelIds) {
+    for (const std::int32_t id : levelIds)
+        if (auto* level = dynamic_cast<AS_DrawingLevelObj*>(scene != nullptr ? scene->GetLevel(id) : nullptr))
+            level->SetDropPoint(0.0, 0.0);
 }
 
 void CScrollDrawView::ShowDropFeedback(bool show) {
@@ -236,24 +253,27 @@ bool CScrollDrawView::Drop(const DS_PasteOptions& options, DD_DropSource& source
     CAnimationSetObj* project = view != nullptr ? view->GetProject() : nullptr;
     UT_CommandHistory* history = project != nullptr ? project->GetCommandHistory() : nullptr;
     if (history == nullptr) return false;
+    CDopeSheetObj* scene = project->GetCurrentScene();
     const bool openedHere = !history->IsGroupOpen();
     if (openedHere) history->BeginGroup();
-    if (options.pasteMode == DS_PasteOptions::kMerge) PlaceDrop(*view, project->GetCurrentScene());
     const DD_DropSource::Kind kind = source.GetKind();
+    const std::vector<std::int32_t> placed = options.pasteMode == DS_PasteOptions::kMerge
+                                                 ? PlaceDrop(*view, scene, kind)
+                                                 : std::vector<std::int32_t>();
     const bool builds = kind == DD_DropSource::Kind::TemplateFile || kind == DD_DropSource::Kind::ExternalFiles ||
                         (kind == DD_DropSource::Kind::Levels && !options.selectionFlags[2]);
-    std::unique_ptr<UT_Command> command =
-        builds ? source.BuildCommand(project->GetCurrentScene(), options) : std::unique_ptr<UT_Command>();
-    if (!command) {
+    std::unique_ptr<UT_Command> command = builds ? source.BuildCommand(scene, options) : std::unique_ptr<UT_Command>();
+    // The drop is performed here and only its undo recorded: a drop that takes nothing leaves
+    // the scene as it was, and the history keeps every step it had.
+    std::unique_ptr<UT_Command> undo = command ? command->Execute() : std::unique_ptr<UT_Command>();
+    // Later merges (a template imported from the library) start from the artwork's own place.
+    ClearDropPlacement(scene, placed);
+    if (!undo) {
         if (openedHere) history->DiscardGroup();
+        if (command) DragLeave();
         return false;
     }
-    // A command that fails has changed nothing it could undo: the drop did not take place.
-    if (!history->Execute(*command, kDropLabel)) {
-        if (openedHere) history->DiscardGroup();
-        DragLeave();
-        return false;
-    }
+    history->Record(std::move(undo), kDropLabel);
     if (openedHere) history->EndGroup(kDropLabel);
     if (kind == DD_DropSource::Kind::TemplateFile && options.pasteMode == DS_PasteOptions::kMerge) view->Refresh();
     DragLeave();

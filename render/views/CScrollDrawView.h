@@ -6,7 +6,9 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 class CDopeSheetObj;
 class CViewRecord;
@@ -80,9 +82,12 @@ protected:
 private:
     [[nodiscard]] CCanvasView* View() const;
     [[nodiscard]] VS_Vec3 DropPointInWorld(CCanvasView& view) const;
-    // Gives the drawing levels of the dragged columns, from the current column on, the drop
-    // position less the centre of the dragged content.
-    void PlaceDrop(CCanvasView& view, CDopeSheetObj* scene);
+    // Gives the drawing levels that a merge drop reaches, from the current column on, the drop
+    // position less the centre of the dragged content as their drop point: the dragged
+    // columns of a cell drag, every column for a template. The ids of the levels placed.
+    std::vector<std::int32_t> PlaceDrop(CCanvasView& view, CDopeSheetObj* scene, DD_DropSource::Kind kind);
+    // Puts the drop point of those levels back to zero.
+    static void ClearDropPlacement(CDopeSheetObj* scene, const std::vector<std::int32_t>& levelIds);
     void ForwardToView(const char* slot);
 
     CViewRecord* m_record = nullptr;

@@ -14,6 +14,7 @@
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
 #include "drawing/GR_VectorDrawingObj.h"
+#include "drawing/render/GR_GraphicOps.h"
 #include "gui/IconView.h"
 #include "gui/IconViewItem.h"
 #include "gui/UI_MultipleListViewItem.h"
@@ -49,10 +50,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
 namespace {
+
+// How near the dropped artwork's centre must come to its expected place, in pixels of the view:
+// the drop is placed at the last pointer position the drag reported.
+constexpr double kPlacePixels = 2.0;
 
 CScrollDrawView* LibraryDrawingHost(JyxApplication& application) {
     const CViewHolder* holder = application.GetViewHolder(JyxApplication::kDrawingView);
@@ -158,6 +164,16 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
         QApplication::processEvents();
     }
+    // The drawing point under the pixel of the main window, at the depth of the drawing's plane.
+    [[nodiscard]] GR_Point2d WorldAt(QPoint inWindow) const {
+        const CViewHolder* holder = application->GetViewHolder(JyxApplication::kDrawingView);
+        GR_GraphicOps& ops = *holder->canvasView->GetGraphicOps();
+        const QPoint at = LibraryDrawingHost(*application)->mapFrom(application->GetMainWindow(), inWindow);
+        const VS_Vec3 origin = ops.WorldToScreen3d(VS_Vec3{0.0f, 0.0f, 0.0f});
+        const VS_Vec3 world =
+            ops.ScreenToWorld3d(VS_Vec3{static_cast<float>(at.x()), static_cast<float>(at.y()), origin.z});
+        return {world.x, world.y};
+    }
     void KeepWindow(const char* name) const {
         QApplication::processEvents();
         Keep(application->GetMainWindow()->grab().toImage(), name);
@@ -248,7 +264,8 @@ TEST_F(LibraryIntoDrawing, ABrushDrawingExportedFromTheMenuIsDraggedIntoANewElem
     const QRect itemRect = list.GetIconView()->visualItemRect(item->GetIconItem());
     ASSERT_TRUE(itemRect.isValid());
     const QPoint start = listViewport->mapTo(window, itemRect.center());
-    const QPoint target = Canvas()->mapTo(window, c);
+    // Off the centre, so that the place of the drop shows.
+    const QPoint target = Canvas()->mapTo(window, c + QPoint(70, 50));
     bool dragStarted = false;
     int step = 0;
     QTimer driver;
@@ -281,10 +298,18 @@ TEST_F(LibraryIntoDrawing, ABrushDrawingExportedFromTheMenuIsDraggedIntoANewElem
     ASSERT_NE(LibraryDrawingHost(*application)->GetDragMessage().x, -1) << "the drag never reached the drawing view";
     KeepWindow("library-04-dropped.png");
     GR_VectorDrawingObj* dropped = DrawingAt(*added, 0);
-    if (dropped == nullptr)
-        GTEST_SKIP() << "the drawing view takes the library's drag, but its merge drop of a template builds no "
-                        "working command yet: nothing was dropped";
+    ASSERT_NE(dropped, nullptr) << "nothing was dropped";
     EXPECT_EQ(dropped->GetLayerCount(), drawnLayers);
+    // The artwork lands where it was let go: the template's own artwork (as the list read it for
+    // the drag) moved by the drawing point under the drop.
+    const GR_VectorDrawingObj* templateDrawing = list.GetTemplateDrawing();
+    ASSERT_NE(templateDrawing, nullptr) << "the drag prepared no template drawing";
+    const GR_Point2d moved = dropped->GetBoundingBox().GetCenter() - templateDrawing->GetBoundingBox().GetCenter();
+    const GR_Point2d at = WorldAt(target);
+    const GR_Point2d pixel = WorldAt(target + QPoint(1, 1)) - at;
+    const double tolerance = kPlacePixels * std::max(std::abs(pixel.x), std::abs(pixel.y));
+    EXPECT_NEAR(moved.x, at.x, tolerance);
+    EXPECT_NEAR(moved.y, at.y, tolerance);
     EXPECT_EQ(History().GetUndoCount(), beforeDrop + 1) << "the drop is one undo step";
     EXPECT_EQ(History().GetUndoLabel(), UT_GetLocalizedString("IDS_TB_COPY_LABEL", "TB_Strings"));
     EXPECT_EQ(list.count(), 1) << "the library keeps its item";

@@ -3,18 +3,24 @@
 // templates.
 #include "tests/library/LibraryTestSupport.h"
 
+#include "commands/DD_DragFileDescriptor.h"
+#include "commands/DD_DragObject.h"
 #include "commands/DD_DrawingDragAdapter.h"
+#include "commands/DD_DropAtCurrentCellCommand.h"
+#include "commands/DD_FileDragAdapter.h"
 #include "commands/DD_TemplateExport.h"
 #include "commands/DD_TemplateMerge.h"
 #include "commands/DD_TemplateUpdater.h"
 
 #include "scene/AS_CellIterator.h"
+#include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CommonDrawingLevel.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_MediaManager.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CDopeSheetObj.h"
+#include "scene/DD_DragFile.h"
 #include "scene/TB_Library.h"
 
 #include "drawing/GR_BitmapDrawingObj.h"
@@ -226,6 +232,69 @@ TEST_F(TemplateCommandsTest, TheImportIsOneStepAndANodeThatIsNoTemplateMergesNot
     EXPECT_FALSE(DC_RunTemplateImport(refused, history));
     EXPECT_EQ(history.GetUndoCount(), 0U);
     EXPECT_EQ(Layers(0).size(), 1U);
+}
+
+// A template dropped on the canvas in merge mode: the template's artwork, never the cell's own,
+// goes into the drawing at the cell, where the canvas put the drop; an empty cell gets a new
+// drawing holding the artwork alone. One undo takes it out again.
+TEST_F(TemplateCommandsTest, AMergeDropTakesTheTemplatesArtworkToTheDropPoint) {
+    DS_PasteOptions merge;
+    merge.pasteMode = DS_PasteOptions::kMerge;
+    merge.subMode = 3;
+    AS_CompositionOrder* order = scene->GetCompositionOrder();
+    const std::int32_t column = order->GetViewPosition(1, level->GetId()).index;
+    level->SetDropPoint(25.0, -5.0);
+    std::unique_ptr<UT_Command> undo =
+        DD_DropTemplate(*leafTemplate, scene, order, merge, true, 1, column, 0, false, &project, true);
+    ASSERT_NE(undo, nullptr);
+    const std::vector<GR_Point2d> layers = Layers(0);
+    ASSERT_EQ(layers.size(), 2U);
+    ExpectNear(layers[0], {0.0, 0.0});
+    ExpectNear(layers[1], {55.0, 35.0});
+    EXPECT_EQ(scene->GetCompositionOrder()->GetViewCount(1), order->GetViewCount(1)) << "no new element";
+    std::unique_ptr<UT_Command> redo = undo->Execute();
+    EXPECT_EQ(Layers(0).size(), 1U);
+    ASSERT_NE(redo, nullptr);
+    (void)redo->Execute();
+    EXPECT_EQ(Layers(0).size(), 2U);
+
+    // An empty cell: its drawing is the template's artwork, which undo takes away again.
+    level->SetDropPoint(0.0, 0.0);
+    ASSERT_EQ(level->GetDrawingAtFrame(12), nullptr);
+    std::unique_ptr<UT_Command> intoEmpty =
+        DD_DropTemplate(*leafTemplate, scene, order, merge, false, 1, column, 12, false, &project, true);
+    ASSERT_NE(intoEmpty, nullptr);
+    ASSERT_NE(level->GetDrawingAtFrame(12), nullptr);
+    const std::vector<GR_Point2d> created = Layers(12);
+    ASSERT_EQ(created.size(), 1U);
+    ExpectNear(created[0], {30.0, 40.0});
+    (void)intoEmpty->Execute();
+    EXPECT_EQ(level->GetDrawingAtFrame(12), nullptr);
+}
+
+// The canvas's drop of a dragged library template at the application's current cell: merged
+// into the drawing there (a vector element, whose kind tag is not the template's), as one undo.
+TEST_F(TemplateCommandsTest, TheCanvasDropOfATemplateMergesItIntoTheCurrentElement) {
+    AS_CellIteratorObservable& current = AS_CellIteratorObservable::GetGlobal();
+    current.SetScene(scene, scene->GetCompositionOrder());
+    const AS_CellIterator cell = At(4);
+    current.SetCurrentCell(4, 1, cell.GetCurrentColumn());
+    DS_PasteOptions merge;
+    merge.pasteMode = DS_PasteOptions::kMerge;
+    merge.subMode = 3;
+    merge.selectionFlags[0] = true;
+    auto drag = std::make_unique<DD_DragObject>(std::make_unique<DD_DragFile>(leafTemplate->GetId(), u"Leaf"),
+                                                std::make_unique<DD_DragTemplateFileDescriptor>(), nullptr);
+    DD_DropAtCurrentCellCommand drop(&project, scene, std::move(drag), merge);
+    std::unique_ptr<UT_Command> undo = drop.Execute();
+    current.Reset(nullptr, nullptr);
+    ASSERT_NE(undo, nullptr) << "the drop was refused";
+    const std::vector<GR_Point2d> layers = Layers(4);
+    ASSERT_EQ(layers.size(), 2U);
+    ExpectNear(layers[1], {30.0, 40.0});
+    EXPECT_EQ(Layers(3).size(), 2U) << "frames 0 to 9 show the same drawing";
+    (void)undo->Execute();
+    EXPECT_EQ(Layers(4).size(), 1U);
 }
 
 // ---- New template from a selection.

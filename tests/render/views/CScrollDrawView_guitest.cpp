@@ -40,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -130,11 +131,13 @@ public:
     Kind GetKind() const override { return m_kind; }
     std::unique_ptr<UT_Command> BuildCommand(CDopeSheetObj* /*scene*/, const DS_PasteOptions& /*options*/) override {
         ++built;
+        if (onBuild) onBuild();
         if (m_fails) return std::make_unique<FailingCommand>();
         return m_builds ? std::make_unique<CountingCommand>(&runs) : nullptr;
     }
     int built = 0;
     int runs = 0;
+    std::function<void()> onBuild;  // run as the drop builds its command
 
 private:
     Kind m_kind;
@@ -297,7 +300,7 @@ TEST(CScrollDrawView, DropsBecomeOneUndoStep) {
     EXPECT_EQ(history.GetUndoCount(), before + 2);
     EXPECT_FALSE(history.IsGroupOpen());
 
-    // A command that fails is no drop, and leaves no group behind.
+    // A command that fails is no drop, leaves no group behind and costs no earlier step.
     history.BeginGroup();
     FakeSource failing(DD_DropSource::Kind::TemplateFile, true, true);
     EXPECT_FALSE(host.Drop(DS_PasteOptions{}, failing));
@@ -306,6 +309,13 @@ TEST(CScrollDrawView, DropsBecomeOneUndoStep) {
     FakeSource failingAlone(DD_DropSource::Kind::TemplateFile, true, true);
     EXPECT_FALSE(host.Drop(DS_PasteOptions{}, failingAlone));
     EXPECT_FALSE(history.IsGroupOpen());
+    EXPECT_EQ(history.GetUndoCount(), before + 2);
+    ASSERT_TRUE(history.Undo());
+    EXPECT_FALSE(history.IsRedoEmpty());
+    FakeSource failingAfterUndo(DD_DropSource::Kind::TemplateFile, true, true);
+    EXPECT_FALSE(host.Drop(DS_PasteOptions{}, failingAfterUndo));
+    EXPECT_FALSE(history.IsRedoEmpty()) << "a failed drop took the redo list";
+    EXPECT_EQ(history.GetUndoCount(), before + 1);
     host.SetView(nullptr);
 }
 
@@ -340,31 +350,62 @@ TEST(CScrollDrawView, AMergeDropPlacesTheDrawingLevelsOfTheDraggedColumns) {
     CViewRecord record{&view.manager, nullptr, &projection, &view, nullptr, QStringLiteral("Drawing View")};
     CScrollDrawView host(nullptr, QStringLiteral("DrawingViewWindow"));
     host.SetView(&record);
-    const FakeSource dragged(DD_DropSource::Kind::Levels, true);
-    FakeSource dropped(DD_DropSource::Kind::TemplateFile, true);
+    FakeSource dragged(DD_DropSource::Kind::Levels, true);
     DS_PasteOptions merge;
     merge.pasteMode = DS_PasteOptions::kMerge;
+    // The drop points as the drop's command is built; they are back at zero after the drop.
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    dragged.onBuild = [&] {
+        levels[0]->GetDropPoint(x0, y0);
+        levels[1]->GetDropPoint(x1, y1);
+    };
+    const auto placedNowhere = [&] {
+        for (const AS_DrawingLevelObj* level : levels) {
+            double x = 1.0, y = 1.0;
+            level->GetDropPoint(x, y);
+            if (x != 0.0 || y != 0.0) return false;
+        }
+        return true;
+    };
     DD_DragMessage message;
     message.x = 10;
     message.y = 10;
     host.DragEnter(message, dragged);
     EXPECT_EQ(host.GetDraggedColumnCount(), 2);
-    ASSERT_TRUE(host.Drop(merge, dropped));
-    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
-    levels[0]->GetDropPoint(x0, y0);
-    levels[1]->GetDropPoint(x1, y1);
+    ASSERT_TRUE(host.Drop(merge, dragged));
     EXPECT_DOUBLE_EQ(x0, x1);
     EXPECT_DOUBLE_EQ(y0, y1);
+    EXPECT_TRUE(x0 != 0.0 || y0 != 0.0) << "the corner of the view is not the drawing's origin";
+    EXPECT_TRUE(placedNowhere());
     // The same place with content centred on (20, 10) lands that much lower and further left.
+    const double firstX = x1;
+    const double firstY = y1;
     message.minX = -20.0f;
     message.minY = -10.0f;
     message.maxX = 60.0f;
     message.maxY = 30.0f;
     host.DragEnter(message, dragged);
-    ASSERT_TRUE(host.Drop(merge, dropped));
-    levels[1]->GetDropPoint(x1, y1);
-    EXPECT_NEAR(x1, x0 - 20.0, 1e-3);
-    EXPECT_NEAR(y1, y0 - 10.0, 1e-3);
+    ASSERT_TRUE(host.Drop(merge, dragged));
+    EXPECT_NEAR(x1, firstX - 20.0, 1e-3);
+    EXPECT_NEAR(y1, firstY - 10.0, 1e-3);
+    EXPECT_TRUE(placedNowhere());
+
+    // A template carries no columns of its own: the drawing levels from the current column on
+    // are placed, also when the drop builds nothing.
+    cell.ClearSelection();
+    cell.SetCurrentCell(0, 1, first);
+    FakeSource dropped(DD_DropSource::Kind::TemplateFile, false);
+    x0 = y0 = x1 = y1 = 0.0;
+    dropped.onBuild = dragged.onBuild;
+    message = DD_DragMessage{};
+    message.x = 10;
+    message.y = 10;
+    host.DragEnter(message, dropped);
+    EXPECT_FALSE(host.Drop(merge, dropped));
+    EXPECT_NEAR(x0, firstX, 1e-3);
+    EXPECT_NEAR(x1, firstX, 1e-3);
+    EXPECT_NEAR(y1, firstY, 1e-3);
+    EXPECT_TRUE(placedNowhere());
     host.SetView(nullptr);
     cell.SetScene(nullptr, nullptr);
     cell.ClearSelection();

@@ -315,6 +315,25 @@ TEST_F(DrawingToolManagerTest, ContentAboutToBeReplacedIsLetGoAndTheNewContentTa
 }
 
 
+// A paste with drawing mode 1 gives the current drawing the dragged content without a word
+// beforehand, and the drop then shows the pasted cell: the selection of the content that went
+// is dropped unread (the address sanitizer watches), and the tools hold the new content.
+TEST_F(DrawingToolManagerTest, ContentReplacedByAPasteDropsTheSelectionOfTheContentThatWent) {
+    KeyboardManager& m = Make();
+    GR_Layer* layer = AddLine();
+    m.OnSelectTool();
+    ASSERT_TRUE(m.GetSelection().GetDrawingSelection().SelectNode(*layer));
+    AS_DopeSheetDrawingObj* current = Vector().GetDrawingAtFrame(0);
+    ASSERT_EQ(m.GetCurrentDrawing(), current);
+    current->SetDrawing(std::make_unique<GR_VectorDrawingObj>());
+    GoTo(vectorId, 0);
+    EXPECT_TRUE(m.GetSelection().IsEmpty());
+    EXPECT_EQ(m.GetCurrentDrawing(), current);
+    auto* context = dynamic_cast<DT_VectorToolContext*>(m.GetToolContext(Manager::kVectorTable));
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->GetDrawingAccess().GetDrawing(), DrawingAt(0));
+}
+
 // A select tool that holds a selection and counts its recolourings.
 class RecolouringSelectTool : public DT_SelectTool {
 public:
