@@ -8,6 +8,8 @@
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
 #include "color/CM_Texture.h"
+#include "drawing/CPenStyle.h"
+#include "drawing/GR_PenStyleManager.h"
 
 #include "persistence/DB_Exception.h"
 
@@ -18,6 +20,9 @@
 // the change itself and tells the list's observers.
 
 namespace {
+
+// What the pen's observers are told when its colour changes.
+constexpr std::int32_t kPenColorChanged = 2;
 
 // The snapshot of an entry command as an entry; null when it cannot be read.
 std::unique_ptr<CM_BaseColorObj> loadColorSnapshot(UT_StreamCommand& command) {
@@ -37,8 +42,11 @@ std::unique_ptr<CM_BaseColorObj> loadColorSnapshot(UT_StreamCommand& command) {
 // ---- Add
 
 CUI_AddColorCommand::CUI_AddColorCommand(CM_PaletteList* paletteList, const UT_UniqueId& paletteId,
-                                         CM_BaseColorObj& entry, std::int32_t sceneNumber)
-    : UT_StreamCommand(sceneNumber, paletteList), CUI_ColorCommand(paletteList, paletteId, entry.GetId(), sceneNumber) {
+                                         CM_BaseColorObj& entry, std::int32_t sceneNumber,
+                                         const UT_UniqueId& penColorId)
+    : UT_StreamCommand(sceneNumber, paletteList),
+      CUI_ColorCommand(paletteList, paletteId, entry.GetId(), sceneNumber),
+      m_penColorId(penColorId) {
     (void)StoreObject(entry);
     if (const CM_Palette* palette = FindCommandPalette())
         m_position = static_cast<std::int32_t>(palette->FindColorPosition(m_colorId));
@@ -49,7 +57,8 @@ std::unique_ptr<UT_Command> CUI_AddColorCommand::Execute() {
     if (palette == nullptr || palette->FindColor(m_colorId) != nullptr) return nullptr;
     std::unique_ptr<CM_BaseColorObj> entry = loadColorSnapshot(*this);
     if (entry == nullptr || entry->GetId() != m_colorId) return nullptr;
-    auto inverse = std::make_unique<CUI_RemoveColorCommand>(m_commandPaletteList, m_paletteId, m_colorId, m_commandScene);
+    auto inverse = std::make_unique<CUI_RemoveColorCommand>(m_commandPaletteList, m_paletteId, m_colorId,
+                                                            m_commandScene, m_penColorId);
     palette->InsertColor(std::move(entry), static_cast<std::size_t>(std::max(m_position, 0)));
     Notify(CM_PaletteListData(CM_PaletteListData::kColorsAdded, m_colorId, m_paletteId));
     return inverse;
@@ -58,17 +67,31 @@ std::unique_ptr<UT_Command> CUI_AddColorCommand::Execute() {
 // ---- Remove
 
 CUI_RemoveColorCommand::CUI_RemoveColorCommand(CM_PaletteList* paletteList, const UT_UniqueId& paletteId,
-                                               const UT_UniqueId& colorId, std::int32_t sceneNumber)
-    : UT_StreamCommand(sceneNumber, paletteList), CUI_ColorCommand(paletteList, paletteId, colorId, sceneNumber) {}
+                                               const UT_UniqueId& colorId, std::int32_t sceneNumber,
+                                               const UT_UniqueId& penColorId)
+    : UT_StreamCommand(sceneNumber, paletteList),
+      CUI_ColorCommand(paletteList, paletteId, colorId, sceneNumber),
+      m_penColorId(penColorId) {}
 
 std::unique_ptr<UT_Command> CUI_RemoveColorCommand::Execute() {
     CM_Palette* palette = FindCommandPalette();
     CM_BaseColorObj* entry = palette != nullptr ? palette->FindColor(m_colorId) : nullptr;
     if (entry == nullptr) return nullptr;
-    auto inverse = std::make_unique<CUI_AddColorCommand>(m_commandPaletteList, m_paletteId, *entry, m_commandScene);
+    auto inverse =
+        std::make_unique<CUI_AddColorCommand>(m_commandPaletteList, m_paletteId, *entry, m_commandScene, m_penColorId);
     palette->RemoveColor(m_colorId);
     Notify(CM_PaletteListData(CM_PaletteListData::kColorRemoved, m_colorId, m_paletteId));
+    GivePenItsColorBack();
     return inverse;
+}
+
+void CUI_RemoveColorCommand::GivePenItsColorBack() const {
+    CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle();
+    if (pen == nullptr || m_penColorId.IsZero() ||
+        m_commandPaletteList->FindPaletteColor(m_commandScene, m_penColorId).color == nullptr)
+        return;
+    pen->SetLineColorId(m_penColorId);
+    GR_PenStyleObservable::Instance().NotifyObservers(nullptr, {kPenColorChanged, false, true, 0, 1});
 }
 
 // ---- Edit

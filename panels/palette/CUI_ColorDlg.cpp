@@ -382,11 +382,7 @@ void CUI_ColorDlg::OnPaletteListChanged(const CM_PaletteListData& data) {
         std::int32_t position = 0;
         if (m_paletteList == nullptr || !m_paletteList->FindColorPosition(data.colorId, palette, position)) break;
         m_currentPaletteId = data.paletteId;
-        RefreshColorList();
-        SelectCurrentColor(true);
-        ShowCurrentColorInPicker();
-        SetPenStyleColor(false);
-        if (m_colorList != nullptr) m_colorList->viewport()->update();
+        MakeNamedColorCurrent();
         break;
     }
     case CM_PaletteListData::kColorEdited:
@@ -411,8 +407,20 @@ void CUI_ColorDlg::OnPaletteListChanged(const CM_PaletteListData& data) {
             m_currentPaletteId = HasPalettes(1) ? m_paletteList->GetPalette(0)->GetId() : UT_UniqueId();
         RefreshAfterPaletteChange();
         break;
-    case CM_PaletteListData::kPaletteRenamed:
     case CM_PaletteListData::kColorsAdded:
+        // One entry put back (an undone removal, a redone addition): the pen takes it again.
+        if (IsInPalette(data.colorId, data.paletteId)) {
+            m_currentPaletteId = data.paletteId;
+            m_currentColorId = data.colorId;
+            MakeNamedColorCurrent();
+            NotifyColorEdit();
+            UpdateButtons();
+            break;
+        }
+        m_currentPaletteId = data.paletteId;
+        RefreshAfterPaletteChange();
+        break;
+    case CM_PaletteListData::kPaletteRenamed:
     case CM_PaletteListData::kPaletteAdded:
     case CM_PaletteListData::kFlavourRenamed:
     case CM_PaletteListData::kFlavourRemoved:
@@ -425,6 +433,21 @@ void CUI_ColorDlg::OnPaletteListChanged(const CM_PaletteListData& data) {
         RefreshAfterPaletteChange();
         break;
     }
+}
+
+bool CUI_ColorDlg::IsInPalette(const UT_UniqueId& colorId, const UT_UniqueId& paletteId) const {
+    CM_Palette* palette = nullptr;
+    std::int32_t position = 0;
+    return m_paletteList != nullptr && m_paletteList->FindColorPosition(colorId, palette, position) &&
+           palette != nullptr && palette->GetId() == paletteId;
+}
+
+void CUI_ColorDlg::MakeNamedColorCurrent() {
+    RefreshColorList();
+    SelectCurrentColor(true);
+    ShowCurrentColorInPicker();
+    SetPenStyleColor(false);
+    if (m_colorList != nullptr) m_colorList->viewport()->update();
 }
 
 void CUI_ColorDlg::RemoveEntryOnUndo(const CM_PaletteListData& data) {
@@ -505,13 +528,15 @@ void CUI_ColorDlg::OnAddColor() {
 
 void CUI_ColorDlg::AppendNewEntry(CM_Palette& palette, std::unique_ptr<CM_BaseColorObj> entry,
                                   const char* labelKey) {
+    const CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle();
+    const UT_UniqueId penColorId = pen != nullptr ? pen->GetLineColorId() : m_currentColorId;
     m_currentColorId = entry->GetId();
     const CM_BaseColorObj& appended = *entry;
     palette.AppendColor(std::move(entry));
     m_colorList->AppendColor(appended);
     SelectCurrentColor(true);
     Record(std::make_unique<CUI_RemoveColorCommand>(m_paletteList, m_currentPaletteId, m_currentColorId,
-                                                    GetSceneNumber()),
+                                                    GetSceneNumber(), penColorId),
            labelKey);
     ShowCurrentColorInPicker();
     SetPenStyleColor(true);

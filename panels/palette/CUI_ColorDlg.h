@@ -141,6 +141,9 @@ private:
     // as the undo step under the label.
     void AppendNewEntry(CM_Palette& palette, std::unique_ptr<CM_BaseColorObj> entry, const char* labelKey);
     void RefreshAfterPaletteChange();
+    [[nodiscard]] bool IsInPalette(const UT_UniqueId& colorId, const UT_UniqueId& paletteId) const;
+    // Shows, selects and gives the pen the entry m_currentColorId names.
+    void MakeNamedColorCurrent();
     void RemoveEntryOnUndo(const CM_PaletteListData& data);
     // Empties the colour list without running the selection handler.
     void ClearColorList();

@@ -192,6 +192,41 @@ TEST_F(ColorPanelTest, AddingCopiesAGradientInEveryStyleAndNumbersNamesAcrossPal
     EXPECT_EQ(panel->GetCurrentPaletteId(), skin->GetId());
 }
 
+TEST_F(ColorPanelTest, UndoingAnAddedColourGivesThePenBackItsColourAndRedoTheAddedOne) {
+    // Red is current, green the entry before the one added: the undone addition must not
+    // leave the pen on the neighbour of the removed row.
+    ChooseRow(0);
+    const auto pen = [] { return GR_PenStyleManager::GetCurrentPenStyle()->GetLineColorId(); };
+    ASSERT_EQ(pen(), red->GetId());
+    panel->OnAddColor();
+    ASSERT_EQ(skin->GetColorCount(), 3u);
+    const UT_UniqueId added = skin->GetColor(2)->GetId();
+    ASSERT_EQ(pen(), added);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(skin->GetColorCount(), 2u);
+        EXPECT_EQ(pen(), red->GetId()) << "the colour the pen had, round " << round;
+        EXPECT_EQ(panel->GetCurrentColorId(), red->GetId());
+        EXPECT_EQ(panel->GetColorList()->currentRow(), 0);
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(skin->GetColorCount(), 3u);
+        EXPECT_EQ(pen(), added) << "not the palette's first entry: the added one, round " << round;
+        EXPECT_EQ(panel->GetCurrentColorId(), added);
+        EXPECT_EQ(panel->GetColorList()->currentRow(), 2);
+    }
+
+    // A removal undone gives the pen the entry back; redone, the entry taking its place.
+    ChooseRow(1);
+    const UT_UniqueId greenId = green->GetId();
+    panel->OnRemoveColor();
+    EXPECT_EQ(pen(), added);
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(skin->GetColor(1)->GetId(), greenId);
+    EXPECT_EQ(pen(), greenId);
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(pen(), added);
+}
+
 TEST_F(ColorPanelTest, AddingBesideATextureGivesAGreySolidInEveryStyle) {
     QTemporaryDir folder;
     QImage picture(8, 8, QImage::Format_ARGB32);
