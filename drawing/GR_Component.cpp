@@ -23,9 +23,10 @@ constexpr double kComponentHalfGrid = 1.0 / 2048.0;
 
 void GR_Component::AddContour(GR_Contour* contour) {
     if (contour != m_outer) {
-        if (!m_storageGiven) {
-            m_ownContours.push_back(contour);
-            m_inner = m_ownContours.data();
+        if (m_inner == nullptr) m_ownContours = std::make_unique<std::vector<GR_Contour*>>();
+        if (m_ownContours != nullptr) {
+            m_ownContours->push_back(contour);
+            m_inner = m_ownContours->data();
         }
         m_inner[m_innerCount++] = contour;
     }
@@ -84,11 +85,13 @@ void GR_Component::ChooseOuterContour() {
     // are cleared first, and the first meeting sets both (so all are set afterwards).
     // A contour whose box misses the probe has no stroke that meets it, nor the side chosen:
     // it is passed over whole.
-    std::vector<GR_Contour*> crossed;
+    // The lists are kept per thread: choosing allocates nothing once they have grown.
+    thread_local std::vector<GR_Contour*> crossed;
+    thread_local GR_PathIntersectionList records;
+    crossed.clear();
     for (GR_Contour* contour : GetInnerContours())
         if (contour->GetBoundingBox().Intersects(probeBox)) crossed.push_back(contour);
     for (GR_Contour* contour : crossed) contour->ForEachSide([](const GR_StrokeSide& s) { s.ClearVisited(); });
-    GR_PathIntersectionList records;
     for (GR_Contour* contour : crossed) {
         contour->ForEachSide([&](const GR_StrokeSide& s) {
             GR_VectorStroke* stroke = s.GetStroke();
@@ -130,7 +133,7 @@ void GR_Component::RemoveInnerContour(const GR_Contour* contour) {
     if (found == end) return;
     std::copy(found + 1, end, found);
     --m_innerCount;
-    if (!m_storageGiven) m_ownContours.pop_back();
+    if (m_ownContours != nullptr) m_ownContours->pop_back();
 }
 
 bool GR_Component::GetProbePoint(GR_Point2d& point) const {

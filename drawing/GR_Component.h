@@ -4,6 +4,7 @@
 #include "geometry/GR_Segment2d.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <span>
 #include <vector>
@@ -16,7 +17,7 @@ class GR_VectorStroke;
 // regions. Box A (control bounds) unites the contours' boxes, box B (anchor bounds) their
 // knot boxes. Owned by the layer and rebuilt with its topology; contours are not owned. The
 // list of inner contours lives in room the layer gives (SetContourStorage) or, for a
-// component built apart from a layer, in the component's own list.
+// component built apart from a layer, in a list of its own made at its first contour.
 class GR_Component {
 public:
     GR_Component() = default;
@@ -24,10 +25,7 @@ public:
     GR_Component& operator=(const GR_Component&) = delete;
 
     // Room for as many contour pointers as will be added; given before the first AddContour.
-    void SetContourStorage(GR_Contour** storage) noexcept {
-        m_inner = storage;
-        m_storageGiven = true;
-    }
+    void SetContourStorage(GR_Contour** storage) noexcept { m_inner = storage; }
     // Appends the contour to the inner contours unless it is the outer one, and grows both
     // boxes by it.
     void AddContour(GR_Contour* contour);
@@ -80,8 +78,9 @@ private:
 
     GR_Contour** m_inner = nullptr;  // the layer's room, or m_ownContours' data
     std::size_t m_innerCount = 0;
-    std::vector<GR_Contour*> m_ownContours;  // only without the layer's room
-    bool m_storageGiven = false;
+    // Only without the layer's room: a layer's components keep a null here rather than an
+    // empty list.
+    std::unique_ptr<std::vector<GR_Contour*>> m_ownContours;
     GR_Contour* m_outer = nullptr;
     GR_Contour* m_container = nullptr;
     GR_BoundingBox m_controlBounds;

@@ -35,6 +35,10 @@ GR_VectorStroke::GR_VectorStroke(const GR_ColoredBezierPath2d& path, GR_Layer* l
           GR_ColoredBezierPath2d((UT_ASSERT_MSG(CanBuildFrom(path), "a stroke path must fit its stored record"), path)),
           layer, CheckedPath{}) {}
 
+GR_VectorStroke::GR_VectorStroke(GR_ColoredBezierPath2d&& path, GR_Layer* layer)
+    : GR_VectorStroke((UT_ASSERT_MSG(CanBuildFrom(path), "a stroke path must fit its stored record"), std::move(path)),
+                      layer, CheckedPath{}) {}
+
 GR_VectorStroke::GR_VectorStroke(GR_ColoredBezierPath2d&& path, GR_Layer* layer, CheckedPath)
     : m_layer(layer), m_destinationLayer(layer), m_serial(++s_strokeSerial) {
     TakeAttributes(path);

@@ -38,6 +38,8 @@ public:
     // A stroke of the layer (which belongs to a drawing) from the coloured path, which must
     // pass CanBuildFrom: the path enters the drawing's store quantised and normalised.
     GR_VectorStroke(const GR_ColoredBezierPath2d& path, GR_Layer* layer);
+    // The same, taking the path's points and anchors rather than copying them.
+    GR_VectorStroke(GR_ColoredBezierPath2d&& path, GR_Layer* layer);
     // A copy with the same layers, flags, colours and line style, links cleared; the path
     // entry is shared within one drawing, looked up or stored in the copy's drawing otherwise.
     GR_VectorStroke(const GR_VectorStroke& other);

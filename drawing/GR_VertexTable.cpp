@@ -135,7 +135,9 @@ void GR_VertexTable::Rehash(std::size_t capacity) {
 }
 
 std::vector<GR_StrokeSide> GR_VertexTable::GetHeadsInPointOrder() const {
-    std::vector<const Slot*> order;
+    // The sort's list is kept per thread: only the answer is allocated.
+    thread_local std::vector<const Slot*> order;
+    order.clear();
     order.reserve(m_count);
     for (const Slot& slot : m_slots)
         if (slot.IsUsed()) order.push_back(&slot);

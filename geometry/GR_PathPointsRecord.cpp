@@ -52,6 +52,25 @@ std::size_t GR_PathPointsRecord::GetBodySize(std::uint16_t count) noexcept {
 bool GR_PathPointsRecord::CanStore(const GR_BezierPath2d& path) {
     const auto count = static_cast<std::size_t>(path.GetPointCount());
     if (count > kMaxPointCount) return false;
+    if (count == 0) return true;
+    // Anchors in ascending order (as a path keeps them) are checked as they come, without
+    // the flag list; any other list is checked through its flags.
+    bool storable = true;
+    bool ascending = true;
+    std::size_t previous = count;  // none yet
+    for (int k = 0; k < path.GetAnchorCount() && ascending; ++k) {
+        const std::size_t index = path.GetAnchorIndex(k);
+        if (index >= count) continue;
+        if (previous == count) {
+            storable = storable && index == 0;
+        } else if (index <= previous) {
+            ascending = false;
+        } else {
+            storable = storable && index - previous <= kMaxAnchorGap;
+        }
+        previous = index;
+    }
+    if (ascending) return storable && previous == count - 1;
     const std::vector<bool> flags = anchorFlags(path);
     return anchorsAreStorable(count, [&flags](std::size_t i) { return flags[i]; });
 }

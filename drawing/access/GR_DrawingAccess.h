@@ -184,6 +184,9 @@ public:
     // A new stroke for the layer from a copy of the path; null when no stroke can be made
     // from it (its record would not fit the stream).
     GR_VectorStroke* CreateStroke(const GR_ColoredBezierPath2d* path, GR_Layer* layer);
+    // The same, taking the path's points rather than copying them: the path is left empty
+    // when the stroke is made, unchanged when it is not.
+    GR_VectorStroke* CreateStroke(GR_ColoredBezierPath2d&& path, GR_Layer* layer);
     // Creates a stroke of each path, deletes the paths and empties the vector.
     void CreateStrokes(std::vector<GR_ColoredBezierPath2d*>& paths, GR_Layer* layer);
     GR_VectorStroke* CopyStroke(GR_VectorStroke* stroke, GR_Layer* layer);

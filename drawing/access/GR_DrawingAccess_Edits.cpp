@@ -15,6 +15,11 @@
 
 #include "platform/UT_Assert.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+#include <vector>
+
 namespace {
 
 GR_VectorDrawingObj* drawingOf(const GR_Layer* layer) { return layer != nullptr ? layer->GetDrawing() : nullptr; }
@@ -28,11 +33,27 @@ void collectLayers(UT_Node* node, std::set<GR_Layer*>& layers) {
 }
 
 UT_NodePath withLastIndex(const UT_Node* node, std::uint32_t offset) {
-    const UT_NodePath path(node);
-    std::vector<std::uint32_t> indexes = path.GetIndexes();
-    if (!indexes.empty()) indexes.back() += offset;
+    // The indexes from the node up, read into room on the stack for trees of usual depth, so
+    // that the path is made with one allocation.
+    constexpr std::size_t kUsualDepth = 16;
+    std::array<std::uint32_t, kUsualDepth> room{};
+    std::vector<std::uint32_t> deeper;
+    std::size_t depth = 0;
+    for (const UT_Node* at = node; at != nullptr; at = at->GetParent(), ++depth) {
+        const auto index = static_cast<std::uint32_t>(at->GetIndex());
+        if (depth < kUsualDepth) {
+            room[depth] = index;
+        } else {
+            if (deeper.empty()) deeper.assign(room.begin(), room.end());
+            deeper.push_back(index);
+        }
+    }
+    std::span<std::uint32_t> upward = depth <= kUsualDepth ? std::span<std::uint32_t>(room.data(), depth)
+                                                            : std::span<std::uint32_t>(deeper);
+    std::reverse(upward.begin(), upward.end());
+    if (!upward.empty()) upward.back() += offset;
     UT_NodePath result;
-    result.Append(std::span<const std::uint32_t>(indexes));
+    result.Append(std::span<const std::uint32_t>(upward));
     return result;
 }
 
@@ -54,6 +75,14 @@ void GR_DrawingAccess::AdoptInto(GR_VectorStroke* stroke, GR_Layer* layer) {
 GR_VectorStroke* GR_DrawingAccess::CreateStroke(const GR_ColoredBezierPath2d* path, GR_Layer* layer) {
     if (path == nullptr || drawingOf(layer) == nullptr || !GR_VectorStroke::CanBuildFrom(*path)) return nullptr;
     auto* stroke = new GR_VectorStroke(*path, layer);
+    stroke->SetFlags(GR_VectorStroke::kMadeFromPath);
+    m_statuses[stroke] = GR_StrokeStatus::Added;
+    return stroke;
+}
+
+GR_VectorStroke* GR_DrawingAccess::CreateStroke(GR_ColoredBezierPath2d&& path, GR_Layer* layer) {
+    if (drawingOf(layer) == nullptr || !GR_VectorStroke::CanBuildFrom(path)) return nullptr;
+    auto* stroke = new GR_VectorStroke(std::move(path), layer);
     stroke->SetFlags(GR_VectorStroke::kMadeFromPath);
     m_statuses[stroke] = GR_StrokeStatus::Added;
     return stroke;

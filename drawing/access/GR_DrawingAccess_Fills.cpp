@@ -132,13 +132,26 @@ void GR_DrawingAccess::InheritRegionColors(GR_Contour* start) {
         UT_SharePtr<GR_Color> entered;
     };
     const std::size_t bound = 4 * static_cast<std::size_t>(m_walkLayer->GetStrokeCount()) + 2;
-    std::vector<GR_StrokeSide> pending;
-    std::vector<Entry> entries;
-    start->ForEachSide([&pending](const GR_StrokeSide& side) {
+    // Both stacks are kept per thread and shared by the nested walks, each above the part
+    // of the walk that called it: a walk allocates nothing once they have grown.
+    thread_local std::vector<GR_StrokeSide> pending;
+    thread_local std::vector<Entry> entries;
+    const std::size_t pendingBase = pending.size();
+    const std::size_t entriesBase = entries.size();
+    // Whatever this walk leaves on them (a damaged ring, an exception) goes when it ends.
+    struct Truncate {
+        std::size_t pendingBase;
+        std::size_t entriesBase;
+        ~Truncate() {
+            pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(pendingBase), pending.end());
+            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(entriesBase), entries.end());
+        }
+    } const truncate{pendingBase, entriesBase};
+    start->ForEachSide([](const GR_StrokeSide& side) {
         pending.push_back(side);
         side.SetVisited();
     });
-    while (!pending.empty()) {
+    while (pending.size() > pendingBase) {
         const GR_StrokeSide x = pending.back();
         pending.pop_back();
         const GR_StrokeSide y = x.GetOpposite();
@@ -148,11 +161,11 @@ void GR_DrawingAccess::InheritRegionColors(GR_Contour* start) {
             AddToColorTally(source, entry.left.Get(), -1);
             AddToColorTally(source, entry.entered.Get(), +1);
             entries.push_back(std::move(entry));
-            walkContourFrom(y, bound, [&pending](const GR_StrokeSide& side) {
+            walkContourFrom(y, bound, [](const GR_StrokeSide& side) {
                 pending.push_back(side);
                 side.SetVisited();
             });
-        } else if (!entries.empty() && entries.back().side == x) {
+        } else if (entries.size() > entriesBase && entries.back().side == x) {
             if (GR_Contour* region = m_walkLayer->GetContourOfSide(x); region != nullptr) {
                 const std::vector<GR_Component*> nested = region->GetNestedComponents();
                 for (const GR_Component* component : nested)

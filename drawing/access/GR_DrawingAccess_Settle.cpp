@@ -32,14 +32,21 @@ namespace {
 // Bit of a stroke's flag word marking a candidate already intersected with the pending stroke.
 constexpr std::uint16_t kCandidateMark = 2;
 
-// The strokes sharing the stroke's path (the stroke itself at least), in creation order.
-std::vector<GR_VectorStroke*> sharingStrokes(GR_VectorStroke* stroke) {
+// The strokes sharing the stroke's path (the stroke itself at least), in creation order,
+// into `ordered` (emptied first, so that a caller's list is reused).
+void sharingStrokes(GR_VectorStroke* stroke, std::vector<GR_VectorStroke*>& ordered) {
+    ordered.clear();
+    // Almost every path has one stroke: that one needs no set.
+    if (const GR_StrokePathEntry* entry = stroke->GetPathEntry();
+        entry == nullptr || (entry->strokes.size() == 1 && *entry->strokes.begin() == stroke)) {
+        ordered.push_back(stroke);
+        return;
+    }
     std::set<GR_VectorStroke*> shared;
     stroke->GetStrokesSharingPath(shared);
     shared.insert(stroke);
-    std::vector<GR_VectorStroke*> ordered(shared.begin(), shared.end());
+    ordered.assign(shared.begin(), shared.end());
     std::sort(ordered.begin(), ordered.end(), GR_StrokeSerialLess());
-    return ordered;
 }
 
 bool isInside(double parameter, int segmentCount) {
@@ -121,19 +128,23 @@ void GR_DrawingAccess::ApplyStrokeStatuses(GR_StrokeStatusMap& statuses) {
 void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPointSet& splitPoints) {
     GR_PathIntersectionList records;
     std::vector<GR_VectorStroke*> candidates;
+    // Lists reused from stroke to stroke.
+    std::vector<GR_VectorStroke*> shared;
+    std::vector<GR_VectorStroke*> candidateShared;
+    std::vector<GR_Layer*> layers;
     while (!statuses.empty()) {
         GR_VectorStroke* pending = statuses.begin()->first;
         const GR_StrokeStatus status = statuses.begin()->second;
-        const std::vector<GR_VectorStroke*> shared = sharingStrokes(pending);
+        sharingStrokes(pending, shared);
         GR_VectorStroke* first = shared.front();
 
         // The layers whose strokes may cross it: where its strokes go, but not the layer a
         // settled stroke leaves.
-        std::set<GR_Layer*> layers;
-        for (GR_VectorStroke* stroke : shared) layers.insert(stroke->GetDestinationLayer());
+        layers.clear();
+        for (GR_VectorStroke* stroke : shared) layers.push_back(stroke->GetDestinationLayer());
         for (GR_VectorStroke* stroke : shared)
             if ((stroke->GetFlags() & GR_VectorStroke::kMadeFromPath) == 0 && stroke->GetLayer() != stroke->GetDestinationLayer())
-                layers.erase(stroke->GetLayer());
+                std::erase(layers, stroke->GetLayer());
         for (GR_VectorStroke* stroke : shared)
             stroke->SetFlags(static_cast<std::uint16_t>(stroke->GetFlags() & ~GR_VectorStroke::kMadeFromPath));
 
@@ -155,7 +166,9 @@ void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPoint
         candidates.clear();
         if (m_index != nullptr && !layers.empty()) {
             m_index->QueryPath(path, candidates);
-            std::erase_if(candidates, [&layers](const GR_VectorStroke* c) { return !layers.contains(c->GetDestinationLayer()); });
+            std::erase_if(candidates, [&layers](const GR_VectorStroke* c) {
+                return std::find(layers.begin(), layers.end(), c->GetDestinationLayer()) == layers.end();
+            });
             std::sort(candidates.begin(), candidates.end(), GR_SegmentGrid::StrokeLess());
             candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         }
@@ -167,7 +180,7 @@ void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPoint
         for (GR_VectorStroke* candidate : candidates) {
             if ((candidate->GetFlags() & kCandidateMark) != 0) continue;
             if (!pathBox.Intersects(candidate->GetPath().GetBoundingBox())) continue;
-            const std::vector<GR_VectorStroke*> candidateShared = sharingStrokes(candidate);
+            sharingStrokes(candidate, candidateShared);
             bool stillPending = false;
             for (GR_VectorStroke* stroke : candidateShared) {
                 stroke->SetFlags(static_cast<std::uint16_t>(stroke->GetFlags() | kCandidateMark));
@@ -204,11 +217,12 @@ void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPoint
 
 void GR_DrawingAccess::SplitStrokes(const GR_SplitPointSet& splitPoints, GR_StrokeStatusMap& statuses) {
     std::vector<GR_SplitPoint> cuts;
+    std::vector<GR_VectorStroke*> shared;
     for (auto at = splitPoints.begin(); at != splitPoints.end();) {
         GR_VectorStroke* cutStroke = at->stroke;
         cuts.clear();
         for (; at != splitPoints.end() && at->stroke == cutStroke; ++at) cuts.push_back(*at);
-        const std::vector<GR_VectorStroke*> shared = sharingStrokes(cutStroke);
+        sharingStrokes(cutStroke, shared);
         for (GR_VectorStroke* stroke : shared) {
             const GR_BezierPath2d& path = stroke->GetPath();
             const double end = static_cast<double>(path.GetSegmentCount());
@@ -258,7 +272,8 @@ void GR_DrawingAccess::CleanUpLayer(GR_Layer* layer) {
     std::set<GR_VectorStroke*, GR_StrokeSerialLess> removal;
     std::vector<std::unique_ptr<GR_VectorStroke>> copies;
 
-    std::vector<GR_StrokeSide> ring;
+    // Kept per thread: reading the rings allocates nothing once it has grown.
+    thread_local std::vector<GR_StrokeSide> ring;
     // The vertices in the order of their points (x, then y); the layer is left alone until
     // every ring has been read.
     layer->ForEachVertex([&](const GR_StrokeSide& start) {

@@ -454,21 +454,26 @@ std::unique_ptr<GR_VectorDrawingObj> IM_IllustratorAi::MakeDrawing(const AS_Cell
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
     GR_Layer* layer = nullptr;
     // False when no layer could be made.
-    const auto add = [&](const IM_AiPathItem& item) {
+    const auto newLayer = [&](const IM_AiPathItem& item) {
         // Each new layer goes after the one before it, the last, found without a search.
         if (!item.main.compound || layer == nullptr)
             layer = access.InsertLayerAfter(kImportLayerValue, layer != nullptr ? layer->GetNode() : nullptr);
-        if (layer == nullptr) return false;
-        (void)access.CreateStroke(item.main.path.get(), layer);
-        if (item.closing) (void)access.CreateStroke(item.closing->path.get(), layer);
-        return true;
+        return layer != nullptr;
     };
     if (used == nullptr) {
-        for (const IM_AiPathItem& item : m_pathList)
-            if (!add(item)) break;
+        for (const IM_AiPathItem& item : m_pathList) {
+            if (!newLayer(item)) break;
+            (void)access.CreateStroke(item.main.path.get(), layer);
+            if (item.closing) (void)access.CreateStroke(item.closing->path.get(), layer);
+        }
     } else {
-        for (; !used->empty(); used->pop_front())
-            if (!add(used->front())) break;
+        // The list is used up: its paths go into the strokes without a copy.
+        for (; !used->empty(); used->pop_front()) {
+            IM_AiPathItem& item = used->front();
+            if (!newLayer(item)) break;
+            if (item.main.path) (void)access.CreateStroke(std::move(*item.main.path), layer);
+            if (item.closing && item.closing->path) (void)access.CreateStroke(std::move(*item.closing->path), layer);
+        }
         used->clear();
     }
     access.EndChange();

@@ -77,6 +77,34 @@ TEST(GR_PathPointsRecord, APathTheReaderWouldRefuseIsNotWritten) {
     EXPECT_TRUE(bytes.empty());
 }
 
+TEST(GR_PathPointsRecord, OnlyAnchorsAtBothEndsAtMostThreeApartCanBeStored) {
+    const auto points = [](std::initializer_list<bool> anchors) {
+        GR_BezierPath2d path;
+        double x = 0;
+        for (bool anchor : anchors) path.AddPoint({x++, 0}, anchor);
+        return path;
+    };
+    GR_BezierPath2d stepped = TwoCubics();
+    ASSERT_EQ(stepped.CompressAnchorIndices(), 3u);
+    struct Case { const char* name; GR_BezierPath2d path; bool storable; };
+    const std::vector<Case> cases = {
+        {"no points", GR_BezierPath2d(), true},
+        {"one anchor", points({true}), true},
+        {"a line", points({true, true}), true},
+        {"a cubic", points({true, false, false, true}), true},
+        {"anchors as a step", stepped, true},
+        {"four apart", points({true, false, false, false, true}), false},
+        {"first not an anchor", points({false, true, true}), false},
+        {"last not an anchor", points({true, true, false}), false},
+        {"one control point alone", points({false}), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GR_PathPointsRecord::CanStore(c.path), c.storable) << c.name;
+        std::vector<std::uint8_t> bytes;
+        EXPECT_EQ(GR_PathPointsRecord::Encode(c.path, bytes), c.storable) << c.name;
+    }
+}
+
 TEST(GR_PathPointsRecord, DamagedOrTruncatedRecordsAreRefusedAndTheTargetKept) {
     std::vector<std::uint8_t> good;
     ASSERT_TRUE(GR_PathPointsRecord::Encode(quadraticAndLine(), good));
