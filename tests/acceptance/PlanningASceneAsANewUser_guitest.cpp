@@ -1315,16 +1315,16 @@ TEST_F(ReopeningThePlannedScene, TheSecondRunFindsTheSceneAsSaved) {
         topCanvas->setFocus();
         ASSERT_NO_FATAL_FAILURE(Choose("viewZoomIn"));
     }
-    // The reopened views are kept beside the saved ones and their differences printed: the
-    // reopened top view does not draw the selected peg's path yet (the values above and the
-    // files below are what the test holds the reopened project to).
+    // The reopened views, kept beside the saved ones, show what the saved ones showed.
     const auto compare = [&](JyxApplication::ViewWindow which, const char* name) {
         const QImage shown = ViewPicture(which);
         const QImage saved =
             QImage(QString::fromStdString((expected / (std::string(name) + ".png")).string())).convertToFormat(QImage::Format_RGB32);
         Keep(shown, name);
         Keep(saved, std::string(name) + "_saved");
-        std::printf("[ reopened ] the %s view differs from the saved one in %d pixels\n", name, Differing(shown, saved));
+        const int differing = Differing(shown, saved);
+        std::printf("[ reopened ] the %s view differs from the saved one in %d pixels\n", name, differing);
+        EXPECT_EQ(differing, 0) << "the reopened " << name << " view";
     };
     compare(JyxApplication::kTopView, "top");
     ASSERT_NE(ShowView("viewSwitchToCamera", JyxApplication::kCameraView), nullptr);
