@@ -229,9 +229,6 @@ struct PlanStep {
     std::function<void()> commit;
     std::function<std::vector<QString>()> labels;
     std::function<void()> shows;
-    // Undo leaves the selection the step made (an added path point): the undone picture shows
-    // it selected, so only the values are compared after Undo.
-    bool undoKeepsSelection = false;
 };
 
 // The program run with private user folders: a new user's settings and caches.
@@ -546,10 +543,7 @@ protected:
                 ADD_FAILURE() << "undo does not give back " << parts;
                 Differs(step.name);
             }
-            if (const int count = Differing(undonePicture, beforePicture); count != 0 && step.undoKeepsSelection) {
-                std::printf("[ step %-24s ] undone picture: %d pixels differ (the selection stays)\n", step.name.c_str(),
-                            count);
-            } else if (count != 0) {
+            if (const int count = Differing(undonePicture, beforePicture); count != 0) {
                 ADD_FAILURE() << "undo does not give back the picture: " << count << " pixels differ";
                 Differs(step.name);
             }
@@ -951,8 +945,7 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
                          const std::vector<double> keys = Keys();
                          ASSERT_EQ(keys.size(), 4U);
                          EXPECT_EQ(keys[2], std::floor(between + 0.5));
-                     },
-                     true});
+                     }});
     ASSERT_NO_FATAL_FAILURE(Walk(steps));
     steps.clear();
 
