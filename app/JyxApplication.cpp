@@ -311,6 +311,7 @@ int JyxApplication::LoadFonts(const QString& folder) {
 JyxApplication::~JyxApplication() {
     disconnect(this, &QCoreApplication::aboutToQuit, this, &JyxApplication::OnQuit);
     PR_Preferences::Instance().Save();
+    GR_PenStyleManager::Instance().StoreCurrentPen();
     PR_PrefsGUI::Instance().Save();
     PR_PrefsRend::Instance().Save();
     m_actionTable.SaveShortcuts();
@@ -477,6 +478,8 @@ void JyxApplication::OpenPath(const UT_String& path) {
     try {
         m_document->OpenProject(path);
         m_recentFiles->AddFile(path);
+        // The pen the user last drew with, over whatever the layout just built set.
+        GR_PenStyleManager::Instance().RestoreCurrentPen();
     } catch (const std::exception& error) {
         if (const int index = m_recentFiles->IndexOf(path); index >= 0) m_recentFiles->RemoveAt(index);
         m_document.reset();

@@ -1,6 +1,7 @@
 #include "commands/DC_SplineCommands.h"
 
 #include "commands/DC_Command.h"
+#include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CommonPegLevel.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
@@ -218,9 +219,15 @@ std::unique_ptr<UT_Command> DC_AddSplinePointCommand::Execute() {
     // The inverse snapshots the path and velocity as they are now, before the insertion.
     auto inverse = std::make_unique<DC_AddSplinePointCommand>(m_project, m_levelId, *m_position, m_frame, m_constant,
                                                               m_sceneNumber, m_keyFrame, m_third, !m_restoreMode);
+    // The application's selection of the peg's points follows: the added point selected, and
+    // on undo no point (the index would name another one).
+    AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal();
+    const AS_DopeSheetLevelObj* current = cell != nullptr && !cell->IsSelectionEmpty() ? cell->GetCurrentLevel() : nullptr;
+    if (current != nullptr && current->GetId() != m_levelId) current = nullptr;
     if (m_restoreMode) {
         if (m_pathSnapshot != nullptr) (void)peg->SetMotionPath(std::move(m_pathSnapshot));
         if (m_velocitySnapshot != nullptr) (void)peg->SetVelocity(std::move(m_velocitySnapshot));
+        if (current != nullptr && cell->GetSelectedPathPointIndex() >= 0) cell->SelectLevel(*current);
     } else if (C3DFunction* path = peg->GetMotionPath()) {
         const bool endedWithHold = peg->IsLastKeySnapped(AS_PegLevelBase::kMotionPath);
         C3DPointInsertion record;
@@ -232,6 +239,7 @@ std::unique_ptr<UT_Command> DC_AddSplinePointCommand::Execute() {
         m_newIndex = record.index;
         if (AS_CommonPegLevel* shared = peg->GetSharedPeg()) (void)shared->UpdateVelocityRange(true);
         if (endedWithHold) peg->SnapLastKey(AS_PegLevelBase::kMotionPath);
+        if (current != nullptr && m_newIndex >= 0) (void)cell->SelectPathPoint(*current, m_newIndex);
     }
     broadcastPegChange(m_project, *peg, kCodePoint);
     return inverse;

@@ -1,5 +1,9 @@
 #include "drawing/GR_PenStyleManager.h"
 
+#include "platform/PR_Preferences.h"
+
+#include <algorithm>
+
 namespace {
 // The current pen style: the first or the second pen of the manager; only it changes it.
 CPenStyle* g_currentPenStyle = nullptr;
@@ -16,6 +20,22 @@ GR_PenStyleManager::~GR_PenStyleManager() {
     GR_PenStyleObservable::Instance().RemoveObserver(this);
     if (g_currentPenStyle == &m_first || g_currentPenStyle == &m_second) g_currentPenStyle = nullptr;
 }
+
+namespace gr_pen_prefs {
+
+// Where the current pen is remembered between runs.
+constexpr char16_t kGroup[] = u"DrawingTools";
+constexpr char16_t kName[] = u"PenName";
+constexpr char16_t kMinimum[] = u"PenMinimumSize";
+constexpr char16_t kMaximum[] = u"PenMaximumSize";
+constexpr char16_t kSmoothing[] = u"PenSmoothing";
+// The pen-style editor's own bounds: sizes up to 1000, smoothing 0 to 10; a name is cut to
+// what a pen list row shows.
+constexpr std::int32_t kLargestSize = 1000;
+constexpr std::int32_t kMostSmoothing = 10;
+constexpr std::size_t kLongestName = 64;
+
+}  // namespace gr_pen_prefs
 
 GR_PenStyleManager& GR_PenStyleManager::Instance() {
     // The observable comes first so that it outlives the manager, whose destructor leaves it.
@@ -44,6 +64,43 @@ void GR_PenStyleManager::Initialize() {
     m_currentCopy = m_first;
     m_firstFollows = true;
     m_secondFollows = true;
+    Notify(GR_PenStyleChange::kEdited, true, true);
+}
+
+void GR_PenStyleManager::StoreCurrentPen() const {
+    const CPenStyle* current = g_currentPenStyle;
+    if (current == nullptr) return;
+    (void)PR_Preferences::WriteString(gr_pen_prefs::kGroup, gr_pen_prefs::kName, current->GetName());
+    (void)PR_Preferences::WriteInt(gr_pen_prefs::kGroup, gr_pen_prefs::kMinimum, current->GetMinimumSize());
+    (void)PR_Preferences::WriteInt(gr_pen_prefs::kGroup, gr_pen_prefs::kMaximum, current->GetMaximumSize());
+    (void)PR_Preferences::WriteInt(gr_pen_prefs::kGroup, gr_pen_prefs::kSmoothing, current->GetSmoothing());
+}
+
+void GR_PenStyleManager::RestoreCurrentPen() {
+    CPenStyle* current = g_currentPenStyle;
+    if (current == nullptr) return;
+    const std::int32_t maximum = PR_Preferences::ReadInt(gr_pen_prefs::kGroup, gr_pen_prefs::kMaximum, -1);
+    if (maximum <= 0) return;  // nothing stored, or a store that cannot be read
+    CPenStyle pen = *current;
+    const std::int32_t largest = std::clamp(maximum, 0, gr_pen_prefs::kLargestSize);
+    const std::int32_t minimum =
+        PR_Preferences::ReadInt(gr_pen_prefs::kGroup, gr_pen_prefs::kMinimum, std::min(pen.GetMinimumSize(), largest));
+    pen.SetSizes(std::clamp(minimum, 0, gr_pen_prefs::kLargestSize), largest);
+    pen.SetSmoothing(std::clamp(
+        PR_Preferences::ReadInt(gr_pen_prefs::kGroup, gr_pen_prefs::kSmoothing, pen.GetSmoothing()), 0,
+        gr_pen_prefs::kMostSmoothing));
+    UT_String name = PR_Preferences::ReadString(gr_pen_prefs::kGroup, gr_pen_prefs::kName, pen.GetName());
+    if (name.empty()) name = pen.GetName();
+    pen.SetName(name.substr(0, gr_pen_prefs::kLongestName));
+    const auto take = [&pen](CPenStyle& into) {
+        into.SetName(pen.GetName());
+        into.SetSizes(pen.GetMinimumSize(), pen.GetMaximumSize());
+        into.SetSmoothing(pen.GetSmoothing());
+    };
+    take(*current);
+    if (m_firstFollows && current != &m_first) take(m_first);
+    if (m_secondFollows && current != &m_second) take(m_second);
+    m_currentCopy = m_firstIsCurrent ? m_first : m_second;
     Notify(GR_PenStyleChange::kEdited, true, true);
 }
 

@@ -50,6 +50,13 @@ public:
     [[nodiscard]] static CPenStyle* GetCurrentPenStyle() noexcept;
 
     void Initialize();
+    // The current pen's name, sizes and smoothing kept in the user's preferences (group
+    // "DrawingTools") at exit and given back when a project is opened in a later run: the pen
+    // the user last drew with. Restoring changes nothing when nothing was stored; stored
+    // values out of range are brought into it. Both pens take the values while they follow
+    // each other.
+    void StoreCurrentPen() const;
+    void RestoreCurrentPen();
     void SelectFirstPen();
     void SelectSecondPen();
     // The first pen is the brush's, the second the eraser's. Each makes its pen current, with

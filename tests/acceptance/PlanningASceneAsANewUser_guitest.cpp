@@ -32,6 +32,8 @@
 #include "gui/UI_OKCancelButtons.h"
 #include "gui/command/GUT_Action.h"
 #include "panels/CUI_ColorPickerCtrl.h"
+#include "panels/CUI_FavoriteColor.h"
+#include "panels/CUI_MainColorPickerMgr.h"
 #include "panels/CUI_ColorPickerQt.h"
 #include "panels/CUI_ColorTypeQt.h"
 #include "panels/CUI_ColorWheelQt.h"
@@ -60,6 +62,7 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/FX_DropShadow.h"
+#include "sceneplanning/SP_CanvasShadowTool.h"
 #include "sceneplanning/SP_PickableFramePointObj.h"
 #include "sceneplanning/SP_PickableLevelObj.h"
 #include "timeline/TL_Layer.h"
@@ -226,9 +229,6 @@ struct PlanStep {
     std::function<void()> commit;
     std::function<std::vector<QString>()> labels;
     std::function<void()> shows;
-    // Undo leaves the selection the step made (an added path point): the undone picture shows
-    // it selected, so only the values are compared after Undo.
-    bool undoKeepsSelection = false;
 };
 
 // The program run with private user folders: a new user's settings and caches.
@@ -469,10 +469,18 @@ protected:
         if (AS_DopeSheetLevelObj* peg = Peg()) model["peg"] = Stored(*peg);
         if (AS_CameraLevelObj* camera = Camera()) model["camera"] = Stored(*camera);
         if (AS_EffectLevel* shadow = ShadowLevel()) model["drop shadow"] = Stored(*shadow);
+        model["hierarchy"] = Stored(*Scene().GetCompositionOrder());
         model["palettes"] = Stored(*Project().GetPaletteList());
         if (CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle()) model["pen style"] = Stored(*pen);
         model["current camera"] = Bytes{static_cast<std::uint8_t>(Scene().GetCurrentCamera() == Camera() ? 1 : 0)};
         return model;
+    }
+    // The colour pots of the main window, as the project's "colors" file holds them.
+    [[nodiscard]] Bytes ColourPots() const {
+        std::vector<CM_ColorRGBA> colours;
+        for (const CUI_FavoriteColor* pot : application->GetColorPots()) colours.push_back(pot->GetValue());
+        const QByteArray file = CUI_MainColorPickerMgr::FormatColors(colours);
+        return {file.begin(), file.end()};
     }
     // The element's rows: the element the only one selected, current in its column.
     void SelectRow(const AS_DopeSheetLevelObj& level) {
@@ -535,10 +543,7 @@ protected:
                 ADD_FAILURE() << "undo does not give back " << parts;
                 Differs(step.name);
             }
-            if (const int count = Differing(undonePicture, beforePicture); count != 0 && step.undoKeepsSelection) {
-                std::printf("[ step %-24s ] undone picture: %d pixels differ (the selection stays)\n", step.name.c_str(),
-                            count);
-            } else if (count != 0) {
+            if (const int count = Differing(undonePicture, beforePicture); count != 0) {
                 ADD_FAILURE() << "undo does not give back the picture: " << count << " pixels differ";
                 Differs(step.name);
             }
@@ -951,8 +956,7 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
                          const std::vector<double> keys = Keys();
                          ASSERT_EQ(keys.size(), 4U);
                          EXPECT_EQ(keys[2], std::floor(between + 0.5));
-                     },
-                     true});
+                     }});
     ASSERT_NO_FATAL_FAILURE(Walk(steps));
     steps.clear();
 
@@ -1195,35 +1199,64 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
         ASSERT_NE(ShowView("viewSwitchToCamera", JyxApplication::kCameraView), nullptr);
     }
 
-    // Step 9 runs only when PV_PLANNING_COLOUR_STEPS is set too: the drop shadow added from the
-    // element commands stands beside the element rather than over it, and the drag of its
-    // x-axis handle in the walk's camera view changes nothing.
-    if (!qEnvironmentVariableIsEmpty("PV_PLANNING_COLOUR_STEPS")) {
-        // 9. The shadow tool on the drop shadow in the camera view: its x-axis handle dragged; then
-        // the drop-shadow panel's alpha typed in.
+    // 9. The drop shadow over the element: a new effect stands beside the elements, so the
+    // user attaches the element's peg to it from the timeline's element menu. Then the shadow
+    // tool on the drop shadow in the camera view: its x-axis handle dragged; then the
+    // drop-shadow panel's alpha typed in.
+    {
         camera = ShowView("viewSwitchToCamera", JyxApplication::kCameraView);
         ASSERT_NE(camera, nullptr);
         auto* shadowPanel = dock->findChild<FXUI_DropShadow*>();
         ASSERT_NE(shadowPanel, nullptr);
+        const QString changeShadow = Label("IDS_FXUI_CHANGE_DROP_SHADOW", "FXUI_Strings");
         QPoint handle;
         double xAxis = 0.0;
-        steps.push_back({"09a-shadow-axis", JyxApplication::kCameraView,
+        QImage shadowBefore;
+        // The new effect's row stands first: sent back twice, it follows the peg's, and the peg
+        // is attached to it.
+        steps.push_back({"09a-shadow-over-element", JyxApplication::kCameraView,
+                         [&] {
+                             SelectRow(*ShadowLevel());
+                             shadowBefore = ViewPicture(JyxApplication::kCameraView);
+                         },
+                         [&] {
+                             ASSERT_NO_FATAL_FAILURE(Run("elementSendBackward"));
+                             ASSERT_NO_FATAL_FAILURE(Run("elementSendBackward"));
+                             SelectRow(*Peg());
+                         },
+                         [&] { ASSERT_NO_FATAL_FAILURE(Run("arrangeAttachtonextobject")); },
+                         [&] {
+                             const QString sendBackward = Label("IDS_DS_ARRANGE_SEND_BACKWARD", "DS_Strings");
+                             return std::vector<QString>{sendBackward, sendBackward,
+                                                         Label("IDS_TL_ARRANGE_ATTACHTONEXTOBJECT", "TL_Strings")};
+                         },
+                         [&] {
+                             ASSERT_EQ(Scene().GetCompositionOrder()->GetParentLevel(*Peg()), ShadowLevel())
+                                 << "the element's peg is under the drop shadow";
+                             EXPECT_GT(Differing(ViewPicture(JyxApplication::kCameraView), shadowBefore), 0)
+                                 << "the shadow is drawn";
+                         }});
+        steps.push_back({"09b-shadow-axis", JyxApplication::kCameraView,
                          [&] {
                              SelectRow(*ShadowLevel());
                              ASSERT_NO_FATAL_FAILURE(Press("sceneStaticTransformTool"));
                              ASSERT_EQ(SceneTools().GetCurrentToolId(), SP_ScenePlanningToolManager::kShadowTool);
                              (void)ViewPicture(JyxApplication::kCameraView);
-                             const VS_Vec3 h = Shadow()->GetShadowMatrix().TransformPoint(VS_Vec3{500.0F, 250.0F, 0.0F});
+                             VS_Matrix4 parent = VS_Matrix4::MakeIdentity();
+                             AS_ComputeCurrentLevelMatrix(parent, Cell().GetCurrentFrame(), ShadowLevel());
+                             const VS_Vec3 h = parent.TransformPoint(Shadow()->GetShadowMatrix().TransformPoint(
+                                 VS_Vec3{static_cast<float>(SP_CanvasShadowTool::kFrameSide),
+                                         static_cast<float>(SP_CanvasShadowTool::kFrameSide / 2.0), 0.0F}));
                              handle = OnScreen(JyxApplication::kCameraView, C3DPoint(h.x, h.y, h.z));
                              ASSERT_TRUE(camera->rect().contains(handle)) << handle.x() << "," << handle.y();
                              xAxis = Shadow()->GetXAxis().x;
                          },
                          [&] { onCamera.PressAndMove({handle, handle + QPoint(80, 0)}); },
                          [&] { onCamera.Release(handle + QPoint(80, 0)); },
-                         [&] { return std::vector<QString>{Label("IDS_FXUI_CHANGE_DROP_SHADOW", "FXUI_Strings")}; },
+                         [&] { return std::vector<QString>{changeShadow}; },
                          [&] { EXPECT_GT(Shadow()->GetXAxis().x, xAxis + 0.05); }});
         QLineEdit* alpha = nullptr;
-        steps.push_back({"09b-shadow-alpha", JyxApplication::kCameraView,
+        steps.push_back({"09c-shadow-alpha", JyxApplication::kCameraView,
                          [&] {
                              dock->GetTabs()->setCurrentWidget(shadowPanel);
                              shadowPanel->UpdatePanel();
@@ -1236,8 +1269,13 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
                          },
                          [&] { QTest::keyClicks(alpha, QStringLiteral("77")); },  // 0.3 of 255
                          [&] { QTest::keyClick(alpha, Qt::Key_Return); },
-                         [&] { return std::vector<QString>{Label("IDS_FXUI_CHANGE_DROP_SHADOW", "FXUI_Strings")}; },
-                         [&] { EXPECT_NEAR(Shadow()->GetAlpha(), 0.3F, 0.01F); }});
+                         [&] { return std::vector<QString>{changeShadow}; },
+                         [&] {
+                             EXPECT_NEAR(Shadow()->GetAlpha(), 0.3F, 0.01F);
+                             // Back to the view: the Edit menu's undo is the field's own while it has the keys.
+                             camera->setFocus();
+                             QApplication::processEvents();
+                         }});
         ASSERT_NO_FATAL_FAILURE(Walk(steps));
         steps.clear();
     }
@@ -1276,6 +1314,7 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
     const std::filesystem::path expected = world.Path() / "expected";
     std::filesystem::create_directories(expected);
     for (const auto& [name, bytes] : Values()) ASSERT_TRUE(WriteBytes(expected / (name + ".bin"), bytes));
+    ASSERT_TRUE(WriteBytes(expected / "colour pots.xml", ColourPots()));
     // The pictures as the next run shows them: the first frame, the peg's row chosen.
     GoToFrame(0);
     SelectRow(*Peg());
@@ -1343,6 +1382,7 @@ TEST_F(ReopeningThePlannedScene, TheSecondRunFindsTheSceneAsSaved) {
 
     for (const auto& [name, bytes] : Values())
         EXPECT_EQ(ReadBytes(expected / (name + ".bin")), bytes) << name << " as saved";
+    EXPECT_EQ(ReadBytes(expected / "colour pots.xml"), ColourPots()) << "the colour pots as saved";
     GoToFrame(0);
     SelectRow(*Peg());
     int topZoom = 0;
@@ -1353,16 +1393,16 @@ TEST_F(ReopeningThePlannedScene, TheSecondRunFindsTheSceneAsSaved) {
         topCanvas->setFocus();
         ASSERT_NO_FATAL_FAILURE(Choose("viewZoomIn"));
     }
-    // The reopened views are kept beside the saved ones and their differences printed: the
-    // reopened top view does not draw the selected peg's path yet (the values above and the
-    // files below are what the test holds the reopened project to).
+    // The reopened views, kept beside the saved ones, show what the saved ones showed.
     const auto compare = [&](JyxApplication::ViewWindow which, const char* name) {
         const QImage shown = ViewPicture(which);
         const QImage saved =
             QImage(QString::fromStdString((expected / (std::string(name) + ".png")).string())).convertToFormat(QImage::Format_RGB32);
         Keep(shown, name);
         Keep(saved, std::string(name) + "_saved");
-        std::printf("[ reopened ] the %s view differs from the saved one in %d pixels\n", name, Differing(shown, saved));
+        const int differing = Differing(shown, saved);
+        std::printf("[ reopened ] the %s view differs from the saved one in %d pixels\n", name, differing);
+        EXPECT_EQ(differing, 0) << "the reopened " << name << " view";
     };
     compare(JyxApplication::kTopView, "top");
     ASSERT_NE(ShowView("viewSwitchToCamera", JyxApplication::kCameraView), nullptr);

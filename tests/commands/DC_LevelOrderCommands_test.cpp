@@ -7,6 +7,7 @@
 #include "commands/DC_SwitchLevelCommand.h"
 
 #include "scene/AS_CellIterator.h"
+#include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_ClonableLevel.h"
 
 namespace {
@@ -72,6 +73,42 @@ TEST_F(LevelOrderTest, ASwitchSkipsItsSenderAndItsUndoTellsEveryone) {
     EXPECT_EQ(sender.Codes(), (Codes{{4, 27}}));
     EXPECT_EQ(other.Codes(), (Codes{{4, 27}, {4, 27}}));
     EXPECT_EQ(other.seen.back().sceneNumber, 2);
+}
+
+// The application's selection names columns by position: undo and redo of a move give it back
+// the levels it had, not whichever levels stand at its old positions.
+TEST_F(LevelOrderTest, UndoAndRedoOfAMoveGiveTheSelectionBackItsLevels) {
+    (void)FreshLevels(4);
+    AS_CompositionOrder& order = Order(2);
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    cell.Reset(&Scene(2), &order);
+    const auto levelAt = [&](std::int32_t column) { return order.GetViewLevelId({1, column}); };
+    const std::int32_t moved = levelAt(3);
+    const std::int32_t other = levelAt(1);
+    cell.SelectColumn(1, 3);
+    cell.SetCurrentCell(5, 1, 3);
+    AS_CellIterator walk = cell;
+    DC_SwitchLevelCommand move(project.get(), true, walk, {moved}, 3, 0, nullptr, 2);
+    ASSERT_TRUE(History().Execute(move, u"reorder"));
+    ASSERT_EQ(levelAt(0), moved);
+    // After the move the user picks another level.
+    const std::int32_t otherColumn = order.GetViewPosition(1, other).index;
+    cell.SelectColumn(1, otherColumn);
+    cell.SetCurrentCell(5, 1, otherColumn);
+    cell.SetCurrentFrame(7);
+
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(levelAt(3), moved);
+    EXPECT_EQ(levelAt(cell.GetCurrentColumn()), moved);
+    EXPECT_TRUE(cell.IsLevelSelected(moved));
+    EXPECT_FALSE(cell.IsLevelSelected(other));
+    EXPECT_EQ(cell.GetCurrentFrame(), 7) << "the frame stays";
+
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(levelAt(0), moved);
+    EXPECT_EQ(levelAt(cell.GetCurrentColumn()), other);
+    EXPECT_TRUE(cell.IsLevelSelected(other));
+    EXPECT_FALSE(cell.IsLevelSelected(moved));
 }
 
 TEST_F(LevelOrderTest, ReSwitchCostsItsSnapshotAndOverhead) {

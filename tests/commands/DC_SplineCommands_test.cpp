@@ -2,6 +2,7 @@
 
 #include "commands/DC_SplineCommands.h"
 
+#include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_LevelMatrix.h"
 #include "scene/AS_PegLevelBase.h"
 
@@ -153,6 +154,26 @@ TEST_F(SplineCommandTest, AddedPointUndoRestoresPathAndVelocity) {
     EXPECT_EQ(State(), before);
     History().Redo();
     EXPECT_EQ(State(), after);
+}
+
+// With the peg current, the added point is the selected one; its undo leaves the peg's column
+// selected and no point (the index would name another), and the redo selects it again.
+TEST_F(SplineCommandTest, TheAddedPointIsSelectedUntilItsUndo) {
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    cell.Reset(&Scene(2), &Order(2));
+    const AS_DopeSheetLevelObj& peg = *Scene(2).GetLevel(pegId);
+    cell.SelectLevel(peg);
+    cell.SetCurrentCell(0, 1, Order(2).GetViewPosition(1, pegId).index);
+    DC_AddSplinePointCommand command(project.get(), pegId, {5.0, 6.0, 0.0}, 6.0, true, 2, false, true, false);
+    ASSERT_TRUE(Run(command, DC_AddSplinePointCommand::GetLabel()));
+    const std::int32_t added = Path().FindPointAtFrame(4.0);
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(cell.GetSelectedPathPointIndex(), added);
+    History().Undo();
+    EXPECT_EQ(cell.GetSelectedPathPointIndex(), -1);
+    EXPECT_TRUE(cell.IsLevelSelected(pegId));
+    History().Redo();
+    EXPECT_EQ(cell.GetSelectedPathPointIndex(), added);
 }
 
 TEST_F(SplineCommandTest, DeletedPointUndoRestoresPath) {

@@ -4,9 +4,11 @@
 #include "DrawingTestSupport.h"
 
 #include "persistence/DB_Exception.h"
+#include "platform/PR_Preferences.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 #include "tests/support/ArchiveRoundTrip.h"
+#include "tests/platform/PrefsTestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -232,4 +234,48 @@ TEST(GR_PenStyleManager, PensOfOneNameFollowTheCurrentPen) {
     GR_PenStyleManager::GetCurrentPenStyle()->SetLineColorId(UT_UniqueId(42));
     editor.Send(2);
     EXPECT_EQ(manager.GetFirstPen().GetLineColorId(), UT_UniqueId(42));
+}
+
+// The pen the user last drew with comes back at the next start, from a private settings store;
+// values out of range are brought into it, and an empty store changes nothing.
+TEST(GR_PenStyleManager, TheCurrentPenComesBackFromThePreferences) {
+    const PrefsTestWorld world;
+    {
+        GR_PenStyleManager fresh;
+        fresh.Initialize();
+        fresh.RestoreCurrentPen();
+        EXPECT_EQ(fresh.GetFirstPen().GetMaximumSize(), 12) << "nothing stored, nothing changed";
+    }
+    {
+        GR_PenStyleManager first;
+        first.Initialize();
+        CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle();
+        pen->SetSizes(5, 37);
+        pen->SetSmoothing(6);
+        pen->SetName(u"Wide");
+        first.StoreCurrentPen();
+    }
+    {
+        GR_PenStyleManager second;
+        second.Initialize();
+        RecordingObserver editor;
+        second.RestoreCurrentPen();
+        const CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle();
+        EXPECT_EQ(pen->GetName(), u"Wide");
+        EXPECT_EQ(pen->GetMinimumSize(), 5);
+        EXPECT_EQ(pen->GetMaximumSize(), 37);
+        EXPECT_EQ(pen->GetSmoothing(), 6);
+        EXPECT_EQ(second.GetSecondPen().GetMaximumSize(), 37) << "the other pen follows";
+        EXPECT_EQ(second.GetCurrentCopy().GetMaximumSize(), 37);
+        EXPECT_EQ(editor.codes, std::vector<std::int32_t>{0});
+    }
+    (void)PR_Preferences::WriteInt(u"DrawingTools", u"PenMaximumSize", 900000);
+    (void)PR_Preferences::WriteInt(u"DrawingTools", u"PenSmoothing", -4);
+    {
+        GR_PenStyleManager damaged;
+        damaged.Initialize();
+        damaged.RestoreCurrentPen();
+        EXPECT_EQ(damaged.GetFirstPen().GetMaximumSize(), 1000);
+        EXPECT_EQ(damaged.GetFirstPen().GetSmoothing(), 0);
+    }
 }
