@@ -192,7 +192,12 @@ bool DS_DopeSheetViewImpl::DropOnGrid(DD_DropSource& source, const DS_PasteOptio
                 built = true;
             }
         } else if (std::unique_ptr<UT_Command> command = source.BuildCommand(scene, options)) {
-            built = history->Execute(*command, DropLabel());
+            // Run here rather than through the history: a drop that takes nothing must leave
+            // the earlier undo and redo steps as they were.
+            if (std::unique_ptr<UT_Command> undo = command->Execute()) {
+                history->Record(std::move(undo), DropLabel());
+                built = true;
+            }
         }
     } else if (levels && !options.selectionFlags[kDragLink]) {
         if (std::unique_ptr<DD_DragObject> object = source.TakeDragObject()) {

@@ -2,12 +2,13 @@
 // for 24 frames, a parent peg, a camera and a drop shadow added from the element commands, the
 // peg and the camera dragged with the select tool in the top view, the new camera picked in the
 // camera chooser, the peg dragged in the camera view, keys at frames 1, 12 and 24 with the key
-// moved at 12 and 24, a fourth key added on the path with the motion tool, and playback. After
+// moved at 12 and 24, a fourth key added on the path with the motion tool, the drop shadow put
+// over the element and edited with the shadow tool and its panel, and playback. After
 // every step the Edit menu's undo entry names it, Undo gives back the values and the picture
 // from before it and Redo those from after it. The scene is saved through the save dialog; a
 // second process (this test program again, as a child) opens it from File > Recent Files,
-// finds the same values and writes the same files again. The colour, gradient, pen and shadow
-// steps run when PV_PLANNING_COLOUR_STEPS is set (see there for what they still find). A
+// finds the same values and writes the same files again. The colour, gradient and pen steps run
+// when PV_PLANNING_COLOUR_STEPS is set (see there for what they still find). A
 // picture is kept after every phase of every step in test-artifacts/acceptance.
 #include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppNavigationFixture.h"
@@ -972,7 +973,7 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
     // from the main window after typing into the picker's field leaves the palettes as typed
     // and Redo with nothing.
     const bool colourSteps = !qEnvironmentVariableIsEmpty("PV_PLANNING_COLOUR_STEPS");
-    if (!colourSteps) std::printf("[ steps 6-9 ] left out: set PV_PLANNING_COLOUR_STEPS to run them\n");
+    if (!colourSteps) std::printf("[ steps 6-8 ] left out: set PV_PLANNING_COLOUR_STEPS to run them\n");
     if (colourSteps) {
         // 6. The colour panel: a colour added, then the picker's colour field dragged; the pen
         // takes the colour.

@@ -103,6 +103,8 @@ protected:
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), QString::fromStdString((folder.Path() / "cache").string()));
         // Mesa's driver and dbus leave blocks behind at exit that are not the program's.
         environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        // As most users start it: with no malloc settings of their own.
+        environment.remove(QStringLiteral("GLIBC_TUNABLES"));
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(keepErrors ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
         program.start(QStringLiteral(PV_PROGRAM), {});
@@ -157,6 +159,10 @@ TEST_F(ProgramProcess, ShowsItsWorkspaceWritesItsSettingsWhenStoppedAndComesBack
     EXPECT_EQ(box.width(), 1015);
     EXPECT_LE(std::abs(box.center().x() - kScreenWidth / 2), 1);
     EXPECT_FALSE(SettingsFileWith(Config(), "mainWindowPos").has_value());
+    // Started with no malloc settings, it has started itself again with huge pages asked for.
+    QFile environment(QStringLiteral("/proc/%1/environ").arg(first.processId()));
+    ASSERT_TRUE(environment.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(environment.readAll().split('\0').contains("GLIBC_TUNABLES=glibc.malloc.hugetlb=1"));
     Stop(first);
     const std::optional<QString> settings = SettingsFileWith(Config(), "mainWindowPos");
     ASSERT_TRUE(settings.has_value()) << "no settings were written on the way out";

@@ -51,6 +51,18 @@ public:
     }
 };
 
+// Files whose drop takes nothing: the command builds but fails.
+class RefusedFileDrop : public FileDrop {
+public:
+    class Refused : public UT_Command {
+    public:
+        std::unique_ptr<UT_Command> Execute() override { return nullptr; }
+    };
+    std::unique_ptr<UT_Command> BuildCommand(CDopeSheetObj* /*scene*/, const DS_PasteOptions& /*options*/) override {
+        return std::make_unique<Refused>();
+    }
+};
+
 // The cells of a selection dragged from another view.
 class CellsFromElsewhere : public DD_DropSource {
 public:
@@ -222,6 +234,26 @@ TEST_F(DopeSheetDragTest, AFileDropLeavesTheCamerasAlone) {
     EXPECT_EQ(History().GetUndoLabel(), UT_WStringFromCString(DS_DopeSheetViewImpl::kDropLabel));
     EXPECT_EQ(scene->GetDefaultCamera()->GetWidth(), 1000.0);
     EXPECT_EQ(scene->GetDefaultCamera()->GetHeight(), 250.0);
+}
+
+TEST_F(DopeSheetDragTest, AFileDropThatTakesNothingKeepsTheUndoAndRedoSteps) {
+    AddNamedLevel(u"A", 2);
+    MakeView();
+    FileDrop files;
+    Select(0, 0, 0, 0);
+    Impl().DropOnGrid(files, DropOptions(0, 1), 0, 0);
+    Impl().DropOnGrid(files, DropOptions(0, 1), 0, 0);
+    ASSERT_TRUE(History().Undo());
+    const std::size_t undoCount = History().GetUndoCount();
+    const std::size_t redoCount = History().GetRedoCount();
+    ASSERT_GT(undoCount, 0u);
+    ASSERT_EQ(redoCount, 1u);
+
+    RefusedFileDrop refused;
+    Impl().DropOnGrid(refused, DropOptions(0, 1), 0, 0);
+    EXPECT_EQ(History().GetUndoCount(), undoCount);
+    EXPECT_EQ(History().GetRedoCount(), redoCount);
+    EXPECT_TRUE(History().Redo());
 }
 
 TEST_F(DopeSheetDragTest, SelectionRequestsBeforeTheLoopRunsMakeOneUpdateThatShowsTheCellWhenAnyAsked) {
