@@ -190,6 +190,13 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return clicked; }, kExportStepMilliseconds)) << "the File menu did not open";
     }
 
+    // Clicks the export dialog's button of that name; without one the dialog is cancelled.
+    static void ClickTarget(EX_SimpleExportDialog* share, const QString& name) {
+        auto* button = share->findChild<QAbstractButton*>(name);
+        if (button == nullptr) return share->reject();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
     // Types the name into the save dialog's name field in place of the proposed one and
     // presses Return.
     static void TypeName(QFileDialog* save, const QString& typed) {
@@ -321,9 +328,7 @@ TEST_F(ExportThroughMainWindow, AnExistingMovieIsReplacedOnlyAfterTheUserAgrees)
     };
     const auto chooseFlash = [&](EX_SimpleExportDialog* share) {
         ++sharesShown;
-        auto* button = share->findChild<QAbstractButton*>(QStringLiteral("btnFlash"));
-        if (button == nullptr) return share->reject();
-        QTest::mouseClick(button, Qt::LeftButton);
+        ClickTarget(share, QStringLiteral("btnFlash"));
     };
     WhenExportStepShown<EX_SimpleExportDialog>(&steps, [&](EX_SimpleExportDialog* share) {
         WhenExportStepShown<QFileDialog>(&steps, [&](QFileDialog* save) {
@@ -408,9 +413,7 @@ TEST_F(ExportThroughMainWindow, ACancelledExportLeavesTheOldMovieAsItWas) {
             });
             TypeName(save, QStringLiteral("old"));
         });
-        auto* button = share->findChild<QAbstractButton*>(QStringLiteral("btnQuickTime"));
-        if (button == nullptr) return share->reject();
-        QTest::mouseClick(button, Qt::LeftButton);
+        ClickTarget(share, QStringLiteral("btnQuickTime"));
     });
     ExportModalGuard guard(4 * kExportStepMilliseconds);
 
@@ -445,9 +448,7 @@ TEST_F(ExportThroughMainWindow, TheShortcutOpensTheDialogAndCancelEndsTheCommand
             askedMore = true;
             other->reject();
         });
-        auto* cancel = share->findChild<QAbstractButton*>(QStringLiteral("btnCancel"));
-        if (cancel == nullptr) return share->reject();
-        QTest::mouseClick(cancel, Qt::LeftButton);
+        ClickTarget(share, QStringLiteral("btnCancel"));
     });
     ExportModalGuard guard(4 * kExportStepMilliseconds);
     QTest::keyClick(window, Qt::Key_E, Qt::ControlModifier);
@@ -491,9 +492,7 @@ TEST_F(ExportThroughMainWindow, AVideoSiteMovieOpensTheUploadPageOnce) {
             user.start(10);
             TypeName(save, QStringLiteral("shared"));
         });
-        auto* button = share->findChild<QAbstractButton*>(QStringLiteral("btnYouTube"));
-        if (button == nullptr) return share->reject();
-        QTest::mouseClick(button, Qt::LeftButton);
+        ClickTarget(share, QStringLiteral("btnYouTube"));
     });
     ExportModalGuard guard(4 * kExportStepMilliseconds);
 
