@@ -177,6 +177,10 @@ endfunction()
 function(pv_bench_flags target)
     if(PV_SANITIZE)
         target_compile_options(${target} PRIVATE -fno-sanitize=all -g0)
+        # Persistent objects made here are freed in the sanitized libraries and the other way
+        # round: both sides must agree that the object pool is off (the header decides it from
+        # the sanitizer unless told).
+        target_compile_definitions(${target} PRIVATE PV_PERSISTENT_OBJECT_POOL=0)
     endif()
 endfunction()
 
