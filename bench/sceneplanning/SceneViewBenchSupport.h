@@ -155,6 +155,27 @@ inline void ReportPerMove(benchmark::State& state, double& kept, double seconds,
     if (dragMs > 0.0 && bareMs > 0.0) state.counters["drag_over_redraw"] = dragMs / bareMs;
 }
 
+// Times the plain redraw of the hosted view, as many an iteration as the drag benchmarks make
+// moves, and reports it per move (kept in bareMs) beside the drag's figure.
+template <class Hosted>
+void TimeRedraw(benchmark::State& state, Hosted& hosted, int movesPerIteration, double& bareMs, const double& dragMs) {
+    if (!hosted.IsShown()) {
+        state.SkipWithError("no canvas on this display");
+        return;
+    }
+    QElapsedTimer clock;
+    double moves = 0.0;
+    clock.start();
+    for (auto _ : state) {
+        for (int i = 0; i < movesPerIteration; ++i) {
+            hosted.view.Refresh();
+            hosted.Paint();
+        }
+        moves += movesPerIteration;
+    }
+    ReportPerMove(state, bareMs, static_cast<double>(clock.nsecsElapsed()) * 1e-9, moves, dragMs, bareMs);
+}
+
 // Runs the benchmarks that registerBenchmarks registers with the program set up as the tests
 // set it up: settings in a folder of their own, the persistent types and the scene tools
 // installed, and the plain canvas, this edition's default renderer. Answers the exit code.

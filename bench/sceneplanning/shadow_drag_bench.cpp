@@ -81,22 +81,7 @@ void BM_SceneViewRedraw(benchmark::State& state) {
     BenchProject& bench = Project();
     BindScene(bench);
     HostedView hosted(bench);
-    if (!hosted.IsShown()) {
-        state.SkipWithError("no canvas on this display");
-        return;
-    }
-    QElapsedTimer clock;
-    double moves = 0.0;
-    clock.start();
-    for (auto _ : state) {
-        for (int i = 0; i < kMovesPerIteration; ++i) {
-            hosted.view.Refresh();
-            hosted.Paint();
-        }
-        moves += kMovesPerIteration;
-    }
-    scene_view_bench::ReportPerMove(state, g_bareMs, static_cast<double>(clock.nsecsElapsed()) * 1e-9, moves,
-                                    g_dragMs, g_bareMs);
+    scene_view_bench::TimeRedraw(state, hosted, kMovesPerIteration, g_bareMs, g_dragMs);
     AS_CellIteratorObservable::GetGlobal().SetScene(nullptr, nullptr);
 }
 
