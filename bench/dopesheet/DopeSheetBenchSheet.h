@@ -16,8 +16,11 @@
 
 #include <QtWidgets/QApplication>
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 // The sheet of elements × frames, each element holding a new drawing every run frames, in a
 // 1600 x 700 window; the scene is the current cell's and the project the current one.
@@ -60,3 +63,16 @@ private:
     CDopeSheetObj* m_scene = nullptr;
     std::unique_ptr<CDopeSheetView> m_view;
 };
+
+// Reports the times of single steps in milliseconds: their 95th percentile, mean and maximum;
+// nothing when there are none.
+inline void DopeSheetBenchReportTimes(benchmark::State& state, std::vector<double> times) {
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    double sum = 0.0;
+    for (const double t : times) sum += t;
+    const std::size_t p95 = std::min(times.size() - 1, (times.size() * 95 + 99) / 100 - 1);
+    state.counters["p95_ms"] = times[p95];
+    state.counters["mean_ms"] = sum / static_cast<double>(times.size());
+    state.counters["max_ms"] = times.back();
+}

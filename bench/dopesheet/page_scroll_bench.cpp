@@ -86,14 +86,8 @@ void PageScrollRun(benchmark::State& state, int elements, int frames) {
         state.SetIterationTime(total / 1000.0);
     }
     viewport->removeEventFilter(&counter);
-    std::sort(times.begin(), times.end());
     if (times.empty()) return;
-    double sum = 0.0;
-    for (const double t : times) sum += t;
-    const std::size_t p95 = std::min(times.size() - 1, (times.size() * 95 + 99) / 100 - 1);
-    state.counters["p95_ms"] = times[p95];
-    state.counters["mean_ms"] = sum / static_cast<double>(times.size());
-    state.counters["max_ms"] = times.back();
+    DopeSheetBenchReportTimes(state, times);
     state.counters["scrolls"] = static_cast<double>(times.size());
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The export benchmarks' scene: 1920 x 1080, 240 frames at 24 fps (10 s of animation), ten
 // moving squares, with a scratch folder for the exported files; and the rates they report.
+#include "sound/MMX_ExportTrackSources.h"
+
 #include "tests/scene/SquaresScene.h"
+#include "tests/sound/VideoSourceFrames.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +45,22 @@ inline void Report(benchmark::State& state) {
     state.counters["frames_per_s"] = benchmark::Counter(kFrames * iterations, benchmark::Counter::kIsRate);
     state.counters["realtime_x"] =
         benchmark::Counter(static_cast<double>(kFrames) / kFps * iterations, benchmark::Counter::kIsRate);
+}
+
+// Our renderer alone over the scene's frames, each pulled from an export's video source: what a
+// movie export pays before any encoding.
+inline void TimeRendererAlone(benchmark::State& state, const char* folderName) {
+    BenchScene bench(folderName);
+    NoSettingsExportComponent component;
+    for (auto _ : state) {
+        MMX_VideoTrackSource video(&component, kWidth, kHeight, 24, bench.range, nullptr);
+        for (std::int32_t i = 0; i < kFrames; ++i) {
+            MMX_ExportGetDataParams params;
+            if (!PullVideoFrame(video, i, kFps, params)) state.SkipWithError("a frame was refused");
+            benchmark::DoNotOptimize(params.dataPtr);
+        }
+    }
+    Report(state);
 }
 
 }  // namespace export_bench

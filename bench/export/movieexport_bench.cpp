@@ -46,17 +46,7 @@ void BM_ExportMovie_QuickTime(benchmark::State& state) { ExportAs(state, QT_Four
 
 // The renderer alone: every frame pulled from the export's video source.
 void BM_ExportMovie_RendererAlone(benchmark::State& state) {
-    BenchScene bench("pv_movieexport_bench");
-    NoSettingsExportComponent component;
-    for (auto _ : state) {
-        MMX_VideoTrackSource video(&component, kWidth, kHeight, 24, bench.range, nullptr);
-        for (std::int32_t i = 0; i < kFrames; ++i) {
-            MMX_ExportGetDataParams params;
-            if (!PullVideoFrame(video, i, kFps, params)) state.SkipWithError("a frame was refused");
-            benchmark::DoNotOptimize(params.dataPtr);
-        }
-    }
-    Report(state);
+    TimeRendererAlone(state, "pv_movieexport_bench");
 }
 
 // FFmpeg alone: the same frames, rendered beforehand, encoded as the portable movie.

@@ -36,17 +36,7 @@ void BM_ExportSwf(benchmark::State& state) {
 
 // Our renderer alone over the same frames: what a movie export pays before any encoding.
 void BM_ExportSwf_RendererAlone(benchmark::State& state) {
-    BenchScene bench("pv_swfexport_bench");
-    NoSettingsExportComponent component;
-    for (auto _ : state) {
-        MMX_VideoTrackSource video(&component, kWidth, kHeight, 24, bench.range, nullptr);
-        for (std::int32_t i = 0; i < kFrames; ++i) {
-            MMX_ExportGetDataParams params;
-            if (!PullVideoFrame(video, i, kFps, params)) state.SkipWithError("a frame was refused");
-            benchmark::DoNotOptimize(params.dataPtr);
-        }
-    }
-    Report(state);
+    TimeRendererAlone(state, "pv_swfexport_bench");
 }
 
 BENCHMARK(BM_ExportSwf)->Unit(benchmark::kMillisecond)->UseRealTime();
