@@ -4,6 +4,9 @@
 // (an edge crosses row r when its smaller y is below r and its larger y is at least r, so a
 // vertex on the line counts once) and, when exact edges are asked for, the stretches of the
 // band r <= y < r + 1 that each edge passes through. Only rows inside the target are built.
+// Prepare turns each edge into its rows' terms (line, run across a row, first and last row)
+// listed by first row; a row pass keeps the edges reaching its row and builds the row from them,
+// computing the same crossings and spans a whole table would hold.
 #include "render/software/SR_Polygon.h"
 
 #include "render/software/SR_PolygonCoverage.h"
@@ -16,6 +19,9 @@
 namespace {
 // Horizontal and sloped spans narrower than this add nothing measurable on a 16-sample grid.
 constexpr float kMinSpanExtent = 0.01f;
+
+// Rounding bound of the crossings' arithmetic: a few units in the last place of a float.
+constexpr float kCrossingRounding = 4.0f * std::numeric_limits<float>::epsilon();
 
 // Points a contour has room for at first: a stroke segment's outline with its round joins.
 constexpr std::size_t kPolygonContourReserve = 16;
@@ -30,54 +36,6 @@ inline void InsertCrossing(Crossings& crossings, float x) {
     for (; k > 0 && d[k - 1] >= x; --k) d[k] = d[k - 1];
     d[k] = x;
 }
-// Row tables of polygons released on this thread, kept for the next polygons prepared here:
-// frames build and drop hundreds of tables, and reusing their rows (with any heap blocks the
-// rows grew) costs less than allocating and freeing them. Holds at most kStoredRows rows.
-class RowStore {
-public:
-    // Rows already there keep their storage and are cleared; the others are made.
-    std::vector<SR_ScanlineRow> Take(std::size_t count) {
-        std::vector<SR_ScanlineRow> rows;
-        if (!m_tables.empty()) {
-            // the smallest table that is large enough, else the largest
-            std::size_t best = 0;
-            for (std::size_t k = 1; k < m_tables.size(); ++k) {
-                const std::size_t size = m_tables[k].size();
-                const std::size_t bestSize = m_tables[best].size();
-                if (bestSize < count ? size > bestSize : size >= count && size < bestSize) best = k;
-            }
-            rows = std::move(m_tables[best]);
-            if (best + 1 != m_tables.size()) m_tables[best] = std::move(m_tables.back());
-            m_tables.pop_back();
-            m_rows -= rows.size();
-        }
-        const std::size_t kept = std::min(rows.size(), count);
-        for (std::size_t i = 0; i < kept; ++i) {
-            rows[i].crossings.clear();
-            rows[i].spans.clear();
-        }
-        rows.resize(count);
-        return rows;
-    }
-    void Give(std::vector<SR_ScanlineRow>&& rows) {
-        if (rows.empty() || m_rows + rows.size() > kStoredRows) return;
-        m_rows += rows.size();
-        m_tables.push_back(std::move(rows));
-    }
-
-private:
-    // about 15 MB of rows: a full-height table for every polygon of a busy frame's row pass
-    static constexpr std::size_t kStoredRows = std::size_t{1} << 17;
-
-    std::vector<std::vector<SR_ScanlineRow>> m_tables;
-    std::size_t m_rows = 0;
-};
-
-RowStore& ThreadRowStore() {
-    thread_local RowStore store;
-    return store;
-}
-
 }  // namespace
 
 SR_Polygon::SR_Polygon(bool reversed, std::unique_ptr<SR_Shader> shader)
@@ -104,123 +62,225 @@ void SR_Polygon::EndContour() {
     }
 }
 
-const SR_ScanlineRow* SR_Polygon::GetScanlineRow(std::int32_t row) const noexcept {
-    if (!m_table) return nullptr;
-    const std::int64_t index = std::int64_t(row) - m_table->firstRow;
-    if (index < 0 || index >= static_cast<std::int64_t>(m_table->rows.size())) return nullptr;
-    return &m_table->rows[static_cast<std::size_t>(index)];
+const SR_ScanlineTable* SR_Polygon::GetTable() const {
+    if (!m_prepared) return nullptr;
+    if (!m_table) {
+        SR_ScanlineTable table;
+        table.firstRow = m_firstRow;
+        table.rows.resize(static_cast<std::size_t>(m_lastRow - m_firstRow + 1));
+        std::vector<std::uint32_t> reaching;
+        for (std::int32_t r = m_firstRow; r <= m_lastRow; ++r) {
+            reaching.clear();
+            for (std::size_t k = 0; k < m_edgeRows.size(); ++k) {
+                if (m_edgeRows[k].first <= r && r <= m_edgeRows[k].last) reaching.push_back(static_cast<std::uint32_t>(k));
+            }
+            RowExtent reach{};
+            BuildRow(r, reaching.data(), reaching.size(), table.rows[static_cast<std::size_t>(r - m_firstRow)], reach);
+        }
+        m_table = std::move(table);
+    }
+    return &*m_table;
+}
+
+const SR_ScanlineRow* SR_Polygon::GetScanlineRow(std::int32_t row) const {
+    const SR_ScanlineTable* table = GetTable();
+    if (!table) return nullptr;
+    const std::int64_t index = std::int64_t(row) - table->firstRow;
+    if (index < 0 || index >= static_cast<std::int64_t>(table->rows.size())) return nullptr;
+    return &table->rows[static_cast<std::size_t>(index)];
 }
 
 bool SR_Polygon::Prepare(std::int32_t height, std::int32_t width, const SR_RenderOptions& options) {
+    ReleasePrepared();
     if (m_minRow > m_maxRow) return false;
     if (m_minRow >= height || std::int64_t(m_maxRow) + 1 < 0) return false;
     const std::int32_t first = std::max(m_minRow, 0);
     const std::int32_t last = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t(m_maxRow) + 1, height) - 1);
     if (last < first) return false;
-    if (m_table) ThreadRowStore().Give(std::move(m_table->rows));
-    m_table.emplace();
     std::size_t points = 0;
     for (const auto& contour : m_contours) points += contour.size();
     m_edges.clear();
     m_edges.reserve(points);
-    m_table->firstRow = first;
-    m_table->rows = ThreadRowStore().Take(static_cast<std::size_t>(last - first + 1));
-    m_extents.assign(m_table->rows.size(), {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()});
-    const bool spans = options.edgeSpans != 0;
+    m_edgeRows.clear();
+    m_edgeRows.reserve(points);
+    m_firstRow = first;
+    m_lastRow = last;
+    m_width = static_cast<float>(width);
+    m_edgeSpans = options.edgeSpans != 0;
     for (const auto& contour : m_contours) {
         const std::size_t n = contour.size();
         for (std::size_t k = 0; k < n; ++k) {
             Point s = contour[k];
             Point e = contour[(k + 1) % n];
             if (m_reversed) std::swap(s, e);
-            AddEdge(s, e, first, last, width, spans);
+            AddEdge(s, e, first, last, width, m_edgeSpans);
         }
     }
+    std::stable_sort(m_edgeRows.begin(), m_edgeRows.end(), [](const EdgeRows& a, const EdgeRows& b) { return a.first < b.first; });
+    m_active.clear();
+    m_activeValid = false;
+    m_rowBuilt = false;
+    m_prepared = true;
     return true;
 }
 
 void SR_Polygon::AddEdge(Point s, Point e, std::int32_t first, std::int32_t last, std::int32_t width, bool edgeSpans) {
     const float yLo = std::min(s.y, e.y);
     const float yHi = std::max(s.y, e.y);
-    const auto rowCount = static_cast<std::int32_t>(m_table->rows.size());
+    const std::int32_t rowCount = last - first + 1;
     if (yLo >= static_cast<float>(first + rowCount) || yHi < 0.0f) return;
-    const std::int32_t iStart = yLo < 0.0f ? 0 : static_cast<std::int32_t>(yLo);
+    const std::int32_t iStart = std::max(yLo < 0.0f ? 0 : static_cast<std::int32_t>(yLo), first);
     const std::int32_t iEnd = std::min(static_cast<std::int32_t>(yHi), last);
-    auto rowAt = [&](std::int32_t i) -> SR_ScanlineRow* {
-        if (i < first || i > last) return nullptr;
-        return &m_table->rows[static_cast<std::size_t>(i - first)];
-    };
     const float direction = e.x > s.x ? 1.0f : -1.0f;
+    EdgeRows rows;
+    rows.yLo = yLo;
+    rows.xMin = std::min(s.x, e.x);
+    rows.xMax = std::max(s.x, e.x);
+    rows.reachLo = rows.xMin;
+    rows.reachHi = rows.xMax;
     if (s.y == e.y) {
         if (!edgeSpans) return;
-        const float xMin = std::min(s.x, e.x);
-        const float xMax = std::max(s.x, e.x);
-        if (static_cast<float>(width) >= xMin && xMax >= 0.0f && xMax - xMin > kMinSpanExtent) {
-            if (SR_ScanlineRow* row = rowAt(iStart)) {
-                m_edges.push_back({direction, 0.0f, s.y});
-                row->spans.push_back({xMin, xMax, &m_edges.back()});
-                Reach(iStart - first, xMin, xMax);
-            }
-        }
+        // a horizontal edge passes the band of the row it lies in, when that row is in the target
+        const auto row = yLo < 0.0f ? 0 : static_cast<std::int32_t>(yLo);
+        if (row < first || row > last) return;
+        if (!(static_cast<float>(width) >= rows.xMin && rows.xMax >= 0.0f && rows.xMax - rows.xMin > kMinSpanExtent)) return;
+        m_edges.push_back({direction, 0.0f, s.y});
+        rows.kind = EdgeRows::kHorizontal;
+        rows.first = row;
+        rows.last = row;
+        rows.record = &m_edges.back();
+        m_edgeRows.push_back(rows);
         return;
     }
+    if (iStart > iEnd) return;
+    rows.first = iStart;
+    rows.last = iEnd;
     if (s.x == e.x) {
-        for (std::int32_t i = iStart; i <= iEnd; ++i) {
-            if (yLo < static_cast<float>(i)) {
-                if (SR_ScanlineRow* row = rowAt(i)) {
-                    InsertCrossing(row->crossings, s.x);
-                    Reach(i - first, s.x, s.x);
-                }
-            }
-        }
+        rows.kind = EdgeRows::kVertical;
+        m_edgeRows.push_back(rows);
         return;
     }
     const float slope = (e.y - s.y) / (e.x - s.x);
     const Point& top = e.y > s.y ? e : s;
-    const float intercept = top.y - slope * top.x;
-    m_edges.push_back({direction, slope, intercept});
-    const SR_EdgeRecord* record = &m_edges.back();
-    bool used = false;
-    const float xMin = std::min(s.x, e.x);
-    const float xMax = std::max(s.x, e.x);
-    // the run across one row, worked out once rather than in every row
-    const float across = 1.0f / slope;
-    const float right = static_cast<float>(width);
-    SR_ScanlineRow* const rows = m_table->rows.data();
-    for (std::int32_t i = std::max(iStart, first); i <= iEnd; ++i) {
-        SR_ScanlineRow& row = rows[i - first];
-        const auto y = static_cast<float>(i);
-        const float xi = (y - intercept) / slope;
-        if (yLo < y) {
-            InsertCrossing(row.crossings, xi);
-            Reach(i - first, xi, xi);
-        }
-        if (!edgeSpans) continue;
-        const float other = xi + across;
-        const float lo = std::min(xi, other);
-        const float hi = std::max(xi, other);
-        if (!(lo <= right && hi > 0.0f && hi != lo)) continue;
-        const float x0 = std::max(lo, xMin);
-        const float x1 = std::min(hi, xMax);
-        if (x1 - x0 > kMinSpanExtent) {
-            row.spans.push_back({x0, x1, record});
-            Reach(i - first, x0, x1);
-            used = true;
+    rows.kind = EdgeRows::kSloped;
+    rows.slope = slope;
+    rows.intercept = top.y - slope * top.x;
+    rows.across = 1.0f / slope;
+    // A crossing lies on the edge but for the rounding of the line's terms and of its own
+    // arithmetic, which a flat edge magnifies: the reach allows for that.
+    const float heights = std::abs(top.y) + 2.0f * std::abs(slope * top.x) + (yHi - yLo) + 2.0f * std::abs(rows.intercept) +
+                          2.0f * (std::max(std::abs(yLo), std::abs(yHi)) + 1.0f);
+    const float slack = kCrossingRounding * (heights / std::abs(slope) + std::max(std::abs(rows.xMin), std::abs(rows.xMax)));
+    rows.reachLo = rows.xMin - slack;
+    rows.reachHi = rows.xMax + slack;
+    if (edgeSpans) {
+        m_edges.push_back({direction, slope, rows.intercept});
+        rows.record = &m_edges.back();
+    }
+    m_edgeRows.push_back(rows);
+}
+
+void SR_Polygon::BuildRow(std::int32_t row, const std::uint32_t* edges, std::size_t count, SR_ScanlineRow& out,
+                          RowExtent& reach) const {
+    out.crossings.clear();
+    out.spans.clear();
+    float lo = std::numeric_limits<float>::max();
+    float hi = std::numeric_limits<float>::lowest();
+    const auto y = static_cast<float>(row);
+    const float right = m_width;
+    for (std::size_t k = 0; k < count; ++k) {
+        const EdgeRows& edge = m_edgeRows[edges[k]];
+        if (edge.kind == EdgeRows::kSloped) {
+            const float xi = (y - edge.intercept) / edge.slope;
+            if (edge.yLo < y) {
+                InsertCrossing(out.crossings, xi);
+                lo = std::min(lo, xi);
+                hi = std::max(hi, xi);
+            }
+            if (!edge.record) continue;
+            const float other = xi + edge.across;
+            const float a = std::min(xi, other);
+            const float b = std::max(xi, other);
+            if (!(a <= right && b > 0.0f && b != a)) continue;
+            const float x0 = std::max(a, edge.xMin);
+            const float x1 = std::min(b, edge.xMax);
+            if (x1 - x0 > kMinSpanExtent) {
+                out.spans.push_back({x0, x1, edge.record});
+                lo = std::min(lo, x0);
+                hi = std::max(hi, x1);
+            }
+        } else if (edge.kind == EdgeRows::kVertical) {
+            if (edge.yLo < y) {
+                InsertCrossing(out.crossings, edge.xMin);
+                lo = std::min(lo, edge.xMin);
+                hi = std::max(hi, edge.xMin);
+            }
+        } else {
+            out.spans.push_back({edge.xMin, edge.xMax, edge.record});
+            lo = std::min(lo, edge.xMin);
+            hi = std::max(hi, edge.xMax);
         }
     }
-    if (!used) m_edges.pop_back();
+    reach = {lo, hi};
+}
+
+bool SR_Polygon::AdvanceTo(std::int32_t row) {
+    if (!m_prepared || row < m_firstRow || row > m_lastRow) return false;
+    if (row == m_activeRow && m_activeValid) return true;
+    bool changed = false;
+    if (row < m_activeRow || !m_activeValid) {
+        // passes go down the rows; one going back starts the list again
+        m_active.clear();
+        m_nextEdge = 0;
+        m_activeEnd = std::numeric_limits<std::int32_t>::max();
+        changed = true;
+    }
+    m_activeRow = row;
+    m_activeValid = true;
+    if (row > m_activeEnd) {
+        std::erase_if(m_active, [&](std::uint32_t k) { return m_edgeRows[k].last < row; });
+        changed = true;
+    }
+    for (; m_nextEdge < m_edgeRows.size() && m_edgeRows[m_nextEdge].first <= row; ++m_nextEdge) {
+        if (m_edgeRows[m_nextEdge].last >= row) m_active.push_back(static_cast<std::uint32_t>(m_nextEdge));
+        changed = true;
+    }
+    if (changed) {
+        // what the active edges can reach in any of their rows, and the row where the first leaves
+        m_activeEnd = std::numeric_limits<std::int32_t>::max();
+        m_activeReach = {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+        for (const std::uint32_t k : m_active) {
+            const EdgeRows& edge = m_edgeRows[k];
+            m_activeEnd = std::min(m_activeEnd, edge.last);
+            m_activeReach.lo = std::min(m_activeReach.lo, edge.reachLo);
+            m_activeReach.hi = std::max(m_activeReach.hi, edge.reachHi);
+        }
+    }
+    return true;
+}
+
+const SR_ScanlineRow* SR_Polygon::CurrentRow(std::int32_t row) {
+    if (m_rowBuilt && row == m_builtRow && m_prepared) return &m_row;
+    if (!AdvanceTo(row)) return nullptr;
+    BuildRow(row, m_active.data(), m_active.size(), m_row, m_rowReach);
+    m_builtRow = row;
+    m_rowBuilt = true;
+    return &m_row;
 }
 
 void SR_Polygon::ReleasePrepared() {
-    if (m_table) ThreadRowStore().Give(std::move(m_table->rows));
+    m_prepared = false;
     m_table.reset();
-    m_extents.clear();
+    m_edgeRows.clear();
+    m_active.clear();
+    m_activeValid = false;
+    m_rowBuilt = false;
 }
 
 void SR_Polygon::FillObjectMask(SR_ScanlineContext& context, std::int32_t row) {
     SR_RowMask& mask = context.GetObjectMask();
     mask.Reset(row);
-    const SR_ScanlineRow* scan = GetScanlineRow(row);
+    const SR_ScanlineRow* scan = CurrentRow(row);
     if (!scan) return;
     SR_CoverageSpans& spans = context.GetCoverageSpans();
     SR_PolygonCoverage::Cover(*scan, row, context, spans);
@@ -231,31 +291,23 @@ void SR_Polygon::FillObjectMask(SR_ScanlineContext& context, std::int32_t row) {
     if (!context.IsAntialiased()) mask.Threshold(0.5f);
 }
 
-bool SR_Polygon::IsHiddenInRow(const SR_ScanlineContext& context, std::int32_t row) const {
-    if (!m_table) return true;
-    const std::int64_t index = std::int64_t(row) - m_table->firstRow;
-    if (index < 0 || index >= static_cast<std::int64_t>(m_extents.size())) return true;
-    // a cache line holds eight rows' reach: the line after next is fetched ahead
-    if (index + 16 < static_cast<std::int64_t>(m_extents.size())) __builtin_prefetch(&m_extents[static_cast<std::size_t>(index + 16)]);
-    const auto [lo, hi] = m_extents[static_cast<std::size_t>(index)];
+bool SR_Polygon::IsHiddenInRow(const SR_ScanlineContext& context, RowExtent reach, std::int32_t margin) {
+    const auto [lo, hi] = reach;
     if (lo > hi) return true;
-    // a pixel's cell reaches from its left edge: one pixel of margin on either side
     const float width = static_cast<float>(context.GetWidth());
-    const auto first = static_cast<std::int32_t>(std::floor(std::clamp(lo, -1.0f, width))) - 1;
-    const auto last = static_cast<std::int32_t>(std::floor(std::clamp(hi, -1.0f, width))) + 1;
+    const auto first = static_cast<std::int32_t>(std::floor(std::clamp(lo, -1.0f, width))) - margin;
+    const auto last = static_cast<std::int32_t>(std::floor(std::clamp(hi, -1.0f, width))) + margin;
     return context.IsSpanFull(first, last);
 }
 
 void SR_Polygon::RenderRow(SR_ScanlineContext& context) {
     const std::int32_t row = context.GetRow();
-    // rows are painted top to bottom: the next one's record is fetched while the other objects
-    // of this row are painted
-    if (const SR_ScanlineRow* next = GetScanlineRow(row + 1)) {
-        __builtin_prefetch(next);
-        __builtin_prefetch(reinterpret_cast<const char*>(next) + 64);
-    }
-    // front to back: what lies wholly behind covered pixels costs no coverage
-    if (IsHiddenInRow(context, row)) return;
+    // Front to back: what lies wholly behind covered pixels costs no coverage. The row is built
+    // only when the active edges' whole reach is not covered; that reach holds the row's.
+    if (!AdvanceTo(row) || IsHiddenInRow(context, m_activeReach, 1)) return;
+    const SR_ScanlineRow* scan = CurrentRow(row);
+    // a pixel's cell reaches from its left edge: one pixel of margin on either side
+    if (!scan || IsHiddenInRow(context, m_rowReach, 1)) return;
     SR_Shader* shader = GetShader();
     if (context.HasStencils() || !context.IsAntialiased()) {
         FillObjectMask(context, row);
@@ -264,8 +316,7 @@ void SR_Polygon::RenderRow(SR_ScanlineContext& context) {
         PaintMask(context, mask, *shader);
         return;
     }
-    const SR_ScanlineRow* scan = GetScanlineRow(row);
-    if (!scan || !shader) return;
+    if (!shader) return;
     SR_CoverageSpans& spans = context.GetCoverageSpans();
     SR_PolygonCoverage::Cover(*scan, row, context, spans);
     if (spans.IsEmpty()) return;

@@ -13,7 +13,9 @@ class SR_ScanlineContext;
 
 // A filled polygon of closed contours in device pixels. Contours keep the inside on their left
 // with x right and y up (holes the other way round); contours that run the other way
-// throughout are drawn with `reversed` set. Prepare builds the scanline table the row passes read.
+// throughout are drawn with `reversed` set. Prepare lists the edges by their first row; a row
+// pass builds its scanline row from the edges reaching it, so rows never reached cost nothing
+// and no table of rows is written and read back.
 class SR_Polygon : public SR_ShadedObject {
 public:
     struct Point {
@@ -38,36 +40,73 @@ public:
     void RenderRowCoverage(SR_ScanlineContext& context, SR_RowMask& target);
 
     [[nodiscard]] const std::vector<std::vector<Point>>& GetContours() const noexcept { return m_contours; }
-    [[nodiscard]] const SR_ScanlineTable* GetTable() const noexcept { return m_table ? &*m_table : nullptr; }
+    // Every row of a prepared polygon, built when first asked for (for inspection: the row
+    // passes build their rows as they go); nullptr when not prepared.
+    [[nodiscard]] const SR_ScanlineTable* GetTable() const;
     [[nodiscard]] std::size_t GetEdgeRecordCount() const noexcept { return m_edges.size(); }
     // Nullptr outside the table.
-    [[nodiscard]] const SR_ScanlineRow* GetScanlineRow(std::int32_t row) const noexcept;
+    [[nodiscard]] const SR_ScanlineRow* GetScanlineRow(std::int32_t row) const;
 
 private:
-    void AddEdge(Point s, Point e, std::int32_t first, std::int32_t last, std::int32_t width, bool edgeSpans);
-    // Widens the reach of table row `index` by lo..hi.
-    void Reach(std::int32_t index, float lo, float hi) noexcept {
-        RowExtent& extent = m_extents[static_cast<std::size_t>(index)];
-        extent.lo = std::min(extent.lo, lo);
-        extent.hi = std::max(extent.hi, hi);
-    }
-    void FillObjectMask(SR_ScanlineContext& context, std::int32_t row);
-    static void PaintMask(SR_ScanlineContext& context, SR_RowMask& mask, SR_Shader& shader);
-    static void PaintSpans(SR_ScanlineContext& context, SR_CoverageSpans& spans, SR_Shader& shader);
-    // Whether every pixel the row's edges and crossings reach is already fully covered.
-    [[nodiscard]] bool IsHiddenInRow(const SR_ScanlineContext& context, std::int32_t row) const;
-
-    std::optional<SR_ScanlineTable> m_table;
-    // Per table row, the leftmost and rightmost x its crossings and spans reach (lo > hi when
-    // none): the test whether a row is hidden reads these densely packed instead of the rows.
+    // One edge's share of the rows: sloped edges cross rows first .. last and pass their bands,
+    // vertical ones cross them at x, a horizontal one passes the band of its one row.
+    struct EdgeRows {
+        enum Kind : std::int32_t { kSloped, kVertical, kHorizontal };
+        std::int32_t first = 0;
+        std::int32_t last = -1;
+        Kind kind = kSloped;
+        float yLo = 0.0f;
+        float xMin = 0.0f;
+        float xMax = 0.0f;
+        float slope = 0.0f;
+        float intercept = 0.0f;
+        float across = 0.0f;  // the run across one row, 1 / slope
+        float reachLo = 0.0f;  // the x its crossings and spans reach in any row, rounding allowed for
+        float reachHi = 0.0f;
+        const SR_EdgeRecord* record = nullptr;  // spans point to it; nullptr without spans
+    };
+    // The leftmost and rightmost x a row's crossings and spans reach (lo > hi when none).
     struct RowExtent {
         float lo;
         float hi;
     };
-    std::vector<RowExtent> m_extents;
-    // Spans point into it: Prepare reserves one record per contour point (an edge adds at
-    // most one), so it never moves while the table is built.
+
+    void AddEdge(Point s, Point e, std::int32_t first, std::int32_t last, std::int32_t width, bool edgeSpans);
+    // Row `row` from the edges listed (those reaching it), and its reach.
+    void BuildRow(std::int32_t row, const std::uint32_t* edges, std::size_t count, SR_ScanlineRow& out, RowExtent& reach) const;
+    // Brings the active edges to `row`; false when the row lies outside the polygon's rows.
+    bool AdvanceTo(std::int32_t row);
+    // Row `row` from the active edges, which follow the row passes down; nullptr when the row
+    // lies outside the polygon's rows. The reach goes to m_rowReach.
+    const SR_ScanlineRow* CurrentRow(std::int32_t row);
+    void FillObjectMask(SR_ScanlineContext& context, std::int32_t row);
+    static void PaintMask(SR_ScanlineContext& context, SR_RowMask& mask, SR_Shader& shader);
+    static void PaintSpans(SR_ScanlineContext& context, SR_CoverageSpans& spans, SR_Shader& shader);
+    // Whether every pixel of reach, widened by margin pixels either side, is already fully covered.
+    [[nodiscard]] static bool IsHiddenInRow(const SR_ScanlineContext& context, RowExtent reach, std::int32_t margin);
+
+    bool m_prepared = false;
+    bool m_edgeSpans = false;
+    std::int32_t m_firstRow = 0;
+    std::int32_t m_lastRow = -1;
+    float m_width = 0.0f;
+    // By first row; Prepare reserves one record per contour point in m_edges (an edge adds at
+    // most one), so the records never move while the list is built.
+    std::vector<EdgeRows> m_edgeRows;
     std::vector<SR_EdgeRecord> m_edges;
+    // The edges reaching m_activeRow, the next edge of m_edgeRows to join them, the last row
+    // all of them reach and the x any of them reaches in any row.
+    std::vector<std::uint32_t> m_active;
+    std::size_t m_nextEdge = 0;
+    std::int32_t m_activeRow = 0;
+    std::int32_t m_activeEnd = 0;
+    bool m_activeValid = false;
+    RowExtent m_activeReach{0.0f, -1.0f};
+    SR_ScanlineRow m_row;
+    std::int32_t m_builtRow = 0;
+    bool m_rowBuilt = false;
+    RowExtent m_rowReach{0.0f, -1.0f};
+    mutable std::optional<SR_ScanlineTable> m_table;
     std::vector<std::vector<Point>> m_contours;
     bool m_reversed = false;
 };

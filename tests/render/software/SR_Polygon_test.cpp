@@ -1,7 +1,9 @@
 #include "render/software/SR_FragmentPool.h"
 #include "render/software/SR_PolyLine.h"
 #include "render/software/SR_Polygon.h"
+#include "render/software/SR_ScanlineContext.h"
 
+#include "tests/render/software/SR_RandomPolygons.h"
 #include "tests/render/software/SR_RasterTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +75,31 @@ TEST(SR_Polygon, ObjectOutsideTheTargetRowsPreparesToNothing) {
     EXPECT_FALSE(MakePolygon({{{1, -20}, {5, -20}, {5, -4}}})->Prepare(10, 10, Spans(true)));
     EXPECT_FALSE(SR_Polygon(false, nullptr).Prepare(10, 10, Spans(true)));
     EXPECT_TRUE(MakePolygon({{{1, -20}, {5, -20}, {5, 0.5f}}})->Prepare(10, 10, Spans(true)));
+}
+
+TEST(SR_Polygon, RowsComeOutTheSameWhicheverOrderThePassesTakeThem) {
+    // row passes build their rows from the edges reaching them as they go down; a pass going
+    // back up or skipping rows must still get every edge of its row
+    constexpr int kSide = 96;
+    for (const auto& shape : sr_test::MakeRandomShapes(40, kSide, kSide, 7u)) {
+        auto polygon = MakePolygon(shape);
+        const std::vector<float> downwards = sr_test::Rasterise(*polygon, kSide, kSide);
+        SR_ScanlineContext context(kSide, 0, false, true, nullptr);
+        auto matches = [&](int r) {
+            context.ResetRow(r);
+            polygon->RenderRow(context);
+            for (int x = 0; x < kSide; ++x) {
+                if (context.GetAccumulator(x).color.alpha != downwards[static_cast<std::size_t>(r * kSide + x)]) return false;
+            }
+            return true;
+        };
+        for (int r = kSide - 1; r >= 0; --r) EXPECT_TRUE(matches(r)) << "upwards, row " << r;
+        for (int r = 0; r < kSide; r += 7) EXPECT_TRUE(matches(r)) << "every seventh row, row " << r;
+        // the whole table, built for inspection, pairs its crossings (none for a shape off the target)
+        const SR_ScanlineTable* table = polygon->GetTable();
+        if (!table) continue;
+        for (const SR_ScanlineRow& row : table->rows) EXPECT_EQ(row.crossings.size() % 2, 0u);
+    }
 }
 
 TEST(SR_PolyLine, CapPointsFollowTheHalfWidth) {
