@@ -227,26 +227,18 @@ void SR_Polygon::BuildRow(std::int32_t row, const std::uint32_t* edges, std::siz
 bool SR_Polygon::AdvanceTo(std::int32_t row) {
     if (!m_prepared || row < m_firstRow || row > m_lastRow) return false;
     if (row == m_activeRow && m_activeValid) return true;
-    bool changed = false;
     if (row < m_activeRow || !m_activeValid) {
         // passes go down the rows; one going back starts the list again
         m_active.clear();
         m_nextEdge = 0;
         m_activeEnd = std::numeric_limits<std::int32_t>::max();
-        changed = true;
+        m_activeReach = {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
     }
     m_activeRow = row;
     m_activeValid = true;
     if (row > m_activeEnd) {
+        // an edge left: what the others reach, and the last row all of them reach
         std::erase_if(m_active, [&](std::uint32_t k) { return m_edgeRows[k].last < row; });
-        changed = true;
-    }
-    for (; m_nextEdge < m_edgeRows.size() && m_edgeRows[m_nextEdge].first <= row; ++m_nextEdge) {
-        if (m_edgeRows[m_nextEdge].last >= row) m_active.push_back(static_cast<std::uint32_t>(m_nextEdge));
-        changed = true;
-    }
-    if (changed) {
-        // what the active edges can reach in any of their rows, and the row where the first leaves
         m_activeEnd = std::numeric_limits<std::int32_t>::max();
         m_activeReach = {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
         for (const std::uint32_t k : m_active) {
@@ -255,6 +247,14 @@ bool SR_Polygon::AdvanceTo(std::int32_t row) {
             m_activeReach.lo = std::min(m_activeReach.lo, edge.reachLo);
             m_activeReach.hi = std::max(m_activeReach.hi, edge.reachHi);
         }
+    }
+    for (; m_nextEdge < m_edgeRows.size() && m_edgeRows[m_nextEdge].first <= row; ++m_nextEdge) {
+        const EdgeRows& edge = m_edgeRows[m_nextEdge];
+        if (edge.last < row) continue;
+        m_active.push_back(static_cast<std::uint32_t>(m_nextEdge));
+        m_activeEnd = std::min(m_activeEnd, edge.last);
+        m_activeReach.lo = std::min(m_activeReach.lo, edge.reachLo);
+        m_activeReach.hi = std::max(m_activeReach.hi, edge.reachHi);
     }
     return true;
 }
