@@ -20,8 +20,12 @@ namespace {
 // Horizontal and sloped spans narrower than this add nothing measurable on a 16-sample grid.
 constexpr float kMinSpanExtent = 0.01f;
 
-// Rounding bound of the crossings' arithmetic: a few units in the last place of a float.
-constexpr float kCrossingRounding = 4.0f * std::numeric_limits<float>::epsilon();
+// Rows per edge up to which Prepare counts edges per row rather than sorting them.
+constexpr std::size_t kRowsPerEdgeForCounting = 4;
+
+// Rounding bound of the crossings' arithmetic: a few units in the last place of a float, with
+// room for the rounding of the bound itself.
+constexpr float kCrossingRounding = 8.0f * std::numeric_limits<float>::epsilon();
 
 // Points a contour has room for at first: a stroke segment's outline with its round joins.
 constexpr std::size_t kPolygonContourReserve = 16;
@@ -116,7 +120,23 @@ bool SR_Polygon::Prepare(std::int32_t height, std::int32_t width, const SR_Rende
             AddEdge(s, e, first, last, width, m_edgeSpans);
         }
     }
-    std::stable_sort(m_edgeRows.begin(), m_edgeRows.end(), [](const EdgeRows& a, const EdgeRows& b) { return a.first < b.first; });
+    // By first row, edges of one row in any order. Outlines of many short edges are counted per
+    // row and placed; tall ones of few edges are sorted.
+    const auto rowCount = static_cast<std::size_t>(last - first + 1);
+    if (rowCount > kRowsPerEdgeForCounting * m_edgeRows.size()) {
+        std::sort(m_edgeRows.begin(), m_edgeRows.end(), [](const EdgeRows& a, const EdgeRows& b) { return a.first < b.first; });
+        return FinishPrepare();
+    }
+    m_rowStarts.assign(rowCount + 1, 0);
+    for (const EdgeRows& edge : m_edgeRows) ++m_rowStarts[static_cast<std::size_t>(edge.first - first) + 1];
+    for (std::size_t r = 1; r <= rowCount; ++r) m_rowStarts[r] += m_rowStarts[r - 1];
+    m_sortedEdgeRows.resize(m_edgeRows.size());
+    for (const EdgeRows& edge : m_edgeRows) m_sortedEdgeRows[m_rowStarts[static_cast<std::size_t>(edge.first - first)]++] = edge;
+    std::swap(m_edgeRows, m_sortedEdgeRows);
+    return FinishPrepare();
+}
+
+bool SR_Polygon::FinishPrepare() {
     m_active.clear();
     m_activeValid = false;
     m_rowBuilt = false;
@@ -170,7 +190,7 @@ void SR_Polygon::AddEdge(Point s, Point e, std::int32_t first, std::int32_t last
     // arithmetic, which a flat edge magnifies: the reach allows for that.
     const float heights = std::abs(top.y) + 2.0f * std::abs(slope * top.x) + (yHi - yLo) + 2.0f * std::abs(rows.intercept) +
                           2.0f * (std::max(std::abs(yLo), std::abs(yHi)) + 1.0f);
-    const float slack = kCrossingRounding * (heights / std::abs(slope) + std::max(std::abs(rows.xMin), std::abs(rows.xMax)));
+    const float slack = kCrossingRounding * (heights * std::abs(rows.across) + std::max(std::abs(rows.xMin), std::abs(rows.xMax)));
     rows.reachLo = rows.xMin - slack;
     rows.reachHi = rows.xMax + slack;
     if (edgeSpans) {

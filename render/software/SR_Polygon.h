@@ -72,6 +72,8 @@ private:
     };
 
     void AddEdge(Point s, Point e, std::int32_t first, std::int32_t last, std::int32_t width, bool edgeSpans);
+    // Starts the row passes over the sorted edges; true.
+    bool FinishPrepare();
     // Row `row` from the edges listed (those reaching it), and its reach.
     void BuildRow(std::int32_t row, const std::uint32_t* edges, std::size_t count, SR_ScanlineRow& out, RowExtent& reach) const;
     // Brings the active edges to `row`; false when the row lies outside the polygon's rows.
@@ -93,6 +95,9 @@ private:
     // By first row; Prepare reserves one record per contour point in m_edges (an edge adds at
     // most one), so the records never move while the list is built.
     std::vector<EdgeRows> m_edgeRows;
+    // Scratch of the sort by first row, kept for the next Prepare.
+    std::vector<EdgeRows> m_sortedEdgeRows;
+    std::vector<std::uint32_t> m_rowStarts;
     std::vector<SR_EdgeRecord> m_edges;
     // The edges reaching m_activeRow, the next edge of m_edgeRows to join them, the last row
     // all of them reach and the x any of them reaches in any row.
