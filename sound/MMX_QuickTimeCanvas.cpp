@@ -183,7 +183,7 @@ void MMX_ResolveRow(std::uint8_t* pixels, std::int32_t width, const MMX_RowLayou
         std::uint8_t* first = pixels + static_cast<std::ptrdiff_t>(i) * bytes;
         if (straight) resolvePixel<true>(first, full, nullptr, layout);
         else resolvePixel<false>(first, full, nullptr, layout);
-        if (straight && !(span->color.alpha > 0.0f)) {
+        if (straight && span->color.alpha <= 0.0f) {
             for (++i; i <= last; ++i) pixels[static_cast<std::ptrdiff_t>(i) * bytes + layout.alpha] = 0;
         } else if (bytes == 4) {
             // one word along the span; composited, each pixel keeps its alpha byte
