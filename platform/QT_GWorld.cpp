@@ -89,10 +89,16 @@ void fillPicture(QImage& image, const FormatInfo& info, std::uint8_t red, std::u
     pixel[static_cast<std::size_t>(info.blue)] = blue;
     if (info.alpha < info.bytes) pixel[static_cast<std::size_t>(info.alpha)] = 0xFF;
     const auto bytes = static_cast<std::size_t>(info.bytes);
-    for (int y = 0; y < image.height(); ++y) {
-        std::uint8_t* row = image.scanLine(y);
-        for (int x = 0; x < image.width(); ++x) std::memcpy(row + static_cast<std::size_t>(x) * bytes, pixel.data(), bytes);
+    if (image.height() <= 0) return;
+    // the first row pixel by pixel, the others copied from it
+    std::uint8_t* first = image.scanLine(0);
+    const auto width = static_cast<std::size_t>(image.width());
+    if (bytes == 4) {
+        for (std::size_t x = 0; x < width; ++x) std::memcpy(first + x * 4, pixel.data(), 4);
+    } else {
+        for (std::size_t x = 0; x < width; ++x) std::memcpy(first + x * bytes, pixel.data(), 3);
     }
+    for (int y = 1; y < image.height(); ++y) std::memcpy(image.scanLine(y), first, width * bytes);
 }
 
 std::uint8_t highByte(std::uint16_t channel) { return static_cast<std::uint8_t>(channel >> 8); }

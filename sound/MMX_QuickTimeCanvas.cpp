@@ -16,6 +16,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -27,7 +32,7 @@ constexpr float kResolveInverse255 = 1.0f / 255.0f;
 constexpr std::uint16_t kByteTo16 = 257;
 
 // 1 or more stores 255, 0 or less (or not a number) 0, otherwise value * 255 truncated.
-std::uint8_t store(float v) noexcept {
+[[maybe_unused]] std::uint8_t store(float v) noexcept {
     if (v >= 1.0f) return 255;
     if (!(v > 0.0f)) return 0;
     return static_cast<std::uint8_t>(v * 255.0f);
@@ -40,60 +45,165 @@ bool isWhole(const SR_CoverageCell& cell) noexcept {
     return all == ~0u;
 }
 
+// The set samples / 256: 1 for a whole cell, 0 for an empty one.
 float weightOf(const SR_CoverageCell& cell) noexcept {
-    if (isWhole(cell)) return 1.0f;
-    if (cell.state != SR_CoverageCell::kPartial) return 0.0f;
-    int bits = 0;
-    for (const std::uint32_t w : cell.words) bits += std::popcount(w);
-    return static_cast<float>(bits) / static_cast<float>(SR_CoverageCell::kSamples);
+    return static_cast<float>(cell.CountBits()) / static_cast<float>(SR_CoverageCell::kSamples);
+}
+
+// The blue, green, red and alpha lanes times the factors, each stored as store gives it, as
+// the bytes of a word in that order.
+std::uint32_t storeFour(const SR_Color& c, float scale, float alphaScale) noexcept {
+#if defined(__SSE2__)
+    __m128 v = _mm_mul_ps(_mm_loadu_ps(&c.blue), _mm_setr_ps(scale, scale, scale, alphaScale));
+    // max gives 0 for a lane that is not a number, as store does
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    __m128i n = _mm_cvttps_epi32(_mm_mul_ps(v, _mm_set1_ps(255.0f)));
+    n = _mm_packs_epi32(n, n);
+    n = _mm_packus_epi16(n, n);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(n));
+#else
+    return std::uint32_t{store(c.blue * scale)} | std::uint32_t{store(c.green * scale)} << 8 |
+           std::uint32_t{store(c.red * scale)} << 16 | std::uint32_t{store(c.alpha * alphaScale)} << 24;
+#endif
+}
+
+// The colour laid over the pixel's red, green and blue: (stored * keep + colour) / 255 each.
+std::uint32_t storeOver(const std::uint8_t* pixel, const MMX_RowLayout& layout, const SR_Color& c, float keep) noexcept {
+#if defined(__SSE2__)
+    const __m128 old = _mm_setr_ps(pixel[layout.blue], pixel[layout.green], pixel[layout.red], 0.0f);
+    __m128 v = _mm_add_ps(_mm_mul_ps(old, _mm_set1_ps(keep)), _mm_loadu_ps(&c.blue));
+    v = _mm_mul_ps(v, _mm_set1_ps(kResolveInverse255));
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    __m128i n = _mm_cvttps_epi32(_mm_mul_ps(v, _mm_set1_ps(255.0f)));
+    n = _mm_packs_epi32(n, n);
+    n = _mm_packus_epi16(n, n);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(n));
+#else
+    return std::uint32_t{store((pixel[layout.blue] * keep + c.blue) * kResolveInverse255)} |
+           std::uint32_t{store((pixel[layout.green] * keep + c.green) * kResolveInverse255)} << 8 |
+           std::uint32_t{store((pixel[layout.red] * keep + c.red) * kResolveInverse255)} << 16;
+#endif
+}
+
+// Bytes blue, green, red (and alpha) of the word into the pixel's channels.
+inline void putChannels(std::uint8_t* pixel, const MMX_RowLayout& layout, std::uint32_t word, bool withAlpha) noexcept {
+    pixel[layout.blue] = static_cast<std::uint8_t>(word);
+    pixel[layout.green] = static_cast<std::uint8_t>(word >> 8);
+    pixel[layout.red] = static_cast<std::uint8_t>(word >> 16);
+    if (withAlpha) pixel[layout.alpha] = static_cast<std::uint8_t>(word >> 24);
+}
+
+// One pixel of a row resolved from its accumulator and fragments, as the file's comment says.
+template <bool kStraight>
+inline void resolvePixel(std::uint8_t* pixel, const SR_PixelAccumulator& accumulator, const SR_Fragment* fragments,
+                         const MMX_RowLayout& layout) noexcept {
+    SR_Color c = accumulator.color;
+    for (const SR_Fragment* f = fragments; f != nullptr; f = f->next) {
+        const float w = weightOf(f->cell);
+        c.red += w * f->color.red;
+        c.green += w * f->color.green;
+        c.blue += w * f->color.blue;
+        c.alpha += w * f->color.alpha;
+    }
+    if constexpr (kStraight) {
+        if (c.alpha <= 0.0f) {
+            pixel[layout.alpha] = 0;
+        } else if (c.alpha >= 1.0f) {
+            // the alpha lane stores 255
+            putChannels(pixel, layout, storeFour(c, kResolveInverse255, 1.0f), true);
+        } else {
+            putChannels(pixel, layout, storeFour(c, 1.0f / (c.alpha * 255.0f), 1.0f), true);
+        }
+        return;
+    }
+    if ((fragments == nullptr && isWhole(accumulator.cell)) || c.alpha >= 1.0f) {
+        putChannels(pixel, layout, storeFour(c, kResolveInverse255, 0.0f), false);
+        return;
+    }
+    if (c.alpha <= 0.0f) return;
+    putChannels(pixel, layout, storeOver(pixel, layout, c, 1.0f - c.alpha), false);
+}
+
+// Whether pixel i's bit is set in a row's words (bit i % 64 of word i / 64).
+inline bool rowBit(const std::uint64_t* words, std::int32_t i) noexcept { return (words[i >> 6] >> (i & 63)) & 1u; }
+
+// The first pixel of lo .. hi - 1 (lo below hi) whose bit is set, else hi.
+std::int32_t firstSetBit(const std::uint64_t* words, std::int32_t lo, std::int32_t hi) noexcept {
+    const std::int32_t lastWord = (hi - 1) >> 6;
+    std::int32_t w = lo >> 6;
+    std::uint64_t word = words[w] & (~0ull << (lo & 63));
+    for (;;) {
+        if (word != 0) return std::min(hi, (w << 6) + std::countr_zero(word));
+        if (++w > lastWord) return hi;
+        word = words[w];
+    }
+}
+
+// Pixels lo .. hi - 1, none of them in an opaque span. A pixel nothing reached since the row's
+// reset has an empty accumulator and no fragments: composited it stays as it is, with straight
+// alpha it only becomes transparent.
+void resolveOutsideSpans(std::uint8_t* pixels, std::int32_t lo, std::int32_t hi, const MMX_RowLayout& layout,
+                         bool straight, const SR_ScanlineContext& context) noexcept {
+    const std::uint64_t* touched = context.GetTouchedBits();
+    const std::int32_t bytes = layout.bytesPerPixel;
+    for (std::int32_t i = lo; i < hi;) {
+        const std::int32_t next = firstSetBit(touched, i, hi);
+        if (straight)
+            for (; i < next; ++i) pixels[static_cast<std::ptrdiff_t>(i) * bytes + layout.alpha] = 0;
+        i = next;
+        // the touched run
+        for (; i < hi && rowBit(touched, i); ++i) {
+            std::uint8_t* const pixel = pixels + static_cast<std::ptrdiff_t>(i) * bytes;
+            if (straight) resolvePixel<true>(pixel, context.GetAccumulator(i), context.GetFragments(i), layout);
+            else resolvePixel<false>(pixel, context.GetAccumulator(i), context.GetFragments(i), layout);
+        }
+    }
 }
 
 }  // namespace
 
-void MMX_ResolveRow(std::uint8_t* pixels, std::int32_t width, std::int32_t bytesPerPixel, std::int32_t red,
-                    std::int32_t green, std::int32_t blue, std::int32_t alpha, bool keepAlpha,
+void MMX_ResolveRow(std::uint8_t* pixels, std::int32_t width, const MMX_RowLayout& layout, bool keepAlpha,
                     const SR_ScanlineContext& context) {
     width = std::min(width, context.GetWidth());
-    const bool straight = keepAlpha && bytesPerPixel == 4;
-    for (std::int32_t i = 0; i < width; ++i, pixels += bytesPerPixel) {
-        const SR_PixelAccumulator& accumulator = context.GetAccumulator(i);
-        const SR_Fragment* fragments = context.GetFragments(i);
-        SR_Color c = accumulator.color;
-        for (const SR_Fragment* f = fragments; f != nullptr; f = f->next) {
-            const float w = weightOf(f->cell);
-            c.red += w * f->color.red;
-            c.green += w * f->color.green;
-            c.blue += w * f->color.blue;
-            c.alpha += w * f->color.alpha;
-        }
-        if (straight) {
-            if (c.alpha <= 0.0f) {
-                pixels[alpha] = 0;
-            } else if (c.alpha >= 1.0f) {
-                pixels[red] = store(c.red * kResolveInverse255);
-                pixels[green] = store(c.green * kResolveInverse255);
-                pixels[blue] = store(c.blue * kResolveInverse255);
-                pixels[alpha] = 255;
-            } else {
-                const float scale = 1.0f / (c.alpha * 255.0f);
-                pixels[red] = store(c.red * scale);
-                pixels[green] = store(c.green * scale);
-                pixels[blue] = store(c.blue * scale);
-                pixels[alpha] = store(c.alpha);
+    const bool straight = keepAlpha && layout.bytesPerPixel == 4;
+    const std::int32_t bytes = layout.bytesPerPixel;
+    const auto& spans = context.GetOpaqueSpans();
+    auto span = spans.begin();
+    for (std::int32_t i = 0; i < width;) {
+        const std::int32_t stop = span != spans.end() ? std::min(span->lo, width) : width;
+        resolveOutsideSpans(pixels, i, stop, layout, straight, context);
+        i = stop;
+        if (i >= width) break;
+        // A span's pixels are full, without fragments, all of its colour: one pixel resolved
+        // and its channels copied along, unless the colour leaves the others as they are.
+        const std::int32_t last = std::min(span->hi, width - 1);
+        SR_PixelAccumulator full;
+        full.color = span->color;
+        full.cell.SetFull();
+        std::uint8_t* first = pixels + static_cast<std::ptrdiff_t>(i) * bytes;
+        if (straight) resolvePixel<true>(first, full, nullptr, layout);
+        else resolvePixel<false>(first, full, nullptr, layout);
+        if (straight && span->color.alpha <= 0.0f) {
+            for (++i; i <= last; ++i) pixels[static_cast<std::ptrdiff_t>(i) * bytes + layout.alpha] = 0;
+        } else if (bytes == 4) {
+            // one word along the span; composited, each pixel keeps its alpha byte
+            std::uint32_t word;
+            std::memcpy(&word, first, sizeof word);
+            std::uint32_t keptMask = 0;
+            if (!straight) std::memset(reinterpret_cast<std::uint8_t*>(&keptMask) + layout.alpha, 0xFF, 1);
+            word &= ~keptMask;
+            for (++i; i <= last; ++i) {
+                std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(i) * 4;
+                std::uint32_t stored;
+                std::memcpy(&stored, p, sizeof stored);
+                stored = (stored & keptMask) | word;
+                std::memcpy(p, &stored, sizeof stored);
             }
-            continue;
+        } else {
+            for (++i; i <= last; ++i) std::memcpy(pixels + static_cast<std::ptrdiff_t>(i) * 3, first, 3);
         }
-        if ((fragments == nullptr && isWhole(accumulator.cell)) || c.alpha >= 1.0f) {
-            pixels[red] = store(c.red * kResolveInverse255);
-            pixels[green] = store(c.green * kResolveInverse255);
-            pixels[blue] = store(c.blue * kResolveInverse255);
-            continue;
-        }
-        if (c.alpha <= 0.0f) continue;
-        const float keep = 1.0f - c.alpha;
-        pixels[red] = store((pixels[red] * keep + c.red) * kResolveInverse255);
-        pixels[green] = store((pixels[green] * keep + c.green) * kResolveInverse255);
-        pixels[blue] = store((pixels[blue] * keep + c.blue) * kResolveInverse255);
+        i = last + 1;
+        ++span;
     }
 }
 
@@ -116,6 +226,8 @@ bool MMX_QuickTimeCanvas::SetSize(std::int32_t width, std::int32_t height, std::
     } catch (const QT_Exception&) {
         // no memory for the pixels: the world stays as it was
     }
+    if (m_world)
+        m_world->GetPixelLayout(m_layout.bytesPerPixel, m_layout.red, m_layout.green, m_layout.blue, m_layout.alpha);
     return m_world != nullptr;
 }
 
@@ -135,17 +247,12 @@ bool MMX_QuickTimeCanvas::BeginFrame(bool /*toBackBuffer*/, bool clear, bool /*k
 }
 
 void MMX_QuickTimeCanvas::WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) {
-    if (!m_world || context.IsRowUntouched()) return;
+    const bool straight = options.straightAlpha != 0 && m_layout.bytesPerPixel == 4;
+    // With straight alpha a row that nothing reached is transparent, as the untouched pixels of
+    // the other rows are; otherwise it keeps the background.
+    if (!m_world || (context.IsRowUntouched() && !straight)) return;
     if (!m_world->Lock()) return;
-    if (std::uint8_t* pixels = m_world->GetRowAddress(row)) {
-        int bytesPerPixel = 4;
-        int red = 1;
-        int green = 2;
-        int blue = 3;
-        int alpha = 0;
-        m_world->GetPixelLayout(bytesPerPixel, red, green, blue, alpha);
-        MMX_ResolveRow(pixels, m_world->GetBounds().GetWidth(), bytesPerPixel, red, green, blue, alpha,
-                       options.straightAlpha != 0, context);
-    }
+    if (std::uint8_t* pixels = m_world->GetRowAddress(row))
+        MMX_ResolveRow(pixels, m_world->GetBounds().GetWidth(), m_layout, options.straightAlpha != 0, context);
     m_world->Unlock();
 }

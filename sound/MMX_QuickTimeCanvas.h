@@ -6,11 +6,20 @@
 
 class QT_GWorld;
 
+// The bytes of a pixel of a graphics world and the byte of each channel inside it.
+struct MMX_RowLayout {
+    int bytesPerPixel = 4;
+    int red = 1;
+    int green = 2;
+    int blue = 3;
+    int alpha = 0;
+};
+
 // The software canvas of movie export: its pixels are an off-screen graphics world of the
 // media layer (24-bit R, G, B when the canvas chose three components, else 32-bit A, R, G,
 // B), which it owns. Rows arrive from the software renderer and are resolved into the world:
-// with straight alpha on a 32-bit world un-premultiplied with their alpha, otherwise laid
-// over the pixels already there. No world until SetSize succeeds.
+// with straight alpha on a 32-bit world un-premultiplied with their alpha (what nothing
+// reached, whole rows included, transparent), otherwise laid over the pixels already there. No world until SetSize succeeds.
 class MMX_QuickTimeCanvas : public SR_BitMapCanvas {
 public:
     MMX_QuickTimeCanvas();
@@ -35,13 +44,13 @@ public:
 
 private:
     std::unique_ptr<QT_GWorld> m_world;
+    MMX_RowLayout m_layout;  // the world's, taken when it is made or updated
     bool m_depthTest = false;
     bool m_depthFuncEnabled = false;
     std::int32_t m_depthFunc = 0;
 };
 
-// The row resolve of the movie canvas: pixels of bytesPerPixel bytes with the channels at the
-// given byte positions (alpha ignored for 3-byte pixels).
-void MMX_ResolveRow(std::uint8_t* pixels, std::int32_t width, std::int32_t bytesPerPixel, std::int32_t red,
-                    std::int32_t green, std::int32_t blue, std::int32_t alpha, bool keepAlpha,
+// The row resolve of the movie canvas: pixels of the layout's bytes with the channels at its
+// byte positions (alpha ignored for 3-byte pixels).
+void MMX_ResolveRow(std::uint8_t* pixels, std::int32_t width, const MMX_RowLayout& layout, bool keepAlpha,
                     const SR_ScanlineContext& context);

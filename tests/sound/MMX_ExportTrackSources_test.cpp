@@ -8,14 +8,17 @@
 
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"
+#include "render/software/SR_ScanlineContext.h"
 
 #include "platform/QT_AtomContainer.h"
 #include "platform/QT_GWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace export_sources_test {
 
@@ -161,11 +164,23 @@ TEST_F(ExportSourcesTest, VideoSamplesAreExportFramesRenderedIntoTheWorld) {
     EXPECT_EQ(middle[1], 255);
     EXPECT_EQ(middle[2], 0);
     EXPECT_EQ(middle[3], 0);
+    // the background is transparent in the rows the square reaches and in those it does not
+    const std::uint8_t* pixels = static_cast<const std::uint8_t*>(params.dataPtr);
+    EXPECT_EQ(pixels[24 * world.GetRowBytes()], 0);
+    EXPECT_EQ(pixels[0], 0);
 
     params.requestedTime = 2300;  // frame 23, the last
     EXPECT_EQ(video.GetData(params), 0);
     params.requestedTime = 2400;
     EXPECT_EQ(video.GetData(params), -39);
+
+    // without alpha the background stays opaque everywhere
+    MMX_VideoTrackSource opaque(&component, 64, 48, 24, WholeSceneA(), nullptr);
+    params.requestedTime = 0;
+    ASSERT_EQ(opaque.GetData(params), 0);
+    const QT_GWorld& opaqueWorld = *opaque.GetCanvas()->GetWorld();
+    EXPECT_EQ(opaqueWorld.GetImage().constBits()[24 * opaqueWorld.GetRowBytes()], 255);
+    EXPECT_EQ(opaqueWorld.GetImage().constBits()[0], 255);
 
     MMX_VideoTrackSource tooWide(&component, 40000, 48, 32, WholeSceneA(), nullptr);
     EXPECT_EQ(tooWide.GetData(params), -108);
@@ -320,5 +335,117 @@ TEST_P(RowResolveTest, TheWorldHoldsTheSoftwareCanvasPixels) {
 INSTANTIATE_TEST_SUITE_P(Layouts, RowResolveTest,
                          ::testing::Values(std::make_tuple(32, false), std::make_tuple(32, true),
                                            std::make_tuple(24, false)));
+
+// The movie canvas's resolve written out pixel by pixel, as the row comment of the canvas
+// defines it: the fast resolve must store the same bytes.
+std::uint8_t StoreChannel(float v) {
+    if (v >= 1.0f) return 255;
+    if (!(v > 0.0f)) return 0;
+    return static_cast<std::uint8_t>(v * 255.0f);
+}
+
+float FragmentWeight(const SR_CoverageCell& cell) {
+    SR_CoverageCell copy = cell;
+    if (copy.IsFull()) return 1.0f;
+    if (copy.state != SR_CoverageCell::kPartial) return 0.0f;
+    return static_cast<float>(copy.CountBits()) / static_cast<float>(SR_CoverageCell::kSamples);
+}
+
+void ResolvePixelByPixel(std::uint8_t* pixels, std::int32_t width, const MMX_RowLayout& layout, bool keepAlpha,
+                         const SR_ScanlineContext& context) {
+    constexpr float kInverse = 1.0f / 255.0f;
+    width = std::min(width, context.GetWidth());
+    const bool straight = keepAlpha && layout.bytesPerPixel == 4;
+    for (std::int32_t i = 0; i < width; ++i, pixels += layout.bytesPerPixel) {
+        const SR_PixelAccumulator accumulator = context.GetAccumulator(i);
+        const SR_Fragment* fragments = context.GetFragments(i);
+        SR_Color c = accumulator.color;
+        for (const SR_Fragment* f = fragments; f != nullptr; f = f->next) {
+            const float w = FragmentWeight(f->cell);
+            c.red += w * f->color.red;
+            c.green += w * f->color.green;
+            c.blue += w * f->color.blue;
+            c.alpha += w * f->color.alpha;
+        }
+        std::uint8_t& r = pixels[layout.red];
+        std::uint8_t& g = pixels[layout.green];
+        std::uint8_t& b = pixels[layout.blue];
+        if (straight) {
+            std::uint8_t& a = pixels[layout.alpha];
+            if (c.alpha <= 0.0f) {
+                a = 0;
+            } else if (c.alpha >= 1.0f) {
+                r = StoreChannel(c.red * kInverse);
+                g = StoreChannel(c.green * kInverse);
+                b = StoreChannel(c.blue * kInverse);
+                a = 255;
+            } else {
+                const float scale = 1.0f / (c.alpha * 255.0f);
+                r = StoreChannel(c.red * scale);
+                g = StoreChannel(c.green * scale);
+                b = StoreChannel(c.blue * scale);
+                a = StoreChannel(c.alpha);
+            }
+            continue;
+        }
+        SR_CoverageCell cell = accumulator.cell;
+        if ((fragments == nullptr && cell.IsFull()) || c.alpha >= 1.0f) {
+            r = StoreChannel(c.red * kInverse);
+            g = StoreChannel(c.green * kInverse);
+            b = StoreChannel(c.blue * kInverse);
+            continue;
+        }
+        if (c.alpha <= 0.0f) continue;
+        const float keep = 1.0f - c.alpha;
+        r = StoreChannel((r * keep + c.red) * kInverse);
+        g = StoreChannel((g * keep + c.green) * kInverse);
+        b = StoreChannel((b * keep + c.blue) * kInverse);
+    }
+}
+
+// A movie canvas that resolves each row a second time, pixel by pixel, into a copy of what the
+// row held before, and counts the bytes that differ from its own resolve.
+class CheckedMovieCanvas : public MMX_QuickTimeCanvas {
+public:
+    void WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) override {
+        QT_GWorld& world = *GetWorld();
+        MMX_RowLayout layout;
+        world.GetPixelLayout(layout.bytesPerPixel, layout.red, layout.green, layout.blue, layout.alpha);
+        const std::uint8_t* pixels = world.GetRowAddress(row);
+        const auto bytes = static_cast<std::size_t>(world.GetBounds().GetWidth() * layout.bytesPerPixel);
+        std::vector<std::uint8_t> expected(pixels, pixels + bytes);
+        if (!context.IsRowUntouched() || (options.straightAlpha != 0 && layout.bytesPerPixel == 4))
+            ResolvePixelByPixel(expected.data(), world.GetBounds().GetWidth(), layout, options.straightAlpha != 0, context);
+        MMX_QuickTimeCanvas::WriteRow(options, row, context);
+        for (std::size_t i = 0; i < bytes; ++i) differing += pixels[i] != expected[i] ? 1 : 0;
+        if (!context.GetOpaqueSpans().empty()) ++rowsWithSpans;
+        if (context.AreChainsAllocated()) ++rowsWithFragments;
+    }
+
+    std::int32_t differing = 0;
+    std::int32_t rowsWithSpans = 0;
+    std::int32_t rowsWithFragments = 0;
+};
+
+TEST_P(RowResolveTest, RowsResolveAsPixelByPixel) {
+    const auto [depth, keepAlpha] = GetParam();
+    // translucent squares over the red one and over the scene's grey background, edges between pixels
+    sceneA->SetBackgroundColor(0x00406080u);
+    AddSquareLevel(*sceneA, AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(0, 255, 0, 128)), 130.3, 24);
+    AddSquareLevel(*sceneA, AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(0, 40, 255, 77)), 251.7, 24);
+    AddSquareLevel(*sceneA, AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(250, 250, 0, 255)), 61.1, 24);
+
+    for (const bool fragments : {true, false}) {
+        CheckedMovieCanvas movie;
+        SR_BitMapRenderer renderer(true, fragments, true, true, true, true, keepAlpha);
+        MMX_SceneFrameRenderer frames;
+        ASSERT_TRUE(frames.Setup(true, 97, 71, &movie, nullptr, &renderer, depth));
+        frames.SetScene(sceneA);
+        frames.RenderFrame(0);
+        EXPECT_EQ(movie.differing, 0) << fragments;
+        EXPECT_GT(movie.rowsWithSpans, 0);
+        if (fragments) EXPECT_GT(movie.rowsWithFragments, 0);
+    }
+}
 
 }  // namespace export_sources_test
