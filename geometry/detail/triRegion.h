@@ -36,9 +36,41 @@ struct GR_TriClusterEdge {
 
 // What the sweep keeps per vertex, together so that a lookup by vertex touches one record:
 // the first vertex in sweep order with the same point, and per boundary end (front, back)
-// how many listed pieces' boundaries start (end) at the vertex and the last piece counted.
+// how many listed pieces' boundaries start (end) at the vertex and, while there are no more
+// than kEndSlots of them and never were since there were none, which they are (a crossing
+// leaves two pieces ending at one vertex). With one piece counted, endPiece[side][0] is a piece
+// that was counted there: the one when it still ends there and is listed.
 struct GR_TriSweepVertex {
+    static constexpr int kEndSlots = 2;
+
     std::int32_t canonical = -1;
     std::int32_t endCount[2] = {0, 0};
-    GR_TriRegion* endPiece[2] = {nullptr, nullptr};
+    // The pieces at each end are known (endPiece holds them, endCount of them).
+    bool endKnown[2] = {true, true};
+    GR_TriRegion* endPiece[2][kEndSlots] = {};
+
+    void AddEnd(int side, GR_TriRegion* r) noexcept {
+        const std::int32_t n = endCount[side]++;
+        if (n >= 0 && n < kEndSlots)
+            endPiece[side][n] = r;
+        else
+            endKnown[side] = false;
+    }
+    void RemoveEnd(int side, const GR_TriRegion* r) noexcept {
+        const std::int32_t n = --endCount[side];
+        if (n <= 0) {
+            endKnown[side] = true;
+            return;
+        }
+        if (!endKnown[side])
+            return;
+        GR_TriRegion** pieces = endPiece[side];
+        int i = 0;
+        while (i <= n && i < kEndSlots && pieces[i] != r)
+            ++i;
+        if (i <= n && i < kEndSlots)
+            pieces[i] = pieces[n];
+        else
+            endKnown[side] = false;
+    }
 };
