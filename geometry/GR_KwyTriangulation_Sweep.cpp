@@ -490,8 +490,16 @@ void GR_KwyTriangulation::Sweep() {
     m_poolLowWater = m_regionPool.size();
     const std::vector<std::int32_t>& order = m_vertices.m_order;
     for (std::size_t i = 0; i < order.size();) {
-        if (i + GR_TriVertexList::kPrefetchAhead < order.size())
-            m_vertices.PrefetchAround(order[i + GR_TriVertexList::kPrefetchAhead]);
+        if (i + GR_TriVertexList::kPrefetchAhead < order.size()) {
+            // The vertex ahead, its ring neighbours (usually the entries either side) and
+            // their sweep records, which the pieces' boundary ends are counted in.
+            const std::int32_t ahead = order[i + GR_TriVertexList::kPrefetchAhead];
+            m_vertices.PrefetchAround(ahead);
+            const auto at = reinterpret_cast<std::uintptr_t>(m_sweepVertices.data() + ahead);
+            __builtin_prefetch(reinterpret_cast<const void*>(at - sizeof(GR_TriSweepVertex)), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(at + 2 * sizeof(GR_TriSweepVertex) - 1), 1);
+        }
         const std::int32_t v = order[i];
         if (Vx(v).coincident) {
             // The cluster's vertices follow one another in sweep order.

@@ -333,7 +333,15 @@ void GR_TriVertexList::LinkSweepOrder() const {
     std::int32_t cursor = oldVertex();
     std::int32_t last = -1;
     const std::size_t keyCount = m_keys.size();
+    // Both the old list and the new vertices are read in sweep order, which is no order in
+    // memory: their vertices are asked for ahead.
+    const auto prefetchOld = [&] {
+        if (oldAt + kPrefetchAhead < old.size())
+            __builtin_prefetch(&vx[static_cast<std::size_t>(old[oldAt + kPrefetchAhead])]);
+    };
     for (std::size_t i = 0; i < keyCount;) {
+        if (i + kPrefetchAhead < keyCount)
+            __builtin_prefetch(&vx[static_cast<std::size_t>(m_keys[i + kPrefetchAhead].vertex)]);
         std::size_t end = i + 1;
         while (end < keyCount && m_keys[end].high == m_keys[i].high && m_keys[end].low == m_keys[i].low)
             ++end;
@@ -344,6 +352,7 @@ void GR_TriVertexList::LinkSweepOrder() const {
             order.push_back(cursor);
             last = cursor;
             ++oldAt;
+            prefetchOld();
             cursor = oldVertex();
         }
         std::int32_t runFirst = -1;
