@@ -280,11 +280,7 @@ bool GR_TriVertexList::SortPackedWords() const {
         m_words.push_back(indexBits == 0 ? key : (key << indexBits) | static_cast<std::uint64_t>(v - m_linked));
     }
     SortWords(indexBits / 8);
-    const std::uint64_t indexMask = indexBits == 0 ? 0 : (std::uint64_t{1} << indexBits) - 1;
-    for (const std::uint64_t word : m_words) {
-        const std::uint64_t key = indexBits == 0 ? word : word >> indexBits;
-        m_keys.push_back({key, 0, m_linked + static_cast<std::int32_t>(word & indexMask)});
-    }
+    m_wordIndexBits = indexBits;
     return true;
 }
 
@@ -295,8 +291,8 @@ void GR_TriVertexList::LinkSweepOrder() const {
     m_keys.clear();
     // Packing pays only where the radix sort runs, or with the vertex in the word too.
     const auto adding = static_cast<std::size_t>(count - m_linked);
-    const bool sorted = adding > kInsertionSortKeys && SortPackedWords();
-    if (!sorted) {
+    const bool packedWords = adding > kInsertionSortKeys && SortPackedWords();
+    if (!packedWords) {
         if (adding <= kComparisonSortKeys || !MakePackedKeys()) {
             for (std::int32_t v = m_linked; v < count; ++v) {
                 const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
@@ -332,7 +328,19 @@ void GR_TriVertexList::LinkSweepOrder() const {
     const auto oldVertex = [&] { return oldAt < old.size() ? old[oldAt] : -1; };
     std::int32_t cursor = oldVertex();
     std::int32_t last = -1;
-    const std::size_t keyCount = m_keys.size();
+    // The sorted new vertices: from the packed words (point above vertex) when they were
+    // sorted so, else from the keys.
+    const std::size_t keyCount = packedWords ? m_words.size() : m_keys.size();
+    const int indexBits = m_wordIndexBits;
+    const std::uint64_t indexMask = indexBits == 0 ? 0 : (std::uint64_t{1} << indexBits) - 1;
+    const std::int32_t firstAdded = m_linked;
+    const auto vertexAt = [&](std::size_t k) {
+        return packedWords ? firstAdded + static_cast<std::int32_t>(m_words[k] & indexMask) : m_keys[k].vertex;
+    };
+    const auto samePoint = [&](std::size_t a, std::size_t b) {
+        return packedWords ? (m_words[a] >> indexBits) == (m_words[b] >> indexBits)
+                           : m_keys[a].high == m_keys[b].high && m_keys[a].low == m_keys[b].low;
+    };
     // Both the old list and the new vertices are read in sweep order, which is no order in
     // memory: their vertices are asked for ahead.
     const auto prefetchOld = [&] {
@@ -341,11 +349,11 @@ void GR_TriVertexList::LinkSweepOrder() const {
     };
     for (std::size_t i = 0; i < keyCount;) {
         if (i + kPrefetchAhead < keyCount)
-            __builtin_prefetch(&vx[static_cast<std::size_t>(m_keys[i + kPrefetchAhead].vertex)]);
+            __builtin_prefetch(&vx[static_cast<std::size_t>(vertexAt(i + kPrefetchAhead))]);
         std::size_t end = i + 1;
-        while (end < keyCount && m_keys[end].high == m_keys[i].high && m_keys[end].low == m_keys[i].low)
+        while (end < keyCount && samePoint(end, i))
             ++end;
-        const std::int32_t first = m_keys[i].vertex;
+        const std::int32_t first = vertexAt(i);
         const double x = vx[static_cast<std::size_t>(first)].x;
         const double y = vx[static_cast<std::size_t>(first)].y;
         while (cursor != -1 && triPrecedes(vx[static_cast<std::size_t>(cursor)].x, vx[static_cast<std::size_t>(cursor)].y, x, y)) {
@@ -372,7 +380,7 @@ void GR_TriVertexList::LinkSweepOrder() const {
             ++k;
         }
         for (; k < end; ++k) {
-            const std::int32_t v = m_keys[k].vertex;
+            const std::int32_t v = vertexAt(k);
             const std::int32_t place = m_place[static_cast<std::size_t>(v)];
             const std::int32_t before = place == kBeforeFirst ? runFirst : (place == kBeforeLast ? runLast : place);
             linkBefore(v, before, -1);

@@ -126,9 +126,11 @@ private:
     // Fills m_keys for the vertices being linked with one packed word per point when their
     // coordinates allow; false (keys untouched) when not.
     bool MakePackedKeys() const;
-    // Fills m_keys, sorted, from one word per vertex holding its packed point and index when
-    // they fit; false (keys untouched) when not.
+    // Sorts one word per vertex being linked, holding its packed point above the vertex's
+    // offset from m_linked in the low m_wordIndexBits bits, into m_words when they fit; false
+    // (words untouched) when not.
     bool SortPackedWords() const;
+    mutable int m_wordIndexBits = 0;
     // Sorts m_words by their bytes above the lowest skipBytes, keeping the order of words
     // equal there.
     void SortWords(int skipBytes) const;
