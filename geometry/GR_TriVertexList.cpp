@@ -53,6 +53,7 @@ void GR_TriVertexList::Clear() noexcept {
     m_linked = 0;
     m_linkedHead = -1;
     m_order.clear();
+    m_bounds = {};
 }
 
 int GR_TriVertexList::BeginContour() noexcept {
@@ -73,6 +74,7 @@ int GR_TriVertexList::AddVertex(GR_Point2d point) {
         if (previous.x == vertex.x && previous.y == vertex.y)
             return 0;
     }
+    m_bounds.Add(vertex.x, vertex.y);
     if (m_vertices.capacity() == 0) {
         m_vertices.reserve(kInitialCapacity);
         m_place.reserve(kInitialCapacity);
@@ -232,7 +234,18 @@ bool GR_TriVertexList::FindPacking(Packing& packing) const {
     double maxX = -kLimit;
     double minY = kLimit;
     double maxY = -kLimit;
-    for (std::int32_t v = m_linked; v < count; ++v) {
+    if (m_linked == 0) {
+        // Every vertex is new: the bounds kept as they were added serve. Their coordinates are
+        // snapped to the grid, so within the limit they are whole numbers of steps.
+        if (!(std::abs(m_bounds.minX) <= kLimit && std::abs(m_bounds.maxX) <= kLimit &&
+              std::abs(m_bounds.minY) <= kLimit && std::abs(m_bounds.maxY) <= kLimit))
+            return false;
+        minX = m_bounds.minX * kPackSteps;
+        maxX = m_bounds.maxX * kPackSteps;
+        minY = m_bounds.minY * kPackSteps;
+        maxY = m_bounds.maxY * kPackSteps;
+    }
+    for (std::int32_t v = m_linked == 0 ? count : m_linked; v < count; ++v) {
         const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
         const double x = at.x * kPackSteps;
         const double y = at.y * kPackSteps;

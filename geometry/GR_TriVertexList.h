@@ -46,6 +46,27 @@ public:
     void EndContour() noexcept;
 
     [[nodiscard]] int GetCount() const noexcept { return static_cast<int>(m_vertices.size()); }
+    // The smallest and largest coordinates of the vertices (all 0 when there are none).
+    struct Bounds {
+        double minX = 0.0;
+        double maxX = 0.0;
+        double minY = 0.0;
+        double maxY = 0.0;
+        bool empty = true;
+        void Add(double x, double y) noexcept {
+            if (empty) {
+                minX = maxX = x;
+                minY = maxY = y;
+                empty = false;
+                return;
+            }
+            minX = x < minX ? x : minX;
+            maxX = x > maxX ? x : maxX;
+            minY = y < minY ? y : minY;
+            maxY = y > maxY ? y : maxY;
+        }
+    };
+    [[nodiscard]] const Bounds& GetBounds() const noexcept { return m_bounds; }
     // The vertex at index; callers pass only indices below GetCount().
     [[nodiscard]] const GR_TriVertex& GetVertex(int index) const;
     // First and last vertex in sweep order; -1 when the list is empty.
@@ -77,6 +98,7 @@ private:
     // Vertices at the head's point.
     std::int32_t m_headRun = 0;
     std::int32_t m_contourStart = 0;
+    Bounds m_bounds;
     // Vertices below this index are linked; the first of them in sweep order.
     mutable std::int32_t m_linked = 0;
     mutable std::int32_t m_linkedHead = -1;
