@@ -108,13 +108,15 @@ private:
     mutable std::vector<std::int32_t> m_order;
     mutable std::vector<std::int32_t> m_orderBuffer;
     // How far ahead in sweep order the walks ask for vertices, and the asking: the vertex and
-    // the entries either side of it, usually its ring neighbours.
+    // the entries either side of it, usually its ring neighbours, whole (records do not keep
+    // to cache lines: the last bytes of the entry after are asked for too).
     static constexpr std::size_t kPrefetchAhead = 16;
     void PrefetchAround(std::int32_t v) const noexcept {
         const auto at = reinterpret_cast<std::uintptr_t>(m_vertices.data() + v);
         __builtin_prefetch(reinterpret_cast<const void*>(at - sizeof(GR_TriVertex)));
         __builtin_prefetch(reinterpret_cast<const void*>(at));
         __builtin_prefetch(reinterpret_cast<const void*>(at + sizeof(GR_TriVertex)));
+        __builtin_prefetch(reinterpret_cast<const void*>(at + 2 * sizeof(GR_TriVertex) - 1));
     }
     // Sort keys of the vertices being linked, kept from fill to fill.
     struct SortKey {
