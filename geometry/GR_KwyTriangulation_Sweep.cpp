@@ -49,6 +49,7 @@ GR_TriRegion* GR_KwyTriangulation::AllocateRegion() {
         m_poolLowWater = 0;
         m_regionStore.push_back(std::make_unique<GR_TriRegion>());
         r = m_regionStore.back().get();
+        r->storeIndex = static_cast<std::int32_t>(m_regionStore.size() - 1);
         r->leftEdge = closedEdge({}, {});
         r->rightEdge = closedEdge({}, {});
     }
@@ -239,7 +240,7 @@ void GR_KwyTriangulation::ListEnds(GR_TriRegion* r) {
     for (int side = 0; side < 2; ++side) {
         const auto u = static_cast<std::size_t>(ends[side]);
         if (u < m_sweepVertices.size())
-            m_sweepVertices[u].AddEnd(side, r);
+            m_sweepVertices[u].AddEnd(side, r->storeIndex);
     }
 }
 
@@ -250,16 +251,16 @@ void GR_KwyTriangulation::UnlistEnds(GR_TriRegion* r) {
     for (int side = 0; side < 2; ++side) {
         const auto u = static_cast<std::size_t>(ends[side]);
         if (u < m_sweepVertices.size())
-            m_sweepVertices[u].RemoveEnd(side, r);
+            m_sweepVertices[u].RemoveEnd(side, r->storeIndex);
     }
 }
 
 void GR_KwyTriangulation::RelistEnd(GR_TriRegion* r, int side, std::int32_t from, std::int32_t to) {
     const std::size_t count = m_sweepVertices.size();
     if (static_cast<std::size_t>(from) < count)
-        m_sweepVertices[static_cast<std::size_t>(from)].RemoveEnd(side, r);
+        m_sweepVertices[static_cast<std::size_t>(from)].RemoveEnd(side, r->storeIndex);
     if (static_cast<std::size_t>(to) < count)
-        m_sweepVertices[static_cast<std::size_t>(to)].AddEnd(side, r);
+        m_sweepVertices[static_cast<std::size_t>(to)].AddEnd(side, r->storeIndex);
 }
 
 GR_TriRegion* GR_KwyTriangulation::SoleRegionByEnd(std::int32_t u, bool front, bool& sure) const {
@@ -273,7 +274,12 @@ GR_TriRegion* GR_KwyTriangulation::SoleRegionByEnd(std::int32_t u, bool front, b
     sure = ends.endCount[side] <= 1;
     if (!sure || ends.endCount[side] == 0)
         return nullptr;
-    GR_TriRegion* r = ends.endPiece[side][0];
+    const std::int32_t piece = ends.endPiece[side][0];
+    if (piece < 0) {
+        sure = false;
+        return nullptr;
+    }
+    GR_TriRegion* r = m_regionStore[static_cast<std::size_t>(piece)].get();
     const bool listed = r->active || r->parkedKey >= 0;
     sure = listed && !r->boundary.empty() && (front ? r->boundary.front() : r->boundary.back()) == u;
     return sure ? r : nullptr;
@@ -296,7 +302,7 @@ GR_TriRegion* GR_KwyTriangulation::FirstListedByEnd(std::int32_t u, bool front, 
     };
     GR_TriRegion* best = nullptr;
     for (std::int32_t i = 0; i < ends.endCount[side]; ++i) {
-        GR_TriRegion* r = ends.endPiece[side][i];
+        GR_TriRegion* r = m_regionStore[static_cast<std::size_t>(ends.endPiece[side][i])].get();
         if (!(r->active || r->parkedKey >= 0) || !matches(r))
             continue;
         if (!best || before(r, best))
@@ -481,7 +487,7 @@ void GR_KwyTriangulation::ComputeCanonicalVertices() {
         const GR_TriVertex& at = vertices[static_cast<std::size_t>(v)];
         if (canonical < 0 || !at.coincident || Pt(canonical) != at.GetPoint())
             canonical = v;
-        m_sweepVertices[static_cast<std::size_t>(v)] = GR_TriSweepVertex{canonical, {0, 0}, {true, true}, {}};
+        m_sweepVertices[static_cast<std::size_t>(v)] = GR_TriSweepVertex{canonical, {0, 0}, {true, true}, {{-1, -1}, {-1, -1}}};
     }
 }
 

@@ -23,6 +23,9 @@ struct GR_TriRegion {
     // Where the piece is: in the active list, parked under a vertex (-1 when not), or neither.
     bool active = false;
     std::int32_t parkedKey = -1;
+    // The piece's index in the triangulator's store of pieces, which names it in the sweep
+    // records.
+    std::int32_t storeIndex = -1;
 };
 
 // An edge leaving a cluster of coincident vertices: its direction, the cluster vertex and the
@@ -38,8 +41,9 @@ struct GR_TriClusterEdge {
 // the first vertex in sweep order with the same point, and per boundary end (front, back)
 // how many listed pieces' boundaries start (end) at the vertex and, while there are no more
 // than kEndSlots of them and never were since there were none, which they are (a crossing
-// leaves two pieces ending at one vertex). With one piece counted, endPiece[side][0] is a piece
-// that was counted there: the one when it still ends there and is listed.
+// leaves two pieces ending at one vertex), by their store index (-1 for none) to keep the record
+// to 32 bytes. With one piece counted, endPiece[side][0] is a piece that was counted there:
+// the one when it still ends there and is listed.
 struct GR_TriSweepVertex {
     static constexpr int kEndSlots = 2;
 
@@ -47,16 +51,16 @@ struct GR_TriSweepVertex {
     std::int32_t endCount[2] = {0, 0};
     // The pieces at each end are known (endPiece holds them, endCount of them).
     bool endKnown[2] = {true, true};
-    GR_TriRegion* endPiece[2][kEndSlots] = {};
+    std::int32_t endPiece[2][kEndSlots] = {{-1, -1}, {-1, -1}};
 
-    void AddEnd(int side, GR_TriRegion* r) noexcept {
+    void AddEnd(int side, std::int32_t r) noexcept {
         const std::int32_t n = endCount[side]++;
         if (n >= 0 && n < kEndSlots)
             endPiece[side][n] = r;
         else
             endKnown[side] = false;
     }
-    void RemoveEnd(int side, const GR_TriRegion* r) noexcept {
+    void RemoveEnd(int side, std::int32_t r) noexcept {
         const std::int32_t n = --endCount[side];
         if (n <= 0) {
             endKnown[side] = true;
@@ -64,7 +68,7 @@ struct GR_TriSweepVertex {
         }
         if (!endKnown[side])
             return;
-        GR_TriRegion** pieces = endPiece[side];
+        std::int32_t* pieces = endPiece[side];
         int i = 0;
         while (i <= n && i < kEndSlots && pieces[i] != r)
             ++i;
@@ -74,3 +78,4 @@ struct GR_TriSweepVertex {
             endKnown[side] = false;
     }
 };
+static_assert(sizeof(GR_TriSweepVertex) == 32, "two sweep records to a cache line");
