@@ -113,6 +113,11 @@ private:
     // The single listed piece whose boundary starts (ends) at u, or null with `sure` false
     // when the counts cannot tell.
     [[nodiscard]] GR_TriRegion* SoleRegionByEnd(std::int32_t u, bool front, bool& sure) const;
+    // The listed piece that the scans of the active and then the parked pieces would meet first
+    // among those whose boundary starts (ends) at u and that match, with `known` true; or
+    // `known` false when the pieces ending at u are not known, and the scan must be made.
+    template <class Matches>
+    GR_TriRegion* FirstListedByEnd(std::int32_t u, bool front, bool& known, Matches&& matches) const;
     void ListEnds(GR_TriRegion* r);
     void UnlistEnds(GR_TriRegion* r);
     // Moves r's listing on one side (0 front, 1 back) from one end vertex to another.

@@ -112,14 +112,10 @@ void GR_KwyTriangulation::RemoveCrossings() {
         if (m_smallCrossingPass) {
             m_smallActive.clear();
         } else {
-            double minX = Pt(m_vertices.m_head).x;
-            double maxX = minX;
             // Every vertex's endingEdge is -1 here: new vertices start so, and a pass retires
             // each edge it lists at the edge's lower vertex, which comes later in sweep order.
-            for (const GR_TriVertex& vertex : m_vertices.m_vertices) {
-                minX = std::min(minX, vertex.x);
-                maxX = std::max(maxX, vertex.x);
-            }
+            const double minX = m_vertices.GetBounds().minX;
+            const double maxX = m_vertices.GetBounds().maxX;
             const int columns = std::clamp(
                 static_cast<int>(kColumnsPerRootVertex * std::sqrt(static_cast<double>(count))), 1, kMaxColumns);
             m_activeSegments->reset(minX, maxX, count, columns);

@@ -49,6 +49,7 @@ GR_TriRegion* GR_KwyTriangulation::AllocateRegion() {
         m_poolLowWater = 0;
         m_regionStore.push_back(std::make_unique<GR_TriRegion>());
         r = m_regionStore.back().get();
+        r->storeIndex = static_cast<std::int32_t>(m_regionStore.size() - 1);
         r->leftEdge = closedEdge({}, {});
         r->rightEdge = closedEdge({}, {});
     }
@@ -238,11 +239,8 @@ void GR_KwyTriangulation::ListEnds(GR_TriRegion* r) {
     const std::int32_t ends[2] = {r->boundary.front(), r->boundary.back()};
     for (int side = 0; side < 2; ++side) {
         const auto u = static_cast<std::size_t>(ends[side]);
-        if (u < m_sweepVertices.size()) {
-            GR_TriSweepVertex& at = m_sweepVertices[u];
-            ++at.endCount[side];
-            at.endPiece[side] = r;
-        }
+        if (u < m_sweepVertices.size())
+            m_sweepVertices[u].AddEnd(side, r->storeIndex);
     }
 }
 
@@ -253,19 +251,16 @@ void GR_KwyTriangulation::UnlistEnds(GR_TriRegion* r) {
     for (int side = 0; side < 2; ++side) {
         const auto u = static_cast<std::size_t>(ends[side]);
         if (u < m_sweepVertices.size())
-            --m_sweepVertices[u].endCount[side];
+            m_sweepVertices[u].RemoveEnd(side, r->storeIndex);
     }
 }
 
 void GR_KwyTriangulation::RelistEnd(GR_TriRegion* r, int side, std::int32_t from, std::int32_t to) {
     const std::size_t count = m_sweepVertices.size();
     if (static_cast<std::size_t>(from) < count)
-        --m_sweepVertices[static_cast<std::size_t>(from)].endCount[side];
-    if (static_cast<std::size_t>(to) < count) {
-        GR_TriSweepVertex& at = m_sweepVertices[static_cast<std::size_t>(to)];
-        ++at.endCount[side];
-        at.endPiece[side] = r;
-    }
+        m_sweepVertices[static_cast<std::size_t>(from)].RemoveEnd(side, r->storeIndex);
+    if (static_cast<std::size_t>(to) < count)
+        m_sweepVertices[static_cast<std::size_t>(to)].AddEnd(side, r->storeIndex);
 }
 
 GR_TriRegion* GR_KwyTriangulation::SoleRegionByEnd(std::int32_t u, bool front, bool& sure) const {
@@ -279,10 +274,41 @@ GR_TriRegion* GR_KwyTriangulation::SoleRegionByEnd(std::int32_t u, bool front, b
     sure = ends.endCount[side] <= 1;
     if (!sure || ends.endCount[side] == 0)
         return nullptr;
-    GR_TriRegion* r = ends.endPiece[side];
+    const std::int32_t piece = ends.endPiece[side][0];
+    if (piece < 0) {
+        sure = false;
+        return nullptr;
+    }
+    GR_TriRegion* r = m_regionStore[static_cast<std::size_t>(piece)].get();
     const bool listed = r->active || r->parkedKey >= 0;
     sure = listed && !r->boundary.empty() && (front ? r->boundary.front() : r->boundary.back()) == u;
     return sure ? r : nullptr;
+}
+
+template <class Matches>
+GR_TriRegion* GR_KwyTriangulation::FirstListedByEnd(std::int32_t u, bool front, bool& known, Matches&& matches) const {
+    const int side = front ? 0 : 1;
+    const auto at = static_cast<std::size_t>(u);
+    known = at < m_sweepVertices.size() && m_activeInOrder && m_sweepVertices[at].endKnown[side];
+    if (!known)
+        return nullptr;
+    // The scans meet the active pieces left to right, where positions increase, and then the
+    // parked ones in order of their keys.
+    const GR_TriSweepVertex& ends = m_sweepVertices[at];
+    const auto before = [](const GR_TriRegion* a, const GR_TriRegion* b) {
+        if (a->active != b->active)
+            return a->active;
+        return a->active ? a->position < b->position : a->parkedKey < b->parkedKey;
+    };
+    GR_TriRegion* best = nullptr;
+    for (std::int32_t i = 0; i < ends.endCount[side]; ++i) {
+        GR_TriRegion* r = m_regionStore[static_cast<std::size_t>(ends.endPiece[side][i])].get();
+        if (!(r->active || r->parkedKey >= 0) || !matches(r))
+            continue;
+        if (!best || before(r, best))
+            best = r;
+    }
+    return best;
 }
 
 // The counts of boundary ends answer at once when at most one piece has the end (or, for a
@@ -313,6 +339,13 @@ GR_TriRegion* GR_KwyTriangulation::FindRegionByEnd(std::int32_t v, bool front) c
 }
 
 GR_TriRegion* GR_KwyTriangulation::ScanRegionsByEnd(std::int32_t v, bool front) const {
+    // Boundaries hold canonical vertices: a piece ends at v itself only when v is canonical,
+    // and otherwise the scan below takes the first piece ending at v's point, which is at its
+    // canonical vertex. Either way the first listed piece ending at the canonical vertex.
+    bool known = false;
+    GR_TriRegion* first = FirstListedByEnd(Canonical(v), front, known, [](const GR_TriRegion*) { return true; });
+    if (known)
+        return first;
     const auto endOf = [front](const GR_TriRegion* r) {
         return r->boundary.empty() ? -1 : (front ? r->boundary.front() : r->boundary.back());
     };
@@ -345,6 +378,11 @@ GR_TriRegion* GR_KwyTriangulation::FindRegionByEdge(const GR_Segment2d& edge, bo
     GR_TriRegion* sole = SoleRegionByEnd(Canonical(lower), left, sure);
     if (sure)
         return sole && (left ? sole->leftEdge : sole->rightEdge) == edge ? sole : nullptr;
+    const auto matches = [&edge, left](const GR_TriRegion* r) { return (left ? r->leftEdge : r->rightEdge) == edge; };
+    bool known = false;
+    GR_TriRegion* first = FirstListedByEnd(Canonical(lower), left, known, matches);
+    if (known)
+        return first;
     for (GR_TriRegion* r : m_activeRegions)
         if ((left ? r->leftEdge : r->rightEdge) == edge)
             return r;
@@ -377,6 +415,15 @@ GR_TriRegion* GR_KwyTriangulation::FindRegionClosingAt(std::int32_t v) const {
         const bool closes = sole->active ? activeCloses(sole) : at(sole->boundary.back());
         return closes ? sole : nullptr;
     }
+    // A piece both active and parked is met first in the active scan, whose test takes in the
+    // parked one's.
+    const auto closes = [&](const GR_TriRegion* r) {
+        return r->active ? activeCloses(r) : at(r->boundary.back());
+    };
+    bool known = false;
+    GR_TriRegion* first = FirstListedByEnd(Canonical(v), true, known, closes);
+    if (known)
+        return first;
     for (GR_TriRegion* r : m_activeRegions)
         if (!r->boundary.empty() && at(r->boundary.front()) && activeCloses(r))
             return r;
@@ -440,7 +487,7 @@ void GR_KwyTriangulation::ComputeCanonicalVertices() {
         const GR_TriVertex& at = vertices[static_cast<std::size_t>(v)];
         if (canonical < 0 || !at.coincident || Pt(canonical) != at.GetPoint())
             canonical = v;
-        m_sweepVertices[static_cast<std::size_t>(v)] = GR_TriSweepVertex{canonical, {0, 0}, {nullptr, nullptr}};
+        m_sweepVertices[static_cast<std::size_t>(v)] = GR_TriSweepVertex{canonical, {0, 0}, {true, true}, {{-1, -1}, {-1, -1}}};
     }
 }
 
@@ -449,8 +496,16 @@ void GR_KwyTriangulation::Sweep() {
     m_poolLowWater = m_regionPool.size();
     const std::vector<std::int32_t>& order = m_vertices.m_order;
     for (std::size_t i = 0; i < order.size();) {
-        if (i + GR_TriVertexList::kPrefetchAhead < order.size())
-            m_vertices.PrefetchAround(order[i + GR_TriVertexList::kPrefetchAhead]);
+        if (i + GR_TriVertexList::kPrefetchAhead < order.size()) {
+            // The vertex ahead, its ring neighbours (usually the entries either side) and
+            // their sweep records, which the pieces' boundary ends are counted in.
+            const std::int32_t ahead = order[i + GR_TriVertexList::kPrefetchAhead];
+            m_vertices.PrefetchAround(ahead);
+            const auto at = reinterpret_cast<std::uintptr_t>(m_sweepVertices.data() + ahead);
+            __builtin_prefetch(reinterpret_cast<const void*>(at - sizeof(GR_TriSweepVertex)), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(at + 2 * sizeof(GR_TriSweepVertex) - 1), 1);
+        }
         const std::int32_t v = order[i];
         if (Vx(v).coincident) {
             // The cluster's vertices follow one another in sweep order.

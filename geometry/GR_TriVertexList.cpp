@@ -53,6 +53,7 @@ void GR_TriVertexList::Clear() noexcept {
     m_linked = 0;
     m_linkedHead = -1;
     m_order.clear();
+    m_bounds = {};
 }
 
 int GR_TriVertexList::BeginContour() noexcept {
@@ -73,6 +74,7 @@ int GR_TriVertexList::AddVertex(GR_Point2d point) {
         if (previous.x == vertex.x && previous.y == vertex.y)
             return 0;
     }
+    m_bounds.Add(vertex.x, vertex.y);
     if (m_vertices.capacity() == 0) {
         m_vertices.reserve(kInitialCapacity);
         m_place.reserve(kInitialCapacity);
@@ -232,7 +234,18 @@ bool GR_TriVertexList::FindPacking(Packing& packing) const {
     double maxX = -kLimit;
     double minY = kLimit;
     double maxY = -kLimit;
-    for (std::int32_t v = m_linked; v < count; ++v) {
+    if (m_linked == 0) {
+        // Every vertex is new: the bounds kept as they were added serve. Their coordinates are
+        // snapped to the grid, so within the limit they are whole numbers of steps.
+        if (!(std::abs(m_bounds.minX) <= kLimit && std::abs(m_bounds.maxX) <= kLimit &&
+              std::abs(m_bounds.minY) <= kLimit && std::abs(m_bounds.maxY) <= kLimit))
+            return false;
+        minX = m_bounds.minX * kPackSteps;
+        maxX = m_bounds.maxX * kPackSteps;
+        minY = m_bounds.minY * kPackSteps;
+        maxY = m_bounds.maxY * kPackSteps;
+    }
+    for (std::int32_t v = m_linked == 0 ? count : m_linked; v < count; ++v) {
         const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
         const double x = at.x * kPackSteps;
         const double y = at.y * kPackSteps;
@@ -280,11 +293,7 @@ bool GR_TriVertexList::SortPackedWords() const {
         m_words.push_back(indexBits == 0 ? key : (key << indexBits) | static_cast<std::uint64_t>(v - m_linked));
     }
     SortWords(indexBits / 8);
-    const std::uint64_t indexMask = indexBits == 0 ? 0 : (std::uint64_t{1} << indexBits) - 1;
-    for (const std::uint64_t word : m_words) {
-        const std::uint64_t key = indexBits == 0 ? word : word >> indexBits;
-        m_keys.push_back({key, 0, m_linked + static_cast<std::int32_t>(word & indexMask)});
-    }
+    m_wordIndexBits = indexBits;
     return true;
 }
 
@@ -295,8 +304,8 @@ void GR_TriVertexList::LinkSweepOrder() const {
     m_keys.clear();
     // Packing pays only where the radix sort runs, or with the vertex in the word too.
     const auto adding = static_cast<std::size_t>(count - m_linked);
-    const bool sorted = adding > kInsertionSortKeys && SortPackedWords();
-    if (!sorted) {
+    const bool packedWords = adding > kInsertionSortKeys && SortPackedWords();
+    if (!packedWords) {
         if (adding <= kComparisonSortKeys || !MakePackedKeys()) {
             for (std::int32_t v = m_linked; v < count; ++v) {
                 const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
@@ -332,18 +341,39 @@ void GR_TriVertexList::LinkSweepOrder() const {
     const auto oldVertex = [&] { return oldAt < old.size() ? old[oldAt] : -1; };
     std::int32_t cursor = oldVertex();
     std::int32_t last = -1;
-    const std::size_t keyCount = m_keys.size();
+    // The sorted new vertices: from the packed words (point above vertex) when they were
+    // sorted so, else from the keys.
+    const std::size_t keyCount = packedWords ? m_words.size() : m_keys.size();
+    const int indexBits = m_wordIndexBits;
+    const std::uint64_t indexMask = indexBits == 0 ? 0 : (std::uint64_t{1} << indexBits) - 1;
+    const std::int32_t firstAdded = m_linked;
+    const auto vertexAt = [&](std::size_t k) {
+        return packedWords ? firstAdded + static_cast<std::int32_t>(m_words[k] & indexMask) : m_keys[k].vertex;
+    };
+    const auto samePoint = [&](std::size_t a, std::size_t b) {
+        return packedWords ? (m_words[a] >> indexBits) == (m_words[b] >> indexBits)
+                           : m_keys[a].high == m_keys[b].high && m_keys[a].low == m_keys[b].low;
+    };
+    // Both the old list and the new vertices are read in sweep order, which is no order in
+    // memory: their vertices are asked for ahead.
+    const auto prefetchOld = [&] {
+        if (oldAt + kPrefetchAhead < old.size())
+            __builtin_prefetch(&vx[static_cast<std::size_t>(old[oldAt + kPrefetchAhead])]);
+    };
     for (std::size_t i = 0; i < keyCount;) {
+        if (i + kPrefetchAhead < keyCount)
+            __builtin_prefetch(&vx[static_cast<std::size_t>(vertexAt(i + kPrefetchAhead))]);
         std::size_t end = i + 1;
-        while (end < keyCount && m_keys[end].high == m_keys[i].high && m_keys[end].low == m_keys[i].low)
+        while (end < keyCount && samePoint(end, i))
             ++end;
-        const std::int32_t first = m_keys[i].vertex;
+        const std::int32_t first = vertexAt(i);
         const double x = vx[static_cast<std::size_t>(first)].x;
         const double y = vx[static_cast<std::size_t>(first)].y;
         while (cursor != -1 && triPrecedes(vx[static_cast<std::size_t>(cursor)].x, vx[static_cast<std::size_t>(cursor)].y, x, y)) {
             order.push_back(cursor);
             last = cursor;
             ++oldAt;
+            prefetchOld();
             cursor = oldVertex();
         }
         std::int32_t runFirst = -1;
@@ -363,7 +393,7 @@ void GR_TriVertexList::LinkSweepOrder() const {
             ++k;
         }
         for (; k < end; ++k) {
-            const std::int32_t v = m_keys[k].vertex;
+            const std::int32_t v = vertexAt(k);
             const std::int32_t place = m_place[static_cast<std::size_t>(v)];
             const std::int32_t before = place == kBeforeFirst ? runFirst : (place == kBeforeLast ? runLast : place);
             linkBefore(v, before, -1);

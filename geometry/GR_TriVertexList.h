@@ -46,6 +46,27 @@ public:
     void EndContour() noexcept;
 
     [[nodiscard]] int GetCount() const noexcept { return static_cast<int>(m_vertices.size()); }
+    // The smallest and largest coordinates of the vertices (all 0 when there are none).
+    struct Bounds {
+        double minX = 0.0;
+        double maxX = 0.0;
+        double minY = 0.0;
+        double maxY = 0.0;
+        bool empty = true;
+        void Add(double x, double y) noexcept {
+            if (empty) {
+                minX = maxX = x;
+                minY = maxY = y;
+                empty = false;
+                return;
+            }
+            minX = x < minX ? x : minX;
+            maxX = x > maxX ? x : maxX;
+            minY = y < minY ? y : minY;
+            maxY = y > maxY ? y : maxY;
+        }
+    };
+    [[nodiscard]] const Bounds& GetBounds() const noexcept { return m_bounds; }
     // The vertex at index; callers pass only indices below GetCount().
     [[nodiscard]] const GR_TriVertex& GetVertex(int index) const;
     // First and last vertex in sweep order; -1 when the list is empty.
@@ -77,6 +98,7 @@ private:
     // Vertices at the head's point.
     std::int32_t m_headRun = 0;
     std::int32_t m_contourStart = 0;
+    Bounds m_bounds;
     // Vertices below this index are linked; the first of them in sweep order.
     mutable std::int32_t m_linked = 0;
     mutable std::int32_t m_linkedHead = -1;
@@ -86,13 +108,15 @@ private:
     mutable std::vector<std::int32_t> m_order;
     mutable std::vector<std::int32_t> m_orderBuffer;
     // How far ahead in sweep order the walks ask for vertices, and the asking: the vertex and
-    // the entries either side of it, usually its ring neighbours.
+    // the entries either side of it, usually its ring neighbours, whole (records do not keep
+    // to cache lines: the last bytes of the entry after are asked for too).
     static constexpr std::size_t kPrefetchAhead = 16;
     void PrefetchAround(std::int32_t v) const noexcept {
         const auto at = reinterpret_cast<std::uintptr_t>(m_vertices.data() + v);
         __builtin_prefetch(reinterpret_cast<const void*>(at - sizeof(GR_TriVertex)));
         __builtin_prefetch(reinterpret_cast<const void*>(at));
         __builtin_prefetch(reinterpret_cast<const void*>(at + sizeof(GR_TriVertex)));
+        __builtin_prefetch(reinterpret_cast<const void*>(at + 2 * sizeof(GR_TriVertex) - 1));
     }
     // Sort keys of the vertices being linked, kept from fill to fill.
     struct SortKey {
@@ -126,9 +150,11 @@ private:
     // Fills m_keys for the vertices being linked with one packed word per point when their
     // coordinates allow; false (keys untouched) when not.
     bool MakePackedKeys() const;
-    // Fills m_keys, sorted, from one word per vertex holding its packed point and index when
-    // they fit; false (keys untouched) when not.
+    // Sorts one word per vertex being linked, holding its packed point above the vertex's
+    // offset from m_linked in the low m_wordIndexBits bits, into m_words when they fit; false
+    // (words untouched) when not.
     bool SortPackedWords() const;
+    mutable int m_wordIndexBits = 0;
     // Sorts m_words by their bytes above the lowest skipBytes, keeping the order of words
     // equal there.
     void SortWords(int skipBytes) const;

@@ -9,9 +9,10 @@
 //    fourth one a hole turning the other way inside the previous one (crossings everywhere);
 //  - outline: one large wavy outline with a few holes (long chains, no crossings).
 //
-// BM_PerVertexGrowth times the large set and the small one alternately in every iteration
-// (the small one as often as makes the same number of vertices), so that both see the same
-// load of the machine, and reports the ratio of their times per vertex (goal: at most 1.5).
+// BM_PerVertexGrowth times the large set and the small ones alternately in every iteration
+// (as many small runs as make the same number of vertices), so that both see the same load of
+// the machine, and reports the ratio of their times per vertex (goal: at most 1.5): large/small
+// against one small set repeated, large/varied_small against different small sets.
 
 #include "geometry/GR_KwyTriangulation.h"
 
@@ -48,8 +49,10 @@ Ring WavyRing(GR_Point2d centre, double radius, int n, double phase, bool counte
     return ring;
 }
 
-Rings Blobs(int vertexCount) {
-    std::mt19937 rng(12345);
+// Sets of the same family and size differ by their variant: other blob positions and shapes,
+// another phase of the outline's waves.
+Rings Blobs(int vertexCount, int variant) {
+    std::mt19937 rng(12345u + static_cast<unsigned>(variant));
     std::uniform_real_distribution<double> jitter(-0.5, 0.5);
     std::uniform_real_distribution<double> phase(0.0, 6.28);
     const int count = std::max(2, vertexCount / kBlobVertices);
@@ -68,7 +71,7 @@ Rings Blobs(int vertexCount) {
     return rings;
 }
 
-Rings Outline(int vertexCount) {
+Rings Outline(int vertexCount, int variant) {
     const int holes = std::max(1, vertexCount / 500);
     const int holeVertices = 16;
     const int outer = std::max(3, vertexCount - holes * holeVertices);
@@ -77,7 +80,8 @@ Rings Outline(int vertexCount) {
     Ring ring;
     for (int i = 0; i < outer; ++i) {
         const double a = 2.0 * std::numbers::pi * i / outer;
-        const double r = radius * (1.0 + 0.15 * std::sin(40.0 * a) + 0.05 * std::sin(170.0 * a));
+        const double phase = 0.37 * variant;
+        const double r = radius * (1.0 + 0.15 * std::sin(40.0 * a + phase) + 0.05 * std::sin(170.0 * a + 2.0 * phase));
         ring.push_back({r * std::cos(a), r * std::sin(a)});
     }
     rings.push_back(ring);
@@ -89,8 +93,8 @@ Rings Outline(int vertexCount) {
     return rings;
 }
 
-Rings MakeSet(int family, int vertexCount) {
-    return family == 0 ? Blobs(vertexCount) : Outline(vertexCount);
+Rings MakeSet(int family, int vertexCount, int variant = 0) {
+    return family == 0 ? Blobs(vertexCount, variant) : Outline(vertexCount, variant);
 }
 
 std::size_t VertexCount(const Rings& rings) {
@@ -168,34 +172,54 @@ void BM_TriangulatorVsGlu(benchmark::State& state) {
 }
 BENCHMARK(BM_TriangulatorVsGlu)->Apply(SetArguments)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The argument is the family; 100,000 vertices against 1,000.
+// The argument is the family; 100,000 vertices against 1,000. Two small sides: the same small
+// set run over and over, and as many different small sets run once each. Repeating one input
+// lets the processor learn its branches and keep all its data in the nearest cache, which a
+// renderer filling different shapes never sees, so the second side is the one to compare with.
 void BM_PerVertexGrowth(benchmark::State& state) {
     constexpr int kSmall = 1000;
     constexpr int kLarge = 100000;
-    const Rings small = MakeSet(static_cast<int>(state.range(0)), kSmall);
-    const Rings large = MakeSet(static_cast<int>(state.range(0)), kLarge);
+    const int family = static_cast<int>(state.range(0));
+    const Rings small = MakeSet(family, kSmall);
+    const Rings large = MakeSet(family, kLarge);
     const auto smallRuns = static_cast<int>(VertexCount(large) / VertexCount(small));
+    std::vector<Rings> variants;
+    std::size_t variantVertices = 0;
+    for (int i = 1; i <= smallRuns; ++i) {
+        variants.push_back(MakeSet(family, kSmall, i));
+        variantVertices += VertexCount(variants.back());
+    }
     GR_KwyTriangulation tri;
     using Clock = std::chrono::steady_clock;
     Clock::duration smallTime{};
+    Clock::duration variantTime{};
     Clock::duration largeTime{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
         for (int i = 0; i < smallRuns; ++i)
             benchmark::DoNotOptimize(RunOurs(tri, small));
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(RunOurs(tri, large));
+        for (const Rings& rings : variants)
+            benchmark::DoNotOptimize(RunOurs(tri, rings));
         const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(RunOurs(tri, large));
+        const auto t3 = Clock::now();
         smallTime += t1 - t0;
-        largeTime += t2 - t1;
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+        variantTime += t2 - t1;
+        largeTime += t3 - t2;
+        state.SetIterationTime(std::chrono::duration<double>(t3 - t2).count());
     }
-    const double smallPerVertex = std::chrono::duration<double>(smallTime).count() /
-                                  (static_cast<double>(smallRuns) * static_cast<double>(VertexCount(small)));
-    const double largePerVertex = std::chrono::duration<double>(largeTime).count() / static_cast<double>(VertexCount(large));
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    const double smallPerVertex =
+        seconds(smallTime) / (static_cast<double>(smallRuns) * static_cast<double>(VertexCount(small)));
+    const double variantPerVertex = seconds(variantTime) / static_cast<double>(variantVertices);
+    const double largePerVertex = seconds(largeTime) / static_cast<double>(VertexCount(large));
+    const auto iterations = static_cast<double>(state.iterations());
     state.counters["large/small"] = largePerVertex / std::max(1e-15, smallPerVertex);
-    state.counters["small_ns"] = smallPerVertex * 1e9 / static_cast<double>(state.iterations());
-    state.counters["large_ns"] = largePerVertex * 1e9 / static_cast<double>(state.iterations());
+    state.counters["large/varied_small"] = largePerVertex / std::max(1e-15, variantPerVertex);
+    state.counters["small_ns"] = smallPerVertex * 1e9 / iterations;
+    state.counters["varied_small_ns"] = variantPerVertex * 1e9 / iterations;
+    state.counters["large_ns"] = largePerVertex * 1e9 / iterations;
 }
 BENCHMARK(BM_PerVertexGrowth)->ArgName("family")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

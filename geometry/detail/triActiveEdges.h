@@ -18,8 +18,10 @@ public:
     void reset(double minX, double maxX, int vertexCount, int columnCount) {
         // Every ring edge is listed at most once per pass: one slot per vertex, kept from
         // pass to pass, so that listing an edge writes into place.
-        if (m_edges.size() < static_cast<std::size_t>(vertexCount))
+        if (m_edges.size() < static_cast<std::size_t>(vertexCount)) {
             m_edges.resize(static_cast<std::size_t>(vertexCount));
+            m_stamps.resize(static_cast<std::size_t>(vertexCount), kDead);
+        }
         m_count = 0;
         for (std::vector<std::int32_t>& column : m_columns)
             column.clear();
@@ -44,16 +46,18 @@ public:
         for (int c = first; c <= last; ++c) {
             std::vector<std::int32_t>& list = m_columns[static_cast<std::size_t>(c)];
             for (std::size_t i = 0; i < list.size();) {
-                Edge& edge = m_edges[static_cast<std::size_t>(list[i])];
-                if (edge.stamp == kDead) {
+                const auto at = static_cast<std::size_t>(list[i]);
+                std::int32_t& stamp = m_stamps[at];
+                if (stamp == kDead) {
                     list[i] = list.back();
                     list.pop_back();
                     continue;
                 }
                 ++i;
-                if (edge.stamp == m_query)
+                if (stamp == m_query)
                     continue;
-                edge.stamp = m_query;
+                stamp = m_query;
+                const Edge& edge = m_edges[at];
                 if ((edge.p0.x < x0 && edge.p1.x < x0) || (edge.p0.x > x1 && edge.p1.x > x1))
                     continue;
                 visit(edge);
@@ -61,16 +65,16 @@ public:
             // Listed after the column's scan: a query never meets its own edge.
             list.push_back(id);
         }
-        m_edges[static_cast<std::size_t>(id)] = {s.p0, s.p1, s.first, s.second, m_query, ending};
+        m_edges[static_cast<std::size_t>(id)] = {s.p0, s.p1, s.first, s.second, ending};
+        m_stamps[static_cast<std::size_t>(id)] = m_query;
         ending = id;
     }
 
     // Retires every edge whose lower vertex is the one whose endingEdge is `head`.
     void removeEndingAt(std::int32_t& head) {
         for (std::int32_t id = head; id != -1;) {
-            Edge& edge = m_edges[static_cast<std::size_t>(id)];
-            edge.stamp = kDead;
-            id = edge.nextEnding;
+            m_stamps[static_cast<std::size_t>(id)] = kDead;
+            id = m_edges[static_cast<std::size_t>(id)].nextEnding;
         }
         head = -1;
     }
@@ -78,21 +82,22 @@ public:
     static constexpr std::int32_t kDead = std::numeric_limits<std::int32_t>::min();
 
     // An edge as listed, in one record of 48 bytes: its ends and their vertices (upper first),
-    // the last query that met it (kDead once retired), and the next edge with the same lower
-    // vertex. Edges are numbered in the order they are listed, which is sweep order, so the
-    // edges on the sweep line lie close together.
+    // and the next edge with the same lower vertex. Edges are numbered in the order they are
+    // listed, which is sweep order, so the edges on the sweep line lie close together.
     struct Edge {
         GR_Point2d p0;
         GR_Point2d p1;
         std::int32_t first = -1;
         std::int32_t second = -1;
-        std::int32_t stamp = kDead;
         std::int32_t nextEnding = -1;
     };
 
 private:
     // More edges than vertices (not for closed rings): room for one more.
-    [[gnu::noinline]] void grow() { m_edges.resize(m_edges.size() + 1); }
+    [[gnu::noinline]] void grow() {
+        m_edges.resize(m_edges.size() + 1);
+        m_stamps.resize(m_edges.size(), kDead);
+    }
 
     [[nodiscard]] int column(double x) const noexcept {
         const double c = (x - m_minX) * m_scale;
@@ -103,6 +108,10 @@ private:
     }
 
     std::vector<Edge> m_edges;
+    // Per edge, the last query that met it (kDead once retired), apart from the records: a
+    // column keeps retired edges listed until a query passes, and telling them apart then
+    // reads this dense array rather than each edge's record.
+    std::vector<std::int32_t> m_stamps;
     std::int32_t m_count = 0;
     std::vector<std::vector<std::int32_t>> m_columns;
     double m_minX = 0.0;

@@ -23,6 +23,9 @@ struct GR_TriRegion {
     // Where the piece is: in the active list, parked under a vertex (-1 when not), or neither.
     bool active = false;
     std::int32_t parkedKey = -1;
+    // The piece's index in the triangulator's store of pieces, which names it in the sweep
+    // records.
+    std::int32_t storeIndex = -1;
 };
 
 // An edge leaving a cluster of coincident vertices: its direction, the cluster vertex and the
@@ -36,9 +39,43 @@ struct GR_TriClusterEdge {
 
 // What the sweep keeps per vertex, together so that a lookup by vertex touches one record:
 // the first vertex in sweep order with the same point, and per boundary end (front, back)
-// how many listed pieces' boundaries start (end) at the vertex and the last piece counted.
+// how many listed pieces' boundaries start (end) at the vertex and, while there are no more
+// than kEndSlots of them and never were since there were none, which they are (a crossing
+// leaves two pieces ending at one vertex), by their store index (-1 for none) to keep the record
+// to 32 bytes. With one piece counted, endPiece[side][0] is a piece that was counted there:
+// the one when it still ends there and is listed.
 struct GR_TriSweepVertex {
+    static constexpr int kEndSlots = 2;
+
     std::int32_t canonical = -1;
     std::int32_t endCount[2] = {0, 0};
-    GR_TriRegion* endPiece[2] = {nullptr, nullptr};
+    // The pieces at each end are known (endPiece holds them, endCount of them).
+    bool endKnown[2] = {true, true};
+    std::int32_t endPiece[2][kEndSlots] = {{-1, -1}, {-1, -1}};
+
+    void AddEnd(int side, std::int32_t r) noexcept {
+        const std::int32_t n = endCount[side]++;
+        if (n >= 0 && n < kEndSlots)
+            endPiece[side][n] = r;
+        else
+            endKnown[side] = false;
+    }
+    void RemoveEnd(int side, std::int32_t r) noexcept {
+        const std::int32_t n = --endCount[side];
+        if (n <= 0) {
+            endKnown[side] = true;
+            return;
+        }
+        if (!endKnown[side])
+            return;
+        std::int32_t* pieces = endPiece[side];
+        int i = 0;
+        while (i <= n && i < kEndSlots && pieces[i] != r)
+            ++i;
+        if (i <= n && i < kEndSlots)
+            pieces[i] = pieces[n];
+        else
+            endKnown[side] = false;
+    }
 };
+static_assert(sizeof(GR_TriSweepVertex) == 32, "two sweep records to a cache line");

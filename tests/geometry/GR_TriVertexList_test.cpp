@@ -130,6 +130,26 @@ TEST(GR_TriVertexList, RefusesPointsThatAreNotFinite) {
     EXPECT_EQ(list.GetCount(), 1);
 }
 
+TEST(GR_TriVertexList, BoundsCoverTheSnappedPointsKeptAndClearEmptiesThem) {
+    GR_TriVertexList list;
+    EXPECT_TRUE(list.GetBounds().empty);
+    list.BeginContour();
+    list.AddVertex({0.3, -2});
+    list.AddVertex({std::numeric_limits<double>::infinity(), 50});  // refused: not counted
+    list.AddVertex({-7.0001, 9});
+    list.AddVertex({-7.0001, 9});  // a repeat, dropped
+    list.AddVertex({4, -3.5});
+    list.EndContour();
+    const GR_TriVertexList::Bounds& bounds = list.GetBounds();
+    EXPECT_FALSE(bounds.empty);
+    EXPECT_EQ(bounds.minX, GR_Point2d::SnapCoordinate(-7.0001));
+    EXPECT_EQ(bounds.maxX, 4.0);
+    EXPECT_EQ(bounds.minY, -3.5);
+    EXPECT_EQ(bounds.maxY, 9.0);
+    list.Clear();
+    EXPECT_TRUE(list.GetBounds().empty);
+}
+
 namespace {
 
 // The sweep-order insertion done the plain way: a walk from the nearest of the last added
