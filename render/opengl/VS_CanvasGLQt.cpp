@@ -33,6 +33,7 @@ VS_CanvasGLQt::VS_CanvasGLQt() = default;
 
 VS_CanvasGLQt::~VS_CanvasGLQt() {
     if (m_context && m_surface && m_context->makeCurrent(m_surface.get())) {
+        ReleaseObjectImages();
         ReleaseImages();
         m_context->doneCurrent();
     }
@@ -103,7 +104,12 @@ void VS_CanvasGLQt::EndFrame(bool swap) {
     m_inFrame = false;
     m_didSwap = swap || m_frontMode;
     if (EnsureCurrent()) {
-        m_gl->glFlush();
+        // A presented picture may be drawn from another context of the share group next:
+        // it must be complete in the texture, not only queued.
+        if (m_didSwap)
+            m_gl->glFinish();
+        else
+            m_gl->glFlush();
         if (swap && !m_frontMode) SwapImages();
     }
     if (m_didSwap) Present();

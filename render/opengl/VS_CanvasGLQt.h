@@ -37,6 +37,12 @@ public:
 
     // The presented picture, top row first; a null image before the first frame.
     [[nodiscard]] virtual QImage GetFrontImage();
+    // The presented picture as a texture of the canvas context's share group (rows bottom
+    // first, GetFrontWidth x GetFrontHeight), finished when the frame was presented; 0 when
+    // the picture is kept another way.
+    [[nodiscard]] virtual std::uint32_t GetPresentedTexture() const noexcept { return GetFrontTexture(); }
+    // The canvas's own context; null before the first MakeCurrent.
+    [[nodiscard]] QOpenGLContext* GetContext() const noexcept { return m_context.get(); }
     [[nodiscard]] std::int32_t GetPresentCount() const noexcept { return m_presents; }
 
 protected:

@@ -257,6 +257,8 @@ int main(int argc, char** argv) {
             argv[kept++] = argv[i];
     }
     argc = kept;
+    // As the program starts: the canvases' contexts and the OpenGL widgets' share one group.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     const UT_DebugOutputScope debugOutput;  // the pixel cache's diagnostics only with PV_DEBUG_OUTPUT, as in the program
     QTemporaryDir settingsFolder;
