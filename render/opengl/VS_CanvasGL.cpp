@@ -506,7 +506,9 @@ void VS_CanvasGL::SelectDrawBuffer(std::uint32_t buffer) {
         m_gl->glDrawBuffer(GL_NONE);
         return;
     }
-    m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, buffer == GL_FRONT ? FrontFramebuffer() : BackFramebuffer());
+    const std::uint32_t framebuffer =
+        m_pictureFramebuffer != 0 ? m_pictureFramebuffer : buffer == GL_FRONT ? FrontFramebuffer() : BackFramebuffer();
+    m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     m_gl->glDrawBuffer(GL_COLOR_ATTACHMENT0);
 }
 
@@ -683,19 +685,14 @@ bool VS_CanvasGL::RestoreFrontBuffer() {
     return true;
 }
 
-std::vector<std::uint8_t> VS_CanvasGL::ReadFrontPixels(std::int32_t& width, std::int32_t& height) {
-    width = 0;
-    height = 0;
-    if (!EnsureCurrent() || FrontFramebuffer() == 0) return {};
-    width = Front().width;
-    height = Front().height;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+bool VS_CanvasGL::ReadFrontPixelsInto(std::uint8_t* pixels) {
+    if (pixels == nullptr || !EnsureCurrent() || FrontFramebuffer() == 0) return false;
     m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, FrontFramebuffer());
     m_gl->glReadBuffer(GL_COLOR_ATTACHMENT0);
     m_gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    m_gl->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    m_gl->glReadPixels(0, 0, Front().width, Front().height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     BindReadImage();
-    return pixels;
+    return true;
 }
 
 // ---- Stencil masks: level n owns bit 1 << (n - 1).
@@ -978,6 +975,19 @@ bool canKeepPicture(const VS_CanvasObj& object, VS_Vec3& min, VS_Vec3& max) {
             case Record::kIndexedFan:
             case Record::kIndexedStrip:
                 break;
+            case Record::kBlendMode:
+                if (r.Int(0) != VS_Canvas::kBlendOver) return false;
+                break;
+            case Record::kTextureFill:  // a plain fill only notes its colour
+                if (r.Int(Record::TextureFillField::kKey) != 0 ||
+                    static_cast<std::size_t>(r.Int(Record::TextureFillField::kColorIndex)) >= object.GetColors().size())
+                    return false;
+                break;
+            case Record::kDrawTextureFill:  // after plain fills only: nothing
+            case Record::kBeginClip:        // masks: drawn in the picture's own stencil
+            case Record::kEndClipDefinition:
+            case Record::kEndClip:
+                break;
             case Record::kTriangles:
             case Record::kTriangleFan:
             case Record::kTriangleStrip:
@@ -1188,29 +1198,37 @@ bool VS_CanvasGL::MakeObjectImage(ObjectImage& image, const std::array<float, 6>
     m_gl->glStencilMask(static_cast<GLuint>(stencilMask));
     if (scissor) m_gl->glEnable(GL_SCISSOR_TEST);
 
-    // The frame's projection followed by the move of the box's corner to the picture's origin:
-    // every vertex lands on the picture where it lands on the window, less the origin.
+    // While the picture is drawn it is the canvas's window: the viewport covers it and the
+    // frame's projection is followed by the move of the box's corner to the picture's origin,
+    // so every vertex, mask rectangle and mask lands on the picture where it would land on the
+    // window, less the origin.
     const float scaleX = static_cast<float>(m_viewportWidth) / static_cast<float>(width);
     const float scaleY = static_cast<float>(m_viewportHeight) / static_cast<float>(height);
     const auto offsetX = static_cast<float>((m_viewportWidth + 2.0 * (m_viewportX - originX)) / width - 1.0);
     const auto offsetY = static_cast<float>((m_viewportHeight + 2.0 * (m_viewportY - originY)) / height - 1.0);
-    VS_Matrix4 moved = m_projection;
+    const VS_Matrix4 projection = m_projection;
+    const std::array<std::int32_t, 4> viewport{m_viewportX, m_viewportY, m_viewportWidth, m_viewportHeight};
+    VS_Matrix4 moved = projection;
     float* p = moved.Data();
-    const float* q = m_projection.Data();
+    const float* q = projection.Data();
     for (int column = 0; column < 4; ++column) {
         p[column * 4 + 0] = scaleX * q[column * 4 + 0] + offsetX * q[column * 4 + 3];
         p[column * 4 + 1] = scaleY * q[column * 4 + 1] + offsetY * q[column * 4 + 3];
     }
-    m_gl->glMatrixMode(GL_PROJECTION);
-    m_gl->glLoadMatrixf(moved.Data());
-    m_gl->glMatrixMode(GL_MODELVIEW);
+    const auto useWindow = [&](const std::array<std::int32_t, 4>& window, const VS_Matrix4& matrix,
+                               std::uint32_t picture) {
+        m_viewportX = window[0];
+        m_viewportY = window[1];
+        m_viewportWidth = window[2];
+        m_viewportHeight = window[3];
+        m_pictureFramebuffer = picture;
+        m_gl->glViewport(window[0], window[1], window[2], window[3]);
+        LoadProjectionMatrix(matrix);  // as the canvas keeps it, and into the context
+        SelectDrawBuffer(m_frameBuffer);
+    };
+    useWindow({0, 0, width, height}, moved, image.framebuffer);
     replay();
-    m_gl->glMatrixMode(GL_PROJECTION);
-    m_gl->glLoadMatrixf(m_projection.Data());
-    m_gl->glMatrixMode(GL_MODELVIEW);
-    m_gl->glLoadMatrixf(m_modelView.Data());
-    m_gl->glViewport(m_viewportX, m_viewportY, m_viewportWidth, m_viewportHeight);
-    SelectDrawBuffer(m_frameBuffer);
+    useWindow(viewport, projection, 0);
 
     image.mapping = mapping;
     image.originX = static_cast<std::int32_t>(originX);

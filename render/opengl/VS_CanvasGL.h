@@ -157,8 +157,9 @@ protected:
     void ReleaseImages() noexcept;
     // Frees the pictures of moving objects; the context must be current.
     void ReleaseObjectImages() noexcept;
-    // Reads the front image as 8-bit RGBA rows, bottom row first; empty without one.
-    [[nodiscard]] std::vector<std::uint8_t> ReadFrontPixels(std::int32_t& width, std::int32_t& height);
+    // Reads the front image as 8-bit RGBA rows, bottom row first, into GetFrontWidth() x
+    // GetFrontHeight() x 4 bytes at pixels; false (nothing read) without a front image.
+    bool ReadFrontPixelsInto(std::uint8_t* pixels);
     void SetCurrentCanvas(VS_CanvasGL* canvas) noexcept;
     // The framebuffers behind GL_BACK and GL_FRONT, made (or found) by EnsureImages with the
     // context current; a canvas with targets of its own replaces all three.
@@ -232,6 +233,8 @@ private:
     void DropUnusedObjectImages();
 
     std::unordered_map<const VS_CanvasObj*, ObjectImage> m_objectImages;
+    // The framebuffer of the picture being drawn, which stands for both images meanwhile; 0.
+    std::uint32_t m_pictureFramebuffer = 0;
     std::int32_t m_objectImagesMade = 0;
     std::vector<std::uint8_t> m_savedFront;
     VS_Matrix4 m_projection;

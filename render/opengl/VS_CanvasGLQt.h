@@ -56,6 +56,7 @@ private:
     std::unique_ptr<QOffscreenSurface> m_surface;
     std::unique_ptr<QOpenGLContext> m_context;
     QPointer<QObject> m_widget;
+    QImage m_front;  // the last picture read back, read into again while no one else holds it
     bool m_didSwap = false;
     bool m_frontMode = false;
     bool m_contextFailed = false;

@@ -567,11 +567,23 @@ protected:
         CanvasGL::TearDown();
     }
 
-    // Two overlapping rectangles, the second over the first, in pixels of the test viewport.
-    UT_SharePtr<VS_CanvasObj> Record(CM_ColorRGBA first, CM_ColorRGBA second) {
+    // Two overlapping rectangles, the second over the first, in pixels of the test viewport;
+    // clipped, the second shows only inside a triangle.
+    UT_SharePtr<VS_CanvasObj> Record(CM_ColorRGBA first, CM_ColorRGBA second, bool clipped = false) {
         EXPECT_TRUE(m_canvas->BeginObject(false));
         glFillRect(*m_canvas, first, 2.0f, 2.0f, 10.0f, 8.0f);
+        if (clipped) {
+            m_canvas->BeginClipWithin(true, {4.0f, 3.0f, 0.0f}, {13.0f, 12.0f, 0.0f});
+            m_canvas->BeginTriangleFan();
+            m_canvas->AddColor(kGLWhite);
+            m_canvas->AddVertex({4.0f, 3.0f, 0.0f});
+            m_canvas->AddVertex({13.0f, 3.0f, 0.0f});
+            m_canvas->AddVertex({4.0f, 12.0f, 0.0f});
+            m_canvas->EndPrimitive();
+            m_canvas->EndClipDefinition();
+        }
         glFillRect(*m_canvas, second, 6.0f, 4.0f, 12.5f, 11.5f);
+        if (clipped) m_canvas->EndClip();
         return m_canvas->EndObject();
     }
 
@@ -594,6 +606,18 @@ TEST_F(CanvasGLObjectImages, MovedObjectsShowFromTheirPicturesAsADrawingWould) {
     const UT_SharePtr<VS_CanvasObj> object = Record(kGLRed, kGLGreen);
     ASSERT_TRUE(object);
     VS_CanvasGL::SetObjectImagesEnabled(true);
+    // A mask inside the object is drawn in the picture's own stencil.
+    const UT_SharePtr<VS_CanvasObj> clipped = Record(kGLRed, kGLGreen, true);
+    ASSERT_TRUE(clipped);
+    ReplayingTransform direct;
+    QImage shown;
+    for (const float x : {3.0f, 9.0f, -2.0f}) {
+        shown = Show(*clipped, x, 4.0f, 1.0f, nullptr);
+        EXPECT_EQ(shown, Show(*clipped, x, 4.0f, 1.0f, &direct)) << x;
+    }
+    ASSERT_EQ(m_canvas->GetObjectImagesMade(), 1);
+    EXPECT_NE(shown, Show(*object, -2.0f, 4.0f, 1.0f, &direct));  // the clip showed
+    const std::int32_t before = m_canvas->GetObjectImagesMade();
     struct Placement {
         float x, y, scale;
         std::int32_t made;  // pictures made so far
@@ -604,11 +628,11 @@ TEST_F(CanvasGLObjectImages, MovedObjectsShowFromTheirPicturesAsADrawingWould) {
     ReplayingTransform replaying;
     for (const Placement& p : placements) {
         const QImage shown = Show(*object, p.x, p.y, p.scale, nullptr);
-        EXPECT_EQ(m_canvas->GetObjectImagesMade(), p.made) << p.x << ", " << p.y;
+        EXPECT_EQ(m_canvas->GetObjectImagesMade() - before, p.made) << p.x << ", " << p.y;
         const QImage drawn = Show(*object, p.x, p.y, p.scale, &replaying);
         EXPECT_EQ(shown, drawn) << p.x << ", " << p.y << " at " << p.scale;
     }
-    EXPECT_EQ(m_canvas->GetObjectImageCount(), 1U);
+    EXPECT_LE(m_canvas->GetObjectImageCount(), 2U);  // the clipped object's may be kept still
 
     // Switched off, the pictures go with the next frames.
     VS_CanvasGL::SetObjectImagesEnabled(false);
