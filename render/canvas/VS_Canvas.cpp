@@ -256,6 +256,15 @@ void VS_Canvas::EndObjectMask(VS_RenderContext& context, std::int32_t unused1, s
 
 void VS_Canvas::SetLogicOp(std::int32_t code) { static_cast<void>(code); }
 
+bool VS_Canvas::DrawObjectImage(VS_CanvasObj& object, VS_ColorTransform* transform, std::int32_t mask,
+                                const std::function<void()>& replay) {
+    static_cast<void>(object);
+    static_cast<void>(transform);
+    static_cast<void>(mask);
+    static_cast<void>(replay);
+    return false;
+}
+
 // ---- Non-virtual operations
 
 void VS_Canvas::GetViewportSize(std::int32_t& width, std::int32_t& height) const {

@@ -7,8 +7,10 @@
 #include "platform/CM_ColorRGBA.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+class VS_ColorTransform;
 class VS_RenderContext;
 class VS_Shader;
 
@@ -140,6 +142,11 @@ public:
     virtual void SaveFrontBuffer() {}
     [[nodiscard]] virtual bool RestoreFrontBuffer() { return false; }
     virtual void SetLogicOp(std::int32_t code);
+    // Shows the display object from a picture the canvas keeps of it, when the canvas keeps
+    // such pictures and this one can show it as its replay would; the canvas may call the
+    // replay to make the picture. False (here always): the caller replays the object.
+    virtual bool DrawObjectImage(VS_CanvasObj& object, VS_ColorTransform* transform, std::int32_t mask,
+                                 const std::function<void()>& replay);
 
     // ---- Non-virtual operations.
     void GetViewportSize(std::int32_t& width, std::int32_t& height) const;

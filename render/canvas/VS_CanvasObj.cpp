@@ -7,6 +7,7 @@
 #include "render/canvas/detail/packedColor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <utility>
@@ -162,10 +163,18 @@ private:
     std::int32_t m_joinedIndexCount = 0;
 };
 
+std::uint64_t VS_CanvasObj::NextSerial() noexcept {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void VS_CanvasObj::Draw(VS_RenderContext& context, VS_ColorTransform* transform, bool cull, const VS_Vec3& cullMin,
                         const VS_Vec3& cullMax, std::int32_t mask) {
     VS_Canvas* canvas = context.GetCanvas();
     if (canvas == nullptr) return;
+    // A picture the canvas keeps of the whole object is made without culling.
+    const auto whole = [&] { Replay(*this, context, *canvas, transform, false, cullMin, cullMax, mask).Run(); };
+    if (canvas->DrawObjectImage(*this, transform, mask, whole)) return;
     Replay(*this, context, *canvas, transform, cull, cullMin, cullMax, mask).Run();
 }
 
@@ -586,6 +595,7 @@ std::int32_t VS_CanvasObj::ComputeSize() const {
 
 void VS_CanvasObj::SetUnloaded(bool unloaded) {
     VS_Shader::SetUnloaded(unloaded);
+    ++m_revision;
     std::vector<VS_Vec3>().swap(m_vertices);
     std::vector<CM_ColorRGBA>().swap(m_colors);
     std::vector<std::int32_t>().swap(m_indices);
@@ -599,6 +609,7 @@ void VS_CanvasObj::SetUnloaded(bool unloaded) {
 
 bool VS_CanvasObj::Recolor(std::vector<VS_KeyColor> list, bool swap) {
     m_clipBoxKnown = false;
+    ++m_revision;
     std::stable_sort(list.begin(), list.end(), [](const VS_KeyColor& a, const VS_KeyColor& b) { return a.key < b.key; });
     const std::vector<VS_CanvasRecord> records = GetRecords();
     for (std::size_t i = 0; i < records.size(); ++i) {

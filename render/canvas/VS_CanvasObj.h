@@ -78,6 +78,11 @@ public:
     [[nodiscard]] bool GetKeyColorsChanged() const noexcept { return m_keyColorsChanged; }
     // Set by the cache manager when it released the object's data.
     [[nodiscard]] bool IsMemoryReleased() const noexcept { return IsUnloaded(); }
+    // The object's number, unique in the process, and the count of changes to its records and
+    // colours (recording, recolouring, unloading): a picture kept of the object shows it while
+    // both are what they were when it was made.
+    [[nodiscard]] std::uint64_t GetSerial() const noexcept { return m_serial; }
+    [[nodiscard]] std::uint32_t GetRevision() const noexcept { return m_revision; }
 
     [[nodiscard]] bool IsColorPerVertex() const noexcept { return m_colorPerVertex; }
     [[nodiscard]] const std::vector<VS_Vec3>& GetVertices() const noexcept { return m_vertices; }
@@ -174,6 +179,10 @@ private:
     // ClipBox's answer, kept until the records or the arrays change.
     mutable std::optional<std::pair<VS_Vec3, VS_Vec3>> m_clipBox;
     mutable bool m_clipBoxKnown = false;
+    std::uint64_t m_serial = NextSerial();
+    std::uint32_t m_revision = 0;
+
+    static std::uint64_t NextSerial() noexcept;
 };
 
 using VS_CanvasObjRef = UT_SharePtr<VS_CanvasObj>;
@@ -183,6 +192,7 @@ inline std::size_t VS_CanvasObj::Append(std::int32_t kind, const std::int32_t* f
     const std::size_t size = VS_CanvasRecord::SizeOf(kind);
     if (m_used + size >= m_stream.size()) MakeRoom(size);
     m_clipBoxKnown = false;
+    ++m_revision;
     std::uint8_t* at = m_stream.data() + m_used;
     PutWord(at, static_cast<std::uint32_t>(kind));
     const std::size_t room = (size - 4) / 4;

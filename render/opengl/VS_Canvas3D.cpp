@@ -11,6 +11,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -59,19 +60,34 @@ bool project(const VS_Matrix4& matrix, const VS_Vec3& p, VS_Vec3& out) {
     return out.z > -1.0f && out.z < 1.0f;
 }
 
-// Turns the bottom-up rows of ARGB words upright with every alpha 255, in place.
-void UprightOpaque(QImage& image) {
+// An R, G, B, A pixel as read back, as an opaque ARGB word.
+inline std::uint32_t opaqueArgb(std::uint32_t rgba) noexcept {
     constexpr std::uint32_t kOpaque = 0xff000000U;
+    if constexpr (std::endian::native == std::endian::little)  // the word is 0xAABBGGRR
+        return kOpaque | ((rgba & 0xffU) << 16) | (rgba & 0xff00U) | ((rgba >> 16) & 0xffU);
+    else  // 0xRRGGBBAA
+        return kOpaque | (rgba >> 8);
+}
+
+// Turns the bottom-up rows of R, G, B, A bytes into upright ARGB words with every alpha 255,
+// in place: one pass over the picture (the read-back itself is then a plain copy).
+void uprightOpaqueFromRgba(QImage& image) {
     const int width = image.width();
     const int height = image.height();
-    for (int top = 0, bottom = height - 1; top <= bottom; ++top, --bottom) {
-        auto* upper = reinterpret_cast<std::uint32_t*>(image.scanLine(top));
-        auto* lower = reinterpret_cast<std::uint32_t*>(image.scanLine(bottom));
+    int top = 0;
+    int bottom = height - 1;
+    for (; top < bottom; ++top, --bottom) {
+        auto* __restrict upper = reinterpret_cast<std::uint32_t*>(image.scanLine(top));
+        auto* __restrict lower = reinterpret_cast<std::uint32_t*>(image.scanLine(bottom));
         for (int x = 0; x < width; ++x) {
             const std::uint32_t a = upper[x];
-            upper[x] = lower[x] | kOpaque;
-            lower[x] = a | kOpaque;
+            upper[x] = opaqueArgb(lower[x]);
+            lower[x] = opaqueArgb(a);
         }
+    }
+    if (top == bottom) {
+        auto* middle = reinterpret_cast<std::uint32_t*>(image.scanLine(top));
+        for (int x = 0; x < width; ++x) middle[x] = opaqueArgb(middle[x]);
     }
 }
 
@@ -89,6 +105,7 @@ VS_Canvas3D::~VS_Canvas3D() {
     m_inFrame = false;
     if (!m_backTarget.HasDevice() && !m_copyTarget) return;
     if (MakeCurrent()) {
+        ReleaseObjectImages();
         m_copyTarget.reset();
         m_backTarget.ReleaseSurfaces();
     } else {
@@ -420,18 +437,20 @@ void VS_Canvas3D::EndFrame(bool swap) {
         const std::int32_t width = source.right - source.left;
         const std::int32_t height = source.bottom - source.top;
         if (width > 0 && height > 0 && m_backTarget.HasDevice()) {
-            // Read as 32-bit ARGB words, the form Mesa's targets and the X window keep their
-            // pixels in: neither the read-back nor the paint onto the window converts them.
-            QImage image(width, height, QImage::Format_RGB32);
-            m_gl->glFlush();
+            // The picture's image is used again while no one else holds it: a new one of this
+            // size each frame costs the kernel a page fault for every 4 KB of it.
+            QImage image = std::move(m_presented);
+            if (image.width() != width || image.height() != height || !image.isDetached())
+                image = QImage(width, height, QImage::Format_RGB32);
+            // Read in the target's own byte order, R, G, B, A (a plain copy for the driver; asked
+            // for as ARGB words it converts pixel by pixel on this thread).
             m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, m_backTarget.GetFramebuffer());
             m_gl->glReadBuffer(GL_COLOR_ATTACHMENT0);
             m_gl->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-            m_gl->glReadPixels(source.left, source.top, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                               image.bits());
-            // Shown opaque, as the screen shows it: turned upright and made opaque in one pass,
-            // a frame's picture is copied no more than it must be.
-            UprightOpaque(image);
+            m_gl->glReadPixels(source.left, source.top, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+            // Shown opaque, as the screen shows it: turned upright, into ARGB words and made
+            // opaque in one pass, a frame's picture is copied no more than it must be.
+            uprightOpaqueFromRgba(image);
             m_presented = std::move(image);
             m_didSwap = true;
             Present();

@@ -66,6 +66,8 @@ public:
     [[nodiscard]] bool RestoreFrontBuffer() override;
     // The last presented picture, top row first; null before the first.
     [[nodiscard]] QImage GetFrontImage() override { return m_presented; }
+    // None: the picture is kept as an image only.
+    [[nodiscard]] std::uint32_t GetPresentedTexture() const noexcept override { return 0; }
     // Making the context current binds the surface's own framebuffer; inside a frame the back
     // target is bound again.
     bool MakeCurrent() override;

@@ -1,5 +1,6 @@
 #include "render/opengl/VS_CanvasGL.h"
 
+#include "render/canvas/VS_ColorTransform.h"
 #include "render/canvas/VS_Shader.h"
 #include "render/opengl/VS_BitmapTexturesGL.h"
 
@@ -450,15 +451,22 @@ bool VS_CanvasGL::EnsureImages() {
     ReleaseImages();
     for (Image& image : m_images) {
         m_gl->glGenFramebuffers(1, &image.framebuffer);
-        m_gl->glGenRenderbuffers(1, &image.color);
+        // The colour is a texture of the share group: a view whose widget context shares with
+        // the canvas's shows the picture by drawing it, with no read-back.
+        m_gl->glGenTextures(1, &image.color);
+        m_gl->glBindTexture(GL_TEXTURE_2D, image.color);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        m_gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        m_gl->glBindTexture(GL_TEXTURE_2D, 0);
         m_gl->glGenRenderbuffers(1, &image.depthStencil);
-        m_gl->glBindRenderbuffer(GL_RENDERBUFFER, image.color);
-        m_gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         m_gl->glBindRenderbuffer(GL_RENDERBUFFER, image.depthStencil);
         m_gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
         m_gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
         m_gl->glBindFramebuffer(GL_FRAMEBUFFER, image.framebuffer);
-        m_gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, image.color);
+        m_gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, image.color, 0);
         m_gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                         image.depthStencil);
         image.width = width;
@@ -480,7 +488,7 @@ void VS_CanvasGL::ReleaseImages() noexcept {
         if (m_gl != nullptr && image.framebuffer != 0) {
             m_gl->glBindFramebuffer(GL_FRAMEBUFFER, 0);
             m_gl->glDeleteFramebuffers(1, &image.framebuffer);
-            m_gl->glDeleteRenderbuffers(1, &image.color);
+            m_gl->glDeleteTextures(1, &image.color);
             m_gl->glDeleteRenderbuffers(1, &image.depthStencil);
         }
         image = Image{};
@@ -498,7 +506,9 @@ void VS_CanvasGL::SelectDrawBuffer(std::uint32_t buffer) {
         m_gl->glDrawBuffer(GL_NONE);
         return;
     }
-    m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, buffer == GL_FRONT ? FrontFramebuffer() : BackFramebuffer());
+    const std::uint32_t framebuffer =
+        m_pictureFramebuffer != 0 ? m_pictureFramebuffer : buffer == GL_FRONT ? FrontFramebuffer() : BackFramebuffer();
+    m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
     m_gl->glDrawBuffer(GL_COLOR_ATTACHMENT0);
 }
 
@@ -525,6 +535,7 @@ void VS_CanvasGL::BindReadImage() {
 
 bool VS_CanvasGL::BeginFrame(bool toBackBuffer, bool clear, bool keepFront) {
     if (m_inFrame || !MakeCurrent() || m_gl == nullptr || !EnsureImages()) return false;
+    DropUnusedObjectImages();
     m_gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     SelectReadBuffer(GL_BACK);
     if (s_stencilProbes == 0 && m_viewportWidth > 0 && m_viewportHeight > 0) RunStencilProbe();
@@ -674,19 +685,14 @@ bool VS_CanvasGL::RestoreFrontBuffer() {
     return true;
 }
 
-std::vector<std::uint8_t> VS_CanvasGL::ReadFrontPixels(std::int32_t& width, std::int32_t& height) {
-    width = 0;
-    height = 0;
-    if (!EnsureCurrent() || FrontFramebuffer() == 0) return {};
-    width = Front().width;
-    height = Front().height;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+bool VS_CanvasGL::ReadFrontPixelsInto(std::uint8_t* pixels) {
+    if (pixels == nullptr || !EnsureCurrent() || FrontFramebuffer() == 0) return false;
     m_gl->glBindFramebuffer(GL_READ_FRAMEBUFFER, FrontFramebuffer());
     m_gl->glReadBuffer(GL_COLOR_ATTACHMENT0);
     m_gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    m_gl->glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    m_gl->glReadPixels(0, 0, Front().width, Front().height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     BindReadImage();
-    return pixels;
+    return true;
 }
 
 // ---- Stencil masks: level n owns bit 1 << (n - 1).
@@ -931,4 +937,333 @@ void VS_CanvasGL::AddBitmapQuad(const VS_BitmapTextureTile& tile, const VS_Canva
         AddVertex(VS_Vec3{c.x - 0.5f, 0.5f - c.y, 0.0f});
     }
     EndPrimitive();
+}
+
+// ---- Pictures of moving objects.
+
+namespace {
+
+bool s_objectImagesEnabled = false;
+// A picture not shown for this many frames is dropped.
+constexpr std::int32_t kObjectImageKeepFrames = 2;
+// A picture larger than this many viewports is not worth keeping: the object is drawn.
+constexpr std::int64_t kObjectImageMaxViewports = 4;
+// How far the plane's depth and perspective divisor may vary over the object, relative to the
+// divisor, for its mapping to count as flat: far below a thousandth of a pixel.
+constexpr double kFlatTolerance = 1e-6;
+// Mappings this close (relative) are the same: pegs that only move give equal ones.
+constexpr float kMappingTolerance = 1e-6f;
+
+// Whether the object draws nothing but untextured triangles in opaque colours in one plane,
+// with nothing that reads the matrices, the viewport, the masks or the depth function; its
+// vertices' box when it does.
+bool canKeepPicture(const VS_CanvasObj& object, VS_Vec3& min, VS_Vec3& max) {
+    using Record = VS_CanvasRecord;
+    const std::vector<VS_Vec3>& vertices = object.GetVertices();
+    if (vertices.empty() || !object.GetTexCoords().empty()) return false;
+    for (const CM_ColorRGBA& c : object.GetColors())
+        if (c.a != 255) return false;
+    for (const VS_CanvasRecord& r : object.GetRecords()) {
+        switch (r.GetKind()) {
+            case Record::kGroup:
+            case Record::kEndGroup:
+            case Record::kPushState:
+            case Record::kPopState:
+            case Record::kBlending:
+            case Record::kAntialiasing:
+            case Record::kIndexedTriangles:
+            case Record::kIndexedFan:
+            case Record::kIndexedStrip:
+                break;
+            case Record::kBlendMode:
+                if (r.Int(0) != VS_Canvas::kBlendOver) return false;
+                break;
+            case Record::kTextureFill:  // a plain fill only notes its colour
+                if (r.Int(Record::TextureFillField::kKey) != 0 ||
+                    static_cast<std::size_t>(r.Int(Record::TextureFillField::kColorIndex)) >= object.GetColors().size())
+                    return false;
+                break;
+            case Record::kDrawTextureFill:  // after plain fills only: nothing
+            case Record::kBeginClip:        // masks: drawn in the picture's own stencil
+            case Record::kEndClipDefinition:
+            case Record::kEndClip:
+                break;
+            case Record::kTriangles:
+            case Record::kTriangleFan:
+            case Record::kTriangleStrip:
+                if (r.Int(Record::ArrayField::kTexture) != 0) return false;
+                break;
+            default:
+                return false;
+        }
+    }
+    min = max = vertices.front();
+    for (const VS_Vec3& v : vertices) {
+        min = VS_Vec3{std::min(min.x, v.x), std::min(min.y, v.y), std::min(min.z, v.z)};
+        max = VS_Vec3{std::max(max.x, v.x), std::max(max.y, v.y), std::max(max.z, v.z)};
+    }
+    return min.z == max.z;
+}
+
+bool sameMapping(const std::array<float, 6>& a, const std::array<float, 6>& b) {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::fabs(a[i] - b[i]) > kMappingTolerance * std::max(std::fabs(a[i]), std::fabs(b[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
+void VS_CanvasGL::SetObjectImagesEnabled(bool on) noexcept { s_objectImagesEnabled = on; }
+
+bool VS_CanvasGL::AreObjectImagesEnabled() noexcept { return s_objectImagesEnabled; }
+
+bool VS_CanvasGL::DrawObjectImage(VS_CanvasObj& object, VS_ColorTransform* transform, std::int32_t mask,
+                                  const std::function<void()>& replay) {
+    if (!s_objectImagesEnabled || !m_inFrame || IsRecording() || !GetMaskStack().empty() ||
+        m_drawBuffer != m_frameBuffer || m_logicEnabled || m_blendMode != kBlendOver || m_viewportWidth <= 0 ||
+        m_viewportHeight <= 0)
+        return false;
+    if (transform != nullptr && (transform->NeedsOverlay() || transform->IsPerGroup())) return false;
+    // The depth test must pass everywhere, as it does for drawings in a scene: then the picture
+    // leaves the depths the object would.
+    if (m_depthTest && m_depthFuncEnabled && m_depthFunc != kDepthAlways) return false;
+    if (!EnsureCurrent()) return false;
+
+    ObjectImage& image = m_objectImages[&object];
+    if (image.serial != object.GetSerial() || image.revision != object.GetRevision()) {
+        FreeObjectImage(image);
+        image = ObjectImage{};
+        image.serial = object.GetSerial();
+        image.revision = object.GetRevision();
+        image.drawable = canKeepPicture(object, image.min, image.max);
+    }
+    image.lastFrame = m_frames;
+    if (!image.drawable) return false;
+
+    // The plane of the object onto the window: affine when neither the divisor nor the depth
+    // changes over it.
+    VS_Matrix4 combined;
+    combined.SetProduct(m_modelView, m_projection);
+    const float* m = combined.Data();
+    const double z = image.min.z;
+    const double w = static_cast<double>(m[11]) * z + m[15];
+    const double spanX = static_cast<double>(image.max.x) - image.min.x;
+    const double spanY = static_cast<double>(image.max.y) - image.min.y;
+    if (w <= 0.0 || std::fabs(m[3]) * spanX + std::fabs(m[7]) * spanY > kFlatTolerance * w ||
+        std::fabs(m[2]) * spanX + std::fabs(m[6]) * spanY > kFlatTolerance * w)
+        return false;
+    const double halfWidth = m_viewportWidth / 2.0;
+    const double halfHeight = m_viewportHeight / 2.0;
+    const std::array<float, 6> mapping{static_cast<float>(m[0] / w * halfWidth), static_cast<float>(m[4] / w * halfWidth),
+                                       static_cast<float>(m[1] / w * halfHeight), static_cast<float>(m[5] / w * halfHeight),
+                                       static_cast<float>(m_viewportWidth), static_cast<float>(m_viewportHeight)};
+    const double anchorX = ((m[8] * z + m[12]) / w + 1.0) * halfWidth + m_viewportX;
+    const double anchorY = ((m[9] * z + m[13]) / w + 1.0) * halfHeight + m_viewportY;
+    const double depth = (m[10] * z + m[14]) / w;
+
+    if (image.texture == 0 || image.mask != mask || !sameMapping(image.mapping, mapping)) {
+        image.mask = mask;
+        if (!MakeObjectImage(image, mapping, anchorX, anchorY, replay)) {
+            FreeObjectImage(image);
+            return false;
+        }
+    }
+
+    // Shown moved by the whole pixels its anchor moved: texels the object did not cover stay
+    // out, covered ones replace the frame's pixels as the object's opaque triangles would.
+    const double left = image.originX + std::round(anchorX - image.anchorX);
+    const double bottom = image.originY + std::round(anchorY - image.anchorY);
+    const auto toX = [&](double x) { return static_cast<float>((x - m_viewportX) / halfWidth - 1.0); };
+    const auto toY = [&](double y) { return static_cast<float>((y - m_viewportY) / halfHeight - 1.0); };
+    const float x0 = toX(left);
+    const float x1 = toX(left + image.width);
+    const float y0 = toY(bottom);
+    const float y1 = toY(bottom + image.height);
+    const auto planeDepth = static_cast<float>(depth);
+    m_gl->glMatrixMode(GL_PROJECTION);
+    m_gl->glPushMatrix();
+    m_gl->glLoadIdentity();
+    m_gl->glMatrixMode(GL_MODELVIEW);
+    m_gl->glPushMatrix();
+    m_gl->glLoadIdentity();
+    m_gl->glDisableClientState(GL_VERTEX_ARRAY);
+    m_gl->glDisableClientState(GL_COLOR_ARRAY);
+    m_gl->glBindTexture(GL_TEXTURE_2D, image.texture);
+    m_gl->glEnable(GL_TEXTURE_2D);
+    m_gl->glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    m_gl->glDisable(GL_BLEND);
+    m_gl->glEnable(GL_ALPHA_TEST);
+    m_gl->glAlphaFunc(GL_GREATER, 0.0f);
+    m_gl->glBegin(GL_QUADS);
+    m_gl->glTexCoord2f(0.0f, 0.0f);
+    m_gl->glVertex3f(x0, y0, planeDepth);
+    m_gl->glTexCoord2f(1.0f, 0.0f);
+    m_gl->glVertex3f(x1, y0, planeDepth);
+    m_gl->glTexCoord2f(1.0f, 1.0f);
+    m_gl->glVertex3f(x1, y1, planeDepth);
+    m_gl->glTexCoord2f(0.0f, 1.0f);
+    m_gl->glVertex3f(x0, y1, planeDepth);
+    m_gl->glEnd();
+    m_gl->glDisable(GL_ALPHA_TEST);
+    m_gl->glDisable(GL_TEXTURE_2D);
+    m_gl->glBindTexture(GL_TEXTURE_2D, 0);
+    if (IsBlendingEnabled()) m_gl->glEnable(GL_BLEND);
+    m_gl->glMatrixMode(GL_PROJECTION);
+    m_gl->glPopMatrix();
+    m_gl->glMatrixMode(GL_MODELVIEW);
+    m_gl->glPopMatrix();
+    QueueVertices(4);
+    return true;
+}
+
+bool VS_CanvasGL::MakeObjectImage(ObjectImage& image, const std::array<float, 6>& mapping, double anchorX,
+                                  double anchorY, const std::function<void()>& replay) {
+    // The window box of the object, a pixel of margin around it.
+    double minX = anchorX;
+    double maxX = anchorX;
+    double minY = anchorY;
+    double maxY = anchorY;
+    for (const float x : {image.min.x, image.max.x}) {
+        for (const float y : {image.min.y, image.max.y}) {
+            const double wx = anchorX + mapping[0] * static_cast<double>(x) + mapping[1] * static_cast<double>(y);
+            const double wy = anchorY + mapping[2] * static_cast<double>(x) + mapping[3] * static_cast<double>(y);
+            minX = std::min(minX, wx);
+            maxX = std::max(maxX, wx);
+            minY = std::min(minY, wy);
+            maxY = std::max(maxY, wy);
+        }
+    }
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return false;
+    const double originX = std::floor(minX) - 1.0;
+    const double originY = std::floor(minY) - 1.0;
+    const double spanX = std::ceil(maxX) + 1.0 - originX;
+    const double spanY = std::ceil(maxY) + 1.0 - originY;
+    const std::int32_t largest = VS_MaxTextureSizeGL();
+    if (spanX > largest || spanY > largest ||
+        spanX * spanY > static_cast<double>(kObjectImageMaxViewports) * m_viewportWidth * m_viewportHeight)
+        return false;
+    const auto width = static_cast<std::int32_t>(spanX);
+    const auto height = static_cast<std::int32_t>(spanY);
+
+    if (image.texture == 0 || image.width != width || image.height != height) {
+        FreeObjectImage(image);
+        m_gl->glGenTextures(1, &image.texture);
+        m_gl->glBindTexture(GL_TEXTURE_2D, image.texture);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        m_gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        m_gl->glBindTexture(GL_TEXTURE_2D, 0);
+        m_gl->glGenRenderbuffers(1, &image.depthStencil);
+        m_gl->glBindRenderbuffer(GL_RENDERBUFFER, image.depthStencil);
+        m_gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        m_gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        m_gl->glGenFramebuffers(1, &image.framebuffer);
+        m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, image.framebuffer);
+        m_gl->glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, image.texture, 0);
+        m_gl->glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                        image.depthStencil);
+        image.width = width;
+        image.height = height;
+        const bool complete = m_gl->glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!complete) {
+            SelectDrawBuffer(m_frameBuffer);
+            return false;
+        }
+    } else {
+        m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, image.framebuffer);
+    }
+    m_gl->glDrawBuffer(GL_COLOR_ATTACHMENT0);
+
+    // Cleared to nothing: every write mask open, no scissor.
+    GLboolean colorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    GLboolean depthMask = GL_TRUE;
+    GLint stencilMask = 0;
+    m_gl->glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    m_gl->glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    m_gl->glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+    const GLboolean scissor = m_gl->glIsEnabled(GL_SCISSOR_TEST);
+    m_gl->glDisable(GL_SCISSOR_TEST);
+    m_gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    m_gl->glDepthMask(GL_TRUE);
+    m_gl->glStencilMask(0xFF);
+    m_gl->glViewport(0, 0, width, height);
+    m_gl->glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    m_gl->glClearDepth(1.0);
+    m_gl->glClearStencil(0);
+    m_gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    m_gl->glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
+    m_gl->glDepthMask(depthMask);
+    m_gl->glStencilMask(static_cast<GLuint>(stencilMask));
+    if (scissor) m_gl->glEnable(GL_SCISSOR_TEST);
+
+    // While the picture is drawn it is the canvas's window: the viewport covers it and the
+    // frame's projection is followed by the move of the box's corner to the picture's origin,
+    // so every vertex, mask rectangle and mask lands on the picture where it would land on the
+    // window, less the origin.
+    const float scaleX = static_cast<float>(m_viewportWidth) / static_cast<float>(width);
+    const float scaleY = static_cast<float>(m_viewportHeight) / static_cast<float>(height);
+    const auto offsetX = static_cast<float>((m_viewportWidth + 2.0 * (m_viewportX - originX)) / width - 1.0);
+    const auto offsetY = static_cast<float>((m_viewportHeight + 2.0 * (m_viewportY - originY)) / height - 1.0);
+    const VS_Matrix4 projection = m_projection;
+    const std::array<std::int32_t, 4> viewport{m_viewportX, m_viewportY, m_viewportWidth, m_viewportHeight};
+    VS_Matrix4 moved = projection;
+    float* p = moved.Data();
+    const float* q = projection.Data();
+    for (int column = 0; column < 4; ++column) {
+        p[column * 4 + 0] = scaleX * q[column * 4 + 0] + offsetX * q[column * 4 + 3];
+        p[column * 4 + 1] = scaleY * q[column * 4 + 1] + offsetY * q[column * 4 + 3];
+    }
+    const auto useWindow = [&](const std::array<std::int32_t, 4>& window, const VS_Matrix4& matrix,
+                               std::uint32_t picture) {
+        m_viewportX = window[0];
+        m_viewportY = window[1];
+        m_viewportWidth = window[2];
+        m_viewportHeight = window[3];
+        m_pictureFramebuffer = picture;
+        m_gl->glViewport(window[0], window[1], window[2], window[3]);
+        LoadProjectionMatrix(matrix);  // as the canvas keeps it, and into the context
+        SelectDrawBuffer(m_frameBuffer);
+    };
+    useWindow({0, 0, width, height}, moved, image.framebuffer);
+    replay();
+    useWindow(viewport, projection, 0);
+
+    image.mapping = mapping;
+    image.originX = static_cast<std::int32_t>(originX);
+    image.originY = static_cast<std::int32_t>(originY);
+    image.anchorX = anchorX;
+    image.anchorY = anchorY;
+    ++m_objectImagesMade;
+    return true;
+}
+
+void VS_CanvasGL::FreeObjectImage(ObjectImage& image) noexcept {
+    if (m_gl != nullptr) {
+        if (image.framebuffer != 0) m_gl->glDeleteFramebuffers(1, &image.framebuffer);
+        if (image.texture != 0) m_gl->glDeleteTextures(1, &image.texture);
+        if (image.depthStencil != 0) m_gl->glDeleteRenderbuffers(1, &image.depthStencil);
+    }
+    image.framebuffer = 0;
+    image.texture = 0;
+    image.depthStencil = 0;
+    image.width = 0;
+    image.height = 0;
+}
+
+void VS_CanvasGL::DropUnusedObjectImages() {
+    for (auto it = m_objectImages.begin(); it != m_objectImages.end();) {
+        if (s_objectImagesEnabled && it->second.lastFrame + kObjectImageKeepFrames > m_frames) {
+            ++it;
+            continue;
+        }
+        FreeObjectImage(it->second);
+        it = m_objectImages.erase(it);
+    }
+}
+
+void VS_CanvasGL::ReleaseObjectImages() noexcept {
+    for (auto& [object, image] : m_objectImages) FreeObjectImage(image);
+    m_objectImages.clear();
 }

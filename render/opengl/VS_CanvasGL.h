@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 class QOpenGLFunctions_3_0;
@@ -91,6 +93,21 @@ public:
     // one whose context was made current last.
     virtual bool MakeCurrent() = 0;
 
+    // ---- Pictures of moving objects. While they are switched on (during playback), a display
+    // object drawing nothing but plain triangles in opaque colours, in one plane facing the
+    // view, with no mask, logic operation, blend mode or colour change in force, is drawn
+    // once into a picture of its own and then shown from it, moved by whole pixels, for as
+    // long as only its place on the screen changes (a peg carrying an element). Its edges may
+    // then stand up to half a pixel from where a new drawing would put them. A picture not
+    // shown in a frame is dropped at the next; switched off, all are dropped there.
+    static void SetObjectImagesEnabled(bool on) noexcept;
+    [[nodiscard]] static bool AreObjectImagesEnabled() noexcept;
+    bool DrawObjectImage(VS_CanvasObj& object, VS_ColorTransform* transform, std::int32_t mask,
+                         const std::function<void()>& replay) override;
+    [[nodiscard]] std::size_t GetObjectImageCount() const noexcept { return m_objectImages.size(); }
+    // How many pictures were drawn (made or made again).
+    [[nodiscard]] std::int32_t GetObjectImagesMade() const noexcept { return m_objectImagesMade; }
+
     // ---- Texture uploads of the bitmap textures: Begin makes and binds a new texture name,
     // End binds none and hands the name to a new texture object (null when none was begun).
     bool BeginTextureUpload();
@@ -104,6 +121,11 @@ public:
     // ---- Inspection.
     [[nodiscard]] bool IsInFrame() const noexcept { return m_inFrame; }
     [[nodiscard]] bool HasSavedFront() const noexcept { return !m_savedFront.empty(); }
+    // The front image's colour texture (a texture of the canvas context's share group, rows
+    // bottom first) and its size; 0 before the first frame.
+    [[nodiscard]] std::uint32_t GetFrontTexture() const noexcept { return m_images[1 - m_backIndex].color; }
+    [[nodiscard]] std::int32_t GetFrontWidth() const noexcept { return m_images[1 - m_backIndex].width; }
+    [[nodiscard]] std::int32_t GetFrontHeight() const noexcept { return m_images[1 - m_backIndex].height; }
     // The image drawing goes to: GL_BACK, GL_FRONT or GL_NONE (colour output suppressed).
     [[nodiscard]] std::uint32_t GetDrawBuffer() const noexcept { return m_drawBuffer; }
     [[nodiscard]] std::int32_t GetBlendMode() const noexcept { return m_blendMode; }
@@ -133,8 +155,11 @@ protected:
     void SwapImages() noexcept;
     // Frees the framebuffers; the context must be current.
     void ReleaseImages() noexcept;
-    // Reads the front image as 8-bit RGBA rows, bottom row first; empty without one.
-    [[nodiscard]] std::vector<std::uint8_t> ReadFrontPixels(std::int32_t& width, std::int32_t& height);
+    // Frees the pictures of moving objects; the context must be current.
+    void ReleaseObjectImages() noexcept;
+    // Reads the front image as 8-bit RGBA rows, bottom row first, into GetFrontWidth() x
+    // GetFrontHeight() x 4 bytes at pixels; false (nothing read) without a front image.
+    bool ReadFrontPixelsInto(std::uint8_t* pixels);
     void SetCurrentCanvas(VS_CanvasGL* canvas) noexcept;
     // The framebuffers behind GL_BACK and GL_FRONT, made (or found) by EnsureImages with the
     // context current; a canvas with targets of its own replaces all three.
@@ -150,7 +175,7 @@ protected:
 private:
     struct Image {
         std::uint32_t framebuffer = 0;
-        std::uint32_t color = 0;
+        std::uint32_t color = 0;  // a texture
         std::uint32_t depthStencil = 0;
         std::int32_t width = 0;
         std::int32_t height = 0;
@@ -176,6 +201,41 @@ private:
     bool BeginOpaqueDraw(bool textured);
     void EndOpaqueDraw(bool turnedOff);
 
+    // A picture of a display object, made for one mapping of its plane onto the window less
+    // the translation, placed at its origin (the window pixel of its texel (0, 0)) when its
+    // anchor (the window point of the object's origin) was where it was made.
+    struct ObjectImage {
+        std::uint64_t serial = 0;
+        std::uint32_t revision = 0;
+        bool drawable = false;  // what the object draws can be kept in a picture
+        VS_Vec3 min{};          // the box of the object's vertices (min.z == max.z)
+        VS_Vec3 max{};
+        std::int32_t mask = 0;
+        std::array<float, 6> mapping{};  // window pixels per unit (2 x 2), viewport size
+        std::uint32_t framebuffer = 0;
+        std::uint32_t texture = 0;
+        std::uint32_t depthStencil = 0;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        std::int32_t originX = 0;
+        std::int32_t originY = 0;
+        double anchorX = 0.0;
+        double anchorY = 0.0;
+        std::int32_t lastFrame = 0;
+    };
+    // Draws the object into its picture for the mapping and anchor given; false (nothing
+    // changed) when the picture would be too large.
+    bool MakeObjectImage(ObjectImage& image, const std::array<float, 6>& mapping, double anchorX, double anchorY,
+                         const std::function<void()>& replay);
+    void FreeObjectImage(ObjectImage& image) noexcept;
+    // At the start of a frame: drops the pictures the last frame did not show (all of them
+    // while the pictures are off).
+    void DropUnusedObjectImages();
+
+    std::unordered_map<const VS_CanvasObj*, ObjectImage> m_objectImages;
+    // The framebuffer of the picture being drawn, which stands for both images meanwhile; 0.
+    std::uint32_t m_pictureFramebuffer = 0;
+    std::int32_t m_objectImagesMade = 0;
     std::vector<std::uint8_t> m_savedFront;
     VS_Matrix4 m_projection;
     VS_Matrix4 m_modelView;

@@ -7,6 +7,9 @@
 #include <QOpenGLVersionFunctionsFactory>
 #include <QSurfaceFormat>
 
+#include <algorithm>
+#include <cstddef>
+
 namespace {
 
 // The fixed-function pipeline with framebuffer objects needs a 3.0 or later context in the
@@ -33,6 +36,7 @@ VS_CanvasGLQt::VS_CanvasGLQt() = default;
 
 VS_CanvasGLQt::~VS_CanvasGLQt() {
     if (m_context && m_surface && m_context->makeCurrent(m_surface.get())) {
+        ReleaseObjectImages();
         ReleaseImages();
         m_context->doneCurrent();
     }
@@ -103,7 +107,12 @@ void VS_CanvasGLQt::EndFrame(bool swap) {
     m_inFrame = false;
     m_didSwap = swap || m_frontMode;
     if (EnsureCurrent()) {
-        m_gl->glFlush();
+        // A presented picture may be drawn from another context of the share group next:
+        // it must be complete in the texture, not only queued.
+        if (m_didSwap)
+            m_gl->glFinish();
+        else
+            m_gl->glFlush();
         if (swap && !m_frontMode) SwapImages();
     }
     if (m_didSwap) Present();
@@ -116,10 +125,18 @@ void VS_CanvasGLQt::Present() {
 }
 
 QImage VS_CanvasGLQt::GetFrontImage() {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::vector<std::uint8_t> pixels = ReadFrontPixels(width, height);
-    if (pixels.empty()) return {};
-    QImage image(pixels.data(), width, height, width * 4, QImage::Format_RGBA8888);
-    return image.mirrored();
+    const std::int32_t width = GetFrontWidth();
+    const std::int32_t height = GetFrontHeight();
+    if (width <= 0 || height <= 0) return {};
+    // A new picture of this size each time costs the kernel a page fault for every 4 KB of it.
+    QImage image = std::move(m_front);
+    if (image.width() != width || image.height() != height || !image.isDetached())
+        image = QImage(width, height, QImage::Format_RGBA8888);
+    if (!ReadFrontPixelsInto(image.bits())) return {};
+    // Upright in place: the rows come bottom first.
+    const auto rowBytes = static_cast<std::size_t>(image.bytesPerLine());
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(image.scanLine(top), image.scanLine(top) + rowBytes, image.scanLine(bottom));
+    m_front = image;
+    return image;
 }

@@ -37,6 +37,12 @@ public:
 
     // The presented picture, top row first; a null image before the first frame.
     [[nodiscard]] virtual QImage GetFrontImage();
+    // The presented picture as a texture of the canvas context's share group (rows bottom
+    // first, GetFrontWidth x GetFrontHeight), finished when the frame was presented; 0 when
+    // the picture is kept another way.
+    [[nodiscard]] virtual std::uint32_t GetPresentedTexture() const noexcept { return GetFrontTexture(); }
+    // The canvas's own context; null before the first MakeCurrent.
+    [[nodiscard]] QOpenGLContext* GetContext() const noexcept { return m_context.get(); }
     [[nodiscard]] std::int32_t GetPresentCount() const noexcept { return m_presents; }
 
 protected:
@@ -50,6 +56,7 @@ private:
     std::unique_ptr<QOffscreenSurface> m_surface;
     std::unique_ptr<QOpenGLContext> m_context;
     QPointer<QObject> m_widget;
+    QImage m_front;  // the last picture read back, read into again while no one else holds it
     bool m_didSwap = false;
     bool m_frontMode = false;
     bool m_contextFailed = false;

@@ -7,6 +7,7 @@
 #include "platform/PR_Preferences.h"
 #include "platform/UT_Config.h"
 #include "platform/UT_LocalizedString.h"
+#include "render/opengl/VS_CanvasGL.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/DS_BkgAutoExtention.h"
@@ -76,6 +77,8 @@ void CInteractivePlaybackControl::SetPlaying(bool playing) {
     if (playing == m_playing) return;
     m_playing = playing;
     g_playingControls += playing ? 1 : -1;
+    // While anything plays, the OpenGL canvases show elements that only move from pictures.
+    VS_CanvasGL::SetObjectImagesEnabled(g_playingControls > 0);
 }
 
 CAnimationSetObj* CInteractivePlaybackControl::GetProject() const {

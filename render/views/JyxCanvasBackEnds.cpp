@@ -1,12 +1,14 @@
 #include "render/views/JyxCanvasBackEnds.h"
 
 #include "platform/PR_Preferences.h"
+#include "render/opengl/VS_CanvasGLQt.h"
 #include "render/views/CCanvasView.h"
 
 #include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QOpenGLTextureBlitter>
 #include <QPainter>
 #include <QPointer>
 #include <QSurfaceFormat>
@@ -69,8 +71,13 @@ int MakeSharedContext(int /*requestedSamples*/) {
 JyxCanvasGL::JyxCanvasGL(QWidget* parent) : QOpenGLWidget(parent) {}
 
 JyxCanvasGL::~JyxCanvasGL() {
-    // The canvas releases its OpenGL objects in its own context; nothing of ours is shared.
+    // The canvas releases its OpenGL objects in its own context; the blitter's program is ours.
     SetDelegate(nullptr);
+    if (m_blitter && m_blitter->isCreated() && context() != nullptr) {
+        makeCurrent();
+        m_blitter->destroy();
+        doneCurrent();
+    }
 }
 
 void JyxCanvasGL::GetDelegate(QObject** delegate) {
@@ -78,9 +85,48 @@ void JyxCanvasGL::GetDelegate(QObject** delegate) {
 }
 
 void JyxCanvasGL::paintGL() {
-    QPainter painter(this);
     // The canvas makes its own context current to draw: the widget's comes back for the picture.
-    PaintFrame(painter, [this] { makeCurrent(); });
+    if (!ActivateForPaint([this] { makeCurrent(); })) return;
+    if (ShowCanvasTexture()) return;
+    QPainter painter(this);
+    PaintPicture(painter);
+}
+
+bool JyxCanvasGL::ShowCanvasTexture() {
+    auto* canvas = dynamic_cast<VS_CanvasGLQt*>(GetCanvas());
+    if (canvas == nullptr || m_blitterFailed || context() == nullptr) return false;
+    const GLuint texture = canvas->GetPresentedTexture();
+    const int width = canvas->GetFrontWidth();
+    const int height = canvas->GetFrontHeight();
+    if (texture == 0 || width <= 0 || height <= 0 || canvas->GetContext() == nullptr ||
+        !QOpenGLContext::areSharing(context(), canvas->GetContext()))
+        return false;
+    if (!m_blitter) {
+        m_blitter = std::make_unique<QOpenGLTextureBlitter>();
+        if (!m_blitter->create()) {
+            m_blitterFailed = true;
+            m_blitter.reset();
+            return false;
+        }
+    }
+    // Placed and blended as a painter draws the picture's image: from the top left at the
+    // picture's size in widget units, its colours not premultiplied, over what is there.
+    const qreal ratio = devicePixelRatioF();
+    const QSize device(qRound(this->width() * ratio), qRound(this->height() * ratio));
+    const QRectF placed(0.0, 0.0, width * ratio, height * ratio);
+    QOpenGLFunctions* gl = context()->functions();
+    gl->glViewport(0, 0, device.width(), device.height());
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glDisable(GL_SCISSOR_TEST);
+    gl->glDisable(GL_STENCIL_TEST);
+    gl->glEnable(GL_BLEND);
+    gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    m_blitter->bind();
+    m_blitter->blit(texture, QOpenGLTextureBlitter::targetTransform(placed, QRect(QPoint(0, 0), device)),
+                    QOpenGLTextureBlitter::OriginBottomLeft);
+    m_blitter->release();
+    gl->glDisable(GL_BLEND);
+    return true;
 }
 
 void JyxCanvasGL::Probe() { ProbeWith(ReadDriver, MakeSharedContext); }

@@ -6,12 +6,15 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QOpenGLContext;
+class QOpenGLTextureBlitter;
 class QPaintEvent;
 
 // The OpenGL back-end: an OpenGL widget in the global share group, for the OpenGL canvas. The
-// canvas draws into its own off-screen frame; the paint shows the canvas's picture.
+// canvas draws into its own off-screen frame; the paint shows the canvas's picture, drawn from
+// its texture when the widget's context shares with the canvas's, else read back and painted.
 class JyxCanvasGL : public QOpenGLWidget, public JyxCanvasImplementation {
     Q_OBJECT
 
@@ -47,6 +50,13 @@ public slots:
 
 protected:
     void paintGL() override;
+
+private:
+    // Draws the canvas's presented texture over the widget; false when it cannot be shown so.
+    bool ShowCanvasTexture();
+
+    std::unique_ptr<QOpenGLTextureBlitter> m_blitter;  // of the widget's context
+    bool m_blitterFailed = false;
 };
 
 // The plain back-end, for the default canvas: a widget whose paint activates the view and

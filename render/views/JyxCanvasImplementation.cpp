@@ -21,8 +21,12 @@ void JyxCanvasImplementation::OnPresented() {
 }
 
 void JyxCanvasImplementation::PaintFrame(QPainter& painter, const std::function<void()>& afterActivate) {
+    if (ActivateForPaint(afterActivate)) PaintPicture(painter);
+}
+
+bool JyxCanvasImplementation::ActivateForPaint(const std::function<void()>& afterActivate) {
     CCanvasView* view = GetDelegate();
-    if (view == nullptr) return;
+    if (view == nullptr) return false;
     if (!m_presentedOutsidePaint) {
         m_inPaint = true;
         ++m_activations;
@@ -31,6 +35,10 @@ void JyxCanvasImplementation::PaintFrame(QPainter& painter, const std::function<
         if (afterActivate) afterActivate();
     }
     m_presentedOutsidePaint = false;
+    return true;
+}
+
+void JyxCanvasImplementation::PaintPicture(QPainter& painter) {
     auto* canvas = dynamic_cast<VS_CanvasGLQt*>(m_canvas);
     if (canvas == nullptr) return;
     const QImage picture = canvas->GetFrontImage();

@@ -63,6 +63,10 @@ protected:
     // The body of a paint: the delegate activates unless the canvas presented a frame since
     // the last paint, then the canvas's picture is drawn.
     void PaintFrame(QPainter& painter, const std::function<void()>& afterActivate = {});
+    // The same in two steps. The first is false without a delegate (then nothing is shown).
+    bool ActivateForPaint(const std::function<void()>& afterActivate = {});
+    // The canvas's picture at the top left.
+    void PaintPicture(QPainter& painter);
 
 private:
     friend class JyxCanvasPresenter;

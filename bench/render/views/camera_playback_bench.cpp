@@ -2,8 +2,9 @@
 // (closed outlines, filled inside) on its own peg whose motion path carries it across the
 // camera's frame, played by the playback control at 24 frames per second in a camera view of
 // 1920 x 1080, for 10 s of wall time per renderer (run under Xvfb, where OpenGL is Mesa's
-// software rasteriser). Both renderers run in one process side by side: the plain canvas
-// (this edition's default) and the OpenGL one.
+// software rasteriser). The renderers run in one process side by side: the plain canvas (this
+// edition's default), the OpenGL canvas in the plain widget (as the view tests host it) and
+// the OpenGL renderer chosen as the program does at start (the OpenGL widget).
 //
 // Reported per renderer: fps, the frames the camera view showed (painted) per second;
 // x_24fps, that rate over the 24 asked for (goal: at least 1.0 for the default renderer);
@@ -179,10 +180,28 @@ public:
     int advanced = 0;
 };
 
-void BM_CameraViewPlayback(benchmark::State& state, bool openGL) {
-    BenchProject& bench = Project();
+// The renderers timed: the default canvas, the OpenGL canvas painted by the plain widget (as
+// the view tests host it), and the OpenGL renderer as the program chooses it at start (the
+// OpenGL widget, which draws the canvas's picture from its texture).
+enum class Renderer { Plain, OpenGL, OpenGLWidget };
+
+bool SelectRenderer(Renderer renderer) {
     VS_Framework::ResetChoice();
-    if (!(openGL ? VS_Framework::SelectOpenGL() : VS_Framework::SelectDirectDraw(false, false))) {
+    switch (renderer) {
+        case Renderer::Plain: return VS_Framework::SelectDirectDraw(false, false);
+        case Renderer::OpenGL: return VS_Framework::SelectOpenGL();
+        case Renderer::OpenGLWidget:
+            if (!PR_Preferences::WriteInt(u"Renderer", u"Type", 0)) return false;  // any other type is OpenGL
+            VS_Framework::ChooseRenderer();
+            static_cast<void>(PR_Preferences::WriteInt(u"Renderer", u"Type", VS_Framework::kRendererDirectDraw));
+            return VS_Framework::IsOpenGL();
+    }
+    return false;
+}
+
+void BM_CameraViewPlayback(benchmark::State& state, Renderer renderer) {
+    BenchProject& bench = Project();
+    if (!SelectRenderer(renderer)) {
         state.SkipWithError("renderer not available");
         return;
     }
@@ -257,6 +276,8 @@ int main(int argc, char** argv) {
             argv[kept++] = argv[i];
     }
     argc = kept;
+    // As the program starts: the canvases' contexts and the OpenGL widgets' share one group.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     const UT_DebugOutputScope debugOutput;  // the pixel cache's diagnostics only with PV_DEBUG_OUTPUT, as in the program
     QTemporaryDir settingsFolder;
@@ -268,10 +289,13 @@ int main(int argc, char** argv) {
     AS_RegisterDrawingTypes();
     VS_FrameworkGL::Register();
 
-    benchmark::RegisterBenchmark("BM_CameraViewPlayback/plain", BM_CameraViewPlayback, false)
+    benchmark::RegisterBenchmark("BM_CameraViewPlayback/plain", BM_CameraViewPlayback, Renderer::Plain)
         ->Iterations(1)
         ->Unit(benchmark::kSecond);
-    benchmark::RegisterBenchmark("BM_CameraViewPlayback/opengl", BM_CameraViewPlayback, true)
+    benchmark::RegisterBenchmark("BM_CameraViewPlayback/opengl", BM_CameraViewPlayback, Renderer::OpenGL)
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+    benchmark::RegisterBenchmark("BM_CameraViewPlayback/opengl_widget", BM_CameraViewPlayback, Renderer::OpenGLWidget)
         ->Iterations(1)
         ->Unit(benchmark::kSecond);
     benchmark::Initialize(&argc, argv);

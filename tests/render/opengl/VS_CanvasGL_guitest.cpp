@@ -1,5 +1,7 @@
 #include "render/opengl/VS_CanvasGLQt.h"
 
+#include "render/canvas/VS_ColorTransform.h"
+#include "render/canvas/VS_RenderContext.h"
 #include "render/canvas/VS_Shader.h"
 
 #include "platform/PR_Preferences.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -528,6 +531,131 @@ TEST_F(CanvasGL, GoldenStencilClippedFill) {
     m_canvas->EndClip();
     m_canvas->EndFrame(true);
     expectGolden(*m_canvas, "gl_stencil_clipped_fill");
+}
+
+
+// ---- Pictures of moving objects.
+
+// The canvas as the whole of a render context.
+class CanvasOnlyContext : public VS_RenderContext {
+public:
+    explicit CanvasOnlyContext(VS_Canvas& canvas) : m_canvas(canvas) {}
+    [[nodiscard]] VS_Canvas* GetCanvas() const override { return &m_canvas; }
+    void SetMaskMode(bool /*on*/) override {}
+
+private:
+    VS_Canvas& m_canvas;
+};
+
+// Changes no colour but says it does: an object drawn through it is always replayed.
+class ReplayingTransform : public VS_ColorTransform {
+public:
+    [[nodiscard]] bool NeedsOverlay() const override { return true; }
+    void TransformColor(CM_ColorRGBA& out, CM_ColorRGBA in) override { out = in; }
+    void TransformColors(const CM_ColorRGBA* first, const CM_ColorRGBA* last, CM_ColorRGBA* out) override {
+        std::copy(first, last, out);
+    }
+    [[nodiscard]] bool IsPerGroup() const override { return false; }
+    void SetGroupKey(std::int32_t /*key*/) override {}
+    [[nodiscard]] std::int32_t GetGroupValue() const override { return 0; }
+};
+
+class CanvasGLObjectImages : public CanvasGL {
+protected:
+    void TearDown() override {
+        VS_CanvasGL::SetObjectImagesEnabled(false);
+        CanvasGL::TearDown();
+    }
+
+    // Two overlapping rectangles, the second over the first, in pixels of the test viewport;
+    // clipped, the second shows only inside a triangle.
+    UT_SharePtr<VS_CanvasObj> Record(CM_ColorRGBA first, CM_ColorRGBA second, bool clipped = false) {
+        EXPECT_TRUE(m_canvas->BeginObject(false));
+        glFillRect(*m_canvas, first, 2.0f, 2.0f, 10.0f, 8.0f);
+        if (clipped) {
+            m_canvas->BeginClipWithin(true, {4.0f, 3.0f, 0.0f}, {13.0f, 12.0f, 0.0f});
+            m_canvas->BeginTriangleFan();
+            m_canvas->AddColor(kGLWhite);
+            m_canvas->AddVertex({4.0f, 3.0f, 0.0f});
+            m_canvas->AddVertex({13.0f, 3.0f, 0.0f});
+            m_canvas->AddVertex({4.0f, 12.0f, 0.0f});
+            m_canvas->EndPrimitive();
+            m_canvas->EndClipDefinition();
+        }
+        glFillRect(*m_canvas, second, 6.0f, 4.0f, 12.5f, 11.5f);
+        if (clipped) m_canvas->EndClip();
+        return m_canvas->EndObject();
+    }
+
+    // The presented picture of a frame showing the object moved and scaled.
+    QImage Show(VS_CanvasObj& object, float x, float y, float scale, VS_ColorTransform* transform) {
+        VS_Matrix4 model;
+        model.SetScale(scale, scale, 1.0f);
+        model.Translate3(x, y, 0.0f);
+        m_canvas->LoadModelViewMatrix(model);
+        EXPECT_TRUE(m_canvas->BeginFrame(true, true, false));
+        CanvasOnlyContext context(*m_canvas);
+        object.Draw(context, transform, false, {}, {}, 0xff);
+        m_canvas->EndFrame(true);
+        m_canvas->LoadModelViewMatrix(VS_Matrix4::MakeIdentity());
+        return m_canvas->GetFrontImage();
+    }
+};
+
+TEST_F(CanvasGLObjectImages, MovedObjectsShowFromTheirPicturesAsADrawingWould) {
+    const UT_SharePtr<VS_CanvasObj> object = Record(kGLRed, kGLGreen);
+    ASSERT_TRUE(object);
+    VS_CanvasGL::SetObjectImagesEnabled(true);
+    // A mask inside the object is drawn in the picture's own stencil.
+    const UT_SharePtr<VS_CanvasObj> clipped = Record(kGLRed, kGLGreen, true);
+    ASSERT_TRUE(clipped);
+    ReplayingTransform direct;
+    QImage shown;
+    for (const float x : {3.0f, 9.0f, -2.0f}) {
+        shown = Show(*clipped, x, 4.0f, 1.0f, nullptr);
+        EXPECT_EQ(shown, Show(*clipped, x, 4.0f, 1.0f, &direct)) << x;
+    }
+    ASSERT_EQ(m_canvas->GetObjectImagesMade(), 1);
+    EXPECT_NE(shown, Show(*object, -2.0f, 4.0f, 1.0f, &direct));  // the clip showed
+    const std::int32_t before = m_canvas->GetObjectImagesMade();
+    struct Placement {
+        float x, y, scale;
+        std::int32_t made;  // pictures made so far
+    };
+    // Whole-pixel moves show the picture made first; a new scale makes it again.
+    const Placement placements[] = {{3.0f, 5.0f, 1.0f, 1}, {10.0f, 12.0f, 1.0f, 1}, {-4.0f, -1.0f, 1.0f, 1},
+                                    {2.0f, 3.0f, 1.5f, 2},  {5.0f, 3.0f, 1.5f, 2},  {3.0f, 5.0f, 1.0f, 3}};
+    ReplayingTransform replaying;
+    for (const Placement& p : placements) {
+        const QImage shown = Show(*object, p.x, p.y, p.scale, nullptr);
+        EXPECT_EQ(m_canvas->GetObjectImagesMade() - before, p.made) << p.x << ", " << p.y;
+        const QImage drawn = Show(*object, p.x, p.y, p.scale, &replaying);
+        EXPECT_EQ(shown, drawn) << p.x << ", " << p.y << " at " << p.scale;
+    }
+    EXPECT_LE(m_canvas->GetObjectImageCount(), 2U);  // the clipped object's may be kept still
+
+    // Switched off, the pictures go with the next frames.
+    VS_CanvasGL::SetObjectImagesEnabled(false);
+    static_cast<void>(Show(*object, 0.0f, 0.0f, 1.0f, nullptr));
+    EXPECT_EQ(m_canvas->GetObjectImageCount(), 0U);
+}
+
+TEST_F(CanvasGLObjectImages, TranslucentOrRecolouredObjectsAreDrawnAgain) {
+    const UT_SharePtr<VS_CanvasObj> translucent = Record(kGLRed, {0, 0, 255, 128});
+    const UT_SharePtr<VS_CanvasObj> opaque = Record(kGLRed, kGLGreen);
+    ASSERT_TRUE(translucent && opaque);
+    VS_CanvasGL::SetObjectImagesEnabled(true);
+    ReplayingTransform replaying;
+    EXPECT_EQ(Show(*translucent, 3.0f, 2.0f, 1.0f, nullptr), Show(*translucent, 3.0f, 2.0f, 1.0f, &replaying));
+    EXPECT_EQ(m_canvas->GetObjectImagesMade(), 0);
+
+    static_cast<void>(Show(*opaque, 3.0f, 2.0f, 1.0f, nullptr));
+    EXPECT_EQ(m_canvas->GetObjectImagesMade(), 1);
+    // New colours: the picture is made again and shows them.
+    ASSERT_TRUE(opaque->Recolor({}, false));
+    const QImage recoloured = Show(*opaque, 4.0f, 2.0f, 1.0f, nullptr);
+    EXPECT_EQ(m_canvas->GetObjectImagesMade(), 2);
+    EXPECT_EQ(recoloured, Show(*opaque, 4.0f, 2.0f, 1.0f, &replaying));
 }
 
 }  // namespace

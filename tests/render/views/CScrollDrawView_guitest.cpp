@@ -11,6 +11,8 @@
 #include "platform/PR_Preferences.h"
 #include "platform/UT_Command.h"
 #include "platform/UT_CommandHistory.h"
+#include "platform/UT_Config.h"
+#include "platform/UT_Registry.h"
 #include "render/canvas/VS_Framework.h"
 #include "render/opengl/VS_FrameworkGL.h"
 #include "render/views/CViewRecord.h"
@@ -34,6 +36,7 @@
 #include <QFocusEvent>
 #include <QImage>
 #include <QSurfaceFormat>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtTest/QTest>
 
@@ -492,17 +495,35 @@ TEST_F(HostFixture, APaintWithoutAViewDrawsNothingAndCommandsReachTheView) {
     EXPECT_EQ(g_AppCommandInterface->GetFocusedCanvasView(), nullptr);
 }
 
+// Passes: the OpenGL canvas in the plain widget, the default canvas, and the OpenGL renderer
+// as the program chooses it (the OpenGL widget, showing the canvas's texture).
 TEST(CScrollDrawView, TheSameViewLooksAlikeOnBothBackEnds) {
     VS_FrameworkGL::Register();
-    QImage grabs[2];
-    for (int pass = 0; pass < 2; ++pass) {
+    constexpr int kPasses = 3;
+    QImage grabs[kPasses];
+    for (int pass = 0; pass < kPasses; ++pass) {
         VS_Framework::ResetChoice();
-        ASSERT_TRUE(pass == 0 ? VS_Framework::SelectOpenGL() : VS_Framework::SelectDirectDraw(false, false));
+        if (pass == 2) {
+            // The preference in a private store, under the test product's key.
+            QTemporaryDir settings;
+            UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, settings.path().toStdString());
+            const bool ownConfig = UT_Config::Instance() == nullptr;
+            if (ownConfig) UT_Config::SetInstance(new TestProductConfig());
+            const bool written = PR_Preferences::WriteInt(u"Renderer", u"Type", 0);  // any other type is OpenGL
+            VS_Framework::ChooseRenderer();
+            if (ownConfig) UT_Config::SetInstance(nullptr);
+            UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, {});
+            ASSERT_TRUE(written);
+            ASSERT_TRUE(VS_Framework::IsOpenGL());
+        } else {
+            ASSERT_TRUE(pass == 0 ? VS_Framework::SelectOpenGL() : VS_Framework::SelectDirectDraw(false, false));
+        }
         HostedView view;
         HostedDrawingView hosted(&view.manager, &view, {120, 80});
         ASSERT_TRUE(hosted.WaitExposed());
         if (!hosted.HasCanvas()) GTEST_SKIP() << "no canvas on this display";
         CScrollDrawView& host = hosted.Host();
+        EXPECT_EQ(dynamic_cast<JyxCanvasGL*>(host.GetBackEnd()) != nullptr, pass == 2);
         host.GetBackEnd()->Repaint();
         QApplication::processEvents();
         grabs[pass] = host.GetCanvasWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -510,16 +531,18 @@ TEST(CScrollDrawView, TheSameViewLooksAlikeOnBothBackEnds) {
         host.SetView(nullptr);
     }
     VS_Framework::ResetChoice();
-    ASSERT_EQ(grabs[0].size(), grabs[1].size());
-    int worst = 0;
-    for (int y = 0; y < grabs[0].height(); ++y)
-        for (int x = 0; x < grabs[0].width(); ++x) {
-            const QRgb a = grabs[0].pixel(x, y);
-            const QRgb b = grabs[1].pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                              std::abs(qBlue(a) - qBlue(b))});
-        }
-    EXPECT_LE(worst, 1);
+    for (const int pass : {0, 2}) {
+        ASSERT_EQ(grabs[pass].size(), grabs[1].size());
+        int worst = 0;
+        for (int y = 0; y < grabs[pass].height(); ++y)
+            for (int x = 0; x < grabs[pass].width(); ++x) {
+                const QRgb a = grabs[pass].pixel(x, y);
+                const QRgb b = grabs[1].pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 1) << pass;
+    }
     // Both show the drawing view's background, not an empty widget.
     const std::uint32_t own = VL_DrawingView().GetBackgroundColor();
     const QRgb centre = grabs[1].pixel(grabs[1].width() / 2, grabs[1].height() / 2);
