@@ -6,13 +6,6 @@ DB_ObjectTable::DB_ObjectTable() {
     Reset();
 }
 
-std::int32_t DB_ObjectTable::Add(const CPersistentObjBase* object) { return AddKey(object); }
-
-std::int32_t DB_ObjectTable::AddKey(const void* key) {
-    const auto next = static_cast<std::int32_t>(m_written.size());
-    return m_written.insert(key, next) ? next : next - 1;
-}
-
 bool DB_ObjectTable::Contains(const CPersistentObjBase* object) const {
     return m_written.find(object).has_value();
 }

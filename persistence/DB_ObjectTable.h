@@ -26,7 +26,7 @@ public:
 
     // Enters the object under the next index and returns that index; an object already
     // present leaves the map as it is and gives the highest index in use.
-    std::int32_t Add(const CPersistentObjBase* object);
+    std::int32_t Add(const CPersistentObjBase* object) { return AddKey(object); }
     [[nodiscard]] bool Contains(const CPersistentObjBase* object) const;
     [[nodiscard]] std::optional<std::int32_t> FindIndex(const CPersistentObjBase* object) const {
         return m_written.find(object);
@@ -89,7 +89,10 @@ private:
         const std::type_info* type;
         std::shared_ptr<const void> entry;
     };
-    std::int32_t AddKey(const void* key);
+    std::int32_t AddKey(const void* key) {
+        const auto next = static_cast<std::int32_t>(m_written.size());
+        return m_written.insert(key, next) ? next : next - 1;
+    }
     [[nodiscard]] const ReadEntry* FindReadEntry(std::int32_t index) const noexcept;
 
     pointerIndexMap m_written;

@@ -6,14 +6,18 @@
 // vtable); the windows are spread over the array by Fibonacci hashing. Objects allocated one
 // after another, as a document's usually are, are thus looked up in neighbouring slots
 // rather than at a cache miss each, while regular strides of any size still spread. Entries
-// are only ever added (the table is reset as a whole), so no tombstones are needed. The empty slot is
-// marked by kEmptyKey, an address no object can have; the null pointer is an ordinary key.
+// are only ever added (the table is emptied as a whole), so no tombstones are needed; the
+// null pointer is an ordinary key.
 //
-// Growing re-probes every entry and fills a new array. Archives of one thread mostly repeat
-// the size of the one before (the snapshots and saves of one document), so a table grows
-// towards the size the last table of its thread reached in steps of up to kMaxGrowthLog2
-// doublings rather than one: it re-probes each entry about once in all instead of about once
-// per doubling, while a small table after a large one still ends small.
+// A slot belongs to the current contents only when its stamp is the map's stamp: emptying
+// the map moves the stamp on instead of clearing the array, and the array of a map that dies
+// is kept for the next map of its thread (up to kMaxKeptSlots), so that the archives of one
+// thread, which mostly repeat the size of the one before (the snapshots and saves of one
+// document), neither clear nor grow an array of their own. Only a stamp that would wrap
+// round clears the array. A map without a kept array starts small and grows towards the size
+// the last map of its thread reached, in steps of up to kMaxGrowthLog2 doublings rather than
+// one: it re-probes each entry about once in all instead of about once per doubling.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,7 +28,7 @@
 class pointerIndexMap {
 public:
     pointerIndexMap() { clear(); }
-    ~pointerIndexMap() { noteFinalSize(); }
+    ~pointerIndexMap() { keepSlots(); }
     pointerIndexMap(const pointerIndexMap&) = delete;
     pointerIndexMap& operator=(const pointerIndexMap&) = delete;
 
@@ -35,9 +39,10 @@ public:
     [[nodiscard]] std::optional<std::int32_t> find(const void* key) const noexcept {
         const std::size_t at = probe(key);
         const Slot& slot = m_slots[at];
-        if (slot.key == kEmptyKey) {
+        if (slot.stamp != m_stamp) {
             m_missKey = key;
             m_missAt = at;
+            m_missValid = true;
             return std::nullopt;
         }
         return slot.index;
@@ -46,29 +51,28 @@ public:
     // Inserts key -> index unless the key is present; true when it was inserted.
     bool insert(const void* key, std::int32_t index) {
         std::size_t at = 0;
-        if (key == m_missKey && key != kEmptyKey) {
+        if (m_missValid && key == m_missKey) {
             at = m_missAt;  // no insert since that miss: the slot is still the key's
         } else {
             at = probe(key);
-            if (m_slots[at].key != kEmptyKey) return false;
+            if (m_slots[at].stamp == m_stamp) return false;
         }
-        m_missKey = kEmptyKey;
+        m_missValid = false;
         if (kMaxLoadDenominator * (m_count + 1) > kMaxLoadNumerator * m_slotCount) {
             grow();
             at = probe(key);
         }
-        m_slots[at] = Slot{key, index};
+        m_slots[at] = Slot{key, index, m_stamp};
         ++m_count;
         return true;
     }
 
     void clear() {
-        noteFinalSize();
-        m_slots = emptySlots(kFirstSlots);
-        m_slotCount = kFirstSlots;
-        m_shift = 64 - kFirstSlotsLog2;
+        if (m_count > 1) s_lastSlotCount = m_slotCount;
+        if (!m_slots) takeKeptSlots();
+        else nextStamp();
         m_count = 0;
-        m_missKey = kEmptyKey;
+        m_missValid = false;
     }
 
 private:
@@ -82,22 +86,23 @@ private:
     static constexpr int kSlotBytesLog2 = 3;
     static constexpr std::uintptr_t kWindowSlotMask = (std::uintptr_t{1} << (kWindowBytesLog2 - kSlotBytesLog2)) - 1;
     static constexpr std::size_t kFirstSlots = std::size_t{1} << kFirstSlotsLog2;
-    static inline const void* const kEmptyKey = reinterpret_cast<const void*>(~std::uintptr_t{0});
+    // The largest array a thread keeps for its next map: 16 MiB, enough for a million objects.
+    static constexpr std::size_t kMaxKeptSlots = std::size_t{1} << 20;
 
-    // Left uninitialised on allocation: emptySlots fills whole arrays at memset speed.
     struct Slot {
         const void* key;
         std::int32_t index;
+        std::uint32_t stamp;  // the slot is in use when this is the map's stamp
     };
 
-    // Every byte 0xFF, which makes each key kEmptyKey.
-    static std::unique_ptr<Slot[]> emptySlots(std::size_t count) {
+    // An array whose every stamp is 0, so that no slot is in use for a stamp from 1 on.
+    static std::unique_ptr<Slot[]> freshSlots(std::size_t count) {
         std::unique_ptr<Slot[]> fresh(new Slot[count]);
-        std::memset(fresh.get(), 0xFF, count * sizeof(Slot));
+        std::memset(fresh.get(), 0, count * sizeof(Slot));
         return fresh;
     }
 
-    // The slot holding key, or the empty slot where it would go.
+    // The slot holding key, or the free slot where it would go.
     [[nodiscard]] std::size_t probe(const void* key) const noexcept {
         const std::size_t mask = m_slotCount - 1;
         // The window's start: the top bits of its number times 2^64 / golden ratio. Plain low
@@ -107,7 +112,7 @@ private:
         const std::uint64_t mixed = static_cast<std::uint64_t>(address >> kWindowBytesLog2) * 0x9E3779B97F4A7C15ull;
         const std::size_t inWindow = (address >> kSlotBytesLog2) & kWindowSlotMask;
         std::size_t at = (static_cast<std::size_t>(mixed >> m_shift) + inWindow) & mask;
-        while (m_slots[at].key != kEmptyKey && m_slots[at].key != key) at = (at + 1) & mask;
+        while (m_slots[at].stamp == m_stamp && m_slots[at].key != key) at = (at + 1) & mask;
         return at;
     }
 
@@ -115,28 +120,72 @@ private:
         int steps = 1;
         while (steps < kMaxGrowthLog2 && (m_slotCount << steps) < s_lastSlotCount)
             ++steps;
-        std::unique_ptr<Slot[]> old = std::exchange(m_slots, emptySlots(m_slotCount << steps));
+        std::unique_ptr<Slot[]> old = std::exchange(m_slots, freshSlots(m_slotCount << steps));
         const std::size_t oldCount = std::exchange(m_slotCount, m_slotCount << steps);
+        const std::uint32_t oldStamp = std::exchange(m_stamp, 1);
         m_shift -= steps;
         for (std::size_t i = 0; i < oldCount; ++i)
-            if (old[i].key != kEmptyKey) m_slots[probe(old[i].key)] = old[i];
+            if (old[i].stamp == oldStamp) m_slots[probe(old[i].key)] = Slot{old[i].key, old[i].index, m_stamp};
     }
 
-    // A table that held more than the null entry sets the size the next one grows towards.
-    void noteFinalSize() const noexcept {
-        if (m_slots && m_count > 1)
-            s_lastSlotCount = m_slotCount;
+    // Empties every slot by moving the stamp on; clears the array only when the stamp wraps.
+    void nextStamp() noexcept {
+        if (++m_stamp == 0) {
+            std::memset(m_slots.get(), 0, m_slotCount * sizeof(Slot));
+            m_stamp = 1;
+        }
     }
 
-    // The slot count the calling thread's last table ended with.
+    // Starts on the array the thread's last map left, or on a small fresh one.
+    void takeKeptSlots() {
+        Kept& kept = s_kept;
+        if (!s_keptGone && kept.array) {
+            m_slots = std::move(kept.array);
+            m_slotCount = kept.slotCount;
+            m_stamp = kept.stamp;
+            nextStamp();
+        } else {
+            m_slots = freshSlots(kFirstSlots);
+            m_slotCount = kFirstSlots;
+            m_stamp = 1;
+        }
+        m_shift = 64 - std::countr_zero(m_slotCount);
+    }
+
+    // Leaves the array to the thread's next map, unless it is too large or the thread keeps
+    // a larger one already.
+    void keepSlots() noexcept {
+        if (m_count > 1) s_lastSlotCount = m_slotCount;
+        if (s_keptGone || !m_slots || m_slotCount > kMaxKeptSlots) return;
+        Kept& kept = s_kept;
+        if (kept.array && kept.slotCount >= m_slotCount) return;
+        kept.array = std::move(m_slots);
+        kept.slotCount = m_slotCount;
+        kept.stamp = m_stamp;
+    }
+
+    struct Kept {
+        ~Kept() { s_keptGone = true; }
+        std::unique_ptr<Slot[]> array;
+        std::size_t slotCount;
+        std::uint32_t stamp;  // the last stamp used in the array
+    };
+    // Zero-initialised as a thread-local object: no array yet.
+    static inline thread_local Kept s_kept;
+    // Set once the thread's kept array has been destroyed (maps that die later at the
+    // thread's end, in static or thread-local objects, keep nothing).
+    static inline thread_local bool s_keptGone = false;
+    // The slot count the calling thread's last map that held more than the null entry ended with.
     static inline thread_local std::size_t s_lastSlotCount = 0;
 
     std::unique_ptr<Slot[]> m_slots;
     std::size_t m_slotCount = 0;  // a power of two
     int m_shift = 64 - kFirstSlotsLog2;  // 64 - log2(slot count): the hash's top bits index
+    std::uint32_t m_stamp = 0;
     std::size_t m_count = 0;
-    // The key of the last miss and its empty slot; kEmptyKey once an insert or clear has
-    // made the slot stale.
-    mutable const void* m_missKey = kEmptyKey;
+    // The key of the last miss and its free slot, valid until an insert or clear makes the
+    // slot stale.
+    mutable const void* m_missKey = nullptr;
     mutable std::size_t m_missAt = 0;
+    mutable bool m_missValid = false;
 };

@@ -119,3 +119,28 @@ TEST(DB_ObjectTable, ATableAfterALargeOneGrowsInLongerStepsAndKeepsEveryIndex) {
         EXPECT_EQ(table.GetWrittenCount(), count + 1);
     }
 }
+
+TEST(DB_ObjectTable, ATableTakingOverAnEarlierTablesSlotsFindsNoneOfItsObjects) {
+    // Each table of a thread starts on the slots the last one left: none of the objects the
+    // earlier tables held may be found, whether the tables follow one another, live at the same
+    // time, or are reset many times over.
+    const auto address = [](int table, int i) { return Fake(0x100000 * static_cast<std::uintptr_t>(table + 1) + 40 * static_cast<std::uintptr_t>(i)); };
+    for (int round = 0; round < 3; ++round) {
+        auto first = std::make_unique<DB_ObjectTable>();
+        for (int i = 1; i <= 5000; ++i) ASSERT_EQ(first->Add(address(0, i)), i);
+        DB_ObjectTable alongside;  // made while the first lives
+        EXPECT_EQ(alongside.FindIndex(address(0, 7)), std::nullopt);
+        EXPECT_EQ(alongside.Add(address(1, 1)), 1);
+        first.reset();
+        DB_ObjectTable next;
+        for (int i = 1; i <= 5000; ++i) ASSERT_EQ(next.FindIndex(address(0, i)), std::nullopt);
+        EXPECT_EQ(next.FindIndex(nullptr), 0);
+        for (int reset = 0; reset < 300; ++reset) {
+            ASSERT_EQ(next.Add(address(2, reset)), 1);
+            ASSERT_EQ(next.FindIndex(address(2, reset - 1)), std::nullopt);
+            next.Reset();
+        }
+        EXPECT_EQ(next.GetWrittenCount(), 1);
+        EXPECT_EQ(alongside.FindIndex(address(1, 1)), 1);
+    }
+}
