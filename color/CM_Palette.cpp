@@ -201,11 +201,12 @@ void CM_Palette::MoveColor(std::size_t from, std::size_t to) {
     m_colors.insert(m_colors.begin() + static_cast<std::ptrdiff_t>(target), std::move(entry));
 }
 
-std::vector<UT_UniqueId> CM_Palette::CollectColorsByRGB(const UT_UniqueId& version, std::uint32_t rgb) const {
+std::vector<UT_UniqueId> CM_Palette::CollectColorsByRGB(const UT_UniqueId& version, std::uint32_t rgb,
+                                                       bool gradients) const {
     std::vector<UT_UniqueId> found;
     for (const auto& entry : m_colors) {
         const auto* color = dynamic_cast<const CM_Color*>(entry.get());
-        if (color == nullptr || color->GetGradientType() != CM_Color::kSolid) continue;
+        if (color == nullptr || (color->GetGradientType() == CM_Color::kSolid) == gradients) continue;
         const CM_ColorRGBA value = color->GetColorValue(version);
         const std::uint32_t packed = value.r | static_cast<std::uint32_t>(value.g) << 8 | static_cast<std::uint32_t>(value.b) << 16;
         if (packed == rgb) found.push_back(color->GetId());

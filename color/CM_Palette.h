@@ -83,8 +83,9 @@ public:
     // The entry at from lands at to, or at to - 1 when to lies beyond from.
     void MoveColor(std::size_t from, std::size_t to);
     // In entry order, the solid colours whose value under the version has the red, green and
-    // blue of rgb (red in the low byte).
-    [[nodiscard]] std::vector<UT_UniqueId> CollectColorsByRGB(const UT_UniqueId& version, std::uint32_t rgb) const;
+    // blue of rgb (red in the low byte); with gradients set, the gradients whose first stop has.
+    [[nodiscard]] std::vector<UT_UniqueId> CollectColorsByRGB(const UT_UniqueId& version, std::uint32_t rgb,
+                                                              bool gradients = false) const;
     // The source's flavours (same versions) and current index, and a duplicate of every entry
     // under a new id.
     void CopyFrom(const CM_Palette& source);

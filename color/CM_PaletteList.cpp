@@ -139,14 +139,21 @@ std::vector<UT_UniqueId> CM_PaletteList::FindOrCreateColorsByRGB(std::int32_t sc
     if (!UT_ASSERT(!m_palettes.empty())) return {};
     std::vector<UT_UniqueId> found;
     const auto choices = m_sceneFlavours.find(scene);
-    for (const auto& palette : m_palettes) {
-        UT_UniqueId version;
-        if (choices != m_sceneFlavours.end())
-            if (const auto chosen = choices->second.find(palette->GetId()); chosen != choices->second.end())
-                version = chosen->second;
-        const std::vector<UT_UniqueId> ids = palette->CollectColorsByRGB(version, rgb);
-        found.insert(found.end(), ids.begin(), ids.end());
-    }
+    const auto collect = [&](bool gradients) {
+        for (const auto& palette : m_palettes) {
+            UT_UniqueId version;
+            if (choices != m_sceneFlavours.end())
+                if (const auto chosen = choices->second.find(palette->GetId()); chosen != choices->second.end())
+                    version = chosen->second;
+            const std::vector<UT_UniqueId> ids = palette->CollectColorsByRGB(version, rgb, gradients);
+            found.insert(found.end(), ids.begin(), ids.end());
+        }
+    };
+    collect(false);
+    // A gradient reads as its first stop wherever one colour stands for it (the colour pots
+    // show the pen's colour so): the pots of a project whose pen draws a gradient find that
+    // gradient again when the project is opened, instead of adding a colour to its palette.
+    if (found.empty()) collect(true);
     if (!found.empty()) return found;
     auto color = std::make_unique<CM_Color>(m_listId, u"Auto", CM_Color::kSolid, UT_UniqueId(), false);
     color->AddGradientStop(m_listId, {0.0, {static_cast<std::uint8_t>(rgb & 0xFF), static_cast<std::uint8_t>((rgb >> 8) & 0xFF),

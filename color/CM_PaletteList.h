@@ -85,7 +85,8 @@ public:
     bool FindColorPosition(const UT_UniqueId& id, CM_Palette*& palette, std::int32_t& index) const;
     [[nodiscard]] CM_Palette* FindPaletteOfColor(const UT_UniqueId& id) const override;
     // The solid colours of the rgb (red in the low byte) in the scene's flavours; when none,
-    // a new "Auto" colour appended to the first palette. The list must hold a palette.
+    // the gradients whose first stop has it; when none either, a new "Auto" colour appended
+    // to the first palette. The list must hold a palette.
     std::vector<UT_UniqueId> FindOrCreateColorsByRGB(std::int32_t scene, std::uint32_t rgb);
     [[nodiscard]] const CM_Color* GetSpecialColor(const UT_UniqueId& id) const;
 

@@ -16,7 +16,13 @@ void TL_LayerList::MarkSelectedRows() {
 }
 
 void TL_LayerList::SelectRowAlone(std::int32_t position) {
-    SetSelection(position >= 0 ? TL_Selection(position) : TL_Selection());
+    TL_Selection selection;
+    if (position >= 0) {
+        // The row chosen is the current one: its level becomes current with it.
+        selection.AddRow(position);
+        selection.SetCurrentRow(position);
+    }
+    SetSelection(selection);
     MarkSelectedRows();
     CommitSelection();
 }

@@ -2,14 +2,16 @@
 // for 24 frames, a parent peg, a camera and a drop shadow added from the element commands, the
 // peg and the camera dragged with the select tool in the top view, the new camera picked in the
 // camera chooser, the peg dragged in the camera view, keys at frames 1, 12 and 24 with the key
-// moved at 12 and 24, a fourth key added on the path with the motion tool, the drop shadow put
-// over the element and edited with the shadow tool and its panel, and playback. After
+// moved at 12 and 24, a fourth key added on the path with the motion tool, a colour added in
+// the colour panel and edited in the picker (dragged in the wheel, made a gradient of three
+// stops), the pen's maximum size dragged in the pen-style editor and a stroke drawn with it,
+// the drop shadow put over the element and edited with the shadow tool and its panel, and
+// playback. After
 // every step the Edit menu's undo entry names it, Undo gives back the values and the picture
 // from before it and Redo those from after it. The scene is saved through the save dialog; a
 // second process (this test program again, as a child) opens it from File > Recent Files,
-// finds the same values and writes the same files again. The colour, gradient and pen steps run
-// when PV_PLANNING_COLOUR_STEPS is set (see there for what they still find). A
-// picture is kept after every phase of every step in test-artifacts/acceptance.
+// finds the same values and writes the same files again. A picture is kept after every phase
+// of every step in test-artifacts/acceptance.
 #include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppNavigationFixture.h"
 #include "tests/app/XTestKeyboard.h"
@@ -966,15 +968,13 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
     JyxPropertyDock* dock = application->GetPanelBuilder().GetPropertyDock();
     ASSERT_NE(dock, nullptr);
     dock->show();
-    // Steps 6 to 8 pass their own checks, undo and redo, but run only when
-    // PV_PLANNING_COLOUR_STEPS is set: the reopened project does not give back the palettes and
-    // the pen style they leave, and its second save differs in the project file. Step 7's red
-    // typed into the value editor runs only when PV_PLANNING_STOP_RED_STEP is set as well: Undo
-    // from the main window after typing into the picker's field leaves the palettes as typed
-    // and Redo with nothing.
-    const bool colourSteps = !qEnvironmentVariableIsEmpty("PV_PLANNING_COLOUR_STEPS");
-    if (!colourSteps) std::printf("[ steps 6-8 ] left out: set PV_PLANNING_COLOUR_STEPS to run them\n");
-    if (colourSteps) {
+    // The tools as the scene steps leave them: the colour and pen panels and the drawing view
+    // hand the views' input to the drawing tools.
+    const bool drawingToolsActive = application->GetDrawingToolManager()->IsActive();
+    // Step 7's red typed into the value editor runs only when PV_PLANNING_STOP_RED_STEP is set:
+    // Undo from the main window after typing into the picker's field leaves the palettes as
+    // typed and Redo with nothing.
+    {
         // 6. The colour panel: a colour added, then the picker's colour field dragged; the pen
         // takes the colour.
         CUI_ColorDlg* colours = application->GetPanelBuilder().GetColorPanel();
@@ -1131,7 +1131,7 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     }
 
-    if (colourSteps) {
+    {
         // 8. The pen-style editor: its maximum size slider dragged.
         auto* pens = dock->findChild<CPenStyleEditorDlg*>();
         ASSERT_NE(pens, nullptr);
@@ -1160,8 +1160,12 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
         QWidget* paper = ShowView("viewSwitchToDrawing", JyxApplication::kDrawingView);
         ASSERT_NE(paper, nullptr);
         const bool wholeColumns = Cell().IsWholeColumnMode();
-        const bool drawingToolsActive = application->GetDrawingToolManager()->IsActive();
-        GoTo(Cell().GetCurrentFrame());  // the element's cell at this frame chosen
+        const int frameBefore = Cell().GetCurrentFrame();
+        // The element's cell after its exposure chosen, empty paper: a stroke in a cell of the
+        // exposure makes a drawing of its own there ("Create Drawing"), whose undo leaves that
+        // cell empty instead of exposing the drawing again.
+        constexpr int kPastTheExposure = 36;
+        GoTo(kPastTheExposure);
         QApplication::processEvents();
         ASSERT_EQ(Cell().GetCurrentLevel(), Element()) << "the element's cell chosen";
         ASSERT_NO_FATAL_FAILURE(Run("OnBrushTool"));  // checked as when the Tools menu opens
@@ -1196,8 +1200,11 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
         Cell().SetWholeColumnMode(wholeColumns);
         // The scene tools take the views' input again, as before the brush was chosen.
         application->GetDrawingToolManager()->SetActive(drawingToolsActive);
-        SelectRow(*Peg());
         ASSERT_NE(ShowView("viewSwitchToCamera", JyxApplication::kCameraView), nullptr);
+        // The frame chosen again from the timeline's ruler, then the peg's row, as in step 4.
+        GoToFrame(frameBefore);
+        SelectRow(*Peg());
+        ASSERT_EQ(Cell().GetCurrentLevel(), Peg()) << "the peg's row chosen";
     }
 
     // 9. The drop shadow over the element: a new effect stands beside the elements, so the

@@ -133,6 +133,29 @@ TEST(CM_PaletteList, AColourOfNoSolidEntryIsMadeOnceAsAutoInTheFirstPalette) {
     EXPECT_EQ(t.first->GetColorCount(), 2u);
 }
 
+// The colour pots give the pen a gradient's first stop as its colour: looked up again (a
+// project opened), the value finds that gradient instead of adding an "Auto" colour, while a
+// solid colour of the value still comes first.
+TEST(CM_PaletteList, AValueOfNoSolidEntryFindsTheGradientItStartsAndAddsNothing) {
+    TwoPalettes t;
+    const UT_UniqueId version = t.second->GetFlavours()[0].version;
+    auto gradient = std::make_unique<CM_Color>(version, u"Gradient", CM_Color::kLinear, UT_UniqueId(), false);
+    gradient->AddGradientStop(version, {0.0, {0x11, 0x22, 0x33, 255}});
+    gradient->AddGradientStop(version, {1.0, {0xFF, 0xFF, 0xFF, 255}});
+    const UT_UniqueId gradientId = gradient->GetId();
+    t.second->AppendColor(std::move(gradient));
+    EXPECT_EQ(t.list.FindOrCreateColorsByRGB(1, 0x332211), (std::vector<UT_UniqueId>{gradientId}));
+    EXPECT_EQ(t.first->GetColorCount(), 1u);
+    EXPECT_EQ(t.second->GetColorCount(), 2u);
+    // Its last stop is no colour of its own.
+    const std::vector<UT_UniqueId> made = t.list.FindOrCreateColorsByRGB(1, 0xFFFFFF);
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NE(made[0], gradientId);
+    EXPECT_EQ(t.first->GetColorCount(), 2u);
+    // A solid colour of the value comes before the gradient.
+    EXPECT_EQ(t.list.FindOrCreateColorsByRGB(1, 0x00FF00), (std::vector<UT_UniqueId>{t.shared}));
+}
+
 TEST(CM_PaletteList, ScenesKeepTheirChoicesAcrossRemovalAndNewScenesStartWithFirstFlavours) {
     TwoPalettes t;
     const UT_UniqueId b = t.first->GetFlavours()[1].version;

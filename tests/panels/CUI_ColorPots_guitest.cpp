@@ -141,6 +141,27 @@ TEST_F(ColorPots, APenColourChangeSelectsThePotOfItsColourOrRecoloursTheSelected
     EXPECT_EQ(PenColor(), blue.GetId());
 }
 
+// A pen that draws a gradient shows its first stop in the selected pot; the pot's colour,
+// applied back (and again when the project's pots are loaded), finds that gradient: the pen
+// keeps it and no "Auto" colour is added to the palette.
+TEST_F(ColorPots, APenOnAGradientKeepsItAndThePaletteGainsNothing) {
+    const UT_UniqueId version = skin->GetCurrentFlavourVersion();
+    auto made = std::make_unique<CM_Color>(version, u"dusk", CM_Color::kLinear, UT_UniqueId(), false);
+    made->AddGradientStop(version, {0.0, {30, 60, 90, 255}});
+    made->AddGradientStop(version, {1.0, {250, 250, 250, 255}});
+    const UT_UniqueId dusk = made->GetId();
+    skin->AppendColor(std::move(made));
+    const std::size_t colours = skin->GetColorCount();
+    GR_PenStyleManager::GetCurrentPenStyle()->SetLineColorId(dusk);
+    GR_PenStyleObservable::Instance().NotifyObservers(nullptr, {2, false, false, 0, 1});
+    EXPECT_EQ(manager->GetSelected()->GetColor(), QColor(30, 60, 90));
+    EXPECT_EQ(PenColor(), dusk);
+    manager->LoadColorsFromBytes(CUI_MainColorPickerMgr::FormatColors({CM_ColorRGBA(30, 60, 90, 255)}),
+                                 QStringLiteral("colors.xml"));
+    EXPECT_EQ(PenColor(), dusk);
+    EXPECT_EQ(skin->GetColorCount(), colours);
+}
+
 TEST_F(ColorPots, EditingAPotIsOneUndoStepThatRestoresAndReselectsThePot) {
     manager->SetColorDialog([](QWidget*, int, std::uint32_t& rgb) {
         rgb = 0x00300201u;  // red 1, green 2, blue 48

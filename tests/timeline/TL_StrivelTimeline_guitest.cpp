@@ -214,6 +214,19 @@ TEST_F(StrivelTimelineTest, ThePlaybackRangeLivesInTheSettingsWithoutEchoes) {
     settings.RemoveObserver(&others);
 }
 
+// A row chosen alone, as a click on its name chooses it, makes its level the current one,
+// whichever level was current before.
+TEST_F(StrivelTimelineTest, ARowChosenAloneMakesItsLevelCurrent) {
+    AttachAll();
+    TL_StrivelLayerList& rows = timeline->GetLayerList();
+    for (const std::int32_t column : {0, 1}) {
+        cell.SetCurrentCell(0, AS_CellIterator::kGlobalViewKind, column);
+        AS_DopeSheetLevelObj* other = scene->GetCompositionOrder()->GetLevelAt(1 - column);
+        rows.SelectRowAlone(rows.GetRowPosition(rows.GetLayer(rows.FindRowOfLevel(other->GetId()))));
+        EXPECT_EQ(cell.GetCurrentLevel(), other) << column;
+    }
+}
+
 TEST_F(StrivelTimelineTest, ASceneRecordWithCode6ChangesNothing) {
     AttachAll();
     timeline->GetLayerList().SelectRowAlone(1);
