@@ -28,6 +28,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -107,15 +109,22 @@ void GR_SegmentGrid::EnsureCovers(const GR_BoundingBox& box) {
     }
 }
 
+void GR_SegmentGrid::StrokeEntries::Release() noexcept {
+    if (m_many != nullptr) GR_PooledAllocator<Entry>().deallocate(m_many, m_count);
+    m_many = nullptr;
+}
+
 void GR_SegmentGrid::StrokeEntries::Assign(const EntryVector& entries) {
-    m_count = entries.size();
-    m_many.reset();
-    if (m_count == 1) {
+    Release();
+    m_count = 0;
+    if (entries.size() == 1) {
         m_one = entries.front();
-    } else if (m_count > 1) {
-        m_many = std::make_unique<Entry[]>(m_count);
-        std::copy(entries.begin(), entries.end(), m_many.get());
+    } else if (entries.size() > 1) {
+        static_assert(std::is_trivially_copyable_v<Entry>);
+        m_many = GR_PooledAllocator<Entry>().allocate(entries.size());
+        std::uninitialized_copy(entries.begin(), entries.end(), m_many);
     }
+    m_count = entries.size();
 }
 
 void GR_SegmentGrid::LinkEntries(GR_VectorStroke* stroke, std::span<Entry> entries) {
@@ -314,14 +323,18 @@ void GR_SegmentGrid::ReportEntries(const EntryVector& probe, Reporter&& report) 
         for (const Entry* e = m_cells[static_cast<std::size_t>(p.cell)]; e != nullptr; e = e->next) report(e->stroke);
 }
 
+// A probe's entries go into a list kept per thread: a change queries once per stroke it
+// settles, and the list keeps its room from query to query.
 #define PV_SEGMENT_GRID_QUERY(name, params, build)                                                        \
     void GR_SegmentGrid::name(params, StrokeSet& strokes) const {                                         \
-        EntryVector probe;                                                                                \
+        thread_local EntryVector probe;                                                                   \
+        probe.clear();                                                                                    \
         build;                                                                                            \
         ReportEntries(probe, [&strokes](GR_VectorStroke* s) { strokes.insert(s); });                      \
     }                                                                                                     \
     void GR_SegmentGrid::name(params, std::vector<GR_VectorStroke*>& strokes) const {                     \
-        EntryVector probe;                                                                                \
+        thread_local EntryVector probe;                                                                   \
+        probe.clear();                                                                                    \
         build;                                                                                            \
         ReportEntries(probe, [&strokes](GR_VectorStroke* s) { strokes.push_back(s); });                   \
     }

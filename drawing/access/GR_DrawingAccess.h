@@ -3,6 +3,7 @@
 
 #include "drawing/GR_Color.h"
 #include "drawing/GR_LineStyle.h"
+#include "drawing/GR_PooledAllocator.h"
 #include "drawing/GR_StrokeSide.h"
 #include "drawing/GR_VersionId.h"
 
@@ -49,7 +50,11 @@ enum class GR_StrokeStatus : std::uint32_t {
 struct GR_StrokeSerialLess {
     bool operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const noexcept;
 };
-using GR_StrokeStatusMap = std::map<GR_VectorStroke*, GR_StrokeStatus, GR_StrokeSerialLess>;
+// The pending strokes of a change and the layers it touched; their nodes are pooled, since an
+// import lists them by the thousand.
+using GR_StrokeStatusMap = std::map<GR_VectorStroke*, GR_StrokeStatus, GR_StrokeSerialLess,
+                                    GR_PooledAllocator<std::pair<GR_VectorStroke* const, GR_StrokeStatus>>>;
+using GR_LayerSet = std::set<GR_Layer*, std::less<GR_Layer*>, GR_PooledAllocator<GR_Layer*>>;
 
 // One point at which a shared path is to be cut at the end of a change: the crossing point,
 // the first (serial order) of the strokes sharing the path, the path parameter (segment
@@ -167,7 +172,7 @@ public:
     [[nodiscard]] const GR_StrokeStatusMap& GetStrokeStatuses() const noexcept {
         return m_statuses;
     }
-    [[nodiscard]] const std::set<GR_Layer*>& GetChangedLayers() const noexcept { return m_changedLayers; }
+    [[nodiscard]] const GR_LayerSet& GetChangedLayers() const noexcept { return m_changedLayers; }
 
     // --- reports --------------------------------------------------------------------------
     // A content report of a layer already reported in this change is not passed on.
@@ -290,19 +295,21 @@ public:
 
     // --- fill colour steps of EndChange -------------------------------------------------------
     struct GR_TallyKey {
-        const UT_NodePath* layerPath = nullptr;  // the source layer's place, held by the access
         GR_Layer* layer = nullptr;
         UT_SharePtr<GR_Color> color;
-        bool operator<(const GR_TallyKey& other) const;
     };
-    // Weights of the colours of each source layer around the region being walked; the keys
-    // hold a reference to their colour (released when the entry goes).
-    using GR_ColorTally = std::map<GR_TallyKey, std::int32_t>;
+    // Weights of the colours of each source layer around the region being walked, ordered by
+    // TallyLess; the keys hold a reference to their colour (released when the entry goes).
+    // A sorted list: it holds a few entries, and keeps its room from walk to walk.
+    using GR_ColorTally = std::vector<std::pair<GR_TallyKey, std::int32_t>>;
 
     void InheritRegionColors(GR_Contour* start);
     void AssignContourColor(GR_Contour* contour);
     bool PickTallyColor(GR_ColorTally::const_iterator& entry) const;
     void AddToColorTally(GR_Layer* layer, GR_Color* color, std::int32_t weight);
+    // By the source layer's place in the layer tree (then the layer), then the colour's serial.
+    // Layer paths are looked up only for keys of different layers.
+    [[nodiscard]] bool TallyLess(const GR_TallyKey& a, const GR_TallyKey& b);
     [[nodiscard]] GR_Color* DominantColorByLength(const GR_Contour* contour) const;
     void RefreshContourColor(GR_Contour* contour);
     [[nodiscard]] static bool IsContourUniform(const GR_Contour* contour, const GR_Color* color);
@@ -325,7 +332,8 @@ private:
     [[nodiscard]] bool IsTextureColor(const GR_Color& color) const;
     [[nodiscard]] std::int32_t GetGradientKind(const GR_Color& color) const;
     void ReleaseTally();
-    // The layer's path in its drawing's layer tree, kept until the next fill step.
+    // The layer's path in its drawing's layer tree, kept until the next fill step (a reference
+    // that stays valid until then).
     const UT_NodePath& GetLayerPath(const GR_Layer* layer);
     void InsertIntoIndex(GR_VectorStroke* stroke);
 
@@ -337,7 +345,7 @@ private:
     std::uint32_t m_changeKind = 0;
     bool m_inChange = false;
     GR_StrokeStatusMap m_statuses;
-    std::set<GR_Layer*> m_changedLayers;
+    GR_LayerSet m_changedLayers;
     const GR_ColorLookup* m_colorLookup = nullptr;
     int m_lastSettlePasses = 0;
     int m_maxSettlePasses = kMaxSettlePasses;
