@@ -28,8 +28,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <type_traits>
 #include <utility>
 
 namespace {
@@ -109,22 +107,15 @@ void GR_SegmentGrid::EnsureCovers(const GR_BoundingBox& box) {
     }
 }
 
-void GR_SegmentGrid::StrokeEntries::Release() noexcept {
-    if (m_many != nullptr) GR_PooledAllocator<Entry>().deallocate(m_many, m_count);
-    m_many = nullptr;
-}
-
 void GR_SegmentGrid::StrokeEntries::Assign(const EntryVector& entries) {
-    Release();
-    m_count = 0;
-    if (entries.size() == 1) {
-        m_one = entries.front();
-    } else if (entries.size() > 1) {
-        static_assert(std::is_trivially_copyable_v<Entry>);
-        m_many = GR_PooledAllocator<Entry>().allocate(entries.size());
-        std::uninitialized_copy(entries.begin(), entries.end(), m_many);
-    }
     m_count = entries.size();
+    m_many.reset();
+    if (m_count == 1) {
+        m_one = entries.front();
+    } else if (m_count > 1) {
+        m_many = std::make_unique<Entry[]>(m_count);
+        std::copy(entries.begin(), entries.end(), m_many.get());
+    }
 }
 
 void GR_SegmentGrid::LinkEntries(GR_VectorStroke* stroke, std::span<Entry> entries) {

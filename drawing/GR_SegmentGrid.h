@@ -1,13 +1,10 @@
 #pragma once
-#include "drawing/GR_PooledAllocator.h"
-
 #include "geometry/GR_Bezier2d.h"
 #include "geometry/GR_BezierPath2d.h"
 #include "geometry/GR_BoundingBox.h"
 #include "geometry/GR_Point2d.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <set>
 #include <span>
@@ -119,23 +116,18 @@ public:
 
 private:
     // A stroke's entries in one block: the only one in place (most strokes of a drawing lie
-    // in one cell), more in a pooled array of exactly their number. Never moved while linked.
+    // in one cell), more in an array of exactly their number. Never moved while linked.
     class StrokeEntries {
     public:
-        StrokeEntries() = default;
-        StrokeEntries(const StrokeEntries&) = delete;
-        StrokeEntries& operator=(const StrokeEntries&) = delete;
-        ~StrokeEntries() { Release(); }
-
         void Assign(const EntryVector& entries);
-        [[nodiscard]] std::span<Entry> Get() noexcept { return {m_count > 1 ? m_many : &m_one, m_count}; }
-        [[nodiscard]] std::span<const Entry> Get() const noexcept { return {m_count > 1 ? m_many : &m_one, m_count}; }
+        [[nodiscard]] std::span<Entry> Get() noexcept { return {m_count > 1 ? m_many.get() : &m_one, m_count}; }
+        [[nodiscard]] std::span<const Entry> Get() const noexcept {
+            return {m_count > 1 ? m_many.get() : &m_one, m_count};
+        }
 
     private:
-        void Release() noexcept;
-
         Entry m_one;
-        Entry* m_many = nullptr;  // from GR_PooledAllocator, when there is more than one entry
+        std::unique_ptr<Entry[]> m_many;
         std::size_t m_count = 0;
     };
 
@@ -149,10 +141,7 @@ private:
     void ReportEntries(const EntryVector& probe, Reporter&& report) const;
 
     std::vector<Entry*> m_cells;
-    // Pooled nodes: a drawing enters its strokes by the thousand.
-    std::unordered_map<GR_VectorStroke*, StrokeEntries, std::hash<GR_VectorStroke*>, std::equal_to<GR_VectorStroke*>,
-                       GR_PooledAllocator<std::pair<GR_VectorStroke* const, StrokeEntries>>>
-        m_strokes;
+    std::unordered_map<GR_VectorStroke*, StrokeEntries> m_strokes;
     EntryVector m_building;  // the entries of the stroke being entered, before they are placed
     GR_BoundingBox m_box;
     std::int32_t m_rows = 0;

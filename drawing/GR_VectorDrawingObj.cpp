@@ -6,7 +6,6 @@
 #include "drawing/GR_DrawingRenderBridge.h"
 #include "drawing/GR_Layer.h"
 #include "drawing/GR_LayerNode.h"
-#include "drawing/GR_PooledAllocator.h"
 #include "drawing/GR_TextNode.h"
 #include "drawing/GR_VectorStroke.h"
 
@@ -14,7 +13,6 @@
 
 #include <bit>
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -320,8 +318,7 @@ void GR_VectorDrawingObj::SetStrokePath(GR_VectorStroke& stroke, const GR_Bezier
 }
 
 void GR_VectorDrawingObj::SetStrokePath(GR_VectorStroke& stroke, GR_BezierPath2d&& path) {
-    // Pooled, with its shared count: a drawing read or imported stores its paths by the thousand.
-    auto copy = std::allocate_shared<GR_BezierPath2d>(GR_PooledAllocator<GR_BezierPath2d>(), std::move(path));
+    auto copy = std::make_shared<GR_BezierPath2d>(std::move(path));
     copy->Quantize(kPathQuantum);
     copy->StraightenSegments();
     (void)copy->CompressAnchorIndices();

@@ -8,7 +8,6 @@
 #include "geometry/GR_BezierPathIntersection.h"
 #include "geometry/GR_PathPointsRecord.h"
 
-#include "persistence/CPersistentObjBase.h"
 #include "persistence/DB_Archive.h"
 
 #include "platform/UT_Assert.h"
@@ -30,12 +29,6 @@ GR_VectorDrawingObj& drawingOfLayer(GR_Layer* layer) {
 }  // namespace
 
 bool GR_VectorStroke::CanBuildFrom(const GR_BezierPath2d& path) { return GR_PathPointsRecord::CanStore(path); }
-
-void* GR_VectorStroke::operator new(std::size_t bytes) { return CPersistentObjBase::operator new(bytes); }
-
-void GR_VectorStroke::operator delete(void* block, std::size_t bytes) noexcept {
-    CPersistentObjBase::operator delete(block, bytes);
-}
 
 GR_VectorStroke::GR_VectorStroke(const GR_ColoredBezierPath2d& path, GR_Layer* layer)
     : GR_VectorStroke(

@@ -9,7 +9,6 @@
 #include "platform/UT_SharePtr.h"
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -46,11 +45,6 @@ public:
     GR_VectorStroke(const GR_VectorStroke& other);
     GR_VectorStroke& operator=(const GR_VectorStroke&) = delete;
     virtual ~GR_VectorStroke();
-
-    // Strokes come from the small-block pool of persistent objects: a drawing read, imported
-    // or cut makes them by the thousand.
-    static void* operator new(std::size_t bytes);
-    static void operator delete(void* block, std::size_t bytes) noexcept;
 
     [[nodiscard]] const GR_BezierPath2d& GetPath() const noexcept { return *m_path; }
     [[nodiscard]] const std::shared_ptr<const GR_BezierPath2d>& GetSharedPath() const noexcept { return m_path; }

@@ -4,10 +4,7 @@
 // contours, vertex rings and contour colours made). Each run starts cold: the drawing of the
 // run before is deleted and the freed memory handed back to the system, so that the pages the
 // drawing's storage needs are touched for the first time, as in a fresh import; the page
-// faults of a run are counted, and the heap the drawing keeps per layer. The blocks of the
-// small-object pool (strokes, stored paths, the nodes of the change's lists and of the segment
-// index) stay with the pool and are used again warm, as in a second import of a session; the
-// heap counted leaves them out after the first run. Beside it, the limit of storing the same squares at all: their
+// faults of a run are counted, and the heap the drawing keeps per layer. Beside it, the limit of storing the same squares at all: their
 // points written into one allocation per square, also cold.
 #include "drawing/access/GR_DrawingAccess.h"
 

@@ -3,7 +3,6 @@
 
 #include "drawing/GR_Color.h"
 #include "drawing/GR_LineStyle.h"
-#include "drawing/GR_PooledAllocator.h"
 #include "drawing/GR_StrokeSide.h"
 #include "drawing/GR_VersionId.h"
 
@@ -50,11 +49,7 @@ enum class GR_StrokeStatus : std::uint32_t {
 struct GR_StrokeSerialLess {
     bool operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const noexcept;
 };
-// The pending strokes of a change and the layers it touched; their nodes are pooled, since an
-// import lists them by the thousand.
-using GR_StrokeStatusMap = std::map<GR_VectorStroke*, GR_StrokeStatus, GR_StrokeSerialLess,
-                                    GR_PooledAllocator<std::pair<GR_VectorStroke* const, GR_StrokeStatus>>>;
-using GR_LayerSet = std::set<GR_Layer*, std::less<GR_Layer*>, GR_PooledAllocator<GR_Layer*>>;
+using GR_StrokeStatusMap = std::map<GR_VectorStroke*, GR_StrokeStatus, GR_StrokeSerialLess>;
 
 // One point at which a shared path is to be cut at the end of a change: the crossing point,
 // the first (serial order) of the strokes sharing the path, the path parameter (segment
@@ -172,7 +167,7 @@ public:
     [[nodiscard]] const GR_StrokeStatusMap& GetStrokeStatuses() const noexcept {
         return m_statuses;
     }
-    [[nodiscard]] const GR_LayerSet& GetChangedLayers() const noexcept { return m_changedLayers; }
+    [[nodiscard]] const std::set<GR_Layer*>& GetChangedLayers() const noexcept { return m_changedLayers; }
 
     // --- reports --------------------------------------------------------------------------
     // A content report of a layer already reported in this change is not passed on.
@@ -345,7 +340,7 @@ private:
     std::uint32_t m_changeKind = 0;
     bool m_inChange = false;
     GR_StrokeStatusMap m_statuses;
-    GR_LayerSet m_changedLayers;
+    std::set<GR_Layer*> m_changedLayers;
     const GR_ColorLookup* m_colorLookup = nullptr;
     int m_lastSettlePasses = 0;
     int m_maxSettlePasses = kMaxSettlePasses;
