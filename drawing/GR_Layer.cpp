@@ -21,6 +21,9 @@ constexpr std::size_t kMinStrokeRecordBytes = 13 + 6 + 6 + 2 + 2;
 // Room made ahead for a read layer's vertices; a damaged count past it costs no more than
 // the table's ordinary growth.
 constexpr std::size_t kMaxReservedVertices = std::size_t{1} << 16;
+// Room a layer's stroke list takes at its first stroke: growing one by one from one stroke
+// would move the list twice before it holds four.
+constexpr std::size_t kFirstStrokeRoom = 4;
 
 }  // namespace
 
@@ -53,6 +56,8 @@ GR_VectorStroke* GR_Layer::AddStroke(std::unique_ptr<GR_VectorStroke> stroke, st
     stroke->SetLayer(this);
     stroke->SetLink(0, {});
     stroke->SetLink(1, {});
+    // A closed path is often a stroke and its closing segment: room for a few from the start.
+    if (m_strokes.capacity() == 0) m_strokes.reserve(kFirstStrokeRoom);
     m_strokes.push_back(std::move(stroke));
     GR_VectorStroke* added = m_strokes.back().get();
     LinkStrokeSides(added);

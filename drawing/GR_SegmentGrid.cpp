@@ -314,14 +314,18 @@ void GR_SegmentGrid::ReportEntries(const EntryVector& probe, Reporter&& report) 
         for (const Entry* e = m_cells[static_cast<std::size_t>(p.cell)]; e != nullptr; e = e->next) report(e->stroke);
 }
 
+// A probe's entries go into a list kept per thread: a change queries once per stroke it
+// settles, and the list keeps its room from query to query.
 #define PV_SEGMENT_GRID_QUERY(name, params, build)                                                        \
     void GR_SegmentGrid::name(params, StrokeSet& strokes) const {                                         \
-        EntryVector probe;                                                                                \
+        thread_local EntryVector probe;                                                                   \
+        probe.clear();                                                                                    \
         build;                                                                                            \
         ReportEntries(probe, [&strokes](GR_VectorStroke* s) { strokes.insert(s); });                      \
     }                                                                                                     \
     void GR_SegmentGrid::name(params, std::vector<GR_VectorStroke*>& strokes) const {                     \
-        EntryVector probe;                                                                                \
+        thread_local EntryVector probe;                                                                   \
+        probe.clear();                                                                                    \
         build;                                                                                            \
         ReportEntries(probe, [&strokes](GR_VectorStroke* s) { strokes.push_back(s); });                   \
     }

@@ -81,12 +81,12 @@ bool GR_PathPointsRecord::Encode(const GR_BezierPath2d& path, std::vector<std::u
     out.reserve(out.size() + kCountSize + GetBodySize(count));
     out.push_back(static_cast<std::uint8_t>(count & 0xFF));
     out.push_back(static_cast<std::uint8_t>(count >> 8));
-    const std::vector<bool> anchors = anchorFlags(path);
-    for (std::size_t first = 0; first < count; first += 8) {
-        std::uint8_t flags = 0;
-        for (std::size_t bit = 0; bit < 8 && first + bit < count; ++bit)
-            if (anchors[first + bit]) flags |= static_cast<std::uint8_t>(1U << bit);
-        out.push_back(flags);
+    // The flag bytes are set in place, anchor by anchor.
+    const std::size_t flagStart = out.size();
+    out.resize(flagStart + (static_cast<std::size_t>(count) + 7) / 8, 0);
+    for (int k = 0; k < path.GetAnchorCount(); ++k) {
+        const std::size_t index = path.GetAnchorIndex(k);
+        if (index < count) out[flagStart + index / 8] |= static_cast<std::uint8_t>(1U << (index % 8));
     }
     for (const GR_BezierPath2d::StoredPoint& p : path.GetStoredPoints()) {
         putUInt32(out, std::bit_cast<std::uint32_t>(p.x));

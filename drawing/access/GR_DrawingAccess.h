@@ -290,19 +290,21 @@ public:
 
     // --- fill colour steps of EndChange -------------------------------------------------------
     struct GR_TallyKey {
-        const UT_NodePath* layerPath = nullptr;  // the source layer's place, held by the access
         GR_Layer* layer = nullptr;
         UT_SharePtr<GR_Color> color;
-        bool operator<(const GR_TallyKey& other) const;
     };
-    // Weights of the colours of each source layer around the region being walked; the keys
-    // hold a reference to their colour (released when the entry goes).
-    using GR_ColorTally = std::map<GR_TallyKey, std::int32_t>;
+    // Weights of the colours of each source layer around the region being walked, ordered by
+    // TallyLess; the keys hold a reference to their colour (released when the entry goes).
+    // A sorted list: it holds a few entries, and keeps its room from walk to walk.
+    using GR_ColorTally = std::vector<std::pair<GR_TallyKey, std::int32_t>>;
 
     void InheritRegionColors(GR_Contour* start);
     void AssignContourColor(GR_Contour* contour);
     bool PickTallyColor(GR_ColorTally::const_iterator& entry) const;
     void AddToColorTally(GR_Layer* layer, GR_Color* color, std::int32_t weight);
+    // By the source layer's place in the layer tree (then the layer), then the colour's serial.
+    // Layer paths are looked up only for keys of different layers.
+    [[nodiscard]] bool TallyLess(const GR_TallyKey& a, const GR_TallyKey& b);
     [[nodiscard]] GR_Color* DominantColorByLength(const GR_Contour* contour) const;
     void RefreshContourColor(GR_Contour* contour);
     [[nodiscard]] static bool IsContourUniform(const GR_Contour* contour, const GR_Color* color);
@@ -325,7 +327,8 @@ private:
     [[nodiscard]] bool IsTextureColor(const GR_Color& color) const;
     [[nodiscard]] std::int32_t GetGradientKind(const GR_Color& color) const;
     void ReleaseTally();
-    // The layer's path in its drawing's layer tree, kept until the next fill step.
+    // The layer's path in its drawing's layer tree, kept until the next fill step (a reference
+    // that stays valid until then).
     const UT_NodePath& GetLayerPath(const GR_Layer* layer);
     void InsertIntoIndex(GR_VectorStroke* stroke);
 

@@ -205,11 +205,11 @@ GR_Layer* GR_DrawingAccess::InsertLayerAfter(std::int16_t kind, const UT_Node* n
     if (after != nullptr && after->GetParent() != nullptr && after->GetRoot() == m_drawing->GetLayerRoot()) {
         // Straight after the node, without a walk along its siblings to find it again: a drawing
         // built layer after layer takes time linear in their number.
-        const UT_NodePath path = withLastIndex(node, 1);
+        UT_NodePath path = withLastIndex(node, 1);
         auto* layerNode = new GR_LayerNode(std::make_unique<GR_Layer>(m_drawing, kind));
         after->InsertAfter(layerNode);
         m_drawing->RenewVersionId();
-        NotifyNodeChange(layerNode, {GR_NodeChange::kInserted, path, {}});
+        NotifyNodeChange(layerNode, {GR_NodeChange::kInserted, std::move(path), {}});
         return layerNode->GetLayer();
     }
     const UT_NodePath path = node != nullptr ? withLastIndex(node, 1) : AfterLastTopLevel(m_drawing->GetLayerRoot());

@@ -20,9 +20,10 @@
 #include "color/CM_ColorReference.h"
 #include "color/CM_PaletteListInterface.h"
 
+#include <algorithm>
 #include <map>
-#include <vector>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -47,10 +48,15 @@ bool GR_ColorSerialLess::operator()(const GR_Color* a, const GR_Color* b) const 
     return GR_Color::LessBySerial(a, b);
 }
 
-bool GR_DrawingAccess::GR_TallyKey::operator<(const GR_TallyKey& other) const {
-    if (layerPath != other.layerPath && *layerPath != *other.layerPath) return *layerPath < *other.layerPath;
-    if (layer != other.layer) return std::less<const GR_Layer*>()(layer, other.layer);
-    return GR_Color::LessBySerial(color.Get(), other.color.Get());
+bool GR_DrawingAccess::TallyLess(const GR_TallyKey& a, const GR_TallyKey& b) {
+    if (a.layer != b.layer) {
+        // Both references stay valid: the paths are kept in nodes of their own.
+        const UT_NodePath& pathA = GetLayerPath(a.layer);
+        const UT_NodePath& pathB = GetLayerPath(b.layer);
+        if (pathA != pathB) return pathA < pathB;
+        return std::less<const GR_Layer*>()(a.layer, b.layer);
+    }
+    return GR_Color::LessBySerial(a.color.Get(), b.color.Get());
 }
 
 // ---- colour lookup -------------------------------------------------------------------------
@@ -95,9 +101,15 @@ const UT_NodePath& GR_DrawingAccess::GetLayerPath(const GR_Layer* layer) {
 
 void GR_DrawingAccess::AddToColorTally(GR_Layer* layer, GR_Color* color, std::int32_t weight) {
     if (color == nullptr || weight == 0) return;
-    GR_TallyKey key{&GetLayerPath(layer), layer, UT_SharePtr<GR_Color>(color)};
-    const auto [entry, inserted] = m_tally.try_emplace(std::move(key), weight);
-    if (inserted) return;
+    GR_TallyKey key{layer, UT_SharePtr<GR_Color>(color)};
+    const auto entry = std::lower_bound(m_tally.begin(), m_tally.end(), key,
+                                        [this](const GR_ColorTally::value_type& held, const GR_TallyKey& wanted) {
+                                            return TallyLess(held.first, wanted);
+                                        });
+    if (entry == m_tally.end() || TallyLess(key, entry->first)) {
+        m_tally.emplace(entry, std::move(key), weight);
+        return;
+    }
     entry->second += weight;
     if (entry->second == 0) m_tally.erase(entry);
 }
@@ -115,10 +127,13 @@ void GR_DrawingAccess::InheritFillColors(GR_Layer* layer) {
         GR_StrokeSide(stroke, 0).ClearVisited();
         GR_StrokeSide(stroke, 1).ClearVisited();
     }
+    // The walk runs over a copy, in a list kept per thread from layer to layer.
     const std::span<GR_Component* const> listed = layer->GetTopLevelComponents();
-    const std::vector<GR_Component*> topLevel(listed.begin(), listed.end());
+    thread_local std::vector<GR_Component*> topLevel;
+    topLevel.assign(listed.begin(), listed.end());
     for (const GR_Component* component : topLevel)
         if (component->GetOuterContour() != nullptr) InheritRegionColors(component->GetOuterContour());
+    topLevel.clear();
     ReleaseTally();
 }
 
@@ -216,11 +231,11 @@ void GR_DrawingAccess::AssignContourColor(GR_Contour* contour) {
     if (!chosen) return;
     // Lines of earlier layers under the fill of a later one are hidden.
     const GR_LineStyle hidden(0, UT_UniqueId(0), 1.0F);
-    const UT_NodePath& winner = *entry->first.layerPath;
     const GR_Layer* winnerLayer = entry->first.layer;
-    contour->ForEachSide([this, &hidden, &winner, winnerLayer](const GR_StrokeSide& side) {
+    contour->ForEachSide([this, &hidden, winnerLayer](const GR_StrokeSide& side) {
         GR_VectorStroke* stroke = side.GetStroke();
-        if (stroke->GetLayer() != winnerLayer && GetLayerPath(stroke->GetLayer()) < winner) stroke->SetLineStyle(hidden);
+        if (stroke->GetLayer() != winnerLayer && GetLayerPath(stroke->GetLayer()) < GetLayerPath(winnerLayer))
+            stroke->SetLineStyle(hidden);
     });
 }
 
@@ -323,9 +338,11 @@ void GR_DrawingAccess::RefreshContourColors(GR_Layer* layer) {
     if (layer == nullptr) return;
     layer->UpdateTopology();
     const std::span<GR_Component* const> listed = layer->GetTopLevelComponents();
-    const std::vector<GR_Component*> topLevel(listed.begin(), listed.end());
+    thread_local std::vector<GR_Component*> topLevel;
+    topLevel.assign(listed.begin(), listed.end());
     for (const GR_Component* component : topLevel) {
         if (component->GetOuterContour() != nullptr) RefreshContourColor(component->GetOuterContour());
         for (GR_Contour* contour : component->GetInnerContours()) RefreshContourColor(contour);
     }
+    topLevel.clear();
 }

@@ -42,10 +42,10 @@ void sharingStrokes(GR_VectorStroke* stroke, std::vector<GR_VectorStroke*>& orde
         ordered.push_back(stroke);
         return;
     }
-    std::set<GR_VectorStroke*> shared;
-    stroke->GetStrokesSharingPath(shared);
-    shared.insert(stroke);
-    ordered.assign(shared.begin(), shared.end());
+    // The entry holds each stroke once: its strokes and this one, if missing, need no set.
+    const GR_StrokePathEntry* entry = stroke->GetPathEntry();
+    ordered.assign(entry->strokes.begin(), entry->strokes.end());
+    if (std::find(ordered.begin(), ordered.end(), stroke) == ordered.end()) ordered.push_back(stroke);
     std::sort(ordered.begin(), ordered.end(), GR_StrokeSerialLess());
 }
 

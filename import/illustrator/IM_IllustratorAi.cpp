@@ -412,28 +412,27 @@ void IM_IllustratorAi::SetLineWidth(float width) { m_pen.SetThickness(4.5F * wid
 
 void IM_IllustratorAi::EndPath(bool fill) {
     GR_Color* side = fill ? m_fillColor.Get() : nullptr;
-    IM_AiPathItem item;
-    item.main.path = std::make_unique<GR_ColoredBezierPath2d>(m_path);
-    item.main.path->SetSideColor(0, side);
-    item.main.path->SetLineStyle(m_pen);
+    // The paths are copied from the reused ones, so each takes blocks of its exact size.
+    IM_AiPathItem& item = m_pathList.emplace_back();
+    static_cast<GR_BezierPath2d&>(item.main.path) = m_path;
+    item.main.path.SetSideColor(0, side);
+    item.main.path.SetLineStyle(m_pen);
     item.main.compound = m_compound;
     const int count = m_path.GetPointCount();
     if (count > 0) {
         const GR_Point2d first = m_path.GetPoint(0);
         const GR_Point2d last = m_path.GetPoint(count - 1);
         if (first.x != last.x || first.y != last.y) {
-            // The segment is made in its own path: no path is copied for it.
-            IM_AiPathEntry closing;
-            closing.path = std::make_unique<GR_ColoredBezierPath2d>();
-            (void)closing.path->AddPoint(last, true);
-            (void)closing.path->AddPoint(first, true);
-            closing.path->SetSideColor(0, side);
-            closing.path->SetLineStyle(GR_LineStyle());
+            m_closingSegment.Clear();
+            (void)m_closingSegment.AddPoint(last, true);
+            (void)m_closingSegment.AddPoint(first, true);
+            IM_AiPathEntry& closing = item.closing.emplace();
+            static_cast<GR_BezierPath2d&>(closing.path) = m_closingSegment;
+            closing.path.SetSideColor(0, side);
+            closing.path.SetLineStyle(GR_LineStyle());
             closing.compound = m_compound;
-            item.closing = std::move(closing);
         }
     }
-    m_pathList.push_back(std::move(item));
 }
 
 std::unique_ptr<GR_VectorDrawingObj> IM_IllustratorAi::BuildDrawing(const AS_CellIterator& cell) const {
@@ -463,16 +462,16 @@ std::unique_ptr<GR_VectorDrawingObj> IM_IllustratorAi::MakeDrawing(const AS_Cell
     if (used == nullptr) {
         for (const IM_AiPathItem& item : m_pathList) {
             if (!newLayer(item)) break;
-            (void)access.CreateStroke(item.main.path.get(), layer);
-            if (item.closing) (void)access.CreateStroke(item.closing->path.get(), layer);
+            (void)access.CreateStroke(&item.main.path, layer);
+            if (item.closing) (void)access.CreateStroke(&item.closing->path, layer);
         }
     } else {
         // The list is used up: its paths go into the strokes without a copy.
         for (; !used->empty(); used->pop_front()) {
             IM_AiPathItem& item = used->front();
             if (!newLayer(item)) break;
-            if (item.main.path) (void)access.CreateStroke(std::move(*item.main.path), layer);
-            if (item.closing && item.closing->path) (void)access.CreateStroke(std::move(*item.closing->path), layer);
+            (void)access.CreateStroke(std::move(item.main.path), layer);
+            if (item.closing) (void)access.CreateStroke(std::move(item.closing->path), layer);
         }
         used->clear();
     }

@@ -33,7 +33,7 @@ class UT_Progress;
 
 // One path a body ended: the coloured path and the compound flag set when it ended.
 struct IM_AiPathEntry {
-    std::unique_ptr<GR_ColoredBezierPath2d> path;
+    GR_ColoredBezierPath2d path;
     bool compound = false;
 };
 
@@ -212,6 +212,9 @@ private:
     UT_SharePtr<GR_Color> m_fillColor;
     bool m_compound = false;
     GR_BezierPath2d m_path;
+    // The closing segment of the path being ended, made here first so that its copy in the
+    // list takes its points in one block each.
+    GR_BezierPath2d m_closingSegment;
     // A deque: a long list grows without copying itself, and gives its memory back from the
     // front as the drawing is built.
     std::deque<IM_AiPathItem> m_pathList;

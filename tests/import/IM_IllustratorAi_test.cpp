@@ -64,7 +64,7 @@ TEST_F(IllustratorAiTest, AFilledOpenPathGetsItsClosingSegmentWithoutLine) {
     ASSERT_EQ(Read("0 0 0 1 k 100 100 m 200 100 l 200 200 l f\n%%PageTrailer\n"), 0);
     const auto& paths = m_reader.GetPathList();
     ASSERT_EQ(paths.size(), 1U);
-    const GR_ColoredBezierPath2d& main = *paths[0].main.path;
+    const GR_ColoredBezierPath2d& main = paths[0].main.path;
     ASSERT_EQ(main.GetPointCount(), 3);
     EXPECT_EQ(main.GetPoint(0), GR_Point2d(static_cast<float>((100 - 308.5) * 4.8), static_cast<float>((100 - 394.5) * 4.8)));
     EXPECT_EQ(main.GetPoint(2), IM_IllustratorAi::ToDrawingSpace(200, 200));
@@ -73,13 +73,30 @@ TEST_F(IllustratorAiTest, AFilledOpenPathGetsItsClosingSegmentWithoutLine) {
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->rgba, CM_ColorRGBA(0, 0, 0, 255));
     ASSERT_TRUE(paths[0].closing.has_value());
-    const GR_ColoredBezierPath2d& closing = *paths[0].closing->path;
+    const GR_ColoredBezierPath2d& closing = paths[0].closing->path;
     ASSERT_EQ(closing.GetPointCount(), 2);
     EXPECT_EQ(closing.GetPoint(0), main.GetPoint(2));
     EXPECT_EQ(closing.GetPoint(1), main.GetPoint(0));
     EXPECT_FALSE(closing.GetLineStyle().DrawsLine());
     EXPECT_EQ(closing.GetSideColor(0), main.GetSideColor(0));
     EXPECT_EQ(Layers(), (std::vector<std::pair<int, int>>{{101, 2}}));
+}
+
+TEST_F(IllustratorAiTest, EachOpenPathClosesItsOwnEndsAndAClosedOneGetsNoSegment) {
+    ASSERT_EQ(Read("0 0 0 1 k 100 100 m 200 100 l 200 200 l f\n10 10 m 20 10 l 20 20 l 30 40 l f\n"
+                   "5 5 m 6 5 l 6 6 l 5 5 l f\n%%PageTrailer\n"),
+              0);
+    const auto& paths = m_reader.GetPathList();
+    ASSERT_EQ(paths.size(), 3U);
+    ASSERT_TRUE(paths[1].closing.has_value());
+    const GR_ColoredBezierPath2d& closing = paths[1].closing->path;
+    ASSERT_EQ(closing.GetPointCount(), 2);
+    EXPECT_EQ(closing.GetAnchorCount(), 2);
+    EXPECT_EQ(closing.GetPoint(0), IM_IllustratorAi::ToDrawingSpace(30, 40));
+    EXPECT_EQ(closing.GetPoint(1), IM_IllustratorAi::ToDrawingSpace(10, 10));
+    EXPECT_EQ(paths[1].main.path.GetPointCount(), 4);
+    EXPECT_FALSE(paths[2].closing.has_value());
+    EXPECT_EQ(Layers(), (std::vector<std::pair<int, int>>{{101, 2}, {101, 2}, {101, 1}}));
 }
 
 TEST_F(IllustratorAiTest, PaintOperatorsAndBodyEnds) {
@@ -109,9 +126,9 @@ TEST_F(IllustratorAiTest, PaintOperatorsAndBodyEnds) {
     }
     ASSERT_EQ(Read(path + "s\n%%PageTrailer\n"), 0);
     ASSERT_EQ(m_reader.GetPathList().size(), 1U);
-    EXPECT_EQ(m_reader.GetPathList()[0].main.path->GetLineStyle().GetKind(), 4);
-    EXPECT_EQ(m_reader.GetPathList()[0].main.path->GetSideColor(0), nullptr);
-    EXPECT_EQ(m_reader.GetPathList()[0].closing->path->GetSideColor(0), nullptr);
+    EXPECT_EQ(m_reader.GetPathList()[0].main.path.GetLineStyle().GetKind(), 4);
+    EXPECT_EQ(m_reader.GetPathList()[0].main.path.GetSideColor(0), nullptr);
+    EXPECT_EQ(m_reader.GetPathList()[0].closing->path.GetSideColor(0), nullptr);
 }
 
 TEST_F(IllustratorAiTest, ColourOperatorsMatchPaletteColours) {
@@ -138,7 +155,7 @@ TEST_F(IllustratorAiTest, ColourOperatorsMatchPaletteColours) {
 
 TEST_F(IllustratorAiTest, CurvesAndCompoundLayers) {
     ASSERT_EQ(Read("0 0 m 10 0 20 10 v 1 1 2 2 y 1 1 2 2 3 3 c f\n%%PageTrailer\n"), 0);
-    const GR_ColoredBezierPath2d& path = *m_reader.GetPathList()[0].main.path;
+    const GR_ColoredBezierPath2d& path = m_reader.GetPathList()[0].main.path;
     ASSERT_EQ(path.GetPointCount(), 10);
     // "v": the last point again, as it is, then its two points.
     EXPECT_EQ(path.GetPoint(1), path.GetPoint(0));
@@ -171,9 +188,9 @@ TEST_F(IllustratorAiTest, EachFileStartsFromTheInitialColours) {
     ASSERT_NE(m_reader.GetFillColor(), nullptr);
     ASSERT_EQ(Read(std::string(kSquare) + "%%PageTrailer\n"), 0);
     const IM_AiPathItem& item = m_reader.GetPathList()[0];
-    EXPECT_EQ(item.main.path->GetSideColor(0), nullptr);
-    EXPECT_FLOAT_EQ(item.main.path->GetLineStyle().GetStoredThickness(), 1.0F);
-    EXPECT_EQ(item.main.path->GetLineStyle().GetColorId(), UT_UniqueId());
+    EXPECT_EQ(item.main.path.GetSideColor(0), nullptr);
+    EXPECT_FLOAT_EQ(item.main.path.GetLineStyle().GetStoredThickness(), 1.0F);
+    EXPECT_EQ(item.main.path.GetLineStyle().GetColorId(), UT_UniqueId());
     EXPECT_FALSE(item.main.compound);
 }
 
@@ -207,8 +224,8 @@ TEST_F(IllustratorAiTest, AGradientIsReadOnceAndMappedPerInstance) {
 
     const auto& paths = m_reader.GetPathList();
     ASSERT_EQ(paths.size(), 2U);
-    const GR_Color* first = paths[0].main.path->GetSideColor(0);
-    const GR_Color* second = paths[1].main.path->GetSideColor(0);
+    const GR_Color* first = paths[0].main.path.GetSideColor(0);
+    const GR_Color* second = paths[1].main.path.GetSideColor(0);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
@@ -234,7 +251,7 @@ TEST_F(IllustratorAiTest, GradientMatrixFollowsTheAngleInDegrees) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        const GR_Color* color = paths[c.path].main.path->GetSideColor(0);
+        const GR_Color* color = paths[c.path].main.path.GetSideColor(0);
         ASSERT_NE(color, nullptr);
         const GR_Matrix2d& m = color->GetTextureMatrix();
         EXPECT_NEAR(m.TransformPoint({0, 0}).x, c.at0.x, 1e-3);
@@ -263,7 +280,7 @@ TEST_F(IllustratorAiTest, BrokenGradientsLeaveTheFillUnchanged) {
         m_reader.SetColorPalette(m_palette.get());
         const std::string body = "0 0 0 1 k " + GradientPath("(G)") + "%%PageTrailer\n";
         ASSERT_EQ(Read(body, WriteFile(c.setup + body)), 0);
-        const GR_Color* fill = m_reader.GetPathList()[0].main.path->GetSideColor(0);
+        const GR_Color* fill = m_reader.GetPathList()[0].main.path.GetSideColor(0);
         const IM_GradientDefinition* definition = m_palette->FindGradientDefinition(u"(G)");
         if (c.stops == 0) {
             EXPECT_EQ(definition, nullptr);
