@@ -162,6 +162,11 @@ void JyxApplication::BuildLayout() {
     sceneManager->SetActivationPartner([drawingTools = QPointer<DT_DrawingToolManager>(drawingManager)](bool active) {
         if (drawingTools != nullptr) drawingTools->SetActive(active);
     });
+    // Choosing a drawing tool makes the scene tools inactive in turn, so that a scene tool
+    // chosen afterwards takes the views' input back.
+    drawingManager->SetActivationPartner([sceneTools = QPointer<SP_ScenePlanningToolManager>(sceneManager)](bool active) {
+        if (sceneTools != nullptr) sceneTools->SetActive(active);
+    });
     m_viewHolders[kDrawingView] = std::make_unique<CViewHolder>(Localized(u"IDS_WINDOWNAME_DRAWINGVIEW"), drawingTools,
                                                                 std::move(drawingProjection), std::move(drawingView));
     m_viewHolders[kCameraView] =

@@ -7,7 +7,13 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTextEdit>
 #include <QtWidgets/QWidget>
+
+#include <cstring>
 
 namespace {
 
@@ -18,10 +24,31 @@ QPointer<QObject>& commandDocument() {
     return document;
 }
 
-// The first candidate that has the command slot, or null.
+constexpr const char* kUndoSlot = "undo()";
+constexpr const char* kRedoSlot = "redo()";
+
+// Whether a text field lets undo or redo go on along the route: it has the slot (its own text
+// undo) but nothing typed of its own to take back, because the typing was committed (the panel
+// wrote the value back, or Return finished it) or there was none. Then Edit > Undo and Redo
+// reach the project's history while the field keeps the focus. Other commands and objects
+// never pass on.
+[[nodiscard]] bool passesOn(const QObject* candidate, const char* command) {
+    const char* signature = command + 1;  // after the slot code character
+    const bool undo = std::strcmp(signature, kUndoSlot) == 0;
+    if (!undo && std::strcmp(signature, kRedoSlot) != 0) return false;
+    if (const auto* line = qobject_cast<const QLineEdit*>(candidate))
+        return undo ? !line->isUndoAvailable() : !line->isRedoAvailable();
+    const QTextDocument* document = nullptr;
+    if (const auto* text = qobject_cast<const QTextEdit*>(candidate)) document = text->document();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(candidate)) document = plain->document();
+    if (document == nullptr) return false;
+    return undo ? !document->isUndoAvailable() : !document->isRedoAvailable();
+}
+
+// The first candidate that has the command slot and takes it, or null.
 [[nodiscard]] QObject* findOwner(QObject* namedTarget, const char* command) {
     for (GUT_CommandRoute route(namedTarget); QObject* candidate = route.Current(); route.Next()) {
-        if (GUT_HasSlot(candidate, command)) return candidate;
+        if (GUT_HasSlot(candidate, command) && !passesOn(candidate, command)) return candidate;
     }
     return nullptr;
 }

@@ -7,7 +7,9 @@ struct GUT_CmdUI;
 // visits each object, then the delegate it names through its slot "GetDelegate(QObject**)"
 // (a delegate's own parents and delegates are not visited), then its parent; after the
 // top-level window come the command document and the application. Without a focus widget the
-// walk starts at the document, without a document at the application. A short-lived value:
+// walk starts at the document, without a document at the application. A text field on the
+// walk takes undo and redo only while it has typing of its own to take back; otherwise they go
+// on to the next candidate (the project's history, through the document). A short-lived value:
 // build it, read Current(), call Next() until Current() is null. GUI thread only.
 class GUT_CommandRoute {
 public:

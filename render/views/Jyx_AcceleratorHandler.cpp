@@ -2,6 +2,7 @@
 
 #include "render/views/JyxAppServices.h"
 
+#include "gui/GUT_LineEdit.h"
 #include "gui/RUX_ViewParser.h"
 #include "gui/UI_ActionTable.h"
 #include "gui/command/GUT_Action.h"
@@ -55,12 +56,19 @@ bool Jyx_AcceleratorHandler::eventFilter(QObject* /*watched*/, QEvent* event) {
     const QKeySequence sequence(BuildSequenceText(ReadModifiers(), key), QKeySequence::PortableText);
     const UI_ActionTable* table = RUX_ViewParser::GetActionTable();
     if (event->type() == QEvent::ShortcutOverride) {
+        if (table == nullptr || QApplication::activeModalWidget() != nullptr ||
+            QApplication::activePopupWidget() != nullptr || !IsKeyboardTaken())
+            return false;
+        // Undo and Redo that the field has nothing of its own for are the Edit menu's: its
+        // shortcut fires, with the enabled state the project's history gives it now (typing
+        // into the field validated nothing).
+        if (GUT_LeavesUndoKeyToMenu(FocusWidget(), *static_cast<QKeyEvent*>(event))) {
+            GUT_KeyPressValidator::Instance()->OnValidate();
+            return false;
+        }
         // The actions' own shortcuts (those of the menu bar) would fire past a text field
         // for keys the field does not claim: a key of the table goes to the field then.
-        if (table == nullptr || QApplication::activeModalWidget() != nullptr ||
-            QApplication::activePopupWidget() != nullptr || !IsKeyboardTaken() ||
-            table->FindByShortcut(sequence) == nullptr)
-            return false;
+        if (table->FindByShortcut(sequence) == nullptr) return false;
         event->accept();
         return true;
     }

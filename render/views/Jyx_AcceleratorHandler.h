@@ -8,10 +8,12 @@ class QKeyEvent;
 class QWidget;
 
 // Makes the shortcuts of the application's action table work wherever the keyboard focus is,
-// unless the focus is in a text field, a modal widget or popup is up, the application blocks
-// shortcuts or a tool is typing. An event filter on the application: it sees every key press
-// first, builds the key sequence from the live state of Control, Alt and Shift (never Meta)
-// and the key, and triggers the first action of the table that has that shortcut.
+// unless the focus is in a text field (which keeps the table's keys, but for Undo and Redo
+// when it has nothing of its own to take back), a modal widget or popup is up, the
+// application blocks shortcuts or a tool is typing. An event filter on the application: it
+// sees every key press first, builds the key sequence from the live state of Control, Alt and
+// Shift (never Meta) and the key, and triggers the first action of the table that has that
+// shortcut.
 class Jyx_AcceleratorHandler : public QObject {
     Q_OBJECT
 public:

@@ -154,8 +154,8 @@ void SP_ScenePlanningToolManager::SetActiveView(CSceneViewInterface* view) {
 }
 
 void SP_ScenePlanningToolManager::SetActive(bool active) {
-    if (m_active == active) return;
     m_active = active;
+    // Told every time: the partner may have been made active since this manager was.
     if (active && m_partner) m_partner(false);
 }
 

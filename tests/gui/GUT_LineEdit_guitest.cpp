@@ -11,6 +11,7 @@
 #include "platform/UT_QtString.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QIntValidator>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QDialog>
@@ -86,6 +87,50 @@ TEST(GUT_LineEdit, ReturnInAModalDialogReachesTheDefaultButton) {
     QTest::keyClick(modal.edit, Qt::Key_Return);
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_EQ(modal.dialog.result(), QDialog::Accepted);
+}
+
+TEST(GUT_LineEdit, ReturnFinishesTheTypingAndLeavesUndoKeysWithNothingToTakeBackToTheWindow) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);  // owned by the window
+    auto* edit = new GUT_LineEdit(&window, QStringLiteral("value"));
+    layout->addWidget(edit);
+    QAction undo(&window);
+    undo.setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    window.addAction(&undo);
+    QAction redo(&window);
+    redo.setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    window.addAction(&redo);
+    QSignalSpy undone(&undo, &QAction::triggered);
+    QSignalSpy redone(&redo, &QAction::triggered);
+    ShowActive(window);
+    edit->setFocus();
+
+    // Typing of its own: the keys are the field's.
+    QTest::keyClicks(edit, QStringLiteral("42"));
+    QTest::keySequence(edit, undo.shortcut());
+    EXPECT_TRUE(edit->text().isEmpty());
+    QTest::keySequence(edit, redo.shortcut());
+    EXPECT_EQ(edit->text(), QStringLiteral("42"));
+    EXPECT_EQ(undone.count() + redone.count(), 0);
+
+    // Return finishes it: text and cursor stay, the keys go on to the window's commands.
+    edit->setCursorPosition(1);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(edit->text(), QStringLiteral("42"));
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    EXPECT_FALSE(edit->isUndoAvailable());
+    QTest::keySequence(edit, undo.shortcut());
+    QTest::keySequence(edit, redo.shortcut());
+    EXPECT_EQ(edit->text(), QStringLiteral("42"));
+    EXPECT_EQ(undone.count(), 1);
+    EXPECT_EQ(redone.count(), 1);
+
+    // A Return the validator refuses finishes nothing.
+    edit->setValidator(new QIntValidator(10, 99, edit));  // owned by the field
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("5"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(edit->isUndoAvailable());
 }
 
 // A project of one scene with the levels "Level 1" and "Level 2", the current cell on

@@ -244,6 +244,18 @@ TEST_F(ManagerTest, CycleRotateAlternatesRotateAndSkewAndFirstOnlyReactivates) {
     EXPECT_EQ(manager.GetCurrentToolId(), M::kRotateTool);
 }
 
+TEST_F(ManagerTest, ChoosingAToolTakesTheInputBackFromAPartnerThatTookItMeanwhile) {
+    bool partnerActive = false;
+    manager.SetActivationPartner([&partnerActive](bool active) { partnerActive = active; });
+    manager.OnScaleTool();
+    ASSERT_TRUE(manager.IsActive());
+    partnerActive = true;  // a drawing tool chosen without telling this manager
+    manager.OnMotionTool();
+    EXPECT_FALSE(partnerActive);
+    EXPECT_TRUE(manager.IsActive());
+    EXPECT_EQ(manager.GetCurrentToolId(), M::kMotionTool);
+}
+
 // The scene's notifications, with a scene of a drawing and an effect level.
 class ManagerNotificationTest : public SceneSelectionFixture {
 protected:

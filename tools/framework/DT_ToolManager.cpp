@@ -28,6 +28,7 @@ void DT_ToolManager::SetActive(bool active) {
         next->m_active = !current->m_active;
         current = next;
     }
+    if (active && m_partner) m_partner(false);
 }
 
 void DT_ToolManager::updateCut(GUT_CmdUI* ui) { Disable(ui); }

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QtGlobal>
 
+#include <functional>
+
 #include "platform/GUT_CmdUI.h"
 
 class UT_Dialog;
@@ -30,6 +32,9 @@ public:
     void SetActive(bool active);
     [[nodiscard]] DT_ToolManager* GetLinkedManager() const noexcept { return m_linked; }
     void SetLinkedManager(DT_ToolManager* manager) noexcept { m_linked = manager; }
+    // A partner that is no tool manager of this kind (the scene views' tools): told false
+    // whenever this manager is made active, so the two alternate as linked managers do.
+    void SetActivationPartner(std::function<void(bool active)> partner) { m_partner = std::move(partner); }
 
     virtual void Reset() = 0;
     virtual void Suspend() = 0;
@@ -67,5 +72,6 @@ protected:
 
 private:
     DT_ToolManager* m_linked = nullptr;
+    std::function<void(bool)> m_partner;
     bool m_active = true;
 };

@@ -37,6 +37,8 @@ TestDocument::TestDocument() = default;
 void TestDocument::OnDocumentOnly() { calls << "OnDocumentOnly"; }
 void TestDocument::OnUpdateDocumentOnly(GUT_CmdUI* ui) { answer.Fill(ui); }
 void TestDocument::OnWindowOnly() { calls << "OnWindowOnly"; }
+void TestDocument::undo() { calls << "undo"; }
+void TestDocument::redo() { calls << "redo"; }
 
 int CollectingHandler::ShowMessage(UT_MessageKind kind, const UT_String& /*title*/, const UT_String& text,
                                    const UT_String& /*firstButton*/, const UT_String& /*secondButton*/,

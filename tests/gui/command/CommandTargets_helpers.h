@@ -82,6 +82,9 @@ public slots:
     void OnDocumentOnly();
     void OnUpdateDocumentOnly(GUT_CmdUI* ui);
     void OnWindowOnly();
+    // The project's history, as the program's document carries it.
+    void undo();
+    void redo();
 };
 
 // Collects the messages instead of showing boxes.

@@ -137,6 +137,36 @@ TEST_F(CommandRoute, WithoutAFocusWidgetTheRouteStartsAtTheDocument) {
     EXPECT_EQ(GUT_GetCommandDocument(), nullptr);  // a destroyed document is forgotten
 }
 
+TEST_F(CommandRoute, AFocusedTextFieldTakesUndoAndRedoOnlyWhileItHasTypingOfItsOwn) {
+    Focus(edit);
+    ASSERT_EQ(GUT_GetFocusWidget(), edit);
+    // Nothing typed: the document's history answers.
+    GUT_RouteCommand(nullptr, "1undo()");
+    GUT_RouteCommand(nullptr, "1redo()");
+    EXPECT_EQ(document.calls, (QStringList{"undo", "redo"}));
+
+    // Typing of its own: the field takes it back and gives it again.
+    document.calls.clear();
+    QTest::keyClicks(edit, QStringLiteral("12"));
+    GUT_RouteCommand(nullptr, "1undo()");
+    EXPECT_TRUE(edit->text().isEmpty());
+    GUT_RouteCommand(nullptr, "1redo()");
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    EXPECT_TRUE(document.calls.isEmpty());
+    GUT_RouteCommand(nullptr, "1redo()");  // nothing left to give again in the field
+    EXPECT_EQ(document.calls, QStringList{"redo"});
+
+    // The value written back by its owner (a committed step): the history's again.
+    edit->setText(QStringLiteral("12"));
+    GUT_RouteCommand(nullptr, "1undo()");
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    EXPECT_EQ(document.calls, (QStringList{"redo", "undo"}));
+
+    // Other commands of the field still stop at it.
+    GUT_RouteCommand(nullptr, "1clear()");
+    EXPECT_TRUE(edit->text().isEmpty());
+}
+
 TEST_F(CommandRoute, OpeningAMenuKeepsTheTrackedWidget) {
     Focus(canvas);
     QMenu menu;

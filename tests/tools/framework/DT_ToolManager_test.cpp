@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -54,6 +55,17 @@ TEST(DT_ToolManager, LinkedManagersAlternate) {
     EXPECT_FALSE(planning.IsActive());
     EXPECT_TRUE(third.IsActive());
     planning.SetLinkedManager(&drawing);  // third goes first
+}
+
+TEST(DT_ToolManager, AnActivationPartnerIsToldToGiveUpWheneverTheManagerIsMadeActive) {
+    TestManager drawing(QStringLiteral("DrawingToolManager"));
+    std::vector<bool> told;
+    drawing.SetActivationPartner([&told](bool active) { told.push_back(active); });
+    drawing.SetActive(true);
+    drawing.SetActive(true);  // already active: the partner may have taken over meanwhile
+    drawing.SetActive(false);
+    EXPECT_FALSE(drawing.IsActive());
+    EXPECT_EQ(told, (std::vector<bool>{false, false}));
 }
 
 TEST(DT_ToolManager, DestroyingOneLeavesThePartnerUnlinkedAndActive) {
