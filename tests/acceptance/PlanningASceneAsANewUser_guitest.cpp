@@ -968,12 +968,6 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
     JyxPropertyDock* dock = application->GetPanelBuilder().GetPropertyDock();
     ASSERT_NE(dock, nullptr);
     dock->show();
-    // The tools as the scene steps leave them: the colour and pen panels and the drawing view
-    // hand the views' input to the drawing tools.
-    const bool drawingToolsActive = application->GetDrawingToolManager()->IsActive();
-    // Step 7's red typed into the value editor runs only when PV_PLANNING_STOP_RED_STEP is set:
-    // Undo from the main window after typing into the picker's field leaves the palettes as
-    // typed and Redo with nothing.
     {
         // 6. The colour panel: a colour added, then the picker's colour field dragged; the pen
         // takes the colour.
@@ -1075,8 +1069,7 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
                          }});
         ASSERT_NO_FATAL_FAILURE(Walk(steps));
         steps.clear();
-        if (!qEnvironmentVariableIsEmpty("PV_PLANNING_STOP_RED_STEP"))
-            steps.push_back({"07c-stop-red", JyxApplication::kCameraView,
+        steps.push_back({"07c-stop-red", JyxApplication::kCameraView,
                          [&] {
                              // The added stop chosen again: undo and redo of its addition
                              // left the picker on the first stop.
@@ -1117,12 +1110,6 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
                              EXPECT_EQ(now[1].color.r, 201) << "the added stop's red";
                              EXPECT_NE(now[0].color.r, 201);
                              EXPECT_NE(now[2].color.r, 201);
-                             // The user goes back to the main window (its Edit menu): the keyboard
-                             // leaves the field, and Undo is the project's, not the field's text.
-                             window->activateWindow();
-                             ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-                             camera->setFocus();
-                             QApplication::processEvents();
                          }});
         ASSERT_NO_FATAL_FAILURE(Walk(steps));
         steps.clear();
@@ -1198,9 +1185,10 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
             << "the stroke undone";
         // The views as the steps before left them: the peg's row chosen, the camera view shown.
         Cell().SetWholeColumnMode(wholeColumns);
-        // The scene tools take the views' input again, as before the brush was chosen.
-        application->GetDrawingToolManager()->SetActive(drawingToolsActive);
         ASSERT_NE(ShowView("viewSwitchToCamera", JyxApplication::kCameraView), nullptr);
+        // The select tool's button hands the views' input back to the scene tools.
+        ASSERT_NO_FATAL_FAILURE(Press("sceneSelectTool"));
+        ASSERT_FALSE(application->GetDrawingToolManager()->IsActive()) << "the scene tools have the views' input";
         // The frame chosen again from the timeline's ruler, then the peg's row, as in step 4.
         GoToFrame(frameBefore);
         SelectRow(*Peg());
@@ -1280,9 +1268,6 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
                          [&] { return std::vector<QString>{changeShadow}; },
                          [&] {
                              EXPECT_NEAR(Shadow()->GetAlpha(), 0.3F, 0.01F);
-                             // Back to the view: the Edit menu's undo is the field's own while it has the keys.
-                             camera->setFocus();
-                             QApplication::processEvents();
                          }});
         ASSERT_NO_FATAL_FAILURE(Walk(steps));
         steps.clear();
