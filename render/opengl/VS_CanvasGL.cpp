@@ -443,6 +443,29 @@ void VS_CanvasGL::GetViewport(std::int32_t& x, std::int32_t& y, std::int32_t& wi
     height = m_viewportHeight;
 }
 
+// A framebuffer drawing into a new RGBA texture with a depth and stencil buffer of the size
+// given, left bound to the binding point; true when the driver takes it as complete.
+bool VS_CanvasGL::MakeTextureTarget(std::uint32_t binding, std::uint32_t& texture, std::uint32_t& depthStencil,
+                                    std::uint32_t& framebuffer, std::int32_t width, std::int32_t height) {
+    m_gl->glGenTextures(1, &texture);
+    m_gl->glBindTexture(GL_TEXTURE_2D, texture);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    m_gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    m_gl->glBindTexture(GL_TEXTURE_2D, 0);
+    m_gl->glGenRenderbuffers(1, &depthStencil);
+    m_gl->glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+    m_gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    m_gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    m_gl->glGenFramebuffers(1, &framebuffer);
+    m_gl->glBindFramebuffer(binding, framebuffer);
+    m_gl->glFramebufferTexture2D(binding, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    m_gl->glFramebufferRenderbuffer(binding, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+    return m_gl->glCheckFramebufferStatus(binding) == GL_FRAMEBUFFER_COMPLETE;
+}
+
 // Both images cover the viewport from the origin; a new size gives new, cleared images.
 bool VS_CanvasGL::EnsureImages() {
     const std::int32_t width = std::max(1, m_viewportX + m_viewportWidth);
@@ -450,28 +473,13 @@ bool VS_CanvasGL::EnsureImages() {
     if (Back().framebuffer != 0 && Back().width == width && Back().height == height) return true;
     ReleaseImages();
     for (Image& image : m_images) {
-        m_gl->glGenFramebuffers(1, &image.framebuffer);
         // The colour is a texture of the share group: a view whose widget context shares with
         // the canvas's shows the picture by drawing it, with no read-back.
-        m_gl->glGenTextures(1, &image.color);
-        m_gl->glBindTexture(GL_TEXTURE_2D, image.color);
-        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        m_gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        m_gl->glBindTexture(GL_TEXTURE_2D, 0);
-        m_gl->glGenRenderbuffers(1, &image.depthStencil);
-        m_gl->glBindRenderbuffer(GL_RENDERBUFFER, image.depthStencil);
-        m_gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-        m_gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        m_gl->glBindFramebuffer(GL_FRAMEBUFFER, image.framebuffer);
-        m_gl->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, image.color, 0);
-        m_gl->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                        image.depthStencil);
+        const bool complete =
+            MakeTextureTarget(GL_FRAMEBUFFER, image.color, image.depthStencil, image.framebuffer, width, height);
         image.width = width;
         image.height = height;
-        if (m_gl->glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        if (!complete) {
             ReleaseImages();
             return false;
         }
@@ -1147,26 +1155,10 @@ bool VS_CanvasGL::MakeObjectImage(ObjectImage& image, const std::array<float, 6>
 
     if (image.texture == 0 || image.width != width || image.height != height) {
         FreeObjectImage(image);
-        m_gl->glGenTextures(1, &image.texture);
-        m_gl->glBindTexture(GL_TEXTURE_2D, image.texture);
-        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        m_gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        m_gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        m_gl->glBindTexture(GL_TEXTURE_2D, 0);
-        m_gl->glGenRenderbuffers(1, &image.depthStencil);
-        m_gl->glBindRenderbuffer(GL_RENDERBUFFER, image.depthStencil);
-        m_gl->glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-        m_gl->glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        m_gl->glGenFramebuffers(1, &image.framebuffer);
-        m_gl->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, image.framebuffer);
-        m_gl->glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, image.texture, 0);
-        m_gl->glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                        image.depthStencil);
+        const bool complete = MakeTextureTarget(GL_DRAW_FRAMEBUFFER, image.texture, image.depthStencil,
+                                                image.framebuffer, width, height);
         image.width = width;
         image.height = height;
-        const bool complete = m_gl->glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
         if (!complete) {
             SelectDrawBuffer(m_frameBuffer);
             return false;

@@ -181,6 +181,8 @@ private:
         std::int32_t height = 0;
     };
 
+    bool MakeTextureTarget(std::uint32_t binding, std::uint32_t& texture, std::uint32_t& depthStencil,
+                           std::uint32_t& framebuffer, std::int32_t width, std::int32_t height);
     [[nodiscard]] Image& Back() noexcept { return m_images[m_backIndex]; }
     [[nodiscard]] Image& Front() noexcept { return m_images[1 - m_backIndex]; }
     void SelectDrawBuffer(std::uint32_t buffer);
