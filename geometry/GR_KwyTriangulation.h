@@ -95,7 +95,7 @@ private:
 
     // Sweep into monotone pieces (GR_KwyTriangulation_Sweep.cpp).
     void Sweep();
-    void ComputeCanonicalVertices();
+    void ResetSweepVertices();
     GR_TriRegion* AllocateRegion();
     void ReleaseRegion(GR_TriRegion* r);
     void ReturnAllRegions();
@@ -154,6 +154,7 @@ private:
         const GR_TriVertex& v = m_vertices.m_vertices[static_cast<std::size_t>(i)];
         return {v.x, v.y};
     }
+    // The first vertex in sweep order at the point of vertex i.
     [[nodiscard]] std::int32_t Canonical(std::int32_t i) const noexcept;
     [[nodiscard]] GR_TriVertex& Vx(std::int32_t i) noexcept {
         return m_vertices.m_vertices[static_cast<std::size_t>(i)];
@@ -183,8 +184,8 @@ private:
     std::vector<std::int32_t> m_chainFlags;
     std::vector<std::int32_t> m_mergedOrder;
     std::vector<std::int32_t> m_stack;
-    // Per vertex: its canonical vertex and the counts of pieces' boundary ends there, so that
-    // end lookups need not scan every piece.
+    // Per vertex: the counts of pieces' boundary ends there, so that end lookups need not scan
+    // every piece.
     std::vector<GR_TriSweepVertex> m_sweepVertices;
     // Cluster work vectors: the vertices at the point and the edges leaving it.
     std::vector<std::int32_t> m_clusterRun;

@@ -34,7 +34,8 @@ constexpr std::size_t kLinearScanPieces = 8;
 }  // namespace
 
 std::int32_t GR_KwyTriangulation::Canonical(std::int32_t i) const noexcept {
-    return m_sweepVertices[static_cast<std::size_t>(i)].canonical;
+    const auto at = static_cast<std::size_t>(i);
+    return m_vertices.m_vertices[at].coincident ? m_vertices.m_canonical[at] : i;
 }
 
 // ---- Pieces: pool, active list, parked map --------------------------------------------------
@@ -469,30 +470,15 @@ GR_TriRegion* GR_KwyTriangulation::SplitRegion(GR_TriRegion* p, std::int32_t v) 
 
 // ---- The sweep ----------------------------------------------------------------------------------
 
-void GR_KwyTriangulation::ComputeCanonicalVertices() {
+void GR_KwyTriangulation::ResetSweepVertices() {
+    // The vertex list names the canonical vertices as it links the sweep order, so the records
+    // start empty: written in memory order, not in sweep order.
     m_vertices.LinkSweepOrder();
-    const std::vector<GR_TriVertex>& vertices = m_vertices.m_vertices;
-    // Every vertex is in the sweep order, so the walk below sets each record whole: no pass
-    // of its own to clear them.
-    m_sweepVertices.resize(vertices.size());
-    std::int32_t canonical = -1;
-    const std::vector<std::int32_t>& order = m_vertices.m_order;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i + GR_TriVertexList::kPrefetchAhead < order.size()) {
-            const std::int32_t ahead = order[i + GR_TriVertexList::kPrefetchAhead];
-            __builtin_prefetch(&vertices[static_cast<std::size_t>(ahead)]);
-            __builtin_prefetch(&m_sweepVertices[static_cast<std::size_t>(ahead)], 1);
-        }
-        const std::int32_t v = order[i];
-        const GR_TriVertex& at = vertices[static_cast<std::size_t>(v)];
-        if (canonical < 0 || !at.coincident || Pt(canonical) != at.GetPoint())
-            canonical = v;
-        m_sweepVertices[static_cast<std::size_t>(v)] = GR_TriSweepVertex{canonical, {0, 0}, {true, true}, {{-1, -1}, {-1, -1}}};
-    }
+    m_sweepVertices.assign(m_vertices.m_vertices.size(), GR_TriSweepVertex{});
 }
 
 void GR_KwyTriangulation::Sweep() {
-    ComputeCanonicalVertices();
+    ResetSweepVertices();
     m_poolLowWater = m_regionPool.size();
     const std::vector<std::int32_t>& order = m_vertices.m_order;
     for (std::size_t i = 0; i < order.size();) {

@@ -107,6 +107,10 @@ private:
     // waiting for the current one to arrive from memory.
     mutable std::vector<std::int32_t> m_order;
     mutable std::vector<std::int32_t> m_orderBuffer;
+    // Per linked vertex flagged coincident, the first vertex in sweep order at its point (the
+    // triangulator's canonical vertex); not set for the others. Written as the runs of equal
+    // points are linked, which visits them anyway.
+    mutable std::vector<std::int32_t> m_canonical;
     // How far ahead in sweep order the walks ask for vertices, and the asking: the vertex and
     // the entries either side of it, usually its ring neighbours, whole (records do not keep
     // to cache lines: the last bytes of the entry after are asked for too).
@@ -155,6 +159,12 @@ private:
     // (words untouched) when not.
     bool SortPackedWords() const;
     mutable int m_wordIndexBits = 0;
+    mutable Packing m_wordPacking;
+    // When m_orderKeyed, the packed point (by m_orderPacking) of each vertex of m_order.
+    mutable std::vector<std::uint64_t> m_orderKeys;
+    mutable std::vector<std::uint64_t> m_orderKeysBuffer;
+    mutable bool m_orderKeyed = false;
+    mutable Packing m_orderPacking;
     // Sorts m_words by their bytes above the lowest skipBytes, keeping the order of words
     // equal there.
     void SortWords(int skipBytes) const;

@@ -38,16 +38,15 @@ struct GR_TriClusterEdge {
 };
 
 // What the sweep keeps per vertex, together so that a lookup by vertex touches one record:
-// the first vertex in sweep order with the same point, and per boundary end (front, back)
-// how many listed pieces' boundaries start (end) at the vertex and, while there are no more
-// than kEndSlots of them and never were since there were none, which they are (a crossing
-// leaves two pieces ending at one vertex), by their store index (-1 for none) to keep the record
-// to 32 bytes. With one piece counted, endPiece[side][0] is a piece that was counted there:
-// the one when it still ends there and is listed.
-struct GR_TriSweepVertex {
+// per boundary end (front, back) how many listed pieces' boundaries start (end) at the vertex
+// and, while there are no more than kEndSlots of them and never were since there were none,
+// which they are (a crossing leaves two pieces ending at one vertex), by their store index
+// (-1 for none) to keep the record within 32 bytes, aligned so that none spans two cache
+// lines. With one piece counted, endPiece[side][0] is a piece that was counted there: the one
+// when it still ends there and is listed.
+struct alignas(32) GR_TriSweepVertex {
     static constexpr int kEndSlots = 2;
 
-    std::int32_t canonical = -1;
     std::int32_t endCount[2] = {0, 0};
     // The pieces at each end are known (endPiece holds them, endCount of them).
     bool endKnown[2] = {true, true};
