@@ -242,25 +242,34 @@ TEST(GR_TriVertexList, LongInsertionsGiveTheSameOrderAsAWalkOneLinkAtATime) {
 
 TEST(GR_TriVertexList, ReadingTheOrderBetweenAddsLeavesTheSameOrder) {
     // The order is read after every few contours (as the triangulator does between crossing
-    // passes); signs and magnitudes mixed, so that every byte of the coordinates varies.
-    std::mt19937 rng(7);
-    std::uniform_int_distribution<int> lattice(-20, 20);
-    std::uniform_int_distribution<int> scale(0, 3);
-    const double scales[4] = {1.0 / 1024.0, 0.5, 300.0, 1.0e7};
-    std::vector<std::vector<GR_Point2d>> rings(40);
-    for (auto& ring : rings)
-        for (int i = 0; i < 60; ++i)
-            ring.push_back({lattice(rng) * scales[scale(rng)], lattice(rng) * scales[scale(rng)]});
-    GR_TriVertexList list;
-    for (std::size_t r = 0; r < rings.size(); ++r) {
-        list.BeginContour();
-        for (GR_Point2d p : rings[r])
-            list.AddVertex(p);
-        list.EndContour();
-        if (r % 7 == 3) {
-            const std::vector<std::vector<GR_Point2d>> sofar(rings.begin(), rings.begin() + static_cast<std::ptrdiff_t>(r) + 1);
-            EXPECT_EQ(SweepOrder(list), PlainWalkOrder(sofar)) << r;
+    // passes). Signs and magnitudes mixed, so that every byte of the coordinates varies; and
+    // small lattice steps, so that points pack into one word and the later merges compare
+    // the packed points kept from the earlier ones, across bounds that grow and stay.
+    struct Case {
+        double scales[4];
+        int extent;
+    };
+    const Case cases[] = {{{1.0 / 1024.0, 0.5, 300.0, 1.0e7}, 20}, {{1.0 / 1024.0, 0.25, 0.5, 3.0}, 6}};
+    for (const Case& c : cases) {
+        std::mt19937 rng(7);
+        std::uniform_int_distribution<int> lattice(-c.extent, c.extent);
+        std::uniform_int_distribution<int> scale(0, 3);
+        std::vector<std::vector<GR_Point2d>> rings(40);
+        for (auto& ring : rings)
+            for (int i = 0; i < 60; ++i)
+                ring.push_back({lattice(rng) * c.scales[scale(rng)], lattice(rng) * c.scales[scale(rng)]});
+        GR_TriVertexList list;
+        for (std::size_t r = 0; r < rings.size(); ++r) {
+            list.BeginContour();
+            for (GR_Point2d p : rings[r])
+                list.AddVertex(p);
+            list.EndContour();
+            if (r % 7 == 3) {
+                const std::vector<std::vector<GR_Point2d>> sofar(rings.begin(),
+                                                                 rings.begin() + static_cast<std::ptrdiff_t>(r) + 1);
+                EXPECT_EQ(SweepOrder(list), PlainWalkOrder(sofar)) << c.extent << " " << r;
+            }
         }
+        EXPECT_EQ(SweepOrder(list), PlainWalkOrder(rings)) << c.extent;
     }
-    EXPECT_EQ(SweepOrder(list), PlainWalkOrder(rings));
 }
