@@ -12,7 +12,10 @@
 // BM_PerVertexGrowth times the large set and the small ones alternately in every iteration
 // (as many small runs as make the same number of vertices), so that both see the same load of
 // the machine, and reports the ratio of their times per vertex (goal: at most 1.5): large/small
-// against one small set repeated, large/varied_small against different small sets.
+// against one small set repeated, large/varied_small against different small sets. The same
+// ratios by the thread's processor time (the _cpu counters) leave out the time the thread
+// waits for a processor, which on a machine running more threads than it has cores falls
+// unevenly on the long large run.
 
 #include "geometry/GR_KwyTriangulation.h"
 
@@ -26,6 +29,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -172,6 +176,13 @@ void BM_TriangulatorVsGlu(benchmark::State& state) {
 }
 BENCHMARK(BM_TriangulatorVsGlu)->Apply(SetArguments)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Processor time used by the calling thread.
+std::chrono::nanoseconds ThreadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 // The argument is the family; 100,000 vertices against 1,000. Two small sides: the same small
 // set run over and over, and as many different small sets run once each. Repeating one input
 // lets the processor learn its branches and keep all its data in the nearest cache, which a
@@ -194,19 +205,29 @@ void BM_PerVertexGrowth(benchmark::State& state) {
     Clock::duration smallTime{};
     Clock::duration variantTime{};
     Clock::duration largeTime{};
+    std::chrono::nanoseconds smallCpu{};
+    std::chrono::nanoseconds variantCpu{};
+    std::chrono::nanoseconds largeCpu{};
     for (auto _ : state) {
+        const auto c0 = ThreadTime();
         const auto t0 = Clock::now();
         for (int i = 0; i < smallRuns; ++i)
             benchmark::DoNotOptimize(RunOurs(tri, small));
         const auto t1 = Clock::now();
+        const auto c1 = ThreadTime();
         for (const Rings& rings : variants)
             benchmark::DoNotOptimize(RunOurs(tri, rings));
         const auto t2 = Clock::now();
+        const auto c2 = ThreadTime();
         benchmark::DoNotOptimize(RunOurs(tri, large));
         const auto t3 = Clock::now();
+        const auto c3 = ThreadTime();
         smallTime += t1 - t0;
         variantTime += t2 - t1;
         largeTime += t3 - t2;
+        smallCpu += c1 - c0;
+        variantCpu += c2 - c1;
+        largeCpu += c3 - c2;
         state.SetIterationTime(std::chrono::duration<double>(t3 - t2).count());
     }
     const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
@@ -220,6 +241,12 @@ void BM_PerVertexGrowth(benchmark::State& state) {
     state.counters["small_ns"] = smallPerVertex * 1e9 / iterations;
     state.counters["varied_small_ns"] = variantPerVertex * 1e9 / iterations;
     state.counters["large_ns"] = largePerVertex * 1e9 / iterations;
+    const double smallCpuPerVertex =
+        seconds(smallCpu) / (static_cast<double>(smallRuns) * static_cast<double>(VertexCount(small)));
+    const double variantCpuPerVertex = seconds(variantCpu) / static_cast<double>(variantVertices);
+    const double largeCpuPerVertex = seconds(largeCpu) / static_cast<double>(VertexCount(large));
+    state.counters["large/small_cpu"] = largeCpuPerVertex / std::max(1e-15, smallCpuPerVertex);
+    state.counters["large/varied_small_cpu"] = largeCpuPerVertex / std::max(1e-15, variantCpuPerVertex);
 }
 BENCHMARK(BM_PerVertexGrowth)->ArgName("family")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
