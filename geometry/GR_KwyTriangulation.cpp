@@ -40,8 +40,7 @@
 // Cost. The sweep order is made by sorting the points (a radix sort of packed grid steps where
 // they fit a word, else by comparison up to a few thousand and by radix above), at the start
 // of each pass for the vertices added since (GR_TriVertexList), and merging them into the
-// order so far by the packed points kept beside it; the same merge names each coincident
-// vertex's canonical vertex.
+// order so far; the same merge names each coincident vertex's canonical vertex.
 // Per pass, each new edge is tested only against the active edges listed in the same x
 // columns (detail/triActiveEdges.h) whose x range meets its own; a small fill keeps its few
 // active edges in one list. Piece lookups by boundary end (and by chain edge, or closing point,

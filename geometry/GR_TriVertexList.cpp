@@ -53,8 +53,6 @@ void GR_TriVertexList::Clear() noexcept {
     m_linked = 0;
     m_linkedHead = -1;
     m_order.clear();
-    m_orderKeys.clear();
-    m_orderKeyed = false;
     m_canonical.clear();
     m_bounds = {};
 }
@@ -237,17 +235,17 @@ bool GR_TriVertexList::FindPacking(Packing& packing) const {
     double maxX = -kLimit;
     double minY = kLimit;
     double maxY = -kLimit;
-    // The bounds of all the vertices, kept as they were added: the packing of a point does not
-    // depend on which vertices are being linked, so the words of vertices linked earlier
-    // compare with the new ones while the bounds stay the same. The coordinates are snapped
-    // to the grid, so within the limit they are whole numbers of steps.
-    if (!(std::abs(m_bounds.minX) <= kLimit && std::abs(m_bounds.maxX) <= kLimit &&
-          std::abs(m_bounds.minY) <= kLimit && std::abs(m_bounds.maxY) <= kLimit))
-        return false;
-    minX = m_bounds.minX * kPackSteps;
-    maxX = m_bounds.maxX * kPackSteps;
-    minY = m_bounds.minY * kPackSteps;
-    maxY = m_bounds.maxY * kPackSteps;
+    if (m_linked == 0) {
+        // Every vertex is new: the bounds kept as they were added serve. Their coordinates are
+        // snapped to the grid, so within the limit they are whole numbers of steps.
+        if (!(std::abs(m_bounds.minX) <= kLimit && std::abs(m_bounds.maxX) <= kLimit &&
+              std::abs(m_bounds.minY) <= kLimit && std::abs(m_bounds.maxY) <= kLimit))
+            return false;
+        minX = m_bounds.minX * kPackSteps;
+        maxX = m_bounds.maxX * kPackSteps;
+        minY = m_bounds.minY * kPackSteps;
+        maxY = m_bounds.maxY * kPackSteps;
+    }
     for (std::int32_t v = m_linked == 0 ? count : m_linked; v < count; ++v) {
         const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
         const double x = at.x * kPackSteps;
@@ -297,7 +295,6 @@ bool GR_TriVertexList::SortPackedWords() const {
     }
     SortWords(indexBits / 8);
     m_wordIndexBits = indexBits;
-    m_wordPacking = packing;
     return true;
 }
 
@@ -359,17 +356,6 @@ void GR_TriVertexList::LinkSweepOrder() const {
         return packedWords ? (m_words[a] >> indexBits) == (m_words[b] >> indexBits)
                            : m_keys[a].high == m_keys[b].high && m_keys[a].low == m_keys[b].low;
     };
-    // With the words packed as the old list's were, the merge compares the old list's packed
-    // points, read in order, instead of its vertices, which lie anywhere in memory; the new
-    // order keeps its packed points for the next merge.
-    const bool keyed = packedWords && (old.empty() || (m_orderKeyed && m_orderPacking.x0 == m_wordPacking.x0 &&
-                                                       m_orderPacking.y1 == m_wordPacking.y1 &&
-                                                       m_orderPacking.xBits == m_wordPacking.xBits));
-    const std::vector<std::uint64_t>& oldKeys = m_orderKeys;
-    std::vector<std::uint64_t>& keys = m_orderKeysBuffer;
-    keys.clear();
-    if (keyed)
-        keys.reserve(static_cast<std::size_t>(count));
     // Both the old list and the new vertices are read in sweep order, which is no order in
     // memory: their vertices are asked for ahead.
     const auto prefetchOld = [&] {
@@ -383,47 +369,27 @@ void GR_TriVertexList::LinkSweepOrder() const {
         while (end < keyCount && samePoint(end, i))
             ++end;
         const std::int32_t first = vertexAt(i);
+        const double x = vx[static_cast<std::size_t>(first)].x;
+        const double y = vx[static_cast<std::size_t>(first)].y;
+        while (cursor != -1 && triPrecedes(vx[static_cast<std::size_t>(cursor)].x, vx[static_cast<std::size_t>(cursor)].y, x, y)) {
+            order.push_back(cursor);
+            last = cursor;
+            ++oldAt;
+            prefetchOld();
+            cursor = oldVertex();
+        }
         std::int32_t runFirst = -1;
         std::int32_t runLast = -1;
         std::size_t k = i;
-        bool inOldRun = false;
-        if (keyed) {
-            const std::uint64_t key = m_words[i] >> indexBits;
-            while (cursor != -1 && oldKeys[oldAt] < key) {
-                order.push_back(cursor);
-                keys.push_back(oldKeys[oldAt]);
-                last = cursor;
-                ++oldAt;
-                cursor = oldVertex();
-            }
-            if (cursor != -1 && oldKeys[oldAt] == key) {
-                inOldRun = true;
-                runFirst = runLast = cursor;
-                for (++oldAt; oldAt < old.size() && oldKeys[oldAt] == key; ++oldAt)
-                    runLast = old[oldAt];
+        if (cursor != -1 && vx[static_cast<std::size_t>(cursor)].x == x && vx[static_cast<std::size_t>(cursor)].y == y) {
+            runFirst = runLast = cursor;
+            for (++oldAt; oldAt < old.size(); ++oldAt) {
+                const GR_TriVertex& n = vx[static_cast<std::size_t>(old[oldAt])];
+                if (n.x != x || n.y != y)
+                    break;
+                runLast = old[oldAt];
             }
         } else {
-            const double x = vx[static_cast<std::size_t>(first)].x;
-            const double y = vx[static_cast<std::size_t>(first)].y;
-            while (cursor != -1 && triPrecedes(vx[static_cast<std::size_t>(cursor)].x, vx[static_cast<std::size_t>(cursor)].y, x, y)) {
-                order.push_back(cursor);
-                last = cursor;
-                ++oldAt;
-                prefetchOld();
-                cursor = oldVertex();
-            }
-            if (cursor != -1 && vx[static_cast<std::size_t>(cursor)].x == x && vx[static_cast<std::size_t>(cursor)].y == y) {
-                inOldRun = true;
-                runFirst = runLast = cursor;
-                for (++oldAt; oldAt < old.size(); ++oldAt) {
-                    const GR_TriVertex& n = vx[static_cast<std::size_t>(old[oldAt])];
-                    if (n.x != x || n.y != y)
-                        break;
-                    runLast = old[oldAt];
-                }
-            }
-        }
-        if (!inOldRun) {
             linkBefore(first, cursor, last);
             runFirst = runLast = first;
             ++k;
@@ -438,8 +404,6 @@ void GR_TriVertexList::LinkSweepOrder() const {
         }
         for (std::int32_t n = runFirst;; n = vx[static_cast<std::size_t>(n)].sweepNext) {
             order.push_back(n);
-            if (keyed)
-                keys.push_back(m_words[i] >> indexBits);
             if (runFirst != runLast) {
                 vx[static_cast<std::size_t>(n)].coincident = true;
                 m_canonical[static_cast<std::size_t>(n)] = runFirst;
@@ -451,13 +415,8 @@ void GR_TriVertexList::LinkSweepOrder() const {
         cursor = oldVertex();
         i = end;
     }
-    if (keyed)
-        keys.insert(keys.end(), oldKeys.begin() + static_cast<std::ptrdiff_t>(oldAt), oldKeys.end());
     order.insert(order.end(), old.begin() + static_cast<std::ptrdiff_t>(oldAt), old.end());
     m_order.swap(order);
-    m_orderKeys.swap(keys);
-    m_orderKeyed = keyed;
-    m_orderPacking = m_wordPacking;
     m_linkedHead = head;
     m_linked = count;
     UT_ASSERT(head == m_head);

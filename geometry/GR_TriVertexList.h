@@ -159,12 +159,6 @@ private:
     // (words untouched) when not.
     bool SortPackedWords() const;
     mutable int m_wordIndexBits = 0;
-    mutable Packing m_wordPacking;
-    // When m_orderKeyed, the packed point (by m_orderPacking) of each vertex of m_order.
-    mutable std::vector<std::uint64_t> m_orderKeys;
-    mutable std::vector<std::uint64_t> m_orderKeysBuffer;
-    mutable bool m_orderKeyed = false;
-    mutable Packing m_orderPacking;
     // Sorts m_words by their bytes above the lowest skipBytes, keeping the order of words
     // equal there.
     void SortWords(int skipBytes) const;

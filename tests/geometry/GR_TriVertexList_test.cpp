@@ -243,8 +243,7 @@ TEST(GR_TriVertexList, LongInsertionsGiveTheSameOrderAsAWalkOneLinkAtATime) {
 TEST(GR_TriVertexList, ReadingTheOrderBetweenAddsLeavesTheSameOrder) {
     // The order is read after every few contours (as the triangulator does between crossing
     // passes). Signs and magnitudes mixed, so that every byte of the coordinates varies; and
-    // small lattice steps, so that points pack into one word and the later merges compare
-    // the packed points kept from the earlier ones, across bounds that grow and stay.
+    // small lattice steps, so that the points added between reads pack into one word each.
     struct Case {
         double scales[4];
         int extent;
