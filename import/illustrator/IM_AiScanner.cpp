@@ -653,10 +653,16 @@ std::int32_t IM_AiScanner::Next(IM_AiToken& token) {
         case FirstByte::kOther:
             m_position = at + 1;
             continue;
-        case FirstByte::kLineFeed:
+        case FirstByte::kLineFeed: {
+            std::size_t end = at + 1;
+            while (end < input.size() && input[end] == '\n') ++end;
+            m_position = end;
+            continue;
+        }
         case FirstByte::kBlank: {
-            const std::size_t end = input.find_first_not_of(first == '\n' ? std::string_view("\n") : " \t", at);
-            m_position = end == std::string_view::npos ? input.size() : end;
+            std::size_t end = at + 1;
+            while (end < input.size() && (input[end] == ' ' || input[end] == '\t')) ++end;
+            m_position = end;
             continue;
         }
         case FirstByte::kLetter: {
@@ -687,26 +693,41 @@ std::int32_t IM_AiScanner::Next(IM_AiToken& token) {
             continue;
         }
         case FirstByte::kNumber: {
+            // The digits are taken into the value as they are read, for numbers of few digits.
             std::size_t end = at;
             while (charAt(end) == '-') ++end;
+            const std::size_t dashes = end - at;
             const std::size_t wholeFrom = end;
-            while (isDigit(charAt(end))) ++end;
+            std::uint64_t digits = 0;
+            for (char c = charAt(end); isDigit(c); c = charAt(++end)) digits = digits * 10 + static_cast<unsigned>(c - '0');
             if (end == wholeFrom) {  // dashes alone
                 m_position = at + 1;
                 continue;
             }
+            std::size_t fraction = 0;
             if (charAt(end) == '.' && isDigit(charAt(end + 1))) {
-                end += 2;
-                while (isDigit(charAt(end))) ++end;
+                const std::size_t fractionFrom = ++end;
+                for (char c = charAt(end); isDigit(c); c = charAt(++end))
+                    digits = digits * 10 + static_cast<unsigned>(c - '0');
+                fraction = end - fractionFrom;
             }
             // A longer match needs an operator after a blank (the operand rules) or a number
             // list's operator later on the line.
-            const bool operatorAfter = isDigit(first) && charAt(end) == ' ' && charAt(end + 1) != '\0' &&
+            const char after = charAt(end);
+            const bool operatorAfter = isDigit(first) && after == ' ' && charAt(end + 1) != '\0' &&
                                        kNumberSuffixLetters.find(charAt(end + 1)) != std::string_view::npos;
-            if (operatorAfter || SuffixMayFollow(at)) break;
+            const bool lineEnds = after == '\n' || end == input.size();
+            if (operatorAfter || (!lineEnds && SuffixMayFollow(at))) break;
             m_position = end;
             token.code = kAiFloat;
-            token.number = numberOf(input.substr(at, end - at));
+            const std::size_t digitCount = end - wholeFrom - (fraction > 0 ? 1 : 0);
+            if (dashes <= 1 && digitCount <= static_cast<std::size_t>(kMostExactDigits)) {
+                // As in numberOf: both exact, so the quotient is the correctly rounded value.
+                const double value = static_cast<double>(digits) / kExactPowersOfTen[fraction];
+                token.number = static_cast<float>(dashes == 1 ? -value : value);
+            } else {
+                token.number = numberOf(input.substr(at, end - at));
+            }
             return token.code;
         }
         case FirstByte::kLongRules:
