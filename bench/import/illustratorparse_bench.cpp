@@ -1,7 +1,8 @@
 // An Illustrator body of 12,000 and of 100,000 closed, filled four-point paths, parsed with
-// the reader's actions collecting every path. Beside it, Ghostscript rendering the same paths,
-// written as PostScript, to its null device. Goal: the parse under the Ghostscript time, and
-// linear in the number of paths. Without Ghostscript on the path the peer is skipped.
+// the reader's actions collecting every path, and scanned into tokens alone. Beside it,
+// Ghostscript rendering the same paths, written as PostScript, to its null device. Goal: the
+// parse under the Ghostscript time, and linear in the number of paths. Without Ghostscript on
+// the path the peer is skipped.
 #include "import/illustrator/IM_IllustratorAi.h"
 
 #include "scene/AS_CellIterator.h"
@@ -57,6 +58,21 @@ void BM_IllustratorParse(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_IllustratorParse)->Arg(12000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The token scanner alone over the same body: its share of the parse.
+void BM_IllustratorScan(benchmark::State& state) {
+    const std::string body = Body(static_cast<int>(state.range(0)));
+    IM_AiScanner scanner;
+    for (auto _ : state) {
+        scanner.RestartOnText(body, false);
+        IM_AiToken token;
+        std::size_t tokens = 0;
+        while (scanner.Next(token) != kAiEndOfInput) ++tokens;
+        benchmark::DoNotOptimize(tokens);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_IllustratorScan)->Arg(12000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 void BM_GhostscriptNullDevice(benchmark::State& state) {
     RunGhostscriptNullDevice(state, PostScript(static_cast<int>(state.range(0))));

@@ -36,7 +36,11 @@ std::uint8_t IM_AiParser::ToByte(float value) noexcept { return LowByte(static_c
 void IM_AiParser::Advance() { (void)m_scanner.Next(m_token); }
 
 bool IM_AiParser::ReadOperands(Operands& operands, bool allowName) {
-    operands = Operands{};
+    // Only what the rules read is reset: the numbers beyond the count are never looked at.
+    operands.count = 0;
+    operands.numbersAfterName = 0;
+    operands.hasName = false;
+    operands.name.clear();
     for (;;) {
         if (m_token.code == kAiFloat) {
             if (operands.count == kMaxOperands) return false;

@@ -75,6 +75,60 @@ constexpr int kRuleTx = 47;
 
 [[nodiscard]] bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 
+// What the first byte of a match decides in the direct dispatch.
+enum class FirstByte : std::uint8_t {
+    kOther,      // only the one-character rules take it: skipped alone
+    kLineFeed,   // a run of line feeds
+    kBlank,      // a run of blanks and tabs
+    kLetter,     // an operator of one or two letters, else skipped alone
+    kNumber,     // a digit or "-": a number unless a longer rule may match
+    kStar,       // "*u", "*U" or the skip state
+    kLongRules,  // "%", "(", "/", "[": rules that reach along the line or the input
+};
+
+constexpr std::array<FirstByte, 256> kFirstBytes = [] {
+    std::array<FirstByte, 256> table{};
+    for (int c = 'a'; c <= 'z'; ++c) table[static_cast<std::size_t>(c)] = FirstByte::kLetter;
+    for (int c = 'A'; c <= 'Z'; ++c) table[static_cast<std::size_t>(c)] = FirstByte::kLetter;
+    for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = FirstByte::kNumber;
+    table['-'] = FirstByte::kNumber;
+    table['\n'] = FirstByte::kLineFeed;
+    table[' '] = FirstByte::kBlank;
+    table['\t'] = FirstByte::kBlank;
+    table['*'] = FirstByte::kStar;
+    for (const char c : {'%', '(', '/', '['}) table[static_cast<unsigned char>(c)] = FirstByte::kLongRules;
+    return table;
+}();
+
+// The literals that start with each letter, by their index in kLiterals: those of two letters
+// first, as the longer match wins; then the one of a single letter, if any.
+struct LetterLiterals {
+    std::array<std::uint8_t, 12> indices{};
+    std::uint8_t count = 0;
+};
+constexpr std::array<LetterLiterals, 128> kLetterLiterals = [] {
+    std::array<LetterLiterals, 128> table{};
+    for (const std::size_t length : {std::size_t{2}, std::size_t{1}})
+        for (std::size_t i = 0; i < kLiterals.size(); ++i) {
+            const std::string_view text = kLiterals[i].text;
+            const auto first = static_cast<unsigned char>(text.front());
+            if (text.size() != length || first >= 128 || kFirstBytes[first] != FirstByte::kLetter) continue;
+            LetterLiterals& entry = table[first];
+            entry.indices[entry.count++] = static_cast<std::uint8_t>(i);
+        }
+    return table;
+}();
+
+// Operators that follow a number and a blank in the rules that take the number with them
+// (skipped operators, text operators, the miter limit): their first letters.
+constexpr std::string_view kNumberSuffixLetters = "ABDJMORTXij";
+
+// Powers of ten held exactly by a double.
+constexpr std::array<double, 16> kExactPowersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// Digits whose value a double holds exactly: below 2^53.
+constexpr int kMostExactDigits = 15;
+
 }  // namespace
 
 // What the matchers found out about the rest of the current line and the input, so that
@@ -87,7 +141,8 @@ struct IM_AiScanner::Cache {
     std::size_t lastXT = std::string_view::npos;      // the last "XT" starting there
     // The pairs of brackets of [lineFrom, lineEnd), by the opening one, read once a line.
     std::vector<std::pair<std::size_t, std::size_t>> closeOf;
-    std::vector<std::size_t> openStack;
+    // Open brackets not yet closed, each with whether a backslash escapes it.
+    std::vector<std::pair<std::size_t, bool>> openStack;
     std::size_t lastBc = std::string_view::npos;      // the last "Bc", "TC", "Tp" and "Lb" there
     std::size_t lastTC = std::string_view::npos;
     std::size_t lastTp = std::string_view::npos;
@@ -97,6 +152,11 @@ struct IM_AiScanner::Cache {
     std::size_t rasterEnd = std::string_view::npos;
     std::size_t dashFrom = std::string_view::npos;    // [dashFrom, dashEnd) is a run of "-"
     std::size_t dashEnd = 0;
+    // For the direct dispatch of numbers: the last "Bc", "TC", "Tp" or "Lb" in
+    // [suffixFrom, suffixEnd), suffixEnd being the line's feed or the end.
+    std::size_t suffixFrom = std::string_view::npos;
+    std::size_t suffixEnd = 0;
+    std::size_t lastSuffix = std::string_view::npos;
 };
 
 namespace {
@@ -315,20 +375,31 @@ private:
         for (std::size_t i = line.find(')'); i != std::string_view::npos; i = line.find(')', i + 1))
             if (SwatchTailFits(at + i, end)) m_cache.lastSwatch = at + i;
     }
+    // A string starting at an escaped bracket (its backslash was skipped on its own) opens
+    // all the same, with the rest of the line read as from any earlier point: such a bracket is
+    // paired with the first ")" that closes it, without taking that ")" from an open bracket
+    // before it. So a string's end does not depend on where the line was first read from.
     void PairBrackets(std::size_t from, std::size_t end) const noexcept {
         m_cache.closeOf.clear();
-        std::vector<std::size_t>& open = m_cache.openStack;
+        std::vector<std::pair<std::size_t, bool>>& open = m_cache.openStack;
         open.clear();
         try {
             for (std::size_t q = from; q < end; ++q) {
                 const char c = m_s[q];
                 if (c == '\\') {
                     ++q;
+                    if (q < end && m_s[q] == '(') open.emplace_back(q, true);
                 } else if (c == '(') {
-                    open.push_back(q);
-                } else if (c == ')' && !open.empty()) {
-                    m_cache.closeOf.emplace_back(open.back(), q);
-                    open.pop_back();
+                    open.emplace_back(q, false);
+                } else if (c == ')') {
+                    while (!open.empty() && open.back().second) {
+                        m_cache.closeOf.emplace_back(open.back().first, q);
+                        open.pop_back();
+                    }
+                    if (!open.empty()) {
+                        m_cache.closeOf.emplace_back(open.back().first, q);
+                        open.pop_back();
+                    }
                 }
             }
         } catch (const std::bad_alloc&) {
@@ -356,6 +427,33 @@ private:
 // leading "-" give 0. Outside the float range: infinity of the sign.
 [[nodiscard]] float numberOf(std::string_view text) {
     if (text.starts_with("--")) return 0.0F;
+    // Up to 15 digits and a fraction of up to 15 of them: the digits and the power of ten are
+    // both exact doubles, so their quotient is the correctly rounded value, as converted below.
+    {
+        const bool negative = text.starts_with('-');
+        std::uint64_t digits = 0;
+        int count = 0;
+        int fraction = -1;
+        for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '.' && fraction < 0) {
+                fraction = 0;
+                continue;
+            }
+            if (!isDigit(c)) {
+                count = kMostExactDigits + 1;
+                break;
+            }
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            ++count;
+            if (fraction >= 0) ++fraction;
+        }
+        if (count > 0 && count <= kMostExactDigits) {
+            const double scale = kExactPowersOfTen[static_cast<std::size_t>(std::max(fraction, 0))];
+            const double value = static_cast<double>(digits) / scale;
+            return static_cast<float>(negative ? -value : value);
+        }
+    }
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     (void)end;
@@ -509,23 +607,135 @@ IM_AiScanner::Match IM_AiScanner::LongestMatch(std::size_t at) const {
     return best;
 }
 
+bool IM_AiScanner::SuffixMayFollow(std::size_t at) const noexcept {
+    Cache& cache = *m_cache;
+    if (cache.suffixFrom == std::string_view::npos || at < cache.suffixFrom || at > cache.suffixEnd) {
+        const std::string_view input(m_input);
+        const std::size_t feed = input.find('\n', at);
+        const std::size_t end = feed == std::string_view::npos ? input.size() : feed;
+        std::size_t last = std::string_view::npos;
+        for (std::size_t i = at; i + 1 < end; ++i) {
+            const char c = input[i];
+            const char next = input[i + 1];
+            if ((c == 'B' && next == 'c') || (c == 'T' && (next == 'C' || next == 'p')) || (c == 'L' && next == 'b'))
+                last = i;
+        }
+        cache.suffixFrom = at;
+        cache.suffixEnd = end;
+        cache.lastSuffix = last;
+    }
+    return cache.lastSuffix != std::string_view::npos && cache.lastSuffix > at;
+}
+
 std::int32_t IM_AiScanner::Next(IM_AiToken& token) {
-    token = IM_AiToken();
+    token.code = kAiEndOfInput;
+    token.number = 0.0F;
+    token.text.clear();
+    const std::string_view input(m_input);
+    const auto charAt = [input](std::size_t i) { return i < input.size() ? input[i] : '\0'; };
     while (true) {
         if (m_skipping) {
-            const std::size_t star = m_input.find('*', m_position);
+            const std::size_t star = input.find('*', m_position);
             m_skipping = false;
-            if (star == std::string::npos) {
-                m_position = m_input.size();
+            if (star == std::string_view::npos) {
+                m_position = input.size();
                 return kAiEndOfInput;
             }
             m_position = star + 1;
             continue;
         }
-        if (m_position >= m_input.size()) return kAiEndOfInput;
-        const Match match = LongestMatch(m_position);
-        const std::string_view text = std::string_view(m_input).substr(m_position, match.length);
-        m_position += match.length;
+        const std::size_t at = m_position;
+        if (at >= input.size()) return kAiEndOfInput;
+        // The first byte settles most matches at once; what it leaves open goes to the longest
+        // match over every rule that can start with it.
+        const char first = input[at];
+        switch (kFirstBytes[static_cast<unsigned char>(first)]) {
+        case FirstByte::kOther:
+            m_position = at + 1;
+            continue;
+        case FirstByte::kLineFeed: {
+            std::size_t end = at + 1;
+            while (end < input.size() && input[end] == '\n') ++end;
+            m_position = end;
+            continue;
+        }
+        case FirstByte::kBlank: {
+            std::size_t end = at + 1;
+            while (end < input.size() && (input[end] == ' ' || input[end] == '\t')) ++end;
+            m_position = end;
+            continue;
+        }
+        case FirstByte::kLetter: {
+            const LetterLiterals& candidates = kLetterLiterals[static_cast<unsigned char>(first)];
+            const char second = charAt(at + 1);
+            const Literal* found = nullptr;
+            for (std::size_t i = 0; i < candidates.count && found == nullptr; ++i) {
+                const Literal& literal = kLiterals[candidates.indices[i]];
+                if (literal.text.size() == 1 || literal.text[1] == second) found = &literal;
+            }
+            m_position = at + (found != nullptr ? found->text.size() : 1);
+            if (found == nullptr || found->token == 0) {
+                if (found != nullptr && found->rule == kRuleTx) m_unsupported.insert(kTextItem);
+                continue;
+            }
+            token.code = found->token;
+            return token.code;
+        }
+        case FirstByte::kStar: {
+            const char second = charAt(at + 1);
+            if (second == 'u' || second == 'U') {
+                m_position = at + 2;
+                token.code = second == 'u' ? kAiGroup : kAiUngroup;
+                return token.code;
+            }
+            m_position = at + 1;
+            m_skipping = true;
+            continue;
+        }
+        case FirstByte::kNumber: {
+            // The digits are taken into the value as they are read, for numbers of few digits.
+            std::size_t end = at;
+            while (charAt(end) == '-') ++end;
+            const std::size_t dashes = end - at;
+            const std::size_t wholeFrom = end;
+            std::uint64_t digits = 0;
+            for (char c = charAt(end); isDigit(c); c = charAt(++end)) digits = digits * 10 + static_cast<unsigned>(c - '0');
+            if (end == wholeFrom) {  // dashes alone
+                m_position = at + 1;
+                continue;
+            }
+            std::size_t fraction = 0;
+            if (charAt(end) == '.' && isDigit(charAt(end + 1))) {
+                const std::size_t fractionFrom = ++end;
+                for (char c = charAt(end); isDigit(c); c = charAt(++end))
+                    digits = digits * 10 + static_cast<unsigned>(c - '0');
+                fraction = end - fractionFrom;
+            }
+            // A longer match needs an operator after a blank (the operand rules) or a number
+            // list's operator later on the line.
+            const char after = charAt(end);
+            const bool operatorAfter = isDigit(first) && after == ' ' && charAt(end + 1) != '\0' &&
+                                       kNumberSuffixLetters.find(charAt(end + 1)) != std::string_view::npos;
+            const bool lineEnds = after == '\n' || end == input.size();
+            if (operatorAfter || (!lineEnds && SuffixMayFollow(at))) break;
+            m_position = end;
+            token.code = kAiFloat;
+            const std::size_t digitCount = end - wholeFrom - (fraction > 0 ? 1 : 0);
+            if (dashes <= 1 && digitCount <= static_cast<std::size_t>(kMostExactDigits)) {
+                // As in numberOf: both exact, so the quotient is the correctly rounded value.
+                const double value = static_cast<double>(digits) / kExactPowersOfTen[fraction];
+                token.number = static_cast<float>(dashes == 1 ? -value : value);
+            } else {
+                token.number = numberOf(input.substr(at, end - at));
+            }
+            return token.code;
+        }
+        case FirstByte::kLongRules:
+            break;
+        }
+        const Match match = LongestMatch(at);
+        const std::string_view text = input.substr(at, match.length);
+        m_position = at + match.length;
         if (match.rule == kRuleSkipState) {
             m_skipping = true;
             continue;

@@ -59,7 +59,10 @@ struct IM_AiToken {
 //
 // Method: at each point the longest text that any rule of the current state matches is taken,
 // the earlier rule winning a tie, as a generated scanner would; the rules are written out as
-// small matchers over the input in memory. States: normal, and a skip state entered by a lone
+// small matchers over the input in memory. The first byte settles most matches directly: line
+// feeds, blanks, operator letters, "*u" and "*U", and numbers that neither an operator after a
+// blank nor a number list's operator later on the line may take into a longer match; only the
+// rest go to the longest match over every rule. States: normal, and a skip state entered by a lone
 // "*" that ignores everything up to the next "*". Input is read from the stream in chunks of
 // kChunkBytes, each normalised on its own (carriage-return mode: every CR becomes LF; else a
 // CR directly followed by LF within the chunk becomes LF), and kept whole, so a match may be as
@@ -102,6 +105,9 @@ private:
         int rule = 0;
     };
     [[nodiscard]] Match LongestMatch(std::size_t at) const;
+    // Whether a "Bc", "TC", "Tp" or "Lb" starts after the position on its line, so that a number
+    // list ending in it may take the number there.
+    [[nodiscard]] bool SuffixMayFollow(std::size_t at) const noexcept;
 
     std::string m_input;
     std::size_t m_position = 0;

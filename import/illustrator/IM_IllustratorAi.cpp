@@ -38,6 +38,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <new>
 #include <numbers>
 
 namespace {
@@ -110,44 +111,71 @@ bool IM_FindNumbers(const std::string& line, int count, float* numbers, char ope
 
 IM_LineReader::IM_LineReader(std::FILE* file) : m_file(file) {
     bool lineFeed = false;
-    if (m_file != nullptr && ::fseeko(m_file, 0, SEEK_SET) == 0) {
-        std::size_t count = 0;
-        while (!lineFeed && (count = std::fread(m_buffer, 1, kBufferBytes, m_file)) > 0)
-            lineFeed = std::memchr(m_buffer, '\n', count) != nullptr;
-        (void)::fseeko(m_file, 0, SEEK_SET);
+    if (m_file != nullptr) {
+        try {
+            m_window.resize(kWindowBytes);
+        } catch (const std::bad_alloc&) {
+            m_file = nullptr;  // nothing can be read: every line is empty
+        }
     }
+    for (std::int64_t position = 0; m_file != nullptr && !lineFeed && FillWindow(position) && m_windowCount > 0;
+         position += static_cast<std::int64_t>(m_windowCount))
+        lineFeed = std::memchr(m_window.data(), '\n', m_windowCount) != nullptr;
     m_crMode = !lineFeed;
 }
 
+bool IM_LineReader::FillWindow(std::int64_t position) {
+    m_windowStart = -1;
+    m_windowCount = 0;
+    if (::fseeko(m_file, static_cast<off_t>(position), SEEK_SET) != 0) return false;
+    m_windowCount = std::fread(m_window.data(), 1, m_window.size(), m_file);
+    // A read cut short by an error is no end: the bytes after it are read again when asked for.
+    m_windowAtEnd = m_windowCount < m_window.size() && std::feof(m_file) != 0;
+    m_windowStart = position;
+    return true;
+}
+
 std::string IM_LineReader::ReadLine(std::int64_t position, std::int64_t& next) {
+    return std::string(LineAt(position, next));
+}
+
+std::string_view IM_LineReader::LineAt(std::int64_t position, std::int64_t& next) {
     next = position;
-    if (m_file == nullptr || position < 0 || ::fseeko(m_file, static_cast<off_t>(position), SEEK_SET) != 0) return {};
+    if (m_file == nullptr || position < 0) return {};
     constexpr std::size_t kMost = kBufferBytes - 1;
-    const std::size_t count = std::fread(m_buffer, 1, kMost, m_file);
+    // The window serves the line when it holds the kMost bytes from the position, or all there are.
+    const bool inWindow = m_windowStart >= 0 && position >= m_windowStart &&
+                          (position - m_windowStart + static_cast<std::int64_t>(kMost) <=
+                               static_cast<std::int64_t>(m_windowCount) ||
+                           (m_windowAtEnd && position - m_windowStart <= static_cast<std::int64_t>(m_windowCount)));
+    if (!inWindow && !FillWindow(position)) return {};
+    const char* bytes = m_window.data() + (position - m_windowStart);
+    const std::size_t count =
+        std::min(kMost, m_windowCount - static_cast<std::size_t>(position - m_windowStart));
     std::size_t length = count;
     for (std::size_t i = 0; i < count; ++i) {
-        if (m_buffer[i] == '\n') {
+        if (bytes[i] == '\n') {
             length = i + 1;
             break;
         }
-        if (m_buffer[i] == '\r') {
+        if (bytes[i] == '\r') {
             length = i + 1;
-            if (i + 1 < count && m_buffer[i + 1] == '\n') length = i + 2;
+            if (i + 1 < count && bytes[i + 1] == '\n') length = i + 2;
             break;
         }
     }
     next = position + static_cast<std::int64_t>(length);
-    const auto* end = static_cast<const char*>(std::memchr(m_buffer, '\0', length));
-    return {m_buffer, end != nullptr ? static_cast<std::size_t>(end - m_buffer) : length};
+    const auto* end = static_cast<const char*>(std::memchr(bytes, '\0', length));
+    return {bytes, end != nullptr ? static_cast<std::size_t>(end - bytes) : length};
 }
 
 bool IM_LineReader::FindLine(std::string_view text, std::int64_t from, std::int64_t& found) {
     std::int64_t position = from;
     for (;;) {
         std::int64_t next = position;
-        const std::string line = ReadLine(position, next);
+        const std::string_view line = LineAt(position, next);
         if (next == position) return false;
-        if (const std::size_t at = line.find(text); at != std::string::npos) {
+        if (const std::size_t at = line.find(text); at != std::string_view::npos) {
             found = position + static_cast<std::int64_t>(at);
             return true;
         }
@@ -398,14 +426,18 @@ void IM_IllustratorAi::ApplyColor(std::int32_t target, const UT_SharePtr<GR_Colo
 
 void IM_IllustratorAi::SetCmykColor(std::int32_t target, const IM_CMYK& cmyk, const CM_ColorRGBA* rgba) {
     if (m_palette == nullptr) return;
-    if (!m_palette->HasCmykColor(cmyk)) (void)m_palette->AddColor(UT_String(), &cmyk, rgba);
-    ApplyColor(target, m_palette->FindCmykColor(&cmyk));
+    UT_SharePtr<GR_Color> color = m_palette->FindCmykColor(&cmyk);
+    if (color.Get() == nullptr && m_palette->AddColor(UT_String(), &cmyk, rgba))
+        color = m_palette->FindCmykColor(&cmyk);
+    ApplyColor(target, color);
 }
 
 void IM_IllustratorAi::SetRgbaColor(std::int32_t target, const CM_ColorRGBA& rgba) {
     if (m_palette == nullptr) return;
-    if (!m_palette->HasRgbaColor(rgba)) (void)m_palette->AddColor(UT_String(), nullptr, &rgba);
-    ApplyColor(target, m_palette->FindRgbaColor(&rgba));
+    UT_SharePtr<GR_Color> color = m_palette->FindRgbaColor(&rgba);
+    if (color.Get() == nullptr && m_palette->AddColor(UT_String(), nullptr, &rgba))
+        color = m_palette->FindRgbaColor(&rgba);
+    ApplyColor(target, color);
 }
 
 void IM_IllustratorAi::SetLineWidth(float width) { m_pen.SetThickness(4.5F * width); }

@@ -48,12 +48,14 @@ struct IM_AiPathItem {
 // next close character; true when count numbers were read. Locale independent.
 bool IM_FindNumbers(const std::string& line, int count, float* numbers, char open, char close);
 
-// Reads the lines of a file opened for binary reading, at 64-bit file positions, through a
+// Reads the lines of a file opened for binary reading, at 64-bit file positions, as through a
 // buffer of kBufferBytes. A line runs to the first line feed or carriage return, a carriage
-// return directly followed by a line feed being one line end.
+// return directly followed by a line feed being one line end. The bytes come from a window of
+// kWindowBytes read at once, so reading line after line does not seek and read for each.
 class IM_LineReader {
 public:
     static constexpr std::size_t kBufferBytes = 512;
+    static constexpr std::size_t kWindowBytes = 64 * 1024;
 
     // Looks through the whole file once for a line feed (a file without one ends its lines
     // with carriage returns alone), then rewinds it. The file stays the caller's.
@@ -71,8 +73,17 @@ public:
     [[nodiscard]] bool FindLine(std::string_view text, std::int64_t from, std::int64_t& found);
 
 private:
+    // Reads kWindowBytes from the position into the window; false when the file cannot be
+    // positioned there.
+    bool FillWindow(std::int64_t position);
+    // ReadLine's text, valid until the next read.
+    [[nodiscard]] std::string_view LineAt(std::int64_t position, std::int64_t& next);
+
     std::FILE* m_file = nullptr;
-    char m_buffer[kBufferBytes] = {};
+    std::vector<char> m_window;
+    std::int64_t m_windowStart = -1;  // the file position of the window's first byte; -1: none
+    std::size_t m_windowCount = 0;
+    bool m_windowAtEnd = false;  // the window reaches the end of the file
     bool m_crMode = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace im_ai_scanner_test {
@@ -84,6 +85,61 @@ TEST(AiScannerTest, NumbersAndStringsCarryTheirValues) {
     EXPECT_EQ(tokens[4].code, kAiPChar);
     EXPECT_EQ(tokens[4].text, "(Layer (1))");
     EXPECT_TRUE(std::isinf(tokens[5].number));
+}
+
+TEST(AiScannerTest, NumberEdgesReadAsTheLongestNumberRuleTakesThem) {
+    struct Case {
+        std::string input;
+        std::vector<double> numbers;  // every token a number, as the double rounded to a float
+    };
+    const Case cases[] = {
+        {"1.", {1.0}},                     // the point without digits after it is skipped alone
+        {".5", {5.0}},                     // a number starts with a digit or "-"
+        {"-.5", {5.0}},
+        {"1e3", {1.0, 3.0}},              // no exponent: "e" is skipped
+        {"5-3", {5.0, -3.0}},
+        {"1.2.3", {1.2, 3.0}},
+        {"- 5 -", {5.0}},                  // a lone "-" is skipped
+        {"0.1 0.25", {0.1, 0.25}},
+        {"123456789012345.5", {123456789012345.5}},
+        {"0.0000000000000000001", {1e-19}},  // more digits than a double holds exactly
+        {"12345678901234567890", {12345678901234567890.0}},
+        {"-340282356779733661637539395458142568448", {-std::numeric_limits<double>::infinity()}},
+        {"-1 2 3 Bc 4", {4.0}},              // a number list takes its numbers, a sign too
+        {"1 2 3 4 5 6 7 8 9", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"1 2 TC 3", {3.0}},
+        {"1.0 A 2 XD 3 Ap -4 J 5", {-4.0, 5.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        const std::vector<IM_AiToken> tokens = tokensOf(c.input);
+        ASSERT_EQ(tokens.size(), c.numbers.size());
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            EXPECT_EQ(tokens[i].code, kAiFloat);
+            EXPECT_EQ(tokens[i].number, static_cast<float>(c.numbers[i])) << i;
+        }
+    }
+    const std::vector<IM_AiToken> zero = tokensOf("-0 0");
+    ASSERT_EQ(zero.size(), 2U);
+    EXPECT_TRUE(std::signbit(zero[0].number)) << "\"-0\" keeps its sign";
+    EXPECT_FALSE(std::signbit(zero[1].number));
+}
+
+TEST(AiScannerTest, AStringStartsAtItsBracketWhateverCameBeforeIt) {
+    // A backslash before the bracket is skipped alone; the string then pairs its brackets from
+    // its own start, whether or not a number before it on the line was read first.
+    for (const std::string before : {"", "1 ", "(x) ", "%c\n"}) {
+        SCOPED_TRACE(before);
+        const std::vector<IM_AiToken> tokens = tokensOf(before + "\\(a) b)");
+        ASSERT_GE(tokens.size(), 2U);
+        EXPECT_EQ(tokens[tokens.size() - 2].code, kAiPChar);
+        EXPECT_EQ(tokens[tokens.size() - 2].text, "(a)");
+        EXPECT_EQ(tokens.back().code, kAiClose);
+    }
+    // Inside a string a backslash escapes the next character, a bracket too.
+    const std::vector<IM_AiToken> escaped = tokensOf("(a\\) (b\\\\) c) d");
+    ASSERT_EQ(escaped.size(), 1U);
+    EXPECT_EQ(escaped[0].text, "(a\\) (b\\\\) c)");
 }
 
 TEST(AiScannerTest, SkippedContentIsReportedByKind) {

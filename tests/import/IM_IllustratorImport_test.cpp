@@ -392,6 +392,45 @@ TEST_F(LineReaderTest, ReadsLinesOfAtMost511Bytes) {
     EXPECT_TRUE(Over("a\rb\r").IsCarriageReturnMode());
 }
 
+TEST_F(LineReaderTest, ReadsTheSameLinesAcrossItsWindowsAndBackwards) {
+    // Lines over several windows, a long one cut across a window's edge.
+    std::string text;
+    std::vector<std::string> expected;
+    for (int i = 0; text.size() < 3 * IM_LineReader::kWindowBytes; ++i) {
+        if (i == 6000) {
+            const std::string longLine(700, 'y');
+            text += longLine + "\n";
+            expected.push_back(longLine.substr(0, 511));
+            expected.push_back(longLine.substr(511) + "\n");
+            continue;
+        }
+        const std::string line = "line " + std::to_string(i) + (i % 3 == 0 ? "\r\n" : "\n");
+        text += line;
+        expected.push_back(line);
+    }
+    IM_LineReader& lines = Over(text);
+    std::int64_t position = 0;
+    for (const std::string& line : expected) {
+        std::int64_t next = 0;
+        ASSERT_EQ(lines.ReadLine(position, next), line) << position;
+        position = next;
+    }
+    EXPECT_EQ(position, static_cast<std::int64_t>(text.size()));
+    std::int64_t next = 0;
+    EXPECT_EQ(lines.ReadLine(0, next), "line 0\r\n") << "back to the start";
+    std::int64_t found = 0;
+    ASSERT_TRUE(lines.FindLine("line 9001\n", 0, found));
+    EXPECT_EQ(text.substr(static_cast<std::size_t>(found), 10), "line 9001\n");
+}
+
+TEST_F(LineReaderTest, TextCutByTheLineLimitIsNotFound) {
+    // "%%EndSetup" across the 511-byte limit is two reads, neither of which holds it whole.
+    std::int64_t found = 0;
+    EXPECT_FALSE(Over(std::string(505, 'x') + "%%EndSetup\n").FindLine("%%EndSetup", 0, found));
+    EXPECT_TRUE(Over(std::string(501, 'x') + "%%EndSetup\n").FindLine("%%EndSetup", 0, found));
+    EXPECT_EQ(found, 501);
+}
+
 TEST(FindNumbersTest, SkipsBracketsAndDropsATrailingSign) {
     float v[2] = {};
     EXPECT_TRUE(IM_FindNumbers("Adobe Illustrator(R 2) 5.5+ 7-", 2, v, '(', ')'));
