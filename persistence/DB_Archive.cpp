@@ -318,8 +318,11 @@ void DB_Archive::ReadObjectInto(CPersistentObjBase& object) {
 }
 
 std::unique_ptr<CPersistentObjBase> DB_Archive::ReadNewObject() {
+    return ReadNewObjectOfType(ReadUInt16());
+}
+
+std::unique_ptr<CPersistentObjBase> DB_Archive::ReadNewObjectOfType(std::uint16_t id) {
     const NestingGuard nesting(*this);
-    const std::uint16_t id = ReadUInt16();
     const CPersistentTypeBase* type = TypeOf(id);
     if (type == nullptr) {
         for (int i = 0; i < kUnknownTypeSkip; ++i) (void)ReadChar();
@@ -345,12 +348,19 @@ bool DB_Archive::WriteSharedRef(CPersistentObjBase* object) {
 }
 
 UT_MaybeOwnedPtr<CPersistentObjBase> DB_Archive::ReadSharedRef() {
-    if (ReadUInt16() != kKnownObjectFlag) {
-        std::unique_ptr<CPersistentObjBase> object = ReadNewObject();
+    // The flag and the word after it in one read: a new object's type id, or the low half of
+    // a known object's index.
+    std::uint16_t flag = 0;
+    std::uint16_t word = 0;
+    ReadValues(flag, word);
+    if (flag != kKnownObjectFlag) {
+        std::unique_ptr<CPersistentObjBase> object = ReadNewObjectOfType(word);
         m_objects.AppendRead(object.get());
         return UT_MaybeOwnedPtr<CPersistentObjBase>(object.release(), true);
     }
-    return UT_MaybeOwnedPtr<CPersistentObjBase>(m_objects.GetRead(ReadInt32()), false);
+    const std::uint32_t high = ReadUInt16();
+    const auto index = static_cast<std::int32_t>(word | (high << 16));
+    return UT_MaybeOwnedPtr<CPersistentObjBase>(m_objects.GetRead(index), false);
 }
 
 void DB_Archive::DiscardSharedRef(UT_MaybeOwnedPtr<CPersistentObjBase> object, std::int32_t readCountBefore) {

@@ -379,6 +379,8 @@ private:
         return LookUpType(typeId);
     }
     [[nodiscard]] const CPersistentTypeBase* LookUpType(std::uint16_t typeId);
+    // A new object of the class registered under the type id, which has just been read.
+    [[nodiscard]] std::unique_ptr<CPersistentObjBase> ReadNewObjectOfType(std::uint16_t typeId);
     void ReadNarrowString(std::size_t count, UT_String& text);
 
     // Counts the nesting of objects being read.
