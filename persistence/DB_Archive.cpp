@@ -32,8 +32,6 @@ namespace {
 // Bytes that an unknown type id is followed by in the files of old writers; the reader
 // skips them before it reports the damage.
 constexpr int kUnknownTypeSkip = 10;
-constexpr std::uint16_t kNewObjectFlag = 1;
-constexpr std::uint16_t kKnownObjectFlag = 0;
 
 }  // namespace
 
@@ -333,34 +331,20 @@ std::unique_ptr<CPersistentObjBase> DB_Archive::ReadNewObjectOfType(std::uint16_
     return object;
 }
 
-bool DB_Archive::WriteSharedRef(CPersistentObjBase* object) {
-    if (const std::optional<std::int32_t> index = m_objects.FindIndex(object)) {
-        WriteValues(std::uint16_t{kKnownObjectFlag}, std::int32_t{*index});
-        return true;
-    }
+bool DB_Archive::WriteNewSharedRef(CPersistentObjBase* object) {
     // Checked before the flag, so that an unregistered object leaves no half reference.
     std::uint16_t id = 0;
     if (!FindTypeId(*object, id)) return false;
-    WriteValues(std::uint16_t{kNewObjectFlag}, id);
+    WriteValues(kNewObjectFlag, id);
     object->Store(*this);
     m_objects.Add(object);
     return true;
 }
 
-UT_MaybeOwnedPtr<CPersistentObjBase> DB_Archive::ReadSharedRef() {
-    // The flag and the word after it in one read: a new object's type id, or the low half of
-    // a known object's index.
-    std::uint16_t flag = 0;
-    std::uint16_t word = 0;
-    ReadValues(flag, word);
-    if (flag != kKnownObjectFlag) {
-        std::unique_ptr<CPersistentObjBase> object = ReadNewObjectOfType(word);
-        m_objects.AppendRead(object.get());
-        return UT_MaybeOwnedPtr<CPersistentObjBase>(object.release(), true);
-    }
-    const std::uint32_t high = ReadUInt16();
-    const auto index = static_cast<std::int32_t>(word | (high << 16));
-    return UT_MaybeOwnedPtr<CPersistentObjBase>(m_objects.GetRead(index), false);
+UT_MaybeOwnedPtr<CPersistentObjBase> DB_Archive::ReadNewSharedRef(std::uint16_t typeId) {
+    std::unique_ptr<CPersistentObjBase> object = ReadNewObjectOfType(typeId);
+    m_objects.AppendRead(object.get());
+    return UT_MaybeOwnedPtr<CPersistentObjBase>(object.release(), true);
 }
 
 void DB_Archive::DiscardSharedRef(UT_MaybeOwnedPtr<CPersistentObjBase> object, std::int32_t readCountBefore) {

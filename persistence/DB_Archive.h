@@ -241,12 +241,30 @@ public:
     // A shared reference: the object in full the first time this archive meets it (uint16 1
     // and the object), afterwards uint16 0 and its int32 index; null is uint16 0, int32 0.
     // False, with nothing written, when the object's class is not registered.
-    bool WriteSharedRef(CPersistentObjBase* object);
+    // An object met before (null among them) takes one lookup and no call.
+    bool WriteSharedRef(CPersistentObjBase* object) {
+        if (const std::optional<std::int32_t> index = m_objects.FindIndex(object)) {
+            WriteValues(kKnownObjectFlag, *index);
+            return true;
+        }
+        return WriteNewSharedRef(object);
+    }
     // The object of a shared reference, or null (also for an index this archive has not
     // read). The table never owns it: an object this reference brought in full comes owned,
     // for the reader to keep (in a UT_SharePtr, a tree, ...) or to discard (DiscardSharedRef);
     // one met before comes borrowed and stays with its first reader.
-    [[nodiscard]] UT_MaybeOwnedPtr<CPersistentObjBase> ReadSharedRef();
+    // A reference to an object met before takes no call from a memory file.
+    [[nodiscard]] UT_MaybeOwnedPtr<CPersistentObjBase> ReadSharedRef() {
+        // The flag and the word after it in one read: a new object's type id, or the low half
+        // of a known object's index.
+        std::uint16_t flag = 0;
+        std::uint16_t word = 0;
+        ReadValues(flag, word);
+        if (flag != kKnownObjectFlag) return ReadNewSharedRef(word);
+        const std::uint32_t high = ReadUInt16();
+        const auto index = static_cast<std::int32_t>(word | (high << 16));
+        return UT_MaybeOwnedPtr<CPersistentObjBase>(m_objects.GetRead(index), false);
+    }
     // What ReadSharedRefOf does with an object that the field cannot hold: throw unexpected
     // data, or give null as if the reference were null. The object is discarded either way.
     enum class ForeignRef { kRefuse, kDrop };
@@ -379,6 +397,13 @@ private:
         return LookUpType(typeId);
     }
     [[nodiscard]] const CPersistentTypeBase* LookUpType(std::uint16_t typeId);
+    // The flags that open a shared reference.
+    static constexpr std::uint16_t kKnownObjectFlag = 0;
+    static constexpr std::uint16_t kNewObjectFlag = 1;
+    // A shared reference to an object this archive has not written yet: the object in full.
+    bool WriteNewSharedRef(CPersistentObjBase* object);
+    // The object of a shared reference that brings it in full, after its flag and type id.
+    [[nodiscard]] UT_MaybeOwnedPtr<CPersistentObjBase> ReadNewSharedRef(std::uint16_t typeId);
     // A new object of the class registered under the type id, which has just been read.
     [[nodiscard]] std::unique_ptr<CPersistentObjBase> ReadNewObjectOfType(std::uint16_t typeId);
     void ReadNarrowString(std::size_t count, UT_String& text);
