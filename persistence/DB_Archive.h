@@ -136,26 +136,40 @@ public:
     [[nodiscard]] double ReadDouble() { return std::bit_cast<double>(Get<std::uint64_t>()); }
     DB_Archive& ReadDouble(double& value) { value = ReadDouble(); return *this; }
 
-    // Eight bytes, low word first.
     // A run of values in one step, for Store and Load functions that write or read several
     // fields in a row: bool, char, the 16-, 32- and 64-bit integers, float and double, each
     // as its own Write function stores it (a bool as one byte 0 or 1, a float or double as its
     // bits), so the bytes are the same as writing them one by one; into a memory file with
     // one bounds check and one position update. Reading takes the same types in the same
     // order, a bool true for any non-zero byte; past the end it throws as the single reads do.
+    // Beyond the memory file's fast path the run goes to the stream as one block, through a
+    // single call, so that the Store or Load function around the run keeps its values in
+    // registers without saving any.
     template <class... T>
     DB_Archive& WriteValues(T... values) {
-        if (!m_memFile->TryAppendLittleEndianRun(BitsOf(values)...)) [[unlikely]]
-            (Put(BitsOf(values)), ...);
+        constexpr std::size_t kBytes = (sizeof(BitsOf(values)) + ...);
+        if (std::uint8_t* to = m_memFile->TryReserve(kBytes)) [[likely]] {
+            ((DB_MemFile::StoreLittleEndian(to, BitsOf(values)), to += sizeof(BitsOf(values))), ...);
+            return *this;
+        }
+        WriteRunSlow(BitsOf(values)...);
         return *this;
     }
     template <class... T>
     DB_Archive& ReadValues(T&... values) {
+        constexpr std::size_t kBytes = (sizeof(BitsOf(values)) + ...);
+        const std::uint8_t* from = m_memFile->TryConsumeBytes(kBytes);
+        std::array<std::uint8_t, kBytes> slow;
+        if (from == nullptr) [[unlikely]] {
+            ReadSlow(slow.data(), kBytes);
+            from = slow.data();
+        }
         std::tuple<decltype(BitsOf(values))...> bits;
         std::apply(
             [&](auto&... each) {
-                if (!m_memFile->TryConsumeRun(each...)) [[unlikely]]
-                    ((each = Get<std::remove_reference_t<decltype(each)>>()), ...);
+                ((each = DB_MemFile::LoadLittleEndian<std::remove_reference_t<decltype(each)>>(from),
+                  from += sizeof(each)),
+                 ...);
             },
             bits);
         std::apply([&](const auto&... each) { ((values = FromBits<T>(each)), ...); }, bits);
@@ -372,6 +386,14 @@ private:
     void PutSlow(U bits);
     template <class U>
     [[nodiscard]] U GetSlow();
+    // A run of WriteValues beyond the memory file's fast path, as one block.
+    template <class... U>
+    [[gnu::noinline, gnu::cold]] void WriteRunSlow(U... bits) {
+        std::array<std::uint8_t, (sizeof(U) + ...)> run;
+        std::uint8_t* to = run.data();
+        ((bits = ToLittleEndian(bits), std::memcpy(to, &bits, sizeof(U)), to += sizeof(U)), ...);
+        WriteSlow(run.data(), run.size());
+    }
     void WriteSlow(const void* source, std::size_t count);
     void ReadSlow(void* destination, std::size_t count);
     DB_Archive& WriteStringSlow(const UT_String& text);

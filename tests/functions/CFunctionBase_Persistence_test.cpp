@@ -166,7 +166,9 @@ TEST(CFunctionBasePersistence, SplineKeysCarryBothHandlesInTheirRecord) {
         EXPECT_EQ(key.GetOutHandle()->GetTag(), 1) << version;
         EXPECT_EQ(key.GetInHandle()->GetPosition(), C2DPoint(1, 2)) << version;
         EXPECT_EQ(key.GetInHandle()->GetTag(), 0) << version;
-        if (version == 58) EXPECT_EQ(StoredBytes(function), w.Bytes());
+        if (version == 58) {
+            EXPECT_EQ(StoredBytes(function), w.Bytes());
+        }
     }
 }
 
