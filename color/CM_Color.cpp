@@ -60,12 +60,7 @@ void CM_Color::LoadValue(DB_Archive& archive, Stops& stops) {
     const std::size_t count = archive.ReadCount(kStoredStopBytes);
     stops.resize(count);
     for (CM_GradientData& stop : stops) {
-        stop.position = archive.ReadDouble();
-        stop.color.r = archive.ReadUChar();
-        stop.color.g = archive.ReadUChar();
-        stop.color.b = archive.ReadUChar();
-        stop.color.a = archive.ReadUChar();
-        stop.key = archive.ReadInt32();
+        archive.ReadValues(stop.position, stop.color.r, stop.color.g, stop.color.b, stop.color.a, stop.key);
         if (stop.key > kMaxStoredStopKey) archive.ThrowUnexpectedData();
     }
 }
@@ -73,9 +68,7 @@ void CM_Color::LoadValue(DB_Archive& archive, Stops& stops) {
 void CM_Color::StoreValue(DB_Archive& archive, const Stops& stops) {
     archive.WriteInt32(static_cast<std::int32_t>(stops.size()));
     for (const CM_GradientData& stop : stops) {
-        archive.WriteDouble(stop.position);
-        archive.WriteChar(stop.color.r).WriteChar(stop.color.g).WriteChar(stop.color.b).WriteChar(stop.color.a);
-        archive.WriteInt32(stop.key);
+        archive.WriteValues(stop.position, stop.color.r, stop.color.g, stop.color.b, stop.color.a, stop.key);
     }
 }
 

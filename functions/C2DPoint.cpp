@@ -3,12 +3,12 @@
 #include "persistence/DB_Archive.h"
 
 void C2DPoint::Load(DB_Archive& archive) {
-    const float px = archive.ReadFloat();
-    const float py = archive.ReadFloat();
+    float px = 0;
+    float py = 0;
+    archive.ReadValues(px, py);
     Set(px, py);
 }
 
 void C2DPoint::Store(DB_Archive& archive) const {
-    archive.WriteFloat(static_cast<float>(x));
-    archive.WriteFloat(static_cast<float>(y));
+    archive.WriteValues(static_cast<float>(x), static_cast<float>(y));
 }

@@ -9,21 +9,20 @@ std::unique_ptr<C3DFunctionPoint> C3DFunctionPoint::Clone() const {
 }
 
 void C3DFunctionPoint::Load(DB_Archive& archive) {
-    C3DPoint::Load(archive);
-    m_index = archive.ReadInt16();
-    m_frame = archive.ReadDouble();
-    m_frameFixed = archive.ReadBool();
-    m_keyFrame = archive.ReadBool();
-    m_constant = archive.GetVersion() >= kConstantVersion ? archive.ReadBool() : false;
+    float px = 0;
+    float py = 0;
+    float pz = 0;
+    if (archive.GetVersion() >= kConstantVersion) {
+        archive.ReadValues(px, py, pz, m_index, m_frame, m_frameFixed, m_keyFrame, m_constant);
+    } else {
+        archive.ReadValues(px, py, pz, m_index, m_frame, m_frameFixed, m_keyFrame);
+        m_constant = false;
+    }
+    C3DPoint::Set(px, py, pz);
 }
 
 void C3DFunctionPoint::Store(DB_Archive& archive) const {
-    C3DPoint::Store(archive);
-    archive.WriteInt16(m_index);
-    archive.WriteDouble(m_frame);
-    archive.WriteBool(m_frameFixed);
-    archive.WriteBool(m_keyFrame);
-    archive.WriteBool(m_constant);
+    archive.WriteValues(x, y, z, m_index, m_frame, m_frameFixed, m_keyFrame, m_constant);
 }
 
 bool C3DFunctionPoint::IsFinite() const {

@@ -17,14 +17,13 @@ C3DPoint C3DPoint::Lerp(const C3DPoint& a, const C3DPoint& b, double s) noexcept
 }
 
 void C3DPoint::Load(DB_Archive& archive) {
-    const float px = archive.ReadFloat();
-    const float py = archive.ReadFloat();
-    const float pz = archive.ReadFloat();
+    float px = 0;
+    float py = 0;
+    float pz = 0;
+    archive.ReadValues(px, py, pz);
     Set(px, py, pz);
 }
 
 void C3DPoint::Store(DB_Archive& archive) const {
-    archive.WriteFloat(x);
-    archive.WriteFloat(y);
-    archive.WriteFloat(z);
+    archive.WriteValues(x, y, z);
 }

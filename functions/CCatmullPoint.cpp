@@ -26,17 +26,32 @@ std::unique_ptr<C3DFunctionPoint> CCatmullPoint::Clone() const {
 }
 
 void CCatmullPoint::Load(DB_Archive& archive) {
-    C3DFunctionPoint::Load(archive);
-    m_tension = archive.ReadFloat();
-    m_continuity = archive.ReadFloat();
-    m_bias = archive.ReadFloat();
+    if (archive.GetVersion() < kConstantVersion) {
+        C3DFunctionPoint::Load(archive);
+        archive.ReadValues(m_tension, m_continuity, m_bias);
+        return;
+    }
+    // The common record and the three parameters in one run.
+    float px = 0;
+    float py = 0;
+    float pz = 0;
+    std::int16_t index = 0;
+    double frame = 0;
+    bool frameFixed = false;
+    bool keyFrame = false;
+    bool constant = false;
+    archive.ReadValues(px, py, pz, index, frame, frameFixed, keyFrame, constant, m_tension, m_continuity, m_bias);
+    C3DPoint::Set(px, py, pz);
+    SetIndex(index);
+    SetFrame(frame);
+    SetFrameFixedFlag(frameFixed);
+    SetKeyFrameFlag(keyFrame);
+    SetConstant(constant);
 }
 
 void CCatmullPoint::Store(DB_Archive& archive) const {
-    C3DFunctionPoint::Store(archive);
-    archive.WriteFloat(m_tension);
-    archive.WriteFloat(m_continuity);
-    archive.WriteFloat(m_bias);
+    archive.WriteValues(x, y, z, GetIndex(), GetFrame(), IsFrameFixed(), IsKeyFrame(), IsConstant(), m_tension,
+                        m_continuity, m_bias);
 }
 
 bool CCatmullPoint::IsFinite() const {

@@ -27,17 +27,19 @@ void CFunctionPoint::Offset(double frameOffset, double valueOffset, double scale
 }
 
 void CFunctionPoint::Load(DB_Archive& archive) {
-    C2DPoint::Load(archive);
-    m_reserved = archive.ReadInt16();
-    m_index = archive.ReadInt16();
-    m_hold = archive.GetVersion() >= kHoldVersion ? archive.ReadBool() : false;
+    float frame = 0;
+    float value = 0;
+    if (archive.GetVersion() >= kHoldVersion) {
+        archive.ReadValues(frame, value, m_reserved, m_index, m_hold);
+    } else {
+        archive.ReadValues(frame, value, m_reserved, m_index);
+        m_hold = false;
+    }
+    C2DPoint::Set(frame, value);
 }
 
 void CFunctionPoint::Store(DB_Archive& archive) const {
-    C2DPoint::Store(archive);
-    archive.WriteInt16(m_reserved);
-    archive.WriteInt16(m_index);
-    archive.WriteBool(m_hold);
+    archive.WriteValues(static_cast<float>(x), static_cast<float>(y), m_reserved, m_index, m_hold);
 }
 
 void CFunctionPoint::Set(double frame, double value, C2DPoint) {

@@ -26,15 +26,37 @@ void CSplinePoint::Offset(double frameOffset, double valueOffset, double scale) 
 }
 
 void CSplinePoint::Load(DB_Archive& archive) {
-    CFunctionPoint::Load(archive);
-    m_outHandle.Load(archive);
-    m_inHandle.Load(archive);
+    if (archive.GetVersion() < kHoldVersion) {
+        CFunctionPoint::Load(archive);
+        m_outHandle.Load(archive);
+        m_inHandle.Load(archive);
+        return;
+    }
+    // The common record and both handles in one run.
+    float frame = 0;
+    float value = 0;
+    std::int16_t reserved = 0;
+    std::int16_t index = 0;
+    bool hold = false;
+    float outX = 0;
+    float outY = 0;
+    std::int16_t outTag = 0;
+    float inX = 0;
+    float inY = 0;
+    std::int16_t inTag = 0;
+    archive.ReadValues(frame, value, reserved, index, hold, outX, outY, outTag, inX, inY, inTag);
+    C2DPoint::Set(frame, value);
+    SetReserved(reserved);
+    SetIndex(index);
+    SetHold(hold);
+    m_outHandle = CUIControlPoint(outX, outY, outTag);
+    m_inHandle = CUIControlPoint(inX, inY, inTag);
 }
 
 void CSplinePoint::Store(DB_Archive& archive) const {
-    CFunctionPoint::Store(archive);
-    m_outHandle.Store(archive);
-    m_inHandle.Store(archive);
+    archive.WriteValues(static_cast<float>(x), static_cast<float>(y), GetReserved(), GetIndex(), IsHold(),
+                        static_cast<float>(m_outHandle.x), static_cast<float>(m_outHandle.y), m_outHandle.GetTag(),
+                        static_cast<float>(m_inHandle.x), static_cast<float>(m_inHandle.y), m_inHandle.GetTag());
 }
 
 void CSplinePoint::Set(double frame, double value, C2DPoint tangent) {

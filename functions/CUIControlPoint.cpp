@@ -3,11 +3,12 @@
 #include "persistence/DB_Archive.h"
 
 void CUIControlPoint::Load(DB_Archive& archive) {
-    C2DPoint::Load(archive);
-    m_tag = archive.ReadInt16();
+    float px = 0;
+    float py = 0;
+    archive.ReadValues(px, py, m_tag);
+    Set(px, py);
 }
 
 void CUIControlPoint::Store(DB_Archive& archive) const {
-    C2DPoint::Store(archive);
-    archive.WriteInt16(m_tag);
+    archive.WriteValues(static_cast<float>(x), static_cast<float>(y), m_tag);
 }

@@ -32,8 +32,6 @@ namespace {
 // Bytes that an unknown type id is followed by in the files of old writers; the reader
 // skips them before it reports the damage.
 constexpr int kUnknownTypeSkip = 10;
-constexpr std::uint16_t kNewObjectFlag = 1;
-constexpr std::uint16_t kKnownObjectFlag = 0;
 
 }  // namespace
 
@@ -318,8 +316,11 @@ void DB_Archive::ReadObjectInto(CPersistentObjBase& object) {
 }
 
 std::unique_ptr<CPersistentObjBase> DB_Archive::ReadNewObject() {
+    return ReadNewObjectOfType(ReadUInt16());
+}
+
+std::unique_ptr<CPersistentObjBase> DB_Archive::ReadNewObjectOfType(std::uint16_t id) {
     const NestingGuard nesting(*this);
-    const std::uint16_t id = ReadUInt16();
     const CPersistentTypeBase* type = TypeOf(id);
     if (type == nullptr) {
         for (int i = 0; i < kUnknownTypeSkip; ++i) (void)ReadChar();
@@ -330,27 +331,20 @@ std::unique_ptr<CPersistentObjBase> DB_Archive::ReadNewObject() {
     return object;
 }
 
-bool DB_Archive::WriteSharedRef(CPersistentObjBase* object) {
-    if (const std::optional<std::int32_t> index = m_objects.FindIndex(object)) {
-        WriteValues(std::uint16_t{kKnownObjectFlag}, std::int32_t{*index});
-        return true;
-    }
+bool DB_Archive::WriteNewSharedRef(CPersistentObjBase* object) {
     // Checked before the flag, so that an unregistered object leaves no half reference.
     std::uint16_t id = 0;
     if (!FindTypeId(*object, id)) return false;
-    WriteValues(std::uint16_t{kNewObjectFlag}, id);
+    WriteValues(kNewObjectFlag, id);
     object->Store(*this);
     m_objects.Add(object);
     return true;
 }
 
-UT_MaybeOwnedPtr<CPersistentObjBase> DB_Archive::ReadSharedRef() {
-    if (ReadUInt16() != kKnownObjectFlag) {
-        std::unique_ptr<CPersistentObjBase> object = ReadNewObject();
-        m_objects.AppendRead(object.get());
-        return UT_MaybeOwnedPtr<CPersistentObjBase>(object.release(), true);
-    }
-    return UT_MaybeOwnedPtr<CPersistentObjBase>(m_objects.GetRead(ReadInt32()), false);
+UT_MaybeOwnedPtr<CPersistentObjBase> DB_Archive::ReadNewSharedRef(std::uint16_t typeId) {
+    std::unique_ptr<CPersistentObjBase> object = ReadNewObjectOfType(typeId);
+    m_objects.AppendRead(object.get());
+    return UT_MaybeOwnedPtr<CPersistentObjBase>(object.release(), true);
 }
 
 void DB_Archive::DiscardSharedRef(UT_MaybeOwnedPtr<CPersistentObjBase> object, std::int32_t readCountBefore) {

@@ -136,26 +136,40 @@ public:
     [[nodiscard]] double ReadDouble() { return std::bit_cast<double>(Get<std::uint64_t>()); }
     DB_Archive& ReadDouble(double& value) { value = ReadDouble(); return *this; }
 
-    // Eight bytes, low word first.
     // A run of values in one step, for Store and Load functions that write or read several
     // fields in a row: bool, char, the 16-, 32- and 64-bit integers, float and double, each
     // as its own Write function stores it (a bool as one byte 0 or 1, a float or double as its
     // bits), so the bytes are the same as writing them one by one; into a memory file with
     // one bounds check and one position update. Reading takes the same types in the same
     // order, a bool true for any non-zero byte; past the end it throws as the single reads do.
+    // Beyond the memory file's fast path the run goes to the stream as one block, through a
+    // single call, so that the Store or Load function around the run keeps its values in
+    // registers without saving any.
     template <class... T>
     DB_Archive& WriteValues(T... values) {
-        if (!m_memFile->TryAppendLittleEndianRun(BitsOf(values)...)) [[unlikely]]
-            (Put(BitsOf(values)), ...);
+        constexpr std::size_t kBytes = (sizeof(BitsOf(values)) + ...);
+        if (std::uint8_t* to = m_memFile->TryReserve(kBytes)) [[likely]] {
+            ((DB_MemFile::StoreLittleEndian(to, BitsOf(values)), to += sizeof(BitsOf(values))), ...);
+            return *this;
+        }
+        WriteRunSlow(BitsOf(values)...);
         return *this;
     }
     template <class... T>
     DB_Archive& ReadValues(T&... values) {
+        constexpr std::size_t kBytes = (sizeof(BitsOf(values)) + ...);
+        const std::uint8_t* from = m_memFile->TryConsumeBytes(kBytes);
+        std::array<std::uint8_t, kBytes> slow;
+        if (from == nullptr) [[unlikely]] {
+            ReadSlow(slow.data(), kBytes);
+            from = slow.data();
+        }
         std::tuple<decltype(BitsOf(values))...> bits;
         std::apply(
             [&](auto&... each) {
-                if (!m_memFile->TryConsumeRun(each...)) [[unlikely]]
-                    ((each = Get<std::remove_reference_t<decltype(each)>>()), ...);
+                ((each = DB_MemFile::LoadLittleEndian<std::remove_reference_t<decltype(each)>>(from),
+                  from += sizeof(each)),
+                 ...);
             },
             bits);
         std::apply([&](const auto&... each) { ((values = FromBits<T>(each)), ...); }, bits);
@@ -241,12 +255,30 @@ public:
     // A shared reference: the object in full the first time this archive meets it (uint16 1
     // and the object), afterwards uint16 0 and its int32 index; null is uint16 0, int32 0.
     // False, with nothing written, when the object's class is not registered.
-    bool WriteSharedRef(CPersistentObjBase* object);
+    // An object met before (null among them) takes one lookup and no call.
+    bool WriteSharedRef(CPersistentObjBase* object) {
+        if (const std::optional<std::int32_t> index = m_objects.FindIndex(object)) {
+            WriteValues(kKnownObjectFlag, *index);
+            return true;
+        }
+        return WriteNewSharedRef(object);
+    }
     // The object of a shared reference, or null (also for an index this archive has not
     // read). The table never owns it: an object this reference brought in full comes owned,
     // for the reader to keep (in a UT_SharePtr, a tree, ...) or to discard (DiscardSharedRef);
     // one met before comes borrowed and stays with its first reader.
-    [[nodiscard]] UT_MaybeOwnedPtr<CPersistentObjBase> ReadSharedRef();
+    // A reference to an object met before takes no call from a memory file.
+    [[nodiscard]] UT_MaybeOwnedPtr<CPersistentObjBase> ReadSharedRef() {
+        // The flag and the word after it in one read: a new object's type id, or the low half
+        // of a known object's index.
+        std::uint16_t flag = 0;
+        std::uint16_t word = 0;
+        ReadValues(flag, word);
+        if (flag != kKnownObjectFlag) return ReadNewSharedRef(word);
+        const std::uint32_t high = ReadUInt16();
+        const auto index = static_cast<std::int32_t>(word | (high << 16));
+        return UT_MaybeOwnedPtr<CPersistentObjBase>(m_objects.GetRead(index), false);
+    }
     // What ReadSharedRefOf does with an object that the field cannot hold: throw unexpected
     // data, or give null as if the reference were null. The object is discarded either way.
     enum class ForeignRef { kRefuse, kDrop };
@@ -354,6 +386,14 @@ private:
     void PutSlow(U bits);
     template <class U>
     [[nodiscard]] U GetSlow();
+    // A run of WriteValues beyond the memory file's fast path, as one block.
+    template <class... U>
+    [[gnu::noinline, gnu::cold]] void WriteRunSlow(U... bits) {
+        std::array<std::uint8_t, (sizeof(U) + ...)> run;
+        std::uint8_t* to = run.data();
+        ((bits = ToLittleEndian(bits), std::memcpy(to, &bits, sizeof(U)), to += sizeof(U)), ...);
+        WriteSlow(run.data(), run.size());
+    }
     void WriteSlow(const void* source, std::size_t count);
     void ReadSlow(void* destination, std::size_t count);
     DB_Archive& WriteStringSlow(const UT_String& text);
@@ -379,6 +419,15 @@ private:
         return LookUpType(typeId);
     }
     [[nodiscard]] const CPersistentTypeBase* LookUpType(std::uint16_t typeId);
+    // The flags that open a shared reference.
+    static constexpr std::uint16_t kKnownObjectFlag = 0;
+    static constexpr std::uint16_t kNewObjectFlag = 1;
+    // A shared reference to an object this archive has not written yet: the object in full.
+    bool WriteNewSharedRef(CPersistentObjBase* object);
+    // The object of a shared reference that brings it in full, after its flag and type id.
+    [[nodiscard]] UT_MaybeOwnedPtr<CPersistentObjBase> ReadNewSharedRef(std::uint16_t typeId);
+    // A new object of the class registered under the type id, which has just been read.
+    [[nodiscard]] std::unique_ptr<CPersistentObjBase> ReadNewObjectOfType(std::uint16_t typeId);
     void ReadNarrowString(std::size_t count, UT_String& text);
 
     // Counts the nesting of objects being read.

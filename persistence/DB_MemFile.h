@@ -106,30 +106,40 @@ public:
         return true;
     }
 
-    // Runs of unsigned integers (DB_Archive::WriteValues and ReadValues): each value's bytes,
-    // least significant first, one after the other, with one bounds check and one position
-    // update for the whole run; false, touching nothing, when the run does not fit (append)
-    // or fewer bytes remain (consume).
-    template <class... U>
-    [[nodiscard]] bool TryAppendLittleEndianRun(U... values) noexcept {
-        static_assert((std::is_unsigned_v<U> && ...));
-        constexpr std::size_t kBytes = (sizeof(U) + ...);
-        if (!Fits(m_writeEnd, kBytes, m_writeLimit)) [[unlikely]] return false;
-        std::uint8_t* to = m_writeEnd;
-        ((StoreValue(to, values), to += sizeof(U)), ...);
-        m_writeEnd += kBytes;
-        return true;
+    // Runs of values (DB_Archive::WriteValues and ReadValues), with one bounds check and one
+    // position update for the whole run. TryReserve moves the end on by count bytes and gives
+    // where they go, for StoreLittleEndian; TryConsumeBytes moves the read position on by
+    // count bytes and gives where they are, for LoadLittleEndian. Null, touching nothing,
+    // when the run does not fit below the write limit or fewer bytes remain.
+    [[nodiscard]] std::uint8_t* TryReserve(std::size_t count) noexcept {
+        if (!Fits(m_writeEnd, count, m_writeLimit)) [[unlikely]] return nullptr;
+        std::uint8_t* at = m_writeEnd;
+        m_writeEnd += count;
+        return at;
     }
-    template <class... U>
-    [[nodiscard]] bool TryConsumeRun(U&... values) noexcept {
-        static_assert((std::is_unsigned_v<U> && ...));
-        constexpr std::size_t kBytes = (sizeof(U) + ...);
-        if (!Fits(m_readCursor, kBytes, m_writeEnd)) [[unlikely]] return false;
-        const std::uint8_t* from = m_readCursor;
-        ((std::memcpy(&values, from, sizeof(U)), from += sizeof(U)), ...);
-        if constexpr (std::endian::native == std::endian::big) ((values = byteReversed(values)), ...);
-        m_readCursor += kBytes;
-        return true;
+    [[nodiscard]] const std::uint8_t* TryConsumeBytes(std::size_t count) noexcept {
+        if (!Fits(m_readCursor, count, m_writeEnd)) [[unlikely]] return nullptr;
+        const std::uint8_t* at = m_readCursor;
+        m_readCursor += count;
+        return at;
+    }
+    // An unsigned integer's bytes, least significant first, into the buffer (as one chunk,
+    // see below) and back from anywhere.
+    template <class U>
+    static void StoreLittleEndian(std::uint8_t* to, U value) noexcept {
+        static_assert(std::is_unsigned_v<U>);
+        if constexpr (std::endian::native == std::endian::big) value = byteReversed(value);
+        using Chunk = ChunkOf<sizeof(U)>;
+        static_assert(sizeof(Chunk) == sizeof(U));
+        *reinterpret_cast<Chunk*>(to) = std::bit_cast<Chunk>(value);
+    }
+    template <class U>
+    [[nodiscard]] static U LoadLittleEndian(const std::uint8_t* from) noexcept {
+        static_assert(std::is_unsigned_v<U>);
+        U value;
+        std::memcpy(&value, from, sizeof(U));
+        if constexpr (std::endian::native == std::endian::big) value = byteReversed(value);
+        return value;
     }
 
     // Short texts: appends an int32 count (least significant byte first) and a run of at most
@@ -226,14 +236,6 @@ private:
         Chunk chunk;
         std::memcpy(&chunk, from, N);
         *reinterpret_cast<Chunk*>(to) = chunk;
-    }
-
-    template <class U>
-    static void StoreValue(std::uint8_t* to, U value) noexcept {
-        if constexpr (std::endian::native == std::endian::big) value = byteReversed(value);
-        using Chunk = ChunkOf<sizeof(U)>;
-        static_assert(sizeof(Chunk) == sizeof(U));
-        *reinterpret_cast<Chunk*>(to) = std::bit_cast<Chunk>(value);
     }
 
     template <class U>

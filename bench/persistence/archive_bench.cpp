@@ -1,12 +1,15 @@
 // Writing and reading back a synthetic archive stream of 1, 10 and 40 million values (the
 // benchmarks' argument), beside a plain memcpy of the same bytes.
 //
-// The stream repeats a block of 64 values, written field by field as Store functions do:
-// seven records of eight primitives (int32, double, bool, int16, float, int64, uint32, char)
-// and four more (int32, double, int32, double); two wide strings of 12 units; a shared
-// reference that introduces a new object (an int32 and two doubles) and one that refers back
-// to the object introduced in the block before. It goes to and from a DB_MemFile, the stream
-// behind undo snapshots, clipboard payloads and deep copies.
+// The stream repeats a block of 64 values: seven records of eight primitives (int32, double,
+// bool, int16, float, int64, uint32, char) and four more (int32, double, int32, double); two
+// wide strings of 12 units; a shared reference that introduces a new object (an int32 and two
+// doubles) and one that refers back to the object introduced in the block before. It goes to
+// and from a DB_MemFile, the stream behind undo snapshots, clipboard payloads and deep copies.
+//
+// BM_ArchiveWrite and BM_ArchiveRead take each record's consecutive plain fields as one run
+// (WriteValues, ReadValues), as the Store and Load functions of the program's records do;
+// the *Fields cases write and read the same bytes one field at a time.
 #include "persistence/CPersistentType.h"
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_MemFile.h"
@@ -307,10 +310,10 @@ void ArchiveRead(benchmark::State& state) {
     baseline.Report(state, archiveTime);
 }
 
-void BM_ArchiveWrite(benchmark::State& state) { ArchiveWrite<false>(state); }
-void BM_ArchiveRead(benchmark::State& state) { ArchiveRead<false>(state); }
-void BM_ArchiveWriteRuns(benchmark::State& state) { ArchiveWrite<true>(state); }
-void BM_ArchiveReadRuns(benchmark::State& state) { ArchiveRead<true>(state); }
+void BM_ArchiveWrite(benchmark::State& state) { ArchiveWrite<true>(state); }
+void BM_ArchiveRead(benchmark::State& state) { ArchiveRead<true>(state); }
+void BM_ArchiveWriteFields(benchmark::State& state) { ArchiveWrite<false>(state); }
+void BM_ArchiveReadFields(benchmark::State& state) { ArchiveRead<false>(state); }
 
 // The baseline: the same number of bytes copied by memcpy between two buffers.
 void BM_MemcpySameBytes(benchmark::State& state) {
@@ -668,8 +671,8 @@ void ValueCounts(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_ArchiveWrite)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveRead)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArchiveWriteRuns)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ArchiveReadRuns)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveWriteFields)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArchiveReadFields)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySameBytes)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArchiveWriteNewFile)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySameBytesFreshTarget)->Apply(ValueCounts)->Unit(benchmark::kMillisecond);

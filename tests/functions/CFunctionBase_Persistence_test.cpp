@@ -148,18 +148,28 @@ TEST(CFunctionBasePersistence, DamagedKeyListsAreRefusedAndLeaveTheFunctionAsItW
 }
 
 TEST(CFunctionBasePersistence, SplineKeysCarryBothHandlesInTheirRecord) {
-    ByteWriter w;
-    w.Int32(1);
-    CommonKey(w, 3.0f, 4.0f, 0, true);
-    w.Float(5.0f).Float(6.0f).Int16(1);  // out-handle
-    w.Float(1.0f).Float(2.0f).Int16(0);  // in-handle
-    w.Float(0.0f);
-    CSpline function;
-    LoadFrom(function, w.Bytes(), 58);
-    const CFunctionPoint& key = *function.GetKeys()[0];
-    EXPECT_EQ(key.GetOutHandle()->GetPosition(), C2DPoint(5, 6));
-    EXPECT_EQ(key.GetInHandle()->GetPosition(), C2DPoint(1, 2));
-    EXPECT_EQ(StoredBytes(function), w.Bytes());
+    // Before version 53 the common record has no hold byte (nor the function a default value).
+    for (const std::int32_t version : {52, 58}) {
+        ByteWriter w;
+        w.Int32(1);
+        CommonKey(w, 3.0f, 4.0f, 0, version >= 53 ? std::optional<bool>(true) : std::nullopt);
+        w.Float(5.0f).Float(6.0f).Int16(1);  // out-handle
+        w.Float(1.0f).Float(2.0f).Int16(0);  // in-handle
+        if (version >= 54) w.Float(0.0f);
+        CSpline function;
+        LoadFrom(function, w.Bytes(), version);
+        const CFunctionPoint& key = *function.GetKeys()[0];
+        EXPECT_EQ(key.GetFrame(), 3.0) << version;
+        EXPECT_EQ(key.GetValue(), 4.0) << version;
+        EXPECT_EQ(key.IsHold(), version >= 53) << version;
+        EXPECT_EQ(key.GetOutHandle()->GetPosition(), C2DPoint(5, 6)) << version;
+        EXPECT_EQ(key.GetOutHandle()->GetTag(), 1) << version;
+        EXPECT_EQ(key.GetInHandle()->GetPosition(), C2DPoint(1, 2)) << version;
+        EXPECT_EQ(key.GetInHandle()->GetTag(), 0) << version;
+        if (version == 58) {
+            EXPECT_EQ(StoredBytes(function), w.Bytes());
+        }
+    }
 }
 
 TEST(CFunctionBasePersistence, KindsAreRegisteredUnderTheirTypeIds) {

@@ -331,6 +331,48 @@ TEST_F(DB_ArchiveTest, AnIndexBeyondTheObjectsReadSoFarReadsAsNull) {
     }
 }
 
+TEST_F(DB_ArchiveTest, AReferenceBeyondTheFirst65536ObjectsReadsItsWholeIndex) {
+    constexpr int kCount = 70'000;
+    std::vector<TestPoint> points(kCount);
+    DB_MemFile file;
+    DB_Archive out(&file, true);
+    for (int i = 0; i < kCount; ++i) {
+        points[static_cast<std::size_t>(i)].x = i;
+        ASSERT_TRUE(out.WriteSharedRef(&points[static_cast<std::size_t>(i)]));
+    }
+    ASSERT_TRUE(out.WriteSharedRef(&points[66'000]));  // index 66,001: 0x000101D1
+    ASSERT_TRUE(out.WriteSharedRef(&points[464]));     // index 465: 0x000001D1, the same low half
+
+    DB_Archive in(&file, true);
+    std::vector<UT_MaybeOwnedPtr<CPersistentObjBase>> read;
+    for (int i = 0; i < kCount; ++i) read.push_back(in.ReadSharedRef());
+    EXPECT_EQ(in.ReadSharedRef().Get(), read[66'000].Get());
+    EXPECT_EQ(in.ReadSharedRef().Get(), read[464].Get());
+    EXPECT_EQ(dynamic_cast<TestPoint*>(read[66'000].Get())->x, 66'000);
+}
+
+TEST_F(DB_ArchiveTest, AReferenceCutShortByTheStreamsEndThrows) {
+    TestPoint point;
+    DB_MemFile whole;
+    DB_Archive out(&whole, true);
+    out.WriteSharedRef(&point);
+    out.WriteSharedRef(&point);  // flag 0 and index 1: the last six bytes
+    const Bytes bytes = BytesOf(whole);
+    for (const std::size_t cut : {std::size_t{1}, std::size_t{2}, std::size_t{3}, bytes.size() - 6, bytes.size() - 4,
+                                  bytes.size() - 2, bytes.size() - 1}) {
+        DB_MemFile file;
+        Fill(file, Bytes(bytes.begin(), bytes.end() - static_cast<std::ptrdiff_t>(bytes.size() - cut)));
+        DB_Archive in(&file, true);
+        EXPECT_THROW(
+            {
+                const UT_MaybeOwnedPtr<CPersistentObjBase> first = in.ReadSharedRef();
+                (void)in.ReadSharedRef();
+            },
+            DB_Exception)
+            << cut;
+    }
+}
+
 TEST_F(DB_ArchiveTest, RewindStartsASecondPassWithAFreshTable) {
     TestPoint point;
     DB_MemFile file;
