@@ -337,6 +337,16 @@ void SR_Polygon::RenderRow(SR_ScanlineContext& context) {
         return;
     }
     if (!shader) return;
+    if (shader->IsConstant()) {
+        SR_Color color;
+        shader->Begin();
+        shader->Shade(0.0, 0.0, color);
+        shader->End();
+        if (color.alpha >= 1.0f) {
+            SR_PolygonCoverage::PaintOpaque(*scan, row, context, color);
+            return;
+        }
+    }
     SR_CoverageSpans& spans = context.GetCoverageSpans();
     SR_PolygonCoverage::Cover(*scan, row, context, spans);
     if (spans.IsEmpty()) return;
