@@ -187,7 +187,8 @@ TEST(SR_WindingBuffer, ManyPassesFoldToTheSignOfTheirSums) {
     for (int trial = 0; trial < 200; ++trial) {
         winding.Reset(trial);
         int counts[16][16] = {};
-        const int passes = 1 + static_cast<int>(next(40));
+        // every third trial one or two passes, which mostly keep to a single pass per sub-column
+        const int passes = 1 + static_cast<int>(next(trial % 3 == 0 ? 2 : 40));
         for (int p = 0; p < passes; ++p) {
             const int step = next(2) == 0 ? 1 : -1;
             if (next(2) == 0) {
