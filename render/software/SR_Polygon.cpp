@@ -315,8 +315,12 @@ bool SR_Polygon::IsHiddenInRow(const SR_ScanlineContext& context, RowExtent reac
     const auto [lo, hi] = reach;
     if (lo > hi) return true;
     const float width = static_cast<float>(context.GetWidth());
-    const auto first = static_cast<std::int32_t>(std::floor(std::clamp(lo, -1.0f, width))) - margin;
-    const auto last = static_cast<std::int32_t>(std::floor(std::clamp(hi, -1.0f, width))) + margin;
+    const float a = std::clamp(lo, -1.0f, width);
+    const float b = std::clamp(hi, -1.0f, width);
+    // truncation for floor: it moves a negative x right, so the left end takes one pixel more
+    // there (a reach one pixel wider only costs a row built in vain)
+    const auto first = static_cast<std::int32_t>(a) - (a < 0.0f ? 1 : 0) - margin;
+    const auto last = static_cast<std::int32_t>(b) + margin;
     return context.IsSpanFull(first, last);
 }
 

@@ -44,6 +44,15 @@ void CollectIntervals(const SR_ScanlineRow& row, std::int32_t width, std::vector
     }
 }
 
+// below truncated towards zero; out of the int range (or not a number) it comes out negative.
+inline int TruncatedDepth(float below) {
+#if defined(__SSE2__)
+    return _mm_cvttss_si32(_mm_set_ss(below));
+#else
+    return below > -2.0f && below < 32.0f ? static_cast<int>(below) : -1;
+#endif
+}
+
 // The sub-columns with a depth.
 inline std::uint32_t DepthColumns(const std::uint8_t* depth) {
 #if defined(__SSE2__)
@@ -104,7 +113,7 @@ void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& co
                     below = 16.0f - v;
                 }
                 // depths 1 .. 16 count; an edge above the row (below <= -1) or under it counts nothing
-                const auto n = static_cast<int>(std::clamp(below, -1.0f, 32.0f));
+                const int n = TruncatedDepth(below);
                 depth[t - pixelStart] = static_cast<std::uint8_t>(static_cast<unsigned>(n - 1) < 16u ? n : 0);
             }
             const std::uint32_t columns = DepthColumns(depth);
@@ -265,15 +274,17 @@ private:
     void CutEnd(std::int32_t p) {
         if (p <= m_lastCell) return;
         m_lastCell = p;
-        SR_CoverageCell cell;
-        SetRows(cell, BaseBits(p));
-        Add(p, cell);
-    }
-
-    void Add(std::int32_t p, SR_CoverageCell& cell) {
-        if (cell.IsFull()) {
+        const std::uint32_t bits = BaseBits(p);
+        if (bits == kRowBits) {
             m_out.AddRun(p, p);
-        } else if (!cell.IsEmpty()) {
+        } else if (bits != 0) {
+            if (SR_CoverageCell* const target = m_out.FoldTarget(p)) {
+                SetRows(*target, bits);
+                m_out.PaintFolded(p);
+                return;
+            }
+            SR_CoverageCell cell;
+            SetRows(cell, bits);
             m_out.AddCell(p, cell);
         }
     }

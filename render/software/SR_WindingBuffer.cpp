@@ -45,8 +45,7 @@ inline __m128i WindingPrefix(int n) noexcept {
 }  // namespace
 #endif
 
-void SR_WindingBuffer::AddCounted(std::int32_t t, int n, int step) noexcept {
-    const std::int32_t pixel = t >> 4;
+std::int8_t* SR_WindingBuffer::Counters(std::int32_t pixel) noexcept {
     Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
     std::int8_t* block = &m_counters[static_cast<std::size_t>(pixel) * 256];
     if (!p.counted) {
@@ -66,6 +65,13 @@ void SR_WindingBuffer::AddCounted(std::int32_t t, int n, int step) noexcept {
 #endif
         }
     }
+    return block;
+}
+
+void SR_WindingBuffer::AddCounted(std::int32_t t, int n, int step) noexcept {
+    const std::int32_t pixel = t >> 4;
+    Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
+    std::int8_t* const block = Counters(pixel);
     p.touched = static_cast<std::uint16_t>(p.touched | (1u << (t & 15)));
     std::int8_t* column = block + (t & 15) * 16;
 #if defined(__SSE2__)
@@ -75,6 +81,26 @@ void SR_WindingBuffer::AddCounted(std::int32_t t, int n, int step) noexcept {
 #else
     for (int k = 0; k < n; ++k) column[k] = static_cast<std::int8_t>(column[k] + step);
 #endif
+}
+
+void SR_WindingBuffer::AddPixelCounted(std::int32_t pixel, std::uint16_t columns, const std::uint8_t* depth, int step) noexcept {
+    // the sums come out as AddCounted one sub-column at a time would leave them
+    Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
+    std::int8_t* const block = Counters(pixel);
+    p.touched = static_cast<std::uint16_t>(p.touched | columns);
+#if defined(__SSE2__)
+    const __m128i raise = _mm_set1_epi8(static_cast<char>(step));
+#endif
+    for (std::uint32_t left = columns; left != 0; left &= left - 1) {
+        const int i = __builtin_ctz(left);
+        std::int8_t* column = block + i * 16;
+#if defined(__SSE2__)
+        auto* lanes = reinterpret_cast<__m128i*>(column);
+        _mm_storeu_si128(lanes, _mm_add_epi8(_mm_loadu_si128(lanes), _mm_and_si128(raise, WindingPrefix(depth[i]))));
+#else
+        for (int k = 0; k < depth[i]; ++k) column[k] = static_cast<std::int8_t>(column[k] + step);
+#endif
+    }
 }
 
 void SR_WindingBuffer::Fold(std::int32_t pixel, SR_CoverageCell& cell) const noexcept {
