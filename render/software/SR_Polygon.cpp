@@ -245,6 +245,16 @@ void SR_Polygon::BuildRow(std::int32_t row, const std::uint32_t* edges, std::siz
 }
 
 bool SR_Polygon::AdvanceTo(std::int32_t row) {
+    if (m_activeValid && row == m_activeRow + 1 && row <= m_lastRow && row <= m_activeEnd &&
+        (m_nextEdge == m_edgeRows.size() || m_edgeRows[m_nextEdge].first > row)) {
+        // the next row down, where no edge leaves or joins
+        m_activeRow = row;
+        return true;
+    }
+    return MoveActiveEdges(row);
+}
+
+bool SR_Polygon::MoveActiveEdges(std::int32_t row) {
     if (!m_prepared || row < m_firstRow || row > m_lastRow) return false;
     if (row == m_activeRow && m_activeValid) return true;
     if (row < m_activeRow || !m_activeValid) {

@@ -149,16 +149,6 @@ void SR_ScanlineContext::CompositeFoldedUntouched(std::int32_t i, const SR_Color
     }
 }
 
-void SR_ScanlineContext::MarkFull(std::int32_t lo, std::int32_t hi) noexcept {
-    srDetail::setRange(m_fullBits.data(), lo, hi);
-    const std::int32_t first = lo >> 6;
-    const std::int32_t last = hi >> 6;
-    // the words between the ends are wholly set now; the ends may be
-    if (last - first > 1) srDetail::setRange(m_fullWords.data(), first + 1, last - 1);
-    if (m_fullBits[static_cast<std::size_t>(first)] == ~std::uint64_t{0}) srDetail::setBit(m_fullWords.data(), first);
-    if (m_fullBits[static_cast<std::size_t>(last)] == ~std::uint64_t{0}) srDetail::setBit(m_fullWords.data(), last);
-}
-
 void SR_ScanlineContext::Touch(std::int32_t lo, std::int32_t hi) noexcept {
     if (lo > hi) return;
     m_dirtyLow = std::min(m_dirtyLow, lo);
@@ -182,10 +172,21 @@ void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const S
     } else {
         m_opaqueSpans.insert(at, {lo, hi, color});
     }
-    MarkFull(lo, hi);
+    // full and touched in one pass over the words
+    const std::int32_t first = lo >> 6;
+    const std::int32_t last = hi >> 6;
+    for (std::int32_t w = first; w <= last; ++w) {
+        const std::uint64_t bits = (w == first ? ~std::uint64_t{0} << (lo & 63) : ~std::uint64_t{0}) &
+                                   (w == last ? srDetail::bitRange(0, hi) : ~std::uint64_t{0});
+        std::uint64_t& full = m_fullBits[static_cast<std::size_t>(w)];
+        full |= bits;
+        m_touchedBits[static_cast<std::size_t>(w)] |= bits;
+        if (full == ~std::uint64_t{0}) srDetail::setBit(m_fullWords.data(), w);
+    }
+    m_dirtyLow = std::min(m_dirtyLow, lo);
+    m_dirtyHigh = std::max(m_dirtyHigh, hi);
     m_fullCount += hi - lo + 1;
     m_rowUntouched = false;
-    Touch(lo, hi);
 }
 
 void SR_ScanlineContext::FillPartial(std::int32_t i, const SR_Color& color) {

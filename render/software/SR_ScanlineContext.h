@@ -173,7 +173,6 @@ private:
         word |= std::uint64_t{1} << (i & 63);
         if (word == ~std::uint64_t{0}) srDetail::setBit(m_fullWords.data(), i >> 6);
     }
-    void MarkFull(std::int32_t lo, std::int32_t hi) noexcept;
     static bool TestBit(const std::vector<std::uint64_t>& bits, std::int32_t i) noexcept {
         return (bits[static_cast<std::size_t>(i) >> 6] >> (i & 63)) & 1u;
     }
