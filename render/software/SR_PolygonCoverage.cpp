@@ -299,7 +299,7 @@ private:
 // The row's pieces left to right into out: the stretches between edge pixels from the intervals,
 // the edge pixels folded.
 template <class Out>
-void WriteRow(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& context, SR_CoverageSpans& scratch, Out& out) {
+void WriteCoverageRow(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& context, SR_CoverageSpans& scratch, Out& out) {
     const std::int32_t width = context.GetWidth();
     CollectIntervals(row, width, scratch.intervals);
     scratch.ranges.clear();
@@ -321,14 +321,14 @@ void WriteRow(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& con
 void SR_PolygonCoverage::Cover(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& context, SR_CoverageSpans& out) {
     out.Clear();
     SpansOut spans(out);
-    WriteRow(row, r, context, out, spans);
+    WriteCoverageRow(row, r, context, out, spans);
 }
 
 void SR_PolygonCoverage::PaintOpaque(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& context, const SR_Color& color) {
     SR_CoverageSpans& scratch = context.GetCoverageSpans();
     scratch.Clear();
     OpaquePaint paint(context, color);
-    WriteRow(row, r, context, scratch, paint);
+    WriteCoverageRow(row, r, context, scratch, paint);
 }
 
 void SR_PolygonCoverage::WriteMask(SR_CoverageSpans& spans, SR_RowMask& mask, const SR_ScanlineContext& context) {

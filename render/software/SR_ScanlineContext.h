@@ -108,7 +108,7 @@ public:
         return FindOpenPixel(lo, hi) < 0;
     }
     // The first pixel of lo .. hi (inside the row) that is not full, or -1. Words of 64 full
-    // pixels are skipped by their summary bits.
+    // pixels are skipped by their summary bits. Inline: every polygon row asks it.
     [[nodiscard]] std::int32_t FindOpenPixel(std::int32_t lo, std::int32_t hi) const noexcept {
         if (lo > hi) return -1;
         const std::int32_t last = hi >> 6;
@@ -168,6 +168,7 @@ private:
     void FillPartial(std::int32_t i, const SR_Color& color);
     [[nodiscard]] SR_PixelAccumulator SpanAccumulator(std::int32_t i) const noexcept;
     // Sets pixel i's full bit, and its word's summary bit when the word becomes wholly full.
+    // Inline: the compositor's fast paths call it.
     void MarkFull(std::int32_t i) noexcept {
         std::uint64_t& word = m_fullBits[static_cast<std::size_t>(i) >> 6];
         word |= std::uint64_t{1} << (i & 63);
