@@ -245,6 +245,16 @@ void SR_Polygon::BuildRow(std::int32_t row, const std::uint32_t* edges, std::siz
 }
 
 bool SR_Polygon::AdvanceTo(std::int32_t row) {
+    if (m_activeValid && row == m_activeRow + 1 && row <= m_lastRow && row <= m_activeEnd &&
+        (m_nextEdge == m_edgeRows.size() || m_edgeRows[m_nextEdge].first > row)) {
+        // the next row down, where no edge leaves or joins
+        m_activeRow = row;
+        return true;
+    }
+    return MoveActiveEdges(row);
+}
+
+bool SR_Polygon::MoveActiveEdges(std::int32_t row) {
     if (!m_prepared || row < m_firstRow || row > m_lastRow) return false;
     if (row == m_activeRow && m_activeValid) return true;
     if (row < m_activeRow || !m_activeValid) {
@@ -315,8 +325,12 @@ bool SR_Polygon::IsHiddenInRow(const SR_ScanlineContext& context, RowExtent reac
     const auto [lo, hi] = reach;
     if (lo > hi) return true;
     const float width = static_cast<float>(context.GetWidth());
-    const auto first = static_cast<std::int32_t>(std::floor(std::clamp(lo, -1.0f, width))) - margin;
-    const auto last = static_cast<std::int32_t>(std::floor(std::clamp(hi, -1.0f, width))) + margin;
+    const float a = std::clamp(lo, -1.0f, width);
+    const float b = std::clamp(hi, -1.0f, width);
+    // truncation for floor: it moves a negative x right, so the left end takes one pixel more
+    // there (a reach one pixel wider only costs a row built in vain)
+    const auto first = static_cast<std::int32_t>(a) - (a < 0.0f ? 1 : 0) - margin;
+    const auto last = static_cast<std::int32_t>(b) + margin;
     return context.IsSpanFull(first, last);
 }
 
@@ -337,6 +351,16 @@ void SR_Polygon::RenderRow(SR_ScanlineContext& context) {
         return;
     }
     if (!shader) return;
+    if (shader->IsConstant()) {
+        SR_Color color;
+        shader->Begin();
+        shader->Shade(0.0, 0.0, color);
+        shader->End();
+        if (color.alpha >= 1.0f) {
+            SR_PolygonCoverage::PaintOpaque(*scan, row, context, color);
+            return;
+        }
+    }
     SR_CoverageSpans& spans = context.GetCoverageSpans();
     SR_PolygonCoverage::Cover(*scan, row, context, spans);
     if (spans.IsEmpty()) return;

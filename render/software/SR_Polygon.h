@@ -78,6 +78,8 @@ private:
     void BuildRow(std::int32_t row, const std::uint32_t* edges, std::size_t count, SR_ScanlineRow& out, RowExtent& reach) const;
     // Brings the active edges to `row`; false when the row lies outside the polygon's rows.
     bool AdvanceTo(std::int32_t row);
+    // AdvanceTo where edges leave or join, or the row is not the next one down.
+    bool MoveActiveEdges(std::int32_t row);
     // Row `row` from the active edges, which follow the row passes down; nullptr when the row
     // lies outside the polygon's rows. The reach goes to m_rowReach.
     const SR_ScanlineRow* CurrentRow(std::int32_t row);

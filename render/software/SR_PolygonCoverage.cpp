@@ -17,6 +17,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using Stretch = std::pair<std::int32_t, std::int32_t>;
@@ -38,6 +42,27 @@ void CollectIntervals(const SR_ScanlineRow& row, std::int32_t width, std::vector
         const std::int32_t to = b < w && static_cast<std::int32_t>(b) < width ? static_cast<std::int32_t>(b * 16.0f) : width * 16;
         if (to > from) out.emplace_back(from, to);
     }
+}
+
+// below truncated towards zero; out of the int range (or not a number) it comes out negative.
+inline int TruncatedDepth(float below) {
+#if defined(__SSE2__)
+    return _mm_cvttss_si32(_mm_set_ss(below));
+#else
+    return below > -2.0f && below < 32.0f ? static_cast<int>(below) : -1;
+#endif
+}
+
+// The sub-columns with a depth.
+inline std::uint32_t DepthColumns(const std::uint8_t* depth) {
+#if defined(__SSE2__)
+    const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(depth));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(d, _mm_setzero_si128())));
+#else
+    std::uint32_t columns = 0;
+    for (int i = 0; i < 16; ++i) columns |= depth[i] != 0 ? 1u << i : 0u;
+    return columns;
+#endif
 }
 
 // Records every span's sub-columns in the winding buffer and the pixel ranges they reach.
@@ -79,15 +104,19 @@ void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& co
                 continue;
             }
             alignas(16) std::uint8_t depth[16] = {};
-            std::uint32_t columns = 0;
+            const std::int32_t pixelStart = pixel * 16;
             for (; t < pixelEnd; ++t, v += slope) {
-                if (16.0f - v <= -1.0f) continue;  // the edge is above the row: nothing to count
-                if (v >= 16.0f) v = 15.0f;
-                const auto n = static_cast<int>(16.0f - v);
-                if (n > 16 || n <= 0) continue;
-                columns |= 1u << (t & 15);
-                depth[t & 15] = static_cast<std::uint8_t>(n);
+                float below = 16.0f - v;
+                // an edge at or just above y = r + 1 (rounding) counts in the top sub-row
+                if (v >= 16.0f && !(below <= -1.0f)) [[unlikely]] {
+                    v = 15.0f;
+                    below = 16.0f - v;
+                }
+                // depths 1 .. 16 count; an edge above the row (below <= -1) or under it counts nothing
+                const int n = TruncatedDepth(below);
+                depth[t - pixelStart] = static_cast<std::uint8_t>(static_cast<unsigned>(n - 1) < 16u ? n : 0);
             }
+            const std::uint32_t columns = DepthColumns(depth);
             if (columns != 0) winding.AddPixel(pixel, static_cast<std::uint16_t>(columns), depth, step);
         }
     }
@@ -115,10 +144,60 @@ void MergeRanges(std::vector<Stretch>& ranges) {
     ranges.resize(kept + 1);
 }
 
+// Keeps a row's runs and cells as spans.
+class SpansOut {
+public:
+    explicit SpansOut(SR_CoverageSpans& spans) : m_spans(spans) {}
+    void AddRun(std::int32_t lo, std::int32_t hi) { m_spans.AddRun(lo, hi); }
+    void AddCell(std::int32_t p, const SR_CoverageCell& cell) { m_spans.AddCell(p) = cell; }
+    static SR_CoverageCell* FoldTarget(std::int32_t) { return nullptr; }
+    static void PaintFolded(std::int32_t) {}
+    void Finish() {}
+
+private:
+    SR_CoverageSpans& m_spans;
+};
+
+// Paints a row's runs and cells into the context with one opaque colour as they come: the
+// pieces are disjoint, so painting one never changes what the row writer asks of another.
+class OpaquePaint {
+public:
+    OpaquePaint(SR_ScanlineContext& context, const SR_Color& color) : m_context(context), m_color(color) {}
+    void AddRun(std::int32_t lo, std::int32_t hi) {
+        if (m_runLo <= m_runHi && m_runHi + 1 == lo) {
+            m_runHi = hi;
+            return;
+        }
+        Flush();
+        m_runLo = lo;
+        m_runHi = hi;
+    }
+    void AddCell(std::int32_t p, SR_CoverageCell& cell) {
+        if (!m_context.IsPixelFull(p)) m_context.CompositeOpaque(p, cell, m_color);
+    }
+    // An edge pixel nothing reached yet is folded straight into its accumulator.
+    SR_CoverageCell* FoldTarget(std::int32_t p) { return m_context.GetUntouchedCell(p); }
+    void PaintFolded(std::int32_t p) { m_context.CompositeFoldedUntouched(p, m_color); }
+    void Finish() { Flush(); }
+
+private:
+    void Flush() {
+        if (m_runLo <= m_runHi) m_context.CompositeOpaqueRun(m_runLo, m_runHi, m_color);
+        m_runLo = 0;
+        m_runHi = -1;
+    }
+
+    SR_ScanlineContext& m_context;
+    const SR_Color m_color;
+    std::int32_t m_runLo = 0;
+    std::int32_t m_runHi = -1;
+};
+
 // Walks the row left to right, keeping a cursor into the intervals for each kind of question.
+template <class Out>
 class RowWriter {
 public:
-    RowWriter(const std::vector<Stretch>& intervals, SR_CoverageSpans& out) : m_intervals(intervals), m_out(out) {}
+    RowWriter(const std::vector<Stretch>& intervals, Out& out) : m_intervals(intervals), m_out(out) {}
 
     // Sub-columns of pixel p inside the intervals.
     std::uint32_t BaseBits(std::int32_t p) {
@@ -165,10 +244,17 @@ public:
                 m_out.AddRun(p, p);
                 continue;
             }
-            SR_CoverageCell cell;
+            SR_CoverageCell local;
+            SR_CoverageCell* const target = m_out.FoldTarget(p);
+            SR_CoverageCell& cell = target ? *target : local;
             winding.FoldRows(p, BaseBits(p), cell);
-            if (cell.state == SR_CoverageCell::kFull) m_out.AddRun(p, p);
-            else if (cell.state != SR_CoverageCell::kEmpty) m_out.AddCell(p) = cell;
+            if (cell.state == SR_CoverageCell::kFull) {
+                if (target) target->SetEmpty();  // a full pixel joins the runs
+                m_out.AddRun(p, p);
+            } else if (cell.state != SR_CoverageCell::kEmpty) {
+                if (target) m_out.PaintFolded(p);
+                else m_out.AddCell(p, cell);
+            }
         }
         m_lastCell = hi;
     }
@@ -188,43 +274,61 @@ private:
     void CutEnd(std::int32_t p) {
         if (p <= m_lastCell) return;
         m_lastCell = p;
-        SR_CoverageCell cell;
-        SetRows(cell, BaseBits(p));
-        Add(p, cell);
-    }
-
-    void Add(std::int32_t p, SR_CoverageCell& cell) {
-        if (cell.IsFull()) {
+        const std::uint32_t bits = BaseBits(p);
+        if (bits == kRowBits) {
             m_out.AddRun(p, p);
-        } else if (!cell.IsEmpty()) {
-            m_out.AddCell(p) = cell;
+        } else if (bits != 0) {
+            if (SR_CoverageCell* const target = m_out.FoldTarget(p)) {
+                SetRows(*target, bits);
+                m_out.PaintFolded(p);
+                return;
+            }
+            SR_CoverageCell cell;
+            SetRows(cell, bits);
+            m_out.AddCell(p, cell);
         }
     }
 
     const std::vector<Stretch>& m_intervals;
-    SR_CoverageSpans& m_out;
+    Out& m_out;
     std::size_t m_bits = 0;
     std::size_t m_runs = 0;
     std::int32_t m_lastCell = -1;
 };
 
-}  // namespace
-
-void SR_PolygonCoverage::Cover(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& context, SR_CoverageSpans& out) {
-    out.Clear();
+// The row's pieces left to right into out: the stretches between edge pixels from the intervals,
+// the edge pixels folded.
+template <class Out>
+void WriteCoverageRow(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& context, SR_CoverageSpans& scratch, Out& out) {
     const std::int32_t width = context.GetWidth();
-    CollectIntervals(row, width, out.intervals);
-    out.ranges.clear();
-    if (!row.spans.empty()) PassEdges(row, r, context, out.ranges);
-    MergeRanges(out.ranges);
-    RowWriter writer(out.intervals, out);
+    CollectIntervals(row, width, scratch.intervals);
+    scratch.ranges.clear();
+    if (!row.spans.empty()) PassEdges(row, r, context, scratch.ranges);
+    MergeRanges(scratch.ranges);
+    RowWriter<Out> writer(scratch.intervals, out);
     std::int32_t next = 0;
-    for (const Stretch& range : out.ranges) {
+    for (const Stretch& range : scratch.ranges) {
         writer.Inside(next, range.first - 1);
         writer.Passed(range.first, range.second, context);
         next = range.second + 1;
     }
     writer.Inside(next, width - 1);
+    out.Finish();
+}
+
+}  // namespace
+
+void SR_PolygonCoverage::Cover(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& context, SR_CoverageSpans& out) {
+    out.Clear();
+    SpansOut spans(out);
+    WriteCoverageRow(row, r, context, out, spans);
+}
+
+void SR_PolygonCoverage::PaintOpaque(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& context, const SR_Color& color) {
+    SR_CoverageSpans& scratch = context.GetCoverageSpans();
+    scratch.Clear();
+    OpaquePaint paint(context, color);
+    WriteCoverageRow(row, r, context, scratch, paint);
 }
 
 void SR_PolygonCoverage::WriteMask(SR_CoverageSpans& spans, SR_RowMask& mask, const SR_ScanlineContext& context) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "render/software/SR_Color.h"
 #include "render/software/SR_CoverageSpans.h"
 #include "render/software/SR_RowMask.h"
 #include "render/software/SR_ScanlineTable.h"
@@ -15,6 +16,9 @@ public:
 
     // Pixel row r's coverage, left to right, into out (cleared first).
     static void Cover(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& context, SR_CoverageSpans& out);
+    // The same coverage painted straight into the context with an opaque premultiplied colour,
+    // as painting Cover's spans would (no stencils, antialiased).
+    static void PaintOpaque(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& context, const SR_Color& color);
     // Writes spans into a freshly reset mask; pixels the context reports full are left alone.
     static void WriteMask(SR_CoverageSpans& spans, SR_RowMask& mask, const SR_ScanlineContext& context);
 };

@@ -39,7 +39,8 @@ SR_ScanlineContext::SR_ScanlineContext(std::int32_t width, std::int32_t row, boo
     : m_fragmentsEnabled(fragmentsEnabled && pool != nullptr), m_antialias(antialias), m_width(std::max(width, 0)), m_row(row),
       m_accumulators(static_cast<std::size_t>(m_width)), m_objectMask(m_width, row), m_lineMask(m_width, row),
       m_winding(m_width, row), m_pool(m_fragmentsEnabled ? pool : nullptr),
-      m_fullBits(srDetail::rowBitWords(m_width), 0), m_touchedBits(srDetail::rowBitWords(m_width), 0),
+      m_fullBits(srDetail::rowBitWords(m_width), 0),
+      m_fullWords(srDetail::rowBitWords(static_cast<std::int32_t>(srDetail::rowBitWords(m_width))), 0), m_touchedBits(srDetail::rowBitWords(m_width), 0),
       m_flattenMasks(static_cast<std::size_t>(m_width)) {}
 
 void SR_ScanlineContext::ResetRow(std::int32_t row) {
@@ -61,6 +62,7 @@ void SR_ScanlineContext::ResetRow(std::int32_t row) {
     m_opaqueSpans.clear();
     if (m_dirtyLow <= m_dirtyHigh) {
         srDetail::clearRange(m_fullBits.data(), m_dirtyLow, m_dirtyHigh);
+        srDetail::clearRange(m_fullWords.data(), m_dirtyLow >> 6, m_dirtyHigh >> 6);
         srDetail::clearRange(m_touchedBits.data(), m_dirtyLow, m_dirtyHigh);
     }
     m_dirtyLow = m_width;
@@ -97,7 +99,7 @@ bool SR_ScanlineContext::PrepareCell(std::int32_t i, SR_CoverageCell& cell) {
 void SR_ScanlineContext::FinishCell(std::int32_t i, const SR_CoverageCell& cell) {
     // PrepareCell let only a pixel that was not full through
     if (m_accumulators[static_cast<std::size_t>(i)].cell.IsFull()) {
-        SetBit(m_fullBits, i);
+        MarkFull(i);
         ++m_fullCount;
     }
     m_rowUntouched = false;
@@ -125,7 +127,24 @@ void SR_ScanlineContext::CompositeUntouched(std::int32_t i, SR_CoverageCell& cel
     a.cell = cell;
     if (count == SR_CoverageCell::kSamples) {
         a.cell.SetFull();
-        SetBit(m_fullBits, i);
+        MarkFull(i);
+        ++m_fullCount;
+    }
+}
+
+void SR_ScanlineContext::CompositeFoldedUntouched(std::int32_t i, const SR_Color& color) {
+    Touch(i);
+    m_rowUntouched = false;
+    SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
+    const int count = a.cell.CountBits();
+    if (count == 0) {
+        a.cell.SetEmpty();
+        return;
+    }
+    a.color = Scaled(color, static_cast<float>(count) / static_cast<float>(SR_CoverageCell::kSamples));
+    if (count == SR_CoverageCell::kSamples) {
+        a.cell.SetFull();
+        MarkFull(i);
         ++m_fullCount;
     }
 }
@@ -153,10 +172,21 @@ void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const S
     } else {
         m_opaqueSpans.insert(at, {lo, hi, color});
     }
-    srDetail::setRange(m_fullBits.data(), lo, hi);
+    // full and touched in one pass over the words
+    const std::int32_t first = lo >> 6;
+    const std::int32_t last = hi >> 6;
+    for (std::int32_t w = first; w <= last; ++w) {
+        const std::uint64_t bits = (w == first ? ~std::uint64_t{0} << (lo & 63) : ~std::uint64_t{0}) &
+                                   (w == last ? srDetail::bitRange(0, hi) : ~std::uint64_t{0});
+        std::uint64_t& full = m_fullBits[static_cast<std::size_t>(w)];
+        full |= bits;
+        m_touchedBits[static_cast<std::size_t>(w)] |= bits;
+        if (full == ~std::uint64_t{0}) srDetail::setBit(m_fullWords.data(), w);
+    }
+    m_dirtyLow = std::min(m_dirtyLow, lo);
+    m_dirtyHigh = std::max(m_dirtyHigh, hi);
     m_fullCount += hi - lo + 1;
     m_rowUntouched = false;
-    Touch(lo, hi);
 }
 
 void SR_ScanlineContext::FillPartial(std::int32_t i, const SR_Color& color) {
@@ -170,7 +200,7 @@ void SR_ScanlineContext::FillPartial(std::int32_t i, const SR_Color& color) {
         if (open > 0) AddTo(a.color, Scaled(color, static_cast<float>(open) / static_cast<float>(SR_CoverageCell::kSamples)));
     }
     a.cell.SetFull();
-    SetBit(m_fullBits, i);
+    MarkFull(i);
     ++m_fullCount;
     m_rowUntouched = false;
     Touch(i);
@@ -190,7 +220,7 @@ void SR_ScanlineContext::CompositeOpaqueRun(std::int32_t lo, std::int32_t hi, co
     std::int32_t i = lo;
     while (i <= hi) {
         // skip what is already full
-        i = srDetail::findBit<false>(m_fullBits.data(), i, hi);
+        i = FindOpenPixel(i, hi);
         if (i < 0) return;
         if (!TestBit(m_touchedBits, i) && !flatten) {
             // a stretch nothing reached yet: whole-run stores

@@ -7,6 +7,7 @@
 #include "render/software/detail/rowBits.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -54,7 +55,7 @@ public:
             (!m_chainsAllocated || m_chains[static_cast<std::size_t>(i)] == nullptr)) {
             a.color = color;
             a.cell.SetFull();
-            SetBit(m_fullBits, i);
+            MarkFull(i);
             ++m_fullCount;
             m_rowUntouched = false;
             Touch(i);
@@ -62,6 +63,16 @@ public:
         }
         CompositeOpaqueCell(i, cell, color);
     }
+    // Pixel i's accumulator when nothing reached the pixel since the reset (it is empty) and no
+    // flattening is on, else nullptr. A partial cell folded straight into it is painted with
+    // CompositeFoldedUntouched; any other state must be put back to empty.
+    [[nodiscard]] SR_CoverageCell* GetUntouchedCell(std::int32_t i) noexcept {
+        if (m_flattenMode || static_cast<std::uint32_t>(i) >= static_cast<std::uint32_t>(m_width) || TestBit(m_touchedBits, i))
+            return nullptr;
+        return &m_accumulators[static_cast<std::size_t>(i)].cell;
+    }
+    // What CompositeOpaque does with that partial cell over the untouched pixel.
+    void CompositeFoldedUntouched(std::int32_t i, const SR_Color& color);
     // Paints every pixel lo..hi wholly with an opaque premultiplied colour.
     void CompositeOpaqueRun(std::int32_t lo, std::int32_t hi, const SR_Color& color);
     void CompositeTranslucent(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
@@ -94,11 +105,23 @@ public:
         lo = std::max(lo, 0);
         hi = std::min(hi, m_width - 1);
         if (lo > hi) return true;
-        return srDetail::findBit<false>(m_fullBits.data(), lo, hi) < 0;
+        return FindOpenPixel(lo, hi) < 0;
     }
-    // The first pixel of lo .. hi (inside the row) that is not full, or -1.
+    // The first pixel of lo .. hi (inside the row) that is not full, or -1. Words of 64 full
+    // pixels are skipped by their summary bits. Inline: every polygon row asks it.
     [[nodiscard]] std::int32_t FindOpenPixel(std::int32_t lo, std::int32_t hi) const noexcept {
-        return srDetail::findBit<false>(m_fullBits.data(), lo, hi);
+        if (lo > hi) return -1;
+        const std::int32_t last = hi >> 6;
+        std::int32_t w = lo >> 6;
+        std::uint64_t open = ~m_fullBits[static_cast<std::size_t>(w)] & (~0ull << (lo & 63));
+        if (w != last) {
+            if (open != 0) return (w << 6) + std::countr_zero(open);
+            w = srDetail::findBit<false>(m_fullWords.data(), w + 1, last);
+            if (w < 0) return -1;
+            open = ~m_fullBits[static_cast<std::size_t>(w)];
+        }
+        if (w == last) open &= srDetail::bitRange(0, hi);
+        return open != 0 ? (w << 6) + std::countr_zero(open) : -1;
     }
     [[nodiscard]] bool IsPixelFull(std::int32_t i) const noexcept { return TestBit(m_fullBits, i); }
     // Pixel i's samples and colour, a pixel of an opaque span included.
@@ -144,6 +167,13 @@ private:
     // Paints pixel i, touched but not full, without fragments, wholly with an opaque colour.
     void FillPartial(std::int32_t i, const SR_Color& color);
     [[nodiscard]] SR_PixelAccumulator SpanAccumulator(std::int32_t i) const noexcept;
+    // Sets pixel i's full bit, and its word's summary bit when the word becomes wholly full.
+    // Inline: the compositor's fast paths call it.
+    void MarkFull(std::int32_t i) noexcept {
+        std::uint64_t& word = m_fullBits[static_cast<std::size_t>(i) >> 6];
+        word |= std::uint64_t{1} << (i & 63);
+        if (word == ~std::uint64_t{0}) srDetail::setBit(m_fullWords.data(), i >> 6);
+    }
     static bool TestBit(const std::vector<std::uint64_t>& bits, std::int32_t i) noexcept {
         return (bits[static_cast<std::size_t>(i) >> 6] >> (i & 63)) & 1u;
     }
@@ -168,6 +198,7 @@ private:
     std::vector<const SR_RowMask*> m_stencils;
     std::int32_t m_fullCount = 0;  // accumulators of this row that are full
     std::vector<std::uint64_t> m_fullBits;  // set where the pixel is full
+    std::vector<std::uint64_t> m_fullWords;  // set where a word of m_fullBits is wholly set
     // set where a pixel was written since the reset; clear promises an empty accumulator without fragments
     std::vector<std::uint64_t> m_touchedBits;
     bool m_rowFull = false;

@@ -45,8 +45,7 @@ inline __m128i WindingPrefix(int n) noexcept {
 }  // namespace
 #endif
 
-void SR_WindingBuffer::AddCounted(std::int32_t t, int n, int step) noexcept {
-    const std::int32_t pixel = t >> 4;
+std::int8_t* SR_WindingBuffer::Counters(std::int32_t pixel) noexcept {
     Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
     std::int8_t* block = &m_counters[static_cast<std::size_t>(pixel) * 256];
     if (!p.counted) {
@@ -66,6 +65,13 @@ void SR_WindingBuffer::AddCounted(std::int32_t t, int n, int step) noexcept {
 #endif
         }
     }
+    return block;
+}
+
+void SR_WindingBuffer::AddCounted(std::int32_t t, int n, int step) noexcept {
+    const std::int32_t pixel = t >> 4;
+    Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
+    std::int8_t* const block = Counters(pixel);
     p.touched = static_cast<std::uint16_t>(p.touched | (1u << (t & 15)));
     std::int8_t* column = block + (t & 15) * 16;
 #if defined(__SSE2__)
@@ -77,6 +83,26 @@ void SR_WindingBuffer::AddCounted(std::int32_t t, int n, int step) noexcept {
 #endif
 }
 
+void SR_WindingBuffer::AddPixelCounted(std::int32_t pixel, std::uint16_t columns, const std::uint8_t* depth, int step) noexcept {
+    // the sums come out as AddCounted one sub-column at a time would leave them
+    Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
+    std::int8_t* const block = Counters(pixel);
+    p.touched = static_cast<std::uint16_t>(p.touched | columns);
+#if defined(__SSE2__)
+    const __m128i raise = _mm_set1_epi8(static_cast<char>(step));
+#endif
+    for (std::uint32_t left = columns; left != 0; left &= left - 1) {
+        const int i = __builtin_ctz(left);
+        std::int8_t* column = block + i * 16;
+#if defined(__SSE2__)
+        auto* lanes = reinterpret_cast<__m128i*>(column);
+        _mm_storeu_si128(lanes, _mm_add_epi8(_mm_loadu_si128(lanes), _mm_and_si128(raise, WindingPrefix(depth[i]))));
+#else
+        for (int k = 0; k < depth[i]; ++k) column[k] = static_cast<std::int8_t>(column[k] + step);
+#endif
+    }
+}
+
 void SR_WindingBuffer::Fold(std::int32_t pixel, SR_CoverageCell& cell) const noexcept {
     cell.Expand();
     std::uint32_t set[8] = {};
@@ -86,6 +112,40 @@ void SR_WindingBuffer::Fold(std::int32_t pixel, SR_CoverageCell& cell) const noe
 }
 
 void SR_WindingBuffer::FoldRows(std::int32_t pixel, std::uint32_t bits, SR_CoverageCell& cell) const noexcept {
+#if defined(__SSE2__)
+    const Pixel& passes = m_pixels[static_cast<std::size_t>(pixel)];
+    if (passes.touched != 0 && !passes.counted) {
+        // One pass per sub-column: sub-row k of sub-column i takes the pass's side where the
+        // pass is deeper than k, else the sample line's. Byte i stands for sub-column i.
+        const __m128i select = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+        const auto spread = [&select](std::uint32_t m) {
+            const __m128i halves = _mm_unpacklo_epi64(_mm_set1_epi8(static_cast<char>(m & 0xFFu)),
+                                                      _mm_set1_epi8(static_cast<char>((m >> 8) & 0xFFu)));
+            return _mm_cmpeq_epi8(_mm_and_si128(halves, select), select);
+        };
+        const __m128i line = spread(bits);
+        const __m128i flip = _mm_xor_si128(line, spread(static_cast<std::uint32_t>(passes.touched & ~passes.lowered)));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i one = _mm_set1_epi8(1);
+        __m128i depth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_depth[static_cast<std::size_t>(pixel) * 16]));
+        std::uint32_t all = ~0u;
+        std::uint32_t any = 0;
+        for (int j = 0; j < 8; ++j) {
+            const auto even = static_cast<std::uint32_t>(
+                _mm_movemask_epi8(_mm_xor_si128(line, _mm_and_si128(_mm_cmpgt_epi8(depth, zero), flip))));
+            depth = _mm_sub_epi8(depth, one);
+            const auto odd = static_cast<std::uint32_t>(
+                _mm_movemask_epi8(_mm_xor_si128(line, _mm_and_si128(_mm_cmpgt_epi8(depth, zero), flip))));
+            depth = _mm_sub_epi8(depth, one);
+            const std::uint32_t word = even | (odd << 16);
+            cell.words[j] = word;
+            all &= word;
+            any |= word;
+        }
+        cell.state = all == ~0u ? SR_CoverageCell::kFull : any == 0 ? SR_CoverageCell::kEmpty : SR_CoverageCell::kPartial;
+        return;
+    }
+#endif
     const std::uint32_t base = bits | (bits << 16);
     std::uint32_t set[8] = {};
     std::uint32_t clear[8] = {};

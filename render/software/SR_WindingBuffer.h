@@ -53,10 +53,7 @@ public:
 #endif
             return;
         }
-        for (std::uint32_t left = columns; left != 0; left &= left - 1) {
-            const int i = __builtin_ctz(left);
-            Add(pixel * 16 + i, depth[i], step);
-        }
+        AddPixelCounted(pixel, columns, depth, step);
     }
     // Counters above 0 set their sample in the cell, below 0 clear it, 0 leave it. The cell
     // becomes partial.
@@ -81,6 +78,10 @@ private:
     };
 
     void AddCounted(std::int32_t t, int n, int step) noexcept;
+    // Passes through a pixel that keeps counters, or gets them now.
+    void AddPixelCounted(std::int32_t pixel, std::uint16_t columns, const std::uint8_t* depth, int step) noexcept;
+    // The pixel's counters; the single passes so far become counters when it has none yet.
+    std::int8_t* Counters(std::int32_t pixel) noexcept;
     // The samples the passes through the pixel set and clear, as cell words; false when none pass.
     bool GatherPasses(std::int32_t pixel, std::uint32_t* set, std::uint32_t* clear) const noexcept;
 

@@ -90,7 +90,9 @@ void StoreMaskRow(const SR_ScanlineContext& context, std::uint8_t* out) {
         const int n = std::min(64, kFillWidth - x0);
         const std::uint64_t fullWord = full[x0 / 64];
         const std::uint64_t touchedWord = touched[x0 / 64];
-        if (n == 64) {
+        if (n == 64 && (fullWord == 0 || fullWord == ~std::uint64_t{0})) {
+            std::memset(out + x0, fullWord == 0 ? 0 : 255, 64);
+        } else if (n == 64) {
             for (int k = 0; k < 64; k += 8) {
                 const std::uint64_t bytes = kByteMasks.bytes[(fullWord >> k) & 0xFFu];
                 std::memcpy(out + x0 + k, &bytes, sizeof bytes);

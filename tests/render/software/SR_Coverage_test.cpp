@@ -4,11 +4,13 @@
 #include "render/software/SR_ScanlineContext.h"
 #include "render/software/SR_WindingBuffer.h"
 
+#include "tests/render/software/SR_RandomPolygons.h"
 #include "tests/render/software/SR_RasterTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <tuple>
 
 namespace {
@@ -187,7 +189,8 @@ TEST(SR_WindingBuffer, ManyPassesFoldToTheSignOfTheirSums) {
     for (int trial = 0; trial < 200; ++trial) {
         winding.Reset(trial);
         int counts[16][16] = {};
-        const int passes = 1 + static_cast<int>(next(40));
+        // every third trial one or two passes, which mostly keep to a single pass per sub-column
+        const int passes = 1 + static_cast<int>(next(trial % 3 == 0 ? 2 : 40));
         for (int p = 0; p < passes; ++p) {
             const int step = next(2) == 0 ? 1 : -1;
             if (next(2) == 0) {
@@ -295,6 +298,57 @@ TEST(SR_PolygonCoverage, ShallowEdgeKeepsItsHeightAlongTheWholeSpan) {
             const float centre = (static_cast<float>(x) + 0.5f) / kWidth;
             const float exact = c.leftY + (c.rightY - c.leftY) * centre - static_cast<float>(kRow);
             EXPECT_NEAR(coverage[static_cast<std::size_t>(kRow * kWidth + x)], exact, kGrid) << c.name << ", pixel " << x;
+        }
+    }
+}
+
+// Opaque polygon rows are painted straight into the row as their coverage is worked out; that
+// gives every pixel (colour, state and samples) that painting each polygon's coverage cells one
+// by one gives, front to back over what the polygons before it left.
+TEST(SR_PolygonCoverage, OpaqueRowsPaintWhatTheirCellsPaint) {
+    constexpr int kWidth = 160;
+    constexpr int kHeight = 120;
+    const auto shapes = sr_test::MakeRandomShapes(80, kWidth, kHeight, 99u);
+    std::vector<std::unique_ptr<SR_Polygon>> direct;
+    std::vector<std::unique_ptr<SR_Polygon>> byCells;
+    std::vector<SR_Color> colors;
+    SR_RenderOptions options;
+    for (std::size_t k = 0; k < shapes.size(); ++k) {
+        const SR_Color color = SR_Color::Opaque(static_cast<int>(40 + (k * 37) % 200), static_cast<int>((k * 91) % 256), 200);
+        auto a = sr_test::MakePolygon(shapes[k], color);
+        auto b = sr_test::MakePolygon(shapes[k], color);
+        if (!a->Prepare(kHeight, kWidth, options) || !b->Prepare(kHeight, kWidth, options)) continue;
+        direct.push_back(std::move(a));
+        byCells.push_back(std::move(b));
+        colors.push_back(color);
+    }
+    ASSERT_GT(direct.size(), 40U);
+    SR_ScanlineContext painted(kWidth, 0, false, true, nullptr);
+    SR_ScanlineContext celled(kWidth, 0, false, true, nullptr);
+    SR_RowMask target(kWidth, 0);
+    for (int r = 0; r < kHeight; ++r) {
+        painted.ResetRow(r);
+        celled.ResetRow(r);
+        for (std::size_t k = 0; k < direct.size(); ++k) {
+            if (r < std::max(direct[k]->GetMinRow(), 0) || r > std::min(direct[k]->GetMaxRow(), kHeight - 1)) continue;
+            direct[k]->RenderRow(painted);
+            target.Reset(r);
+            byCells[k]->RenderRowCoverage(celled, target);
+            for (std::int32_t i = target.GetLow(); i <= target.GetHigh(); ++i) {
+                SR_CoverageCell& cell = target.Cell(i);
+                if (cell.state == SR_CoverageCell::kEmpty || celled.IsPixelFull(i)) continue;
+                if (cell.state == SR_CoverageCell::kFull) celled.CompositeOpaqueRun(i, i, colors[k]);
+                else celled.CompositeOpaque(i, cell, colors[k]);
+            }
+        }
+        for (std::int32_t i = 0; i < kWidth; ++i) {
+            ASSERT_EQ(painted.GetPixelColor(i), celled.GetPixelColor(i)) << "row " << r << " pixel " << i;
+            const SR_PixelAccumulator a = painted.GetAccumulator(i);
+            const SR_PixelAccumulator b = celled.GetAccumulator(i);
+            ASSERT_EQ(a.cell.state, b.cell.state) << "row " << r << " pixel " << i;
+            if (a.cell.state == SR_CoverageCell::kPartial) {
+                ASSERT_EQ(std::memcmp(a.cell.words, b.cell.words, sizeof a.cell.words), 0) << "row " << r << " pixel " << i;
+            }
         }
     }
 }

@@ -261,3 +261,41 @@ TEST(SR_ScanlineContext, OpaqueRunsOverFreshPixelsBecomeSortedSpans) {
     }
     EXPECT_EQ(context.FindOpenPixel(0, 299), 0);
 }
+
+// The search for open pixels skips words of 64 covered pixels: whatever mix of runs and single
+// cells covered the row, and after a reset, it answers as a pixel-by-pixel search does.
+TEST(SR_ScanlineContext, OpenPixelSearchAgreesWithEveryPixel) {
+    constexpr std::int32_t kWidth = 700;
+    SR_ScanlineContext context(kWidth, 0, false, true, nullptr);
+    std::uint32_t seed = 77u;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::int32_t>((seed >> 8) % below);
+    };
+    for (int trial = 0; trial < 60; ++trial) {
+        context.ResetRow(trial);
+        const int paints = next(12);
+        for (int k = 0; k < paints; ++k) {
+            const std::int32_t lo = next(kWidth);
+            const std::int32_t hi = std::min(kWidth - 1, lo + next(300));
+            if (next(3) == 0) {
+                for (std::int32_t i = lo; i <= hi; ++i) {
+                    SR_CoverageCell full = FullCell();
+                    context.CompositeOpaque(i, full, kScanRed);
+                }
+            } else {
+                context.CompositeOpaqueRun(lo, hi, next(2) == 0 ? kScanRed : kScanBlue);
+            }
+        }
+        for (int query = 0; query < 40; ++query) {
+            const std::int32_t lo = next(kWidth);
+            const std::int32_t hi = std::min(kWidth - 1, lo + next(kWidth));
+            std::int32_t want = -1;
+            for (std::int32_t i = lo; i <= hi && want < 0; ++i) {
+                if (!context.IsPixelFull(i)) want = i;
+            }
+            ASSERT_EQ(context.FindOpenPixel(lo, hi), want) << "trial " << trial << " " << lo << ".." << hi;
+            ASSERT_EQ(context.IsSpanFull(lo, hi), want < 0) << "trial " << trial;
+        }
+    }
+}
