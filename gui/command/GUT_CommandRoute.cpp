@@ -4,6 +4,7 @@
 #include "gui/command/GUT_SlotInvocation.h"
 
 #include "platform/GUT_CmdUI.h"
+#include "platform/UT_LocalizedString.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
@@ -43,6 +44,19 @@ constexpr const char* kRedoSlot = "redo()";
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(candidate)) document = plain->document();
     if (document == nullptr) return false;
     return undo ? !document->isUndoAvailable() : !document->isRedoAvailable();
+}
+
+// The item text of undo or redo taken by a text field: the field acts on its own typing, so the
+// item names no step of the project (the field has no enabler that would say so). Null for
+// other commands and objects.
+[[nodiscard]] const char* textFieldCommandText(const QObject* owner, const char* command) {
+    if (qobject_cast<const QLineEdit*>(owner) == nullptr && qobject_cast<const QTextEdit*>(owner) == nullptr &&
+        qobject_cast<const QPlainTextEdit*>(owner) == nullptr)
+        return nullptr;
+    const char* signature = command + 1;  // after the slot code character
+    if (std::strcmp(signature, kUndoSlot) == 0) return "Undo";
+    if (std::strcmp(signature, kRedoSlot) == 0) return "Redo";
+    return nullptr;
 }
 
 // The first candidate that has the command slot and takes it, or null.
@@ -106,7 +120,10 @@ void GUT_RouteEnabler(QObject* namedTarget, const char* command, const char* ena
     QObject* owner = findOwner(namedTarget, command);
     if (owner == nullptr || ui == nullptr) return;
     ui->enabled = true;
-    if (GUT_HasSlot(owner, enabler)) GUT_InvokeSlotWithPointer(owner, enabler, ui);
+    if (GUT_HasSlot(owner, enabler))
+        GUT_InvokeSlotWithPointer(owner, enabler, ui);
+    else if (const char* text = textFieldCommandText(owner, command))
+        ui->text = UT_GetLocalizedString(text);
 }
 
 void GUT_RouteEnablerForSlot(QObject* namedTarget, const char* command, GUT_CmdUI* ui) {

@@ -31,8 +31,9 @@ private:
 void GUT_RouteCommand(QObject* namedTarget, const char* command);
 
 // Fills the record from the first object of the route that has the command slot: enabled, then
-// that object's enabler (when it has one) is called with the record. When no object has the
-// command the record is left as it is, so a fresh record shows the command disabled.
+// that object's enabler (when it has one) is called with the record. A text field that takes
+// undo or redo names the plain command ("Undo", "Redo") in the record's text. When no object
+// has the command the record is left as it is, so a fresh record shows the command disabled.
 void GUT_RouteEnabler(QObject* namedTarget, const char* command, const char* enabler, GUT_CmdUI* ui);
 // The same with the enabler derived from the command.
 void GUT_RouteEnablerForSlot(QObject* namedTarget, const char* command, GUT_CmdUI* ui);

@@ -10,6 +10,7 @@
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_EffectLevel.h"
 #include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
 #include "scene/FX_DropShadow.h"
 #include "scene/document/JyxDocument.h"
 
@@ -69,7 +70,8 @@ void FXUI_DropShadow::AttachProject(CAnimationSetObj* project) {
         m_project->GetNotifProxy()->RemoveObserver(this);
     m_observing = false;
     m_project = project;
-    m_level = nullptr;
+    m_sceneNumber = -1;
+    m_levelId = -1;
     if (m_project != nullptr && m_project->GetNotifProxy() != nullptr) {
         m_project->GetNotifProxy()->AddObserver(this);
         m_observing = true;
@@ -127,8 +129,13 @@ void FXUI_DropShadow::ApplyUnitPreferences() {
 
 // ---- Model to panel.
 
+AS_DopeSheetLevelObj* FXUI_DropShadow::GetLevel() const {
+    const CDopeSheetObj* scene = m_project != nullptr && m_levelId >= 0 ? m_project->GetScene(m_sceneNumber) : nullptr;
+    return scene != nullptr ? scene->GetLevel(m_levelId) : nullptr;
+}
+
 FX_DropShadow* FXUI_DropShadow::GetShadow() const {
-    const auto* effect = dynamic_cast<AS_EffectLevel*>(m_level);
+    const auto* effect = dynamic_cast<AS_EffectLevel*>(GetLevel());
     return effect != nullptr ? dynamic_cast<FX_DropShadow*>(effect->GetEffect()) : nullptr;
 }
 
@@ -137,7 +144,8 @@ void FXUI_DropShadow::UpdatePanel() {
     AS_DopeSheetLevelObj* current = cells != nullptr && !cells->IsSelectionEmpty() ? cells->GetCurrentLevel() : nullptr;
     if (dynamic_cast<AS_EffectLevel*>(current) == nullptr || m_project == nullptr) return;
     ApplyUnitPreferences();
-    m_level = current;
+    m_sceneNumber = DC_InteractiveCommand::CurrentSceneNumber(m_project);
+    m_levelId = current->GetId();
     const FX_DropShadow* shadow = GetShadow();
     if (shadow == nullptr) return;
     m_axes[0].SetValue(shadow->GetXAxis().x);
@@ -241,9 +249,14 @@ void FXUI_DropShadow::ApplyEdits() {
 }
 
 void FXUI_DropShadow::Submit(std::uint32_t kind, const FX_DropShadowValues& values) {
-    if (m_project == nullptr || m_level == nullptr || m_project->GetCommandHistory() == nullptr) return;
-    FX_UpdateDropShadowCommand command(m_project, m_level->GetId(), kind, values,
-                                       DC_InteractiveCommand::CurrentSceneNumber(m_project));
+    if (m_project == nullptr || GetShadow() == nullptr || m_project->GetCommandHistory() == nullptr) return;
+    FX_UpdateDropShadowCommand command(m_project, m_levelId, kind, values, m_sceneNumber);
+    // The fields show this effect, also after another scene became current: the change goes
+    // to the effect's own scene, never to a level of the same id in the current one.
+    if (DC_InteractiveCommand::CurrentSceneNumber(m_project) != m_sceneNumber) {
+        command.RestoreContext();
+        if (DC_InteractiveCommand::CurrentSceneNumber(m_project) != m_sceneNumber) return;
+    }
     (void)m_project->GetCommandHistory()->Execute(command, FX_UpdateDropShadowCommand::GetLabel());
     UpdatePanel();
 }
@@ -257,7 +270,7 @@ void FXUI_DropShadow::BroadcastPreview() const {
     if (broadcaster == nullptr) return;
     AS_DopeSheetUpdateData data;
     data.kind = AS_DopeSheetUpdateData::kEffectChanged;
-    data.object = m_level;
+    data.object = GetLevel();
     broadcaster->NotifyObservers(nullptr, data);
 }
 

@@ -51,7 +51,9 @@ public:
     void UpdatePanel() override;
     void ApplyEdits() override;
 
-    [[nodiscard]] AS_DopeSheetLevelObj* GetLevel() const noexcept { return m_level; }
+    // The effect level the panel edits, looked up in its own scene (which need not be the
+    // current one); null when none was taken or its scene no longer holds it.
+    [[nodiscard]] AS_DopeSheetLevelObj* GetLevel() const;
     [[nodiscard]] QSlider* GetAlphaSlider() const noexcept { return m_alphaSlider; }
 
 public slots:
@@ -70,7 +72,8 @@ private:
     [[nodiscard]] FX_DropShadow* GetShadow() const;
     void ApplyUnitPreferences();
     void WriteTexts();
-    // Executes one change of the remembered level in the current scene.
+    // Executes one change of the remembered level in that level's scene, which becomes the
+    // current scene first (as it does for the change's undo).
     void Submit(std::uint32_t kind, const FX_DropShadowValues& values);
     [[nodiscard]] std::size_t EditIndex(const QObject* sender) const;
     [[nodiscard]] double FieldValue(std::size_t edit) const;
@@ -78,7 +81,10 @@ private:
     void BroadcastPreview() const;
 
     CAnimationSetObj* m_project = nullptr;     // not owned
-    AS_DopeSheetLevelObj* m_level = nullptr;  // the scene's; null before the first update
+    // The edited level by identification: its scene's number and its id there (-1 before the
+    // first update). A pointer would outlive the level, and the current scene may be another.
+    std::int32_t m_sceneNumber = -1;
+    std::int32_t m_levelId = -1;
     std::array<GUT_Number, 4> m_axes{GUT_Number(1.0), GUT_Number(1.0), GUT_Number(1.0), GUT_Number(1.0)};
     std::array<GUT_Coordinate, 2> m_origin{GUT_Coordinate(0.0, UT_Coordinate::kWorldUnit),
                                            GUT_Coordinate(0.0, UT_Coordinate::kWorldUnit)};

@@ -201,6 +201,46 @@ TEST_F(DropShadowPanelTest, UndoOfAPanelEditFromAnotherSceneMakesTheShadowsScene
     EXPECT_EQ(Shadow().GetXAxis().x, axisBefore);
 }
 
+// Another scene became current while the panel still shows the shadow of scene 1: an edit
+// made then changes that shadow, in its own scene, and never a level of the same id in the
+// current scene (a drop shadow there, or no level at all, whose failure would have emptied
+// the undo list).
+TEST_F(DropShadowPanelTest, AnEditAfterAnotherSceneBecameCurrentGoesToTheShadowsOwnScene) {
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(Scene(2).GetLevel(shadowId), nullptr);
+    for (const bool twin : {false, true}) {
+        SCOPED_TRACE(twin ? "scene 2 has a drop shadow of the same id" : "scene 2 has no level of that id");
+        project->SelectScene(1);
+        AS_CellIteratorObservable::GetGlobal().Reset(&Scene(1), &Order(1));
+        Select(shadowId, 0);
+        panel->UpdatePanel();
+        if (twin && Scene(2).GetLevel(shadowId) == nullptr)
+            (void)Scene(2).AddLevel(
+                AS_EffectLevel::Create(u"Twin", shadowId, FX_Factory::Instance().Create(FX_Factory::kDropShadowCode)));
+        ASSERT_EQ(Scene(2).GetLevel(shadowId) != nullptr, twin);
+        History().Clear();
+        Commit(Find<QLineEdit>(panel, "_xAxisXLE"), twin ? "5" : "4");
+        const double axisBefore = Shadow().GetXAxis().x;
+        ASSERT_EQ(axisBefore, twin ? 5.0 : 4.0);
+
+        project->SelectScene(2);
+        AS_CellIteratorObservable::GetGlobal().Reset(&Scene(2), &Order(2));
+        AS_CellIteratorObservable::GetGlobal().ClearSelection();
+        panel->UpdatePanel();  // no level is chosen in scene 2: the panel keeps the shadow
+        ASSERT_EQ(panel->GetLevel(), Scene(1).GetLevel(shadowId));
+        Commit(Find<QLineEdit>(panel, "_xAxisXLE"), "3");
+        EXPECT_EQ(Shadow().GetXAxis().x, 3.0) << "the shown shadow changed";
+        EXPECT_EQ(project->GetCurrentScene(), &Scene(1)) << "its scene is current again";
+        if (twin) {
+            const auto* other = dynamic_cast<AS_EffectLevel*>(Scene(2).GetLevel(shadowId));
+            EXPECT_EQ(dynamic_cast<FX_DropShadow*>(other->GetEffect())->GetXAxis().x, 1.0) << "the twin is untouched";
+        }
+        ASSERT_EQ(History().GetUndoCount(), 2U) << "both edits are steps";
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(Shadow().GetXAxis().x, axisBefore);
+    }
+}
+
 TEST_F(DropShadowPanelTest, WithEastWestFieldsTheOriginYShowsNorthSouthFields) {
     ASSERT_NE(panel, nullptr);
     PR_Preferences::Instance().SetCoordinateUnit(3);

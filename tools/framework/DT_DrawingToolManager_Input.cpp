@@ -13,6 +13,7 @@
 #include "drawing/render/GR_CanvasObjList.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "gui/command/GUT_KeyPressValidator.h"
+#include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 
 #include "platform/GUT_CmdUI.h"
@@ -98,6 +99,11 @@ bool DT_DrawingToolManager::OnPointerEvent(std::int32_t kind, PL_KeyModifiers mo
     if (m_suspended) return false;
     if (DT_ToolContext* context = GetCurrentToolContext()) context->GetRenderingContext().SetRenderPass(1);
     (void)UpdateTemporaryTool();
+    // A gesture starts on the drawing the current cell shows, also when the cell moved
+    // without telling the manager: its lock and its selection are that drawing's.
+    if (kind == kPress && !m_buttonDown &&
+        AS_CellIteratorObservable::GetGlobal().GetCurrentDrawing() != m_currentDrawing)
+        TakeCurrentCellDrawing();
     if (kind == kPress || kind == kDrag) m_buttonDown = true;
 
     bool handled = false;

@@ -134,7 +134,11 @@ void DT_DrawingToolManager::StretchLastExposure() {
 GR_DrawingObj* DT_DrawingToolManager::EnsureDrawing(bool& existed) {
     existed = false;
     AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
-    AS_DopeSheetDrawingObj* drawing = m_currentDrawing;
+    // The drawing exposed at the current cell, in whichever cell of its exposure: the manager
+    // follows the current cell only when told it moved (and not while a button is held), and
+    // a drawing it kept from another cell must neither take the stroke nor, when it kept
+    // none, make a new drawing over the one the cell shows.
+    AS_DopeSheetDrawingObj* drawing = cells.GetCurrentDrawing();
     bool created = false;
     if (drawing != nullptr) {
         existed = true;
