@@ -709,8 +709,8 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
         (void)CameraPicture();
         waits.emplace_back("5 drag of four files", clock.elapsed());
         KeepStep("5_dragged_in");
-        KnownFault(paper->GetDrawingAtFrame(kFrame) != nullptr && paper->GetDrawingAtFrame(kFrame) != earlier,
-                   "the run-length coded TGA picture is not in the drop cell");
+        EXPECT_NE(paper->GetDrawingAtFrame(kFrame), nullptr) << "the run-length coded TGA picture in the drop cell";
+        EXPECT_NE(paper->GetDrawingAtFrame(kFrame), earlier);
         EXPECT_EQ(paper->GetDrawingAtFrame(0), earlier) << "the cell before the drop frame unchanged";
         // The voice, the movie's four shapes and the Illustrator drawing: new elements.
         EXPECT_EQ(LevelsOf<AS_SoundLevel>().size(), sounds + 1);
