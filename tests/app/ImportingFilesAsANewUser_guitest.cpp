@@ -432,17 +432,28 @@ protected:
         EXPECT_EQ(History().GetUndoCount(), undoBefore + steps) << step;
         for (std::size_t i = 0; i < steps; ++i) ASSERT_NO_FATAL_FAILURE(Choose("editUndo")) << step;
         EXPECT_EQ(Summary(), before) << step << ": Undo gives back the scene from before";
-        const int undonePixels = Differing(CameraPicture(), beforePicture);
+        const QImage undonePicture = CameraPicture();
+        const int undonePixels = Differing(undonePicture, beforePicture);
+        if (undonePixels != 0) Keep(undonePicture, std::string(step) + "_undone");
         KnownFault(undonePixels == 0, std::string(step) + ": after Undo the camera view differs from before in " +
                                           std::to_string(undonePixels) + " pixels");
         std::printf("[ undo ] %s: the stored bytes after Undo %s those from before\n", step,
                     test_support::ProjectStateBytes(Project()) == beforeBytes ? "equal" : "differ from");
         for (std::size_t i = 0; i < steps; ++i) ASSERT_NO_FATAL_FAILURE(Choose("editRedo")) << step;
         EXPECT_EQ(Summary(), afterSummary) << step << ": Redo gives back the scene from after";
-        const int redonePixels = Differing(CameraPicture(), afterPicture);
+        const QImage redonePicture = CameraPicture();
+        const int redonePixels = Differing(redonePicture, afterPicture);
+        if (redonePixels != 0) Keep(redonePicture, std::string(step) + "_redone");
         KnownFault(redonePixels == 0, std::string(step) + ": after Redo the camera view differs in " +
                                           std::to_string(redonePixels) + " pixels");
-        KnownFault(test_support::ProjectStateBytes(Project()) == after,
+        const Bytes redoneBytes = test_support::ProjectStateBytes(Project());
+        if (redoneBytes != after) {
+            const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
+            (void)WriteBytes(folder.filePath(QString::fromStdString(std::string(step) + "_after.bin")).toStdString(), after);
+            (void)WriteBytes(folder.filePath(QString::fromStdString(std::string(step) + "_redone.bin")).toStdString(),
+                             redoneBytes);
+        }
+        KnownFault(redoneBytes == after,
                    std::string(step) + ": after Redo the stored bytes differ from those after the step");
         if (Summary() != afterSummary && firstDiffering.empty()) firstDiffering = step;
     }
@@ -714,6 +725,12 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
         EXPECT_EQ(paper->GetDrawingAtFrame(0), earlier) << "the cell before the drop frame unchanged";
         // The voice, the movie's four shapes and the Illustrator drawing: new elements.
         EXPECT_EQ(LevelsOf<AS_SoundLevel>().size(), sounds + 1);
+        for (const AS_SoundLevel* sound : LevelsOf<AS_SoundLevel>())
+            if (sound->GetName().starts_with(u"voice44")) {
+                const double seconds = SoxSeconds(outside / "voice44.wav");
+                EXPECT_NEAR(SoundFrames(*sound) - kFrame, std::ceil(seconds * fps), 1.0)
+                    << "the dropped voice lasts as long as sox says from the drop frame on";
+            }
         EXPECT_EQ(LevelsOf<AS_VectorGraphicLevelObj>().size(), vectors + 5);
         EXPECT_EQ(Levels().size(), elements + 6);
         CheckUndoRedo("5 drag of four files", before, 1);
