@@ -8,7 +8,9 @@
 #   clip.swf       ffmpeg's swf muxer: ten frames of MJPEG pictures with an MP3 stream (the muxer
 #                  writes no other sound codec)
 #   shapes.swf     FreeHEP's SWFGraphics2D: four filled shapes in one frame
+#   shapes-java.png  the same shapes drawn by Java's own 2-D renderer
 #   star.ai        Ghostscript's ps2ai.ps of the star drawing, made an Illustrator 5 file
+#   star-ps2ai.ai  ps2ai's file as it wrote it, which Ghostscript draws
 #   notes.txt      a plain text file
 # A missing program ends the script with exit code 77 and its name on the error stream.
 # Needs the packages imagemagick, ffmpeg, espeak-ng, sox, ghostscript, default-jdk-headless and
@@ -48,12 +50,11 @@ sox "$out/spoken.wav" -r 44100 -c 2 -b 16 "$out/voice44.wav"
 rm -f "$out/spoken.wav"
 ffmpeg -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=10 -f lavfi -i sine=frequency=440:sample_rate=11025:duration=1 \
     -frames:v 10 -t 1 -c:v mjpeg -q:v 2 -c:a libmp3lame -ar 11025 -ac 1 -f swf "$out/clip.swf"
-java -Djava.awt.headless=true -cp "${classpath#:}" "$here/ShapesMovie.java" "$out/shapes.swf"
+java -Djava.awt.headless=true -cp "${classpath#:}" "$here/ShapesMovie.java" "$out/shapes.swf" "$out/shapes-java.png"
 # ps2ai writes the drawing on its standard output; its creator line names no program the
 # reader knows, so it becomes that of an Illustrator 5 file and a layer starts after the setup.
 gs -q -dNODISPLAY -dNOSAFER -dBATCH "$ps2ai" "$here/../../tests/import/data/ghostscript/star_curve_text.ps" \
-    > "$out/converted.ai"
+    > "$out/star-ps2ai.ai"
 sed -e 's/^%%Creator:.*$/%%Creator: Adobe Illustrator(R) 5.0/' \
-    -e '/^%%EndSetup$/a %AI5_BeginLayer\n0 1 0 1 0 0 0 79 128 255 Lb' "$out/converted.ai" > "$out/star.ai"
-rm -f "$out/converted.ai"
+    -e '/^%%EndSetup$/a %AI5_BeginLayer\n0 1 0 1 0 0 0 79 128 255 Lb' "$out/star-ps2ai.ai" > "$out/star.ai"
 printf 'not a picture\n' > "$out/notes.txt"

@@ -89,6 +89,7 @@ constexpr qint64 kLongestWait = 2000;   // milliseconds from a gesture to the re
 // smoothed edge and the movie's JPEG pictures differ a little from the originals.
 constexpr double kLeastPsnr = 30.0;
 constexpr double kLeastMoviePsnr = 20.0;
+constexpr double kLeastInkOverlap = 0.95;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -204,6 +205,61 @@ double ShownPsnr(const QImage& shown, const QImage& reference) {
         }
     const double mean = sum / (3.0 * a.width() * a.height());
     return mean <= 0.0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mean);
+}
+
+// Whether the pixel is the colour, within 6 in each channel.
+bool IsColour(QRgb pixel, QRgb colour) {
+    return std::abs(qRed(pixel) - qRed(colour)) <= 6 && std::abs(qGreen(pixel) - qGreen(colour)) <= 6 &&
+           std::abs(qBlue(pixel) - qBlue(colour)) <= 6;
+}
+
+// For each colour, the intersection over union of its ink in the shown picture and in the
+// reference (where the reference's colour may be another, as a colour-managed renderer makes
+// it): the box of the shown ink of the colours the view shows is laid over the box of the
+// reference's ink of the same colours, pixel for pixel of the reference. A colour the view does
+// not show gives 0.
+std::vector<double> InkOverlap(const QImage& shownPicture, const QImage& referencePicture,
+                               const std::vector<QRgb>& colours, std::vector<QRgb> referenceColours = {}) {
+    if (referenceColours.empty()) referenceColours = colours;
+    const QImage shown = shownPicture.convertToFormat(QImage::Format_RGB32);
+    const QImage reference = referencePicture.convertToFormat(QImage::Format_RGB32);
+    const auto inkBox = [&](const QImage& image, const std::vector<QRgb>& inks, const std::vector<bool>& which) {
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                for (std::size_t c = 0; c < inks.size(); ++c)
+                    if (which[c] && IsColour(image.pixel(x, y), inks[c])) box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    std::vector<bool> shownColours(colours.size());
+    for (std::size_t c = 0; c < colours.size(); ++c) {
+        std::vector<bool> one(colours.size());
+        one[c] = true;
+        shownColours[c] = inkBox(shown, colours, one).isValid();
+    }
+    const QRect shownBox = inkBox(shown, colours, shownColours);
+    const QRect referenceBox = inkBox(reference, referenceColours, shownColours);
+    std::vector<double> overlap(colours.size(), 0.0);
+    if (!shownBox.isValid() || !referenceBox.isValid()) return overlap;
+    std::vector<int> both(colours.size());
+    std::vector<int> either(colours.size());
+    for (int y = 0; y < reference.height(); ++y)
+        for (int x = 0; x < reference.width(); ++x) {
+            const int sx = shownBox.left() + static_cast<int>((x - referenceBox.left() + 0.5) * shownBox.width() /
+                                                              referenceBox.width());
+            const int sy = shownBox.top() + static_cast<int>((y - referenceBox.top() + 0.5) * shownBox.height() /
+                                                             referenceBox.height());
+            const bool onShown = shown.rect().contains(sx, sy);
+            for (std::size_t c = 0; c < colours.size(); ++c) {
+                const bool there = IsColour(reference.pixel(x, y), referenceColours[c]);
+                const bool here = onShown && IsColour(shown.pixel(sx, sy), colours[c]);
+                both[c] += there && here ? 1 : 0;
+                either[c] += there || here ? 1 : 0;
+            }
+        }
+    for (std::size_t c = 0; c < colours.size(); ++c)
+        overlap[c] = either[c] > 0 ? static_cast<double>(both[c]) / either[c] : 0.0;
+    return overlap;
 }
 
 // Answers the next open or save dialog as a user does: the folder and the names typed into its
@@ -675,6 +731,17 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
         KeepStep("3_flash_shapes");
         EXPECT_EQ(LevelsNamed(u"shapes"), 4) << "one element for each of the movie's four shapes";
         EXPECT_EQ(Palettes(), palettes + 1) << "one import palette";
+        // Each shape beside Java's own drawing of it (Ruffle, which the third-party checks of the
+        // Flash export use, needs a browser and a download): ink intersection over union.
+        const std::vector<QRgb> colours{qRgb(0x33, 0x66, 0xCC), qRgb(0xCC, 0x33, 0x33), qRgb(0x22, 0x99, 0x44),
+                                        qRgb(0xEE, 0xAA, 0x11)};
+        const std::vector<double> overlap =
+            InkOverlap(CameraPicture(), QImage(PathText(outside / "shapes-java.png")), colours);
+        const char* names[] = {"square", "circle", "triangle", "rounded bar"};
+        for (std::size_t c = 0; c < colours.size(); ++c) {
+            std::printf("[ pictures ] shapes.swf's %s beside Java's: ink overlap %.3f\n", names[c], overlap[c]);
+            EXPECT_GE(overlap[c], kLeastInkOverlap) << names[c];
+        }
         CheckUndoRedo("3 flash shapes", before, 1);
     }
 
@@ -691,6 +758,26 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
         KeepStep("4_illustrator");
         EXPECT_EQ(Levels().size(), elements);
         EXPECT_EQ(VectorCells(), cells + 1) << "the drawing in a new cell of the chosen vector element";
+        // Beside Ghostscript's drawing of the file: the red star and the blue curve (its text
+        // line is black). Printed only: the star is some 40 pixels across in the camera view,
+        // beside the view's red marker of the element's pivot, and the curve lies partly under
+        // the shapes movie's triangle, which is above the element. The import's own test holds
+        // the drawing to Ghostscript's at full size.
+        QProcess ghostscript;
+        ghostscript.start(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
+                                                 QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=png16m"),
+                                                 QStringLiteral("-r72"),
+                                                 QStringLiteral("-sOutputFile=") + PathText(outside / "star-gs.png"),
+                                                 PathText(outside / "star-ps2ai.ai")});
+        ASSERT_TRUE(ghostscript.waitForFinished(30000) && ghostscript.exitCode() == 0)
+            << ghostscript.readAllStandardError().toStdString();
+        // Each laid over Ghostscript's on its own, in Ghostscript's colour management of the
+        // file's CMYK.
+        const QImage shown = CameraPicture();
+        const QImage drawn(PathText(outside / "star-gs.png"));
+        const double star = InkOverlap(shown, drawn, {qRgb(255, 0, 0)}, {qRgb(237, 28, 36)}).front();
+        const double curve = InkOverlap(shown, drawn, {qRgb(0, 0, 255)}, {qRgb(46, 48, 146)}).front();
+        std::printf("[ pictures ] star.ai beside Ghostscript's: star %.3f, curve %.3f\n", star, curve);
         ASSERT_EQ(messages.texts.size(), 1U);
         EXPECT_NE(messages.texts.front().find(u"Text"), UT_String::npos) << UT_CStringFromWString(messages.texts.front());
         CheckUndoRedo("4 illustrator", before, 1);
