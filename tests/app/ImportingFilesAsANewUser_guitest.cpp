@@ -3,9 +3,11 @@
 // Illustrator drawing, each through the timeline's "Import from File..." and the program's open
 // dialog; then a TGA picture, a second voice, the shapes movie and the drawing dragged in from a
 // second program onto the exposure grid, and a text file that is refused. Every file is made at
-// test time by the program that makes such files (scripts/importfixtures). After every step
-// Edit > Undo gives back the project's bytes from before it and Edit > Redo those after it. The
-// scene is saved through the save dialog; a second process (this test program again, as a child)
+// test time by the program that makes such files (scripts/importfixtures). The pictures are
+// laid beside those of other programs (ImageMagick's, ffmpeg's decoding, Java's drawing of the
+// shapes, Ghostscript's) and the sounds' lengths beside sox's. After every step Edit > Undo gives
+// back the scene from before it and Edit > Redo the project's bytes from after it. The scene is
+// saved through the save dialog; a second process (this test program again, as a child)
 // opens it from File > Recent Files and finds the same elements, palettes and stored files. A
 // picture of the camera view and of the main window is kept after every step in
 // test-artifacts/import, and each import's time from the gesture to the repainted views is
@@ -163,8 +165,17 @@ int CountColour(const QImage& picture, QRgb colour) {
     return count;
 }
 
-// A check the program is known to fail (see the faults listed at the walk): printed, and held
-// to only when PV_IMPORT_KNOWN_FAULTS is set.
+// A check the program is known to fail: printed, and held to only when PV_IMPORT_KNOWN_FAULTS
+// is set. The faults the walk finds and leaves:
+// - after Undo and Redo of the Flash clip's import, the camera view shows the clip's pictures
+//   blank and opaque over the elements beneath (the stored bytes are those from before the
+//   Undo); every later picture of the first run, and so the last one, shows it, while the
+//   reopened project shows the pictures again;
+// - the Illustrator import's Undo and Redo, and the drag's, leave a few hundred to some
+//   thousand pixels of the camera view other than before;
+// - the undo snapshot of the import palette writes a second copy of its texture into the
+//   project's working folder, which the next save carries ("... 2.tga");
+// - one drawing of the shapes movie ("shapes-4") is stored differently after a reopen.
 void KnownFault(bool ok, const std::string& what) {
     if (ok) return;
     if (qEnvironmentVariableIsSet("PV_IMPORT_KNOWN_FAULTS")) ADD_FAILURE() << what;
@@ -476,10 +487,10 @@ protected:
     }
 
     // Edit > Undo gives back the scene from before the step (its elements, their cells and the
-    // palettes) and Edit > Redo the scene from after it; `steps` is the number of undo steps
-    // the step made. Undone elements stay in the scene's element table marked removed, so the
-    // stored bytes after an undo are not those from before the step: whether they are is
-    // printed. The camera view's pictures and the stored bytes after a redo are known faults.
+    // palettes) and Edit > Redo the scene and its stored bytes from after it; `steps` is the
+    // number of undo steps the step made. Undone elements stay in the scene's element table
+    // marked removed, so the stored bytes after an undo are not those from before the step:
+    // whether they are is printed. The camera view's pictures are known faults.
     void CheckUndoRedo(const char* step, const std::string& before, const QImage& beforePicture,
                        const Bytes& beforeBytes, std::size_t undoBefore, std::size_t steps) {
         const Bytes after = test_support::ProjectStateBytes(Project());
@@ -509,9 +520,8 @@ protected:
             (void)WriteBytes(folder.filePath(QString::fromStdString(std::string(step) + "_redone.bin")).toStdString(),
                              redoneBytes);
         }
-        KnownFault(redoneBytes == after,
-                   std::string(step) + ": after Redo the stored bytes differ from those after the step");
-        if (Summary() != afterSummary && firstDiffering.empty()) firstDiffering = step;
+        EXPECT_TRUE(redoneBytes == after) << step << ": Redo gives back the stored bytes from after the step";
+        if ((Summary() != afterSummary || redoneBytes != after) && firstDiffering.empty()) firstDiffering = step;
     }
     // The state a step starts from.
     struct Before {
