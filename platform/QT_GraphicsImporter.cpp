@@ -106,10 +106,53 @@ bool tgaDataPresent(const QByteArray& bytes, QString& reason) {
     return false;
 }
 
+// Run-length coded true colour (image type 10), which other programs write by default (ffmpeg,
+// ImageMagick), expanded into the uncompressed true colour (type 2) that Qt's TGA reader takes:
+// the same header and image id with the type changed, the pixels, and the version 2 footer.
+// Nothing when the bytes are not such a file; an empty array when the runs end before every
+// pixel of the header's size has come (nothing past the pixels counts then). Each packet gives
+// at most 128 pixels, so the result is at most about 128 times the data's size.
+QByteArray tgaExpandedRuns(const QByteArray& bytes) {
+    constexpr std::uint8_t kRunLengthTrueColour = 10;
+    constexpr std::uint8_t kTrueColour = 2;
+    constexpr std::uint8_t kRepeatBit = 0x80;
+    if (bytes.size() < kTgaHeaderSize) return {};
+    const auto byteAt = [&](qsizetype at) { return static_cast<std::uint8_t>(bytes[at]); };
+    const std::uint8_t bits = byteAt(16);
+    if (byteAt(2) != kRunLengthTrueColour || byteAt(1) != 0 || (bits != 16 && bits != 24 && bits != 32)) return {};
+    const qsizetype pixelBytes = bits / 8;
+    const std::int64_t pixels = static_cast<std::int64_t>(byteAt(12) | (byteAt(13) << 8)) * (byteAt(14) | (byteAt(15) << 8));
+    qsizetype at = kTgaHeaderSize + byteAt(0);
+    if (at > bytes.size()) return {};
+    QByteArray expanded = bytes.left(at);
+    expanded[2] = static_cast<char>(kTrueColour);
+    for (std::int64_t done = 0; done < pixels;) {
+        if (at >= bytes.size()) return {};
+        const std::uint8_t packet = byteAt(at++);
+        const std::int64_t count = std::min<std::int64_t>((packet & 0x7F) + 1, pixels - done);
+        if ((packet & kRepeatBit) != 0) {
+            if (at + pixelBytes > bytes.size()) return {};
+            const QByteArray pixel = bytes.mid(at, pixelBytes);
+            for (std::int64_t i = 0; i < count; ++i) expanded += pixel;
+            at += pixelBytes;
+        } else {
+            const qsizetype raw = static_cast<qsizetype>(count) * pixelBytes;
+            if (at + raw > bytes.size()) return {};
+            expanded += bytes.mid(at, raw);
+            at += raw;
+        }
+        done += count;
+    }
+    constexpr char kFooterSignature[] = "TRUEVISION-XFILE.";  // with its terminating zero
+    expanded += QByteArray(8, '\0');                            // no extension or developer area
+    expanded += QByteArray(kFooterSignature, sizeof kFooterSignature);
+    return expanded;
+}
+
 }  // namespace
 
 struct QT_GraphicsImporter::Impl {
-    QByteArray bytes;  // over the caller's bytes, not a copy
+    QByteArray bytes;  // over the caller's bytes, not a copy, unless a TGA file's runs were expanded
     QBuffer buffer;
     std::unique_ptr<QImageReader> reader;
     QImage image;
@@ -155,8 +198,14 @@ QT_GraphicsImporter::QT_GraphicsImporter(const std::uint8_t* bytes, std::size_t 
     if (!bytes || count == 0 || count > static_cast<std::size_t>(std::numeric_limits<qsizetype>::max())) return;
     m_impl->bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(count));
     m_impl->buffer.setBuffer(&m_impl->bytes);
+    const std::vector<QByteArray> formats = candidateFormats(extension, fileType);
+    if (std::find(formats.begin(), formats.end(), QByteArray("tga")) != formats.end())
+        if (QByteArray expanded = tgaExpandedRuns(m_impl->bytes); !expanded.isEmpty()) {
+            m_impl->bytes = std::move(expanded);
+            m_impl->buffer.setBuffer(&m_impl->bytes);
+        }
     if (!m_impl->buffer.open(QIODevice::ReadOnly)) return;
-    for (const QByteArray& format : candidateFormats(extension, fileType)) {
+    for (const QByteArray& format : formats) {
         m_impl->buffer.seek(0);
         auto reader = std::make_unique<QImageReader>(&m_impl->buffer, format);
         if (format.isEmpty()) reader->setDecideFormatFromContent(true);

@@ -113,6 +113,59 @@ TEST(BM_ImageFiles, ATgaWithAColourMapIsNotHandedToTheTgaReader) {
     EXPECT_EQ(codeOfReading(folder.WriteFile("mapped.tga", bytes)), QT_Exception::kNoCodec);
 }
 
+TEST(BM_ImageFiles, ARunLengthCodedTgaIsReadAsItsPixels) {
+    // 3 x 2 pixels, top row first, as ffmpeg and ImageMagick write them: pixel (x, y) is
+    // (R, G, B) = (10x, 100y, 7), alpha 200. The top row is one raw packet of three pixels;
+    // the bottom row, whose pixels are all (20, 100, 7), one run of three. No footer.
+    const auto tga = [](int bits, std::size_t cut) {
+        std::string bytes(18, '\0');
+        bytes[2] = 10;
+        bytes[12] = 3;
+        bytes[14] = 2;
+        bytes[16] = static_cast<char>(bits);
+        bytes[17] = static_cast<char>(0x20 | (bits == 32 ? 8 : 0));
+        const auto pixel = [bits](int red, int green) {
+            std::string one{'\x07', static_cast<char>(green), static_cast<char>(red)};
+            if (bits == 32) one += static_cast<char>(200);
+            return one;
+        };
+        bytes += '\x02';  // raw, three pixels
+        for (int x = 0; x < 3; ++x) bytes += pixel(10 * x, 0);
+        bytes += '\x82';  // repeated, three pixels
+        bytes += pixel(20, 100);
+        return bytes.substr(0, bytes.size() - cut);
+    };
+    const TestFolder folder;
+    for (const int bits : {24, 32}) {
+        const std::string name = "runs" + std::to_string(bits) + ".tga";
+        const auto map = BM_ReadImageFile(specOf(folder.WriteFile(name, tga(bits, 0))), 0, true);
+        ASSERT_NE(map, nullptr) << name;
+        ASSERT_EQ(map->GetWidth(), 3);
+        ASSERT_EQ(map->GetHeight(), 2);
+        BM_PixelMap<BM_PixelRgba32> rgba(true, true);
+        ASSERT_TRUE(BM_ConvertInto(rgba, *map));
+        UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+        ASSERT_TRUE(rgba.LockPixels(pin));
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                const std::uint8_t* pixel = rgba.GetConstPixelAddress(x, y);
+                EXPECT_EQ(pixel[0], y == 0 ? 10 * x : 20) << name << " " << x << "," << y;
+                EXPECT_EQ(pixel[1], 100 * y) << name << " " << x << "," << y;
+                EXPECT_EQ(pixel[2], 7) << name;
+                EXPECT_EQ(pixel[3], bits == 32 ? 200 : 255) << name;
+            }
+        }
+        // Its last run cut short (one byte of its pixel missing), it gives no map.
+        bool loaded = false;
+        try {
+            loaded = BM_ReadImageFile(specOf(folder.WriteFile("cut" + std::to_string(bits) + ".tga", tga(bits, 1))), 0,
+                                      true) != nullptr;
+        } catch (const QT_Exception&) {  // NOLINT(bugprone-empty-catch): no reader takes it at all
+        }
+        EXPECT_FALSE(loaded) << bits;
+    }
+}
+
 TEST(BM_ImageFiles, ATgaDeclaringMorePixelsThanItHoldsIsRefusedBeforeDecoding) {
     // Header fields: image type, width, height, bits per pixel, descriptor.
     const auto tga = [](int type, int width, int height, int bits, std::size_t pixelBytes) {
