@@ -13,9 +13,11 @@
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_EffectLevel.h"
 #include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
 #include "scene/FX_ColorTransform.h"
 #include "scene/document/JyxDocument.h"
 
+#include "platform/UT_Command.h"
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
@@ -78,7 +80,9 @@ void FXUI_ColorTransform::AttachProject(CAnimationSetObj* project, SPO_SettingsM
     m_observing = false;
     m_project = project;
     m_settings = settings;
-    m_level = nullptr;
+    m_sceneNumber = -1;
+    m_levelId = -1;
+    m_shownFrame = -1;
     if (m_project != nullptr && m_project->GetNotifProxy() != nullptr) {
         m_project->GetNotifProxy()->AddObserver(this);
         m_observing = true;
@@ -149,8 +153,24 @@ void FXUI_ColorTransform::InitPanel() {
 
 // ---- Model to panel.
 
+AS_DopeSheetLevelObj* FXUI_ColorTransform::GetLevel() const {
+    const CDopeSheetObj* scene = m_project != nullptr && m_levelId >= 0 ? m_project->GetScene(m_sceneNumber) : nullptr;
+    return scene != nullptr ? scene->GetLevel(m_levelId) : nullptr;
+}
+
+bool FXUI_ColorTransform::ActivateOwnScene() {
+    if (DC_InteractiveCommand::CurrentSceneNumber(m_project) != m_sceneNumber)
+        UT_Command::ActivateCommandScene(m_sceneNumber);
+    return DC_InteractiveCommand::CurrentSceneNumber(m_project) == m_sceneNumber;
+}
+
+std::int32_t FXUI_ColorTransform::EditFrame(bool sceneWasCurrent) const {
+    const AS_CellIteratorObservable* cells = AS_CellIteratorObservable::FindGlobal();
+    return sceneWasCurrent && cells != nullptr ? cells->GetCurrentFrame() : m_shownFrame;
+}
+
 FX_ColorTransform* FXUI_ColorTransform::GetTransform() const {
-    const auto* effect = dynamic_cast<AS_EffectLevel*>(m_level);
+    const auto* effect = dynamic_cast<AS_EffectLevel*>(GetLevel());
     return effect != nullptr ? dynamic_cast<FX_ColorTransform*>(effect->GetEffect()) : nullptr;
 }
 
@@ -178,7 +198,9 @@ void FXUI_ColorTransform::UpdatePanel() {
     AS_DopeSheetLevelObj* current = cells != nullptr && !cells->IsSelectionEmpty() ? cells->GetCurrentLevel() : nullptr;
     auto* level = dynamic_cast<AS_EffectLevel*>(current);
     if (level == nullptr || m_project == nullptr) return;
-    m_level = current;
+    m_sceneNumber = DC_InteractiveCommand::CurrentSceneNumber(m_project);
+    m_levelId = current->GetId();
+    m_shownFrame = cells->GetCurrentFrame();
     const FX_ColorTransform* transform = GetTransform();
     if (transform == nullptr) return;
     const double t = cells->GetCurrentFrame() - level->GetStartFrame();
@@ -229,19 +251,23 @@ void FXUI_ColorTransform::BroadcastChange(bool namingLevel) const {
     if (broadcaster == nullptr) return;
     AS_DopeSheetUpdateData data;
     data.kind = AS_DopeSheetUpdateData::kEffectChanged;
-    data.object = namingLevel ? m_level : nullptr;
+    data.object = namingLevel ? GetLevel() : nullptr;
     broadcaster->NotifyObservers(nullptr, data);
 }
 
 // ---- Keys.
 
 void FXUI_ColorTransform::ExecuteKeyCommand(bool add) {
-    auto* level = dynamic_cast<AS_EffectLevel*>(m_level);
-    const AS_CellIteratorObservable* cells = AS_CellIteratorObservable::FindGlobal();
-    if (level == nullptr || cells == nullptr || m_project == nullptr || m_project->GetCommandHistory() == nullptr)
+    if (dynamic_cast<AS_EffectLevel*>(GetLevel()) == nullptr || m_project == nullptr ||
+        m_project->GetCommandHistory() == nullptr)
         return;
+    // The key goes to the effect the panel shows, in its own scene, at the frame it shows.
+    const bool sceneWasCurrent = DC_InteractiveCommand::CurrentSceneNumber(m_project) == m_sceneNumber;
+    if (!ActivateOwnScene()) return;
+    auto* level = dynamic_cast<AS_EffectLevel*>(GetLevel());
+    if (level == nullptr) return;
     const std::int32_t start = level->GetStartFrame();
-    const std::int32_t frame = cells->GetCurrentFrame();
+    const std::int32_t frame = EditFrame(sceneWasCurrent);
     // Keys outside the effect's frames would lengthen or shift it: none is added or removed there.
     if (frame > start + level->GetFrameCount() - 1 || frame < start) return;
     const std::int32_t scene = DC_InteractiveCommand::CurrentSceneNumber(m_project);
@@ -263,16 +289,19 @@ void FXUI_ColorTransform::OnRemoveKeyFrame() { ExecuteKeyCommand(false); }
 // ---- Values.
 
 void FXUI_ColorTransform::SubmitValue(int channel, double value) {
+    if (GetTransform() == nullptr || m_project == nullptr || m_project->GetCommandHistory() == nullptr) return;
+    // The change goes to the effect the panel shows, in its own scene (made current again, as
+    // for the change's undo), never to a level of the same id in the current scene.
+    const bool sceneWasCurrent = DC_InteractiveCommand::CurrentSceneNumber(m_project) == m_sceneNumber;
+    if (!ActivateOwnScene()) return;
     const FX_ColorTransform* transform = GetTransform();
-    const AS_CellIteratorObservable* cells = AS_CellIteratorObservable::FindGlobal();
-    if (transform == nullptr || cells == nullptr || m_project == nullptr || m_project->GetCommandHistory() == nullptr)
-        return;
+    if (transform == nullptr) return;
     DC_ColorTransformKeyChange change;
-    change.frame = cells->GetCurrentFrame();
+    change.frame = EditFrame(sceneWasCurrent);
     change.value = value;
     change.function = transform->GetChannelFunction(static_cast<FX_ColorTransform::Channel>(channel));
-    DC_UpdateColorTransformCommand command(m_project, m_level->GetId(), static_cast<std::uint32_t>(channel), change,
-                                           DC_InteractiveCommand::CurrentSceneNumber(m_project));
+    DC_UpdateColorTransformCommand command(m_project, m_levelId, static_cast<std::uint32_t>(channel), change,
+                                           m_sceneNumber);
     (void)m_project->GetCommandHistory()->Execute(command, DC_UpdateColorTransformCommand::GetLabel());
 }
 

@@ -53,7 +53,9 @@ public:
     [[nodiscard]] static int MultiplierToSlider(double multiplier) noexcept;
     [[nodiscard]] static double SliderToMultiplier(int value) noexcept;
 
-    [[nodiscard]] AS_DopeSheetLevelObj* GetLevel() const noexcept { return m_level; }
+    // The effect level the panel edits, looked up in its own scene (which need not be the
+    // current one); null when none was taken or its scene no longer holds it.
+    [[nodiscard]] AS_DopeSheetLevelObj* GetLevel() const;
 
 public slots:
     void OnAddKeyFrame();
@@ -76,11 +78,21 @@ private:
     void ExecuteKeyCommand(bool add);
     // Executes the value change of the channel at the current frame.
     void SubmitValue(int channel, double value);
+    // Makes the edited level's scene current when another scene is; false when it cannot be.
+    [[nodiscard]] bool ActivateOwnScene();
+    // The frame an edit applies to: the current one, or the one the panel last showed when its
+    // scene had to be made current again.
+    [[nodiscard]] std::int32_t EditFrame(bool sceneWasCurrent) const;
 
     bool m_sliderPressed = false;
     SPO_SettingsMgr* m_settings = nullptr;     // not owned
     CAnimationSetObj* m_project = nullptr;     // not owned
-    AS_DopeSheetLevelObj* m_level = nullptr;  // the scene's
+    // The edited level by identification: its scene's number, its id there and the frame shown
+    // last (-1 before the first update). A pointer would outlive the level, and the current
+    // scene may be another.
+    std::int32_t m_sceneNumber = -1;
+    std::int32_t m_levelId = -1;
+    std::int32_t m_shownFrame = -1;
     std::array<GUT_Number, kChannelCount> m_fields{GUT_Number(1.0), GUT_Number(1.0), GUT_Number(1.0),
                                                   GUT_Number(1.0), GUT_Number(0.0, false), GUT_Number(0.0, false),
                                                   GUT_Number(0.0, false), GUT_Number(0.0, false)};

@@ -340,6 +340,46 @@ TEST_F(ColorTransformPanelTest, KeyButtonsAndValueWidgetsFollowTheKeys) {
     EXPECT_FALSE(Transform().IsKeyFrame(5));
 }
 
+// As for the drop shadow: after another scene became current, an edit of the shown colour
+// transform goes to it in its own scene, at the frame the panel shows, and never to a level of
+// the same id in the current scene.
+TEST_F(ColorTransformPanelTest, AnEditAfterAnotherSceneBecameCurrentGoesToTheTransformsOwnScene) {
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(Scene(2).GetLevel(transformId), nullptr);
+    for (const bool twin : {false, true}) {
+        SCOPED_TRACE(twin ? "scene 2 has a colour transform of the same id" : "scene 2 has no level of that id");
+        project->SelectScene(1);
+        AS_CellIteratorObservable::GetGlobal().Reset(&Scene(1), &Order(1));
+        Select(transformId, kStart);
+        panel->UpdatePanel();
+        if (twin && Scene(2).GetLevel(transformId) == nullptr)
+            (void)Scene(2).AddLevel(AS_EffectLevel::Create(
+                u"Twin", transformId, FX_Factory::Instance().Create(FX_Factory::kColorTransformCode)));
+        ASSERT_EQ(Scene(2).GetLevel(transformId) != nullptr, twin);
+        History().Clear();
+
+        project->SelectScene(2);
+        AS_CellIteratorObservable::GetGlobal().Reset(&Scene(2), &Order(2));
+        AS_CellIteratorObservable::GetGlobal().ClearSelection();
+        AS_CellIteratorObservable::GetGlobal().SetCurrentFrame(kStart + 7);
+        panel->UpdatePanel();  // nothing is chosen in scene 2: the panel keeps the transform
+        ASSERT_EQ(panel->GetLevel(), Scene(1).GetLevel(transformId));
+        const char* typed = twin ? "60" : "40";
+        Commit(Find<QLineEdit>(panel, "addRedEdit"), typed);
+        const CFunctionBase* red = Transform().GetChannelFunction(FX_ColorTransform::kAddRed);
+        EXPECT_EQ(red->Evaluate(0), std::atof(typed)) << "the shown transform changed at the shown frame";
+        EXPECT_EQ(project->GetCurrentScene(), &Scene(1)) << "its scene is current again";
+        if (twin) {
+            const auto* other = dynamic_cast<AS_EffectLevel*>(Scene(2).GetLevel(transformId));
+            const auto* effect = dynamic_cast<FX_ColorTransform*>(other->GetEffect());
+            EXPECT_EQ(effect->GetChannelFunction(FX_ColorTransform::kAddRed)->Evaluate(0), 0.0) << "the twin is untouched";
+        }
+        ASSERT_EQ(History().GetUndoCount(), 1U);
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(Transform().GetChannelFunction(FX_ColorTransform::kAddRed)->Evaluate(0), 0.0);
+    }
+}
+
 TEST_F(ColorTransformPanelTest, FlattenMarksTheProjectModifiedWithoutAStep) {
     ASSERT_NE(panel, nullptr);
     project->MarkSaved();
