@@ -65,7 +65,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -354,47 +353,6 @@ private:
 
 // ---- The runs of the program
 
-// Presses OK in the next modal dialog once it shows, after filling it; whether one showed.
-void AnswerNextDialog(bool& shown, const std::function<void(QWidget*)>& fill) {
-    auto* poll = new QTimer(QCoreApplication::instance());  // goes with the application at the latest
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &shown, fill] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog == nullptr || !dialog->isVisible() || qobject_cast<QProgressDialog*>(dialog) != nullptr) return;
-        poll->stop();
-        poll->deleteLater();
-        shown = true;
-        fill(dialog);
-        auto* buttons = dialog->findChild<UI_OKCancelButtons*>(QStringLiteral("m_OKCancelButtons"));
-        if (buttons == nullptr) {
-            dialog->close();
-            return;
-        }
-        QTest::mouseClick(buttons->GetOKButton(), Qt::LeftButton);
-    });
-    poll->start(20);
-}
-
-// Answers the next open dialog as a user does: the file's path in its name field, then Enter.
-void AnswerTheOpenDialogWith(const QString& path, bool& shown) {
-    auto* poll = new QTimer(QCoreApplication::instance());
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, path, &shown] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        shown = true;
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (name == nullptr) {
-            dialog->reject();
-            return;
-        }
-        name->setFocus();
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    poll->start(50);
-}
-
 class SpokenLineRun : public Navigation {
 protected:
     // The user's private folders: the home given, else this test's own.
@@ -458,19 +416,6 @@ protected:
     }
     [[nodiscard]] DS_DopeSheetGrid& Grid() const { return *application->GetExposureSheet()->GetImpl().GetGrid(); }
 
-    [[nodiscard]] QAction* MenuItem(const char* id) const {
-        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
-        return command != nullptr ? FindMenuItem(application->GetMainWindow()->menuBar(), command->GetAction())
-                                  : nullptr;
-    }
-    // Chooses the menu item as the user does: it must be there and enabled.
-    void Choose(const char* id) const {
-        QAction* item = MenuItem(id);
-        ASSERT_NE(item, nullptr) << id;
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-        QApplication::processEvents();
-    }
     // A picture of the main window after a step.
     void Step(const char* name) {
         QApplication::processEvents();
@@ -787,7 +732,7 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
     ASSERT_NO_FATAL_FAILURE(ClickCell(0, soundColumn));
     ASSERT_EQ(Cell().GetCurrentSoundLevel(), Sound());
     bool opened = false;
-    AnswerTheOpenDialogWith(QString::fromStdString(line.mp3.string()), opened);
+    AnswerTheFileDialogWith(QString::fromStdString(line.mp3.string()), &opened);
     Choose("dopeSheetImportSound");
     ASSERT_TRUE(RunUntilLong([&] { return Clip() != nullptr; })) << "the MP3 was imported";
     EXPECT_TRUE(opened);

@@ -11,6 +11,9 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/document/JyxDocument.h"
 
+#include "gui/UI_OKCancelButtons.h"
+#include "gui/command/GUT_Action.h"
+
 #include "platform/PR_Preferences.h"
 #include "platform/PR_PrefsGUI.h"
 #include "platform/PR_PrefsRend.h"
@@ -20,11 +23,18 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QProgressDialog>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +96,110 @@ inline QAction* FindMenuItem(QMenuBar* bar, const QAction* wanted) {
         }
     }
     return nullptr;
+}
+
+// The menu-bar item of the command, its menu validated as when it opens; null when the command
+// or its item is missing.
+inline QAction* MenuBarItem(JyxApplication& application, const char* id) {
+    GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
+    return command != nullptr ? FindMenuItem(application.GetMainWindow()->menuBar(), command->GetAction()) : nullptr;
+}
+
+// Chooses the menu-bar item of the command as the user does: it must be there and enabled.
+inline void ChooseFromMenuBar(JyxApplication& application, const char* id) {
+    QAction* item = MenuBarItem(application, id);
+    ASSERT_NE(item, nullptr) << id;
+    ASSERT_TRUE(item->isEnabled()) << id;
+    item->trigger();
+    QApplication::processEvents();
+}
+
+// Presses the command's toolbar button as the user does, the command validated first as the
+// idle time does: a button must be shown and enabled.
+inline void PressToolbarButton(JyxApplication& application, const char* id) {
+    GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
+    ASSERT_NE(command, nullptr) << id;
+    command->validateAction();
+    for (QToolBar* bar : application.GetMainWindow()->findChildren<QToolBar*>()) {
+        QWidget* button = bar->widgetForAction(command->GetAction());
+        if (button == nullptr || !button->isVisible()) continue;
+        ASSERT_TRUE(button->isEnabled()) << id;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        return;
+    }
+    FAIL() << "no toolbar button shows " << id;
+}
+
+// Calls the answer with the next modal dialog of the type once it is shown, polling every
+// interval (in milliseconds). A progress window is passed over: it is the program at work, not
+// a question. The poll goes with the application at the latest.
+template <typename Dialog = QWidget>
+void WhenModalDialogShows(std::function<void(Dialog*)> answer, int intervalMilliseconds = 20) {
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<Dialog*>(modal);
+        if (dialog == nullptr || !modal->isVisible() || qobject_cast<QProgressDialog*>(modal) != nullptr) return;
+        poll->stop();
+        poll->deleteLater();
+        answer(dialog);
+    });
+    poll->start(intervalMilliseconds);
+}
+
+// Clicks OK, or Cancel, of the dialog's OK/Cancel pair; a dialog without the pair is closed.
+inline void PressOKOrCancel(QWidget* dialog, bool ok) {
+    auto* buttons = dialog->findChild<UI_OKCancelButtons*>(QStringLiteral("m_OKCancelButtons"));
+    if (buttons == nullptr) {
+        dialog->close();
+        return;
+    }
+    QTest::mouseClick(ok ? buttons->GetOKButton() : buttons->GetCancelButton(), Qt::LeftButton);
+}
+
+// What the next modal dialog was once it was answered.
+struct DialogAnswer {
+    bool shown = false;
+    QString title;
+};
+
+// Presses OK, or Cancel, in the next modal dialog once it shows, after filling it.
+inline void AnswerNextDialog(DialogAnswer& answer, bool ok, const std::function<void(QWidget*)>& fill = {}) {
+    WhenModalDialogShows<QWidget>([&answer, ok, fill](QWidget* dialog) {
+        answer.shown = true;
+        answer.title = dialog->windowTitle();
+        if (fill) fill(dialog);
+        PressOKOrCancel(dialog, ok);
+    });
+}
+
+// Presses OK in the next modal dialog once it shows, after filling it; whether one showed.
+inline void AnswerNextDialog(bool& shown, const std::function<void(QWidget*)>& fill = {}) {
+    WhenModalDialogShows<QWidget>([&shown, fill](QWidget* dialog) {
+        shown = true;
+        if (fill) fill(dialog);
+        PressOKOrCancel(dialog, true);
+    });
+}
+
+// Answers the next file dialog (open or save) as a user does: the path in its name field, then
+// Enter; notes that it showed when asked to.
+inline void AnswerTheFileDialogWith(const QString& path, bool* shown = nullptr) {
+    WhenModalDialogShows<QFileDialog>(
+        [path, shown](QFileDialog* dialog) {
+            if (shown != nullptr) *shown = true;
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (name == nullptr) {
+                dialog->reject();
+                return;
+            }
+            // Typed in one go (as pasted): letter by letter, the completer's list would take the Enter.
+            name->setFocus();
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        },
+        50);
 }
 
 // The picture of a view's canvas, freshly drawn.
@@ -205,6 +319,11 @@ protected:
     }
     // The command line of the run.
     [[nodiscard]] virtual std::vector<std::string> Arguments() const { return AppRunArguments(); }
+
+    // The main window's menu bar and toolbars, used as the user uses them.
+    [[nodiscard]] QAction* MenuItem(const char* id) const { return MenuBarItem(*application, id); }
+    void Choose(const char* id) const { ChooseFromMenuBar(*application, id); }
+    void Press(const char* id) const { PressToolbarButton(*application, id); }
 
     static constexpr int kStartMilliseconds = 5000;
 

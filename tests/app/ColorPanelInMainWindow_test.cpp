@@ -15,7 +15,6 @@
 #include "gui/GUT_FileDialogs.h"
 #include "gui/UI_ActionTable.h"
 #include "gui/UI_OKCancelButtons.h"
-#include "gui/command/GUT_Action.h"
 #include "panels/CUI_ColorListBox.h"
 #include "panels/CUI_ColorPickerCtrl.h"
 #include "panels/CUI_ColorPickerQt.h"
@@ -58,11 +57,6 @@ protected:
     }
     [[nodiscard]] JyxPropertyDock* Dock() const { return application->GetPanelBuilder().GetPropertyDock(); }
     [[nodiscard]] CUI_ColorDlg* Panel() const { return application->GetPanelBuilder().GetColorPanel(); }
-    [[nodiscard]] QAction* MenuItem() const {
-        GUT_Action* command = application->GetActionTable().FindAction(QStringLiteral("windowPropertyPanels"));
-        return command != nullptr ? FindMenuItem(application->GetMainWindow()->menuBar(), command->GetAction())
-                                  : nullptr;
-    }
 };
 
 TEST_F(ColorPanelInMainWindow, EveryUserLevelDocksTheColourPanelAsATabShownAndHiddenFromTheMenu) {
@@ -83,7 +77,7 @@ TEST_F(ColorPanelInMainWindow, EveryUserLevelDocksTheColourPanelAsATabShownAndHi
         EXPECT_EQ(panel->GetPaletteList(), application->GetProject()->GetPaletteList());
         ASSERT_TRUE(QTest::qWaitFor([&] { return dock->isVisible(); }, 2000));
 
-        QAction* item = MenuItem();
+        QAction* item = MenuItem("windowPropertyPanels");
         ASSERT_NE(item, nullptr);
         EXPECT_TRUE(item->isCheckable());
         item->trigger();

@@ -29,7 +29,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
-#include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -87,22 +86,17 @@ TEST_F(ColorPotsInMainWindow, PotsGiveThePenTheirColourAreEditedInTheDialogAndTr
     // A double click opens the colour dialog on the pot; a pick and OK recolour it.
     QColor picked;
     // Waits for the dialog, then picks and accepts.
-    auto* poll = new QTimer(window);
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &picked] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        auto* sampling = modal->findChild<CUI_ColorSampling*>(QStringLiteral("colorSamplingImage"));
-        if (sampling != nullptr) {
-            QTest::mouseClick(sampling, Qt::LeftButton, {}, QPoint(30, 70));
-            picked = QColor::fromRgb(sampling->GetColor());
-        }
-        KeepPotsPicture(modal, QStringLiteral("color-pots-dialog.png"));
-        if (auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("okButton"))) ok->click();
-    });
-    poll->start();
+    WhenModalDialogShows<QWidget>(
+        [&picked](QWidget* modal) {
+            auto* sampling = modal->findChild<CUI_ColorSampling*>(QStringLiteral("colorSamplingImage"));
+            if (sampling != nullptr) {
+                QTest::mouseClick(sampling, Qt::LeftButton, {}, QPoint(30, 70));
+                picked = QColor::fromRgb(sampling->GetColor());
+            }
+            KeepPotsPicture(modal, QStringLiteral("color-pots-dialog.png"));
+            if (auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("okButton"))) ok->click();
+        },
+        5);
     // A double click is a click (which selects the pot) and then the double click.
     QTest::mouseClick(pots[4], Qt::LeftButton);
     EXPECT_EQ(pots[4]->GetColor(), QColor(40, 80, 200));

@@ -18,7 +18,6 @@
 #include "gui/IconView.h"
 #include "gui/IconViewItem.h"
 #include "gui/UI_MultipleListViewItem.h"
-#include "gui/command/GUT_Action.h"
 #include "library/TB_ArtLibrary.h"
 #include "library/TB_CatalogList.h"
 #include "library/TB_CatalogRootNode.h"
@@ -45,7 +44,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
-#include <QtWidgets/QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -145,16 +143,6 @@ protected:
     [[nodiscard]] QWidget* Canvas() const { return LibraryDrawingHost(*application)->GetCanvasWidget(); }
     [[nodiscard]] const AS_DrawingLevelObj* LevelAt(int row) const {
         return dynamic_cast<const AS_DrawingLevelObj*>(Scene().GetCompositionOrder()->GetViewLevel2(3, row));
-    }
-    // Chooses the menu-bar item as the user does: it must be there and enabled.
-    void Choose(const char* id) const {
-        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
-        ASSERT_NE(command, nullptr) << id;
-        QAction* item = FindMenuItem(application->GetMainWindow()->menuBar(), command->GetAction());
-        ASSERT_NE(item, nullptr) << id;
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-        QApplication::processEvents();
     }
     // Clicks the exposure sheet's cell, which becomes the current cell.
     void ClickCell(int frame, int row) const {

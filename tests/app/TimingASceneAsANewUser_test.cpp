@@ -14,7 +14,6 @@
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
-#include "gui/UI_OKCancelButtons.h"
 #include "gui/command/GUT_Action.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/CAnimationSetObj.h"
@@ -38,39 +37,17 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QSpinBox>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace timing_a_scene_as_a_new_user {
-
-// Presses OK in the next modal dialog once it shows, after filling it; whether one showed.
-void AnswerNextDialog(bool& shown, const std::function<void(QWidget*)>& fill) {
-    auto* poll = new QTimer(QCoreApplication::instance());  // goes with the application at the latest
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &shown, fill] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog == nullptr || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        shown = true;
-        fill(dialog);
-        auto* buttons = dialog->findChild<UI_OKCancelButtons*>(QStringLiteral("m_OKCancelButtons"));
-        if (buttons == nullptr) {
-            dialog->close();
-            return;
-        }
-        QTest::mouseClick(buttons->GetOKButton(), Qt::LeftButton);
-    });
-    poll->start(20);
-}
 
 class TimingASceneAsANewUser : public Navigation {
 protected:
@@ -102,20 +79,6 @@ protected:
         return *application->GetDocument()->GetAnimationSet()->GetCommandHistory();
     }
 
-    // The menu-bar item of the action, its menu validated as when it opens.
-    [[nodiscard]] QAction* MenuItem(const char* id) const {
-        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
-        return command != nullptr ? FindMenuItem(application->GetMainWindow()->menuBar(), command->GetAction())
-                                  : nullptr;
-    }
-    // Chooses the menu item as the user does: it must be there and enabled.
-    void Choose(const char* id) const {
-        QAction* item = MenuItem(id);
-        ASSERT_NE(item, nullptr) << id;
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-        QApplication::processEvents();
-    }
     // A picture of the main window after a step.
     void Step(const char* name) {
         QApplication::processEvents();

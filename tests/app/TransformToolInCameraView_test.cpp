@@ -56,18 +56,6 @@ void KeepPicture(QWidget* widget, const QString& name) {
     EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
 }
 
-// The menu-bar item of the command, validated as when its menu opens; chosen as the user does:
-// it must be there and enabled.
-void ChooseFromMenuBar(JyxApplication& application, const char* id) {
-    GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
-    ASSERT_NE(command, nullptr) << id;
-    QAction* item = FindMenuItem(application.GetMainWindow()->menuBar(), command->GetAction());
-    ASSERT_NE(item, nullptr) << id;
-    ASSERT_TRUE(item->isEnabled()) << id;
-    item->trigger();
-    QApplication::processEvents();
-}
-
 // Opens the canvas's context menu at the point and chooses the item of the command in its
 // sub-menu; whether the item was there and enabled.
 bool ChooseFromContextMenu(JyxApplication& application, QWidget* canvas, QPoint at, const char* submenu,
