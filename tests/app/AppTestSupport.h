@@ -22,6 +22,7 @@
 #include "tests/support/TestTempFolder.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
@@ -58,6 +59,12 @@ inline bool AppHasDisplay() {
 // limit only matters when something is wrong: a loaded machine, with the sanitizers, can take
 // several seconds to start the application and show its first dialog.
 inline bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20000); }
+
+// Time for a view just shown, or just changed, to finish painting before it is looked at.
+inline constexpr int kViewPaintMilliseconds = 100;
+// How long a view may take to show or to take input: on a loaded machine, with the sanitizers,
+// laying out and painting a new view can take seconds.
+inline constexpr int kViewShowMilliseconds = 10000;
 
 // The command line of a run of the program: on the display when there is one, else without.
 inline std::vector<std::string> AppRunArguments(std::initializer_list<std::string> more = {}) {
@@ -202,9 +209,61 @@ inline void AnswerTheFileDialogWith(const QString& path, bool* shown = nullptr) 
         50);
 }
 
+// Triggers the command's action straight away, as its menu item or toolbar button would;
+// whether the command is there.
+inline bool TriggerCommandAction(JyxApplication& application, const char* id) {
+    GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
+    if (command == nullptr || command->GetAction() == nullptr) return false;
+    command->GetAction()->trigger();
+    return true;
+}
+
+// The scroll host of a view window's canvas; null while the window has none.
+inline CScrollDrawView* ViewCanvasHost(JyxApplication& application, JyxApplication::ViewWindow window) {
+    const CViewHolder* holder = application.GetViewHolder(window);
+    return holder != nullptr ? qobject_cast<CScrollDrawView*>(holder->host.data()) : nullptr;
+}
+
+// Shows a view window through its command; its canvas widget once that is visible and has had
+// the given time (in milliseconds) to paint, null when the command, the window or its canvas is
+// missing or the canvas never shows.
+inline QWidget* ShowViewCanvas(JyxApplication& application, const char* action, JyxApplication::ViewWindow which,
+                               int settleMilliseconds = 0) {
+    if (!TriggerCommandAction(application, action)) return nullptr;
+    CScrollDrawView* host = ViewCanvasHost(application, which);
+    QWidget* canvas = host != nullptr ? host->GetCanvasWidget() : nullptr;
+    if (canvas == nullptr || !QTest::qWaitFor([&] { return canvas->isVisible(); }, kViewShowMilliseconds))
+        return nullptr;
+    if (settleMilliseconds > 0) QTest::qWait(settleMilliseconds);
+    return canvas;
+}
+
+// The same, the view then taking input and its canvas the keyboard, painted once.
+inline QWidget* ShowViewCanvasForInput(JyxApplication& application, const char* action,
+                                       JyxApplication::ViewWindow which) {
+    QWidget* canvas = ShowViewCanvas(application, action, which);
+    if (canvas == nullptr) return nullptr;
+    const CViewHolder* holder = application.GetViewHolder(which);
+    if (!QTest::qWaitFor([&] { return holder->canvasView->IsInputEnabled(); }, kViewShowMilliseconds)) return nullptr;
+    canvas->setFocus();
+    QTest::qWait(kViewPaintMilliseconds);
+    return canvas;
+}
+
+// A picture of the widget, kept under the name for a person to look at in the folder the test
+// program's PV_TEST_ARTIFACTS names, after the given time (in milliseconds) to finish painting.
+inline QImage KeepWidgetPicture(QWidget* widget, const QString& name, int settleMilliseconds = 0) {
+    if (settleMilliseconds > 0) QTest::qWait(settleMilliseconds);
+    const QImage picture = widget->grab().toImage();
+    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
+    EXPECT_TRUE(folder.mkpath(QStringLiteral("."))) << folder.path().toStdString();
+    EXPECT_TRUE(picture.save(folder.filePath(name))) << name.toStdString();
+    return picture;
+}
+
 // The picture of a view's canvas, freshly drawn.
 inline QImage Picture(JyxApplication& application, JyxApplication::ViewWindow window) {
-    auto* host = qobject_cast<CScrollDrawView*>(application.GetViewHolder(window)->host.data());
+    CScrollDrawView* host = ViewCanvasHost(application, window);
     if (host == nullptr) return {};
     host->GetBackEnd()->Repaint();
     QApplication::processEvents();

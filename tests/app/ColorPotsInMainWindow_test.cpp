@@ -27,7 +27,6 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandlerScope.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
@@ -41,13 +40,6 @@
 #include <filesystem>
 
 namespace {
-
-void KeepPotsPicture(QWidget* widget, const QString& name) {
-    QTest::qWait(30);
-    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
-}
 
 }  // namespace
 
@@ -81,7 +73,7 @@ TEST_F(ColorPotsInMainWindow, PotsGiveThePenTheirColourAreEditedInTheDialogAndTr
     EXPECT_TRUE(pots[2]->IsSelected());
     EXPECT_EQ(PenColor(), QColor(220, 40, 40));
     EXPECT_TRUE(application->GetProject()->IsModified());
-    KeepPotsPicture(window, QStringLiteral("color-pots-clicked.png"));
+    KeepWidgetPicture(window, QStringLiteral("color-pots-clicked.png"), 30);
 
     // A double click opens the colour dialog on the pot; a pick and OK recolour it.
     QColor picked;
@@ -93,7 +85,7 @@ TEST_F(ColorPotsInMainWindow, PotsGiveThePenTheirColourAreEditedInTheDialogAndTr
                 QTest::mouseClick(sampling, Qt::LeftButton, {}, QPoint(30, 70));
                 picked = QColor::fromRgb(sampling->GetColor());
             }
-            KeepPotsPicture(modal, QStringLiteral("color-pots-dialog.png"));
+            KeepWidgetPicture(modal, QStringLiteral("color-pots-dialog.png"), 30);
             if (auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("okButton"))) ok->click();
         },
         5);
@@ -170,7 +162,7 @@ TEST_F(ColorPotsInMainWindow, DraggingThePenEditorsSizeSliderIsOneUndoStep) {
     send(QEvent::MouseButtonPress, handle, Qt::LeftButton);
     for (int step = 1; step <= 6; ++step) send(QEvent::MouseMove, handle + QPoint(step * 8, 0), Qt::LeftButton);
     send(QEvent::MouseButtonRelease, handle + QPoint(48, 0), Qt::NoButton);
-    KeepPotsPicture(dock, QStringLiteral("pen-style-editor-dragged.png"));
+    KeepWidgetPicture(dock, QStringLiteral("pen-style-editor-dragged.png"), 30);
 
     EXPECT_GT(GR_PenStyleManager::GetCurrentPenStyle()->GetMaximumSize(), maximum);
     EXPECT_EQ(GR_PenStyleManager::GetCurrentPenStyle()->GetMinimumSize(), minimum);

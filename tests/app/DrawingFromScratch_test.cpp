@@ -75,11 +75,6 @@ Bytes DrawingBytes(JyxApplication& application) {
     return {file.GetData(), file.GetData() + file.GetSize()};
 }
 
-CScrollDrawView* DrawingHost(JyxApplication& application) {
-    const CViewHolder* holder = application.GetViewHolder(JyxApplication::kDrawingView);
-    return holder != nullptr ? qobject_cast<CScrollDrawView*>(holder->host.data()) : nullptr;
-}
-
 QString Localized(const char* key) { return QString::fromStdU16String(UT_GetLocalizedString(key, "DT_Strings")); }
 
 // One row of the walk: what is chosen and prepared (no undo step), the gesture whose last
@@ -99,7 +94,7 @@ struct DrawingStep {
 
 // What the user sees: the drawing view's canvas freshly drawn.
 QImage ViewPicture(JyxApplication& application) {
-    CScrollDrawView* host = DrawingHost(application);
+    CScrollDrawView* host = ViewCanvasHost(application, JyxApplication::kDrawingView);
     host->GetBackEnd()->Repaint();
     QApplication::processEvents();
     return host->GetCanvasWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -185,7 +180,8 @@ TEST_F(DrawingFromScratch, EveryToolStepUndoesAndRedoesAndTheDrawingComesBackFro
         ASSERT_TRUE(QTest::qWaitForWindowActive(application.GetMainWindow()));
         ASSERT_TRUE(RunUntilLong([&] {
             const CViewHolder* holder = application.GetViewHolder(JyxApplication::kDrawingView);
-            return holder != nullptr && holder->canvasView->IsInputEnabled() && DrawingHost(application) != nullptr;
+            return holder != nullptr && holder->canvasView->IsInputEnabled() &&
+                   ViewCanvasHost(application, JyxApplication::kDrawingView) != nullptr;
         }));
         // Every drawing tool is in the third level's Tools menu, as More Features gives it.
         application.SetUserLevel(3);
@@ -194,7 +190,7 @@ TEST_F(DrawingFromScratch, EveryToolStepUndoesAndRedoesAndTheDrawingComesBackFro
         // The window filling the screen, as a user drawing makes it.
         QMainWindow* window = application.GetMainWindow();
         window->setGeometry(window->screen()->availableGeometry());
-        QWidget* canvas = DrawingHost(application)->GetCanvasWidget();
+        QWidget* canvas = ViewCanvasHost(application, JyxApplication::kDrawingView)->GetCanvasWidget();
         (void)RunUntil([&] { return canvas->width() >= 400; });
         QTest::qWait(200);
         Keep(window->grab().toImage(), "00-new-project.png");
@@ -465,7 +461,7 @@ TEST_F(DrawingFromScratch, EveryToolStepUndoesAndRedoesAndTheDrawingComesBackFro
             QElapsedTimer clock;
             clock.start();
             step.commit();
-            DrawingHost(application)->GetBackEnd()->Repaint();
+            ViewCanvasHost(application, JyxApplication::kDrawingView)->GetBackEnd()->Repaint();
             QApplication::processEvents();
             const qint64 milliseconds = clock.elapsed();
             std::printf("[ step %-20s ] commit to repaint: %lld ms\n", step.name.c_str(), static_cast<long long>(milliseconds));
@@ -572,8 +568,8 @@ TEST_F(DrawingFromScratch, EveryToolStepUndoesAndRedoesAndTheDrawingComesBackFro
         }));
         ASSERT_TRUE(RunUntilLong([&] {
             const CViewHolder* holder = application.GetViewHolder(JyxApplication::kDrawingView);
-            return holder != nullptr && holder->canvasView->IsInputEnabled() && DrawingHost(application) != nullptr &&
-                   DrawingHost(application)->isVisible();
+            const CScrollDrawView* host = ViewCanvasHost(application, JyxApplication::kDrawingView);
+            return holder != nullptr && holder->canvasView->IsInputEnabled() && host != nullptr && host->isVisible();
         }));
         QTest::qWait(100);
         EXPECT_TRUE(DrawingBytes(application) == lastBytes) << "the reopened drawing differs";

@@ -53,11 +53,6 @@ QImage Shown(CScrollDrawView* host) {
     return host->GetCanvasWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-CScrollDrawView* Host(JyxApplication& application, JyxApplication::ViewWindow window) {
-    const CViewHolder* holder = application.GetViewHolder(window);
-    return holder != nullptr ? qobject_cast<CScrollDrawView*>(holder->host.data()) : nullptr;
-}
-
 class NewUserWindow : public AppProjectTest {
 protected:
     void SetUp() override {
@@ -68,7 +63,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(application->GetMainWindow()));
         ASSERT_TRUE(RunUntilLong([&] {
             const CViewHolder* holder = application->GetViewHolder(JyxApplication::kDrawingView);
-            return holder != nullptr && holder->canvasView->IsInputEnabled() && Host(*application, JyxApplication::kCameraView) != nullptr;
+            return holder != nullptr && holder->canvasView->IsInputEnabled() &&
+                   ViewCanvasHost(*application, JyxApplication::kCameraView) != nullptr;
         }));
     }
 };
@@ -94,7 +90,7 @@ protected:
 class UserLevelRun : public AppRunTest {};
 
 TEST_F(NewUserWindow, TheFirstStrokeShowsInTheDrawingViewAtOnce) {
-    CScrollDrawView* host = Host(*application, JyxApplication::kDrawingView);
+    CScrollDrawView* host = ViewCanvasHost(*application, JyxApplication::kDrawingView);
     ASSERT_NE(host, nullptr);
     QWidget* canvas = host->GetCanvasWidget();
     const QImage before = Shown(host);
@@ -125,7 +121,7 @@ TEST_F(SampleWindow, OpensOnItsFirstDrawingWithTheDrawingToolsAtHand) {
     }
     EXPECT_NE(manager->GetCurrentTool(), nullptr);
     // The drawing view shows the ball: more than its background.
-    CScrollDrawView* host = Host(*application, JyxApplication::kDrawingView);
+    CScrollDrawView* host = ViewCanvasHost(*application, JyxApplication::kDrawingView);
     ASSERT_NE(host, nullptr);
     host->GetBackEnd()->Repaint();
     const QImage shown = Shown(host);
@@ -225,7 +221,7 @@ TEST_F(NewUserWindow, NewProjectWithSettingsAsksForThemAndCancelKeepsTheProject)
     EXPECT_EQ(project->GetCameraWidth(), 800);
     EXPECT_EQ(project->GetCameraHeight(), 450);
     EXPECT_TRUE(project->GetCommandHistory()->IsUndoEmpty());
-    ASSERT_TRUE(RunUntilLong([&] { return Host(*application, JyxApplication::kDrawingView) != nullptr; }));
+    ASSERT_TRUE(RunUntilLong([&] { return ViewCanvasHost(*application, JyxApplication::kDrawingView) != nullptr; }));
 }
 
 TEST_F(UserLevelRun, TheUserLevelChosenWithMoreFeaturesComesBackAtTheNextStart) {
