@@ -13,7 +13,7 @@
 // finds the same values and writes the same files again. A picture is kept after every phase
 // of every step in test-artifacts/acceptance.
 #include "tests/app/AppFirstRunSupport.h"
-#include "tests/app/AppNavigationFixture.h"
+#include "tests/app/AppNewUserRunFixture.h"
 #include "tests/app/XTestKeyboard.h"
 #include "tests/support/CanvasPointer.h"
 
@@ -194,19 +194,14 @@ struct PlanStep {
 };
 
 // The program run with private user folders: a new user's settings and caches.
-class PlanningRun : public Navigation {
+class PlanningRun : public NewUserRun {
 protected:
     void StartIn(const std::filesystem::path& home) {
-        const QDir folder(QString::fromStdString(home.string()));
-        ASSERT_TRUE(folder.mkpath(QStringLiteral("config")) && folder.mkpath(QStringLiteral("cache")));
-        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
-        m_savedCache = qgetenv("XDG_CACHE_HOME");
-        m_changedEnvironment = true;
-        qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", folder.filePath(QStringLiteral("cache")).toLocal8Bit());
+        UsePrivateUserFolders(home);
+        if (HasFatalFailure()) return;
         QElapsedTimer clock;
         clock.start();
-        Navigation::SetUp();
+        NewUserRun::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         newProjectMilliseconds = clock.elapsed();
     }
@@ -214,11 +209,7 @@ protected:
         if (m_chooserBox != nullptr && application && application->GetSceneToolManager() != nullptr)
             application->GetSceneToolManager()->SetCameraList(m_ownChooser);
         Quit();
-        Navigation::TearDown();
-        if (m_changedEnvironment) {
-            qputenv("XDG_CONFIG_HOME", m_savedConfig);
-            qputenv("XDG_CACHE_HOME", m_savedCache);
-        }
+        NewUserRun::TearDown();
     }
     // The program quits as the user quits it: the project already saved.
     void Quit() {
@@ -235,33 +226,6 @@ protected:
         application.reset();
     }
 
-    void ShowWindow() {
-        QMainWindow* window = application->GetMainWindow();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        ASSERT_TRUE(RunUntilLong([&] { return TracksPane()->isVisible() && TracksPane()->width() > 100; }));
-    }
-    // The workspace whose timeline names its rows and whose menus have every tool: the next
-    // user levels, from the menu.
-    void NextUserLevels() {
-        for (int tries = 0; tries < 3 && !LayersPane()->isVisible(); ++tries) {
-            Choose("fileNextUserLevel");
-            (void)RunUntilLong([&] { return LayersPane()->isVisible(); });
-        }
-        ASSERT_TRUE(LayersPane()->isVisible());
-    }
-
-    [[nodiscard]] CAnimationSetObj& Project() const { return *application->GetDocument()->GetAnimationSet(); }
-    [[nodiscard]] UT_CommandHistory& History() const { return *Project().GetCommandHistory(); }
-    [[nodiscard]] TL_StrivelTimeline& Timeline() const { return *application->GetTimeline(); }
-    [[nodiscard]] TL_StrivelLayerList& Rows() const { return Timeline().GetLayerList(); }
-    [[nodiscard]] TL_TracksView& Tracks() const { return Timeline().GetTracksView(); }
-    [[nodiscard]] QWidget* TracksPane() const { return Tracks().GetBasicImplementation()->GetWidget(); }
-    [[nodiscard]] QWidget* LayersPane() const {
-        return Timeline().GetLayersView().GetBasicImplementation()->GetWidget();
-    }
     [[nodiscard]] SP_ScenePlanningToolManager& SceneTools() const { return *application->GetSceneToolManager(); }
 
     // Runs a command of the element rows (the timeline's and the exposure sheet's element
@@ -514,9 +478,6 @@ protected:
     qint64 newProjectMilliseconds = 0;
 
 private:
-    bool m_changedEnvironment = false;
-    QByteArray m_savedConfig;
-    QByteArray m_savedCache;
     CameraListWidgetIntr* m_ownChooser = nullptr;
     std::unique_ptr<QComboBox> m_chooserBox;
     std::unique_ptr<CameraListWidgetWin> m_chooser;
@@ -574,7 +535,7 @@ QPoint SliderHandle(QSlider* slider) {
 TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
     XTestKeyboard keyboard;
     ASSERT_NO_FATAL_FAILURE(ShowWindow());
-    ASSERT_NO_FATAL_FAILURE(NextUserLevels());
+    ASSERT_NO_FATAL_FAILURE(ShowLayerNames());
     QMainWindow* window = application->GetMainWindow();
     window->setGeometry(window->screen()->availableGeometry());
     QTest::qWait(200);
@@ -1277,7 +1238,7 @@ TEST_F(ReopeningThePlannedScene, TheSecondRunFindsTheSceneAsSaved) {
     std::printf("[ reopening ] until the camera view is painted: %lld ms; the new project at start-up: %lld ms\n",
                 static_cast<long long>(reopening), static_cast<long long>(newProjectMilliseconds));
     ASSERT_NO_FATAL_FAILURE(ShowWindow());
-    ASSERT_NO_FATAL_FAILURE(NextUserLevels());
+    ASSERT_NO_FATAL_FAILURE(ShowLayerNames());
     QMainWindow* window = application->GetMainWindow();
     window->setGeometry(window->screen()->availableGeometry());
     QTest::qWait(200);
