@@ -174,20 +174,12 @@ void VS_Canvas3D::DrawClipTriangles(std::uint32_t mode, const std::vector<VS_Vec
     if (vertices.empty()) return;
     m_gl->glDisableClientState(GL_VERTEX_ARRAY);
     m_gl->glDisableClientState(GL_COLOR_ARRAY);
-    m_gl->glMatrixMode(GL_PROJECTION);
-    m_gl->glPushMatrix();
-    m_gl->glLoadIdentity();
-    m_gl->glMatrixMode(GL_MODELVIEW);
-    m_gl->glPushMatrix();
-    m_gl->glLoadIdentity();
+    PushIdentityMatrices();
     SetDeviceColor(color);
     m_gl->glBegin(mode);
     for (const VS_Vec3& v : vertices) m_gl->glVertex3f(v.x, v.y, v.z);
     m_gl->glEnd();
-    m_gl->glMatrixMode(GL_PROJECTION);
-    m_gl->glPopMatrix();
-    m_gl->glMatrixMode(GL_MODELVIEW);
-    m_gl->glPopMatrix();
+    PopMatrices();
 }
 
 // Each pair becomes two triangles, thickened across the pair's longer screen extent.

@@ -673,23 +673,31 @@ void VS_CanvasGL::SaveFrontBuffer() {
     m_gl->glReadPixels(0, 0, m_viewportWidth, m_viewportHeight, GL_RGB, GL_UNSIGNED_BYTE, m_savedFront.data());
 }
 
-bool VS_CanvasGL::RestoreFrontBuffer() {
-    if (m_savedFront.empty() || !EnsureCurrent() || BackFramebuffer() == 0) return false;
+void VS_CanvasGL::PushIdentityMatrices() {
     m_gl->glMatrixMode(GL_PROJECTION);
     m_gl->glPushMatrix();
     m_gl->glLoadIdentity();
     m_gl->glMatrixMode(GL_MODELVIEW);
     m_gl->glPushMatrix();
     m_gl->glLoadIdentity();
+}
+
+void VS_CanvasGL::PopMatrices() {
+    m_gl->glMatrixMode(GL_PROJECTION);
+    m_gl->glPopMatrix();
+    m_gl->glMatrixMode(GL_MODELVIEW);
+    m_gl->glPopMatrix();
+}
+
+bool VS_CanvasGL::RestoreFrontBuffer() {
+    if (m_savedFront.empty() || !EnsureCurrent() || BackFramebuffer() == 0) return false;
+    PushIdentityMatrices();
     SelectDrawBuffer(GL_BACK);
     m_gl->glViewport(m_viewportX, m_viewportY, m_viewportWidth, m_viewportHeight);
     m_gl->glRasterPos2f(-1.0f, -1.0f);
     m_gl->glPixelStorei(GL_UNPACK_ALIGNMENT, kRowAlignment);
     m_gl->glDrawPixels(m_viewportWidth, m_viewportHeight, GL_RGB, GL_UNSIGNED_BYTE, m_savedFront.data());
-    m_gl->glMatrixMode(GL_PROJECTION);
-    m_gl->glPopMatrix();
-    m_gl->glMatrixMode(GL_MODELVIEW);
-    m_gl->glPopMatrix();
+    PopMatrices();
     return true;
 }
 
@@ -1088,12 +1096,7 @@ bool VS_CanvasGL::DrawObjectImage(VS_CanvasObj& object, VS_ColorTransform* trans
     const float y0 = toY(bottom);
     const float y1 = toY(bottom + image.height);
     const auto planeDepth = static_cast<float>(depth);
-    m_gl->glMatrixMode(GL_PROJECTION);
-    m_gl->glPushMatrix();
-    m_gl->glLoadIdentity();
-    m_gl->glMatrixMode(GL_MODELVIEW);
-    m_gl->glPushMatrix();
-    m_gl->glLoadIdentity();
+    PushIdentityMatrices();
     m_gl->glDisableClientState(GL_VERTEX_ARRAY);
     m_gl->glDisableClientState(GL_COLOR_ARRAY);
     m_gl->glBindTexture(GL_TEXTURE_2D, image.texture);
@@ -1116,10 +1119,7 @@ bool VS_CanvasGL::DrawObjectImage(VS_CanvasObj& object, VS_ColorTransform* trans
     m_gl->glDisable(GL_TEXTURE_2D);
     m_gl->glBindTexture(GL_TEXTURE_2D, 0);
     if (IsBlendingEnabled()) m_gl->glEnable(GL_BLEND);
-    m_gl->glMatrixMode(GL_PROJECTION);
-    m_gl->glPopMatrix();
-    m_gl->glMatrixMode(GL_MODELVIEW);
-    m_gl->glPopMatrix();
+    PopMatrices();
     QueueVertices(4);
     return true;
 }

@@ -166,6 +166,11 @@ protected:
     [[nodiscard]] virtual std::uint32_t BackFramebuffer() noexcept;
     [[nodiscard]] virtual std::uint32_t FrontFramebuffer() noexcept;
     virtual bool EnsureImages();
+    // Keeps the projection and model-view matrices and makes both the identity, for drawing in
+    // the viewport's normalised device coordinates; PopMatrices gives both back and leaves the
+    // model-view matrix current. The context must be current.
+    void PushIdentityMatrices();
+    void PopMatrices();
     // Vertex and single colours are B, G, R, A bytes (blue-first canvases).
     [[nodiscard]] bool ColorsBlueFirst() const noexcept { return IsBlueFirst(); }
 

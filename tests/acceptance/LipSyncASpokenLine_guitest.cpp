@@ -9,7 +9,7 @@
 // as a child) opens the file from File > Recent Files and finds everything as it was. A picture
 // is kept after every step in test-artifacts/acceptance.
 #include "tests/app/AppFirstRunSupport.h"
-#include "tests/app/AppNavigationFixture.h"
+#include "tests/app/AppNewUserRunFixture.h"
 
 #include "app/JyxApplication.h"
 #include "app/Jyx_RecentFileList.h"
@@ -65,7 +65,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -354,59 +353,13 @@ private:
 
 // ---- The runs of the program
 
-// Presses OK in the next modal dialog once it shows, after filling it; whether one showed.
-void AnswerNextDialog(bool& shown, const std::function<void(QWidget*)>& fill) {
-    auto* poll = new QTimer(QCoreApplication::instance());  // goes with the application at the latest
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &shown, fill] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog == nullptr || !dialog->isVisible() || qobject_cast<QProgressDialog*>(dialog) != nullptr) return;
-        poll->stop();
-        poll->deleteLater();
-        shown = true;
-        fill(dialog);
-        auto* buttons = dialog->findChild<UI_OKCancelButtons*>(QStringLiteral("m_OKCancelButtons"));
-        if (buttons == nullptr) {
-            dialog->close();
-            return;
-        }
-        QTest::mouseClick(buttons->GetOKButton(), Qt::LeftButton);
-    });
-    poll->start(20);
-}
-
-// Answers the next open dialog as a user does: the file's path in its name field, then Enter.
-void AnswerTheOpenDialogWith(const QString& path, bool& shown) {
-    auto* poll = new QTimer(QCoreApplication::instance());
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, path, &shown] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        shown = true;
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (name == nullptr) {
-            dialog->reject();
-            return;
-        }
-        name->setFocus();
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    poll->start(50);
-}
-
-class SpokenLineRun : public Navigation {
+class SpokenLineRun : public NewUserRun {
 protected:
     // The user's private folders: the home given, else this test's own.
     void StartIn(const std::filesystem::path& home) {
-        const QDir folder(QString::fromStdString(home.string()));
-        ASSERT_TRUE(folder.mkpath(QStringLiteral("config")) && folder.mkpath(QStringLiteral("cache")));
-        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
-        m_savedCache = qgetenv("XDG_CACHE_HOME");
-        m_changedEnvironment = true;
-        qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", folder.filePath(QStringLiteral("cache")).toLocal8Bit());
-        Navigation::SetUp();
+        UsePrivateUserFolders(home);
+        if (HasFatalFailure()) return;
+        NewUserRun::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         qApp->installEventFilter(&watcher);
         // The timeline's sound players, recorded on their way to the program's own.
@@ -425,11 +378,7 @@ protected:
     }
     void TearDown() override {
         Quit();
-        Navigation::TearDown();
-        if (m_changedEnvironment) {
-            qputenv("XDG_CONFIG_HOME", m_savedConfig);
-            qputenv("XDG_CACHE_HOME", m_savedCache);
-        }
+        NewUserRun::TearDown();
     }
     // The program quits as the user quits it: the project already saved.
     void Quit() {
@@ -445,42 +394,6 @@ protected:
         application->OnQuit();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         application.reset();
-    }
-
-    [[nodiscard]] CAnimationSetObj& Project() const { return *application->GetDocument()->GetAnimationSet(); }
-    [[nodiscard]] UT_CommandHistory& History() const { return *Project().GetCommandHistory(); }
-    [[nodiscard]] TL_StrivelTimeline& Timeline() const { return *application->GetTimeline(); }
-    [[nodiscard]] TL_StrivelLayerList& Rows() const { return Timeline().GetLayerList(); }
-    [[nodiscard]] TL_TracksView& Tracks() const { return Timeline().GetTracksView(); }
-    [[nodiscard]] QWidget* TracksPane() const { return Tracks().GetBasicImplementation()->GetWidget(); }
-    [[nodiscard]] QWidget* LayersPane() const {
-        return Timeline().GetLayersView().GetBasicImplementation()->GetWidget();
-    }
-    [[nodiscard]] DS_DopeSheetGrid& Grid() const { return *application->GetExposureSheet()->GetImpl().GetGrid(); }
-
-    [[nodiscard]] QAction* MenuItem(const char* id) const {
-        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
-        return command != nullptr ? FindMenuItem(application->GetMainWindow()->menuBar(), command->GetAction())
-                                  : nullptr;
-    }
-    // Chooses the menu item as the user does: it must be there and enabled.
-    void Choose(const char* id) const {
-        QAction* item = MenuItem(id);
-        ASSERT_NE(item, nullptr) << id;
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-        QApplication::processEvents();
-    }
-    // A picture of the main window after a step.
-    void Step(const char* name) {
-        QApplication::processEvents();
-        const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-        const QString file = QStringLiteral("%1_%2_%3.png")
-                                 .arg(QString::fromLatin1(m_prefix))
-                                 .arg(++m_step, 2, 10, QLatin1Char('0'))
-                                 .arg(QString::fromLatin1(name));
-        EXPECT_TRUE(application->GetMainWindow()->grab().save(folder.filePath(file))) << name;
     }
 
     // The sheet's column of the element named so, or of the first sound element; -1 when none.
@@ -548,42 +461,6 @@ protected:
         const MMX_SoundBufferSettings params = clip->GetParams();
         return "frames " + std::to_string(clip->GetStartFrame()) + "-" + std::to_string(clip->GetStopFrame()) +
                " seconds " + std::to_string(params.startTime) + "-" + std::to_string(params.stopTime);
-    }
-
-    // A click on the cell, scrolled into the sheet first as the user scrolls to it.
-    void ClickCell(int frame, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
-        Grid().scrollTo(Grid().model()->index(column, frame), QAbstractItemView::EnsureVisible);
-        QApplication::processEvents();
-        const QRect cell = Grid().CellGeometryAt(frame, column);
-        ASSERT_TRUE(cell.isValid()) << frame << " " << column;
-        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, modifiers, cell.center());
-        QApplication::processEvents();
-    }
-    void FocusSheet() const {
-        QWidget* window = application->GetMainWindow();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        LayersPane()->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        Grid().setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        ASSERT_TRUE(Grid().hasFocus());
-    }
-    // The workspace whose menus hold the sheet's cell and sound commands.
-    void ShowLayerNames() {
-        for (int tries = 0; tries < 3 && !LayersPane()->isVisible(); ++tries) {
-            Choose("fileNextUserLevel");
-            (void)RunUntilLong([&] { return LayersPane()->isVisible(); });
-        }
-        ASSERT_TRUE(LayersPane()->isVisible());
-    }
-    void ShowWindow() {
-        QWidget* window = application->GetMainWindow();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        ASSERT_TRUE(RunUntilLong([&] { return TracksPane()->isVisible() && TracksPane()->width() > 100; }));
     }
 
     // The sheet at frame 1 with nothing selected.
@@ -712,21 +589,19 @@ protected:
 
     WindowWatcher watcher;
     SoundLog sounds;
-    const char* m_prefix = "lipsync";
 
 private:
     MMX_SceneSoundPlayerFactory m_realFactory;
     bool m_factoryInstalled = false;
-    bool m_changedEnvironment = false;
-    int m_step = 0;
-    QByteArray m_savedConfig;
-    QByteArray m_savedCache;
 };
 
 // The first run: every step of the user up to saving and quitting, then the second run.
 class LipSyncASpokenLine : public SpokenLineRun {
 protected:
-    void SetUp() override { StartIn(world.Path()); }
+    void SetUp() override {
+        m_stepPrefix = "lipsync";
+        StartIn(world.Path());
+    }
 };
 
 // The second run, started by the first as its child: the same user folders and settings.
@@ -738,7 +613,7 @@ protected:
         m_first = std::filesystem::path(folder.toStdString());
         UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, m_first / "settings");
         PR_Preferences::Instance().Reset();
-        m_prefix = "lipsync_reopened";
+        m_stepPrefix = "lipsync_reopened";
         StartIn(m_first);
     }
 
@@ -787,7 +662,7 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
     ASSERT_NO_FATAL_FAILURE(ClickCell(0, soundColumn));
     ASSERT_EQ(Cell().GetCurrentSoundLevel(), Sound());
     bool opened = false;
-    AnswerTheOpenDialogWith(QString::fromStdString(line.mp3.string()), opened);
+    AnswerTheFileDialogWith(QString::fromStdString(line.mp3.string()), &opened);
     Choose("dopeSheetImportSound");
     ASSERT_TRUE(RunUntilLong([&] { return Clip() != nullptr; })) << "the MP3 was imported";
     EXPECT_TRUE(opened);

@@ -13,8 +13,9 @@
 // finds the same values and writes the same files again. A picture is kept after every phase
 // of every step in test-artifacts/acceptance.
 #include "tests/app/AppFirstRunSupport.h"
-#include "tests/app/AppNavigationFixture.h"
+#include "tests/app/AppNewUserRunFixture.h"
 #include "tests/app/XTestKeyboard.h"
+#include "tests/support/CanvasPointer.h"
 
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
@@ -32,7 +33,6 @@
 #include "drawing/render/GR_GraphicOps.h"
 #include "functions/C3DFunction.h"
 #include "functions/C3DFunctionPoint.h"
-#include "gui/UI_OKCancelButtons.h"
 #include "gui/command/GUT_Action.h"
 #include "panels/CUI_ColorPickerCtrl.h"
 #include "panels/CUI_FavoriteColor.h"
@@ -85,8 +85,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
-#include <QtCore/QTimer>
-#include <QtGui/QMouseEvent>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -102,7 +100,6 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionSlider>
 #include <QtWidgets/QTabWidget>
-#include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -183,44 +180,6 @@ const AS_DopeSheetLevelObj* LevelOf(SP_PickableObj* picked) {
     return nullptr;
 }
 
-// Mouse events on a canvas widget as the window system gives them: every move carries the
-// buttons held, every event the modifiers held.
-class CanvasPointer {
-public:
-    explicit CanvasPointer(QWidget* canvas) : m_canvas(canvas) {}
-
-    void Press(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
-    }
-    void Move(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        Send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, modifiers);
-    }
-    void Release(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
-    }
-    void Hover(QPoint at) { Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier); }
-    // Press at the first point, moves through the others in steps of at most 8 pixels; the
-    // release is left to the caller, which times it.
-    void PressAndMove(const std::vector<QPoint>& path, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        Hover(path.front());
-        Press(path.front(), modifiers);
-        for (std::size_t i = 1; i < path.size(); ++i) {
-            const QPoint from = path[i - 1];
-            const QPoint to = path[i];
-            const int steps = std::max(1, (std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())) + 7) / 8);
-            for (int s = 1; s <= steps; ++s) Move(from + (to - from) * s / steps, modifiers);
-        }
-    }
-
-private:
-    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
-              Qt::KeyboardModifiers modifiers) {
-        QMouseEvent event(type, QPointF(at), QPointF(m_canvas->mapToGlobal(at)), button, buttons, modifiers);
-        QApplication::sendEvent(m_canvas, &event);
-    }
-    QWidget* m_canvas;
-};
-
 // One step of the user: what is chosen and prepared (no undo step), the gesture up to its
 // committing event, the committing event (timed up to the repaint), the undo labels it adds
 // (oldest first), the view whose picture is compared and what the project shows afterwards.
@@ -235,19 +194,14 @@ struct PlanStep {
 };
 
 // The program run with private user folders: a new user's settings and caches.
-class PlanningRun : public Navigation {
+class PlanningRun : public NewUserRun {
 protected:
     void StartIn(const std::filesystem::path& home) {
-        const QDir folder(QString::fromStdString(home.string()));
-        ASSERT_TRUE(folder.mkpath(QStringLiteral("config")) && folder.mkpath(QStringLiteral("cache")));
-        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
-        m_savedCache = qgetenv("XDG_CACHE_HOME");
-        m_changedEnvironment = true;
-        qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", folder.filePath(QStringLiteral("cache")).toLocal8Bit());
+        UsePrivateUserFolders(home);
+        if (HasFatalFailure()) return;
         QElapsedTimer clock;
         clock.start();
-        Navigation::SetUp();
+        NewUserRun::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         newProjectMilliseconds = clock.elapsed();
     }
@@ -255,11 +209,7 @@ protected:
         if (m_chooserBox != nullptr && application && application->GetSceneToolManager() != nullptr)
             application->GetSceneToolManager()->SetCameraList(m_ownChooser);
         Quit();
-        Navigation::TearDown();
-        if (m_changedEnvironment) {
-            qputenv("XDG_CONFIG_HOME", m_savedConfig);
-            qputenv("XDG_CACHE_HOME", m_savedCache);
-        }
+        NewUserRun::TearDown();
     }
     // The program quits as the user quits it: the project already saved.
     void Quit() {
@@ -276,62 +226,8 @@ protected:
         application.reset();
     }
 
-    void ShowWindow() {
-        QMainWindow* window = application->GetMainWindow();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        ASSERT_TRUE(RunUntilLong([&] { return TracksPane()->isVisible() && TracksPane()->width() > 100; }));
-    }
-    // The workspace whose timeline names its rows and whose menus have every tool: the next
-    // user levels, from the menu.
-    void NextUserLevels() {
-        for (int tries = 0; tries < 3 && !LayersPane()->isVisible(); ++tries) {
-            Choose("fileNextUserLevel");
-            (void)RunUntilLong([&] { return LayersPane()->isVisible(); });
-        }
-        ASSERT_TRUE(LayersPane()->isVisible());
-    }
-
-    [[nodiscard]] CAnimationSetObj& Project() const { return *application->GetDocument()->GetAnimationSet(); }
-    [[nodiscard]] UT_CommandHistory& History() const { return *Project().GetCommandHistory(); }
-    [[nodiscard]] TL_StrivelTimeline& Timeline() const { return *application->GetTimeline(); }
-    [[nodiscard]] TL_StrivelLayerList& Rows() const { return Timeline().GetLayerList(); }
-    [[nodiscard]] TL_TracksView& Tracks() const { return Timeline().GetTracksView(); }
-    [[nodiscard]] QWidget* TracksPane() const { return Tracks().GetBasicImplementation()->GetWidget(); }
-    [[nodiscard]] QWidget* LayersPane() const {
-        return Timeline().GetLayersView().GetBasicImplementation()->GetWidget();
-    }
     [[nodiscard]] SP_ScenePlanningToolManager& SceneTools() const { return *application->GetSceneToolManager(); }
 
-    [[nodiscard]] QAction* MenuItem(const char* id) const {
-        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
-        return command != nullptr ? FindMenuItem(application->GetMainWindow()->menuBar(), command->GetAction())
-                                  : nullptr;
-    }
-    // Chooses the menu item as the user does: it must be there and enabled.
-    void Choose(const char* id) const {
-        QAction* item = MenuItem(id);
-        ASSERT_NE(item, nullptr) << id;
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-        QApplication::processEvents();
-    }
-    // Presses the toolbar button of the command, as the user does.
-    void Press(const char* id) const {
-        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
-        ASSERT_NE(command, nullptr) << id;
-        for (QToolBar* bar : application->GetMainWindow()->findChildren<QToolBar*>()) {
-            QWidget* button = bar->widgetForAction(command->GetAction());
-            if (button == nullptr || !button->isVisible()) continue;
-            ASSERT_TRUE(button->isEnabled()) << id;
-            QTest::mouseClick(button, Qt::LeftButton);
-            QApplication::processEvents();
-            return;
-        }
-        FAIL() << "no toolbar button shows " << id;
-    }
     // Runs a command of the element rows (the timeline's and the exposure sheet's element
     // menus): it must be enabled.
     void Run(const char* id) const {
@@ -582,9 +478,6 @@ protected:
     qint64 newProjectMilliseconds = 0;
 
 private:
-    bool m_changedEnvironment = false;
-    QByteArray m_savedConfig;
-    QByteArray m_savedCache;
     CameraListWidgetIntr* m_ownChooser = nullptr;
     std::unique_ptr<QComboBox> m_chooserBox;
     std::unique_ptr<CameraListWidgetWin> m_chooser;
@@ -623,26 +516,6 @@ QRect ChangedArea(const QImage& a, const QImage& b) {
     return area;
 }
 
-// Presses OK in the next modal dialog once it shows, after filling it; whether one showed.
-void AnswerNextDialog(bool& shown, const std::function<void(QWidget*)>& fill) {
-    auto* poll = new QTimer(QCoreApplication::instance());  // goes with the application at the latest
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &shown, fill] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog == nullptr || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        shown = true;
-        fill(dialog);
-        auto* buttons = dialog->findChild<UI_OKCancelButtons*>(QStringLiteral("m_OKCancelButtons"));
-        if (buttons == nullptr) {
-            dialog->close();
-            return;
-        }
-        QTest::mouseClick(buttons->GetOKButton(), Qt::LeftButton);
-    });
-    poll->start(20);
-}
-
 QString Label(const char* key, const char* table = nullptr) {
     return QString::fromStdU16String(table != nullptr ? UT_GetLocalizedString(key, table) : UT_GetLocalizedString(key));
 }
@@ -662,7 +535,7 @@ QPoint SliderHandle(QSlider* slider) {
 TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
     XTestKeyboard keyboard;
     ASSERT_NO_FATAL_FAILURE(ShowWindow());
-    ASSERT_NO_FATAL_FAILURE(NextUserLevels());
+    ASSERT_NO_FATAL_FAILURE(ShowLayerNames());
     QMainWindow* window = application->GetMainWindow();
     window->setGeometry(window->screen()->availableGeometry());
     QTest::qWait(200);
@@ -680,7 +553,7 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
         CanvasPointer pen(drawingCanvas);
         const QPoint c = drawingCanvas->rect().center();
         for (int row = -12; row <= 12; row += 3) {
-            pen.PressAndMove({c + QPoint(-30, row), c + QPoint(30, row)});
+            pen.HoverPressAndMove({c + QPoint(-30, row), c + QPoint(30, row)});
             pen.Release(c + QPoint(30, row));
         }
         QApplication::processEvents();
@@ -760,12 +633,12 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
                          grip = *at;
                          pegBefore = Placed(frame0);
                          // A click selects the peg first: the pictures before and after show it selected.
-                         onTop.PressAndMove({grip});
+                         onTop.HoverPressAndMove({grip});
                          onTop.Release(grip);
                          QApplication::processEvents();
                          ASSERT_EQ(Cell().GetCurrentLevel(), Peg()) << "the click selects the element's peg";
                      },
-                     [&] { onTop.PressAndMove({grip, grip + kTopDrag}); },
+                     [&] { onTop.HoverPressAndMove({grip, grip + kTopDrag}); },
                      [&] { onTop.Release(grip + kTopDrag); },
                      [&] { return std::vector<QString>{movePeg}; },
                      [&] {
@@ -786,7 +659,7 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
                          const std::optional<QPoint> at = WherePicked(JyxApplication::kTopView, newCamera, near);
                          ASSERT_TRUE(at.has_value()) << "the top view's pick finds the camera";
                          grip = *at;
-                         onTop.PressAndMove({grip});
+                         onTop.HoverPressAndMove({grip});
                          onTop.Release(grip);
                          QApplication::processEvents();
                          ASSERT_EQ(Cell().GetCurrentLevel(), Camera()) << "the click selects the camera";
@@ -794,7 +667,7 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
                          northSouth = newCamera->GetNorthSouth();
                          frontBack = newCamera->GetFrontBack();
                      },
-                     [&] { onTop.PressAndMove({grip, grip + kTopDrag}); },
+                     [&] { onTop.HoverPressAndMove({grip, grip + kTopDrag}); },
                      [&] { onTop.Release(grip + kTopDrag); },
                      [&] { return std::vector<QString>{moveCamera}; },
                      [&] {
@@ -838,12 +711,12 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
                          ASSERT_TRUE(at.has_value()) << "the camera view's pick finds the element";
                          grip = *at;
                          pegBefore = Placed(frame0);
-                         onCamera.PressAndMove({grip});
+                         onCamera.HoverPressAndMove({grip});
                          onCamera.Release(grip);
                          QApplication::processEvents();
                          ASSERT_EQ(Cell().GetCurrentLevel(), Peg()) << "the click selects the element's peg";
                      },
-                     [&] { onCamera.PressAndMove({grip, grip + QPoint(-40, 25)}); },
+                     [&] { onCamera.HoverPressAndMove({grip, grip + QPoint(-40, 25)}); },
                      [&] { onCamera.Release(grip + QPoint(-40, 25)); },
                      [&] { return std::vector<QString>{movePeg}; },
                      [&] {
@@ -887,14 +760,14 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
                                  JyxApplication::kCameraView, Peg(), OnScreen(JyxApplication::kCameraView, Placed(frame)), true);
                              ASSERT_TRUE(found.has_value()) << "the camera view's pick finds the peg's marker";
                              grip = *found;
-                             onCamera.PressAndMove({grip});
+                             onCamera.HoverPressAndMove({grip});
                              onCamera.Release(grip);
                              QApplication::processEvents();
                              pegBefore = Placed(frame);
                          },
                          [&, frame] {
                              const QPoint by = frame == 11 ? QPoint(60, -30) : QPoint(40, 40);
-                             onCamera.PressAndMove({grip, grip + by});
+                             onCamera.HoverPressAndMove({grip, grip + by});
                          },
                          [&, frame] { onCamera.Release(grip + (frame == 11 ? QPoint(60, -30) : QPoint(40, 40))); },
                          [&] {
@@ -949,7 +822,7 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
                          if (keyboard.IsAvailable()) keyboard.Press(XTestKeyboard::Key::Alt);
                          QApplication::processEvents();
                      },
-                     [&] { onTop.PressAndMove({onPath}, Qt::AltModifier); },
+                     [&] { onTop.HoverPressAndMove({onPath}, Qt::AltModifier); },
                      [&] {
                          onTop.Release(onPath, Qt::AltModifier);
                          if (keyboard.IsAvailable()) keyboard.Release(XTestKeyboard::Key::Alt);
@@ -1002,7 +875,7 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
                          },
                          [&] {
                              CanvasPointer onWheel(wheel);
-                             onWheel.PressAndMove({field + QPoint(60, 60), field + QPoint(200, 90)});
+                             onWheel.HoverPressAndMove({field + QPoint(60, 60), field + QPoint(200, 90)});
                          },
                          [&] { CanvasPointer(wheel).Release(field + QPoint(200, 90)); },
                          [&] { return std::vector<QString>{Label("IDS_CUI_EDIT_COLOR", "CUI_Strings")}; },
@@ -1059,7 +932,7 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
                              ASSERT_NE(editor, nullptr);
                              const QPoint at(CUI_GradientPickerQt::MarkerColumn(0.5), CUI_GradientPickerQt::kStopTop + 6);
                              CanvasPointer onStops(editor);
-                             onStops.PressAndMove({at});
+                             onStops.HoverPressAndMove({at});
                              onStops.Release(at);
                          },
                          [&] { return std::vector<QString>{editColour}; },
@@ -1081,7 +954,7 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
                              const QPoint marker(CUI_GradientPickerQt::MarkerColumn(inner->position),
                                                  CUI_GradientPickerQt::kStopTop + 6);
                              CanvasPointer onStops(picker->GetGradientEditor());
-                             onStops.PressAndMove({marker});
+                             onStops.HoverPressAndMove({marker});
                              onStops.Release(marker);
                              QApplication::processEvents();
                          },
@@ -1134,7 +1007,7 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
                              widthBefore = GR_PenStyleManager::GetCurrentPenStyle()->GetMaximumSize();
                              knob = SliderHandle(maximum);
                          },
-                         [&] { CanvasPointer(maximum).PressAndMove({knob, knob + QPoint(48, 0)}); },
+                         [&] { CanvasPointer(maximum).HoverPressAndMove({knob, knob + QPoint(48, 0)}); },
                          [&] { CanvasPointer(maximum).Release(knob + QPoint(48, 0)); },
                          [&] { return std::vector<QString>{Label("IDS_KWY_EDIT_PEN_COMMAND")}; },
                          [&] { EXPECT_GT(GR_PenStyleManager::GetCurrentPenStyle()->GetMaximumSize(), widthBefore); }});
@@ -1162,7 +1035,7 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
         const QPoint to = middle + QPoint(40, -90);
         const std::size_t undoCount = History().GetUndoCount();
         CanvasPointer brush(paper);
-        brush.PressAndMove({from, to});
+        brush.HoverPressAndMove({from, to});
         brush.Release(to);
         QApplication::processEvents();
         ASSERT_EQ(History().GetUndoCount(), undoCount + 1) << "the stroke is one undo step";
@@ -1247,7 +1120,7 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
                              ASSERT_TRUE(camera->rect().contains(handle)) << handle.x() << "," << handle.y();
                              xAxis = Shadow()->GetXAxis().x;
                          },
-                         [&] { onCamera.PressAndMove({handle, handle + QPoint(80, 0)}); },
+                         [&] { onCamera.HoverPressAndMove({handle, handle + QPoint(80, 0)}); },
                          [&] { onCamera.Release(handle + QPoint(80, 0)); },
                          [&] { return std::vector<QString>{changeShadow}; },
                          [&] { EXPECT_GT(Shadow()->GetXAxis().x, xAxis + 0.05); }});
@@ -1365,7 +1238,7 @@ TEST_F(ReopeningThePlannedScene, TheSecondRunFindsTheSceneAsSaved) {
     std::printf("[ reopening ] until the camera view is painted: %lld ms; the new project at start-up: %lld ms\n",
                 static_cast<long long>(reopening), static_cast<long long>(newProjectMilliseconds));
     ASSERT_NO_FATAL_FAILURE(ShowWindow());
-    ASSERT_NO_FATAL_FAILURE(NextUserLevels());
+    ASSERT_NO_FATAL_FAILURE(ShowLayerNames());
     QMainWindow* window = application->GetMainWindow();
     window->setGeometry(window->screen()->availableGeometry());
     QTest::qWait(200);

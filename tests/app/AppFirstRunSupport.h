@@ -8,12 +8,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QString>
-#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QFileDialog>
-#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -57,22 +54,4 @@ inline GR_VectorDrawingObj* CurrentDrawing(JyxApplication& application) {
 }
 
 // Answers the next save dialog as a user does: puts the name into its field and presses Enter.
-inline void AnswerTheSaveDialogWith(const QString& path) {
-    auto* poll = new QTimer(QCoreApplication::instance());  // goes with the application at the latest
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (name == nullptr) {
-            dialog->reject();
-            return;
-        }
-        // Typed in one go (as pasted): letter by letter, the completer's list would take the Enter.
-        name->setFocus();
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    poll->start(50);
-}
+inline void AnswerTheSaveDialogWith(const QString& path) { AnswerTheFileDialogWith(path); }

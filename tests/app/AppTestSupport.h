@@ -11,6 +11,9 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/document/JyxDocument.h"
 
+#include "gui/UI_OKCancelButtons.h"
+#include "gui/command/GUT_Action.h"
+
 #include "platform/PR_Preferences.h"
 #include "platform/PR_PrefsGUI.h"
 #include "platform/PR_PrefsRend.h"
@@ -19,12 +22,20 @@
 #include "tests/support/TestTempFolder.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QProgressDialog>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +59,12 @@ inline bool AppHasDisplay() {
 // limit only matters when something is wrong: a loaded machine, with the sanitizers, can take
 // several seconds to start the application and show its first dialog.
 inline bool RunUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20000); }
+
+// Time for a view just shown, or just changed, to finish painting before it is looked at.
+inline constexpr int kViewPaintMilliseconds = 100;
+// How long a view may take to show or to take input: on a loaded machine, with the sanitizers,
+// laying out and painting a new view can take seconds.
+inline constexpr int kViewShowMilliseconds = 10000;
 
 // The command line of a run of the program: on the display when there is one, else without.
 inline std::vector<std::string> AppRunArguments(std::initializer_list<std::string> more = {}) {
@@ -88,9 +105,165 @@ inline QAction* FindMenuItem(QMenuBar* bar, const QAction* wanted) {
     return nullptr;
 }
 
+// The menu-bar item of the command, its menu validated as when it opens; null when the command
+// or its item is missing.
+inline QAction* MenuBarItem(JyxApplication& application, const char* id) {
+    GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
+    return command != nullptr ? FindMenuItem(application.GetMainWindow()->menuBar(), command->GetAction()) : nullptr;
+}
+
+// Chooses the menu-bar item of the command as the user does: it must be there and enabled.
+inline void ChooseFromMenuBar(JyxApplication& application, const char* id) {
+    QAction* item = MenuBarItem(application, id);
+    ASSERT_NE(item, nullptr) << id;
+    ASSERT_TRUE(item->isEnabled()) << id;
+    item->trigger();
+    QApplication::processEvents();
+}
+
+// Presses the command's toolbar button as the user does, the command validated first as the
+// idle time does: a button must be shown and enabled.
+inline void PressToolbarButton(JyxApplication& application, const char* id) {
+    GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
+    ASSERT_NE(command, nullptr) << id;
+    command->validateAction();
+    for (QToolBar* bar : application.GetMainWindow()->findChildren<QToolBar*>()) {
+        QWidget* button = bar->widgetForAction(command->GetAction());
+        if (button == nullptr || !button->isVisible()) continue;
+        ASSERT_TRUE(button->isEnabled()) << id;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        return;
+    }
+    FAIL() << "no toolbar button shows " << id;
+}
+
+// Calls the answer with the next modal dialog of the type once it is shown, polling every
+// interval (in milliseconds). A progress window is passed over: it is the program at work, not
+// a question. The poll goes with the application at the latest.
+template <typename Dialog = QWidget>
+void WhenModalDialogShows(std::function<void(Dialog*)> answer, int intervalMilliseconds = 20) {
+    auto* poll = new QTimer(QCoreApplication::instance());
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer = std::move(answer)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<Dialog*>(modal);
+        if (dialog == nullptr || !modal->isVisible() || qobject_cast<QProgressDialog*>(modal) != nullptr) return;
+        poll->stop();
+        poll->deleteLater();
+        answer(dialog);
+    });
+    poll->start(intervalMilliseconds);
+}
+
+// Clicks OK, or Cancel, of the dialog's OK/Cancel pair; a dialog without the pair is closed.
+inline void PressOKOrCancel(QWidget* dialog, bool ok) {
+    auto* buttons = dialog->findChild<UI_OKCancelButtons*>(QStringLiteral("m_OKCancelButtons"));
+    if (buttons == nullptr) {
+        dialog->close();
+        return;
+    }
+    QTest::mouseClick(ok ? buttons->GetOKButton() : buttons->GetCancelButton(), Qt::LeftButton);
+}
+
+// What the next modal dialog was once it was answered.
+struct DialogAnswer {
+    bool shown = false;
+    QString title;
+};
+
+// Presses OK, or Cancel, in the next modal dialog once it shows, after filling it.
+inline void AnswerNextDialog(DialogAnswer& answer, bool ok, const std::function<void(QWidget*)>& fill = {}) {
+    WhenModalDialogShows<QWidget>([&answer, ok, fill](QWidget* dialog) {
+        answer.shown = true;
+        answer.title = dialog->windowTitle();
+        if (fill) fill(dialog);
+        PressOKOrCancel(dialog, ok);
+    });
+}
+
+// Presses OK in the next modal dialog once it shows, after filling it; whether one showed.
+inline void AnswerNextDialog(bool& shown, const std::function<void(QWidget*)>& fill = {}) {
+    WhenModalDialogShows<QWidget>([&shown, fill](QWidget* dialog) {
+        shown = true;
+        if (fill) fill(dialog);
+        PressOKOrCancel(dialog, true);
+    });
+}
+
+// Answers the next file dialog (open or save) as a user does: the path in its name field, then
+// Enter; notes that it showed when asked to.
+inline void AnswerTheFileDialogWith(const QString& path, bool* shown = nullptr) {
+    WhenModalDialogShows<QFileDialog>(
+        [path, shown](QFileDialog* dialog) {
+            if (shown != nullptr) *shown = true;
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (name == nullptr) {
+                dialog->reject();
+                return;
+            }
+            // Typed in one go (as pasted): letter by letter, the completer's list would take the Enter.
+            name->setFocus();
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        },
+        50);
+}
+
+// Triggers the command's action straight away, as its menu item or toolbar button would;
+// whether the command is there.
+inline bool TriggerCommandAction(JyxApplication& application, const char* id) {
+    GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
+    if (command == nullptr || command->GetAction() == nullptr) return false;
+    command->GetAction()->trigger();
+    return true;
+}
+
+// The scroll host of a view window's canvas; null while the window has none.
+inline CScrollDrawView* ViewCanvasHost(JyxApplication& application, JyxApplication::ViewWindow window) {
+    const CViewHolder* holder = application.GetViewHolder(window);
+    return holder != nullptr ? qobject_cast<CScrollDrawView*>(holder->host.data()) : nullptr;
+}
+
+// Shows a view window through its command; its canvas widget once that is visible and has had
+// the given time (in milliseconds) to paint, null when the command, the window or its canvas is
+// missing or the canvas never shows.
+inline QWidget* ShowViewCanvas(JyxApplication& application, const char* action, JyxApplication::ViewWindow which,
+                               int settleMilliseconds = 0) {
+    if (!TriggerCommandAction(application, action)) return nullptr;
+    CScrollDrawView* host = ViewCanvasHost(application, which);
+    QWidget* canvas = host != nullptr ? host->GetCanvasWidget() : nullptr;
+    if (canvas == nullptr || !QTest::qWaitFor([&] { return canvas->isVisible(); }, kViewShowMilliseconds))
+        return nullptr;
+    if (settleMilliseconds > 0) QTest::qWait(settleMilliseconds);
+    return canvas;
+}
+
+// The same, the view then taking input and its canvas the keyboard, painted once.
+inline QWidget* ShowViewCanvasForInput(JyxApplication& application, const char* action,
+                                       JyxApplication::ViewWindow which) {
+    QWidget* canvas = ShowViewCanvas(application, action, which);
+    if (canvas == nullptr) return nullptr;
+    const CViewHolder* holder = application.GetViewHolder(which);
+    if (!QTest::qWaitFor([&] { return holder->canvasView->IsInputEnabled(); }, kViewShowMilliseconds)) return nullptr;
+    canvas->setFocus();
+    QTest::qWait(kViewPaintMilliseconds);
+    return canvas;
+}
+
+// A picture of the widget, kept under the name for a person to look at in the folder the test
+// program's PV_TEST_ARTIFACTS names, after the given time (in milliseconds) to finish painting.
+inline QImage KeepWidgetPicture(QWidget* widget, const QString& name, int settleMilliseconds = 0) {
+    if (settleMilliseconds > 0) QTest::qWait(settleMilliseconds);
+    const QImage picture = widget->grab().toImage();
+    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
+    EXPECT_TRUE(folder.mkpath(QStringLiteral("."))) << folder.path().toStdString();
+    EXPECT_TRUE(picture.save(folder.filePath(name))) << name.toStdString();
+    return picture;
+}
+
 // The picture of a view's canvas, freshly drawn.
 inline QImage Picture(JyxApplication& application, JyxApplication::ViewWindow window) {
-    auto* host = qobject_cast<CScrollDrawView*>(application.GetViewHolder(window)->host.data());
+    CScrollDrawView* host = ViewCanvasHost(application, window);
     if (host == nullptr) return {};
     host->GetBackEnd()->Repaint();
     QApplication::processEvents();
@@ -205,6 +378,11 @@ protected:
     }
     // The command line of the run.
     [[nodiscard]] virtual std::vector<std::string> Arguments() const { return AppRunArguments(); }
+
+    // The main window's menu bar and toolbars, used as the user uses them.
+    [[nodiscard]] QAction* MenuItem(const char* id) const { return MenuBarItem(*application, id); }
+    void Choose(const char* id) const { ChooseFromMenuBar(*application, id); }
+    void Press(const char* id) const { PressToolbarButton(*application, id); }
 
     static constexpr int kStartMilliseconds = 5000;
 

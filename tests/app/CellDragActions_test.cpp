@@ -25,7 +25,6 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_StringUtils.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
 #include <QtGui/QImage>
@@ -46,12 +45,6 @@ constexpr int kDraggedFrames = 4;
 constexpr int kWindowWidth = 1600;
 constexpr int kWindowHeight = 1000;
 constexpr int kTargetFrame = 1;  // where the block lands on the target elements: the panel shows two frames
-
-void KeepPicture(QWidget* widget, const QString& name) {
-    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
-}
 
 // A top-level view that takes drags of levels and refuses every drop.
 class RefusingView : public QWidget, public DD_DropReceiver {
@@ -222,8 +215,8 @@ TEST_F(CellDragActions, APlainDragMovesTheBlockAsOneUndoStepThatUndoesToTheSameP
     SelectDraggedBlock();
     const std::vector<std::uint8_t> before = test_support::ProjectStateBytes(*application->GetProject());
     const std::size_t steps = History().GetUndoCount();
-    KeepPicture(application->GetMainWindow(), QStringLiteral("cell_drag_selected_block.png"));
-    KeepPicture(sheet, QStringLiteral("cell_drag_selected_sheet.png"));
+    KeepWidgetPicture(application->GetMainWindow(), QStringLiteral("cell_drag_selected_block.png"));
+    KeepWidgetPicture(sheet, QStringLiteral("cell_drag_selected_sheet.png"));
 
     DragBlockTo(CellInWindow(kTargetFrame, first + kDraggedElements), std::nullopt, DragEnd::Release);
 
@@ -233,7 +226,7 @@ TEST_F(CellDragActions, APlainDragMovesTheBlockAsOneUndoStepThatUndoesToTheSameP
         EXPECT_EQ(Shown(first + kDraggedElements + e, kTargetFrame, kDraggedFrames), Filled(e, kDraggedFrames)) << e;
         EXPECT_EQ(Shown(first + e, 0, kDraggedFrames), "- - - -") << e;
     }
-    KeepPicture(application->GetMainWindow(), QStringLiteral("cell_drag_moved_block.png"));
+    KeepWidgetPicture(application->GetMainWindow(), QStringLiteral("cell_drag_moved_block.png"));
 
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(History().GetUndoCount(), steps);
@@ -258,7 +251,7 @@ TEST_F(CellDragActions, ControlAndAltDragsOntoTheGridAreRefusedAndLeaveNoStep) {
         EXPECT_EQ(History().GetUndoCount(), steps) << held.picture;
         EXPECT_TRUE(test_support::ProjectStateBytes(*application->GetProject()) == before) << held.picture;
         EXPECT_EQ(Shown(first + kDraggedElements, kTargetFrame, kDraggedFrames), "- - - -") << held.picture;
-        KeepPicture(application->GetMainWindow(), QString::fromLatin1(held.picture));
+        KeepWidgetPicture(application->GetMainWindow(), QString::fromLatin1(held.picture));
     }
 }
 
@@ -269,7 +262,7 @@ TEST_F(CellDragActions, EscapeAndAViewThatRefusesTheDropLeaveTheHistoryUnchanged
     DragBlockTo(CellInWindow(kTargetFrame, first + kDraggedElements), std::nullopt, DragEnd::Escape);
     EXPECT_EQ(History().GetUndoCount(), steps);
     EXPECT_TRUE(test_support::ProjectStateBytes(*application->GetProject()) == before);
-    KeepPicture(application->GetMainWindow(), QStringLiteral("cell_drag_escaped.png"));
+    KeepWidgetPicture(application->GetMainWindow(), QStringLiteral("cell_drag_escaped.png"));
 
     RefusingView refusing;
     refusing.setWindowTitle(QStringLiteral("Refusing view"));
@@ -287,7 +280,7 @@ TEST_F(CellDragActions, EscapeAndAViewThatRefusesTheDropLeaveTheHistoryUnchanged
     EXPECT_TRUE(test_support::ProjectStateBytes(*application->GetProject()) == before);
     for (int e = 0; e < kDraggedElements; ++e)
         EXPECT_EQ(Shown(first + e, 0, kDraggedFrames), Filled(e, kDraggedFrames)) << e;
-    KeepPicture(application->GetMainWindow(), QStringLiteral("cell_drag_refused_by_view.png"));
+    KeepWidgetPicture(application->GetMainWindow(), QStringLiteral("cell_drag_refused_by_view.png"));
 }
 
 }  // namespace cell_drag_actions_test

@@ -15,7 +15,6 @@
 #include "gui/GUT_FileDialogs.h"
 #include "gui/UI_ActionTable.h"
 #include "gui/UI_OKCancelButtons.h"
-#include "gui/command/GUT_Action.h"
 #include "panels/CUI_ColorListBox.h"
 #include "panels/CUI_ColorPickerCtrl.h"
 #include "panels/CUI_ColorPickerQt.h"
@@ -27,7 +26,6 @@
 #include "platform/UT_ResourceFolders.h"
 #include "platform/UT_QtString.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -40,13 +38,6 @@
 
 namespace {
 
-void KeepColorPanelPicture(QWidget* widget, const QString& name) {
-    QTest::qWait(50);
-    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
-}
-
 }  // namespace
 
 class ColorPanelInMainWindow : public AppProjectTest {
@@ -58,11 +49,6 @@ protected:
     }
     [[nodiscard]] JyxPropertyDock* Dock() const { return application->GetPanelBuilder().GetPropertyDock(); }
     [[nodiscard]] CUI_ColorDlg* Panel() const { return application->GetPanelBuilder().GetColorPanel(); }
-    [[nodiscard]] QAction* MenuItem() const {
-        GUT_Action* command = application->GetActionTable().FindAction(QStringLiteral("windowPropertyPanels"));
-        return command != nullptr ? FindMenuItem(application->GetMainWindow()->menuBar(), command->GetAction())
-                                  : nullptr;
-    }
 };
 
 TEST_F(ColorPanelInMainWindow, EveryUserLevelDocksTheColourPanelAsATabShownAndHiddenFromTheMenu) {
@@ -83,7 +69,7 @@ TEST_F(ColorPanelInMainWindow, EveryUserLevelDocksTheColourPanelAsATabShownAndHi
         EXPECT_EQ(panel->GetPaletteList(), application->GetProject()->GetPaletteList());
         ASSERT_TRUE(QTest::qWaitFor([&] { return dock->isVisible(); }, 2000));
 
-        QAction* item = MenuItem();
+        QAction* item = MenuItem("windowPropertyPanels");
         ASSERT_NE(item, nullptr);
         EXPECT_TRUE(item->isCheckable());
         item->trigger();
@@ -137,7 +123,7 @@ TEST_F(ColorPanelInMainWindow, EndToEndAddEditExportAndImportThroughTheDockedTab
     ASSERT_EQ(palette->GetColorCount(), colors + 1);
     EXPECT_EQ(panel->GetColorList()->currentRow(), static_cast<int>(colors));
     EXPECT_EQ(history->GetUndoCount(), steps + 1);
-    KeepColorPanelPicture(window, QStringLiteral("color_panel_main_window_added.png"));
+    KeepWidgetPicture(window, QStringLiteral("color_panel_main_window_added.png"), 50);
 
     // Editing the new colour in the floating picker: two picks are one step.
     auto* pickerButton = panel->findChild<QAbstractButton*>(QStringLiteral("showColorPickerButton"));
@@ -155,7 +141,7 @@ TEST_F(ColorPanelInMainWindow, EndToEndAddEditExportAndImportThroughTheDockedTab
         EXPECT_EQ(added->GetColorValue(palette->GetCurrentFlavourVersion()), (CM_ColorRGBA{40, 70, 100, 255}));
     }
     EXPECT_EQ(history->GetUndoCount(), steps + 2);
-    KeepColorPanelPicture(pickerWindow, QStringLiteral("color_panel_main_window_picker.png"));
+    KeepWidgetPicture(pickerWindow, QStringLiteral("color_panel_main_window_picker.png"), 50);
     pickerWindow->hide();
 
     // Export, then import the written file as a new palette, through scripted file dialogs.
@@ -188,6 +174,6 @@ TEST_F(ColorPanelInMainWindow, EndToEndAddEditExportAndImportThroughTheDockedTab
     EXPECT_EQ(panel->GetCurrentPaletteId(), imported->GetId());
     EXPECT_EQ(imported->GetColorCount(), colors + 1);
     EXPECT_EQ(panel->GetColorList()->count(), static_cast<int>(colors + 1));
-    KeepColorPanelPicture(window, QStringLiteral("color_panel_main_window_imported.png"));
-    KeepColorPanelPicture(dock, QStringLiteral("color_panel_dock.png"));
+    KeepWidgetPicture(window, QStringLiteral("color_panel_main_window_imported.png"), 50);
+    KeepWidgetPicture(dock, QStringLiteral("color_panel_dock.png"), 50);
 }

@@ -27,9 +27,7 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandlerScope.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QPointer>
-#include <QtCore/QTimer>
 #include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -42,13 +40,6 @@
 #include <filesystem>
 
 namespace {
-
-void KeepPotsPicture(QWidget* widget, const QString& name) {
-    QTest::qWait(30);
-    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
-}
 
 }  // namespace
 
@@ -82,27 +73,22 @@ TEST_F(ColorPotsInMainWindow, PotsGiveThePenTheirColourAreEditedInTheDialogAndTr
     EXPECT_TRUE(pots[2]->IsSelected());
     EXPECT_EQ(PenColor(), QColor(220, 40, 40));
     EXPECT_TRUE(application->GetProject()->IsModified());
-    KeepPotsPicture(window, QStringLiteral("color-pots-clicked.png"));
+    KeepWidgetPicture(window, QStringLiteral("color-pots-clicked.png"), 30);
 
     // A double click opens the colour dialog on the pot; a pick and OK recolour it.
     QColor picked;
     // Waits for the dialog, then picks and accepts.
-    auto* poll = new QTimer(window);
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &picked] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        auto* sampling = modal->findChild<CUI_ColorSampling*>(QStringLiteral("colorSamplingImage"));
-        if (sampling != nullptr) {
-            QTest::mouseClick(sampling, Qt::LeftButton, {}, QPoint(30, 70));
-            picked = QColor::fromRgb(sampling->GetColor());
-        }
-        KeepPotsPicture(modal, QStringLiteral("color-pots-dialog.png"));
-        if (auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("okButton"))) ok->click();
-    });
-    poll->start();
+    WhenModalDialogShows<QWidget>(
+        [&picked](QWidget* modal) {
+            auto* sampling = modal->findChild<CUI_ColorSampling*>(QStringLiteral("colorSamplingImage"));
+            if (sampling != nullptr) {
+                QTest::mouseClick(sampling, Qt::LeftButton, {}, QPoint(30, 70));
+                picked = QColor::fromRgb(sampling->GetColor());
+            }
+            KeepWidgetPicture(modal, QStringLiteral("color-pots-dialog.png"), 30);
+            if (auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("okButton"))) ok->click();
+        },
+        5);
     // A double click is a click (which selects the pot) and then the double click.
     QTest::mouseClick(pots[4], Qt::LeftButton);
     EXPECT_EQ(pots[4]->GetColor(), QColor(40, 80, 200));
@@ -176,7 +162,7 @@ TEST_F(ColorPotsInMainWindow, DraggingThePenEditorsSizeSliderIsOneUndoStep) {
     send(QEvent::MouseButtonPress, handle, Qt::LeftButton);
     for (int step = 1; step <= 6; ++step) send(QEvent::MouseMove, handle + QPoint(step * 8, 0), Qt::LeftButton);
     send(QEvent::MouseButtonRelease, handle + QPoint(48, 0), Qt::NoButton);
-    KeepPotsPicture(dock, QStringLiteral("pen-style-editor-dragged.png"));
+    KeepWidgetPicture(dock, QStringLiteral("pen-style-editor-dragged.png"), 30);
 
     EXPECT_GT(GR_PenStyleManager::GetCurrentPenStyle()->GetMaximumSize(), maximum);
     EXPECT_EQ(GR_PenStyleManager::GetCurrentPenStyle()->GetMinimumSize(), minimum);

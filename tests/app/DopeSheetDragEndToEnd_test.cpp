@@ -13,7 +13,6 @@
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
 #include "gui/UI_ActionTable.h"
-#include "gui/command/GUT_Action.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DrawingLevelObj.h"
@@ -71,11 +70,6 @@ protected:
     }
     [[nodiscard]] CDopeSheetObj& Scene() const { return *application->GetProject()->GetCurrentScene(); }
     [[nodiscard]] UT_CommandHistory& History() const { return *application->GetProject()->GetCommandHistory(); }
-    // The menu-bar item of the action, validated as when its menu opens.
-    [[nodiscard]] QAction* MenuItem(const char* id) const {
-        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
-        return command != nullptr ? FindMenuItem(application->GetMainWindow()->menuBar(), command->GetAction()) : nullptr;
-    }
     // Clicks the cell so that the dope sheet has the focus and the cell is current.
     void ClickCell(int frame, int row) const {
         grid->scrollTo(grid->model()->index(row, frame));

@@ -21,7 +21,6 @@
 
 #include "platform/UT_Config.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QCheckBox>
@@ -32,12 +31,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void KeepDopeSheetPicture(QWidget* widget, const QString& name) {
-    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
-}
 
 }  // namespace
 
@@ -93,8 +86,8 @@ TEST_F(DopeSheetInMainWindow, ANewProjectShowsTheSceneAndACellClickMovesTheCurre
         ASSERT_NE(tools, nullptr);
         EXPECT_TRUE(QTest::qWaitFor([&] { return tools->GetCurrentDrawing() == drawing; }, 2000));
     }
-    KeepDopeSheetPicture(application->GetMainWindow(), QStringLiteral("dopesheet_main_window.png"));
-    KeepDopeSheetPicture(sheet, QStringLiteral("dopesheet_view.png"));
+    KeepWidgetPicture(application->GetMainWindow(), QStringLiteral("dopesheet_main_window.png"));
+    KeepWidgetPicture(sheet, QStringLiteral("dopesheet_view.png"));
 }
 
 TEST_F(DopeSheetInMainWindow, TheCreateCellsDialogIsFilledThroughItsWidgetsAndAccepted) {
@@ -117,7 +110,7 @@ TEST_F(DopeSheetInMainWindow, TheCreateCellsDialogIsFilledThroughItsWidgetsAndAc
         number->setValue(12);
         QTest::mouseClick(all, Qt::LeftButton, Qt::NoModifier, QPoint(5, all->height() / 2));
         QTest::mouseClick(after, Qt::LeftButton, Qt::NoModifier, QPoint(5, after->height() / 2));
-        KeepDopeSheetPicture(shown, QStringLiteral("dopesheet_create_cells.png"));
+        KeepWidgetPicture(shown, QStringLiteral("dopesheet_create_cells.png"));
         filled = true;
         QTest::mouseClick(buttons->GetOKButton(), Qt::LeftButton);
     });

@@ -12,13 +12,13 @@
 #include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/XTestKeyboard.h"
+#include "tests/support/CanvasPointer.h"
 
 #include "drawing/GR_Layer.h"
 #include "drawing/GR_TextNode.h"
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
 #include "drawing/text/GR_TextLayer.h"
-#include "gui/command/GUT_Action.h"
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_MemFile.h"
 #include "render/views/CScrollDrawView.h"
@@ -37,13 +37,11 @@
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
-#include <QtGui/QMouseEvent>
 #include <QtTest/QTest>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -77,68 +75,7 @@ Bytes DrawingBytes(JyxApplication& application) {
     return {file.GetData(), file.GetData() + file.GetSize()};
 }
 
-CScrollDrawView* DrawingHost(JyxApplication& application) {
-    const CViewHolder* holder = application.GetViewHolder(JyxApplication::kDrawingView);
-    return holder != nullptr ? qobject_cast<CScrollDrawView*>(holder->host.data()) : nullptr;
-}
-
-// The menu-bar item of the command, validated as when its menu opens.
-QAction* MenuCommand(JyxApplication& application, const char* id) {
-    GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
-    return command != nullptr ? FindMenuItem(application.GetMainWindow()->menuBar(), command->GetAction()) : nullptr;
-}
-
-// Chooses the menu item as the user does: it must be there and enabled.
-void ChooseCommand(JyxApplication& application, const char* id) {
-    QAction* item = MenuCommand(application, id);
-    ASSERT_NE(item, nullptr) << id;
-    ASSERT_TRUE(item->isEnabled()) << id;
-    item->trigger();
-    QApplication::processEvents();
-}
-
 QString Localized(const char* key) { return QString::fromStdU16String(UT_GetLocalizedString(key, "DT_Strings")); }
-
-// Mouse events on the canvas widget as the window system gives them: every move carries the
-// buttons held, every event the modifiers held.
-class CanvasPointer {
-public:
-    explicit CanvasPointer(QWidget* canvas) : m_canvas(canvas) {}
-
-    void Press(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        Send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
-    }
-    void Move(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        Send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, modifiers);
-    }
-    void Release(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
-    }
-    void Hover(QPoint at) { Send(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier); }
-    // Press at the first point, moves through the others (in steps of at most 8 pixels); the
-    // release is left to the caller, which times it.
-    void PressAndMove(const std::vector<QPoint>& path, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        Press(path.front(), modifiers);
-        for (std::size_t i = 1; i < path.size(); ++i) {
-            const QPoint from = path[i - 1];
-            const QPoint to = path[i];
-            const int steps = std::max(1, (std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())) + 7) / 8);
-            for (int s = 1; s <= steps; ++s) Move(from + (to - from) * s / steps, modifiers);
-        }
-    }
-    void Click(QPoint at) {
-        Press(at);
-        Release(at);
-    }
-
-private:
-    void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
-              Qt::KeyboardModifiers modifiers) {
-        QMouseEvent event(type, QPointF(at), QPointF(m_canvas->mapToGlobal(at)), button, buttons, modifiers);
-        QApplication::sendEvent(m_canvas, &event);
-    }
-    QWidget* m_canvas;
-};
 
 // One row of the walk: what is chosen and prepared (no undo step), the gesture whose last
 // event commits it, the labels of the undo steps it adds (oldest first) and what the drawing
@@ -157,7 +94,7 @@ struct DrawingStep {
 
 // What the user sees: the drawing view's canvas freshly drawn.
 QImage ViewPicture(JyxApplication& application) {
-    CScrollDrawView* host = DrawingHost(application);
+    CScrollDrawView* host = ViewCanvasHost(application, JyxApplication::kDrawingView);
     host->GetBackEnd()->Repaint();
     QApplication::processEvents();
     return host->GetCanvasWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -243,7 +180,8 @@ TEST_F(DrawingFromScratch, EveryToolStepUndoesAndRedoesAndTheDrawingComesBackFro
         ASSERT_TRUE(QTest::qWaitForWindowActive(application.GetMainWindow()));
         ASSERT_TRUE(RunUntilLong([&] {
             const CViewHolder* holder = application.GetViewHolder(JyxApplication::kDrawingView);
-            return holder != nullptr && holder->canvasView->IsInputEnabled() && DrawingHost(application) != nullptr;
+            return holder != nullptr && holder->canvasView->IsInputEnabled() &&
+                   ViewCanvasHost(application, JyxApplication::kDrawingView) != nullptr;
         }));
         // Every drawing tool is in the third level's Tools menu, as More Features gives it.
         application.SetUserLevel(3);
@@ -252,7 +190,7 @@ TEST_F(DrawingFromScratch, EveryToolStepUndoesAndRedoesAndTheDrawingComesBackFro
         // The window filling the screen, as a user drawing makes it.
         QMainWindow* window = application.GetMainWindow();
         window->setGeometry(window->screen()->availableGeometry());
-        QWidget* canvas = DrawingHost(application)->GetCanvasWidget();
+        QWidget* canvas = ViewCanvasHost(application, JyxApplication::kDrawingView)->GetCanvasWidget();
         (void)RunUntil([&] { return canvas->width() >= 400; });
         QTest::qWait(200);
         Keep(window->grab().toImage(), "00-new-project.png");
@@ -265,7 +203,7 @@ TEST_F(DrawingFromScratch, EveryToolStepUndoesAndRedoesAndTheDrawingComesBackFro
         const auto at = [c, scale](int x, int y) {
             return c + QPoint(static_cast<int>(std::lround(x * scale)), static_cast<int>(std::lround(y * scale)));
         };
-        const auto choose = [&application](const char* id) { ASSERT_NO_FATAL_FAILURE(ChooseCommand(application, id)); };
+        const auto choose = [&application](const char* id) { ASSERT_NO_FATAL_FAILURE(ChooseFromMenuBar(application, id)); };
         EXPECT_EQ(CurrentDrawing(application), nullptr) << "the new project's cell is empty";
 
         const auto topLayer = [](GR_VectorDrawingObj& drawing) { return drawing.GetTopLayer(); };
@@ -523,7 +461,7 @@ TEST_F(DrawingFromScratch, EveryToolStepUndoesAndRedoesAndTheDrawingComesBackFro
             QElapsedTimer clock;
             clock.start();
             step.commit();
-            DrawingHost(application)->GetBackEnd()->Repaint();
+            ViewCanvasHost(application, JyxApplication::kDrawingView)->GetBackEnd()->Repaint();
             QApplication::processEvents();
             const qint64 milliseconds = clock.elapsed();
             std::printf("[ step %-20s ] commit to repaint: %lld ms\n", step.name.c_str(), static_cast<long long>(milliseconds));
@@ -546,11 +484,11 @@ TEST_F(DrawingFromScratch, EveryToolStepUndoesAndRedoesAndTheDrawingComesBackFro
             }
             // Undo, step by step, each named in the Edit menu.
             for (std::size_t k = step.labels.size(); k-- > 0;) {
-                QAction* undo = MenuCommand(application, "editUndo");
+                QAction* undo = MenuBarItem(application, "editUndo");
                 ASSERT_NE(undo, nullptr);
                 EXPECT_TRUE(undo->text().contains(Localized(step.labels[k]))) << undo->text().toStdString();
                 EXPECT_FALSE(undo->text().contains(QStringLiteral("IDS_"))) << undo->text().toStdString();
-                ASSERT_NO_FATAL_FAILURE(ChooseCommand(application, "editUndo"));
+                ASSERT_NO_FATAL_FAILURE(ChooseFromMenuBar(application, "editUndo"));
             }
             if (step.undoRestoresToolState) QTest::keyClick(canvas, Qt::Key_Escape);
             const QImage undonePicture = ViewPicture(application);
@@ -563,7 +501,7 @@ TEST_F(DrawingFromScratch, EveryToolStepUndoesAndRedoesAndTheDrawingComesBackFro
                 ADD_FAILURE() << "undo does not give back the picture: " << count << " pixels differ";
                 differs(step.name);
             }
-            for (std::size_t k = 0; k < step.labels.size(); ++k) ASSERT_NO_FATAL_FAILURE(ChooseCommand(application, "editRedo"));
+            for (std::size_t k = 0; k < step.labels.size(); ++k) ASSERT_NO_FATAL_FAILURE(ChooseFromMenuBar(application, "editRedo"));
             const QImage redonePicture = ViewPicture(application);
             KeepStep(redonePicture, step.name, "4-redone");
             if (DrawingBytes(application) != after) {
@@ -630,8 +568,8 @@ TEST_F(DrawingFromScratch, EveryToolStepUndoesAndRedoesAndTheDrawingComesBackFro
         }));
         ASSERT_TRUE(RunUntilLong([&] {
             const CViewHolder* holder = application.GetViewHolder(JyxApplication::kDrawingView);
-            return holder != nullptr && holder->canvasView->IsInputEnabled() && DrawingHost(application) != nullptr &&
-                   DrawingHost(application)->isVisible();
+            const CScrollDrawView* host = ViewCanvasHost(application, JyxApplication::kDrawingView);
+            return holder != nullptr && holder->canvasView->IsInputEnabled() && host != nullptr && host->isVisible();
         }));
         QTest::qWait(100);
         EXPECT_TRUE(DrawingBytes(application) == lastBytes) << "the reopened drawing differs";
@@ -640,7 +578,7 @@ TEST_F(DrawingFromScratch, EveryToolStepUndoesAndRedoesAndTheDrawingComesBackFro
         EXPECT_EQ(Differing(reopened, lastPicture), 0) << "the reopened picture differs";
 
         AnswerTheSaveDialogWith(QString::fromStdString(again.string()));
-        ASSERT_NO_FATAL_FAILURE(ChooseCommand(application, "fileSaveAs"));
+        ASSERT_NO_FATAL_FAILURE(ChooseFromMenuBar(application, "fileSaveAs"));
         ASSERT_TRUE(std::filesystem::is_regular_file(again));
         application.GetDocument()->GetAnimationSet()->SetModified(false);
         application.OnQuit();

@@ -31,7 +31,6 @@
 #include "scene/FX_DropShadow.h"
 #include "scene/FX_Factory.h"
 
-#include <QtCore/QDir>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -49,13 +48,6 @@
 namespace drop_shadow_in_camera_view_test {
 
 class DropShadowInTheCameraView : public AppRunTest {};
-
-void KeepPicture(QWidget* widget, const QString& name) {
-    QTest::qWait(100);
-    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
-}
 
 // A filled square of 500 units across at the origin under a drop-shadow effect, the effect
 // selected at frame 0; the effect's id.
@@ -144,7 +136,7 @@ TEST_F(DropShadowInTheCameraView, TheAxisHandleDragStretchesTheShadowAndThePanel
     GR_GraphicOps* context = holder->canvasView->GetGraphicOps();
     ASSERT_NE(context, nullptr);
     QApplication::processEvents();
-    KeepPicture(window, QStringLiteral("drop-shadow-1-before.png"));
+    KeepWidgetPicture(window, QStringLiteral("drop-shadow-1-before.png"), 100);
 
     // The x-axis handle, at (500, 250) of the shadow's plane, dragged 80 pixels to the right.
     const QPoint handle = OnCanvas(*context, shadow->GetShadowMatrix().TransformPoint(VS_Vec3{500.0f, 250.0f, 0.0f}));
@@ -154,7 +146,7 @@ TEST_F(DropShadowInTheCameraView, TheAxisHandleDragStretchesTheShadowAndThePanel
     QTest::mouseMove(canvas, handle);
     QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, handle);
     for (int step = 1; step <= 4; ++step) QTest::mouseMove(canvas, handle + QPoint(20 * step, 0));
-    KeepPicture(window, QStringLiteral("drop-shadow-2-dragging.png"));
+    KeepWidgetPicture(window, QStringLiteral("drop-shadow-2-dragging.png"), 100);
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, handle + QPoint(80, 0));
     QApplication::processEvents();
     EXPECT_EQ(history->GetUndoCount(), steps + 1);
@@ -162,7 +154,7 @@ TEST_F(DropShadowInTheCameraView, TheAxisHandleDragStretchesTheShadowAndThePanel
     EXPECT_NEAR(shadow->GetYAxis().x, 1.0, 1e-9);
     panel->UpdatePanel();
     EXPECT_EQ(xAxisX->text().toDouble(), std::floor(shadow->GetXAxis().x * 100.0 + 0.5) / 100.0);
-    KeepPicture(window, QStringLiteral("drop-shadow-3-stretched.png"));
+    KeepWidgetPicture(window, QStringLiteral("drop-shadow-3-stretched.png"), 100);
 
     // The opacity slider dragged by its handle: one more step.
     QSlider* alpha = panel->GetAlphaSlider();
@@ -185,7 +177,7 @@ TEST_F(DropShadowInTheCameraView, TheAxisHandleDragStretchesTheShadowAndThePanel
     EXPECT_GT(alpha->value(), 127);
     EXPECT_EQ(history->GetUndoCount(), steps + 2);
     EXPECT_FLOAT_EQ(shadow->GetAlpha(), static_cast<float>(alpha->value()) / 255.0F);
-    KeepPicture(window, QStringLiteral("drop-shadow-4-opacity.png"));
+    KeepWidgetPicture(window, QStringLiteral("drop-shadow-4-opacity.png"), 100);
     application.OnQuit();
 }
 

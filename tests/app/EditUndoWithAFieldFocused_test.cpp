@@ -13,7 +13,6 @@
 #include "color/CM_Palette.h"
 #include "gui/GUT_LineEdit.h"
 #include "gui/command/FocusSniffer.h"
-#include "gui/command/GUT_Action.h"
 #include "panels/CUI_ColorPickerCtrl.h"
 #include "panels/CUI_ColorPickerQt.h"
 #include "panels/CUI_ColorTypeQt.h"
@@ -73,19 +72,6 @@ protected:
     }
 
     [[nodiscard]] UT_CommandHistory& History() const { return *application->GetProject()->GetCommandHistory(); }
-    [[nodiscard]] QAction* MenuItem(const char* id) const {
-        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
-        return command != nullptr ? FindMenuItem(application->GetMainWindow()->menuBar(), command->GetAction())
-                                  : nullptr;
-    }
-    // Chooses the Edit menu's item as the user does: it must be there and enabled.
-    void Choose(const char* id) const {
-        QAction* item = MenuItem(id);
-        ASSERT_NE(item, nullptr) << id;
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-        QApplication::processEvents();
-    }
     // Types the text over the field's whole text, the field having the keyboard.
     static void TypeOver(QLineEdit* field, const QString& text) {
         field->setFocus();

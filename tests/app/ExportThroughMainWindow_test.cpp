@@ -27,7 +27,6 @@
 #include "platform/UT_QtString.h"
 #include "platform/UT_ShellOpen.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
@@ -108,12 +107,6 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
 };
-
-void KeepExportPicture(QWidget* widget, const QString& name) {
-    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
-}
 
 // The number of video frames ffprobe counts in the file; -1 when it could not read it.
 int CountExportedFrames(const std::filesystem::path& movie) {
@@ -244,7 +237,7 @@ TEST_F(ExportThroughMainWindow, TheQuickTimeTargetWritesTheMovieTheUserNamed) {
     WhenExportStepShown<EX_SimpleExportDialog>(&steps, [&](EX_SimpleExportDialog* share) {
         shareTitle = share->windowTitle();
         QTest::qWait(50);
-        KeepExportPicture(share, QStringLiteral("export-share-dialog.png"));
+        KeepWidgetPicture(share, QStringLiteral("export-share-dialog.png"));
         auto* button = share->findChild<QAbstractButton*>(QStringLiteral("btnQuickTime"));
         if (button == nullptr) return share->reject();
         WhenExportStepShown<QFileDialog>(&steps, [&](QFileDialog* save) {
@@ -252,10 +245,10 @@ TEST_F(ExportThroughMainWindow, TheQuickTimeTargetWritesTheMovieTheUserNamed) {
             auto* name = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             if (name == nullptr) return save->reject();
             startName = name->text();
-            KeepExportPicture(save, QStringLiteral("export-save-dialog.png"));
+            KeepWidgetPicture(save, QStringLiteral("export-save-dialog.png"));
             WhenExportStepShown<QMessageBox>(&steps, [&](QMessageBox* box) {
                 boxTexts.push_back(box->text());
-                KeepExportPicture(box, QStringLiteral("export-finished-message.png"));
+                KeepWidgetPicture(box, QStringLiteral("export-finished-message.png"));
                 QAbstractButton* ok = box->button(QMessageBox::Ok);
                 if (ok == nullptr) return box->reject();
                 QTest::mouseClick(ok, Qt::LeftButton);
@@ -343,7 +336,7 @@ TEST_F(ExportThroughMainWindow, AnExistingMovieIsReplacedOnlyAfterTheUserAgrees)
                             note(questionAgain);
                             WhenExportStepShown<QMessageBox>(&steps, [&](QMessageBox* finished) {
                                 note(finished);
-                                KeepExportPicture(finished, QStringLiteral("export-flash-finished-message.png"));
+                                KeepWidgetPicture(finished, QStringLiteral("export-flash-finished-message.png"));
                                 ClickBoxButton(finished, UT_QStringFromWString(UT_GetLocalizedString("OK")));
                             });
                             ClickBoxButton(questionAgain, yes);

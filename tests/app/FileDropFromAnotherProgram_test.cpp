@@ -25,7 +25,6 @@
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_MessageHandlerScope.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtGui/QGuiApplication>
@@ -62,12 +61,6 @@ std::optional<ToolRun> RunTool(const QString& program, const QStringList& argume
 QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
 const std::filesystem::path kSourceRoot = std::filesystem::path(PV_TEST_DATA_DIR) / ".." / ".." / "..";
-
-void KeepPicture(QWidget* widget, const QString& name) {
-    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
-}
 
 class FileDropFromOutside : public AppProjectTest {
 protected:
@@ -222,7 +215,7 @@ TEST_F(FileDropFromOutside, PicturesFillABitmapCellOtherFilesBecomeElementsAndTe
     EXPECT_NE(paper->GetDrawingAtFrame(kFrame), nullptr);
     for (int f = 0; f < kFrame; ++f) EXPECT_EQ(paper->GetDrawingAtFrame(f), nullptr) << f;
     EXPECT_EQ(History().GetUndoCount(), steps + 1);
-    KeepPicture(application->GetMainWindow(), QStringLiteral("file_drop_picture.png"));
+    KeepWidgetPicture(application->GetMainWindow(), QStringLiteral("file_drop_picture.png"));
 
     // The voice and the movie onto the vector element come in as new elements.
     const auto inkRow = [&] { return RowOf<AS_VectorGraphicLevelObj>(); };
@@ -231,14 +224,14 @@ TEST_F(FileDropFromOutside, PicturesFillABitmapCellOtherFilesBecomeElementsAndTe
     EXPECT_EQ(DragFromOutside({voice}, kFrame, inkRow()), "dropped");
     EXPECT_EQ(CountOf<AS_SoundLevel>(), sounds + 1);
     EXPECT_EQ(History().GetUndoCount(), steps + 1);
-    KeepPicture(application->GetMainWindow(), QStringLiteral("file_drop_voice.png"));
+    KeepWidgetPicture(application->GetMainWindow(), QStringLiteral("file_drop_voice.png"));
 
     steps = History().GetUndoCount();
     int elements = Order().GetViewCount(3);
     EXPECT_EQ(DragFromOutside({movie}, kFrame, inkRow()), "dropped");
     EXPECT_GT(Order().GetViewCount(3), elements);
     EXPECT_EQ(History().GetUndoCount(), steps + 1);
-    KeepPicture(application->GetMainWindow(), QStringLiteral("file_drop_movie.png"));
+    KeepWidgetPicture(application->GetMainWindow(), QStringLiteral("file_drop_movie.png"));
 
     // An Illustrator file written by Ghostscript's ps2ai comes in as a new vector element whose
     // drawing starts at the drop frame.
@@ -253,7 +246,7 @@ TEST_F(FileDropFromOutside, PicturesFillABitmapCellOtherFilesBecomeElementsAndTe
             level != nullptr && level->GetName().starts_with(u"star_curve_text"))
             drawnAtFrame = level->GetDrawingAtFrame(kFrame) != nullptr && level->GetDrawingAtFrame(0) == nullptr;
     EXPECT_TRUE(drawnAtFrame);
-    KeepPicture(application->GetMainWindow(), QStringLiteral("file_drop_illustrator.png"));
+    KeepWidgetPicture(application->GetMainWindow(), QStringLiteral("file_drop_illustrator.png"));
 
     // A text file is nothing the program imports: refused, no step.
     steps = History().GetUndoCount();
@@ -261,7 +254,7 @@ TEST_F(FileDropFromOutside, PicturesFillABitmapCellOtherFilesBecomeElementsAndTe
     EXPECT_EQ(DragFromOutside({text}, kFrame, inkRow()), "refused");
     EXPECT_EQ(History().GetUndoCount(), steps);
     EXPECT_EQ(Order().GetViewCount(3), elements);
-    KeepPicture(application->GetMainWindow(), QStringLiteral("file_drop_text_refused.png"));
+    KeepWidgetPicture(application->GetMainWindow(), QStringLiteral("file_drop_text_refused.png"));
 }
 
 }  // namespace file_drop_from_outside

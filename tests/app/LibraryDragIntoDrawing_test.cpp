@@ -18,12 +18,10 @@
 #include "gui/IconView.h"
 #include "gui/IconViewItem.h"
 #include "gui/UI_MultipleListViewItem.h"
-#include "gui/command/GUT_Action.h"
 #include "library/TB_ArtLibrary.h"
 #include "library/TB_CatalogList.h"
 #include "library/TB_CatalogRootNode.h"
 #include "library/browser/TB_RightListCtrl.h"
-#include "render/views/CScrollDrawView.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DrawingLevelObj.h"
@@ -45,7 +43,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
-#include <QtWidgets/QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -59,11 +56,6 @@ namespace {
 // How near the dropped artwork's centre must come to its expected place, in pixels of the view:
 // the drop is placed at the last pointer position the drag reported.
 constexpr double kPlacePixels = 2.0;
-
-CScrollDrawView* LibraryDrawingHost(JyxApplication& application) {
-    const CViewHolder* holder = application.GetViewHolder(JyxApplication::kDrawingView);
-    return holder != nullptr ? qobject_cast<CScrollDrawView*>(holder->host.data()) : nullptr;
-}
 
 // Mouse events on the canvas widget as the window system gives them.
 class LibraryCanvasPointer {
@@ -127,7 +119,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         ASSERT_TRUE(RunUntilLong([&] {
             const CViewHolder* holder = application->GetViewHolder(JyxApplication::kDrawingView);
-            return holder != nullptr && holder->canvasView->IsInputEnabled() && LibraryDrawingHost(*application) != nullptr;
+            return holder != nullptr && holder->canvasView->IsInputEnabled() && DrawingHost() != nullptr;
         }));
         panel = qobject_cast<TB_ArtLibrary*>(application->GetArtLibraryPanel());
         ASSERT_NE(panel, nullptr);
@@ -142,19 +134,12 @@ protected:
 
     [[nodiscard]] CDopeSheetObj& Scene() const { return *application->GetProject()->GetCurrentScene(); }
     [[nodiscard]] UT_CommandHistory& History() const { return *application->GetProject()->GetCommandHistory(); }
-    [[nodiscard]] QWidget* Canvas() const { return LibraryDrawingHost(*application)->GetCanvasWidget(); }
+    [[nodiscard]] CScrollDrawView* DrawingHost() const {
+        return ViewCanvasHost(*application, JyxApplication::kDrawingView);
+    }
+    [[nodiscard]] QWidget* Canvas() const { return DrawingHost()->GetCanvasWidget(); }
     [[nodiscard]] const AS_DrawingLevelObj* LevelAt(int row) const {
         return dynamic_cast<const AS_DrawingLevelObj*>(Scene().GetCompositionOrder()->GetViewLevel2(3, row));
-    }
-    // Chooses the menu-bar item as the user does: it must be there and enabled.
-    void Choose(const char* id) const {
-        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
-        ASSERT_NE(command, nullptr) << id;
-        QAction* item = FindMenuItem(application->GetMainWindow()->menuBar(), command->GetAction());
-        ASSERT_NE(item, nullptr) << id;
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-        QApplication::processEvents();
     }
     // Clicks the exposure sheet's cell, which becomes the current cell.
     void ClickCell(int frame, int row) const {
@@ -168,7 +153,7 @@ protected:
     [[nodiscard]] GR_Point2d WorldAt(QPoint inWindow) const {
         const CViewHolder* holder = application->GetViewHolder(JyxApplication::kDrawingView);
         GR_GraphicOps& ops = *holder->canvasView->GetGraphicOps();
-        const QPoint at = LibraryDrawingHost(*application)->mapFrom(application->GetMainWindow(), inWindow);
+        const QPoint at = DrawingHost()->mapFrom(application->GetMainWindow(), inWindow);
         const VS_Vec3 origin = ops.WorldToScreen3d(VS_Vec3{0.0f, 0.0f, 0.0f});
         const VS_Vec3 world =
             ops.ScreenToWorld3d(VS_Vec3{static_cast<float>(at.x()), static_cast<float>(at.y()), origin.z});
@@ -295,7 +280,7 @@ TEST_F(LibraryIntoDrawing, ABrushDrawingExportedFromTheMenuIsDraggedIntoANewElem
     QApplication::processEvents();
     ASSERT_TRUE(dragStarted) << "the list started no drag";
 
-    ASSERT_NE(LibraryDrawingHost(*application)->GetDragMessage().x, -1) << "the drag never reached the drawing view";
+    ASSERT_NE(DrawingHost()->GetDragMessage().x, -1) << "the drag never reached the drawing view";
     KeepWindow("library-04-dropped.png");
     GR_VectorDrawingObj* dropped = DrawingAt(*added, 0);
     ASSERT_NE(dropped, nullptr) << "nothing was dropped";

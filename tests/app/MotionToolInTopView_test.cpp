@@ -2,7 +2,6 @@
 // frames at whole frames; a point copied, another selected, and paste special through the
 // real dialog with only the north-south box ticked changes only that point's north-south
 // position, as one undo step. The pictures after each step are kept with the test artifacts.
-#include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
 #include "tests/app/AppFirstRunSupport.h"
@@ -15,10 +14,8 @@
 #include "functions/C3DFunction.h"
 #include "functions/C3DFunctionPoint.h"
 #include "gui/UI_OKCancelButtons.h"
-#include "gui/command/GUT_Action.h"
 #include "platform/UT_CommandHistory.h"
 #include "render/canvas/VL_View.h"
-#include "render/views/CScrollDrawView.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_LevelMatrix.h"
@@ -31,7 +28,6 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -47,34 +43,6 @@
 namespace motion_tool_top_view_test {
 
 class MotionToolInTopView : public AppRunTest {};
-
-bool Trigger(JyxApplication& application, const char* id) {
-    GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
-    if (command == nullptr || command->GetAction() == nullptr) return false;
-    command->GetAction()->trigger();
-    return true;
-}
-
-void KeepPicture(QWidget* widget, const QString& name) {
-    QTest::qWait(100);
-    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
-}
-
-QWidget* ShowView(JyxApplication& application, const char* action, JyxApplication::ViewWindow which) {
-    if (!Trigger(application, action)) return nullptr;
-    CViewHolder* holder = application.GetViewHolder(which);
-    if (holder == nullptr) return nullptr;
-    auto* host = qobject_cast<CScrollDrawView*>(holder->host.data());
-    QWidget* canvas = host != nullptr ? host->GetCanvasWidget() : nullptr;
-    if (canvas == nullptr ||
-        !RunUntilLong([&] { return canvas->isVisible() && holder->canvasView->IsInputEnabled(); }))
-        return nullptr;
-    canvas->setFocus();
-    QTest::qWait(100);
-    return canvas;
-}
 
 // An Alt-click given to the current tool on the top view. The hosted views' pick does not
 // find the levels yet: the click goes to the tool through the manager's context without the
@@ -134,13 +102,13 @@ TEST_F(MotionToolInTopView, AltClicksAddKeyFramesAndPasteSpecialTakesOnlyTheNort
     ASSERT_NE(tools, nullptr);
     UT_CommandHistory& history = *project->GetCommandHistory();
 
-    QWidget* top = ShowView(application, "viewSwitchToTop", JyxApplication::kTopView);
+    QWidget* top = ShowViewCanvasForInput(application, "viewSwitchToTop", JyxApplication::kTopView);
     ASSERT_NE(top, nullptr);
-    ASSERT_TRUE(Trigger(application, "sceneMotionTool"));
+    ASSERT_TRUE(TriggerCommandAction(application, "sceneMotionTool"));
     ASSERT_EQ(tools->GetCurrentToolId(), SP_ScenePlanningToolManager::kMotionTool);
     SelectPeg(*pegLevel);
     top->update();
-    KeepPicture(window, QStringLiteral("motion-tool-1-path.png"));
+    KeepWidgetPicture(window, QStringLiteral("motion-tool-1-path.png"), 100);
 
     // Two Alt-clicks near frames 6 and 16 of the path: key frames at exactly those frames.
     GR_GraphicOps* context = application.GetViewHolder(JyxApplication::kTopView)->canvasView->GetGraphicOps();
@@ -163,7 +131,7 @@ TEST_F(MotionToolInTopView, AltClicksAddKeyFramesAndPasteSpecialTakesOnlyTheNort
     }
     ASSERT_EQ(path.GetPoints().size(), 4U);
     top->update();
-    KeepPicture(window, QStringLiteral("motion-tool-2-key-frames.png"));
+    KeepWidgetPicture(window, QStringLiteral("motion-tool-2-key-frames.png"), 100);
 
     // Copy the point at frame 6, lifted north by 150; paste only its north-south onto frame 16.
     (void)path.SetPointPosition(1, C3DPoint(path.GetPoint(1)->x, 150.0, path.GetPoint(1)->z));
@@ -178,7 +146,7 @@ TEST_F(MotionToolInTopView, AltClicksAddKeyFramesAndPasteSpecialTakesOnlyTheNort
         if (dialog == nullptr) return;
         for (QCheckBox* box : dialog->findChildren<QCheckBox*>())
             if (box->isEnabled() && box->isChecked() != (box->objectName() == QStringLiteral("m_chMotionNS"))) box->click();
-        KeepPicture(dialog, QStringLiteral("motion-tool-3-paste-special.png"));
+        KeepWidgetPicture(dialog, QStringLiteral("motion-tool-3-paste-special.png"), 100);
         for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
             if (button->isDefault() || button->objectName().contains(QStringLiteral("OK"), Qt::CaseInsensitive)) {
                 answered = true;
@@ -187,7 +155,7 @@ TEST_F(MotionToolInTopView, AltClicksAddKeyFramesAndPasteSpecialTakesOnlyTheNort
             }
         }
     });
-    ASSERT_TRUE(Trigger(application, "editPasteSpecial"));
+    ASSERT_TRUE(TriggerCommandAction(application, "editPasteSpecial"));
     EXPECT_TRUE(answered);
     EXPECT_EQ(history.GetUndoCount(), steps + 1);
     const C3DPoint after = path.GetPoint(2)->GetPosition();
@@ -195,7 +163,7 @@ TEST_F(MotionToolInTopView, AltClicksAddKeyFramesAndPasteSpecialTakesOnlyTheNort
     EXPECT_NEAR(after.x, before.x, 1e-6);
     EXPECT_NEAR(after.z, before.z, 1e-6);
     top->update();
-    KeepPicture(window, QStringLiteral("motion-tool-4-pasted.png"));
+    KeepWidgetPicture(window, QStringLiteral("motion-tool-4-pasted.png"), 100);
     application.OnQuit();
 }
 

@@ -13,8 +13,6 @@
 #include "tests/support/MessageRecorder.h"
 
 #include "drawing/GR_VectorDrawingObj.h"
-#include "gui/UI_OKCancelButtons.h"
-#include "gui/command/GUT_Action.h"
 #include "render/canvas/VL_View.h"
 #include "render/views/CScrollDrawView.h"
 #include "scene/AS_CellIteratorObservable.h"
@@ -29,17 +27,13 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtGui/QScreen>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMenu>
-#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,51 +53,6 @@ QImage Shown(CScrollDrawView* host) {
     return host->GetCanvasWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-CScrollDrawView* Host(JyxApplication& application, JyxApplication::ViewWindow window) {
-    const CViewHolder* holder = application.GetViewHolder(window);
-    return holder != nullptr ? qobject_cast<CScrollDrawView*>(holder->host.data()) : nullptr;
-}
-
-// The menu-bar item of the action, its menu validated as when it opens.
-QAction* MenuItem(JyxApplication& application, const char* id) {
-    GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
-    return command != nullptr ? FindMenuItem(application.GetMainWindow()->menuBar(), command->GetAction()) : nullptr;
-}
-
-// Chooses the menu item as the user does: it must be there and enabled.
-void Choose(JyxApplication& application, const char* id) {
-    QAction* item = MenuItem(application, id);
-    ASSERT_NE(item, nullptr) << id;
-    ASSERT_TRUE(item->isEnabled()) << id;
-    item->trigger();
-    QApplication::processEvents();
-}
-
-// Presses a button of the next modal dialog once it shows; what it found is kept.
-struct DialogAnswer {
-    bool shown = false;
-    QString title;
-};
-void AnswerNextDialog(DialogAnswer& answer, bool ok, const std::function<void(QWidget*)>& fill = {}) {
-    auto* poll = new QTimer(QCoreApplication::instance());  // goes with the application at the latest
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &answer, ok, fill] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog == nullptr || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        answer.shown = true;
-        answer.title = dialog->windowTitle();
-        if (fill) fill(dialog);
-        auto* buttons = dialog->findChild<UI_OKCancelButtons*>(QStringLiteral("m_OKCancelButtons"));
-        if (buttons == nullptr) {
-            dialog->close();
-            return;
-        }
-        (ok ? buttons->GetOKButton() : buttons->GetCancelButton())->click();
-    });
-    poll->start(20);
-}
-
 class NewUserWindow : public AppProjectTest {
 protected:
     void SetUp() override {
@@ -114,7 +63,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(application->GetMainWindow()));
         ASSERT_TRUE(RunUntilLong([&] {
             const CViewHolder* holder = application->GetViewHolder(JyxApplication::kDrawingView);
-            return holder != nullptr && holder->canvasView->IsInputEnabled() && Host(*application, JyxApplication::kCameraView) != nullptr;
+            return holder != nullptr && holder->canvasView->IsInputEnabled() &&
+                   ViewCanvasHost(*application, JyxApplication::kCameraView) != nullptr;
         }));
     }
 };
@@ -140,7 +90,7 @@ protected:
 class UserLevelRun : public AppRunTest {};
 
 TEST_F(NewUserWindow, TheFirstStrokeShowsInTheDrawingViewAtOnce) {
-    CScrollDrawView* host = Host(*application, JyxApplication::kDrawingView);
+    CScrollDrawView* host = ViewCanvasHost(*application, JyxApplication::kDrawingView);
     ASSERT_NE(host, nullptr);
     QWidget* canvas = host->GetCanvasWidget();
     const QImage before = Shown(host);
@@ -171,7 +121,7 @@ TEST_F(SampleWindow, OpensOnItsFirstDrawingWithTheDrawingToolsAtHand) {
     }
     EXPECT_NE(manager->GetCurrentTool(), nullptr);
     // The drawing view shows the ball: more than its background.
-    CScrollDrawView* host = Host(*application, JyxApplication::kDrawingView);
+    CScrollDrawView* host = ViewCanvasHost(*application, JyxApplication::kDrawingView);
     ASSERT_NE(host, nullptr);
     host->GetBackEnd()->Repaint();
     const QImage shown = Shown(host);
@@ -200,7 +150,7 @@ TEST_F(SampleWindow, EveryViewIsReachableFromTheViewMenuAndZoomsWithinItsLimits)
     std::vector<QImage> pictures;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        ASSERT_NO_FATAL_FAILURE(Choose(*application, c.command));
+        ASSERT_NO_FATAL_FAILURE(Choose(c.command));
         CViewHolder* holder = application->GetViewHolder(c.window);
         ASSERT_NE(holder, nullptr);
         auto* host = qobject_cast<CScrollDrawView*>(holder->host.data());
@@ -217,7 +167,7 @@ TEST_F(SampleWindow, EveryViewIsReachableFromTheViewMenuAndZoomsWithinItsLimits)
         // up to its largest scale and back.
         VL_View* projection = holder->projection;
         const double start = projection->GetZoomFactor();
-        ASSERT_NO_FATAL_FAILURE(Choose(*application, "viewZoomIn"));
+        ASSERT_NO_FATAL_FAILURE(Choose("viewZoomIn"));
         const double larger = projection->GetZoomFactor();
         EXPECT_GT(larger, start);
         if (c.window == JyxApplication::kCameraView) {
@@ -227,16 +177,16 @@ TEST_F(SampleWindow, EveryViewIsReachableFromTheViewMenuAndZoomsWithinItsLimits)
         const double largest = projection->GetZoomFactor();
         application->OnCanvasZoomIn();
         EXPECT_DOUBLE_EQ(projection->GetZoomFactor(), largest);
-        ASSERT_NO_FATAL_FAILURE(Choose(*application, "viewResetZoom"));
+        ASSERT_NO_FATAL_FAILURE(Choose("viewResetZoom"));
         EXPECT_DOUBLE_EQ(projection->GetZoomFactor(), start);
-        ASSERT_NO_FATAL_FAILURE(Choose(*application, "viewZoomOut"));
+        ASSERT_NO_FATAL_FAILURE(Choose("viewZoomOut"));
         EXPECT_LT(projection->GetZoomFactor(), start);
         for (int press = 0; press < 60; ++press) application->OnCanvasZoomOut();
         const double smallest = projection->GetZoomFactor();
         EXPECT_GT(smallest, 0.0);
         application->OnCanvasZoomOut();
         EXPECT_DOUBLE_EQ(projection->GetZoomFactor(), smallest);
-        ASSERT_NO_FATAL_FAILURE(Choose(*application, "viewResetZoom"));
+        ASSERT_NO_FATAL_FAILURE(Choose("viewResetZoom"));
         EXPECT_DOUBLE_EQ(projection->GetZoomFactor(), start);
     }
     // The camera view shows the scene: more than its background.
@@ -251,12 +201,12 @@ TEST_F(NewUserWindow, NewProjectWithSettingsAsksForThemAndCancelKeepsTheProject)
 
     DialogAnswer cancelled;
     AnswerNextDialog(cancelled, false);
-    ASSERT_NO_FATAL_FAILURE(Choose(*application, "fileNewWizard"));
+    ASSERT_NO_FATAL_FAILURE(Choose("fileNewWizard"));
     ASSERT_TRUE(RunUntilLong([&] { return cancelled.shown; }));
     QTest::qWait(50);
     EXPECT_EQ(cancelled.title, QStringLiteral("Animation Settings"));
     EXPECT_EQ(application->GetDocument(), before);
-    EXPECT_NE(MenuItem(*application, "viewZoomIn"), nullptr) << "the working menus stay";
+    EXPECT_NE(MenuItem("viewZoomIn"), nullptr) << "the working menus stay";
 
     DialogAnswer accepted;
     AnswerNextDialog(accepted, true, [](QWidget* dialog) {
@@ -264,14 +214,14 @@ TEST_F(NewUserWindow, NewProjectWithSettingsAsksForThemAndCancelKeepsTheProject)
         dialog->findChild<QLineEdit*>(QStringLiteral("m_cameraWidthEdit"))->setText(QStringLiteral("800"));
         dialog->findChild<QLineEdit*>(QStringLiteral("m_cameraHeightEdit"))->setText(QStringLiteral("450"));
     });
-    ASSERT_NO_FATAL_FAILURE(Choose(*application, "fileNewWizard"));
+    ASSERT_NO_FATAL_FAILURE(Choose("fileNewWizard"));
     ASSERT_TRUE(RunUntilLong([&] { return accepted.shown && application->GetDocument() != nullptr && application->GetDocument() != before; }));
     CAnimationSetObj* project = application->GetDocument()->GetAnimationSet();
     EXPECT_EQ(project->GetFrameRate(), 24);
     EXPECT_EQ(project->GetCameraWidth(), 800);
     EXPECT_EQ(project->GetCameraHeight(), 450);
     EXPECT_TRUE(project->GetCommandHistory()->IsUndoEmpty());
-    ASSERT_TRUE(RunUntilLong([&] { return Host(*application, JyxApplication::kDrawingView) != nullptr; }));
+    ASSERT_TRUE(RunUntilLong([&] { return ViewCanvasHost(*application, JyxApplication::kDrawingView) != nullptr; }));
 }
 
 TEST_F(UserLevelRun, TheUserLevelChosenWithMoreFeaturesComesBackAtTheNextStart) {
@@ -280,7 +230,7 @@ TEST_F(UserLevelRun, TheUserLevelChosenWithMoreFeaturesComesBackAtTheNextStart) 
         WqApplication application(commandLine.argc, commandLine.argv.data());
         ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr; }));
         EXPECT_EQ(application.GetUserLevel(), WqApplication::kStartLevel);
-        ASSERT_NO_FATAL_FAILURE(Choose(application, "fileNextUserLevel"));
+        ASSERT_NO_FATAL_FAILURE(ChooseFromMenuBar(application, "fileNextUserLevel"));
         ASSERT_TRUE(RunUntilLong([&] { return application.GetUserLevel() == 3 && application.GetDocument() != nullptr; }));
         application.GetDocument()->GetAnimationSet()->SetModified(false);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -289,7 +239,7 @@ TEST_F(UserLevelRun, TheUserLevelChosenWithMoreFeaturesComesBackAtTheNextStart) 
     WqApplication again(commandLine.argc, commandLine.argv.data());
     EXPECT_EQ(again.GetUserLevel(), 3);
     ASSERT_TRUE(RunUntilLong([&] { return again.GetDocument() != nullptr; }));
-    EXPECT_NE(MenuItem(again, "fileNewWizard"), nullptr) << "the third level's menus";
+    EXPECT_NE(MenuBarItem(again, "fileNewWizard"), nullptr) << "the third level's menus";
     again.GetDocument()->GetAnimationSet()->SetModified(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -302,8 +252,8 @@ TEST_F(NewUserWindow, AUserGuideThatCannotOpenIsExplained) {
         asked.push_back(url);
         return false;  // a desktop without a browser
     });
-    ASSERT_NO_FATAL_FAILURE(Choose(*application, "helpContents"));
-    ASSERT_NO_FATAL_FAILURE(Choose(*application, "helpTakeATour"));
+    ASSERT_NO_FATAL_FAILURE(Choose("helpContents"));
+    ASSERT_NO_FATAL_FAILURE(Choose("helpTakeATour"));
     UT_SetUrlOpener({});
     ASSERT_EQ(asked.size(), 2U);
     EXPECT_TRUE(asked[0].toLocalFile().endsWith(QStringLiteral("help/full/help.html")));

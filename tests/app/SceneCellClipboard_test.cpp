@@ -10,7 +10,6 @@
 #include "tests/scene/SquareDrawing.h"
 
 #include "commands/DC_DopeClipboard.h"
-#include "gui/command/GUT_Action.h"
 #include "render/views/CScrollDrawView.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
@@ -28,7 +27,6 @@
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"
 
-#include <QtCore/QDir>
 #include <QtGui/QAction>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -42,19 +40,6 @@ namespace scene_cell_clipboard_test {
 constexpr std::int32_t kSceneView = 1;
 
 class SceneCellClipboardInTheMainWindow : public AppRunTest {};
-
-bool Trigger(JyxApplication& application, const char* id) {
-    GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
-    if (command == nullptr || command->GetAction() == nullptr) return false;
-    command->GetAction()->trigger();
-    return true;
-}
-
-void KeepPicture(QWidget* widget, const QString& name) {
-    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
-}
 
 // The half side of the square a drawing shows; -1 without one.
 double HalfSide(AS_DopeSheetDrawingObj* drawing) {
@@ -78,7 +63,7 @@ TEST_F(SceneCellClipboardInTheMainWindow, ACellCopiedAtFrame3InTheCameraViewIsPa
     ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr; }));
     QMainWindow* window = application.GetMainWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    ASSERT_TRUE(Trigger(application, "viewSwitchToCamera"));
+    ASSERT_TRUE(TriggerCommandAction(application, "viewSwitchToCamera"));
     CViewHolder* holder = application.GetViewHolder(JyxApplication::kCameraView);
     ASSERT_NE(holder, nullptr);
     auto* host = qobject_cast<CScrollDrawView*>(holder->host.data());
@@ -90,7 +75,7 @@ TEST_F(SceneCellClipboardInTheMainWindow, ACellCopiedAtFrame3InTheCameraViewIsPa
     ASSERT_TRUE(RunUntilLong([&] { return canvas->isVisible() && holder->canvasView->IsInputEnabled(); }));
     SP_ScenePlanningToolManager* tools = application.GetSceneToolManager();
     ASSERT_NE(tools, nullptr);
-    ASSERT_TRUE(Trigger(application, "sceneStaticTransformTool"));
+    ASSERT_TRUE(TriggerCommandAction(application, "sceneStaticTransformTool"));
     ASSERT_TRUE(tools->IsActive());
 
     // The element shows a drawing of its own at each of the frames 0 to 9.
@@ -115,7 +100,7 @@ TEST_F(SceneCellClipboardInTheMainWindow, ACellCopiedAtFrame3InTheCameraViewIsPa
     cells.SetCurrentCell(3, kSceneView, column);
     cells.NotifyObservers(nullptr, {AS_CellIteratorObserverData::kMoved, -1});
     const std::int32_t copied = level->GetDrawingIdAtFrame(3);
-    ASSERT_TRUE(Trigger(application, "editCopy"));
+    ASSERT_TRUE(TriggerCommandAction(application, "editCopy"));
     ASSERT_TRUE(RunUntilLong([] { return DC_IsDopeClipboardDataAvailable(); }));
 
     cells.SetCurrentCell(8, kSceneView, column);
@@ -123,7 +108,7 @@ TEST_F(SceneCellClipboardInTheMainWindow, ACellCopiedAtFrame3InTheCameraViewIsPa
     const std::size_t steps = project->GetCommandHistory()->GetUndoCount();
     // The paste goes to the view that the paste action's last update chose: the camera view.
     ASSERT_TRUE(RunUntilLong([&] {
-        if (project->GetCommandHistory()->GetUndoCount() == steps) (void)Trigger(application, "editPaste");
+        if (project->GetCommandHistory()->GetUndoCount() == steps) (void)TriggerCommandAction(application, "editPaste");
         return project->GetCommandHistory()->GetUndoCount() == steps + 1;
     }));
     EXPECT_EQ(project->GetCommandHistory()->GetUndoLabel(), UT_GetLocalizedString("IDS_DC_PASTE", "DC_Strings"));
@@ -137,7 +122,7 @@ TEST_F(SceneCellClipboardInTheMainWindow, ACellCopiedAtFrame3InTheCameraViewIsPa
     EXPECT_DOUBLE_EQ(HalfSide(at8), HalfSide(at3));
     EXPECT_DOUBLE_EQ(HalfSide(level->GetDrawingAtFrame(9)), 1100.0);
     QTest::qWait(100);
-    KeepPicture(window, QStringLiteral("scene-cell-clipboard-pasted-at-8.png"));
+    KeepWidgetPicture(window, QStringLiteral("scene-cell-clipboard-pasted-at-8.png"));
     application.OnQuit();
 }
 

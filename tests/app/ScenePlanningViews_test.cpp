@@ -3,7 +3,6 @@
 // switching the frame marks off takes the peg's frame ticks out of the top view, and choosing
 // the second camera in the camera chooser changes what the camera view shows. The pictures
 // of each step are kept with the test artifacts.
-#include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
 #include "tests/app/AppFirstRunSupport.h"
@@ -17,12 +16,10 @@
 #include "drawing/render/GR_CanvasObjList.h"
 #include "functions/C3DFunction.h"
 #include "functions/C3DPointInsertion.h"
-#include "gui/command/GUT_Action.h"
 #include "platform/UT_CommandHistory.h"
 #include "render/canvas/VL_View.h"
 #include "render/canvas/VS_Canvas.h"
 #include "render/views/CSceneView.h"
-#include "render/views/CScrollDrawView.h"
 #include "render/views/CameraListWidget.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CameraLevelObj.h"
@@ -36,7 +33,6 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
-#include <QtCore/QDir>
 #include <QtGui/QAction>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
@@ -53,41 +49,6 @@
 namespace scene_planning_views_test {
 
 class ScenePlanningViews : public AppRunTest {};
-
-bool Trigger(JyxApplication& application, const char* id) {
-    GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
-    if (command == nullptr || command->GetAction() == nullptr) return false;
-    command->GetAction()->trigger();
-    return true;
-}
-
-QImage Picture(QWidget* widget, const QString& name) {
-    QTest::qWait(100);
-    const QImage image = widget->grab().toImage();
-    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-    if (folder.mkpath(QStringLiteral("."))) (void)image.save(folder.filePath(name));
-    return image;
-}
-
-int DifferingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return a.width() * a.height();
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) ++count;
-    return count;
-}
-
-// The canvas widget of a view window, shown.
-QWidget* ShowView(JyxApplication& application, const char* action, JyxApplication::ViewWindow which) {
-    if (!Trigger(application, action)) return nullptr;
-    CViewHolder* holder = application.GetViewHolder(which);
-    if (holder == nullptr) return nullptr;
-    auto* host = qobject_cast<CScrollDrawView*>(holder->host.data());
-    QWidget* canvas = host != nullptr ? host->GetCanvasWidget() : nullptr;
-    if (canvas == nullptr || !RunUntilLong([&] { return canvas->isVisible(); })) return nullptr;
-    return canvas;
-}
 
 // A peg looping over a path of four keys, two drawing elements on it and a second camera
 // further back.
@@ -159,17 +120,17 @@ TEST_F(ScenePlanningViews, TheFrameTicksFollowTheOptionAndTheChooserChangesTheCa
     SP_ScenePlanningToolManager* tools = application.GetSceneToolManager();
     ASSERT_NE(tools, nullptr);
 
-    QWidget* camera = ShowView(application, "viewSwitchToCamera", JyxApplication::kCameraView);
+    QWidget* camera = ShowViewCanvas(application, "viewSwitchToCamera", JyxApplication::kCameraView);
     ASSERT_NE(camera, nullptr);
-    const QImage cameraBefore = Picture(camera, QStringLiteral("scene-planning-1-camera.png"));
-    QWidget* side = ShowView(application, "viewSwitchToSide", JyxApplication::kSideView);
+    const QImage cameraBefore = KeepWidgetPicture(camera, QStringLiteral("scene-planning-1-camera.png"), 100);
+    QWidget* side = ShowViewCanvas(application, "viewSwitchToSide", JyxApplication::kSideView);
     ASSERT_NE(side, nullptr);
-    (void)Picture(side, QStringLiteral("scene-planning-2-side.png"));
-    QWidget* top = ShowView(application, "viewSwitchToTop", JyxApplication::kTopView);
+    (void)KeepWidgetPicture(side, QStringLiteral("scene-planning-2-side.png"), 100);
+    QWidget* top = ShowViewCanvas(application, "viewSwitchToTop", JyxApplication::kTopView);
     ASSERT_NE(top, nullptr);
     CSceneView* topView = ZoomedTopView(application);
     ASSERT_NE(topView, nullptr);
-    const QImage withTicks = Picture(top, QStringLiteral("scene-planning-3-top-with-frames.png"));
+    const QImage withTicks = KeepWidgetPicture(top, QStringLiteral("scene-planning-3-top-with-frames.png"), 100);
 
     // The probes: the pixels of the frame ticks and of the elements' outlines, as the view's
     // picking pass finds them under the pointer.
@@ -206,9 +167,9 @@ TEST_F(ScenePlanningViews, TheFrameTicksFollowTheOptionAndTheChooserChangesTheCa
     SPO_SettingsMgr* settings = application.GetSceneSettings();
     ASSERT_NE(settings, nullptr);
     ASSERT_TRUE(settings->IsShowFrames());
-    ASSERT_TRUE(Trigger(application, "sceneShowFrames"));
+    ASSERT_TRUE(TriggerCommandAction(application, "sceneShowFrames"));
     EXPECT_FALSE(settings->IsShowFrames());
-    const QImage withoutTicks = Picture(top, QStringLiteral("scene-planning-4-top-without-frames.png"));
+    const QImage withoutTicks = KeepWidgetPicture(top, QStringLiteral("scene-planning-4-top-without-frames.png"), 100);
     int cleared = 0;
     for (const QPoint& p : tickProbes)
         if (withTicks.pixel(p) != background && withoutTicks.pixel(p) == background) ++cleared;
@@ -217,8 +178,8 @@ TEST_F(ScenePlanningViews, TheFrameTicksFollowTheOptionAndTheChooserChangesTheCa
         return std::count_if(probes.begin(), probes.end(), [&](const QPoint& p) { return a.pixel(p) != b.pixel(p); });
     };
     EXPECT_EQ(changed(withTicks, withoutTicks, outlineProbes), 0) << "of " << outlineProbes.size() << " outline pixels";
-    ASSERT_TRUE(Trigger(application, "sceneShowFrames"));
-    const QImage ticksAgain = Picture(top, QStringLiteral("scene-planning-5-top-frames-again.png"));
+    ASSERT_TRUE(TriggerCommandAction(application, "sceneShowFrames"));
+    const QImage ticksAgain = KeepWidgetPicture(top, QStringLiteral("scene-planning-5-top-frames-again.png"), 100);
     EXPECT_EQ(changed(withTicks, ticksAgain, tickProbes), 0) << "of " << tickProbes.size() << " tick pixels";
 
     // The chooser over a combo box: the far camera becomes current, one undo step, and the
@@ -237,10 +198,11 @@ TEST_F(ScenePlanningViews, TheFrameTicksFollowTheOptionAndTheChooserChangesTheCa
     emit box.activated(index);
     EXPECT_EQ(project->GetCurrentScene()->GetCurrentCamera(), far);
     EXPECT_EQ(project->GetCommandHistory()->GetUndoCount(), steps + 1);
-    camera = ShowView(application, "viewSwitchToCamera", JyxApplication::kCameraView);
+    camera = ShowViewCanvas(application, "viewSwitchToCamera", JyxApplication::kCameraView);
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(application.GetViewHolder(JyxApplication::kCameraView)->canvasView->GetView()->GetCameraElement(), far);
-    EXPECT_GT(DifferingPixels(cameraBefore, Picture(camera, QStringLiteral("scene-planning-6-far-camera.png"))), 0);
+    const QImage farCamera = KeepWidgetPicture(camera, QStringLiteral("scene-planning-6-far-camera.png"), 100);
+    EXPECT_GT(Differing(cameraBefore, farCamera), 0);
     tools->SetCameraList(own);
     application.OnQuit();
 }
@@ -253,11 +215,11 @@ TEST_F(ScenePlanningViews, TheTopViewPicksThePegAndTheElementsUnderThePointerWit
     CAnimationSetObj* project = application.GetProject();
     ASSERT_NE(project, nullptr);
     (void)BuildScene(*project);
-    QWidget* top = ShowView(application, "viewSwitchToTop", JyxApplication::kTopView);
+    QWidget* top = ShowViewCanvas(application, "viewSwitchToTop", JyxApplication::kTopView);
     ASSERT_NE(top, nullptr);
     CSceneView* view = ZoomedTopView(application);
     ASSERT_NE(view, nullptr);
-    (void)Picture(top, QStringLiteral("scene-planning-7-top-picked.png"));
+    (void)KeepWidgetPicture(top, QStringLiteral("scene-planning-7-top-picked.png"), 100);
     const VS_Canvas* screen = view->GetCanvasObjList()->GetCanvas();
     ASSERT_NE(screen, nullptr);
     const std::int32_t framesOnScreen = screen->GetFrameCounter();

@@ -2,7 +2,6 @@
 // the top view, a rotation of 30 typed into the peg tab of the property dock and Return pressed
 // make one undo step and turn the element in the camera view (the pictures before and after are
 // kept with the test artifacts); leaving the field with Tab and an unchanged value makes none.
-#include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
 #include "app/JyxPanelBuilder.h"
 #include "app/JyxPropertyDock.h"
@@ -17,7 +16,6 @@
 
 #include "gui/command/GUT_Action.h"
 #include "platform/UT_CommandHistory.h"
-#include "render/views/CScrollDrawView.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CellIteratorObserverData.h"
 #include "scene/AS_CompositionOrder.h"
@@ -30,7 +28,6 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
-#include <QtCore/QDir>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -43,32 +40,6 @@
 namespace scene_property_tabs_app_test {
 
 class ScenePropertyTabsInMainWindow : public AppRunTest {};
-
-bool RunAction(JyxApplication& application, const char* id) {
-    GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
-    if (command == nullptr || command->GetAction() == nullptr) return false;
-    command->GetAction()->trigger();
-    return true;
-}
-
-QImage Picture(QWidget* widget, const QString& name) {
-    QTest::qWait(150);
-    const QImage picture = widget->grab().toImage();
-    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-    EXPECT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(picture.save(folder.filePath(name))) << name.toStdString();
-    return picture;
-}
-
-QWidget* ShowViewWindow(JyxApplication& application, const char* action, JyxApplication::ViewWindow which) {
-    if (!RunAction(application, action)) return nullptr;
-    CViewHolder* holder = application.GetViewHolder(which);
-    auto* host = holder != nullptr ? qobject_cast<CScrollDrawView*>(holder->host.data()) : nullptr;
-    QWidget* canvas = host != nullptr ? host->GetCanvasWidget() : nullptr;
-    if (canvas == nullptr || !RunUntilLong([&] { return canvas->isVisible(); })) return nullptr;
-    QTest::qWait(100);
-    return canvas;
-}
 
 // A peg at the origin carrying a 600-unit square element; the peg selected and current.
 AS_PegLevelObj* BuildAndSelectPeg(CAnimationSetObj& project) {
@@ -118,14 +89,16 @@ TEST_F(ScenePropertyTabsInMainWindow, ARotationTypedIntoThePegTabTurnsTheElement
     dock->show();
     dock->GetTabs()->setCurrentWidget(pegTab);
 
-    ASSERT_NE(ShowViewWindow(application, "viewSwitchToTop", JyxApplication::kTopView), nullptr);
+    ASSERT_NE(ShowViewCanvas(application, "viewSwitchToTop", JyxApplication::kTopView, kViewPaintMilliseconds),
+              nullptr);
     AS_PegLevelObj* peg = BuildAndSelectPeg(*project);
     ASSERT_EQ(tabs->GetCurrentKindTab(), pegTab);
     EXPECT_EQ(dock->GetTabs()->currentWidget(), pegTab);
 
-    QWidget* camera = ShowViewWindow(application, "viewSwitchToCamera", JyxApplication::kCameraView);
+    QWidget* camera =
+        ShowViewCanvas(application, "viewSwitchToCamera", JyxApplication::kCameraView, kViewPaintMilliseconds);
     ASSERT_NE(camera, nullptr);
-    const QImage before = Picture(window, QStringLiteral("peg-tab-1-before.png"));
+    const QImage before = KeepWidgetPicture(window, QStringLiteral("peg-tab-1-before.png"), 150);
     const QImage cameraBefore = camera->grab().toImage();
 
     UT_CommandHistory& history = *project->GetCommandHistory();
@@ -142,7 +115,7 @@ TEST_F(ScenePropertyTabsInMainWindow, ARotationTypedIntoThePegTabTurnsTheElement
     EXPECT_EQ(history.GetUndoCount(), steps + 1);
     EXPECT_DOUBLE_EQ(peg->GetRotationOffset(), 30.0);
     camera->update();
-    (void)Picture(window, QStringLiteral("peg-tab-2-rotated.png"));
+    (void)KeepWidgetPicture(window, QStringLiteral("peg-tab-2-rotated.png"), 150);
     EXPECT_NE(camera->grab().toImage(), cameraBefore);
     (void)before;
 

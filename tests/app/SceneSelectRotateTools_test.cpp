@@ -6,7 +6,6 @@
 // own pick finds the peg or the element; the top view's move is undone first, so that the element
 // is back inside the camera field when the camera view is clicked. Each gesture is one undo step. The pictures after each step are kept with the test
 // artifacts.
-#include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
 #include "tests/app/AppFirstRunSupport.h"
@@ -20,11 +19,9 @@
 #include "commands/DC_InteractiveRotateCommand.h"
 #include "commands/SPO_SettingsMgr.h"
 #include "drawing/render/GR_GraphicOps.h"
-#include "gui/command/GUT_Action.h"
 #include "platform/UT_CommandHistory.h"
 #include "render/canvas/VL_View.h"
 #include "render/views/CSceneView.h"
-#include "render/views/CScrollDrawView.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CellIteratorObserverData.h"
@@ -39,7 +36,6 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
-#include <QtCore/QDir>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QMainWindow>
@@ -53,35 +49,6 @@
 namespace scene_select_rotate_tools_test {
 
 class SceneSelectRotateTools : public AppRunTest {};
-
-bool Trigger(JyxApplication& application, const char* id) {
-    GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
-    if (command == nullptr || command->GetAction() == nullptr) return false;
-    command->GetAction()->trigger();
-    return true;
-}
-
-void KeepPicture(QWidget* widget, const QString& name) {
-    QTest::qWait(100);
-    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
-}
-
-// The canvas widget of a view window, shown and taking input.
-QWidget* ShowView(JyxApplication& application, const char* action, JyxApplication::ViewWindow which) {
-    if (!Trigger(application, action)) return nullptr;
-    CViewHolder* holder = application.GetViewHolder(which);
-    if (holder == nullptr) return nullptr;
-    auto* host = qobject_cast<CScrollDrawView*>(holder->host.data());
-    QWidget* canvas = host != nullptr ? host->GetCanvasWidget() : nullptr;
-    if (canvas == nullptr ||
-        !RunUntilLong([&] { return canvas->isVisible() && holder->canvasView->IsInputEnabled(); }))
-        return nullptr;
-    canvas->setFocus();
-    QTest::qWait(100);
-    return canvas;
-}
 
 // The screen point of a world point in a view, as the last painting left its projection.
 QPoint OnScreen(JyxApplication& application, JyxApplication::ViewWindow which, const VS_Vec3& world) {
@@ -196,14 +163,14 @@ TEST_F(SceneSelectRotateTools, TheSelectToolDragsAPegInTheTopAndCameraViewsAndTh
     const std::int32_t frame = cell.GetCurrentFrame();
 
     // The top view: east-west and front-back follow the pointer, north-south stays.
-    QWidget* top = ShowView(application, "viewSwitchToTop", JyxApplication::kTopView);
+    QWidget* top = ShowViewCanvasForInput(application, "viewSwitchToTop", JyxApplication::kTopView);
     ASSERT_NE(top, nullptr);
     // The select tool cannot be chosen over a transform tool (the first start's tool): the
     // rotate tool first.
-    ASSERT_TRUE(Trigger(application, "sceneRotateTool"));
-    ASSERT_TRUE(Trigger(application, "sceneSelectTool"));
+    ASSERT_TRUE(TriggerCommandAction(application, "sceneRotateTool"));
+    ASSERT_TRUE(TriggerCommandAction(application, "sceneSelectTool"));
     ASSERT_EQ(tools->GetCurrentToolId(), SP_ScenePlanningToolManager::kSelectTool);
-    KeepPicture(window, QStringLiteral("select-rotate-1-top-before.png"));
+    KeepWidgetPicture(window, QStringLiteral("select-rotate-1-top-before.png"), 100);
     std::size_t steps = history.GetUndoCount();
     const QPoint origin = OnScreen(application, JyxApplication::kTopView, VS_Vec3{});
     ASSERT_TRUE(top->rect().contains(origin)) << origin.x() << "," << origin.y();
@@ -217,12 +184,12 @@ TEST_F(SceneSelectRotateTools, TheSelectToolDragsAPegInTheTopAndCameraViewsAndTh
     EXPECT_NE(moved.x, before.x);
     EXPECT_NE(moved.z, before.z);
     EXPECT_EQ(moved.y, before.y);
-    KeepPicture(window, QStringLiteral("select-rotate-2-top-dragged.png"));
+    KeepWidgetPicture(window, QStringLiteral("select-rotate-2-top-dragged.png"), 100);
 
     // The camera view: east-west and north-south follow, front-back stays.
-    QWidget* camera = ShowView(application, "viewSwitchToCamera", JyxApplication::kCameraView);
+    QWidget* camera = ShowViewCanvasForInput(application, "viewSwitchToCamera", JyxApplication::kCameraView);
     ASSERT_NE(camera, nullptr);
-    KeepPicture(window, QStringLiteral("select-rotate-3-camera-before.png"));
+    KeepWidgetPicture(window, QStringLiteral("select-rotate-3-camera-before.png"), 100);
     // The top view's move undone, the element is back inside the camera field.
     ASSERT_TRUE(history.Undo());
     ASSERT_EQ(Placed(*scene.peg, frame).x, before.x);
@@ -248,18 +215,18 @@ TEST_F(SceneSelectRotateTools, TheSelectToolDragsAPegInTheTopAndCameraViewsAndTh
     EXPECT_NE(after.x, start.x);
     EXPECT_NE(after.y, start.y);
     EXPECT_EQ(after.z, start.z);
-    KeepPicture(window, QStringLiteral("select-rotate-4-camera-dragged.png"));
+    KeepWidgetPicture(window, QStringLiteral("select-rotate-4-camera-dragged.png"), 100);
 
     Select(*scene.element);
     // The rotate tool on the element: its handle turned by 45 degrees about the pivot.
-    ASSERT_TRUE(Trigger(application, "sceneRotateTool"));
+    ASSERT_TRUE(TriggerCommandAction(application, "sceneRotateTool"));
     ASSERT_EQ(tools->GetCurrentToolId(), SP_ScenePlanningToolManager::kRotateTool);
     auto* rotate = dynamic_cast<SP_CanvasRotateTool*>(tools->GetCurrentTool());
     ASSERT_NE(rotate, nullptr);
     camera->update();
     ASSERT_TRUE(RunUntilLong([&] { return rotate->GetCommand() != nullptr; }));
     QTest::qWait(200);
-    KeepPicture(window, QStringLiteral("select-rotate-5-rotate-handles.png"));
+    KeepWidgetPicture(window, QStringLiteral("select-rotate-5-rotate-handles.png"), 100);
     const C3DPoint h = rotate->GetCommand()->GetHandleStart();
     C3DPoint p;
     (void)rotate->GetCommand()->GetPivot(p);
@@ -279,7 +246,7 @@ TEST_F(SceneSelectRotateTools, TheSelectToolDragsAPegInTheTopAndCameraViewsAndTh
     auto* turnedSide = AS_GetPegSide(scene.element);
     ASSERT_NE(turnedSide, nullptr);
     EXPECT_NEAR(turnedSide->GetRotationAt(frame) + turnedSide->GetRotationOffset(), -45.0, 3.0);
-    KeepPicture(window, QStringLiteral("select-rotate-6-rotated.png"));
+    KeepWidgetPicture(window, QStringLiteral("select-rotate-6-rotated.png"), 100);
     application.OnQuit();
 }
 

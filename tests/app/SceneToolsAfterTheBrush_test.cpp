@@ -20,7 +20,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
-#include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -30,31 +29,6 @@ class SceneToolsAfterTheBrush : public AppProjectTest {
 protected:
     [[nodiscard]] GUT_Action* Command(const char* id) const {
         return application->GetActionTable().FindAction(QString::fromLatin1(id));
-    }
-    // Chooses the menu item as the user does: it must be there and enabled.
-    void Choose(const char* id) const {
-        GUT_Action* command = Command(id);
-        ASSERT_NE(command, nullptr) << id;
-        QAction* item = FindMenuItem(application->GetMainWindow()->menuBar(), command->GetAction());
-        ASSERT_NE(item, nullptr) << id;
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-        QApplication::processEvents();
-    }
-    // Presses the command's toolbar button as the user does: it must be shown and enabled.
-    void Press(const char* id) const {
-        GUT_Action* command = Command(id);
-        ASSERT_NE(command, nullptr) << id;
-        command->validateAction();  // as the idle-time validation does
-        for (QToolBar* bar : application->GetMainWindow()->findChildren<QToolBar*>()) {
-            QWidget* button = bar->widgetForAction(command->GetAction());
-            if (button == nullptr || !button->isVisible()) continue;
-            ASSERT_TRUE(button->isEnabled()) << id;
-            QTest::mouseClick(button, Qt::LeftButton);
-            QApplication::processEvents();
-            return;
-        }
-        FAIL() << "no toolbar button shows " << id;
     }
 };
 

@@ -15,7 +15,6 @@
 #include "render/views/CScrollDrawView.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 
-#include <QtCore/QDir>
 #include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QMainWindow>
@@ -27,25 +26,12 @@ namespace scene_tools_in_camera_view_test {
 
 class SceneToolsInTheCameraView : public AppRunTest {};
 
-bool Trigger(JyxApplication& application, const char* id) {
-    GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
-    if (command == nullptr || command->GetAction() == nullptr) return false;
-    command->GetAction()->trigger();
-    return true;
-}
-
-void KeepPicture(QWidget* widget, const QString& name) {
-    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
-}
-
 TEST_F(SceneToolsInTheCameraView, SpaceGivesTheHandForADragAndTheZoomToolFramesARectangle) {
     ProgramRun run;
     WqApplication& application = run.application;
     ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr; }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(application.GetMainWindow()));
-    ASSERT_TRUE(Trigger(application, "viewSwitchToCamera"));
+    ASSERT_TRUE(TriggerCommandAction(application, "viewSwitchToCamera"));
     CViewHolder* holder = application.GetViewHolder(JyxApplication::kCameraView);
     ASSERT_NE(holder, nullptr);
     auto* host = qobject_cast<CScrollDrawView*>(holder->host.data());
@@ -61,7 +47,7 @@ TEST_F(SceneToolsInTheCameraView, SpaceGivesTheHandForADragAndTheZoomToolFramesA
     ASSERT_NE(view, nullptr);
     QWidget* window = application.GetMainWindow();
 
-    ASSERT_TRUE(Trigger(application, "sceneStaticTransformTool"));
+    ASSERT_TRUE(TriggerCommandAction(application, "sceneStaticTransformTool"));
     ASSERT_TRUE(tools->IsActive());
     ASSERT_EQ(tools->GetCurrentToolId(), SP_ScenePlanningToolManager::kStaticTransformTool);
     SP_SceneToolInterface* chosen = tools->GetCurrentTool();
@@ -87,7 +73,7 @@ TEST_F(SceneToolsInTheCameraView, SpaceGivesTheHandForADragAndTheZoomToolFramesA
     view->GetPan(x1, y1);
     EXPECT_GT(std::abs(x1 - x0) + std::abs(y1 - y0), 0.0);
     QTest::qWait(100);
-    KeepPicture(window, QStringLiteral("scene-tools-1-space-hand-drag.png"));
+    KeepWidgetPicture(window, QStringLiteral("scene-tools-1-space-hand-drag.png"));
 
     // Space released: the chosen tool again.
     QTest::keyRelease(canvas, Qt::Key_Space);
@@ -95,7 +81,7 @@ TEST_F(SceneToolsInTheCameraView, SpaceGivesTheHandForADragAndTheZoomToolFramesA
     EXPECT_FALSE(tools->IsOverrideActive());
 
     // Zoom: a rectangle of a quarter of the view's width and height comes to fill it.
-    ASSERT_TRUE(Trigger(application, "sceneZoomTool"));
+    ASSERT_TRUE(TriggerCommandAction(application, "sceneZoomTool"));
     ASSERT_EQ(tools->GetCurrentToolId(), SP_ScenePlanningToolManager::kSceneZoomTool);
     GR_GraphicOps* context = holder->canvasView->GetGraphicOps();
     ASSERT_NE(context, nullptr);
@@ -108,7 +94,7 @@ TEST_F(SceneToolsInTheCameraView, SpaceGivesTheHandForADragAndTheZoomToolFramesA
     QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
     for (int i = 1; i <= 4; ++i) QTest::mouseMove(canvas, from + (to - from) * i / 4);
     QTest::qWait(50);
-    KeepPicture(window, QStringLiteral("scene-tools-2-zoom-rectangle.png"));
+    KeepWidgetPicture(window, QStringLiteral("scene-tools-2-zoom-rectangle.png"));
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
     // A factor of about 4: four steps of 4/3.
     EXPECT_GE(view->GetState().zoomStep, step + 3) << canvas->width() << " x " << canvas->height();
@@ -118,7 +104,7 @@ TEST_F(SceneToolsInTheCameraView, SpaceGivesTheHandForADragAndTheZoomToolFramesA
     EXPECT_NEAR(panX, -framed.x, 1e-6);
     EXPECT_NEAR(panY, -framed.y, 1e-6);
     QTest::qWait(100);
-    KeepPicture(window, QStringLiteral("scene-tools-3-zoomed.png"));
+    KeepWidgetPicture(window, QStringLiteral("scene-tools-3-zoomed.png"));
     application.OnQuit();
 }
 
@@ -147,7 +133,7 @@ TEST_F(SceneToolsInTheCameraView, TheSceneToolbarsZoomButtonMakesTheZoomToolCurr
     SP_ScenePlanningToolManager* manager = application.GetSceneToolManager();
     ASSERT_NE(manager, nullptr);
     EXPECT_FALSE(manager->IsActive());
-    ASSERT_TRUE(Trigger(application, "viewSwitchToCamera"));
+    ASSERT_TRUE(TriggerCommandAction(application, "viewSwitchToCamera"));
     QAction* zoom = application.GetActionTable().FindAction(QStringLiteral("sceneZoomTool"))->GetAction();
     auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(zoom));
     ASSERT_NE(button, nullptr);
@@ -163,11 +149,11 @@ TEST_F(SceneToolsInTheCameraView, TheSceneToolbarsZoomButtonMakesTheZoomToolCurr
     EXPECT_FALSE(hand->isChecked());
 
     // The window menu's item hides and shows the toolbar.
-    ASSERT_TRUE(Trigger(application, "windowSceneToolbar"));
+    ASSERT_TRUE(TriggerCommandAction(application, "windowSceneToolbar"));
     EXPECT_FALSE(bar->isVisible());
-    ASSERT_TRUE(Trigger(application, "windowSceneToolbar"));
+    ASSERT_TRUE(TriggerCommandAction(application, "windowSceneToolbar"));
     EXPECT_TRUE(bar->isVisible());
-    KeepPicture(window, QStringLiteral("scene-tools-4-toolbar.png"));
+    KeepWidgetPicture(window, QStringLiteral("scene-tools-4-toolbar.png"));
     application.OnQuit();
 }
 

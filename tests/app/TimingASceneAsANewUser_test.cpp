@@ -7,14 +7,13 @@
 // and the scene saved through the save dialog and opened again from the recent files of a
 // second run. A picture of the window is kept after every step in test-artifacts/app.
 #include "tests/app/AppFirstRunSupport.h"
-#include "tests/app/AppNavigationFixture.h"
+#include "tests/app/AppNewUserRunFixture.h"
 
 #include "app/JyxApplication.h"
 #include "app/Jyx_RecentFileList.h"
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
-#include "gui/UI_OKCancelButtons.h"
 #include "gui/command/GUT_Action.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/CAnimationSetObj.h"
@@ -38,92 +37,26 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
-#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QSpinBox>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace timing_a_scene_as_a_new_user {
 
-// Presses OK in the next modal dialog once it shows, after filling it; whether one showed.
-void AnswerNextDialog(bool& shown, const std::function<void(QWidget*)>& fill) {
-    auto* poll = new QTimer(QCoreApplication::instance());  // goes with the application at the latest
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &shown, fill] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog == nullptr || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        shown = true;
-        fill(dialog);
-        auto* buttons = dialog->findChild<UI_OKCancelButtons*>(QStringLiteral("m_OKCancelButtons"));
-        if (buttons == nullptr) {
-            dialog->close();
-            return;
-        }
-        QTest::mouseClick(buttons->GetOKButton(), Qt::LeftButton);
-    });
-    poll->start(20);
-}
-
-class TimingASceneAsANewUser : public Navigation {
+class TimingASceneAsANewUser : public NewUserRun {
 protected:
     void SetUp() override {
         // A new user: no settings and no caches of an earlier run.
-        const QDir home(QString::fromStdString(world.Path().string()));
-        ASSERT_TRUE(home.mkpath(QStringLiteral("config")) && home.mkpath(QStringLiteral("cache")));
-        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
-        m_savedCache = qgetenv("XDG_CACHE_HOME");
-        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
-        Navigation::SetUp();
-    }
-    void TearDown() override {
-        Navigation::TearDown();
-        qputenv("XDG_CONFIG_HOME", m_savedConfig);
-        qputenv("XDG_CACHE_HOME", m_savedCache);
-    }
-
-    [[nodiscard]] TL_StrivelTimeline& Timeline() const { return *application->GetTimeline(); }
-    [[nodiscard]] TL_StrivelLayerList& Rows() const { return Timeline().GetLayerList(); }
-    [[nodiscard]] TL_TracksView& Tracks() const { return Timeline().GetTracksView(); }
-    [[nodiscard]] QWidget* TracksPane() const { return Tracks().GetBasicImplementation()->GetWidget(); }
-    [[nodiscard]] QWidget* LayersPane() const {
-        return Timeline().GetLayersView().GetBasicImplementation()->GetWidget();
-    }
-    [[nodiscard]] DS_DopeSheetGrid& Grid() const { return *application->GetExposureSheet()->GetImpl().GetGrid(); }
-    [[nodiscard]] UT_CommandHistory& History() const {
-        return *application->GetDocument()->GetAnimationSet()->GetCommandHistory();
-    }
-
-    // The menu-bar item of the action, its menu validated as when it opens.
-    [[nodiscard]] QAction* MenuItem(const char* id) const {
-        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
-        return command != nullptr ? FindMenuItem(application->GetMainWindow()->menuBar(), command->GetAction())
-                                  : nullptr;
-    }
-    // Chooses the menu item as the user does: it must be there and enabled.
-    void Choose(const char* id) const {
-        QAction* item = MenuItem(id);
-        ASSERT_NE(item, nullptr) << id;
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-        QApplication::processEvents();
-    }
-    // A picture of the main window after a step.
-    void Step(const char* name) {
-        QApplication::processEvents();
-        const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-        const QString file = QStringLiteral("new_user_timing_%1_%2.png").arg(++m_step, 2, 10, QLatin1Char('0'))
-                                 .arg(QString::fromLatin1(name));
-        EXPECT_TRUE(application->GetMainWindow()->grab().save(folder.filePath(file))) << name;
+        m_stepPrefix = "new_user_timing";
+        UsePrivateUserFolders(world.Path());
+        if (HasFatalFailure()) return;
+        NewUserRun::SetUp();
     }
 
     // The sheet's column of the element named so; -1 when it shows none.
@@ -149,38 +82,6 @@ protected:
         }
         return names;
     }
-    // A click on the cell, scrolled into the sheet first as the user scrolls to it.
-    void ClickCell(int frame, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
-        Grid().scrollTo(Grid().model()->index(column, frame), QAbstractItemView::EnsureVisible);
-        QApplication::processEvents();
-        const QRect cell = Grid().CellGeometryAt(frame, column);
-        ASSERT_TRUE(cell.isValid()) << frame << " " << column;
-        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, modifiers, cell.center());
-        QApplication::processEvents();
-    }
-
-    // The exposure sheet takes the keyboard focus, as a click into it gives it; the commands
-    // without a target of their own then reach the sheet.
-    void FocusSheet() const {
-        QWidget* window = application->GetMainWindow();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        LayersPane()->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        Grid().setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        ASSERT_TRUE(Grid().hasFocus());
-    }
-
-    // The workspace whose timeline names its rows: the next user levels, from the menu.
-    void ShowLayerNames() {
-        for (int tries = 0; tries < 3 && !LayersPane()->isVisible(); ++tries) {
-            Choose("fileNextUserLevel");
-            (void)RunUntilLong([&] { return LayersPane()->isVisible(); });
-        }
-        ASSERT_TRUE(LayersPane()->isVisible());
-    }
-
     // Adds a vector drawing element of that name through the exposure sheet's dialog.
     void AddDrawingElement(const QString& name) {
         ASSERT_NO_FATAL_FAILURE(FocusSheet());
@@ -305,18 +206,10 @@ protected:
 
 private:
     std::unique_ptr<AppCommandLine> m_secondLine;  // outlives the second run, which keeps argv
-    int m_step = 0;
-    QByteArray m_savedConfig;
-    QByteArray m_savedCache;
 };
 
 TEST_F(TimingASceneAsANewUser, TimesAThreeElementSceneInTheSheetAndTheTimeline) {
-    QWidget* window = application->GetMainWindow();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    ASSERT_TRUE(RunUntilLong([&] { return TracksPane()->isVisible() && TracksPane()->width() > 100; }));
+    ASSERT_NO_FATAL_FAILURE(ShowWindow());
     Step("start");
 
     // 1. The workspace whose timeline names its rows: the next user levels, from the menu.
@@ -566,12 +459,7 @@ TEST_F(TimingASceneAsANewUser, TimesAThreeElementSceneInTheSheetAndTheTimeline) 
 // After a range chosen in one element's row of the sheet, a plain click on a cell of another
 // row chooses that one cell, with the timeline beside the sheet in the main window.
 TEST_F(TimingASceneAsANewUser, AClickInAnotherRowAfterARangeChoosesOneCell) {
-    QWidget* window = application->GetMainWindow();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    ASSERT_TRUE(RunUntilLong([&] { return TracksPane()->isVisible() && TracksPane()->width() > 100; }));
+    ASSERT_NO_FATAL_FAILURE(ShowWindow());
     ASSERT_NO_FATAL_FAILURE(ShowLayerNames());
     for (const char* name : {"Body", "Arms"}) {
         AddDrawingElement(QString::fromLatin1(name));

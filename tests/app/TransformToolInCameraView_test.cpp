@@ -31,7 +31,6 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QContextMenuEvent>
@@ -48,25 +47,6 @@
 namespace transform_tool_in_camera_view_test {
 
 class TransformToolInTheCameraView : public AppRunTest {};
-
-void KeepPicture(QWidget* widget, const QString& name) {
-    QTest::qWait(100);
-    const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(widget->grab().toImage().save(folder.filePath(name))) << name.toStdString();
-}
-
-// The menu-bar item of the command, validated as when its menu opens; chosen as the user does:
-// it must be there and enabled.
-void ChooseFromMenuBar(JyxApplication& application, const char* id) {
-    GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
-    ASSERT_NE(command, nullptr) << id;
-    QAction* item = FindMenuItem(application.GetMainWindow()->menuBar(), command->GetAction());
-    ASSERT_NE(item, nullptr) << id;
-    ASSERT_TRUE(item->isEnabled()) << id;
-    item->trigger();
-    QApplication::processEvents();
-}
 
 // Opens the canvas's context menu at the point and chooses the item of the command in its
 // sub-menu; whether the item was there and enabled.
@@ -199,7 +179,7 @@ TEST_F(TransformToolInTheCameraView, ASecondPressDragsTheElementAsOneStepThatThe
     const QPoint centre(static_cast<int>(std::lround(origin.x)), static_cast<int>(std::lround(origin.y)));
     ASSERT_TRUE(canvas->rect().contains(centre)) << centre.x() << ", " << centre.y();
     canvas->setFocus();
-    KeepPicture(window, QStringLiteral("transform-tool-1-before.png"));
+    KeepWidgetPicture(window, QStringLiteral("transform-tool-1-before.png"), 100);
 
     // The first press selects the element and moves nothing.
     const std::size_t steps = history->GetUndoCount();
@@ -209,7 +189,7 @@ TEST_F(TransformToolInTheCameraView, ASecondPressDragsTheElementAsOneStepThatThe
     ASSERT_TRUE(cell.IsLevelSelected(id)) << "the press on the element's body picked nothing";
     EXPECT_EQ(history->GetUndoCount(), steps);
     EXPECT_EQ(OffsetsOf(*element), Offsets{});
-    KeepPicture(window, QStringLiteral("transform-tool-2-selected.png"));
+    KeepWidgetPicture(window, QStringLiteral("transform-tool-2-selected.png"), 100);
 
     // The second press and a drag move it by the drag, one step.
     const QPoint drag(60, -40);
@@ -220,7 +200,7 @@ TEST_F(TransformToolInTheCameraView, ASecondPressDragsTheElementAsOneStepThatThe
     QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, centre);
     for (int step = 1; step <= 6; ++step) QTest::mouseMove(canvas, centre + drag * step / 6);
     QTest::qWait(50);
-    KeepPicture(window, QStringLiteral("transform-tool-3-dragging.png"));
+    KeepWidgetPicture(window, QStringLiteral("transform-tool-3-dragging.png"), 100);
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, centre + drag);
     ASSERT_EQ(history->GetUndoCount(), steps + 1);
     EXPECT_EQ(history->GetUndoLabel(), UT_GetLocalizedString("IDS_SC_TRANSFORM", "SceneCmd_Strings"));
@@ -230,17 +210,17 @@ TEST_F(TransformToolInTheCameraView, ASecondPressDragsTheElementAsOneStepThatThe
     EXPECT_GT(moved.x, 0.0);
     EXPECT_GT(moved.y, 0.0);  // up the screen is up the scene
     EXPECT_TRUE(cell.IsLevelSelected(id));
-    KeepPicture(window, QStringLiteral("transform-tool-4-moved.png"));
+    KeepWidgetPicture(window, QStringLiteral("transform-tool-4-moved.png"), 100);
 
     // Edit > Undo gives the offsets back, Edit > Redo moves it again.
     ASSERT_NO_FATAL_FAILURE(ChooseFromMenuBar(application, "editUndo"));
     EXPECT_EQ(OffsetsOf(*element), Offsets{});
     EXPECT_EQ(history->GetUndoCount(), steps);
-    KeepPicture(window, QStringLiteral("transform-tool-5-undone.png"));
+    KeepWidgetPicture(window, QStringLiteral("transform-tool-5-undone.png"), 100);
     ASSERT_NO_FATAL_FAILURE(ChooseFromMenuBar(application, "editRedo"));
     EXPECT_EQ(OffsetsOf(*element), moved);
     EXPECT_EQ(history->GetUndoCount(), steps + 1);
-    KeepPicture(window, QStringLiteral("transform-tool-6-redone.png"));
+    KeepWidgetPicture(window, QStringLiteral("transform-tool-6-redone.png"), 100);
 
     // The context menu's horizontal flip on a current element flips the element itself, as one
     // step, which Undo takes back.
@@ -250,7 +230,7 @@ TEST_F(TransformToolInTheCameraView, ASecondPressDragsTheElementAsOneStepThatThe
     EXPECT_EQ(history->GetUndoCount(), steps + 2);
     EXPECT_EQ(history->GetUndoLabel(), DC_UpdateElementCommand::GetLabel(DC_ElementChange::kFlipHorizontal));
     EXPECT_LT(MirrorSign(*element, frame), 0.0);
-    KeepPicture(window, QStringLiteral("transform-tool-7-flipped.png"));
+    KeepWidgetPicture(window, QStringLiteral("transform-tool-7-flipped.png"), 100);
     ASSERT_NO_FATAL_FAILURE(ChooseFromMenuBar(application, "editUndo"));
     EXPECT_GT(MirrorSign(*element, frame), 0.0);
     EXPECT_EQ(OffsetsOf(*element), moved);

@@ -7,7 +7,6 @@
 #include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppTestSupport.h"
 
-#include "gui/command/GUT_Action.h"
 #include "render/canvas/VL_View.h"
 #include "render/views/CScrollDrawView.h"
 #include "render/views/JyxCanvasImplementation.h"
@@ -26,14 +25,6 @@
 namespace {
 
 class ViewToolsOnTheDrawingView : public AppRunTest {};
-
-// Chooses a tool as the user does: through the action the menus and tool bars share.
-bool TriggerViewToolAction(JyxApplication& application, const char* id) {
-    GUT_Action* command = application.GetActionTable().FindAction(QString::fromLatin1(id));
-    if (command == nullptr || command->GetAction() == nullptr) return false;
-    command->GetAction()->trigger();
-    return true;
-}
 
 TEST_F(ViewToolsOnTheDrawingView, ZoomClickHandDragAndRotateDragChangeTheViewOnly) {
     ProgramRun run;
@@ -57,7 +48,7 @@ TEST_F(ViewToolsOnTheDrawingView, ZoomClickHandDragAndRotateDragChangeTheViewOnl
     canvas->setFocus();
 
     // Zoom: one click off the centre zooms in one step.
-    ASSERT_TRUE(TriggerViewToolAction(application, "OnZoomTool"));
+    ASSERT_TRUE(TriggerCommandAction(application, "OnZoomTool"));
     ASSERT_EQ(tools->GetCurrentToolId(), DT_DrawingToolManager::kZoomTool);
     const double zoom = view->GetZoomFactor();
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, centre + QPoint(60, -40));
@@ -66,7 +57,7 @@ TEST_F(ViewToolsOnTheDrawingView, ZoomClickHandDragAndRotateDragChangeTheViewOnl
     Keep(application.GetMainWindow()->grab().toImage(), "view-tools-1-zoom-click.png");
 
     // Hand: a drag pans the view once, at the release.
-    ASSERT_TRUE(TriggerViewToolAction(application, "OnGrabberTool"));
+    ASSERT_TRUE(TriggerCommandAction(application, "OnGrabberTool"));
     ASSERT_EQ(tools->GetCurrentToolId(), DT_DrawingToolManager::kHandTool);
     double x0 = 0.0;
     double y0 = 0.0;
@@ -82,7 +73,7 @@ TEST_F(ViewToolsOnTheDrawingView, ZoomClickHandDragAndRotateDragChangeTheViewOnl
     Keep(application.GetMainWindow()->grab().toImage(), "view-tools-2-hand-drag.png");
 
     // Rotate, through "OnRotateTool()": a quarter turn about the viewport's centre.
-    ASSERT_TRUE(TriggerViewToolAction(application, "OnRotateTool"));
+    ASSERT_TRUE(TriggerCommandAction(application, "OnRotateTool"));
     ASSERT_EQ(tools->GetCurrentToolId(), DT_DrawingToolManager::kRotateTool);
     const double rotation = view->GetRotation();
     const QPoint from = centre + QPoint(80, 0);
