@@ -9,7 +9,6 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "drawing/GR_VectorDrawingObj.h"
-#include "gui/command/GUT_Action.h"
 #include "render/views/CScrollDrawView.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CellIteratorObserverData.h"
@@ -63,15 +62,6 @@ protected:
 
     static AS_CellIteratorObservable& Cell() { return AS_CellIteratorObservable::GetGlobal(); }
     [[nodiscard]] UT_CommandHistory& History() const { return *application->GetProject()->GetCommandHistory(); }
-    void Choose(const char* id) const {
-        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
-        ASSERT_NE(command, nullptr) << id;
-        QAction* item = FindMenuItem(application->GetMainWindow()->menuBar(), command->GetAction());
-        ASSERT_NE(item, nullptr) << id;
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-        QApplication::processEvents();
-    }
     // The current cell moves to the frame of its column; `told` sends the notice the views send.
     static void GoTo(std::int32_t frame, bool told) {
         Cell().SetCurrentCell(frame, Cell().GetCurrentViewKind(), Cell().GetCurrentColumn());

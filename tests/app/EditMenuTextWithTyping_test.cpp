@@ -9,7 +9,6 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "gui/GUT_LineEdit.h"
-#include "gui/command/GUT_Action.h"
 #include "panels/CUI_ColorPickerCtrl.h"
 #include "panels/CUI_ColorPickerQt.h"
 #include "panels/CUI_PickerEditDlgQt.h"
@@ -64,19 +63,6 @@ protected:
     }
 
     [[nodiscard]] UT_CommandHistory& History() const { return *application->GetProject()->GetCommandHistory(); }
-    // The Edit menu's item as the menu shows it when it opens (finding it opens every menu).
-    [[nodiscard]] QAction* MenuItem(const char* id) const {
-        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
-        return command != nullptr ? FindMenuItem(application->GetMainWindow()->menuBar(), command->GetAction())
-                                  : nullptr;
-    }
-    void Choose(const char* id) const {
-        QAction* item = MenuItem(id);
-        ASSERT_NE(item, nullptr) << id;
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-        QApplication::processEvents();
-    }
     static void TypeOver(QLineEdit* field, const QString& text) {
         field->setFocus();
         QApplication::processEvents();
