@@ -346,6 +346,23 @@ PV_SEGMENT_GRID_QUERY(QueryPoint, GR_Point2d point, {
 #undef PV_COMMA
 #undef PV_SEGMENT_GRID_QUERY
 
+void GR_SegmentGrid::QueryPathAmong(const GR_BezierPath2d& path, std::span<GR_VectorStroke* const> among,
+                                    std::vector<GR_VectorStroke*>& strokes) const {
+    thread_local EntryVector probe;
+    probe.clear();
+    BuildPathEntries(probe, path);
+    if (probe.empty()) return;
+    for (GR_VectorStroke* stroke : among) {
+        const auto found = m_strokes.find(stroke);
+        if (found == m_strokes.end()) continue;
+        const std::span<const Entry> entries = found->second.Get();
+        const bool meets = std::any_of(entries.begin(), entries.end(), [](const Entry& e) {
+            return std::any_of(probe.begin(), probe.end(), [&e](const Entry& p) { return p.cell == e.cell; });
+        });
+        if (meets) strokes.push_back(stroke);
+    }
+}
+
 void GR_SegmentGrid::QueryOverlaps(const EntryVector& probe, std::vector<ProbeRun>& runs, OverlapSet& results,
                                    const std::set<GR_Layer*>& layers) const {
     runs.clear();

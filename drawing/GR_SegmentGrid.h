@@ -70,6 +70,9 @@ public:
     void InsertStroke(GR_VectorStroke* stroke);
     // The same with entries built elsewhere (cells of this grid's layout).
     void InsertStrokeEntries(GR_VectorStroke* stroke, EntryVector entries);
+    // Makes room for this many strokes in all, so that entering them does not grow the
+    // table of strokes step by step.
+    void Reserve(std::size_t strokeCount) { m_strokes.reserve(strokeCount); }
     // Unlinks and forgets the stroke's entries; nothing when it is not entered.
     void RemoveStroke(GR_VectorStroke* stroke);
     [[nodiscard]] bool Contains(const GR_VectorStroke* stroke) const { return m_strokes.contains(const_cast<GR_VectorStroke*>(stroke)); }
@@ -87,6 +90,11 @@ public:
     void QueryCurve(const GR_Bezier2d& curve, std::vector<GR_VectorStroke*>& strokes) const;
     void QueryPath(const GR_BezierPath2d& path, StrokeSet& strokes) const;
     void QueryPath(const GR_BezierPath2d& path, std::vector<GR_VectorStroke*>& strokes) const;
+    // The strokes of `among` with an entry in a cell of the path's, once per stroke listed:
+    // what QueryPath finds of them, without walking the cells' other entries (for a few
+    // strokes in crowded cells).
+    void QueryPathAmong(const GR_BezierPath2d& path, std::span<GR_VectorStroke* const> among,
+                        std::vector<GR_VectorStroke*>& strokes) const;
     void QueryNearPath(const GR_BezierPath2d& path, double margin, StrokeSet& strokes) const;
     void QueryNearPath(const GR_BezierPath2d& path, double margin, std::vector<GR_VectorStroke*>& strokes) const;
     void QueryPoint(GR_Point2d point, StrokeSet& strokes) const;

@@ -175,6 +175,10 @@ void GR_DrawingAccess::UpdateSegmentIndex() {
     if (m_index != nullptr && m_drawing->GetVersionId() == m_indexVersion) return;
     m_index.reset();
     m_index = std::make_unique<GR_SegmentGrid>(m_drawing->GetBoundingBox(), kIndexCellsPerSide, kIndexCellSize);
+    std::size_t strokeCount = 0;
+    for (GR_LayerNode* node = m_drawing->GetFirstLayerNode(); node != nullptr; node = node->GetNextLayerNode())
+        if (node->GetLayer() != nullptr) strokeCount += static_cast<std::size_t>(node->GetLayer()->GetStrokeCount());
+    m_index->Reserve(strokeCount);
     for (GR_LayerNode* node = m_drawing->GetFirstLayerNode(); node != nullptr; node = node->GetNextLayerNode()) {
         GR_Layer* layer = node->GetLayer();
         if (layer == nullptr) continue;

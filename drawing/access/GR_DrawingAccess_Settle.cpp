@@ -16,6 +16,7 @@
 #include "drawing/GR_SegmentGrid.h"
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
+#include "drawing/detail/strokeStatuses.h"
 
 #include "geometry/GR_BezierPathIntersection.h"
 
@@ -31,6 +32,10 @@ namespace {
 
 // Bit of a stroke's flag word marking a candidate already intersected with the pending stroke.
 constexpr std::uint16_t kCandidateMark = 2;
+
+// Up to this many strokes in the layers a pending stroke may cross, their own entries in the
+// segment index are compared with the path's cells; beyond it the cells are walked.
+constexpr std::size_t kFewLayerStrokes = 64;
 
 // The strokes sharing the stroke's path (the stroke itself at least), in creation order,
 // into `ordered` (emptied first, so that a caller's list is reused).
@@ -132,6 +137,8 @@ void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPoint
     std::vector<GR_VectorStroke*> shared;
     std::vector<GR_VectorStroke*> candidateShared;
     std::vector<GR_Layer*> layers;
+    std::vector<GR_VectorStroke*> layerStrokes;
+    if (m_index != nullptr) m_index->Reserve(m_index->GetStrokeCount() + statuses.size());
     while (!statuses.empty()) {
         GR_VectorStroke* pending = statuses.begin()->first;
         const GR_StrokeStatus status = statuses.begin()->second;
@@ -165,7 +172,18 @@ void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPoint
         // creation order.
         candidates.clear();
         if (m_index != nullptr && !layers.empty()) {
-            m_index->QueryPath(path, candidates);
+            // Layers of a few strokes (an imported drawing's are mostly one shape each) are
+            // asked of their strokes rather than of the crowded cells of the whole drawing.
+            layerStrokes.clear();
+            for (auto at = layers.begin(); at != layers.end() && layerStrokes.size() <= kFewLayerStrokes; ++at) {
+                const GR_Layer* layer = *at;
+                if (layer == nullptr || std::find(layers.begin(), at, layer) != at) continue;  // listed before
+                for (int i = 0; i < layer->GetStrokeCount(); ++i) layerStrokes.push_back(layer->GetStroke(i));
+            }
+            if (layerStrokes.size() <= kFewLayerStrokes)
+                m_index->QueryPathAmong(path, layerStrokes, candidates);
+            else
+                m_index->QueryPath(path, candidates);
             std::erase_if(candidates, [&layers](const GR_VectorStroke* c) {
                 return std::find(layers.begin(), layers.end(), c->GetDestinationLayer()) == layers.end();
             });
@@ -251,7 +269,7 @@ void GR_DrawingAccess::SplitStrokes(const GR_SplitPointSet& splitPoints, GR_Stro
                 const std::uint16_t flags = made->GetFlags();
                 made->SetFlags(onKnots ? static_cast<std::uint16_t>(flags & ~GR_VectorStroke::kMadeFromPath)
                                        : static_cast<std::uint16_t>(flags | GR_VectorStroke::kMadeFromPath));
-                statuses[made.release()] = GR_StrokeStatus::Added;
+                drawing_detail::enterNewStroke(statuses, made.release());
             }
             const auto found = statuses.find(stroke);
             if (found == statuses.end()) {
