@@ -132,11 +132,13 @@ void GR_DrawingAccess::EndChange() {
         CleanUpLayer(layer);
         RefreshContourColors(layer);
     }
-    // Removing one layer takes only it and the groups it empties: no other changed layer goes.
-    for (GR_Layer* layer : changed) {
-        if (!m_changedLayers.contains(layer)) continue;
-        if (layer->GetStrokeCount() == 0 && layer->GetNode() != nullptr) RemoveNode(layer->GetNode());
-    }
+    // Removing one layer takes only it and the groups it empties: no other changed layer goes,
+    // and none is emptied by it, so the empty ones are known before the first goes.
+    std::vector<GR_Layer*> emptied;
+    for (GR_Layer* layer : changed)
+        if (layer->GetStrokeCount() == 0 && layer->GetNode() != nullptr) emptied.push_back(layer);
+    for (GR_Layer* layer : emptied)
+        if (m_changedLayers.contains(layer)) RemoveNode(layer->GetNode());
     if (!m_changedLayers.empty()) m_drawing->RenewVersionId();
     m_indexVersion = m_drawing->GetVersionId();
     m_inChange = false;

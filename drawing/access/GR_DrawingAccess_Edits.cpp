@@ -206,7 +206,8 @@ GR_Layer* GR_DrawingAccess::InsertLayerAfter(std::int16_t kind, const UT_Node* n
     if (after != nullptr && after->GetParent() != nullptr && after->GetRoot() == m_drawing->GetLayerRoot()) {
         // Straight after the node, without a walk along its siblings to find it again: a drawing
         // built layer after layer takes time linear in their number.
-        UT_NodePath path = withLastIndex(node, 1);
+        // Only listeners read the place: without them it is not worked out.
+        UT_NodePath path = m_listeners.empty() ? UT_NodePath() : withLastIndex(node, 1);
         auto* layerNode = new GR_LayerNode(std::make_unique<GR_Layer>(m_drawing, kind));
         after->InsertAfter(layerNode);
         m_drawing->RenewVersionId();
