@@ -68,6 +68,7 @@ GR_SegmentGrid::GR_SegmentGrid(const GR_BoundingBox& drawingBox, std::int32_t ce
 }
 
 void GR_SegmentGrid::Layout() {
+    ++m_layoutSerial;
     m_cellWidth = (m_box.GetXMax() - m_box.GetXMin()) / m_columns;
     m_cellHeight = (m_box.GetYMax() - m_box.GetYMin()) / m_rows;
     m_threshold = 4.0 * (2.0 * m_cellHeight + 2.0 * m_cellWidth);
@@ -95,13 +96,13 @@ void GR_SegmentGrid::EnsureCovers(const GR_BoundingBox& box) {
     } while (!m_box.Encloses(box) && std::isfinite(m_box.GetWidth()));
     Layout();
     std::vector<GR_VectorStroke*> strokes;
-    strokes.reserve(m_strokes.size());
-    for (const auto& entered : m_strokes) strokes.push_back(entered.first);
+    strokes.reserve(m_strokes.GetCount());
+    m_strokes.ForEachStroke([&strokes](GR_VectorStroke* stroke) { strokes.push_back(stroke); });
     std::sort(strokes.begin(), strokes.end(), StrokeLess());
     for (GR_VectorStroke* stroke : strokes) {
         m_building.clear();
         BuildPathEntries(m_building, stroke->GetPath());
-        StrokeEntries& entries = m_strokes[stroke];
+        StrokeEntries& entries = *m_strokes.Find(stroke);
         entries.Assign(m_building);
         LinkEntries(stroke, entries.Get());
     }
@@ -118,6 +119,82 @@ void GR_SegmentGrid::StrokeEntries::Assign(const EntryVector& entries) {
     }
 }
 
+// ---- stroke table ------------------------------------------------------------------------
+
+std::size_t GR_SegmentGrid::StrokeTable::Home(const GR_VectorStroke* stroke) const noexcept {
+    // Fibonacci hashing of the address: strokes come from the heap at steps of their size,
+    // so the low bits alone would cluster.
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(stroke));
+    const std::uint64_t h = bits * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(h ^ (h >> 32)) & (m_slots.size() - 1);
+}
+
+std::size_t GR_SegmentGrid::StrokeTable::Probe(const GR_VectorStroke* stroke) const noexcept {
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = Home(stroke);
+    while (m_slots[i].stroke != nullptr && m_slots[i].stroke != stroke) i = (i + 1) & mask;
+    return i;
+}
+
+GR_SegmentGrid::StrokeEntries* GR_SegmentGrid::StrokeTable::Find(const GR_VectorStroke* stroke) const noexcept {
+    if (m_count == 0 || stroke == nullptr) return nullptr;
+    const Slot& slot = m_slots[Probe(stroke)];
+    return slot.stroke != nullptr ? &Record(slot.record) : nullptr;
+}
+
+std::pair<GR_SegmentGrid::StrokeEntries*, bool> GR_SegmentGrid::StrokeTable::Emplace(GR_VectorStroke* stroke) {
+    if (StrokeEntries* held = Find(stroke)) return {held, false};
+    Reserve(m_count + 1);
+    std::uint32_t record = 0;
+    if (!m_freeRecords.empty()) {
+        record = m_freeRecords.back();
+        m_freeRecords.pop_back();
+    } else {
+        if (m_records % kRecordsPerBlock == 0) m_blocks.push_back(std::make_unique<StrokeEntries[]>(kRecordsPerBlock));
+        record = m_records++;
+    }
+    m_slots[Probe(stroke)] = Slot{stroke, record};
+    ++m_count;
+    return {&Record(record), true};
+}
+
+void GR_SegmentGrid::StrokeTable::Erase(const GR_VectorStroke* stroke) {
+    if (m_count == 0 || stroke == nullptr) return;
+    std::size_t hole = Probe(stroke);
+    if (m_slots[hole].stroke == nullptr) return;
+    Record(m_slots[hole].record).Assign({});
+    m_freeRecords.push_back(m_slots[hole].record);
+    // Backward shift: each later slot of the probe run whose home is not between the hole
+    // and itself moves into the hole, so that no run is broken.
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t j = (hole + 1) & mask; m_slots[j].stroke != nullptr; j = (j + 1) & mask) {
+        const std::size_t home = Home(m_slots[j].stroke);
+        const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
+        if (stays) continue;
+        m_slots[hole] = m_slots[j];
+        hole = j;
+    }
+    m_slots[hole] = Slot();
+    --m_count;
+}
+
+void GR_SegmentGrid::StrokeTable::Reserve(std::size_t count) {
+    // The smallest table, and the load past which it doubles (half full: short probe runs).
+    constexpr std::size_t kMinSlots = 16;
+    std::size_t capacity = std::max(m_slots.size(), kMinSlots);
+    while (count > capacity / 2) capacity *= 2;
+    if (capacity != m_slots.size()) Rehash(capacity);
+}
+
+void GR_SegmentGrid::StrokeTable::Rehash(std::size_t capacity) {
+    std::vector<Slot> old(capacity);
+    old.swap(m_slots);
+    for (const Slot& slot : old)
+        if (slot.stroke != nullptr) m_slots[Probe(slot.stroke)] = slot;
+}
+
+// ---- entries -----------------------------------------------------------------------------
+
 void GR_SegmentGrid::LinkEntries(GR_VectorStroke* stroke, std::span<Entry> entries) {
     for (Entry& e : entries) {
         e.stroke = stroke;
@@ -132,40 +209,53 @@ void GR_SegmentGrid::LinkEntries(GR_VectorStroke* stroke, std::span<Entry> entri
 void GR_SegmentGrid::InsertStroke(GR_VectorStroke* stroke) {
     if (stroke == nullptr) return;
     EnsureCovers(stroke->GetPath().GetBoundingBox());
-    if (m_strokes.contains(stroke)) return;
+    if (m_strokes.Find(stroke) != nullptr) return;
     m_building.clear();
     BuildPathEntries(m_building, stroke->GetPath());
-    StrokeEntries& entries = m_strokes[stroke];
+    StrokeEntries& entries = *m_strokes.Emplace(stroke).first;
     entries.Assign(m_building);
     LinkEntries(stroke, entries.Get());
+}
+
+void GR_SegmentGrid::InsertStroke(GR_VectorStroke* stroke, const EntryVector& built, std::uint32_t builtLayout) {
+    if (stroke == nullptr) return;
+    const GR_BoundingBox box = stroke->GetPath().GetBoundingBox();
+    if (builtLayout != m_layoutSerial || (!box.IsEmpty() && !m_box.Encloses(box))) {
+        InsertStroke(stroke);  // entries for the cells as they are (after growing)
+        return;
+    }
+    const auto [entries, inserted] = m_strokes.Emplace(stroke);
+    if (!inserted) return;
+    entries->Assign(built);
+    LinkEntries(stroke, entries->Get());
 }
 
 void GR_SegmentGrid::InsertStrokeEntries(GR_VectorStroke* stroke, EntryVector entries) {
     if (stroke == nullptr) return;
     const auto cellCount = static_cast<std::int32_t>(m_cells.size());
     std::erase_if(entries, [cellCount](const Entry& e) { return e.cell < 0 || e.cell >= cellCount; });
-    auto [at, inserted] = m_strokes.try_emplace(stroke);
+    const auto [held, inserted] = m_strokes.Emplace(stroke);
     if (!inserted) return;
-    at->second.Assign(entries);
-    LinkEntries(stroke, at->second.Get());
+    held->Assign(entries);
+    LinkEntries(stroke, held->Get());
 }
 
 void GR_SegmentGrid::RemoveStroke(GR_VectorStroke* stroke) {
-    const auto found = m_strokes.find(stroke);
-    if (found == m_strokes.end()) return;
-    for (Entry& e : found->second.Get()) {
+    StrokeEntries* found = m_strokes.Find(stroke);
+    if (found == nullptr) return;
+    for (Entry& e : found->Get()) {
         if (e.previous != nullptr)
             e.previous->next = e.next;
         else
             m_cells[static_cast<std::size_t>(e.cell)] = e.next;
         if (e.next != nullptr) e.next->previous = e.previous;
     }
-    m_strokes.erase(found);
+    m_strokes.Erase(stroke);
 }
 
 std::span<const GR_SegmentGrid::Entry> GR_SegmentGrid::GetEntries(const GR_VectorStroke* stroke) const {
-    const auto found = m_strokes.find(const_cast<GR_VectorStroke*>(stroke));
-    return found != m_strokes.end() ? found->second.Get() : std::span<const Entry>();
+    const StrokeEntries* found = m_strokes.Find(stroke);
+    return found != nullptr ? std::as_const(*found).Get() : std::span<const Entry>();
 }
 
 // ---- probe entries -----------------------------------------------------------------------
@@ -345,6 +435,24 @@ PV_SEGMENT_GRID_QUERY(QueryPoint, GR_Point2d point, {
 })
 #undef PV_COMMA
 #undef PV_SEGMENT_GRID_QUERY
+
+void GR_SegmentGrid::QueryEntries(const EntryVector& probe, std::vector<GR_VectorStroke*>& strokes) const {
+    ReportEntries(probe, [&strokes](GR_VectorStroke* s) { strokes.push_back(s); });
+}
+
+void GR_SegmentGrid::QueryEntriesAmong(const EntryVector& probe, std::span<GR_VectorStroke* const> among,
+                                       std::vector<GR_VectorStroke*>& strokes) const {
+    if (probe.empty()) return;
+    for (GR_VectorStroke* stroke : among) {
+        const StrokeEntries* found = m_strokes.Find(stroke);
+        if (found == nullptr) continue;
+        const std::span<const Entry> entries = found->Get();
+        const bool meets = std::any_of(entries.begin(), entries.end(), [&probe](const Entry& e) {
+            return std::any_of(probe.begin(), probe.end(), [&e](const Entry& p) { return p.cell == e.cell; });
+        });
+        if (meets) strokes.push_back(stroke);
+    }
+}
 
 void GR_SegmentGrid::QueryOverlaps(const EntryVector& probe, std::vector<ProbeRun>& runs, OverlapSet& results,
                                    const std::set<GR_Layer*>& layers) const {

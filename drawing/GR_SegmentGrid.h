@@ -9,6 +9,7 @@
 #include <set>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class GR_Layer;
@@ -68,14 +69,21 @@ public:
     // Enters every segment of the stroke's path (the grid grows first when the path's box
     // leaves it); nothing when the stroke is already entered.
     void InsertStroke(GR_VectorStroke* stroke);
+    // The same with the entries of the stroke's path that BuildPathEntries made when the
+    // grid's layout serial was builtLayout; they are made anew when the grid has grown since
+    // or has to grow for the path.
+    void InsertStroke(GR_VectorStroke* stroke, const EntryVector& built, std::uint32_t builtLayout);
     // The same with entries built elsewhere (cells of this grid's layout).
     void InsertStrokeEntries(GR_VectorStroke* stroke, EntryVector entries);
+    // Makes room for this many strokes in all, so that entering them does not grow the
+    // table of strokes step by step.
+    void Reserve(std::size_t strokeCount) { m_strokes.Reserve(strokeCount); }
     // Unlinks and forgets the stroke's entries; nothing when it is not entered.
     void RemoveStroke(GR_VectorStroke* stroke);
-    [[nodiscard]] bool Contains(const GR_VectorStroke* stroke) const { return m_strokes.contains(const_cast<GR_VectorStroke*>(stroke)); }
+    [[nodiscard]] bool Contains(const GR_VectorStroke* stroke) const { return m_strokes.Find(stroke) != nullptr; }
     // The stroke's entries; none when it is not entered.
     [[nodiscard]] std::span<const Entry> GetEntries(const GR_VectorStroke* stroke) const;
-    [[nodiscard]] std::size_t GetStrokeCount() const noexcept { return m_strokes.size(); }
+    [[nodiscard]] std::size_t GetStrokeCount() const noexcept { return m_strokes.GetCount(); }
 
     // Queries: the strokes with an entry in a cell of the probe, once each into a set, or
     // once per matching entry appended to a vector.
@@ -87,6 +95,13 @@ public:
     void QueryCurve(const GR_Bezier2d& curve, std::vector<GR_VectorStroke*>& strokes) const;
     void QueryPath(const GR_BezierPath2d& path, StrokeSet& strokes) const;
     void QueryPath(const GR_BezierPath2d& path, std::vector<GR_VectorStroke*>& strokes) const;
+    // Queries by a probe built with the Build/Add functions below for the grid as it is.
+    void QueryEntries(const EntryVector& probe, std::vector<GR_VectorStroke*>& strokes) const;
+    // The strokes of `among` with an entry in a cell of the probe, once per stroke listed:
+    // what QueryEntries finds of them, without walking the cells' other entries (for a few
+    // strokes in crowded cells).
+    void QueryEntriesAmong(const EntryVector& probe, std::span<GR_VectorStroke* const> among,
+                           std::vector<GR_VectorStroke*>& strokes) const;
     void QueryNearPath(const GR_BezierPath2d& path, double margin, StrokeSet& strokes) const;
     void QueryNearPath(const GR_BezierPath2d& path, double margin, std::vector<GR_VectorStroke*>& strokes) const;
     void QueryPoint(GR_Point2d point, StrokeSet& strokes) const;
@@ -108,6 +123,8 @@ public:
     void BuildPathEntriesWithMargin(EntryVector& entries, const GR_BezierPath2d& path, double margin) const;
 
     [[nodiscard]] const GR_BoundingBox& GetBox() const noexcept { return m_box; }
+    // Changes whenever the cells are laid out anew (the grid grows).
+    [[nodiscard]] std::uint32_t GetLayoutSerial() const noexcept { return m_layoutSerial; }
     [[nodiscard]] std::int32_t GetRows() const noexcept { return m_rows; }
     [[nodiscard]] std::int32_t GetColumns() const noexcept { return m_columns; }
     [[nodiscard]] double GetCellWidth() const noexcept { return m_cellWidth; }
@@ -131,6 +148,48 @@ private:
         std::size_t m_count = 0;
     };
 
+    // The entered strokes with their entries: an open-addressing table (linear probing,
+    // power-of-two capacity, at most half full) from a stroke to its record, the records kept
+    // in blocks that never move, so that the links into their entries stay good. A record
+    // given up is used again by the next stroke entered.
+    class StrokeTable {
+    public:
+        [[nodiscard]] StrokeEntries* Find(const GR_VectorStroke* stroke) const noexcept;
+        // The stroke's record; a new, empty one (second true) when it had none.
+        std::pair<StrokeEntries*, bool> Emplace(GR_VectorStroke* stroke);
+        // Nothing when the stroke has no record.
+        void Erase(const GR_VectorStroke* stroke);
+        void Reserve(std::size_t count);
+        [[nodiscard]] std::size_t GetCount() const noexcept { return m_count; }
+        // Calls f(stroke) for every stroke with a record, in no particular order.
+        template <class F>
+        void ForEachStroke(F&& f) const {
+            for (const Slot& slot : m_slots)
+                if (slot.stroke != nullptr) f(slot.stroke);
+        }
+
+    private:
+        struct Slot {
+            GR_VectorStroke* stroke = nullptr;  // null: free
+            std::uint32_t record = 0;
+        };
+        static constexpr std::size_t kRecordsPerBlock = 64;
+
+        [[nodiscard]] std::size_t Home(const GR_VectorStroke* stroke) const noexcept;
+        // The slot holding the stroke, or the free slot ending its probe run; the table is not empty.
+        [[nodiscard]] std::size_t Probe(const GR_VectorStroke* stroke) const noexcept;
+        [[nodiscard]] StrokeEntries& Record(std::uint32_t index) const noexcept {
+            return m_blocks[index / kRecordsPerBlock][index % kRecordsPerBlock];
+        }
+        void Rehash(std::size_t capacity);
+
+        std::vector<Slot> m_slots;
+        std::vector<std::unique_ptr<StrokeEntries[]>> m_blocks;
+        std::vector<std::uint32_t> m_freeRecords;
+        std::uint32_t m_records = 0;  // made so far
+        std::size_t m_count = 0;
+    };
+
     void Layout();
     void EnsureCovers(const GR_BoundingBox& box);
     void LinkEntries(GR_VectorStroke* stroke, std::span<Entry> entries);
@@ -141,7 +200,7 @@ private:
     void ReportEntries(const EntryVector& probe, Reporter&& report) const;
 
     std::vector<Entry*> m_cells;
-    std::unordered_map<GR_VectorStroke*, StrokeEntries> m_strokes;
+    StrokeTable m_strokes;
     EntryVector m_building;  // the entries of the stroke being entered, before they are placed
     GR_BoundingBox m_box;
     std::int32_t m_rows = 0;
@@ -149,4 +208,5 @@ private:
     double m_cellWidth = 0.0;
     double m_cellHeight = 0.0;
     double m_threshold = 0.0;
+    std::uint32_t m_layoutSerial = 0;
 };

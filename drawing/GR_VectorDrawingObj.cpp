@@ -51,6 +51,17 @@ int compareCoordinates(float a, float b) noexcept {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// The store's slot for a path hash: the hash mixed again (the finaliser of SplitMix64), so
+// that its low bits, which pick the slot, depend on all of it.
+std::size_t pathSlotHome(std::size_t hash, std::size_t mask) noexcept {
+    std::uint64_t h = hash;
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBULL;
+    return static_cast<std::size_t>(h ^ (h >> 31)) & mask;
+}
+
 UT_Node* rootOf(UT_Node* node) {
     while (node->GetParent() != nullptr) node = node->GetParent();
     return node;
@@ -222,10 +233,11 @@ void GR_VectorDrawingObj::RenderDirect(GR_GraphicOps& /*context*/, std::uint32_t
 }
 
 bool GR_VectorDrawingObj::IntersectsPath(const GR_BezierPath2d& path) const {
-    for (const auto& [key, entry] : m_pathStore) {
-        if (GR_IsInsidePath(*entry.path, path, true) || GR_IntersectsPath(*entry.path, path, false)) return true;
-    }
-    return false;
+    bool meets = false;
+    m_pathStore.ForEachEntry([&meets, &path](const GR_StrokePathEntry& entry) {
+        meets = meets || GR_IsInsidePath(*entry.path, path, true) || GR_IntersectsPath(*entry.path, path, false);
+    });
+    return meets;
 }
 
 void GR_VectorDrawingObj::CopyStrokesAsPaths(std::vector<std::unique_ptr<GR_ColoredBezierPath2d>>& paths) const {
@@ -298,11 +310,10 @@ std::size_t GR_VectorDrawingObj::HashPath(const GR_BezierPath2d& path) noexcept 
 }
 
 void GR_VectorDrawingObj::JoinEntry(GR_VectorStroke& stroke, std::shared_ptr<const GR_BezierPath2d> path) {
-    const PathKey key{path.get(), HashPath(*path)};
-    auto found = m_pathStore.find(key);
-    if (found == m_pathStore.end()) found = m_pathStore.emplace(key, GR_StrokePathEntry{std::move(path), {}, this}).first;
-    found->second.strokes.insert(&stroke);
-    stroke.SetPathEntry(&found->second);
+    const std::size_t hash = HashPath(*path);
+    GR_StrokePathEntry& entry = m_pathStore.Join(std::move(path), hash, this);
+    entry.strokes.insert(&stroke);
+    stroke.SetPathEntry(&entry);
 }
 
 void GR_VectorDrawingObj::LeaveEntry(GR_VectorStroke& stroke) {
@@ -310,7 +321,7 @@ void GR_VectorDrawingObj::LeaveEntry(GR_VectorStroke& stroke) {
     if (entry == nullptr || entry->drawing != this) return;
     entry->strokes.erase(&stroke);
     stroke.SetPathEntry(nullptr);
-    if (entry->strokes.empty()) m_pathStore.erase(PathKey{entry->path.get(), HashPath(*entry->path)});
+    if (entry->strokes.empty()) m_pathStore.Erase(*entry, HashPath(*entry->path));
 }
 
 void GR_VectorDrawingObj::SetStrokePath(GR_VectorStroke& stroke, const GR_BezierPath2d& path) {
@@ -353,9 +364,88 @@ void GR_VectorDrawingObj::AdoptStroke(GR_VectorStroke& stroke) {
 void GR_VectorDrawingObj::ReleaseStrokePath(GR_VectorStroke& stroke) { LeaveEntry(stroke); }
 
 void GR_VectorDrawingObj::ClearPathStore() {
-    for (auto& [key, entry] : m_pathStore)
+    m_pathStore.ForEachEntry([](const GR_StrokePathEntry& entry) {
         for (GR_VectorStroke* stroke : entry.strokes) stroke->SetPathEntry(nullptr);
-    m_pathStore.clear();
+    });
+    m_pathStore.Clear();
+}
+
+// ---- the store's table -------------------------------------------------------------------
+
+GR_StrokePathEntry& GR_VectorDrawingObj::PathStore::Join(std::shared_ptr<const GR_BezierPath2d> path,
+                                                         std::size_t hash, GR_VectorDrawingObj* drawing) {
+    // The smallest table, grown before it is more than half full.
+    constexpr std::size_t kMinSlots = 16;
+    if (m_slots.empty() || 2 * (m_count + 1) > m_slots.size()) Rehash(std::max(kMinSlots, 2 * m_slots.size()));
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = pathSlotHome(hash, mask);
+    for (; m_slots[i].entry != nullptr; i = (i + 1) & mask)
+        if (m_slots[i].hash == hash && SamePaths(*m_slots[i].entry->path, *path)) return *m_slots[i].entry;
+    GR_StrokePathEntry* entry = NewEntry();
+    entry->path = std::move(path);
+    entry->drawing = drawing;
+    m_slots[i] = Slot{hash, entry};
+    ++m_count;
+    return *entry;
+}
+
+GR_StrokePathEntry* GR_VectorDrawingObj::PathStore::NewEntry() {
+    if (!m_freeEntries.empty()) {
+        GR_StrokePathEntry* entry = m_freeEntries.back();
+        m_freeEntries.pop_back();
+        return entry;
+    }
+    // Blocks double from a few entries (most drawings hold few paths) up to a bound.
+    constexpr std::size_t kFirstBlock = 8;
+    constexpr std::size_t kLargestBlock = 1024;
+    if (m_blocks.empty() || m_lastBlockUsed == m_lastBlockSize) {
+        m_lastBlockSize = m_blocks.empty() ? kFirstBlock : std::min(2 * m_lastBlockSize, kLargestBlock);
+        m_blocks.push_back(std::make_unique<GR_StrokePathEntry[]>(m_lastBlockSize));
+        m_lastBlockUsed = 0;
+    }
+    return &m_blocks.back()[m_lastBlockUsed++];
+}
+
+void GR_VectorDrawingObj::PathStore::Erase(GR_StrokePathEntry& entry, std::size_t hash) {
+    if (m_count == 0) return;
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t hole = pathSlotHome(hash, mask);
+    while (m_slots[hole].entry != nullptr && m_slots[hole].entry != &entry) hole = (hole + 1) & mask;
+    if (m_slots[hole].entry == nullptr) return;
+    // Backward shift: each later slot of the probe run whose home is not between the hole
+    // and itself moves into the hole, so that no run is broken.
+    for (std::size_t j = (hole + 1) & mask; m_slots[j].entry != nullptr; j = (j + 1) & mask) {
+        const std::size_t home = pathSlotHome(m_slots[j].hash, mask);
+        const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
+        if (stays) continue;
+        m_slots[hole] = m_slots[j];
+        hole = j;
+    }
+    m_slots[hole] = Slot();
+    --m_count;
+    entry = GR_StrokePathEntry();
+    m_freeEntries.push_back(&entry);
+}
+
+void GR_VectorDrawingObj::PathStore::Clear() {
+    std::vector<Slot>().swap(m_slots);
+    m_blocks.clear();
+    m_lastBlockSize = 0;
+    m_lastBlockUsed = 0;
+    std::vector<GR_StrokePathEntry*>().swap(m_freeEntries);
+    m_count = 0;
+}
+
+void GR_VectorDrawingObj::PathStore::Rehash(std::size_t size) {
+    std::vector<Slot> old(size);
+    old.swap(m_slots);
+    const std::size_t mask = m_slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.entry == nullptr) continue;
+        std::size_t i = pathSlotHome(slot.hash, mask);
+        while (m_slots[i].entry != nullptr) i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
 }
 
 void GR_VectorDrawingObj::SetStrokeAside(std::unique_ptr<GR_VectorStroke> stroke) { m_discards.push_back(std::move(stroke)); }

@@ -143,20 +143,47 @@ public:
     [[nodiscard]] std::unique_ptr<UT_Node> ReadLayerNode(DB_Archive& archive);
 
 private:
-    // The store finds equal paths by a hash of their points (equal paths hash alike) rather
-    // than by walking the path order, which would chase a pointer per level of a tree.
-    // The key keeps its hash, so that growing the table never reads the paths again.
-    struct PathKey {
-        const GR_BezierPath2d* path = nullptr;
-        std::size_t hash = 0;
+    // The shared path store. Its entries live in blocks that never move (strokes point at
+    // them) and are found by a hash of their points (equal paths hash alike) through an
+    // open-addressing table (linear probing, power-of-two size, at most half full) whose
+    // slots keep each entry's hash: a look-up reads one slot and compares paths only on an
+    // equal hash, and growing never reads the paths again. An entry given up is used again.
+    class PathStore {
+    public:
+        PathStore() = default;
+        PathStore(const PathStore&) = delete;
+        PathStore& operator=(const PathStore&) = delete;
+
+        // The entry of a path equal to *path (hash given), made with the path when none is.
+        [[nodiscard]] GR_StrokePathEntry& Join(std::shared_ptr<const GR_BezierPath2d> path, std::size_t hash,
+                                               GR_VectorDrawingObj* drawing);
+        // The entry (one of this store's, hash given) goes.
+        void Erase(GR_StrokePathEntry& entry, std::size_t hash);
+        void Clear();
+        [[nodiscard]] std::size_t size() const noexcept { return m_count; }
+        // Calls f(entry) for every entry, in no particular order; f must not add or erase.
+        template <class F>
+        void ForEachEntry(F&& f) const {
+            for (const Slot& slot : m_slots)
+                if (slot.entry != nullptr) f(*slot.entry);
+        }
+
+    private:
+        struct Slot {
+            std::size_t hash = 0;
+            GR_StrokePathEntry* entry = nullptr;  // null: free
+        };
+        void Rehash(std::size_t size);
+        [[nodiscard]] GR_StrokePathEntry* NewEntry();
+
+        std::vector<Slot> m_slots;
+        std::vector<std::unique_ptr<GR_StrokePathEntry[]>> m_blocks;
+        std::size_t m_lastBlockSize = 0;
+        std::size_t m_lastBlockUsed = 0;
+        std::vector<GR_StrokePathEntry*> m_freeEntries;
+        std::size_t m_count = 0;
     };
-    struct PathKeyHash {
-        std::size_t operator()(const PathKey& key) const noexcept { return key.hash; }
-    };
-    struct PathKeyEqual {
-        bool operator()(const PathKey& p, const PathKey& q) const { return p.hash == q.hash && SamePaths(*p.path, *q.path); }
-    };
-    using PathStore = std::unordered_map<PathKey, GR_StrokePathEntry, PathKeyHash, PathKeyEqual>;
+
     [[nodiscard]] static std::size_t HashPath(const GR_BezierPath2d& path) noexcept;
 
     // The stroke joins the entry of an equal path, or the path becomes a new entry.

@@ -132,11 +132,13 @@ void GR_DrawingAccess::EndChange() {
         CleanUpLayer(layer);
         RefreshContourColors(layer);
     }
-    // Removing one layer takes only it and the groups it empties: no other changed layer goes.
-    for (GR_Layer* layer : changed) {
-        if (!m_changedLayers.contains(layer)) continue;
-        if (layer->GetStrokeCount() == 0 && layer->GetNode() != nullptr) RemoveNode(layer->GetNode());
-    }
+    // Removing one layer takes only it and the groups it empties: no other changed layer goes,
+    // and none is emptied by it, so the empty ones are known before the first goes.
+    std::vector<GR_Layer*> emptied;
+    for (GR_Layer* layer : changed)
+        if (layer->GetStrokeCount() == 0 && layer->GetNode() != nullptr) emptied.push_back(layer);
+    for (GR_Layer* layer : emptied)
+        if (m_changedLayers.contains(layer)) RemoveNode(layer->GetNode());
     if (!m_changedLayers.empty()) m_drawing->RenewVersionId();
     m_indexVersion = m_drawing->GetVersionId();
     m_inChange = false;
@@ -175,6 +177,10 @@ void GR_DrawingAccess::UpdateSegmentIndex() {
     if (m_index != nullptr && m_drawing->GetVersionId() == m_indexVersion) return;
     m_index.reset();
     m_index = std::make_unique<GR_SegmentGrid>(m_drawing->GetBoundingBox(), kIndexCellsPerSide, kIndexCellSize);
+    std::size_t strokeCount = 0;
+    for (GR_LayerNode* node = m_drawing->GetFirstLayerNode(); node != nullptr; node = node->GetNextLayerNode())
+        if (node->GetLayer() != nullptr) strokeCount += static_cast<std::size_t>(node->GetLayer()->GetStrokeCount());
+    m_index->Reserve(strokeCount);
     for (GR_LayerNode* node = m_drawing->GetFirstLayerNode(); node != nullptr; node = node->GetNextLayerNode()) {
         GR_Layer* layer = node->GetLayer();
         if (layer == nullptr) continue;

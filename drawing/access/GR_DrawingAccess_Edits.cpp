@@ -11,6 +11,7 @@
 #include "drawing/GR_TextNode.h"
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
+#include "drawing/detail/strokeStatuses.h"
 #include "drawing/text/GR_TextLayer.h"
 
 #include "platform/UT_Assert.h"
@@ -76,7 +77,7 @@ GR_VectorStroke* GR_DrawingAccess::CreateStroke(const GR_ColoredBezierPath2d* pa
     if (path == nullptr || drawingOf(layer) == nullptr || !GR_VectorStroke::CanBuildFrom(*path)) return nullptr;
     auto* stroke = new GR_VectorStroke(*path, layer);
     stroke->SetFlags(GR_VectorStroke::kMadeFromPath);
-    m_statuses[stroke] = GR_StrokeStatus::Added;
+    drawing_detail::enterNewStroke(m_statuses, stroke);
     return stroke;
 }
 
@@ -84,7 +85,7 @@ GR_VectorStroke* GR_DrawingAccess::CreateStroke(GR_ColoredBezierPath2d&& path, G
     if (drawingOf(layer) == nullptr || !GR_VectorStroke::CanBuildFrom(path)) return nullptr;
     auto* stroke = new GR_VectorStroke(std::move(path), layer);
     stroke->SetFlags(GR_VectorStroke::kMadeFromPath);
-    m_statuses[stroke] = GR_StrokeStatus::Added;
+    drawing_detail::enterNewStroke(m_statuses, stroke);
     return stroke;
 }
 
@@ -101,7 +102,7 @@ GR_VectorStroke* GR_DrawingAccess::CopyStroke(GR_VectorStroke* stroke, GR_Layer*
     auto* copy = new GR_VectorStroke(*stroke);
     AdoptInto(copy, layer);
     copy->SetDestinationLayer(layer);
-    m_statuses[copy] = GR_StrokeStatus::Added;
+    drawing_detail::enterNewStroke(m_statuses, copy);
     return copy;
 }
 
@@ -205,7 +206,8 @@ GR_Layer* GR_DrawingAccess::InsertLayerAfter(std::int16_t kind, const UT_Node* n
     if (after != nullptr && after->GetParent() != nullptr && after->GetRoot() == m_drawing->GetLayerRoot()) {
         // Straight after the node, without a walk along its siblings to find it again: a drawing
         // built layer after layer takes time linear in their number.
-        UT_NodePath path = withLastIndex(node, 1);
+        // Only listeners read the place: without them it is not worked out.
+        UT_NodePath path = m_listeners.empty() ? UT_NodePath() : withLastIndex(node, 1);
         auto* layerNode = new GR_LayerNode(std::make_unique<GR_Layer>(m_drawing, kind));
         after->InsertAfter(layerNode);
         m_drawing->RenewVersionId();

@@ -38,6 +38,23 @@ void walkContourFrom(const GR_StrokeSide& start, std::size_t bound, F&& f) {
     }
 }
 
+// What the palette says of a fill colour, looked up once: a texture, or its gradient kind
+// (solid for a colour the palette lacks, and without a palette).
+struct FillColorKind {
+    bool texture = false;
+    std::int32_t gradient = kGradientSolid;
+};
+
+FillColorKind lookUpFillColor(const GR_ColorLookup* lookup, const GR_Color& color) {
+    const CM_PaletteListInterface* list = lookup != nullptr ? lookup->GetColorList() : nullptr;
+    if (list == nullptr) return {};
+    CM_ColorReference record;
+    list->FindColor(record, lookup->GetColorContext(), color.GetColorId());
+    if (record.GetColor() == nullptr) return {};
+    if (list->IsTexture(*record.GetColor())) return {true, kGradientSolid};
+    return {false, list->GetGradientType(*record.GetColor())};
+}
+
 UT_NodePath layerPath(const GR_Layer* layer) {
     return layer != nullptr && layer->GetNode() != nullptr ? UT_NodePath(layer->GetNode()) : UT_NodePath();
 }
@@ -69,20 +86,11 @@ bool GR_DrawingAccess::IsSameFill(const GR_Color* a, const GR_Color* b) const {
 }
 
 bool GR_DrawingAccess::IsTextureColor(const GR_Color& color) const {
-    const CM_PaletteListInterface* list = m_colorLookup != nullptr ? m_colorLookup->GetColorList() : nullptr;
-    if (list == nullptr) return false;
-    CM_ColorReference record;
-    list->FindColor(record, m_colorLookup->GetColorContext(), color.GetColorId());
-    return record.GetColor() != nullptr && list->IsTexture(*record.GetColor());
+    return lookUpFillColor(m_colorLookup, color).texture;
 }
 
 std::int32_t GR_DrawingAccess::GetGradientKind(const GR_Color& color) const {
-    const CM_PaletteListInterface* list = m_colorLookup != nullptr ? m_colorLookup->GetColorList() : nullptr;
-    if (list == nullptr) return kGradientSolid;
-    CM_ColorReference record;
-    list->FindColor(record, m_colorLookup->GetColorContext(), color.GetColorId());
-    if (record.GetColor() == nullptr || list->IsTexture(*record.GetColor())) return kGradientSolid;
-    return list->GetGradientType(*record.GetColor());
+    return lookUpFillColor(m_colorLookup, color).gradient;
 }
 
 // ---- inheriting colours --------------------------------------------------------------------
@@ -317,12 +325,11 @@ void GR_DrawingAccess::RefreshContourColor(GR_Contour* contour) {
     const UT_SharePtr<GR_Color> color = contour->GetFillColor();
     if (!color) {
         contour->SetFillColorWithNested(nullptr);
-    } else if (IsTextureColor(*color)) {
+    } else if (const FillColorKind kind = lookUpFillColor(m_colorLookup, *color); kind.texture) {
         contour->SetFillColorWithNested(color.Get());
     } else if (!color->IsMapped() || !IsContourUniform(contour, color.Get())) {
-        const GR_Matrix2d matrix = color->IsMapped()
-                                       ? color->GetTextureMatrix()
-                                       : GR_MakeDefaultFillMatrix(contour->GetBoundingBox(), GetGradientKind(*color));
+        const GR_Matrix2d matrix = color->IsMapped() ? color->GetTextureMatrix()
+                                                     : GR_MakeDefaultFillMatrix(contour->GetBoundingBox(), kind.gradient);
         const UT_SharePtr<GR_Color> fresh = GR_Color::CreateMapped(color->GetColorId(), matrix);
         contour->SetFillColorWithNested(fresh.Get());
     }

@@ -16,6 +16,7 @@
 #include "drawing/GR_SegmentGrid.h"
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
+#include "drawing/detail/strokeStatuses.h"
 
 #include "geometry/GR_BezierPathIntersection.h"
 
@@ -31,6 +32,10 @@ namespace {
 
 // Bit of a stroke's flag word marking a candidate already intersected with the pending stroke.
 constexpr std::uint16_t kCandidateMark = 2;
+
+// Up to this many strokes in the layers a pending stroke may cross, their own entries in the
+// segment index are compared with the path's cells; beyond it the cells are walked.
+constexpr std::size_t kFewLayerStrokes = 64;
 
 // The strokes sharing the stroke's path (the stroke itself at least), in creation order,
 // into `ordered` (emptied first, so that a caller's list is reused).
@@ -73,13 +78,17 @@ void GR_DrawingAccess::InsertIntoIndex(GR_VectorStroke* stroke) {
 // A layer's AddStroke makes it the stroke's layer; the source layer is put back, since the
 // fill step reads which layer each stroke came from until the clean-up settles it.
 void GR_DrawingAccess::ApplyStrokeStatuses(GR_StrokeStatusMap& statuses) {
+    // The layer the last added stroke went to: reporting it again changes nothing, and the
+    // strokes of one layer mostly come one after another.
+    GR_Layer* reported = nullptr;
     for (auto entry = statuses.begin(); entry != statuses.end();) {
         GR_VectorStroke* stroke = entry->first;
         switch (entry->second) {
         case GR_StrokeStatus::Added: {
             GR_Layer* source = stroke->GetLayer();
             GR_Layer* destination = stroke->GetDestinationLayer();
-            NotifyLayerChange(destination, GR_NodeChange::kContentChanged);
+            if (destination != reported) NotifyLayerChange(destination, GR_NodeChange::kContentChanged);
+            reported = destination;
             if (destination->AddStroke(std::unique_ptr<GR_VectorStroke>(stroke)) == nullptr) {
                 entry = statuses.erase(entry);  // refused: AddStroke deleted it
                 continue;
@@ -132,6 +141,9 @@ void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPoint
     std::vector<GR_VectorStroke*> shared;
     std::vector<GR_VectorStroke*> candidateShared;
     std::vector<GR_Layer*> layers;
+    std::vector<GR_VectorStroke*> layerStrokes;
+    GR_SegmentGrid::EntryVector probe;
+    if (m_index != nullptr) m_index->Reserve(m_index->GetStrokeCount() + statuses.size());
     while (!statuses.empty()) {
         GR_VectorStroke* pending = statuses.begin()->first;
         const GR_StrokeStatus status = statuses.begin()->second;
@@ -163,9 +175,27 @@ void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPoint
 
         // The strokes of those layers sharing a cell of the index with the path, once each in
         // creation order.
+        // The path's cells, found once for the query and for entering the strokes after it.
+        probe.clear();
+        std::uint32_t probeLayout = 0;
+        if (m_index != nullptr) {
+            m_index->BuildPathEntries(probe, path);
+            probeLayout = m_index->GetLayoutSerial();
+        }
         candidates.clear();
         if (m_index != nullptr && !layers.empty()) {
-            m_index->QueryPath(path, candidates);
+            // Layers of a few strokes (an imported drawing's are mostly one shape each) are
+            // asked of their strokes rather than of the crowded cells of the whole drawing.
+            layerStrokes.clear();
+            for (auto at = layers.begin(); at != layers.end() && layerStrokes.size() <= kFewLayerStrokes; ++at) {
+                const GR_Layer* layer = *at;
+                if (layer == nullptr || std::find(layers.begin(), at, layer) != at) continue;  // listed before
+                for (int i = 0; i < layer->GetStrokeCount(); ++i) layerStrokes.push_back(layer->GetStroke(i));
+            }
+            if (layerStrokes.size() <= kFewLayerStrokes)
+                m_index->QueryEntriesAmong(probe, layerStrokes, candidates);
+            else
+                m_index->QueryEntries(probe, candidates);
             std::erase_if(candidates, [&layers](const GR_VectorStroke* c) {
                 return std::find(layers.begin(), layers.end(), c->GetDestinationLayer()) == layers.end();
             });
@@ -201,15 +231,24 @@ void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPoint
             }
         }
 
+        // As InsertIntoIndex, with the cells found above for a stroke of this path.
+        const auto enter = [&](GR_VectorStroke* stroke) {
+            const GR_Layer* destination = stroke->GetDestinationLayer();
+            if (m_index == nullptr || destination == nullptr || destination->GetDrawing() != m_drawing) return;
+            if (&stroke->GetPath() == &path)
+                m_index->InsertStroke(stroke, probe, probeLayout);
+            else
+                m_index->InsertStroke(stroke);
+        };
         for (GR_VectorStroke* stroke : shared) {
             const auto found = statuses.find(stroke);
             if (found == statuses.end()) continue;
-            InsertIntoIndex(stroke);
+            enter(stroke);
             statuses.erase(found);
         }
         // A stroke without a path entry is not among the strokes sharing paths.
         if (const auto found = statuses.find(pending); found != statuses.end()) {
-            InsertIntoIndex(pending);
+            enter(pending);
             statuses.erase(found);
         }
     }
@@ -251,7 +290,7 @@ void GR_DrawingAccess::SplitStrokes(const GR_SplitPointSet& splitPoints, GR_Stro
                 const std::uint16_t flags = made->GetFlags();
                 made->SetFlags(onKnots ? static_cast<std::uint16_t>(flags & ~GR_VectorStroke::kMadeFromPath)
                                        : static_cast<std::uint16_t>(flags | GR_VectorStroke::kMadeFromPath));
-                statuses[made.release()] = GR_StrokeStatus::Added;
+                drawing_detail::enterNewStroke(statuses, made.release());
             }
             const auto found = statuses.find(stroke);
             if (found == statuses.end()) {

@@ -186,6 +186,82 @@ TEST_F(SegmentGridTest, EntriesAreRunsAndQueriesReportOncePerEntryOrOncePerStrok
     EXPECT_EQ(list.size(), 2U);
 }
 
+TEST_F(SegmentGridTest, AProbeBuiltOnceQueriesAndEntersAsThePathItselfWould) {
+    GR_SegmentGrid grid(GR_BoundingBox(0, 0, 0, 0), 128, 64.0);
+    GR_VectorStroke* square = Polyline({{20, 20}, {24, 20}, {24, 24}, {20, 24}});
+    GR_VectorStroke* beside = Polyline({{60, 20}, {70, 20}});  // crosses into the next cell
+    GR_VectorStroke* apart = Polyline({{900, 900}, {910, 900}});
+    GR_VectorStroke* unentered = Polyline({{21, 21}, {22, 22}});
+    for (GR_VectorStroke* stroke : {square, beside, apart}) grid.InsertStroke(stroke);
+
+    GR_VectorStroke* probeStroke = Polyline({{10, 10}, {66, 22}});
+    GR_SegmentGrid::EntryVector probe;
+    grid.BuildPathEntries(probe, probeStroke->GetPath());
+    std::vector<GR_VectorStroke*> all;
+    std::vector<GR_VectorStroke*> byPath;
+    grid.QueryEntries(probe, all);
+    grid.QueryPath(probeStroke->GetPath(), byPath);
+    EXPECT_EQ(all, byPath);
+    // Among given strokes: those the cells find, once each; a stroke not entered is not found.
+    std::vector<GR_VectorStroke*> among;
+    const std::vector<GR_VectorStroke*> asked{apart, beside, square, unentered};
+    grid.QueryEntriesAmong(probe, asked, among);
+    EXPECT_EQ(among, (std::vector<GR_VectorStroke*>{beside, square}));
+
+    // Entered with the probe, the stroke has the entries its path gives; after the grid grew,
+    // the old probe is not used.
+    grid.InsertStroke(probeStroke, probe, grid.GetLayoutSerial());
+    const std::span<const GR_SegmentGrid::Entry> entered = grid.GetEntries(probeStroke);
+    ASSERT_EQ(entered.size(), probe.size());
+    for (std::size_t i = 0; i < probe.size(); ++i) EXPECT_EQ(entered[i].cell, probe[i].cell);
+    GR_VectorStroke* late = Polyline({{30, 30}, {40, 40}});
+    GR_SegmentGrid::EntryVector lateProbe;
+    grid.BuildPathEntries(lateProbe, late->GetPath());
+    const std::uint32_t layout = grid.GetLayoutSerial();
+    grid.InsertStroke(Polyline({{50000, 0}, {50010, 0}}));
+    ASSERT_NE(grid.GetLayoutSerial(), layout);
+    grid.InsertStroke(late, lateProbe, layout);
+    GR_SegmentGrid::EntryVector fresh;
+    grid.BuildPathEntries(fresh, late->GetPath());
+    const std::span<const GR_SegmentGrid::Entry> lateEntries = grid.GetEntries(late);
+    ASSERT_EQ(lateEntries.size(), fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) EXPECT_EQ(lateEntries[i].cell, fresh[i].cell);
+}
+
+TEST_F(SegmentGridTest, StrokesEnteredAndRemovedInAnyNumberKeepTheirOwnEntries) {
+    GR_SegmentGrid grid(GR_BoundingBox(0, 0, 0, 0), 128, 64.0);
+    std::vector<GR_VectorStroke*> strokes;
+    for (int i = 0; i < 300; ++i) {
+        const double x = (i % 20) * 70.0;
+        const double y = (i / 20) * 70.0;
+        strokes.push_back(Polyline({{x, y}, {x + 50 + i % 3 * 20, y + 10}}));
+    }
+    grid.Reserve(10);  // less than will come: the table grows as strokes are entered
+    for (GR_VectorStroke* stroke : strokes) grid.InsertStroke(stroke);
+    for (std::size_t i = 0; i < strokes.size(); i += 3) grid.RemoveStroke(strokes[i]);
+    EXPECT_EQ(grid.GetStrokeCount(), 200U);
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        EXPECT_EQ(grid.Contains(strokes[i]), i % 3 != 0) << i;
+        if (i % 3 == 0) continue;
+        GR_SegmentGrid::EntryVector expected;
+        grid.BuildPathEntries(expected, strokes[i]->GetPath());
+        const std::span<const GR_SegmentGrid::Entry> entries = grid.GetEntries(strokes[i]);
+        ASSERT_EQ(entries.size(), expected.size()) << i;
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_EQ(entries[k].cell, expected[k].cell);
+            EXPECT_EQ(entries[k].stroke, strokes[i]);
+        }
+    }
+    // Entered again, the removed strokes are found where they lie, and only there.
+    for (std::size_t i = 0; i < strokes.size(); i += 3) grid.InsertStroke(strokes[i]);
+    EXPECT_EQ(grid.GetStrokeCount(), 300U);
+    for (std::size_t i = 0; i < strokes.size(); ++i) {
+        GR_SegmentGrid::StrokeSet found;
+        grid.QueryPath(strokes[i]->GetPath(), found);
+        EXPECT_TRUE(found.contains(strokes[i])) << i;
+    }
+}
+
 TEST_F(SegmentGridTest, OverlapsAreMergedRunsOfTheStrokesOfTheGivenLayers) {
     GR_SegmentGrid grid(GR_BoundingBox(0, 0, 0, 0), 128, 64.0);
     GR_VectorStroke* crossed = Polyline({{10, -100}, {10, 100}});

@@ -101,6 +101,44 @@ TEST_F(VectorDrawingTest, PathsEqualOnTheQuantumGridShareOneEntryForAsLongAsAStr
     EXPECT_EQ(drawing.GetStoredPathCount(), 1U);
 }
 
+TEST_F(VectorDrawingTest, AStoreOfManyPathsFindsEachAfterGrowingAndAfterEntriesLeaveAndComeAgain) {
+    GR_VectorDrawingObj drawing;
+    GR_Layer& layer = AddLayer(drawing);
+    // 400 paths, each used by two strokes made apart: the second finds the first one's entry
+    // however far the store has grown in between.
+    std::vector<GR_VectorStroke*> first;
+    std::vector<GR_VectorStroke*> second;
+    const auto line = [](int i) { return LinePath({i * 3.0, 1.0}, {i * 3.0 + 2.0, 2.0 + i % 7}); };
+    for (int i = 0; i < 400; ++i) first.push_back(layer.CreateStroke(line(i)));
+    for (int i = 0; i < 400; ++i) second.push_back(layer.CreateStroke(line(i)));
+    EXPECT_EQ(drawing.GetStoredPathCount(), 400U);
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_TRUE(first[i] != nullptr && second[i] != nullptr);
+        EXPECT_EQ(first[i]->GetPathEntry(), second[i]->GetPathEntry()) << i;
+    }
+    // Every third path loses both strokes; the others keep their entries.
+    for (int i = 0; i < 400; i += 3) {
+        (void)layer.RemoveStroke(first[i]);
+        (void)layer.RemoveStroke(second[i]);
+    }
+    EXPECT_EQ(drawing.GetStoredPathCount(), 266U);
+    for (int i = 1; i < 400; i += 3) {
+        EXPECT_EQ(first[i]->GetPathEntry(), second[i]->GetPathEntry()) << i;
+        EXPECT_EQ(first[i]->GetPathEntry()->path.get(), &first[i]->GetPath()) << i;
+    }
+    // Made again, a removed path is one new entry shared by its strokes again, and a path
+    // still stored is found.
+    GR_VectorStroke* again = layer.CreateStroke(line(3));
+    GR_VectorStroke* againToo = layer.CreateStroke(line(3));
+    GR_VectorStroke* kept = layer.CreateStroke(line(4));
+    EXPECT_EQ(again->GetPathEntry(), againToo->GetPathEntry());
+    EXPECT_EQ(kept->GetPathEntry(), first[4]->GetPathEntry());
+    EXPECT_EQ(drawing.GetStoredPathCount(), 267U);
+    std::set<GR_VectorStroke*> sharing;
+    kept->GetStrokesSharingPath(sharing);
+    EXPECT_EQ(sharing, (std::set<GR_VectorStroke*>{first[4], second[4], kept}));
+}
+
 TEST_F(VectorDrawingTest, TheStoreStraightensFlatCurvesAndKeepsAnEvenAnchorListAsAStep) {
     GR_VectorDrawingObj drawing;
     GR_ColoredBezierPath2d path;
