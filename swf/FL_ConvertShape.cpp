@@ -31,8 +31,11 @@ GR_VectorDrawingObj* FL_ConvertShape(const flaGeometry& shape, FL_ImportConverte
     drawing->SetNormalizationMark(GR_VectorDrawingObj::kMarkImported);
     converter.BeginShape();
     for (const auto& group : shape.GetGroups()) FL_ConvertShapeGroup(*drawing, *group, converter, matrix);
-    if (!drawing->HasConsistentFills()) {
-        // Binding an access re-inserts the imported strokes, which brings the fills up to date.
+    // Binding an access re-inserts the imported strokes, which brings the fills up to date and
+    // clears the import mark. Done for every shape, fills consistent or not: a drawing left
+    // marked is re-inserted by the first access that binds it (the drawing tools, a later
+    // session), which maps its colours and so changes the drawing that was saved unedited.
+    {
         GR_DrawingAccess access(nullptr);
         access.SetDrawing(drawing.get());
         access.SetDrawing(nullptr);

@@ -174,8 +174,8 @@ int CountColour(const QImage& picture, QRgb colour) {
 // - the Illustrator import's Undo and Redo, and the drag's, leave a few hundred to some
 //   thousand pixels of the camera view other than before;
 // - the undo snapshot of the import palette writes a second copy of its texture into the
-//   project's working folder, which the next save carries ("... 2.tga");
-// - one drawing of the shapes movie ("shapes-4") is stored differently after a reopen.
+//   project's working folder, which the next save carries ("... 2.tga"), and the project's
+//   record names it.
 void KnownFault(bool ok, const std::string& what) {
     if (ok) return;
     if (qEnvironmentVariableIsSet("PV_IMPORT_KNOWN_FAULTS")) ADD_FAILURE() << what;
@@ -941,9 +941,9 @@ TEST_F(ReopeningTheImportedScene, TheSecondRunFindsTheFilesAsSaved) {
             if (secondFiles.at(name) != bytes) std::printf("[ reopened ] %s differs after a reopen and save\n", name.c_str());
             continue;
         }
-        // The project's own record names the drawings; a drawing of the shapes movie is known
-        // to change.
-        if (name == "project.zvp" || name.find("/Drawing/shapes") != std::string::npos)
+        // The project's own record names the palettes' texture files: the second copy of the
+        // import palette's texture gives it a name of its own.
+        if (name == "project.zvp")
             KnownFault(secondFiles.at(name) == bytes, name + " differs after a reopen and save");
         else
             EXPECT_TRUE(secondFiles.at(name) == bytes) << name << " differs after a reopen and save";
