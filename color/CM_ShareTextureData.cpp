@@ -203,7 +203,11 @@ void CM_ShareTextureData::Store(DB_Archive& archive) {
         StoreAsFile(archive);
         return;
     }
-    StorePixels(archive);
+    // The map as it is (RGB 24 or RGBA 32; other formats as RGBA 32), so that the image put
+    // back is drawn as the one it replaces.
+    const BM_UncompressedBitmap* map = GetPixelMap();
+    const bool empty = map == nullptr || map->GetWidth() <= 0 || map->GetHeight() <= 0;
+    BM_KwyBitmap::StoreEmbeddedPixelMap(archive, empty ? nullptr : map);
     archive.WriteString(GetFileName());
 }
 

@@ -303,6 +303,28 @@ TEST_F(CM_TextureTest, AnImagePutBackFromASnapshotIsSavedToItsOwnFileAgain) {
     EXPECT_EQ(pixelAt(*readBack->GetBitmap(version), 0, 0), (CM_ColorRGBA{77, 20, 30, 255}));
 }
 
+// A picture decoded without alpha comes back from a snapshot as it was: the same pixels in the
+// same format, so that it is drawn as before.
+TEST_F(CM_TextureTest, ASnapshotGivesAnOpaquePictureBackInItsOwnFormat) {
+    const UT_UniqueId version = UT_UniqueId::New();
+    auto map = std::make_unique<BM_PixelMap<BM_PixelRgb24>>(3, 2);
+    const std::uint8_t pixel[3] = {200, 100, 50};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) map->SetPixelBytes(x, y, pixel);
+    CM_Texture texture(version, u"rgb", std::move(map), false);
+    DB_MemFile snapshot;
+    {
+        DB_Archive writer(&snapshot, true);
+        writer.WriteObject(texture);
+    }
+    snapshot.Rewind();
+    DB_Archive reader(&snapshot, true);
+    const auto restored = reader.ReadNewObjectOf<CM_Texture>();
+    EXPECT_EQ(pixelAt(*texture.GetBitmap(version), 1, 1), (CM_ColorRGBA{200, 100, 50, 255}));
+    EXPECT_EQ(pixelAt(*restored->GetBitmap(version), 1, 1), (CM_ColorRGBA{200, 100, 50, 255}));
+    EXPECT_EQ(restored->GetBitmap(version)->GetFormat(), texture.GetBitmap(version)->GetFormat());
+}
+
 // Save As copies the old project's folder into the new one before the save: the copied
 // texture file is the image's own, not a stranger's that the image must be saved apart from.
 TEST_F(CM_TextureTest, ATextureFileThatSaveAsCopiedIsNotSavedTwice) {
