@@ -170,11 +170,11 @@ int CountColour(const QImage& picture, QRgb colour) {
 // - after Undo and Redo of the Flash clip's import, the camera view shows the clip's pictures
 //   blank and opaque over the elements beneath (the stored bytes are those from before the
 //   Undo); every later picture of the first run, and so the last one, shows it, while the
-//   reopened project shows the pictures again;
+//   reopened project shows the pictures again. The palette and its texture are not replaced
+//   by the Undo and the Redo: the picture goes blank once its cached drawing, marked stale by
+//   the colour notices of the Redo, has its key colours refreshed;
 // - the Illustrator import's Undo and Redo, and the drag's, leave a few hundred to some
 //   thousand pixels of the camera view other than before;
-// - the undo snapshot of the import palette writes a second copy of its texture into the
-//   project's working folder, which the next save carries ("... 2.tga");
 // - one drawing of the shapes movie ("shapes-4") is stored differently after a reopen.
 void KnownFault(bool ok, const std::string& what) {
     if (ok) return;
@@ -949,7 +949,7 @@ TEST_F(ReopeningTheImportedScene, TheSecondRunFindsTheFilesAsSaved) {
             EXPECT_TRUE(secondFiles.at(name) == bytes) << name << " differs after a reopen and save";
     }
     for (const auto& [name, bytes] : secondFiles)
-        if (!firstFiles.contains(name)) KnownFault(false, name + " is new in the second save");
+        if (!firstFiles.contains(name)) ADD_FAILURE() << name << " is new in the second save";
 }
 
 }  // namespace importing_files_as_a_new_user
