@@ -250,7 +250,17 @@ UT_String CM_ShareTextureData::ChooseFileName(const PL_FileSpec& folder, bool& a
     alreadyThere = false;
     UT_CacheablePtr<BM_CacheableBitmapBuffer>& holder = GetPixelMap()->GetBuffer();
     UT_String name = lastComponent(holder.GetSourceFileName());
-    if (name.empty() && IsPlainFileName(m_fileName)) name = m_fileName;
+    // An image without a source file of its own (put back from a snapshot) takes the file it
+    // was saved to before only while that file still holds its pixels: another image's file,
+    // or one of another format, is never written over.
+    if (name.empty() && IsPlainFileName(m_fileName)) {
+        const PL_FileSpec previous = childOf(folder, m_fileName);
+        if (previous.IsFile() && !claimedBySave(previous, holder.GetCurrentFile()) &&
+            holdsPixels(previous, *GetPixelMap())) {
+            alreadyThere = true;
+            return m_fileName;
+        }
+    }
     if (name.empty()) {
         if (!holder.IsOnDisk()) UT_Cache::Instance()->StoreIfMissing(holder);
         name = lastComponent(holder.GetCacheFileName());
