@@ -6,6 +6,8 @@
 #include "render/canvas/VS_Framework.h"
 #include "render/canvas/VS_TextureRegistry.h"
 
+#include "bitmap/BM_ImageFiles.h"
+#include "bitmap/BM_PixelFormatConversion.h"
 #include "bitmap/BM_PixelMap.h"
 #include "bitmap/BM_Resample.h"
 
@@ -14,13 +16,12 @@
 #include "persistence/DB_FileWrappers.h"
 
 #include "platform/PL_DeviceContext.h"
+#include "platform/QT_Exception.h"
 #include "platform/UT_Cache.h"
 #include "platform/UT_CacheablePtrRef.h"
-#include "platform/UT_QtString.h"
-
-#include <QtCore/QDebug>
 
 #include <cmath>
+#include <cstring>
 
 // Texture files. A project save writes each shared image once (the archive's shared
 // references see to that) as a file of the project's "Textures" folder, named after the file
@@ -33,7 +34,15 @@
 //
 // Snapshots (undo data, clipboard) hold the pixels as the bitmap's inline record (flag true,
 // byte count, width, height, bits per pixel, rows, trailing flag), which BM_KwyBitmap::Load
-// reads back without touching any file.
+// reads back without touching any file, then the name of the image's file in "Textures" (empty
+// when it has none yet). An image read back from a snapshot, an undone removal put back say,
+// is saved under that name again: a file of "Textures" that already holds the very same pixels
+// is the image's own and is neither renamed nor copied again. So is the file that a Save As
+// copied into the new project's folder.
+//
+// A new image shader gets a new key, while the pictures drawn earlier remember the key of the
+// texture they were drawn with: reading an image tells every registered shader that the colours
+// changed, so that those pictures look their textures up again.
 
 namespace {
 
@@ -61,6 +70,27 @@ PL_FileSpec texturesFolder(const UT_String& workingFolder) {
 
 PL_FileSpec childOf(const PL_FileSpec& folder, const UT_String& name) {
     return PL_FileSpec(folder.GetString() + u"/" + name);
+}
+
+// Whether the image file at path holds exactly the map's pixels (compared as RGBA 32).
+bool holdsPixels(const PL_FileSpec& path, const BM_UncompressedBitmap& map) {
+    std::unique_ptr<BM_UncompressedBitmap> stored;
+    try {
+        stored = BM_ReadImageFile(path, 0, kTemporaryMap);
+    } catch (const QT_Exception&) {
+        return false;
+    }
+    if (!stored || stored->GetWidth() != map.GetWidth() || stored->GetHeight() != map.GetHeight()) return false;
+    BM_PixelMap<BM_PixelRgba32> ours(map.GetWidth(), map.GetHeight(), true, kTemporaryMap);
+    BM_PixelMap<BM_PixelRgba32> theirs(map.GetWidth(), map.GetHeight(), true, kTemporaryMap);
+    if (!BM_ConvertInto(ours, map) || !BM_ConvertInto(theirs, *stored)) return false;
+    const auto rowBytes = static_cast<std::size_t>(map.GetWidth()) * 4;
+    for (std::int32_t y = 0; y < map.GetHeight(); ++y) {
+        const std::uint8_t* a = ours.GetConstPixelAddress(0, y);
+        const std::uint8_t* b = theirs.GetConstPixelAddress(0, y);
+        if (a == nullptr || b == nullptr || std::memcmp(a, b, rowBytes) != 0) return false;
+    }
+    return true;
 }
 
 // Whether a copy of this save other than one from `ownFile` already goes to target.
@@ -163,16 +193,30 @@ PL_PixmapRef CM_ShareTextureData::BuildSwatch(std::int32_t size) const {
 // ---- Storing
 
 void CM_ShareTextureData::Store(DB_Archive& archive) {
-    const UT_String workingFolder = CM_WorkingFolderSource::GetCurrentFolder();
-    qDebug() << "CM_ShareTextureData::Store" << UT_QStringFromWString(workingFolder);
     // Files older than 58 hold the pixels inline, without either flag.
     if (archive.GetVersion() < kFileNameVersion) {
         StorePixels(archive);
         return;
     }
     archive.WriteBool(!archive.IsCopyMode());
-    if (archive.IsCopyMode()) StorePixels(archive);
-    else StoreAsFile(archive);
+    if (!archive.IsCopyMode()) {
+        StoreAsFile(archive);
+        return;
+    }
+    // The map as it is (RGB 24 or RGBA 32; other formats as RGBA 32), so that the image put
+    // back is drawn as the one it replaces.
+    const BM_UncompressedBitmap* map = GetPixelMap();
+    const bool empty = map == nullptr || map->GetWidth() <= 0 || map->GetHeight() <= 0;
+    BM_KwyBitmap::StoreEmbeddedPixelMap(archive, empty ? nullptr : map);
+    archive.WriteString(GetFileName());
+}
+
+UT_String CM_ShareTextureData::GetFileName() const {
+    if (const BM_UncompressedBitmap* map = GetPixelMap()) {
+        const UT_String source = lastComponent(map->GetBuffer().GetSourceFileName());
+        if (!source.empty()) return source;
+    }
+    return m_fileName;
 }
 
 void CM_ShareTextureData::StorePixels(DB_Archive& archive) const {
@@ -194,16 +238,29 @@ void CM_ShareTextureData::StoreAsFile(DB_Archive& archive) {
     }
     const PL_FileSpec folder = texturesFolder(CM_WorkingFolderSource::GetCurrentFolder());
     if (!folder.IsSet() || folder.CreateDirectories() != 0) DB_Archive::ThrowError("IDS_DB_CANT_SAVE_IMAGE");
-    const UT_String name = ChooseFileName(folder);
+    bool alreadyThere = false;
+    const UT_String name = ChooseFileName(folder, alreadyThere);
     const PL_FileSpec path = childOf(folder, name);
-    qDebug() << "CM_ShareTextureData::Store" << UT_QStringFromWString(path.GetString());
-    if (!m_image.SaveToFile(path)) DB_Archive::ThrowError("IDS_DB_CANT_SAVE_IMAGE");
+    if (!alreadyThere && !m_image.SaveToFile(path)) DB_Archive::ThrowError("IDS_DB_CANT_SAVE_IMAGE");
+    m_fileName = name;
     archive.WriteString(name);
 }
 
-UT_String CM_ShareTextureData::ChooseFileName(const PL_FileSpec& folder) {
+UT_String CM_ShareTextureData::ChooseFileName(const PL_FileSpec& folder, bool& alreadyThere) {
+    alreadyThere = false;
     UT_CacheablePtr<BM_CacheableBitmapBuffer>& holder = GetPixelMap()->GetBuffer();
     UT_String name = lastComponent(holder.GetSourceFileName());
+    // An image without a source file of its own (put back from a snapshot) takes the file it
+    // was saved to before only while that file still holds its pixels: another image's file,
+    // or one of another format, is never written over.
+    if (name.empty() && IsPlainFileName(m_fileName)) {
+        const PL_FileSpec previous = childOf(folder, m_fileName);
+        if (previous.IsFile() && !claimedBySave(previous, holder.GetCurrentFile()) &&
+            holdsPixels(previous, *GetPixelMap())) {
+            alreadyThere = true;
+            return m_fileName;
+        }
+    }
     if (name.empty()) {
         if (!holder.IsOnDisk()) UT_Cache::Instance()->StoreIfMissing(holder);
         name = lastComponent(holder.GetCacheFileName());
@@ -217,7 +274,12 @@ UT_String CM_ShareTextureData::ChooseFileName(const PL_FileSpec& folder) {
     const auto isFree = [&](const UT_String& candidate) {
         const PL_FileSpec path = childOf(folder, candidate);
         if (path.GetString() == source || path.GetString() == current) return true;
-        return !path.IsFile() && !claimedBySave(path, current);
+        if (claimedBySave(path, current)) return false;
+        if (!path.IsFile()) return true;
+        // A file of ours from before: a Save As copied it here, or the image was saved under
+        // this name before it went through a snapshot.
+        alreadyThere = holdsPixels(path, *GetPixelMap());
+        return alreadyThere;
     };
     if (isFree(name)) return name;
     const std::size_t dot = name.rfind(u'.');
@@ -234,7 +296,8 @@ UT_String CM_ShareTextureData::ChooseFileName(const PL_FileSpec& folder) {
 // ---- Reading
 
 void CM_ShareTextureData::Load(DB_Archive& archive) {
-    if (archive.GetVersion() < kFileNameVersion || !archive.ReadBool()) {
+    const bool storedAsFile = archive.GetVersion() >= kFileNameVersion && archive.ReadBool();
+    if (!storedAsFile) {
         m_image.Load(archive);
     } else {
         const UT_String name = archive.ReadString();
@@ -244,7 +307,13 @@ void CM_ShareTextureData::Load(DB_Archive& archive) {
             // Without a project there is no folder to read from: the image stays empty.
             if (folder.IsSet()) (void)m_image.LoadFromFile(childOf(folder, name), true, false, UT_String());
         }
+        m_fileName = name;
+    }
+    if (archive.IsCopyMode() && archive.GetVersion() >= kFileNameVersion && !storedAsFile) {
+        const UT_String name = archive.ReadString();
+        m_fileName = IsPlainFileName(name) ? name : UT_String();
     }
     ClearSwatches();
     RegisterShader();
+    VS_TextureRegistry::Instance().MarkColoursEdited();
 }

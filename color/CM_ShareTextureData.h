@@ -17,7 +17,8 @@ class BM_UncompressedBitmap;
 // canvas texture registry (removed when it goes) and builds swatches for the colour panels.
 // Persistent type 125, "CM_ShareTextureData". In project files the image is saved as a file
 // in the project's "Textures" folder and only its name is stored; memory snapshots carry the
-// pixels. GUI thread only.
+// pixels and that name, so that an image put back from a snapshot is saved to its own file
+// again. GUI thread only.
 class CM_ShareTextureData : public CPersistentObjBase, public UT_ShareBase {
 public:
     static constexpr std::uint16_t kTypeId = 125;
@@ -39,7 +40,8 @@ public:
     ~CM_ShareTextureData() override;
 
     // Files: bool true and the name of the image's file in "Textures", the file itself being
-    // copied there by the current save. Snapshots: bool false and the pixels inline. Archives
+    // copied there by the current save unless the file of that name holds the same pixels
+    // already. Snapshots: bool false, the pixels inline and the file's name. Archives
     // of versions before 58: the pixels inline without the flag, in either mode. Throws
     // DB_Exception when the image cannot be saved.
     void Store(DB_Archive& archive) override;
@@ -59,6 +61,9 @@ public:
     [[nodiscard]] BM_UncompressedBitmap* GetPixelMap() const noexcept { return m_image.GetPixelMap(); }
     [[nodiscard]] BM_KwyBitmap& GetImage() noexcept { return m_image; }
     [[nodiscard]] std::int32_t GetRenderKey() const noexcept { return m_renderKey; }
+    // The name of the image's file in "Textures": the file it was read from, else the name
+    // it was last saved under or a snapshot carried; empty when it has none yet.
+    [[nodiscard]] UT_String GetFileName() const;
 
     // A 32 x 32 RGBA map: opaque red squares at (0..15, 0..15) and (16..31, 16..31), fully
     // transparent white elsewhere.
@@ -75,10 +80,12 @@ private:
     [[nodiscard]] PL_PixmapRef BuildSwatch(std::int32_t size) const;
     void StorePixels(DB_Archive& archive) const;
     void StoreAsFile(DB_Archive& archive);
-    [[nodiscard]] UT_String ChooseFileName(const PL_FileSpec& folder);
+    // alreadyThere: whether the chosen file holds the image's pixels already.
+    [[nodiscard]] UT_String ChooseFileName(const PL_FileSpec& folder, bool& alreadyThere);
 
     BM_KwyBitmap m_image;
     PL_PixmapRef m_swatch32;
     PL_PixmapRef m_swatch64;
     std::int32_t m_renderKey = 0;
+    UT_String m_fileName;  // see GetFileName
 };

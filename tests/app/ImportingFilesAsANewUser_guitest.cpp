@@ -170,12 +170,12 @@ int CountColour(const QImage& picture, QRgb colour) {
 // - after Undo and Redo of the Flash clip's import, the camera view shows the clip's pictures
 //   blank and opaque over the elements beneath (the stored bytes are those from before the
 //   Undo); every later picture of the first run, and so the last one, shows it, while the
-//   reopened project shows the pictures again;
+//   reopened project shows the pictures again. The palette and its texture are not replaced
+//   by the Undo and the Redo: the picture goes blank once its cached drawing, marked stale by
+//   the colour notices of the Redo, has its key colours refreshed;
 // - the Illustrator import's Undo and Redo, and the drag's, leave a few hundred to some
-//   thousand pixels of the camera view other than before;
-// - the undo snapshot of the import palette writes a second copy of its texture into the
-//   project's working folder, which the next save carries ("... 2.tga"), and the project's
-//   record names it.
+//   thousand pixels of the camera view other than before (the cell selection they restore, drawn
+//   by the view, is not the one the step left).
 void KnownFault(bool ok, const std::string& what) {
     if (ok) return;
     if (qEnvironmentVariableIsSet("PV_IMPORT_KNOWN_FAULTS")) ADD_FAILURE() << what;
@@ -941,15 +941,10 @@ TEST_F(ReopeningTheImportedScene, TheSecondRunFindsTheFilesAsSaved) {
             if (secondFiles.at(name) != bytes) std::printf("[ reopened ] %s differs after a reopen and save\n", name.c_str());
             continue;
         }
-        // The project's own record names the palettes' texture files: the second copy of the
-        // import palette's texture gives it a name of its own.
-        if (name == "project.zvp")
-            KnownFault(secondFiles.at(name) == bytes, name + " differs after a reopen and save");
-        else
-            EXPECT_TRUE(secondFiles.at(name) == bytes) << name << " differs after a reopen and save";
+        EXPECT_TRUE(secondFiles.at(name) == bytes) << name << " differs after a reopen and save";
     }
     for (const auto& [name, bytes] : secondFiles)
-        if (!firstFiles.contains(name)) KnownFault(false, name + " is new in the second save");
+        if (!firstFiles.contains(name)) ADD_FAILURE() << name << " is new in the second save";
 }
 
 }  // namespace importing_files_as_a_new_user

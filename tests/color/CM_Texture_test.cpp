@@ -16,6 +16,7 @@
 #include "platform/CM_ColorRGBA.h"
 
 #include "tests/bitmap/BitmapCacheFixture.h"
+#include "tests/render/canvas/FakeShader.h"
 
 #include <QtCore/QString>
 #include <QtGui/QColor>
@@ -258,6 +259,89 @@ TEST_F(CM_TextureTest, ImagesWithCoincidingFileNamesAreSavedApart) {
     EXPECT_EQ(pixelAt(*readThird->GetBitmap(version), 0, 0), (CM_ColorRGBA{0, 255, 0, 255}));
 }
 
+// An undone removal puts the texture back from its snapshot: a new image of the same pixels.
+// Saved again, it goes to the file it was saved to before, which is neither copied again nor
+// joined by a renamed copy; the pictures drawn with the old image are told to look again.
+TEST_F(CM_TextureTest, AnImagePutBackFromASnapshotIsSavedToItsOwnFileAgain) {
+    const UT_UniqueId version = UT_UniqueId::New();
+    auto texture = std::make_unique<CM_Texture>(version, u"clip", smallImage(77), false);
+    DB_MemFile saved;
+    Save(saved, {texture.get()});
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(Textures()), std::filesystem::directory_iterator()), 1);
+    const std::filesystem::path file = std::filesystem::directory_iterator(Textures())->path();
+    const auto writtenAt = std::filesystem::last_write_time(file);
+    EXPECT_EQ(texture->FindVersion(version)->GetData()->GetFileName(), UT_String(file.filename().u16string()));
+
+    DB_MemFile snapshot;
+    {
+        DB_Archive writer(&snapshot, true);
+        writer.WriteObject(*texture);
+    }
+    snapshot.Rewind();
+    const std::int32_t oldKey = texture->GetRenderKey(version);
+    texture.reset();  // the undo removes the palette and the image with it
+
+    const UT_SharePtr<FakeShader> picture(new FakeShader());  // a picture drawn with the old image
+    const std::int32_t pictureKey = VS_TextureRegistry::Instance().NewKey();
+    VS_TextureRegistry::Instance().Insert(pictureKey, VS_ShaderRef(picture), 0.0f);
+    DB_Archive reader(&snapshot, true);
+    const auto restored = reader.ReadNewObjectOf<CM_Texture>();  // the redo
+    ASSERT_NE(restored->GetBitmap(version), nullptr);
+    EXPECT_EQ(pixelAt(*restored->GetBitmap(version), 2, 1), (CM_ColorRGBA{77, 20, 30, 255}));
+    EXPECT_NE(restored->GetRenderKey(version), oldKey);
+    EXPECT_TRUE(VS_TextureRegistry::Instance().FindMatch(restored->GetRenderKey(version), 0.0f, 2.0f));
+    EXPECT_TRUE(picture->AreColorsStale());
+    VS_TextureRegistry::Instance().RemoveKey(pictureKey);
+
+    DB_MemFile again;
+    Save(again, {restored.get()});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Textures()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::filesystem::last_write_time(file), writtenAt);
+    DB_Archive stored(&again, false);
+    const auto readBack = stored.ReadNewObjectOf<CM_Texture>();
+    EXPECT_EQ(readBack->GetBitmap(version)->GetBuffer().GetSourceFileName(), wide(file));
+    EXPECT_EQ(pixelAt(*readBack->GetBitmap(version), 0, 0), (CM_ColorRGBA{77, 20, 30, 255}));
+}
+
+// A picture decoded without alpha comes back from a snapshot as it was: the same pixels in the
+// same format, so that it is drawn as before.
+TEST_F(CM_TextureTest, ASnapshotGivesAnOpaquePictureBackInItsOwnFormat) {
+    const UT_UniqueId version = UT_UniqueId::New();
+    auto map = std::make_unique<BM_PixelMap<BM_PixelRgb24>>(3, 2);
+    const std::uint8_t pixel[3] = {200, 100, 50};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) map->SetPixelBytes(x, y, pixel);
+    CM_Texture texture(version, u"rgb", std::move(map), false);
+    DB_MemFile snapshot;
+    {
+        DB_Archive writer(&snapshot, true);
+        writer.WriteObject(texture);
+    }
+    snapshot.Rewind();
+    DB_Archive reader(&snapshot, true);
+    const auto restored = reader.ReadNewObjectOf<CM_Texture>();
+    EXPECT_EQ(pixelAt(*texture.GetBitmap(version), 1, 1), (CM_ColorRGBA{200, 100, 50, 255}));
+    EXPECT_EQ(pixelAt(*restored->GetBitmap(version), 1, 1), (CM_ColorRGBA{200, 100, 50, 255}));
+    EXPECT_EQ(restored->GetBitmap(version)->GetFormat(), texture.GetBitmap(version)->GetFormat());
+}
+
+// Save As copies the old project's folder into the new one before the save: the copied
+// texture file is the image's own, not a stranger's that the image must be saved apart from.
+TEST_F(CM_TextureTest, ATextureFileThatSaveAsCopiedIsNotSavedTwice) {
+    const std::filesystem::path old = SavePicture(m_folder.Path() / "old" / "Textures" / "wood.png", QColor(9, 8, 7));
+    const UT_UniqueId version = UT_UniqueId::New();
+    CM_Texture texture(version, u"wood", PL_FileSpec(wide(old)), false);
+    std::filesystem::create_directories(Textures());
+    std::filesystem::copy_file(old, Textures() / "wood.png");
+    DB_MemFile file;
+    Save(file, {&texture});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Textures()), std::filesystem::directory_iterator()), 1);
+    DB_Archive reader(&file, false);
+    const auto read = reader.ReadNewObjectOf<CM_Texture>();
+    EXPECT_EQ(read->GetBitmap(version)->GetBuffer().GetSourceFileName(), wide(Textures() / "wood.png"));
+    EXPECT_EQ(pixelAt(*read->GetBitmap(version), 1, 1), (CM_ColorRGBA{9, 8, 7, 255}));
+}
+
 TEST_F(CM_TextureTest, AFileOfVersion57HoldsThePixelsWithoutAFlag) {
     RecordBytes bytes;
     bytes.Int16(CM_Texture::kTypeId).Int32(1).Id(0, 3).Byte(1).Int16(1).Int16(CM_ShareTextureData::kTypeId);
@@ -319,8 +403,9 @@ TEST_F(CM_TextureTest, AnImageStoredAsAFileOutsideAProjectReadsEmpty) {
 TEST_F(CM_TextureTest, AVersionStoredTwiceKeepsItsFirstValueAndTheDroppedImageIsNotReferencedAgain) {
     RecordBytes bytes;
     bytes.Int16(CM_Texture::kTypeId).Int32(2);
-    bytes.Id(0, 3).Byte(0).Int16(1).Int16(CM_ShareTextureData::kTypeId).Byte(0).Byte(1).Int32(0);  // image 1
-    bytes.Id(0, 3).Byte(1).Int16(1).Int16(CM_ShareTextureData::kTypeId).Byte(0).Byte(1).Int32(0);  // image 2, dropped
+    // Image 1, then image 2, dropped; neither names a file.
+    bytes.Id(0, 3).Byte(0).Int16(1).Int16(CM_ShareTextureData::kTypeId).Byte(0).Byte(1).Int32(0).String(u"");
+    bytes.Id(0, 3).Byte(1).Int16(1).Int16(CM_ShareTextureData::kTypeId).Byte(0).Byte(1).Int32(0).String(u"");
     bytes.String(u"twice").Id(0, 4);
     bytes.Int16(CM_Texture::kTypeId).Int32(1).Id(0, 3).Byte(1).Int16(0).Int32(2).String(u"late").Id(0, 5);
     DB_MemFile file;

@@ -6,6 +6,7 @@
 
 #include "tests/commands/CommandTestSupport.h"
 #include "tests/panels/PaletteTestSupport.h"
+#include "tests/render/canvas/FakeShader.h"
 
 #include "swf/flaDump.h"
 #include "swf/flaGeometry.h"
@@ -26,6 +27,12 @@
 #include "persistence/DB_MemFile.h"
 
 #include "color/CM_PaletteList.h"
+#include "color/CM_Texture.h"
+
+#include "render/canvas/VS_TextureRegistry.h"
+
+#include "bitmap/BM_PixelFormatConversion.h"
+#include "bitmap/BM_PixelMap.h"
 
 #include "platform/UT_ComplexCommand.h"
 #include "platform/UT_FormatString.h"
@@ -34,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -260,6 +268,56 @@ TEST_F(FL_FlashImportCommandTest, UndoRemovesTheLevelsThenTheAddedColoursThenThe
     ASSERT_NE(list.FindPalette(olderId), nullptr);
     EXPECT_NE(list.FindPalette(olderId)->FindColor(added), nullptr);
     EXPECT_NE(list.FindPalette(created), nullptr);
+    EXPECT_EQ(State(), imported);
+}
+
+// The import palette of a movie's pictures holds texture colours. Undone and redone, the palette
+// comes back from the undo snapshot with new images of the same pixels, their shaders
+// registered under new keys; the pictures drawn before are told to look their colours up again,
+// or they would fill with the old, missing key.
+TEST_F(FL_FlashImportCommandTest, RedoingAnImportGivesItsPaletteTexturesBackWithTheirPixels) {
+    CM_PaletteList& list = *Scene(1).GetPaletteList();
+    CM_Palette& created = *list.CreatePalette(u"clip", u"Normal");
+    const UT_UniqueId version = created.GetCurrentFlavourVersion();
+    auto pixels = std::make_unique<BM_PixelMap<BM_PixelRgba32>>(4, 3);
+    const std::uint8_t orange[4] = {250, 120, 10, 255};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) pixels->SetPixelBytes(x, y, orange);
+    auto texture = std::make_unique<CM_Texture>(version, u"clip 1", std::move(pixels), false);
+    const UT_UniqueId colour = texture->GetId();
+    const std::int32_t oldKey = texture->GetRenderKey(version);
+    created.AppendColor(std::move(texture));
+    const UT_UniqueId paletteId = created.GetId();
+    const std::int32_t level = AddVectorLevel(1, u"clip");
+    const std::vector<std::uint8_t> imported = State();
+
+    FL_UndoImport undo(project.get(), 1, {level}, &list, {paletteId}, {colour});
+    std::unique_ptr<UT_Command> redo = undo.Execute();
+    ASSERT_NE(redo, nullptr);
+    ASSERT_EQ(list.FindPalette(paletteId), nullptr);
+    EXPECT_FALSE(VS_TextureRegistry::Instance().FindMatch(oldKey, 0.0f, 2.0f));
+
+    const UT_SharePtr<FakeShader> picture(new FakeShader());  // the level's picture drawn before
+    const std::int32_t pictureKey = VS_TextureRegistry::Instance().NewKey();
+    VS_TextureRegistry::Instance().Insert(pictureKey, VS_ShaderRef(picture), 0.0f);
+    EXPECT_NE(redo->Execute(), nullptr);
+    EXPECT_TRUE(picture->AreColorsStale());
+    VS_TextureRegistry::Instance().RemoveKey(pictureKey);
+
+    const CM_Palette* back = list.FindPalette(paletteId);
+    ASSERT_NE(back, nullptr);
+    const auto* restored = dynamic_cast<const CM_Texture*>(back->FindColor(colour));
+    ASSERT_NE(restored, nullptr);
+    const BM_UncompressedBitmap* map = restored->GetBitmap(version);
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->GetWidth(), 4);
+    ASSERT_EQ(map->GetHeight(), 3);
+    BM_PixelMap<BM_PixelRgba32> rgba(4, 3);
+    ASSERT_TRUE(BM_ConvertInto(rgba, *map));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(std::memcmp(rgba.GetConstPixelAddress(x, y), orange, 4), 0) << x << "," << y;
+    EXPECT_TRUE(VS_TextureRegistry::Instance().FindMatch(restored->GetRenderKey(version), 0.0f, 2.0f));
     EXPECT_EQ(State(), imported);
 }
 
