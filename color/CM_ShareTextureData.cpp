@@ -34,9 +34,8 @@
 //
 // Snapshots (undo data, clipboard) hold the pixels as the bitmap's inline record (flag true,
 // byte count, width, height, bits per pixel, rows, trailing flag), which BM_KwyBitmap::Load
-// reads back without touching any file, then the name of the image's file in "Textures" (empty
-// when it has none yet). An image read back from a snapshot, an undone removal put back say,
-// is saved under that name again: a file of "Textures" that already holds the very same pixels
+// reads back without touching any file (palette files hold the same record, so it has no room
+// for a file name). A file of "Textures" that already holds the very same pixels
 // is the image's own and is neither renamed nor copied again. So is the file that a Save As
 // copied into the new project's folder.
 //
@@ -208,7 +207,6 @@ void CM_ShareTextureData::Store(DB_Archive& archive) {
     const BM_UncompressedBitmap* map = GetPixelMap();
     const bool empty = map == nullptr || map->GetWidth() <= 0 || map->GetHeight() <= 0;
     BM_KwyBitmap::StoreEmbeddedPixelMap(archive, empty ? nullptr : map);
-    archive.WriteString(GetFileName());
 }
 
 UT_String CM_ShareTextureData::GetFileName() const {
@@ -308,10 +306,6 @@ void CM_ShareTextureData::Load(DB_Archive& archive) {
             if (folder.IsSet()) (void)m_image.LoadFromFile(childOf(folder, name), true, false, UT_String());
         }
         m_fileName = name;
-    }
-    if (archive.IsCopyMode() && archive.GetVersion() >= kFileNameVersion && !storedAsFile) {
-        const UT_String name = archive.ReadString();
-        m_fileName = IsPlainFileName(name) ? name : UT_String();
     }
     ClearSwatches();
     RegisterShader();

@@ -16,9 +16,8 @@ class BM_UncompressedBitmap;
 // entry and undo snapshot that shows it. It registers a texture shader over its pixels in the
 // canvas texture registry (removed when it goes) and builds swatches for the colour panels.
 // Persistent type 125, "CM_ShareTextureData". In project files the image is saved as a file
-// in the project's "Textures" folder and only its name is stored; memory snapshots carry the
-// pixels and that name, so that an image put back from a snapshot is saved to its own file
-// again. GUI thread only.
+// in the project's "Textures" folder and only its name is stored; memory snapshots and palette
+// files carry the pixels. GUI thread only.
 class CM_ShareTextureData : public CPersistentObjBase, public UT_ShareBase {
 public:
     static constexpr std::uint16_t kTypeId = 125;
@@ -41,7 +40,7 @@ public:
 
     // Files: bool true and the name of the image's file in "Textures", the file itself being
     // copied there by the current save unless the file of that name holds the same pixels
-    // already. Snapshots: bool false, the pixels inline and the file's name. Archives
+    // already. Snapshots and palette files: bool false and the pixels inline. Archives
     // of versions before 58: the pixels inline without the flag, in either mode. Throws
     // DB_Exception when the image cannot be saved.
     void Store(DB_Archive& archive) override;
@@ -62,7 +61,7 @@ public:
     [[nodiscard]] BM_KwyBitmap& GetImage() noexcept { return m_image; }
     [[nodiscard]] std::int32_t GetRenderKey() const noexcept { return m_renderKey; }
     // The name of the image's file in "Textures": the file it was read from, else the name
-    // it was last saved under or a snapshot carried; empty when it has none yet.
+    // it was last saved under; empty when it has none yet.
     [[nodiscard]] UT_String GetFileName() const;
 
     // A 32 x 32 RGBA map: opaque red squares at (0..15, 0..15) and (16..31, 16..31), fully

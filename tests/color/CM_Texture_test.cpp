@@ -259,17 +259,15 @@ TEST_F(CM_TextureTest, ImagesWithCoincidingFileNamesAreSavedApart) {
     EXPECT_EQ(pixelAt(*readThird->GetBitmap(version), 0, 0), (CM_ColorRGBA{0, 255, 0, 255}));
 }
 
-// An undone removal puts the texture back from its snapshot: a new image of the same pixels.
-// Saved again, it goes to the file it was saved to before, which is neither copied again nor
-// joined by a renamed copy; the pictures drawn with the old image are told to look again.
-TEST_F(CM_TextureTest, AnImagePutBackFromASnapshotIsSavedToItsOwnFileAgain) {
+// An undone removal puts the texture back from its snapshot: a new image of the same pixels
+// under a new key; the pictures drawn with the old image are told to look again.
+TEST_F(CM_TextureTest, AnImagePutBackFromASnapshotShowsItsPixelsAndPicturesLookAgain) {
     const UT_UniqueId version = UT_UniqueId::New();
     auto texture = std::make_unique<CM_Texture>(version, u"clip", smallImage(77), false);
     DB_MemFile saved;
     Save(saved, {texture.get()});
     ASSERT_EQ(std::distance(std::filesystem::directory_iterator(Textures()), std::filesystem::directory_iterator()), 1);
     const std::filesystem::path file = std::filesystem::directory_iterator(Textures())->path();
-    const auto writtenAt = std::filesystem::last_write_time(file);
     EXPECT_EQ(texture->FindVersion(version)->GetData()->GetFileName(), UT_String(file.filename().u16string()));
 
     DB_MemFile snapshot;
@@ -292,15 +290,6 @@ TEST_F(CM_TextureTest, AnImagePutBackFromASnapshotIsSavedToItsOwnFileAgain) {
     EXPECT_TRUE(VS_TextureRegistry::Instance().FindMatch(restored->GetRenderKey(version), 0.0f, 2.0f));
     EXPECT_TRUE(picture->AreColorsStale());
     VS_TextureRegistry::Instance().RemoveKey(pictureKey);
-
-    DB_MemFile again;
-    Save(again, {restored.get()});
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Textures()), std::filesystem::directory_iterator()), 1);
-    EXPECT_EQ(std::filesystem::last_write_time(file), writtenAt);
-    DB_Archive stored(&again, false);
-    const auto readBack = stored.ReadNewObjectOf<CM_Texture>();
-    EXPECT_EQ(readBack->GetBitmap(version)->GetBuffer().GetSourceFileName(), wide(file));
-    EXPECT_EQ(pixelAt(*readBack->GetBitmap(version), 0, 0), (CM_ColorRGBA{77, 20, 30, 255}));
 }
 
 // A picture decoded without alpha comes back from a snapshot as it was: the same pixels in the
@@ -403,9 +392,8 @@ TEST_F(CM_TextureTest, AnImageStoredAsAFileOutsideAProjectReadsEmpty) {
 TEST_F(CM_TextureTest, AVersionStoredTwiceKeepsItsFirstValueAndTheDroppedImageIsNotReferencedAgain) {
     RecordBytes bytes;
     bytes.Int16(CM_Texture::kTypeId).Int32(2);
-    // Image 1, then image 2, dropped; neither names a file.
-    bytes.Id(0, 3).Byte(0).Int16(1).Int16(CM_ShareTextureData::kTypeId).Byte(0).Byte(1).Int32(0).String(u"");
-    bytes.Id(0, 3).Byte(1).Int16(1).Int16(CM_ShareTextureData::kTypeId).Byte(0).Byte(1).Int32(0).String(u"");
+    bytes.Id(0, 3).Byte(0).Int16(1).Int16(CM_ShareTextureData::kTypeId).Byte(0).Byte(1).Int32(0);  // image 1
+    bytes.Id(0, 3).Byte(1).Int16(1).Int16(CM_ShareTextureData::kTypeId).Byte(0).Byte(1).Int32(0);  // image 2, dropped
     bytes.String(u"twice").Id(0, 4);
     bytes.Int16(CM_Texture::kTypeId).Int32(1).Id(0, 3).Byte(1).Int16(0).Int32(2).String(u"late").Id(0, 5);
     DB_MemFile file;
