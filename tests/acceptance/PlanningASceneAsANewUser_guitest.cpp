@@ -16,6 +16,8 @@
 #include "tests/app/AppNewUserRunFixture.h"
 #include "tests/app/XTestKeyboard.h"
 #include "tests/support/CanvasPointer.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/UnpackedProject.h"
 
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
@@ -78,7 +80,6 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_StringUtils.h"
-#include "platform/UT_ZipArchive.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -110,7 +111,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <span>
@@ -145,32 +145,6 @@ std::string Differences(const Model& a, const Model& b) {
     for (const auto& [name, bytes] : b)
         if (!a.contains(name)) names += (names.empty() ? "" : ", ") + name;
     return names;
-}
-
-bool WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-Bytes ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The files of a saved project, by their names inside the archive.
-std::map<std::string, Bytes> Unpacked(const std::filesystem::path& project, const std::filesystem::path& folder) {
-    std::map<std::string, Bytes> files;
-    std::filesystem::create_directories(folder);
-    UT_String error;
-    if (!UT_ZipArchive::UnpackInto(project.u16string(), folder.u16string(), error)) {
-        ADD_FAILURE() << "cannot unpack " << project << ": " << UT_CStringFromWString(error);
-        return files;
-    }
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[std::filesystem::relative(entry.path(), folder).generic_string()] = ReadBytes(entry.path());
-    return files;
 }
 
 // The level a pickable stands for: an element, a peg's path or one of its marks.
@@ -1179,8 +1153,8 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
     // opens the file from the recent files and finds it as it was.
     const std::filesystem::path expected = world.Path() / "expected";
     std::filesystem::create_directories(expected);
-    for (const auto& [name, bytes] : Values()) ASSERT_TRUE(WriteBytes(expected / (name + ".bin"), bytes));
-    ASSERT_TRUE(WriteBytes(expected / "colour pots.xml", ColourPots()));
+    for (const auto& [name, bytes] : Values()) ASSERT_TRUE(WriteFileBytes(expected / (name + ".bin"), bytes));
+    ASSERT_TRUE(WriteFileBytes(expected / "colour pots.xml", ColourPots()));
     // The pictures as the next run shows them: the first frame, the peg's row chosen.
     GoToFrame(0);
     SelectRow(*Peg());
@@ -1247,8 +1221,8 @@ TEST_F(ReopeningThePlannedScene, TheSecondRunFindsTheSceneAsSaved) {
     ASSERT_NO_FATAL_FAILURE(Press("scenePegOnlyMode"));  // as the first run left the views
 
     for (const auto& [name, bytes] : Values())
-        EXPECT_EQ(ReadBytes(expected / (name + ".bin")), bytes) << name << " as saved";
-    EXPECT_EQ(ReadBytes(expected / "colour pots.xml"), ColourPots()) << "the colour pots as saved";
+        EXPECT_EQ(ReadFileBytes(expected / (name + ".bin")), bytes) << name << " as saved";
+    EXPECT_EQ(ReadFileBytes(expected / "colour pots.xml"), ColourPots()) << "the colour pots as saved";
     GoToFrame(0);
     SelectRow(*Peg());
     int topZoom = 0;
@@ -1279,21 +1253,9 @@ TEST_F(ReopeningThePlannedScene, TheSecondRunFindsTheSceneAsSaved) {
     AnswerTheSaveDialogWith(QString::fromStdString(again.string()));
     ASSERT_NO_FATAL_FAILURE(Choose("fileSaveAs"));
     ASSERT_TRUE(RunUntilLong([&] { return std::filesystem::exists(again) && !Project().IsModified(); }));
-    const std::map<std::string, Bytes> firstFiles = Unpacked(saved, m_first / "unpacked-1");
-    const std::map<std::string, Bytes> secondFiles = Unpacked(again, m_first / "unpacked-2");
-    for (const auto& [name, bytes] : firstFiles) {
-        if (!secondFiles.contains(name)) {
-            ADD_FAILURE() << name << " is missing from the second save";
-            continue;
-        }
-        // The record of added files differs from one save to the next now and then: printed, not
-        // held to.
-        if (name == "AddedFiles/addedFilesInfo.afi") {
-            if (secondFiles.at(name) != bytes) std::printf("[ reopened ] %s differs after a reopen and save\n", name.c_str());
-            continue;
-        }
-        EXPECT_TRUE(secondFiles.at(name) == bytes) << name << " differs after a reopen and save";
-    }
+    const std::map<std::string, Bytes> firstFiles = UnpackedProject(saved, m_first / "unpacked-1");
+    const std::map<std::string, Bytes> secondFiles = UnpackedProject(again, m_first / "unpacked-2");
+    ExpectTheFirstSavesFiles(firstFiles, secondFiles);
     EXPECT_EQ(firstFiles.size(), secondFiles.size());
 }
 

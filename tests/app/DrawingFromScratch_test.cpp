@@ -13,6 +13,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/XTestKeyboard.h"
 #include "tests/support/CanvasPointer.h"
+#include "tests/support/UnpackedProject.h"
 
 #include "drawing/GR_Layer.h"
 #include "drawing/GR_TextNode.h"
@@ -33,7 +34,6 @@
 
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"
-#include "platform/UT_ZipArchive.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
@@ -50,7 +50,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -107,24 +106,6 @@ void KeepStep(const QImage& picture, const std::string& step, const char* phase)
 
 UT_CommandHistory& History(JyxApplication& application) {
     return *application.GetDocument()->GetAnimationSet()->GetCommandHistory();
-}
-
-// The drawing files of a saved project: their names inside the archive and their bytes.
-std::map<std::string, Bytes> StoredDrawings(const std::filesystem::path& project, const std::filesystem::path& folder) {
-    std::map<std::string, Bytes> files;
-    std::filesystem::create_directories(folder);
-    UT_String error;
-    if (!UT_ZipArchive::UnpackInto(project.u16string(), folder.u16string(), error)) {
-        ADD_FAILURE() << "cannot unpack " << project << ": " << QString::fromStdU16String(error).toStdString();
-        return files;
-    }
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".kxd") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[std::filesystem::relative(entry.path(), folder).generic_string()] =
-            Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return files;
 }
 
 // Whether the canvas shows the cursor of the id in the cursor table.
@@ -583,8 +564,8 @@ TEST_F(DrawingFromScratch, EveryToolStepUndoesAndRedoesAndTheDrawingComesBackFro
         application.GetDocument()->GetAnimationSet()->SetModified(false);
         application.OnQuit();
     }
-    const std::map<std::string, Bytes> firstFiles = StoredDrawings(target, world.Path() / "unpacked-1");
-    const std::map<std::string, Bytes> secondFiles = StoredDrawings(again, world.Path() / "unpacked-2");
+    const std::map<std::string, Bytes> firstFiles = UnpackedProject(target, world.Path() / "unpacked-1", ".kxd");
+    const std::map<std::string, Bytes> secondFiles = UnpackedProject(again, world.Path() / "unpacked-2", ".kxd");
     EXPECT_EQ(firstFiles.size(), 1U);
     EXPECT_TRUE(firstFiles == secondFiles) << "the drawing's file differs after a reopen and save";
 }
