@@ -12,7 +12,6 @@
 #include "tests/app/AppNewUserRunFixture.h"
 
 #include "app/JyxApplication.h"
-#include "app/Jyx_RecentFileList.h"
 #include "commands/MMX_SceneSoundPlayer.h"
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
@@ -48,14 +47,12 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceImages.h"
-#include "platform/UT_Registry.h"
 #include "platform/UT_StringUtils.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QPointer>
 #include <QtCore/QProcess>
-#include <QtCore/QProcessEnvironment>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
@@ -357,9 +354,7 @@ class SpokenLineRun : public NewUserRun {
 protected:
     // The user's private folders: the home given, else this test's own.
     void StartIn(const std::filesystem::path& home) {
-        UsePrivateUserFolders(home);
-        if (HasFatalFailure()) return;
-        NewUserRun::SetUp();
+        NewUserRun::StartIn(home);
         if (IsSkipped() || HasFatalFailure()) return;
         qApp->installEventFilter(&watcher);
         // The timeline's sound players, recorded on their way to the program's own.
@@ -380,20 +375,16 @@ protected:
         Quit();
         NewUserRun::TearDown();
     }
-    // The program quits as the user quits it: the project already saved.
-    void Quit() {
+    // The program quits as the user quits it, the timeline's sound players the program's own
+    // again.
+    void Quit() override {
         if (!application) return;
-        CInteractivePlaybackControl* playback = application->GetPlaybackControl();
-        if (playback != nullptr && playback->IsPlaying()) playback->OnPlayStop();
         qApp->removeEventFilter(&watcher);
         if (m_factoryInstalled) {
             (void)MMX_SetSceneSoundPlayerFactory(m_realFactory);
             m_factoryInstalled = false;
         }
-        if (application->GetDocument() != nullptr) application->GetDocument()->GetAnimationSet()->SetModified(false);
-        application->OnQuit();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        application.reset();
+        NewUserRun::Quit();
     }
 
     // The sheet's column of the element named so, or of the first sound element; -1 when none.
@@ -608,16 +599,11 @@ protected:
 class ReopeningTheLipSyncedLine : public SpokenLineRun {
 protected:
     void SetUp() override {
-        const QByteArray folder = qgetenv(kReopenFolder);
-        if (folder.isEmpty()) GTEST_SKIP() << "run by the lip-sync acceptance test as its second run";
-        m_first = std::filesystem::path(folder.toStdString());
-        UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, m_first / "settings");
-        PR_Preferences::Instance().Reset();
+        TakeOverTheFirstRun(kReopenFolder);
+        if (IsSkipped()) return;
         m_stepPrefix = "lipsync_reopened";
-        StartIn(m_first);
+        StartIn(m_firstRun);
     }
-
-    std::filesystem::path m_first;
 };
 
 TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
@@ -1077,23 +1063,11 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
     const QString program = QCoreApplication::applicationFilePath();  // known while the application runs
     Quit();
 
-    QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kReopenFolder), QString::fromStdString(world.Path().string()));
-    second.setProcessEnvironment(environment);
-    second.setProcessChannelMode(QProcess::MergedChannels);
-    second.start(program,
-                 {QStringLiteral("--gtest_filter=") + QString::fromLatin1(kReopenTest)});
-    ASSERT_TRUE(second.waitForStarted(20000)) << program.toStdString();
-    ASSERT_TRUE(second.waitForFinished(180000)) << "the second run ended";
-    const QString output = QString::fromLocal8Bit(second.readAll());
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    (void)RunTheSecondRun(program, kReopenFolder, world.Path(), kReopenTest, 180000);
 }
 
 TEST_F(ReopeningTheLipSyncedLine, TheSecondRunFindsTheLineAsSaved) {
-    const std::filesystem::path expected = m_first / "expected";
+    const std::filesystem::path expected = m_firstRun / "expected";
     std::ifstream state(expected / "state.txt");
     int span = 0;
     std::string codes;
@@ -1107,23 +1081,14 @@ TEST_F(ReopeningTheLipSyncedLine, TheSecondRunFindsTheLineAsSaved) {
     ASSERT_GT(span, 0) << "the first run wrote what it saved";
 
     ASSERT_NO_FATAL_FAILURE(ShowWindow());
-    QMenu* recent = application->GetRecentFileList()->GetMenu();
-    ASSERT_NE(recent, nullptr);
-    ASSERT_TRUE(QMetaObject::invokeMethod(recent, "aboutToShow"));  // the submenu fills itself as it opens
-    QAction* first = nullptr;
-    for (QAction* action : recent->actions())
-        if (first == nullptr && !action->isSeparator() && action->isEnabled()) first = action;
-    ASSERT_NE(first, nullptr) << "the saved project is among the recent files";
-    const JyxDocument* untitled = application->GetDocument();
-    first->trigger();
-    ASSERT_TRUE(RunUntilLong([&] { return application->GetDocument() != nullptr && application->GetDocument() != untitled; }));
+    ASSERT_NO_FATAL_FAILURE(OpenTheFirstRecentFile());
     ASSERT_TRUE(RunUntilLong([&] { return Mouth() != nullptr && Clip() != nullptr && TracksPane()->isVisible(); }));
     QTest::qWait(300);
     Step("reopened");
 
     // The project's "Sound" folder holds the MP3 and its wave form: in the saved folder, or as
     // entries of the saved archive.
-    const std::filesystem::path saved = m_first / "files" / "spoken line.zvp";
+    const std::filesystem::path saved = m_firstRun / "files" / "spoken line.zvp";
     ASSERT_TRUE(std::filesystem::exists(saved));
     QStringList soundFiles;
     if (std::filesystem::is_directory(saved)) {

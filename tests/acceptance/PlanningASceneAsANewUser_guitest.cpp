@@ -23,7 +23,6 @@
 #include "app/JyxApplication.h"
 #include "app/JyxPanelBuilder.h"
 #include "app/JyxPropertyDock.h"
-#include "app/Jyx_RecentFileList.h"
 #include "color/CM_Color.h"
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
@@ -84,8 +83,6 @@
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
-#include <QtCore/QProcessEnvironment>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -95,7 +92,6 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QStyle>
@@ -171,33 +167,24 @@ struct PlanStep {
 class PlanningRun : public NewUserRun {
 protected:
     void StartIn(const std::filesystem::path& home) {
-        UsePrivateUserFolders(home);
-        if (HasFatalFailure()) return;
         QElapsedTimer clock;
         clock.start();
-        NewUserRun::SetUp();
+        NewUserRun::StartIn(home);
         if (IsSkipped() || HasFatalFailure()) return;
         newProjectMilliseconds = clock.elapsed();
     }
     void TearDown() override {
-        if (m_chooserBox != nullptr && application && application->GetSceneToolManager() != nullptr)
-            application->GetSceneToolManager()->SetCameraList(m_ownChooser);
         Quit();
         NewUserRun::TearDown();
     }
-    // The program quits as the user quits it: the project already saved.
-    void Quit() {
+    // The program quits as the user quits it, the camera chooser its own again.
+    void Quit() override {
         if (!application) return;
-        CInteractivePlaybackControl* playback = application->GetPlaybackControl();
-        if (playback != nullptr && playback->IsPlaying()) playback->OnPlayStop();
         if (m_chooserBox != nullptr && application->GetSceneToolManager() != nullptr)
             application->GetSceneToolManager()->SetCameraList(m_ownChooser);
         m_chooser.reset();
         m_chooserBox.reset();
-        if (application->GetDocument() != nullptr) application->GetDocument()->GetAnimationSet()->SetModified(false);
-        application->OnQuit();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        application.reset();
+        NewUserRun::Quit();
     }
 
     [[nodiscard]] SP_ScenePlanningToolManager& SceneTools() const { return *application->GetSceneToolManager(); }
@@ -226,10 +213,6 @@ protected:
         canvas->setFocus();
         QTest::qWait(50);
         return canvas;
-    }
-    [[nodiscard]] QWidget* Canvas(JyxApplication::ViewWindow which) const {
-        auto* host = qobject_cast<CScrollDrawView*>(application->GetViewHolder(which)->host.data());
-        return host != nullptr ? host->GetCanvasWidget() : nullptr;
     }
     [[nodiscard]] CSceneView* SceneView(JyxApplication::ViewWindow which) const {
         return dynamic_cast<CSceneView*>(application->GetViewHolder(which)->canvasView);
@@ -273,11 +256,6 @@ protected:
     }
     // What the user sees in the view: its canvas freshly drawn.
     [[nodiscard]] QImage ViewPicture(JyxApplication::ViewWindow which) const { return Picture(*application, which); }
-    void Keep(const QImage& picture, const std::string& name) const {
-        const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-        EXPECT_TRUE(picture.save(folder.filePath(QString::fromStdString(m_prefix + "_" + name + ".png")))) << name;
-    }
 
     // The scene's levels, by what they are.
     [[nodiscard]] std::vector<AS_DopeSheetLevelObj*> Levels() const {
@@ -447,7 +425,6 @@ protected:
     }
     [[nodiscard]] QComboBox& ChooserBox() const { return *m_chooserBox; }
 
-    std::string m_prefix = "planning";
     std::string firstDiffering;
     qint64 newProjectMilliseconds = 0;
 
@@ -460,23 +437,21 @@ private:
 // The first run: every step of the user up to saving and quitting, then the second run.
 class PlanningASceneAsANewUser : public PlanningRun {
 protected:
-    void SetUp() override { StartIn(world.Path()); }
+    void SetUp() override {
+        m_stepPrefix = "planning";
+        StartIn(world.Path());
+    }
 };
 
 // The second run, started by the first as its child: the same user folders and settings.
 class ReopeningThePlannedScene : public PlanningRun {
 protected:
     void SetUp() override {
-        const QByteArray folder = qgetenv(kReopenFolder);
-        if (folder.isEmpty()) GTEST_SKIP() << "run by the scene-planning acceptance test as its second run";
-        m_first = std::filesystem::path(folder.toStdString());
-        UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, m_first / "settings");
-        PR_Preferences::Instance().Reset();
-        m_prefix = "planning_reopened";
-        StartIn(m_first);
+        TakeOverTheFirstRun(kReopenFolder);
+        if (IsSkipped()) return;
+        m_stepPrefix = "planning_reopened";
+        StartIn(m_firstRun);
     }
-
-    std::filesystem::path m_first;
 };
 
 // The smallest rectangle holding every pixel in which the pictures differ; empty when none do
@@ -1174,38 +1149,16 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
     const QString program = QCoreApplication::applicationFilePath();  // known while the application runs
     Quit();
 
-    QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kReopenFolder), QString::fromStdString(world.Path().string()));
-    second.setProcessEnvironment(environment);
-    second.setProcessChannelMode(QProcess::MergedChannels);
-    second.start(program, {QStringLiteral("--gtest_filter=") + QString::fromLatin1(kReopenTest)});
-    ASSERT_TRUE(second.waitForStarted(20000)) << program.toStdString();
-    ASSERT_TRUE(second.waitForFinished(120000)) << "the second run ended";
-    const QString output = QString::fromLocal8Bit(second.readAll());
-    std::printf("%s\n", output.toLocal8Bit().constData());
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    (void)RunTheSecondRun(program, kReopenFolder, world.Path(), kReopenTest, 120000);
 }
 
 TEST_F(ReopeningThePlannedScene, TheSecondRunFindsTheSceneAsSaved) {
-    const std::filesystem::path expected = m_first / "expected";
-    const std::filesystem::path saved = m_first / "files" / "planned.zvp";
+    const std::filesystem::path expected = m_firstRun / "expected";
+    const std::filesystem::path saved = m_firstRun / "files" / "planned.zvp";
     ASSERT_TRUE(std::filesystem::exists(saved)) << "the first run saved the scene";
     ASSERT_NO_FATAL_FAILURE(ShowWindow());
-    QMenu* recent = application->GetRecentFileList()->GetMenu();
-    ASSERT_NE(recent, nullptr);
-    ASSERT_TRUE(QMetaObject::invokeMethod(recent, "aboutToShow"));  // the submenu fills itself as it opens
-    QAction* first = nullptr;
-    for (QAction* action : recent->actions())
-        if (first == nullptr && !action->isSeparator() && action->isEnabled()) first = action;
-    ASSERT_NE(first, nullptr) << "the saved project is among the recent files";
-    const JyxDocument* untitled = application->GetDocument();
     QElapsedTimer clock;
-    clock.start();
-    first->trigger();
-    ASSERT_TRUE(RunUntilLong([&] { return application->GetDocument() != nullptr && application->GetDocument() != untitled; }));
+    ASSERT_NO_FATAL_FAILURE(OpenTheFirstRecentFile(&clock));
     ASSERT_TRUE(RunUntilLong([&] { return Peg() != nullptr && Canvas(JyxApplication::kCameraView) != nullptr; }));
     (void)ViewPicture(JyxApplication::kCameraView);
     const qint64 reopening = clock.elapsed();
@@ -1249,12 +1202,12 @@ TEST_F(ReopeningThePlannedScene, TheSecondRunFindsTheSceneAsSaved) {
     compare(JyxApplication::kCameraView, "camera");
 
     // Saved again under a new name: the same files.
-    const std::filesystem::path again = m_first / "files" / "planned-again.zvp";
+    const std::filesystem::path again = m_firstRun / "files" / "planned-again.zvp";
     AnswerTheSaveDialogWith(QString::fromStdString(again.string()));
     ASSERT_NO_FATAL_FAILURE(Choose("fileSaveAs"));
     ASSERT_TRUE(RunUntilLong([&] { return std::filesystem::exists(again) && !Project().IsModified(); }));
-    const std::map<std::string, Bytes> firstFiles = UnpackedProject(saved, m_first / "unpacked-1");
-    const std::map<std::string, Bytes> secondFiles = UnpackedProject(again, m_first / "unpacked-2");
+    const std::map<std::string, Bytes> firstFiles = UnpackedProject(saved, m_firstRun / "unpacked-1");
+    const std::map<std::string, Bytes> secondFiles = UnpackedProject(again, m_firstRun / "unpacked-2");
     ExpectTheFirstSavesFiles(firstFiles, secondFiles);
     EXPECT_EQ(firstFiles.size(), secondFiles.size());
 }

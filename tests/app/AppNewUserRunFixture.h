@@ -1,6 +1,10 @@
 #pragma once
+#include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppNavigationFixture.h"
 
+#include "app/CViewHolder.h"
+#include "app/JyxApplication.h"
+#include "app/Jyx_RecentFileList.h"
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
@@ -10,18 +14,27 @@
 #include "timeline/TL_StrivelTimeline.h"
 #include "timeline/TL_TracksView.h"
 
+#include "platform/PR_Preferences.h"
 #include "platform/UT_CommandHistory.h"
+#include "platform/UT_Registry.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
 #include <QtCore/QRect>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -40,6 +53,32 @@ protected:
         m_changedEnvironment = true;
         qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
         qputenv("XDG_CACHE_HOME", folder.filePath(QStringLiteral("cache")).toLocal8Bit());
+    }
+    // The program started with its user folders below home.
+    void StartIn(const std::filesystem::path& home) {
+        UsePrivateUserFolders(home);
+        if (HasFatalFailure()) return;
+        NewUserRun::SetUp();
+    }
+    // The set-up of a walk's second run, which the first run starts as its child (see
+    // RunTheSecondRun): the first run's folder, named by the environment variable, in
+    // m_firstRun, and its settings store in use. The test skips in a run of its own.
+    void TakeOverTheFirstRun(const char* variable) {
+        const QByteArray folder = qgetenv(variable);
+        if (folder.isEmpty()) GTEST_SKIP() << "run by the first run of its walk as its second run";
+        m_firstRun = std::filesystem::path(folder.toStdString());
+        UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, m_firstRun / "settings");
+        PR_Preferences::Instance().Reset();
+    }
+    // The program quits as the user quits it: playback stopped, the project already saved.
+    virtual void Quit() {
+        if (!application) return;
+        CInteractivePlaybackControl* playback = application->GetPlaybackControl();
+        if (playback != nullptr && playback->IsPlaying()) playback->OnPlayStop();
+        if (application->GetDocument() != nullptr) application->GetDocument()->GetAnimationSet()->SetModified(false);
+        application->OnQuit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        application.reset();
     }
     void TearDown() override {
         Navigation::TearDown();
@@ -61,11 +100,18 @@ protected:
     }
     [[nodiscard]] DS_DopeSheetGrid& Grid() const { return *application->GetExposureSheet()->GetImpl().GetGrid(); }
 
-    // The main window shown and active, its timeline laid out.
-    void ShowWindow() {
+    [[nodiscard]] QWidget* Canvas(JyxApplication::ViewWindow which) const {
+        auto* host = qobject_cast<CScrollDrawView*>(application->GetViewHolder(which)->host.data());
+        return host != nullptr ? host->GetCanvasWidget() : nullptr;
+    }
+
+    // The main window shown and active (over the whole screen when asked), its timeline laid
+    // out.
+    void ShowWindow(bool wholeScreen = false) {
         QMainWindow* window = application->GetMainWindow();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        if (wholeScreen) window->setGeometry(window->screen()->availableGeometry());
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         ASSERT_TRUE(RunUntilLong([&] { return TracksPane()->isVisible() && TracksPane()->width() > 100; }));
@@ -114,7 +160,63 @@ protected:
         EXPECT_TRUE(application->GetMainWindow()->grab().save(folder.filePath(file))) << name;
     }
 
+    // A picture kept as <prefix>_<name>.png in the folder the test program's PV_TEST_ARTIFACTS
+    // names.
+    void Keep(const QImage& picture, const std::string& name) const {
+        const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
+        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+        EXPECT_TRUE(picture.save(folder.filePath(QString::fromStdString(m_stepPrefix + "_" + name + ".png")))) << name;
+    }
+
+    // The first of the recent files opened from the menu of File > Recent Files, as the user
+    // opens the project saved last; `opening` starts as the item is chosen.
+    void OpenTheFirstRecentFile(QElapsedTimer* opening = nullptr) {
+        QMenu* recent = application->GetRecentFileList()->GetMenu();
+        ASSERT_NE(recent, nullptr);
+        ASSERT_TRUE(QMetaObject::invokeMethod(recent, "aboutToShow"));  // the submenu fills itself as it opens
+        QAction* first = nullptr;
+        for (QAction* action : recent->actions())
+            if (first == nullptr && !action->isSeparator() && action->isEnabled()) first = action;
+        ASSERT_NE(first, nullptr) << "the saved project is not among the recent files";
+        const JyxDocument* untitled = application->GetDocument();
+        if (opening != nullptr) opening->start();
+        first->trigger();
+        ASSERT_TRUE(RunUntilLong(
+            [&] { return application->GetDocument() != nullptr && application->GetDocument() != untitled; }));
+    }
+
+    // The program's second run: this test program (`program`, named while the first run's
+    // application ran) run again as a child for the one test of the second run, the variable
+    // naming the first run's folder in its environment. It must end in time and pass; what it
+    // wrote is printed and given back, its error stream kept apart in `errors` when given, else
+    // with the rest.
+    static QString RunTheSecondRun(const QString& program, const char* variable, const std::filesystem::path& firstRun,
+                                   const char* test, int milliseconds, QString* errors = nullptr) {
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(variable), QString::fromStdString(firstRun.string()));
+        second.setProcessEnvironment(environment);
+        if (errors == nullptr) second.setProcessChannelMode(QProcess::MergedChannels);
+        second.start(program, {QStringLiteral("--gtest_filter=") + QString::fromLatin1(test)});
+        if (!second.waitForStarted(20000)) {
+            ADD_FAILURE() << program.toStdString() << " did not start";
+            return {};
+        }
+        if (!second.waitForFinished(milliseconds)) {
+            ADD_FAILURE() << "the second run did not end";
+            return {};
+        }
+        const QString output = QString::fromLocal8Bit(second.readAllStandardOutput());
+        if (errors != nullptr) *errors = QString::fromLocal8Bit(second.readAllStandardError());
+        std::printf("%s\n", output.toLocal8Bit().constData());
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0) << output.toStdString() << (errors != nullptr ? errors->toStdString() : "");
+        EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+        return output;
+    }
+
     std::string m_stepPrefix = "step";  // the pictures' names begin so
+    std::filesystem::path m_firstRun;   // in a second run: the first run's folder
 
 private:
     bool m_changedEnvironment = false;

@@ -13,7 +13,7 @@
 // test-artifacts/import, and each import's time from the gesture to the repainted views is
 // printed.
 #include "tests/app/AppFirstRunSupport.h"
-#include "tests/app/AppNavigationFixture.h"
+#include "tests/app/AppNewUserRunFixture.h"
 #include "tests/app/XTestPointer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ProjectState.h"
@@ -47,14 +47,12 @@
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandlerScope.h"
-#include "platform/UT_Registry.h"
 #include "platform/UT_StringUtils.h"
 #include "platform/UT_ZipArchive.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
-#include <QtCore/QProcessEnvironment>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
@@ -302,76 +300,11 @@ void AnswerTheFileDialog(const std::filesystem::path& folder, const QStringList&
 }
 
 // The program run with private user folders: a new user's settings and caches.
-class ImportRun : public Navigation {
+class ImportRun : public NewUserRun {
 protected:
-    void StartIn(const std::filesystem::path& home) {
-        const QDir folder(PathText(home));
-        ASSERT_TRUE(folder.mkpath(QStringLiteral("config")) && folder.mkpath(QStringLiteral("cache")));
-        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
-        m_savedCache = qgetenv("XDG_CACHE_HOME");
-        m_changedEnvironment = true;
-        qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
-        qputenv("XDG_CACHE_HOME", folder.filePath(QStringLiteral("cache")).toLocal8Bit());
-        Navigation::SetUp();
-    }
     void TearDown() override {
         Quit();
-        Navigation::TearDown();
-        if (m_changedEnvironment) {
-            qputenv("XDG_CONFIG_HOME", m_savedConfig);
-            qputenv("XDG_CACHE_HOME", m_savedCache);
-        }
-    }
-    // The program quits as the user quits it: the project already saved.
-    void Quit() {
-        if (!application) return;
-        if (application->GetDocument() != nullptr) application->GetDocument()->GetAnimationSet()->SetModified(false);
-        application->OnQuit();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        application.reset();
-    }
-
-    void ShowWindow() {
-        QMainWindow* window = application->GetMainWindow();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->setGeometry(window->screen()->availableGeometry());
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        ASSERT_TRUE(RunUntilLong([&] { return TracksPane()->isVisible() && TracksPane()->width() > 100; }));
-    }
-    // The workspace whose timeline names its rows and whose menus have every command.
-    void NextUserLevels() {
-        for (int tries = 0; tries < 3 && !LayersPane()->isVisible(); ++tries) {
-            Choose("fileNextUserLevel");
-            (void)RunUntilLong([&] { return LayersPane()->isVisible(); });
-        }
-        ASSERT_TRUE(LayersPane()->isVisible());
-    }
-
-    [[nodiscard]] CAnimationSetObj& Project() const { return *application->GetDocument()->GetAnimationSet(); }
-    [[nodiscard]] UT_CommandHistory& History() const { return *Project().GetCommandHistory(); }
-    [[nodiscard]] TL_StrivelTimeline& Timeline() const { return *application->GetTimeline(); }
-    [[nodiscard]] TL_StrivelLayerList& Rows() const { return Timeline().GetLayerList(); }
-    [[nodiscard]] TL_TracksView& Tracks() const { return Timeline().GetTracksView(); }
-    [[nodiscard]] QWidget* TracksPane() const { return Tracks().GetBasicImplementation()->GetWidget(); }
-    [[nodiscard]] QWidget* LayersPane() const {
-        return Timeline().GetLayersView().GetBasicImplementation()->GetWidget();
-    }
-    [[nodiscard]] DS_DopeSheetGrid& Grid() const { return *application->GetExposureSheet()->GetImpl().GetGrid(); }
-
-    [[nodiscard]] QAction* MenuItem(const char* id) const {
-        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
-        return command != nullptr ? FindMenuItem(application->GetMainWindow()->menuBar(), command->GetAction())
-                                  : nullptr;
-    }
-    // Chooses the menu item as the user does: it must be there and enabled.
-    void Choose(const char* id) const {
-        QAction* item = MenuItem(id);
-        ASSERT_NE(item, nullptr) << id;
-        ASSERT_TRUE(item->isEnabled()) << id;
-        item->trigger();
-        QApplication::processEvents();
+        NewUserRun::TearDown();
     }
 
     // The scene's elements, by what they are.
@@ -397,10 +330,6 @@ protected:
         return end;
     }
 
-    [[nodiscard]] QWidget* Canvas(JyxApplication::ViewWindow which) const {
-        auto* host = qobject_cast<CScrollDrawView*>(application->GetViewHolder(which)->host.data());
-        return host != nullptr ? host->GetCanvasWidget() : nullptr;
-    }
     // The camera view shown, at its own zoom (100 %) and centre.
     void ShowCameraView() {
         Choose("viewSwitchToCamera");
@@ -416,11 +345,6 @@ protected:
     [[nodiscard]] QImage CameraPicture() const { return Picture(*application, JyxApplication::kCameraView); }
 
     // Keeps the camera view and the main window under the step's name.
-    void Keep(const QImage& picture, const std::string& name) const {
-        const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-        EXPECT_TRUE(picture.save(folder.filePath(QString::fromStdString(m_prefix + "_" + name + ".png")))) << name;
-    }
     void KeepStep(const std::string& name) {
         Keep(CameraPicture(), name + "_camera");
         Keep(application->GetMainWindow()->grab().toImage(), name + "_window");
@@ -632,35 +556,27 @@ protected:
 
     XTestPointer pointer;
     MessageRecorder messages;
-    std::string m_prefix = "import";
     std::string firstDiffering;
-
-private:
-    bool m_changedEnvironment = false;
-    QByteArray m_savedConfig;
-    QByteArray m_savedCache;
 };
 
 // The first run: every step of the user up to saving and quitting, then the second run.
 class ImportingFilesAsANewUser : public ImportRun {
 protected:
-    void SetUp() override { StartIn(world.Path()); }
+    void SetUp() override {
+        m_stepPrefix = "import";
+        StartIn(world.Path());
+    }
 };
 
 // The second run, started by the first as its child: the same user folders and settings.
 class ReopeningTheImportedScene : public ImportRun {
 protected:
     void SetUp() override {
-        const QByteArray folder = qgetenv(kReopenFolder);
-        if (folder.isEmpty()) GTEST_SKIP() << "run by the import acceptance test as its second run";
-        m_first = std::filesystem::path(folder.toStdString());
-        UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, m_first / "settings");
-        PR_Preferences::Instance().Reset();
-        m_prefix = "import_reopened";
-        StartIn(m_first);
+        TakeOverTheFirstRun(kReopenFolder);
+        if (IsSkipped()) return;
+        m_stepPrefix = "import_reopened";
+        StartIn(m_firstRun);
     }
-
-    std::filesystem::path m_first;
 };
 
 TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) {
@@ -670,8 +586,8 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
     const std::filesystem::path& outside = files.folder;
     const UT_MessageHandlerScope scope(&messages);
 
-    ASSERT_NO_FATAL_FAILURE(ShowWindow());
-    ASSERT_NO_FATAL_FAILURE(NextUserLevels());
+    ASSERT_NO_FATAL_FAILURE(ShowWindow(true));
+    ASSERT_NO_FATAL_FAILURE(ShowLayerNames());
     ASSERT_NO_FATAL_FAILURE(ShowCameraView());
     const std::int32_t fps = Project().GetFrameRate();
     std::vector<std::pair<std::string, qint64>> waits;
@@ -874,19 +790,8 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
     const QString program = QCoreApplication::applicationFilePath();  // known while the application runs
     Quit();
 
-    QProcess second;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kReopenFolder), PathText(world.Path()));
-    second.setProcessEnvironment(environment);
-    second.start(program, {QStringLiteral("--gtest_filter=") + QString::fromLatin1(kReopenTest)});
-    ASSERT_TRUE(second.waitForStarted(20000)) << program.toStdString();
-    ASSERT_TRUE(second.waitForFinished(150000)) << "the second run ended";
-    const QString output = QString::fromLocal8Bit(second.readAllStandardOutput());
-    const QString errors = QString::fromLocal8Bit(second.readAllStandardError());
-    std::printf("%s\n", output.toLocal8Bit().constData());
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0) << output.toStdString() << errors.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    QString errors;
+    (void)RunTheSecondRun(program, kReopenFolder, world.Path(), kReopenTest, 150000, &errors);
     // No error or warning on the error stream (the program's own trace lines aside) but the
     // display's and Qt's known notices.
     static const QRegularExpression trouble(QStringLiteral("error|warning|assert|sanitizer|abort"),
@@ -898,22 +803,13 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
 }
 
 TEST_F(ReopeningTheImportedScene, TheSecondRunFindsTheFilesAsSaved) {
-    const std::filesystem::path expected = m_first / "expected";
-    const std::filesystem::path saved = m_first / "files" / "imported.zvp";
+    const std::filesystem::path expected = m_firstRun / "expected";
+    const std::filesystem::path saved = m_firstRun / "files" / "imported.zvp";
     ASSERT_TRUE(std::filesystem::exists(saved)) << "the first run saved the scene";
-    ASSERT_NO_FATAL_FAILURE(ShowWindow());
-    QMenu* recent = application->GetRecentFileList()->GetMenu();
-    ASSERT_NE(recent, nullptr);
-    ASSERT_TRUE(QMetaObject::invokeMethod(recent, "aboutToShow"));  // the submenu fills itself as it opens
-    QAction* first = nullptr;
-    for (QAction* action : recent->actions())
-        if (first == nullptr && !action->isSeparator() && action->isEnabled()) first = action;
-    ASSERT_NE(first, nullptr) << "the saved project is among the recent files";
-    const JyxDocument* untitled = application->GetDocument();
-    first->trigger();
-    ASSERT_TRUE(RunUntilLong([&] { return application->GetDocument() != nullptr && application->GetDocument() != untitled; }));
-    ASSERT_NO_FATAL_FAILURE(ShowWindow());
-    ASSERT_NO_FATAL_FAILURE(NextUserLevels());
+    ASSERT_NO_FATAL_FAILURE(ShowWindow(true));
+    ASSERT_NO_FATAL_FAILURE(OpenTheFirstRecentFile());
+    ASSERT_NO_FATAL_FAILURE(ShowWindow(true));
+    ASSERT_NO_FATAL_FAILURE(ShowLayerNames());
     ASSERT_NO_FATAL_FAILURE(ShowCameraView());
 
     std::ifstream summaryFile(expected / "summary.txt");
@@ -927,14 +823,14 @@ TEST_F(ReopeningTheImportedScene, TheSecondRunFindsTheFilesAsSaved) {
     KnownFault(differing == 0, "the reopened camera view differs from the last one of the first run");
 
     // Saved again under a new name: the same stored files.
-    const std::filesystem::path again = m_first / "files" / "imported-again.zvp";
+    const std::filesystem::path again = m_firstRun / "files" / "imported-again.zvp";
     bool shownDialog = false;
     QElapsedTimer pressed;
     AnswerTheFileDialog(again.parent_path(), {PathText(again)}, shownDialog, pressed);
     ASSERT_NO_FATAL_FAILURE(Choose("fileSaveAs"));
     ASSERT_TRUE(RunUntilLong([&] { return std::filesystem::exists(again) && !Project().IsModified(); }));
-    const std::map<std::string, Bytes> firstFiles = Unpacked(saved, m_first / "unpacked-1");
-    const std::map<std::string, Bytes> secondFiles = Unpacked(again, m_first / "unpacked-2");
+    const std::map<std::string, Bytes> firstFiles = Unpacked(saved, m_firstRun / "unpacked-1");
+    const std::map<std::string, Bytes> secondFiles = Unpacked(again, m_firstRun / "unpacked-2");
     for (const auto& [name, bytes] : firstFiles) {
         if (!secondFiles.contains(name)) {
             ADD_FAILURE() << name << " is missing from the second save";

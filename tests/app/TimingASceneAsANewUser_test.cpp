@@ -10,7 +10,6 @@
 #include "tests/app/AppNewUserRunFixture.h"
 
 #include "app/JyxApplication.h"
-#include "app/Jyx_RecentFileList.h"
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
@@ -54,9 +53,7 @@ protected:
     void SetUp() override {
         // A new user: no settings and no caches of an earlier run.
         m_stepPrefix = "new_user_timing";
-        UsePrivateUserFolders(world.Path());
-        if (HasFatalFailure()) return;
-        NewUserRun::SetUp();
+        StartIn(world.Path());
     }
 
     // The sheet's column of the element named so; -1 when it shows none.
@@ -195,10 +192,7 @@ protected:
     }
     // The program quits and starts again with the same folders, as a second run does.
     void Restart() {
-        if (application->GetDocument() != nullptr) application->GetDocument()->GetAnimationSet()->SetModified(false);
-        application->OnQuit();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        application.reset();
+        Quit();
         m_secondLine = std::make_unique<AppCommandLine>(AppRunArguments());
         application = std::make_unique<WqApplication>(m_secondLine->argc, m_secondLine->argv.data());
         ASSERT_TRUE(RunUntilLong([&] { return application->GetDocument() != nullptr; }));
@@ -426,16 +420,7 @@ TEST_F(TimingASceneAsANewUser, TimesAThreeElementSceneInTheSheetAndTheTimeline) 
     ASSERT_NO_FATAL_FAILURE(Restart());
     application->GetMainWindow()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(application->GetMainWindow()));
-    QMenu* recent = application->GetRecentFileList()->GetMenu();
-    ASSERT_NE(recent, nullptr);
-    ASSERT_TRUE(QMetaObject::invokeMethod(recent, "aboutToShow"));  // the submenu fills itself as it opens
-    QAction* first = nullptr;
-    for (QAction* action : recent->actions())
-        if (first == nullptr && !action->isSeparator() && action->isEnabled()) first = action;
-    ASSERT_NE(first, nullptr) << "the saved project is not among the recent files";
-    const JyxDocument* untitled = application->GetDocument();
-    first->trigger();
-    ASSERT_TRUE(RunUntilLong([&] { return application->GetDocument() != nullptr && application->GetDocument() != untitled; }));
+    ASSERT_NO_FATAL_FAILURE(OpenTheFirstRecentFile());
     ASSERT_TRUE(RunUntilLong([&] { return Level(u"Head") != nullptr && TracksPane()->isVisible(); }));
     QTest::qWait(200);
     Step("reopened");
