@@ -14,6 +14,7 @@
 // printed.
 #include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppNewUserRunFixture.h"
+#include "tests/app/PeerFileDrag.h"
 #include "tests/app/XTestPointer.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ProjectState.h"
@@ -55,8 +56,6 @@
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
@@ -502,56 +501,7 @@ protected:
     std::string DragFromOutside(const std::vector<std::filesystem::path>& files, int frame, int row,
                                 QElapsedTimer& clock) {
         application->GetMainWindow()->activateWindow();
-        DS_DopeSheetGrid& grid = Grid();
-        grid.scrollTo(grid.model()->index(row, frame));
-        QApplication::processEvents();
-        const QRect cell = grid.CellGeometryAt(frame, row);
-        if (!cell.isValid()) return "cell not shown: " + std::to_string(grid.GetFrameCount()) + " frames";
-        const QPoint target = grid.viewport()->mapToGlobal(cell.center());
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        const QPoint source(screen.right() - 120, screen.bottom() - 120);
-        QStringList arguments{QString::number(source.x()), QString::number(source.y())};
-        for (const auto& file : files) arguments << PathText(file);
-        QProcess peer;
-        peer.start(QStringLiteral(PV_URI_DRAG_PEER), arguments);
-        if (!peer.waitForStarted(5000)) return "peer did not start";
-        QByteArray said;
-        if (!QTest::qWaitFor(
-                [&] {
-                    said += peer.readAllStandardOutput();
-                    return said.contains("ready");
-                },
-                10000))
-            return "peer never showed";
-        const QPoint grab = source + QPoint(40, 40);
-        pointer.MoveTo(grab.x(), grab.y());
-        QTest::qWait(100);
-        pointer.Press();
-        QTest::qWait(150);
-        constexpr int kSteps = 16;
-        for (int i = 1; i <= kSteps; ++i) {
-            const QPoint at = grab + (target - grab) * i / kSteps;
-            pointer.MoveTo(at.x(), at.y());
-            QTest::qWait(40);
-        }
-        pointer.MoveTo(target.x() + 1, target.y());
-        QTest::qWait(200);
-        clock.start();
-        pointer.Release();
-        const bool ended = QTest::qWaitFor(
-            [&] {
-                said += peer.readAllStandardOutput();
-                return said.contains("dropped") || said.contains("refused");
-            },
-            20000);
-        if (!ended) {
-            peer.kill();
-            peer.waitForFinished(2000);
-            return "no answer: " + said.toStdString();
-        }
-        (void)peer.waitForFinished(5000);
-        QApplication::processEvents();
-        return said.contains("dropped") ? "dropped" : "refused";
+        return DragFilesFromPeer(pointer, Grid(), files, frame, row, &clock);
     }
 
     XTestPointer pointer;
