@@ -16,8 +16,10 @@
 #include "tests/app/AppNewUserRunFixture.h"
 #include "tests/app/PeerFileDrag.h"
 #include "tests/app/XTestPointer.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ProjectState.h"
+#include "tests/support/UnpackedProject.h"
 
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
@@ -49,7 +51,6 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandlerScope.h"
 #include "platform/UT_StringUtils.h"
-#include "platform/UT_ZipArchive.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
@@ -93,32 +94,6 @@ constexpr double kLeastInkOverlap = 0.95;
 using Bytes = std::vector<std::uint8_t>;
 
 QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-
-bool WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-Bytes ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The files of a saved project, by their names inside the archive.
-std::map<std::string, Bytes> Unpacked(const std::filesystem::path& project, const std::filesystem::path& folder) {
-    std::map<std::string, Bytes> files;
-    std::filesystem::create_directories(folder);
-    UT_String error;
-    if (!UT_ZipArchive::UnpackInto(project.u16string(), folder.u16string(), error)) {
-        ADD_FAILURE() << "cannot unpack " << project << ": " << UT_CStringFromWString(error);
-        return files;
-    }
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[std::filesystem::relative(entry.path(), folder).generic_string()] = ReadBytes(entry.path());
-    return files;
-}
 
 // The outside files, made by the script; a reason to skip when a program it needs is missing,
 // else an error when it failed.
@@ -439,8 +414,8 @@ protected:
         const Bytes redoneBytes = test_support::ProjectStateBytes(Project());
         if (redoneBytes != after) {
             const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
-            (void)WriteBytes(folder.filePath(QString::fromStdString(std::string(step) + "_after.bin")).toStdString(), after);
-            (void)WriteBytes(folder.filePath(QString::fromStdString(std::string(step) + "_redone.bin")).toStdString(),
+            (void)WriteFileBytes(folder.filePath(QString::fromStdString(std::string(step) + "_after.bin")).toStdString(), after);
+            (void)WriteFileBytes(folder.filePath(QString::fromStdString(std::string(step) + "_redone.bin")).toStdString(),
                              redoneBytes);
         }
         EXPECT_TRUE(redoneBytes == after) << step << ": Redo gives back the stored bytes from after the step";
@@ -779,21 +754,9 @@ TEST_F(ReopeningTheImportedScene, TheSecondRunFindsTheFilesAsSaved) {
     AnswerTheFileDialog(again.parent_path(), {PathText(again)}, shownDialog, pressed);
     ASSERT_NO_FATAL_FAILURE(Choose("fileSaveAs"));
     ASSERT_TRUE(RunUntilLong([&] { return std::filesystem::exists(again) && !Project().IsModified(); }));
-    const std::map<std::string, Bytes> firstFiles = Unpacked(saved, m_firstRun / "unpacked-1");
-    const std::map<std::string, Bytes> secondFiles = Unpacked(again, m_firstRun / "unpacked-2");
-    for (const auto& [name, bytes] : firstFiles) {
-        if (!secondFiles.contains(name)) {
-            ADD_FAILURE() << name << " is missing from the second save";
-            continue;
-        }
-        // The record of added files differs from one save to the next now and then: printed, not
-        // held to.
-        if (name == "AddedFiles/addedFilesInfo.afi") {
-            if (secondFiles.at(name) != bytes) std::printf("[ reopened ] %s differs after a reopen and save\n", name.c_str());
-            continue;
-        }
-        EXPECT_TRUE(secondFiles.at(name) == bytes) << name << " differs after a reopen and save";
-    }
+    const std::map<std::string, Bytes> firstFiles = UnpackedProject(saved, m_firstRun / "unpacked-1");
+    const std::map<std::string, Bytes> secondFiles = UnpackedProject(again, m_firstRun / "unpacked-2");
+    ExpectTheFirstSavesFiles(firstFiles, secondFiles);
     for (const auto& [name, bytes] : secondFiles)
         if (!firstFiles.contains(name)) ADD_FAILURE() << name << " is new in the second save";
 }
