@@ -8,8 +8,8 @@
 #include "app/JyxPanelBuilder.h"
 #include "app/WqApplication.h"
 #include "tests/app/AppFirstRunSupport.h"
+#include "tests/app/AppPropertyDockFixture.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/scene/SquareDrawing.h"
 
 #include "drawing/render/GR_GraphicOps.h"
 #include "gui/command/GUT_Action.h"
@@ -18,18 +18,9 @@
 #include "render/canvas/VS_Matrix4.h"
 #include "render/views/CScrollDrawView.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
-#include "scene/AS_CellIteratorObservable.h"
-#include "scene/AS_CellIteratorObserverData.h"
-#include "scene/AS_CompositionOrder.h"
-#include "scene/AS_DopeSheetDrawingObj.h"
-#include "scene/AS_DopeSheetNotifProxy.h"
-#include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_EffectLevel.h"
-#include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CAnimationSetObj.h"
-#include "scene/CDopeSheetObj.h"
 #include "scene/FX_DropShadow.h"
-#include "scene/FX_Factory.h"
 
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -52,31 +43,8 @@ class DropShadowInTheCameraView : public AppRunTest {};
 // A filled square of 500 units across at the origin under a drop-shadow effect, the effect
 // selected at frame 0; the effect's id.
 std::int32_t BuildScene(CAnimationSetObj& project) {
-    CDopeSheetObj& scene = *project.GetCurrentScene();
-    const UT_UniqueId color = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(40, 120, 200, 255));
-    auto element = AS_VectorGraphicLevelObj::Create(u"Square", scene.NewLevelId());
-    AS_DopeSheetDrawingObj* drawing = element->NewDrawingNamed(u"1");
-    drawing->SetDrawing(MakeSquareDrawing(color, 250.0));
-    element->SetCells(drawing->GetId(), 0, 24);
-    const std::int32_t elementId = element->GetId();
-    scene.AddLevel(std::move(element));
-    auto shadow = AS_EffectLevel::Create(u"Shadow", scene.NewLevelId(),
-                                         FX_Factory::Instance().Create(FX_Factory::kDropShadowCode));
-    const std::int32_t shadowId = shadow->GetId();
-    scene.AddLevel(std::move(shadow));
-    AS_CompositionOrder& order = *scene.GetCompositionOrder();
-    (void)order.Reparent(order.FindLevelIndex(elementId), order.FindLevelIndex(shadowId));
-    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
-    cell.Reset(&scene, &order);
-    cell.ClearSelection();
-    cell.SelectLevel(*scene.GetLevel(shadowId));
-    cell.SetCurrentCell(0, 1, order.GetViewPosition(1, shadowId).index);
-    AS_DopeSheetUpdateData added;
-    added.kind = 1;
-    added.code = AS_DopeSheetUpdateData::kCodeLevelsAdded;
-    project.GetNotifProxy()->NotifyObservers(nullptr, added);
-    cell.NotifyObservers(nullptr, {AS_CellIteratorObserverData::kMoved, -1});
-    return shadowId;
+    const std::int32_t square = AddSquareElement(project);
+    return AddSelectedDropShadow(project, square)->GetId();
 }
 
 QPoint OnCanvas(const GR_GraphicOps& context, const VS_Vec3& world) {

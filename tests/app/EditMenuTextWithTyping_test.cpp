@@ -6,7 +6,7 @@
 #include "app/JyxPanelBuilder.h"
 #include "app/JyxPropertyDock.h"
 #include "app/WqApplication.h"
-#include "tests/app/AppTestSupport.h"
+#include "tests/app/AppPropertyDockFixture.h"
 
 #include "gui/GUT_LineEdit.h"
 #include "panels/CUI_ColorPickerCtrl.h"
@@ -14,15 +14,7 @@
 #include "panels/CUI_PickerEditDlgQt.h"
 #include "panels/effects/FXUI_DropShadow.h"
 #include "panels/palette/CUI_ColorDlg.h"
-#include "scene/AS_CellIteratorObservable.h"
-#include "scene/AS_CellIteratorObserverData.h"
-#include "scene/AS_CompositionOrder.h"
-#include "scene/AS_DopeSheetNotifProxy.h"
-#include "scene/AS_DopeSheetUpdateData.h"
-#include "scene/AS_EffectLevel.h"
 #include "scene/CAnimationSetObj.h"
-#include "scene/CDopeSheetObj.h"
-#include "scene/FX_Factory.h"
 
 #include "color/CM_Palette.h"
 #include "platform/UT_CommandHistory.h"
@@ -43,32 +35,8 @@
 
 namespace edit_menu_text_with_typing_test {
 
-class EditMenuTextWithTyping : public AppProjectTest {
+class EditMenuTextWithTyping : public PropertyDockTest {
 protected:
-    void SetUp() override {
-        AppProjectTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        QMainWindow* window = application->GetMainWindow();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        dock = application->GetPanelBuilder().GetPropertyDock();
-        ASSERT_NE(dock, nullptr);
-        dock->show();
-    }
-    void TearDown() override {
-        AppProjectTest::TearDown();
-        CUI_ColorPickerCtrl::DeleteInstance();
-    }
-
-    [[nodiscard]] UT_CommandHistory& History() const { return *application->GetProject()->GetCommandHistory(); }
-    static void TypeOver(QLineEdit* field, const QString& text) {
-        field->setFocus();
-        QApplication::processEvents();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-    }
     // The menu's text of a project step, as the document writes it.
     static QString Naming(const char* format, const UT_String& label) {
         return QString::fromStdU16String(UT_FormatWString(UT_GetLocalizedString(format), label));
@@ -77,23 +45,7 @@ protected:
 
     // A drop-shadow effect made current, its panel in front; the panel's alpha field.
     QLineEdit* ShadowAlphaField() {
-        CAnimationSetObj& project = *application->GetProject();
-        CDopeSheetObj& scene = *project.GetCurrentScene();
-        auto level = AS_EffectLevel::Create(u"Shadow", scene.NewLevelId(),
-                                            FX_Factory::Instance().Create(FX_Factory::kDropShadowCode));
-        AS_EffectLevel* shadow = level.get();
-        scene.AddLevel(std::move(level));
-        AS_CompositionOrder& order = *scene.GetCompositionOrder();
-        AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
-        cell.Reset(&scene, &order);
-        cell.ClearSelection();
-        cell.SelectLevel(*shadow);
-        cell.SetCurrentCell(0, 1, order.GetViewPosition(1, shadow->GetId()).index);
-        AS_DopeSheetUpdateData added;
-        added.kind = 1;
-        added.code = AS_DopeSheetUpdateData::kCodeLevelsAdded;
-        project.GetNotifProxy()->NotifyObservers(nullptr, added);
-        cell.NotifyObservers(nullptr, {AS_CellIteratorObserverData::kMoved, -1});
+        (void)AddSelectedDropShadow(*application->GetProject());
         auto* panel = dock->findChild<FXUI_DropShadow*>();
         if (panel == nullptr) return nullptr;
         dock->GetTabs()->setCurrentWidget(panel);
@@ -121,8 +73,6 @@ protected:
         auto* fields = picker->findChild<CUI_PickerEditDlgQt*>();
         return fields != nullptr ? fields->GetField(CUI_PickerEditDlgQt::Field::Red) : nullptr;
     }
-
-    JyxPropertyDock* dock = nullptr;
 };
 
 TEST_F(EditMenuTextWithTyping, UndoNamesTheFieldsOwnTypingThenTheProjectsStepAgain) {

@@ -6,8 +6,7 @@
 #include "app/JyxPanelBuilder.h"
 #include "app/JyxPropertyDock.h"
 #include "app/WqApplication.h"
-#include "tests/app/AppTestSupport.h"
-#include "tests/scene/SquareDrawing.h"
+#include "tests/app/AppPropertyDockFixture.h"
 
 #include "color/CM_Color.h"
 #include "color/CM_Palette.h"
@@ -20,18 +19,8 @@
 #include "panels/CUI_PickerEditDlgQt.h"
 #include "panels/effects/FXUI_DropShadow.h"
 #include "panels/palette/CUI_ColorDlg.h"
-#include "scene/AS_CellIteratorObservable.h"
-#include "scene/AS_CellIteratorObserverData.h"
-#include "scene/AS_CompositionOrder.h"
-#include "scene/AS_DopeSheetDrawingObj.h"
-#include "scene/AS_DopeSheetNotifProxy.h"
-#include "scene/AS_DopeSheetUpdateData.h"
-#include "scene/AS_EffectLevel.h"
-#include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CAnimationSetObj.h"
-#include "scene/CDopeSheetObj.h"
 #include "scene/FX_DropShadow.h"
-#include "scene/FX_Factory.h"
 
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"
@@ -52,34 +41,8 @@
 
 namespace edit_undo_with_a_field_focused_test {
 
-class EditUndoWithAFieldFocused : public AppProjectTest {
+class EditUndoWithAFieldFocused : public PropertyDockTest {
 protected:
-    void SetUp() override {
-        AppProjectTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        QMainWindow* window = application->GetMainWindow();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        dock = application->GetPanelBuilder().GetPropertyDock();
-        ASSERT_NE(dock, nullptr);
-        dock->show();
-    }
-    void TearDown() override {
-        AppProjectTest::TearDown();
-        CUI_ColorPickerCtrl::DeleteInstance();
-    }
-
-    [[nodiscard]] UT_CommandHistory& History() const { return *application->GetProject()->GetCommandHistory(); }
-    // Types the text over the field's whole text, the field having the keyboard.
-    static void TypeOver(QLineEdit* field, const QString& text) {
-        field->setFocus();
-        QApplication::processEvents();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-    }
-
     // The colour panel's tab in front, a colour added with its button and the picker opened
     // on it with the panel's picker button.
     void OpenPickerOnANewColour() {
@@ -104,7 +67,6 @@ protected:
         return picker->findChild<CUI_PickerEditDlgQt*>()->GetField(field);
     }
 
-    JyxPropertyDock* dock = nullptr;
     CUI_ColorDlg* colours = nullptr;
     CUI_ColorPickerQt* picker = nullptr;
 };
@@ -224,31 +186,8 @@ TEST_F(EditUndoWithAFieldFocused, TheMenuUndoesAGradientStopsRedTypedIntoThePick
 
 // A filled square under a drop-shadow effect, the effect selected at frame 0; the effect.
 FX_DropShadow* BuildShadowScene(CAnimationSetObj& project) {
-    CDopeSheetObj& scene = *project.GetCurrentScene();
-    const UT_UniqueId color = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(40, 120, 200, 255));
-    auto element = AS_VectorGraphicLevelObj::Create(u"Square", scene.NewLevelId());
-    AS_DopeSheetDrawingObj* drawing = element->NewDrawingNamed(u"1");
-    drawing->SetDrawing(MakeSquareDrawing(color, 250.0));
-    element->SetCells(drawing->GetId(), 0, 24);
-    const std::int32_t elementId = element->GetId();
-    scene.AddLevel(std::move(element));
-    auto level = AS_EffectLevel::Create(u"Shadow", scene.NewLevelId(),
-                                        FX_Factory::Instance().Create(FX_Factory::kDropShadowCode));
-    AS_EffectLevel* shadow = level.get();
-    scene.AddLevel(std::move(level));
-    AS_CompositionOrder& order = *scene.GetCompositionOrder();
-    (void)order.Reparent(order.FindLevelIndex(elementId), order.FindLevelIndex(shadow->GetId()));
-    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
-    cell.Reset(&scene, &order);
-    cell.ClearSelection();
-    cell.SelectLevel(*shadow);
-    cell.SetCurrentCell(0, 1, order.GetViewPosition(1, shadow->GetId()).index);
-    AS_DopeSheetUpdateData addedLevels;
-    addedLevels.kind = 1;
-    addedLevels.code = AS_DopeSheetUpdateData::kCodeLevelsAdded;
-    project.GetNotifProxy()->NotifyObservers(nullptr, addedLevels);
-    cell.NotifyObservers(nullptr, {AS_CellIteratorObserverData::kMoved, -1});
-    return dynamic_cast<FX_DropShadow*>(shadow->GetEffect());
+    const std::int32_t square = AddSquareElement(project);
+    return dynamic_cast<FX_DropShadow*>(AddSelectedDropShadow(project, square)->GetEffect());
 }
 
 TEST_F(EditUndoWithAFieldFocused, ThePanelsAlphaFieldGivesUndoToTheProjectOnceItsValueIsCommitted) {
