@@ -353,7 +353,7 @@ private:
 class SpokenLineRun : public NewUserRun {
 protected:
     // The user's private folders: the home given, else this test's own.
-    void StartIn(const std::filesystem::path& home) {
+    void StartIn(const std::filesystem::path& home) override {
         NewUserRun::StartIn(home);
         if (IsSkipped() || HasFatalFailure()) return;
         qApp->installEventFilter(&watcher);
@@ -598,12 +598,7 @@ protected:
 // The second run, started by the first as its child: the same user folders and settings.
 class ReopeningTheLipSyncedLine : public SpokenLineRun {
 protected:
-    void SetUp() override {
-        TakeOverTheFirstRun(kReopenFolder);
-        if (IsSkipped()) return;
-        m_stepPrefix = "lipsync_reopened";
-        StartIn(m_firstRun);
-    }
+    void SetUp() override { StartAsTheSecondRun(kReopenFolder, "lipsync_reopened"); }
 };
 
 TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {

@@ -166,7 +166,7 @@ struct PlanStep {
 // The program run with private user folders: a new user's settings and caches.
 class PlanningRun : public NewUserRun {
 protected:
-    void StartIn(const std::filesystem::path& home) {
+    void StartIn(const std::filesystem::path& home) override {
         QElapsedTimer clock;
         clock.start();
         NewUserRun::StartIn(home);
@@ -446,12 +446,7 @@ protected:
 // The second run, started by the first as its child: the same user folders and settings.
 class ReopeningThePlannedScene : public PlanningRun {
 protected:
-    void SetUp() override {
-        TakeOverTheFirstRun(kReopenFolder);
-        if (IsSkipped()) return;
-        m_stepPrefix = "planning_reopened";
-        StartIn(m_firstRun);
-    }
+    void SetUp() override { StartAsTheSecondRun(kReopenFolder, "planning_reopened"); }
 };
 
 // The smallest rectangle holding every pixel in which the pictures differ; empty when none do

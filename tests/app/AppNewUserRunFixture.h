@@ -55,20 +55,23 @@ protected:
         qputenv("XDG_CACHE_HOME", folder.filePath(QStringLiteral("cache")).toLocal8Bit());
     }
     // The program started with its user folders below home.
-    void StartIn(const std::filesystem::path& home) {
+    virtual void StartIn(const std::filesystem::path& home) {
         UsePrivateUserFolders(home);
         if (HasFatalFailure()) return;
         NewUserRun::SetUp();
     }
     // The set-up of a walk's second run, which the first run starts as its child (see
-    // RunTheSecondRun): the first run's folder, named by the environment variable, in
-    // m_firstRun, and its settings store in use. The test skips in a run of its own.
-    void TakeOverTheFirstRun(const char* variable) {
+    // RunTheSecondRun): the first run's folder, named by the environment variable, kept in
+    // m_firstRun, and its settings store and user folders in use; the pictures' names begin
+    // with the prefix. The test skips in a run of its own.
+    void StartAsTheSecondRun(const char* variable, const char* prefix) {
         const QByteArray folder = qgetenv(variable);
         if (folder.isEmpty()) GTEST_SKIP() << "run by the first run of its walk as its second run";
         m_firstRun = std::filesystem::path(folder.toStdString());
         UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, m_firstRun / "settings");
         PR_Preferences::Instance().Reset();
+        m_stepPrefix = prefix;
+        StartIn(m_firstRun);
     }
     // The program quits as the user quits it: playback stopped, the project already saved.
     virtual void Quit() {

@@ -496,12 +496,7 @@ protected:
 // The second run, started by the first as its child: the same user folders and settings.
 class ReopeningTheImportedScene : public ImportRun {
 protected:
-    void SetUp() override {
-        TakeOverTheFirstRun(kReopenFolder);
-        if (IsSkipped()) return;
-        m_stepPrefix = "import_reopened";
-        StartIn(m_firstRun);
-    }
+    void SetUp() override { StartAsTheSecondRun(kReopenFolder, "import_reopened"); }
 };
 
 TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) {
