@@ -58,6 +58,38 @@ std::int32_t codeOfReading(const std::filesystem::path& path) {
     return 0;
 }
 
+// Whether the file gives a map; one that no reader takes at all gives none.
+bool tgaLoads(const std::filesystem::path& path) {
+    try {
+        return BM_ReadImageFile(specOf(path), 0, true) != nullptr;
+    } catch (const QT_Exception&) {
+        return false;
+    }
+}
+
+// The 3 x 2 picture of the TGA tests, read from the file as RGBA: pixel (x, y) has the red
+// red(x, y), green 100y, blue 7 and alpha 200 at 32 bits, else 255.
+void expectThreeByTwoTga(const std::filesystem::path& path, int bits, int (*red)(int x, int y)) {
+    const std::string name = path.filename().string();
+    const auto map = BM_ReadImageFile(specOf(path), 0, true);
+    ASSERT_NE(map, nullptr) << name;
+    ASSERT_EQ(map->GetWidth(), 3);
+    ASSERT_EQ(map->GetHeight(), 2);
+    BM_PixelMap<BM_PixelRgba32> rgba(true, true);
+    ASSERT_TRUE(BM_ConvertInto(rgba, *map));
+    UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+    ASSERT_TRUE(rgba.LockPixels(pin));
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            const std::uint8_t* pixel = rgba.GetConstPixelAddress(x, y);
+            EXPECT_EQ(pixel[0], red(x, y)) << name << " " << x << "," << y;
+            EXPECT_EQ(pixel[1], 100 * y) << name << " " << x << "," << y;
+            EXPECT_EQ(pixel[2], 7) << name;
+            EXPECT_EQ(pixel[3], bits == 32 ? 200 : 255) << name;
+        }
+    }
+}
+
 }  // namespace
 
 TEST(BM_ImageFiles, AJpegLoadsAsRgb24AndAPngWithAlphaAsRgba32) {
@@ -138,31 +170,10 @@ TEST(BM_ImageFiles, ARunLengthCodedTgaIsReadAsItsPixels) {
     const TestFolder folder;
     for (const int bits : {24, 32}) {
         const std::string name = "runs" + std::to_string(bits) + ".tga";
-        const auto map = BM_ReadImageFile(specOf(folder.WriteFile(name, tga(bits, 0))), 0, true);
-        ASSERT_NE(map, nullptr) << name;
-        ASSERT_EQ(map->GetWidth(), 3);
-        ASSERT_EQ(map->GetHeight(), 2);
-        BM_PixelMap<BM_PixelRgba32> rgba(true, true);
-        ASSERT_TRUE(BM_ConvertInto(rgba, *map));
-        UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
-        ASSERT_TRUE(rgba.LockPixels(pin));
-        for (int y = 0; y < 2; ++y) {
-            for (int x = 0; x < 3; ++x) {
-                const std::uint8_t* pixel = rgba.GetConstPixelAddress(x, y);
-                EXPECT_EQ(pixel[0], y == 0 ? 10 * x : 20) << name << " " << x << "," << y;
-                EXPECT_EQ(pixel[1], 100 * y) << name << " " << x << "," << y;
-                EXPECT_EQ(pixel[2], 7) << name;
-                EXPECT_EQ(pixel[3], bits == 32 ? 200 : 255) << name;
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(expectThreeByTwoTga(folder.WriteFile(name, tga(bits, 0)), bits,
+                                                    [](int x, int y) { return y == 0 ? 10 * x : 20; }));
         // Its last run cut short (one byte of its pixel missing), it gives no map.
-        bool loaded = false;
-        try {
-            loaded = BM_ReadImageFile(specOf(folder.WriteFile("cut" + std::to_string(bits) + ".tga", tga(bits, 1))), 0,
-                                      true) != nullptr;
-        } catch (const QT_Exception&) {  // NOLINT(bugprone-empty-catch): no reader takes it at all
-        }
-        EXPECT_FALSE(loaded) << bits;
+        EXPECT_FALSE(tgaLoads(folder.WriteFile("cut" + std::to_string(bits) + ".tga", tga(bits, 1)))) << bits;
     }
 }
 
@@ -196,13 +207,7 @@ TEST(BM_ImageFiles, ATgaDeclaringMorePixelsThanItHoldsIsRefusedBeforeDecoding) {
         {"exact.tga", tga(2, 30, 20, 24, 30 * 20 * 3), true},
     };
     for (const Case& c : cases) {
-        const auto path = folder.WriteFile(c.name, c.bytes);
-        bool loaded = false;
-        try {
-            loaded = BM_ReadImageFile(specOf(path), 0, true) != nullptr;
-        } catch (const QT_Exception&) {  // NOLINT(bugprone-empty-catch): no reader takes the kind at all
-        }
-        EXPECT_EQ(loaded, c.loads) << c.name;
+        EXPECT_EQ(tgaLoads(folder.WriteFile(c.name, c.bytes)), c.loads) << c.name;
     }
     // A large picture that holds its pixels still loads.
     BM_PixelMap<BM_PixelRgba32> large(3000, 2000, true, true);
@@ -237,33 +242,11 @@ TEST(BM_ImageFiles, APlainTgaWithoutTheFooterIsReadInEitherRowOrder) {
     for (const int bits : {24, 32}) {
         for (const bool top : {true, false}) {
             const std::string name = "plain" + std::to_string(bits) + (top ? "top" : "bottom") + ".tga";
-            const auto map = BM_ReadImageFile(specOf(folder.WriteFile(name, tga(bits, top, 0))), 0, true);
-            ASSERT_NE(map, nullptr) << name;
-            ASSERT_EQ(map->GetWidth(), 3);
-            ASSERT_EQ(map->GetHeight(), 2);
-            BM_PixelMap<BM_PixelRgba32> rgba(true, true);
-            ASSERT_TRUE(BM_ConvertInto(rgba, *map));
-            UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
-            ASSERT_TRUE(rgba.LockPixels(pin));
-            for (int y = 0; y < 2; ++y) {
-                for (int x = 0; x < 3; ++x) {
-                    const std::uint8_t* pixel = rgba.GetConstPixelAddress(x, y);
-                    EXPECT_EQ(pixel[0], 10 * x) << name << " " << x << "," << y;
-                    EXPECT_EQ(pixel[1], 100 * y) << name << " " << x << "," << y;
-                    EXPECT_EQ(pixel[2], 7) << name;
-                    EXPECT_EQ(pixel[3], bits == 32 ? 200 : 255) << name;
-                }
-            }
+            ASSERT_NO_FATAL_FAILURE(expectThreeByTwoTga(folder.WriteFile(name, tga(bits, top, 0)), bits,
+                                                        [](int x, int) { return 10 * x; }));
         }
         // One byte short of its pixels, it gives no map.
-        bool loaded = false;
-        try {
-            loaded = BM_ReadImageFile(specOf(folder.WriteFile("short" + std::to_string(bits) + ".tga",
-                                                              tga(bits, false, 1))),
-                                      0, true) != nullptr;
-        } catch (const QT_Exception&) {  // NOLINT(bugprone-empty-catch): no reader takes it at all
-        }
-        EXPECT_FALSE(loaded) << bits;
+        EXPECT_FALSE(tgaLoads(folder.WriteFile("short" + std::to_string(bits) + ".tga", tga(bits, false, 1)))) << bits;
     }
 }
 
