@@ -4,6 +4,7 @@
 #include "bitmap/BM_ImageFileData.h"
 #include "bitmap/BM_ImageFiles.h"
 #include "bitmap/BM_PixelMap.h"
+#include "tests/bitmap/TgaFileBytes.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QByteArray>
@@ -18,19 +19,9 @@
 
 namespace {
 
-// An uncompressed true-colour header for width x height at 32 bits, `pixelBytes` bytes and
-// the version 2 footer.
+// An uncompressed true-colour file of width x height at 32 bits, holding `pixelBytes` bytes.
 QByteArray Tga(int width, int height, int pixelBytes) {
-    QByteArray bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = static_cast<char>(width & 0xFF);
-    bytes[13] = static_cast<char>(width >> 8);
-    bytes[14] = static_cast<char>(height & 0xFF);
-    bytes[15] = static_cast<char>(height >> 8);
-    bytes[16] = 32;
-    bytes[17] = 0x28;
-    const QByteArray footer = QByteArray(8, '\0') + QByteArray("TRUEVISION-XFILE.", 18);  // with its zero
-    return bytes + QByteArray(pixelBytes, '\x55') + footer;
+    return QByteArray::fromStdString(TgaFileBytes(2, width, height, 32, static_cast<std::size_t>(pixelBytes), '\x55'));
 }
 
 BM_ImageFileData FileData(const QByteArray& bytes) {

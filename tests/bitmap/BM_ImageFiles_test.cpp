@@ -8,6 +8,7 @@
 #include "platform/UT_LocalizedString.h"
 
 #include "tests/bitmap/BitmapPixelBytes.h"
+#include "tests/bitmap/TgaFileBytes.h"
 #include "tests/support/TestFolder.h"
 
 #include <QtCore/QFile>
@@ -178,19 +179,8 @@ TEST(BM_ImageFiles, ARunLengthCodedTgaIsReadAsItsPixels) {
 }
 
 TEST(BM_ImageFiles, ATgaDeclaringMorePixelsThanItHoldsIsRefusedBeforeDecoding) {
-    // Header fields: image type, width, height, bits per pixel, descriptor.
     const auto tga = [](int type, int width, int height, int bits, std::size_t pixelBytes) {
-        std::string bytes(18, '\0');
-        bytes[2] = static_cast<char>(type);
-        bytes[12] = static_cast<char>(width & 0xFF);
-        bytes[13] = static_cast<char>(width >> 8);
-        bytes[14] = static_cast<char>(height & 0xFF);
-        bytes[15] = static_cast<char>(height >> 8);
-        bytes[16] = static_cast<char>(bits);
-        bytes[17] = bits == 32 ? 0x28 : 0x20;  // top row first, with alpha bits where 32
-        // The version 2 footer, without which Qt's reader takes no file.
-        const std::string footer = std::string(8, '\0') + "TRUEVISION-XFILE." + '\0';
-        return bytes + std::string(pixelBytes, '\x7f') + footer;
+        return TgaFileBytes(type, width, height, bits, pixelBytes, '\x7f');
     };
     const TestFolder folder;
     struct Case {
