@@ -250,6 +250,26 @@ inline QWidget* ShowViewCanvasForInput(JyxApplication& application, const char* 
     return canvas;
 }
 
+// The camera view shown through its command and taking input, the main window active; its
+// holder and canvas widget. A fatal failure when the command, the view or its canvas is
+// missing, or the view takes no input in the time a view may take to show.
+inline void ShowCameraViewTakingInput(JyxApplication& application, CViewHolder*& holder, QWidget*& canvas) {
+    ASSERT_TRUE(TriggerCommandAction(application, "viewSwitchToCamera"));
+    holder = application.GetViewHolder(JyxApplication::kCameraView);
+    ASSERT_NE(holder, nullptr);
+    const auto* host = qobject_cast<CScrollDrawView*>(holder->host.data());
+    ASSERT_NE(host, nullptr);
+    canvas = host->GetCanvasWidget();
+    ASSERT_NE(canvas, nullptr);
+    QMainWindow* window = application.GetMainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    const CViewHolder* shown = holder;
+    const QWidget* widget = canvas;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widget->isVisible() && shown->canvasView->IsInputEnabled(); },
+                                kViewShowMilliseconds));
+}
+
 // A picture of the widget, kept under the name for a person to look at in the folder the test
 // program's PV_TEST_ARTIFACTS names, after the given time (in milliseconds) to finish painting.
 inline QImage KeepWidgetPicture(QWidget* widget, const QString& name, int settleMilliseconds = 0) {

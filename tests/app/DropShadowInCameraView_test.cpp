@@ -68,18 +68,9 @@ TEST_F(DropShadowInTheCameraView, TheAxisHandleDragStretchesTheShadowAndThePanel
     UT_CommandHistory* history = project->GetCommandHistory();
     ASSERT_NE(history, nullptr);
 
-    GUT_Action* cameraCommand = application.GetActionTable().FindAction(QStringLiteral("viewSwitchToCamera"));
-    ASSERT_NE(cameraCommand, nullptr);
-    cameraCommand->GetAction()->trigger();
-    CViewHolder* holder = application.GetViewHolder(JyxApplication::kCameraView);
-    ASSERT_NE(holder, nullptr);
-    auto* host = qobject_cast<CScrollDrawView*>(holder->host.data());
-    ASSERT_NE(host, nullptr);
-    QWidget* canvas = host->GetCanvasWidget();
-    ASSERT_NE(canvas, nullptr);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    ASSERT_TRUE(RunUntilLong([&] { return canvas->isVisible() && holder->canvasView->IsInputEnabled(); }));
+    CViewHolder* holder = nullptr;
+    QWidget* canvas = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowCameraViewTakingInput(application, holder, canvas));
     SP_ScenePlanningToolManager* tools = application.GetSceneToolManager();
     ASSERT_NE(tools, nullptr);
 
