@@ -11,6 +11,7 @@
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMainWindow>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,15 @@ struct ProgramRun {
     AppCommandLine commandLine;
     WqApplication application{commandLine.argc, commandLine.argv.data()};
 };
+
+// The run's project open and its main window shown on the display and active.
+inline void WaitForTheActiveMainWindow(JyxApplication& application) {
+    ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr; }));
+    QMainWindow* window = application.GetMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
 
 // The vector drawing of the current cell, if any.
 inline GR_VectorDrawingObj* CurrentDrawing(JyxApplication& application) {

@@ -155,10 +155,7 @@ TEST_F(DrawingFromScratch, EveryToolStepUndoesAndRedoesAndTheDrawingComesBackFro
     {
         ProgramRun run;
         WqApplication& application = run.application;
-        ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr; }));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(application.GetMainWindow()));
-        application.GetMainWindow()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(application.GetMainWindow()));
+        ASSERT_NO_FATAL_FAILURE(WaitForTheActiveMainWindow(application));
         ASSERT_TRUE(RunUntilLong([&] {
             const CViewHolder* holder = application.GetViewHolder(JyxApplication::kDrawingView);
             return holder != nullptr && holder->canvasView->IsInputEnabled() &&

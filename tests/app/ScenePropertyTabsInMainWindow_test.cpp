@@ -73,11 +73,8 @@ AS_PegLevelObj* BuildAndSelectPeg(CAnimationSetObj& project) {
 TEST_F(ScenePropertyTabsInMainWindow, ARotationTypedIntoThePegTabTurnsTheElementInOneStep) {
     ProgramRun run;
     WqApplication& application = run.application;
-    ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheActiveMainWindow(application));
     QMainWindow* window = application.GetMainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     CAnimationSetObj* project = application.GetProject();
     ASSERT_NE(project, nullptr);
     JyxPropertyDock* dock = application.GetPanelBuilder().GetPropertyDock();

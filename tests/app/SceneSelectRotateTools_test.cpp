@@ -147,11 +147,8 @@ Scene BuildScene(CAnimationSetObj& project) {
 TEST_F(SceneSelectRotateTools, TheSelectToolDragsAPegInTheTopAndCameraViewsAndTheRotateToolTurnsAnElement) {
     ProgramRun run;
     WqApplication& application = run.application;
-    ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheActiveMainWindow(application));
     QMainWindow* window = application.GetMainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     CAnimationSetObj* project = application.GetProject();
     ASSERT_NE(project, nullptr);
     const Scene scene = BuildScene(*project);
