@@ -3,6 +3,8 @@
 #include <set>
 
 #ifdef PV_HAVE_XTEST
+#include "tests/app/XTestDisplay.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -25,20 +27,7 @@ KeySym xtestKeySym(XTestKeyboard::Key key) {
 }  // namespace
 
 XTestKeyboard::XTestKeyboard() : m_connection(std::make_unique<Connection>()) {
-    m_connection->display = XOpenDisplay(nullptr);
-    if (m_connection->display == nullptr) {
-        m_connection->why = "no X display can be opened";
-        return;
-    }
-    int eventBase = 0;
-    int errorBase = 0;
-    int major = 0;
-    int minor = 0;
-    if (!XTestQueryExtension(m_connection->display, &eventBase, &errorBase, &major, &minor)) {
-        m_connection->why = "the X server does not offer the XTEST extension";
-        XCloseDisplay(m_connection->display);
-        m_connection->display = nullptr;
-    }
+    m_connection->display = OpenXTestDisplay(m_connection->why);
 }
 
 XTestKeyboard::~XTestKeyboard() {
