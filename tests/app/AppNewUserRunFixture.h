@@ -25,7 +25,6 @@
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QRect>
-#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
@@ -111,12 +110,7 @@ protected:
     // The main window shown and active (over the whole screen when asked), its timeline laid
     // out.
     void ShowWindow(bool wholeScreen = false) {
-        QMainWindow* window = application->GetMainWindow();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        if (wholeScreen) window->setGeometry(window->screen()->availableGeometry());
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_NO_FATAL_FAILURE(ShowTheMainWindowActive(*application, wholeScreen));
         ASSERT_TRUE(RunUntilLong([&] { return TracksPane()->isVisible() && TracksPane()->width() > 100; }));
     }
     // The workspace whose timeline names its rows and whose menus hold every command: the next

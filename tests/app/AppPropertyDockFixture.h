@@ -23,7 +23,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMainWindow>
 
 #include <gtest/gtest.h>
 
@@ -75,11 +74,7 @@ protected:
     void SetUp() override {
         AppProjectTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        QMainWindow* window = application->GetMainWindow();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_NO_FATAL_FAILURE(ShowTheMainWindowActive(*application));
         dock = application->GetPanelBuilder().GetPropertyDock();
         ASSERT_NE(dock, nullptr);
         dock->show();

@@ -26,6 +26,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
@@ -248,6 +249,16 @@ inline QWidget* ShowViewCanvasForInput(JyxApplication& application, const char* 
     canvas->setFocus();
     QTest::qWait(kViewPaintMilliseconds);
     return canvas;
+}
+
+// The main window shown on the display and active, over the whole screen when asked.
+inline void ShowTheMainWindowActive(JyxApplication& application, bool wholeScreen = false) {
+    QMainWindow* window = application.GetMainWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    if (wholeScreen) window->setGeometry(window->screen()->availableGeometry());
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
 // The camera view shown through its command and taking input, the main window active; its

@@ -23,7 +23,6 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QMouseEvent>
-#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
@@ -40,12 +39,7 @@ protected:
     void SetUp() override {
         AppProjectTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        QMainWindow* window = application->GetMainWindow();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        window->setGeometry(window->screen()->availableGeometry());
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_NO_FATAL_FAILURE(ShowTheMainWindowActive(*application, true));
         // The view commands are in the third level's menus, as More Features gives them.
         application->SetUserLevel(3);
         application->BuildMenuBar();

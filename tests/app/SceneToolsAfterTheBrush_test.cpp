@@ -33,11 +33,7 @@ protected:
 };
 
 TEST_F(SceneToolsAfterTheBrush, EveryScenePlanningToolButtonGivesTheViewsInputBackToTheSceneTools) {
-    QMainWindow* window = application->GetMainWindow();
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_NO_FATAL_FAILURE(ShowTheMainWindowActive(*application));
     DT_DrawingToolManager* drawingTools = application->GetDrawingToolManager();
     SP_ScenePlanningToolManager* sceneTools = application->GetSceneToolManager();
     ASSERT_NE(drawingTools, nullptr);
