@@ -7,6 +7,7 @@
 #include "app/WqApplication.h"
 #include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/SheetDragDriver.h"
 #include "tests/app/XTestKeyboard.h"
 #include "tests/support/ProjectState.h"
 
@@ -60,9 +61,6 @@ public:
     }
     int drops = 0;
 };
-
-// How a drag ends: let go where the pointer is, or Escape pressed there.
-enum class DragEnd { Release, Escape };
 
 class CellDragActions : public AppProjectTest {
 protected:
@@ -149,43 +147,19 @@ protected:
     // Presses on the block's first cell and drags it to the point of the main window, holding
     // the key on the display's keyboard from the drag's start to its end; returns when the
     // drag has ended.
-    void DragBlockTo(QPoint target, std::optional<XTestKeyboard::Key> key, DragEnd end) {
+    void DragBlockTo(QPoint target, std::optional<XTestKeyboard::Key> key, SheetDragEnd end) {
         QWindow* window = application->GetMainWindow()->windowHandle();
         ASSERT_NE(window, nullptr);
-        const QPoint start = CellInWindow(0, first);
-        int step = 0;
-        bool started = false;  // the grid's drag ran
-        QTimer driver;
-        constexpr int kSteps = 6;
-        QObject::connect(&driver, &QTimer::timeout, [&] {
-            started = started || sheet->GetImpl().IsDragRunning();
-            if (step == 0 && key) keyboard.Press(*key);
-            if (step < kSteps) {
-                const QPoint at = start + (target - start) * (step + 1) / kSteps;
-                QCursor::setPos(application->GetMainWindow()->mapToGlobal(at));
-                QTest::mouseMove(window, at);
-            } else if (step == kSteps) {
-                QTest::mouseMove(window, target);
-            } else if (step == kSteps + 1) {
-                if (end == DragEnd::Release) QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, target);
-                else QTest::keyClick(window, Qt::Key_Escape);
-            } else if (sheet->GetImpl().IsDragRunning()) {
-                QTest::keyClick(window, Qt::Key_Escape);  // never left hanging
-            }
-            ++step;
-        });
-        QCursor::setPos(application->GetMainWindow()->mapToGlobal(start));
-        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
-        driver.start(60);
-        QTest::mouseMove(window, start + QPoint(3, 0));
-        QTest::mouseMove(window, start + QPoint(QApplication::startDragDistance() + 6, 0));
-        const bool ended = RunUntilLong([&] { return step > kSteps + 2 && !sheet->GetImpl().IsDragRunning(); });
-        driver.stop();
+        const auto holdKey = [&] {
+            if (key) keyboard.Press(*key);
+        };
+        const SheetDrag drag =
+            DragOnTheSheet(*application->GetMainWindow(), sheet->GetImpl(), CellInWindow(0, first), target, end, holdKey);
         if (key) keyboard.Release(*key);
-        if (end == DragEnd::Escape) QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, target);
+        if (end == SheetDragEnd::Escape) QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, target);
         QApplication::processEvents();
-        ASSERT_TRUE(ended);
-        ASSERT_TRUE(started) << "no drag started from the block";
+        ASSERT_TRUE(drag.ended);
+        ASSERT_TRUE(drag.started) << "no drag started from the block";
     }
 
     // The drawing names an element shows in the frames, "-" for an empty cell.
@@ -218,7 +192,7 @@ TEST_F(CellDragActions, APlainDragMovesTheBlockAsOneUndoStepThatUndoesToTheSameP
     KeepWidgetPicture(application->GetMainWindow(), QStringLiteral("cell_drag_selected_block.png"));
     KeepWidgetPicture(sheet, QStringLiteral("cell_drag_selected_sheet.png"));
 
-    DragBlockTo(CellInWindow(kTargetFrame, first + kDraggedElements), std::nullopt, DragEnd::Release);
+    DragBlockTo(CellInWindow(kTargetFrame, first + kDraggedElements), std::nullopt, SheetDragEnd::Release);
 
     EXPECT_EQ(History().GetUndoCount(), steps + 1);
     EXPECT_EQ(History().GetUndoLabel(), UT_GetLocalizedString("IDS_DS_EDIT_MOVE", "DS_Strings"));
@@ -247,7 +221,7 @@ TEST_F(CellDragActions, ControlAndAltDragsOntoTheGridAreRefusedAndLeaveNoStep) {
         SelectDraggedBlock();
         const std::vector<std::uint8_t> before = test_support::ProjectStateBytes(*application->GetProject());
         const std::size_t steps = History().GetUndoCount();
-        DragBlockTo(CellInWindow(kTargetFrame, first + kDraggedElements), held.key, DragEnd::Release);
+        DragBlockTo(CellInWindow(kTargetFrame, first + kDraggedElements), held.key, SheetDragEnd::Release);
         EXPECT_EQ(History().GetUndoCount(), steps) << held.picture;
         EXPECT_TRUE(test_support::ProjectStateBytes(*application->GetProject()) == before) << held.picture;
         EXPECT_EQ(Shown(first + kDraggedElements, kTargetFrame, kDraggedFrames), "- - - -") << held.picture;
@@ -259,7 +233,7 @@ TEST_F(CellDragActions, EscapeAndAViewThatRefusesTheDropLeaveTheHistoryUnchanged
     SelectDraggedBlock();
     const std::vector<std::uint8_t> before = test_support::ProjectStateBytes(*application->GetProject());
     const std::size_t steps = History().GetUndoCount();
-    DragBlockTo(CellInWindow(kTargetFrame, first + kDraggedElements), std::nullopt, DragEnd::Escape);
+    DragBlockTo(CellInWindow(kTargetFrame, first + kDraggedElements), std::nullopt, SheetDragEnd::Escape);
     EXPECT_EQ(History().GetUndoCount(), steps);
     EXPECT_TRUE(test_support::ProjectStateBytes(*application->GetProject()) == before);
     KeepWidgetPicture(application->GetMainWindow(), QStringLiteral("cell_drag_escaped.png"));
@@ -274,7 +248,7 @@ TEST_F(CellDragActions, EscapeAndAViewThatRefusesTheDropLeaveTheHistoryUnchanged
     application->GetMainWindow()->activateWindow();
     SelectDraggedBlock();
     const QPoint inside = refusing.mapToGlobal(QPoint(100, 75)) - application->GetMainWindow()->mapToGlobal(QPoint(0, 0));
-    DragBlockTo(inside, std::nullopt, DragEnd::Release);
+    DragBlockTo(inside, std::nullopt, SheetDragEnd::Release);
     EXPECT_EQ(refusing.drops, 1);
     EXPECT_EQ(History().GetUndoCount(), steps);
     EXPECT_TRUE(test_support::ProjectStateBytes(*application->GetProject()) == before);

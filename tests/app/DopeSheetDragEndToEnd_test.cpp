@@ -6,6 +6,7 @@
 #include "app/WqApplication.h"
 #include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/SheetDragDriver.h"
 #include "tests/support/MessageRecorder.h"
 
 #include "commands/DC_ImportBkgImageCommand.h"
@@ -25,8 +26,6 @@
 #include "platform/UT_StringUtils.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QTimer>
-#include <QtGui/QCursor>
 #include <QtGui/QImage>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
@@ -154,33 +153,9 @@ TEST_F(DopeSheetEndToEnd, AnElementFromTheMenuAPictureFromTheFileDialogAndADragO
     ASSERT_GE(grid->GetFrameCount(), 2);
     ASSERT_TRUE(grid->CellGeometryAt(kTargetFrame, onto).isValid());
     const QPoint target = inWindow(grid->CellGeometryAt(kTargetFrame, onto).center());
-    // While the drag runs, the pointer travels to the target and lets go; Escape afterwards
-    // makes sure no drag is left hanging.
-    int step = 0;
-    QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, [&] {
-        constexpr int kSteps = 6;
-        if (step < kSteps) {
-            const QPoint at = start + (target - start) * (step + 1) / kSteps;
-            QCursor::setPos(application->GetMainWindow()->mapToGlobal(at));
-            QTest::mouseMove(window, at);
-        } else if (step == kSteps) {
-            QTest::mouseMove(window, target);
-        } else if (step == kSteps + 1) {
-            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, target);
-        } else if (sheet->GetImpl().IsDragRunning()) {
-            QTest::keyClick(window, Qt::Key_Escape);
-        }
-        ++step;
-    });
-    // The grid starts its drag where the pointer is: the pointer goes there as a hand would.
-    QCursor::setPos(application->GetMainWindow()->mapToGlobal(start));
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
-    driver.start(60);
-    QTest::mouseMove(window, start + QPoint(3, 0));
-    QTest::mouseMove(window, start + QPoint(QApplication::startDragDistance() + 6, 0));
-    ASSERT_TRUE(RunUntilLong([&] { return step > 8 && !sheet->GetImpl().IsDragRunning(); }));
-    driver.stop();
+    // The pointer travels to the target and lets go; Escape afterwards makes sure no drag is
+    // left hanging.
+    ASSERT_TRUE(DragOnTheSheet(*application->GetMainWindow(), sheet->GetImpl(), start, target, SheetDragEnd::Release).ended);
     QApplication::processEvents();
 
     EXPECT_EQ(History().GetUndoCount(), steps + 1);
