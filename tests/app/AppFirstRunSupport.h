@@ -1,4 +1,5 @@
 #pragma once
+#include "app/Jyx_RecentFileList.h"
 #include "app/WqApplication.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -7,10 +8,12 @@
 #include "tools/framework/DT_DrawingToolManager.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QString>
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMainWindow>
 
 #include <gtest/gtest.h>
@@ -54,6 +57,25 @@ inline void WaitForTheActiveMainWindow(JyxApplication& application) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+// The first of the recent files opened from File > Recent Files, as the user opens the
+// project saved last; the open document is another afterwards. `opening` starts as the item is
+// chosen.
+inline void OpenTheFirstRecentFile(JyxApplication& application, QElapsedTimer* opening = nullptr) {
+    ASSERT_NE(application.GetRecentFileList(), nullptr);
+    QMenu* recent = application.GetRecentFileList()->GetMenu();
+    ASSERT_NE(recent, nullptr);
+    ASSERT_TRUE(QMetaObject::invokeMethod(recent, "aboutToShow"));  // the submenu fills itself as it opens
+    QAction* first = nullptr;
+    for (QAction* action : recent->actions())
+        if (first == nullptr && !action->isSeparator() && action->isEnabled()) first = action;
+    ASSERT_NE(first, nullptr) << "the saved project is not among the recent files";
+    const JyxDocument* untitled = application.GetDocument();
+    if (opening != nullptr) opening->start();
+    first->trigger();
+    ASSERT_TRUE(
+        RunUntilLong([&] { return application.GetDocument() != nullptr && application.GetDocument() != untitled; }));
 }
 
 // The vector drawing of the current cell, if any.

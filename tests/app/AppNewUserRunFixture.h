@@ -165,21 +165,9 @@ protected:
         EXPECT_TRUE(picture.save(folder.filePath(QString::fromStdString(m_stepPrefix + "_" + name + ".png")))) << name;
     }
 
-    // The first of the recent files opened from the menu of File > Recent Files, as the user
-    // opens the project saved last; `opening` starts as the item is chosen.
+    // The first of the recent files opened, as the user opens the project saved last.
     void OpenTheFirstRecentFile(QElapsedTimer* opening = nullptr) {
-        QMenu* recent = application->GetRecentFileList()->GetMenu();
-        ASSERT_NE(recent, nullptr);
-        ASSERT_TRUE(QMetaObject::invokeMethod(recent, "aboutToShow"));  // the submenu fills itself as it opens
-        QAction* first = nullptr;
-        for (QAction* action : recent->actions())
-            if (first == nullptr && !action->isSeparator() && action->isEnabled()) first = action;
-        ASSERT_NE(first, nullptr) << "the saved project is not among the recent files";
-        const JyxDocument* untitled = application->GetDocument();
-        if (opening != nullptr) opening->start();
-        first->trigger();
-        ASSERT_TRUE(RunUntilLong(
-            [&] { return application->GetDocument() != nullptr && application->GetDocument() != untitled; }));
+        ::OpenTheFirstRecentFile(*application, opening);
     }
 
     // The program's second run: this test program (`program`, named while the first run's

@@ -527,23 +527,8 @@ TEST_F(DrawingFromScratch, EveryToolStepUndoesAndRedoesAndTheDrawingComesBackFro
         WqApplication& application = run.application;
         ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr; }));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(application.GetMainWindow()));
-        ASSERT_NE(application.GetRecentFileList(), nullptr);
-        QMenu* recent = application.GetRecentFileList()->GetMenu();
-        ASSERT_NE(recent, nullptr);
-        emit recent->aboutToShow();  // the submenu fills itself as it opens
-        QAction* first = nullptr;
-        for (QAction* action : recent->actions())
-            if (!action->isSeparator() && action->isEnabled()) {
-                first = action;
-                break;
-            }
-        ASSERT_NE(first, nullptr) << "the saved project is not among the recent files";
-        JyxDocument* untitled = application.GetDocument();
-        first->trigger();
-        ASSERT_TRUE(RunUntilLong([&] {
-            return application.GetDocument() != nullptr && application.GetDocument() != untitled &&
-                   CurrentDrawing(application) != nullptr;
-        }));
+        ASSERT_NO_FATAL_FAILURE(OpenTheFirstRecentFile(application));
+        ASSERT_TRUE(RunUntilLong([&] { return CurrentDrawing(application) != nullptr; }));
         ASSERT_TRUE(RunUntilLong([&] {
             const CViewHolder* holder = application.GetViewHolder(JyxApplication::kDrawingView);
             const CScrollDrawView* host = ViewCanvasHost(application, JyxApplication::kDrawingView);

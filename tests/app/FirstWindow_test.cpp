@@ -95,20 +95,8 @@ TEST_F(FirstWindow, AStrokeDrawnShowsInTheCameraIsSavedAndComesBackFromTheRecent
         ASSERT_GE(application.GetRecentFileList()->GetCount(), 1);
         EXPECT_EQ(QString::fromStdU16String(application.GetRecentFileList()->GetAt(0)),
                   QString::fromStdString(target.string()));
-        QMenu* recent = application.GetRecentFileList()->GetMenu();
-        ASSERT_NE(recent, nullptr);
-        // The submenu fills itself as it opens.
-        ASSERT_TRUE(QMetaObject::invokeMethod(recent, "aboutToShow"));
-        QAction* first = nullptr;
-        for (QAction* action : recent->actions())
-            if (!action->isSeparator() && action->isEnabled()) {
-                first = action;
-                break;
-            }
-        ASSERT_NE(first, nullptr) << "the saved project is not among the recent files";
-        JyxDocument* untitled = application.GetDocument();
-        first->trigger();
-        ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr && application.GetDocument() != untitled && CurrentDrawing(application) != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(OpenTheFirstRecentFile(application));
+        ASSERT_TRUE(RunUntilLong([&] { return CurrentDrawing(application) != nullptr; }));
         GR_VectorDrawingObj* drawing = CurrentDrawing(application);
         ASSERT_NE(drawing, nullptr);
         EXPECT_EQ(drawing->GetLayerCount(), 1);
