@@ -94,8 +94,6 @@
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QSpinBox>
-#include <QtWidgets/QStyle>
-#include <QtWidgets/QStyleOptionSlider>
 #include <QtWidgets/QTabWidget>
 
 #include <gtest/gtest.h>
@@ -462,18 +460,6 @@ QRect ChangedArea(const QImage& a, const QImage& b) {
 
 QString Label(const char* key, const char* table = nullptr) {
     return QString::fromStdU16String(table != nullptr ? UT_GetLocalizedString(key, table) : UT_GetLocalizedString(key));
-}
-
-// The centre of a slider's handle.
-QPoint SliderHandle(QSlider* slider) {
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
 }
 
 TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
@@ -949,7 +935,7 @@ TEST_F(PlanningASceneAsANewUser, ANewUserPlacesKeysAndSavesAScene) {
         steps.push_back({"08-pen-maximum", JyxApplication::kCameraView,
                          [&] {
                              widthBefore = GR_PenStyleManager::GetCurrentPenStyle()->GetMaximumSize();
-                             knob = SliderHandle(maximum);
+                             knob = SliderHandleCentre(maximum);
                          },
                          [&] { CanvasPointer(maximum).HoverPressAndMove({knob, knob + QPoint(48, 0)}); },
                          [&] { CanvasPointer(maximum).Release(knob + QPoint(48, 0)); },

@@ -36,6 +36,9 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QProgressDialog>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionSlider>
 #include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
@@ -279,6 +282,18 @@ inline void ShowCameraViewTakingInput(JyxApplication& application, CViewHolder*&
     const QWidget* widget = canvas;
     ASSERT_TRUE(QTest::qWaitFor([&] { return widget->isVisible() && shown->canvasView->IsInputEnabled(); },
                                 kViewShowMilliseconds));
+}
+
+// The centre of a slider's handle, in the slider's coordinates, as its style draws it.
+inline QPoint SliderHandleCentre(const QSlider* slider) {
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
 }
 
 // A picture of the widget, kept under the name for a person to look at in the folder the test

@@ -32,7 +32,6 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QSlider>
-#include <QtWidgets/QStyleOptionSlider>
 #include <QtWidgets/QTabWidget>
 
 #include <gtest/gtest.h>
@@ -146,15 +145,7 @@ TEST_F(ColorPotsInMainWindow, DraggingThePenEditorsSizeSliderIsOneUndoStep) {
     UT_CommandHistory& history = *application->GetProject()->GetCommandHistory();
     const std::size_t steps = history.GetUndoCount();
 
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    const QPoint handle =
-        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+    const QPoint handle = SliderHandleCentre(slider);
     const auto send = [slider](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
         QMouseEvent event(type, at, slider->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
         QApplication::sendEvent(slider, &event);

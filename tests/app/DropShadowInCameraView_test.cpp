@@ -28,8 +28,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QSlider>
-#include <QtWidgets/QStyle>
-#include <QtWidgets/QStyleOptionSlider>
 #include <QtWidgets/QTabWidget>
 
 #include <gtest/gtest.h>
@@ -120,15 +118,7 @@ TEST_F(DropShadowInTheCameraView, TheAxisHandleDragStretchesTheShadowAndThePanel
     ASSERT_NE(alpha, nullptr);
     ASSERT_TRUE(alpha->isVisible());
     EXPECT_EQ(alpha->value(), 127);
-    QStyleOptionSlider option;
-    option.initFrom(alpha);
-    option.orientation = alpha->orientation();
-    option.minimum = alpha->minimum();
-    option.maximum = alpha->maximum();
-    option.sliderPosition = alpha->sliderPosition();
-    option.sliderValue = alpha->value();
-    const QRect knob = alpha->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, alpha);
-    const QPoint grab = knob.center();
+    const QPoint grab = SliderHandleCentre(alpha);
     QTest::mousePress(alpha, Qt::LeftButton, Qt::NoModifier, grab);
     for (int step = 1; step <= 5; ++step) QTest::mouseMove(alpha, grab + QPoint(step * alpha->width() / 12, 0));
     QTest::mouseRelease(alpha, Qt::LeftButton, Qt::NoModifier, grab + QPoint(5 * alpha->width() / 12, 0));
