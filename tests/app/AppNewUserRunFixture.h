@@ -4,7 +4,6 @@
 
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
-#include "app/Jyx_RecentFileList.h"
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
@@ -29,7 +28,6 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
-#include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
 
