@@ -10,6 +10,8 @@
 // is kept after every step in test-artifacts/acceptance.
 #include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppNewUserRunFixture.h"
+#include "tests/lipsync/LipsyncClipSupport.h"
+#include "tests/support/FileBytes.h"
 
 #include "app/JyxApplication.h"
 #include "commands/MMX_SceneSoundPlayer.h"
@@ -107,33 +109,6 @@ struct SpokenLine {
     std::string error;
 };
 
-// A 16-bit mono WAV file of the samples.
-bool WriteWave(const std::filesystem::path& path, const std::vector<std::int16_t>& samples, int rate) {
-    std::ofstream out(path, std::ios::binary);
-    const auto put32 = [&out](std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFFU));
-    };
-    const auto put16 = [&out](std::uint16_t value) {
-        out.put(static_cast<char>(value & 0xFFU));
-        out.put(static_cast<char>(value >> 8));
-    };
-    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    put32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(static_cast<std::uint32_t>(rate));
-    put32(static_cast<std::uint32_t>(rate) * 2);
-    put16(2);
-    put16(16);
-    out.write("data", 4);
-    put32(bytes);
-    for (const std::int16_t sample : samples) put16(static_cast<std::uint16_t>(sample));
-    return static_cast<bool>(out);
-}
-
 // The reference code of each frame: the synthesiser's phonemes as labels, turned into frames
 // as the analysis turns its own labels.
 std::vector<int> ReferenceCodes(const std::vector<std::uint8_t>& classes, int rate) {
@@ -182,7 +157,7 @@ SpokenLine SpeakTheLine(const std::filesystem::path& folder, const std::vector<s
     line.reference = ReferenceCodes(classes, rate);
     const std::filesystem::path wave = folder / (std::string(name) + ".wav");
     line.mp3 = folder / (std::string(name) + ".mp3");
-    if (!WriteWave(wave, samples, rate)) {
+    if (!WriteFileBytes(wave, lipsync_clip_support::WaveBytes(samples, static_cast<std::uint32_t>(rate)))) {
         line.error = "cannot write " + wave.string();
         return line;
     }
