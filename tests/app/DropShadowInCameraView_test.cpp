@@ -8,7 +8,7 @@
 #include "app/JyxPanelBuilder.h"
 #include "app/WqApplication.h"
 #include "tests/app/AppFirstRunSupport.h"
-#include "tests/app/AppPropertyDockFixture.h"
+#include "tests/app/AppTestScenes.h"
 #include "tests/app/AppTestSupport.h"
 
 #include "drawing/render/GR_GraphicOps.h"

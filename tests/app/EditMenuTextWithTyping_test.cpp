@@ -7,6 +7,7 @@
 #include "app/JyxPropertyDock.h"
 #include "app/WqApplication.h"
 #include "tests/app/AppPropertyDockFixture.h"
+#include "tests/app/AppTestScenes.h"
 
 #include "gui/GUT_LineEdit.h"
 #include "panels/CUI_ColorPickerCtrl.h"

@@ -7,8 +7,8 @@
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
 #include "tests/app/AppFirstRunSupport.h"
+#include "tests/app/AppTestScenes.h"
 #include "tests/app/AppTestSupport.h"
-#include "tests/scene/SquareDrawing.h"
 
 #include "commands/DC_UpdateElementCommand.h"
 #include "drawing/render/GR_GraphicOps.h"
@@ -86,14 +86,8 @@ bool ChooseFromContextMenu(JyxApplication& application, QWidget* canvas, QPoint 
 // One drawing element, a filled square of 500 units across at the origin, exposed at frames 0
 // to 23 and unselected; its id.
 std::int32_t BuildScene(CAnimationSetObj& project) {
+    const std::int32_t id = AddSquareElement(project, CM_ColorRGBA(200, 40, 40, 255));
     CDopeSheetObj& scene = *project.GetCurrentScene();
-    const UT_UniqueId color = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(200, 40, 40, 255));
-    auto element = AS_VectorGraphicLevelObj::Create(u"Square", scene.NewLevelId());
-    AS_DopeSheetDrawingObj* drawing = element->NewDrawingNamed(u"1");
-    drawing->SetDrawing(MakeSquareDrawing(color, 250.0));
-    element->SetCells(drawing->GetId(), 0, 24);
-    const std::int32_t id = element->GetId();
-    scene.AddLevel(std::move(element));
     AS_CompositionOrder& order = *scene.GetCompositionOrder();
     AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
     cell.Reset(&scene, &order);
