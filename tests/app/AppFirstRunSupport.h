@@ -13,8 +13,8 @@
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
 
