@@ -2,6 +2,7 @@
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
 
+#include "commands/DC_CellSelectionCommand.h"
 #include "commands/DC_RemoveCellsCommand.h"
 #include "commands/DC_TimingCommands.h"
 #include "commands/DD_CellItrDragAdapter.h"
@@ -157,8 +158,12 @@ bool DS_DopeSheetViewImpl::DropOnGrid(DD_DropSource& source, const DS_PasteOptio
         m_dropOptions = options;
     }
 
+    // The drop's undo gives back the cell the user stood on, its redo the drop cell.
     const bool groupOpenedHere = !history->IsGroupOpen();
-    if (groupOpenedHere) history->BeginGroup();
+    if (groupOpenedHere) {
+        history->BeginGroup();
+        DC_CellSelectionCommand::RecordBefore(*history, m_project);
+    }
 
     // A move of this grid's own cells takes them out first; closing up the gap before the
     // target brings the target back by the cells removed.
@@ -211,12 +216,6 @@ bool DS_DopeSheetViewImpl::DropOnGrid(DD_DropSource& source, const DS_PasteOptio
             }
         }
     }
-    if (groupOpenedHere) {
-        if (built)
-            history->EndGroup(DropLabel());
-        else
-            history->DiscardGroup();
-    }
 
     // The scene's cameras keep their sizes: a drop changes cells, never the camera.
     if (files || levels) m_dropIntoGrid = true;
@@ -242,6 +241,14 @@ bool DS_DopeSheetViewImpl::DropOnGrid(DD_DropSource& source, const DS_PasteOptio
                 }
                 global.NotifyObservers(this, {AS_CellIteratorObserverData::kMoved, -1});
             }
+        }
+    }
+    if (groupOpenedHere) {
+        if (built) {
+            DC_CellSelectionCommand::RecordAfter(*history, m_project);
+            history->EndGroup(DropLabel());
+        } else {
+            history->DiscardGroup();
         }
     }
     m_dragFromGrid = false;

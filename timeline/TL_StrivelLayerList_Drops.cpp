@@ -8,6 +8,7 @@
 #include "timeline/TL_DDDragObject.h"
 #include "timeline/TL_Layer.h"
 
+#include "commands/DC_CellSelectionCommand.h"
 #include "commands/DC_FileImporter.h"
 #include "commands/DC_InsertFileCommand.h"
 #include "commands/DC_RemoveCellsCommand.h"
@@ -451,6 +452,7 @@ void TL_StrivelLayerList::InsertChosenFiles(const std::vector<PL_FileSpec>& file
         else others.push_back(path);
     }
     history->BeginGroup();
+    DC_CellSelectionCommand::RecordBefore(*history, m_project);
     bool done = false;
     if (!vectors.empty()) done = importer->ImportVectorFiles(vectors, *m_currentCell, nullptr);
     if (!others.empty()) {
@@ -463,8 +465,12 @@ void TL_StrivelLayerList::InsertChosenFiles(const std::vector<PL_FileSpec>& file
         importer->ReportFailedFiles(UT_GetLocalizedString("IDS_DC_FOLLOWING_ERR_DURING_INSERTION", "DC_Strings"));
     }
     importer->ClearFailedFiles();
-    if (done) history->EndGroup(UT_GetLocalizedString("IDS_DC_INSERT_FILE", "DC_Strings"));
-    else history->DiscardGroup();
+    if (done) {
+        DC_CellSelectionCommand::RecordAfter(*history, m_project);
+        history->EndGroup(UT_GetLocalizedString("IDS_DC_INSERT_FILE", "DC_Strings"));
+    } else {
+        history->DiscardGroup();
+    }
     InvalidateRows(true);
     Notify(TL_NotifyCode::Changed);
 }

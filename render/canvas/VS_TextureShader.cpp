@@ -7,6 +7,7 @@
 
 #include "bitmap/BM_UncompressedBitmap.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -60,21 +61,40 @@ void VS_TextureShader::Invalidate() {
 }
 
 void VS_TextureShader::DropTile() {
-    if (m_display.HasObject()) m_display.SetObject(nullptr, 0, true, false);
+    for (CanvasTile& tile : m_tiles)
+        if (tile.display.HasObject()) tile.display.SetObject(nullptr, 0, true, false);
 }
 
-const VS_CanvasObj* VS_TextureShader::GetTile() {
-    const VS_Shader* held = m_display.GetConst();
-    return held != nullptr && !held->IsUnloaded() ? dynamic_cast<const VS_CanvasObj*>(held) : nullptr;
+VS_TextureShader::CanvasTile& VS_TextureShader::TileOf(const VS_Canvas& canvas) {
+    const auto found =
+        std::find_if(m_tiles.begin(), m_tiles.end(), [&](const CanvasTile& tile) { return tile.canvas == &canvas; });
+    if (found != m_tiles.end()) {
+        m_tiles.splice(m_tiles.begin(), m_tiles, found);
+        return m_tiles.front();
+    }
+    m_tiles.emplace_front();
+    m_tiles.front().canvas = &canvas;
+    while (m_tiles.size() > kMaxCanvasTiles) m_tiles.pop_back();
+    return m_tiles.front();
+}
+
+const VS_CanvasObj* VS_TextureShader::GetTile(const VS_Canvas* canvas) {
+    for (CanvasTile& tile : m_tiles) {
+        if (canvas != nullptr && tile.canvas != canvas) continue;
+        const VS_Shader* held = tile.display.GetConst();
+        return held != nullptr && !held->IsUnloaded() ? dynamic_cast<const VS_CanvasObj*>(held) : nullptr;
+    }
+    return nullptr;
 }
 
 void VS_TextureShader::Prepare(VS_Canvas& canvas) {
+    VS_ShaderPtr& display = TileOf(canvas).display;
     {
         UT_CacheablePtrRef<VS_Shader> pin;
-        m_display.Lock(pin, true);
+        display.Lock(pin, true);
         const VS_Shader* held = pin.GetConst();
         if (held != nullptr && !held->IsUnloaded()) return;
-        DropTile();
+        if (display.HasObject()) display.SetObject(nullptr, 0, true, false);
     }
     if (m_pixelMap == nullptr) return;
     UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pixels;
@@ -89,7 +109,7 @@ void VS_TextureShader::Prepare(VS_Canvas& canvas) {
     VS_CanvasObj* owned = tile.Get();
     owned->AddReference();
     tile.Release();
-    m_display.SetObject(owned, owned->GetSize(), true, false);
+    display.SetObject(owned, owned->GetSize(), true, false);
 }
 
 void VS_TextureShader::Draw(VS_RenderContext& context, VS_ColorTransform* transform, bool cull,
@@ -100,7 +120,8 @@ void VS_TextureShader::Draw(VS_RenderContext& context, VS_ColorTransform* transf
     // Held for the whole draw, so that the tile outlives the pins of the single cells even
     // where no memory budget keeps it.
     UT_CacheablePtrRef<VS_Shader> keep;
-    m_display.Lock(keep, false);
+    VS_ShaderPtr& display = TileOf(*canvas).display;
+    display.Lock(keep, false);
     Prepare(*canvas);
 
     const CellRange cells = GetCellRange(cullMin, cullMax);
@@ -111,7 +132,7 @@ void VS_TextureShader::Draw(VS_RenderContext& context, VS_ColorTransform* transf
             offset.SetTranslation(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f, 0.0f);
             canvas->MultiplyModelView(offset);
             UT_CacheablePtrRef<VS_Shader> pin;
-            m_display.Lock(pin, true);
+            display.Lock(pin, true);
             if (VS_Shader* tile = pin.Get()) tile->Draw(context, nullptr, false, cullMin, cullMax, mask);
             canvas->PopMatrices();
         }

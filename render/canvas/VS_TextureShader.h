@@ -1,7 +1,9 @@
 #pragma once
 #include "render/canvas/VS_Shader.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <list>
 
 class BM_UncompressedBitmap;
 class VS_CanvasObj;
@@ -9,10 +11,11 @@ class VS_CanvasObj;
 // The shader of an image fill. In texture space the bitmap occupies the unit square, one tile
 // per unit cell (cell (i, j) covers x from i to i + 1 and y from j to j + 1); tiled, the image
 // repeats over the whole fill, otherwise it is drawn once, in cell (0, 0). The tile is recorded
-// once, on the first draw on a canvas, into a display object kept under the memory budget, and
-// replayed for every cell; unloading the shader drops it, and the next draw records it again
-// from the pixels as they are then. The pixel map is not owned: its owner removes the registry
-// entries before the pixels go.
+// on the first draw on a canvas, into a display object kept under the memory budget, and
+// replayed for every cell of that canvas's draws; each canvas gets a tile of its own, since a
+// tile holds the device textures of the canvas that recorded it. Unloading the shader drops
+// them, and the next draw records again from the pixels as they are then. The pixel map is
+// not owned: its owner removes the registry entries before the pixels go.
 class VS_TextureShader : public VS_Shader {
 public:
     // Size the memory budget counts for the shader itself.
@@ -42,8 +45,11 @@ public:
     // The tile's colours come from the pixels alone, so a palette change leaves it as it is.
     void SetColorsStale(bool stale) override { static_cast<void>(stale); }
     void Invalidate() override;
-    // Records the tile on the canvas unless a loaded one is held; nothing without pixels.
+    // Records the canvas's tile unless a loaded one is held; nothing without pixels.
     void Prepare(VS_Canvas& canvas) override;
+    // The canvases whose tiles are kept at most; the tile of the canvas drawn on longest ago
+    // goes first.
+    static constexpr std::size_t kMaxCanvasTiles = 4;
 
     // The cells a draw over min..max covers: columns firstColumn .. endColumn - 1 and rows
     // firstRow .. endRow - 1.
@@ -56,14 +62,24 @@ public:
         bool operator==(const CellRange&) const = default;
     };
     [[nodiscard]] CellRange GetCellRange(const VS_Vec3& min, const VS_Vec3& max) const noexcept;
-    // The recorded tile; null before the first draw and after the shader was unloaded.
-    [[nodiscard]] const VS_CanvasObj* GetTile();
+    // The tile recorded on the canvas (on the canvas drawn on last when null); null before the
+    // first draw there and after the shader was unloaded.
+    [[nodiscard]] const VS_CanvasObj* GetTile(const VS_Canvas* canvas = nullptr);
 
 private:
+    // A canvas's recorded tile, under the memory budget, which may unload it between draws.
+    struct CanvasTile {
+        const VS_Canvas* canvas = nullptr;
+        VS_ShaderPtr display{nullptr, 0, true, false};
+    };
+
     void DropTile();
+    // The canvas's entry, made (and moved to the front) when missing.
+    CanvasTile& TileOf(const VS_Canvas& canvas);
 
     const BM_UncompressedBitmap* m_pixelMap = nullptr;
     bool m_tiled = true;
-    // Owns the recorded tile; under the memory budget, which may unload it between draws.
-    VS_ShaderPtr m_display{nullptr, 0, true, false};
+    // Most recently drawn canvas first; a list, so that the budget's pointers to the holders
+    // stay valid while entries come and go.
+    std::list<CanvasTile> m_tiles;
 };

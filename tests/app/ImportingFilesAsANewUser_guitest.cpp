@@ -139,19 +139,26 @@ int CountColour(const QImage& picture, QRgb colour) {
 
 // A check the program is known to fail: printed, and held to only when PV_IMPORT_KNOWN_FAULTS
 // is set. The faults the walk finds and leaves:
-// - after Undo and Redo of the Flash clip's import, the camera view shows the clip's pictures
-//   blank and opaque over the elements beneath (the stored bytes are those from before the
-//   Undo); every later picture of the first run, and so the last one, shows it, while the
-//   reopened project shows the pictures again. The palette and its texture are not replaced
-//   by the Undo and the Redo: the picture goes blank once its cached drawing, marked stale by
-//   the colour notices of the Redo, has its key colours refreshed;
-// - the Illustrator import's Undo and Redo, and the drag's, leave a few hundred to some
-//   thousand pixels of the camera view other than before (the cell selection they restore, drawn
-//   by the view, is not the one the step left).
+// - the Undo of an import by the row's menu gives back the cell the user stood on when
+//   importing, which is the cell the walk clicks to choose the import's target: the camera view
+//   then shows that element's pivot marker (some 160 pixels), which the picture taken before
+//   the click does not;
+// - the reopened project shows frame 0 with no cell selected, the first run's last picture the
+//   drop frame with the drop cell selected.
 void KnownFault(bool ok, const std::string& what) {
     if (ok) return;
     if (qEnvironmentVariableIsSet("PV_IMPORT_KNOWN_FAULTS")) ADD_FAILURE() << what;
     else std::printf("[ known fault ] %s\n", what.c_str());
+}
+
+// The picture's pixels that differ from the earlier picture's, the others white.
+QImage ChangedPixels(const QImage& picture, const QImage& earlier) {
+    QImage changed = picture.convertToFormat(QImage::Format_RGB32);
+    const QImage old = earlier.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < changed.height(); ++y)
+        for (int x = 0; x < changed.width(); ++x)
+            if (old.valid(x, y) && old.pixel(x, y) == changed.pixel(x, y)) changed.setPixel(x, y, qRgb(255, 255, 255));
+    return changed;
 }
 
 // The box of the picture's coloured pixels (channels spread by more than 40): the picture's own
@@ -388,7 +395,7 @@ protected:
     // palettes) and Edit > Redo the scene and its stored bytes from after it; `steps` is the
     // number of undo steps the step made. Undone elements stay in the scene's element table
     // marked removed, so the stored bytes after an undo are not those from before the step:
-    // whether they are is printed. The camera view's pictures are known faults.
+    // whether they are is printed. The camera view after Undo is a known fault (see KnownFault).
     void CheckUndoRedo(const char* step, const std::string& before, const QImage& beforePicture,
                        const Bytes& beforeBytes, std::size_t undoBefore, std::size_t steps) {
         const Bytes after = test_support::ProjectStateBytes(Project());
@@ -409,8 +416,7 @@ protected:
         const QImage redonePicture = CameraPicture();
         const int redonePixels = Differing(redonePicture, afterPicture);
         if (redonePixels != 0) Keep(redonePicture, std::string(step) + "_redone");
-        KnownFault(redonePixels == 0, std::string(step) + ": after Redo the camera view differs in " +
-                                          std::to_string(redonePixels) + " pixels");
+        EXPECT_EQ(redonePixels, 0) << step << ": after Redo the camera view differs in " << redonePixels << " pixels";
         const Bytes redoneBytes = test_support::ProjectStateBytes(Project());
         if (redoneBytes != after) {
             const QDir folder(QStringLiteral(PV_TEST_ARTIFACTS));
@@ -578,11 +584,14 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
         EXPECT_EQ(LevelsNamed(u"shapes"), 4) << "one element for each of the movie's four shapes";
         EXPECT_EQ(Palettes(), palettes + 1) << "one import palette";
         // Each shape beside Java's own drawing of it (Ruffle, which the third-party checks of the
-        // Flash export use, needs a browser and a download): ink intersection over union.
+        // Flash export use, needs a browser and a download): ink intersection over union, of the
+        // pixels the import changed (the clip's first picture lies beneath, in colours near the
+        // shapes' own).
         const std::vector<QRgb> colours{qRgb(0x33, 0x66, 0xCC), qRgb(0xCC, 0x33, 0x33), qRgb(0x22, 0x99, 0x44),
                                         qRgb(0xEE, 0xAA, 0x11)};
         const std::vector<double> overlap =
-            InkOverlap(CameraPicture(), QImage(PathText(outside / "shapes-java.png")), colours);
+            InkOverlap(ChangedPixels(CameraPicture(), before.picture), QImage(PathText(outside / "shapes-java.png")),
+                       colours);
         const char* names[] = {"square", "circle", "triangle", "rounded bar"};
         for (std::size_t c = 0; c < colours.size(); ++c) {
             std::printf("[ pictures ] shapes.swf's %s beside Java's: ink overlap %.3f\n", names[c], overlap[c]);

@@ -11,6 +11,8 @@
 
 #include "color/CM_Color.h"
 #include "color/CM_Palette.h"
+#include "color/CM_Texture.h"
+#include "bitmap/BM_PixelMap.h"
 #include "geometry/GR_Bezier2d.h"
 #include "drawing/GR_Component.h"
 #include "drawing/GR_Contour.h"
@@ -526,6 +528,66 @@ TEST_F(LayerRendererTest, EditedPaletteColoursRecolourTheCachedObject) {
     for (const auto& [key, drawnColor] : DrawnGroups(canvas)) {
         EXPECT_EQ(drawnColor, key == 1 ? edited : kLayerGreen);
     }
+}
+
+// A picture filled with a palette's texture (as a Flash movie's pictures are): drawn again
+// after the palette's colours were marked edited, and after the texture was put back as a redo
+// puts it back (a new image of the same pixels, under a new key, the same colour id), it fills
+// the same area with the texture under the key the texture has then.
+TEST_F(LayerRendererTest, ATextureFillKeepsItsImageWhenThePaletteIsRecolouredOrTheTexturePutBack) {
+    const UT_UniqueId version = palette->GetFlavours()[0].version;
+    const UT_UniqueId textureId = UT_UniqueId::New();
+    const auto pixels = [] {
+        auto map = std::make_unique<BM_PixelMap<BM_PixelRgba32>>(4, 4);
+        const std::uint8_t orange[4] = {250, 120, 10, 255};
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) map->SetPixelBytes(x, y, orange);
+        return map;
+    };
+    palette->AppendColor(std::make_unique<CM_Texture>(version, u"picture", pixels(), false, textureId));
+    const auto currentKey = [&] {
+        const auto* texture = dynamic_cast<const CM_Texture*>(palette->FindColor(textureId));
+        return texture != nullptr ? texture->GetRenderKey(version) : 0;
+    };
+    Square(0, 0, 10, &textureId);
+    // The draw's calls, the texture fill's key apart, and the keys it filled with.
+    const auto draw = [&](std::vector<std::int32_t>& keys) {
+        canvas.Clear();
+        renderer.Render(ops, &layer);
+        std::vector<RecordingCanvas::Call> calls = canvas.GetCalls();
+        for (RecordingCanvas::Call& call : calls)
+            if (call.op == "BeginTextureFill" && call.args.size() > 1) {
+                keys.push_back(static_cast<std::int32_t>(call.args[1]));
+                call.args[1] = 0.0;
+            }
+        std::vector<std::pair<std::string, std::vector<double>>> plain;
+        for (const RecordingCanvas::Call& call : calls) plain.emplace_back(call.op, call.args);
+        return plain;
+    };
+    renderer.Render(ops, &layer);  // builds the cached object
+    std::vector<std::int32_t> firstKeys;
+    const auto first = draw(firstKeys);
+    ASSERT_EQ(firstKeys, std::vector<std::int32_t>{currentKey()});
+    ASSERT_NE(firstKeys.front(), 0);
+    const UT_SharePtr<VS_CanvasObj> built = Cached(GR_LayerRenderer::LodKey(ops));
+    ASSERT_TRUE(built);
+
+    VS_TextureRegistry::Instance().MarkColoursEdited();
+    std::vector<std::int32_t> recolouredKeys;
+    EXPECT_EQ(draw(recolouredKeys), first);
+    EXPECT_EQ(recolouredKeys, firstKeys);
+
+    // The undo removes the texture with its image and key; the redo reads it back.
+    palette->RemoveColor(textureId);
+    EXPECT_FALSE(VS_TextureRegistry::Instance().FindMatch(firstKeys.front(), 0.0f, 2.0f));
+    palette->AppendColor(std::make_unique<CM_Texture>(version, u"picture", pixels(), false, textureId));
+    VS_TextureRegistry::Instance().MarkColoursEdited();
+    ASSERT_NE(currentKey(), firstKeys.front());
+    std::vector<std::int32_t> putBackKeys;
+    EXPECT_EQ(draw(putBackKeys), first);
+    EXPECT_EQ(putBackKeys, std::vector<std::int32_t>{currentKey()});
+    EXPECT_EQ(Cached(GR_LayerRenderer::LodKey(ops)).Get(), built.Get());  // recoloured, not rebuilt
+    EXPECT_TRUE(VS_TextureRegistry::Instance().FindMatch(currentKey(), 0.0f, 2.0f));
 }
 
 TEST_F(LayerRendererTest, FillTrianglesCoverTheWindingFillOfTheFlattenedContours) {

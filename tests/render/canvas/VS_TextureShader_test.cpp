@@ -210,6 +210,40 @@ TEST_F(TextureShaderTest, AnEvictedTileIsRecordedAgain) {
     EXPECT_EQ(canvas.bitmapsDrawn, 2);
 }
 
+// A tile holds the device textures of the canvas that recorded it: a second canvas (another
+// view, or an off-screen one that drew the image first) records its own, and each canvas
+// keeps replaying its own tile.
+TEST_F(TextureShaderTest, EachCanvasDrawsATileItRecordedItself) {
+    TileCanvas other;
+    RecordingContext otherContext(&other);
+    VS_TextureShader shader(&pixels);
+    shader.Draw(otherContext, nullptr, true, {0.25f, 0.25f, 0}, {0.5f, 0.5f, 0}, 0xff);
+    EXPECT_EQ(other.bitmapsDrawn, 1);
+    EXPECT_EQ(other.cells, (Cells{{0, 0}}));
+    const VS_CanvasObj* otherTile = shader.GetTile(&other);
+    ASSERT_NE(otherTile, nullptr);
+
+    EXPECT_EQ(shader.GetTile(&canvas), nullptr);
+    EXPECT_EQ(DrawOver(shader, {0.25f, 0.25f, 0}, {0.5f, 0.5f, 0}), (Cells{{0, 0}}));
+    EXPECT_EQ(canvas.bitmapsDrawn, 1);
+    ASSERT_NE(shader.GetTile(&canvas), nullptr);
+    EXPECT_NE(shader.GetTile(&canvas), otherTile);
+
+    // Each canvas goes on with its own tile.
+    for (int draw = 0; draw < 2; ++draw) {
+        EXPECT_EQ(DrawOver(shader, {0.25f, 0.25f, 0}, {0.5f, 0.5f, 0}), (Cells{{0, 0}}));
+        shader.Draw(otherContext, nullptr, true, {0.25f, 0.25f, 0}, {0.5f, 0.5f, 0}, 0xff);
+    }
+    EXPECT_EQ(canvas.bitmapsDrawn, 1);
+    EXPECT_EQ(other.bitmapsDrawn, 1);
+    EXPECT_EQ(shader.GetTile(&other), otherTile);
+
+    // Unloading drops every canvas's tile.
+    shader.SetUnloaded(true);
+    EXPECT_EQ(shader.GetTile(&canvas), nullptr);
+    EXPECT_EQ(shader.GetTile(&other), nullptr);
+}
+
 TEST(VS_TextureShader, WithoutAMemoryBudgetEveryCellStillDraws) {
     TileCanvas canvas;
     RecordingContext context(&canvas);
