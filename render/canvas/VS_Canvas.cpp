@@ -5,6 +5,12 @@
 #include "render/canvas/VS_TextureRegistry.h"
 
 #include <array>
+#include <atomic>
+
+std::uint64_t VS_Canvas::NextSerial() noexcept {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 // The base draws nothing: these accept and drop their arguments.
 void VS_Canvas::SetDepthTest(bool depthTest, bool depthFuncEnabled) {

@@ -172,6 +172,9 @@ public:
     // Set only by the picking canvas: clip groups then keep their depth.
     [[nodiscard]] bool IsPickingCanvas() const noexcept { return m_pickingCanvas; }
     [[nodiscard]] CM_ColorRGBA GetFillColor() const noexcept { return m_fillColor; }
+    // A number no other canvas of this run has had: what caches of recorded objects key on,
+    // since a new canvas may take the address of one gone before it.
+    [[nodiscard]] std::uint64_t GetSerial() const noexcept { return m_serial; }
 
 protected:
     // The colour of the primitive being filled, kept in the texture-fill state.
@@ -188,6 +191,9 @@ protected:
     bool m_pickingCanvas = false;
 
 private:
+    static std::uint64_t NextSerial() noexcept;
+
+    std::uint64_t m_serial = NextSerial();
     std::vector<std::int32_t> m_masks;
     std::int32_t m_fillKey = 0;
     CM_ColorRGBA m_fillColor;

@@ -67,20 +67,20 @@ void VS_TextureShader::DropTile() {
 
 VS_TextureShader::CanvasTile& VS_TextureShader::TileOf(const VS_Canvas& canvas) {
     const auto found =
-        std::find_if(m_tiles.begin(), m_tiles.end(), [&](const CanvasTile& tile) { return tile.canvas == &canvas; });
+        std::find_if(m_tiles.begin(), m_tiles.end(), [&](const CanvasTile& tile) { return tile.canvas == canvas.GetSerial(); });
     if (found != m_tiles.end()) {
         m_tiles.splice(m_tiles.begin(), m_tiles, found);
         return m_tiles.front();
     }
     m_tiles.emplace_front();
-    m_tiles.front().canvas = &canvas;
+    m_tiles.front().canvas = canvas.GetSerial();
     while (m_tiles.size() > kMaxCanvasTiles) m_tiles.pop_back();
     return m_tiles.front();
 }
 
 const VS_CanvasObj* VS_TextureShader::GetTile(const VS_Canvas* canvas) {
     for (CanvasTile& tile : m_tiles) {
-        if (canvas != nullptr && tile.canvas != canvas) continue;
+        if (canvas != nullptr && tile.canvas != canvas->GetSerial()) continue;
         const VS_Shader* held = tile.display.GetConst();
         return held != nullptr && !held->IsUnloaded() ? dynamic_cast<const VS_CanvasObj*>(held) : nullptr;
     }

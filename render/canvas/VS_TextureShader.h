@@ -69,7 +69,7 @@ public:
 private:
     // A canvas's recorded tile, under the memory budget, which may unload it between draws.
     struct CanvasTile {
-        const VS_Canvas* canvas = nullptr;
+        std::uint64_t canvas = 0;   // the canvas's serial
         VS_ShaderPtr display{nullptr, 0, true, false};
     };
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -242,6 +243,29 @@ TEST_F(TextureShaderTest, EachCanvasDrawsATileItRecordedItself) {
     shader.SetUnloaded(true);
     EXPECT_EQ(shader.GetTile(&canvas), nullptr);
     EXPECT_EQ(shader.GetTile(&other), nullptr);
+}
+
+// A canvas made where one that drew before was (the same address) is a new canvas: it records
+// its own tile rather than replaying the one holding the gone canvas's device textures.
+TEST_F(TextureShaderTest, ANewCanvasAtAGoneCanvasAddressRecordsItsOwnTile) {
+    VS_TextureShader shader(&pixels);
+    alignas(TileCanvas) unsigned char place[sizeof(TileCanvas)];
+    auto* first = new (place) TileCanvas;
+    {
+        RecordingContext context(first);
+        shader.Draw(context, nullptr, true, {0.25f, 0.25f, 0}, {0.5f, 0.5f, 0}, 0xff);
+    }
+    EXPECT_EQ(first->bitmapsDrawn, 1);
+    first->~TileCanvas();
+
+    auto* second = new (place) TileCanvas;
+    EXPECT_EQ(shader.GetTile(second), nullptr);
+    {
+        RecordingContext context(second);
+        shader.Draw(context, nullptr, true, {0.25f, 0.25f, 0}, {0.5f, 0.5f, 0}, 0xff);
+    }
+    EXPECT_EQ(second->bitmapsDrawn, 1) << "the new canvas records the image itself";
+    second->~TileCanvas();
 }
 
 TEST(VS_TextureShader, WithoutAMemoryBudgetEveryCellStillDraws) {
