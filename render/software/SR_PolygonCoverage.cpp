@@ -152,6 +152,7 @@ public:
     void AddCell(std::int32_t p, const SR_CoverageCell& cell) { m_spans.AddCell(p) = cell; }
     static SR_CoverageCell* FoldTarget(std::int32_t) { return nullptr; }
     static void PaintFolded(std::int32_t) {}
+    static void PaintShort(std::int32_t, int) {}
     void Finish() {}
 
 private:
@@ -178,6 +179,8 @@ public:
     // An edge pixel nothing reached yet is folded straight into its accumulator.
     SR_CoverageCell* FoldTarget(std::int32_t p) { return m_context.GetUntouchedCell(p); }
     void PaintFolded(std::int32_t p) { m_context.CompositeFoldedUntouched(p, m_color); }
+    // The same for a cell folded short, with its sample count.
+    void PaintShort(std::int32_t p, int count) { m_context.CompositeShortUntouched(p, count, m_color); }
     void Finish() { Flush(); }
 
 private:
@@ -246,8 +249,24 @@ public:
             }
             SR_CoverageCell local;
             SR_CoverageCell* const target = m_out.FoldTarget(p);
+            const std::uint32_t bits = BaseBits(p);
+            if (target) {
+                // kept short: the samples are worked out only if something needs them
+                const int count = winding.FoldShort(p, bits, *target);
+                if (count >= 0) {
+                    if (count == SR_CoverageCell::kSamples) {
+                        target->SetEmpty();
+                        m_out.AddRun(p, p);
+                    } else if (count > 0) {
+                        m_out.PaintShort(p, count);
+                    } else {
+                        target->SetEmpty();
+                    }
+                    continue;
+                }
+            }
             SR_CoverageCell& cell = target ? *target : local;
-            winding.FoldRows(p, BaseBits(p), cell);
+            winding.FoldRows(p, bits, cell);
             if (cell.state == SR_CoverageCell::kFull) {
                 if (target) target->SetEmpty();  // a full pixel joins the runs
                 m_out.AddRun(p, p);

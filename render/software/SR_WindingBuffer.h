@@ -61,6 +61,15 @@ public:
     // The same for a cell whose sub-rows all hold `bits` (16 sub-columns) before the fold; the
     // cell comes out full, empty or partial as its samples are.
     void FoldRows(std::int32_t pixel, std::uint32_t bits, SR_CoverageCell& cell) const noexcept;
+    // FoldRows kept short where each sub-column of the pixel has at most one pass: the cell gets
+    // the pass depths and which sub-columns the passes flip, not its samples, and the count of
+    // its samples is returned (0 .. 256; the state full, empty or partial as that count says).
+    // ExpandShort turns such a partial cell into the one FoldRows gives. -1 (and the cell
+    // unchanged) for a pixel with counters or none passed: FoldRows it.
+    [[nodiscard]] int FoldShort(std::int32_t pixel, std::uint32_t bits, SR_CoverageCell& cell) const noexcept;
+    static void ExpandShort(SR_CoverageCell& cell) noexcept;
+    // The sample count FoldShort gave a short cell.
+    [[nodiscard]] static int ShortCount(const SR_CoverageCell& cell) noexcept { return static_cast<int>(cell.words[5]); }
     [[nodiscard]] bool IsPassed(std::int32_t pixel) const noexcept { return m_pixels[static_cast<std::size_t>(pixel)].touched != 0; }
 
     // The counters of a pixel where passes met (only such a pixel has them).
