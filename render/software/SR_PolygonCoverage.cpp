@@ -277,7 +277,6 @@ public:
                 m_out.AddRun(p, p);
                 continue;
             }
-            SR_CoverageCell local;
             SR_CoverageCell* const target = m_out.FoldTarget(p);
             const std::uint32_t bits = BaseBits(p);
             if (target) {
@@ -295,6 +294,7 @@ public:
                     continue;
                 }
             }
+            SR_CoverageCell local;
             SR_CoverageCell& cell = target ? *target : local;
             winding.FoldRows(p, bits, cell);
             if (cell.state == SR_CoverageCell::kFull) {

@@ -114,13 +114,6 @@ void SR_WindingBuffer::Fold(std::int32_t pixel, SR_CoverageCell& cell) const noe
 #if defined(__SSE2__)
 namespace {
 
-// Byte i all ones where bit i of m (16 bits) is set.
-inline __m128i SpreadColumns(std::uint32_t m) noexcept {
-    const __m128i select = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
-    const __m128i halves = _mm_unpacklo_epi64(_mm_set1_epi8(static_cast<char>(m & 0xFFu)), _mm_set1_epi8(static_cast<char>((m >> 8) & 0xFFu)));
-    return _mm_cmpeq_epi8(_mm_and_si128(halves, select), select);
-}
-
 // One pass per sub-column: sub-row k of sub-column i takes the pass's side where the pass is
 // deeper than k, else the sample line's. Byte i stands for sub-column i.
 inline void BuildSubRows(__m128i line, __m128i flip, __m128i depth, SR_CoverageCell& cell) noexcept {
@@ -143,34 +136,6 @@ inline void BuildSubRows(__m128i line, __m128i flip, __m128i depth, SR_CoverageC
 
 }  // namespace
 #endif
-
-int SR_WindingBuffer::FoldShort(std::int32_t pixel, std::uint32_t bits, SR_CoverageCell& cell) const noexcept {
-#if defined(__SSE2__)
-    const Pixel& passes = m_pixels[static_cast<std::size_t>(pixel)];
-    if (passes.touched == 0 || passes.counted) return -1;
-    // sub-column i holds 16 samples on the line's side, less the depth of a pass that flips it
-    const std::uint32_t flipBits = (bits ^ static_cast<std::uint32_t>(passes.touched & ~passes.lowered)) & 0xFFFFu;
-    const __m128i line = SpreadColumns(bits);
-    const __m128i flip = SpreadColumns(flipBits);
-    const __m128i depth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_depth[static_cast<std::size_t>(pixel) * 16]));
-    const __m128i flipped = _mm_and_si128(depth, flip);
-    const __m128i gained = _mm_add_epi8(_mm_and_si128(line, _mm_set1_epi8(16)), _mm_andnot_si128(line, flipped));
-    const __m128i lost = _mm_and_si128(line, flipped);
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i sums = _mm_sub_epi64(_mm_sad_epu8(gained, zero), _mm_sad_epu8(lost, zero));
-    const int count = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(cell.words), depth);
-    cell.words[4] = (bits & 0xFFFFu) | (flipBits << 16);
-    cell.words[5] = static_cast<std::uint32_t>(count);
-    cell.state = count == SR_CoverageCell::kSamples ? SR_CoverageCell::kFull : count == 0 ? SR_CoverageCell::kEmpty : SR_CoverageCell::kPartial;
-    return count;
-#else
-    (void)pixel;
-    (void)bits;
-    (void)cell;
-    return -1;
-#endif
-}
 
 void SR_WindingBuffer::ExpandShort(SR_CoverageCell& cell) noexcept {
 #if defined(__SSE2__)
