@@ -28,7 +28,8 @@ using Stretch = std::pair<std::int32_t, std::int32_t>;
 constexpr std::uint32_t kRowBits = 0xFFFFu;
 constexpr std::size_t kFewRanges = 16;
 
-void CollectIntervals(const SR_ScanlineRow& row, std::int32_t width, std::vector<Stretch>& out) {
+// Inline, as MergeRanges: once per polygon row.
+[[gnu::always_inline]] inline void CollectIntervals(const SR_ScanlineRow& row, std::int32_t width, std::vector<Stretch>& out) {
     out.clear();
     const auto& x = row.crossings;
     if (x.size() % 2 != 0) return;
@@ -153,7 +154,7 @@ void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& co
 }
 
 // Sorts the ranges and joins those that overlap or touch.
-void MergeRanges(std::vector<Stretch>& ranges) {
+[[gnu::always_inline]] inline void MergeRanges(std::vector<Stretch>& ranges) {
     if (ranges.size() < 2) return;
     // a row's edges come mostly in a few ranges: those are sorted by insertion
     if (ranges.size() > kFewRanges) std::sort(ranges.begin(), ranges.end());

@@ -190,7 +190,8 @@ void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const S
     m_rowUntouched = false;
 }
 
-void SR_ScanlineContext::FillPartial(std::int32_t i, const SR_Color& color) {
+// Inline: a run over pixels written before fills them one by one.
+[[gnu::always_inline]] inline void SR_ScanlineContext::FillPartial(std::int32_t i, const SR_Color& color) {
     // what CompositeOpaqueCell comes to for a full cell: the colour weighted by the samples
     // still open, and the pixel full
     SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
