@@ -360,6 +360,19 @@ TEST(SR_PolygonCoverage, OpaqueRowsPaintWhatTheirCellsPaint) {
                 else celled.CompositeOpaque(i, cell, colors[k]);
             }
         }
+        // a translucent cell over every pixel on every fifth row: the painted edge pixels give
+        // their samples up to it as the cells do (the thinning repeats its pattern per pass)
+        if (r % 5 == 0) {
+            const SR_Color glaze{0.2f, 0.1f, 0.0f, 0.5f};
+            for (SR_ScanlineContext* context : {&painted, &celled}) {
+                SR_CoverageCell::ResetDitherIndex();
+                for (std::int32_t i = 0; i < kWidth; ++i) {
+                    SR_CoverageCell half;
+                    half.SetLeftOf(8);
+                    context->CompositeTranslucent(i, half, glaze);
+                }
+            }
+        }
         for (std::int32_t i = 0; i < kWidth; ++i) {
             ASSERT_EQ(painted.GetPixelColor(i), celled.GetPixelColor(i)) << "row " << r << " pixel " << i;
             const SR_PixelAccumulator a = painted.GetAccumulator(i);
