@@ -244,7 +244,8 @@ void SR_Polygon::BuildRow(std::int32_t row, const std::uint32_t* edges, std::siz
     reach = {lo, hi};
 }
 
-bool SR_Polygon::AdvanceTo(std::int32_t row) {
+// Inline, as IsHiddenInRow: every polygon row, shown or hidden, starts with both.
+[[gnu::always_inline]] inline bool SR_Polygon::AdvanceTo(std::int32_t row) {
     if (m_activeValid && row == m_activeRow + 1 && row <= m_lastRow && row <= m_activeEnd &&
         (m_nextEdge == m_edgeRows.size() || m_edgeRows[m_nextEdge].first > row)) {
         // the next row down, where no edge leaves or joins
@@ -321,7 +322,7 @@ void SR_Polygon::FillObjectMask(SR_ScanlineContext& context, std::int32_t row) {
     if (!context.IsAntialiased()) mask.Threshold(0.5f);
 }
 
-bool SR_Polygon::IsHiddenInRow(const SR_ScanlineContext& context, RowExtent reach, std::int32_t margin) {
+[[gnu::always_inline]] inline bool SR_Polygon::IsHiddenInRow(const SR_ScanlineContext& context, RowExtent reach, std::int32_t margin) {
     const auto [lo, hi] = reach;
     if (lo > hi) return true;
     const float width = static_cast<float>(context.GetWidth());

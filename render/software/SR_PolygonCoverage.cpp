@@ -28,7 +28,8 @@ using Stretch = std::pair<std::int32_t, std::int32_t>;
 constexpr std::uint32_t kRowBits = 0xFFFFu;
 constexpr std::size_t kFewRanges = 16;
 
-void CollectIntervals(const SR_ScanlineRow& row, std::int32_t width, std::vector<Stretch>& out) {
+// Inline, as MergeRanges: once per polygon row.
+[[gnu::always_inline]] inline void CollectIntervals(const SR_ScanlineRow& row, std::int32_t width, std::vector<Stretch>& out) {
     out.clear();
     const auto& x = row.crossings;
     if (x.size() % 2 != 0) return;
@@ -53,17 +54,29 @@ inline int TruncatedDepth(float below) {
 #endif
 }
 
+#if defined(__SSE2__)
+// The depths of sixteen sub-columns from their heights below the edge, truncated as
+// TruncatedDepth does: 1 .. 16 count, anything else (out of range or not a number) is 0.
+// Returns the sub-columns with a depth.
+inline std::uint32_t SubColumnDepths(const float* below, std::uint8_t* depth) {
+    const __m128i n0 = _mm_cvttps_epi32(_mm_load_ps(below));
+    const __m128i n1 = _mm_cvttps_epi32(_mm_load_ps(below + 4));
+    const __m128i n2 = _mm_cvttps_epi32(_mm_load_ps(below + 8));
+    const __m128i n3 = _mm_cvttps_epi32(_mm_load_ps(below + 12));
+    // saturating packs keep 1 .. 16 and keep everything else outside it
+    const __m128i n = _mm_packs_epi16(_mm_packs_epi32(n0, n1), _mm_packs_epi32(n2, n3));
+    const __m128i counted = _mm_and_si128(_mm_cmpgt_epi8(n, _mm_setzero_si128()), _mm_cmplt_epi8(n, _mm_set1_epi8(17)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(depth), _mm_and_si128(n, counted));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(counted));
+}
+#else
 // The sub-columns with a depth.
 inline std::uint32_t DepthColumns(const std::uint8_t* depth) {
-#if defined(__SSE2__)
-    const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(depth));
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(d, _mm_setzero_si128())));
-#else
     std::uint32_t columns = 0;
     for (int i = 0; i < 16; ++i) columns |= depth[i] != 0 ? 1u << i : 0u;
     return columns;
-#endif
 }
+#endif
 
 // Records every span's sub-columns in the winding buffer and the pixel ranges they reach.
 void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& context, std::vector<Stretch>& ranges) {
@@ -103,8 +116,25 @@ void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& co
                 }
                 continue;
             }
-            alignas(16) std::uint8_t depth[16] = {};
             const std::int32_t pixelStart = pixel * 16;
+            alignas(16) std::uint8_t depth[16] = {};
+#if defined(__SSE2__)
+            // the walk keeps each sub-column's height below the edge; the depths come from all
+            // sixteen at once (a sub-column the span does not reach keeps 0: no depth)
+            alignas(16) float below[16] = {};
+            float* const end = below + (pixelEnd - pixelStart);
+            for (float* b = below + (t - pixelStart); b < end; ++b, v += slope) {
+                float height = 16.0f - v;
+                // an edge at or just above y = r + 1 (rounding) counts in the top sub-row
+                if (v >= 16.0f && !(height <= -1.0f)) [[unlikely]] {
+                    v = 15.0f;
+                    height = 16.0f - v;
+                }
+                *b = height;
+            }
+            t = pixelEnd;
+            const std::uint32_t columns = SubColumnDepths(below, depth);
+#else
             for (; t < pixelEnd; ++t, v += slope) {
                 float below = 16.0f - v;
                 // an edge at or just above y = r + 1 (rounding) counts in the top sub-row
@@ -117,13 +147,14 @@ void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& co
                 depth[t - pixelStart] = static_cast<std::uint8_t>(static_cast<unsigned>(n - 1) < 16u ? n : 0);
             }
             const std::uint32_t columns = DepthColumns(depth);
+#endif
             if (columns != 0) winding.AddPixel(pixel, static_cast<std::uint16_t>(columns), depth, step);
         }
     }
 }
 
 // Sorts the ranges and joins those that overlap or touch.
-void MergeRanges(std::vector<Stretch>& ranges) {
+[[gnu::always_inline]] inline void MergeRanges(std::vector<Stretch>& ranges) {
     if (ranges.size() < 2) return;
     // a row's edges come mostly in a few ranges: those are sorted by insertion
     if (ranges.size() > kFewRanges) std::sort(ranges.begin(), ranges.end());
@@ -152,6 +183,7 @@ public:
     void AddCell(std::int32_t p, const SR_CoverageCell& cell) { m_spans.AddCell(p) = cell; }
     static SR_CoverageCell* FoldTarget(std::int32_t) { return nullptr; }
     static void PaintFolded(std::int32_t) {}
+    static void PaintShort(std::int32_t, int) {}
     void Finish() {}
 
 private:
@@ -178,6 +210,8 @@ public:
     // An edge pixel nothing reached yet is folded straight into its accumulator.
     SR_CoverageCell* FoldTarget(std::int32_t p) { return m_context.GetUntouchedCell(p); }
     void PaintFolded(std::int32_t p) { m_context.CompositeFoldedUntouched(p, m_color); }
+    // The same for a cell folded short, with its sample count.
+    void PaintShort(std::int32_t p, int count) { m_context.CompositeShortUntouched(p, count, m_color); }
     void Finish() { Flush(); }
 
 private:
@@ -244,10 +278,26 @@ public:
                 m_out.AddRun(p, p);
                 continue;
             }
-            SR_CoverageCell local;
             SR_CoverageCell* const target = m_out.FoldTarget(p);
+            const std::uint32_t bits = BaseBits(p);
+            if (target) {
+                // kept short: the samples are worked out only if something needs them
+                const int count = winding.FoldShort(p, bits, *target);
+                if (count >= 0) {
+                    if (count == SR_CoverageCell::kSamples) {
+                        target->SetEmpty();
+                        m_out.AddRun(p, p);
+                    } else if (count > 0) {
+                        m_out.PaintShort(p, count);
+                    } else {
+                        target->SetEmpty();
+                    }
+                    continue;
+                }
+            }
+            SR_CoverageCell local;
             SR_CoverageCell& cell = target ? *target : local;
-            winding.FoldRows(p, BaseBits(p), cell);
+            winding.FoldRows(p, bits, cell);
             if (cell.state == SR_CoverageCell::kFull) {
                 if (target) target->SetEmpty();  // a full pixel joins the runs
                 m_out.AddRun(p, p);

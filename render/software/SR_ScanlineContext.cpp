@@ -17,8 +17,6 @@
 
 namespace {
 
-SR_Color Scaled(const SR_Color& c, float x) { return {c.blue * x, c.green * x, c.red * x, c.alpha * x}; }
-
 void AddTo(SR_Color& a, const SR_Color& b) {
     a.blue += b.blue;
     a.green += b.green;
@@ -41,6 +39,7 @@ SR_ScanlineContext::SR_ScanlineContext(std::int32_t width, std::int32_t row, boo
       m_winding(m_width, row), m_pool(m_fragmentsEnabled ? pool : nullptr),
       m_fullBits(srDetail::rowBitWords(m_width), 0),
       m_fullWords(srDetail::rowBitWords(static_cast<std::int32_t>(srDetail::rowBitWords(m_width))), 0), m_touchedBits(srDetail::rowBitWords(m_width), 0),
+      m_shortBits(srDetail::rowBitWords(m_width), 0),
       m_flattenMasks(static_cast<std::size_t>(m_width)) {}
 
 void SR_ScanlineContext::ResetRow(std::int32_t row) {
@@ -64,6 +63,7 @@ void SR_ScanlineContext::ResetRow(std::int32_t row) {
         srDetail::clearRange(m_fullBits.data(), m_dirtyLow, m_dirtyHigh);
         srDetail::clearRange(m_fullWords.data(), m_dirtyLow >> 6, m_dirtyHigh >> 6);
         srDetail::clearRange(m_touchedBits.data(), m_dirtyLow, m_dirtyHigh);
+        srDetail::clearRange(m_shortBits.data(), m_dirtyLow, m_dirtyHigh);
     }
     m_dirtyLow = m_width;
     m_dirtyHigh = -1;
@@ -89,6 +89,7 @@ SR_RowMask& SR_ScanlineContext::GetResetLineMask() noexcept {
 bool SR_ScanlineContext::PrepareCell(std::int32_t i, SR_CoverageCell& cell) {
     if (!UT_ASSERT(i >= 0 && i < m_width)) return false;
     if (cell.state == SR_CoverageCell::kEmpty || TestBit(m_fullBits, i)) return false;
+    ExpandShortCell(i);
     SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
     Touch(i);
     cell.Subtract(a.cell);
@@ -189,14 +190,22 @@ void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const S
     m_rowUntouched = false;
 }
 
-void SR_ScanlineContext::FillPartial(std::int32_t i, const SR_Color& color) {
+// Inline: a run over pixels written before fills them one by one.
+[[gnu::always_inline]] inline void SR_ScanlineContext::FillPartial(std::int32_t i, const SR_Color& color) {
     // what CompositeOpaqueCell comes to for a full cell: the colour weighted by the samples
     // still open, and the pixel full
     SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
     if (a.cell.state == SR_CoverageCell::kEmpty) {
         a.color = color;
     } else {
-        const int open = SR_CoverageCell::kSamples - a.cell.CountBits();
+        int count = 0;
+        if (TestBit(m_shortBits, i)) {
+            m_shortBits[static_cast<std::size_t>(i) >> 6] &= ~(std::uint64_t{1} << (i & 63));
+            count = SR_WindingBuffer::ShortCount(a.cell);
+        } else {
+            count = a.cell.CountBits();
+        }
+        const int open = SR_CoverageCell::kSamples - count;
         if (open > 0) AddTo(a.color, Scaled(color, static_cast<float>(open) / static_cast<float>(SR_CoverageCell::kSamples)));
     }
     a.cell.SetFull();
@@ -360,6 +369,12 @@ SR_PixelAccumulator SR_ScanlineContext::SpanAccumulator(std::int32_t i) const no
         a.color = std::prev(at)->color;
         a.cell.SetFull();
     }
+    return a;
+}
+
+SR_PixelAccumulator SR_ScanlineContext::ExpandedAccumulator(std::int32_t i) const noexcept {
+    SR_PixelAccumulator a = m_accumulators[static_cast<std::size_t>(i)];
+    SR_WindingBuffer::ExpandShort(a.cell);
     return a;
 }
 

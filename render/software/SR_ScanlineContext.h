@@ -73,6 +73,15 @@ public:
     }
     // What CompositeOpaque does with that partial cell over the untouched pixel.
     void CompositeFoldedUntouched(std::int32_t i, const SR_Color& color);
+    // The same for a cell the winding buffer folded short into that accumulator, with its sample
+    // count (1 .. 255): the cell stays short until something needs its samples.
+    void CompositeShortUntouched(std::int32_t i, int count, const SR_Color& color) {
+        Touch(i);
+        SetBit(m_shortBits, i);
+        m_rowUntouched = false;
+        m_accumulators[static_cast<std::size_t>(i)].color =
+            Scaled(color, static_cast<float>(count) / static_cast<float>(SR_CoverageCell::kSamples));
+    }
     // Paints every pixel lo..hi wholly with an opaque premultiplied colour.
     void CompositeOpaqueRun(std::int32_t lo, std::int32_t hi, const SR_Color& color);
     void CompositeTranslucent(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
@@ -127,8 +136,16 @@ public:
     // Pixel i's samples and colour, a pixel of an opaque span included.
     [[nodiscard]] SR_PixelAccumulator GetAccumulator(std::int32_t i) const noexcept {
         const SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
+        if (TestBit(m_shortBits, i)) return ExpandedAccumulator(i);
         if (!TestBit(m_fullBits, i) || a.cell.state == SR_CoverageCell::kFull) return a;
         return SpanAccumulator(i);
+    }
+    // The colour of a pixel touched since the reset and not full, and whether it holds any
+    // samples; cheaper than GetAccumulator, which works out every sample.
+    [[nodiscard]] const SR_Color& GetPartialColor(std::int32_t i, bool& covered) const noexcept {
+        const SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
+        covered = a.cell.state != SR_CoverageCell::kEmpty;
+        return a.color;
     }
     // One bit per pixel of the row, set where the pixel is full: bit i % 64 of word i / 64.
     // Row writers read 64 pixels at a time from it.
@@ -167,6 +184,14 @@ private:
     // Paints pixel i, touched but not full, without fragments, wholly with an opaque colour.
     void FillPartial(std::int32_t i, const SR_Color& color);
     [[nodiscard]] SR_PixelAccumulator SpanAccumulator(std::int32_t i) const noexcept;
+    [[nodiscard]] SR_PixelAccumulator ExpandedAccumulator(std::int32_t i) const noexcept;
+    // Gives a short accumulator cell its samples.
+    void ExpandShortCell(std::int32_t i) noexcept {
+        if (!TestBit(m_shortBits, i)) return;
+        m_shortBits[static_cast<std::size_t>(i) >> 6] &= ~(std::uint64_t{1} << (i & 63));
+        SR_WindingBuffer::ExpandShort(m_accumulators[static_cast<std::size_t>(i)].cell);
+    }
+    static SR_Color Scaled(const SR_Color& c, float x) noexcept { return {c.blue * x, c.green * x, c.red * x, c.alpha * x}; }
     // Sets pixel i's full bit, and its word's summary bit when the word becomes wholly full.
     // Inline: the compositor's fast paths call it.
     void MarkFull(std::int32_t i) noexcept {
@@ -201,6 +226,8 @@ private:
     std::vector<std::uint64_t> m_fullWords;  // set where a word of m_fullBits is wholly set
     // set where a pixel was written since the reset; clear promises an empty accumulator without fragments
     std::vector<std::uint64_t> m_touchedBits;
+    // set where a touched pixel's accumulator cell is kept short (see SR_WindingBuffer::FoldShort)
+    std::vector<std::uint64_t> m_shortBits;
     bool m_rowFull = false;
     bool m_rowUntouched = true;
     bool m_flattenMode = false;

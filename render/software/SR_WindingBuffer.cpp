@@ -111,38 +111,49 @@ void SR_WindingBuffer::Fold(std::int32_t pixel, SR_CoverageCell& cell) const noe
     for (int j = 0; j < 8; ++j) cell.words[j] = (cell.words[j] | set[j]) & ~clear[j];
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// One pass per sub-column: sub-row k of sub-column i takes the pass's side where the pass is
+// deeper than k, else the sample line's. Byte i stands for sub-column i.
+inline void BuildSubRows(__m128i line, __m128i flip, __m128i depth, SR_CoverageCell& cell) noexcept {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi8(1);
+    std::uint32_t all = ~0u;
+    std::uint32_t any = 0;
+    for (int j = 0; j < 8; ++j) {
+        const auto even = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_xor_si128(line, _mm_and_si128(_mm_cmpgt_epi8(depth, zero), flip))));
+        depth = _mm_sub_epi8(depth, one);
+        const auto odd = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_xor_si128(line, _mm_and_si128(_mm_cmpgt_epi8(depth, zero), flip))));
+        depth = _mm_sub_epi8(depth, one);
+        const std::uint32_t word = even | (odd << 16);
+        cell.words[j] = word;
+        all &= word;
+        any |= word;
+    }
+    cell.state = all == ~0u ? SR_CoverageCell::kFull : any == 0 ? SR_CoverageCell::kEmpty : SR_CoverageCell::kPartial;
+}
+
+}  // namespace
+#endif
+
+void SR_WindingBuffer::ExpandShort(SR_CoverageCell& cell) noexcept {
+#if defined(__SSE2__)
+    const __m128i depth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell.words));
+    const std::uint32_t sides = cell.words[4];
+    BuildSubRows(SpreadColumns(sides & 0xFFFFu), SpreadColumns(sides >> 16), depth, cell);
+#else
+    (void)cell;
+#endif
+}
+
 void SR_WindingBuffer::FoldRows(std::int32_t pixel, std::uint32_t bits, SR_CoverageCell& cell) const noexcept {
 #if defined(__SSE2__)
     const Pixel& passes = m_pixels[static_cast<std::size_t>(pixel)];
     if (passes.touched != 0 && !passes.counted) {
-        // One pass per sub-column: sub-row k of sub-column i takes the pass's side where the
-        // pass is deeper than k, else the sample line's. Byte i stands for sub-column i.
-        const __m128i select = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
-        const auto spread = [&select](std::uint32_t m) {
-            const __m128i halves = _mm_unpacklo_epi64(_mm_set1_epi8(static_cast<char>(m & 0xFFu)),
-                                                      _mm_set1_epi8(static_cast<char>((m >> 8) & 0xFFu)));
-            return _mm_cmpeq_epi8(_mm_and_si128(halves, select), select);
-        };
-        const __m128i line = spread(bits);
-        const __m128i flip = _mm_xor_si128(line, spread(static_cast<std::uint32_t>(passes.touched & ~passes.lowered)));
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i one = _mm_set1_epi8(1);
-        __m128i depth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_depth[static_cast<std::size_t>(pixel) * 16]));
-        std::uint32_t all = ~0u;
-        std::uint32_t any = 0;
-        for (int j = 0; j < 8; ++j) {
-            const auto even = static_cast<std::uint32_t>(
-                _mm_movemask_epi8(_mm_xor_si128(line, _mm_and_si128(_mm_cmpgt_epi8(depth, zero), flip))));
-            depth = _mm_sub_epi8(depth, one);
-            const auto odd = static_cast<std::uint32_t>(
-                _mm_movemask_epi8(_mm_xor_si128(line, _mm_and_si128(_mm_cmpgt_epi8(depth, zero), flip))));
-            depth = _mm_sub_epi8(depth, one);
-            const std::uint32_t word = even | (odd << 16);
-            cell.words[j] = word;
-            all &= word;
-            any |= word;
-        }
-        cell.state = all == ~0u ? SR_CoverageCell::kFull : any == 0 ? SR_CoverageCell::kEmpty : SR_CoverageCell::kPartial;
+        const __m128i line = SpreadColumns(bits);
+        const __m128i flip = _mm_xor_si128(line, SpreadColumns(static_cast<std::uint32_t>(passes.touched & ~passes.lowered)));
+        BuildSubRows(line, flip, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_depth[static_cast<std::size_t>(pixel) * 16])), cell);
         return;
     }
 #endif

@@ -61,6 +61,42 @@ public:
     // The same for a cell whose sub-rows all hold `bits` (16 sub-columns) before the fold; the
     // cell comes out full, empty or partial as its samples are.
     void FoldRows(std::int32_t pixel, std::uint32_t bits, SR_CoverageCell& cell) const noexcept;
+    // FoldRows kept short where each sub-column of the pixel has at most one pass: the cell gets
+    // the pass depths and which sub-columns the passes flip, not its samples, and the count of
+    // its samples is returned (0 .. 256; the state full, empty or partial as that count says).
+    // ExpandShort turns such a partial cell into the one FoldRows gives. -1 (and the cell
+    // unchanged) for a pixel with counters or none passed: FoldRows it.
+    // Inline: every edge pixel of an opaque row nothing reached before is folded here.
+    [[nodiscard]] int FoldShort(std::int32_t pixel, std::uint32_t bits, SR_CoverageCell& cell) const noexcept {
+#if defined(__SSE2__)
+        const Pixel& passes = m_pixels[static_cast<std::size_t>(pixel)];
+        if (passes.touched == 0 || passes.counted) return -1;
+        // sub-column i holds 16 samples on the line's side, less the depth of a pass that flips it
+        const std::uint32_t flipBits = (bits ^ static_cast<std::uint32_t>(passes.touched & ~passes.lowered)) & 0xFFFFu;
+        const __m128i line = SpreadColumns(bits);
+        const __m128i flip = SpreadColumns(flipBits);
+        const __m128i depth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_depth[static_cast<std::size_t>(pixel) * 16]));
+        const __m128i flipped = _mm_and_si128(depth, flip);
+        const __m128i gained = _mm_add_epi8(_mm_and_si128(line, _mm_set1_epi8(16)), _mm_andnot_si128(line, flipped));
+        const __m128i lost = _mm_and_si128(line, flipped);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i sums = _mm_sub_epi64(_mm_sad_epu8(gained, zero), _mm_sad_epu8(lost, zero));
+        const int count = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cell.words), depth);
+        cell.words[4] = (bits & 0xFFFFu) | (flipBits << 16);
+        cell.words[5] = static_cast<std::uint32_t>(count);
+        cell.state = count == SR_CoverageCell::kSamples ? SR_CoverageCell::kFull : count == 0 ? SR_CoverageCell::kEmpty : SR_CoverageCell::kPartial;
+        return count;
+#else
+        (void)pixel;
+        (void)bits;
+        (void)cell;
+        return -1;
+#endif
+    }
+    static void ExpandShort(SR_CoverageCell& cell) noexcept;
+    // The sample count FoldShort gave a short cell.
+    [[nodiscard]] static int ShortCount(const SR_CoverageCell& cell) noexcept { return static_cast<int>(cell.words[5]); }
     [[nodiscard]] bool IsPassed(std::int32_t pixel) const noexcept { return m_pixels[static_cast<std::size_t>(pixel)].touched != 0; }
 
     // The counters of a pixel where passes met (only such a pixel has them).
@@ -71,6 +107,15 @@ public:
     [[nodiscard]] std::int32_t GetPixelCount() const noexcept { return m_pixelCount; }
 
 private:
+#if defined(__SSE2__)
+    // Byte i all ones where bit i of m (16 bits) is set.
+    static __m128i SpreadColumns(std::uint32_t m) noexcept {
+        const __m128i select = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+        const __m128i halves = _mm_unpacklo_epi64(_mm_set1_epi8(static_cast<char>(m & 0xFFu)), _mm_set1_epi8(static_cast<char>((m >> 8) & 0xFFu)));
+        return _mm_cmpeq_epi8(_mm_and_si128(halves, select), select);
+    }
+#endif
+
     struct Pixel {
         std::uint16_t touched = 0;  // sub-columns passed
         std::uint16_t lowered = 0;  // of those, the ones whose single pass lowers

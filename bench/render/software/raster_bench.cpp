@@ -103,8 +103,9 @@ void StoreMaskRow(const SR_ScanlineContext& context, std::uint8_t* out) {
         const std::uint64_t last = n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
         for (std::uint64_t partial = touchedWord & ~fullWord & last; partial != 0; partial &= partial - 1) {
             const int k = std::countr_zero(partial);
-            const SR_PixelAccumulator a = context.GetAccumulator(x0 + k);
-            out[x0 + k] = a.cell.state != SR_CoverageCell::kEmpty ? MaskLevel(a.color.alpha) : 0;
+            bool covered = false;
+            const SR_Color& color = context.GetPartialColor(x0 + k, covered);
+            out[x0 + k] = covered ? MaskLevel(color.alpha) : 0;
         }
     }
 }

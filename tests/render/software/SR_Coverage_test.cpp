@@ -186,6 +186,7 @@ TEST(SR_WindingBuffer, ManyPassesFoldToTheSignOfTheirSums) {
         return (seed >> 8) % below;
     };
     SR_WindingBuffer winding(3, 0);
+    int shortFolds = 0;
     for (int trial = 0; trial < 200; ++trial) {
         winding.Reset(trial);
         int counts[16][16] = {};
@@ -238,8 +239,25 @@ TEST(SR_WindingBuffer, ManyPassesFoldToTheSignOfTheirSums) {
         if (folded.state == SR_CoverageCell::kPartial) {
             for (int k = 0; k < 16; ++k) ASSERT_EQ(folded.GetSubRow(k), uniform.GetSubRow(k)) << "trial " << trial << " sub-row " << k;
         }
+        // kept short, the fold gives the same sample count and state, and the same samples once expanded
+        SR_CoverageCell kept;
+        const int count = winding.FoldShort(1, rows, kept);
+        if (count >= 0) {
+            ++shortFolds;
+            ASSERT_EQ(count, folded.CountBits()) << "trial " << trial;
+            ASSERT_EQ(kept.state, folded.state) << "trial " << trial;
+            if (kept.state == SR_CoverageCell::kPartial) {
+                ASSERT_EQ(SR_WindingBuffer::ShortCount(kept), count) << "trial " << trial;
+                SR_WindingBuffer::ExpandShort(kept);
+                ASSERT_EQ(kept.state, SR_CoverageCell::kPartial) << "trial " << trial;
+                ASSERT_EQ(std::memcmp(kept.words, folded.words, sizeof kept.words), 0) << "trial " << trial;
+            }
+        }
     }
-    // a pixel no pass reached keeps the sample line's answer
+#if defined(__SSE2__)
+    EXPECT_GT(shortFolds, 20);
+#endif
+    // a pixel no pass reached keeps the sample line's answer, and is never kept short
     winding.Reset(0);
     SR_CoverageCell untouched;
     winding.FoldRows(1, 0xFFFFu, untouched);
@@ -249,6 +267,7 @@ TEST(SR_WindingBuffer, ManyPassesFoldToTheSignOfTheirSums) {
     winding.FoldRows(1, 0x00F0u, untouched);
     EXPECT_EQ(untouched.state, SR_CoverageCell::kPartial);
     EXPECT_EQ(untouched.CountBits(), 4 * 16);
+    EXPECT_EQ(winding.FoldShort(1, 0x00F0u, untouched), -1);
 }
 
 TEST(SR_RowMask, ResetTouchesOnlyTheDirtyRangeAndUnionExtends) {
@@ -339,6 +358,19 @@ TEST(SR_PolygonCoverage, OpaqueRowsPaintWhatTheirCellsPaint) {
                 if (cell.state == SR_CoverageCell::kEmpty || celled.IsPixelFull(i)) continue;
                 if (cell.state == SR_CoverageCell::kFull) celled.CompositeOpaqueRun(i, i, colors[k]);
                 else celled.CompositeOpaque(i, cell, colors[k]);
+            }
+        }
+        // a translucent cell over every pixel on every fifth row: the painted edge pixels give
+        // their samples up to it as the cells do (the thinning repeats its pattern per pass)
+        if (r % 5 == 0) {
+            const SR_Color glaze{0.2f, 0.1f, 0.0f, 0.5f};
+            for (SR_ScanlineContext* context : {&painted, &celled}) {
+                SR_CoverageCell::ResetDitherIndex();
+                for (std::int32_t i = 0; i < kWidth; ++i) {
+                    SR_CoverageCell half;
+                    half.SetLeftOf(8);
+                    context->CompositeTranslucent(i, half, glaze);
+                }
             }
         }
         for (std::int32_t i = 0; i < kWidth; ++i) {
