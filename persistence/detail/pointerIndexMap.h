@@ -37,15 +37,22 @@ public:
     // A miss remembers the empty slot where the key would go, so that inserting that key
     // next, before any other insert, takes no second probe (a writer's usual find, then add).
     [[nodiscard]] std::optional<std::int32_t> find(const void* key) const noexcept {
+        std::int32_t index = 0;
+        if (!tryFind(key, index)) return std::nullopt;
+        return index;
+    }
+    // find as a flag and the index beside it (untouched on a miss).
+    [[nodiscard]] bool tryFind(const void* key, std::int32_t& index) const noexcept {
         const std::size_t at = probe(key);
         const Slot& slot = m_slots[at];
         if (slot.stamp != m_stamp) {
             m_missKey = key;
             m_missAt = at;
             m_missValid = true;
-            return std::nullopt;
+            return false;
         }
-        return slot.index;
+        index = slot.index;
+        return true;
     }
 
     // Inserts key -> index unless the key is present; true when it was inserted.
@@ -116,7 +123,8 @@ private:
         return at;
     }
 
-    void grow() {
+    // Out of line: the inline insert after a writer's missed find then keeps few registers.
+    [[gnu::noinline]] void grow() {
         int steps = 1;
         while (steps < kMaxGrowthLog2 && (m_slotCount << steps) < s_lastSlotCount)
             ++steps;
