@@ -61,8 +61,14 @@ void DB_MemFile::AdvanceWriteLimit(std::size_t askedUpTo) noexcept {
     const std::size_t end = static_cast<std::size_t>(m_writeEnd - m_buffer);
     const std::size_t capacity = static_cast<std::size_t>(m_capacityEnd - m_buffer);
     const std::size_t askUpTo = std::min(capacity, end + kWriteAhead);
-    for (std::size_t offset = std::max(askedUpTo, end); offset < askUpTo; offset += kCacheLine)
+    std::size_t offset = std::max(askedUpTo, end);
+    for (; offset + 4 * kCacheLine <= askUpTo; offset += 4 * kCacheLine) {
         __builtin_prefetch(m_buffer + offset, 1, 3);
+        __builtin_prefetch(m_buffer + offset + kCacheLine, 1, 3);
+        __builtin_prefetch(m_buffer + offset + 2 * kCacheLine, 1, 3);
+        __builtin_prefetch(m_buffer + offset + 3 * kCacheLine, 1, 3);
+    }
+    for (; offset < askUpTo; offset += kCacheLine) __builtin_prefetch(m_buffer + offset, 1, 3);
     m_writeLimit = m_buffer + std::min(capacity, end + kWriteLimitStep);
 }
 
