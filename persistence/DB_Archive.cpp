@@ -239,6 +239,15 @@ UT_String DB_Archive::ReadString() {
     return text;
 }
 
+void DB_Archive::ResizeText(UT_String& text, std::size_t count) {
+    try {
+        text.resize(count);
+    } catch (...) {
+        text.clear();
+        throw;
+    }
+}
+
 DB_Archive& DB_Archive::ReadStringSlow(UT_String& text) {
     text.clear();
     try {

@@ -214,18 +214,15 @@ public:
     }
     [[nodiscard]] UT_String ReadString();
     // Empties `text` first; it is left empty when the read fails. A short text from a memory
-    // file takes one bounds check for its count and one for its units, and no call.
+    // file takes one bounds check for its count and one for its units, and no call when
+    // `text` already has its length (a text read again into the same variable); resizing it
+    // goes out of line.
     DB_Archive& ReadString(UT_String& text) {
         if constexpr (std::endian::native == std::endian::little) {
             std::uint32_t count = 0;
             if (m_version >= kFirstUtf16Version) [[likely]] {
                 if (const std::uint8_t* units = m_memFile->TryConsumeShortRun(sizeof(char16_t), count)) [[likely]] {
-                    try {
-                        text.resize(count);
-                    } catch (...) {
-                        text.clear();
-                        throw;
-                    }
+                    if (count != text.size()) ResizeText(text, count);
                     DB_MemFile::CopyShortRun(text.data(), units, count * sizeof(char16_t));
                     return *this;
                 }
@@ -407,6 +404,8 @@ private:
     }
     DB_Archive& WriteStringSlow(const UT_String& text);
     DB_Archive& ReadStringSlow(UT_String& text);
+    // text.resize(count), or an empty text and the exception when that throws.
+    [[gnu::noinline]] static void ResizeText(UT_String& text, std::size_t count);
     [[nodiscard]] bool HasMemFile() const noexcept { return m_memFile != &s_noMemFile; }
     void BindStream(DB_Stream* stream);
     // The type id registered for the object's exact class; false when there is none. Objects
