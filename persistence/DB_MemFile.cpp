@@ -14,9 +14,9 @@ namespace {
 constexpr std::int64_t kMaxSize = std::numeric_limits<std::int32_t>::max();  // sizes are int32
 
 // How far past the end the write limit goes at a time, and how far ahead of the end the
-// lines about to be written are asked for. (A step of 4 KiB, asking 8 KiB ahead, saves about
-// 2 % of the instructions of a stream of small values but wrote a 50 MB stream about 10 %
-// slower: its bursts of 64 line requests outrun the memory system.)
+// lines about to be written are asked for. (A step of 4 KiB asking 8 KiB ahead would save
+// about 2 % of the instructions of a stream of small values, but writes a 50 MB stream about
+// 10 % slower, measured: its bursts of 64 line requests at a time outrun the memory system.)
 constexpr std::size_t kWriteLimitStep = 1024;
 constexpr std::size_t kWriteAhead = 4096;
 constexpr std::size_t kCacheLine = 64;
