@@ -239,6 +239,15 @@ UT_String DB_Archive::ReadString() {
     return text;
 }
 
+void DB_Archive::ResizeText(UT_String& text, std::size_t count) {
+    try {
+        text.resize(count);
+    } catch (...) {
+        text.clear();
+        throw;
+    }
+}
+
 DB_Archive& DB_Archive::ReadStringSlow(UT_String& text) {
     text.clear();
     try {
@@ -315,11 +324,8 @@ void DB_Archive::ReadObjectInto(CPersistentObjBase& object) {
     object.Load(*this);
 }
 
-std::unique_ptr<CPersistentObjBase> DB_Archive::ReadNewObject() {
-    return ReadNewObjectOfType(ReadUInt16());
-}
-
-std::unique_ptr<CPersistentObjBase> DB_Archive::ReadNewObjectOfType(std::uint16_t id) {
+// Inline in its two callers below: a shared reference's new object then takes one call less.
+[[gnu::always_inline]] inline std::unique_ptr<CPersistentObjBase> DB_Archive::ReadNewObjectOfType(std::uint16_t id) {
     const NestingGuard nesting(*this);
     const CPersistentTypeBase* type = TypeOf(id);
     if (type == nullptr) {
@@ -329,6 +335,10 @@ std::unique_ptr<CPersistentObjBase> DB_Archive::ReadNewObjectOfType(std::uint16_
     std::unique_ptr<CPersistentObjBase> object = type->Create();
     object->Load(*this);  // a throwing Load destroys the half-read object on the way out
     return object;
+}
+
+std::unique_ptr<CPersistentObjBase> DB_Archive::ReadNewObject() {
+    return ReadNewObjectOfType(ReadUInt16());
 }
 
 bool DB_Archive::WriteNewSharedRef(CPersistentObjBase* object) {

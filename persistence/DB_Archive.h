@@ -53,6 +53,8 @@ public:
     // one ...) count as damaged data: no document nests this deep, and a hostile stream would
     // otherwise run the reader out of stack.
     static constexpr int kMaxObjectNesting = 256;
+    // The most bytes one WriteValues or ReadValues run may take.
+    static constexpr std::size_t kMaxRunBytes = 128;
     // Announced counts are checked against the remaining length of a disk file only from this
     // size on (a smaller allocation costs less than the check); streams whose length cannot
     // be told accept announced counts up to kMaxUncheckedBytes.
@@ -148,7 +150,9 @@ public:
     template <class... T>
     DB_Archive& WriteValues(T... values) {
         constexpr std::size_t kBytes = (sizeof(BitsOf(values)) + ...);
-        if (std::uint8_t* to = m_memFile->TryReserve(kBytes)) [[likely]] {
+        static_assert(kBytes <= kMaxRunBytes);
+        std::uint8_t* to = nullptr;
+        if (m_memFile->TryReserve(kBytes, to)) [[likely]] {
             ((DB_MemFile::StoreLittleEndian(to, BitsOf(values)), to += sizeof(BitsOf(values))), ...);
             return *this;
         }
@@ -158,12 +162,9 @@ public:
     template <class... T>
     DB_Archive& ReadValues(T&... values) {
         constexpr std::size_t kBytes = (sizeof(BitsOf(values)) + ...);
-        const std::uint8_t* from = m_memFile->TryConsumeBytes(kBytes);
-        std::array<std::uint8_t, kBytes> slow;
-        if (from == nullptr) [[unlikely]] {
-            ReadSlow(slow.data(), kBytes);
-            from = slow.data();
-        }
+        static_assert(kBytes <= kMaxRunBytes);
+        const std::uint8_t* from = nullptr;
+        if (!m_memFile->TryConsumeBytes(kBytes, from)) [[unlikely]] from = ReadRunSlow(kBytes);
         std::tuple<decltype(BitsOf(values))...> bits;
         std::apply(
             [&](auto&... each) {
@@ -213,18 +214,15 @@ public:
     }
     [[nodiscard]] UT_String ReadString();
     // Empties `text` first; it is left empty when the read fails. A short text from a memory
-    // file takes one bounds check for its count and one for its units, and no call.
+    // file takes one bounds check for its count and one for its units, and no call when
+    // `text` already has its length (a text read again into the same variable); resizing it
+    // goes out of line.
     DB_Archive& ReadString(UT_String& text) {
         if constexpr (std::endian::native == std::endian::little) {
             std::uint32_t count = 0;
             if (m_version >= kFirstUtf16Version) [[likely]] {
                 if (const std::uint8_t* units = m_memFile->TryConsumeShortRun(sizeof(char16_t), count)) [[likely]] {
-                    try {
-                        text.resize(count);
-                    } catch (...) {
-                        text.clear();
-                        throw;
-                    }
+                    if (count != text.size()) ResizeText(text, count);
                     DB_MemFile::CopyShortRun(text.data(), units, count * sizeof(char16_t));
                     return *this;
                 }
@@ -257,8 +255,9 @@ public:
     // False, with nothing written, when the object's class is not registered.
     // An object met before (null among them) takes one lookup and no call.
     bool WriteSharedRef(CPersistentObjBase* object) {
-        if (const std::optional<std::int32_t> index = m_objects.FindIndex(object)) {
-            WriteValues(kKnownObjectFlag, *index);
+        std::int32_t index = 0;
+        if (m_objects.TryFindIndex(object, index)) {
+            WriteValues(kKnownObjectFlag, index);
             return true;
         }
         return WriteNewSharedRef(object);
@@ -396,8 +395,17 @@ private:
     }
     void WriteSlow(const void* source, std::size_t count);
     void ReadSlow(void* destination, std::size_t count);
+    // A run of ReadValues beyond the memory file's fast path: its bytes read into m_runBytes,
+    // which it returns. (A member rather than a local buffer, so that the inline reader keeps
+    // no stack frame.)
+    [[gnu::noinline, gnu::cold]] const std::uint8_t* ReadRunSlow(std::size_t count) {
+        ReadSlow(m_runBytes.data(), count);
+        return m_runBytes.data();
+    }
     DB_Archive& WriteStringSlow(const UT_String& text);
     DB_Archive& ReadStringSlow(UT_String& text);
+    // text.resize(count), or an empty text and the exception when that throws.
+    [[gnu::noinline]] static void ResizeText(UT_String& text, std::size_t count);
     [[nodiscard]] bool HasMemFile() const noexcept { return m_memFile != &s_noMemFile; }
     void BindStream(DB_Stream* stream);
     // The type id registered for the object's exact class; false when there is none. Objects
@@ -450,6 +458,7 @@ private:
     DB_ObjectTable m_objects;
     std::map<UT_String, UT_String> m_fileMap;
     int m_nesting = 0;
+    std::array<std::uint8_t, kMaxRunBytes> m_runBytes{};  // see ReadRunSlow
 
     // The last class looked up on each side (entries are never replaced once registered).
     const std::type_info* m_lastWrittenClass = nullptr;

@@ -14,7 +14,9 @@ namespace {
 constexpr std::int64_t kMaxSize = std::numeric_limits<std::int32_t>::max();  // sizes are int32
 
 // How far past the end the write limit goes at a time, and how far ahead of the end the
-// lines about to be written are asked for.
+// lines about to be written are asked for. (A step of 4 KiB asking 8 KiB ahead would save
+// about 2 % of the instructions of a stream of small values, but writes a 50 MB stream about
+// 10 % slower, measured: its bursts of 64 line requests at a time outrun the memory system.)
 constexpr std::size_t kWriteLimitStep = 1024;
 constexpr std::size_t kWriteAhead = 4096;
 constexpr std::size_t kCacheLine = 64;
@@ -59,8 +61,14 @@ void DB_MemFile::AdvanceWriteLimit(std::size_t askedUpTo) noexcept {
     const std::size_t end = static_cast<std::size_t>(m_writeEnd - m_buffer);
     const std::size_t capacity = static_cast<std::size_t>(m_capacityEnd - m_buffer);
     const std::size_t askUpTo = std::min(capacity, end + kWriteAhead);
-    for (std::size_t offset = std::max(askedUpTo, end); offset < askUpTo; offset += kCacheLine)
+    std::size_t offset = std::max(askedUpTo, end);
+    for (; offset + 4 * kCacheLine <= askUpTo; offset += 4 * kCacheLine) {
         __builtin_prefetch(m_buffer + offset, 1, 3);
+        __builtin_prefetch(m_buffer + offset + kCacheLine, 1, 3);
+        __builtin_prefetch(m_buffer + offset + 2 * kCacheLine, 1, 3);
+        __builtin_prefetch(m_buffer + offset + 3 * kCacheLine, 1, 3);
+    }
+    for (; offset < askUpTo; offset += kCacheLine) __builtin_prefetch(m_buffer + offset, 1, 3);
     m_writeLimit = m_buffer + std::min(capacity, end + kWriteLimitStep);
 }
 

@@ -107,21 +107,23 @@ public:
     }
 
     // Runs of values (DB_Archive::WriteValues and ReadValues), with one bounds check and one
-    // position update for the whole run. TryReserve moves the end on by count bytes and gives
-    // where they go, for StoreLittleEndian; TryConsumeBytes moves the read position on by
-    // count bytes and gives where they are, for LoadLittleEndian. Null, touching nothing,
-    // when the run does not fit below the write limit or fewer bytes remain.
-    [[nodiscard]] std::uint8_t* TryReserve(std::size_t count) noexcept {
-        if (!Fits(m_writeEnd, count, m_writeLimit)) [[unlikely]] return nullptr;
-        std::uint8_t* at = m_writeEnd;
-        m_writeEnd += count;
-        return at;
+    // position update for the whole run. TryReserve moves the end on by count bytes and sets
+    // `at` to where they go, for StoreLittleEndian; false, moving nothing, when the run does
+    // not fit below the write limit. TryConsumeBytes moves the read position on by count
+    // bytes and sets `at` to where they are, for LoadLittleEndian; false, moving nothing, when
+    // fewer bytes remain. (Flags rather than null pointers: the caller's test is then the
+    // bounds check alone.)
+    [[nodiscard]] bool TryReserve(std::size_t count, std::uint8_t*& at) noexcept {
+        at = m_writeEnd;
+        if (!Fits(at, count, m_writeLimit)) [[unlikely]] return false;
+        m_writeEnd = at + count;
+        return true;
     }
-    [[nodiscard]] const std::uint8_t* TryConsumeBytes(std::size_t count) noexcept {
-        if (!Fits(m_readCursor, count, m_writeEnd)) [[unlikely]] return nullptr;
-        const std::uint8_t* at = m_readCursor;
+    [[nodiscard]] bool TryConsumeBytes(std::size_t count, const std::uint8_t*& at) noexcept {
+        at = m_readCursor;
+        if (!Fits(at, count, m_writeEnd)) [[unlikely]] return false;
         m_readCursor += count;
-        return at;
+        return true;
     }
     // An unsigned integer's bytes, least significant first, into the buffer (as one chunk,
     // see below) and back from anywhere.

@@ -2,8 +2,33 @@
 
 #include <algorithm>
 
+namespace {
+
+// The reading vector grows at least twofold and at most this many times over at a step.
+constexpr std::size_t kMaxReadGrowth = 8;
+// The size of the calling thread's last reading vector that held more than the null entry.
+thread_local std::size_t t_lastReadCount = 0;
+
+}  // namespace
+
 DB_ObjectTable::DB_ObjectTable() {
     Reset();
+}
+
+DB_ObjectTable::~DB_ObjectTable() {
+    NoteReadCount();
+}
+
+void DB_ObjectTable::NoteReadCount() const noexcept {
+    if (m_read.size() > 1) t_lastReadCount = m_read.size();
+}
+
+std::int32_t DB_ObjectTable::AppendReadGrowing(CPersistentObjBase* object) {
+    const std::size_t capacity = std::max<std::size_t>(m_read.capacity(), 1);
+    const std::size_t towardsLast = std::min(t_lastReadCount, capacity * kMaxReadGrowth);
+    m_read.reserve(std::max(capacity * 2, towardsLast));
+    m_read.push_back(object);
+    return static_cast<std::int32_t>(m_read.size() - 1);
 }
 
 bool DB_ObjectTable::Contains(const CPersistentObjBase* object) const {
@@ -30,6 +55,7 @@ const DB_ObjectTable::ReadEntry* DB_ObjectTable::FindReadEntry(std::int32_t inde
 }
 
 void DB_ObjectTable::Reset() {
+    NoteReadCount();
     m_written.clear();
     m_written.insert(nullptr, 0);
     m_read.assign(1, nullptr);

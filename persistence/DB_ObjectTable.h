@@ -23,6 +23,9 @@ class CPersistentObjBase;
 class DB_ObjectTable {
 public:
     DB_ObjectTable();
+    ~DB_ObjectTable();
+    DB_ObjectTable(const DB_ObjectTable&) = delete;
+    DB_ObjectTable& operator=(const DB_ObjectTable&) = delete;
 
     // Enters the object under the next index and returns that index; an object already
     // present leaves the map as it is and gives the highest index in use.
@@ -31,8 +34,16 @@ public:
     [[nodiscard]] std::optional<std::int32_t> FindIndex(const CPersistentObjBase* object) const {
         return m_written.find(object);
     }
+    // FindIndex for the archive's inline path: true with the index, or false (index untouched).
+    [[nodiscard]] bool TryFindIndex(const CPersistentObjBase* object, std::int32_t& index) const {
+        return m_written.tryFind(object, index);
+    }
 
+    // The reading vector grows towards the count the calling thread's last table read (in
+    // steps of up to eight times its size), so that reading a document again copies it
+    // fewer times.
     std::int32_t AppendRead(CPersistentObjBase* object) {
+        if (m_read.size() == m_read.capacity()) [[unlikely]] return AppendReadGrowing(object);
         m_read.push_back(object);
         return static_cast<std::int32_t>(m_read.size() - 1);
     }
@@ -94,6 +105,10 @@ private:
         return m_written.insert(key, next) ? next : next - 1;
     }
     [[nodiscard]] const ReadEntry* FindReadEntry(std::int32_t index) const noexcept;
+    // AppendRead into a full vector, out of line (the inline path then keeps few registers).
+    [[gnu::noinline]] std::int32_t AppendReadGrowing(CPersistentObjBase* object);
+    // Notes the reading vector's size for the thread's next table.
+    void NoteReadCount() const noexcept;
 
     pointerIndexMap m_written;
     std::vector<CPersistentObjBase*> m_read;

@@ -10,6 +10,15 @@
 // BM_ArchiveWrite and BM_ArchiveRead take each record's consecutive plain fields as one run
 // (WriteValues, ReadValues), as the Store and Load functions of the program's records do;
 // the *Fields cases write and read the same bytes one field at a time.
+//
+// Their two ratios, each the archive's time over the peer's summed over the timed passes,
+// with the peer run after each archive pass under the same load:
+//   x_memcpy   the stream's bytes copied as one block by memcpy (bytes that already exist);
+//   x_values   the same values made up (writing) or used (reading) exactly as the archive
+//              passes do, each copied into or out of a buffer of the right size by memcpy:
+//              the work around the archive that the one-block copy leaves out. It writes the
+//              archive's bytes exactly (checked); it has no bounds checks, no object table
+//              (a back reference's index is the block number) and no objects to make.
 #include "persistence/CPersistentType.h"
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_MemFile.h"
@@ -27,6 +36,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <stdexcept>
@@ -179,6 +189,100 @@ std::int64_t ReadStream(DB_MemFile& file, std::int64_t blockCount,
     return sum;
 }
 
+// ---- The value peer (x_values): each value copied by memcpy at a cursor.
+
+template <class T>
+void PutRaw(std::uint8_t*& to, T value) {
+    std::memcpy(to, &value, sizeof value);
+    to += sizeof value;
+}
+
+template <class T>
+T GetRaw(const std::uint8_t*& from) {
+    T value;
+    std::memcpy(&value, from, sizeof value);
+    from += sizeof value;
+    return value;
+}
+
+// The stream's bytes (little-endian machines) into `to`, which holds StreamSize bytes; the
+// values made up as WriteStream makes them. Returns the end.
+std::uint8_t* WriteRawStream(std::uint8_t* to, std::int64_t blockCount, const std::vector<BenchShape>& shapes) {
+    for (std::int64_t block = 0; block < blockCount; ++block) {
+        const auto b = static_cast<std::int32_t>(block);
+        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) {
+            PutRaw(to, b + r);
+            PutRaw(to, b * 0.25 + r);
+            PutRaw(to, static_cast<std::uint8_t>((r & 1) != 0 ? 1 : 0));
+            PutRaw(to, static_cast<std::int16_t>(r));
+            PutRaw(to, static_cast<float>(r) * 0.5f);
+            PutRaw(to, std::int64_t{b} << 20);
+            PutRaw(to, static_cast<std::uint32_t>(b) ^ 0xA5A5A5A5u);
+            PutRaw(to, static_cast<char>('a' + r));
+        }
+        PutRaw(to, b);
+        PutRaw(to, b * 0.5);
+        PutRaw(to, -b);
+        PutRaw(to, b * 2.0);
+        for (const UT_String& name : kNames) {
+            PutRaw(to, static_cast<std::int32_t>(name.size()));
+            std::memcpy(to, name.data(), name.size() * sizeof(char16_t));
+            to += name.size() * sizeof(char16_t);
+        }
+        const BenchShape& shape = shapes[static_cast<std::size_t>(block)];
+        PutRaw(to, std::uint16_t{1});  // a new object, its type id and fields
+        PutRaw(to, kBenchShapeTypeId);
+        PutRaw(to, shape.id);
+        PutRaw(to, shape.x);
+        PutRaw(to, shape.y);
+        PutRaw(to, std::uint16_t{0});  // the block before's shape: index `block` (0: null)
+        PutRaw(to, b);
+    }
+    return to;
+}
+
+// Reads what WriteRawStream wrote, using each value as ReadStream does; the shapes' fields go
+// to `shapes` (one per block). Returns the same checksum as ReadStream.
+std::int64_t ReadRawStream(const std::uint8_t* from, std::int64_t blockCount, std::vector<BenchShape>& shapes) {
+    constexpr std::size_t kMaxUnits = 64;
+    std::array<char16_t, kMaxUnits> text;
+    std::int64_t sum = 0;
+    for (std::int64_t block = 0; block < blockCount; ++block) {
+        for (std::int32_t r = 0; r < kRecordsPerBlock; ++r) {
+            const auto i = GetRaw<std::int32_t>(from);
+            const auto d = GetRaw<double>(from);
+            const bool flag = GetRaw<std::uint8_t>(from) != 0;
+            const auto s16 = GetRaw<std::int16_t>(from);
+            const auto f = GetRaw<float>(from);
+            const auto l = GetRaw<std::int64_t>(from);
+            const auto u = GetRaw<std::uint32_t>(from);
+            const auto c = GetRaw<char>(from);
+            sum += i + static_cast<std::int64_t>(d) + flag + s16 + static_cast<std::int64_t>(f) + l + u + c;
+        }
+        const auto i0 = GetRaw<std::int32_t>(from);
+        const auto d0 = GetRaw<double>(from);
+        const auto i1 = GetRaw<std::int32_t>(from);
+        const auto d1 = GetRaw<double>(from);
+        sum += i0 + i1 + static_cast<std::int64_t>(d0) + static_cast<std::int64_t>(d1);
+        for (int n = 0; n < 2; ++n) {
+            const auto units = std::min<std::size_t>(static_cast<std::uint32_t>(GetRaw<std::int32_t>(from)), kMaxUnits);
+            std::memcpy(text.data(), from, units * sizeof(char16_t));
+            from += units * sizeof(char16_t);
+            sum += static_cast<std::int64_t>(units);
+        }
+        (void)GetRaw<std::uint16_t>(from);
+        (void)GetRaw<std::uint16_t>(from);
+        BenchShape& shape = shapes[static_cast<std::size_t>(block)];
+        shape.id = GetRaw<std::int32_t>(from);
+        shape.x = GetRaw<double>(from);
+        shape.y = GetRaw<double>(from);
+        (void)GetRaw<std::uint16_t>(from);
+        sum += GetRaw<std::int32_t>(from) != 0;
+    }
+    benchmark::DoNotOptimize(text.data());
+    return sum;
+}
+
 std::int64_t StreamSize(std::int64_t valueCount) {
     static std::map<std::int64_t, std::int64_t> sizes;
     auto found = sizes.find(valueCount);
@@ -219,6 +323,9 @@ void WarmPass(Pass&& pass) {
 class InterleavedMemcpy {
 public:
     explicit InterleavedMemcpy(std::int64_t bytes) : m_source(static_cast<std::size_t>(bytes), 0x5A), m_target(m_source.size()) {}
+    // A copy of the archive's own bytes.
+    InterleavedMemcpy(const std::uint8_t* bytes, std::int64_t count)
+        : m_source(bytes, bytes + count), m_target(m_source.size()) {}
 
     void Run() {
         const Clock::time_point start = Clock::now();
@@ -235,6 +342,26 @@ public:
 private:
     std::vector<std::uint8_t> m_source;
     std::vector<std::uint8_t> m_target;
+    Clock::duration m_time{};
+};
+
+// The value peer timed after each archive pass, as InterleavedMemcpy: the counter "x_values"
+// (archive time over peer time).
+class InterleavedPeer {
+public:
+    template <class Pass>
+    void Run(Pass&& pass) {
+        const Clock::time_point start = Clock::now();
+        pass();
+        benchmark::ClobberMemory();
+        m_time += Clock::now() - start;
+    }
+    void Report(benchmark::State& state, Clock::duration archiveTime) const {
+        if (m_time.count() > 0)
+            state.counters["x_values"] = std::chrono::duration<double>(archiveTime) / std::chrono::duration<double>(m_time);
+    }
+
+private:
     Clock::duration m_time{};
 };
 
@@ -258,7 +385,15 @@ void ArchiveWrite(benchmark::State& state) {
             return;
         }
     }
-    InterleavedMemcpy baseline(StreamSize(values));
+    InterleavedMemcpy baseline(file.GetData(), file.GetSize());
+    const std::vector<BenchShape>& shapes = Shapes(blocks);
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(file.GetSize()));
+    if (WriteRawStream(raw.data(), blocks, shapes) != raw.data() + raw.size() ||
+        std::memcmp(raw.data(), file.GetData(), raw.size()) != 0) {
+        state.SkipWithError("the value peer wrote other bytes");
+        return;
+    }
+    InterleavedPeer peer;
     WarmPass([&] {
         file.Clear();
         WriteStream<Runs>(file, blocks);
@@ -272,11 +407,13 @@ void ArchiveWrite(benchmark::State& state) {
         archiveTime += Clock::now() - start;
         state.PauseTiming();
         baseline.Run();
+        peer.Run([&] { benchmark::DoNotOptimize(WriteRawStream(raw.data(), blocks, shapes)); });
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * StreamSize(values));
     state.counters["values"] = static_cast<double>(values);
     baseline.Report(state, archiveTime);
+    peer.Report(state, archiveTime);
 }
 
 template <bool Runs>
@@ -289,12 +426,20 @@ void ArchiveRead(benchmark::State& state) {
     WriteStream(file, blocks);
     std::vector<std::unique_ptr<CPersistentObjBase>> objects;
     objects.reserve(static_cast<std::size_t>(blocks));
-    InterleavedMemcpy baseline(StreamSize(values));
+    InterleavedMemcpy baseline(file.GetData(), file.GetSize());
+    const std::vector<std::uint8_t> raw(file.GetData(), file.GetData() + file.GetSize());
+    std::vector<BenchShape> peerShapes(static_cast<std::size_t>(blocks));
+    InterleavedPeer peer;
+    std::int64_t archiveSum = 0;
     WarmPass([&] {
         file.Rewind();
-        benchmark::DoNotOptimize(ReadStream<Runs>(file, blocks, objects));
+        archiveSum = ReadStream<Runs>(file, blocks, objects);
         objects.clear();
     });
+    if (ReadRawStream(raw.data(), blocks, peerShapes) != archiveSum) {
+        state.SkipWithError("the value peer read other values");
+        return;
+    }
     Clock::duration archiveTime{};
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
@@ -304,10 +449,12 @@ void ArchiveRead(benchmark::State& state) {
         state.PauseTiming();
         objects.clear();
         baseline.Run();
+        peer.Run([&] { benchmark::DoNotOptimize(ReadRawStream(raw.data(), blocks, peerShapes)); });
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * StreamSize(values));
     baseline.Report(state, archiveTime);
+    peer.Report(state, archiveTime);
 }
 
 void BM_ArchiveWrite(benchmark::State& state) { ArchiveWrite<true>(state); }

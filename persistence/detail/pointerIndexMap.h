@@ -37,15 +37,28 @@ public:
     // A miss remembers the empty slot where the key would go, so that inserting that key
     // next, before any other insert, takes no second probe (a writer's usual find, then add).
     [[nodiscard]] std::optional<std::int32_t> find(const void* key) const noexcept {
-        const std::size_t at = probe(key);
-        const Slot& slot = m_slots[at];
-        if (slot.stamp != m_stamp) {
-            m_missKey = key;
-            m_missAt = at;
-            m_missValid = true;
-            return std::nullopt;
+        std::int32_t index = 0;
+        if (!tryFind(key, index)) return std::nullopt;
+        return index;
+    }
+    // find as a flag and the index beside it (untouched on a miss).
+    // (probe's walk with the answer taken where the walk ends, so that the slot's stamp is
+    // tested once.)
+    [[nodiscard]] bool tryFind(const void* key, std::int32_t& index) const noexcept {
+        const std::size_t mask = m_slotCount - 1;
+        for (std::size_t at = homeSlot(key);; at = (at + 1) & mask) {
+            const Slot& slot = m_slots[at];
+            if (slot.stamp != m_stamp) {
+                m_missKey = key;
+                m_missAt = at;
+                m_missValid = true;
+                return false;
+            }
+            if (slot.key == key) {
+                index = slot.index;
+                return true;
+            }
         }
-        return slot.index;
     }
 
     // Inserts key -> index unless the key is present; true when it was inserted.
@@ -102,21 +115,26 @@ private:
         return fresh;
     }
 
-    // The slot holding key, or the free slot where it would go.
-    [[nodiscard]] std::size_t probe(const void* key) const noexcept {
-        const std::size_t mask = m_slotCount - 1;
+    // Where the key's probe starts.
+    [[nodiscard]] std::size_t homeSlot(const void* key) const noexcept {
         // The window's start: the top bits of its number times 2^64 / golden ratio. Plain low
         // bits would pile windows of regular addresses (page-aligned blocks, say) into a few
         // runs of the probe sequence.
         const auto address = reinterpret_cast<std::uintptr_t>(key);
         const std::uint64_t mixed = static_cast<std::uint64_t>(address >> kWindowBytesLog2) * 0x9E3779B97F4A7C15ull;
         const std::size_t inWindow = (address >> kSlotBytesLog2) & kWindowSlotMask;
-        std::size_t at = (static_cast<std::size_t>(mixed >> m_shift) + inWindow) & mask;
+        return (static_cast<std::size_t>(mixed >> m_shift) + inWindow) & (m_slotCount - 1);
+    }
+    // The slot holding key, or the free slot where it would go.
+    [[nodiscard]] std::size_t probe(const void* key) const noexcept {
+        const std::size_t mask = m_slotCount - 1;
+        std::size_t at = homeSlot(key);
         while (m_slots[at].stamp == m_stamp && m_slots[at].key != key) at = (at + 1) & mask;
         return at;
     }
 
-    void grow() {
+    // Out of line: the inline insert after a writer's missed find then keeps few registers.
+    [[gnu::noinline]] void grow() {
         int steps = 1;
         while (steps < kMaxGrowthLog2 && (m_slotCount << steps) < s_lastSlotCount)
             ++steps;

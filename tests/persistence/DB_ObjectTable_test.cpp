@@ -83,6 +83,25 @@ TEST(DB_ObjectTable, TheReadingSideIsAVectorOfObjects) {
     EXPECT_EQ(table.FindRead(a), std::nullopt);
 }
 
+TEST(DB_ObjectTable, AReadingVectorAfterALargerOneGrowsTowardsItAndKeepsEveryObject) {
+    const auto object = [](std::int32_t i) {
+        return const_cast<CPersistentObjBase*>(Fake(0x1000 + 16 * static_cast<std::uintptr_t>(i)));
+    };
+    for (const std::int32_t count : {5000, 300, 20000, 7}) {
+        SCOPED_TRACE(count);
+        DB_ObjectTable table;
+        for (std::int32_t i = 1; i <= count; ++i) ASSERT_EQ(table.AppendRead(object(i)), i);
+        EXPECT_EQ(table.GetReadCount(), count + 1);
+        EXPECT_EQ(table.GetRead(0), nullptr);
+        for (std::int32_t i = 1; i <= count; ++i) ASSERT_EQ(table.GetRead(i), object(i));
+        EXPECT_EQ(table.GetRead(count + 1), nullptr);
+        table.Reset();  // starts over within the same table too
+        EXPECT_EQ(table.GetReadCount(), 1);
+        EXPECT_EQ(table.AppendRead(object(9)), 1);
+        EXPECT_EQ(table.GetRead(2), nullptr);
+    }
+}
+
 TEST(DB_ObjectTable, PlainEntriesShareTheNumberingAndReadBackOnlyAsTheirOwnClass) {
     DB_ObjectTable table;
     auto entry = std::make_shared<const std::string>("path");
