@@ -9,12 +9,14 @@
 // computing the same crossings and spans a whole table would hold.
 #include "render/software/SR_Polygon.h"
 
+#include "render/software/SR_ConstantShader.h"
 #include "render/software/SR_PolygonCoverage.h"
 #include "render/software/SR_ScanlineContext.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 namespace {
 // Horizontal and sloped spans narrower than this add nothing measurable on a 16-sample grid.
@@ -29,6 +31,20 @@ constexpr float kCrossingRounding = 8.0f * std::numeric_limits<float>::epsilon()
 
 // Points a contour has room for at first: a stroke segment's outline with its round joins.
 constexpr std::size_t kPolygonContourReserve = 16;
+
+// A constant shader's colour, or false for a shader that is not constant. The plain constant
+// shader is read straight: every painted row asks, and its virtual calls cost more than the rest.
+bool ConstantColor(SR_Shader& shader, SR_Color& color) {
+    if (typeid(shader) == typeid(SR_ConstantShader)) {
+        color = static_cast<const SR_ConstantShader&>(shader).GetColor();
+        return true;
+    }
+    if (!shader.IsConstant()) return false;
+    shader.Begin();
+    shader.Shade(0.0, 0.0, color);
+    shader.End();
+    return true;
+}
 
 // Rows mostly hold two crossings, arriving in any order: appended, then moved down past the
 // larger ones (equal crossings keep their order of arrival, as an insertion at the lower bound does).
@@ -352,15 +368,10 @@ void SR_Polygon::RenderRow(SR_ScanlineContext& context) {
         return;
     }
     if (!shader) return;
-    if (shader->IsConstant()) {
-        SR_Color color;
-        shader->Begin();
-        shader->Shade(0.0, 0.0, color);
-        shader->End();
-        if (color.alpha >= 1.0f) {
-            SR_PolygonCoverage::PaintOpaque(*scan, row, context, color);
-            return;
-        }
+    SR_Color color;
+    if (ConstantColor(*shader, color) && color.alpha >= 1.0f) {
+        SR_PolygonCoverage::PaintOpaque(*scan, row, context, color);
+        return;
     }
     SR_CoverageSpans& spans = context.GetCoverageSpans();
     SR_PolygonCoverage::Cover(*scan, row, context, spans);

@@ -160,8 +160,11 @@ void SR_ScanlineContext::Touch(std::int32_t lo, std::int32_t hi) noexcept {
 void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color) {
     // an untouched pixel is empty and has no fragments: the stretch becomes an opaque span and
     // the accumulators stay as they are
-    auto at = std::upper_bound(m_opaqueSpans.begin(), m_opaqueSpans.end(), lo,
-                               [](std::int32_t x, const OpaqueSpan& span) { return x < span.lo; });
+    // a row's runs come mostly left to right: one past the last span needs no search
+    auto at = m_opaqueSpans.empty() || m_opaqueSpans.back().lo <= lo
+                  ? m_opaqueSpans.end()
+                  : std::upper_bound(m_opaqueSpans.begin(), m_opaqueSpans.end(), lo,
+                                     [](std::int32_t x, const OpaqueSpan& span) { return x < span.lo; });
     if (at != m_opaqueSpans.begin() && std::prev(at)->hi + 1 == lo && std::prev(at)->color == color) {
         std::prev(at)->hi = hi;
         if (at != m_opaqueSpans.end() && at->lo == hi + 1 && at->color == color) {
