@@ -283,6 +283,7 @@ bool SR_Polygon::MoveActiveEdges(std::int32_t row) {
     }
     m_activeRow = row;
     m_activeValid = true;
+    m_activePixelsWidth = -1;  // the reach is worked out again below
     if (row > m_activeEnd) {
         // an edge left: what the others reach, and the last row all of them reach
         std::erase_if(m_active, [&](std::uint32_t k) { return m_edgeRows[k].last < row; });
@@ -338,16 +339,27 @@ void SR_Polygon::FillObjectMask(SR_ScanlineContext& context, std::int32_t row) {
     if (!context.IsAntialiased()) mask.Threshold(0.5f);
 }
 
-[[gnu::always_inline]] inline bool SR_Polygon::IsHiddenInRow(const SR_ScanlineContext& context, RowExtent reach, std::int32_t margin) {
+[[gnu::always_inline]] inline void SR_Polygon::ReachPixels(std::int32_t width, RowExtent reach, std::int32_t margin, std::int32_t& first,
+                                                            std::int32_t& last) {
     const auto [lo, hi] = reach;
-    if (lo > hi) return true;
-    const float width = static_cast<float>(context.GetWidth());
-    const float a = std::clamp(lo, -1.0f, width);
-    const float b = std::clamp(hi, -1.0f, width);
+    if (lo > hi) {
+        first = 0;
+        last = -1;
+        return;
+    }
+    const auto w = static_cast<float>(width);
+    const float a = std::clamp(lo, -1.0f, w);
+    const float b = std::clamp(hi, -1.0f, w);
     // truncation for floor: it moves a negative x right, so the left end takes one pixel more
     // there (a reach one pixel wider only costs a row built in vain)
-    const auto first = static_cast<std::int32_t>(a) - (a < 0.0f ? 1 : 0) - margin;
-    const auto last = static_cast<std::int32_t>(b) + margin;
+    first = static_cast<std::int32_t>(a) - (a < 0.0f ? 1 : 0) - margin;
+    last = static_cast<std::int32_t>(b) + margin;
+}
+
+[[gnu::always_inline]] inline bool SR_Polygon::IsHiddenInRow(const SR_ScanlineContext& context, RowExtent reach, std::int32_t margin) {
+    std::int32_t first = 0;
+    std::int32_t last = -1;
+    ReachPixels(context.GetWidth(), reach, margin, first, last);
     return context.IsSpanFull(first, last);
 }
 
@@ -355,7 +367,12 @@ void SR_Polygon::RenderRow(SR_ScanlineContext& context) {
     const std::int32_t row = context.GetRow();
     // Front to back: what lies wholly behind covered pixels costs no coverage. The row is built
     // only when the active edges' whole reach is not covered; that reach holds the row's.
-    if (!AdvanceTo(row) || IsHiddenInRow(context, m_activeReach, 1)) return;
+    if (!AdvanceTo(row)) return;
+    if (m_activePixelsWidth != context.GetWidth()) {
+        m_activePixelsWidth = context.GetWidth();
+        ReachPixels(m_activePixelsWidth, m_activeReach, 1, m_activeFirst, m_activeLast);
+    }
+    if (context.IsSpanFull(m_activeFirst, m_activeLast)) return;
     const SR_ScanlineRow* scan = CurrentRow(row);
     // a pixel's cell reaches from its left edge: one pixel of margin on either side
     if (!scan || IsHiddenInRow(context, m_rowReach, 1)) return;

@@ -195,8 +195,8 @@ void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const S
 
 // Inline: a run over pixels written before fills them one by one.
 [[gnu::always_inline]] inline void SR_ScanlineContext::FillPartial(std::int32_t i, const SR_Color& color) {
-    // what CompositeOpaqueCell comes to for a full cell: the colour weighted by the samples
-    // still open, and the pixel full
+    // what CompositeOpaqueCell comes to for a full cell over a touched pixel: the colour
+    // weighted by the samples still open, and the pixel full
     SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
     if (a.cell.state == SR_CoverageCell::kEmpty) {
         a.color = color;
@@ -214,8 +214,8 @@ void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const S
     a.cell.SetFull();
     MarkFull(i);
     ++m_fullCount;
+    // the pixel was touched, so the row's dirty stretch holds it already
     m_rowUntouched = false;
-    Touch(i);
 }
 
 void SR_ScanlineContext::CompositeOpaqueRun(std::int32_t lo, std::int32_t hi, const SR_Color& color) {
@@ -242,7 +242,15 @@ void SR_ScanlineContext::CompositeOpaqueRun(std::int32_t lo, std::int32_t hi, co
             i = end + 1;
             continue;
         }
-        if (!flatten && (!m_chainsAllocated || m_chains[static_cast<std::size_t>(i)] == nullptr)) {
+        if (!flatten && !m_chainsAllocated) {
+            // touched pixels side by side (an edge's pixels) are filled without a search each
+            do {
+                FillPartial(i, paint);
+                ++i;
+            } while (i <= hi && TestBit(m_touchedBits, i) && !TestBit(m_fullBits, i));
+            continue;
+        }
+        if (!flatten && m_chains[static_cast<std::size_t>(i)] == nullptr) {
             FillPartial(i, paint);
         } else {
             SR_CoverageCell cell;
