@@ -9,12 +9,14 @@
 // computing the same crossings and spans a whole table would hold.
 #include "render/software/SR_Polygon.h"
 
+#include "render/software/SR_ConstantShader.h"
 #include "render/software/SR_PolygonCoverage.h"
 #include "render/software/SR_ScanlineContext.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 namespace {
 // Horizontal and sloped spans narrower than this add nothing measurable on a 16-sample grid.
@@ -29,6 +31,20 @@ constexpr float kCrossingRounding = 8.0f * std::numeric_limits<float>::epsilon()
 
 // Points a contour has room for at first: a stroke segment's outline with its round joins.
 constexpr std::size_t kPolygonContourReserve = 16;
+
+// A constant shader's colour, or false for a shader that is not constant. The plain constant
+// shader is read straight: every painted row asks, and its virtual calls cost more than the rest.
+bool ConstantColor(SR_Shader& shader, SR_Color& color) {
+    if (typeid(shader) == typeid(SR_ConstantShader)) {
+        color = static_cast<const SR_ConstantShader&>(shader).GetColor();
+        return true;
+    }
+    if (!shader.IsConstant()) return false;
+    shader.Begin();
+    shader.Shade(0.0, 0.0, color);
+    shader.End();
+    return true;
+}
 
 // Rows mostly hold two crossings, arriving in any order: appended, then moved down past the
 // larger ones (equal crossings keep their order of arrival, as an insertion at the lower bound does).
@@ -267,6 +283,7 @@ bool SR_Polygon::MoveActiveEdges(std::int32_t row) {
     }
     m_activeRow = row;
     m_activeValid = true;
+    m_activePixelsWidth = -1;  // the reach is worked out again below
     if (row > m_activeEnd) {
         // an edge left: what the others reach, and the last row all of them reach
         std::erase_if(m_active, [&](std::uint32_t k) { return m_edgeRows[k].last < row; });
@@ -322,16 +339,27 @@ void SR_Polygon::FillObjectMask(SR_ScanlineContext& context, std::int32_t row) {
     if (!context.IsAntialiased()) mask.Threshold(0.5f);
 }
 
-[[gnu::always_inline]] inline bool SR_Polygon::IsHiddenInRow(const SR_ScanlineContext& context, RowExtent reach, std::int32_t margin) {
+[[gnu::always_inline]] inline void SR_Polygon::ReachPixels(std::int32_t width, RowExtent reach, std::int32_t margin, std::int32_t& first,
+                                                            std::int32_t& last) {
     const auto [lo, hi] = reach;
-    if (lo > hi) return true;
-    const float width = static_cast<float>(context.GetWidth());
-    const float a = std::clamp(lo, -1.0f, width);
-    const float b = std::clamp(hi, -1.0f, width);
+    if (lo > hi) {
+        first = 0;
+        last = -1;
+        return;
+    }
+    const auto w = static_cast<float>(width);
+    const float a = std::clamp(lo, -1.0f, w);
+    const float b = std::clamp(hi, -1.0f, w);
     // truncation for floor: it moves a negative x right, so the left end takes one pixel more
     // there (a reach one pixel wider only costs a row built in vain)
-    const auto first = static_cast<std::int32_t>(a) - (a < 0.0f ? 1 : 0) - margin;
-    const auto last = static_cast<std::int32_t>(b) + margin;
+    first = static_cast<std::int32_t>(a) - (a < 0.0f ? 1 : 0) - margin;
+    last = static_cast<std::int32_t>(b) + margin;
+}
+
+[[gnu::always_inline]] inline bool SR_Polygon::IsHiddenInRow(const SR_ScanlineContext& context, RowExtent reach, std::int32_t margin) {
+    std::int32_t first = 0;
+    std::int32_t last = -1;
+    ReachPixels(context.GetWidth(), reach, margin, first, last);
     return context.IsSpanFull(first, last);
 }
 
@@ -339,7 +367,12 @@ void SR_Polygon::RenderRow(SR_ScanlineContext& context) {
     const std::int32_t row = context.GetRow();
     // Front to back: what lies wholly behind covered pixels costs no coverage. The row is built
     // only when the active edges' whole reach is not covered; that reach holds the row's.
-    if (!AdvanceTo(row) || IsHiddenInRow(context, m_activeReach, 1)) return;
+    if (!AdvanceTo(row)) return;
+    if (m_activePixelsWidth != context.GetWidth()) {
+        m_activePixelsWidth = context.GetWidth();
+        ReachPixels(m_activePixelsWidth, m_activeReach, 1, m_activeFirst, m_activeLast);
+    }
+    if (context.IsSpanFull(m_activeFirst, m_activeLast)) return;
     const SR_ScanlineRow* scan = CurrentRow(row);
     // a pixel's cell reaches from its left edge: one pixel of margin on either side
     if (!scan || IsHiddenInRow(context, m_rowReach, 1)) return;
@@ -352,15 +385,10 @@ void SR_Polygon::RenderRow(SR_ScanlineContext& context) {
         return;
     }
     if (!shader) return;
-    if (shader->IsConstant()) {
-        SR_Color color;
-        shader->Begin();
-        shader->Shade(0.0, 0.0, color);
-        shader->End();
-        if (color.alpha >= 1.0f) {
-            SR_PolygonCoverage::PaintOpaque(*scan, row, context, color);
-            return;
-        }
+    SR_Color color;
+    if (ConstantColor(*shader, color) && color.alpha >= 1.0f) {
+        SR_PolygonCoverage::PaintOpaque(*scan, row, context, color);
+        return;
     }
     SR_CoverageSpans& spans = context.GetCoverageSpans();
     SR_PolygonCoverage::Cover(*scan, row, context, spans);

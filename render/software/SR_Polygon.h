@@ -88,6 +88,9 @@ private:
     static void PaintSpans(SR_ScanlineContext& context, SR_CoverageSpans& spans, SR_Shader& shader);
     // Whether every pixel of reach, widened by margin pixels either side, is already fully covered.
     [[nodiscard]] static bool IsHiddenInRow(const SR_ScanlineContext& context, RowExtent reach, std::int32_t margin);
+    // The pixels first .. last that IsHiddenInRow checks in a row `width` wide (first > last
+    // for an empty reach: always hidden).
+    static void ReachPixels(std::int32_t width, RowExtent reach, std::int32_t margin, std::int32_t& first, std::int32_t& last);
 
     bool m_prepared = false;
     bool m_edgeSpans = false;
@@ -109,6 +112,11 @@ private:
     std::int32_t m_activeEnd = 0;
     bool m_activeValid = false;
     RowExtent m_activeReach{0.0f, -1.0f};
+    // m_activeReach's pixels (ReachPixels with one pixel of margin) in a row m_activePixelsWidth
+    // wide; every polygon row asks, the reach changes only where edges leave or join
+    std::int32_t m_activeFirst = 0;
+    std::int32_t m_activeLast = -1;
+    std::int32_t m_activePixelsWidth = -1;
     SR_ScanlineRow m_row;
     std::int32_t m_builtRow = 0;
     bool m_rowBuilt = false;

@@ -160,8 +160,11 @@ void SR_ScanlineContext::Touch(std::int32_t lo, std::int32_t hi) noexcept {
 void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color) {
     // an untouched pixel is empty and has no fragments: the stretch becomes an opaque span and
     // the accumulators stay as they are
-    auto at = std::upper_bound(m_opaqueSpans.begin(), m_opaqueSpans.end(), lo,
-                               [](std::int32_t x, const OpaqueSpan& span) { return x < span.lo; });
+    // a row's runs come mostly left to right: one past the last span needs no search
+    auto at = m_opaqueSpans.empty() || m_opaqueSpans.back().lo <= lo
+                  ? m_opaqueSpans.end()
+                  : std::upper_bound(m_opaqueSpans.begin(), m_opaqueSpans.end(), lo,
+                                     [](std::int32_t x, const OpaqueSpan& span) { return x < span.lo; });
     if (at != m_opaqueSpans.begin() && std::prev(at)->hi + 1 == lo && std::prev(at)->color == color) {
         std::prev(at)->hi = hi;
         if (at != m_opaqueSpans.end() && at->lo == hi + 1 && at->color == color) {
@@ -192,8 +195,8 @@ void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const S
 
 // Inline: a run over pixels written before fills them one by one.
 [[gnu::always_inline]] inline void SR_ScanlineContext::FillPartial(std::int32_t i, const SR_Color& color) {
-    // what CompositeOpaqueCell comes to for a full cell: the colour weighted by the samples
-    // still open, and the pixel full
+    // what CompositeOpaqueCell comes to for a full cell over a touched pixel: the colour
+    // weighted by the samples still open, and the pixel full
     SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
     if (a.cell.state == SR_CoverageCell::kEmpty) {
         a.color = color;
@@ -211,8 +214,8 @@ void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const S
     a.cell.SetFull();
     MarkFull(i);
     ++m_fullCount;
+    // the pixel was touched, so the row's dirty stretch holds it already
     m_rowUntouched = false;
-    Touch(i);
 }
 
 void SR_ScanlineContext::CompositeOpaqueRun(std::int32_t lo, std::int32_t hi, const SR_Color& color) {
@@ -239,7 +242,15 @@ void SR_ScanlineContext::CompositeOpaqueRun(std::int32_t lo, std::int32_t hi, co
             i = end + 1;
             continue;
         }
-        if (!flatten && (!m_chainsAllocated || m_chains[static_cast<std::size_t>(i)] == nullptr)) {
+        if (!flatten && !m_chainsAllocated) {
+            // touched pixels side by side (an edge's pixels) are filled without a search each
+            do {
+                FillPartial(i, paint);
+                ++i;
+            } while (i <= hi && TestBit(m_touchedBits, i) && !TestBit(m_fullBits, i));
+            continue;
+        }
+        if (!flatten && m_chains[static_cast<std::size_t>(i)] == nullptr) {
             FillPartial(i, paint);
         } else {
             SR_CoverageCell cell;
