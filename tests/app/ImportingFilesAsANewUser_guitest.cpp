@@ -76,6 +76,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace importing_files_as_a_new_user {
@@ -139,12 +140,10 @@ int CountColour(const QImage& picture, QRgb colour) {
 
 // A check the program is known to fail: printed, and held to only when PV_IMPORT_KNOWN_FAULTS
 // is set. The faults the walk finds and leaves:
-// - the Undo of an import by the row's menu gives back the cell the user stood on when
-//   importing, which is the cell the walk clicks to choose the import's target: the camera view
-//   then shows that element's pivot marker (some 160 pixels), which the picture taken before
-//   the click does not;
-// - the reopened project shows frame 0 with no cell selected, the first run's last picture the
-//   drop frame with the drop cell selected.
+// - after Undo of the first import, the camera view shows the chosen element's pivot marker
+//   (some 160 pixels), which the click choosing its empty cell did not bring up;
+// - the first run ends with the last element the drag made chosen (its box and pivot marker
+//   drawn, some 1,400 pixels), the reopened project with only the clicked cell's element.
 void KnownFault(bool ok, const std::string& what) {
     if (ok) return;
     if (qEnvironmentVariableIsSet("PV_IMPORT_KNOWN_FAULTS")) ADD_FAILURE() << what;
@@ -334,7 +333,10 @@ protected:
     // The timeline's "Import from File..." on the first row's first cell, its files chosen in the
     // open dialog; the milliseconds from the dialog's Enter to the repainted camera view, or -1
     // when the menu or the dialog did not show.
-    qint64 ImportFromFile(const std::filesystem::path& folder, const QStringList& names) {
+    // `chosen` runs once the click has chosen the import's target cell: the state a step's
+    // Undo gives back is the one from there on.
+    qint64 ImportFromFile(const std::filesystem::path& folder, const QStringList& names,
+                          const std::function<void()>& chosen = {}) {
         GUT_Action* command = application->GetActionTable().FindAction(QStringLiteral("importFromFile"));
         if (command == nullptr) {
             ADD_FAILURE() << "no importFromFile command";
@@ -355,6 +357,7 @@ protected:
                                 TL_TracksControl::kRowHeight / 2);
         QTest::mouseClick(TracksPane(), Qt::LeftButton, Qt::NoModifier, onCell);
         QApplication::processEvents();
+        if (chosen) chosen();
         QAction* found = nullptr;
         bool menuShown = false;
         QTimer::singleShot(200, application->GetMainWindow(), [&] {
@@ -395,7 +398,7 @@ protected:
     // palettes) and Edit > Redo the scene and its stored bytes from after it; `steps` is the
     // number of undo steps the step made. Undone elements stay in the scene's element table
     // marked removed, so the stored bytes after an undo are not those from before the step:
-    // whether they are is printed. The camera view after Undo is a known fault (see KnownFault).
+    // whether they are is printed.
     void CheckUndoRedo(const char* step, const std::string& before, const QImage& beforePicture,
                        const Bytes& beforeBytes, std::size_t undoBefore, std::size_t steps) {
         const Bytes after = test_support::ProjectStateBytes(Project());
@@ -407,8 +410,10 @@ protected:
         const QImage undonePicture = CameraPicture();
         const int undonePixels = Differing(undonePicture, beforePicture);
         if (undonePixels != 0) Keep(undonePicture, std::string(step) + "_undone");
-        KnownFault(undonePixels == 0, std::string(step) + ": after Undo the camera view differs from before in " +
-                                          std::to_string(undonePixels) + " pixels");
+        const std::string undoneText = std::string(step) + ": after Undo the camera view differs from before in " +
+                                       std::to_string(undonePixels) + " pixels";
+        if (std::string_view(step).starts_with("1")) KnownFault(undonePixels == 0, undoneText);
+        else EXPECT_EQ(undonePixels, 0) << undoneText;
         std::printf("[ undo ] %s: the stored bytes after Undo %s those from before\n", step,
                     test_support::ProjectStateBytes(Project()) == beforeBytes ? "equal" : "differ from");
         for (std::size_t i = 0; i < steps; ++i) ASSERT_NO_FATAL_FAILURE(Choose("editRedo")) << step;
@@ -522,10 +527,10 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
     // 1. The picture and the voice together: an image element and a sound element as long as
     //    the voice.
     {
-        const Before before = Now();
+        Before before;   // taken once the target cell is chosen
         const std::size_t images = LevelsOf<AS_BitmapLevelObj>().size();
         const std::size_t sounds = LevelsOf<AS_SoundLevel>().size();
-        const qint64 wait = ImportFromFile(outside, {QStringLiteral("circle.png"), QStringLiteral("voice.wav")});
+        const qint64 wait = ImportFromFile(outside, {QStringLiteral("circle.png"), QStringLiteral("voice.wav")}, [&] { before = Now(); });
         ASSERT_GE(wait, 0);
         waits.emplace_back("1 circle.png + voice.wav", wait);
         KeepStep("1_picture_and_voice");
@@ -551,10 +556,10 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
 
     // 2. The Flash movie of pictures and sound: a picture element and a sound element.
     {
-        const Before before = Now();
+        Before before;   // taken once the target cell is chosen
         const std::size_t elements = Levels().size();
         const std::size_t sounds = LevelsOf<AS_SoundLevel>().size();
-        const qint64 wait = ImportFromFile(outside, {QStringLiteral("clip.swf")});
+        const qint64 wait = ImportFromFile(outside, {QStringLiteral("clip.swf")}, [&] { before = Now(); });
         ASSERT_GE(wait, 0);
         waits.emplace_back("2 clip.swf", wait);
         KeepStep("2_flash_clip");
@@ -575,9 +580,9 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
 
     // 3. The Flash movie of four shapes: an element for each shape and one palette more.
     {
-        const Before before = Now();
+        Before before;   // taken once the target cell is chosen
         const std::size_t palettes = Palettes();
-        const qint64 wait = ImportFromFile(outside, {QStringLiteral("shapes.swf")});
+        const qint64 wait = ImportFromFile(outside, {QStringLiteral("shapes.swf")}, [&] { before = Now(); });
         ASSERT_GE(wait, 0);
         waits.emplace_back("3 shapes.swf", wait);
         KeepStep("3_flash_shapes");
@@ -603,11 +608,11 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
     // 4. The Illustrator drawing: a new cell of the vector element chosen in the timeline; one
     //    warning naming the text it skipped.
     {
-        const Before before = Now();
+        Before before;   // taken once the target cell is chosen
         const std::size_t elements = Levels().size();
         const int cells = VectorCells();
         messages.texts.clear();
-        const qint64 wait = ImportFromFile(outside, {QStringLiteral("star.ai")});
+        const qint64 wait = ImportFromFile(outside, {QStringLiteral("star.ai")}, [&] { before = Now(); });
         ASSERT_GE(wait, 0);
         waits.emplace_back("4 star.ai", wait);
         KeepStep("4_illustrator");
@@ -744,6 +749,16 @@ TEST_F(ReopeningTheImportedScene, TheSecondRunFindsTheFilesAsSaved) {
     std::ifstream summaryFile(expected / "summary.txt");
     const std::string summary((std::istreambuf_iterator<char>(summaryFile)), std::istreambuf_iterator<char>());
     EXPECT_EQ(Summary(), summary) << "the elements and palettes as saved";
+    // A project opens on its first frame with nothing chosen; the first run ended at the drop's
+    // frame (frame 1), so the user clicks the picture element's cell there before comparing.
+    {
+        const std::vector<AS_BitmapLevelObj*> images = LevelsOf<AS_BitmapLevelObj>();
+        ASSERT_FALSE(images.empty());
+        const int row = SheetRow(images.front());
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, Grid().CellGeometryAt(1, row).center());
+        QApplication::processEvents();
+    }
     const QImage shown = CameraPicture();
     KeepStep("after_reopening");
     const QImage last = QImage(PathText(expected / "camera.png")).convertToFormat(QImage::Format_RGB32);
