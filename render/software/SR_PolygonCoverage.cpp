@@ -119,14 +119,13 @@ void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& co
                 continue;
             }
             const std::int32_t pixelStart = pixel * 16;
-            alignas(16) std::uint8_t depth[16] = {};
 #if defined(__SSE2__)
+            alignas(16) std::uint8_t depth[16];
             // the walk keeps each sub-column's edge height; the depths come from all sixteen at
             // once (a sub-column the span does not reach keeps 16, the height of no depth).
             // An edge at or just above y = r + 1 (rounding) counts in the top sub-row: from 16 up
             // to 17 (where 16 - v, exact there, reaches -1) the height becomes 15.
-            alignas(16) float heights[16] = {16.0f, 16.0f, 16.0f, 16.0f, 16.0f, 16.0f, 16.0f, 16.0f,
-                                             16.0f, 16.0f, 16.0f, 16.0f, 16.0f, 16.0f, 16.0f, 16.0f};
+            alignas(16) float heights[16];
             if (t == pixelStart && pixelEnd == pixelStart + 16) {
                 // the whole pixel, the common case: unrolled
 #pragma GCC unroll 16
@@ -136,6 +135,11 @@ void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& co
                     v += slope;
                 }
             } else {
+                const __m128 none = _mm_set1_ps(16.0f);
+                _mm_store_ps(heights, none);
+                _mm_store_ps(heights + 4, none);
+                _mm_store_ps(heights + 8, none);
+                _mm_store_ps(heights + 12, none);
                 float* const end = heights + (pixelEnd - pixelStart);
                 for (float* b = heights + (t - pixelStart); b < end; ++b, v += slope) {
                     if (v >= 16.0f && v < 17.0f) [[unlikely]] v = 15.0f;
@@ -145,6 +149,7 @@ void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& co
             t = pixelEnd;
             const std::uint32_t columns = SubColumnDepths(heights, depth);
 #else
+            alignas(16) std::uint8_t depth[16] = {};
             for (; t < pixelEnd; ++t, v += slope) {
                 float below = 16.0f - v;
                 // an edge at or just above y = r + 1 (rounding) counts in the top sub-row
