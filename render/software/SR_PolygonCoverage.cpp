@@ -55,14 +55,16 @@ inline int TruncatedDepth(float below) {
 }
 
 #if defined(__SSE2__)
-// The depths of sixteen sub-columns from their heights below the edge, truncated as
+// The depths of sixteen sub-columns from the edge's heights v above them, 16 - v truncated as
 // TruncatedDepth does: 1 .. 16 count, anything else (out of range or not a number) is 0.
 // Returns the sub-columns with a depth.
-inline std::uint32_t SubColumnDepths(const float* below, std::uint8_t* depth) {
-    const __m128i n0 = _mm_cvttps_epi32(_mm_load_ps(below));
-    const __m128i n1 = _mm_cvttps_epi32(_mm_load_ps(below + 4));
-    const __m128i n2 = _mm_cvttps_epi32(_mm_load_ps(below + 8));
-    const __m128i n3 = _mm_cvttps_epi32(_mm_load_ps(below + 12));
+// The walk keeps the edge's heights v: the heights below it, 16 - v, are taken here four at a time.
+inline std::uint32_t SubColumnDepths(const float* heights, std::uint8_t* depth) {
+    const __m128 top = _mm_set1_ps(16.0f);
+    const __m128i n0 = _mm_cvttps_epi32(_mm_sub_ps(top, _mm_load_ps(heights)));
+    const __m128i n1 = _mm_cvttps_epi32(_mm_sub_ps(top, _mm_load_ps(heights + 4)));
+    const __m128i n2 = _mm_cvttps_epi32(_mm_sub_ps(top, _mm_load_ps(heights + 8)));
+    const __m128i n3 = _mm_cvttps_epi32(_mm_sub_ps(top, _mm_load_ps(heights + 12)));
     // saturating packs keep 1 .. 16 and keep everything else outside it
     const __m128i n = _mm_packs_epi16(_mm_packs_epi32(n0, n1), _mm_packs_epi32(n2, n3));
     const __m128i counted = _mm_and_si128(_mm_cmpgt_epi8(n, _mm_setzero_si128()), _mm_cmplt_epi8(n, _mm_set1_epi8(17)));
@@ -117,24 +119,37 @@ void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& co
                 continue;
             }
             const std::int32_t pixelStart = pixel * 16;
-            alignas(16) std::uint8_t depth[16] = {};
 #if defined(__SSE2__)
-            // the walk keeps each sub-column's height below the edge; the depths come from all
-            // sixteen at once (a sub-column the span does not reach keeps 0: no depth)
-            alignas(16) float below[16] = {};
-            float* const end = below + (pixelEnd - pixelStart);
-            for (float* b = below + (t - pixelStart); b < end; ++b, v += slope) {
-                float height = 16.0f - v;
-                // an edge at or just above y = r + 1 (rounding) counts in the top sub-row
-                if (v >= 16.0f && !(height <= -1.0f)) [[unlikely]] {
-                    v = 15.0f;
-                    height = 16.0f - v;
+            alignas(16) std::uint8_t depth[16];
+            // the walk keeps each sub-column's edge height; the depths come from all sixteen at
+            // once (a sub-column the span does not reach keeps 16, the height of no depth).
+            // An edge at or just above y = r + 1 (rounding) counts in the top sub-row: from 16 up
+            // to 17 (where 16 - v, exact there, reaches -1) the height becomes 15.
+            alignas(16) float heights[16];
+            if (t == pixelStart && pixelEnd == pixelStart + 16) {
+                // the whole pixel, the common case: unrolled
+#pragma GCC unroll 16
+                for (int i = 0; i < 16; ++i) {
+                    if (v >= 16.0f && v < 17.0f) [[unlikely]] v = 15.0f;
+                    heights[i] = v;
+                    v += slope;
                 }
-                *b = height;
+            } else {
+                const __m128 none = _mm_set1_ps(16.0f);
+                _mm_store_ps(heights, none);
+                _mm_store_ps(heights + 4, none);
+                _mm_store_ps(heights + 8, none);
+                _mm_store_ps(heights + 12, none);
+                float* const end = heights + (pixelEnd - pixelStart);
+                for (float* b = heights + (t - pixelStart); b < end; ++b, v += slope) {
+                    if (v >= 16.0f && v < 17.0f) [[unlikely]] v = 15.0f;
+                    *b = v;
+                }
             }
             t = pixelEnd;
-            const std::uint32_t columns = SubColumnDepths(below, depth);
+            const std::uint32_t columns = SubColumnDepths(heights, depth);
 #else
+            alignas(16) std::uint8_t depth[16] = {};
             for (; t < pixelEnd; ++t, v += slope) {
                 float below = 16.0f - v;
                 // an edge at or just above y = r + 1 (rounding) counts in the top sub-row

@@ -9,6 +9,18 @@
 #include <emmintrin.h>
 #endif
 
+// Eight bytes from eight bits: byte k all ones where bit k is set.
+struct SR_WindingColumnBytes {
+    std::uint64_t bytes[256] = {};
+};
+inline constexpr SR_WindingColumnBytes kWindingColumnBytes = [] {
+    SR_WindingColumnBytes table;
+    for (int b = 0; b < 256; ++b)
+        for (int k = 0; k < 8; ++k)
+            if (((b >> k) & 1) != 0) table.bytes[b] |= std::uint64_t{0xFF} << (8 * k);
+    return table;
+}();
+
 // Where edges pass through the pixels of one row, per sub-column: an edge that passes sub-column
 // t separates sub-rows 0 .. n - 1 from the row's sample line, and raises (+1) or lowers (-1) their
 // counters. A sub-column that one edge passes keeps just that pass; a pixel where a second pass
@@ -108,11 +120,10 @@ public:
 
 private:
 #if defined(__SSE2__)
-    // Byte i all ones where bit i of m (16 bits) is set.
+    // Byte i all ones where bit i of m (16 bits) is set: eight bytes looked up per half.
     static __m128i SpreadColumns(std::uint32_t m) noexcept {
-        const __m128i select = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
-        const __m128i halves = _mm_unpacklo_epi64(_mm_set1_epi8(static_cast<char>(m & 0xFFu)), _mm_set1_epi8(static_cast<char>((m >> 8) & 0xFFu)));
-        return _mm_cmpeq_epi8(_mm_and_si128(halves, select), select);
+        const std::uint64_t* bytes = kWindingColumnBytes.bytes;
+        return _mm_set_epi64x(static_cast<long long>(bytes[(m >> 8) & 0xFFu]), static_cast<long long>(bytes[m & 0xFFu]));
     }
 #endif
 
