@@ -24,6 +24,7 @@
 #include "drawing/GR_SegmentGrid.h"
 
 #include "drawing/GR_Layer.h"
+#include "drawing/GR_ProbeTable.h"
 #include "drawing/GR_VectorStroke.h"
 
 #include <algorithm>
@@ -164,17 +165,9 @@ void GR_SegmentGrid::StrokeTable::Erase(const GR_VectorStroke* stroke) {
     if (m_slots[hole].stroke == nullptr) return;
     Record(m_slots[hole].record).Assign({});
     m_freeRecords.push_back(m_slots[hole].record);
-    // Backward shift: each later slot of the probe run whose home is not between the hole
-    // and itself moves into the hole, so that no run is broken.
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t j = (hole + 1) & mask; m_slots[j].stroke != nullptr; j = (j + 1) & mask) {
-        const std::size_t home = Home(m_slots[j].stroke);
-        const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
-        if (stays) continue;
-        m_slots[hole] = m_slots[j];
-        hole = j;
-    }
-    m_slots[hole] = Slot();
+    GR_CloseProbeHole(
+        m_slots, hole, [](const Slot& slot) { return slot.stroke != nullptr; },
+        [this](const Slot& slot) { return Home(slot.stroke); });
     --m_count;
 }
 

@@ -6,6 +6,7 @@
 #include "drawing/GR_DrawingRenderBridge.h"
 #include "drawing/GR_Layer.h"
 #include "drawing/GR_LayerNode.h"
+#include "drawing/GR_ProbeTable.h"
 #include "drawing/GR_TextNode.h"
 #include "drawing/GR_VectorStroke.h"
 
@@ -412,16 +413,9 @@ void GR_VectorDrawingObj::PathStore::Erase(GR_StrokePathEntry& entry, std::size_
     std::size_t hole = pathSlotHome(hash, mask);
     while (m_slots[hole].entry != nullptr && m_slots[hole].entry != &entry) hole = (hole + 1) & mask;
     if (m_slots[hole].entry == nullptr) return;
-    // Backward shift: each later slot of the probe run whose home is not between the hole
-    // and itself moves into the hole, so that no run is broken.
-    for (std::size_t j = (hole + 1) & mask; m_slots[j].entry != nullptr; j = (j + 1) & mask) {
-        const std::size_t home = pathSlotHome(m_slots[j].hash, mask);
-        const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
-        if (stays) continue;
-        m_slots[hole] = m_slots[j];
-        hole = j;
-    }
-    m_slots[hole] = Slot();
+    GR_CloseProbeHole(
+        m_slots, hole, [](const Slot& slot) { return slot.entry != nullptr; },
+        [mask](const Slot& slot) { return pathSlotHome(slot.hash, mask); });
     --m_count;
     entry = GR_StrokePathEntry();
     m_freeEntries.push_back(&entry);

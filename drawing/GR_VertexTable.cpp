@@ -1,5 +1,7 @@
 #include "drawing/GR_VertexTable.h"
 
+#include "drawing/GR_ProbeTable.h"
+
 #include <algorithm>
 #include <bit>
 #include <utility>
@@ -102,17 +104,9 @@ void GR_VertexTable::Erase(GR_Point2d point) noexcept {
     if (m_count == 0) return;
     std::size_t hole = Probe(point);
     if (!m_slots[hole].IsUsed()) return;
-    // Backward shift: each later entry of the probe run whose home is not between the hole
-    // and itself moves into the hole, so that no run is broken.
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t j = (hole + 1) & mask; m_slots[j].IsUsed(); j = (j + 1) & mask) {
-        const std::size_t home = static_cast<std::size_t>(Hash(m_slots[j].point)) & mask;
-        const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
-        if (stays) continue;
-        m_slots[hole] = m_slots[j];
-        hole = j;
-    }
-    m_slots[hole] = Slot();
+    GR_CloseProbeHole(
+        m_slots, hole, [](const Slot& slot) { return slot.IsUsed(); },
+        [](const Slot& slot) { return static_cast<std::size_t>(Hash(slot.point)); });
     --m_count;
 }
 
