@@ -263,7 +263,7 @@ void SR_Polygon::BuildRow(std::int32_t row, const std::uint32_t* edges, std::siz
 // Inline, as IsHiddenInRow: every polygon row, shown or hidden, starts with both.
 [[gnu::always_inline]] inline bool SR_Polygon::AdvanceTo(std::int32_t row) {
     if (m_activeValid && row == m_activeRow + 1 && row <= m_lastRow && row <= m_activeEnd &&
-        (m_nextEdge == m_edgeRows.size() || m_edgeRows[m_nextEdge].first > row)) {
+        m_nextEdgeFirst > row) {
         // the next row down, where no edge leaves or joins
         m_activeRow = row;
         return true;
@@ -304,6 +304,7 @@ bool SR_Polygon::MoveActiveEdges(std::int32_t row) {
         m_activeReach.lo = std::min(m_activeReach.lo, edge.reachLo);
         m_activeReach.hi = std::max(m_activeReach.hi, edge.reachHi);
     }
+    m_nextEdgeFirst = m_nextEdge < m_edgeRows.size() ? m_edgeRows[m_nextEdge].first : std::numeric_limits<std::int32_t>::max();
     return true;
 }
 

@@ -16,7 +16,7 @@ class SR_ScanlineContext;
 // throughout are drawn with `reversed` set. Prepare lists the edges by their first row; a row
 // pass builds its scanline row from the edges reaching it, so rows never reached cost nothing
 // and no table of rows is written and read back.
-class SR_Polygon : public SR_ShadedObject {
+class alignas(64) SR_Polygon : public SR_ShadedObject {
 public:
     struct Point {
         float x = 0.0f;
@@ -92,10 +92,24 @@ private:
     // for an empty reach: always hidden).
     static void ReachPixels(std::int32_t width, RowExtent reach, std::int32_t margin, std::int32_t& first, std::int32_t& last);
 
+    // What every row pass reads first, in one cache line with the object's rows: most passes
+    // end there, the polygon's row hidden behind what is already painted.
+    // The edges reaching m_activeRow (m_active, below) all reach m_activeEnd too; the next edge
+    // of m_edgeRows to join them is m_nextEdge, whose first row is m_nextEdgeFirst.
+    std::int32_t m_activeRow = 0;
+    std::int32_t m_activeEnd = 0;
+    std::int32_t m_lastRow = -1;
+    std::int32_t m_nextEdgeFirst = 0;
+    // m_activeReach's pixels (ReachPixels with one pixel of margin) in a row m_activePixelsWidth
+    // wide; every polygon row asks, the reach changes only where edges leave or join
+    std::int32_t m_activeFirst = 0;
+    std::int32_t m_activeLast = -1;
+    std::int32_t m_activePixelsWidth = -1;
+    bool m_activeValid = false;
     bool m_prepared = false;
     bool m_edgeSpans = false;
+    std::size_t m_nextEdge = 0;
     std::int32_t m_firstRow = 0;
-    std::int32_t m_lastRow = -1;
     float m_width = 0.0f;
     // By first row; Prepare reserves one record per contour point in m_edges (an edge adds at
     // most one), so the records never move while the list is built.
@@ -104,19 +118,9 @@ private:
     std::vector<EdgeRows> m_sortedEdgeRows;
     std::vector<std::uint32_t> m_rowStarts;
     std::vector<SR_EdgeRecord> m_edges;
-    // The edges reaching m_activeRow, the next edge of m_edgeRows to join them, the last row
-    // all of them reach and the x any of them reaches in any row.
+    // The edges reaching m_activeRow and the x any of them reaches in any row.
     std::vector<std::uint32_t> m_active;
-    std::size_t m_nextEdge = 0;
-    std::int32_t m_activeRow = 0;
-    std::int32_t m_activeEnd = 0;
-    bool m_activeValid = false;
     RowExtent m_activeReach{0.0f, -1.0f};
-    // m_activeReach's pixels (ReachPixels with one pixel of margin) in a row m_activePixelsWidth
-    // wide; every polygon row asks, the reach changes only where edges leave or join
-    std::int32_t m_activeFirst = 0;
-    std::int32_t m_activeLast = -1;
-    std::int32_t m_activePixelsWidth = -1;
     SR_ScanlineRow m_row;
     std::int32_t m_builtRow = 0;
     bool m_rowBuilt = false;
