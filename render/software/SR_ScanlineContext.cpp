@@ -30,6 +30,20 @@ SR_Color OverAll(const SR_Color& front, const SR_Color& back) {
     return {front.blue + t * back.blue, front.green + t * back.green, front.red + t * back.red, front.alpha + t * back.alpha};
 }
 
+// How many of the spans (sorted by lo) start at or before x: the upper bound of x, searched
+// without branches on the spans, whose order against x is as good as random.
+std::size_t SpansUpTo(const std::vector<SR_ScanlineContext::OpaqueSpan>& spans, std::int32_t x) noexcept {
+    const SR_ScanlineContext::OpaqueSpan* base = spans.data();
+    std::size_t n = spans.size();
+    if (n == 0) return 0;
+    while (n > 1) {
+        const std::size_t half = n / 2;
+        base = base[half].lo <= x ? base + half : base;
+        n -= half;
+    }
+    return static_cast<std::size_t>(base - spans.data()) + (base->lo <= x ? 1 : 0);
+}
+
 }  // namespace
 
 SR_ScanlineContext::SR_ScanlineContext(std::int32_t width, std::int32_t row, bool fragmentsEnabled, bool antialias,
@@ -161,10 +175,8 @@ void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const S
     // an untouched pixel is empty and has no fragments: the stretch becomes an opaque span and
     // the accumulators stay as they are
     // a row's runs come mostly left to right: one past the last span needs no search
-    auto at = m_opaqueSpans.empty() || m_opaqueSpans.back().lo <= lo
-                  ? m_opaqueSpans.end()
-                  : std::upper_bound(m_opaqueSpans.begin(), m_opaqueSpans.end(), lo,
-                                     [](std::int32_t x, const OpaqueSpan& span) { return x < span.lo; });
+    auto at = m_opaqueSpans.empty() || m_opaqueSpans.back().lo <= lo ? m_opaqueSpans.end()
+                                                                     : m_opaqueSpans.begin() + SpansUpTo(m_opaqueSpans, lo);
     if (at != m_opaqueSpans.begin() && std::prev(at)->hi + 1 == lo && std::prev(at)->color == color) {
         std::prev(at)->hi = hi;
         if (at != m_opaqueSpans.end() && at->lo == hi + 1 && at->color == color) {
@@ -185,7 +197,8 @@ void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const S
         std::uint64_t& full = m_fullBits[static_cast<std::size_t>(w)];
         full |= bits;
         m_touchedBits[static_cast<std::size_t>(w)] |= bits;
-        if (full == ~std::uint64_t{0}) srDetail::setBit(m_fullWords.data(), w);
+        // without a branch: whether the run fills a word whole depends on where it lies
+        m_fullWords[static_cast<std::size_t>(w) >> 6] |= static_cast<std::uint64_t>(full == ~std::uint64_t{0}) << (w & 63);
     }
     m_dirtyLow = std::min(m_dirtyLow, lo);
     m_dirtyHigh = std::max(m_dirtyHigh, hi);
@@ -374,8 +387,7 @@ void SR_ScanlineContext::SetFlattenMode(bool on) noexcept {
 
 SR_PixelAccumulator SR_ScanlineContext::SpanAccumulator(std::int32_t i) const noexcept {
     SR_PixelAccumulator a = m_accumulators[static_cast<std::size_t>(i)];
-    auto at = std::upper_bound(m_opaqueSpans.begin(), m_opaqueSpans.end(), i,
-                               [](std::int32_t x, const OpaqueSpan& span) { return x < span.lo; });
+    auto at = m_opaqueSpans.begin() + SpansUpTo(m_opaqueSpans, i);
     if (at != m_opaqueSpans.begin() && std::prev(at)->hi >= i) {
         a.color = std::prev(at)->color;
         a.cell.SetFull();
