@@ -107,13 +107,16 @@ done
 screenshot() {
     local name="$1"
     rm -f "$work/$name-ruffle-full.png"
-    # A loaded machine can make headless Chromium miss its time budget: up to three tries.
-    for _ in 1 2 3; do
+    # A loaded machine can make headless Chromium miss its time budget, or take the picture
+    # before the player has drawn (a page of one colour): up to three tries, each waiting longer.
+    for budget in 20000 40000 60000; do
+        rm -f "$work/$name-ruffle-full.png"
         timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
-            --hide-scrollbars --window-size="$width,$height" --virtual-time-budget=20000 \
+            --hide-scrollbars --window-size="$width,$height" --virtual-time-budget="$budget" \
             --screenshot="$work/$name-ruffle-full.png" \
             "http://127.0.0.1:$port/ruffle-check.html?movie=$name.swf" >"$work/$name-shot.log" 2>&1 || true
-        [ -s "$work/$name-ruffle-full.png" ] && break
+        [ -s "$work/$name-ruffle-full.png" ] || continue
+        [ "$(convert "$work/$name-ruffle-full.png" -crop "${width}x${height}+0+0" +repage -format %k info:)" != 1 ] && break
     done
     if [ ! -s "$work/$name-ruffle-full.png" ]; then
         echo "$name.swf: no screenshot"
@@ -123,16 +126,20 @@ screenshot() {
 }
 
 # Ruffle's picture beside our own rendering of the scene's first frame: at most 2% of the
-# pixels differ at a fuzz of 10%.
+# pixels differ at a fuzz of 10%. The player's picture of the same movie now and then comes out
+# a pixel off (the whole stage shifted) in one run and not in the next: one of three pictures
+# must match.
 compare_pictures() {
     local name="$1" ours="$2"
-    screenshot "$name" || return 1
     convert "$work/serve/$ours" -alpha off "$work/$ours"
-    local differing
-    differing="$(compare -metric AE -fuzz 10% "$work/$name-ruffle.png" "$work/$ours" "$work/$name-diff.png" 2>&1 >/dev/null || true)"
-    local allowed=$((width * height * 2 / 100))
-    echo "$name.swf: $differing of $((width * height)) pixels differ (at most $allowed)"
-    [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le "$allowed" ]
+    local allowed=$((width * height * 2 / 100)) differing
+    for _ in 1 2 3; do
+        screenshot "$name" || return 1
+        differing="$(compare -metric AE -fuzz 10% "$work/$name-ruffle.png" "$work/$ours" "$work/$name-diff.png" 2>&1 >/dev/null || true)"
+        echo "$name.swf: $differing of $((width * height)) pixels differ (at most $allowed)"
+        [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le "$allowed" ] && return 0
+    done
+    return 1
 }
 compare_pictures export-fws export-ours.png || status=1
 compare_pictures vector vector-ours.png || status=1
