@@ -88,11 +88,11 @@ const SR_ScanlineTable* SR_Polygon::GetTable() const {
         SR_ScanlineTable table;
         table.firstRow = m_firstRow;
         table.rows.resize(static_cast<std::size_t>(m_lastRow - m_firstRow + 1));
-        std::vector<std::uint32_t> reaching;
+        std::vector<EdgeRows> reaching;
         for (std::int32_t r = m_firstRow; r <= m_lastRow; ++r) {
             reaching.clear();
-            for (std::size_t k = 0; k < m_edgeRows.size(); ++k) {
-                if (m_edgeRows[k].first <= r && r <= m_edgeRows[k].last) reaching.push_back(static_cast<std::uint32_t>(k));
+            for (const EdgeRows& edge : m_edgeRows) {
+                if (edge.first <= r && r <= edge.last) reaching.push_back(edge);
             }
             RowExtent reach{};
             BuildRow(r, reaching.data(), reaching.size(), table.rows[static_cast<std::size_t>(r - m_firstRow)], reach);
@@ -216,7 +216,7 @@ void SR_Polygon::AddEdge(Point s, Point e, std::int32_t first, std::int32_t last
     m_edgeRows.push_back(rows);
 }
 
-void SR_Polygon::BuildRow(std::int32_t row, const std::uint32_t* edges, std::size_t count, SR_ScanlineRow& out,
+void SR_Polygon::BuildRow(std::int32_t row, const EdgeRows* edges, std::size_t count, SR_ScanlineRow& out,
                           RowExtent& reach) const {
     out.crossings.clear();
     out.spans.clear();
@@ -225,7 +225,7 @@ void SR_Polygon::BuildRow(std::int32_t row, const std::uint32_t* edges, std::siz
     const auto y = static_cast<float>(row);
     const float right = m_width;
     for (std::size_t k = 0; k < count; ++k) {
-        const EdgeRows& edge = m_edgeRows[edges[k]];
+        const EdgeRows& edge = edges[k];
         if (edge.kind == EdgeRows::kSloped) {
             const float xi = (y - edge.intercept) / edge.slope;
             if (edge.yLo < y) {
@@ -286,11 +286,10 @@ bool SR_Polygon::MoveActiveEdges(std::int32_t row) {
     m_activePixelsWidth = -1;  // the reach is worked out again below
     if (row > m_activeEnd) {
         // an edge left: what the others reach, and the last row all of them reach
-        std::erase_if(m_active, [&](std::uint32_t k) { return m_edgeRows[k].last < row; });
+        std::erase_if(m_active, [&](const EdgeRows& edge) { return edge.last < row; });
         m_activeEnd = std::numeric_limits<std::int32_t>::max();
         m_activeReach = {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
-        for (const std::uint32_t k : m_active) {
-            const EdgeRows& edge = m_edgeRows[k];
+        for (const EdgeRows& edge : m_active) {
             m_activeEnd = std::min(m_activeEnd, edge.last);
             m_activeReach.lo = std::min(m_activeReach.lo, edge.reachLo);
             m_activeReach.hi = std::max(m_activeReach.hi, edge.reachHi);
@@ -299,7 +298,7 @@ bool SR_Polygon::MoveActiveEdges(std::int32_t row) {
     for (; m_nextEdge < m_edgeRows.size() && m_edgeRows[m_nextEdge].first <= row; ++m_nextEdge) {
         const EdgeRows& edge = m_edgeRows[m_nextEdge];
         if (edge.last < row) continue;
-        m_active.push_back(static_cast<std::uint32_t>(m_nextEdge));
+        m_active.push_back(edge);
         m_activeEnd = std::min(m_activeEnd, edge.last);
         m_activeReach.lo = std::min(m_activeReach.lo, edge.reachLo);
         m_activeReach.hi = std::max(m_activeReach.hi, edge.reachHi);

@@ -75,7 +75,7 @@ private:
     // Starts the row passes over the sorted edges; true.
     bool FinishPrepare();
     // Row `row` from the edges listed (those reaching it), and its reach.
-    void BuildRow(std::int32_t row, const std::uint32_t* edges, std::size_t count, SR_ScanlineRow& out, RowExtent& reach) const;
+    void BuildRow(std::int32_t row, const EdgeRows* edges, std::size_t count, SR_ScanlineRow& out, RowExtent& reach) const;
     // Brings the active edges to `row`; false when the row lies outside the polygon's rows.
     bool AdvanceTo(std::int32_t row);
     // AdvanceTo where edges leave or join, or the row is not the next one down.
@@ -118,8 +118,9 @@ private:
     std::vector<EdgeRows> m_sortedEdgeRows;
     std::vector<std::uint32_t> m_rowStarts;
     std::vector<SR_EdgeRecord> m_edges;
-    // The edges reaching m_activeRow and the x any of them reaches in any row.
-    std::vector<std::uint32_t> m_active;
+    // The edges reaching m_activeRow, copied side by side in the order of m_edgeRows (a row
+    // reads them all), and the x any of them reaches in any row.
+    std::vector<EdgeRows> m_active;
     RowExtent m_activeReach{0.0f, -1.0f};
     SR_ScanlineRow m_row;
     std::int32_t m_builtRow = 0;
