@@ -347,7 +347,7 @@ bool DB_Archive::WriteNewSharedRef(CPersistentObjBase* object) {
     if (!FindTypeId(*object, id)) return false;
     WriteValues(kNewObjectFlag, id);
     object->Store(*this);
-    m_objects.Add(object);
+    m_objects.AddObject(*object);
     return true;
 }
 

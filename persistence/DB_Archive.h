@@ -253,10 +253,10 @@ public:
     // A shared reference: the object in full the first time this archive meets it (uint16 1
     // and the object), afterwards uint16 0 and its int32 index; null is uint16 0, int32 0.
     // False, with nothing written, when the object's class is not registered.
-    // An object met before (null among them) takes one lookup and no call.
+    // An object met before (null among them) takes no call.
     bool WriteSharedRef(CPersistentObjBase* object) {
         std::int32_t index = 0;
-        if (m_objects.TryFindIndex(object, index)) {
+        if (object == nullptr || m_objects.TryFindObject(*object, index)) {
             WriteValues(kKnownObjectFlag, index);
             return true;
         }
