@@ -256,7 +256,7 @@ public:
     // An object met before (null among them) takes no call.
     bool WriteSharedRef(CPersistentObjBase* object) {
         std::int32_t index = 0;
-        if (object == nullptr || m_objects.TryFindObject(*object, index)) {
+        if (object == nullptr || m_objects.TryFindObjectByItsIndex(*object, index)) {
             WriteValues(kKnownObjectFlag, index);
             return true;
         }
@@ -430,7 +430,8 @@ private:
     // The flags that open a shared reference.
     static constexpr std::uint16_t kKnownObjectFlag = 0;
     static constexpr std::uint16_t kNewObjectFlag = 1;
-    // A shared reference to an object this archive has not written yet: the object in full.
+    // A shared reference to an object that its own index does not find in the table: by the
+    // index the table finds otherwise, or else in full.
     bool WriteNewSharedRef(CPersistentObjBase* object);
     // The object of a shared reference that brings it in full, after its flag and type id.
     [[nodiscard]] UT_MaybeOwnedPtr<CPersistentObjBase> ReadNewSharedRef(std::uint16_t typeId);

@@ -33,9 +33,8 @@ thread_local std::size_t t_lastReadCount = 0;
 // The same for the writing vector.
 thread_local std::size_t t_lastWrittenCount = 0;
 
-// The tables that write indexes into objects now, and the number of times one started.
+// The tables that write indexes into objects now.
 constinit std::atomic<std::int64_t> s_stampingTables{0};
-constinit std::atomic<std::uint64_t> s_stampingGeneration{0};
 
 }  // namespace
 

@@ -46,16 +46,26 @@ public:
         return m_written.find(object);
     }
 
-    // The archive's forms for the objects it writes. TryFindObject: true with the index, or
-    // false (index untouched); an object found through its own index takes no call.
+    // The archive's forms for the objects it writes: true with the index, or false (index
+    // untouched). An object found through its own index, and a new object in a table that
+    // writes indexes alone, take no call.
     [[nodiscard]] bool TryFindObject(const CPersistentObjBase& object, std::int32_t& index) const {
+        return TryFindObjectByItsIndex(object, index) || TryFindObjectOtherwise(object, index);
+    }
+    // TryFindObject's two steps, for a caller that takes the second one out of line.
+    [[nodiscard]] bool TryFindObjectByItsIndex(const CPersistentObjBase& object, std::int32_t& index) const {
         // Acquire: an index another table wrote into the object comes with that table's
-        // registration (see the .cpp).
+        // start (see the .cpp).
         const std::uint32_t hint = object.m_tableIndex.load(std::memory_order_acquire);
-        if (hint < m_keys.size() && m_keys[hint] == &object) [[likely]] {
-            index = static_cast<std::int32_t>(hint);
-            return true;
-        }
+        if (hint >= m_keys.size() || m_keys[hint] != &object) return false;
+        index = static_cast<std::int32_t>(hint);
+        return true;
+    }
+    [[nodiscard]] bool TryFindObjectOtherwise(const CPersistentObjBase& object, std::int32_t& index) const {
+        if (m_stamping != Stamping::kShared && !m_mapHasObjects &&
+            (m_stamping == Stamping::kNone ||
+             s_stampingGeneration.load(std::memory_order_acquire) == m_stampingGeneration)) [[likely]]
+            return false;
         return TryFindObjectSlow(object, index);
     }
     // Enters an object that TryFindObject has just not found under the next index, and
@@ -138,7 +148,9 @@ private:
     // Enters a key of the map under the next index; a key already present gives the highest
     // index in use.
     std::int32_t AddKey(const void* key);
-    [[nodiscard]] bool TryFindObjectSlow(const CPersistentObjBase& object, std::int32_t& index) const;
+    // TryFindObjectOtherwise beyond a table that writes indexes alone and has met no newer
+    // generation.
+    [[gnu::noinline]] bool TryFindObjectSlow(const CPersistentObjBase& object, std::int32_t& index) const;
     [[gnu::noinline]] std::int32_t AddObjectSlow(const CPersistentObjBase& object);
     // Counts this table among those that write indexes into objects.
     void StartStamping();
@@ -158,6 +170,8 @@ private:
     mutable Stamping m_stamping = Stamping::kNone;
     bool m_mapHasObjects = false;  // Add has entered objects in the map
     std::uint64_t m_stampingGeneration = 0;  // see StartStamping
+    // The number of times a table started writing indexes into objects (see the .cpp).
+    static constinit inline std::atomic<std::uint64_t> s_stampingGeneration{0};
     std::vector<CPersistentObjBase*> m_read;
     std::vector<ReadEntry> m_readEntries;  // ascending index
     std::vector<std::shared_ptr<const void>> m_kept;
