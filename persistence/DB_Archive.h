@@ -42,8 +42,8 @@ class DB_File;
 //
 // Memory streams are read and written without a virtual call per value: the archive keeps a
 // typed pointer to a DB_MemFile or DB_BufferFile stream and uses their inline operations. A
-// value written below a memory file's write limit (see DB_MemFile) costs one bounds check;
-// passing the limit, growth, the stream's end and other streams go out of line.
+// value written into a memory file's capacity costs one bounds check; growth, the stream's
+// end and other streams go out of line.
 class DB_Archive {
 public:
     static constexpr std::int32_t kCurrentVersion = 58;
