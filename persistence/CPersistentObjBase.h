@@ -28,9 +28,10 @@ class DB_ObjectTable;
 // registered (CPersistentType.h) before an archive writes or reads it as an object.
 // Objects made by new come from a pool of small blocks (objectPool): reading a document makes
 // them by the thousand, one after another.
-// Each object carries the index that the last object table to write it gave it (four bytes,
-// mostly in the padding after the vtable pointer): a table checks it against its own entry
-// under that index to find the objects it wrote without hashing (DB_ObjectTable).
+// Each object carries the index that the last object table to write it gave it: four bytes,
+// in the padding after the vtable pointer when the derived class's first field is no larger.
+// A table checks it against its own entry under that index to find the objects it wrote
+// without hashing (DB_ObjectTable).
 class CPersistentObjBase {
 public:
     static void* operator new(std::size_t bytes) {
